@@ -1,0 +1,59 @@
+// The global error state, the message table lookup and the message boxes through
+// which every error is shown.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace qel {
+
+// 0 = no error; > 0 the id of the message that describes the error; < 0 a warning.
+extern int32_t ErrorCode;
+// The composed text of the current message (at most 255 characters).
+extern std::string MessageText;
+// Texts for %%1 to %%4 (index 1..4; at most 120 characters each).
+extern std::array<std::string, 5> MessageParams;
+extern int32_t LastBeepTick;
+// 1 while the line being compiled comes from the diagram's input values.
+extern uint8_t CompilingDiagramInput;
+
+// Ids with a role of their own.
+inline constexpr int32_t ErrComposedText = 100;
+inline constexpr int32_t ErrCancelled = 58;
+inline constexpr int32_t ErrOutOfMemory = 75;
+inline constexpr int32_t ErrNotConverged = 57;
+inline constexpr int32_t ErrConstrained = 54;
+inline constexpr int32_t WarnComposed = -900;
+
+// The kind of a message box: icon and buttons.
+enum TMessageKind : int32_t {
+    mkError = 0,           // error, OK
+    mkInformation = 1,     // information, OK
+    mkWarningOKCancel = 2, // warning, OK Cancel
+    mkErrorYesNo = 3,      // error, Yes No
+    mkWarning = 4,         // warning, OK
+    mkQuestion = 5,        // information, Yes No
+    mkWarningYesNo = 6,    // warning, Yes No
+    mkYesNoAll = 7         // information, Yes No All
+};
+
+// Loads message id and fills %%1..%%4 in one left-to-right pass; group is ignored.
+void LoadMessageText(int32_t group, int32_t id, std::string& text);
+std::string LoadMessageText(int32_t id);
+// Sets MessageParams[n] (cut to 120 characters).
+void SetMessageParam(int n, const std::string& text);
+// Modal box; returns the button result (OK 1, Cancel 2, Yes 6, No 7, All 8).
+int32_t ShowMessageDialog(const std::string& text, TMessageKind kind, bool beep);
+void ShowIOErrorMessage(int32_t code);
+void ThrottledBeep();
+void CheckUserAbort();
+// Shows message id (its absolute value) for an error located at start..end on line
+// of the Equations text; line <= 0: no position; -4: in the Parametric table.
+void ReportEquationError(int32_t id, int32_t start, int32_t end, int32_t line);
+
+// Sets ErrorCode and MessageText to message id (a common shorthand of callers).
+void SetError(int32_t id);
+// Clears the error state (tests and commands starting).
+void ClearErrorState();
+
+}  // namespace qel

@@ -1,0 +1,7 @@
+#include "core/LocaleSettings.h"
+
+namespace qel {
+
+char DecimalSeparator = '.';
+
+}  // namespace qel

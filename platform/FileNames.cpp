@@ -1,0 +1,73 @@
+#include "platform/FileNames.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace qel::platform {
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    if (folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+static bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+std::string ResolveFileName(const std::string& windowsName) {
+    std::string name = windowsName;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    if (name.empty()) return name;
+    std::error_code ec;
+    if (fs::exists(name, ec)) return name;
+    bool absolute = name[0] == '/';
+    std::string current = absolute ? "/" : "";
+    std::size_t pos = absolute ? 1 : 0;
+    while (pos <= name.size()) {
+        std::size_t slash = name.find('/', pos);
+        std::string part = name.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
+        pos = slash == std::string::npos ? name.size() + 1 : slash + 1;
+        if (part.empty()) continue;
+        std::string chosen = part;
+        std::string dir = current.empty() ? "." : current;
+        if (part != "." && part != ".." && !fs::exists(JoinPath(dir, part), ec)) {
+            for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+                std::string entry = it->path().filename().string();
+                if (SameIgnoringCase(entry, part)) { chosen = entry; break; }
+            }
+            ec.clear();
+        }
+        current = current.empty() ? chosen : JoinPath(current, chosen);
+    }
+    return current;
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+double GetFileDateTime(const std::string& fileName) {
+    std::ifstream probe(fileName, std::ios::binary);
+    if (!probe) return 0;
+    struct stat st {};
+    if (::stat(fileName.c_str(), &st) != 0) return 0;
+    // Local time, as the file dates are shown to the user.
+    std::time_t t = st.st_mtime;
+    std::tm local{};
+    localtime_r(&t, &local);
+    double secondsEast = static_cast<double>(local.tm_gmtoff);
+    // 25569 days lie between 1899-12-30 and 1970-01-01.
+    return 25569.0 + (static_cast<double>(t) + secondsEast) / 86400.0;
+}
+
+}  // namespace qel::platform

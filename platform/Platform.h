@@ -1,0 +1,113 @@
+// Our own thin layer in place of the operating system's and component library's
+// services. Every piece of toolkit-free code reaches dialogs, sound, keys, time,
+// locale, clipboard and the program's folder only through these interfaces.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace qel::platform {
+
+// Modal results of message boxes, as callers compare them.
+enum ModalResult : int32_t { mrNone = 0, mrOK = 1, mrCancel = 2, mrYes = 6, mrNo = 7, mrAll = 8 };
+
+enum class MessageIcon { Error, Information, Warning };
+enum class MessageButtons { OK, OKCancel, YesNo, YesNoAll };
+
+struct MessageBoxRequest {
+    std::string text;     // Windows-1252
+    std::string caption;  // empty: the program's name
+    MessageIcon icon = MessageIcon::Information;
+    MessageButtons buttons = MessageButtons::OK;
+};
+
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    // Modal; returns the button result.
+    virtual int32_t ShowMessageBox(const MessageBoxRequest& request) = 0;
+    // Lets pending window messages run (repaints before a box appears).
+    virtual void ProcessPendingMessages() = 0;
+};
+
+class Sound {
+public:
+    virtual ~Sound() = default;
+    virtual void MessageBeep(uint32_t soundValue) = 0;
+};
+
+enum class Key { Shift, Ctrl, Esc };
+
+// One keyboard message taken from the queue.
+struct KeyMessage {
+    bool keyDown = true;
+    Key key = Key::Esc;
+    bool isEsc() const { return key == Key::Esc; }
+};
+
+class Keyboard {
+public:
+    virtual ~Keyboard() = default;
+    // True while the key is held at the moment of the call.
+    virtual bool IsKeyDown(Key key) = 0;
+    // Removes one pending keyboard message (key-down or key-up), if any.
+    virtual std::optional<KeyMessage> TakeKeyMessage() = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Milliseconds since some fixed start, wrapping like a 32-bit tick count.
+    virtual uint32_t TickCount() = 0;
+};
+
+class LocaleInfo {
+public:
+    virtual ~LocaleInfo() = default;
+    virtual char DecimalSeparator() = 0;
+    // Abbreviated language name of the user locale, e.g. "ENU", "FRA".
+    virtual std::string LanguageAbbreviation() = 0;
+};
+
+class Clipboard {
+public:
+    virtual ~Clipboard() = default;
+    virtual bool SetText(const std::string& text) = 0;  // Windows-1252
+    virtual std::optional<std::string> GetText() = 0;
+};
+
+class ProgramLocation {
+public:
+    virtual ~ProgramLocation() = default;
+    // Folder of the program file, without a trailing separator.
+    virtual std::string ProgramFolder() = 0;
+};
+
+// The services in use. Every pointer is always valid: a headless implementation is
+// installed until the program or a test installs its own.
+struct Services {
+    MessageBoxes* messages = nullptr;
+    Sound* sound = nullptr;
+    Keyboard* keyboard = nullptr;
+    Clock* clock = nullptr;
+    LocaleInfo* locale = nullptr;
+    Clipboard* clipboard = nullptr;
+    ProgramLocation* location = nullptr;
+};
+
+Services& Current();
+// Installs services; null members keep the headless ones.
+void Install(const Services& services);
+// Back to the headless services.
+void InstallHeadless();
+
+// Shorthands.
+inline MessageBoxes& Messages() { return *Current().messages; }
+inline Sound& SoundOut() { return *Current().sound; }
+inline Keyboard& Keys() { return *Current().keyboard; }
+inline Clock& Ticks() { return *Current().clock; }
+inline LocaleInfo& Locale() { return *Current().locale; }
+inline Clipboard& ClipboardText() { return *Current().clipboard; }
+inline ProgramLocation& Location() { return *Current().location; }
+
+}  // namespace qel::platform

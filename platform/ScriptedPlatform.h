@@ -1,0 +1,49 @@
+// Services for tests: answers are queued by the test, every call is recorded, and
+// nothing ever blocks on a dialog.
+#pragma once
+#include <deque>
+#include <string>
+#include <vector>
+#include "platform/Platform.h"
+
+namespace qel::platform {
+
+class ScriptedPlatform : public MessageBoxes, public Sound, public Keyboard, public Clock,
+                         public LocaleInfo, public Clipboard, public ProgramLocation {
+public:
+    // Message boxes: the next queued answer, else the box's first button.
+    std::deque<int32_t> answers;
+    std::vector<MessageBoxRequest> shownBoxes;
+    int pumpCount = 0;
+    int32_t ShowMessageBox(const MessageBoxRequest& request) override;
+    void ProcessPendingMessages() override { ++pumpCount; }
+
+    std::vector<uint32_t> beeps;
+    void MessageBeep(uint32_t soundValue) override { beeps.push_back(soundValue); }
+
+    bool shiftDown = false, ctrlDown = false, escDown = false;
+    std::deque<KeyMessage> keyQueue;
+    int keyMessagesTaken = 0;
+    bool IsKeyDown(Key key) override;
+    std::optional<KeyMessage> TakeKeyMessage() override;
+
+    // The tick count moves only when the test says so.
+    uint32_t tick = 100000;
+    uint32_t TickCount() override { return tick; }
+
+    char decimalSeparator = '.';
+    std::string language = "ENU";
+    char DecimalSeparator() override { return decimalSeparator; }
+    std::string LanguageAbbreviation() override { return language; }
+
+    std::optional<std::string> clipboard;
+    bool SetText(const std::string& text) override { clipboard = text; return true; }
+    std::optional<std::string> GetText() override { return clipboard; }
+
+    std::string programFolder = ".";
+    std::string ProgramFolder() override { return programFolder; }
+
+    Services AsServices() { return Services{this, this, this, this, this, this, this}; }
+};
+
+}  // namespace qel::platform

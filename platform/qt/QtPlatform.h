@@ -1,0 +1,40 @@
+// The program's services on Qt: message boxes, beeps, key state, the Esc queue,
+// ticks, locale, clipboard and the program's folder.
+#pragma once
+#include <QElapsedTimer>
+#include <QObject>
+#include <deque>
+#include "platform/Platform.h"
+
+namespace qel::platform {
+
+class QtPlatform : public QObject, public MessageBoxes, public Sound, public Keyboard, public Clock,
+                   public LocaleInfo, public Clipboard, public ProgramLocation {
+    Q_OBJECT
+public:
+    QtPlatform();
+    ~QtPlatform() override;
+    int32_t ShowMessageBox(const MessageBoxRequest& request) override;
+    void ProcessPendingMessages() override;
+    void MessageBeep(uint32_t soundValue) override;
+    bool IsKeyDown(Key key) override;
+    std::optional<KeyMessage> TakeKeyMessage() override;
+    uint32_t TickCount() override;
+    char DecimalSeparator() override;
+    std::string LanguageAbbreviation() override;
+    bool SetText(const std::string& text) override;
+    std::optional<std::string> GetText() override;
+    std::string ProgramFolder() override;
+    Services AsServices() { return Services{this, this, this, this, this, this, this}; }
+
+protected:
+    // Collects Esc presses so a long calculation can poll for them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QElapsedTimer timer_;
+    std::deque<KeyMessage> keys_;
+    bool escHeld_ = false;
+};
+
+}  // namespace qel::platform

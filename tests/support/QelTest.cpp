@@ -1,0 +1,53 @@
+#include "support/QelTest.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include "core/ErrorState.h"
+#include "core/LocaleSettings.h"
+#include "core/ModelStore.h"
+#include "core/RunState.h"
+#include "core/Settings.h"
+#include "core/ShellServices.h"
+
+namespace qel::test {
+
+void ResetGlobalState() {
+    ClearErrorState();
+    LastBeepTick = 0;
+    CompilingDiagramInput = 0;
+    ResetRunState();
+    ResetSettingsToBuiltIn();
+    DecimalSeparator = '.';
+    ActiveChildWindow = nullptr;
+    InstallEquationWindowServices(nullptr);
+    InstallMainWindowServices(nullptr);
+}
+
+void QelTest::SetUp() {
+    platform::Install(platform_.AsServices());
+    ResetGlobalState();
+}
+
+void QelTest::TearDown() {
+    platform::InstallHeadless();
+}
+
+std::string MakeTempFolder() {
+    static std::mt19937_64 rng(std::random_device{}());
+    auto dir = std::filesystem::temp_directory_path() / ("qeltest-" + std::to_string(rng()));
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+std::string TestDataFolder() {
+    const char* d = std::getenv("QEL_TEST_DATA");
+    return d ? d : "tests/data";
+}
+
+std::string ProgramDataFolder() {
+    const char* d = std::getenv("QEL_PROGRAM_DIR");
+    return d ? d : ".";
+}
+
+}  // namespace qel::test

@@ -1,0 +1,26 @@
+// Base fixture: installs the scripted platform and puts the global state back to a
+// fresh program's before every test.
+#pragma once
+#include <gtest/gtest.h>
+#include <string>
+#include "platform/ScriptedPlatform.h"
+
+namespace qel::test {
+
+class QelTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    platform::ScriptedPlatform platform_;
+};
+
+// Puts every global of the model core back to its start value.
+void ResetGlobalState();
+// A fresh temporary folder for one test.
+std::string MakeTempFolder();
+// The folder that holds the test fixtures (tests/data).
+std::string TestDataFolder();
+// The folder with the shipped data files (the build's program folder).
+std::string ProgramDataFolder();
+
+}  // namespace qel::test
