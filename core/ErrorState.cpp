@@ -27,6 +27,10 @@ void LoadMessageText(int32_t /*group*/, int32_t id, std::string& text) {
     const char* raw = FindMessage(id);
     std::string source = raw ? raw : "";
     CutText(source);
+    text = FillMessagePlaceholders(source);
+}
+
+std::string FillMessagePlaceholders(const std::string& source) {
     // One left-to-right pass: inserted parameter text is never scanned again, so a
     // parameter that itself holds "%%1" cannot make the fill loop forever.
     std::string out;
@@ -41,7 +45,7 @@ void LoadMessageText(int32_t /*group*/, int32_t id, std::string& text) {
         }
     }
     CutText(out);
-    text = out;
+    return out;
 }
 
 std::string LoadMessageText(int32_t id) {

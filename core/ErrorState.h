@@ -40,6 +40,8 @@ enum TMessageKind : int32_t {
 // Loads message id and fills %%1..%%4 in one left-to-right pass; group is ignored.
 void LoadMessageText(int32_t group, int32_t id, std::string& text);
 std::string LoadMessageText(int32_t id);
+// Replaces %%1..%%4 of a text by MessageParams, left to right; the result is cut to 255.
+std::string FillMessagePlaceholders(const std::string& source);
 // Sets MessageParams[n] (cut to 120 characters).
 void SetMessageParam(int n, const std::string& text);
 // Modal box; returns the button result (OK 1, Cancel 2, Yes 6, No 7, All 8).

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs the build tools and libraries that are missing (Debian 12, as root).
+set -euo pipefail
+packages=(cmake g++ make libgtest-dev qt6-base-dev libgl1-mesa-dev)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+fi
