@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
+#include "platform/qt/QtPlatform.h"
+#include "platform/qt/TextCodec.h"
+#include "support/QtApp.h"
+
+namespace qel::platform {
+namespace {
+
+class QtPlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::EnsureQApplication(); }
+};
+
+// Clicks the button with the given text of the message box once it is open.
+void ClickWhenShown(const QString& buttonText) {
+    QTimer::singleShot(0, [buttonText] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible()) continue;
+            for (QAbstractButton* b : box->buttons()) {
+                if (b->text().remove('&') == buttonText) { b->click(); return; }
+            }
+        }
+    });
+}
+
+TEST_F(QtPlatformTest, MessageBoxButtonsGiveTheirResults) {
+    QtPlatform p;
+    struct Case { MessageButtons buttons; QString click; int32_t result; };
+    const Case cases[] = {
+        {MessageButtons::OK, "OK", mrOK},
+        {MessageButtons::OKCancel, "Cancel", mrCancel},
+        {MessageButtons::YesNo, "No", mrNo},
+        {MessageButtons::YesNoAll, "All", mrAll},
+        {MessageButtons::YesNoAll, "Yes", mrYes},
+    };
+    for (const auto& c : cases) {
+        ClickWhenShown(c.click);
+        MessageBoxRequest r;
+        r.text = "Question?";
+        r.buttons = c.buttons;
+        EXPECT_EQ(p.ShowMessageBox(r), c.result) << c.click.toStdString();
+    }
+}
+
+TEST_F(QtPlatformTest, EscPressesAreQueuedForThePoll) {
+    QtPlatform p;
+    QWidget w;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QApplication::sendEvent(&w, &other);
+    QApplication::sendEvent(&w, &press);
+    auto m = p.TakeKeyMessage();
+    ASSERT_TRUE(m.has_value());
+    EXPECT_TRUE(m->keyDown);
+    EXPECT_TRUE(m->isEsc());
+    EXPECT_FALSE(p.TakeKeyMessage().has_value());
+}
+
+TEST_F(QtPlatformTest, ClipboardCarriesWindows1252Text) {
+    QtPlatform p;
+    std::string text = "T\xB0" "C \x80 \x96";  // degree sign, euro sign, en dash
+    ASSERT_TRUE(p.SetText(text));
+    auto back = p.GetText();
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, text);
+}
+
+TEST(TextCodecTest, RoundTripsEveryByte) {
+    std::string all;
+    for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
+    EXPECT_EQ(ToWindows1252(FromWindows1252(all)), all);
+    EXPECT_EQ(FromWindows1252("\x80"), QString(QChar(0x20AC)));
+    EXPECT_EQ(ToWindows1252(QString(QChar(0x4E2D))), "?");
+}
+
+}  // namespace
+}  // namespace qel::platform
