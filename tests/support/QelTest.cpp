@@ -6,6 +6,7 @@
 #include "core/ErrorState.h"
 #include "core/LocaleSettings.h"
 #include "core/ModelStore.h"
+#include "core/NumericHelpers.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "core/ShellServices.h"
@@ -20,6 +21,7 @@ void ResetGlobalState() {
     ResetSettingsToBuiltIn();
     DecimalSeparator = '.';
     ActiveChildWindow = nullptr;
+    LastEscapePollTick = EscapePollNever;
     InstallEquationWindowServices(nullptr);
     InstallMainWindowServices(nullptr);
 }
