@@ -12,6 +12,8 @@ TPreferences Preferences;
 TPreferences DefaultPreferences;
 TStartupMessageList StartupMessageList;
 TIntegrationSettings IntegrationSettings;
+std::array<uint8_t, 2> DefaultsReservedPair{};
+std::vector<uint8_t> DefaultsReservedRest;
 int32_t MaxVariables = 10000;
 char ImaginaryUnitChar = 'i';
 char PolarAngleChar = '<';
@@ -237,12 +239,34 @@ TStartupMessageList DecodeStartupMessageList(ByteReader& r) {
     return s;
 }
 
+TIntegrationSettings IntegrationDefaultsOf(const TPreferences& p) {
+    TIntegrationSettings s;
+    s.CheckInterval = p.IntegrationCheckInterval;
+    s.SmallestStep = p.IntegrationSmallestStep;
+    s.LargestStep = p.IntegrationLargestStep;
+    s.HalveAbove = p.IntegrationHalveAbove;
+    s.DoubleBelow = p.IntegrationDoubleBelow;
+    s.FixedStep = p.IntegrationFixedStep;
+    return s;
+}
+
+void StoreIntegrationDefaults(TPreferences& p, const TIntegrationSettings& s) {
+    p.IntegrationCheckInterval = static_cast<int16_t>(s.CheckInterval);
+    p.IntegrationSmallestStep = s.SmallestStep;
+    p.IntegrationLargestStep = s.LargestStep;
+    p.IntegrationHalveAbove = s.HalveAbove;
+    p.IntegrationDoubleBelow = s.DoubleBelow;
+    p.IntegrationFixedStep = s.FixedStep;
+}
+
 void ResetSettingsToBuiltIn() {
     UnitSettings = DefaultUnitSettings = TUnitSettings{};
     StopCriteria = DefaultStopCriteria = TStopCriteria{};
     VarDefaults = StoredVarDefaults = TVarDefaultsTable{};
     Preferences = DefaultPreferences = TPreferences{};
     StartupMessageList = TStartupMessageList{};
+    DefaultsReservedPair = {};
+    DefaultsReservedRest.clear();
     IntegrationSettings = TIntegrationSettings{};
     MaxVariables = 10000;
     ImaginaryUnitChar = 'i';

@@ -22,7 +22,8 @@ struct TUnitSettings {
 };
 inline constexpr std::size_t UnitSettingsSize = 15;
 
-// 28 bytes.
+// 28 bytes. The shipped defaults file carries these; the dialogs name no values of
+// their own, so they are the usual Newton tolerances and limits.
 struct TStopCriteria {
     Extended MaxRelResidual = 1E-6L;
     Extended MaxVarChange = 1E-9L;
@@ -32,7 +33,8 @@ struct TStopCriteria {
 };
 inline constexpr std::size_t StopCriteriaSize = 28;
 
-// 64 bytes: default information for variables of one first letter.
+// 64 bytes: default information for variables of one first letter. Shipped: guess 1,
+// no bounds, automatic format with 4 digits, no units.
 struct TVarDefaults {
     Extended Guess = 1;
     Extended Lower = -InfiniteValue;
@@ -114,7 +116,8 @@ struct TStartupMessageList {
 };
 inline constexpr std::size_t StartupMessageListSize = 24;
 
-// The integration step control (54 bytes in documents).
+// The integration step control (54 bytes in documents). These values are also the
+// ones that defaults files older than version 9 get.
 struct TIntegrationSettings {
     int32_t CheckInterval = 5;
     Extended SmallestStep = 0.0005L;
@@ -124,6 +127,10 @@ struct TIntegrationSettings {
     Extended FixedStep = -0.004L;
     bool operator==(const TIntegrationSettings&) const = default;
 };
+
+// The integration defaults kept inside a preferences record, and back.
+TIntegrationSettings IntegrationDefaultsOf(const TPreferences& p);
+void StoreIntegrationDefaults(TPreferences& p, const TIntegrationSettings& s);
 
 // Field-by-field codecs at the stored offsets.
 void EncodeUnitSettings(ByteWriter& w, const TUnitSettings& s);
@@ -154,6 +161,11 @@ extern TStartupMessageList StartupMessageList;
 extern TIntegrationSettings IntegrationSettings;
 // The version byte of the defaults block as written.
 inline constexpr uint8_t DefaultsVersion = 10;
+// The parts of the defaults block that the program does not interpret: the two bytes
+// after the preferences and everything after the start-up list. They are kept as
+// read so that a Store writes them back unchanged.
+extern std::array<uint8_t, 2> DefaultsReservedPair;
+extern std::vector<uint8_t> DefaultsReservedRest;
 // The number of variables a module may hold.
 extern int32_t MaxVariables;
 extern char ImaginaryUnitChar;

@@ -47,6 +47,13 @@ std::string ExecutableFolder() {
 
 std::string HeadlessPlatform::ProgramFolder() { return ExecutableFolder(); }
 
+std::string HeadlessPlatform::ProgramFile() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return ProgramLocation::ProgramFile();
+    return exe.string();
+}
+
 Services HeadlessPlatform::AsServices() {
     return Services{this, this, this, this, this, this, this};
 }

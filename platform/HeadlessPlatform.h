@@ -19,6 +19,7 @@ public:
     bool SetText(const std::string& text) override { clip_ = text; return true; }
     std::optional<std::string> GetText() override { return clip_; }
     std::string ProgramFolder() override;
+    std::string ProgramFile() override;
     Services AsServices();
     bool quiet = false;  // no output for boxes
 

@@ -81,6 +81,8 @@ public:
     virtual ~ProgramLocation() = default;
     // Folder of the program file, without a trailing separator.
     virtual std::string ProgramFolder() = 0;
+    // The program file itself (a distributable program carries its payload in it).
+    virtual std::string ProgramFile() { return ProgramFolder() + "/qel"; }
 };
 
 // The services in use. Every pointer is always valid: a headless implementation is

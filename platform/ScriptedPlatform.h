@@ -2,6 +2,7 @@
 // nothing ever blocks on a dialog.
 #pragma once
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include "platform/Platform.h"
@@ -42,6 +43,14 @@ public:
 
     std::string programFolder = ".";
     std::string ProgramFolder() override { return programFolder; }
+    // Empty: the running test program, which exists and carries no payload.
+    std::string programFile;
+    std::string ProgramFile() override {
+        if (!programFile.empty()) return programFile;
+        std::error_code ec;
+        auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return ec ? ProgramLocation::ProgramFile() : exe.string();
+    }
 
     Services AsServices() { return Services{this, this, this, this, this, this, this}; }
 };
