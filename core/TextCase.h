@@ -1,0 +1,36 @@
+// Case conversion of Windows-1252 text, the encoding of all model text. Used where
+// texts count as equal ignoring case (string values, searches).
+#pragma once
+#include <string>
+
+namespace qel {
+
+// Upper case of one Windows-1252 character; characters without a capital stay.
+inline unsigned char UpperChar1252(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
+    switch (c) {
+        case 0x9A: return 0x8A;  // s caron
+        case 0x9C: return 0x8C;  // oe
+        case 0x9E: return 0x8E;  // z caron
+        case 0xFF: return 0x9F;  // y diaeresis
+        default: return c;
+    }
+}
+
+inline std::string UpperCaseText(const std::string& text) {
+    std::string out = text;
+    for (char& c : out) c = static_cast<char>(UpperChar1252(static_cast<unsigned char>(c)));
+    return out;
+}
+
+inline bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (UpperChar1252(static_cast<unsigned char>(a[i])) != UpperChar1252(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace qel
