@@ -23,6 +23,12 @@ public:
     virtual void ShowAndFocus() {}
     // Empties the editor, re-applies the font settings, caret at 0, no selection.
     virtual void ClearForNewModel() {}
+    // Line access for rewriting a name in place. Lines are 0-based; positions are
+    // offsets into the text with CR LF line ends. -1: no line holds the position.
+    virtual int32_t LineFromPosition(int32_t /*position*/) { return -1; }
+    virtual int32_t LineStartPosition(int32_t /*line*/) { return 0; }
+    virtual std::string LineText(int32_t /*line*/) { return {}; }
+    virtual void SetLineText(int32_t /*line*/, const std::string& /*text*/) {}
 };
 
 // The main window and the child windows that the model reset touches.
@@ -31,9 +37,19 @@ public:
     virtual ~MainWindowServices() = default;
     virtual bool ParametricTableOpen() { return false; }
     virtual void ShowAndFocusParametricTable() {}
+    // The Help menu: its first six items are the program's, later ones library help entries.
+    virtual int32_t HelpMenuItemCount() { return 0; }
+    virtual void DeleteLastHelpMenuItem() {}
     // Library help entries: delete the last Help menu item while there are more than 6.
-    virtual void TrimHelpMenu() {}
+    // Counted once, so a menu that does not shrink cannot keep the loop going.
+    virtual void TrimHelpMenu() {
+        for (int32_t n = HelpMenuItemCount(); n > 6; --n) DeleteLastHelpMenuItem();
+    }
     virtual void ResetDiagramWindow() {}
+    // Input items of the Diagram window; 0 when it does not exist or has no inputs.
+    virtual int32_t DiagramInputCount() { return 0; }
+    // Start-up: every entry of the window table (kinds 1 to 19) is emptied.
+    virtual void ClearWindowTable() {}
     virtual void SetSaveMenuCaption(const std::string& /*caption*/) {}
     virtual void SetDocumentCaption(const std::string& /*name*/) {}
     virtual void FreeTableWindows() {}

@@ -3,7 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include "core/DisplayNames.h"
 #include "core/ErrorState.h"
+#include "core/Handles.h"
+#include "core/NumberFormat.h"
+#include "core/StringPool.h"
 #include "core/LocaleSettings.h"
 #include "core/ModelStore.h"
 #include "core/NumericHelpers.h"
@@ -22,6 +26,10 @@ void ResetGlobalState() {
     DecimalSeparator = '.';
     ActiveChildWindow = nullptr;
     LastEscapePollTick = EscapePollNever;
+    ClearStringPool();
+    FormatDigits = 4;
+    FileDecimalChar = '.';
+    SimulatedAllocationFailures = 0;
     InstallEquationWindowServices(nullptr);
     InstallMainWindowServices(nullptr);
 }

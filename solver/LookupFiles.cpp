@@ -1,0 +1,24 @@
+#include "solver/LookupFiles.h"
+
+namespace qel {
+
+TLookupFile* LookupFiles = nullptr;
+
+void FreeLookupColumns(TLookupFile* file) {
+    if (!file) return;
+    TLookupColumn* column = file->Columns;
+    while (column) {
+        TLookupColumn* next = column->Next;
+        delete column;
+        column = next;
+    }
+    file->Columns = nullptr;
+}
+
+void FreeLookupFile(TLookupFile* file) {
+    if (!file) return;
+    FreeLookupColumns(file);
+    delete file;
+}
+
+}  // namespace qel

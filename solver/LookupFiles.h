@@ -1,0 +1,46 @@
+// Lookup files read into memory by the table functions: one record per file, in
+// loading order, each with its columns of values.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "core/Types.h"
+
+namespace qel {
+
+struct TLookupColumn {
+    int32_t Number = 0;             // 1-based column number
+    int32_t Unused = 0;
+    std::vector<Extended> Values;   // one per row; a string column holds StringPool indices
+    std::string Name;               // at most 30 characters
+    std::string Units;              // at most 30 characters
+    TNumberFormat Format;
+    uint8_t IsString = 0;
+    int32_t Word = 0;
+    TLookupColumn* Next = nullptr;
+};
+
+struct TLookupFile {
+    std::string FileName;           // full path, at most 255 characters
+    int32_t Position = 0;           // position in the list when it was read
+    uint8_t Loaded = 0;             // 0: read it again when it is next resolved
+    uint8_t Selected = 0;           // chosen for printing
+    int32_t Rows = 0;
+    int32_t Cols = 0;
+    TLookupColumn* Columns = nullptr;
+    uint8_t Kept = 0;               // read while a document or library loaded: survives resets
+    std::array<int32_t, 2> Words{};
+    TLookupFile* Next = nullptr;
+    double FileDate = 0;            // modification time when read; 0 when unknown
+};
+
+// First loaded file; nullptr when none.
+extern TLookupFile* LookupFiles;
+
+// Frees a file's columns and their values; the record itself stays.
+void FreeLookupColumns(TLookupFile* file);
+// Frees the columns and the record.
+void FreeLookupFile(TLookupFile* file);
+
+}  // namespace qel

@@ -1,0 +1,11 @@
+#include "solver/UncertaintySettings.h"
+
+namespace qel {
+
+TUncertaintySettings UncertaintySettings;
+
+void ResetUncertaintySettings() {
+    UncertaintySettings = TUncertaintySettings{};
+}
+
+}  // namespace qel
