@@ -84,8 +84,11 @@ struct TIfTargets {
 struct TEquationRecord {
     std::string Text;               // statement text after blank removal
     std::vector<Extended> Constants;
+    int32_t ConstantCapacity = 50;        // bytes: grows by five 10-byte values
     std::vector<int32_t> StringConstants;
+    int32_t StringConstantCapacity = 20;  // bytes: grows by five int32 entries
     std::vector<int32_t> Tokens;    // postfix code
+    int32_t TokenCapacity = 200;          // bytes: grows by fifty int32 words
     TFluidObject* PropertyObjects = nullptr;
     TCallRecord* CallRecords = nullptr;
     TCallRecord* ListRecords = nullptr;
@@ -217,6 +220,7 @@ struct TModuleRecord {
     int32_t BlockSize = 0;
     int32_t CurrentBlock = 0;
     uint8_t ComplexMode = 0;
+    uint8_t EquationsStarted = 0;   // set once the MODULE body holds an equation
     std::vector<std::string> StringList;
     TCallRecord* CallRecord = nullptr;
     int32_t CompileStamp = 0;
