@@ -336,31 +336,71 @@ bool WriteDefaultsFile(std::FILE* openFile) {
     return true;
 }
 
+bool DecodeDefaultVariableInfo(const std::vector<uint8_t>& bytes, TVarDefaultsTable& table,
+                               std::string& reason) {
+    // Refuse anything that is not exactly such a file, so garbage never becomes the
+    // defaults of every new variable.
+    if (bytes.size() != DviFileSize) {
+        reason = "it holds " + std::to_string(bytes.size()) + " bytes instead of " + std::to_string(DviFileSize);
+        return false;
+    }
+    ByteReader r(bytes);
+    if (r.ShortString(DviHeaderChars) != DviHeaderText) {
+        reason = "it does not begin with the header " + std::string(DviHeaderText);
+        return false;
+    }
+    TVarDefaultsTable decoded;
+    for (int letter = 0; letter < 26; ++letter) {
+        std::size_t at = r.Position();
+        uint8_t unitsLength = bytes[at + 33];
+        decoded[letter] = DecodeVarDefaults(r);
+        std::string name(1, static_cast<char>('A' + letter));
+        if (unitsLength > 30) {
+            reason = "the units of letter " + name + " are longer than 30 characters";
+            return false;
+        }
+        if (decoded[letter].Format.Kind > 3) {
+            reason = "the display kind of letter " + name + " is not one of E, F, H or A";
+            return false;
+        }
+        if (decoded[letter].Format.Digits < 0 || decoded[letter].Format.Digits > 9) {
+            reason = "the digits of letter " + name + " are not between 0 and 9";
+            return false;
+        }
+    }
+    table = decoded;
+    return true;
+}
+
+bool LoadDefaultVariableInfo(const std::string& path, TVarDefaultsTable& table) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        ShowIOErrorMessage(IoCode(errno));
+        return false;
+    }
+    std::string reason;
+    if (!DecodeDefaultVariableInfo(bytes, table, reason)) {
+        ErrorCode = ErrComposedText;
+        MessageText = CutCopy("The file " + path + " is not a default variable information file: " + reason +
+                              ".  The default variable information was not changed.");
+        ShowMessageDialog(MessageText, mkError, true);
+        return false;
+    }
+    return true;
+}
+
 void ReadDefaultVariableInfo() {
     // The full name: a cut one would name another file.
     DefaultVarInfoFile =
         platform::ResolveFileName(platform::JoinPath(platform::Location().ProgramFolder(), "QEL_DFLT.DVI"));
     if (!platform::FileExists(DefaultVarInfoFile)) return;
-    OpenFile file(DefaultVarInfoFile);
-    if (!file.get()) {
-        ShowIOErrorMessage(IoCode(errno));
-        return;
+    TVarDefaultsTable table;
+    if (LoadDefaultVariableInfo(DefaultVarInfoFile, table)) {
+        VarDefaults = table;
+    } else {
+        // Start-up goes on with the defaults block's variable information.
+        ErrorCode = 0;
     }
-    std::vector<uint8_t> header, records;
-    int code = file.Read(0, 1 + DviHeaderChars, header);
-    if (code != 0) {
-        // The header is not checked; a short one is reported and the records are not there either.
-        ShowIOErrorMessage(code);
-        return;
-    }
-    code = file.Read(1 + DviHeaderChars, VarDefaultsTableSize, records);
-    if (code != 0) {
-        // A cut file leaves the defaults' information in effect rather than half of it.
-        ShowIOErrorMessage(code);
-        return;
-    }
-    ByteReader r(records);
-    VarDefaults = DecodeVarDefaultsTable(r);
 }
 
 std::vector<uint8_t> EncodeDefaultVariableInfo() {

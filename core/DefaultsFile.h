@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "core/BinaryCodec.h"
+#include "core/Settings.h"
 
 namespace qel {
 
@@ -45,6 +46,12 @@ bool WriteDefaultsFile();
 bool WriteDefaultsFile(std::FILE* openFile);
 inline void WriteDefaultsFile(ByteWriter& w) { EncodeDefaultsBlock(w); }
 
+// Checks and decodes a default variable information file: exactly 1675 bytes, the
+// "DVI_1" header, units of at most 30 characters, kinds 0 to 3 and digits 0 to 9.
+// False with the reason when it is not such a file; table is then unchanged.
+bool DecodeDefaultVariableInfo(const std::vector<uint8_t>& bytes, TVarDefaultsTable& table, std::string& reason);
+// Reads and checks a .DVI file; a refused file gives a message naming it and false.
+bool LoadDefaultVariableInfo(const std::string& path, TVarDefaultsTable& table);
 // Reads the program folder's QEL_DFLT.DVI into VarDefaults when it exists.
 void ReadDefaultVariableInfo();
 // The bytes of a default variable information file holding VarDefaults.

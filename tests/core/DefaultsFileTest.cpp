@@ -562,7 +562,8 @@ TEST_F(DefaultsFileTest, AMissingOrShortDefaultVariableInformationFile) {
         bytes.resize(length);
         WriteFile("QEL_DFLT.DVI", bytes);
         ReadDefaultVariableInfo();
-        EXPECT_EQ(OnlyBoxText(), "Unexpected I/O error: number 100") << length;
+        // Refused with a message naming the file.
+        EXPECT_NE(OnlyBoxText().find("QEL_DFLT.DVI"), std::string::npos) << length;
         EXPECT_EQ(VarDefaults, before) << length;
     }
 }
