@@ -98,3 +98,23 @@ TEST_F(DefaultVarInfoTest, StartUpReadsAGoodFile) {
 
 }  // namespace
 }  // namespace qel
+
+namespace qel {
+namespace {
+
+// The shipped QEL_DFLT.DVI is what the program's writer makes of the built-in defaults.
+TEST_F(DefaultVarInfoTest, TheShippedFileHoldsTheBuiltInDefaults) {
+    std::vector<uint8_t> shipped;
+    ASSERT_TRUE(ReadWholeFile(test::ProgramDataFolder() + "/QEL_DFLT.DVI", shipped));
+    ResetSettingsToBuiltIn();
+    EXPECT_EQ(shipped, EncodeDefaultVariableInfo());
+    TVarDefaultsTable table;
+    std::string reason;
+    ASSERT_TRUE(DecodeDefaultVariableInfo(shipped, table, reason)) << reason;
+    EXPECT_EQ(table['X' - 'A'].Guess, 1);
+    EXPECT_EQ(table['X' - 'A'].Lower, -InfiniteValue);
+    EXPECT_EQ(table['X' - 'A'].Format, (TNumberFormat{3, 4}));
+}
+
+}  // namespace
+}  // namespace qel
