@@ -131,10 +131,9 @@ void RemapModuleReferences(TEquationRecord* e, const std::vector<int32_t>& newPo
     }
 }
 
-}  // namespace
-
-TModuleRecord* CreateMainModule() {
-    if (MainModule || !ModuleList.empty()) DestroyModelStore();
+// A new record with its variable table, appended to ModuleList; nullptr (after
+// message 75) when memory runs out.
+TModuleRecord* AllocateListedModule() {
     TModuleRecord* m = NewRecord<TModuleRecord>();
     if (!m) return nullptr;
     if (!AllocateVariableTable(*m)) {
@@ -148,6 +147,15 @@ TModuleRecord* CreateMainModule() {
         ReportOutOfMemory();
         return nullptr;
     }
+    return m;
+}
+
+}  // namespace
+
+TModuleRecord* CreateMainModule() {
+    if (MainModule || !ModuleList.empty()) DestroyModelStore();
+    TModuleRecord* m = AllocateListedModule();
+    if (!m) return nullptr;
     m->Name = CutCopy(LoadMessageText(MainProgramNameMessage), NameChars);
     m->UpperName = UpperText(m->Name);
     m->NumInputs = 0;
@@ -164,19 +172,8 @@ TModuleRecord* NewModuleRecord() {
         ReportOutOfMemory();
         return nullptr;
     }
-    TModuleRecord* m = NewRecord<TModuleRecord>();
+    TModuleRecord* m = AllocateListedModule();
     if (!m) return nullptr;
-    if (!AllocateVariableTable(*m)) {
-        delete m;
-        return nullptr;
-    }
-    try {
-        ModuleList.push_back(m);
-    } catch (const std::bad_alloc&) {
-        delete m;
-        ReportOutOfMemory();
-        return nullptr;
-    }
     m->IsLibrary = 0;
     m->IsUsed = 0;
     m->HeaderHasColon = 1;
