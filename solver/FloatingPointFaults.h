@@ -1,0 +1,42 @@
+// Floating-point faults of a calculation. Nothing traps: an invalid operation, a
+// division by zero or an overflow only raises a status flag, and the evaluator reads
+// the flags to report the fault as a program message. Trapping is never enabled.
+#pragma once
+#include <cfenv>
+#include <cstdint>
+
+namespace qel {
+
+// The messages of the three faults (317 is also ErrInvalidOperation of the numeric helpers).
+inline constexpr int32_t ErrFaultInvalidOperation = 317;
+inline constexpr int32_t ErrFaultDivisionByZero = 318;
+inline constexpr int32_t ErrFaultOverflow = 319;
+
+// The flags that count as faults; underflow and inexact results do not.
+inline constexpr int FloatingPointFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
+// The message for a set of raised flags: an invalid operation first, then a division
+// by zero, then an overflow; 0 when none of them is raised.
+int32_t FaultMessageForFlags(int flags);
+// The message of the fault flags raised now (0 for none); the flags stay as they are.
+int32_t PendingFloatingPointFault();
+// Lowers the three fault flags; the other flags stay.
+void ClearFloatingPointFaults();
+
+// Starts a calculation with the fault flags lowered and, when it ends, gives the
+// caller its own flags back, so a fault is reported once, by the calculation that
+// raised it, and a fault the caller had pending is neither lost nor blamed on it.
+class TFloatingPointFaultScope {
+public:
+    TFloatingPointFaultScope();
+    ~TFloatingPointFaultScope();
+    TFloatingPointFaultScope(const TFloatingPointFaultScope&) = delete;
+    TFloatingPointFaultScope& operator=(const TFloatingPointFaultScope&) = delete;
+    // The message of a fault raised since the scope began; 0 for none.
+    int32_t Fault() const { return PendingFloatingPointFault(); }
+
+private:
+    std::fexcept_t saved_{};
+};
+
+}  // namespace qel
