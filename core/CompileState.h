@@ -3,7 +3,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <vector>
 #include "core/ModelRecords.h"
 
 namespace qel {
@@ -40,8 +42,45 @@ extern std::array<uint8_t, 16> InitialVarRect;
 // Position 4 is the list separator ("," or ";" with a decimal comma).
 extern std::string OperatorString;
 extern char ListSeparator;
+// The characters that end a name (DelimiterString), that a number is made of
+// (NumberChars) and that start one (DigitChars); the separator of the bounds of an
+// array range; the characters a name may begin with (module instancing adds "@").
+extern std::string DelimiterString;
+extern std::string NumberChars;
+extern std::string DigitChars;
+extern char RangeSeparator;
+extern std::string NameLetters;
+// Builds OperatorString, DelimiterString, NumberChars, DigitChars, ListSeparator,
+// RangeSeparator and NameLetters for the decimal separator: "." keeps the list
+// separator ","; anything else is taken as the decimal comma, which moves the list
+// separator to ";" and the range separator to ":".
+void BuildCharacterSets(char decimalSeparator);
 
 // Everything above back to its value at program start (tests use it).
 void ResetCompileState();
+
+// ---- Owned by the compile driver ----
+
+// Copy of the Equations text being compiled (every line ends with CR LF) and its
+// length plus 1.
+extern std::string CompileText;
+extern int32_t CompileTextLength;
+// Physical lines of the Equations text read so far: the line of the statement
+// being compiled.
+extern int32_t CompileLineNumber;
+// ReusableEquations of the main program while a FUNCTION, PROCEDURE or MODULE is compiled.
+extern TEquationRecord* SavedReusableEquations;
+// Equation lines from the diagram's drop-down inputs, fed in after the first
+// main-program equation.
+extern std::deque<std::string> DiagramLines;
+// One entry per included file: "$Include " + file name and the line of the directive.
+struct TIncludeEntry {
+    std::string Text;
+    int32_t Line = 0;
+};
+extern std::vector<TIncludeEntry> IncludeList;
+
+// The driver's globals back to their start values (tests use it).
+void ResetCompileDriverState();
 
 }  // namespace qel

@@ -29,6 +29,40 @@ public:
     virtual int32_t LineStartPosition(int32_t /*line*/) { return 0; }
     virtual std::string LineText(int32_t /*line*/) { return {}; }
     virtual void SetLineText(int32_t /*line*/, const std::string& /*text*/) {}
+
+    // What the compile driver reads and restores. Text is Windows-1252 with CR LF
+    // line ends; positions are 0-based offsets into it.
+    virtual std::string Text() { return {}; }
+    virtual int32_t TextLength() { return 0; }
+    virtual void SetText(const std::string& /*text*/) {}
+    // Replaces length characters from start (the rest keeps its styles).
+    virtual void ReplaceRange(int32_t /*start*/, int32_t /*length*/, const std::string& /*text*/) {}
+    virtual int32_t SelectionStart() { return 0; }
+    virtual int32_t SelectionLength() { return 0; }
+    virtual void SetSelection(int32_t /*start*/, int32_t /*length*/) {}
+    // While hidden the selection is not drawn.
+    virtual void SetSelectionHidden(bool /*hidden*/) {}
+    virtual void SetEditorVisible(bool /*visible*/) {}
+    // No repaint until ReleaseUpdateLock.
+    virtual void LockUpdates() {}
+    virtual int32_t LineCount() { return 0; }
+    virtual int32_t FirstVisibleLine() { return 0; }
+    // Scrolls so that line stands at the top.
+    virtual void ScrollToLine(int32_t /*line*/) {}
+    virtual int32_t HorizontalScrollPosition() { return 0; }
+    virtual int32_t VerticalScrollPosition() { return 0; }
+    virtual void SetScrollPositions(int32_t /*horizontal*/, int32_t /*vertical*/) {}
+    virtual void FocusEditor() {}
+    virtual void Repaint() {}
+    // The line-position table: physical line (0-based) begins at position, as the
+    // compile driver counted it (line length + 2 for the CR LF).
+    virtual void SetLineStart(int32_t /*line*/, int32_t /*position*/) {}
+    // Characters first up to (not including) last back to plain black text; last < 0:
+    // to the end. The selection is kept.
+    virtual void PlainRange(int32_t /*first*/, int32_t /*last*/) {}
+    // Characters first up to (not including) last take the colour and style of a
+    // comment category (0 plain comment, 1 comment beginning with "!").
+    virtual void StyleRange(int32_t /*first*/, int32_t /*last*/, int32_t /*category*/) {}
 };
 
 // The main window and the child windows that the model reset touches.
@@ -57,6 +91,15 @@ public:
     // Solution, Residuals, Formatted windows hidden; plots closed; Debug window released.
     virtual void ResetResultWindows() {}
     virtual void FreeDebugWindow() {}
+    // The Formatted Equations window (kind 5) is closed when it is open.
+    virtual void CloseFormattedWindow() {}
+    // The Debug window (kind 19): created when not open and entered in the window
+    // table, put in mode (0 under- and overspecified equation sets, 1 constrained
+    // variables, 2 Check Units) for the module at moduleIndex in ModuleList (0 = the
+    // main program), shown, brought to the front and repainted.
+    virtual void ShowDebugWindow(int32_t /*mode*/, int32_t /*moduleIndex*/) {}
+    virtual bool DebugWindowOpen() { return false; }
+    virtual void BringDebugWindowToFront() {}
 };
 
 EquationWindowServices& EquationWindow();
