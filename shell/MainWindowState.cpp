@@ -1,0 +1,60 @@
+#include "shell/MainWindowState.h"
+
+#include <fstream>
+#include "core/BuiltinFunctions.h"
+#include "core/ErrorState.h"
+#include "core/ModelStore.h"
+#include "core/Settings.h"
+#include "core/StartupInit.h"
+#include "core/Substances.h"
+#include "core/UnitTable.h"
+#include "platform/FileNames.h"
+#include "platform/Platform.h"
+#include "solver/BuiltinMathHandlers.h"
+
+namespace qel {
+
+std::string ProgramDir;
+std::array<std::string, 3> DirectoryList;
+
+void ReadDirectoryList() {
+    DirectoryList = {};
+    std::ifstream in(platform::ResolveFileName(platform::JoinPath(ProgramDir, "QEL.DIR")), std::ios::binary);
+    std::string line;
+    for (auto& entry : DirectoryList) {
+        if (!std::getline(in, line)) break;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        entry = CutCopy(line);
+    }
+}
+
+bool CreateMainWindowState() {
+    CreateMainModule();
+    if (!MainModule) return false;
+    ProgramDir = platform::Location().ProgramFolder();
+    ReadDirectoryList();
+    // The evaluator's function families.
+    InstallBuiltinMathHandlers();
+    std::string libraryFolder = DirectoryList[1].empty() ? std::string() : platform::ResolveFileName(DirectoryList[1]);
+    return InitializeProgramState(libraryFolder);
+}
+
+void ShowStartupMessages() {
+    if (StartupMessageList.Count <= 0) return;
+    std::string text = LoadMessageText(StartupMessageList.Ids[0]) + "\r\r" + LoadMessageText(StartupMessageList.Ids[1]);
+    platform::MessageBoxRequest request;
+    request.text = CutCopy(text);
+    request.caption = LoadMessageText(508);
+    request.icon = platform::MessageIcon::Information;
+    request.buttons = platform::MessageButtons::OK;
+    platform::Messages().ShowMessageBox(request);
+}
+
+void DestroyMainWindowState() {
+    FreeBuiltinFunctionTables();
+    FreeSubstanceTable();
+    DisposeUnitList();
+    DestroyModelStore();
+}
+
+}  // namespace qel

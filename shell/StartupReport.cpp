@@ -1,0 +1,38 @@
+#include "shell/StartupReport.h"
+
+#include "core/BuiltinFunctions.h"
+#include "core/DefaultsFile.h"
+#include "core/Settings.h"
+#include "core/StartupInit.h"
+#include "core/Substances.h"
+#include "core/UnitTable.h"
+#include "shell/MainWindowState.h"
+#include "windows/NamedConstants.h"
+
+namespace qel {
+
+std::string DescribeLoadedData() {
+    const TUnitSettings& u = UnitSettings;
+    std::string units = u.UnitSystem == 0 ? "SI" : "English";
+    units += u.MolarBasis ? ", molar basis" : ", mass basis";
+    if (u.UnitSystem == 0) {
+        units += u.AbsoluteTemperature ? ", K" : ", C";
+        units += u.PressureUnit ? ", bar" : ", kPa";
+    } else {
+        units += u.AbsoluteTemperature ? ", R" : ", F";
+        units += u.PressureUnit ? ", atm" : ", psia";
+    }
+    units += u.Radians ? ", radians" : ", degrees";
+    std::string text;
+    text += "Qel " + VersionString + "\n";
+    text += "Program folder: " + ProgramDir + "\n";
+    text += "Defaults: " + DefaultsFilePath() + " (" + units + ")\n";
+    text += "Units: " + std::to_string(UnitCount()) + " from UNITS.TXT\n";
+    text += "Constants: " + std::to_string(NamedConstants.size()) + " from Constants.txt\n";
+    text += "Built-in functions: " + std::to_string(BuiltinFunctionCount) + ", property functions: " +
+            std::to_string(PropertyFunctionCount) + "\n";
+    text += "Substances: " + std::to_string(SubstanceCount) + "\n";
+    return text;
+}
+
+}  // namespace qel
