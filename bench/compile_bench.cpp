@@ -1,0 +1,96 @@
+// Compiles a generated Equations text of 9,000 equations (comments, continuation
+// lines and statement separators included) and prints equations per second: once
+// from scratch and once more with every statement unchanged, when each keeps its
+// compiled code.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include "core/CompileDriver.h"
+#include "core/ErrorState.h"
+#include "core/ModelStore.h"
+#include "core/RunState.h"
+#include "core/ShellServices.h"
+#include "core/StartupInit.h"
+#include "platform/HeadlessPlatform.h"
+#include "windows/EquationTextBuffer.h"
+
+namespace {
+
+constexpr int kEquations = 9000;
+
+std::string Name(int i) { return "x" + std::to_string(i); }
+
+std::string Equation(int i) {
+    if (i <= 2) return Name(i) + " = " + std::to_string(i) + ".5";
+    switch (i % 4) {
+        case 0: return Name(i) + " = " + Name(i - 1) + " * 1.0001 + (1 + " + Name(i - 2) + ")^0.5";
+        case 1: return Name(i) + " = -" + Name(i - 1) + "^2 / (3 + " + Name(i - 2) + "^2)";
+        case 2: return Name(i) + " = (" + Name(i - 1) + " + " + Name(i - 2) + ") / 2";
+        default: return "2 * " + Name(i) + " - 1 = -" + Name(i - 1) + "/1000 + 3.25E-2";
+    }
+}
+
+std::string GenerateText() {
+    std::string text = "{ Generated model: " + std::to_string(kEquations) + " equations }\r\n";
+    int i = 1;
+    while (i <= kEquations) {
+        if (i % 5 == 0 && i < kEquations) {
+            text += Equation(i) + "; " + Equation(i + 1) + "\r\n";  // two on one line
+            i += 2;
+            continue;
+        }
+        std::string eq = Equation(i);
+        if (i % 7 == 0) {
+            std::size_t cut = eq.find('=') + 1;
+            eq = eq.substr(0, cut) + " &\r\n    " + eq.substr(cut);  // continued
+        }
+        if (i % 3 == 0) eq += "  \"equation " + std::to_string(i) + "\"";
+        text += eq + "\r\n";
+        ++i;
+    }
+    return text;
+}
+
+double CompileSeconds() {
+    qel::ClearErrorState();
+    qel::CheckOnly = 1;
+    qel::EquationsCompiled = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    qel::CompileEquations(0, 0);
+    auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
+}  // namespace
+
+int main() {
+    using namespace qel;
+    platform::HeadlessPlatform headless;
+    headless.quiet = true;
+    platform::Install(headless.AsServices());
+    if (!CreateMainModule() || !InitializeProgramState("")) {
+        std::fprintf(stderr, "compile_bench: start-up failed (QEL.DFT beside the program?)\n");
+        return 1;
+    }
+    EquationTextBuffer editor;
+    InstallEquationWindowServices(&editor);
+    editor.SetText(GenerateText());
+
+    const double fresh = CompileSeconds();
+    if (ErrorCode != 0) {
+        std::fprintf(stderr, "compile_bench: error %d: %s\n", ErrorCode, MessageText.c_str());
+        return 1;
+    }
+    int count = 0;
+    for (TEquationRecord* e = MainModule->FirstEquation; e; e = e->Next) ++count;
+    const double again = CompileSeconds();
+    if (ErrorCode != 0) {
+        std::fprintf(stderr, "compile_bench: error %d on the second compile: %s\n", ErrorCode, MessageText.c_str());
+        return 1;
+    }
+    std::printf("compile_bench: %d equations, %d characters, %d lines\n", count, editor.TextLength(),
+                editor.LineCount());
+    std::printf("  compile from scratch:   %8.3f s  %10.0f equations/s\n", fresh, count / fresh);
+    std::printf("  compile, all unchanged: %8.3f s  %10.0f equations/s\n", again, count / again);
+    return 0;
+}

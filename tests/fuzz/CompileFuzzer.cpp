@@ -1,0 +1,71 @@
+// Fuzz target: any bytes as the Equations text are compiled (twice, the second time
+// through the re-use of unchanged statements) and must end in a message, never in
+// a crash, a hang, an overrun or a leak. The first byte 0x01 selects the decimal
+// comma. $INCLUDE names resolve against the current folder: run it from an empty
+// one. Built with -DQEL_FUZZ=ON and clang; run e.g.
+//   build-fuzz/bin/compile_fuzzer -max_len=60001 -max_total_time=300 corpus/
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include "core/CompileDriver.h"
+#include "core/CompileState.h"
+#include "core/DisplayNames.h"
+#include "core/ErrorState.h"
+#include "core/LocaleSettings.h"
+#include "core/ModelStore.h"
+#include "core/RunState.h"
+#include "core/ShellServices.h"
+#include "core/StartupInit.h"
+#include "platform/HeadlessPlatform.h"
+#include "windows/EquationTextBuffer.h"
+
+namespace {
+
+qel::platform::HeadlessPlatform headless;
+qel::EquationTextBuffer editor;
+
+// The Equations window holds at most 60,000 characters; one more tests the edge.
+constexpr std::size_t kMaxText = 60001;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    using namespace qel;
+    headless.quiet = true;
+    platform::Install(headless.AsServices());
+    if (!CreateMainModule() || !InitializeProgramState("")) {
+        std::fprintf(stderr, "compile_fuzzer: start-up failed (QEL.DFT beside the program?)\n");
+        std::abort();
+    }
+    InstallEquationWindowServices(&editor);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    using namespace qel;
+    bool comma = false;
+    if (size > 0 && data[0] == 0x01) {
+        comma = true;
+        ++data;
+        --size;
+    }
+    if (size > kMaxText) size = kMaxText;
+    DecimalSeparator = comma ? ',' : '.';
+    FileDecimalChar = DecimalSeparator;
+    BuildCharacterSets(DecimalSeparator);
+
+    editor.SetRawText(std::string(reinterpret_cast<const char*>(data), size));
+    for (int pass = 0; pass < 2; ++pass) {
+        ClearErrorState();
+        CheckOnly = 1;
+        QuietCheck = 0;
+        AbortRequested = 0;
+        EquationsCompiled = 0;
+        CompileEquations(0, 0);
+    }
+    ClearErrorState();
+    ResetModel();
+    return 0;
+}
