@@ -11,6 +11,7 @@
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
 #include "solver/BuiltinMathHandlers.h"
+#include "solver/SolverHookup.h"
 
 namespace qel {
 
@@ -33,8 +34,9 @@ bool CreateMainWindowState() {
     if (!MainModule) return false;
     ProgramDir = platform::Location().ProgramFolder();
     ReadDirectoryList();
-    // The evaluator's function families.
+    // The evaluator's function families and the solver behind the compile driver.
     InstallBuiltinMathHandlers();
+    InstallSolverHooks();
     std::string libraryFolder = DirectoryList[1].empty() ? std::string() : platform::ResolveFileName(DirectoryList[1]);
     return InitializeProgramState(libraryFolder);
 }

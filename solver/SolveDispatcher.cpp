@@ -1,0 +1,184 @@
+#include "solver/SolveDispatcher.h"
+
+#include <cstddef>
+#include "core/ErrorState.h"
+#include "core/Guesses.h"
+#include "core/ModelStore.h"
+#include "core/RunState.h"
+#include "core/ShellServices.h"
+#include "core/StartupInit.h"
+#include "platform/Platform.h"
+#include "solver/BlockSolver.h"
+#include "solver/CalculationGlobals.h"
+#include "solver/SingleUnknownSolver.h"
+#include "solver/StructuralAnalysis.h"
+
+namespace qel {
+
+uint8_t ResidualsAvailable = 0;
+TSolveDispatchHooks SolveDispatchHooks;
+
+namespace {
+
+constexpr int32_t kShowDebugQuestion = 47;
+constexpr int32_t kDebugModeCounts = 0;
+
+// How a dispatch ended: through the final steps, or at once (structural-analysis
+// errors, a min/max set-up that failed, the uncertainty driver's turn).
+enum class TDispatchEnd { FinalSteps, AtOnce };
+
+void TakeIntegrationVariablesOutOfSolveList() {
+    if (SolveDispatchHooks.AssignIntegrationVariables) SolveDispatchHooks.AssignIntegrationVariables(MainModule);
+    const int32_t count = MainModule->NumIntegrals;
+    for (int32_t i = 0; i < count && i < static_cast<int32_t>(MainModule->Integrals.size()); ++i)
+        RemoveFromSolveList(MainModule->Integrals[static_cast<std::size_t>(i)].VariableVar);
+}
+
+// The counts of equations and unknowns differ: compute what can be computed, then
+// report the counts and offer the Debug window.
+TDispatchEnd CountsDiffer() {
+    CurrentModule = MainModule;
+    CurrentRun = 0;
+    SolveSingleUnknownPass();
+    if (ErrorCode > 0) {
+        ReportSolveError();
+        return TDispatchEnd::FinalSteps;
+    }
+    const std::string summary = BuildCheckSummary(MainModule, 0);
+    if (AutomationRun) {
+        MessageText = summary;
+        ErrorCode = ErrComposedText;
+        return TDispatchEnd::FinalSteps;
+    }
+    const int32_t answer =
+        ShowMessageDialog(CutCopy(summary + LoadMessageText(kShowDebugQuestion)), mkErrorYesNo, true);
+    MainWindow().CloseFormattedWindow();
+    if (answer == platform::mrYes) {
+        AnalyzeStructure();
+        if (ErrorCode > 0) return TDispatchEnd::AtOnce;
+        ResidualsAvailable = 1;
+        MainWindow().ShowDebugWindow(kDebugModeCounts, 0);
+    } else {
+        ClearCompiledCode();
+    }
+    return TDispatchEnd::FinalSteps;
+}
+
+TDispatchEnd MinMaxSolve() {
+    SolutionAvailable = 1;
+    ValuesComputed = 1;
+    CurrentRun = 0;
+    if (!SolveDispatchHooks.PrepareMinMax || !SolveDispatchHooks.PrepareMinMax(0)) return TDispatchEnd::AtOnce;
+    if (Distributable || CalcFromDiagram) {
+        if (SolveDispatchHooks.RunMinMax) SolveDispatchHooks.RunMinMax();
+        return TDispatchEnd::FinalSteps;
+    }
+    const int32_t result = SolveDispatchHooks.MinMaxDialog ? SolveDispatchHooks.MinMaxDialog() : platform::mrCancel;
+    if (result != platform::mrOK) {
+        SolutionAvailable = 0;
+        ValuesComputed = 0;
+        return TDispatchEnd::AtOnce;
+    }
+    ResetToGuessValues();
+    if (ErrorCode == 0 && SolveDispatchHooks.RunMinMax) SolveDispatchHooks.RunMinMax();
+    return TDispatchEnd::FinalSteps;
+}
+
+// Structural analysis and the block solver, again from the updated guesses while the
+// user agrees to continue after a failure to converge.
+TDispatchEnd OrdinarySolve() {
+    CalcStopTick = platform::Ticks().TickCount();
+    if (MainModule->NumSolve <= 0) {
+        SolutionAvailable = 1;
+        return TDispatchEnd::FinalSteps;
+    }
+    ResetToGuessValues();
+    if (ErrorCode != 0) return TDispatchEnd::FinalSteps;
+    for (;;) {
+        AnalyzeStructure();
+        if (ErrorCode > 0) return TDispatchEnd::AtOnce;
+        CurrentRun = 0;
+        SolveEquationBlocks();
+        if (ErrorCode != ErrNotConverged) break;
+        // An unattended run has nobody to ask: the failure to converge stands.
+        if (AutomationRun) break;
+        const int32_t answer = ShowMessageDialog(LoadMessageText(ErrNotConverged), mkWarningOKCancel, true);
+        ErrorCode = 0;
+        if (answer != platform::mrOK) {
+            ErrorCode = ErrCancelled;
+            break;
+        }
+        UpdateGuesses(-1);
+    }
+    return TDispatchEnd::FinalSteps;
+}
+
+void FinalSteps() {
+    const int32_t saved = ErrorCode;
+    if (SolveDispatchHooks.LookupSavePending && SolveDispatchHooks.SaveLookupTableFile && !LookupFileName.empty() &&
+        ErrorCode <= 0 && SolveDispatchHooks.LookupSavePending())
+        SolveDispatchHooks.SaveLookupTableFile();
+    ErrorCode = saved;
+    if (SolveDispatchHooks.ExportPending && SolveDispatchHooks.WriteExportFiles && ErrorCode <= 0 &&
+        SolveDispatchHooks.ExportPending())
+        SolveDispatchHooks.WriteExportFiles(0);
+    ErrorCode = saved;
+    if ((DegreesOfFreedom == 0 && !MinMaxMode) || (DegreesOfFreedom >= 1 && MinMaxMode)) {
+        const bool diagramActive = SolveDispatchHooks.DiagramIsActiveChild && SolveDispatchHooks.DiagramIsActiveChild();
+        const uint8_t show = (ErrorCode <= 0 && !diagramActive) ? 1 : 0;
+        if (SolveDispatchHooks.MakeArraysTable) SolveDispatchHooks.MakeArraysTable(show);
+    }
+    if (MainWindow().DebugWindowOpen()) MainWindow().BringDebugWindowToFront();
+    ErrorCode = saved;
+}
+
+TDispatchEnd Dispatch() {
+    CalcStartTick = platform::Ticks().TickCount();
+    ProgressTick = CalcStartTick;
+    CurrentModule = MainModule;
+    TakeIntegrationVariablesOutOfSolveList();
+    DegreesOfFreedom = MainModule->NumSolve - MainModule->NumEquations;
+    SolutionAvailable = 0;
+
+    if (!((MinMaxMode && !UncertaintyMode) || DegreesOfFreedom == 0)) return CountsDiffer();
+
+    AbortRequested = 0;
+    MainModule->BlockCount = 0;
+    if (ErrorCode == 0) {
+        CurrentRun = 0;
+        // The uncertainty driver solves by itself.
+        if (UncertaintyMode || UncertaintyTableMode) return TDispatchEnd::AtOnce;
+        CurrentModule = MainModule;
+        SolveSingleUnknownPass();
+        ValuesComputed = 1;
+    }
+    if (ErrorCode <= 0 && !AbortRequested) {
+        const TDispatchEnd end = MinMaxMode ? MinMaxSolve() : OrdinarySolve();
+        if (end == TDispatchEnd::AtOnce) return end;
+    }
+    // Outside an unattended run the user is asked about equations left outside the
+    // tolerance; an unattended run keeps the message as its error instead.
+    if (ErrorCode <= 0) CheckResidualTolerance(AutomationRun ? 1 : 0);
+    if (ErrorCode != 0) ReportSolveError();
+    return TDispatchEnd::FinalSteps;
+}
+
+}  // namespace
+
+void ReportSolveError() {
+    const TEquationRecord* eq = CurrentModule ? CurrentModule->LastEquation : nullptr;
+    if (eq) ReportEquationError(ErrorCode, eq->TextStart, eq->TextEnd, eq->Line);
+    else ReportEquationError(ErrorCode, 0, 0, 0);
+}
+
+void DispatchSolve() {
+    if (!MainModule) return;
+    if (Dispatch() == TDispatchEnd::FinalSteps) FinalSteps();
+}
+
+void ResetSolveDispatcher() {
+    SolveDispatchHooks = TSolveDispatchHooks{};
+    ResidualsAvailable = 0;
+}
+
+}  // namespace qel

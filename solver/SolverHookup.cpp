@@ -1,0 +1,36 @@
+#include "solver/SolverHookup.h"
+
+#include <cstdint>
+#include "core/CompileDriver.h"
+#include "core/CompileState.h"
+#include "core/ModelStore.h"
+#include "solver/SingleUnknownSolver.h"
+#include "solver/SolveDispatcher.h"
+
+namespace qel {
+
+namespace {
+
+// Block numbers of the equations solved while the text is read: -1, -2, ... in the
+// order they were tried, counted again from the first equation of each compile, so
+// that the solve's own pass continues below them.
+int32_t earlyBlockCounter = 0;
+int32_t counterCompileStart = 0;
+
+void SolveWhileCompiling(TEquationRecord* equation) {
+    if (CompileStartTick != counterCompileStart || (CurrentModule && CurrentModule->FirstEquation == equation)) {
+        earlyBlockCounter = 0;
+        counterCompileStart = CompileStartTick;
+    }
+    bool solved = false;
+    SolveForSingleUnknown(equation, earlyBlockCounter, solved, false);
+}
+
+}  // namespace
+
+void InstallSolverHooks() {
+    CompileHooks.SolveDispatcher = [] { DispatchSolve(); };
+    CompileHooks.SolveForSingleUnknown = SolveWhileCompiling;
+}
+
+}  // namespace qel

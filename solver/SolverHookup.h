@@ -1,0 +1,10 @@
+// Connects the compile driver to the solver: the solve that follows a compile and the
+// early solving of single-unknown equations while the text is read. The program, the
+// solver driver and the benchmarks call it once at start-up.
+#pragma once
+
+namespace qel {
+
+void InstallSolverHooks();
+
+}  // namespace qel

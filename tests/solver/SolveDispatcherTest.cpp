@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
+#include "core/CompileDriver.h"
+#include "core/CompileState.h"
+#include "core/ErrorState.h"
+#include "core/ModelStore.h"
+#include "core/RunState.h"
+#include "core/Settings.h"
+#include "core/ShellServices.h"
+#include "core/StartupInit.h"
+#include "core/StatementCompiler.h"
+#include "core/VariableTable.h"
+#include "shell/MainWindowState.h"
+#include "solver/BlockSolver.h"
+#include "solver/BuiltinMathHandlers.h"
+#include "solver/SolveDispatcher.h"
+#include "solver/SolverHookup.h"
+#include "solver/StructuralAnalysis.h"
+#include "support/QelTest.h"
+#include "windows/EquationTextBuffer.h"
+
+namespace qel {
+namespace {
+
+// The windows the dispatcher reaches.
+class RecordingMainWindow : public MainWindowServices {
+public:
+    void CloseFormattedWindow() override { ++formattedClosed; }
+    void ShowDebugWindow(int32_t mode, int32_t module) override {
+        debugShown.emplace_back(mode, module);
+        debugOpen = true;
+    }
+    bool DebugWindowOpen() override { return debugOpen; }
+    void BringDebugWindowToFront() override { ++debugFronted; }
+
+    int formattedClosed = 0;
+    std::vector<std::pair<int32_t, int32_t>> debugShown;
+    bool debugOpen = false;
+    int debugFronted = 0;
+};
+
+// What the hooks were asked to do; the hooks are plain functions, so they write here.
+struct THookLog {
+    std::vector<int32_t> prepareCalls;
+    bool prepareResult = true;
+    int dialogCalls = 0;
+    int32_t dialogAnswer = platform::mrOK;
+    int runCalls = 0;
+    int lookupSaves = 0;
+    std::vector<int32_t> exportRuns;
+    std::vector<uint8_t> arraysShown;
+};
+THookLog hookLog;
+
+void InstallRecordingHooks() {
+    SolveDispatchHooks.PrepareMinMax = [](int32_t tableMode) {
+        hookLog.prepareCalls.push_back(tableMode);
+        return hookLog.prepareResult;
+    };
+    SolveDispatchHooks.MinMaxDialog = [] {
+        ++hookLog.dialogCalls;
+        return hookLog.dialogAnswer;
+    };
+    // The optimiser leaves every equation solved.
+    SolveDispatchHooks.RunMinMax = [] {
+        ++hookLog.runCalls;
+        for (TEquationRecord* e = MainModule->FirstEquation; e; e = e->Next) e->Residual = 0;
+    };
+    SolveDispatchHooks.LookupSavePending = [] { return true; };
+    SolveDispatchHooks.SaveLookupTableFile = [] { ++hookLog.lookupSaves; };
+    SolveDispatchHooks.ExportPending = [] { return true; };
+    SolveDispatchHooks.WriteExportFiles = [](int32_t run) { hookLog.exportRuns.push_back(run); };
+    SolveDispatchHooks.MakeArraysTable = [](uint8_t show) { hookLog.arraysShown.push_back(show); };
+}
+
+class SolveDispatcherTest : public test::QelTest {
+protected:
+    void SetUp() override {
+        QelTest::SetUp();
+        platform_.programFolder = test::ProgramDataFolder();
+        ResetCompileDriver();
+        ResetStatementState();
+        ResetSolveDispatcher();
+        ASSERT_TRUE(CreateMainWindowState());
+        InstallBuiltinMathHandlers();
+        InstallSolverHooks();
+        hookLog = THookLog{};
+        InstallRecordingHooks();
+        LookupFileName = "results.lkt";
+        InstallEquationWindowServices(&editor_);
+        InstallMainWindowServices(&window_);
+    }
+    void TearDown() override {
+        DisposeEquationChain(ReusableEquations);
+        DestroyMainWindowState();
+        ResetCompileDriver();
+        ResetSolveDispatcher();
+        LookupFileName.clear();
+        InstallEquationWindowServices(nullptr);
+        InstallMainWindowServices(nullptr);
+        QelTest::TearDown();
+    }
+
+    // The Solve command: compile, and the dispatch that follows a compile.
+    void Solve(const std::string& text) {
+        editor_.SetText(text);
+        ClearErrorState();
+        CheckOnly = 0;
+        CompileEquations(0, 1);
+    }
+    TVariableRecord* Var(const std::string& name) {
+        const int32_t index = FindVariable(name);
+        return index > 0 ? MainModule->Variables[static_cast<std::size_t>(index)] : nullptr;
+    }
+    Extended ValueOf(const std::string& name) {
+        TVariableRecord* v = Var(name);
+        return v ? v->Value : BlankValue;
+    }
+
+    EquationTextBuffer editor_;
+    RecordingMainWindow window_;
+};
+
+TEST_F(SolveDispatcherTest, SolvesModelsByBlocksAndSingleUnknowns) {
+    struct Case {
+        const char* text;
+        std::vector<std::pair<const char*, long double>> values;
+    };
+    const Case cases[] = {
+        {"x + y = 10\r\nx - y = 2", {{"x", 6}, {"y", 4}}},
+        {"x^2 + y^2 = 25\r\n(x - 6)^2 + y^2 = 16", {{"x", 3.75L}, {"y", 3.3071891388307382L}}},
+        {"a = 3\r\nb = a^2 + 1\r\nc*c = b + 6\r\nd = (c - 1.5)^2 / 2.5\r\ne^3 + e = 4*d",
+         {{"a", 3}, {"b", 10}, {"c", 4}, {"d", 2.5L}, {"e", 2}}},
+    };
+    for (const Case& c : cases) {
+        Solve(c.text);
+        EXPECT_EQ(ErrorCode, 0) << c.text << ": " << LoadMessageText(ErrorCode);
+        EXPECT_EQ(SolutionAvailable, 1) << c.text;
+        EXPECT_EQ(DegreesOfFreedom, 0) << c.text;
+        for (const auto& [name, expected] : c.values) EXPECT_NEAR(ValueOf(name), expected, 1E-6L) << c.text << " " << name;
+        EXPECT_TRUE(platform_.shownBoxes.empty()) << c.text;
+    }
+}
+
+TEST_F(SolveDispatcherTest, OneMoreVariableThanEquationsAsksAboutTheDebugWindow) {
+    struct Case {
+        int32_t answer;
+        bool debugWindow;
+        bool codeKept;
+    };
+    const Case cases[] = {{platform::mrNo, false, false}, {platform::mrYes, true, true}};
+    for (const Case& c : cases) {
+        platform_.shownBoxes.clear();
+        platform_.answers = {c.answer};
+        window_ = RecordingMainWindow{};
+        hookLog.arraysShown.clear();
+        ResidualsAvailable = 0;
+        Solve("x + y = 10");
+
+        EXPECT_EQ(ErrorCode, 0);
+        ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+        const std::string& box = platform_.shownBoxes[0].text;
+        EXPECT_EQ(box.rfind("There is one equation and 2 variables.  The problem", 0), 0u) << box;
+        EXPECT_EQ(box.substr(box.size() - LoadMessageText(47).size()), LoadMessageText(47)) << box;
+        EXPECT_EQ(platform_.shownBoxes[0].buttons, platform::MessageButtons::YesNo);
+        EXPECT_EQ(window_.formattedClosed, 1);
+        EXPECT_EQ(MainModule->FirstEquation != nullptr, c.codeKept);
+        EXPECT_EQ(ResidualsAvailable, c.debugWindow ? 1 : 0);
+        if (c.debugWindow) {
+            EXPECT_EQ(window_.debugShown, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
+            EXPECT_GT(MainModule->BlockCount, 0);
+            EXPECT_EQ(window_.debugFronted, 1);
+        } else {
+            EXPECT_TRUE(window_.debugShown.empty());
+        }
+        // The counts differ: no Arrays table.
+        EXPECT_TRUE(hookLog.arraysShown.empty());
+    }
+}
+
+TEST_F(SolveDispatcherTest, AnUnattendedRunReturnsTheSummaryAsItsError) {
+    struct Case {
+        const char* text;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"x + y = 10", "There is one equation and 2 variables.  The problem is underspecified"},
+        {"x + y = 10\r\nx - y = 2\r\n2*x + y = 14", "There are 3 equations and 2 variables.  The problem is overspecified"},
+    };
+    AutomationRun = 1;
+    for (const Case& c : cases) {
+        Solve(c.text);
+        EXPECT_EQ(ErrorCode, ErrComposedText) << c.text;
+        EXPECT_EQ(MessageText.rfind(c.summary, 0), 0u) << MessageText;
+    }
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+    EXPECT_TRUE(window_.debugShown.empty());
+}
+
+TEST_F(SolveDispatcherTest, EverythingComputedDirectlyNeedsNoStructuralAnalysis) {
+    Solve("x = 2\r\ny = x*3\r\nz^2 + 1 = y + 4");
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_NEAR(ValueOf("y"), 6, 1E-12L);
+    EXPECT_NEAR(ValueOf("z"), 3, 1E-6L);
+    EXPECT_EQ(SolutionAvailable, 1);
+    EXPECT_EQ(ValuesComputed, 1);
+    EXPECT_EQ(MainModule->BlockCount, 0);
+    EXPECT_EQ(hookLog.lookupSaves, 1);
+    EXPECT_EQ(hookLog.exportRuns, std::vector<int32_t>{0});
+    EXPECT_EQ(hookLog.arraysShown, std::vector<uint8_t>{1});
+}
+
+TEST_F(SolveDispatcherTest, AFailedSolveSelectsTheEquationAndWritesNoFiles) {
+    Solve("y = -4\r\nx = y^0.5 + 2");
+    ASSERT_GT(ErrorCode, 0);
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_EQ(platform_.shownBoxes[0].text, LoadMessageText(ErrorCode));
+    EXPECT_EQ(editor_.centredLine, 2);
+    EXPECT_EQ(editor_.SelectedText(), "x = y^0.5 + 2");
+    EXPECT_EQ(hookLog.lookupSaves, 0);
+    EXPECT_TRUE(hookLog.exportRuns.empty());
+    // The Arrays table is still rebuilt, but not brought up.
+    EXPECT_EQ(hookLog.arraysShown, std::vector<uint8_t>{0});
+}
+
+TEST_F(SolveDispatcherTest, MinMaxModeEntersTheOptimiserThroughItsHooks) {
+    struct Case {
+        const char* name;
+        const char* text;
+        bool prepares;
+        uint8_t distributable;
+        int32_t answer;
+        int dialogs;
+        int runs;
+        std::vector<uint8_t> arrays;
+        uint8_t solutionAvailable;
+    };
+    const Case cases[] = {
+        {"one degree of freedom", "x + y = 10", true, 0, platform::mrOK, 1, 1, {1}, 1},
+        // The set-up rejects a model without a degree of freedom; it is asked all the same.
+        {"no degree of freedom", "x = 2\r\ny = x + 1", false, 0, platform::mrOK, 0, 0, {}, 1},
+        {"dialog cancelled", "x + y = 10", true, 0, platform::mrCancel, 1, 0, {}, 0},
+        {"distributable program", "x + y = 10", true, 1, platform::mrCancel, 0, 1, {1}, 1},
+        {"equal counts", "x = 2\r\ny = x + 1", true, 0, platform::mrOK, 1, 1, {}, 1},
+    };
+    MinMaxMode = 1;
+    for (const Case& c : cases) {
+        hookLog = THookLog{};
+        hookLog.prepareResult = c.prepares;
+        hookLog.dialogAnswer = c.answer;
+        Distributable = c.distributable;
+        Solve(c.text);
+        EXPECT_EQ(ErrorCode, 0) << c.name;
+        EXPECT_EQ(hookLog.prepareCalls, std::vector<int32_t>{0}) << c.name;
+        EXPECT_EQ(hookLog.dialogCalls, c.dialogs) << c.name;
+        EXPECT_EQ(hookLog.runCalls, c.runs) << c.name;
+        EXPECT_EQ(hookLog.arraysShown, c.arrays) << c.name;
+        EXPECT_EQ(SolutionAvailable, c.solutionAvailable) << c.name;
+        EXPECT_TRUE(platform_.shownBoxes.empty()) << c.name;
+    }
+}
+
+// A block that Newton needs many steps for, with one step allowed per round.
+constexpr const char* kSlowBlock = "x^2 + y^2 = 1E6\r\nx - y = 0";
+
+TEST_F(SolveDispatcherTest, ContinuingTwiceAndThenCancellingEndsSilentlyWith58) {
+    StopCriteria.MaxIterations = 1;
+    platform_.answers = {platform::mrOK, platform::mrOK, platform::mrCancel};
+    Solve(kSlowBlock);
+    EXPECT_EQ(ErrorCode, ErrCancelled);
+    ASSERT_EQ(platform_.shownBoxes.size(), 3u);
+    for (const auto& box : platform_.shownBoxes) {
+        EXPECT_EQ(box.text, LoadMessageText(ErrNotConverged));
+        EXPECT_EQ(box.buttons, platform::MessageButtons::OKCancel);
+    }
+    // Continuing made the values reached the new guesses.
+    EXPECT_NE(Var("x")->Guess, 1);
+    EXPECT_EQ(Var("x")->Guess, Var("y")->Guess);
+}
+
+TEST_F(SolveDispatcherTest, AnUnattendedRunIsNotAskedToContinue) {
+    StopCriteria.MaxIterations = 1;
+    AutomationRun = 1;
+    Solve(kSlowBlock);
+    EXPECT_EQ(ErrorCode, ErrNotConverged);
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+}
+
+TEST_F(SolveDispatcherTest, AnEquationLeftOutsideTheToleranceIsAskedAboutOrKeptAsTheError) {
+    struct Case {
+        uint8_t automation;
+        int32_t answer;
+        int32_t error;
+        size_t boxes;
+        std::vector<std::pair<int32_t, int32_t>> debug;
+    };
+    const Case cases[] = {
+        {0, platform::mrNo, 0, 1, {}},
+        {0, platform::mrYes, 0, 1, {{1, 0}}},
+        // Nobody to ask: the message stands as the error of the run.
+        {1, platform::mrYes, ErrConstrained, 0, {}},
+    };
+    for (const Case& c : cases) {
+        platform_.shownBoxes.clear();
+        platform_.answers = {c.answer};
+        window_ = RecordingMainWindow{};
+        AutomationRun = c.automation;
+        // Converged by the change of the unknown long before the residual is this small.
+        StopCriteria.MaxRelResidual = 1E-30L;
+        StopCriteria.MaxVarChange = 1E-3L;
+        Solve("x^3 = 2");
+        EXPECT_EQ(ErrorCode, c.error);
+        ASSERT_EQ(platform_.shownBoxes.size(), c.boxes);
+        if (c.boxes) {
+            EXPECT_EQ(platform_.shownBoxes[0].text, LoadMessageText(ErrConstrained));
+        }
+        EXPECT_EQ(window_.debugShown, c.debug);
+    }
+}
+
+TEST_F(SolveDispatcherTest, UncertaintyModeWithEqualCountsSolvesNothing) {
+    UncertaintyMode = 1;
+    Solve("x + y = 10\r\nx - y = 2");
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(ValueOf("x"), BlankValue);
+    EXPECT_EQ(ValueOf("y"), BlankValue);
+    EXPECT_EQ(SolutionAvailable, 0);
+    EXPECT_EQ(ValuesComputed, 0);
+    EXPECT_TRUE(hookLog.arraysShown.empty());
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+}
+
+}  // namespace
+}  // namespace qel

@@ -1,0 +1,148 @@
+// The solver driver: `qelsolve [--exact] FILE` solves the equations of a text file the
+// way the Solve command does, as an unattended run, and prints the results as the
+// Solution window copies them, one variable a line. With --exact every value is
+// printed with 17 significant digits. An error prints its message on standard error
+// and ends with status 1.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include "core/CompileDriver.h"
+#include "core/DisplayNames.h"
+#include "core/ErrorState.h"
+#include "core/ModelStore.h"
+#include "core/NumberFormat.h"
+#include "core/RunState.h"
+#include "core/Settings.h"
+#include "core/ShellServices.h"
+#include "core/StringPool.h"
+#include "platform/HeadlessPlatform.h"
+#include "shell/MainWindowState.h"
+#include "solver/BuiltinMathHandlers.h"
+#include "solver/SolveDispatcher.h"
+#include "solver/SolverHookup.h"
+#include "windows/EquationTextBuffer.h"
+
+namespace {
+
+using namespace qel;
+
+// Boxes are not expected during an unattended run; any that comes is printed and
+// gets the answer that goes no further (No, Cancel).
+class UnattendedPlatform : public platform::HeadlessPlatform {
+public:
+    int32_t ShowMessageBox(const platform::MessageBoxRequest& request) override {
+        std::fprintf(stderr, "%s\n", request.text.c_str());
+        switch (request.buttons) {
+            case platform::MessageButtons::OK: return platform::mrOK;
+            case platform::MessageButtons::OKCancel: return platform::mrCancel;
+            default: return platform::mrNo;
+        }
+    }
+};
+
+void PrintUsage() { std::fputs("usage: qelsolve [--exact] FILE\n", stderr); }
+
+// The text of the error as its message box would show it.
+std::string ErrorText(int32_t code) {
+    const int32_t id = code < 0 ? -code : code;
+    std::string text = (id == ErrComposedText || id == 900) ? MessageText : LoadMessageText(id);
+    if (CompilingDiagramInput && id != ErrComposedText) text = CutCopy(MessageText + ".  " + text);
+    return text;
+}
+
+std::string ValueText(const TVariableRecord& v, bool exact) {
+    if (v.IsString) return GetPooledString(static_cast<int32_t>(std::lround(static_cast<double>(v.Value))));
+    if (exact) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.17Lg", static_cast<long double>(v.Value));
+        return buffer;
+    }
+    return FormatNumber(v.Value, v.Format);
+}
+
+// One line per shown variable of the main program, in the order of its used list:
+// the display name and "=" (31 characters at most), the value and, when the variable
+// has units, a blank and the units in brackets (30 characters at most).
+void PrintSolution(bool exact) {
+    TModuleRecord* m = MainModule;
+    const int32_t count = std::min<int32_t>(m->NumUsed, static_cast<int32_t>(m->UsedList.size()) - 1);
+    for (int32_t i = 1; i <= count; ++i) {
+        const int16_t index = m->UsedList[static_cast<std::size_t>(i)];
+        if (index < 1 || static_cast<std::size_t>(index) >= m->Variables.size()) continue;
+        const TVariableRecord* v = m->Variables[static_cast<std::size_t>(index)];
+        if (!v) continue;
+        const int32_t code = v->Listed < 0 ? -v->Listed : v->Listed;
+        if (code % 10 == 0) continue;  // hidden
+        if (Preferences.UseArraysWindow && v->ArrayIndex != ArrayIndexUnknown) continue;
+        std::string name;
+        FormatModuleVariableName(v->Name, name);
+        std::string line = CutCopy(name + "=", 31) + ValueText(*v, exact);
+        if (!v->Units.empty() && !v->IsString) line += " " + CutCopy("[" + v->Units + "]", 30);
+        std::printf("%s\n", CutCopy(line).c_str());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool exact = false;
+    const char* file = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--exact") == 0) {
+            exact = true;
+        } else if (!file && argv[i][0] != '-') {
+            file = argv[i];
+        } else {
+            PrintUsage();
+            return 2;
+        }
+    }
+    if (!file) {
+        PrintUsage();
+        return 2;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "qelsolve: cannot open %s\n", file);
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+
+    UnattendedPlatform unattended;
+    platform::Install(unattended.AsServices());
+    AutomationRun = 1;
+    if (!CreateMainWindowState()) return 1;  // the message has been printed
+    InstallBuiltinMathHandlers();
+    InstallSolverHooks();
+
+    EquationTextBuffer editor;
+    InstallEquationWindowServices(&editor);
+    editor.SetText(text.str());
+
+    ClearErrorState();
+    CheckOnly = 0;
+    QuietCheck = 0;
+    MinMaxMode = 0;
+    UncertaintyMode = 0;
+    UncertaintyTableMode = 0;
+    SolveTableOptions.UseDiagramInput = 1;
+    CompileEquations(0, 1);
+
+    int status = 0;
+    if (ErrorCode > 0) {
+        std::fprintf(stderr, "%s\n", ErrorText(ErrorCode).c_str());
+        status = 1;
+    } else {
+        if (ErrorCode < 0) std::fprintf(stderr, "%s\n", ErrorText(ErrorCode).c_str());
+        PrintSolution(exact);
+    }
+    std::fflush(stdout);
+    InstallEquationWindowServices(nullptr);
+    DestroyMainWindowState();
+    return status;
+}
