@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 #include "core/Types.h"
 
@@ -156,13 +157,31 @@ struct TRoutineRecord {
     TCallRecord* CallRecord = nullptr;
 };
 
-// One integral of a module (filled by the integral code).
+// One integration variable of a module: who integrates along it, its limits and
+// steps while it is stepped, and the Integral table fed from it. Filled by the
+// integral code and the integration-variable loops.
 struct TIntegralEntry {
-    int32_t IntegrandVar = 0;
-    int32_t VariableVar = 0;
-    Extended Lower = BlankValue;
-    Extended Upper = BlankValue;
-    Extended Step = BlankValue;
+    union {
+        int32_t Variable = 0;       // index of the integration variable
+        int32_t VariableVar;        // the same field under its earlier name
+    };
+    int32_t FirstBlock = 32766;     // blocks that depend on the variable (32766, 0: none)
+    int32_t LastBlock = 0;
+    uint8_t VariableStep = 0;       // 1: Step follows StepFraction at every pass
+    uint8_t Redo = 0;               // 1: the step just completed is to be taken again, smaller
+    Extended Current = 0;           // the variable's value during the integration
+    Extended StepStart = 0;
+    Extended Step = 0;
+    Extended Lower = 0;
+    Extended Upper = 0;
+    Extended StepFraction = 0;      // of Upper - Lower; -999 when a reference gives its own step
+    int32_t NumColumns = 0;         // Integral table: listed columns
+    std::vector<int16_t> Columns;   // [0] the integration variable, [1..NumColumns] the listed ones
+    Extended OutputStep = 0;        // increment of the variable between Integral-table rows
+    int32_t OutputRow = 0;          // current Integral-table row
+    uint8_t TablePrepared = 0;      // 1 once the Integral table was sized for this integration
+    uint8_t InModule = 0;           // 1: the variable belongs to a MODULE
+    int32_t CallCount = 0;          // INTEGRAL references along the variable
 };
 
 // The main program or one MODULE. The first 133 bytes of its stored form have
@@ -196,6 +215,11 @@ struct TModuleRecord {
     std::array<int16_t, 201> OutputVars{};      // 1..200
     std::vector<TVariableRecord*> Variables;    // 1-based: entry 0 unused, 10,001 slots
     std::vector<int16_t> NameHash;              // 0..12000
+    // Upper-case name -> its NameHash slot. The hash keys only on a name's first and
+    // last characters, so names such as X1..X9000 form one long probe run; this index
+    // answers lookups without walking it. Every variable entered in NameHash is
+    // entered here too (the variable table does both).
+    std::unordered_map<std::string, int32_t> NameSlotIndex;
     int16_t NumUsed = 0;
     std::vector<int16_t> UsedList;              // 0..10000
     int16_t NumSolve = 0;

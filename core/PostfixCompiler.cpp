@@ -109,8 +109,11 @@ bool CheckNameSubscript(std::string& text, int32_t& bracket, TNameOperand& name)
         SetError(result);
         return false;
     }
-    if (inRoutine && static_cast<std::size_t>(bracket) < text.size() &&
-        text[static_cast<std::size_t>(bracket)] == ListSeparator) {
+    // A run-time subscript of two dimensions inside a routine ends at its own "]";
+    // a separator after that "]" belongs to the enclosing call and must stay.
+    if (inRoutine && name.RuntimeSubscript && bracket >= 1 &&
+        static_cast<std::size_t>(bracket) <= text.size() &&
+        text[static_cast<std::size_t>(bracket) - 1] == ListSeparator) {
         const std::size_t close = text.find(']', static_cast<std::size_t>(bracket));
         bracket = close == std::string::npos ? static_cast<int32_t>(text.size()) : static_cast<int32_t>(close) + 1;
     }

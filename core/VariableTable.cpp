@@ -95,26 +95,58 @@ int32_t NameHashStart(const std::string& upperName) {
     return std::abs(h % NameHashSlots) + 1;
 }
 
-int32_t FindNameSlot(const std::string& upperName) {
-    TModuleRecord* m = CurrentModule;
-    if (!m) return 0;
-    EnsureTables(*m);
-    const std::string key = CutCopy(upperName, MaxNameLength);
+namespace {
+
+// The probe as the table defines it: from the name's start slot to the slot holding
+// the name, or to the first empty slot (the first deleted one passed is reused).
+int32_t ProbeNameSlot(TModuleRecord& m, const std::string& key) {
     int32_t slot = NameHashStart(key);
     int32_t firstDeleted = 0;
     // At most one full turn: a table whose free slots were all used up by renames
     // still ends the probe, at the first deleted slot.
     for (int32_t step = 0; step < NameHashSlots; ++step) {
-        const int16_t entry = m->NameHash[slot];
+        const int16_t entry = m.NameHash[slot];
         if (entry == 0) return firstDeleted ? firstDeleted : slot;
         if (entry < 0) {
             if (!firstDeleted) firstDeleted = slot;
-        } else if (const TVariableRecord* v = VariableAt(*m, entry); v && v->UpperName == key) {
+        } else if (const TVariableRecord* v = VariableAt(m, entry); v && v->UpperName == key) {
+            m.NameSlotIndex[key] = slot;
             return slot;
         }
         slot = slot % NameHashSlots + 1;
     }
     return firstDeleted;
+}
+
+// The slot a name that is not in the table would take: the same answer as the probe,
+// found without comparing names.
+int32_t FreeNameSlot(const TModuleRecord& m, const std::string& key) {
+    int32_t slot = NameHashStart(key);
+    for (int32_t step = 0; step < NameHashSlots; ++step) {
+        if (m.NameHash[slot] <= 0) return slot;
+        slot = slot % NameHashSlots + 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int32_t FindNameSlot(const std::string& upperName) {
+    TModuleRecord* m = CurrentModule;
+    if (!m) return 0;
+    EnsureTables(*m);
+    const std::string key = CutCopy(upperName, MaxNameLength);
+    auto it = m->NameSlotIndex.find(key);
+    if (it == m->NameSlotIndex.end()) return FreeNameSlot(*m, key);
+    const int32_t slot = it->second;
+    if (slot >= 1 && slot <= NameHashSlots) {
+        const int16_t entry = m->NameHash[slot];
+        if (const TVariableRecord* v = entry > 0 ? VariableAt(*m, entry) : nullptr; v && v->UpperName == key)
+            return slot;
+    }
+    // The table changed behind the index (it was cleared): walk it as defined.
+    m->NameSlotIndex.erase(it);
+    return ProbeNameSlot(*m, key);
 }
 
 int32_t FindVariable(const std::string& name) {
@@ -192,7 +224,10 @@ int32_t AddVariable(const std::string& name) {
 
     const int32_t slot = FindNameSlot(v->UpperName);
     if (!v->IsString && !v->Name.empty() && v->Name.back() == ']') CopyArrayUnits(v->Name);
-    if (slot > 0) m->NameHash[slot] = static_cast<int16_t>(index);
+    if (slot > 0) {
+        m->NameHash[slot] = static_cast<int16_t>(index);
+        m->NameSlotIndex[v->UpperName] = slot;
+    }
 
     v->InRow = 0;
     v->BlockNumber = 0;
@@ -361,13 +396,19 @@ void RenameVariable(int32_t index, const std::string& newName) {
     if (!v) return;
     EnsureTables(*m);
     const int32_t oldSlot = FindNameSlot(v->UpperName);
-    if (oldSlot > 0 && m->NameHash[oldSlot] == index) m->NameHash[oldSlot] = DeletedNameSlot;
+    if (oldSlot > 0 && m->NameHash[oldSlot] == index) {
+        m->NameHash[oldSlot] = DeletedNameSlot;
+        m->NameSlotIndex.erase(v->UpperName);
+    }
     v->Name = CutCopy(newName, MaxNameLength);
     v->UpperName = NameToUpper(v->Name);
     v->IsString = IsStringName(v->Name) ? 1 : 0;
     const int32_t slot = FindNameSlot(v->UpperName);
     // Another variable that already holds the name keeps its entry.
-    if (slot > 0 && m->NameHash[slot] <= 0) m->NameHash[slot] = static_cast<int16_t>(index);
+    if (slot > 0 && m->NameHash[slot] <= 0) {
+        m->NameHash[slot] = static_cast<int16_t>(index);
+        m->NameSlotIndex[v->UpperName] = slot;
+    }
 }
 
 void AdjustNameCase(const std::string& typed, const std::string& stored, int32_t textPos, int32_t kind) {

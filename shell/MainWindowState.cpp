@@ -1,6 +1,7 @@
 #include "shell/MainWindowState.h"
 
 #include <fstream>
+#include "core/BuiltinCalls.h"
 #include "core/BuiltinFunctions.h"
 #include "core/ErrorState.h"
 #include "core/ModelStore.h"
@@ -35,6 +36,7 @@ bool CreateMainWindowState() {
     ProgramDir = platform::Location().ProgramFolder();
     ReadDirectoryList();
     // The evaluator's function families and the solver behind the compile driver.
+    InstallCompilerCallHandlers();
     InstallBuiltinMathHandlers();
     InstallSolverHooks();
     std::string libraryFolder = DirectoryList[1].empty() ? std::string() : platform::ResolveFileName(DirectoryList[1]);

@@ -1,0 +1,145 @@
+// Runs the solver driver as a user would and checks what it prints and how it ends.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include "core/ErrorState.h"
+#include "core/MessageTable.h"
+#include "support/QelTest.h"
+
+namespace qel {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Program() { return test::ProgramDataFolder() + "/qelsolve"; }
+
+std::string Examples() {
+    const char* d = std::getenv("QEL_EXAMPLES");
+    return d ? d : "examples";
+}
+
+class QelsolveTest : public ::testing::Test {
+protected:
+    void SetUp() override { folder_ = test::MakeTempFolder(); }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+
+    TRun Run(const std::string& arguments) {
+        const std::string out = folder_ + "/out.txt", err = folder_ + "/err.txt";
+        // timeout: a model that never converges must still end. The messages are
+        // compared in English.
+        const std::string command = "env -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 timeout 120 '" + Program() + "' " +
+                                    arguments + " >'" + out + "' 2>'" + err + "'";
+        const int raw = std::system(command.c_str());
+        TRun run;
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = ReadWhole(out);
+        run.err = ReadWhole(err);
+        return run;
+    }
+    TRun RunModel(const std::string& text, const std::string& options = "") {
+        const std::string path = folder_ + "/model.txt";
+        std::ofstream(path, std::ios::binary) << text;
+        return Run(options + " '" + path + "'");
+    }
+
+    std::string folder_;
+};
+
+TEST_F(QelsolveTest, PrintsTheExamplesAsTheSolutionWindowCopiesThem) {
+    struct Case {
+        const char* file;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"linear-pair.txt", "x=6\ny=4\n"},
+        {"nonlinear-block.txt", "x=3.75\ny=3.307\n"},
+        {"single-unknown-chain.txt", "a=3\nb=10\nc=4\nd=2.5\ne=2\n"},
+    };
+    for (const Case& c : cases) {
+        TRun run = Run("'" + Examples() + "/" + c.file + "'");
+        EXPECT_EQ(run.status, 0) << c.file << ": " << run.err;
+        EXPECT_EQ(run.out, c.output) << c.file;
+        EXPECT_EQ(run.err, "") << c.file;
+    }
+}
+
+TEST_F(QelsolveTest, UnitsFollowTheValueInBracketsAndTheOrderIsByName) {
+    // LF and CR LF line ends alike; units from the comment after an equation.
+    TRun run = RunModel("L = 2.5 \"[m]\"\nv = 3 {[m/s]}\r\nQ = A*v\nA = L^2\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "A=6.25\nL=2.5 [m]\nQ=18.75\nv=3 [m/s]\n");
+}
+
+TEST_F(QelsolveTest, ExactPrintsSeventeenSignificantDigits) {
+    TRun run = Run("--exact '" + Examples() + "/nonlinear-block.txt'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::size_t at = run.out.find("y=");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    const std::string value = run.out.substr(at + 2, run.out.find('\n', at) - at - 2);
+    int digits = 0;
+    for (char ch : value) digits += ch >= '0' && ch <= '9';
+    EXPECT_EQ(digits, 17) << value;
+    // Converged to the relative residual tolerance around sqrt(10.9375).
+    EXPECT_NEAR(std::stold(value), 3.3071891388307382L, 1E-6L);
+}
+
+TEST_F(QelsolveTest, FailingModelsPrintTheirMessageAndEndWithStatus1) {
+    struct Case {
+        const char* what;
+        const char* text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"division by zero", "y = 0\nx = 1/y\n", FindMessage(318)},
+        {"negative base to a fractional power", "y = -4\nx = y^0.5\n", FindMessage(5)},
+        {"logarithm of a negative number", "y = -1\nx = ln(y)\n", FindMessage(6)},
+        {"square root of a negative number", "x = sqrt(y)\ny = -4\n", FindMessage(8)},
+        {"exponential beyond the number range", "x = exp(y)\ny = 20000\n", FindMessage(323)},
+        {"overflow", "y = 1E3000\nx = y*y\n", FindMessage(319)},
+        {"singular block", "x + y = 10\n2*x + 2*y = 20\n", FindMessage(55)},
+        {"more equations than variables", "x + y = 10\nx - y = 2\n2*x + y = 14\n",
+         "There are 3 equations and 2 variables.  The problem is overspecified and cannot be solved."},
+        {"more variables than equations", "x + y = 10\n",
+         "There is one equation and 2 variables.  The problem is underspecified and cannot be solved."},
+        {"block that never converges", "x^2 + y^2 = -1\nx - y = 0\n", FindMessage(57)},
+        {"single unknown that never converges", "x^2 = -1\n", FindMessage(23)},
+        {"variable set twice", "x = 2\nx = 3\n", "The value of variable x has been previously defined."},
+        {"syntax error", "x = \n", FindMessage(3)},
+    };
+    for (const Case& c : cases) {
+        TRun run = RunModel(c.text);
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_EQ(run.err, c.message + "\n") << c.what;
+        EXPECT_EQ(run.out, "") << c.what;
+    }
+}
+
+TEST_F(QelsolveTest, AMissingFileOrNoFileIsAUsageError) {
+    EXPECT_EQ(Run("").status, 2);
+    TRun run = Run("'" + folder_ + "/absent.txt'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("cannot open"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace qel
