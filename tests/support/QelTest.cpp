@@ -52,12 +52,12 @@ std::string MakeTempFolder() {
 
 std::string TestDataFolder() {
     const char* d = std::getenv("QEL_TEST_DATA");
-    return d ? d : "tests/data";
+    return d && *d ? d : QEL_TEST_DATA_DIR;
 }
 
 std::string ProgramDataFolder() {
     const char* d = std::getenv("QEL_PROGRAM_DIR");
-    return d ? d : ".";
+    return d && *d ? d : QEL_PROGRAM_DATA_DIR;
 }
 
 }  // namespace qel::test

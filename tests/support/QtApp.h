@@ -5,6 +5,8 @@
 namespace qel::test {
 
 inline QApplication& EnsureQApplication() {
+    // Widget tests never need a display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "qel-tests";
     static char* argv[] = {name, nullptr};

@@ -32,7 +32,7 @@ std::string Program() { return test::ProgramDataFolder() + "/qelsolve"; }
 
 std::string Examples() {
     const char* d = std::getenv("QEL_EXAMPLES");
-    return d ? d : "examples";
+    return d && *d ? d : QEL_EXAMPLES_DIR;
 }
 
 class QelsolveTest : public ::testing::Test {
