@@ -66,6 +66,8 @@ struct TPendingWarning {
 // State of one run of CompileEquations.
 struct TCompileRun {
     TLineReader reader;
+    // ClearCompiledCode calls before this compile: a later one means the code is gone.
+    uint32_t clearingsAtStart = CompiledCodeClearings;
     bool remainderPending = false;
     bool remainderFromDiagram = false;
     TTextPiece remainder;
@@ -605,7 +607,9 @@ void HandleInclude(TCompileRun& run, TTextPiece statement) {
     if (name.empty() || !platform::FileExists(path)) {
         SetMessageParam(1, CutCopy(name, 120));
         std::optional<std::string> chosen;
-        if (ShowMessageDialog(LoadMessageText(kBrowseForFile), mkWarningYesNo, true) == platform::mrYes &&
+        // Nobody can browse for the file in an unattended or quiet run.
+        const bool canAsk = !AutomationRun && !QuietCheck;
+        if (canAsk && ShowMessageDialog(LoadMessageText(kBrowseForFile), mkWarningYesNo, true) == platform::mrYes &&
             CompileHooks.BrowseForFile)
             chosen = CompileHooks.BrowseForFile(name, IncludeFilterIndex(UpperExtension(name)));
         if (!chosen || chosen->empty()) {
@@ -861,7 +865,9 @@ void FinishCompile(TCompileRun& run, uint8_t showSummary, uint8_t setupIntegralT
         }
     }
     // 9. A compile that stopped early never counts as the compiled model.
-    if (ErrorCode <= 0 && !AbortRequested) {
+    // The Debug question answered No clears the compiled code: nothing is compiled then.
+    const bool codeCleared = CompiledCodeClearings != run.clearingsAtStart;
+    if (ErrorCode <= 0 && !AbortRequested && !codeCleared) {
         EquationsCompiled = 1;
     } else {
         SolutionAvailable = 0;

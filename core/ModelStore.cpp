@@ -423,7 +423,10 @@ void DisposeLookupFiles(bool recompileUsers) {
     }
 }
 
+uint32_t CompiledCodeClearings = 0;
+
 void ClearCompiledCode() {
+    ++CompiledCodeClearings;
     DisposeRoutines();
     for (int k = 1; k <= 10; ++k) {
         SteamStateCache[k] = BlankValue;

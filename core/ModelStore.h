@@ -67,6 +67,8 @@ void RecycleCommentList();
 void DisposeLookupFiles(bool recompileUsers);
 void ResetModel();
 void ClearCompiledCode();
+// How often ClearCompiledCode has run: a compile that sees it change knows its code is gone.
+extern uint32_t CompiledCodeClearings;
 
 // Frees everything the model store holds, the main program included (tests, exit).
 void DestroyModelStore();

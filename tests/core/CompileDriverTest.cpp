@@ -377,6 +377,21 @@ TEST_F(CompileDriverTest, AMissingIncludeFileStopsTheCompileUnlessItIsLocated) {
     EXPECT_EQ(compiled_[2].start, 48);  // positions follow the longer name
 }
 
+TEST_F(CompileDriverTest, AnUnattendedRunDoesNotAskToBrowseForAMissingInclude) {
+    UseRecordingCompiler();
+    bool browsed = false;
+    CompileHooks.BrowseForFile = [&](const std::string&, int32_t) -> std::optional<std::string> {
+        browsed = true;
+        return std::nullopt;
+    };
+    AutomationRun = 1;
+    Compile("a=1\r\n$INCLUDE gone.txt\r\nc=3");
+    EXPECT_EQ(ErrorCode, 374);
+    EXPECT_EQ(EquationsCompiled, 0);
+    EXPECT_FALSE(browsed);
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+}
+
 TEST_F(CompileDriverTest, IncludeOfADocumentIsRefused) {
     UseRecordingCompiler();
     WriteFile("model.qel", "x");

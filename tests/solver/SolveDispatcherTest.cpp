@@ -167,6 +167,8 @@ TEST_F(SolveDispatcherTest, OneMoreVariableThanEquationsAsksAboutTheDebugWindow)
         EXPECT_EQ(platform_.shownBoxes[0].buttons, platform::MessageButtons::YesNo);
         EXPECT_EQ(window_.formattedClosed, 1);
         EXPECT_EQ(MainModule->FirstEquation != nullptr, c.codeKept);
+        // Cleared code is no compiled model: the next command compiles again.
+        EXPECT_EQ(EquationsCompiled, c.codeKept ? 1 : 0);
         EXPECT_EQ(ResidualsAvailable, c.debugWindow ? 1 : 0);
         if (c.debugWindow) {
             EXPECT_EQ(window_.debugShown, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
