@@ -221,7 +221,7 @@ void StripBlanks(std::string& text) {
         }
         bool mayGo = isDelimiter(text[n - 1]);
         // A GOTO of a routine keeps the blanks of its label for the GOTO compiler.
-        if (!mayGo && CurrentRoutine > 0 && BeginsWithIgnoringCase(text, "GOTO")) break;
+        if (!mayGo && CurrentRoutine > 0 && BeginsWithIgnoringCase(text, "GOTO ")) break;
         if (!mayGo) mayGo = n + 1 == text.size() || isDelimiter(text[n + 1]);
         const bool inLiteral = BetweenQuotes(text, n);
         if (inLiteral) {

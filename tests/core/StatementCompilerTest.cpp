@@ -387,9 +387,9 @@ TEST_F(StatementCompilerTest, NestedRepeatsCloseInnermostFirst) {
 
 TEST_F(StatementCompilerTest, RepeatAndUntilAreWholeWords) {
     OpenFunction("F", {"x"});
-    CompileAll({"REPEATS := REPEATS0 + 1", "UNTILX := 2", "repeat_n := 3"});
+    CompileAll({"REPEATS := REPEATS0 + 1", "UNTILX := 2", "repeat_n := 3", "GOTOX := 5"});
     const auto chain = Statements();
-    ASSERT_EQ(chain.size(), 3u);
+    ASSERT_EQ(chain.size(), 4u);
     for (const TEquationRecord* e : chain) {
         EXPECT_EQ(e->Label, 0) << e->Text;
         ASSERT_GE(e->Tokens.size(), 2u);
@@ -397,6 +397,7 @@ TEST_F(StatementCompilerTest, RepeatAndUntilAreWholeWords) {
     }
     EXPECT_EQ(chain[0]->Tokens[1], Local("REPEATS"));
     EXPECT_EQ(chain[1]->Tokens[1], Local("UNTILX"));
+    EXPECT_EQ(chain[3]->Tokens[1], Local("GOTOX"));
     EXPECT_EQ(RepeatCounter, 0);
 }
 
