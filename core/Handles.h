@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace qel {
 
@@ -52,6 +53,23 @@ template <class T>
 void FreeRecord(T*& record) {
     delete record;
     record = nullptr;
+}
+
+// Sizes a work array to size value-initialised elements; false (after
+// ReportOutOfMemory) when memory runs out.
+template <class T>
+bool AllocateArray(std::vector<T>& array, std::size_t size) {
+    if (TakeSimulatedAllocationFailure()) {
+        ReportOutOfMemory();
+        return false;
+    }
+    try {
+        array.assign(size, T{});
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace qel

@@ -18,21 +18,7 @@ namespace {
 // Every array of one solve is sized by the block, not by the model: a chain of
 // thousands of one-row blocks solves each block in time of its own size. Arrays are
 // indexed by position - first.
-template <class T>
-bool AllocateSolveArray(std::vector<T>& array, std::size_t size) {
-    if (TakeSimulatedAllocationFailure()) {
-        ReportOutOfMemory();
-        return false;
-    }
-    try {
-        array.assign(size, T{});
-    } catch (const std::bad_alloc&) {
-        ReportOutOfMemory();
-        return false;
-    }
-    return true;
-}
-
+//
 // The elimination order: RowStep[row] is the step at which the row was pivot row,
 // StepRow[step] that row; the same for columns. 0 = not pivoted.
 struct TOrderArrays {
@@ -235,15 +221,15 @@ void BlockFactorization::ScalePivotRows() {
 
 void BlockFactorization::Run() {
     const int32_t size = last_ - first_ + 1;
-    if (!AllocateSolveArray(scatter_, size)) return;
+    if (!AllocateArray(scatter_, size)) return;
     SortIncidenceLists();
     for (int32_t c = first_; c <= last_; ++c) m_->ColumnFlags[c] = 0;
-    if (!AllocateSolveArray(columnLength_, size)) return;
+    if (!AllocateArray(columnLength_, size)) return;
     for (int32_t c = first_; c <= last_; ++c)
         for (int32_t h = m_->ColumnHeads[c]; h; h = E_[h].NextInColumn) ++columnLength_[c - first_];
 
-    if (!AllocateSolveArray(count_, size) || !AllocateSolveArray(next_, size) || !AllocateSolveArray(prev_, size) ||
-        !AllocateSolveArray(listed_, size) || !AllocateSolveArray(heads_, size + 1)) {
+    if (!AllocateArray(count_, size) || !AllocateArray(next_, size) || !AllocateArray(prev_, size) ||
+        !AllocateArray(listed_, size) || !AllocateArray(heads_, size + 1)) {
         // Memory is short: the progress dialog goes too, unless min/max owns it.
         if (!MinMaxMode) ReleaseProgressDialog();
         return;
@@ -313,8 +299,8 @@ void SolveLinearBlock(std::vector<Extended>& step) {
     }
     const int32_t size = last - first + 1;
     TOrderArrays order;
-    if (!AllocateSolveArray(order.RowStep, size) || !AllocateSolveArray(order.StepRow, size) ||
-        !AllocateSolveArray(order.ColumnStep, size) || !AllocateSolveArray(order.StepColumn, size))
+    if (!AllocateArray(order.RowStep, size) || !AllocateArray(order.StepRow, size) ||
+        !AllocateArray(order.ColumnStep, size) || !AllocateArray(order.StepColumn, size))
         return;
     PollEscapeKey();
 

@@ -21,22 +21,6 @@ std::unordered_map<const TModuleRecord*, std::vector<TIncidenceEntry>>& EntrySto
 
 constexpr std::size_t HeadSlots = MaxIncidencePositions + 1;  // positions 1..10000
 
-// A work array of the analysis; false with message 75 when it cannot be had.
-template <class T>
-bool AllocateWorkArray(std::vector<T>& array, std::size_t size) {
-    if (TakeSimulatedAllocationFailure()) {
-        ReportOutOfMemory();
-        return false;
-    }
-    try {
-        array.assign(size, T{});
-    } catch (const std::bad_alloc&) {
-        ReportOutOfMemory();
-        return false;
-    }
-    return true;
-}
-
 bool EnsureArraySizes(TModuleRecord* m) {
     try {
         if (m->RowHeads.size() < HeadSlots) m->RowHeads.resize(HeadSlots, 0);
@@ -199,7 +183,7 @@ bool AugmentMatching(TModuleRecord* m, std::vector<TIncidenceEntry>& E, std::vec
 bool MatchDiagonal(TModuleRecord* m, int32_t n, std::vector<int32_t>& rowOrder) {
     std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
     TMatchingState s;
-    if (!AllocateWorkArray(s.matched, n + 1) || !AllocateWorkArray(s.lookahead, n + 1)) return false;
+    if (!AllocateArray(s.matched, n + 1) || !AllocateArray(s.lookahead, n + 1)) return false;
     for (int32_t i = 1; i <= n; ++i) {
         rowOrder[i] = i;
         s.lookahead[i] = m->ColumnHeads[i];
@@ -222,8 +206,8 @@ bool FindBlocks(TModuleRecord* m, int32_t n, std::vector<int32_t>& output) {
     std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
     std::vector<int32_t> nodeStack, pathStack, bottoms, stackPos, nextEntry;
     std::vector<int8_t> state;  // 0 unvisited, 1 on the node stack, -1 done
-    if (!AllocateWorkArray(stackPos, n + 1) || !AllocateWorkArray(nextEntry, n + 1) ||
-        !AllocateWorkArray(state, n + 1))
+    if (!AllocateArray(stackPos, n + 1) || !AllocateArray(nextEntry, n + 1) ||
+        !AllocateArray(state, n + 1))
         return false;
     try {
         nodeStack.reserve(n);
@@ -512,7 +496,7 @@ void AnalyzeModuleStructure() {
     m->BlockEnds[0] = 0;
 
     std::vector<int32_t> rowOrder, output;
-    if (!AllocateWorkArray(rowOrder, n + 1) || !AllocateWorkArray(output, n)) return;
+    if (!AllocateArray(rowOrder, n + 1) || !AllocateArray(output, n)) return;
     if (!BuildIncidenceLists(m, n)) return;
     if (!MatchDiagonal(m, n, rowOrder)) return;
     if (!FindBlocks(m, n, output)) return;
