@@ -12,6 +12,7 @@
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
 #include "solver/BuiltinMathHandlers.h"
+#include "solver/Integrals.h"
 #include "solver/SolverHookup.h"
 
 namespace qel {
@@ -39,6 +40,7 @@ bool CreateMainWindowState() {
     InstallCompilerCallHandlers();
     InstallBuiltinMathHandlers();
     InstallSolverHooks();
+    InstallIntegralHandlers();
     std::string libraryFolder = DirectoryList[1].empty() ? std::string() : platform::ResolveFileName(DirectoryList[1]);
     return InitializeProgramState(libraryFolder);
 }

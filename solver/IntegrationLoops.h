@@ -1,0 +1,28 @@
+// The integration-variable loops of the block driver. When equations use INTEGRAL
+// with limits, the blocks are not solved once: each integration variable is stepped
+// from its lower to its upper limit, the blocks that depend on it are solved at every
+// point and the INTEGRAL references advance by one step. Variables whose blocks
+// overlap are nested, the later inside the earlier. At the output steps of the
+// Integral table the values of its columns are written as rows.
+#pragma once
+#include <cstdint>
+
+namespace qel {
+
+// A step too small to move the integration variable: the integration cannot go on.
+inline constexpr int32_t ErrIntegrationStepTooSmall = 436;
+// The last point counts as the upper limit when it is this fraction of a step from it.
+inline constexpr long double IntegrationEndTolerance = 0.01L;
+
+// The block driver's work for a module with integration variables (installed as the
+// block solver's IntegrationLoops): block ranges of the entries, nesting, the
+// stepping, and the blocks after the last integration solved once.
+void RunIntegrationLoops();
+// Steps entry k (1-based) of CurrentModule through its range, solving the blocks
+// from..its last block at each point, with the later entries whose blocks overlap
+// integrated inside it at every point.
+void IntegrateOverVariable(int32_t k, int32_t from);
+// The Integral-table rows due at entry k's current point (when the table shows it).
+void WriteIntegralTableRows(int32_t k);
+
+}  // namespace qel
