@@ -45,6 +45,7 @@ constexpr int32_t kModuleCountsDiffer = 251;
 constexpr int32_t kShowDebugQuestion = 47;
 constexpr int32_t kAlreadySpecified = 177;
 constexpr int32_t kBrowseForFile = 424;
+constexpr int32_t kIllegalName = 16;
 constexpr int32_t kNoMemoryForText = 405;
 // Nested equation libraries deeper than this are taken for a loop.
 constexpr int32_t kMaxLibraryNesting = 16;
@@ -175,9 +176,25 @@ void CallStatementCompiler(std::string& text, int32_t maxLen, int32_t start, int
 }
 
 // The steps after the statement left the separator and comment handling.
+// Bytes from 192 up are the compiler's own marks (unary minus, end mark, function
+// codes) in the texts it builds; typed by the user outside a string they would be read
+// as such a mark. No name may hold them either.
+bool HoldsCompilerMark(const std::string& statement) {
+    bool inString = false;
+    for (char ch : statement) {
+        if (ch == '\'') inString = !inString;
+        else if (!inString && static_cast<unsigned char>(ch) >= 192) return true;
+    }
+    return false;
+}
+
 void CompileOneStatement(TCompileRun& run, std::string& statement, int32_t maxLen) {
     if (CompilingWindowInUse) UpdateCompilingWindow(CompileLineNumber);
     if (ErrorCode != 0) return;
+    if (HoldsCompilerMark(statement)) {
+        SetError(kIllegalName);
+        return;
+    }
     bool handled = Offer(CompileHooks.Directive, statement);
     if (!handled && ErrorCode == 0) handled = Offer(CompileHooks.Procedure, statement);
     if (!handled && ErrorCode == 0) handled = Offer(CompileHooks.Function, statement);

@@ -392,6 +392,20 @@ TEST_F(CompileDriverTest, AnUnattendedRunDoesNotAskToBrowseForAMissingInclude) {
     EXPECT_TRUE(platform_.shownBoxes.empty());
 }
 
+TEST_F(CompileDriverTest, BytesThatAreCompilerMarksAreRefusedOutsideStrings) {
+    struct Case { std::string text; int32_t error; };
+    const Case cases[] = {
+        {"x=\xE9(2)", 16},          // would be read as a function code
+        {"x=2\xC0y", 16},           // would be read as a unary minus
+        {"s$='caf\xE9'", 0},        // inside a string it is just a character
+        {"x=2 {caf\xE9}", 0},       // comments are gone before
+    };
+    for (const auto& c : cases) {
+        Compile(c.text);
+        EXPECT_EQ(ErrorCode, c.error) << c.text;
+    }
+}
+
 TEST_F(CompileDriverTest, IncludeOfADocumentIsRefused) {
     UseRecordingCompiler();
     WriteFile("model.qel", "x");
