@@ -19,6 +19,7 @@
 #include "core/ShellServices.h"
 #include "core/StartupInit.h"
 #include "platform/HeadlessPlatform.h"
+#include "shell/MainWindowState.h"
 #include "windows/EquationTextBuffer.h"
 
 namespace {
@@ -35,7 +36,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     using namespace qel;
     headless.quiet = true;
     platform::Install(headless.AsServices());
-    if (!CreateMainModule() || !InitializeProgramState("")) {
+    // The program's own start-up, so every compiler hook (built-in calls, integrals) is in.
+    if (!CreateMainWindowState()) {
         std::fprintf(stderr, "compile_fuzzer: start-up failed (QEL.DFT beside the program?)\n");
         std::abort();
     }
