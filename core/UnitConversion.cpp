@@ -104,7 +104,7 @@ Extended ParseUnitTerm(std::string term, TDimensionVector& exponents) {
                     term.erase(pos, 1);
                     continue;
                 }
-                ErrorCode = ErrBadUnitSpecification;
+                ErrorCode = ErrBadUnitTerm;
                 SetMessageParam(1, asGiven);
                 break;
             }

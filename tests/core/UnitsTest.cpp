@@ -270,7 +270,7 @@ TEST_F(UnitListTest, MalformedExpressionsSetTheirErrors) {
         {"xyz", ErrUnknownUnit, "XYZ"},
         {"xyz-ft-abc", ErrUnknownUnit, "ABC"},  // the last unknown unit is named
         {"m/s/s", ErrTwoDivisions, nullptr},
-        {"2/s", ErrBadUnitSpecification, "2/s"},
+        {"2/s", ErrBadUnitTerm, "2/s"},
         {"m)", ErrBadParentheses, nullptr},
         {"((m))", ErrUnknownUnit, "(M))"},
     };
