@@ -25,6 +25,7 @@
 #include "solver/Residuals.h"
 #include "solver/SparseLinear.h"
 #include "solver/StructuralAnalysis.h"
+#include "support/HandBuiltModel.h"
 #include "support/QelTest.h"
 
 namespace qel {
@@ -45,12 +46,12 @@ struct DebugWindowRecorder : MainWindowServices {
     void ShowDebugWindow(int32_t mode, int32_t moduleIndex) override { shown.emplace_back(mode, moduleIndex); }
 };
 
-class BlockSolverTest : public test::QelTest {
+class BlockSolverTest : public test::QelTest, public test::HandBuiltModel {
 protected:
     void SetUp() override {
         QelTest::SetUp();
         ASSERT_NE(CreateMainModule(), nullptr);
-        m_ = MainModule;
+        UseMainModule();
         savedResidual_ = ResidualFunction;
         savedExp_ = OpcodeHandlers[kExp];
         OpcodeHandlers[kExp] = &RunExp;
@@ -71,52 +72,6 @@ protected:
         QelTest::TearDown();
     }
 
-    int32_t Unknown(const std::string& name, Extended guess = 1) {
-        const int32_t index = AddVariable(name);
-        RegisterVariableUse(index, name);
-        Var(index).Guess = guess;
-        names_[name] = index;
-        return index;
-    }
-    int32_t Fixed(const std::string& name, Extended value) {
-        const int32_t index = AddVariable(name);
-        Var(index).Value = value;
-        Var(index).SolvePos = -1;
-        names_[name] = index;
-        return index;
-    }
-    TVariableRecord& Var(int32_t index) { return *m_->Variables[index]; }
-    Extended Value(const std::string& name) { return Var(names_.at(name)).Value; }
-
-    // Postfix words: c<value> constant, @name variable, + - * / ^ = neg, #<n> raw word.
-    TEquationRecord* Eq(const std::string& words) {
-        auto* e = NewRecord<TEquationRecord>();
-        std::istringstream in(words);
-        std::string w;
-        while (in >> w) {
-            if (w == "+") e->Tokens.push_back(tkPlus);
-            else if (w == "-") e->Tokens.push_back(tkMinus);
-            else if (w == "*") e->Tokens.push_back(tkTimes);
-            else if (w == "/") e->Tokens.push_back(tkDivide);
-            else if (w == "^") e->Tokens.push_back(tkPower);
-            else if (w == "=") e->Tokens.push_back(tkEquals);
-            else if (w == "neg") e->Tokens.push_back(tkNegate);
-            else if (w[0] == '#') e->Tokens.push_back(std::stoi(w.substr(1)));
-            else if (w[0] == 'c') {
-                e->Constants.push_back(std::strtold(w.c_str() + 1, nullptr));
-                e->Tokens.push_back(tkConstant);
-            } else if (w[0] == '@') {
-                e->Tokens.push_back(tkVariable);
-                e->Tokens.push_back(names_.at(w.substr(1)));
-            } else {
-                ADD_FAILURE() << "unknown word " << w;
-            }
-        }
-        (tail_ ? tail_->Next : m_->FirstEquation) = e;
-        tail_ = e;
-        ++m_->NumEquations;
-        return e;
-    }
     // Residuals from a function of the test; it also sets the relative residual.
     void UseStandIn(std::function<Extended(TEquationRecord*)> f) {
         ResidualFunction = &CallStandIn;
@@ -136,11 +91,8 @@ protected:
         SolveEquationBlocks();
     }
 
-    TModuleRecord* m_ = nullptr;
-    TEquationRecord* tail_ = nullptr;
     TResidualFunction savedResidual_ = nullptr;
     TOpcodeHandler savedExp_ = nullptr;
-    std::unordered_map<std::string, int32_t> names_;
 };
 
 TEST_F(BlockSolverTest, LinearBlockConvergesAfterOneNewtonStep) {
@@ -197,9 +149,7 @@ TEST_F(BlockSolverTest, SatisfiedBlockStillTakesOneStepAndSmallChangesStopOnlyFr
         FreeIncidenceLists();
         DestroyModelStore();
         ASSERT_NE(CreateMainModule(), nullptr);
-        m_ = MainModule;
-        tail_ = nullptr;
-        names_.clear();
+        UseMainModule();
         const int32_t x = Unknown("x", c.guess);
         Eq("@x c0 =");
         UseStandIn([&](TEquationRecord*) { return c.residual(Var(x).Value); });
@@ -289,9 +239,7 @@ TEST_F(BlockSolverTest, SingularBlockGetsOneRandomRestartThen55StandsEvenPastThe
         FreeIncidenceLists();
         DestroyModelStore();
         ASSERT_NE(CreateMainModule(), nullptr);
-        m_ = MainModule;
-        tail_ = nullptr;
-        names_.clear();
+        UseMainModule();
     }
 }
 

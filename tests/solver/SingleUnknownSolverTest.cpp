@@ -20,6 +20,7 @@
 #include "core/VariableTable.h"
 #include "solver/Residuals.h"
 #include "solver/SingleUnknownSolver.h"
+#include "support/HandBuiltModel.h"
 #include "support/QelTest.h"
 
 namespace qel {
@@ -30,7 +31,7 @@ namespace {
 std::function<Extended(TEquationRecord*)> StandIn;
 Extended CallStandIn(TEquationRecord* e, int32_t) { return StandIn(e); }
 
-class SingleUnknownSolverTest : public test::QelTest {
+class SingleUnknownSolverTest : public test::QelTest, public test::HandBuiltModel {
 protected:
     void SetUp() override {
         QelTest::SetUp();
@@ -49,62 +50,8 @@ public:  // the model builders are used by the cases' lambdas too
     // An empty main program.
     void Fresh() {
         ASSERT_NE(CreateMainModule(), nullptr);
-        m_ = MainModule;
-        tail_ = nullptr;
-        names_.clear();
+        UseMainModule();
         ClearErrorState();
-    }
-    int32_t Unknown(const std::string& name, Extended guess = 1) {
-        const int32_t index = AddVariable(name);
-        names_[name] = index;
-        RegisterVariableUse(index, name);
-        Var(index).Guess = guess;
-        return index;
-    }
-    int32_t Fixed(const std::string& name, Extended value) {
-        const int32_t index = AddVariable(name);
-        names_[name] = index;
-        Var(index).Value = value;
-        Var(index).SolvePos = -1;
-        return index;
-    }
-    TVariableRecord& Var(int32_t index) { return *m_->Variables[index]; }
-    TVariableRecord& Var(const std::string& name) { return Var(names_.at(name)); }
-
-    // Postfix words: c<value> constant, @name variable, + - * / ^ = neg, run
-    // (TABLERUN#), #<n> any raw word.
-    TEquationRecord* Eq(const std::string& words, const std::string& text = {}) {
-        auto* e = NewRecord<TEquationRecord>();
-        e->Text = text;
-        std::istringstream in(words);
-        std::string w;
-        while (in >> w) {
-            if (w == "+") e->Tokens.push_back(tkPlus);
-            else if (w == "-") e->Tokens.push_back(tkMinus);
-            else if (w == "*") e->Tokens.push_back(tkTimes);
-            else if (w == "/") e->Tokens.push_back(tkDivide);
-            else if (w == "^") e->Tokens.push_back(tkPower);
-            else if (w == "=") e->Tokens.push_back(tkEquals);
-            else if (w == "neg") e->Tokens.push_back(tkNegate);
-            else if (w == "run") e->Tokens.push_back(tkTableRun);
-            else if (w[0] == '#') e->Tokens.push_back(std::stoi(w.substr(1)));
-            else if (w[0] == 'c') {
-                e->Constants.push_back(std::strtold(w.c_str() + 1, nullptr));
-                e->Tokens.push_back(tkConstant);
-            } else if (w[0] == '@') {
-                const auto found = names_.find(w.substr(1));
-                const int32_t index = found == names_.end() ? 0 : found->second;
-                EXPECT_GT(index, 0) << w;
-                e->Tokens.push_back(tkVariable);
-                e->Tokens.push_back(index);
-            } else {
-                ADD_FAILURE() << "unknown word " << w;
-            }
-        }
-        (tail_ ? tail_->Next : m_->FirstEquation) = e;
-        tail_ = e;
-        ++m_->NumEquations;
-        return e;
     }
     // Records the values the unknown takes at each evaluation.
     void TraceLinear(int32_t index, Extended root, std::vector<Extended>& trace) {
@@ -116,10 +63,7 @@ public:  // the model builders are used by the cases' lambdas too
         };
     }
 
-    TModuleRecord* m_ = nullptr;
-    TEquationRecord* tail_ = nullptr;
     TResidualFunction savedResidual_ = nullptr;
-    std::unordered_map<std::string, int32_t> names_;
 };
 
 TEST_F(SingleUnknownSolverTest, SolvesEquationsOfOneUnknownAndFixesTheirVariables) {
