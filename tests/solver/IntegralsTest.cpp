@@ -32,6 +32,7 @@
 #include "solver/SolveDispatcher.h"
 #include "solver/StructuralAnalysis.h"
 #include "support/QelTest.h"
+#include "support/SolvedTextTest.h"
 #include "windows/EquationTextBuffer.h"
 
 namespace qel {
@@ -739,48 +740,21 @@ TEST_F(IntegralsTest, IntegralTableRowsInterpolateAtTheOutputSteps) {
 // ---------------------------------------------------------------------------
 // Models compiled from their text and solved as the Solve command does
 
-class IntegralSolveTest : public test::QelTest {
+class IntegralSolveTest : public test::SolvedTextTest {
 protected:
     void SetUp() override {
-        QelTest::SetUp();
-        platform_.programFolder = test::ProgramDataFolder();
         savedHandlers_ = OpcodeHandlers;
-        ResetCompileDriver();
-        ResetStatementState();
-        ResetSolveDispatcher();
-        ASSERT_TRUE(CreateMainWindowState());
-        InstallIntegralHandlers();
+        SolvedTextTest::SetUp();
         IntegrationSettings = TIntegrationSettings{};
         AutomationRun = 1;  // errors stay in ErrorCode, no boxes
-        InstallEquationWindowServices(&editor_);
     }
     void TearDown() override {
-        DisposeEquationChain(ReusableEquations);
-        DestroyMainWindowState();
-        ResetCompileDriver();
-        ResetSolveDispatcher();
-        InstallEquationWindowServices(nullptr);
+        SolvedTextTest::TearDown();
         OpcodeHandlers = savedHandlers_;
         IntegrationLoops = nullptr;
         IntegrationSettings = TIntegrationSettings{};
-        QelTest::TearDown();
-    }
-    void Solve(const std::string& text) {
-        editor_.SetText(text);
-        ClearErrorState();
-        CheckOnly = 0;
-        CompileEquations(0, 1);
-    }
-    TVariableRecord* Var(const std::string& name) {
-        const int32_t index = FindVariable(name);
-        return index > 0 ? MainModule->Variables[static_cast<std::size_t>(index)] : nullptr;
-    }
-    Extended ValueOf(const std::string& name) {
-        TVariableRecord* v = Var(name);
-        return v ? v->Value : BlankValue;
     }
 
-    EquationTextBuffer editor_;
     std::array<TOpcodeHandler, 256> savedHandlers_{};
 };
 

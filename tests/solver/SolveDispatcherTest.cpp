@@ -19,6 +19,7 @@
 #include "solver/SolverHookup.h"
 #include "solver/StructuralAnalysis.h"
 #include "support/QelTest.h"
+#include "support/SolvedTextTest.h"
 #include "windows/EquationTextBuffer.h"
 
 namespace qel {
@@ -75,51 +76,21 @@ void InstallRecordingHooks() {
     SolveDispatchHooks.MakeArraysTable = [](uint8_t show) { hookLog.arraysShown.push_back(show); };
 }
 
-class SolveDispatcherTest : public test::QelTest {
+class SolveDispatcherTest : public test::SolvedTextTest {
 protected:
     void SetUp() override {
-        QelTest::SetUp();
-        platform_.programFolder = test::ProgramDataFolder();
-        ResetCompileDriver();
-        ResetStatementState();
-        ResetSolveDispatcher();
-        ASSERT_TRUE(CreateMainWindowState());
-        InstallBuiltinMathHandlers();
-        InstallSolverHooks();
+        SolvedTextTest::SetUp();
         hookLog = THookLog{};
         InstallRecordingHooks();
         LookupFileName = "results.lkt";
-        InstallEquationWindowServices(&editor_);
         InstallMainWindowServices(&window_);
     }
     void TearDown() override {
-        DisposeEquationChain(ReusableEquations);
-        DestroyMainWindowState();
-        ResetCompileDriver();
-        ResetSolveDispatcher();
+        SolvedTextTest::TearDown();
         LookupFileName.clear();
-        InstallEquationWindowServices(nullptr);
         InstallMainWindowServices(nullptr);
-        QelTest::TearDown();
     }
 
-    // The Solve command: compile, and the dispatch that follows a compile.
-    void Solve(const std::string& text) {
-        editor_.SetText(text);
-        ClearErrorState();
-        CheckOnly = 0;
-        CompileEquations(0, 1);
-    }
-    TVariableRecord* Var(const std::string& name) {
-        const int32_t index = FindVariable(name);
-        return index > 0 ? MainModule->Variables[static_cast<std::size_t>(index)] : nullptr;
-    }
-    Extended ValueOf(const std::string& name) {
-        TVariableRecord* v = Var(name);
-        return v ? v->Value : BlankValue;
-    }
-
-    EquationTextBuffer editor_;
     RecordingMainWindow window_;
 };
 

@@ -1,0 +1,59 @@
+// Base fixture for models compiled from their text and solved as the Solve command
+// does: the program started from its data files, the Equations text in a plain buffer.
+#pragma once
+#include <string>
+#include "core/CompileDriver.h"
+#include "core/CompileState.h"
+#include "core/ErrorState.h"
+#include "core/ModelStore.h"
+#include "core/RunState.h"
+#include "core/ShellServices.h"
+#include "core/StatementCompiler.h"
+#include "core/VariableTable.h"
+#include "shell/MainWindowState.h"
+#include "solver/SolveDispatcher.h"
+#include "support/QelTest.h"
+#include "windows/EquationTextBuffer.h"
+
+namespace qel::test {
+
+class SolvedTextTest : public QelTest {
+protected:
+    void SetUp() override {
+        QelTest::SetUp();
+        platform_.programFolder = ProgramDataFolder();
+        ResetCompileDriver();
+        ResetStatementState();
+        ResetSolveDispatcher();
+        ASSERT_TRUE(CreateMainWindowState());
+        InstallEquationWindowServices(&editor_);
+    }
+    void TearDown() override {
+        DisposeEquationChain(ReusableEquations);
+        DestroyMainWindowState();
+        ResetCompileDriver();
+        ResetSolveDispatcher();
+        InstallEquationWindowServices(nullptr);
+        QelTest::TearDown();
+    }
+
+    // The Solve command: compile, and the dispatch that follows a compile.
+    void Solve(const std::string& text) {
+        editor_.SetText(text);
+        ClearErrorState();
+        CheckOnly = 0;
+        CompileEquations(0, 1);
+    }
+    TVariableRecord* Var(const std::string& name) {
+        const int32_t index = FindVariable(name);
+        return index > 0 ? MainModule->Variables[static_cast<std::size_t>(index)] : nullptr;
+    }
+    Extended ValueOf(const std::string& name) {
+        TVariableRecord* v = Var(name);
+        return v ? v->Value : BlankValue;
+    }
+
+    EquationTextBuffer editor_;
+};
+
+}  // namespace qel::test
