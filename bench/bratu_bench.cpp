@@ -23,10 +23,8 @@
 #include "core/VariableTable.h"
 #include "platform/HeadlessPlatform.h"
 #include "shell/MainWindowState.h"
-#include "solver/BuiltinMathHandlers.h"
 #include "solver/Interpreter.h"
 #include "solver/Residuals.h"
-#include "solver/SolverHookup.h"
 #include "windows/EquationTextBuffer.h"
 
 namespace {
@@ -132,8 +130,6 @@ int main() {
         std::fprintf(stderr, "bratu_bench: start-up failed (QEL.DFT beside the program?)\n");
         return 1;
     }
-    InstallBuiltinMathHandlers();
-    InstallSolverHooks();
     ResidualFunction = CountingResidual;
     EquationTextBuffer editor;
     InstallEquationWindowServices(&editor);

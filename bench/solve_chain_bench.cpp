@@ -125,7 +125,6 @@ int main() {
         std::fprintf(stderr, "solve_chain_bench: start-up failed (QEL.DFT beside the program?)\n");
         return 1;
     }
-    InstallBuiltinMathHandlers();
     ResidualFunction = CountingResidual;
     EquationTextBuffer editor;
     InstallEquationWindowServices(&editor);

@@ -77,8 +77,6 @@ constexpr int32_t kMaxIntegrationVariables = 6;
 constexpr char kSpliceChar = '\xC2';
 constexpr char kExpansionEndChar = '\xC5';
 
-bool IsDelimiter(char c) { return DelimiterString.find(c) != std::string::npos; }
-
 std::string LowerAscii(std::string text) {
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

@@ -152,14 +152,6 @@ char FirstLetter(const std::string& upperName) {
 
 }  // namespace
 
-std::string UpperCaseAscii(const std::string& text) {
-    std::string upper = text;
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper;
-}
-
 void BuildBuiltinFunctionTable() {
     BuiltinIndex.fill(0);
     BuiltinIndex[0] = 1;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include "core/TextCase.h"
 #include "core/Types.h"
 
 namespace qel {
@@ -38,9 +39,6 @@ extern std::array<uint8_t, 27> BuiltinIndex;
 extern std::array<TBuiltinFunction*, PropertyFunctionCount + 1> PropertyFunctions;
 // Entries 1..14: "SI", "EN", ... "R"; entry 0 unused.
 extern std::array<std::string, UnitSystemKeywordCount + 1> UnitSystemKeywords;
-
-// ASCII upper-casing, as every name comparison of the tables uses it.
-std::string UpperCaseAscii(const std::string& text);
 
 // Fills BuiltinFunctions, BuiltinIndex and UnitSystemKeywords.
 void BuildBuiltinFunctionTable();

@@ -55,6 +55,8 @@ extern std::string NameLetters;
 // separator ","; anything else is taken as the decimal comma, which moves the list
 // separator to ";" and the range separator to ":".
 void BuildCharacterSets(char decimalSeparator);
+// True for a character that ends a name (a member of DelimiterString).
+inline bool IsDelimiter(char c) { return DelimiterString.find(c) != std::string::npos; }
 
 // Everything above back to its value at program start (tests use it).
 void ResetCompileState();

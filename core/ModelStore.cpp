@@ -1,6 +1,7 @@
 // Creation, lookup and disposal of modules, routines and equation chains, and the
 // two resets of the compiled model.
 #include "core/ModelStore.h"
+#include "core/TextCase.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,12 +29,6 @@ constexpr int32_t ModuleCallKind = -20;
 constexpr int32_t CallItemBytes = 200;
 // Module indices are int16 in the records and in documents.
 constexpr std::size_t MaxModules = 32767;
-
-std::string UpperText(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 // The number of variable slots that may be read: NumVariables within the array.
 int32_t VariableCount(const TModuleRecord& m) {
@@ -158,7 +153,7 @@ TModuleRecord* CreateMainModule() {
     TModuleRecord* m = AllocateListedModule();
     if (!m) return nullptr;
     m->Name = CutCopy(LoadMessageText(MainProgramNameMessage), NameChars);
-    m->UpperName = UpperText(m->Name);
+    m->UpperName = UpperCaseAscii(m->Name);
     m->NumInputs = 0;
     m->NumOutputs = 0;
     m->Index = 0;
@@ -202,7 +197,7 @@ TModuleRecord* NewModuleRecord() {
 }
 
 TModuleRecord* FindOrCreateModule(const std::string& name) {
-    const std::string key = UpperText(CutCopy(name, NameChars));
+    const std::string key = UpperCaseAscii(CutCopy(name, NameChars));
     for (std::size_t i = 1; i < ModuleList.size(); ++i) {
         TModuleRecord* m = ModuleList[i];
         if (!m || m->UpperName != key) continue;

@@ -1,4 +1,5 @@
 #include "core/Normaliser.h"
+#include "core/TextCase.h"
 
 #include <string_view>
 #include "core/CompileState.h"
@@ -26,10 +27,6 @@ constexpr int32_t kIfOutsideRoutine = 244;
 constexpr int32_t kStringOperation = 245;
 constexpr int32_t kStringAssignment = 246;
 constexpr int32_t kUnmatchedQuote = 343;
-
-bool IsDelimiter(char c) { return DelimiterString.find(c) != std::string::npos; }
-
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool IsOneOf(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
 

@@ -1,4 +1,5 @@
 #include "core/PostfixCompiler.h"
+#include "core/TextCase.h"
 
 #include <string_view>
 #include <vector>
@@ -54,10 +55,6 @@ int32_t CharCode(char c) {
     const int32_t code = static_cast<unsigned char>(c);
     return code >= kSpliceCode ? code : OperatorPosition(c);
 }
-
-bool IsDelimiter(char c) { return DelimiterString.find(c) != std::string::npos; }
-
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool EndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;

@@ -93,10 +93,6 @@ std::size_t FindOutsideQuotes(const std::string& text, const std::string& word, 
     return std::string::npos;
 }
 
-bool IsDelimiter(char c) {
-    return c == ' ' || (c != '\0' && DelimiterString.find(c) != std::string::npos);
-}
-
 // A keyword at the start of the upper-case line counts only as a whole word:
 // REPEATS or UNTILX are names, not REPEAT and UNTIL.
 bool StartsWithKeyword(const std::string& upper, const std::string& keyword) {

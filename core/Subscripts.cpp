@@ -35,8 +35,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsSign(char c) { return c == '-' || c == UnaryMinusChar; }
 bool IsArithmetic(char c) { return c == '+' || c == '*' || c == '/' || IsSign(c); }
-bool IsDelimiter(char c) { return DelimiterString.find(c) != std::string::npos; }
-
 // Where a name stands in the Equations window, for writing it back in its case;
 // the window search starts a little before it, so an estimate serves.
 int32_t WindowPosition(int32_t start) {

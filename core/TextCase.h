@@ -1,5 +1,6 @@
-// Case conversion of Windows-1252 text, the encoding of all model text. Used where
-// texts count as equal ignoring case (string values, searches).
+// Case conversion of Windows-1252 text, the encoding of all model text. The 1252
+// forms serve where texts count as equal ignoring case (string values, searches);
+// names, keywords and unit names are keyed by their ASCII capitals.
 #pragma once
 #include <string>
 
@@ -16,6 +17,13 @@ inline unsigned char UpperChar1252(unsigned char c) {
         case 0xFF: return 0x9F;  // y diaeresis
         default: return c;
     }
+}
+
+inline char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+inline std::string UpperCaseAscii(std::string text) {
+    for (char& c : text) c = AsciiUpper(c);
+    return text;
 }
 
 inline std::string UpperCaseText(const std::string& text) {

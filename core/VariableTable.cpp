@@ -1,4 +1,5 @@
 #include "core/VariableTable.h"
+#include "core/TextCase.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,7 +31,6 @@ int32_t SkipSubscripts(std::string& text, int32_t& position, uint8_t& nameSeen) 
     return ErrorCode;
 }
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string NameToLower(const std::string& name) {
@@ -77,11 +77,7 @@ TRoutineRecord* OpenRoutine() {
 
 TSubscriptChecker SubscriptChecker = nullptr;
 
-std::string NameToUpper(const std::string& name) {
-    std::string out = name;
-    std::transform(out.begin(), out.end(), out.begin(), AsciiUpper);
-    return out;
-}
+std::string NameToUpper(const std::string& name) { return UpperCaseAscii(name); }
 
 int32_t NameHashStart(const std::string& upperName) {
     std::string key = CutCopy(upperName, MaxNameLength);

@@ -21,9 +21,7 @@
 #include "core/StringPool.h"
 #include "platform/HeadlessPlatform.h"
 #include "shell/MainWindowState.h"
-#include "solver/BuiltinMathHandlers.h"
 #include "solver/SolveDispatcher.h"
-#include "solver/SolverHookup.h"
 #include "windows/EquationTextBuffer.h"
 
 namespace {
@@ -117,8 +115,6 @@ int main(int argc, char** argv) {
     platform::Install(unattended.AsServices());
     AutomationRun = 1;
     if (!CreateMainWindowState()) return 1;  // the message has been printed
-    InstallBuiltinMathHandlers();
-    InstallSolverHooks();
 
     EquationTextBuffer editor;
     InstallEquationWindowServices(&editor);
