@@ -21,11 +21,10 @@ std::string TrimTrailing(std::string s) {
     return s;
 }
 
-std::string TrimBoth(std::string s) {
-    s = TrimTrailing(std::move(s));
-    std::size_t i = 0;
-    while (i < s.size() && static_cast<unsigned char>(s[i]) <= ' ') ++i;
-    return s.substr(i);
+// Blanks and control characters off both ends, cut to maxLen.
+std::string Trimmed(std::string s, int32_t maxLen) {
+    TrimText(s, maxLen);
+    return s;
 }
 
 // Takes the text up to the next TAB; false when there is none.
@@ -65,7 +64,7 @@ bool ReadConstantLine(std::string line, TNamedConstant& c) {
     }
     c.Name = CutCopy(name, 30);
     c.Description = CutCopy(TrimTrailing(description), 255);
-    c.ValueText[0] = CutCopy(TrimBoth(siText), 30);
+    c.ValueText[0] = Trimmed(siText, 30);
     c.Units[0] = CutCopy(TrimTrailing(siUnits), 30);
     c.Units[1] = CutCopy(TrimTrailing(rest), 30);
     bool ok = false;
@@ -74,7 +73,7 @@ bool ReadConstantLine(std::string line, TNamedConstant& c) {
         FormatError(original);
         return false;
     }
-    std::string en = CutCopy(TrimBoth(enText), 30);
+    std::string en = Trimmed(enText, 30);
     if (!en.empty() && en[0] == '?') {
         // Computed from the SI value with the full-precision factor between the units.
         int32_t savedError = ErrorCode;
@@ -116,7 +115,7 @@ bool LoadConstantsFrom(const std::string& path) {
         CutText(line, 255);
         if (line.rfind("//", 0) == 0) continue;
         // A blank line (often the last one) is no constant and no error.
-        if (TrimBoth(line).empty()) continue;
+        if (Trimmed(line, 255).empty()) continue;
         TNamedConstant c;
         if (!ReadConstantLine(line, c)) break;
         NamedConstants.push_back(std::move(c));
