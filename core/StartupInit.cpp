@@ -36,8 +36,7 @@ namespace {
 
 // Only the decimal point and the comma are supported; any other separator becomes a
 // comma after one notice.
-char ChooseDecimalSeparator() {
-    char sep = platform::Locale().DecimalSeparator();
+char ChooseDecimalSeparator(char sep) {
     if (sep != '.' && sep != ',') {
         ShowMessageDialog(LoadMessageText(396), mkWarning, true);
         sep = ',';
@@ -64,7 +63,7 @@ bool InitializeProgramState(const std::string& libraryFolder) {
     MartinHouRecordCache.fill(nullptr);
     IdealGasRecordCache.fill(nullptr);
     // 6-8. The compiler's character sets, for "." or ",".
-    sep = ChooseDecimalSeparator();
+    sep = ChooseDecimalSeparator(sep);
     DecimalSeparator = sep;
     BuildCharacterSets(sep);
     // 9. The main program's record.
