@@ -5,12 +5,12 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include "core/CompileDriver.h"
-#include "core/ErrorState.h"
-#include "core/ModelStore.h"
-#include "core/RunState.h"
-#include "core/ShellServices.h"
-#include "core/StartupInit.h"
+#include "core/compiler/CompileDriver.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/ModelStore.h"
+#include "core/base/RunState.h"
+#include "core/base/ShellServices.h"
+#include "core/settings/StartupInit.h"
 #include "platform/HeadlessPlatform.h"
 #include "windows/EquationTextBuffer.h"
 

@@ -1,18 +1,18 @@
 #include "shell/MainWindowState.h"
 
 #include <fstream>
-#include "core/BuiltinCalls.h"
-#include "core/BuiltinFunctions.h"
-#include "core/ErrorState.h"
-#include "core/ModelStore.h"
-#include "core/Settings.h"
-#include "core/StartupInit.h"
-#include "core/Substances.h"
-#include "core/UnitTable.h"
+#include "core/compiler/BuiltinCalls.h"
+#include "core/functions/BuiltinFunctions.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/ModelStore.h"
+#include "core/settings/Settings.h"
+#include "core/settings/StartupInit.h"
+#include "core/functions/Substances.h"
+#include "core/units/UnitTable.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
-#include "solver/BuiltinMathHandlers.h"
-#include "solver/Integrals.h"
+#include "solver/builtins/BuiltinMathHandlers.h"
+#include "solver/integrals/Integrals.h"
 #include "solver/SolverHookup.h"
 
 namespace qel {

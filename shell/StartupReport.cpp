@@ -1,13 +1,13 @@
 #include "shell/StartupReport.h"
 
-#include "core/BuiltinFunctions.h"
-#include "core/DefaultsFile.h"
-#include "core/Settings.h"
-#include "core/StartupInit.h"
-#include "core/Substances.h"
-#include "core/UnitTable.h"
+#include "core/functions/BuiltinFunctions.h"
+#include "core/settings/DefaultsFile.h"
+#include "core/settings/Settings.h"
+#include "core/settings/StartupInit.h"
+#include "core/functions/Substances.h"
+#include "core/units/UnitTable.h"
 #include "shell/MainWindowState.h"
-#include "windows/NamedConstants.h"
+#include "core/units/NamedConstants.h"
 
 namespace qel {
 

@@ -3,7 +3,7 @@
 // can include it without pulling in the others.
 #pragma once
 #include <cstdint>
-#include "core/Types.h"
+#include "core/base/Types.h"
 
 namespace qel {
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <utility>
-#include "core/LocaleSettings.h"
-#include "core/ModelRecords.h"
-#include "core/ModelStore.h"
-#include "core/NumberFormat.h"
-#include "core/NumericHelpers.h"
-#include "core/RunState.h"
-#include "core/StartupInit.h"
-#include "core/TextNumbers.h"
+#include "core/base/LocaleSettings.h"
+#include "core/model/ModelRecords.h"
+#include "core/model/ModelStore.h"
+#include "core/text/NumberFormat.h"
+#include "core/base/NumericHelpers.h"
+#include "core/base/RunState.h"
+#include "core/settings/StartupInit.h"
+#include "core/text/TextNumbers.h"
 #include "platform/Platform.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/MinMaxSettings.h"

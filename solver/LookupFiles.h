@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "core/Types.h"
+#include "core/base/Types.h"
 
 namespace qel {
 

@@ -1,17 +1,17 @@
 #include "solver/SolveDispatcher.h"
 
 #include <cstddef>
-#include "core/ErrorState.h"
-#include "core/Guesses.h"
-#include "core/ModelStore.h"
-#include "core/RunState.h"
-#include "core/ShellServices.h"
-#include "core/StartupInit.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/Guesses.h"
+#include "core/model/ModelStore.h"
+#include "core/base/RunState.h"
+#include "core/base/ShellServices.h"
+#include "core/settings/StartupInit.h"
 #include "platform/Platform.h"
-#include "solver/BlockSolver.h"
+#include "solver/newton/BlockSolver.h"
 #include "solver/CalculationGlobals.h"
-#include "solver/SingleUnknownSolver.h"
-#include "solver/StructuralAnalysis.h"
+#include "solver/newton/SingleUnknownSolver.h"
+#include "solver/newton/StructuralAnalysis.h"
 
 namespace qel {
 

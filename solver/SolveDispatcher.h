@@ -6,7 +6,7 @@
 // by directives are written and the Arrays table is rebuilt.
 #pragma once
 #include <cstdint>
-#include "core/ModelRecords.h"
+#include "core/model/ModelRecords.h"
 
 namespace qel {
 

@@ -1,10 +1,10 @@
 #include "solver/SolverHookup.h"
 
 #include <cstdint>
-#include "core/CompileDriver.h"
-#include "core/CompileState.h"
-#include "core/ModelStore.h"
-#include "solver/SingleUnknownSolver.h"
+#include "core/compiler/CompileDriver.h"
+#include "core/compiler/CompileState.h"
+#include "core/model/ModelStore.h"
+#include "solver/newton/SingleUnknownSolver.h"
 #include "solver/SolveDispatcher.h"
 
 namespace qel {

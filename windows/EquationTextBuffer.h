@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "core/ShellServices.h"
+#include "core/base/ShellServices.h"
 
 namespace qel {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <array>
 #include <vector>
-#include "core/Types.h"
+#include "core/base/Types.h"
 
 namespace qel {
 

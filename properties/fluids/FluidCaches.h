@@ -2,7 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include "core/Types.h"
+#include "core/base/Types.h"
 
 namespace qel {
 

@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
-#include "core/BuiltinFunctions.h"
-#include "core/CompileState.h"
-#include "core/ErrorState.h"
-#include "core/LocaleSettings.h"
-#include "core/MessageTable.h"
-#include "core/ModelStore.h"
-#include "core/Settings.h"
-#include "core/StartupInit.h"
-#include "core/Substances.h"
-#include "core/UnitTable.h"
+#include "core/functions/BuiltinFunctions.h"
+#include "core/compiler/CompileState.h"
+#include "core/errors/ErrorState.h"
+#include "core/base/LocaleSettings.h"
+#include "core/errors/MessageTable.h"
+#include "core/model/ModelStore.h"
+#include "core/settings/Settings.h"
+#include "core/settings/StartupInit.h"
+#include "core/functions/Substances.h"
+#include "core/units/UnitTable.h"
 #include "shell/MainWindowState.h"
 #include "shell/StartupReport.h"
-#include "windows/NamedConstants.h"
+#include "core/units/NamedConstants.h"
 #include "support/QelTest.h"
 
 namespace qel {

@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string>
 #include <unordered_map>
-#include "core/EquationRecords.h"
-#include "core/Handles.h"
-#include "core/ModelStore.h"
-#include "core/VariableTable.h"
+#include "core/model/EquationRecords.h"
+#include "core/base/Handles.h"
+#include "core/model/ModelStore.h"
+#include "core/model/VariableTable.h"
 
 namespace qel::test {
 

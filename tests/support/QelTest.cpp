@@ -3,17 +3,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
-#include "core/DisplayNames.h"
-#include "core/ErrorState.h"
-#include "core/Handles.h"
-#include "core/NumberFormat.h"
-#include "core/StringPool.h"
-#include "core/LocaleSettings.h"
-#include "core/ModelStore.h"
-#include "core/NumericHelpers.h"
-#include "core/RunState.h"
-#include "core/Settings.h"
-#include "core/ShellServices.h"
+#include "core/text/DisplayNames.h"
+#include "core/errors/ErrorState.h"
+#include "core/base/Handles.h"
+#include "core/text/NumberFormat.h"
+#include "core/text/StringPool.h"
+#include "core/base/LocaleSettings.h"
+#include "core/model/ModelStore.h"
+#include "core/base/NumericHelpers.h"
+#include "core/base/RunState.h"
+#include "core/settings/Settings.h"
+#include "core/base/ShellServices.h"
 
 namespace qel::test {
 

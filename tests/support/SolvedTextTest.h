@@ -2,14 +2,14 @@
 // does: the program started from its data files, the Equations text in a plain buffer.
 #pragma once
 #include <string>
-#include "core/CompileDriver.h"
-#include "core/CompileState.h"
-#include "core/ErrorState.h"
-#include "core/ModelStore.h"
-#include "core/RunState.h"
-#include "core/ShellServices.h"
-#include "core/StatementCompiler.h"
-#include "core/VariableTable.h"
+#include "core/compiler/CompileDriver.h"
+#include "core/compiler/CompileState.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/ModelStore.h"
+#include "core/base/RunState.h"
+#include "core/base/ShellServices.h"
+#include "core/compiler/StatementCompiler.h"
+#include "core/model/VariableTable.h"
 #include "shell/MainWindowState.h"
 #include "solver/SolveDispatcher.h"
 #include "support/QelTest.h"

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <vector>
-#include "core/EquationRecords.h"
-#include "core/ModelStore.h"
-#include "core/StringPool.h"
-#include "windows/NamedConstants.h"
+#include "core/model/EquationRecords.h"
+#include "core/model/ModelStore.h"
+#include "core/text/StringPool.h"
+#include "core/units/NamedConstants.h"
 
 namespace qel::test {
 

@@ -2,7 +2,7 @@
 // codes in tables ("a b c 8 5 7").
 #pragma once
 #include <string>
-#include "core/ModelRecords.h"
+#include "core/model/ModelRecords.h"
 
 namespace qel::test {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include "core/ErrorState.h"
-#include "core/MessageTable.h"
+#include "core/errors/ErrorState.h"
+#include "core/errors/MessageTable.h"
 #include "support/QelTest.h"
 
 namespace qel {

@@ -5,11 +5,11 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <memory>
-#include "core/ErrorState.h"
-#include "core/ModelStore.h"
-#include "core/RunState.h"
-#include "core/StartupInit.h"
-#include "core/VariableTable.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/ModelStore.h"
+#include "core/base/RunState.h"
+#include "core/settings/StartupInit.h"
+#include "core/model/VariableTable.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/CalculationProgress.h"
 #include "solver/MinMaxSettings.h"

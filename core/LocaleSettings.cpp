@@ -1,7 +1,0 @@
-#include "core/LocaleSettings.h"
-
-namespace qel {
-
-char DecimalSeparator = '.';
-
-}  // namespace qel

@@ -1,0 +1,7 @@
+#include "core/base/LocaleSettings.h"
+
+namespace qel {
+
+char DecimalSeparator = '.';
+
+}  // namespace qel

@@ -1,0 +1,1197 @@
+#include "core/compiler/CompileDriver.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <exception>
+#include <new>
+#include "core/compiler/CompileState.h"
+#include "core/text/DisplayNames.h"
+#include "core/model/EquationRecords.h"
+#include "core/errors/ErrorState.h"
+#include "core/compiler/ExpansionQueue.h"
+#include "core/model/Guesses.h"
+#include "core/compiler/LineReader.h"
+#include "core/model/ModelStore.h"
+#include "core/compiler/Normaliser.h"
+#include "core/base/RunState.h"
+#include "core/settings/Settings.h"
+#include "core/base/ShellServices.h"
+#include "core/settings/StartupInit.h"
+#include "core/compiler/StatementCompiler.h"
+#include "core/text/StringPool.h"
+#include "core/text/TextNumbers.h"
+#include "core/model/VariableTable.h"
+#include "platform/FileNames.h"
+#include "platform/Platform.h"
+
+namespace qel {
+
+TCompileHooks CompileHooks;
+uint8_t CompilingWindowInUse = 0;
+uint8_t CheckingForNewTable = 0;
+
+namespace {
+
+CompilingWindowServices headlessCompiling;
+CompilingWindowServices* compilingWindow = &headlessCompiling;
+
+constexpr int32_t kFileNotFound = 374;
+constexpr int32_t kNotATextFile = 238;
+constexpr int32_t kDuplicateOpen = 222;
+constexpr int32_t kUnmatchedComment = 17;
+constexpr int32_t kLineTooLong = 42;
+constexpr int32_t kModuleCountsDiffer = 251;
+constexpr int32_t kShowDebugQuestion = 47;
+constexpr int32_t kAlreadySpecified = 177;
+constexpr int32_t kBrowseForFile = 424;
+constexpr int32_t kIllegalName = 16;
+constexpr int32_t kNoMemoryForText = 405;
+// Nested equation libraries deeper than this are taken for a loop.
+constexpr int32_t kMaxLibraryNesting = 16;
+
+// Libraries being compiled from $INCLUDE, outermost first: a library that includes
+// itself (directly or not) would recurse without end.
+std::vector<std::string> libraryIncludeStack;
+
+// The first warning of a compile (a negative ErrorCode): shown once after the last
+// line instead of ending the compile.
+struct TPendingWarning {
+    bool pending = false;
+    std::string text;
+    int32_t start = 0;
+    int32_t end = 0;
+    int32_t line = 0;
+};
+
+// State of one run of CompileEquations.
+struct TCompileRun {
+    TLineReader reader;
+    // ClearCompiledCode calls before this compile: a later one means the code is gone.
+    uint32_t clearingsAtStart = CompiledCodeClearings;
+    bool remainderPending = false;
+    bool remainderFromDiagram = false;
+    TTextPiece remainder;
+    int32_t remainderStart = 0;
+    int32_t remainderEnd = 0;
+    int32_t lastStatementStart = 0;
+    TPendingWarning warning;
+    // Editor state restored after a compile without error.
+    int32_t firstVisibleLine = 0;
+    int32_t selectionStart = 0;
+    int32_t selectionLength = 0;
+    int32_t horizontalScroll = 0;
+    int32_t verticalScroll = 0;
+};
+
+std::string UpperCopy(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string LeftTrimmed(const std::string& s) {
+    std::size_t i = 0;
+    while (i < s.size() && static_cast<unsigned char>(s[i]) <= 32) ++i;
+    return s.substr(i);
+}
+
+bool BeginsWithUpper(const std::string& text, const std::string& word) {
+    return UpperCopy(LeftTrimmed(text).substr(0, word.size())) == word;
+}
+
+// The upper-cased extension of a file name, its first four characters (".TXT").
+std::string UpperExtension(const std::string& name) {
+    std::size_t slash = name.find_last_of("/\\");
+    std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    return UpperCopy(name.substr(dot, 4));
+}
+
+int32_t IncludeFilterIndex(const std::string& upperExtension) {
+    if (upperExtension == ".LIB") return 2;
+    if (upperExtension == ".FDL") return 3;
+    if (upperExtension == ".DLF") return 4;
+    if (upperExtension == ".DLP") return 5;
+    if (upperExtension == ".VAR") return 6;
+    return 1;
+}
+
+void TakeWarning(TCompileRun& run) {
+    if (ErrorCode >= 0) return;
+    if (!run.warning.pending) {
+        run.warning.pending = true;
+        // Warnings carry their composed text (message 52 for a guess outside its limits).
+        run.warning.text = MessageText.empty() ? LoadMessageText(-ErrorCode) : MessageText;
+        run.warning.start = EquationTextStart;
+        run.warning.end = EquationTextEnd;
+        run.warning.line = CompileLineNumber;
+    }
+    ErrorCode = 0;
+}
+
+void ShowPendingWarning(TCompileRun& run) {
+    if (!run.warning.pending) return;
+    run.warning.pending = false;
+    if (!Preferences.ShowWarnings || AutomationRun || QuietCheck) return;
+    EquationWindowServices& editor = EquationWindow();
+    if (run.warning.line > 0 && editor.Exists()) {
+        editor.ReleaseUpdateLock();
+        editor.MakeEditorVisibleAndFocus();
+        editor.SelectAndCenter(run.warning.start, run.warning.end + 1, run.warning.line);
+    }
+    ShowMessageDialog(run.warning.text, mkInformation, false);
+}
+
+// An exception out of a handler becomes an error of the statement being compiled.
+void SetExceptionError(const char* what) {
+    ErrorCode = ErrComposedText;
+    std::string text = "An unexpected error occurred while this statement was compiled";
+    if (what && *what) text += std::string(": ") + what;
+    MessageText = CutCopy(text + ".");
+}
+
+// Runs body; an exception becomes an error in ErrorCode. True when one was caught.
+template <class F>
+bool Guarded(F&& body) {
+    try {
+        body();
+        return false;
+    } catch (const std::bad_alloc&) {
+        ErrorCode = ErrOutOfMemory;
+    } catch (const std::exception& e) {
+        SetExceptionError(e.what());
+    } catch (...) {
+        SetExceptionError(nullptr);
+    }
+    return true;
+}
+
+bool Offer(const TCompileHooks::StatementHandler& handler, std::string& statement) {
+    return handler && handler(statement);
+}
+
+void CallStatementCompiler(std::string& text, int32_t maxLen, int32_t start, int32_t line, int32_t end) {
+    if (CompileHooks.CompileStatement) CompileHooks.CompileStatement(text, maxLen, start, line, end);
+    else CompileStatement(text, maxLen, start, line, end);
+}
+
+// The steps after the statement left the separator and comment handling.
+// Bytes from 192 up are the compiler's own marks (unary minus, end mark, function
+// codes) in the texts it builds; typed by the user outside a string they would be read
+// as such a mark. No name may hold them either.
+bool HoldsCompilerMark(const std::string& statement) {
+    bool inString = false;
+    for (char ch : statement) {
+        if (ch == '\'') inString = !inString;
+        else if (!inString && static_cast<unsigned char>(ch) >= 192) return true;
+    }
+    return false;
+}
+
+void CompileOneStatement(TCompileRun& run, std::string& statement, int32_t maxLen) {
+    if (CompilingWindowInUse) UpdateCompilingWindow(CompileLineNumber);
+    if (ErrorCode != 0) return;
+    if (HoldsCompilerMark(statement)) {
+        SetError(kIllegalName);
+        return;
+    }
+    bool handled = Offer(CompileHooks.Directive, statement);
+    if (!handled && ErrorCode == 0) handled = Offer(CompileHooks.Procedure, statement);
+    if (!handled && ErrorCode == 0) handled = Offer(CompileHooks.Function, statement);
+    if (!handled && ErrorCode == 0 && CurrentRoutine == 0) handled = Offer(CompileHooks.Module, statement);
+    if (!handled && ErrorCode == 0 && CurrentRoutine + CompilingModule > 0) {
+        handled = Offer(CompileHooks.Common, statement);
+        if (!handled && ErrorCode == 0) handled = Offer(CompileHooks.If, statement);
+    }
+    if (handled || ErrorCode != 0) {
+        TakeWarning(run);
+        return;
+    }
+    if (Offer(CompileHooks.Duplicate, statement)) {
+        TakeWarning(run);
+        return;
+    }
+    if (ErrorCode != 0) {
+        TakeWarning(run);
+        return;
+    }
+    const std::string asWritten = statement;
+    CallStatementCompiler(statement, maxLen, EquationTextStart, CompileLineNumber, EquationTextEnd);
+    TakeWarning(run);
+
+    // An equation with a single unknown is solved at once when it can be.
+    TEquationRecord* eq = CurrentEquation;
+    if (ErrorCode == 0 && CurrentRoutine == 0 && CompilingModule == 0 && eq && !eq->IsConstant &&
+        eq->SingleUnknown && CompileHooks.SolveForSingleUnknown) {
+        CompileHooks.SolveForSingleUnknown(eq);
+        ErrorCode = 0;
+    }
+
+    // Complex mode: an equation that is not a part assignment gets an imaginary twin.
+    eq = CurrentEquation;
+    if (CurrentModule && CurrentModule->ComplexMode && ErrorCode == 0 && CurrentRoutine == 0 && eq &&
+        eq->PartKind == 0) {
+        if (eq->RealPartTarget) return;
+        if (eq->ImagPartTarget) {
+            eq->PartKind = 1;
+            return;
+        }
+        std::string twin = asWritten;
+        CallStatementCompiler(twin, MaxStatementLength, EquationTextStart, eq->Line, EquationTextEnd);
+        TakeWarning(run);
+        if (CurrentEquation) CurrentEquation->PartKind = 1;
+    }
+}
+
+// One statement: cut at its separator, comments removed, offered to the handlers.
+void ProcessStatement(TCompileRun& run, TTextPiece statement, int32_t maxLen, bool fromDiagram) {
+    const std::size_t lengthBefore = statement.Size();
+    const int32_t p = FindStatementSeparator(statement.Text);
+    if (statement.Text.size() < lengthBefore) {
+        // A separator ending the statement was deleted.
+        statement.Positions.resize(statement.Text.size());
+        statement.Clean = std::min(statement.Clean, statement.Text.size());
+    }
+    bool split = false;
+    if (p > 0 && LeftTrimmed(statement.Text).rfind('$', 0) != 0) {
+        const std::size_t sepIndex = static_cast<std::size_t>(p) - 1;
+        const int32_t sepPos = statement.PositionAt(sepIndex);
+        run.remainder = statement.Sub(sepIndex + 1);
+        run.remainderPending = true;
+        run.remainderFromDiagram = fromDiagram;
+        run.remainderEnd = EquationTextEnd;
+        if (sepPos >= 0) {
+            const int32_t next = statement.PositionAt(sepIndex + 1);
+            run.remainderStart = next >= 0 ? next : sepPos + 1;
+            EquationTextEnd = sepPos;
+        } else {
+            // Lines of an included file keep the range of their $INCLUDE statement.
+            run.remainderStart = EquationTextStart;
+        }
+        statement.Truncate(sepIndex);
+        split = true;
+    }
+
+    TextPosShift = 0;
+    BlankControlCharacters(statement.Text);
+    const std::string beforeStripping = statement.Text;
+    statement.Truncate(static_cast<std::size_t>(std::max(0, maxLen)));
+    StripComments(run.reader, statement);
+    if (split && statement.Size() < beforeStripping.size() && LeftTrimmed(beforeStripping).rfind('"', 0) == 0) {
+        // A leading double-quote comment: the statement's range begins after it.
+        std::size_t k = 0;
+        while (k < statement.Size() && static_cast<unsigned char>(statement.Text[k]) <= 32) ++k;
+        const int32_t pos = statement.PositionAt(k);
+        if (pos >= 0) EquationTextStart = pos;
+    }
+    statement.Trim(static_cast<std::size_t>(std::max(0, maxLen)));
+    std::string text = statement.Text;
+
+    CompilingDiagramInput = fromDiagram ? 1 : 0;
+    if (ErrorCode == 0 && !text.empty()) Guarded([&] { CompileOneStatement(run, text, maxLen); });
+
+    if (CheckingForNewTable && ErrorCode == 78) {
+        ErrorCode = 0;
+        if (CurrentEquation) CurrentEquation->Text.clear();
+    }
+    if (ErrorCode < 0) TakeWarning(run);
+    if (ErrorCode != 0) {
+        if (fromDiagram) {
+            MessageText = CutCopy("Diagram input error: " + statement.Text, 254);
+            EquationTextStart = EquationTextEnd = 0;
+        }
+        ReportCompileError();
+    }
+    CompilingDiagramInput = 0;
+    run.lastStatementStart = EquationTextStart;
+}
+
+// ---- $INCLUDE ----
+
+// Everything a compile run resets that the run including an equation library still
+// needs afterwards. The library is compiled by a compile of its own (through the
+// library loader); what it defines (routines, modules) stays, the rest comes back.
+class TOuterCompileState {
+public:
+    TOuterCompileState() {
+        compileText_ = CompileText;
+        compileTextLength_ = CompileTextLength;
+        lineNumber_ = CompileLineNumber;
+        start_ = EquationTextStart;
+        end_ = EquationTextEnd;
+        loadingFile_ = LoadingFile;
+        checkOnly_ = CheckOnly;
+        distributable_ = Distributable;
+        includeFileCompiling_ = IncludeFileCompiling;
+        commentMode_ = CommentMode;
+        compilingWindowInUse_ = CompilingWindowInUse;
+        abortRequested_ = AbortRequested;
+
+        reusable_ = ReusableEquations;
+        savedReusable_ = SavedReusableEquations;
+        currentEquation_ = CurrentEquation;
+        currentModule_ = CurrentModule;
+        compilingModule_ = CompilingModule;
+        currentRoutine_ = CurrentRoutine;
+        mainHasEquations_ = MainHasEquations;
+        moduleLast_ = CurrentModule ? CurrentModule->LastEquation : nullptr;
+        if (MainModule) {
+            mainFirst_ = MainModule->FirstEquation;
+            mainLast_ = MainModule->LastEquation;
+            mainIntegrals_ = MainModule->NumIntegrals;
+        }
+        for (TModuleRecord* m : ModuleList) {
+            if (m) modules_.push_back({m, m->NumCalls, m->StringList, m->List});
+        }
+        for (int32_t i = 1; i <= RoutineTableSize; ++i) {
+            if (TRoutineRecord* r = RoutineTable[static_cast<std::size_t>(i)])
+                routines_.push_back({i, r, r->IsFunction, r->CompileFlags});
+        }
+        commentList_ = CommentList;
+        commentTail_ = CommentListTail;
+        keptComments_ = KeptCommentList;
+        diagramLines_.swap(DiagramLines);
+
+        // The library's compile starts from an empty main chain and comment list.
+        ReusableEquations = nullptr;
+        if (MainModule) {
+            MainModule->FirstEquation = nullptr;
+            MainModule->LastEquation = nullptr;
+        }
+        CommentList = CommentListTail = KeptCommentList = nullptr;
+    }
+
+    ~TOuterCompileState() {
+        CompileText = std::move(compileText_);
+        CompileTextLength = compileTextLength_;
+        CompileLineNumber = lineNumber_;
+        EquationTextStart = start_;
+        EquationTextEnd = end_;
+        LoadingFile = loadingFile_;
+        CheckOnly = checkOnly_;
+        Distributable = distributable_;
+        IncludeFileCompiling = includeFileCompiling_;
+        CommentMode = commentMode_;
+        AbortRequested = static_cast<uint8_t>(AbortRequested | abortRequested_);
+
+        // Main-program equations the library compiled follow those compiled so far.
+        if (MainModule) {
+            TEquationRecord* libraryFirst = MainModule->FirstEquation;
+            TEquationRecord* libraryLast = libraryFirst;
+            while (libraryLast && libraryLast->Next) libraryLast = libraryLast->Next;
+            if (!libraryFirst) {
+                MainModule->FirstEquation = mainFirst_;
+                MainModule->LastEquation = mainLast_;
+            } else if (mainLast_) {
+                mainLast_->Next = libraryFirst;
+                MainModule->FirstEquation = mainFirst_;
+                MainModule->LastEquation = libraryLast;
+            } else {
+                MainModule->FirstEquation = libraryFirst;
+                MainModule->LastEquation = libraryLast;
+            }
+            MainModule->NumIntegrals = mainIntegrals_;
+        }
+        ReusableEquations = reusable_;
+        SavedReusableEquations = savedReusable_;
+        CurrentEquation = currentEquation_;
+        CurrentModule = currentModule_;
+        CompilingModule = compilingModule_;
+        CurrentRoutine = currentRoutine_;
+        MainHasEquations = static_cast<uint8_t>(mainHasEquations_ | (MainModule && mainLast_ != MainModule->LastEquation));
+        if (CurrentModule && CurrentModule != MainModule) CurrentModule->LastEquation = moduleLast_;
+        for (const ModuleState& s : modules_) {
+            if (std::find(ModuleList.begin(), ModuleList.end(), s.module) == ModuleList.end()) continue;
+            s.module->NumCalls = s.numCalls;
+            s.module->StringList = s.stringList;
+            s.module->List = s.list;
+        }
+        for (const RoutineState& s : routines_) {
+            if (RoutineTable[static_cast<std::size_t>(s.slot)] != s.routine) continue;
+            s.routine->IsFunction = s.isFunction;
+            s.routine->CompileFlags = s.flags;
+        }
+        // The library records no comments; whatever it left is freed.
+        for (TCommentSpan** list : {&CommentList, &KeptCommentList}) {
+            while (*list) {
+                TCommentSpan* next = (*list)->Next;
+                delete *list;
+                *list = next;
+            }
+        }
+        CommentList = commentList_;
+        CommentListTail = commentTail_;
+        KeptCommentList = keptComments_;
+        DiagramLines.swap(diagramLines_);
+        if (compilingWindowInUse_ && !CompilingWindowInUse) {
+            CompilingWindowInUse = 1;
+            CompilingWindow().Show();
+        }
+    }
+
+    TOuterCompileState(const TOuterCompileState&) = delete;
+    TOuterCompileState& operator=(const TOuterCompileState&) = delete;
+
+private:
+    struct ModuleState {
+        TModuleRecord* module;
+        int16_t numCalls;
+        std::vector<std::string> stringList;
+        std::vector<void*> list;
+    };
+    struct RoutineState {
+        int32_t slot;
+        TRoutineRecord* routine;
+        uint8_t isFunction;
+        std::array<uint8_t, 2> flags;
+    };
+    std::string compileText_;
+    int32_t compileTextLength_ = 0, lineNumber_ = 0, start_ = 0, end_ = 0;
+    uint8_t loadingFile_ = 0, checkOnly_ = 0, distributable_ = 0, includeFileCompiling_ = 0;
+    uint8_t commentMode_ = 0, compilingWindowInUse_ = 0, abortRequested_ = 0;
+    TEquationRecord* reusable_ = nullptr;
+    TEquationRecord* savedReusable_ = nullptr;
+    TEquationRecord* currentEquation_ = nullptr;
+    TModuleRecord* currentModule_ = nullptr;
+    int32_t compilingModule_ = 0, currentRoutine_ = 0;
+    uint8_t mainHasEquations_ = 0;
+    TEquationRecord* moduleLast_ = nullptr;
+    TEquationRecord* mainFirst_ = nullptr;
+    TEquationRecord* mainLast_ = nullptr;
+    int32_t mainIntegrals_ = 0;
+    std::vector<ModuleState> modules_;
+    std::vector<RoutineState> routines_;
+    TCommentSpan* commentList_ = nullptr;
+    TCommentSpan* commentTail_ = nullptr;
+    TCommentSpan* keptComments_ = nullptr;
+    std::deque<std::string> diagramLines_;
+};
+
+// An equation library (.LIB) compiled into the model where the $INCLUDE stands.
+// The Equations text waits in memory meanwhile; the user's clipboard is not used.
+void IncludeEquationLibrary(const std::string& path) {
+    const std::string key = UpperCopy(path);
+    if (std::find(libraryIncludeStack.begin(), libraryIncludeStack.end(), key) != libraryIncludeStack.end() ||
+        static_cast<int32_t>(libraryIncludeStack.size()) >= kMaxLibraryNesting) {
+        ErrorCode = ErrComposedText;
+        MessageText = CutCopy("The library " + path + " includes itself through $INCLUDE.");
+        ReportCompileError();
+        return;
+    }
+    EquationWindowServices& editor = EquationWindow();
+    const std::string equations = editor.Text();
+    {
+        TOuterCompileState outer;
+        LoadingFile = 1;
+        IncludeFileCompiling = 1;
+        Distributable = 0;
+        libraryIncludeStack.push_back(key);
+        struct PopOnExit {
+            ~PopOnExit() { libraryIncludeStack.pop_back(); }
+        } pop;
+        if (CompileHooks.LoadUserLibrary) CompileHooks.LoadUserLibrary(path, true);
+    }
+    // The library's text replaced the editor's: the Equations text comes back with
+    // the colours its comments had.
+    editor.SetText(equations);
+    for (TCommentSpan* s = CommentList; s; s = s->Next) editor.StyleRange(s->Start, s->End, s->Category);
+    editor.SetSelection(editor.TextLength(), 0);
+    if (CompileHooks.SortRoutineTable) CompileHooks.SortRoutineTable();
+}
+
+// The lines of an included text file, each at most 255 characters, compiled in
+// turn; errors in them select the $INCLUDE statement.
+void IncludeTextFile(TCompileRun& run, const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        ShowIOErrorMessage(errno == EACCES ? 5 : 2);
+        ErrorCode = ErrCancelled;  // shown already; the compile stops
+        return;
+    }
+    const int32_t start = EquationTextStart;
+    const int32_t end = EquationTextEnd;
+    const uint8_t savedIncluding = IncludeFileCompiling;
+    bool atEnd = false;
+    while (ErrorCode == 0 && !AbortRequested && (!atEnd || run.remainderPending)) {
+        IncludeFileCompiling = 1;
+        TTextPiece statement;
+        if (run.remainderPending) {
+            statement = run.remainder;
+            run.remainderPending = false;
+            EquationTextStart = run.remainderStart;
+            EquationTextEnd = run.remainderEnd;
+        } else {
+            std::string line;
+            int c = 0;
+            bool any = false;
+            while ((c = std::fgetc(file)) != EOF) {
+                any = true;
+                if (c == '\n') break;
+                if (line.size() < static_cast<std::size_t>(MaxStatementLength)) line += static_cast<char>(c);
+            }
+            if (c == EOF) atEnd = true;
+            if (!any) break;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            ConvertSeparators(line);
+            statement = TTextPiece::Detached(line);
+            EquationTextStart = start;
+            EquationTextEnd = end;
+        }
+        ProcessStatement(run, statement, MaxStatementLength, false);
+    }
+    std::fclose(file);
+    IncludeFileCompiling = savedIncluding;
+    if (ErrorCode == 0 && run.reader.CommentDepth > 0) {
+        // A comment the file leaves open would swallow the rest of the equations.
+        run.reader.CommentDepth = 0;
+        CommentMode = 0;
+        EquationTextStart = start;
+        EquationTextEnd = end;
+        ErrorCode = kUnmatchedComment;
+        ReportCompileError();
+    }
+}
+
+// A native routine library: loaded by a compile the user started, or once the user
+// agrees; a quiet or automatic compile (such as the check when a document opens)
+// never loads program code on its own.
+void IncludeNativeLibrary(const std::string& name, const std::string& path) {
+    bool loaded = CompileHooks.NativeLibraryLoaded && CompileHooks.NativeLibraryLoaded(path);
+    if (!loaded) {
+        SetMessageParam(1, name);
+        switch (NativeLibraryPermission()) {
+            case TLibraryPermission::Load:
+                break;
+            case TLibraryPermission::Ask:
+                if (ShowMessageDialog(FillMessagePlaceholders("The equations include the program library %%1.  "
+                                                              "Load it and allow its code to run?"),
+                                      mkWarningYesNo, true) != platform::mrYes) {
+                    ErrorCode = ErrCancelled;
+                    return;
+                }
+                break;
+            case TLibraryPermission::Refuse:
+                ErrorCode = ErrComposedText;
+                MessageText = FillMessagePlaceholders(
+                    "Library %%1 was not loaded.  A program library named by $INCLUDE is loaded only when you "
+                    "start Solve or Check yourself.");
+                ReportCompileError();
+                return;
+        }
+    }
+    const uint8_t savedCheckOnly = CheckOnly;
+    const uint8_t savedLoadingFile = LoadingFile;
+    if (CompileHooks.LoadUserLibrary) CompileHooks.LoadUserLibrary(path, false);
+    CheckOnly = savedCheckOnly;
+    LoadingFile = savedLoadingFile;
+}
+
+// Puts the name chosen in the file dialog in place of the old one, inside this
+// $INCLUDE statement only.
+void ReplaceIncludeName(TCompileRun& run, const TTextPiece& oldName, const std::string& chosen) {
+    const int32_t first = oldName.PositionAt(0);
+    const int32_t last = oldName.PositionAt(oldName.Size() - 1);
+    if (oldName.Empty() || first < 0 || last < first) return;
+    const int32_t length = last - first + 1;
+    const int32_t delta = static_cast<int32_t>(chosen.size()) - length;
+    EquationWindowServices& editor = EquationWindow();
+    editor.ReplaceRange(first, length, chosen);
+    CompileText = editor.Text();
+    CompileTextLength = static_cast<int32_t>(CompileText.size()) + 1;
+    run.reader.ReadPosition += delta;
+    run.reader.LastLineEnd += delta;
+    if (run.reader.CommentOpenPosition > last) run.reader.CommentOpenPosition += delta;
+    EquationTextEnd += delta;
+    for (TCommentSpan* s = CommentList; s; s = s->Next) {
+        if (s->Start > last) {
+            s->Start += delta;
+            s->End += delta;
+            editor.StyleRange(s->Start, s->End, s->Category);
+        }
+    }
+    DocumentSaved = 0;
+}
+
+void HandleInclude(TCompileRun& run, TTextPiece statement) {
+    BlankControlCharacters(statement.Text);
+    StripComments(run.reader, statement);
+    statement.Trim(static_cast<std::size_t>(MaxStatementLength));
+    TTextPiece namePiece = statement.Sub(9);
+    namePiece.Trim(static_cast<std::size_t>(MaxStatementLength));
+    std::string name = namePiece.Text;
+    std::string path = platform::ResolveFileName(name);
+
+    if (name.empty() || !platform::FileExists(path)) {
+        SetMessageParam(1, CutCopy(name, 120));
+        std::optional<std::string> chosen;
+        // Nobody can browse for the file in an unattended or quiet run.
+        const bool canAsk = !AutomationRun && !QuietCheck;
+        if (canAsk && ShowMessageDialog(LoadMessageText(kBrowseForFile), mkWarningYesNo, true) == platform::mrYes &&
+            CompileHooks.BrowseForFile)
+            chosen = CompileHooks.BrowseForFile(name, IncludeFilterIndex(UpperExtension(name)));
+        if (!chosen || chosen->empty()) {
+            // Without the file the model is not complete: the compile stops here.
+            ErrorCode = kFileNotFound;
+            ReportCompileError();
+            return;
+        }
+        ReplaceIncludeName(run, namePiece, *chosen);
+        name = *chosen;
+        path = platform::ResolveFileName(name);
+        if (!platform::FileExists(path)) {
+            SetMessageParam(1, CutCopy(name, 120));
+            ErrorCode = kFileNotFound;
+            ReportCompileError();
+            return;
+        }
+    }
+    IncludeList.push_back({"$Include " + name, CompileLineNumber});
+
+    const std::string extension = UpperExtension(name);
+    if (extension == ".QEL") {
+        ErrorCode = kNotATextFile;
+        ReportCompileError();
+    } else if (extension == ".VAR") {
+        if (CompileHooks.ReadVarInfoFile) CompileHooks.ReadVarInfoFile(path);
+    } else if (IsNativeLibraryExtension(extension)) {
+        IncludeNativeLibrary(name, path);
+    } else if (extension == ".LIB") {
+        IncludeEquationLibrary(path);
+    } else {
+        IncludeTextFile(run, path);
+    }
+}
+
+// ---- Start and end of a compile ----
+
+// Equations marked "~" of the last compile are dropped before re-use.
+void DropMarkedEquations() {
+    TEquationRecord** link = &ReusableEquations;
+    for (int32_t walked = 0; *link && walked < MaxVariablesPerModule; ++walked) {
+        TEquationRecord* eq = *link;
+        if (eq->Text.empty()) break;
+        if (eq->Text[0] == '~') DisposeEquation(*link);
+        else link = &eq->Next;
+    }
+}
+
+// After a failed compile the equations not reached are kept at the end of the main
+// program's chain, so that the next compile still finds their code (and nothing
+// is lost from memory).
+void KeepUnreachedEquations() {
+    TEquationRecord*& leftover =
+        (CompilingModule != 0 || CurrentRoutine != 0) ? SavedReusableEquations : ReusableEquations;
+    if (!leftover || !MainModule) return;
+    if (MainModule->FirstEquation == leftover) {
+        leftover = nullptr;
+        return;
+    }
+    TEquationRecord* last = MainModule->FirstEquation;
+    std::size_t guard = 0;
+    while (last && last->Next && ++guard < 1000000) last = last->Next;
+    if (last) last->Next = leftover;
+    else MainModule->FirstEquation = leftover;
+    leftover = nullptr;
+}
+
+void ResetPerCompileModuleState() {
+    for (TModuleRecord* m : ModuleList) {
+        if (!m) continue;
+        m->NumCalls = 0;
+        m->StringList.clear();
+        m->List.clear();
+        if (LoadingFile || m->IsLibrary) continue;
+        m->IsDefined = 0;
+        m->IsUsed = 0;
+        m->NumSolve = 0;
+        m->NumUsed = 0;
+        m->NumEquations = 0;
+        for (std::size_t i = 1; i < m->Variables.size(); ++i) {
+            if (m->Variables[i]) m->Variables[i]->SolvePos = 0;
+        }
+    }
+    if (MainModule) {
+        MainModule->IsUsed = 1;
+        MainModule->IsDefined = 1;
+    }
+    for (int32_t i = 1; i <= RoutineTableSize; ++i) {
+        if (TRoutineRecord* r = RoutineTable[static_cast<std::size_t>(i)]) {
+            r->IsFunction = 0;
+            r->CompileFlags = {};
+        }
+    }
+    CurrentEquation = nullptr;
+}
+
+void ShowCheckSummary() {
+    if (CompileHooks.AssignIntegrationVariables) CompileHooks.AssignIntegrationVariables(CurrentModule);
+    std::string text = BuildCheckSummary(CurrentModule, 0);
+    if (AutomationRun) {
+        MessageText = text;
+        ErrorCode = ErrComposedText;
+    } else {
+        ShowMessageDialog(text, mkInformation, false);
+    }
+}
+
+// The editor's line-position table describes the Equations text, not the text of
+// a library being compiled.
+void RecordLineStart(const TCompileRun& run) {
+    if (!LoadingFile) EquationWindow().SetLineStart(run.reader.LinesRead - 1, run.reader.LastLineStart);
+}
+
+// The main loop: line by line until the text is read or an error stops it.
+void ReadAndCompile(TCompileRun& run) {
+    while ((run.reader.ReadPosition < CompileTextLength || run.remainderPending) && ErrorCode == 0 &&
+           !AbortRequested) {
+        TTextPiece statement;
+        bool fromDiagram = false;
+        if (run.remainderPending) {
+            statement = run.remainder;
+            run.remainderPending = false;
+            fromDiagram = run.remainderFromDiagram;
+            EquationTextStart = run.remainderStart;
+            EquationTextEnd = run.remainderEnd;
+        } else {
+            if (!ReadNextLine(run.reader, fromDiagram, statement)) break;
+            if (!fromDiagram) {
+                CompileLineNumber += 1;
+                RecordLineStart(run);
+                if (ErrorCode != 0) {
+                    ReportEquationError(ErrorCode, EquationTextStart, EquationTextEnd, CompileLineNumber);
+                    break;
+                }
+                if (DiagramUpdating && DiagramLines.empty()) {
+                    // A quick diagram update reads only as far as the diagram's lines.
+                    DiagramUpdating = 0;
+                    break;
+                }
+                const int32_t first = statement.PositionAt(0);
+                EquationTextStart = first >= 0 ? first : run.reader.LastLineStart;
+                EquationTextEnd = run.reader.LastLineEnd;
+            } else {
+                EquationTextEnd = EquationTextStart + static_cast<int32_t>(statement.Size());
+            }
+        }
+
+        // Continuation lines (a text line ending in "&"); diagram lines stand alone.
+        while (!fromDiagram && !statement.Empty() && statement.Text.back() == '&') {
+            const std::size_t countedLength = statement.Size();
+            statement.EraseAt(statement.Size() - 1, 1);
+            // A long next line has its comments removed as it is read: this line's
+            // comments go first, so that the comment state follows the text.
+            if (NextTextLineLength(run.reader) > MaxLineLength) StripComments(run.reader, statement);
+            TTextPiece next;
+            if (!ReadNextTextLine(run.reader, next)) break;
+            CompileLineNumber += 1;
+            RecordLineStart(run);
+            if (ErrorCode == 0 && countedLength + next.Size() > static_cast<std::size_t>(MaxLineLength)) {
+                ErrorCode = kLineTooLong;
+                EquationTextEnd = run.reader.LastLineEnd;
+            }
+            if (ErrorCode != 0) {
+                ReportEquationError(ErrorCode, EquationTextStart, EquationTextEnd + 1, CompileLineNumber);
+                break;
+            }
+            statement.Append(next);
+            statement.Truncate(static_cast<std::size_t>(MaxStatementLength));
+            EquationTextEnd = run.reader.LastLineEnd;
+        }
+        if (ErrorCode != 0) break;
+
+        if (!fromDiagram && run.reader.CommentDepth == 0 && BeginsWithUpper(statement.Text, "$INCLUDE")) {
+            if (Guarded([&] { HandleInclude(run, statement); })) ReportCompileError();
+            continue;
+        }
+        ProcessStatement(run, std::move(statement), MaxStatementLength, fromDiagram);
+    }
+}
+
+// 1. The editor comes back (also after an exception).
+void ReleaseEditor(TCompileRun& run) {
+    EquationWindowServices& editor = EquationWindow();
+    CompileStopTick = static_cast<int32_t>(platform::Ticks().TickCount());
+    if (run.reader.LinesRead > 0 && !LoadingFile) editor.SetLineStart(run.reader.LinesRead, run.reader.LastLineEnd + 2);
+    CompileText.clear();
+    if (CompilingWindowInUse) {
+        CompilingWindow().Hide();
+        CompilingWindowInUse = 0;
+    }
+    editor.SetSelectionHidden(false);
+    if (!LoadingFile) {
+        editor.ReleaseUpdateLock();
+        editor.SetEditorVisible(true);
+    }
+}
+
+void FinishCompile(TCompileRun& run, uint8_t showSummary, uint8_t setupIntegralTable) {
+    EquationWindowServices& editor = EquationWindow();
+    // 2. A DUPLICATE left open.
+    if (ErrorCode == 0 && !AbortRequested && CompileHooks.DuplicateOpen && CompileHooks.DuplicateOpen()) {
+        ErrorCode = kDuplicateOpen;
+        EquationTextStart = run.lastStatementStart;
+        ReportCompileError();
+    }
+    // 3. Caret, scroll position and selection as they were.
+    if (ErrorCode == 0 && !LoadingFile) {
+        editor.SetSelection(0, 0);
+        editor.ScrollToLine(run.firstVisibleLine);
+        editor.SetScrollPositions(run.horizontalScroll, run.verticalScroll);
+        editor.SetSelection(run.selectionStart, run.selectionLength);
+        if (editor.IsActiveChild()) editor.FocusEditor();
+        editor.Repaint();
+    }
+    // 4. The equations of the last compile that nobody took over.
+    if (ErrorCode == 0) FreeUnusedEquations();
+    else KeepUnreachedEquations();
+    // 5.-7.
+    if (CompileHooks.FreeRoutineRuntimeParams) CompileHooks.FreeRoutineRuntimeParams();
+    if (CurrentModule) {
+        std::size_t guard = 0;
+        for (TEquationRecord* eq = CurrentModule->FirstEquation; eq && ++guard < 10000000; eq = eq->Next)
+            if (!eq->IsConstant) eq->RawResidual = BlankValue;
+    }
+    if (CompileHooks.FreeDuplicates) CompileHooks.FreeDuplicates();
+
+    // 8. The structure as a whole, then the summary or the solve.
+    if (ErrorCode == 0 && !AbortRequested) {
+        int32_t start = EquationTextStart, end = EquationTextEnd;
+        if (CompileHooks.CheckRoutinesAfterCompile) CompileHooks.CheckRoutinesAfterCompile(start, end);
+        if (ErrorCode != 0) {
+            EquationTextStart = start;
+            EquationTextEnd = end;
+            ReportCompileError();
+        } else if (run.reader.CommentDepth > 0) {
+            ErrorCode = kUnmatchedComment;
+            EquationTextStart =
+                run.reader.CommentOpenPosition >= 0 ? run.reader.CommentOpenPosition : run.lastStatementStart;
+            EquationTextEnd = CompileTextLength - 1;
+            ReportCompileError();
+        } else {
+            ShowPendingWarning(run);
+            SolutionAvailable = 1;
+            if (CurrentModule && CurrentModule->NumUsed > 0) {
+                SortUsedVariables();
+                if (setupIntegralTable && CompileHooks.SetupIntegralTable) CompileHooks.SetupIntegralTable();
+                if (!CheckOnly) {
+                    if (!LoadingFile && ErrorCode <= 0 && CompileHooks.SolveDispatcher) CompileHooks.SolveDispatcher();
+                } else if (showSummary) {
+                    ShowCheckSummary();
+                }
+            }
+        }
+    }
+    // 9. A compile that stopped early never counts as the compiled model.
+    // The Debug question answered No clears the compiled code: nothing is compiled then.
+    const bool codeCleared = CompiledCodeClearings != run.clearingsAtStart;
+    if (ErrorCode <= 0 && !AbortRequested && !codeCleared) {
+        EquationsCompiled = 1;
+    } else {
+        SolutionAvailable = 0;
+        EquationsCompiled = 0;
+    }
+}
+
+}  // namespace
+
+CompilingWindowServices& CompilingWindow() { return *compilingWindow; }
+void InstallCompilingWindowServices(CompilingWindowServices* s) { compilingWindow = s ? s : &headlessCompiling; }
+
+bool IsNativeLibraryExtension(const std::string& upperExtension) {
+    return upperExtension == ".DLF" || upperExtension == ".DLP" || upperExtension == ".FDL" ||
+           upperExtension == ".DLL" || upperExtension == ".SO";
+}
+
+TLibraryPermission NativeLibraryPermission() {
+    if (QuietCheck || AutomationRun || DiagramUpdating) return TLibraryPermission::Refuse;
+    // A library or document compiled by the program rather than by a command.
+    if (LoadingFile) return TLibraryPermission::Ask;
+    return TLibraryPermission::Load;
+}
+
+void UpdateCompilingWindow(int32_t line) {
+    ProgressTick = platform::Ticks().TickCount();
+    CompilingWindow().ShowLine(line);
+    bool abort = CompilingWindow().TakeAbortClick();
+    if (std::optional<platform::KeyMessage> key = platform::Keys().TakeKeyMessage()) {
+        if (key->keyDown && key->key != platform::Key::Shift) abort = true;
+    }
+    platform::Messages().ProcessPendingMessages();
+    if (abort && ErrorCode == 0) {
+        AbortRequested = 1;
+        ErrorCode = ErrCancelled;
+        if (CurrentModule) CurrentModule->LastEquation = nullptr;
+    }
+}
+
+void ReportCompileError() {
+    if (CompilingWindowInUse) {
+        CompilingWindow().Hide();
+        CompilingWindowInUse = 0;
+    }
+    if (ErrorCode == kModuleCountsDiffer) {
+        TModuleRecord* module = CompileHooks.DebugModule ? CompileHooks.DebugModule() : CurrentModule;
+        EquationWindowServices& editor = EquationWindow();
+        editor.SetSelection(EquationTextStart, EquationTextEnd - EquationTextStart);
+        std::string text = (module ? BuildCheckSummary(module, 0) : std::string()) + LoadMessageText(kShowDebugQuestion);
+        if (ShowMessageDialog(text, mkErrorYesNo, true) == platform::mrYes) {
+            if (CompileHooks.ShowDebugWindow) CompileHooks.ShowDebugWindow();
+        } else {
+            ClearCompiledCode();
+        }
+    } else {
+        ReportEquationError(ErrorCode, EquationTextStart, EquationTextEnd + 1, CompileLineNumber);
+    }
+    if (CurrentEquation) {
+        CurrentEquation->Text.clear();
+        CurrentEquation = nullptr;
+    }
+}
+
+void ApplyDiagramInputs() {
+    if (!SolveTableOptions.UseDiagramInput || !CompileHooks.DiagramInputs) return;
+    std::vector<TDiagramInputItem*> items = CompileHooks.DiagramInputs();
+    if (items.empty()) return;
+    DiagramLines.clear();
+    TModuleRecord* module = CurrentModule;
+    if (!module) return;
+    for (TDiagramInputItem* item : items) {
+        if (!item) continue;
+        const int32_t index = item->Variable;
+        if (index < 1 || static_cast<std::size_t>(index) >= module->Variables.size() ||
+            !module->Variables[static_cast<std::size_t>(index)])
+            continue;
+        TVariableRecord* v = module->Variables[static_cast<std::size_t>(index)];
+        if (v->SolvePos < 0) {
+            module->LastEquation = nullptr;
+            SetMessageParam(1, v->Name);
+            ErrorCode = kAlreadySpecified;
+            MessageText = LoadMessageText(kAlreadySpecified);
+            return;
+        }
+        if (item->HasDropDown) {
+            item->Value = PoolString(item->ChosenText);
+            const std::size_t mark = item->ChosenText.find("//");
+            if (mark != std::string::npos) {
+                std::string line = item->ChosenText.substr(mark + 2);
+                for (std::size_t q = line.find('?'); q != std::string::npos; q = line.find('?', q + 1)) {
+                    while (q > 0 && line[q - 1] == ' ') {
+                        line.erase(q - 1, 1);
+                        --q;
+                    }
+                }
+                CompileLineNumber = -99;
+                if (line.find("=?") == std::string::npos) DiagramLines.push_back(line);
+                CompileLineNumber = 0;
+            }
+        }
+        v->Value = item->Value;
+        v->Flag = 1;  // set by the diagram
+        RegisterVariableUse(index, "");
+        RemoveFromSolveList(index);
+        v->SolvePos = -1;
+    }
+}
+
+void SortUsedVariables() {
+    TModuleRecord* m = CurrentModule;
+    if (!m) return;
+    const int32_t count = std::min<int32_t>(m->NumUsed, static_cast<int32_t>(m->UsedList.size()) - 1);
+    if (count < 2) return;
+
+    struct Key {
+        int16_t index;
+        std::string name;
+        bool bracket;
+        std::string base;
+        long double indexKey;
+    };
+    std::vector<Key> keys;
+    keys.reserve(static_cast<std::size_t>(count));
+    for (int32_t i = 1; i <= count; ++i) {
+        const int16_t index = m->UsedList[static_cast<std::size_t>(i)];
+        Key k{index, {}, false, {}, 0};
+        if (index > 0 && static_cast<std::size_t>(index) < m->Variables.size() &&
+            m->Variables[static_cast<std::size_t>(index)]) {
+            const TVariableRecord* v = m->Variables[static_cast<std::size_t>(index)];
+            k.name = (v->UpperName.empty() ? NameToUpper(v->Name) : v->UpperName).substr(0, 30);
+        }
+        const std::size_t bracket = k.name.find('[');
+        if (bracket != std::string::npos) {
+            k.bracket = true;
+            k.base = k.name.substr(0, bracket);
+            // Subscripts in turn, so that X[2,10] follows X[2,9].
+            std::size_t p = bracket + 1;
+            while (p <= k.name.size()) {
+                std::size_t e = k.name.find_first_of(std::string(1, ListSeparator) + "]", p);
+                if (e == std::string::npos) e = k.name.size();
+                int32_t value = 0;
+                bool ok = false;
+                ParseIntegerText(k.name.substr(p, e - p), value, ok);
+                k.indexKey = k.indexKey * 10000 + (ok ? value : 0);
+                if (e >= k.name.size() || k.name[e] == ']') break;
+                p = e + 1;
+            }
+        }
+        keys.push_back(std::move(k));
+    }
+    auto less = [](const Key& a, const Key& b) {
+        if (a.bracket && b.bracket) {
+            if (a.base == b.base) return a.indexKey < b.indexKey;
+            return a.base < b.base;
+        }
+        return a.name < b.name;
+    };
+    // Quicksort with the middle element as pivot. The order is not a strict weak
+    // ordering for every set of names, so every scan is bounded by the range.
+    std::vector<std::pair<int32_t, int32_t>> ranges{{0, count - 1}};
+    while (!ranges.empty()) {
+        auto [lo, hi] = ranges.back();
+        ranges.pop_back();
+        while (lo < hi) {
+            const Key pivot = keys[static_cast<std::size_t>((lo + hi) / 2)];
+            int32_t i = lo, j = hi;
+            while (i <= j) {
+                while (i < hi && less(keys[static_cast<std::size_t>(i)], pivot)) ++i;
+                while (j > lo && less(pivot, keys[static_cast<std::size_t>(j)])) --j;
+                if (i <= j) {
+                    std::swap(keys[static_cast<std::size_t>(i)], keys[static_cast<std::size_t>(j)]);
+                    ++i;
+                    --j;
+                }
+            }
+            // The smaller side waits on the stack, the larger is sorted next.
+            if (j - lo < hi - i) {
+                if (lo < j) ranges.push_back({lo, j});
+                lo = i;
+            } else {
+                if (i < hi) ranges.push_back({i, hi});
+                hi = j;
+            }
+        }
+    }
+    for (int32_t i = 1; i <= count; ++i) m->UsedList[static_cast<std::size_t>(i)] = keys[static_cast<std::size_t>(i - 1)].index;
+}
+
+void CompileEquations(uint8_t showSummary, uint8_t setupIntegralTable) {
+    TCompileRun run;
+    EquationWindowServices& editor = EquationWindow();
+
+    // 1.-3. Per-compile state.
+    CompileStartTick = static_cast<int32_t>(platform::Ticks().TickCount());
+    if (CompileHooks.ResetHandlerState) CompileHooks.ResetHandlerState();
+    ResetStatementState();
+    CurrentModule = MainModule;
+    if (MainModule) {
+        MainModule->NumIntegrals = 0;
+        MainModule->LastEquation = nullptr;
+    }
+    if (!LoadingFile) {
+        IncludeFileCompiling = 0;
+        IncludeList.clear();
+    }
+    RecycleCommentList();
+    PruneCommentSpanInfo();
+    CompileWithoutReuse = 0;
+    PropertyFunctionsUsed = 0;
+    // 4. The Compiling window.
+    const bool progressOpen = CompileHooks.ProgressDialogOpen && CompileHooks.ProgressDialogOpen();
+    if (LoadingFile || progressOpen || AutomationRun || DiagramUpdating) {
+        CompilingWindowInUse = 0;
+    } else {
+        CompilingWindowInUse = 1;
+        CompilingWindow().Show();
+        UpdateCompilingWindow(0);
+    }
+    // 5.-7.
+    AbortRequested = 0;
+    run.reader.CommentDepth = 0;
+    CommentMode = 0;
+    ReusableEquations = MainModule ? MainModule->FirstEquation : nullptr;
+    DropMarkedEquations();
+    if (MainModule) MainModule->FirstEquation = ReusableEquations;
+    ValuesComputed = 0;
+    CurrentRoutine = 0;
+    CompilingModule = 0;
+    MainHasEquations = 0;
+    ClearExpansionQueue();
+    // 8.-9.
+    ResetPerCompileModuleState();
+    CurrentModule = MainModule;
+    // 10. Where the user was in the editor.
+    run.firstVisibleLine = editor.FirstVisibleLine();
+    run.selectionStart = editor.SelectionStart();
+    run.selectionLength = editor.SelectionLength();
+    run.horizontalScroll = editor.HorizontalScrollPosition();
+    run.verticalScroll = editor.VerticalScrollPosition();
+    ErrorCode = 0;
+    EquationTextStart = EquationTextEnd = 0;
+    CompileLineNumber = 0;
+    run.reader.ReadPosition = 0;
+    // 11. The diagram's inputs.
+    if (!LoadingFile) {
+        ApplyDiagramInputs();
+        if (ErrorCode != 0) {
+            if (CheckOnly && !showSummary) ErrorCode = 0;
+            else ShowMessageDialog(MessageText, mkInformation, true);
+            SolutionAvailable = 0;
+            AbortRequested = 1;
+        }
+    }
+    // 12. The text.
+    try {
+        CompileText = editor.Text();
+    } catch (const std::bad_alloc&) {
+        ShowMessageDialog(LoadMessageText(kNoMemoryForText), mkError, true);
+        ErrorCode = ErrOutOfMemory;
+        if (CompilingWindowInUse) {
+            CompilingWindow().Hide();
+            CompilingWindowInUse = 0;
+        }
+        return;
+    }
+    CompileTextLength = static_cast<int32_t>(CompileText.size()) + 1;
+    if (!LoadingFile) editor.LockUpdates();
+    editor.SetSelection(static_cast<int32_t>(CompileText.size()), 0);
+    editor.SetSelectionHidden(true);
+    editor.SetEditorVisible(false);
+    editor.PlainRange(0, -1);
+
+    if (Guarded([&] { ReadAndCompile(run); })) ReportCompileError();
+    Guarded([&] { ReleaseEditor(run); });
+    if (Guarded([&] { FinishCompile(run, showSummary, setupIntegralTable); })) {
+        ReportEquationError(ErrorCode, 0, 0, 0);
+        SolutionAvailable = 0;
+        EquationsCompiled = 0;
+    }
+}
+
+void EnsureEquationsCompiled(uint8_t withTableColumns) {
+    ErrorCode = 0;
+    CheckOnly = 1;
+    if (!withTableColumns) QuietCheck = 1;
+    bool withTable = withTableColumns != 0;
+    if (EquationsCompiled) withTable = false;
+    else CompileEquations(0, 0);
+    SolutionAvailable = 0;
+    CurrentModule = MainModule;
+    if (withTable && MainWindow().ParametricTableOpen() && CompileHooks.ParametricColumnVariables) {
+        for (int32_t index : CompileHooks.ParametricColumnVariables()) RegisterVariableUse(index, "");
+    }
+    if (withTable && ErrorCode <= 0) {
+        EquationsCompiled = 1;
+        ErrorCode = 0;
+    }
+}
+
+void ResetCompileDriver() {
+    CompileHooks = TCompileHooks{};
+    InstallCompilingWindowServices(nullptr);
+    CompilingWindowInUse = 0;
+    CheckingForNewTable = 0;
+    libraryIncludeStack.clear();
+    ResetCompileDriverState();
+    ResetLineReaderState();
+}
+
+}  // namespace qel

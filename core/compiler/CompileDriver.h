@@ -1,0 +1,124 @@
+// The compile driver: turns the Equations window's text into the compiled model.
+// It reads the text line by line, joins continuation lines, cuts statements at
+// their separators, removes comments, expands $INCLUDE files and offers each
+// statement in a fixed order to the directive, routine, module, IF and DUPLICATE
+// handlers and finally to the statement compiler. After the last line it checks the
+// structure, sorts the variables and shows the check summary or hands over to the
+// solve dispatcher. Errors select the offending statement in the editor.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+#include "core/model/ModelRecords.h"
+#include "core/base/Types.h"
+
+namespace qel {
+
+// One input item of the Diagram window as the driver reads and writes it.
+struct TDiagramInputItem {
+    int16_t Variable = 0;      // index in the main program
+    bool HasDropDown = false;
+    Extended Value = BlankValue;
+    std::string ChosenText;    // the drop-down's chosen text
+};
+
+// The places where other parts of the program plug into a compile. Every member
+// may be left empty: a statement handler then takes nothing ("not mine"), a step
+// does nothing. Handlers read the statement's range from EquationTextStart and
+// EquationTextEnd and report errors through ErrorCode.
+struct TCompileHooks {
+    using StatementHandler = std::function<bool(std::string& statement)>;
+    // Offered each statement in this order; true when the handler took it.
+    StatementHandler Directive;   // "$" statements
+    StatementHandler Procedure;
+    StatementHandler Function;
+    StatementHandler Module;      // only while no routine is open
+    StatementHandler Common;      // only inside a routine or module
+    StatementHandler If;          // only inside a routine or module
+    StatementHandler Duplicate;
+    // The statement compiler: text, maximum length, start, line, end. Empty: the
+    // program's own statement compiler.
+    std::function<void(std::string&, int32_t, int32_t, int32_t, int32_t)> CompileStatement;
+
+    // The state the handlers keep per compile, emptied at its start.
+    std::function<void()> ResetHandlerState;
+    // True while a DUPLICATE block has not been closed by its END.
+    std::function<bool()> DuplicateOpen;
+    std::function<void()> FreeDuplicates;
+    // Frees the run-time parameter copies hung on the routines.
+    std::function<void()> FreeRoutineRuntimeParams;
+    // The routine, module and label checks after the last line (may move the range).
+    std::function<void(int32_t& start, int32_t& end)> CheckRoutinesAfterCompile;
+    // The module whose equation and variable counts differ (error 251).
+    std::function<TModuleRecord*()> DebugModule;
+    // Error 251 answered Yes: analyse the structure and show the Debug window.
+    std::function<void()> ShowDebugWindow;
+
+    std::function<void(TEquationRecord*)> SolveForSingleUnknown;
+    std::function<void(TModuleRecord*)> AssignIntegrationVariables;
+    std::function<void()> SetupIntegralTable;
+    std::function<void()> SolveDispatcher;
+
+    // Libraries and variable-information files named by $INCLUDE.
+    std::function<void(const std::string& path, bool asInclude)> LoadUserLibrary;
+    // True when the native library's routines are registered already.
+    std::function<bool(const std::string& path)> NativeLibraryLoaded;
+    std::function<void(const std::string& path)> ReadVarInfoFile;
+    std::function<void()> SortRoutineTable;
+    // The file dialog that locates a missing $INCLUDE file: the old name and the
+    // filter index chosen by its extension; nothing when cancelled.
+    std::function<std::optional<std::string>(const std::string& oldName, int32_t filterIndex)> BrowseForFile;
+
+    // The Diagram window's input items (empty without inputs) and whether the
+    // calculation progress dialog is open.
+    std::function<std::vector<TDiagramInputItem*>()> DiagramInputs;
+    std::function<bool()> ProgressDialogOpen;
+    // The Parametric table's column variables (main program indices).
+    std::function<std::vector<int32_t>()> ParametricColumnVariables;
+};
+extern TCompileHooks CompileHooks;
+
+// The Compiling window that shows the line being read and offers an Abort button.
+class CompilingWindowServices {
+public:
+    virtual ~CompilingWindowServices() = default;
+    virtual void Show() {}
+    virtual void Hide() {}
+    virtual void ShowLine(int32_t /*line*/) {}
+    // Takes one pending click on the Abort button; true when there was one.
+    virtual bool TakeAbortClick() { return false; }
+};
+CompilingWindowServices& CompilingWindow();
+void InstallCompilingWindowServices(CompilingWindowServices* services);
+// Set while the Compiling window is shown for the running compile.
+extern uint8_t CompilingWindowInUse;
+// Set while the model is checked for the New Parametric Table dialog.
+extern uint8_t CheckingForNewTable;
+
+// Compiles the Equations window's text. showSummary: show the check summary (with
+// CheckOnly); setupIntegralTable: set up the Integral table (Solve). Result in
+// ErrorCode; without CheckOnly and without error the solve runs inside this call.
+void CompileEquations(uint8_t showSummary, uint8_t setupIntegralTable);
+// Compiles unless the compiled model is current (a quiet check without the flag).
+void EnsureEquationsCompiled(uint8_t withTableColumns);
+// Copies the Diagram window's input values into their variables.
+void ApplyDiagramInputs();
+// Shows the error in ErrorCode with the statement's range selected.
+void ReportCompileError();
+// Sorts the current module's used-variable list by name, array elements by index.
+void SortUsedVariables();
+// Updates the Compiling window with the line and takes an abort request.
+void UpdateCompilingWindow(int32_t line);
+
+// Whether a native library named by $INCLUDE may be loaded by this compile.
+enum class TLibraryPermission { Load, Ask, Refuse };
+TLibraryPermission NativeLibraryPermission();
+// True for the extensions of native routine libraries.
+bool IsNativeLibraryExtension(const std::string& upperExtension);
+
+// The driver's globals and hooks back to their start values (tests use it).
+void ResetCompileDriver();
+
+}  // namespace qel

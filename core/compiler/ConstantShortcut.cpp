@@ -1,0 +1,162 @@
+#include "core/compiler/ConstantShortcut.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+#include "core/compiler/CompileState.h"
+#include "core/model/EquationRecords.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/Guesses.h"
+#include "core/model/ModelStore.h"
+#include "core/units/PendingUnits.h"
+#include "core/base/RunState.h"
+#include "core/settings/Settings.h"
+#include "core/model/VariableTable.h"
+#include "core/units/NamedConstants.h"
+
+namespace qel {
+
+TPendingUnits PendingUnits;
+
+namespace {
+
+constexpr int32_t kIntegrationVariable = 309;
+constexpr int32_t kAlreadyDefined = 310;
+constexpr int32_t kGuessOutsideBounds = 52;
+constexpr int32_t kBoundsWarning = -100;
+
+TVariableRecord* ModuleVariable(int32_t index) {
+    TModuleRecord* m = CurrentModule;
+    if (!m || index < 1 || index > m->NumVariables || static_cast<std::size_t>(index) >= m->Variables.size())
+        return nullptr;
+    return m->Variables[index];
+}
+
+bool IsIntegrationVariable(const TModuleRecord& m, int32_t index) {
+    const int32_t count = std::clamp<int32_t>(m.NumIntegrals, 0, static_cast<int32_t>(m.Integrals.size()));
+    for (int32_t k = 0; k < count; ++k) {
+        if (m.Integrals[static_cast<std::size_t>(k)].VariableVar == index) return true;
+    }
+    return false;
+}
+
+// A bound given by another variable takes that variable's value now.
+void TakeBoundFrom(int16_t source, Extended& bound) {
+    if (const TVariableRecord* s = ModuleVariable(source)) bound = s->Value;
+}
+
+}  // namespace
+
+void TakeUnitsFromAssignment() {
+    const TEquationRecord* eq = CurrentEquation;
+    if (!eq) return;
+    const std::vector<int32_t>& code = eq->Tokens;
+    const std::string target = eq->Text.substr(0, eq->Text.find('='));
+    const bool bareName = std::none_of(target.begin(), target.end(), [](char c) {
+        return DelimiterString.find(c) != std::string::npos;
+    });
+    if (PendingUnits.Line != 0 && eq->Line == PendingUnits.Line && code.size() >= 2 && code[0] == tkVariable &&
+        bareName) {
+        if (TVariableRecord* v = ModuleVariable(code[1])) {
+            v->Units = CutCopy(PendingUnits.Units, 30);
+            v->UnitsPending = 0;
+            PendingUnits.Line = 0;
+        }
+        return;
+    }
+    if (code.size() == 5 && code[0] == tkVariable && code[2] == tkNamedConstant && code[4] == tkEquals) {
+        TVariableRecord* v = ModuleVariable(code[1]);
+        const int32_t k = code[3];
+        if (v && k >= 0 && static_cast<std::size_t>(k) < NamedConstants.size()) {
+            v->Units = NamedConstants[static_cast<std::size_t>(k)].Units[UnitSettings.UnitSystem ? 1 : 0];
+            v->UnitsPending = 0;
+        }
+    }
+}
+
+void FixLocalValue(int32_t position, Extended value) {
+    if (CurrentRoutine < 1 || CurrentRoutine > RoutineTableSize) return;
+    TRoutineRecord* r = RoutineTable[CurrentRoutine];
+    if (!r) return;
+    for (TParamRecord* p = r->Params; p; p = p->Next) {
+        if (p->Number == position) {
+            p->Value = value;
+            p->ValueState = -1;
+            return;
+        }
+    }
+}
+
+void FixVariableValue(int32_t index, Extended value) {
+    TModuleRecord* m = CurrentModule;
+    TVariableRecord* v = ModuleVariable(index);
+    if (!m || !v) return;
+    if (IsIntegrationVariable(*m, index)) {
+        SetMessageParam(1, v->Name);
+        SetError(kIntegrationVariable);
+        return;
+    }
+    if (v->SolvePos < 0) {
+        SetMessageParam(1, v->Name);
+        SetError(kAlreadyDefined);
+        return;
+    }
+    v->Value = value;
+    if (!QuietCheck) {
+        if (v->LowerVar != 0) TakeBoundFrom(v->LowerVar, v->Lower);
+        if (v->UpperVar != 0) TakeBoundFrom(v->UpperVar, v->Upper);
+        if (value < v->Lower || value > v->Upper) {
+            // Only a warning: the statement still fixes the value.
+            SetMessageParam(1, v->Name);
+            MessageText = LoadMessageText(kGuessOutsideBounds);
+            ErrorCode = kBoundsWarning;
+        }
+    }
+    if (ErrorCode > 0) return;
+    v->Value = value;
+    RemoveFromSolveList(index);
+    v->SolvePos = -1;
+    if (TEquationRecord* eq = CurrentEquation) {
+        eq->IsConstant = 1;
+        eq->RawResidual = 0;
+        eq->ResidualScale = 0;
+        eq->Residual = 0;
+        eq->BlockNumber = SettledBlockNumber;
+    }
+    --m->NumEquations;
+}
+
+void ApplyConstantShortcut() {
+    TEquationRecord* eq = CurrentEquation;
+    if (!eq) return;
+    TakeUnitsFromAssignment();
+    if (CompileWithoutReuse) return;
+    // The code of a failed statement is incomplete and fixes nothing: a value taken
+    // from it could be wrong, and 309 or 310 would hide the statement's own error.
+    if (ErrorCode > 0) return;
+    const std::vector<int32_t>& code = eq->Tokens;
+    const bool oneConstant = eq->Constants.size() == 1;
+
+    if (CurrentRoutine > 0) {
+        if (!oneConstant || code.empty() || code[0] != tkLocalVariable) return;
+        if (code.size() == 4 && code[2] == tkConstant && code[3] == tkEquals) {
+            FixLocalValue(code[1], eq->Constants[0]);
+        } else if (code.size() == 5 && code[2] == tkConstant && code[3] == tkNegate && code[4] == tkEquals) {
+            FixLocalValue(code[1], -eq->Constants[0]);
+        }
+        return;
+    }
+
+    if (code.empty() || code[0] != tkVariable) return;
+    if (oneConstant && code.size() == 4 && code[2] == tkConstant && code[3] == tkEquals) {
+        FixVariableValue(code[1], eq->Constants[0]);
+    } else if (oneConstant && code.size() == 5 && code[2] == tkConstant && code[3] == tkNegate &&
+               code[4] == tkEquals) {
+        FixVariableValue(code[1], -eq->Constants[0]);
+    } else if (code.size() == 4 && code[2] == tkStringConstant && code[3] == tkEquals &&
+               !eq->StringConstants.empty()) {
+        FixVariableValue(code[1], eq->StringConstants[0]);
+    }
+}
+
+}  // namespace qel

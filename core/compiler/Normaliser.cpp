@@ -1,0 +1,389 @@
+#include "core/compiler/Normaliser.h"
+#include "core/text/TextCase.h"
+
+#include <string_view>
+#include "core/compiler/CompileState.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/ModelStore.h"
+#include "core/base/RunState.h"
+#include "core/settings/Settings.h"
+#include "core/compiler/StatementCompiler.h"
+#include "core/model/VariableTable.h"
+
+namespace qel {
+
+std::vector<std::string> SavedStringLiterals;
+int32_t TextPosShift = 0;
+
+namespace {
+
+constexpr int32_t kMismatchedParentheses = 1;
+constexpr int32_t kSyntax = 3;
+constexpr int32_t kMissingOperator = 9;
+constexpr int32_t kNoEqualSign = 12;
+constexpr int32_t kSecondEqualSign = 13;
+constexpr int32_t kMismatchedBrackets = 76;
+constexpr int32_t kIfOutsideRoutine = 244;
+constexpr int32_t kStringOperation = 245;
+constexpr int32_t kStringAssignment = 246;
+constexpr int32_t kUnmatchedQuote = 343;
+
+bool IsOneOf(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+
+// 1-based position of the character in OperatorString; 0 when it is not there.
+int32_t OperatorPosition(char c) {
+    const std::size_t p = OperatorString.find(c);
+    return p == std::string::npos ? 0 : static_cast<int32_t>(p) + 1;
+}
+
+bool BeginsWithIgnoringCase(const std::string& text, std::string_view word) {
+    if (text.size() < word.size()) return false;
+    return NameToUpper(text.substr(0, word.size())) == word;
+}
+
+bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+    std::size_t at = 0;
+    while ((at = text.find(from, at)) != std::string::npos) {
+        text.replace(at, from.size(), to);
+        at += to.size();
+    }
+}
+
+// True when an odd number of quotes stands before index and one more follows it.
+bool BetweenQuotes(const std::string& text, std::size_t index) {
+    std::size_t before = 0;
+    for (std::size_t i = 0; i < index; ++i) before += text[i] == '\'';
+    return before % 2 == 1 && text.find('\'', index + 1) != std::string::npos;
+}
+
+// The characters one of which may not end an equation, and the pairs that never
+// stand in a correct one.
+constexpr std::string_view kBadLastChars = "=+-(^*/";
+constexpr std::string_view kBadPairs[] = {"=*", "=/", "()", ",)", "^)", ",,", ",:",
+                                          "*)", "/)", "+)", "-)", ")("};
+
+// A leading sign, trailing blanks, the endings and pairs that are never correct,
+// and the simplification of doubled operators; the text is still "left = right".
+void CheckAndSimplify(std::string& text) {
+    if (!text.empty() && text[0] == '-') text[0] = UnaryMinusChar;
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+
+    if (!text.empty() && IsOneOf(text.back(), kBadLastChars)) {
+        SetError(kSyntax);
+        return;
+    }
+    for (std::string_view pair : kBadPairs) {
+        if (Contains(text, pair)) {
+            SetError(kSyntax);
+            return;
+        }
+    }
+    ReplaceAll(text, "**", "^");
+    ReplaceAll(text, "--", "+");
+    ReplaceAll(text, "+-", "-");
+    ReplaceAll(text, "-+", "-");
+    ReplaceAll(text, "++", "+");
+    ReplaceAll(text, "=-", std::string("=") + UnaryMinusChar);
+    ReplaceAll(text, "(-", std::string("(") + UnaryMinusChar);
+}
+
+// One pass over the text: the position of the "=" outside parentheses, and whether
+// parentheses and brackets pair up. A closing one before its opening one does not
+// pair up either.
+void CheckStructure(const std::string& text, std::size_t& equalsAt) {
+    equalsAt = std::string::npos;
+    int32_t parens = 0;
+    int32_t brackets = 0;
+    bool parensCrossed = false;
+    bool bracketsCrossed = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '(') {
+            ++parens;
+        } else if (c == ')') {
+            if (--parens < 0) parensCrossed = true;
+        } else if (c == '[') {
+            ++brackets;
+        } else if (c == ']') {
+            if (--brackets < 0) bracketsCrossed = true;
+        } else if (c == '=' && parens <= 0) {
+            if (equalsAt != std::string::npos) {
+                SetError(kSecondEqualSign);
+                return;
+            }
+            equalsAt = i;
+            if (i > 0 && IsOneOf(text[i - 1], "+-*/^")) {
+                SetError(kSyntax);
+                return;
+            }
+        }
+    }
+    if (parens != 0 || parensCrossed) {
+        SetError(kMismatchedParentheses);
+    } else if (equalsAt == std::string::npos) {
+        SetError(CurrentRoutine < 1 && BeginsWithIgnoringCase(text, "IF") ? kIfOutsideRoutine : kNoEqualSign);
+    } else if (brackets != 0 || bracketsCrossed) {
+        SetError(kMismatchedBrackets);
+    }
+}
+
+// A "+" or "-" after "(", a separator, an operator or ":" is a sign: "+" goes,
+// "-" becomes the unary-minus character.
+void MarkUnarySigns(std::string& text) {
+    char previous = '+';
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if ((c == '+' || c == '-') && OperatorPosition(previous) > 2) {
+            previous = c;
+            if (c == '+') {
+                text.erase(i, 1);
+                --TextPosShift;
+                continue;
+            }
+            text[i] = UnaryMinusChar;
+            ++i;
+            continue;
+        }
+        previous = c;
+        ++i;
+    }
+}
+
+// Strings may only be assigned to string variables and take no arithmetic. The
+// text is "(" left ")=(" right ")" with the literals as placeholders; leftLength is
+// the length of the left side.
+void CheckStrings(const std::string& text, std::size_t leftLength) {
+    const bool stringTarget = leftLength > 0 && text[leftLength] == '$';
+    const std::size_t rightStart = leftLength + 4;
+    if (!stringTarget) {
+        if (rightStart < text.size() && text[rightStart] == '\'' && !Contains(text, "$[") &&
+            !Contains(NameToUpper(text), "LOOKUP(")) {
+            SetError(kStringOperation);
+            return;
+        }
+    } else if (!StringOutputAssignment) {
+        bool accepted = false;
+        for (std::size_t i = rightStart; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '\'' || c == '$') {
+                accepted = true;
+                break;
+            }
+            if (IsDelimiter(c)) break;
+        }
+        if (!accepted) {
+            SetError(kStringAssignment);
+            return;
+        }
+    }
+    if (leftLength > 0 && text[leftLength] == '\'' && !Contains(text, "$")) {
+        SetError(kStringOperation);
+        return;
+    }
+    for (std::string_view pair : {"$+", "$-", "$*", "$/", "$^"}) {
+        if (Contains(text, pair)) {
+            SetError(kStringOperation);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void StripBlanks(std::string& text) {
+    std::string cleaned;
+    cleaned.reserve(text.size());
+    for (char c : text) {
+        if (c != '\x01' && c != '\r') cleaned += c;
+    }
+    text.swap(cleaned);
+
+    // Blanks kept inside literals are marked rather than searched for afterwards, so
+    // a character 0xA0 typed by the user stays what it is.
+    std::vector<bool> kept(text.size(), false);
+    // In complex mode a blank may also stand beside the angle sign of a polar constant.
+    const bool polar = CurrentModule && CurrentModule->ComplexMode;
+    auto isDelimiter = [polar](char c) { return IsDelimiter(c) || (polar && c == PolarAngleChar); };
+    bool anyKept = false;
+    std::size_t n;
+    while ((n = text.find(' ')) != std::string::npos) {
+        if (n == 0) {
+            ++EquationTextStart;
+            text.erase(0, 1);
+            kept.erase(kept.begin());
+            continue;
+        }
+        bool mayGo = isDelimiter(text[n - 1]);
+        // A GOTO of a routine keeps the blanks of its label for the GOTO compiler.
+        if (!mayGo && CurrentRoutine > 0 && BeginsWithIgnoringCase(text, "GOTO ")) break;
+        if (!mayGo) mayGo = n + 1 == text.size() || isDelimiter(text[n + 1]);
+        const bool inLiteral = BetweenQuotes(text, n);
+        if (inLiteral) {
+            text[n] = KeptBlankChar;
+            kept[n] = true;
+            anyKept = true;
+        } else if (mayGo) {
+            text.erase(n, 1);
+            kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(n));
+        } else {
+            SetError(BeginsWithIgnoringCase(text, "IF") ? kIfOutsideRoutine : kMissingOperator);
+            break;
+        }
+    }
+    if (anyKept) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (kept[i]) text[i] = ' ';
+        }
+    }
+}
+
+void ProtectStringLiterals(std::string& text) {
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t open = text.find('\'', from);
+        if (open == std::string::npos) return;
+        const std::size_t close = text.find('\'', open + 1);
+        if (close == std::string::npos) {
+            const std::string statement = SavedStringLiterals.empty() ? std::string() : SavedStringLiterals[0];
+            SetMessageParam(1, "in " + statement);
+            SetError(kUnmatchedQuote);
+            return;
+        }
+        const std::size_t length = close - open - 1;
+        SavedStringLiterals.push_back(text.substr(open + 1, length));
+        text.replace(open, length + 2, LiteralMarkChar + std::string(length, '&') + LiteralMarkChar);
+        from = close + 1;
+    }
+}
+
+void RestoreStringLiterals(std::string& text) {
+    std::size_t item = 1;
+    std::size_t i = 0;
+    auto isQuote = [](char c) { return c == '\'' || c == LiteralMarkChar; };
+    while (i < text.size()) {
+        if (!isQuote(text[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t close = i + 1;
+        while (close < text.size() && !isQuote(text[close])) ++close;
+        if (close >= text.size()) break;
+        if (item < SavedStringLiterals.size()) {
+            const std::string& saved = SavedStringLiterals[item++];
+            text.replace(i, close - i + 1, "'" + saved + "'");
+            i += saved.size() + 2;
+        } else {
+            i = close + 1;
+        }
+    }
+    // Every item is used once; whatever is left over belongs to no placeholder.
+    if (SavedStringLiterals.size() > 1) SavedStringLiterals.resize(1);
+}
+
+void NormaliseEquation(std::string& text) {
+    ErrorCode = 0;
+    TextPosShift = 0;
+    SavedStringLiterals.clear();
+    SavedStringLiterals.push_back(text);
+    ProtectStringLiterals(text);
+    for (char& c : text) {
+        if (c == LiteralMarkChar) c = '\'';
+    }
+
+    if (ErrorCode == 0) CheckAndSimplify(text);
+    std::size_t equalsAt = std::string::npos;
+    if (ErrorCode == 0) CheckStructure(text, equalsAt);
+    if (ErrorCode == 0) {
+        // Each side is marked on its own ("(" before both), so the length of the
+        // left side is known after a unary "+" has gone.
+        std::string left = "(" + text.substr(0, equalsAt) + ")";
+        std::string right = "(" + text.substr(equalsAt + 1) + ")";
+        MarkUnarySigns(left);
+        MarkUnarySigns(right);
+        text = left + "=" + right + EndMarkChar;
+        CheckStrings(text, left.size() - 2);
+    }
+    if (ErrorCode == 0 && CurrentModule && CurrentModule->ComplexMode) {
+        ConvertPolarNotation(text);
+        ConvertPartSuffixes(text, 'R');
+        ConvertPartSuffixes(text, 'I');
+    }
+    // Also after an error, so the statement is reported with its own literals.
+    RestoreStringLiterals(text);
+}
+
+void ConvertPolarNotation(std::string& text) {
+    // Each rewrite removes one angle sign; a sign that the rewrite itself writes
+    // would never run out.
+    const std::string_view written = "PolarToRect()";
+    if (PolarAngleChar == '\0' || PolarAngleChar == ListSeparator ||
+        written.find(PolarAngleChar) != std::string_view::npos)
+        return;
+    std::size_t p;
+    while ((p = text.find(PolarAngleChar)) != std::string::npos) {
+        std::size_t magnitudeStart = 0;
+        for (std::size_t k = p; k > 0; --k) {
+            if (OperatorPosition(text[k - 1]) > 0) {
+                magnitudeStart = k;
+                break;
+            }
+        }
+        // The angle ends at the first operator outside parentheses that open after it.
+        std::size_t angleEnd = text.size();
+        int32_t depth = 0;
+        for (std::size_t k = p + 1; k < text.size(); ++k) {
+            const char c = text[k];
+            if (c == '(') {
+                ++depth;
+            } else if (c == ')') {
+                if (depth == 0) {
+                    angleEnd = k;
+                    break;
+                }
+                --depth;
+            } else if (depth == 0 && OperatorPosition(c) > 0) {
+                angleEnd = k;
+                break;
+            }
+        }
+        const std::string magnitude = text.substr(magnitudeStart, p - magnitudeStart);
+        const std::string angle = text.substr(p + 1, angleEnd - p - 1);
+        text.replace(magnitudeStart, angleEnd - magnitudeStart,
+                     "PolarToRect(" + magnitude + ListSeparator + angle + ")");
+    }
+}
+
+void ConvertPartSuffixes(std::string& text, char part) {
+    const char letter = AsciiUpper(part);
+    const std::string function = letter == 'R' ? "Real(" : "Imag(";
+    std::size_t i = 1;
+    while (i < text.size()) {
+        const bool match = text[i] == '_' && i + 1 < text.size() &&
+                           AsciiUpper(text[i + 1]) == letter &&
+                           (i + 2 == text.size() || IsDelimiter(text[i + 2])) && !IsDelimiter(text[i - 1]);
+        if (match) {
+            // The nearest delimiter before the name, not the text's first character:
+            // an explicit part as the very first operand keeps its name.
+            std::size_t delimiter = 0;
+            for (std::size_t k = i - 1; k >= 1; --k) {
+                if (IsDelimiter(text[k])) {
+                    delimiter = k;
+                    break;
+                }
+            }
+            if (delimiter > 0) {
+                text.erase(i + 1, 1);
+                text[i] = ')';
+                text.insert(delimiter + 1, function);
+                i = delimiter + 1 + function.size();
+                continue;
+            }
+        }
+        ++i;
+    }
+}
+
+}  // namespace qel

@@ -1,0 +1,472 @@
+#include "core/compiler/PostfixCompiler.h"
+#include "core/text/TextCase.h"
+
+#include <string_view>
+#include <vector>
+#include "core/compiler/CompileState.h"
+#include "core/model/EquationRecords.h"
+#include "core/errors/ErrorState.h"
+#include "core/compiler/ExpansionQueue.h"
+#include "core/base/LocaleSettings.h"
+#include "core/model/ModelStore.h"
+#include "core/compiler/Normaliser.h"
+#include "core/base/RunState.h"
+#include "core/settings/Settings.h"
+#include "core/compiler/StatementCompiler.h"
+#include "core/text/StringPool.h"
+#include "core/compiler/StringVariables.h"
+#include "core/text/TextNumbers.h"
+#include "core/model/VariableTable.h"
+#include "core/units/NamedConstants.h"
+
+namespace qel {
+
+TCallCompilerSet CallCompilers;
+TArrayRangeEmitter ArrayRangeEmitter = nullptr;
+TLocalRangeEmitter LocalRangeEmitter = nullptr;
+TArrayElementRewriter ArrayElementRewriter = nullptr;
+
+namespace {
+
+constexpr int32_t kBadConstant = 2;
+constexpr int32_t kSyntax = 3;
+constexpr int32_t kMissingOperator = 9;
+constexpr int32_t kBadSubscript = 14;
+constexpr int32_t kIllegalName = 16;
+constexpr int32_t kReservedColon = 85;
+constexpr int32_t kStringOperation = 245;
+constexpr int32_t kIllegalCharacter = 376;
+constexpr int32_t kNotDefined = 378;
+constexpr int32_t kRuntimeSubscript = 481;
+
+// Character codes with a role of their own in the conversion.
+constexpr int32_t kSpliceCode = 194;
+constexpr int32_t kEndMarkCode = 0xC1;
+
+// 1-based position of the character in OperatorString; 0 when it is not there.
+int32_t OperatorPosition(char c) {
+    const std::size_t p = OperatorString.find(c);
+    return p == std::string::npos ? 0 : static_cast<int32_t>(p) + 1;
+}
+
+// The code of a character in the conversion: its operator position below 194, the
+// character code itself from 194 on.
+int32_t CharCode(char c) {
+    const int32_t code = static_cast<unsigned char>(c);
+    return code >= kSpliceCode ? code : OperatorPosition(c);
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Where a name stands in the Equations window, for writing it back in its case;
+// the window search starts a little before it, so an estimate serves.
+int32_t WindowPosition(int32_t start) {
+    const int32_t offset = start - 2 - TextPosShift;
+    return EquationTextStart + (offset > 0 ? offset : 0);
+}
+
+TVariableRecord* ModuleVariable(int32_t index) {
+    TModuleRecord* m = CurrentModule;
+    if (!m || index < 1 || index > m->NumVariables || static_cast<std::size_t>(index) >= m->Variables.size())
+        return nullptr;
+    return m->Variables[index];
+}
+
+TRoutineRecord* OpenRoutine() {
+    if (CurrentRoutine < 1 || CurrentRoutine > RoutineTableSize) return nullptr;
+    return RoutineTable[CurrentRoutine];
+}
+
+bool ComplexModeOn() { return CurrentModule && CurrentModule->ComplexMode; }
+
+// Without a subscript compiler the subscripts are passed over: the position moves
+// to the closing "]" (or the end of the text).
+int32_t PassOverSubscript(std::string& text, int32_t& position, uint8_t& nameSeen) {
+    nameSeen = 0;
+    const std::size_t close = text.find(']', static_cast<std::size_t>(position));
+    position = close == std::string::npos ? static_cast<int32_t>(text.size()) : static_cast<int32_t>(close) + 1;
+    return 0;
+}
+
+// Checks the subscript whose "[" is at bracket (1-based) and leaves bracket on its
+// "]". False with ErrorCode set when the name cannot be compiled.
+bool CheckNameSubscript(std::string& text, int32_t& bracket, TNameOperand& name) {
+    uint8_t nameSeen = 0;
+    const int32_t result = SubscriptChecker ? SubscriptChecker(text, bracket, nameSeen)
+                                            : PassOverSubscript(text, bracket, nameSeen);
+    const bool inRoutine = CurrentRoutine > 0;
+    if (nameSeen && !CompileWithoutReuse &&
+        (result == kRuntimeSubscript || (inRoutine && result == kBadSubscript))) {
+        // A routine's parameter in the subscript: evaluated when the routine runs.
+        name.RuntimeSubscript = true;
+        ClearErrorState();
+    } else if (result != 0) {
+        SetError(result);
+        return false;
+    }
+    // A run-time subscript of two dimensions inside a routine ends at its own "]";
+    // a separator after that "]" belongs to the enclosing call and must stay.
+    if (inRoutine && name.RuntimeSubscript && bracket >= 1 &&
+        static_cast<std::size_t>(bracket) <= text.size() &&
+        text[static_cast<std::size_t>(bracket) - 1] == ListSeparator) {
+        const std::size_t close = text.find(']', static_cast<std::size_t>(bracket));
+        bracket = close == std::string::npos ? static_cast<int32_t>(text.size()) : static_cast<int32_t>(close) + 1;
+    }
+    if (nameSeen) PrefixEquationTilde(CurrentEquation);
+    return true;
+}
+
+int32_t EmitVariableIndex(const std::string& name, int32_t start) {
+    const int32_t index = FindOrAddVariable(name, WindowPosition(start));
+    if (ErrorCode > 0 || index == 0) return 0;
+    TTokenCode token = tkVariable;
+    if (ComplexModeOn()) {
+        const std::string upper = NameToUpper(name);
+        const bool realPart = EndsWith(upper, "_R");
+        const bool imagPart = EndsWith(upper, "_I");
+        if (realPart || imagPart) {
+            TVariableRecord* v = ModuleVariable(index);
+            if (v) {
+                v->ComplexPart = imagPart ? 1 : 0;
+                if (v->Partner == 0) {
+                    const std::string partner = name.substr(0, name.size() - 1) + (imagPart ? "R" : "I");
+                    const int32_t other = FindVariable(partner);
+                    if (TVariableRecord* w = ModuleVariable(other)) {
+                        v->Partner = static_cast<int16_t>(other);
+                        w->Partner = static_cast<int16_t>(index);
+                    }
+                }
+            }
+            if (imagPart) token = tkImaginaryPart;
+        }
+    }
+    if (ErrorCode > 0) return 0;
+    AppendToken(token);
+    AppendToken(index);
+    return index;
+}
+
+}  // namespace
+
+void EmitVariable(const std::string& name) { EmitVariableIndex(name, 0); }
+
+void EmitLocal(const std::string& name) {
+    const int32_t local = FindOrAddLocal(name, EquationTextStart);
+    if (ErrorCode > 0) return;
+    AppendToken(tkLocalVariable);
+    AppendToken(local);
+}
+
+void ParseNumber(const std::string& text, int32_t& position) {
+    const std::size_t first = static_cast<std::size_t>(position) - 1;
+    std::size_t last = first;
+    while (last + 1 < text.size()) {
+        const char next = text[last + 1];
+        const bool exponentSign = (next == '+' || next == '-') && AsciiUpper(text[last]) == 'E';
+        if (OperatorPosition(next) != 0 && !exponentSign) break;
+        ++last;
+    }
+    position = static_cast<int32_t>(last) + 1;
+    std::string number = NameToUpper(text.substr(first, last - first + 1));
+
+    TTokenCode suffix = 0;
+    if (ComplexModeOn() && number.size() > 3 && EndsWith(number, "DEG")) {
+        number.resize(number.size() - 3);
+        suffix = tkDegrees;
+    } else if (EndsWith(number, "RAD")) {
+        number.resize(number.size() - 3);
+        suffix = tkRadians;
+    }
+
+    std::size_t separators = 0;
+    for (char c : number) separators += c == DecimalSeparator;
+    if (separators > 1) {
+        SetError(kMissingOperator);
+        return;
+    }
+    for (char c : number) {
+        if (NumberChars.find(c) == std::string::npos) {
+            SetMessageParam(1, std::string(1, c));
+            SetMessageParam(2, number);
+            SetError(kIllegalCharacter);
+            return;
+        }
+    }
+    bool ok = false;
+    const Extended value = ParseValueText(number, ok);
+    if (!ok) {
+        SetError(kBadConstant);
+        return;
+    }
+    AddConstant(value);
+    if (suffix != 0) AppendToken(suffix);
+}
+
+void ParseStringConstant(const std::string& text, int32_t& position) {
+    const std::size_t quote = static_cast<std::size_t>(position) - 1;
+    auto isSeparatorOr = [](char c, std::string_view others) {
+        return c == ListSeparator || others.find(c) != std::string_view::npos;
+    };
+    if (quote > 0 && !isSeparatorOr(text[quote - 1], "(=<>")) {
+        SetError(kStringOperation);
+        return;
+    }
+    const std::size_t close = text.find('\'', quote + 1);
+    if (close == std::string::npos) {
+        SetError(kStringOperation);
+        return;
+    }
+    if (close + 1 < text.size() && !isSeparatorOr(text[close + 1], ")=<>")) {
+        SetError(kStringOperation);
+        return;
+    }
+    AddStringConstant(PoolString(text.substr(quote + 1, close - quote - 1)));
+    position = static_cast<int32_t>(close) + 1;
+}
+
+bool CompileNamedConstant(const TNameOperand& name) {
+    if (name.UpperName.empty() || name.UpperName.back() != '#') return false;
+    for (std::size_t k = 0; k < NamedConstants.size(); ++k) {
+        if (NameToUpper(NamedConstants[k].Name) == name.UpperName) {
+            AppendToken(tkNamedConstant);
+            AppendToken(static_cast<TTokenCode>(k));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CompileTableRun(const TNameOperand& name) {
+    if (name.UpperName != "TABLERUN#") return false;
+    AppendToken(tkTableRun);
+    if (TRoutineRecord* r = OpenRoutine()) r->CompileFlags[RoutineTableRunFlag] = 1;
+    return true;
+}
+
+void CompileVariableOperand(const TNameOperand& name) {
+    if (ComplexModeOn()) {
+        if (name.UpperName.size() == 1 && name.UpperName[0] == AsciiUpper(ImaginaryUnitChar)) {
+            AppendToken(tkImaginaryUnit);
+            return;
+        }
+        const bool realSuffix = name.UpperName.size() >= 3 && EndsWith(name.UpperName, "_R");
+        const bool imagSuffix = name.UpperName.size() >= 3 && EndsWith(name.UpperName, "_I");
+        const bool explicitPart = realSuffix || imagSuffix;
+        const std::size_t codeBefore = CurrentEquation ? CurrentEquation->Tokens.size() : 0;
+        const int32_t index = EmitVariableIndex(explicitPart ? name.Name : name.Name + "_r", name.Start);
+        if (index == 0) return;
+        if (!name.Name.empty() && name.Name.back() == '$') {
+            if (TVariableRecord* v = ModuleVariable(index)) v->IsString = 1;
+        }
+        if (explicitPart) {
+            // The statement's first operand decides which part its equation sets.
+            if (CurrentEquation && codeBefore == 0 && CurrentEquation->Tokens.size() == 2) {
+                if (realSuffix) CurrentEquation->RealPartTarget = 1;
+                if (imagSuffix) CurrentEquation->ImagPartTarget = 1;
+            }
+        } else if (!RangeStatement) {
+            EmitVariableIndex(name.Name + "_i", name.Start);
+        }
+        return;
+    }
+    const std::size_t dots = name.Name.find("..");
+    if ((RangeStatement || RangeArguments) && dots != std::string::npos && ArrayRangeEmitter) {
+        ArrayRangeEmitter(name.Name, static_cast<int32_t>(dots) + 1);
+        return;
+    }
+    EmitVariableIndex(name.Name, name.Start);
+}
+
+void CompileLocalOperand(std::string& text, int32_t& position, TNameOperand& name) {
+    if (name.RuntimeSubscript) {
+        if (!ArrayElementRewriter) {
+            SetError(kBadSubscript);
+            return;
+        }
+        ArrayElementRewriter(text, name);
+        name.RuntimeSubscript = false;
+        // The call written in the name's place is read again from its start.
+        position = name.Start - 1;
+        return;
+    }
+    if ((RangeStatement || RangeArguments) && name.Name.find("..") != std::string::npos && LocalRangeEmitter) {
+        LocalRangeEmitter(name.Name);
+        return;
+    }
+    EmitLocal(name.Name);
+}
+
+void CompileName(std::string& text, int32_t& position) {
+    TNameOperand name;
+    name.Start = position;
+    const std::size_t first = static_cast<std::size_t>(position) - 1;
+    std::size_t end = first;  // one past the name
+    while (end < text.size() && !IsDelimiter(text[end])) ++end;
+    if (end < text.size() && text[end] == '[') {
+        int32_t bracket = static_cast<int32_t>(end) + 1;
+        if (!CheckNameSubscript(text, bracket, name)) return;
+        end = static_cast<std::size_t>(bracket);
+        if (end < text.size() && !IsDelimiter(text[end])) {
+            SetError(kBadSubscript);
+            return;
+        }
+    }
+    name.End = static_cast<int32_t>(end);
+    name.Name = text.substr(first, end - first);
+    name.UpperName = NameToUpper(name.Name);
+    name.Next = end < text.size() ? text[end] : '\0';
+
+    const TCallCompiler calls[] = {CallCompilers.Builtin, CallCompilers.ExternalFunction, CallCompilers.Property,
+                                   CallCompilers.Module, CallCompilers.UserFunction};
+    for (TCallCompiler call : calls) {
+        if (!call) continue;
+        int32_t next = name.End;
+        const bool taken = call(text, next, name);
+        if (taken || ErrorCode > 0) {
+            position = next;
+            return;
+        }
+    }
+    position = name.End;
+    if (CompileNamedConstant(name) || CompileTableRun(name)) return;
+    if (name.Next == '(') {
+        SetMessageParam(1, "Function " + name.Name);
+        SetError(kNotDefined);
+        return;
+    }
+    if (CurrentRoutine > 0) {
+        CompileLocalOperand(text, position, name);
+    } else {
+        CompileVariableOperand(name);
+    }
+}
+
+void ConvertToPostfix(std::string& text) {
+    ErrorCode = 0;
+    int32_t position = 0;
+    // The bottom blank has code 0, so no operator pops it.
+    std::vector<char> stack{' '};
+    // Besides the checks of the classic conversion, every operand must stand where
+    // an operand is expected and every operator between two operands; otherwise the
+    // code would leave the interpreter's stack short or long, and the equation would
+    // compute something other than what was written.
+    bool expectOperand = true;
+    bool spliced = false;
+    auto fail = [](int32_t id) { SetError(id); };
+
+    while (static_cast<std::size_t>(position) < text.size() &&
+           static_cast<unsigned char>(stack.back()) != kEndMarkCode && ErrorCode <= 0) {
+        ++position;
+        const char ch = text[static_cast<std::size_t>(position) - 1];
+        const int32_t c = CharCode(ch);
+        if (c == 0) {
+            const bool number = DigitChars.find(ch) != std::string::npos;
+            const bool name = !number && NameLetters.find(AsciiUpper(ch)) != std::string::npos;
+            if (!number && !name && ch != '\'') {
+                fail(kIllegalName);
+                break;
+            }
+            if (!expectOperand) {
+                fail(kSyntax);
+                break;
+            }
+            const int32_t start = position;
+            if (number) {
+                ParseNumber(text, position);
+            } else if (name) {
+                CompileName(text, position);
+            } else {
+                ParseStringConstant(text, position);
+            }
+            // A call compiler that put an opcode in the name's place has the
+            // conversion read it next: the operand is still to come.
+            if (position >= start) expectOperand = false;
+        } else if (c == tkLeftParen) {
+            if (!expectOperand) {
+                fail(kSyntax);
+                break;
+            }
+            stack.push_back(ch);
+        } else if (c == tkRightParen) {
+            if (expectOperand) {
+                fail(kSyntax);
+                break;
+            }
+            while (stack.size() > 2 && CharCode(stack.back()) != tkLeftParen) {
+                AppendToken(CharCode(stack.back()));
+                stack.pop_back();
+            }
+            if (CharCode(stack.back()) != tkLeftParen) {
+                fail(1);
+                break;
+            }
+            stack.pop_back();
+        } else if (c == tkColon) {
+            fail(kReservedColon);
+            break;
+        } else if (c == kSpliceCode) {
+            std::string term;
+            if (!TakeExpansionText(term)) {
+                fail(kSyntax);
+                break;
+            }
+            text = term;
+            position = 0;
+            spliced = true;
+        } else if (c == tkSumBegin || c == tkProductBegin) {
+            if (!expectOperand) {
+                fail(kSyntax);
+                break;
+            }
+            AppendToken(c);
+        } else if (c == tkExpansionEnd) {
+            // Only the last term of an expansion ends with these marks.
+            if (!spliced) {
+                fail(kSyntax);
+                break;
+            }
+            AppendToken(c);
+            expectOperand = false;
+        } else if (c == tkUserFunction) {
+            EmitUserFunctionCall();
+        } else {
+            // End, separator, operators and function opcodes.
+            const int32_t d = position > 1 ? OperatorPosition(text[static_cast<std::size_t>(position) - 2]) : 0;
+            if (d > tkArgSeparator && (c <= tkPower || d > tkPower)) {
+                fail(kSyntax);
+                break;
+            }
+            const bool prefix = c == tkNegate || c > tkColon;
+            if (prefix != expectOperand) {
+                fail(kSyntax);
+                break;
+            }
+            int32_t t = CharCode(stack.back());
+            // An open parenthesis is closed only by its ")".
+            while ((t >= c || t > tkColon) && t != tkLeftParen && stack.size() > 1) {
+                AppendToken(t);
+                stack.pop_back();
+                t = CharCode(stack.back());
+            }
+            stack.push_back(ch);
+            expectOperand = c != tkEnd;
+        }
+    }
+    if (ErrorCode > 0) {
+        // Terms of an expansion the failed statement did not reach would otherwise
+        // be spliced into the next statement (or make its SUM look nested).
+        ClearExpansionQueue();
+        return;
+    }
+    if (static_cast<unsigned char>(stack.back()) != kEndMarkCode) {
+        SetError(kSyntax);
+    } else if (stack.size() > 2) {
+        // Something was left open when the end was reached.
+        SetError(CharCode(stack[stack.size() - 2]) == tkLeftParen ? 1 : kSyntax);
+    }
+    if (ErrorCode > 0) ClearExpansionQueue();
+}
+
+}  // namespace qel

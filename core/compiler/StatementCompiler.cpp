@@ -1,0 +1,584 @@
+#include "core/compiler/StatementCompiler.h"
+
+#include <algorithm>
+#include <cstdint>
+#include "core/compiler/CompileState.h"
+#include "core/compiler/ConstantShortcut.h"
+#include "core/model/EquationRecords.h"
+#include "core/errors/ErrorState.h"
+#include "core/base/Handles.h"
+#include "core/model/ModelStore.h"
+#include "core/compiler/Normaliser.h"
+#include "core/compiler/PostfixCompiler.h"
+#include "core/base/RunState.h"
+#include "core/text/TextCase.h"
+#include "core/model/VariableTable.h"
+
+namespace qel {
+
+uint8_t RangeStatement = 0;
+uint8_t RangeArguments = 0;
+uint8_t StringOutputAssignment = 0;
+TIfTargets* PendingIfRecord = nullptr;
+uint8_t IfHasElse = 0;
+TEquationRecord* LastIfCondition = nullptr;
+int32_t RepeatCounter = 0;
+std::vector<int32_t> RepeatStack;
+uint8_t RepeatLabelPending = 0;
+TCallStatementCompiler CallStatementCompiler = nullptr;
+
+namespace {
+
+constexpr int32_t kMoreThanOneEqualSign = 13;
+constexpr int32_t kCallFormat = 15;
+constexpr int32_t kLineTooLong = 42;
+constexpr int32_t kUnbalancedRepeat = 80;
+constexpr int32_t kUnknownBooleanOperator = 89;
+constexpr int32_t kThenMissing = 91;
+constexpr int32_t kIfSyntax = 314;
+constexpr int32_t kShortString = 255;
+constexpr char kComparison = static_cast<char>(ComparisonChar);
+
+// Set while the line being compiled was written by the compiler (an UNTIL), so
+// its keywords are not looked for in the Equations window.
+bool lineIsGenerated = false;
+
+bool Failed() { return ErrorCode > 0; }
+
+int32_t Limit(int32_t maxLen) { return maxLen > 0 ? maxLen : kShortString; }
+
+// A rewritten text that no longer fits its short string would lose its end (for
+// an UNTIL, the digits of its jump label), so it is refused instead of cut.
+bool Fits(const std::string& text, int32_t maxLen) {
+    if (text.size() <= static_cast<std::size_t>(Limit(maxLen))) return true;
+    SetError(kLineTooLong);
+    return false;
+}
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// Removes control characters and blanks at both ends; returns how many went at the front.
+std::size_t Trim(std::string& text) {
+    std::size_t first = 0;
+    while (first < text.size() && IsBlank(text[first])) ++first;
+    text.erase(0, first);
+    while (!text.empty() && IsBlank(text.back())) text.pop_back();
+    return first;
+}
+
+// True for each character that lies inside a quoted literal (quotes included):
+// operators and keywords written there are text, not syntax.
+std::vector<bool> QuotedCharacters(const std::string& text) {
+    std::vector<bool> quoted(text.size(), false);
+    bool inside = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\'') {
+            quoted[i] = true;
+            inside = !inside;
+        } else {
+            quoted[i] = inside;
+        }
+    }
+    return quoted;
+}
+
+// First occurrence of word at or after from that lies wholly outside literals.
+std::size_t FindOutsideQuotes(const std::string& text, const std::string& word, std::size_t from = 0) {
+    const std::vector<bool> quoted = QuotedCharacters(text);
+    for (std::size_t pos = text.find(word, from); pos != std::string::npos; pos = text.find(word, pos + 1)) {
+        bool clear = true;
+        for (std::size_t k = 0; k < word.size(); ++k) clear = clear && !quoted[pos + k];
+        if (clear) return pos;
+    }
+    return std::string::npos;
+}
+
+// A keyword at the start of the upper-case line counts only as a whole word:
+// REPEATS or UNTILX are names, not REPEAT and UNTIL.
+bool StartsWithKeyword(const std::string& upper, const std::string& keyword) {
+    if (upper.compare(0, keyword.size(), keyword) != 0) return false;
+    return upper.size() == keyword.size() || IsDelimiter(upper[keyword.size()]);
+}
+
+// "IF" and "IFNOT" must be followed by a blank or "(".
+bool StartsWithIfKeyword(const std::string& upper, const std::string& keyword) {
+    if (upper.size() <= keyword.size() || upper.compare(0, keyword.size(), keyword) != 0) return false;
+    const char next = upper[keyword.size()];
+    return next == ' ' || next == '(';
+}
+
+bool IsCallLine(const std::string& text) { return UpperCaseText(text.substr(0, 5)) == "CALL "; }
+
+void CompileCallLine(std::string& text, int32_t maxLen, const TStatementContext& context) {
+    if (CallStatementCompiler) {
+        CallStatementCompiler(text, maxLen, context);
+    } else {
+        SetError(kCallFormat);
+    }
+}
+
+TRoutineRecord* RoutineBeingCompiled() {
+    if (CurrentRoutine < 1 || CurrentRoutine > RoutineTableSize) return nullptr;
+    return RoutineTable[CurrentRoutine];
+}
+
+// The range of a part of a statement (a THEN or ELSE part, a keyword): offset is
+// where the part starts in the statement's text; blanks around it are not selected.
+TStatementContext PartContext(const TStatementContext& whole, std::size_t offset, const std::string& part) {
+    std::size_t first = 0;
+    while (first < part.size() && IsBlank(part[first])) ++first;
+    std::size_t last = part.size();
+    while (last > first && IsBlank(part[last - 1])) --last;
+    TStatementContext context = whole;
+    const int64_t textStart = static_cast<int64_t>(whole.TextStart) + static_cast<int64_t>(offset);
+    const int64_t start = textStart + static_cast<int64_t>(first);
+    const int64_t end = start + static_cast<int64_t>(last - first) - 1;
+    context.TextStart = static_cast<int32_t>(std::clamp<int64_t>(textStart, INT32_MIN, INT32_MAX));
+    context.StartPos = static_cast<int32_t>(std::clamp<int64_t>(start, whole.StartPos, whole.EndPos));
+    context.EndPos = static_cast<int32_t>(std::clamp<int64_t>(end, context.StartPos, whole.EndPos));
+    return context;
+}
+
+void AdjustKeyword(const std::string& typed, const std::string& keyword, int32_t position) {
+    if (lineIsGenerated || typed.empty()) return;
+    AdjustNameCase(typed, keyword, position, NameKindKeyword);
+}
+
+// A statement may hold only one "=" outside its literals once its calls are
+// compiled; a second one is usually a misspelled property function whose
+// "T=..." arguments were left standing.
+void CheckSingleEqualSign(const std::string& text) {
+    const std::vector<bool> quoted = QuotedCharacters(text);
+    int32_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '=' && !quoted[i]) ++count;
+    if (count > 1) SetError(kMoreThanOneEqualSign);
+}
+
+// The right operand of AND or OR ends with the parenthesis group that starts after
+// it, or where the group that holds it ends.
+void CloseLogicalOperand(std::string& text, std::size_t p) {
+    const std::vector<bool> quoted = QuotedCharacters(text);
+    int32_t depth = 0;
+    for (std::size_t i = p + 1; i < text.size(); ++i) {
+        if (quoted[i]) continue;
+        const char c = text[i];
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (depth == 0) {
+                text.insert(i, 1, ')');
+                return;
+            }
+            if (--depth == 0) {
+                text.insert(i + 1, 1, ')');
+                return;
+            }
+        } else if (c == ListSeparator && depth == 0) {
+            text.insert(i, 1, ')');
+            return;
+        }
+    }
+    text.push_back(')');
+}
+
+// Turns the operator at p into a call of the comparison function: the operator
+// becomes the separator between its operands and the group that holds the left
+// operand becomes the call's argument list.
+void InsertComparisonCall(std::string& text, std::size_t p, const std::string& codeText, bool logical) {
+    text[p] = ListSeparator;
+    const std::vector<bool> quoted = QuotedCharacters(text);
+    int32_t depth = 0;
+    std::ptrdiff_t open = static_cast<std::ptrdiff_t>(p) - 1;
+    for (; open >= 0; --open) {
+        if (quoted[static_cast<std::size_t>(open)]) continue;
+        const char c = text[static_cast<std::size_t>(open)];
+        if (c == ')') {
+            ++depth;
+        } else if (c == '(') {
+            if (depth == 0) break;
+            --depth;
+        } else if (c == ListSeparator && depth == 0) {
+            // The operator stands in an argument list: inside a function's
+            // arguments, or inside an earlier comparison (relations combined without
+            // parentheses). No call made here would keep its operands together.
+            SetError(kUnknownBooleanOperator);
+            return;
+        }
+    }
+    if (open < 0) {
+        SetError(kUnknownBooleanOperator);
+        return;
+    }
+    if (logical) CloseLogicalOperand(text, p);
+    const std::size_t at = static_cast<std::size_t>(open);
+    text.insert(at + 1, codeText);
+    text.insert(at, logical ? std::string("(") + kComparison : std::string(1, kComparison));
+}
+
+}  // namespace
+
+int32_t NegatedComparison(int32_t code) {
+    switch (code) {
+        case cmpLess: return cmpGreaterEqual;
+        case cmpGreater: return cmpLessEqual;
+        case cmpLessEqual: return cmpGreater;
+        case cmpGreaterEqual: return cmpLess;
+        case cmpEqual: return cmpNotEqual;
+        case cmpNotEqual: return cmpEqual;
+        case cmpAnd: return cmpOr;
+        case cmpOr: return cmpAnd;
+        default: return code;
+    }
+}
+
+void ResetStatementState() {
+    RangeStatement = 0;
+    RangeArguments = 0;
+    StringOutputAssignment = 0;
+    PendingIfRecord = nullptr;
+    IfHasElse = 0;
+    LastIfCondition = nullptr;
+    RepeatCounter = 0;
+    RepeatStack.clear();
+    RepeatLabelPending = 0;
+    lineIsGenerated = false;
+}
+
+void ResolvePendingIf(TIfTargets*& record) {
+    if (record && ErrorCode <= 0) {
+        if (!IfHasElse) record->WhenFalse = CurrentEquation;
+        if (record->WhenTrue && record->WhenTrue != CurrentEquation) record->WhenTrue->Next = CurrentEquation;
+    }
+    record = nullptr;
+}
+
+void WrapCondition(std::string& text, int32_t maxLen) {
+    const bool relation = FindOutsideQuotes(text, "=") != std::string::npos ||
+                          FindOutsideQuotes(text, "<") != std::string::npos ||
+                          FindOutsideQuotes(text, ">") != std::string::npos;
+    // A bare value counts as true when it equals 1.
+    text = "(" + text + (relation ? "" : "=1") + ")";
+    Fits(text, maxLen);
+}
+
+void ConvertConditionToEquation(std::string& text, int32_t maxLen, bool negate) {
+    for (const char* written : {"=<", "=>"}) {
+        for (std::size_t p = FindOutsideQuotes(text, written); p != std::string::npos;
+             p = FindOutsideQuotes(text, written)) {
+            std::swap(text[p], text[p + 1]);
+        }
+    }
+    struct TRelation {
+        const char* Text;
+        int32_t Code;
+    };
+    static const TRelation kRelations[] = {{"<=", cmpLessEqual}, {">=", cmpGreaterEqual}, {"<>", cmpNotEqual},
+                                           {"<", cmpLess},       {">", cmpGreater},       {"=", cmpEqual}};
+    // Every pass removes one operator, so the text bounds the number of passes.
+    for (std::size_t pass = 0, passes = text.size() + 1; pass < passes && !Failed(); ++pass) {
+        std::size_t p = std::string::npos;
+        int32_t code = 0;
+        bool logical = false;
+        for (const TRelation& relation : kRelations) {
+            p = FindOutsideQuotes(text, relation.Text);
+            if (p == std::string::npos) continue;
+            code = relation.Code;
+            if (relation.Text[1] != '\0') text[p + 1] = ' ';
+            break;
+        }
+        if (p == std::string::npos) {
+            const std::string upper = UpperCaseText(text);
+            if (const std::size_t at = FindOutsideQuotes(upper, " AND "); at != std::string::npos) {
+                text.erase(at + 1, 3);
+                p = at + 1;
+                code = cmpAnd;
+            } else if (const std::size_t at2 = FindOutsideQuotes(upper, " OR "); at2 != std::string::npos) {
+                text.erase(at2 + 1, 2);
+                p = at2 + 1;
+                code = cmpOr;
+            } else {
+                break;
+            }
+            logical = true;
+        }
+        const int32_t written = negate ? NegatedComparison(code) : code;
+        InsertComparisonCall(text, p, std::to_string(written) + ListSeparator, logical);
+        if (!Failed()) Fits(text, maxLen);
+    }
+    if (Failed()) return;
+    text += "=0";
+    Fits(text, maxLen);
+}
+
+void RewriteRepeatUntil(std::string& text, int32_t maxLen) {
+    const std::string upper = UpperCaseText(text);
+    if (StartsWithKeyword(upper, "REPEAT")) {
+        ++RepeatCounter;
+        RepeatStack.push_back(RepeatCounter);
+        // The label takes the keyword's place; a statement written after the
+        // keyword follows the label instead of being dropped.
+        text = std::to_string(RepeatLabelBase + RepeatCounter) + ":" + text.substr(6);
+        RepeatLabelPending = 1;
+        Fits(text, maxLen);
+        return;
+    }
+    if (StartsWithKeyword(upper, "UNTIL")) {
+        if (RepeatStack.empty()) {
+            SetError(kUnbalancedRepeat);
+            return;
+        }
+        const int32_t n = RepeatStack.back();
+        RepeatStack.pop_back();
+        std::string condition = text.substr(5);
+        if (condition.empty() || (condition[0] != ' ' && condition[0] != '(')) condition.insert(0, 1, ' ');
+        text = "IFNOT" + condition + " THEN GOTO " + std::to_string(RepeatLabelBase + n);
+        Fits(text, maxLen);
+    }
+}
+
+void SplitStatementLabel(std::string& text, int32_t maxLen, TStatementContext& context) {
+    (void)maxLen;
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos) return;
+    for (std::size_t i = 0; i < colon; ++i)
+        if (!(text[i] >= '0' && text[i] <= '9') && text[i] != ' ') return;
+    std::string label = text.substr(0, colon + 1);
+    CompileIfStatement(label, context);
+    std::size_t restStart = colon + 1;
+    while (restStart < text.size() && IsBlank(text[restStart])) ++restStart;
+    text.erase(0, restStart);
+    Trim(text);
+    context.TextStart += static_cast<int32_t>(restStart);
+}
+
+void CompileEquation(std::string& text, int32_t maxLen, int32_t startPos, int32_t isCondition, int32_t line,
+                     int32_t endPos) {
+    DisposeCallChain(PendingCallRecords);
+    PendingCallRecords = nullptr;
+    if (CurrentModule) CurrentModule->LastEquation = CurrentEquation;
+    ErrorCode = 0;
+    EquationTextStart = startPos;
+    EquationTextEnd = endPos;
+
+    StripBlanks(text);
+    if (Failed() || text.empty()) return;
+    if (!Fits(text, maxLen)) return;
+    if (!CompileWithoutReuse && CurrentRoutine == 0 && CurrentModule) ++CurrentModule->NumEquations;
+
+    const int32_t reused = NewEquation(text, line);
+    if (Failed() || !CurrentEquation) return;
+    TEquationRecord* eq = CurrentEquation;
+    TRoutineRecord* routine = RoutineBeingCompiled();
+
+    if (reused) {
+        // Links of the previous compile point at records that may be gone: an IF
+        // gets its targets anew below, GOTO targets are bound after the last line.
+        if (eq->IfTargets) {
+            delete eq->IfTargets;
+            eq->IfTargets = nullptr;
+        }
+        eq->JumpTarget = nullptr;
+    } else {
+        if (QuietCheck && routine) routine->Recompiled = 1;
+        eq->Text = text;
+        CurrentPropertyObject = nullptr;
+        bool complete = false;
+        if (CurrentRoutine > 0 && !isCondition) {
+            if (CompileGotoStatement(text)) {
+                complete = true;
+            } else {
+                CheckAssignmentOperator(text);
+                if (!Failed()) ParseStatementLabel(text, true);
+                if (!Failed() && text.empty()) complete = true;
+            }
+        }
+        if (!complete && !Failed()) {
+            NormaliseEquation(text);
+            if (!Failed()) ConvertToPostfix(text);
+            if (!Failed()) CheckSingleEqualSign(text);
+        }
+        // A FUNCTION must assign its own name (local position 0) somewhere.
+        if (routine && !isCondition && eq->Tokens.size() >= 2 && eq->Tokens[0] == tkLocalVariable &&
+            eq->Tokens[1] == 0)
+            routine->Recompiled = 1;
+    }
+    if (Failed()) eq->IsConstant = 0;
+    const int32_t errorBefore = ErrorCode;
+    const std::string messageBefore = MessageText;
+    ApplyConstantShortcut();
+    // A failed statement keeps its own error.
+    if (errorBefore > 0 && ErrorCode != errorBefore) {
+        ErrorCode = errorBefore;
+        MessageText = messageBefore;
+    }
+}
+
+void CompileIfStatement(std::string& text, const TStatementContext& context) {
+    const std::string upper = UpperCaseText(text);
+    bool negate = false;
+    std::size_t conditionStart = 0;
+    std::size_t keywordLength = 0;
+    if (StartsWithIfKeyword(upper, "IFNOT")) {
+        negate = true;
+        keywordLength = 5;
+    } else if (StartsWithIfKeyword(upper, "IF")) {
+        keywordLength = 2;
+    }
+    conditionStart = keywordLength;
+
+    if (keywordLength == 0) {
+        if (IsCallLine(text)) {
+            CompileCallLine(text, kShortString, context);
+            return;
+        }
+        TEquationRecord* before = CurrentEquation;
+        CompileEquation(text, kShortString, context.StartPos, 0, context.Line, context.EndPos);
+        // A statement that made no equation (nothing left after blank removal)
+        // leaves an open IF to the next one; resolving it here would send the IF's
+        // open ends to the IF's own statements.
+        if (CurrentEquation != before || Failed()) ResolvePendingIf(PendingIfRecord);
+        return;
+    }
+
+    // THEN counts only as a word of its own: preceded by a blank or ")" and
+    // followed by a blank, outside literals.
+    std::size_t thenPos = FindOutsideQuotes(upper, "THEN ", conditionStart);
+    while (thenPos != std::string::npos && thenPos > 0 && upper[thenPos - 1] != ' ' && upper[thenPos - 1] != ')')
+        thenPos = FindOutsideQuotes(upper, "THEN ", thenPos + 1);
+    if (thenPos == std::string::npos || thenPos < conditionStart) {
+        SetError(kThenMissing);
+        return;
+    }
+    std::string condition = text.substr(conditionStart, thenPos - conditionStart);
+    {
+        std::string bare = condition;
+        Trim(bare);
+        if (bare.empty()) {
+            SetError(kIfSyntax);
+            return;
+        }
+    }
+    const std::size_t restOffset = thenPos + 5;
+    const std::string rest = text.substr(restOffset);
+
+    TIfTargets* previous = PendingIfRecord;
+    TIfTargets* record = NewRecord<TIfTargets>();
+    if (!record) return;
+    PendingIfRecord = record;
+    auto abandon = [&]() {
+        if (PendingIfRecord == record) PendingIfRecord = nullptr;
+    };
+
+    WrapCondition(condition, kShortString);
+    if (!Failed()) ConvertConditionToEquation(condition, kShortString, negate);
+    record->WhenTrue = nullptr;
+    record->WhenFalse = nullptr;
+    if (Failed()) {
+        abandon();
+        delete record;
+        return;
+    }
+
+    TEquationRecord* before = CurrentEquation;
+    CompileEquation(condition, kShortString, context.StartPos, 1, context.Line, context.EndPos);
+    const bool made = CurrentEquation != before && CurrentEquation;
+    if (made) LastIfCondition = CurrentEquation;
+    ResolvePendingIf(previous);
+    if (!made) {
+        abandon();
+        delete record;
+        if (!Failed()) SetError(kIfSyntax);
+        return;
+    }
+    TEquationRecord* conditionEquation = CurrentEquation;
+    delete conditionEquation->IfTargets;
+    conditionEquation->IfTargets = record;
+    // Compiling the branches starts with a clear error state, which would hide a
+    // failed condition.
+    if (Failed()) {
+        abandon();
+        return;
+    }
+
+    const std::size_t elsePos = FindOutsideQuotes(UpperCaseText(rest), " ELSE ");
+    IfHasElse = elsePos != std::string::npos ? 1 : 0;
+    std::string thenPart = IfHasElse ? rest.substr(0, elsePos) : rest;
+
+    before = CurrentEquation;
+    const TStatementContext thenContext = PartContext(context, restOffset, thenPart);
+    CompileEquation(thenPart, kShortString, thenContext.StartPos, 0, thenContext.Line, thenContext.EndPos);
+    if (!Failed() && CurrentEquation == before) SetError(kIfSyntax);  // no THEN statement
+    if (Failed()) {
+        abandon();
+        return;
+    }
+    TEquationRecord* thenEquation = CurrentEquation;
+    record->WhenTrue = thenEquation;
+
+    if (IfHasElse) {
+        const std::size_t elseOffset = restOffset + elsePos + 6;
+        std::string elsePart = rest.substr(elsePos + 6);
+        before = CurrentEquation;
+        const TStatementContext elseContext = PartContext(context, elseOffset, elsePart);
+        CompileEquation(elsePart, kShortString, elseContext.StartPos, 0, elseContext.Line, elseContext.EndPos);
+        if (!Failed() && CurrentEquation == before) SetError(kIfSyntax);  // no ELSE statement
+        if (Failed()) {
+            abandon();
+            return;
+        }
+        record->WhenFalse = CurrentEquation;
+    }
+
+    AdjustKeyword(text.substr(0, keywordLength), negate ? "IFNOT" : "IF", context.TextStart);
+    AdjustKeyword(text.substr(thenPos, 4), "THEN", PartContext(context, thenPos, "THEN").TextStart);
+    if (IfHasElse)
+        AdjustKeyword(rest.substr(elsePos + 1, 4), "ELSE", PartContext(context, restOffset + elsePos + 1, "ELSE").TextStart);
+
+    // The statement after the IF continues the THEN branch (ResolvePendingIf).
+    thenEquation->Next = nullptr;
+    EquationTextStart = context.StartPos;
+    EquationTextEnd = context.EndPos;
+}
+
+void CompileStatement(std::string& text, int32_t maxLen, int32_t startPos, int32_t line, int32_t endPos) {
+    ErrorCode = 0;
+    RangeStatement = 0;
+    RangeArguments = 0;
+    lineIsGenerated = false;
+    const std::size_t lead = Trim(text);
+    TStatementContext context{startPos, line, std::max(endPos, startPos), startPos + static_cast<int32_t>(lead)};
+    if (!Fits(text, maxLen)) return;
+
+    if (IsCallLine(text)) {
+        CompileCallLine(text, maxLen, context);
+        return;
+    }
+    if (CurrentRoutine == 0) {
+        CompileEquation(text, maxLen, context.StartPos, 0, line, context.EndPos);
+        return;
+    }
+
+    const int32_t repeatsBefore = RepeatCounter;
+    const uint8_t labelPendingBefore = RepeatLabelPending;
+    const bool untilLine = StartsWithKeyword(UpperCaseText(text), "UNTIL");
+    RewriteRepeatUntil(text, maxLen);
+    const bool repeatLine = RepeatCounter != repeatsBefore;
+    if (Failed()) {
+        if (repeatLine) RepeatLabelPending = labelPendingBefore;
+        return;
+    }
+    lineIsGenerated = untilLine;
+
+    SplitStatementLabel(text, maxLen, context);
+    // Only the REPEAT label itself may lie above the user range.
+    if (repeatLine) RepeatLabelPending = labelPendingBefore;
+    if (Failed() || text.empty()) {
+        lineIsGenerated = false;
+        return;
+    }
+    CompileIfStatement(text, context);
+    lineIsGenerated = false;
+}
+
+}  // namespace qel

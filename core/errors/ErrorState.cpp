@@ -1,0 +1,169 @@
+#include "core/errors/ErrorState.h"
+
+#include <algorithm>
+#include "core/errors/MessageTable.h"
+#include "core/model/ModelStore.h"
+#include "core/base/RunState.h"
+#include "core/settings/Settings.h"
+#include "core/base/ShellServices.h"
+#include "platform/Platform.h"
+
+namespace qel {
+
+int32_t ErrorCode = 0;
+std::string MessageText;
+std::array<std::string, 5> MessageParams;
+int32_t LastBeepTick = 0;
+uint8_t CompilingDiagramInput = 0;
+
+const char* FindMessage(int32_t id) {
+    const MessageEntry* begin = kMessageTable;
+    const MessageEntry* end = kMessageTable + kMessageTableSize;
+    auto it = std::lower_bound(begin, end, id, [](const MessageEntry& e, int32_t v) { return e.id < v; });
+    return (it != end && it->id == id) ? it->text : nullptr;
+}
+
+void LoadMessageText(int32_t /*group*/, int32_t id, std::string& text) {
+    const char* raw = FindMessage(id);
+    std::string source = raw ? raw : "";
+    CutText(source);
+    text = FillMessagePlaceholders(source);
+}
+
+std::string FillMessagePlaceholders(const std::string& source) {
+    // One left-to-right pass: inserted parameter text is never scanned again, so a
+    // parameter that itself holds "%%1" cannot make the fill loop forever.
+    std::string out;
+    std::size_t i = 0;
+    while (i < source.size()) {
+        if (source[i] == '%' && i + 2 < source.size() && source[i + 1] == '%' &&
+            source[i + 2] >= '1' && source[i + 2] <= '4') {
+            out += MessageParams[source[i + 2] - '0'];
+            i += 3;
+        } else {
+            out += source[i++];
+        }
+    }
+    CutText(out);
+    return out;
+}
+
+std::string LoadMessageText(int32_t id) {
+    std::string text;
+    LoadMessageText(0, id, text);
+    return text;
+}
+
+void SetMessageParam(int n, const std::string& text) {
+    if (n >= 1 && n <= 4) MessageParams[n] = CutCopy(text, 120);
+}
+
+int32_t ShowMessageDialog(const std::string& text, TMessageKind kind, bool beep) {
+    using namespace platform;
+    if (beep) ThrottledBeep();
+    MessageBoxRequest request;
+    request.text = CutCopy(text);
+    switch (kind) {
+        case mkError: request.icon = MessageIcon::Error; request.buttons = MessageButtons::OK; break;
+        case mkInformation: request.icon = MessageIcon::Information; request.buttons = MessageButtons::OK; break;
+        case mkWarningOKCancel: request.icon = MessageIcon::Warning; request.buttons = MessageButtons::OKCancel; break;
+        case mkErrorYesNo: request.icon = MessageIcon::Error; request.buttons = MessageButtons::YesNo; break;
+        case mkWarning: request.icon = MessageIcon::Warning; request.buttons = MessageButtons::OK; break;
+        case mkQuestion: request.icon = MessageIcon::Information; request.buttons = MessageButtons::YesNo; break;
+        case mkWarningYesNo: request.icon = MessageIcon::Warning; request.buttons = MessageButtons::YesNo; break;
+        case mkYesNoAll: request.icon = MessageIcon::Information; request.buttons = MessageButtons::YesNoAll; break;
+        default: request.icon = MessageIcon::Information; request.buttons = MessageButtons::OK; break;
+    }
+    Messages().ProcessPendingMessages();
+    // No child window counts as active while the box is open.
+    void* savedActive = ActiveChildWindow;
+    ActiveChildWindow = nullptr;
+    int32_t result = Messages().ShowMessageBox(request);
+    ActiveChildWindow = savedActive;
+    return result;
+}
+
+void ShowIOErrorMessage(int32_t code) {
+    SetMessageParam(1, CutCopy(std::to_string(code), 15));
+    std::string text;
+    if (code == 5) {
+        text = LoadMessageText(388);
+    } else if (code == 0 || code == 101) {
+        text = "The file could not be written (I/O error " + MessageParams[1] + "):  Disk full";
+    } else {
+        text = LoadMessageText(389);
+    }
+    ShowMessageDialog(text, mkError, true);
+}
+
+void ThrottledBeep() {
+    uint32_t now = platform::Ticks().TickCount();
+    int64_t elapsed = static_cast<int64_t>(now) - static_cast<int64_t>(static_cast<uint32_t>(LastBeepTick));
+    if (elapsed < 0) elapsed = -elapsed;
+    if (LastBeepTick == 0 || elapsed > 1000) {
+        platform::SoundOut().MessageBeep(25);
+        LastBeepTick = static_cast<int32_t>(now);
+    }
+}
+
+void CheckUserAbort() {
+    if (AbortRequested) {
+        ErrorCode = ErrCancelled;
+        if (CurrentModule) CurrentModule->LastEquation = nullptr;
+    }
+}
+
+void ReportEquationError(int32_t id, int32_t start, int32_t end, int32_t line) {
+    EquationWindowServices& equations = EquationWindow();
+    equations.KeepSelectionVisible();
+    if (id < 0) id = -id;
+    TMessageKind kind = mkError;
+    if (id == 900) {
+        if (!Preferences.ShowWarnings) return;
+        kind = mkInformation;
+        if (ErrorEquation) {
+            start = ErrorEquation->TextStart;
+            end = ErrorEquation->TextEnd;
+            line = ErrorEquation->Line;
+        } else {
+            line = 0;
+        }
+    }
+    if (id == ErrCancelled) return;
+    std::string text = (id == 100 || id == 900) ? MessageText : LoadMessageText(id);
+    if (CompilingDiagramInput && id != 100) text = CutCopy(MessageText + ".  " + text);
+    if (id == ErrOutOfMemory) {
+        if (!AutomationRun) ShowMessageDialog(text, mkError, true);
+        return;
+    }
+    if (LoadingFile || Distributable) line = 0;
+    if (line > 0 && !LoadingFile && !CompilingDiagramInput && equations.Exists()) {
+        if (!equations.IsActiveChild()) equations.ShowAndBringToFront();
+        equations.ReleaseUpdateLock();
+        equations.MakeEditorVisibleAndFocus();
+        equations.SelectAndCenter(start, end, line);
+    }
+    bool sound = id != 900;
+    if (id == ErrConstrained) kind = mkInformation;
+    if (!AutomationRun) {
+        ShowMessageDialog(text, kind, sound);
+        if (line > 0 && !CompilingDiagramInput) {
+            equations.ShowAndFocus();
+        } else if (line == -4 && MainWindow().ParametricTableOpen()) {
+            MainWindow().ShowAndFocusParametricTable();
+        }
+    }
+}
+
+void SetError(int32_t id) {
+    ErrorCode = id;
+    MessageText = LoadMessageText(id);
+}
+
+void ClearErrorState() {
+    ErrorCode = 0;
+    MessageText.clear();
+    for (auto& p : MessageParams) p.clear();
+}
+
+}  // namespace qel

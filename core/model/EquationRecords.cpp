@@ -1,0 +1,267 @@
+#include "core/model/EquationRecords.h"
+
+#include <new>
+#include <utility>
+#include "core/compiler/CompileState.h"
+#include "core/errors/ErrorState.h"
+#include "core/base/Handles.h"
+#include "core/model/ModelStore.h"
+#include "core/base/RunState.h"
+#include "core/model/VariableTable.h"
+
+namespace qel {
+
+TIntegralVariableLister IntegralVariableLister = nullptr;
+
+namespace {
+
+constexpr int32_t kFunctionStackError = 229;
+constexpr std::size_t kExtendedBytes = 10;
+constexpr std::size_t kWordBytes = 4;
+
+// Makes room for one more element in a list whose capacity is counted in bytes,
+// growing it by a fixed step as the stored form does. False when memory runs out.
+template <class T>
+bool GrowFor(std::vector<T>& list, int32_t& capacityBytes, std::size_t elementBytes,
+             int32_t growBytes) {
+    std::size_t needed = (list.size() + 1) * elementBytes;
+    if (capacityBytes < 0) capacityBytes = 0;
+    if (needed <= static_cast<std::size_t>(capacityBytes)) {
+        if (list.capacity() < list.size() + 1) {
+            try {
+                list.reserve(static_cast<std::size_t>(capacityBytes) / elementBytes);
+            } catch (const std::bad_alloc&) {
+                ReportOutOfMemory();
+                return false;
+            }
+        }
+        return true;
+    }
+    int32_t grown = capacityBytes;
+    while (static_cast<std::size_t>(grown) < needed) grown += growBytes;
+    try {
+        if (TakeSimulatedAllocationFailure()) throw std::bad_alloc();
+        list.reserve(static_cast<std::size_t>(grown) / elementBytes);
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory();
+        return false;
+    }
+    capacityBytes = grown;
+    return true;
+}
+
+void AppendToChain(TCallRecord*& head, TCallRecord* record) {
+    record->Next = nullptr;
+    if (!head) {
+        head = record;
+        return;
+    }
+    TCallRecord* last = head;
+    while (last->Next) last = last->Next;
+    last->Next = record;
+}
+
+void ChainInto(TCallRecord* TEquationRecord::*chain, TCallRecord* record) {
+    if (!record || !CurrentEquation) {
+        SetError(kFunctionStackError);
+        return;
+    }
+    AppendToChain(CurrentEquation->*chain, record);
+}
+
+// A fresh record for code about to be compiled: empty lists, no chains, solver
+// values not yet evaluated.
+void ClearForNewCode(TEquationRecord& eq) {
+    eq = TEquationRecord{};
+    eq.PartKind = 0;
+    eq.RealPartTarget = 0;
+    eq.ImagPartTarget = 0;
+    eq.ConstantCapacity = ConstantGrowBytes;
+    eq.StringConstantCapacity = StringConstantGrowBytes;
+    eq.TokenCapacity = TokenGrowBytes;
+    eq.RawResidual = BlankValue;
+    eq.ResidualScale = 0;
+    eq.Residual = BlankValue;
+    eq.SingleUnknown = 1;
+    eq.FirstVariable = 0;
+    eq.Constants.reserve(ConstantGrowBytes / kExtendedBytes);
+    eq.StringConstants.reserve(StringConstantGrowBytes / kWordBytes);
+    eq.Tokens.reserve(TokenGrowBytes / kWordBytes);
+}
+
+// Enters again, in the lists of this compile, what re-used code refers to.
+void RegisterReusedCode(const TEquationRecord& eq) {
+    if (CurrentRoutine < 1) {
+        const std::vector<int32_t>& code = eq.Tokens;
+        std::size_t i = 0;
+        while (i < code.size() && code[i] != tkCallOutputs) {
+            if ((code[i] == tkVariable || code[i] == tkImaginaryPart) && i + 1 < code.size()) {
+                RegisterVariableUse(code[i + 1], "");
+                i += 2;
+            } else {
+                ++i;
+            }
+        }
+    } else if (eq.Tokens.size() >= 2 && eq.Tokens[1] == 0 && CurrentRoutine <= RoutineTableSize &&
+               RoutineTable[CurrentRoutine]) {
+        // The statement assigns the routine's own name (local position 0).
+        RoutineTable[CurrentRoutine]->Recompiled = 1;
+    }
+    if (eq.IntegralCalls && IntegralVariableLister) {
+        for (int32_t index : IntegralVariableLister(eq.IntegralCalls)) RegisterVariableUse(index, "");
+    }
+}
+
+}  // namespace
+
+bool AppendToken(TTokenCode code) {
+    if (!CurrentEquation) return false;
+    TEquationRecord& eq = *CurrentEquation;
+    if (!GrowFor(eq.Tokens, eq.TokenCapacity, kWordBytes, TokenGrowBytes)) return false;
+    eq.Tokens.push_back(code);
+    return true;
+}
+
+bool AppendConstantToPool(Extended value) {
+    if (!CurrentEquation) return false;
+    TEquationRecord& eq = *CurrentEquation;
+    if (!GrowFor(eq.Constants, eq.ConstantCapacity, kExtendedBytes, ConstantGrowBytes)) return false;
+    eq.Constants.push_back(value);
+    return true;
+}
+
+bool AppendStringConstantToList(int32_t poolIndex) {
+    if (!CurrentEquation) return false;
+    TEquationRecord& eq = *CurrentEquation;
+    if (!GrowFor(eq.StringConstants, eq.StringConstantCapacity, kWordBytes, StringConstantGrowBytes))
+        return false;
+    eq.StringConstants.push_back(poolIndex);
+    return true;
+}
+
+void AddConstant(Extended value) {
+    if (AppendConstantToPool(value)) AppendToken(tkConstant);
+}
+
+void AddStringConstant(int32_t poolIndex) {
+    if (AppendStringConstantToList(poolIndex)) AppendToken(tkStringConstant);
+}
+
+TCallRecord* NewCallRecord(int32_t kind, const std::string& name, TCallRecord*& head) {
+    TCallRecord* record = NewRecord<TCallRecord>();
+    if (!record) {
+        SetError(kFunctionStackError);
+        return nullptr;
+    }
+    record->Name = CutCopy(name, 30);
+    record->Kind = kind;
+    record->Counts = {0, 0, 0};
+    record->Capacity = CallItemGrowBytes;
+    record->Items.clear();
+    try {
+        record->Items.reserve(CallItemGrowBytes / kWordBytes);
+    } catch (const std::bad_alloc&) {
+        FreeRecord(record);
+        SetError(kFunctionStackError);
+        return nullptr;
+    }
+    record->Next = head;
+    head = record;
+    return record;
+}
+
+void AppendCallItem(TCallRecord* record, int32_t value) {
+    if (!record) return;
+    if (!GrowFor(record->Items, record->Capacity, kWordBytes, CallItemGrowBytes)) return;
+    record->Items.push_back(value);
+}
+
+void ChainCallRecord(TCallRecord* record) { ChainInto(&TEquationRecord::CallRecords, record); }
+
+void ChainListRecord(TCallRecord* record) { ChainInto(&TEquationRecord::ListRecords, record); }
+
+void EmitUserFunctionCall() {
+    TCallRecord* record = PendingCallRecords;
+    if (!record || !CurrentEquation) {
+        SetError(kFunctionStackError);
+        return;
+    }
+    PendingCallRecords = record->Next;
+    ChainCallRecord(record);
+    AppendToken(tkUserFunction);
+}
+
+int32_t ReuseCompiledEquation(const std::string& text) {
+    if (!CurrentEquation) return 0;
+    TEquationRecord* previous = nullptr;
+    for (TEquationRecord* candidate = ReusableEquations; candidate; candidate = candidate->Next) {
+        if (candidate->Text.empty() || candidate->Text != text) {
+            previous = candidate;
+            continue;
+        }
+        if (previous) {
+            previous->Next = candidate->Next;
+        } else {
+            ReusableEquations = candidate->Next;
+        }
+        // The new record takes over text, pools, code, objects and chains; the old
+        // record keeps nothing, so freeing it frees only the record itself.
+        *CurrentEquation = std::move(*candidate);
+        *candidate = TEquationRecord{};
+        FreeRecord(candidate);
+        RegisterReusedCode(*CurrentEquation);
+        CurrentEquation->IsConstant = 0;
+        return 1;
+    }
+    return 0;
+}
+
+int32_t NewEquation(const std::string& text, int32_t line) {
+    TEquationRecord* eq = NewRecord<TEquationRecord>();
+    if (!eq) return 0;  // message 75 already given
+    CurrentEquation = eq;
+    int32_t reused = 0;
+    if (!CompileWithoutReuse) reused = ReuseCompiledEquation(text);
+    if (!reused) {
+        ClearForNewCode(*eq);
+        SolutionAvailable = 0;
+    }
+
+    TModuleRecord* module = CurrentModule;
+    if (CompileWithoutReuse) {
+        RepeatedEquation = eq;
+    } else if (module && module->LastEquation) {
+        module->LastEquation->Next = eq;
+    } else if (CurrentRoutine < 1) {
+        if (module) module->FirstEquation = eq;
+    } else if (CurrentRoutine <= RoutineTableSize && RoutineTable[CurrentRoutine]) {
+        RoutineTable[CurrentRoutine]->FirstEquation = eq;
+    }
+
+    if (CurrentRoutine < 1) {
+        if (CompilingModule == 0) {
+            MainHasEquations = 1;
+        } else if (module) {
+            module->EquationsStarted = 1;
+        }
+    }
+
+    CurrentPropertyObject = nullptr;
+    eq->Line = line;
+    eq->Next = nullptr;
+    eq->TextStart = EquationTextStart;
+    eq->TextEnd = EquationTextEnd + 1;
+    eq->FromInclude = IncludeFileCompiling;
+    if (!CompileWithoutReuse && module) module->LastEquation = eq;
+    return reused;
+}
+
+void FreeUnusedEquations() {
+    TEquationRecord* unused = ReusableEquations;
+    ReusableEquations = nullptr;
+    if (!unused) return;
+    if (CurrentModule && CurrentModule->FirstEquation == unused) CurrentModule->FirstEquation = nullptr;
+    DisposeEquationChain(unused);
+}
+
+}  // namespace qel

@@ -1,0 +1,61 @@
+// The variable table of a module: the name hash, finding and adding variables,
+// the used and solve lists, the parameters and locals of FUNCTION and PROCEDURE
+// bodies, the variable-name check and the rewriting of a name into its stored or
+// preferred case in the Equations window.
+#pragma once
+#include <cstdint>
+#include <string>
+#include "core/model/ModelRecords.h"
+
+namespace qel {
+
+// A variable name holds at most this many characters.
+inline constexpr std::size_t MaxNameLength = 30;
+// A name-hash entry left behind by a renamed variable.
+inline constexpr int16_t DeletedNameSlot = -1;
+
+// The slot (1..12000) of CurrentModule's name hash that holds the upper-case name,
+// or the free slot where it is to be entered (a deleted slot passed on the way is
+// preferred, so renames never use up the free slots).
+int32_t FindNameSlot(const std::string& upperName);
+// The first probe slot of a name: where the search for it starts.
+int32_t NameHashStart(const std::string& upperName);
+// Index (1-based) of the variable of CurrentModule; 0 when absent.
+int32_t FindVariable(const std::string& name);
+// Appends a variable with the defaults of its first letter; returns its index,
+// 0 when it could not be added (70 at the limit, 75 out of memory).
+int32_t AddVariable(const std::string& name);
+// Enters the variable in the used and solve lists once per compile.
+void RegisterVariableUse(int32_t index, const std::string& name);
+// The compiler's entry point for a variable of the main program or a module.
+int32_t FindOrAddVariable(const std::string& name, int32_t textPos = 0, const std::string& text = {});
+// Position of a parameter or local of the routine being compiled (0 with an error).
+int32_t FindOrAddLocal(const std::string& name, int32_t textPos = 0);
+// Sets ErrorCode 16 or 18 when the name is not a legal variable name; subscripts
+// are checked and reduced in place.
+void CheckVariableName(std::string& name);
+// The new (last) variable takes the units of an earlier element of its array.
+void CopyArrayUnits(const std::string& name);
+// Gives a variable of CurrentModule a new name and moves its hash entry.
+void RenameVariable(int32_t index, const std::string& newName);
+
+// What AdjustNameCase writes: the case preference that applies.
+inline constexpr int32_t NameKindFunction = 1;
+inline constexpr int32_t NameKindVariable = 2;
+inline constexpr int32_t NameKindKeyword = 4;
+// Writes a name back into the Equations window in its stored or preferred case.
+void AdjustNameCase(const std::string& typed, const std::string& stored, int32_t textPos, int32_t kind);
+// True when word at the 1-based position stands between delimiters (or text ends).
+bool IsWholeWordAt(const std::string& word, const std::string& text, int32_t position,
+                   const std::string& delimiters);
+
+// Checks and reduces the subscripts of the name whose "[" is at the 1-based
+// position; the position ends on the "]". Returns an error code (0 = none).
+using TSubscriptChecker = int32_t (*)(std::string& text, int32_t& position, uint8_t& nameSeen);
+// The subscript compiler installs its checker; unset, the subscripts are passed over.
+extern TSubscriptChecker SubscriptChecker;
+
+// ASCII upper case, as the name hash keys are built.
+std::string NameToUpper(const std::string& name);
+
+}  // namespace qel

@@ -1,0 +1,122 @@
+#include "core/settings/StartupInit.h"
+
+#include <cstdlib>
+#include <ctime>
+#include "core/functions/BuiltinFunctions.h"
+#include "core/compiler/CompileState.h"
+#include "core/settings/DefaultsFile.h"
+#include "core/text/DisplayNames.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/Guesses.h"
+#include "core/base/LocaleSettings.h"
+#include "core/model/ModelStore.h"
+#include "core/base/NumericHelpers.h"
+#include "core/base/RunState.h"
+#include "core/settings/Settings.h"
+#include "core/text/StringPool.h"
+#include "core/functions/Substances.h"
+#include "core/units/UnitTable.h"
+#include "core/units/ConvertInfoModel.h"
+#include "platform/Platform.h"
+#include "properties/basic/PropertyCaches.h"
+#include "properties/fluids/FluidCaches.h"
+#include "solver/LookupFiles.h"
+#include "core/units/NamedConstants.h"
+
+namespace qel {
+
+std::string VersionString;
+std::string VersionDateText;
+TNumberFormat DefaultColumnFormat{FormatAutomatic, 3};
+uint8_t ValuesComputed = 0;
+uint32_t ProgressTick = 0;
+std::string LookupFileName;
+
+namespace {
+
+// Only the decimal point and the comma are supported; any other separator becomes a
+// comma after one notice.
+char ChooseDecimalSeparator(char sep) {
+    if (sep != '.' && sep != ',') {
+        ShowMessageDialog(LoadMessageText(396), mkWarning, true);
+        sep = ',';
+    }
+    return sep;
+}
+
+}  // namespace
+
+bool InitializeProgramState(const std::string& libraryFolder) {
+    // 1. Separators and name letters.
+    char sep = platform::Locale().DecimalSeparator();
+    FileDecimalChar = sep;
+    // 2. Settings blocks and the steam coefficient table.
+    VarDefaults = TVarDefaultsTable{};
+    StoredVarDefaults = TVarDefaultsTable{};
+    SteamCoefficientTable = nullptr;
+    // 3. Version.
+    VersionString = "5.213";
+    VersionDateText = "December 2026";
+    // 4. Random numbers seeded from the clock.
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    // 5. Model caches.
+    MartinHouRecordCache.fill(nullptr);
+    IdealGasRecordCache.fill(nullptr);
+    // 6-8. The compiler's character sets, for "." or ",".
+    sep = ChooseDecimalSeparator(sep);
+    DecimalSeparator = sep;
+    BuildCharacterSets(sep);
+    // 9. The main program's record.
+    ResetMainModule();
+    // 11. Built-in tables.
+    BuildBuiltinFunctionTable();
+    BuildSubstanceTable(libraryFolder);
+    // 12. Lists of the compiler and the external routines.
+    PendingCallRecords = nullptr;
+    CurrentPropertyObject = nullptr;
+    LookupFiles = nullptr;
+    // 13. The main program's extent and solver work arrays.
+    if (MainModule) {
+        MainModule->FirstLine = 0;
+        MainModule->LastLine = 999999;
+        MainModule->FirstEquation = nullptr;
+        MainModule->RowHeads.assign(MaxVariablesPerModule, 0);
+        MainModule->ColumnHeads.assign(MaxVariablesPerModule, 0);
+        MainModule->ColumnFlags.assign(MaxVariablesPerModule, 0);
+        MainModule->BlockEnds.assign(MaxVariablesPerModule + 1, 0);
+    }
+    // 14. Routines.
+    RoutineTable.fill(nullptr);
+    RoutineCount = 0;
+    // 15. Start values.
+    Printing = 0;
+    LookupFileName.clear();
+    CommentList = CommentListTail = KeptCommentList = nullptr;
+    ValuesComputed = 0;
+    ProgressTick = platform::Ticks().TickCount();
+    AbortRequested = 0;
+    SolveTableOptions.StopOnWarning = 1;
+    QuietCheck = 0;
+    CurrentRoutine = 0;
+    CompilingModule = 0;
+    DefaultColumnFormat = TNumberFormat{FormatAutomatic, 3};
+    ErrorCode = 0;
+    // 16. Settings files.
+    if (!ReadDefaultsFile()) return false;
+    ReadDefaultVariableInfo();
+    ErrorEquation = nullptr;
+    // 17. Units.
+    LoadUnitList();
+    SelectedDimension = 0;
+    // 20. Constants.
+    NamedConstants.clear();
+    LoadConstantsFile();
+    // 21. The Esc poll and diagram state.
+    LastEscapePollTick = EscapePollNever;
+    DiagramUpdating = 0;
+    CalcFromDiagram = 0;
+    ErrorCode = 0;
+    return true;
+}
+
+}  // namespace qel

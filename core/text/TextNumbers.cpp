@@ -1,0 +1,311 @@
+#include "core/text/TextNumbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
+#include "core/base/LocaleSettings.h"
+#include "core/text/StringPool.h"
+#include "core/text/TextCase.h"
+
+namespace qel {
+
+namespace {
+
+// The C library's conversions follow LC_NUMERIC, which a toolkit may set from the
+// user's environment; numbers are always read and written here with ".".
+locale_t CLocale() {
+    static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// More decimals than any display can use; keeps every text within a short string.
+constexpr int32_t MaxDecimals = 200;
+
+// Significand digits of a magnitude (the first one non-zero unless the value is 0)
+// and the power of ten of the first digit. 41 digits are far more than the 64-bit
+// significand holds, so rounding them again is exact for every display width.
+struct DecimalForm {
+    std::string digits;
+    int exponent = 0;
+};
+
+DecimalForm ExactDigits(Extended magnitude) {
+    char buffer[96];
+    locale_t previous = uselocale(CLocale());
+    std::snprintf(buffer, sizeof buffer, "%.40Le", magnitude);
+    uselocale(previous);
+    DecimalForm form;
+    const char* p = buffer;
+    for (; *p && *p != 'e'; ++p) {
+        if (IsDigit(*p)) form.digits += *p;
+    }
+    if (*p == 'e') form.exponent = std::atoi(p + 1);
+    return form;
+}
+
+// Keeps the first keep digits, rounding half away from zero; a carry out of the first
+// digit raises the exponent. keep < 0 leaves zero (no digits).
+void RoundDigits(DecimalForm& form, int keep) {
+    if (keep < 0) {
+        form.digits.clear();
+        return;
+    }
+    if (static_cast<std::size_t>(keep) >= form.digits.size()) return;
+    bool up = form.digits[keep] >= '5';
+    form.digits.resize(keep);
+    if (!up) return;
+    int i = keep - 1;
+    while (i >= 0 && form.digits[i] == '9') form.digits[i--] = '0';
+    if (i >= 0) {
+        ++form.digits[i];
+    } else {
+        form.digits.insert(form.digits.begin(), '1');
+        ++form.exponent;
+    }
+}
+
+bool AllZero(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c == '0'; });
+}
+
+void ReplaceFirstPoint(std::string& text) {
+    if (DecimalSeparator == '.') return;
+    auto p = text.find('.');
+    if (p != std::string::npos) text[p] = DecimalSeparator;
+}
+
+}  // namespace
+
+void ParseExtended(const std::string& text, Extended& value, int32_t& errorPos) {
+    std::string s = text;
+    if (DecimalSeparator != '.') {
+        auto p = s.find(DecimalSeparator);
+        if (p != std::string::npos) s[p] = '.';
+    }
+    // Checked character by character first, so that the conversion below never
+    // accepts anything the program's own syntax does not (blanks, hex, "nan", ...).
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    auto fail = [&](std::size_t at) { errorPos = static_cast<int32_t>(std::min<std::size_t>(at + 1, INT32_MAX)); };
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t mantissaDigits = 0;
+    while (i < n && IsDigit(s[i])) ++i, ++mantissaDigits;
+    if (i < n && s[i] == '.') {
+        ++i;
+        while (i < n && IsDigit(s[i])) ++i, ++mantissaDigits;
+    }
+    if (mantissaDigits == 0) return fail(i);
+    std::size_t exponentAt = n;
+    if (i < n && (s[i] == 'E' || s[i] == 'e')) {
+        exponentAt = i++;
+        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+        std::size_t exponentDigits = 0;
+        while (i < n && IsDigit(s[i])) ++i, ++exponentDigits;
+        if (exponentDigits == 0) return fail(i);
+    }
+    if (i < n) return fail(i);
+    Extended v = strtold_l(s.c_str(), nullptr, CLocale());
+    // Beyond the extended range the number cannot be read; an underflow reads as the
+    // nearest value (0 or a denormal), as small numbers always have.
+    if (std::isinf(v)) return fail(exponentAt);
+    value = v;
+    errorPos = 0;
+}
+
+bool TryParseExtended(const std::string& text, Extended& value) {
+    Extended v = 0;
+    int32_t errorPos = 0;
+    ParseExtended(text, v, errorPos);
+    if (errorPos != 0) return false;
+    value = v;
+    return true;
+}
+
+Extended ParseValueText(const std::string& text, bool& ok) {
+    std::string s = text;
+    RemoveSpaces(s);
+    if (!s.empty() && s.back() == DecimalSeparator) s += '0';
+    s = UpperCaseText(s);
+    // Only the words themselves mean infinity; a text that merely begins with INF
+    // (a misspelt name such as "inflow") is not a number.
+    if (s == "INF" || s == "INFINITY") {
+        ok = true;
+        return InfiniteValue;
+    }
+    if (s == "-INF" || s == "-INFINITY") {
+        ok = true;
+        return -InfiniteValue;
+    }
+    Extended v = 0;
+    ok = TryParseExtended(s, v);
+    return ok ? v : BlankValue;
+}
+
+void ParseIntegerText(const std::string& text, int32_t& value, bool& ok) {
+    value = 0;
+    Extended v = 0;
+    int32_t errorPos = 0;
+    ParseExtended(text, v, errorPos);
+    if (errorPos != 0) {
+        ok = false;
+        return;
+    }
+    Extended t = std::trunc(v);
+    // An integer field cannot hold a larger number; refusing it beats a wrapped value.
+    if (t < static_cast<Extended>(INT32_MIN) || t > static_cast<Extended>(INT32_MAX)) {
+        ok = false;
+        return;
+    }
+    value = static_cast<int32_t>(t);
+    ok = true;
+}
+
+void IntToText(int32_t n, std::string& text, int32_t maxLen) {
+    text = std::to_string(n);
+    CutText(text, static_cast<std::size_t>(std::max<int32_t>(maxLen, 0)));
+}
+
+std::string WriteFixed(Extended value, int32_t decimals) {
+    const int d = std::clamp<int32_t>(decimals, 0, MaxDecimals);
+    DecimalForm form = ExactDigits(std::fabs(value));
+    RoundDigits(form, form.exponent + 1 + d);
+    auto digitAt = [&](int power) {
+        int index = form.exponent - power;
+        return (index >= 0 && index < static_cast<int>(form.digits.size())) ? form.digits[index] : '0';
+    };
+    std::string text;
+    if (form.digits.empty() || form.exponent < 0) {
+        text = "0";
+    } else {
+        for (int p = form.exponent; p >= 0; --p) text += digitAt(p);
+    }
+    if (d > 0) {
+        text += '.';
+        for (int p = -1; p >= -d; --p) text += digitAt(p);
+    }
+    // A value that rounds to zero is shown without a sign.
+    if (value < 0 && !AllZero(form.digits)) text.insert(text.begin(), '-');
+    return text;
+}
+
+std::string WriteExponential(Extended value, int32_t decimals) {
+    const int d = std::clamp<int32_t>(decimals, 0, MaxDecimals);
+    DecimalForm form = ExactDigits(std::fabs(value));
+    RoundDigits(form, d + 1);
+    form.digits.resize(d + 1, '0');
+    std::string text;
+    if (value < 0 && !AllZero(form.digits)) text += '-';
+    text += form.digits[0];
+    if (d > 0) {
+        text += '.';
+        text.append(form.digits, 1, d);
+    }
+    // Written with four exponent digits, then up to two leading zeros dropped:
+    // E+0003 -> E+03, E+0123 -> E+123, E+1023 and E+3998 keep all four.
+    char exponent[16];
+    std::snprintf(exponent, sizeof exponent, "%04d", std::abs(form.exponent));
+    std::string e = exponent;
+    for (int k = 0; k < 2 && e.size() > 2 && e[0] == '0'; ++k) e.erase(0, 1);
+    text += 'E';
+    text += form.exponent < 0 ? '-' : '+';
+    text += e;
+    return text;
+}
+
+void FormatNumberStrict(std::string& text, Extended value, TNumberFormat format) {
+    if (format.Kind == FormatString) {
+        int32_t index = 0;
+        Extended r = RoundToWhole(value);
+        if (r >= 0 && r <= static_cast<Extended>(StringPool.size())) index = static_cast<int32_t>(r);
+        GetPooledString(index, text);
+        return;
+    }
+    if (std::isnan(value)) {
+        text = "NAN";
+        return;
+    }
+    if (std::isinf(value) || std::fabs(value) == InfiniteValue) {
+        text = value < 0 ? "-infinity" : "infinity";
+        return;
+    }
+    if (format.Kind == FormatFixed) {
+        text = WriteFixed(value, format.Digits);
+        // A fixed form longer than a short string would be cut into a wrong number.
+        if (text.size() > ShortStringMax) text = WriteExponential(value, format.Digits);
+    } else {
+        text = WriteExponential(value, format.Digits);
+    }
+    ReplaceFirstPoint(text);
+    CutText(text);
+}
+
+std::string FormatNumberStrict(Extended value, TNumberFormat format) {
+    std::string text;
+    FormatNumberStrict(text, value, format);
+    return text;
+}
+
+void TrimText(std::string& text, int32_t maxLen) {
+    const std::size_t limit = static_cast<std::size_t>(std::max<int32_t>(maxLen, 0));
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    std::size_t first = 0;
+    while (first < text.size() && blank(text[first])) ++first;
+    text.erase(0, first);
+    CutText(text, limit);
+    while (!text.empty() && blank(text.back())) text.pop_back();
+}
+
+void RemoveSpaces(std::string& text) {
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+}
+
+bool CheckFiniteNumber(Extended& value) {
+    if (std::isfinite(value)) return true;
+    value = 0.999L;
+    return false;
+}
+
+uint8_t CompareExtended(Extended a, Extended b) {
+    if (a == b) return 2;
+    if (a < b) return 0;
+    return 1;
+}
+
+Extended RoundToWhole(Extended x) {
+    if (!std::isfinite(x)) return x;
+    Extended whole = std::floor(x);
+    Extended fraction = x - whole;  // exact: both lie in the same binade range
+    if (fraction > 0.5L) return whole + 1;
+    if (fraction < 0.5L) return whole;
+    // Exact halves go to the even neighbour for both signs (2.5 -> 2, 3.5 -> 4,
+    // -2.5 -> -2, -3.5 -> -4): rounding stays symmetric, so -x always rounds to
+    // minus the rounding of x, and sums of rounded halves carry no bias.
+    return std::fmod(whole, 2.0L) == 0 ? whole : whole + 1;
+}
+
+int64_t TruncToInt64(Extended x) {
+    if (std::isnan(x)) return 0;
+    const Extended limit = std::ldexp(1.0L, 63);
+    if (x >= limit) return std::numeric_limits<int64_t>::max();
+    if (x < -limit) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(std::trunc(x));
+}
+
+Extended IntToExtended(int32_t n) {
+    return static_cast<Extended>(n);
+}
+
+Extended SignOfExtended(Extended x) {
+    return x >= 0 ? 1.0L : -1.0L;
+}
+
+int32_t SignOfExtendedAsInteger(Extended x) {
+    return x >= 0 ? 1 : -1;
+}
+
+}  // namespace qel

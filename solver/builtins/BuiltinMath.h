@@ -1,0 +1,111 @@
+// The mathematical built-in functions as the interpreter runs them: one entry point
+// per opcode family, taking the argument values and returning the result. Domain
+// errors go to ErrorCode with the function's message and a defined result; nothing
+// here leaves a NaN or raises a floating-point fault for an argument outside a
+// function's domain. The Bessel functions and the error function have their own
+// files.
+#pragma once
+#include <cstdint>
+#include "core/model/EquationRecords.h"
+#include "core/base/Types.h"
+
+namespace qel {
+
+// Opcodes of the single-argument functions (the token codes of the built-in table).
+inline constexpr TTokenCode OpcodeExp = 225;
+inline constexpr TTokenCode OpcodeLog10 = 226;
+inline constexpr TTokenCode OpcodeLn = 227;
+inline constexpr TTokenCode OpcodeSin = 228;
+inline constexpr TTokenCode OpcodeCos = 229;
+inline constexpr TTokenCode OpcodeTan = 230;
+inline constexpr TTokenCode OpcodeSqrt = 231;
+inline constexpr TTokenCode OpcodeAbs = 232;
+inline constexpr TTokenCode OpcodeArcSin = 235;
+inline constexpr TTokenCode OpcodeArcCos = 236;
+inline constexpr TTokenCode OpcodeArcTan = 237;
+inline constexpr TTokenCode OpcodeSinh = 238;
+inline constexpr TTokenCode OpcodeCosh = 239;
+inline constexpr TTokenCode OpcodeTanh = 240;
+// Families with their own entry points.
+inline constexpr TTokenCode OpcodeBessel = 200;
+inline constexpr TTokenCode OpcodeConvert = 201;
+inline constexpr TTokenCode OpcodeList = 233;
+inline constexpr TTokenCode OpcodeOneArgument = 247;
+inline constexpr TTokenCode OpcodeUnitSystem = 248;
+inline constexpr TTokenCode OpcodeTwoArguments = 249;
+
+// Sub-codes of the one-argument family (247) computed here; 6, 7 and 11 to 13 are
+// string and table functions.
+inline constexpr int32_t SubRound = 1;
+inline constexpr int32_t SubTrunc = 2;
+inline constexpr int32_t SubArcCosh = 3;
+inline constexpr int32_t SubArcSinh = 4;
+inline constexpr int32_t SubArcTanh = 5;
+inline constexpr int32_t SubErf = 8;
+inline constexpr int32_t SubErfc = 9;
+inline constexpr int32_t SubStep = 10;
+// Sub-codes of the list family (233).
+inline constexpr int32_t SubMin = 1;
+inline constexpr int32_t SubMax = 2;
+inline constexpr int32_t SubAverage = 3;
+inline constexpr int32_t SubSum = 4;
+// Sub-code of RANDOM in the two-argument family (249).
+inline constexpr int32_t SubRandom = 4;
+
+// Messages of the mathematical functions.
+inline constexpr int32_t ErrArcSinArgument = 11;
+inline constexpr int32_t ErrBesselArgument = 226;
+inline constexpr int32_t ErrNumberTooLarge = 323;
+inline constexpr int32_t ErrConvertText = 326;
+inline constexpr int32_t ErrArcCoshArgument = 329;
+inline constexpr int32_t ErrArcTanhArgument = 330;
+inline constexpr int32_t ErrRandomOutsideRoutine = 623;
+inline constexpr int32_t ErrUnknownFunction = 9;
+
+// Exponents beyond this magnitude are refused (above) or give 0 (below).
+inline constexpr Extended ExpArgumentLimit = 10000;
+// The quarter turn as the angle functions use it (12 digits, as the program has always
+// had it).
+inline constexpr Extended QuarterTurn = 1.570796326795L;
+// A CONVERT factor that the compiler could not compute; a unit argument above this
+// offset is a text fixed at compile time.
+inline constexpr Extended ConvertFactorAtRunTime = 9999;
+inline constexpr int32_t LiteralTextOffset = 20000;
+
+// e^x; 0 when x < -10000; x > 10000 sets ErrorCode 323 and gives 1.
+Extended BoundedExp(Extended x);
+// sin a / cos a; InfiniteValue when a equals QuarterTurn.
+Extended TanOfRadians(Extended a);
+// Arc sine in radians; +-QuarterTurn for |x| >= 1 (no error here).
+Extended ArcSinOfValue(Extended x);
+// Arc cosine in radians; 0 for x >= 1, twice QuarterTurn for x <= -1 (no error here).
+Extended ArcCosOfValue(Extended x);
+
+// EXP .. ABS (225..232) and ARCSIN .. TANH (235..240) in real mode. The angle
+// functions use UnitSettings.AngleFactor and set PropertyFunctionsUsed. Another
+// opcode sets ErrorCode 9.
+Extended SingleArgumentFunction(TTokenCode opcode, Extended x);
+// True for the sub-codes of family 247 that OneArgumentFunction computes.
+bool IsOneArgumentMathSubCode(int32_t subCode);
+// ROUND, TRUNC, ARCCOSH, ARCSINH, ARCTANH, ERF, ERFC, STEP (family 247). Another
+// sub-code sets ErrorCode 9.
+Extended OneArgumentFunction(int32_t subCode, Extended x);
+// MIN, MAX, AVERAGE and the plain sum of SUM(X[1..n]) (family 233). values holds the
+// count arguments in stack order (first argument first); they are taken from the
+// last down. A count below 1 or another sub-code sets ErrorCode 9 and gives 0.
+Extended ListFunction(int32_t subCode, const Extended* values, int32_t count);
+// UNITSYSTEM: 1 when the unit settings match keyword code 1..14, else 0.
+Extended UnitSystemFunction(Extended code);
+// RANDOM(a, b): a + r (b - a), r uniform in [0, 1), inside a FUNCTION or PROCEDURE
+// (routine >= 1); elsewhere ErrorCode 623 and -999.
+Extended RandomFunction(Extended a, Extended b, int32_t routine);
+// CONVERT(from, to) with the factor the compiler left: the factor itself when both
+// units are texts fixed at compile time, otherwise the factor between the two pooled
+// texts found now. A failed conversion keeps the unit error (or 326) and gives 1.
+Extended ConvertFunction(Extended compiledFactor, Extended fromArgument, Extended toArgument);
+
+// True when an error of these functions ends the evaluation at once (6, 8, 329, 330);
+// the others (11, 226, 323, 623) let the token loop end at its next check.
+bool MathErrorStopsEvaluation(int32_t errorCode);
+
+}  // namespace qel

@@ -1,0 +1,638 @@
+#include "solver/eval/Interpreter.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+#include "core/errors/ErrorState.h"
+#include "core/base/Handles.h"
+#include "core/model/ModelStore.h"
+#include "core/base/NumericHelpers.h"
+#include "core/base/RunState.h"
+#include "core/settings/Settings.h"
+#include "core/text/TextNumbers.h"
+#include "solver/eval/FloatingPointFaults.h"
+#include "core/units/NamedConstants.h"
+
+namespace qel {
+
+std::array<TOpcodeHandler, 256> OpcodeHandlers{};
+std::array<TOpcodeHandler, 256> ComplexHandlers{};
+
+namespace {
+
+// The 12-digit pi of the angle suffixes, as the stored models were computed with it.
+constexpr Extended PiAsStored = 3.14159265359L;
+// Up to this exponent a negative base is raised by repeated multiplication, as the
+// stored results were computed; beyond it the magnitude comes from exp and ln, which
+// cannot loop for billions of steps and underflows quietly instead of overflowing
+// in an intermediate power.
+constexpr Extended RepeatedProductLimit = 65536;
+// A code read from the stack that no table knows.
+constexpr int32_t NoCode = INT32_MIN;
+
+int32_t ActiveDepth = 0;
+// One frame per nesting level, made when the level is first reached and re-used, so
+// an evaluation allocates nothing and deep nesting does not eat the call stack.
+std::vector<std::unique_ptr<TEvaluationFrame>> FramePool;
+
+// Frames kept after the outermost evaluation ends; deeper ones are given back.
+constexpr std::size_t KeptFrames = 8;
+
+struct TDepthGuard {
+    TDepthGuard() { ++ActiveDepth; }
+    ~TDepthGuard() {
+        if (--ActiveDepth == 0 && FramePool.size() > KeptFrames) FramePool.resize(KeptFrames);
+    }
+    TDepthGuard(const TDepthGuard&) = delete;
+    TDepthGuard& operator=(const TDepthGuard&) = delete;
+};
+
+TEvaluationFrame* FrameForDepth(int32_t depth) {
+    const auto level = static_cast<std::size_t>(depth);
+    if (level < FramePool.size()) return FramePool[level].get();
+    TEvaluationFrame* frame = NewRecord<TEvaluationFrame>();
+    if (!frame) return nullptr;
+    try {
+        FramePool.emplace_back(frame);
+    } catch (const std::bad_alloc&) {
+        delete frame;
+        ReportOutOfMemory();
+        return nullptr;
+    }
+    return frame;
+}
+
+// Sets an error unless one is pending already (the first error is the one reported).
+void FailOnce(int32_t id) {
+    if (ErrorCode < 1) SetError(id);
+}
+
+void FailWithName(int32_t id, const std::string& name) {
+    SetMessageParam(1, name);
+    SetError(id);
+}
+
+// A sub-code or similar small integer read from the stack; NoCode when the value is
+// not a number of that size.
+int32_t RoundedCode(Extended value) {
+    const Extended r = RoundToWhole(value);
+    if (!(std::fabs(r) <= 1E9L)) return NoCode;
+    return static_cast<int32_t>(r);
+}
+
+TVariableRecord* ModuleVariable(TModuleRecord* module, int64_t index) {
+    if (!module || index < 1 || index > module->NumVariables) return nullptr;
+    if (static_cast<uint64_t>(index) >= module->Variables.size()) return nullptr;
+    return module->Variables[static_cast<std::size_t>(index)];
+}
+
+TRoutineRecord* RoutineAt(int32_t number) {
+    if (number < 1 || number > RoutineTableSize) return nullptr;
+    return RoutineTable[number];
+}
+
+// After a failed read of a routine's value its statements must be compiled again:
+// a record without text is never taken over by the next compile.
+void ReleaseRoutineTexts(int32_t number) {
+    if (TRoutineRecord* r = RoutineAt(number)) {
+        for (TEquationRecord* e = r->FirstEquation; e; e = e->Next) e->Text.clear();
+    }
+}
+
+// Reads the word that follows an operand code.
+bool ReadWord(TEvaluationFrame& f, int32_t& p, int32_t& word) {
+    const auto& tokens = f.Equation->Tokens;
+    if (p < 0 || static_cast<std::size_t>(p) >= tokens.size()) {
+        SetError(ErrSyntaxInEquation);
+        return false;
+    }
+    word = tokens[static_cast<std::size_t>(p++)];
+    return true;
+}
+
+void PushLocal(TEvaluationFrame& f, int32_t index) {
+    TRoutineRecord* r = RoutineAt(f.Routine);
+    if (!r) {
+        SetError(ErrSyntaxInEquation);  // a routine's local outside any routine
+        return;
+    }
+    Extended value = 0;
+    std::string name;
+    if (index >= 0) {
+        const auto slot = static_cast<std::size_t>(index);
+        TParamRecord* local = slot < r->Locals.size() ? r->Locals[slot] : nullptr;
+        if (!local) {
+            SetError(ErrSyntaxInEquation);
+            return;
+        }
+        value = local->Value;
+        name = local->Name;
+    } else {
+        // A $COMMON name: the main program's variable.
+        TVariableRecord* v = ModuleVariable(MainModule, -static_cast<int64_t>(index));
+        if (!v) {
+            SetError(ErrSyntaxInEquation);
+            return;
+        }
+        name = v->Name;
+        if (v->SolvePos == 0) {
+            f.Push(FailureValue);
+            FailWithName(ErrCommonNotInMain, name);
+            ReleaseRoutineTexts(f.Routine);
+            return;
+        }
+        value = v->Value;
+    }
+    if (!f.Push(value)) return;
+    // The first token is the assignment target, which may well be unset.
+    if (f.Position != 0 && value == UnsetValue) {
+        FailWithName(ErrUnsetRoutineValue, name);
+        ReleaseRoutineTexts(f.Routine);
+    }
+}
+
+// Executes an operand token; returns false when it ends the token loop.
+bool ExecuteOperand(TEvaluationFrame& f, TTokenCode t, int32_t& p) {
+    TEquationRecord& e = *f.Equation;
+    int32_t word = 0;
+    switch (t) {
+    case tkConstant: {
+        if (f.ConstantCursor < 0 || static_cast<std::size_t>(f.ConstantCursor) >= e.Constants.size()) {
+            SetError(ErrSyntaxInEquation);
+            return true;
+        }
+        if (f.Push(e.Constants[static_cast<std::size_t>(f.ConstantCursor++)]) && f.ComplexFlag) {
+            f.PushImaginary(0);
+        }
+        return true;
+    }
+    case tkVariable: {
+        if (!ReadWord(f, p, word)) return true;
+        TVariableRecord* v = ModuleVariable(CurrentModule, word);
+        if (!v) {
+            SetError(ErrSyntaxInEquation);
+            return true;
+        }
+        f.Push(v->Value);
+        return true;
+    }
+    case tkLocalVariable:
+        if (ReadWord(f, p, word)) PushLocal(f, word);
+        return true;
+    case tkStringConstant: {
+        const auto& list = e.StringConstants;
+        if (f.StringConstantCursor < 0 || static_cast<std::size_t>(f.StringConstantCursor) >= list.size()) {
+            SetError(ErrSyntaxInEquation);
+            return true;
+        }
+        f.Push(list[static_cast<std::size_t>(f.StringConstantCursor++)]);
+        return true;
+    }
+    case tkTableRun:
+        f.Push(CurrentRun);
+        return true;
+    case tkNamedConstant: {
+        if (!ReadWord(f, p, word)) return true;
+        if (word < 0 || static_cast<std::size_t>(word) >= NamedConstants.size()) {
+            SetError(ErrSyntaxInEquation);
+            return true;
+        }
+        const TNamedConstant& c = NamedConstants[static_cast<std::size_t>(word)];
+        f.Push(c.Value[UnitSettings.UnitSystem == 1 ? 1 : 0]);
+        return true;
+    }
+    case tkImaginaryUnit:
+        if (f.Push(0)) f.PushImaginary(1);
+        return true;
+    case tkImaginaryPart: {
+        if (!ReadWord(f, p, word)) return true;
+        TVariableRecord* v = ModuleVariable(CurrentModule, word);
+        if (!v) {
+            SetError(ErrSyntaxInEquation);
+            return true;
+        }
+        if (!f.PushImaginary(v->Value)) return true;
+        // The explicit imaginary-part target of the imaginary twin is its left side
+        // on both stacks.
+        if (f.Position == 0 && e.PartKind == 1 && e.ImagPartTarget) {
+            f.Count = f.ImaginaryCount;
+            f.Values[static_cast<std::size_t>(f.Count)] = f.Imaginary[static_cast<std::size_t>(f.ImaginaryCount)];
+        }
+        return true;
+    }
+    case tkDegrees:
+        if (f.Require(1) && UnitSettings.AngleFactor > 0.9L) f.Top() *= PiAsStored / 180;
+        return true;
+    case tkRadians:
+        if (f.Require(1) && UnitSettings.AngleFactor < 0.2L) f.Top() *= 180 / PiAsStored;
+        return true;
+    case tkCallOutputs:
+        return false;  // the output list of a CALL is not evaluated
+    default:
+        // Other operands do nothing here; one that carries a word must not have the
+        // word taken for a token.
+        if (OperandHasWord(t)) ReadWord(f, p, word);
+        return true;
+    }
+}
+
+bool RealPower(TEvaluationFrame& f, Extended l, Extended r, Extended& result) {
+    if (std::isnan(l) || std::isnan(r)) {
+        result = l + r;
+        return true;
+    }
+    if (l > 0) {
+        result = SafeExp(std::log(l) * r);
+        return true;
+    }
+    if (l == 0) {
+        result = r == 0 ? 1 : 0;
+        return true;
+    }
+    const Extended whole = std::trunc(r);
+    if (!(r - whole == 0)) {
+        SetError(ErrNegativeBasePower);
+        f.Stop(f.Result);
+        return false;
+    }
+    if (std::fabs(whole) <= RepeatedProductLimit) {
+        result = PowerInt(static_cast<int32_t>(whole), l);
+        return true;
+    }
+    const Extended magnitude = std::exp(whole * std::log(-l));
+    result = std::fmod(whole, 2.0L) != 0 ? -magnitude : magnitude;
+    return true;
+}
+
+void RealBinary(TEvaluationFrame& f, TTokenCode t) {
+    if (!f.Require(2)) return;
+    const Extended r = f.Values[static_cast<std::size_t>(f.Count)];
+    const Extended l = f.Values[static_cast<std::size_t>(f.Count - 1)];
+    Extended result = 0;
+    switch (t) {
+    case tkPlus: result = l + r; break;
+    case tkMinus: result = l - r; break;
+    case tkEquals:
+        f.Equation->ResidualScale = (r != 0 && l != 0) ? r : 1;
+        result = l - r;
+        break;
+    case tkTimes: result = l * r; break;
+    case tkDivide: result = l / r; break;  // a zero divisor raises the fault flag
+    case tkPower:
+        if (!RealPower(f, l, r, result)) return;
+        break;
+    default: return;
+    }
+    --f.Count;
+    f.Top() = result;
+}
+
+// "+", "-" and "=" in complex mode work on both parts.
+void ComplexAdditive(TEvaluationFrame& f, TTokenCode t) {
+    if (!f.LevelComplexStacks()) return;
+    if (f.Count < 2) {
+        SetError(ErrSyntaxInEquation);
+        return;
+    }
+    const auto top = static_cast<std::size_t>(f.Count);
+    const Extended r = f.Values[top], l = f.Values[top - 1];
+    const Extended ri = f.Imaginary[top], li = f.Imaginary[top - 1];
+    if (t == tkEquals) {
+        TEquationRecord& e = *f.Equation;
+        if (e.PartKind == 1) e.ResidualScale = (ri != 0 && li != 0) ? ri : 1;
+        else e.ResidualScale = (r != 0 && l != 0) ? r : 1;
+    }
+    const bool add = t == tkPlus;
+    f.Values[top - 1] = add ? l + r : l - r;
+    f.Imaginary[top - 1] = add ? li + ri : li - ri;
+    --f.Count;
+    --f.ImaginaryCount;
+}
+
+void RunHandler(const std::array<TOpcodeHandler, 256>& table, TEvaluationFrame& f, TTokenCode t) {
+    const TOpcodeHandler handler = (t >= 0 && t < 256) ? table[static_cast<std::size_t>(t)] : nullptr;
+    if (!handler) {
+        SetError(ErrSyntaxInEquation);  // a function whose run-time part is not present
+        return;
+    }
+    handler(f, t);
+}
+
+// The relational and logical operators of IF conditions: sub-code, A, B.
+void Relational(TEvaluationFrame& f) {
+    if (f.Count < 3) {
+        SetError(ErrBooleanOperator);
+        return;
+    }
+    const auto top = static_cast<std::size_t>(f.Count);
+    const Extended b = f.Values[top], a = f.Values[top - 1];
+    Extended& place = f.Values[top - 2];
+    const int32_t sub = RoundedCode(place);
+    auto relativeDifference = [&] {
+        Extended s = a + b;
+        if (s == 0) s = 1;
+        return std::fabs((b - a) / s);
+    };
+    switch (sub) {
+    case 1: place = a < b ? 1 : 0; break;
+    case 2: place = a > b ? 1 : 0; break;
+    case 3: place = a <= b ? 1 : 0; break;
+    case 4: place = a >= b ? 1 : 0; break;
+    case 5: place = relativeDifference() < RelationalTolerance ? 1 : 0; break;
+    case 6: place = relativeDifference() > RelationalTolerance ? 1 : 0; break;
+    case 7:
+    case 8: {
+        const Extended ra = RoundToWhole(a), rb = RoundToWhole(b);
+        if (!((ra == 0 || ra == 1) && (rb == 0 || rb == 1))) {
+            SetError(ErrLogicalOperand);
+            f.Stop(f.Result);
+            return;
+        }
+        place = sub == 7 ? ((ra == 1 && rb == 1) ? 1 : 0) : ((ra == 1 || rb == 1) ? 1 : 0);
+        break;
+    }
+    default: break;  // the sub-code stays as the result
+    }
+    f.Count -= 2;
+}
+
+// IF(A, B, X, Y, Z): X when A < B, Y when A = B exactly, Z otherwise.
+void IfFunction(TEvaluationFrame& f) {
+    if (!f.Require(5)) return;
+    const auto top = static_cast<std::size_t>(f.Count);
+    const Extended z = f.Values[top], y = f.Values[top - 1], x = f.Values[top - 2];
+    const Extended b = f.Values[top - 3], a = f.Values[top - 4];
+    f.Count -= 4;
+    f.Top() = a < b ? x : (a == b ? y : z);
+}
+
+// Names of the families whose members differ by a sub-code, for message 261.
+const char* const MiscFunctionNames[] = {"ROUND", "TRUNC", "ARCCOSH", "ARCSINH", "ARCTANH",
+                                         "STRINGVAL", "STRING$", "ERF", "ERFC", "STEP",
+                                         "LOWERCASE$", "UPPERCASE$", "NTABLEROWS"};
+const char* const TextFunctionNames[] = {"CONCAT$", "STRINGPOS", "INTEGRALVALUE", "RANDOM"};
+const char* const CopyFunctionNames[] = {"COPY$", "CONVERTTEMP"};
+
+void RefuseComplex(TEvaluationFrame& f, const std::string& what) {
+    FailWithName(ErrNotForComplex, what);
+    f.Stop(f.Result);
+}
+
+// A family member refused in complex mode, named by its sub-code below its arguments.
+void RefuseComplexMember(TEvaluationFrame& f, int32_t argumentCount, const char* const* names,
+                         int32_t nameCount) {
+    if (f.Count < argumentCount + 1) {
+        SetError(ErrSyntaxInEquation);
+        return;
+    }
+    const int32_t sub = RoundedCode(f.Values[static_cast<std::size_t>(f.Count - argumentCount)]);
+    if (sub < 1 || sub > nameCount) {
+        SetError(ErrSyntaxInEquation);
+        return;
+    }
+    RefuseComplex(f, names[sub - 1]);
+}
+
+bool HasComplexForm(TTokenCode t) {
+    return (t >= 225 && t <= 232) || t == 235 || (t >= 238 && t <= 240);
+}
+
+// Opcodes whose result in complex mode is real with imaginary part 0.
+bool GivesRealResult(TTokenCode t) {
+    switch (t) {
+    case OpConvert: case 241: case 244: case 245: case 246: case 248: case 251: case 252:
+        return true;
+    default:
+        return IsPropertyFunctionCode(t);
+    }
+}
+
+void DispatchOpcode(TEvaluationFrame& f, TTokenCode t) {
+    switch (t) {
+    case tkSumBegin: case tkProductBegin: case tkExpansionEnd:
+    case 205: case 206: case 207: case 224: case 242: case 243:
+        return;  // markers and unused codes
+    case OpRelational:
+        Relational(f);
+        return;
+    case OpIf:
+        IfFunction(f);
+        return;
+    default:
+        break;
+    }
+    if (f.ComplexFlag) {
+        switch (t) {
+        case OpBessel: RefuseComplex(f, "Bessel functions are "); return;
+        case OpListFunction: RefuseComplex(f, "MIN and MAX are"); return;
+        case OpArcCos: RefuseComplex(f, "ARCCOS is"); return;
+        case OpArcTan: RefuseComplex(f, "ARCTAN is"); return;
+        case OpMiscFunction: RefuseComplexMember(f, 1, MiscFunctionNames, 13); return;
+        case OpTextFunction: RefuseComplexMember(f, 2, TextFunctionNames, 4); return;
+        case OpCopyFunction: RefuseComplexMember(f, 3, CopyFunctionNames, 2); return;
+        default:
+            if (HasComplexForm(t)) {
+                RunHandler(ComplexHandlers, f, t);
+                return;
+            }
+            break;
+        }
+    }
+    if ((t == OpComplexPart || t == OpPolarToRect) && !Preferences.ComplexMode) {
+        SetError(ErrComplexModeOnly);
+        f.Stop(FailureValue);
+        return;
+    }
+    RunHandler(OpcodeHandlers, f, t);
+    if (f.Stopped) return;
+    if (f.ComplexFlag && GivesRealResult(t)) {
+        f.MakeRealResult();
+    } else if (t == tkUserFunction && f.Routine == 0 && Preferences.ComplexMode &&
+               (f.ComplexFlag || f.Count <= ImaginaryStackLimit)) {
+        f.MakeRealResult();
+    }
+}
+
+void ExecuteOperator(TEvaluationFrame& f, TTokenCode t) {
+    switch (t) {
+    case tkEnd: case tkRightParen: case tkLeftParen: case tkArgSeparator: case tkColon:
+        return;
+    case tkPlus: case tkMinus: case tkEquals:
+        if (f.ComplexFlag) ComplexAdditive(f, t);
+        else RealBinary(f, t);
+        return;
+    case tkTimes: case tkDivide: case tkPower:
+        if (f.ComplexFlag) RunHandler(ComplexHandlers, f, t);
+        else RealBinary(f, t);
+        return;
+    case tkNegate:
+        if (f.ComplexFlag) RunHandler(ComplexHandlers, f, t);
+        else if (f.Require(1)) f.Top() = -f.Top();
+        return;
+    default:
+        if (t >= tkSumBegin && t <= 255) DispatchOpcode(f, t);
+        else SetError(ErrSyntaxInEquation);  // no such operator or function
+        return;
+    }
+}
+
+}  // namespace
+
+bool TEvaluationFrame::Push(Extended value) {
+    if (Count >= ValueStackLimit) {
+        SetError(ErrStackLimit);
+        Stop(Result);
+        return false;
+    }
+    Values[static_cast<std::size_t>(++Count)] = value;
+    return true;
+}
+
+bool TEvaluationFrame::PushImaginary(Extended value) {
+    if (ImaginaryCount >= ImaginaryStackLimit) {
+        SetError(ErrStackLimit);
+        Stop(Result);
+        return false;
+    }
+    Imaginary[static_cast<std::size_t>(++ImaginaryCount)] = value;
+    return true;
+}
+
+bool TEvaluationFrame::Require(int32_t n) {
+    if (Count >= n) return true;
+    SetError(ErrSyntaxInEquation);
+    return false;
+}
+
+void TEvaluationFrame::Stop(Extended result) {
+    Result = result;
+    Stopped = true;
+}
+
+void TEvaluationFrame::MakeRealResult() {
+    if (Count > ImaginaryStackLimit) {
+        SetError(ErrStackLimit);
+        Stop(Result);
+        return;
+    }
+    ImaginaryCount = Count;
+    if (Count >= 1) Imaginary[static_cast<std::size_t>(Count)] = 0;
+}
+
+bool TEvaluationFrame::LevelComplexStacks() {
+    if (Count > ImaginaryStackLimit) {
+        SetError(ErrStackLimit);
+        Stop(Result);
+        return false;
+    }
+    while (ImaginaryCount < Count) Imaginary[static_cast<std::size_t>(++ImaginaryCount)] = 0;
+    while (Count < ImaginaryCount) Values[static_cast<std::size_t>(++Count)] = 0;
+    return true;
+}
+
+int32_t EvaluationDepth() { return ActiveDepth; }
+
+Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
+    CurrentRoutine = routine;
+    if (equation && ErrorEquation == equation) ErrorCode = 0;
+    if (ErrorCode == 0) ErrorEquation = nullptr;
+
+    TRoutineRecord* routineRecord = RoutineAt(routine);
+    if (!equation || routine < 0 || (routine > 0 && !routineRecord)) {
+        FailOnce(ErrSyntaxInEquation);
+        return 1;
+    }
+    if (ActiveDepth >= MaxEvaluationDepth) {
+        FailOnce(ErrStackLimit);
+        return 1;
+    }
+    TEvaluationFrame* frame = FrameForDepth(ActiveDepth);
+    if (!frame) return 1;
+    TDepthGuard depth;
+    TEvaluationFrame& f = *frame;
+
+    f.Equation = equation;
+    f.Routine = routine;
+    f.ComplexFlag = 0;
+    f.ConstantCursor = 0;
+    f.StringConstantCursor = 0;
+    f.PropertyCursor = equation->PropertyObjects;
+    f.CallCursor = equation->CallRecords;
+    f.ListCursor = equation->ListRecords;
+    f.Position = 0;
+    f.Result = 0;
+    f.Stopped = false;
+    equation->AssignedElement = nullptr;
+
+    const bool remembersEquation = routine == 0 || !routineRecord->IsLibrary;
+    if (routine == 0 && CurrentModule) f.ComplexFlag = CurrentModule->ComplexMode;
+    if (remembersEquation && CurrentModule) CurrentModule->LastEquation = equation;
+
+    f.Count = 0;
+    f.ImaginaryCount = 0;
+    f.Values[0] = 0;
+    f.Imaginary[0] = 0;
+    PollEscapeKey();
+
+    TFloatingPointFaultScope faults;
+    int32_t p = 0;
+    while (ErrorCode < 1 && p >= 0 && static_cast<std::size_t>(p) < equation->Tokens.size()) {
+        f.Position = p;
+        const TTokenCode t = equation->Tokens[static_cast<std::size_t>(p++)];
+        const bool goOn = t < 1 ? ExecuteOperand(f, t, p) : (ExecuteOperator(f, t), true);
+        if (f.Stopped) return f.Result;
+        // Nothing traps: a fault raised by this step ends the evaluation as a trap would.
+        if (ErrorCode < 1) {
+            if (const int32_t fault = faults.Fault()) {
+                SetError(fault);
+                return 1;
+            }
+        }
+        if (!goOn) break;
+    }
+
+    if (f.ComplexFlag) {
+        if (equation->PartKind == 1) {
+            while (f.Count < f.ImaginaryCount) f.Values[static_cast<std::size_t>(++f.Count)] = 0;
+            f.Count = f.ImaginaryCount;
+        } else {
+            f.ImaginaryCount = f.Count;
+        }
+    }
+    if (f.Count != 1 && ErrorCode < 1) SetError(ErrSyntaxInEquation);
+
+    if (ErrorCode >= 1) {
+        if (remembersEquation && CurrentModule) CurrentModule->LastEquation = equation;
+        return 1;
+    }
+    if (ErrorCode < 0 && !ErrorEquation) ErrorEquation = equation;
+    const Extended scale = equation->ResidualScale;
+    const Extended top = f.Values[1];
+    Extended residual = std::fabs(scale) <= SmallestResidualScale ? top : top / scale;
+    Extended result = top;
+    if (f.ComplexFlag && equation->PartKind == 1 && !equation->ImagPartTarget) {
+        if (f.ImaginaryCount == 1) {
+            const Extended imaginaryTop = f.Imaginary[1];
+            residual = std::fabs(scale) <= SmallestResidualScale ? imaginaryTop : imaginaryTop / scale;
+            result = imaginaryTop;
+        } else {
+            SetError(ErrSyntaxInEquation);
+            if (f.ImaginaryCount >= 1 && f.ImaginaryCount <= ImaginaryStackLimit) {
+                f.Imaginary[static_cast<std::size_t>(f.ImaginaryCount)] = FailureValue;
+            }
+        }
+    }
+    if (ErrorCode < 1) {
+        if (const int32_t fault = faults.Fault()) {
+            SetError(fault);  // the scaling itself overflowed
+            return 1;
+        }
+    }
+    equation->Residual = residual;
+    return result;
+}
+
+}  // namespace qel

@@ -1,0 +1,113 @@
+// The equation interpreter: runs the postfix code of one equation record on a stack
+// machine and returns the equation's residual, its left side minus its right side.
+// The solvers, the statements of FUNCTIONs and PROCEDUREs and the curve fit all
+// evaluate through it. The function families (mathematical built-ins, property
+// calls, user routines, external routines, tables, complex forms, strings) install
+// their run-time work in the handler tables below; an opcode whose family has not
+// installed a handler is an undefined function (message 9).
+#pragma once
+#include <array>
+#include <cstdint>
+#include "core/model/EquationRecords.h"
+#include "core/model/ModelRecords.h"
+#include "core/base/Types.h"
+
+namespace qel {
+
+// Stack sizes of one evaluation; positions are 1-based.
+inline constexpr int32_t ValueStackLimit = 1010;
+inline constexpr int32_t ImaginaryStackLimit = 100;
+// Activations nest when a routine's statements run inside a function call. The frames
+// of deeper activations are kept for re-use; beyond this depth a call is refused (267)
+// instead of exhausting the call stack.
+inline constexpr int32_t MaxEvaluationDepth = 400;
+
+// Messages of the interpreter.
+inline constexpr int32_t ErrSyntaxInEquation = 9;      // missing operator or undefined function
+inline constexpr int32_t ErrNegativeBasePower = 5;
+inline constexpr int32_t ErrUnsetRoutineValue = 37;
+inline constexpr int32_t ErrBooleanOperator = 89;
+inline constexpr int32_t ErrNotForComplex = 261;
+inline constexpr int32_t ErrComplexModeOnly = 262;
+inline constexpr int32_t ErrStackLimit = 267;
+inline constexpr int32_t ErrCommonNotInMain = 333;
+inline constexpr int32_t ErrLogicalOperand = 380;
+
+// Opcodes the dispatch treats by name (the token codes of the built-in table).
+inline constexpr TTokenCode OpError = 198;
+inline constexpr TTokenCode OpRelational = 199;    // sub-codes 1..8: < > <= >= = <> AND OR
+inline constexpr TTokenCode OpBessel = 200;
+inline constexpr TTokenCode OpConvert = 201;
+inline constexpr TTokenCode OpComplexPart = 202;   // REAL .. CIS
+inline constexpr TTokenCode OpPolarToRect = 203;
+inline constexpr TTokenCode OpIf = 204;            // IF(A, B, X, Y, Z)
+inline constexpr TTokenCode OpListFunction = 233;  // MIN, MAX, AVERAGE
+inline constexpr TTokenCode OpArcCos = 236;
+inline constexpr TTokenCode OpArcTan = 237;
+inline constexpr TTokenCode OpMiscFunction = 247;  // ROUND .. NTABLEROWS, one argument
+inline constexpr TTokenCode OpTextFunction = 249;  // CONCAT$, STRINGPOS, INTEGRALVALUE, RANDOM
+inline constexpr TTokenCode OpCopyFunction = 250;  // COPY$, CONVERTTEMP
+
+// The relational "=" of IF conditions: operands whose relative difference is below
+// this are equal.
+inline constexpr Extended RelationalTolerance = 1E-19L;
+// A residual scale at or below this in magnitude is not divided by.
+inline constexpr Extended SmallestResidualScale = 1E-30L;
+
+// The state of one activation of EvaluateEquation. Handlers of the function families
+// take their arguments from the stacks and leave their result in place.
+struct TEvaluationFrame {
+    TEquationRecord* Equation = nullptr;
+    int32_t Routine = 0;        // 0 main program or module; n statement of routine n
+    uint8_t ComplexFlag = 0;
+    // Values[1..Count]; in complex mode the real parts.
+    std::array<Extended, ValueStackLimit + 1> Values{};
+    int32_t Count = 0;
+    // Complex mode: Imaginary[i] is the imaginary part of Values[i].
+    std::array<Extended, ImaginaryStackLimit + 1> Imaginary{};
+    int32_t ImaginaryCount = 0;
+    int32_t ConstantCursor = 0;        // next of Equation->Constants
+    int32_t StringConstantCursor = 0;  // next of Equation->StringConstants
+    TFluidObject* PropertyCursor = nullptr;
+    TCallRecord* CallCursor = nullptr;
+    TCallRecord* ListCursor = nullptr;
+    int32_t Position = 0;              // index of the token being executed
+    Extended Result = 0;               // returned after an early stop
+    bool Stopped = false;
+
+    // A push beyond the stack's size sets ErrorCode 267 and stops the evaluation.
+    bool Push(Extended value);
+    bool PushImaginary(Extended value);
+    // At least n values on the stack; otherwise ErrorCode 9 and false.
+    bool Require(int32_t n);
+    Extended& Top() { return Values[Count]; }
+    // Ends the evaluation at once: the end steps are skipped and result is returned.
+    void Stop(Extended result);
+    // After an opcode without a complex form: the imaginary count takes the value
+    // count and the top imaginary part is 0.
+    void MakeRealResult();
+    // Pads the shorter stack with zero entries until both counts are equal.
+    bool LevelComplexStacks();
+};
+
+// The run-time work of an opcode (or, in the complex table, of an operator).
+using TOpcodeHandler = void (*)(TEvaluationFrame& frame, TTokenCode code);
+// Real forms of the function opcodes 195..255, and the work of opcodes that run the
+// same in complex mode.
+extern std::array<TOpcodeHandler, 256> OpcodeHandlers;
+// Complex forms: "*", "/", unary minus and "^" (codes 8..11) and the functions with a
+// complex form (225..232, 235, 238..240).
+extern std::array<TOpcodeHandler, 256> ComplexHandlers;
+
+// Runs the code of the equation. routine is 0 for an equation of the main program or
+// of CurrentModule, n for a statement of routine n of RoutineTable. Returns the
+// residual, unscaled; after an error the value has no meaning and the caller tests
+// ErrorCode. Writes the equation's Residual (relative) and ResidualScale. A
+// floating-point fault (invalid operation, division by zero, overflow) stops the
+// evaluation with message 317, 318 or 319 and the result 1.
+Extended EvaluateEquation(TEquationRecord* equation, int32_t routine);
+
+// The number of activations running now (0 outside any evaluation).
+int32_t EvaluationDepth();
+
+}  // namespace qel

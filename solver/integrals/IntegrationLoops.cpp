@@ -1,0 +1,283 @@
+#include "solver/integrals/IntegrationLoops.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include "core/model/EquationRecords.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/ModelStore.h"
+#include "core/text/NumberFormat.h"
+#include "core/base/NumericHelpers.h"
+#include "core/base/RunState.h"
+#include "core/settings/Settings.h"
+#include "platform/Platform.h"
+#include "solver/newton/BlockSolver.h"
+#include "solver/CalculationGlobals.h"
+#include "solver/CalculationProgress.h"
+#include "solver/integrals/Integrals.h"
+
+namespace qel {
+
+namespace {
+
+constexpr int32_t kUnsetBlock = 32766;
+constexpr int32_t kAllBlocksTo = 32766;
+// Placeholders until the first evaluation of a reference gives the real limits.
+constexpr Extended kPlaceholderUpper = 2.0L;
+constexpr Extended kPlaceholderStep = 3.0L;
+constexpr int32_t kTimeExceeded = 50;
+// An output row is reached a little before its exact abscissa.
+constexpr Extended kRowSlack = 1E-5L;
+
+TVariableRecord* ModuleVariable(TModuleRecord* m, int64_t index) {
+    if (!m || index < 1 || index > m->NumVariables || static_cast<uint64_t>(index) >= m->Variables.size())
+        return nullptr;
+    return m->Variables[static_cast<std::size_t>(index)];
+}
+
+int32_t EntryCount(const TModuleRecord* m) {
+    if (!m || m->NumIntegrals < 0) return 0;
+    return std::min<int32_t>(m->NumIntegrals, MaxIntegrationVariables);
+}
+
+void Widen(TIntegralEntry& entry, int32_t block) {
+    if (entry.FirstBlock == kUnsetBlock || block < entry.FirstBlock) entry.FirstBlock = block;
+    if (entry.LastBlock == kUnsetBlock || block > entry.LastBlock) entry.LastBlock = block;
+}
+
+// Every equation-based reference along the variable, in chain order (so the one that
+// controls the step comes last).
+template <typename Action>
+void ForEachReference(TModuleRecord* m, int32_t variable, Action action) {
+    for (TEquationRecord* e = m->FirstEquation; e; e = e->Next)
+        for (TIntegralCall* call = e->IntegralCalls; call; call = call->Next)
+            if (!call->TableBased && call->Variable == variable) action(*call);
+}
+
+bool Failed() { return ErrorCode >= 1; }
+
+bool TimeExceeded() {
+    const uint32_t elapsedMs = platform::Ticks().TickCount() - CalcStartTick;
+    return static_cast<Extended>(elapsedMs) / 1000 > StopCriteria.MaxElapsedTime;
+}
+
+// The smallest step that still moves the variable near x, for the message.
+void ReportStepTooSmall(const TIntegralEntry& entry) {
+    const Extended scale = std::max({std::fabs(entry.StepStart), std::fabs(entry.Upper), std::fabs(entry.Lower)});
+    const Extended smallest = std::max(scale * 2 * LDBL_EPSILON, LDBL_MIN);
+    SetMessageParam(1, FormatNumber(smallest, TNumberFormat{FormatAutomatic, 4}));
+    SetError(ErrIntegrationStepTooSmall);
+}
+
+// The row (1-based) that x has reached.
+Extended RowReached(Extended x, Extended lower, Extended h) {
+    return std::trunc(std::fabs((x - lower) / h) + kRowSlack) + 1;
+}
+
+}  // namespace
+
+void WriteIntegralTableRows(int32_t k) {
+    TIntegralTableData& table = IntegralTable;
+    TModuleRecord* m = CurrentModule;
+    TIntegralEntry* entry = IntegralEntryOf(m, k);
+    if (!entry || !table.Exists || table.Entry != k || table.Columns.empty() || table.Rows < 1) return;
+    auto valueOf = [&](const TIntegralTableColumn& column) {
+        const TVariableRecord* v = ModuleVariable(m, column.Variable);
+        return v ? v->Value : BlankValue;
+    };
+    auto writable = [&](const TIntegralTableColumn& column, int32_t row) {
+        return row >= 1 && row <= table.Rows && static_cast<std::size_t>(row) < column.Values.size();
+    };
+    const Extended x = entry->Current;
+
+    if (x == entry->Lower) {
+        for (TIntegralTableColumn& column : table.Columns) {
+            column.LastValue = valueOf(column);
+            if (writable(column, 1)) column.Values[1] = column.LastValue;
+        }
+        return;
+    }
+    auto keepLastValues = [&] {
+        for (TIntegralTableColumn& column : table.Columns) column.LastValue = valueOf(column);
+    };
+    const Extended h = entry->OutputStep;
+    if (!(h != 0)) {
+        keepLastValues();  // no output step, no rows
+        return;
+    }
+    const Extended x0 = table.Columns.front().LastValue;
+    Extended newRow = RowReached(x, entry->Lower, h);
+    const Extended oldRow = RowReached(x0, entry->Lower, h);
+    if (std::fabs(entry->Upper - x0) < std::fabs(h) / 10 && oldRow == newRow) newRow += 1;
+    // A point that is no number writes nothing; rows beyond the table are cut off below.
+    if (!std::isfinite(newRow) || !std::isfinite(oldRow) || oldRow == newRow) {
+        keepLastValues();
+        return;
+    }
+    const int32_t first = static_cast<int32_t>(std::clamp<Extended>(oldRow + 1, 1, table.Rows + 1));
+    const int32_t last = static_cast<int32_t>(std::clamp<Extended>(newRow, 0, table.Rows));
+    for (int32_t n = first; n <= last; ++n) {
+        entry->OutputRow = n;
+        const Extended xn = (n - 1) * h + entry->Lower;
+        const Extended rowX0 = table.Columns.front().LastValue;
+        for (TIntegralTableColumn& column : table.Columns) {
+            const Extended v = valueOf(column);
+            const Extended w = column.LastValue;
+            const Extended cell = (n == 1 || x - rowX0 <= 0) ? v : w + (v - w) * (xn - rowX0) / (x - rowX0);
+            if (writable(column, n)) column.Values[static_cast<std::size_t>(n)] = cell;
+            column.LastValue = cell;
+        }
+    }
+}
+
+void IntegrateOverVariable(int32_t k, int32_t from) {
+    TModuleRecord* m = CurrentModule;
+    TIntegralEntry* entry = IntegralEntryOf(m, k);
+    if (!entry) return;
+    TVariableRecord* variable = ModuleVariable(m, entry->Variable);
+    if (!variable) {
+        SetError(ErrIntegralsImproperlyNested);
+        return;
+    }
+    ForEachReference(m, entry->Variable, [](TIntegralCall& call) { ClearIntegralCall(call); });
+    entry->Current = entry->Lower;
+    Extended difference = 0;
+    SolveBlockRange(from, entry->LastBlock);
+    if (Failed()) return;
+    // The first solve must have reached the references: they set the limits. One that
+    // the solve does not reach leaves the placeholders, which are no integration.
+    bool reached = false;
+    ForEachReference(m, entry->Variable, [&](TIntegralCall& call) { reached = reached || call.Evaluations > 0; });
+    if (!reached) {
+        SetError(ErrIntegralsImproperlyNested);
+        return;
+    }
+
+    const int32_t count = EntryCount(m);
+    bool goOn = true;
+    while (goOn) {
+        PollEscapeKey();
+        CheckUserAbort();
+        if (Failed()) return;
+        // Steps too many to finish in time end like any calculation past its limit.
+        if (TimeExceeded()) {
+            SetError(kTimeExceeded);
+            return;
+        }
+        // The dialog shows the integration variables; its throttled redraw also takes
+        // the Abort click.
+        if (ProgressDlg) ProgressDlg->Draw();
+        variable->Value = entry->Current;
+        if (k < count) {
+            const TIntegralEntry& inner = m->Integrals[static_cast<std::size_t>(k)];
+            if (inner.FirstBlock <= entry->LastBlock) {
+                IntegrateOverVariable(k + 1, from);
+                if (Failed()) return;
+            }
+        }
+        SolveBlockRange(from, entry->LastBlock);
+        CheckUserAbort();  // a point left half solved is no step
+        if (Failed()) return;
+        WriteIntegralTableRows(k);
+        ForEachReference(m, entry->Variable, [](TIntegralCall& call) { CompleteIntegrationStep(call); });
+
+        entry->StepStart = entry->Current;
+        if (entry->VariableStep) entry->Step = (entry->Upper - entry->Lower) * entry->StepFraction;
+        if ((entry->Step < 0) != (entry->Upper - entry->Lower < 0)) entry->Step = -entry->Step;
+        const Extended endMargin = IntegrationEndTolerance * std::fabs(entry->Step);
+        if (entry->VariableStep && entry->Redo) {
+            // The step just completed is taken again from its start with the new step.
+            if (std::fabs(entry->Current - entry->Upper) > endMargin)
+                entry->Current = entry->Current - difference + entry->Step;
+        } else {
+            entry->Current = entry->StepStart + entry->Step;
+        }
+        if ((entry->Step > 0 && entry->Current > entry->Upper) || (entry->Step < 0 && entry->Current < entry->Upper))
+            entry->Current = entry->Upper;
+        difference = entry->Current - entry->StepStart;
+        goOn = std::fabs(entry->StepStart - entry->Upper) >= endMargin && entry->Step != 0;
+        // A step lost in the variable's precision would repeat the same point forever.
+        if (goOn && entry->Current == entry->StepStart) {
+            ReportStepTooSmall(*entry);
+            return;
+        }
+    }
+    WriteIntegralTableRows(k);
+}
+
+void RunIntegrationLoops() {
+    TModuleRecord* m = CurrentModule;
+    if (!m) return;
+    const int32_t count = EntryCount(m);
+
+    for (int32_t k = 1; k <= count; ++k) {
+        TIntegralEntry& entry = m->Integrals[static_cast<std::size_t>(k - 1)];
+        entry.FirstBlock = kUnsetBlock;
+        entry.LastBlock = 0;
+        if (TVariableRecord* v = ModuleVariable(m, entry.Variable)) v->Value = entry.Lower;
+        entry.OutputRow = 0;
+        entry.TablePrepared = 0;
+    }
+
+    // Block ranges: the blocks whose equations use the variable or integrate along it.
+    for (TEquationRecord* e = m->FirstEquation; e; e = e->Next) {
+        const std::vector<int32_t>& t = e->Tokens;
+        for (std::size_t p = 0; p < t.size(); p += OperandHasWord(t[p]) ? 2 : 1) {
+            if ((t[p] != tkVariable && t[p] != tkImaginaryPart) || p + 1 >= t.size()) continue;
+            for (int32_t k = 0; k < count; ++k) {
+                TIntegralEntry& entry = m->Integrals[static_cast<std::size_t>(k)];
+                if (entry.Variable == t[p + 1]) Widen(entry, e->BlockNumber);
+            }
+        }
+        for (TIntegralCall* call = e->IntegralCalls; call; call = call->Next) {
+            if (call->TableBased) continue;
+            ClearIntegralCall(*call);
+            bool found = false;
+            TIntegralEntry* entry = IntegralEntryOf(m, FindIntegrationEntry(*call, call->Variable, found));
+            if (!entry) continue;
+            TVariableRecord* v = ModuleVariable(m, entry->Variable);
+            entry->Lower = v ? v->Guess : 0;
+            entry->Current = entry->Lower;
+            if (v) v->Value = entry->Current;
+            entry->Upper = kPlaceholderUpper;
+            entry->Step = kPlaceholderStep;
+            Widen(*entry, e->BlockNumber);
+        }
+    }
+    // The Integral table's columns are solved at every point too.
+    for (int32_t k = 0; k < count; ++k) {
+        TIntegralEntry& entry = m->Integrals[static_cast<std::size_t>(k)];
+        const std::size_t listed = std::min<std::size_t>(entry.Columns.size(), static_cast<std::size_t>(entry.NumColumns) + 1);
+        for (std::size_t c = 0; c < listed; ++c) {
+            if (const TVariableRecord* v = ModuleVariable(m, entry.Columns[c]); v && v->BlockNumber > entry.LastBlock)
+                entry.LastBlock = v->BlockNumber;
+        }
+    }
+    // A later variable whose blocks enclose an earlier one's widens it, so that the
+    // earlier integration takes the later one inside.
+    for (int32_t a = 0; a < count; ++a) {
+        TIntegralEntry& outer = m->Integrals[static_cast<std::size_t>(a)];
+        for (int32_t b = a + 1; b < count; ++b) {
+            const TIntegralEntry& later = m->Integrals[static_cast<std::size_t>(b)];
+            if (later.FirstBlock < outer.FirstBlock && later.LastBlock >= outer.LastBlock)
+                outer.FirstBlock = later.FirstBlock;
+            if (outer.LastBlock < later.LastBlock && outer.FirstBlock >= later.FirstBlock)
+                outer.LastBlock = later.LastBlock;
+        }
+    }
+
+    if (ProgressDlg) ProgressDlg->Integrating = 1;
+    int32_t from = -1;
+    for (int32_t k = 1; k <= count && !Failed(); ++k) {
+        const TIntegralEntry& entry = m->Integrals[static_cast<std::size_t>(k - 1)];
+        if (entry.FirstBlock >= from) {
+            IntegrateOverVariable(k, from);
+            from = std::max(from, entry.LastBlock + 1);
+        }
+    }
+    if (ProgressDlg) ProgressDlg->Integrating = 0;
+
+    if (m->BlockCount >= from && !Failed()) SolveBlockRange(from, kAllBlocksTo);
+}
+
+}  // namespace qel

@@ -1,0 +1,327 @@
+#include "solver/newton/BlockSolver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <utility>
+#include "core/errors/ErrorState.h"
+#include "core/base/Handles.h"
+#include "core/model/ModelStore.h"
+#include "core/base/RunState.h"
+#include "core/settings/Settings.h"
+#include "core/base/ShellServices.h"
+#include "core/settings/StartupInit.h"
+#include "platform/Platform.h"
+#include "solver/CalculationGlobals.h"
+#include "solver/CalculationProgress.h"
+#include "solver/newton/Residuals.h"
+#include "solver/newton/SparseLinear.h"
+#include "solver/newton/StructuralAnalysis.h"
+
+namespace qel {
+
+std::vector<Extended> StepVector;
+uint8_t BlockDriverIntegrating = 0;
+TIntegrationLoops IntegrationLoops = nullptr;
+TDebugWindowOpener OpenConstrainedDebugWindow = nullptr;
+
+namespace {
+
+constexpr int32_t kAllBlocksFrom = -1;
+constexpr int32_t kAllBlocksTo = 32766;
+constexpr int32_t kDebugConstrainedMode = 1;
+
+TVariableRecord* VariableOf(const TModuleRecord* m, int32_t index) {
+    if (!m || index < 1 || index > m->NumVariables || index >= static_cast<int32_t>(m->Variables.size()))
+        return nullptr;
+    return m->Variables[index];
+}
+
+Extended UniformRandom() { return static_cast<Extended>(std::rand()) / (static_cast<Extended>(RAND_MAX) + 1); }
+
+// A row without equation or a column without variable: the structure does not fit
+// the equations.
+void ReportBlockInconsistent(TModuleRecord* m) {
+    SetMessageParam(1, std::to_string(m->CurrentBlock));
+    SetError(ErrBlockInconsistent);
+    m->LastEquation = nullptr;
+}
+
+bool TimeExceeded() {
+    const uint32_t elapsedMs = platform::Ticks().TickCount() - CalcStartTick;
+    return static_cast<Extended>(elapsedMs) / 1000 > StopCriteria.MaxElapsedTime;
+}
+
+// The step vector must reach the block even when a caller solves blocks without the
+// driver having sized it.
+bool EnsureStepVector(const TModuleRecord* m) {
+    const std::size_t needed = static_cast<std::size_t>(std::max<int32_t>(m->BlockLast, m->NumSolve)) + 1;
+    if (StepVector.size() >= needed) return true;
+    try {
+        StepVector.resize(needed, 0);
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory();
+        return false;
+    }
+    return true;
+}
+
+// After a variable of position i moved from saved: the bounds apply, and the step
+// vector keeps the change actually made.
+void ApplyVariableStep(TModuleRecord* m, int32_t i, int32_t index, TVariableRecord* v, Extended saved) {
+    bool clamped = false;
+    ClampToBounds(index, v->Value, clamped);
+    StepVector[static_cast<std::size_t>(i)] = v->Value - saved;
+    m->MaxChange = std::max(m->MaxChange, std::fabs(StepVector[static_cast<std::size_t>(i)]));
+}
+
+// Every variable of the block moves by factor times its entry of the step vector;
+// false (message 322) when a column has no variable.
+bool MoveBlockVariables(TModuleRecord* m, Extended factor) {
+    m->MaxChange = 0;
+    for (int32_t i = m->BlockFirst; i <= m->BlockLast; ++i) {
+        const int32_t index = ColumnVariable(m, i);
+        TVariableRecord* v = VariableOf(m, index);
+        if (!v) {
+            ReportBlockInconsistent(m);
+            return false;
+        }
+        const Extended saved = v->Value;
+        v->Value = saved - factor * StepVector[static_cast<std::size_t>(i)];
+        ApplyVariableStep(m, i, index, v, saved);
+    }
+    return true;
+}
+
+// Once per block after a singular Jacobian: every value moves by up to 10 % at random
+// and the Newton correction is computed afresh there.
+void RandomRestart(TModuleRecord* m) {
+    ErrorCode = 0;
+    for (int32_t i = m->BlockFirst; i <= m->BlockLast; ++i) {
+        const int32_t index = ColumnVariable(m, i);
+        TVariableRecord* v = VariableOf(m, index);
+        if (!v) continue;
+        const Extended saved = v->Value;
+        v->Value = saved * (1 + (UniformRandom() - 0.5L) * RestartSpread);
+        ApplyVariableStep(m, i, index, v, saved);
+    }
+    EvaluateBlockResiduals(true);
+    if (ErrorCode <= 0) ComputeJacobian();
+    if (ErrorCode <= 0) SolveLinearBlock(StepVector);
+}
+
+// A step that made the largest residual grow is pulled back by 0.8 of the change last
+// made, so the points lie at 1, 0.2, 0.84, 0.328, ... of the Newton step. Afterwards
+// the step vector holds the residuals at the point reached.
+void BacktrackStep(TModuleRecord* m) {
+    m->PreviousResidual = std::fabs(m->MaxResidual);
+    EvaluateBlockResiduals(false);
+    int32_t tries = 1;
+    if (StopCriteria.MaxRelResidual < m->PreviousResidual) {
+        while (std::fabs(m->MaxResidual) > m->PreviousResidual && ErrorCode <= 0 && tries <= MaxPullBacks &&
+               !AbortRequested) {
+            CheckUserAbort();
+            if (!MoveBlockVariables(m, PullBackFactor)) return;
+            ++tries;
+            EvaluateBlockResiduals(false);
+        }
+    }
+    if (ErrorCode > 0) return;
+    for (int32_t row = m->BlockFirst; row <= m->BlockLast; ++row)
+        if (const TEquationRecord* e = RowEquation(m, row)) StepVector[static_cast<std::size_t>(row)] = e->RawResidual;
+}
+
+}  // namespace
+
+void EvaluateBlockResiduals(bool load) {
+    TModuleRecord* m = CurrentModule;
+    if (!m) return;
+    m->MaxResidual = 0;
+    if (!EnsureStepVector(m)) return;
+    int32_t position = m->BlockFirst;
+    for (int32_t row = m->BlockFirst; row <= m->BlockLast; ++row) {
+        TEquationRecord* e = RowEquation(m, row);
+        if (!e) {
+            ReportBlockInconsistent(m);
+            return;
+        }
+        e->RawResidual = EvaluateResidual(e);
+        if (ErrorCode > 0) return;
+        if (std::fabs(e->Residual) > std::fabs(m->MaxResidual)) m->MaxResidual = e->Residual;
+        if (load) StepVector[static_cast<std::size_t>(position++)] = e->RawResidual;
+    }
+}
+
+void SolveBlockNewton(int32_t block) {
+    TModuleRecord* m = CurrentModule;
+    if (!m || !HasIncidenceLists(m) || !EnsureStepVector(m)) return;
+    bool converged = false;
+    m->Iteration = 0;
+    // Set before the first evaluation, so that a message about this block names it.
+    m->CurrentBlock = block;
+    EvaluateBlockResiduals(true);
+    if (ErrorCode > 0) return;
+    m->MaxChange = 0;
+    bool restarted = false;
+    if (ProgressDlg) ProgressDlg->ForceDraw = 0;
+
+    bool timeUp = false;
+    do {
+        ++m->Iteration;
+        ComputeJacobian();
+        if (ErrorCode <= 0) SolveLinearBlock(StepVector);
+        if (ErrorCode == ErrSingularEquation && !restarted) {
+            restarted = true;
+            ++m->Iteration;
+            RandomRestart(m);
+        }
+        if (ErrorCode <= 0) MoveBlockVariables(m, 1);
+        if (ErrorCode <= 0) BacktrackStep(m);
+        if (ErrorCode <= 0)
+            converged = std::fabs(m->MaxResidual) < StopCriteria.MaxRelResidual ||
+                        (m->MaxChange < StopCriteria.MaxVarChange && m->Iteration > 3);
+        timeUp = TimeExceeded();
+    } while (!AbortRequested && ErrorCode <= 0 && m->Iteration <= StopCriteria.MaxIterations && !converged &&
+             !timeUp);
+
+    if (converged) {
+        SolutionAvailable = 1;
+        return;
+    }
+    SolutionAvailable = 0;
+    ValuesComputed = 1;
+    // An error or an abort that ended the iteration is the outcome; only a plain
+    // failure to converge may become the question whether to go on.
+    if (ErrorCode > 0 || AbortRequested) return;
+    if (m->Iteration > StopCriteria.MaxIterations)
+        SetError(ErrNotConverged);
+    else if (timeUp)
+        SetError(ErrTimeExceeded);
+    else
+        SetError(ErrSolutionDiverged);
+}
+
+void SolveBlockRange(int32_t firstBlock, int32_t lastBlock) {
+    TModuleRecord* m = CurrentModule;
+    if (!m) return;
+    if (ProgressDlg && !ProgressDlg->Integrating && !MinMaxMode && m == MainModule) {
+        ProgressDlg->ForceDraw = 1;
+        ProgressDlg->Draw();
+    }
+    const int32_t count =
+        std::min<int32_t>(m->BlockCount, static_cast<int32_t>(m->BlockEnds.size()) - 1);
+    int32_t offset = 0;
+    for (int32_t b = 1; b <= count; ++b) {
+        m->BlockSize = m->BlockEnds[static_cast<std::size_t>(b)] - offset;
+        m->BlockFirst = static_cast<int16_t>(b == 1 ? 1 : m->BlockEnds[static_cast<std::size_t>(b - 1)] + 1);
+        m->BlockLast = m->BlockEnds[static_cast<std::size_t>(b)];
+        if (firstBlock <= b && b <= lastBlock) {
+            SolveBlockNewton(b);
+            if (AbortRequested || ErrorCode > 0) break;
+        }
+        offset += m->BlockSize;
+    }
+    if (m->BlockCount == 0) {
+        m->Iteration = 1;
+        m->MaxResidual = 0;
+        m->MaxChange = 0;
+        if (!BlockDriverIntegrating && ProgressDlg) {
+            ProgressDlg->ForceDraw = 0;
+            ProgressDlg->Draw();
+        }
+    }
+}
+
+void SolveEquationBlocks() {
+    ErrorEquation = nullptr;
+    TModuleRecord* m = CurrentModule;
+    if (!m) return;
+    if (m->NumSolve > MaxBlockUnknowns) {
+        SetError(ErrTooManyEquations);
+        return;
+    }
+    // A module solved inside an equation of another solve runs its own driver: the
+    // outer solve's step vector and mode come back afterwards.
+    std::vector<Extended> outerSteps;
+    outerSteps.swap(StepVector);
+    const uint8_t outerIntegrating = BlockDriverIntegrating;
+    auto restore = [&] {
+        StepVector.swap(outerSteps);
+        BlockDriverIntegrating = outerIntegrating;
+    };
+    if (TakeSimulatedAllocationFailure()) {
+        ReportOutOfMemory();
+        restore();
+        return;
+    }
+    try {
+        StepVector.assign(static_cast<std::size_t>(std::max<int32_t>(m->NumSolve, 0)) + 1, 0);
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory();
+        restore();
+        return;
+    }
+
+    const bool ownsDialog = m->Index == 0 && CurrentRun <= 0 && !ProgressDlg && !MinMaxMode && !UncertaintyMode;
+    if (ownsDialog) CreateProgressDialog()->Show();
+
+    if (m->NumIntegrals == 0) {
+        if (ProgressDlg) ProgressDlg->Integrating = 0;
+        BlockDriverIntegrating = 0;
+        SolveBlockRange(kAllBlocksFrom, kAllBlocksTo);
+    } else {
+        BlockDriverIntegrating = 1;
+        if (IntegrationLoops)
+            IntegrationLoops();
+        else
+            SolveBlockRange(kAllBlocksFrom, kAllBlocksTo);
+    }
+
+    if (ErrorCode <= 0 && !AbortRequested && ownsDialog && ProgressDlg) {
+        ProgressDlg->ForceDraw = 1;
+        ProgressDlg->Finished = 1;
+        FindLargestResidual();
+        ProgressDlg->Draw();
+        ProgressDlg->WaitEvent();
+    }
+    if (ownsDialog) {
+        ReleaseProgressDialog();
+        FreeIncidenceLists();
+    }
+    // An Abort click ends the iteration without a message of its own; it must not
+    // pass for a solution.
+    if (AbortRequested && ErrorCode <= 0) CheckUserAbort();
+    restore();
+}
+
+void FindLargestResidual() {
+    TModuleRecord* m = CurrentModule;
+    if (!m) return;
+    m->MaxResidual = 0;
+    for (const TEquationRecord* e = m->FirstEquation; e; e = e->Next)
+        if (std::fabs(e->Residual) > std::fabs(m->MaxResidual)) m->MaxResidual = e->Residual;
+}
+
+void CheckResidualTolerance(int32_t quiet) {
+    TModuleRecord* m = CurrentModule ? CurrentModule : MainModule;
+    if (!m) return;
+    for (TEquationRecord* e = m->FirstEquation; e && !AbortRequested; e = e->Next) {
+        m->LastEquation = e;
+        if (!(std::fabs(e->Residual) > StopCriteria.MaxRelResidual)) continue;
+        SetError(ErrConstrained);
+        if (quiet) return;
+        if (ShowMessageDialog(MessageText, mkErrorYesNo, true) == platform::mrYes) {
+            if (OpenConstrainedDebugWindow)
+                OpenConstrainedDebugWindow(MainModule);
+            else
+                MainWindow().ShowDebugWindow(kDebugConstrainedMode, 0);
+            SolutionAvailable = 0;
+        }
+        ErrorCode = 0;
+        return;
+    }
+}
+
+}  // namespace qel

@@ -1,0 +1,505 @@
+#include "solver/newton/SingleUnknownSolver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <queue>
+#include <string>
+#include <vector>
+#include "core/compiler/CompileState.h"
+#include "core/model/EquationRecords.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/Guesses.h"
+#include "core/model/ModelStore.h"
+#include "core/base/NumericHelpers.h"
+#include "core/units/PropertyUnits.h"
+#include "core/base/RunState.h"
+#include "core/settings/Settings.h"
+#include "core/settings/StartupInit.h"
+#include "core/text/StringPool.h"
+#include "solver/newton/Residuals.h"
+#include "solver/newton/SparseLinear.h"
+#include "solver/newton/StructuralAnalysis.h"
+
+namespace qel {
+
+namespace {
+
+constexpr int32_t kIntegrationVariablePos = -3;
+constexpr TTokenCode kConvertOpcode = 201;
+// A unit text argument of CONVERT is stored as its pool index plus this.
+constexpr int32_t kLiteralUnitOffset = 20000;
+constexpr std::size_t kUnitsLength = 30;
+constexpr int32_t kMaxHalvings = 20;
+constexpr int32_t kMaxFlatResidualTries = 50;
+// The block solver's "diverged": retried from random starts like 23.
+constexpr int32_t kDivergedError = 51;
+
+TVariableRecord* VariableOf(const TModuleRecord* m, int32_t index) {
+    if (!m || index < 1 || index > m->NumVariables || index >= static_cast<int32_t>(m->Variables.size()))
+        return nullptr;
+    return m->Variables[index];
+}
+
+// Uniform in [0, 1) from the program's generator.
+Extended UniformRandom() { return static_cast<Extended>(std::rand()) / (static_cast<Extended>(RAND_MAX) + 1); }
+
+bool IsIntegrationVariable(const TModuleRecord* m, int32_t index) {
+    const int32_t count = std::clamp<int32_t>(m->NumIntegrals, 0, static_cast<int32_t>(m->Integrals.size()));
+    for (int32_t i = 0; i < count; ++i)
+        if (m->Integrals[static_cast<std::size_t>(i)].VariableVar == index) return true;
+    return false;
+}
+
+// A FUNCTION or PROCEDURE that reads main-program variables through $COMMON hides
+// unknowns from the token scan.
+bool CallsCommonReader(const TEquationRecord* e) {
+    for (const TCallRecord* call = e->CallRecords; call; call = call->Next) {
+        const int32_t k = call->Kind;
+        if (k < 1 || k > RoutineTableSize) continue;
+        if (const TRoutineRecord* r = RoutineTable[static_cast<std::size_t>(k)]; r && r->UsesCommon) return true;
+    }
+    return false;
+}
+
+// Equations the pass tries at all.
+bool IsCandidate(const TEquationRecord* e) {
+    return e->IsConstant == 0 && e->BlockNumber != ShortcutBlockNumber && e->ModuleCall == 0;
+}
+
+bool IsHuge(Extended x) { return std::isnan(x) || std::isinf(x) || x > BlankValue; }
+
+std::string UpperText(const std::string& text) {
+    std::string upper = text;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
+// The unit of a property function's result; false when the code gives none.
+bool PropertyFunctionUnits(TTokenCode code, const std::string& text, std::string& units) {
+    const std::string upper = UpperText(text);
+    auto has = [&](const char* word) { return upper.find(word) != std::string::npos; };
+    TQuantityCode quantity = 0;
+    switch (code) {
+    case 209: case 219: case 220: quantity = qcTemperature; break;
+    case 210: quantity = qcPressure; break;
+    case 211: case 212: quantity = qcEnthalpy; break;
+    case 213: quantity = qcEntropy; break;
+    case 214: quantity = qcVolume; break;
+    case 223: quantity = qcDensity; break;
+    case 216:
+        if (has("VISCOSITY")) quantity = qcViscosity;
+        else if (has("CONDUCTIVITY")) quantity = qcConductivity;
+        else if (has("SURFACETENSION")) quantity = qcSurfaceTension;
+        else if (has("SPECHEAT")) quantity = qcEntropy;
+        else if (has("VOLEXPCOEF")) {
+            units = UnitSettings.UnitSystem == 1 ? "1/R" : "1/K";
+            return true;
+        }
+        break;
+    case 217:
+        if (has("T_CRIT")) quantity = qcTemperature;
+        else if (has("P_CRIT")) quantity = qcPressure;
+        else if (has("V_CRIT")) quantity = qcVolume;
+        else if (has("MOLARMASS")) quantity = qcMolarMass;
+        break;
+    default: break;
+    }
+    if (quantity == 0) return false;
+    QuantityUnitLabel(quantity, units);
+    return true;
+}
+
+// The unknown takes the trial value and the equation is evaluated there.
+Extended TryPoint(TEquationRecord* e, TVariableRecord* v, Extended x) {
+    v->Value = x;
+    return EvaluateResidual(e);
+}
+
+void Clamp(int32_t index, Extended& x) {
+    bool clamped = false;
+    ClampToBounds(index, x, clamped);
+}
+
+// While a pass runs, the variables it fixes leave the solve list together at its
+// end: one at a time, each removal would shift the rest of a long list.
+struct TDeferredRemovals {
+    TModuleRecord* module = nullptr;
+    std::vector<int32_t> indices;
+};
+TDeferredRemovals* PendingRemovals = nullptr;
+
+// The same as removing each index in turn: the last occurrence goes, and the
+// entries behind a removed one take their new positions.
+void RemoveAllFromSolveList(TModuleRecord* m, const std::vector<int32_t>& indices) {
+    const int32_t count = std::min<int32_t>(m->NumSolve, static_cast<int32_t>(m->SolveList.size()) - 1);
+    if (indices.empty() || count < 1) return;
+    std::vector<int32_t> wanted(static_cast<std::size_t>(std::max<int32_t>(m->NumVariables, 0)) + 1, 0);
+    for (int32_t index : indices)
+        if (index >= 1 && index <= m->NumVariables) ++wanted[static_cast<std::size_t>(index)];
+    std::vector<uint8_t> removed(static_cast<std::size_t>(count) + 1, 0);
+    for (int32_t i = count; i >= 1; --i) {
+        const int32_t index = m->SolveList[static_cast<std::size_t>(i)];
+        if (index >= 1 && index <= m->NumVariables && wanted[static_cast<std::size_t>(index)] > 0) {
+            --wanted[static_cast<std::size_t>(index)];
+            removed[static_cast<std::size_t>(i)] = 1;
+        }
+    }
+    int32_t kept = 0;
+    for (int32_t i = 1; i <= count; ++i) {
+        if (removed[static_cast<std::size_t>(i)]) continue;
+        ++kept;
+        if (kept == i) continue;
+        const int16_t index = m->SolveList[static_cast<std::size_t>(i)];
+        m->SolveList[static_cast<std::size_t>(kept)] = index;
+        if (TVariableRecord* v = VariableOf(m, index)) v->SolvePos = static_cast<int16_t>(kept);
+    }
+    for (int32_t i = kept + 1; i <= count; ++i) m->SolveList[static_cast<std::size_t>(i)] = 0;
+    m->NumSolve = static_cast<int16_t>(kept);
+}
+
+void MarkNotEvaluated(TEquationRecord* e) {
+    e->RawResidual = BlankValue;
+    e->Residual = BlankValue;
+}
+
+}  // namespace
+
+void SolveForSingleUnknown(TEquationRecord* e, int32_t& blockCounter, bool& solved, bool randomStart) {
+    solved = false;
+    TModuleRecord* m = CurrentModule;
+    if (!m || !e || e->IntegralCalls) return;
+    m->LastEquation = e;
+    if (CallsCommonReader(e)) return;
+
+    // Which unknowns does the code use? A variable repeated right after itself counts
+    // once; more than one counted leaves the equation to the block solver.
+    bool seen = false;
+    int32_t counted = 0;
+    int32_t last = 0;
+    const std::vector<int32_t>& t = e->Tokens;
+    for (std::size_t p = 0; p < t.size(); p += OperandHasWord(t[p]) ? 2 : 1) {
+        const TTokenCode code = t[p];
+        if (code == tkTableRun) return;
+        if ((code != tkVariable && code != tkImaginaryPart) || p + 1 >= t.size()) continue;
+        seen = true;
+        const int32_t index = t[p + 1];
+        const TVariableRecord* v = VariableOf(m, index);
+        if (!v) continue;
+        if (v->SolvePos == kIntegrationVariablePos || IsIntegrationVariable(m, index)) return;
+        if (index != last && (v->SolvePos > 0 || UncertaintyMode)) {
+            ++counted;
+            last = index;
+            if (counted > 1) return;  // nothing later can change that outcome
+        }
+    }
+    if (!seen) {
+        SetError(ErrNoVariableInEquation);
+        return;
+    }
+    if (counted == 0) {
+        SetError(ErrResetsDefinedVariable);
+        return;
+    }
+    const int32_t index = last;
+    TVariableRecord* v = VariableOf(m, index);
+    if (v->SolvePos < 0) {
+        SetMessageParam(1, VariableDisplayName(v->Name));
+        SetError(ErrVariablePreviouslyDefined);
+        return;
+    }
+    if (v->GuessVar > 0 && !v->IsString) return;
+
+    ResetVariableToGuess(index);
+    Extended x0 = v->Guess;
+    Extended xPos = v->Upper, fPos = 0;
+    Extended xNeg = v->Lower, fNeg = 0;
+    bool bisecting = false;
+    if (randomStart) x0 = (UniformRandom() - 0.5L) * 10 * v->Guess;
+    Clamp(index, x0);
+    v->Value = x0;
+    if (ErrorCode > 0) return;
+    --blockCounter;
+    e->BlockNumber = blockCounter;
+
+    Extended r0 = EvaluateResidual(e);
+    if (ErrorCode > 0) {
+        MarkNotEvaluated(e);
+        return;
+    }
+
+    // The second point: a small relative step, turned round when a bound is in the way.
+    Extended x1 = std::fabs(x0) <= 1E-16L ? 1E-12L : x0 * 1.001L;
+    {
+        bool clamped = false;
+        ClampToBounds(index, x1, clamped);
+        if (clamped && x1 == x0) {
+            x1 = x0 != 0 ? x0 * 0.999L : -1E-12L;
+            Clamp(index, x1);
+        }
+    }
+    Extended r1 = TryPoint(e, v, x1);
+    // Points that did not move give no slope.
+    auto slopeOf = [](Extended ra, Extended rb, Extended xa, Extended xb) {
+        return xa == xb ? Extended{0} : std::fabs(ra - rb) / std::fabs(xa - xb);
+    };
+    Extended slope = slopeOf(r1, r0, x1, x0);
+    if (slope == 0) {
+        x1 = -r1 / 2;
+        bool clamped = false;
+        ClampToBounds(index, x1, clamped);
+        if (!clamped) {
+            r1 = TryPoint(e, v, x1);
+            slope = slopeOf(r1, r0, x1, x0);
+        }
+        if (slope == 0) {
+            SetError(ErrSingularEquation);
+            m->LastEquation = e;
+            return;
+        }
+    }
+
+    // A residual that does not respond to the step: look far out, then far in.
+    if (ErrorCode > 0) ErrorCode = 0;
+    const Extended saved = v->Value;
+    for (int32_t n = 0; r1 == r0 && n < kMaxFlatResidualTries; ++n) {
+        x1 *= 1000;
+        Clamp(index, x1);
+        r1 = TryPoint(e, v, x1);
+    }
+    v->Value = saved;
+    for (int32_t n = 0; r1 == r0 && n < kMaxFlatResidualTries; ++n) {
+        x1 /= 1000;
+        Clamp(index, x1);
+        r1 = TryPoint(e, v, x1);
+    }
+
+    bool converged = false;
+    for (int32_t i = 1;; ++i) {
+        if (ErrorCode > 0) {
+            MarkNotEvaluated(e);
+            break;
+        }
+        SecantStep(i, x1, r1, x0, r0, xPos, fPos, xNeg, fNeg, bisecting);
+        Clamp(index, x1);
+        r1 = TryPoint(e, v, x1);
+        if (ErrorCode > 0) break;
+        if (IsHuge(x0) || IsHuge(x1)) {
+            SetError(ErrSingleUnknownNotConverged);
+            m->LastEquation = e;
+            break;
+        }
+        // A step that made the residual larger is halved back toward the old point.
+        int32_t k = 1;
+        while (std::fabs(r1) > std::fabs(r0) && k < kMaxHalvings && !AbortRequested) {
+            x1 = x0 + (x1 - x0) / 2;
+            r1 = TryPoint(e, v, x1);
+            if (ErrorCode > 0) break;
+            ++k;
+            PollEscapeKey();
+        }
+        if (ErrorCode > 0) break;
+        converged = i > 1 && ((std::fabs(x1 - x0) < StopCriteria.MaxVarChange && k < 3) ||
+                              std::fabs(e->Residual) < StopCriteria.MaxRelResidual);
+        if (converged || i > StopCriteria.MaxIterations || AbortRequested) break;
+    }
+
+    if (converged) {
+        v->Value = x1;
+        v->SolvePos = -1;
+        solved = true;
+        e->RawResidual = r1;
+        --m->NumEquations;
+        if (PendingRemovals && PendingRemovals->module == m)
+            PendingRemovals->indices.push_back(index);
+        else
+            RemoveFromSolveList(index);
+        e->IsConstant = 1;
+        AssignUnitsFromEquation(e, index);
+    } else if (ErrorCode <= 0) {
+        SetError(ErrSingleUnknownNotConverged);
+        m->LastEquation = e;
+        ValuesComputed = 1;
+    }
+}
+
+void SolveSingleUnknownPass() {
+    TModuleRecord* m = CurrentModule;
+    if (!m) return;
+    m->MaxResidual = 0;
+    if (ErrorCode > 0) ErrorCode = 0;
+
+    // Equations settled earlier (an earlier run, the compiler) keep their numbers;
+    // this pass counts on below them.
+    int32_t blockCounter = 0;
+    std::vector<TEquationRecord*> chain;
+    for (TEquationRecord* e = m->FirstEquation; e; e = e->Next) {
+        chain.push_back(e);
+        if (e->IsConstant && e->BlockNumber != ShortcutBlockNumber) blockCounter = std::min(blockCounter, e->BlockNumber);
+    }
+    const int32_t n = static_cast<int32_t>(chain.size());
+
+    // An attempt that leaves an equation alone has no effect, and its outcome changes
+    // only when one of its variables gets fixed. So rather than walking the whole
+    // chain pass after pass, each pass visits, in chain order, the equations not tried
+    // yet and those that use a variable fixed since their last try: what the walk
+    // does, without the walk's cost on long chains solved back to front.
+    std::vector<int32_t> useStart(static_cast<std::size_t>(std::max<int32_t>(m->NumVariables, 0)) + 2, 0);
+    std::vector<int32_t> uses;
+    {
+        std::vector<int32_t> lastUser(useStart.size(), -1);
+        auto forEachUse = [&](auto&& visit) {
+            for (int32_t j = 0; j < n; ++j) {
+                if (!IsCandidate(chain[j])) continue;
+                const std::vector<int32_t>& t = chain[j]->Tokens;
+                for (std::size_t p = 0; p < t.size(); p += OperandHasWord(t[p]) ? 2 : 1) {
+                    if ((t[p] != tkVariable && t[p] != tkImaginaryPart) || p + 1 >= t.size()) continue;
+                    const int32_t index = t[p + 1];
+                    if (index < 1 || index > m->NumVariables || lastUser[index] == j) continue;
+                    lastUser[index] = j;
+                    visit(index, j);
+                }
+            }
+        };
+        forEachUse([&](int32_t index, int32_t) { ++useStart[index + 1]; });
+        for (std::size_t i = 1; i < useStart.size(); ++i) useStart[i] += useStart[i - 1];
+        uses.resize(static_cast<std::size_t>(useStart.back()));
+        std::vector<int32_t> fill(useStart.begin(), useStart.end() - 1);
+        std::fill(lastUser.begin(), lastUser.end(), -1);
+        forEachUse([&](int32_t index, int32_t j) { uses[static_cast<std::size_t>(fill[index]++)] = j; });
+    }
+
+    TDeferredRemovals removals{m, {}};
+    TDeferredRemovals* const outerRemovals = PendingRemovals;
+    PendingRemovals = &removals;
+
+    using MinQueue = std::priority_queue<int32_t, std::vector<int32_t>, std::greater<int32_t>>;
+    MinQueue current, next;
+    std::vector<uint8_t> inCurrent(static_cast<std::size_t>(n), 0), inNext(static_cast<std::size_t>(n), 0);
+    for (int32_t j = 0; j < n; ++j) {
+        if (!IsCandidate(chain[j])) continue;
+        current.push(j);
+        inCurrent[j] = 1;
+    }
+
+    for (;;) {
+        bool progress = false;
+        while (!current.empty() && ErrorCode <= 0 && !AbortRequested) {
+            const int32_t j = current.top();
+            current.pop();
+            inCurrent[j] = 0;
+            TEquationRecord* e = chain[j];
+            if (!IsCandidate(e)) continue;
+            CurrentEquation = e;
+            e->RawResidual = BlankValue;
+            bool solved = false;
+            SolveForSingleUnknown(e, blockCounter, solved, false);
+            if (ErrorCode == ErrSingleUnknownNotConverged || ErrorCode == kDivergedError) {
+                for (int32_t retry = 0; retry < SingleUnknownRetries && !solved && !AbortRequested; ++retry) {
+                    ErrorCode = 0;
+                    SolveForSingleUnknown(e, blockCounter, solved, true);
+                    PollEscapeKey();
+                }
+            }
+            if (!solved) continue;
+            progress = true;
+            if (std::fabs(e->Residual) > std::fabs(m->MaxResidual)) m->MaxResidual = e->Residual;
+            // The variable is fixed now: the equations that use it may have become
+            // solvable, later ones in this pass, earlier ones in the next.
+            int32_t fixed = 0;
+            for (std::size_t p = 0; p + 1 < e->Tokens.size(); p += OperandHasWord(e->Tokens[p]) ? 2 : 1) {
+                const TTokenCode code = e->Tokens[p];
+                if (code != tkVariable && code != tkImaginaryPart) continue;
+                const int32_t index = e->Tokens[p + 1];
+                if (index < 1 || index > m->NumVariables || index == fixed) continue;
+                const TVariableRecord* v = VariableOf(m, index);
+                if (!v || v->SolvePos != -1) continue;
+                fixed = index;
+                for (int32_t u = useStart[index]; u < useStart[index + 1]; ++u) {
+                    const int32_t k = uses[static_cast<std::size_t>(u)];
+                    if (k == j || !IsCandidate(chain[k])) continue;
+                    if (k > j) {
+                        if (!inCurrent[k]) {
+                            current.push(k);
+                            inCurrent[k] = 1;
+                        }
+                    } else if (!inNext[k]) {
+                        next.push(k);
+                        inNext[k] = 1;
+                    }
+                }
+            }
+        }
+        if (ErrorCode > 0 || AbortRequested || !progress || next.empty()) break;
+        std::swap(current, next);
+        std::swap(inCurrent, inNext);
+    }
+    PendingRemovals = outerRemovals;
+    RemoveAllFromSolveList(m, removals.indices);
+
+    if (AbortRequested) {
+        SetError(ErrCancelled);
+        m->LastEquation = nullptr;
+    } else if (ErrorCode <= 0) {
+        CurrentEquation = nullptr;  // the walk went past the end of the chain
+        // The walk's last pass would have ended on the last equation it looked at.
+        for (int32_t j = n - 1; j >= 0; --j) {
+            if (IsCandidate(chain[j]) && !chain[j]->IntegralCalls) {
+                m->LastEquation = chain[j];
+                break;
+            }
+        }
+    }
+}
+
+void AssignUnitsFromEquation(TEquationRecord* e, int32_t varIndex) {
+    TModuleRecord* m = CurrentModule;
+    TVariableRecord* v = VariableOf(m, varIndex);
+    if (!e || !v) return;
+    if (!v->Units.empty() && v->UnitsPending == 0) return;
+    v->Units.clear();
+    v->UnitsPending = 0;
+    const std::vector<int32_t>& t = e->Tokens;
+    const std::size_t size = t.size();
+
+    // a = b + k, a = b - k and a = b: the solved one of the two takes the other's units.
+    const bool offsetForm = size == 7 && (t[5] == tkPlus || t[5] == tkMinus);
+    const bool plainForm = size == 5 && t[4] == tkEquals;
+    if ((offsetForm || plainForm) && t[0] == tkVariable && t[2] == tkVariable) {
+        TVariableRecord* a = VariableOf(m, t[1]);
+        TVariableRecord* b = VariableOf(m, t[3]);
+        if (a && b) {
+            if (v == a)
+                v->Units = b->Units;
+            else if (v == b)
+                v->Units = a->Units;
+        }
+        CutText(v->Units, kUnitsLength);
+        v->UnitsPending = 1;
+        return;
+    }
+
+    // v = a property function: the unit of the quantity it returns.
+    if (size >= 3 && t[0] == tkVariable && t[1] == varIndex && IsPropertyFunctionCode(t[size - 2])) {
+        std::string units;
+        if (PropertyFunctionUnits(t[size - 2], e->Text, units)) {
+            v->Units = CutCopy(units, kUnitsLength);
+            v->UnitsPending = 1;
+        }
+        return;
+    }
+
+    // v = k * CONVERT(from, to): the unit converted to.
+    if (size == 11 && t[8] == kConvertOpcode && t[9] == tkTimes && t[6] == tkConstant && e->Constants.size() == 4) {
+        Extended raw = std::round(e->Constants[3]);
+        if (raw > kLiteralUnitOffset) raw -= kLiteralUnitOffset;
+        if (raw >= 1 && raw <= static_cast<Extended>(StringPool.size())) {
+            v->Units = CutCopy(StringPool[static_cast<std::size_t>(raw) - 1], kUnitsLength);
+            v->UnitsPending = 1;
+        }
+    }
+}
+
+}  // namespace qel

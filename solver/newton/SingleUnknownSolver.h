@@ -1,0 +1,38 @@
+// The pass that runs before the block structure is built: every equation with exactly
+// one unknown is solved on its own by a safeguarded secant iteration, its variable
+// becomes fixed, and the pass repeats until nothing more can be solved this way. A
+// variable solved here also takes units from its defining equation when it has none
+// of its own.
+#pragma once
+#include <cstdint>
+#include "core/model/ModelRecords.h"
+
+namespace qel {
+
+// Messages of the pass.
+inline constexpr int32_t ErrNoVariableInEquation = 21;
+inline constexpr int32_t ErrResetsDefinedVariable = 22;
+inline constexpr int32_t ErrSingleUnknownNotConverged = 23;
+inline constexpr int32_t ErrVariablePreviouslyDefined = 310;
+// The block number of an equation the compiler's constant shortcut settled.
+inline constexpr int32_t ShortcutBlockNumber = -32766;
+// Retries from random starting points after a failed attempt.
+inline constexpr int32_t SingleUnknownRetries = 8;
+
+// Solves CurrentModule's single-unknown equations until a pass solves nothing. Leaves
+// ErrorCode at the first error with the failing equation in LastEquation; an abort
+// gives 58 with no equation.
+void SolveSingleUnknownPass();
+
+// One attempt on one equation. solved stays false when the equation is left alone
+// (more than one unknown, a guess taken from another variable, ...) or on an error.
+// blockCounter is lowered by one for every attempt that starts iterating; the
+// equation takes it as its block number.
+void SolveForSingleUnknown(TEquationRecord* equation, int32_t& blockCounter, bool& solved, bool randomStart);
+
+// Units for a variable just solved from the equation, unless it has units the user
+// gave it: copied from the other variable of a = b + k, the quantity of a property
+// function, or the target unit of a CONVERT factor.
+void AssignUnitsFromEquation(TEquationRecord* equation, int32_t varIndex);
+
+}  // namespace qel

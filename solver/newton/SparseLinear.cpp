@@ -1,0 +1,350 @@
+#include "solver/newton/SparseLinear.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include "core/errors/ErrorState.h"
+#include "core/base/Handles.h"
+#include "core/model/ModelStore.h"
+#include "core/base/NumericHelpers.h"
+#include "core/base/RunState.h"
+#include "solver/CalculationProgress.h"
+#include "solver/newton/StructuralAnalysis.h"
+
+namespace qel {
+
+namespace {
+
+// Every array of one solve is sized by the block, not by the model: a chain of
+// thousands of one-row blocks solves each block in time of its own size. Arrays are
+// indexed by position - first.
+//
+// The elimination order: RowStep[row] is the step at which the row was pivot row,
+// StepRow[step] that row; the same for columns. 0 = not pivoted.
+struct TOrderArrays {
+    std::vector<int32_t> RowStep, StepRow, ColumnStep, StepColumn;
+};
+
+class BlockFactorization {
+public:
+    BlockFactorization(TModuleRecord* module, TOrderArrays& order)
+        : m_(module), E_(IncidenceEntries(module)), first_(module->BlockFirst), last_(module->BlockLast),
+          order_(order) {}
+
+    void Run();
+
+private:
+    bool InBlock(int32_t position) const { return position >= first_ && position <= last_; }
+    bool ColumnPivoted(int32_t column) const { return order_.ColumnStep[column - first_] != 0; }
+    bool RowPivoted(int32_t row) const { return order_.RowStep[row - first_] != 0; }
+    // Entries of the row in unpivoted columns of the block, counted up to last.
+    int32_t CountRow(int32_t row) const;
+    void PushCandidate(int32_t row, int32_t count);
+    void RemoveCandidate(int32_t row);
+    int32_t PopLowestCandidate();
+    void ChoosePivot(int32_t row, int32_t& column, Extended& pivot) const;
+    bool EliminateWithPivot(int32_t pivotRow, int32_t pivotColumn, Extended pivot);
+    void RefileColumnRows(int32_t column);
+    void ReportSingular(int32_t step);
+    void FinishOrder(std::vector<int32_t>& itemStep, std::vector<int32_t>& stepItem);
+    void ScalePivotRows();
+
+    TModuleRecord* m_;
+    std::vector<TIncidenceEntry>& E_;  // elements are re-indexed after every fill-in
+    const int32_t first_, last_;
+    TOrderArrays& order_;
+    std::vector<Extended> scatter_;
+    std::vector<int32_t> columnLength_;
+    // Candidate lists: rows doubly linked per count.
+    std::vector<int32_t> count_, next_, prev_, heads_;
+    std::vector<uint8_t> listed_;
+    int32_t lowest_ = 0;
+};
+
+int32_t BlockFactorization::CountRow(int32_t row) const {
+    int32_t count = 0;
+    for (int32_t h = m_->RowHeads[row]; h && count < last_; h = E_[h].NextInRow) {
+        const int32_t c = E_[h].Column;
+        if (InBlock(c) && !ColumnPivoted(c)) ++count;
+    }
+    return count;
+}
+
+void BlockFactorization::PushCandidate(int32_t row, int32_t count) {
+    // Counts above the block size only come from rows pushed back after they had
+    // nothing left to pivot on; the heads grow for them when needed.
+    if (count >= static_cast<int32_t>(heads_.size())) heads_.resize(count + 1, 0);
+    const int32_t k = row - first_;
+    count_[k] = count;
+    prev_[k] = 0;
+    next_[k] = heads_[count];
+    if (next_[k]) prev_[next_[k] - first_] = row;
+    heads_[count] = row;
+    listed_[k] = 1;
+    lowest_ = std::min(lowest_, count);
+}
+
+void BlockFactorization::RemoveCandidate(int32_t row) {
+    const int32_t k = row - first_;
+    if (!listed_[k]) return;
+    if (prev_[k])
+        next_[prev_[k] - first_] = next_[k];
+    else
+        heads_[count_[k]] = next_[k];
+    if (next_[k]) prev_[next_[k] - first_] = prev_[k];
+    next_[k] = prev_[k] = 0;
+    listed_[k] = 0;
+}
+
+int32_t BlockFactorization::PopLowestCandidate() {
+    const int32_t top = static_cast<int32_t>(heads_.size());
+    while (lowest_ < top && heads_[lowest_] == 0) ++lowest_;
+    if (lowest_ >= top) return 0;
+    const int32_t row = heads_[lowest_];
+    RemoveCandidate(row);
+    return row;
+}
+
+void BlockFactorization::ChoosePivot(int32_t row, int32_t& column, Extended& pivot) const {
+    Extended largest = 0;
+    for (int32_t h = m_->RowHeads[row]; h; h = E_[h].NextInRow) {
+        const int32_t c = E_[h].Column;
+        if (InBlock(c) && !ColumnPivoted(c) && std::fabs(E_[h].Value) >= largest) largest = std::fabs(E_[h].Value);
+    }
+    // Of the entries within a tenth of the largest, the one in the shortest column
+    // (least fill-in); on equal length the later one in the row.
+    int32_t shortest = MaxIncidencePositions + 1;
+    column = 0;
+    pivot = 0;
+    for (int32_t h = m_->RowHeads[row]; h; h = E_[h].NextInRow) {
+        const int32_t c = E_[h].Column;
+        if (!InBlock(c) || ColumnPivoted(c)) continue;
+        if (std::fabs(E_[h].Value) >= 0.1L * largest && columnLength_[c - first_] <= shortest) {
+            shortest = columnLength_[c - first_];
+            column = c;
+            pivot = E_[h].Value;
+        }
+    }
+}
+
+bool BlockFactorization::EliminateWithPivot(int32_t pivotRow, int32_t pivotColumn, Extended pivot) {
+    std::vector<uint8_t>& flags = m_->ColumnFlags;
+    for (int32_t h = m_->ColumnHeads[pivotColumn]; h; h = E_[h].NextInColumn) {
+        const int32_t r = E_[h].Row;
+        if (!InBlock(r) || RowPivoted(r)) continue;
+        for (int32_t g = m_->RowHeads[r]; g; g = E_[g].NextInRow) {
+            const int32_t c = E_[g].Column;
+            if (!InBlock(c)) continue;
+            flags[c] = 1;
+            scatter_[c - first_] = E_[g].Value;
+        }
+        // The multiplier stays in row r's entry of the pivot column.
+        const Extended multiplier = scatter_[pivotColumn - first_] / pivot;
+        scatter_[pivotColumn - first_] = multiplier;
+        for (int32_t g = m_->RowHeads[pivotRow]; g; g = E_[g].NextInRow) {
+            const int32_t j = E_[g].Column;
+            if (!InBlock(j) || ColumnPivoted(j)) continue;
+            if (!flags[j]) {
+                if (!NewIncidenceEntry(m_, r, j, 0, nullptr)) return false;
+                ++columnLength_[j - first_];
+                flags[j] = 1;
+                scatter_[j - first_] = 0;
+            }
+            scatter_[j - first_] -= multiplier * E_[g].Value;
+        }
+        for (int32_t g = m_->RowHeads[r]; g; g = E_[g].NextInRow) {
+            const int32_t c = E_[g].Column;
+            if (!InBlock(c)) continue;
+            flags[c] = 0;
+            E_[g].Value = scatter_[c - first_];
+            scatter_[c - first_] = 0;
+        }
+    }
+    return true;
+}
+
+void BlockFactorization::RefileColumnRows(int32_t column) {
+    for (int32_t h = m_->ColumnHeads[column]; h; h = E_[h].NextInColumn) {
+        const int32_t r = E_[h].Row;
+        if (!InBlock(r) || RowPivoted(r)) continue;
+        // A row dropped earlier comes back: the elimination has changed its values.
+        RemoveCandidate(r);
+        PushCandidate(r, CountRow(r));
+    }
+}
+
+void BlockFactorization::ReportSingular(int32_t step) {
+    // The row's equation is that of any of its entries; fill-in entries carry none,
+    // and one of them may stand first in the row.
+    TEquationRecord* equation = RowEquation(m_, step);
+    m_->LastEquation = equation;
+    ErrorCode = equation ? ErrSingularEquation : ErrInconsistentSet;
+}
+
+void BlockFactorization::FinishOrder(std::vector<int32_t>& itemStep, std::vector<int32_t>& stepItem) {
+    int32_t step = first_;
+    for (int32_t item = first_; item <= last_; ++item) {
+        if (itemStep[item - first_] != 0) continue;
+        while (step <= last_ && stepItem[step - first_] != 0) ++step;
+        if (step > last_) break;
+        itemStep[item - first_] = step;
+        stepItem[step - first_] = item;
+    }
+    std::fill(stepItem.begin(), stepItem.end(), 0);
+    for (int32_t item = first_; item <= last_; ++item)
+        if (const int32_t s = itemStep[item - first_]; s >= first_ && s <= last_) stepItem[s - first_] = item;
+}
+
+// The pivot becomes its reciprocal and the rest of the pivot row (the U part) is
+// divided by the pivot, so the solve multiplies only.
+void BlockFactorization::ScalePivotRows() {
+    for (int32_t r = first_; r <= last_; ++r) {
+        const int32_t step = order_.RowStep[r - first_];
+        if (step == 0) continue;
+        int32_t pivotEntry = 0;
+        for (int32_t h = m_->RowHeads[r]; h; h = E_[h].NextInRow) {
+            const int32_t c = E_[h].Column;
+            if (InBlock(c) && order_.ColumnStep[c - first_] == step) {
+                pivotEntry = h;
+                break;
+            }
+        }
+        if (!pivotEntry) continue;
+        const Extended reciprocal = 1 / E_[pivotEntry].Value;
+        E_[pivotEntry].Value = reciprocal;
+        for (int32_t h = m_->RowHeads[r]; h; h = E_[h].NextInRow) {
+            const int32_t c = E_[h].Column;
+            if (InBlock(c) && order_.ColumnStep[c - first_] > step) E_[h].Value *= reciprocal;
+        }
+    }
+}
+
+void BlockFactorization::Run() {
+    const int32_t size = last_ - first_ + 1;
+    if (!AllocateArray(scatter_, size)) return;
+    SortIncidenceLists();
+    for (int32_t c = first_; c <= last_; ++c) m_->ColumnFlags[c] = 0;
+    if (!AllocateArray(columnLength_, size)) return;
+    for (int32_t c = first_; c <= last_; ++c)
+        for (int32_t h = m_->ColumnHeads[c]; h; h = E_[h].NextInColumn) ++columnLength_[c - first_];
+
+    if (!AllocateArray(count_, size) || !AllocateArray(next_, size) || !AllocateArray(prev_, size) ||
+        !AllocateArray(listed_, size) || !AllocateArray(heads_, size + 1)) {
+        // Memory is short: the progress dialog goes too, unless min/max owns it.
+        if (!MinMaxMode) ReleaseProgressDialog();
+        return;
+    }
+    lowest_ = 0;
+    for (int32_t r = first_; r <= last_; ++r) PushCandidate(r, CountRow(r));
+
+    for (int32_t step = first_; step <= last_ && ErrorCode <= 0; ++step) {
+        int32_t row = 0;
+        int32_t column = 0;
+        Extended pivot = 0;
+        bool usable = false;
+        for (int32_t tries = 0; tries <= last_; ++tries) {
+            const int32_t candidate = PopLowestCandidate();
+            if (!candidate) break;
+            row = candidate;
+            ChoosePivot(row, column, pivot);
+            if (column == 0) {
+                const int32_t raised = count_[row - first_] + 3;
+                if (raised >= first_ && raised <= last_) PushCandidate(row, raised);
+                continue;
+            }
+            if (std::fabs(pivot) > PivotTolerance) {
+                usable = true;
+                break;
+            }
+        }
+        if (row == 0) {
+            ReportSingular(step);
+            break;
+        }
+        order_.RowStep[row - first_] = step;
+        order_.StepRow[step - first_] = row;
+        if (!usable) {
+            ReportSingular(step);
+            break;
+        }
+        order_.ColumnStep[column - first_] = step;
+        order_.StepColumn[step - first_] = column;
+        if (!EliminateWithPivot(row, column, pivot)) break;
+        RefileColumnRows(column);
+    }
+    if (ErrorCode > 0) return;
+    FinishOrder(order_.RowStep, order_.StepRow);
+    FinishOrder(order_.ColumnStep, order_.StepColumn);
+    ScalePivotRows();
+}
+
+}  // namespace
+
+void SolveLinearBlock(std::vector<Extended>& step) {
+    TModuleRecord* m = CurrentModule;
+    if (!HasIncidenceLists(m)) return;
+    const int32_t first = m->BlockFirst;
+    const int32_t last = m->BlockLast;
+    const int32_t limit = static_cast<int32_t>(std::min(m->RowHeads.size(), m->ColumnHeads.size())) - 1;
+    if (first < 1 || first > last || last > limit ||
+        last >= static_cast<int32_t>(std::min(m->ColumnFlags.size(), std::size_t(MaxIncidencePositions + 1))))
+        return;
+    if (static_cast<int32_t>(step.size()) <= last) {
+        try {
+            step.resize(last + 1, 0);
+        } catch (const std::bad_alloc&) {
+            ReportOutOfMemory();
+            return;
+        }
+    }
+    const int32_t size = last - first + 1;
+    TOrderArrays order;
+    if (!AllocateArray(order.RowStep, size) || !AllocateArray(order.StepRow, size) ||
+        !AllocateArray(order.ColumnStep, size) || !AllocateArray(order.StepColumn, size))
+        return;
+    PollEscapeKey();
+
+    BlockFactorization(m, order).Run();
+    if (ErrorCode > 0) return;
+
+    // Position i is now the i-th pivot row and pivot column.
+    PermuteRows(order.StepRow);
+    PermuteColumns(order.StepColumn);
+    PollEscapeKey();
+    std::vector<Extended> b(size);
+    for (int32_t i = first; i <= last; ++i) b[i - first] = step[order.StepRow[i - first]];
+
+    std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
+    std::vector<int32_t> diagonal(size, 0);
+    for (int32_t i = first; i <= last; ++i) {
+        Extended sum = b[i - first];
+        for (int32_t h = m->RowHeads[i]; h; h = E[h].NextInRow) {
+            const int32_t c = E[h].Column;
+            if (c >= first && c < i)
+                sum -= E[h].Value * b[c - first];
+            else if (c == i)
+                diagonal[i - first] = h;
+        }
+        b[i - first] = sum;
+    }
+    PollEscapeKey();
+    for (int32_t i = first; i <= last; ++i)
+        if (diagonal[i - first]) b[i - first] *= E[diagonal[i - first]].Value;
+    PollEscapeKey();
+    for (int32_t i = last; i >= first; --i) {
+        Extended sum = b[i - first];
+        for (int32_t h = m->RowHeads[i]; h; h = E[h].NextInRow) {
+            const int32_t c = E[h].Column;
+            if (c > i && c <= last) sum -= E[h].Value * b[c - first];
+        }
+        b[i - first] = sum;
+    }
+    PollEscapeKey();
+
+    // x is indexed by the block's columns in their order before the solve.
+    for (int32_t c = first; c <= last; ++c) step[c] = b[order.ColumnStep[c - first] - first];
+    PermuteRows(order.RowStep);
+    PermuteColumns(order.ColumnStep);
+}
+
+}  // namespace qel

@@ -1,0 +1,25 @@
+// The linear system of one Newton step: J x = b for the current block of
+// CurrentModule, J being the Values of the block's incidence entries, solved by a
+// sparse LU factorisation in place on the entry lists, with threshold pivoting that
+// prefers rows with few entries and short columns.
+#pragma once
+#include <cstdint>
+#include <vector>
+#include "core/base/Types.h"
+
+namespace qel {
+
+inline constexpr int32_t ErrSingularEquation = 55;
+inline constexpr int32_t ErrInconsistentSet = 19;
+// Pivots of this magnitude or below count as zero.
+inline constexpr Extended PivotTolerance = 1E-14L;
+
+// step is indexed by position (1..NumSolve); on entry positions BlockFirst..BlockLast
+// hold the right-hand side (the residuals of the block's rows), on return the
+// solution, position i belonging to column i. Afterwards the rows and columns are
+// in their block order again, the entries hold the LU factors and the fill-in
+// entries stay in the lists. A singular block sets ErrorCode 55 (19 when the failing
+// row has no equation) with the equation in LastEquation, and leaves step unchanged.
+void SolveLinearBlock(std::vector<Extended>& step);
+
+}  // namespace qel

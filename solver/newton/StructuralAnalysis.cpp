@@ -1,0 +1,568 @@
+#include "solver/newton/StructuralAnalysis.h"
+
+#include <algorithm>
+#include <new>
+#include <unordered_map>
+#include "core/model/EquationRecords.h"
+#include "core/errors/ErrorState.h"
+#include "core/base/Handles.h"
+#include "core/model/ModelStore.h"
+
+namespace qel {
+
+namespace {
+
+// The entries of each module's structure. Kept beside the module records, whose
+// row and column heads hold handles into it.
+std::unordered_map<const TModuleRecord*, std::vector<TIncidenceEntry>>& EntryStores() {
+    static std::unordered_map<const TModuleRecord*, std::vector<TIncidenceEntry>> stores;
+    return stores;
+}
+
+constexpr std::size_t HeadSlots = MaxIncidencePositions + 1;  // positions 1..10000
+
+bool EnsureArraySizes(TModuleRecord* m) {
+    try {
+        if (m->RowHeads.size() < HeadSlots) m->RowHeads.resize(HeadSlots, 0);
+        if (m->ColumnHeads.size() < HeadSlots) m->ColumnHeads.resize(HeadSlots, 0);
+        if (m->ColumnFlags.size() < HeadSlots) m->ColumnFlags.resize(HeadSlots, 0);
+        if (m->BlockEnds.size() < HeadSlots) m->BlockEnds.resize(HeadSlots, 0);
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory();
+        return false;
+    }
+    return true;
+}
+
+TVariableRecord* VariableAt(const TModuleRecord* m, int32_t index) {
+    if (!m || index < 1 || index > m->NumVariables || index >= static_cast<int32_t>(m->Variables.size()))
+        return nullptr;
+    return m->Variables[index];
+}
+
+// Exchanges the rows at two positions: their lists, their entries in the row order
+// and the Row field of every entry of both.
+void SwapRowPositions(TModuleRecord* m, std::vector<TIncidenceEntry>& E, std::vector<int32_t>& rowOrder,
+                      int32_t a, int32_t b) {
+    if (a == b) return;
+    std::swap(m->RowHeads[a], m->RowHeads[b]);
+    std::swap(rowOrder[a], rowOrder[b]);
+    for (int32_t h = m->RowHeads[a]; h; h = E[h].NextInRow) E[h].Row = a;
+    for (int32_t h = m->RowHeads[b]; h; h = E[h].NextInRow) E[h].Row = b;
+}
+
+// Step 1: one row per unsolved equation with an entry for each unknown it uses.
+bool BuildIncidenceLists(TModuleRecord* m, int32_t n) {
+    std::fill(m->RowHeads.begin(), m->RowHeads.end(), 0);
+    std::fill(m->ColumnHeads.begin(), m->ColumnHeads.end(), 0);
+    // Marks are cleared per row only for the variables that row set, which leaves
+    // every solve-list mark clear at the start of each row.
+    for (int32_t i = 1; i <= m->NumSolve && i < static_cast<int32_t>(m->SolveList.size()); ++i)
+        if (TVariableRecord* v = VariableAt(m, m->SolveList[i])) v->InRow = 0;
+    std::vector<int32_t> marked;
+    int32_t row = 0;
+    TEquationRecord* equation = nullptr;
+    bool ok = true;
+
+    auto add = [&](int32_t index) {
+        TVariableRecord* v = VariableAt(m, index);
+        if (!v || v->SolvePos <= 0 || v->SolvePos > n || v->InRow) return;
+        if (!NewIncidenceEntry(m, row, v->SolvePos, index, equation)) {
+            ok = false;
+            return;
+        }
+        v->InRow = 1;
+        marked.push_back(index);
+    };
+
+    for (TEquationRecord* e = m->FirstEquation; e && ok; e = e->Next) {
+        if (e->IsConstant != 0) continue;
+        // Equations beyond the unknowns get no row (the counts differ; nothing is
+        // solved then, but the Debug window still wants the blocks).
+        if (row >= n) continue;
+        ++row;
+        equation = e;
+        for (int32_t index : marked)
+            if (TVariableRecord* v = VariableAt(m, index)) v->InRow = 0;
+        marked.clear();
+
+        const std::vector<int32_t>& t = e->Tokens;
+        for (std::size_t p = 0; p < t.size() && ok;) {
+            const TTokenCode code = t[p];
+            if (code == tkCallOutputs) break;
+            if ((code == tkVariable || code == tkImaginaryPart) && p + 1 < t.size()) {
+                const int32_t index = t[p + 1];
+                add(index);
+                if (TVariableRecord* v = VariableAt(m, index); v && v->GuessVar > 0 && ok) add(v->GuessVar);
+            }
+            p += OperandHasWord(code) ? 2 : 1;
+        }
+        // Routines that read main-program variables through $COMMON make the
+        // equation depend on them too.
+        for (TCallRecord* call = e->CallRecords; call && ok; call = call->Next) {
+            const int32_t k = call->Kind;
+            if (k < 1 || k > RoutineTableSize) continue;
+            TRoutineRecord* routine = RoutineTable[k];
+            if (!routine || !routine->UsesCommon) continue;
+            for (TParamRecord* p = routine->Params; p && ok; p = p->Next)
+                if (p->Number < 0) add(-p->Number);
+        }
+    }
+    for (int32_t index : marked)
+        if (TVariableRecord* v = VariableAt(m, index)) v->InRow = 0;
+    return ok;
+}
+
+// Step 2, one search (recursive in its description, on an explicit stack here, for
+// chains of thousands of equations): from column target, the first row of the column
+// that is not matched goes to position target; otherwise a matched row r whose column
+// r is unvisited is searched the same way and, on success, also handed to target.
+// lookahead[c] skips the front of column c's list that is known to hold matched rows
+// only: a row, once at a matched position, never leaves the matched positions, so the
+// first unmatched entry is the same as with a scan from the head.
+struct TMatchingState {
+    std::vector<uint8_t> matched;   // per position
+    std::vector<int32_t> lookahead; // per column
+    std::vector<int32_t> visited;   // columns visited by the current search
+    struct Frame {
+        int32_t column;
+        int32_t next;    // next column entry of the recursive step; -1 before that step
+        int32_t viaRow;  // the row whose column this frame's child searches
+    };
+    std::vector<Frame> stack;
+};
+
+bool AugmentMatching(TModuleRecord* m, std::vector<TIncidenceEntry>& E, std::vector<int32_t>& rowOrder,
+                     TMatchingState& s, int32_t n, int32_t target) {
+    s.stack.clear();
+    s.stack.push_back({target, -1, 0});
+    m->ColumnFlags[target] = 1;
+    s.visited.push_back(target);
+    while (!s.stack.empty()) {
+        TMatchingState::Frame& f = s.stack.back();
+        if (f.next == -1) {
+            int32_t h = s.lookahead[f.column];
+            while (h && s.matched[E[h].Row]) h = E[h].NextInColumn;
+            s.lookahead[f.column] = h;
+            if (h) {
+                SwapRowPositions(m, E, rowOrder, E[h].Row, target);
+                s.stack.pop_back();
+                // Unwind: each searching level hands its row over to the target.
+                while (!s.stack.empty()) {
+                    SwapRowPositions(m, E, rowOrder, s.stack.back().viaRow, target);
+                    s.stack.pop_back();
+                }
+                return true;
+            }
+            f.next = m->ColumnHeads[f.column];
+        }
+        int32_t child = 0;
+        while (f.next) {
+            const int32_t r = E[f.next].Row;
+            f.next = E[f.next].NextInColumn;
+            if (r >= 1 && r <= n && !m->ColumnFlags[r]) {
+                child = r;
+                break;
+            }
+        }
+        if (child) {
+            f.viaRow = child;
+            m->ColumnFlags[child] = 1;
+            s.visited.push_back(child);
+            s.stack.push_back({child, -1, 0});
+        } else {
+            s.stack.pop_back();
+        }
+    }
+    return false;
+}
+
+// Step 2: every diagonal position i in turn gets a row with an entry in column i
+// when an augmenting search finds one; a position without stays so (its block fails
+// when solved).
+bool MatchDiagonal(TModuleRecord* m, int32_t n, std::vector<int32_t>& rowOrder) {
+    std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
+    TMatchingState s;
+    if (!AllocateArray(s.matched, n + 1) || !AllocateArray(s.lookahead, n + 1)) return false;
+    for (int32_t i = 1; i <= n; ++i) {
+        rowOrder[i] = i;
+        s.lookahead[i] = m->ColumnHeads[i];
+    }
+    std::fill(m->ColumnFlags.begin(), m->ColumnFlags.begin() + n + 1, 0);
+    for (int32_t target = 1; target <= n; ++target) {
+        s.visited.clear();
+        if (AugmentMatching(m, E, rowOrder, s, n, target)) s.matched[target] = 1;
+        for (int32_t c : s.visited) m->ColumnFlags[c] = 0;
+    }
+    return true;
+}
+
+// Step 3: strongly connected components of the graph position v -> column w of each
+// entry of row v, closed in solving order. The label merging of the search keeps its
+// groups contiguous on the node stack, so a stack of group bottoms stands in for the
+// per-node labels and a merge costs no more than the groups it joins. output[k] is
+// the position that comes (k+1)-th in block order.
+bool FindBlocks(TModuleRecord* m, int32_t n, std::vector<int32_t>& output) {
+    std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
+    std::vector<int32_t> nodeStack, pathStack, bottoms, stackPos, nextEntry;
+    std::vector<int8_t> state;  // 0 unvisited, 1 on the node stack, -1 done
+    if (!AllocateArray(stackPos, n + 1) || !AllocateArray(nextEntry, n + 1) ||
+        !AllocateArray(state, n + 1))
+        return false;
+    try {
+        nodeStack.reserve(n);
+        pathStack.reserve(n);
+        bottoms.reserve(n);
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory();
+        return false;
+    }
+    m->BlockCount = 0;
+    m->BlockEnds[0] = 0;
+    int32_t done = 0;
+    int32_t nextStart = 1;
+
+    auto open = [&](int32_t v) {
+        state[v] = 1;
+        stackPos[v] = static_cast<int32_t>(nodeStack.size());
+        nodeStack.push_back(v);
+        pathStack.push_back(v);
+        bottoms.push_back(stackPos[v]);
+        nextEntry[v] = m->RowHeads[v];
+    };
+
+    while (done < n) {
+        if (pathStack.empty()) {
+            while (nextStart <= n && state[nextStart] != 0) ++nextStart;
+            if (nextStart > n) break;
+            open(nextStart);
+        }
+        const int32_t v = pathStack.back();
+        if (const int32_t h = nextEntry[v]) {
+            nextEntry[v] = E[h].NextInRow;
+            const int32_t w = E[h].Column;
+            if (w == v || w < 1 || w > n) continue;
+            if (state[w] == 0) {
+                open(w);
+            } else if (state[w] == 1) {
+                while (bottoms.back() > stackPos[w]) bottoms.pop_back();
+            }
+            continue;
+        }
+        if (bottoms.back() == stackPos[v]) {
+            bottoms.pop_back();
+            output[done++] = v;
+            state[v] = -1;
+            for (int32_t k = static_cast<int32_t>(nodeStack.size()) - 1; k > stackPos[v]; --k) {
+                output[done++] = nodeStack[k];
+                state[nodeStack[k]] = -1;
+            }
+            nodeStack.resize(stackPos[v]);
+            ++m->BlockCount;
+            m->BlockEnds[m->BlockCount] = static_cast<int16_t>(done);
+        }
+        pathStack.pop_back();
+    }
+    return true;
+}
+
+// Step 4: block numbers of the equations and of the variables (first block in block
+// order that uses the variable).
+void AssignBlockNumbers(TModuleRecord* m, const std::vector<int32_t>& output) {
+    std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
+    for (int32_t i = 1; i <= m->NumVariables && i < static_cast<int32_t>(m->Variables.size()); ++i)
+        if (m->Variables[i]) m->Variables[i]->BlockNumber = 0;
+    // An equation that no block takes (no row, or an empty one) must not keep the
+    // number of an earlier analysis.
+    for (TEquationRecord* e = m->FirstEquation; e; e = e->Next)
+        if (e->IsConstant == 0) e->BlockNumber = 0;
+    for (int32_t b = 1; b <= m->BlockCount; ++b) {
+        for (int32_t k = m->BlockEnds[b - 1] + 1; k <= m->BlockEnds[b]; ++k) {
+            for (int32_t h = m->RowHeads[output[k - 1]]; h; h = E[h].NextInRow) {
+                if (E[h].Equation) E[h].Equation->BlockNumber = b;
+                if (TVariableRecord* v = VariableAt(m, E[h].VarIndex); v && v->BlockNumber < 1)
+                    v->BlockNumber = static_cast<int16_t>(b);
+            }
+        }
+    }
+}
+
+// Step 5: block b occupies rows and columns BlockEnds[b-1]+1..BlockEnds[b].
+void PermuteRowsAndColumns(const std::vector<int32_t>& output) {
+    PermuteRows(output);
+    PermuteColumns(output);
+}
+
+// Step 6: a block's rows lose the entries of columns outside the block; those
+// variables are known by the time the block is solved.
+void DropOutsideEntries(TModuleRecord* m, int32_t n) {
+    std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
+    std::vector<int32_t> blockOf(n + 1, 0);
+    for (int32_t b = 1; b <= m->BlockCount; ++b)
+        for (int32_t k = m->BlockEnds[b - 1] + 1; k <= m->BlockEnds[b]; ++k) blockOf[k] = b;
+    for (int32_t r = 1; r <= n; ++r) {
+        int32_t* link = &m->RowHeads[r];
+        while (*link) {
+            TIncidenceEntry& e = E[*link];
+            if (e.Column < 1 || e.Column > n || blockOf[e.Column] != blockOf[r]) {
+                e.Row = 0;  // freed: unlinked from both lists
+                *link = e.NextInRow;
+            } else {
+                link = &e.NextInRow;
+            }
+        }
+    }
+    for (int32_t c = 1; c <= n; ++c) {
+        int32_t* link = &m->ColumnHeads[c];
+        while (*link) {
+            TIncidenceEntry& e = E[*link];
+            if (e.Row == 0) {
+                e.Column = 0;
+                *link = e.NextInColumn;
+            } else {
+                link = &e.NextInColumn;
+            }
+        }
+    }
+}
+
+// True when order[0..last-first] is a permutation of first..last.
+bool IsPermutationOfRange(const std::vector<int32_t>& order, int32_t first, int32_t last) {
+    if (static_cast<int32_t>(order.size()) < last - first + 1) return false;
+    std::vector<uint8_t> seen(last - first + 1, 0);
+    for (int32_t k = 0; k <= last - first; ++k) {
+        const int32_t o = order[k];
+        if (o < first || o > last || seen[o - first]) return false;
+        seen[o - first] = 1;
+    }
+    return true;
+}
+
+bool ValidRange(const TModuleRecord* m, int32_t& first, int32_t& last) {
+    if (!HasIncidenceLists(m)) return false;
+    first = m->BlockFirst;
+    last = m->BlockLast;
+    const int32_t limit = static_cast<int32_t>(std::min(m->RowHeads.size(), m->ColumnHeads.size())) - 1;
+    return first >= 1 && first <= last && last <= limit;
+}
+
+}  // namespace
+
+std::vector<TIncidenceEntry>& IncidenceEntries(const TModuleRecord* module) {
+    std::vector<TIncidenceEntry>& store = EntryStores()[module];
+    if (store.empty()) store.resize(1);  // handle 0 is "none"
+    return store;
+}
+
+bool HasIncidenceLists(const TModuleRecord* module) { return module && !module->RowHeads.empty(); }
+
+bool AllocateIncidenceArrays(TModuleRecord* module) {
+    if (!module) return false;
+    if (TakeSimulatedAllocationFailure()) {
+        ReportOutOfMemory();
+        return false;
+    }
+    // New heads: whatever a store under this address held is unreachable now.
+    if (module->RowHeads.empty()) EntryStores().erase(module);
+    return EnsureArraySizes(module);
+}
+
+int32_t NewIncidenceEntry(TModuleRecord* module, int32_t row, int32_t column, int32_t varIndex,
+                          TEquationRecord* equation) {
+    if (!module || row < 1 || column < 1 || row >= static_cast<int32_t>(module->RowHeads.size()) ||
+        column >= static_cast<int32_t>(module->ColumnHeads.size()))
+        return 0;
+    if (TakeSimulatedAllocationFailure()) {
+        ReportOutOfMemory();
+        return 0;
+    }
+    std::vector<TIncidenceEntry>& E = IncidenceEntries(module);
+    try {
+        E.push_back({row, column, 0, module->RowHeads[row], module->ColumnHeads[column], varIndex, equation});
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory();
+        return 0;
+    }
+    const int32_t h = static_cast<int32_t>(E.size()) - 1;
+    module->RowHeads[row] = h;
+    module->ColumnHeads[column] = h;
+    return h;
+}
+
+TEquationRecord* RowEquation(const TModuleRecord* module, int32_t row) {
+    if (!HasIncidenceLists(module) || row < 1 || row >= static_cast<int32_t>(module->RowHeads.size()))
+        return nullptr;
+    const std::vector<TIncidenceEntry>& E = IncidenceEntries(module);
+    for (int32_t h = module->RowHeads[row]; h; h = E[h].NextInRow)
+        if (E[h].Equation) return E[h].Equation;
+    return nullptr;
+}
+
+int32_t ColumnVariable(const TModuleRecord* module, int32_t column) {
+    if (!HasIncidenceLists(module) || column < 1 || column >= static_cast<int32_t>(module->ColumnHeads.size()))
+        return 0;
+    const std::vector<TIncidenceEntry>& E = IncidenceEntries(module);
+    for (int32_t h = module->ColumnHeads[column]; h; h = E[h].NextInColumn)
+        if (E[h].VarIndex != 0) return E[h].VarIndex;
+    return 0;
+}
+
+std::string VariableDisplayName(const std::string& name) {
+    if (name.empty() || name[0] != '@') return name;
+    const std::size_t slash = name.find('\\');
+    if (slash == std::string::npos || slash < 2 || slash > 10) return name;
+    std::size_t module = 0;
+    for (std::size_t i = 1; i < slash; ++i) {
+        if (name[i] < '0' || name[i] > '9') return name;
+        module = module * 10 + static_cast<std::size_t>(name[i] - '0');
+    }
+    if (module >= ModuleList.size() || !ModuleList[module]) return name;
+    const std::string rest = name.substr(slash + 1);
+    const std::size_t dot = rest.find('.');
+    const std::string shown = dot == std::string::npos ? rest : rest.substr(dot + 1);
+    return shown + " in module " + ModuleList[module]->Name;
+}
+
+void ResetVariableToGuess(int32_t index) {
+    TModuleRecord* m = CurrentModule;
+    TVariableRecord* v = VariableAt(m, index);
+    if (!v || v->IsString) return;
+    if (TVariableRecord* s = VariableAt(m, v->LowerVar)) v->Lower = s->Value;
+    if (TVariableRecord* s = VariableAt(m, v->UpperVar)) v->Upper = s->Value;
+    if (TVariableRecord* s = VariableAt(m, v->GuessVar)) v->Guess = s->Value;
+    v->Value = v->Guess;
+    // Written so that a guess that is not a number fails as well.
+    if (v->Guess < v->Lower || !(v->Guess <= v->Upper)) {
+        ErrorCode = ErrGuessOutsideBounds;
+        SetMessageParam(1, VariableDisplayName(v->Name));
+        m->LastEquation = nullptr;
+    }
+}
+
+void ResetToGuessValues() {
+    TModuleRecord* saved = CurrentModule;
+    for (TModuleRecord* m : ModuleList) {
+        if (!m) continue;
+        CurrentModule = m;
+        const int32_t count = std::min<int32_t>(m->NumSolve, static_cast<int32_t>(m->SolveList.size()) - 1);
+        for (int32_t i = 1; i <= count && ErrorCode <= 0; ++i) ResetVariableToGuess(m->SolveList[i]);
+        if (ErrorCode > 0) break;
+    }
+    CurrentModule = saved;
+}
+
+void FreeIncidenceLists() {
+    for (TModuleRecord* m : ModuleList) {
+        if (!HasIncidenceLists(m)) continue;
+        std::fill(m->RowHeads.begin(), m->RowHeads.end(), 0);
+        std::fill(m->ColumnHeads.begin(), m->ColumnHeads.end(), 0);
+    }
+    // Stores of modules that are gone go as well.
+    EntryStores().clear();
+    CurrentModule = MainModule;
+}
+
+void AnalyzeStructure() {
+    if (CurrentModule && CurrentModule->NumSolve >= MaxIncidencePositions + 1) {
+        SetError(ErrTooManyEquations);
+        ShowMessageDialog(MessageText, mkError, true);
+        return;
+    }
+    FreeIncidenceLists();
+    // The main program always carries the structure.
+    if (MainModule && !HasIncidenceLists(MainModule) && !AllocateIncidenceArrays(MainModule)) return;
+    for (TModuleRecord* m : ModuleList) {
+        if (!HasIncidenceLists(m)) continue;
+        CurrentModule = m;
+        AnalyzeModuleStructure();
+        if (ErrorCode > 0) break;
+    }
+    CurrentModule = MainModule;
+}
+
+void AnalyzeModuleStructure() {
+    TModuleRecord* m = CurrentModule;
+    if (!HasIncidenceLists(m)) return;
+    const int32_t n = std::max<int32_t>(0, m->NumSolve);
+    if (n > MaxIncidencePositions) {
+        SetError(ErrTooManyEquations);
+        return;
+    }
+    if (!EnsureArraySizes(m)) return;
+    m->BlockFirst = 1;
+    m->BlockLast = static_cast<int16_t>(n);
+    m->BlockSize = n;
+    m->BlockCount = 0;
+    m->BlockEnds[0] = 0;
+
+    std::vector<int32_t> rowOrder, output;
+    if (!AllocateArray(rowOrder, n + 1) || !AllocateArray(output, n)) return;
+    if (!BuildIncidenceLists(m, n)) return;
+    if (!MatchDiagonal(m, n, rowOrder)) return;
+    if (!FindBlocks(m, n, output)) return;
+    AssignBlockNumbers(m, output);
+    PermuteRowsAndColumns(output);
+    if (m->NumEquations == n) DropOutsideEntries(m, n);
+    m->BlockSize = n;
+    SortIncidenceLists();
+}
+
+void PermuteRows(const std::vector<int32_t>& order) {
+    TModuleRecord* m = CurrentModule;
+    int32_t first = 0, last = 0;
+    if (!ValidRange(m, first, last) || !IsPermutationOfRange(order, first, last)) return;
+    std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
+    std::vector<int32_t> heads(last - first + 1);
+    for (int32_t i = first; i <= last; ++i) heads[i - first] = m->RowHeads[order[i - first]];
+    for (int32_t i = first; i <= last; ++i) {
+        m->RowHeads[i] = heads[i - first];
+        for (int32_t h = m->RowHeads[i]; h; h = E[h].NextInRow) E[h].Row = i;
+    }
+}
+
+void PermuteColumns(const std::vector<int32_t>& order) {
+    TModuleRecord* m = CurrentModule;
+    int32_t first = 0, last = 0;
+    if (!ValidRange(m, first, last) || !IsPermutationOfRange(order, first, last)) return;
+    std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
+    std::vector<int32_t> heads(last - first + 1);
+    for (int32_t i = first; i <= last; ++i) heads[i - first] = m->ColumnHeads[order[i - first]];
+    for (int32_t i = first; i <= last; ++i) {
+        m->ColumnHeads[i] = heads[i - first];
+        for (int32_t h = m->ColumnHeads[i]; h; h = E[h].NextInColumn) E[h].Column = i;
+    }
+}
+
+void SortIncidenceLists() {
+    // Each list of the range is sorted where it stands, so entries that reach
+    // outside the range (kept when the counts differ) stay in their other lists.
+    TModuleRecord* m = CurrentModule;
+    int32_t first = 0, last = 0;
+    if (!ValidRange(m, first, last)) return;
+    std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
+    std::vector<int32_t> items;
+    for (int32_t r = first; r <= last; ++r) {
+        items.clear();
+        for (int32_t h = m->RowHeads[r]; h; h = E[h].NextInRow) items.push_back(h);
+        std::sort(items.begin(), items.end(), [&](int32_t a, int32_t b) { return E[a].Column < E[b].Column; });
+        int32_t next = 0;
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            E[*it].NextInRow = next;
+            next = *it;
+        }
+        m->RowHeads[r] = next;
+    }
+    for (int32_t c = first; c <= last; ++c) {
+        items.clear();
+        for (int32_t h = m->ColumnHeads[c]; h; h = E[h].NextInColumn) items.push_back(h);
+        std::sort(items.begin(), items.end(), [&](int32_t a, int32_t b) { return E[a].Row < E[b].Row; });
+        int32_t next = 0;
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            E[*it].NextInColumn = next;
+            next = *it;
+        }
+        m->ColumnHeads[c] = next;
+    }
+}
+
+}  // namespace qel

@@ -1,0 +1,78 @@
+// Structural analysis of a model before its block solve: the incidence structure
+// (rows = unsolved equations, columns = unknowns) as linked lists, a matching of
+// equations to unknowns, and the strongly connected blocks in solving order. The
+// same lists later carry the Jacobian and its sparse LU factors.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "core/model/ModelRecords.h"
+#include "core/base/Types.h"
+
+namespace qel {
+
+// One non-zero of the incidence structure, linked into one row list and one column
+// list at the same time. Entries are addressed by handles (1-based positions in the
+// module's entry store, 0 = none), which is what the module's row and column heads
+// hold.
+struct TIncidenceEntry {
+    int32_t Row = 0;         // row position
+    int32_t Column = 0;      // column position; at creation the variable's SolvePos
+    Extended Value = 0;      // Jacobian entry, later its LU factor
+    int32_t NextInRow = 0;
+    int32_t NextInColumn = 0;
+    int32_t VarIndex = 0;                  // 0 for a fill-in entry
+    TEquationRecord* Equation = nullptr;   // nullptr for a fill-in entry
+};
+
+// Row and column positions never exceed this.
+inline constexpr int32_t MaxIncidencePositions = 10000;
+// Message ids of the analysis.
+inline constexpr int32_t ErrTooManyEquations = 26;
+inline constexpr int32_t ErrGuessOutsideBounds = 52;
+
+// The entries of a module's structure (entry 0 unused). References into it stay
+// valid only until the next entry is added.
+std::vector<TIncidenceEntry>& IncidenceEntries(const TModuleRecord* module);
+// True when the module takes part in the analysis (its row heads exist).
+bool HasIncidenceLists(const TModuleRecord* module);
+// Gives the module its row and column heads, column flags and block ends (all
+// empty). False with message 75 when memory runs out.
+bool AllocateIncidenceArrays(TModuleRecord* module);
+// A new entry pushed in front of its row list and its column list; returns its
+// handle, or 0 with message 75 when memory runs out.
+int32_t NewIncidenceEntry(TModuleRecord* module, int32_t row, int32_t column, int32_t varIndex,
+                          TEquationRecord* equation);
+// The equation of a row: that of its first entry that has one (nullptr for none).
+TEquationRecord* RowEquation(const TModuleRecord* module, int32_t row);
+// The variable of a column: the VarIndex of its first entry that has one (0 for none).
+int32_t ColumnVariable(const TModuleRecord* module, int32_t column);
+
+// For every module and every variable of its solve list: ResetVariableToGuess;
+// stops at the first error. CurrentModule is restored.
+void ResetToGuessValues();
+// Bounds and guess refreshed from the variables they are taken from, then the value
+// becomes the guess; a guess outside the bounds is message 52.
+void ResetVariableToGuess(int32_t index);
+// How a variable is named in messages: "@m\rest" becomes the part of rest after its
+// first "." followed by " in module " and the name of module m.
+std::string VariableDisplayName(const std::string& name);
+
+// Frees all incidence lists and analyses every module that has row heads, stopping
+// at the first error; CurrentModule is MainModule afterwards.
+void AnalyzeStructure();
+// Builds, matches and blocks CurrentModule's structure.
+void AnalyzeModuleStructure();
+// Frees every entry of every module; CurrentModule becomes MainModule.
+void FreeIncidenceLists();
+// Over BlockFirst..BlockLast of CurrentModule: new row (column) i is the old row
+// (column) order[i - BlockFirst], so order holds one position per row of the block
+// (a block at the end of a long chain needs no model-sized array). Nothing happens
+// unless order is a permutation of the block's positions.
+void PermuteRows(const std::vector<int32_t>& order);
+void PermuteColumns(const std::vector<int32_t>& order);
+// Over BlockFirst..BlockLast of CurrentModule: every row list in ascending column
+// order and every column list in ascending row order.
+void SortIncidenceLists();
+
+}  // namespace qel

@@ -1,0 +1,546 @@
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+#include "core/compiler/CompileDriver.h"
+#include "core/compiler/CompileState.h"
+#include "core/model/EquationRecords.h"
+#include "core/errors/ErrorState.h"
+#include "core/compiler/LineReader.h"
+#include "core/base/LocaleSettings.h"
+#include "core/model/ModelStore.h"
+#include "core/units/PendingUnits.h"
+#include "core/base/RunState.h"
+#include "core/base/ShellServices.h"
+#include "core/compiler/StatementCompiler.h"
+#include "core/model/VariableTable.h"
+#include "support/QelTest.h"
+#include "windows/EquationTextBuffer.h"
+
+namespace qel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the driver handed to the statement compiler.
+struct TCompiledStatement {
+    std::string text;
+    int32_t start;
+    int32_t line;
+    int32_t end;
+};
+
+class CompileDriverTest : public test::QelTest {
+protected:
+    void SetUp() override {
+        QelTest::SetUp();
+        ResetCompileState();
+        ResetCompileDriver();
+        ResetStatementState();
+        PendingUnits = TPendingUnits{};
+        ASSERT_NE(CreateMainModule(), nullptr);
+        InstallEquationWindowServices(&editor_);
+        folder_ = test::MakeTempFolder();
+        savedFolder_ = fs::current_path();
+        fs::current_path(folder_);
+    }
+    void TearDown() override {
+        fs::current_path(savedFolder_);
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+        DisposeEquationChain(ReusableEquations);
+        RecycleCommentList();
+        RecycleCommentList();
+        DestroyModelStore();
+        ResetCompileDriver();
+        ResetCompileState();
+        InstallEquationWindowServices(nullptr);
+        QelTest::TearDown();
+    }
+
+    // A statement compiler that records what it is given and makes one equation per
+    // statement; "fail" is error 3, "warn..." a warning, "throw" an exception.
+    void UseRecordingCompiler() {
+        CompileHooks.CompileStatement = [this](std::string& text, int32_t, int32_t start, int32_t line, int32_t end) {
+            compiled_.push_back({text, start, line, end});
+            if (text == "throw") throw std::runtime_error("boom");
+            if (text == "fail") {
+                ErrorCode = 3;
+                return;
+            }
+            if (NewEquation(text, line) == 0) CurrentEquation->Text = text;
+            if (text.rfind("warn", 0) == 0) {
+                MessageText = "Guess outside its limits: " + text;
+                ErrorCode = -100;
+            }
+        };
+    }
+    void Compile(const std::string& text, uint8_t checkOnly = 1) {
+        editor_.SetText(text);
+        ClearErrorState();
+        CheckOnly = checkOnly;
+        CompileEquations(0, 0);
+    }
+    std::vector<TEquationRecord*> Chain() {
+        std::vector<TEquationRecord*> out;
+        for (TEquationRecord* e = MainModule->FirstEquation; e; e = e->Next) out.push_back(e);
+        return out;
+    }
+    std::vector<std::string> ChainTexts() {
+        std::vector<std::string> out;
+        for (TEquationRecord* e : Chain()) out.push_back(e->Text);
+        return out;
+    }
+    std::string TextAt(int32_t start, int32_t endExclusive) {
+        return editor_.Text().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(endExclusive - start));
+    }
+    void WriteFile(const std::string& name, const std::string& content) {
+        fs::create_directories(fs::path(folder_ + "/" + name).parent_path());
+        std::ofstream(folder_ + "/" + name, std::ios::binary) << content;
+    }
+    int32_t BoxesWithText(const std::string& part) {
+        int32_t n = 0;
+        for (const auto& box : platform_.shownBoxes) n += box.text.find(part) != std::string::npos;
+        return n;
+    }
+
+    EquationTextBuffer editor_;
+    std::vector<TCompiledStatement> compiled_;
+    std::string folder_;
+    fs::path savedFolder_;
+};
+
+TEST_F(CompileDriverTest, CommentsContinuationsAndSeparatorsGiveOneRecordPerStatement) {
+    const std::string text =
+        "{header comment\r\n"      // 0
+        "over two lines} x = 1\r\n"  // 17
+        "y = 2; z = x + &\r\n"     // 40
+        " y\r\n"                   // 58
+        "\"quoted\" w = 3 {!shown}\r\n"  // 62
+        "\r\n";
+    Compile(text);
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(EquationsCompiled, 1);
+    EXPECT_EQ(ChainTexts(), (std::vector<std::string>{"x=1", "y=2", "z=x+y", "w=3"}));
+    std::vector<TEquationRecord*> chain = Chain();
+    struct Range { int32_t start; int32_t end; int32_t line; };
+    // A statement counts on the last line it was read from (y = 2 shares its line
+    // with the start of a continued statement).
+    const Range ranges[] = {{17, 38, 2}, {40, 45, 4}, {46, 60, 4}, {62, 85, 5}};
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        EXPECT_EQ(chain[i]->TextStart, ranges[i].start) << i;
+        EXPECT_EQ(chain[i]->TextEnd, ranges[i].end + 1) << i;
+        EXPECT_EQ(chain[i]->Line, ranges[i].line) << i;
+    }
+    // The empty line and the last line break give two more, empty lines.
+    EXPECT_EQ(CompileLineNumber, 7);
+    // Three comments, coloured in the editor; the one beginning with "!" apart.
+    std::vector<TCommentSpan*> spans;
+    for (TCommentSpan* s = CommentList; s; s = s->Next) spans.push_back(s);
+    ASSERT_EQ(spans.size(), 3u);
+    EXPECT_EQ(TextAt(spans[0]->Start, spans[0]->End), "header comment\r\nover two lines");
+    EXPECT_EQ(TextAt(spans[1]->Start, spans[1]->End), "quoted");
+    EXPECT_EQ(TextAt(spans[2]->Start, spans[2]->End), "!shown");
+    EXPECT_EQ(spans[2]->Category, 1);
+    EXPECT_EQ(editor_.StyleAt(spans[0]->Start), 0);
+    EXPECT_EQ(editor_.StyleAt(spans[2]->Start), 1);
+    EXPECT_EQ(editor_.StyleAt(17 + 16), EquationTextBuffer::PlainStyle);
+    // Where each physical line begins, and where the next one would.
+    const int32_t lineStarts[] = {0, 17, 40, 58, 62, 87, 89};
+    for (int32_t i = 0; i < 7; ++i) EXPECT_EQ(editor_.RecordedLineStart(i), lineStarts[i]) << i;
+    // The editor is shown again as the user left it.
+    EXPECT_TRUE(editor_.editorVisible);
+    EXPECT_FALSE(editor_.updatesLocked);
+    EXPECT_FALSE(editor_.selectionHidden);
+}
+
+TEST_F(CompileDriverTest, StatementRangesFollowTheSeparatorsOfTheLocale) {
+    UseRecordingCompiler();
+    struct Case { char decimal; std::string text; std::vector<TCompiledStatement> expected; };
+    const std::vector<Case> cases = {
+        {'.', "\"note\" x=1; y=2",
+         {{"x=1", 7, 1, 10}, {"y=2", 11, 1, 15}}},  // the range begins after a leading comment
+        {'.', "s$='a;b'", {{"s$='a", 0, 1, 5}, {"b'", 6, 1, 8}}},
+        {',', "a=1,5: b=2\r\nc=3:\r\nd:=4",
+         {{"a=1,5", 0, 1, 5}, {"b=2", 6, 1, 10}, {"c=3", 12, 2, 16}, {"d:=4", 18, 3, 22}}},
+    };
+    for (const Case& c : cases) {
+        DecimalSeparator = c.decimal;
+        BuildCharacterSets(c.decimal);
+        compiled_.clear();
+        Compile(c.text);
+        ASSERT_EQ(compiled_.size(), c.expected.size()) << c.text;
+        for (std::size_t i = 0; i < compiled_.size(); ++i) {
+            EXPECT_EQ(compiled_[i].text, c.expected[i].text) << c.text;
+            EXPECT_EQ(compiled_[i].start, c.expected[i].start) << c.text << " " << i;
+            EXPECT_EQ(compiled_[i].line, c.expected[i].line) << c.text << " " << i;
+            EXPECT_EQ(compiled_[i].end, c.expected[i].end) << c.text << " " << i;
+        }
+    }
+    DecimalSeparator = '.';
+    BuildCharacterSets('.');
+}
+
+TEST_F(CompileDriverTest, LineLengthLimits) {
+    struct Case { std::string text; int32_t error; int32_t selectFrom; int32_t selectTo; };
+    const std::string x253 = "x=" + std::string(249, '1') + "+1";
+    const std::string x254 = "x=" + std::string(250, '1') + "+1";
+    const std::string head = "a=1+" + std::string(95, '0') + "&";  // 100 characters
+    const Case cases[] = {
+        {x253, 0, 0, 0},
+        {"y=2\r\n" + x254, 42, 5, 5 + 253},
+        {head + "\r\n" + std::string(151, '0') + "+1", 0, 0, 0},  // 252 joined
+        {head + "\r\n" + std::string(152, '0') + "+1", 42, 0, 256},
+        {"{" + std::string(300, 'c') + "}" + x253, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        platform_.shownBoxes.clear();
+        Compile(c.text);
+        EXPECT_EQ(ErrorCode, c.error) << c.text.size();
+        if (c.error) {
+            ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+            EXPECT_EQ(platform_.shownBoxes[0].text, LoadMessageText(42));
+            EXPECT_EQ(editor_.SelectionStart(), c.selectFrom);
+            EXPECT_EQ(editor_.SelectionStart() + editor_.SelectionLength(), c.selectTo);
+            EXPECT_EQ(EquationsCompiled, 0);
+        }
+    }
+}
+
+TEST_F(CompileDriverTest, ALongContinuationLineKeepsItsCommentsInTextOrder) {
+    // The second line is long until its comments are gone and leaves one open.
+    Compile("x = 1 + &\r\n{" + std::string(300, 'c') + "} 2 {open\r\nstill comment} y = 3");
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(ChainTexts(), (std::vector<std::string>{"x=1+2", "y=3"}));
+}
+
+TEST_F(CompileDriverTest, AnErrorSelectsItsStatement) {
+    struct Case { std::string text; std::string selected; int32_t line; };
+    const Case cases[] = {
+        {"x = 1\r\ny = (2\r\nz = 3", "y = (2\r", 2},
+        {"x = 1; y = (2; z = 3", " y = (2;", 1},
+        {"x = 1\r\n  y = (2 + &\r\n 3", "  y = (2 + &\r\n 3", 3},
+    };
+    for (const Case& c : cases) {
+        platform_.shownBoxes.clear();
+        Compile(c.text);
+        EXPECT_EQ(ErrorCode, 1) << c.text;
+        EXPECT_EQ(editor_.SelectedText(), c.selected) << c.text;
+        EXPECT_EQ(editor_.centredLine, c.line) << c.text;
+        ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+        EXPECT_EQ(platform_.shownBoxes[0].text, LoadMessageText(1));
+        EXPECT_EQ(EquationsCompiled, 0);
+    }
+}
+
+TEST_F(CompileDriverTest, ACommentLeftOpenIsReportedFromItsOpeningToTheEnd) {
+    Compile("x = 1\r\ny = 2 { not closed\r\nz = 3\r\n");
+    EXPECT_EQ(ErrorCode, 17);
+    EXPECT_EQ(editor_.SelectionStart(), 13);
+    EXPECT_EQ(editor_.SelectionStart() + editor_.SelectionLength(), editor_.TextLength());
+    EXPECT_EQ(Chain().size(), 2u);  // z = 3 stands in the comment
+    EXPECT_EQ(EquationsCompiled, 0);
+}
+
+TEST_F(CompileDriverTest, AnUnchangedStatementKeepsItsCompiledCode) {
+    Compile("x = 1\r\ny = x + 1\r\nz = y * 2");
+    ASSERT_EQ(ErrorCode, 0);
+    // Mark the code of each record so that a kept one can be told from a new one.
+    for (TEquationRecord* e : Chain()) e->Tokens.push_back(99999);
+    Compile("x = 1\r\ny = x + 2 {changed}\r\n   z=y*2");
+    ASSERT_EQ(ErrorCode, 0);
+    std::vector<TEquationRecord*> chain = Chain();
+    ASSERT_EQ(chain.size(), 3u);
+    EXPECT_EQ(chain[0]->Tokens.back(), 99999);
+    EXPECT_NE(chain[1]->Tokens.back(), 99999);
+    EXPECT_EQ(chain[2]->Tokens.back(), 99999);
+    EXPECT_EQ(ReusableEquations, nullptr);
+}
+
+TEST_F(CompileDriverTest, CodeIsStillKeptAfterACompileThatFailed) {
+    Compile("x = 1\r\ny = 2\r\nz = 3");
+    for (TEquationRecord* e : Chain()) e->Tokens.push_back(99999);
+    Compile("x = 1\r\nw = (\r\ny = 2\r\nz = 3");
+    ASSERT_GT(ErrorCode, 0);
+    Compile("x = 1\r\ny = 2\r\nz = 3");
+    ASSERT_EQ(ErrorCode, 0);
+    std::vector<TEquationRecord*> chain = Chain();
+    ASSERT_EQ(chain.size(), 3u);
+    for (TEquationRecord* e : chain) EXPECT_EQ(e->Tokens.back(), 99999) << e->Text;
+}
+
+TEST_F(CompileDriverTest, AWarningLetsTheCompileGoOnAndIsShownOnce) {
+    UseRecordingCompiler();
+    Compile("a=1\r\nwarn1\r\nb=2\r\nwarn2\r\nc=3");
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(ChainTexts(), (std::vector<std::string>{"a=1", "warn1", "b=2", "warn2", "c=3"}));
+    EXPECT_EQ(EquationsCompiled, 1);
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_EQ(platform_.shownBoxes[0].text, "Guess outside its limits: warn1");
+    EXPECT_EQ(editor_.SelectedText(), "warn1\r");
+}
+
+TEST_F(CompileDriverTest, AnExceptionInAStatementStopsTheCompileThere) {
+    UseRecordingCompiler();
+    Compile("a=1\r\nthrow\r\nb=2");
+    EXPECT_EQ(ErrorCode, ErrComposedText);
+    EXPECT_NE(MessageText.find("boom"), std::string::npos);
+    EXPECT_EQ(EquationsCompiled, 0);
+    ASSERT_EQ(compiled_.size(), 2u);  // b=2 is never reached
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_EQ(editor_.SelectedText(), "throw\r");
+}
+
+TEST_F(CompileDriverTest, AbortingFromTheKeyboardLeavesTheModelUncompiled) {
+    UseRecordingCompiler();
+    struct Stop : CompilingWindowServices {
+        int32_t lines = 0;
+        void ShowLine(int32_t) override { ++lines; }
+    } window;
+    InstallCompilingWindowServices(&window);
+    CompileHooks.CompileStatement = [this](std::string& text, int32_t, int32_t, int32_t line, int32_t) {
+        compiled_.push_back({text, 0, line, 0});
+        if (NewEquation(text, line) == 0) CurrentEquation->Text = text;
+        platform_.keyQueue.push_back({true, platform::Key::Esc});
+    };
+    Compile("a=1\r\nb=2\r\nc=3");
+    EXPECT_EQ(ErrorCode, ErrCancelled);
+    EXPECT_EQ(AbortRequested, 1);
+    EXPECT_EQ(compiled_.size(), 1u);
+    EXPECT_EQ(EquationsCompiled, 0);
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+    EXPECT_GT(window.lines, 0);
+    InstallCompilingWindowServices(nullptr);
+}
+
+TEST_F(CompileDriverTest, IncludedTextFilesCompileWhereTheyStand) {
+    UseRecordingCompiler();
+    WriteFile("sub/eqns.txt", "b=2\r\nc=3; d=4\nfail\n");
+    Compile("a=1\r\n$include SUB\\EQNS.TXT {the model}\r\ne=5");
+    EXPECT_EQ(ErrorCode, 3);
+    ASSERT_EQ(compiled_.size(), 5u);
+    // Lines of the file carry the range and line of the $INCLUDE statement.
+    for (std::size_t i = 1; i < compiled_.size(); ++i) {
+        EXPECT_EQ(compiled_[i].start, 5);
+        EXPECT_EQ(compiled_[i].line, 2);
+    }
+    EXPECT_EQ(compiled_[2].text, "c=3");
+    EXPECT_EQ(compiled_[3].text, "d=4");
+    EXPECT_EQ(compiled_[4].text, "fail");
+    EXPECT_EQ(editor_.SelectedText(), "$include SUB\\EQNS.TXT {the model}\r");
+    ASSERT_EQ(IncludeList.size(), 1u);
+    EXPECT_EQ(IncludeList[0].Text, "$Include SUB\\EQNS.TXT");
+    EXPECT_EQ(IncludeList[0].Line, 2);
+    for (const auto& c : compiled_) EXPECT_EQ(c.text.find("the model"), std::string::npos);
+}
+
+TEST_F(CompileDriverTest, AMissingIncludeFileStopsTheCompileUnlessItIsLocated) {
+    UseRecordingCompiler();
+    WriteFile("found/other.txt", "b=2");
+    std::string offered;
+    CompileHooks.BrowseForFile = [&](const std::string& oldName, int32_t filter) -> std::optional<std::string> {
+        offered = oldName + "|" + std::to_string(filter);
+        return std::nullopt;
+    };
+    const std::string text = "{uses gone.txt}\r\na=1\r\n$INCLUDE gone.txt\r\nc=3";
+    for (int32_t answer : {platform::mrNo, platform::mrYes}) {
+        compiled_.clear();
+        platform_.shownBoxes.clear();
+        platform_.answers = {answer};
+        Compile(text);
+        EXPECT_EQ(ErrorCode, 374);
+        EXPECT_EQ(EquationsCompiled, 0);
+        ASSERT_EQ(platform_.shownBoxes.size(), 2u);
+        EXPECT_EQ(platform_.shownBoxes[0].text, "File gone.txt was not found.  Do you want to browse to locate this file?");
+        EXPECT_EQ(platform_.shownBoxes[1].text, "File gone.txt was not found.");
+        EXPECT_EQ(editor_.SelectedText(), "$INCLUDE gone.txt\r");
+        EXPECT_EQ(compiled_.size(), 1u);  // c=3 not compiled
+    }
+    EXPECT_EQ(offered, "gone.txt|1");
+
+    // Located: the name changes in the directive only, and the file is compiled.
+    CompileHooks.BrowseForFile = [](const std::string&, int32_t) -> std::optional<std::string> {
+        return std::string("found/other.txt");
+    };
+    compiled_.clear();
+    platform_.answers = {platform::mrYes};
+    DocumentSaved = 1;
+    Compile(text);
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(editor_.Text(), "{uses gone.txt}\r\na=1\r\n$INCLUDE found/other.txt\r\nc=3");
+    EXPECT_EQ(DocumentSaved, 0);
+    ASSERT_EQ(compiled_.size(), 3u);
+    EXPECT_EQ(compiled_[1].text, "b=2");
+    EXPECT_EQ(compiled_[2].text, "c=3");
+    EXPECT_EQ(compiled_[2].start, 48);  // positions follow the longer name
+}
+
+TEST_F(CompileDriverTest, AnUnattendedRunDoesNotAskToBrowseForAMissingInclude) {
+    UseRecordingCompiler();
+    bool browsed = false;
+    CompileHooks.BrowseForFile = [&](const std::string&, int32_t) -> std::optional<std::string> {
+        browsed = true;
+        return std::nullopt;
+    };
+    AutomationRun = 1;
+    Compile("a=1\r\n$INCLUDE gone.txt\r\nc=3");
+    EXPECT_EQ(ErrorCode, 374);
+    EXPECT_EQ(EquationsCompiled, 0);
+    EXPECT_FALSE(browsed);
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+}
+
+TEST_F(CompileDriverTest, BytesThatAreCompilerMarksAreRefusedOutsideStrings) {
+    struct Case { std::string text; int32_t error; };
+    const Case cases[] = {
+        {"x=\xE9(2)", 16},          // would be read as a function code
+        {"x=2\xC0y", 16},           // would be read as a unary minus
+        {"s$='caf\xE9'", 0},        // inside a string it is just a character
+        {"x=2 {caf\xE9}", 0},       // comments are gone before
+    };
+    for (const auto& c : cases) {
+        Compile(c.text);
+        EXPECT_EQ(ErrorCode, c.error) << c.text;
+    }
+}
+
+TEST_F(CompileDriverTest, IncludeOfADocumentIsRefused) {
+    UseRecordingCompiler();
+    WriteFile("model.qel", "x");
+    Compile("a=1\r\n$INCLUDE model.QEL\r\nb=2");
+    EXPECT_EQ(ErrorCode, 238);
+    EXPECT_EQ(editor_.SelectedText(), "$INCLUDE model.QEL\r");
+    EXPECT_EQ(compiled_.size(), 1u);
+}
+
+TEST_F(CompileDriverTest, NativeLibrariesLoadOnlyWhenTheUserStartsTheCompile) {
+    UseRecordingCompiler();
+    WriteFile("props.DLF", "not really code");
+    std::vector<std::string> loads;
+    bool registered = false;
+    CompileHooks.LoadUserLibrary = [&](const std::string& path, bool asInclude) {
+        loads.push_back(path + (asInclude ? "+" : ""));
+        LoadingFile = 1;  // the loader leaves it set
+    };
+    CompileHooks.NativeLibraryLoaded = [&](const std::string&) { return registered; };
+    struct Case {
+        const char* what;
+        uint8_t quiet, automation, loading, already;
+        std::deque<int32_t> answers;
+        bool loaded;
+        int32_t error;
+        int32_t boxes;
+    };
+    const Case cases[] = {
+        {"Solve or Check", 0, 0, 0, 0, {}, true, 0, 0},
+        {"quiet check on opening", 1, 0, 0, 0, {}, false, ErrComposedText, 1},
+        {"macro or DDE run", 0, 1, 0, 0, {}, false, ErrComposedText, 0},
+        {"library compile, confirmed", 0, 0, 1, 0, {platform::mrYes}, true, 0, 1},
+        {"library compile, declined", 0, 0, 1, 0, {platform::mrNo}, false, ErrCancelled, 1},
+        {"quiet check, already loaded", 1, 0, 0, 1, {}, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        loads.clear();
+        compiled_.clear();
+        platform_.shownBoxes.clear();
+        platform_.answers = c.answers;
+        QuietCheck = c.quiet;
+        AutomationRun = c.automation;
+        registered = c.already;
+        editor_.SetText("$INCLUDE props.dlf\r\nx=1");
+        ClearErrorState();
+        CheckOnly = 1;
+        LoadingFile = c.loading;
+        CompileEquations(0, 0);
+        EXPECT_EQ(loads.size(), c.loaded ? 1u : 0u) << c.what;
+        EXPECT_EQ(ErrorCode, c.error) << c.what;
+        EXPECT_EQ(static_cast<int32_t>(platform_.shownBoxes.size()), c.boxes) << c.what;
+        EXPECT_EQ(LoadingFile, c.loading) << c.what;
+        if (c.error == ErrComposedText) {
+            EXPECT_NE(MessageText.find("props.dlf was not loaded"), std::string::npos) << c.what;
+            EXPECT_EQ(EquationsCompiled, 0) << c.what;
+        }
+        if (c.loaded) {
+            EXPECT_EQ(compiled_.size(), 1u) << c.what;
+        }
+    }
+    QuietCheck = AutomationRun = LoadingFile = 0;
+}
+
+TEST_F(CompileDriverTest, AnIncludedEquationLibraryLeavesTheTextAndClipboardAlone) {
+    UseRecordingCompiler();
+    WriteFile("lib/funcs.lib", "$SB1-library");
+    platform_.clipboard = "what the user copied";
+    const std::string text = "a=1\r\n$INCLUDE lib/FUNCS.LIB\r\nb=2";
+    int32_t libraryCompiles = 0;
+    CompileHooks.LoadUserLibrary = [&](const std::string&, bool asInclude) {
+        // The loader puts the library's text into the editor and compiles it.
+        EXPECT_TRUE(asInclude);
+        ++libraryCompiles;
+        editor_.SetText("lib1=1\r\nlib2=2");
+        const uint8_t saved = CheckOnly;
+        CheckOnly = 0;
+        CompileEquations(1, 0);
+        CheckOnly = saved;
+    };
+    Compile(text);
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(libraryCompiles, 1);
+    EXPECT_EQ(editor_.Text(), text);
+    EXPECT_EQ(platform_.clipboard, "what the user copied");
+    EXPECT_EQ(ChainTexts(), (std::vector<std::string>{"a=1", "lib1=1", "lib2=2", "b=2"}));
+    EXPECT_EQ(LoadingFile, 0);
+    EXPECT_EQ(EquationsCompiled, 1);
+
+    // A library that includes itself is stopped.
+    CompileHooks.LoadUserLibrary = [&](const std::string&, bool) {
+        ++libraryCompiles;
+        editor_.SetText("$INCLUDE funcs.lib");
+        CompileEquations(1, 0);
+    };
+    fs::current_path(folder_ + "/lib");
+    libraryCompiles = 0;
+    Compile("$INCLUDE funcs.lib\r\nb=2");
+    EXPECT_EQ(libraryCompiles, 1);
+    EXPECT_EQ(ErrorCode, ErrComposedText);
+    EXPECT_NE(MessageText.find("includes itself"), std::string::npos);
+    EXPECT_EQ(editor_.Text(), "$INCLUDE funcs.lib\r\nb=2");
+}
+
+TEST_F(CompileDriverTest, DiagramInputsFixTheirVariablesAndFeedTheirLines) {
+    UseRecordingCompiler();
+    CurrentModule = MainModule;
+    const int32_t t = FindOrAddVariable("T");
+    const int32_t fluid = FindOrAddVariable("F$");
+    TDiagramInputItem value{static_cast<int16_t>(t), false, 300, ""};
+    TDiagramInputItem choice{static_cast<int16_t>(fluid), true, 0, "Water // P = ?"};
+    TDiagramInputItem line{static_cast<int16_t>(fluid), true, 0, "Steam // Q=5"};
+    CompileHooks.DiagramInputs = [&] { return std::vector<TDiagramInputItem*>{&value, &line}; };
+    Compile("x=T\r\ny=2");
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(MainModule->Variables[t]->Value, 300);
+    EXPECT_EQ(MainModule->Variables[t]->SolvePos, -1);
+    EXPECT_EQ(ChainTexts(), (std::vector<std::string>{"x=T", "Q=5", "y=2"}));
+    EXPECT_EQ(compiled_[1].line, 1);  // a diagram line is no line of the text
+    EXPECT_EQ(compiled_[2].line, 2);
+
+    // "=?" marks a value the user has not chosen: no line.
+    CompileHooks.DiagramInputs = [&] { return std::vector<TDiagramInputItem*>{&choice}; };
+    Compile("x=1");
+    EXPECT_EQ(ChainTexts(), (std::vector<std::string>{"x=1"}));
+}
+
+TEST_F(CompileDriverTest, UsedVariablesAreSortedByNameAndArrayIndex) {
+    CurrentModule = MainModule;
+    const char* names[] = {"X[2,10]", "b", "X[2,9]", "A", "X[10]", "X[2]"};
+    for (const char* n : names) RegisterVariableUse(FindOrAddVariable(n), "");
+    SortUsedVariables();
+    std::vector<std::string> sorted;
+    for (int32_t i = 1; i <= MainModule->NumUsed; ++i) sorted.push_back(MainModule->Variables[MainModule->UsedList[i]]->Name);
+    EXPECT_EQ(sorted, (std::vector<std::string>{"A", "b", "X[2]", "X[10]", "X[2,9]", "X[2,10]"}));
+}
+
+}  // namespace
+}  // namespace qel

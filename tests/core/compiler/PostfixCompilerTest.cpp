@@ -1,0 +1,575 @@
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+#include "core/compiler/CompileState.h"
+#include "core/compiler/ConstantShortcut.h"
+#include "core/model/EquationRecords.h"
+#include "core/errors/ErrorState.h"
+#include "core/compiler/ExpansionQueue.h"
+#include "core/base/Handles.h"
+#include "core/base/LocaleSettings.h"
+#include "core/model/ModelStore.h"
+#include "core/compiler/Normaliser.h"
+#include "core/units/PendingUnits.h"
+#include "core/compiler/PostfixCompiler.h"
+#include "core/base/RunState.h"
+#include "core/settings/Settings.h"
+#include "core/compiler/StatementCompiler.h"
+#include "core/text/StringPool.h"
+#include "core/model/VariableTable.h"
+#include "support/QelTest.h"
+#include "support/TokenDump.h"
+#include "core/units/NamedConstants.h"
+
+namespace qel {
+namespace {
+
+class PostfixCompilerTest : public test::QelTest {
+protected:
+    void SetUp() override {
+        QelTest::SetUp();
+        ResetCompileState();
+        ASSERT_NE(CreateMainModule(), nullptr);
+        Reset();
+    }
+    void TearDown() override {
+        CurrentRoutine = 0;
+        DisposeCallChain(PendingCallRecords);
+        DestroyModelStore();
+        Reset();
+        ResetCompileState();
+        QelTest::TearDown();
+    }
+    static void Reset() {
+        CallCompilers = {};
+        ArrayRangeEmitter = nullptr;
+        LocalRangeEmitter = nullptr;
+        ArrayElementRewriter = nullptr;
+        ClearExpansionQueue();
+        PendingUnits = {};
+        NamedConstants.clear();
+        RangeStatement = RangeArguments = StringOutputAssignment = 0;
+    }
+    // One statement the way the statement compiler takes it through: blanks removed,
+    // record made, normalised, converted, then the constant shortcut.
+    TEquationRecord* Compile(std::string text, int32_t line = 1) {
+        ErrorCode = 0;
+        StripBlanks(text);
+        if (ErrorCode != 0) return nullptr;
+        if (CurrentRoutine == 0) ++CurrentModule->NumEquations;
+        NewEquation(text, line);
+        CurrentEquation->Text = text;
+        NormaliseEquation(text);
+        if (ErrorCode == 0) ConvertToPostfix(text);
+        ApplyConstantShortcut();
+        return CurrentEquation;
+    }
+    std::string Code(const std::string& text) {
+        TEquationRecord* eq = Compile(text);
+        return eq ? test::DumpTokens(*eq) : "";
+    }
+    TVariableRecord* Var(const std::string& name) {
+        const int32_t i = FindVariable(name);
+        return i > 0 ? CurrentModule->Variables[i] : nullptr;
+    }
+    TRoutineRecord* OpenFunction() {
+        TRoutineRecord* r = NewRecord<TRoutineRecord>();
+        r->Name = r->UpperName = "F";
+        TParamRecord* own = NewRecord<TParamRecord>();
+        own->Name = own->UpperName = "F";
+        r->Params = own;
+        RoutineTable[1] = r;
+        RoutineCount = 1;
+        CurrentRoutine = 1;
+        return r;
+    }
+};
+
+// Stand-ins for the call compilers, keeping to their contract: the name is replaced
+// by its opcode character and the position left just before it.
+void ReplaceName(std::string& text, int32_t& position, const TNameOperand& name, char opcode) {
+    text.replace(static_cast<std::size_t>(name.Start) - 1, name.Name.size(), std::string(1, opcode));
+    position = name.Start - 1;
+}
+
+bool FakeBuiltins(std::string& text, int32_t& position, TNameOperand& name) {
+    if (name.Next != '(') return false;
+    if (name.UpperName == "SIN") ReplaceName(text, position, name, '\xE4');  // 228
+    else if (name.UpperName == "F3") ReplaceName(text, position, name, '\xE5');
+    else return false;
+    return true;
+}
+
+// A user FUNCTION call: the routine number 7 is added as the last argument and the
+// character 208 follows the call.
+bool FakeUserFunction(std::string& text, int32_t& position, TNameOperand& name) {
+    if (name.UpperName != "G" || name.Next != '(') return false;
+    TCallRecord* record = NewCallRecord(7, name.Name, PendingCallRecords);
+    if (!record) return false;
+    const std::size_t close = text.find(')', static_cast<std::size_t>(name.End));
+    text.replace(close, 1, std::string(1, ListSeparator) + "7)\xD0");
+    text.erase(static_cast<std::size_t>(name.Start) - 1, name.Name.size());
+    position = name.Start - 1;
+    return true;
+}
+
+// SUM(X,3): the terms X1+X2+X3 are queued and spliced in, as the expansion does.
+bool FakeSum(std::string& text, int32_t& position, TNameOperand& name) {
+    if (name.UpperName != "SUM" || name.Next != '(') return false;
+    const std::size_t close = text.find(')', static_cast<std::size_t>(name.End));
+    AppendExpansionText("X1+\xC2");
+    AppendExpansionText("X2+\xC2");
+    AppendExpansionText(std::string("X3") + ListSeparator + "\xC5\xC5" + text.substr(close));
+    text = text.substr(0, static_cast<std::size_t>(name.Start) - 1) + "\xC3(\xC2";
+    position = name.Start - 1;
+    return true;
+}
+
+// An expansion whose first term is faulty.
+bool FakeBadSum(std::string& text, int32_t& position, TNameOperand& name) {
+    if (name.UpperName != "SUM" || name.Next != '(') return false;
+    AppendExpansionText("1.2.3+\xC2");
+    AppendExpansionText(std::string("X2") + ListSeparator + "\xC5\xC5)" + EndMarkChar);
+    text = text.substr(0, static_cast<std::size_t>(name.Start) - 1) + "\xC3(\xC2";
+    position = name.Start - 1;
+    return true;
+}
+
+bool RefuseWithError(std::string&, int32_t&, TNameOperand& name) {
+    if (name.UpperName != "BAD") return false;
+    SetError(312);
+    return false;
+}
+
+TEST_F(PostfixCompilerTest, OperatorPrecedenceAndAssociativity) {
+    struct Case {
+        std::string text;
+        std::string code;
+    };
+    const Case cases[] = {
+        {"x=a+b*c", "x a b c 8 5 7"},
+        {"x=(a+b)*c", "x a b 5 c 8 7"},
+        {"x=a-b-c", "x a b 6 c 6 7"},
+        {"x=a/b*c", "x a b 9 c 8 7"},
+        {"x=a^b^c", "x a b 11 c 11 7"},
+        {"x=-a^2", "x a 2 11 10 7"},
+        {"x=a*(-b)", "x a b 10 8 7"},
+        {"x=-b", "x b 10 7"},
+        {"-x=b", "x 10 b 7"},
+        {"a+b=c*d", "a b 5 c d 8 7"},
+        {"x=((a))", "x a 7"},
+        {"x=1.5E-3", "x 0.0015 7"},
+        {"x=2RAD", "x 2 RAD 7"},
+        {"x=.5+2.", "x 0.5 2 5 7"},
+        {"X$='abc'", "X$ 'abc' 7"},
+        {"Y$='a+b)'", "Y$ 'a+b)' 7"},
+        {"x=TABLERUN#", "x TABLERUN# 7"},
+        {"x=NOSUCH#", "x NOSUCH# 7"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Code(c.text), c.code) << c.text;
+        EXPECT_LE(ErrorCode, 0) << c.text;
+    }
+}
+
+TEST_F(PostfixCompilerTest, ConversionErrors) {
+    struct Case {
+        std::string text;
+        int32_t message;
+    };
+    const Case cases[] = {
+        {"x=a*-b", 3},       {"x=a^-2", 3},        {"x=1.2.3", 9},        {"x=1E99999", 2},
+        {"x=1E+*2", 2},        {"x=12abc", 376},     {"x=1.5", 0},          {"x=a:b", 85},
+        {"x=NOSUCHF(3)", 378}, {"x=a{b", 16},      {"x=2'a'", 376},       {"x=('a'b)", 245},
+        {"x=a[1]b", 14},
+        // Operands that stand side by side, or an operator without its operands,
+        // would make code that computes something else than what is written.
+        {"x=(a)b", 3},       {"x=(a)2", 3},        {"x=(*a)", 3},         {"x=(/a)", 3},
+        {"=5", 3},           {"x=2(a)", 3},        {"x=a\xC0" "b", 3},
+        // Characters of the compiler's own codes, typed into the text.
+        {"x=\xE9", 3},       {"x=\xC2", 3},        {"x=\xC5", 3},         {"x=a\xC1" "b", 0},
+    };
+    for (const Case& c : cases) {
+        Compile(c.text);
+        EXPECT_EQ(ErrorCode, c.message) << c.text;
+    }
+}
+
+TEST_F(PostfixCompilerTest, MessagesNameWhatWentWrong) {
+    Compile("x = NOSUCHF(3)");
+    EXPECT_EQ(MessageText, "Function NOSUCHF is not defined.");
+    Compile("x = 12abc");
+    EXPECT_EQ(MessageText, "Illegal character A was encountered while evaluating 12ABC.");
+}
+
+TEST_F(PostfixCompilerTest, DecimalComma) {
+    BuildCharacterSets(',');
+    DecimalSeparator = ',';
+    CallCompilers.Builtin = FakeBuiltins;
+    EXPECT_EQ(Code("x=1,5*F3(a;b;c)"), "x 1.5 a b 4 c 4 229 8 7");
+    Compile("x=1.5");
+    EXPECT_EQ(ErrorCode, 376);
+    Compile("x=1,2,3");
+    EXPECT_EQ(ErrorCode, 9);
+}
+
+TEST_F(PostfixCompilerTest, OpcodesFollowTheirArguments) {
+    CallCompilers.Builtin = FakeBuiltins;
+    struct Case {
+        std::string text;
+        std::string code;
+    };
+    const Case cases[] = {
+        {"x = SIN(a) + 1", "x a 228 1 5 7"},
+        {"x = SIN(SIN(a))", "x a 228 228 7"},
+        {"x = F3(a, b, c)", "x a b 4 c 4 229 7"},
+        {"x = 2^SIN(a)", "x 2 a 228 11 7"},
+        {"x = -SIN(a)", "x a 228 10 7"},
+        {"x = a*SIN(b+c)^2", "x a b c 5 228 2 11 8 7"},
+        {"x = F3(a*b, -c, (d))", "x a b 8 c 10 4 d 4 229 7"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Code(c.text), c.code) << c.text;
+        EXPECT_EQ(ErrorCode, 0) << c.text;
+    }
+}
+
+TEST_F(PostfixCompilerTest, UserFunctionCallMovesItsRecord) {
+    CallCompilers.UserFunction = FakeUserFunction;
+    EXPECT_EQ(Code("x = G(a, b) + 1"), "x a b 4 7 4 208 1 5 7");
+    ASSERT_NE(CurrentEquation->CallRecords, nullptr);
+    EXPECT_EQ(CurrentEquation->CallRecords->Kind, 7);
+    EXPECT_EQ(PendingCallRecords, nullptr);
+}
+
+TEST_F(PostfixCompilerTest, ExpansionTermsAreSplicedIn) {
+    CallCompilers.Builtin = FakeSum;
+    EXPECT_EQ(Code("x = SUM(X, 3) * 2"), "x 195 X1 X2 5 X3 5 197 197 4 2 8 7");
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(ExpansionQueue, nullptr);
+}
+
+TEST_F(PostfixCompilerTest, AFailedExpansionLeavesNoTermsBehind) {
+    CallCompilers.Builtin = FakeBadSum;
+    Compile("x = SUM(X, 2)");
+    EXPECT_EQ(ErrorCode, 9);
+    EXPECT_EQ(ExpansionQueue, nullptr);
+    CallCompilers.Builtin = FakeSum;
+    EXPECT_EQ(Code("y = SUM(X, 3)"), "y 195 X1 X2 5 X3 5 197 197 4 7");
+}
+
+TEST_F(PostfixCompilerTest, CallCompilersAreAskedInOrderAndAnErrorStopsTheSearch) {
+    CallCompilers.Builtin = RefuseWithError;
+    CallCompilers.UserFunction = FakeUserFunction;
+    Compile("x = BAD(1)");
+    EXPECT_EQ(ErrorCode, 312);
+    // A name no compiler takes is a variable unless a "(" follows it.
+    EXPECT_EQ(Code("x = G + 1"), "x G 1 5 7");
+}
+
+TEST_F(PostfixCompilerTest, NamedConstantsByPosition) {
+    TNamedConstant g;
+    g.Name = "g#";
+    g.Units = {"m/s^2", "ft/s^2"};
+    TNamedConstant r;
+    r.Name = "R#";
+    r.Units = {"kJ/kmol-K", "Btu/lbmol-R"};
+    NamedConstants = {g, r};
+    const std::vector<int32_t> expected = {tkVariable, 1, tkNamedConstant, 1, tkEquals};
+    EXPECT_EQ(Compile("Ru = r#")->Tokens, expected);
+    EXPECT_EQ(Var("Ru")->Units, "kJ/kmol-K");
+    UnitSettings.UnitSystem = 1;
+    Compile("a = G#");
+    EXPECT_EQ(Var("a")->Units, "ft/s^2");
+}
+
+TEST_F(PostfixCompilerTest, ConstantShortcutFixesTheVariable) {
+    Compile("y = X + 1");
+    const int16_t solveBefore = CurrentModule->NumSolve;
+    TEquationRecord* eq = Compile("X = 5");
+    EXPECT_EQ(ErrorCode, 0);
+    TVariableRecord* x = Var("X");
+    EXPECT_EQ(x->Value, 5);
+    EXPECT_EQ(x->SolvePos, -1);
+    EXPECT_EQ(eq->IsConstant, 1);
+    EXPECT_EQ(eq->BlockNumber, SettledBlockNumber);
+    EXPECT_EQ(eq->Residual, 0);
+    EXPECT_EQ(CurrentModule->NumSolve, solveBefore - 1);
+    EXPECT_EQ(CurrentModule->NumEquations, 1);
+    for (int32_t i = 1; i <= CurrentModule->NumSolve; ++i) EXPECT_NE(CurrentModule->SolveList[i], FindVariable("X"));
+
+    Compile("X = 6");
+    EXPECT_EQ(ErrorCode, 310);
+    EXPECT_EQ(MessageText, "The value of variable X has been previously defined.");
+    EXPECT_EQ(x->Value, 5);
+}
+
+TEST_F(PostfixCompilerTest, WhichStatementsAreShortcuts) {
+    struct Case {
+        std::string text;
+        bool fixed;
+        Extended value;
+    };
+    const Case cases[] = {
+        {"A = 5", true, 5},   {"B = -5", true, -5},   {"C = 5 + 0", false, 0}, {"D = 2*3", false, 0},
+        {"E = -(-5)", false, 0}, {"5 = H", false, 0}, {"I = J", false, 0},
+    };
+    for (const Case& c : cases) {
+        TEquationRecord* eq = Compile(c.text);
+        ASSERT_NE(eq, nullptr);
+        EXPECT_EQ(eq->IsConstant, c.fixed ? 1 : 0) << c.text;
+        const std::string name(1, c.text[0]);
+        if (c.fixed) {
+            EXPECT_EQ(Var(name)->Value, c.value) << c.text;
+            EXPECT_EQ(Var(name)->SolvePos, -1) << c.text;
+        }
+    }
+    Compile("A$ = 'abc'");
+    EXPECT_EQ(Var("A$")->Value, PoolString("abc"));
+    EXPECT_EQ(Var("A$")->SolvePos, -1);
+}
+
+TEST_F(PostfixCompilerTest, ValueOutsideTheBoundsIsOnlyAWarning) {
+    const int32_t x = AddVariable("X");
+    CurrentModule->Variables[x]->Lower = 10;
+    Compile("X = 5");
+    EXPECT_EQ(ErrorCode, -100);
+    EXPECT_EQ(MessageText, LoadMessageText(52));
+    EXPECT_NE(MessageText.find("for X is not"), std::string::npos);
+    EXPECT_EQ(Var("X")->SolvePos, -1);
+    EXPECT_EQ(CurrentEquation->IsConstant, 1);
+
+    // A bound taken from another variable, and no warning during a quiet check.
+    const int32_t lim = AddVariable("LIM");
+    CurrentModule->Variables[lim]->Value = 2;
+    const int32_t y = AddVariable("Y");
+    CurrentModule->Variables[y]->UpperVar = static_cast<int16_t>(lim);
+    Compile("Y = 3");
+    EXPECT_EQ(ErrorCode, -100);
+    EXPECT_EQ(Var("Y")->Upper, 2);
+    QuietCheck = 1;
+    Compile("Z = -1E30");
+    AddVariable("W");
+    Var("W")->Lower = 0;
+    Compile("W = -1");
+    EXPECT_EQ(ErrorCode, 0);
+}
+
+TEST_F(PostfixCompilerTest, IntegrationVariableCannotBeFixed) {
+    const int32_t t = AddVariable("t");
+    CurrentModule->NumIntegrals = 1;
+    CurrentModule->Integrals[0].VariableVar = t;
+    Compile("t = 1");
+    EXPECT_EQ(ErrorCode, 309);
+    EXPECT_EQ(MessageParams[1], "t");
+    EXPECT_EQ(CurrentEquation->IsConstant, 0);
+}
+
+TEST_F(PostfixCompilerTest, FailedStatementFixesNothing) {
+    NewEquation("X=5", 1);
+    CurrentEquation->Text = "X=5";
+    std::string text = "X=5";
+    NormaliseEquation(text);
+    ConvertToPostfix(text);
+    SetError(13);  // a later check of the statement failed
+    ApplyConstantShortcut();
+    EXPECT_EQ(ErrorCode, 13);
+    EXPECT_NE(Var("X")->SolvePos, -1);
+    EXPECT_EQ(Var("X")->Value, BlankValue);
+}
+
+TEST_F(PostfixCompilerTest, ShortcutsInsideARoutineFixLocals) {
+    TRoutineRecord* r = OpenFunction();
+    EXPECT_EQ(Code("k = 3"), "local1 3 7");
+    EXPECT_EQ(Code("m = -2"), "local2 2 10 7");
+    EXPECT_EQ(Code("n = k + 1"), "local3 local1 1 5 7");
+    EXPECT_EQ(Code("F = TABLERUN#"), "local0 TABLERUN# 7");
+    EXPECT_EQ(r->CompileFlags[RoutineTableRunFlag], 1);
+    std::vector<std::pair<Extended, int32_t>> locals;
+    for (TParamRecord* p = r->Params; p; p = p->Next) locals.emplace_back(p->Value, p->ValueState);
+    ASSERT_EQ(locals.size(), 4u);
+    EXPECT_EQ(locals[1], (std::pair<Extended, int32_t>{3, -1}));
+    EXPECT_EQ(locals[2], (std::pair<Extended, int32_t>{-2, -1}));
+    EXPECT_EQ(locals[3].second, 0);
+    EXPECT_EQ(CurrentModule->NumVariables, 0);
+}
+
+TEST_F(PostfixCompilerTest, UnitsWrittenWithTheEquation) {
+    PendingUnits = {"kPa", 7};
+    Compile("P = 100", 6);
+    EXPECT_NE(Var("P")->Units, "kPa");
+    EXPECT_EQ(PendingUnits.Line, 7);
+    Compile("P[1] = 100", 7);  // not a bare name
+    EXPECT_NE(Var("P[1]")->Units, "kPa");
+    Compile("Q = 100", 7);
+    EXPECT_EQ(Var("Q")->Units, "kPa");
+    EXPECT_EQ(Var("Q")->UnitsPending, 0);
+    EXPECT_EQ(PendingUnits.Line, 0);
+}
+
+TEST_F(PostfixCompilerTest, ComplexModeGivesBothParts) {
+    CurrentModule->ComplexMode = 1;
+    EXPECT_EQ(Code("Z = W"), "Z_r Z_i W_r W_i 7");
+    EXPECT_EQ(Code("Z = 3*i"), "Z_r Z_i 3 IMAG 8 7");
+    EXPECT_EQ(Code("Z = 45DEG"), "Z_r Z_i 45 DEG 7");
+    EXPECT_EQ(CurrentEquation->RealPartTarget, 0);
+
+    TEquationRecord* eq = Compile("Z_R = 5");
+    EXPECT_EQ(test::DumpTokens(*eq), "Z_r 5 7");
+    EXPECT_EQ(eq->RealPartTarget, 1);
+    eq = Compile("Z_I = 2");
+    EXPECT_EQ(eq->Tokens[0], tkImaginaryPart);
+    EXPECT_EQ(eq->ImagPartTarget, 1);
+    EXPECT_EQ(Var("Z_i")->ComplexPart, 1);
+    EXPECT_EQ(Var("Z_r")->Partner, FindVariable("Z_i"));
+    EXPECT_EQ(Var("Z_i")->Partner, FindVariable("Z_r"));
+
+    Compile("S$ = T$");
+    EXPECT_EQ(Var("S$_r")->IsString, 1);
+
+    RangeStatement = 1;
+    EXPECT_EQ(Code("V = 1"), "V_r 1 7");
+}
+
+TEST_F(PostfixCompilerTest, DegreesOnlyInComplexMode) {
+    Compile("x = 45DEG");
+    EXPECT_EQ(ErrorCode, 376);
+}
+
+TEST_F(PostfixCompilerTest, SubscriptsGoToTheChecker) {
+    // Without a subscript compiler the subscript is taken as written.
+    EXPECT_EQ(Code("x = y[1+1] + z[2,3]"), "x y[1+1] z[2,3] 5 7");
+
+    SubscriptChecker = [](std::string& text, int32_t& position, uint8_t& nameSeen) -> int32_t {
+        const std::size_t close = text.find(']', static_cast<std::size_t>(position));
+        nameSeen = text.compare(static_cast<std::size_t>(position), 1, "N") == 0;
+        if (text.compare(static_cast<std::size_t>(position), 3, "1+1") == 0) {
+            text.replace(static_cast<std::size_t>(position), 3, "2");
+            position = static_cast<int32_t>(close) - 1;
+            return 0;
+        }
+        position = static_cast<int32_t>(close) + 1;
+        return nameSeen ? 481 : 14;
+    };
+    EXPECT_EQ(Code("x = y[1+1]"), "x y[2] 7");
+    Compile("x = y[(1)]");
+    EXPECT_EQ(ErrorCode, 14);
+    // Inside a routine a subscript that must wait for run time becomes an
+    // ARRAYELMT call.
+    OpenFunction();
+    Compile("x = y[N]");
+    EXPECT_EQ(ErrorCode, 14);  // no rewriter installed
+    ArrayElementRewriter = [](std::string& text, TNameOperand& name) {
+        text.replace(static_cast<std::size_t>(name.Start) - 1, name.Name.size(), "ARRAYELMT('y',N)");
+    };
+    CallCompilers.Builtin = [](std::string& text, int32_t& position, TNameOperand& name) {
+        if (name.UpperName != "ARRAYELMT") return false;
+        ReplaceName(text, position, name, '\xEA');
+        return true;
+    };
+    EXPECT_EQ(Code("x = y[N]"), "local1 'y' local2 4 234 7");
+    EXPECT_EQ(CurrentEquation->Text.substr(0, 1), "~");
+    SubscriptChecker = nullptr;
+}
+
+TEST_F(PostfixCompilerTest, RangesGoToTheRangeEmitters) {
+    static std::vector<std::string> seen;
+    seen.clear();
+    ArrayRangeEmitter = [](const std::string& name, int32_t dots) {
+        seen.push_back(name + "@" + std::to_string(dots));
+        EmitVariable("X[1]");
+        EmitVariable("X[2]");
+    };
+    RangeArguments = 1;
+    Compile("y = X[1..2]");
+    EXPECT_EQ(seen, std::vector<std::string>{"X[1..2]@4"});
+    EXPECT_EQ(test::DumpTokens(*CurrentEquation), "y X[1] X[2] 7");
+}
+
+// Every code a successful conversion leaves must keep the interpreter's stack sound:
+// no operator without its operands, one value left before the "=".
+int32_t StackDepthAfter(const std::vector<int32_t>& code, bool& sound) {
+    int32_t depth = 0;
+    sound = true;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const int32_t t = code[i];
+        if (OperandHasWord(t)) ++i;
+        if (t < 0) {
+            if (t != tkDegrees && t != tkRadians) ++depth;
+            if ((t == tkDegrees || t == tkRadians) && depth < 1) sound = false;
+        } else if (t == tkNegate) {
+            if (depth < 1) sound = false;
+        } else if (t >= tkArgSeparator && t <= tkPower) {
+            if (depth < 2) sound = false;
+            --depth;
+        } else if (t > tkColon) {
+            if (depth < 1) sound = false;  // a typed opcode character: a call
+        } else {
+            sound = false;
+        }
+    }
+    return depth;
+}
+
+// A random equation that is correct, to be damaged afterwards.
+std::string RandomExpression(std::mt19937& rng, int depth) {
+    static const char* const operands[] = {"a", "b2", "x", "2", "1.5", "1E3", ".5", "c[1]"};
+    static const char* const operators[] = {"+", "-", "*", "/", "^"};
+    switch (rng() % (depth > 3 ? 2u : 6u)) {
+        case 0:
+        case 1: return operands[rng() % std::size(operands)];
+        case 2:
+        case 3:
+            return RandomExpression(rng, depth + 1) + operators[rng() % std::size(operators)] +
+                   RandomExpression(rng, depth + 1);
+        case 4: return "(" + RandomExpression(rng, depth + 1) + ")";
+        default: return "-" + RandomExpression(rng, depth + 1);
+    }
+}
+
+TEST_F(PostfixCompilerTest, AnyTextGivesSoundCodeOrAnError) {
+    std::mt19937 rng(20240611);
+    const std::string pieces[] = {"a", "2", "+", "-", "*", "/", "^", "(", ")", "=", ",", ":", "'s'",
+                                  "$", "[", "]", " ", "\xC0", "\xC1", "\xE9", "E", ".", "--", "**"};
+    for (int round = 0; round < 6000; ++round) {
+        std::string text = RandomExpression(rng, 0) + "=" + RandomExpression(rng, 0);
+        // Damage it: pieces put in, characters dropped or replaced by any byte.
+        for (unsigned damage = rng() % 4; damage > 0 && !text.empty(); --damage) {
+            const std::size_t at = rng() % text.size();
+            switch (rng() % 3) {
+                case 0: text.insert(at, pieces[rng() % std::size(pieces)]); break;
+                case 1: text.erase(at, 1); break;
+                default: text[at] = static_cast<char>(rng() % 256); break;
+            }
+        }
+        if (round % 50 == 0) text.resize(255, 'z');
+        CurrentModule->LastEquation = nullptr;
+        DisposeEquationChain(CurrentModule->FirstEquation);
+        TEquationRecord* eq = Compile(text);
+        if (!eq || ErrorCode > 0) continue;
+        bool sound = false;
+        const int32_t depth = StackDepthAfter(eq->Tokens, sound);
+        ASSERT_TRUE(sound) << text << " -> " << test::DumpTokens(*eq);
+        ASSERT_EQ(depth, 1) << text << " -> " << test::DumpTokens(*eq);
+        ASSERT_EQ(eq->Tokens.back(), tkEquals) << text;
+    }
+}
+
+TEST_F(PostfixCompilerTest, LongStatementsCompileWhole) {
+    std::string text = "x=a1";
+    for (int i = 2; text.size() < 250; ++i) text += "+a" + std::to_string(i);
+    TEquationRecord* eq = Compile(text);
+    ASSERT_NE(eq, nullptr);
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(eq->Tokens.back(), tkEquals);
+    bool sound = false;
+    EXPECT_EQ(StackDepthAfter(eq->Tokens, sound), 1);
+    EXPECT_TRUE(sound);
+
+    std::string deep = "x=" + std::string(120, '(') + "a" + std::string(120, ')');
+    EXPECT_EQ(Code(deep), "x a 7");
+}
+
+}  // namespace
+}  // namespace qel

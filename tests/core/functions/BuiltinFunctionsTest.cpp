@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include "core/functions/BuiltinFunctions.h"
+#include "core/functions/Substances.h"
+#include "support/QelTest.h"
+
+namespace qel {
+namespace {
+
+class BuiltinFunctionsTest : public test::QelTest {
+protected:
+    void SetUp() override {
+        QelTest::SetUp();
+        BuildBuiltinFunctionTable();
+        BuildPropertyFunctionTable();
+    }
+    void TearDown() override {
+        FreeBuiltinFunctionTables();
+        QelTest::TearDown();
+    }
+};
+
+struct FunctionCase {
+    int number;
+    const char* name;
+    int32_t argCount;
+    uint8_t opcode;
+    int32_t subOpcode;
+    int32_t helpId;
+    const char* templ;
+};
+
+TEST_F(BuiltinFunctionsTest, RecordsHoldEveryFieldOfTheirRow) {
+    const FunctionCase cases[] = {
+        {1, "ABS", 1, 232, 0, 85, "abs(Value)"},
+        {11, "ARRAYELMT", 2, 234, 1, 0, ""},
+        {12, "AVERAGE", 2, 233, 3, 230, "Average(Value1,Value2,Value3,...)"},
+        {21, "CIS", 1, 202, 8, 218, "cis(Angle) {cos(angle)+i*sin(angle}"},
+        {24, "CONVERT", 2, 201, 0, 181, "Convert(Btu/hr-ft^2-R,W/m^2-K)"},
+        {29, "DIFFERENTIATE", 3, 241, 6, 186, "Differentiate('C:myFile.lkt','y','x',x=2.34)"},
+        {30, "Duplicate", 0, 0, 0, 102, "Duplicate j=1,5"},
+        {35, "IF", 5, 204, 0, 106, "if(A,B,X,Y,Z)"},
+        {54, "NTableRows", 1, 247, 13, 0, "NTableRows('Lookup')"},
+        {55, "PI", 0, 0, 0, 115, "pi"},
+        {57, "PRODUCT", -2, 196, 0, 116, "product(X[I],I=1,5)"},
+        {65, "STRINGPOS", 2, 249, 2, 255, "STRINGVAL('B',ALPHA$)"},
+        {68, "SUM", -2, 195, 0, 122, "sum(X[I],I=1,5) or SUM(X[1..5])"},
+        {69, "TABLERUN#", 0, 32, 0, 123, "TableRUN#"},
+        {74, "UNITSYSTEM", 1, 248, 0, 128, "UnitSystem('SI')"},
+        {75, "UPPERCASE$", 1, 247, 12, 258, "Uppercase$(R$)"},
+    };
+    for (const FunctionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TBuiltinFunction* f = BuiltinFunctions[c.number];
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->Name, c.name);
+        EXPECT_EQ(f->ArgCount, c.argCount);
+        EXPECT_EQ(f->Opcode, c.opcode);
+        EXPECT_EQ(f->SubOpcode, c.subOpcode);
+        EXPECT_EQ(f->HelpId, c.helpId);
+        EXPECT_EQ(f->Template, c.templ);
+    }
+}
+
+TEST_F(BuiltinFunctionsTest, EveryEntryIsBuiltWithUpperNameAndFieldLimits) {
+    EXPECT_EQ(BuiltinFunctions[0], nullptr);
+    for (int i = 1; i <= BuiltinFunctionCount; ++i) {
+        const TBuiltinFunction* f = BuiltinFunctions[i];
+        ASSERT_NE(f, nullptr) << i;
+        EXPECT_EQ(f->UpperName, UpperCaseAscii(f->Name)) << i;
+        EXPECT_LE(f->Name.size(), 15u) << i;
+        EXPECT_LE(f->Template.size(), 55u) << i;
+        // All capitals except the two names the user sees in mixed case.
+        if (f->Name != "Duplicate" && f->Name != "NTableRows") {
+            EXPECT_EQ(f->Name, f->UpperName) << i;
+        }
+    }
+}
+
+TEST_F(BuiltinFunctionsTest, FirstLetterIndexHasTheFixedValues) {
+    const uint8_t expected[27] = {1,  13, 21, 29, 31, 35, 35, 35, 35, 43, 43, 43, 51, 54,
+                                  55, 55, 58, 58, 61, 69, 74, 76, 76, 76, 76, 76, 0};
+    for (int i = 0; i < 27; ++i) EXPECT_EQ(BuiltinIndex[i], expected[i]) << "entry " << i;
+}
+
+TEST_F(BuiltinFunctionsTest, FirstLetterIndexRangesHoldExactlyTheFunctionsOfThatLetter) {
+    for (int letter = 0; letter < 26; ++letter) {
+        int end = letter == 25 ? 76 : BuiltinIndex[letter + 1];
+        for (int i = BuiltinIndex[letter]; i < end; ++i) {
+            EXPECT_EQ(BuiltinFunctions[i]->UpperName[0], 'A' + letter) << BuiltinFunctions[i]->Name;
+        }
+    }
+    // Every function lies in its letter's range.
+    for (int i = 1; i <= BuiltinFunctionCount; ++i) {
+        int letter = BuiltinFunctions[i]->UpperName[0] - 'A';
+        int end = letter == 25 ? 76 : BuiltinIndex[letter + 1];
+        EXPECT_GE(i, BuiltinIndex[letter]);
+        EXPECT_LT(i, end);
+    }
+}
+
+TEST_F(BuiltinFunctionsTest, PiCarriesTheTwelveDigitDecimalValue) {
+    const TBuiltinFunction* pi = BuiltinFunctions[55];
+    EXPECT_EQ(pi->Value, 3.14159265359L);
+    EXPECT_NE(pi->Value, 3.14159265358979323846L);
+    EXPECT_EQ(pi->Template, "pi");
+    EXPECT_EQ(BuiltinFunctions[1]->Value, 0.0L);
+}
+
+TEST_F(BuiltinFunctionsTest, MixedCaseNamesAreFoundInAnyCase) {
+    for (const char* name : {"Duplicate", "DUPLICATE", "duplicate", "dUpLiCaTe"})
+        EXPECT_EQ(FindBuiltinFunction(name, true), 30) << name;
+    for (const char* name : {"NTableRows", "NTABLEROWS", "ntablerows"})
+        EXPECT_EQ(FindBuiltinFunction(name, true), 54) << name;
+    EXPECT_EQ(FindBuiltinFunction("sqrt", true), 63);
+}
+
+TEST_F(BuiltinFunctionsTest, NamesWithoutCandidatesAreNotFound) {
+    for (const char* name : {"FOO", "GAMMA", "HYPOT", "JX", "KX", "OMEGA", "QX", "VAL", "WORD", "XOR",
+                             "YIELD", "ZETA", "1ABS", "_ABS", "$ABS", "", "ABSX", "AB"}) {
+        EXPECT_EQ(FindBuiltinFunction(name, true), 0) << name;
+    }
+}
+
+TEST_F(BuiltinFunctionsTest, OnlyPiIsFoundWithoutParenthesis) {
+    EXPECT_EQ(FindBuiltinFunction("PI", false), 55);
+    EXPECT_EQ(FindBuiltinFunction("pi", false), 55);
+    EXPECT_EQ(FindBuiltinFunction("pi", true), 55);
+    EXPECT_EQ(FindBuiltinFunction("ABS", false), 0);
+    EXPECT_EQ(FindBuiltinFunction("TABLERUN#", false), 0);
+    EXPECT_EQ(FindBuiltinFunction("ABS", true), 1);
+}
+
+TEST_F(BuiltinFunctionsTest, LookupFollowsTableOrderWithinALetter) {
+    EXPECT_EQ(FindBuiltinFunction("LOOKUPROW", true), 48);
+    EXPECT_EQ(FindBuiltinFunction("lookup$row", true), 49);
+    EXPECT_EQ(FindBuiltinFunction("STRINGVAL", true), 66);
+    EXPECT_EQ(FindBuiltinFunction("STRING$", true), 67);
+    EXPECT_EQ(FindBuiltinFunction("Uppercase$", true), 75);
+}
+
+TEST_F(BuiltinFunctionsTest, SharedOpcodesAndHelpTopics) {
+    const TBuiltinFunction* interpolate = BuiltinFunctions[FindBuiltinFunction("INTERPOLATE", true)];
+    const TBuiltinFunction* interpolate3 = BuiltinFunctions[FindBuiltinFunction("INTERPOLATE3", true)];
+    EXPECT_EQ(interpolate->Opcode, 241);
+    EXPECT_EQ(interpolate3->Opcode, 241);
+    EXPECT_EQ(interpolate->SubOpcode, 3);
+    EXPECT_EQ(interpolate3->SubOpcode, 3);
+    const TBuiltinFunction* row = BuiltinFunctions[FindBuiltinFunction("LOOKUPROW", true)];
+    const TBuiltinFunction* rowString = BuiltinFunctions[FindBuiltinFunction("LOOKUP$ROW", true)];
+    EXPECT_EQ(row->HelpId, 112);
+    EXPECT_EQ(rowString->HelpId, 112);
+    EXPECT_EQ(row->SubOpcode, 1);
+    EXPECT_EQ(rowString->SubOpcode, 2);
+}
+
+TEST_F(BuiltinFunctionsTest, UnitSystemKeywordsByFirstTwoCharacters) {
+    struct Case { const char* argument; int32_t keyword; };
+    const Case cases[] = {{"SI", 1},  {"english", 2}, {"Mass", 3}, {"molar", 4}, {"deg", 5},
+                          {"rad", 6}, {"kPa", 7},     {"bar", 8},  {"psia", 9},  {"atm", 10},
+                          {"C", 11},  {"k", 12},      {"F", 13},   {"R", 14},    {"Celsius", 0},
+                          {"XY", 0},  {"", 0}};
+    for (const Case& c : cases) EXPECT_EQ(FindUnitSystemKeyword(c.argument), c.keyword) << c.argument;
+    EXPECT_EQ(UnitSystemKeywords[1], "SI");
+    EXPECT_EQ(UnitSystemKeywords[14], "R");
+}
+
+struct PropertyCase {
+    int number;
+    const char* name;
+    uint8_t opcode;
+    int32_t subOpcode;
+    int32_t helpId;
+    const char* resultCode;
+};
+
+TEST_F(BuiltinFunctionsTest, PropertyFunctionsHoldTheirRows) {
+    const PropertyCase cases[] = {
+        {1, "MOLARMASS", 217, 1, 180, "-1"},      {2, "TEMPERATURE", 209, 0, 140, "1"},
+        {4, "DENSITY", 223, 0, 142, "15"},        {10, "CONDUCTIVITY", 216, 3, 130, "10"},
+        {16, "RELHUM", 222, 0, 138, "14"},        {17, "T_CRIT", 217, 2, 198, "-1"},
+        {20, "ISIDEALGAS", 217, 5, 327, "-1"},    {22, "ISENTROPICINDEX", 216, 5, 328, "8"},
+        {23, "SURFACETENSION", 216, 6, 333, "16"}, {24, "VOLEXPCOEF", 216, 7, 347, "8"},
+    };
+    EXPECT_EQ(PropertyFunctions[0], nullptr);
+    for (int i = 1; i <= PropertyFunctionCount; ++i) ASSERT_NE(PropertyFunctions[i], nullptr) << i;
+    for (const PropertyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TBuiltinFunction* f = PropertyFunctions[c.number];
+        EXPECT_EQ(f->Name, c.name);
+        EXPECT_EQ(f->Opcode, c.opcode);
+        EXPECT_EQ(f->SubOpcode, c.subOpcode);
+        EXPECT_EQ(f->HelpId, c.helpId);
+        EXPECT_EQ(f->Template, c.resultCode);
+    }
+    // The compiler uses only the sign: the functions of the substance alone.
+    for (int i = 1; i <= PropertyFunctionCount; ++i) {
+        bool substanceOnly = std::stoi(PropertyFunctions[i]->Template) < 0;
+        EXPECT_EQ(substanceOnly, PropertyFunctions[i]->Opcode == 217) << PropertyFunctions[i]->Name;
+    }
+}
+
+TEST_F(BuiltinFunctionsTest, PropertyFunctionsAreFoundInAnyCase) {
+    EXPECT_EQ(FindPropertyFunction("Enthalpy"), 6);
+    EXPECT_EQ(FindPropertyFunction("v_crit"), 19);
+    EXPECT_EQ(FindPropertyFunction("Enthalpie"), 0);
+}
+
+TEST_F(BuiltinFunctionsTest, SubstanceTableBuildFillsPropertyFunctions) {
+    FreeBuiltinFunctionTables();
+    platform_.programFolder = test::MakeTempFolder();
+    BuildSubstanceTable();
+    ASSERT_NE(PropertyFunctions[24], nullptr);
+    EXPECT_EQ(PropertyFunctions[24]->Name, "VOLEXPCOEF");
+    FreeSubstanceTable();
+}
+
+TEST_F(BuiltinFunctionsTest, RoutineNamesThatAreFunctionNamesAreReserved) {
+    for (const char* name : {"ABS", "sqrt", "NTABLEROWS", "Duplicate", "Enthalpy", "P_CRIT", "pi"})
+        EXPECT_TRUE(IsReservedFunctionName(name)) << name;
+    for (const char* name : {"MyFunc", "ABSX", "Steam"}) EXPECT_FALSE(IsReservedFunctionName(name)) << name;
+}
+
+TEST_F(BuiltinFunctionsTest, UpperCasingLeavesNonAsciiBytesAlone) {
+    EXPECT_EQ(UpperCaseAscii("r134a_\xe9t\xe9"), "R134A_\xe9T\xe9");
+}
+
+}  // namespace
+}  // namespace qel

@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+#include "core/functions/BuiltinFunctions.h"
+#include "core/errors/ErrorState.h"
+#include "core/functions/Substances.h"
+#include "properties/basic/PropertyCaches.h"
+#include "properties/fluids/FluidCaches.h"
+#include "support/QelTest.h"
+
+namespace fs = std::filesystem;
+
+namespace qel {
+namespace {
+
+class SubstancesTest : public test::QelTest {
+protected:
+    void SetUp() override {
+        QelTest::SetUp();
+        programFolder_ = test::MakeTempFolder();
+        platform_.programFolder = programFolder_;
+        MartinHouRecordCache.fill(nullptr);
+        IdealGasRecordCache.fill(nullptr);
+    }
+    void TearDown() override {
+        FreeSubstanceTable();
+        FreeBuiltinFunctionTables();
+        MartinHouRecordCache.fill(nullptr);
+        IdealGasRecordCache.fill(nullptr);
+        std::error_code ec;
+        fs::remove_all(programFolder_, ec);
+        QelTest::TearDown();
+    }
+
+    std::string MakeFolder(const std::string& name) {
+        std::string folder = programFolder_ + "/" + name;
+        fs::create_directories(folder);
+        return folder;
+    }
+    static std::string WriteFile(const std::string& folder, const std::string& name, const std::string& content) {
+        std::string path = folder + "/" + name;
+        std::ofstream out(path, std::ios::binary);
+        out << content;
+        return path;
+    }
+    static std::string CopyFixture(const std::string& fixture, const std::string& folder) {
+        std::string target = folder + "/" + fixture;
+        fs::copy_file(test::TestDataFolder() + "/fluids/" + fixture, target, fs::copy_options::overwrite_existing);
+        return target;
+    }
+
+    std::string programFolder_;
+};
+
+struct BuiltinCase {
+    int32_t index;
+    const char* name;
+    int32_t kind;
+    int32_t helpId;
+};
+
+TEST_F(SubstancesTest, BuiltinEntriesAsTabled) {
+    MartinHouCachedDataSet = 17;
+    BuildSubstanceTable();
+    EXPECT_EQ(SubstanceCount, 62);
+    EXPECT_EQ(MartinHouCachedDataSet, 0);
+    const BuiltinCase cases[] = {
+        {0, "DEFER", 0, 0},          {1, "Air", 1, 261},         {2, "AirH2O", 3, 262},
+        {3, "Ammonia", 2, 263},      {17, "R123", 2, 279},       {18, "R13", 2, 277},
+        {26, "Steam", 2, 295},       {27, "NO", 1, 287},         {28, "Nitrogen", -2, 288},
+        {30, "Water", 2, 286},       {33, "Helium", -2, 292},    {34, "Ethylene", -2, 346},
+        {36, "Steam_NBS", 2, 295},   {39, "R290", 2, 291},       {42, "R718", 2, 295},
+        {47, "R134a_ha", -2, 302},   {49, "R23", -2, 345},       {56, "Steam_IAPWS", -2, 331},
+        {60, "IsoPentane", -2, 348}, {62, "RC318", -2, 350},
+    };
+    for (const BuiltinCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TSubstanceEntry& e = Substances[c.index];
+        EXPECT_EQ(e.Name, c.name);
+        EXPECT_EQ(e.UpperName, UpperCaseAscii(c.name));
+        EXPECT_EQ(e.Kind, c.kind);
+        EXPECT_EQ(e.HelpId, c.helpId);
+        EXPECT_TRUE(e.FileName.empty());
+        EXPECT_EQ(FindSubstance(c.name), c.index);
+    }
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+    EXPECT_EQ(ErrorCode, 0);
+}
+
+TEST_F(SubstancesTest, BuiltinKinds) {
+    BuildSubstanceTable();
+    const std::vector<std::string> idealGases = {"Air", "CH4", "C2H6", "C3H8", "C4H10", "CO", "CO2",
+                                                 "H2",  "H2O", "N2",   "NO2",  "O2",    "SO2", "NO"};
+    const std::vector<std::string> highAccuracy = {
+        "Nitrogen", "CarbonDioxide", "Oxygen",      "Helium", "Ethylene", "R134a_ha", "Ethane",
+        "R23",      "Ammonia_ha",    "Methane",     "Propane_ha", "Isobutane", "n-Butane_ha", "Neon",
+        "Steam_IAPWS", "R22_ha",     "R152a",       "Argon",  "IsoPentane", "Propylene", "RC318"};
+    std::vector<std::string> gotIdeal, gotHigh, gotMoist;
+    int twoPhase = 0;
+    for (int i = 1; i <= SubstanceCount; ++i) {
+        switch (Substances[i].Kind) {
+            case skIdealGas: gotIdeal.push_back(Substances[i].Name); break;
+            case skHighAccuracy: gotHigh.push_back(Substances[i].Name); break;
+            case skMoistAir: gotMoist.push_back(Substances[i].Name); break;
+            case skRealFluid: ++twoPhase; break;
+            default: ADD_FAILURE() << Substances[i].Name << " has kind " << Substances[i].Kind;
+        }
+    }
+    EXPECT_EQ(gotIdeal, idealGases);
+    EXPECT_EQ(gotHigh, highAccuracy);
+    EXPECT_EQ(gotMoist, std::vector<std::string>{"AirH2O"});
+    EXPECT_EQ(twoPhase, 26);
+}
+
+TEST_F(SubstancesTest, AlphabeticalPositionsOfTheBuiltins) {
+    BuildSubstanceTable();
+    const std::vector<std::string> expected = {
+        "Air", "AirH2O", "Ammonia", "Ammonia_ha", "Argon", "C2H6", "C3H8", "C4H10", "CarbonDioxide", "CH4",
+        "CO", "CO2", "Ethane", "Ethylene", "H2", "H2O", "Helium", "Isobutane", "IsoPentane", "Methane",
+        "n-Butane", "n-Butane_ha", "N2", "Neon", "Nitrogen", "NO", "NO2", "O2", "Oxygen", "Propane",
+        "Propane_ha", "Propylene", "R11", "R114", "R12", "R123", "R13", "R134a", "R134a_ha", "R14",
+        "R141b", "R152a", "R22", "R22_ha", "R23", "R290", "R32", "R404A", "R407C", "R410A",
+        "R500", "R502", "R600", "R717", "R718", "R744", "RC318", "SO2", "Steam", "Steam_IAPWS",
+        "Steam_NBS", "Water"};
+    std::vector<std::string> got;
+    for (int pos = 1; pos <= 62; ++pos) got.push_back(Substances[SubstanceAtAlphaPosition(pos)].Name);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(Substances[0].AlphaPosition, 0);
+    EXPECT_EQ(SubstanceAtAlphaPosition(63), 0);
+}
+
+TEST_F(SubstancesTest, RegistersLibraryFolderThenUserLibByExtension) {
+    std::string library = MakeFolder("lib");
+    std::string userLib = MakeFolder("UserLib");  // found whatever its case
+    CopyFixture("blend50.mhe", library);
+    CopyFixture("mygas.idg", library);
+    CopyFixture("R999.MHE", userLib);
+    BuildSubstanceTable(library);
+
+    ASSERT_EQ(SubstanceCount, 65);
+    struct Expected { int32_t index; const char* name; int32_t kind; int32_t helpId; std::string file; };
+    const Expected expected[] = {
+        {63, "Blend50", skRealFluid, -1, library + "/blend50.mhe"},
+        {64, "MyGas", skIdealGas, -2, library + "/mygas.idg"},
+        {65, "R999", skRealFluid, 0, userLib + "/R999.MHE"},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(Substances[e.index].Name, e.name);
+        EXPECT_EQ(Substances[e.index].Kind, e.kind);
+        EXPECT_EQ(Substances[e.index].HelpId, e.helpId);
+        EXPECT_EQ(Substances[e.index].FileName, e.file);
+        EXPECT_EQ(Substances[e.index].CachedRecord, nullptr);
+        EXPECT_EQ(FindSubstance(UpperCaseAscii(e.name)), e.index);
+    }
+    EXPECT_EQ(FluidInfoFiles, (std::vector<std::string>{"Blend50 notes.txt", "MyGas.htm"}));
+    // Registered at start-up, user fluids take their alphabetical place.
+    EXPECT_EQ(Substances[63].AlphaPosition, 6);
+    EXPECT_EQ(Substances[FindSubstance("C2H6")].AlphaPosition, 7);
+    EXPECT_LT(Substances[FindSubstance("Methane")].AlphaPosition, Substances[64].AlphaPosition);
+    EXPECT_LT(Substances[64].AlphaPosition, Substances[FindSubstance("n-Butane")].AlphaPosition);
+    EXPECT_EQ(Substances[65].AlphaPosition, Substances[FindSubstance("RC318")].AlphaPosition - 1);
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+}
+
+TEST_F(SubstancesTest, CtrlHeldCountsButRegistersNothing) {
+    std::string library = MakeFolder("lib");
+    CopyFixture("blend50.mhe", library);
+    CopyFixture("mygas.idg", MakeFolder("USERLIB"));
+    platform_.ctrlDown = true;
+    BuildSubstanceTable(library);
+    EXPECT_EQ(SubstanceCount, 62);
+    int16_t count = -1;
+    LoadUserPropertyFiles(true, count, library);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(SubstanceCount, 62);
+}
+
+TEST_F(SubstancesTest, LibraryFolderThatCannotBeEnteredSuppressesUserLib) {
+    CopyFixture("R999.MHE", MakeFolder("USERLIB"));
+    BuildSubstanceTable(programFolder_ + "/no such folder");
+    EXPECT_EQ(SubstanceCount, 62);
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+}
+
+TEST_F(SubstancesTest, MissingUserLibIsSkippedSilently) {
+    std::string library = MakeFolder("lib");
+    CopyFixture("R999.MHE", library);
+    BuildSubstanceTable(library);
+    EXPECT_EQ(SubstanceCount, 63);
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+    EXPECT_EQ(ErrorCode, 0);
+}
+
+TEST_F(SubstancesTest, ScanMatchesExtensionsInAnyCaseAndSkipsHiddenFilesAndFolders) {
+    std::string userLib = MakeFolder("USERLIB");
+    WriteFile(userLib, "a.Mhe", "GasA\n");
+    WriteFile(userLib, "b.IdG", "GasB\n");
+    WriteFile(userLib, ".hidden.MHE", "Hidden\n");
+    WriteFile(userLib, "c.MHEX", "NotMine\n");
+    WriteFile(userLib, "d.txt", "NotMine\n");
+    fs::create_directories(userLib + "/folder.MHE");
+    BuildSubstanceTable();
+    ASSERT_EQ(SubstanceCount, 64);
+    EXPECT_EQ(Substances[63].Name, "GasA");
+    EXPECT_EQ(Substances[63].Kind, skRealFluid);
+    EXPECT_EQ(Substances[64].Name, "GasB");
+    EXPECT_EQ(Substances[64].Kind, skIdealGas);
+}
+
+TEST_F(SubstancesTest, UserNameEqualToBuiltinIsRegisteredButNeverFound) {
+    WriteFile(MakeFolder("USERLIB"), "steam.idg", "STEAM\n");
+    BuildSubstanceTable();
+    ASSERT_EQ(SubstanceCount, 63);
+    EXPECT_EQ(Substances[63].Name, "STEAM");
+    EXPECT_EQ(FindSubstance("steam"), 26);
+}
+
+TEST_F(SubstancesTest, FirstLineGivesNameAndHelpReference) {
+    struct Case {
+        std::string content;
+        std::string name;
+        int32_t helpId;
+        std::string help;
+    };
+    const std::string longLine(280, 'X');
+    const Case cases[] = {
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789\n", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", 0, ""},
+        {"Gas1|gas1.hlp\n", "Gas1", -1, "gas1.hlp"},
+        {"A name longer than thirty characters|help\n", "A name longer than thirty char", -1, "help"},
+        {"Gas2\r\n28.0\r\n", "Gas2", 0, ""},
+        {"Gas3\r28.0\r", "Gas3", 0, ""},
+        {"Gas4", "Gas4", 0, ""},
+        {"  Gas5  | Gas5 help.txt \n", "Gas5", -1, "Gas5 help.txt"},
+        // Only 255 characters of the line are read: a "|" beyond them is not seen.
+        {longLine + "|help\n", std::string(30, 'X'), 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildSubstanceTable();
+        std::string path = WriteFile(programFolder_, "case.IDG", c.content);
+        AddUserSubstanceFile(path);
+        ASSERT_EQ(ErrorCode, 0);
+        ASSERT_EQ(SubstanceCount, 63);
+        EXPECT_EQ(Substances[63].Name, c.name);
+        EXPECT_EQ(Substances[63].UpperName, UpperCaseAscii(c.name));
+        EXPECT_EQ(Substances[63].HelpId, c.helpId);
+        if (c.helpId != 0) EXPECT_EQ(FluidInfoFiles.back(), c.help);
+        else EXPECT_TRUE(FluidInfoFiles.empty());
+    }
+}
+
+TEST_F(SubstancesTest, HelpReferencesNumberTheirLinesInRegistrationOrder) {
+    BuildSubstanceTable();
+    AddUserSubstanceFile(WriteFile(programFolder_, "a.IDG", "GasA|a.htm\n"));
+    AddUserSubstanceFile(WriteFile(programFolder_, "b.IDG", "GasB\n"));
+    AddUserSubstanceFile(WriteFile(programFolder_, "c.IDG", "GasC|c.htm\n"));
+    EXPECT_EQ(Substances[63].HelpId, -1);
+    EXPECT_EQ(Substances[64].HelpId, 0);
+    EXPECT_EQ(Substances[65].HelpId, -2);
+    EXPECT_EQ(FluidInfoFiles, (std::vector<std::string>{"a.htm", "c.htm"}));
+}
+
+TEST_F(SubstancesTest, KindFollowsTheExtension) {
+    BuildSubstanceTable();
+    struct Case { const char* file; int32_t kind; };
+    const Case cases[] = {{"x.MHE", skRealFluid}, {"x.mhe", skRealFluid}, {"x.Idg", skIdealGas},
+                          {"x.txt", skIdealGas},  {"mhe", skIdealGas}};
+    for (const Case& c : cases) {
+        AddUserSubstanceFile(WriteFile(programFolder_, c.file, "Fluid\n"));
+        ASSERT_EQ(ErrorCode, 0) << c.file;
+        EXPECT_EQ(Substances[SubstanceCount].Kind, c.kind) << c.file;
+    }
+}
+
+TEST_F(SubstancesTest, TheSeventyNinthUserFluidIsRefused) {
+    BuildSubstanceTable();
+    std::string path = CopyFixture("mygas.idg", programFolder_);
+    for (int i = 1; i <= 78; ++i) {
+        AddUserSubstanceFile(path);
+        ASSERT_EQ(ErrorCode, 0) << "file " << i;
+    }
+    ASSERT_EQ(SubstanceCount, 140);
+    std::string other = WriteFile(programFolder_, "other.MHE", "Other\n");
+    AddUserSubstanceFile(other);
+    EXPECT_EQ(ErrorCode, 375);
+    EXPECT_EQ(MessageParams[1], "140");
+    EXPECT_EQ(MessageText, "A maximum of 140 substances is supported.  Remove unneeded property files.");
+    EXPECT_EQ(SubstanceCount, 140);
+    EXPECT_EQ(Substances[140].Name, "MyGas");
+    EXPECT_EQ(FindSubstance("Other"), -1);
+}
+
+TEST_F(SubstancesTest, FullTableStopsTheFolderScanWithOneMessage) {
+    std::string userLib = MakeFolder("USERLIB");
+    for (int i = 0; i < 80; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "G%02d", i);
+        WriteFile(userLib, std::string(name) + ".IDG", std::string(name) + "\n");
+    }
+    WriteFile(userLib, "Z.MHE", "Zeta\n");  // *.MHE is scanned first
+    BuildSubstanceTable();
+    EXPECT_EQ(SubstanceCount, 140);
+    EXPECT_EQ(Substances[63].Name, "Zeta");
+    EXPECT_EQ(Substances[140].Name, "G76");
+    EXPECT_EQ(FindSubstance("G77"), -1);
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_EQ(platform_.shownBoxes[0].text,
+              "A maximum of 140 substances is supported.  Remove unneeded property files.");
+    // The table is complete all the same.
+    EXPECT_GT(Substances[140].AlphaPosition, 0);
+    EXPECT_NE(PropertyFunctions[1], nullptr);
+}
+
+TEST_F(SubstancesTest, UnreadableFileIsReportedWithItsIOErrorAndPath) {
+    BuildSubstanceTable();
+    struct Case { std::string path; const char* code; };
+    const Case cases[] = {{programFolder_ + "/missing.MHE", "2"},
+                          {programFolder_ + "/no folder/x.IDG", "2"},
+                          {MakeFolder("dir.MHE"), "5"}};
+    for (const Case& c : cases) {
+        ClearErrorState();
+        AddUserSubstanceFile(c.path);
+        EXPECT_EQ(ErrorCode, 355) << c.path;
+        EXPECT_EQ(MessageText, "IO error " + std::string(c.code) + " encountered while trying to read file " + c.path + ".");
+        EXPECT_EQ(SubstanceCount, 62);
+    }
+}
+
+TEST_F(SubstancesTest, MalformedFilesAreReportedAndTheValidOnesRegistered) {
+    std::string userLib = MakeFolder("USERLIB");
+    std::string empty = WriteFile(userLib, "A.MHE", "");
+    std::string blank = WriteFile(userLib, "B.MHE", "   |help.txt\r\n1.0\r\n");
+    std::string binary = WriteFile(userLib, "C.IDG", std::string("\x01\x02\x00\x7f", 4));
+    CopyFixture("R999.MHE", userLib);
+    CopyFixture("mygas.idg", userLib);
+    BuildSubstanceTable();
+
+    ASSERT_EQ(SubstanceCount, 64);
+    EXPECT_EQ(Substances[63].Name, "R999");
+    EXPECT_EQ(Substances[64].Name, "MyGas");
+    EXPECT_EQ(Substances[64].HelpId, -1);  // the refused file left no help line behind
+    EXPECT_EQ(ErrorCode, 0);
+    ASSERT_EQ(platform_.shownBoxes.size(), 3u);
+    const std::string files[] = {empty, blank, binary};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(platform_.shownBoxes[i].text, "Error in reading " + files[i] + " on line 1.");
+        EXPECT_EQ(platform_.shownBoxes[i].icon, platform::MessageIcon::Error);
+    }
+}
+
+TEST_F(SubstancesTest, RegistrationEmptiesTheModelCachesOfTheNewIndexOnly) {
+    BuildSubstanceTable();
+    int marker = 0;
+    MartinHouRecordCache[62] = &marker;
+    MartinHouRecordCache[63] = &marker;
+    IdealGasRecordCache[62] = &marker;
+    IdealGasRecordCache[63] = &marker;
+    AddUserSubstanceFile(CopyFixture("R999.MHE", programFolder_));
+    ASSERT_EQ(SubstanceCount, 63);
+    EXPECT_EQ(MartinHouRecordCache[62], nullptr);
+    EXPECT_EQ(IdealGasRecordCache[62], nullptr);
+    EXPECT_EQ(MartinHouRecordCache[63], &marker);
+    EXPECT_EQ(IdealGasRecordCache[63], &marker);
+}
+
+TEST_F(SubstancesTest, FileAddedAfterStartUpComesLastInTheLists) {
+    CopyFixture("R999.MHE", MakeFolder("USERLIB"));
+    BuildSubstanceTable();
+    ASSERT_EQ(SubstanceCount, 63);
+    AddUserSubstanceFile(CopyFixture("blend50.mhe", programFolder_));
+    ASSERT_EQ(SubstanceCount, 64);
+    EXPECT_EQ(Substances[64].AlphaPosition, 64);
+    EXPECT_EQ(SubstanceAtAlphaPosition(64), 64);
+    // The start-up entries keep their sorted places.
+    EXPECT_EQ(Substances[FindSubstance("Air")].AlphaPosition, 1);
+    EXPECT_EQ(Substances[FindSubstance("Water")].AlphaPosition, 63);
+}
+
+}  // namespace
+}  // namespace qel

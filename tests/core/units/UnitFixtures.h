@@ -1,0 +1,41 @@
+// Loading unit lists for the unit tests: a fixture of tests/data/units is copied into
+// a fresh program folder under a differently cased name and read by LoadUnitList.
+#pragma once
+#include <filesystem>
+#include <string>
+#include "core/units/ConvertInfoModel.h"
+#include "core/units/UnitConversion.h"
+#include "core/units/UnitTable.h"
+#include "support/QelTest.h"
+
+namespace qel::test {
+
+class UnitListTest : public QelTest {
+protected:
+    void SetUp() override {
+        QelTest::SetUp();
+        DisposeUnitList();
+        UnitSearchBackwards = 0;
+        SelectedDimension = 0;
+    }
+    void TearDown() override {
+        DisposeUnitList();
+        SelectedDimension = 0;
+        QelTest::TearDown();
+    }
+    // Returns the program folder that now holds the fixture as "Units.txt".
+    std::string LoadFixture(const std::string& fixture) {
+        std::string folder = MakeTempFolder();
+        std::filesystem::copy_file(std::filesystem::path(TestDataFolder()) / "units" / fixture,
+                                   std::filesystem::path(folder) / "Units.txt");
+        platform_.programFolder = folder;
+        LoadUnitList();
+        return folder;
+    }
+    void LoadShippedUnits() {
+        platform_.programFolder = ProgramDataFolder();
+        LoadUnitList();
+    }
+};
+
+}  // namespace qel::test

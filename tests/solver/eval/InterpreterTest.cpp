@@ -1,0 +1,619 @@
+#include <gtest/gtest.h>
+#include <cfenv>
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "core/model/EquationRecords.h"
+#include "core/errors/ErrorState.h"
+#include "core/base/Handles.h"
+#include "core/model/ModelStore.h"
+#include "core/base/RunState.h"
+#include "core/settings/Settings.h"
+#include "core/text/TextNumbers.h"
+#include "core/model/VariableTable.h"
+#include "solver/eval/FloatingPointFaults.h"
+#include "solver/eval/Interpreter.h"
+#include "support/QelTest.h"
+#include "core/units/NamedConstants.h"
+
+namespace qel {
+namespace {
+
+// Fills an equation's code from postfix words:
+//   c<value> constant   v<n> variable   l<n> routine local   s<n> string constant
+//   k<n> named constant   j<n> imaginary part   i imaginary unit
+//   deg rad run calls   + - = * / ^ neg ,   #<n> any raw word
+void Assemble(TEquationRecord& e, const std::string& words) {
+    std::istringstream in(words);
+    std::string w;
+    auto number = [&](std::size_t from) { return std::strtold(w.c_str() + from, nullptr); };
+    auto word = [&](TTokenCode code) {
+        e.Tokens.push_back(code);
+        e.Tokens.push_back(static_cast<int32_t>(std::strtol(w.c_str() + 1, nullptr, 10)));
+    };
+    while (in >> w) {
+        if (w == "+") e.Tokens.push_back(tkPlus);
+        else if (w == "-") e.Tokens.push_back(tkMinus);
+        else if (w == "=") e.Tokens.push_back(tkEquals);
+        else if (w == "*") e.Tokens.push_back(tkTimes);
+        else if (w == "/") e.Tokens.push_back(tkDivide);
+        else if (w == "^") e.Tokens.push_back(tkPower);
+        else if (w == "neg") e.Tokens.push_back(tkNegate);
+        else if (w == ",") e.Tokens.push_back(tkArgSeparator);
+        else if (w == "i") e.Tokens.push_back(tkImaginaryUnit);
+        else if (w == "deg") e.Tokens.push_back(tkDegrees);
+        else if (w == "rad") e.Tokens.push_back(tkRadians);
+        else if (w == "run") e.Tokens.push_back(tkTableRun);
+        else if (w == "calls") e.Tokens.push_back(tkCallOutputs);
+        else if (w[0] == '#') e.Tokens.push_back(static_cast<int32_t>(std::strtol(w.c_str() + 1, nullptr, 10)));
+        else if (w[0] == 'c') {
+            e.Constants.push_back(number(1));
+            e.Tokens.push_back(tkConstant);
+        } else if (w[0] == 's') {
+            e.StringConstants.push_back(static_cast<int32_t>(number(1)));
+            e.Tokens.push_back(tkStringConstant);
+        } else if (w[0] == 'v') word(tkVariable);
+        else if (w[0] == 'l') word(tkLocalVariable);
+        else if (w[0] == 'k') word(tkNamedConstant);
+        else if (w[0] == 'j') word(tkImaginaryPart);
+        else ADD_FAILURE() << "unknown word " << w;
+    }
+}
+
+class InterpreterTest : public test::QelTest {
+protected:
+    void SetUp() override {
+        QelTest::SetUp();
+        savedHandlers_ = OpcodeHandlers;
+        savedComplexHandlers_ = ComplexHandlers;
+        OpcodeHandlers.fill(nullptr);
+        ComplexHandlers.fill(nullptr);
+        NamedConstants.clear();
+        ErrorEquation = nullptr;
+        std::feclearexcept(FE_ALL_EXCEPT);
+        ASSERT_NE(CreateMainModule(), nullptr);
+    }
+    void TearDown() override {
+        OpcodeHandlers = savedHandlers_;
+        ComplexHandlers = savedComplexHandlers_;
+        NamedConstants.clear();
+        ErrorEquation = nullptr;
+        DestroyModelStore();
+        std::feclearexcept(FE_ALL_EXCEPT);
+        QelTest::TearDown();
+    }
+
+    TEquationRecord& Equation(const std::string& words) {
+        TEquationRecord& e = equations_.emplace_back();
+        Assemble(e, words);
+        return e;
+    }
+    int32_t Var(const std::string& name, Extended value) {
+        const int32_t index = AddVariable(name);
+        CurrentModule->Variables[index]->Value = value;
+        return index;
+    }
+    // Evaluates the words as a fresh equation of the main program.
+    Extended Eval(const std::string& words) {
+        ClearErrorState();
+        return EvaluateEquation(&Equation(words), 0);
+    }
+
+    // A routine numbered 1 whose locals 0.. have the given names, all unset.
+    TRoutineRecord* MakeRoutine(const std::vector<std::string>& locals) {
+        auto* r = NewRecord<TRoutineRecord>();
+        r->Name = locals.at(0);
+        r->UpperName = NameToUpper(locals[0]);
+        TParamRecord** tail = &r->Params;
+        for (std::size_t i = 0; i < locals.size(); ++i) {
+            auto* p = NewRecord<TParamRecord>();
+            p->Name = locals[i];
+            p->UpperName = NameToUpper(locals[i]);
+            p->Number = static_cast<int32_t>(i);
+            p->Value = UnsetValue;
+            r->Locals.push_back(p);
+            *tail = p;
+            tail = &p->Next;
+        }
+        RoutineTable[1] = r;
+        RoutineCount = 1;
+        return r;
+    }
+    // A statement chained into the routine (which then owns it).
+    TEquationRecord& Statement(TRoutineRecord* r, const std::string& text, const std::string& words) {
+        auto* e = NewRecord<TEquationRecord>();
+        e->Text = text;
+        Assemble(*e, words);
+        TEquationRecord** tail = &r->FirstEquation;
+        while (*tail) tail = &(*tail)->Next;
+        *tail = e;
+        return *e;
+    }
+
+    std::deque<TEquationRecord> equations_;
+    std::array<TOpcodeHandler, 256> savedHandlers_{};
+    std::array<TOpcodeHandler, 256> savedComplexHandlers_{};
+};
+
+constexpr Extended Pi12 = 3.14159265359L;
+const Extended JustAboveOne = 1 + std::ldexp(1.0L, -63);  // the next extended after 1
+
+TEST_F(InterpreterTest, EqualsScalesTheResidualByTheRightSide) {
+    struct Case { const char* code; Extended x, result, scale, residual; };
+    const Case cases[] = {
+        {"v1 c0 =", 0, 0, 1, 0},                     // X = 0 with X = 0
+        {"v1 c5 =", 4, -1, 5, -0.2L},                // X = 5 with X = 4
+        {"v1 c3 - c0 =", 4, 1, 1, 1},                // right side 0: absolute residual
+        {"v1 c1e-31 =", 1, 1 - 1E-31L, 1E-31L, 1 - 1E-31L},   // too small to divide by
+        {"v1 c-1e-31 =", 1, 1 + 1E-31L, -1E-31L, 1 + 1E-31L}, // the size counts, not the sign
+        {"v1 c1e-29 =", 1, 1 - 1E-29L, 1E-29L, (1 - 1E-29L) / 1E-29L},
+        {"c5 v1 =", 0, 5, 1, 5},                     // left side 0
+    };
+    for (const Case& c : cases) {
+        DestroyModelStore();
+        ASSERT_NE(CreateMainModule(), nullptr);
+        Var("X", c.x);
+        TEquationRecord& e = Equation(c.code);
+        ClearErrorState();
+        EXPECT_EQ(EvaluateEquation(&e, 0), c.result) << c.code;
+        EXPECT_EQ(ErrorCode, 0) << c.code;
+        EXPECT_EQ(e.ResidualScale, c.scale) << c.code;
+        EXPECT_EQ(e.Residual, c.residual) << c.code;
+    }
+}
+
+TEST_F(InterpreterTest, PowerRules) {
+    struct Case { const char* code; Extended expected; int32_t error; };
+    const Case cases[] = {
+        {"c-8 c1 c3 / ^", 0, 5},          // negative base, exponent 1/3
+        {"c-2 c3 ^", -8, 0},
+        {"c-2 c-2 ^", 0.25L, 0},
+        {"c0 c0 ^", 1, 0},
+        {"c0 c2 ^", 0, 0},
+        {"c-1 c1e30 ^", 1, 0},            // a huge even exponent ends at once
+        {"c-1 c3000000001 ^", -1, 0},     // beyond 32 bits the parity still counts
+        {"c-2 c-100001 ^", 0, 0},         // underflows quietly, no overflow on the way
+        {"c-0.5 c4e9 ^", 0, 0},
+        {"c-2 c3e9 ^", 1, 319},           // the overflow is reported
+        {"c2 c20000 ^", 1, 317},          // exponential overflow of a positive base
+    };
+    for (const Case& c : cases) {
+        const Extended result = Eval(c.code);
+        EXPECT_EQ(ErrorCode, c.error) << c.code;
+        if (c.error != 5) {
+            EXPECT_EQ(result, c.expected) << c.code;
+        }
+    }
+    EXPECT_NEAR(static_cast<double>(Eval("c2 c10 ^")), 1024.0, 1e-12);
+    EXPECT_NEAR(static_cast<double>(Eval("c8 c1 c3 / ^")), 2.0, 1e-15);
+}
+
+TEST_F(InterpreterTest, ArithmeticFaultsBecomeMessagesAndKeepTheOldResidual) {
+    struct Case { const char* code; int32_t error; };
+    const Case cases[] = {
+        {"v1 c1 c0 / =", 318},
+        {"v1 c0 c0 / =", 317},
+        {"v1 c1e4000 c1e4000 * =", 319},
+        {"v1 c1e4000 c1e-4000 / =", 319},
+        {"v1 c1e-4000 c1e-4000 * =", 0},  // an underflow is no fault
+    };
+    Var("X", 2);
+    for (const Case& c : cases) {
+        TEquationRecord& e = Equation(c.code);
+        e.Residual = 0.125L;
+        ClearErrorState();
+        const Extended result = EvaluateEquation(&e, 0);
+        EXPECT_EQ(ErrorCode, c.error) << c.code;
+        if (c.error) {
+            EXPECT_EQ(result, 1) << c.code;
+            EXPECT_EQ(e.Residual, 0.125L) << c.code;
+        }
+        EXPECT_EQ(std::fetestexcept(FloatingPointFaultFlags), 0) << c.code;
+    }
+}
+
+TEST_F(InterpreterTest, FaultFlagsOfTheCallerAreNeitherBlamedNorLost) {
+    std::feraiseexcept(FE_DIVBYZERO);
+    EXPECT_EQ(Eval("c1 c2 +"), 3);
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_NE(std::fetestexcept(FE_DIVBYZERO), 0);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    Eval("c1 c0 /");
+    EXPECT_EQ(ErrorCode, 318);
+    EXPECT_EQ(std::fetestexcept(FloatingPointFaultFlags), 0);
+}
+
+TEST_F(InterpreterTest, AFaultInANestedEvaluationStopsTheCaller) {
+    static TEquationRecord* inner = nullptr;
+    inner = &Equation("c1 c0 /");
+    OpcodeHandlers[tkUserFunction] = [](TEvaluationFrame& f, TTokenCode) {
+        const Extended value = EvaluateEquation(inner, 0);
+        f.Top() = value;
+    };
+    TEquationRecord& outer = Equation("c1 c7 #208 =");
+    outer.Residual = 0.5L;
+    ClearErrorState();
+    EXPECT_EQ(EvaluateEquation(&outer, 0), 1);
+    EXPECT_EQ(ErrorCode, 318);
+    EXPECT_EQ(outer.Residual, 0.5L);
+}
+
+TEST_F(InterpreterTest, StackLimits) {
+    auto repeat = [](const std::string& word, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += word + " ";
+        return s;
+    };
+    EXPECT_EQ(Eval(repeat("c1", 1010) + repeat("+", 1009)), 1010);
+    EXPECT_EQ(ErrorCode, 0);
+    Eval(repeat("c1", 1011) + repeat("+", 1010));
+    EXPECT_EQ(ErrorCode, 267);
+
+    CurrentModule->ComplexMode = 1;
+    TEquationRecord& hundred = Equation(repeat("i", 100) + repeat("+", 99));
+    hundred.PartKind = 1;
+    ClearErrorState();
+    EXPECT_EQ(EvaluateEquation(&hundred, 0), 100);  // the imaginary part
+    EXPECT_EQ(ErrorCode, 0);
+    Eval(repeat("i", 101) + repeat("+", 100));
+    EXPECT_EQ(ErrorCode, 267);
+}
+
+TEST_F(InterpreterTest, IfComparesExactlyAndTheRelationalEqualsWithATolerance) {
+    struct Case { Extended a, b, expected; };
+    const Case cases[] = {{1, 1, 20}, {0, 1, 10}, {2, 1, 30}, {1, JustAboveOne, 10}};
+    for (const Case& c : cases) {
+        TEquationRecord& e = Equation("#-1 #-1 , c10 , c20 , c30 , #204");
+        e.Constants.insert(e.Constants.begin(), {c.a, c.b});
+        ClearErrorState();
+        EXPECT_EQ(EvaluateEquation(&e, 0), c.expected) << c.a << " " << c.b;
+        EXPECT_EQ(ErrorCode, 0);
+    }
+    TEquationRecord& near = Equation("c5 #-1 , #-1 , #199");
+    near.Constants.insert(near.Constants.end(), {1, JustAboveOne});
+    ClearErrorState();
+    EXPECT_EQ(EvaluateEquation(&near, 0), 1);
+}
+
+TEST_F(InterpreterTest, RelationalAndLogicalOperators) {
+    struct Case { int sub; Extended a, b, expected; int32_t error; };
+    const Case cases[] = {
+        {1, 1, 2, 1, 0}, {1, 2, 1, 0, 0}, {2, 2, 1, 1, 0}, {2, 1, 1, 0, 0},
+        {3, 2, 2, 1, 0}, {3, 3, 2, 0, 0}, {4, 1, 2, 0, 0}, {4, 2, 2, 1, 0},
+        {5, 1, 1.0001L, 0, 0}, {5, 0, 0, 1, 0}, {5, -1, 1, 0, 0},  // A + B = 0 divides by 1
+        {5, -1E-20L, 1E-20L, 1, 0},
+        {6, 1, 2, 1, 0}, {6, 1, JustAboveOne, 0, 0},
+        {7, 1, 0.6L, 1, 0}, {7, 1, 0, 0, 0}, {8, 0, 0, 0, 0}, {8, 0.4L, 0.6L, 1, 0},
+        {7, 2, 1, 0, 380}, {8, -1, 0, 0, 380},
+        {9, 3, 4, 9, 0},  // an unknown sub-code is left as the result
+    };
+    for (const Case& c : cases) {
+        TEquationRecord& e = Equation("#-1 #-1 , #-1 , #199");
+        e.Constants = {static_cast<Extended>(c.sub), c.a, c.b};
+        ClearErrorState();
+        const Extended result = EvaluateEquation(&e, 0);
+        EXPECT_EQ(ErrorCode, c.error) << c.sub << ": " << c.a << ", " << c.b;
+        if (!c.error) {
+            EXPECT_EQ(result, c.expected) << c.sub << ": " << c.a << ", " << c.b;
+        }
+    }
+    Eval("c1 c2 , #199");
+    EXPECT_EQ(ErrorCode, 89);
+}
+
+TEST_F(InterpreterTest, AngleSuffixesConvertOnlyInTheOtherMode) {
+    struct Case { Extended angleFactor; const char* code; Extended expected; };
+    const Case cases[] = {
+        {0.017453293L, "c90 deg", 90},
+        {1, "c90 deg", 90 * (Pi12 / 180)},
+        {0.017453293L, "c1 rad", 180 / Pi12},
+        {1, "c1 rad", 1},
+    };
+    for (const Case& c : cases) {
+        UnitSettings.AngleFactor = c.angleFactor;
+        EXPECT_EQ(Eval(c.code), c.expected) << c.code << " " << c.angleFactor;
+        EXPECT_EQ(ErrorCode, 0);
+    }
+}
+
+TEST_F(InterpreterTest, OperandSources) {
+    NamedConstants.push_back({});
+    NamedConstants.push_back({});
+    NamedConstants[1].Value = {9.80665L, 32.174L};
+    CurrentRun = 3;
+    const int32_t x = Var("X", 2.5L);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(Eval("v1 s7 + run +"), 2.5L + 7 + 3);
+    EXPECT_EQ(Eval("k1"), 9.80665L);
+    UnitSettings.UnitSystem = 1;
+    EXPECT_EQ(Eval("k1"), 32.174L);
+    EXPECT_EQ(ErrorCode, 0);
+}
+
+TEST_F(InterpreterTest, LabelWordsAreNotTakenForTokensAndCallOutputsAreNotEvaluated) {
+    EXPECT_EQ(Eval("#-4 #5 c1"), 1);  // the label number 5 is not "+"
+    EXPECT_EQ(ErrorCode, 0);
+    Var("X", 4);
+    EXPECT_EQ(Eval("v1 c5 = calls #-2 #999 #-2"), -1);
+    EXPECT_EQ(ErrorCode, 0);
+}
+
+TEST_F(InterpreterTest, MalformedCodeGivesAnErrorInsteadOfACrash) {
+    Var("X", 1);
+    struct Case { const char* code; int32_t error; };
+    const Case cases[] = {
+        {"", 9}, {"+", 9}, {"c1 +", 9}, {"c1 =", 9}, {"neg", 9}, {"deg", 9}, {"c1 c2", 9},
+        {"v99", 9}, {"v0", 9}, {"#-2 #-2147483648", 9}, {"#-2", 9}, {"#-7", 9}, {"k5", 9},
+        {"#-1", 9}, {"#-5", 9}, {"j99", 9}, {"l0", 9}, {"l-1", 9},
+        {"c1 #150", 9}, {"c1 #300", 9},
+        {"c1 c2 , #204", 9}, {"c1 #199", 89}, {"#199", 89},
+        {"c1 c2 , #1000000", 9},
+    };
+    for (const Case& c : cases) {
+        TEquationRecord& e = Equation(c.code);
+        ClearErrorState();
+        EXPECT_EQ(EvaluateEquation(&e, 0), 1) << c.code;
+        EXPECT_EQ(ErrorCode, c.error) << "'" << c.code << "'";
+        EXPECT_EQ(CurrentModule->LastEquation, &e) << c.code;
+    }
+    ClearErrorState();
+    EXPECT_EQ(EvaluateEquation(nullptr, 0), 1);
+    EXPECT_EQ(ErrorCode, 9);
+    ClearErrorState();
+    EvaluateEquation(&Equation("c1"), 7);  // no such routine
+    EXPECT_EQ(ErrorCode, 9);
+}
+
+TEST_F(InterpreterTest, APendingErrorOfAnotherEquationRunsNoToken) {
+    static int calls = 0;
+    calls = 0;
+    OpcodeHandlers[198] = [](TEvaluationFrame&, TTokenCode) { ++calls; };
+    TEquationRecord other;
+    TEquationRecord& e = Equation("c1 #198 c2 =");
+    ErrorCode = 4;
+    ErrorEquation = &other;
+    EXPECT_EQ(EvaluateEquation(&e, 0), 1);
+    EXPECT_EQ(ErrorCode, 4);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(e.Residual, BlankValue);
+    EXPECT_EQ(ErrorEquation, &other);
+    // The equation's own error is cleared when it is evaluated again.
+    ErrorEquation = &e;
+    EXPECT_EQ(EvaluateEquation(&e, 0), -1);
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(ErrorEquation, nullptr);
+}
+
+TEST_F(InterpreterTest, AnAbortRequestStopsBeforeTheFirstToken) {
+    AbortRequested = 1;
+    TEquationRecord& e = Equation("c1 c2 =");
+    ClearErrorState();
+    EXPECT_EQ(EvaluateEquation(&e, 0), 1);
+    EXPECT_EQ(ErrorCode, 58);
+    EXPECT_EQ(e.Residual, BlankValue);
+}
+
+TEST_F(InterpreterTest, AWarningLetsTheEvaluationGoOnAndRemembersTheEquation) {
+    OpcodeHandlers[198] = [](TEvaluationFrame&, TTokenCode) { ErrorCode = -900; };
+    TEquationRecord& e = Equation("c3 #198 c2 =");
+    ClearErrorState();
+    EXPECT_EQ(EvaluateEquation(&e, 0), 1);
+    EXPECT_EQ(ErrorCode, -900);
+    EXPECT_EQ(ErrorEquation, &e);
+    EXPECT_EQ(e.Residual, 0.5L);
+}
+
+TEST_F(InterpreterTest, UndefinedFunctionsAreSyntaxErrorsAndInstalledOnesGetTheFrame) {
+    EXPECT_EQ(Eval("c1 c2.6 , #247"), 1);
+    EXPECT_EQ(ErrorCode, 9);
+    // A stand-in for ROUND: the result replaces the sub-code below the argument.
+    OpcodeHandlers[247] = [](TEvaluationFrame& f, TTokenCode code) {
+        ASSERT_EQ(code, 247);
+        const Extended x = f.Top();
+        --f.Count;
+        f.Top() = RoundToWhole(x);
+    };
+    EXPECT_EQ(Eval("c1 c2.6 , #247 c4 +"), 7);
+    EXPECT_EQ(ErrorCode, 0);
+    // Markers and unused codes do nothing.
+    EXPECT_EQ(Eval("c1 #195 #196 #197 #205 #224 #242 #243"), 1);
+    EXPECT_EQ(ErrorCode, 0);
+}
+
+TEST_F(InterpreterTest, ComplexOnlyFunctionsNeedTheComplexPreference) {
+    OpcodeHandlers[202] = [](TEvaluationFrame& f, TTokenCode) { --f.Count; };
+    for (const char* code : {"c1 c5 , #202", "c1 c5 , c45 , #203"}) {
+        Preferences.ComplexMode = 0;
+        EXPECT_EQ(Eval(code), -999) << code;
+        EXPECT_EQ(ErrorCode, 262) << code;
+    }
+    Preferences.ComplexMode = 1;
+    EXPECT_EQ(Eval("c1 c5 , #202"), 1);
+    EXPECT_EQ(ErrorCode, 0);
+}
+
+TEST_F(InterpreterTest, FunctionsWithoutAComplexFormAreRefusedInComplexMode) {
+    CurrentModule->ComplexMode = 1;
+    struct Case { const char* code; const char* name; };
+    const Case cases[] = {
+        {"c1 c2 , #200", "Bessel functions are "},
+        {"c1 c2 , c3 , c2 , #233", "MIN and MAX are"},
+        {"c1 #236", "ARCCOS is"},
+        {"c1 #237", "ARCTAN is"},
+        {"c7 c2 , #247", "STRING$"},
+        {"c13 c2 , #247", "NTABLEROWS"},
+        {"c4 c1 , c2 , #249", "RANDOM"},
+        {"c2 c1 , c2 , c3 , #250", "CONVERTTEMP"},
+    };
+    for (const Case& c : cases) {
+        Eval(c.code);
+        EXPECT_EQ(ErrorCode, 261) << c.code;
+        EXPECT_EQ(MessageParams[1], c.name) << c.code;
+    }
+    Eval("c14 c2 , #247");  // no such member
+    EXPECT_EQ(ErrorCode, 9);
+}
+
+TEST_F(InterpreterTest, ComplexModeUsesTheComplexFormsOfOperatorsAndFunctions) {
+    OpcodeHandlers[228] = [](TEvaluationFrame& f, TTokenCode) { f.Top() = 1; };
+    ComplexHandlers[228] = [](TEvaluationFrame& f, TTokenCode) { f.Top() = 2; };
+    EXPECT_EQ(Eval("c0 #228"), 1);
+    CurrentModule->ComplexMode = 1;
+    EXPECT_EQ(Eval("c0 #228"), 2);
+    // Without an installed complex form the operator is undefined.
+    Eval("c2 c3 *");
+    EXPECT_EQ(ErrorCode, 9);
+    Eval("c2 neg");
+    EXPECT_EQ(ErrorCode, 9);
+}
+
+TEST_F(InterpreterTest, ComplexAdditionLevelsTheStacks) {
+    CurrentModule->ComplexMode = 1;
+    Var("A", 1);
+    Var("B", 2);
+    Var("C", 10);
+    // (1 + 2i) + 10: the real 10 has no imaginary entry and is padded with 0.
+    TEquationRecord& real = Equation("v1 j2 v3 +");
+    ClearErrorState();
+    EXPECT_EQ(EvaluateEquation(&real, 0), 11);
+    TEquationRecord& imaginary = Equation("v1 j2 v3 +");
+    imaginary.PartKind = 1;
+    ClearErrorState();
+    EXPECT_EQ(EvaluateEquation(&imaginary, 0), 2);
+    EXPECT_EQ(ErrorCode, 0);
+}
+
+TEST_F(InterpreterTest, ComplexEqualsScalesByTheRealOrTheImaginaryParts) {
+    CurrentModule->ComplexMode = 1;
+    struct Case { uint8_t partKind; Extended li, ri, result, scale, residual; };
+    const Case cases[] = {
+        {0, 6, 4, 2, 2, 1},       // (4 + 6i) = (2 + 4i), real part: scale 2
+        {1, 6, 4, 2, 4, 0.5L},    // imaginary twin: scale 4
+        {1, 0, 4, -4, 1, -4},     // left imaginary part 0: scale 1
+    };
+    for (const Case& c : cases) {
+        DestroyModelStore();
+        ASSERT_NE(CreateMainModule(), nullptr);
+        CurrentModule->ComplexMode = 1;
+        Var("L", 4);
+        Var("LI", c.li);
+        Var("R", 2);
+        Var("RI", c.ri);
+        TEquationRecord& e = Equation("v1 j2 v3 j4 =");
+        e.PartKind = c.partKind;
+        ClearErrorState();
+        EXPECT_EQ(EvaluateEquation(&e, 0), c.result);
+        EXPECT_EQ(ErrorCode, 0);
+        EXPECT_EQ(e.ResidualScale, c.scale);
+        EXPECT_EQ(e.Residual, c.residual);
+    }
+}
+
+TEST_F(InterpreterTest, PropertyResultsAreRealInComplexMode) {
+    CurrentModule->ComplexMode = 1;
+    OpcodeHandlers[211] = [](TEvaluationFrame& f, TTokenCode) { f.Top() = 42; };
+    // Both entries carry an imaginary 1; the property result's is cleared.
+    TEquationRecord& e = Equation("i i #211 +");
+    e.PartKind = 1;
+    ClearErrorState();
+    EXPECT_EQ(EvaluateEquation(&e, 0), 1);
+    EXPECT_EQ(ErrorCode, 0);
+}
+
+TEST_F(InterpreterTest, RoutineStatementsReadOnlyAssignedValues) {
+    TRoutineRecord* r = MakeRoutine({"F", "Y", "X"});
+    TEquationRecord& assign = Statement(r, "X=3", "l2 c3 =");
+    TEquationRecord& use = Statement(r, "Y=X+1", "l1 l2 c1 + =");
+
+    ClearErrorState();
+    EXPECT_EQ(EvaluateEquation(&assign, 1), UnsetValue - 3);  // an unset target is fine
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(CurrentRoutine, 1);
+
+    ClearErrorState();
+    EvaluateEquation(&use, 1);
+    EXPECT_EQ(ErrorCode, 37);
+    EXPECT_EQ(MessageParams[1], "X");
+    EXPECT_EQ(CurrentModule->LastEquation, &use);
+    // The statements are compiled again next time.
+    EXPECT_EQ(assign.Text, "");
+    EXPECT_EQ(use.Text, "");
+
+    r->Locals[2]->Value = 3;
+    ClearErrorState();
+    EXPECT_EQ(EvaluateEquation(&use, 1), UnsetValue - 4);
+    EXPECT_EQ(ErrorCode, 0);
+}
+
+TEST_F(InterpreterTest, CommonNamesReadTheMainProgramsVariables) {
+    TRoutineRecord* r = MakeRoutine({"F", "Y"});
+    const int32_t g = Var("G", 9.81L);
+    TEquationRecord& s = Statement(r, "Y=G", "l1 l-1 =");
+    ClearErrorState();
+    EvaluateEquation(&s, 1);
+    EXPECT_EQ(ErrorCode, 333);
+    EXPECT_EQ(MessageParams[1], "G");
+    EXPECT_EQ(s.Text, "");
+
+    MainModule->Variables[g]->SolvePos = -1;
+    ClearErrorState();
+    EXPECT_EQ(EvaluateEquation(&s, 1), UnsetValue - 9.81L);
+    EXPECT_EQ(ErrorCode, 0);
+}
+
+TEST_F(InterpreterTest, LibraryRoutinesLeaveTheLastEquationAlone) {
+    TRoutineRecord* r = MakeRoutine({"F", "Y"});
+    r->IsLibrary = 1;
+    TEquationRecord& s = Statement(r, "Y=1/0", "l1 c1 c0 / =");
+    TEquationRecord& before = Equation("c1");
+    CurrentModule->LastEquation = &before;
+    ClearErrorState();
+    EvaluateEquation(&s, 1);
+    EXPECT_EQ(ErrorCode, 318);
+    EXPECT_EQ(CurrentModule->LastEquation, &before);
+}
+
+TEST_F(InterpreterTest, RunawayNestingIsRefusedNotACrash) {
+    static TEquationRecord* self = nullptr;
+    self = &Equation("c1 #208");
+    OpcodeHandlers[tkUserFunction] = [](TEvaluationFrame& f, TTokenCode) {
+        f.Top() = EvaluateEquation(self, 0);
+    };
+    ClearErrorState();
+    EvaluateEquation(self, 0);
+    EXPECT_EQ(ErrorCode, 267);
+    EXPECT_EQ(EvaluationDepth(), 0);
+}
+
+TEST(FloatingPointFaultsTest, FlagsMapToMessagesInOrder) {
+    struct Case { int flags; int32_t message; };
+    const Case cases[] = {
+        {0, 0}, {FE_INEXACT | FE_UNDERFLOW, 0}, {FE_INVALID, 317}, {FE_DIVBYZERO, 318},
+        {FE_OVERFLOW, 319}, {FE_OVERFLOW | FE_DIVBYZERO, 318}, {FE_ALL_EXCEPT, 317},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FaultMessageForFlags(c.flags), c.message) << c.flags;
+}
+
+TEST(FloatingPointFaultsTest, AScopeReportsItsOwnFaultsAndRestoresTheCallers) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::feraiseexcept(FE_OVERFLOW);
+    {
+        TFloatingPointFaultScope scope;
+        EXPECT_EQ(scope.Fault(), 0);
+        volatile Extended zero = 0;
+        volatile Extended q = 1 / zero;
+        (void)q;
+        EXPECT_EQ(scope.Fault(), 318);
+    }
+    EXPECT_EQ(PendingFloatingPointFault(), 319);
+    ClearFloatingPointFaults();
+    EXPECT_EQ(PendingFloatingPointFault(), 0);
+}
+
+}  // namespace
+}  // namespace qel

@@ -1,0 +1,444 @@
+#include <gtest/gtest.h>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+#include "core/model/EquationRecords.h"
+#include "core/errors/ErrorState.h"
+#include "core/base/Handles.h"
+#include "core/model/ModelStore.h"
+#include "core/base/NumericHelpers.h"
+#include "core/base/RunState.h"
+#include "core/settings/Settings.h"
+#include "core/base/ShellServices.h"
+#include "core/settings/StartupInit.h"
+#include "core/model/VariableTable.h"
+#include "platform/ScriptedProgressWindow.h"
+#include "solver/newton/BlockSolver.h"
+#include "solver/CalculationGlobals.h"
+#include "solver/CalculationProgress.h"
+#include "solver/eval/Interpreter.h"
+#include "solver/newton/Residuals.h"
+#include "solver/newton/SparseLinear.h"
+#include "solver/newton/StructuralAnalysis.h"
+#include "support/HandBuiltModel.h"
+#include "support/QelTest.h"
+
+namespace qel {
+namespace {
+
+constexpr TTokenCode kExp = 225;
+
+std::function<Extended(TEquationRecord*)> StandIn;
+Extended CallStandIn(TEquationRecord* e, int32_t) { return StandIn(e); }
+
+void RunExp(TEvaluationFrame& f, TTokenCode) {
+    if (f.Require(1)) f.Top() = std::exp(f.Top());
+}
+
+// Remembers how the Debug window was asked for.
+struct DebugWindowRecorder : MainWindowServices {
+    std::vector<std::pair<int32_t, int32_t>> shown;
+    void ShowDebugWindow(int32_t mode, int32_t moduleIndex) override { shown.emplace_back(mode, moduleIndex); }
+};
+
+class BlockSolverTest : public test::QelTest, public test::HandBuiltModel {
+protected:
+    void SetUp() override {
+        QelTest::SetUp();
+        ASSERT_NE(CreateMainModule(), nullptr);
+        UseMainModule();
+        savedResidual_ = ResidualFunction;
+        savedExp_ = OpcodeHandlers[kExp];
+        OpcodeHandlers[kExp] = &RunExp;
+        ResetCalculationGlobals();
+        ValuesComputed = 0;
+    }
+    void TearDown() override {
+        InstallMainWindowServices(nullptr);  // a test's recorder is gone by now
+        ResidualFunction = savedResidual_;
+        OpcodeHandlers[kExp] = savedExp_;
+        StandIn = nullptr;
+        IntegrationLoops = nullptr;
+        OpenConstrainedDebugWindow = nullptr;
+        platform::InstallProgressWindowFactory({});
+        ReleaseProgressDialog();
+        FreeIncidenceLists();
+        DestroyModelStore();
+        QelTest::TearDown();
+    }
+
+    // Residuals from a function of the test; it also sets the relative residual.
+    void UseStandIn(std::function<Extended(TEquationRecord*)> f) {
+        ResidualFunction = &CallStandIn;
+        StandIn = [f](TEquationRecord* e) {
+            const Extended r = f(e);
+            e->Residual = r;
+            return r;
+        };
+    }
+    // What the dispatcher does before the block solver.
+    void Solve() {
+        ClearErrorState();
+        ResetToGuessValues();
+        ASSERT_EQ(ErrorCode, 0);
+        AnalyzeStructure();
+        ASSERT_EQ(ErrorCode, 0);
+        SolveEquationBlocks();
+    }
+
+    TResidualFunction savedResidual_ = nullptr;
+    TOpcodeHandler savedExp_ = nullptr;
+};
+
+TEST_F(BlockSolverTest, LinearBlockConvergesAfterOneNewtonStep) {
+    Unknown("x");
+    Unknown("y");
+    Eq("@x @y + c3 =");
+    Eq("@x @y - c1 =");
+    Solve();
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(m_->Iteration, 1);
+    EXPECT_NEAR(static_cast<double>(Value("x")), 2, 1e-9);
+    EXPECT_NEAR(static_cast<double>(Value("y")), 1, 1e-9);
+    EXPECT_EQ(SolutionAvailable, 1);
+    // The interactive solve closes its dialog and frees the structure.
+    EXPECT_EQ(ProgressDlg, nullptr);
+    EXPECT_EQ(RowEquation(m_, 1), nullptr);
+}
+
+TEST_F(BlockSolverTest, BlocksAreSolvedInOrderWithEarlierResultsKnown) {
+    // x^2 + y = 11 and x + y^2 = 7 (root 3, 2) need z = 2 solved first.
+    Unknown("z", 5);
+    Unknown("x", 2.5);
+    Unknown("y", 1.5);
+    Eq("@x c2 ^ @y + c11 =");
+    Eq("@x @y c2 ^ + @z c5 + =");
+    Eq("@z c2 =");
+    CurrentRun = 1;  // a table run keeps the structure for the next run
+    Solve();
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(m_->BlockCount, 2);
+    EXPECT_NEAR(static_cast<double>(Value("z")), 2, 1e-9);
+    EXPECT_NEAR(static_cast<double>(Value("x")), 3, 1e-6);
+    EXPECT_NEAR(static_cast<double>(Value("y")), 2, 1e-6);
+    EXPECT_EQ(ProgressDlg, nullptr);
+    EXPECT_NE(RowEquation(m_, 1), nullptr);
+}
+
+TEST_F(BlockSolverTest, SatisfiedBlockStillTakesOneStepAndSmallChangesStopOnlyFromTheFourthIteration) {
+    struct Case {
+        const char* what;
+        std::function<Extended(Extended)> residual;
+        Extended guess;
+        int32_t iterations;
+    };
+    const Case cases[] = {
+        // Already within tolerance at the guess.
+        {"satisfied", [](Extended x) { return (x - 2) * 1E-9L; }, 2, 1},
+        // A residual far above tolerance whose Newton steps are 1E-12: only the
+        // change criterion can stop it, and not before iteration 4.
+        {"tiny steps", [](Extended x) { return std::fabs(x - 1) < 1E-6L ? Extended{1} : 1 + 1E12L * (x - 1); }, 1,
+         4},
+    };
+    for (const Case& c : cases) {
+        FreeIncidenceLists();
+        DestroyModelStore();
+        ASSERT_NE(CreateMainModule(), nullptr);
+        UseMainModule();
+        const int32_t x = Unknown("x", c.guess);
+        Eq("@x c0 =");
+        UseStandIn([&](TEquationRecord*) { return c.residual(Var(x).Value); });
+        Solve();
+        EXPECT_EQ(ErrorCode, 0) << c.what;
+        EXPECT_EQ(m_->Iteration, c.iterations) << c.what;
+        EXPECT_EQ(SolutionAvailable, 1) << c.what;
+    }
+}
+
+// x^2 + 1 has no real root: the iteration never settles.
+Extended NoRoot(Extended x) { return x * x + 1; }
+
+TEST_F(BlockSolverTest, UnconvergedBlockAsksToContinueAfterMaxIterationsPlusOneSteps) {
+    StopCriteria.MaxIterations = 5;
+    const int32_t x = Unknown("x", 4);
+    Eq("@x c0 =");
+    UseStandIn([&](TEquationRecord*) { return NoRoot(Var(x).Value); });
+    Solve();
+    EXPECT_EQ(ErrorCode, ErrNotConverged);
+    EXPECT_EQ(m_->Iteration, 6);
+    EXPECT_EQ(SolutionAvailable, 0);
+    EXPECT_EQ(ValuesComputed, 1);
+}
+
+TEST_F(BlockSolverTest, GrowingResidualIsPulledBackFifteenTimesByTheEightTenthsRule) {
+    StopCriteria.MaxIterations = 0;  // one Newton step only
+    const int32_t x = Unknown("x", 0);
+    Eq("@x c0 =");
+    std::vector<Extended> trials;
+    // Slope 1 where the derivative is taken; everywhere else away from 0 the residual
+    // is larger than at the start.
+    UseStandIn([&](TEquationRecord*) {
+        const Extended v = Var(x).Value;
+        if (v == 0) return Extended{1};
+        if (v == 1E-5L) return 1 + v;
+        trials.push_back(v);
+        return Extended{1000};
+    });
+    Solve();
+    // The Newton step goes to -1; each pull-back undoes 0.8 of the last change.
+    std::vector<Extended> expected;
+    Extended point = -1, change = -1;
+    expected.push_back(point);
+    for (int32_t k = 0; k < MaxPullBacks; ++k) {
+        change *= -PullBackFactor;
+        point += change;
+        expected.push_back(point);
+    }
+    ASSERT_EQ(trials.size(), expected.size());
+    for (std::size_t k = 0; k < trials.size(); ++k)
+        EXPECT_NEAR(static_cast<double>(trials[k]), static_cast<double>(expected[k]), 1e-12) << k;
+    EXPECT_NEAR(static_cast<double>(trials[1]), -0.2, 1e-12);
+    EXPECT_NEAR(static_cast<double>(trials[2]), -0.84, 1e-12);
+    EXPECT_NEAR(static_cast<double>(trials[3]), -0.328, 1e-12);
+    // The iteration goes on from the last point.
+    EXPECT_EQ(Var(x).Value, trials.back());
+    EXPECT_EQ(ErrorCode, ErrNotConverged);
+}
+
+TEST_F(BlockSolverTest, StepsStayInsideBounds) {
+    // Newton from 3 aims at -1 for x^2 = 4 with x >= 0.5: the bound holds the value
+    // and the step vector keeps the change actually made.
+    const int32_t x = Unknown("x", 3);
+    Var(x).Lower = 0.5;
+    Eq("@x c2 ^ c4 =");
+    Solve();
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_NEAR(static_cast<double>(Var(x).Value), 2, 1e-9);
+}
+
+TEST_F(BlockSolverTest, SingularBlockGetsOneRandomRestartThen55StandsEvenPastTheIterationLimit) {
+    for (int32_t maxIterations : {100, 0}) {
+        StopCriteria.MaxIterations = maxIterations;
+        Unknown("x", 1);
+        Unknown("y", 2);
+        Eq("@x @y + c3 =");
+        TEquationRecord* twice = Eq("@x c2 * @y c2 * + c6 =");
+        Solve();
+        // Not 57: a singular Jacobian is not a failure to converge.
+        EXPECT_EQ(ErrorCode, ErrSingularEquation) << maxIterations;
+        EXPECT_EQ(m_->Iteration, 2) << maxIterations;  // the restart counts as an iteration
+        EXPECT_TRUE(m_->LastEquation == twice || m_->LastEquation == m_->FirstEquation);
+        // The restart moved each value by at most 10 %.
+        EXPECT_NEAR(static_cast<double>(Value("x")), 1, 0.1 + 1e-12);
+        EXPECT_NEAR(static_cast<double>(Value("y")), 2, 0.2 + 1e-12);
+        FreeIncidenceLists();
+        DestroyModelStore();
+        ASSERT_NE(CreateMainModule(), nullptr);
+        UseMainModule();
+    }
+}
+
+TEST_F(BlockSolverTest, BlockRowWithoutEquationNamesItsBlock) {
+    // w is known, so "w = 5" leaves an empty row; y gets no equation of its own.
+    Fixed("w", 5);
+    Unknown("x");
+    Unknown("y");
+    Eq("@x @y + c3 =");
+    Eq("@w c5 =");
+    Solve();
+    EXPECT_EQ(ErrorCode, ErrBlockInconsistent);
+    EXPECT_NE(MessageText.find("in block 1."), std::string::npos) << MessageText;
+    EXPECT_EQ(m_->LastEquation, nullptr);
+}
+
+TEST_F(BlockSolverTest, EscEndsALongCalculationWith58) {
+    // Keys pressed meanwhile are taken one per poll; the Esc comes after them.
+    for (int k = 0; k < 3; ++k) platform_.keyQueue.push_back({true, platform::Key::Shift});
+    platform_.keyQueue.push_back({true, platform::Key::Esc});
+    StopCriteria.MaxIterations = 1000000;
+    const int32_t x = Unknown("x", 4);
+    Eq("@x c0 =");
+    int evaluations = 0;
+    UseStandIn([&](TEquationRecord*) {
+        ++evaluations;
+        platform_.tick += 100;
+        return NoRoot(Var(x).Value);
+    });
+    Solve();
+    EXPECT_EQ(ErrorCode, ErrCancelled);
+    EXPECT_TRUE(platform_.keyQueue.empty());
+    EXPECT_LT(evaluations, 100);
+    EXPECT_EQ(SolutionAvailable, 0);
+}
+
+TEST_F(BlockSolverTest, AbortAtTheLastIterationIsACancelNotAQuestion) {
+    // The Esc is seen during the only allowed iteration.
+    platform_.keyQueue.push_back({true, platform::Key::Esc});
+    StopCriteria.MaxIterations = 0;
+    const int32_t x = Unknown("x", 4);
+    Eq("@x c0 =");
+    UseStandIn([&](TEquationRecord*) { return NoRoot(Var(x).Value); });
+    Solve();
+    EXPECT_EQ(ErrorCode, ErrCancelled);
+}
+
+TEST_F(BlockSolverTest, AbortButtonOfTheProgressDialogCancelsTheSolve) {
+    // The click arrives with the dialog's first drawing; the clock stands still, so
+    // no Esc poll comes after it to turn it into an error.
+    platform::ScriptedProgressWindow* window = nullptr;
+    platform::InstallProgressWindowFactory([&] {
+        auto w = std::make_unique<platform::ScriptedProgressWindow>(platform_);
+        w->script.push_back(platform::ProgressEvents{true, false, false, false});
+        window = w.get();
+        return w;
+    });
+    PollEscapeKey();
+    StopCriteria.MaxIterations = 1000000;
+    const int32_t x = Unknown("x", 4);
+    Eq("@x c0 =");
+    UseStandIn([&](TEquationRecord*) { return NoRoot(Var(x).Value); });
+    Solve();
+    EXPECT_NE(window, nullptr);
+    EXPECT_EQ(ErrorCode, ErrCancelled);
+    EXPECT_EQ(m_->Iteration, 1);
+    EXPECT_EQ(SolutionAvailable, 0);
+    EXPECT_EQ(ProgressDlg, nullptr);
+}
+
+TEST_F(BlockSolverTest, TimeLimitEndsTheIterationWith50) {
+    StopCriteria.MaxElapsedTime = 2;
+    const int32_t x = Unknown("x", 4);
+    Eq("@x c0 =");
+    UseStandIn([&](TEquationRecord*) {
+        platform_.tick += 400;
+        return NoRoot(Var(x).Value);
+    });
+    Solve();
+    EXPECT_EQ(ErrorCode, ErrTimeExceeded);
+    EXPECT_LT(m_->Iteration, StopCriteria.MaxIterations);
+}
+
+TEST_F(BlockSolverTest, ModelWithoutBlocksLeavesIterationOneAndNoResidual) {
+    CurrentRun = 1;  // no progress dialog, whose opening resets the figures too
+    m_->MaxResidual = 7;
+    m_->MaxChange = 7;
+    m_->Iteration = 7;
+    Solve();
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(m_->BlockCount, 0);
+    EXPECT_EQ(m_->Iteration, 1);
+    EXPECT_EQ(m_->MaxResidual, 0);
+    EXPECT_EQ(m_->MaxChange, 0);
+}
+
+TEST_F(BlockSolverTest, IntegrationLoopsSolveTheBlocksTheyChoose) {
+    static int32_t calls = 0;
+    calls = 0;
+    IntegrationLoops = [] {
+        ++calls;
+        EXPECT_EQ(BlockDriverIntegrating, 1);
+        SolveBlockRange(1, 1);
+    };
+    Unknown("z", 5);
+    Unknown("x", 5);
+    Eq("@x @z c1 + =");
+    Eq("@z c2 =");
+    m_->NumIntegrals = 1;
+    Solve();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_NEAR(static_cast<double>(Value("z")), 2, 1e-9);
+    EXPECT_EQ(Value("x"), 5);  // block 2 was not in the range
+}
+
+TEST_F(BlockSolverTest, ResidualsOutsideTheToleranceAreReported) {
+    DebugWindowRecorder windows;
+    InstallMainWindowServices(&windows);
+    Unknown("x");
+    Eq("@x c1 =")->Residual = 1E-9L;
+    TEquationRecord* off = Eq("@x c2 =");
+    off->Residual = -0.5;
+    Eq("@x c3 =")->Residual = 0.7;
+    struct Case {
+        int32_t quiet;
+        int32_t answer;
+        int32_t error;
+        bool debugWindow;
+    };
+    const Case cases[] = {{1, 0, ErrConstrained, false}, {0, platform::mrNo, 0, false}, {0, platform::mrYes, 0, true}};
+    for (const Case& c : cases) {
+        ClearErrorState();
+        windows.shown.clear();
+        SolutionAvailable = 1;
+        platform_.shownBoxes.clear();
+        if (c.answer) platform_.answers.push_back(c.answer);
+        CheckResidualTolerance(c.quiet);
+        EXPECT_EQ(ErrorCode, c.error);
+        EXPECT_EQ(m_->LastEquation, off);
+        EXPECT_EQ(platform_.shownBoxes.size(), c.quiet ? 0u : 1u);
+        if (c.debugWindow) {
+            // Constrained-variable mode, for the main program.
+            EXPECT_EQ(windows.shown, (std::vector<std::pair<int32_t, int32_t>>{{1, 0}}));
+        } else {
+            EXPECT_TRUE(windows.shown.empty());
+        }
+        EXPECT_EQ(SolutionAvailable, c.debugWindow ? 0 : 1);
+    }
+}
+
+TEST_F(BlockSolverTest, LongChainIsSolvedBlockAfterBlock) {
+    // x1 = 1, x_k = 0.5 x_(k-1) + 1, written back to front: 9,000 blocks of one row.
+    constexpr int32_t n = 9000;
+    for (int32_t k = 1; k <= n; ++k) Unknown("x" + std::to_string(k), 0);
+    for (int32_t k = n; k >= 2; --k) Eq("@x" + std::to_string(k) + " @x" + std::to_string(k - 1) + " c0.5 * c1 + =");
+    Eq("@x1 c1 =");
+    Solve();
+    ASSERT_EQ(ErrorCode, 0);
+    EXPECT_EQ(m_->BlockCount, n);
+    Extended expected = 1;
+    for (int32_t k = 2; k <= n; ++k) {
+        expected = expected / 2 + 1;
+        ASSERT_NEAR(static_cast<double>(Value("x" + std::to_string(k))), static_cast<double>(expected), 1e-9) << k;
+    }
+}
+
+TEST_F(BlockSolverTest, BratuProblemOfTwoThousandUnknownsIsOneBlock) {
+    // x[i-1] - 2 x[i] + x[i+1] + h^2 3 exp(x[i]) = 0, x[0] = x[n+1] = 0: the lower
+    // solution of u'' + 3 e^u = 0 on (0, 1) with u = 0 at both ends.
+    constexpr int32_t n = 2000;
+    const Extended h = 1.0L / (n + 1);
+    std::vector<std::string> x(n + 2);
+    for (int32_t i = 0; i <= n + 1; ++i) x[i] = "x" + std::to_string(i);
+    Fixed(x[0], 0);
+    for (int32_t i = 1; i <= n; ++i) Unknown(x[i], 0);
+    Fixed(x[n + 1], 0);
+    std::ostringstream k;
+    k.precision(21);
+    k << 3 * h * h;
+    for (int32_t i = 1; i <= n; ++i)
+        Eq("@" + x[i - 1] + " c2 @" + x[i] + " * - @" + x[i + 1] + " + c" + k.str() + " @" + x[i] + " #225 * + c0 =");
+    // The residuals are of the order of h^2: only a tight tolerance makes Newton
+    // go all the way.
+    StopCriteria.MaxRelResidual = 1E-13L;
+    Solve();
+    ASSERT_EQ(ErrorCode, 0);
+    EXPECT_EQ(m_->BlockCount, 1);
+    EXPECT_LE(m_->Iteration, 8);
+    // Exact solution u(t) = -2 ln(cosh((t - 1/2) q / 2) / cosh(q / 4)) with
+    // q = sqrt(6) cosh(q / 4), lower root.
+    Extended q = 0;
+    for (int k2 = 0; k2 < 200; ++k2) q = std::sqrt(6.0L) * std::cosh(q / 4);
+    for (int32_t i : {1, n / 4, n / 2, n}) {
+        const Extended t = i * h;
+        const Extended u = -2 * std::log(std::cosh((t - 0.5L) * q / 2) / std::cosh(q / 4));
+        EXPECT_NEAR(static_cast<double>(Value(x[i])), static_cast<double>(u), 1e-6) << i;
+    }
+}
+
+}  // namespace
+}  // namespace qel

@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+#include "core/errors/ErrorState.h"
+#include "core/base/Handles.h"
+#include "core/model/ModelStore.h"
+#include "core/base/RunState.h"
+#include "solver/newton/SparseLinear.h"
+#include "solver/newton/StructuralAnalysis.h"
+#include "support/QelTest.h"
+
+namespace qel {
+namespace {
+
+using Matrix = std::map<std::pair<int32_t, int32_t>, Extended>;  // (row, column) -> value
+
+// A block built straight on the incidence lists: positions 1..n, one equation per
+// row (none for the rows listed as without), column c standing for variable c.
+class SparseLinearTest : public test::QelTest {
+protected:
+    void SetUp() override {
+        QelTest::SetUp();
+        ASSERT_NE(CreateMainModule(), nullptr);
+        m_ = MainModule;
+        ASSERT_TRUE(AllocateIncidenceArrays(m_));
+    }
+    void TearDown() override {
+        FreeIncidenceLists();
+        DestroyModelStore();
+        QelTest::TearDown();
+    }
+
+    void Build(int32_t n, const Matrix& a, const std::set<int32_t>& rowsWithoutEquation = {}) {
+        FreeIncidenceLists();
+        m_->NumSolve = static_cast<int16_t>(n);
+        m_->NumEquations = static_cast<int16_t>(n);
+        equations_.assign(n + 1, nullptr);
+        TEquationRecord** link = &m_->FirstEquation;
+        while (*link) link = &(*link)->Next;
+        for (int32_t r = 1; r <= n; ++r) {
+            if (rowsWithoutEquation.count(r)) continue;
+            equations_[r] = *link = NewRecord<TEquationRecord>();
+            link = &(*link)->Next;
+        }
+        for (const auto& [rc, value] : a) {
+            const int32_t h = NewIncidenceEntry(m_, rc.first, rc.second, rc.second, equations_[rc.first]);
+            ASSERT_GT(h, 0);
+            IncidenceEntries(m_)[h].Value = value;
+        }
+        SetBlock(1, n);
+    }
+    void SetBlock(int32_t first, int32_t last) {
+        m_->BlockFirst = static_cast<int16_t>(first);
+        m_->BlockLast = static_cast<int16_t>(last);
+    }
+    // Sets the values of the block's entries again from a matrix (fill-in gets 0).
+    void Refill(const Matrix& a) {
+        auto& E = IncidenceEntries(m_);
+        for (std::size_t h = 1; h < E.size(); ++h) {
+            if (E[h].Row == 0) continue;
+            const int32_t column = E[h].VarIndex;  // the column's variable is its number
+            auto it = a.find({RowNumber(E[h]), column});
+            E[h].Value = it == a.end() ? 0 : it->second;
+        }
+    }
+    int32_t RowNumber(const TIncidenceEntry& e) const {
+        for (int32_t r = 1; r < static_cast<int32_t>(equations_.size()); ++r)
+            if (equations_[r] && equations_[r] == e.Equation) return r;
+        return e.Row;
+    }
+    std::size_t EntryCount() const { return IncidenceEntries(m_).size() - 1; }
+
+    TModuleRecord* m_ = nullptr;
+    std::vector<TEquationRecord*> equations_;
+};
+
+// Solution of a x = b by dense Gaussian elimination with partial pivoting; false when
+// a pivot falls below the limit (the random case is then skipped as ill-conditioned).
+bool DenseSolve(int32_t n, const Matrix& a, std::vector<Extended> b, std::vector<Extended>& x) {
+    std::vector<std::vector<Extended>> d(n + 1, std::vector<Extended>(n + 1, 0));
+    for (const auto& [rc, v] : a) d[rc.first][rc.second] = v;
+    for (int32_t k = 1; k <= n; ++k) {
+        int32_t p = k;
+        for (int32_t i = k + 1; i <= n; ++i)
+            if (std::fabs(d[i][k]) > std::fabs(d[p][k])) p = i;
+        if (std::fabs(d[p][k]) < 1E-3L) return false;
+        std::swap(d[p], d[k]);
+        std::swap(b[p], b[k]);
+        for (int32_t i = k + 1; i <= n; ++i) {
+            const Extended f = d[i][k] / d[k][k];
+            for (int32_t j = k; j <= n; ++j) d[i][j] -= f * d[k][j];
+            b[i] -= f * b[k];
+        }
+    }
+    x.assign(n + 1, 0);
+    for (int32_t i = n; i >= 1; --i) {
+        Extended s = b[i];
+        for (int32_t j = i + 1; j <= n; ++j) s -= d[i][j] * x[j];
+        x[i] = s / d[i][i];
+    }
+    return true;
+}
+
+// Each position keeps its row's equation and its column's variable, and every
+// entry is in the lists its fields name.
+void ExpectStructureIntact(const TModuleRecord* m, int32_t n, const std::vector<TEquationRecord*>& equations) {
+    const auto& E = IncidenceEntries(m);
+    std::size_t inRows = 0, inColumns = 0;
+    for (int32_t r = 1; r <= n; ++r)
+        for (int32_t h = m->RowHeads[r]; h; h = E[h].NextInRow) {
+            ASSERT_EQ(E[h].Row, r);
+            ASSERT_TRUE(E[h].Equation == nullptr || E[h].Equation == equations[r]) << "row " << r;
+            ++inRows;
+        }
+    for (int32_t c = 1; c <= n; ++c)
+        for (int32_t h = m->ColumnHeads[c]; h; h = E[h].NextInColumn) {
+            ASSERT_EQ(E[h].Column, c);
+            ASSERT_TRUE(E[h].VarIndex == 0 || E[h].VarIndex == c) << "column " << c;
+            ++inColumns;
+        }
+    EXPECT_EQ(inRows, E.size() - 1);
+    EXPECT_EQ(inColumns, E.size() - 1);
+}
+
+TEST_F(SparseLinearTest, OneByOne) {
+    Build(1, {{{1, 1}, 2}});
+    std::vector<Extended> step{0, 4};
+    SolveLinearBlock(step);
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(step[1], 2);
+}
+
+TEST_F(SparseLinearTest, RandomSystemsAgreeWithDenseElimination) {
+    std::mt19937 rng(4242);
+    std::uniform_real_distribution<double> value(-1, 1);
+    int solved = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        const int32_t n = std::uniform_int_distribution<int32_t>(1, 30)(rng);
+        std::vector<int32_t> perm(n);
+        for (int32_t i = 0; i < n; ++i) perm[i] = i + 1;
+        std::shuffle(perm.begin(), perm.end(), rng);
+        Matrix a;
+        const double density = std::uniform_real_distribution<double>(0.02, 0.4)(rng);
+        for (int32_t r = 1; r <= n; ++r) {
+            a[{r, perm[r - 1]}] = value(rng) + (value(rng) > 0 ? 2 : -2);
+            for (int32_t c = 1; c <= n; ++c) {
+                if (std::uniform_real_distribution<double>(0, 1)(rng) >= density) continue;
+                // Some stored zeros and tiny values, which the pivot search must pass by.
+                const int kind = static_cast<int>(rng() % 8);
+                a[{r, c}] = kind == 0 ? 0 : kind == 1 ? 1E-16L : static_cast<Extended>(value(rng)) * 3;
+            }
+        }
+        std::vector<Extended> b(n + 1, 0);
+        for (int32_t i = 1; i <= n; ++i) b[i] = value(rng) * 10;
+        std::vector<Extended> expected;
+        if (!DenseSolve(n, a, b, expected)) continue;
+        ++solved;
+        Build(n, a);
+        // Solved twice: the second time on the lists with their fill-in, values reset.
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<Extended> step = b;
+            SolveLinearBlock(step);
+            ASSERT_EQ(ErrorCode, 0) << "trial " << trial;
+            for (int32_t i = 1; i <= n; ++i)
+                ASSERT_NEAR(static_cast<double>(step[i]), static_cast<double>(expected[i]),
+                            1E-9 * (1 + std::fabs(static_cast<double>(expected[i]))))
+                    << "trial " << trial << " pass " << pass << " x" << i;
+            ExpectStructureIntact(m_, n, equations_);
+            Refill(a);
+        }
+    }
+    EXPECT_GT(solved, 200);
+}
+
+TEST_F(SparseLinearTest, BlockInTheMiddleTouchesOnlyItsOwnPositions) {
+    // Blocks 1..2, 3..5 and 6 of a model of six unknowns. The middle block's rows
+    // still hold entries of the first block's columns (kept when the counts differ);
+    // they are known values and take no part.
+    Matrix a = {{{1, 1}, 1}, {{1, 2}, 2}, {{2, 2}, 3},                     // block 1
+                {{3, 3}, 0}, {{3, 4}, 2}, {{4, 3}, 1}, {{4, 5}, 1}, {{5, 4}, 4}, {{5, 5}, -1},
+                {{3, 1}, 8}, {{5, 2}, 9},
+                {{6, 6}, 5}};
+    Build(6, a);
+    SetBlock(3, 5);
+    std::vector<Extended> step{0, 11, 12, 2, 3, 7, 16};
+    SolveLinearBlock(step);
+    ASSERT_EQ(ErrorCode, 0);
+    // 2 x4 = 2; x3 + x5 = 3; 4 x4 - x5 = 7
+    EXPECT_NEAR(static_cast<double>(step[3]), 6.0, 1E-15);
+    EXPECT_NEAR(static_cast<double>(step[4]), 1.0, 1E-15);
+    EXPECT_NEAR(static_cast<double>(step[5]), -3.0, 1E-15);
+    EXPECT_EQ(step[1], 11);
+    EXPECT_EQ(step[2], 12);
+    EXPECT_EQ(step[6], 16);
+    const auto& E = IncidenceEntries(m_);
+    for (int32_t h = m_->RowHeads[1]; h; h = E[h].NextInRow) EXPECT_NE(E[h].Value, 0);
+    EXPECT_EQ(E[m_->RowHeads[6]].Value, 5);
+    EXPECT_EQ(E[m_->RowHeads[3]].Value, 8);
+    for (int32_t h = m_->ColumnHeads[2]; h; h = E[h].NextInColumn) {
+        if (E[h].Row == 5) {
+            EXPECT_EQ(E[h].Value, 9);
+        }
+    }
+    ExpectStructureIntact(m_, 6, equations_);
+}
+
+TEST_F(SparseLinearTest, SingularBlocksReportTheEquationOfTheFailingPosition) {
+    struct Case {
+        const char* what;
+        int32_t n;
+        Matrix a;
+        std::set<int32_t> withoutEquation;
+        int32_t error;
+        int32_t equationRow;  // row whose equation is reported (0 = none)
+    };
+    const std::vector<Case> cases = {
+        {"an all-zero row", 2, {{{1, 1}, 1}, {{1, 2}, 1}, {{2, 1}, 0}, {{2, 2}, 0}}, {}, 55, 2},
+        // The equation reported is the one at the position of the failing step.
+        {"two equal rows", 3, {{{1, 1}, 1}, {{1, 2}, 2}, {{2, 1}, 1}, {{2, 2}, 2}, {{3, 3}, 1}}, {}, 55, 3},
+        {"a structurally empty column", 2, {{{1, 1}, 3}, {{2, 1}, 1}}, {}, 55, 2},
+        {"an empty row that has no equation", 2, {{{1, 1}, 1}, {{1, 2}, 1}}, {2}, 19, 0},
+        {"pivots at the tolerance", 1, {{{1, 1}, 1E-14L}}, {}, 55, 1},
+    };
+    for (const Case& c : cases) {
+        DestroyModelStore();
+        ASSERT_NE(CreateMainModule(), nullptr);
+        m_ = MainModule;
+        ASSERT_TRUE(AllocateIncidenceArrays(m_));
+        ClearErrorState();
+        Build(c.n, c.a, c.withoutEquation);
+        std::vector<Extended> step(c.n + 1);
+        for (int32_t i = 1; i <= c.n; ++i) step[i] = 10 * i;
+        const std::vector<Extended> before = step;
+        SolveLinearBlock(step);
+        EXPECT_EQ(ErrorCode, c.error) << c.what;
+        EXPECT_EQ(m_->LastEquation, c.equationRow ? equations_[c.equationRow] : nullptr) << c.what;
+        EXPECT_EQ(step, before) << c.what;
+        ExpectStructureIntact(m_, c.n, equations_);
+    }
+}
+
+TEST_F(SparseLinearTest, FillInStandingFirstInTheFailingRowDoesNotHideItsEquation) {
+    const Matrix a = {{{1, 1}, 1}, {{1, 2}, 2}, {{1, 3}, 1}, {{1, 5}, 1}, {{1, 6}, 2}, {{2, 3}, 1},
+                      {{3, 3}, 2}, {{3, 4}, 1}, {{3, 6}, 1}, {{4, 1}, 1}, {{4, 3}, 2}, {{4, 4}, 1},
+                      {{4, 5}, 1}, {{5, 2}, 2}, {{5, 3}, 2}, {{5, 5}, 1}, {{5, 6}, 1}, {{6, 4}, 1}};
+    Build(6, a);
+    std::vector<Extended> step(7, 1);
+    SolveLinearBlock(step);
+    ASSERT_EQ(ErrorCode, 0);
+    // New values on the same lists (with their fill-in) make the block singular.
+    Matrix singular;
+    for (const auto& [rc, v] : a) singular[rc] = static_cast<Extended>(rc.first * rc.second % 3);
+    Refill(singular);
+    SolveLinearBlock(step);
+    ASSERT_EQ(ErrorCode, 55);
+    EXPECT_EQ(m_->LastEquation, equations_[4]);
+    // The row reported starts with an entry the elimination added, which names no
+    // equation: the row's equation is found among its other entries.
+    const auto& E = IncidenceEntries(m_);
+    EXPECT_EQ(E[m_->RowHeads[4]].Equation, nullptr);
+}
+
+TEST_F(SparseLinearTest, ArrowMatrixIsFactorisedWithoutFillIn) {
+    // Full first row and column plus the diagonal: taken in natural order it would
+    // fill the whole matrix; short rows and short columns first avoid any fill-in.
+    constexpr int32_t n = 60;
+    Matrix a;
+    for (int32_t i = 1; i <= n; ++i) {
+        a[{i, i}] = 4 + i % 3;
+        if (i > 1) {
+            a[{1, i}] = 1;
+            a[{i, 1}] = 1;
+        }
+    }
+    Build(n, a);
+    const std::size_t entries = EntryCount();
+    std::vector<Extended> b(n + 1), expected;
+    for (int32_t i = 1; i <= n; ++i) b[i] = i;
+    ASSERT_TRUE(DenseSolve(n, a, b, expected));
+    std::vector<Extended> step = b;
+    SolveLinearBlock(step);
+    ASSERT_EQ(ErrorCode, 0);
+    EXPECT_EQ(EntryCount(), entries);
+    for (int32_t i = 1; i <= n; ++i) EXPECT_NEAR(static_cast<double>(step[i]), static_cast<double>(expected[i]), 1E-12);
+}
+
+TEST_F(SparseLinearTest, LargeTridiagonalBlockStaysSparse) {
+    // The Jacobian of the discretised Bratu problem: 1, -2 + h^2 3 e^x, 1.
+    constexpr int32_t n = 2000;
+    const Extended h = 1.0L / (n + 1);
+    Matrix a;
+    for (int32_t i = 1; i <= n; ++i) {
+        a[{i, i}] = -2 + h * h * 3;
+        if (i > 1) a[{i, i - 1}] = 1;
+        if (i < n) a[{i, i + 1}] = 1;
+    }
+    Build(n, a);
+    std::vector<Extended> b(n + 1);
+    for (int32_t i = 1; i <= n; ++i) b[i] = h * h * std::sin(static_cast<Extended>(i));
+    // Thomas algorithm for the reference.
+    std::vector<Extended> c(n + 1), d(n + 1), x(n + 1);
+    c[1] = 1 / a[{1, 1}];
+    d[1] = b[1] / a[{1, 1}];
+    for (int32_t i = 2; i <= n; ++i) {
+        const Extended m = a[{i, i}] - c[i - 1];
+        c[i] = 1 / m;
+        d[i] = (b[i] - d[i - 1]) / m;
+    }
+    x[n] = d[n];
+    for (int32_t i = n - 1; i >= 1; --i) x[i] = d[i] - c[i] * x[i + 1];
+    std::vector<Extended> step = b;
+    SolveLinearBlock(step);
+    ASSERT_EQ(ErrorCode, 0);
+    for (int32_t i = 1; i <= n; ++i) ASSERT_NEAR(static_cast<double>(step[i]), static_cast<double>(x[i]), 1E-12) << i;
+    // At most one fill-in per row: the factors are as sparse as the matrix.
+    EXPECT_LE(EntryCount(), static_cast<std::size_t>(4 * n));
+    ExpectStructureIntact(m_, n, equations_);
+}
+
+TEST_F(SparseLinearTest, EscapeCancelsBeforeAnythingChanges) {
+    Build(2, {{{1, 1}, 2}, {{1, 2}, 1}, {{2, 2}, 4}});
+    platform_.keyQueue.push_back({true, platform::Key::Esc});
+    std::vector<Extended> step{0, 3, 4};
+    SolveLinearBlock(step);
+    EXPECT_EQ(ErrorCode, 58);
+    EXPECT_EQ(step, (std::vector<Extended>{0, 3, 4}));
+    const auto& E = IncidenceEntries(m_);
+    EXPECT_EQ(E[m_->RowHeads[2]].Value, 4);
+}
+
+TEST_F(SparseLinearTest, OutOfMemoryLeavesTheStepVector) {
+    Build(2, {{{1, 1}, 2}, {{2, 2}, 4}});
+    SimulatedAllocationFailures = 1;
+    std::vector<Extended> step{0, 3, 4};
+    SolveLinearBlock(step);
+    SimulatedAllocationFailures = 0;
+    EXPECT_EQ(ErrorCode, 75);
+    EXPECT_EQ(step, (std::vector<Extended>{0, 3, 4}));
+}
+
+TEST_F(SparseLinearTest, WarningStandingDoesNotStopTheSolve) {
+    Build(2, {{{1, 1}, 2}, {{2, 2}, 4}});
+    ErrorCode = WarnComposed;
+    std::vector<Extended> step{0, 4, 8};
+    SolveLinearBlock(step);
+    EXPECT_EQ(ErrorCode, WarnComposed);
+    EXPECT_EQ(step, (std::vector<Extended>{0, 2, 2}));
+}
+
+TEST_F(SparseLinearTest, NoBlockOrNoStructureIsNoOperation) {
+    Build(2, {{{1, 1}, 2}, {{2, 2}, 4}});
+    std::vector<Extended> step{0, 4, 8};
+    SetBlock(2, 1);
+    SolveLinearBlock(step);
+    SetBlock(0, 1);
+    SolveLinearBlock(step);
+    SetBlock(1, 10001);
+    SolveLinearBlock(step);
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(step, (std::vector<Extended>{0, 4, 8}));
+}
+
+}  // namespace
+}  // namespace qel
