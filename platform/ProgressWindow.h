@@ -2,7 +2,7 @@
 // (solver/CalculationProgress.h) decides every text and every shown or hidden part;
 // a window only displays them, pumps the message queue and reports the clicks and
 // activation changes it saw. A headless window shows nothing, the Qt dialog lives
-// under solver/ui and tests use platform/ScriptedProgressWindow.h.
+// under solver/ui and tests use a scripted one of their own.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -14,6 +14,8 @@
 #include "solver/builtins/BuiltinMathHandlers.h"
 #include "solver/integrals/Integrals.h"
 #include "solver/SolverHookup.h"
+#include "properties/basic/PropertyCaches.h"
+#include "properties/fluids/FluidCaches.h"
 
 namespace qel {
 
@@ -41,6 +43,9 @@ bool CreateMainWindowState() {
     InstallBuiltinMathHandlers();
     InstallSolverHooks();
     InstallIntegralHandlers();
+    InstallSolverSettingsResets();
+    InstallPropertyCacheResets();
+    InstallFluidCacheResets();
     std::string libraryFolder = DirectoryList[1].empty() ? std::string() : platform::ResolveFileName(DirectoryList[1]);
     return InitializeProgramState(libraryFolder);
 }

@@ -3,7 +3,10 @@
 #include <cstdint>
 #include "core/compiler/CompileDriver.h"
 #include "core/compiler/CompileState.h"
+#include "core/model/ModelResets.h"
 #include "core/model/ModelStore.h"
+#include "solver/MinMaxSettings.h"
+#include "solver/UncertaintySettings.h"
 #include "solver/newton/SingleUnknownSolver.h"
 #include "solver/SolveDispatcher.h"
 
@@ -31,6 +34,13 @@ void SolveWhileCompiling(TEquationRecord* equation) {
 void InstallSolverHooks() {
     CompileHooks.SolveDispatcher = [] { DispatchSolve(); };
     CompileHooks.SolveForSingleUnknown = SolveWhileCompiling;
+}
+
+void InstallSolverSettingsResets() {
+    RegisterModelReset(ModelResetEvent::NewModel, [](int32_t) {
+        ResetMinMaxSettings();
+        ResetUncertaintySettings();
+    });
 }
 
 }  // namespace qel

@@ -6,5 +6,8 @@
 namespace qel {
 
 void InstallSolverHooks();
+// Registers the resets of the min/max and uncertainty settings with the model core:
+// a new model starts from their defaults.
+void InstallSolverSettingsResets();
 
 }  // namespace qel

@@ -10,8 +10,7 @@
 #include "core/base/NumericHelpers.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
-#include "properties/basic/PropertyCaches.h"
-#include "properties/fluids/FluidCaches.h"
+#include "core/model/ModelResets.h"
 
 namespace fs = std::filesystem;
 
@@ -231,7 +230,7 @@ void BuildSubstanceTable(const std::string& libraryFolder) {
         entry.HelpId = kBuiltinSubstances[i].HelpId;
         entry.AlphaPosition = 0;
     }
-    MartinHouCachedDataSet = 0;
+    RunModelResets(ModelResetEvent::SubstanceTableBuilt);
 
     int16_t registered = 0;
     LoadUserPropertyFiles(false, registered, libraryFolder);
@@ -338,8 +337,7 @@ void AddUserSubstanceFile(const std::string& path) {
     // Added after start-up, it comes last in the alphabetical lists.
     entry.AlphaPosition = index;
     entry.CachedRecord = nullptr;
-    MartinHouRecordCache[index - 1] = nullptr;
-    IdealGasRecordCache[index - 1] = nullptr;
+    RunModelResets(ModelResetEvent::SubstanceAdded, index);
     SubstanceCount = index;
 }
 

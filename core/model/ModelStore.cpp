@@ -12,11 +12,8 @@
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
 #include "core/base/ShellServices.h"
-#include "properties/basic/PropertyCaches.h"
-#include "properties/fluids/FluidCaches.h"
-#include "solver/LookupFiles.h"
-#include "solver/MinMaxSettings.h"
-#include "solver/UncertaintySettings.h"
+#include "core/model/LookupFiles.h"
+#include "core/model/ModelResets.h"
 
 namespace qel {
 
@@ -423,10 +420,7 @@ uint32_t CompiledCodeClearings = 0;
 void ClearCompiledCode() {
     ++CompiledCodeClearings;
     DisposeRoutines();
-    for (int k = 1; k <= 10; ++k) {
-        SteamStateCache[k] = BlankValue;
-        MartinHouStateCache[k] = BlankValue;
-    }
+    RunModelResets(ModelResetEvent::CompiledCodeCleared);
     for (TModuleRecord* m : ModuleList) {
         if (!m || !ModuleIsDisposable(m)) continue;
         DisposeEquationChain(m->FirstEquation);
@@ -475,18 +469,12 @@ void ResetModel() {
         MainModule->NumIntegrals = 0;
         MainModule->LastEquation = nullptr;
     }
-    ResetMinMaxSettings();
     for (std::size_t kind = 1; kind < PrintStates.size(); ++kind) PrintStates[kind] = -1;
-    for (int k = 1; k <= 6; ++k) {
-        SteamStateCache[k] = FailureValue;
-        MartinHouStateCache[k] = FailureValue;
-    }
-    SteamStateCache[10] = 0;
     mainWindow.FreeDebugWindow();
     UnitSettings = DefaultUnitSettings;
     UncertaintyMode = 0;
     UncertaintyTableMode = 0;
-    ResetUncertaintySettings();
+    RunModelResets(ModelResetEvent::NewModel);
 
     CurrentModule = MainModule;
 }

@@ -18,9 +18,8 @@
 #include "core/units/UnitTable.h"
 #include "core/units/ConvertInfoModel.h"
 #include "platform/Platform.h"
-#include "properties/basic/PropertyCaches.h"
-#include "properties/fluids/FluidCaches.h"
-#include "solver/LookupFiles.h"
+#include "core/model/ModelResets.h"
+#include "core/model/LookupFiles.h"
 #include "core/units/NamedConstants.h"
 
 namespace qel {
@@ -50,18 +49,16 @@ bool InitializeProgramState(const std::string& libraryFolder) {
     // 1. Separators and name letters.
     char sep = platform::Locale().DecimalSeparator();
     FileDecimalChar = sep;
-    // 2. Settings blocks and the steam coefficient table.
+    // 2. Settings blocks.
     VarDefaults = TVarDefaultsTable{};
     StoredVarDefaults = TVarDefaultsTable{};
-    SteamCoefficientTable = nullptr;
     // 3. Version.
     VersionString = "5.213";
     VersionDateText = "December 2026";
     // 4. Random numbers seeded from the clock.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    // 5. Model caches.
-    MartinHouRecordCache.fill(nullptr);
-    IdealGasRecordCache.fill(nullptr);
+    // 5. The property models' caches.
+    RunModelResets(ModelResetEvent::ProgramStart);
     // 6-8. The compiler's character sets, for "." or ",".
     sep = ChooseDecimalSeparator(sep);
     DecimalSeparator = sep;

@@ -14,4 +14,8 @@ extern void* SteamCoefficientTable;
 inline constexpr int IdealGasCacheSize = 225;
 extern std::array<void*, IdealGasCacheSize> IdealGasRecordCache;
 
+// Registers the caches' resets with the model core (new model, compile, start-up,
+// substance registration). Called once when the program starts.
+void InstallPropertyCacheResets();
+
 }  // namespace qel

@@ -14,4 +14,7 @@ extern std::array<void*, MartinHouCacheSize> MartinHouRecordCache;
 // The data set whose saturation table the model holds; 0 = none.
 extern int32_t MartinHouCachedDataSet;
 
+// Registers the caches' resets with the model core. Called once when the program starts.
+void InstallFluidCacheResets();
+
 }  // namespace qel

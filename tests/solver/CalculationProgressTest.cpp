@@ -10,7 +10,7 @@
 #include "core/base/RunState.h"
 #include "core/settings/StartupInit.h"
 #include "core/model/VariableTable.h"
-#include "platform/ScriptedProgressWindow.h"
+#include "support/ScriptedProgressWindow.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/CalculationProgress.h"
 #include "solver/MinMaxSettings.h"

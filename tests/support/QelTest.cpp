@@ -14,6 +14,9 @@
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
 #include "core/base/ShellServices.h"
+#include "properties/basic/PropertyCaches.h"
+#include "properties/fluids/FluidCaches.h"
+#include "solver/SolverHookup.h"
 
 namespace qel::test {
 
@@ -32,6 +35,11 @@ void ResetGlobalState() {
     SimulatedAllocationFailures = 0;
     InstallEquationWindowServices(nullptr);
     InstallMainWindowServices(nullptr);
+    // The resets that the program registers at start-up, so that the model core's
+    // resets reach the solver settings and the property caches as they do in qel.
+    InstallSolverSettingsResets();
+    InstallPropertyCacheResets();
+    InstallFluidCacheResets();
 }
 
 void QelTest::SetUp() {

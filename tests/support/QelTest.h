@@ -3,7 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <string>
-#include "platform/ScriptedPlatform.h"
+#include "support/ScriptedPlatform.h"
 
 namespace qel::test {
 

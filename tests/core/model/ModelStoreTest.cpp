@@ -12,7 +12,7 @@
 #include "core/base/ShellServices.h"
 #include "properties/basic/PropertyCaches.h"
 #include "properties/fluids/FluidCaches.h"
-#include "solver/LookupFiles.h"
+#include "core/model/LookupFiles.h"
 #include "solver/MinMaxSettings.h"
 #include "solver/UncertaintySettings.h"
 #include "support/QelTest.h"

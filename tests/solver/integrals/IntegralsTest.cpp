@@ -19,7 +19,7 @@
 #include "core/settings/Settings.h"
 #include "core/compiler/StatementCompiler.h"
 #include "core/model/VariableTable.h"
-#include "platform/ScriptedProgressWindow.h"
+#include "support/ScriptedProgressWindow.h"
 #include "shell/MainWindowState.h"
 #include "solver/newton/BlockSolver.h"
 #include "solver/builtins/BuiltinMathHandlers.h"

@@ -17,7 +17,7 @@
 #include "core/base/ShellServices.h"
 #include "core/settings/StartupInit.h"
 #include "core/model/VariableTable.h"
-#include "platform/ScriptedProgressWindow.h"
+#include "support/ScriptedProgressWindow.h"
 #include "solver/newton/BlockSolver.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/CalculationProgress.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 #include "platform/ProgressWindow.h"
-#include "platform/ScriptedPlatform.h"
+#include "support/ScriptedPlatform.h"
 
 namespace qel::platform {
 

@@ -1,4 +1,4 @@
-#include "solver/LookupFiles.h"
+#include "core/model/LookupFiles.h"
 
 namespace qel {
 
