@@ -1,4 +1,6 @@
 #include "solver/CalculationGlobals.h"
+#include "core/settings/Settings.h"
+#include "platform/Platform.h"
 
 namespace qel {
 
@@ -15,6 +17,11 @@ void ResetCalculationGlobals() {
     MinMaxFunctionCalls = 0;
     MinMaxSign = 1;
     MinMaxBestValue = BlankValue;
+}
+
+bool CalculationTimeExceeded() {
+    const uint32_t elapsedMs = platform::Ticks().TickCount() - CalcStartTick;
+    return static_cast<Extended>(elapsedMs) / 1000 > StopCriteria.MaxElapsedTime;
 }
 
 }  // namespace qel

@@ -21,4 +21,8 @@ extern Extended MinMaxBestValue;
 // Back to the values at program start (tests use it).
 void ResetCalculationGlobals();
 
+// True once the running calculation has taken longer than the stop criteria's
+// time limit (counted from CalcStartTick).
+bool CalculationTimeExceeded();
+
 }  // namespace qel

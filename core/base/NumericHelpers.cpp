@@ -1,4 +1,5 @@
 #include "core/base/NumericHelpers.h"
+#include <cstdlib>
 
 #include <algorithm>
 #include <cfenv>
@@ -208,5 +209,7 @@ void SecantStep(int32_t iteration, Extended& x, Extended& f, Extended& xPrev, Ex
     fPrev = f;
     x = xNew;
 }
+
+Extended UniformRandom() { return static_cast<Extended>(std::rand()) / (static_cast<Extended>(RAND_MAX) + 1); }
 
 }  // namespace qel

@@ -39,6 +39,9 @@ Extended SafeExp(Extended x);
 Extended Log10Ext(Extended x);
 // -1 for i < 0, else 1 (also for 0).
 int32_t SignOfInteger(int32_t i);
+// A random number in [0, 1) from the program's generator, seeded from the clock at
+// start-up.
+Extended UniformRandom();
 Extended MinExtended(Extended a, Extended b);
 Extended MaxExtended(Extended a, Extended b);
 

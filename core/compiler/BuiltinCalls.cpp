@@ -115,12 +115,6 @@ std::string PlainText(std::string text) {
     return text;
 }
 
-TVariableRecord* ModuleVariable(int32_t index) {
-    TModuleRecord* m = CurrentModule;
-    if (!m || index < 1 || index > m->NumVariables || static_cast<std::size_t>(index) >= m->Variables.size())
-        return nullptr;
-    return m->Variables[static_cast<std::size_t>(index)];
-}
 
 bool IsPoolIndex(Extended value) {
     return value >= 1 && value <= static_cast<Extended>(StringPool.size()) && value == std::trunc(value);
@@ -191,7 +185,7 @@ bool ResolveStringVariable(const std::string& name, int32_t textPos, std::string
     } else {
         const int32_t index = FindOrAddVariable(name, textPos);
         if (ErrorCode > 0) return false;
-        const TVariableRecord* v = ModuleVariable(index);
+        const TVariableRecord* v = VariableAt(CurrentModule, index);
         if (!v || v->SolvePos >= 0 || !IsPoolIndex(v->Value)) return false;
         value = v->Value;
     }
@@ -441,7 +435,7 @@ void CompileIntegralCall(std::string& text, TBuiltinCall& call) {
             RegisterIntegrationVariable(index);
         }
         if (ErrorCode > 0) return;
-        if (TVariableRecord* v = ModuleVariable(index)) v->SolvePos = -3;
+        if (TVariableRecord* v = VariableAt(CurrentModule, index)) v->SolvePos = -3;
         RemoveFromSolveList(index);
     }
     RegisterVariableUse(index, variable);

@@ -1,4 +1,5 @@
 #include "core/compiler/CompileDriver.h"
+#include "core/text/TextCase.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -84,11 +85,6 @@ struct TCompileRun {
     int32_t verticalScroll = 0;
 };
 
-std::string UpperCopy(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 std::string LeftTrimmed(const std::string& s) {
     std::size_t i = 0;
     while (i < s.size() && static_cast<unsigned char>(s[i]) <= 32) ++i;
@@ -96,7 +92,7 @@ std::string LeftTrimmed(const std::string& s) {
 }
 
 bool BeginsWithUpper(const std::string& text, const std::string& word) {
-    return UpperCopy(LeftTrimmed(text).substr(0, word.size())) == word;
+    return UpperCaseAscii(LeftTrimmed(text).substr(0, word.size())) == word;
 }
 
 // The upper-cased extension of a file name, its first four characters (".TXT").
@@ -104,7 +100,7 @@ std::string UpperExtension(const std::string& name) {
     std::size_t slash = name.find_last_of("/\\");
     std::size_t dot = name.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-    return UpperCopy(name.substr(dot, 4));
+    return UpperCaseAscii(name.substr(dot, 4));
 }
 
 int32_t IncludeFilterIndex(const std::string& upperExtension) {
@@ -470,7 +466,7 @@ private:
 // An equation library (.LIB) compiled into the model where the $INCLUDE stands.
 // The Equations text waits in memory meanwhile; the user's clipboard is not used.
 void IncludeEquationLibrary(const std::string& path) {
-    const std::string key = UpperCopy(path);
+    const std::string key = UpperCaseAscii(path);
     if (std::find(libraryIncludeStack.begin(), libraryIncludeStack.end(), key) != libraryIncludeStack.end() ||
         static_cast<int32_t>(libraryIncludeStack.size()) >= kMaxLibraryNesting) {
         ErrorCode = ErrComposedText;

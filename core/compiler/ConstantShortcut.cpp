@@ -25,12 +25,6 @@ constexpr int32_t kAlreadyDefined = 310;
 constexpr int32_t kGuessOutsideBounds = 52;
 constexpr int32_t kBoundsWarning = -100;
 
-TVariableRecord* ModuleVariable(int32_t index) {
-    TModuleRecord* m = CurrentModule;
-    if (!m || index < 1 || index > m->NumVariables || static_cast<std::size_t>(index) >= m->Variables.size())
-        return nullptr;
-    return m->Variables[index];
-}
 
 bool IsIntegrationVariable(const TModuleRecord& m, int32_t index) {
     const int32_t count = std::clamp<int32_t>(m.NumIntegrals, 0, static_cast<int32_t>(m.Integrals.size()));
@@ -42,7 +36,7 @@ bool IsIntegrationVariable(const TModuleRecord& m, int32_t index) {
 
 // A bound given by another variable takes that variable's value now.
 void TakeBoundFrom(int16_t source, Extended& bound) {
-    if (const TVariableRecord* s = ModuleVariable(source)) bound = s->Value;
+    if (const TVariableRecord* s = VariableAt(CurrentModule, source)) bound = s->Value;
 }
 
 }  // namespace
@@ -57,7 +51,7 @@ void TakeUnitsFromAssignment() {
     });
     if (PendingUnits.Line != 0 && eq->Line == PendingUnits.Line && code.size() >= 2 && code[0] == tkVariable &&
         bareName) {
-        if (TVariableRecord* v = ModuleVariable(code[1])) {
+        if (TVariableRecord* v = VariableAt(CurrentModule, code[1])) {
             v->Units = CutCopy(PendingUnits.Units, 30);
             v->UnitsPending = 0;
             PendingUnits.Line = 0;
@@ -65,7 +59,7 @@ void TakeUnitsFromAssignment() {
         return;
     }
     if (code.size() == 5 && code[0] == tkVariable && code[2] == tkNamedConstant && code[4] == tkEquals) {
-        TVariableRecord* v = ModuleVariable(code[1]);
+        TVariableRecord* v = VariableAt(CurrentModule, code[1]);
         const int32_t k = code[3];
         if (v && k >= 0 && static_cast<std::size_t>(k) < NamedConstants.size()) {
             v->Units = NamedConstants[static_cast<std::size_t>(k)].Units[UnitSettings.UnitSystem ? 1 : 0];
@@ -89,7 +83,7 @@ void FixLocalValue(int32_t position, Extended value) {
 
 void FixVariableValue(int32_t index, Extended value) {
     TModuleRecord* m = CurrentModule;
-    TVariableRecord* v = ModuleVariable(index);
+    TVariableRecord* v = VariableAt(CurrentModule, index);
     if (!m || !v) return;
     if (IsIntegrationVariable(*m, index)) {
         SetMessageParam(1, v->Name);

@@ -1,4 +1,5 @@
 #include "core/compiler/LineReader.h"
+#include "core/text/TextCase.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -169,7 +170,7 @@ int32_t FindStatementSeparator(std::string& statement) {
     while (first < statement.size() && IsBlankOrControl(statement[first])) ++first;
     std::string head;
     for (std::size_t i = first; i < statement.size() && head.size() < 9; ++i)
-        head += static_cast<char>(std::toupper(static_cast<unsigned char>(statement[i])));
+        head += AsciiUpper(statement[i]);
     if (head.rfind("CALL", 0) == 0 || head.rfind("PROCEDURE", 0) == 0 || head.rfind("MODULE", 0) == 0) return 0;
 
     bool quoted = false;

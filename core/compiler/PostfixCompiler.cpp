@@ -67,12 +67,6 @@ int32_t WindowPosition(int32_t start) {
     return EquationTextStart + (offset > 0 ? offset : 0);
 }
 
-TVariableRecord* ModuleVariable(int32_t index) {
-    TModuleRecord* m = CurrentModule;
-    if (!m || index < 1 || index > m->NumVariables || static_cast<std::size_t>(index) >= m->Variables.size())
-        return nullptr;
-    return m->Variables[index];
-}
 
 TRoutineRecord* OpenRoutine() {
     if (CurrentRoutine < 1 || CurrentRoutine > RoutineTableSize) return nullptr;
@@ -127,13 +121,13 @@ int32_t EmitVariableIndex(const std::string& name, int32_t start) {
         const bool realPart = EndsWith(upper, "_R");
         const bool imagPart = EndsWith(upper, "_I");
         if (realPart || imagPart) {
-            TVariableRecord* v = ModuleVariable(index);
+            TVariableRecord* v = VariableAt(CurrentModule, index);
             if (v) {
                 v->ComplexPart = imagPart ? 1 : 0;
                 if (v->Partner == 0) {
                     const std::string partner = name.substr(0, name.size() - 1) + (imagPart ? "R" : "I");
                     const int32_t other = FindVariable(partner);
-                    if (TVariableRecord* w = ModuleVariable(other)) {
+                    if (TVariableRecord* w = VariableAt(CurrentModule, other)) {
                         v->Partner = static_cast<int16_t>(other);
                         w->Partner = static_cast<int16_t>(index);
                     }
@@ -258,7 +252,7 @@ void CompileVariableOperand(const TNameOperand& name) {
         const int32_t index = EmitVariableIndex(explicitPart ? name.Name : name.Name + "_r", name.Start);
         if (index == 0) return;
         if (!name.Name.empty() && name.Name.back() == '$') {
-            if (TVariableRecord* v = ModuleVariable(index)) v->IsString = 1;
+            if (TVariableRecord* v = VariableAt(CurrentModule, index)) v->IsString = 1;
         }
         if (explicitPart) {
             // The statement's first operand decides which part its equation sets.

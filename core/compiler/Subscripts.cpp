@@ -42,12 +42,6 @@ int32_t WindowPosition(int32_t start) {
     return EquationTextStart + (offset > 0 ? offset : 0);
 }
 
-TVariableRecord* ModuleVariable(int32_t index) {
-    TModuleRecord* m = CurrentModule;
-    if (!m || index < 1 || index > m->NumVariables || static_cast<std::size_t>(index) >= m->Variables.size())
-        return nullptr;
-    return m->Variables[static_cast<std::size_t>(index)];
-}
 
 // True when the routine being compiled has a parameter or local of that name (its
 // own name included). The lookup of a name without subscript sets no error; the
@@ -79,7 +73,7 @@ Extended SubscriptNameValue(const std::string& name, int32_t textPos, int32_t& e
         return 0;
     }
     const int32_t index = FindVariable(name);
-    TVariableRecord* v = ModuleVariable(index);
+    TVariableRecord* v = VariableAt(CurrentModule, index);
     if (!v) {
         SetMessageParam(1, name);
         error = kNotDefined;
@@ -251,7 +245,7 @@ private:
                 return 0;
             }
         } else {
-            const TVariableRecord* v = ModuleVariable(FindVariable(name));
+            const TVariableRecord* v = VariableAt(CurrentModule, FindVariable(name));
             if (!v || v->SolvePos >= 0) {
                 error_ = kBadBound;
                 return 0;

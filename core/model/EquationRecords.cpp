@@ -92,16 +92,7 @@ void ClearForNewCode(TEquationRecord& eq) {
 // Enters again, in the lists of this compile, what re-used code refers to.
 void RegisterReusedCode(const TEquationRecord& eq) {
     if (CurrentRoutine < 1) {
-        const std::vector<int32_t>& code = eq.Tokens;
-        std::size_t i = 0;
-        while (i < code.size() && code[i] != tkCallOutputs) {
-            if ((code[i] == tkVariable || code[i] == tkImaginaryPart) && i + 1 < code.size()) {
-                RegisterVariableUse(code[i + 1], "");
-                i += 2;
-            } else {
-                ++i;
-            }
-        }
+        ForEachVariableOperand(eq.Tokens, [](int32_t index) { RegisterVariableUse(index, ""); }, true);
     } else if (eq.Tokens.size() >= 2 && eq.Tokens[1] == 0 && CurrentRoutine <= RoutineTableSize &&
                RoutineTable[CurrentRoutine]) {
         // The statement assigns the routine's own name (local position 0).
@@ -262,6 +253,12 @@ void FreeUnusedEquations() {
     if (!unused) return;
     if (CurrentModule && CurrentModule->FirstEquation == unused) CurrentModule->FirstEquation = nullptr;
     DisposeEquationChain(unused);
+}
+
+bool CodeHasToken(const std::vector<TTokenCode>& code, TTokenCode wanted) {
+    for (std::size_t p = 0; p < code.size(); p += OperandHasWord(code[p]) ? 2 : 1)
+        if (code[p] == wanted) return true;
+    return false;
 }
 
 }  // namespace qel

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 #include "core/model/ModelRecords.h"
 #include "core/base/Types.h"
@@ -70,6 +71,29 @@ constexpr bool OperandHasWord(TTokenCode code) {
     return code == tkVariable || code == tkLocalVariable || code == tkLabel ||
            code == tkNamedConstant || code == tkImaginaryPart;
 }
+
+// Walks compiled code and calls visit(index) for each variable operand (a variable
+// or the imaginary part of one), in order. The word after an operand is stepped
+// over, never read as a code. With stopAtCallOutputs the walk ends where a CALL's
+// output list begins (the outputs are set by the call, not used by the equation).
+// A visitor returning bool ends the walk by returning false.
+template <class Visit>
+void ForEachVariableOperand(const std::vector<TTokenCode>& code, Visit&& visit, bool stopAtCallOutputs = false) {
+    for (std::size_t p = 0; p < code.size(); p += OperandHasWord(code[p]) ? 2 : 1) {
+        const TTokenCode c = code[p];
+        if (stopAtCallOutputs && c == tkCallOutputs) return;
+        if ((c != tkVariable && c != tkImaginaryPart) || p + 1 >= code.size()) continue;
+        if constexpr (std::is_same_v<decltype(visit(code[p + 1])), bool>) {
+            if (!visit(code[p + 1])) return;
+        } else {
+            visit(code[p + 1]);
+        }
+    }
+}
+
+// True when the code holds the given operator, operand or function code (the words
+// after operands are not codes and never match).
+bool CodeHasToken(const std::vector<TTokenCode>& code, TTokenCode wanted);
 
 // Growth steps of the lists inside a record, in bytes.
 inline constexpr int32_t TokenGrowBytes = 200;          // fifty words

@@ -1,4 +1,5 @@
 #include "core/model/Guesses.h"
+#include "core/model/VariableTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,10 +71,6 @@ std::string CompileTimeText() {
 
 bool IsBlank(Extended value) { return std::fabs(value - BlankValue) <= 1; }
 
-TVariableRecord* VariableOf(const TModuleRecord& m, int32_t index) {
-    if (index < 1 || index > m.NumVariables || static_cast<std::size_t>(index) >= m.Variables.size()) return nullptr;
-    return m.Variables[index];
-}
 
 const TVarDefaults* DefaultsOfFirstLetter(const std::string& name) {
     if (name.empty()) return nullptr;
@@ -88,7 +85,7 @@ void UpdateModuleGuesses(const TModuleRecord& m) {
     const bool isMain = m.Index == 0;
     const int32_t mainCount = MainModule ? MainModule->NumVariables : 0;
     for (int32_t i = 1; i <= m.NumVariables; ++i) {
-        TVariableRecord* v = VariableOf(m, i);
+        TVariableRecord* v = VariableAt(m, i);
         if (!v) continue;
         const Extended remembered = v->Guess;
         if (isMain) {
@@ -98,7 +95,7 @@ void UpdateModuleGuesses(const TModuleRecord& m) {
             // the last main-program variable is a valid partner too.
             const int32_t k = v->BlockNumber;
             if (k > 0 && k <= mainCount) {
-                if (const TVariableRecord* partner = VariableOf(*MainModule, k)) v->Guess = partner->Value;
+                if (const TVariableRecord* partner = VariableAt(*MainModule, k)) v->Guess = partner->Value;
             }
         }
         if (IsBlank(v->Guess)) v->Guess = remembered;
@@ -192,7 +189,7 @@ void ResetVariableDefaults(TModuleRecord* module, int32_t index) {
         last = module->NumVariables;
     }
     for (int32_t i = first; i <= last; ++i) {
-        TVariableRecord* v = VariableOf(*module, i);
+        TVariableRecord* v = VariableAt(*module, i);
         if (!v) continue;
         if (const TVarDefaults* d = DefaultsOfFirstLetter(v->Name)) {
             v->Guess = d->Guess;
@@ -223,7 +220,7 @@ void RemoveFromSolveList(int32_t index) {
     if (at == 0) return;
     for (int32_t i = at; i < count; ++i) {
         m->SolveList[i] = m->SolveList[i + 1];
-        if (TVariableRecord* v = VariableOf(*m, m->SolveList[i])) v->SolvePos = static_cast<int16_t>(i);
+        if (TVariableRecord* v = VariableAt(*m, m->SolveList[i])) v->SolvePos = static_cast<int16_t>(i);
     }
     m->SolveList[count] = 0;
     m->NumSolve = static_cast<int16_t>(count - 1);

@@ -12,6 +12,7 @@
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
 #include "core/base/ShellServices.h"
+#include "core/model/EquationRecords.h"
 #include "core/model/LookupFiles.h"
 #include "core/model/ModelResets.h"
 
@@ -378,17 +379,8 @@ void RecycleCommentList() {
 }
 
 bool CodeUsesLookupFiles(const std::vector<int32_t>& tokens) {
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        const int32_t t = tokens[i];
-        // Operands followed by a word (a variable index, position, label or list
-        // position) are stepped over so that the word is not taken for a code.
-        if (t == -2 || t == -3 || t == -4 || t == -7 || t == -12) {
-            ++i;
-            continue;
-        }
-        for (int32_t code : LookupFunctionCodes)
-            if (t == code) return true;
-    }
+    for (int32_t code : LookupFunctionCodes)
+        if (CodeHasToken(tokens, code)) return true;
     return false;
 }
 

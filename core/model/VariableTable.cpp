@@ -48,10 +48,6 @@ void EnsureTables(TModuleRecord& m) {
     if (m.SolveList.size() < kListSlots) m.SolveList.resize(kListSlots, 0);
 }
 
-TVariableRecord* VariableAt(const TModuleRecord& m, int32_t index) {
-    if (index < 1 || index > m.NumVariables || static_cast<std::size_t>(index) >= m.Variables.size()) return nullptr;
-    return m.Variables[index];
-}
 
 bool IsStringName(const std::string& name) {
     if (!name.empty() && name.back() == '$') return true;
@@ -455,5 +451,12 @@ bool IsWholeWordAt(const std::string& word, const std::string& text, int32_t pos
     const bool afterOk = after >= text.size() || delimiters.find(text[after]) != std::string::npos;
     return before && afterOk;
 }
+
+TVariableRecord* VariableAt(const TModuleRecord& m, int64_t index) {
+    if (index < 1 || index > m.NumVariables || static_cast<uint64_t>(index) >= m.Variables.size()) return nullptr;
+    return m.Variables[static_cast<std::size_t>(index)];
+}
+
+TVariableRecord* VariableAt(const TModuleRecord* m, int64_t index) { return m ? VariableAt(*m, index) : nullptr; }
 
 }  // namespace qel

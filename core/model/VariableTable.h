@@ -14,6 +14,11 @@ inline constexpr std::size_t MaxNameLength = 30;
 // A name-hash entry left behind by a renamed variable.
 inline constexpr int16_t DeletedNameSlot = -1;
 
+// The variable at a 1-based index of a module's table; nullptr when the index is
+// outside the table or the module is missing.
+TVariableRecord* VariableAt(const TModuleRecord& m, int64_t index);
+TVariableRecord* VariableAt(const TModuleRecord* m, int64_t index);
+
 // The slot (1..12000) of CurrentModule's name hash that holds the upper-case name,
 // or the free slot where it is to be entered (a deleted slot passed on the way is
 // preferred, so renames never use up the free slots).

@@ -197,9 +197,7 @@ Extended RandomFunction(Extended a, Extended b, int32_t routine) {
         SetError(ErrRandomOutsideRoutine);
         return FailureValue;
     }
-    // The program's generator, seeded from the clock at start-up.
-    const Extended r = static_cast<Extended>(std::rand()) / (static_cast<Extended>(RAND_MAX) + 1);
-    return a + r * (b - a);
+    return a + UniformRandom() * (b - a);
 }
 
 Extended ConvertFunction(Extended compiledFactor, Extended fromArgument, Extended toArgument) {

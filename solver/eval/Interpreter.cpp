@@ -1,4 +1,5 @@
 #include "solver/eval/Interpreter.h"
+#include "core/model/VariableTable.h"
 
 #include <cmath>
 #include <cstdint>
@@ -83,11 +84,6 @@ int32_t RoundedCode(Extended value) {
     return static_cast<int32_t>(r);
 }
 
-TVariableRecord* ModuleVariable(TModuleRecord* module, int64_t index) {
-    if (!module || index < 1 || index > module->NumVariables) return nullptr;
-    if (static_cast<uint64_t>(index) >= module->Variables.size()) return nullptr;
-    return module->Variables[static_cast<std::size_t>(index)];
-}
 
 TRoutineRecord* RoutineAt(int32_t number) {
     if (number < 1 || number > RoutineTableSize) return nullptr;
@@ -132,7 +128,7 @@ void PushLocal(TEvaluationFrame& f, int32_t index) {
         name = local->Name;
     } else {
         // A $COMMON name: the main program's variable.
-        TVariableRecord* v = ModuleVariable(MainModule, -static_cast<int64_t>(index));
+        TVariableRecord* v = VariableAt(MainModule, -static_cast<int64_t>(index));
         if (!v) {
             SetError(ErrSyntaxInEquation);
             return;
@@ -171,7 +167,7 @@ bool ExecuteOperand(TEvaluationFrame& f, TTokenCode t, int32_t& p) {
     }
     case tkVariable: {
         if (!ReadWord(f, p, word)) return true;
-        TVariableRecord* v = ModuleVariable(CurrentModule, word);
+        TVariableRecord* v = VariableAt(CurrentModule, word);
         if (!v) {
             SetError(ErrSyntaxInEquation);
             return true;
@@ -209,7 +205,7 @@ bool ExecuteOperand(TEvaluationFrame& f, TTokenCode t, int32_t& p) {
         return true;
     case tkImaginaryPart: {
         if (!ReadWord(f, p, word)) return true;
-        TVariableRecord* v = ModuleVariable(CurrentModule, word);
+        TVariableRecord* v = VariableAt(CurrentModule, word);
         if (!v) {
             SetError(ErrSyntaxInEquation);
             return true;

@@ -1,4 +1,5 @@
 #include "solver/integrals/Integrals.h"
+#include "core/model/VariableTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,11 +34,6 @@ constexpr Extended kNegligibleIncrement = 1E-12L;
 constexpr int32_t kTableFormEntries = 4;
 constexpr int32_t kLimitsFormEntries = 7;
 
-TVariableRecord* ModuleVariable(TModuleRecord* m, int64_t index) {
-    if (!m || index < 1 || index > m->NumVariables || static_cast<uint64_t>(index) >= m->Variables.size())
-        return nullptr;
-    return m->Variables[static_cast<std::size_t>(index)];
-}
 
 int32_t EntryCount(const TModuleRecord* m) {
     if (!m || m->NumIntegrals < 0) return 0;
@@ -219,7 +215,7 @@ Extended IntegralValue(TIntegralCall& call) {
             call.TStart = 0;
             return call.Integral;
         }
-        TVariableRecord* v = ModuleVariable(CurrentModule, call.Variable);
+        TVariableRecord* v = VariableAt(CurrentModule, call.Variable);
         if (!v) {
             SetError(ErrIntegralsImproperlyNested);
             return FailureValue;
@@ -252,7 +248,7 @@ void CompleteIntegrationStep(TIntegralCall& call) {
     TModuleRecord* m = CurrentModule;
     TIntegralEntry* entry = IntegralEntryOf(m, call.Entry);
     call.Steps += 1;
-    if (TVariableRecord* v = ModuleVariable(m, call.Variable)) call.TStart = v->Value;
+    if (TVariableRecord* v = VariableAt(m, call.Variable)) call.TStart = v->Value;
     const Extended increment = (call.FPrev + call.FCur) * call.Dt / 2;
     call.Integral += increment;
     if (entry) entry->Redo = 0;
@@ -307,7 +303,7 @@ bool PrepareIntegralTable(int32_t entryNumber, const TIntegralCall& call) {
         for (TIntegralTableColumn& column : table.Columns) {
             column.Values.assign(static_cast<std::size_t>(rows) + 1, BlankValue);
             column.Entered.assign(static_cast<std::size_t>(rows) + 1, 1);
-            if (const TVariableRecord* v = ModuleVariable(m, column.Variable)) column.Values[1] = v->Value;
+            if (const TVariableRecord* v = VariableAt(m, column.Variable)) column.Values[1] = v->Value;
         }
     } catch (const std::bad_alloc&) {
         ReportOutOfMemory();
@@ -346,7 +342,7 @@ void RunIntegralOpcode(TEvaluationFrame& f, TTokenCode) {
         bool found = false;
         call->Entry = FindIntegrationEntry(*call, variable, found);
         TIntegralEntry* entry = IntegralEntryOf(CurrentModule, call->Entry);
-        TVariableRecord* v = ModuleVariable(CurrentModule, variable);
+        TVariableRecord* v = VariableAt(CurrentModule, variable);
         if (!found || !entry || !v) {
             SetError(ErrIntegralsImproperlyNested);
             f.Stop(FailureValue);

@@ -1,4 +1,5 @@
 #include "solver/integrals/IntegrationLoops.h"
+#include "core/model/VariableTable.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -29,11 +30,6 @@ constexpr int32_t kTimeExceeded = 50;
 // An output row is reached a little before its exact abscissa.
 constexpr Extended kRowSlack = 1E-5L;
 
-TVariableRecord* ModuleVariable(TModuleRecord* m, int64_t index) {
-    if (!m || index < 1 || index > m->NumVariables || static_cast<uint64_t>(index) >= m->Variables.size())
-        return nullptr;
-    return m->Variables[static_cast<std::size_t>(index)];
-}
 
 int32_t EntryCount(const TModuleRecord* m) {
     if (!m || m->NumIntegrals < 0) return 0;
@@ -56,11 +52,6 @@ void ForEachReference(TModuleRecord* m, int32_t variable, Action action) {
 
 bool Failed() { return ErrorCode >= 1; }
 
-bool TimeExceeded() {
-    const uint32_t elapsedMs = platform::Ticks().TickCount() - CalcStartTick;
-    return static_cast<Extended>(elapsedMs) / 1000 > StopCriteria.MaxElapsedTime;
-}
-
 // The smallest step that still moves the variable near x, for the message.
 void ReportStepTooSmall(const TIntegralEntry& entry) {
     const Extended scale = std::max({std::fabs(entry.StepStart), std::fabs(entry.Upper), std::fabs(entry.Lower)});
@@ -82,7 +73,7 @@ void WriteIntegralTableRows(int32_t k) {
     TIntegralEntry* entry = IntegralEntryOf(m, k);
     if (!entry || !table.Exists || table.Entry != k || table.Columns.empty() || table.Rows < 1) return;
     auto valueOf = [&](const TIntegralTableColumn& column) {
-        const TVariableRecord* v = ModuleVariable(m, column.Variable);
+        const TVariableRecord* v = VariableAt(m, column.Variable);
         return v ? v->Value : BlankValue;
     };
     auto writable = [&](const TIntegralTableColumn& column, int32_t row) {
@@ -134,7 +125,7 @@ void IntegrateOverVariable(int32_t k, int32_t from) {
     TModuleRecord* m = CurrentModule;
     TIntegralEntry* entry = IntegralEntryOf(m, k);
     if (!entry) return;
-    TVariableRecord* variable = ModuleVariable(m, entry->Variable);
+    TVariableRecord* variable = VariableAt(m, entry->Variable);
     if (!variable) {
         SetError(ErrIntegralsImproperlyNested);
         return;
@@ -160,7 +151,7 @@ void IntegrateOverVariable(int32_t k, int32_t from) {
         CheckUserAbort();
         if (Failed()) return;
         // Steps too many to finish in time end like any calculation past its limit.
-        if (TimeExceeded()) {
+        if (CalculationTimeExceeded()) {
             SetError(kTimeExceeded);
             return;
         }
@@ -214,28 +205,26 @@ void RunIntegrationLoops() {
         TIntegralEntry& entry = m->Integrals[static_cast<std::size_t>(k - 1)];
         entry.FirstBlock = kUnsetBlock;
         entry.LastBlock = 0;
-        if (TVariableRecord* v = ModuleVariable(m, entry.Variable)) v->Value = entry.Lower;
+        if (TVariableRecord* v = VariableAt(m, entry.Variable)) v->Value = entry.Lower;
         entry.OutputRow = 0;
         entry.TablePrepared = 0;
     }
 
     // Block ranges: the blocks whose equations use the variable or integrate along it.
     for (TEquationRecord* e = m->FirstEquation; e; e = e->Next) {
-        const std::vector<int32_t>& t = e->Tokens;
-        for (std::size_t p = 0; p < t.size(); p += OperandHasWord(t[p]) ? 2 : 1) {
-            if ((t[p] != tkVariable && t[p] != tkImaginaryPart) || p + 1 >= t.size()) continue;
+        ForEachVariableOperand(e->Tokens, [&](int32_t index) {
             for (int32_t k = 0; k < count; ++k) {
                 TIntegralEntry& entry = m->Integrals[static_cast<std::size_t>(k)];
-                if (entry.Variable == t[p + 1]) Widen(entry, e->BlockNumber);
+                if (entry.Variable == index) Widen(entry, e->BlockNumber);
             }
-        }
+        });
         for (TIntegralCall* call = e->IntegralCalls; call; call = call->Next) {
             if (call->TableBased) continue;
             ClearIntegralCall(*call);
             bool found = false;
             TIntegralEntry* entry = IntegralEntryOf(m, FindIntegrationEntry(*call, call->Variable, found));
             if (!entry) continue;
-            TVariableRecord* v = ModuleVariable(m, entry->Variable);
+            TVariableRecord* v = VariableAt(m, entry->Variable);
             entry->Lower = v ? v->Guess : 0;
             entry->Current = entry->Lower;
             if (v) v->Value = entry->Current;
@@ -249,7 +238,7 @@ void RunIntegrationLoops() {
         TIntegralEntry& entry = m->Integrals[static_cast<std::size_t>(k)];
         const std::size_t listed = std::min<std::size_t>(entry.Columns.size(), static_cast<std::size_t>(entry.NumColumns) + 1);
         for (std::size_t c = 0; c < listed; ++c) {
-            if (const TVariableRecord* v = ModuleVariable(m, entry.Columns[c]); v && v->BlockNumber > entry.LastBlock)
+            if (const TVariableRecord* v = VariableAt(m, entry.Columns[c]); v && v->BlockNumber > entry.LastBlock)
                 entry.LastBlock = v->BlockNumber;
         }
     }

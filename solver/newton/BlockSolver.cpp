@@ -1,4 +1,6 @@
 #include "solver/newton/BlockSolver.h"
+#include "core/base/NumericHelpers.h"
+#include "core/model/VariableTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,13 +35,7 @@ constexpr int32_t kAllBlocksFrom = -1;
 constexpr int32_t kAllBlocksTo = 32766;
 constexpr int32_t kDebugConstrainedMode = 1;
 
-TVariableRecord* VariableOf(const TModuleRecord* m, int32_t index) {
-    if (!m || index < 1 || index > m->NumVariables || index >= static_cast<int32_t>(m->Variables.size()))
-        return nullptr;
-    return m->Variables[index];
-}
 
-Extended UniformRandom() { return static_cast<Extended>(std::rand()) / (static_cast<Extended>(RAND_MAX) + 1); }
 
 // A row without equation or a column without variable: the structure does not fit
 // the equations.
@@ -47,11 +43,6 @@ void ReportBlockInconsistent(TModuleRecord* m) {
     SetMessageParam(1, std::to_string(m->CurrentBlock));
     SetError(ErrBlockInconsistent);
     m->LastEquation = nullptr;
-}
-
-bool TimeExceeded() {
-    const uint32_t elapsedMs = platform::Ticks().TickCount() - CalcStartTick;
-    return static_cast<Extended>(elapsedMs) / 1000 > StopCriteria.MaxElapsedTime;
 }
 
 // The step vector must reach the block even when a caller solves blocks without the
@@ -83,7 +74,7 @@ bool MoveBlockVariables(TModuleRecord* m, Extended factor) {
     m->MaxChange = 0;
     for (int32_t i = m->BlockFirst; i <= m->BlockLast; ++i) {
         const int32_t index = ColumnVariable(m, i);
-        TVariableRecord* v = VariableOf(m, index);
+        TVariableRecord* v = VariableAt(m, index);
         if (!v) {
             ReportBlockInconsistent(m);
             return false;
@@ -101,7 +92,7 @@ void RandomRestart(TModuleRecord* m) {
     ErrorCode = 0;
     for (int32_t i = m->BlockFirst; i <= m->BlockLast; ++i) {
         const int32_t index = ColumnVariable(m, i);
-        TVariableRecord* v = VariableOf(m, index);
+        TVariableRecord* v = VariableAt(m, index);
         if (!v) continue;
         const Extended saved = v->Value;
         v->Value = saved * (1 + (UniformRandom() - 0.5L) * RestartSpread);
@@ -182,7 +173,7 @@ void SolveBlockNewton(int32_t block) {
         if (ErrorCode <= 0)
             converged = std::fabs(m->MaxResidual) < StopCriteria.MaxRelResidual ||
                         (m->MaxChange < StopCriteria.MaxVarChange && m->Iteration > 3);
-        timeUp = TimeExceeded();
+        timeUp = CalculationTimeExceeded();
     } while (!AbortRequested && ErrorCode <= 0 && m->Iteration <= StopCriteria.MaxIterations && !converged &&
              !timeUp);
 

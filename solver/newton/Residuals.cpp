@@ -1,4 +1,5 @@
 #include "solver/newton/Residuals.h"
+#include "core/model/VariableTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,12 +17,6 @@ TResidualFunction ResidualFunction = &EvaluateEquation;
 
 namespace {
 
-TVariableRecord* VariableOfCurrentModule(int32_t index) {
-    TModuleRecord* m = CurrentModule;
-    if (!m || index < 1 || index > m->NumVariables || index >= static_cast<int32_t>(m->Variables.size()))
-        return nullptr;
-    return m->Variables[index];
-}
 
 }  // namespace
 
@@ -40,10 +35,10 @@ Extended EvaluateResidual(TEquationRecord* equation) {
 
 void ClampToBounds(int32_t varIndex, Extended& value, bool& clamped) {
     clamped = false;
-    TVariableRecord* v = VariableOfCurrentModule(varIndex);
+    TVariableRecord* v = VariableAt(CurrentModule, varIndex);
     if (!v || v->IsString) return;
-    if (TVariableRecord* s = VariableOfCurrentModule(v->LowerVar)) v->Lower = s->Value;
-    if (TVariableRecord* s = VariableOfCurrentModule(v->UpperVar)) v->Upper = s->Value;
+    if (TVariableRecord* s = VariableAt(CurrentModule, v->LowerVar)) v->Lower = s->Value;
+    if (TVariableRecord* s = VariableAt(CurrentModule, v->UpperVar)) v->Upper = s->Value;
     if (value < v->Lower) {
         value = v->Lower + 1E-100L;
         clamped = true;
@@ -54,7 +49,7 @@ void ClampToBounds(int32_t varIndex, Extended& value, bool& clamped) {
 }
 
 Extended NumericalDerivative(int32_t varIndex, TEquationRecord* equation) {
-    TVariableRecord* v = VariableOfCurrentModule(varIndex);
+    TVariableRecord* v = VariableAt(CurrentModule, varIndex);
     if (!v || !equation) return 1;
     const Extended base = equation->RawResidual;
     const Extended old = v->Value;

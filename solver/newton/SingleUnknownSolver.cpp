@@ -1,4 +1,5 @@
 #include "solver/newton/SingleUnknownSolver.h"
+#include "core/model/VariableTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,14 +37,8 @@ constexpr int32_t kMaxFlatResidualTries = 50;
 // The block solver's "diverged": retried from random starts like 23.
 constexpr int32_t kDivergedError = 51;
 
-TVariableRecord* VariableOf(const TModuleRecord* m, int32_t index) {
-    if (!m || index < 1 || index > m->NumVariables || index >= static_cast<int32_t>(m->Variables.size()))
-        return nullptr;
-    return m->Variables[index];
-}
 
 // Uniform in [0, 1) from the program's generator.
-Extended UniformRandom() { return static_cast<Extended>(std::rand()) / (static_cast<Extended>(RAND_MAX) + 1); }
 
 bool IsIntegrationVariable(const TModuleRecord* m, int32_t index) {
     const int32_t count = std::clamp<int32_t>(m->NumIntegrals, 0, static_cast<int32_t>(m->Integrals.size()));
@@ -154,7 +149,7 @@ void RemoveAllFromSolveList(TModuleRecord* m, const std::vector<int32_t>& indice
         if (kept == i) continue;
         const int16_t index = m->SolveList[static_cast<std::size_t>(i)];
         m->SolveList[static_cast<std::size_t>(kept)] = index;
-        if (TVariableRecord* v = VariableOf(m, index)) v->SolvePos = static_cast<int16_t>(kept);
+        if (TVariableRecord* v = VariableAt(m, index)) v->SolvePos = static_cast<int16_t>(kept);
     }
     for (int32_t i = kept + 1; i <= count; ++i) m->SolveList[static_cast<std::size_t>(i)] = 0;
     m->NumSolve = static_cast<int16_t>(kept);
@@ -179,22 +174,21 @@ void SolveForSingleUnknown(TEquationRecord* e, int32_t& blockCounter, bool& solv
     bool seen = false;
     int32_t counted = 0;
     int32_t last = 0;
-    const std::vector<int32_t>& t = e->Tokens;
-    for (std::size_t p = 0; p < t.size(); p += OperandHasWord(t[p]) ? 2 : 1) {
-        const TTokenCode code = t[p];
-        if (code == tkTableRun) return;
-        if ((code != tkVariable && code != tkImaginaryPart) || p + 1 >= t.size()) continue;
+    if (CodeHasToken(e->Tokens, tkTableRun)) return;
+    bool leave = false;
+    ForEachVariableOperand(e->Tokens, [&](int32_t index) {
         seen = true;
-        const int32_t index = t[p + 1];
-        const TVariableRecord* v = VariableOf(m, index);
-        if (!v) continue;
-        if (v->SolvePos == kIntegrationVariablePos || IsIntegrationVariable(m, index)) return;
+        const TVariableRecord* v = VariableAt(m, index);
+        if (!v) return true;
+        if (v->SolvePos == kIntegrationVariablePos || IsIntegrationVariable(m, index)) return !(leave = true);
         if (index != last && (v->SolvePos > 0 || UncertaintyMode)) {
             ++counted;
             last = index;
-            if (counted > 1) return;  // nothing later can change that outcome
+            if (counted > 1) return !(leave = true);  // nothing later can change that outcome
         }
-    }
+        return true;
+    });
+    if (leave) return;
     if (!seen) {
         SetError(ErrNoVariableInEquation);
         return;
@@ -204,7 +198,7 @@ void SolveForSingleUnknown(TEquationRecord* e, int32_t& blockCounter, bool& solv
         return;
     }
     const int32_t index = last;
-    TVariableRecord* v = VariableOf(m, index);
+    TVariableRecord* v = VariableAt(m, index);
     if (v->SolvePos < 0) {
         SetMessageParam(1, VariableDisplayName(v->Name));
         SetError(ErrVariablePreviouslyDefined);
@@ -353,14 +347,11 @@ void SolveSingleUnknownPass() {
         auto forEachUse = [&](auto&& visit) {
             for (int32_t j = 0; j < n; ++j) {
                 if (!IsCandidate(chain[j])) continue;
-                const std::vector<int32_t>& t = chain[j]->Tokens;
-                for (std::size_t p = 0; p < t.size(); p += OperandHasWord(t[p]) ? 2 : 1) {
-                    if ((t[p] != tkVariable && t[p] != tkImaginaryPart) || p + 1 >= t.size()) continue;
-                    const int32_t index = t[p + 1];
-                    if (index < 1 || index > m->NumVariables || lastUser[index] == j) continue;
+                ForEachVariableOperand(chain[j]->Tokens, [&](int32_t index) {
+                    if (index < 1 || index > m->NumVariables || lastUser[index] == j) return;
                     lastUser[index] = j;
                     visit(index, j);
-                }
+                });
             }
         };
         forEachUse([&](int32_t index, int32_t) { ++useStart[index + 1]; });
@@ -409,13 +400,10 @@ void SolveSingleUnknownPass() {
             // The variable is fixed now: the equations that use it may have become
             // solvable, later ones in this pass, earlier ones in the next.
             int32_t fixed = 0;
-            for (std::size_t p = 0; p + 1 < e->Tokens.size(); p += OperandHasWord(e->Tokens[p]) ? 2 : 1) {
-                const TTokenCode code = e->Tokens[p];
-                if (code != tkVariable && code != tkImaginaryPart) continue;
-                const int32_t index = e->Tokens[p + 1];
-                if (index < 1 || index > m->NumVariables || index == fixed) continue;
-                const TVariableRecord* v = VariableOf(m, index);
-                if (!v || v->SolvePos != -1) continue;
+            ForEachVariableOperand(e->Tokens, [&](int32_t index) {
+                if (index < 1 || index > m->NumVariables || index == fixed) return;
+                const TVariableRecord* v = VariableAt(m, index);
+                if (!v || v->SolvePos != -1) return;
                 fixed = index;
                 for (int32_t u = useStart[index]; u < useStart[index + 1]; ++u) {
                     const int32_t k = uses[static_cast<std::size_t>(u)];
@@ -430,7 +418,7 @@ void SolveSingleUnknownPass() {
                         inNext[k] = 1;
                     }
                 }
-            }
+            });
         }
         if (ErrorCode > 0 || AbortRequested || !progress || next.empty()) break;
         std::swap(current, next);
@@ -456,7 +444,7 @@ void SolveSingleUnknownPass() {
 
 void AssignUnitsFromEquation(TEquationRecord* e, int32_t varIndex) {
     TModuleRecord* m = CurrentModule;
-    TVariableRecord* v = VariableOf(m, varIndex);
+    TVariableRecord* v = VariableAt(m, varIndex);
     if (!e || !v) return;
     if (!v->Units.empty() && v->UnitsPending == 0) return;
     v->Units.clear();
@@ -468,8 +456,8 @@ void AssignUnitsFromEquation(TEquationRecord* e, int32_t varIndex) {
     const bool offsetForm = size == 7 && (t[5] == tkPlus || t[5] == tkMinus);
     const bool plainForm = size == 5 && t[4] == tkEquals;
     if ((offsetForm || plainForm) && t[0] == tkVariable && t[2] == tkVariable) {
-        TVariableRecord* a = VariableOf(m, t[1]);
-        TVariableRecord* b = VariableOf(m, t[3]);
+        TVariableRecord* a = VariableAt(m, t[1]);
+        TVariableRecord* b = VariableAt(m, t[3]);
         if (a && b) {
             if (v == a)
                 v->Units = b->Units;

@@ -1,4 +1,5 @@
 #include "solver/newton/StructuralAnalysis.h"
+#include "core/model/VariableTable.h"
 
 #include <algorithm>
 #include <new>
@@ -34,11 +35,6 @@ bool EnsureArraySizes(TModuleRecord* m) {
     return true;
 }
 
-TVariableRecord* VariableAt(const TModuleRecord* m, int32_t index) {
-    if (!m || index < 1 || index > m->NumVariables || index >= static_cast<int32_t>(m->Variables.size()))
-        return nullptr;
-    return m->Variables[index];
-}
 
 // Exchanges the rows at two positions: their lists, their entries in the row order
 // and the Row field of every entry of both.
@@ -86,17 +82,11 @@ bool BuildIncidenceLists(TModuleRecord* m, int32_t n) {
             if (TVariableRecord* v = VariableAt(m, index)) v->InRow = 0;
         marked.clear();
 
-        const std::vector<int32_t>& t = e->Tokens;
-        for (std::size_t p = 0; p < t.size() && ok;) {
-            const TTokenCode code = t[p];
-            if (code == tkCallOutputs) break;
-            if ((code == tkVariable || code == tkImaginaryPart) && p + 1 < t.size()) {
-                const int32_t index = t[p + 1];
-                add(index);
-                if (TVariableRecord* v = VariableAt(m, index); v && v->GuessVar > 0 && ok) add(v->GuessVar);
-            }
-            p += OperandHasWord(code) ? 2 : 1;
-        }
+        ForEachVariableOperand(e->Tokens, [&](int32_t index) {
+            add(index);
+            if (TVariableRecord* v = VariableAt(m, index); v && v->GuessVar > 0 && ok) add(v->GuessVar);
+            return ok;
+        }, true);
         // Routines that read main-program variables through $COMMON make the
         // equation depend on them too.
         for (TCallRecord* call = e->CallRecords; call && ok; call = call->Next) {
