@@ -22,7 +22,7 @@
 #include "core/settings/StartupInit.h"
 #include "core/model/VariableTable.h"
 #include "platform/HeadlessPlatform.h"
-#include "shell/MainWindowState.h"
+#include "shell/HeadlessSession.h"
 #include "solver/eval/Interpreter.h"
 #include "solver/newton/Residuals.h"
 #include "windows/EquationTextBuffer.h"
@@ -124,15 +124,13 @@ bool RunScipy(const std::string& python, std::array<TScipyRun, 2>& runs) {
 int main() {
     platform::HeadlessPlatform headless;
     headless.quiet = true;
-    platform::Install(headless.AsServices());
-    AutomationRun = 1;
-    if (!CreateMainWindowState()) {
+    HeadlessSession session;
+    if (!session.Start(headless.AsServices(), true)) {
         std::fprintf(stderr, "bratu_bench: start-up failed (QEL.DFT beside the program?)\n");
         return 1;
     }
     ResidualFunction = CountingResidual;
-    EquationTextBuffer editor;
-    InstallEquationWindowServices(&editor);
+    EquationTextBuffer& editor = session.Editor();
     editor.SetText(GenerateText());
 
     ClearErrorState();
@@ -173,7 +171,5 @@ int main() {
         std::printf("  time ratio fsolve / Qel: dense %.2f, banded %.2f\n", scipy[0].seconds / seconds,
                     scipy[1].seconds / seconds);
     }
-    InstallEquationWindowServices(nullptr);
-    DestroyMainWindowState();
     return 0;
 }

@@ -10,7 +10,7 @@
 #include "core/model/ModelStore.h"
 #include "core/base/RunState.h"
 #include "core/base/ShellServices.h"
-#include "core/settings/StartupInit.h"
+#include "shell/HeadlessSession.h"
 #include "platform/HeadlessPlatform.h"
 #include "windows/EquationTextBuffer.h"
 
@@ -67,13 +67,12 @@ int main() {
     using namespace qel;
     platform::HeadlessPlatform headless;
     headless.quiet = true;
-    platform::Install(headless.AsServices());
-    if (!CreateMainModule() || !InitializeProgramState("")) {
+    HeadlessSession session;
+    if (!session.Start(headless.AsServices(), true)) {
         std::fprintf(stderr, "compile_bench: start-up failed (QEL.DFT beside the program?)\n");
         return 1;
     }
-    EquationTextBuffer editor;
-    InstallEquationWindowServices(&editor);
+    EquationTextBuffer& editor = session.Editor();
     editor.SetText(GenerateText());
 
     const double fresh = CompileSeconds();

@@ -17,7 +17,7 @@
 #include "core/settings/StartupInit.h"
 #include "core/model/VariableTable.h"
 #include "platform/HeadlessPlatform.h"
-#include "shell/MainWindowState.h"
+#include "shell/HeadlessSession.h"
 #include "solver/builtins/BuiltinMathHandlers.h"
 #include "solver/eval/Interpreter.h"
 #include "solver/newton/Residuals.h"
@@ -119,15 +119,13 @@ void Print(const char* title, const TRunFigures& f) {
 int main() {
     platform::HeadlessPlatform headless;
     headless.quiet = true;
-    platform::Install(headless.AsServices());
-    AutomationRun = 1;
-    if (!CreateMainWindowState()) {
+    HeadlessSession session;
+    if (!session.Start(headless.AsServices(), true)) {
         std::fprintf(stderr, "solve_chain_bench: start-up failed (QEL.DFT beside the program?)\n");
         return 1;
     }
     ResidualFunction = CountingResidual;
-    EquationTextBuffer editor;
-    InstallEquationWindowServices(&editor);
+    EquationTextBuffer& editor = session.Editor();
     const std::string text = GenerateText();
 
     // The best of a few runs of each, so that the first run's warming up does not count.
@@ -153,7 +151,5 @@ int main() {
     if (last > 0)
         std::printf("  %s = %.10Lf\n", Name(kEquations).c_str(),
                     static_cast<long double>(MainModule->Variables[static_cast<std::size_t>(last)]->Value));
-    InstallEquationWindowServices(nullptr);
-    DestroyMainWindowState();
     return 0;
 }

@@ -20,7 +20,7 @@
 #include "core/base/ShellServices.h"
 #include "core/text/StringPool.h"
 #include "platform/HeadlessPlatform.h"
-#include "shell/MainWindowState.h"
+#include "shell/HeadlessSession.h"
 #include "solver/SolveDispatcher.h"
 #include "windows/EquationTextBuffer.h"
 
@@ -112,13 +112,9 @@ int main(int argc, char** argv) {
     text << in.rdbuf();
 
     UnattendedPlatform unattended;
-    platform::Install(unattended.AsServices());
-    AutomationRun = 1;
-    if (!CreateMainWindowState()) return 1;  // the message has been printed
-
-    EquationTextBuffer editor;
-    InstallEquationWindowServices(&editor);
-    editor.SetText(text.str());
+    HeadlessSession session;
+    if (!session.Start(unattended.AsServices(), true)) return 1;  // the message has been printed
+    session.Editor().SetText(text.str());
 
     ClearErrorState();
     CheckOnly = 0;
@@ -138,7 +134,5 @@ int main(int argc, char** argv) {
         PrintSolution(exact);
     }
     std::fflush(stdout);
-    InstallEquationWindowServices(nullptr);
-    DestroyMainWindowState();
     return status;
 }

@@ -17,15 +17,15 @@
 #include "core/model/ModelStore.h"
 #include "core/base/RunState.h"
 #include "core/base/ShellServices.h"
-#include "core/settings/StartupInit.h"
 #include "platform/HeadlessPlatform.h"
-#include "shell/MainWindowState.h"
+#include "shell/HeadlessSession.h"
 #include "windows/EquationTextBuffer.h"
 
 namespace {
 
 qel::platform::HeadlessPlatform headless;
-qel::EquationTextBuffer editor;
+// Started once and never ended: the fuzzer exits without returning.
+qel::HeadlessSession* session = nullptr;
 
 // The Equations window holds at most 60,000 characters; one more tests the edge.
 constexpr std::size_t kMaxText = 60001;
@@ -35,13 +35,12 @@ constexpr std::size_t kMaxText = 60001;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     using namespace qel;
     headless.quiet = true;
-    platform::Install(headless.AsServices());
     // The program's own start-up, so every compiler hook (built-in calls, integrals) is in.
-    if (!CreateMainWindowState()) {
+    session = new HeadlessSession;
+    if (!session->Start(headless.AsServices(), false)) {
         std::fprintf(stderr, "compile_fuzzer: start-up failed (QEL.DFT beside the program?)\n");
         std::abort();
     }
-    InstallEquationWindowServices(&editor);
     return 0;
 }
 
@@ -58,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FileDecimalChar = DecimalSeparator;
     BuildCharacterSets(DecimalSeparator);
 
-    editor.SetRawText(std::string(reinterpret_cast<const char*>(data), size));
+    session->Editor().SetRawText(std::string(reinterpret_cast<const char*>(data), size));
     for (int pass = 0; pass < 2; ++pass) {
         ClearErrorState();
         CheckOnly = 1;
