@@ -1,4 +1,5 @@
 #include "solver/newton/BlockSolver.h"
+#include "solver/newton/StopRules.h"
 #include "core/base/NumericHelpers.h"
 #include "core/model/VariableTable.h"
 
@@ -171,8 +172,7 @@ void SolveBlockNewton(int32_t block) {
         if (ErrorCode <= 0) MoveBlockVariables(m, 1);
         if (ErrorCode <= 0) BacktrackStep(m);
         if (ErrorCode <= 0)
-            converged = std::fabs(m->MaxResidual) < StopCriteria.MaxRelResidual ||
-                        (m->MaxChange < StopCriteria.MaxVarChange && m->Iteration > 3);
+            converged = BlockNewtonConverged(m->MaxResidual, m->MaxChange, m->Iteration);
         timeUp = CalculationTimeExceeded();
     } while (!AbortRequested && ErrorCode <= 0 && m->Iteration <= StopCriteria.MaxIterations && !converged &&
              !timeUp);
@@ -300,7 +300,7 @@ void CheckResidualTolerance(int32_t quiet) {
     if (!m) return;
     for (TEquationRecord* e = m->FirstEquation; e && !AbortRequested; e = e->Next) {
         m->LastEquation = e;
-        if (!(std::fabs(e->Residual) > StopCriteria.MaxRelResidual)) continue;
+        if (ResidualWithinTolerance(e->Residual)) continue;
         SetError(ErrConstrained);
         if (quiet) return;
         if (ShowMessageDialog(MessageText, mkErrorYesNo, true) == platform::mrYes) {

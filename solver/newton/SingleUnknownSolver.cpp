@@ -1,4 +1,5 @@
 #include "solver/newton/SingleUnknownSolver.h"
+#include "solver/newton/StopRules.h"
 #include "core/model/VariableTable.h"
 
 #include <algorithm>
@@ -295,8 +296,7 @@ void SolveForSingleUnknown(TEquationRecord* e, int32_t& blockCounter, bool& solv
             PollEscapeKey();
         }
         if (ErrorCode > 0) break;
-        converged = i > 1 && ((std::fabs(x1 - x0) < StopCriteria.MaxVarChange && k < 3) ||
-                              std::fabs(e->Residual) < StopCriteria.MaxRelResidual);
+        converged = SecantConverged(i, x1 - x0, k, e->Residual);
         if (converged || i > StopCriteria.MaxIterations || AbortRequested) break;
     }
 

@@ -1,0 +1,28 @@
+// When an iteration may stop, and when a finished solve is accepted. The three
+// rules share the stop criteria (relative residual, variable change) but differ on
+// purpose:
+// - a block of Newton steps stops on a small residual, or on a small change once
+//   three iterations have passed: the first steps from a poor guess can be short
+//   while the residual is still large;
+// - the single-unknown secant stops on a small residual, or on a small change
+//   made without more than one halving (from the second step on): a step that had
+//   to be halved again and again is short because it was cut, not because x settled;
+// - after the whole solve every equation's residual is checked again against the
+//   residual criterion alone, because a block may have stopped on the change rule.
+#pragma once
+#include <cstdint>
+#include "core/base/Types.h"
+
+namespace qel {
+
+// The block Newton iteration has converged.
+bool BlockNewtonConverged(Extended maxResidual, Extended maxChange, int32_t iteration);
+
+// The secant iteration for one unknown has converged after step `step` (1-based)
+// whose last point was reached after `halvings` tries (1: not halved).
+bool SecantConverged(int32_t step, Extended change, int32_t halvings, Extended residual);
+
+// A solved equation's residual passes the check after the solve.
+bool ResidualWithinTolerance(Extended residual);
+
+}  // namespace qel
