@@ -206,7 +206,7 @@ std::string TProgressDlg::GridDrawCell(int32_t column, int32_t row) const {
     } else if (gridKind_ == GridKind::Integration) {
         if (row >= IntegrationCount()) return {};
         // The integration variable's value is the loop's current point while it steps.
-        v = MainVariable(MainModule->Integrals[row].VariableVar);
+        v = MainVariable(MainModule->Integrals[row].Variable);
     }
     if (!v) return {};
     return column == 0 ? v->Name : FormatNumber(v->Value, format);

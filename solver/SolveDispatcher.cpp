@@ -31,7 +31,7 @@ void TakeIntegrationVariablesOutOfSolveList() {
     if (SolveDispatchHooks.AssignIntegrationVariables) SolveDispatchHooks.AssignIntegrationVariables(MainModule);
     const int32_t count = MainModule->NumIntegrals;
     for (int32_t i = 0; i < count && i < static_cast<int32_t>(MainModule->Integrals.size()); ++i)
-        RemoveFromSolveList(MainModule->Integrals[static_cast<std::size_t>(i)].VariableVar);
+        RemoveFromSolveList(MainModule->Integrals[static_cast<std::size_t>(i)].Variable);
 }
 
 // The counts of equations and unknowns differ: compute what can be computed, then

@@ -335,7 +335,7 @@ void RegisterIntegrationVariable(int32_t variable) {
     if (!m) return;
     const int32_t count = std::clamp<int32_t>(m->NumIntegrals, 0, static_cast<int32_t>(m->Integrals.size()));
     for (int32_t k = 0; k < count; ++k) {
-        if (m->Integrals[static_cast<std::size_t>(k)].VariableVar == variable) return;
+        if (m->Integrals[static_cast<std::size_t>(k)].Variable == variable) return;
     }
     if (count >= kMaxIntegrationVariables || count >= static_cast<int32_t>(m->Integrals.size())) {
         SetMessageParam(1, std::to_string(kMaxIntegrationVariables));
@@ -343,7 +343,7 @@ void RegisterIntegrationVariable(int32_t variable) {
         return;
     }
     m->Integrals[static_cast<std::size_t>(count)] = TIntegralEntry{};
-    m->Integrals[static_cast<std::size_t>(count)].VariableVar = variable;
+    m->Integrals[static_cast<std::size_t>(count)].Variable = variable;
     m->NumIntegrals = count + 1;
 }
 

@@ -29,7 +29,7 @@ constexpr int32_t kBoundsWarning = -100;
 bool IsIntegrationVariable(const TModuleRecord& m, int32_t index) {
     const int32_t count = std::clamp<int32_t>(m.NumIntegrals, 0, static_cast<int32_t>(m.Integrals.size()));
     for (int32_t k = 0; k < count; ++k) {
-        if (m.Integrals[static_cast<std::size_t>(k)].VariableVar == index) return true;
+        if (m.Integrals[static_cast<std::size_t>(k)].Variable == index) return true;
     }
     return false;
 }

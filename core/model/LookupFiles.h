@@ -11,13 +11,13 @@ namespace qel {
 
 struct TLookupColumn {
     int32_t Number = 0;             // 1-based column number
-    int32_t Unused = 0;
+    int32_t UnusedField = 0;        // stored, never read: its use is not known
     std::vector<Extended> Values;   // one per row; a string column holds StringPool indices
     std::string Name;               // at most 30 characters
     std::string Units;              // at most 30 characters
     TNumberFormat Format;
     uint8_t IsString = 0;
-    int32_t Word = 0;
+    int32_t ZeroWord = 0;           // set to 0 when read; its use is not known
     TLookupColumn* Next = nullptr;
 };
 
@@ -30,7 +30,7 @@ struct TLookupFile {
     int32_t Cols = 0;
     TLookupColumn* Columns = nullptr;
     uint8_t Kept = 0;               // read while a document or library loaded: survives resets
-    std::array<int32_t, 2> Words{};
+    std::array<int32_t, 2> ZeroWords{};  // set to 0 when read; their use is not known
     TLookupFile* Next = nullptr;
     double FileDate = 0;            // modification time when read; 0 when unknown
 };

@@ -161,10 +161,7 @@ struct TRoutineRecord {
 // steps while it is stepped, and the Integral table fed from it. Filled by the
 // integral code and the integration-variable loops.
 struct TIntegralEntry {
-    union {
-        int32_t Variable = 0;       // index of the integration variable
-        int32_t VariableVar;        // the same field under its earlier name
-    };
+    int32_t Variable = 0;           // index of the integration variable
     int32_t FirstBlock = 32766;     // blocks that depend on the variable (32766, 0: none)
     int32_t LastBlock = 0;
     uint8_t VariableStep = 0;       // 1: Step follows StepFraction at every pass

@@ -44,7 +44,7 @@ constexpr int32_t kDivergedError = 51;
 bool IsIntegrationVariable(const TModuleRecord* m, int32_t index) {
     const int32_t count = std::clamp<int32_t>(m->NumIntegrals, 0, static_cast<int32_t>(m->Integrals.size()));
     for (int32_t i = 0; i < count; ++i)
-        if (m->Integrals[static_cast<std::size_t>(i)].VariableVar == index) return true;
+        if (m->Integrals[static_cast<std::size_t>(i)].Variable == index) return true;
     return false;
 }
 

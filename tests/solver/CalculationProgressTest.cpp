@@ -414,8 +414,8 @@ TEST_F(CalculationProgressTest, IntegrationVariablesFillTheGrid) {
     const int32_t t = AddMainVariable("t", 0.5L);
     const int32_t x = AddMainVariable("x", 1.5E-7L);
     MainModule->NumIntegrals = 2;
-    MainModule->Integrals[0].VariableVar = t;
-    MainModule->Integrals[1].VariableVar = x;
+    MainModule->Integrals[0].Variable = t;
+    MainModule->Integrals[1].Variable = x;
     TProgressDlg& dlg = Open();
     EXPECT_EQ(Text(ProgressItem::GridLabel1), "Integration Variable");
     EXPECT_TRUE(window_->Visible(ProgressItem::GridLabel2));

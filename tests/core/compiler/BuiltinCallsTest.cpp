@@ -190,7 +190,7 @@ TEST_F(BuiltinCallsTest, IntegralsAreNumberedAndRegistered) {
     EXPECT_EQ(eq->IntegralCalls->Next->Controls, 0);
     EXPECT_EQ(Variable("x")->SolvePos, -3);
     EXPECT_EQ(CurrentModule->NumIntegrals, 1);
-    EXPECT_EQ(CurrentModule->Integrals[0].VariableVar, x);
+    EXPECT_EQ(CurrentModule->Integrals[0].Variable, x);
     EXPECT_EQ(eq->Text.front(), '~');
     // The integration variable cannot be fixed afterwards.
     Compile("x = 3");
@@ -199,7 +199,7 @@ TEST_F(BuiltinCallsTest, IntegralsAreNumberedAndRegistered) {
     // Each statement numbers its own references from the first number.
     eq = Compile("z = INTEGRAL(h, t, 0, 1)");
     EXPECT_EQ(eq->IntegralCalls->Id, FirstIntegralCallId);
-    EXPECT_EQ(CurrentModule->Integrals[1].VariableVar, FindVariable("t"));
+    EXPECT_EQ(CurrentModule->Integrals[1].Variable, FindVariable("t"));
 }
 
 TEST_F(BuiltinCallsTest, TheIntegralCodeRegistersTheVariablesWhenInstalled) {

@@ -359,7 +359,7 @@ TEST_F(PostfixCompilerTest, ValueOutsideTheBoundsIsOnlyAWarning) {
 TEST_F(PostfixCompilerTest, IntegrationVariableCannotBeFixed) {
     const int32_t t = AddVariable("t");
     CurrentModule->NumIntegrals = 1;
-    CurrentModule->Integrals[0].VariableVar = t;
+    CurrentModule->Integrals[0].Variable = t;
     Compile("t = 1");
     EXPECT_EQ(ErrorCode, 309);
     EXPECT_EQ(MessageParams[1], "t");

@@ -157,7 +157,7 @@ TEST_F(SingleUnknownSolverTest, EquationsTheSolverMustNotTakeAreLeftAloneOrRefus
          [](auto& t) {
              const int32_t y = t.Unknown("y");
              t.m_->NumIntegrals = 1;
-             t.m_->Integrals[0].VariableVar = y;
+             t.m_->Integrals[0].Variable = y;
              t.Eq("@y c2 =");
          },
          0},
