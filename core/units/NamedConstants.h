@@ -27,7 +27,5 @@ void LoadConstantsFile();
 // Reads a constants file; a malformed line stops the reading with message 491 or
 // 492 and the constants read before it stay. Missing file: false, list empty.
 bool LoadConstantsFrom(const std::string& path);
-// The file's text as the Store button writes it (header line, then one line each).
-std::string ConstantsFileText(const std::vector<TNamedConstant>& constants);
 
 }  // namespace qel

@@ -30,9 +30,4 @@ void SolveSingleUnknownPass();
 // equation takes it as its block number.
 void SolveForSingleUnknown(TEquationRecord* equation, int32_t& blockCounter, bool& solved, bool randomStart);
 
-// Units for a variable just solved from the equation, unless it has units the user
-// gave it: copied from the other variable of a = b + k, the quantity of a property
-// function, or the target unit of a CONVERT factor.
-void AssignUnitsFromEquation(TEquationRecord* equation, int32_t varIndex);
-
 }  // namespace qel

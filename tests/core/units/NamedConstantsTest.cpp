@@ -6,6 +6,7 @@
 #include "core/errors/MessageTable.h"
 #include "core/units/UnitTable.h"
 #include "core/units/NamedConstants.h"
+#include "windows/NamedConstantsStore.h"
 #include "support/QelTest.h"
 
 namespace qel {

@@ -20,6 +20,7 @@
 #include "core/model/VariableTable.h"
 #include "solver/newton/Residuals.h"
 #include "solver/newton/SingleUnknownSolver.h"
+#include "core/units/UnitInference.h"
 #include "support/HandBuiltModel.h"
 #include "support/QelTest.h"
 

@@ -1,0 +1,107 @@
+#include "core/units/UnitInference.h"
+#include <cmath>
+#include <string>
+#include <vector>
+#include "core/compiler/BuiltinCalls.h"
+#include "core/model/EquationRecords.h"
+#include "core/model/ModelStore.h"
+#include "core/model/VariableTable.h"
+#include "core/settings/Settings.h"
+#include "core/text/StringPool.h"
+#include "core/text/TextCase.h"
+#include "core/text/TextNumbers.h"
+#include "core/units/PropertyUnits.h"
+
+namespace qel {
+
+namespace {
+
+constexpr TTokenCode kConvertOpcode = 201;
+constexpr std::size_t kUnitsLength = 30;
+
+// The unit of a property function's result; false when the code gives none.
+bool PropertyFunctionUnits(TTokenCode code, const std::string& text, std::string& units) {
+    const std::string upper = UpperCaseAscii(text);
+    auto has = [&](const char* word) { return upper.find(word) != std::string::npos; };
+    TQuantityCode quantity = 0;
+    switch (code) {
+    case 209: case 219: case 220: quantity = qcTemperature; break;
+    case 210: quantity = qcPressure; break;
+    case 211: case 212: quantity = qcEnthalpy; break;
+    case 213: quantity = qcEntropy; break;
+    case 214: quantity = qcVolume; break;
+    case 223: quantity = qcDensity; break;
+    case 216:
+        if (has("VISCOSITY")) quantity = qcViscosity;
+        else if (has("CONDUCTIVITY")) quantity = qcConductivity;
+        else if (has("SURFACETENSION")) quantity = qcSurfaceTension;
+        else if (has("SPECHEAT")) quantity = qcEntropy;
+        else if (has("VOLEXPCOEF")) {
+            units = UnitSettings.UnitSystem == 1 ? "1/R" : "1/K";
+            return true;
+        }
+        break;
+    case 217:
+        if (has("T_CRIT")) quantity = qcTemperature;
+        else if (has("P_CRIT")) quantity = qcPressure;
+        else if (has("V_CRIT")) quantity = qcVolume;
+        else if (has("MOLARMASS")) quantity = qcMolarMass;
+        break;
+    default: break;
+    }
+    if (quantity == 0) return false;
+    QuantityUnitLabel(quantity, units);
+    return true;
+}
+
+}  // namespace
+
+void AssignUnitsFromEquation(TEquationRecord* e, int32_t varIndex) {
+    TModuleRecord* m = CurrentModule;
+    TVariableRecord* v = VariableAt(m, varIndex);
+    if (!e || !v) return;
+    if (!v->Units.empty() && v->UnitsPending == 0) return;
+    v->Units.clear();
+    v->UnitsPending = 0;
+    const std::vector<int32_t>& t = e->Tokens;
+    const std::size_t size = t.size();
+
+    // a = b + k, a = b - k and a = b: the solved one of the two takes the other's units.
+    const bool offsetForm = size == 7 && (t[5] == tkPlus || t[5] == tkMinus);
+    const bool plainForm = size == 5 && t[4] == tkEquals;
+    if ((offsetForm || plainForm) && t[0] == tkVariable && t[2] == tkVariable) {
+        TVariableRecord* a = VariableAt(m, t[1]);
+        TVariableRecord* b = VariableAt(m, t[3]);
+        if (a && b) {
+            if (v == a)
+                v->Units = b->Units;
+            else if (v == b)
+                v->Units = a->Units;
+        }
+        CutText(v->Units, kUnitsLength);
+        v->UnitsPending = 1;
+        return;
+    }
+
+    // v = a property function: the unit of the quantity it returns.
+    if (size >= 3 && t[0] == tkVariable && t[1] == varIndex && IsPropertyFunctionCode(t[size - 2])) {
+        std::string units;
+        if (PropertyFunctionUnits(t[size - 2], e->Text, units)) {
+            v->Units = CutCopy(units, kUnitsLength);
+            v->UnitsPending = 1;
+        }
+        return;
+    }
+
+    // v = k * CONVERT(from, to): the unit converted to.
+    if (size == 11 && t[8] == kConvertOpcode && t[9] == tkTimes && t[6] == tkConstant && e->Constants.size() == 4) {
+        Extended raw = std::round(e->Constants[3]);
+        if (raw > FixedTextOffset) raw -= FixedTextOffset;
+        if (raw >= 1 && raw <= static_cast<Extended>(StringPool.size())) {
+            v->Units = CutCopy(StringPool[static_cast<std::size_t>(raw) - 1], kUnitsLength);
+            v->UnitsPending = 1;
+        }
+    }
+}
+
+}  // namespace qel

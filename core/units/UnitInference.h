@@ -1,0 +1,14 @@
+// Units a variable takes from the equation it was solved from, when the user gave
+// it none: the single-unknown pass calls this for each variable it solves.
+#pragma once
+#include <cstdint>
+#include "core/model/ModelRecords.h"
+
+namespace qel {
+
+// Units for a variable of CurrentModule just solved from the equation, unless it
+// has units the user gave it: copied from the other variable of a = b + k, the
+// quantity of a property function, or the target unit of a CONVERT factor.
+void AssignUnitsFromEquation(TEquationRecord* equation, int32_t varIndex);
+
+}  // namespace qel
