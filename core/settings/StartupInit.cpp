@@ -46,33 +46,33 @@ char ChooseDecimalSeparator(char sep) {
 }  // namespace
 
 bool InitializeProgramState(const std::string& libraryFolder) {
-    // 1. Separators and name letters.
+    // Separators and name letters.
     char sep = platform::Locale().DecimalSeparator();
     FileDecimalChar = sep;
-    // 2. Settings blocks.
+    // Settings blocks.
     VarDefaults = TVarDefaultsTable{};
     StoredVarDefaults = TVarDefaultsTable{};
-    // 3. Version.
+    // Version.
     VersionString = "5.213";
     VersionDateText = "December 2026";
-    // 4. Random numbers seeded from the clock.
+    // Random numbers seeded from the clock.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    // 5. The property models' caches.
+    // The property models' caches.
     RunModelResets(ModelResetEvent::ProgramStart);
-    // 6-8. The compiler's character sets, for "." or ",".
+    // The compiler's character sets, for "." or ",".
     sep = ChooseDecimalSeparator(sep);
     DecimalSeparator = sep;
     BuildCharacterSets(sep);
-    // 9. The main program's record.
+    // The main program's record.
     ResetMainModule();
-    // 11. Built-in tables.
+    // Built-in tables.
     BuildBuiltinFunctionTable();
     BuildSubstanceTable(libraryFolder);
-    // 12. Lists of the compiler and the external routines.
+    // Lists of the compiler and the external routines.
     PendingCallRecords = nullptr;
     CurrentPropertyObject = nullptr;
     LookupFiles = nullptr;
-    // 13. The main program's extent and solver work arrays.
+    // The main program's extent and solver work arrays.
     if (MainModule) {
         MainModule->FirstLine = 0;
         MainModule->LastLine = 999999;
@@ -82,10 +82,10 @@ bool InitializeProgramState(const std::string& libraryFolder) {
         MainModule->ColumnFlags.assign(MaxVariablesPerModule, 0);
         MainModule->BlockEnds.assign(MaxVariablesPerModule + 1, 0);
     }
-    // 14. Routines.
+    // Routines.
     RoutineTable.fill(nullptr);
     RoutineCount = 0;
-    // 15. Start values.
+    // Start values.
     Printing = 0;
     LookupFileName.clear();
     CommentList = CommentListTail = KeptCommentList = nullptr;
@@ -98,17 +98,17 @@ bool InitializeProgramState(const std::string& libraryFolder) {
     CompilingModule = 0;
     DefaultColumnFormat = TNumberFormat{FormatAutomatic, 3};
     ErrorCode = 0;
-    // 16. Settings files.
+    // Settings files.
     if (!ReadDefaultsFile()) return false;
     ReadDefaultVariableInfo();
     ErrorEquation = nullptr;
-    // 17. Units.
+    // Units.
     LoadUnitList();
     SelectedDimension = 0;
-    // 20. Constants.
+    // Constants.
     NamedConstants.clear();
     LoadConstantsFile();
-    // 21. The Esc poll and diagram state.
+    // The Esc poll and diagram state.
     LastEscapePollTick = EscapePollNever;
     DiagramUpdating = 0;
     CalcFromDiagram = 0;
