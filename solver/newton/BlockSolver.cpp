@@ -19,6 +19,7 @@
 #include "platform/Platform.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/CalculationProgress.h"
+#include "solver/newton/Jacobian.h"
 #include "solver/newton/Residuals.h"
 #include "solver/newton/SparseLinear.h"
 #include "solver/newton/StructuralAnalysis.h"

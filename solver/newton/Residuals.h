@@ -1,6 +1,6 @@
 // The numerical kernel under both solvers: one equation's residual evaluated with
-// its floating-point faults turned into messages, a trial value kept inside a
-// variable's bounds, and the finite-difference Jacobian of the current block.
+// its floating-point faults turned into messages, and a trial value kept inside a
+// variable's bounds. The block's Jacobian is in Jacobian.h.
 #pragma once
 #include <cstdint>
 #include "core/model/ModelRecords.h"
@@ -20,12 +20,5 @@ Extended EvaluateResidual(TEquationRecord* equation);
 // from; a value below the lower bound becomes lower + 1E-100, one above the upper
 // bound upper - 1E-100 (clamped set). String variables are left alone.
 void ClampToBounds(int32_t varIndex, Extended& value, bool& clamped);
-// d residual / d variable by a forward (else backward) difference against the
-// equation's RawResidual; 1 when the variable cannot move either way.
-Extended NumericalDerivative(int32_t varIndex, TEquationRecord* equation);
-// Values of the current block's entries (BlockFirst..BlockLast of CurrentModule):
-// the derivatives, 0 for fill-in entries; the progress dialog may redraw after each
-// entry. Stops at the first error.
-void ComputeJacobian();
 
 }  // namespace qel

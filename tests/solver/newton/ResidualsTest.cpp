@@ -9,6 +9,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/base/Handles.h"
 #include "core/model/ModelStore.h"
+#include "solver/newton/Jacobian.h"
 #include "solver/newton/Residuals.h"
 #include "solver/newton/SparseLinear.h"
 #include "solver/newton/StructuralAnalysis.h"
