@@ -49,6 +49,8 @@ constexpr int32_t kSumLimits = 235;
 constexpr int32_t kModuleTableIntegral = 254;
 constexpr int32_t kRoutineIntegral = 255;
 constexpr int32_t kConvertArguments = 303;
+constexpr int32_t kFixedIntegrationVariable = 309;
+constexpr int16_t kFixedSolvePos = -1;  // a variable set to a value
 constexpr int32_t kIntegralArguments = 311;
 constexpr int32_t kArgumentCount = 312;
 constexpr int32_t kTooManyIntegrals = 315;
@@ -426,6 +428,13 @@ void CompileIntegralCall(std::string& text, TBuiltinCall& call) {
             return;
         }
     } else {
+        // A variable that an earlier statement set to a value cannot also be stepped
+        // through a range, as a later such statement cannot (the constant shortcut).
+        if (const TVariableRecord* v = VariableAt(CurrentModule, index); v && v->SolvePos == kFixedSolvePos) {
+            SetMessageParam(1, v->Name);
+            SetError(kFixedIntegrationVariable);
+            return;
+        }
         // Without a step of its own the reference follows the integration settings;
         // its entry takes the step mode from it when the variables are registered.
         reference->Controls = call.Count == 4 ? 1 : 0;

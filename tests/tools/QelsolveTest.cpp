@@ -126,6 +126,9 @@ TEST_F(QelsolveTest, FailingModelsPrintTheirMessageAndEndWithStatus1) {
         {"block that never converges", "x^2 + y^2 = -1\nx - y = 0\n", FindMessage(57)},
         {"single unknown that never converges", "x^2 = -1\n", FindMessage(23)},
         {"variable set twice", "x = 2\nx = 3\n", "The value of variable x has been previously defined."},
+        {"integration variable set to a value", "t = 3\nA = INTEGRAL(t, t, 0, 1)\n",
+         "t is used as an integration variable and it cannot be set to a constant or assigned to a value in the "
+         "Parametric table."},
         {"syntax error", "x = \n", FindMessage(3)},
     };
     for (const Case& c : cases) {

@@ -806,6 +806,11 @@ TEST_F(IntegralSolveTest, BadIntegralsGiveTheirMessage) {
         {"F = INTEGRAL(2, t)", ErrTableIntegralColumn},  // no limits and no Parametric table
         {"F = INTEGRAL(ln(t), t, 0, 1)", 6},              // the integrand fails at the lower limit
         {"F = INTEGRAL(2, t, 1E20, 1E20+100, 1E-5)", ErrIntegrationStepTooSmall},
+        // An integration variable set to a value, before or after the integral.
+        {"t = 3\r\nF = INTEGRAL(t, t, 0, 1)", 309},
+        {"F = INTEGRAL(t, t, 0, 1)\r\nt = 3", 309},
+        {"t = -3\r\nF = INTEGRAL(t, t, 0, 1)", 309},
+        {"t = 2*1.5\r\nF = INTEGRAL(t, t, 0, 1)", 309},
     };
     for (const Case& c : cases) {
         Solve(c.text);
