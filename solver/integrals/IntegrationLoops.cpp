@@ -52,12 +52,28 @@ void ForEachReference(TModuleRecord* m, int32_t variable, Action action) {
 
 bool Failed() { return ErrorCode >= 1; }
 
-// The smallest step that still moves the variable near x, for the message.
-void ReportStepTooSmall(const TIntegralEntry& entry) {
-    const Extended scale = std::max({std::fabs(entry.StepStart), std::fabs(entry.Upper), std::fabs(entry.Lower)});
-    const Extended smallest = std::max(scale * 2 * LDBL_EPSILON, LDBL_MIN);
+void ReportStepTooSmall(Extended smallest) {
     SetMessageParam(1, FormatNumber(smallest, TNumberFormat{FormatAutomatic, 4}));
     SetError(ErrIntegrationStepTooSmall);
+}
+
+// The smallest step that still moves the variable near x, for the message.
+void ReportStepLostInPrecision(const TIntegralEntry& entry) {
+    const Extended scale = std::max({std::fabs(entry.StepStart), std::fabs(entry.Upper), std::fabs(entry.Lower)});
+    ReportStepTooSmall(std::max(scale * 2 * LDBL_EPSILON, LDBL_MIN));
+}
+
+// The step the references gave, checked against the range before the first step:
+// false (436, with the smallest step the range allows) for a step of 0 or no number,
+// one pointing away from the upper limit, or one needing more than
+// MaxIntegrationPoints points. An empty range takes one point whatever the step.
+bool StepFitsRange(const TIntegralEntry& entry) {
+    const Extended range = entry.Upper - entry.Lower;
+    if (range == 0) return true;
+    const Extended steps = entry.Step != 0 ? range / entry.Step : 0;  // no division by 0
+    if (steps > 0 && steps <= MaxIntegrationPoints - 1) return true;    // also false for no number
+    ReportStepTooSmall(range / (MaxIntegrationPoints - 1));
+    return false;
 }
 
 // The row (1-based) that x has reached.
@@ -143,6 +159,7 @@ void IntegrateOverVariable(int32_t k, int32_t from) {
         SetError(ErrIntegralsImproperlyNested);
         return;
     }
+    if (!StepFitsRange(*entry)) return;
 
     const int32_t count = EntryCount(m);
     bool goOn = true;
@@ -189,7 +206,7 @@ void IntegrateOverVariable(int32_t k, int32_t from) {
         goOn = std::fabs(entry->StepStart - entry->Upper) >= endMargin && entry->Step != 0;
         // A step lost in the variable's precision would repeat the same point forever.
         if (goOn && entry->Current == entry->StepStart) {
-            ReportStepTooSmall(*entry);
+            ReportStepLostInPrecision(*entry);
             return;
         }
     }

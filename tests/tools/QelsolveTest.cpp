@@ -129,6 +129,8 @@ TEST_F(QelsolveTest, FailingModelsPrintTheirMessageAndEndWithStatus1) {
         {"integration variable set to a value", "t = 3\nA = INTEGRAL(t, t, 0, 1)\n",
          "t is used as an integration variable and it cannot be set to a constant or assigned to a value in the "
          "Parametric table."},
+        {"integration step too small for the range", "A = INTEGRAL(1, t, 0, 1, 1E-300)\n",
+         "The interval is too small.  For the specifed range, the lower limit for the interval is 0.0001."},
         {"syntax error", "x = \n", FindMessage(3)},
     };
     for (const Case& c : cases) {

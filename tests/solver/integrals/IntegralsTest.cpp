@@ -187,6 +187,17 @@ protected:
         ASSERT_EQ(ErrorCode, 0) << MessageText;
         SolveEquationBlocks();
     }
+    // A new model of the one equation F = words (words hold the integral along t).
+    TEquationRecord* OnlyEquation(const std::string& words) {
+        DestroyModelStore();
+        EXPECT_NE(CreateMainModule(), nullptr);
+        m_ = MainModule;
+        tail_ = nullptr;
+        names_.clear();
+        Unknown("F");
+        Along("t");
+        return Eq("@F " + words + " =");
+    }
     void LogEvaluations(const std::string& watched) {
         evaluationLog.watched = names_.at(watched);
         ResidualFunction = LoggedEvaluation;
@@ -532,19 +543,12 @@ TEST_F(IntegralsTest, ConstantOverTheUnitIntervalInTenFixedSteps) {
     };
     const Case cases[] = {
         {"]t:0:1:0.1", 2},
-        {"]t:0:1:-0.1", 2},   // a step against the direction of the range is turned round
-        {"]t:1:0:0.1", -2},   // from the upper to the lower limit
-        {"]t:0:1:0", 0},      // a step of 0 ends after the first point
+        {"]t:1:0:-0.1", -2},    // from the upper to the lower limit
+        {"]t:0:10:0.001", 20},  // the most points one integration takes
+        {"]t:0.5:0.5:0", 0},    // an empty range, whatever the step
     };
     for (const Case& c : cases) {
-        DestroyModelStore();
-        ASSERT_NE(CreateMainModule(), nullptr);
-        m_ = MainModule;
-        tail_ = nullptr;
-        names_.clear();
-        Unknown("F");
-        Along("t");
-        Eq(std::string("@F [ c2 ") + c.integral + " =");
+        OnlyEquation(std::string("[ c2 ") + c.integral);
         Solve();
         EXPECT_EQ(ErrorCode, 0) << c.integral << ": " << MessageText;
         EXPECT_NEAR(D(Value("F")), D(c.expected), 1e-12) << c.integral;
@@ -618,7 +622,8 @@ TEST_F(IntegralsTest, FailuresStopTheIntegrationWithTheirMessage) {
         {"integrand fails", "[ @t neg #231 ]t:0:1:0.1", 8, nullptr},  // SQRT(-t) past the lower limit
         {"two references, other limits", "[ c1 ]t:0:1:0.1 [ c1 ]t:0:2:0.1 +", ErrIntegralLimitsDiffer, nullptr},
         {"no limits outside a table", "[ c1 ]t", ErrTableIntegralOutsideTable, nullptr},
-        {"step below the variable's precision", "[ c1 ]t:1E20:1.0000001E20:1E-5", ErrIntegrationStepTooSmall,
+        // A quarter of the spacing of numbers near 1E20: the variable would not move.
+        {"step below the variable's precision", "[ c1 ]t:1E20:1.0000000000000002E20:2", ErrIntegrationStepTooSmall,
          nullptr},
         {"Esc half way", "[ c1 ]t:0:1:0.1", ErrCancelled,
          [this] {
@@ -629,7 +634,7 @@ TEST_F(IntegralsTest, FailuresStopTheIntegrationWithTheirMessage) {
                  return EvaluateEquation(e, routine);
              };
          }},
-        {"out of time", "[ c1 ]t:0:1:1E-9", 50,
+        {"out of time", "[ c1 ]t:0:1:1E-4", 50,
          [this] {
              // Every evaluation takes a second of the hour the stop criteria allow.
              scriptedClock = &platform_;
@@ -640,22 +645,41 @@ TEST_F(IntegralsTest, FailuresStopTheIntegrationWithTheirMessage) {
          }},
     };
     for (const Case& c : cases) {
-        DestroyModelStore();
-        ASSERT_NE(CreateMainModule(), nullptr);
-        m_ = MainModule;
-        tail_ = nullptr;
-        names_.clear();
+        OnlyEquation(c.integral);
         AbortRequested = 0;
         CalcStartTick = platform_.tick;
-        Unknown("F");
-        Along("t");
-        Eq(std::string("@F ") + c.integral + " =");
         ResidualFunction = savedResidual_;
         if (c.prepare) c.prepare();
         Solve();
         EXPECT_EQ(ErrorCode, c.error) << c.what << ": " << MessageText;
     }
     AbortRequested = 0;
+}
+
+TEST_F(IntegralsTest, AStepThatCannotCrossTheRangeIsRefusedBeforeTheFirstStep) {
+    struct Case {
+        const char* integral;
+        const char* smallest;  // the smallest step the range allows, in the message
+    };
+    const Case cases[] = {
+        {"]t:0:1:0", "0.0001"},
+        {"]t:0:1:-0.1", "0.0001"},   // away from the upper limit
+        {"]t:1:0:0.1", "-0.0001"},
+        {"]t:0:1:1E-300", "0.0001"},  // would never end
+        {"]t:0:1:9.99E-5", "0.0001"}, // one point more than an integration takes
+        {"]t:0:2:1E-5", "0.0002"},
+    };
+    for (const Case& c : cases) {
+        const TEquationRecord* e = OnlyEquation(std::string("[ c2 ") + c.integral);
+        Solve();
+        EXPECT_EQ(ErrorCode, ErrIntegrationStepTooSmall) << c.integral;
+        EXPECT_EQ(MessageText, std::string("The interval is too small.  For the specifed range, the lower limit for "
+                                           "the interval is ") + c.smallest + ".")
+            << c.integral;
+        // Refused at the lower limit, before any step.
+        EXPECT_EQ(e->IntegralCalls->Steps, 0) << c.integral;
+        EXPECT_EQ(D(Value("t")), D(m_->Integrals[0].Lower)) << c.integral;
+    }
 }
 
 TEST_F(IntegralsTest, ReferencesTheFirstSolveDoesNotReachLeaveNoLimits) {
@@ -806,6 +830,9 @@ TEST_F(IntegralSolveTest, BadIntegralsGiveTheirMessage) {
         {"F = INTEGRAL(2, t)", ErrTableIntegralColumn},  // no limits and no Parametric table
         {"F = INTEGRAL(ln(t), t, 0, 1)", 6},              // the integrand fails at the lower limit
         {"F = INTEGRAL(2, t, 1E20, 1E20+100, 1E-5)", ErrIntegrationStepTooSmall},
+        {"F = INTEGRAL(1, t, 0, 1, 1E-300)", ErrIntegrationStepTooSmall},
+        {"F = INTEGRAL(1, t, 0, 1, 0)", ErrIntegrationStepTooSmall},
+        {"F = INTEGRAL(1, t, 0, 1, -0.1)", ErrIntegrationStepTooSmall},
         // An integration variable set to a value, before or after the integral.
         {"t = 3\r\nF = INTEGRAL(t, t, 0, 1)", 309},
         {"F = INTEGRAL(t, t, 0, 1)\r\nt = 3", 309},
