@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
@@ -16,6 +17,7 @@
 #include "solver/CalculationGlobals.h"
 #include "solver/CalculationProgress.h"
 #include "solver/integrals/Integrals.h"
+#include "solver/integrals/IntegrationOrder.h"
 
 namespace qel {
 
@@ -81,6 +83,39 @@ Extended RowReached(Extended x, Extended lower, Extended h) {
     return std::trunc(std::fabs((x - lower) / h) + kRowSlack) + 1;
 }
 
+// Variables whose block ranges overlap are integrated together, one inside the other
+// in the order of the loops (each group outer first); each outer one takes the block
+// range of the ones inside it, so that it solves their blocks at its own points too.
+// The groups follow one another in block order.
+std::vector<std::vector<int32_t>> NestedGroups(TModuleRecord* m, const std::vector<int32_t>& order) {
+    auto entry = [m](int32_t k) -> TIntegralEntry& { return m->Integrals[static_cast<std::size_t>(k - 1)]; };
+    std::vector<int32_t> byFirstBlock = order;
+    std::stable_sort(byFirstBlock.begin(), byFirstBlock.end(),
+                     [&](int32_t a, int32_t b) { return entry(a).FirstBlock < entry(b).FirstBlock; });
+    std::vector<std::vector<int32_t>> groups;
+    int32_t groupLast = 0;
+    for (int32_t k : byFirstBlock) {
+        const bool noBlocks = entry(k).LastBlock < entry(k).FirstBlock;
+        if (groups.empty() || noBlocks || entry(k).FirstBlock > groupLast) {
+            groups.emplace_back();
+            groupLast = entry(k).LastBlock;
+        } else {
+            groupLast = std::max(groupLast, entry(k).LastBlock);
+        }
+        groups.back().push_back(k);
+    }
+    auto position = [&order](int32_t k) { return std::find(order.begin(), order.end(), k); };
+    for (std::vector<int32_t>& group : groups) {
+        std::sort(group.begin(), group.end(), [&](int32_t a, int32_t b) { return position(a) < position(b); });
+        for (std::size_t i = group.size() - 1; i-- > 0;) {
+            TIntegralEntry& outer = entry(group[i]);
+            outer.FirstBlock = std::min(outer.FirstBlock, entry(group[i + 1]).FirstBlock);
+            outer.LastBlock = std::max(outer.LastBlock, entry(group[i + 1]).LastBlock);
+        }
+    }
+    return groups;
+}
+
 }  // namespace
 
 void WriteIntegralTableRows(int32_t k) {
@@ -137,8 +172,10 @@ void WriteIntegralTableRows(int32_t k) {
     }
 }
 
-void IntegrateOverVariable(int32_t k, int32_t from) {
+void IntegrateOverVariable(const std::vector<int32_t>& order, std::size_t at, int32_t from) {
     TModuleRecord* m = CurrentModule;
+    if (at >= order.size()) return;
+    const int32_t k = order[at];
     TIntegralEntry* entry = IntegralEntryOf(m, k);
     if (!entry) return;
     TVariableRecord* variable = VariableAt(m, entry->Variable);
@@ -161,7 +198,6 @@ void IntegrateOverVariable(int32_t k, int32_t from) {
     }
     if (!StepFitsRange(*entry)) return;
 
-    const int32_t count = EntryCount(m);
     bool goOn = true;
     while (goOn) {
         PollEscapeKey();
@@ -176,12 +212,9 @@ void IntegrateOverVariable(int32_t k, int32_t from) {
         // the Abort click.
         if (ProgressDlg) ProgressDlg->Draw();
         variable->Value = entry->Current;
-        if (k < count) {
-            const TIntegralEntry& inner = m->Integrals[static_cast<std::size_t>(k)];
-            if (inner.FirstBlock <= entry->LastBlock) {
-                IntegrateOverVariable(k + 1, from);
-                if (Failed()) return;
-            }
+        if (at + 1 < order.size()) {
+            IntegrateOverVariable(order, at + 1, from);
+            if (Failed()) return;
         }
         SolveBlockRange(from, entry->LastBlock);
         CheckUserAbort();  // a point left half solved is no step
@@ -259,27 +292,16 @@ void RunIntegrationLoops() {
                 entry.LastBlock = v->BlockNumber;
         }
     }
-    // A later variable whose blocks enclose an earlier one's widens it, so that the
-    // earlier integration takes the later one inside.
-    for (int32_t a = 0; a < count; ++a) {
-        TIntegralEntry& outer = m->Integrals[static_cast<std::size_t>(a)];
-        for (int32_t b = a + 1; b < count; ++b) {
-            const TIntegralEntry& later = m->Integrals[static_cast<std::size_t>(b)];
-            if (later.FirstBlock < outer.FirstBlock && later.LastBlock >= outer.LastBlock)
-                outer.FirstBlock = later.FirstBlock;
-            if (outer.LastBlock < later.LastBlock && outer.FirstBlock >= later.FirstBlock)
-                outer.LastBlock = later.LastBlock;
-        }
-    }
+    const std::vector<int32_t> order = IntegrationOrder();
+    if (Failed()) return;
+    const std::vector<std::vector<int32_t>> groups = NestedGroups(m, order);
 
     if (ProgressDlg) ProgressDlg->Integrating = 1;
     int32_t from = -1;
-    for (int32_t k = 1; k <= count && !Failed(); ++k) {
-        const TIntegralEntry& entry = m->Integrals[static_cast<std::size_t>(k - 1)];
-        if (entry.FirstBlock >= from) {
-            IntegrateOverVariable(k, from);
-            from = std::max(from, entry.LastBlock + 1);
-        }
+    for (const std::vector<int32_t>& group : groups) {
+        if (Failed()) break;
+        IntegrateOverVariable(group, 0, from);
+        from = std::max(from, m->Integrals[static_cast<std::size_t>(group.front() - 1)].LastBlock + 1);
     }
     if (ProgressDlg) ProgressDlg->Integrating = 0;
 

@@ -2,10 +2,13 @@
 // with limits, the blocks are not solved once: each integration variable is stepped
 // from its lower to its upper limit, the blocks that depend on it are solved at every
 // point and the INTEGRAL references advance by one step. Variables whose blocks
-// overlap are nested, the later inside the earlier. At the output steps of the
-// Integral table the values of its columns are written as rows.
+// overlap are nested: an integral whose integrand depends on another's variable runs
+// inside it, whatever the order in which the equations were written. At the output
+// steps of the Integral table the values of its columns are written as rows.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace qel {
 
@@ -22,10 +25,10 @@ inline constexpr long double IntegrationEndTolerance = 0.01L;
 // block solver's IntegrationLoops): block ranges of the entries, nesting, the
 // stepping, and the blocks after the last integration solved once.
 void RunIntegrationLoops();
-// Steps entry k (1-based) of CurrentModule through its range, solving the blocks
-// from..its last block at each point, with the later entries whose blocks overlap
-// integrated inside it at every point.
-void IntegrateOverVariable(int32_t k, int32_t from);
+// Steps entry order[at] of CurrentModule through its range, solving the blocks
+// from..its last block at each point, with the entries after it in order integrated
+// inside it: the next one through its whole range at every point, and so on.
+void IntegrateOverVariable(const std::vector<int32_t>& order, std::size_t at, int32_t from);
 // The Integral-table rows due at entry k's current point (when the table shows it).
 void WriteIntegralTableRows(int32_t k);
 

@@ -141,6 +141,16 @@ TEST_F(QelsolveTest, FailingModelsPrintTheirMessageAndEndWithStatus1) {
     }
 }
 
+TEST_F(QelsolveTest, NestedIntegralsGiveTheSameAnswerInEitherOrderOfTheEquations) {
+    // The integral over 0..2 of x/2: the integral over y runs inside the one over x.
+    for (const char* text : {"g = INTEGRAL(x*y, y, 0, 1)\nA = INTEGRAL(g, x, 0, 2)\n",
+                             "A = INTEGRAL(g, x, 0, 2)\ng = INTEGRAL(x*y, y, 0, 1)\n"}) {
+        TRun run = RunModel(text);
+        EXPECT_EQ(run.status, 0) << text << run.err;
+        EXPECT_EQ(run.out, "A=1\ng=1\nx=2\ny=1\n") << text;
+    }
+}
+
 TEST_F(QelsolveTest, AMissingFileOrNoFileIsAUsageError) {
     EXPECT_EQ(Run("").status, 2);
     TRun run = Run("'" + folder_ + "/absent.txt'");

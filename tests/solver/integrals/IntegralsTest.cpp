@@ -693,7 +693,7 @@ TEST_F(IntegralsTest, ReferencesTheFirstSolveDoesNotReachLeaveNoLimits) {
     AnalyzeStructure();
     ASSERT_EQ(ErrorCode, 0);
     m_->Integrals[0].LastBlock = 1;
-    IntegrateOverVariable(1, 2);  // the block of the reference lies before the range
+    IntegrateOverVariable({1}, 0, 2);  // the block of the reference lies before the range
     EXPECT_EQ(ErrorCode, ErrIntegralsImproperlyNested);
 }
 
@@ -797,6 +797,25 @@ TEST_F(IntegralSolveTest, IntegralsInEquationsSolve) {
         // The integrand from an equation of its own, and a result used after the integration.
         {"y = 3*t\r\nF = integral(y, t, 0, 2)\r\nG = F/2", "G", 3, 1e-12},
         {"F = INTEGRAL(G, x, 0, 2, 0.5)\r\nG = INTEGRAL(x, y, 0, 1, 0.25)", "F", 2, 1e-12},
+        // The integral over y depends on x, so it runs inside the one over x, in
+        // whichever order the equations come.
+        {"g = INTEGRAL(x*y, y, 0, 1)\r\nA = INTEGRAL(g, x, 0, 2)", "A", 1, 1e-9},
+        {"A = INTEGRAL(g, x, 0, 2)\r\ng = INTEGRAL(x*y, y, 0, 1)", "A", 1, 1e-9},
+        {"g = INTEGRAL(x*y, y, 0, 1)\r\nB = INTEGRAL(3, u, 0, 1)\r\nA = INTEGRAL(g, x, 0, 2)", "A", 1, 1e-9},
+        // Written inside one another, or side by side, in one equation.
+        {"A = INTEGRAL(INTEGRAL(x*y, y, 0, 1), x, 0, 2)", "A", 1, 1e-9},
+        {"A = INTEGRAL(x*INTEGRAL(y, y, 0, 1), x, 0, 2)", "A", 1, 1e-9},
+        {"h = x*y\r\nA = INTEGRAL(INTEGRAL(h, y, 0, 1), x, 0, 2)", "A", 1, 1e-9},
+        {"A = INTEGRAL(x, x, 0, 1) + INTEGRAL(y, y, 0, 2)", "A", 2.5, 1e-9},
+        // An upper limit that is the outer variable: x^4 / 8 at 2.
+        {"g = INTEGRAL(x*y, y, 0, x)\r\nA = INTEGRAL(g, x, 0, 2)", "A", 2, 2E-3},
+        // Three levels: x y z over 0..2, 0..1, 0..3 is 2 * 1/2 * 9/2.
+        {"h = INTEGRAL(x*y*z, z, 0, 3, 0.5)\r\ng = INTEGRAL(h, y, 0, 1, 0.25)\r\nA = INTEGRAL(g, x, 0, 2, 0.5)", "A",
+         4.5, 1e-12},
+        {"A = INTEGRAL(g, x, 0, 2, 0.5)\r\ng = INTEGRAL(h, y, 0, 1, 0.25)\r\nh = INTEGRAL(x*y*z, z, 0, 3, 0.5)", "A",
+         4.5, 1e-12},
+        {"g = INTEGRAL(h, y, 0, 1, 0.25)\r\nA = INTEGRAL(g, x, 0, 2, 0.5)\r\nh = INTEGRAL(x*y*z, z, 0, 3, 0.5)", "A",
+         4.5, 1e-12},
     };
     for (const Case& c : cases) {
         Solve(c.text);
@@ -838,6 +857,8 @@ TEST_F(IntegralSolveTest, BadIntegralsGiveTheirMessage) {
         {"F = INTEGRAL(t, t, 0, 1)\r\nt = 3", 309},
         {"t = -3\r\nF = INTEGRAL(t, t, 0, 1)", 309},
         {"t = 2*1.5\r\nF = INTEGRAL(t, t, 0, 1)", 309},
+        // Each integral's integrand depends on the other's variable.
+        {"g = INTEGRAL(x*y, y, 0, 1)\r\nA = INTEGRAL(g*y, x, 0, 2)", ErrIntegralsImproperlyNested},
     };
     for (const Case& c : cases) {
         Solve(c.text);
