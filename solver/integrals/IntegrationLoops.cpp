@@ -67,12 +67,13 @@ void ReportStepLostInPrecision(const TIntegralEntry& entry) {
 
 // The step the references gave, checked against the range before the first step:
 // false (436, with the smallest step the range allows) for a step of 0 or no number,
-// one pointing away from the upper limit, or one needing more than
-// MaxIntegrationPoints points. An empty range takes one point whatever the step.
+// or one needing more than MaxIntegrationPoints points. A step pointing away from
+// the upper limit is turned round by the loop, so its size alone counts. An empty
+// range takes one point whatever the step.
 bool StepFitsRange(const TIntegralEntry& entry) {
     const Extended range = entry.Upper - entry.Lower;
     if (range == 0) return true;
-    const Extended steps = entry.Step != 0 ? range / entry.Step : 0;  // no division by 0
+    const Extended steps = entry.Step != 0 ? std::fabs(range / entry.Step) : 0;  // no division by 0
     if (steps > 0 && steps <= MaxIntegrationPoints - 1) return true;    // also false for no number
     ReportStepTooSmall(range / (MaxIntegrationPoints - 1));
     return false;

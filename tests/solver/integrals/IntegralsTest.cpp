@@ -544,6 +544,8 @@ TEST_F(IntegralsTest, ConstantOverTheUnitIntervalInTenFixedSteps) {
     const Case cases[] = {
         {"]t:0:1:0.1", 2},
         {"]t:1:0:-0.1", -2},    // from the upper to the lower limit
+        {"]t:0:1:-0.1", 2},     // a step against the direction of the range is turned round
+        {"]t:1:0:0.1", -2},
         {"]t:0:10:0.001", 20},  // the most points one integration takes
         {"]t:0.5:0.5:0", 0},    // an empty range, whatever the step
     };
@@ -663,9 +665,8 @@ TEST_F(IntegralsTest, AStepThatCannotCrossTheRangeIsRefusedBeforeTheFirstStep) {
     };
     const Case cases[] = {
         {"]t:0:1:0", "0.0001"},
-        {"]t:0:1:-0.1", "0.0001"},   // away from the upper limit
-        {"]t:1:0:0.1", "-0.0001"},
         {"]t:0:1:1E-300", "0.0001"},  // would never end
+        {"]t:1:0:1E-300", "-0.0001"}, // turned round, and still too small
         {"]t:0:1:9.99E-5", "0.0001"}, // one point more than an integration takes
         {"]t:0:2:1E-5", "0.0002"},
     };
@@ -851,7 +852,6 @@ TEST_F(IntegralSolveTest, BadIntegralsGiveTheirMessage) {
         {"F = INTEGRAL(2, t, 1E20, 1E20+100, 1E-5)", ErrIntegrationStepTooSmall},
         {"F = INTEGRAL(1, t, 0, 1, 1E-300)", ErrIntegrationStepTooSmall},
         {"F = INTEGRAL(1, t, 0, 1, 0)", ErrIntegrationStepTooSmall},
-        {"F = INTEGRAL(1, t, 0, 1, -0.1)", ErrIntegrationStepTooSmall},
         // An integration variable set to a value, before or after the integral.
         {"t = 3\r\nF = INTEGRAL(t, t, 0, 1)", 309},
         {"F = INTEGRAL(t, t, 0, 1)\r\nt = 3", 309},
