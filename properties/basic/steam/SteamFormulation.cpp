@@ -480,7 +480,16 @@ TSteamState SteamStateTP(Extended tK, Extended pKPa) {
             return st;
         }
     } else if (tK < SteamSaturationTopK) {
-        pSat = SteamSatPressureCorrected(tK, rl, rv);
+        // Away from the saturation line the auxiliary equation, within 0.02 % of the
+        // line below 640 K, tells the phase, and the liquid's density is found from
+        // above; only near the line are the phases brought to equal Gibbs energies.
+        const Extended pAuxiliary = SteamSatPressure(tK);
+        if (tK < 640 && std::fabs(p / pAuxiliary - 1) > 0.01L) {
+            pSat = pAuxiliary;
+            rl = 1.11L - 4e-4L * tK;
+        } else {
+            pSat = SteamSatPressureCorrected(tK, rl, rv);
+        }
     }
     if (ErrorCode > 0) return st;
     Extended rho;
