@@ -131,7 +131,9 @@ bool SolvePX(Extended p, Extended x, TState& st) {
     if (p > Pc) return Fail(ErrAboveCritical);
     if (x < 0 || x > 1) return Fail(ErrQualityRange);
     Extended t = SteamCoexistenceTemperature(p);
-    if (ErrorCode == ErrAboveCritical) {
+    // The auxiliary equation reaches the critical pressure a little above the
+    // critical temperature reported.
+    if (ErrorCode == ErrAboveCritical || (ErrorCode <= 0 && t > Tc)) {
         ErrorCode = 0;
         t = Tc;
     }

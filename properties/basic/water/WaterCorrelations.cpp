@@ -1,6 +1,7 @@
 #include "properties/basic/water/WaterMessages.h"
 #include "properties/basic/water/WaterCorrelations.h"
 
+#include <algorithm>
 #include <cmath>
 #include "core/base/NumericHelpers.h"
 #include "core/errors/ErrorState.h"
@@ -72,8 +73,12 @@ Extended WaterSatTemperature(Extended pPsia) {
         t0 = 101.74419L + l * (77.052576L + l * (11.951549L + 2.0562054L * l)) +
              l4 * (0.42070502L + l * (-0.068410987L + 0.0625368L * l)) - 0.0065948781L * l4 * l * l * l;
     }
-    // Above the end of the vapour-pressure curve there is nothing to iterate on.
-    if (t0 > WaterCriticalTemperatureF) return t0;
+    // Above the end of the vapour-pressure curve there is nothing to iterate on; just
+    // below it the start value overshoots the end and starts from there instead.
+    if (t0 > WaterCriticalTemperatureF) {
+        if (pPsia > KeenanKeyesPressure(KelvinOf(WaterCriticalTemperatureF))) return t0;
+        t0 = WaterCriticalTemperatureF;
+    }
     Extended ta = t0;
     Extended fa = WaterSaturationPressure(ta) - pPsia;
     Extended tb = t0 - 2;
@@ -82,7 +87,9 @@ Extended WaterSatTemperature(Extended pPsia) {
         if (ErrorCode > 0) break;
         if (fb == fa) return tb;
         const Extended next = tb - (tb - ta) * fb / (fb - fa);
-        if (std::fabs(fb) < 1e-7L) return next;
+        // Below 1 psia the tolerance shrinks with the pressure, so that the vapour
+        // pressures over ice are met as closely as those above.
+        if (std::fabs(fb) < 1e-7L * std::min(Extended(1), pPsia)) return next;
         ta = tb;
         fa = fb;
         tb = next;

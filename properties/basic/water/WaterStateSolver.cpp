@@ -84,6 +84,21 @@ TWaterState Vapour(Extended p, Extended t, int32_t kind, Extended value) {
     return st;
 }
 
+bool Fail(int32_t code) {
+    if (ErrorCode <= 0) ErrorCode = code;
+    return false;
+}
+
+// The equation of state of steam holds for superheated vapour only: a solution below
+// the saturation temperature of its pressure is no state of this model.
+bool AcceptVapour(const TWaterState& st) {
+    if (ErrorCode > 0) return false;
+    const Extended tSat = WaterSatTemperature(st.P);
+    if (ErrorCode > 0) return false;
+    if (st.T < tSat - 1e-4L) return Fail(ErrNoConvergence);
+    return true;
+}
+
 // Saturated liquid at t standing for every liquid state of the T pairs.
 TWaterState SaturatedLiquid(Extended t, int32_t kind, Extended value) {
     TWaterState st;
@@ -116,11 +131,6 @@ struct THoldTemperature {
 
 bool Solved(int32_t steps, Extended residual) {
     return ErrorCode <= 0 && steps <= StepLimit && std::fabs(residual) < PairLoop.Tolerance;
-}
-
-bool Fail(int32_t code) {
-    if (ErrorCode <= 0) ErrorCode = code;
-    return false;
 }
 
 // The vapour property of kind at (p, t).
@@ -186,7 +196,7 @@ bool SolveTAndProperty(Extended t, int32_t kind, Extended value, TWaterState& st
     if (!Solved(steps, f)) return Fail(ErrNoConvergence);
     ErrorCode = 0;
     st = Vapour(p, t, kind, value);
-    return ErrorCode <= 0;
+    return AcceptVapour(st);
 }
 
 bool SolveTX(Extended t, Extended x, TWaterState& st) {
@@ -249,7 +259,10 @@ bool SolvePAndProperty(Extended p, int32_t kind, Extended value, TWaterState& st
         st = LiquidAt(p, t, kind, value);
         return ErrorCode <= 0;
     }
-    if (value <= sat.Vapour(kind) && p <= Pc) {
+    if (value <= sat.Vapour(kind)) {
+        // Above the critical pressure the correlations know no state between the
+        // liquid and the vapour.
+        if (p > Pc) return Fail(ErrAboveCritical);
         st = TwoPhase(tSat, p, kind, value);
         return ErrorCode <= 0;
     }
@@ -257,7 +270,7 @@ bool SolvePAndProperty(Extended p, int32_t kind, Extended value, TWaterState& st
         t = VaporTemperatureFromH(p, value);
         if (ErrorCode > 0) return false;
         st = Vapour(p, t, kind, value);
-        return ErrorCode <= 0;
+        return AcceptVapour(st);
     }
     const Extended t1 = kind == piIntEnergy ? 1500 : 1.01L * tSat;
     steps = IterateSecant(
@@ -266,7 +279,7 @@ bool SolvePAndProperty(Extended p, int32_t kind, Extended value, TWaterState& st
     if (!Solved(steps, f)) return Fail(ErrNoConvergence);
     ErrorCode = 0;
     st = Vapour(p, t, kind, value);
-    return ErrorCode <= 0;
+    return AcceptVapour(st);
 }
 
 // One of h, u, s, v with the quality: the temperature whose wet state has it.
@@ -317,6 +330,20 @@ bool SolveWetPair(int32_t kind1, Extended value1, int32_t kind2, Extended value2
     lastButOne = previous;
     if (Solved(steps, f) && quality >= 0 && quality <= 1 && p <= Pc) {
         const Extended t = WaterSatTemperature(p);
+        // Qualities that agree within the tolerance may still miss a property whose
+        // liquid and vapour values lie far apart: both must be met.
+        const TSaturation sat = SaturationAt(t, p);
+        const Extended v = sat.vf + quality * (sat.vg - sat.vf);
+        auto meets = [&](int32_t kind, Extended value) {
+            const Extended found = kind == piIntEnergy
+                                       ? sat.hf + quality * (sat.hg - sat.hf) - C * p * v
+                                       : sat.Liquid(kind) + quality * (sat.Vapour(kind) - sat.Liquid(kind));
+            return std::fabs(found - value) <= 1e-5L * std::fabs(value) + 1e-7L;
+        };
+        if (!meets(kind1, value1) || !meets(kind2, value2)) {
+            ErrorCode = 0;
+            return false;
+        }
         st = TwoPhase(t, p, piQuality, quality);
         KeepGiven(st, kind1, value1);
         KeepGiven(st, kind2, value2);
@@ -352,7 +379,7 @@ bool SolveEnergyAndS(int32_t kind, Extended value, Extended s, TWaterState& st) 
     if (ErrorCode > 0) return false;
     st = Vapour(p, t, kind, value);
     st.s = s;
-    return ErrorCode <= 0;
+    return AcceptVapour(st);
 }
 
 // h, u or s with v.
@@ -376,7 +403,7 @@ bool SolvePropertyAndV(int32_t kind, Extended value, Extended v, TWaterState& st
     if (ErrorCode > 0) return false;
     st = Vapour(p, t, kind, value);
     st.v = v;
-    return ErrorCode <= 0;
+    return AcceptVapour(st);
 }
 
 bool SolveTAndPair(Extended t, Extended p, TWaterState& st) { return SolveTP(t, p, st); }

@@ -70,6 +70,8 @@ TEST_F(WaterFluidTest, InputRulesAndImpossiblePairs) {
         {&TFluidObject::Temperature, piEnthalpy, 1000, piIntEnergy, 900, 212},
         {&TFluidObject::Enthalpy, piTemperature, 800, piQuality, 0.5L, 209},
         {&TFluidObject::Temperature, piPressure, 4000, piQuality, 0.5L, 209},
+        // Between liquid and vapour above the critical pressure the correlations know nothing.
+        {&TFluidObject::Temperature, piPressure, 3300, piEnthalpy, 900, 209},
         {&TFluidObject::Enthalpy, piTemperature, 200, piQuality, 1.5L, 211},
         {&TFluidObject::Enthalpy, piPressure, 100, piQuality, -0.1L, 211},
         {&TFluidObject::Enthalpy, piTemperature, -500, piPressure, 14.7L, 143},
