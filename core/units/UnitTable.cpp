@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include "core/errors/ErrorState.h"
+#include "core/errors/FaultyLines.h"
 #include "core/text/TextCase.h"
+#include "core/text/TextLines.h"
 #include "core/text/TextNumbers.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
@@ -73,47 +76,33 @@ TDimensionVector ReadGroupFormula(const std::string& formula) {
     return v;
 }
 
-// One line of the units file that could not be read.
-struct FaultyLine {
+// Where a name was defined so far while the file is read; the key is the name in
+// capitals, as FindUnit compares names.
+struct NameDefinition {
     int32_t lineNumber = 0;
-    int32_t messageId = 0;
-    std::string param1;
-    std::string param2;
+    std::string name;
+    TDimensionVector exponents{};
 };
 
-std::string FileNamePart(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// One box for the whole file: the message of the first faulty line, where it stands,
-// and the numbers of the other faulty lines. Loading has gone on past all of them.
-void ReportFaultyLines(const std::string& path, const std::vector<FaultyLine>& faults) {
-    const FaultyLine& first = faults.front();
-    for (auto& p : MessageParams) p.clear();
-    SetMessageParam(1, first.param1);
-    SetMessageParam(2, first.param2);
-    LoadMessageText(0, first.messageId, MessageText);
-
-    std::string where = path.size() > 100 ? FileNamePart(path) : path;
-    std::string prefix = where + ", line " + std::to_string(first.lineNumber) + ":\n";
-    std::string others;
-    if (faults.size() > 1) {
-        others = "\n\nThese lines were skipped as well: ";
-        const std::size_t listed = std::min<std::size_t>(faults.size(), 11);
-        for (std::size_t i = 1; i < listed; ++i) {
-            if (i > 1) others += ", ";
-            others += std::to_string(faults[i].lineNumber);
-        }
-        if (listed < faults.size()) others += ", ...";
-        others += ".";
+// Why a new definition of a name could never be found, or empty when it can be. FindUnit
+// takes the first definition of a name and a conversion that fails tries the last one
+// once, so a name serves at most twice, and then with two different dimensions (lb as
+// mass and as force).
+std::string UnreachableDefinition(const std::vector<NameDefinition>& earlier, const std::string& name,
+                                  const TDimensionVector& exponents) {
+    if (earlier.empty()) return "";
+    const NameDefinition& last = earlier.back();
+    std::string note;
+    if (earlier.size() > 1) {
+        note = "The name is defined twice already, the last time on line ";
+    } else if (last.exponents == exponents) {
+        note = "The name is defined with the same dimensions on line ";
+    } else {
+        return "";
     }
-    // The box holds a short string: the message gives way so that the place and the
-    // other lines stay readable.
-    std::size_t room = ShortStringMax > prefix.size() + others.size() ? ShortStringMax - prefix.size() - others.size()
-                                                                       : 0;
-    std::string text = CutCopy(prefix + CutCopy(MessageText, room) + others);
-    ShowMessageDialog(text, mkError, true);
+    note += std::to_string(last.lineNumber);
+    if (last.name != name) note += " as " + last.name + " (names match without regard to case)";
+    return note + "; this line was skipped.";
 }
 
 // A factor must be a number that can size a unit: positive and finite.
@@ -173,17 +162,11 @@ void LoadUnitListFromFile(const std::string& path) {
 
     std::string groupName;
     TDimensionVector groupVector{};
-    std::vector<FaultyLine> faults;
+    std::vector<TFaultyLine> faults;
+    std::map<std::string, std::vector<NameDefinition>> definitions;
     int32_t lineNumber = 0;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = start;
-        while (end < bytes.size() && bytes[end] != '\n') ++end;
-        std::string asRead(bytes.begin() + static_cast<std::ptrdiff_t>(start),
-                           bytes.begin() + static_cast<std::ptrdiff_t>(end));
-        start = end + 1;
+    for (std::string asRead : SplitTextLines(bytes)) {
         ++lineNumber;
-        if (!asRead.empty() && asRead.back() == '\r') asRead.pop_back();
         CutText(asRead, UnitsLineMax);
 
         std::string line = asRead;
@@ -211,7 +194,7 @@ void LoadUnitListFromFile(const std::string& path) {
         if (groupName.empty() || line[0] == '}') continue;
         std::size_t blank = line.find(' ');
         if (blank == std::string::npos) {
-            faults.push_back({lineNumber, MsgImproperFormat, line, ""});
+            faults.push_back({lineNumber, MsgImproperFormat, {line}, ""});
             continue;
         }
         std::string factorText = line.substr(blank + 1);
@@ -219,12 +202,20 @@ void LoadUnitListFromFile(const std::string& path) {
         bool ok = false;
         Extended factor = ParseValueText(factorText, ok);
         if (!ok || !UsableFactor(factor)) {
-            faults.push_back({lineNumber, MsgNotANumber, factorText, asRead});
+            faults.push_back({lineNumber, MsgNotANumber, {factorText, asRead}, ""});
             continue;
         }
-        AppendUnitRecord(line.substr(0, blank), factor, groupVector, groupName);
+        const std::string name = CutCopy(line.substr(0, blank), UnitNameMax);
+        auto& earlier = definitions[UpperCaseText(name)];
+        std::string unreachable = UnreachableDefinition(earlier, name, groupVector);
+        if (!unreachable.empty()) {
+            faults.push_back({lineNumber, MsgImproperFormat, {name}, unreachable});
+            continue;
+        }
+        earlier.push_back({lineNumber, name, groupVector});
+        AppendUnitRecord(name, factor, groupVector, groupName);
     }
-    if (!faults.empty()) ReportFaultyLines(path, faults);
+    ReportFaultyLines(path, faults, mkError);
 }
 
 void EncodeUnitRecord(ByteWriter& w, const TUnitRecord& record) {

@@ -3,6 +3,8 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
+#include "core/base/BinaryCodec.h"
 #include "core/units/ConvertInfoModel.h"
 #include "core/units/UnitConversion.h"
 #include "core/units/UnitTable.h"
@@ -28,6 +30,15 @@ protected:
         std::string folder = MakeTempFolder();
         std::filesystem::copy_file(std::filesystem::path(TestDataFolder()) / "units" / fixture,
                                    std::filesystem::path(folder) / "Units.txt");
+        platform_.programFolder = folder;
+        LoadUnitList();
+        return folder;
+    }
+    // The same for a unit list given as its bytes.
+    std::string LoadText(const std::string& bytes) {
+        std::string folder = MakeTempFolder();
+        std::vector<uint8_t> data(bytes.begin(), bytes.end());
+        EXPECT_EQ(WriteFileAtomically(folder + "/Units.txt", data), 0);
         platform_.programFolder = folder;
         LoadUnitList();
         return folder;

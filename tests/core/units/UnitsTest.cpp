@@ -9,6 +9,7 @@
 #include "core/units/UnitConversion.h"
 #include "core/units/UnitTable.h"
 #include "UnitFixtures.h"
+#include "support/SolvedTextTest.h"
 
 namespace qel::test {
 namespace {
@@ -99,6 +100,73 @@ TEST_F(UnitListTest, AFactorThatIsNoNumberNamesTheFactorAndTheLineAsRead) {
     EXPECT_EQ(MessageParams[2], "  yd 0.9144x");
     EXPECT_EQ(MessageText, "0.9144x can not be converted into a number.  Please check the equation   yd 0.9144x");
     EXPECT_NE(platform_.shownBoxes[0].text.find("line 2:"), std::string::npos);
+}
+
+// A definition that FindUnit could never reach is reported where it stands and
+// skipped; the first definition stays. Names match without regard to case.
+TEST_F(UnitListTest, ANameThatCouldNeverBeFoundIsReportedAndTheFirstDefinitionKept) {
+    struct Case { std::string text; int32_t line; std::string said; std::vector<std::string> names; };
+    const Case cases[] = {
+        {"$Length (L)\r\nm 1\r\nft 0.5\r\nft 0.3048\r\n", 4,
+         "Improper format in Conversions files for ft.  The name is defined with the same dimensions on line 3; "
+         "this line was skipped.",
+         {"m", "ft"}},
+        {"$Pressure (M/L-T^2)\r\nPa 1\r\nmPa 0.001\r\nMPa 1E6\r\n", 4,
+         "Improper format in Conversions files for MPa.  The name is defined with the same dimensions on line 3 as "
+         "mPa (names match without regard to case); this line was skipped.",
+         {"Pa", "mPa"}},
+        // Another group of the same dimensions is no way round.
+        {"$Length (L)\r\nft 0.3048\r\n$Distance (L)\r\nFT 0.5\r\n", 4,
+         "Improper format in Conversions files for FT.  The name is defined with the same dimensions on line 2 as "
+         "ft (names match without regard to case); this line was skipped.",
+         {"ft"}},
+        // The fallback reaches the first and the last definition only.
+        {"$Force (M-L/T^2)\r\nN 1\r\n$Amount (N)\r\nN 1\r\n$Frequency (/T)\r\nN 1\r\n", 6,
+         "Improper format in Conversions files for N.  The name is defined twice already, the last time on line 4; "
+         "this line was skipped.",
+         {"N", "N"}},
+    };
+    for (const auto& c : cases) {
+        platform_.shownBoxes.clear();
+        const std::string folder = LoadText(c.text);
+        EXPECT_EQ(UnitNames(), c.names) << c.text;
+        ASSERT_EQ(platform_.shownBoxes.size(), 1u) << c.text;
+        EXPECT_EQ(platform_.shownBoxes[0].text,
+                  folder + "/Units.txt, line " + std::to_string(c.line) + ":\n" + c.said);
+        EXPECT_EQ(ErrorCode, 0);
+    }
+}
+
+TEST_F(UnitListTest, RepeatedNamesAreReportedTogetherAndNamesInTwoDimensionsStay) {
+    LoadFixture("repeated.txt");
+    EXPECT_EQ(UnitNames(), (std::vector<std::string>{"m", "ft", "in", "Pa", "mPa", "N", "lb", "kg", "lb", "N", "kmol"}));
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    const std::string& text = platform_.shownBoxes[0].text;
+    EXPECT_NE(text.find("Units.txt, line 5:\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("These lines were skipped as well: 9, 20."), std::string::npos) << text;
+    std::string shown;
+    EXPECT_EQ(GetConversionFactor("lb", "kg", shown), 0.45359237L);
+    EXPECT_EQ(GetConversionFactor("lb", "N", shown), 4.4482216152605L);
+    EXPECT_EQ(GetConversionFactor("kmol", "N", shown), 1);
+    EXPECT_EQ(GetConversionFactor("MPa", "Pa", shown), 0.001L);  // the first of the two, as reported
+    EXPECT_EQ(ErrorCode, 0);
+}
+
+// Whatever saved the file, the same units are read and the lines keep their numbers.
+TEST_F(UnitListTest, AnyLineEndAndAByteOrderMarkReadEveryUnit) {
+    const std::string bom = "\xEF\xBB\xBF";
+    for (const std::string end : {"\r\n", "\n", "\r"}) {
+        for (const std::string& start : {std::string(), bom}) {
+            platform_.shownBoxes.clear();
+            const std::string text = start + "$Length (L)" + end + "m 1" + end + "ft 0.3048" + end + "yd x" + end +
+                                     "$Mass (M)" + end + "kg 1";
+            LoadText(text);
+            EXPECT_EQ(UnitNames(), (std::vector<std::string>{"m", "ft", "kg"})) << start.size() << end.size();
+            ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+            EXPECT_NE(platform_.shownBoxes[0].text.find("Units.txt, line 4:"), std::string::npos)
+                << platform_.shownBoxes[0].text;
+        }
+    }
 }
 
 TEST_F(UnitListTest, MissingFileShowsTheNoticeAndLeavesEveryUnitUnknown) {
@@ -511,21 +579,38 @@ TEST_F(UnitListTest, ShippedUnitsAgreeWithNistSp811) {
 TEST_F(UnitListTest, EveryShippedUnitIsReachableByItsOwnName) {
     LoadShippedUnits();
     ASSERT_NE(UnitList, nullptr);
-    // Names match without regard to case: a second name of a group that differs only
-    // in case (mPa beside MPa) could never be reached.
+    EXPECT_TRUE(platform_.shownBoxes.empty()) << platform_.shownBoxes[0].text;
+    // Looked up as CONVERT looks up a unit text: the first definition of a name, and
+    // the last one when a conversion fails with the first. Every unit must be the one
+    // or the other, or no conversion could ever use it.
     for (const TUnitRecord* r = UnitList; r; r = r->Next) {
-        bool reached = false;
-        for (uint8_t backwards : {0, 1}) {
-            UnitSearchBackwards = backwards;
-            ClearErrorState();
-            V v{};
-            Extended f = FindUnit(r->UpperName, v);
-            reached = reached || (ErrorCode == 0 && f == r->Factor && v == r->Exponents);
-        }
+        bool first = true;
+        for (const TUnitRecord* e = UnitList; e != r; e = e->Next) first = first && e->UpperName != r->UpperName;
+        UnitSearchBackwards = first ? 0 : 1;
+        ClearErrorState();
+        V v{};
+        const Extended f = ParseUnitString(r->Name, v);
         UnitSearchBackwards = 0;
-        EXPECT_TRUE(reached) << r->Name << " in " << r->Dimension;
+        EXPECT_EQ(ErrorCode, 0) << r->Name;
+        EXPECT_EQ(f, r->Factor) << r->Name << " in " << r->Dimension;
+        EXPECT_EQ(v, r->Exponents) << r->Name << " in " << r->Dimension;
         EXPECT_GT(r->Factor, 0) << r->Name;
     }
+}
+
+// Models started as the program starts, from the shipped UNITS.TXT.
+class ConvertInModelsTest : public SolvedTextTest {};
+
+TEST_F(ConvertInModelsTest, ShippedUnitsConvertByTheirOwnFactors) {
+    Solve("a = CONVERT('ft','m')\r\nb = CONVERT('MPa','kPa')\r\nc = CONVERT('in','mm')\r\n"
+          "d = CONVERT('lb_f','N')\r\ne = CONVERT('lb','kg')");
+    EXPECT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_TRUE(platform_.shownBoxes.empty()) << platform_.shownBoxes[0].text;
+    EXPECT_EQ(ValueOf("a"), 0.3048L);
+    EXPECT_EQ(ValueOf("b"), 1000);
+    EXPECT_NEAR(static_cast<double>(ValueOf("c")), 25.4, 1e-13);
+    EXPECT_NEAR(static_cast<double>(ValueOf("d")), 4.4482216152605, 1e-12);
+    EXPECT_NEAR(static_cast<double>(ValueOf("e")), 0.45359237, 1e-15);
 }
 
 }  // namespace
