@@ -222,14 +222,11 @@ void ParseStringConstant(const std::string& text, int32_t& position) {
 
 bool CompileNamedConstant(const TNameOperand& name) {
     if (name.UpperName.empty() || name.UpperName.back() != '#') return false;
-    for (std::size_t k = 0; k < NamedConstants.size(); ++k) {
-        if (NameToUpper(NamedConstants[k].Name) == name.UpperName) {
-            AppendToken(tkNamedConstant);
-            AppendToken(static_cast<TTokenCode>(k));
-            return true;
-        }
-    }
-    return false;
+    const int32_t k = FindNamedConstant(name.UpperName);
+    if (k < 0) return false;
+    AppendToken(tkNamedConstant);
+    AppendToken(static_cast<TTokenCode>(k));
+    return true;
 }
 
 bool CompileTableRun(const TNameOperand& name) {

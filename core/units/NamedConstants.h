@@ -24,8 +24,15 @@ extern bool ConstantsFileFound;
 
 // Reads the program folder's Constants.txt into NamedConstants.
 void LoadConstantsFile();
-// Reads a constants file; a malformed line stops the reading with message 491 or
-// 492 and the constants read before it stay. Missing file: false, list empty.
+// Reads a constants file (any line ends, a UTF-8 byte-order mark skipped). A malformed
+// line stops the reading with message 491 or 492, or with the unit conversion's
+// message when a "?" value's units do not convert; the constants read before it stay.
+// A name that an earlier line already holds, in any letter case, is skipped with
+// message 493. The faults are reported in one warning box that names the file and the
+// line. Missing file: false, list empty.
 bool LoadConstantsFrom(const std::string& path);
+// The position in NamedConstants of the constant a model reaches by that name (the
+// compiler's lookup: names match in ASCII capitals); -1 when there is none.
+int32_t FindNamedConstant(const std::string& name);
 
 }  // namespace qel

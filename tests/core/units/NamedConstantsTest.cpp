@@ -8,6 +8,7 @@
 #include "core/units/NamedConstants.h"
 #include "windows/NamedConstantsStore.h"
 #include "support/QelTest.h"
+#include "support/SolvedTextTest.h"
 
 namespace qel {
 namespace {
@@ -31,10 +32,20 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
+    // The constant a model reaches by that name.
     const TNamedConstant* Find(const std::string& name) {
-        for (const auto& c : NamedConstants)
-            if (c.Name == name) return &c;
-        return nullptr;
+        const int32_t k = FindNamedConstant(name);
+        return k < 0 ? nullptr : &NamedConstants[static_cast<std::size_t>(k)];
+    }
+    // The one box shown: it names the file and the line, then gives the message.
+    std::string OnlyBox(const std::string& path, int32_t line) {
+        EXPECT_EQ(platform_.shownBoxes.size(), 1u);
+        if (platform_.shownBoxes.empty()) return "";
+        const auto& box = platform_.shownBoxes[0];
+        EXPECT_EQ(box.icon, platform::MessageIcon::Warning);
+        const std::string where = path + ", line " + std::to_string(line) + ":\n";
+        EXPECT_EQ(box.text.substr(0, where.size()), where) << box.text;
+        return box.text.substr(std::min(where.size(), box.text.size()));
     }
     std::string dir_;
 };
@@ -50,23 +61,82 @@ TEST_F(NamedConstantsTest, AQuestionMarkIsConvertedFromTheSIValue) {
 }
 
 TEST_F(NamedConstantsTest, MalformedLinesStopTheReadingAndKeepWhatWasRead) {
-    struct Case { std::string text; int32_t message; std::size_t kept; };
+    // said: how the box goes on after the place, when the message names something.
+    struct Case { std::string text; int32_t message; std::size_t kept; int32_t line; std::string said; };
     const Case cases[] = {
-        {"a#\tA\t1\tm\t1\tm\r\nnohash\tB\t2\tm\t2\tm\r\nc#\tC\t3\tm\t3\tm\r\n", 492, 1},
-        {"a#\tA\t1\tm\t1\tm\r\nb#\tB\tabc\tm\t2\tm\r\n", 491, 1},
-        {"a#\tA\t1\tm\r\n", 491, 0},
-        {"a#\tA\t1\tm\t1\tm\r\nb#\tB\t1\tm\tx2\tm\r\n", 491, 1},
-        {"a#\tA\t1\tm\t?\tkg\r\n", 491, 0},  // units that do not convert
+        {"a#\tA\t1\tm\t1\tm\r\nnohash\tB\t2\tm\t2\tm\r\nc#\tC\t3\tm\t3\tm\r\n", 492, 1, 2, ""},
+        {"a#\tA\t1\tm\t1\tm\r\nb#\tB\tabc\tm\t2\tm\r\n", 491, 1, 2, ""},
+        {"a#\tA\t1\tm\r\n", 491, 0, 1, ""},
+        {"a#\tA\t1\tm\t1\tm\r\nb#\tB\t1\tm\tx2\tm\r\n", 491, 1, 2, ""},
+        // Units that do not convert: the conversion says which dimensions differ.
+        {"a#\tA\t1\tm\t?\tkg\r\n", 352, 0, 1, "Inconsistent units. m has dimensions of (L) and kg has dimensions of (M)."},
+        // An English unit that does not exist is named, not called a format error.
+        {"a#\tA\t1\tm\t1\tm\r\nb#\tB\t201.168\tm\t?\tfurlong\r\n", 346, 1, 2,
+         "FURLONG is not a recognized unit.  If you wish, you can add this unit definition to the Units file."},
     };
     for (const auto& c : cases) {
         platform_.shownBoxes.clear();
-        LoadConstantsFrom(Write(c.text));
+        const std::string path = Write(c.text);
+        LoadConstantsFrom(path);
         EXPECT_EQ(NamedConstants.size(), c.kept) << c.text;
-        ASSERT_EQ(platform_.shownBoxes.size(), 1u) << c.text;
-        std::string expected = FindMessage(c.message);
-        EXPECT_EQ(platform_.shownBoxes[0].text.substr(0, 20), expected.substr(0, 20)) << c.text;
-        EXPECT_EQ(platform_.shownBoxes[0].icon, platform::MessageIcon::Warning);
+        const std::string said = OnlyBox(path, c.line);
+        const std::string expected = c.said.empty() ? std::string(FindMessage(c.message)).substr(0, 20) : c.said;
+        EXPECT_EQ(said.rfind(expected, 0), 0u) << said;
+        EXPECT_NE(said.find("Reading stopped at line " + std::to_string(c.line)), std::string::npos) << said;
         EXPECT_EQ(ErrorCode, 0);
+    }
+}
+
+// The compiler takes the first constant of a name in any letter case: a later one is
+// reported, and g# stays the standard gravity however the file goes on.
+TEST_F(NamedConstantsTest, ARepeatedNameIsReportedAndTheFirstConstantIsKept) {
+    const std::string gravity = "g#\tStandard acceleration of gravity\t9.80665\tm/s^2\t?\tft/s^2\r\n";
+    struct Case { std::string text; int32_t line; const char* note; std::size_t kept; };
+    const Case cases[] = {
+        {gravity + "G#\tNewtonian constant of gravitation\t6.67430E-11\tm^3/kg-s^2\t?\tft^3/lb_m-s^2\r\n", 2,
+         "G# is the name of line 1 (g#; names match without regard to case)", 1},
+        {"//header\r\n" + gravity + "\r\ng#\tAgain\t0.5\tm/s^2\t?\tft/s^2\r\nk#\tK\t1\tm\t1\tm\r\n", 4,
+         "g# is the name of line 2;", 2},
+    };
+    for (const auto& c : cases) {
+        platform_.shownBoxes.clear();
+        const std::string path = Write(c.text);
+        ASSERT_TRUE(LoadConstantsFrom(path));
+        EXPECT_EQ(NamedConstants.size(), c.kept) << c.text;
+        ASSERT_NE(Find("G#"), nullptr);
+        EXPECT_EQ(Find("G#")->Value[0], 9.80665L) << c.text;
+        EXPECT_EQ(Find("g#"), Find("G#"));
+        const std::string said = OnlyBox(path, c.line);
+        EXPECT_EQ(said.rfind(FindMessage(493), 0), 0u) << said;
+        EXPECT_NE(said.find(c.note), std::string::npos) << said;
+        EXPECT_EQ(said.find("Reading stopped"), std::string::npos) << said;
+    }
+}
+
+TEST_F(NamedConstantsTest, RepeatedNamesAndAMalformedLineShareOneBox) {
+    const std::string path = Write("a#\tA\t1\tm\t1\tm\nA#\tB\t2\tm\t2\tm\nb#\tC\t1\tm\r\nc#\tD\t3\tm\t3\tm\n");
+    LoadConstantsFrom(path);
+    ASSERT_EQ(NamedConstants.size(), 1u);
+    EXPECT_EQ(NamedConstants[0].Value[0], 1);
+    const std::string said = OnlyBox(path, 2);
+    EXPECT_NE(said.find("These lines were skipped as well: 3."), std::string::npos) << said;
+    EXPECT_NE(said.find("Reading stopped at line 3; the constants before it were kept."), std::string::npos) << said;
+}
+
+// Every editor's way of saving the file reads the same constants.
+TEST_F(NamedConstantsTest, AnyLineEndAndAByteOrderMarkReadEveryConstant) {
+    const std::string bom = "\xEF\xBB\xBF";
+    for (const std::string end : {"\r\n", "\n", "\r"}) {
+        for (const std::string& start : {std::string(), bom}) {
+            platform_.shownBoxes.clear();
+            LoadConstantsFrom(Write(start + "//Name\tDescription" + end + "g#\tGravity\t9.80665\tm/s^2\t?\tft/s^2" + end +
+                                    "c#\tLight\t299792458\tm/s\t?\tft/s" + end));
+            EXPECT_EQ(NamedConstants.size(), 2u) << start.size() << " " << end.size();
+            EXPECT_TRUE(platform_.shownBoxes.empty());
+            ASSERT_NE(Find("g#"), nullptr);
+            EXPECT_EQ(Find("g#")->Value[0], 9.80665L);
+            ASSERT_NE(Find("c#"), nullptr);
+        }
     }
 }
 
@@ -95,12 +165,26 @@ TEST_F(NamedConstantsTest, TheShippedFileLoadsWithCODATAValues) {
         {"sigma#", 5.670374419e-8, 1.7121e-9, 1e-12}, // Btu/hr-ft^2-R^4
         {"c#", 299792458, 983571056.4, 1.0},
         {"P_atm#", 101.325, 14.6959488, 1e-6},
+        {"GravConst#", 6.6743e-11, 1.0691203e-9, 1e-16},  // ft^3/lb_m-s^2
     };
     for (const auto& c : cases) {
         const TNamedConstant* k = Find(c.name);
         ASSERT_NE(k, nullptr) << c.name;
         EXPECT_NEAR(static_cast<double>(k->Value[0]), c.si, std::abs(c.si) * 1e-12) << c.name;
         EXPECT_NEAR(static_cast<double>(k->Value[1]), c.english, c.tolerance) << c.name;
+    }
+}
+
+// Each shipped constant is the one a model reaches by its name, in any letter case.
+TEST_F(NamedConstantsTest, EveryShippedConstantIsReachedByItsOwnName) {
+    LoadConstantsFile();
+    ASSERT_FALSE(NamedConstants.empty());
+    for (std::size_t k = 0; k < NamedConstants.size(); ++k) {
+        const std::string& name = NamedConstants[k].Name;
+        std::string lower = name;
+        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(FindNamedConstant(name), static_cast<int32_t>(k)) << name;
+        EXPECT_EQ(FindNamedConstant(lower), static_cast<int32_t>(k)) << name;
     }
 }
 
@@ -114,6 +198,26 @@ TEST_F(NamedConstantsTest, StoredTextReadsBackTheSame) {
         EXPECT_EQ(NamedConstants[i].Name, before[i].Name);
         EXPECT_EQ(NamedConstants[i].ValueText, before[i].ValueText);
     }
+}
+
+// Models started as the program starts, from the shipped Constants.txt.
+class ConstantsInModelsTest : public test::SolvedTextTest {};
+
+TEST_F(ConstantsInModelsTest, EveryShippedConstantGivesAModelItsOwnValue) {
+    ASSERT_FALSE(NamedConstants.empty());
+    const std::vector<TNamedConstant> shipped = NamedConstants;
+    for (const auto& c : shipped) {
+        Solve("a = " + c.Name);
+        EXPECT_EQ(ErrorCode, 0) << c.Name << ": " << MessageText;
+        // Newton's steps from the guess 1 may leave the last bits of a tiny value.
+        EXPECT_NEAR(static_cast<double>(ValueOf("a") / c.Value[0]), 1.0, 1e-15) << c.Name;
+    }
+    // Standard gravity and the gravitational constant are told apart by more than case.
+    Solve("a = g#\r\nb = G#\r\nc = GravConst#");
+    EXPECT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(ValueOf("a"), 9.80665L);
+    EXPECT_EQ(ValueOf("b"), 9.80665L);
+    EXPECT_EQ(ValueOf("c"), 6.67430E-11L);
 }
 
 }  // namespace
