@@ -13,14 +13,14 @@ namespace qel {
 
 std::string DescribeLoadedData() {
     const TUnitSettings& u = UnitSettings;
-    std::string units = u.UnitSystem == 0 ? "SI" : "English";
+    std::string units = IsEnglishUnits(u) ? "English" : "SI";
     units += u.MolarBasis ? ", molar basis" : ", mass basis";
-    if (u.UnitSystem == 0) {
-        units += u.AbsoluteTemperature ? ", K" : ", C";
-        units += u.PressureUnit ? ", bar" : ", kPa";
-    } else {
+    if (IsEnglishUnits(u)) {
         units += u.AbsoluteTemperature ? ", R" : ", F";
         units += u.PressureUnit ? ", atm" : ", psia";
+    } else {
+        units += u.AbsoluteTemperature ? ", K" : ", C";
+        units += u.PressureUnit ? ", bar" : ", kPa";
     }
     units += u.Radians ? ", radians" : ", degrees";
     std::string text;

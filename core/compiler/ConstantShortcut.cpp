@@ -62,7 +62,7 @@ void TakeUnitsFromAssignment() {
         TVariableRecord* v = VariableAt(CurrentModule, code[1]);
         const int32_t k = code[3];
         if (v && k >= 0 && static_cast<std::size_t>(k) < NamedConstants.size()) {
-            v->Units = NamedConstants[static_cast<std::size_t>(k)].Units[UnitSettings.UnitSystem ? 1 : 0];
+            v->Units = NamedConstants[static_cast<std::size_t>(k)].Units[IsEnglishUnits() ? 1 : 0];
             v->UnitsPending = 0;
         }
     }

@@ -10,14 +10,19 @@
 
 namespace qel {
 
+// The factor from the angle unit to radians that the settings store: degrees with the
+// stored value of pi/180, or radians.
+inline constexpr Extended DegreesAngleFactor = 0.017453293L;
+inline constexpr Extended RadiansAngleFactor = 1;
+
 // 15 bytes.
 struct TUnitSettings {
-    uint8_t UnitSystem = 0;           // 0 SI, 1 English
+    uint8_t UnitSystem = 0;           // 0 SI, 1 English; read it through IsEnglishUnits
     uint8_t MolarBasis = 0;           // 0 per unit mass, 1 per mole
     uint8_t AbsoluteTemperature = 0;  // 0 C or F, 1 K or R
     uint8_t PressureUnit = 0;         // 0 kPa or psia, 1 bar or atm
     uint8_t Radians = 0;              // 0 degrees, 1 radians
-    Extended AngleFactor = 0.017453293L;
+    Extended AngleFactor = DegreesAngleFactor;
     bool operator==(const TUnitSettings&) const = default;
 };
 inline constexpr std::size_t UnitSettingsSize = 15;
@@ -159,6 +164,10 @@ extern TPreferences Preferences;
 extern TPreferences DefaultPreferences;
 extern TStartupMessageList StartupMessageList;
 extern TIntegrationSettings IntegrationSettings;
+// The one test of the unit system, so that no two parts can take a stored byte two
+// ways (one as English, another as SI).
+inline bool IsEnglishUnits(const TUnitSettings& s) { return s.UnitSystem == 1; }
+inline bool IsEnglishUnits() { return IsEnglishUnits(UnitSettings); }
 // The version byte of the defaults block as written.
 inline constexpr uint8_t DefaultsVersion = 10;
 // The parts of the defaults block that the program does not interpret: the two bytes

@@ -9,7 +9,7 @@ namespace qel {
 namespace {
 namespace F = PropertyUnitFactors;
 
-bool English() { return UnitSettings.UnitSystem == 1; }
+bool English() { return IsEnglishUnits(); }
 bool Absolute() { return UnitSettings.AbsoluteTemperature == 1; }
 bool AlternatePressure() { return UnitSettings.PressureUnit == 1; }  // bar or atm
 bool Molar() { return UnitSettings.MolarBasis == 1; }

@@ -37,7 +37,7 @@ bool PropertyFunctionUnits(TTokenCode code, const std::string& text, std::string
         else if (has("SURFACETENSION")) quantity = qcSurfaceTension;
         else if (has("SPECHEAT")) quantity = qcEntropy;
         else if (has("VOLEXPCOEF")) {
-            units = UnitSettings.UnitSystem == 1 ? "1/R" : "1/K";
+            units = IsEnglishUnits() ? "1/R" : "1/K";
             return true;
         }
         break;

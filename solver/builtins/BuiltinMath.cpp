@@ -169,8 +169,8 @@ Extended ListFunction(int32_t subCode, const Extended* values, int32_t count) {
 Extended UnitSystemFunction(Extended code) {
     if (!(code >= 1 && code <= 14)) return 0;
     const TUnitSettings& u = UnitSettings;
-    const bool si = u.UnitSystem == 0;
-    const bool english = u.UnitSystem == 1;
+    const bool english = IsEnglishUnits(u);
+    const bool si = !english;
     bool match = false;
     switch (static_cast<int32_t>(RoundToWhole(code))) {
         case 1: match = si; break;

@@ -197,7 +197,7 @@ bool ExecuteOperand(TEvaluationFrame& f, TTokenCode t, int32_t& p) {
             return true;
         }
         const TNamedConstant& c = NamedConstants[static_cast<std::size_t>(word)];
-        f.Push(c.Value[UnitSettings.UnitSystem == 1 ? 1 : 0]);
+        f.Push(c.Value[IsEnglishUnits() ? 1 : 0]);
         return true;
     }
     case tkImaginaryUnit:
