@@ -7,6 +7,7 @@
 #include "core/base/RunState.h"
 #include "core/settings/ScreenFonts.h"
 #include "core/settings/Settings.h"
+#include "core/settings/SettingsRanges.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
 #include "core/settings/DistributableHeader.h"
@@ -206,20 +207,68 @@ void UpgradeOldBlock(DefaultsBlock& d) {
     if (v < 10) d.prefs.AutosaveMinutes = 10;
 }
 
+// The stored length byte of letter k's units in a defaults block or a .DVI file whose
+// variable records start at first.
+uint8_t UnitsLengthByte(const std::vector<uint8_t>& bytes, std::size_t first, std::size_t k) {
+    const std::size_t at = first + k * VarDefaultsSize + 33;
+    return at < bytes.size() ? bytes[at] : 0;
+}
+
+std::string VarDefaultsTableFault(const TVarDefaultsTable& table, const std::vector<uint8_t>& bytes,
+                                  std::size_t first) {
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        std::string fault = VarDefaultsFault(table[k], UnitsLengthByte(bytes, first, k), static_cast<char>('A' + k));
+        if (!fault.empty()) return fault;
+    }
+    return "";
+}
+
+// Decodes, upgrades and checks a defaults block; why it cannot be used, or empty.
+std::string ReadDefaultsBlock(const std::vector<uint8_t>& block, DefaultsBlock& d) {
+    ByteReader r(block);
+    if (!DecodeDefaultsBlock(r, d)) {
+        return block.empty() ? "it is empty"
+                             : "it ends after byte " + std::to_string(block.size()) + ", before the end of its settings";
+    }
+    if (d.version > DefaultsVersion) {
+        return "its version " + std::to_string(d.version) + " is not one this program reads (at most " +
+               std::to_string(DefaultsVersion) + ")";
+    }
+    UpgradeOldBlock(d);
+    for (std::string fault : {UnitSettingsFault(d.units), StopCriteriaFault(d.stop),
+                              VarDefaultsTableFault(d.vars, block, UnitSettingsSize + StopCriteriaSize),
+                              IntegrationSettingsFault(IntegrationDefaultsOf(d.prefs)), PreferencesFault(d.prefs),
+                              StartupMessageListFault(d.startup)}) {
+        if (!fault.empty()) return fault;
+    }
+    return "";
+}
+
+// A refused block: the message names where it came from and why. The box holds a
+// short string, so the advice to copy the shipped file comes only where it fits whole.
+void ReportRefusedDefaults(const std::string& source, const std::string& reason) {
+    std::string text = "The settings in " + source + " were not used: " + reason +
+                       ".  The program uses its built-in settings.";
+    // A distributable program's settings come with it: no file to copy.
+    const std::string advice = Distributable ? "" : LoadMessageText(560);
+    if (!advice.empty() && text.size() + 2 + advice.size() <= ShortStringMax) text += "\n\n" + advice;
+    ShowMessageDialog(text, mkError, true);
+}
+
 }  // namespace
 
 std::string DefaultsFilePath() {
     return platform::ResolveFileName(platform::JoinPath(platform::Location().ProgramFolder(), "QEL.DFT"));
 }
 
-bool ApplyDefaultsBlock(const std::vector<uint8_t>& block) {
+bool ApplyDefaultsBlock(const std::vector<uint8_t>& block, const std::string& source) {
     DefaultsBlock d;
-    ByteReader r(block);
-    if (!DecodeDefaultsBlock(r, d)) {
-        ShowIOErrorMessage(IoReadPastEnd);
-        return false;
+    const std::string reason = ReadDefaultsBlock(block, d);
+    if (!reason.empty()) {
+        ReportRefusedDefaults(source, reason);
+        // The built-in settings, which the shipped QEL.DFT holds.
+        d = DefaultsBlock{};
     }
-    UpgradeOldBlock(d);
     // Colour indices of stored comment kinds outside the palette fall back to the usual pair.
     for (int k = 0; k < 2; ++k) {
         if (d.prefs.CommentColors[k] < 0 || d.prefs.CommentColors[k] > 15) d.prefs.CommentColors = {1, 2};
@@ -244,7 +293,7 @@ bool ApplyDefaultsBlock(const std::vector<uint8_t>& block) {
     ImaginaryUnitChar = Preferences.ImaginaryJ ? 'j' : 'i';
     PolarAngleChar = '<';
     MaxVariables = 10000;
-    return true;
+    return reason.empty();
 }
 
 bool ReadDefaultsFile() {
@@ -284,7 +333,8 @@ bool ReadDefaultsFile() {
                 ShowIOErrorMessage(code);
                 return false;
             }
-            return ApplyDefaultsBlock(block);
+            ApplyDefaultsBlock(block, programFile);
+            return true;
         }
     }
 
@@ -300,7 +350,8 @@ bool ReadDefaultsFile() {
         ShowIOErrorMessage(code);
         return false;
     }
-    return ApplyDefaultsBlock(block);
+    ApplyDefaultsBlock(block, path);
+    return true;
 }
 
 void EncodeDefaultsBlock(ByteWriter& w) {
@@ -349,25 +400,10 @@ bool DecodeDefaultVariableInfo(const std::vector<uint8_t>& bytes, TVarDefaultsTa
         reason = "it does not begin with the header " + std::string(DviHeaderText);
         return false;
     }
-    TVarDefaultsTable decoded;
-    for (int letter = 0; letter < 26; ++letter) {
-        std::size_t at = r.Position();
-        uint8_t unitsLength = bytes[at + 33];
-        decoded[letter] = DecodeVarDefaults(r);
-        std::string name(1, static_cast<char>('A' + letter));
-        if (unitsLength > 30) {
-            reason = "the units of letter " + name + " are longer than 30 characters";
-            return false;
-        }
-        if (decoded[letter].Format.Kind > 3) {
-            reason = "the display kind of letter " + name + " is not one of E, F, H or A";
-            return false;
-        }
-        if (decoded[letter].Format.Digits < 0 || decoded[letter].Format.Digits > 9) {
-            reason = "the digits of letter " + name + " are not between 0 and 9";
-            return false;
-        }
-    }
+    const std::size_t first = r.Position();
+    const TVarDefaultsTable decoded = DecodeVarDefaultsTable(r);
+    reason = VarDefaultsTableFault(decoded, bytes, first);
+    if (!reason.empty()) return false;
     table = decoded;
     return true;
 }

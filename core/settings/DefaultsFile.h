@@ -30,11 +30,15 @@ extern std::string DefaultVarInfoFile;
 std::string DefaultsFilePath();
 
 // Reads the defaults block and applies it to the defaults' and the document's copies.
-// False when it could not: the message has been shown and the program must end.
+// False when it could not: the message has been shown and the program must end. A
+// block that is damaged is refused (see ApplyDefaultsBlock) and start-up goes on.
 bool ReadDefaultsFile();
-// Steps after the file is open: decodes a defaults block held in memory and applies
-// it. False (after the I/O message) when the block is cut short.
-bool ApplyDefaultsBlock(const std::vector<uint8_t>& block);
+// Steps after the file is open: decodes a defaults block held in memory, read from
+// source, and applies it. A block that is cut short, of a later version or with a
+// value out of its range (core/settings/SettingsRanges.h) is refused with a message
+// that names source and the fault, and the built-in settings (those the shipped
+// QEL.DFT holds) are applied instead: false.
+bool ApplyDefaultsBlock(const std::vector<uint8_t>& block, const std::string& source);
 
 // Appends the defaults block, always as version 10, to w.
 void EncodeDefaultsBlock(ByteWriter& w);
@@ -47,7 +51,7 @@ bool WriteDefaultsFile(std::FILE* openFile);
 inline void WriteDefaultsFile(ByteWriter& w) { EncodeDefaultsBlock(w); }
 
 // Checks and decodes a default variable information file: exactly 1675 bytes, the
-// "DVI_1" header, units of at most 30 characters, kinds 0 to 3 and digits 0 to 9.
+// "DVI_1" header, and records in their ranges (VarDefaultsFault).
 // False with the reason when it is not such a file; table is then unchanged.
 bool DecodeDefaultVariableInfo(const std::vector<uint8_t>& bytes, TVarDefaultsTable& table, std::string& reason);
 // Reads and checks a .DVI file; a refused file gives a message naming it and false.

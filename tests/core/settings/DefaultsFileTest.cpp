@@ -188,8 +188,9 @@ TEST_F(DefaultsFileTest, AFolderInPlaceOfTheFileCountsAsMissing) {
     EXPECT_EQ(OnlyBoxText(), LoadMessageText(560));
 }
 
-// A block cut anywhere is reported as a read past the end and changes nothing.
-TEST_F(DefaultsFileTest, ATruncatedFileIsReportedAndLeavesTheSettings) {
+// A block cut anywhere is refused with a message naming the file, and the program goes
+// on with its built-in settings, whatever it held before.
+TEST_F(DefaultsFileTest, ATruncatedFileIsRefusedAndTheBuiltInSettingsAreUsed) {
     const std::vector<uint8_t> v10 = UnusualBlock().Bytes();
     BlockSpec old = UnusualBlock();
     old.version = 3;
@@ -206,20 +207,90 @@ TEST_F(DefaultsFileTest, ATruncatedFileIsReportedAndLeavesTheSettings) {
     };
     for (const auto& c : cases) {
         test::ResetGlobalState();
+        ASSERT_TRUE(ApplyDefaultsBlock(v10, "the test block"));
         platform_.shownBoxes.clear();
         WriteFile("QEL.DFT", std::vector<uint8_t>(c.block->begin(), c.block->begin() + c.length));
-        EXPECT_FALSE(ReadDefaultsFile()) << c.length;
-        EXPECT_EQ(OnlyBoxText(), "Unexpected I/O error: number 100") << c.length;
+        EXPECT_TRUE(ReadDefaultsFile()) << c.length;
+        const std::string reason = c.length == 0 ? "it is empty"
+                                                 : "it ends after byte " + std::to_string(c.length) + ",";
+        const std::string text = OnlyBoxText();
+        EXPECT_EQ(text.rfind("The settings in " + PathOf("QEL.DFT") + " were not used: " + reason, 0), 0u) << text;
+        EXPECT_NE(text.find("The program uses its built-in settings."), std::string::npos) << text;
         EXPECT_EQ(DefaultPreferences, TPreferences{}) << c.length;
         EXPECT_EQ(StoredVarDefaults, TVarDefaultsTable{}) << c.length;
+        EXPECT_EQ(UnitSettings, TUnitSettings{}) << c.length;
+        EXPECT_EQ(StopCriteria, TStopCriteria{}) << c.length;
+        EXPECT_EQ(ImaginaryUnitChar, 'i') << c.length;
     }
     // The last byte is all that was missing.
     test::ResetGlobalState();
+    platform_.shownBoxes.clear();
     WriteFile("QEL.DFT", v3);
     EXPECT_TRUE(ReadDefaultsFile());
+    EXPECT_TRUE(platform_.shownBoxes.empty());
 }
 
-TEST_F(DefaultsFileTest, GarbageNeverCrashes) {
+// Values out of their ranges would give wrong answers without a word (a tolerance of
+// 1E4000 ends Newton at once, an angle factor of 0 makes every sine 0), a run that
+// never ends, or a unit system that one part reads as English and another as SI.
+TEST_F(DefaultsFileTest, AValueOutOfItsRangeRefusesTheFile) {
+    using Change = void (*)(BlockSpec&);
+    struct Case { Change change; const char* said; };
+    const Case cases[] = {
+        {[](BlockSpec& b) { b.stop.MaxRelResidual = 1E4000L; }, "the tolerance of the relative residuals 1e+4000"},
+        {[](BlockSpec& b) { b.stop.MaxRelResidual = 0; }, "the tolerance of the relative residuals 0 is not above 0"},
+        {[](BlockSpec& b) { b.stop.MaxRelResidual = std::nanl(""); }, "the tolerance of the relative residuals"},
+        {[](BlockSpec& b) { b.stop.MaxVarChange = -1E-9L; }, "the tolerance of the variable changes -1e-09"},
+        {[](BlockSpec& b) { b.stop.MaxVarChange = 0.5L; }, "the tolerance of the variable changes 0.5"},
+        {[](BlockSpec& b) { b.stop.MaxIterations = 2000000000; }, "the iteration limit 2000000000 is not between 1"},
+        {[](BlockSpec& b) { b.stop.MaxIterations = 0; }, "the iteration limit 0"},
+        {[](BlockSpec& b) { b.stop.MaxElapsedTime = 2147483647; }, "the time limit 2147483647 s"},
+        {[](BlockSpec& b) { b.stop.MaxElapsedTime = -1; }, "the time limit -1 s"},
+        {[](BlockSpec& b) { b.units.UnitSystem = 7; }, "the unit system 7 is neither SI (0) nor English (1)"},
+        {[](BlockSpec& b) { b.units.MolarBasis = 2; }, "the property basis 2"},
+        {[](BlockSpec& b) { b.units.AbsoluteTemperature = 255; }, "the temperature unit 255"},
+        {[](BlockSpec& b) { b.units.PressureUnit = 3; }, "the pressure unit 3"},
+        {[](BlockSpec& b) { b.units.Radians = 2; }, "the angle unit 2"},
+        {[](BlockSpec& b) { b.units.AngleFactor = 0; }, "the angle factor 0 is not 1 for radians"},
+        {[](BlockSpec& b) { b.units.Radians = 0; }, "the angle factor 1 is not 0.017453293 for degrees"},
+        {[](BlockSpec& b) { b.units.Radians = 0, b.units.AngleFactor = 0.0174533L; }, "the angle factor 0.0174533"},
+        {[](BlockSpec& b) { b.vars[3].Format.Kind = 9; }, "the display kind of letter D"},
+        {[](BlockSpec& b) { b.vars[4].Format.Digits = 12; }, "the digits of letter E"},
+        {[](BlockSpec& b) { b.vars[5].Guess = std::nanl(""); }, "the guess nan of letter F"},
+        {[](BlockSpec& b) { b.vars[6].Lower = 5, b.vars[6].Guess = 1; }, "the guess 1 of letter G is not within"},
+        {[](BlockSpec& b) { b.vars[25].Upper = -InfiniteValue; }, "the guess 37.5 of letter Z is not within its bounds -35 and -1e+3999"},
+        {[](BlockSpec& b) { b.version = 11; }, "its version 11 is not one this program reads"},
+        {[](BlockSpec& b) { b.prefs.ComplexMode = 2; }, "the complex mode 2"},
+        {[](BlockSpec& b) { b.prefs.ImaginaryJ = 7; }, "the imaginary unit 7"},
+        {[](BlockSpec& b) { b.prefs.IntegrationSmallestStep = 0; }, "the integration steps 0 to 0.1"},
+        {[](BlockSpec& b) { b.prefs.IntegrationLargestStep = 5; }, "the integration steps 0.001 to 5"},
+        {[](BlockSpec& b) { b.prefs.IntegrationDoubleBelow = 1; }, "the integration error limits 1 and 0.0001"},
+        {[](BlockSpec& b) { b.prefs.IntegrationFixedStep = 3; }, "the fixed integration step 3"},
+        {[](BlockSpec& b) { b.prefs.IntegrationCheckInterval = 0; }, "the integration check interval 0"},
+        {[](BlockSpec& b) { b.startup.Count = 12; }, "the count of start-up messages 12"},
+        {[](BlockSpec& b) { b.startup.Ids[1] = 2000; }, "the start-up message 2000"},
+    };
+    for (const auto& c : cases) {
+        BlockSpec b = UnusualBlock();
+        c.change(b);
+        test::ResetGlobalState();
+        platform_.shownBoxes.clear();
+        WriteFile("QEL.DFT", b.Bytes());
+        EXPECT_TRUE(ReadDefaultsFile()) << c.said;
+        const std::string text = OnlyBoxText();
+        EXPECT_EQ(text.rfind("The settings in " + PathOf("QEL.DFT") + " were not used: " + c.said, 0), 0u) << text;
+        EXPECT_EQ(UnitSettings, TUnitSettings{}) << c.said;
+        EXPECT_FALSE(IsEnglishUnits()) << c.said;
+        EXPECT_EQ(StopCriteria, TStopCriteria{}) << c.said;
+        EXPECT_EQ(VarDefaults, TVarDefaultsTable{}) << c.said;
+        EXPECT_EQ(Preferences, TPreferences{}) << c.said;
+        EXPECT_EQ(IntegrationSettings, TIntegrationSettings{}) << c.said;
+        EXPECT_EQ(StartupMessageList, TStartupMessageList{}) << c.said;
+    }
+}
+
+// Random bytes are never taken for settings, whatever their length.
+TEST_F(DefaultsFileTest, RandomFilesAreRefused) {
     std::mt19937 rng(1147);
     for (std::size_t size : {std::size_t{3}, std::size_t{1500}, std::size_t{1727}, std::size_t{1766},
                              std::size_t{1988}, std::size_t{4096}}) {
@@ -229,14 +300,13 @@ TEST_F(DefaultsFileTest, GarbageNeverCrashes) {
             test::ResetGlobalState();
             platform_.shownBoxes.clear();
             WriteFile("QEL.DFT", bytes);
-            const bool ok = ReadDefaultsFile();
-            // Either it is read, or it is reported: never both, never neither.
-            EXPECT_EQ(platform_.shownBoxes.size(), ok ? 0u : 1u) << size;
-            if (ok) {
-                EXPECT_FALSE(ScreenFontName.empty());
-                EXPECT_GE(Preferences.CommentColors[0], 0);
-                EXPECT_LE(Preferences.CommentColors[0], 15);
-            }
+            EXPECT_TRUE(ReadDefaultsFile()) << size;
+            EXPECT_EQ(OnlyBoxText().rfind("The settings in " + PathOf("QEL.DFT") + " were not used: ", 0), 0u)
+                << size;
+            EXPECT_EQ(DefaultUnitSettings, TUnitSettings{}) << size;
+            EXPECT_EQ(DefaultStopCriteria, TStopCriteria{}) << size;
+            EXPECT_EQ(DefaultPreferences, TPreferences{}) << size;
+            EXPECT_FALSE(ScreenFontName.empty());
         }
     }
 }
@@ -456,7 +526,7 @@ TEST_F(DefaultsFileTest, AMissingProgramFileIsReported) {
 // A program file with the payload: the defaults come from it and QEL.DFT is not read.
 TEST_F(DefaultsFileTest, ADistributableProgramReadsItsOwnDefaults) {
     const BlockSpec spec = UnusualBlock();
-    ASSERT_TRUE(ApplyDefaultsBlock(spec.Bytes()));
+    ASSERT_TRUE(ApplyDefaultsBlock(spec.Bytes(), "the test block"));
     const std::string program = PathOf("program");
     std::FILE* f = std::fopen(program.c_str(), "wb");
     ASSERT_NE(f, nullptr);
