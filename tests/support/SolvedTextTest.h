@@ -21,7 +21,7 @@ class SolvedTextTest : public QelTest {
 protected:
     void SetUp() override {
         QelTest::SetUp();
-        platform_.programFolder = ProgramDataFolder();
+        platform_.programFolder = StartFolder();
         ResetCompileDriver();
         ResetStatementState();
         ResetSolveDispatcher();
@@ -36,6 +36,9 @@ protected:
         InstallEquationWindowServices(nullptr);
         QelTest::TearDown();
     }
+
+    // The program folder the program starts from.
+    virtual std::string StartFolder() { return ProgramDataFolder(); }
 
     // The Solve command: compile, and the dispatch that follows a compile.
     void Solve(const std::string& text) {

@@ -13,6 +13,7 @@
 #include "core/settings/Settings.h"
 #include "core/settings/DistributableHeader.h"
 #include "support/QelTest.h"
+#include "support/SolvedTextTest.h"
 
 namespace qel {
 namespace {
@@ -661,6 +662,51 @@ TEST_F(DefaultsFileTest, TheShippedFileHoldsTheBuiltInDefaults) {
     EXPECT_EQ(Preferences.AutosaveMinutes, 10);
     EXPECT_EQ(StartupMessageList.Count, 0);
     EXPECT_EQ(IntegrationSettings, TIntegrationSettings{});
+}
+
+// The program started from a folder whose QEL.DFT is damaged still solves models
+// soundly, with its built-in settings.
+class DamagedDefaultsInModelsTest : public test::SolvedTextTest {
+protected:
+    std::string StartFolder() override {
+        folder_ = test::MakeTempFolder();
+        for (const char* name : {"QEL.DFT", "UNITS.TXT", "Constants.txt"})
+            fs::copy_file(fs::path(test::ProgramDataFolder()) / name, fs::path(folder_) / name);
+        return folder_;
+    }
+    void TearDown() override {
+        SolvedTextTest::TearDown();
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+    std::string folder_;
+};
+
+TEST_F(DamagedDefaultsInModelsTest, ModelsAreSolvedWithTheBuiltInSettings) {
+    using Change = void (*)(BlockSpec&);
+    const Change changes[] = {
+        [](BlockSpec& b) { b.stop.MaxRelResidual = 1E4000L; },  // x^2 = 2 stopped at the guess's first step
+        [](BlockSpec& b) { b.units.AngleFactor = 0; },         // sin(30) = 0
+        [](BlockSpec& b) { b.units.UnitSystem = 7; },
+        [](BlockSpec& b) { b.stop.MaxIterations = 2000000000; },
+    };
+    for (const Change change : changes) {
+        BlockSpec b;
+        change(b);
+        std::vector<uint8_t> bytes = b.Bytes();
+        ASSERT_EQ(WriteFileAtomically(folder_ + "/QEL.DFT", bytes), 0);
+        DestroyMainWindowState();
+        platform_.shownBoxes.clear();
+        ASSERT_TRUE(CreateMainWindowState());
+        ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+        EXPECT_NE(platform_.shownBoxes[0].text.find(folder_ + "/QEL.DFT"), std::string::npos);
+        Solve("x^2 = 2\r\ny = sin(30)\r\ng = g#");
+        EXPECT_EQ(ErrorCode, 0) << MessageText;
+        EXPECT_NEAR(static_cast<double>(ValueOf("x")), std::sqrt(2.0), 1e-9);
+        // Degrees convert with the stored factor 0.017453293, close to pi/180.
+        EXPECT_NEAR(static_cast<double>(ValueOf("y")), 0.5, 2e-8);
+        EXPECT_EQ(ValueOf("g"), 9.80665L);
+    }
 }
 
 }  // namespace
