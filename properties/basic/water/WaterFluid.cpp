@@ -205,7 +205,7 @@ Extended TWaterFluid::Prandtl(const TPropertyInputs& inputs) {
     Extended k = Conductivity(inputs);
     if (ErrorCode > 0) return Failed;
     if (Molar()) cp /= WaterMolarMass;
-    if (UnitSettings.UnitSystem != 1) k /= 1000;
+    if (!IsEnglishUnits()) k /= 1000;
     return mu * cp / k;
 }
 

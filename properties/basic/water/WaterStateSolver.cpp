@@ -499,7 +499,7 @@ void SolveWaterState(bool checking, int32_t numInputs, int32_t wanted, Extended 
         StoreWaterState(values, st.x, kind1, given1, kind2, given2, WaterCacheWaterState);
         // The correlations were fitted up to 350 atm.
         Extended atm = values[1];
-        if (UnitSettings.PressureUnit != 1) atm /= UnitSettings.UnitSystem == 1 ? 14.7L : 100;
+        if (UnitSettings.PressureUnit != 1) atm /= IsEnglishUnits() ? 14.7L : 100;
         if (atm > 350) ErrorCode = WarnHighPressure;
     }
     if (remembered > 0) ErrorCode = remembered;
