@@ -136,7 +136,7 @@ int main() {
     ClearErrorState();
     CheckOnly = 0;
     const auto t0 = std::chrono::steady_clock::now();
-    CompileEquations(0, 1);
+    CompileEquations(editor.Text(), TCompileOptions{.SetUpIntegralTable = true});
     const auto t1 = std::chrono::steady_clock::now();
     if (ErrorCode != 0) {
         std::fprintf(stderr, "bratu_bench: error %d: %s\n", ErrorCode,

@@ -56,7 +56,7 @@ double CompileSeconds() {
     qel::CheckOnly = 1;
     qel::EquationsCompiled = 0;
     auto t0 = std::chrono::steady_clock::now();
-    qel::CompileEquations(0, 0);
+    qel::CompileEquations(qel::EquationWindow().Text(), qel::TCompileOptions{});
     auto t1 = std::chrono::steady_clock::now();
     return std::chrono::duration<double>(t1 - t0).count();
 }

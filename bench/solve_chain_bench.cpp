@@ -77,7 +77,7 @@ TRunFigures SolveOnce(EquationTextBuffer& editor, const std::string& text, bool 
     CheckOnly = 0;
     evaluations = 0;
     const auto t0 = std::chrono::steady_clock::now();
-    CompileEquations(0, 1);
+    CompileEquations(editor.Text(), TCompileOptions{.SetUpIntegralTable = true});
     const auto t1 = std::chrono::steady_clock::now();
     TRunFigures f;
     f.seconds = std::chrono::duration<double>(t1 - t0).count();
@@ -97,7 +97,7 @@ double CompileOnlySeconds(EquationTextBuffer& editor, const std::string& text) {
     ClearErrorState();
     CheckOnly = 1;
     const auto t0 = std::chrono::steady_clock::now();
-    CompileEquations(0, 0);
+    CompileEquations(editor.Text(), TCompileOptions{});
     const auto t1 = std::chrono::steady_clock::now();
     return std::chrono::duration<double>(t1 - t0).count();
 }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include "core/compiler/CompileDriver.h"
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
 #include "core/model/ModelResets.h"
 #include "core/model/ModelStore.h"
 #include "solver/MinMaxSettings.h"
@@ -16,14 +16,15 @@ namespace {
 
 // Block numbers of the equations solved while the text is read: -1, -2, ... in the
 // order they were tried, counted again from the first equation of each compile, so
-// that the solve's own pass continues below them.
+// that the solve's own pass continues below them. An equation library compiled from
+// $INCLUDE is part of the compile that includes it.
 int32_t earlyBlockCounter = 0;
 int32_t counterCompileStart = 0;
 
 void SolveWhileCompiling(TEquationRecord* equation) {
-    if (CompileStartTick != counterCompileStart || (CurrentModule && CurrentModule->FirstEquation == equation)) {
+    if (ModelCompile().StartTick != counterCompileStart || (CurrentModule && CurrentModule->FirstEquation == equation)) {
         earlyBlockCounter = 0;
-        counterCompileStart = CompileStartTick;
+        counterCompileStart = ModelCompile().StartTick;
     }
     bool solved = false;
     SolveForSingleUnknown(equation, earlyBlockCounter, solved, false);

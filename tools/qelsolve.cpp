@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     UncertaintyMode = 0;
     UncertaintyTableMode = 0;
     SolveTableOptions.UseDiagramInput = 1;
-    CompileEquations(0, 1);
+    CompileEquations(session.Editor().Text(), TCompileOptions{.SetUpIntegralTable = true});
 
     int status = 0;
     if (ErrorCode > 0) {

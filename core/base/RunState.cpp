@@ -9,6 +9,7 @@ uint8_t LoadingFile = 0;
 uint8_t AutomationRun = 0;
 uint8_t Distributable = 0;
 uint8_t DiagramUpdating = 0;
+uint8_t CheckingForNewTable = 0;
 uint8_t CalcFromDiagram = 0;
 uint8_t MinMaxMode = 0;
 uint8_t UncertaintyMode = 0;
@@ -29,7 +30,7 @@ int32_t DegreesOfFreedom = 0;
 void ResetRunState() {
     DocumentSaved = 1;
     CheckOnly = QuietCheck = LoadingFile = AutomationRun = Distributable = 0;
-    DiagramUpdating = CalcFromDiagram = MinMaxMode = UncertaintyMode = UncertaintyTableMode = 0;
+    DiagramUpdating = CheckingForNewTable = CalcFromDiagram = MinMaxMode = UncertaintyMode = UncertaintyTableMode = 0;
     AbortRequested = DisposeLibraries = 0;
     CurrentRun = FirstRun = LastRun = 0;
     SolutionAvailable = EquationsCompiled = MacroRecording = 0;

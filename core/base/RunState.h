@@ -11,6 +11,7 @@ extern uint8_t LoadingFile;        // a document, library or include file is bei
 extern uint8_t AutomationRun;      // macro from the command line, DDE or a diagram button
 extern uint8_t Distributable;      // running from the program's own payload
 extern uint8_t DiagramUpdating;
+extern uint8_t CheckingForNewTable;  // the model is checked for the New Parametric Table dialog
 extern uint8_t CalcFromDiagram;
 extern uint8_t MinMaxMode;
 extern uint8_t UncertaintyMode;

@@ -5,7 +5,8 @@
 #include <vector>
 #include "core/functions/BuiltinFunctions.h"
 #include "core/compiler/CompileDriver.h"
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
+#include "core/compiler/CharacterSets.h"
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
 #include "core/base/LocaleSettings.h"
@@ -90,7 +91,7 @@ std::string LowerAscii(std::string text) {
 // the window search starts a little before it, so an estimate serves.
 int32_t WindowPosition(int32_t start) {
     const int32_t offset = start - 2 - TextPosShift;
-    return EquationTextStart + (offset > 0 ? offset : 0);
+    return CurrentCompile().EquationTextStart + (offset > 0 ? offset : 0);
 }
 
 std::size_t At(int32_t position) { return static_cast<std::size_t>(position) - 1; }
@@ -195,7 +196,7 @@ bool ResolveStringVariable(const std::string& name, int32_t textPos, std::string
     GetPooledString(pool, text);
     replacement = std::to_string(pool + FixedTextOffset);
     // The code now depends on the variable's present value.
-    PrefixEquationTilde(CurrentEquation);
+    PrefixEquationTilde(CurrentCompile().CurrentEquation);
     return true;
 }
 
@@ -316,7 +317,7 @@ void CompileErrorCall(std::string& text, TBuiltinCall& call) {
 // MIN, MAX, AVERAGE and the SUM of listed values: a call record lists the
 // arguments, array ranges allowed, and their count is appended as the last one.
 void CompileListCall(std::string& text, TBuiltinCall& call, const std::string& name) {
-    if (!CurrentEquation) {
+    if (!CurrentCompile().CurrentEquation) {
         SetError(kFunctionStackError);
         return;
     }
@@ -324,7 +325,7 @@ void CompileListCall(std::string& text, TBuiltinCall& call, const std::string& n
     TCallRecord* record = NewCallRecord(kCallRecordOfList, name, head);
     if (!record) return;
     ChainListRecord(record);
-    RangeArguments = 1;
+    CurrentCompile().RangeArguments = 1;
     const TArgumentScan scan = ScanArguments(text, call.Open, false, record);
     if (ErrorCode > 0) return;
     text.insert(At(scan.Close), std::string(1, ListSeparator) + std::to_string(scan.Count));
@@ -351,11 +352,12 @@ void RegisterIntegrationVariable(int32_t variable) {
 
 // INTEGRAL(integrand, variable[, low, high[, step]]).
 void CompileIntegralCall(std::string& text, TBuiltinCall& call) {
+    TCompileContext& compile = CurrentCompile();
     if (CurrentRoutine > 0) {
         SetError(kRoutineIntegral);
         return;
     }
-    if (!CurrentEquation) {
+    if (!compile.CurrentEquation) {
         SetError(kFunctionStackError);
         return;
     }
@@ -394,7 +396,7 @@ void CompileIntegralCall(std::string& text, TBuiltinCall& call) {
     TIntegralCall* reference = InitIntegralCall();
     if (!reference) return;
     int32_t id = FirstIntegralCallId;
-    TIntegralCall** tail = &CurrentEquation->IntegralCalls;
+    TIntegralCall** tail = &compile.CurrentEquation->IntegralCalls;
     while (*tail) {
         id = (*tail)->Id + 1;
         tail = &(*tail)->Next;
@@ -408,7 +410,7 @@ void CompileIntegralCall(std::string& text, TBuiltinCall& call) {
 
     if (call.Count == 2) {
         // Integration over the runs of the Parametric table.
-        if (CurrentModule != MainModule || CompilingModule > 0) {
+        if (CurrentModule != MainModule || compile.CompilingModule > 0) {
             SetError(kModuleTableIntegral);
             return;
         }
@@ -455,7 +457,7 @@ void CompileIntegralCall(std::string& text, TBuiltinCall& call) {
     text.insert(close, stepArgument);
     text.replace(variableStart, variableEnd - variableStart, replacement);
     call.Close += static_cast<int32_t>(stepArgument.size() + replacement.size()) - static_cast<int32_t>(variableEnd - variableStart);
-    if (CurrentRun <= 0) PrefixEquationTilde(CurrentEquation);
+    if (CurrentRun <= 0) PrefixEquationTilde(compile.CurrentEquation);
 }
 
 // The expression of a SUM or PRODUCT with the index (a whole word, any case)
@@ -588,6 +590,7 @@ TArgumentScan ScanArguments(std::string& text, int32_t open, bool extractLiteral
 }
 
 void ExpandSumProduct(std::string& text, const TNameOperand& name, char op) {
+    TCompileContext& compile = CurrentCompile();
     const std::string function = CutCopy(name.UpperName, MaxNameLength);
     auto formError = [&]() {
         SetMessageParam(1, function);
@@ -640,7 +643,7 @@ void ExpandSumProduct(std::string& text, const TNameOperand& name, char op) {
         SetError(kDuplicateIndex);
         return;
     }
-    if (!CurrentEquation) {
+    if (!compile.CurrentEquation) {
         SetError(kFunctionStackError);
         return;
     }
@@ -650,13 +653,13 @@ void ExpandSumProduct(std::string& text, const TNameOperand& name, char op) {
     record->LowerText = CutCopy(lowText, MaxNameLength);
     record->UpperText = CutCopy(highText, MaxNameLength);
     record->IndexName = LowerAscii(CutCopy(index, MaxNameLength));
-    TExpansionRecord** tail = &CurrentEquation->Expansions;
+    TExpansionRecord** tail = &compile.CurrentEquation->Expansions;
     while (*tail) tail = &(*tail)->Next;
     *tail = record;
 
     int32_t low = 1;
     int32_t high = 2;
-    if (!CompileWithoutReuse) {
+    if (!compile.CompileWithoutReuse) {
         low = EvaluateBound(lowText, function);
         if (ErrorCode > 0) return;
         WriteBoundValue(lowText, low);

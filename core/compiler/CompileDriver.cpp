@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <exception>
 #include <new>
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
+#include "core/compiler/CharacterSets.h"
 #include "core/text/DisplayNames.h"
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
@@ -29,8 +30,6 @@
 namespace qel {
 
 TCompileHooks CompileHooks;
-uint8_t CompilingWindowInUse = 0;
-uint8_t CheckingForNewTable = 0;
 
 namespace {
 
@@ -50,10 +49,6 @@ constexpr int32_t kIllegalName = 16;
 constexpr int32_t kNoMemoryForText = 405;
 // Nested equation libraries deeper than this are taken for a loop.
 constexpr int32_t kMaxLibraryNesting = 16;
-
-// Libraries being compiled from $INCLUDE, outermost first: a library that includes
-// itself (directly or not) would recurse without end.
-std::vector<std::string> libraryIncludeStack;
 
 // The first warning of a compile (a negative ErrorCode): shown once after the last
 // line instead of ending the compile.
@@ -113,14 +108,15 @@ int32_t IncludeFilterIndex(const std::string& upperExtension) {
 }
 
 void TakeWarning(TCompileRun& run) {
+    TCompileContext& compile = CurrentCompile();
     if (ErrorCode >= 0) return;
     if (!run.warning.pending) {
         run.warning.pending = true;
         // Warnings carry their composed text (message 52 for a guess outside its limits).
         run.warning.text = MessageText.empty() ? LoadMessageText(-ErrorCode) : MessageText;
-        run.warning.start = EquationTextStart;
-        run.warning.end = EquationTextEnd;
-        run.warning.line = CompileLineNumber;
+        run.warning.start = compile.EquationTextStart;
+        run.warning.end = compile.EquationTextEnd;
+        run.warning.line = compile.LineNumber;
     }
     ErrorCode = 0;
 }
@@ -185,7 +181,8 @@ bool HoldsCompilerMark(const std::string& statement) {
 }
 
 void CompileOneStatement(TCompileRun& run, std::string& statement, int32_t maxLen) {
-    if (CompilingWindowInUse) UpdateCompilingWindow(CompileLineNumber);
+    TCompileContext& compile = CurrentCompile();
+    if (compile.CompilingWindowInUse) UpdateCompilingWindow(compile.LineNumber);
     if (ErrorCode != 0) return;
     if (HoldsCompilerMark(statement)) {
         SetError(kIllegalName);
@@ -195,7 +192,7 @@ void CompileOneStatement(TCompileRun& run, std::string& statement, int32_t maxLe
     if (!handled && ErrorCode == 0) handled = Offer(CompileHooks.Procedure, statement);
     if (!handled && ErrorCode == 0) handled = Offer(CompileHooks.Function, statement);
     if (!handled && ErrorCode == 0 && CurrentRoutine == 0) handled = Offer(CompileHooks.Module, statement);
-    if (!handled && ErrorCode == 0 && CurrentRoutine + CompilingModule > 0) {
+    if (!handled && ErrorCode == 0 && CurrentRoutine + compile.CompilingModule > 0) {
         handled = Offer(CompileHooks.Common, statement);
         if (!handled && ErrorCode == 0) handled = Offer(CompileHooks.If, statement);
     }
@@ -212,19 +209,19 @@ void CompileOneStatement(TCompileRun& run, std::string& statement, int32_t maxLe
         return;
     }
     const std::string asWritten = statement;
-    CallStatementCompiler(statement, maxLen, EquationTextStart, CompileLineNumber, EquationTextEnd);
+    CallStatementCompiler(statement, maxLen, compile.EquationTextStart, compile.LineNumber, compile.EquationTextEnd);
     TakeWarning(run);
 
     // An equation with a single unknown is solved at once when it can be.
-    TEquationRecord* eq = CurrentEquation;
-    if (ErrorCode == 0 && CurrentRoutine == 0 && CompilingModule == 0 && eq && !eq->IsConstant &&
+    TEquationRecord* eq = compile.CurrentEquation;
+    if (ErrorCode == 0 && CurrentRoutine == 0 && compile.CompilingModule == 0 && eq && !eq->IsConstant &&
         eq->SingleUnknown && CompileHooks.SolveForSingleUnknown) {
         CompileHooks.SolveForSingleUnknown(eq);
         ErrorCode = 0;
     }
 
     // Complex mode: an equation that is not a part assignment gets an imaginary twin.
-    eq = CurrentEquation;
+    eq = compile.CurrentEquation;
     if (CurrentModule && CurrentModule->ComplexMode && ErrorCode == 0 && CurrentRoutine == 0 && eq &&
         eq->PartKind == 0) {
         if (eq->RealPartTarget) return;
@@ -233,14 +230,15 @@ void CompileOneStatement(TCompileRun& run, std::string& statement, int32_t maxLe
             return;
         }
         std::string twin = asWritten;
-        CallStatementCompiler(twin, MaxStatementLength, EquationTextStart, eq->Line, EquationTextEnd);
+        CallStatementCompiler(twin, MaxStatementLength, compile.EquationTextStart, eq->Line, compile.EquationTextEnd);
         TakeWarning(run);
-        if (CurrentEquation) CurrentEquation->PartKind = 1;
+        if (compile.CurrentEquation) compile.CurrentEquation->PartKind = 1;
     }
 }
 
 // One statement: cut at its separator, comments removed, offered to the handlers.
 void ProcessStatement(TCompileRun& run, TTextPiece statement, int32_t maxLen, bool fromDiagram) {
+    TCompileContext& compile = CurrentCompile();
     const std::size_t lengthBefore = statement.Size();
     const int32_t p = FindStatementSeparator(statement.Text);
     if (statement.Text.size() < lengthBefore) {
@@ -255,14 +253,14 @@ void ProcessStatement(TCompileRun& run, TTextPiece statement, int32_t maxLen, bo
         run.remainder = statement.Sub(sepIndex + 1);
         run.remainderPending = true;
         run.remainderFromDiagram = fromDiagram;
-        run.remainderEnd = EquationTextEnd;
+        run.remainderEnd = compile.EquationTextEnd;
         if (sepPos >= 0) {
             const int32_t next = statement.PositionAt(sepIndex + 1);
             run.remainderStart = next >= 0 ? next : sepPos + 1;
-            EquationTextEnd = sepPos;
+            compile.EquationTextEnd = sepPos;
         } else {
             // Lines of an included file keep the range of their $INCLUDE statement.
-            run.remainderStart = EquationTextStart;
+            run.remainderStart = compile.EquationTextStart;
         }
         statement.Truncate(sepIndex);
         split = true;
@@ -278,7 +276,7 @@ void ProcessStatement(TCompileRun& run, TTextPiece statement, int32_t maxLen, bo
         std::size_t k = 0;
         while (k < statement.Size() && static_cast<unsigned char>(statement.Text[k]) <= 32) ++k;
         const int32_t pos = statement.PositionAt(k);
-        if (pos >= 0) EquationTextStart = pos;
+        if (pos >= 0) compile.EquationTextStart = pos;
     }
     statement.Trim(static_cast<std::size_t>(std::max(0, maxLen)));
     std::string text = statement.Text;
@@ -288,210 +286,54 @@ void ProcessStatement(TCompileRun& run, TTextPiece statement, int32_t maxLen, bo
 
     if (CheckingForNewTable && ErrorCode == 78) {
         ErrorCode = 0;
-        if (CurrentEquation) CurrentEquation->Text.clear();
+        if (compile.CurrentEquation) compile.CurrentEquation->Text.clear();
     }
     if (ErrorCode < 0) TakeWarning(run);
     if (ErrorCode != 0) {
         if (fromDiagram) {
             MessageText = CutCopy("Diagram input error: " + statement.Text, 254);
-            EquationTextStart = EquationTextEnd = 0;
+            compile.EquationTextStart = compile.EquationTextEnd = 0;
         }
         ReportCompileError();
     }
     CompilingDiagramInput = 0;
-    run.lastStatementStart = EquationTextStart;
+    run.lastStatementStart = compile.EquationTextStart;
 }
 
 // ---- $INCLUDE ----
 
-// Everything a compile run resets that the run including an equation library still
-// needs afterwards. The library is compiled by a compile of its own (through the
-// library loader); what it defines (routines, modules) stays, the rest comes back.
-class TOuterCompileState {
-public:
-    TOuterCompileState() {
-        compileText_ = CompileText;
-        compileTextLength_ = CompileTextLength;
-        lineNumber_ = CompileLineNumber;
-        start_ = EquationTextStart;
-        end_ = EquationTextEnd;
-        loadingFile_ = LoadingFile;
-        checkOnly_ = CheckOnly;
-        distributable_ = Distributable;
-        includeFileCompiling_ = IncludeFileCompiling;
-        commentMode_ = CommentMode;
-        compilingWindowInUse_ = CompilingWindowInUse;
-        abortRequested_ = AbortRequested;
-
-        reusable_ = ReusableEquations;
-        savedReusable_ = SavedReusableEquations;
-        currentEquation_ = CurrentEquation;
-        currentModule_ = CurrentModule;
-        compilingModule_ = CompilingModule;
-        currentRoutine_ = CurrentRoutine;
-        mainHasEquations_ = MainHasEquations;
-        moduleLast_ = CurrentModule ? CurrentModule->LastEquation : nullptr;
-        if (MainModule) {
-            mainFirst_ = MainModule->FirstEquation;
-            mainLast_ = MainModule->LastEquation;
-            mainIntegrals_ = MainModule->NumIntegrals;
-        }
-        for (TModuleRecord* m : ModuleList) {
-            if (m) modules_.push_back({m, m->NumCalls, m->StringList, m->List});
-        }
-        for (int32_t i = 1; i <= RoutineTableSize; ++i) {
-            if (TRoutineRecord* r = RoutineTable[static_cast<std::size_t>(i)])
-                routines_.push_back({i, r, r->IsFunction, r->CompileFlags});
-        }
-        commentList_ = CommentList;
-        commentTail_ = CommentListTail;
-        keptComments_ = KeptCommentList;
-        diagramLines_.swap(DiagramLines);
-
-        // The library's compile starts from an empty main chain and comment list.
-        ReusableEquations = nullptr;
-        if (MainModule) {
-            MainModule->FirstEquation = nullptr;
-            MainModule->LastEquation = nullptr;
-        }
-        CommentList = CommentListTail = KeptCommentList = nullptr;
-    }
-
-    ~TOuterCompileState() {
-        CompileText = std::move(compileText_);
-        CompileTextLength = compileTextLength_;
-        CompileLineNumber = lineNumber_;
-        EquationTextStart = start_;
-        EquationTextEnd = end_;
-        LoadingFile = loadingFile_;
-        CheckOnly = checkOnly_;
-        Distributable = distributable_;
-        IncludeFileCompiling = includeFileCompiling_;
-        CommentMode = commentMode_;
-        AbortRequested = static_cast<uint8_t>(AbortRequested | abortRequested_);
-
-        // Main-program equations the library compiled follow those compiled so far.
-        if (MainModule) {
-            TEquationRecord* libraryFirst = MainModule->FirstEquation;
-            TEquationRecord* libraryLast = libraryFirst;
-            while (libraryLast && libraryLast->Next) libraryLast = libraryLast->Next;
-            if (!libraryFirst) {
-                MainModule->FirstEquation = mainFirst_;
-                MainModule->LastEquation = mainLast_;
-            } else if (mainLast_) {
-                mainLast_->Next = libraryFirst;
-                MainModule->FirstEquation = mainFirst_;
-                MainModule->LastEquation = libraryLast;
-            } else {
-                MainModule->FirstEquation = libraryFirst;
-                MainModule->LastEquation = libraryLast;
-            }
-            MainModule->NumIntegrals = mainIntegrals_;
-        }
-        ReusableEquations = reusable_;
-        SavedReusableEquations = savedReusable_;
-        CurrentEquation = currentEquation_;
-        CurrentModule = currentModule_;
-        CompilingModule = compilingModule_;
-        CurrentRoutine = currentRoutine_;
-        MainHasEquations = static_cast<uint8_t>(mainHasEquations_ | (MainModule && mainLast_ != MainModule->LastEquation));
-        if (CurrentModule && CurrentModule != MainModule) CurrentModule->LastEquation = moduleLast_;
-        for (const ModuleState& s : modules_) {
-            if (std::find(ModuleList.begin(), ModuleList.end(), s.module) == ModuleList.end()) continue;
-            s.module->NumCalls = s.numCalls;
-            s.module->StringList = s.stringList;
-            s.module->List = s.list;
-        }
-        for (const RoutineState& s : routines_) {
-            if (RoutineTable[static_cast<std::size_t>(s.slot)] != s.routine) continue;
-            s.routine->IsFunction = s.isFunction;
-            s.routine->CompileFlags = s.flags;
-        }
-        // The library records no comments; whatever it left is freed.
-        for (TCommentSpan** list : {&CommentList, &KeptCommentList}) {
-            while (*list) {
-                TCommentSpan* next = (*list)->Next;
-                delete *list;
-                *list = next;
-            }
-        }
-        CommentList = commentList_;
-        CommentListTail = commentTail_;
-        KeptCommentList = keptComments_;
-        DiagramLines.swap(diagramLines_);
-        if (compilingWindowInUse_ && !CompilingWindowInUse) {
-            CompilingWindowInUse = 1;
-            CompilingWindow().Show();
-        }
-    }
-
-    TOuterCompileState(const TOuterCompileState&) = delete;
-    TOuterCompileState& operator=(const TOuterCompileState&) = delete;
-
-private:
-    struct ModuleState {
-        TModuleRecord* module;
-        int16_t numCalls;
-        std::vector<std::string> stringList;
-        std::vector<void*> list;
-    };
-    struct RoutineState {
-        int32_t slot;
-        TRoutineRecord* routine;
-        uint8_t isFunction;
-        std::array<uint8_t, 2> flags;
-    };
-    std::string compileText_;
-    int32_t compileTextLength_ = 0, lineNumber_ = 0, start_ = 0, end_ = 0;
-    uint8_t loadingFile_ = 0, checkOnly_ = 0, distributable_ = 0, includeFileCompiling_ = 0;
-    uint8_t commentMode_ = 0, compilingWindowInUse_ = 0, abortRequested_ = 0;
-    TEquationRecord* reusable_ = nullptr;
-    TEquationRecord* savedReusable_ = nullptr;
-    TEquationRecord* currentEquation_ = nullptr;
-    TModuleRecord* currentModule_ = nullptr;
-    int32_t compilingModule_ = 0, currentRoutine_ = 0;
-    uint8_t mainHasEquations_ = 0;
-    TEquationRecord* moduleLast_ = nullptr;
-    TEquationRecord* mainFirst_ = nullptr;
-    TEquationRecord* mainLast_ = nullptr;
-    int32_t mainIntegrals_ = 0;
-    std::vector<ModuleState> modules_;
-    std::vector<RoutineState> routines_;
-    TCommentSpan* commentList_ = nullptr;
-    TCommentSpan* commentTail_ = nullptr;
-    TCommentSpan* keptComments_ = nullptr;
-    std::deque<std::string> diagramLines_;
-};
-
-// An equation library (.LIB) compiled into the model where the $INCLUDE stands.
-// The Equations text waits in memory meanwhile; the user's clipboard is not used.
+// An equation library (.LIB) compiled into the model where the $INCLUDE stands, by
+// a compile of its own that the library loader starts with the library's text. What
+// it defines (routines, modules, main-program equations) stays; the including
+// compile's own state waits in its context meanwhile.
 void IncludeEquationLibrary(const std::string& path) {
     const std::string key = UpperCaseAscii(path);
-    if (std::find(libraryIncludeStack.begin(), libraryIncludeStack.end(), key) != libraryIncludeStack.end() ||
-        static_cast<int32_t>(libraryIncludeStack.size()) >= kMaxLibraryNesting) {
+    if (LibraryBeingCompiled(key) || LibraryNesting() >= kMaxLibraryNesting) {
         ErrorCode = ErrComposedText;
         MessageText = CutCopy("The library " + path + " includes itself through $INCLUDE.");
         ReportCompileError();
         return;
     }
-    EquationWindowServices& editor = EquationWindow();
-    const std::string equations = editor.Text();
+    // The run-state flags and the open module or routine of the including compile.
+    const uint8_t loadingFile = LoadingFile;
+    const uint8_t checkOnly = CheckOnly;
+    const uint8_t distributable = Distributable;
+    TModuleRecord* const module = CurrentModule;
+    TEquationRecord* const moduleLast = module ? module->LastEquation : nullptr;
+    const int32_t routine = CurrentRoutine;
     {
-        TOuterCompileState outer;
+        TNestedCompile nested(key);
+        CurrentCompile().IncludeFileCompiling = 1;
         LoadingFile = 1;
-        IncludeFileCompiling = 1;
         Distributable = 0;
-        libraryIncludeStack.push_back(key);
-        struct PopOnExit {
-            ~PopOnExit() { libraryIncludeStack.pop_back(); }
-        } pop;
         if (CompileHooks.LoadUserLibrary) CompileHooks.LoadUserLibrary(path, true);
     }
-    // The library's text replaced the editor's: the Equations text comes back with
-    // the colours its comments had.
-    editor.SetText(equations);
-    for (TCommentSpan* s = CommentList; s; s = s->Next) editor.StyleRange(s->Start, s->End, s->Category);
-    editor.SetSelection(editor.TextLength(), 0);
+    LoadingFile = loadingFile;
+    CheckOnly = checkOnly;
+    Distributable = distributable;
+    CurrentModule = module;
+    if (module && module != MainModule) module->LastEquation = moduleLast;
+    CurrentRoutine = routine;
     if (CompileHooks.SortRoutineTable) CompileHooks.SortRoutineTable();
 }
 
@@ -504,18 +346,18 @@ void IncludeTextFile(TCompileRun& run, const std::string& path) {
         ErrorCode = ErrCancelled;  // shown already; the compile stops
         return;
     }
-    const int32_t start = EquationTextStart;
-    const int32_t end = EquationTextEnd;
-    const uint8_t savedIncluding = IncludeFileCompiling;
+    const int32_t start = CurrentCompile().EquationTextStart;
+    const int32_t end = CurrentCompile().EquationTextEnd;
+    const uint8_t savedIncluding = CurrentCompile().IncludeFileCompiling;
     bool atEnd = false;
     while (ErrorCode == 0 && !AbortRequested && (!atEnd || run.remainderPending)) {
-        IncludeFileCompiling = 1;
+        CurrentCompile().IncludeFileCompiling = 1;
         TTextPiece statement;
         if (run.remainderPending) {
             statement = run.remainder;
             run.remainderPending = false;
-            EquationTextStart = run.remainderStart;
-            EquationTextEnd = run.remainderEnd;
+            CurrentCompile().EquationTextStart = run.remainderStart;
+            CurrentCompile().EquationTextEnd = run.remainderEnd;
         } else {
             std::string line;
             int c = 0;
@@ -530,19 +372,19 @@ void IncludeTextFile(TCompileRun& run, const std::string& path) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             ConvertSeparators(line);
             statement = TTextPiece::Detached(line);
-            EquationTextStart = start;
-            EquationTextEnd = end;
+            CurrentCompile().EquationTextStart = start;
+            CurrentCompile().EquationTextEnd = end;
         }
         ProcessStatement(run, statement, MaxStatementLength, false);
     }
     std::fclose(file);
-    IncludeFileCompiling = savedIncluding;
+    CurrentCompile().IncludeFileCompiling = savedIncluding;
     if (ErrorCode == 0 && run.reader.CommentDepth > 0) {
         // A comment the file leaves open would swallow the rest of the equations.
         run.reader.CommentDepth = 0;
-        CommentMode = 0;
-        EquationTextStart = start;
-        EquationTextEnd = end;
+        CurrentCompile().CommentMode = 0;
+        CurrentCompile().EquationTextStart = start;
+        CurrentCompile().EquationTextEnd = end;
         ErrorCode = kUnmatchedComment;
         ReportCompileError();
     }
@@ -590,14 +432,15 @@ void ReplaceIncludeName(TCompileRun& run, const TTextPiece& oldName, const std::
     if (oldName.Empty() || first < 0 || last < first) return;
     const int32_t length = last - first + 1;
     const int32_t delta = static_cast<int32_t>(chosen.size()) - length;
+    TCompileContext& compile = CurrentCompile();
+    compile.Text.replace(static_cast<std::size_t>(first), static_cast<std::size_t>(length), chosen);
+    compile.TextLength = static_cast<int32_t>(compile.Text.size()) + 1;
     EquationWindowServices& editor = EquationWindow();
     editor.ReplaceRange(first, length, chosen);
-    CompileText = editor.Text();
-    CompileTextLength = static_cast<int32_t>(CompileText.size()) + 1;
     run.reader.ReadPosition += delta;
     run.reader.LastLineEnd += delta;
     if (run.reader.CommentOpenPosition > last) run.reader.CommentOpenPosition += delta;
-    EquationTextEnd += delta;
+    CurrentCompile().EquationTextEnd += delta;
     for (TCommentSpan* s = CommentList; s; s = s->Next) {
         if (s->Start > last) {
             s->Start += delta;
@@ -641,7 +484,7 @@ void HandleInclude(TCompileRun& run, TTextPiece statement) {
             return;
         }
     }
-    IncludeList.push_back({"$Include " + name, CompileLineNumber});
+    CurrentCompile().IncludeList.push_back({"$Include " + name, CurrentCompile().LineNumber});
 
     const std::string extension = UpperExtension(name);
     if (extension == ".QEL") {
@@ -662,7 +505,7 @@ void HandleInclude(TCompileRun& run, TTextPiece statement) {
 
 // Equations marked "~" of the last compile are dropped before re-use.
 void DropMarkedEquations() {
-    TEquationRecord** link = &ReusableEquations;
+    TEquationRecord** link = &CurrentCompile().ReusableEquations;
     for (int32_t walked = 0; *link && walked < MaxVariablesPerModule; ++walked) {
         TEquationRecord* eq = *link;
         if (eq->Text.empty()) break;
@@ -675,8 +518,9 @@ void DropMarkedEquations() {
 // program's chain, so that the next compile still finds their code (and nothing
 // is lost from memory).
 void KeepUnreachedEquations() {
+    TCompileContext& compile = CurrentCompile();
     TEquationRecord*& leftover =
-        (CompilingModule != 0 || CurrentRoutine != 0) ? SavedReusableEquations : ReusableEquations;
+        (compile.CompilingModule != 0 || CurrentRoutine != 0) ? compile.SavedReusableEquations : compile.ReusableEquations;
     if (!leftover || !MainModule) return;
     if (MainModule->FirstEquation == leftover) {
         leftover = nullptr;
@@ -716,7 +560,6 @@ void ResetPerCompileModuleState() {
             r->CompileFlags = {};
         }
     }
-    CurrentEquation = nullptr;
 }
 
 void ShowCheckSummary() {
@@ -738,7 +581,8 @@ void RecordLineStart(const TCompileRun& run) {
 
 // The main loop: line by line until the text is read or an error stops it.
 void ReadAndCompile(TCompileRun& run) {
-    while ((run.reader.ReadPosition < CompileTextLength || run.remainderPending) && ErrorCode == 0 &&
+    TCompileContext& compile = CurrentCompile();
+    while ((run.reader.ReadPosition < compile.TextLength || run.remainderPending) && ErrorCode == 0 &&
            !AbortRequested) {
         TTextPiece statement;
         bool fromDiagram = false;
@@ -746,27 +590,27 @@ void ReadAndCompile(TCompileRun& run) {
             statement = run.remainder;
             run.remainderPending = false;
             fromDiagram = run.remainderFromDiagram;
-            EquationTextStart = run.remainderStart;
-            EquationTextEnd = run.remainderEnd;
+            compile.EquationTextStart = run.remainderStart;
+            compile.EquationTextEnd = run.remainderEnd;
         } else {
             if (!ReadNextLine(run.reader, fromDiagram, statement)) break;
             if (!fromDiagram) {
-                CompileLineNumber += 1;
+                compile.LineNumber += 1;
                 RecordLineStart(run);
                 if (ErrorCode != 0) {
-                    ReportEquationError(ErrorCode, EquationTextStart, EquationTextEnd, CompileLineNumber);
+                    ReportEquationError(ErrorCode, compile.EquationTextStart, compile.EquationTextEnd, compile.LineNumber);
                     break;
                 }
-                if (DiagramUpdating && DiagramLines.empty()) {
+                if (DiagramUpdating && compile.DiagramLines.empty()) {
                     // A quick diagram update reads only as far as the diagram's lines.
                     DiagramUpdating = 0;
                     break;
                 }
                 const int32_t first = statement.PositionAt(0);
-                EquationTextStart = first >= 0 ? first : run.reader.LastLineStart;
-                EquationTextEnd = run.reader.LastLineEnd;
+                compile.EquationTextStart = first >= 0 ? first : run.reader.LastLineStart;
+                compile.EquationTextEnd = run.reader.LastLineEnd;
             } else {
-                EquationTextEnd = EquationTextStart + static_cast<int32_t>(statement.Size());
+                compile.EquationTextEnd = compile.EquationTextStart + static_cast<int32_t>(statement.Size());
             }
         }
 
@@ -779,19 +623,19 @@ void ReadAndCompile(TCompileRun& run) {
             if (NextTextLineLength(run.reader) > MaxLineLength) StripComments(run.reader, statement);
             TTextPiece next;
             if (!ReadNextTextLine(run.reader, next)) break;
-            CompileLineNumber += 1;
+            compile.LineNumber += 1;
             RecordLineStart(run);
             if (ErrorCode == 0 && countedLength + next.Size() > static_cast<std::size_t>(MaxLineLength)) {
                 ErrorCode = kLineTooLong;
-                EquationTextEnd = run.reader.LastLineEnd;
+                compile.EquationTextEnd = run.reader.LastLineEnd;
             }
             if (ErrorCode != 0) {
-                ReportEquationError(ErrorCode, EquationTextStart, EquationTextEnd + 1, CompileLineNumber);
+                ReportEquationError(ErrorCode, compile.EquationTextStart, compile.EquationTextEnd + 1, compile.LineNumber);
                 break;
             }
             statement.Append(next);
             statement.Truncate(static_cast<std::size_t>(MaxStatementLength));
-            EquationTextEnd = run.reader.LastLineEnd;
+            compile.EquationTextEnd = run.reader.LastLineEnd;
         }
         if (ErrorCode != 0) break;
 
@@ -803,16 +647,18 @@ void ReadAndCompile(TCompileRun& run) {
     }
 }
 
-// 1. The editor comes back (also after an exception).
+// The editor comes back (also after an exception).
 void ReleaseEditor(TCompileRun& run) {
+    TCompileContext& compile = CurrentCompile();
     EquationWindowServices& editor = EquationWindow();
-    CompileStopTick = static_cast<int32_t>(platform::Ticks().TickCount());
+    compile.StopTick = static_cast<int32_t>(platform::Ticks().TickCount());
     if (run.reader.LinesRead > 0 && !LoadingFile) editor.SetLineStart(run.reader.LinesRead, run.reader.LastLineEnd + 2);
-    CompileText.clear();
-    if (CompilingWindowInUse) {
+    compile.Text.clear();
+    if (compile.CompilingWindowInUse) {
         CompilingWindow().Hide();
-        CompilingWindowInUse = 0;
+        compile.CompilingWindowInUse = 0;
     }
+    if (compile.Outer) return;  // a library's compile left the editor alone
     editor.SetSelectionHidden(false);
     if (!LoadingFile) {
         editor.ReleaseUpdateLock();
@@ -820,12 +666,12 @@ void ReleaseEditor(TCompileRun& run) {
     }
 }
 
-void FinishCompile(TCompileRun& run, uint8_t showSummary, uint8_t setupIntegralTable) {
+void FinishCompile(TCompileRun& run, const TCompileOptions& options) {
     EquationWindowServices& editor = EquationWindow();
     // 2. A DUPLICATE left open.
     if (ErrorCode == 0 && !AbortRequested && CompileHooks.DuplicateOpen && CompileHooks.DuplicateOpen()) {
         ErrorCode = kDuplicateOpen;
-        EquationTextStart = run.lastStatementStart;
+        CurrentCompile().EquationTextStart = run.lastStatementStart;
         ReportCompileError();
     }
     // 3. Caret, scroll position and selection as they were.
@@ -851,27 +697,27 @@ void FinishCompile(TCompileRun& run, uint8_t showSummary, uint8_t setupIntegralT
 
     // 8. The structure as a whole, then the summary or the solve.
     if (ErrorCode == 0 && !AbortRequested) {
-        int32_t start = EquationTextStart, end = EquationTextEnd;
+        int32_t start = CurrentCompile().EquationTextStart, end = CurrentCompile().EquationTextEnd;
         if (CompileHooks.CheckRoutinesAfterCompile) CompileHooks.CheckRoutinesAfterCompile(start, end);
         if (ErrorCode != 0) {
-            EquationTextStart = start;
-            EquationTextEnd = end;
+            CurrentCompile().EquationTextStart = start;
+            CurrentCompile().EquationTextEnd = end;
             ReportCompileError();
         } else if (run.reader.CommentDepth > 0) {
             ErrorCode = kUnmatchedComment;
-            EquationTextStart =
+            CurrentCompile().EquationTextStart =
                 run.reader.CommentOpenPosition >= 0 ? run.reader.CommentOpenPosition : run.lastStatementStart;
-            EquationTextEnd = CompileTextLength - 1;
+            CurrentCompile().EquationTextEnd = CurrentCompile().TextLength - 1;
             ReportCompileError();
         } else {
             ShowPendingWarning(run);
             SolutionAvailable = 1;
             if (CurrentModule && CurrentModule->NumUsed > 0) {
                 SortUsedVariables();
-                if (setupIntegralTable && CompileHooks.SetupIntegralTable) CompileHooks.SetupIntegralTable();
+                if (options.SetUpIntegralTable && CompileHooks.SetupIntegralTable) CompileHooks.SetupIntegralTable();
                 if (!CheckOnly) {
                     if (!LoadingFile && ErrorCode <= 0 && CompileHooks.SolveDispatcher) CompileHooks.SolveDispatcher();
-                } else if (showSummary) {
+                } else if (options.ShowSummary) {
                     ShowCheckSummary();
                 }
             }
@@ -921,14 +767,15 @@ void UpdateCompilingWindow(int32_t line) {
 }
 
 void ReportCompileError() {
-    if (CompilingWindowInUse) {
+    TCompileContext& compile = CurrentCompile();
+    if (compile.CompilingWindowInUse) {
         CompilingWindow().Hide();
-        CompilingWindowInUse = 0;
+        compile.CompilingWindowInUse = 0;
     }
     if (ErrorCode == kModuleCountsDiffer) {
         TModuleRecord* module = CompileHooks.DebugModule ? CompileHooks.DebugModule() : CurrentModule;
         EquationWindowServices& editor = EquationWindow();
-        editor.SetSelection(EquationTextStart, EquationTextEnd - EquationTextStart);
+        editor.SetSelection(compile.EquationTextStart, compile.EquationTextEnd - compile.EquationTextStart);
         std::string text = (module ? BuildCheckSummary(module, 0) : std::string()) + LoadMessageText(kShowDebugQuestion);
         if (ShowMessageDialog(text, mkErrorYesNo, true) == platform::mrYes) {
             if (CompileHooks.ShowDebugWindow) CompileHooks.ShowDebugWindow();
@@ -936,19 +783,20 @@ void ReportCompileError() {
             ClearCompiledCode();
         }
     } else {
-        ReportEquationError(ErrorCode, EquationTextStart, EquationTextEnd + 1, CompileLineNumber);
+        ReportEquationError(ErrorCode, compile.EquationTextStart, compile.EquationTextEnd + 1, compile.LineNumber);
     }
-    if (CurrentEquation) {
-        CurrentEquation->Text.clear();
-        CurrentEquation = nullptr;
+    if (compile.CurrentEquation) {
+        compile.CurrentEquation->Text.clear();
+        compile.CurrentEquation = nullptr;
     }
 }
 
 void ApplyDiagramInputs() {
+    TCompileContext& compile = CurrentCompile();
     if (!SolveTableOptions.UseDiagramInput || !CompileHooks.DiagramInputs) return;
     std::vector<TDiagramInputItem*> items = CompileHooks.DiagramInputs();
     if (items.empty()) return;
-    DiagramLines.clear();
+    compile.DiagramLines.clear();
     TModuleRecord* module = CurrentModule;
     if (!module) return;
     for (TDiagramInputItem* item : items) {
@@ -976,9 +824,9 @@ void ApplyDiagramInputs() {
                         --q;
                     }
                 }
-                CompileLineNumber = -99;
-                if (line.find("=?") == std::string::npos) DiagramLines.push_back(line);
-                CompileLineNumber = 0;
+                compile.LineNumber = -99;
+                if (line.find("=?") == std::string::npos) compile.DiagramLines.push_back(line);
+                compile.LineNumber = 0;
             }
         }
         v->Value = item->Value;
@@ -1069,106 +917,116 @@ void SortUsedVariables() {
     for (int32_t i = 1; i <= count; ++i) m->UsedList[static_cast<std::size_t>(i)] = keys[static_cast<std::size_t>(i - 1)].index;
 }
 
-void CompileEquations(uint8_t showSummary, uint8_t setupIntegralTable) {
+void CompileEquations(const std::string& text, const TCompileOptions& options) {
     TCompileRun run;
+    TCompileContext& compile = CurrentCompile();
     EquationWindowServices& editor = EquationWindow();
+    // An equation library compiled from $INCLUDE adds to the model the including
+    // compile is building: its equations follow those compiled so far.
+    const bool library = compile.Outer != nullptr;
 
-    // 1.-3. Per-compile state.
-    CompileStartTick = static_cast<int32_t>(platform::Ticks().TickCount());
+    // Per-compile state.
+    compile.StartTick = static_cast<int32_t>(platform::Ticks().TickCount());
     if (CompileHooks.ResetHandlerState) CompileHooks.ResetHandlerState();
     ResetStatementState();
     CurrentModule = MainModule;
-    if (MainModule) {
+    if (MainModule && !library) {
         MainModule->NumIntegrals = 0;
         MainModule->LastEquation = nullptr;
     }
     if (!LoadingFile) {
-        IncludeFileCompiling = 0;
-        IncludeList.clear();
+        compile.IncludeFileCompiling = 0;
+        compile.IncludeList.clear();
     }
-    RecycleCommentList();
-    PruneCommentSpanInfo();
-    CompileWithoutReuse = 0;
+    if (!library) {
+        RecycleCommentList();
+        PruneCommentSpanInfo();
+    }
+    compile.CompileWithoutReuse = 0;
     PropertyFunctionsUsed = 0;
-    // 4. The Compiling window.
+    // The Compiling window.
     const bool progressOpen = CompileHooks.ProgressDialogOpen && CompileHooks.ProgressDialogOpen();
     if (LoadingFile || progressOpen || AutomationRun || DiagramUpdating) {
-        CompilingWindowInUse = 0;
+        compile.CompilingWindowInUse = 0;
     } else {
-        CompilingWindowInUse = 1;
+        compile.CompilingWindowInUse = 1;
         CompilingWindow().Show();
         UpdateCompilingWindow(0);
     }
-    // 5.-7.
     AbortRequested = 0;
     run.reader.CommentDepth = 0;
-    CommentMode = 0;
-    ReusableEquations = MainModule ? MainModule->FirstEquation : nullptr;
-    DropMarkedEquations();
-    if (MainModule) MainModule->FirstEquation = ReusableEquations;
+    compile.CommentMode = 0;
+    if (!library) {
+        compile.ReusableEquations = MainModule ? MainModule->FirstEquation : nullptr;
+        DropMarkedEquations();
+        if (MainModule) MainModule->FirstEquation = compile.ReusableEquations;
+    }
     ValuesComputed = 0;
     CurrentRoutine = 0;
-    CompilingModule = 0;
-    MainHasEquations = 0;
+    compile.CompilingModule = 0;
+    compile.MainHasEquations = 0;
     ClearExpansionQueue();
-    // 8.-9.
-    ResetPerCompileModuleState();
+    if (!library) ResetPerCompileModuleState();
+    compile.CurrentEquation = nullptr;
     CurrentModule = MainModule;
-    // 10. Where the user was in the editor.
+    // Where the user was in the editor.
     run.firstVisibleLine = editor.FirstVisibleLine();
     run.selectionStart = editor.SelectionStart();
     run.selectionLength = editor.SelectionLength();
     run.horizontalScroll = editor.HorizontalScrollPosition();
     run.verticalScroll = editor.VerticalScrollPosition();
     ErrorCode = 0;
-    EquationTextStart = EquationTextEnd = 0;
-    CompileLineNumber = 0;
+    compile.EquationTextStart = compile.EquationTextEnd = 0;
+    compile.LineNumber = 0;
     run.reader.ReadPosition = 0;
-    // 11. The diagram's inputs.
+    // The diagram's inputs.
     if (!LoadingFile) {
         ApplyDiagramInputs();
         if (ErrorCode != 0) {
-            if (CheckOnly && !showSummary) ErrorCode = 0;
+            if (CheckOnly && !options.ShowSummary) ErrorCode = 0;
             else ShowMessageDialog(MessageText, mkInformation, true);
             SolutionAvailable = 0;
             AbortRequested = 1;
         }
     }
-    // 12. The text.
+    // The text, kept while it is compiled.
     try {
-        CompileText = editor.Text();
+        compile.Text = text;
     } catch (const std::bad_alloc&) {
         ShowMessageDialog(LoadMessageText(kNoMemoryForText), mkError, true);
         ErrorCode = ErrOutOfMemory;
-        if (CompilingWindowInUse) {
+        if (compile.CompilingWindowInUse) {
             CompilingWindow().Hide();
-            CompilingWindowInUse = 0;
+            compile.CompilingWindowInUse = 0;
         }
         return;
     }
-    CompileTextLength = static_cast<int32_t>(CompileText.size()) + 1;
-    if (!LoadingFile) editor.LockUpdates();
-    editor.SetSelection(static_cast<int32_t>(CompileText.size()), 0);
-    editor.SetSelectionHidden(true);
-    editor.SetEditorVisible(false);
-    editor.PlainRange(0, -1);
+    compile.TextLength = static_cast<int32_t>(compile.Text.size()) + 1;
+    // The editor shows the Equations text, not a library's.
+    if (!library) {
+        if (!LoadingFile) editor.LockUpdates();
+        editor.SetSelection(static_cast<int32_t>(compile.Text.size()), 0);
+        editor.SetSelectionHidden(true);
+        editor.SetEditorVisible(false);
+        editor.PlainRange(0, -1);
+    }
 
     if (Guarded([&] { ReadAndCompile(run); })) ReportCompileError();
     Guarded([&] { ReleaseEditor(run); });
-    if (Guarded([&] { FinishCompile(run, showSummary, setupIntegralTable); })) {
+    if (Guarded([&] { FinishCompile(run, options); })) {
         ReportEquationError(ErrorCode, 0, 0, 0);
         SolutionAvailable = 0;
         EquationsCompiled = 0;
     }
 }
 
-void EnsureEquationsCompiled(uint8_t withTableColumns) {
+void EnsureEquationsCompiled(const std::string& text, uint8_t withTableColumns) {
     ErrorCode = 0;
     CheckOnly = 1;
     if (!withTableColumns) QuietCheck = 1;
     bool withTable = withTableColumns != 0;
     if (EquationsCompiled) withTable = false;
-    else CompileEquations(0, 0);
+    else CompileEquations(text, TCompileOptions{});
     SolutionAvailable = 0;
     CurrentModule = MainModule;
     if (withTable && MainWindow().ParametricTableOpen() && CompileHooks.ParametricColumnVariables) {
@@ -1183,10 +1041,7 @@ void EnsureEquationsCompiled(uint8_t withTableColumns) {
 void ResetCompileDriver() {
     CompileHooks = TCompileHooks{};
     InstallCompilingWindowServices(nullptr);
-    CompilingWindowInUse = 0;
-    CheckingForNewTable = 0;
-    libraryIncludeStack.clear();
-    ResetCompileDriverState();
+    ResetCompileContext();
     ResetLineReaderState();
 }
 

@@ -27,7 +27,7 @@ struct TDiagramInputItem {
 // The places where other parts of the program plug into a compile. Every member
 // may be left empty: a statement handler then takes nothing ("not mine"), a step
 // does nothing. Handlers read the statement's range from EquationTextStart and
-// EquationTextEnd and report errors through ErrorCode.
+// EquationTextEnd of CurrentCompile() and report errors through ErrorCode.
 struct TCompileHooks {
     using StatementHandler = std::function<bool(std::string& statement)>;
     // Offered each statement in this order; true when the handler took it.
@@ -92,17 +92,24 @@ public:
 };
 CompilingWindowServices& CompilingWindow();
 void InstallCompilingWindowServices(CompilingWindowServices* services);
-// Set while the Compiling window is shown for the running compile.
-extern uint8_t CompilingWindowInUse;
-// Set while the model is checked for the New Parametric Table dialog.
-extern uint8_t CheckingForNewTable;
 
-// Compiles the Equations window's text. showSummary: show the check summary (with
-// CheckOnly); setupIntegralTable: set up the Integral table (Solve). Result in
-// ErrorCode; without CheckOnly and without error the solve runs inside this call.
-void CompileEquations(uint8_t showSummary, uint8_t setupIntegralTable);
-// Compiles unless the compiled model is current (a quiet check without the flag).
-void EnsureEquationsCompiled(uint8_t withTableColumns);
+// What a compile does after the last line besides checking the model.
+struct TCompileOptions {
+    // Show the check summary (with CheckOnly).
+    bool ShowSummary = false;
+    // Set up the Integral table (Solve).
+    bool SetUpIntegralTable = false;
+};
+
+// Compiles the text of the Equations window (CR LF line ends); the window itself
+// only shows the selection of an error and takes names back in their case. An
+// equation library's loader calls it with the library's text while the including
+// compile waits. Result in ErrorCode; without CheckOnly and without error the solve
+// runs inside this call.
+void CompileEquations(const std::string& text, const TCompileOptions& options);
+// Compiles the text unless the compiled model is current (a quiet check without the
+// flag).
+void EnsureEquationsCompiled(const std::string& text, uint8_t withTableColumns);
 // Copies the Diagram window's input values into their variables.
 void ApplyDiagramInputs();
 // Shows the error in ErrorCode with the statement's range selected.

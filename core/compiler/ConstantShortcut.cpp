@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
+#include "core/compiler/CharacterSets.h"
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/Guesses.h"
@@ -42,7 +43,7 @@ void TakeBoundFrom(int16_t source, Extended& bound) {
 }  // namespace
 
 void TakeUnitsFromAssignment() {
-    const TEquationRecord* eq = CurrentEquation;
+    const TEquationRecord* eq = CurrentCompile().CurrentEquation;
     if (!eq) return;
     const std::vector<int32_t>& code = eq->Tokens;
     const std::string target = eq->Text.substr(0, eq->Text.find('='));
@@ -110,7 +111,7 @@ void FixVariableValue(int32_t index, Extended value) {
     v->Value = value;
     RemoveFromSolveList(index);
     v->SolvePos = -1;
-    if (TEquationRecord* eq = CurrentEquation) {
+    if (TEquationRecord* eq = CurrentCompile().CurrentEquation) {
         eq->IsConstant = 1;
         eq->RawResidual = 0;
         eq->ResidualScale = 0;
@@ -121,10 +122,10 @@ void FixVariableValue(int32_t index, Extended value) {
 }
 
 void ApplyConstantShortcut() {
-    TEquationRecord* eq = CurrentEquation;
+    TEquationRecord* eq = CurrentCompile().CurrentEquation;
     if (!eq) return;
     TakeUnitsFromAssignment();
-    if (CompileWithoutReuse) return;
+    if (CurrentCompile().CompileWithoutReuse) return;
     // The code of a failed statement is incomplete and fixes nothing: a value taken
     // from it could be wrong, and 309 or 310 would hide the statement's own error.
     if (ErrorCode > 0) return;

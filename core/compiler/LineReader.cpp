@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
+#include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
 #include "core/base/Handles.h"
 #include "core/units/PendingUnits.h"
@@ -13,7 +14,6 @@
 
 namespace qel {
 
-uint8_t CommentMode = 0;
 
 namespace {
 
@@ -110,11 +110,12 @@ void TTextPiece::Trim(std::size_t maxLen) {
 // ---- Reading ----
 
 bool ReadNextLine(TLineReader& reader, bool& fromDiagram, TTextPiece& line) {
+    TCompileContext& compile = CurrentCompile();
     fromDiagram = false;
     line = TTextPiece{};
-    if (!DiagramLines.empty() && MainHasEquations && CompilingModule == 0) {
-        line = TTextPiece::Detached(DiagramLines.front());
-        DiagramLines.pop_front();
+    if (!compile.DiagramLines.empty() && compile.MainHasEquations && compile.CompilingModule == 0) {
+        line = TTextPiece::Detached(compile.DiagramLines.front());
+        compile.DiagramLines.pop_front();
         fromDiagram = true;
         return true;
     }
@@ -122,38 +123,39 @@ bool ReadNextLine(TLineReader& reader, bool& fromDiagram, TTextPiece& line) {
 }
 
 bool ReadNextTextLine(TLineReader& reader, TTextPiece& line) {
+    TCompileContext& compile = CurrentCompile();
     line = TTextPiece{};
-    const std::size_t textSize = CompileText.size();
-    if (reader.ReadPosition < 0 || reader.ReadPosition >= CompileTextLength ||
+    const std::size_t textSize = compile.Text.size();
+    if (reader.ReadPosition < 0 || reader.ReadPosition >= compile.TextLength ||
         static_cast<std::size_t>(reader.ReadPosition) > textSize)
         return false;
     const std::size_t start = static_cast<std::size_t>(reader.ReadPosition);
-    std::size_t end = CompileText.find("\r\n", start);
+    std::size_t end = compile.Text.find("\r\n", start);
     if (end == std::string::npos) end = textSize;
     reader.LinesRead += 1;
     reader.LastLineStart = static_cast<int32_t>(start);
     reader.LastLineEnd = static_cast<int32_t>(end);
     reader.ReadPosition = static_cast<int32_t>(end + 2);
-    line = TTextPiece::At(CompileText.substr(start, end - start), static_cast<int32_t>(start));
+    line = TTextPiece::At(compile.Text.substr(start, end - start), static_cast<int32_t>(start));
     if (line.Size() <= static_cast<std::size_t>(MaxLineLength)) return true;
 
     // A long line may still fit once its comments are gone (a long comment opening
     // the line); the comments are removed here once and the text kept is marked clean.
-    EquationTextStart = static_cast<int32_t>(start);
+    compile.EquationTextStart = static_cast<int32_t>(start);
     StripComments(reader, line);
     if (line.Size() > static_cast<std::size_t>(MaxLineLength)) {
         if (ErrorCode == 0) ErrorCode = 42;
-        EquationTextEnd = EquationTextStart + MaxLineLength;
+        compile.EquationTextEnd = compile.EquationTextStart + MaxLineLength;
         line = TTextPiece{};
     }
     return true;
 }
 
 int32_t NextTextLineLength(const TLineReader& reader) {
-    const std::size_t textSize = CompileText.size();
+    const std::size_t textSize = CurrentCompile().Text.size();
     if (reader.ReadPosition < 0 || static_cast<std::size_t>(reader.ReadPosition) > textSize) return -1;
     const std::size_t start = static_cast<std::size_t>(reader.ReadPosition);
-    std::size_t end = CompileText.find("\r\n", start);
+    std::size_t end = CurrentCompile().Text.find("\r\n", start);
     if (end == std::string::npos) end = textSize;
     return static_cast<int32_t>(end - start);
 }
@@ -206,17 +208,17 @@ void BlankControlCharacters(std::string& statement) {
 TDelimiterKind FindCommentDelimiter(const std::string& text, std::size_t from, int32_t depth,
                                     std::size_t& position) {
     const char* wanted = "{}\"";
-    if (depth > 0) wanted = CommentMode == 2 ? "\"" : "{}";
+    if (depth > 0) wanted = CurrentCompile().CommentMode == 2 ? "\"" : "{}";
     position = text.find_first_of(wanted, from);
     if (position == std::string::npos) return TDelimiterKind::None;
     const char c = text[position];
     if (c == '{') {
-        CommentMode = 1;
+        CurrentCompile().CommentMode = 1;
         return TDelimiterKind::Opening;
     }
-    if (c == '}') return CommentMode == 1 ? TDelimiterKind::Closing : TDelimiterKind::StrayClose;
+    if (c == '}') return CurrentCompile().CommentMode == 1 ? TDelimiterKind::Closing : TDelimiterKind::StrayClose;
     if (depth == 0) {
-        CommentMode = 2;
+        CurrentCompile().CommentMode = 2;
         return TDelimiterKind::Opening;
     }
     return TDelimiterKind::Closing;
@@ -240,11 +242,11 @@ void StripComments(TLineReader& reader, TTextPiece& text) {
             }
             reader.CommentDepth -= 1;
             if (reader.CommentDepth == 0) {
-                const bool quoted = CommentMode == 2;
+                const bool quoted = CurrentCompile().CommentMode == 2;
                 const int32_t open = reader.CommentOpenPosition;
                 const int32_t close = text.PositionAt(p);
                 if (open >= 0 && close > open) RecordCommentSpan(open + 1, close, quoted);
-                CommentMode = 0;
+                CurrentCompile().CommentMode = 0;
                 if (ErrorCode == ErrOutOfMemory) break;
             }
             continue;
@@ -265,8 +267,8 @@ void StripComments(TLineReader& reader, TTextPiece& text) {
 }
 
 void RecordCommentSpan(int32_t start, int32_t finish, bool quoted) {
-    if (LoadingFile || IncludeFileCompiling) return;
-    const int32_t textSize = static_cast<int32_t>(CompileText.size());
+    if (LoadingFile || CurrentCompile().IncludeFileCompiling) return;
+    const int32_t textSize = static_cast<int32_t>(CurrentCompile().Text.size());
     if (start < 0 || finish <= start || finish > textSize) return;  // empty, or not from the text
     TCommentSpan* span = NewRecord<TCommentSpan>();
     if (!span) {
@@ -275,17 +277,17 @@ void RecordCommentSpan(int32_t start, int32_t finish, bool quoted) {
     }
     span->Start = start;
     span->End = finish;
-    const bool showFormatted = CompileText[static_cast<std::size_t>(start)] == '!';
+    const bool showFormatted = CurrentCompile().Text[static_cast<std::size_t>(start)] == '!';
     span->Category = showFormatted ? 1 : 0;
     EquationWindow().StyleRange(start, finish, span->Category);
 
-    if (CompileText[static_cast<std::size_t>(start)] == '[') {
+    if (CurrentCompile().Text[static_cast<std::size_t>(start)] == '[') {
         const std::size_t from = static_cast<std::size_t>(start) + 1;
         const std::size_t limit = std::min(static_cast<std::size_t>(finish), from + kUnitsReadLimit);
-        const std::size_t close = CompileText.find(']', from);
+        const std::size_t close = CurrentCompile().Text.find(']', from);
         if (close != std::string::npos && close < limit) {
-            PendingUnits.Units = CompileText.substr(from, std::min(close - from, kUnitsKept));
-            PendingUnits.Line = CompileLineNumber;
+            PendingUnits.Units = CurrentCompile().Text.substr(from, std::min(close - from, kUnitsKept));
+            PendingUnits.Line = CurrentCompile().LineNumber;
         }
     }
 
@@ -296,7 +298,7 @@ void RecordCommentSpan(int32_t start, int32_t finish, bool quoted) {
         entry.info.IsQuoted = 1;
         int32_t sum = 0;
         for (int32_t k = start; k <= finish && k < textSize; ++k)
-            sum += static_cast<unsigned char>(CompileText[static_cast<std::size_t>(k)]);
+            sum += static_cast<unsigned char>(CurrentCompile().Text[static_cast<std::size_t>(k)]);
         entry.info.Checksum = sum;
         // An equal comment of the last compile hands over its attributes, once.
         for (TCommentSpan* old = KeptCommentList; old; old = old->Next) {
@@ -331,9 +333,6 @@ void PruneCommentSpanInfo() {
     }
 }
 
-void ResetLineReaderState() {
-    CommentMode = 0;
-    spanInfo.clear();
-}
+void ResetLineReaderState() { spanInfo.clear(); }
 
 }  // namespace qel

@@ -16,11 +16,7 @@ inline constexpr int32_t MaxLineLength = 253;
 // The longest statement text (a short string).
 inline constexpr int32_t MaxStatementLength = 255;
 
-// 0 outside comments, 1 inside a brace comment, 2 inside a double-quote comment.
-// (Units written as "[...]" at the start of a comment go to PendingUnits.)
-extern uint8_t CommentMode;
-
-// A piece of statement text and, for each character, its position in CompileText
+// A piece of statement text and, for each character, its position in the text being compiled
 // (-1 for text that does not stand there: diagram inputs and included files).
 // The first Clean characters have had their comments removed already.
 struct TTextPiece {
@@ -28,7 +24,7 @@ struct TTextPiece {
     std::vector<int32_t> Positions;
     std::size_t Clean = 0;
 
-    // Text standing at start.. in CompileText.
+    // Text standing at start.. in the text being compiled.
     static TTextPiece At(const std::string& text, int32_t start);
     // Text from elsewhere.
     static TTextPiece Detached(const std::string& text);
@@ -59,7 +55,7 @@ struct TLineReader {
 };
 
 // The next line: the first of DiagramLines once the main program has an equation
-// (fromDiagram set), else the next physical line of CompileText (advancing the read
+// (fromDiagram set), else the next physical line of the text being compiled (advancing the read
 // position past its CR LF). A line of more than 253 characters has its comments
 // removed here; when it is still too long: ErrorCode 42 with EquationTextStart..
 // EquationTextEnd on its first 253 characters, and an empty line. False when
@@ -88,7 +84,7 @@ TDelimiterKind FindCommentDelimiter(const std::string& text, std::size_t from, i
                                     std::size_t& position);
 
 // Records a comment whose text runs from start to its closing delimiter at finish
-// (positions in CompileText), colours it and takes units from its "[...]" start.
+// (positions in the text being compiled), colours it and takes units from its "[...]" start.
 void RecordCommentSpan(int32_t start, int32_t finish, bool quoted);
 
 // What the comment span record has no field for: the double-quote flag and the

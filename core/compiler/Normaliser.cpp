@@ -2,7 +2,8 @@
 #include "core/text/TextCase.h"
 
 #include <string_view>
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
+#include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/base/RunState.h"
@@ -164,7 +165,7 @@ void CheckStrings(const std::string& text, std::size_t leftLength) {
             SetError(kStringOperation);
             return;
         }
-    } else if (!StringOutputAssignment) {
+    } else if (!CurrentCompile().StringOutputAssignment) {
         bool accepted = false;
         for (std::size_t i = rightStart; i < text.size(); ++i) {
             const char c = text[i];
@@ -211,7 +212,7 @@ void StripBlanks(std::string& text) {
     std::size_t n;
     while ((n = text.find(' ')) != std::string::npos) {
         if (n == 0) {
-            ++EquationTextStart;
+            ++CurrentCompile().EquationTextStart;
             text.erase(0, 1);
             kept.erase(kept.begin());
             continue;

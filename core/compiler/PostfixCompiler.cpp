@@ -3,7 +3,8 @@
 
 #include <string_view>
 #include <vector>
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
+#include "core/compiler/CharacterSets.h"
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
 #include "core/compiler/ExpansionQueue.h"
@@ -64,7 +65,7 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 // the window search starts a little before it, so an estimate serves.
 int32_t WindowPosition(int32_t start) {
     const int32_t offset = start - 2 - TextPosShift;
-    return EquationTextStart + (offset > 0 ? offset : 0);
+    return CurrentCompile().EquationTextStart + (offset > 0 ? offset : 0);
 }
 
 
@@ -91,7 +92,7 @@ bool CheckNameSubscript(std::string& text, int32_t& bracket, TNameOperand& name)
     const int32_t result = SubscriptChecker ? SubscriptChecker(text, bracket, nameSeen)
                                             : PassOverSubscript(text, bracket, nameSeen);
     const bool inRoutine = CurrentRoutine > 0;
-    if (nameSeen && !CompileWithoutReuse &&
+    if (nameSeen && !CurrentCompile().CompileWithoutReuse &&
         (result == kRuntimeSubscript || (inRoutine && result == kBadSubscript))) {
         // A routine's parameter in the subscript: evaluated when the routine runs.
         name.RuntimeSubscript = true;
@@ -108,7 +109,7 @@ bool CheckNameSubscript(std::string& text, int32_t& bracket, TNameOperand& name)
         const std::size_t close = text.find(']', static_cast<std::size_t>(bracket));
         bracket = close == std::string::npos ? static_cast<int32_t>(text.size()) : static_cast<int32_t>(close) + 1;
     }
-    if (nameSeen) PrefixEquationTilde(CurrentEquation);
+    if (nameSeen) PrefixEquationTilde(CurrentCompile().CurrentEquation);
     return true;
 }
 
@@ -147,7 +148,7 @@ int32_t EmitVariableIndex(const std::string& name, int32_t start) {
 void EmitVariable(const std::string& name) { EmitVariableIndex(name, 0); }
 
 void EmitLocal(const std::string& name) {
-    const int32_t local = FindOrAddLocal(name, EquationTextStart);
+    const int32_t local = FindOrAddLocal(name, CurrentCompile().EquationTextStart);
     if (ErrorCode > 0) return;
     AppendToken(tkLocalVariable);
     AppendToken(local);
@@ -237,6 +238,7 @@ bool CompileTableRun(const TNameOperand& name) {
 }
 
 void CompileVariableOperand(const TNameOperand& name) {
+    TCompileContext& compile = CurrentCompile();
     if (ComplexModeOn()) {
         if (name.UpperName.size() == 1 && name.UpperName[0] == AsciiUpper(ImaginaryUnitChar)) {
             AppendToken(tkImaginaryUnit);
@@ -245,7 +247,7 @@ void CompileVariableOperand(const TNameOperand& name) {
         const bool realSuffix = name.UpperName.size() >= 3 && EndsWith(name.UpperName, "_R");
         const bool imagSuffix = name.UpperName.size() >= 3 && EndsWith(name.UpperName, "_I");
         const bool explicitPart = realSuffix || imagSuffix;
-        const std::size_t codeBefore = CurrentEquation ? CurrentEquation->Tokens.size() : 0;
+        const std::size_t codeBefore = compile.CurrentEquation ? compile.CurrentEquation->Tokens.size() : 0;
         const int32_t index = EmitVariableIndex(explicitPart ? name.Name : name.Name + "_r", name.Start);
         if (index == 0) return;
         if (!name.Name.empty() && name.Name.back() == '$') {
@@ -253,17 +255,17 @@ void CompileVariableOperand(const TNameOperand& name) {
         }
         if (explicitPart) {
             // The statement's first operand decides which part its equation sets.
-            if (CurrentEquation && codeBefore == 0 && CurrentEquation->Tokens.size() == 2) {
-                if (realSuffix) CurrentEquation->RealPartTarget = 1;
-                if (imagSuffix) CurrentEquation->ImagPartTarget = 1;
+            if (compile.CurrentEquation && codeBefore == 0 && compile.CurrentEquation->Tokens.size() == 2) {
+                if (realSuffix) compile.CurrentEquation->RealPartTarget = 1;
+                if (imagSuffix) compile.CurrentEquation->ImagPartTarget = 1;
             }
-        } else if (!RangeStatement) {
+        } else if (!compile.RangeStatement) {
             EmitVariableIndex(name.Name + "_i", name.Start);
         }
         return;
     }
     const std::size_t dots = name.Name.find("..");
-    if ((RangeStatement || RangeArguments) && dots != std::string::npos && ArrayRangeEmitter) {
+    if ((compile.RangeStatement || compile.RangeArguments) && dots != std::string::npos && ArrayRangeEmitter) {
         ArrayRangeEmitter(name.Name, static_cast<int32_t>(dots) + 1);
         return;
     }
@@ -282,7 +284,7 @@ void CompileLocalOperand(std::string& text, int32_t& position, TNameOperand& nam
         position = name.Start - 1;
         return;
     }
-    if ((RangeStatement || RangeArguments) && name.Name.find("..") != std::string::npos && LocalRangeEmitter) {
+    if ((CurrentCompile().RangeStatement || CurrentCompile().RangeArguments) && name.Name.find("..") != std::string::npos && LocalRangeEmitter) {
         LocalRangeEmitter(name.Name);
         return;
     }

@@ -1,6 +1,6 @@
 // The prefix steps of FUNCTION and PROCEDURE statements: GOTO, ":=" and labels.
 #include <string_view>
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
 #include "core/compiler/Normaliser.h"
@@ -39,7 +39,7 @@ int64_t DigitValue(std::string_view text) {
 
 bool CompileGotoStatement(std::string& text) {
     if (text.size() < 5 || NameToUpper(text.substr(0, 5)) != "GOTO ") return false;
-    AdjustNameCase(text.substr(0, 4), "GOTO", EquationTextStart, NameKindKeyword);
+    AdjustNameCase(text.substr(0, 4), "GOTO", CurrentCompile().EquationTextStart, NameKindKeyword);
     std::string label = text.substr(5);
     RemoveSpaces(label);
     const int64_t value = label.size() <= 5 && AllDigits(label) ? DigitValue(label) : -1;
@@ -81,7 +81,7 @@ void ParseStatementLabel(std::string& text, bool assignment) {
             SetError(kBadLabel);
             return;
         }
-        if (CurrentEquation) CurrentEquation->Label = static_cast<int32_t>(value);
+        if (CurrentCompile().CurrentEquation) CurrentCompile().CurrentEquation->Label = static_cast<int32_t>(value);
         text.erase(0, colon + 1);
     }
     if (!assignment || text.empty()) return;

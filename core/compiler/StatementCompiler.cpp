@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
+#include "core/compiler/CharacterSets.h"
 #include "core/compiler/ConstantShortcut.h"
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
@@ -16,9 +17,6 @@
 
 namespace qel {
 
-uint8_t RangeStatement = 0;
-uint8_t RangeArguments = 0;
-uint8_t StringOutputAssignment = 0;
 TIfTargets* PendingIfRecord = nullptr;
 uint8_t IfHasElse = 0;
 TEquationRecord* LastIfCondition = nullptr;
@@ -233,9 +231,10 @@ int32_t NegatedComparison(int32_t code) {
 }
 
 void ResetStatementState() {
-    RangeStatement = 0;
-    RangeArguments = 0;
-    StringOutputAssignment = 0;
+    TCompileContext& compile = CurrentCompile();
+    compile.RangeStatement = 0;
+    compile.RangeArguments = 0;
+    compile.StringOutputAssignment = 0;
     PendingIfRecord = nullptr;
     IfHasElse = 0;
     LastIfCondition = nullptr;
@@ -246,9 +245,10 @@ void ResetStatementState() {
 }
 
 void ResolvePendingIf(TIfTargets*& record) {
+    TCompileContext& compile = CurrentCompile();
     if (record && ErrorCode <= 0) {
-        if (!IfHasElse) record->WhenFalse = CurrentEquation;
-        if (record->WhenTrue && record->WhenTrue != CurrentEquation) record->WhenTrue->Next = CurrentEquation;
+        if (!IfHasElse) record->WhenFalse = compile.CurrentEquation;
+        if (record->WhenTrue && record->WhenTrue != compile.CurrentEquation) record->WhenTrue->Next = compile.CurrentEquation;
     }
     record = nullptr;
 }
@@ -354,21 +354,21 @@ void SplitStatementLabel(std::string& text, int32_t maxLen, TStatementContext& c
 
 void CompileEquation(std::string& text, int32_t maxLen, int32_t startPos, int32_t isCondition, int32_t line,
                      int32_t endPos) {
-    DisposeCallChain(PendingCallRecords);
-    PendingCallRecords = nullptr;
-    if (CurrentModule) CurrentModule->LastEquation = CurrentEquation;
+    DisposeCallChain(CurrentCompile().PendingCallRecords);
+    CurrentCompile().PendingCallRecords = nullptr;
+    if (CurrentModule) CurrentModule->LastEquation = CurrentCompile().CurrentEquation;
     ErrorCode = 0;
-    EquationTextStart = startPos;
-    EquationTextEnd = endPos;
+    CurrentCompile().EquationTextStart = startPos;
+    CurrentCompile().EquationTextEnd = endPos;
 
     StripBlanks(text);
     if (Failed() || text.empty()) return;
     if (!Fits(text, maxLen)) return;
-    if (!CompileWithoutReuse && CurrentRoutine == 0 && CurrentModule) ++CurrentModule->NumEquations;
+    if (!CurrentCompile().CompileWithoutReuse && CurrentRoutine == 0 && CurrentModule) ++CurrentModule->NumEquations;
 
     const int32_t reused = NewEquation(text, line);
-    if (Failed() || !CurrentEquation) return;
-    TEquationRecord* eq = CurrentEquation;
+    if (Failed() || !CurrentCompile().CurrentEquation) return;
+    TEquationRecord* eq = CurrentCompile().CurrentEquation;
     TRoutineRecord* routine = RoutineBeingCompiled();
 
     if (reused) {
@@ -382,7 +382,7 @@ void CompileEquation(std::string& text, int32_t maxLen, int32_t startPos, int32_
     } else {
         if (QuietCheck && routine) routine->Recompiled = 1;
         eq->Text = text;
-        CurrentPropertyObject = nullptr;
+        CurrentCompile().CurrentPropertyObject = nullptr;
         bool complete = false;
         if (CurrentRoutine > 0 && !isCondition) {
             if (CompileGotoStatement(text)) {
@@ -415,6 +415,7 @@ void CompileEquation(std::string& text, int32_t maxLen, int32_t startPos, int32_
 }
 
 void CompileIfStatement(std::string& text, const TStatementContext& context) {
+    TCompileContext& compile = CurrentCompile();
     const std::string upper = UpperCaseText(text);
     bool negate = false;
     std::size_t conditionStart = 0;
@@ -432,12 +433,12 @@ void CompileIfStatement(std::string& text, const TStatementContext& context) {
             CompileCallLine(text, kShortString, context);
             return;
         }
-        TEquationRecord* before = CurrentEquation;
+        TEquationRecord* before = compile.CurrentEquation;
         CompileEquation(text, kShortString, context.StartPos, 0, context.Line, context.EndPos);
         // A statement that made no equation (nothing left after blank removal)
         // leaves an open IF to the next one; resolving it here would send the IF's
         // open ends to the IF's own statements.
-        if (CurrentEquation != before || Failed()) ResolvePendingIf(PendingIfRecord);
+        if (compile.CurrentEquation != before || Failed()) ResolvePendingIf(PendingIfRecord);
         return;
     }
 
@@ -480,10 +481,10 @@ void CompileIfStatement(std::string& text, const TStatementContext& context) {
         return;
     }
 
-    TEquationRecord* before = CurrentEquation;
+    TEquationRecord* before = compile.CurrentEquation;
     CompileEquation(condition, kShortString, context.StartPos, 1, context.Line, context.EndPos);
-    const bool made = CurrentEquation != before && CurrentEquation;
-    if (made) LastIfCondition = CurrentEquation;
+    const bool made = compile.CurrentEquation != before && compile.CurrentEquation;
+    if (made) LastIfCondition = compile.CurrentEquation;
     ResolvePendingIf(previous);
     if (!made) {
         abandon();
@@ -491,7 +492,7 @@ void CompileIfStatement(std::string& text, const TStatementContext& context) {
         if (!Failed()) SetError(kIfSyntax);
         return;
     }
-    TEquationRecord* conditionEquation = CurrentEquation;
+    TEquationRecord* conditionEquation = compile.CurrentEquation;
     delete conditionEquation->IfTargets;
     conditionEquation->IfTargets = record;
     // Compiling the branches starts with a clear error state, which would hide a
@@ -505,29 +506,29 @@ void CompileIfStatement(std::string& text, const TStatementContext& context) {
     IfHasElse = elsePos != std::string::npos ? 1 : 0;
     std::string thenPart = IfHasElse ? rest.substr(0, elsePos) : rest;
 
-    before = CurrentEquation;
+    before = compile.CurrentEquation;
     const TStatementContext thenContext = PartContext(context, restOffset, thenPart);
     CompileEquation(thenPart, kShortString, thenContext.StartPos, 0, thenContext.Line, thenContext.EndPos);
-    if (!Failed() && CurrentEquation == before) SetError(kIfSyntax);  // no THEN statement
+    if (!Failed() && compile.CurrentEquation == before) SetError(kIfSyntax);  // no THEN statement
     if (Failed()) {
         abandon();
         return;
     }
-    TEquationRecord* thenEquation = CurrentEquation;
+    TEquationRecord* thenEquation = compile.CurrentEquation;
     record->WhenTrue = thenEquation;
 
     if (IfHasElse) {
         const std::size_t elseOffset = restOffset + elsePos + 6;
         std::string elsePart = rest.substr(elsePos + 6);
-        before = CurrentEquation;
+        before = compile.CurrentEquation;
         const TStatementContext elseContext = PartContext(context, elseOffset, elsePart);
         CompileEquation(elsePart, kShortString, elseContext.StartPos, 0, elseContext.Line, elseContext.EndPos);
-        if (!Failed() && CurrentEquation == before) SetError(kIfSyntax);  // no ELSE statement
+        if (!Failed() && compile.CurrentEquation == before) SetError(kIfSyntax);  // no ELSE statement
         if (Failed()) {
             abandon();
             return;
         }
-        record->WhenFalse = CurrentEquation;
+        record->WhenFalse = compile.CurrentEquation;
     }
 
     AdjustKeyword(text.substr(0, keywordLength), negate ? "IFNOT" : "IF", context.TextStart);
@@ -537,14 +538,14 @@ void CompileIfStatement(std::string& text, const TStatementContext& context) {
 
     // The statement after the IF continues the THEN branch (ResolvePendingIf).
     thenEquation->Next = nullptr;
-    EquationTextStart = context.StartPos;
-    EquationTextEnd = context.EndPos;
+    compile.EquationTextStart = context.StartPos;
+    compile.EquationTextEnd = context.EndPos;
 }
 
 void CompileStatement(std::string& text, int32_t maxLen, int32_t startPos, int32_t line, int32_t endPos) {
     ErrorCode = 0;
-    RangeStatement = 0;
-    RangeArguments = 0;
+    CurrentCompile().RangeStatement = 0;
+    CurrentCompile().RangeArguments = 0;
     lineIsGenerated = false;
     const std::size_t lead = Trim(text);
     TStatementContext context{startPos, line, std::max(endPos, startPos), startPos + static_cast<int32_t>(lead)};

@@ -12,13 +12,6 @@
 
 namespace qel {
 
-// Statement flags. RangeStatement is set by the CALL compiler before each equation
-// it generates; CompileStatement clears both at the start of every line.
-extern uint8_t RangeStatement;
-extern uint8_t RangeArguments;
-// Set by the CALL compiler while it compiles an assignment to a string output.
-extern uint8_t StringOutputAssignment;
-
 // IF bookkeeping of the routine body being compiled.
 extern TIfTargets* PendingIfRecord;  // open ends filled by the next statement; nil when none
 extern uint8_t IfHasElse;            // 1 when the last IF had an ELSE part

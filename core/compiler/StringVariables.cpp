@@ -1,7 +1,7 @@
 #include "core/compiler/StringVariables.h"
 
 #include <cmath>
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/base/RunState.h"
@@ -70,7 +70,7 @@ void GetStringVariableText(const std::string& name, int32_t& index, std::string&
         GetPooledString(index, text);
     }
     // The compiled equation now depends on the variable's current value.
-    if (CurrentEquation) PrefixEquationTilde(CurrentEquation);
+    if (CurrentCompile().CurrentEquation) PrefixEquationTilde(CurrentCompile().CurrentEquation);
 }
 
 }  // namespace qel

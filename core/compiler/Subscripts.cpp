@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
+#include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
 #include "core/base/LocaleSettings.h"
 #include "core/model/ModelStore.h"
@@ -39,7 +40,7 @@ bool IsArithmetic(char c) { return c == '+' || c == '*' || c == '/' || IsSign(c)
 // the window search starts a little before it, so an estimate serves.
 int32_t WindowPosition(int32_t start) {
     const int32_t offset = start - 2 - TextPosShift;
-    return EquationTextStart + (offset > 0 ? offset : 0);
+    return CurrentCompile().EquationTextStart + (offset > 0 ? offset : 0);
 }
 
 
@@ -353,16 +354,17 @@ int32_t EvaluateSubscript(const std::string& text, int32_t first, int32_t last, 
 }
 
 int32_t CheckSubscript(std::string& text, int32_t& position, uint8_t& nameSeen) {
+    TCompileContext& compile = CurrentCompile();
     nameSeen = 0;
     const std::size_t open = static_cast<std::size_t>(std::max(position, 1)) - 1;
-    if (CompileWithoutReuse) {
+    if (compile.CompileWithoutReuse) {
         // A text compiled again only for its code: the subscripts were checked the
         // first time.
         const std::size_t close = text.find(']', open);
         position = close == std::string::npos ? static_cast<int32_t>(text.size()) : static_cast<int32_t>(close) + 1;
         return ErrorCode > 0 ? ErrorCode : 0;
     }
-    const bool rangesAllowed = RangeStatement || RangeArguments;
+    const bool rangesAllowed = compile.RangeStatement || compile.RangeArguments;
     std::size_t i = open + 1;
     std::size_t termStart = i;
     bool holdsName = false;
@@ -455,7 +457,7 @@ int32_t EvaluateBound(const std::string& text, const std::string& name) {
 }
 
 void WriteBoundValue(const std::string& boundText, int32_t value) {
-    TEquationRecord* eq = CurrentEquation;
+    TEquationRecord* eq = CurrentCompile().CurrentEquation;
     if (!eq) return;
     std::string bound = boundText;
     std::replace(bound.begin(), bound.end(), UnaryMinusChar, '-');

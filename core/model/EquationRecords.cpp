@@ -2,7 +2,7 @@
 
 #include <new>
 #include <utility>
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
 #include "core/errors/ErrorState.h"
 #include "core/base/Handles.h"
 #include "core/model/ModelStore.h"
@@ -62,11 +62,11 @@ void AppendToChain(TCallRecord*& head, TCallRecord* record) {
 }
 
 void ChainInto(TCallRecord* TEquationRecord::*chain, TCallRecord* record) {
-    if (!record || !CurrentEquation) {
+    if (!record || !CurrentCompile().CurrentEquation) {
         SetError(kFunctionStackError);
         return;
     }
-    AppendToChain(CurrentEquation->*chain, record);
+    AppendToChain(CurrentCompile().CurrentEquation->*chain, record);
 }
 
 // A fresh record for code about to be compiled: empty lists, no chains, solver
@@ -106,24 +106,24 @@ void RegisterReusedCode(const TEquationRecord& eq) {
 }  // namespace
 
 bool AppendToken(TTokenCode code) {
-    if (!CurrentEquation) return false;
-    TEquationRecord& eq = *CurrentEquation;
+    if (!CurrentCompile().CurrentEquation) return false;
+    TEquationRecord& eq = *CurrentCompile().CurrentEquation;
     if (!GrowFor(eq.Tokens, eq.TokenCapacity, kWordBytes, TokenGrowBytes)) return false;
     eq.Tokens.push_back(code);
     return true;
 }
 
 bool AppendConstantToPool(Extended value) {
-    if (!CurrentEquation) return false;
-    TEquationRecord& eq = *CurrentEquation;
+    if (!CurrentCompile().CurrentEquation) return false;
+    TEquationRecord& eq = *CurrentCompile().CurrentEquation;
     if (!GrowFor(eq.Constants, eq.ConstantCapacity, kExtendedBytes, ConstantGrowBytes)) return false;
     eq.Constants.push_back(value);
     return true;
 }
 
 bool AppendStringConstantToList(int32_t poolIndex) {
-    if (!CurrentEquation) return false;
-    TEquationRecord& eq = *CurrentEquation;
+    if (!CurrentCompile().CurrentEquation) return false;
+    TEquationRecord& eq = *CurrentCompile().CurrentEquation;
     if (!GrowFor(eq.StringConstants, eq.StringConstantCapacity, kWordBytes, StringConstantGrowBytes))
         return false;
     eq.StringConstants.push_back(poolIndex);
@@ -172,20 +172,22 @@ void ChainCallRecord(TCallRecord* record) { ChainInto(&TEquationRecord::CallReco
 void ChainListRecord(TCallRecord* record) { ChainInto(&TEquationRecord::ListRecords, record); }
 
 void EmitUserFunctionCall() {
-    TCallRecord* record = PendingCallRecords;
-    if (!record || !CurrentEquation) {
+    TCompileContext& compile = CurrentCompile();
+    TCallRecord* record = compile.PendingCallRecords;
+    if (!record || !compile.CurrentEquation) {
         SetError(kFunctionStackError);
         return;
     }
-    PendingCallRecords = record->Next;
+    compile.PendingCallRecords = record->Next;
     ChainCallRecord(record);
     AppendToken(tkUserFunction);
 }
 
 int32_t ReuseCompiledEquation(const std::string& text) {
-    if (!CurrentEquation) return 0;
+    TCompileContext& compile = CurrentCompile();
+    if (!compile.CurrentEquation) return 0;
     TEquationRecord* previous = nullptr;
-    for (TEquationRecord* candidate = ReusableEquations; candidate; candidate = candidate->Next) {
+    for (TEquationRecord* candidate = compile.ReusableEquations; candidate; candidate = candidate->Next) {
         if (candidate->Text.empty() || candidate->Text != text) {
             previous = candidate;
             continue;
@@ -193,34 +195,35 @@ int32_t ReuseCompiledEquation(const std::string& text) {
         if (previous) {
             previous->Next = candidate->Next;
         } else {
-            ReusableEquations = candidate->Next;
+            compile.ReusableEquations = candidate->Next;
         }
         // The new record takes over text, pools, code, objects and chains; the old
         // record keeps nothing, so freeing it frees only the record itself.
-        *CurrentEquation = std::move(*candidate);
+        *compile.CurrentEquation = std::move(*candidate);
         *candidate = TEquationRecord{};
         FreeRecord(candidate);
-        RegisterReusedCode(*CurrentEquation);
-        CurrentEquation->IsConstant = 0;
+        RegisterReusedCode(*compile.CurrentEquation);
+        compile.CurrentEquation->IsConstant = 0;
         return 1;
     }
     return 0;
 }
 
 int32_t NewEquation(const std::string& text, int32_t line) {
+    TCompileContext& compile = CurrentCompile();
     TEquationRecord* eq = NewRecord<TEquationRecord>();
     if (!eq) return 0;  // message 75 already given
-    CurrentEquation = eq;
+    compile.CurrentEquation = eq;
     int32_t reused = 0;
-    if (!CompileWithoutReuse) reused = ReuseCompiledEquation(text);
+    if (!compile.CompileWithoutReuse) reused = ReuseCompiledEquation(text);
     if (!reused) {
         ClearForNewCode(*eq);
         SolutionAvailable = 0;
     }
 
     TModuleRecord* module = CurrentModule;
-    if (CompileWithoutReuse) {
-        RepeatedEquation = eq;
+    if (compile.CompileWithoutReuse) {
+        compile.RepeatedEquation = eq;
     } else if (module && module->LastEquation) {
         module->LastEquation->Next = eq;
     } else if (CurrentRoutine < 1) {
@@ -230,26 +233,26 @@ int32_t NewEquation(const std::string& text, int32_t line) {
     }
 
     if (CurrentRoutine < 1) {
-        if (CompilingModule == 0) {
-            MainHasEquations = 1;
+        if (compile.CompilingModule == 0) {
+            compile.MainHasEquations = 1;
         } else if (module) {
             module->EquationsStarted = 1;
         }
     }
 
-    CurrentPropertyObject = nullptr;
+    compile.CurrentPropertyObject = nullptr;
     eq->Line = line;
     eq->Next = nullptr;
-    eq->TextStart = EquationTextStart;
-    eq->TextEnd = EquationTextEnd + 1;
-    eq->FromInclude = IncludeFileCompiling;
-    if (!CompileWithoutReuse && module) module->LastEquation = eq;
+    eq->TextStart = compile.EquationTextStart;
+    eq->TextEnd = compile.EquationTextEnd + 1;
+    eq->FromInclude = compile.IncludeFileCompiling;
+    if (!compile.CompileWithoutReuse && module) module->LastEquation = eq;
     return reused;
 }
 
 void FreeUnusedEquations() {
-    TEquationRecord* unused = ReusableEquations;
-    ReusableEquations = nullptr;
+    TEquationRecord* unused = CurrentCompile().ReusableEquations;
+    CurrentCompile().ReusableEquations = nullptr;
     if (!unused) return;
     if (CurrentModule && CurrentModule->FirstEquation == unused) CurrentModule->FirstEquation = nullptr;
     DisposeEquationChain(unused);

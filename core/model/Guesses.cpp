@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
 #include "core/errors/ErrorState.h"
 #include "core/base/LocaleSettings.h"
 #include "core/model/ModelStore.h"
@@ -64,7 +64,7 @@ bool UserLanguageIsFrench() {
 
 // Tenths of a second as "12.3 sec"; below one second ".4 sec".
 std::string CompileTimeText() {
-    const uint32_t elapsed = static_cast<uint32_t>(CompileStopTick) - static_cast<uint32_t>(CompileStartTick);
+    const uint32_t elapsed = static_cast<uint32_t>(CurrentCompile().StopTick) - static_cast<uint32_t>(CurrentCompile().StartTick);
     const std::string tenths = std::to_string(elapsed / 100);
     return tenths.substr(0, tenths.size() - 1) + DecimalSeparator + tenths.back() + " sec";
 }

@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
+#include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
 #include "core/base/Handles.h"
 #include "core/model/ModelStore.h"
@@ -201,7 +202,7 @@ int32_t AddVariable(const std::string& name) {
     v->Value = BlankValue;
     v->GuessVar = v->LowerVar = v->UpperVar = 0;
     v->Listed = 1;
-    if (IncludeFileCompiling || v->Format.Kind == 2) {
+    if (CurrentCompile().IncludeFileCompiling || v->Format.Kind == 2) {
         v->Listed = 0;
         v->Format.Kind = FormatAutomatic;
     }
@@ -227,7 +228,7 @@ int32_t AddVariable(const std::string& name) {
     v->FirstBlock = v->LastBlock = 0;
     v->UnitsPending = 0;
     v->MainVar = 0;
-    v->Rect = InitialVarRect;
+    v->Rect = CurrentCompile().InitialVarRect;
     v->Uncertainty = BlankValue;
     v->UncertaintyRelative = 0;
     v->Flag = 0;
@@ -257,7 +258,7 @@ void RegisterVariableUse(int32_t index, const std::string& name) {
     if (!m) return;
     TVariableRecord* v = VariableAt(*m, index);
     if (!v) return;
-    if (CompileWithoutReuse) {
+    if (CurrentCompile().CompileWithoutReuse) {
         if (!name.empty()) v->Name = CutCopy(name, MaxNameLength);
         return;
     }
@@ -275,6 +276,7 @@ void RegisterVariableUse(int32_t index, const std::string& name) {
 }
 
 int32_t FindOrAddVariable(const std::string& name, int32_t textPos, const std::string& /*text*/) {
+    TCompileContext& compile = CurrentCompile();
     // A longer name would be cut and could merge with another variable.
     if (name.size() > MaxNameLength) {
         SetError(kNameTooLong);
@@ -296,12 +298,12 @@ int32_t FindOrAddVariable(const std::string& name, int32_t textPos, const std::s
             }
         }
     }
-    if (CurrentEquation && ErrorCode == 0) {
-        if (CurrentEquation->FirstVariable == 0) {
-            CurrentEquation->FirstVariable = index;
-        } else if (index != CurrentEquation->FirstVariable) {
+    if (compile.CurrentEquation && ErrorCode == 0) {
+        if (compile.CurrentEquation->FirstVariable == 0) {
+            compile.CurrentEquation->FirstVariable = index;
+        } else if (index != compile.CurrentEquation->FirstVariable) {
             const TVariableRecord* v = VariableAt(*m, index);
-            if (v && v->SolvePos >= 0) CurrentEquation->SingleUnknown = 0;
+            if (v && v->SolvePos >= 0) compile.CurrentEquation->SingleUnknown = 0;
         }
     }
     return index;

@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <ctime>
 #include "core/functions/BuiltinFunctions.h"
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
+#include "core/compiler/CharacterSets.h"
 #include "core/settings/DefaultsFile.h"
 #include "core/text/DisplayNames.h"
 #include "core/errors/ErrorState.h"
@@ -69,8 +70,8 @@ bool InitializeProgramState(const std::string& libraryFolder) {
     BuildBuiltinFunctionTable();
     BuildSubstanceTable(libraryFolder);
     // Lists of the compiler and the external routines.
-    PendingCallRecords = nullptr;
-    CurrentPropertyObject = nullptr;
+    CurrentCompile().PendingCallRecords = nullptr;
+    CurrentCompile().CurrentPropertyObject = nullptr;
     LookupFiles = nullptr;
     // The main program's extent and solver work arrays.
     if (MainModule) {
@@ -95,7 +96,7 @@ bool InitializeProgramState(const std::string& libraryFolder) {
     SolveTableOptions.StopOnWarning = 1;
     QuietCheck = 0;
     CurrentRoutine = 0;
-    CompilingModule = 0;
+    CurrentCompile().CompilingModule = 0;
     DefaultColumnFormat = TNumberFormat{FormatAutomatic, 3};
     ErrorCode = 0;
     // Settings files.

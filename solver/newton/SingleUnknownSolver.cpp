@@ -10,7 +10,7 @@
 #include <queue>
 #include <string>
 #include <vector>
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/Guesses.h"
@@ -338,7 +338,7 @@ void SolveSingleUnknownPass() {
             inCurrent[j] = 0;
             TEquationRecord* e = chain[j];
             if (!IsCandidate(e)) continue;
-            CurrentEquation = e;
+            CurrentCompile().CurrentEquation = e;
             e->RawResidual = BlankValue;
             bool solved = false;
             SolveForSingleUnknown(e, blockCounter, solved, false);
@@ -386,7 +386,7 @@ void SolveSingleUnknownPass() {
         SetError(ErrCancelled);
         m->LastEquation = nullptr;
     } else if (ErrorCode <= 0) {
-        CurrentEquation = nullptr;  // the walk went past the end of the chain
+        CurrentCompile().CurrentEquation = nullptr;  // the walk went past the end of the chain
         // The walk's last pass would have ended on the last equation it looked at.
         for (int32_t j = n - 1; j >= 0; --j) {
             if (IsCandidate(chain[j]) && !chain[j]->IntegralCalls) {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include "core/compiler/CompileDriver.h"
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CharacterSets.h"
 #include "core/text/DisplayNames.h"
 #include "core/errors/ErrorState.h"
 #include "core/base/LocaleSettings.h"
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         QuietCheck = 0;
         AbortRequested = 0;
         EquationsCompiled = 0;
-        CompileEquations(0, 0);
+        CompileEquations(session->Editor().Text(), TCompileOptions{});
     }
     ClearErrorState();
     ResetModel();

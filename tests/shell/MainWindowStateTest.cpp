@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include "core/functions/BuiltinFunctions.h"
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
 #include "core/base/LocaleSettings.h"
 #include "core/errors/MessageTable.h"

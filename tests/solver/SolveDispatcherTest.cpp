@@ -3,7 +3,6 @@
 #include <utility>
 #include <vector>
 #include "core/compiler/CompileDriver.h"
-#include "core/compiler/CompileState.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/base/RunState.h"

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include "core/compiler/CharacterSets.h"
 #include "core/text/DisplayNames.h"
 #include "core/errors/ErrorState.h"
 #include "core/base/Handles.h"
@@ -27,6 +28,7 @@ void ResetGlobalState() {
     ResetRunState();
     ResetSettingsToBuiltIn();
     DecimalSeparator = '.';
+    BuildCharacterSets('.');
     ActiveChildWindow = nullptr;
     LastEscapePollTick = EscapePollNever;
     ClearStringPool();

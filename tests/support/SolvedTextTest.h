@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 #include "core/compiler/CompileDriver.h"
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/base/RunState.h"
@@ -29,7 +29,7 @@ protected:
         InstallEquationWindowServices(&editor_);
     }
     void TearDown() override {
-        DisposeEquationChain(ReusableEquations);
+        DisposeEquationChain(CurrentCompile().ReusableEquations);
         DestroyMainWindowState();
         ResetCompileDriver();
         ResetSolveDispatcher();
@@ -45,7 +45,7 @@ protected:
         editor_.SetText(text);
         ClearErrorState();
         CheckOnly = 0;
-        CompileEquations(0, 1);
+        CompileEquations(editor_.Text(), TCompileOptions{.SetUpIntegralTable = true});
     }
     TVariableRecord* Var(const std::string& name) {
         const int32_t index = FindVariable(name);

@@ -7,7 +7,7 @@
 #include <string>
 #include "core/compiler/BuiltinCalls.h"
 #include "core/functions/BuiltinFunctions.h"
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
 #include "core/compiler/ExpansionQueue.h"
@@ -28,7 +28,7 @@ class CallCompilerTest : public QelTest {
 protected:
     void SetUp() override {
         QelTest::SetUp();
-        ResetCompileState();
+        ResetCompileContext();
         ResetStatementState();
         ClearExpansionQueue();
         savedHandlers_ = OpcodeHandlers;
@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override {
         CurrentRoutine = 0;
-        DisposeCallChain(PendingCallRecords);
+        DisposeCallChain(CurrentCompile().PendingCallRecords);
         DestroyModelStore();
         ClearExpansionQueue();
         CallCompilers = {};
@@ -56,7 +56,7 @@ protected:
         OpcodeHandlers = savedHandlers_;
         FreeBuiltinFunctionTables();
         ResetStatementState();
-        ResetCompileState();
+        ResetCompileContext();
         QelTest::TearDown();
     }
 
@@ -64,10 +64,10 @@ protected:
     // none was made).
     TEquationRecord* Compile(const std::string& statement) {
         ClearErrorState();
-        TEquationRecord* before = CurrentEquation;
+        TEquationRecord* before = CurrentCompile().CurrentEquation;
         std::string text = statement;
         CompileEquation(text, 255, 0, 0, ++line_, static_cast<int32_t>(statement.size()));
-        return CurrentEquation != before ? CurrentEquation : nullptr;
+        return CurrentCompile().CurrentEquation != before ? CurrentCompile().CurrentEquation : nullptr;
     }
     // The code of a statement that must compile.
     std::string Code(const std::string& statement) {

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 #include "core/compiler/CompileDriver.h"
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
+#include "core/compiler/CharacterSets.h"
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
 #include "core/compiler/LineReader.h"
@@ -36,7 +37,7 @@ class CompileDriverTest : public test::QelTest {
 protected:
     void SetUp() override {
         QelTest::SetUp();
-        ResetCompileState();
+        ResetCompileContext();
         ResetCompileDriver();
         ResetStatementState();
         PendingUnits = TPendingUnits{};
@@ -50,12 +51,12 @@ protected:
         fs::current_path(savedFolder_);
         std::error_code ec;
         fs::remove_all(folder_, ec);
-        DisposeEquationChain(ReusableEquations);
+        DisposeEquationChain(CurrentCompile().ReusableEquations);
         RecycleCommentList();
         RecycleCommentList();
         DestroyModelStore();
         ResetCompileDriver();
-        ResetCompileState();
+        ResetCompileContext();
         InstallEquationWindowServices(nullptr);
         QelTest::TearDown();
     }
@@ -70,7 +71,7 @@ protected:
                 ErrorCode = 3;
                 return;
             }
-            if (NewEquation(text, line) == 0) CurrentEquation->Text = text;
+            if (NewEquation(text, line) == 0) CurrentCompile().CurrentEquation->Text = text;
             if (text.rfind("warn", 0) == 0) {
                 MessageText = "Guess outside its limits: " + text;
                 ErrorCode = -100;
@@ -81,7 +82,7 @@ protected:
         editor_.SetText(text);
         ClearErrorState();
         CheckOnly = checkOnly;
-        CompileEquations(0, 0);
+        CompileEquations(editor_.Text(), TCompileOptions{});
     }
     std::vector<TEquationRecord*> Chain() {
         std::vector<TEquationRecord*> out;
@@ -135,7 +136,7 @@ TEST_F(CompileDriverTest, CommentsContinuationsAndSeparatorsGiveOneRecordPerStat
         EXPECT_EQ(chain[i]->Line, ranges[i].line) << i;
     }
     // The empty line and the last line break give two more, empty lines.
-    EXPECT_EQ(CompileLineNumber, 7);
+    EXPECT_EQ(CurrentCompile().LineNumber, 7);
     // Three comments, coloured in the editor; the one beginning with "!" apart.
     std::vector<TCommentSpan*> spans;
     for (TCommentSpan* s = CommentList; s; s = s->Next) spans.push_back(s);
@@ -256,7 +257,7 @@ TEST_F(CompileDriverTest, AnUnchangedStatementKeepsItsCompiledCode) {
     EXPECT_EQ(chain[0]->Tokens.back(), 99999);
     EXPECT_NE(chain[1]->Tokens.back(), 99999);
     EXPECT_EQ(chain[2]->Tokens.back(), 99999);
-    EXPECT_EQ(ReusableEquations, nullptr);
+    EXPECT_EQ(CurrentCompile().ReusableEquations, nullptr);
 }
 
 TEST_F(CompileDriverTest, CodeIsStillKeptAfterACompileThatFailed) {
@@ -302,7 +303,7 @@ TEST_F(CompileDriverTest, AbortingFromTheKeyboardLeavesTheModelUncompiled) {
     InstallCompilingWindowServices(&window);
     CompileHooks.CompileStatement = [this](std::string& text, int32_t, int32_t, int32_t line, int32_t) {
         compiled_.push_back({text, 0, line, 0});
-        if (NewEquation(text, line) == 0) CurrentEquation->Text = text;
+        if (NewEquation(text, line) == 0) CurrentCompile().CurrentEquation->Text = text;
         platform_.keyQueue.push_back({true, platform::Key::Esc});
     };
     Compile("a=1\r\nb=2\r\nc=3");
@@ -330,9 +331,9 @@ TEST_F(CompileDriverTest, IncludedTextFilesCompileWhereTheyStand) {
     EXPECT_EQ(compiled_[3].text, "d=4");
     EXPECT_EQ(compiled_[4].text, "fail");
     EXPECT_EQ(editor_.SelectedText(), "$include SUB\\EQNS.TXT {the model}\r");
-    ASSERT_EQ(IncludeList.size(), 1u);
-    EXPECT_EQ(IncludeList[0].Text, "$Include SUB\\EQNS.TXT");
-    EXPECT_EQ(IncludeList[0].Line, 2);
+    ASSERT_EQ(CurrentCompile().IncludeList.size(), 1u);
+    EXPECT_EQ(CurrentCompile().IncludeList[0].Text, "$Include SUB\\EQNS.TXT");
+    EXPECT_EQ(CurrentCompile().IncludeList[0].Line, 2);
     for (const auto& c : compiled_) EXPECT_EQ(c.text.find("the model"), std::string::npos);
 }
 
@@ -453,7 +454,7 @@ TEST_F(CompileDriverTest, NativeLibrariesLoadOnlyWhenTheUserStartsTheCompile) {
         ClearErrorState();
         CheckOnly = 1;
         LoadingFile = c.loading;
-        CompileEquations(0, 0);
+        CompileEquations(editor_.Text(), TCompileOptions{});
         EXPECT_EQ(loads.size(), c.loaded ? 1u : 0u) << c.what;
         EXPECT_EQ(ErrorCode, c.error) << c.what;
         EXPECT_EQ(static_cast<int32_t>(platform_.shownBoxes.size()), c.boxes) << c.what;
@@ -476,14 +477,11 @@ TEST_F(CompileDriverTest, AnIncludedEquationLibraryLeavesTheTextAndClipboardAlon
     const std::string text = "a=1\r\n$INCLUDE lib/FUNCS.LIB\r\nb=2";
     int32_t libraryCompiles = 0;
     CompileHooks.LoadUserLibrary = [&](const std::string&, bool asInclude) {
-        // The loader puts the library's text into the editor and compiles it.
+        // The loader reads the library and compiles its text.
         EXPECT_TRUE(asInclude);
         ++libraryCompiles;
-        editor_.SetText("lib1=1\r\nlib2=2");
-        const uint8_t saved = CheckOnly;
         CheckOnly = 0;
-        CompileEquations(1, 0);
-        CheckOnly = saved;
+        CompileEquations("lib1=1\r\nlib2=2", TCompileOptions{.ShowSummary = true});
     };
     Compile(text);
     ASSERT_EQ(ErrorCode, 0) << MessageText;
@@ -494,11 +492,18 @@ TEST_F(CompileDriverTest, AnIncludedEquationLibraryLeavesTheTextAndClipboardAlon
     EXPECT_EQ(LoadingFile, 0);
     EXPECT_EQ(EquationsCompiled, 1);
 
+    // After the library the including compile reads on where it was: an error in its
+    // next statement selects that statement, with its own line.
+    Compile("a=1\r\n$INCLUDE lib/FUNCS.LIB\r\nfail");
+    EXPECT_EQ(ErrorCode, 3);
+    EXPECT_EQ(editor_.SelectedText(), "fail");
+    EXPECT_EQ(compiled_.back().line, 3);
+    EXPECT_EQ(CheckOnly, 1);
+
     // A library that includes itself is stopped.
     CompileHooks.LoadUserLibrary = [&](const std::string&, bool) {
         ++libraryCompiles;
-        editor_.SetText("$INCLUDE funcs.lib");
-        CompileEquations(1, 0);
+        CompileEquations("$INCLUDE funcs.lib", TCompileOptions{.ShowSummary = true});
     };
     fs::current_path(folder_ + "/lib");
     libraryCompiles = 0;

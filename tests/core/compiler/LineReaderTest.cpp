@@ -2,7 +2,8 @@
 #include <string>
 #include <vector>
 #include "core/compiler/CompileDriver.h"
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
+#include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
 #include "core/compiler/LineReader.h"
 #include "core/base/LocaleSettings.h"
@@ -19,7 +20,7 @@ class LineReaderTest : public test::QelTest {
 protected:
     void SetUp() override {
         QelTest::SetUp();
-        ResetCompileState();
+        ResetCompileContext();
         ResetCompileDriver();
         PendingUnits = TPendingUnits{};
         InstallEquationWindowServices(&editor_);
@@ -28,14 +29,14 @@ protected:
         RecycleCommentList();
         RecycleCommentList();
         ResetCompileDriver();
-        ResetCompileState();
+        ResetCompileContext();
         InstallEquationWindowServices(nullptr);
         QelTest::TearDown();
     }
     void UseText(const std::string& text) {
         editor_.SetRawText(text);
-        CompileText = text;
-        CompileTextLength = static_cast<int32_t>(text.size()) + 1;
+        CurrentCompile().Text = text;
+        CurrentCompile().TextLength = static_cast<int32_t>(text.size()) + 1;
     }
     // The statement of the whole text with its comments removed.
     std::string Strip(const std::string& text) {
@@ -136,7 +137,7 @@ TEST_F(LineReaderTest, BraceCommentsNestQuotesDoNotAndAStrayCloseGoesToTheCompil
     for (const Case& c : cases) {
         RecycleCommentList();
         reader_ = TLineReader{};
-        CommentMode = 0;
+        CurrentCompile().CommentMode = 0;
         EXPECT_EQ(Strip(c.text), c.kept) << c.text;
         EXPECT_EQ(Spans().size(), c.spans) << c.text;
         EXPECT_EQ(reader_.CommentDepth, 0) << c.text;
@@ -162,7 +163,7 @@ TEST_F(LineReaderTest, ACommentOpenAtTheEndOfALineGoesOnOnTheNext) {
 }
 
 TEST_F(LineReaderTest, UnitsInBracketsAtTheStartOfAComment) {
-    CompileLineNumber = 7;
+    CurrentCompile().LineNumber = 7;
     Strip("p = 100 {[kPa] the pressure}");
     EXPECT_EQ(PendingUnits.Units, "kPa");
     EXPECT_EQ(PendingUnits.Line, 7);
@@ -212,12 +213,12 @@ TEST_F(LineReaderTest, LinesUpTo253CharactersAreRead) {
             EXPECT_EQ(ErrorCode, 0);
             EXPECT_EQ(line.Text, c.kept);
             // Each character still knows where it stands.
-            EXPECT_EQ(CompileText[static_cast<std::size_t>(line.PositionAt(0))], c.kept[0]);
-            EXPECT_EQ(CompileText[static_cast<std::size_t>(line.PositionAt(line.Size() - 1))], c.kept.back());
+            EXPECT_EQ(CurrentCompile().Text[static_cast<std::size_t>(line.PositionAt(0))], c.kept[0]);
+            EXPECT_EQ(CurrentCompile().Text[static_cast<std::size_t>(line.PositionAt(line.Size() - 1))], c.kept.back());
         } else {
             EXPECT_EQ(ErrorCode, 42);
-            EXPECT_EQ(EquationTextStart, 5);
-            EXPECT_EQ(EquationTextEnd, 5 + 253);
+            EXPECT_EQ(CurrentCompile().EquationTextStart, 5);
+            EXPECT_EQ(CurrentCompile().EquationTextEnd, 5 + 253);
             EXPECT_TRUE(line.Empty());
         }
     }
@@ -225,13 +226,13 @@ TEST_F(LineReaderTest, LinesUpTo253CharactersAreRead) {
 
 TEST_F(LineReaderTest, DiagramLinesComeOnceTheMainProgramHasAnEquation) {
     UseText("x=1\r\ny=2");
-    DiagramLines = {"T=300"};
+    CurrentCompile().DiagramLines = {"T=300"};
     TTextPiece line;
     bool fromDiagram = false;
     ASSERT_TRUE(ReadNextLine(reader_, fromDiagram, line));
     EXPECT_FALSE(fromDiagram);
     EXPECT_EQ(line.Text, "x=1");
-    MainHasEquations = 1;
+    CurrentCompile().MainHasEquations = 1;
     ASSERT_TRUE(ReadNextLine(reader_, fromDiagram, line));
     EXPECT_TRUE(fromDiagram);
     EXPECT_EQ(line.Text, "T=300");

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
+#include "core/compiler/CharacterSets.h"
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
 #include "core/base/Handles.h"
@@ -24,17 +25,17 @@ class NormaliserTest : public test::QelTest {
 protected:
     void SetUp() override {
         QelTest::SetUp();
-        ResetCompileState();
+        ResetCompileContext();
         ASSERT_NE(CreateMainModule(), nullptr);
         SavedStringLiterals.clear();
-        StringOutputAssignment = 0;
+        CurrentCompile().StringOutputAssignment = 0;
         RepeatCounter = 0;
         RepeatLabelPending = 0;
     }
     void TearDown() override {
         CurrentRoutine = 0;
         DestroyModelStore();
-        ResetCompileState();
+        ResetCompileContext();
         QelTest::TearDown();
     }
     // The statement as the statement compiler hands it over: blanks removed first.
@@ -153,7 +154,7 @@ TEST_F(NormaliserTest, UnmatchedQuoteNamesTheStrippedStatement) {
 }
 
 TEST_F(NormaliserTest, StringAssignmentToAnOutputNeedsNoQuote) {
-    StringOutputAssignment = 1;
+    CurrentCompile().StringOutputAssignment = 1;
     EXPECT_EQ(Normalised("X$=Y"), "(X$)=(Y)" + E);
     EXPECT_EQ(ErrorCode, 0);
 }
@@ -184,11 +185,11 @@ TEST_F(NormaliserTest, StripBlanks) {
         }
     }
 
-    EquationTextStart = 10;
+    CurrentCompile().EquationTextStart = 10;
     std::string leading = " x=1";
     StripBlanks(leading);
     EXPECT_EQ(leading, "x=1");
-    EXPECT_EQ(EquationTextStart, 11);
+    EXPECT_EQ(CurrentCompile().EquationTextStart, 11);
 }
 
 TEST_F(NormaliserTest, GotoKeepsItsLabelBlanksInsideARoutine) {
@@ -271,7 +272,7 @@ TEST_F(NormaliserTest, GotoStatements) {
         std::string text = c.text;
         EXPECT_TRUE(CompileGotoStatement(text)) << c.text;
         EXPECT_EQ(ErrorCode, c.error) << c.text;
-        EXPECT_EQ(test::DumpTokens(*CurrentEquation), c.code) << c.text;
+        EXPECT_EQ(test::DumpTokens(*CurrentCompile().CurrentEquation), c.code) << c.text;
     }
     std::string assignment = "GOTOX:=1";
     EXPECT_FALSE(CompileGotoStatement(assignment));
@@ -344,7 +345,7 @@ TEST_F(NormaliserTest, StatementLabels) {
         std::string text = c.text;
         ParseStatementLabel(text, true);
         EXPECT_EQ(ErrorCode, c.error) << c.text;
-        EXPECT_EQ(CurrentEquation->Label, c.label) << c.text;
+        EXPECT_EQ(CurrentCompile().CurrentEquation->Label, c.label) << c.text;
         EXPECT_EQ(text, c.rest) << c.text;
     }
     // A condition is not an assignment: no name check.
@@ -362,7 +363,7 @@ TEST_F(NormaliserTest, LabelAndAssignmentTogether) {
     CheckAssignmentOperator(text);
     ParseStatementLabel(text, true);
     EXPECT_EQ(ErrorCode, 0);
-    EXPECT_EQ(CurrentEquation->Label, 10);
+    EXPECT_EQ(CurrentCompile().CurrentEquation->Label, 10);
     EXPECT_EQ(text, "X=2");
 }
 

@@ -2,7 +2,8 @@
 #include <random>
 #include <string>
 #include <vector>
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
+#include "core/compiler/CharacterSets.h"
 #include "core/compiler/ConstantShortcut.h"
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
@@ -29,16 +30,16 @@ class PostfixCompilerTest : public test::QelTest {
 protected:
     void SetUp() override {
         QelTest::SetUp();
-        ResetCompileState();
+        ResetCompileContext();
         ASSERT_NE(CreateMainModule(), nullptr);
         Reset();
     }
     void TearDown() override {
         CurrentRoutine = 0;
-        DisposeCallChain(PendingCallRecords);
+        DisposeCallChain(CurrentCompile().PendingCallRecords);
         DestroyModelStore();
         Reset();
-        ResetCompileState();
+        ResetCompileContext();
         QelTest::TearDown();
     }
     static void Reset() {
@@ -49,7 +50,7 @@ protected:
         ClearExpansionQueue();
         PendingUnits = {};
         NamedConstants.clear();
-        RangeStatement = RangeArguments = StringOutputAssignment = 0;
+        CurrentCompile().RangeStatement = CurrentCompile().RangeArguments = CurrentCompile().StringOutputAssignment = 0;
     }
     // One statement the way the statement compiler takes it through: blanks removed,
     // record made, normalised, converted, then the constant shortcut.
@@ -59,11 +60,11 @@ protected:
         if (ErrorCode != 0) return nullptr;
         if (CurrentRoutine == 0) ++CurrentModule->NumEquations;
         NewEquation(text, line);
-        CurrentEquation->Text = text;
+        CurrentCompile().CurrentEquation->Text = text;
         NormaliseEquation(text);
         if (ErrorCode == 0) ConvertToPostfix(text);
         ApplyConstantShortcut();
-        return CurrentEquation;
+        return CurrentCompile().CurrentEquation;
     }
     std::string Code(const std::string& text) {
         TEquationRecord* eq = Compile(text);
@@ -105,7 +106,7 @@ bool FakeBuiltins(std::string& text, int32_t& position, TNameOperand& name) {
 // character 208 follows the call.
 bool FakeUserFunction(std::string& text, int32_t& position, TNameOperand& name) {
     if (name.UpperName != "G" || name.Next != '(') return false;
-    TCallRecord* record = NewCallRecord(7, name.Name, PendingCallRecords);
+    TCallRecord* record = NewCallRecord(7, name.Name, CurrentCompile().PendingCallRecords);
     if (!record) return false;
     const std::size_t close = text.find(')', static_cast<std::size_t>(name.End));
     text.replace(close, 1, std::string(1, ListSeparator) + "7)\xD0");
@@ -238,9 +239,9 @@ TEST_F(PostfixCompilerTest, OpcodesFollowTheirArguments) {
 TEST_F(PostfixCompilerTest, UserFunctionCallMovesItsRecord) {
     CallCompilers.UserFunction = FakeUserFunction;
     EXPECT_EQ(Code("x = G(a, b) + 1"), "x a b 4 7 4 208 1 5 7");
-    ASSERT_NE(CurrentEquation->CallRecords, nullptr);
-    EXPECT_EQ(CurrentEquation->CallRecords->Kind, 7);
-    EXPECT_EQ(PendingCallRecords, nullptr);
+    ASSERT_NE(CurrentCompile().CurrentEquation->CallRecords, nullptr);
+    EXPECT_EQ(CurrentCompile().CurrentEquation->CallRecords->Kind, 7);
+    EXPECT_EQ(CurrentCompile().PendingCallRecords, nullptr);
 }
 
 TEST_F(PostfixCompilerTest, ExpansionTermsAreSplicedIn) {
@@ -338,7 +339,7 @@ TEST_F(PostfixCompilerTest, ValueOutsideTheBoundsIsOnlyAWarning) {
     EXPECT_EQ(MessageText, LoadMessageText(52));
     EXPECT_NE(MessageText.find("for X is not"), std::string::npos);
     EXPECT_EQ(Var("X")->SolvePos, -1);
-    EXPECT_EQ(CurrentEquation->IsConstant, 1);
+    EXPECT_EQ(CurrentCompile().CurrentEquation->IsConstant, 1);
 
     // A bound taken from another variable, and no warning during a quiet check.
     const int32_t lim = AddVariable("LIM");
@@ -363,12 +364,12 @@ TEST_F(PostfixCompilerTest, IntegrationVariableCannotBeFixed) {
     Compile("t = 1");
     EXPECT_EQ(ErrorCode, 309);
     EXPECT_EQ(MessageParams[1], "t");
-    EXPECT_EQ(CurrentEquation->IsConstant, 0);
+    EXPECT_EQ(CurrentCompile().CurrentEquation->IsConstant, 0);
 }
 
 TEST_F(PostfixCompilerTest, FailedStatementFixesNothing) {
     NewEquation("X=5", 1);
-    CurrentEquation->Text = "X=5";
+    CurrentCompile().CurrentEquation->Text = "X=5";
     std::string text = "X=5";
     NormaliseEquation(text);
     ConvertToPostfix(text);
@@ -413,7 +414,7 @@ TEST_F(PostfixCompilerTest, ComplexModeGivesBothParts) {
     EXPECT_EQ(Code("Z = W"), "Z_r Z_i W_r W_i 7");
     EXPECT_EQ(Code("Z = 3*i"), "Z_r Z_i 3 IMAG 8 7");
     EXPECT_EQ(Code("Z = 45DEG"), "Z_r Z_i 45 DEG 7");
-    EXPECT_EQ(CurrentEquation->RealPartTarget, 0);
+    EXPECT_EQ(CurrentCompile().CurrentEquation->RealPartTarget, 0);
 
     TEquationRecord* eq = Compile("Z_R = 5");
     EXPECT_EQ(test::DumpTokens(*eq), "Z_r 5 7");
@@ -428,7 +429,7 @@ TEST_F(PostfixCompilerTest, ComplexModeGivesBothParts) {
     Compile("S$ = T$");
     EXPECT_EQ(Var("S$_r")->IsString, 1);
 
-    RangeStatement = 1;
+    CurrentCompile().RangeStatement = 1;
     EXPECT_EQ(Code("V = 1"), "V_r 1 7");
 }
 
@@ -469,7 +470,7 @@ TEST_F(PostfixCompilerTest, SubscriptsGoToTheChecker) {
         return true;
     };
     EXPECT_EQ(Code("x = y[N]"), "local1 'y' local2 4 234 7");
-    EXPECT_EQ(CurrentEquation->Text.substr(0, 1), "~");
+    EXPECT_EQ(CurrentCompile().CurrentEquation->Text.substr(0, 1), "~");
     SubscriptChecker = nullptr;
 }
 
@@ -481,10 +482,10 @@ TEST_F(PostfixCompilerTest, RangesGoToTheRangeEmitters) {
         EmitVariable("X[1]");
         EmitVariable("X[2]");
     };
-    RangeArguments = 1;
+    CurrentCompile().RangeArguments = 1;
     Compile("y = X[1..2]");
     EXPECT_EQ(seen, std::vector<std::string>{"X[1..2]@4"});
-    EXPECT_EQ(test::DumpTokens(*CurrentEquation), "y X[1] X[2] 7");
+    EXPECT_EQ(test::DumpTokens(*CurrentCompile().CurrentEquation), "y X[1] X[2] 7");
 }
 
 // Every code a successful conversion leaves must keep the interpreter's stack sound:

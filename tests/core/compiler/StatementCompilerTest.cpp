@@ -2,7 +2,8 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
+#include "core/compiler/CharacterSets.h"
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
 #include "core/base/Handles.h"
@@ -40,7 +41,7 @@ class StatementCompilerTest : public test::QelTest {
 protected:
     void SetUp() override {
         QelTest::SetUp();
-        ResetCompileState();
+        ResetCompileContext();
         ResetStatementState();
         ASSERT_NE(CreateMainModule(), nullptr);
     }
@@ -49,10 +50,10 @@ protected:
         CallStatementCompiler = nullptr;
         CurrentRoutine = 0;
         InstallEquationWindowServices(nullptr);
-        DisposeCallChain(PendingCallRecords);
-        DisposeEquationChain(ReusableEquations);
+        DisposeCallChain(CurrentCompile().PendingCallRecords);
+        DisposeEquationChain(CurrentCompile().ReusableEquations);
         DestroyModelStore();
-        ResetCompileState();
+        ResetCompileContext();
         ResetStatementState();
         QelTest::TearDown();
     }
@@ -80,7 +81,7 @@ protected:
         CurrentRoutine = 1;
         CurrentModule = MainModule;
         MainModule->LastEquation = nullptr;
-        CurrentEquation = nullptr;
+        CurrentCompile().CurrentEquation = nullptr;
         ResetStatementState();
         return r;
     }
@@ -483,7 +484,7 @@ TEST_F(StatementCompilerTest, EveryStatementStartsWithAClearErrorState) {
     EXPECT_EQ(Compile("IF x > 1 THEN y := 3"), 0);
     CurrentRoutine = 0;
     MainModule->LastEquation = nullptr;
-    CurrentEquation = nullptr;
+    CurrentCompile().CurrentEquation = nullptr;
     ErrorCode = 91;
     EXPECT_EQ(Compile("q = 4"), 0);
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <string>
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
 #include "core/base/Handles.h"
@@ -18,15 +18,15 @@ class StringVariablesTest : public test::QelTest {
 protected:
     void SetUp() override {
         QelTest::SetUp();
-        ResetCompileState();
+        ResetCompileContext();
         ClearStringPool();
         ASSERT_NE(CreateMainModule(), nullptr);
         NewEquation("h=enthalpy(F$;T=t)", 1);
-        CurrentEquation->Text = "h=enthalpy(F$;T=t)";
+        CurrentCompile().CurrentEquation->Text = "h=enthalpy(F$;T=t)";
     }
     void TearDown() override {
         DestroyModelStore();
-        ResetCompileState();
+        ResetCompileContext();
         ClearStringPool();
         QelTest::TearDown();
     }
@@ -54,16 +54,16 @@ protected:
         p.ValueState = state;
         return p;
     }
-    bool Marked() const { return !CurrentEquation->Text.empty() && CurrentEquation->Text[0] == '~'; }
+    bool Marked() const { return !CurrentCompile().CurrentEquation->Text.empty() && CurrentCompile().CurrentEquation->Text[0] == '~'; }
 };
 
 TEST_F(StringVariablesTest, PrefixingTwiceLeavesOneTilde) {
-    PrefixEquationTilde(CurrentEquation);
-    PrefixEquationTilde(CurrentEquation);
-    EXPECT_EQ(CurrentEquation->Text, "~h=enthalpy(F$;T=t)");
-    CurrentEquation->Text.clear();
-    PrefixEquationTilde(CurrentEquation);
-    EXPECT_EQ(CurrentEquation->Text, "");
+    PrefixEquationTilde(CurrentCompile().CurrentEquation);
+    PrefixEquationTilde(CurrentCompile().CurrentEquation);
+    EXPECT_EQ(CurrentCompile().CurrentEquation->Text, "~h=enthalpy(F$;T=t)");
+    CurrentCompile().CurrentEquation->Text.clear();
+    PrefixEquationTilde(CurrentCompile().CurrentEquation);
+    EXPECT_EQ(CurrentCompile().CurrentEquation->Text, "");
     PrefixEquationTilde(nullptr);
 }
 
@@ -93,7 +93,7 @@ TEST_F(StringVariablesTest, NamesThatGiveNoText) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ClearErrorState();
-        CurrentEquation->Text = "h=1";
+        CurrentCompile().CurrentEquation->Text = "h=1";
         if (c.define) {
             int32_t i = FindVariable(c.name);
             if (i == 0) i = AddVariable(c.name);

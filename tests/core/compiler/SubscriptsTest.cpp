@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
+#include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
 #include "core/base/LocaleSettings.h"
 #include "core/compiler/Normaliser.h"
@@ -105,11 +106,11 @@ TEST_F(SubscriptsTest, NothingIsCheckedWhileCompilingForCodeOnly) {
     std::string text = "X[(1)]";
     int32_t position = 2;
     uint8_t nameSeen = 0;
-    CompileWithoutReuse = 1;
+    CurrentCompile().CompileWithoutReuse = 1;
     EXPECT_EQ(CheckSubscript(text, position, nameSeen), 0);
     EXPECT_EQ(position, 6);
     EXPECT_EQ(text, "X[(1)]");
-    CompileWithoutReuse = 0;
+    CurrentCompile().CompileWithoutReuse = 0;
 }
 
 TEST_F(SubscriptsTest, IntegerBoundsEvaluateAsArithmetic) {

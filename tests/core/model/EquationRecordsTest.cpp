@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
 #include "core/functions/FluidObject.h"
@@ -18,16 +18,16 @@ class EquationRecordsTest : public test::QelTest {
 protected:
     void SetUp() override {
         QelTest::SetUp();
-        ResetCompileState();
+        ResetCompileContext();
         ASSERT_NE(CreateMainModule(), nullptr);
     }
     void TearDown() override {
         IntegralVariableLister = nullptr;
-        DisposeEquationChain(ReusableEquations);
-        DisposeEquationChain(RepeatedEquation);
-        DisposeCallChain(PendingCallRecords);
+        DisposeEquationChain(CurrentCompile().ReusableEquations);
+        DisposeEquationChain(CurrentCompile().RepeatedEquation);
+        DisposeCallChain(CurrentCompile().PendingCallRecords);
         DestroyModelStore();
-        ResetCompileState();
+        ResetCompileContext();
         SimulatedAllocationFailures = 0;
         QelTest::TearDown();
     }
@@ -36,7 +36,7 @@ protected:
     TEquationRecord* Compile(const std::string& text, const std::vector<std::string>& names,
                              const std::vector<Extended>& constants) {
         EXPECT_EQ(NewEquation(text, 1), 0);
-        CurrentEquation->Text = text;
+        CurrentCompile().CurrentEquation->Text = text;
         for (const auto& n : names) {
             AppendToken(tkVariable);
             AppendToken(FindOrAddVariable(n));
@@ -44,15 +44,15 @@ protected:
         for (Extended c : constants) AddConstant(c);
         AppendToken(tkPlus);
         AppendToken(tkEquals);
-        return CurrentEquation;
+        return CurrentCompile().CurrentEquation;
     }
     // The state the compile driver sets up before compiling the text again.
     void StartNextCompile() {
-        ReusableEquations = MainModule->FirstEquation;
+        CurrentCompile().ReusableEquations = MainModule->FirstEquation;
         MainModule->LastEquation = nullptr;
         MainModule->NumUsed = MainModule->NumSolve = 0;
         for (int32_t i = 1; i <= MainModule->NumVariables; ++i) MainModule->Variables[i]->SolvePos = 0;
-        CurrentEquation = nullptr;
+        CurrentCompile().CurrentEquation = nullptr;
     }
     std::vector<TEquationRecord*> Chain(TEquationRecord* first) {
         std::vector<TEquationRecord*> out;
@@ -67,11 +67,11 @@ TEST_F(EquationRecordsTest, TheEquationXEqualsOne) {
     AppendToken(FindOrAddVariable("X"));
     AddConstant(1);
     AppendToken(tkEquals);
-    EXPECT_EQ(CurrentEquation->Tokens, (std::vector<int32_t>{-2, 1, -1, 7}));
-    EXPECT_EQ(CurrentEquation->Constants, (std::vector<Extended>{1.0L}));
+    EXPECT_EQ(CurrentCompile().CurrentEquation->Tokens, (std::vector<int32_t>{-2, 1, -1, 7}));
+    EXPECT_EQ(CurrentCompile().CurrentEquation->Constants, (std::vector<Extended>{1.0L}));
     AddStringConstant(12);
-    EXPECT_EQ(CurrentEquation->StringConstants, (std::vector<int32_t>{12}));
-    EXPECT_EQ(CurrentEquation->Tokens.back(), tkStringConstant);
+    EXPECT_EQ(CurrentCompile().CurrentEquation->StringConstants, (std::vector<int32_t>{12}));
+    EXPECT_EQ(CurrentCompile().CurrentEquation->Tokens.back(), tkStringConstant);
 }
 
 TEST_F(EquationRecordsTest, ListsGrowInFixedStepsWithoutLosingEntries) {
@@ -87,7 +87,7 @@ TEST_F(EquationRecordsTest, ListsGrowInFixedStepsWithoutLosingEntries) {
             ASSERT_TRUE(AppendConstantToPool(i));
             ASSERT_TRUE(AppendStringConstantToList(i));
         }
-        const TEquationRecord& eq = *CurrentEquation;
+        const TEquationRecord& eq = *CurrentCompile().CurrentEquation;
         EXPECT_EQ(eq.TokenCapacity, c.tokenBytes) << c.count;
         EXPECT_EQ(eq.ConstantCapacity, c.constantBytes) << c.count;
         EXPECT_EQ(eq.StringConstantCapacity, c.stringBytes) << c.count;
@@ -106,26 +106,26 @@ TEST_F(EquationRecordsTest, AFailedGrowthAppendsNothing) {
     SimulatedAllocationFailures = 1;
     EXPECT_FALSE(AppendToken(50));
     EXPECT_EQ(ErrorCode, 75);
-    EXPECT_EQ(CurrentEquation->Tokens.size(), 50u);
-    EXPECT_EQ(CurrentEquation->TokenCapacity, 200);
+    EXPECT_EQ(CurrentCompile().CurrentEquation->Tokens.size(), 50u);
+    EXPECT_EQ(CurrentCompile().CurrentEquation->TokenCapacity, 200);
     ASSERT_FALSE(platform_.shownBoxes.empty());
 
     // Pool full and its growth fails: no constant and no tkConstant either.
     ClearErrorState();
     for (int32_t i = 0; i < 5; ++i) AddConstant(i);
-    const std::size_t tokens = CurrentEquation->Tokens.size();
+    const std::size_t tokens = CurrentCompile().CurrentEquation->Tokens.size();
     SimulatedAllocationFailures = 1;
     AddConstant(9);
-    EXPECT_EQ(CurrentEquation->Constants.size(), 5u);
-    EXPECT_EQ(CurrentEquation->Tokens.size(), tokens);
+    EXPECT_EQ(CurrentCompile().CurrentEquation->Constants.size(), 5u);
+    EXPECT_EQ(CurrentCompile().CurrentEquation->Tokens.size(), tokens);
 }
 
 TEST_F(EquationRecordsTest, NewEquationChainsRecordsWhereTheyBelong) {
-    EquationTextStart = 10;
-    EquationTextEnd = 14;
-    IncludeFileCompiling = 1;
+    CurrentCompile().EquationTextStart = 10;
+    CurrentCompile().EquationTextEnd = 14;
+    CurrentCompile().IncludeFileCompiling = 1;
     NewEquation("a=1", 3);
-    TEquationRecord* first = CurrentEquation;
+    TEquationRecord* first = CurrentCompile().CurrentEquation;
     EXPECT_EQ(MainModule->FirstEquation, first);
     EXPECT_EQ(first->TextStart, 10);
     EXPECT_EQ(first->TextEnd, 15);
@@ -134,38 +134,38 @@ TEST_F(EquationRecordsTest, NewEquationChainsRecordsWhereTheyBelong) {
     EXPECT_EQ(first->SingleUnknown, 1);
     EXPECT_EQ(first->RawResidual, BlankValue);
     EXPECT_EQ(first->Residual, BlankValue);
-    EXPECT_EQ(MainHasEquations, 1);
+    EXPECT_EQ(CurrentCompile().MainHasEquations, 1);
     NewEquation("b=2", 4);
-    EXPECT_EQ(Chain(MainModule->FirstEquation), (std::vector<TEquationRecord*>{first, CurrentEquation}));
-    EXPECT_EQ(MainModule->LastEquation, CurrentEquation);
+    EXPECT_EQ(Chain(MainModule->FirstEquation), (std::vector<TEquationRecord*>{first, CurrentCompile().CurrentEquation}));
+    EXPECT_EQ(MainModule->LastEquation, CurrentCompile().CurrentEquation);
 
     // Inside a MODULE body the module is marked, not the main program.
-    MainHasEquations = 0;
+    CurrentCompile().MainHasEquations = 0;
     TModuleRecord* pump = FindOrCreateModule("Pump");
     CurrentModule = pump;
-    CompilingModule = pump->Index;
+    CurrentCompile().CompilingModule = pump->Index;
     NewEquation("c=3", 5);
-    EXPECT_EQ(pump->FirstEquation, CurrentEquation);
+    EXPECT_EQ(pump->FirstEquation, CurrentCompile().CurrentEquation);
     EXPECT_EQ(pump->EquationsStarted, 1);
-    EXPECT_EQ(MainHasEquations, 0);
+    EXPECT_EQ(CurrentCompile().MainHasEquations, 0);
 
     // Inside a routine the first statement heads the routine's chain.
     CurrentModule = MainModule;
-    CompilingModule = 0;
+    CurrentCompile().CompilingModule = 0;
     MainModule->LastEquation = nullptr;
     RoutineTable[1] = NewRecord<TRoutineRecord>();
     RoutineCount = 1;
     CurrentRoutine = 1;
     NewEquation("f:=1", 6);
-    EXPECT_EQ(RoutineTable[1]->FirstEquation, CurrentEquation);
+    EXPECT_EQ(RoutineTable[1]->FirstEquation, CurrentCompile().CurrentEquation);
     EXPECT_EQ(Chain(MainModule->FirstEquation).size(), 2u);
     CurrentRoutine = 0;
 
     // Compiled only for its code: remembered, not chained.
-    CompileWithoutReuse = 1;
+    CurrentCompile().CompileWithoutReuse = 1;
     TEquationRecord* last = MainModule->LastEquation;
     NewEquation("d=4", 7);
-    EXPECT_EQ(RepeatedEquation, CurrentEquation);
+    EXPECT_EQ(CurrentCompile().RepeatedEquation, CurrentCompile().CurrentEquation);
     EXPECT_EQ(MainModule->LastEquation, last);
 }
 
@@ -178,10 +178,10 @@ TEST_F(EquationRecordsTest, AnUnchangedTextTakesOverItsCompiledCode) {
     StartNextCompile();
 
     EXPECT_EQ(NewEquation("x=y+1", 1), 0);  // texts compare case-sensitively
-    CurrentEquation->Text = "x=y+1";
+    CurrentCompile().CurrentEquation->Text = "x=y+1";
     EXPECT_EQ(MainModule->NumUsed, 0);
     EXPECT_EQ(NewEquation("X=Y+1", 2), 1);
-    const TEquationRecord& reused = *CurrentEquation;
+    const TEquationRecord& reused = *CurrentCompile().CurrentEquation;
     EXPECT_EQ(reused.Text, "X=Y+1");
     EXPECT_EQ(reused.Tokens, code);
     EXPECT_EQ(reused.Constants, (std::vector<Extended>{1}));
@@ -194,11 +194,11 @@ TEST_F(EquationRecordsTest, AnUnchangedTextTakesOverItsCompiledCode) {
     EXPECT_EQ(MainModule->Variables[1]->SolvePos, 1);
     EXPECT_EQ(MainModule->Variables[2]->SolvePos, 2);
     // The taken record left the list; the other one waits until the compile succeeds.
-    ASSERT_NE(ReusableEquations, nullptr);
-    EXPECT_EQ(ReusableEquations->Text, "Z=W+2");
-    EXPECT_EQ(ReusableEquations->Next, nullptr);
+    ASSERT_NE(CurrentCompile().ReusableEquations, nullptr);
+    EXPECT_EQ(CurrentCompile().ReusableEquations->Text, "Z=W+2");
+    EXPECT_EQ(CurrentCompile().ReusableEquations->Next, nullptr);
     FreeUnusedEquations();
-    EXPECT_EQ(ReusableEquations, nullptr);
+    EXPECT_EQ(CurrentCompile().ReusableEquations, nullptr);
     EXPECT_EQ(Chain(MainModule->FirstEquation).size(), 2u);
 }
 
@@ -213,7 +213,7 @@ TEST_F(EquationRecordsTest, ReuseRegistersOnlyWhatTheStatementUses) {
     StartNextCompile();
     EXPECT_EQ(NewEquation("", 1), 0);  // a record without text never matches
     EXPECT_EQ(NewEquation("CALL", 2), 1);
-    EXPECT_EQ(CurrentEquation->IsConstant, 0);
+    EXPECT_EQ(CurrentCompile().CurrentEquation->IsConstant, 0);
     std::vector<int16_t> used(MainModule->UsedList.begin() + 1, MainModule->UsedList.begin() + 1 + MainModule->NumUsed);
     EXPECT_EQ(used, (std::vector<int16_t>{1, 3}));
 }
@@ -229,7 +229,7 @@ TEST_F(EquationRecordsTest, ReuseRegistersIntegrationVariablesAgain) {
     StartNextCompile();
     EXPECT_EQ(NewEquation("I=INTEGRAL(f,t)", 1), 1);
     EXPECT_GT(MainModule->Variables[t]->SolvePos, 0);
-    CurrentEquation->IntegralCalls = nullptr;  // not a real reference: nothing to free
+    CurrentCompile().CurrentEquation->IntegralCalls = nullptr;  // not a real reference: nothing to free
 }
 
 TEST_F(EquationRecordsTest, ReusedRoutineStatementThatAssignsTheOwnName) {
@@ -237,14 +237,14 @@ TEST_F(EquationRecordsTest, ReusedRoutineStatementThatAssignsTheOwnName) {
     RoutineCount = 1;
     CurrentRoutine = 1;
     NewEquation("f:=a", 1);
-    CurrentEquation->Text = "f:=a";
-    CurrentEquation->Tokens = {tkLocalVariable, 0, tkLocalVariable, 1, tkEquals};
-    ReusableEquations = RoutineTable[1]->FirstEquation;
+    CurrentCompile().CurrentEquation->Text = "f:=a";
+    CurrentCompile().CurrentEquation->Tokens = {tkLocalVariable, 0, tkLocalVariable, 1, tkEquals};
+    CurrentCompile().ReusableEquations = RoutineTable[1]->FirstEquation;
     RoutineTable[1]->FirstEquation = nullptr;
     MainModule->LastEquation = nullptr;
     EXPECT_EQ(NewEquation("f:=a", 1), 1);
     EXPECT_EQ(RoutineTable[1]->Recompiled, 1);
-    EXPECT_EQ(RoutineTable[1]->FirstEquation, CurrentEquation);
+    EXPECT_EQ(RoutineTable[1]->FirstEquation, CurrentCompile().CurrentEquation);
     CurrentRoutine = 0;
 }
 
@@ -271,19 +271,19 @@ TEST_F(EquationRecordsTest, CallRecords) {
     EXPECT_EQ(ErrorCode, 229);
     ClearErrorState();
 
-    TCallRecord* g = NewCallRecord(2, "G", PendingCallRecords);
-    TCallRecord* f = NewCallRecord(1, "F", PendingCallRecords);
+    TCallRecord* g = NewCallRecord(2, "G", CurrentCompile().PendingCallRecords);
+    TCallRecord* f = NewCallRecord(1, "F", CurrentCompile().PendingCallRecords);
     EmitUserFunctionCall();
     EmitUserFunctionCall();
-    EXPECT_EQ(PendingCallRecords, nullptr);
-    EXPECT_EQ(CurrentEquation->CallRecords, f);
+    EXPECT_EQ(CurrentCompile().PendingCallRecords, nullptr);
+    EXPECT_EQ(CurrentCompile().CurrentEquation->CallRecords, f);
     EXPECT_EQ(f->Next, g);
     EXPECT_EQ(g->Next, nullptr);
-    EXPECT_EQ(CurrentEquation->Tokens, (std::vector<int32_t>{tkUserFunction, tkUserFunction}));
+    EXPECT_EQ(CurrentCompile().CurrentEquation->Tokens, (std::vector<int32_t>{tkUserFunction, tkUserFunction}));
 
     TCallRecord* list = NewCallRecord(-3, "AVERAGE", head);
     ChainListRecord(list);
-    EXPECT_EQ(CurrentEquation->ListRecords, list);
+    EXPECT_EQ(CurrentCompile().CurrentEquation->ListRecords, list);
     EXPECT_EQ(list->Next, nullptr);
 }
 

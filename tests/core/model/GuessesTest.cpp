@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/Guesses.h"
 #include "core/base/Handles.h"
@@ -28,14 +28,14 @@ class GuessesTest : public test::QelTest {
 protected:
     void SetUp() override {
         QelTest::SetUp();
-        ResetCompileState();
+        ResetCompileContext();
         ASSERT_NE(CreateMainModule(), nullptr);
         InstallMainWindowServices(&window_);
     }
     void TearDown() override {
         InstallMainWindowServices(nullptr);
         DestroyModelStore();
-        ResetCompileState();
+        ResetCompileContext();
         QelTest::TearDown();
     }
     static void AddEquations(TModuleRecord* m, int32_t n) {
@@ -137,8 +137,8 @@ TEST_F(GuessesTest, CheckSummaryReadsAsWritten) {
         MinMaxMode = c.minMax;
         Preferences.ComplexMode = c.complexMode;
         DecimalSeparator = c.separator;
-        CompileStartTick = 5000;
-        CompileStopTick = 5000 + static_cast<int32_t>(c.compileMs);
+        CurrentCompile().StartTick = 5000;
+        CurrentCompile().StopTick = 5000 + static_cast<int32_t>(c.compileMs);
         std::string text;
         BuildCheckSummary(m, c.tableInputs, text);
         EXPECT_EQ(text, c.expected);
@@ -149,8 +149,8 @@ TEST_F(GuessesTest, CheckSummaryReadsAsWritten) {
 TEST_F(GuessesTest, CompileTimeAcrossATickCounterWrap) {
     AddEquations(MainModule, 1);
     MainModule->NumUsed = 1;
-    CompileStartTick = static_cast<int32_t>(0xFFFFFF00u);
-    CompileStopTick = 0x100;  // 512 ms later
+    CurrentCompile().StartTick = static_cast<int32_t>(0xFFFFFF00u);
+    CurrentCompile().StopTick = 0x100;  // 512 ms later
     EXPECT_EQ(BuildCheckSummary(MainModule, 0),
               "There is one equation and one variable.  No syntax errors were detected.  Compilation time: .5 sec");
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "core/compiler/CompileState.h"
+#include "core/compiler/CompileContext.h"
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
 #include "core/base/Handles.h"
@@ -46,13 +46,13 @@ class VariableTableTest : public test::QelTest {
 protected:
     void SetUp() override {
         QelTest::SetUp();
-        ResetCompileState();
+        ResetCompileContext();
         ASSERT_NE(CreateMainModule(), nullptr);
     }
     void TearDown() override {
         InstallEquationWindowServices(nullptr);
         DestroyModelStore();
-        ResetCompileState();
+        ResetCompileContext();
         SimulatedAllocationFailures = 0;
         QelTest::TearDown();
     }
@@ -177,7 +177,7 @@ TEST_F(VariableTableTest, NewVariablesTakeTheDefaultsOfTheirFirstLetter) {
     EXPECT_EQ(Var(hidden).Listed, 0);
     EXPECT_EQ(Var(hidden).Format, (TNumberFormat{3, 5}));
 
-    IncludeFileCompiling = 1;
+    CurrentCompile().IncludeFileCompiling = 1;
     const int32_t included = AddVariable("t2");
     EXPECT_EQ(Var(included).Listed, 0);
     EXPECT_EQ(Var(included).Format, (TNumberFormat{3, 2}));
@@ -300,7 +300,7 @@ TEST_F(VariableTableTest, UseIsRegisteredOncePerCompile) {
     EXPECT_EQ(Var(x).Name, "TEMP");
 
     // Compiling only for the code: the name changes, the lists do not.
-    CompileWithoutReuse = 1;
+    CurrentCompile().CompileWithoutReuse = 1;
     RegisterVariableUse(y, "Y");
     EXPECT_EQ(Var(y).Name, "Y");
     EXPECT_EQ(Var(y).SolvePos, 0);
@@ -365,16 +365,16 @@ TEST_F(VariableTableTest, AdjustNameCaseByKind) {
 TEST_F(VariableTableTest, SingleUnknownIsClearedByASecondFreeVariable) {
     NewEquation("x=y", 1);
     const int32_t x = FindOrAddVariable("x");
-    EXPECT_EQ(CurrentEquation->FirstVariable, x);
-    EXPECT_EQ(CurrentEquation->SingleUnknown, 1);
+    EXPECT_EQ(CurrentCompile().CurrentEquation->FirstVariable, x);
+    EXPECT_EQ(CurrentCompile().CurrentEquation->SingleUnknown, 1);
     const int32_t fixed = AddVariable("c");
     Var(fixed).SolvePos = -1;  // fixed by an earlier constant assignment
     FindOrAddVariable("c");
     FindOrAddVariable("x");
-    EXPECT_EQ(CurrentEquation->SingleUnknown, 1);
+    EXPECT_EQ(CurrentCompile().CurrentEquation->SingleUnknown, 1);
     FindOrAddVariable("y");
-    EXPECT_EQ(CurrentEquation->SingleUnknown, 0);
-    EXPECT_EQ(CurrentEquation->FirstVariable, x);
+    EXPECT_EQ(CurrentCompile().CurrentEquation->SingleUnknown, 0);
+    EXPECT_EQ(CurrentCompile().CurrentEquation->FirstVariable, x);
 }
 
 TEST_F(VariableTableTest, LocalsOfFunctionsAndProcedures) {

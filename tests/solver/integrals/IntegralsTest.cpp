@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 #include "core/compiler/CompileDriver.h"
-#include "core/compiler/CompileState.h"
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
 #include "core/base/Handles.h"

@@ -1,0 +1,28 @@
+// The character sets the compiler reads names, numbers and operators by. They
+// follow the decimal separator of the settings and are the same for every compile.
+#pragma once
+#include <string>
+
+namespace qel {
+
+// The operator characters: a token's operator code is its 1-based position here.
+// Position 4 is the list separator ("," or ";" with a decimal comma).
+extern std::string OperatorString;
+extern char ListSeparator;
+// The characters that end a name (DelimiterString), that a number is made of
+// (NumberChars) and that start one (DigitChars); the separator of the bounds of an
+// array range; the characters a name may begin with (module instancing adds "@").
+extern std::string DelimiterString;
+extern std::string NumberChars;
+extern std::string DigitChars;
+extern char RangeSeparator;
+extern std::string NameLetters;
+// Builds OperatorString, DelimiterString, NumberChars, DigitChars, ListSeparator,
+// RangeSeparator and NameLetters for the decimal separator: "." keeps the list
+// separator ","; anything else is taken as the decimal comma, which moves the list
+// separator to ";" and the range separator to ":".
+void BuildCharacterSets(char decimalSeparator);
+// True for a character that ends a name (a member of DelimiterString).
+inline bool IsDelimiter(char c) { return DelimiterString.find(c) != std::string::npos; }
+
+}  // namespace qel

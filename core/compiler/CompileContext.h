@@ -1,0 +1,121 @@
+// The state of one compile: what the statement compiler, the record builders and
+// the compile driver share while one text is compiled. All of it is reached through
+// CurrentCompile(). An equation library named by $INCLUDE is compiled in a context
+// of its own, nested in the including compile's, which comes back unchanged when the
+// library is done. What the compile builds (modules, variables, equations) and the
+// run-state flags belong to the model and are not part of it.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+#include "core/model/ModelRecords.h"
+
+namespace qel {
+
+// One included file: "$Include " + file name and the line of the directive.
+struct TIncludeEntry {
+    std::string Text;
+    int32_t Line = 0;
+};
+
+struct TCompileContext {
+    // ---- The statement being compiled ----
+
+    // The equation record made last (and, while evaluating, the one being evaluated).
+    TEquationRecord* CurrentEquation = nullptr;
+    // The record made while CompileWithoutReuse is set: not chained, kept only here.
+    TEquationRecord* RepeatedEquation = nullptr;
+    // Set while a text is compiled once more only for its code (DUPLICATE templates,
+    // curve fits): no chaining, no re-use, no entries in the used and solve lists.
+    uint8_t CompileWithoutReuse = 0;
+    // The equations of the previous compile, offered for re-use of unchanged texts.
+    TEquationRecord* ReusableEquations = nullptr;
+    // ReusableEquations of the main program while a FUNCTION, PROCEDURE or MODULE is compiled.
+    TEquationRecord* SavedReusableEquations = nullptr;
+    // Call records of user-function calls met in the statement, not yet emitted.
+    TCallRecord* PendingCallRecords = nullptr;
+    // The last property object appended to the statement being compiled.
+    TFluidObject* CurrentPropertyObject = nullptr;
+    // Text range of the statement being compiled (first character, last character).
+    int32_t EquationTextStart = 0;
+    int32_t EquationTextEnd = 0;
+    // Set by the CALL compiler before each equation it generates: array ranges stand
+    // for their elements. Cleared at the start of every line.
+    uint8_t RangeStatement = 0;
+    // Set while the arguments of a list function (MIN, MAX, AVERAGE, SUM of values)
+    // are compiled: array ranges are allowed there. Cleared at the start of every line.
+    uint8_t RangeArguments = 0;
+    // Set by the CALL compiler while it compiles an assignment to a string output.
+    uint8_t StringOutputAssignment = 0;
+
+    // ---- Where the lines come from ----
+
+    // 1 while lines come from an $INCLUDE text file or an equation library.
+    uint8_t IncludeFileCompiling = 0;
+    // Index of the MODULE being compiled; 0 for the main program and inside routines.
+    int32_t CompilingModule = 0;
+    // Set once a MODULE header or the first main-program equation has been compiled.
+    uint8_t MainHasEquations = 0;
+    // The rectangle every new variable starts with.
+    std::array<uint8_t, 16> InitialVarRect{};
+    // The text being compiled (every line ends with CR LF) and its length plus 1.
+    std::string Text;
+    int32_t TextLength = 0;
+    // Physical lines of the text read so far: the line of the statement being compiled.
+    int32_t LineNumber = 0;
+    // 0 outside comments, 1 inside a brace comment, 2 inside a double-quote comment.
+    uint8_t CommentMode = 0;
+    // Equation lines from the diagram's drop-down inputs, fed in after the first
+    // main-program equation.
+    std::deque<std::string> DiagramLines;
+    // The files included so far.
+    std::vector<TIncludeEntry> IncludeList;
+    // Tick counts at the start and at the end of reading the text.
+    int32_t StartTick = 0;
+    int32_t StopTick = 0;
+    // Set while the Compiling window shows this compile.
+    uint8_t CompilingWindowInUse = 0;
+
+    // ---- Nesting ----
+
+    // The compile whose $INCLUDE started this one; nil for the model's own text.
+    TCompileContext* Outer = nullptr;
+    // The equation library this context compiles (upper case); empty for the model's text.
+    std::string LibraryKey;
+};
+
+namespace detail {
+extern TCompileContext* currentCompile;
+}
+// The compile under way (or the last one, between compiles).
+inline TCompileContext& CurrentCompile() { return *detail::currentCompile; }
+
+// The compile of the model's own text, the outermost one.
+TCompileContext& ModelCompile();
+
+// A compile nested in the current one for the equation library libraryKey: a fresh
+// context while it lives; the including compile's comes back when it ends, with the
+// files the library included added to its list and its main-program mark set when the
+// library added main-program equations.
+class TNestedCompile {
+public:
+    explicit TNestedCompile(std::string libraryKey);
+    ~TNestedCompile();
+    TNestedCompile(const TNestedCompile&) = delete;
+    TNestedCompile& operator=(const TNestedCompile&) = delete;
+
+private:
+    TCompileContext context_;
+};
+
+// True when the library is being compiled by this compile or one that includes it.
+bool LibraryBeingCompiled(const std::string& libraryKey);
+// How many library compiles are nested in the model's own.
+int32_t LibraryNesting();
+
+// The context back to its state at program start, nested contexts dropped (tests use it).
+void ResetCompileContext();
+
+}  // namespace qel
