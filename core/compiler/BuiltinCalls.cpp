@@ -681,7 +681,9 @@ void ExpandSumProduct(std::string& text, const TNameOperand& name, char op) {
     }
     const std::string rest = text.substr(close);
     for (int64_t i = low; i <= high; ++i) {
-        std::string term = SubstituteIndex(expression, upperIndex, i);
+        // Each term is one operand of the "+" or "*" between the terms, whatever
+        // operators it holds itself: PRODUCT(1 + 1/i, i=1, 3) is 2 * 1.5 * 4/3.
+        std::string term = "(" + SubstituteIndex(expression, upperIndex, i) + ")";
         if (i < high) {
             term += op;
             term += kSpliceChar;

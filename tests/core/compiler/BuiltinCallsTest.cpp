@@ -322,6 +322,11 @@ TEST_F(BuiltinCallsTest, CallsEvaluateThroughTheRunTimeHandlers) {
         // A negative index inside and outside square brackets.
         {"SUM(i^2, i=-2, 2)", 10},
         {"SUM(i*X[i+3], i=-2, 0)", -7},
+        // Each term is one operand, whatever operators it holds.
+        {"PRODUCT(1 + i/2, i=1, 2)", 3},
+        {"PRODUCT(i - 1/2, i=1, 2)", 0.75L},
+        {"SUM(-X[i], i=1, 3)", -9},
+        {"PRODUCT(-X[i], i=1, 2)", 6},
         {"ROUND(2.6)", 3},
         {"TRUNC(-2.6)", -2},
         {"ABS(-4) + SQRT(16)", 8},
