@@ -44,6 +44,7 @@ constexpr int32_t kUnitSystemArgument = 181;
 constexpr int32_t kQuoteMissing = 182;
 constexpr int32_t kDuplicateIndex = 224;
 constexpr int32_t kFunctionStackError = 229;
+constexpr int32_t kTooManyTerms = 267;  // a SUM or PRODUCT over more than MaxExpansionTerms
 constexpr int32_t kNestedSum = 231;
 constexpr int32_t kSumForm = 233;
 constexpr int32_t kSumLimits = 235;
@@ -676,7 +677,7 @@ void ExpandSumProduct(std::string& text, const TNameOperand& name, char op) {
         return;
     }
     if (static_cast<int64_t>(high) - low + 1 > MaxExpansionTerms) {
-        SetError(ErrOutOfMemory);
+        SetError(kTooManyTerms);
         return;
     }
     const std::string rest = text.substr(close);

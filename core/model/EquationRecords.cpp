@@ -1,5 +1,6 @@
 #include "core/model/EquationRecords.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 #include "core/compiler/CompileContext.h"
@@ -19,6 +20,15 @@ constexpr int32_t kFunctionStackError = 229;
 constexpr std::size_t kExtendedBytes = 10;
 constexpr std::size_t kWordBytes = 4;
 
+// Reserves room for at least count elements. The memory itself grows at least by
+// half each time, so that a long list (a SUM of many terms) is built in linear time
+// whatever the step of the counted capacity.
+template <class T>
+void ReserveAtLeast(std::vector<T>& list, std::size_t count) {
+    if (list.capacity() >= count) return;
+    list.reserve(std::max(count, list.capacity() + list.capacity() / 2));
+}
+
 // Makes room for one more element in a list whose capacity is counted in bytes,
 // growing it by a fixed step as the stored form does. False when memory runs out.
 template <class T>
@@ -27,13 +37,11 @@ bool GrowFor(std::vector<T>& list, int32_t& capacityBytes, std::size_t elementBy
     std::size_t needed = (list.size() + 1) * elementBytes;
     if (capacityBytes < 0) capacityBytes = 0;
     if (needed <= static_cast<std::size_t>(capacityBytes)) {
-        if (list.capacity() < list.size() + 1) {
-            try {
-                list.reserve(static_cast<std::size_t>(capacityBytes) / elementBytes);
-            } catch (const std::bad_alloc&) {
-                ReportOutOfMemory();
-                return false;
-            }
+        try {
+            ReserveAtLeast(list, static_cast<std::size_t>(capacityBytes) / elementBytes);
+        } catch (const std::bad_alloc&) {
+            ReportOutOfMemory();
+            return false;
         }
         return true;
     }
@@ -41,7 +49,7 @@ bool GrowFor(std::vector<T>& list, int32_t& capacityBytes, std::size_t elementBy
     while (static_cast<std::size_t>(grown) < needed) grown += growBytes;
     try {
         if (TakeSimulatedAllocationFailure()) throw std::bad_alloc();
-        list.reserve(static_cast<std::size_t>(grown) / elementBytes);
+        ReserveAtLeast(list, static_cast<std::size_t>(grown) / elementBytes);
     } catch (const std::bad_alloc&) {
         ReportOutOfMemory();
         return false;

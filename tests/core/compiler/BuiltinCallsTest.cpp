@@ -96,7 +96,7 @@ TEST_F(BuiltinCallsTest, WrongCallsGiveTheirMessages) {
         {"y = SUM(SUM(X[i,j], j=1, 2), i=1, 2)", 231},
         {"y = PRODUCT(X[1..3])", 233},
         {"y = SUM(X[i], i=1, Q)", 227},
-        {"y = SUM(X[i], i=1, 200000)", 75},
+        {"y = SUM(X[i], i=1, 200000)", 267},  // more terms than an expansion takes
         {"y = UNITSYSTEM(Mass)", 181},
         {"y = UNITSYSTEM('XY')", 181},
         {"y = UNITSYSTEM('')", 181},
@@ -327,6 +327,7 @@ TEST_F(BuiltinCallsTest, CallsEvaluateThroughTheRunTimeHandlers) {
         {"PRODUCT(i - 1/2, i=1, 2)", 0.75L},
         {"SUM(-X[i], i=1, 3)", -9},
         {"PRODUCT(-X[i], i=1, 2)", 6},
+        {"SUM(1, i=1, 100000)", 100000},  // as many terms as an expansion takes
         {"ROUND(2.6)", 3},
         {"TRUNC(-2.6)", -2},
         {"ABS(-4) + SQRT(16)", 8},
