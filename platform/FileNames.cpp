@@ -56,6 +56,11 @@ bool FileExists(const std::string& path) {
     return fs::is_regular_file(path, ec);
 }
 
+bool PathExists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
 double GetFileDateTime(const std::string& fileName) {
     std::ifstream probe(fileName, std::ios::binary);
     if (!probe) return 0;

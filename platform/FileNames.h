@@ -10,7 +10,10 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 // Turns "\" into "/" and resolves each part case-insensitively where an entry of
 // that name exists; parts that do not exist keep the user's case (for new files).
 std::string ResolveFileName(const std::string& windowsName);
+// True for a regular file (not a folder, device or pipe).
 bool FileExists(const std::string& path);
+// True when anything of that name exists: a file, a folder, a device or a pipe.
+bool PathExists(const std::string& path);
 // Last-write date-time as a day count from 1899-12-30 (fraction = time of day);
 // 0 when the file cannot be opened.
 double GetFileDateTime(const std::string& fileName);

@@ -47,6 +47,7 @@ constexpr int32_t kAlreadySpecified = 177;
 constexpr int32_t kBrowseForFile = 424;
 constexpr int32_t kIllegalName = 16;
 constexpr int32_t kNoMemoryForText = 405;
+constexpr int32_t kUnexpectedIOError = 389;
 // Nested equation libraries deeper than this are taken for a loop.
 constexpr int32_t kMaxLibraryNesting = 16;
 
@@ -326,7 +327,7 @@ void IncludeEquationLibrary(const std::string& path) {
         CurrentCompile().IncludeFileCompiling = 1;
         LoadingFile = 1;
         Distributable = 0;
-        if (CompileHooks.LoadUserLibrary) CompileHooks.LoadUserLibrary(path, true);
+        CompileHooks.LoadUserLibrary(path, true);
     }
     LoadingFile = loadingFile;
     CheckOnly = checkOnly;
@@ -337,54 +338,83 @@ void IncludeEquationLibrary(const std::string& path) {
     if (CompileHooks.SortRoutineTable) CompileHooks.SortRoutineTable();
 }
 
-// The lines of an included text file, each at most 255 characters, compiled in
-// turn; errors in them select the $INCLUDE statement.
+// One line of an included file, without its line end; false at the end of the file.
+// readError: the errno of a failed read, 0 when none.
+bool ReadIncludedLine(std::FILE* file, std::string& line, int& readError) {
+    line.clear();
+    int c = 0;
+    bool any = false;
+    while ((c = std::fgetc(file)) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        line += static_cast<char>(c);
+    }
+    if (c == EOF && std::ferror(file)) {
+        readError = errno != 0 ? errno : EIO;
+        return false;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return any;
+}
+
+// The lines of an included text file compiled in turn; errors in them select the
+// $INCLUDE statement. A line is held to the length of a line of the Equations text
+// once its comments are removed: cutting it would compile another equation.
 void IncludeTextFile(TCompileRun& run, const std::string& path) {
+    TCompileContext& compile = CurrentCompile();
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         ShowIOErrorMessage(errno == EACCES ? 5 : 2);
         ErrorCode = ErrCancelled;  // shown already; the compile stops
         return;
     }
-    const int32_t start = CurrentCompile().EquationTextStart;
-    const int32_t end = CurrentCompile().EquationTextEnd;
-    const uint8_t savedIncluding = CurrentCompile().IncludeFileCompiling;
+    const int32_t start = compile.EquationTextStart;
+    const int32_t end = compile.EquationTextEnd;
+    const uint8_t savedIncluding = compile.IncludeFileCompiling;
+    int readError = 0;
     bool atEnd = false;
     while (ErrorCode == 0 && !AbortRequested && (!atEnd || run.remainderPending)) {
-        CurrentCompile().IncludeFileCompiling = 1;
+        compile.IncludeFileCompiling = 1;
         TTextPiece statement;
         if (run.remainderPending) {
             statement = run.remainder;
             run.remainderPending = false;
-            CurrentCompile().EquationTextStart = run.remainderStart;
-            CurrentCompile().EquationTextEnd = run.remainderEnd;
+            compile.EquationTextStart = run.remainderStart;
+            compile.EquationTextEnd = run.remainderEnd;
         } else {
             std::string line;
-            int c = 0;
-            bool any = false;
-            while ((c = std::fgetc(file)) != EOF) {
-                any = true;
-                if (c == '\n') break;
-                if (line.size() < static_cast<std::size_t>(MaxStatementLength)) line += static_cast<char>(c);
-            }
-            if (c == EOF) atEnd = true;
-            if (!any) break;
-            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!ReadIncludedLine(file, line, readError)) break;
+            atEnd = std::feof(file) != 0;
             ConvertSeparators(line);
             statement = TTextPiece::Detached(line);
-            CurrentCompile().EquationTextStart = start;
-            CurrentCompile().EquationTextEnd = end;
+            compile.EquationTextStart = start;
+            compile.EquationTextEnd = end;
+            if (statement.Size() > static_cast<std::size_t>(MaxLineLength)) {
+                StripComments(run.reader, statement);
+                if (statement.Size() > static_cast<std::size_t>(MaxLineLength)) {
+                    ErrorCode = kLineTooLong;
+                    ReportCompileError();
+                    break;
+                }
+            }
         }
         ProcessStatement(run, statement, MaxStatementLength, false);
     }
     std::fclose(file);
-    CurrentCompile().IncludeFileCompiling = savedIncluding;
+    compile.IncludeFileCompiling = savedIncluding;
+    if (ErrorCode == 0 && readError != 0) {
+        compile.EquationTextStart = start;
+        compile.EquationTextEnd = end;
+        SetMessageParam(1, std::to_string(readError));
+        ErrorCode = kUnexpectedIOError;
+        ReportCompileError();
+    }
     if (ErrorCode == 0 && run.reader.CommentDepth > 0) {
         // A comment the file leaves open would swallow the rest of the equations.
         run.reader.CommentDepth = 0;
-        CurrentCompile().CommentMode = 0;
-        CurrentCompile().EquationTextStart = start;
-        CurrentCompile().EquationTextEnd = end;
+        compile.CommentMode = 0;
+        compile.EquationTextStart = start;
+        compile.EquationTextEnd = end;
         ErrorCode = kUnmatchedComment;
         ReportCompileError();
     }
@@ -419,7 +449,7 @@ void IncludeNativeLibrary(const std::string& name, const std::string& path) {
     }
     const uint8_t savedCheckOnly = CheckOnly;
     const uint8_t savedLoadingFile = LoadingFile;
-    if (CompileHooks.LoadUserLibrary) CompileHooks.LoadUserLibrary(path, false);
+    CompileHooks.LoadUserLibrary(path, false);
     CheckOnly = savedCheckOnly;
     LoadingFile = savedLoadingFile;
 }
@@ -451,6 +481,14 @@ void ReplaceIncludeName(TCompileRun& run, const TTextPiece& oldName, const std::
     DocumentSaved = 0;
 }
 
+// A kind of file this program has no reader for: compiling on without it would
+// solve a model that lacks what the file holds.
+void RefuseUnreadableInclude(const std::string& name, const std::string& kind) {
+    ErrorCode = ErrComposedText;
+    MessageText = CutCopy(name + " cannot be included: this program does not read " + kind + ".");
+    ReportCompileError();
+}
+
 void HandleInclude(TCompileRun& run, TTextPiece statement) {
     BlankControlCharacters(statement.Text);
     StripComments(run.reader, statement);
@@ -460,6 +498,13 @@ void HandleInclude(TCompileRun& run, TTextPiece statement) {
     std::string name = namePiece.Text;
     std::string path = platform::ResolveFileName(name);
 
+    if (!name.empty() && !platform::FileExists(path) && platform::PathExists(path)) {
+        // A folder, a device or a pipe: there is no file to read (and a pipe would
+        // wait for a writer).
+        ErrorCode = kNotATextFile;
+        ReportCompileError();
+        return;
+    }
     if (name.empty() || !platform::FileExists(path)) {
         SetMessageParam(1, CutCopy(name, 120));
         std::optional<std::string> chosen;
@@ -492,10 +537,13 @@ void HandleInclude(TCompileRun& run, TTextPiece statement) {
         ReportCompileError();
     } else if (extension == ".VAR") {
         if (CompileHooks.ReadVarInfoFile) CompileHooks.ReadVarInfoFile(path);
+        else RefuseUnreadableInclude(name, "variable information files");
     } else if (IsNativeLibraryExtension(extension)) {
-        IncludeNativeLibrary(name, path);
+        if (CompileHooks.LoadUserLibrary) IncludeNativeLibrary(name, path);
+        else RefuseUnreadableInclude(name, "program libraries");
     } else if (extension == ".LIB") {
-        IncludeEquationLibrary(path);
+        if (CompileHooks.LoadUserLibrary) IncludeEquationLibrary(path);
+        else RefuseUnreadableInclude(name, "equation libraries");
     } else {
         IncludeTextFile(run, path);
     }

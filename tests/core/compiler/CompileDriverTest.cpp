@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -335,6 +336,66 @@ TEST_F(CompileDriverTest, IncludedTextFilesCompileWhereTheyStand) {
     EXPECT_EQ(CurrentCompile().IncludeList[0].Text, "$Include SUB\\EQNS.TXT");
     EXPECT_EQ(CurrentCompile().IncludeList[0].Line, 2);
     for (const auto& c : compiled_) EXPECT_EQ(c.text.find("the model"), std::string::npos);
+}
+
+TEST_F(CompileDriverTest, IncludedLinesAreHeldToTheLengthOfALineOfTheText) {
+    UseRecordingCompiler();
+    // 200 terms of "1+": cut at 255 characters it would be another equation.
+    std::string sum;
+    for (int i = 0; i < 100; ++i) sum += "1+";
+    sum += "0";
+    const std::string longLine = "y = " + sum + sum;
+    WriteFile("long.txt", "a=1\r\n" + longLine + "\r\nb=2");
+    Compile("x=1\r\n$INCLUDE long.txt\r\nc=3");
+    EXPECT_EQ(ErrorCode, 42);
+    EXPECT_EQ(editor_.SelectedText(), "$INCLUDE long.txt\r");
+    ASSERT_EQ(compiled_.size(), 2u);  // x=1 and a=1; nothing of the long line
+    EXPECT_EQ(EquationsCompiled, 0);
+
+    // A long comment does not count, as in the Equations text.
+    WriteFile("comment.txt", "y = " + sum + " {" + sum + sum + "}\r\nb=2");
+    compiled_.clear();
+    Compile("x=1\r\n$INCLUDE comment.txt");
+    EXPECT_EQ(ErrorCode, 0) << MessageText;
+    ASSERT_EQ(compiled_.size(), 3u);
+    EXPECT_EQ(compiled_[1].text, "y = " + sum);
+}
+
+TEST_F(CompileDriverTest, IncludesThatCannotBeReadStopTheCompileWithAMessage) {
+    UseRecordingCompiler();
+    WriteFile("lib/funcs.lib", "lib1=1");
+    WriteFile("info.var", "x");
+    WriteFile("props.dlf", "not really code");
+    fs::create_directories(folder_ + "/folder.txt");
+    ASSERT_EQ(mkfifo((folder_ + "/pipe.txt").c_str(), 0600), 0);
+    struct Case {
+        std::string name;
+        int32_t error;
+        std::string message;  // part of MessageText
+    };
+    const Case cases[] = {
+        // No reader of these kinds is installed: nothing would be read.
+        {"lib/funcs.lib", ErrComposedText, "does not read equation libraries"},
+        {"info.var", ErrComposedText, "does not read variable information files"},
+        {"props.dlf", ErrComposedText, "does not read program libraries"},
+        // Not a file: no browsing for it, and a pipe is not opened (it would wait).
+        {"folder.txt", 238, ""},
+        {"pipe.txt", 238, ""},
+        {"/dev/null", 238, ""},
+        // A file whose reading fails (reading this one at offset 0 is an I/O error).
+        {"/proc/self/mem", 389, ""},
+    };
+    for (const Case& c : cases) {
+        compiled_.clear();
+        platform_.shownBoxes.clear();
+        Compile("x=1\r\n$INCLUDE " + c.name + "\r\nb=2");
+        EXPECT_EQ(ErrorCode, c.error) << c.name;
+        EXPECT_NE(MessageText.find(c.message), std::string::npos) << c.name << ": " << MessageText;
+        EXPECT_EQ(editor_.SelectedText(), "$INCLUDE " + c.name + "\r") << c.name;
+        EXPECT_EQ(compiled_.size(), 1u) << c.name;  // b=2 not compiled
+        EXPECT_EQ(EquationsCompiled, 0) << c.name;
+        ASSERT_EQ(platform_.shownBoxes.size(), 1u) << c.name;
+    }
 }
 
 TEST_F(CompileDriverTest, AMissingIncludeFileStopsTheCompileUnlessItIsLocated) {
