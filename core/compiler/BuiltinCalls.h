@@ -3,11 +3,15 @@
 // or added (unit texts turned into a factor, SUM and PRODUCT expanded into their
 // terms, INTEGRAL registered with the integrator), and the name is replaced by the
 // one character whose code is the function's opcode, which the conversion emits
-// after the arguments. A sub-opcode becomes a new first argument. Also the argument
-// scanner shared with the other call compilers. Positions are 1-based.
+// after the arguments. A sub-opcode becomes a new first argument. Positions are
+// 1-based. The argument scanner, SUM and PRODUCT, CONVERT and INTEGRAL have files
+// of their own.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 #include "core/model/ModelRecords.h"
 #include "core/compiler/PostfixCompiler.h"
 
@@ -17,28 +21,6 @@ namespace qel {
 inline constexpr int32_t FixedTextOffset = 20000;     // a text fixed at compile time: pool index + this
 inline constexpr int32_t StringVariableOffset = 10000;  // a string variable given by its index + this
 inline constexpr int32_t RuntimeConvertFactor = 9999;  // a CONVERT factor only run time can compute
-// The step argument added to an INTEGRAL given its limits but no step.
-inline constexpr int32_t IntegralDefaultStepMark = 999;
-// No SUM or PRODUCT expands into more terms than this.
-inline constexpr int32_t MaxExpansionTerms = 100000;
-
-// What ScanArguments found.
-struct TArgumentScan {
-    int32_t Count = 0;          // arguments, each element of an array range counted
-    int32_t LastSeparator = 0;  // position of the last separator at the call's level (0: none)
-    int32_t Close = 0;          // position of the ")" that closes the call
-    // Extract mode: the StringPool index of the literal taken out, 0 when there was
-    // none, -1 when the first argument is a string variable.
-    int32_t LiteralIndex = 0;
-};
-
-// Scans the arguments of the call whose "(" is at open. extractLiteral: the first
-// quoted literal is taken out of the text with the separator that belongs to it and
-// pooled. record: an item per argument is appended (0; an array range gives 0 for
-// its first element and -1 for each further one). Errors: 1 (unclosed call), 162
-// (unclosed quote), 3 (a range inside a larger argument), and those of the range
-// bounds.
-TArgumentScan ScanArguments(std::string& text, int32_t open, bool extractLiteral, TCallRecord* record);
 
 // The call compiler of the built-in functions (the Builtin slot of CallCompilers).
 bool CompileBuiltinCall(std::string& text, int32_t& position, TNameOperand& name);
@@ -63,15 +45,18 @@ struct TTableArgumentRewriters {
 };
 extern TTableArgumentRewriters TableArgumentRewriters;
 
-// Whether the upper-case name is the loop index of a DUPLICATE being compiled; the
-// DUPLICATE code installs it. Unset: no DUPLICATE is open.
-using TDuplicateIndexQuery = bool (*)(const std::string& upperName);
-extern TDuplicateIndexQuery DuplicateIndexInUse;
+// ---- Shared by the rewriters of built-in calls ----
 
-// SUM (op "+") or PRODUCT (op "*") with an index, SUM(X[i],i=1,3): the terms are
-// queued for the conversion and the working text ends at the call's "(" with the
-// splice mark. Error 233 when the call has not the indexed form.
-void ExpandSumProduct(std::string& text, const TNameOperand& name, char op);
+// The 0-based index of the character at a 1-based position.
+inline std::size_t CharIndex(int32_t position) { return static_cast<std::size_t>(position) - 1; }
+// Where a character of the working text stands in the Equations window, for
+// writing a name back in its case; the window search starts a little before it, so
+// an estimate serves.
+int32_t WindowPosition(int32_t start);
+// The arguments of the call, each as [first, last) (0-based) between its "(" and ")".
+std::vector<std::pair<std::size_t, std::size_t>> ArgumentSpans(const std::string& text, const TBuiltinCall& call);
+// Puts arguments in place of everything between the call's "(" and ")".
+void ReplaceArguments(std::string& text, TBuiltinCall& call, const std::string& arguments);
 
 // Installs the subscript checker, the range emitters, the ARRAYELMT rewriter, the
 // built-in call compiler and the disposal of INTEGRAL references.

@@ -26,6 +26,13 @@ inline std::string UpperCaseAscii(std::string text) {
     return text;
 }
 
+inline std::string LowerCaseAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
 inline std::string UpperCaseText(const std::string& text) {
     std::string out = text;
     for (char& c : out) c = static_cast<char>(UpperChar1252(static_cast<unsigned char>(c)));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "core/compiler/BuiltinCalls.h"
+#include "core/compiler/SumProduct.h"
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
 #include "core/compiler/ExpansionQueue.h"

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include "core/compiler/BuiltinCalls.h"
+#include "core/compiler/SumProduct.h"
 #include "core/functions/BuiltinFunctions.h"
 #include "core/compiler/CompileContext.h"
 #include "core/model/EquationRecords.h"
