@@ -1,12 +1,13 @@
 #include "core/compiler/CompileDriver.h"
-#include "core/text/TextCase.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <exception>
 #include <new>
 #include "core/compiler/CompileContext.h"
+#include "core/compiler/CompileRun.h"
+#include "core/compiler/DiagramInputs.h"
+#include "core/compiler/IncludeFiles.h"
+#include "core/compiler/UsedVariableOrder.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/text/DisplayNames.h"
 #include "core/model/EquationRecords.h"
@@ -24,7 +25,7 @@
 #include "core/text/StringPool.h"
 #include "core/text/TextNumbers.h"
 #include "core/model/VariableTable.h"
-#include "platform/FileNames.h"
+#include "core/text/TextCase.h"
 #include "platform/Platform.h"
 
 namespace qel {
@@ -36,50 +37,13 @@ namespace {
 CompilingWindowServices headlessCompiling;
 CompilingWindowServices* compilingWindow = &headlessCompiling;
 
-constexpr int32_t kFileNotFound = 374;
-constexpr int32_t kNotATextFile = 238;
 constexpr int32_t kDuplicateOpen = 222;
 constexpr int32_t kUnmatchedComment = 17;
 constexpr int32_t kLineTooLong = 42;
 constexpr int32_t kModuleCountsDiffer = 251;
 constexpr int32_t kShowDebugQuestion = 47;
-constexpr int32_t kAlreadySpecified = 177;
-constexpr int32_t kBrowseForFile = 424;
 constexpr int32_t kIllegalName = 16;
 constexpr int32_t kNoMemoryForText = 405;
-constexpr int32_t kUnexpectedIOError = 389;
-// Nested equation libraries deeper than this are taken for a loop.
-constexpr int32_t kMaxLibraryNesting = 16;
-
-// The first warning of a compile (a negative ErrorCode): shown once after the last
-// line instead of ending the compile.
-struct TPendingWarning {
-    bool pending = false;
-    std::string text;
-    int32_t start = 0;
-    int32_t end = 0;
-    int32_t line = 0;
-};
-
-// State of one run of CompileEquations.
-struct TCompileRun {
-    TLineReader reader;
-    // ClearCompiledCode calls before this compile: a later one means the code is gone.
-    uint32_t clearingsAtStart = CompiledCodeClearings;
-    bool remainderPending = false;
-    bool remainderFromDiagram = false;
-    TTextPiece remainder;
-    int32_t remainderStart = 0;
-    int32_t remainderEnd = 0;
-    int32_t lastStatementStart = 0;
-    TPendingWarning warning;
-    // Editor state restored after a compile without error.
-    int32_t firstVisibleLine = 0;
-    int32_t selectionStart = 0;
-    int32_t selectionLength = 0;
-    int32_t horizontalScroll = 0;
-    int32_t verticalScroll = 0;
-};
 
 std::string LeftTrimmed(const std::string& s) {
     std::size_t i = 0;
@@ -89,23 +53,6 @@ std::string LeftTrimmed(const std::string& s) {
 
 bool BeginsWithUpper(const std::string& text, const std::string& word) {
     return UpperCaseAscii(LeftTrimmed(text).substr(0, word.size())) == word;
-}
-
-// The upper-cased extension of a file name, its first four characters (".TXT").
-std::string UpperExtension(const std::string& name) {
-    std::size_t slash = name.find_last_of("/\\");
-    std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-    return UpperCaseAscii(name.substr(dot, 4));
-}
-
-int32_t IncludeFilterIndex(const std::string& upperExtension) {
-    if (upperExtension == ".LIB") return 2;
-    if (upperExtension == ".FDL") return 3;
-    if (upperExtension == ".DLF") return 4;
-    if (upperExtension == ".DLP") return 5;
-    if (upperExtension == ".VAR") return 6;
-    return 1;
 }
 
 void TakeWarning(TCompileRun& run) {
@@ -238,6 +185,8 @@ void CompileOneStatement(TCompileRun& run, std::string& statement, int32_t maxLe
 }
 
 // One statement: cut at its separator, comments removed, offered to the handlers.
+}  // namespace
+
 void ProcessStatement(TCompileRun& run, TTextPiece statement, int32_t maxLen, bool fromDiagram) {
     TCompileContext& compile = CurrentCompile();
     const std::size_t lengthBefore = statement.Size();
@@ -301,255 +250,7 @@ void ProcessStatement(TCompileRun& run, TTextPiece statement, int32_t maxLen, bo
     run.lastStatementStart = compile.EquationTextStart;
 }
 
-// ---- $INCLUDE ----
-
-// An equation library (.LIB) compiled into the model where the $INCLUDE stands, by
-// a compile of its own that the library loader starts with the library's text. What
-// it defines (routines, modules, main-program equations) stays; the including
-// compile's own state waits in its context meanwhile.
-void IncludeEquationLibrary(const std::string& path) {
-    const std::string key = UpperCaseAscii(path);
-    if (LibraryBeingCompiled(key) || LibraryNesting() >= kMaxLibraryNesting) {
-        ErrorCode = ErrComposedText;
-        MessageText = CutCopy("The library " + path + " includes itself through $INCLUDE.");
-        ReportCompileError();
-        return;
-    }
-    // The run-state flags and the open module or routine of the including compile.
-    const uint8_t loadingFile = LoadingFile;
-    const uint8_t checkOnly = CheckOnly;
-    const uint8_t distributable = Distributable;
-    TModuleRecord* const module = CurrentModule;
-    TEquationRecord* const moduleLast = module ? module->LastEquation : nullptr;
-    const int32_t routine = CurrentRoutine;
-    {
-        TNestedCompile nested(key);
-        CurrentCompile().IncludeFileCompiling = 1;
-        LoadingFile = 1;
-        Distributable = 0;
-        CompileHooks.LoadUserLibrary(path, true);
-    }
-    LoadingFile = loadingFile;
-    CheckOnly = checkOnly;
-    Distributable = distributable;
-    CurrentModule = module;
-    if (module && module != MainModule) module->LastEquation = moduleLast;
-    CurrentRoutine = routine;
-    if (CompileHooks.SortRoutineTable) CompileHooks.SortRoutineTable();
-}
-
-// One line of an included file, without its line end; false at the end of the file.
-// readError: the errno of a failed read, 0 when none.
-bool ReadIncludedLine(std::FILE* file, std::string& line, int& readError) {
-    line.clear();
-    int c = 0;
-    bool any = false;
-    while ((c = std::fgetc(file)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        line += static_cast<char>(c);
-    }
-    if (c == EOF && std::ferror(file)) {
-        readError = errno != 0 ? errno : EIO;
-        return false;
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return any;
-}
-
-// The lines of an included text file compiled in turn; errors in them select the
-// $INCLUDE statement. A line is held to the length of a line of the Equations text
-// once its comments are removed: cutting it would compile another equation.
-void IncludeTextFile(TCompileRun& run, const std::string& path) {
-    TCompileContext& compile = CurrentCompile();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        ShowIOErrorMessage(errno == EACCES ? 5 : 2);
-        ErrorCode = ErrCancelled;  // shown already; the compile stops
-        return;
-    }
-    const int32_t start = compile.EquationTextStart;
-    const int32_t end = compile.EquationTextEnd;
-    const uint8_t savedIncluding = compile.IncludeFileCompiling;
-    int readError = 0;
-    bool atEnd = false;
-    while (ErrorCode == 0 && !AbortRequested && (!atEnd || run.remainderPending)) {
-        compile.IncludeFileCompiling = 1;
-        TTextPiece statement;
-        if (run.remainderPending) {
-            statement = run.remainder;
-            run.remainderPending = false;
-            compile.EquationTextStart = run.remainderStart;
-            compile.EquationTextEnd = run.remainderEnd;
-        } else {
-            std::string line;
-            if (!ReadIncludedLine(file, line, readError)) break;
-            atEnd = std::feof(file) != 0;
-            ConvertSeparators(line);
-            statement = TTextPiece::Detached(line);
-            compile.EquationTextStart = start;
-            compile.EquationTextEnd = end;
-            if (statement.Size() > static_cast<std::size_t>(MaxLineLength)) {
-                StripComments(run.reader, statement);
-                if (statement.Size() > static_cast<std::size_t>(MaxLineLength)) {
-                    ErrorCode = kLineTooLong;
-                    ReportCompileError();
-                    break;
-                }
-            }
-        }
-        ProcessStatement(run, statement, MaxStatementLength, false);
-    }
-    std::fclose(file);
-    compile.IncludeFileCompiling = savedIncluding;
-    if (ErrorCode == 0 && readError != 0) {
-        compile.EquationTextStart = start;
-        compile.EquationTextEnd = end;
-        SetMessageParam(1, std::to_string(readError));
-        ErrorCode = kUnexpectedIOError;
-        ReportCompileError();
-    }
-    if (ErrorCode == 0 && run.reader.CommentDepth > 0) {
-        // A comment the file leaves open would swallow the rest of the equations.
-        run.reader.CommentDepth = 0;
-        compile.CommentMode = 0;
-        compile.EquationTextStart = start;
-        compile.EquationTextEnd = end;
-        ErrorCode = kUnmatchedComment;
-        ReportCompileError();
-    }
-}
-
-// A native routine library: loaded by a compile the user started, or once the user
-// agrees; a quiet or automatic compile (such as the check when a document opens)
-// never loads program code on its own.
-void IncludeNativeLibrary(const std::string& name, const std::string& path) {
-    bool loaded = CompileHooks.NativeLibraryLoaded && CompileHooks.NativeLibraryLoaded(path);
-    if (!loaded) {
-        SetMessageParam(1, name);
-        switch (NativeLibraryPermission()) {
-            case TLibraryPermission::Load:
-                break;
-            case TLibraryPermission::Ask:
-                if (ShowMessageDialog(FillMessagePlaceholders("The equations include the program library %%1.  "
-                                                              "Load it and allow its code to run?"),
-                                      mkWarningYesNo, true) != platform::mrYes) {
-                    ErrorCode = ErrCancelled;
-                    return;
-                }
-                break;
-            case TLibraryPermission::Refuse:
-                ErrorCode = ErrComposedText;
-                MessageText = FillMessagePlaceholders(
-                    "Library %%1 was not loaded.  A program library named by $INCLUDE is loaded only when you "
-                    "start Solve or Check yourself.");
-                ReportCompileError();
-                return;
-        }
-    }
-    const uint8_t savedCheckOnly = CheckOnly;
-    const uint8_t savedLoadingFile = LoadingFile;
-    CompileHooks.LoadUserLibrary(path, false);
-    CheckOnly = savedCheckOnly;
-    LoadingFile = savedLoadingFile;
-}
-
-// Puts the name chosen in the file dialog in place of the old one, inside this
-// $INCLUDE statement only.
-void ReplaceIncludeName(TCompileRun& run, const TTextPiece& oldName, const std::string& chosen) {
-    const int32_t first = oldName.PositionAt(0);
-    const int32_t last = oldName.PositionAt(oldName.Size() - 1);
-    if (oldName.Empty() || first < 0 || last < first) return;
-    const int32_t length = last - first + 1;
-    const int32_t delta = static_cast<int32_t>(chosen.size()) - length;
-    TCompileContext& compile = CurrentCompile();
-    compile.Text.replace(static_cast<std::size_t>(first), static_cast<std::size_t>(length), chosen);
-    compile.TextLength = static_cast<int32_t>(compile.Text.size()) + 1;
-    EquationWindowServices& editor = EquationWindow();
-    editor.ReplaceRange(first, length, chosen);
-    run.reader.ReadPosition += delta;
-    run.reader.LastLineEnd += delta;
-    if (run.reader.CommentOpenPosition > last) run.reader.CommentOpenPosition += delta;
-    CurrentCompile().EquationTextEnd += delta;
-    for (TCommentSpan* s = CommentList; s; s = s->Next) {
-        if (s->Start > last) {
-            s->Start += delta;
-            s->End += delta;
-            editor.StyleRange(s->Start, s->End, s->Category);
-        }
-    }
-    DocumentSaved = 0;
-}
-
-// A kind of file this program has no reader for: compiling on without it would
-// solve a model that lacks what the file holds.
-void RefuseUnreadableInclude(const std::string& name, const std::string& kind) {
-    ErrorCode = ErrComposedText;
-    MessageText = CutCopy(name + " cannot be included: this program does not read " + kind + ".");
-    ReportCompileError();
-}
-
-void HandleInclude(TCompileRun& run, TTextPiece statement) {
-    BlankControlCharacters(statement.Text);
-    StripComments(run.reader, statement);
-    statement.Trim(static_cast<std::size_t>(MaxStatementLength));
-    TTextPiece namePiece = statement.Sub(9);
-    namePiece.Trim(static_cast<std::size_t>(MaxStatementLength));
-    std::string name = namePiece.Text;
-    std::string path = platform::ResolveFileName(name);
-
-    if (!name.empty() && !platform::FileExists(path) && platform::PathExists(path)) {
-        // A folder, a device or a pipe: there is no file to read (and a pipe would
-        // wait for a writer).
-        ErrorCode = kNotATextFile;
-        ReportCompileError();
-        return;
-    }
-    if (name.empty() || !platform::FileExists(path)) {
-        SetMessageParam(1, CutCopy(name, 120));
-        std::optional<std::string> chosen;
-        // Nobody can browse for the file in an unattended or quiet run.
-        const bool canAsk = !AutomationRun && !QuietCheck;
-        if (canAsk && ShowMessageDialog(LoadMessageText(kBrowseForFile), mkWarningYesNo, true) == platform::mrYes &&
-            CompileHooks.BrowseForFile)
-            chosen = CompileHooks.BrowseForFile(name, IncludeFilterIndex(UpperExtension(name)));
-        if (!chosen || chosen->empty()) {
-            // Without the file the model is not complete: the compile stops here.
-            ErrorCode = kFileNotFound;
-            ReportCompileError();
-            return;
-        }
-        ReplaceIncludeName(run, namePiece, *chosen);
-        name = *chosen;
-        path = platform::ResolveFileName(name);
-        if (!platform::FileExists(path)) {
-            SetMessageParam(1, CutCopy(name, 120));
-            ErrorCode = kFileNotFound;
-            ReportCompileError();
-            return;
-        }
-    }
-    CurrentCompile().IncludeList.push_back({"$Include " + name, CurrentCompile().LineNumber});
-
-    const std::string extension = UpperExtension(name);
-    if (extension == ".QEL") {
-        ErrorCode = kNotATextFile;
-        ReportCompileError();
-    } else if (extension == ".VAR") {
-        if (CompileHooks.ReadVarInfoFile) CompileHooks.ReadVarInfoFile(path);
-        else RefuseUnreadableInclude(name, "variable information files");
-    } else if (IsNativeLibraryExtension(extension)) {
-        if (CompileHooks.LoadUserLibrary) IncludeNativeLibrary(name, path);
-        else RefuseUnreadableInclude(name, "program libraries");
-    } else if (extension == ".LIB") {
-        if (CompileHooks.LoadUserLibrary) IncludeEquationLibrary(path);
-        else RefuseUnreadableInclude(name, "equation libraries");
-    } else {
-        IncludeTextFile(run, path);
-    }
-}
-
-// ---- Start and end of a compile ----
+namespace {
 
 // Equations marked "~" of the last compile are dropped before re-use.
 void DropMarkedEquations() {
@@ -714,16 +415,49 @@ void ReleaseEditor(TCompileRun& run) {
     }
 }
 
+// The model as a whole once every line is compiled: routines, modules and labels,
+// then a comment left open; without error the pending warning, the used variables
+// in order, and the solve or the check summary.
+void CheckModelAndSolve(TCompileRun& run, const TCompileOptions& options) {
+    TCompileContext& compile = CurrentCompile();
+    int32_t start = compile.EquationTextStart, end = compile.EquationTextEnd;
+    if (CompileHooks.CheckRoutinesAfterCompile) CompileHooks.CheckRoutinesAfterCompile(start, end);
+    if (ErrorCode != 0) {
+        compile.EquationTextStart = start;
+        compile.EquationTextEnd = end;
+        ReportCompileError();
+        return;
+    }
+    if (run.reader.CommentDepth > 0) {
+        ErrorCode = kUnmatchedComment;
+        compile.EquationTextStart =
+            run.reader.CommentOpenPosition >= 0 ? run.reader.CommentOpenPosition : run.lastStatementStart;
+        compile.EquationTextEnd = compile.TextLength - 1;
+        ReportCompileError();
+        return;
+    }
+    ShowPendingWarning(run);
+    SolutionAvailable = 1;
+    if (!CurrentModule || CurrentModule->NumUsed <= 0) return;
+    SortUsedVariables();
+    if (options.SetUpIntegralTable && CompileHooks.SetupIntegralTable) CompileHooks.SetupIntegralTable();
+    if (!CheckOnly) {
+        if (!LoadingFile && ErrorCode <= 0 && CompileHooks.SolveDispatcher) CompileHooks.SolveDispatcher();
+    } else if (options.ShowSummary) {
+        ShowCheckSummary();
+    }
+}
+
 void FinishCompile(TCompileRun& run, const TCompileOptions& options) {
     EquationWindowServices& editor = EquationWindow();
-    // 2. A DUPLICATE left open.
     if (ErrorCode == 0 && !AbortRequested && CompileHooks.DuplicateOpen && CompileHooks.DuplicateOpen()) {
+        // A DUPLICATE without its END.
         ErrorCode = kDuplicateOpen;
         CurrentCompile().EquationTextStart = run.lastStatementStart;
         ReportCompileError();
     }
-    // 3. Caret, scroll position and selection as they were.
     if (ErrorCode == 0 && !LoadingFile) {
+        // Caret, scroll position and selection as they were.
         editor.SetSelection(0, 0);
         editor.ScrollToLine(run.firstVisibleLine);
         editor.SetScrollPositions(run.horizontalScroll, run.verticalScroll);
@@ -731,10 +465,10 @@ void FinishCompile(TCompileRun& run, const TCompileOptions& options) {
         if (editor.IsActiveChild()) editor.FocusEditor();
         editor.Repaint();
     }
-    // 4. The equations of the last compile that nobody took over.
+    // The equations of the last compile that nobody took over.
     if (ErrorCode == 0) FreeUnusedEquations();
     else KeepUnreachedEquations();
-    // 5.-7.
+    // What the last run and this compile hung on routines, equations and DUPLICATEs.
     if (CompileHooks.FreeRoutineRuntimeParams) CompileHooks.FreeRoutineRuntimeParams();
     if (CurrentModule) {
         std::size_t guard = 0;
@@ -743,36 +477,9 @@ void FinishCompile(TCompileRun& run, const TCompileOptions& options) {
     }
     if (CompileHooks.FreeDuplicates) CompileHooks.FreeDuplicates();
 
-    // 8. The structure as a whole, then the summary or the solve.
-    if (ErrorCode == 0 && !AbortRequested) {
-        int32_t start = CurrentCompile().EquationTextStart, end = CurrentCompile().EquationTextEnd;
-        if (CompileHooks.CheckRoutinesAfterCompile) CompileHooks.CheckRoutinesAfterCompile(start, end);
-        if (ErrorCode != 0) {
-            CurrentCompile().EquationTextStart = start;
-            CurrentCompile().EquationTextEnd = end;
-            ReportCompileError();
-        } else if (run.reader.CommentDepth > 0) {
-            ErrorCode = kUnmatchedComment;
-            CurrentCompile().EquationTextStart =
-                run.reader.CommentOpenPosition >= 0 ? run.reader.CommentOpenPosition : run.lastStatementStart;
-            CurrentCompile().EquationTextEnd = CurrentCompile().TextLength - 1;
-            ReportCompileError();
-        } else {
-            ShowPendingWarning(run);
-            SolutionAvailable = 1;
-            if (CurrentModule && CurrentModule->NumUsed > 0) {
-                SortUsedVariables();
-                if (options.SetUpIntegralTable && CompileHooks.SetupIntegralTable) CompileHooks.SetupIntegralTable();
-                if (!CheckOnly) {
-                    if (!LoadingFile && ErrorCode <= 0 && CompileHooks.SolveDispatcher) CompileHooks.SolveDispatcher();
-                } else if (options.ShowSummary) {
-                    ShowCheckSummary();
-                }
-            }
-        }
-    }
-    // 9. A compile that stopped early never counts as the compiled model.
-    // The Debug question answered No clears the compiled code: nothing is compiled then.
+    if (ErrorCode == 0 && !AbortRequested) CheckModelAndSolve(run, options);
+    // A compile that stopped early never counts as the compiled model. The Debug
+    // question answered No clears the compiled code: nothing is compiled then.
     const bool codeCleared = CompiledCodeClearings != run.clearingsAtStart;
     if (ErrorCode <= 0 && !AbortRequested && !codeCleared) {
         EquationsCompiled = 1;
@@ -786,18 +493,6 @@ void FinishCompile(TCompileRun& run, const TCompileOptions& options) {
 
 CompilingWindowServices& CompilingWindow() { return *compilingWindow; }
 void InstallCompilingWindowServices(CompilingWindowServices* s) { compilingWindow = s ? s : &headlessCompiling; }
-
-bool IsNativeLibraryExtension(const std::string& upperExtension) {
-    return upperExtension == ".DLF" || upperExtension == ".DLP" || upperExtension == ".FDL" ||
-           upperExtension == ".DLL" || upperExtension == ".SO";
-}
-
-TLibraryPermission NativeLibraryPermission() {
-    if (QuietCheck || AutomationRun || DiagramUpdating) return TLibraryPermission::Refuse;
-    // A library or document compiled by the program rather than by a command.
-    if (LoadingFile) return TLibraryPermission::Ask;
-    return TLibraryPermission::Load;
-}
 
 void UpdateCompilingWindow(int32_t line) {
     ProgressTick = platform::Ticks().TickCount();
@@ -837,132 +532,6 @@ void ReportCompileError() {
         compile.CurrentEquation->Text.clear();
         compile.CurrentEquation = nullptr;
     }
-}
-
-void ApplyDiagramInputs() {
-    TCompileContext& compile = CurrentCompile();
-    if (!SolveTableOptions.UseDiagramInput || !CompileHooks.DiagramInputs) return;
-    std::vector<TDiagramInputItem*> items = CompileHooks.DiagramInputs();
-    if (items.empty()) return;
-    compile.DiagramLines.clear();
-    TModuleRecord* module = CurrentModule;
-    if (!module) return;
-    for (TDiagramInputItem* item : items) {
-        if (!item) continue;
-        const int32_t index = item->Variable;
-        if (index < 1 || static_cast<std::size_t>(index) >= module->Variables.size() ||
-            !module->Variables[static_cast<std::size_t>(index)])
-            continue;
-        TVariableRecord* v = module->Variables[static_cast<std::size_t>(index)];
-        if (v->SolvePos < 0) {
-            module->LastEquation = nullptr;
-            SetMessageParam(1, v->Name);
-            ErrorCode = kAlreadySpecified;
-            MessageText = LoadMessageText(kAlreadySpecified);
-            return;
-        }
-        if (item->HasDropDown) {
-            item->Value = PoolString(item->ChosenText);
-            const std::size_t mark = item->ChosenText.find("//");
-            if (mark != std::string::npos) {
-                std::string line = item->ChosenText.substr(mark + 2);
-                for (std::size_t q = line.find('?'); q != std::string::npos; q = line.find('?', q + 1)) {
-                    while (q > 0 && line[q - 1] == ' ') {
-                        line.erase(q - 1, 1);
-                        --q;
-                    }
-                }
-                compile.LineNumber = -99;
-                if (line.find("=?") == std::string::npos) compile.DiagramLines.push_back(line);
-                compile.LineNumber = 0;
-            }
-        }
-        v->Value = item->Value;
-        v->Flag = 1;  // set by the diagram
-        RegisterVariableUse(index, "");
-        RemoveFromSolveList(index);
-        v->SolvePos = -1;
-    }
-}
-
-void SortUsedVariables() {
-    TModuleRecord* m = CurrentModule;
-    if (!m) return;
-    const int32_t count = std::min<int32_t>(m->NumUsed, static_cast<int32_t>(m->UsedList.size()) - 1);
-    if (count < 2) return;
-
-    struct Key {
-        int16_t index;
-        std::string name;
-        bool bracket;
-        std::string base;
-        long double indexKey;
-    };
-    std::vector<Key> keys;
-    keys.reserve(static_cast<std::size_t>(count));
-    for (int32_t i = 1; i <= count; ++i) {
-        const int16_t index = m->UsedList[static_cast<std::size_t>(i)];
-        Key k{index, {}, false, {}, 0};
-        if (index > 0 && static_cast<std::size_t>(index) < m->Variables.size() &&
-            m->Variables[static_cast<std::size_t>(index)]) {
-            const TVariableRecord* v = m->Variables[static_cast<std::size_t>(index)];
-            k.name = (v->UpperName.empty() ? NameToUpper(v->Name) : v->UpperName).substr(0, 30);
-        }
-        const std::size_t bracket = k.name.find('[');
-        if (bracket != std::string::npos) {
-            k.bracket = true;
-            k.base = k.name.substr(0, bracket);
-            // Subscripts in turn, so that X[2,10] follows X[2,9].
-            std::size_t p = bracket + 1;
-            while (p <= k.name.size()) {
-                std::size_t e = k.name.find_first_of(std::string(1, ListSeparator) + "]", p);
-                if (e == std::string::npos) e = k.name.size();
-                int32_t value = 0;
-                bool ok = false;
-                ParseIntegerText(k.name.substr(p, e - p), value, ok);
-                k.indexKey = k.indexKey * 10000 + (ok ? value : 0);
-                if (e >= k.name.size() || k.name[e] == ']') break;
-                p = e + 1;
-            }
-        }
-        keys.push_back(std::move(k));
-    }
-    auto less = [](const Key& a, const Key& b) {
-        if (a.bracket && b.bracket) {
-            if (a.base == b.base) return a.indexKey < b.indexKey;
-            return a.base < b.base;
-        }
-        return a.name < b.name;
-    };
-    // Quicksort with the middle element as pivot. The order is not a strict weak
-    // ordering for every set of names, so every scan is bounded by the range.
-    std::vector<std::pair<int32_t, int32_t>> ranges{{0, count - 1}};
-    while (!ranges.empty()) {
-        auto [lo, hi] = ranges.back();
-        ranges.pop_back();
-        while (lo < hi) {
-            const Key pivot = keys[static_cast<std::size_t>((lo + hi) / 2)];
-            int32_t i = lo, j = hi;
-            while (i <= j) {
-                while (i < hi && less(keys[static_cast<std::size_t>(i)], pivot)) ++i;
-                while (j > lo && less(pivot, keys[static_cast<std::size_t>(j)])) --j;
-                if (i <= j) {
-                    std::swap(keys[static_cast<std::size_t>(i)], keys[static_cast<std::size_t>(j)]);
-                    ++i;
-                    --j;
-                }
-            }
-            // The smaller side waits on the stack, the larger is sorted next.
-            if (j - lo < hi - i) {
-                if (lo < j) ranges.push_back({lo, j});
-                lo = i;
-            } else {
-                if (i < hi) ranges.push_back({i, hi});
-                hi = j;
-            }
-        }
-    }
-    for (int32_t i = 1; i <= count; ++i) m->UsedList[static_cast<std::size_t>(i)] = keys[static_cast<std::size_t>(i - 1)].index;
 }
 
 void CompileEquations(const std::string& text, const TCompileOptions& options) {

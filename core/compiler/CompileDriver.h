@@ -13,16 +13,9 @@
 #include <vector>
 #include "core/model/ModelRecords.h"
 #include "core/base/Types.h"
+#include "core/compiler/DiagramInputs.h"
 
 namespace qel {
-
-// One input item of the Diagram window as the driver reads and writes it.
-struct TDiagramInputItem {
-    int16_t Variable = 0;      // index in the main program
-    bool HasDropDown = false;
-    Extended Value = BlankValue;
-    std::string ChosenText;    // the drop-down's chosen text
-};
 
 // The places where other parts of the program plug into a compile. Every member
 // may be left empty: a statement handler then takes nothing ("not mine"), a step
@@ -110,20 +103,10 @@ void CompileEquations(const std::string& text, const TCompileOptions& options);
 // Compiles the text unless the compiled model is current (a quiet check without the
 // flag).
 void EnsureEquationsCompiled(const std::string& text, uint8_t withTableColumns);
-// Copies the Diagram window's input values into their variables.
-void ApplyDiagramInputs();
 // Shows the error in ErrorCode with the statement's range selected.
 void ReportCompileError();
-// Sorts the current module's used-variable list by name, array elements by index.
-void SortUsedVariables();
 // Updates the Compiling window with the line and takes an abort request.
 void UpdateCompilingWindow(int32_t line);
-
-// Whether a native library named by $INCLUDE may be loaded by this compile.
-enum class TLibraryPermission { Load, Ask, Refuse };
-TLibraryPermission NativeLibraryPermission();
-// True for the extensions of native routine libraries.
-bool IsNativeLibraryExtension(const std::string& upperExtension);
 
 // The driver's globals and hooks back to their start values (tests use it).
 void ResetCompileDriver();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "core/compiler/CompileDriver.h"
+#include "core/compiler/UsedVariableOrder.h"
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/model/EquationRecords.h"

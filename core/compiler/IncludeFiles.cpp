@@ -1,0 +1,308 @@
+#include "core/compiler/IncludeFiles.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+#include "core/base/RunState.h"
+#include "core/base/ShellServices.h"
+#include "core/compiler/CompileContext.h"
+#include "core/compiler/CompileDriver.h"
+#include "core/errors/ErrorState.h"
+#include "core/text/DisplayNames.h"
+#include "core/model/ModelStore.h"
+#include "core/settings/StartupInit.h"
+#include "core/text/TextCase.h"
+#include "platform/FileNames.h"
+#include "platform/Platform.h"
+
+namespace qel {
+
+namespace {
+
+constexpr int32_t kUnmatchedComment = 17;
+constexpr int32_t kLineTooLong = 42;
+constexpr int32_t kNotATextFile = 238;
+constexpr int32_t kFileNotFound = 374;
+constexpr int32_t kUnexpectedIOError = 389;
+constexpr int32_t kBrowseForFile = 424;
+// Nested equation libraries deeper than this are taken for a loop.
+constexpr int32_t kMaxLibraryNesting = 16;
+
+// The upper-cased extension of a file name, its first four characters (".TXT").
+std::string UpperExtension(const std::string& name) {
+    std::size_t slash = name.find_last_of("/\\");
+    std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    return UpperCaseAscii(name.substr(dot, 4));
+}
+
+int32_t IncludeFilterIndex(const std::string& upperExtension) {
+    if (upperExtension == ".LIB") return 2;
+    if (upperExtension == ".FDL") return 3;
+    if (upperExtension == ".DLF") return 4;
+    if (upperExtension == ".DLP") return 5;
+    if (upperExtension == ".VAR") return 6;
+    return 1;
+}
+
+// An equation library (.LIB) compiled into the model where the $INCLUDE stands, by
+// a compile of its own that the library loader starts with the library's text. What
+// it defines (routines, modules, main-program equations) stays; the including
+// compile's own state waits in its context meanwhile.
+void IncludeEquationLibrary(const std::string& path) {
+    const std::string key = UpperCaseAscii(path);
+    if (LibraryBeingCompiled(key) || LibraryNesting() >= kMaxLibraryNesting) {
+        ErrorCode = ErrComposedText;
+        MessageText = CutCopy("The library " + path + " includes itself through $INCLUDE.");
+        ReportCompileError();
+        return;
+    }
+    // The run-state flags and the open module or routine of the including compile.
+    const uint8_t loadingFile = LoadingFile;
+    const uint8_t checkOnly = CheckOnly;
+    const uint8_t distributable = Distributable;
+    TModuleRecord* const module = CurrentModule;
+    TEquationRecord* const moduleLast = module ? module->LastEquation : nullptr;
+    const int32_t routine = CurrentRoutine;
+    {
+        TNestedCompile nested(key);
+        CurrentCompile().IncludeFileCompiling = 1;
+        LoadingFile = 1;
+        Distributable = 0;
+        CompileHooks.LoadUserLibrary(path, true);
+    }
+    LoadingFile = loadingFile;
+    CheckOnly = checkOnly;
+    Distributable = distributable;
+    CurrentModule = module;
+    if (module && module != MainModule) module->LastEquation = moduleLast;
+    CurrentRoutine = routine;
+    if (CompileHooks.SortRoutineTable) CompileHooks.SortRoutineTable();
+}
+
+// One line of an included file, without its line end; false at the end of the file.
+// readError: the errno of a failed read, 0 when none.
+bool ReadIncludedLine(std::FILE* file, std::string& line, int& readError) {
+    line.clear();
+    int c = 0;
+    bool any = false;
+    while ((c = std::fgetc(file)) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        line += static_cast<char>(c);
+    }
+    if (c == EOF && std::ferror(file)) {
+        readError = errno != 0 ? errno : EIO;
+        return false;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return any;
+}
+
+// The lines of an included text file compiled in turn; errors in them select the
+// $INCLUDE statement. A line is held to the length of a line of the Equations text
+// once its comments are removed: cutting it would compile another equation.
+void IncludeTextFile(TCompileRun& run, const std::string& path) {
+    TCompileContext& compile = CurrentCompile();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        ShowIOErrorMessage(errno == EACCES ? 5 : 2);
+        ErrorCode = ErrCancelled;  // shown already; the compile stops
+        return;
+    }
+    const int32_t start = compile.EquationTextStart;
+    const int32_t end = compile.EquationTextEnd;
+    const uint8_t savedIncluding = compile.IncludeFileCompiling;
+    int readError = 0;
+    bool atEnd = false;
+    while (ErrorCode == 0 && !AbortRequested && (!atEnd || run.remainderPending)) {
+        compile.IncludeFileCompiling = 1;
+        TTextPiece statement;
+        if (run.remainderPending) {
+            statement = run.remainder;
+            run.remainderPending = false;
+            compile.EquationTextStart = run.remainderStart;
+            compile.EquationTextEnd = run.remainderEnd;
+        } else {
+            std::string line;
+            if (!ReadIncludedLine(file, line, readError)) break;
+            atEnd = std::feof(file) != 0;
+            ConvertSeparators(line);
+            statement = TTextPiece::Detached(line);
+            compile.EquationTextStart = start;
+            compile.EquationTextEnd = end;
+            if (statement.Size() > static_cast<std::size_t>(MaxLineLength)) {
+                StripComments(run.reader, statement);
+                if (statement.Size() > static_cast<std::size_t>(MaxLineLength)) {
+                    ErrorCode = kLineTooLong;
+                    ReportCompileError();
+                    break;
+                }
+            }
+        }
+        ProcessStatement(run, statement, MaxStatementLength, false);
+    }
+    std::fclose(file);
+    compile.IncludeFileCompiling = savedIncluding;
+    if (ErrorCode == 0 && readError != 0) {
+        compile.EquationTextStart = start;
+        compile.EquationTextEnd = end;
+        SetMessageParam(1, std::to_string(readError));
+        ErrorCode = kUnexpectedIOError;
+        ReportCompileError();
+    }
+    if (ErrorCode == 0 && run.reader.CommentDepth > 0) {
+        // A comment the file leaves open would swallow the rest of the equations.
+        run.reader.CommentDepth = 0;
+        compile.CommentMode = 0;
+        compile.EquationTextStart = start;
+        compile.EquationTextEnd = end;
+        ErrorCode = kUnmatchedComment;
+        ReportCompileError();
+    }
+}
+
+// A native routine library: loaded by a compile the user started, or once the user
+// agrees; a quiet or automatic compile (such as the check when a document opens)
+// never loads program code on its own.
+void IncludeNativeLibrary(const std::string& name, const std::string& path) {
+    bool loaded = CompileHooks.NativeLibraryLoaded && CompileHooks.NativeLibraryLoaded(path);
+    if (!loaded) {
+        SetMessageParam(1, name);
+        switch (NativeLibraryPermission()) {
+            case TLibraryPermission::Load:
+                break;
+            case TLibraryPermission::Ask:
+                if (ShowMessageDialog(FillMessagePlaceholders("The equations include the program library %%1.  "
+                                                              "Load it and allow its code to run?"),
+                                      mkWarningYesNo, true) != platform::mrYes) {
+                    ErrorCode = ErrCancelled;
+                    return;
+                }
+                break;
+            case TLibraryPermission::Refuse:
+                ErrorCode = ErrComposedText;
+                MessageText = FillMessagePlaceholders(
+                    "Library %%1 was not loaded.  A program library named by $INCLUDE is loaded only when you "
+                    "start Solve or Check yourself.");
+                ReportCompileError();
+                return;
+        }
+    }
+    const uint8_t savedCheckOnly = CheckOnly;
+    const uint8_t savedLoadingFile = LoadingFile;
+    CompileHooks.LoadUserLibrary(path, false);
+    CheckOnly = savedCheckOnly;
+    LoadingFile = savedLoadingFile;
+}
+
+// Puts the name chosen in the file dialog in place of the old one, inside this
+// $INCLUDE statement only.
+void ReplaceIncludeName(TCompileRun& run, const TTextPiece& oldName, const std::string& chosen) {
+    const int32_t first = oldName.PositionAt(0);
+    const int32_t last = oldName.PositionAt(oldName.Size() - 1);
+    if (oldName.Empty() || first < 0 || last < first) return;
+    const int32_t length = last - first + 1;
+    const int32_t delta = static_cast<int32_t>(chosen.size()) - length;
+    TCompileContext& compile = CurrentCompile();
+    compile.Text.replace(static_cast<std::size_t>(first), static_cast<std::size_t>(length), chosen);
+    compile.TextLength = static_cast<int32_t>(compile.Text.size()) + 1;
+    EquationWindowServices& editor = EquationWindow();
+    editor.ReplaceRange(first, length, chosen);
+    run.reader.ReadPosition += delta;
+    run.reader.LastLineEnd += delta;
+    if (run.reader.CommentOpenPosition > last) run.reader.CommentOpenPosition += delta;
+    CurrentCompile().EquationTextEnd += delta;
+    for (TCommentSpan* s = CommentList; s; s = s->Next) {
+        if (s->Start > last) {
+            s->Start += delta;
+            s->End += delta;
+            editor.StyleRange(s->Start, s->End, s->Category);
+        }
+    }
+    DocumentSaved = 0;
+}
+
+// A kind of file this program has no reader for: compiling on without it would
+// solve a model that lacks what the file holds.
+void RefuseUnreadableInclude(const std::string& name, const std::string& kind) {
+    ErrorCode = ErrComposedText;
+    MessageText = CutCopy(name + " cannot be included: this program does not read " + kind + ".");
+    ReportCompileError();
+}
+
+}  // namespace
+
+void HandleInclude(TCompileRun& run, TTextPiece statement) {
+    BlankControlCharacters(statement.Text);
+    StripComments(run.reader, statement);
+    statement.Trim(static_cast<std::size_t>(MaxStatementLength));
+    TTextPiece namePiece = statement.Sub(9);
+    namePiece.Trim(static_cast<std::size_t>(MaxStatementLength));
+    std::string name = namePiece.Text;
+    std::string path = platform::ResolveFileName(name);
+
+    if (!name.empty() && !platform::FileExists(path) && platform::PathExists(path)) {
+        // A folder, a device or a pipe: there is no file to read (and a pipe would
+        // wait for a writer).
+        ErrorCode = kNotATextFile;
+        ReportCompileError();
+        return;
+    }
+    if (name.empty() || !platform::FileExists(path)) {
+        SetMessageParam(1, CutCopy(name, 120));
+        std::optional<std::string> chosen;
+        // Nobody can browse for the file in an unattended or quiet run.
+        const bool canAsk = !AutomationRun && !QuietCheck;
+        if (canAsk && ShowMessageDialog(LoadMessageText(kBrowseForFile), mkWarningYesNo, true) == platform::mrYes &&
+            CompileHooks.BrowseForFile)
+            chosen = CompileHooks.BrowseForFile(name, IncludeFilterIndex(UpperExtension(name)));
+        if (!chosen || chosen->empty()) {
+            // Without the file the model is not complete: the compile stops here.
+            ErrorCode = kFileNotFound;
+            ReportCompileError();
+            return;
+        }
+        ReplaceIncludeName(run, namePiece, *chosen);
+        name = *chosen;
+        path = platform::ResolveFileName(name);
+        if (!platform::FileExists(path)) {
+            SetMessageParam(1, CutCopy(name, 120));
+            ErrorCode = kFileNotFound;
+            ReportCompileError();
+            return;
+        }
+    }
+    CurrentCompile().IncludeList.push_back({"$Include " + name, CurrentCompile().LineNumber});
+
+    const std::string extension = UpperExtension(name);
+    if (extension == ".QEL") {
+        ErrorCode = kNotATextFile;
+        ReportCompileError();
+    } else if (extension == ".VAR") {
+        if (CompileHooks.ReadVarInfoFile) CompileHooks.ReadVarInfoFile(path);
+        else RefuseUnreadableInclude(name, "variable information files");
+    } else if (IsNativeLibraryExtension(extension)) {
+        if (CompileHooks.LoadUserLibrary) IncludeNativeLibrary(name, path);
+        else RefuseUnreadableInclude(name, "program libraries");
+    } else if (extension == ".LIB") {
+        if (CompileHooks.LoadUserLibrary) IncludeEquationLibrary(path);
+        else RefuseUnreadableInclude(name, "equation libraries");
+    } else {
+        IncludeTextFile(run, path);
+    }
+}
+
+bool IsNativeLibraryExtension(const std::string& upperExtension) {
+    return upperExtension == ".DLF" || upperExtension == ".DLP" || upperExtension == ".FDL" ||
+           upperExtension == ".DLL" || upperExtension == ".SO";
+}
+
+TLibraryPermission NativeLibraryPermission() {
+    if (QuietCheck || AutomationRun || DiagramUpdating) return TLibraryPermission::Refuse;
+    // A library or document compiled by the program rather than by a command.
+    if (LoadingFile) return TLibraryPermission::Ask;
+    return TLibraryPermission::Load;
+}
+
+}  // namespace qel
