@@ -16,6 +16,7 @@
 #include "solver/SolverHookup.h"
 #include "properties/basic/PropertyCaches.h"
 #include "properties/fluids/FluidCaches.h"
+#include "properties/factory/FluidObjectFactory.h"
 
 namespace qel {
 
@@ -46,6 +47,7 @@ bool CreateMainWindowState() {
     InstallSolverSettingsResets();
     InstallPropertyCacheResets();
     InstallFluidCacheResets();
+    InstallFluidObjectFactory();
     std::string libraryFolder = DirectoryList[1].empty() ? std::string() : platform::ResolveFileName(DirectoryList[1]);
     return InitializeProgramState(libraryFolder);
 }

@@ -17,6 +17,7 @@
 #include "core/base/ShellServices.h"
 #include "properties/basic/PropertyCaches.h"
 #include "properties/fluids/FluidCaches.h"
+#include "properties/factory/FluidObjectFactory.h"
 #include "solver/SolverHookup.h"
 
 namespace qel::test {
@@ -42,6 +43,7 @@ void ResetGlobalState() {
     InstallSolverSettingsResets();
     InstallPropertyCacheResets();
     InstallFluidCacheResets();
+    InstallFluidObjectFactory();
 }
 
 void QelTest::SetUp() {

@@ -1,0 +1,87 @@
+#include "core/functions/FluidFactory.h"
+
+#include "core/errors/ErrorState.h"
+#include "core/functions/Substances.h"
+#include "core/model/ModelRecords.h"
+#include "core/text/StringPool.h"
+#include "core/text/TextCase.h"
+
+namespace qel {
+
+namespace {
+
+TFluidObjectBuilder InstalledBuilder = nullptr;
+
+void FailUnknownSubstance(const std::string& name) {
+    SetMessageParam(1, name);
+    SetError(29);
+}
+
+}  // namespace
+
+void InstallFluidObjectBuilder(TFluidObjectBuilder builder) { InstalledBuilder = builder; }
+
+std::unique_ptr<TFluidObject> MakeFluidObject(int32_t index) {
+    std::unique_ptr<TFluidObject> object;
+    if (index >= 0 && index <= MaxSubstanceIndex) {
+        if (InstalledBuilder) {
+            object = InstalledBuilder(index);
+        } else if (index == 0) {
+            object.reset(TFluidObject::InitFluidObject());
+        }
+    }
+    if (!object) {
+        bool named = index >= 0 && index <= MaxSubstanceIndex && !Substances[index].Name.empty();
+        FailUnknownSubstance(named ? Substances[index].Name : std::to_string(index));
+        return nullptr;
+    }
+    object->FluidIndex = index;
+    object->Next = nullptr;
+    return object;
+}
+
+void CreateFluidObject(int32_t index, TFluidObject*& object) { object = MakeFluidObject(index).release(); }
+
+void ChangeFluidObject(int32_t nameIndex, TEquationRecord& equation, TFluidObject*& object) {
+    const std::string name = UpperCaseAscii(GetPooledString(nameIndex));
+    int32_t index = 0;
+    for (int32_t i = 1; i <= SubstanceCount && i <= MaxSubstanceIndex; ++i) {
+        if (Substances[i].UpperName == name) {
+            index = i;
+            break;
+        }
+    }
+    if (index == 0) {
+        FailUnknownSubstance(name);
+        return;
+    }
+    std::unique_ptr<TFluidObject> replacement = MakeFluidObject(index);
+    if (!replacement) {
+        FailUnknownSubstance(name);
+        return;
+    }
+    // A half-built object (its file could not be read) must not stand in the chain
+    // under the new name: the next evaluation would take it for a good one.
+    if (ErrorCode > 0) return;
+    TFluidObject* old = object;
+    replacement->PropertyCode = old->PropertyCode;
+    replacement->NumInputs = old->NumInputs;
+    replacement->InputKinds = old->InputKinds;
+    replacement->Checking = old->Checking;
+    replacement->Next = old->Next;
+    replacement->FluidNameIndex = nameIndex;
+    replacement->FluidIndex = index;
+
+    TFluidObject** link = &equation.PropertyObjects;
+    while (*link && *link != old) link = &(*link)->Next;
+    if (!*link) {
+        SetError(353);
+        return;
+    }
+    *link = replacement.release();
+    old->Done();
+    delete old;
+    object = *link;
+}
+
+}  // namespace qel

@@ -1,0 +1,78 @@
+#include "properties/factory/FluidObjectFactory.h"
+
+#include "core/functions/FluidFactory.h"
+#include "core/functions/Substances.h"
+#include "properties/basic/gases/AirFluid.h"
+#include "properties/basic/gases/IdealGasFluid.h"
+#include "properties/basic/gases/UserIdealGas.h"
+#include "properties/basic/moistair/AirH2OFluid.h"
+
+namespace qel {
+
+namespace {
+
+using TConstructor = std::unique_ptr<TFluidObject> (*)();
+
+std::unique_ptr<TFluidObject> InitDeferObject() { return std::unique_ptr<TFluidObject>(TFluidObject::InitFluidObject()); }
+
+// The constructor of each built-in substance. The models of the refrigerants and
+// real fluids (Martin-Hou and high-accuracy), water and steam are not built into
+// this table yet: their entries stay empty, so such a substance is refused by name
+// instead of being answered by some other model.
+const TConstructor kBuiltinConstructors[BuiltinSubstanceCount + 1] = {
+    InitDeferObject,             // 0 DEFER
+    TAirFluid::InitAirFluid,     // 1 Air
+    TAirH2OFluid::InitAirH2OFluid,  // 2 AirH2O
+    nullptr,                     // 3 Ammonia (Martin-Hou)
+    InitIdealGasCH4,             // 4
+    InitIdealGasC2H6,            // 5
+    InitIdealGasC3H8,            // 6
+    InitIdealGasC4H10,           // 7
+    InitIdealGasCO,              // 8
+    InitIdealGasCO2,             // 9
+    InitIdealGasH2,              // 10
+    InitIdealGasH2O,             // 11
+    InitIdealGasN2,              // 12
+    InitIdealGasNO2,             // 13
+    InitIdealGasO2,              // 14
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 15-19 R11, R12, R123, R13, R134a (Martin-Hou)
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 20-24 R14, R22, R114, R500, R502 (Martin-Hou)
+    InitIdealGasSO2,             // 25
+    nullptr,                     // 26 Steam (steam model)
+    InitIdealGasNO,              // 27
+    nullptr,                     // 28 Nitrogen (high-accuracy)
+    nullptr,                     // 29 CarbonDioxide (high-accuracy)
+    nullptr,                     // 30 Water (water model)
+    nullptr,                     // 31 Oxygen (high-accuracy)
+    nullptr,                     // 32 Propane (Martin-Hou)
+    nullptr, nullptr,            // 33-34 Helium, Ethylene (high-accuracy)
+    nullptr,                     // 35 n-Butane (Martin-Hou)
+    nullptr,                     // 36 Steam_NBS (steam model)
+    nullptr,                     // 37 R32 (high-accuracy)
+    nullptr, nullptr, nullptr, nullptr,  // 38-41 R141b, R290, R600, R717 (Martin-Hou)
+    nullptr,                     // 42 R718 (steam model)
+    nullptr,                     // 43 R744 (high-accuracy, as CarbonDioxide)
+    nullptr, nullptr, nullptr,   // 44-46 R407C, R410A, R404A (Martin-Hou)
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 47-54 (high-accuracy)
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 55-62 (high-accuracy)
+};
+
+std::unique_ptr<TFluidObject> BuildUserFluid(int32_t index) {
+    const int32_t kind = Substances[index].Kind;
+    // Martin-Hou user fluids (.MHE) have no model in this build yet.
+    if (kind == skRealFluid || kind == skHighAccuracy) return nullptr;
+    return InitIdealGasUserFluid(index);
+}
+
+}  // namespace
+
+std::unique_ptr<TFluidObject> BuildFluidObject(int32_t index) {
+    if (index < 0 || index > MaxSubstanceIndex) return nullptr;
+    if (index > BuiltinSubstanceCount) return BuildUserFluid(index);
+    const TConstructor construct = kBuiltinConstructors[index];
+    return construct ? construct() : nullptr;
+}
+
+void InstallFluidObjectFactory() { InstallFluidObjectBuilder(&BuildFluidObject); }
+
+}  // namespace qel
