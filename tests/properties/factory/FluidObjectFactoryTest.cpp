@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include "core/errors/ErrorState.h"
+#include "core/functions/BuiltinFunctions.h"
+#include "core/functions/Substances.h"
+#include "core/model/ModelRecords.h"
+#include "core/text/StringPool.h"
+#include "properties/PropertyTestSupport.h"
+#include "properties/basic/gases/IdealGasFluid.h"
+#include "properties/basic/moistair/AirH2OFluid.h"
+#include "support/QelTest.h"
+
+namespace qel {
+namespace {
+
+class FluidObjectFactoryTest : public test::QelTest {
+protected:
+    void SetUp() override {
+        QelTest::SetUp();
+        programFolder_ = test::MakeTempFolder();
+        platform_.programFolder = programFolder_;
+        BuildSubstanceTable();
+    }
+    void TearDown() override {
+        DisposeChain();
+        FreeSubstanceTable();
+        FreeBuiltinFunctionTables();
+        std::filesystem::remove_all(programFolder_);
+        QelTest::TearDown();
+    }
+    void DisposeChain() {
+        while (equation_.PropertyObjects) {
+            TFluidObject* next = equation_.PropertyObjects->Next;
+            delete equation_.PropertyObjects;
+            equation_.PropertyObjects = next;
+        }
+    }
+    // A chain of two objects made for the substance of a string variable.
+    void MakeDeferredChain() {
+        TFluidObject* first = nullptr;
+        TFluidObject* second = nullptr;
+        CreateFluidObject(0, first);
+        CreateFluidObject(0, second);
+        first->PropertyCode = 211;
+        first->NumInputs = 2;
+        first->InputKinds = {piTemperature, piPressure, 0};
+        second->PropertyCode = 213;
+        first->Next = second;
+        equation_.PropertyObjects = first;
+    }
+    std::string programFolder_;
+    TEquationRecord equation_;
+};
+
+TEST_F(FluidObjectFactoryTest, EverySubstanceGivesItsModelOrIsRefusedByName) {
+    for (int32_t index = 0; index <= BuiltinSubstanceCount; ++index) {
+        ClearErrorState();
+        TFluidObject* object = reinterpret_cast<TFluidObject*>(1);
+        CreateFluidObject(index, object);
+        std::unique_ptr<TFluidObject> owned(object);
+        const int32_t kind = Substances[index].Kind;
+        const bool modelled = index <= 2 || kind == skIdealGas;
+        if (modelled) {
+            ASSERT_NE(object, nullptr) << index;
+            EXPECT_EQ(object->FluidIndex, index);
+            EXPECT_EQ(object->Next, nullptr);
+            EXPECT_EQ(ErrorCode, 0) << index;
+        } else {
+            EXPECT_EQ(object, nullptr) << index;
+            EXPECT_EQ(ErrorCode, 29) << index;
+            EXPECT_EQ(LoadMessageText(ErrorCode), Substances[index].Name + " is not a recognized substance name.");
+        }
+    }
+    EXPECT_NE(dynamic_cast<TAirH2OFluid*>(MakeFluidObject(2).get()), nullptr);
+    EXPECT_NE(dynamic_cast<TIdealGasFluid*>(MakeFluidObject(25).get()), nullptr);
+    auto air = MakeFluidObject(1);
+    EXPECT_EQ(dynamic_cast<TIdealGasFluid*>(air.get()), nullptr);
+    EXPECT_NE(dynamic_cast<TAirFluid*>(air.get()), nullptr);
+    ClearErrorState();
+    EXPECT_EQ(MakeFluidObject(MaxSubstanceIndex + 1), nullptr);
+    EXPECT_EQ(ErrorCode, 29);
+}
+
+TEST_F(FluidObjectFactoryTest, AStringNamingASubstanceReplacesTheObjectInItsPlace) {
+    MakeDeferredChain();
+    TFluidObject* second = equation_.PropertyObjects->Next;
+    TFluidObject* object = equation_.PropertyObjects;
+    const int32_t name = PoolString("air");
+    ChangeFluidObject(name, equation_, object);
+    ASSERT_EQ(ErrorCode, 0);
+    EXPECT_EQ(equation_.PropertyObjects, object);
+    EXPECT_NE(dynamic_cast<TAirFluid*>(object), nullptr);
+    EXPECT_EQ(object->FluidIndex, 1);
+    EXPECT_EQ(object->FluidNameIndex, name);
+    EXPECT_EQ(object->PropertyCode, 211);
+    EXPECT_EQ(object->NumInputs, 2);
+    EXPECT_EQ(object->InputKinds[1], piPressure);
+    EXPECT_EQ(object->Next, second);
+    // The second object of the chain is replaced as its predecessor's successor.
+    TFluidObject* tail = second;
+    ChangeFluidObject(PoolString("N2"), equation_, tail);
+    EXPECT_EQ(equation_.PropertyObjects->Next, tail);
+    EXPECT_EQ(tail->FluidIndex, 12);
+    EXPECT_EQ(tail->PropertyCode, 213);
+}
+
+TEST_F(FluidObjectFactoryTest, NamesThatCannotBeUsedLeaveTheOldObject) {
+    MakeDeferredChain();
+    TFluidObject* const old = equation_.PropertyObjects;
+    struct Case {
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {{"DEFER", "DEFER is not a recognized substance name."},
+                          {"Steem", "STEEM is not a recognized substance name."},
+                          {"Water", "WATER is not a recognized substance name."},
+                          {"r744", "R744 is not a recognized substance name."}};
+    for (const Case& c : cases) {
+        ClearErrorState();
+        TFluidObject* object = old;
+        ChangeFluidObject(PoolString(c.name), equation_, object);
+        EXPECT_EQ(LoadMessageText(ErrorCode), c.message);
+        EXPECT_EQ(object, old);
+        EXPECT_EQ(equation_.PropertyObjects, old);
+    }
+    ClearErrorState();
+    TFluidObject stranger;
+    TFluidObject* object = &stranger;
+    ChangeFluidObject(PoolString("Air"), equation_, object);
+    EXPECT_EQ(ErrorCode, 353);
+    EXPECT_EQ(object, &stranger);
+    EXPECT_EQ(equation_.PropertyObjects, old);
+}
+
+}  // namespace
+}  // namespace qel
