@@ -133,6 +133,9 @@ TEST_F(AirFluidTest, MessagesNameTheFunctionAndTheRange) {
               "Temperature is out of range.  The allowable range is 250 < T [K] < 1050. The temperature provided to "
               "this function is 1100 K.");
     ClearErrorState();
+    CallProperty(*air, &TFluidObject::Enthalpy, {{T, -5}});
+    EXPECT_EQ(ErrorCode, 143);
+    ClearErrorState();
     EXPECT_GT(CallProperty(*air, &TFluidObject::Conductivity, {{T, 1100}}), 0.06);
     EXPECT_EQ(ErrorCode, 0);
 }
@@ -167,6 +170,25 @@ TEST_F(AirFluidTest, TransportAndDerivedPropertiesAt300K) {
     EXPECT_NEAR(CallProperty(*english, &TFluidObject::IsentropicIndex, {{T, 540}}), 1.4, 0.002);
     EXPECT_NEAR(CallProperty(*english, &TFluidObject::Prandtl, {{T, 540}}), 0.707, 0.01);
     EXPECT_EQ(ErrorCode, 0);
+}
+
+TEST_F(AirFluidTest, EnglishUnitsConvertAtTheBoundary) {
+    test::UseSIUnits(true);
+    UnitSettings.UnitSystem = 1;  // R, psia, Btu/lb_m
+    auto air = Air();
+    EXPECT_NEAR(CallProperty(*air, &TFluidObject::Enthalpy, {{T, 540}}), 8702.525767L / 28.9669L / 2.326L, 1e-9);
+    const Extended h = CallProperty(*air, &TFluidObject::Enthalpy, {{T, 1200}});
+    EXPECT_NEAR(CallProperty(*air, &TFluidObject::Temperature, {{H, h}}), 1200, 1e-6);
+    EXPECT_NEAR(CallProperty(*air, &TFluidObject::Volume, {{T, 540}, {P, 14.696L}}), 13.6, 0.05);  // ft3/lb
+    EXPECT_EQ(ErrorCode, 0);
+}
+
+TEST_F(AirFluidTest, TemperatureFromPressureAndEntropyStaysAbove100K) {
+    test::UseSIUnits(true);
+    auto air = Air();
+    const Extended t = CallProperty(*air, &TFluidObject::Temperature, {{P, 100}, {S, 2}});
+    EXPECT_GE(t, 100);
+    EXPECT_LE(ErrorCode, 0);
 }
 
 TEST_F(AirFluidTest, SubstanceOnlyFunctions) {

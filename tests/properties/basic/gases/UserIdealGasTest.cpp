@@ -139,6 +139,22 @@ TEST_F(UserIdealGasTest, AFailedReadIsTriedAgainOnTheNextUse) {
     EXPECT_EQ(ErrorCode, 355);
 }
 
+TEST_F(UserIdealGasTest, TheLastIndexOfAFullTableIsBuiltFromItsFile) {
+    test::UseSIUnits(true, true);
+    for (int k = 1; k <= MaxSubstanceIndex - BuiltinSubstanceCount; ++k) {
+        std::ofstream out(library_ + "/G" + std::to_string(100 + k) + ".IDG", std::ios::binary);
+        out << "Gas" << 100 + k << "\r\n";
+        for (int line = 2; line <= kN2LineCount; ++line) out << kN2Lines[line - 1] << "\r\n";
+    }
+    BuildSubstanceTable(library_);
+    ASSERT_EQ(SubstanceCount, MaxSubstanceIndex);
+    EXPECT_EQ(Substances[MaxSubstanceIndex].Name, "Gas178");
+    auto gas = MakeFluidObject(MaxSubstanceIndex);
+    ASSERT_EQ(ErrorCode, 0);
+    EXPECT_EQ(gas->FluidIndex, MaxSubstanceIndex);
+    EXPECT_NEAR(CallProperty(*gas, &TFluidObject::Entropy, {{T, 298.15L}, {P, 100}}), 191.502, 1e-9);
+}
+
 TEST_F(UserIdealGasTest, OutsideItsLimitsTheGasWarnsWhenWarningsAreShown) {
     test::UseSIUnits(true);
     const int32_t index = Register();

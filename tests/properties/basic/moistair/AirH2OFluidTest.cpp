@@ -59,6 +59,19 @@ TEST_F(AirH2OFluidTest, SaturatedAndDryAirLimits) {
     EXPECT_NEAR(MoistSatPressure(253.15L), 0.10326, 0.00002);
 }
 
+TEST_F(AirH2OFluidTest, EnglishUnitsPutDryAirZeroAt0F) {
+    test::UseSIUnits(false);
+    UnitSettings.UnitSystem = 1;  // F, psia, Btu/lb_m
+    auto air = MoistAir();
+    EXPECT_NEAR(CallProperty(*air, &TFluidObject::Enthalpy, {{T, 0}, {P, 14.696L}, {W, 0}}), 0, 1e-8);
+    // 77 F, 50 %, 14.696 psia: w = 0.00988 and, by the ASHRAE approximation
+    // h = 0.240 t + w (1061 + 0.444 t), 29.30 Btu/lb of dry air.
+    EXPECT_NEAR(CallProperty(*air, &TFluidObject::HumRat, {{T, 77}, {P, 14.696L}, {R, 0.5L}}), 0.00988, 0.00002);
+    EXPECT_NEAR(CallProperty(*air, &TFluidObject::Enthalpy, {{T, 77}, {P, 14.696L}, {R, 0.5L}}), 29.30, 0.05);
+    EXPECT_NEAR(CallProperty(*air, &TFluidObject::WetBulb, {{T, 77}, {P, 14.696L}, {R, 0.5L}}), 64.2, 0.05);
+    EXPECT_EQ(ErrorCode, 0);
+}
+
 TEST_F(AirH2OFluidTest, MolarBasisIsPerKmolOfDryAir) {
     test::UseSIUnits(false);
     auto mass = MoistAir();
