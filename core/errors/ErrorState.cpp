@@ -1,6 +1,7 @@
 #include "core/errors/ErrorState.h"
 
 #include <algorithm>
+#include <cerrno>
 #include "core/errors/MessageTable.h"
 #include "core/model/ModelStore.h"
 #include "core/base/RunState.h"
@@ -81,6 +82,16 @@ int32_t ShowMessageDialog(const std::string& text, TMessageKind kind, bool beep)
     int32_t result = Messages().ShowMessageBox(request);
     ActiveChildWindow = savedActive;
     return result;
+}
+
+int32_t IOErrorNumber(int err) {
+    switch (err) {
+        case ENOENT: return 2;
+        case ENOTDIR: return 3;
+        case EMFILE: return 4;
+        case EACCES: case EPERM: case EISDIR: return 5;
+        default: return err;
+    }
 }
 
 void ShowIOErrorMessage(int32_t code) {

@@ -47,6 +47,10 @@ void SetMessageParam(int n, const std::string& text);
 // Modal box; returns the button result (OK 1, Cancel 2, Yes 6, No 7, All 8).
 int32_t ShowMessageDialog(const std::string& text, TMessageKind kind, bool beep);
 void ShowIOErrorMessage(int32_t code);
+// The I/O error number shown in messages for a host errno value when a file is read:
+// the DOS-style ones users know (2 file not found, 3 path not found, 4 too many open
+// files, 5 access denied); any other value as it is.
+int32_t IOErrorNumber(int err);
 void ThrottledBeep();
 void CheckUserAbort();
 // Shows message id (its absolute value) for an error located at start..end on line

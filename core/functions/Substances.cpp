@@ -99,18 +99,6 @@ const TSubstanceData kBuiltinSubstances[BuiltinSubstanceCount + 1] = {
 // The first line of a user property file is read up to this many characters.
 constexpr std::size_t FirstLineMax = 255;
 
-// The I/O error numbers shown in messages are the DOS-style ones users know (2 file
-// not found, 3 path not found, 5 access denied), not the host's errno values.
-int32_t IOErrorNumber(int err) {
-    switch (err) {
-        case ENOENT: return 2;
-        case ENOTDIR: return 3;
-        case EMFILE: return 4;
-        case EACCES: case EPERM: case EISDIR: return 5;
-        default: return err;
-    }
-}
-
 void FailIO(int32_t ioError, const std::string& path) {
     SetMessageParam(1, std::to_string(ioError));
     SetMessageParam(2, path);

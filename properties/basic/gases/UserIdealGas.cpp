@@ -69,16 +69,6 @@ void FailLine(const std::string& fileName, int32_t line) {
     SetError(336);
 }
 
-// The DOS-style numbers users know from I/O messages.
-int32_t OpenErrorNumber(int err) {
-    switch (err) {
-        case ENOENT: return 2;
-        case ENOTDIR: return 3;
-        case EACCES: case EPERM: case EISDIR: return 5;
-        default: return err;
-    }
-}
-
 void CopyConstants(const TIdealGasRecord& record, TUserIdealGasFluid& gas) {
     gas.MolWeight = record.MolarMass;
     gas.RefTemperature = record.RefTemperature;
@@ -109,7 +99,7 @@ void ReadIdealGasFile(const std::string& fileName, TUserIdealGasFluid& gas) {
     errno = 0;
     std::ifstream file(fileName, std::ios::binary);
     if (!file) {
-        SetMessageParam(1, std::to_string(OpenErrorNumber(errno ? errno : ENOENT)));
+        SetMessageParam(1, std::to_string(IOErrorNumber(errno ? errno : ENOENT)));
         SetMessageParam(2, fileName);
         SetError(355);
         return;
