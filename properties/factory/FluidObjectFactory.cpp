@@ -6,6 +6,8 @@
 #include "properties/basic/gases/IdealGasFluid.h"
 #include "properties/basic/gases/UserIdealGas.h"
 #include "properties/basic/moistair/AirH2OFluid.h"
+#include "properties/basic/steam/SteamFluid.h"
+#include "properties/basic/water/WaterFluid.h"
 
 namespace qel {
 
@@ -14,11 +16,14 @@ namespace {
 using TConstructor = std::unique_ptr<TFluidObject> (*)();
 
 std::unique_ptr<TFluidObject> InitDeferObject() { return std::unique_ptr<TFluidObject>(TFluidObject::InitFluidObject()); }
+std::unique_ptr<TFluidObject> InitWater() { return std::unique_ptr<TFluidObject>(TWaterFluid::InitWaterFluid()); }
+// Steam, Steam_NBS and R718 share the steam formulation.
+std::unique_ptr<TFluidObject> InitSteam() { return std::unique_ptr<TFluidObject>(TSteamNBSFluid::InitSteamNBSFluid()); }
 
 // The constructor of each built-in substance. The models of the refrigerants and
-// real fluids (Martin-Hou and high-accuracy), water and steam are not built into
-// this table yet: their entries stay empty, so such a substance is refused by name
-// instead of being answered by some other model.
+// real fluids (Martin-Hou and high-accuracy) are not built into this table yet:
+// their entries stay empty, so such a substance is refused by name instead of
+// being answered by some other model.
 const TConstructor kBuiltinConstructors[BuiltinSubstanceCount + 1] = {
     InitDeferObject,             // 0 DEFER
     TAirFluid::InitAirFluid,     // 1 Air
@@ -38,19 +43,19 @@ const TConstructor kBuiltinConstructors[BuiltinSubstanceCount + 1] = {
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 15-19 R11, R12, R123, R13, R134a (Martin-Hou)
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 20-24 R14, R22, R114, R500, R502 (Martin-Hou)
     InitIdealGasSO2,             // 25
-    nullptr,                     // 26 Steam (steam model)
+    InitSteam,                   // 26 Steam
     InitIdealGasNO,              // 27
     nullptr,                     // 28 Nitrogen (high-accuracy)
     nullptr,                     // 29 CarbonDioxide (high-accuracy)
-    nullptr,                     // 30 Water (water model)
+    InitWater,                   // 30 Water
     nullptr,                     // 31 Oxygen (high-accuracy)
     nullptr,                     // 32 Propane (Martin-Hou)
     nullptr, nullptr,            // 33-34 Helium, Ethylene (high-accuracy)
     nullptr,                     // 35 n-Butane (Martin-Hou)
-    nullptr,                     // 36 Steam_NBS (steam model)
+    InitSteam,                   // 36 Steam_NBS
     nullptr,                     // 37 R32 (high-accuracy)
     nullptr, nullptr, nullptr, nullptr,  // 38-41 R141b, R290, R600, R717 (Martin-Hou)
-    nullptr,                     // 42 R718 (steam model)
+    InitSteam,                   // 42 R718
     nullptr,                     // 43 R744 (high-accuracy, as CarbonDioxide)
     nullptr, nullptr, nullptr,   // 44-46 R407C, R410A, R404A (Martin-Hou)
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 47-54 (high-accuracy)

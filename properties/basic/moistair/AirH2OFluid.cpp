@@ -115,7 +115,7 @@ Extended Converted(TQuantityCode code, Extended value) {
 // Per kmol of dry air on the molar basis: the dry-air part per kg times its molar
 // mass, the water part per kmol of water times the kmol of water per kmol of dry air.
 Extended AirShare(Extended perKg) { return MolarBasisOn() ? DryAirMolarMass * perKg : perKg; }
-Extended WaterShare(Extended w) { return MolarBasisOn() ? AirWaterMassRatio * w * WaterMolarMass : w; }
+Extended WaterShare(Extended w) { return MolarBasisOn() ? AirWaterMassRatio * w * VaporMolarMass : w; }
 
 // A transport property of a component gas at T (K), as a temporary object answers it.
 Extended ComponentTransport(std::unique_ptr<TFluidObject> gas, Extended kelvin, bool viscosity) {

@@ -4,7 +4,7 @@
 #include "core/base/NumericHelpers.h"
 #include "core/errors/ErrorState.h"
 #include "properties/basic/gases/AirFluid.h"
-#include "properties/basic/moistair/VaporVirial.h"
+#include "properties/basic/water/WaterCorrelations.h"
 
 namespace qel {
 
@@ -83,7 +83,7 @@ Extended WaterVaporEnthalpyPerKg(Extended kelvin, Extended& psat) {
     const Extended k = kelvin;
     return 1997.98L + 1.8035706L * k + 3.6400463e-4L * k * k - 1.4677622e-6L * k * k * k +
            2.8726608e-9L * k * k * k * k - 1.7508262e-12L * k * k * k * k * k -
-           WaterGasConstant * k * k * VaporVirialBSlope(k) * p + 0.5L * VaporVirialCSlope(k) * p * p;
+           WaterGasConstant * k * k * VirialBSlope(k) * p + 0.5L * VirialCSlope(k) * p * p;
 }
 
 Extended WaterVaporEntropyPerKg(Extended pv, Extended kelvin) {
@@ -91,8 +91,8 @@ Extended WaterVaporEntropyPerKg(Extended pv, Extended kelvin) {
     const Extended k = kelvin;
     return 1.92703L + 0.0010959485L * k - 3.892708e-6L * k * k + 8.2520238e-9L * k * k * k -
            8.0622878e-12L * k * k * k * k + 3.0897984e-15L * k * k * k * k * k + 1.7920705L * SafeLn(k) -
-           WaterGasConstant * SafeLn(p) - WaterGasConstant * p * (VaporVirialB(k) + k * VaporVirialBSlope(k)) -
-           0.23076L * p * p * (VaporVirialC(k) + k * VaporVirialCSlope(k));
+           WaterGasConstant * SafeLn(p) - WaterGasConstant * p * (VirialB(k) + k * VirialBSlope(k)) -
+           0.23076L * p * p * (VirialC(k) + k * VirialCSlope(k));
 }
 
 Extended SatHumidityRatio(Extended pressure, Extended kelvin) {

@@ -6,10 +6,11 @@
 
 namespace qel {
 
-// Molar mass of water over that of dry air, its reciprocal, and the two molar masses.
+// Molar mass of water over that of dry air, its reciprocal, and the two molar masses
+// the moist-air model weighs its parts with.
 inline constexpr Extended WaterAirMassRatio = 0.621951262L;
 inline constexpr Extended AirWaterMassRatio = 1.607843027L;
-inline constexpr Extended WaterMolarMass = 18.015268L;
+inline constexpr Extended VaporMolarMass = 18.015268L;
 inline constexpr Extended DryAirMolarMass = 28.9669L;
 
 // Saturation pressure of water (kPa): over liquid from 273.15 K (Wagner and Pruss,

@@ -9,6 +9,7 @@
 #include "properties/PropertyTestSupport.h"
 #include "properties/basic/gases/IdealGasFluid.h"
 #include "properties/basic/moistair/AirH2OFluid.h"
+#include "properties/basic/steam/SteamFluid.h"
 #include "support/QelTest.h"
 
 namespace qel {
@@ -60,7 +61,7 @@ TEST_F(FluidObjectFactoryTest, EverySubstanceGivesItsModelOrIsRefusedByName) {
         CreateFluidObject(index, object);
         std::unique_ptr<TFluidObject> owned(object);
         const int32_t kind = Substances[index].Kind;
-        const bool modelled = index <= 2 || kind == skIdealGas;
+        const bool modelled = index <= 2 || kind == skIdealGas || index == 26 || index == 30 || index == 36 || index == 42;
         if (modelled) {
             ASSERT_NE(object, nullptr) << index;
             EXPECT_EQ(object->FluidIndex, index);
@@ -74,6 +75,12 @@ TEST_F(FluidObjectFactoryTest, EverySubstanceGivesItsModelOrIsRefusedByName) {
     }
     EXPECT_NE(dynamic_cast<TAirH2OFluid*>(MakeFluidObject(2).get()), nullptr);
     EXPECT_NE(dynamic_cast<TIdealGasFluid*>(MakeFluidObject(25).get()), nullptr);
+    // Names that share a model share its type; each object keeps the index it was made for.
+    for (int32_t steam : {26, 36, 42}) {
+        auto object = MakeFluidObject(steam);
+        EXPECT_NE(dynamic_cast<TSteamNBSFluid*>(object.get()), nullptr);
+        EXPECT_EQ(object->FluidIndex, steam);
+    }
     auto air = MakeFluidObject(1);
     EXPECT_EQ(dynamic_cast<TIdealGasFluid*>(air.get()), nullptr);
     EXPECT_NE(dynamic_cast<TAirFluid*>(air.get()), nullptr);
@@ -114,7 +121,7 @@ TEST_F(FluidObjectFactoryTest, NamesThatCannotBeUsedLeaveTheOldObject) {
     };
     const Case cases[] = {{"DEFER", "DEFER is not a recognized substance name."},
                           {"Steem", "STEEM is not a recognized substance name."},
-                          {"Water", "WATER is not a recognized substance name."},
+                          {"Nitrogen", "NITROGEN is not a recognized substance name."},
                           {"r744", "R744 is not a recognized substance name."}};
     for (const Case& c : cases) {
         ClearErrorState();
