@@ -1,6 +1,6 @@
-// The program. With --report it starts up without showing a window, prints what it
-// loaded from the files beside it and ends; with a model file after --report it
-// reports that file too.
+// The program. Without --report it opens its main window on the desktop. With
+// --report it starts up without showing a window, prints what it loaded from the
+// files beside it and ends; with a model file after --report it reports that file too.
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
@@ -9,9 +9,11 @@
 #include "platform/qt/QtPlatform.h"
 #include "shell/MainWindowState.h"
 #include "shell/StartupReport.h"
+#include "shell/ui/DesktopSession.h"
 #include "solver/ui/ProgressDialog.h"
 
 int main(int argc, char** argv) {
+    if (!(argc > 1 && std::strcmp(argv[1], "--report") == 0)) return qel::RunDesktop(argc, argv);
     QApplication app(argc, argv);
     qel::platform::QtPlatform platform;
     qel::platform::Install(platform.AsServices());

@@ -75,4 +75,14 @@ double GetFileDateTime(const std::string& fileName) {
     return 25569.0 + (static_cast<double>(t) + secondsEast) / 86400.0;
 }
 
+std::string UpperExtension(const std::string& name) {
+    const std::size_t slash = name.find_last_of("/\\");
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    std::string ext = name.substr(dot, 4);
+    for (char& c : ext)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return ext;
+}
+
 }  // namespace qel::platform

@@ -14,6 +14,9 @@ std::string ResolveFileName(const std::string& windowsName);
 bool FileExists(const std::string& path);
 // True when anything of that name exists: a file, a folder, a device or a pipe.
 bool PathExists(const std::string& path);
+// The extension with its dot, in upper case, cut to its first four characters
+// (".txt" gives ".TXT", ".emfx" gives ".EMF"); empty when the name has none.
+std::string UpperExtension(const std::string& name);
 // Last-write date-time as a day count from 1899-12-30 (fraction = time of day);
 // 0 when the file cannot be opened.
 double GetFileDateTime(const std::string& fileName);

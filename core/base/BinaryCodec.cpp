@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
@@ -143,6 +144,9 @@ Extended DecodeExtended(const uint8_t in[10]) {
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+    // A folder opens as a stream too, with a size no buffer can take.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     in.seekg(0, std::ios::end);

@@ -28,14 +28,6 @@ constexpr int32_t kBrowseForFile = 424;
 // Nested equation libraries deeper than this are taken for a loop.
 constexpr int32_t kMaxLibraryNesting = 16;
 
-// The upper-cased extension of a file name, its first four characters (".TXT").
-std::string UpperExtension(const std::string& name) {
-    std::size_t slash = name.find_last_of("/\\");
-    std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-    return UpperCaseAscii(name.substr(dot, 4));
-}
-
 int32_t IncludeFilterIndex(const std::string& upperExtension) {
     if (upperExtension == ".LIB") return 2;
     if (upperExtension == ".FDL") return 3;
@@ -256,7 +248,7 @@ void HandleInclude(TCompileRun& run, TTextPiece statement) {
         const bool canAsk = !AutomationRun && !QuietCheck;
         if (canAsk && ShowMessageDialog(LoadMessageText(kBrowseForFile), mkWarningYesNo, true) == platform::mrYes &&
             CompileHooks.BrowseForFile)
-            chosen = CompileHooks.BrowseForFile(name, IncludeFilterIndex(UpperExtension(name)));
+            chosen = CompileHooks.BrowseForFile(name, IncludeFilterIndex(platform::UpperExtension(name)));
         if (!chosen || chosen->empty()) {
             // Without the file the model is not complete: the compile stops here.
             ErrorCode = kFileNotFound;
@@ -275,7 +267,7 @@ void HandleInclude(TCompileRun& run, TTextPiece statement) {
     }
     CurrentCompile().IncludeList.push_back({"$Include " + name, CurrentCompile().LineNumber});
 
-    const std::string extension = UpperExtension(name);
+    const std::string extension = platform::UpperExtension(name);
     if (extension == ".QEL") {
         ErrorCode = kNotATextFile;
         ReportCompileError();

@@ -1,0 +1,50 @@
+#include "shell/CommandLine.h"
+
+#include "core/text/TextCase.h"
+#include "platform/FileNames.h"
+
+namespace qel {
+
+namespace {
+std::string Upper(const std::string& s) { return UpperCaseAscii(s); }
+
+bool IsKnownSwitch(const std::string& upper) {
+    if (upper == "/HIDE" || upper.find("/MULT") != std::string::npos) return true;
+    return upper.size() >= 2 && upper[1] >= '1' && upper[1] <= '5';
+}
+}  // namespace
+
+bool HasMultipleCopiesSwitch(const std::vector<std::string>& args) {
+    for (const std::string& a : args)
+        if (Upper(a).find("/MULT") != std::string::npos) return true;
+    return false;
+}
+
+int32_t GetModelLevel(const std::vector<std::string>& args) {
+    for (const std::string& a : args) {
+        if (a.size() < 2 || a[0] != '/') continue;
+        if (a[1] >= '1' && a[1] <= '5') return a[1] - '0';
+    }
+    return 1;
+}
+
+StartupArguments ReadStartupArguments(const std::vector<std::string>& args, bool distributable) {
+    StartupArguments s;
+    for (const std::string& a : args)
+        if (!a.empty() && a[0] == '/' && !IsKnownSwitch(Upper(a))) s.unknownSwitches.push_back(a);
+    if (distributable || args.empty()) return s;
+    s.firstArgument = args[0].substr(0, 255);
+    if (platform::UpperExtension(s.firstArgument) == ".VUV") {
+        s.automationRun = true;
+        return s;
+    }
+    if (Upper(s.firstArgument) == "/HIDE") {
+        s.hiddenStart = true;
+        return s;
+    }
+    // A switch is never taken for a document name.
+    s.openDocument = !s.firstArgument.empty() && s.firstArgument[0] != '/';
+    return s;
+}
+
+}  // namespace qel

@@ -1,0 +1,127 @@
+#include "shell/ui/DesktopSession.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QScreen>
+#include <QTextCursor>
+#include <QToolBar>
+#include <cstdio>
+#include "core/base/RunState.h"
+#include "core/compiler/CompileDriver.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/ModelStore.h"
+#include "core/settings/Settings.h"
+#include "platform/FileNames.h"
+#include "platform/Platform.h"
+#include "platform/qt/QtPlatform.h"
+#include "shell/MainFrameState.h"
+#include "shell/MainWindowState.h"
+#include "shell/ui/MainFrame.h"
+#include "solver/CalculationGlobals.h"
+#include "solver/ui/ProgressDialog.h"
+#include "windows/ui/EquationEditor.h"
+#include "windows/ui/EquationForm.h"
+
+namespace qel {
+
+DesktopSession::DesktopSession() = default;
+
+DesktopSession::~DesktopSession() {
+    frame_.reset();
+    if (stateCreated_) DestroyMainWindowState();
+}
+
+bool DesktopSession::CheckSingleInstance(const std::vector<std::string>& args, const std::string& runtimeFolder) {
+    if (HasMultipleCopiesSwitch(args)) return true;
+    title_ = ApplicationTitle(false);
+    lock_ = std::make_unique<InstanceLock>(runtimeFolder);
+    if (lock_->OtherCopyRunning()) {
+        if (ShowMessageDialog(LoadMessageText(391), mkWarningYesNo, true) != platform::mrYes) return false;
+        secondCopy_ = true;
+        title_ = ApplicationTitle(true);
+        return true;  // the lock stays the first copy's
+    }
+    // A lock that cannot be written is reported; the program runs all the same.
+    if (const int code = lock_->Acquire(); code != 0) ShowIOErrorMessage(code);
+    return true;
+}
+
+bool DesktopSession::Start(const std::vector<std::string>& args, const std::string& runtimeFolder) {
+    if (!CheckSingleInstance(args, runtimeFolder)) return false;
+    if (!title_.empty()) QGuiApplication::setApplicationDisplayName(QString::fromStdString(title_));
+    Distributable = 0;
+    ClearWindowTable();
+
+    // The main window's creation: the program's state, its files and its timer.
+    frame_ = std::make_unique<MainFrame>();
+    stateCreated_ = true;
+    if (!CreateMainWindowState()) return false;
+    ShowStartupMessages();
+    frame_->LoadRecentFiles();
+    frame_->StartAutoSaveTimer();
+    frame_->SetDocumentFile({});
+    frame_->CreateChildWindows();
+
+    AutomationRun = 0;
+    MacroExecuting = 0;
+    DDESolveRunning = 0;
+    arguments_ = ReadStartupArguments(args, Distributable != 0);
+    for (const std::string& s : arguments_.unknownSwitches)
+        std::fprintf(stderr, "qel: the switch %s is not known and is passed over\n", s.c_str());
+    if (arguments_.automationRun) AutomationRun = 1;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) frame_->setGeometry(screen->availableGeometry());
+    if (AutomationRun || arguments_.hiddenStart) frame_->showMinimized();
+    else frame_->showMaximized();
+    if (Preferences.HideSpeedbar || Distributable) frame_->ToolBar()->hide();
+
+    ResetModel();
+    EquationForm* equations = frame_->Equations();
+    equations->Model().ClearForNewModel();
+    if (!AutomationRun) {
+        equations->Model().ShowAndFocus();
+        // The Equations window starts over most of the frame.
+        QApplication::processEvents();
+        const QSize room = frame_->Area()->viewport()->size();
+        equations->setGeometry(0, 0, std::max(400, room.width() * 3 / 4), std::max(300, room.height() * 9 / 10));
+        equations->Model().SetSelection(0, 0);
+        equations->Editor()->viewport()->update();
+    }
+    DocumentSaved = 1;
+
+    platform::Keyboard& keys = platform::Keys();
+    if (!AutomationRun && !arguments_.hiddenStart && !Distributable && arguments_.openDocument && frame_->openDocument)
+        frame_->openDocument(arguments_.firstArgument);
+    if (args.empty() && !Distributable && !keys.IsKeyDown(platform::Key::Shift) && !keys.IsKeyDown(platform::Key::Esc)) {
+        const std::string hello = platform::ResolveFileName(platform::JoinPath(ProgramDir, "HELLO.QEL"));
+        if (platform::FileExists(hello) && frame_->openDocument) frame_->openDocument(hello);
+    }
+    if (!keys.IsKeyDown(platform::Key::Ctrl)) {
+        ErrorCode = 0;
+        QuietCheck = 1;
+        EnsureEquationsCompiled(EquationWindow().Text(), 1);
+        QuietCheck = 0;
+    }
+    if (ActiveChildKind() == wkEquations) equations->Model().FocusEditor();
+    if (AutomationRun) {
+        // Macro files run once the macro interpreter is part of the program.
+        std::fprintf(stderr, "qel: macro files cannot be run by this version\n");
+        return false;
+    }
+    equations->Editor()->document()->clearUndoRedoStacks();
+    return true;
+}
+
+int RunDesktop(int argc, char** argv) {
+    QApplication app(argc, argv);
+    platform::QtPlatform platform;
+    platform::Install(platform.AsServices());
+    InstallQtProgressWindows();
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    DesktopSession session;
+    // A declined second copy ends before any window exists, and that is no failure.
+    if (!session.Start(args, UserRuntimeFolder())) return session.Frame() ? 1 : 0;
+    return app.exec();
+}
+
+}  // namespace qel

@@ -1,0 +1,120 @@
+// The main window: the MDI area with the child windows, the menus and the tool
+// bar kept in step with the kind of the active child window, the keys it takes
+// before any window (Esc during a calculation), the auto-save timer and the
+// recent-file list. Its rules live in shell/MainFrameState; this shows them.
+#pragma once
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+#include "core/base/ShellServices.h"
+#include "shell/ListFiles.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+class QToolBar;
+
+namespace qel {
+
+class ChildSubWindow;
+class EquationForm;
+class CompilingBox;
+
+class MainFrame : public QMainWindow, public MainWindowServices {
+    Q_OBJECT
+public:
+    explicit MainFrame(QWidget* parent = nullptr);
+    ~MainFrame() override;
+
+    // Creates the permanent child windows in their fixed order and enters them in
+    // the window table under their kinds (hidden; the Equations window is shown later).
+    void CreateChildWindows();
+    // The windows in the order they were created (kind, caption).
+    const std::vector<std::pair<int32_t, std::string>>& CreationOrder() const { return creationOrder_; }
+
+    QMdiArea* Area() const { return area_; }
+    EquationForm* Equations() const { return equations_; }
+    CompilingBox* Compiling() const { return compiling_; }
+    QToolBar* ToolBar() const { return toolBar_; }
+    // A menu item or tool button by its name ("Cut1", "CheckButton1", ...).
+    QAction* Action(const std::string& name) const;
+    QMenu* FileMenu() const { return fileMenu_; }
+
+    // The idle hook: the active child window, the tool buttons, the caption.
+    void RefreshCommandState();
+    // The Edit and Search menus as they are rebuilt when they open.
+    void RefreshEditMenu();
+    void RefreshSearchMenu();
+    int32_t UnitImage() const { return unitImage_; }
+
+    // The document (empty: untitled); the caption follows.
+    void SetDocumentFile(const std::string& path);
+    const std::string& DocumentFile() const { return documentFile_; }
+
+    RecentFileList& RecentFiles() { return recentFiles_; }
+    // QEL.FNL into the list and the File menu (not in distributable mode).
+    void LoadRecentFiles();
+    void RebuildRecentFileItems();
+    // QEL.FNL and QEL.DIR at exit (not after a macro run from the command line).
+    void WriteListFiles();
+
+    QTimer* AutoSaveTimer() const { return autoSaveTimer_; }
+    void StartAutoSaveTimer();
+    void AutoSaveTimerFired();
+
+    // The Check command: compiles and checks the equations.
+    void CheckCommand();
+
+    // What later work fills in; empty hooks do nothing.
+    std::function<void(const std::string& path)> openDocument;
+    std::function<bool(const std::string& path)> saveDocument;
+    std::function<bool()> saveDocumentAs;
+
+    // MainWindowServices.
+    void ClearWindowTable() override;
+    void SetDocumentCaption(const std::string& name) override;
+    void ResetResultWindows() override;
+    void CloseFormattedWindow() override;
+    bool DebugWindowOpen() override;
+    void FreeDebugWindow() override;
+    int32_t HelpMenuItemCount() override;
+    void DeleteLastHelpMenuItem() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolBar();
+    QAction* AddItem(QMenu* menu, const char* name, const QString& caption, bool built);
+    template <class Window>
+    Window* AddChild(Window* window);
+    void ChildActivated(QMdiSubWindow* window);
+    void ShowChild(int32_t kind);
+    void SetUnitImage(int32_t image);
+
+    QMdiArea* area_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QMenu* searchMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QAction* recentSeparator_ = nullptr;
+    std::vector<QAction*> recentItems_;
+    QTimer* autoSaveTimer_ = nullptr;
+    QTimer* idleTimer_ = nullptr;
+    EquationForm* equations_ = nullptr;
+    CompilingBox* compiling_ = nullptr;
+    std::vector<ChildSubWindow*> children_;
+    std::vector<std::pair<int32_t, std::string>> creationOrder_;
+    std::map<std::string, QAction*> actions_;
+    RecentFileList recentFiles_;
+    std::string documentFile_;
+    int32_t unitImage_ = 0;
+};
+
+}  // namespace qel

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+#include "shell/CommandLine.h"
+
+namespace qel {
+namespace {
+
+TEST(CommandLine, ModelLevelTakesOnlyTheSecondCharacter) {
+    struct Case {
+        std::vector<std::string> args;
+        int32_t level;
+    };
+    const Case cases[] = {
+        {{}, 1}, {{"/3x"}, 3}, {{"/12"}, 1}, {{"/7", "/A", "/4"}, 4}, {{"/9"}, 1}, {{"model.qel"}, 1}, {{"x/5"}, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GetModelLevel(c.args), c.level);
+}
+
+TEST(CommandLine, MultAnywhereInAnyCaseSkipsTheRunningCopyCheck) {
+    EXPECT_TRUE(HasMultipleCopiesSwitch({"/MULT"}));
+    EXPECT_TRUE(HasMultipleCopiesSwitch({"a.qel", "/mult"}));
+    EXPECT_TRUE(HasMultipleCopiesSwitch({"x/MuLtiple"}));
+    EXPECT_FALSE(HasMultipleCopiesSwitch({"/MUL", "multi"}));
+}
+
+TEST(CommandLine, FirstArgumentDecidesTheStart) {
+    StartupArguments macro = ReadStartupArguments({"run.vuv"}, false);
+    EXPECT_TRUE(macro.automationRun);
+    EXPECT_FALSE(macro.openDocument);
+    EXPECT_FALSE(ReadStartupArguments({"run.emfx"}, false).automationRun);  // ".EMF" is not ".VUV"
+    EXPECT_FALSE(ReadStartupArguments({"run.em"}, false).automationRun);
+    EXPECT_TRUE(ReadStartupArguments({"dir/RUN.VUVX"}, false).automationRun);
+    EXPECT_FALSE(ReadStartupArguments({"dir.vuv/run"}, false).automationRun);
+    EXPECT_TRUE(ReadStartupArguments({"/hide"}, false).hiddenStart);
+    EXPECT_FALSE(ReadStartupArguments({"a.qel", "/HIDE"}, false).hiddenStart);
+    StartupArguments doc = ReadStartupArguments({"model.qel"}, false);
+    EXPECT_TRUE(doc.openDocument);
+    EXPECT_EQ(doc.firstArgument, "model.qel");
+    // Nothing of the command line counts in distributable mode.
+    StartupArguments dist = ReadStartupArguments({"run.vuv"}, true);
+    EXPECT_FALSE(dist.automationRun);
+    EXPECT_FALSE(dist.openDocument);
+}
+
+TEST(CommandLine, UnknownSwitchesArePassedOverNeverOpened) {
+    StartupArguments s = ReadStartupArguments({"/frobnicate", "/MULT", "/2", "/HIDE", "/x"}, false);
+    EXPECT_EQ(s.unknownSwitches, (std::vector<std::string>{"/frobnicate", "/x"}));
+    EXPECT_FALSE(s.openDocument);
+    EXPECT_FALSE(s.hiddenStart);
+    EXPECT_EQ(ReadStartupArguments({std::string(400, 'a')}, false).firstArgument.size(), 255u);
+}
+
+}  // namespace
+}  // namespace qel

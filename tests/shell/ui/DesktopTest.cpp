@@ -1,0 +1,402 @@
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QTimer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include "core/base/RunState.h"
+#include "core/compiler/CompileContext.h"
+#include "core/compiler/CompileDriver.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/ModelStore.h"
+#include "core/settings/Settings.h"
+#include "shell/MainFrameState.h"
+#include "shell/TextOutputFile.h"
+#include "shell/ui/CompilingBox.h"
+#include "shell/ui/DesktopSession.h"
+#include "shell/ui/MainFrame.h"
+#include "shell/ui/SaveAppendDialog.h"
+#include "support/QelTest.h"
+#include "support/QtApp.h"
+#include "windows/ui/ChildSubWindow.h"
+#include "windows/ui/EquationEditor.h"
+#include "windows/ui/EquationForm.h"
+
+namespace qel::test {
+namespace {
+
+class DesktopTest : public QelTest {
+protected:
+    void SetUp() override {
+        EnsureQApplication();
+        QelTest::SetUp();
+        platform_.programFolder = ProgramDataFolder();
+        runtime_ = MakeTempFolder();
+    }
+    void TearDown() override {
+        session_.reset();
+        DoingCalcs = 0;
+        std::filesystem::remove_all(runtime_);
+        QelTest::TearDown();
+    }
+    bool Start(const std::vector<std::string>& args = {}) {
+        session_ = std::make_unique<DesktopSession>();
+        return session_->Start(args, runtime_);
+    }
+    MainFrame& Frame() { return *session_->Frame(); }
+    std::string LockPath() const { return runtime_ + "/qel.lock"; }
+    void Activate(int32_t kind) {
+        auto* w = dynamic_cast<ChildSubWindow*>(WindowOfKind(kind));
+        ASSERT_NE(w, nullptr);
+        w->Show();
+        Frame().Area()->setActiveSubWindow(w);
+        Frame().RefreshCommandState();
+    }
+
+    std::string runtime_;
+    std::unique_ptr<DesktopSession> session_;
+};
+
+TEST_F(DesktopTest, StartsWithTheWindowsInTheirOrderAndTheLockTaken) {
+    ASSERT_TRUE(Start());
+    std::vector<std::pair<int32_t, std::string>> expected = {{wkEquations, "Equations Window"}};
+    for (int n = 1; n <= 10; ++n) expected.emplace_back(8 + n, "Plot Window " + std::to_string(n));
+    expected.insert(expected.end(), {{wkSolution, "Solution"}, {wkResiduals, "Residuals"},
+                                     {wkFormatted, "Formatted Equations"}, {wkDiagram, "Diagram Window"}});
+    EXPECT_EQ(Frame().CreationOrder(), expected);
+    for (const auto& [kind, caption] : expected) {
+        ASSERT_NE(WindowOfKind(kind), nullptr) << kind;
+        EXPECT_EQ(WindowOfKind(kind)->Kind(), kind);
+    }
+    for (int32_t kind : {wkParametric, wkLookup, wkArrays, wkDebug, wkIntegral}) EXPECT_EQ(WindowOfKind(kind), nullptr);
+    // Only the Equations window is shown, in front, with an empty text.
+    EXPECT_TRUE(Frame().Equations()->isVisible());
+    EXPECT_FALSE(WindowOfKind(wkSolution)->Shown());
+    EXPECT_EQ(ActiveChildKind(), wkEquations);
+    EXPECT_EQ(DocumentSaved, 1);
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("QEL Professional Version:  "));
+    EXPECT_EQ(session_->Title(), "QEL");
+    std::ifstream lock(LockPath());
+    long pid = 0;
+    lock >> pid;
+    EXPECT_EQ(pid, getpid());
+    session_.reset();
+    EXPECT_FALSE(std::filesystem::exists(LockPath()));
+}
+
+TEST_F(DesktopTest, ARunningCopyIsAskedAbout) {
+    std::ofstream(LockPath()) << getppid();
+    platform_.answers.push_back(platform::mrNo);
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_EQ(platform_.shownBoxes[0].text, "QEL is currently running.  Start up another copy?");
+    EXPECT_EQ(session_->Frame(), nullptr);  // ended before any window existed
+
+    platform_.answers.push_back(platform::mrYes);
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(session_->SecondCopy());
+    EXPECT_EQ(session_->Title(), "QEL(2)");
+    session_.reset();
+    // The first copy's lock stays.
+    EXPECT_TRUE(std::filesystem::exists(LockPath()));
+}
+
+TEST_F(DesktopTest, AStaleLockOrMultSkipsTheQuestion) {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    std::ofstream(LockPath()) << child;
+    ASSERT_TRUE(Start({"/frobnicate"}));
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+    EXPECT_EQ(session_->Arguments().unknownSwitches, std::vector<std::string>{"/frobnicate"});
+    session_.reset();
+
+    std::ofstream(LockPath()) << getppid();
+    ASSERT_TRUE(Start({"/mUlT"}));
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+    EXPECT_EQ(session_->Lock(), nullptr);
+    EXPECT_EQ(session_->Title(), "");
+}
+
+TEST_F(DesktopTest, EditMenuAndButtonsFollowTheActiveWindowsKind) {
+    ASSERT_TRUE(Start());
+    EquationEditor* editor = Frame().Equations()->Editor();
+    Activate(wkEquations);
+    QTest::keyClicks(editor, QStringLiteral("x = 1"));
+    Frame().RefreshCommandState();
+    EXPECT_FALSE(Frame().Action("Cut1")->isEnabled());
+    EXPECT_FALSE(Frame().Action("Cutbutton1")->isEnabled());
+    QTest::keyClick(editor, Qt::Key_Home, Qt::ShiftModifier);
+    Frame().RefreshCommandState();
+    EXPECT_TRUE(Frame().Action("Cut1")->isEnabled());
+    EXPECT_TRUE(Frame().Action("Cutbutton1")->isEnabled());
+    EXPECT_TRUE(Frame().Action("Undo1")->isEnabled());
+
+    Activate(wkSolution);
+    EXPECT_EQ(ActiveChildKind(), wkSolution);
+    EXPECT_FALSE(Frame().Action("Cut1")->isEnabled());
+    EXPECT_TRUE(Frame().Action("Copy1")->isEnabled());
+    EXPECT_EQ(Frame().Action("Copy1")->text(), QStringLiteral("Copy Solution"));
+    EXPECT_EQ(Frame().Action("SelectAll1")->text(), QStringLiteral("&Select Display"));
+
+    Activate(PlotWindowKind(2));
+    EXPECT_EQ(Frame().Action("Copy1")->text(), QStringLiteral("&Copy Plot"));
+    EXPECT_FALSE(Frame().Action("Cut1")->isEnabled());
+
+    // The Edit commands reach the editor again once it is active.
+    Activate(wkEquations);
+    Frame().Action("Cut1")->trigger();
+    EXPECT_EQ(Frame().Equations()->Model().Text(), "");
+    EXPECT_EQ(Frame().Action("Copy1")->text(), QStringLiteral("&Copy"));
+}
+
+TEST_F(DesktopTest, APressRightAfterActivationOnlyActivates) {
+    ASSERT_TRUE(Start());
+    struct Counter : QWidget {
+        int presses = 0;
+        void mousePressEvent(QMouseEvent*) override { ++presses; }
+    };
+    auto* solution = dynamic_cast<ChildSubWindow*>(WindowOfKind(wkSolution));
+    auto* counter = new Counter;
+    solution->SetContent(counter);
+    Activate(wkSolution);
+    platform_.tick += 50;
+    QTest::mouseClick(counter, Qt::LeftButton);
+    EXPECT_EQ(counter->presses, 0);
+    platform_.tick += 60;
+    QTest::mouseClick(counter, Qt::LeftButton);
+    EXPECT_EQ(counter->presses, 1);
+    // Not the active child: the Solution window takes no press at all.
+    Activate(wkEquations);
+    platform_.tick += 500;
+    QTest::mousePress(counter, Qt::LeftButton);
+    EXPECT_EQ(counter->presses, 1);
+}
+
+TEST_F(DesktopTest, EscCancelsOnlyWhileACalculationRuns) {
+    ASSERT_TRUE(Start());
+    EquationEditor* editor = Frame().Equations()->Editor();
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(AbortRequested, 0);
+    CalculationScope running;
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(ErrorCode, ErrCancelled);
+    EXPECT_EQ(AbortRequested, 1);
+}
+
+TEST_F(DesktopTest, CommandsThatFreeTheModelWaitForTheCalculation) {
+    ASSERT_TRUE(Start());
+    {
+        CalculationScope running;
+        EXPECT_FALSE(Frame().close());  // Exit refused
+        EXPECT_TRUE(Frame().isVisible());
+        const std::size_t beeps = platform_.beeps.size();
+        platform_.tick += 2000;  // past the error sound's quiet time
+        Frame().Action("ChecKFormat1")->trigger();
+        EXPECT_GT(platform_.beeps.size(), beeps);
+    }
+    EXPECT_TRUE(Frame().close());
+}
+
+TEST_F(DesktopTest, RecentFilesAndFolderListAreReadAndWritten) {
+    const std::string program = MakeTempFolder();
+    for (const auto& f : std::filesystem::directory_iterator(ProgramDataFolder()))
+        if (f.is_regular_file()) std::filesystem::copy_file(f.path(), program + "/" + f.path().filename().string());
+    std::ofstream(program + "/QEL.FNL", std::ios::binary) << "/m/a.qel\r\n/m/b.qel\r\n";
+    std::ofstream(program + "/QEL.DIR", std::ios::binary) << "/m\r\n/lib\r\n/mac\r\n";
+    platform_.programFolder = program;
+    ASSERT_TRUE(Start());
+    QList<QAction*> items = Frame().FileMenu()->actions();
+    ASSERT_GE(items.size(), 2);
+    EXPECT_EQ(items[items.size() - 2]->text(), QStringLiteral("1. /m/b.qel"));
+    EXPECT_EQ(items.back()->text(), QStringLiteral("2. /m/a.qel"));
+    Frame().RecentFiles().Add("/m/c.qel", Preferences.RecentFileCount);
+    ASSERT_TRUE(Frame().close());
+    std::ifstream in(program + "/QEL.FNL", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes, "/m/a.qel\r\n/m/b.qel\r\n/m/c.qel\r\n");
+    std::ifstream dir(program + "/QEL.DIR", std::ios::binary);
+    std::string dirBytes((std::istreambuf_iterator<char>(dir)), {});
+    EXPECT_EQ(dirBytes, "/m\r\n/lib\r\n/mac\r\n");
+    session_.reset();
+    std::filesystem::remove_all(program);
+}
+
+TEST_F(DesktopTest, CtrlKInTheEditorChecksTheEquations) {
+    ASSERT_TRUE(Start());
+    EquationEditor* editor = Frame().Equations()->Editor();
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame(), 2000));
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("x = 2*(3 + y"));
+    QTest::keyClick(editor, Qt::Key_K, Qt::ControlModifier);
+    ASSERT_FALSE(platform_.shownBoxes.empty());
+    EXPECT_EQ(platform_.shownBoxes.back().text, "This equation has unmatched parentheses.");
+    EXPECT_EQ(editor->textCursor().selectedText(), QStringLiteral("x = 2*(3 + y"));
+    EXPECT_EQ(Frame().Equations()->Model().Text(), "x = 2*(3 + y");  // nothing deleted by the key
+}
+
+TEST_F(DesktopTest, AbortInTheCompilingBoxStopsACheck) {
+    ASSERT_TRUE(Start());
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += "x" + std::to_string(i) + " = " + std::to_string(i) + "\r\n";
+    EquationWindow().SetText(text);
+    CompilingBox* box = Frame().Compiling();
+    int clickedAt = 0;
+    // The click comes while the box shows line 5, when the compile lets messages run.
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, box, [&] {
+        if (clickedAt || !box->isVisible() || box->LineLabel()->text().toInt() < 5) return;
+        clickedAt = box->LineLabel()->text().toInt();
+        QTest::mouseClick(box->AbortButton(), Qt::LeftButton);
+    });
+    clicker.start(0);
+    Frame().CheckCommand();
+    clicker.stop();
+    EXPECT_GE(clickedAt, 5);
+    EXPECT_LT(clickedAt, 400);
+    EXPECT_EQ(ErrorCode, ErrCancelled);
+    // No summary of a finished check.
+    for (const auto& b : platform_.shownBoxes) EXPECT_EQ(b.text.find("No syntax errors"), std::string::npos) << b.text;
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(CurrentCompile().CompilingWindowInUse, 0);
+    EXPECT_EQ(DoingCalcs, 0);
+    EXPECT_EQ(Frame().Equations()->Model().Text(), text);  // the text is kept whole
+}
+
+TEST_F(DesktopTest, TheUnitImageFollowsTheUnitSystem) {
+    ASSERT_TRUE(Start());
+    UnitSettings.UnitSystem = 0;
+    Frame().RefreshCommandState();
+    EXPECT_EQ(Frame().UnitImage(), 9);
+    UnitSettings.UnitSystem = 1;
+    Frame().RefreshCommandState();
+    EXPECT_EQ(Frame().UnitImage(), 10);
+}
+
+TEST_F(DesktopTest, AnUntitledDocumentStopsTheAutoSaveTimer) {
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Frame().AutoSaveTimer()->isActive());
+    EXPECT_EQ(Frame().AutoSaveTimer()->interval(), Preferences.AutosaveMinutes * 60000);
+    std::vector<std::string> saved;
+    Frame().saveDocument = [&](const std::string& path) {
+        saved.push_back(path);
+        return true;
+    };
+    Frame().SetDocumentFile("/models/A.QEL");
+    Frame().AutoSaveTimerFired();
+    EXPECT_EQ(saved, std::vector<std::string>{"/models/~A.QEL"});
+    MacroRecording = 1;
+    Frame().AutoSaveTimerFired();
+    EXPECT_EQ(saved.size(), 1u);
+    MacroRecording = 0;
+    Frame().SetDocumentFile("");
+    Frame().AutoSaveTimerFired();
+    EXPECT_FALSE(Frame().AutoSaveTimer()->isActive());
+}
+
+class CompilingBoxTest : public QelTest {
+protected:
+    void SetUp() override {
+        EnsureQApplication();
+        QelTest::SetUp();
+        ASSERT_NE(CreateMainModule(), nullptr);
+        box_ = std::make_unique<CompilingBox>();
+        InstallCompilingWindowServices(box_.get());
+        CurrentCompile().CompilingWindowInUse = 1;
+        box_->Show();
+    }
+    void TearDown() override {
+        box_->Hide();
+        InstallCompilingWindowServices(nullptr);
+        CurrentCompile().CompilingWindowInUse = 0;
+        DestroyModelStore();
+        QelTest::TearDown();
+    }
+    std::unique_ptr<CompilingBox> box_;
+};
+
+TEST_F(CompilingBoxTest, AbortStopsTheCompile) {
+    UpdateCompilingWindow(3);
+    EXPECT_EQ(box_->LineLabel()->text(), QStringLiteral("3"));
+    EXPECT_EQ(ErrorCode, 0);
+    // A click elsewhere in the box stops nothing; Shift neither.
+    QTest::mouseClick(box_.get(), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::keyClick(box_.get(), Qt::Key_Shift);
+    UpdateCompilingWindow(4);
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(AbortRequested, 0);
+    CurrentModule->LastEquation = reinterpret_cast<TEquationRecord*>(box_.get());
+    QTest::mouseClick(box_->AbortButton(), Qt::LeftButton);
+    UpdateCompilingWindow(5);
+    EXPECT_EQ(ErrorCode, ErrCancelled);
+    EXPECT_EQ(AbortRequested, 1);
+    EXPECT_EQ(CurrentModule->LastEquation, nullptr);
+}
+
+TEST_F(CompilingBoxTest, AnyOtherKeyStopsTheCompile) {
+    QTest::keyClick(box_.get(), Qt::Key_A);
+    UpdateCompilingWindow(7);
+    EXPECT_EQ(ErrorCode, ErrCancelled);
+    // Esc too, and it does not close the box.
+    ClearErrorState();
+    QTest::keyClick(box_.get(), Qt::Key_Escape);
+    EXPECT_TRUE(box_->isVisible());
+    UpdateCompilingWindow(8);
+    EXPECT_EQ(ErrorCode, ErrCancelled);
+}
+
+// Fills the dialog that opens next and presses OK.
+void AnswerSaveDialog(const std::string& path, bool append) {
+    QTimer::singleShot(0, [path, append] {
+        auto* dialog = qobject_cast<SaveAppendDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QTest::keyClicks(dialog->FileNameEdit(), QString::fromStdString(path));
+        if (append) dialog->AppendBox()->click();
+        QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+    });
+}
+
+TEST(SaveAppendDialog, WritesOrAppendsTheChosenFile) {
+    EnsureQApplication();
+    const std::string folder = MakeTempFolder();
+    const std::string path = folder + "/out.txt";
+    AnswerSaveDialog(path, false);
+    ASSERT_TRUE(SaveResultsAsText(nullptr, QStringLiteral("Save Arrays Table Results in File"), "a\r\n"));
+    AnswerSaveDialog(path, true);
+    ASSERT_TRUE(SaveResultsAsText(nullptr, QStringLiteral("Save Arrays Table Results in File"), "b\r\n"));
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "a\r\nb\r\n");
+    AnswerSaveDialog(path, false);
+    ASSERT_TRUE(SaveResultsAsText(nullptr, QStringLiteral("Save"), "d\r\n"));
+    std::ifstream again(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), "d\r\n");
+    // Appending to a file that is not there yet writes it.
+    ASSERT_TRUE(WriteOrAppendTextFile(folder + "/new.txt", "c", true));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/new.txt"));
+    std::filesystem::remove_all(folder);
+}
+
+TEST(SaveAppendDialog, BrowseReplacesTheNameUnlessCancelled) {
+    EnsureQApplication();
+    SaveAppendDialog dialog;
+    dialog.chooseFile = [](const QString&) { return QStringLiteral("/tmp/chosen.txt"); };
+    QTest::mouseClick(dialog.BrowseButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.FileName(), "/tmp/chosen.txt");
+    dialog.chooseFile = [](const QString&) { return QString(); };
+    QTest::mouseClick(dialog.BrowseButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.FileName(), "/tmp/chosen.txt");
+}
+
+}  // namespace
+}  // namespace qel::test

@@ -1,0 +1,50 @@
+#include "windows/ui/ChildSubWindow.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include "platform/Platform.h"
+#include "platform/qt/TextCodec.h"
+
+namespace qel {
+
+ChildSubWindow::ChildSubWindow(int32_t kind, const std::string& caption, QWidget* parent)
+    : QMdiSubWindow(parent), ChildWindow(kind, caption) {
+    setWindowTitle(platform::FromWindows1252(caption));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void ChildSubWindow::GuardPresses(bool onlyWhenActive) {
+    guardPresses_ = true;
+    onlyWhenActive_ = onlyWhenActive;
+}
+
+void ChildSubWindow::SetContent(QWidget* content) {
+    setWidget(content);
+    content->installEventFilter(this);
+}
+
+void ChildSubWindow::closeEvent(QCloseEvent* event) {
+    // The window lives on with its contents; closing only hides it.
+    event->ignore();
+    Hide();
+}
+
+bool ChildSubWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (guardPresses_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        if (onlyWhenActive_ && ActiveChild() != this) return true;
+        if (IgnoresPress(platform::Ticks().TickCount())) return true;
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+PlaceholderWindow::PlaceholderWindow(int32_t kind, const std::string& caption, QWidget* parent)
+    : ChildSubWindow(kind, caption, parent) {
+    auto* content = new QLabel;
+    content->setAutoFillBackground(true);
+    content->setBackgroundRole(QPalette::Base);
+    SetContent(content);
+    resize(420, 260);
+}
+
+}  // namespace qel

@@ -1,0 +1,115 @@
+#include "windows/ui/EquationForm.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QScrollBar>
+#include <QTextBlock>
+#include "windows/ui/EquationEditor.h"
+
+namespace qel {
+
+bool EquationFormModel::IsActiveChild() { return ActiveChild() == &window_; }
+
+void EquationFormModel::ShowAndBringToFront() {
+    window_.Show();
+    window_.raise();
+    if (window_.mdiArea()) window_.mdiArea()->setActiveSubWindow(&window_);
+}
+
+void EquationFormModel::ShowAndFocus() {
+    ShowAndBringToFront();
+    FocusEditor();
+}
+
+void EquationFormModel::MakeEditorVisibleAndFocus() {
+    SetEditorVisible(true);
+    FocusEditor();
+}
+
+void EquationFormModel::SelectAndCenter(int32_t start, int32_t end, int32_t line) {
+    EquationTextBuffer::SelectAndCenter(start, end, line);
+    if (line >= 0) window_.Editor()->SelectAndCenter(start, end);
+}
+
+void EquationFormModel::ClearForNewModel() {
+    EquationTextBuffer::ClearForNewModel();
+    window_.Editor()->ShowModelText();
+}
+
+void EquationFormModel::SetText(const std::string& text) {
+    EquationTextBuffer::SetText(text);
+    window_.Editor()->ShowModelText();
+}
+
+void EquationFormModel::ReplaceRange(int32_t start, int32_t length, const std::string& text) {
+    const int32_t n = TextLength();
+    const int32_t first = std::clamp(start, 0, n);
+    const int32_t last = std::clamp(start + std::max(length, 0), first, n);
+    window_.Editor()->ShowModelReplace(first, last, text);
+    EquationTextBuffer::ReplaceRange(start, length, text);
+}
+
+void EquationFormModel::SetSelection(int32_t start, int32_t length) {
+    EquationTextBuffer::SetSelection(start, length);
+    window_.Editor()->ShowModelSelection();
+}
+
+void EquationFormModel::SetSelectionHidden(bool hidden) {
+    EquationTextBuffer::SetSelectionHidden(hidden);
+    // A hidden selection is drawn as plain text; shown again with the style's colours.
+    QPalette pal = window_.Editor()->palette();
+    const QPalette standard = QApplication::palette(window_.Editor());
+    pal.setColor(QPalette::Highlight, hidden ? pal.color(QPalette::Base) : standard.color(QPalette::Highlight));
+    pal.setColor(QPalette::HighlightedText,
+                 hidden ? pal.color(QPalette::Text) : standard.color(QPalette::HighlightedText));
+    window_.Editor()->setPalette(pal);
+}
+
+void EquationFormModel::KeepSelectionVisible() { SetSelectionHidden(false); }
+
+void EquationFormModel::SetEditorVisible(bool visible) {
+    EquationTextBuffer::SetEditorVisible(visible);
+    window_.Editor()->setVisible(visible);
+}
+
+void EquationFormModel::LockUpdates() {
+    EquationTextBuffer::LockUpdates();
+    window_.Editor()->setUpdatesEnabled(false);
+}
+
+void EquationFormModel::ReleaseUpdateLock() {
+    EquationTextBuffer::ReleaseUpdateLock();
+    window_.Editor()->setUpdatesEnabled(true);
+}
+
+int32_t EquationFormModel::FirstVisibleLine() { return window_.Editor()->FirstVisibleLine(); }
+
+void EquationFormModel::ScrollToLine(int32_t line) {
+    EquationTextBuffer::ScrollToLine(line);
+    // The editor scrolls by whole lines: the scroll value is the top line.
+    window_.Editor()->verticalScrollBar()->setValue(std::max(0, line));
+}
+
+void EquationFormModel::FocusEditor() {
+    EquationTextBuffer::FocusEditor();
+    window_.Editor()->setFocus();
+}
+
+void EquationFormModel::Repaint() {
+    EquationTextBuffer::Repaint();
+    window_.Editor()->viewport()->update();
+}
+
+EquationForm::EquationForm(QWidget* parent) : ChildSubWindow(wkEquations, "Equations Window", parent), model_(*this) {
+    editor_ = new EquationEditor(model_);
+    SetContent(editor_);
+    resize(640, 420);
+}
+
+EquationForm::~EquationForm() = default;
+
+void EquationForm::OnActivated() {
+    editor_->Tracker().Activated();
+}
+
+}  // namespace qel
