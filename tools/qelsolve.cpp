@@ -44,14 +44,6 @@ public:
 
 void PrintUsage() { std::fputs("usage: qelsolve [--exact] FILE\n", stderr); }
 
-// The text of the error as its message box would show it.
-std::string ErrorText(int32_t code) {
-    const int32_t id = code < 0 ? -code : code;
-    std::string text = (id == ErrComposedText || id == 900) ? MessageText : LoadMessageText(id);
-    if (CompilingDiagramInput && id != ErrComposedText) text = CutCopy(MessageText + ".  " + text);
-    return text;
-}
-
 std::string ValueText(const TVariableRecord& v, bool exact) {
     if (v.IsString) return GetPooledString(static_cast<int32_t>(std::lround(static_cast<double>(v.Value))));
     if (exact) {
@@ -127,10 +119,10 @@ int main(int argc, char** argv) {
 
     int status = 0;
     if (ErrorCode > 0) {
-        std::fprintf(stderr, "%s\n", ErrorText(ErrorCode).c_str());
+        std::fprintf(stderr, "%s\n", ErrorBoxText(ErrorCode).c_str());
         status = 1;
     } else {
-        if (ErrorCode < 0) std::fprintf(stderr, "%s\n", ErrorText(ErrorCode).c_str());
+        if (ErrorCode < 0) std::fprintf(stderr, "%s\n", ErrorBoxText(ErrorCode).c_str());
         PrintSolution(exact);
     }
     std::fflush(stdout);

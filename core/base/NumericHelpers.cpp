@@ -66,7 +66,7 @@ Extended SafeExp(Extended x) {
     const bool failed = std::fetestexcept(FE_OVERFLOW | FE_INVALID) != 0 || !std::isfinite(r);
     std::fesetexceptflag(&saved, FE_ALL_EXCEPT);
     if (failed) {
-        ErrorCode = ErrInvalidOperation;
+        ErrorCode = ErrFaultInvalidOperation;
         return 1;
     }
     return r;

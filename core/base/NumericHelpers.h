@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include "core/base/Types.h"
+#include "core/errors/MessageIds.h"
 
 namespace qel {
 
@@ -15,11 +16,6 @@ inline constexpr int32_t EscapePollNever = -999;
 // Polls closer together than this are skipped.
 inline constexpr int64_t EscapePollIntervalMs = 250;
 
-// Error ids of the guarded functions.
-inline constexpr int32_t ErrLogOfNonPositive = 6;
-inline constexpr int32_t ErrSqrtOfNegative = 8;
-inline constexpr int32_t ErrInvalidOperation = 317;
-
 // True while the key is held at the moment of the call.
 bool IsCtrlDown();
 bool IsShiftDown();
@@ -27,13 +23,13 @@ bool IsEscDown();
 
 // exp(y ln x) for x > 0; 0 for x <= 0 without an error.
 Extended PowerReal(Extended x, Extended y);
-// ln x for x > 0; otherwise ErrorCode 6 and the result 1.
+// ln x for x > 0; otherwise ErrLogOfNonPositive and the result 1.
 Extended SafeLn(Extended x);
 // x to the integer power n by repeated multiplication (n > 0) or division (n < 0).
 Extended PowerInt(int32_t n, Extended x);
-// Square root for x >= 0; otherwise ErrorCode 8 and the result 1.
+// Square root for x >= 0; otherwise ErrSqrtOfNegative and the result 1.
 Extended SafeSqrt(Extended x);
-// e to the x; on overflow ErrorCode 317 and the result 1.
+// e to the x; on overflow ErrFaultInvalidOperation and the result 1.
 Extended SafeExp(Extended x);
 // ln x / 2.3025851 (see the definition); x is not checked.
 Extended Log10Ext(Extended x);
@@ -59,7 +55,7 @@ void ReplaceAllText(const std::string& search, const std::string& replacement, s
                     int32_t maxLen);
 
 // At most every 250 ms: takes one keyboard message, turns an Esc key-down into
-// AbortRequested, then CheckUserAbort (ErrorCode 58 when an abort is pending).
+// AbortRequested, then CheckUserAbort (ErrCancelled when an abort is pending).
 void PollEscapeKey();
 
 // One step of the safeguarded secant iteration. (xPos, fPos) is the latest point with

@@ -98,11 +98,11 @@ void ShowIOErrorMessage(int32_t code) {
     SetMessageParam(1, CutCopy(std::to_string(code), 15));
     std::string text;
     if (code == 5) {
-        text = LoadMessageText(388);
+        text = LoadMessageText(ErrAccessDenied);
     } else if (code == 0 || code == 101) {
         text = "The file could not be written (I/O error " + MessageParams[1] + "):  Disk full";
     } else {
-        text = LoadMessageText(389);
+        text = LoadMessageText(ErrUnexpectedIO);
     }
     ShowMessageDialog(text, mkError, true);
 }
@@ -124,12 +124,19 @@ void CheckUserAbort() {
     }
 }
 
+std::string ErrorBoxText(int32_t code) {
+    const int32_t id = code < 0 ? -code : code;
+    std::string text = (id == ErrComposedText || id == -WarnComposed) ? MessageText : LoadMessageText(id);
+    if (CompilingDiagramInput && id != ErrComposedText) text = CutCopy(MessageText + ".  " + text);
+    return text;
+}
+
 void ReportEquationError(int32_t id, int32_t start, int32_t end, int32_t line) {
     EquationWindowServices& equations = EquationWindow();
     equations.KeepSelectionVisible();
     if (id < 0) id = -id;
     TMessageKind kind = mkError;
-    if (id == 900) {
+    if (id == -WarnComposed) {
         if (!Preferences.ShowWarnings) return;
         kind = mkInformation;
         if (ErrorEquation) {
@@ -141,8 +148,7 @@ void ReportEquationError(int32_t id, int32_t start, int32_t end, int32_t line) {
         }
     }
     if (id == ErrCancelled) return;
-    std::string text = (id == 100 || id == 900) ? MessageText : LoadMessageText(id);
-    if (CompilingDiagramInput && id != 100) text = CutCopy(MessageText + ".  " + text);
+    std::string text = ErrorBoxText(id);
     if (id == ErrOutOfMemory) {
         if (!AutomationRun) ShowMessageDialog(text, mkError, true);
         return;
@@ -154,7 +160,7 @@ void ReportEquationError(int32_t id, int32_t start, int32_t end, int32_t line) {
         equations.MakeEditorVisibleAndFocus();
         equations.SelectAndCenter(start, end, line);
     }
-    bool sound = id != 900;
+    bool sound = id != -WarnComposed;
     if (id == ErrConstrained) kind = mkInformation;
     if (!AutomationRun) {
         ShowMessageDialog(text, kind, sound);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include "core/errors/MessageIds.h"
 
 namespace qel {
 
@@ -16,14 +17,6 @@ extern std::array<std::string, 5> MessageParams;
 extern int32_t LastBeepTick;
 // 1 while the line being compiled comes from the diagram's input values.
 extern uint8_t CompilingDiagramInput;
-
-// Ids with a role of their own.
-inline constexpr int32_t ErrComposedText = 100;
-inline constexpr int32_t ErrCancelled = 58;
-inline constexpr int32_t ErrOutOfMemory = 75;
-inline constexpr int32_t ErrNotConverged = 57;
-inline constexpr int32_t ErrConstrained = 54;
-inline constexpr int32_t WarnComposed = -900;
 
 // The kind of a message box: icon and buttons.
 enum TMessageKind : int32_t {
@@ -53,6 +46,10 @@ void ShowIOErrorMessage(int32_t code);
 int32_t IOErrorNumber(int err);
 void ThrottledBeep();
 void CheckUserAbort();
+// The text the box for an error or warning code shows: the composed MessageText for
+// ErrComposedText and WarnComposed, else the message of the code's absolute value;
+// while diagram input is compiled, the input line comes first.
+std::string ErrorBoxText(int32_t code);
 // Shows message id (its absolute value) for an error located at start..end on line
 // of the Equations text; line <= 0: no position; -4: in the Parametric table.
 void ReportEquationError(int32_t id, int32_t start, int32_t end, int32_t line);

@@ -9,7 +9,6 @@ namespace qel {
 std::vector<std::string> StringPool;
 
 namespace {
-constexpr int32_t ErrStringIndex = 302;
 }
 
 int32_t PoolString(const std::string& text) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include "core/base/Types.h"
+#include "core/errors/MessageIds.h"
 
 namespace qel {
 
@@ -29,10 +30,6 @@ inline constexpr TQuantityCode qcRelativeHumidity = 14;
 inline constexpr TQuantityCode qcDensity = 15;
 inline constexpr TQuantityCode qcSurfaceTension = 16;
 inline constexpr TQuantityCode qcMolarMass = 17;         // label only
-
-// Error ids of the English-unit input conversion.
-inline constexpr int32_t ErrNegativeAbsoluteTemperature = 143;
-inline constexpr int32_t ErrNegativeAbsolutePressure = 144;
 
 // The conversion factors. Several are rounded differently from today's reference
 // values; they are kept because the English-unit correlations were fitted with them

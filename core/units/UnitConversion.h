@@ -7,6 +7,7 @@
 #include <string>
 #include "core/base/Types.h"
 #include "core/units/UnitTable.h"
+#include "core/errors/MessageIds.h"
 
 namespace qel {
 
@@ -14,24 +15,14 @@ namespace qel {
 // GetConversionFactor, for its second try, and always 0 again when that call ends.
 extern uint8_t UnitSearchBackwards;
 
-// Error ids of the unit parser and the conversion.
-inline constexpr int32_t ErrUnmatchedQuotes = 343;
-inline constexpr int32_t ErrUnknownUnit = 346;
-inline constexpr int32_t ErrUnknownUnitWithStar = 347;
-inline constexpr int32_t ErrTwoDivisions = 348;
-inline constexpr int32_t ErrBadUnitTerm = 349;
-inline constexpr int32_t ErrNestedParentheses = 350;
-inline constexpr int32_t ErrBadParentheses = 351;
-inline constexpr int32_t ErrInconsistentUnits = 352;
-
-// Deletes every "'" of the text; a count other than 0 or 2 sets ErrorCode 343 with an
+// Deletes every "'" of the text; a count other than 0 or 2 sets ErrUnmatchedQuotes with an
 // empty MessageParams[1].
 void StripQuotes(std::string& text);
 // Every "*" at the second to the last-but-one position becomes "-", except one that
 // stands between ")" and "(". Texts shorter than 3 characters stay.
 void ReplaceUnitStars(std::string& text);
 // Factor and exponents of the unit of that name (blanks trimmed; compared with the
-// unit names in capitals, so callers pass capitals). Unknown: ErrorCode 346 (347
+// unit names in capitals, so callers pass capitals). Unknown: ErrUnknownUnit (ErrUnknownUnitWithStar
 // when the name holds "*"), MessageParams[1] = the name, result 1, exponents unchanged.
 Extended FindUnit(const std::string& name, TDimensionVector& exponents);
 // Factor (to base units) and exponent vector of a unit expression. Errors go to

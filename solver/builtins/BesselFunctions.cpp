@@ -163,7 +163,7 @@ Extended BesselFunction(int32_t subCode, Extended x) {
         case SubBesselY0: return BesselY0(x);
         case SubBesselY1: return BesselY1(x);
         default:
-            SetError(ErrUnknownFunction);
+            SetError(ErrMissingOperator);
             return 0;
     }
 }

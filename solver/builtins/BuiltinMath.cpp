@@ -105,7 +105,7 @@ Extended SingleArgumentFunction(TTokenCode opcode, Extended x) {
             return (up - down) / (up + down);
         }
         default:
-            SetError(ErrUnknownFunction);
+            SetError(ErrMissingOperator);
             return 0;
     }
 }
@@ -143,14 +143,14 @@ Extended OneArgumentFunction(int32_t subCode, Extended x) {
         case SubErfc: return ComplementaryErrorFunction(x);
         case SubStep: return x >= 0 ? 1 : 0;
         default:
-            SetError(ErrUnknownFunction);
+            SetError(ErrMissingOperator);
             return 0;
     }
 }
 
 Extended ListFunction(int32_t subCode, const Extended* values, int32_t count) {
     if (count < 1 || subCode < SubMin || subCode > SubSum) {
-        SetError(ErrUnknownFunction);
+        SetError(ErrMissingOperator);
         return 0;
     }
     Extended result = subCode == SubMin ? BlankValue : subCode == SubMax ? -BlankValue : 0;
@@ -218,7 +218,7 @@ Extended ConvertFunction(Extended compiledFactor, Extended fromArgument, Extende
     if (ErrorCode > 0) return 1;
     if (!std::isfinite(factor)) {
         SetMessageParam(1, factorText);
-        SetError(ErrConvertText);
+        SetError(ErrEvaluationFailed);
         return 1;
     }
     if (warning != 0) {

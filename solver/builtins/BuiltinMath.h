@@ -8,6 +8,7 @@
 #include <cstdint>
 #include "core/model/EquationRecords.h"
 #include "core/base/Types.h"
+#include "core/errors/MessageIds.h"
 
 namespace qel {
 
@@ -52,16 +53,6 @@ inline constexpr int32_t SubSum = 4;
 // Sub-code of RANDOM in the two-argument family (249).
 inline constexpr int32_t SubRandom = 4;
 
-// Messages of the mathematical functions.
-inline constexpr int32_t ErrArcSinArgument = 11;
-inline constexpr int32_t ErrBesselArgument = 226;
-inline constexpr int32_t ErrNumberTooLarge = 323;
-inline constexpr int32_t ErrConvertText = 326;
-inline constexpr int32_t ErrArcCoshArgument = 329;
-inline constexpr int32_t ErrArcTanhArgument = 330;
-inline constexpr int32_t ErrRandomOutsideRoutine = 623;
-inline constexpr int32_t ErrUnknownFunction = 9;
-
 // Exponents beyond this magnitude are refused (above) or give 0 (below).
 inline constexpr Extended ExpArgumentLimit = 10000;
 // The quarter turn as the angle functions use it (12 digits, as the program has always
@@ -72,7 +63,7 @@ inline constexpr Extended QuarterTurn = 1.570796326795L;
 inline constexpr Extended ConvertFactorAtRunTime = 9999;
 inline constexpr int32_t LiteralTextOffset = 20000;
 
-// e^x; 0 when x < -10000; x > 10000 sets ErrorCode 323 and gives 1.
+// e^x; 0 when x < -10000; x > 10000 sets ErrNumberTooLarge and gives 1.
 Extended BoundedExp(Extended x);
 // sin a / cos a; InfiniteValue when a equals QuarterTurn.
 Extended TanOfRadians(Extended a);
@@ -92,12 +83,12 @@ bool IsOneArgumentMathSubCode(int32_t subCode);
 Extended OneArgumentFunction(int32_t subCode, Extended x);
 // MIN, MAX, AVERAGE and the plain sum of SUM(X[1..n]) (family 233). values holds the
 // count arguments in stack order (first argument first); they are taken from the
-// last down. A count below 1 or another sub-code sets ErrorCode 9 and gives 0.
+// last down. A count below 1 or another sub-code sets ErrMissingOperator and gives 0.
 Extended ListFunction(int32_t subCode, const Extended* values, int32_t count);
 // UNITSYSTEM: 1 when the unit settings match keyword code 1..14, else 0.
 Extended UnitSystemFunction(Extended code);
 // RANDOM(a, b): a + r (b - a), r uniform in [0, 1), inside a FUNCTION or PROCEDURE
-// (routine >= 1); elsewhere ErrorCode 623 and -999.
+// (routine >= 1); elsewhere ErrRandomOutsideRoutine and -999.
 Extended RandomFunction(Extended a, Extended b, int32_t routine);
 // CONVERT(from, to) with the factor the compiler left: the factor itself when both
 // units are texts fixed at compile time, otherwise the factor between the two pooled

@@ -33,7 +33,7 @@ void Replace(TEvaluationFrame& f, int32_t popped, Extended result) {
 
 void Delegate(TOpcodeHandler other, TEvaluationFrame& f, TTokenCode code) {
     if (other) other(f, code);
-    else SetError(ErrUnknownFunction);
+    else SetError(ErrMissingOperator);
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ void RunListOpcode(TEvaluationFrame& f, TTokenCode) {
     if (!f.Require(1)) return;
     const int32_t n = SmallCode(f.Top());
     if (n < 1 || f.Count < n + 2) {
-        SetError(ErrSyntaxInEquation);
+        SetError(ErrMissingOperator);
         return;
     }
     const int32_t subPosition = f.Count - n - 1;

@@ -4,13 +4,9 @@
 #pragma once
 #include <cfenv>
 #include <cstdint>
+#include "core/errors/MessageIds.h"
 
 namespace qel {
-
-// The messages of the three faults (317 is also ErrInvalidOperation of the numeric helpers).
-inline constexpr int32_t ErrFaultInvalidOperation = 317;
-inline constexpr int32_t ErrFaultDivisionByZero = 318;
-inline constexpr int32_t ErrFaultOverflow = 319;
 
 // The flags that count as faults; underflow and inexact results do not.
 inline constexpr int FloatingPointFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;

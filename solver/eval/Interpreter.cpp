@@ -102,7 +102,7 @@ void ReleaseRoutineTexts(int32_t number) {
 bool ReadWord(TEvaluationFrame& f, int32_t& p, int32_t& word) {
     const auto& tokens = f.Equation->Tokens;
     if (p < 0 || static_cast<std::size_t>(p) >= tokens.size()) {
-        SetError(ErrSyntaxInEquation);
+        SetError(ErrMissingOperator);
         return false;
     }
     word = tokens[static_cast<std::size_t>(p++)];
@@ -112,7 +112,7 @@ bool ReadWord(TEvaluationFrame& f, int32_t& p, int32_t& word) {
 void PushLocal(TEvaluationFrame& f, int32_t index) {
     TRoutineRecord* r = RoutineAt(f.Routine);
     if (!r) {
-        SetError(ErrSyntaxInEquation);  // a routine's local outside any routine
+        SetError(ErrMissingOperator);  // a routine's local outside any routine
         return;
     }
     Extended value = 0;
@@ -121,7 +121,7 @@ void PushLocal(TEvaluationFrame& f, int32_t index) {
         const auto slot = static_cast<std::size_t>(index);
         TParamRecord* local = slot < r->Locals.size() ? r->Locals[slot] : nullptr;
         if (!local) {
-            SetError(ErrSyntaxInEquation);
+            SetError(ErrMissingOperator);
             return;
         }
         value = local->Value;
@@ -130,7 +130,7 @@ void PushLocal(TEvaluationFrame& f, int32_t index) {
         // A $COMMON name: the main program's variable.
         TVariableRecord* v = VariableAt(MainModule, -static_cast<int64_t>(index));
         if (!v) {
-            SetError(ErrSyntaxInEquation);
+            SetError(ErrMissingOperator);
             return;
         }
         name = v->Name;
@@ -157,7 +157,7 @@ bool ExecuteOperand(TEvaluationFrame& f, TTokenCode t, int32_t& p) {
     switch (t) {
     case tkConstant: {
         if (f.ConstantCursor < 0 || static_cast<std::size_t>(f.ConstantCursor) >= e.Constants.size()) {
-            SetError(ErrSyntaxInEquation);
+            SetError(ErrMissingOperator);
             return true;
         }
         if (f.Push(e.Constants[static_cast<std::size_t>(f.ConstantCursor++)]) && f.ComplexFlag) {
@@ -169,7 +169,7 @@ bool ExecuteOperand(TEvaluationFrame& f, TTokenCode t, int32_t& p) {
         if (!ReadWord(f, p, word)) return true;
         TVariableRecord* v = VariableAt(CurrentModule, word);
         if (!v) {
-            SetError(ErrSyntaxInEquation);
+            SetError(ErrMissingOperator);
             return true;
         }
         f.Push(v->Value);
@@ -181,7 +181,7 @@ bool ExecuteOperand(TEvaluationFrame& f, TTokenCode t, int32_t& p) {
     case tkStringConstant: {
         const auto& list = e.StringConstants;
         if (f.StringConstantCursor < 0 || static_cast<std::size_t>(f.StringConstantCursor) >= list.size()) {
-            SetError(ErrSyntaxInEquation);
+            SetError(ErrMissingOperator);
             return true;
         }
         f.Push(list[static_cast<std::size_t>(f.StringConstantCursor++)]);
@@ -193,7 +193,7 @@ bool ExecuteOperand(TEvaluationFrame& f, TTokenCode t, int32_t& p) {
     case tkNamedConstant: {
         if (!ReadWord(f, p, word)) return true;
         if (word < 0 || static_cast<std::size_t>(word) >= NamedConstants.size()) {
-            SetError(ErrSyntaxInEquation);
+            SetError(ErrMissingOperator);
             return true;
         }
         const TNamedConstant& c = NamedConstants[static_cast<std::size_t>(word)];
@@ -207,7 +207,7 @@ bool ExecuteOperand(TEvaluationFrame& f, TTokenCode t, int32_t& p) {
         if (!ReadWord(f, p, word)) return true;
         TVariableRecord* v = VariableAt(CurrentModule, word);
         if (!v) {
-            SetError(ErrSyntaxInEquation);
+            SetError(ErrMissingOperator);
             return true;
         }
         if (!f.PushImaginary(v->Value)) return true;
@@ -290,7 +290,7 @@ void RealBinary(TEvaluationFrame& f, TTokenCode t) {
 void ComplexAdditive(TEvaluationFrame& f, TTokenCode t) {
     if (!f.LevelComplexStacks()) return;
     if (f.Count < 2) {
-        SetError(ErrSyntaxInEquation);
+        SetError(ErrMissingOperator);
         return;
     }
     const auto top = static_cast<std::size_t>(f.Count);
@@ -311,7 +311,7 @@ void ComplexAdditive(TEvaluationFrame& f, TTokenCode t) {
 void RunHandler(const std::array<TOpcodeHandler, 256>& table, TEvaluationFrame& f, TTokenCode t) {
     const TOpcodeHandler handler = (t >= 0 && t < 256) ? table[static_cast<std::size_t>(t)] : nullptr;
     if (!handler) {
-        SetError(ErrSyntaxInEquation);  // a function whose run-time part is not present
+        SetError(ErrMissingOperator);  // a function whose run-time part is not present
         return;
     }
     handler(f, t);
@@ -381,12 +381,12 @@ void RefuseComplex(TEvaluationFrame& f, const std::string& what) {
 void RefuseComplexMember(TEvaluationFrame& f, int32_t argumentCount, const char* const* names,
                          int32_t nameCount) {
     if (f.Count < argumentCount + 1) {
-        SetError(ErrSyntaxInEquation);
+        SetError(ErrMissingOperator);
         return;
     }
     const int32_t sub = RoundedCode(f.Values[static_cast<std::size_t>(f.Count - argumentCount)]);
     if (sub < 1 || sub > nameCount) {
-        SetError(ErrSyntaxInEquation);
+        SetError(ErrMissingOperator);
         return;
     }
     RefuseComplex(f, names[sub - 1]);
@@ -470,7 +470,7 @@ void ExecuteOperator(TEvaluationFrame& f, TTokenCode t) {
         return;
     default:
         if (t >= tkSumBegin && t <= 255) DispatchOpcode(f, t);
-        else SetError(ErrSyntaxInEquation);  // no such operator or function
+        else SetError(ErrMissingOperator);  // no such operator or function
         return;
     }
 }
@@ -499,7 +499,7 @@ bool TEvaluationFrame::PushImaginary(Extended value) {
 
 bool TEvaluationFrame::Require(int32_t n) {
     if (Count >= n) return true;
-    SetError(ErrSyntaxInEquation);
+    SetError(ErrMissingOperator);
     return false;
 }
 
@@ -538,7 +538,7 @@ Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
 
     TRoutineRecord* routineRecord = RoutineAt(routine);
     if (!equation || routine < 0 || (routine > 0 && !routineRecord)) {
-        FailOnce(ErrSyntaxInEquation);
+        FailOnce(ErrMissingOperator);
         return 1;
     }
     if (ActiveDepth >= MaxEvaluationDepth) {
@@ -598,7 +598,7 @@ Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
             f.ImaginaryCount = f.Count;
         }
     }
-    if (f.Count != 1 && ErrorCode < 1) SetError(ErrSyntaxInEquation);
+    if (f.Count != 1 && ErrorCode < 1) SetError(ErrMissingOperator);
 
     if (ErrorCode >= 1) {
         if (remembersEquation && CurrentModule) CurrentModule->LastEquation = equation;
@@ -615,7 +615,7 @@ Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
             residual = std::fabs(scale) <= SmallestResidualScale ? imaginaryTop : imaginaryTop / scale;
             result = imaginaryTop;
         } else {
-            SetError(ErrSyntaxInEquation);
+            SetError(ErrMissingOperator);
             if (f.ImaginaryCount >= 1 && f.ImaginaryCount <= ImaginaryStackLimit) {
                 f.Imaginary[static_cast<std::size_t>(f.ImaginaryCount)] = FailureValue;
             }

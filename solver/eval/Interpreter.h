@@ -4,13 +4,14 @@
 // evaluate through it. The function families (mathematical built-ins, property
 // calls, user routines, external routines, tables, complex forms, strings) install
 // their run-time work in the handler tables below; an opcode whose family has not
-// installed a handler is an undefined function (message 9).
+// installed a handler is an undefined function (ErrMissingOperator).
 #pragma once
 #include <array>
 #include <cstdint>
 #include "core/model/EquationRecords.h"
 #include "core/model/ModelRecords.h"
 #include "core/base/Types.h"
+#include "core/errors/MessageIds.h"
 
 namespace qel {
 
@@ -21,17 +22,6 @@ inline constexpr int32_t ImaginaryStackLimit = 100;
 // of deeper activations are kept for re-use; beyond this depth a call is refused (267)
 // instead of exhausting the call stack.
 inline constexpr int32_t MaxEvaluationDepth = 400;
-
-// Messages of the interpreter.
-inline constexpr int32_t ErrSyntaxInEquation = 9;      // missing operator or undefined function
-inline constexpr int32_t ErrNegativeBasePower = 5;
-inline constexpr int32_t ErrUnsetRoutineValue = 37;
-inline constexpr int32_t ErrBooleanOperator = 89;
-inline constexpr int32_t ErrNotForComplex = 261;
-inline constexpr int32_t ErrComplexModeOnly = 262;
-inline constexpr int32_t ErrStackLimit = 267;
-inline constexpr int32_t ErrCommonNotInMain = 333;
-inline constexpr int32_t ErrLogicalOperand = 380;
 
 // Opcodes the dispatch treats by name (the token codes of the built-in table).
 inline constexpr TTokenCode OpError = 198;
@@ -75,10 +65,10 @@ struct TEvaluationFrame {
     Extended Result = 0;               // returned after an early stop
     bool Stopped = false;
 
-    // A push beyond the stack's size sets ErrorCode 267 and stops the evaluation.
+    // A push beyond the stack's size sets ErrStackLimit and stops the evaluation.
     bool Push(Extended value);
     bool PushImaginary(Extended value);
-    // At least n values on the stack; otherwise ErrorCode 9 and false.
+    // At least n values on the stack; otherwise ErrMissingOperator and false.
     bool Require(int32_t n);
     Extended& Top() { return Values[Count]; }
     // Ends the evaluation at once: the end steps are skipped and result is returned.
@@ -104,7 +94,7 @@ extern std::array<TOpcodeHandler, 256> ComplexHandlers;
 // residual, unscaled; after an error the value has no meaning and the caller tests
 // ErrorCode. Writes the equation's Residual (relative) and ResidualScale. A
 // floating-point fault (invalid operation, division by zero, overflow) stops the
-// evaluation with message 317, 318 or 319 and the result 1.
+// evaluation with ErrFaultInvalidOperation, ErrFaultDivisionByZero or ErrFaultOverflow and the result 1.
 Extended EvaluateEquation(TEquationRecord* equation, int32_t routine);
 
 // The number of activations running now (0 outside any evaluation).

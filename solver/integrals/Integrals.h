@@ -12,6 +12,7 @@
 #include "core/model/ModelRecords.h"
 #include "core/base/Types.h"
 #include "solver/eval/Interpreter.h"
+#include "core/errors/MessageIds.h"
 
 namespace qel {
 
@@ -29,19 +30,12 @@ inline constexpr Extended IntegralLimitTolerance = 1E-12L;
 inline constexpr int32_t MaxIntegralTableRows = 5001;
 inline constexpr int32_t DefaultIntegralTableRows = 101;
 
-// Messages of the integrals.
-inline constexpr int32_t ErrTableIntegralOutsideTable = 43;
-inline constexpr int32_t ErrTableIntegralColumn = 71;
-inline constexpr int32_t ErrTooManyIntegrationVariables = 315;
-inline constexpr int32_t ErrIntegralsImproperlyNested = 331;
-inline constexpr int32_t ErrIntegralLimitsDiffer = 332;
-
 // Registers the integration variables of CurrentModule's equation-based references in
 // its entries, in chain order, and numbers the references of each variable (Seq). A
 // reference also gives its entry its step mode: without a step of its own the
 // settings' steps (VariableStep 1, StepFraction the fixed step or half the largest),
 // with one a fixed step (0 and -999). count receives NumIntegrals; the result is the
-// number of equation-based references, 0 after error 315 (a seventh variable).
+// number of equation-based references, 0 after ErrTooManyIntegrationVariables (a seventh variable).
 int32_t AssignIntegrationVariables(int32_t& count);
 // The same for a given module (CurrentModule is put back afterwards): the form the
 // compile driver and the solve dispatcher call.
@@ -60,7 +54,7 @@ TIntegralCall* FindIntegralCall(TEquationRecord* equation, int32_t id);
 void ClearIntegralCall(TIntegralCall& call);
 
 // The integral from the lower limit (or the first run) to the current point, with
-// FCur the integrand there. Table-based: error 43 outside a table run and error 71
+// FCur the integrand there. Table-based: ErrTableIntegralOutsideTable outside a table run and ErrTableIntegralColumn
 // (value -999) when the run has no entered value of the variable.
 Extended IntegralValue(TIntegralCall& call);
 // Adds the step just solved to the reference and, for the last reference of a

@@ -9,14 +9,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+#include "core/errors/MessageIds.h"
 
 namespace qel {
 
-// A step too small to move the integration variable: the integration cannot go on.
-inline constexpr int32_t ErrIntegrationStepTooSmall = 436;
 // One integration takes at most this many points. A step that needs more and a step
-// of 0 are refused (436) before the first step: the first would run for ever, the
-// other would return a wrong value.
+// of 0 are refused (ErrIntegrationStepTooSmall) before the first step: the first would
+// run for ever, the other would return a wrong value.
 inline constexpr int32_t MaxIntegrationPoints = 10001;
 // The last point counts as the upper limit when it is this fraction of a step from it.
 inline constexpr long double IntegrationEndTolerance = 0.01L;

@@ -9,13 +9,10 @@
 #include <vector>
 #include "core/model/ModelRecords.h"
 #include "core/base/Types.h"
+#include "core/errors/MessageIds.h"
 
 namespace qel {
 
-// Messages of the block solver.
-inline constexpr int32_t ErrTimeExceeded = 50;
-inline constexpr int32_t ErrSolutionDiverged = 51;
-inline constexpr int32_t ErrBlockInconsistent = 322;
 // More unknowns than the structure can hold.
 inline constexpr int32_t MaxBlockUnknowns = 10000;
 // A step that makes the largest residual grow is pulled back at most this often.

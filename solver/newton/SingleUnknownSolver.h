@@ -6,14 +6,10 @@
 #pragma once
 #include <cstdint>
 #include "core/model/ModelRecords.h"
+#include "core/errors/MessageIds.h"
 
 namespace qel {
 
-// Messages of the pass.
-inline constexpr int32_t ErrNoVariableInEquation = 21;
-inline constexpr int32_t ErrResetsDefinedVariable = 22;
-inline constexpr int32_t ErrSingleUnknownNotConverged = 23;
-inline constexpr int32_t ErrVariablePreviouslyDefined = 310;
 // The block number of an equation the compiler's constant shortcut settled.
 inline constexpr int32_t ShortcutBlockNumber = -32766;
 // Retries from random starting points after a failed attempt.

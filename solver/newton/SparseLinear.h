@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <vector>
 #include "core/base/Types.h"
+#include "core/errors/MessageIds.h"
 
 namespace qel {
 
-inline constexpr int32_t ErrSingularEquation = 55;
-inline constexpr int32_t ErrInconsistentSet = 19;
 // Pivots of this magnitude or below count as zero.
 inline constexpr Extended PivotTolerance = 1E-14L;
 
@@ -18,7 +17,7 @@ inline constexpr Extended PivotTolerance = 1E-14L;
 // hold the right-hand side (the residuals of the block's rows), on return the
 // solution, position i belonging to column i. Afterwards the rows and columns are
 // in their block order again, the entries hold the LU factors and the fill-in
-// entries stay in the lists. A singular block sets ErrorCode 55 (19 when the failing
+// entries stay in the lists. A singular block sets ErrSingularEquation (ErrInconsistentSet when the failing
 // row has no equation) with the equation in LastEquation, and leaves step unchanged.
 void SolveLinearBlock(std::vector<Extended>& step);
 

@@ -8,6 +8,7 @@
 #include <vector>
 #include "core/model/ModelRecords.h"
 #include "core/base/Types.h"
+#include "core/errors/MessageIds.h"
 
 namespace qel {
 
@@ -27,9 +28,6 @@ struct TIncidenceEntry {
 
 // Row and column positions never exceed this.
 inline constexpr int32_t MaxIncidencePositions = 10000;
-// Message ids of the analysis.
-inline constexpr int32_t ErrTooManyEquations = 26;
-inline constexpr int32_t ErrGuessOutsideBounds = 52;
 
 // The entries of a module's structure (entry 0 unused). References into it stay
 // valid only until the next entry is added.
@@ -37,10 +35,10 @@ std::vector<TIncidenceEntry>& IncidenceEntries(const TModuleRecord* module);
 // True when the module takes part in the analysis (its row heads exist).
 bool HasIncidenceLists(const TModuleRecord* module);
 // Gives the module its row and column heads, column flags and block ends (all
-// empty). False with message 75 when memory runs out.
+// empty). False with ErrOutOfMemory when memory runs out.
 bool AllocateIncidenceArrays(TModuleRecord* module);
 // A new entry pushed in front of its row list and its column list; returns its
-// handle, or 0 with message 75 when memory runs out.
+// handle, or 0 with ErrOutOfMemory when memory runs out.
 int32_t NewIncidenceEntry(TModuleRecord* module, int32_t row, int32_t column, int32_t varIndex,
                           TEquationRecord* equation);
 // The equation of a row: that of its first entry that has one (nullptr for none).

@@ -258,7 +258,7 @@ TEST_F(BesselFunctionsTest, ExponentsBeyondTheLimitGiveMessage323WithoutAFault) 
 TEST_F(BesselFunctionsTest, AnUnknownSubCodeIsASyntaxError) {
     for (int32_t sub : {0, 9, -1}) {
         EXPECT_EQ(Eval(sub, 1), 0);
-        EXPECT_EQ(ErrorCode, ErrUnknownFunction) << sub;
+        EXPECT_EQ(ErrorCode, ErrMissingOperator) << sub;
     }
 }
 

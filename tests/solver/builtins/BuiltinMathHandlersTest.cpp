@@ -111,12 +111,12 @@ TEST_F(BuiltinMathHandlersTest, ErrorsReachTheInterpreterWithoutAFault) {
         {"c3 c-4 #200", ErrBesselArgument},     // BESSEL_J0(-4)
         {"c5 c0 #200", ErrBesselArgument},      // BESSEL_K0(0)
         {"c1 c20000 #200", ErrNumberTooLarge},  // BESSEL_I0(20000)
-        {"c9 c1 #200", ErrUnknownFunction},     // no ninth Bessel function
+        {"c9 c1 #200", ErrMissingOperator},     // no ninth Bessel function
         {"c4 c0 c5 #249", ErrRandomOutsideRoutine},
-        {"#228", ErrUnknownFunction},           // SIN without its argument
-        {"c1 #200", ErrUnknownFunction},        // a Bessel call without its sub-code
-        {"c1 c5 #233", ErrUnknownFunction},     // a count beyond the stack
-        {"c1 c5 c0 #233", ErrUnknownFunction},  // a count of 0
+        {"#228", ErrMissingOperator},           // SIN without its argument
+        {"c1 #200", ErrMissingOperator},        // a Bessel call without its sub-code
+        {"c1 c5 #233", ErrMissingOperator},     // a count beyond the stack
+        {"c1 c5 c0 #233", ErrMissingOperator},  // a count of 0
     };
     for (const Case& c : cases) {
         Eval(c.code);
@@ -181,9 +181,9 @@ TEST_F(BuiltinMathHandlersTest, SharedFamiliesKeepTheOtherMembersHandler) {
 TEST_F(BuiltinMathHandlersTest, SharedFamilyMembersWithoutAHandlerAreUndefined) {
     InstallBuiltinMathHandlers();
     Eval("c6 c1 #247");
-    EXPECT_EQ(ErrorCode, ErrUnknownFunction);
+    EXPECT_EQ(ErrorCode, ErrMissingOperator);
     Eval("c1 c5 c6 #249");
-    EXPECT_EQ(ErrorCode, ErrUnknownFunction);
+    EXPECT_EQ(ErrorCode, ErrMissingOperator);
 }
 
 }  // namespace

@@ -234,11 +234,11 @@ TEST_F(BuiltinMathTest, OnlyTheLogSqrtAndHyperbolicInverseErrorsStopAtOnce) {
 
 TEST_F(BuiltinMathTest, UnknownCodesAreSyntaxErrors) {
     EXPECT_EQ(Single(234, 1), 0);
-    EXPECT_EQ(ErrorCode, ErrUnknownFunction);
+    EXPECT_EQ(ErrorCode, ErrMissingOperator);
     for (int32_t sub : {0, 6, 7, 11, 12, 13, 14}) {
         EXPECT_FALSE(IsOneArgumentMathSubCode(sub)) << sub;
         Member(sub, 1);
-        EXPECT_EQ(ErrorCode, ErrUnknownFunction) << sub;
+        EXPECT_EQ(ErrorCode, ErrMissingOperator) << sub;
     }
     for (int32_t sub : {1, 2, 3, 4, 5, 8, 9, 10}) EXPECT_TRUE(IsOneArgumentMathSubCode(sub)) << sub;
 }
@@ -265,7 +265,7 @@ TEST_F(BuiltinMathTest, ListFunctions) {
     for (auto [sub, count] : {std::pair{SubMin, 0}, std::pair{SubAverage, -1}, std::pair{5, 1}, std::pair{0, 1}}) {
         ErrorCode = 0;
         EXPECT_EQ(ListFunction(sub, &one, count), 0);
-        EXPECT_EQ(ErrorCode, ErrUnknownFunction) << sub << " " << count;
+        EXPECT_EQ(ErrorCode, ErrMissingOperator) << sub << " " << count;
     }
 }
 
