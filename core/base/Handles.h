@@ -1,6 +1,6 @@
 // Model memory: blocks reached through a master pointer, so that a block can be
 // reallocated behind its handle without the holders noticing. Every allocation
-// failure is reported here (message 75, ErrorCode 75) and the caller gets nullptr.
+// failure is reported here (ErrOutOfMemory shown and left in ErrorCode) and the caller gets nullptr.
 #pragma once
 #include <cstdint>
 #include <new>
@@ -18,13 +18,13 @@ Handle AllocHandle(int32_t size);
 // informational only.
 void FreeHandle(Handle& handle, int32_t size);
 // Gives the block behind the handle a new size, keeping its first bytes; the
-// master pointer stays the same. False (message 75 shown) when it fails.
+// master pointer stays the same. False (ErrOutOfMemory shown) when it fails.
 bool ResizeHandle(Handle handle, int32_t newSize);
 // A plain block without master pointer; freed with FreeBlock.
 void* AllocBlock(int32_t size);
 void FreeBlock(void*& block);
 
-// Shows message 75 and sets ErrorCode 75: the common answer to a failed allocation.
+// Shows ErrOutOfMemory and leaves it in ErrorCode: the common answer to a failed allocation.
 void ReportOutOfMemory();
 
 // While above 0, each allocation through these helpers fails and counts it down,

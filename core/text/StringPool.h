@@ -12,7 +12,7 @@ extern std::vector<std::string> StringPool;
 // Index of the text in the pool (quotes around it removed), adding it when new.
 // An existing entry takes the new spelling.
 int32_t PoolString(const std::string& text);
-// The text of entry index (cut to 255). A bad index gives "??" and ErrorCode 302.
+// The text of entry index (cut to 255). A bad index gives "??" and ErrStringIndex.
 void GetPooledString(int32_t index, std::string& text);
 std::string GetPooledString(int32_t index);
 // Empties the pool (start-up and tests).
