@@ -16,7 +16,6 @@ TIntegralVariableLister IntegralVariableLister = nullptr;
 
 namespace {
 
-constexpr int32_t kFunctionStackError = 229;
 constexpr std::size_t kExtendedBytes = 10;
 constexpr std::size_t kWordBytes = 4;
 
@@ -71,7 +70,7 @@ void AppendToChain(TCallRecord*& head, TCallRecord* record) {
 
 void ChainInto(TCallRecord* TEquationRecord::*chain, TCallRecord* record) {
     if (!record || !CurrentCompile().CurrentEquation) {
-        SetError(kFunctionStackError);
+        SetError(ErrFunctionStack);
         return;
     }
     AppendToChain(CurrentCompile().CurrentEquation->*chain, record);
@@ -149,7 +148,7 @@ void AddStringConstant(int32_t poolIndex) {
 TCallRecord* NewCallRecord(int32_t kind, const std::string& name, TCallRecord*& head) {
     TCallRecord* record = NewRecord<TCallRecord>();
     if (!record) {
-        SetError(kFunctionStackError);
+        SetError(ErrFunctionStack);
         return nullptr;
     }
     record->Name = CutCopy(name, 30);
@@ -161,7 +160,7 @@ TCallRecord* NewCallRecord(int32_t kind, const std::string& name, TCallRecord*& 
         record->Items.reserve(CallItemGrowBytes / kWordBytes);
     } catch (const std::bad_alloc&) {
         FreeRecord(record);
-        SetError(kFunctionStackError);
+        SetError(ErrFunctionStack);
         return nullptr;
     }
     record->Next = head;
@@ -183,7 +182,7 @@ void EmitUserFunctionCall() {
     TCompileContext& compile = CurrentCompile();
     TCallRecord* record = compile.PendingCallRecords;
     if (!record || !compile.CurrentEquation) {
-        SetError(kFunctionStackError);
+        SetError(ErrFunctionStack);
         return;
     }
     compile.PendingCallRecords = record->Next;
@@ -220,7 +219,7 @@ int32_t ReuseCompiledEquation(const std::string& text) {
 int32_t NewEquation(const std::string& text, int32_t line) {
     TCompileContext& compile = CurrentCompile();
     TEquationRecord* eq = NewRecord<TEquationRecord>();
-    if (!eq) return 0;  // message 75 already given
+    if (!eq) return 0;  // ErrOutOfMemory already given
     compile.CurrentEquation = eq;
     int32_t reused = 0;
     if (!compile.CompileWithoutReuse) reused = ReuseCompiledEquation(text);

@@ -27,7 +27,7 @@ inline constexpr TTokenCode tkTimes = 8;
 inline constexpr TTokenCode tkDivide = 9;
 inline constexpr TTokenCode tkNegate = 10;       // unary minus
 inline constexpr TTokenCode tkPower = 11;
-inline constexpr TTokenCode tkColon = 12;        // never emitted; error 85 in an expression
+inline constexpr TTokenCode tkColon = 12;        // never emitted; ErrReservedColon in an expression
 
 // Operands (negative codes). Those marked "+ word" are followed by one more word.
 inline constexpr TTokenCode tkConstant = -1;        // next value of the constant pool
@@ -102,7 +102,7 @@ inline constexpr int32_t StringConstantGrowBytes = 20;  // five int32 entries
 inline constexpr int32_t CallItemGrowBytes = 200;       // fifty int32 items
 
 // Appends one word to CurrentEquation's code. False (and nothing appended) when
-// there is no current equation or memory runs out (ErrorCode 75).
+// there is no current equation or memory runs out (ErrOutOfMemory).
 bool AppendToken(TTokenCode code);
 // Appends to the constant pool / string-constant list without emitting a token.
 bool AppendConstantToPool(Extended value);
@@ -112,15 +112,15 @@ void AddConstant(Extended value);
 void AddStringConstant(int32_t poolIndex);
 
 // A new call record (name cut to 30 characters, item capacity 200 bytes) pushed
-// in front of head; nullptr with ErrorCode 229 when it cannot be made.
+// in front of head; nullptr with ErrFunctionStack when it cannot be made.
 TCallRecord* NewCallRecord(int32_t kind, const std::string& name, TCallRecord*& head);
 void AppendCallItem(TCallRecord* record, int32_t value);
 // Appends the record at the end of CurrentEquation's CallRecords (ListRecords)
-// and ends the chain after it; a nil record is ErrorCode 229.
+// and ends the chain after it; a nil record is ErrFunctionStack.
 void ChainCallRecord(TCallRecord* record);
 void ChainListRecord(TCallRecord* record);
 // Moves the first pending call record to the equation's call records and emits
-// tkUserFunction; ErrorCode 229 when none is pending.
+// tkUserFunction; ErrFunctionStack when none is pending.
 void EmitUserFunctionCall();
 
 // Makes the record of the statement about to be compiled CurrentEquation and

@@ -16,13 +16,6 @@ namespace qel {
 
 namespace {
 
-constexpr int32_t kMinMaxTooManyFree = 59;
-constexpr int32_t kUnderspecified = 61;
-constexpr int32_t kOverspecified = 62;
-constexpr int32_t kNoSyntaxErrors = 63;
-constexpr int32_t kOneEquation = 64;
-constexpr int32_t kModuleWithoutOutputs = 185;
-
 // The phrases of the summary line in one language.
 struct SummaryPhrases {
     const char* thereAre;
@@ -70,7 +63,6 @@ std::string CompileTimeText() {
 }
 
 bool IsBlank(Extended value) { return std::fabs(value - BlankValue) <= 1; }
-
 
 const TVarDefaults* DefaultsOfFirstLetter(const std::string& name) {
     if (name.empty()) return nullptr;
@@ -124,7 +116,7 @@ void BuildCheckSummary(TModuleRecord* module, int32_t tableInputs, std::string& 
     DegreesOfFreedom = free - module->NumIntegrals;
 
     if (eq < 2) {
-        text = LoadMessageText(kOneEquation);
+        text = LoadMessageText(MsgOneEquation);
     } else {
         text = ph.thereAre + std::to_string(eq) + ph.equationsAnd;
     }
@@ -151,17 +143,17 @@ void BuildCheckSummary(TModuleRecord* module, int32_t tableInputs, std::string& 
     const std::string subject = isMain ? std::string(ph.theProblem) : ph.moduleWord + module->Name;
     if (DegreesOfFreedom > 0 && !CheckOnly) {
         if (MinMaxMode) {
-            if (free > 10) text = LoadMessageText(kMinMaxTooManyFree);
+            if (free > 10) text = LoadMessageText(ErrMinMaxDegreesOfFreedom);
         } else {
-            text += subject + LoadMessageText(kUnderspecified);
+            text += subject + LoadMessageText(ErrUnderspecified);
         }
     } else if (DegreesOfFreedom < 0) {
-        text += subject + LoadMessageText(kOverspecified);
+        text += subject + LoadMessageText(ErrOverspecified);
     } else if (!isMain) {
         SetMessageParam(1, module->Name);
-        text += LoadMessageText(kModuleWithoutOutputs);
+        text += LoadMessageText(ErrModuleWithoutOutputs);
     } else {
-        text += LoadMessageText(kNoSyntaxErrors) + ph.compileTime + CompileTimeText();
+        text += LoadMessageText(MsgNoSyntaxErrors) + ph.compileTime + CompileTimeText();
     }
     CutText(text);
 }

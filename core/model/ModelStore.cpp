@@ -20,8 +20,6 @@ namespace qel {
 
 namespace {
 
-constexpr int32_t MainProgramNameMessage = 506;
-constexpr int32_t SaveCaptionMessage = 501;
 constexpr int32_t NameChars = 30;
 constexpr int32_t ModuleCallKind = -20;
 constexpr int32_t CallItemBytes = 200;
@@ -126,7 +124,7 @@ void RemapModuleReferences(TEquationRecord* e, const std::vector<int32_t>& newPo
 }
 
 // A new record with its variable table, appended to ModuleList; nullptr (after
-// message 75) when memory runs out.
+// ErrOutOfMemory) when memory runs out.
 TModuleRecord* AllocateListedModule() {
     TModuleRecord* m = NewRecord<TModuleRecord>();
     if (!m) return nullptr;
@@ -150,7 +148,7 @@ TModuleRecord* CreateMainModule() {
     if (MainModule || !ModuleList.empty()) DestroyModelStore();
     TModuleRecord* m = AllocateListedModule();
     if (!m) return nullptr;
-    m->Name = CutCopy(LoadMessageText(MainProgramNameMessage), NameChars);
+    m->Name = CutCopy(LoadMessageText(MsgMainProgramName), NameChars);
     m->UpperName = UpperCaseAscii(m->Name);
     m->NumInputs = 0;
     m->NumOutputs = 0;
@@ -178,7 +176,7 @@ TModuleRecord* NewModuleRecord() {
     m->Flags.fill(0);
     m->Numbers.fill(0);
     m->Values.fill(BlankValue);
-    m->LibraryFile = LoadMessageText(MainProgramNameMessage);
+    m->LibraryFile = LoadMessageText(MsgMainProgramName);
     m->FirstEquation = nullptr;
     m->LastEquation = nullptr;
     m->NumCalls = 0;
@@ -431,7 +429,7 @@ void ResetModel() {
     RecycleCommentList();
     mainWindow.ResetDiagramWindow();
     EquationWindow().ClearForNewModel();
-    mainWindow.SetSaveMenuCaption(LoadMessageText(SaveCaptionMessage));
+    mainWindow.SetSaveMenuCaption(LoadMessageText(MsgSaveCaption));
     mainWindow.SetDocumentCaption("");
     if (!LoadingFile) mainWindow.FreeTableWindows();
     DisposeModuleVariables(MainModule);

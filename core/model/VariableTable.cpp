@@ -16,10 +16,6 @@ namespace qel {
 
 namespace {
 
-constexpr int32_t kIllegalName = 16;
-constexpr int32_t kNameTooLong = 18;
-constexpr int32_t kTooManyVariables = 70;
-constexpr int32_t kOwnNameUsed = 253;
 constexpr std::size_t kListSlots = MaxVariablesPerModule + 1;  // 1-based lists
 
 // Passes over the subscripts when no subscript compiler is installed: the position
@@ -48,7 +44,6 @@ void EnsureTables(TModuleRecord& m) {
     if (m.UsedList.size() < kListSlots) m.UsedList.resize(kListSlots, 0);
     if (m.SolveList.size() < kListSlots) m.SolveList.resize(kListSlots, 0);
 }
-
 
 bool IsStringName(const std::string& name) {
     if (!name.empty() && name.back() == '$') return true;
@@ -151,7 +146,7 @@ int32_t FindVariable(const std::string& name) {
     const int32_t slot = FindNameSlot(key);
     int32_t index = slot > 0 ? m->NameHash[slot] : 0;
     if (index < 0) index = 0;
-    if (m->Index > 0 && key == m->UpperName) SetError(kOwnNameUsed);
+    if (m->Index > 0 && key == m->UpperName) SetError(ErrOwnNameUsed);
     return index;
 }
 
@@ -182,7 +177,7 @@ int32_t AddVariable(const std::string& name) {
     if (m->NumVariables + 1 > limit) {
         m->NumVariables = static_cast<int16_t>(limit);
         SetMessageParam(1, std::to_string(limit));
-        SetError(kTooManyVariables);
+        SetError(ErrTooManyVariables);
         return 0;
     }
     TVariableRecord* v = NewRecord<TVariableRecord>();
@@ -279,7 +274,7 @@ int32_t FindOrAddVariable(const std::string& name, int32_t textPos, const std::s
     TCompileContext& compile = CurrentCompile();
     // A longer name would be cut and could merge with another variable.
     if (name.size() > MaxNameLength) {
-        SetError(kNameTooLong);
+        SetError(ErrNameTooLong);
         return 0;
     }
     TModuleRecord* m = CurrentModule;
@@ -313,7 +308,7 @@ int32_t FindOrAddLocal(const std::string& name, int32_t textPos) {
     TRoutineRecord* r = OpenRoutine();
     if (!r) return 0;
     if (name.size() > MaxNameLength) {
-        SetError(kNameTooLong);
+        SetError(ErrNameTooLong);
         return 0;
     }
     const std::string key = NameToUpper(name);
@@ -323,7 +318,7 @@ int32_t FindOrAddLocal(const std::string& name, int32_t textPos) {
         if (p->UpperName == key) {
             const bool ownName = p == r->Params;
             if (ownName && r->NumOutputs > 0) {
-                SetError(kOwnNameUsed);
+                SetError(ErrOwnNameUsed);
                 return 0;
             }
             AdjustNameCase(name, p->Name, textPos, ownName ? NameKindFunction : NameKindVariable);
@@ -355,14 +350,14 @@ void CheckVariableName(std::string& name) {
     if (name.empty()) return;
     const unsigned char first = static_cast<unsigned char>(AsciiUpper(name[0]));
     if (first < '@' || first > 'Z') {
-        SetError(kIllegalName);
+        SetError(ErrIllegalName);
         return;
     }
     std::size_t i = 0;
     while (i < name.size()) {
         const char c = name[i];
         if (OperatorString.find(c) != std::string::npos || c == '{' || c == '}' || c == '"') {
-            SetError(kIllegalName);
+            SetError(ErrIllegalName);
             return;
         }
         if (c == '[') {
@@ -380,7 +375,7 @@ void CheckVariableName(std::string& name) {
         }
         ++i;
     }
-    if (name.size() > MaxNameLength) SetError(kNameTooLong);
+    if (name.size() > MaxNameLength) SetError(ErrNameTooLong);
 }
 
 void RenameVariable(int32_t index, const std::string& newName) {

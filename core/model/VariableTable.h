@@ -36,7 +36,7 @@ void RegisterVariableUse(int32_t index, const std::string& name);
 int32_t FindOrAddVariable(const std::string& name, int32_t textPos = 0, const std::string& text = {});
 // Position of a parameter or local of the routine being compiled (0 with an error).
 int32_t FindOrAddLocal(const std::string& name, int32_t textPos = 0);
-// Sets ErrorCode 16 or 18 when the name is not a legal variable name; subscripts
+// Sets ErrIllegalName or ErrNameTooLong when the name is not a legal variable name; subscripts
 // are checked and reduced in place.
 void CheckVariableName(std::string& name);
 // The new (last) variable takes the units of an earlier element of its array.
