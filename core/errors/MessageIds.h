@@ -141,6 +141,7 @@ inline constexpr int32_t ErrIntegrationStepTooSmall = 436;
 inline constexpr int32_t ErrSubscriptNotSet = 481;              // the subscript has no value yet
 inline constexpr int32_t ErrConstantsFileFormat = 491;          // format error in Constants.Txt at line %%1
 inline constexpr int32_t ErrConstantName = 492;                 // constant names begin with a letter and end with #
+inline constexpr int32_t ErrConstantNameInUse = 493;            // the constant name is already in use
 inline constexpr int32_t ErrConvertTempArguments = 497;         // ConvertTemp takes 3 arguments
 inline constexpr int32_t MsgSaveCaption = 501;                  // "Save "
 inline constexpr int32_t MsgMainProgramName = 506;              // "Main"

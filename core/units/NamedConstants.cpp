@@ -38,16 +38,12 @@ bool NextField(std::string& rest, std::string& field) {
     return true;
 }
 
-constexpr int32_t MsgFormatError = 491;
-constexpr int32_t MsgBadName = 492;
-constexpr int32_t MsgNameInUse = 493;
-
 // One line of the file into a constant; false when the line is faulty, with what to
 // report in fault.
 bool ReadConstantLine(std::string line, TNamedConstant& c, TFaultyLine& fault) {
     const std::string original = line;
     auto formatError = [&] {
-        fault.MessageId = MsgFormatError;
+        fault.MessageId = ErrConstantsFileFormat;
         fault.Params[0] = original;
         return false;
     };
@@ -57,7 +53,7 @@ bool ReadConstantLine(std::string line, TNamedConstant& c, TFaultyLine& fault) {
     std::size_t tab = line.find('\t');
     if (tab == std::string::npos) return formatError();
     if (tab == 0 || line[tab - 1] != '#') {
-        fault.MessageId = MsgBadName;
+        fault.MessageId = ErrConstantName;
         return false;
     }
     std::string rest = line, name, description, siText, siUnits, enText;
@@ -142,7 +138,7 @@ bool LoadConstantsFrom(const std::string& path) {
             const TNamedConstant& first = NamedConstants[static_cast<std::size_t>(earlier)];
             std::string note = c.Name + " is the name of line " + std::to_string(lineOf[static_cast<std::size_t>(earlier)]);
             if (first.Name != c.Name) note += " (" + first.Name + "; names match without regard to case)";
-            fault.MessageId = MsgNameInUse;
+            fault.MessageId = ErrConstantNameInUse;
             fault.Note = note + "; this line was skipped.";
             faults.push_back(std::move(fault));
             continue;

@@ -25,11 +25,11 @@ extern bool ConstantsFileFound;
 // Reads the program folder's Constants.txt into NamedConstants.
 void LoadConstantsFile();
 // Reads a constants file (any line ends, a UTF-8 byte-order mark skipped). A malformed
-// line stops the reading with message 491 or 492, or with the unit conversion's
-// message when a "?" value's units do not convert; the constants read before it stay.
-// A name that an earlier line already holds, in any letter case, is skipped with
-// message 493. The faults are reported in one warning box that names the file and the
-// line. Missing file: false, list empty.
+// line stops the reading with ErrConstantsFileFormat or ErrConstantName, or with the
+// unit conversion's message when a "?" value's units do not convert; the constants read
+// before it stay. A name that an earlier line already holds, in any letter case, is
+// skipped with ErrConstantNameInUse. The faults are reported in one warning box that
+// names the file and the line. Missing file: false, list empty.
 bool LoadConstantsFrom(const std::string& path);
 // The position in NamedConstants of the constant a model reaches by that name (the
 // compiler's lookup: names match in ASCII capitals); -1 when there is none.

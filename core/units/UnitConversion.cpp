@@ -210,7 +210,7 @@ bool SameDimensions(const TDimensionVector& a, const TDimensionVector& b) { retu
 
 namespace {
 
-// Sets error 352 when the vectors differ; true when they agree.
+// Sets ErrInconsistentUnits when the vectors differ; true when they agree.
 bool CompareDimensions(const std::string& fromText, const TDimensionVector& vFrom, const std::string& toText,
                        const TDimensionVector& vTo) {
     if (SameDimensions(vFrom, vTo)) return true;

@@ -26,14 +26,15 @@ void ReplaceUnitStars(std::string& text);
 // when the name holds "*"), MessageParams[1] = the name, result 1, exponents unchanged.
 Extended FindUnit(const std::string& name, TDimensionVector& exponents);
 // Factor (to base units) and exponent vector of a unit expression. Errors go to
-// ErrorCode and MessageParams (343 to 351); a later unknown unit of the same text is
-// still looked up, so the message names the last one met.
+// ErrorCode and MessageParams (ErrUnmatchedQuotes to ErrBadParentheses); a later
+// unknown unit of the same text is still looked up, so the message names the last
+// one met.
 Extended ParseUnitString(const std::string& text, TDimensionVector& exponents);
 // The factor that converts a value in fromText units into toText units, at full
 // extended precision. resultText receives its display text (FactorText). Returns at
 // once, leaving resultText as it is, when ErrorCode is already set or a text does not
 // parse; when the dimensions differ even after trying the last definitions of the
-// names, ErrorCode is 352, resultText "1" and the result 1.
+// names, ErrorCode is ErrInconsistentUnits, resultText "1" and the result 1.
 Extended GetConversionFactor(const std::string& fromText, const std::string& toText, std::string& resultText);
 // True when the vectors agree in every position.
 bool SameDimensions(const TDimensionVector& a, const TDimensionVector& b);

@@ -23,9 +23,6 @@ const char* const MissingUnitsFileNotice =
 
 namespace {
 
-inline constexpr int32_t MsgImproperFormat = 344;
-inline constexpr int32_t MsgNotANumber = 345;
-
 // Lines are read up to a short string's length; the rest of a longer line is skipped.
 inline constexpr std::size_t UnitsLineMax = 255;
 
@@ -194,7 +191,7 @@ void LoadUnitListFromFile(const std::string& path) {
         if (groupName.empty() || line[0] == '}') continue;
         std::size_t blank = line.find(' ');
         if (blank == std::string::npos) {
-            faults.push_back({lineNumber, MsgImproperFormat, {line}, ""});
+            faults.push_back({lineNumber, ErrUnitFileFormat, {line}, ""});
             continue;
         }
         std::string factorText = line.substr(blank + 1);
@@ -202,14 +199,14 @@ void LoadUnitListFromFile(const std::string& path) {
         bool ok = false;
         Extended factor = ParseValueText(factorText, ok);
         if (!ok || !UsableFactor(factor)) {
-            faults.push_back({lineNumber, MsgNotANumber, {factorText, asRead}, ""});
+            faults.push_back({lineNumber, ErrNotANumber, {factorText, asRead}, ""});
             continue;
         }
         const std::string name = CutCopy(line.substr(0, blank), UnitNameMax);
         auto& earlier = definitions[UpperCaseText(name)];
         std::string unreachable = UnreachableDefinition(earlier, name, groupVector);
         if (!unreachable.empty()) {
-            faults.push_back({lineNumber, MsgImproperFormat, {name}, unreachable});
+            faults.push_back({lineNumber, ErrUnitFileFormat, {name}, unreachable});
             continue;
         }
         earlier.push_back({lineNumber, name, groupVector});

@@ -58,11 +58,11 @@ extern const char* const MissingUnitsFileNotice;
 // to case). A missing file shows MissingUnitsFileNotice and leaves the list empty.
 void LoadUnitList();
 // The same from a named file (any line ends, a UTF-8 byte-order mark skipped). Faulty
-// lines are skipped and reported together in one error box that names the file and
-// the first faulty line (messages 344 and 345); every valid line is loaded. A name
-// that could never be found is faulty too: a third definition of a name, or a second
-// one with the same dimensions as the first (names match without regard to case, so
-// mPa after MPa is one). Does not set ErrorCode.
+// lines are skipped and reported together in one error box that names the file and the
+// first faulty line (ErrUnitFileFormat and ErrNotANumber); every valid line is loaded.
+// A name that could never be found is faulty too: a third definition of a name, or a
+// second one with the same dimensions as the first (names match without regard to case,
+// so mPa after MPa is one). Does not set ErrorCode.
 void LoadUnitListFromFile(const std::string& path);
 // Builds UnitList from the unit list stored at offset in a distributable program's
 // bytes: an int16 count and that many 132-byte records. A bad offset sounds the
