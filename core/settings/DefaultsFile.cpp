@@ -67,7 +67,7 @@ void ShowProgramFileError(int code, const std::string& path) {
 void ShowPayloadError(int code, const std::string& path) {
     SetMessageParam(1, std::to_string(code));
     SetMessageParam(2, path);
-    ShowMessageDialog(LoadMessageText(355), mkError, true);
+    ShowMessageDialog(LoadMessageText(ErrFileRead), mkError, true);
 }
 
 struct DefaultsBlock {
@@ -341,7 +341,7 @@ bool ReadDefaultsFile() {
     const std::string path = DefaultsFilePath();
     OpenFile defaults(path);
     if (!defaults.get() || !platform::FileExists(path)) {
-        ShowMessageDialog(LoadMessageText(560), mkError, true);
+        ShowMessageDialog(LoadMessageText(ErrDefaultsFileMissing), mkError, true);
         return false;
     }
     const int64_t size = defaults.Size();

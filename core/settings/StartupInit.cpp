@@ -38,7 +38,7 @@ namespace {
 // comma after one notice.
 char ChooseDecimalSeparator(char sep) {
     if (sep != '.' && sep != ',') {
-        ShowMessageDialog(LoadMessageText(396), mkWarning, true);
+        ShowMessageDialog(LoadMessageText(MsgDecimalCommaSet), mkWarning, true);
         sep = ',';
     }
     return sep;
