@@ -41,13 +41,13 @@ Extended TFluidObject::IsentropicIndex(const TPropertyInputs&) { return 0; }
 
 Extended TFluidObject::SurfaceTension(const TPropertyInputs&) {
     SetMessageParam(1, "Surface tension");
-    ErrorCode = 215;
+    ErrorCode = ErrPropertyNotAvailable;
     return 0;
 }
 
 Extended TFluidObject::VolExpCoef(const TPropertyInputs&) {
     SetMessageParam(1, "VolExpCoef");
-    ErrorCode = 215;
+    ErrorCode = ErrPropertyNotAvailable;
     return 0;
 }
 

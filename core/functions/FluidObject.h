@@ -73,7 +73,7 @@ public:
     virtual Extended RelHum(const TPropertyInputs& inputs);
     virtual Extended Prandtl(const TPropertyInputs& inputs);
     virtual Extended IsentropicIndex(const TPropertyInputs& inputs);
-    // A substance without these data reports the property by name (message 215).
+    // A substance without these data reports the property by name (ErrPropertyNotAvailable).
     virtual Extended SurfaceTension(const TPropertyInputs& inputs);
     virtual Extended VolExpCoef(const TPropertyInputs& inputs);
     // Slot 24: property-plot data. request selects what is asked; n and values are

@@ -102,15 +102,15 @@ constexpr std::size_t FirstLineMax = 255;
 void FailIO(int32_t ioError, const std::string& path) {
     SetMessageParam(1, std::to_string(ioError));
     SetMessageParam(2, path);
-    ErrorCode = 355;
-    MessageText = LoadMessageText(355);
+    ErrorCode = ErrFileRead;
+    MessageText = LoadMessageText(ErrFileRead);
 }
 
 void FailFirstLine(const std::string& path) {
     SetMessageParam(1, path);
     SetMessageParam(2, "1");
-    ErrorCode = 336;
-    MessageText = LoadMessageText(336);
+    ErrorCode = ErrFileLine;
+    MessageText = LoadMessageText(ErrFileLine);
 }
 
 // Reads the first line (CR, LF or CR LF ends it; the rest beyond 255 characters is
@@ -266,7 +266,7 @@ void ScanPropertyFiles(const std::string& pattern, int32_t /*kind*/, bool countO
             continue;
         }
         AddUserSubstanceFile(platform::JoinPath(folder, name));
-        if (ErrorCode == 375) break;  // the table is full: no later file can be added
+        if (ErrorCode == ErrTooManySubstances) break;  // the table is full: no later file can be added
         if (ErrorCode > 0) {
             // One unreadable file does not keep the valid ones out.
             ShowMessageDialog(MessageText, mkError, true);
@@ -281,8 +281,8 @@ void ScanPropertyFiles(const std::string& pattern, int32_t /*kind*/, bool countO
 void AddUserSubstanceFile(const std::string& path) {
     if (SubstanceCount >= MaxSubstanceIndex) {
         SetMessageParam(1, std::to_string(MaxSubstanceIndex));
-        ErrorCode = 375;
-        MessageText = LoadMessageText(375);
+        ErrorCode = ErrTooManySubstances;
+        MessageText = LoadMessageText(ErrTooManySubstances);
         return;
     }
     std::string line;

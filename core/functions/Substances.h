@@ -49,7 +49,7 @@ void LoadUserPropertyFiles(bool countOnly, int16_t& count, const std::string& li
 // Counts or registers the files of folder matching pattern ("*.MHE" or "*.IDG", any
 // case), in name order. kind is not used: the extension decides. A file that fails
 // is reported in a message box and skipped; a full table stops the search with
-// ErrorCode 375 left set.
+// ErrTooManySubstances left set.
 void ScanPropertyFiles(const std::string& pattern, int32_t kind, bool countOnly, int16_t& count,
                        const std::string& folder);
 // Registers one user property file as substance SubstanceCount + 1. Sets ErrorCode
