@@ -20,7 +20,6 @@ TSolveDispatchHooks SolveDispatchHooks;
 
 namespace {
 
-constexpr int32_t kShowDebugQuestion = 47;
 constexpr int32_t kDebugModeCounts = 0;
 
 // How a dispatch ended: through the final steps, or at once (structural-analysis
@@ -51,7 +50,7 @@ TDispatchEnd CountsDiffer() {
         return TDispatchEnd::FinalSteps;
     }
     const int32_t answer =
-        ShowMessageDialog(CutCopy(summary + LoadMessageText(kShowDebugQuestion)), mkErrorYesNo, true);
+        ShowMessageDialog(CutCopy(summary + LoadMessageText(MsgShowDebugQuestion)), mkErrorYesNo, true);
     MainWindow().CloseFormattedWindow();
     if (answer == platform::mrYes) {
         AnalyzeStructure();

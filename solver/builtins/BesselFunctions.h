@@ -30,7 +30,7 @@ Extended BesselModulusF1(Extended x);
 Extended BesselPhaseTheta1(Extended x);
 
 // Each function outside its range (J: x < -3; I: x < -3.75; Y, K: x <= 0) sets
-// ErrorCode 226 and gives 0. I1 above x = 10000, and K0 and K1 there, set 323 through
+// ErrBesselArgument and gives 0. I1 above x = 10000, and K0 and K1 there, set ErrNumberTooLarge through
 // BoundedExp; I0 there sets 323 as well.
 Extended BesselJ0(Extended x);
 Extended BesselJ1(Extended x);
@@ -42,7 +42,7 @@ Extended BesselK0(Extended x);
 Extended BesselK1(Extended x);
 
 // The family entry point: sub-codes 1..8 are I0, I1, J0, J1, K0, K1, Y0, Y1; another
-// sets ErrorCode 9 and gives 0.
+// sets ErrMissingOperator and gives 0.
 Extended BesselFunction(int32_t subCode, Extended x);
 
 }  // namespace qel

@@ -74,12 +74,12 @@ Extended ArcCosOfValue(Extended x);
 
 // EXP .. ABS (225..232) and ARCSIN .. TANH (235..240) in real mode. The angle
 // functions use UnitSettings.AngleFactor and set PropertyFunctionsUsed. Another
-// opcode sets ErrorCode 9.
+// opcode sets ErrMissingOperator.
 Extended SingleArgumentFunction(TTokenCode opcode, Extended x);
 // True for the sub-codes of family 247 that OneArgumentFunction computes.
 bool IsOneArgumentMathSubCode(int32_t subCode);
 // ROUND, TRUNC, ARCCOSH, ARCSINH, ARCTANH, ERF, ERFC, STEP (family 247). Another
-// sub-code sets ErrorCode 9.
+// sub-code sets ErrMissingOperator.
 Extended OneArgumentFunction(int32_t subCode, Extended x);
 // MIN, MAX, AVERAGE and the plain sum of SUM(X[1..n]) (family 233). values holds the
 // count arguments in stack order (first argument first); they are taken from the
@@ -92,11 +92,13 @@ Extended UnitSystemFunction(Extended code);
 Extended RandomFunction(Extended a, Extended b, int32_t routine);
 // CONVERT(from, to) with the factor the compiler left: the factor itself when both
 // units are texts fixed at compile time, otherwise the factor between the two pooled
-// texts found now. A failed conversion keeps the unit error (or 326) and gives 1.
+// texts found now. A failed conversion keeps the unit error (or ErrEvaluationFailed) and gives 1.
 Extended ConvertFunction(Extended compiledFactor, Extended fromArgument, Extended toArgument);
 
-// True when an error of these functions ends the evaluation at once (6, 8, 329, 330);
-// the others (11, 226, 323, 623) let the token loop end at its next check.
+// True when an error of these functions ends the evaluation at once
+// (ErrLogOfNonPositive, ErrSqrtOfNegative, ErrArcCoshArgument, ErrArcTanhArgument);
+// the others (ErrArcSinArgument, ErrBesselArgument, ErrNumberTooLarge,
+// ErrRandomOutsideRoutine) let the token loop end at its next check.
 bool MathErrorStopsEvaluation(int32_t errorCode);
 
 }  // namespace qel

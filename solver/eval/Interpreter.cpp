@@ -365,7 +365,7 @@ void IfFunction(TEvaluationFrame& f) {
     f.Top() = a < b ? x : (a == b ? y : z);
 }
 
-// Names of the families whose members differ by a sub-code, for message 261.
+// Names of the families whose members differ by a sub-code, for ErrNotForComplex.
 const char* const MiscFunctionNames[] = {"ROUND", "TRUNC", "ARCCOSH", "ARCSINH", "ARCTANH",
                                          "STRINGVAL", "STRING$", "ERF", "ERFC", "STEP",
                                          "LOWERCASE$", "UPPERCASE$", "NTABLEROWS"};

@@ -28,10 +28,8 @@ constexpr int32_t kAllBlocksTo = 32766;
 // Placeholders until the first evaluation of a reference gives the real limits.
 constexpr Extended kPlaceholderUpper = 2.0L;
 constexpr Extended kPlaceholderStep = 3.0L;
-constexpr int32_t kTimeExceeded = 50;
 // An output row is reached a little before its exact abscissa.
 constexpr Extended kRowSlack = 1E-5L;
-
 
 int32_t EntryCount(const TModuleRecord* m) {
     if (!m || m->NumIntegrals < 0) return 0;
@@ -206,7 +204,7 @@ void IntegrateOverVariable(const std::vector<int32_t>& order, std::size_t at, in
         if (Failed()) return;
         // Steps too many to finish in time end like any calculation past its limit.
         if (CalculationTimeExceeded()) {
-            SetError(kTimeExceeded);
+            SetError(ErrTimeExceeded);
             return;
         }
         // The dialog shows the integration variables; its throttled redraw also takes

@@ -71,7 +71,7 @@ void ApplyVariableStep(TModuleRecord* m, int32_t i, int32_t index, TVariableReco
 }
 
 // Every variable of the block moves by factor times its entry of the step vector;
-// false (message 322) when a column has no variable.
+// false (ErrBlockInconsistent) when a column has no variable.
 bool MoveBlockVariables(TModuleRecord* m, Extended factor) {
     m->MaxChange = 0;
     for (int32_t i = m->BlockFirst; i <= m->BlockLast; ++i) {

@@ -40,7 +40,7 @@ using TDebugWindowOpener = void (*)(TModuleRecord* module);
 extern TDebugWindowOpener OpenConstrainedDebugWindow;
 
 // Solves all blocks of CurrentModule in their order; results stay in the variables
-// and ErrorCode tells the outcome (57 asks the caller whether to continue).
+// and ErrorCode tells the outcome (ErrNotConverged asks the caller whether to continue).
 void SolveEquationBlocks();
 // Solves the blocks numbered first..last, in block order.
 void SolveBlockRange(int32_t firstBlock, int32_t lastBlock);
@@ -53,7 +53,7 @@ void EvaluateBlockResiduals(bool load);
 // its equations.
 void FindLargestResidual();
 // After a solve: the first equation of CurrentModule left outside the tolerance is
-// message 54. Quiet: the error stands; otherwise the user is asked whether to look at
+// ErrConstrained. Quiet: the error stands; otherwise the user is asked whether to look at
 // the Debug window (constrained variables of the main program), and the error is
 // cleared.
 void CheckResidualTolerance(int32_t quiet);

@@ -33,8 +33,6 @@ constexpr int32_t kIntegrationVariablePos = -3;
 constexpr int32_t kMaxHalvings = 20;
 constexpr int32_t kMaxFlatResidualTries = 50;
 // The block solver's "diverged": retried from random starts like 23.
-constexpr int32_t kDivergedError = 51;
-
 
 // Uniform in [0, 1) from the program's generator.
 
@@ -342,7 +340,7 @@ void SolveSingleUnknownPass() {
             e->RawResidual = BlankValue;
             bool solved = false;
             SolveForSingleUnknown(e, blockCounter, solved, false);
-            if (ErrorCode == ErrSingleUnknownNotConverged || ErrorCode == kDivergedError) {
+            if (ErrorCode == ErrSingleUnknownNotConverged || ErrorCode == ErrSolutionDiverged) {
                 for (int32_t retry = 0; retry < SingleUnknownRetries && !solved && !AbortRequested; ++retry) {
                     ErrorCode = 0;
                     SolveForSingleUnknown(e, blockCounter, solved, true);

@@ -50,7 +50,7 @@ int32_t ColumnVariable(const TModuleRecord* module, int32_t column);
 // stops at the first error. CurrentModule is restored.
 void ResetToGuessValues();
 // Bounds and guess refreshed from the variables they are taken from, then the value
-// becomes the guess; a guess outside the bounds is message 52.
+// becomes the guess; a guess outside the bounds is ErrGuessOutsideBounds.
 void ResetVariableToGuess(int32_t index);
 // How a variable is named in messages: "@m\rest" becomes the part of rest after its
 // first "." followed by " in module " and the name of module m.
