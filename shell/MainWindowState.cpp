@@ -57,7 +57,7 @@ void ShowStartupMessages() {
     std::string text = LoadMessageText(StartupMessageList.Ids[0]) + "\r\r" + LoadMessageText(StartupMessageList.Ids[1]);
     platform::MessageBoxRequest request;
     request.text = CutCopy(text);
-    request.caption = LoadMessageText(508);
+    request.caption = LoadMessageText(MsgInformationCaption);
     request.icon = platform::MessageIcon::Information;
     request.buttons = platform::MessageButtons::OK;
     platform::Messages().ShowMessageBox(request);
