@@ -53,7 +53,7 @@ TEST_F(StartupTest, WithoutTheDefaultsFileTheProgramEndsWithMessage560) {
     platform_.programFolder = dir;
     EXPECT_FALSE(CreateMainWindowState());
     ASSERT_EQ(platform_.shownBoxes.size(), 1u);
-    EXPECT_EQ(platform_.shownBoxes[0].text, FindMessage(560));
+    EXPECT_EQ(platform_.shownBoxes[0].text, FindMessage(ErrDefaultsFileMissing));
     std::filesystem::remove_all(dir);
 }
 
@@ -71,7 +71,7 @@ TEST_F(StartupTest, SeparatorSetsFollowTheDecimalSeparator) {
         EXPECT_EQ(DecimalSeparator, c.used);
         int notices = 0;
         for (const auto& b : platform_.shownBoxes)
-            if (b.text == FindMessage(396)) ++notices;
+            if (b.text == FindMessage(MsgDecimalCommaSet)) ++notices;
         EXPECT_EQ(notices, c.notices) << c.locale;
         EXPECT_EQ(std::string(1, ListSeparator), c.list);
         EXPECT_EQ(std::string(1, RangeSeparator), c.range);
@@ -92,12 +92,12 @@ TEST_F(StartupTest, SeparatorSetsFollowTheDecimalSeparator) {
 TEST_F(StartupTest, StartupMessagesShowTheFirstTwoTexts) {
     ASSERT_TRUE(CreateMainWindowState());
     StartupMessageList.Count = 2;
-    StartupMessageList.Ids[0] = 58;
-    StartupMessageList.Ids[1] = 506;
+    StartupMessageList.Ids[0] = ErrCancelled;
+    StartupMessageList.Ids[1] = MsgMainProgramName;
     ShowStartupMessages();
     ASSERT_EQ(platform_.shownBoxes.size(), 1u);
     EXPECT_EQ(platform_.shownBoxes[0].text, "Calculations cancelled by user.\r\rMain");
-    EXPECT_EQ(platform_.shownBoxes[0].caption, FindMessage(508));
+    EXPECT_EQ(platform_.shownBoxes[0].caption, FindMessage(MsgInformationCaption));
 }
 
 }  // namespace

@@ -234,7 +234,7 @@ TEST_F(CalculationProgressTest, AbortClickOnlyRequestsTheAbort) {
     EXPECT_EQ(AbortRequested, 1);
     EXPECT_EQ(ErrorCode, 0);
     CheckUserAbort();
-    EXPECT_EQ(ErrorCode, 58);
+    EXPECT_EQ(ErrorCode, ErrCancelled);
 }
 
 TEST_F(CalculationProgressTest, EscIsLeftToTheEscPoll) {
@@ -245,7 +245,7 @@ TEST_F(CalculationProgressTest, EscIsLeftToTheEscPoll) {
     ASSERT_EQ(platform_.keyQueue.size(), 1u);
     PollEscapeKey();
     EXPECT_EQ(AbortRequested, 1);
-    EXPECT_EQ(ErrorCode, 58);
+    EXPECT_EQ(ErrorCode, ErrCancelled);
 }
 
 TEST_F(CalculationProgressTest, SummaryCountsEquationsAndBlocks) {

@@ -133,7 +133,8 @@ TEST_F(SolveDispatcherTest, OneMoreVariableThanEquationsAsksAboutTheDebugWindow)
         ASSERT_EQ(platform_.shownBoxes.size(), 1u);
         const std::string& box = platform_.shownBoxes[0].text;
         EXPECT_EQ(box.rfind("There is one equation and 2 variables.  The problem", 0), 0u) << box;
-        EXPECT_EQ(box.substr(box.size() - LoadMessageText(47).size()), LoadMessageText(47)) << box;
+        const std::string question = LoadMessageText(MsgShowDebugQuestion);
+        EXPECT_EQ(box.substr(box.size() - question.size()), question) << box;
         EXPECT_EQ(platform_.shownBoxes[0].buttons, platform::MessageButtons::YesNo);
         EXPECT_EQ(window_.formattedClosed, 1);
         EXPECT_EQ(MainModule->FirstEquation != nullptr, c.codeKept);

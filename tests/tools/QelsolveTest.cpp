@@ -112,26 +112,26 @@ TEST_F(QelsolveTest, FailingModelsPrintTheirMessageAndEndWithStatus1) {
         std::string message;
     };
     const Case cases[] = {
-        {"division by zero", "y = 0\nx = 1/y\n", FindMessage(318)},
-        {"negative base to a fractional power", "y = -4\nx = y^0.5\n", FindMessage(5)},
-        {"logarithm of a negative number", "y = -1\nx = ln(y)\n", FindMessage(6)},
-        {"square root of a negative number", "x = sqrt(y)\ny = -4\n", FindMessage(8)},
-        {"exponential beyond the number range", "x = exp(y)\ny = 20000\n", FindMessage(323)},
-        {"overflow", "y = 1E3000\nx = y*y\n", FindMessage(319)},
-        {"singular block", "x + y = 10\n2*x + 2*y = 20\n", FindMessage(55)},
+        {"division by zero", "y = 0\nx = 1/y\n", FindMessage(ErrFaultDivisionByZero)},
+        {"negative base to a fractional power", "y = -4\nx = y^0.5\n", FindMessage(ErrNegativeBasePower)},
+        {"logarithm of a negative number", "y = -1\nx = ln(y)\n", FindMessage(ErrLogOfNonPositive)},
+        {"square root of a negative number", "x = sqrt(y)\ny = -4\n", FindMessage(ErrSqrtOfNegative)},
+        {"exponential beyond the number range", "x = exp(y)\ny = 20000\n", FindMessage(ErrNumberTooLarge)},
+        {"overflow", "y = 1E3000\nx = y*y\n", FindMessage(ErrFaultOverflow)},
+        {"singular block", "x + y = 10\n2*x + 2*y = 20\n", FindMessage(ErrSingularEquation)},
         {"more equations than variables", "x + y = 10\nx - y = 2\n2*x + y = 14\n",
          "There are 3 equations and 2 variables.  The problem is overspecified and cannot be solved."},
         {"more variables than equations", "x + y = 10\n",
          "There is one equation and 2 variables.  The problem is underspecified and cannot be solved."},
-        {"block that never converges", "x^2 + y^2 = -1\nx - y = 0\n", FindMessage(57)},
-        {"single unknown that never converges", "x^2 = -1\n", FindMessage(23)},
+        {"block that never converges", "x^2 + y^2 = -1\nx - y = 0\n", FindMessage(ErrNotConverged)},
+        {"single unknown that never converges", "x^2 = -1\n", FindMessage(ErrSingleUnknownNotConverged)},
         {"variable set twice", "x = 2\nx = 3\n", "The value of variable x has been previously defined."},
         {"integration variable set to a value", "t = 3\nA = INTEGRAL(t, t, 0, 1)\n",
          "t is used as an integration variable and it cannot be set to a constant or assigned to a value in the "
          "Parametric table."},
         {"integration step too small for the range", "A = INTEGRAL(1, t, 0, 1, 1E-300)\n",
          "The interval is too small.  For the specifed range, the lower limit for the interval is 0.0001."},
-        {"syntax error", "x = \n", FindMessage(3)},
+        {"syntax error", "x = \n", FindMessage(ErrSyntax)},
     };
     for (const Case& c : cases) {
         TRun run = RunModel(c.text);

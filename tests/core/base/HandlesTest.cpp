@@ -18,9 +18,9 @@ protected:
         QelTest::TearDown();
     }
     void ExpectOutOfMemoryReported() {
-        EXPECT_EQ(ErrorCode, 75);
+        EXPECT_EQ(ErrorCode, ErrOutOfMemory);
         ASSERT_EQ(platform_.shownBoxes.size(), 1u);
-        EXPECT_EQ(platform_.shownBoxes[0].text, FindMessage(75));
+        EXPECT_EQ(platform_.shownBoxes[0].text, FindMessage(ErrOutOfMemory));
         EXPECT_EQ(platform_.shownBoxes[0].icon, platform::MessageIcon::Error);
         EXPECT_EQ(platform_.beeps.size(), 1u);
     }

@@ -69,14 +69,14 @@ TEST_F(NumericHelpersTest, PowerIntMultipliesOrDividesRepeatedly) {
 TEST_F(NumericHelpersTest, GuardedFunctionsReportDomainErrors) {
     struct Case { const char* name; Extended (*fn)(Extended); Extended x, expected; int32_t error; };
     const Case cases[] = {
-        {"SafeLn", SafeLn, 0, 1, 6},
-        {"SafeLn", SafeLn, -1, 1, 6},
+        {"SafeLn", SafeLn, 0, 1, ErrLogOfNonPositive},
+        {"SafeLn", SafeLn, -1, 1, ErrLogOfNonPositive},
         {"SafeLn", SafeLn, std::numbers::e_v<long double>, 1, 0},
-        {"SafeSqrt", SafeSqrt, -1E-30L, 1, 8},
+        {"SafeSqrt", SafeSqrt, -1E-30L, 1, ErrSqrtOfNegative},
         {"SafeSqrt", SafeSqrt, 0, 0, 0},
         {"SafeSqrt", SafeSqrt, 2.25L, 1.5L, 0},
-        {"SafeExp", SafeExp, 12000, 1, 317},  // beyond the extended range (about e^11356)
-        {"SafeExp", SafeExp, INFINITY, 1, 317},
+        {"SafeExp", SafeExp, 12000, 1, ErrFaultInvalidOperation},  // beyond the extended range (about e^11356)
+        {"SafeExp", SafeExp, INFINITY, 1, ErrFaultInvalidOperation},
         {"SafeExp", SafeExp, 0, 1, 0},
         {"SafeExp", SafeExp, -20000, 0, 0},   // underflow is no error
     };
@@ -192,7 +192,7 @@ TEST_F(NumericHelpersTest, PollEscapeKeyTakesAnEscKeyDownAsAbort) {
     PollEscapeKey();
     EXPECT_EQ(platform_.keyMessagesTaken, 1);
     EXPECT_EQ(AbortRequested, 1);
-    EXPECT_EQ(ErrorCode, 58);
+    EXPECT_EQ(ErrorCode, ErrCancelled);
     EXPECT_EQ(LastEscapePollTick, static_cast<int32_t>(platform_.tick));
 }
 
@@ -223,13 +223,13 @@ TEST_F(NumericHelpersTest, PollEscapeKeyLooksAtMostEvery250Ms) {
     platform_.tick += 1;  // 250 ms after the first poll
     PollEscapeKey();
     EXPECT_EQ(platform_.keyMessagesTaken, 2);
-    EXPECT_EQ(ErrorCode, 58);
+    EXPECT_EQ(ErrorCode, ErrCancelled);
 }
 
 TEST_F(NumericHelpersTest, PollEscapeKeyReportsAnAbortButtonPressWithoutKeys) {
     AbortRequested = 1;  // set by an Abort button
     PollEscapeKey();
-    EXPECT_EQ(ErrorCode, 58);
+    EXPECT_EQ(ErrorCode, ErrCancelled);
 }
 
 TEST_F(NumericHelpersTest, PollEscapeKeyPollsAfterTheTickCountWraps) {
@@ -239,7 +239,7 @@ TEST_F(NumericHelpersTest, PollEscapeKeyPollsAfterTheTickCountWraps) {
     platform_.keyQueue.push_back({true, platform::Key::Esc});
     PollEscapeKey();
     EXPECT_EQ(platform_.keyMessagesTaken, 1);
-    EXPECT_EQ(ErrorCode, 58);
+    EXPECT_EQ(ErrorCode, ErrCancelled);
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ TEST_F(SecantStepTest, PollsForEscOnEveryStep) {
     platform_.keyQueue.push_back({true, platform::Key::Esc});
     State s = Step(1, {1, 1, 0, 2, 0, 0, 0, 0, false});
     EXPECT_EQ(platform_.keyMessagesTaken, 1);
-    EXPECT_EQ(ErrorCode, 58);
+    EXPECT_EQ(ErrorCode, ErrCancelled);
     EXPECT_EQ(s.x, 2);  // the step itself still completes; the caller tests ErrorCode
 }
 

@@ -15,13 +15,13 @@ using platform::MessageIcon;
 class ErrorStateTest : public test::QelTest {};
 
 TEST_F(ErrorStateTest, CatalogueHoldsTextsVerbatim) {
-    EXPECT_STREQ(FindMessage(58), "Calculations cancelled by user.");
-    EXPECT_STREQ(FindMessage(17), "Unmatched comment delimeters. ");
-    EXPECT_STREQ(FindMessage(75), "There is not enough memory to complete this process.  Sorry...");
-    EXPECT_STREQ(FindMessage(560),
+    EXPECT_STREQ(FindMessage(ErrCancelled), "Calculations cancelled by user.");
+    EXPECT_STREQ(FindMessage(ErrUnmatchedComment), "Unmatched comment delimeters. ");
+    EXPECT_STREQ(FindMessage(ErrOutOfMemory), "There is not enough memory to complete this process.  Sorry...");
+    EXPECT_STREQ(FindMessage(ErrDefaultsFileMissing),
                  "The QEL.DFT file is either missing or corrupted.  Copy the QEL.DFT file from your "
                  "original disk into the QEL program directory. ");
-    EXPECT_STREQ(FindMessage(506), "Main");
+    EXPECT_STREQ(FindMessage(MsgMainProgramName), "Main");
     EXPECT_EQ(FindMessage(9999), nullptr);
     // Sorted by id, so the lookup's binary search holds.
     for (std::size_t i = 1; i < kMessageTableSize; ++i) EXPECT_LT(kMessageTable[i - 1].id, kMessageTable[i].id);
@@ -65,7 +65,7 @@ TEST_F(ErrorStateTest, TextsAreCutTo255Characters) {
     SetMessageParam(1, std::string(120, 'x'));
     SetMessageParam(2, std::string(120, 'y'));
     // 355: "IO error %%1 encountered while trying to read file %%2."
-    EXPECT_EQ(LoadMessageText(355).size(), 255u);
+    EXPECT_EQ(LoadMessageText(ErrFileRead).size(), 255u);
 }
 
 TEST_F(ErrorStateTest, IOErrorBoxes) {
@@ -137,7 +137,7 @@ TEST_F(ErrorStateTest, UserAbortBecomesError58) {
     EXPECT_EQ(ErrorCode, 0);
     AbortRequested = 1;
     CheckUserAbort();
-    EXPECT_EQ(ErrorCode, 58);
+    EXPECT_EQ(ErrorCode, ErrCancelled);
     EXPECT_EQ(AbortRequested, 1);
 }
 
@@ -167,12 +167,12 @@ protected:
 };
 
 TEST_F(ReportEquationErrorTest, SelectsTheEquationAndShowsTheMessage) {
-    ReportEquationError(13, 10, 20, 3);
+    ReportEquationError(ErrMoreThanOneEqualSign, 10, 20, 3);
     EXPECT_EQ(editor.start, 10);
     EXPECT_EQ(editor.end, 20);
     EXPECT_EQ(editor.line, 3);
     ASSERT_EQ(platform_.shownBoxes.size(), 1u);
-    EXPECT_EQ(platform_.shownBoxes[0].text, FindMessage(13));
+    EXPECT_EQ(platform_.shownBoxes[0].text, FindMessage(ErrMoreThanOneEqualSign));
     EXPECT_EQ(platform_.beeps.size(), 1u);
     EXPECT_EQ(editor.calls.back(), "show");
 }
@@ -181,12 +181,12 @@ TEST_F(ReportEquationErrorTest, SilentCases) {
     // Warnings switched off, a cancelled calculation, and an automatic run show nothing.
     Preferences.ShowWarnings = 0;
     MessageText = "A warning";
-    ErrorCode = -900;
-    ReportEquationError(-900, 1, 2, 1);
-    EXPECT_EQ(ErrorCode, -900);
-    ReportEquationError(58, 1, 2, 1);
+    ErrorCode = WarnComposed;
+    ReportEquationError(WarnComposed, 1, 2, 1);
+    EXPECT_EQ(ErrorCode, WarnComposed);
+    ReportEquationError(ErrCancelled, 1, 2, 1);
     AutomationRun = 1;
-    ReportEquationError(13, 1, 2, 1);
+    ReportEquationError(ErrMoreThanOneEqualSign, 1, 2, 1);
     EXPECT_TRUE(platform_.shownBoxes.empty());
 }
 
@@ -197,7 +197,7 @@ TEST_F(ReportEquationErrorTest, WarningsShownAsInformationAtTheErrorEquation) {
     eq.Line = 2;
     ErrorEquation = &eq;
     MessageText = "Range warning";
-    ReportEquationError(-900, 0, 0, 0);
+    ReportEquationError(WarnComposed, 0, 0, 0);
     ErrorEquation = nullptr;
     ASSERT_EQ(platform_.shownBoxes.size(), 1u);
     EXPECT_EQ(platform_.shownBoxes[0].text, "Range warning");
@@ -209,7 +209,7 @@ TEST_F(ReportEquationErrorTest, WarningsShownAsInformationAtTheErrorEquation) {
 
 TEST_F(ReportEquationErrorTest, NoSelectionWhileLoadingAFile) {
     LoadingFile = 1;
-    ReportEquationError(13, 1, 4, 2);
+    ReportEquationError(ErrMoreThanOneEqualSign, 1, 4, 2);
     EXPECT_EQ(editor.line, -1);
     EXPECT_EQ(platform_.shownBoxes.size(), 1u);
 }
@@ -217,28 +217,28 @@ TEST_F(ReportEquationErrorTest, NoSelectionWhileLoadingAFile) {
 TEST_F(ReportEquationErrorTest, DiagramInputErrorsArePrefixed) {
     CompilingDiagramInput = 1;
     MessageText = "Diagram input error: T1=abc";
-    ReportEquationError(3, 1, 4, 2);
+    ReportEquationError(ErrSyntax, 1, 4, 2);
     ASSERT_EQ(platform_.shownBoxes.size(), 1u);
     EXPECT_EQ(platform_.shownBoxes[0].text,
-              std::string("Diagram input error: T1=abc.  ") + FindMessage(3));
+              std::string("Diagram input error: T1=abc.  ") + FindMessage(ErrSyntax));
     EXPECT_EQ(editor.line, -1);
 }
 
 TEST_F(ReportEquationErrorTest, OutOfMemoryIsShownWithoutSelection) {
-    ReportEquationError(75, 1, 4, 2);
+    ReportEquationError(ErrOutOfMemory, 1, 4, 2);
     EXPECT_EQ(editor.line, -1);
     EXPECT_EQ(platform_.shownBoxes.size(), 1u);
 }
 
 TEST_F(ReportEquationErrorTest, ConstrainedIsInformation) {
-    ReportEquationError(54, 0, 0, 0);
+    ReportEquationError(ErrConstrained, 0, 0, 0);
     ASSERT_EQ(platform_.shownBoxes.size(), 1u);
     EXPECT_EQ(platform_.shownBoxes[0].icon, MessageIcon::Information);
 }
 
 TEST_F(ReportEquationErrorTest, ComposedTextIsShownAsIs) {
     MessageText = "Something composed";
-    ReportEquationError(100, 0, 0, 0);
+    ReportEquationError(ErrComposedText, 0, 0, 0);
     ASSERT_EQ(platform_.shownBoxes.size(), 1u);
     EXPECT_EQ(platform_.shownBoxes[0].text, "Something composed");
 }

@@ -46,7 +46,7 @@ TEST_F(FluidObjectTest, MissingSurfaceTensionAndExpansionDataReportTheProperty) 
     for (const Case& c : cases) {
         ClearErrorState();
         EXPECT_EQ((object.*c.op)(TPropertyInputs{1, 1, 1}), 0.0L);
-        EXPECT_EQ(ErrorCode, 215);
+        EXPECT_EQ(ErrorCode, ErrPropertyNotAvailable);
         EXPECT_EQ(LoadMessageText(ErrorCode), c.text);
     }
 }
@@ -77,7 +77,7 @@ TEST_F(FluidObjectTest, DerivedTypesAnswerThroughTheBaseSlots) {
     EXPECT_EQ(object->SurfaceTension(TPropertyInputs{0.25L, 0, 0}), 0.5L);
     EXPECT_EQ(ErrorCode, 0);
     object->VolExpCoef(TPropertyInputs{});
-    EXPECT_EQ(ErrorCode, 215);
+    EXPECT_EQ(ErrorCode, ErrPropertyNotAvailable);
     EXPECT_EQ(MessageParams[1], "VolExpCoef");
 }
 

@@ -287,7 +287,7 @@ TEST_F(SubstancesTest, TheSeventyNinthUserFluidIsRefused) {
     ASSERT_EQ(SubstanceCount, 140);
     std::string other = WriteFile(programFolder_, "other.MHE", "Other\n");
     AddUserSubstanceFile(other);
-    EXPECT_EQ(ErrorCode, 375);
+    EXPECT_EQ(ErrorCode, ErrTooManySubstances);
     EXPECT_EQ(MessageParams[1], "140");
     EXPECT_EQ(MessageText, "A maximum of 140 substances is supported.  Remove unneeded property files.");
     EXPECT_EQ(SubstanceCount, 140);
@@ -325,7 +325,7 @@ TEST_F(SubstancesTest, UnreadableFileIsReportedWithItsIOErrorAndPath) {
     for (const Case& c : cases) {
         ClearErrorState();
         AddUserSubstanceFile(c.path);
-        EXPECT_EQ(ErrorCode, 355) << c.path;
+        EXPECT_EQ(ErrorCode, ErrFileRead) << c.path;
         EXPECT_EQ(MessageText, "IO error " + std::string(c.code) + " encountered while trying to read file " + c.path + ".");
         EXPECT_EQ(SubstanceCount, 62);
     }

@@ -105,7 +105,7 @@ TEST_F(EquationRecordsTest, AFailedGrowthAppendsNothing) {
     for (int32_t i = 0; i < 50; ++i) ASSERT_TRUE(AppendToken(i));
     SimulatedAllocationFailures = 1;
     EXPECT_FALSE(AppendToken(50));
-    EXPECT_EQ(ErrorCode, 75);
+    EXPECT_EQ(ErrorCode, ErrOutOfMemory);
     EXPECT_EQ(CurrentCompile().CurrentEquation->Tokens.size(), 50u);
     EXPECT_EQ(CurrentCompile().CurrentEquation->TokenCapacity, 200);
     ASSERT_FALSE(platform_.shownBoxes.empty());
@@ -265,10 +265,10 @@ TEST_F(EquationRecordsTest, CallRecords) {
 
     NewEquation("y=f(a)+g(b)", 1);
     EmitUserFunctionCall();
-    EXPECT_EQ(ErrorCode, 229);
+    EXPECT_EQ(ErrorCode, ErrFunctionStack);
     ClearErrorState();
     ChainCallRecord(nullptr);
-    EXPECT_EQ(ErrorCode, 229);
+    EXPECT_EQ(ErrorCode, ErrFunctionStack);
     ClearErrorState();
 
     TCallRecord* g = NewCallRecord(2, "G", CurrentCompile().PendingCallRecords);

@@ -179,7 +179,7 @@ TEST_F(ModelStoreTest, NewModuleRecordOutOfMemoryReportsAndLeavesListAlone) {
     SimulatedAllocationFailures = 1;
     EXPECT_EQ(NewModuleRecord(), nullptr);
     SimulatedAllocationFailures = 0;
-    EXPECT_EQ(ErrorCode, 75);
+    EXPECT_EQ(ErrorCode, ErrOutOfMemory);
     EXPECT_EQ(ModuleList.size(), 1u);
     ASSERT_EQ(platform_.shownBoxes.size(), 1u);
     EXPECT_EQ(platform_.shownBoxes[0].text, "There is not enough memory to complete this process.  Sorry...");
@@ -543,7 +543,7 @@ TEST_F(ModelStoreTest, ResetModelRestoresEveryDefault) {
     SolveTableOptions = {0, 0, 0};
     BlockSolverRestart = 1;
     DocumentSaved = 0;
-    ErrorCode = 57;
+    ErrorCode = ErrNotConverged;
     SolutionAvailable = 1;
     EquationsCompiled = 1;
     MinMaxMode = 1;

@@ -142,7 +142,7 @@ TEST_F(VariableTableTest, AProbeEndsWhenNoFreeSlotIsLeft) {
 TEST_F(VariableTableTest, TheTenThousandAndFirstVariableIsRefused) {
     for (int32_t i = 1; i <= 10000; ++i) ASSERT_EQ(AddVariable("V" + std::to_string(i)), i);
     EXPECT_EQ(AddVariable("ONEMORE"), 0);
-    EXPECT_EQ(ErrorCode, 70);
+    EXPECT_EQ(ErrorCode, ErrTooManyVariables);
     EXPECT_EQ(MessageParams[1], "10000");
     EXPECT_NE(MessageText.find("up to 10000 variables"), std::string::npos);
     EXPECT_EQ(CurrentModule->NumVariables, 10000);
@@ -231,7 +231,7 @@ TEST_F(VariableTableTest, AModuleVariableStartsFromTheMainProgramsVariable) {
 
     // The module's own name is no variable name; the index is returned all the same.
     EXPECT_EQ(FindVariable("PUMP"), 0);
-    EXPECT_EQ(ErrorCode, 253);
+    EXPECT_EQ(ErrorCode, ErrOwnNameUsed);
 }
 
 TEST_F(VariableTableTest, CheckVariableName) {
@@ -242,17 +242,17 @@ TEST_F(VariableTableTest, CheckVariableName) {
         {"@x", 0},
         {"T_1.a!$%&~#", 0},
         {"x[1]", 0},
-        {"1abc", 16},
-        {"_a", 16},
-        {"a{b", 16},
-        {"a}b", 16},
-        {"a\"b", 16},
-        {"a+b", 16},
-        {"a,b", 16},
-        {"a:b", 16},
+        {"1abc", ErrIllegalName},
+        {"_a", ErrIllegalName},
+        {"a{b", ErrIllegalName},
+        {"a}b", ErrIllegalName},
+        {"a\"b", ErrIllegalName},
+        {"a+b", ErrIllegalName},
+        {"a,b", ErrIllegalName},
+        {"a:b", ErrIllegalName},
         {std::string(30, 'A'), 0},
-        {std::string(31, 'A'), 18},
-        {std::string(27, 'A') + "[12]", 18},
+        {std::string(31, 'A'), ErrNameTooLong},
+        {std::string(27, 'A') + "[12]", ErrNameTooLong},
     };
     for (const auto& c : cases) {
         ClearErrorState();
@@ -265,10 +265,10 @@ TEST_F(VariableTableTest, CheckVariableName) {
 TEST_F(VariableTableTest, LongNamesAreRefusedInsteadOfMerged) {
     const std::string base(30, 'L');
     EXPECT_EQ(FindOrAddVariable(base + "A"), 0);
-    EXPECT_EQ(ErrorCode, 18);
+    EXPECT_EQ(ErrorCode, ErrNameTooLong);
     ClearErrorState();
     EXPECT_EQ(FindOrAddVariable(base + "B"), 0);
-    EXPECT_EQ(ErrorCode, 18);
+    EXPECT_EQ(ErrorCode, ErrNameTooLong);
     EXPECT_EQ(CurrentModule->NumVariables, 0);
     ClearErrorState();
     const int32_t exact = FindOrAddVariable(base);
@@ -278,7 +278,7 @@ TEST_F(VariableTableTest, LongNamesAreRefusedInsteadOfMerged) {
 
     MakeRoutine("F", {"a"}, 0);
     EXPECT_EQ(FindOrAddLocal(base + "A"), 0);
-    EXPECT_EQ(ErrorCode, 18);
+    EXPECT_EQ(ErrorCode, ErrNameTooLong);
 }
 
 TEST_F(VariableTableTest, UseIsRegisteredOncePerCompile) {
@@ -397,7 +397,7 @@ TEST_F(VariableTableTest, LocalsOfFunctionsAndProcedures) {
     TRoutineRecord* p = MakeRoutine("P", {"x"}, 1);
     (void)p;
     EXPECT_EQ(FindOrAddLocal("p"), 0);
-    EXPECT_EQ(ErrorCode, 253);
+    EXPECT_EQ(ErrorCode, ErrOwnNameUsed);
     DisposeRoutine(1);
     RoutineTable[1] = f;  // freed by the store at tear-down
 }

@@ -179,14 +179,14 @@ TEST_F(DefaultsFileTest, TheFileIsFoundInAnyLetterCase) {
 TEST_F(DefaultsFileTest, AMissingFileShowsMessage560AndEndsTheStart) {
     const TPreferences before = DefaultPreferences;
     EXPECT_FALSE(ReadDefaultsFile());
-    EXPECT_EQ(OnlyBoxText(), LoadMessageText(560));
+    EXPECT_EQ(OnlyBoxText(), LoadMessageText(ErrDefaultsFileMissing));
     EXPECT_EQ(DefaultPreferences, before);
 }
 
 TEST_F(DefaultsFileTest, AFolderInPlaceOfTheFileCountsAsMissing) {
     fs::create_directory(PathOf("QEL.DFT"));
     EXPECT_FALSE(ReadDefaultsFile());
-    EXPECT_EQ(OnlyBoxText(), LoadMessageText(560));
+    EXPECT_EQ(OnlyBoxText(), LoadMessageText(ErrDefaultsFileMissing));
 }
 
 // A block cut anywhere is refused with a message naming the file, and the program goes

@@ -61,8 +61,8 @@ TEST_F(StringPoolTest, BadIndexGivesQuestionMarksAndError302) {
         SCOPED_TRACE(index);
         ClearErrorState();
         EXPECT_EQ(GetPooledString(index), "??");
-        EXPECT_EQ(ErrorCode, 302);
-        EXPECT_EQ(MessageText, std::string(FindMessage(302)));
+        EXPECT_EQ(ErrorCode, ErrStringIndex);
+        EXPECT_EQ(MessageText, std::string(FindMessage(ErrStringIndex)));
     }
 }
 

@@ -252,7 +252,9 @@ TEST_F(TextNumbersTest, FormatNumberStrictShowsStringValuesFromThePool) {
         const char* expected;
         int32_t error;
     };
-    const Case cases[] = {{1, "abc", 0}, {1.4L, "abc", 0}, {0, "??", 302}, {2, "??", 302}, {-1, "??", 302}};
+    const Case cases[] = {
+        {1, "abc", 0}, {1.4L, "abc", 0}, {0, "??", ErrStringIndex}, {2, "??", ErrStringIndex}, {-1, "??", ErrStringIndex},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<double>(c.value));
         ClearErrorState();

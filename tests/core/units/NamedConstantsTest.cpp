@@ -64,14 +64,14 @@ TEST_F(NamedConstantsTest, MalformedLinesStopTheReadingAndKeepWhatWasRead) {
     // said: how the box goes on after the place, when the message names something.
     struct Case { std::string text; int32_t message; std::size_t kept; int32_t line; std::string said; };
     const Case cases[] = {
-        {"a#\tA\t1\tm\t1\tm\r\nnohash\tB\t2\tm\t2\tm\r\nc#\tC\t3\tm\t3\tm\r\n", 492, 1, 2, ""},
-        {"a#\tA\t1\tm\t1\tm\r\nb#\tB\tabc\tm\t2\tm\r\n", 491, 1, 2, ""},
-        {"a#\tA\t1\tm\r\n", 491, 0, 1, ""},
-        {"a#\tA\t1\tm\t1\tm\r\nb#\tB\t1\tm\tx2\tm\r\n", 491, 1, 2, ""},
+        {"a#\tA\t1\tm\t1\tm\r\nnohash\tB\t2\tm\t2\tm\r\nc#\tC\t3\tm\t3\tm\r\n", ErrConstantName, 1, 2, ""},
+        {"a#\tA\t1\tm\t1\tm\r\nb#\tB\tabc\tm\t2\tm\r\n", ErrConstantsFileFormat, 1, 2, ""},
+        {"a#\tA\t1\tm\r\n", ErrConstantsFileFormat, 0, 1, ""},
+        {"a#\tA\t1\tm\t1\tm\r\nb#\tB\t1\tm\tx2\tm\r\n", ErrConstantsFileFormat, 1, 2, ""},
         // Units that do not convert: the conversion says which dimensions differ.
-        {"a#\tA\t1\tm\t?\tkg\r\n", 352, 0, 1, "Inconsistent units. m has dimensions of (L) and kg has dimensions of (M)."},
+        {"a#\tA\t1\tm\t?\tkg\r\n", ErrInconsistentUnits, 0, 1, "Inconsistent units. m has dimensions of (L) and kg has dimensions of (M)."},
         // An English unit that does not exist is named, not called a format error.
-        {"a#\tA\t1\tm\t1\tm\r\nb#\tB\t201.168\tm\t?\tfurlong\r\n", 346, 1, 2,
+        {"a#\tA\t1\tm\t1\tm\r\nb#\tB\t201.168\tm\t?\tfurlong\r\n", ErrUnknownUnit, 1, 2,
          "FURLONG is not a recognized unit.  If you wish, you can add this unit definition to the Units file."},
     };
     for (const auto& c : cases) {
@@ -107,7 +107,7 @@ TEST_F(NamedConstantsTest, ARepeatedNameIsReportedAndTheFirstConstantIsKept) {
         EXPECT_EQ(Find("G#")->Value[0], 9.80665L) << c.text;
         EXPECT_EQ(Find("g#"), Find("G#"));
         const std::string said = OnlyBox(path, c.line);
-        EXPECT_EQ(said.rfind(FindMessage(493), 0), 0u) << said;
+        EXPECT_EQ(said.rfind(FindMessage(ErrConstantNameInUse), 0), 0u) << said;
         EXPECT_NE(said.find(c.note), std::string::npos) << said;
         EXPECT_EQ(said.find("Reading stopped"), std::string::npos) << said;
     }

@@ -244,19 +244,19 @@ TEST_F(PropertyUnitsTest, EnglishModelFactorsDifferFromTheSiPair) {
 TEST_F(PropertyUnitsTest, ImpossibleInputsSetErrorsButAreStillConverted) {
     struct Case { Units units; int32_t code; Extended in, out; int32_t error; };
     const Case cases[] = {
-        {SI_C, 1, -300, -48.33L, 143},   // negative Rankine value
-        {SI_C, -1, -300, -508, 143},     // below -459.67 F
+        {SI_C, 1, -300, -48.33L, ErrNegativeAbsoluteTemperature},   // negative Rankine value
+        {SI_C, -1, -300, -508, ErrNegativeAbsoluteTemperature},     // below -459.67 F
         {SI_C, 1, -273, 0.27L, 0},
         {SI_C, -1, -273, -459.4L, 0},
-        {SI_K, 1, -1, -1.8L, 143},
-        {SI_K, -1, -1, -461.47L, 143},
-        {EN_R, 1, -0.5L, -0.5L, 143},
-        {EN_F, -1, -460, -460, 143},
+        {SI_K, 1, -1, -1.8L, ErrNegativeAbsoluteTemperature},
+        {SI_K, -1, -1, -461.47L, ErrNegativeAbsoluteTemperature},
+        {EN_R, 1, -0.5L, -0.5L, ErrNegativeAbsoluteTemperature},
+        {EN_F, -1, -460, -460, ErrNegativeAbsoluteTemperature},
         {EN_F, 1, -459, 0.67L, 0},
-        {SI_C, 2, -1, -0.145084L, 144},
-        {SI_bar, 2, -0.5L, -7.2542L, 144},
-        {EN_atm, 2, -0.1L, -1.4697L, 144},
-        {EN_F, -2, -3, -3, 144},
+        {SI_C, 2, -1, -0.145084L, ErrNegativeAbsolutePressure},
+        {SI_bar, 2, -0.5L, -7.2542L, ErrNegativeAbsolutePressure},
+        {EN_atm, 2, -0.1L, -1.4697L, ErrNegativeAbsolutePressure},
+        {EN_F, -2, -3, -3, ErrNegativeAbsolutePressure},
         {EN_F, 2, 0, 0, 0},
     };
     for (const Case& c : cases) {

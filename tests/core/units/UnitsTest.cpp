@@ -432,10 +432,10 @@ TEST_F(UnitListTest, IncompatibleUnitsGiveMessage352AndTheFactorOne) {
 TEST_F(UnitListTest, ConversionLeavesTheTextAloneWhenAnErrorIsPendingOrATextFails) {
     LoadFixture("basic.txt");
     std::string text = "keep";
-    ErrorCode = 5;
+    ErrorCode = ErrNegativeBasePower;
     EXPECT_EQ(GetConversionFactor("ft", "m", text), 1);
     EXPECT_EQ(text, "keep");
-    EXPECT_EQ(ErrorCode, 5);
+    EXPECT_EQ(ErrorCode, ErrNegativeBasePower);
 
     ClearErrorState();
     GetConversionFactor("'ft", "m", text);

@@ -169,7 +169,7 @@ TEST_F(InterpreterTest, EqualsScalesTheResidualByTheRightSide) {
 TEST_F(InterpreterTest, PowerRules) {
     struct Case { const char* code; Extended expected; int32_t error; };
     const Case cases[] = {
-        {"c-8 c1 c3 / ^", 0, 5},          // negative base, exponent 1/3
+        {"c-8 c1 c3 / ^", 0, ErrNegativeBasePower},  // negative base, exponent 1/3
         {"c-2 c3 ^", -8, 0},
         {"c-2 c-2 ^", 0.25L, 0},
         {"c0 c0 ^", 1, 0},
@@ -178,13 +178,13 @@ TEST_F(InterpreterTest, PowerRules) {
         {"c-1 c3000000001 ^", -1, 0},     // beyond 32 bits the parity still counts
         {"c-2 c-100001 ^", 0, 0},         // underflows quietly, no overflow on the way
         {"c-0.5 c4e9 ^", 0, 0},
-        {"c-2 c3e9 ^", 1, 319},           // the overflow is reported
-        {"c2 c20000 ^", 1, 317},          // exponential overflow of a positive base
+        {"c-2 c3e9 ^", 1, ErrFaultOverflow},  // the overflow is reported
+        {"c2 c20000 ^", 1, ErrFaultInvalidOperation},  // exponential overflow of a positive base
     };
     for (const Case& c : cases) {
         const Extended result = Eval(c.code);
         EXPECT_EQ(ErrorCode, c.error) << c.code;
-        if (c.error != 5) {
+        if (c.error != ErrNegativeBasePower) {
             EXPECT_EQ(result, c.expected) << c.code;
         }
     }
@@ -195,10 +195,10 @@ TEST_F(InterpreterTest, PowerRules) {
 TEST_F(InterpreterTest, ArithmeticFaultsBecomeMessagesAndKeepTheOldResidual) {
     struct Case { const char* code; int32_t error; };
     const Case cases[] = {
-        {"v1 c1 c0 / =", 318},
-        {"v1 c0 c0 / =", 317},
-        {"v1 c1e4000 c1e4000 * =", 319},
-        {"v1 c1e4000 c1e-4000 / =", 319},
+        {"v1 c1 c0 / =", ErrFaultDivisionByZero},
+        {"v1 c0 c0 / =", ErrFaultInvalidOperation},
+        {"v1 c1e4000 c1e4000 * =", ErrFaultOverflow},
+        {"v1 c1e4000 c1e-4000 / =", ErrFaultOverflow},
         {"v1 c1e-4000 c1e-4000 * =", 0},  // an underflow is no fault
     };
     Var("X", 2);
@@ -223,7 +223,7 @@ TEST_F(InterpreterTest, FaultFlagsOfTheCallerAreNeitherBlamedNorLost) {
     EXPECT_NE(std::fetestexcept(FE_DIVBYZERO), 0);
     std::feclearexcept(FE_ALL_EXCEPT);
     Eval("c1 c0 /");
-    EXPECT_EQ(ErrorCode, 318);
+    EXPECT_EQ(ErrorCode, ErrFaultDivisionByZero);
     EXPECT_EQ(std::fetestexcept(FloatingPointFaultFlags), 0);
 }
 
@@ -238,7 +238,7 @@ TEST_F(InterpreterTest, AFaultInANestedEvaluationStopsTheCaller) {
     outer.Residual = 0.5L;
     ClearErrorState();
     EXPECT_EQ(EvaluateEquation(&outer, 0), 1);
-    EXPECT_EQ(ErrorCode, 318);
+    EXPECT_EQ(ErrorCode, ErrFaultDivisionByZero);
     EXPECT_EQ(outer.Residual, 0.5L);
 }
 
@@ -251,7 +251,7 @@ TEST_F(InterpreterTest, StackLimits) {
     EXPECT_EQ(Eval(repeat("c1", 1010) + repeat("+", 1009)), 1010);
     EXPECT_EQ(ErrorCode, 0);
     Eval(repeat("c1", 1011) + repeat("+", 1010));
-    EXPECT_EQ(ErrorCode, 267);
+    EXPECT_EQ(ErrorCode, ErrStackLimit);
 
     CurrentModule->ComplexMode = 1;
     TEquationRecord& hundred = Equation(repeat("i", 100) + repeat("+", 99));
@@ -260,7 +260,7 @@ TEST_F(InterpreterTest, StackLimits) {
     EXPECT_EQ(EvaluateEquation(&hundred, 0), 100);  // the imaginary part
     EXPECT_EQ(ErrorCode, 0);
     Eval(repeat("i", 101) + repeat("+", 100));
-    EXPECT_EQ(ErrorCode, 267);
+    EXPECT_EQ(ErrorCode, ErrStackLimit);
 }
 
 TEST_F(InterpreterTest, IfComparesExactlyAndTheRelationalEqualsWithATolerance) {
@@ -288,7 +288,7 @@ TEST_F(InterpreterTest, RelationalAndLogicalOperators) {
         {5, -1E-20L, 1E-20L, 1, 0},
         {6, 1, 2, 1, 0}, {6, 1, JustAboveOne, 0, 0},
         {7, 1, 0.6L, 1, 0}, {7, 1, 0, 0, 0}, {8, 0, 0, 0, 0}, {8, 0.4L, 0.6L, 1, 0},
-        {7, 2, 1, 0, 380}, {8, -1, 0, 0, 380},
+        {7, 2, 1, 0, ErrLogicalOperand}, {8, -1, 0, 0, ErrLogicalOperand},
         {9, 3, 4, 9, 0},  // an unknown sub-code is left as the result
     };
     for (const Case& c : cases) {
@@ -302,7 +302,7 @@ TEST_F(InterpreterTest, RelationalAndLogicalOperators) {
         }
     }
     Eval("c1 c2 , #199");
-    EXPECT_EQ(ErrorCode, 89);
+    EXPECT_EQ(ErrorCode, ErrBooleanOperator);
 }
 
 TEST_F(InterpreterTest, AngleSuffixesConvertOnlyInTheOtherMode) {
@@ -346,12 +346,14 @@ TEST_F(InterpreterTest, MalformedCodeGivesAnErrorInsteadOfACrash) {
     Var("X", 1);
     struct Case { const char* code; int32_t error; };
     const Case cases[] = {
-        {"", 9}, {"+", 9}, {"c1 +", 9}, {"c1 =", 9}, {"neg", 9}, {"deg", 9}, {"c1 c2", 9},
-        {"v99", 9}, {"v0", 9}, {"#-2 #-2147483648", 9}, {"#-2", 9}, {"#-7", 9}, {"k5", 9},
-        {"#-1", 9}, {"#-5", 9}, {"j99", 9}, {"l0", 9}, {"l-1", 9},
-        {"c1 #150", 9}, {"c1 #300", 9},
-        {"c1 c2 , #204", 9}, {"c1 #199", 89}, {"#199", 89},
-        {"c1 c2 , #1000000", 9},
+        {"", ErrMissingOperator}, {"+", ErrMissingOperator}, {"c1 +", ErrMissingOperator},
+        {"c1 =", ErrMissingOperator}, {"neg", ErrMissingOperator}, {"deg", ErrMissingOperator},
+        {"c1 c2", ErrMissingOperator}, {"v99", ErrMissingOperator}, {"v0", ErrMissingOperator},
+        {"#-2 #-2147483648", ErrMissingOperator}, {"#-2", ErrMissingOperator}, {"#-7", ErrMissingOperator},
+        {"k5", ErrMissingOperator}, {"#-1", ErrMissingOperator}, {"#-5", ErrMissingOperator},
+        {"j99", ErrMissingOperator}, {"l0", ErrMissingOperator}, {"l-1", ErrMissingOperator},
+        {"c1 #150", ErrMissingOperator}, {"c1 #300", ErrMissingOperator}, {"c1 c2 , #204", ErrMissingOperator},
+        {"c1 #199", ErrBooleanOperator}, {"#199", ErrBooleanOperator}, {"c1 c2 , #1000000", ErrMissingOperator},
     };
     for (const Case& c : cases) {
         TEquationRecord& e = Equation(c.code);
@@ -362,10 +364,10 @@ TEST_F(InterpreterTest, MalformedCodeGivesAnErrorInsteadOfACrash) {
     }
     ClearErrorState();
     EXPECT_EQ(EvaluateEquation(nullptr, 0), 1);
-    EXPECT_EQ(ErrorCode, 9);
+    EXPECT_EQ(ErrorCode, ErrMissingOperator);
     ClearErrorState();
     EvaluateEquation(&Equation("c1"), 7);  // no such routine
-    EXPECT_EQ(ErrorCode, 9);
+    EXPECT_EQ(ErrorCode, ErrMissingOperator);
 }
 
 TEST_F(InterpreterTest, APendingErrorOfAnotherEquationRunsNoToken) {
@@ -374,10 +376,10 @@ TEST_F(InterpreterTest, APendingErrorOfAnotherEquationRunsNoToken) {
     OpcodeHandlers[198] = [](TEvaluationFrame&, TTokenCode) { ++calls; };
     TEquationRecord other;
     TEquationRecord& e = Equation("c1 #198 c2 =");
-    ErrorCode = 4;
+    ErrorCode = ErrDivisionByZero;
     ErrorEquation = &other;
     EXPECT_EQ(EvaluateEquation(&e, 0), 1);
-    EXPECT_EQ(ErrorCode, 4);
+    EXPECT_EQ(ErrorCode, ErrDivisionByZero);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(e.Residual, BlankValue);
     EXPECT_EQ(ErrorEquation, &other);
@@ -394,23 +396,23 @@ TEST_F(InterpreterTest, AnAbortRequestStopsBeforeTheFirstToken) {
     TEquationRecord& e = Equation("c1 c2 =");
     ClearErrorState();
     EXPECT_EQ(EvaluateEquation(&e, 0), 1);
-    EXPECT_EQ(ErrorCode, 58);
+    EXPECT_EQ(ErrorCode, ErrCancelled);
     EXPECT_EQ(e.Residual, BlankValue);
 }
 
 TEST_F(InterpreterTest, AWarningLetsTheEvaluationGoOnAndRemembersTheEquation) {
-    OpcodeHandlers[198] = [](TEvaluationFrame&, TTokenCode) { ErrorCode = -900; };
+    OpcodeHandlers[198] = [](TEvaluationFrame&, TTokenCode) { ErrorCode = WarnComposed; };
     TEquationRecord& e = Equation("c3 #198 c2 =");
     ClearErrorState();
     EXPECT_EQ(EvaluateEquation(&e, 0), 1);
-    EXPECT_EQ(ErrorCode, -900);
+    EXPECT_EQ(ErrorCode, WarnComposed);
     EXPECT_EQ(ErrorEquation, &e);
     EXPECT_EQ(e.Residual, 0.5L);
 }
 
 TEST_F(InterpreterTest, UndefinedFunctionsAreSyntaxErrorsAndInstalledOnesGetTheFrame) {
     EXPECT_EQ(Eval("c1 c2.6 , #247"), 1);
-    EXPECT_EQ(ErrorCode, 9);
+    EXPECT_EQ(ErrorCode, ErrMissingOperator);
     // A stand-in for ROUND: the result replaces the sub-code below the argument.
     OpcodeHandlers[247] = [](TEvaluationFrame& f, TTokenCode code) {
         ASSERT_EQ(code, 247);
@@ -430,7 +432,7 @@ TEST_F(InterpreterTest, ComplexOnlyFunctionsNeedTheComplexPreference) {
     for (const char* code : {"c1 c5 , #202", "c1 c5 , c45 , #203"}) {
         Preferences.ComplexMode = 0;
         EXPECT_EQ(Eval(code), -999) << code;
-        EXPECT_EQ(ErrorCode, 262) << code;
+        EXPECT_EQ(ErrorCode, ErrComplexModeOnly) << code;
     }
     Preferences.ComplexMode = 1;
     EXPECT_EQ(Eval("c1 c5 , #202"), 1);
@@ -452,11 +454,11 @@ TEST_F(InterpreterTest, FunctionsWithoutAComplexFormAreRefusedInComplexMode) {
     };
     for (const Case& c : cases) {
         Eval(c.code);
-        EXPECT_EQ(ErrorCode, 261) << c.code;
+        EXPECT_EQ(ErrorCode, ErrNotForComplex) << c.code;
         EXPECT_EQ(MessageParams[1], c.name) << c.code;
     }
     Eval("c14 c2 , #247");  // no such member
-    EXPECT_EQ(ErrorCode, 9);
+    EXPECT_EQ(ErrorCode, ErrMissingOperator);
 }
 
 TEST_F(InterpreterTest, ComplexModeUsesTheComplexFormsOfOperatorsAndFunctions) {
@@ -467,9 +469,9 @@ TEST_F(InterpreterTest, ComplexModeUsesTheComplexFormsOfOperatorsAndFunctions) {
     EXPECT_EQ(Eval("c0 #228"), 2);
     // Without an installed complex form the operator is undefined.
     Eval("c2 c3 *");
-    EXPECT_EQ(ErrorCode, 9);
+    EXPECT_EQ(ErrorCode, ErrMissingOperator);
     Eval("c2 neg");
-    EXPECT_EQ(ErrorCode, 9);
+    EXPECT_EQ(ErrorCode, ErrMissingOperator);
 }
 
 TEST_F(InterpreterTest, ComplexAdditionLevelsTheStacks) {
@@ -537,7 +539,7 @@ TEST_F(InterpreterTest, RoutineStatementsReadOnlyAssignedValues) {
 
     ClearErrorState();
     EvaluateEquation(&use, 1);
-    EXPECT_EQ(ErrorCode, 37);
+    EXPECT_EQ(ErrorCode, ErrUnsetRoutineValue);
     EXPECT_EQ(MessageParams[1], "X");
     EXPECT_EQ(CurrentModule->LastEquation, &use);
     // The statements are compiled again next time.
@@ -556,7 +558,7 @@ TEST_F(InterpreterTest, CommonNamesReadTheMainProgramsVariables) {
     TEquationRecord& s = Statement(r, "Y=G", "l1 l-1 =");
     ClearErrorState();
     EvaluateEquation(&s, 1);
-    EXPECT_EQ(ErrorCode, 333);
+    EXPECT_EQ(ErrorCode, ErrCommonNotInMain);
     EXPECT_EQ(MessageParams[1], "G");
     EXPECT_EQ(s.Text, "");
 
@@ -574,7 +576,7 @@ TEST_F(InterpreterTest, LibraryRoutinesLeaveTheLastEquationAlone) {
     CurrentModule->LastEquation = &before;
     ClearErrorState();
     EvaluateEquation(&s, 1);
-    EXPECT_EQ(ErrorCode, 318);
+    EXPECT_EQ(ErrorCode, ErrFaultDivisionByZero);
     EXPECT_EQ(CurrentModule->LastEquation, &before);
 }
 
@@ -586,15 +588,20 @@ TEST_F(InterpreterTest, RunawayNestingIsRefusedNotACrash) {
     };
     ClearErrorState();
     EvaluateEquation(self, 0);
-    EXPECT_EQ(ErrorCode, 267);
+    EXPECT_EQ(ErrorCode, ErrStackLimit);
     EXPECT_EQ(EvaluationDepth(), 0);
 }
 
 TEST(FloatingPointFaultsTest, FlagsMapToMessagesInOrder) {
     struct Case { int flags; int32_t message; };
     const Case cases[] = {
-        {0, 0}, {FE_INEXACT | FE_UNDERFLOW, 0}, {FE_INVALID, 317}, {FE_DIVBYZERO, 318},
-        {FE_OVERFLOW, 319}, {FE_OVERFLOW | FE_DIVBYZERO, 318}, {FE_ALL_EXCEPT, 317},
+        {0, 0},
+        {FE_INEXACT | FE_UNDERFLOW, 0},
+        {FE_INVALID, ErrFaultInvalidOperation},
+        {FE_DIVBYZERO, ErrFaultDivisionByZero},
+        {FE_OVERFLOW, ErrFaultOverflow},
+        {FE_OVERFLOW | FE_DIVBYZERO, ErrFaultDivisionByZero},
+        {FE_ALL_EXCEPT, ErrFaultInvalidOperation},
     };
     for (const Case& c : cases) EXPECT_EQ(FaultMessageForFlags(c.flags), c.message) << c.flags;
 }

@@ -620,7 +620,7 @@ TEST_F(IntegralsTest, FailuresStopTheIntegrationWithTheirMessage) {
         std::function<void()> prepare;
     };
     const Case cases[] = {
-        {"integrand fails", "[ @t neg #231 ]t:0:1:0.1", 8, nullptr},  // SQRT(-t) past the lower limit
+        {"integrand fails", "[ @t neg #231 ]t:0:1:0.1", ErrSqrtOfNegative, nullptr},  // SQRT(-t) past the lower limit
         {"two references, other limits", "[ c1 ]t:0:1:0.1 [ c1 ]t:0:2:0.1 +", ErrIntegralLimitsDiffer, nullptr},
         {"no limits outside a table", "[ c1 ]t", ErrTableIntegralOutsideTable, nullptr},
         // A quarter of the spacing of numbers near 1E20: the variable would not move.
@@ -635,7 +635,7 @@ TEST_F(IntegralsTest, FailuresStopTheIntegrationWithTheirMessage) {
                  return EvaluateEquation(e, routine);
              };
          }},
-        {"out of time", "[ c1 ]t:0:1:1E-4", 50,
+        {"out of time", "[ c1 ]t:0:1:1E-4", ErrTimeExceeded,
          [this] {
              // Every evaluation takes a second of the hour the stop criteria allow.
              scriptedClock = &platform_;
@@ -847,15 +847,15 @@ TEST_F(IntegralSolveTest, BadIntegralsGiveTheirMessage) {
     const Case cases[] = {
         {"F = INTEGRAL(2, t, 0, 1) + INTEGRAL(3, t, 0, 2)", ErrIntegralLimitsDiffer},
         {"F = INTEGRAL(2, t)", ErrTableIntegralColumn},  // no limits and no Parametric table
-        {"F = INTEGRAL(ln(t), t, 0, 1)", 6},              // the integrand fails at the lower limit
+        {"F = INTEGRAL(ln(t), t, 0, 1)", ErrLogOfNonPositive},  // the integrand fails at the lower limit
         {"F = INTEGRAL(2, t, 1E20, 1E20+100, 1E-5)", ErrIntegrationStepTooSmall},
         {"F = INTEGRAL(1, t, 0, 1, 1E-300)", ErrIntegrationStepTooSmall},
         {"F = INTEGRAL(1, t, 0, 1, 0)", ErrIntegrationStepTooSmall},
         // An integration variable set to a value, before or after the integral.
-        {"t = 3\r\nF = INTEGRAL(t, t, 0, 1)", 309},
-        {"F = INTEGRAL(t, t, 0, 1)\r\nt = 3", 309},
-        {"t = -3\r\nF = INTEGRAL(t, t, 0, 1)", 309},
-        {"t = 2*1.5\r\nF = INTEGRAL(t, t, 0, 1)", 309},
+        {"t = 3\r\nF = INTEGRAL(t, t, 0, 1)", ErrIntegrationVariableFixed},
+        {"F = INTEGRAL(t, t, 0, 1)\r\nt = 3", ErrIntegrationVariableFixed},
+        {"t = -3\r\nF = INTEGRAL(t, t, 0, 1)", ErrIntegrationVariableFixed},
+        {"t = 2*1.5\r\nF = INTEGRAL(t, t, 0, 1)", ErrIntegrationVariableFixed},
         // Each integral's integrand depends on the other's variable.
         {"g = INTEGRAL(x*y, y, 0, 1)\r\nA = INTEGRAL(g*y, x, 0, 2)", ErrIntegralsImproperlyNested},
     };

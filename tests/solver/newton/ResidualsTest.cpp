@@ -90,11 +90,11 @@ TEST_F(ResidualsTest, FloatingPointFaultsBecomeMessages) {
     volatile Extended big = std::numeric_limits<Extended>::max();
     const std::vector<Case> cases = {
         {"ordinary", [] { return Extended{3} - 5; }, 0, -2},
-        {"division by zero", [&] { return 1 / zero; }, 318, 1},
-        {"zero by zero", [&] { return zero / zero; }, 317, 1},
-        {"square root of a negative", [&] { return std::sqrt(zero - 1); }, 317, 1},
-        {"overflow", [&] { return big * 10; }, 319, 1},
-        {"infinity minus infinity", [&] { return big * 10 - big * 10; }, 317, 1},
+        {"division by zero", [&] { return 1 / zero; }, ErrFaultDivisionByZero, 1},
+        {"zero by zero", [&] { return zero / zero; }, ErrFaultInvalidOperation, 1},
+        {"square root of a negative", [&] { return std::sqrt(zero - 1); }, ErrFaultInvalidOperation, 1},
+        {"overflow", [&] { return big * 10; }, ErrFaultOverflow, 1},
+        {"infinity minus infinity", [&] { return big * 10 - big * 10; }, ErrFaultInvalidOperation, 1},
     };
     TEquationRecord* e = Equation(1, {});
     for (const Case& c : cases) {
@@ -117,11 +117,11 @@ TEST_F(ResidualsTest, FaultsPendingOutsideAreNeitherBlamedNorLost) {
 
     // An error of the evaluation itself stands as it was set.
     StandIn = [](TEquationRecord*) {
-        ErrorCode = 5;
+        ErrorCode = ErrNegativeBasePower;
         return Extended{1};
     };
     EvaluateResidual(e);
-    EXPECT_EQ(ErrorCode, 5);
+    EXPECT_EQ(ErrorCode, ErrNegativeBasePower);
 }
 
 TEST_F(ResidualsTest, ClampKeepsValuesStrictlyInsideViolatedBounds) {
@@ -214,7 +214,7 @@ TEST_F(ResidualsTest, DerivativeAtBoundsGoesBackwardOrGivesOne) {
     volatile Extended zero = 0;
     StandIn = [&](TEquationRecord*) { return 1 / zero; };
     NumericalDerivative(x, e);
-    EXPECT_EQ(ErrorCode, 318);
+    EXPECT_EQ(ErrorCode, ErrFaultDivisionByZero);
     EXPECT_EQ(Value(x), 3);
 }
 
@@ -265,7 +265,7 @@ TEST_F(ResidualsTest, JacobianOfABlockAndItsFillIn) {
     volatile Extended zero = 0;
     StandIn = [&](TEquationRecord*) { return zero / zero; };
     ComputeJacobian();
-    EXPECT_EQ(ErrorCode, 317);
+    EXPECT_EQ(ErrorCode, ErrFaultInvalidOperation);
     const auto& entries = IncidenceEntries(m_);
     bool evaluated = false;
     for (int32_t h = m_->RowHeads[1]; h; h = entries[h].NextInRow) {

@@ -219,12 +219,12 @@ TEST_F(SparseLinearTest, SingularBlocksReportTheEquationOfTheFailingPosition) {
         int32_t equationRow;  // row whose equation is reported (0 = none)
     };
     const std::vector<Case> cases = {
-        {"an all-zero row", 2, {{{1, 1}, 1}, {{1, 2}, 1}, {{2, 1}, 0}, {{2, 2}, 0}}, {}, 55, 2},
+        {"an all-zero row", 2, {{{1, 1}, 1}, {{1, 2}, 1}, {{2, 1}, 0}, {{2, 2}, 0}}, {}, ErrSingularEquation, 2},
         // The equation reported is the one at the position of the failing step.
-        {"two equal rows", 3, {{{1, 1}, 1}, {{1, 2}, 2}, {{2, 1}, 1}, {{2, 2}, 2}, {{3, 3}, 1}}, {}, 55, 3},
-        {"a structurally empty column", 2, {{{1, 1}, 3}, {{2, 1}, 1}}, {}, 55, 2},
-        {"an empty row that has no equation", 2, {{{1, 1}, 1}, {{1, 2}, 1}}, {2}, 19, 0},
-        {"pivots at the tolerance", 1, {{{1, 1}, 1E-14L}}, {}, 55, 1},
+        {"two equal rows", 3, {{{1, 1}, 1}, {{1, 2}, 2}, {{2, 1}, 1}, {{2, 2}, 2}, {{3, 3}, 1}}, {}, ErrSingularEquation, 3},
+        {"a structurally empty column", 2, {{{1, 1}, 3}, {{2, 1}, 1}}, {}, ErrSingularEquation, 2},
+        {"an empty row that has no equation", 2, {{{1, 1}, 1}, {{1, 2}, 1}}, {2}, ErrInconsistentSet, 0},
+        {"pivots at the tolerance", 1, {{{1, 1}, 1E-14L}}, {}, ErrSingularEquation, 1},
     };
     for (const Case& c : cases) {
         DestroyModelStore();
@@ -257,7 +257,7 @@ TEST_F(SparseLinearTest, FillInStandingFirstInTheFailingRowDoesNotHideItsEquatio
     for (const auto& [rc, v] : a) singular[rc] = static_cast<Extended>(rc.first * rc.second % 3);
     Refill(singular);
     SolveLinearBlock(step);
-    ASSERT_EQ(ErrorCode, 55);
+    ASSERT_EQ(ErrorCode, ErrSingularEquation);
     EXPECT_EQ(m_->LastEquation, equations_[4]);
     // The row reported starts with an entry the elimination added, which names no
     // equation: the row's equation is found among its other entries.
@@ -327,7 +327,7 @@ TEST_F(SparseLinearTest, EscapeCancelsBeforeAnythingChanges) {
     platform_.keyQueue.push_back({true, platform::Key::Esc});
     std::vector<Extended> step{0, 3, 4};
     SolveLinearBlock(step);
-    EXPECT_EQ(ErrorCode, 58);
+    EXPECT_EQ(ErrorCode, ErrCancelled);
     EXPECT_EQ(step, (std::vector<Extended>{0, 3, 4}));
     const auto& E = IncidenceEntries(m_);
     EXPECT_EQ(E[m_->RowHeads[2]].Value, 4);
@@ -339,7 +339,7 @@ TEST_F(SparseLinearTest, OutOfMemoryLeavesTheStepVector) {
     std::vector<Extended> step{0, 3, 4};
     SolveLinearBlock(step);
     SimulatedAllocationFailures = 0;
-    EXPECT_EQ(ErrorCode, 75);
+    EXPECT_EQ(ErrorCode, ErrOutOfMemory);
     EXPECT_EQ(step, (std::vector<Extended>{0, 3, 4}));
 }
 

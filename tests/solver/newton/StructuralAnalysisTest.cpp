@@ -295,9 +295,9 @@ TEST_F(StructuralAnalysisTest, TooManyUnknownsIsRefusedWithMessage26) {
     const int32_t headBefore = m_->RowHeads[1];
     m_->NumSolve = 10001;
     AnalyzeStructure();
-    EXPECT_EQ(ErrorCode, 26);
+    EXPECT_EQ(ErrorCode, ErrTooManyEquations);
     ASSERT_EQ(platform_.shownBoxes.size(), 1u);
-    EXPECT_EQ(platform_.shownBoxes[0].text, LoadMessageText(26));
+    EXPECT_EQ(platform_.shownBoxes[0].text, LoadMessageText(ErrTooManyEquations));
     EXPECT_EQ(platform_.shownBoxes[0].icon, platform::MessageIcon::Error);
     EXPECT_FALSE(platform_.beeps.empty());
     // Nothing else: the earlier structure stands.
@@ -346,9 +346,9 @@ TEST_F(StructuralAnalysisTest, OutOfMemoryReportsMessage75AndLeavesNoHalfStructu
     SimulatedAllocationFailures = 1;
     AnalyzeStructure();
     SimulatedAllocationFailures = 0;
-    EXPECT_EQ(ErrorCode, 75);
+    EXPECT_EQ(ErrorCode, ErrOutOfMemory);
     ASSERT_EQ(platform_.shownBoxes.size(), 1u);
-    EXPECT_EQ(platform_.shownBoxes[0].text, LoadMessageText(75));
+    EXPECT_EQ(platform_.shownBoxes[0].text, LoadMessageText(ErrOutOfMemory));
     EXPECT_EQ(CurrentModule, MainModule);
     EXPECT_EQ(m_->BlockCount, 0);
     ClearErrorState();
@@ -394,7 +394,7 @@ TEST_F(StructuralAnalysisTest, GuessesAreResetWithinBounds) {
         v.Lower = c.lower;
         v.Upper = c.upper;
         ResetVariableToGuess(x);
-        EXPECT_EQ(ErrorCode, c.fails ? 52 : 0) << static_cast<double>(c.guess);
+        EXPECT_EQ(ErrorCode, c.fails ? ErrGuessOutsideBounds : 0) << static_cast<double>(c.guess);
         if (c.fails) {
             EXPECT_EQ(MessageParams[1], "x");
             EXPECT_EQ(m_->LastEquation, nullptr);
@@ -412,7 +412,7 @@ TEST_F(StructuralAnalysisTest, ResetOfAllModulesStopsAtTheFirstBadGuessAndRestor
     TModuleRecord* module = FindOrCreateModule("PUMP");
     CurrentModule = module;
     ResetToGuessValues();
-    EXPECT_EQ(ErrorCode, 52);
+    EXPECT_EQ(ErrorCode, ErrGuessOutsideBounds);
     EXPECT_EQ(MessageParams[1], "a");
     EXPECT_EQ(Var(b).Value, 0);
     EXPECT_EQ(CurrentModule, module);
@@ -438,7 +438,7 @@ TEST_F(StructuralAnalysisTest, DisplayNamesOfModuleVariables) {
     };
     for (const auto& c : cases) EXPECT_EQ(VariableDisplayName(c.stored), c.shown) << c.stored;
 
-    // Message 52 names the variable that way.
+    // ErrGuessOutsideBounds names the variable that way.
     const int32_t x = Unknown("@1\\2.T");
     Var(x).Guess = -1;
     Var(x).Lower = 0;

@@ -91,7 +91,7 @@ TEST_F(ProgressDialogTest, AbortButtonReachesTheSolverAtTheNextDraw) {
     EXPECT_EQ(AbortRequested, 1);
     EXPECT_EQ(ErrorCode, 0);
     CheckUserAbort();
-    EXPECT_EQ(ErrorCode, 58);
+    EXPECT_EQ(ErrorCode, ErrCancelled);
 }
 
 TEST_F(ProgressDialogTest, EscAndClosingLeaveTheWindowOpen) {
