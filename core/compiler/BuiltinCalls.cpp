@@ -37,13 +37,6 @@ TTableArgumentRewriters TableArgumentRewriters;
 
 namespace {
 
-constexpr int32_t kLookupFormat = 164;     // 165 LOOKUPCOL, 166 LOOKUPROW
-constexpr int32_t kUnitSystemArgument = 181;
-constexpr int32_t kQuoteMissing = 182;
-constexpr int32_t kFunctionStackError = 229;
-constexpr int32_t kIntegralArguments = 311;
-constexpr int32_t kArgumentCount = 312;
-
 constexpr uint8_t kOpSum = 195;
 constexpr uint8_t kOpProduct = 196;
 constexpr uint8_t kOpError = 198;
@@ -70,16 +63,16 @@ void CompileUnitSystemCall(std::string& text, TBuiltinCall& call) {
     const std::size_t first = CharIndex(call.Open) + 1;
     const std::string argument = text.substr(first, CharIndex(call.Close) - first);
     if (argument.empty() || argument.front() != '\'') {
-        SetError(kUnitSystemArgument);
+        SetError(ErrUnitSystemArgument);
         return;
     }
     if (argument.size() < 2 || argument.back() != '\'') {
-        SetError(kQuoteMissing);
+        SetError(ErrQuoteMissing);
         return;
     }
     const int32_t keyword = FindUnitSystemKeyword(argument.substr(1, argument.size() - 2));
     if (keyword == 0) {
-        SetError(kUnitSystemArgument);
+        SetError(ErrUnitSystemArgument);
         return;
     }
     ReplaceArguments(text, call, std::to_string(keyword));
@@ -98,7 +91,7 @@ void CompileErrorCall(std::string& text, TBuiltinCall& call) {
 // arguments, array ranges allowed, and their count is appended as the last one.
 void CompileListCall(std::string& text, TBuiltinCall& call, const std::string& name) {
     if (!CurrentCompile().CurrentEquation) {
-        SetError(kFunctionStackError);
+        SetError(ErrFunctionStack);
         return;
     }
     TCallRecord* head = nullptr;
@@ -193,20 +186,20 @@ bool CompileBuiltinCall(std::string& text, int32_t& position, TNameOperand& name
             case kOpLookup:
             case kOpLookup + 1:
             case kOpLookupRow:
-                if (call.Count != 2 && call.Count != 3) SetError(kLookupFormat + (op - kOpLookup));
+                if (call.Count != 2 && call.Count != 3) SetError(ErrLookupFormat + (op - kOpLookup));
                 break;
             case kOpIntegral:
                 if (call.Count == 2 || call.Count == 4 || call.Count == 5) {
                     CompileIntegralCall(text, call);
                 } else {
-                    SetError(kIntegralArguments);
+                    SetError(ErrIntegralArguments);
                 }
                 break;
             default:
                 if (call.Count != f.ArgCount) {
                     SetMessageParam(1, LowerCaseAscii(f.Name));
                     SetMessageParam(2, std::to_string(f.ArgCount));
-                    SetError(kArgumentCount);
+                    SetError(ErrArgumentCount);
                 }
                 break;
         }

@@ -37,14 +37,6 @@ namespace {
 CompilingWindowServices headlessCompiling;
 CompilingWindowServices* compilingWindow = &headlessCompiling;
 
-constexpr int32_t kDuplicateOpen = 222;
-constexpr int32_t kUnmatchedComment = 17;
-constexpr int32_t kLineTooLong = 42;
-constexpr int32_t kModuleCountsDiffer = 251;
-constexpr int32_t kShowDebugQuestion = 47;
-constexpr int32_t kIllegalName = 16;
-constexpr int32_t kNoMemoryForText = 405;
-
 std::string LeftTrimmed(const std::string& s) {
     std::size_t i = 0;
     while (i < s.size() && static_cast<unsigned char>(s[i]) <= 32) ++i;
@@ -60,7 +52,7 @@ void TakeWarning(TCompileRun& run) {
     if (ErrorCode >= 0) return;
     if (!run.warning.pending) {
         run.warning.pending = true;
-        // Warnings carry their composed text (message 52 for a guess outside its limits).
+        // Warnings carry their composed text (ErrGuessOutsideBounds for a guess outside its limits).
         run.warning.text = MessageText.empty() ? LoadMessageText(-ErrorCode) : MessageText;
         run.warning.start = compile.EquationTextStart;
         run.warning.end = compile.EquationTextEnd;
@@ -133,7 +125,7 @@ void CompileOneStatement(TCompileRun& run, std::string& statement, int32_t maxLe
     if (compile.CompilingWindowInUse) UpdateCompilingWindow(compile.LineNumber);
     if (ErrorCode != 0) return;
     if (HoldsCompilerMark(statement)) {
-        SetError(kIllegalName);
+        SetError(ErrIllegalName);
         return;
     }
     bool handled = Offer(CompileHooks.Directive, statement);
@@ -234,7 +226,7 @@ void ProcessStatement(TCompileRun& run, TTextPiece statement, int32_t maxLen, bo
     CompilingDiagramInput = fromDiagram ? 1 : 0;
     if (ErrorCode == 0 && !text.empty()) Guarded([&] { CompileOneStatement(run, text, maxLen); });
 
-    if (CheckingForNewTable && ErrorCode == 78) {
+    if (CheckingForNewTable && ErrorCode == ErrTableValueColumn) {
         ErrorCode = 0;
         if (compile.CurrentEquation) compile.CurrentEquation->Text.clear();
     }
@@ -375,7 +367,7 @@ void ReadAndCompile(TCompileRun& run) {
             compile.LineNumber += 1;
             RecordLineStart(run);
             if (ErrorCode == 0 && countedLength + next.Size() > static_cast<std::size_t>(MaxLineLength)) {
-                ErrorCode = kLineTooLong;
+                ErrorCode = ErrLineTooLong;
                 compile.EquationTextEnd = run.reader.LastLineEnd;
             }
             if (ErrorCode != 0) {
@@ -429,7 +421,7 @@ void CheckModelAndSolve(TCompileRun& run, const TCompileOptions& options) {
         return;
     }
     if (run.reader.CommentDepth > 0) {
-        ErrorCode = kUnmatchedComment;
+        ErrorCode = ErrUnmatchedComment;
         compile.EquationTextStart =
             run.reader.CommentOpenPosition >= 0 ? run.reader.CommentOpenPosition : run.lastStatementStart;
         compile.EquationTextEnd = compile.TextLength - 1;
@@ -452,7 +444,7 @@ void FinishCompile(TCompileRun& run, const TCompileOptions& options) {
     EquationWindowServices& editor = EquationWindow();
     if (ErrorCode == 0 && !AbortRequested && CompileHooks.DuplicateOpen && CompileHooks.DuplicateOpen()) {
         // A DUPLICATE without its END.
-        ErrorCode = kDuplicateOpen;
+        ErrorCode = ErrDuplicateNotEnded;
         CurrentCompile().EquationTextStart = run.lastStatementStart;
         ReportCompileError();
     }
@@ -515,11 +507,11 @@ void ReportCompileError() {
         CompilingWindow().Hide();
         compile.CompilingWindowInUse = 0;
     }
-    if (ErrorCode == kModuleCountsDiffer) {
+    if (ErrorCode == ErrModuleCountsDiffer) {
         TModuleRecord* module = CompileHooks.DebugModule ? CompileHooks.DebugModule() : CurrentModule;
         EquationWindowServices& editor = EquationWindow();
         editor.SetSelection(compile.EquationTextStart, compile.EquationTextEnd - compile.EquationTextStart);
-        std::string text = (module ? BuildCheckSummary(module, 0) : std::string()) + LoadMessageText(kShowDebugQuestion);
+        std::string text = (module ? BuildCheckSummary(module, 0) : std::string()) + LoadMessageText(MsgShowDebugQuestion);
         if (ShowMessageDialog(text, mkErrorYesNo, true) == platform::mrYes) {
             if (CompileHooks.ShowDebugWindow) CompileHooks.ShowDebugWindow();
         } else {
@@ -610,7 +602,7 @@ void CompileEquations(const std::string& text, const TCompileOptions& options) {
     try {
         compile.Text = text;
     } catch (const std::bad_alloc&) {
-        ShowMessageDialog(LoadMessageText(kNoMemoryForText), mkError, true);
+        ShowMessageDialog(LoadMessageText(ErrOperationOutOfMemory), mkError, true);
         ErrorCode = ErrOutOfMemory;
         if (compile.CompilingWindowInUse) {
             CompilingWindow().Hide();

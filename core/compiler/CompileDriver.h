@@ -44,9 +44,9 @@ struct TCompileHooks {
     std::function<void()> FreeRoutineRuntimeParams;
     // The routine, module and label checks after the last line (may move the range).
     std::function<void(int32_t& start, int32_t& end)> CheckRoutinesAfterCompile;
-    // The module whose equation and variable counts differ (error 251).
+    // The module whose equation and variable counts differ (ErrModuleCountsDiffer).
     std::function<TModuleRecord*()> DebugModule;
-    // Error 251 answered Yes: analyse the structure and show the Debug window.
+    // ErrModuleCountsDiffer answered Yes: analyse the structure and show the Debug window.
     std::function<void()> ShowDebugWindow;
 
     std::function<void(TEquationRecord*)> SolveForSingleUnknown;

@@ -21,12 +21,6 @@ TPendingUnits PendingUnits;
 
 namespace {
 
-constexpr int32_t kIntegrationVariable = 309;
-constexpr int32_t kAlreadyDefined = 310;
-constexpr int32_t kGuessOutsideBounds = 52;
-constexpr int32_t kBoundsWarning = -100;
-
-
 bool IsIntegrationVariable(const TModuleRecord& m, int32_t index) {
     const int32_t count = std::clamp<int32_t>(m.NumIntegrals, 0, static_cast<int32_t>(m.Integrals.size()));
     for (int32_t k = 0; k < count; ++k) {
@@ -88,12 +82,12 @@ void FixVariableValue(int32_t index, Extended value) {
     if (!m || !v) return;
     if (IsIntegrationVariable(*m, index)) {
         SetMessageParam(1, v->Name);
-        SetError(kIntegrationVariable);
+        SetError(ErrIntegrationVariableFixed);
         return;
     }
     if (v->SolvePos < 0) {
         SetMessageParam(1, v->Name);
-        SetError(kAlreadyDefined);
+        SetError(ErrVariablePreviouslyDefined);
         return;
     }
     v->Value = value;
@@ -103,8 +97,8 @@ void FixVariableValue(int32_t index, Extended value) {
         if (value < v->Lower || value > v->Upper) {
             // Only a warning: the statement still fixes the value.
             SetMessageParam(1, v->Name);
-            MessageText = LoadMessageText(kGuessOutsideBounds);
-            ErrorCode = kBoundsWarning;
+            MessageText = LoadMessageText(ErrGuessOutsideBounds);
+            ErrorCode = WarnComposedText;
         }
     }
     if (ErrorCode > 0) return;
@@ -127,7 +121,8 @@ void ApplyConstantShortcut() {
     TakeUnitsFromAssignment();
     if (CurrentCompile().CompileWithoutReuse) return;
     // The code of a failed statement is incomplete and fixes nothing: a value taken
-    // from it could be wrong, and 309 or 310 would hide the statement's own error.
+    // from it could be wrong, and ErrIntegrationVariableFixed or
+    // ErrVariablePreviouslyDefined would hide the statement's own error.
     if (ErrorCode > 0) return;
     const std::vector<int32_t>& code = eq->Tokens;
     const bool oneConstant = eq->Constants.size() == 1;

@@ -12,8 +12,9 @@ void ApplyConstantShortcut();
 // Units from a comment on the statement's line, or from a named constant the
 // variable is set to.
 void TakeUnitsFromAssignment();
-// Fixes variable index of CurrentModule to value (errors 309, 310; warning -100
-// with message 52 when the value lies outside the variable's bounds).
+// Fixes variable index of CurrentModule to value (ErrIntegrationVariableFixed,
+// ErrVariablePreviouslyDefined; the warning WarnComposedText with the text of
+// ErrGuessOutsideBounds when the value lies outside the variable's bounds).
 void FixVariableValue(int32_t index, Extended value);
 // Gives the parameter or local at position of the routine being compiled its value
 // at compile time.

@@ -11,7 +11,7 @@ struct TExpansionText {
 };
 extern TExpansionText* ExpansionQueue;
 
-// Appends a term at the end of the queue (message 75 when memory runs out).
+// Appends a term at the end of the queue (ErrOutOfMemory when memory runs out).
 void AppendExpansionText(const std::string& text);
 // Removes the first term and gives its text; false when the queue is empty.
 bool TakeExpansionText(std::string& text);

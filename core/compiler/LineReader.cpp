@@ -144,7 +144,7 @@ bool ReadNextTextLine(TLineReader& reader, TTextPiece& line) {
     compile.EquationTextStart = static_cast<int32_t>(start);
     StripComments(reader, line);
     if (line.Size() > static_cast<std::size_t>(MaxLineLength)) {
-        if (ErrorCode == 0) ErrorCode = 42;
+        if (ErrorCode == 0) ErrorCode = ErrLineTooLong;
         compile.EquationTextEnd = compile.EquationTextStart + MaxLineLength;
         line = TTextPiece{};
     }

@@ -57,7 +57,7 @@ struct TLineReader {
 // The next line: the first of DiagramLines once the main program has an equation
 // (fromDiagram set), else the next physical line of the text being compiled (advancing the read
 // position past its CR LF). A line of more than 253 characters has its comments
-// removed here; when it is still too long: ErrorCode 42 with EquationTextStart..
+// removed here; when it is still too long: ErrLineTooLong with EquationTextStart..
 // EquationTextEnd on its first 253 characters, and an empty line. False when
 // there was nothing left to read.
 bool ReadNextLine(TLineReader& reader, bool& fromDiagram, TTextPiece& line);

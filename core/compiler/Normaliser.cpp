@@ -18,17 +18,6 @@ int32_t TextPosShift = 0;
 
 namespace {
 
-constexpr int32_t kMismatchedParentheses = 1;
-constexpr int32_t kSyntax = 3;
-constexpr int32_t kMissingOperator = 9;
-constexpr int32_t kNoEqualSign = 12;
-constexpr int32_t kSecondEqualSign = 13;
-constexpr int32_t kMismatchedBrackets = 76;
-constexpr int32_t kIfOutsideRoutine = 244;
-constexpr int32_t kStringOperation = 245;
-constexpr int32_t kStringAssignment = 246;
-constexpr int32_t kUnmatchedQuote = 343;
-
 bool IsOneOf(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
 
 // 1-based position of the character in OperatorString; 0 when it is not there.
@@ -72,12 +61,12 @@ void CheckAndSimplify(std::string& text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
 
     if (!text.empty() && IsOneOf(text.back(), kBadLastChars)) {
-        SetError(kSyntax);
+        SetError(ErrSyntax);
         return;
     }
     for (std::string_view pair : kBadPairs) {
         if (Contains(text, pair)) {
-            SetError(kSyntax);
+            SetError(ErrSyntax);
             return;
         }
     }
@@ -111,22 +100,22 @@ void CheckStructure(const std::string& text, std::size_t& equalsAt) {
             if (--brackets < 0) bracketsCrossed = true;
         } else if (c == '=' && parens <= 0) {
             if (equalsAt != std::string::npos) {
-                SetError(kSecondEqualSign);
+                SetError(ErrMoreThanOneEqualSign);
                 return;
             }
             equalsAt = i;
             if (i > 0 && IsOneOf(text[i - 1], "+-*/^")) {
-                SetError(kSyntax);
+                SetError(ErrSyntax);
                 return;
             }
         }
     }
     if (parens != 0 || parensCrossed) {
-        SetError(kMismatchedParentheses);
+        SetError(ErrUnmatchedParentheses);
     } else if (equalsAt == std::string::npos) {
-        SetError(CurrentRoutine < 1 && BeginsWithIgnoringCase(text, "IF") ? kIfOutsideRoutine : kNoEqualSign);
+        SetError(CurrentRoutine < 1 && BeginsWithIgnoringCase(text, "IF") ? ErrIfOutsideRoutine : ErrNoEqualSign);
     } else if (brackets != 0 || bracketsCrossed) {
-        SetError(kMismatchedBrackets);
+        SetError(ErrUnmatchedBrackets);
     }
 }
 
@@ -162,7 +151,7 @@ void CheckStrings(const std::string& text, std::size_t leftLength) {
     if (!stringTarget) {
         if (rightStart < text.size() && text[rightStart] == '\'' && !Contains(text, "$[") &&
             !Contains(NameToUpper(text), "LOOKUP(")) {
-            SetError(kStringOperation);
+            SetError(ErrStringOperation);
             return;
         }
     } else if (!CurrentCompile().StringOutputAssignment) {
@@ -176,17 +165,17 @@ void CheckStrings(const std::string& text, std::size_t leftLength) {
             if (IsDelimiter(c)) break;
         }
         if (!accepted) {
-            SetError(kStringAssignment);
+            SetError(ErrStringAssignment);
             return;
         }
     }
     if (leftLength > 0 && text[leftLength] == '\'' && !Contains(text, "$")) {
-        SetError(kStringOperation);
+        SetError(ErrStringOperation);
         return;
     }
     for (std::string_view pair : {"$+", "$-", "$*", "$/", "$^"}) {
         if (Contains(text, pair)) {
-            SetError(kStringOperation);
+            SetError(ErrStringOperation);
             return;
         }
     }
@@ -230,7 +219,7 @@ void StripBlanks(std::string& text) {
             text.erase(n, 1);
             kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(n));
         } else {
-            SetError(BeginsWithIgnoringCase(text, "IF") ? kIfOutsideRoutine : kMissingOperator);
+            SetError(BeginsWithIgnoringCase(text, "IF") ? ErrIfOutsideRoutine : ErrMissingOperator);
             break;
         }
     }
@@ -250,7 +239,7 @@ void ProtectStringLiterals(std::string& text) {
         if (close == std::string::npos) {
             const std::string statement = SavedStringLiterals.empty() ? std::string() : SavedStringLiterals[0];
             SetMessageParam(1, "in " + statement);
-            SetError(kUnmatchedQuote);
+            SetError(ErrUnmatchedQuotes);
             return;
         }
         const std::size_t length = close - open - 1;

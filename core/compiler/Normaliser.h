@@ -25,11 +25,11 @@ extern std::vector<std::string> SavedStringLiterals;
 extern int32_t TextPosShift;
 
 // Removes blanks (and characters 1 and carriage returns). A blank between two
-// name or number characters is error 9 (244 for a text beginning with IF); blanks
+// name or number characters is ErrMissingOperator (ErrIfOutsideRoutine for a text beginning with IF); blanks
 // inside a literal stay. Inside a routine a GOTO keeps the blanks after its keyword.
 void StripBlanks(std::string& text);
 // Replaces every literal 'abc' by 0x05 + "&&&" + 0x05 and saves its contents in
-// SavedStringLiterals; an unmatched quote is error 343.
+// SavedStringLiterals; an unmatched quote is ErrUnmatchedQuotes.
 void ProtectStringLiterals(std::string& text);
 // Puts the saved contents back into the placeholders, in order of appearance.
 void RestoreStringLiterals(std::string& text);
@@ -42,14 +42,14 @@ void ConvertPartSuffixes(std::string& text, char part);
 
 // The prefix steps of a FUNCTION or PROCEDURE statement, in this order.
 // A statement beginning "GOTO ": compiles the jump (tkLabel and the label number)
-// and returns true; a bad label is error 87 (still true: it was a GOTO).
+// and returns true; a bad label is ErrBadGotoLabel (still true: it was a GOTO).
 bool CompileGotoStatement(std::string& text);
-// ":=" loses its colon; a plain "=" is error 88 unless allowed by the preferences
+// ":=" loses its colon; a plain "=" is ErrPlainEqualSign unless allowed by the preferences
 // or while a file is loaded.
 void CheckAssignmentOperator(std::string& text);
 // A leading "n:" is the statement's label (stored in CurrentEquation's Label and
-// removed); a bad label is error 86. For an assignment the name before "=" must be
-// a legal variable name (else error 33).
+// removed); a bad label is ErrBadLabel. For an assignment the name before "=" must be
+// a legal variable name (else ErrRoutineEquationSyntax).
 void ParseStatementLabel(std::string& text, bool assignment = true);
 
 // Labels a user may write, and the label that is always accepted.

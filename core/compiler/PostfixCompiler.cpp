@@ -29,17 +29,6 @@ TArrayElementRewriter ArrayElementRewriter = nullptr;
 
 namespace {
 
-constexpr int32_t kBadConstant = 2;
-constexpr int32_t kSyntax = 3;
-constexpr int32_t kMissingOperator = 9;
-constexpr int32_t kBadSubscript = 14;
-constexpr int32_t kIllegalName = 16;
-constexpr int32_t kReservedColon = 85;
-constexpr int32_t kStringOperation = 245;
-constexpr int32_t kIllegalCharacter = 376;
-constexpr int32_t kNotDefined = 378;
-constexpr int32_t kRuntimeSubscript = 481;
-
 // Character codes with a role of their own in the conversion.
 constexpr int32_t kSpliceCode = 194;
 constexpr int32_t kEndMarkCode = 0xC1;
@@ -68,7 +57,6 @@ int32_t WindowPosition(int32_t start) {
     return CurrentCompile().EquationTextStart + (offset > 0 ? offset : 0);
 }
 
-
 TRoutineRecord* OpenRoutine() {
     if (CurrentRoutine < 1 || CurrentRoutine > RoutineTableSize) return nullptr;
     return RoutineTable[CurrentRoutine];
@@ -93,7 +81,7 @@ bool CheckNameSubscript(std::string& text, int32_t& bracket, TNameOperand& name)
                                             : PassOverSubscript(text, bracket, nameSeen);
     const bool inRoutine = CurrentRoutine > 0;
     if (nameSeen && !CurrentCompile().CompileWithoutReuse &&
-        (result == kRuntimeSubscript || (inRoutine && result == kBadSubscript))) {
+        (result == ErrSubscriptNotSet || (inRoutine && result == ErrBadSubscript))) {
         // A routine's parameter in the subscript: evaluated when the routine runs.
         name.RuntimeSubscript = true;
         ClearErrorState();
@@ -178,21 +166,21 @@ void ParseNumber(const std::string& text, int32_t& position) {
     std::size_t separators = 0;
     for (char c : number) separators += c == DecimalSeparator;
     if (separators > 1) {
-        SetError(kMissingOperator);
+        SetError(ErrMissingOperator);
         return;
     }
     for (char c : number) {
         if (NumberChars.find(c) == std::string::npos) {
             SetMessageParam(1, std::string(1, c));
             SetMessageParam(2, number);
-            SetError(kIllegalCharacter);
+            SetError(ErrIllegalCharacter);
             return;
         }
     }
     bool ok = false;
     const Extended value = ParseValueText(number, ok);
     if (!ok) {
-        SetError(kBadConstant);
+        SetError(ErrBadConstant);
         return;
     }
     AddConstant(value);
@@ -205,16 +193,16 @@ void ParseStringConstant(const std::string& text, int32_t& position) {
         return c == ListSeparator || others.find(c) != std::string_view::npos;
     };
     if (quote > 0 && !isSeparatorOr(text[quote - 1], "(=<>")) {
-        SetError(kStringOperation);
+        SetError(ErrStringOperation);
         return;
     }
     const std::size_t close = text.find('\'', quote + 1);
     if (close == std::string::npos) {
-        SetError(kStringOperation);
+        SetError(ErrStringOperation);
         return;
     }
     if (close + 1 < text.size() && !isSeparatorOr(text[close + 1], ")=<>")) {
-        SetError(kStringOperation);
+        SetError(ErrStringOperation);
         return;
     }
     AddStringConstant(PoolString(text.substr(quote + 1, close - quote - 1)));
@@ -275,7 +263,7 @@ void CompileVariableOperand(const TNameOperand& name) {
 void CompileLocalOperand(std::string& text, int32_t& position, TNameOperand& name) {
     if (name.RuntimeSubscript) {
         if (!ArrayElementRewriter) {
-            SetError(kBadSubscript);
+            SetError(ErrBadSubscript);
             return;
         }
         ArrayElementRewriter(text, name);
@@ -302,7 +290,7 @@ void CompileName(std::string& text, int32_t& position) {
         if (!CheckNameSubscript(text, bracket, name)) return;
         end = static_cast<std::size_t>(bracket);
         if (end < text.size() && !IsDelimiter(text[end])) {
-            SetError(kBadSubscript);
+            SetError(ErrBadSubscript);
             return;
         }
     }
@@ -326,7 +314,7 @@ void CompileName(std::string& text, int32_t& position) {
     if (CompileNamedConstant(name) || CompileTableRun(name)) return;
     if (name.Next == '(') {
         SetMessageParam(1, "Function " + name.Name);
-        SetError(kNotDefined);
+        SetError(ErrNotDefined);
         return;
     }
     if (CurrentRoutine > 0) {
@@ -358,11 +346,11 @@ void ConvertToPostfix(std::string& text) {
             const bool number = DigitChars.find(ch) != std::string::npos;
             const bool name = !number && NameLetters.find(AsciiUpper(ch)) != std::string::npos;
             if (!number && !name && ch != '\'') {
-                fail(kIllegalName);
+                fail(ErrIllegalName);
                 break;
             }
             if (!expectOperand) {
-                fail(kSyntax);
+                fail(ErrSyntax);
                 break;
             }
             const int32_t start = position;
@@ -378,13 +366,13 @@ void ConvertToPostfix(std::string& text) {
             if (position >= start) expectOperand = false;
         } else if (c == tkLeftParen) {
             if (!expectOperand) {
-                fail(kSyntax);
+                fail(ErrSyntax);
                 break;
             }
             stack.push_back(ch);
         } else if (c == tkRightParen) {
             if (expectOperand) {
-                fail(kSyntax);
+                fail(ErrSyntax);
                 break;
             }
             while (stack.size() > 2 && CharCode(stack.back()) != tkLeftParen) {
@@ -397,12 +385,12 @@ void ConvertToPostfix(std::string& text) {
             }
             stack.pop_back();
         } else if (c == tkColon) {
-            fail(kReservedColon);
+            fail(ErrReservedColon);
             break;
         } else if (c == kSpliceCode) {
             std::string term;
             if (!TakeExpansionText(term)) {
-                fail(kSyntax);
+                fail(ErrSyntax);
                 break;
             }
             text = term;
@@ -410,14 +398,14 @@ void ConvertToPostfix(std::string& text) {
             spliced = true;
         } else if (c == tkSumBegin || c == tkProductBegin) {
             if (!expectOperand) {
-                fail(kSyntax);
+                fail(ErrSyntax);
                 break;
             }
             AppendToken(c);
         } else if (c == tkExpansionEnd) {
             // Only the last term of an expansion ends with these marks.
             if (!spliced) {
-                fail(kSyntax);
+                fail(ErrSyntax);
                 break;
             }
             AppendToken(c);
@@ -428,12 +416,12 @@ void ConvertToPostfix(std::string& text) {
             // End, separator, operators and function opcodes.
             const int32_t d = position > 1 ? OperatorPosition(text[static_cast<std::size_t>(position) - 2]) : 0;
             if (d > tkArgSeparator && (c <= tkPower || d > tkPower)) {
-                fail(kSyntax);
+                fail(ErrSyntax);
                 break;
             }
             const bool prefix = c == tkNegate || c > tkColon;
             if (prefix != expectOperand) {
-                fail(kSyntax);
+                fail(ErrSyntax);
                 break;
             }
             int32_t t = CharCode(stack.back());
@@ -454,10 +442,10 @@ void ConvertToPostfix(std::string& text) {
         return;
     }
     if (static_cast<unsigned char>(stack.back()) != kEndMarkCode) {
-        SetError(kSyntax);
+        SetError(ErrSyntax);
     } else if (stack.size() > 2) {
         // Something was left open when the end was reached.
-        SetError(CharCode(stack[stack.size() - 2]) == tkLeftParen ? 1 : kSyntax);
+        SetError(CharCode(stack[stack.size() - 2]) == tkLeftParen ? ErrUnmatchedParentheses : ErrSyntax);
     }
     if (ErrorCode > 0) ClearExpansionQueue();
 }

@@ -37,7 +37,7 @@ struct TCallCompilerSet {
 extern TCallCompilerSet CallCompilers;
 
 // Array subscripts beyond what the conversion does itself. Unset: a range name is
-// compiled as one plain variable and a run-time subscript is error 14.
+// compiled as one plain variable and a run-time subscript is ErrBadSubscript.
 // Emits one variable operand per element of the range whose ".." is at dotsPosition
 // (1-based within name); main program and modules.
 using TArrayRangeEmitter = void (*)(const std::string& name, int32_t dotsPosition);

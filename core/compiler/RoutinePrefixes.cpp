@@ -14,12 +14,6 @@ namespace qel {
 
 namespace {
 
-constexpr int32_t kBadAssignmentName = 33;
-constexpr int32_t kBadLabel = 86;
-constexpr int32_t kBadGotoLabel = 87;
-constexpr int32_t kPlainEqualSign = 88;
-constexpr int32_t kRuntimeSubscript = 481;
-
 bool AllDigits(std::string_view text) {
     for (char c : text) {
         if (c < '0' || c > '9') return false;
@@ -44,7 +38,7 @@ bool CompileGotoStatement(std::string& text) {
     RemoveSpaces(label);
     const int64_t value = label.size() <= 5 && AllDigits(label) ? DigitValue(label) : -1;
     if (value < 1 || value > MaxGotoLabel) {
-        SetError(kBadGotoLabel);
+        SetError(ErrBadGotoLabel);
         return true;
     }
     AppendToken(tkLabel);
@@ -65,7 +59,7 @@ void CheckAssignmentOperator(std::string& text) {
             text.erase(i, 1);
             return;
         } else if (c == '=') {
-            if (!Preferences.AllowEqualInFunctions && !LoadingFile) SetError(kPlainEqualSign);
+            if (!Preferences.AllowEqualInFunctions && !LoadingFile) SetError(ErrPlainEqualSign);
             return;
         }
     }
@@ -78,7 +72,7 @@ void ParseStatementLabel(std::string& text, bool assignment) {
         const bool valid = (value >= 1 && value <= MaxUserLabel + RepeatCounter) || value == AnyTimeLabel ||
                            (RepeatLabelPending && value >= 0);
         if (!valid) {
-            SetError(kBadLabel);
+            SetError(ErrBadLabel);
             return;
         }
         if (CurrentCompile().CurrentEquation) CurrentCompile().CurrentEquation->Label = static_cast<int32_t>(value);
@@ -88,14 +82,14 @@ void ParseStatementLabel(std::string& text, bool assignment) {
 
     std::string name = text.substr(0, text.find('='));
     CheckVariableName(name);
-    if (ErrorCode == kRuntimeSubscript) {
+    if (ErrorCode == ErrSubscriptNotSet) {
         ClearErrorState();
     } else if (ErrorCode > 0 && ErrorCode != ErrComposedText) {
         const std::string upper = NameToUpper(text);
         if (upper.compare(0, 7, "LOOKUP(") == 0 && (text.size() <= 7 || text[7] != '\'')) {
             ClearErrorState();
         } else {
-            SetError(kBadAssignmentName);
+            SetError(ErrRoutineEquationSyntax);
         }
     }
 }

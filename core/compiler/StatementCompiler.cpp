@@ -27,13 +27,6 @@ TCallStatementCompiler CallStatementCompiler = nullptr;
 
 namespace {
 
-constexpr int32_t kMoreThanOneEqualSign = 13;
-constexpr int32_t kCallFormat = 15;
-constexpr int32_t kLineTooLong = 42;
-constexpr int32_t kUnbalancedRepeat = 80;
-constexpr int32_t kUnknownBooleanOperator = 89;
-constexpr int32_t kThenMissing = 91;
-constexpr int32_t kIfSyntax = 314;
 constexpr int32_t kShortString = 255;
 constexpr char kComparison = static_cast<char>(ComparisonChar);
 
@@ -49,7 +42,7 @@ int32_t Limit(int32_t maxLen) { return maxLen > 0 ? maxLen : kShortString; }
 // an UNTIL, the digits of its jump label), so it is refused instead of cut.
 bool Fits(const std::string& text, int32_t maxLen) {
     if (text.size() <= static_cast<std::size_t>(Limit(maxLen))) return true;
-    SetError(kLineTooLong);
+    SetError(ErrLineTooLong);
     return false;
 }
 
@@ -111,7 +104,7 @@ void CompileCallLine(std::string& text, int32_t maxLen, const TStatementContext&
     if (CallStatementCompiler) {
         CallStatementCompiler(text, maxLen, context);
     } else {
-        SetError(kCallFormat);
+        SetError(ErrCallFormat);
     }
 }
 
@@ -150,7 +143,7 @@ void CheckSingleEqualSign(const std::string& text) {
     int32_t count = 0;
     for (std::size_t i = 0; i < text.size(); ++i)
         if (text[i] == '=' && !quoted[i]) ++count;
-    if (count > 1) SetError(kMoreThanOneEqualSign);
+    if (count > 1) SetError(ErrMoreThanOneEqualSign);
 }
 
 // The right operand of AND or OR ends with the parenthesis group that starts after
@@ -200,12 +193,12 @@ void InsertComparisonCall(std::string& text, std::size_t p, const std::string& c
             // The operator stands in an argument list: inside a function's
             // arguments, or inside an earlier comparison (relations combined without
             // parentheses). No call made here would keep its operands together.
-            SetError(kUnknownBooleanOperator);
+            SetError(ErrBooleanOperator);
             return;
         }
     }
     if (open < 0) {
-        SetError(kUnknownBooleanOperator);
+        SetError(ErrBooleanOperator);
         return;
     }
     if (logical) CloseLogicalOperand(text, p);
@@ -325,7 +318,7 @@ void RewriteRepeatUntil(std::string& text, int32_t maxLen) {
     }
     if (StartsWithKeyword(upper, "UNTIL")) {
         if (RepeatStack.empty()) {
-            SetError(kUnbalancedRepeat);
+            SetError(ErrUnbalancedRepeat);
             return;
         }
         const int32_t n = RepeatStack.back();
@@ -448,7 +441,7 @@ void CompileIfStatement(std::string& text, const TStatementContext& context) {
     while (thenPos != std::string::npos && thenPos > 0 && upper[thenPos - 1] != ' ' && upper[thenPos - 1] != ')')
         thenPos = FindOutsideQuotes(upper, "THEN ", thenPos + 1);
     if (thenPos == std::string::npos || thenPos < conditionStart) {
-        SetError(kThenMissing);
+        SetError(ErrThenMissing);
         return;
     }
     std::string condition = text.substr(conditionStart, thenPos - conditionStart);
@@ -456,7 +449,7 @@ void CompileIfStatement(std::string& text, const TStatementContext& context) {
         std::string bare = condition;
         Trim(bare);
         if (bare.empty()) {
-            SetError(kIfSyntax);
+            SetError(ErrIfSyntax);
             return;
         }
     }
@@ -489,7 +482,7 @@ void CompileIfStatement(std::string& text, const TStatementContext& context) {
     if (!made) {
         abandon();
         delete record;
-        if (!Failed()) SetError(kIfSyntax);
+        if (!Failed()) SetError(ErrIfSyntax);
         return;
     }
     TEquationRecord* conditionEquation = compile.CurrentEquation;
@@ -509,7 +502,7 @@ void CompileIfStatement(std::string& text, const TStatementContext& context) {
     before = compile.CurrentEquation;
     const TStatementContext thenContext = PartContext(context, restOffset, thenPart);
     CompileEquation(thenPart, kShortString, thenContext.StartPos, 0, thenContext.Line, thenContext.EndPos);
-    if (!Failed() && compile.CurrentEquation == before) SetError(kIfSyntax);  // no THEN statement
+    if (!Failed() && compile.CurrentEquation == before) SetError(ErrIfSyntax);  // no THEN statement
     if (Failed()) {
         abandon();
         return;
@@ -523,7 +516,7 @@ void CompileIfStatement(std::string& text, const TStatementContext& context) {
         before = compile.CurrentEquation;
         const TStatementContext elseContext = PartContext(context, elseOffset, elsePart);
         CompileEquation(elsePart, kShortString, elseContext.StartPos, 0, elseContext.Line, elseContext.EndPos);
-        if (!Failed() && compile.CurrentEquation == before) SetError(kIfSyntax);  // no ELSE statement
+        if (!Failed() && compile.CurrentEquation == before) SetError(ErrIfSyntax);  // no ELSE statement
         if (Failed()) {
             abandon();
             return;

@@ -13,8 +13,6 @@ namespace qel {
 
 namespace {
 
-constexpr int32_t kSubscriptNotSet = 481;
-
 // A pool index from a stored value; values no pool can hold give 0.
 int32_t PoolIndexOf(Extended value) {
     if (!std::isfinite(value) || value < 0 || value > static_cast<Extended>(StringPool.size())) return 0;
@@ -43,7 +41,7 @@ int32_t FindRoutineParameter(const std::string& name, int32_t& state, Extended& 
             }
         }
     }
-    if (state >= 0 && key.find('[') != std::string::npos) SetError(kSubscriptNotSet);
+    if (state >= 0 && key.find('[') != std::string::npos) SetError(ErrSubscriptNotSet);
     return result;
 }
 

@@ -14,7 +14,7 @@ namespace qel {
 void PrefixEquationTilde(TEquationRecord* equation);
 // Number of the parameter or local of that name in the routine being compiled,
 // 0 when none (state and value 0). A subscripted name whose value was not fixed
-// at compile time sets ErrorCode 481.
+// at compile time sets ErrSubscriptNotSet.
 int32_t FindRoutineParameter(const std::string& name, int32_t& state, Extended& value);
 // For a name ending in "$": the StringPool index the string variable holds now
 // and its text. Other names come back unchanged with index 0.

@@ -19,14 +19,6 @@ namespace qel {
 
 namespace {
 
-constexpr int32_t kSyntax = 3;
-constexpr int32_t kDivisionByZero = 4;
-constexpr int32_t kBadSubscript = 14;
-constexpr int32_t kTooManyVariables = 70;
-constexpr int32_t kBadBound = 227;
-constexpr int32_t kStringOperation = 245;
-constexpr int32_t kNotDefined = 378;
-constexpr int32_t kRuntimeSubscript = 481;
 // What a subscript that only run time can evaluate stands for meanwhile.
 constexpr int32_t kRuntimeValue = 9999;
 // A subscript or bound must be an int32; anything larger is no integer of the program.
@@ -42,7 +34,6 @@ int32_t WindowPosition(int32_t start) {
     const int32_t offset = start - 2 - TextPosShift;
     return CurrentCompile().EquationTextStart + (offset > 0 ? offset : 0);
 }
-
 
 // True when the routine being compiled has a parameter or local of that name (its
 // own name included). The lookup of a name without subscript sets no error; the
@@ -63,25 +54,25 @@ bool IsRoutineName(const std::string& name, Extended& value) {
 // The value of a name in a subscript.
 Extended SubscriptNameValue(const std::string& name, int32_t textPos, int32_t& error) {
     if (name.back() == '$') {
-        error = kStringOperation;
+        error = ErrStringOperation;
         return 0;
     }
     if (CurrentRoutine > 0) {
         Extended value = 0;
         // A parameter or local: its value is known only when the routine runs.
-        error = IsRoutineName(name, value) ? kRuntimeSubscript : kNotDefined;
-        if (error == kNotDefined) SetMessageParam(1, name);
+        error = IsRoutineName(name, value) ? ErrSubscriptNotSet : ErrNotDefined;
+        if (error == ErrNotDefined) SetMessageParam(1, name);
         return 0;
     }
     const int32_t index = FindVariable(name);
     TVariableRecord* v = VariableAt(CurrentModule, index);
     if (!v) {
         SetMessageParam(1, name);
-        error = kNotDefined;
+        error = ErrNotDefined;
         return 0;
     }
     if (v->SolvePos >= 0) {
-        error = kBadSubscript;
+        error = ErrBadSubscript;
         return 0;
     }
     AdjustNameCase(name, v->Name, textPos, NameKindVariable);
@@ -95,7 +86,7 @@ void ExpandRange(const std::string& name, std::size_t dots, std::vector<std::str
     std::size_t stop = dots + 2;
     while (stop < name.size() && name[stop] != ']' && name[stop] != ListSeparator) ++stop;
     if (start == 0 || stop >= name.size()) {
-        error = kBadSubscript;
+        error = ErrBadSubscript;
         return;
     }
     const int32_t low = EvaluateSubscript(name, static_cast<int32_t>(start) + 1, static_cast<int32_t>(dots), error);
@@ -108,7 +99,7 @@ void ExpandRange(const std::string& name, std::size_t dots, std::vector<std::str
     const int64_t limit = MaxVariablesPerModule;
     if (static_cast<int64_t>(high) - low + 1 + static_cast<int64_t>(out.size()) > limit) {
         SetMessageParam(1, std::to_string(limit));
-        error = kTooManyVariables;
+        error = ErrTooManyVariables;
         return;
     }
     for (int64_t k = low; k <= high; ++k) {
@@ -131,17 +122,17 @@ public:
 
     int32_t Read(int32_t& error) {
         const int64_t value = Sum();
-        if (error_ == 0 && pos_ != text_.size()) error_ = kBadBound;
+        if (error_ == 0 && pos_ != text_.size()) error_ = ErrBadLimit;
         error = error_;
-        return error_ == 0 || error_ == kRuntimeSubscript ? static_cast<int32_t>(value) : 0;
+        return error_ == 0 || error_ == ErrSubscriptNotSet ? static_cast<int32_t>(value) : 0;
     }
 
 private:
-    bool Failed() const { return error_ != 0 && error_ != kRuntimeSubscript; }
+    bool Failed() const { return error_ != 0 && error_ != ErrSubscriptNotSet; }
 
     int64_t Checked(int64_t value) {
         if (value > static_cast<int64_t>(kLargestInteger) || value < -static_cast<int64_t>(kLargestInteger)) {
-            if (!Failed()) error_ = kBadBound;
+            if (!Failed()) error_ = ErrBadLimit;
             return 0;
         }
         return value;
@@ -166,7 +157,7 @@ private:
             if (op == '*') {
                 value = Checked(value * right);
             } else if (right == 0) {
-                error_ = kDivisionByZero;
+                error_ = ErrDivisionByZero;
                 return 0;
             } else {
                 value /= right;  // the integer quotient
@@ -177,7 +168,7 @@ private:
 
     int64_t Factor() {
         if (pos_ >= text_.size()) {
-            error_ = kBadBound;
+            error_ = ErrBadLimit;
             return 0;
         }
         const char c = text_[pos_];
@@ -190,7 +181,7 @@ private:
             const int64_t value = Sum();
             if (Failed()) return 0;
             if (pos_ >= text_.size() || text_[pos_] != ')') {
-                error_ = kBadBound;
+                error_ = ErrBadLimit;
                 return 0;
             }
             ++pos_;
@@ -206,7 +197,7 @@ private:
         bool ok = false;
         const Extended value = ParseValueText(text_.substr(start, pos_ - start), ok);
         if (!ok || value != std::trunc(value) || !(std::fabs(value) <= kLargestInteger)) {
-            error_ = kBadBound;
+            error_ = ErrBadLimit;
             return 0;
         }
         return static_cast<int64_t>(value);
@@ -224,11 +215,11 @@ private:
         }
         const std::string name = text_.substr(start, pos_ - start);
         if (name.empty()) {
-            error_ = kBadBound;
+            error_ = ErrBadLimit;
             return 0;
         }
         if (name.back() == '$') {
-            error_ = kStringOperation;
+            error_ = ErrStringOperation;
             return 0;
         }
         Extended value = 0;
@@ -238,24 +229,24 @@ private:
             int32_t state = 0;
             const int32_t number = FindRoutineParameter(name, state, value);
             // An array element of the routine not set at compile time.
-            if (ErrorCode == kRuntimeSubscript && error_ == 0) error_ = kRuntimeSubscript;
+            if (ErrorCode == ErrSubscriptNotSet && error_ == 0) error_ = ErrSubscriptNotSet;
             ErrorCode = savedCode;
             MessageText = savedText;
             if (number < 1) {
-                error_ = kBadBound;
+                error_ = ErrBadLimit;
                 return 0;
             }
         } else {
             const TVariableRecord* v = VariableAt(CurrentModule, FindVariable(name));
             if (!v || v->SolvePos >= 0) {
-                error_ = kBadBound;
+                error_ = ErrBadLimit;
                 return 0;
             }
             value = v->Value;
         }
         const Extended rounded = RoundToWhole(value);
         if (!(std::fabs(rounded) <= kLargestInteger)) {
-            error_ = kBadBound;
+            error_ = ErrBadLimit;
             return 0;
         }
         return static_cast<int64_t>(rounded);
@@ -271,7 +262,7 @@ private:
 int32_t EvaluateSubscript(const std::string& text, int32_t first, int32_t last, int32_t& error) {
     error = 0;
     if (first < 1 || first > last || static_cast<std::size_t>(last) > text.size()) {
-        error = kBadSubscript;
+        error = ErrBadSubscript;
         return 0;
     }
     const std::size_t end = static_cast<std::size_t>(last);
@@ -289,21 +280,21 @@ int32_t EvaluateSubscript(const std::string& text, int32_t first, int32_t last, 
     }
     while (error == 0) {
         if (i >= end) {
-            error = kBadSubscript;  // an operator without its operand
+            error = ErrBadSubscript;  // an operator without its operand
             break;
         }
         Extended operand = 0;
         if (IsDigit(text[i])) {
             while (i < end && IsDigit(text[i])) operand = operand * 10 + (text[i++] - '0');
         } else if (IsArithmetic(text[i])) {
-            error = kBadSubscript;
+            error = ErrBadSubscript;
             break;
         } else {
             const std::size_t start = i;
             while (i < end && !IsArithmetic(text[i])) ++i;
             const std::string name = text.substr(start, i - start);
             if (name.find_first_of("()") != std::string::npos) {
-                error = kBadSubscript;
+                error = ErrBadSubscript;
                 break;
             }
             operand = SubscriptNameValue(name, WindowPosition(static_cast<int32_t>(start) + 1), error);
@@ -317,7 +308,7 @@ int32_t EvaluateSubscript(const std::string& text, int32_t first, int32_t last, 
             term *= operand;
         } else if (mulOp == '/') {
             if (operand == 0) {
-                error = kDivisionByZero;
+                error = ErrDivisionByZero;
                 break;
             }
             term /= operand;
@@ -336,18 +327,18 @@ int32_t EvaluateSubscript(const std::string& text, int32_t first, int32_t last, 
             addOp = c;
             mulOp = 0;
         } else {
-            error = kBadSubscript;  // a name or number directly after another
+            error = ErrBadSubscript;  // a name or number directly after another
         }
     }
-    if (error == kRuntimeSubscript) return kRuntimeValue;
-    if (error == kStringOperation || error == kNotDefined) return 0;
+    if (error == ErrSubscriptNotSet) return kRuntimeValue;
+    if (error == ErrStringOperation || error == ErrNotDefined) return 0;
     if (error != 0) {
-        error = kBadSubscript;
+        error = ErrBadSubscript;
         return 0;
     }
     const Extended rounded = RoundToWhole(total);
     if (!(std::fabs(rounded) <= kLargestInteger)) {
-        error = kBadSubscript;
+        error = ErrBadSubscript;
         return 0;
     }
     return static_cast<int32_t>(rounded);
@@ -385,7 +376,7 @@ int32_t CheckSubscript(std::string& text, int32_t& position, uint8_t& nameSeen) 
     };
     // A subscript left for run time is kept whole: the name ends on its "]".
     auto stopAt = [&](int32_t error) -> int32_t {
-        if (error == kRuntimeSubscript) {
+        if (error == ErrSubscriptNotSet) {
             const std::size_t close = text.find(']', i);
             position = close == std::string::npos ? static_cast<int32_t>(text.size()) : static_cast<int32_t>(close) + 1;
         } else {
@@ -403,7 +394,7 @@ int32_t CheckSubscript(std::string& text, int32_t& position, uint8_t& nameSeen) 
     while (i < text.size()) {
         const char c = text[i];
         if (std::string_view("!$%&\\_`~").find(c) != std::string_view::npos) {
-            if (i == termStart) break;  // error 14
+            if (i == termStart) break;  // ErrBadSubscript
             nameSeen = 1;
             holdsName = true;
             ++i;
@@ -429,7 +420,7 @@ int32_t CheckSubscript(std::string& text, int32_t& position, uint8_t& nameSeen) 
         } else if (c == ']') {
             if (i > termStart && IsArithmetic(text[i - 1])) {
                 position = static_cast<int32_t>(i) + 1;
-                return kSyntax;
+                return ErrSyntax;
             }
             const int32_t error = finishTerm();
             position = static_cast<int32_t>(i) + 1;
@@ -439,7 +430,7 @@ int32_t CheckSubscript(std::string& text, int32_t& position, uint8_t& nameSeen) 
         }
     }
     position = static_cast<int32_t>(std::min(i, text.size()));
-    return kBadSubscript;
+    return ErrBadSubscript;
 }
 
 int32_t EvaluateIntegerText(const std::string& text, int32_t& error) {
@@ -450,8 +441,8 @@ int32_t EvaluateIntegerText(const std::string& text, int32_t& error) {
 int32_t EvaluateBound(const std::string& text, const std::string& name) {
     int32_t error = 0;
     const int32_t value = EvaluateIntegerText(text, error);
-    if (error == 0 || error == kRuntimeSubscript) return value;
-    if (error == kBadBound) SetMessageParam(1, CutCopy(NameToUpper(name), MaxNameLength));
+    if (error == 0 || error == ErrSubscriptNotSet) return value;
+    if (error == ErrBadLimit) SetMessageParam(1, CutCopy(NameToUpper(name), MaxNameLength));
     SetError(error);
     return -1;
 }
@@ -529,7 +520,7 @@ void RewriteArrayElement(std::string& text, TNameOperand& name) {
     const std::size_t bracket = name.Name.find('[');
     const std::size_t start = static_cast<std::size_t>(std::max(name.Start, 1)) - 1;
     if (bracket == std::string::npos || name.Name.back() != ']' || start + name.Name.size() > text.size()) {
-        SetError(kBadSubscript);
+        SetError(ErrBadSubscript);
         return;
     }
     const std::string call = "ARRAYELMT('" + name.Name.substr(0, bracket) + "'" + ListSeparator +

@@ -13,22 +13,24 @@
 namespace qel {
 
 // Checks and reduces the subscripts of the name whose "[" is at position; position
-// ends on the "]". Returns an error code (0 = none; 481 marks a subscript that only
+// ends on the "]". Returns an error code (0 = none; ErrSubscriptNotSet marks a subscript that only
 // run time can evaluate, left in place). nameSeen is set when a subscript holds a name.
 int32_t CheckSubscript(std::string& text, int32_t& position, uint8_t& nameSeen);
 
 // Evaluates the subscript term text[first..last]: integers, names of variables fixed
-// at compile time, + - * / applied as in arithmetic. error: 0; 481 for a routine's
-// parameter or local (result 9999); 245 for a string variable; 378 for a name that is
-// not defined (MessageParams[1] set); 14 for anything else (result 0).
+// at compile time, + - * / applied as in arithmetic. error: 0;
+// ErrSubscriptNotSet for a routine's parameter or local (result 9999);
+// ErrStringOperation for a string variable; ErrNotDefined for a name that is not
+// defined (MessageParams[1] set); ErrBadSubscript for anything else (result 0).
 int32_t EvaluateSubscript(const std::string& text, int32_t first, int32_t last, int32_t& error);
 
 // The value of a bound of SUM, PRODUCT or DUPLICATE: integers, fixed variables (a
 // routine's parameters inside a routine), parentheses, + - * and integer /, applied
-// as in arithmetic. error: 0, 4 (division by zero), 227, 245 or 481.
+// as in arithmetic. error: 0, ErrDivisionByZero, ErrBadLimit,
+// ErrStringOperation or ErrSubscriptNotSet.
 int32_t EvaluateIntegerText(const std::string& text, int32_t& error);
-// EvaluateIntegerText for the command called name: the error goes to ErrorCode (227
-// names the command in %%1; 481 is no error here) and the result is then -1.
+// EvaluateIntegerText for the command called name: the error goes to ErrorCode
+// (ErrBadLimit names the command in %%1; ErrSubscriptNotSet is no error here) and the result is then -1.
 int32_t EvaluateBound(const std::string& text, const std::string& name);
 // Writes an evaluated bound into CurrentEquation's text in place of the bound's text
 // (whole words, any case) and marks the statement not re-usable; a bound written as
