@@ -88,28 +88,28 @@ TEST_F(BuiltinCallsTest, WrongCallsGiveTheirMessages) {
         int32_t message;
     };
     const Case cases[] = {
-        {"y = SIN(X, Y)", 312},
-        {"y = ROUND(1, 2)", 312},
-        {"y = IF(1, 2, 3)", 312},
-        {"y = SIN(X[1..3])", 312},          // a range is three arguments
-        {"y = CONVERTTEMP(C, F)", 312},
-        {"y = SUM(X[i], i=3, 1)", 235},
-        {"y = SUM(SUM(X[i,j], j=1, 2), i=1, 2)", 231},
-        {"y = PRODUCT(X[1..3])", 233},
-        {"y = SUM(X[i], i=1, Q)", 227},
-        {"y = SUM(X[i], i=1, 200000)", 267},  // more terms than an expansion takes
-        {"y = UNITSYSTEM(Mass)", 181},
-        {"y = UNITSYSTEM('XY')", 181},
-        {"y = UNITSYSTEM('')", 181},
-        {"y = LOOKUP(1)", 164},
-        {"y = LOOKUPCOL(1, 2, 3, 4)", 165},
-        {"y = LOOKUPROW(1)", 166},
-        {"y = INTEGRAL(x, t, 0)", 311},
-        {"y = INTEGRAL(x)", 311},
-        {"y = INTEGRAL(x, 2*t, 0, 1)", 25},
-        {"y = MAX(2*X[1..3])", 3},          // a range only as a whole argument
-        {"y = NOSUCHF(3)", 378},
-        {"y = Duplicate(3)", 378},
+        {"y = SIN(X, Y)", ErrArgumentCount},
+        {"y = ROUND(1, 2)", ErrArgumentCount},
+        {"y = IF(1, 2, 3)", ErrArgumentCount},
+        {"y = SIN(X[1..3])", ErrArgumentCount},  // a range is three arguments
+        {"y = CONVERTTEMP(C, F)", ErrArgumentCount},
+        {"y = SUM(X[i], i=3, 1)", ErrSumLimitsReversed},
+        {"y = SUM(SUM(X[i,j], j=1, 2), i=1, 2)", ErrNestedSum},
+        {"y = PRODUCT(X[1..3])", ErrSumForm},
+        {"y = SUM(X[i], i=1, Q)", ErrBadLimit},
+        {"y = SUM(X[i], i=1, 200000)", ErrStackLimit},  // more terms than an expansion takes
+        {"y = UNITSYSTEM(Mass)", ErrUnitSystemArgument},
+        {"y = UNITSYSTEM('XY')", ErrUnitSystemArgument},
+        {"y = UNITSYSTEM('')", ErrUnitSystemArgument},
+        {"y = LOOKUP(1)", ErrLookupFormat},
+        {"y = LOOKUPCOL(1, 2, 3, 4)", ErrLookupColFormat},
+        {"y = LOOKUPROW(1)", ErrLookupRowFormat},
+        {"y = INTEGRAL(x, t, 0)", ErrIntegralArguments},
+        {"y = INTEGRAL(x)", ErrIntegralArguments},
+        {"y = INTEGRAL(x, 2*t, 0, 1)", ErrIntegralVariable},
+        {"y = MAX(2*X[1..3])", ErrSyntax},  // a range only as a whole argument
+        {"y = NOSUCHF(3)", ErrNotDefined},
+        {"y = Duplicate(3)", ErrNotDefined},
     };
     for (const Case& c : cases) {
         Compile(c.statement);
@@ -195,7 +195,7 @@ TEST_F(BuiltinCallsTest, IntegralsAreNumberedAndRegistered) {
     EXPECT_EQ(eq->Text.front(), '~');
     // The integration variable cannot be fixed afterwards.
     Compile("x = 3");
-    EXPECT_EQ(ErrorCode, 309);
+    EXPECT_EQ(ErrorCode, ErrIntegrationVariableFixed);
 
     // Each statement numbers its own references from the first number.
     eq = Compile("z = INTEGRAL(h, t, 0, 1)");
@@ -224,7 +224,7 @@ TEST_F(BuiltinCallsTest, SevenIntegrationVariablesAreTooMany) {
         ASSERT_EQ(ErrorCode, 0) << k;
     }
     Compile("y7 = INTEGRAL(f, t7, 0, 1)");
-    EXPECT_EQ(ErrorCode, 315);
+    EXPECT_EQ(ErrorCode, ErrTooManyIntegrationVariables);
     EXPECT_EQ(MessageText, "This equation attempts to exceed the limit of 6 integration variables.");
 }
 
@@ -235,7 +235,7 @@ public:
 
 TEST_F(BuiltinCallsTest, TableIntegralNeedsAParametricColumn) {
     Compile("y = INTEGRAL(f, t)");
-    EXPECT_EQ(ErrorCode, 71);
+    EXPECT_EQ(ErrorCode, ErrTableIntegralColumn);
     EXPECT_EQ(MessageParams[1], "t");
 
     CheckOnly = 1;
@@ -260,13 +260,13 @@ TEST_F(BuiltinCallsTest, TableIntegralNeedsAParametricColumn) {
 TEST_F(BuiltinCallsTest, NoIntegralInsideAFunction) {
     OpenFunction("F", {"a"});
     Compile("F := INTEGRAL(a, b, 0, 1)");
-    EXPECT_EQ(ErrorCode, 255);
+    EXPECT_EQ(ErrorCode, ErrRoutineIntegral);
 }
 
 TEST_F(BuiltinCallsTest, SumIndexInUseByADuplicateIsRefused) {
     DuplicateIndexInUse = [](const std::string& upperName) { return upperName == "J"; };
     Compile("y = Sum(X[j], j=1, 2)");
-    EXPECT_EQ(ErrorCode, 224);
+    EXPECT_EQ(ErrorCode, ErrDuplicateIndexUsed);
     EXPECT_EQ(MessageText,
               "Variable J is currently being used as an index in a Duplicate statement.  To avoid confusion, "
               "please use a loop variable name other than J in the Sum function.");

@@ -64,19 +64,19 @@ protected:
     }
 
     // A statement compiler that records what it is given and makes one equation per
-    // statement; "fail" is error 3, "warn..." a warning, "throw" an exception.
+    // statement; "fail" is ErrSyntax, "warn..." a warning, "throw" an exception.
     void UseRecordingCompiler() {
         CompileHooks.CompileStatement = [this](std::string& text, int32_t, int32_t start, int32_t line, int32_t end) {
             compiled_.push_back({text, start, line, end});
             if (text == "throw") throw std::runtime_error("boom");
             if (text == "fail") {
-                ErrorCode = 3;
+                ErrorCode = ErrSyntax;
                 return;
             }
             if (NewEquation(text, line) == 0) CurrentCompile().CurrentEquation->Text = text;
             if (text.rfind("warn", 0) == 0) {
                 MessageText = "Guess outside its limits: " + text;
-                ErrorCode = -100;
+                ErrorCode = WarnComposedText;
             }
         };
     }
@@ -193,9 +193,9 @@ TEST_F(CompileDriverTest, LineLengthLimits) {
     const std::string head = "a=1+" + std::string(95, '0') + "&";  // 100 characters
     const Case cases[] = {
         {x253, 0, 0, 0},
-        {"y=2\r\n" + x254, 42, 5, 5 + 253},
+        {"y=2\r\n" + x254, ErrLineTooLong, 5, 5 + 253},
         {head + "\r\n" + std::string(151, '0') + "+1", 0, 0, 0},  // 252 joined
-        {head + "\r\n" + std::string(152, '0') + "+1", 42, 0, 256},
+        {head + "\r\n" + std::string(152, '0') + "+1", ErrLineTooLong, 0, 256},
         {"{" + std::string(300, 'c') + "}" + x253, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -204,7 +204,7 @@ TEST_F(CompileDriverTest, LineLengthLimits) {
         EXPECT_EQ(ErrorCode, c.error) << c.text.size();
         if (c.error) {
             ASSERT_EQ(platform_.shownBoxes.size(), 1u);
-            EXPECT_EQ(platform_.shownBoxes[0].text, LoadMessageText(42));
+            EXPECT_EQ(platform_.shownBoxes[0].text, LoadMessageText(ErrLineTooLong));
             EXPECT_EQ(editor_.SelectionStart(), c.selectFrom);
             EXPECT_EQ(editor_.SelectionStart() + editor_.SelectionLength(), c.selectTo);
             EXPECT_EQ(EquationsCompiled, 0);
@@ -229,18 +229,18 @@ TEST_F(CompileDriverTest, AnErrorSelectsItsStatement) {
     for (const Case& c : cases) {
         platform_.shownBoxes.clear();
         Compile(c.text);
-        EXPECT_EQ(ErrorCode, 1) << c.text;
+        EXPECT_EQ(ErrorCode, ErrUnmatchedParentheses) << c.text;
         EXPECT_EQ(editor_.SelectedText(), c.selected) << c.text;
         EXPECT_EQ(editor_.centredLine, c.line) << c.text;
         ASSERT_EQ(platform_.shownBoxes.size(), 1u);
-        EXPECT_EQ(platform_.shownBoxes[0].text, LoadMessageText(1));
+        EXPECT_EQ(platform_.shownBoxes[0].text, LoadMessageText(ErrUnmatchedParentheses));
         EXPECT_EQ(EquationsCompiled, 0);
     }
 }
 
 TEST_F(CompileDriverTest, ACommentLeftOpenIsReportedFromItsOpeningToTheEnd) {
     Compile("x = 1\r\ny = 2 { not closed\r\nz = 3\r\n");
-    EXPECT_EQ(ErrorCode, 17);
+    EXPECT_EQ(ErrorCode, ErrUnmatchedComment);
     EXPECT_EQ(editor_.SelectionStart(), 13);
     EXPECT_EQ(editor_.SelectionStart() + editor_.SelectionLength(), editor_.TextLength());
     EXPECT_EQ(Chain().size(), 2u);  // z = 3 stands in the comment
@@ -322,7 +322,7 @@ TEST_F(CompileDriverTest, IncludedTextFilesCompileWhereTheyStand) {
     UseRecordingCompiler();
     WriteFile("sub/eqns.txt", "b=2\r\nc=3; d=4\nfail\n");
     Compile("a=1\r\n$include SUB\\EQNS.TXT {the model}\r\ne=5");
-    EXPECT_EQ(ErrorCode, 3);
+    EXPECT_EQ(ErrorCode, ErrSyntax);
     ASSERT_EQ(compiled_.size(), 5u);
     // Lines of the file carry the range and line of the $INCLUDE statement.
     for (std::size_t i = 1; i < compiled_.size(); ++i) {
@@ -413,7 +413,7 @@ TEST_F(CompileDriverTest, AMissingIncludeFileStopsTheCompileUnlessItIsLocated) {
         platform_.shownBoxes.clear();
         platform_.answers = {answer};
         Compile(text);
-        EXPECT_EQ(ErrorCode, 374);
+        EXPECT_EQ(ErrorCode, ErrFileNotFound);
         EXPECT_EQ(EquationsCompiled, 0);
         ASSERT_EQ(platform_.shownBoxes.size(), 2u);
         EXPECT_EQ(platform_.shownBoxes[0].text, "File gone.txt was not found.  Do you want to browse to locate this file?");
@@ -449,7 +449,7 @@ TEST_F(CompileDriverTest, AnUnattendedRunDoesNotAskToBrowseForAMissingInclude) {
     };
     AutomationRun = 1;
     Compile("a=1\r\n$INCLUDE gone.txt\r\nc=3");
-    EXPECT_EQ(ErrorCode, 374);
+    EXPECT_EQ(ErrorCode, ErrFileNotFound);
     EXPECT_EQ(EquationsCompiled, 0);
     EXPECT_FALSE(browsed);
     EXPECT_TRUE(platform_.shownBoxes.empty());
@@ -458,8 +458,8 @@ TEST_F(CompileDriverTest, AnUnattendedRunDoesNotAskToBrowseForAMissingInclude) {
 TEST_F(CompileDriverTest, BytesThatAreCompilerMarksAreRefusedOutsideStrings) {
     struct Case { std::string text; int32_t error; };
     const Case cases[] = {
-        {"x=\xE9(2)", 16},          // would be read as a function code
-        {"x=2\xC0y", 16},           // would be read as a unary minus
+        {"x=\xE9(2)", ErrIllegalName},  // would be read as a function code
+        {"x=2\xC0y", ErrIllegalName},  // would be read as a unary minus
         {"s$='caf\xE9'", 0},        // inside a string it is just a character
         {"x=2 {caf\xE9}", 0},       // comments are gone before
     };
@@ -473,7 +473,7 @@ TEST_F(CompileDriverTest, IncludeOfADocumentIsRefused) {
     UseRecordingCompiler();
     WriteFile("model.qel", "x");
     Compile("a=1\r\n$INCLUDE model.QEL\r\nb=2");
-    EXPECT_EQ(ErrorCode, 238);
+    EXPECT_EQ(ErrorCode, ErrIncludeNotText);
     EXPECT_EQ(editor_.SelectedText(), "$INCLUDE model.QEL\r");
     EXPECT_EQ(compiled_.size(), 1u);
 }

@@ -216,7 +216,7 @@ TEST_F(LineReaderTest, LinesUpTo253CharactersAreRead) {
             EXPECT_EQ(CurrentCompile().Text[static_cast<std::size_t>(line.PositionAt(0))], c.kept[0]);
             EXPECT_EQ(CurrentCompile().Text[static_cast<std::size_t>(line.PositionAt(line.Size() - 1))], c.kept.back());
         } else {
-            EXPECT_EQ(ErrorCode, 42);
+            EXPECT_EQ(ErrorCode, ErrLineTooLong);
             EXPECT_EQ(CurrentCompile().EquationTextStart, 5);
             EXPECT_EQ(CurrentCompile().EquationTextEnd, 5 + 253);
             EXPECT_TRUE(line.Empty());

@@ -132,13 +132,16 @@ TEST_F(NormaliserTest, ErrorsCarryTheirMessage) {
         int32_t message;
     };
     const Case cases[] = {
-        {"a b = 3", 9},      {"IF x = 1", 244},    {"a = b +", 3},       {"x = ", 3},
-        {"x=*b", 3},         {"x=f()", 3},         {"x=(a)(b)", 3},      {"x=f(a,)", 3},
-        {"x+=b", 3},         {"(a = b", 1},        {"a = b)", 1},        {")a(=b", 1},
-        {"a = b = c", 13},   {"a[1 = 2", 76},      {"x]=[1", 76},        {"a + b", 12},
-        {"", 12},            {"IF(x)", 244},       {"X = 'abc", 343},    {"X$ = Y", 246},
-        {"X$ = 2", 246},     {"X = 'text'", 245},  {"'abc' = x", 245},   {"A$ = B$ + C$", 245},
-        {"A$ = B$ * 2", 245}, {"x = A$ ^ 2", 245},
+        {"a b = 3", ErrMissingOperator}, {"IF x = 1", ErrIfOutsideRoutine}, {"a = b +", ErrSyntax},
+        {"x = ", ErrSyntax}, {"x=*b", ErrSyntax}, {"x=f()", ErrSyntax}, {"x=(a)(b)", ErrSyntax},
+        {"x=f(a,)", ErrSyntax}, {"x+=b", ErrSyntax}, {"(a = b", ErrUnmatchedParentheses},
+        {"a = b)", ErrUnmatchedParentheses}, {")a(=b", ErrUnmatchedParentheses},
+        {"a = b = c", ErrMoreThanOneEqualSign}, {"a[1 = 2", ErrUnmatchedBrackets},
+        {"x]=[1", ErrUnmatchedBrackets}, {"a + b", ErrNoEqualSign}, {"", ErrNoEqualSign},
+        {"IF(x)", ErrIfOutsideRoutine}, {"X = 'abc", ErrUnmatchedQuotes}, {"X$ = Y", ErrStringAssignment},
+        {"X$ = 2", ErrStringAssignment}, {"X = 'text'", ErrStringOperation}, {"'abc' = x", ErrStringOperation},
+        {"A$ = B$ + C$", ErrStringOperation}, {"A$ = B$ * 2", ErrStringOperation},
+        {"x = A$ ^ 2", ErrStringOperation},
     };
     for (const Case& c : cases) {
         Normalised(c.input);
@@ -149,7 +152,7 @@ TEST_F(NormaliserTest, ErrorsCarryTheirMessage) {
 
 TEST_F(NormaliserTest, UnmatchedQuoteNamesTheStrippedStatement) {
     Normalised("X = 'abc");
-    EXPECT_EQ(ErrorCode, 343);
+    EXPECT_EQ(ErrorCode, ErrUnmatchedQuotes);
     EXPECT_EQ(MessageText, "Unmatched quote marks. in X='abc");
 }
 
@@ -171,8 +174,8 @@ TEST_F(NormaliserTest, StripBlanks) {
         {"x\r = \x01" "a", "x=a", 0},
         {"x = a\xA0" "b", "x=a\xA0" "b", 0},  // a typed 0xA0 is not a kept blank
         {"x = sin (a)", "x=sin(a)", 0},
-        {"x = 2 3", "x=2", 9},
-        {"x = 'a b", "x='a", 9},  // not between a pair of quotes
+        {"x = 2 3", "x=2", ErrMissingOperator},
+        {"x = 'a b", "x='a", ErrMissingOperator},  // not between a pair of quotes
     };
     for (const Case& c : cases) {
         ErrorCode = 0;
@@ -260,11 +263,11 @@ TEST_F(NormaliserTest, GotoStatements) {
         {"GOTO 12", 0, "label:12"},
         {"goto 32766", 0, "label:32766"},
         {"GOTO 1 0", 0, "label:10"},
-        {"GOTO 40000", 87, ""},
-        {"GOTO 0", 87, ""},
-        {"GOTO 123456", 87, ""},
-        {"GOTO x", 87, ""},
-        {"GOTO ", 87, ""},
+        {"GOTO 40000", ErrBadGotoLabel, ""},
+        {"GOTO 0", ErrBadGotoLabel, ""},
+        {"GOTO 123456", ErrBadGotoLabel, ""},
+        {"GOTO x", ErrBadGotoLabel, ""},
+        {"GOTO ", ErrBadGotoLabel, ""},
     };
     for (const Case& c : cases) {
         ErrorCode = 0;
@@ -289,8 +292,8 @@ TEST_F(NormaliserTest, AssignmentOperatorInsideRoutines) {
         {"X:=2", "X=2", 0},
         {"10:X:=2", "10:X=2", 0},
         {"X$:='a=b'", "X$='a=b'", 0},
-        {"X=2", "X=2", 88},
-        {"X$='a:=b'", "X$='a:=b'", 88},  // the ":=" in the literal does not count
+        {"X=2", "X=2", ErrPlainEqualSign},
+        {"X$='a:=b'", "X$='a:=b'", ErrPlainEqualSign},  // the ":=" in the literal does not count
         {"10:", "10:", 0},
     };
     for (const Case& c : cases) {
@@ -327,15 +330,15 @@ TEST_F(NormaliserTest, StatementLabels) {
         {"30002:X=2", 2, 0, 0, 30002, "X=2"},
         {"99999:", 0, 0, 0, 99999, ""},
         {"32001:", 1, 1, 0, 32001, ""},
-        {"30001:X=2", 0, 0, 86, 0, "30001:X=2"},
-        {"0:X=2", 0, 0, 86, 0, "0:X=2"},
-        {"123456789012:X=2", 0, 0, 86, 0, "123456789012:X=2"},
+        {"30001:X=2", 0, 0, ErrBadLabel, 0, "30001:X=2"},
+        {"0:X=2", 0, 0, ErrBadLabel, 0, "0:X=2"},
+        {"123456789012:X=2", 0, 0, ErrBadLabel, 0, "123456789012:X=2"},
         {"X=2", 0, 0, 0, 0, "X=2"},
-        {"1a:X=2", 0, 0, 33, 0, "1a:X=2"},  // not a label: the name check fails
-        {"X+1=2", 0, 0, 33, 0, "X+1=2"},
-        {"2X=2", 0, 0, 33, 0, "2X=2"},
+        {"1a:X=2", 0, 0, ErrRoutineEquationSyntax, 0, "1a:X=2"},  // not a label: the name check fails
+        {"X+1=2", 0, 0, ErrRoutineEquationSyntax, 0, "X+1=2"},
+        {"2X=2", 0, 0, ErrRoutineEquationSyntax, 0, "2X=2"},
         {"LOOKUP(1,2)=x", 0, 0, 0, 0, "LOOKUP(1,2)=x"},
-        {"LOOKUP('f',1,2)=x", 0, 0, 33, 0, "LOOKUP('f',1,2)=x"},
+        {"LOOKUP('f',1,2)=x", 0, 0, ErrRoutineEquationSyntax, 0, "LOOKUP('f',1,2)=x"},
     };
     for (const Case& c : cases) {
         ErrorCode = 0;

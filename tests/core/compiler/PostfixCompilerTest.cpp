@@ -139,7 +139,7 @@ bool FakeBadSum(std::string& text, int32_t& position, TNameOperand& name) {
 
 bool RefuseWithError(std::string&, int32_t&, TNameOperand& name) {
     if (name.UpperName != "BAD") return false;
-    SetError(312);
+    SetError(ErrArgumentCount);
     return false;
 }
 
@@ -180,16 +180,16 @@ TEST_F(PostfixCompilerTest, ConversionErrors) {
         int32_t message;
     };
     const Case cases[] = {
-        {"x=a*-b", 3},       {"x=a^-2", 3},        {"x=1.2.3", 9},        {"x=1E99999", 2},
-        {"x=1E+*2", 2},        {"x=12abc", 376},     {"x=1.5", 0},          {"x=a:b", 85},
-        {"x=NOSUCHF(3)", 378}, {"x=a{b", 16},      {"x=2'a'", 376},       {"x=('a'b)", 245},
-        {"x=a[1]b", 14},
+        {"x=a*-b", ErrSyntax}, {"x=a^-2", ErrSyntax}, {"x=1.2.3", ErrMissingOperator},
+        {"x=1E99999", ErrBadConstant}, {"x=1E+*2", ErrBadConstant}, {"x=12abc", ErrIllegalCharacter},
+        {"x=1.5", 0}, {"x=a:b", ErrReservedColon}, {"x=NOSUCHF(3)", ErrNotDefined}, {"x=a{b", ErrIllegalName},
+        {"x=2'a'", ErrIllegalCharacter}, {"x=('a'b)", ErrStringOperation}, {"x=a[1]b", ErrBadSubscript},
         // Operands that stand side by side, or an operator without its operands,
         // would make code that computes something else than what is written.
-        {"x=(a)b", 3},       {"x=(a)2", 3},        {"x=(*a)", 3},         {"x=(/a)", 3},
-        {"=5", 3},           {"x=2(a)", 3},        {"x=a\xC0" "b", 3},
+        {"x=(a)b", ErrSyntax}, {"x=(a)2", ErrSyntax}, {"x=(*a)", ErrSyntax}, {"x=(/a)", ErrSyntax},
+        {"=5", ErrSyntax}, {"x=2(a)", ErrSyntax}, {"x=a\xC0" "b", ErrSyntax},
         // Characters of the compiler's own codes, typed into the text.
-        {"x=\xE9", 3},       {"x=\xC2", 3},        {"x=\xC5", 3},         {"x=a\xC1" "b", 0},
+        {"x=\xE9", ErrSyntax}, {"x=\xC2", ErrSyntax}, {"x=\xC5", ErrSyntax}, {"x=a\xC1" "b", 0},
     };
     for (const Case& c : cases) {
         Compile(c.text);
@@ -210,9 +210,9 @@ TEST_F(PostfixCompilerTest, DecimalComma) {
     CallCompilers.Builtin = FakeBuiltins;
     EXPECT_EQ(Code("x=1,5*F3(a;b;c)"), "x 1.5 a b 4 c 4 229 8 7");
     Compile("x=1.5");
-    EXPECT_EQ(ErrorCode, 376);
+    EXPECT_EQ(ErrorCode, ErrIllegalCharacter);
     Compile("x=1,2,3");
-    EXPECT_EQ(ErrorCode, 9);
+    EXPECT_EQ(ErrorCode, ErrMissingOperator);
 }
 
 TEST_F(PostfixCompilerTest, OpcodesFollowTheirArguments) {
@@ -254,7 +254,7 @@ TEST_F(PostfixCompilerTest, ExpansionTermsAreSplicedIn) {
 TEST_F(PostfixCompilerTest, AFailedExpansionLeavesNoTermsBehind) {
     CallCompilers.Builtin = FakeBadSum;
     Compile("x = SUM(X, 2)");
-    EXPECT_EQ(ErrorCode, 9);
+    EXPECT_EQ(ErrorCode, ErrMissingOperator);
     EXPECT_EQ(ExpansionQueue, nullptr);
     CallCompilers.Builtin = FakeSum;
     EXPECT_EQ(Code("y = SUM(X, 3)"), "y 195 X1 X2 5 X3 5 197 197 4 7");
@@ -264,7 +264,7 @@ TEST_F(PostfixCompilerTest, CallCompilersAreAskedInOrderAndAnErrorStopsTheSearch
     CallCompilers.Builtin = RefuseWithError;
     CallCompilers.UserFunction = FakeUserFunction;
     Compile("x = BAD(1)");
-    EXPECT_EQ(ErrorCode, 312);
+    EXPECT_EQ(ErrorCode, ErrArgumentCount);
     // A name no compiler takes is a variable unless a "(" follows it.
     EXPECT_EQ(Code("x = G + 1"), "x G 1 5 7");
 }
@@ -301,7 +301,7 @@ TEST_F(PostfixCompilerTest, ConstantShortcutFixesTheVariable) {
     for (int32_t i = 1; i <= CurrentModule->NumSolve; ++i) EXPECT_NE(CurrentModule->SolveList[i], FindVariable("X"));
 
     Compile("X = 6");
-    EXPECT_EQ(ErrorCode, 310);
+    EXPECT_EQ(ErrorCode, ErrVariablePreviouslyDefined);
     EXPECT_EQ(MessageText, "The value of variable X has been previously defined.");
     EXPECT_EQ(x->Value, 5);
 }
@@ -335,8 +335,8 @@ TEST_F(PostfixCompilerTest, ValueOutsideTheBoundsIsOnlyAWarning) {
     const int32_t x = AddVariable("X");
     CurrentModule->Variables[x]->Lower = 10;
     Compile("X = 5");
-    EXPECT_EQ(ErrorCode, -100);
-    EXPECT_EQ(MessageText, LoadMessageText(52));
+    EXPECT_EQ(ErrorCode, WarnComposedText);
+    EXPECT_EQ(MessageText, LoadMessageText(ErrGuessOutsideBounds));
     EXPECT_NE(MessageText.find("for X is not"), std::string::npos);
     EXPECT_EQ(Var("X")->SolvePos, -1);
     EXPECT_EQ(CurrentCompile().CurrentEquation->IsConstant, 1);
@@ -347,7 +347,7 @@ TEST_F(PostfixCompilerTest, ValueOutsideTheBoundsIsOnlyAWarning) {
     const int32_t y = AddVariable("Y");
     CurrentModule->Variables[y]->UpperVar = static_cast<int16_t>(lim);
     Compile("Y = 3");
-    EXPECT_EQ(ErrorCode, -100);
+    EXPECT_EQ(ErrorCode, WarnComposedText);
     EXPECT_EQ(Var("Y")->Upper, 2);
     QuietCheck = 1;
     Compile("Z = -1E30");
@@ -362,7 +362,7 @@ TEST_F(PostfixCompilerTest, IntegrationVariableCannotBeFixed) {
     CurrentModule->NumIntegrals = 1;
     CurrentModule->Integrals[0].Variable = t;
     Compile("t = 1");
-    EXPECT_EQ(ErrorCode, 309);
+    EXPECT_EQ(ErrorCode, ErrIntegrationVariableFixed);
     EXPECT_EQ(MessageParams[1], "t");
     EXPECT_EQ(CurrentCompile().CurrentEquation->IsConstant, 0);
 }
@@ -373,9 +373,9 @@ TEST_F(PostfixCompilerTest, FailedStatementFixesNothing) {
     std::string text = "X=5";
     NormaliseEquation(text);
     ConvertToPostfix(text);
-    SetError(13);  // a later check of the statement failed
+    SetError(ErrMoreThanOneEqualSign);  // a later check of the statement failed
     ApplyConstantShortcut();
-    EXPECT_EQ(ErrorCode, 13);
+    EXPECT_EQ(ErrorCode, ErrMoreThanOneEqualSign);
     EXPECT_NE(Var("X")->SolvePos, -1);
     EXPECT_EQ(Var("X")->Value, BlankValue);
 }
@@ -435,7 +435,7 @@ TEST_F(PostfixCompilerTest, ComplexModeGivesBothParts) {
 
 TEST_F(PostfixCompilerTest, DegreesOnlyInComplexMode) {
     Compile("x = 45DEG");
-    EXPECT_EQ(ErrorCode, 376);
+    EXPECT_EQ(ErrorCode, ErrIllegalCharacter);
 }
 
 TEST_F(PostfixCompilerTest, SubscriptsGoToTheChecker) {
@@ -455,12 +455,12 @@ TEST_F(PostfixCompilerTest, SubscriptsGoToTheChecker) {
     };
     EXPECT_EQ(Code("x = y[1+1]"), "x y[2] 7");
     Compile("x = y[(1)]");
-    EXPECT_EQ(ErrorCode, 14);
+    EXPECT_EQ(ErrorCode, ErrBadSubscript);
     // Inside a routine a subscript that must wait for run time becomes an
     // ARRAYELMT call.
     OpenFunction();
     Compile("x = y[N]");
-    EXPECT_EQ(ErrorCode, 14);  // no rewriter installed
+    EXPECT_EQ(ErrorCode, ErrBadSubscript);  // no rewriter installed
     ArrayElementRewriter = [](std::string& text, TNameOperand& name) {
         text.replace(static_cast<std::size_t>(name.Start) - 1, name.Name.size(), "ARRAYELMT('y',N)");
     };

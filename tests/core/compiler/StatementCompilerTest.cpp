@@ -185,7 +185,7 @@ TEST_F(StatementCompilerTest, MisplacedBooleanOperatorsAreRefused) {
         std::string text = condition;
         WrapCondition(text, 255);
         ConvertConditionToEquation(text, 255, false);
-        EXPECT_EQ(ErrorCode, 89) << condition;
+        EXPECT_EQ(ErrorCode, ErrBooleanOperator) << condition;
     }
 }
 
@@ -441,22 +441,22 @@ TEST_F(StatementCompilerTest, StatementErrorsGiveTheirMessages) {
         int32_t error;
     };
     const Case cases[] = {
-        {"IF x<3THEN y:=1", 91},
-        {"IF x<3 THEN", 91},
-        {"IF x<3 then_y := 1", 91},
-        {"IF THEN y := 1", 314},
-        {"IF x > 1 THEN  ELSE y := 2", 314},       // no THEN statement
-        {"IFNOT x > 1 THEN y := 1 ELSE  ", 9},      // "y:=1 ELSE" is no statement
-        {"IF x < 3 AND x > 1 THEN y := 1", 89},
-        {"IF x + THEN y := 1", 3},                  // the condition's error is kept
-        {"IF x > 1 THEN y = 1", 88},
-        {"IF x > 1 THEN y := 1 + ", 3},
-        {"IF x > 1 THEN y := 1 ELSE GOTO 0", 87},
-        {"x := 1 = 2", 13},
-        {"x := (1 = 2)", 13},                       // a second "=" inside parentheses
-        {"GOTO 40000", 87},
-        {"40000: x := 1", 86},
-        {"CALL P(x : y)", 15},
+        {"IF x<3THEN y:=1", ErrThenMissing},
+        {"IF x<3 THEN", ErrThenMissing},
+        {"IF x<3 then_y := 1", ErrThenMissing},
+        {"IF THEN y := 1", ErrIfSyntax},
+        {"IF x > 1 THEN  ELSE y := 2", ErrIfSyntax},  // no THEN statement
+        {"IFNOT x > 1 THEN y := 1 ELSE  ", ErrMissingOperator},  // "y:=1 ELSE" is no statement
+        {"IF x < 3 AND x > 1 THEN y := 1", ErrBooleanOperator},
+        {"IF x + THEN y := 1", ErrSyntax},  // the condition's error is kept
+        {"IF x > 1 THEN y = 1", ErrPlainEqualSign},
+        {"IF x > 1 THEN y := 1 + ", ErrSyntax},
+        {"IF x > 1 THEN y := 1 ELSE GOTO 0", ErrBadGotoLabel},
+        {"x := 1 = 2", ErrMoreThanOneEqualSign},
+        {"x := (1 = 2)", ErrMoreThanOneEqualSign},  // a second "=" inside parentheses
+        {"GOTO 40000", ErrBadGotoLabel},
+        {"40000: x := 1", ErrBadLabel},
+        {"CALL P(x : y)", ErrCallFormat},
     };
     for (const Case& c : cases) {
         OpenFunction("F", {"x"});
@@ -480,12 +480,12 @@ TEST_F(StatementCompilerTest, EveryStatementStartsWithAClearErrorState) {
     OpenFunction("F", {"x"});
     EXPECT_EQ(Compile("IF x<3THEN y:=1"), 91);
     EXPECT_EQ(Compile("y := 2"), 0);
-    ErrorCode = 80;
+    ErrorCode = ErrUnbalancedRepeat;
     EXPECT_EQ(Compile("IF x > 1 THEN y := 3"), 0);
     CurrentRoutine = 0;
     MainModule->LastEquation = nullptr;
     CurrentCompile().CurrentEquation = nullptr;
-    ErrorCode = 91;
+    ErrorCode = ErrThenMissing;
     EXPECT_EQ(Compile("q = 4"), 0);
 }
 

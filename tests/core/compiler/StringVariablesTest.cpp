@@ -86,9 +86,9 @@ TEST_F(StringVariablesTest, NamesThatGiveNoText) {
     const Case cases[] = {
         {"x", 0, false, "x", 0, false},             // not a "$" name
         {"G$", 0, false, "G$", 0, false},           // no such variable
-        {"S$", BlankValue, true, "??", 302, true},  // never set
-        {"S$", -3, true, "??", 302, true},
-        {"S$", 5, true, "??", 302, true},           // beyond the pool
+        {"S$", BlankValue, true, "??", ErrStringIndex, true},  // never set
+        {"S$", -3, true, "??", ErrStringIndex, true},
+        {"S$", 5, true, "??", ErrStringIndex, true},  // beyond the pool
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,7 +122,7 @@ TEST_F(StringVariablesTest, InsideARoutine) {
     GetStringVariableText("Other$", index, text);
     EXPECT_EQ(index, 0);
     EXPECT_EQ(text, "??");
-    EXPECT_EQ(ErrorCode, 302);
+    EXPECT_EQ(ErrorCode, ErrStringIndex);
 }
 
 TEST_F(StringVariablesTest, FindRoutineParameter) {
@@ -139,7 +139,7 @@ TEST_F(StringVariablesTest, FindRoutineParameter) {
     EXPECT_EQ(ErrorCode, 0);
 
     EXPECT_EQ(FindRoutineParameter("x[i]", state, value), 2);
-    EXPECT_EQ(ErrorCode, 481);
+    EXPECT_EQ(ErrorCode, ErrSubscriptNotSet);
 
     ClearErrorState();
     EXPECT_EQ(FindRoutineParameter("missing", state, value), 0);

@@ -58,13 +58,13 @@ TEST_F(SubscriptsTest, BadSubscriptsGiveTheirMessages) {
         int32_t message;
     };
     const Case cases[] = {
-        {"y = X[M]", 14},          // not fixed
-        {"y = X[(1)]", 14},        {"y = X[1.5]", 14},      {"y = X[1+]", 3},
-        {"y = X[]", 14},           {"y = X[1,]", 14},       {"y = X[1+,2]", 14},
-        {"y = X[_1]", 14},         {"y = X[1..3]", 14},     // a range where none is allowed
-        {"y = X[S$]", 245},        {"y = X[N/0]", 14},      {"y = X[2147483648]", 14},
-        {"y = X[2N]", 14},       {"y = X[Q]", 378},
-        {"y = X[1#]", 14},
+        {"y = X[M]", ErrBadSubscript},  // not fixed
+        {"y = X[(1)]", ErrBadSubscript}, {"y = X[1.5]", ErrBadSubscript}, {"y = X[1+]", ErrSyntax},
+        {"y = X[]", ErrBadSubscript}, {"y = X[1,]", ErrBadSubscript}, {"y = X[1+,2]", ErrBadSubscript},
+        {"y = X[_1]", ErrBadSubscript}, {"y = X[1..3]", ErrBadSubscript},  // a range where none is allowed
+        {"y = X[S$]", ErrStringOperation}, {"y = X[N/0]", ErrBadSubscript},
+        {"y = X[2147483648]", ErrBadSubscript}, {"y = X[2N]", ErrBadSubscript}, {"y = X[Q]", ErrNotDefined},
+        {"y = X[1#]", ErrBadSubscript},
     };
     for (const Case& c : cases) {
         Compile(c.statement);
@@ -120,12 +120,11 @@ TEST_F(SubscriptsTest, IntegerBoundsEvaluateAsArithmetic) {
         int32_t error;
     };
     const Case cases[] = {
-        {"10-2-3", 5, 0},  {"8/2*2", 8, 0},     {"7/2", 3, 0},   {"-7/2", -3, 0},  {"(1+2)*3", 9, 0},
-        {"2*(N+1)", 6, 0}, {"N*N-N", 2, 0},     {"12", 12, 0},   {"3.0", 3, 0},    {"\xC0" "2", -2, 0},
-        {"1-\xC0" "2", 3, 0},
-        {"1.5", 0, 227},   {"M", 0, 227},       {"Q", 0, 227},   {"(1", 0, 227},   {"", 0, 227},
-        {"1+", 0, 227},    {"2N", 0, 227},      {"S$", 0, 245},  {"4/(N-2)", 0, 4},
-        {"99999*99999", 0, 227},
+        {"10-2-3", 5, 0}, {"8/2*2", 8, 0}, {"7/2", 3, 0}, {"-7/2", -3, 0}, {"(1+2)*3", 9, 0}, {"2*(N+1)", 6, 0},
+        {"N*N-N", 2, 0}, {"12", 12, 0}, {"3.0", 3, 0}, {"\xC0" "2", -2, 0}, {"1-\xC0" "2", 3, 0},
+        {"1.5", 0, ErrBadLimit}, {"M", 0, ErrBadLimit}, {"Q", 0, ErrBadLimit}, {"(1", 0, ErrBadLimit},
+        {"", 0, ErrBadLimit}, {"1+", 0, ErrBadLimit}, {"2N", 0, ErrBadLimit}, {"S$", 0, ErrStringOperation},
+        {"4/(N-2)", 0, ErrDivisionByZero}, {"99999*99999", 0, ErrBadLimit},
     };
     for (const Case& c : cases) {
         int32_t error = -1;
@@ -139,7 +138,7 @@ TEST_F(SubscriptsTest, IntegerBoundsEvaluateAsArithmetic) {
 
 TEST_F(SubscriptsTest, BoundErrorsNameTheCommand) {
     EXPECT_EQ(EvaluateBound("M", "duplicate"), -1);
-    EXPECT_EQ(ErrorCode, 227);
+    EXPECT_EQ(ErrorCode, ErrBadLimit);
     EXPECT_NE(MessageText.find("limit in the DUPLICATE command"), std::string::npos) << MessageText;
     ClearErrorState();
     EXPECT_EQ(EvaluateBound("N+3", "SUM"), 5);
@@ -178,12 +177,12 @@ TEST_F(SubscriptsTest, RangesListTheirElementsFirstSubscriptSlowest) {
     }
     int32_t error = 0;
     EXPECT_TRUE(ListRangeElements("X[1..M]", error).empty());
-    EXPECT_EQ(error, 14);
+    EXPECT_EQ(error, ErrBadSubscript);
     // Refused before anything is built.
     EXPECT_TRUE(ListRangeElements("X[1..2000000000]", error).empty());
-    EXPECT_EQ(error, 70);
+    EXPECT_EQ(error, ErrTooManyVariables);
     EXPECT_TRUE(ListRangeElements("X[1..5000,1..5000]", error).empty());
-    EXPECT_EQ(error, 70);
+    EXPECT_EQ(error, ErrTooManyVariables);
 }
 
 TEST_F(SubscriptsTest, RangesInListArguments) {
@@ -210,7 +209,7 @@ TEST_F(SubscriptsTest, RangesInsideAFunctionAreLocals) {
     EXPECT_EQ(Code("Y := MAX(V[1], V[2])"), "local5 2 local2 4 local3 4 2 4 233 7");
     EXPECT_EQ(Code("Z := MAX(X[a], 2)"), "local6 2 1 'X' 4 local1 4 2 4 234 4 2 4 2 4 233 7");
     Compile("G := MAX(V[1..a])");
-    EXPECT_EQ(ErrorCode, 481);
+    EXPECT_EQ(ErrorCode, ErrSubscriptNotSet);
 }
 
 TEST_F(SubscriptsTest, RewriteOfANameWithoutSubscriptIsRefused) {
@@ -220,7 +219,7 @@ TEST_F(SubscriptsTest, RewriteOfANameWithoutSubscriptIsRefused) {
     name.End = 5;
     name.Name = "X";
     RewriteArrayElement(text, name);
-    EXPECT_EQ(ErrorCode, 14);
+    EXPECT_EQ(ErrorCode, ErrBadSubscript);
     EXPECT_EQ(text, "(y)=(X)");
 }
 
@@ -230,9 +229,9 @@ TEST_F(SubscriptsTest, DecimalCommaSeparatesSubscriptsWithSemicolons) {
     EXPECT_EQ(Code("y = X[1;2] + X[N;N+1]"), "y X[1;2] X[2;3] 5 7");
     EXPECT_EQ(Code("y = SUM(X[i];i=1;3)"), "y 195 X[1] X[2] 5 X[3] 5 197 197 4 7");
     Compile("y = X[1,5]");
-    EXPECT_EQ(ErrorCode, 14);
+    EXPECT_EQ(ErrorCode, ErrBadSubscript);
     Compile("y = SIN(X;Y)");
-    EXPECT_EQ(ErrorCode, 312);
+    EXPECT_EQ(ErrorCode, ErrArgumentCount);
     EXPECT_EQ(Value("MAX(1,5; 2,5; N)"), 2.5L);
     int32_t error = -1;
     EXPECT_EQ(EvaluateIntegerText("3,0", error), 3);
