@@ -12,8 +12,8 @@ namespace qel {
 
 // The order of the loops for CurrentModule, outer first, as entry numbers (the
 // structural analysis done). Entries free to go in any order keep theirs. When two
-// integrals would each have to run inside the other they cannot be nested: error 331
-// and an empty order.
+// integrals would each have to run inside the other they cannot be nested:
+// ErrIntegralsImproperlyNested and an empty order.
 std::vector<int32_t> IntegrationOrder();
 
 }  // namespace qel
