@@ -1,6 +1,7 @@
 // Model memory: blocks reached through a master pointer, so that a block can be
-// reallocated behind its handle without the holders noticing. Every allocation
-// failure is reported here (ErrOutOfMemory shown and left in ErrorCode) and the caller gets nullptr.
+// reallocated behind its handle without the holders noticing. Every allocation failure
+// is reported here (ErrOutOfMemory shown and left in ErrorCode) and the caller gets
+// nullptr.
 #pragma once
 #include <cstdint>
 #include <new>
@@ -24,7 +25,8 @@ bool ResizeHandle(Handle handle, int32_t newSize);
 void* AllocBlock(int32_t size);
 void FreeBlock(void*& block);
 
-// Shows ErrOutOfMemory and leaves it in ErrorCode: the common answer to a failed allocation.
+// Shows ErrOutOfMemory and leaves it in ErrorCode: the common answer to a failed
+// allocation.
 void ReportOutOfMemory();
 
 // While above 0, each allocation through these helpers fails and counts it down,

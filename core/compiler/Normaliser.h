@@ -24,9 +24,10 @@ extern std::vector<std::string> SavedStringLiterals;
 // Running correction between positions in the working text and in the typed text.
 extern int32_t TextPosShift;
 
-// Removes blanks (and characters 1 and carriage returns). A blank between two
-// name or number characters is ErrMissingOperator (ErrIfOutsideRoutine for a text beginning with IF); blanks
-// inside a literal stay. Inside a routine a GOTO keeps the blanks after its keyword.
+// Removes blanks (and characters 1 and carriage returns). A blank between two name or
+// number characters is ErrMissingOperator (ErrIfOutsideRoutine for a text beginning
+// with IF); blanks inside a literal stay. Inside a routine a GOTO keeps the blanks
+// after its keyword.
 void StripBlanks(std::string& text);
 // Replaces every literal 'abc' by 0x05 + "&&&" + 0x05 and saves its contents in
 // SavedStringLiterals; an unmatched quote is ErrUnmatchedQuotes.

@@ -12,9 +12,10 @@
 
 namespace qel {
 
-// Checks and reduces the subscripts of the name whose "[" is at position; position
-// ends on the "]". Returns an error code (0 = none; ErrSubscriptNotSet marks a subscript that only
-// run time can evaluate, left in place). nameSeen is set when a subscript holds a name.
+// Checks and reduces the subscripts of the name whose "[" is at position; position ends
+// on the "]". Returns an error code (0 = none; ErrSubscriptNotSet marks a subscript
+// that only run time can evaluate, left in place). nameSeen is set when a subscript
+// holds a name.
 int32_t CheckSubscript(std::string& text, int32_t& position, uint8_t& nameSeen);
 
 // Evaluates the subscript term text[first..last]: integers, names of variables fixed
@@ -30,7 +31,8 @@ int32_t EvaluateSubscript(const std::string& text, int32_t first, int32_t last, 
 // ErrStringOperation or ErrSubscriptNotSet.
 int32_t EvaluateIntegerText(const std::string& text, int32_t& error);
 // EvaluateIntegerText for the command called name: the error goes to ErrorCode
-// (ErrBadLimit names the command in %%1; ErrSubscriptNotSet is no error here) and the result is then -1.
+// (ErrBadLimit names the command in %%1; ErrSubscriptNotSet is no error here) and the
+// result is then -1.
 int32_t EvaluateBound(const std::string& text, const std::string& name);
 // Writes an evaluated bound into CurrentEquation's text in place of the bound's text
 // (whole words, any case) and marks the statement not re-usable; a bound written as
@@ -40,7 +42,7 @@ void WriteBoundValue(const std::string& boundText, int32_t value);
 // The element names of the range name (holding ".." in its subscripts), the first
 // subscript varying slowest: X[1..2,1..2] gives X[1,1], X[1,2], X[2,1], X[2,2]. An
 // upper bound below the lower one gives no elements. error as for EvaluateSubscript,
-// and 70 beyond the variable limit of a module.
+// and ErrTooManyVariables beyond the variable limit of a module.
 std::vector<std::string> ListRangeElements(const std::string& name, int32_t& error);
 // One variable operand per element of the range whose ".." is at dotsPosition
 // (within name); main program and modules. Errors go to ErrorCode.

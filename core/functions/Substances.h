@@ -53,7 +53,7 @@ void LoadUserPropertyFiles(bool countOnly, int16_t& count, const std::string& li
 void ScanPropertyFiles(const std::string& pattern, int32_t kind, bool countOnly, int16_t& count,
                        const std::string& folder);
 // Registers one user property file as substance SubstanceCount + 1. Sets ErrorCode
-// (375 table full, 355 file unreadable, 336 no usable name on line 1) with the
+// (ErrTooManySubstances, ErrFileRead, or ErrFileLine for no usable name on line 1) with the
 // message composed in MessageText; nothing is added then.
 void AddUserSubstanceFile(const std::string& path);
 

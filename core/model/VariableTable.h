@@ -28,7 +28,8 @@ int32_t NameHashStart(const std::string& upperName);
 // Index (1-based) of the variable of CurrentModule; 0 when absent.
 int32_t FindVariable(const std::string& name);
 // Appends a variable with the defaults of its first letter; returns its index,
-// 0 when it could not be added (70 at the limit, 75 out of memory).
+// 0 when it could not be added (ErrTooManyVariables at the limit, ErrOutOfMemory when
+// memory runs out).
 int32_t AddVariable(const std::string& name);
 // Enters the variable in the used and solve lists once per compile.
 void RegisterVariableUse(int32_t index, const std::string& name);
@@ -36,8 +37,8 @@ void RegisterVariableUse(int32_t index, const std::string& name);
 int32_t FindOrAddVariable(const std::string& name, int32_t textPos = 0, const std::string& text = {});
 // Position of a parameter or local of the routine being compiled (0 with an error).
 int32_t FindOrAddLocal(const std::string& name, int32_t textPos = 0);
-// Sets ErrIllegalName or ErrNameTooLong when the name is not a legal variable name; subscripts
-// are checked and reduced in place.
+// Sets ErrIllegalName or ErrNameTooLong when the name is not a legal variable name;
+// subscripts are checked and reduced in place.
 void CheckVariableName(std::string& name);
 // The new (last) variable takes the units of an earlier element of its array.
 void CopyArrayUnits(const std::string& name);

@@ -83,9 +83,10 @@ void ConvertInputToSI(TQuantityCode code, Extended& value);
 // SI to user units, in place; same gate.
 void ConvertOutputFromSI(TQuantityCode code, Extended& value);
 // User units to the English internal units, in place. Temperature: code 1 to R, -1 to
-// F. On the molar basis codes 3 to 6 are divided by molarMass first. Sets ErrorCode
-// 143 or 144 for a result below absolute zero or a negative pressure (the value is
-// converted all the same). Does not look at ConvertPropertyUnits.
+// F. On the molar basis codes 3 to 6 are divided by molarMass first. Sets
+// ErrNegativeAbsoluteTemperature or ErrNegativeAbsolutePressure for a result below
+// absolute zero or a negative pressure (the value is converted all the same). Does not
+// look at ConvertPropertyUnits.
 void ConvertInputToEnglish(int32_t code, Extended& value, Extended molarMass);
 // English internal units back to user units, in place. Temperature: code 1 from R,
 // -1 from F; viscosity and conductivity: a positive code from SI, a negative one from

@@ -21,9 +21,10 @@ void StripQuotes(std::string& text);
 // Every "*" at the second to the last-but-one position becomes "-", except one that
 // stands between ")" and "(". Texts shorter than 3 characters stay.
 void ReplaceUnitStars(std::string& text);
-// Factor and exponents of the unit of that name (blanks trimmed; compared with the
-// unit names in capitals, so callers pass capitals). Unknown: ErrUnknownUnit (ErrUnknownUnitWithStar
-// when the name holds "*"), MessageParams[1] = the name, result 1, exponents unchanged.
+// Factor and exponents of the unit of that name (blanks trimmed; compared with the unit
+// names in capitals, so callers pass capitals). Unknown: ErrUnknownUnit
+// (ErrUnknownUnitWithStar when the name holds "*"), MessageParams[1] = the name, result
+// 1, exponents unchanged.
 Extended FindUnit(const std::string& name, TDimensionVector& exponents);
 // Factor (to base units) and exponent vector of a unit expression. Errors go to
 // ErrorCode and MessageParams (ErrUnmatchedQuotes to ErrBadParentheses); a later

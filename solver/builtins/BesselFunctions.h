@@ -30,8 +30,8 @@ Extended BesselModulusF1(Extended x);
 Extended BesselPhaseTheta1(Extended x);
 
 // Each function outside its range (J: x < -3; I: x < -3.75; Y, K: x <= 0) sets
-// ErrBesselArgument and gives 0. I1 above x = 10000, and K0 and K1 there, set ErrNumberTooLarge through
-// BoundedExp; I0 there sets 323 as well.
+// ErrBesselArgument and gives 0. I1 above x = 10000, and K0 and K1 there, set
+// ErrNumberTooLarge through BoundedExp; I0 there sets ErrNumberTooLarge as well.
 Extended BesselJ0(Extended x);
 Extended BesselJ1(Extended x);
 Extended BesselY0(Extended x);

@@ -92,7 +92,8 @@ Extended UnitSystemFunction(Extended code);
 Extended RandomFunction(Extended a, Extended b, int32_t routine);
 // CONVERT(from, to) with the factor the compiler left: the factor itself when both
 // units are texts fixed at compile time, otherwise the factor between the two pooled
-// texts found now. A failed conversion keeps the unit error (or ErrEvaluationFailed) and gives 1.
+// texts found now. A failed conversion keeps the unit error (or ErrEvaluationFailed)
+// and gives 1.
 Extended ConvertFunction(Extended compiledFactor, Extended fromArgument, Extended toArgument);
 
 // True when an error of these functions ends the evaluation at once

@@ -19,8 +19,8 @@ namespace qel {
 inline constexpr int32_t ValueStackLimit = 1010;
 inline constexpr int32_t ImaginaryStackLimit = 100;
 // Activations nest when a routine's statements run inside a function call. The frames
-// of deeper activations are kept for re-use; beyond this depth a call is refused (267)
-// instead of exhausting the call stack.
+// of deeper activations are kept for re-use; beyond this depth a call is refused
+// (ErrStackLimit) instead of exhausting the call stack.
 inline constexpr int32_t MaxEvaluationDepth = 400;
 
 // Opcodes the dispatch treats by name (the token codes of the built-in table).
@@ -89,12 +89,13 @@ extern std::array<TOpcodeHandler, 256> OpcodeHandlers;
 // complex form (225..232, 235, 238..240).
 extern std::array<TOpcodeHandler, 256> ComplexHandlers;
 
-// Runs the code of the equation. routine is 0 for an equation of the main program or
-// of CurrentModule, n for a statement of routine n of RoutineTable. Returns the
-// residual, unscaled; after an error the value has no meaning and the caller tests
-// ErrorCode. Writes the equation's Residual (relative) and ResidualScale. A
-// floating-point fault (invalid operation, division by zero, overflow) stops the
-// evaluation with ErrFaultInvalidOperation, ErrFaultDivisionByZero or ErrFaultOverflow and the result 1.
+// Runs the code of the equation. routine is 0 for an equation of the main program or of
+// CurrentModule, n for a statement of routine n of RoutineTable. Returns the residual,
+// unscaled; after an error the value has no meaning and the caller tests ErrorCode.
+// Writes the equation's Residual (relative) and ResidualScale. A floating-point fault
+// (invalid operation, division by zero, overflow) stops the evaluation with
+// ErrFaultInvalidOperation, ErrFaultDivisionByZero or ErrFaultOverflow and the result
+// 1.
 Extended EvaluateEquation(TEquationRecord* equation, int32_t routine);
 
 // The number of activations running now (0 outside any evaluation).

@@ -32,10 +32,11 @@ inline constexpr int32_t DefaultIntegralTableRows = 101;
 
 // Registers the integration variables of CurrentModule's equation-based references in
 // its entries, in chain order, and numbers the references of each variable (Seq). A
-// reference also gives its entry its step mode: without a step of its own the
-// settings' steps (VariableStep 1, StepFraction the fixed step or half the largest),
-// with one a fixed step (0 and -999). count receives NumIntegrals; the result is the
-// number of equation-based references, 0 after ErrTooManyIntegrationVariables (a seventh variable).
+// reference also gives its entry its step mode: without a step of its own the settings'
+// steps (VariableStep 1, StepFraction the fixed step or half the largest), with one a
+// fixed step (0 and -999). count receives NumIntegrals; the result is the number of
+// equation-based references, 0 after ErrTooManyIntegrationVariables (a seventh
+// variable).
 int32_t AssignIntegrationVariables(int32_t& count);
 // The same for a given module (CurrentModule is put back afterwards): the form the
 // compile driver and the solve dispatcher call.
@@ -53,9 +54,10 @@ TIntegralCall* FindIntegralCall(TEquationRecord* equation, int32_t id);
 // no step-size check under way.
 void ClearIntegralCall(TIntegralCall& call);
 
-// The integral from the lower limit (or the first run) to the current point, with
-// FCur the integrand there. Table-based: ErrTableIntegralOutsideTable outside a table run and ErrTableIntegralColumn
-// (value -999) when the run has no entered value of the variable.
+// The integral from the lower limit (or the first run) to the current point, with FCur
+// the integrand there. Table-based: ErrTableIntegralOutsideTable outside a table run
+// and ErrTableIntegralColumn (value -999) when the run has no entered value of the
+// variable.
 Extended IntegralValue(TIntegralCall& call);
 // Adds the step just solved to the reference and, for the last reference of a
 // variable that follows the settings' variable steps, runs the step-size control:

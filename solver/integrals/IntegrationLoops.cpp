@@ -63,11 +63,11 @@ void ReportStepLostInPrecision(const TIntegralEntry& entry) {
     ReportStepTooSmall(std::max(scale * 2 * LDBL_EPSILON, LDBL_MIN));
 }
 
-// The step the references gave, checked against the range before the first step:
-// false (436, with the smallest step the range allows) for a step of 0 or no number,
-// or one needing more than MaxIntegrationPoints points. A step pointing away from
-// the upper limit is turned round by the loop, so its size alone counts. An empty
-// range takes one point whatever the step.
+// The step the references gave, checked against the range before the first step: false
+// (ErrIntegrationStepTooSmall, with the smallest step the range allows) for a step of 0
+// or no number, or one needing more than MaxIntegrationPoints points. A step pointing
+// away from the upper limit is turned round by the loop, so its size alone counts. An
+// empty range takes one point whatever the step.
 bool StepFitsRange(const TIntegralEntry& entry) {
     const Extended range = entry.Upper - entry.Lower;
     if (range == 0) return true;

@@ -13,8 +13,9 @@ namespace qel {
 using TResidualFunction = Extended (*)(TEquationRecord* equation, int32_t routine);
 extern TResidualFunction ResidualFunction;
 
-// The equation's residual in solve mode. An invalid operation gives ErrFaultInvalidOperation,
-// a division by zero 318, an overflow 319, and the result is then 1.
+// The equation's residual in solve mode. An invalid operation gives
+// ErrFaultInvalidOperation, a division by zero ErrFaultDivisionByZero, an overflow
+// ErrFaultOverflow, and the result is then 1.
 Extended EvaluateResidual(TEquationRecord* equation);
 // Bounds of CurrentModule's variable refreshed from the variables they are taken
 // from; a value below the lower bound becomes lower + 1E-100, one above the upper

@@ -17,7 +17,7 @@ inline constexpr int32_t SingleUnknownRetries = 8;
 
 // Solves CurrentModule's single-unknown equations until a pass solves nothing. Leaves
 // ErrorCode at the first error with the failing equation in LastEquation; an abort
-// gives 58 with no equation.
+// gives ErrCancelled with no equation.
 void SolveSingleUnknownPass();
 
 // One attempt on one equation. solved stays false when the equation is left alone

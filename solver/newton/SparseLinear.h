@@ -14,10 +14,10 @@ namespace qel {
 inline constexpr Extended PivotTolerance = 1E-14L;
 
 // step is indexed by position (1..NumSolve); on entry positions BlockFirst..BlockLast
-// hold the right-hand side (the residuals of the block's rows), on return the
-// solution, position i belonging to column i. Afterwards the rows and columns are
-// in their block order again, the entries hold the LU factors and the fill-in
-// entries stay in the lists. A singular block sets ErrSingularEquation (ErrInconsistentSet when the failing
+// hold the right-hand side (the residuals of the block's rows), on return the solution,
+// position i belonging to column i. Afterwards the rows and columns are in their block
+// order again, the entries hold the LU factors and the fill-in entries stay in the
+// lists. A singular block sets ErrSingularEquation (ErrInconsistentSet when the failing
 // row has no equation) with the equation in LastEquation, and leaves step unchanged.
 void SolveLinearBlock(std::vector<Extended>& step);
 
