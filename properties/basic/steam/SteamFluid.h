@@ -27,8 +27,9 @@ protected:
 };
 
 // Solves the state of two inputs (user units) into SteamStateCache with the steam
-// formulation. Errors: 201-203, 205 input rules; 206, 208-213 from the pair solvers;
-// after a failure every cache value is 999.
+// formulation. Errors: ErrTwoInputs to ErrInputIsWanted and ErrNoCorrelation for the
+// input rules; ErrBelowLiquid and ErrPressureBecameNegative to ErrInconsistentWithS
+// from the pair solvers; after a failure every cache value is 999.
 void SolveSteamState(bool checking, int32_t numInputs, int32_t wanted, Extended value1, Extended value2,
                      int32_t kind1, int32_t kind2);
 

@@ -152,7 +152,7 @@ Extended SteamSatPressureSlope(Extended tK) {
 Extended SteamSatTemperature(Extended pKPa) {
     const Extended p = pKPa / 1000;
     if (p <= 0) {
-        ErrorCode = ErrNegativePressure;
+        ErrorCode = ErrPressureBecameNegative;
         return 999;
     }
     if (p > CriticalPressureMPa) {
@@ -174,7 +174,7 @@ Extended SteamSatTemperature(Extended pKPa) {
             fa = fb;
             tb = next;
         }
-        ErrorCode = ErrNoConvergence;
+        ErrorCode = ErrPropertyNotConverged;
         return tb;
     }
     const Extended l = std::log(p) + 2.302585L;
@@ -189,7 +189,7 @@ Extended SteamSatTemperature(Extended pKPa) {
     if (t < 273.15L) t = 273.15L;
     if (t > SteamSaturationTopK) t = SteamSaturationTopK;
     // The step limit used up: a start far off may leave the temperature wrong.
-    if (!(std::fabs(1 - SteamSatPressure(t) / p) <= 1e-4L)) ErrorCode = ErrNoConvergence;
+    if (!(std::fabs(1 - SteamSatPressure(t) / p) <= 1e-4L)) ErrorCode = ErrPropertyNotConverged;
     return t;
 }
 
@@ -350,7 +350,7 @@ Extended SteamDensity(Extended tK, Extended rho0, Extended pMPa, Extended& dpdrh
         if (rho <= 0) rho = 1e-8L;
     }
     // The last iterate is kept only when its pressure is close to the one asked for.
-    if (!(RelativeMiss(tK, rho, pMPa) <= 1e-4L)) ErrorCode = ErrNoConvergence;
+    if (!(RelativeMiss(tK, rho, pMPa) <= 1e-4L)) ErrorCode = ErrPropertyNotConverged;
     return rho;
 }
 
@@ -391,7 +391,7 @@ Extended SteamSatPressureCorrected(Extended tK, Extended& rhoLiquid, Extended& r
     rhoVapour = 0;
     for (int step = 1; ErrorCode <= 0; ++step) {
         if (step > 25) {
-            ErrorCode = ErrNoConvergence;
+            ErrorCode = ErrPropertyNotConverged;
             break;
         }
         const Extended dg = SteamCoexistence(p, tK, rhoLiquid, rhoVapour);
@@ -462,7 +462,7 @@ TSteamSaturation SteamSaturationState(Extended tK) {
 TSteamState SteamStateTP(Extended tK, Extended pKPa) {
     TSteamState st{0, 0, 0, 0, 0};
     if (pKPa <= 0) {
-        ErrorCode = ErrNegativePressure;
+        ErrorCode = ErrPressureBecameNegative;
         return st;
     }
     if (RefuseBelowIceRange(tK)) return st;
@@ -510,7 +510,7 @@ TSteamState SteamStateTP(Extended tK, Extended pKPa) {
     st.h = rt * r.H;
     st.s = R * r.S;
     if (!(std::isfinite(st.v) && std::isfinite(st.h) && std::isfinite(st.s)) && ErrorCode <= 0)
-        ErrorCode = ErrNoConvergence;
+        ErrorCode = ErrPropertyNotConverged;
     return st;
 }
 

@@ -19,7 +19,7 @@ void InitSteamCoefficients();
 
 Extended SteamSatPressure(Extended tK);        // MPa
 Extended SteamSatPressureSlope(Extended tK);   // T dP/dT, MPa
-Extended SteamSatTemperature(Extended pKPa);   // K; 208 below 0, 209 above 22064 kPa
+Extended SteamSatTemperature(Extended pKPa);   // K; ErrPressureBecameNegative below 0, ErrAboveCritical above 22064 kPa
 // The temperature at which the formulation's own phases coexist at pKPa: the
 // auxiliary inverse refined until the Gibbs-corrected pressure equals pKPa, so that
 // a saturation state found by pressure is the one found by its temperature.
@@ -52,8 +52,8 @@ TSteamIdealValues SteamIdealPart(Extended tK);
 
 // Pressure (MPa) and dP/drho of the whole formulation.
 void SteamPressure(Extended tK, Extended rho, Extended& p, Extended& dpdrho);
-// Density at T and p (MPa) from a start density; 210 when the step limit leaves the
-// pressure more than 1e-4 off.
+// Density at T and p (MPa) from a start density; ErrPropertyNotConverged when the step
+// limit leaves the pressure more than 1e-4 off.
 Extended SteamDensity(Extended tK, Extended rho0, Extended pMPa, Extended& dpdrho);
 struct TSteamReduced {
     Extended U, H, S;  // u/RT, h/RT, s/R

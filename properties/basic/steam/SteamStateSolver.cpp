@@ -112,7 +112,7 @@ bool SolveTAndProperty(Extended t, int32_t kind, Extended value, TState& st) {
     };
     Extended p, f;
     const int32_t steps = IterateSecant(p0, 1.01L * p0, residual, p, f, PairLoop, THoldPressure{});
-    if (!Solved(steps, f)) return Fail(ErrNoConvergence);
+    if (!Solved(steps, f)) return Fail(ErrPropertyNotConverged);
     st = StateAt(t, p);
     KeepGiven(st, kind, value);
     return ErrorCode <= 0;
@@ -170,7 +170,7 @@ bool SolvePAndProperty(Extended p, int32_t kind, Extended value, TState& st) {
     auto residual = [&](Extended t) { return Miss(kind, value, ValueOfKind(StateAt(t, p), kind)); };
     Extended t, f;
     const int32_t steps = IterateSecant(t0, 1.01L * t0, residual, t, f, PairLoop, hold);
-    if (!Solved(steps, f)) return Fail(ErrNoConvergence);
+    if (!Solved(steps, f)) return Fail(ErrPropertyNotConverged);
     st = StateAt(t, p);
     KeepGiven(st, kind, value);
     return ErrorCode <= 0;
@@ -210,7 +210,7 @@ bool SolvePropertyAndX(int32_t kind, Extended value, Extended x, TState& st) {
     THoldTemperature hold{100, Tc};
     Extended t, f;
     const int32_t steps = IterateSecant(t0, t1, residual, t, f, PairLoop, hold);
-    if (!Solved(steps, f) || t > Tc) return Fail(ErrNoConvergence);
+    if (!Solved(steps, f) || t > Tc) return Fail(ErrPropertyNotConverged);
     const TSteamSaturation sat = SteamSaturationState(t);
     if (ErrorCode > 0) return false;
     st = TwoPhase(t, sat, piQuality, x);
@@ -279,7 +279,7 @@ void SolveSteamState(bool checking, int32_t numInputs, int32_t wanted, Extended 
     if (molar && perMass(kind2)) value2 /= WaterMolarMass;
     TState st;
     if (DispatchPair(SteamSolvers, kind1, value1, kind2, value2, st) && ErrorCode <= 0 && !IsFiniteState(st))
-        ErrorCode = ErrNoConvergence;
+        ErrorCode = ErrPropertyNotConverged;
     if (ErrorCode > 0) {
         ClearWaterStateAfterFailure();
         return;

@@ -94,7 +94,7 @@ Extended WaterSatTemperature(Extended pPsia) {
         fa = fb;
         tb = next;
     }
-    if (ErrorCode <= 0) ErrorCode = ErrNoConvergence;
+    if (ErrorCode <= 0) ErrorCode = ErrPropertyNotConverged;
     return tb;
 }
 
@@ -207,7 +207,7 @@ Extended SatVaporEntropyAtP(Extended pPsia) { return SatVaporEntropy(WaterSatTem
 
 Extended VaporVolume(Extended pPsia, Extended tF) {
     if (tF > 10000 || pPsia <= 0 || pPsia > 14700) {
-        ErrorCode = ErrNoConvergence;
+        ErrorCode = ErrPropertyNotConverged;
         return 1;
     }
     const Extended k = KelvinForVolume(tF);
@@ -263,7 +263,7 @@ Extended VaporTemperatureFromH(Extended pPsia, Extended h) {
     bool bisecting = false;
     for (int32_t step = 1; ErrorCode <= 0; ++step) {
         if (step > CorrelationSteps) {
-            ErrorCode = ErrNoConvergence;
+            ErrorCode = ErrPropertyNotConverged;
             return 1;
         }
         const Extended before = t;
@@ -271,7 +271,7 @@ Extended VaporTemperatureFromH(Extended pPsia, Extended h) {
         if (std::fabs(t - before) < 1e-7L) break;
         f = h - VaporEnthalpy(pPsia, t);
         if (!std::isfinite(f)) {
-            ErrorCode = ErrNoConvergence;
+            ErrorCode = ErrPropertyNotConverged;
             return 1;
         }
     }
@@ -327,7 +327,7 @@ Extended VaporEnthalpyFromS(Extended s, Extended pPsia) {
         fa = fb;
         tb = next;
     }
-    if (ErrorCode <= 0) ErrorCode = ErrNoConvergence;
+    if (ErrorCode <= 0) ErrorCode = ErrPropertyNotConverged;
     return 1;
 }
 

@@ -2,8 +2,8 @@
 // Btu/lb-R, ft3/lb): the Keenan-Keyes vapour pressure and equation of state of steam,
 // the Hyland-Wexler vapour pressure over ice with its virial coefficients, and fitted
 // liquid, saturated-vapour and inverse functions. The fast water model combines them;
-// they touch no state but ErrorCode (137 below 100 K, 210 for a failed iteration or a
-// vapour volume out of range).
+// they touch no state but ErrorCode (ErrTemperatureRange below 100 K,
+// ErrPropertyNotConverged for a failed iteration or a vapour volume out of range).
 #pragma once
 #include "core/base/Types.h"
 

@@ -28,7 +28,7 @@ bool HasInput(const TFluidObject& object, TPropertyIndicator kind) {
     return object.InputKinds[0] == kind || object.InputKinds[1] == kind;
 }
 
-// Message 214 for a wet state.
+// ErrTwoPhaseProperty for a wet state.
 bool RefuseTwoPhase(const char* property, Extended x) {
     if (!(x > 0.001L && x < 0.999L)) return false;
     SetMessageParam(1, property);

@@ -61,8 +61,10 @@ protected:
 };
 
 // Solves the state of two inputs of the given kinds (user units) into SteamStateCache
-// with the English-unit correlations. Errors: 201-203 input rules, 204-213 as the pair
-// solvers find them, 143/144 from the unit conversion, 151 above 350 atm.
+// with the English-unit correlations. Errors: ErrTwoInputs to ErrInputIsWanted for the
+// input rules, ErrAtSaturation to ErrInconsistentWithS as the pair solvers find them,
+// ErrNegativeAbsoluteTemperature or ErrNegativeAbsolutePressure from the unit
+// conversion, ErrWaterPressureTooHigh above 350 atm.
 void SolveWaterState(bool checking, int32_t numInputs, int32_t wanted, Extended value1, Extended value2,
                      int32_t kind1, int32_t kind2);
 
@@ -70,8 +72,8 @@ void SolveWaterState(bool checking, int32_t numInputs, int32_t wanted, Extended 
 // and the unit conversion; false with ErrorCode set when there is none.
 bool SolveWaterPairEnglish(int32_t kind1, Extended value1, int32_t kind2, Extended value2, TFluidState& state);
 
-// Shared by both water models: the input rules (201, 202, 203, 205) checked before a
-// state is solved; true when the inputs may be solved.
+// Shared by both water models: the input rules (ErrTwoInputs, ErrSameInputs,
+// ErrInputIsWanted, ErrNoCorrelation) checked before a state is solved; true when the inputs may be solved.
 bool AcceptWaterInputs(int32_t numInputs, int32_t wanted, int32_t kind1, int32_t kind2);
 // True when the cache holds a state of the given validity whose values of the two
 // input kinds equal the inputs (the pair T, P never counts as cached).

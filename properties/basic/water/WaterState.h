@@ -50,7 +50,7 @@ inline void OrderInputs(int32_t& kind1, Extended& value1, int32_t& kind2, Extend
 }
 
 // The solvers of one model by the kind of pair they take (kinds in order, smaller
-// first); DispatchPair picks one, and refuses h with u (message 212).
+// first); DispatchPair picks one, and refuses h with u (ErrEnthalpyAndEnergy).
 struct TPairSolvers {
     bool (*TemperaturePressure)(Extended t, Extended p, TFluidState& st);
     bool (*TemperatureQuality)(Extended t, Extended x, TFluidState& st);

@@ -95,7 +95,7 @@ bool AcceptVapour(const TWaterState& st) {
     if (ErrorCode > 0) return false;
     const Extended tSat = WaterSatTemperature(st.P);
     if (ErrorCode > 0) return false;
-    if (st.T < tSat - 1e-4L) return Fail(ErrNoConvergence);
+    if (st.T < tSat - 1e-4L) return Fail(ErrPropertyNotConverged);
     return true;
 }
 
@@ -193,7 +193,7 @@ bool SolveTAndProperty(Extended t, int32_t kind, Extended value, TWaterState& st
     const int32_t steps = IterateSecant(
         p0, p1, [&](Extended trial) { return value - VapourProperty(kind, trial, t); }, p, f, PairLoop,
         THoldPressure{});
-    if (!Solved(steps, f)) return Fail(ErrNoConvergence);
+    if (!Solved(steps, f)) return Fail(ErrPropertyNotConverged);
     ErrorCode = 0;
     st = Vapour(p, t, kind, value);
     return AcceptVapour(st);
@@ -254,7 +254,7 @@ bool SolvePAndProperty(Extended p, int32_t kind, Extended value, TWaterState& st
         const Extended t0 = kind == piEnthalpy ? value + 32 : tSat;
         const Extended t1 = kind == piEnthalpy ? tSat : 0.99L * tSat;
         steps = IterateSecant(t0, t1, liquid, t, f, PairLoop, THoldTemperature{});
-        if (!Solved(steps, f)) return Fail(ErrNoConvergence);
+        if (!Solved(steps, f)) return Fail(ErrPropertyNotConverged);
         ErrorCode = 0;
         st = LiquidAt(p, t, kind, value);
         return ErrorCode <= 0;
@@ -276,7 +276,7 @@ bool SolvePAndProperty(Extended p, int32_t kind, Extended value, TWaterState& st
     steps = IterateSecant(
         tSat, t1, [&](Extended trial) { return value - VapourProperty(kind, p, trial); }, t, f, PairLoop,
         THoldTemperature{});
-    if (!Solved(steps, f)) return Fail(ErrNoConvergence);
+    if (!Solved(steps, f)) return Fail(ErrPropertyNotConverged);
     ErrorCode = 0;
     st = Vapour(p, t, kind, value);
     return AcceptVapour(st);
@@ -292,7 +292,7 @@ bool SolvePropertyAndX(int32_t kind, Extended value, Extended x, TWaterState& st
     Extended t, f;
     const int32_t steps = IterateSecant(100, 101, residual, t, f, PairLoop, THoldTemperature{});
     // A solution past the critical point is no wet state.
-    if (!Solved(steps, f) || t > Tc) return Fail(ErrNoConvergence);
+    if (!Solved(steps, f) || t > Tc) return Fail(ErrPropertyNotConverged);
     st = TwoPhase(t, WaterSaturationPressure(t), piQuality, x);
     KeepGiven(st, kind, value);
     if (kind == piIntEnergy) st.h = value + C * st.P * st.v;
@@ -384,7 +384,7 @@ bool SolveEnergyAndS(int32_t kind, Extended value, Extended s, TWaterState& st) 
 
 // h, u or s with v.
 bool SolvePropertyAndV(int32_t kind, Extended value, Extended v, TWaterState& st) {
-    if (v <= 0) return Fail(ErrNoConvergence);
+    if (v <= 0) return Fail(ErrPropertyNotConverged);
     Extended lastButOne = 100;
     if (SolveWetPair(kind, value, piVolume, v, kind == piEntropy ? 101 : 105, st, lastButOne)) return true;
     auto temperatureAt = [&](Extended p) {
@@ -398,7 +398,7 @@ bool SolvePropertyAndV(int32_t kind, Extended value, Extended v, TWaterState& st
     const int32_t steps = IterateSecant(
         p0, p1, [&](Extended trial) { return v - VaporVolume(trial, temperatureAt(trial)); }, p, f, PairLoop,
         THoldPressure{0.001L});
-    if (!Solved(steps, f)) return Fail(ErrNoConvergence);
+    if (!Solved(steps, f)) return Fail(ErrPropertyNotConverged);
     const Extended t = temperatureAt(p);
     if (ErrorCode > 0) return false;
     st = Vapour(p, t, kind, value);
@@ -488,7 +488,7 @@ void SolveWaterState(bool checking, int32_t numInputs, int32_t wanted, Extended 
     TWaterState st;
     if (ErrorCode <= 0 && DispatchPair(WaterSolvers, kind1, value1, kind2, value2, st) && ErrorCode <= 0 &&
         !IsFiniteState(st)) {
-        ErrorCode = ErrNoConvergence;
+        ErrorCode = ErrPropertyNotConverged;
     }
     if (ErrorCode > 0) {
         ClearWaterStateAfterFailure();
@@ -500,7 +500,7 @@ void SolveWaterState(bool checking, int32_t numInputs, int32_t wanted, Extended 
         // The correlations were fitted up to 350 atm.
         Extended atm = values[1];
         if (UnitSettings.PressureUnit != 1) atm /= IsEnglishUnits() ? 14.7L : 100;
-        if (atm > 350) ErrorCode = WarnHighPressure;
+        if (atm > 350) ErrorCode = ErrWaterPressureTooHigh;
     }
     if (remembered > 0) ErrorCode = remembered;
 }

@@ -50,7 +50,7 @@ TEST_F(SteamFluidTest, EveryInputPairRoundTrips) {
     ExpectRoundTrips(*steam, {"supercritical", piTemperature, 700, piPressure, 30000}, 1e-5L, everyPair);
     ExpectRoundTrips(*steam, {"liquid", piTemperature, 350, piPressure, 10000}, 1e-5L,
                      [](const TPropertyIndicator(&pair)[2], TPropertyIndicator wanted) {
-                         // T and h below the saturated liquid have no state (message 206);
+                         // T and h below the saturated liquid have no state (ErrBelowLiquid);
                          // u and s of a liquid hardly change with pressure and fix it only
                          // to about 1e-4.
                          return (pair[0] == piTemperature && pair[1] == piEnthalpy) ||

@@ -73,10 +73,10 @@ TEST_F(SteamFormulationTest, AuxiliaryVapourPressureAndItsInverse) {
 
 TEST_F(SteamFormulationTest, SaturationTemperatureRefusals) {
     EXPECT_EQ(SteamSatTemperature(22065), 999);
-    EXPECT_EQ(ErrorCode, 209);
+    EXPECT_EQ(ErrorCode, ErrAboveCritical);
     ErrorCode = 0;
     EXPECT_EQ(SteamSatTemperature(-1), 999);
-    EXPECT_EQ(ErrorCode, 208);
+    EXPECT_EQ(ErrorCode, ErrPressureBecameNegative);
 }
 
 // Saturation from equal Gibbs energies of the two phases.
@@ -99,7 +99,7 @@ TEST_F(SteamFormulationTest, SaturationStatesMatchTheCheckValues) {
         EXPECT_NEAR(sat.sg, r.sg, 1e-6L);
     }
     SteamSaturationState(647.2L);
-    EXPECT_EQ(ErrorCode, 209);
+    EXPECT_EQ(ErrorCode, ErrAboveCritical);
 }
 
 // States at given T and P against the formulation's published single-phase values.
@@ -129,7 +129,7 @@ TEST_F(SteamFormulationTest, DensitySolverSaysWhenItDoesNotConverge) {
     Extended slope;
     // A pressure the formulation cannot reach within the density limit.
     SteamDensity(300, 1.0L, 1e6L, slope);
-    EXPECT_EQ(ErrorCode, 210);
+    EXPECT_EQ(ErrorCode, ErrPropertyNotConverged);
     ErrorCode = 0;
     EXPECT_NEAR(SteamDensity(300, 1.0L, 0.1L, slope), 0.001L / 1.0034450e-03L, 1e-7L);
     EXPECT_EQ(ErrorCode, 0);
@@ -137,10 +137,10 @@ TEST_F(SteamFormulationTest, DensitySolverSaysWhenItDoesNotConverge) {
 
 TEST_F(SteamFormulationTest, NegativePressureAndColdLiquidAreRefused) {
     SteamStateTP(400, -5);
-    EXPECT_EQ(ErrorCode, 208);
+    EXPECT_EQ(ErrorCode, ErrPressureBecameNegative);
     ErrorCode = 0;
     SteamStateTP(260, 100);
-    EXPECT_EQ(ErrorCode, 137);
+    EXPECT_EQ(ErrorCode, ErrTemperatureRange);
     ErrorCode = 0;
     // Vapour over ice exists.
     const TSteamState st = SteamStateTP(260, 0.1L);

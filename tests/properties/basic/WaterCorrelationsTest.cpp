@@ -38,9 +38,9 @@ TEST_F(WaterCorrelationsTest, IceBelowFreezingAndTheLowerLimit) {
     EXPECT_NEAR(above, 0.0886L, 5e-4L);
     EXPECT_NEAR(below, above, 1e-4L);
     EXPECT_EQ(ErrorCode, 0);
-    // Below 100 K the ice fit ends: message 137 names the kelvin value.
+    // Below 100 K the ice fit ends: ErrTemperatureRange names the kelvin value.
     EXPECT_EQ(WaterSaturationPressure(-300), 999);
-    EXPECT_EQ(ErrorCode, 137);
+    EXPECT_EQ(ErrorCode, ErrTemperatureRange);
     EXPECT_EQ(MessageParams[2], "88.71 K");
 }
 
@@ -56,11 +56,11 @@ TEST_F(WaterCorrelationsTest, InverseFunctionsFindTheStateAgain) {
     EXPECT_EQ(ErrorCode, 0);
 }
 
-TEST_F(WaterCorrelationsTest, VapourVolumeOutsideItsRangeSays210) {
+TEST_F(WaterCorrelationsTest, VapourVolumeOutsideItsRangeSaysNotConverged) {
     for (Extended p : {0.0L, 14700.5L}) {
         ErrorCode = 0;
         EXPECT_EQ(VaporVolume(p, 300), 1);
-        EXPECT_EQ(ErrorCode, 210);
+        EXPECT_EQ(ErrorCode, ErrPropertyNotConverged);
     }
 }
 

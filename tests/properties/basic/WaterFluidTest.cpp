@@ -90,12 +90,12 @@ TEST_F(WaterFluidTest, InputRulesAndImpossiblePairs) {
     water->NumInputs = 1;
     water->InputKinds = {piTemperature, 0, 0};
     water->Enthalpy({300, 0, 0});
-    EXPECT_EQ(ErrorCode, 201);
+    EXPECT_EQ(ErrorCode, ErrTwoInputs);
 }
 
 TEST_F(WaterFluidTest, HighPressureWarningComesAfterTheStateIsStored) {
     const Extended h = Call(&TFluidObject::Enthalpy, piTemperature, 500, piPressure, 6000);
-    EXPECT_EQ(ErrorCode, 151);
+    EXPECT_EQ(ErrorCode, ErrWaterPressureTooHigh);
     EXPECT_EQ(h, SteamStateCache[3]);
     EXPECT_EQ(SteamStateCache[WaterCacheValidity], WaterCacheWaterState);
 }
@@ -103,13 +103,13 @@ TEST_F(WaterFluidTest, HighPressureWarningComesAfterTheStateIsStored) {
 TEST_F(WaterFluidTest, TemperatureAndItsSaturationPressureFixNoPhase) {
     const Extended pSat = Call(&TFluidObject::Pressure, piTemperature, 212, piQuality, 0);
     Call(&TFluidObject::Enthalpy, piTemperature, 212, piPressure, pSat);
-    EXPECT_EQ(ErrorCode, 204);
+    EXPECT_EQ(ErrorCode, ErrAtSaturation);
 }
 
 TEST_F(WaterFluidTest, QualityOfTandPIsRefusedWhenCompiled) {
     water->Checking = 1;
     EXPECT_EQ(Call(&TFluidObject::Quality, piTemperature, 1, piPressure, 1), 0);
-    EXPECT_EQ(ErrorCode, 204);
+    EXPECT_EQ(ErrorCode, ErrAtSaturation);
     ErrorCode = 0;
     Call(&TFluidObject::Enthalpy, piTemperature, 1, piPressure, 1);
     EXPECT_EQ(ErrorCode, 0);
@@ -117,9 +117,9 @@ TEST_F(WaterFluidTest, QualityOfTandPIsRefusedWhenCompiled) {
 
 TEST_F(WaterFluidTest, AnErrorOnEntrySurvivesTheCall) {
     Call(&TFluidObject::Enthalpy, piTemperature, 300, piPressure, 14.696L);
-    ErrorCode = 210;
+    ErrorCode = ErrPropertyNotConverged;
     Call(&TFluidObject::Volume, piTemperature, 300, piPressure, 14.696L);
-    EXPECT_EQ(ErrorCode, 210);
+    EXPECT_EQ(ErrorCode, ErrPropertyNotConverged);
 }
 
 TEST_F(WaterFluidTest, DerivedPropertiesOfLiquidAndVapour) {
@@ -140,12 +140,12 @@ TEST_F(WaterFluidTest, DerivedPropertiesOfLiquidAndVapour) {
     EXPECT_NEAR(beta, 0.2e-3L, 0.05e-3L);  // per F
     EXPECT_EQ(ErrorCode, 0);
     Call(&TFluidObject::Prandtl, piTemperature, 100, piEnthalpy, 100);
-    EXPECT_EQ(ErrorCode, 117);
+    EXPECT_EQ(ErrorCode, ErrNeedsTAndP);
 }
 
 TEST_F(WaterFluidTest, WetStatesHaveNoSpecificHeat) {
     Call(&TFluidObject::SpecHeat, piTemperature, 212, piQuality, 0.5L);
-    EXPECT_EQ(ErrorCode, 214);
+    EXPECT_EQ(ErrorCode, ErrTwoPhaseProperty);
     EXPECT_EQ(MessageParams[1], "SpecHeat");
     EXPECT_EQ(MessageParams[2], "0.5");
 }
@@ -157,10 +157,10 @@ TEST_F(WaterFluidTest, SurfaceTensionAndItsRange) {
     CallProperty(*water, &TFluidObject::SurfaceTension, piTemperature, 647.1L);
     EXPECT_EQ(ErrorCode, 0);
     CallProperty(*water, &TFluidObject::SurfaceTension, piTemperature, 647.2L);
-    EXPECT_EQ(ErrorCode, 137);
+    EXPECT_EQ(ErrorCode, ErrTemperatureRange);
     ErrorCode = 0;
     CallProperty(*water, &TFluidObject::SurfaceTension, piTemperature, 300, piPressure, 100);
-    EXPECT_EQ(ErrorCode, 136);
+    EXPECT_EQ(ErrorCode, ErrTemperatureOnly);
 }
 
 TEST_F(WaterFluidTest, SIUnitsAndMolarBasis) {
