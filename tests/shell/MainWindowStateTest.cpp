@@ -48,7 +48,7 @@ TEST_F(StartupTest, StartsFromTheShippedDataFiles) {
     EXPECT_NE(report.find("Built-in functions: 75, property functions: 24"), std::string::npos) << report;
 }
 
-TEST_F(StartupTest, WithoutTheDefaultsFileTheProgramEndsWithMessage560) {
+TEST_F(StartupTest, WithoutTheDefaultsFileTheProgramEndsWithItsMessage) {
     std::string dir = test::MakeTempFolder();
     platform_.programFolder = dir;
     EXPECT_FALSE(CreateMainWindowState());

@@ -238,7 +238,7 @@ TEST_F(SolveDispatcherTest, MinMaxModeEntersTheOptimiserThroughItsHooks) {
 // A block that Newton needs many steps for, with one step allowed per round.
 constexpr const char* kSlowBlock = "x^2 + y^2 = 1E6\r\nx - y = 0";
 
-TEST_F(SolveDispatcherTest, ContinuingTwiceAndThenCancellingEndsSilentlyWith58) {
+TEST_F(SolveDispatcherTest, ContinuingTwiceAndThenCancellingEndsSilentlyAsCancelled) {
     StopCriteria.MaxIterations = 1;
     platform_.answers = {platform::mrOK, platform::mrOK, platform::mrCancel};
     Solve(kSlowBlock);

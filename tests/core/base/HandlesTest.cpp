@@ -48,7 +48,7 @@ TEST_F(HandlesTest, ZeroSizeGivesAUsableHandle) {
     FreeHandle(h, 0);
 }
 
-TEST_F(HandlesTest, FailedBlockAllocationReportsMessage75) {
+TEST_F(HandlesTest, FailedBlockAllocationReportsOutOfMemory) {
     SimulatedAllocationFailures = 1;
     EXPECT_EQ(AllocHandle(16), nullptr);
     ExpectOutOfMemoryReported();
@@ -70,7 +70,7 @@ TEST_F(HandlesTest, FailedResizeKeepsTheOldBlock) {
     FreeHandle(h, 4);
 }
 
-TEST_F(HandlesTest, FailedBlockAndRecordReportMessage75) {
+TEST_F(HandlesTest, FailedBlockAndRecordReportOutOfMemory) {
     SimulatedAllocationFailures = 1;
     EXPECT_EQ(AllocBlock(16), nullptr);
     ExpectOutOfMemoryReported();

@@ -132,7 +132,7 @@ TEST_F(ErrorStateTest, TheActiveChildIsClearedWhileABoxIsOpen) {
     EXPECT_EQ(probe.pumpCount, 1);
 }
 
-TEST_F(ErrorStateTest, UserAbortBecomesError58) {
+TEST_F(ErrorStateTest, UserAbortBecomesTheCancelledError) {
     CheckUserAbort();
     EXPECT_EQ(ErrorCode, 0);
     AbortRequested = 1;

@@ -176,7 +176,7 @@ TEST_F(DefaultsFileTest, TheFileIsFoundInAnyLetterCase) {
     EXPECT_EQ(DefaultUnitSettings.UnitSystem, 1);
 }
 
-TEST_F(DefaultsFileTest, AMissingFileShowsMessage560AndEndsTheStart) {
+TEST_F(DefaultsFileTest, AMissingFileShowsItsMessageAndEndsTheStart) {
     const TPreferences before = DefaultPreferences;
     EXPECT_FALSE(ReadDefaultsFile());
     EXPECT_EQ(OnlyBoxText(), LoadMessageText(ErrDefaultsFileMissing));

@@ -55,7 +55,7 @@ TEST_F(StringPoolTest, AccentedLettersMatchIgnoringCase) {
     EXPECT_EQ(PoolString("\xC9T\xC9"), i);  // ÉTÉ
 }
 
-TEST_F(StringPoolTest, BadIndexGivesQuestionMarksAndError302) {
+TEST_F(StringPoolTest, BadIndexGivesQuestionMarksAndTheStringIndexError) {
     PoolString("x");
     for (int32_t index : {0, 2, -1, INT32_MAX}) {
         SCOPED_TRACE(index);

@@ -417,7 +417,7 @@ TEST_F(UnitListTest, ConversionFactorCarriesFullPrecisionAndAShortDisplayText) {
     EXPECT_EQ(ErrorCode, 0);
 }
 
-TEST_F(UnitListTest, IncompatibleUnitsGiveMessage352AndTheFactorOne) {
+TEST_F(UnitListTest, IncompatibleUnitsGiveInconsistentUnitsAndTheFactorOne) {
     LoadFixture("basic.txt");
     std::string text = "x";
     EXPECT_EQ(GetConversionFactor("m", "s", text), 1);

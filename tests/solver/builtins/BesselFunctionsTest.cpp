@@ -202,7 +202,7 @@ TEST_F(BesselFunctionsTest, WronskiansHoldToTheApproximationsAccuracy) {
     }
 }
 
-TEST_F(BesselFunctionsTest, ArgumentsOutsideTheRangesGiveMessage226AndZero) {
+TEST_F(BesselFunctionsTest, ArgumentsOutsideTheRangesGiveTheBesselMessageAndZero) {
     struct Case { int32_t sub; Extended x; };
     const Case cases[] = {
         {SubBesselJ0, -4}, {SubBesselJ0, -3.0000001L}, {SubBesselJ1, -4}, {SubBesselJ1, -1E30L},
@@ -246,7 +246,7 @@ TEST_F(BesselFunctionsTest, RangeEndsAndSmallArgumentsAreAccepted) {
 
 // I1, K0 and K1 take e^x from the bounded exponential, which refuses x > 10000. I0
 // does too: its division by e^(-x), which is 0 there, is not made.
-TEST_F(BesselFunctionsTest, ExponentsBeyondTheLimitGiveMessage323WithoutAFault) {
+TEST_F(BesselFunctionsTest, ExponentsBeyondTheLimitGiveNumberTooLargeWithoutAFault) {
     for (int32_t sub : {SubBesselI0, SubBesselI1, SubBesselK0, SubBesselK1}) {
         const Extended v = Eval(sub, 20000);
         EXPECT_EQ(ErrorCode, ErrNumberTooLarge) << NameOf(sub);

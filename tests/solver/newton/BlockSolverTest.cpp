@@ -221,7 +221,7 @@ TEST_F(BlockSolverTest, StepsStayInsideBounds) {
     EXPECT_NEAR(static_cast<double>(Var(x).Value), 2, 1e-9);
 }
 
-TEST_F(BlockSolverTest, SingularBlockGetsOneRandomRestartThen55StandsEvenPastTheIterationLimit) {
+TEST_F(BlockSolverTest, SingularBlockGetsOneRandomRestartThenTheSingularMessageStandsEvenPastTheIterationLimit) {
     for (int32_t maxIterations : {100, 0}) {
         StopCriteria.MaxIterations = maxIterations;
         Unknown("x", 1);
@@ -256,7 +256,7 @@ TEST_F(BlockSolverTest, BlockRowWithoutEquationNamesItsBlock) {
     EXPECT_EQ(m_->LastEquation, nullptr);
 }
 
-TEST_F(BlockSolverTest, EscEndsALongCalculationWith58) {
+TEST_F(BlockSolverTest, EscEndsALongCalculationAsCancelled) {
     // Keys pressed meanwhile are taken one per poll; the Esc comes after them.
     for (int k = 0; k < 3; ++k) platform_.keyQueue.push_back({true, platform::Key::Shift});
     platform_.keyQueue.push_back({true, platform::Key::Esc});
@@ -310,7 +310,7 @@ TEST_F(BlockSolverTest, AbortButtonOfTheProgressDialogCancelsTheSolve) {
     EXPECT_EQ(ProgressDlg, nullptr);
 }
 
-TEST_F(BlockSolverTest, TimeLimitEndsTheIterationWith50) {
+TEST_F(BlockSolverTest, TimeLimitEndsTheIterationWithTimeExceeded) {
     StopCriteria.MaxElapsedTime = 2;
     const int32_t x = Unknown("x", 4);
     Eq("@x c0 =");

@@ -287,7 +287,7 @@ TEST_F(StructuralAnalysisTest, ModuleWithoutStructureIsSkippedAndMainIsCurrentAf
     EXPECT_EQ(CurrentModule, MainModule);
 }
 
-TEST_F(StructuralAnalysisTest, TooManyUnknownsIsRefusedWithMessage26) {
+TEST_F(StructuralAnalysisTest, TooManyUnknownsIsRefusedWithTooManyEquations) {
     const int32_t x = Unknown("x");
     TEquationRecord* e = Equation({x});
     AnalyzeStructure();
@@ -339,7 +339,7 @@ TEST_F(StructuralAnalysisTest, UnequalCountsStillGiveBlocks) {
     }
 }
 
-TEST_F(StructuralAnalysisTest, OutOfMemoryReportsMessage75AndLeavesNoHalfStructure) {
+TEST_F(StructuralAnalysisTest, OutOfMemoryIsReportedAndLeavesNoHalfStructure) {
     std::vector<int32_t> v;
     for (int i = 0; i < 6; ++i) v.push_back(Unknown("v" + std::to_string(i)));
     for (int i = 0; i < 6; ++i) Equation({v[i], v[(i + 1) % 6], v[(i + 3) % 6]});
