@@ -250,7 +250,7 @@ void ReportRefusedDefaults(const std::string& source, const std::string& reason)
     std::string text = "The settings in " + source + " were not used: " + reason +
                        ".  The program uses its built-in settings.";
     // A distributable program's settings come with it: no file to copy.
-    const std::string advice = Distributable ? "" : LoadMessageText(560);
+    const std::string advice = Distributable ? "" : LoadMessageText(ErrDefaultsFileMissing);
     if (!advice.empty() && text.size() + 2 + advice.size() <= ShortStringMax) text += "\n\n" + advice;
     ShowMessageDialog(text, mkError, true);
 }
