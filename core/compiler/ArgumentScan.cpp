@@ -11,10 +11,6 @@ namespace qel {
 
 namespace {
 
-constexpr int32_t kUnmatchedParentheses = 1;
-constexpr int32_t kSyntax = 3;
-constexpr int32_t kMissingQuoteMark = 162;
-
 // Takes the first quoted literal that forms a whole argument of the call out of the
 // text, with the separator that belongs to it; returns its pool index or 0.
 int32_t ExtractLiteral(std::string& text, int32_t open) {
@@ -52,7 +48,7 @@ int32_t ExtractLiteral(std::string& text, int32_t open) {
 TArgumentScan ScanArguments(std::string& text, int32_t open, bool extractLiteral, TCallRecord* record) {
     TArgumentScan scan;
     if (open < 1 || static_cast<std::size_t>(open) > text.size() || text[CharIndex(open)] != '(') {
-        SetError(kUnmatchedParentheses);
+        SetError(ErrUnmatchedParentheses);
         return scan;
     }
     bool extracted = false;
@@ -73,7 +69,7 @@ TArgumentScan ScanArguments(std::string& text, int32_t open, bool extractLiteral
             // A range stands for its elements only as a whole argument; inside an
             // expression its elements would become operands of the wrong operator.
             if (holdsMore) {
-                SetError(kSyntax);
+                SetError(ErrSyntax);
                 return false;
             }
             int32_t error = 0;
@@ -102,7 +98,7 @@ TArgumentScan ScanArguments(std::string& text, int32_t open, bool extractLiteral
         if (c == '\'') {
             const std::size_t close = text.find('\'', i + 1);
             if (close == std::string::npos) {
-                SetError(kMissingQuoteMark);
+                SetError(ErrMissingQuoteMark);
                 return scan;
             }
             if (depth == 1 && brackets == 0) holdsMore = true;
@@ -140,7 +136,7 @@ TArgumentScan ScanArguments(std::string& text, int32_t open, bool extractLiteral
             holdsMore = true;
         }
     }
-    if (scan.Close == 0) SetError(kUnmatchedParentheses);
+    if (scan.Close == 0) SetError(ErrUnmatchedParentheses);
     return scan;
 }
 

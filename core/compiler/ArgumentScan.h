@@ -21,9 +21,9 @@ struct TArgumentScan {
 // Scans the arguments of the call whose "(" is at open. extractLiteral: the first
 // quoted literal is taken out of the text with the separator that belongs to it and
 // pooled. record: an item per argument is appended (0; an array range gives 0 for
-// its first element and -1 for each further one). Errors: 1 (unclosed call), 162
-// (unclosed quote), 3 (a range inside a larger argument), and those of the range
-// bounds.
+// its first element and -1 for each further one). Errors: ErrUnmatchedParentheses
+// (unclosed call), ErrMissingQuoteMark (unclosed quote), ErrSyntax (a range inside a
+// larger argument), and those of the range bounds.
 TArgumentScan ScanArguments(std::string& text, int32_t open, bool extractLiteral, TCallRecord* record);
 
 }  // namespace qel

@@ -20,10 +20,6 @@ namespace qel {
 
 namespace {
 
-constexpr int32_t kConvertArguments = 303;
-constexpr int32_t kUnexpectedValue = 326;
-constexpr int32_t kConvertTempArguments = 497;
-
 // An extended value written so that reading it back gives the same value.
 std::string ExactNumberArgument(Extended value) {
     std::string text = WriteExponential(std::fabs(value), 20);
@@ -93,12 +89,12 @@ bool ResolveTextArgument(const std::string& argument, bool upperCase, int32_t te
 
 void CompileConvertCall(std::string& text, TBuiltinCall& call) {
     if (call.Count != 2) {
-        SetError(kConvertArguments);
+        SetError(ErrConvertArguments);
         return;
     }
     const auto spans = ArgumentSpans(text, call);
     if (spans.size() != 2) {
-        SetError(kConvertArguments);
+        SetError(ErrConvertArguments);
         return;
     }
     std::string replaced[2];
@@ -122,7 +118,7 @@ void CompileConvertCall(std::string& text, TBuiltinCall& call) {
         if (ErrorCode > 0) return;
         if (!std::isfinite(value)) {
             SetMessageParam(1, shown);
-            SetError(kUnexpectedValue);
+            SetError(ErrEvaluationFailed);
             return;
         }
         if (warning) {
@@ -136,12 +132,12 @@ void CompileConvertCall(std::string& text, TBuiltinCall& call) {
 
 void CompileConvertTempCall(std::string& text, TBuiltinCall& call) {
     if (call.Count != 3) {
-        SetError(kConvertTempArguments);
+        SetError(ErrConvertTempArguments);
         return;
     }
     const auto spans = ArgumentSpans(text, call);
     if (spans.size() != 3) {
-        SetError(kConvertTempArguments);
+        SetError(ErrConvertTempArguments);
         return;
     }
     std::string replaced[2];

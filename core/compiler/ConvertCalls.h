@@ -9,10 +9,10 @@ namespace qel {
 
 // CONVERT(A, B) becomes CONVERT(factor, A', B'): A' and B' the texts' pool indices
 // + FixedTextOffset (or a string variable's name), the factor RuntimeConvertFactor
-// when a text is known only at run time. Error 303 without two arguments.
+// when a text is known only at run time. ErrConvertArguments without two arguments.
 void CompileConvertCall(std::string& text, TBuiltinCall& call);
 // CONVERTTEMP: the two scales become pool indices as for CONVERT, in upper case; the
-// value stays. Error 497 without three arguments.
+// value stays. ErrConvertTempArguments without three arguments.
 void CompileConvertTempCall(std::string& text, TBuiltinCall& call);
 
 }  // namespace qel

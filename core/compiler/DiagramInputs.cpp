@@ -12,7 +12,6 @@
 namespace qel {
 
 namespace {
-constexpr int32_t kAlreadySpecified = 177;
 }
 
 void ApplyDiagramInputs() {
@@ -33,8 +32,8 @@ void ApplyDiagramInputs() {
         if (v->SolvePos < 0) {
             module->LastEquation = nullptr;
             SetMessageParam(1, v->Name);
-            ErrorCode = kAlreadySpecified;
-            MessageText = LoadMessageText(kAlreadySpecified);
+            ErrorCode = ErrAlreadySpecified;
+            MessageText = LoadMessageText(ErrAlreadySpecified);
             return;
         }
         if (item->HasDropDown) {

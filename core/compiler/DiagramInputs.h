@@ -18,7 +18,7 @@ struct TDiagramInputItem {
 
 // Copies the Diagram window's input values into their variables and queues the
 // equation lines of its drop-down choices (when the Solve options use the diagram's
-// inputs). Error 177 for a variable fixed elsewhere already.
+// inputs). ErrAlreadySpecified for a variable fixed elsewhere already.
 void ApplyDiagramInputs();
 
 }  // namespace qel

@@ -19,12 +19,6 @@ namespace qel {
 
 namespace {
 
-constexpr int32_t kUnmatchedComment = 17;
-constexpr int32_t kLineTooLong = 42;
-constexpr int32_t kNotATextFile = 238;
-constexpr int32_t kFileNotFound = 374;
-constexpr int32_t kUnexpectedIOError = 389;
-constexpr int32_t kBrowseForFile = 424;
 // Nested equation libraries deeper than this are taken for a loop.
 constexpr int32_t kMaxLibraryNesting = 16;
 
@@ -126,7 +120,7 @@ void IncludeTextFile(TCompileRun& run, const std::string& path) {
             if (statement.Size() > static_cast<std::size_t>(MaxLineLength)) {
                 StripComments(run.reader, statement);
                 if (statement.Size() > static_cast<std::size_t>(MaxLineLength)) {
-                    ErrorCode = kLineTooLong;
+                    ErrorCode = ErrLineTooLong;
                     ReportCompileError();
                     break;
                 }
@@ -140,7 +134,7 @@ void IncludeTextFile(TCompileRun& run, const std::string& path) {
         compile.EquationTextStart = start;
         compile.EquationTextEnd = end;
         SetMessageParam(1, std::to_string(readError));
-        ErrorCode = kUnexpectedIOError;
+        ErrorCode = ErrUnexpectedIO;
         ReportCompileError();
     }
     if (ErrorCode == 0 && run.reader.CommentDepth > 0) {
@@ -149,7 +143,7 @@ void IncludeTextFile(TCompileRun& run, const std::string& path) {
         compile.CommentMode = 0;
         compile.EquationTextStart = start;
         compile.EquationTextEnd = end;
-        ErrorCode = kUnmatchedComment;
+        ErrorCode = ErrUnmatchedComment;
         ReportCompileError();
     }
 }
@@ -237,7 +231,7 @@ void HandleInclude(TCompileRun& run, TTextPiece statement) {
     if (!name.empty() && !platform::FileExists(path) && platform::PathExists(path)) {
         // A folder, a device or a pipe: there is no file to read (and a pipe would
         // wait for a writer).
-        ErrorCode = kNotATextFile;
+        ErrorCode = ErrIncludeNotText;
         ReportCompileError();
         return;
     }
@@ -246,12 +240,12 @@ void HandleInclude(TCompileRun& run, TTextPiece statement) {
         std::optional<std::string> chosen;
         // Nobody can browse for the file in an unattended or quiet run.
         const bool canAsk = !AutomationRun && !QuietCheck;
-        if (canAsk && ShowMessageDialog(LoadMessageText(kBrowseForFile), mkWarningYesNo, true) == platform::mrYes &&
+        if (canAsk && ShowMessageDialog(LoadMessageText(MsgBrowseForFile), mkWarningYesNo, true) == platform::mrYes &&
             CompileHooks.BrowseForFile)
             chosen = CompileHooks.BrowseForFile(name, IncludeFilterIndex(platform::UpperExtension(name)));
         if (!chosen || chosen->empty()) {
             // Without the file the model is not complete: the compile stops here.
-            ErrorCode = kFileNotFound;
+            ErrorCode = ErrFileNotFound;
             ReportCompileError();
             return;
         }
@@ -260,7 +254,7 @@ void HandleInclude(TCompileRun& run, TTextPiece statement) {
         path = platform::ResolveFileName(name);
         if (!platform::FileExists(path)) {
             SetMessageParam(1, CutCopy(name, 120));
-            ErrorCode = kFileNotFound;
+            ErrorCode = ErrFileNotFound;
             ReportCompileError();
             return;
         }
@@ -269,7 +263,7 @@ void HandleInclude(TCompileRun& run, TTextPiece statement) {
 
     const std::string extension = platform::UpperExtension(name);
     if (extension == ".QEL") {
-        ErrorCode = kNotATextFile;
+        ErrorCode = ErrIncludeNotText;
         ReportCompileError();
     } else if (extension == ".VAR") {
         if (CompileHooks.ReadVarInfoFile) CompileHooks.ReadVarInfoFile(path);

@@ -20,19 +20,11 @@ namespace qel {
 
 namespace {
 
-constexpr int32_t kIntegralSyntax = 24;
-constexpr int32_t kIntegralVariable = 25;
-constexpr int32_t kTableIntegral = 71;
-constexpr int32_t kFunctionStackError = 229;
-constexpr int32_t kModuleTableIntegral = 254;
-constexpr int32_t kRoutineIntegral = 255;
-constexpr int32_t kFixedIntegrationVariable = 309;
 constexpr int16_t kFixedSolvePos = -1;  // a variable set to a value
-constexpr int32_t kTooManyIntegrals = 315;
 constexpr int32_t kMaxIntegrationVariables = 6;
 
 // The integration variable in the module's integral entries, while the integral
-// code has not installed its registration; error 315 beyond six.
+// code has not installed its registration; ErrTooManyIntegrationVariables beyond six.
 void RegisterIntegrationVariable(int32_t variable) {
     TModuleRecord* m = CurrentModule;
     if (!m) return;
@@ -42,7 +34,7 @@ void RegisterIntegrationVariable(int32_t variable) {
     }
     if (count >= kMaxIntegrationVariables || count >= static_cast<int32_t>(m->Integrals.size())) {
         SetMessageParam(1, std::to_string(kMaxIntegrationVariables));
-        SetError(kTooManyIntegrals);
+        SetError(ErrTooManyIntegrationVariables);
         return;
     }
     m->Integrals[static_cast<std::size_t>(count)] = TIntegralEntry{};
@@ -56,11 +48,11 @@ void RegisterIntegrationVariable(int32_t variable) {
 void CompileIntegralCall(std::string& text, TBuiltinCall& call) {
     TCompileContext& compile = CurrentCompile();
     if (CurrentRoutine > 0) {
-        SetError(kRoutineIntegral);
+        SetError(ErrRoutineIntegral);
         return;
     }
     if (!compile.CurrentEquation) {
-        SetError(kFunctionStackError);
+        SetError(ErrFunctionStack);
         return;
     }
     // The variable argument follows the first separator.
@@ -68,7 +60,7 @@ void CompileIntegralCall(std::string& text, TBuiltinCall& call) {
     bool found = false;
     FindArgumentEnd(text, p, found);
     if (!found) {
-        SetError(kIntegralSyntax);
+        SetError(ErrIntegralSyntax);
         return;
     }
     const std::size_t variableStart = CharIndex(p) + 1;
@@ -77,7 +69,7 @@ void CompileIntegralCall(std::string& text, TBuiltinCall& call) {
         int32_t q = p + 1;
         FindArgumentEnd(text, q, found);
         if (!found) {
-            SetError(kIntegralSyntax);
+            SetError(ErrIntegralSyntax);
             return;
         }
         variableEnd = CharIndex(q);
@@ -88,7 +80,7 @@ void CompileIntegralCall(std::string& text, TBuiltinCall& call) {
         const int32_t savedCode = ErrorCode;
         CheckVariableName(checked);
         if (ErrorCode > 0 || checked.empty() || checked.find("..") != std::string::npos) {
-            SetError(kIntegralVariable);
+            SetError(ErrIntegralVariable);
             return;
         }
         ErrorCode = savedCode;
@@ -113,7 +105,7 @@ void CompileIntegralCall(std::string& text, TBuiltinCall& call) {
     if (call.Count == 2) {
         // Integration over the runs of the Parametric table.
         if (CurrentModule != MainModule || compile.CompilingModule > 0) {
-            SetError(kModuleTableIntegral);
+            SetError(ErrModuleTableIntegral);
             return;
         }
         reference->TableBased = 1;
@@ -128,7 +120,7 @@ void CompileIntegralCall(std::string& text, TBuiltinCall& call) {
         }
         if (reference->Column == 0 && !CheckOnly) {
             SetMessageParam(1, variable);
-            SetError(kTableIntegral);
+            SetError(ErrTableIntegralColumn);
             return;
         }
     } else {
@@ -136,7 +128,7 @@ void CompileIntegralCall(std::string& text, TBuiltinCall& call) {
         // through a range, as a later such statement cannot (the constant shortcut).
         if (const TVariableRecord* v = VariableAt(CurrentModule, index); v && v->SolvePos == kFixedSolvePos) {
             SetMessageParam(1, v->Name);
-            SetError(kFixedIntegrationVariable);
+            SetError(ErrIntegrationVariableFixed);
             return;
         }
         // Without a step of its own the reference follows the integration settings;

@@ -12,7 +12,9 @@ namespace qel {
 // The step argument added to an INTEGRAL given its limits but no step.
 inline constexpr int32_t IntegralDefaultStepMark = 999;
 
-// Compiles an INTEGRAL call of 2, 4 or 5 arguments. Errors 24, 25, 71, 254, 255, 315.
+// Compiles an INTEGRAL call of 2, 4 or 5 arguments. ErrIntegralSyntax,
+// ErrIntegralVariable, ErrTableIntegralColumn, ErrModuleTableIntegral,
+// ErrRoutineIntegral, ErrTooManyIntegrationVariables.
 void CompileIntegralCall(std::string& text, TBuiltinCall& call);
 
 }  // namespace qel

@@ -18,12 +18,6 @@ TDuplicateIndexQuery DuplicateIndexInUse = nullptr;
 
 namespace {
 
-constexpr int32_t kDuplicateIndex = 224;
-constexpr int32_t kFunctionStackError = 229;
-constexpr int32_t kNestedSum = 231;
-constexpr int32_t kSumLimits = 235;
-constexpr int32_t kTooManyTerms = 267;  // more terms than MaxExpansionTerms
-
 constexpr char kSpliceChar = '\xC2';
 constexpr char kExpansionEndChar = '\xC5';
 
@@ -112,11 +106,11 @@ void ExpandSumProduct(std::string& text, const TNameOperand& name, char op) {
         SetMessageParam(1, upperIndex);
         SetMessageParam(2, upperIndex);
         SetMessageParam(3, name.Name + " function");
-        SetError(kDuplicateIndex);
+        SetError(ErrDuplicateIndexUsed);
         return;
     }
     if (!compile.CurrentEquation) {
-        SetError(kFunctionStackError);
+        SetError(ErrFunctionStack);
         return;
     }
     TExpansionRecord* record = NewRecord<TExpansionRecord>();
@@ -140,15 +134,15 @@ void ExpandSumProduct(std::string& text, const TNameOperand& name, char op) {
         WriteBoundValue(highText, high);
     }
     if (ExpansionQueue) {
-        SetError(kNestedSum);
+        SetError(ErrNestedSum);
         return;
     }
     if (high < low) {
-        SetError(kSumLimits);
+        SetError(ErrSumLimitsReversed);
         return;
     }
     if (static_cast<int64_t>(high) - low + 1 > MaxExpansionTerms) {
-        SetError(kTooManyTerms);
+        SetError(ErrStackLimit);
         return;
     }
     const std::string rest = text.substr(close);

@@ -348,7 +348,7 @@ TEST_F(CompileDriverTest, IncludedLinesAreHeldToTheLengthOfALineOfTheText) {
     const std::string longLine = "y = " + sum + sum;
     WriteFile("long.txt", "a=1\r\n" + longLine + "\r\nb=2");
     Compile("x=1\r\n$INCLUDE long.txt\r\nc=3");
-    EXPECT_EQ(ErrorCode, 42);
+    EXPECT_EQ(ErrorCode, ErrLineTooLong);
     EXPECT_EQ(editor_.SelectedText(), "$INCLUDE long.txt\r");
     ASSERT_EQ(compiled_.size(), 2u);  // x=1 and a=1; nothing of the long line
     EXPECT_EQ(EquationsCompiled, 0);
@@ -380,11 +380,11 @@ TEST_F(CompileDriverTest, IncludesThatCannotBeReadStopTheCompileWithAMessage) {
         {"info.var", ErrComposedText, "does not read variable information files"},
         {"props.dlf", ErrComposedText, "does not read program libraries"},
         // Not a file: no browsing for it, and a pipe is not opened (it would wait).
-        {"folder.txt", 238, ""},
-        {"pipe.txt", 238, ""},
-        {"/dev/null", 238, ""},
+        {"folder.txt", ErrIncludeNotText, ""},
+        {"pipe.txt", ErrIncludeNotText, ""},
+        {"/dev/null", ErrIncludeNotText, ""},
         // A file whose reading fails (reading this one at offset 0 is an I/O error).
-        {"/proc/self/mem", 389, ""},
+        {"/proc/self/mem", ErrUnexpectedIO, ""},
     };
     for (const Case& c : cases) {
         compiled_.clear();
@@ -557,7 +557,7 @@ TEST_F(CompileDriverTest, AnIncludedEquationLibraryLeavesTheTextAndClipboardAlon
     // After the library the including compile reads on where it was: an error in its
     // next statement selects that statement, with its own line.
     Compile("a=1\r\n$INCLUDE lib/FUNCS.LIB\r\nfail");
-    EXPECT_EQ(ErrorCode, 3);
+    EXPECT_EQ(ErrorCode, ErrSyntax);
     EXPECT_EQ(editor_.SelectedText(), "fail");
     EXPECT_EQ(compiled_.back().line, 3);
     EXPECT_EQ(CheckOnly, 1);
