@@ -108,7 +108,8 @@ std::string ByteReader::ShortString(std::size_t fieldChars) {
 
 bool ByteReader::Bytes(void* out, std::size_t n) {
     if (!Need(n)) return false;
-    std::memcpy(out, data_ + pos_, n);
+    // An empty field may come with no buffer at all: memcpy must not see a null pointer.
+    if (n > 0) std::memcpy(out, data_ + pos_, n);
     pos_ += n;
     return true;
 }

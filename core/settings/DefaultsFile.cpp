@@ -1,5 +1,6 @@
 #include "core/settings/DefaultsFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include "core/errors/ErrorState.h"
@@ -109,7 +110,8 @@ void SetOldPlotDefaults(TPreferences& p) {
 // The first bytes of the preferences of an old block; the rest of the record is zero.
 TPreferences DecodePreferencePrefix(const std::vector<uint8_t>& prefix) {
     std::vector<uint8_t> full(PreferencesSize, 0);
-    std::memcpy(full.data(), prefix.data(), prefix.size());
+    std::copy(prefix.begin(), prefix.begin() + static_cast<std::ptrdiff_t>(std::min(prefix.size(), full.size())),
+              full.begin());
     ByteReader r(full);
     return DecodePreferences(r);
 }

@@ -80,7 +80,6 @@ protected:
     void TearDown() override {
         OpcodeHandlers = savedHandlers_;
         ResidualFunction = savedResidual_;
-        IntegralCallsDisposer = savedDisposer_;
         IntegralVariableLister = savedLister_;
         IntegrationLoops = nullptr;
         CompileHooks.AssignIntegrationVariables = nullptr;
@@ -92,7 +91,10 @@ protected:
         platform::InstallProgressWindowFactory({});
         ReleaseProgressDialog();
         FreeIncidenceLists();
+        // The equations' integral calls are freed through the disposer: it goes back
+        // only once the model is gone.
         DestroyModelStore();
+        IntegralCallsDisposer = savedDisposer_;
         IntegrationSettings = TIntegrationSettings{};
         QelTest::TearDown();
     }
