@@ -1,13 +1,18 @@
 #include "shell/StartupReport.h"
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include "core/functions/BuiltinFunctions.h"
 #include "core/settings/DefaultsFile.h"
 #include "core/settings/Settings.h"
 #include "core/settings/StartupInit.h"
 #include "core/functions/Substances.h"
 #include "core/units/UnitTable.h"
+#include "shell/HeadlessSession.h"
 #include "shell/MainWindowState.h"
 #include "core/units/NamedConstants.h"
+#include "platform/HeadlessPlatform.h"
 
 namespace qel {
 
@@ -33,6 +38,29 @@ std::string DescribeLoadedData() {
             std::to_string(PropertyFunctionCount) + "\n";
     text += "Substances: " + std::to_string(SubstanceCount) + "\n";
     return text;
+}
+
+int RunStartupReport(const char* modelFile) {
+    // Boxes print on standard error and take their first button.
+    static platform::HeadlessPlatform headless;  // stays installed until the program ends
+    HeadlessSession session;
+    if (!session.Start(headless.AsServices(), true)) return 1;  // the message has been printed
+    ShowStartupMessages();
+    std::fputs(DescribeLoadedData().c_str(), stdout);
+    int status = 0;
+    if (modelFile) {
+        std::ifstream in(modelFile, std::ios::binary);
+        if (in) {
+            std::stringstream text;
+            text << in.rdbuf();
+            std::printf("Model %s: %zu characters\n", modelFile, text.str().size());
+        } else {
+            std::fprintf(stderr, "Cannot open %s\n", modelFile);
+            status = 1;
+        }
+    }
+    std::fflush(stdout);
+    return status;
 }
 
 }  // namespace qel
