@@ -141,7 +141,8 @@ TEST_F(NormaliserTest, ErrorsCarryTheirMessage) {
         {"IF(x)", ErrIfOutsideRoutine}, {"X = 'abc", ErrUnmatchedQuotes}, {"X$ = Y", ErrStringAssignment},
         {"X$ = 2", ErrStringAssignment}, {"X = 'text'", ErrStringOperation}, {"'abc' = x", ErrStringOperation},
         {"A$ = B$ + C$", ErrStringOperation}, {"A$ = B$ * 2", ErrStringOperation},
-        {"x = A$ ^ 2", ErrStringOperation},
+        {"x = A$ ^ 2", ErrStringOperation}, {"A$ = B$ - C$", ErrStringOperation},
+        {"A$ = B$ / C$", ErrStringOperation},
     };
     for (const Case& c : cases) {
         Normalised(c.input);

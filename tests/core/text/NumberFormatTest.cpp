@@ -41,6 +41,7 @@ TEST_F(NumberFormatTest, AutomaticFormatShowsFourSignificantDigits) {
         {InfiniteValue, '.', "infinity"},
         {-InfiniteValue, '.', "-infinity"},
         {3.5L, ',', "3,5"},
+        {12345678.0L, ',', "1,235E+07"},
         {3.5L, '.', "3.5"},
         {2.0L, '.', "2"},
         {0.5L, '.', "0.5"},

@@ -151,7 +151,10 @@ TEST_F(InterpreterTest, EqualsScalesTheResidualByTheRightSide) {
         {"v1 c1e-31 =", 1, 1 - 1E-31L, 1E-31L, 1 - 1E-31L},   // too small to divide by
         {"v1 c-1e-31 =", 1, 1 + 1E-31L, -1E-31L, 1 + 1E-31L}, // the size counts, not the sign
         {"v1 c1e-29 =", 1, 1 - 1E-29L, 1E-29L, (1 - 1E-29L) / 1E-29L},
-        {"c5 v1 =", 0, 5, 1, 5},                     // left side 0
+        {"c5 v1 =", 0, 5, 1, 5},                     // right side 0 (X = 0)
+        // 0 = X^2 - 4 with X = 3: scaled by the right side the residual would be -1
+        // wherever X is, and Newton would never move; it stays absolute.
+        {"c0 v1 v1 * c4 - =", 3, -5, 1, -5},         // left side 0
     };
     for (const Case& c : cases) {
         DestroyModelStore();

@@ -375,12 +375,14 @@ TEST_F(IntegralsTest, StepCheckRunsEveryCheckIntervalStepsAndGrowsTheStepFivefol
     Along("t");
     struct Case {
         Extended fraction;
+        Extended slope;  // the integrand is slope * t
         Extended grown;
     };
     // The check halves the fraction first; a linear integrand's halves equal the full
     // step, so the halved fraction grows fivefold: 0.002 -> 0.005, and 0.01 -> 0.025
-    // lowered to the largest step 0.02.
-    const Case cases[] = {{0.002L, 0.005L}, {0.01L, 0.02L}};
+    // lowered to the largest step 0.02. An integrand of 0 adds nothing to judge the
+    // step by: the halved fraction is only doubled back.
+    const Case cases[] = {{0.002L, 1, 0.005L}, {0.01L, 1, 0.02L}, {0.002L, 0, 0.002L}};
     for (const Case& c : cases) {
         DisposeEquationChain(m_->FirstEquation);
         tail_ = nullptr;
@@ -392,28 +394,28 @@ TEST_F(IntegralsTest, StepCheckRunsEveryCheckIntervalStepsAndGrowsTheStepFivefol
         IntegrationSettings.CheckInterval = 5;
         ClearIntegralCall(*run.call);
         Extended x = 0;
-        run.Point(x, x);  // the lower limit: width 0, resets the counter
+        run.Point(x, c.slope * x);  // the lower limit: width 0, resets the counter
         EXPECT_EQ(run.call->SinceCheck, 0);
         const Extended h = c.fraction;
         for (int step = 1; step <= 4; ++step) {
             x += h;
-            run.Point(x, x);
+            run.Point(x, c.slope * x);
             EXPECT_EQ(run.entry().Redo, 0) << "step " << step;
         }
         x += h;
-        run.Point(x, x);  // the fifth step is checked: taken back
+        run.Point(x, c.slope * x);  // the fifth step is checked: taken back
         EXPECT_EQ(run.entry().Redo, 1);
         EXPECT_EQ(run.call->Steps, 5);
         EXPECT_EQ(D(run.entry().StepFraction), D(h / 2));
         x -= h / 2;
-        run.Point(x, x);  // first half
+        run.Point(x, c.slope * x);  // first half
         EXPECT_EQ(run.entry().Redo, 0);
         x += h / 2;
-        run.Point(x, x);  // second half: judged
+        run.Point(x, c.slope * x);  // second half: judged
         EXPECT_EQ(run.call->SubStep, 0);
-        EXPECT_NEAR(D(run.entry().StepFraction), D(c.grown), 1e-15);
-        // The integral of t is exact with trapezoids whatever the steps.
-        EXPECT_NEAR(D(run.call->Integral), D(x * x / 2), 1e-15);
+        EXPECT_NEAR(D(run.entry().StepFraction), D(c.grown), 1e-15) << D(c.slope);
+        // The integral of slope * t is exact with trapezoids whatever the steps.
+        EXPECT_NEAR(D(run.call->Integral), D(c.slope * x * x / 2), 1e-15);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -136,14 +137,21 @@ TEST_F(BlockSolverTest, SatisfiedBlockStillTakesOneStepAndSmallChangesStopOnlyFr
         std::function<Extended(Extended)> residual;
         Extended guess;
         int32_t iterations;
+        Extended value;  // where the iteration ends; NaN: anywhere near the root
     };
+    const Extended anywhere = std::numeric_limits<Extended>::quiet_NaN();
     const Case cases[] = {
         // Already within tolerance at the guess.
-        {"satisfied", [](Extended x) { return (x - 2) * 1E-9L; }, 2, 1},
+        {"satisfied", [](Extended x) { return (x - 2) * 1E-9L; }, 2, 1, 2},
+        // Within tolerance at the guess 0 (5E-7, slope 1 at the derivative's point
+        // 1E-5), a little larger but still within it after the Newton step to -5E-7:
+        // a residual within tolerance is not pulled back from, the step stands.
+        {"satisfied, growing within tolerance",
+         [](Extended x) { return x == 0 ? 5E-7L : x == 1E-5L ? 5E-7L + x : 8E-7L; }, 0, 1, -5E-7L},
         // A residual far above tolerance whose Newton steps are 1E-12: only the
         // change criterion can stop it, and not before iteration 4.
         {"tiny steps", [](Extended x) { return std::fabs(x - 1) < 1E-6L ? Extended{1} : 1 + 1E12L * (x - 1); }, 1,
-         4},
+         4, anywhere},
     };
     for (const Case& c : cases) {
         FreeIncidenceLists();
@@ -157,6 +165,9 @@ TEST_F(BlockSolverTest, SatisfiedBlockStillTakesOneStepAndSmallChangesStopOnlyFr
         EXPECT_EQ(ErrorCode, 0) << c.what;
         EXPECT_EQ(m_->Iteration, c.iterations) << c.what;
         EXPECT_EQ(SolutionAvailable, 1) << c.what;
+        if (!std::isnan(c.value)) {
+            EXPECT_NEAR(static_cast<double>(Var(x).Value), static_cast<double>(c.value), 1e-15) << c.what;
+        }
     }
 }
 
