@@ -85,8 +85,9 @@ int32_t NameHashStart(const std::string& upperName) {
 
 namespace {
 
-// The probe as the table defines it: from the name's start slot to the slot holding
-// the name, or to the first empty slot (the first deleted one passed is reused).
+// Linear probing: from the name's start slot to the slot holding the name, or to the
+// first empty slot (the first deleted one passed is reused, so deletions do not
+// lengthen later probes).
 int32_t ProbeNameSlot(TModuleRecord& m, const std::string& key) {
     int32_t slot = NameHashStart(key);
     int32_t firstDeleted = 0;

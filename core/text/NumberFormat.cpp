@@ -11,8 +11,10 @@ int32_t FormatDigits = 4;
 
 namespace {
 
-// Kept as the program has always had it: the divisor is 2.3025, not ln 10, which
-// moves the switch between digit counts slightly for some values.
+// The digit count divides by 2.3025 rather than ln 10 (2.302585...), which moves the
+// switch between digit counts slightly for values near a power of ten. The divisor is
+// part of the display rule: a value shows the same digits in every window, table and
+// saved document.
 constexpr Extended DigitsDivisor = 2.3025L;
 
 int16_t ClampDigits(Extended d) {

@@ -309,7 +309,8 @@ void FactorText(std::string& text, Extended value) {
     const Extended magnitude = std::fabs(value);
     int32_t decimals = 6;
     if (magnitude > 0) {
-        // The divisor is 2.3025, not ln 10: the choice of decimals is kept as users know it.
+        // The divisor is 2.3025, not ln 10, as in the automatic number format: a factor
+        // shows as many decimals as the same value does everywhere else.
         const Extended whole = std::trunc(6 - std::log(magnitude) / 2.3025L);
         decimals = (whole < 0 || whole > 6) ? 6 : static_cast<int32_t>(whole);
     }

@@ -55,8 +55,9 @@ inline constexpr int32_t SubRandom = 4;
 
 // Exponents beyond this magnitude are refused (above) or give 0 (below).
 inline constexpr Extended ExpArgumentLimit = 10000;
-// The quarter turn as the angle functions use it (12 digits, as the program has always
-// had it).
+// The quarter turn the angle functions use: pi/2 rounded to 12 digits. Results in
+// degrees then agree to the last digit with those stored in documents and tables,
+// which were computed with this value.
 inline constexpr Extended QuarterTurn = 1.570796326795L;
 // A CONVERT factor that the compiler could not compute; a unit argument above this
 // offset is a text fixed at compile time.

@@ -63,7 +63,7 @@ struct BuiltinCase {
     int32_t helpId;
 };
 
-TEST_F(SubstancesTest, BuiltinEntriesAsTabled) {
+TEST_F(SubstancesTest, BuiltinSubstancesHaveTheirIndexNameKindAndHelpTopic) {
     MartinHouCachedDataSet = 17;
     BuildSubstanceTable();
     EXPECT_EQ(SubstanceCount, 62);

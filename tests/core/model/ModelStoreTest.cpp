@@ -149,7 +149,7 @@ TEST_F(ModelStoreTest, MainProgramIsEntryZeroWithEmptyTables) {
     EXPECT_TRUE(m->List.empty());
 }
 
-TEST_F(ModelStoreTest, NewModuleRecordStartsAsDescribed) {
+TEST_F(ModelStoreTest, NewModuleRecordIsEmptyAndUnusedWithBlankValuesAndTheNextIndex) {
     TModuleRecord* m = NewModuleRecord();
     ASSERT_NE(m, nullptr);
     ASSERT_EQ(ModuleList.size(), 2u);

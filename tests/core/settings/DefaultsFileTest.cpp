@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The parts of a defaults block; Bytes() lays them out as a file of that version does.
-struct BlockSpec {
+struct DefaultsBlockParts {
     uint8_t version = 10;
     TUnitSettings units;
     TStopCriteria stop;
@@ -57,8 +57,8 @@ struct BlockSpec {
 };
 
 // Settings unlike the shipped ones in every record, reserved bytes included.
-BlockSpec UnusualBlock() {
-    BlockSpec b;
+DefaultsBlockParts UnusualBlock() {
+    DefaultsBlockParts b;
     b.units = {1, 1, 1, 1, 1, 1.0L};
     b.stop = {1E-8L, 1E-11L, 250, 120};
     for (int i = 0; i < 26; ++i) {
@@ -137,22 +137,22 @@ protected:
 };
 
 TEST_F(DefaultsFileTest, Version10RoundTripsByteForByte) {
-    const BlockSpec spec = UnusualBlock();
-    const std::vector<uint8_t> original = spec.Bytes();
+    const DefaultsBlockParts parts = UnusualBlock();
+    const std::vector<uint8_t> original = parts.Bytes();
     WriteFile("QEL.DFT", original);
 
     ASSERT_TRUE(ReadDefaultsFile());
     EXPECT_TRUE(platform_.shownBoxes.empty());
-    EXPECT_EQ(DefaultUnitSettings, spec.units);
-    EXPECT_EQ(DefaultStopCriteria, spec.stop);
-    EXPECT_EQ(StoredVarDefaults, spec.vars);
-    EXPECT_EQ(DefaultPreferences, spec.prefs);
-    EXPECT_EQ(StartupMessageList, spec.startup);
+    EXPECT_EQ(DefaultUnitSettings, parts.units);
+    EXPECT_EQ(DefaultStopCriteria, parts.stop);
+    EXPECT_EQ(StoredVarDefaults, parts.vars);
+    EXPECT_EQ(DefaultPreferences, parts.prefs);
+    EXPECT_EQ(StartupMessageList, parts.startup);
     // The document's copies start as the defaults.
-    EXPECT_EQ(UnitSettings, spec.units);
-    EXPECT_EQ(StopCriteria, spec.stop);
-    EXPECT_EQ(VarDefaults, spec.vars);
-    EXPECT_EQ(Preferences, spec.prefs);
+    EXPECT_EQ(UnitSettings, parts.units);
+    EXPECT_EQ(StopCriteria, parts.stop);
+    EXPECT_EQ(VarDefaults, parts.vars);
+    EXPECT_EQ(Preferences, parts.prefs);
     EXPECT_EQ(IntegrationSettings, (TIntegrationSettings{9, 0.001L, 0.1L, 1E-4L, 1E-7L, 0.02L}));
     EXPECT_EQ(ImaginaryUnitChar, 'j');
     EXPECT_EQ(ScreenFontName, "Courier New");
@@ -193,7 +193,7 @@ TEST_F(DefaultsFileTest, AFolderInPlaceOfTheFileCountsAsMissing) {
 // on with its built-in settings, whatever it held before.
 TEST_F(DefaultsFileTest, ATruncatedFileIsRefusedAndTheBuiltInSettingsAreUsed) {
     const std::vector<uint8_t> v10 = UnusualBlock().Bytes();
-    BlockSpec old = UnusualBlock();
+    DefaultsBlockParts old = UnusualBlock();
     old.version = 3;
     old.rest.clear();
     const std::vector<uint8_t> v3 = old.Bytes();
@@ -235,44 +235,44 @@ TEST_F(DefaultsFileTest, ATruncatedFileIsRefusedAndTheBuiltInSettingsAreUsed) {
 // 1E4000 ends Newton at once, an angle factor of 0 makes every sine 0), a run that
 // never ends, or a unit system that one part reads as English and another as SI.
 TEST_F(DefaultsFileTest, AValueOutOfItsRangeRefusesTheFile) {
-    using Change = void (*)(BlockSpec&);
+    using Change = void (*)(DefaultsBlockParts&);
     struct Case { Change change; const char* said; };
     const Case cases[] = {
-        {[](BlockSpec& b) { b.stop.MaxRelResidual = 1E4000L; }, "the tolerance of the relative residuals 1e+4000"},
-        {[](BlockSpec& b) { b.stop.MaxRelResidual = 0; }, "the tolerance of the relative residuals 0 is not above 0"},
-        {[](BlockSpec& b) { b.stop.MaxRelResidual = std::nanl(""); }, "the tolerance of the relative residuals"},
-        {[](BlockSpec& b) { b.stop.MaxVarChange = -1E-9L; }, "the tolerance of the variable changes -1e-09"},
-        {[](BlockSpec& b) { b.stop.MaxVarChange = 0.5L; }, "the tolerance of the variable changes 0.5"},
-        {[](BlockSpec& b) { b.stop.MaxIterations = 2000000000; }, "the iteration limit 2000000000 is not between 1"},
-        {[](BlockSpec& b) { b.stop.MaxIterations = 0; }, "the iteration limit 0"},
-        {[](BlockSpec& b) { b.stop.MaxElapsedTime = 2147483647; }, "the time limit 2147483647 s"},
-        {[](BlockSpec& b) { b.stop.MaxElapsedTime = -1; }, "the time limit -1 s"},
-        {[](BlockSpec& b) { b.units.UnitSystem = 7; }, "the unit system 7 is neither SI (0) nor English (1)"},
-        {[](BlockSpec& b) { b.units.MolarBasis = 2; }, "the property basis 2"},
-        {[](BlockSpec& b) { b.units.AbsoluteTemperature = 255; }, "the temperature unit 255"},
-        {[](BlockSpec& b) { b.units.PressureUnit = 3; }, "the pressure unit 3"},
-        {[](BlockSpec& b) { b.units.Radians = 2; }, "the angle unit 2"},
-        {[](BlockSpec& b) { b.units.AngleFactor = 0; }, "the angle factor 0 is not 1 for radians"},
-        {[](BlockSpec& b) { b.units.Radians = 0; }, "the angle factor 1 is not 0.017453293 for degrees"},
-        {[](BlockSpec& b) { b.units.Radians = 0, b.units.AngleFactor = 0.0174533L; }, "the angle factor 0.0174533"},
-        {[](BlockSpec& b) { b.vars[3].Format.Kind = 9; }, "the display kind of letter D"},
-        {[](BlockSpec& b) { b.vars[4].Format.Digits = 12; }, "the digits of letter E"},
-        {[](BlockSpec& b) { b.vars[5].Guess = std::nanl(""); }, "the guess nan of letter F"},
-        {[](BlockSpec& b) { b.vars[6].Lower = 5, b.vars[6].Guess = 1; }, "the guess 1 of letter G is not within"},
-        {[](BlockSpec& b) { b.vars[25].Upper = -InfiniteValue; }, "the guess 37.5 of letter Z is not within its bounds -35 and -1e+3999"},
-        {[](BlockSpec& b) { b.version = 11; }, "its version 11 is not one this program reads"},
-        {[](BlockSpec& b) { b.prefs.ComplexMode = 2; }, "the complex mode 2"},
-        {[](BlockSpec& b) { b.prefs.ImaginaryJ = 7; }, "the imaginary unit 7"},
-        {[](BlockSpec& b) { b.prefs.IntegrationSmallestStep = 0; }, "the integration steps 0 to 0.1"},
-        {[](BlockSpec& b) { b.prefs.IntegrationLargestStep = 5; }, "the integration steps 0.001 to 5"},
-        {[](BlockSpec& b) { b.prefs.IntegrationDoubleBelow = 1; }, "the integration error limits 1 and 0.0001"},
-        {[](BlockSpec& b) { b.prefs.IntegrationFixedStep = 3; }, "the fixed integration step 3"},
-        {[](BlockSpec& b) { b.prefs.IntegrationCheckInterval = 0; }, "the integration check interval 0"},
-        {[](BlockSpec& b) { b.startup.Count = 12; }, "the count of start-up messages 12"},
-        {[](BlockSpec& b) { b.startup.Ids[1] = 2000; }, "the start-up message 2000"},
+        {[](DefaultsBlockParts& b) { b.stop.MaxRelResidual = 1E4000L; }, "the tolerance of the relative residuals 1e+4000"},
+        {[](DefaultsBlockParts& b) { b.stop.MaxRelResidual = 0; }, "the tolerance of the relative residuals 0 is not above 0"},
+        {[](DefaultsBlockParts& b) { b.stop.MaxRelResidual = std::nanl(""); }, "the tolerance of the relative residuals"},
+        {[](DefaultsBlockParts& b) { b.stop.MaxVarChange = -1E-9L; }, "the tolerance of the variable changes -1e-09"},
+        {[](DefaultsBlockParts& b) { b.stop.MaxVarChange = 0.5L; }, "the tolerance of the variable changes 0.5"},
+        {[](DefaultsBlockParts& b) { b.stop.MaxIterations = 2000000000; }, "the iteration limit 2000000000 is not between 1"},
+        {[](DefaultsBlockParts& b) { b.stop.MaxIterations = 0; }, "the iteration limit 0"},
+        {[](DefaultsBlockParts& b) { b.stop.MaxElapsedTime = 2147483647; }, "the time limit 2147483647 s"},
+        {[](DefaultsBlockParts& b) { b.stop.MaxElapsedTime = -1; }, "the time limit -1 s"},
+        {[](DefaultsBlockParts& b) { b.units.UnitSystem = 7; }, "the unit system 7 is neither SI (0) nor English (1)"},
+        {[](DefaultsBlockParts& b) { b.units.MolarBasis = 2; }, "the property basis 2"},
+        {[](DefaultsBlockParts& b) { b.units.AbsoluteTemperature = 255; }, "the temperature unit 255"},
+        {[](DefaultsBlockParts& b) { b.units.PressureUnit = 3; }, "the pressure unit 3"},
+        {[](DefaultsBlockParts& b) { b.units.Radians = 2; }, "the angle unit 2"},
+        {[](DefaultsBlockParts& b) { b.units.AngleFactor = 0; }, "the angle factor 0 is not 1 for radians"},
+        {[](DefaultsBlockParts& b) { b.units.Radians = 0; }, "the angle factor 1 is not 0.017453293 for degrees"},
+        {[](DefaultsBlockParts& b) { b.units.Radians = 0, b.units.AngleFactor = 0.0174533L; }, "the angle factor 0.0174533"},
+        {[](DefaultsBlockParts& b) { b.vars[3].Format.Kind = 9; }, "the display kind of letter D"},
+        {[](DefaultsBlockParts& b) { b.vars[4].Format.Digits = 12; }, "the digits of letter E"},
+        {[](DefaultsBlockParts& b) { b.vars[5].Guess = std::nanl(""); }, "the guess nan of letter F"},
+        {[](DefaultsBlockParts& b) { b.vars[6].Lower = 5, b.vars[6].Guess = 1; }, "the guess 1 of letter G is not within"},
+        {[](DefaultsBlockParts& b) { b.vars[25].Upper = -InfiniteValue; }, "the guess 37.5 of letter Z is not within its bounds -35 and -1e+3999"},
+        {[](DefaultsBlockParts& b) { b.version = 11; }, "its version 11 is not one this program reads"},
+        {[](DefaultsBlockParts& b) { b.prefs.ComplexMode = 2; }, "the complex mode 2"},
+        {[](DefaultsBlockParts& b) { b.prefs.ImaginaryJ = 7; }, "the imaginary unit 7"},
+        {[](DefaultsBlockParts& b) { b.prefs.IntegrationSmallestStep = 0; }, "the integration steps 0 to 0.1"},
+        {[](DefaultsBlockParts& b) { b.prefs.IntegrationLargestStep = 5; }, "the integration steps 0.001 to 5"},
+        {[](DefaultsBlockParts& b) { b.prefs.IntegrationDoubleBelow = 1; }, "the integration error limits 1 and 0.0001"},
+        {[](DefaultsBlockParts& b) { b.prefs.IntegrationFixedStep = 3; }, "the fixed integration step 3"},
+        {[](DefaultsBlockParts& b) { b.prefs.IntegrationCheckInterval = 0; }, "the integration check interval 0"},
+        {[](DefaultsBlockParts& b) { b.startup.Count = 12; }, "the count of start-up messages 12"},
+        {[](DefaultsBlockParts& b) { b.startup.Ids[1] = 2000; }, "the start-up message 2000"},
     };
     for (const auto& c : cases) {
-        BlockSpec b = UnusualBlock();
+        DefaultsBlockParts b = UnusualBlock();
         c.change(b);
         test::ResetGlobalState();
         platform_.shownBoxes.clear();
@@ -325,7 +325,7 @@ TEST_F(DefaultsFileTest, Version5GetsAutosaveFixedIntegrationAndDerivedComments)
         {3, 3, 3, {1, 2}, {2, 2, 0, 0, 0, 0, 0, 2}},
     };
     for (const auto& c : cases) {
-        BlockSpec b = UnusualBlock();
+        DefaultsBlockParts b = UnusualBlock();
         b.version = 5;
         b.stop.MaxVarChange = 1E-6L;
         b.prefs.ColoredText = c.coloredText;
@@ -357,7 +357,7 @@ TEST_F(DefaultsFileTest, Version5GetsAutosaveFixedIntegrationAndDerivedComments)
 }
 
 TEST_F(DefaultsFileTest, OldFilesKeepASmallerVariableChangeLimit) {
-    BlockSpec b = UnusualBlock();
+    DefaultsBlockParts b = UnusualBlock();
     b.version = 8;
     b.stop.MaxVarChange = 1E-12L;
     WriteFile("QEL.DFT", b.Bytes());
@@ -370,7 +370,7 @@ TEST_F(DefaultsFileTest, OldFilesKeepASmallerVariableChangeLimit) {
 }
 
 TEST_F(DefaultsFileTest, Version9TakesItsIntegrationSettingsAndGetsAutosave) {
-    BlockSpec b = UnusualBlock();
+    DefaultsBlockParts b = UnusualBlock();
     b.version = 9;
     b.stop.MaxVarChange = 1E-6L;
     WriteFile("QEL.DFT", b.Bytes());
@@ -384,7 +384,7 @@ TEST_F(DefaultsFileTest, Version2PrintFontSizeLosesItsThousands) {
     struct Case { int16_t stored, expected; };
     const Case cases[] = {{2010, 10}, {1000, 1000}, {2000, 1000}, {1001, 1}, {999, 999}, {3, 3}};
     for (const auto& c : cases) {
-        BlockSpec b = UnusualBlock();
+        DefaultsBlockParts b = UnusualBlock();
         b.version = 2;
         b.prefs.PrintFontSize = c.stored;
         test::ResetGlobalState();
@@ -396,7 +396,7 @@ TEST_F(DefaultsFileTest, Version2PrintFontSizeLosesItsThousands) {
 }
 
 TEST_F(DefaultsFileTest, Version2FillsWhatItDidNotStore) {
-    BlockSpec b = UnusualBlock();
+    DefaultsBlockParts b = UnusualBlock();
     b.version = 2;
     b.prefs.ShowSubscripts = 0;
     b.prefs.FunctionNameCase = 1;
@@ -438,7 +438,7 @@ TEST_F(DefaultsFileTest, Version2FillsWhatItDidNotStore) {
 }
 
 TEST_F(DefaultsFileTest, Version4KeepsItsFirst33PreferenceBytesAndStartupList) {
-    BlockSpec b = UnusualBlock();
+    DefaultsBlockParts b = UnusualBlock();
     b.version = 4;
     b.prefs.PlotSize = {1, 2, 3, 4};  // beyond the 33 bytes: not stored
     b.prefs.RecentFileCount = 8;
@@ -465,7 +465,7 @@ TEST_F(DefaultsFileTest, Version4KeepsItsFirst33PreferenceBytesAndStartupList) {
 // program took the old file.
 TEST_F(DefaultsFileTest, AStoreUpgradesAnOldFile) {
     for (uint8_t version : {2, 4, 5, 8}) {
-        BlockSpec b = UnusualBlock();
+        DefaultsBlockParts b = UnusualBlock();
         b.version = version;
         test::ResetGlobalState();
         WriteFile("QEL.DFT", b.Bytes());
@@ -526,8 +526,8 @@ TEST_F(DefaultsFileTest, AMissingProgramFileIsReported) {
 
 // A program file with the payload: the defaults come from it and QEL.DFT is not read.
 TEST_F(DefaultsFileTest, ADistributableProgramReadsItsOwnDefaults) {
-    const BlockSpec spec = UnusualBlock();
-    ASSERT_TRUE(ApplyDefaultsBlock(spec.Bytes(), "the test block"));
+    const DefaultsBlockParts parts = UnusualBlock();
+    ASSERT_TRUE(ApplyDefaultsBlock(parts.Bytes(), "the test block"));
     const std::string program = PathOf("program");
     std::FILE* f = std::fopen(program.c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -549,10 +549,10 @@ TEST_F(DefaultsFileTest, ADistributableProgramReadsItsOwnDefaults) {
     EXPECT_TRUE(platform_.shownBoxes.empty());
     EXPECT_EQ(Distributable, 1);
     EXPECT_EQ(DistributableHeader, header);
-    EXPECT_EQ(DefaultPreferences, spec.prefs);
-    EXPECT_EQ(StoredVarDefaults, spec.vars);
-    EXPECT_EQ(DefaultsReservedRest, spec.rest);
-    EXPECT_EQ(UnitSettings, spec.units);
+    EXPECT_EQ(DefaultPreferences, parts.prefs);
+    EXPECT_EQ(StoredVarDefaults, parts.vars);
+    EXPECT_EQ(DefaultsReservedRest, parts.rest);
+    EXPECT_EQ(UnitSettings, parts.units);
 }
 
 TEST_F(DefaultsFileTest, ABrokenPayloadIsReported) {
@@ -599,7 +599,7 @@ TEST_F(DefaultsFileTest, DefaultVariableInformationFileLayout) {
 
 // New documents take the file's variable information; the defaults block keeps its own.
 TEST_F(DefaultsFileTest, DefaultVariableInformationFileOverridesOnlyTheDocument) {
-    BlockSpec b = UnusualBlock();
+    DefaultsBlockParts b = UnusualBlock();
     WriteFile("QEL.DFT", b.Bytes());
     VarDefaults[0].Guess = 42;
     VarDefaults[0].Units = "m";
@@ -683,15 +683,15 @@ protected:
 };
 
 TEST_F(DamagedDefaultsInModelsTest, ModelsAreSolvedWithTheBuiltInSettings) {
-    using Change = void (*)(BlockSpec&);
+    using Change = void (*)(DefaultsBlockParts&);
     const Change changes[] = {
-        [](BlockSpec& b) { b.stop.MaxRelResidual = 1E4000L; },  // x^2 = 2 stopped at the guess's first step
-        [](BlockSpec& b) { b.units.AngleFactor = 0; },         // sin(30) = 0
-        [](BlockSpec& b) { b.units.UnitSystem = 7; },
-        [](BlockSpec& b) { b.stop.MaxIterations = 2000000000; },
+        [](DefaultsBlockParts& b) { b.stop.MaxRelResidual = 1E4000L; },  // x^2 = 2 stopped at the guess's first step
+        [](DefaultsBlockParts& b) { b.units.AngleFactor = 0; },         // sin(30) = 0
+        [](DefaultsBlockParts& b) { b.units.UnitSystem = 7; },
+        [](DefaultsBlockParts& b) { b.stop.MaxIterations = 2000000000; },
     };
     for (const Change change : changes) {
-        BlockSpec b;
+        DefaultsBlockParts b;
         change(b);
         std::vector<uint8_t> bytes = b.Bytes();
         ASSERT_EQ(WriteFileAtomically(folder_ + "/QEL.DFT", bytes), 0);

@@ -144,8 +144,8 @@ protected:
             else if (w == "[") constant(1);
             else if (w[0] == ']') {
                 std::vector<std::string> parts;
-                std::stringstream spec(w.substr(1));
-                for (std::string part; std::getline(spec, part, ':');) parts.push_back(part);
+                std::stringstream limits(w.substr(1));
+                for (std::string part; std::getline(limits, part, ':');) parts.push_back(part);
                 TIntegralCall* call = InitIntegralCall();
                 call->Id = nextId++;
                 call->Variable = names_.at(parts[0]);
