@@ -41,8 +41,9 @@ void SetMessageParam(int n, const std::string& text);
 int32_t ShowMessageDialog(const std::string& text, TMessageKind kind, bool beep);
 void ShowIOErrorMessage(int32_t code);
 // The I/O error number shown in messages for a host errno value when a file is read:
-// the DOS-style ones users know (2 file not found, 3 path not found, 4 too many open
-// files, 5 access denied); any other value as it is.
+// the DOS-style ones (2 file not found, 3 path not found, 4 too many open files, 5
+// access denied), so that a message reads the same on every system; any other value
+// as it is.
 int32_t IOErrorNumber(int err);
 void ThrottledBeep();
 void CheckUserAbort();

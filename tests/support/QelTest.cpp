@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <vector>
 #include "core/compiler/CharacterSets.h"
 #include "core/text/DisplayNames.h"
 #include "core/errors/ErrorState.h"
@@ -21,6 +22,27 @@
 #include "solver/SolverHookup.h"
 
 namespace qel::test {
+
+namespace {
+
+// Every folder MakeTempFolder made and not yet removed. A test's folders go at its
+// end; whatever a fixture of another kind leaves goes when the test program ends.
+struct TTempFolders {
+    std::vector<std::filesystem::path> made;
+    void RemoveAll() {
+        std::error_code ec;
+        for (const std::filesystem::path& dir : made) std::filesystem::remove_all(dir, ec);
+        made.clear();
+    }
+    ~TTempFolders() { RemoveAll(); }
+};
+
+TTempFolders& TempFolders() {
+    static TTempFolders folders;
+    return folders;
+}
+
+}  // namespace
 
 void ResetGlobalState() {
     ClearErrorState();
@@ -53,12 +75,14 @@ void QelTest::SetUp() {
 
 void QelTest::TearDown() {
     platform::InstallHeadless();
+    TempFolders().RemoveAll();
 }
 
 std::string MakeTempFolder() {
     static std::mt19937_64 rng(std::random_device{}());
     auto dir = std::filesystem::temp_directory_path() / ("qeltest-" + std::to_string(rng()));
     std::filesystem::create_directories(dir);
+    TempFolders().made.push_back(dir);
     return dir.string();
 }
 

@@ -16,7 +16,8 @@ protected:
 
 // Puts every global of the model core back to its start value.
 void ResetGlobalState();
-// A fresh temporary folder for one test.
+// A fresh temporary folder for one test, removed with its contents when the test
+// ends (a QelTest) or at the latest when the test program ends.
 std::string MakeTempFolder();
 // The folder that holds the test fixtures (tests/data).
 std::string TestDataFolder();
