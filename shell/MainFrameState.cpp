@@ -27,7 +27,7 @@ bool TakeEscapeKey() {
 
 std::string MainWindowCaption(const std::string& documentFile) {
     std::string caption = "QEL Professional Version:  " + documentFile;
-    if (Preferences.ComplexMode) caption += " - " + LoadMessageText(505);
+    if (Preferences.ComplexMode) caption += " - " + LoadMessageText(MsgComplexModeCaption);
     return caption.substr(0, 255);
 }
 
@@ -53,13 +53,13 @@ std::string AutoSaveFileName(const std::string& documentFile) {
 EditMenuState EditMenuFor(const ActiveChildInfo& c, bool distributable) {
     EditMenuState m;
     m.del.caption = "&Delete";
-    m.selectAll.caption = LoadMessageText(516);
+    m.selectAll.caption = LoadMessageText(MsgMenuSelectAll);
     if (c.kind == 0) {
         m.undo.enabled = m.copy.enabled = m.paste.enabled = m.cut.enabled = m.del.enabled = m.selectAll.enabled = false;
-        m.copy.caption = LoadMessageText(517);
+        m.copy.caption = LoadMessageText(MsgMenuCopy);
         return m;
     }
-    const std::string copy = LoadMessageText(517), cut = LoadMessageText(518), paste = LoadMessageText(519);
+    const std::string copy = LoadMessageText(MsgMenuCopy), cut = LoadMessageText(MsgMenuCut), paste = LoadMessageText(MsgMenuPaste);
     switch (c.kind) {
         case wkEquations:
             m.copy.caption = copy, m.cut.caption = cut, m.paste.caption = paste;
@@ -71,19 +71,19 @@ EditMenuState EditMenuFor(const ActiveChildInfo& c, bool distributable) {
             break;
         case wkSolution:
         case wkResiduals:
-            m.copy.caption = c.kind == wkSolution ? "Copy Solution" : LoadMessageText(521);
+            m.copy.caption = c.kind == wkSolution ? "Copy Solution" : LoadMessageText(MsgMenuCopyResiduals);
             m.cut.caption = cut, m.paste.caption = paste;
             m.undo.enabled = c.kind == wkSolution;
             m.cut.enabled = m.del.enabled = false;
             m.selectAll.enabled = true;
-            m.selectAll.caption = LoadMessageText(522);
+            m.selectAll.caption = LoadMessageText(MsgMenuSelectDisplay);
             m.copy.enabled = true;
             break;
         case wkParametric:
         case wkLookup:
         case wkArrays:
         case wkIntegral:
-            m.copy.caption = LoadMessageText(523), m.cut.caption = LoadMessageText(524), m.paste.caption = LoadMessageText(525);
+            m.copy.caption = LoadMessageText(MsgMenuCopyTable), m.cut.caption = LoadMessageText(MsgMenuCutTable), m.paste.caption = LoadMessageText(MsgMenuPasteTable);
             m.undo.enabled = (c.kind == wkParametric || c.kind == wkLookup) && c.canUndo;
             m.selectAll.enabled = true;
             m.copy.enabled = m.cut.enabled = c.gridMultiSelection;
@@ -94,20 +94,20 @@ EditMenuState EditMenuFor(const ActiveChildInfo& c, bool distributable) {
             m.copy.caption = copy, m.cut.caption = cut, m.paste.caption = paste;
             m.undo.enabled = m.cut.enabled = m.del.enabled = false;
             m.selectAll.enabled = true;
-            m.selectAll.caption = LoadMessageText(522);
+            m.selectAll.caption = LoadMessageText(MsgMenuSelectDisplay);
             m.copy.enabled = c.hasSelection;
             break;
         case wkDiagram:
             m.undo.enabled = m.cut.enabled = false;
             m.copy.enabled = m.del.enabled = c.diagramHasContent;
-            m.copy.caption = LoadMessageText(520);
+            m.copy.caption = LoadMessageText(MsgMenuCopyDiagram);
             m.paste.caption = "Paste";
             m.paste.enabled = false;
             break;
         default:
             if (IsPlotKind(c.kind)) {
                 m.undo.enabled = false;
-                m.copy.caption = LoadMessageText(527);
+                m.copy.caption = LoadMessageText(MsgMenuCopyPlot);
                 m.cut.caption = cut;
                 m.cut.enabled = false;
                 m.copy.enabled = true;

@@ -14,7 +14,7 @@ TFluidObjectBuilder InstalledBuilder = nullptr;
 
 void FailUnknownSubstance(const std::string& name) {
     SetMessageParam(1, name);
-    SetError(29);
+    SetError(ErrUnknownSubstance);
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ void ChangeFluidObject(int32_t nameIndex, TEquationRecord& equation, TFluidObjec
     TFluidObject** link = &equation.PropertyObjects;
     while (*link && *link != old) link = &(*link)->Next;
     if (!*link) {
-        SetError(353);
+        SetError(ErrPropertyAllocation);
         return;
     }
     *link = replacement.release();

@@ -36,7 +36,7 @@ bool DesktopSession::CheckSingleInstance(const std::vector<std::string>& args, c
     title_ = ApplicationTitle(false);
     lock_ = std::make_unique<InstanceLock>(runtimeFolder);
     if (lock_->OtherCopyRunning()) {
-        if (ShowMessageDialog(LoadMessageText(391), mkWarningYesNo, true) != platform::mrYes) return false;
+        if (ShowMessageDialog(LoadMessageText(MsgAnotherCopyRunning), mkWarningYesNo, true) != platform::mrYes) return false;
         secondCopy_ = true;
         title_ = ApplicationTitle(true);
         return true;  // the lock stays the first copy's

@@ -100,7 +100,7 @@ void TAirFluid::SetReferenceOffsets() {
 void TAirFluid::WarnOutsideRange(const std::string& gasName, const std::string& rangeText) {
     if (ErrorCode != 0 || Checking) return;
     ErrorCode = WarnComposed;
-    MessageText = CutCopy(gasName + LoadMessageText(146) + rangeText);
+    MessageText = CutCopy(gasName + LoadMessageText(MsgCorrelationRangeNote) + rangeText);
 }
 
 Extended TAirFluid::IdealGasEnthalpy(Extended temperature) {
@@ -123,20 +123,20 @@ Extended TAirFluid::IsIdealGas() { return 1; }
 Extended TAirFluid::MolarMass() { return MolWeight; }
 
 Extended TAirFluid::TCrit() {
-    SetError(334);
+    SetError(ErrNoCriticalProperties);
     return FailureValue;
 }
 Extended TAirFluid::PCrit() { return TCrit(); }
 Extended TAirFluid::VCrit() { return TCrit(); }
 
 Extended TAirFluid::Quality(const TPropertyInputs&) {
-    SetError(103);
+    SetError(ErrQualityNotForIdealGas);
     return 1;
 }
 
 Extended TAirFluid::SurfaceTension(const TPropertyInputs&) {
     SetMessageParam(1, "Surface tension");
-    SetError(216);
+    SetError(ErrNotForIdealGas);
     return FailureValue;
 }
 
@@ -185,7 +185,7 @@ Extended SolveTemperature(Extended t0, const std::function<Extended(Extended)>& 
     if (ErrorCode > 0) return x;
     if (!CheckFiniteNumber(x)) {
         SetMessageParam(1, "The Temperature");
-        SetError(48);
+        SetError(ErrPropertyFunctionNotConverged);
         return x;
     }
     if (ErrorCode < 0 && !warningBefore) {
@@ -279,7 +279,7 @@ bool SortGasInputs(TAirFluid& gas, const TPropertyInputs& inputs, const TInputRu
         }
     }
     if (count == 2 && state.Known() != 2) {
-        SetError(107);
+        SetError(ErrInsufficientPropertyInputs);
         return false;
     }
     return true;
@@ -292,7 +292,7 @@ Extended Converted(TQuantityCode code, Extended value) {
 
 bool DivisorIsZero(Extended divisor) {
     if (divisor != 0) return false;
-    SetError(4);
+    SetError(ErrDivisionByZero);
     return true;
 }
 
@@ -401,7 +401,7 @@ Extended TAirFluid::Volume(const TPropertyInputs& inputs) {
 bool TAirFluid::SingleTemperatureInput(const char* function) {
     if (NumInputs == 1 && InputKinds[0] == piTemperature) return true;
     SetMessageParam(1, std::string("ideal gas ") + function);
-    SetError(136);
+    SetError(ErrTemperatureOnly);
     return false;
 }
 
@@ -429,7 +429,7 @@ Extended TAirFluid::TransportValue(const TPropertyInputs& inputs, bool viscosity
         const TNumberFormat format{FormatAutomatic, 3};
         SetMessageParam(1, FormatNumber(low, format) + " < T [K] < " + FormatNumber(high, format));
         SetMessageParam(2, FormatNumber(t, format) + " K");
-        SetError(137);
+        SetError(ErrTemperatureRange);
         return 1;
     }
     return viscosity ? Converted(qcViscosity, Polynomial(record->Viscosity, t))

@@ -100,14 +100,14 @@ Extended TIdealGasFluid::IdealGasEntropy(Extended temperature) {
 Extended TIdealGasFluid::Viscosity(const TPropertyInputs& inputs) {
     if (Gas->HasTransport) return TAirFluid::Viscosity(inputs);
     SetMessageParam(1, "Viscosity");
-    SetError(215);
+    SetError(ErrPropertyNotAvailable);
     return 1;
 }
 
 Extended TIdealGasFluid::Conductivity(const TPropertyInputs& inputs) {
     if (Gas->HasTransport) return TAirFluid::Conductivity(inputs);
     SetMessageParam(1, "Conductivity");
-    SetError(215);
+    SetError(ErrPropertyNotAvailable);
     return 1;
 }
 

@@ -66,7 +66,7 @@ private:
 void FailLine(const std::string& fileName, int32_t line) {
     SetMessageParam(1, fileName);
     SetMessageParam(2, std::to_string(line));
-    SetError(336);
+    SetError(ErrFileLine);
 }
 
 void CopyConstants(const TIdealGasRecord& record, TUserIdealGasFluid& gas) {
@@ -101,7 +101,7 @@ void ReadIdealGasFile(const std::string& fileName, TUserIdealGasFluid& gas) {
     if (!file) {
         SetMessageParam(1, std::to_string(IOErrorNumber(errno ? errno : ENOENT)));
         SetMessageParam(2, fileName);
-        SetError(355);
+        SetError(ErrFileRead);
         return;
     }
     TIdgReader reader{std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>())};
@@ -187,8 +187,8 @@ Extended TUserIdealGasFluid::IdealGasEnthalpy(Extended temperature) {
         TNumberFormat format;
         ChooseAxisFormat(format, 4, r.UpperLimit);
         ErrorCode = WarnComposed;
-        MessageText = CutCopy(GasName + LoadMessageText(146) + FormatNumberStrict(r.LowerLimit, format) + "<T<" +
-                              FormatNumberStrict(r.UpperLimit, format) + " K. " + " " + LoadMessageText(626));
+        MessageText = CutCopy(GasName + LoadMessageText(MsgCorrelationRangeNote) + FormatNumberStrict(r.LowerLimit, format) + "<T<" +
+                              FormatNumberStrict(r.UpperLimit, format) + " K. " + " " + LoadMessageText(MsgSuppressWarningsNote));
     }
     Extended h = CpSeriesEnthalpy(r.Terms, r.TemperatureScale, temperature);
     if (!MolarBasis) h /= MolWeight;

@@ -50,7 +50,7 @@ bool ReadPsychInputs(const TFluidObject& object, const TPropertyInputs& inputs, 
             case piDewPoint: s.HasD = true; s.D = value; break;
             case piHumRat:
                 if (value < 0) {
-                    SetError(135);
+                    SetError(ErrNegativeHumidityRatio);
                     return false;
                 }
                 s.HasW = true;
@@ -58,7 +58,7 @@ bool ReadPsychInputs(const TFluidObject& object, const TPropertyInputs& inputs, 
                 break;
             case piRelHum:
                 if (value < 0 || value > 1) {
-                    SetError(128);
+                    SetError(ErrRelativeHumidityRange);
                     return false;
                 }
                 s.HasR = true;
@@ -93,7 +93,7 @@ bool SortPsychInputs(const TFluidObject& object, const TPropertyInputs& inputs, 
     }
     if (ErrorCode > 0) return false;
     if (!(s.HasT && s.HasP && (s.HasR || s.HasW))) {
-        SetError(133);
+        SetError(ErrPsychroFunctionInputs);
         return false;
     }
     return true;
@@ -103,7 +103,7 @@ bool SortPsychInputs(const TFluidObject& object, const TPropertyInputs& inputs, 
 // 132 when it reaches the total pressure.
 Extended VaporPressure(const TPsychState& s) {
     const Extended pv = s.HasW ? VaporPressureOf(s.W, s.P) : s.R * MoistSatPressure(s.T);
-    if (pv >= s.P) SetError(132);
+    if (pv >= s.P) SetError(ErrVaporPressureAboveTotal);
     return pv;
 }
 
@@ -166,7 +166,7 @@ Extended TAirH2OFluid::HumRatOf(TPsychState s) {
         return ErrorCode > 0 ? 0 : HumRatOfVaporPressure(pv, s.P);
     }
     if (s.HasT && s.HasP && s.HasB) return HumRatFromWetBulb(s.P, s.B, s.T);
-    SetError(123);
+    SetError(ErrHumRatInputs);
     return 0;
 }
 
@@ -187,7 +187,7 @@ Extended TAirH2OFluid::RelHumOf(TPsychState s) {
     }
     if (ErrorCode > 0) return 0;
     if (!(s.HasT && s.HasP && s.HasW)) {
-        SetError(124);
+        SetError(ErrRelHumInputs);
         return 0;
     }
     const Extended pv = VaporPressure(s);
@@ -205,7 +205,7 @@ Extended TAirH2OFluid::DewPointOf(TPsychState s) {
     }
     if (ErrorCode > 0) return 0;
     if (!(s.HasT && s.HasP && (s.HasW || s.HasR))) {
-        SetError(125);
+        SetError(ErrDewPointInputs);
         return 0;
     }
     const Extended pv = VaporPressure(s);
@@ -229,7 +229,7 @@ Extended TAirH2OFluid::EnthalpyOf(TPsychState s) {
     }
     if (ErrorCode > 0) return 1;
     if (!(s.HasT && s.HasP && (s.HasW || s.HasR))) {
-        SetError(127);
+        SetError(ErrPsychroEnthalpyInputs);
         return 1;
     }
     if (!s.HasW) {
@@ -262,11 +262,11 @@ Extended TAirH2OFluid::WetBulbOf(TPsychState s) {
     }
     if (ErrorCode > 0) return 0;
     if (!((s.HasT || s.HasH) && s.HasP && (s.HasW || s.HasR))) {
-        SetError(126);
+        SetError(ErrWetBulbInputs);
         return 0;
     }
     if (!(s.P > 0)) {
-        SetError(132);
+        SetError(ErrVaporPressureAboveTotal);
         return 0;
     }
     Extended start = 298;
@@ -301,7 +301,7 @@ Extended TAirH2OFluid::WetBulbOf(TPsychState s) {
         }
     }
     if (!converged) {
-        if (ErrorCode <= 0) SetError(145);
+        if (ErrorCode <= 0) SetError(ErrWetBulbNotConverged);
         return 1;
     }
     return s.HasT ? std::min(x, s.T) : x;
@@ -329,7 +329,7 @@ Extended TAirH2OFluid::TemperatureOf(TPsychState s) {
                 ClearErrorState();
                 t = (t0 + t) / 2;
             }
-            SetError(383);
+            SetError(ErrPsychroTemperatureNotConverged);
             return Extended(0);
         };
         Extended xPrev = t0;
@@ -347,7 +347,7 @@ Extended TAirH2OFluid::TemperatureOf(TPsychState s) {
         }
         if (ErrorCode > 0) return 0;
         if (fPos != 0 && fNeg != 0 && std::fabs(xPos - xNeg) < 1) return xPos - fPos * (xPos - xNeg) / (fPos - fNeg);
-        SetError(383);
+        SetError(ErrPsychroTemperatureNotConverged);
         return 0;
     }
     if (s.HasH && s.HasP && (s.HasW || s.HasR)) {
@@ -385,43 +385,43 @@ Extended TAirH2OFluid::TemperatureOf(TPsychState s) {
             }
         }
         if (!converged) {
-            if (ErrorCode != ErrCancelled) SetError(383);
+            if (ErrorCode != ErrCancelled) SetError(ErrPsychroTemperatureNotConverged);
             return 0;
         }
         return x;
     }
-    SetError(129);
+    SetError(ErrPsychroTemperatureInputs);
     return 0;
 }
 
 // ---- the operations ----
 
 Extended TAirH2OFluid::MolarMass() {
-    SetError(337);
+    SetError(ErrMoistAirMolarMass);
     return 28.967L;
 }
 
 Extended TAirH2OFluid::Pressure(const TPropertyInputs&) {
     SetMessageParam(1, "Pressure");
-    SetError(134);
+    SetError(ErrNotForPsychrometrics);
     return 0;
 }
 
 Extended TAirH2OFluid::Prandtl(const TPropertyInputs&) {
     SetMessageParam(1, "Prandtl");
-    SetError(134);
+    SetError(ErrNotForPsychrometrics);
     return FailureValue;
 }
 
 Extended TAirH2OFluid::IsentropicIndex(const TPropertyInputs&) {
     SetMessageParam(1, "IsentropicIndex");
-    SetError(134);
+    SetError(ErrNotForPsychrometrics);
     return FailureValue;
 }
 
 Extended TAirH2OFluid::VolExpCoef(const TPropertyInputs&) {
     SetMessageParam(1, "VolExpCoef");
-    SetError(134);
+    SetError(ErrNotForPsychrometrics);
     return FailureValue;
 }
 
@@ -471,7 +471,7 @@ Extended TAirH2OFluid::IntEnergy(const TPropertyInputs& inputs) {
     TPsychState s;
     if (!ReadPsychInputs(*this, inputs, kT | kP | kH | kW | kR, true, 131, s)) return 0;
     if (!(s.HasP && (s.HasW || s.HasR) && (s.HasT || s.HasH))) {
-        SetError(131);
+        SetError(ErrPsychroIntEnergyInputs);
         return 0;
     }
     if (Checking) return 0;

@@ -37,7 +37,7 @@ Extended MoistSatPressure(Extended kelvin) {
 
 Extended WaterSatTemperatureSI(Extended start, Extended pressure) {
     if (!(pressure > 0)) {
-        SetError(210);
+        SetError(ErrPropertyNotConverged);
         return start;
     }
     Extended x0 = start, x1 = start - 2;
@@ -57,13 +57,13 @@ Extended WaterSatTemperatureSI(Extended start, Extended pressure) {
     // The liquid and ice equations meet at 273.15 K with a small step between them:
     // a pressure inside that step has its root at the melting point.
     if (std::fabs(x0 - x1) < 1e-4L && std::fabs(x0 - IceMeltingPoint) < 1) return (x0 + x1) / 2;
-    SetError(210);
+    SetError(ErrPropertyNotConverged);
     return x1;
 }
 
 Extended DryAirEnthalpy(Extended kelvin) {
     if (kelvin < 0) {
-        SetError(210);
+        SetError(ErrPropertyNotConverged);
         return 999;
     }
     if (EnglishUnitsOn())
@@ -99,7 +99,7 @@ Extended SatHumidityRatio(Extended pressure, Extended kelvin) {
     const Extended psat = MoistSatPressure(kelvin);
     // Air cannot be saturated where water boils at the total pressure or below it.
     if (psat >= pressure) {
-        SetError(132);
+        SetError(ErrVaporPressureAboveTotal);
         return 0;
     }
     return WaterAirMassRatio * psat / (pressure - psat);
@@ -124,7 +124,7 @@ Extended HumRatOfVaporPressure(Extended pv, Extended pressure) { return WaterAir
 
 Extended TempFromHumidity(Extended w, Extended relHum, Extended pressure) {
     if (!(relHum > 0)) {
-        SetError(210);
+        SetError(ErrPropertyNotConverged);
         return 0;
     }
     const Extended t = WaterSatTemperatureSI(300, VaporPressureOf(w, pressure) / relHum);
