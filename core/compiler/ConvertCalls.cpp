@@ -48,12 +48,8 @@ bool ResolveStringVariable(const std::string& name, int32_t textPos, std::string
     replacement = name;
     Extended value = 0;
     if (CurrentRoutine > 0) {
-        const int32_t savedCode = ErrorCode;
-        const std::string savedText = MessageText;
-        int32_t state = 0;
-        const int32_t number = FindRoutineParameter(name, state, value);
-        ErrorCode = savedCode;
-        MessageText = savedText;
+        int32_t raised = 0;
+        const int32_t number = FindRoutineParameterQuietly(name, value, raised);
         if (number < 1 || !(value > 1.1L) || !IsPoolIndex(value)) return false;
     } else {
         const int32_t index = FindOrAddVariable(name, textPos);

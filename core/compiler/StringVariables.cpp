@@ -45,6 +45,18 @@ int32_t FindRoutineParameter(const std::string& name, int32_t& state, Extended& 
     return result;
 }
 
+int32_t FindRoutineParameterQuietly(const std::string& name, Extended& value, int32_t& raised) {
+    const int32_t savedCode = ErrorCode;
+    const std::string savedText = MessageText;
+    ErrorCode = 0;
+    int32_t state = 0;
+    const int32_t number = FindRoutineParameter(name, state, value);
+    raised = ErrorCode;
+    ErrorCode = savedCode;
+    MessageText = savedText;
+    return number;
+}
+
 void GetStringVariableText(const std::string& name, int32_t& index, std::string& text) {
     text = name;
     index = 0;

@@ -39,13 +39,8 @@ int32_t WindowPosition(int32_t start) {
 // own name included). The lookup of a name without subscript sets no error; the
 // error state is kept as it was in any case.
 bool IsRoutineName(const std::string& name, Extended& value) {
-    const int32_t savedCode = ErrorCode;
-    const std::string savedText = MessageText;
-    int32_t state = 0;
-    const int32_t number = FindRoutineParameter(name, state, value);
-    ErrorCode = savedCode;
-    MessageText = savedText;
-    if (number > 0) return true;
+    int32_t raised = 0;
+    if (FindRoutineParameterQuietly(name, value, raised) > 0) return true;
     const TRoutineRecord* r =
         CurrentRoutine >= 1 && CurrentRoutine <= RoutineTableSize ? RoutineTable[CurrentRoutine] : nullptr;
     return r && r->Params && r->Params->UpperName == NameToUpper(name);
@@ -224,14 +219,10 @@ private:
         }
         Extended value = 0;
         if (CurrentRoutine > 0) {
-            const int32_t savedCode = ErrorCode;
-            const std::string savedText = MessageText;
-            int32_t state = 0;
-            const int32_t number = FindRoutineParameter(name, state, value);
+            int32_t raised = 0;
+            const int32_t number = FindRoutineParameterQuietly(name, value, raised);
             // An array element of the routine not set at compile time.
-            if (ErrorCode == ErrSubscriptNotSet && error_ == 0) error_ = ErrSubscriptNotSet;
-            ErrorCode = savedCode;
-            MessageText = savedText;
+            if (raised == ErrSubscriptNotSet && error_ == 0) error_ = ErrSubscriptNotSet;
             if (number < 1) {
                 error_ = ErrBadLimit;
                 return 0;
