@@ -560,7 +560,6 @@ void CompileEquations(const std::string& text, const TCompileOptions& options) {
     } else {
         compile.CompilingWindowInUse = 1;
         CompilingWindow().Show();
-        UpdateCompilingWindow(0);
     }
     AbortRequested = 0;
     run.reader.CommentDepth = 0;
@@ -588,8 +587,11 @@ void CompileEquations(const std::string& text, const TCompileOptions& options) {
     compile.EquationTextStart = compile.EquationTextEnd = 0;
     compile.LineNumber = 0;
     run.reader.ReadPosition = 0;
+    // Line 0 in the Compiling window, after the state above is reset: an Abort
+    // clicked while it shows stops this compile.
+    if (compile.CompilingWindowInUse) UpdateCompilingWindow(0);
     // The diagram's inputs.
-    if (!LoadingFile) {
+    if (!LoadingFile && !AbortRequested) {
         ApplyDiagramInputs();
         if (ErrorCode != 0) {
             if (CheckOnly && !options.ShowSummary) ErrorCode = 0;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <utility>
 #include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
@@ -294,6 +295,26 @@ TEST_F(CompileDriverTest, AnExceptionInAStatementStopsTheCompileThere) {
     ASSERT_EQ(compiled_.size(), 2u);  // b=2 is never reached
     ASSERT_EQ(platform_.shownBoxes.size(), 1u);
     EXPECT_EQ(editor_.SelectedText(), "throw\r");
+}
+
+TEST_F(CompileDriverTest, AnAbortTakenWhileTheBoxShowsLineZeroStopsTheCompile) {
+    UseRecordingCompiler();
+    // The Abort click is pending when the box first shows line 0.
+    struct AbortAtOnce : CompilingWindowServices {
+        std::vector<int32_t> lines;
+        bool pending = true;
+        void ShowLine(int32_t line) override { lines.push_back(line); }
+        bool TakeAbortClick() override { return std::exchange(pending, false); }
+    } window;
+    InstallCompilingWindowServices(&window);
+    Compile("a=1\r\nb=2");
+    EXPECT_EQ(ErrorCode, ErrCancelled);
+    EXPECT_EQ(AbortRequested, 1);
+    EXPECT_TRUE(compiled_.empty());
+    EXPECT_EQ(EquationsCompiled, 0);
+    ASSERT_FALSE(window.lines.empty());
+    EXPECT_EQ(window.lines[0], 0);
+    InstallCompilingWindowServices(nullptr);
 }
 
 TEST_F(CompileDriverTest, AbortingFromTheKeyboardLeavesTheModelUncompiled) {
