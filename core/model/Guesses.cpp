@@ -48,13 +48,6 @@ const SummaryPhrases kFrench{
     " fix\xE9" "e(s) dans le diagramme", " fix\xE9" "e(s) dans la table param\xE9trique",
     "Le probl\xE8me ", "Le module ", "  Temps de compilation: "};
 
-bool UserLanguageIsFrench() {
-    std::string language = platform::Locale().LanguageAbbreviation();
-    for (char& c : language)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return language.rfind("FR", 0) == 0;
-}
-
 // Tenths of a second as "12.3 sec"; below one second ".4 sec".
 std::string CompileTimeText() {
     const uint32_t elapsed = static_cast<uint32_t>(CurrentCompile().StopTick) - static_cast<uint32_t>(CurrentCompile().StartTick);
@@ -95,6 +88,13 @@ void UpdateModuleGuesses(const TModuleRecord& m) {
 }
 
 }  // namespace
+
+bool UserLanguageIsFrench() {
+    std::string language = platform::Locale().LanguageAbbreviation();
+    for (char& c : language)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return language.rfind("FR", 0) == 0;
+}
 
 int32_t CountEquations(const TModuleRecord* module) {
     if (!module) return 0;

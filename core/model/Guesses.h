@@ -8,6 +8,8 @@
 
 namespace qel {
 
+// True when the user's locale language begins with "FR".
+bool UserLanguageIsFrench();
 // Number of equations in the module's chain.
 int32_t CountEquations(const TModuleRecord* module);
 // The status line of Check and Solve ("There are ..."), French when the user's

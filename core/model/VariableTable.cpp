@@ -67,6 +67,8 @@ TRoutineRecord* OpenRoutine() {
 
 }  // namespace
 
+const TVarDefaults& DefaultsForName(const std::string& name) { return DefaultsFor(name); }
+
 TSubscriptChecker SubscriptChecker = nullptr;
 
 std::string NameToUpper(const std::string& name) { return UpperCaseAscii(name); }

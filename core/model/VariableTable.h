@@ -9,6 +9,8 @@
 
 namespace qel {
 
+struct TVarDefaults;
+
 // A variable name holds at most this many characters.
 inline constexpr std::size_t MaxNameLength = 30;
 // A name-hash entry left behind by a renamed variable.
@@ -25,6 +27,8 @@ TVariableRecord* VariableAt(const TModuleRecord* m, int64_t index);
 int32_t FindNameSlot(const std::string& upperName);
 // The first probe slot of a name: where the search for it starts.
 int32_t NameHashStart(const std::string& upperName);
+// The defaults a new variable of this name takes (those of its first letter).
+const TVarDefaults& DefaultsForName(const std::string& name);
 // Index (1-based) of the variable of CurrentModule; 0 when absent.
 int32_t FindVariable(const std::string& name);
 // Appends a variable with the defaults of its first letter; returns its index,

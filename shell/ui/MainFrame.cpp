@@ -25,8 +25,15 @@
 #include "shell/MainFrameState.h"
 #include "shell/MainWindowState.h"
 #include "shell/ui/CompilingBox.h"
+#include "shell/ui/SaveAppendDialog.h"
+#include "solver/CalculationGlobals.h"
+#include "windows/SolutionContent.h"
+#include "windows/ui/DebugForm.h"
 #include "windows/ui/EquationEditor.h"
 #include "windows/ui/EquationForm.h"
+#include "windows/ui/ResidualForm.h"
+#include "windows/ui/SearchDialogs.h"
+#include "windows/ui/SolutionForm.h"
 
 namespace qel {
 
@@ -87,6 +94,9 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {
 }
 
 MainFrame::~MainFrame() {
+    // The sub-windows hide as the frame goes: no command state follows them then.
+    disconnect(area_, nullptr, this, nullptr);
+    idleTimer_->stop();
     qApp->removeEventFilter(this);
     InstallMainWindowServices(nullptr);
     InstallCompilingWindowServices(nullptr);
@@ -117,6 +127,8 @@ void MainFrame::BuildMenus() {
     AddItem(fileMenu_, "Merge1", QStringLiteral("&Merge..."), false);
     AddItem(fileMenu_, "Save1", QStringLiteral("&Save"), false)->setShortcut(QKeySequence::Save);
     AddItem(fileMenu_, "SaveAs1", QStringLiteral("Save &As..."), false);
+    connect(AddItem(fileMenu_, "SaveSolution1", QStringLiteral("Save Sol&ution..."), false), &QAction::triggered, this,
+            &MainFrame::SaveSolutionCommand);
     fileMenu_->addSeparator();
     AddItem(fileMenu_, "Print1", QStringLiteral("&Print..."), false);
     AddItem(fileMenu_, "PrintSetup1", QStringLiteral("P&rint Setup..."), false);
@@ -141,28 +153,26 @@ void MainFrame::BuildMenus() {
     QAction* all = AddItem(editMenu_, "SelectAll1", QStringLiteral("&Select All"), true);
     editMenu_->addSeparator();
     AddItem(editMenu_, "InsertModifyArray1", QStringLiteral("Insert/Modify &Array..."), false);
-    // The Edit commands act on the Equations editor; other windows' operations
-    // come with those windows.
-    auto onEditor = [this](void (QPlainTextEdit::*op)()) {
-        return [this, op] {
-            if (ActiveChildKind() == wkEquations) (equations_->Editor()->*op)();
-        };
-    };
-    connect(undo, &QAction::triggered, this, onEditor(&QPlainTextEdit::undo));
-    connect(cut, &QAction::triggered, this, onEditor(&QPlainTextEdit::cut));
-    connect(copy, &QAction::triggered, this, onEditor(&QPlainTextEdit::copy));
-    connect(paste, &QAction::triggered, this, onEditor(&QPlainTextEdit::paste));
-    connect(all, &QAction::triggered, this, onEditor(&QPlainTextEdit::selectAll));
-    connect(del, &QAction::triggered, this, [this] {
-        if (ActiveChildKind() == wkEquations) equations_->Editor()->textCursor().removeSelectedText();
-    });
+    // The Edit commands act on the active child window by its kind.
+    connect(undo, &QAction::triggered, this, [this] { EditCommand("Undo1"); });
+    connect(cut, &QAction::triggered, this, [this] { EditCommand("Cut1"); });
+    connect(copy, &QAction::triggered, this, [this] { EditCommand("Copy1"); });
+    connect(paste, &QAction::triggered, this, [this] { EditCommand("Paste1"); });
+    connect(all, &QAction::triggered, this, [this] { EditCommand("SelectAll1"); });
+    connect(del, &QAction::triggered, this, [this] { EditCommand("Clear1"); });
     connect(editMenu_, &QMenu::aboutToShow, this, &MainFrame::RefreshEditMenu);
 
     searchMenu_ = bar->addMenu(QStringLiteral("&Search"));
     searchMenu_->setObjectName(QStringLiteral("Search1"));
-    AddItem(searchMenu_, "Find1", QStringLiteral("&Find..."), false);
-    AddItem(searchMenu_, "Replace1", QStringLiteral("&Replace..."), false);
-    AddItem(searchMenu_, "Next1", QStringLiteral("Find &Next"), false);
+    QAction* findItem = AddItem(searchMenu_, "Find1", QStringLiteral("&Find..."), false);
+    findItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(findItem, &QAction::triggered, this, &MainFrame::FindCommand);
+    QAction* replaceItem = AddItem(searchMenu_, "Replace1", QStringLiteral("&Replace..."), false);
+    replaceItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    connect(replaceItem, &QAction::triggered, this, &MainFrame::ReplaceCommand);
+    QAction* nextItem = AddItem(searchMenu_, "Next1", QStringLiteral("Find &Next"), false);
+    nextItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(nextItem, &QAction::triggered, this, &MainFrame::FindNextCommand);
     connect(searchMenu_, &QMenu::aboutToShow, this, &MainFrame::RefreshSearchMenu);
 
     QMenu* options = bar->addMenu(QStringLiteral("&Options"));
@@ -180,20 +190,29 @@ void MainFrame::BuildMenus() {
 
     QMenu* calc = bar->addMenu(QStringLiteral("&Calculate"));
     calc->setObjectName(QStringLiteral("Calculate1"));
-    QAction* check = AddItem(calc, "ChecKFormat1", QStringLiteral("&Check/Format"), true);
+    calculateMenu_ = calc;
+    QAction* check = AddItem(calc, "ChecKFormat1", QStringLiteral("Chec&k/Format"), true);
     check->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     connect(check, &QAction::triggered, this, &MainFrame::CheckCommand);
-    AddItem(calc, "CheckUnits1", QStringLiteral("Check &Units"), false);
+    // Items whose commands other parts of the program bring stay disabled until then.
+    AddItem(calc, "CheckUnits1", QStringLiteral("Check Units"), false)->setShortcut(QKeySequence(Qt::Key_F8));
     calc->addSeparator();
-    AddItem(calc, "Solve1", QStringLiteral("&Solve"), false);
-    AddItem(calc, "SolveTable1", QStringLiteral("Solve &Table"), false);
-    AddItem(calc, "MinMax1", QStringLiteral("&Min/Max..."), false);
-    AddItem(calc, "MinMaxTable1", QStringLiteral("Min/Max T&able..."), false);
-    AddItem(calc, "UncertaintyPropagation1", QStringLiteral("Uncertainty &Propagation..."), false);
-    AddItem(calc, "UncertaintyPropagationTable1", QStringLiteral("Uncertainty Propagation Ta&ble..."), false);
+    QAction* solve = AddItem(calc, "Solve1", QStringLiteral("&Solve"), true);
+    solve->setShortcut(QKeySequence(Qt::Key_F2));
+    connect(solve, &QAction::triggered, this, &MainFrame::SolveCommand);
+    AddItem(calc, "SolveTable1", QStringLiteral("Solve &Table"), false)->setShortcut(QKeySequence(Qt::Key_F3));
+    AddItem(calc, "MinMax1", QStringLiteral("&Min/Max"), false)->setShortcut(QKeySequence(Qt::Key_F4));
+    AddItem(calc, "MinMaxTable1", QStringLiteral("Min/Ma&x Table"), false)->setShortcut(QKeySequence(Qt::Key_F5));
+    AddItem(calc, "UncertaintyPropagation1", QStringLiteral("&Uncertainty Propagation"), false)->setShortcut(QKeySequence(Qt::Key_F6));
+    AddItem(calc, "UncertaintyPropagationTable1", QStringLiteral("Uncertainty &Propagation Table"), false)
+        ->setShortcut(QKeySequence(Qt::Key_F7));
     calc->addSeparator();
-    AddItem(calc, "UpdateGuesses1", QStringLiteral("Update &Guesses"), false);
-    AddItem(calc, "ResetGuesses1", QStringLiteral("&Reset Guesses"), false);
+    QAction* update = AddItem(calc, "UpdateGuesses1", QStringLiteral("Update &Guesses"), false);
+    update->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(update, &QAction::triggered, this, [] { UpdateGuessesCommand(); });
+    connect(AddItem(calc, "ResetGuesses1", QStringLiteral("&Reset Guesses"), false), &QAction::triggered, this,
+            [] { ResetGuessesCommand(); });
+    connect(calc, &QMenu::aboutToShow, this, &MainFrame::RefreshCalculateMenu);
 
     QMenu* tables = bar->addMenu(QStringLiteral("&Tables"));
     tables->setObjectName(QStringLiteral("Tables1"));
@@ -234,9 +253,13 @@ void MainFrame::BuildMenus() {
     eq->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     connect(eq, &QAction::triggered, this, [this] { ShowChild(wkEquations); });
     AddItem(windows, "FormattedEquations1", QStringLiteral("&Formatted Equations"), false);
-    AddItem(windows, "Solution1", QStringLiteral("Sol&ution"), false);
+    connect(AddItem(windows, "Solution1", QStringLiteral("Sol&ution"), true), &QAction::triggered, this, [this] {
+        solution_->Refresh();
+        ShowChild(wkSolution);
+    });
     AddItem(windows, "Arrays1", QStringLiteral("Arra&ys"), false);
-    AddItem(windows, "Residuals1", QStringLiteral("&Residuals"), false);
+    connect(AddItem(windows, "Residuals1", QStringLiteral("&Residuals"), true), &QAction::triggered, this,
+            [this] { ShowChild(wkResiduals); });
     AddItem(windows, "ParametricTable1", QStringLiteral("&Parametric Table"), false);
     AddItem(windows, "IntegralTable1", QStringLiteral("Integral Table"), false);
     QMenu* plots = windows->addMenu(QStringLiteral("Plot Windows"));
@@ -245,7 +268,8 @@ void MainFrame::BuildMenus() {
         AddItem(plots, ("PlotWindow" + std::to_string(n) + "1").c_str(), QStringLiteral("Plot Window &%1").arg(n), false);
     AddItem(windows, "LookupTable1", QStringLiteral("&Lookup Table"), false);
     AddItem(windows, "DiagramWindow1", QStringLiteral("&Diagram Window"), false);
-    AddItem(windows, "DebugWindow1", QStringLiteral("Debug Window"), false);
+    connect(AddItem(windows, "DebugWindow1", QStringLiteral("Debug Window"), false), &QAction::triggered, this,
+            &MainFrame::BringDebugWindowToFront);
     windows->addSeparator();
     connect(AddItem(windows, "Tile1", QStringLiteral("&Tile"), true), &QAction::triggered, area_, &QMdiArea::tileSubWindows);
     connect(AddItem(windows, "Cascade1", QStringLiteral("&Cascade"), true), &QAction::triggered, area_,
@@ -335,17 +359,21 @@ void MainFrame::CreateChildWindows() {
     InstallEquationWindowServices(&equations_->Model());
     connect(equations_->Editor(), &EquationEditor::variableInfoRequested, Action("VariableInformation1"), &QAction::trigger);
 
-    auto* solution = AddChild(new PlaceholderWindow(wkSolution, "Solution"));
-    solution->GuardPresses(true);
-    SetWindowOfKind(wkSolution, solution);
-    auto* residuals = AddChild(new PlaceholderWindow(wkResiduals, "Residuals"));
-    SetWindowOfKind(wkResiduals, residuals);
+    solution_ = AddChild(new SolutionForm);
+    SetWindowOfKind(wkSolution, solution_);
+    residuals_ = AddChild(new ResidualForm);
+    SetWindowOfKind(wkResiduals, residuals_);
     auto* formatted = AddChild(new PlaceholderWindow(wkFormatted, "Formatted Equations"));
     formatted->GuardPresses(true);
     SetWindowOfKind(wkFormatted, formatted);
     SetWindowOfKind(wkDebug, nullptr);
     auto* diagram = AddChild(new PlaceholderWindow(wkDiagram, "Diagram Window"));
     SetWindowOfKind(wkDiagram, diagram);
+    find_ = new FindDialog(this);
+    find_->residualsFind = [this](const std::string& text, bool continueSearch, TSearchOptions options) {
+        return residuals_->Find(text, continueSearch, options);
+    };
+    replace_ = new ReplaceDialog(this);
 }
 
 void MainFrame::ChildActivated(QMdiSubWindow* window) {
@@ -397,9 +425,44 @@ void MainFrame::RefreshEditMenu() {
 }
 
 void MainFrame::RefreshSearchMenu() {
-    // Find and Replace come with their dialogs; until then the menu stays disabled.
     const SearchMenuState s = SearchMenuFor(ActiveChildKind());
-    (void)s;
+    Action("Find1")->setEnabled(s.find);
+    Action("Replace1")->setEnabled(s.replace);
+    Action("Next1")->setEnabled(s.next);
+}
+
+void MainFrame::RefreshCalculateMenu() {
+    const CalculateMenuState c = CalculateMenuFor(ParametricTableExists());
+    Action("UpdateGuesses1")->setEnabled(c.updateGuesses);
+    Action("ResetGuesses1")->setEnabled(c.resetGuesses);
+    Action("UpdateGuessesButton1")->setEnabled(c.updateGuesses);
+    Action("DebugWindow1")->setEnabled(debug_ != nullptr);
+    Action("SaveSolution1")->setEnabled(ActiveChildKind() == wkSolution);
+}
+
+void MainFrame::EditCommand(const char* name) {
+    const std::string item = name;
+    switch (ActiveChildKind()) {
+        case wkEquations: {
+            EquationEditor* editor = equations_->Editor();
+            if (item == "Undo1") editor->undo();
+            else if (item == "Cut1") editor->cut();
+            else if (item == "Copy1") editor->copy();
+            else if (item == "Paste1") editor->paste();
+            else if (item == "SelectAll1") editor->selectAll();
+            else if (item == "Clear1") editor->textCursor().removeSelectedText();
+            break;
+        }
+        case wkSolution:
+            if (item == "Undo1") solution_->Undo();
+            else if (item == "Copy1") solution_->CopyToClipboard();
+            else if (item == "SelectAll1") solution_->SelectAll();
+            break;
+        case wkResiduals:
+            if (item == "Copy1") residuals_->CopyToClipboard();
+            break;
+        default: break;
+    }
 }
 
 void MainFrame::RefreshCommandState() {
@@ -412,6 +475,8 @@ void MainFrame::RefreshCommandState() {
     set("Cutbutton1", b.cut);
     set("CopyButton1", b.copy);
     set("PasteButton1", b.paste);
+    RefreshSearchMenu();
+    RefreshCalculateMenu();
     // The Edit menu's items follow the same rules (its shortcuts act without opening it).
     RefreshEditMenu();
     SetUnitImage(UnitSystemImage(UnitSettings.UnitSystem));
@@ -495,15 +560,65 @@ void MainFrame::AutoSaveTimerFired() {
     StartAutoSaveTimer();
 }
 
-void MainFrame::CheckCommand() {
-    if (RefuseWhileCalculating()) return;
-    CalculationScope running;
+void MainFrame::CheckCommand() { CheckFormatCommand(*this, equations_->Model()); }
+
+void MainFrame::SolveCommand() { qel::SolveCommand(*this, equations_->Model()); }
+
+void MainFrame::CloseResults() {
+    solution_->Unselect();
+    for (int32_t kind : {wkSolution, wkResiduals, wkArrays, wkIntegral})
+        if (ChildWindow* w = WindowOfKind(kind)) w->Hide();
+}
+
+void MainFrame::ReleaseDebug() { FreeDebugWindow(); }
+
+void MainFrame::CloseFormatted() { CloseFormattedWindow(); }
+
+void MainFrame::ShowSolution(const std::string& caption) {
+    solution_->SetCaption(caption);
+    solution_->SetElapsed(CalcStopTick - CalcStartTick);
+    ShowChild(wkSolution);
+    solution_->Refresh();
+}
+
+void MainFrame::SetSolutionCaption(const std::string& caption) { solution_->SetCaption(caption); }
+
+void MainFrame::FindCommand() {
+    const int32_t kind = ActiveChildKind();
+    if (kind != wkEquations && kind != wkResiduals) return;
+    find_->Prepare(kind);
+    if (runDialogs) find_->exec();
+    equations_->Editor()->viewport()->update();
+}
+
+void MainFrame::ReplaceCommand() {
+    if (ActiveChildKind() != wkEquations) return;
+    replace_->Prepare();
+    if (runDialogs) replace_->exec();
+    equations_->Editor()->viewport()->update();
+}
+
+void MainFrame::FindNextCommand() {
+    if (ActiveChildKind() == wkResiduals) {
+        residuals_->Find(SearchTexts.Find, true, find_->State().options);
+        return;
+    }
+    if (ActiveChildKind() == wkEquations) FindNextInEquations(equations_->Model(), find_->State().options);
+}
+
+void MainFrame::SaveSolutionCommand() {
+    SaveAppendDialog dialog(this);
+    dialog.setWindowTitle(platform::FromWindows1252(LoadMessageText(MsgSaveSolutionCaption)));
+    if (dialog.exec() != QDialog::Accepted || dialog.FileName().empty()) return;
+    SaveSolutionTo(dialog.FileName(), dialog.Append());
+}
+
+bool MainFrame::SaveSolutionTo(const std::string& path, bool append) {
     ErrorCode = 0;
-    CheckOnly = 1;
-    TCompileOptions options;
-    options.ShowSummary = true;
-    CompileEquations(EquationWindow().Text(), options);
-    CheckOnly = 0;
+    if (SaveSolution(path, append)) return true;
+    ShowMessageDialog(ErrorBoxText(ErrorCode), mkError, true);
+    ErrorCode = 0;
+    return false;
 }
 
 bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
@@ -514,7 +629,8 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
         // A key that reaches a window of the frame unclaimed (the desktop did not
         // mark the frame active, so no shortcut ran) still runs its menu command.
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this && (key->modifiers() & Qt::ControlModifier)) {
+        const bool functionKey = key->key() >= Qt::Key_F2 && key->key() <= Qt::Key_F8;
+        if (widget && widget->window() == this && ((key->modifiers() & Qt::ControlModifier) || functionKey)) {
             const QKeySequence pressed(key->keyCombination());
             for (const auto& [name, action] : actions_) {
                 if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == pressed) {
@@ -540,6 +656,7 @@ void MainFrame::closeEvent(QCloseEvent* event) {
 void MainFrame::ClearWindowTable() { qel::ClearWindowTable(); }
 
 void MainFrame::ResetResultWindows() {
+    FreeDebugWindow();
     for (int32_t kind : {wkSolution, wkResiduals, wkFormatted})
         if (ChildWindow* w = WindowOfKind(kind)) w->Hide();
     for (int32_t kind = wkFirstPlot; kind <= wkLastPlot; ++kind)
@@ -550,9 +667,35 @@ void MainFrame::CloseFormattedWindow() {
     if (ChildWindow* w = WindowOfKind(wkFormatted)) w->Hide();
 }
 
-bool MainFrame::DebugWindowOpen() { return WindowOfKind(wkDebug) != nullptr; }
+bool MainFrame::DebugWindowOpen() { return debug_ != nullptr; }
 
-void MainFrame::FreeDebugWindow() { SetWindowOfKind(wkDebug, nullptr); }
+void MainFrame::FreeDebugWindow() {
+    SetWindowOfKind(wkDebug, nullptr);
+    if (!debug_) return;
+    DebugForm* gone = debug_;
+    debug_ = nullptr;
+    if (ActiveChild() == gone) SetActiveChild(nullptr);
+    area_->removeSubWindow(gone);
+    gone->deleteLater();
+}
+
+void MainFrame::ShowDebugWindow(int32_t mode, int32_t moduleIndex) {
+    FreeDebugWindow();
+    debug_ = new DebugForm(mode, moduleIndex);
+    debug_->showResiduals = [this] { ShowChild(wkResiduals); };
+    debug_->released = [this] { FreeDebugWindow(); };
+    area_->addSubWindow(debug_);
+    SetWindowOfKind(wkDebug, debug_);
+    BringDebugWindowToFront();
+}
+
+void MainFrame::BringDebugWindowToFront() {
+    if (!debug_) return;
+    debug_->Show();
+    area_->setActiveSubWindow(debug_);
+    debug_->raise();
+    debug_->Refresh();
+}
 
 int32_t MainFrame::HelpMenuItemCount() { return static_cast<int32_t>(helpMenu_->actions().size()); }
 

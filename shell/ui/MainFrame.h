@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "core/base/ShellServices.h"
+#include "shell/CalculateCommands.h"
 #include "shell/ListFiles.h"
 
 class QMdiArea;
@@ -20,10 +21,15 @@ class QToolBar;
 namespace qel {
 
 class ChildSubWindow;
-class EquationForm;
 class CompilingBox;
+class DebugForm;
+class EquationForm;
+class FindDialog;
+class ReplaceDialog;
+class ResidualForm;
+class SolutionForm;
 
-class MainFrame : public QMainWindow, public MainWindowServices {
+class MainFrame : public QMainWindow, public MainWindowServices, public CalculateWindows {
     Q_OBJECT
 public:
     explicit MainFrame(QWidget* parent = nullptr);
@@ -65,8 +71,31 @@ public:
     void StartAutoSaveTimer();
     void AutoSaveTimerFired();
 
-    // The Check command: compiles and checks the equations.
+    // The Calculate menu's commands.
     void CheckCommand();
+    void SolveCommand();
+    SolutionForm* Solution() const { return solution_; }
+    ResidualForm* Residuals() const { return residuals_; }
+    DebugForm* Debug() const { return debug_; }
+    FindDialog* Find() const { return find_; }
+    ReplaceDialog* Replace() const { return replace_; }
+    // The Find, Replace and Find Next commands (the dialogs are shown modally
+    // unless runDialogs is off, as in tests that drive them).
+    void FindCommand();
+    void ReplaceCommand();
+    void FindNextCommand();
+    bool runDialogs = true;
+    // Save Solution: the file dialog, then the text; a file error is reported.
+    void SaveSolutionCommand();
+    bool SaveSolutionTo(const std::string& path, bool append);
+    void RefreshCalculateMenu();
+
+    // CalculateWindows.
+    void CloseResults() override;
+    void ReleaseDebug() override;
+    void CloseFormatted() override;
+    void ShowSolution(const std::string& caption) override;
+    void SetSolutionCaption(const std::string& caption) override;
 
     // What later work fills in; empty hooks do nothing.
     std::function<void(const std::string& path)> openDocument;
@@ -80,6 +109,8 @@ public:
     void CloseFormattedWindow() override;
     bool DebugWindowOpen() override;
     void FreeDebugWindow() override;
+    void ShowDebugWindow(int32_t mode, int32_t moduleIndex) override;
+    void BringDebugWindowToFront() override;
     int32_t HelpMenuItemCount() override;
     void DeleteLastHelpMenuItem() override;
 
@@ -94,6 +125,7 @@ private:
     template <class Window>
     Window* AddChild(Window* window);
     void ChildActivated(QMdiSubWindow* window);
+    void EditCommand(const char* name);
     void ShowChild(int32_t kind);
     void SetUnitImage(int32_t image);
 
@@ -109,6 +141,12 @@ private:
     QTimer* idleTimer_ = nullptr;
     EquationForm* equations_ = nullptr;
     CompilingBox* compiling_ = nullptr;
+    SolutionForm* solution_ = nullptr;
+    ResidualForm* residuals_ = nullptr;
+    DebugForm* debug_ = nullptr;
+    FindDialog* find_ = nullptr;
+    ReplaceDialog* replace_ = nullptr;
+    QMenu* calculateMenu_ = nullptr;
     std::vector<ChildSubWindow*> children_;
     std::vector<std::pair<int32_t, std::string>> creationOrder_;
     std::map<std::string, QAction*> actions_;

@@ -1,5 +1,6 @@
 #include "windows/ui/ChildSubWindow.h"
 
+#include <QAbstractScrollArea>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -22,6 +23,8 @@ void ChildSubWindow::GuardPresses(bool onlyWhenActive) {
 void ChildSubWindow::SetContent(QWidget* content) {
     setWidget(content);
     content->installEventFilter(this);
+    // A scrolled content takes its presses in its viewport.
+    if (auto* scrolled = qobject_cast<QAbstractScrollArea*>(content)) scrolled->viewport()->installEventFilter(this);
 }
 
 void ChildSubWindow::closeEvent(QCloseEvent* event) {

@@ -1,0 +1,228 @@
+// The Calculate commands and the result windows driven through the real widgets of
+// the main window, offscreen.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include "core/base/RunState.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/ModelStore.h"
+#include "core/model/VariableTable.h"
+#include "shell/MainFrameState.h"
+#include "shell/ui/DesktopSession.h"
+#include "shell/ui/MainFrame.h"
+#include "support/QelTest.h"
+#include "support/QtApp.h"
+#include "windows/ui/DebugForm.h"
+#include "windows/ui/EquationEditor.h"
+#include "windows/ui/EquationForm.h"
+#include "windows/ui/FormatSolnDialog.h"
+#include "windows/ui/ReportView.h"
+#include "windows/ui/ResidualForm.h"
+#include "windows/ui/SearchDialogs.h"
+#include "windows/ui/SolutionForm.h"
+
+namespace qel::test {
+namespace {
+
+class ResultWindowsUiTest : public QelTest {
+protected:
+    void SetUp() override {
+        EnsureQApplication();
+        QelTest::SetUp();
+        platform_.programFolder = ProgramDataFolder();
+        runtime_ = MakeTempFolder();
+        session_ = std::make_unique<DesktopSession>();
+        ASSERT_TRUE(session_->Start({"/MULT"}, runtime_));
+        Frame().runDialogs = false;
+    }
+    void TearDown() override {
+        session_.reset();
+        DoingCalcs = 0;
+        QelTest::TearDown();
+    }
+    MainFrame& Frame() { return *session_->Frame(); }
+    SolutionForm& Solution() { return *Frame().Solution(); }
+    void Solve(const std::string& text) {
+        Frame().Equations()->Model().SetText(text);
+        Frame().Action("SolveButton1")->trigger();  // the tool button, as the user presses it
+        QApplication::processEvents();
+    }
+    // The Solution window's items as drawn: name, " = ", value, units.
+    std::vector<std::string> Items() {
+        std::vector<std::string> out;
+        for (const TSolutionItem& item : Solution().Layout().Items) out.push_back(item.Name + item.Value + item.Units);
+        return out;
+    }
+    // Right-click in the middle of a content rectangle of a report view.
+    void RightClick(ReportView* view, const QPoint& content) {
+        const QPoint at = content - view->VisibleContent().topLeft();
+        QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    }
+
+    std::string runtime_;
+    std::unique_ptr<DesktopSession> session_;
+};
+
+TEST_F(ResultWindowsUiTest, SolveShowsTheSolutionWithItsValuesAndCopiesThem) {
+    Solve("x + y = 10\r\nx - y = 2");
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_TRUE(Solution().Shown());
+    EXPECT_EQ(ActiveChildKind(), wkSolution);
+    EXPECT_EQ(Solution().windowTitle(), QStringLiteral("Solution"));
+    EXPECT_EQ(Items(), (std::vector<std::string>{"x = 6 ", "y = 4 "}));
+    Frame().RefreshEditMenu();
+    Frame().Action("Copy1")->trigger();
+    EXPECT_EQ(platform_.clipboard.value_or(""), "x=6 \r\ny=4 \r\n");
+    EXPECT_EQ(DoingCalcs, 0);
+}
+
+TEST_F(ResultWindowsUiTest, AFailedSolveShowsTheLastIterationValues) {
+    platform_.answers.push_back(platform::mrOK);  // the error box
+    Solve("x^2 = -4\r\ny = 3");
+    EXPECT_GT(ErrorCode, 0);
+    ASSERT_FALSE(platform_.shownBoxes.empty());
+    EXPECT_TRUE(Solution().Shown());
+    EXPECT_EQ(Solution().windowTitle(), QStringLiteral("Last Iteration Values"));
+    ASSERT_EQ(Items().size(), 2u);
+    EXPECT_EQ(Items()[1], "y = 3 ");
+}
+
+TEST_F(ResultWindowsUiTest, AModelOneEquationShortShowsTheDebugWindowAndItsJump) {
+    platform_.answers.push_back(platform::mrYes);  // show the Debug window
+    Solve("a = 1\r\nb = a + c\r\nd = 2*b");
+    DebugForm* debug = Frame().Debug();
+    ASSERT_NE(debug, nullptr);
+    EXPECT_EQ(debug->windowTitle(), QStringLiteral("Debug"));
+    EXPECT_EQ(WindowOfKind(wkDebug), debug);
+    ASSERT_GE(debug->Report().Lines.size(), 3u);
+    const TDebugLine& c = debug->Report().Lines[2];
+    EXPECT_EQ(c.Pieces[0].Text, "c");
+    EXPECT_FALSE(Solution().Shown());
+    // Clicking c's row selects c in line 2 of the Equations window.
+    ASSERT_TRUE(debug->ClickLine(c.Line, 2, Qt::LeftButton));
+    EXPECT_EQ(Frame().Equations()->Model().SelectedText(), "c");
+    EXPECT_EQ(Frame().Equations()->Model().SelectionStart(), 15);
+    // A change of the equations releases it.
+    QTest::keyClicks(Frame().Equations()->Editor(), QStringLiteral(" "));
+    QApplication::processEvents();
+    EXPECT_EQ(Frame().Debug(), nullptr);
+}
+
+TEST_F(ResultWindowsUiTest, TheFormatDialogChangesTheShownTextAndUndoRestoresIt) {
+    Solve("a = 1.23456\r\nb = 2");
+    ASSERT_EQ(Items()[0], "a = 1.235 ");
+    Solution().runDialog = [](FormatSolnDialog& dialog) {
+        dialog.KindMenu()->actions()[1]->trigger();   // Fixed decimal
+        dialog.DigitMenu()->actions()[2]->trigger();  // 2 digits
+        dialog.UnitsEdit()->setText(QStringLiteral("kg"));
+        EXPECT_EQ(dialog.KindPanel()->text(), QStringLiteral("Fixed decimal"));
+        EXPECT_TRUE(dialog.DigitPanel()->isEnabled());
+        return int(QDialog::Accepted);
+    };
+    // A right click on a's item opens the dialog for it.
+    platform_.tick += 1000;
+    RightClick(Solution().View(), Solution().ItemRect(0).center());
+    EXPECT_EQ(Items()[0], "a = 1.23 [kg]");
+    EXPECT_EQ(DocumentSaved, 0);
+    Frame().Action("Undo1")->trigger();
+    EXPECT_EQ(Items()[0], "a = 1.235 [kg]");  // format and code back; the units stay
+    Frame().Action("Undo1")->trigger();
+    EXPECT_EQ(Items()[0], "a = 1.23 [kg]");
+}
+
+TEST_F(ResultWindowsUiTest, ARightClickInTheResidualsSelectsThatEquation) {
+    Solve("x = 3\r\ny = 2*x + 1");
+    Frame().Action("Residuals1")->trigger();
+    ResidualForm* residuals = Frame().Residuals();
+    ASSERT_TRUE(residuals->Shown());
+    const TResidualLine* row = nullptr;
+    for (const TResidualLine& l : residuals->Report().Lines)
+        if (l.Equation && l.Pieces.back().Text.find("2*x") != std::string::npos) row = &l;
+    ASSERT_NE(row, nullptr);
+    ReportView* view = residuals->View();
+    RightClick(view, QPoint(50, view->LineTop(row->Line) + view->LineHeight() / 2));
+    EXPECT_EQ(Frame().Equations()->Model().SelectedText(), "y = 2*x + 1");
+    // Find in the Residuals window.
+    ASSERT_TRUE(residuals->Find("Y", false, TSearchOptions{true, false}));
+    EXPECT_GT(residuals->FoundLine(), 0);
+}
+
+TEST_F(ResultWindowsUiTest, FindAndReplaceInTheEquationsWindow) {
+    Frame().Equations()->Model().SetText("T_1 = T\r\nT = 2");
+    Frame().Equations()->Model().ShowAndFocus();
+    Frame().RefreshCommandState();
+    EXPECT_TRUE(Frame().Action("Find1")->isEnabled());
+    Frame().Action("Find1")->trigger();
+    FindDialog* find = Frame().Find();
+    find->FindWhat()->setText(QStringLiteral("T"));
+    find->WholeWord()->setChecked(true);
+    find->TopOfFile()->setChecked(true);
+    find->FindNextClicked();
+    EXPECT_EQ(Frame().Equations()->Model().SelectionStart(), 6);
+    EXPECT_EQ(find->CancelButton()->text(), QStringLiteral("Done"));
+    Frame().Action("Replace1")->trigger();
+    ReplaceDialog* replace = Frame().Replace();
+    EXPECT_EQ(replace->FindWhat()->text(), QStringLiteral("T"));  // shared with Find
+    replace->ReplaceWith()->setText(QStringLiteral("Tc"));
+    replace->WholeWord()->setChecked(true);
+    replace->TopOfFile()->setChecked(true);
+    replace->ReplaceAllClicked();
+    EXPECT_EQ(Frame().Equations()->Model().Text(), "T_1 = Tc\r\nTc = 2");
+    EXPECT_EQ(Frame().Equations()->Editor()->toPlainText(), QStringLiteral("T_1 = Tc\nTc = 2"));
+}
+
+TEST_F(ResultWindowsUiTest, CalculateCommandsAreRefusedWhileACalculationRuns) {
+    Frame().Equations()->Model().SetText("a = 1");
+    {
+        CalculationScope running;
+        platform_.tick += 2000;
+        Frame().Action("Solve1")->trigger();
+        EXPECT_EQ(platform_.beeps.size(), 1u);
+        EXPECT_FALSE(Solution().Shown());
+    }
+    Frame().Action("Solve1")->trigger();
+    EXPECT_TRUE(Solution().Shown());
+}
+
+TEST_F(ResultWindowsUiTest, ItemsOfCommandsNotInTheProgramYetAreDisabled) {
+    Frame().RefreshCalculateMenu();
+    for (const char* name : {"SolveTable1", "MinMax1", "MinMaxTable1", "UncertaintyPropagation1",
+                             "UncertaintyPropagationTable1", "CheckUnits1"})
+        EXPECT_FALSE(Frame().Action(name)->isEnabled()) << name;
+    EXPECT_TRUE(Frame().Action("Solve1")->isEnabled());
+    EXPECT_EQ(Frame().Action("Solve1")->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_FALSE(Frame().Action("UpdateGuesses1")->isEnabled());  // nothing solved yet
+    Solve("a = 2");
+    Frame().RefreshCalculateMenu();
+    EXPECT_TRUE(Frame().Action("UpdateGuesses1")->isEnabled());
+    platform_.answers.push_back(platform::mrYes);
+    Frame().Action("UpdateGuesses1")->trigger();
+    ASSERT_FALSE(platform_.shownBoxes.empty());
+    EXPECT_EQ(platform_.shownBoxes.back().text,
+              "This command will set the guess values of all variables to the most recent calculated values.  Continue?");
+    EXPECT_EQ(MainModule->Variables[static_cast<std::size_t>(FindVariable("a"))]->Guess, 2);
+}
+
+TEST_F(ResultWindowsUiTest, SavingToAFileThatCannotBeWrittenIsReported) {
+    Solve("a = 1");
+    const std::string folder = MakeTempFolder();
+    EXPECT_FALSE(Frame().SaveSolutionTo(folder + "/missing/out.txt", false));
+    ASSERT_FALSE(platform_.shownBoxes.empty());
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_TRUE(Frame().SaveSolutionTo(folder + "/out.txt", true));
+    std::ifstream in(folder + "/out.txt", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes, "a=1 \r\n\r\n");
+}
+
+}  // namespace
+}  // namespace qel::test

@@ -1,0 +1,96 @@
+// Screenshots of the main window, for looking at the windows without a desktop:
+// `qelshot [MODEL [FOLDER]]` starts the program's main window (under Xvfb, or with
+// Qt's offscreen platform when no display is set), solves the model (by default a
+// small built-in example), and writes PNG pictures of the frame with the Solution
+// window, the Residuals window and, for a model one equation short, the Debug window
+// into FOLDER (by default "screenshots" in the build folder, beside bin/).
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QPixmap>
+#include <QScreen>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include "core/base/ShellServices.h"
+#include "platform/HeadlessPlatform.h"
+#include "shell/ui/DesktopSession.h"
+#include "shell/ui/MainFrame.h"
+#include "windows/ChildWindow.h"
+#include "windows/ui/EquationForm.h"
+
+namespace {
+
+using namespace qel;
+
+constexpr const char* kExample =
+    "{ Two circles cross where the block of two equations holds }\r\n"
+    "x^2 + y^2 = 25\r\n"
+    "(x - 6)^2 + y^2 = 16\r\n"
+    "Area = pi * r^2 \"[m^2]\"\r\n"
+    "r = 0.5\r\n"
+    "Name$ = 'crossing'\r\n"
+    "d = sqrt(x^2 + y^2)\r\n";
+constexpr const char* kShort = "a = 1\r\nb = a + c\r\nd = 2*b\r\n";
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+bool Grab(MainFrame& frame, const std::string& path) {
+    Settle();
+    const bool ok = frame.grab().save(QString::fromStdString(path), "PNG");
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", path.c_str());
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    platform::HeadlessPlatform headless;
+    headless.quiet = true;
+    platform::Install(headless.AsServices());
+
+    std::string model = kExample;
+    if (argc > 1) {
+        std::ifstream in(argv[1], std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "qelshot: cannot open %s\n", argv[1]);
+            return 2;
+        }
+        std::stringstream s;
+        s << in.rdbuf();
+        model = s.str();
+    }
+    const std::string folder =
+        argc > 2 ? argv[2] : (std::filesystem::path(platform::ExecutableFolder()).parent_path() / "screenshots").string();
+    std::filesystem::create_directories(folder);
+    const std::string runtime = (std::filesystem::temp_directory_path() / "qelshot-run").string();
+    std::filesystem::create_directories(runtime);
+
+    DesktopSession session;
+    if (!session.Start({"/MULT"}, runtime)) return 1;
+    MainFrame& frame = *session.Frame();
+    frame.showNormal();
+    frame.setGeometry(0, 0, 1280, 800);
+    Settle();
+
+    frame.Equations()->Model().SetText(model);
+    frame.SolveCommand();
+    frame.Area()->tileSubWindows();
+    bool ok = Grab(frame, folder + "/qel-solution.png");
+    frame.Action("Residuals1")->trigger();
+    frame.Area()->tileSubWindows();
+    ok = Grab(frame, folder + "/qel-residuals.png") && ok;
+
+    frame.Equations()->Model().SetText(kShort);
+    frame.SolveCommand();  // the count question takes its first button: the Debug window
+    frame.Area()->tileSubWindows();
+    ok = Grab(frame, folder + "/qel-debug.png") && ok;
+    std::filesystem::remove_all(runtime);
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,121 @@
+#include "windows/ui/ReportView.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include "platform/qt/TextCodec.h"
+#include "windows/DisplayCode.h"
+
+namespace qel {
+
+ReportView::ReportView(QWidget* parent) : QAbstractScrollArea(parent) {
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    QPalette pal = viewport()->palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    viewport()->setPalette(pal);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+int ReportView::CharWidth() const { return std::max(1, QFontMetrics(font()).averageCharWidth()); }
+int ReportView::LineHeight() const { return QFontMetrics(font()).height() + 2; }
+
+void ReportView::SetContentSize(int width, int height) {
+    content_ = QSize(width, height);
+    UpdateRanges();
+}
+
+void ReportView::UpdateRanges() {
+    const QSize view = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, content_.width() - view.width()));
+    horizontalScrollBar()->setPageStep(view.width());
+    horizontalScrollBar()->setSingleStep(CharWidth());
+    verticalScrollBar()->setRange(0, std::max(0, content_.height() - view.height()));
+    verticalScrollBar()->setPageStep(std::max(LineHeight(), view.height() - LineHeight()));
+    verticalScrollBar()->setSingleStep(LineHeight());
+}
+
+QPoint ReportView::ToContent(const QPoint& p) const {
+    return p + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+QRect ReportView::VisibleContent() const {
+    return QRect(QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()), viewport()->size());
+}
+
+void ReportView::ScrollToLine(int line, bool centre) {
+    const int top = LineTop(line);
+    verticalScrollBar()->setValue(centre ? top - viewport()->height() / 2 : top - TopOffset);
+}
+
+QColor ReportView::KindColour(int kind) {
+    switch (kind) {
+        case 2: return QColor(0xFF, 0, 0);
+        case 3: return QColor(0, 0, 0xFF);
+        case 4: return QColor(0, 0x80, 0);
+        default: return Qt::black;
+    }
+}
+
+QFont ReportView::FontForKind(int kind) const {
+    QFont f = font();
+    if (kind == 6) f.setBold(true);
+    if (kind == 21) f.setUnderline(true);
+    return f;
+}
+
+int ReportView::DrawText(QPainter& p, int column, int line, const std::string& text, int kind, int textColorIndex) {
+    const QString s = platform::FromWindows1252(text);
+    p.setFont(FontForKind(kind));
+    QColor colour = KindColour(kind);
+    if (textColorIndex > 0) colour = QColor::fromRgb(DisplayTextColor(textColorIndex));
+    p.setPen(colour);
+    const QFontMetrics fm(p.font());
+    const int x = column * CharWidth();
+    const int y = LineTop(line);
+    p.drawText(x, y + fm.ascent() + 1, s);
+    return fm.horizontalAdvance(s);
+}
+
+QImage ReportView::RenderContent(int width, int height) {
+    QImage image(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setFont(font());
+    if (paintContent) paintContent(p);
+    return image;
+}
+
+void ReportView::paintEvent(QPaintEvent*) {
+    QPainter p(viewport());
+    p.setFont(font());
+    p.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    if (paintContent) paintContent(p);
+}
+
+void ReportView::mousePressEvent(QMouseEvent* event) {
+    if (pressed) pressed(ToContent(event->position().toPoint()), event->button(), false);
+}
+
+void ReportView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (pressed) pressed(ToContent(event->position().toPoint()), event->button(), true);
+}
+
+void ReportView::keyPressEvent(QKeyEvent* event) {
+    if (keyPressed && keyPressed(event->key())) return;
+    switch (event->key()) {
+        case Qt::Key_Home: verticalScrollBar()->setValue(0), horizontalScrollBar()->setValue(0); return;
+        case Qt::Key_End: verticalScrollBar()->setValue(verticalScrollBar()->maximum()); return;
+        default: QAbstractScrollArea::keyPressEvent(event);
+    }
+}
+
+void ReportView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateRanges();
+}
+
+}  // namespace qel

@@ -1,0 +1,181 @@
+#include "windows/ui/SolutionForm.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include "core/model/ModelStore.h"
+#include "core/settings/Settings.h"
+#include "platform/Platform.h"
+#include "platform/qt/TextCodec.h"
+#include "windows/DisplayCode.h"
+#include "windows/ui/FormatSolnDialog.h"
+#include "windows/ui/ReportView.h"
+
+namespace qel {
+
+SolutionForm::SolutionForm(QWidget* parent) : ChildSubWindow(wkSolution, "Solution", parent) {
+    view_ = new ReportView;
+    SetContent(view_);
+    // A press that only activated the window, or one while another is active, is no command.
+    GuardPresses(true);
+    view_->paintContent = [this](QPainter& p) { Paint(p); };
+    view_->pressed = [this](const QPoint& point, Qt::MouseButton button, bool dbl) { Pressed(point, button, dbl); };
+    view_->keyPressed = [this](int key) {
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        // Enter formats the focus variable, else the first selected one.
+        if (focusVar_ > 0 && focusModule_ >= 0 && static_cast<std::size_t>(focusModule_) < ModuleList.size()) {
+            OpenFormatDialog(focusModule_, focusVar_);
+            return true;
+        }
+        for (const TSolutionItem& item : layout_.Items)
+            if (item.Selected) {
+                OpenFormatDialog(item.Module, item.Variable);
+                return true;
+            }
+        return true;
+    };
+    resize(560, 320);
+}
+
+void SolutionForm::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    setWindowTitle(platform::FromWindows1252(caption));
+}
+
+void SolutionForm::OnActivated() { Refresh(); }
+
+int SolutionForm::WidthChars() const {
+    return std::max(20, view_->viewport()->width() / view_->CharWidth());
+}
+
+void SolutionForm::Refresh() {
+    const QFontMetrics bold(view_->FontForKind(tkBoldText));
+    const int cw = view_->CharWidth();
+    // Bold is the wider of the two fonts an item is drawn in.
+    layout_ = LayoutSolution(WidthChars(), true, elapsedMs_, [&](const std::string& text) {
+        return (bold.horizontalAdvance(platform::FromWindows1252(text)) + cw - 1) / cw;
+    });
+    rects_.assign(layout_.Items.size(), QRect());
+    view_->SetContentSize(layout_.ColumnWidth * layout_.Columns * view_->CharWidth() + 25,
+                          view_->LineHeight() * (layout_.LastLine + 2));
+    view_->viewport()->update();
+}
+
+QRect SolutionForm::ItemRect(std::size_t item) const { return item < rects_.size() ? rects_[item] : QRect(); }
+
+void SolutionForm::Paint(QPainter& p) {
+    for (const TSolutionText& t : layout_.Texts) {
+        if (measuring_ && t.Text.rfind("Calculation time", 0) == 0) continue;
+        view_->DrawText(p, t.Column, t.Line, t.Text, t.Kind);
+    }
+    const int cw = view_->CharWidth();
+    rects_.assign(layout_.Items.size(), QRect());
+    for (std::size_t k = 0; k < layout_.Items.size(); ++k) {
+        const TSolutionItem& item = layout_.Items[k];
+        const TDisplayCodeParts parts = UnpackDisplayCode(item.Code);
+        const int kind = parts.Style == dsBold ? tkBoldText : tkNormalText;
+        const int top = view_->LineTop(item.Line) - 2;
+        const int left = item.Column * cw - 3;
+        auto drawAll = [&] {
+            int x = view_->DrawText(p, item.Column, item.Line, item.Name + item.Value, kind, parts.TextColor);
+            const int column = item.Column + (x + cw - 1) / cw;
+            int units = 0;
+            if (!item.Units.empty()) units = view_->DrawText(p, column, item.Line, item.Units, tkBlueText);
+            return QRect(left, top, (column - item.Column) * cw + units + 6, view_->LineHeight());
+        };
+        QRect r = drawAll();
+        if (parts.Highlight > 0) {
+            p.fillRect(r, QColor::fromRgb(DisplayHighlightColor(parts.Highlight)));
+            drawAll();
+        }
+        p.setPen(Qt::black);
+        if (parts.Style == dsUnderlined) p.drawLine(r.left(), r.bottom() - 2, r.right(), r.bottom() - 2);
+        if (parts.Style == dsBoxed) p.drawRect(r.adjusted(0, 0, -1, -1));
+        if (item.Selected && !measuring_) {
+            p.save();
+            p.setCompositionMode(QPainter::RasterOp_NotDestination);
+            p.fillRect(r, Qt::black);
+            p.restore();
+        }
+        rects_[k] = r;
+    }
+}
+
+int SolutionForm::ItemAt(const QPoint& point) const {
+    for (std::size_t k = 0; k < rects_.size(); ++k)
+        if (rects_[k].contains(point)) return static_cast<int>(k);
+    return -1;
+}
+
+void SolutionForm::Pressed(const QPoint& point, Qt::MouseButton button, bool doubleClick) {
+    const int hit = ItemAt(point);
+    if (button == Qt::RightButton || doubleClick) {
+        if (hit >= 0) OpenFormatDialog(layout_.Items[static_cast<std::size_t>(hit)].Module, layout_.Items[static_cast<std::size_t>(hit)].Variable);
+        else if (focusVar_ > 0) OpenFormatDialog(focusModule_, focusVar_);
+        return;
+    }
+    if (hit < 0) {
+        Unselect();
+        return;
+    }
+    const TSolutionItem& item = layout_.Items[static_cast<std::size_t>(hit)];
+    ToggleSolutionSelection(item.Module, item.Variable);
+    if (!item.Selected) focusModule_ = item.Module, focusVar_ = item.Variable;
+    else if (focusModule_ == item.Module && focusVar_ == item.Variable) focusModule_ = -1, focusVar_ = 0;
+    Refresh();
+}
+
+void SolutionForm::OpenFormatDialog(int32_t module, int32_t variable) {
+    if (module < 0 || static_cast<std::size_t>(module) >= ModuleList.size()) return;
+    FormatSolnDialog dialog(module, variable, this);
+    const int result = runDialog ? runDialog(dialog) : dialog.exec();
+    if (result == QDialog::Accepted) dialog.Apply(undo_);
+    Unselect();
+    Activated(platform::Ticks().TickCount());
+}
+
+void SolutionForm::CopyToClipboard() {
+    const std::string text = SolutionCopyText();
+    platform::ClipboardText().SetText(text);
+    // The picture: the content as drawn, without selection and timing.
+    measuring_ = true;
+    const int height = std::min(view_->viewport()->height(), (layout_.LastLine + 1) * view_->LineHeight() + 4);
+    const QImage picture = view_->RenderContent(view_->viewport()->width(), height);
+    measuring_ = false;
+    auto* data = new QMimeData;
+    data->setText(platform::FromWindows1252(text));
+    data->setImageData(picture);
+    QGuiApplication::clipboard()->setMimeData(data);
+    Unselect();
+}
+
+void SolutionForm::SelectAll() {
+    UnselectSolution();
+    // Only the items in view are selected.
+    const QRect visible = view_->VisibleContent();
+    std::vector<TSolutionItem> inView;
+    for (std::size_t k = 0; k < layout_.Items.size(); ++k) {
+        const int top = view_->LineTop(layout_.Items[k].Line);
+        if (top + view_->LineHeight() > visible.top() && top < visible.bottom()) inView.push_back(layout_.Items[k]);
+    }
+    SelectSolutionItems(inView);
+    if (!inView.empty()) focusModule_ = inView.back().Module, focusVar_ = inView.back().Variable;
+    Refresh();
+}
+
+void SolutionForm::Unselect() {
+    UnselectSolution();
+    focusModule_ = -1;
+    focusVar_ = 0;
+    Refresh();
+}
+
+void SolutionForm::Undo() {
+    UndoFormatChange(undo_);
+    Refresh();
+}
+
+}  // namespace qel
