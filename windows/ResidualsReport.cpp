@@ -36,7 +36,8 @@ std::string ReplaceModuleReferences(std::string text) {
         if (at == std::string::npos) break;
         std::size_t p = at + 1;
         while (p < text.size() && text[p] >= '0' && text[p] <= '9') ++p;
-        if (p == at + 1 || p >= text.size() || text[p] != '\\') break;
+        // A number that does not read (none, or too long for a module) stops the replacement.
+        if (p == at + 1 || p - at > 6 || p >= text.size() || text[p] != '\\') break;
         const std::size_t number = std::stoul(text.substr(at + 1, p - at - 1));
         if (number >= ModuleList.size() || !ModuleList[number]) break;
         text.replace(at, p - at, ModuleList[number]->Name);

@@ -44,6 +44,44 @@ TEST_F(ResultWindowsTest, TheSolutionListsTheVariablesWithValuesAndUnits) {
     EXPECT_EQ(SolutionCopyText(), "Name$=pump \r\nx=6 [m]\r\ny=4 \r\n");
 }
 
+TEST_F(ResultWindowsTest, ComplexValuesShowInRectangularOrPolarForm) {
+    Preferences.ComplexMode = 1;
+    Solve("z_r = 3\r\nz_i = -4");
+    ASSERT_EQ(ErrorCode, 0);
+    // The pair as the complex-mode compile links it.
+    TVariableRecord* re = Var("z_r");
+    TVariableRecord* im = Var("z_i");
+    re->Partner = static_cast<int16_t>(FindVariable("z_i"));
+    im->Partner = static_cast<int16_t>(FindVariable("z_r"));
+    im->ComplexPart = 1;
+    const TSolutionLayout layout = LayoutSolution(80, true, 0);
+    ASSERT_EQ(layout.Items.size(), 1u);  // the pair shows once, under z
+    EXPECT_EQ(layout.Items[0].Name + layout.Items[0].Value, std::string("z = 3 - 4 ") + ImaginaryUnitChar + " ");
+    re->Format = {FormatFixed, 2};
+    re->Listed = PackDisplayCode(0, 0, dsNormal, 1);  // polar, degrees
+    EXPECT_EQ(SolutionValueText(*MainModule, *re), std::string("5.00") + PolarAngleChar + "-53.13\xB0");
+}
+
+TEST_F(ResultWindowsTest, FormatsWithDigitsOutOfRangeStillShowANumber) {
+    Solve("a = 1.5");
+    Var("a")->Format = {FormatFixed, -3};
+    EXPECT_EQ(SolutionValueText(*MainModule, *Var("a")), "2");
+    Var("a")->Format = {FormatExponential, 400};
+    EXPECT_EQ(SolutionValueText(*MainModule, *Var("a")).substr(0, 6), "1.5000");
+}
+
+TEST_F(ResultWindowsTest, ThousandsOfVariablesAreLaidOutAndListed) {
+    std::string text;
+    for (int i = 1; i <= 5000; ++i) text += "v" + std::to_string(i) + " = " + std::to_string(i) + "\r\n";
+    Solve(text);
+    ASSERT_EQ(ErrorCode, 0);
+    const TSolutionLayout layout = LayoutSolution(120, true, 0);
+    EXPECT_EQ(layout.Items.size(), 5000u);
+    EXPECT_GT(layout.LastLine, 5000 / layout.Columns);
+    const TResidualReport r = BuildResidualReport(1);
+    EXPECT_EQ(r.Lines[0].Pieces[0].Text, "There are a total of 5000 equations in 1 block .");
+}
+
 TEST_F(ResultWindowsTest, UnitLineAndTimingText) {
     EXPECT_EQ(UnitSettingsLine(), "Unit Settings: [C]/[kPa]/[kg]/[degrees]");
     UnitSettings.UnitSystem = 1;

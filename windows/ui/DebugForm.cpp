@@ -27,7 +27,8 @@ DebugForm::DebugForm(int32_t mode, int32_t moduleIndex, QWidget* parent)
                 const bool flows = piece.Column == end;
                 p.save();
                 if (flows) p.translate(x - piece.Column * cw, 0);
-                const int width = view_->DrawText(p, piece.Column, line.Line, piece.Text, piece.Kind);
+                // The report's titles (kind 2) are red and underlined here.
+                const int width = view_->DrawText(p, piece.Column, line.Line, piece.Text, piece.Kind == 2 ? 22 : piece.Kind);
                 p.restore();
                 x = (flows ? x : piece.Column * cw) + width;
                 end = piece.Column + static_cast<int>(piece.Text.size());

@@ -53,7 +53,8 @@ void ReportView::ScrollToLine(int line, bool centre) {
 
 QColor ReportView::KindColour(int kind) {
     switch (kind) {
-        case 2: return QColor(0xFF, 0, 0);
+        case 2:
+        case 22: return QColor(0xFF, 0, 0);
         case 3: return QColor(0, 0, 0xFF);
         case 4: return QColor(0, 0x80, 0);
         default: return Qt::black;
@@ -63,7 +64,7 @@ QColor ReportView::KindColour(int kind) {
 QFont ReportView::FontForKind(int kind) const {
     QFont f = font();
     if (kind == 6) f.setBold(true);
-    if (kind == 21) f.setUnderline(true);
+    if (kind == 21 || kind == 22) f.setUnderline(true);
     return f;
 }
 

@@ -30,6 +30,7 @@ public:
     void ScrollToLine(int line, bool centre);
 
     // Text of a kind at a column and line (Windows-1252); returns its pixel width.
+    // Kinds: 1 black, 2 red, 3 blue, 4 green, 6 bold, 21 underlined, 22 red underlined.
     int DrawText(QPainter& p, int column, int line, const std::string& text, int kind, int textColorIndex = 0);
     static QColor KindColour(int kind);
     QFont FontForKind(int kind) const;

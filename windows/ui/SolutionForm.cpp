@@ -73,8 +73,13 @@ void SolutionForm::Paint(QPainter& p) {
     }
     const int cw = view_->CharWidth();
     rects_.assign(layout_.Items.size(), QRect());
+    // On screen only the lines in view are drawn (and can be hit).
+    const QRect visible = view_->VisibleContent();
     for (std::size_t k = 0; k < layout_.Items.size(); ++k) {
         const TSolutionItem& item = layout_.Items[k];
+        const int lineTop = view_->LineTop(item.Line);
+        if (!measuring_ && (lineTop + view_->LineHeight() < visible.top() - view_->LineHeight() || lineTop > visible.bottom()))
+            continue;
         const TDisplayCodeParts parts = UnpackDisplayCode(item.Code);
         const int kind = parts.Style == dsBold ? tkBoldText : tkNormalText;
         const int top = view_->LineTop(item.Line) - 2;

@@ -85,6 +85,20 @@ TEST_F(ResultWindowsUiTest, SolveShowsTheSolutionWithItsValuesAndCopiesThem) {
     EXPECT_EQ(DoingCalcs, 0);
 }
 
+TEST_F(ResultWindowsUiTest, F2InTheEditorSolvesAndSelectAllSelectsWhatIsInView) {
+    Frame().Equations()->Model().SetText("p = 1\r\nq = 2");
+    Frame().Equations()->Model().ShowAndFocus();
+    QTest::keyClick(Frame().Equations()->Editor(), Qt::Key_F2);
+    ASSERT_TRUE(Solution().Shown());
+    Frame().RefreshCommandState();
+    Frame().Action("SelectAll1")->trigger();
+    for (const TSolutionItem& item : Solution().Layout().Items) EXPECT_TRUE(item.Selected) << item.Name;
+    // Copy leaves nothing selected.
+    Frame().Action("Copy1")->trigger();
+    for (const TSolutionItem& item : Solution().Layout().Items) EXPECT_FALSE(item.Selected) << item.Name;
+    EXPECT_EQ(platform_.clipboard.value_or(""), "p=1 \r\nq=2 \r\n");
+}
+
 TEST_F(ResultWindowsUiTest, AFailedSolveShowsTheLastIterationValues) {
     platform_.answers.push_back(platform::mrOK);  // the error box
     Solve("x^2 = -4\r\ny = 3");
