@@ -125,7 +125,15 @@ TEST_F(ResultWindowsUiTest, AModelOneEquationShortShowsTheDebugWindowAndItsJump)
     ASSERT_TRUE(debug->ClickLine(c.Line, 2, Qt::LeftButton));
     EXPECT_EQ(Frame().Equations()->Model().SelectedText(), "c");
     EXPECT_EQ(Frame().Equations()->Model().SelectionStart(), 15);
-    // A change of the equations releases it.
+    // Closing frees it.
+    debug->close();
+    QApplication::processEvents();
+    EXPECT_EQ(Frame().Debug(), nullptr);
+    EXPECT_EQ(WindowOfKind(wkDebug), nullptr);
+    // So does a change of the equations.
+    platform_.answers.push_back(platform::mrYes);
+    Solve("a = 1\r\nb = a + c\r\nd = 2*b");
+    ASSERT_NE(Frame().Debug(), nullptr);
     QTest::keyClicks(Frame().Equations()->Editor(), QStringLiteral(" "));
     QApplication::processEvents();
     EXPECT_EQ(Frame().Debug(), nullptr);
@@ -224,6 +232,11 @@ TEST_F(ResultWindowsUiTest, ItemsOfCommandsNotInTheProgramYetAreDisabled) {
     EXPECT_EQ(platform_.shownBoxes.back().text,
               "This command will set the guess values of all variables to the most recent calculated values.  Continue?");
     EXPECT_EQ(MainModule->Variables[static_cast<std::size_t>(FindVariable("a"))]->Guess, 2);
+    platform_.answers.push_back(platform::mrYes);
+    Frame().Action("ResetGuesses1")->trigger();
+    EXPECT_EQ(platform_.shownBoxes.back().text,
+              "This command will reset the guess values of all variables back to their default values.  Is this what you wish to do?");
+    EXPECT_EQ(MainModule->Variables[static_cast<std::size_t>(FindVariable("a"))]->Guess, 1);
 }
 
 TEST_F(ResultWindowsUiTest, SavingToAFileThatCannotBeWrittenIsReported) {
