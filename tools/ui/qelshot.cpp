@@ -32,7 +32,9 @@ constexpr const char* kExample =
     "Area = pi * r^2 \"[m^2]\"\r\n"
     "r = 0.5\r\n"
     "Name$ = 'crossing'\r\n"
-    "d = sqrt(x^2 + y^2)\r\n";
+    "d = sqrt(x^2 + y^2)\r\n"
+    "T_in = 20 \"[C]\"\r\n"
+    "T_out = T_in + 5\r\n";
 constexpr const char* kShort = "a = 1\r\nb = a + c\r\nd = 2*b\r\n";
 
 void Settle() {

@@ -69,15 +69,21 @@ QFont ReportView::FontForKind(int kind) const {
 }
 
 int ReportView::DrawText(QPainter& p, int column, int line, const std::string& text, int kind, int textColorIndex) {
+    return DrawTextAt(p, column * CharWidth(), line, text, kind, textColorIndex);
+}
+
+int ReportView::DrawTextAt(QPainter& p, int x, int line, const std::string& text, int kind, int textColorIndex,
+                           bool small, int drop) {
     const QString s = platform::FromWindows1252(text);
-    p.setFont(FontForKind(kind));
+    QFont f = FontForKind(kind);
+    const int baseline = LineTop(line) + QFontMetrics(f).ascent() + 1;
+    if (small) f.setPointSizeF(f.pointSizeF() > 0 ? f.pointSizeF() * 0.75 : 8);
+    p.setFont(f);
     QColor colour = KindColour(kind);
     if (textColorIndex > 0) colour = QColor::fromRgb(DisplayTextColor(textColorIndex));
     p.setPen(colour);
-    const QFontMetrics fm(p.font());
-    const int x = column * CharWidth();
-    const int y = LineTop(line);
-    p.drawText(x, y + fm.ascent() + 1, s);
+    const QFontMetrics fm(f);
+    p.drawText(x, baseline + drop, s);
     return fm.horizontalAdvance(s);
 }
 

@@ -32,6 +32,9 @@ public:
     // Text of a kind at a column and line (Windows-1252); returns its pixel width.
     // Kinds: 1 black, 2 red, 3 blue, 4 green, 6 bold, 21 underlined, 22 red underlined.
     int DrawText(QPainter& p, int column, int line, const std::string& text, int kind, int textColorIndex = 0);
+    // The same at a pixel x; small draws in the small font, lowered by drop pixels.
+    int DrawTextAt(QPainter& p, int x, int line, const std::string& text, int kind, int textColorIndex = 0,
+                   bool small = false, int drop = 0);
     static QColor KindColour(int kind);
     QFont FontForKind(int kind) const;
 

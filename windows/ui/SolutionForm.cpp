@@ -85,8 +85,10 @@ void SolutionForm::Paint(QPainter& p) {
         const int top = view_->LineTop(item.Line) - 2;
         const int left = item.Column * cw - 3;
         auto drawAll = [&] {
-            int x = view_->DrawText(p, item.Column, item.Line, item.Name + item.Value, kind, parts.TextColor);
-            const int column = item.Column + (x + cw - 1) / cw;
+            int x = item.Column * cw;
+            x += DrawName(p, x, item.Line, item.Name, kind, parts.TextColor);
+            x += view_->DrawTextAt(p, x, item.Line, item.Value, kind, parts.TextColor);
+            const int column = (x + cw - 1) / cw;
             int units = 0;
             if (!item.Units.empty()) units = view_->DrawText(p, column, item.Line, item.Units, tkBlueText);
             return QRect(left, top, (column - item.Column) * cw + units + 6, view_->LineHeight());
@@ -107,6 +109,23 @@ void SolutionForm::Paint(QPainter& p) {
         }
         rects_[k] = r;
     }
+}
+
+int SolutionForm::DrawName(QPainter& p, int x, int line, const std::string& name, int kind, int colour) {
+    // With subscripts shown, the parts after "_" are written small below the line,
+    // separated by commas: T_in_1 shows as T with "in,1" below.
+    const std::size_t cut = name.find('_');
+    if (!Preferences.ShowSubscripts || cut == std::string::npos || cut == 0)
+        return view_->DrawTextAt(p, x, line, name, kind, colour);
+    int width = view_->DrawTextAt(p, x, line, name.substr(0, cut), kind, colour);
+    std::string subscripts;
+    for (std::size_t from = cut + 1; from <= name.size();) {
+        const std::size_t next = std::min(name.find('_', from), name.size());
+        if (next > from) subscripts += (subscripts.empty() ? "" : ",") + name.substr(from, next - from);
+        from = next + 1;
+    }
+    width += view_->DrawTextAt(p, x + width, line, subscripts, kind, colour, true, view_->LineHeight() / 3);
+    return width;
 }
 
 int SolutionForm::ItemAt(const QPoint& point) const {

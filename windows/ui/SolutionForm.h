@@ -51,6 +51,8 @@ private:
     void Paint(QPainter& p);
     void Pressed(const QPoint& point, Qt::MouseButton button, bool doubleClick);
     int ItemAt(const QPoint& point) const;
+    // The name with its subscripts; returns its pixel width.
+    int DrawName(QPainter& p, int x, int line, const std::string& name, int kind, int colour);
     int WidthChars() const;
 
     ReportView* view_ = nullptr;
