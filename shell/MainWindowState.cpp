@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include "core/compiler/BuiltinCalls.h"
+#include "core/compiler/TableArguments.h"
+#include "core/lookup/LookupFileList.h"
 #include "core/functions/BuiltinFunctions.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
@@ -12,7 +14,10 @@
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
 #include "solver/builtins/BuiltinMathHandlers.h"
+#include "solver/builtins/ComplexHandlers.h"
+#include "solver/builtins/TextFunctions.h"
 #include "solver/integrals/Integrals.h"
+#include "solver/tables/TableFunctions.h"
 #include "solver/SolverHookup.h"
 #include "properties/basic/PropertyCaches.h"
 #include "properties/fluids/FluidCaches.h"
@@ -41,7 +46,12 @@ bool CreateMainWindowState() {
     ReadDirectoryList();
     // The evaluator's function families and the solver behind the compile driver.
     InstallCompilerCallHandlers();
+    InstallTableArgumentRewriters();
     InstallBuiltinMathHandlers();
+    InstallTextFunctionHandlers();
+    InstallComplexHandlers();
+    InstallTableFunctionHandlers();
+    LookupSearchFolders = [] { return std::vector<std::string>{ProgramDir, DirectoryList[0], DirectoryList[1]}; };
     InstallSolverHooks();
     InstallIntegralHandlers();
     InstallSolverSettingsResets();

@@ -188,6 +188,14 @@ bool CompileBuiltinCall(std::string& text, int32_t& position, TNameOperand& name
             case kOpLookupRow:
                 if (call.Count != 2 && call.Count != 3) SetError(ErrLookupFormat + (op - kOpLookup));
                 break;
+            case kOpTwoArguments:
+                // INTEGRALVALUE reports a missing argument in its own words.
+                if (f.UpperName != "INTEGRALVALUE" && call.Count != f.ArgCount) {
+                    SetMessageParam(1, LowerCaseAscii(f.Name));
+                    SetMessageParam(2, std::to_string(f.ArgCount));
+                    SetError(ErrArgumentCount);
+                }
+                break;
             case kOpIntegral:
                 if (call.Count == 2 || call.Count == 4 || call.Count == 5) {
                     CompileIntegralCall(text, call);

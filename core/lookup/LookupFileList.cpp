@@ -1,0 +1,169 @@
+#include "core/lookup/LookupFileList.h"
+
+#include <filesystem>
+#include "core/base/RunState.h"
+#include "core/compiler/StringVariables.h"
+#include "core/errors/ErrorState.h"
+#include "core/lookup/LookupFileReader.h"
+#include "core/model/TableWindows.h"
+#include "core/text/StringPool.h"
+#include "core/text/TextCase.h"
+#include "core/text/TextNumbers.h"
+#include "platform/FileNames.h"
+
+namespace qel {
+
+std::function<std::vector<std::string>()> LookupSearchFolders;
+
+namespace {
+
+constexpr std::size_t FileNameMax = 255;
+
+std::string TrimCopy(std::string text) {
+    TrimText(text, static_cast<int32_t>(FileNameMax));
+    return text;
+}
+
+bool HasFolder(const std::string& name) { return name.find_first_of("\\/:") != std::string::npos; }
+
+std::string WithoutFolder(const std::string& name) {
+    const std::size_t slash = name.find_last_of("\\/");
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::string FullPath(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.lexically_normal().string();
+}
+
+// The file on disk a name stands for; empty when none is found.
+std::string LocateFile(const std::string& name) {
+    const std::string here = platform::ResolveFileName(name);
+    if (platform::FileExists(here)) return here;
+    if (HasFolder(name) || !LookupSearchFolders) return {};
+    for (const std::string& folder : LookupSearchFolders()) {
+        if (folder.empty()) continue;
+        const std::string candidate = platform::ResolveFileName(platform::JoinPath(folder, name));
+        if (platform::FileExists(candidate)) return candidate;
+    }
+    return {};
+}
+
+bool ReadInto(TLookupFile& file, const std::string& path, int32_t position) {
+    if (!ReadLookupFileContent(path, file)) return false;
+    file.Position = position;
+    file.FileName = FullPath(path).substr(0, FileNameMax);
+    file.Selected = 0;
+    file.Loaded = 1;
+    file.Kept = LoadingFile;
+    file.ZeroWords = {};
+    file.FileDate = platform::GetFileDateTime(path);
+    return true;
+}
+
+}  // namespace
+
+TLookupFile* LookupFileAt(int32_t position) {
+    int32_t at = 1;
+    for (TLookupFile* f = LookupFiles; f; f = f->Next, ++at) {
+        if (at == position) return f;
+    }
+    return nullptr;
+}
+
+void ReloadIfChanged(TLookupFile* file) {
+    if (!file) return;
+    const double date = platform::GetFileDateTime(file->FileName);
+    if (date == 0 || date == file->FileDate) return;
+    ReadInto(*file, file->FileName, file->Position);
+}
+
+int32_t FindLookupFile(const std::string& given, TLookupFile*& file) {
+    file = nullptr;
+    std::string name = TrimCopy(given);
+    const std::string upperGiven = UpperCaseAscii(name);
+    if (upperGiven == "PARAMETRIC") return ParametricTableNumber;
+    if (upperGiven == "INTEGRAL") return IntegralTableNumber;
+    if (!name.empty() && name.back() == '$') {
+        int32_t index = 0;
+        GetStringVariableText(name, index, name);
+        if (ErrorCode > 0) return 0;
+        const std::string upperText = UpperCaseAscii(TrimCopy(name));
+        if (upperText == "PARAMETRIC") return ParametricTableNumber;
+        if (upperText == "INTEGRAL") return IntegralTableNumber;
+    }
+    if (platform::UpperExtension(WithoutFolder(name)).empty()) name += ".LKT";
+    const std::string upper = UpperCaseAscii(name);
+
+    int32_t position = 0;
+    TLookupFile* last = nullptr;
+    for (TLookupFile* f = LookupFiles; f; f = f->Next) {
+        ++position;
+        last = f;
+        const std::string stored = UpperCaseAscii(f->FileName);
+        if (UpperCaseAscii(WithoutFolder(f->FileName)) != upper && stored != upper) continue;
+        if (f->Loaded == 0) ReadInto(*f, f->FileName, position);
+        else ReloadIfChanged(f);
+        if (ErrorCode > 0) return 0;
+        file = f;
+        return position;
+    }
+
+    const std::string path = LocateFile(name);
+    if (path.empty()) {
+        SetMessageParam(1, name);
+        SetError(ErrLookupFileNotFound);
+        return 0;
+    }
+    auto* record = new TLookupFile;
+    if (!ReadInto(*record, path, position + 1)) {
+        FreeLookupFile(record);
+        return 0;
+    }
+    if (last) last->Next = record;
+    else LookupFiles = record;
+    file = record;
+    return position + 1;
+}
+
+TLookupColumn* LookupColumnAt(TLookupFile* file, int32_t number) {
+    for (TLookupColumn* c = file ? file->Columns : nullptr; c; c = c->Next) {
+        if (c->Number == number) return c;
+    }
+    return nullptr;
+}
+
+int32_t FindLookupColumn(const std::string& name, TLookupFile* file, int32_t table) {
+    const std::string wanted = UpperCaseAscii(name);
+    if (file) {
+        for (TLookupColumn* c = file->Columns; c; c = c->Next) {
+            if (UpperCaseAscii(c->Name) == wanted) return c->Number;
+        }
+    } else {
+        const int32_t kind = table == ParametricTableNumber ? ParametricTableKind : LookupTableKind;
+        TTableWindow* window = TableWindowOf(kind);
+        if (!window) {
+            SetError(kind == ParametricTableKind ? ErrNoParametricTable : ErrNoLookupTableWindow);
+            return 0;
+        }
+        if (const int32_t c = FindTableColumnByName(*window, name)) return c;
+    }
+    SetMessageParam(1, name);
+    SetError(ErrColumnNameNotFound);
+    return 0;
+}
+
+Extended LookupColumnNumber(int32_t poolIndex, TLookupFile* file, int32_t table) {
+    const std::string text = GetPooledString(poolIndex);
+    if (!text.empty() && text[0] == '#') {
+        Extended value = 0;
+        if (TryParseExtended(TrimCopy(text.substr(1)), value)) return value;
+        SetMessageParam(1, text);
+        SetError(ErrEvaluationFailed);
+        return BlankValue;
+    }
+    return FindLookupColumn(text, file, table);
+}
+
+}  // namespace qel

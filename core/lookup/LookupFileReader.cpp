@@ -1,0 +1,207 @@
+#include "core/lookup/LookupFileReader.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <vector>
+#include "core/base/BinaryCodec.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/TableSection.h"
+#include "core/text/TextNumbers.h"
+#include "platform/FileNames.h"
+
+namespace qel {
+namespace {
+
+constexpr std::size_t ColumnTextMax = 30;
+constexpr int16_t DefaultDigits = 3;
+// The lookup readers take every value as an old file's.
+constexpr double LookupFileVersion = 1.0;
+constexpr std::size_t VersionTagBytes = 16;
+
+// Columns built aside and handed over only when the whole file was read, so that a
+// failed reading leaves the record as it was.
+struct TColumnList {
+    std::vector<std::unique_ptr<TLookupColumn>> Columns;
+    TLookupColumn* Release() {
+        TLookupColumn* head = nullptr;
+        for (auto it = Columns.rbegin(); it != Columns.rend(); ++it) {
+            (*it)->Next = head;
+            head = it->release();
+        }
+        Columns.clear();
+        return head;
+    }
+};
+
+void HandOver(TColumnList& list, int32_t rows, TLookupFile& record) {
+    FreeLookupColumns(&record);
+    record.Rows = rows;
+    record.Cols = static_cast<int32_t>(list.Columns.size());
+    record.Columns = list.Release();
+}
+
+void ReadFailed(int32_t id, const std::string& shownName) {
+    SetMessageParam(1, shownName);
+    SetError(id);
+}
+
+void UnexpectedTextError(int32_t ioCode, const std::string& shownName) {
+    SetMessageParam(1, std::to_string(ioCode));
+    SetMessageParam(2, shownName);
+    SetError(ErrUnexpectedReadError);
+}
+
+// Leading and trailing blanks and control characters removed.
+std::string TrimControls(const std::string& line) {
+    std::size_t first = 0, last = line.size();
+    while (first < last && static_cast<uint8_t>(line[first]) <= ' ') ++first;
+    while (last > first && static_cast<uint8_t>(line[last - 1]) <= ' ') --last;
+    return line.substr(first, last - first);
+}
+
+// Trimmed and cut to n characters.
+std::string Cut(const std::string& text, std::size_t n) {
+    std::string t = TrimControls(text);
+    if (t.size() > n) t.resize(n);
+    return t;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+void ApplyHeader(const std::string& header, TLookupColumn& c) {
+    const char letter = header.empty() ? ' ' : header[0];
+    c.Format.Kind = letter == 'F' || letter == 'f' ? FormatFixed : (letter == 'E' || letter == 'e') ? FormatExponential : FormatAutomatic;
+    if (header.size() > 1 && header[1] >= '0' && header[1] <= '9') c.Format.Digits = static_cast<int16_t>(header[1] - '0');
+    const std::string rest = header.size() > 3 ? header.substr(3) : std::string();
+    const std::size_t open = rest.find('[');
+    if (open == std::string::npos) {
+        c.Name = Cut(rest, ColumnTextMax);
+        return;
+    }
+    c.Name = Cut(rest.substr(0, open), ColumnTextMax);
+    const std::size_t close = rest.find(']', open);
+    c.Units = Cut(rest.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1), ColumnTextMax);
+}
+
+}  // namespace
+
+bool ParseLookupText(const std::string& text, const std::string& shownName, TLookupFile& record) {
+    const std::vector<std::string> lines = SplitLines(text);
+    if (lines.empty()) {
+        UnexpectedTextError(IoCodeReadPastEnd, shownName);
+        return false;
+    }
+    std::istringstream first(lines[0]);
+    long long rows = 0, cols = 0;
+    if (!(first >> rows >> cols)) {
+        UnexpectedTextError(IoCodeBadNumber, shownName);
+        return false;
+    }
+    const bool headers = cols < 0;
+    cols = std::llabs(cols);
+    const long long headerLines = headers ? cols : 0;
+    if (rows < 0) rows = std::max<long long>(0, static_cast<long long>(lines.size()) - 1 - headerLines);
+    // Every value takes at least two characters of the file: counts beyond that
+    // cannot be right, and nothing is allocated for them.
+    if (cols == 0 || rows * cols > static_cast<long long>(text.size())) {
+        ReadFailed(ErrLookupFileRead, shownName);
+        return false;
+    }
+    TColumnList list;
+    for (long long c = 1; c <= cols; ++c) {
+        auto column = std::make_unique<TLookupColumn>();
+        column->Number = static_cast<int32_t>(c);
+        column->Name = "Column" + std::to_string(c);
+        column->Format = TNumberFormat{FormatAutomatic, DefaultDigits};
+        column->Values.assign(static_cast<std::size_t>(rows), BlankValue);
+        list.Columns.push_back(std::move(column));
+    }
+    std::size_t line = 1;
+    for (long long c = 0; c < headerLines; ++c, ++line) {
+        const std::string header = line < lines.size() ? TrimControls(lines[line]) : std::string();
+        if (header.empty()) {
+            ReadFailed(ErrLookupFileRead, shownName);
+            return false;
+        }
+        ApplyHeader(header, *list.Columns[static_cast<std::size_t>(c)]);
+    }
+    // The values: |rows| x |cols| numbers separated by blanks, tabs or line ends.
+    std::string rest;
+    for (std::size_t i = line; i < lines.size(); ++i) rest += lines[i] + "\n";
+    std::istringstream values(rest);
+    for (long long r = 0; r < rows; ++r) {
+        for (long long c = 0; c < cols; ++c) {
+            std::string word;
+            if (!(values >> word)) {
+                UnexpectedTextError(IoCodeReadPastEnd, shownName);
+                return false;
+            }
+            Extended v = 0;
+            if (!TryParseExtended(word, v)) {
+                UnexpectedTextError(IoCodeBadNumber, shownName);
+                return false;
+            }
+            list.Columns[static_cast<std::size_t>(c)]->Values[static_cast<std::size_t>(r)] = v;
+        }
+    }
+    HandOver(list, static_cast<int32_t>(rows), record);
+    return true;
+}
+
+bool ParseLookupBinary(const std::vector<uint8_t>& bytes, const std::string& shownName, TLookupFile& record) {
+    ByteReader in(bytes);
+    TTableSection section;
+    if (!in.Skip(VersionTagBytes) || !ReadTableSection(in, LookupWindowKind, LookupFileVersion, section)) {
+        ReadFailed(ErrLookupFileRead, shownName);
+        return false;
+    }
+    TColumnList list;
+    int32_t number = 0;
+    for (TSectionColumn& s : section.Columns) {
+        auto column = std::make_unique<TLookupColumn>();
+        column->Number = ++number;
+        std::string name, units;
+        SplitColumnTitle(s.Name, name, units);
+        column->Name = Cut(name, ColumnTextMax);
+        column->Units = Cut(units, ColumnTextMax);
+        column->Values = std::move(s.Values);
+        column->Format = s.Format;
+        column->IsString = s.IsString ? 1 : 0;
+        list.Columns.push_back(std::move(column));
+    }
+    HandOver(list, section.Rows, record);
+    return true;
+}
+
+bool ReadLookupFileContent(const std::string& path, TLookupFile& record) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        if (!platform::FileExists(path)) {
+            ReadFailed(ErrLookupFileNotFound, path);
+        } else {
+            SetMessageParam(1, "5");
+            SetMessageParam(2, path);
+            SetError(ErrFileRead);
+        }
+        return false;
+    }
+    std::string ext = platform::UpperExtension(path);
+    if (ext.empty() || ext == ".LKT") return ParseLookupBinary(bytes, path, record);
+    return ParseLookupText(std::string(bytes.begin(), bytes.end()), path, record);
+}
+
+}  // namespace qel

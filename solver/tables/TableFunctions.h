@@ -1,0 +1,33 @@
+// The table functions at run time: LOOKUP and LOOKUP$ (a cell), LOOKUPCOL, LOOKUPROW
+// and LOOKUP$ROW (where a value lies along a row or a column), the INTERPOLATE family
+// and DIFFERENTIATE, TABLEVALUE (a Parametric cell), NTABLEROWS and INTEGRALVALUE.
+// Tables are the table windows (through TableForms) and the lookup files in memory.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include "core/base/Types.h"
+#include "solver/eval/Interpreter.h"
+
+namespace qel {
+
+inline constexpr TTokenCode OpInterpolate = 241;
+inline constexpr TTokenCode OpLookup = 244;
+inline constexpr TTokenCode OpLookupCol = 245;
+inline constexpr TTokenCode OpLookupRow = 246;
+inline constexpr TTokenCode OpTableValue = 252;
+// A TABLEVALUE column of the Parametric table given by name at compile time.
+inline constexpr int32_t ParametricColumnOffset = 9000;
+
+// The position along n points (1..n) where a line through them meets x: the bracket
+// found by bisection (the nearer end when x lies outside), interpolated linearly.
+Extended LocateAlongPoints(int32_t n, const std::function<Extended(int32_t)>& point, Extended x);
+// Interpolation (types 1..3: 2, 3 or 4 points) or derivative (types 4..6) of the
+// values ys over xs at x, on k points; reciprocal gives 1 / derivative. Coincident
+// xs or a zero derivative with reciprocal set ErrDivisionByZero.
+Extended InterpolatePoints(const Extended* xs, const Extended* ys, int32_t k, int32_t type, bool reciprocal, Extended x);
+
+// Installs the handlers of the table opcodes and the table members of the shared
+// families.
+void InstallTableFunctionHandlers();
+
+}  // namespace qel

@@ -1,0 +1,178 @@
+// Lookup files found on disk, read in their text and binary forms, kept and read
+// again when they change, and their columns found by name or number.
+#include <gtest/gtest.h>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include "core/base/BinaryCodec.h"
+#include "core/errors/ErrorState.h"
+#include "core/lookup/LookupFileList.h"
+#include "core/lookup/LookupFileReader.h"
+#include "core/model/TableSection.h"
+#include "core/text/StringPool.h"
+#include "platform/FileNames.h"
+#include "support/QelTest.h"
+
+namespace qel {
+namespace {
+
+class LookupFilesTest : public test::QelTest {
+protected:
+    void SetUp() override {
+        QelTest::SetUp();
+        folder_ = test::MakeTempFolder();
+        programFolder_ = test::MakeTempFolder();
+        LookupSearchFolders = [this] { return std::vector<std::string>{programFolder_}; };
+    }
+    void TearDown() override {
+        while (LookupFiles) {
+            TLookupFile* next = LookupFiles->Next;
+            FreeLookupFile(LookupFiles);
+            LookupFiles = next;
+        }
+        LookupSearchFolders = nullptr;
+        QelTest::TearDown();
+    }
+    static void WriteText(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static void WriteLkt(const std::string& path, const TTableSection& s) {
+        ASSERT_EQ(WriteFileAtomically(path, EncodeLookupTableFile(s)), 0);
+    }
+    static TTableSection TwoColumns(Extended scale) {
+        TTableSection s;
+        s.Rows = 3;
+        for (int c = 0; c < 2; ++c) {
+            TSectionColumn col;
+            col.Name = c == 0 ? "Time\r[s]" : "Flow";
+            for (int r = 1; r <= 3; ++r) col.Values.push_back(scale * (c * 10 + r));
+            col.Entered.assign(3, 1);
+            s.Columns.push_back(col);
+        }
+        return s;
+    }
+    std::string folder_, programFolder_;
+};
+
+TEST_F(LookupFilesTest, TextFileWithHeaderLinesGivesFormatsNamesAndUnits) {
+    const std::string path = platform::JoinPath(folder_, "steam.txt");
+    WriteText(path, "-1 -2\r\nF2 Temperature [C]\r\nE3 Pressure\r\n"
+                    "10 1.2\r\n20 2.3\r\n30\t4.2\r\n40 7.4\r\n50 12.3\r\n");
+    TLookupFile* file = nullptr;
+    ASSERT_EQ(FindLookupFile(path, file), 1) << MessageText;
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->Rows, 5);
+    EXPECT_EQ(file->Cols, 2);
+    TLookupColumn* t = LookupColumnAt(file, 1);
+    TLookupColumn* p = LookupColumnAt(file, 2);
+    ASSERT_TRUE(t && p);
+    EXPECT_EQ(t->Name, "Temperature");
+    EXPECT_EQ(t->Units, "C");
+    EXPECT_EQ(t->Format.Kind, FormatFixed);
+    EXPECT_EQ(t->Format.Digits, 2);
+    EXPECT_EQ(p->Name, "Pressure");
+    EXPECT_EQ(p->Units, "");
+    EXPECT_EQ(p->Format.Kind, FormatExponential);
+    EXPECT_EQ(p->Format.Digits, 3);
+    EXPECT_EQ(p->Values[2], 4.2L);
+    EXPECT_EQ(FindLookupColumn("pressure", file, 1), 2);
+    EXPECT_EQ(LookupColumnNumber(PoolString("#3"), file, 1), 3);
+    EXPECT_EQ(LookupColumnNumber(PoolString("#x"), file, 1), BlankValue);
+    EXPECT_EQ(ErrorCode, ErrEvaluationFailed);
+}
+
+TEST_F(LookupFilesTest, TextFileWithoutHeadersNamesItsColumns) {
+    const std::string path = platform::JoinPath(folder_, "plain.dat");
+    WriteText(path, "2 3\n1 2 3\n4 5 6\n");
+    TLookupFile* file = nullptr;
+    ASSERT_EQ(FindLookupFile(path, file), 1) << MessageText;
+    EXPECT_EQ(LookupColumnAt(file, 3)->Name, "Column3");
+    EXPECT_EQ(LookupColumnAt(file, 3)->Values[1], 6);
+    EXPECT_EQ(LookupColumnAt(file, 1)->Format.Kind, FormatAutomatic);
+}
+
+TEST_F(LookupFilesTest, ANameWithoutExtensionFindsTheBinaryFileInAnyCase) {
+    WriteLkt(platform::JoinPath(programFolder_, "mytable.lkt"), TwoColumns(1));
+    TLookupFile* file = nullptr;
+    ASSERT_EQ(FindLookupFile("MyTable", file), 1) << MessageText;
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->Rows, 3);
+    EXPECT_EQ(LookupColumnAt(file, 1)->Name, "Time");
+    EXPECT_EQ(LookupColumnAt(file, 1)->Units, "[s]");
+    EXPECT_EQ(LookupColumnAt(file, 2)->Values[2], 13);
+    // Known by its file name alone from now on, whatever the case.
+    TLookupFile* again = nullptr;
+    EXPECT_EQ(FindLookupFile("MYTABLE.LKT", again), 1);
+    EXPECT_EQ(again, file);
+    EXPECT_EQ(FindLookupFile("Parametric", again), ParametricTableNumber);
+    EXPECT_EQ(FindLookupFile("integral", again), IntegralTableNumber);
+}
+
+TEST_F(LookupFilesTest, ANewerFileIsReadAgainAndABrokenOneKeepsTheOldContent) {
+    const std::string path = platform::JoinPath(folder_, "flow.lkt");
+    WriteLkt(path, TwoColumns(1));
+    TLookupFile* file = nullptr;
+    ASSERT_EQ(FindLookupFile(path, file), 1);
+    const auto stamp = std::filesystem::last_write_time(path);
+    WriteLkt(path, TwoColumns(2));
+    std::filesystem::last_write_time(path, stamp);
+    ASSERT_EQ(FindLookupFile(path, file), 1);
+    EXPECT_EQ(LookupColumnAt(file, 1)->Values[0], 1) << "an unchanged time reads nothing";
+    std::filesystem::last_write_time(path, stamp + std::chrono::seconds(10));
+    ASSERT_EQ(FindLookupFile(path, file), 1);
+    EXPECT_EQ(LookupColumnAt(file, 1)->Values[0], 2);
+    // A truncated file on disk: its message, and the values read before stay.
+    WriteText(path, "junk");
+    std::filesystem::last_write_time(path, stamp + std::chrono::seconds(20));
+    EXPECT_EQ(FindLookupFile(path, file), 0);
+    EXPECT_EQ(ErrorCode, ErrLookupFileRead);
+    ASSERT_NE(LookupFiles, nullptr);
+    EXPECT_EQ(LookupColumnAt(LookupFiles, 1)->Values[0], 2);
+}
+
+TEST_F(LookupFilesTest, BadFilesGiveTheirMessagesAndLeaveTheListAsItWas) {
+    struct Case {
+        const char* name;
+        std::string content;
+        int32_t error;
+    } cases[] = {
+        {"words.txt", "2 2\n1 2\nthree 4\n", ErrUnexpectedReadError},
+        {"short.txt", "3 2\n1 2\n3 4\n", ErrUnexpectedReadError},
+        {"huge.txt", "2000000000 2000000000\n1 2\n", ErrLookupFileRead},
+        {"nocount.txt", "rows cols\n", ErrUnexpectedReadError},
+        {"headers.txt", "2 -2\nF2 A\n\n1 2\n3 4\n", ErrLookupFileRead},
+        {"short.lkt", std::string(16, '\0') + std::string("\x02\0\x03\0", 4) + "Ti", ErrLookupFileRead},
+        {"huge.lkt", std::string(16, '\0') + "\xFF\x7F\xFF\x7F", ErrLookupFileRead},
+    };
+    for (const Case& c : cases) {
+        ClearErrorState();
+        const std::string path = platform::JoinPath(folder_, c.name);
+        WriteText(path, c.content);
+        TLookupFile* file = nullptr;
+        EXPECT_EQ(FindLookupFile(path, file), 0) << c.name;
+        EXPECT_EQ(ErrorCode, c.error) << c.name;
+        EXPECT_EQ(LookupFiles, nullptr) << c.name;
+    }
+    ClearErrorState();
+    TLookupFile* file = nullptr;
+    EXPECT_EQ(FindLookupFile("NoSuchTable", file), 0);
+    EXPECT_EQ(ErrorCode, ErrLookupFileNotFound);
+    EXPECT_EQ(MessageParams[1], "NoSuchTable.LKT");
+}
+
+TEST_F(LookupFilesTest, ColumnNamesMatchIgnoringCaseAndAMissingOneIsAnError) {
+    const std::string path = platform::JoinPath(folder_, "t.lkt");
+    WriteLkt(path, TwoColumns(1));
+    TLookupFile* file = nullptr;
+    ASSERT_EQ(FindLookupFile(path, file), 1);
+    EXPECT_EQ(FindLookupColumn("FLOW", file, 1), 2);
+    EXPECT_EQ(FindLookupColumn("Speed", file, 1), 0);
+    EXPECT_EQ(ErrorCode, ErrColumnNameNotFound);
+    ClearErrorState();
+    EXPECT_EQ(FindLookupColumn("Flow", nullptr, 0), 0);
+    EXPECT_EQ(ErrorCode, ErrNoLookupTableWindow);
+}
+
+}  // namespace
+}  // namespace qel

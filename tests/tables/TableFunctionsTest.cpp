@@ -1,0 +1,223 @@
+// The table functions in equations, compiled from their text and solved against the
+// Lookup and Parametric tables and lookup files.
+#include <gtest/gtest.h>
+#include <fstream>
+#include <memory>
+#include <string>
+#include "core/lookup/LookupFileList.h"
+#include "core/model/TableWindows.h"
+#include "core/settings/Settings.h"
+#include "core/text/StringPool.h"
+#include "platform/FileNames.h"
+#include "solver/builtins/TextFunctions.h"
+#include "solver/eval/Interpreter.h"
+#include "solver/integrals/Integrals.h"
+#include "support/SolvedTextTest.h"
+#include "tables/TableForm.h"
+
+namespace qel {
+namespace {
+
+class TableFunctionsTest : public test::SolvedTextTest {
+protected:
+    void SetUp() override {
+        SolvedTextTest::SetUp();
+        folder_ = test::MakeTempFolder();
+        LookupSearchFolders = [this] { return std::vector<std::string>{folder_}; };
+        Preferences.ShowWarnings = 0;
+        // x = 0..5, y = x^2, z = 10, 20, ..., 60, and a string column.
+        TableRows[LookupTableKind] = 6;
+        TableCols[LookupTableKind] = 4;
+        lookup_ = TTableForm::Create(LookupTableKind);
+        ASSERT_NE(lookup_, nullptr);
+        const char* names[] = {"x", "y", "z", "Fluid"};
+        for (int c = 0; c < 4; ++c) lookup_->Columns[static_cast<std::size_t>(c)].Name = names[c];
+        lookup_->Columns[3].Format.Kind = FormatString;
+        const char* fluids[] = {"Water", "Air", "R134a", "Steam", "Nitrogen", "Argon"};
+        for (int r = 1; r <= 6; ++r) {
+            const Extended x = r - 1;
+            lookup_->SetmyCell(LookupTableKind, r, 1, x, 1);
+            lookup_->SetmyCell(LookupTableKind, r, 2, x * x, 1);
+            lookup_->SetmyCell(LookupTableKind, r, 3, 10 * r, 1);
+            lookup_->SetmyCell(LookupTableKind, r, 4, PoolString(fluids[r - 1]), 1);
+        }
+        std::ofstream(platform::JoinPath(folder_, "short.txt"), std::ios::binary)
+            << "3 2\r\n1 10\r\n2 20\r\n3 40\r\n";
+        std::ofstream(platform::JoinPath(folder_, "four.txt"), std::ios::binary)
+            << "4 2\r\n1 1\r\n2 8\r\n3 27\r\n4 64\r\n";
+        std::ofstream(platform::JoinPath(folder_, "steam.txt"), std::ios::binary)
+            << "-1 -2\r\nF2 Temperature [C]\r\nE3 Pressure\r\n10 1.2\r\n20 2.3\r\n30 4.2\r\n40 7.4\r\n50 12.3\r\n";
+    }
+    void TearDown() override {
+        lookup_.reset();
+        parametric_.reset();
+        LookupSearchFolders = nullptr;
+        Preferences.ShowWarnings = 1;
+        SolvedTextTest::TearDown();
+    }
+    void MakeParametric() {
+        Solve("X = 1\r\nY = 2\r\n");
+        TableRows[ParametricTableKind] = 2;
+        TableCols[ParametricTableKind] = 2;
+        ParametricColumnVars = {static_cast<int16_t>(FindVariable("X")), static_cast<int16_t>(FindVariable("Y"))};
+        parametric_ = TTableForm::Create(ParametricTableKind);
+        ASSERT_NE(parametric_, nullptr);
+        parametric_->SetmyCell(ParametricTableKind, 1, 1, 3, 1);
+        parametric_->SetmyCell(ParametricTableKind, 2, 1, 4, 1);
+        parametric_->SetmyCell(-1, 1, 2, 30, 0);
+    }
+    Extended Solved(const std::string& equation, const std::string& name = "v") {
+        Solve(equation + "\r\n");
+        EXPECT_EQ(ErrorCode, 0) << equation << ": " << MessageText;
+        return ValueOf(name);
+    }
+    int32_t ErrorOf(const std::string& equation) {
+        Solve(equation + "\r\n");
+        return ErrorCode;
+    }
+    std::string folder_;
+    std::unique_ptr<TTableForm> lookup_, parametric_;
+};
+
+TEST_F(TableFunctionsTest, WorkedValuesOfTheLookupTable) {
+    struct Case {
+        const char* equation;
+        long double value;
+    } cases[] = {
+        {"v = LOOKUP(2.5, 2)", (1 + 4) / 2.0L},          // the mean of rows 2 and 3
+        {"v = LOOKUP(0, 3)", 10},                         // row 0, warnings off: row 1
+        {"v = LOOKUP(3, 'y')", 4},
+        {"v = LOOKUP('Lookup', 3, #z)", 30},
+        {"v = LOOKUP(2, 1.5)", 1 + 0.5L * (1 - 1)},       // between columns x and y of row 2
+        {"v = LOOKUPROW(3, 25)", 2.5},                    // z = 10, 20, ...: 25 lies half way after row 2
+        {"v = LOOKUPROW('z', 5)", 1},                     // below every value: the nearer end
+        {"v = LOOKUPROW(3, 75)", 6},
+        {"v = LOOKUPCOL('steam.txt', 1, 5.6)", 1.5},      // row 1 holds 10, 1.2
+        {"v = INTERPOLATE('y', 'x', x=2.5)", 6.25},       // cubic through x^2
+        {"v = INTERPOLATE1('y', 'x', x=2.5)", 6.5},
+        {"v = INTERPOLATE2('Lookup', 'y', 'x', x=2.5)", 6.25},
+        {"v = INTERPOLATE('x', 'z', z=35)", 2.5},
+        {"v = INTERPOLATE('x', 'z', x=2.5)", 35},        // the columns swapped
+        {"v = DIFFERENTIATE('y', 'x', x=2)", 4},
+        {"v = DIFFERENTIATE('z', 'x', z=30)", 10},       // dz/dx as the reciprocal of dx/dz
+        {"v = NTABLEROWS('Lookup')", 6},
+        {"v = NTABLEROWS('NoSuchFile')", 0},
+        {"v = NTABLEROWS('steam.txt')", 5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(static_cast<double>(Solved(c.equation)), static_cast<double>(c.value), 1E-12) << c.equation;
+    }
+}
+
+TEST_F(TableFunctionsTest, StringCellsAndStringSearch) {
+    Solve("f$ = LOOKUP$(2, 'Fluid')\r\nr = LOOKUP$ROW('Fluid', 'steam')\r\n");
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(TextOfStringValue(ValueOf("f$")), "Air");
+    EXPECT_EQ(ValueOf("r"), 4);
+    EXPECT_EQ(ErrorOf("r = LOOKUP$ROW('Fluid', 'Helium')"), ErrStringNotInColumn);
+    EXPECT_EQ(MessageParams[1], "Helium");
+    EXPECT_EQ(ErrorOf("v = LOOKUP(2, 'Fluid')"), ErrCellKindMismatch);
+    EXPECT_EQ(ErrorOf("f$ = LOOKUP$(2, 'y')"), ErrCellKindMismatch);
+}
+
+TEST_F(TableFunctionsTest, LookupFilesByNameAndByStringVariable) {
+    EXPECT_NEAR(static_cast<double>(Solved("v = LOOKUP('steam.txt', 3, 'Pressure')")), 4.2, 1E-15);
+    EXPECT_NEAR(static_cast<double>(Solved("v = INTERPOLATE1('STEAM.TXT', 'Pressure', 'Temperature', Temperature=45)")),
+                (7.4 + 12.3) / 2, 1E-12);
+    Solve("F$ = 'steam.txt'\r\nv = LOOKUP(F$, 2, 'Temperature')\r\n");
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(ValueOf("v"), 20);
+    EXPECT_EQ(ErrorOf("v = LOOKUP('nothere', 1, 1)"), ErrLookupFileNotFound);
+    EXPECT_EQ(ErrorOf("v = LOOKUP('steam.txt', 1, 'Density')"), ErrColumnNameNotFound);
+}
+
+TEST_F(TableFunctionsTest, TheInterpolationWindowStaysInsideShortTables) {
+    // At the last row the three- and four-point windows would reach past the end.
+    EXPECT_NEAR(static_cast<double>(Solved("v = INTERPOLATE2('short.txt', 'Column2', 'Column1', Column1=3)")), 40, 1E-12);
+    EXPECT_NEAR(static_cast<double>(Solved("v = INTERPOLATE('four.txt', 'Column2', 'Column1', Column1=4)")), 64, 1E-12);
+    EXPECT_NEAR(static_cast<double>(Solved("v = INTERPOLATE3('four.txt', 'Column2', 'Column1', Column1=3.5)")),
+                3.5L * 3.5L * 3.5L, 1E-12);
+    EXPECT_NEAR(static_cast<double>(Solved("v = INTERPOLATE1('short.txt', 'Column2', 'Column1', Column1=2.5)")), 30, 1E-12);
+    EXPECT_EQ(ErrorOf("v = INTERPOLATE('short.txt', 'Column2', 'Column1', Column1=2)"), ErrCubicNeedsFourRows);
+}
+
+TEST_F(TableFunctionsTest, OutOfRangeRowsAndColumnsWithWarningsOn) {
+    Preferences.ShowWarnings = 1;
+    EXPECT_EQ(ErrorOf("v = LOOKUP(0, 1)"), ErrLookupRowRange);
+    EXPECT_EQ(ErrorOf("v = LOOKUP(9, 1)"), ErrLookupRowRange);
+    // Past the last column is an error as below the first, not a value of 999.
+    EXPECT_EQ(ErrorOf("v = LOOKUP(2, 7)"), ErrLookupColumnRange);
+    EXPECT_EQ(ErrorOf("v = LOOKUP(2, 0)"), ErrLookupColumnRange);
+    EXPECT_EQ(ErrorOf("v = LOOKUPROW(9, 1)"), ErrLookupRowColumnRange);
+    EXPECT_EQ(ErrorOf("v = LOOKUPCOL(0, 1)"), ErrLookupRowColumnRange);
+}
+
+TEST_F(TableFunctionsTest, FaultsOfTheCallsAtCompileTime) {
+    EXPECT_EQ(ErrorOf("v = INTERPOLATE('y', 'x', w=2)"), ErrIndependentVariable);
+    EXPECT_EQ(MessageParams[1], "x");
+    EXPECT_EQ(ErrorOf("v = INTERPOLATE('y', 'x', 2)"), ErrFunctionFormat);
+    EXPECT_EQ(ErrorOf("v = INTERPOLATE('y', 3, x=2)"), ErrLookupColumnText);
+    EXPECT_EQ(ErrorOf("v = LOOKUP(2, 'w')"), ErrColumnNameNotFound);
+    EXPECT_EQ(ErrorOf("v = INTEGRALVALUE(t)"), ErrFunctionFormat);
+    EXPECT_EQ(MessageParams[1], "IntegralValue");
+    EXPECT_EQ(ErrorOf("v = INTEGRALVALUE(1, t)"), ErrNoIntegralTable);
+    lookup_.reset();
+    EXPECT_EQ(ErrorOf("v = LOOKUP(2, 'y')"), ErrNoLookupTableWindow);
+    EXPECT_EQ(ErrorOf("v = LOOKUP(2, 1)"), ErrNoLookupTable);
+}
+
+TEST_F(TableFunctionsTest, TableValueReadsTheParametricTable) {
+    MakeParametric();
+    EXPECT_EQ(Solved("v = TABLEVALUE(2, 'X')"), 4);
+    EXPECT_EQ(Solved("v = TABLEVALUE(1, 2)"), 30);
+    EXPECT_EQ(ErrorOf("v = TABLEVALUE(2, 2)"), ErrTableValueBlank);
+    EXPECT_EQ(ErrorOf("v = TABLEVALUE(1, 0)"), ErrTableValueColumn);
+    EXPECT_EQ(ErrorOf("v = TABLEVALUE(3, 1)"), ErrTableValueRow);
+    EXPECT_EQ(ErrorOf("v = TABLEVALUE(1, #Q)"), ErrTableValueColumn);
+    EXPECT_EQ(MessageParams[1], "Q");
+    EXPECT_EQ(Solved("v = NTABLEROWS('Parametric')"), 2);
+    EXPECT_EQ(Solved("v = LOOKUP('Parametric', 1, 'Y')"), 30);
+    parametric_.reset();
+    EXPECT_EQ(ErrorOf("v = TABLEVALUE(1, 1)"), ErrTableValueNoTable);
+}
+
+TEST_F(TableFunctionsTest, IntegralValueInterpolatesTheIntegralTable) {
+    Solve("t = 0\r\ny = 1\r\nv = INTEGRALVALUE(0.25, y)\r\n");
+    const int32_t t = FindVariable("t"), y = FindVariable("y");
+    // t = 0, 0.5, 1 with y = 0, 1, 4 written; the integration stands at t = 1.2.
+    IntegralTable.Exists = true;
+    IntegralTable.Entry = 1;
+    IntegralTable.Rows = 3;
+    IntegralTable.Columns = {{t, {0, 0, 0.5L, 1}, {}, BlankValue}, {y, {0, 0, 1, 4}, {}, BlankValue}};
+    MainModule->NumIntegrals = 1;
+    TIntegralEntry& e = MainModule->Integrals[0];
+    e.Variable = t;
+    e.Lower = 0;
+    e.Upper = 2;
+    e.Current = 1.2L;
+    e.OutputStep = 0.5L;
+    e.OutputRow = 3;
+    Var("y")->Value = 5;
+    // The equation evaluated as the integration loops do, the table as it stands.
+    TEquationRecord* equation = MainModule->FirstEquation;
+    while (equation && equation->Next) equation = equation->Next;
+    ASSERT_NE(equation, nullptr);
+    // Its constants: the sub-code, the value of t, the number of y.
+    ASSERT_EQ(equation->Constants.size(), 3u);
+    ASSERT_EQ(equation->Constants[1], 0.25L);
+    auto integralValueAt = [&](Extended at) {
+        equation->Constants[1] = at;
+        Var("v")->Value = 0;
+        ClearErrorState();
+        return -EvaluateEquation(equation, 0);
+    };
+    EXPECT_NEAR(static_cast<double>(integralValueAt(0.25L)), 0.5, 1E-15);
+    EXPECT_NEAR(static_cast<double>(integralValueAt(1.1L)), 4.5, 1E-12);  // towards y at t = 1.2
+    integralValueAt(1.5L);
+    EXPECT_EQ(ErrorCode, ErrIntegralValueRange);
+    EXPECT_EQ(MessageParams[2], "t");
+    IntegralTable = TIntegralTableData{};
+}
+
+}  // namespace
+}  // namespace qel
