@@ -18,7 +18,9 @@
 #include "solver/builtins/TextFunctions.h"
 #include "solver/integrals/Integrals.h"
 #include "solver/tables/TableFunctions.h"
+#include "solver/SolveDispatcher.h"
 #include "solver/SolverHookup.h"
+#include "tables/LookupTableFiles.h"
 #include "properties/basic/PropertyCaches.h"
 #include "properties/fluids/FluidCaches.h"
 #include "properties/factory/FluidObjectFactory.h"
@@ -51,6 +53,7 @@ bool CreateMainWindowState() {
     InstallTextFunctionHandlers();
     InstallComplexHandlers();
     InstallTableFunctionHandlers();
+    SolveDispatchHooks.SaveLookupTableFile = SaveLookupTableAfterSolve;
     LookupSearchFolders = [] { return std::vector<std::string>{ProgramDir, DirectoryList[0], DirectoryList[1]}; };
     InstallSolverHooks();
     InstallIntegralHandlers();

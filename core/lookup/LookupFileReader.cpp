@@ -8,6 +8,7 @@
 #include "core/base/BinaryCodec.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/TableSection.h"
+#include "core/text/StringPool.h"
 #include "core/text/TextNumbers.h"
 #include "platform/FileNames.h"
 
@@ -82,6 +83,25 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
+// The next word of text from at: up to a blank, tab or line end, or between double
+// quotes. False at the end of the text.
+bool NextWord(const std::string& text, std::size_t& at, std::string& word, bool& quoted) {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) ++at;
+    if (at >= text.size()) return false;
+    quoted = text[at] == '"';
+    if (quoted) {
+        const std::size_t close = text.find('"', at + 1);
+        const std::size_t end = close == std::string::npos ? text.size() : close;
+        word = text.substr(at + 1, end - at - 1);
+        at = end + 1;
+        return true;
+    }
+    const std::size_t end = text.find_first_of(" \t\r\n", at);
+    word = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? text.size() : end;
+    return true;
+}
+
 void ApplyHeader(const std::string& header, TLookupColumn& c) {
     const char letter = header.empty() ? ' ' : header[0];
     c.Format.Kind = letter == 'F' || letter == 'f' ? FormatFixed : (letter == 'E' || letter == 'e') ? FormatExponential : FormatAutomatic;
@@ -139,23 +159,30 @@ bool ParseLookupText(const std::string& text, const std::string& shownName, TLoo
         }
         ApplyHeader(header, *list.Columns[static_cast<std::size_t>(c)]);
     }
-    // The values: |rows| x |cols| numbers separated by blanks, tabs or line ends.
+    // The values: |rows| x |cols| numbers separated by blanks, tabs or line ends; a
+    // text in double quotes is a string cell.
     std::string rest;
     for (std::size_t i = line; i < lines.size(); ++i) rest += lines[i] + "\n";
-    std::istringstream values(rest);
+    std::size_t at = 0;
     for (long long r = 0; r < rows; ++r) {
         for (long long c = 0; c < cols; ++c) {
+            bool quoted = false;
             std::string word;
-            if (!(values >> word)) {
+            if (!NextWord(rest, at, word, quoted)) {
                 UnexpectedTextError(IoCodeReadPastEnd, shownName);
                 return false;
             }
+            TLookupColumn& column = *list.Columns[static_cast<std::size_t>(c)];
             Extended v = 0;
-            if (!TryParseExtended(word, v)) {
+            if (quoted) {
+                v = PoolString(word);
+                column.IsString = 1;
+                column.Format.Kind = FormatString;
+            } else if (!TryParseExtended(word, v)) {
                 UnexpectedTextError(IoCodeBadNumber, shownName);
                 return false;
             }
-            list.Columns[static_cast<std::size_t>(c)]->Values[static_cast<std::size_t>(r)] = v;
+            column.Values[static_cast<std::size_t>(r)] = v;
         }
     }
     HandOver(list, static_cast<int32_t>(rows), record);
