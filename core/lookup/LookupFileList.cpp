@@ -95,6 +95,8 @@ int32_t FindLookupFile(const std::string& given, TLookupFile*& file) {
     }
     if (platform::UpperExtension(WithoutFolder(name)).empty()) name += ".LKT";
     const std::string upper = UpperCaseAscii(name);
+    // The same file named with "\" or a relative folder is the loaded one too.
+    const std::string upperPath = UpperCaseAscii(FullPath(platform::ResolveFileName(name)));
 
     int32_t position = 0;
     TLookupFile* last = nullptr;
@@ -102,7 +104,7 @@ int32_t FindLookupFile(const std::string& given, TLookupFile*& file) {
         ++position;
         last = f;
         const std::string stored = UpperCaseAscii(f->FileName);
-        if (UpperCaseAscii(WithoutFolder(f->FileName)) != upper && stored != upper) continue;
+        if (UpperCaseAscii(WithoutFolder(f->FileName)) != upper && stored != upper && stored != upperPath) continue;
         if (f->Loaded == 0) ReadInto(*f, f->FileName, position);
         else ReloadIfChanged(f);
         if (ErrorCode > 0) return 0;

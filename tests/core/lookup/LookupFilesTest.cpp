@@ -105,6 +105,12 @@ TEST_F(LookupFilesTest, ANameWithoutExtensionFindsTheBinaryFileInAnyCase) {
     TLookupFile* again = nullptr;
     EXPECT_EQ(FindLookupFile("MYTABLE.LKT", again), 1);
     EXPECT_EQ(again, file);
+    std::string windowsName = platform::JoinPath(programFolder_, "MyTable.lkt");
+    for (char& c : windowsName) {
+        if (c == '/') c = '\\';
+    }
+    EXPECT_EQ(FindLookupFile(windowsName, again), 1);
+    EXPECT_EQ(LookupFiles->Next, nullptr);
     EXPECT_EQ(FindLookupFile("Parametric", again), ParametricTableNumber);
     EXPECT_EQ(FindLookupFile("integral", again), IntegralTableNumber);
 }
