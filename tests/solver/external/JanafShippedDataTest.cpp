@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <dlfcn.h>
 #include "platform/FileNames.h"
 #include "solver/external/JanafData.h"
 #include "support/QelTest.h"
@@ -37,16 +36,6 @@ const TableValue JanafTable[] = {
     {"AR", 298.15L, 20.786, 154.845, 0},     {"AR", 1000, 20.786, 179.999, 14589},
     {"HE", 298.15L, 20.786, 126.152, 0},
 };
-
-TEST_F(JanafShippedDataTest, TheFileIsAProcedureLibraryThatCarriesTheData) {
-    // The library scan registers JANAF from the file; the records follow its code.
-    const std::string path = platform::JoinPath(ShippedFolder(), JanafFileName);
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(library, nullptr) << dlerror();
-    EXPECT_NE(dlsym(library, "JANAF"), nullptr);
-    dlclose(library);
-    EXPECT_NEAR(At("N2", 298.15L).Cp, 29.124, 0.01);
-}
 
 TEST_F(JanafShippedDataTest, EverySubstanceReproducesTheJanafTables) {
     // The polynomial fits hold Cp within 0.15 %, S within 0.02 % and the enthalpy rise

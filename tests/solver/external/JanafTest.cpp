@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <dlfcn.h>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include "core/base/BinaryCodec.h"
@@ -224,6 +226,39 @@ TEST_F(JanafProcedureTest, AnOffsetOutsideTheFileIsUnreadable) {
     ASSERT_EQ(WriteFileAtomically(path, bytes.Data()), 0);
     TJanafValues values;
     EXPECT_EQ(ReadJanafRecord(folder_, "N2", 500, values), "JANAF.DLP was not found or unreadable. ");
+}
+
+// The shipped JANAF.DLP is the procedure's library: its JANAF export reads the data
+// appended to the file of the folder it was loaded from, or the one it is told.
+TEST_F(JanafProcedureTest, ShippedLibraryRunsTheProcedureOnItsOwnData) {
+    const std::string path = platform::JoinPath(platform::JoinPath(test::ProgramDataFolder(), "USERLIB"), JanafFileName);
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    auto janaf = reinterpret_cast<void (*)(unsigned char*, int32_t, int32_t, TExternalArgNode*, TExternalArgNode*)>(
+        dlsym(library, "JANAF"));
+    auto setFolder = reinterpret_cast<void (*)(const char*)>(dlsym(library, "QelSetLibraryFolder"));
+    ASSERT_NE(janaf, nullptr);
+    ASSERT_NE(setFolder, nullptr);
+    auto run = [&](const std::string& name, int32_t mode, Call& call) {
+        unsigned char text[256] = {static_cast<unsigned char>(name.size())};
+        std::memcpy(text + 1, name.data(), name.size());
+        janaf(text, 255, mode, call.inputs, call.outputs);
+        return std::string(reinterpret_cast<char*>(text + 1), text[0]);
+    };
+    Call n2({298.15L});
+    EXPECT_EQ(run("n2", 1, n2), "");
+    EXPECT_NEAR(n2.Out(0), 29.124, 0.01);
+    EXPECT_NEAR(n2.Out(2), 191.609, 0.01);
+    Call help({298.15L});
+    EXPECT_EQ(run("N2", -1, help), "CALL JANAF('Substance',T:CP,H,S)");
+    setFolder(folder_.c_str());
+    Call test({500});
+    EXPECT_EQ(run("testgas", 1, test), "");
+    EXPECT_NEAR(test.Out(0), 3 * R, 1e-12);
+    Call gone({500});
+    EXPECT_EQ(run("CO2", 1, gone), "CO2 was not found in the database.");
+    EXPECT_EQ(gone.Out(0), FailureValue);
+    dlclose(library);
 }
 
 TEST_F(JanafTest, CoefficientTableRowsBecomeRecords) {
