@@ -4,6 +4,7 @@
 #include "core/compiler/BuiltinCalls.h"
 #include "core/compiler/TableArguments.h"
 #include "core/lookup/LookupFileList.h"
+#include "core/compiler/RoutineHeaders.h"
 #include "core/functions/BuiltinFunctions.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
@@ -16,6 +17,7 @@
 #include "solver/builtins/BuiltinMathHandlers.h"
 #include "solver/builtins/ComplexHandlers.h"
 #include "solver/builtins/TextFunctions.h"
+#include "solver/eval/RoutineRuntime.h"
 #include "solver/integrals/Integrals.h"
 #include "solver/tables/TableFunctions.h"
 #include "solver/SolveDispatcher.h"
@@ -49,7 +51,10 @@ bool CreateMainWindowState() {
     // The evaluator's function families and the solver behind the compile driver.
     InstallCompilerCallHandlers();
     InstallTableArgumentRewriters();
+    InstallRoutineCompiler();
     InstallBuiltinMathHandlers();
+    InstallRoutineHandlers();
+    InstallPropertyHandlers();
     InstallTextFunctionHandlers();
     InstallComplexHandlers();
     InstallTableFunctionHandlers();

@@ -367,10 +367,7 @@ void CompileEquation(std::string& text, int32_t maxLen, int32_t startPos, int32_
     if (reused) {
         // Links of the previous compile point at records that may be gone: an IF
         // gets its targets anew below, GOTO targets are bound after the last line.
-        if (eq->IfTargets) {
-            delete eq->IfTargets;
-            eq->IfTargets = nullptr;
-        }
+        DisposeIfTargets(eq->IfTargets);
         eq->JumpTarget = nullptr;
     } else {
         if (QuietCheck && routine) routine->Recompiled = 1;
@@ -486,7 +483,7 @@ void CompileIfStatement(std::string& text, const TStatementContext& context) {
         return;
     }
     TEquationRecord* conditionEquation = compile.CurrentEquation;
-    delete conditionEquation->IfTargets;
+    DisposeIfTargets(conditionEquation->IfTargets);
     conditionEquation->IfTargets = record;
     // Compiling the branches starts with a clear error state, which would hide a
     // failed condition.
@@ -522,6 +519,8 @@ void CompileIfStatement(std::string& text, const TStatementContext& context) {
             return;
         }
         record->WhenFalse = compile.CurrentEquation;
+        // Off the chain: the THEN statement goes on to the statement after the IF.
+        record->OwnedElse = compile.CurrentEquation;
     }
 
     AdjustKeyword(text.substr(0, keywordLength), negate ? "IFNOT" : "IF", context.TextStart);

@@ -76,9 +76,12 @@ struct TExpansionRecord {
 
 struct TEquationRecord;
 // The pair of statements an IF runs when its condition holds and when it does not.
+// The ELSE statement of a one-line IF stands off the statement chain (both branches
+// continue with the statement after the IF); the record owns it and frees it.
 struct TIfTargets {
     TEquationRecord* WhenTrue = nullptr;
     TEquationRecord* WhenFalse = nullptr;
+    TEquationRecord* OwnedElse = nullptr;
 };
 
 // One compiled equation or statement.
@@ -246,6 +249,9 @@ struct TModuleRecord {
     TCallRecord* CallRecord = nullptr;
     int32_t CompileStamp = 0;
     std::vector<void*> List;
+    // Variables tied to main-program variables by $COMMON (module indices), filled by
+    // the module's header part; a module that has any is re-solved at every call.
+    std::vector<int16_t> CommonVars;
 };
 
 }  // namespace qel

@@ -290,8 +290,7 @@ void DisposeEquation(TEquationRecord*& handle) {
     handle = e->Next;
     try {
         e->Text.clear();
-        delete e->IfTargets;
-        e->IfTargets = nullptr;
+        DisposeIfTargets(e->IfTargets);
         e->Tokens = {};
         e->Constants = {};
         e->StringConstants = {};
@@ -308,6 +307,18 @@ void DisposeEquation(TEquationRecord*& handle) {
     }
     ForgetEquation(e);
     delete e;
+}
+
+void DisposeIfTargets(TIfTargets*& targets) {
+    if (!targets) return;
+    TEquationRecord* owned = targets->OwnedElse;
+    targets->OwnedElse = nullptr;
+    if (owned) {
+        owned->Next = nullptr;
+        DisposeEquation(owned);
+    }
+    delete targets;
+    targets = nullptr;
 }
 
 void DisposeEquationChain(TEquationRecord*& first) {

@@ -59,6 +59,8 @@ void DisposeModules();
 // Frees one equation and advances the handle to the next one.
 void DisposeEquation(TEquationRecord*& handle);
 void DisposeEquationChain(TEquationRecord*& first);
+// Frees an IF record with the ELSE statement it owns.
+void DisposeIfTargets(TIfTargets*& targets);
 void DisposeCallChain(TCallRecord*& first);
 void DisposeParamChain(TParamRecord*& first);
 void DisposeRoutine(int32_t i);

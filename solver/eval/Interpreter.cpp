@@ -142,6 +142,7 @@ void PushLocal(TEvaluationFrame& f, int32_t index) {
         }
         value = v->Value;
     }
+    if (f.AssignmentTarget && f.Position == 0) value = 0;
     if (!f.Push(value)) return;
     // The first token is the assignment target, which may well be unset.
     if (f.Position != 0 && value == UnsetValue) {
@@ -531,7 +532,20 @@ bool TEvaluationFrame::LevelComplexStacks() {
 
 int32_t EvaluationDepth() { return ActiveDepth; }
 
+namespace {
+bool nextIsAssignment = false;
+}
+
+Extended EvaluateAssignment(TEquationRecord* statement, int32_t routine) {
+    nextIsAssignment = true;
+    const Extended result = EvaluateEquation(statement, routine);
+    nextIsAssignment = false;
+    return result;
+}
+
 Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
+    const bool assignment = nextIsAssignment;
+    nextIsAssignment = false;
     CurrentRoutine = routine;
     if (equation && ErrorEquation == equation) ErrorCode = 0;
     if (ErrorCode == 0) ErrorEquation = nullptr;
@@ -561,6 +575,7 @@ Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
     f.Position = 0;
     f.Result = 0;
     f.Stopped = false;
+    f.AssignmentTarget = assignment;
     equation->AssignedElement = nullptr;
 
     const bool remembersEquation = routine == 0 || !routineRecord->IsLibrary;

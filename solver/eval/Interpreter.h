@@ -64,6 +64,9 @@ struct TEvaluationFrame {
     int32_t Position = 0;              // index of the token being executed
     Extended Result = 0;               // returned after an early stop
     bool Stopped = false;
+    // A routine's assignment: its target (the first value on the stack) counts as 0,
+    // so that the result is exactly minus the right-hand side.
+    bool AssignmentTarget = false;
 
     // A push beyond the stack's size sets ErrStackLimit and stops the evaluation.
     bool Push(Extended value);
@@ -97,6 +100,11 @@ extern std::array<TOpcodeHandler, 256> ComplexHandlers;
 // ErrFaultInvalidOperation, ErrFaultDivisionByZero or ErrFaultOverflow and the result
 // 1.
 Extended EvaluateEquation(TEquationRecord* equation, int32_t routine);
+
+// Runs a FUNCTION or PROCEDURE assignment of routine: its target is read as 0, so the
+// value returned is exactly minus the right-hand side (target minus right side
+// would lose the digits of a small value assigned over a large one).
+Extended EvaluateAssignment(TEquationRecord* statement, int32_t routine);
 
 // The number of activations running now (0 outside any evaluation).
 int32_t EvaluationDepth();

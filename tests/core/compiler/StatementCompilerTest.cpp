@@ -46,7 +46,6 @@ protected:
         ASSERT_NE(CreateMainModule(), nullptr);
     }
     void TearDown() override {
-        for (TEquationRecord* e : offChain_) DisposeEquation(e);
         CallStatementCompiler = nullptr;
         CurrentRoutine = 0;
         InstallEquationWindowServices(nullptr);
@@ -109,10 +108,6 @@ protected:
             if (p->UpperName == UpperCaseText(name)) return p->Number;
         return -1;
     }
-    // An ELSE statement is reachable only through its IF; the test frees it.
-    void OwnOffChain(TEquationRecord* e) { offChain_.push_back(e); }
-
-    std::vector<TEquationRecord*> offChain_;
 };
 
 // ---- Conditions rewritten into comparison calls ----
@@ -282,7 +277,8 @@ TEST_F(StatementCompilerTest, ElsePartIsTheFalseTargetAndJoinsTheNextStatement) 
     ASSERT_NE(targets, nullptr);
     TEquationRecord* elsePart = targets->WhenFalse;
     ASSERT_NE(elsePart, nullptr);
-    OwnOffChain(elsePart);
+    // Off the chain, owned (and freed) by its IF record.
+    EXPECT_EQ(targets->OwnedElse, elsePart);
     EXPECT_EQ(targets->WhenTrue, chain[1]);
     EXPECT_EQ(chain[1]->Next, chain[2]);
     EXPECT_EQ(elsePart->Next, chain[2]);
@@ -543,7 +539,6 @@ TEST_F(StatementCompilerTest, KeywordsAreWrittenInThePreferredCase) {
     text.replace(0, 2, "ifnot");  // as the IF handler hands a one-line IF over
     CompileStatement(text, 255, 0, 1, static_cast<int32_t>(editor.lines[0].size()) - 1);
     ASSERT_EQ(ErrorCode, 0);
-    OwnOffChain(Statements().at(0)->IfTargets->WhenFalse);
     EXPECT_EQ(editor.lines[0], "if x > 1 THEN y := 1 ELSE y := 2");
 }
 
