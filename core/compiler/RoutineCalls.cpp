@@ -264,6 +264,12 @@ bool CompileUserFunctionCall(std::string& text, int32_t& position, TNameOperand&
         SetError(ErrFunctionArgumentCount);
         return true;
     }
+    // A PROCEDURE's output is called with its inputs and the output's number; any
+    // other count would take values of the enclosing expression as inputs.
+    if (routine.NumOutputs > 0 && scan.Count != routine.NumInputs + 1) {
+        SetError(ErrProcedureArgumentCount);
+        return true;
+    }
     const std::size_t close = CharIndex(scan.Close);
     text.insert(close + 1, 1, static_cast<char>(tkUserFunction));
     text.insert(close, std::string(1, ListSeparator) + std::to_string(k));

@@ -9,6 +9,7 @@
 #include "core/model/VariableTable.h"
 #include "core/text/StringPool.h"
 #include "core/text/TextCase.h"
+#include "solver/CalculationGlobals.h"
 #include "solver/eval/Interpreter.h"
 
 namespace qel {
@@ -115,12 +116,17 @@ void AssignStatement(TRoutineRecord& routine, TEquationRecord& s, Extended d) {
 void RunStatements(int32_t number, TEquationRecord*& reported) {
     TRoutineRecord& routine = *RoutineTable[static_cast<std::size_t>(number)];
     TEquationRecord* s = routine.FirstEquation;
-    // Each statement runs at most this often in one call: a GOTO loop that never
-    // ends must not hang the program.
-    for (int64_t steps = 0; s && ErrorCode < 1; ++steps) {
-        if (steps > 100000000) {
-            SetError(ErrCancelled);
-            break;
+    // A GOTO loop that never ends stops at Esc or at the calculation's time limit.
+    for (uint32_t steps = 1; s && ErrorCode < 1; ++steps) {
+        if (steps % 4096 == 0) {
+            if (AbortRequested) {
+                SetError(ErrCancelled);
+                break;
+            }
+            if (CalculationTimeExceeded()) {
+                SetError(ErrTimeExceeded);
+                break;
+            }
         }
         if (s->Tokens.empty()) {
             s = s->Next;

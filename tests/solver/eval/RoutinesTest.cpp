@@ -110,11 +110,22 @@ TEST_F(RoutinesTest, StructureErrorsGiveTheirMessages) {
         {"a PROCEDURE without its colon", Text({"PROCEDURE P(a, b)", "b := a", "END"}), ErrProcedureColonMissing},
         {"a recursive call", Text({"FUNCTION F(a)", "F := F(a)", "END"}), ErrRecursion},
         {"SUBPROGRAM", Text({"SUBPROGRAM S(a : b)", "END"}), ErrSubprogramKeyword},
+        {"a PROCEDURE used as a function",
+         Text({"PROCEDURE P(a, b : c)", "c := a + b", "END", "y = 5 + P(2, 1)"}), ErrProcedureArgumentCount},
     };
     for (const Case& c : cases) {
         Solve(c.text);
         EXPECT_EQ(ErrorCode, c.error) << c.what << ": " << MessageText;
     }
+}
+
+TEST_F(RoutinesTest, AGotoLoopThatNeverEndsStopsAtTheTimeLimit) {
+    // The test clock stands still: a limit below 0 is passed at once.
+    const int32_t limit = StopCriteria.MaxElapsedTime;
+    StopCriteria.MaxElapsedTime = -1;
+    Solve(Text({"FUNCTION F(a)", "10: F := a", "GOTO 10", "END", "x = F(1)"}));
+    StopCriteria.MaxElapsedTime = limit;
+    EXPECT_EQ(ErrorCode, ErrTimeExceeded) << MessageText;
 }
 
 TEST_F(RoutinesTest, KeywordsCountOnlyAsWholeWords) {
