@@ -40,19 +40,7 @@ namespace {
 constexpr uint8_t kOpSum = 195;
 constexpr uint8_t kOpProduct = 196;
 constexpr uint8_t kOpError = 198;
-constexpr uint8_t kOpConvert = 201;
-constexpr uint8_t kOpList = 233;
 constexpr uint8_t kOpArrayElement = 234;
-constexpr uint8_t kOpInterpolate = 241;
-constexpr uint8_t kOpLookup = 244;
-constexpr uint8_t kOpLookupRow = 246;
-constexpr uint8_t kOpUnitSystem = 248;
-constexpr uint8_t kOpTwoArguments = 249;
-constexpr uint8_t kOpThreeArguments = 250;
-constexpr uint8_t kOpIntegral = 251;
-constexpr uint8_t kOpTableValue = 252;
-// The list function's sub-opcode for a SUM of listed values.
-constexpr int32_t kListSum = 4;
 constexpr int32_t kCallRecordOfList = -3;
 
 // A whole number written as an argument: a negative one as 0-n, so the conversion
@@ -166,7 +154,7 @@ bool CompileBuiltinCall(std::string& text, int32_t& position, TNameOperand& name
     };
 
     if (f.ArgCount > 0) {
-        if (op != kOpList) {
+        if (op != OpcodeList) {
             rescan();
             if (ErrorCode > 0) return true;
         }
@@ -174,21 +162,21 @@ bool CompileBuiltinCall(std::string& text, int32_t& position, TNameOperand& name
             case kOpError:
                 CompileErrorCall(text, call);
                 break;
-            case kOpList:
+            case OpcodeList:
                 CompileListCall(text, call, f.UpperName);
                 break;
             case kOpArrayElement:
                 text.insert(CharIndex(call.Close), std::string(1, ListSeparator) + std::to_string(call.Count));
                 break;
-            case kOpInterpolate:
+            case OpcodeInterpolate:
                 if (TableArgumentRewriters.Interpolate) TableArgumentRewriters.Interpolate(text, call);
                 break;
-            case kOpLookup:
-            case kOpLookup + 1:
-            case kOpLookupRow:
-                if (call.Count != 2 && call.Count != 3) SetError(ErrLookupFormat + (op - kOpLookup));
+            case OpcodeLookup:
+            case OpcodeLookupCol:
+            case OpcodeLookupRow:
+                if (call.Count != 2 && call.Count != 3) SetError(ErrLookupFormat + (op - OpcodeLookup));
                 break;
-            case kOpTwoArguments:
+            case OpcodeTwoArguments:
                 // INTEGRALVALUE reports a missing argument in its own words.
                 if (f.UpperName != "INTEGRALVALUE" && call.Count != f.ArgCount) {
                     SetMessageParam(1, LowerCaseAscii(f.Name));
@@ -196,7 +184,7 @@ bool CompileBuiltinCall(std::string& text, int32_t& position, TNameOperand& name
                     SetError(ErrArgumentCount);
                 }
                 break;
-            case kOpIntegral:
+            case OpcodeIntegral:
                 if (call.Count == 2 || call.Count == 4 || call.Count == 5) {
                     CompileIntegralCall(text, call);
                 } else {
@@ -221,30 +209,30 @@ bool CompileBuiltinCall(std::string& text, int32_t& position, TNameOperand& name
             if (op == kOpSum && ErrorCode == SumFormError) {
                 // SUM(X[1..5]) and SUM(a, b, c): the sum of the listed values.
                 ClearErrorState();
-                op = kOpList;
-                sub = kListSum;
+                op = OpcodeList;
+                sub = SubSum;
                 CompileListCall(text, call, f.UpperName);
             }
             break;
-        case kOpConvert:
+        case OpcodeConvert:
             CompileConvertCall(text, call);
             break;
-        case kOpLookup:
-        case kOpLookup + 1:
-        case kOpLookupRow:
+        case OpcodeLookup:
+        case OpcodeLookupCol:
+        case OpcodeLookupRow:
             if (TableArgumentRewriters.Lookup) TableArgumentRewriters.Lookup(text, call);
             break;
-        case kOpUnitSystem:
+        case OpcodeUnitSystem:
             CompileUnitSystemCall(text, call);
             break;
-        case kOpTwoArguments:
+        case OpcodeTwoArguments:
             if (f.UpperName == "INTEGRALVALUE" && TableArgumentRewriters.IntegralValue)
                 TableArgumentRewriters.IntegralValue(text, call);
             break;
-        case kOpThreeArguments:
+        case OpcodeThreeArguments:
             if (f.UpperName == "CONVERTTEMP") CompileConvertTempCall(text, call);
             break;
-        case kOpTableValue:
+        case OpcodeTableValue:
             if (TableArgumentRewriters.TableValueColumn) TableArgumentRewriters.TableValueColumn(text, call);
             break;
         default:

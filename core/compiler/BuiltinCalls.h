@@ -12,15 +12,11 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "core/model/CodeLayout.h"
 #include "core/model/ModelRecords.h"
 #include "core/compiler/PostfixCompiler.h"
 
 namespace qel {
-
-// Rewritten argument forms.
-inline constexpr int32_t FixedTextOffset = 20000;     // a text fixed at compile time: pool index + this
-inline constexpr int32_t StringVariableOffset = 10000;  // a string variable given by its index + this
-inline constexpr int32_t RuntimeConvertFactor = 9999;  // a CONVERT factor only run time can compute
 
 // The call compiler of the built-in functions (the Builtin slot of CallCompilers).
 bool CompileBuiltinCall(std::string& text, int32_t& position, TNameOperand& name);

@@ -6,12 +6,9 @@
 #include <cstdint>
 #include <vector>
 #include "core/base/Types.h"
+#include "core/model/CodeLayout.h"
 
 namespace qel {
-
-// The number the compiled code gives the first INTEGRAL reference of an equation;
-// each further reference of the same equation takes the next number.
-inline constexpr int32_t FirstIntegralCallId = 88881;
 
 struct TIntegralCall {
     int32_t Id = 0;               // FirstIntegralCallId, +1 for each further reference

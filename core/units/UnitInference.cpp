@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
-#include "core/compiler/BuiltinCalls.h"
+#include "core/model/CodeLayout.h"
 #include "core/model/EquationRecords.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
@@ -16,7 +16,6 @@ namespace qel {
 
 namespace {
 
-constexpr TTokenCode kConvertOpcode = 201;
 constexpr std::size_t kUnitsLength = 30;
 
 // The unit of a property function's result; false when the code gives none.
@@ -25,13 +24,13 @@ bool PropertyFunctionUnits(TTokenCode code, const std::string& text, std::string
     auto has = [&](const char* word) { return upper.find(word) != std::string::npos; };
     TQuantityCode quantity = 0;
     switch (code) {
-    case 209: case 219: case 220: quantity = qcTemperature; break;
-    case 210: quantity = qcPressure; break;
-    case 211: case 212: quantity = qcEnthalpy; break;
-    case 213: quantity = qcEntropy; break;
-    case 214: quantity = qcVolume; break;
-    case 223: quantity = qcDensity; break;
-    case 216:
+    case OpcodeTemperature: case OpcodeWetBulb: case OpcodeDewPoint: quantity = qcTemperature; break;
+    case OpcodePressure: quantity = qcPressure; break;
+    case OpcodeEnthalpy: case OpcodeIntEnergy: quantity = qcEnthalpy; break;
+    case OpcodeEntropy: quantity = qcEntropy; break;
+    case OpcodeVolume: quantity = qcVolume; break;
+    case OpcodeDensity: quantity = qcDensity; break;
+    case OpcodeTransport:
         if (has("VISCOSITY")) quantity = qcViscosity;
         else if (has("CONDUCTIVITY")) quantity = qcConductivity;
         else if (has("SURFACETENSION")) quantity = qcSurfaceTension;
@@ -41,7 +40,7 @@ bool PropertyFunctionUnits(TTokenCode code, const std::string& text, std::string
             return true;
         }
         break;
-    case 217:
+    case OpcodeSubstanceOnly:
         if (has("T_CRIT")) quantity = qcTemperature;
         else if (has("P_CRIT")) quantity = qcPressure;
         else if (has("V_CRIT")) quantity = qcVolume;
@@ -94,7 +93,7 @@ void AssignUnitsFromEquation(TEquationRecord* e, int32_t varIndex) {
     }
 
     // v = k * CONVERT(from, to): the unit converted to.
-    if (size == 11 && t[8] == kConvertOpcode && t[9] == tkTimes && t[6] == tkConstant && e->Constants.size() == 4) {
+    if (size == 11 && t[8] == OpcodeConvert && t[9] == tkTimes && t[6] == tkConstant && e->Constants.size() == 4) {
         Extended raw = std::round(e->Constants[3]);
         if (raw > FixedTextOffset) raw -= FixedTextOffset;
         if (raw >= 1 && raw <= static_cast<Extended>(StringPool.size())) {

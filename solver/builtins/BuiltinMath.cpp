@@ -33,7 +33,7 @@ Extended Truncate(Extended x) {
 int32_t PoolIndexOf(Extended argument) {
     if (!(argument >= 1 && argument <= 2E9L)) return 0;  // no such entry: the pool refuses it
     int64_t index = TruncToInt64(RoundToWhole(argument));
-    if (index >= LiteralTextOffset) index -= LiteralTextOffset;
+    if (index >= FixedTextOffset) index -= FixedTextOffset;
     return static_cast<int32_t>(index);
 }
 
@@ -201,7 +201,7 @@ Extended RandomFunction(Extended a, Extended b, int32_t routine) {
 }
 
 Extended ConvertFunction(Extended compiledFactor, Extended fromArgument, Extended toArgument) {
-    if (fromArgument >= LiteralTextOffset && toArgument >= LiteralTextOffset) return compiledFactor;
+    if (fromArgument >= FixedTextOffset && toArgument >= FixedTextOffset) return compiledFactor;
     // A warning pending from earlier in the equation must not stop the conversion
     // (the converter does nothing while ErrorCode is set); it stands again afterwards.
     const int32_t warning = ErrorCode < 0 ? ErrorCode : 0;

@@ -6,52 +6,12 @@
 // files.
 #pragma once
 #include <cstdint>
+#include "core/model/CodeLayout.h"
 #include "core/model/EquationRecords.h"
 #include "core/base/Types.h"
 #include "core/errors/MessageIds.h"
 
 namespace qel {
-
-// Opcodes of the single-argument functions (the token codes of the built-in table).
-inline constexpr TTokenCode OpcodeExp = 225;
-inline constexpr TTokenCode OpcodeLog10 = 226;
-inline constexpr TTokenCode OpcodeLn = 227;
-inline constexpr TTokenCode OpcodeSin = 228;
-inline constexpr TTokenCode OpcodeCos = 229;
-inline constexpr TTokenCode OpcodeTan = 230;
-inline constexpr TTokenCode OpcodeSqrt = 231;
-inline constexpr TTokenCode OpcodeAbs = 232;
-inline constexpr TTokenCode OpcodeArcSin = 235;
-inline constexpr TTokenCode OpcodeArcCos = 236;
-inline constexpr TTokenCode OpcodeArcTan = 237;
-inline constexpr TTokenCode OpcodeSinh = 238;
-inline constexpr TTokenCode OpcodeCosh = 239;
-inline constexpr TTokenCode OpcodeTanh = 240;
-// Families with their own entry points.
-inline constexpr TTokenCode OpcodeBessel = 200;
-inline constexpr TTokenCode OpcodeConvert = 201;
-inline constexpr TTokenCode OpcodeList = 233;
-inline constexpr TTokenCode OpcodeOneArgument = 247;
-inline constexpr TTokenCode OpcodeUnitSystem = 248;
-inline constexpr TTokenCode OpcodeTwoArguments = 249;
-
-// Sub-codes of the one-argument family (247) computed here; 6, 7 and 11 to 13 are
-// string and table functions.
-inline constexpr int32_t SubRound = 1;
-inline constexpr int32_t SubTrunc = 2;
-inline constexpr int32_t SubArcCosh = 3;
-inline constexpr int32_t SubArcSinh = 4;
-inline constexpr int32_t SubArcTanh = 5;
-inline constexpr int32_t SubErf = 8;
-inline constexpr int32_t SubErfc = 9;
-inline constexpr int32_t SubStep = 10;
-// Sub-codes of the list family (233).
-inline constexpr int32_t SubMin = 1;
-inline constexpr int32_t SubMax = 2;
-inline constexpr int32_t SubAverage = 3;
-inline constexpr int32_t SubSum = 4;
-// Sub-code of RANDOM in the two-argument family (249).
-inline constexpr int32_t SubRandom = 4;
 
 // Exponents beyond this magnitude are refused (above) or give 0 (below).
 inline constexpr Extended ExpArgumentLimit = 10000;
@@ -59,10 +19,6 @@ inline constexpr Extended ExpArgumentLimit = 10000;
 // degrees then agree to the last digit with those stored in documents and tables,
 // which were computed with this value.
 inline constexpr Extended QuarterTurn = 1.570796326795L;
-// A CONVERT factor that the compiler could not compute; a unit argument above this
-// offset is a text fixed at compile time.
-inline constexpr Extended ConvertFactorAtRunTime = 9999;
-inline constexpr int32_t LiteralTextOffset = 20000;
 
 // e^x; 0 when x < -10000; x > 10000 sets ErrNumberTooLarge and gives 1.
 Extended BoundedExp(Extended x);

@@ -382,7 +382,7 @@ void RunIntegralOpcode(TEvaluationFrame& f, TTokenCode) {
 }
 
 void InstallIntegralHandlers() {
-    OpcodeHandlers[static_cast<std::size_t>(OpIntegral)] = RunIntegralOpcode;
+    OpcodeHandlers[static_cast<std::size_t>(OpcodeIntegral)] = RunIntegralOpcode;
     IntegrationLoops = RunIntegrationLoops;
     IntegralCallsDisposer = DisposeIntegralCalls;
     if (!IntegralVariableLister) IntegralVariableLister = ListIntegrationVariables;

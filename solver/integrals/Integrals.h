@@ -18,11 +18,6 @@ namespace qel {
 
 // A module integrates along at most this many variables.
 inline constexpr int32_t MaxIntegrationVariables = 6;
-// The INTEGRAL opcode; the compiler numbers a statement's references from
-// FirstIntegralCallId up, and the run time recognises an identifier on top of the
-// stack only up to this one.
-inline constexpr TTokenCode OpIntegral = 251;
-inline constexpr int32_t LastStackedIntegralCallId = 88889;
 // Limits of a later evaluation may differ from the first ones by this much.
 inline constexpr Extended IntegralLimitTolerance = 1E-12L;
 // The Integral table holds at most this many rows; without an output step of its

@@ -61,7 +61,7 @@ TCode ScanCode(const TEquationRecord& e) {
             ++constant;
         } else if ((t[p] == tkVariable || t[p] == tkImaginaryPart) && p + 1 < t.size()) {
             code.Operands.push_back({at, tkVariable, static_cast<Extended>(t[p + 1])});
-        } else if (t[p] == OpIntegral) {
+        } else if (t[p] == OpcodeIntegral) {
             code.IntegralOpcodes.push_back(at);
         }
     }

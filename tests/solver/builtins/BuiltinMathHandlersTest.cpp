@@ -151,11 +151,11 @@ TEST_F(BuiltinMathHandlersTest, ConvertAtRunTimeReadsThePooledUnitTexts) {
     LoadShippedUnits();
     const int32_t ft = PoolString("ft");
     const int32_t m = PoolString("m");
-    const std::string runTime = "c9999 c" + std::to_string(ft) + " c" + std::to_string(m + LiteralTextOffset) + " #201";
+    const std::string runTime = "c9999 c" + std::to_string(ft) + " c" + std::to_string(m + FixedTextOffset) + " #201";
     EXPECT_NEAR(static_cast<double>(Eval(runTime)), 0.3048, 1E-16);
     EXPECT_EQ(ErrorCode, 0);
     const std::string compiled =
-        "c0.25 c" + std::to_string(ft + LiteralTextOffset) + " c" + std::to_string(m + LiteralTextOffset) + " #201";
+        "c0.25 c" + std::to_string(ft + FixedTextOffset) + " c" + std::to_string(m + FixedTextOffset) + " #201";
     EXPECT_EQ(Eval(compiled), 0.25L);
 }
 

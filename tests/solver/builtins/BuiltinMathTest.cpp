@@ -328,7 +328,7 @@ protected:
 
 TEST_F(ConvertFunctionTest, TextsFixedAtCompileTimeUseTheCompiledFactor) {
     // The pool need not hold anything: the compiler's factor stands.
-    EXPECT_EQ(ConvertFunction(0.3048L, ft_ + LiteralTextOffset, m_ + LiteralTextOffset), 0.3048L);
+    EXPECT_EQ(ConvertFunction(0.3048L, ft_ + FixedTextOffset, m_ + FixedTextOffset), 0.3048L);
     EXPECT_EQ(ConvertFunction(2.5L, 20001, 20002), 2.5L);
     EXPECT_EQ(ErrorCode, 0);
 }
@@ -336,28 +336,28 @@ TEST_F(ConvertFunctionTest, TextsFixedAtCompileTimeUseTheCompiledFactor) {
 TEST_F(ConvertFunctionTest, StringVariablesAreConvertedAtRunTime) {
     struct Case { Extended from, to, expected; };
     const Case cases[] = {
-        {ft_, m_ + LiteralTextOffset, 0.3048L},
-        {m_ + LiteralTextOffset, ft_, 1 / 0.3048L},  // full precision, not the 7-digit display text
+        {ft_, m_ + FixedTextOffset, 0.3048L},
+        {m_ + FixedTextOffset, ft_, 1 / 0.3048L},  // full precision, not the 7-digit display text
         {ft_, m_, 0.3048L},
         {m_, m_, 1},
     };
     for (const Case& c : cases) {
         ErrorCode = 0;
-        EXPECT_NEAR(static_cast<double>(ConvertFunction(ConvertFactorAtRunTime, c.from, c.to)),
+        EXPECT_NEAR(static_cast<double>(ConvertFunction(RuntimeConvertFactor, c.from, c.to)),
                     static_cast<double>(c.expected), 1E-15 * static_cast<double>(c.expected));
         EXPECT_EQ(ErrorCode, 0);
     }
 }
 
 TEST_F(ConvertFunctionTest, UnitErrorsKeepTheirOwnMessage) {
-    EXPECT_EQ(ConvertFunction(ConvertFactorAtRunTime, furlong_, m_ + LiteralTextOffset), 1);
+    EXPECT_EQ(ConvertFunction(RuntimeConvertFactor, furlong_, m_ + FixedTextOffset), 1);
     EXPECT_EQ(ErrorCode, ErrUnknownUnit);
     EXPECT_EQ(MessageParams[1], "FURLONG");
     ClearErrorState();
-    EXPECT_EQ(ConvertFunction(ConvertFactorAtRunTime, kg_, m_), 1);
+    EXPECT_EQ(ConvertFunction(RuntimeConvertFactor, kg_, m_), 1);
     EXPECT_EQ(ErrorCode, ErrInconsistentUnits);
     ClearErrorState();
-    EXPECT_EQ(ConvertFunction(ConvertFactorAtRunTime, 999, m_), 1);  // no such pool entry
+    EXPECT_EQ(ConvertFunction(RuntimeConvertFactor, 999, m_), 1);  // no such pool entry
     EXPECT_NE(ErrorCode, 0);
     EXPECT_GT(ErrorCode, 0);
 }
@@ -365,7 +365,7 @@ TEST_F(ConvertFunctionTest, UnitErrorsKeepTheirOwnMessage) {
 TEST_F(ConvertFunctionTest, APendingWarningNeitherStopsTheConversionNorIsLost) {
     ErrorCode = WarnComposed;
     MessageText = "earlier warning";
-    EXPECT_NEAR(static_cast<double>(ConvertFunction(ConvertFactorAtRunTime, ft_, m_)), 0.3048, 1E-16);
+    EXPECT_NEAR(static_cast<double>(ConvertFunction(RuntimeConvertFactor, ft_, m_)), 0.3048, 1E-16);
     EXPECT_EQ(ErrorCode, WarnComposed);
     EXPECT_EQ(MessageText, "earlier warning");
 }

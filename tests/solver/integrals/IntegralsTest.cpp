@@ -160,7 +160,7 @@ protected:
                     constant(std::strtold(parts[2].c_str(), nullptr));
                     constant(parts.size() > 3 ? std::strtold(parts[3].c_str(), nullptr) : 999);
                 }
-                e->Tokens.push_back(OpIntegral);
+                e->Tokens.push_back(OpcodeIntegral);
             } else if (w[0] == '#') e->Tokens.push_back(std::stoi(w.substr(1)));
             else if (w[0] == 'c') constant(std::strtold(w.c_str() + 1, nullptr));
             else if (w[0] == '@') {
