@@ -3,6 +3,10 @@
 // Solution window copies them, one variable a line. With --exact every value is
 // printed with 17 significant digits. An error prints its message on standard error
 // and ends with status 1.
+// `qelsolve --check-units FILE` compiles the file without solving it, as the Check
+// Units command does, and prints a line for each equation whose units do not agree:
+// its line number, its text and the message. It ends with status 2 when there is
+// such a line, 0 (after the "no problems" message) when there is none.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include "core/compiler/CompileDriver.h"
 #include "core/text/DisplayNames.h"
 #include "core/errors/ErrorState.h"
@@ -19,6 +24,7 @@
 #include "core/settings/Settings.h"
 #include "core/base/ShellServices.h"
 #include "core/text/StringPool.h"
+#include "core/units/UnitCheck.h"
 #include "platform/HeadlessPlatform.h"
 #include "shell/HeadlessSession.h"
 #include "solver/SolveDispatcher.h"
@@ -42,7 +48,7 @@ public:
     }
 };
 
-void PrintUsage() { std::fputs("usage: qelsolve [--exact] FILE\n", stderr); }
+void PrintUsage() { std::fputs("usage: qelsolve [--exact | --check-units] FILE\n", stderr); }
 
 std::string ValueText(const TVariableRecord& v, bool exact) {
     if (v.IsString) return GetPooledString(static_cast<int32_t>(std::lround(static_cast<double>(v.Value))));
@@ -76,14 +82,27 @@ void PrintSolution(bool exact) {
     }
 }
 
+// The Check Units listing: one line per equation whose units do not agree.
+int PrintUnitProblems() {
+    const std::vector<TUnitCheckProblem> problems = CheckMainProgramUnits();
+    for (const TUnitCheckProblem& p : problems) {
+        std::printf("Line %d: %s: %s\n", static_cast<int>(p.Line), p.Text.c_str(), p.Message.c_str());
+    }
+    if (problems.empty()) std::printf("%s\n", LoadMessageText(MsgNoUnitProblems).c_str());
+    return problems.empty() ? 0 : 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     bool exact = false;
+    bool checkUnits = false;
     const char* file = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--exact") == 0) {
             exact = true;
+        } else if (std::strcmp(argv[i], "--check-units") == 0) {
+            checkUnits = true;
         } else if (!file && argv[i][0] != '-') {
             file = argv[i];
         } else {
@@ -91,7 +110,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!file) {
+    if (!file || (exact && checkUnits)) {
         PrintUsage();
         return 2;
     }
@@ -109,8 +128,9 @@ int main(int argc, char** argv) {
     session.Editor().SetText(text.str());
 
     ClearErrorState();
-    CheckOnly = 0;
-    QuietCheck = 0;
+    // Check Units compiles quietly without solving; the check itself never solves.
+    CheckOnly = checkUnits ? 1 : 0;
+    QuietCheck = checkUnits ? 1 : 0;
     MinMaxMode = 0;
     UncertaintyMode = 0;
     UncertaintyTableMode = 0;
@@ -121,6 +141,8 @@ int main(int argc, char** argv) {
     if (ErrorCode > 0) {
         std::fprintf(stderr, "%s\n", ErrorBoxText(ErrorCode).c_str());
         status = 1;
+    } else if (checkUnits) {
+        status = PrintUnitProblems();
     } else {
         if (ErrorCode < 0) std::fprintf(stderr, "%s\n", ErrorBoxText(ErrorCode).c_str());
         PrintSolution(exact);

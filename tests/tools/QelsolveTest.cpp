@@ -155,6 +155,29 @@ TEST_F(QelsolveTest, NestedIntegralsGiveTheSameAnswerInEitherOrderOfTheEquations
     }
 }
 
+TEST_F(QelsolveTest, CheckUnitsListsEachEquationWhoseUnitsDisagreeAndEndsWithStatus2) {
+    TRun run = RunModel("y = 5 \"[m]\"\r\nx = y + 2 \"[s]\"\r\nz = y + 1 \"[ft]\"\r\nw = EXP(y)\r\n", "--check-units");
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.out,
+              "Line 2: x=y+2: The dimensions of x [s] and y+2 [m] are inconsistent.\n"
+              "Line 3: z=y+1: The units of z [ft] and y+1 [m] differ by a factor of 0.3048.\n"
+              "Line 4: w=EXP(y): The argument to Exp should be [dimensionless] but its units are [m].\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(QelsolveTest, CheckUnitsCompilesWithoutSolving) {
+    // Consistent units: the "no problems" message and status 0, although the model
+    // itself could not be solved.
+    TRun run = RunModel("y = 5 \"[m]\"\r\nz = y \"[m]\"\r\nx^2 = -1\r\n", "--check-units");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, FindMessage(MsgNoUnitProblems) + std::string("\n"));
+    // A model that does not compile ends as a failed solve does.
+    run = RunModel("x = \n", "--check-units");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, FindMessage(ErrSyntax) + std::string("\n"));
+    EXPECT_EQ(Run("--check-units --exact '" + folder_ + "/model.txt'").status, 2);
+}
+
 TEST_F(QelsolveTest, AMissingFileOrNoFileIsAUsageError) {
     EXPECT_EQ(Run("").status, 2);
     TRun run = Run("'" + folder_ + "/absent.txt'");
