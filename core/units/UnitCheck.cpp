@@ -28,9 +28,11 @@ namespace {
 constexpr std::size_t kAngleDimension = 4;
 // The parser's name of the unit and the variable together are cut to this.
 constexpr std::size_t kVariableSuffixLength = 53;
-// Whole exponents beyond this size are taken as fractional: their powers of units
-// and factors have no meaning and would overflow.
+// Whole exponents beyond this size, and powers that would take a dimension beyond the
+// second, are treated as fractional: such units have no meaning, and their
+// exponents would overflow.
 constexpr Extended kLargestWholeExponent = 1000;
+constexpr Extended kLargestDimensionExponent = 1000000;
 // Codes that end the check unchecked: user FUNCTION, MODULE, external procedure
 // outputs and external functions. Their units are unknown here.
 constexpr TTokenCode kExternalProcedureOutput = 254;
@@ -75,6 +77,7 @@ void PushVariable(TUnitCheck& check, int32_t index) {
     } else {
         e->Units = Trim(StringVariableText(v->Units));
         e->Value = v->SolvePos == -1 ? v->Value : v->Guess;
+        e->FromGuess = v->SolvePos == -1 ? 0 : 1;
     }
     ParseEntryUnits(*e);
     if (ErrorCode > 0) {
@@ -159,6 +162,7 @@ void Additive(TUnitCheck& check, TTokenCode token) {
     const TUnitEntry& r = check.At(check.Count + 1);
     l.Value = token == tkPlus ? l.Value + r.Value : l.Value - r.Value;
     l.IsConstant = l.IsConstant && r.IsConstant ? 1 : 0;
+    l.FromGuess |= r.FromGuess;
     if (!r.IsConstant) CompareOperandUnits(check, l, r);
     if (ErrorCode > 0) return;
     if (token == tkEquals) {
@@ -173,6 +177,7 @@ void Multiplicative(TUnitCheck& check, TTokenCode token) {
     TUnitEntry& l = check.Top();
     const TUnitEntry& r = check.At(check.Count + 1);
     l.IsConstant = l.IsConstant && r.IsConstant ? 1 : 0;
+    l.FromGuess |= r.FromGuess;
     const bool times = token == tkTimes;
     if (times) {
         l.Units = ProductUnitsText(check.LeftUnits, check.RightUnits);
@@ -187,8 +192,15 @@ void Multiplicative(TUnitCheck& check, TTokenCode token) {
     for (std::size_t d = 0; d < l.Exponents.size(); ++d) l.Exponents[d] += times ? r.Exponents[d] : -r.Exponents[d];
 }
 
+bool RaisedExponentsFit(const TUnitEntry& base, Extended n) {
+    return std::all_of(base.Exponents.begin(), base.Exponents.end(),
+                       [n](int32_t e) { return std::fabs(static_cast<Extended>(e) * n) <= kLargestDimensionExponent; });
+}
+
 // x^n: a whole exponent raises the units; a fractional one is accepted only for a
-// dimensionless base; an exponent with units is an error.
+// dimensionless base; an exponent with units is an error. An exponent that rests on
+// the guess of an unknown says nothing about the units of a base that has some: the
+// equation is reported as not checked rather than checked against a guess.
 void Power(TUnitCheck& check) {
     if (check.Count < 2) {
         ErrorCode = ErrMissingOperator;
@@ -206,22 +218,24 @@ void Power(TUnitCheck& check) {
     --check.Count;
     const Extended n = std::trunc(x.Value);
     const bool dimensionless = b.Units.empty() || std::all_of(b.Exponents.begin(), b.Exponents.end(), [](int32_t e) { return e == 0; });
-    if (std::fabs(x.Value - n) <= 0.000001L && std::fabs(n) <= kLargestWholeExponent) {
-        const auto whole = static_cast<int32_t>(n);
-        if (whole == 0) {
+    b.FromGuess |= x.FromGuess;
+    const bool whole = std::fabs(x.Value - n) <= 0.000001L && std::fabs(n) <= kLargestWholeExponent;
+    if (whole && !(x.FromGuess && !dimensionless) && RaisedExponentsFit(b, n)) {
+        const auto power = static_cast<int32_t>(n);
+        if (power == 0) {
             b.Units.clear();
             b.Value = 1;
             b.Factor = 1;
             b.Exponents.fill(0);
             return;
         }
-        const std::string power = whole > 0 ? std::to_string(whole) : "(" + std::to_string(whole) + ")";
+        const std::string written = power > 0 ? std::to_string(power) : "(" + std::to_string(power) + ")";
         // A dimensionless base keeps an empty units text: "^2" alone would name no unit.
-        if (!b.Units.empty()) b.Units = WrapUnitsText(b.Units) + "^" + power;
-        b.Value = PowerInt(whole, b.Value);
-        b.Factor = PowerInt(whole, b.Factor);
-        b.Text += "^" + power;
-        for (int32_t& e : b.Exponents) e *= whole;
+        if (!b.Units.empty()) b.Units = WrapUnitsText(b.Units) + "^" + written;
+        b.Value = PowerInt(power, b.Value);
+        b.Factor = PowerInt(power, b.Factor);
+        b.Text += "^" + written;
+        for (int32_t& e : b.Exponents) e *= power;
         return;
     }
     if (dimensionless) return;

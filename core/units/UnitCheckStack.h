@@ -19,6 +19,9 @@ struct TUnitEntry {
     Extended Value = 1;           // approximate value (guesses): exponents, IF, sub-opcodes
     Extended Factor = 1;          // factor of Units to base units
     TDimensionVector Exponents{}; // L M T D A C N $
+    // The value rests on the guess of a variable not yet solved: it can serve a
+    // message, not decide the units of a power.
+    uint8_t FromGuess = 0;
 };
 
 // The check's stack holds this many entries; one more is ErrStackLimit.

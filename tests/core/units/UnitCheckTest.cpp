@@ -76,10 +76,11 @@ protected:
     void SetUp() override {
         SolvedTextTest::SetUp();
         savedUnits_ = UnitSettings;
+        savedPropertyCompiler_ = CallCompilers.Property;
         CallCompilers.Property = CompileTestPropertyCall;
     }
     void TearDown() override {
-        CallCompilers.Property = nullptr;
+        CallCompilers.Property = savedPropertyCompiler_;
         UnitSettings = savedUnits_;
         SolvedTextTest::TearDown();
     }
@@ -111,6 +112,7 @@ protected:
 
     TUnitSettings units_;  // the model's unit settings: SI, C, kPa, degrees unless a test changes them
     TUnitSettings savedUnits_;
+    TCallCompiler savedPropertyCompiler_ = nullptr;
 };
 
 struct TCase {
@@ -146,6 +148,13 @@ TEST_F(UnitCheckTest, SumsProductsAndPowersCompareDimensionsThenFactors) {
         {"x = 3 \"[m]\"\r\nw = x^0.5",
          "This equation has variables raised to a fractional power;  unit consistency was not checked."},
         {"x = 3\r\nw = 2^x", ""},
+        // An exponent set by the model counts with its value; one still to be solved
+        // for cannot decide the units, so the equation is not checked.
+        {"x = 3 \"[m]\"\r\nn = 2\r\nw = x^n \"[m^2]\"", ""},
+        {"x = 3 \"[m]\"\r\nw = x^n \"[m^2]\"",
+         "This equation has variables raised to a fractional power;  unit consistency was not checked."},
+        {"x = 3 \"[m]\"\r\nw = x^1000^1000^1000",
+         "This equation has variables raised to a fractional power;  unit consistency was not checked."},
         {"z = 2 \"[s]\"\r\ny = 3\r\nx = y^z", "The exponent has units of s but it should be [dimensionless]."},
         {"a = 4 \"[kJ/kg]\"\r\nb = 2 \"[kg]\"\r\nc = a*b \"[s]\"",
          "The dimensions of c [s] and a*b [(kJ/kg)*kg] are inconsistent."},
@@ -163,10 +172,14 @@ TEST_F(UnitCheckTest, SumsProductsAndPowersCompareDimensionsThenFactors) {
 }
 
 TEST_F(UnitCheckTest, UnitsThatDoNotParseNameTheirVariable) {
-    const std::vector<std::string> got = Check("T = 300 \"[XYZ]\"\r\nx = T + 1 \"[K]\"");
+    std::vector<std::string> got = Check("T = 300 \"[XYZ]\"\r\nx = T + 1 \"[K]\"");
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0], "XYZ appearing in variable T is not a recognized unit.  If you wish, you can add this unit "
                       "definition to the Units file.");
+    // A malformed unit: the parser's own message.
+    got = Check("T = 300 \"[m/s/s]\"\r\nx = T + 1 \"[K]\"");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], LoadMessageText(ErrTwoDivisions));
 }
 
 // The check runs on what was compiled and never stops it: a model whose units
@@ -373,6 +386,19 @@ TEST_F(TableUnitCheckTest, LookupTakesTheUnitsOfItsColumn) {
         {"m", "c1 c2 #252", "", LoadMessageText(ErrTableValueNoTable)},
     };
     for (const Case& c : cases) EXPECT_EQ(CheckCall(c.units, c.words, c.columnText), c.message) << c.words;
+}
+
+// The units of a FUNCTION's, a MODULE's or an external routine's result are not
+// known here: an equation calling one is not checked.
+TEST_F(TableUnitCheckTest, EquationsCallingRoutinesAreNotChecked) {
+    const std::string call = " #" + std::to_string(tkArgSeparator) + " c1 #";
+    EXPECT_EQ(CheckCall("m", "c2" + call + std::to_string(tkUserFunction)), "");
+    EXPECT_EQ(CheckCall("m", "c2" + call + std::to_string(tkExternalFunction)), "");
+    EXPECT_EQ(CheckCall("m", "c2 c1 #" + std::to_string(OpcodeExp) + " +"), "");  // one variable, nothing with units
+    model_.Unknown("x");
+    model_.Var("x").Units = "s";
+    EXPECT_EQ(CheckCall("m", "@x #" + std::to_string(OpcodeExp) + " c1 +"),
+              "The argument to Exp should be [dimensionless] but its units are [s].");
 }
 
 }  // namespace
