@@ -327,10 +327,11 @@ struct TCheckedTable {
 bool Installed(bool (*open)()) { return open && open(); }
 
 bool FindCheckedTable(Extended reference, TCheckedTable& table) {
-    int32_t r = static_cast<int32_t>(std::clamp<Extended>(std::trunc(reference), -1E9L, 1E9L));
+    const Extended truncated = std::trunc(reference);
+    int32_t r = std::fabs(truncated) <= 1E9L ? static_cast<int32_t>(truncated) : 0;
     if (r > StringVariableOffset && CurrentRoutine == 0) {
         const TVariableRecord* v = VariableAt(CurrentModule, r - StringVariableOffset);
-        const std::string name = v ? GetPooledString(static_cast<int32_t>(std::lround(static_cast<double>(v->Value)))) : "";
+        const std::string name = v ? GetPooledString(WholeValue(v->Value)) : "";
         TLookupFile* file = UnitCheckTables.FindLookupFile ? UnitCheckTables.FindLookupFile(name) : nullptr;
         if (!file) {
             SetMessageParam(1, name);
@@ -382,11 +383,11 @@ const TLookupColumn* FileColumn(const TLookupFile* file, int32_t number) {
 
 // The number of a column given by a text: "#n", or a column name.
 int32_t ColumnByText(const TCheckedTable& table, Extended value) {
-    const std::string text = GetPooledString(static_cast<int32_t>(std::lround(static_cast<double>(value))));
+    const std::string text = GetPooledString(WholeValue(value));
     if (!text.empty() && text.front() == '#') {
         bool ok = false;
         const Extended n = ParseValueText(text.substr(1), ok);
-        if (ok && std::fabs(n) < 1E9L) return static_cast<int32_t>(std::lround(static_cast<double>(n)));
+        if (ok && WholeValue(n) != 0) return WholeValue(n);
     }
     int32_t number = 0;
     switch (table.Kind) {

@@ -72,7 +72,7 @@ void PushVariable(TUnitCheck& check, int32_t index) {
         return;
     }
     if (v->IsString) {
-        e->Units = GetPooledString(static_cast<int32_t>(std::lround(static_cast<double>(v->Value))));
+        e->Units = GetPooledString(WholeValue(v->Value));
         e->Value = v->Value;
     } else {
         e->Units = Trim(StringVariableText(v->Units));

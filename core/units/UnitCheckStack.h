@@ -51,6 +51,10 @@ struct TUnitCheck {
     int32_t WholeAt(int32_t position);
 };
 
+// A value read as a whole number (a pool index, a sub-opcode, a column): rounded,
+// 0 when it is no number of that size.
+int32_t WholeValue(Extended value);
+
 // ---- Texts of the messages ----
 
 // u, or "dimensionless" when u is empty.

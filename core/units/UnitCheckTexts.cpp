@@ -18,11 +18,13 @@ TUnitEntry& TUnitCheck::At(int32_t position) {
     return Stack[static_cast<std::size_t>(position)];
 }
 
-int32_t TUnitCheck::WholeAt(int32_t position) {
-    const Extended value = std::round(At(position).Value);
-    if (!(std::fabs(value) <= 1E9L)) return 0;
-    return static_cast<int32_t>(value);
+int32_t WholeValue(Extended value) {
+    const Extended whole = std::round(value);
+    if (!(std::fabs(whole) <= 1E9L)) return 0;
+    return static_cast<int32_t>(whole);
 }
+
+int32_t TUnitCheck::WholeAt(int32_t position) { return WholeValue(At(position).Value); }
 
 std::string UnitsOrDimensionless(const std::string& units) { return units.empty() ? "dimensionless" : units; }
 
