@@ -312,7 +312,7 @@ void Integral(TUnitCheck& check) {
     r.Value = integrand.Value * v->Guess;
     r.Text = "Integral" + Parenthesize(WrapTermText(integrand.Text) + "," + WrapTermText(v->Name));
     r.IsConstant = 0;
-    for (std::size_t d = 0; d < r.Exponents.size(); ++d) r.Exponents[d] = variable.Exponents[d] + integrand.Exponents[d];
+    for (std::size_t d = 0; d < r.Exponents.size(); ++d) r.Exponents[d] = AddExponents(variable.Exponents[d], integrand.Exponents[d]);
 }
 
 // ---- Tables ----

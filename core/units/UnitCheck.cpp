@@ -189,7 +189,9 @@ void Multiplicative(TUnitCheck& check, TTokenCode token) {
         l.Units = QuotientUnitsText(check.LeftUnits, check.RightUnits);
     }
     l.Text = WrapTermText(l.Text) + (times ? "*" : "/") + WrapTermText(r.Text);
-    for (std::size_t d = 0; d < l.Exponents.size(); ++d) l.Exponents[d] += times ? r.Exponents[d] : -r.Exponents[d];
+    for (std::size_t d = 0; d < l.Exponents.size(); ++d) {
+        l.Exponents[d] = AddExponents(l.Exponents[d], times ? r.Exponents[d] : -r.Exponents[d]);
+    }
 }
 
 bool RaisedExponentsFit(const TUnitEntry& base, Extended n) {

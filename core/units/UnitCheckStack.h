@@ -55,6 +55,9 @@ struct TUnitCheck {
 // 0 when it is no number of that size.
 int32_t WholeValue(Extended value);
 
+// a + b for dimension exponents, held within int32 however long a product runs.
+int32_t AddExponents(int32_t a, int32_t b);
+
 // ---- Texts of the messages ----
 
 // u, or "dimensionless" when u is empty.

@@ -1,4 +1,5 @@
 // The texts of the unit check's messages and the small helpers that every rule uses.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include "core/errors/ErrorState.h"
@@ -22,6 +23,11 @@ int32_t WholeValue(Extended value) {
     const Extended whole = std::round(value);
     if (!(std::fabs(whole) <= 1E9L)) return 0;
     return static_cast<int32_t>(whole);
+}
+
+int32_t AddExponents(int32_t a, int32_t b) {
+    constexpr int64_t limit = 1000000000;
+    return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(a) + b, -limit, limit));
 }
 
 int32_t TUnitCheck::WholeAt(int32_t position) { return WholeValue(At(position).Value); }
