@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "shell/MainFrameState.h"
 #include "solver/CalculationGlobals.h"
+#include "windows/DebugReport.h"
 #include "windows/SolutionContent.h"
 
 namespace qel {
@@ -67,6 +68,24 @@ bool SolveCommand(CalculateWindows& windows, EquationWindowServices& editor) {
     return true;
 }
 
+bool CheckUnitsCommand(EquationWindowServices& editor) {
+    if (Preferences.ComplexMode || Distributable || RefuseWhileCalculating()) return false;
+    ErrorCode = 0;
+    const uint8_t solved = SolutionAvailable;
+    {
+        CalculationScope running;
+        QuietCheck = 1;
+        EquationsCompiled = 0;
+        EnsureEquationsCompiled(editor.Text(), 1);
+        QuietCheck = 0;
+        CheckOnly = 0;
+    }
+    SolutionAvailable = solved;
+    if (ErrorCode > 0) return true;  // the compile has shown its error
+    MainWindow().ShowDebugWindow(dmUnits, 0);
+    return true;
+}
+
 bool UpdateGuessesCommand() {
     if (RefuseWhileCalculating()) return false;
     if (ShowMessageDialog(LoadMessageText(MsgUpdateGuessesQuestion), mkQuestion, false) == platform::mrYes) UpdateGuesses(-1);
@@ -86,6 +105,7 @@ CalculateMenuState CalculateMenuFor(bool /*parametricTable*/) {
     const bool hasVariables = CurrentModule && CurrentModule->NumVariables > 0;
     s.updateGuesses = !DoingCalcs && hasVariables && SolutionAvailable;
     s.resetGuesses = !DoingCalcs && hasVariables;
+    s.checkUnits = !DoingCalcs && !Preferences.ComplexMode && !Distributable;
     return s;
 }
 

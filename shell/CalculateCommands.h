@@ -31,6 +31,9 @@ std::string SolutionCaption(bool solved);
 // Each returns false when the busy guard refused it.
 bool CheckFormatCommand(CalculateWindows& windows, EquationWindowServices& editor);
 bool SolveCommand(CalculateWindows& windows, EquationWindowServices& editor);
+// Check Units: compiles quietly without solving and lists in the Debug window the
+// equations whose units disagree. Refused in complex mode.
+bool CheckUnitsCommand(EquationWindowServices& editor);
 bool UpdateGuessesCommand();
 bool ResetGuessesCommand();
 
@@ -40,8 +43,8 @@ struct CalculateMenuState {
     bool uncertainty = false, uncertaintyTable = false;
     bool updateGuesses = false, resetGuesses = false;
 };
-// Solve Table, Min/Max, uncertainty and Check Units stay disabled until the program
-// has them: an item that did nothing would look like success.
+// Solve Table, Min/Max and uncertainty stay disabled until the program has them: an
+// item that did nothing would look like success.
 CalculateMenuState CalculateMenuFor(bool parametricTable);
 
 }  // namespace qel

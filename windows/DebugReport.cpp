@@ -11,6 +11,7 @@
 #include "core/text/DisplayNames.h"
 #include "core/text/TextNumbers.h"
 #include "core/text/TextSearch.h"
+#include "core/units/UnitCheck.h"
 
 namespace qel {
 
@@ -193,6 +194,32 @@ void ConstrainedReport(TDebugReport& r, const TModuleRecord& m) {
     add({{1, LoadMessageText(MsgClickEquationToMove), 3}});
 }
 
+// Check Units: each equation of the main program whose units disagree, its text and
+// on the next line the checker's message; a click on the text moves to the equation.
+void UnitsReport(TDebugReport& r) {
+    int32_t line = 0;
+    auto add = [&](std::vector<TDebugPiece> pieces) -> TDebugLine& {
+        r.Lines.push_back({line, std::move(pieces), 0, 0, nullptr, false});
+        return r.Lines.back();
+    };
+    const std::vector<TUnitCheckProblem> problems = CheckMainProgramUnits();
+    for (const TUnitCheckProblem& p : problems) {
+        ++line;
+        TDebugLine& row = add({{1, p.Text, 1}});
+        row.Equation = p.Equation;
+        ++line;
+        add({{1, p.Message, 3}});
+    }
+    ++line;
+    if (problems.empty()) {
+        add({{1, LoadMessageText(MsgNoUnitProblems), 4}});
+        return;
+    }
+    add({{1, LoadMessageText(MsgClickEquationToMove), 4}});
+    ++line;
+    add({{1, LoadMessageText(MsgRightClickForVariableInfo), 4}});
+}
+
 }  // namespace
 
 int32_t EquationShortfall(const TModuleRecord& m) {
@@ -225,6 +252,7 @@ TDebugReport BuildDebugReport(int32_t mode, const TModuleRecord& module, bool fr
         ConstrainedReport(r, module);
     } else if (mode == dmUnits) {
         r.Caption = "Check Units";
+        UnitsReport(r);
     } else {
         r.Caption = "Debug";
         CountsReport(r, module, french);

@@ -2,7 +2,8 @@
 // does not match the unknowns, with the variables that appear only once and the
 // variables that the missing or surplus equations likely involve (English, or French
 // explanation lines). Mode 1: variables held at a bound and equations left outside
-// the tolerance. Each listed row knows where a click leads.
+// the tolerance. Mode 2: the equations of the main program whose units disagree,
+// each with the unit check's message. Each listed row knows where a click leads.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -324,7 +324,7 @@ std::vector<TUnitCheckProblem> CheckMainProgramUnits() {
         if (ErrorCode != 0) {
             std::string text = e->Text;
             if (!text.empty() && text.front() == '~') text.erase(0, 1);
-            problems.push_back({text, e->Line, MessageText});
+            problems.push_back({text, e->Line, MessageText, e});
         }
     }
     ErrorCode = 0;

@@ -23,6 +23,7 @@ struct TUnitCheckProblem {
     std::string Text;     // the equation's text, a leading "~" removed
     int32_t Line = 0;     // its line in the Equations text
     std::string Message;  // the checker's message
+    const TEquationRecord* Equation = nullptr;
 };
 // Checks every equation of the main program in order and returns the problems found;
 // ErrorCode is 0 afterwards and CurrentModule is the main program.

@@ -194,12 +194,14 @@ void MainFrame::BuildMenus() {
     QAction* check = AddItem(calc, "ChecKFormat1", QStringLiteral("Chec&k/Format"), true);
     check->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     connect(check, &QAction::triggered, this, &MainFrame::CheckCommand);
-    // Items whose commands other parts of the program bring stay disabled until then.
-    AddItem(calc, "CheckUnits1", QStringLiteral("Check Units"), false)->setShortcut(QKeySequence(Qt::Key_F8));
+    QAction* checkUnits = AddItem(calc, "CheckUnits1", QStringLiteral("Check Units"), false);
+    checkUnits->setShortcut(QKeySequence(Qt::Key_F8));
+    connect(checkUnits, &QAction::triggered, this, [this] { CheckUnitsCommand(equations_->Model()); });
     calc->addSeparator();
     QAction* solve = AddItem(calc, "Solve1", QStringLiteral("&Solve"), true);
     solve->setShortcut(QKeySequence(Qt::Key_F2));
     connect(solve, &QAction::triggered, this, &MainFrame::SolveCommand);
+    // Items whose commands other parts of the program bring stay disabled until then.
     AddItem(calc, "SolveTable1", QStringLiteral("Solve &Table"), false)->setShortcut(QKeySequence(Qt::Key_F3));
     AddItem(calc, "MinMax1", QStringLiteral("&Min/Max"), false)->setShortcut(QKeySequence(Qt::Key_F4));
     AddItem(calc, "MinMaxTable1", QStringLiteral("Min/Ma&x Table"), false)->setShortcut(QKeySequence(Qt::Key_F5));
@@ -435,6 +437,7 @@ void MainFrame::RefreshCalculateMenu() {
     const CalculateMenuState c = CalculateMenuFor(ParametricTableExists());
     Action("UpdateGuesses1")->setEnabled(c.updateGuesses);
     Action("ResetGuesses1")->setEnabled(c.resetGuesses);
+    Action("CheckUnits1")->setEnabled(c.checkUnits);
     Action("UpdateGuessesButton1")->setEnabled(c.updateGuesses);
     Action("DebugWindow1")->setEnabled(debug_ != nullptr);
     Action("SaveSolution1")->setEnabled(ActiveChildKind() == wkSolution);

@@ -263,5 +263,26 @@ TEST_F(ResultWindowsTest, AVariableAtItsBoundIsListedAsConstrained) {
     EXPECT_EQ(r.Lines[2].Variable, FindVariable("x"));
 }
 
+TEST_F(ResultWindowsTest, CheckUnitsListsEachEquationWithItsMessage) {
+    Solve("y = 5 \"[m]\"\r\nx = y + 2 \"[s]\"\r\nz = y + 1 \"[m]\"");
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    TDebugReport r = BuildDebugReport(dmUnits, *MainModule, false);
+    EXPECT_EQ(r.Caption, "Check Units");
+    ASSERT_EQ(r.Lines.size(), 4u);
+    EXPECT_EQ(r.Lines[0].Pieces[0].Text, "x=y+2");
+    ASSERT_NE(r.Lines[0].Equation, nullptr);
+    EXPECT_EQ(r.Lines[0].Equation->Line, 2);
+    EXPECT_EQ(r.Lines[1].Pieces[0].Text, "The dimensions of x [s] and y+2 [m] are inconsistent.");
+    EXPECT_EQ(r.Lines[1].Line, r.Lines[0].Line + 1);
+    EXPECT_EQ(r.Lines[2].Pieces[0].Text, LoadMessageText(MsgClickEquationToMove));
+    EXPECT_EQ(r.Lines[3].Pieces[0].Text, LoadMessageText(MsgRightClickForVariableInfo));
+    EXPECT_EQ(ErrorCode, 0);
+
+    Var("x")->Units = "m";
+    r = BuildDebugReport(dmUnits, *MainModule, false);
+    ASSERT_EQ(r.Lines.size(), 1u);
+    EXPECT_EQ(r.Lines[0].Pieces[0].Text, LoadMessageText(MsgNoUnitProblems));
+}
+
 }  // namespace
 }  // namespace qel::test

@@ -215,11 +215,28 @@ TEST_F(ResultWindowsUiTest, CalculateCommandsAreRefusedWhileACalculationRuns) {
     EXPECT_TRUE(Solution().Shown());
 }
 
+TEST_F(ResultWindowsUiTest, CheckUnitsShowsTheEquationsWhoseUnitsDisagreeAndMovesToThem) {
+    Frame().Equations()->Model().SetText("y = 5 \"[m]\"\r\nx = y + 2 \"[s]\"");
+    Frame().Action("CheckUnits1")->trigger();
+    DebugForm* debug = Frame().Debug();
+    ASSERT_NE(debug, nullptr);
+    EXPECT_EQ(debug->windowTitle(), QStringLiteral("Check Units"));
+    ASSERT_GE(debug->Report().Lines.size(), 2u);
+    const TDebugLine& equation = debug->Report().Lines[0];
+    EXPECT_EQ(equation.Pieces[0].Text, "x=y+2");
+    EXPECT_EQ(debug->Report().Lines[1].Pieces[0].Text, "The dimensions of x [s] and y+2 [m] are inconsistent.");
+    EXPECT_FALSE(Solution().Shown());  // checked, not solved
+    ASSERT_TRUE(debug->ClickLine(equation.Line, 2, Qt::LeftButton));
+    EXPECT_EQ(Frame().Equations()->Model().SelectedText(), "x = y + 2 \"[s]\"");
+}
+
 TEST_F(ResultWindowsUiTest, ItemsOfCommandsNotInTheProgramYetAreDisabled) {
     Frame().RefreshCalculateMenu();
     for (const char* name : {"SolveTable1", "MinMax1", "MinMaxTable1", "UncertaintyPropagation1",
-                             "UncertaintyPropagationTable1", "CheckUnits1"})
+                             "UncertaintyPropagationTable1"})
         EXPECT_FALSE(Frame().Action(name)->isEnabled()) << name;
+    EXPECT_TRUE(Frame().Action("CheckUnits1")->isEnabled());
+    EXPECT_EQ(Frame().Action("CheckUnits1")->shortcut(), QKeySequence(Qt::Key_F8));
     EXPECT_TRUE(Frame().Action("Solve1")->isEnabled());
     EXPECT_EQ(Frame().Action("Solve1")->shortcut(), QKeySequence(Qt::Key_F2));
     EXPECT_FALSE(Frame().Action("UpdateGuesses1")->isEnabled());  // nothing solved yet
