@@ -8,6 +8,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/functions/BuiltinFunctions.h"
 #include "core/lookup/LookupFileList.h"
+#include "core/model/CodeLayout.h"
 #include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr uint8_t OpLookupCol = 245;
 constexpr uint8_t OpLookupRow = 246;
-constexpr int32_t RunTimeTable = 10000;      // table numbers from here on are string variables
-constexpr int32_t ParametricColumnBase = 9000;
 constexpr int32_t ArraysTableNumber = -3;
 
 // A whole number as an argument; a negative one as 0-n, which converts as 0 minus n.
@@ -61,11 +60,11 @@ int32_t StringVariableNumber(const std::string& name) {
     return FindOrAddVariable(name);
 }
 
-// The table number of a table argument; RunTimeTable + n for a string variable.
+// The table number of a table argument; StringVariableOffset + n for a string variable.
 int32_t ResolveTableArgument(const std::string& argument, int32_t formError) {
     if (IsStringVariableName(argument)) {
         const int32_t index = StringVariableNumber(argument);
-        return ErrorCode > 0 ? 0 : RunTimeTable + index;
+        return ErrorCode > 0 ? 0 : StringVariableOffset + index;
     }
     if (argument.empty() || (!IsQuoted(argument) && argument.back() == '$')) {
         SetError(formError);
@@ -110,7 +109,7 @@ TColumnArgument ResolveColumnArgument(const std::string& given, int32_t table, i
     }
     if (!IsQuoted(argument) && mode == 0) return {given, 0};
     const std::string name = Unquoted(argument);
-    if (table >= RunTimeTable || table <= -RunTimeTable) return {"'" + name + "'", 1};
+    if (table >= StringVariableOffset || table <= -StringVariableOffset) return {"'" + name + "'", 1};
     int32_t column = 0;
     if (table > 0) {
         if (TLookupFile* file = LookupFileAt(table)) {
@@ -226,7 +225,7 @@ void CompileTableValueColumn(std::string& text, TBuiltinCall& call) {
     }
     for (std::size_t c = 0; c < ParametricColumnVars.size(); ++c) {
         if (ParametricColumnVars[c] == index && TableWindowOf(ParametricTableKind)) {
-            args[1] = std::to_string(ParametricColumnBase + static_cast<int32_t>(c) + 1);
+            args[1] = std::to_string(TableColumnOffset + static_cast<int32_t>(c) + 1);
             ReplaceArguments(text, call, Join(args));
             return;
         }
@@ -235,7 +234,7 @@ void CompileTableValueColumn(std::string& text, TBuiltinCall& call) {
         SetError(ErrTableValueColumn);
         return;
     }
-    args[1] = std::to_string(RunTimeTable + index);
+    args[1] = std::to_string(StringVariableOffset + index);
     ReplaceArguments(text, call, Join(args));
 }
 

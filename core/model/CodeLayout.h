@@ -71,7 +71,7 @@ inline constexpr int32_t SubErfc = 9;
 inline constexpr int32_t SubStep = 10;
 inline constexpr int32_t SubLowerCase = 11;
 inline constexpr int32_t SubUpperCase = 12;
-inline constexpr int32_t SubTableRows = 13;
+inline constexpr int32_t SubTableRowCount = 13;
 // Sub-opcodes of the list family (233).
 inline constexpr int32_t SubMin = 1;
 inline constexpr int32_t SubMax = 2;

@@ -139,8 +139,8 @@ void RunCopyFamily(TEvaluationFrame& f, TTokenCode) {
         Replace(f, 4, Pooled(CopyText(TextOfStringValue(a), b, c)));
         return;
     case SubConvertTemp: {
-        const std::string from = TextOfStringValue(LoweredIndex(a, LiteralTextOffset));
-        const std::string to = TextOfStringValue(LoweredIndex(b, LiteralTextOffset));
+        const std::string from = TextOfStringValue(LoweredIndex(a, FixedTextOffset));
+        const std::string to = TextOfStringValue(LoweredIndex(b, FixedTextOffset));
         const Extended result = ConvertTemperature(from, to, c);
         Replace(f, 4, result);
         if (ErrorCode > 0) f.Stop(result);
@@ -175,7 +175,7 @@ void RunError(TEvaluationFrame& f, TTokenCode) {
         return;
     }
     SetError(ErrComposedText);
-    MessageText = ComposeErrorText(TextOfStringValue(LoweredIndex(index, LiteralTextOffset)), value);
+    MessageText = ComposeErrorText(TextOfStringValue(LoweredIndex(index, FixedTextOffset)), value);
 }
 
 }  // namespace
@@ -202,7 +202,7 @@ std::string ComposeErrorText(const std::string& text, Extended value) {
             inserted = FormatNumber(value, format);
         } else if (c == 'S' || c == '$') {
             replaced = endsAfter ? 4 : 5;
-            inserted = TextOfStringValue(LoweredIndex(value, LiteralTextOffset));
+            inserted = TextOfStringValue(LoweredIndex(value, FixedTextOffset));
         }
     }
     std::string result = text;

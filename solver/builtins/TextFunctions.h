@@ -6,21 +6,10 @@
 #include <cstdint>
 #include <string>
 #include "core/base/Types.h"
+#include "core/model/CodeLayout.h"
 #include "solver/eval/Interpreter.h"
 
 namespace qel {
-
-// Sub-codes of the families these functions share.
-inline constexpr int32_t SubStringVal = 6;
-inline constexpr int32_t SubStringOf = 7;
-inline constexpr int32_t SubLowerCase = 11;
-inline constexpr int32_t SubUpperCase = 12;
-inline constexpr int32_t SubTableRowCount = 13;
-inline constexpr int32_t SubConcat = 1;
-inline constexpr int32_t SubStringPos = 2;
-inline constexpr int32_t SubIntegralValue = 3;
-inline constexpr int32_t SubCopy = 1;
-inline constexpr int32_t SubConvertTemp = 2;
 
 // The text of a pool index; "??" for an index outside the pool (no error).
 std::string TextOfStringValue(Extended index);

@@ -6,6 +6,7 @@
 #include <vector>
 #include "core/errors/ErrorState.h"
 #include "core/lookup/LookupFileList.h"
+#include "core/model/CodeLayout.h"
 #include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr Extended FractionTolerance = 1E-9L;
 constexpr Extended CoincidentTolerance = 1E-20L;
 constexpr Extended WarningResult = 999;
-constexpr int32_t StringVariableBase = 10000;
 
 // The table a table operand stands for.
 struct TTableRef {
@@ -52,17 +52,17 @@ bool StringVariableText(TEvaluationFrame& f, int32_t operand, std::string& text)
     if (f.Routine > 0) {
         TRoutineRecord* r = operand > 0 && f.Routine <= RoutineTableSize ? RoutineTable[f.Routine] : nullptr;
         if (operand < 0) {
-            TVariableRecord* v = VariableAt(MainModule, -operand - StringVariableBase);
+            TVariableRecord* v = VariableAt(MainModule, -operand - StringVariableOffset);
             if (!v) return false;
             value = v->Value;
         } else {
             const TParamRecord* p = r ? r->Params : nullptr;
-            while (p && p->Number != operand - StringVariableBase) p = p->Next;
+            while (p && p->Number != operand - StringVariableOffset) p = p->Next;
             if (!p) return false;
             value = p->Value;
         }
     } else {
-        TVariableRecord* v = VariableAt(CurrentModule, operand - StringVariableBase);
+        TVariableRecord* v = VariableAt(CurrentModule, operand - StringVariableOffset);
         if (!v) return false;
         value = v->Value;
     }
@@ -73,7 +73,7 @@ bool StringVariableText(TEvaluationFrame& f, int32_t operand, std::string& text)
 // Resolves the table operand; false with ErrorCode set when there is no such table.
 bool ResolveLookupTable(TEvaluationFrame& f, Extended operand, TTableRef& t) {
     int32_t number = Rounded(operand);
-    if (std::abs(number) > StringVariableBase) {
+    if (std::abs(number) > StringVariableOffset) {
         std::string name;
         if (!StringVariableText(f, number, name)) {
             SetError(ErrNoLookupTable);
@@ -382,7 +382,7 @@ void RunTableValue(TEvaluationFrame& f, TTokenCode) {
         return Fail(f, 2);
     }
     int32_t column = Rounded(f.Top());
-    if (column > ParametricColumnOffset) column -= ParametricColumnOffset;
+    if (column > TableColumnOffset) column -= TableColumnOffset;
     const int32_t row = Rounded(At(f, f.Count - 1));
     if (column < 1 || column > TableCols[ParametricTableKind]) {
         SetMessageParam(1, std::to_string(column));
@@ -406,7 +406,7 @@ void RunTableValue(TEvaluationFrame& f, TTokenCode) {
 void RunTableRowCount(TEvaluationFrame& f, TTokenCode) {
     if (!f.Require(2)) return;
     Extended index = f.Top();
-    if (index > StringVariableBase) index -= StringVariableBase;
+    if (index > StringVariableOffset) index -= StringVariableOffset;
     const Extended r = RoundToWhole(index);
     if (!(r >= 1 && r <= static_cast<Extended>(StringPool.size()))) {
         SetError(ErrStringValSyntax);
@@ -559,11 +559,11 @@ Extended InterpolatePoints(const Extended* xs, const Extended* ys, int32_t k, in
 }
 
 void InstallTableFunctionHandlers() {
-    OpcodeHandlers[OpInterpolate] = RunInterpolate;
-    OpcodeHandlers[OpLookup] = RunLookup;
-    OpcodeHandlers[OpLookupCol] = RunLookupCol;
-    OpcodeHandlers[OpLookupRow] = RunLookupRow;
-    OpcodeHandlers[OpTableValue] = RunTableValue;
+    OpcodeHandlers[OpcodeInterpolate] = RunInterpolate;
+    OpcodeHandlers[OpcodeLookup] = RunLookup;
+    OpcodeHandlers[OpcodeLookupCol] = RunLookupCol;
+    OpcodeHandlers[OpcodeLookupRow] = RunLookupRow;
+    OpcodeHandlers[OpcodeTableValue] = RunTableValue;
     TableRowCountMember = RunTableRowCount;
     IntegralValueMember = RunIntegralValue;
 }

@@ -6,17 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include "core/base/Types.h"
+#include "core/model/CodeLayout.h"
 #include "solver/eval/Interpreter.h"
 
 namespace qel {
 
-inline constexpr TTokenCode OpInterpolate = 241;
-inline constexpr TTokenCode OpLookup = 244;
-inline constexpr TTokenCode OpLookupCol = 245;
-inline constexpr TTokenCode OpLookupRow = 246;
-inline constexpr TTokenCode OpTableValue = 252;
-// A TABLEVALUE column of the Parametric table given by name at compile time.
-inline constexpr int32_t ParametricColumnOffset = 9000;
 
 // The position along n points (1..n) where a line through them meets x: the bracket
 // found by bisection (the nearer end when x lies outside), interpolated linearly.
