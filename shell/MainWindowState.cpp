@@ -11,6 +11,8 @@
 #include "core/settings/Settings.h"
 #include "core/settings/StartupInit.h"
 #include "core/functions/Substances.h"
+#include "core/libraries/ExternalRoutines.h"
+#include "core/libraries/LibraryLoader.h"
 #include "core/units/UnitTable.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
@@ -18,6 +20,7 @@
 #include "solver/builtins/ComplexHandlers.h"
 #include "solver/builtins/TextFunctions.h"
 #include "solver/eval/RoutineRuntime.h"
+#include "solver/eval/ExternalCalls.h"
 #include "solver/integrals/Integrals.h"
 #include "solver/tables/TableFunctions.h"
 #include "solver/SolveDispatcher.h"
@@ -62,12 +65,17 @@ bool CreateMainWindowState() {
     LookupSearchFolders = [] { return std::vector<std::string>{ProgramDir, DirectoryList[0], DirectoryList[1]}; };
     InstallSolverHooks();
     InstallIntegralHandlers();
+    InstallExternalCallHandlers();
+    InstallLibraryLoader();
     InstallSolverSettingsResets();
     InstallPropertyCacheResets();
     InstallFluidCacheResets();
     InstallFluidObjectFactory();
     std::string libraryFolder = DirectoryList[1].empty() ? std::string() : platform::ResolveFileName(DirectoryList[1]);
-    return InitializeProgramState(libraryFolder);
+    if (!InitializeProgramState(libraryFolder)) return false;
+    // The user's libraries: USERLIB beside the program, then the library folder.
+    ReadExternals(ProgramDir, libraryFolder);
+    return true;
 }
 
 void ShowStartupMessages() {
@@ -82,6 +90,7 @@ void ShowStartupMessages() {
 }
 
 void DestroyMainWindowState() {
+    FreeExternalRoutines();
     FreeBuiltinFunctionTables();
     FreeSubstanceTable();
     DisposeUnitList();

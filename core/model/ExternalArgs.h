@@ -1,14 +1,10 @@
-// The list of input values handed to an external routine. The program owns the
-// nodes (made with NewRecord) and frees them with FreeValueList after the call.
+// The program's side of the value lists handed to external routines: the nodes are
+// made with NewRecord and freed with FreeValueList after the call.
 #pragma once
 #include "core/base/Types.h"
+#include "core/model/ExternalRoutineInterface.h"
 
 namespace qel {
-
-struct TExternalArgNode {
-    Extended Value;
-    TExternalArgNode* Next;
-};
 
 // Frees every node of the list and sets head to nullptr.
 void FreeValueList(TExternalArgNode*& head);

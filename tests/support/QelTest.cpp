@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <random>
 #include <vector>
+#include "core/libraries/ExternalRoutines.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/text/DisplayNames.h"
 #include "core/errors/ErrorState.h"
@@ -45,6 +46,7 @@ TTempFolders& TempFolders() {
 }  // namespace
 
 void ResetGlobalState() {
+    FreeExternalRoutines();
     ClearErrorState();
     LastBeepTick = 0;
     CompilingDiagramInput = 0;

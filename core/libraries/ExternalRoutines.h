@@ -1,0 +1,97 @@
+// The external routines that equations can call: functions, procedures and
+// FORTRAN-style procedures exported by shared libraries. Each routine is registered
+// once, under its name in capitals, in one of two lists in registration order;
+// compiled code names it by its Number. The records live until the program ends.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "core/model/ExternalRoutineInterface.h"
+
+namespace qel {
+
+// Longest routine name, as for every name of the equation language.
+inline constexpr std::size_t ExternalNameMax = 30;
+
+// What the two kinds of record share.
+struct TExternalRoutineBase {
+    std::string HelpFile;           // full path of the routine's help file; empty: none
+    std::string Folder;             // the library's folder
+    std::string LibraryPath;        // the library file, full path
+    void* LibraryHandle = nullptr;
+    uint8_t OwnsLibrary = 0;        // 1 = this record unloads the library at exit
+    std::string UpperName;          // at most 30 characters, in capitals
+    int32_t Number = 0;             // the count of its list after registration
+};
+
+struct TExternalFunction : TExternalRoutineBase {
+    TQelExternalFunction EntryPoint = nullptr;
+    TExternalFunction* Next = nullptr;
+};
+
+struct TExternalProcedure : TExternalRoutineBase {
+    TQelExternalProcedure EntryPoint = nullptr;  // procedure form
+    TQelFortranRoutine FortranEntry = nullptr;   // FORTRAN form
+    uint8_t IsFortran = 0;
+    // The counts of inputs and outputs of the CALL compiled last.
+    int32_t CallInputs = 0;
+    int32_t CallOutputs = 0;
+    // The last call, so that further outputs of one CALL cost no new call.
+    TExternalArgNode* LastInputList = nullptr;   // procedure form
+    TExternalArgNode* LastOutputList = nullptr;
+    std::vector<double> LastInputs;              // FORTRAN form: 100 each; +infinity
+    std::vector<double> LastOutputs;             // means no previous call
+    int32_t LastString = -1;                     // StringPool index of the last text
+    int32_t LastInputCount = -1;                 // inputs and outputs of the last call
+    int32_t LastOutputCount = -1;
+    TExternalProcedure* Next = nullptr;
+};
+
+extern TExternalFunction* ExternalFunctions;
+extern TExternalProcedure* ExternalProcedures;
+// Routines registered of each kind since start-up; they give the records their Number.
+extern int32_t ExternalFunctionCount;
+extern int32_t ExternalProcedureCount;
+
+enum class TProcedureForm : uint8_t { Procedure, Fortran };
+
+// Registers one function. With a library handle (a routine listed by a loaded
+// library) routineName is its export and libraryName the library's file name;
+// without one the file folder/file is loaded and its name without the extension is
+// the routine's and the export's name. A name registered already is skipped; a file
+// that cannot be loaded gives message 368, a missing export 407. True when the
+// routine was registered.
+bool AddExternalFunction(const std::string& folder, const std::string& file, const std::string& libraryName,
+                         bool ownsLibrary, void* libraryHandle, const std::string& routineName);
+// The same for a procedure of the given form; a missing export gives 408. A file
+// must be a .DLP (procedure form) or an .FDL (FORTRAN form).
+bool AddExternalProcedure(const std::string& folder, const std::string& file, const std::string& libraryName,
+                          bool ownsLibrary, TProcedureForm form, void* libraryHandle,
+                          const std::string& routineName);
+// Loads a library that lists its routines through DLFNames, DLPNames and FDLNames
+// and registers each listed routine. A library that cannot be loaded, has none of
+// the name-list exports or lists too long or bad a name gives message 368. Returns
+// the number of routines registered.
+int32_t LoadRoutineLibrary(const std::string& folder, const std::string& file);
+// The built-in reference-fluid procedure QELREFP6 (FORTRAN form): not counted, no
+// library. entry: its work, installed by the property models (nullptr until then).
+void RegisterRefFluidProcedure(TQelFortranRoutine entry);
+
+TExternalFunction* FindExternalFunction(const std::string& upperName);
+TExternalFunction* FindExternalFunctionNumber(int32_t number);
+TExternalProcedure* FindExternalProcedure(const std::string& upperName);
+TExternalProcedure* FindExternalProcedureNumber(int32_t number);
+// True when a registered routine came from the library file at path.
+bool ExternalLibraryLoaded(const std::string& path);
+
+// Shows message 368 for a library file that could not be read: detail says why.
+void ReportLibraryError(const std::string& detail, const std::string& fileName);
+// The help file of a library item beside it: stem.HLP, else stem.HTM (any case);
+// empty when there is neither.
+std::string FindHelpFile(const std::string& folder, const std::string& stem);
+
+// The program ends: owned libraries are unloaded, every record freed, the counts
+// set to 0.
+void FreeExternalRoutines();
+
+}  // namespace qel

@@ -1,0 +1,263 @@
+#include "solver/eval/ExternalCalls.h"
+
+#include <cfenv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+#include "core/base/Handles.h"
+#include "core/errors/ErrorState.h"
+#include "core/libraries/ExternalRoutines.h"
+#include "core/model/ExternalArgs.h"
+#include "core/text/StringPool.h"
+#include "solver/eval/Interpreter.h"
+
+namespace qel {
+
+namespace {
+
+constexpr TTokenCode kOpExternalProcedure = 254;
+constexpr TTokenCode kOpExternalFunction = 255;
+
+// A count or number taken from the stack; anything that is no sensible whole number
+// gives -1.
+int32_t Whole(Extended value) {
+    if (!std::isfinite(value) || std::fabs(value) > 1E9L) return -1;
+    return static_cast<int32_t>(std::llround(static_cast<double>(value)));
+}
+
+Extended& At(TEvaluationFrame& f, int32_t position) { return f.Values[static_cast<std::size_t>(position)]; }
+
+// Runs a library routine with the caller's floating-point state kept: flags the
+// library raises and handles itself are not the equation's faults, and a control
+// word it changes does not outlive the call.
+template <class Call>
+void CallShielded(Call call) {
+    std::fenv_t env;
+    std::feholdexcept(&env);
+    call();
+    std::fesetenv(&env);
+}
+
+std::string PooledText(int32_t index) { return index > 0 ? GetPooledString(index) : std::string(); }
+
+// The text argument as a length-prefixed string of at most 255 characters.
+struct TShortText {
+    unsigned char Bytes[QelTextBufferSize] = {};
+    explicit TShortText(const std::string& text) {
+        const std::size_t n = std::min<std::size_t>(text.size(), QelTextMaxLength);
+        Bytes[0] = static_cast<unsigned char>(n);
+        std::memcpy(Bytes + 1, text.data(), n);
+    }
+    std::string Text() const { return std::string(reinterpret_cast<const char*>(Bytes + 1), Bytes[0]); }
+};
+
+// The text a routine handed back, as an error message: empty when it left the
+// caller's text as it was.
+std::string ReturnedMessage(const std::string& returned, int32_t index, const std::string& given) {
+    if (returned.empty() || returned[0] == '\0') return {};
+    if (index > 0 && returned == given) return {};
+    return returned;
+}
+
+void FailWithText(const std::string& text) {
+    ErrorCode = ErrComposedText;
+    MessageText = CutCopy(text);
+}
+
+// A list of new nodes holding values[0..n), first value first; nullptr for none.
+TExternalArgNode* MakeValueList(const Extended* values, int32_t n) {
+    TExternalArgNode* head = nullptr;
+    TExternalArgNode** tail = &head;
+    for (int32_t i = 0; i < n; ++i) {
+        TExternalArgNode* node = NewRecord<TExternalArgNode>();
+        if (!node) {
+            FreeValueList(head);
+            return nullptr;
+        }
+        node->Value = values[i];
+        node->Next = nullptr;
+        *tail = node;
+        tail = &node->Next;
+    }
+    return head;
+}
+
+bool SameValues(const TExternalArgNode* list, const Extended* values, int32_t n) {
+    for (int32_t i = 0; i < n; ++i, list = list->Next)
+        if (!list || list->Value != values[i]) return false;
+    return list == nullptr;
+}
+
+void RunExternalFunction(TEvaluationFrame& f, TTokenCode) {
+    if (!f.Require(1)) return;
+    const int32_t c = Whole(f.Top());  // the text index and the n inputs
+    if (c < 1 || f.Count < c + 2) {
+        SetError(ErrMissingOperator);
+        return;
+    }
+    const int32_t n = c - 1;
+    const int32_t numberPlace = f.Count - c - 1;
+    TExternalFunction* record = FindExternalFunctionNumber(Whole(At(f, numberPlace)));
+    if (!record || !record->EntryPoint) {
+        SetError(ErrExternalNotFound);
+        return;
+    }
+    if (f.CallCursor) f.CallCursor = f.CallCursor->Next;
+    const int32_t index = Whole(At(f, numberPlace + 1));
+    TExternalArgNode* inputs = MakeValueList(&At(f, numberPlace + 2), n);
+    if (n > 0 && !inputs) return;  // out of memory, reported
+    const std::string given = PooledText(index);
+    TShortText text(given);
+    Extended result = 0;
+    CallShielded([&] { result = record->EntryPoint(text.Bytes, QelTextMaxLength, QelModeSolve, inputs); });
+    FreeValueList(inputs);
+    f.Count = numberPlace;
+    const std::string message = ReturnedMessage(text.Text(), index, given);
+    if (!message.empty()) {
+        FailWithText(message);
+        result = 0;
+    }
+    At(f, numberPlace) = result;
+}
+
+// The procedure form. values: the n inputs; returns the value of output k.
+Extended CallProcedureForm(TExternalProcedure& p, const Extended* values, int32_t n, int32_t m, int32_t k,
+                           int32_t index) {
+    bool reuse = SameValues(p.LastInputList, values, n) && index == p.LastString && m == p.LastOutputCount;
+    FreeValueList(p.LastInputList);
+    TExternalArgNode* inputs = MakeValueList(values, n);
+    if (n > 0 && !inputs) return 1;
+    std::string message;
+    if (!reuse || !p.LastOutputList) {
+        FreeValueList(p.LastOutputList);
+        std::vector<Extended> preset(static_cast<std::size_t>(m), FailureValue);
+        TExternalArgNode* outputs = MakeValueList(preset.data(), m);
+        if (m > 0 && !outputs) {
+            FreeValueList(inputs);
+            return 1;
+        }
+        const std::string given = PooledText(index);
+        TShortText text(given);
+        CallShielded([&] { p.EntryPoint(text.Bytes, QelTextMaxLength, QelModeSolve, inputs, outputs); });
+        p.LastOutputList = outputs;
+        message = ReturnedMessage(text.Text(), index, given);
+    }
+    if (!message.empty()) {
+        // Nothing of a failed call is kept: the next evaluation calls again.
+        FreeValueList(inputs);
+        FreeValueList(p.LastOutputList);
+        p.LastString = -1;
+        p.LastOutputCount = -1;
+        FailWithText(message);
+        return 1;
+    }
+    p.LastInputList = inputs;
+    p.LastString = index;
+    p.LastOutputCount = m;
+    Extended result = 1;
+    int32_t i = 1;
+    for (const TExternalArgNode* node = p.LastOutputList; node; node = node->Next, ++i)
+        if (i == k) result = node->Value;
+    return result;
+}
+
+// The FORTRAN form: inputs and outputs as arrays of doubles, an error code back.
+Extended CallFortranRoutine(TExternalProcedure& p, const Extended* values, int32_t n, int32_t m, int32_t k,
+                            int32_t index) {
+    if (n > QelFortranMaxValues || m > QelFortranMaxValues) {
+        // The record keeps 100 of each; more would run past its buffers.
+        SetError(ErrStackLimit);
+        return 1;
+    }
+    if (!p.FortranEntry) {
+        SetError(ErrExternalNotFound);
+        return 1;
+    }
+    if (p.LastInputs.size() < QelFortranMaxValues || p.LastOutputs.size() < QelFortranMaxValues) {
+        p.LastInputs.assign(QelFortranMaxValues, std::numeric_limits<double>::infinity());
+        p.LastOutputs.assign(QelFortranMaxValues, std::numeric_limits<double>::infinity());
+    }
+    bool reuse = n == p.LastInputCount && m == p.LastOutputCount && index == p.LastString;
+    std::vector<double> inputs(static_cast<std::size_t>(std::max(n, 1)));
+    for (int32_t i = 0; i < n; ++i) {
+        inputs[static_cast<std::size_t>(i)] = static_cast<double>(values[i]);
+        if (inputs[static_cast<std::size_t>(i)] != p.LastInputs[static_cast<std::size_t>(i)]) reuse = false;
+        p.LastInputs[static_cast<std::size_t>(i)] = inputs[static_cast<std::size_t>(i)];
+    }
+    std::vector<double> outputs(static_cast<std::size_t>(std::max(m, 1)), static_cast<double>(FailureValue));
+    if (reuse) {
+        std::copy(p.LastOutputs.begin(), p.LastOutputs.begin() + m, outputs.begin());
+    } else {
+        const std::string given = PooledText(index);
+        char text[QelTextBufferSize] = {};
+        std::memcpy(text, given.data(), std::min<std::size_t>(given.size(), QelTextMaxLength));
+        int32_t errorCode = 0;
+        int32_t numInputs = n;
+        int32_t numOutputs = m;
+        CallShielded([&] {
+            p.FortranEntry(text, static_cast<int32_t>(std::strlen(text)), &errorCode, &numInputs, inputs.data(),
+                           &numOutputs, outputs.data());
+        });
+        text[QelTextMaxLength] = '\0';
+        p.LastString = index;
+        p.LastInputCount = n;
+        p.LastOutputCount = m;
+        std::copy(outputs.begin(), outputs.begin() + m, p.LastOutputs.begin());
+        if (errorCode != 0) {
+            const std::string returned(text);
+            if (returned.empty() || (index > 0 && returned == given)) {
+                SetMessageParam(1, std::to_string(errorCode));
+                SetMessageParam(2, p.UpperName);
+                SetError(ErrExternalRoutineFailed);
+            } else {
+                FailWithText(returned);
+            }
+            // A failed call is never reused.
+            std::fill(p.LastInputs.begin(), p.LastInputs.begin() + n, std::numeric_limits<double>::infinity());
+            p.LastInputCount = -1;
+        }
+    }
+    return k >= 1 && k <= m ? static_cast<Extended>(outputs[static_cast<std::size_t>(k - 1)]) : 1;
+}
+
+void RunExternalProcedure(TEvaluationFrame& f, TTokenCode) {
+    if (!f.Require(4)) return;
+    const int32_t k = Whole(At(f, f.Count));
+    const int32_t number = Whole(At(f, f.Count - 1));
+    const int32_t m = Whole(At(f, f.Count - 2));
+    const int32_t c = Whole(At(f, f.Count - 3));  // the text index and the n inputs
+    if (c < 1 || m < 0 || f.Count < c + 3) {
+        SetError(ErrMissingOperator);
+        return;
+    }
+    TExternalProcedure* record = FindExternalProcedureNumber(number);
+    if (!record) {
+        SetError(ErrExternalNotFound);
+        return;
+    }
+    const int32_t textPlace = f.Count - 3 - c;
+    const int32_t n = c - 1;
+    const int32_t index = Whole(At(f, textPlace));
+    const Extended* values = &At(f, textPlace + 1);
+    Extended result = 1;
+    if (record->IsFortran) {
+        result = CallFortranRoutine(*record, values, n, m, k, index);
+    } else if (record->EntryPoint) {
+        result = CallProcedureForm(*record, values, n, m, k, index);
+    } else {
+        SetError(ErrExternalNotFound);
+        return;
+    }
+    f.Count = textPlace;
+    At(f, textPlace) = result;
+}
+
+}  // namespace
+
+void InstallExternalCallHandlers() {
+    OpcodeHandlers[kOpExternalProcedure] = RunExternalProcedure;
+    OpcodeHandlers[kOpExternalFunction] = RunExternalFunction;
+}
+
+}  // namespace qel

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+#include "core/base/Handles.h"
+#include "core/base/RunState.h"
+#include "core/base/ShellServices.h"
+#include "core/compiler/CompileContext.h"
+#include "core/compiler/CompileDriver.h"
+#include "core/compiler/StatementCompiler.h"
+#include "core/errors/ErrorState.h"
+#include "core/libraries/ExternalRoutines.h"
+#include "core/libraries/LibraryLoader.h"
+#include "core/model/EquationRecords.h"
+#include "core/model/ModelStore.h"
+#include "core/text/TextCase.h"
+#include "support/QelTest.h"
+#include "support/TestLibraries.h"
+#include "windows/EquationTextBuffer.h"
+
+namespace qel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::PlaceTestLibrary;
+using test::TestLibrary;
+
+class LibraryLoaderTest : public test::QelTest {
+protected:
+    void SetUp() override {
+        QelTest::SetUp();
+        ResetCompileContext();
+        ResetCompileDriver();
+        ResetStatementState();
+        ASSERT_NE(CreateMainModule(), nullptr);
+        InstallEquationWindowServices(&editor_);
+        folder_ = test::MakeTempFolder();
+        platform_.programFolder = folder_;
+        EquationLibraryHooks = {};
+        // A stand-in for the routine compiler: each FUNCTION or MODULE header of the
+        // library's text makes (or meets again) its routine or module.
+        EquationLibraryHooks.Compile = [this](const std::string& text) {
+            compiledTexts_.push_back(text);
+            std::istringstream lines(text);
+            std::string word, name;
+            while (lines >> word) {
+                if (word != "FUNCTION" && word != "MODULE") continue;
+                lines >> name;
+                name = UpperCaseAscii(name.substr(0, name.find('(')));
+                if (word == "MODULE") FindOrCreateModule(name)->UpperName = name;
+                else MeetRoutine(name);
+            }
+        };
+    }
+    void TearDown() override {
+        EquationLibraryHooks = {};
+        DestroyModelStore();
+        ResetCompileDriver();
+        ResetCompileContext();
+        InstallEquationWindowServices(nullptr);
+        QelTest::TearDown();
+    }
+
+    TRoutineRecord* MeetRoutine(const std::string& upperName) {
+        for (int32_t i = 1; i <= RoutineCount; ++i)
+            if (RoutineTable[i] && RoutineTable[i]->UpperName == upperName) return RoutineTable[i];
+        TRoutineRecord* r = NewRecord<TRoutineRecord>();
+        r->Name = r->UpperName = upperName;
+        r->HeaderStart = 10;
+        RoutineTable[++RoutineCount] = r;
+        return r;
+    }
+    void WriteFile(const std::string& path, const std::string& content) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << content;
+    }
+    std::vector<std::string> RoutineNames() {
+        std::vector<std::string> names;
+        for (int32_t i = 1; i <= RoutineCount; ++i) names.push_back(RoutineTable[i]->UpperName);
+        return names;
+    }
+    int32_t BoxesWithText(const std::string& part) {
+        int32_t n = 0;
+        for (const auto& box : platform_.shownBoxes) n += box.text.find(part) != std::string::npos;
+        return n;
+    }
+
+    EquationTextBuffer editor_;
+    std::string folder_;
+    std::vector<std::string> compiledTexts_;
+};
+
+TEST_F(LibraryLoaderTest, StartUpScansUserLibThenTheLibraryFolderInNameOrder) {
+    const std::string userLib = folder_ + "/USERLIB";
+    // Sorted ignoring case: a.dll comes before B.DLL, and the first to list STATS keeps it.
+    PlaceTestLibrary(TestLibrary::Sound, userLib, "B.DLL");
+    PlaceTestLibrary(TestLibrary::FaultyLists, userLib, "a.dll");
+    PlaceTestLibrary(TestLibrary::Sound, userLib + "/sub", "cube.dlf");
+    // Only one level of subfolders is visited.
+    PlaceTestLibrary(TestLibrary::Sound, userLib + "/sub/deeper", "textlen.dlf");
+    const std::string configured = folder_ + "/mine";
+    PlaceTestLibrary(TestLibrary::Sound, configured, "fstats.fdl");
+
+    platform_.ctrlDown = true;  // held at start-up: no library at all
+    ReadExternals(folder_, configured);
+    EXPECT_EQ(ExternalFunctions, nullptr);
+    EXPECT_EQ(ExternalProcedures, nullptr);
+
+    platform_.ctrlDown = false;
+    ReadExternals(folder_, configured);
+    ASSERT_NE(FindExternalProcedure("STATS"), nullptr);
+    EXPECT_EQ(FindExternalProcedure("STATS")->LibraryPath, userLib + "/a.dll");
+    EXPECT_EQ(FindExternalProcedure("FSTATS")->LibraryPath, userLib + "/a.dll");
+    // B.DLL lists CUBE and TEXTLEN, so the CUBE file of the subfolder comes too late.
+    ASSERT_NE(FindExternalFunction("CUBE"), nullptr);
+    EXPECT_EQ(FindExternalFunction("CUBE")->LibraryPath, userLib + "/B.DLL");
+    EXPECT_EQ(FindExternalFunction("TEXTLEN")->LibraryPath, userLib + "/B.DLL");
+    EXPECT_EQ(ExternalFunctionCount, 2);
+    EXPECT_EQ(ExternalProcedureCount, 2);
+    EXPECT_EQ(LoadingFile, 0);
+    // The faulty library's messages, and the scan went on after them.
+    EXPECT_EQ(BoxesWithText("A.DLL"), 4);
+}
+
+TEST_F(LibraryLoaderTest, WithoutUserLibTheLibraryFolderIsNotScanned) {
+    const std::string configured = folder_ + "/mine";
+    PlaceTestLibrary(TestLibrary::Sound, configured, "cube.dlf");
+    ReadExternals(folder_, configured);
+    EXPECT_EQ(ExternalFunctions, nullptr);
+    fs::create_directories(folder_ + "/userlib");  // any case
+    ReadExternals(folder_, configured);
+    EXPECT_NE(FindExternalFunction("CUBE"), nullptr);
+}
+
+TEST_F(LibraryLoaderTest, AnEquationLibraryMarksOnlyWhatItDefined) {
+    // The user's own routine and module exist before the library is loaded.
+    TRoutineRecord* mine = MeetRoutine("ZMINE");
+    TModuleRecord* myModule = FindOrCreateModule("MYMODULE");
+    myModule->UpperName = "MYMODULE";
+    const std::string library = folder_ + "/USERLIB/Funcs.lib";
+    WriteFile(library, "FUNCTION Half(x)\r\n  Half := x/2\r\nEND\r\nFUNCTION Area(r)\r\n  Area := 3*r^2\r\nEND\r\n"
+                       "MODULE Pipe(a : b)\r\n  b = a\r\nEND\r\n");
+    WriteFile(folder_ + "/USERLIB/FUNCS.HLP", "help");
+    ReadExternals(folder_, "");
+    ASSERT_EQ(compiledTexts_.size(), 1u);
+    // The table is sorted by name after a folder's libraries.
+    EXPECT_EQ(RoutineNames(), (std::vector<std::string>{"AREA", "HALF", "ZMINE"}));
+    for (int32_t i = 1; i <= 2; ++i) {
+        TRoutineRecord* r = RoutineTable[i];
+        EXPECT_EQ(r->IsLibrary, 1) << r->UpperName;
+        ASSERT_NE(r->LibraryFile, nullptr);
+        EXPECT_EQ(*r->LibraryFile, library);
+        ASSERT_NE(r->HelpFile, nullptr);
+        EXPECT_EQ(*r->HelpFile, folder_ + "/USERLIB/FUNCS.HLP");
+        EXPECT_EQ(r->HeaderStart, -1);
+    }
+    EXPECT_EQ(mine->IsLibrary, 0);
+    EXPECT_EQ(mine->LibraryFile, nullptr);
+    EXPECT_EQ(mine->HeaderStart, 10);
+    EXPECT_EQ(myModule->IsLibrary, 0);
+    EXPECT_NE(myModule->LibraryFile, library);
+    TModuleRecord* pipe = ModuleList.back();
+    EXPECT_EQ(pipe->UpperName, "PIPE");
+    EXPECT_EQ(pipe->IsLibrary, 1);
+    EXPECT_EQ(pipe->LibraryFile, library);
+    EXPECT_EQ(pipe->FirstLine, -1);
+
+    // Loaded again by the user: asked first; Cancel leaves it, OK compiles it again.
+    platform_.answers = {platform::mrCancel};
+    LoadUserLibrary(folder_ + "/userlib/FUNCS.LIB", false);
+    EXPECT_EQ(BoxesWithText("Library file Funcs.lib has been previously loaded.  Reload?"), 1);
+    EXPECT_EQ(compiledTexts_.size(), 1u);
+    platform_.answers = {platform::mrOK};
+    LoadUserLibrary(library, false);
+    EXPECT_EQ(compiledTexts_.size(), 2u);
+    EXPECT_EQ(RoutineCount, 3);
+    // Named by $INCLUDE once more: skipped without a word.
+    platform_.shownBoxes.clear();
+    LoadUserLibrary(library, true);
+    EXPECT_EQ(compiledTexts_.size(), 2u);
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+}
+
+TEST_F(LibraryLoaderTest, TheBinaryLibraryFormGivesItsText) {
+    const std::string text = "FUNCTION F(x)\r\nF := x\r\nEND\r\n";
+    std::string header = "$SB1-X6.8\r";
+    std::string bytes(1, static_cast<char>(header.size()));
+    bytes += header;
+    bytes.resize(31, '\0');
+    const uint32_t length = static_cast<uint32_t>(text.size() + 1);
+    for (int i = 0; i < 4; ++i) bytes += static_cast<char>((length >> (8 * i)) & 0xFF);
+    bytes += text + '\0' + "module section";
+    WriteFile(folder_ + "/bin.lib", bytes);
+    LoadUserLibrary(folder_ + "/bin.lib", false);
+    ASSERT_EQ(compiledTexts_.size(), 1u);
+    EXPECT_EQ(compiledTexts_[0], text);
+
+    // A header that promises more text than the file holds.
+    bytes.resize(40);
+    WriteFile(folder_ + "/cut.lib", bytes);
+    LoadUserLibrary(folder_ + "/cut.lib", false);
+    EXPECT_EQ(compiledTexts_.size(), 1u);
+    EXPECT_EQ(BoxesWithText("(damaged library header) occurred while reading cut.lib"), 1);
+}
+
+TEST_F(LibraryLoaderTest, IncludeOfAnEquationLibraryGoesThroughTheLoader) {
+    InstallLibraryLoader();
+    std::vector<std::string> statements;
+    CompileHooks.CompileStatement = [&](std::string& text, int32_t, int32_t, int32_t line, int32_t) {
+        statements.push_back(text);
+        NewEquation(text, line);
+    };
+    WriteFile(folder_ + "/lib/funcs.lib", "FUNCTION Twice(x)\r\nTwice := 2*x\r\nEND\r\n");
+    const std::string equations = "$INCLUDE " + folder_ + "/LIB/FUNCS.LIB\r\nx=1";
+    editor_.SetText(equations);
+    CheckOnly = 1;
+    CompileEquations(editor_.Text(), TCompileOptions{});
+    EXPECT_EQ(ErrorCode, 0) << MessageText;
+    ASSERT_EQ(compiledTexts_.size(), 1u);
+    EXPECT_EQ(compiledTexts_[0], "FUNCTION Twice(x)\r\nTwice := 2*x\r\nEND\r\n");
+    EXPECT_EQ(statements, (std::vector<std::string>{"x=1"}));
+    ASSERT_EQ(RoutineCount, 1);
+    ASSERT_NE(RoutineTable[1]->LibraryFile, nullptr);
+    EXPECT_EQ(*RoutineTable[1]->LibraryFile, folder_ + "/lib/funcs.lib");
+    EXPECT_EQ(*RoutineTable[1]->HelpFile, "$");
+}
+
+}  // namespace
+}  // namespace qel
