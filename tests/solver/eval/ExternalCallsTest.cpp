@@ -158,6 +158,15 @@ TEST_F(ExternalCallsTest, FortranErrorCodesAndLimits) {
     EXPECT_EQ(callCount_() - before, 2);
 }
 
+TEST_F(ExternalCallsTest, InComplexModeTheResultsAreReal) {
+    MainModule->ComplexMode = 1;
+    EXPECT_EQ(Function("CUBE", "", {3}), 27);
+    EXPECT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(Procedure("FSTATS", "", {2, 3, 4}, 3, 2), 24);
+    EXPECT_EQ(ErrorCode, 0) << MessageText;
+    MainModule->ComplexMode = 0;
+}
+
 TEST_F(ExternalCallsTest, AnOutputBeyondTheListGivesOne) {
     EXPECT_EQ(Procedure("STATS", "", {2, 3, 4}, 3, 4), 1);
     EXPECT_EQ(ErrorCode, 0);
