@@ -257,8 +257,8 @@ TEST_F(RoutinesTest, ExternalFunctionNamesAreOfferedBeforeThePropertyFunctions) 
     };
     Solve(Text({"y = Enthalpy('abc', 2)"}));
     ExternalFunctionLookup = nullptr;
-    // No run-time handler of external calls is installed here.
-    EXPECT_EQ(ErrorCode, ErrMissingOperator) << MessageText;
+    // No library has registered routine 7, so the call cannot run.
+    EXPECT_EQ(ErrorCode, ErrExternalNotFound) << MessageText;
     TEquationRecord* eq = MainModule->FirstEquation;
     ASSERT_NE(eq, nullptr);
     ASSERT_NE(eq->CallRecords, nullptr);
