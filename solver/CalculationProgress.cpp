@@ -24,7 +24,6 @@ namespace {
 
 constexpr TNumberFormat FigureFormat{FormatExponential, 4};
 constexpr TNumberFormat IntegrationValueFormat{FormatAutomatic, 4};
-constexpr int32_t MaxIndependentVariables = 10;
 constexpr int32_t MaxIntegrationEntries = 6;
 
 uint32_t Now() { return platform::Ticks().TickCount(); }
