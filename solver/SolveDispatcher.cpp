@@ -4,6 +4,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
+#include "core/model/VariableTable.h"
 #include "core/base/RunState.h"
 #include "core/base/ShellServices.h"
 #include "core/settings/StartupInit.h"
@@ -25,13 +26,6 @@ constexpr int32_t kDebugModeCounts = 0;
 // How a dispatch ended: through the final steps, or at once (structural-analysis
 // errors, a min/max set-up that failed, the uncertainty driver's turn).
 enum class TDispatchEnd { FinalSteps, AtOnce };
-
-void TakeIntegrationVariablesOutOfSolveList() {
-    if (SolveDispatchHooks.AssignIntegrationVariables) SolveDispatchHooks.AssignIntegrationVariables(MainModule);
-    const int32_t count = MainModule->NumIntegrals;
-    for (int32_t i = 0; i < count && i < static_cast<int32_t>(MainModule->Integrals.size()); ++i)
-        RemoveFromSolveList(MainModule->Integrals[static_cast<std::size_t>(i)].Variable);
-}
 
 // The counts of equations and unknowns differ: compute what can be computed, then
 // report the counts and offer the Debug window.
@@ -135,7 +129,7 @@ TDispatchEnd Dispatch() {
     CalcStartTick = platform::Ticks().TickCount();
     ProgressTick = CalcStartTick;
     CurrentModule = MainModule;
-    TakeIntegrationVariablesOutOfSolveList();
+    TakeIntegrationVariablesOutOfSolveList(false);
     DegreesOfFreedom = MainModule->NumSolve - MainModule->NumEquations;
     SolutionAvailable = 0;
 
@@ -163,6 +157,19 @@ TDispatchEnd Dispatch() {
 }
 
 }  // namespace
+
+void TakeIntegrationVariablesOutOfSolveList(bool mark) {
+    if (!MainModule) return;
+    CurrentModule = MainModule;
+    if (SolveDispatchHooks.AssignIntegrationVariables) SolveDispatchHooks.AssignIntegrationVariables(MainModule);
+    const int32_t count = MainModule->NumIntegrals;
+    for (int32_t i = 0; i < count && i < static_cast<int32_t>(MainModule->Integrals.size()); ++i) {
+        const int32_t index = MainModule->Integrals[static_cast<std::size_t>(i)].Variable;
+        RemoveFromSolveList(index);
+        if (mark)
+            if (TVariableRecord* v = VariableAt(MainModule, index)) v->SolvePos = IntegrationSolvePos;
+    }
+}
 
 void ReportSolveError() {
     const TEquationRecord* eq = CurrentModule ? CurrentModule->LastEquation : nullptr;

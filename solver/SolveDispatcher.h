@@ -42,6 +42,10 @@ extern TSolveDispatchHooks SolveDispatchHooks;
 // Runs the calculation of the compiled main program; the result is in ErrorCode.
 // Called by the compile driver after a compile without CheckOnly and without error.
 void DispatchSolve();
+// The main program's integration variables registered and taken out of its solve
+// list; with mark, each also gets the solve position of an integration variable.
+void TakeIntegrationVariablesOutOfSolveList(bool mark);
+inline constexpr int16_t IntegrationSolvePos = -3;
 // Reports ErrorCode with the equation at fault (CurrentModule's LastEquation) selected.
 void ReportSolveError();
 

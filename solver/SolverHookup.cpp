@@ -7,6 +7,8 @@
 #include "core/model/ModelStore.h"
 #include "solver/MinMaxSettings.h"
 #include "solver/UncertaintySettings.h"
+#include "solver/minmax/MinMaxSetup.h"
+#include "solver/minmax/Optimiser.h"
 #include "solver/newton/SingleUnknownSolver.h"
 #include "solver/SolveDispatcher.h"
 
@@ -35,6 +37,8 @@ void SolveWhileCompiling(TEquationRecord* equation) {
 void InstallSolverHooks() {
     CompileHooks.SolveDispatcher = [] { DispatchSolve(); };
     CompileHooks.SolveForSingleUnknown = SolveWhileCompiling;
+    SolveDispatchHooks.PrepareMinMax = PrepareMinMax;
+    SolveDispatchHooks.RunMinMax = RunMinMax;
 }
 
 void InstallSolverSettingsResets() {

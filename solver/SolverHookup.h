@@ -1,5 +1,6 @@
 // Connects the compile driver to the solver: the solve that follows a compile and the
-// early solving of single-unknown equations while the text is read. The program, the
+// early solving of single-unknown equations while the text is read, and the min/max
+// set-up and optimiser behind the dispatcher. The program, the
 // solver driver and the benchmarks call it once at start-up.
 #pragma once
 

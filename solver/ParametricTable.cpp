@@ -1,0 +1,22 @@
+#include "solver/ParametricTable.h"
+
+namespace qel {
+
+namespace {
+ParametricTableAccess* installedTable = nullptr;
+}  // namespace
+
+ParametricTableAccess* ParametricTable() { return installedTable; }
+
+void InstallParametricTable(ParametricTableAccess* table) { installedTable = table; }
+
+int32_t CountTableInputs(int32_t run) {
+    const ParametricTableAccess* table = installedTable;
+    if (!table || run < 1 || run > table->Runs()) return 0;
+    int32_t count = 0;
+    for (int32_t col = 1; col <= table->Columns(); ++col)
+        if (table->Entered(run, col)) ++count;
+    return count;
+}
+
+}  // namespace qel

@@ -1,0 +1,658 @@
+#include "solver/minmax/Optimiser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include "core/base/NumericHelpers.h"
+#include "core/base/RunState.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/Guesses.h"
+#include "core/model/ModelStore.h"
+#include "core/model/VariableTable.h"
+#include "core/settings/Settings.h"
+#include "core/settings/StartupInit.h"
+#include "platform/Platform.h"
+#include "solver/CalculationGlobals.h"
+#include "solver/CalculationProgress.h"
+#include "solver/minmax/MinMaxSetup.h"
+#include "solver/newton/BlockSolver.h"
+#include "solver/newton/SingleUnknownSolver.h"
+#include "solver/newton/StructuralAnalysis.h"
+
+namespace qel {
+
+std::array<Extended, MaxIndependentVariables> MinMaxBestPoint{};
+uint8_t MinMaxStoppedAtLimit = 0;
+
+namespace {
+
+constexpr int32_t kMax = MaxIndependentVariables;
+using TVector = std::array<Extended, kMax>;
+
+constexpr Extended kGolden = 0.61803399L;      // golden-section ratio
+constexpr Extended kMagnify = 1.618034L;       // growth of the bracketing steps
+constexpr Extended kTiny = 1E-20L;
+constexpr Extended kDerivativeStep = 1E-4L;    // relative step of the gradient's differences
+constexpr Extended kFunctionTolerance = 1E-7L; // variable metric: relative change of the objective
+
+struct TLinePoint {
+    Extended t = 0;  // a value of the variable (one variable) or a step along Xi
+    Extended f = 0;
+};
+
+struct TLineRecord {
+    TLinePoint Trial, Low, High, Mid;
+};
+
+// Working data of one run; fixed arrays, nothing allocated per evaluation.
+struct TRun {
+    int32_t n = 0;
+    TVariableRecord* objective = nullptr;
+    std::array<TVariableRecord*, kMax> vars{};
+    std::array<int16_t, kMax> savedSolvePos{};
+    TVector P{}, Xi{};
+    std::array<TVector, kMax> D{};
+    std::array<TVector, kMax> H{};
+    Extended guess = 0;  // the one variable's guess at the start
+    TLineRecord line;
+    bool stop = false;
+};
+
+TRun run;
+
+Extended SignOf(Extended a, Extended b) { return b >= 0 ? std::fabs(a) : -std::fabs(a); }
+
+Extended Clamped(const TVariableRecord* v, Extended x) {
+    if (x < v->Lower) return v->Lower;
+    if (x > v->Upper) return v->Upper;
+    return x;
+}
+
+Extended LargestResidual() {
+    CurrentModule = MainModule;
+    FindLargestResidual();
+    return MainModule->MaxResidual;
+}
+
+int32_t CallLimit() { return ClampFunctionCallLimit(MinMaxSettings.MaxIterations); }
+
+// Solves the blocks left at the trial point; counts one call per attempt. A failure
+// to converge asks whether to go on from the values reached.
+void SolveAtTrialPoint() {
+    for (;;) {
+        ++MinMaxFunctionCalls;
+        CurrentModule = MainModule;
+        SolveEquationBlocks();
+        if (ErrorCode != ErrNotConverged || AutomationRun) return;
+        std::string text = LoadMessageText(ErrNotConverged);
+        if (CurrentRun > 0) text = "Run " + std::to_string(CurrentRun % 100000) + text.substr(std::min<std::size_t>(11, text.size()));
+        if (ProgressDlg) ProgressDlg->Window().Hide();
+        const int32_t answer = ShowMessageDialog(text, mkWarningOKCancel, true);
+        ErrorCode = 0;
+        if (answer != platform::mrOK) {
+            ErrorCode = ErrCancelled;
+            return;
+        }
+        UpdateGuesses(-1);
+        if (ProgressDlg) ProgressDlg->Window().Show();
+    }
+}
+
+void SolveIfNeeded() {
+    MainModule->Iteration = 1;
+    if (ErrorCode <= 0 && MainModule->NumSolve > 0) SolveAtTrialPoint();
+}
+
+// The signed objective at x (clamped into the bounds); a point whose equations were
+// not solved to the tolerance is rated worst in both directions.
+Extended EvaluateObjectivePoint(const TVector& x, bool clamp) {
+    for (int32_t j = 0; j < run.n; ++j) run.vars[j]->Value = clamp ? Clamped(run.vars[j], x[j]) : x[j];
+    SolveIfNeeded();
+    Extended v = run.objective->Value * MinMaxSign;
+    if (std::fabs(LargestResidual()) > StopCriteria.MaxRelResidual || ErrorCode > 0) v = BlankValue;
+    if (v < MinMaxBestValue) {
+        MinMaxBestValue = v;
+        for (int32_t j = 0; j < run.n; ++j) MinMaxBestPoint[j] = x[j];
+    }
+    return v;
+}
+
+Extended LineObjective(Extended t) {
+    PollEscapeKey();
+    Extended v;
+    if (run.n == 1) {
+        TVector x{};
+        x[0] = t;
+        v = EvaluateObjectivePoint(x, false);
+    } else {
+        TVector x{};
+        for (int32_t j = 0; j < run.n; ++j) x[j] = run.P[j] + t * run.Xi[j];
+        v = EvaluateObjectivePoint(x, true);
+    }
+    if (MinMaxFunctionCalls > CallLimit() && ErrorCode <= 0) ErrorCode = ErrMinMaxCallLimit;
+    return v;
+}
+
+bool Stopped() { return ErrorCode > 0 || AbortRequested; }
+
+bool MinMaxConverged(Extended s) {
+    const Extended tol = MinMaxSettings.Tolerance;
+    if (run.n == 1) return std::fabs(tol * run.guess) >= std::fabs(s);
+    for (int32_t j = 0; j < run.n; ++j) {
+        const Extended scale = std::fabs(tol * run.P[j]);
+        if (!(std::fabs(s * run.Xi[j]) <= scale || scale <= 1E-30L)) return false;
+    }
+    return true;
+}
+
+// Golden section between Low and High; the step is compared with the tolerance
+// itself. Returns the last point evaluated.
+TLinePoint GoldenSectionSearch(const TLineRecord& line) {
+    const Extended a = line.Low.t, b = line.High.t;
+    Extended d = kGolden * std::fabs(a - b);
+    Extended x1 = b - d, x2 = a + d;
+    Extended f1 = LineObjective(x1), f2 = LineObjective(x2);
+    TLinePoint last{x2, f2};
+    do {
+        d = kGolden * d;
+        if (f2 < f1) {
+            const Extended old = x1;
+            x1 = x2, f1 = f2;
+            x2 = old + d;
+            f2 = LineObjective(x2);
+            last = {x2, f2};
+        } else {
+            const Extended old = x2;
+            x2 = x1, f2 = f1;
+            x1 = old - d;
+            f1 = LineObjective(x1);
+            last = {x1, f1};
+        }
+    } while (!Stopped() && !(d < MinMaxSettings.Tolerance));
+    return last;
+}
+
+// Parabolic interpolation safeguarded by golden steps (Brent's method) between Low
+// and High from Mid; leaves the model solved at the point returned.
+TLinePoint QuadraticSearch(const TLineRecord& line) {
+    Extended a = line.Low.t, b = line.High.t, x = line.Mid.t;
+    Extended e = 0, d = 0;
+    Extended fx = LineObjective(x);
+    Extended w = x, v = x, fw = fx, fv = fx;
+    for (;;) {
+        const Extended xm = (a + b) / 2;
+        const Extended tol1 = MinMaxSettings.Tolerance * std::fabs(x) + kTiny;
+        const Extended tol2 = 2 * tol1;
+        if (std::fabs(x - xm) <= tol2 - (b - a) / 2) break;
+        bool golden = true;
+        if (std::fabs(e) > tol1) {
+            const Extended r = (x - w) * (fx - fv);
+            Extended q = (x - v) * (fx - fw);
+            Extended p = (x - v) * q - (x - w) * r;
+            q = 2 * (q - r);
+            if (q > 0) p = -p;
+            q = std::fabs(q);
+            const Extended etemp = e;
+            if (!(std::fabs(p) >= std::fabs(q * etemp / 2) || p <= q * (a - x) || p >= q * (b - x))) {
+                golden = false;
+                d = p / q;
+                const Extended u = x + d;
+                if (u - a < tol2 || b - u < tol2) d = SignOf(tol1, xm - x);
+            }
+        }
+        if (golden) {
+            e = xm > x ? b - x : a - x;
+            d = kGolden * e;
+        }
+        const Extended u = std::fabs(d) >= tol1 ? x + d : x + SignOf(tol1, d);
+        const Extended fu = LineObjective(u);
+        if (Stopped()) break;
+        if (fu < fx) {
+            if (u >= x) a = x;
+            else b = x;
+            v = w, fv = fw;
+            w = x, fw = fx;
+            x = u, fx = fu;
+        } else {
+            if (u < x) a = u;
+            else b = u;
+            if (fu <= fw || w == x) {
+                v = w, fv = fw;
+                w = u, fw = fu;
+            } else if (fu <= fv || v == x || v == w) {
+                v = u, fv = fu;
+            }
+        }
+        if (Stopped() || MinMaxConverged(d)) break;
+    }
+    fx = LineObjective(x);
+    return {x, fx};
+}
+
+// The step t shortened so that P + t Xi stays within the bounds; the first
+// variable that would leave them decides.
+Extended LimitLineStep(Extended t) {
+    for (int32_t j = 0; j < run.n; ++j) {
+        const Extended x = run.P[j] + t * run.Xi[j];
+        const TVariableRecord* v = run.vars[j];
+        if (x < v->Lower) return (v->Lower - run.P[j]) / run.Xi[j];
+        if (x > v->Upper) return (v->Upper - run.P[j]) / run.Xi[j];
+    }
+    return t;
+}
+
+void Evaluate(TLinePoint& p) { p.f = LineObjective(p.t); }
+
+// Brackets a minimum along Xi from the steps Low and High; leaves Low < Mid < High
+// with Mid where the parabolic search starts.
+void BracketMinimum(TLineRecord& line) {
+    TLinePoint& A = line.Low;
+    TLinePoint& B = line.High;
+    TLinePoint& C = line.Mid;
+    TLinePoint& U = line.Trial;
+    A.t = LimitLineStep(A.t);
+    B.t = LimitLineStep(B.t);
+    Evaluate(A);
+    Evaluate(B);
+    if (A.f < B.f) std::swap(A, B);
+    C.t = LimitLineStep(B.t + kMagnify * (B.t - A.t));
+    Evaluate(C);
+    while (C.f <= B.f && ErrorCode <= 0 && !AbortRequested) {
+        const Extended r = (B.t - A.t) * (B.f - C.f);
+        const Extended q = (B.t - C.t) * (B.f - A.f);
+        Extended den = std::max(std::fabs(q - r), kTiny);
+        if (q - r < 0) den = -den;
+        U.t = LimitLineStep(B.t - ((B.t - C.t) * q - (B.t - A.t) * r) / (2 * den));
+        const Extended ulim = LimitLineStep(B.t + 100 * (C.t - B.t));
+        bool finished = false;
+        if ((B.t - U.t) * (U.t - C.t) > 0) {
+            Evaluate(U);
+            if (U.f < C.f) {
+                A = B;
+                B = U;
+                finished = true;
+            } else if (U.f > B.f) {
+                C = U;
+                finished = true;
+            } else {
+                U.t = LimitLineStep(C.t + kMagnify * (C.t - B.t));
+                Evaluate(U);
+            }
+        } else if ((C.t - U.t) * (U.t - ulim) > 0) {
+            Evaluate(U);
+            if (U.f < C.f) {
+                B = C;
+                C = U;
+                U.t = LimitLineStep(C.t + kMagnify * (C.t - B.t));
+                Evaluate(U);
+            }
+        } else if ((U.t - ulim) * (ulim - C.t) >= 0) {
+            // A bound cut the extrapolation short: nothing further lies that way.
+            if (ulim == B.t || ulim == C.t) break;
+            U.t = ulim;
+            Evaluate(U);
+        } else {
+            U.t = LimitLineStep(C.t + kMagnify * (C.t - B.t));
+            Evaluate(U);
+        }
+        if (finished) break;
+        A = B;
+        B = C;
+        C = U;
+    }
+    TLinePoint points[3] = {A, B, C};
+    std::sort(points, points + 3, [](const TLinePoint& p, const TLinePoint& q) { return p.t < q.t; });
+    line.Low = points[0];
+    line.High = points[2];
+    if (line.Low.t < 0 && 0 < line.High.t) line.Mid = {0, MinMaxBestValue};
+    else line.Mid = {(line.Low.t + line.High.t) / 2, 0};
+}
+
+// Minimises along Xi from P; afterwards P is the new point and Xi the step taken.
+Extended LineMinimize() {
+    Extended s = 0;
+    for (int32_t j = 0; j < run.n; ++j) s += run.Xi[j] * run.Xi[j];
+    if (s <= 0) {
+        SetError(ErrSolutionDiverged);
+        return BlankValue;
+    }
+    run.line.Low.t = 0;
+    run.line.High.t = 1 / std::sqrt(s);  // a unit step in the variables' space
+    BracketMinimum(run.line);
+    const TLinePoint best = QuadraticSearch(run.line);
+    for (int32_t j = 0; j < run.n; ++j) {
+        run.Xi[j] = best.t * run.Xi[j];
+        run.P[j] = Clamped(run.vars[j], run.P[j] + run.Xi[j]);
+    }
+    return best.f;
+}
+
+void ResetDirections() {
+    for (int32_t i = 0; i < run.n; ++i) {
+        run.D[i] = TVector{};
+        run.D[i][i] = 1;
+    }
+}
+
+void StartFromCurrentValues() {
+    for (int32_t j = 0; j < run.n; ++j) run.P[j] = run.vars[j]->Value;
+}
+
+void ReturnToBestPoint() {
+    if (!(MinMaxBestValue < BlankValue)) return;
+    const TVector best = MinMaxBestPoint;
+    // After an error the best point is solved again all the same, so that the model
+    // shows its values there; the error stays what it was.
+    const int32_t error = ErrorCode;
+    const std::string text = MessageText;
+    const auto params = MessageParams;
+    if (ErrorCode > 0) ErrorCode = 0;
+    // Not a trial of the search: the count of calls stays as the search left it.
+    const int32_t calls = MinMaxFunctionCalls;
+    EvaluateObjectivePoint(best, run.n > 1);
+    MinMaxFunctionCalls = calls;
+    if (error != 0) {
+        ErrorCode = error;
+        MessageText = text;
+        MessageParams = params;
+    }
+}
+
+// Powell's direction-set method: line minimisations along each direction in turn,
+// the overall step of a sweep replacing the oldest direction.
+void DirectSearch() {
+    const int32_t n = run.n;
+    StartFromCurrentValues();
+    ResetDirections();
+    run.Xi = run.D[n - 1];
+    LineObjective(0);
+    int32_t iter = 0;
+    while (ErrorCode <= 0 && !AbortRequested) {
+        if (++iter > n + 1) {
+            iter = 1;
+            ResetDirections();
+        }
+        const TVector start = run.P;
+        for (int32_t k = 1; k <= n && !Stopped(); ++k) {
+            run.Xi = run.D[n - k];
+            LineMinimize();
+        }
+        if (Stopped()) break;
+        run.Xi = run.D[n - 1];
+        LineMinimize();
+        if (Stopped()) break;
+        TVector delta{};
+        Extended length = 0;
+        for (int32_t j = 0; j < n; ++j) {
+            delta[j] = run.P[j] - start[j];
+            length += delta[j] * delta[j];
+        }
+        length = length > 0 ? std::sqrt(length) : 1;
+        for (int32_t j = 0; j < n; ++j) delta[j] /= length;
+        for (int32_t i = 0; i + 1 < n; ++i) run.D[i] = run.D[i + 1];
+        run.D[n - 1] = delta;
+        // The test is on the sweep's own movement of each variable. (Taking the
+        // sweep's length times the last line step instead stops in a curved valley,
+        // where both are small, far from the optimum.)
+        run.Xi = delta;
+        if (MinMaxConverged(length)) {
+            EvaluateObjectivePoint(run.P, true);
+            break;
+        }
+    }
+    ReturnToBestPoint();
+}
+
+Extended DerivativeTrialValue(const TVariableRecord* v, Extended x, Extended r) {
+    Extended y = x != 0 ? x * (1 + r) : r;
+    if (y < v->Lower) y = v->Lower + kTiny;
+    else if (y > v->Upper) y = v->Upper - kTiny;
+    return y;
+}
+
+// Central differences of the signed objective at P. These solves count as calls
+// but neither rate the point nor change the best one.
+TVector ObjectiveGradient() {
+    TVector g{};
+    for (int32_t j = 0; j < run.n; ++j) run.vars[j]->Value = Clamped(run.vars[j], run.P[j]);
+    for (int32_t j = 0; j < run.n; ++j) {
+        TVariableRecord* v = run.vars[j];
+        const Extended x = v->Value;
+        const Extended x1 = DerivativeTrialValue(v, x, -kDerivativeStep);
+        v->Value = x1;
+        if (ErrorCode <= 0 && MainModule->NumSolve > 0) SolveAtTrialPoint();
+        const Extended f1 = run.objective->Value * MinMaxSign;
+        MainModule->Iteration = 1;
+        const Extended x2 = DerivativeTrialValue(v, x, kDerivativeStep);
+        v->Value = x2;
+        if (ErrorCode <= 0 && MainModule->NumSolve > 0) SolveAtTrialPoint();
+        const Extended f2 = run.objective->Value * MinMaxSign;
+        g[j] = x1 == x2 ? 0 : (f1 - f2) / (x1 - x2);
+        v->Value = x;
+    }
+    return g;
+}
+
+void ResetInverseHessian(int32_t& its) {
+    for (int32_t i = 0; i < run.n; ++i) {
+        run.H[i] = TVector{};
+        run.H[i][i] = 1;
+    }
+    its = 0;
+}
+
+// The variable-metric (BFGS) method: line minimisations along -H g, with H the
+// running estimate of the inverse Hessian.
+void VariableMetricSearch() {
+    const int32_t n = run.n;
+    StartFromCurrentValues();
+    Extended fp = EvaluateObjectivePoint(run.P, true);
+    TVector g = ObjectiveGradient();
+    int32_t its = 0;
+    ResetInverseHessian(its);
+    for (int32_t j = 0; j < n; ++j) run.Xi[j] = -g[j];
+    while (ErrorCode <= 0 && !AbortRequested) {
+        ++its;
+        const Extended fret = LineMinimize();
+        if (Stopped()) break;
+        if (2 * std::fabs(fret - fp) <= kFunctionTolerance * (std::fabs(fret) + std::fabs(fp) + 1E-15L)) break;
+        TVector dg = g;
+        g = ObjectiveGradient();
+        if (Stopped()) break;
+        TVector hdg{};
+        for (int32_t j = 0; j < n; ++j) {
+            dg[j] = g[j] - dg[j];
+        }
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t j = 0; j < n; ++j) hdg[i] += run.H[i][j] * dg[j];
+        Extended fac = 0, fae = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            fac += dg[i] * run.Xi[i];
+            fae += dg[i] * hdg[i];
+        }
+        if (std::fabs(fac) < 1E-30L) {
+            fac = 1E-6L;
+            its = n + 1;
+        }
+        fac = 1 / fac;
+        if (std::fabs(fae) < 1E-30L) {
+            fae = 1E-6L;
+            its = n + 1;
+        }
+        const Extended fad = 1 / fae;
+        for (int32_t i = 0; i < n; ++i) dg[i] = fac * run.Xi[i] - fad * hdg[i];
+        if (its > n && fret < fp) {
+            ResetInverseHessian(its);
+        } else {
+            for (int32_t i = 0; i < n; ++i)
+                for (int32_t j = 0; j < n; ++j)
+                    run.H[i][j] += fac * run.Xi[i] * run.Xi[j] - fad * hdg[i] * hdg[j] + fae * dg[i] * dg[j];
+        }
+        fp = fret;
+        bool moving = false;
+        for (int32_t i = 0; i < n; ++i) {
+            Extended s = 0;
+            for (int32_t j = 0; j < n; ++j) s += run.H[i][j] * g[j];
+            run.Xi[i] = -s;
+            moving = moving || s != 0;
+        }
+        // A zero gradient is a stationary point, the optimum reached; searching along
+        // the zero direction would report a divergence instead.
+        if (!moving) break;
+    }
+    ReturnToBestPoint();
+}
+
+// The limit was reached: doubled on Yes (the run goes on), the run ends on No. An
+// unattended run ends, with MinMaxStoppedAtLimit telling its caller.
+void AskDoubleIterationLimit() {
+    if (ProgressDlg) ProgressDlg->Window().SetBusyCursor(false);
+    if (!AutomationRun &&
+        ShowMessageDialog(LoadMessageText(MsgDoubleCallLimit), mkQuestion, true) == platform::mrYes) {
+        MinMaxSettings.MaxIterations = ClampFunctionCallLimit(2 * static_cast<int64_t>(CallLimit()));
+        if (ProgressDlg) {
+            ProgressDlg->Window().SetBusyCursor(true);
+            ProgressDlg->Window().BringToFront(true);
+        }
+        return;
+    }
+    run.stop = true;
+    ErrorCode = 0;
+    --MinMaxFunctionCalls;
+    MinMaxStoppedAtLimit = 1;
+}
+
+void SearchOneVariable() {
+    TVariableRecord* v = run.vars[0];
+    run.guess = v->Guess;
+    TLineRecord line;
+    line.Low.t = v->Lower;
+    line.High.t = v->Upper;
+    line.Mid.t = v->Guess;
+    do {
+        ErrorCode = 0;
+        run.stop = false;
+        if (MinMaxSettings.Method == 2) QuadraticSearch(line);
+        else GoldenSectionSearch(line);
+        if (ErrorCode == ErrMinMaxCallLimit) AskDoubleIterationLimit();
+    } while (ErrorCode == ErrMinMaxCallLimit && !run.stop);
+    // The model is left at the best point met, not merely the last one tried.
+    ReturnToBestPoint();
+}
+
+void SearchSeveralVariables() {
+    do {
+        ErrorCode = 0;
+        run.stop = false;
+        if (MinMaxSettings.Method == 2) VariableMetricSearch();
+        else DirectSearch();
+        if (MinMaxBestValue < BlankValue) run.objective->Value = MinMaxBestValue * MinMaxSign;
+        if (ErrorCode == ErrMinMaxCallLimit) AskDoubleIterationLimit();
+    } while (ErrorCode == ErrMinMaxCallLimit && !run.stop);
+}
+
+void FinishMinMax() {
+    FreeIncidenceLists();
+    for (int32_t j = 0; j < run.n; ++j) run.vars[j]->SolvePos = run.savedSolvePos[j];
+    if (ErrorCode <= 0 && MinMaxFunctionCalls <= CallLimit()) {
+        SolutionAvailable = 1;
+    } else {
+        SolutionAvailable = 0;
+        ValuesComputed = 1;
+    }
+}
+
+// "The lower and upper bounds ... must be set." without its question.
+void SetBoundsMissingError() {
+    std::string text = LoadMessageText(MsgSetIndependentBounds);
+    const std::size_t end = text.find(".  ");
+    if (end != std::string::npos) text.resize(end + 1);
+    MessageText = text;
+    ErrorCode = ErrComposedText;
+}
+
+void SetNotDefinedError(const std::string& what) {
+    SetMessageParam(1, what);
+    SetError(ErrNotDefined);
+}
+
+}  // namespace
+
+bool MinMaxSettingsUsable() {
+    TModuleRecord* m = MainModule;
+    const int32_t n = MinMaxSettings.NumIndependent;
+    const TVariableRecord* objective = VariableAt(m, MinMaxSettings.ObjectiveVar);
+    if (!objective || objective->IsString) {
+        SetNotDefinedError("The variable to minimize or maximize (" + std::to_string(MinMaxSettings.ObjectiveVar) + ")");
+        return false;
+    }
+    if (n < 1 || n > kMax) {
+        SetMessageParam(1, std::to_string(n));
+        SetMessageParam(2, std::to_string(kMax));
+        SetError(n < 1 ? ErrNoDegreesOfFreedom : ErrTooManyDegreesOfFreedom);
+        return false;
+    }
+    for (int32_t j = 0; j < n; ++j) {
+        const int16_t index = MinMaxSettings.Independent[static_cast<std::size_t>(j)];
+        const TVariableRecord* v = VariableAt(m, index);
+        if (!v || v->IsString || index == MinMaxSettings.ObjectiveVar) {
+            SetNotDefinedError("Independent variable " + std::to_string(j + 1) + " (" + std::to_string(index) + ")");
+            return false;
+        }
+    }
+    if (!IndependentBoundsSet()) {
+        SetBoundsMissingError();
+        return false;
+    }
+    return true;
+}
+
+void RunMinMax() {
+    TModuleRecord* m = MainModule;
+    if (!m) return;
+    CurrentModule = m;
+    MinMaxFunctionCalls = 0;
+    MinMaxStoppedAtLimit = 0;
+    MinMaxSign = MinMaxSettings.Maximize ? -1 : 1;
+    MinMaxBestValue = BlankValue;
+    if (!MinMaxSettingsUsable()) return;
+    run = TRun{};
+    run.n = MinMaxSettings.NumIndependent;
+    run.objective = VariableAt(m, MinMaxSettings.ObjectiveVar);
+    for (int32_t j = 0; j < run.n; ++j) {
+        run.vars[j] = VariableAt(m, MinMaxSettings.Independent[static_cast<std::size_t>(j)]);
+        run.savedSolvePos[j] = run.vars[j]->SolvePos;
+    }
+    if (CurrentRun <= 0) {
+        CalcStartTick = platform::Ticks().TickCount();
+        CreateProgressDialog()->Show();
+        ProgressDlg->ForceDraw = 0;
+    }
+
+    SolveSingleUnknownPass();
+    if (ErrorCode <= 0) {
+        for (int32_t j = 0; j < run.n; ++j) {
+            RemoveFromSolveList(MinMaxSettings.Independent[static_cast<std::size_t>(j)]);
+            run.vars[j]->SolvePos = -1;
+        }
+        AnalyzeStructure();
+    }
+    if (ErrorCode <= 0) {
+        if (run.n == 1) SearchOneVariable();
+        else SearchSeveralVariables();
+    }
+    if (run.stop) AbortRequested = 1;
+
+    if (!AbortRequested && ErrorCode <= 0 && CurrentRun <= 0 && ProgressDlg) {
+        if (std::fabs(LargestResidual()) > StopCriteria.MaxRelResidual) ThrottledBeep();
+        ProgressDlg->ForceDraw = 1;
+        ProgressDlg->Finished = 1;
+        ProgressDlg->Draw();
+        ProgressDlg->WaitEvent();
+    }
+    if (CurrentRun <= 0) ReleaseProgressDialog();
+    FinishMinMax();
+}
+
+}  // namespace qel

@@ -1,0 +1,30 @@
+// Minimisation and maximisation of one variable of a model with 1 to 10 degrees of
+// freedom: the independent variables are fixed and varied within their bounds, and
+// the rest of the model is solved by the block solver at every trial point. One
+// independent variable: golden-section search or parabolic (quadratic) search.
+// Several: a direction-set (direct) search or a variable-metric search, whose line
+// searches bracket the minimum and then search it parabolically.
+#pragma once
+#include <array>
+#include <cstdint>
+#include "core/base/Types.h"
+#include "solver/MinMaxSettings.h"
+
+namespace qel {
+
+// The independent variables' values at MinMaxBestValue (CalculationGlobals.h).
+extern std::array<Extended, MaxIndependentVariables> MinMaxBestPoint;
+// Set when the last run stopped at its function-call limit because the user did
+// not double it: its best point stands, but it may not be the optimum.
+extern uint8_t MinMaxStoppedAtLimit;
+
+// Checks that MinMaxSettings names an objective and independent variables of the
+// main program, with bounds on each; false with the error in ErrorCode.
+bool MinMaxSettingsUsable();
+
+// One minimisation or maximisation with MinMaxSettings. The outcome is in ErrorCode,
+// AbortRequested and the model's values, which are those of the best point found,
+// also after an error in the middle of the search.
+void RunMinMax();
+
+}  // namespace qel

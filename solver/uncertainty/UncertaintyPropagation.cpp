@@ -1,0 +1,327 @@
+#include "solver/uncertainty/UncertaintyPropagation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include "core/base/RunState.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/Guesses.h"
+#include "core/model/ModelStore.h"
+#include "core/model/VariableTable.h"
+#include "core/settings/StartupInit.h"
+#include "core/text/TextNumbers.h"
+#include "platform/Platform.h"
+#include "solver/CalculationGlobals.h"
+#include "solver/CalculationProgress.h"
+#include "solver/ParametricTable.h"
+#include "solver/SolveDispatcher.h"
+#include "solver/UncertaintySettings.h"
+#include "solver/newton/BlockSolver.h"
+#include "solver/newton/Residuals.h"
+#include "solver/newton/SingleUnknownSolver.h"
+#include "solver/newton/StructuralAnalysis.h"
+
+namespace qel {
+
+namespace {
+
+constexpr Extended kSmallValue = 1E-5L;
+constexpr Extended kRelativeStep = 1E-5L;
+constexpr int16_t kTableInputPos = -2;
+
+TVariableRecord* MainVar(int32_t index) { return VariableAt(MainModule, index); }
+
+// One solve of the blocks about the current values; nothing after an error.
+void SolveBlocks() {
+    if (ErrorCode > 0) return;
+    CurrentModule = MainModule;
+    SolveEquationBlocks();
+    if (ErrorCode <= 0) SolutionAvailable = 1;
+}
+
+// The used variables of the main program in used-list order.
+template <typename Visit>
+void ForEachUsedVariable(Visit visit) {
+    TModuleRecord* m = MainModule;
+    if (!m) return;
+    for (int32_t i = 1; i <= m->NumUsed && i < static_cast<int32_t>(m->UsedList.size()); ++i)
+        visit(static_cast<int32_t>(m->UsedList[static_cast<std::size_t>(i)]));
+}
+
+std::vector<int32_t> TableColumns(bool entered) {
+    std::vector<int32_t> found;
+    const ParametricTableAccess* table = ParametricTable();
+    if (!table) return found;
+    for (int32_t col = 1; col <= table->Columns(); ++col)
+        if (table->Entered(FirstRun, col) == entered && MainVar(table->ColumnVariable(col)))
+            found.push_back(table->ColumnVariable(col));
+    return found;
+}
+
+std::vector<int32_t> UsedVariables(bool fixed) {
+    std::vector<int32_t> found;
+    ForEachUsedVariable([&](int32_t index) {
+        const TVariableRecord* v = MainVar(index);
+        if (v && (v->SolvePos == -1) == fixed) found.push_back(index);
+    });
+    return found;
+}
+
+// The solve state that every run of a table starts from.
+struct TSavedSolveState {
+    int16_t numSolve = 0;
+    std::vector<int16_t> solveList;
+    std::vector<int16_t> solvePos;  // of each listed variable
+    std::vector<uint8_t> isConstant;
+    std::vector<int32_t> blockNumber;
+
+    void Take(const TModuleRecord* m) {
+        numSolve = m->NumSolve;
+        solveList = m->SolveList;
+        solvePos.clear();
+        for (int32_t i = 1; i <= numSolve; ++i) {
+            const TVariableRecord* v = VariableAt(m, m->SolveList[static_cast<std::size_t>(i)]);
+            solvePos.push_back(v ? v->SolvePos : 0);
+        }
+        isConstant.clear();
+        blockNumber.clear();
+        for (const TEquationRecord* e = m->FirstEquation; e; e = e->Next) {
+            isConstant.push_back(e->IsConstant);
+            blockNumber.push_back(e->BlockNumber);
+        }
+    }
+    void Restore(TModuleRecord* m) const {
+        m->NumSolve = numSolve;
+        m->SolveList = solveList;
+        for (int32_t i = 1; i <= numSolve; ++i)
+            if (TVariableRecord* v = VariableAt(m, m->SolveList[static_cast<std::size_t>(i)]))
+                v->SolvePos = solvePos[static_cast<std::size_t>(i - 1)];
+        std::size_t k = 0;
+        for (TEquationRecord* e = m->FirstEquation; e && k < isConstant.size(); e = e->Next, ++k) {
+            e->IsConstant = isConstant[k];
+            e->BlockNumber = blockNumber[k];
+        }
+    }
+};
+
+// The entered cells of a run become fixed inputs; false with the error set.
+bool FixTableInputs(ParametricTableAccess& table, int32_t run) {
+    CurrentModule = MainModule;
+    for (int32_t col = 1; col <= table.Columns(); ++col) {
+        if (!table.Entered(run, col)) continue;
+        TVariableRecord* v = MainVar(table.ColumnVariable(col));
+        Extended value = table.Cell(run, col);
+        if (!v) continue;
+        if (!CheckFiniteNumber(value) || value == BlankValue) {
+            SetMessageParam(1, std::to_string(run));
+            SetMessageParam(2, std::to_string(col));
+            SetError(ErrIllegalTableEntry);
+            return false;
+        }
+        if (v->SolvePos == -1) {
+            SetMessageParam(1, "Run " + std::to_string(run) + ": " + v->Name);
+            SetError(ErrSetInWorksheet);
+            MainModule->LastEquation = nullptr;
+            return false;
+        }
+        v->Value = value;
+        v->SolvePos = kTableInputPos;
+        RemoveFromSolveList(table.ColumnVariable(col));
+    }
+    return true;
+}
+
+}  // namespace
+
+Extended PerturbedUp(Extended x0) { return std::fabs(x0) > kSmallValue ? x0 * (1 + kRelativeStep) : x0 + kSmallValue; }
+
+Extended PerturbedDown(Extended x0) {
+    return std::fabs(x0) > kSmallValue ? x0 * (1 - kRelativeStep) : x0 - kSmallValue;
+}
+
+Extended AbsoluteUncertainty(int32_t index) {
+    const TVariableRecord* v = MainVar(index);
+    if (!v) return 0;
+    return v->UncertaintyRelative == 1 ? v->Uncertainty * v->Value : v->Uncertainty;
+}
+
+std::vector<int32_t> CalculatedCandidates(bool tableMode) {
+    return tableMode ? TableColumns(false) : UsedVariables(false);
+}
+
+std::vector<int32_t> MeasuredCandidates(bool tableMode) {
+    return tableMode ? TableColumns(true) : UsedVariables(true);
+}
+
+void ClearMeasuredMarks() {
+    if (MainModule)
+        for (int32_t i = 1; i <= MainModule->NumVariables; ++i)
+            if (TVariableRecord* v = MainVar(i)) v->MeasuredOrder = NotMeasuredMark;
+    UncertaintySettings.NumMeasured = 0;
+}
+
+void SetMeasuredVariables(const std::vector<int32_t>& measured) {
+    ClearMeasuredMarks();
+    for (int32_t index : measured) {
+        if (UncertaintySettings.NumMeasured >= MaxMeasuredVariables) break;
+        const int32_t k = ++UncertaintySettings.NumMeasured;
+        UncertaintySettings.MeasuredVars[static_cast<std::size_t>(k)] = index;
+        if (TVariableRecord* v = MainVar(index)) v->MeasuredOrder = static_cast<int16_t>(k);
+    }
+}
+
+void SetUncertaintyChoice(int32_t calculated, const std::vector<int32_t>& measured) {
+    SetMeasuredVariables(measured);
+    UncertaintySettings.CalculatedVar = calculated;
+    if (TVariableRecord* y = MainVar(calculated); y && y->MeasuredOrder < 1) y->MeasuredOrder = 0;
+}
+
+void PropagateAboutSolution() {
+    TModuleRecord* m = MainModule;
+    TVariableRecord* y = MainVar(UncertaintySettings.CalculatedVar);
+    if (!m || !y) {
+        SetMessageParam(1, "The calculated variable");
+        SetError(ErrNotDefined);
+        return;
+    }
+    // Every value comes back afterwards: the perturbed solves must not leave the
+    // model a step away from its solution.
+    std::vector<Extended> values(static_cast<std::size_t>(m->NumVariables) + 1, 0);
+    for (int32_t i = 1; i <= m->NumVariables; ++i)
+        if (const TVariableRecord* v = MainVar(i)) values[static_cast<std::size_t>(i)] = v->Value;
+    const Extended yValue = y->Value;
+    Extended sum = 0;
+    const int32_t count = std::min(UncertaintySettings.NumMeasured, MaxMeasuredVariables);
+    for (int32_t i = 1; i <= count && ErrorCode <= 0; ++i) {
+        const int32_t index = UncertaintySettings.MeasuredVars[static_cast<std::size_t>(i)];
+        TVariableRecord* x = MainVar(index);
+        if (!x) {
+            SetMessageParam(1, "Measured variable " + std::to_string(i));
+            SetError(ErrNotDefined);
+            break;
+        }
+        const Extended x0 = x->Value;
+        bool clamped = false;
+        CurrentModule = m;
+        Extended up = PerturbedUp(x0);
+        ClampToBounds(index, up, clamped);
+        x->Value = up;
+        if (ProgressDlg) ProgressDlg->Window().SetCaption("Calculating Partial Derivatives");
+        SolveBlocks();
+        const Extended yUp = y->Value;
+        Extended down = PerturbedDown(x0);
+        CurrentModule = m;
+        ClampToBounds(index, down, clamped);
+        x->Value = down;
+        SolveBlocks();
+        const Extended yDown = y->Value;
+        x->Value = x0;
+        if (ErrorCode > 0) break;
+        // Both steps pinned to the same bound leave no difference to divide by.
+        const Extended partial = up == down ? 0 : (yUp - yDown) / (up - down);
+        UncertaintySettings.Partials[static_cast<std::size_t>(i)] = partial;
+        const Extended u = AbsoluteUncertainty(index);
+        sum += (partial * u) * (partial * u);
+    }
+    for (int32_t i = 1; i <= m->NumVariables; ++i)
+        if (TVariableRecord* v = MainVar(i)) v->Value = values[static_cast<std::size_t>(i)];
+    y->Value = yValue;
+    if (ErrorCode > 0) return;
+    y->Uncertainty = std::sqrt(sum);
+    y->UncertaintyRelative = 0;
+}
+
+void RunUncertaintyPropagation() {
+    TModuleRecord* m = MainModule;
+    if (!m) return;
+    CurrentModule = m;
+    ResetToGuessValues();
+    if (ErrorCode <= 0) AnalyzeStructure();
+    if (ErrorCode > 0) {
+        ReportSolveError();
+        return;
+    }
+    CreateProgressDialog()->Show();
+    ProgressDlg->ForceDraw = 1;
+    CurrentRun = 0;
+    SolveBlocks();
+    if (ErrorCode <= 0) {
+        // The perturbed solves start from the solution.
+        if (TVariableRecord* y = MainVar(UncertaintySettings.CalculatedVar)) y->Guess = y->Value;
+        for (int32_t i = 1; i <= std::min(UncertaintySettings.NumMeasured, MaxMeasuredVariables); ++i)
+            if (TVariableRecord* x = MainVar(UncertaintySettings.MeasuredVars[static_cast<std::size_t>(i)]))
+                x->Guess = x->Value;
+        PropagateAboutSolution();
+    }
+    CalcStopTick = platform::Ticks().TickCount();
+    ReleaseProgressDialog();
+    FreeIncidenceLists();
+    DocumentSaved = 0;
+    if (ErrorCode > 0) ReportSolveError();
+}
+
+void RunUncertaintyTable() {
+    TModuleRecord* m = MainModule;
+    ParametricTableAccess* table = ParametricTable();
+    if (!m || !table) return;
+    CurrentModule = m;
+    const int32_t first = std::max(FirstRun, 1);
+    const int32_t last = std::min(LastRun, table->Runs());
+    std::vector<Extended> guesses;
+    ForEachUsedVariable([&](int32_t index) { guesses.push_back(MainVar(index) ? MainVar(index)->Guess : 0); });
+    SolveSingleUnknownPass();
+    TSavedSolveState saved;
+    saved.Take(m);
+    AbortRequested = 0;
+    CreateProgressDialog()->Show();
+    for (int32_t run = first; run <= last && ErrorCode <= 0 && !AbortRequested; ++run) {
+        CurrentRun = run;
+        if (ProgressDlg) {
+            ProgressDlg->ForceDraw = 1;
+            ProgressDlg->Draw();
+        }
+        table->ClearRun(run);
+        saved.Restore(m);
+        ErrorCode = 0;
+        if (!FixTableInputs(*table, run)) break;
+        for (int32_t i = 1; i <= m->NumSolve; ++i) ResetVariableToGuess(m->SolveList[static_cast<std::size_t>(i)]);
+        if (ErrorCode > 0) break;
+        if (m->NumEquations != m->NumSolve) {
+            MessageText = CutCopy("Error in Run " + std::to_string(run) + ": " + BuildCheckSummary(m, CountTableInputs(run)));
+            ErrorCode = ErrComposedText;
+            m->LastEquation = nullptr;
+            break;
+        }
+        CurrentModule = m;
+        SolveSingleUnknownPass();
+        if (ErrorCode <= 0 && m->NumSolve > 0) {
+            ResetToGuessValues();
+            if (ErrorCode <= 0) AnalyzeStructure();
+            SolveBlocks();
+        }
+        if (ErrorCode <= 0) PropagateAboutSolution();
+        if (ErrorCode > 0) break;
+        for (int32_t col = 1; col <= table->Columns(); ++col) {
+            const TVariableRecord* v = MainVar(table->ColumnVariable(col));
+            if (v && !table->Entered(run, col)) table->SetCalculated(run, col, v->Value);
+        }
+        if (const TVariableRecord* y = MainVar(UncertaintySettings.CalculatedVar))
+            table->SetRunUncertainty(run, y->Uncertainty);
+    }
+    std::size_t k = 0;
+    ForEachUsedVariable([&](int32_t index) {
+        if (TVariableRecord* v = MainVar(index); v && k < guesses.size()) v->Guess = guesses[k];
+        ++k;
+    });
+    FreeIncidenceLists();
+    CalcStopTick = platform::Ticks().TickCount();
+    ReleaseProgressDialog();
+    SolutionAvailable = 1;
+    ValuesComputed = 1;
+    if (ErrorCode > 0) ReportSolveError();
+    CurrentRun = 0;
+    DocumentSaved = 0;
+}
+
+}  // namespace qel

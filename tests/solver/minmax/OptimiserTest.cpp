@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+#include <cmath>
+#include <string>
+#include <vector>
+#include "core/base/RunState.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/ModelStore.h"
+#include "core/model/VariableTable.h"
+#include "solver/CalculationGlobals.h"
+#include "solver/MinMaxSettings.h"
+#include "solver/SolveDispatcher.h"
+#include "solver/minmax/MinMaxSetup.h"
+#include "solver/minmax/Optimiser.h"
+#include "support/SolvedTextTest.h"
+
+namespace qel {
+namespace {
+
+struct TVary {
+    std::string name;
+    Extended lower, upper, guess;
+};
+
+// What the Find Minimum or Maximum dialog would be told; the dialog hook is a plain
+// function, so it reads its choice from here.
+struct TChoice {
+    std::string objective;
+    std::vector<TVary> vary;
+    int16_t method = 2;
+    uint8_t maximize = 0;
+    int32_t maxCalls = 400;
+    Extended tolerance = 1E-4L;
+};
+TChoice choice;
+int dialogCalls = 0;
+
+int32_t ChoiceDialog() {
+    ++dialogCalls;
+    MinMaxSettings.ObjectiveVar = static_cast<int16_t>(FindVariable(choice.objective));
+    MinMaxSettings.NumIndependent = static_cast<int16_t>(choice.vary.size());
+    for (std::size_t j = 0; j < choice.vary.size(); ++j) {
+        const int32_t index = FindVariable(choice.vary[j].name);
+        MinMaxSettings.Independent[j] = static_cast<int16_t>(index);
+        TVariableRecord* v = VariableAt(MainModule, index);
+        v->Lower = choice.vary[j].lower;
+        v->Upper = choice.vary[j].upper;
+        v->Guess = choice.vary[j].guess;
+    }
+    MinMaxSettings.Method = choice.method;
+    MinMaxSettings.Maximize = choice.maximize;
+    MinMaxSettings.MaxIterations = choice.maxCalls;
+    MinMaxSettings.Tolerance = choice.tolerance;
+    if (!IndependentBoundsSet()) return platform::mrCancel;
+    MinMaxMode = 1;
+    return platform::mrOK;
+}
+
+class OptimiserTest : public test::SolvedTextTest {
+protected:
+    void SetUp() override {
+        SolvedTextTest::SetUp();
+        ResetMinMaxSettings();
+        ResetCalculationGlobals();
+        choice = TChoice{};
+        dialogCalls = 0;
+    }
+    void TearDown() override {
+        MinMaxMode = 0;
+        ResetMinMaxSettings();
+        SolvedTextTest::TearDown();
+    }
+    // Calculate > Min/Max on the text with the choice made in the dialog.
+    void Optimise(const std::string& text) {
+        MinMaxMode = 1;
+        SolveDispatchHooks.MinMaxDialog = ChoiceDialog;
+        Solve(text);
+    }
+};
+
+struct TOneVariableCase {
+    const char* what;
+    const char* text;
+    uint8_t maximize;
+    int16_t method;
+    Extended lower, upper, guess;
+    Extended x, f;      // the optimum
+    Extended accuracy;  // of x
+};
+
+// (x - 2)^2 + 1 and its mirror image, and the can of unit volume with the least
+// surface: r = (1 / (2 pi))^(1/3) = 0.541926, h = 2 r, A = 3 (2 pi)^(1/3) = 5.535810.
+const TOneVariableCase kOneVariable[] = {
+    {"golden section, parabola", "f = (x - 2)^2 + 1", 0, 1, -3, 5, 0, 2, 1, 2E-4L},
+    {"parabolic search, parabola", "f = (x - 2)^2 + 1", 0, 2, -3, 5, 0.5L, 2, 1, 1E-4L},
+    {"golden section, maximum", "f = 3 - (x - 1)^2", 1, 1, -3, 5, 0, 1, 3, 2E-4L},
+    {"parabolic search, maximum", "f = 3 - (x - 1)^2", 1, 2, -3, 5, 4, 1, 3, 1E-4L},
+    {"golden section, can", "V = 1\r\nV = pi * r^2 * h\r\nA = 2 * pi * r^2 + 2 * pi * r * h", 0, 1, 0.1L, 2, 1,
+     0.5419261L, 5.5358104L, 5E-4L},
+    {"parabolic search, can", "V = 1\r\nV = pi * r^2 * h\r\nA = 2 * pi * r^2 + 2 * pi * r * h", 0, 2, 0.1L, 2, 1,
+     0.5419261L, 5.5358104L, 5E-4L},
+};
+
+TEST_F(OptimiserTest, OneIndependentVariableFindsTheOptimum) {
+    for (const TOneVariableCase& c : kOneVariable) {
+        SCOPED_TRACE(c.what);
+        const bool can = std::string(c.text).find("pi") != std::string::npos;
+        choice.objective = can ? "A" : "f";
+        choice.vary = {{can ? "r" : "x", c.lower, c.upper, c.guess}};
+        choice.maximize = c.maximize;
+        choice.method = c.method;
+        Optimise(c.text);
+        ASSERT_EQ(ErrorCode, 0) << MessageText;
+        EXPECT_EQ(dialogCalls, 1);
+        const Extended x = ValueOf(can ? "r" : "x");
+        EXPECT_NEAR(static_cast<double>(x), static_cast<double>(c.x), static_cast<double>(c.accuracy));
+        EXPECT_NEAR(static_cast<double>(ValueOf(choice.objective)), static_cast<double>(c.f), 1E-6);
+        // The model is left solved at the best point met.
+        EXPECT_EQ(x, MinMaxBestPoint[0]);
+        EXPECT_NEAR(static_cast<double>(ValueOf(choice.objective)), static_cast<double>(MinMaxBestValue * MinMaxSign),
+                    1E-9);
+        if (can) {
+            EXPECT_NEAR(static_cast<double>(ValueOf("h")), 1 / (M_PI * static_cast<double>(x * x)), 1E-9);
+        }
+        EXPECT_GT(MinMaxFunctionCalls, 3);
+        EXPECT_LE(MinMaxFunctionCalls, 400);
+        EXPECT_EQ(SolutionAvailable, 1);
+        dialogCalls = 0;
+    }
+}
+
+struct TSeveralCase {
+    const char* what;
+    const char* text;
+    int16_t method;
+    std::vector<TVary> vary;
+    std::vector<Extended> optimum;
+    Extended f;
+    Extended accuracy;
+};
+
+// A quadratic bowl, Rosenbrock's valley inside its bounds, three variables, and
+// the open box of unit volume with the least material: x = y = 2^(1/3), h = x / 2,
+// A = 3 * 2^(2/3) = 4.762203.
+const TSeveralCase kSeveral[] = {
+    {"direct search, bowl", "f = (x - 1)^2 + 2 * (y + 0.5)^2 + 3", 1, {{"x", -5, 5, 3}, {"y", -5, 5, 2}}, {1, -0.5L}, 3,
+     1E-3L},
+    {"variable metric, bowl", "f = (x - 1)^2 + 2 * (y + 0.5)^2 + 3", 2, {{"x", -5, 5, 3}, {"y", -5, 5, 2}}, {1, -0.5L},
+     3, 1E-3L},
+    {"direct search, Rosenbrock", "f = (1 - x)^2 + 100 * (y - x^2)^2", 1, {{"x", -2, 2, -1.2L}, {"y", -1, 3, 1}},
+     {1, 1}, 0, 2E-2L},
+    {"variable metric, Rosenbrock", "f = (1 - x)^2 + 100 * (y - x^2)^2", 2, {{"x", -2, 2, -1.2L}, {"y", -1, 3, 1}},
+     {1, 1}, 0, 2E-2L},
+    {"variable metric, three variables", "f = (a - 1)^2 + (b - 2)^2 + (c + 3)^2 + a * b / 10", 2,
+     {{"a", -10, 10, 0}, {"b", -10, 10, 0}, {"c", -10, 10, 0}}, {0.9022556L, 1.9548872L, -3}, 0.1879699L, 2E-3L},
+    {"direct search, open box", "V = 1\r\nV = x * y * h\r\nA = x * y + 2 * x * h + 2 * y * h", 1,
+     {{"x", 0.2L, 5, 1}, {"y", 0.2L, 5, 1.5L}}, {1.2599210L, 1.2599210L}, 4.7622032L, 3E-3L},
+    {"variable metric, open box", "V = 1\r\nV = x * y * h\r\nA = x * y + 2 * x * h + 2 * y * h", 2,
+     {{"x", 0.2L, 5, 1}, {"y", 0.2L, 5, 1.5L}}, {1.2599210L, 1.2599210L}, 4.7622032L, 3E-3L},
+};
+
+TEST_F(OptimiserTest, SeveralIndependentVariablesFindTheOptimum) {
+    for (const TSeveralCase& c : kSeveral) {
+        SCOPED_TRACE(c.what);
+        const bool box = std::string(c.text).find("V = 1") != std::string::npos;
+        choice.objective = box ? "A" : "f";
+        choice.vary = c.vary;
+        choice.method = c.method;
+        choice.tolerance = 1E-6L;
+        choice.maxCalls = 4000;
+        Optimise(c.text);
+        ASSERT_EQ(ErrorCode, 0) << MessageText;
+        for (std::size_t j = 0; j < c.vary.size(); ++j) {
+            EXPECT_NEAR(static_cast<double>(ValueOf(c.vary[j].name)), static_cast<double>(c.optimum[j]),
+                        static_cast<double>(c.accuracy))
+                << c.vary[j].name;
+            EXPECT_EQ(ValueOf(c.vary[j].name), MinMaxBestPoint[j]);
+        }
+        EXPECT_NEAR(static_cast<double>(ValueOf(choice.objective)), static_cast<double>(c.f), 1E-4);
+        EXPECT_NEAR(static_cast<double>(ValueOf(choice.objective)), static_cast<double>(MinMaxBestValue), 1E-9);
+        // The independent variables are unknowns again for the next solve.
+        for (const TVary& v : c.vary) EXPECT_GT(Var(v.name)->SolvePos, 0) << v.name;
+    }
+}
+
+TEST_F(OptimiserTest, AnOptimumOnABoundStaysWithinIt) {
+    choice.objective = "f";
+    choice.vary = {{"x", 1, 3, 2}, {"y", -1, 1, 0.5L}};
+    choice.maximize = 1;
+    choice.tolerance = 1E-6L;
+    Optimise("f = x + y");
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_NEAR(static_cast<double>(ValueOf("x")), 3, 1E-6);
+    EXPECT_NEAR(static_cast<double>(ValueOf("y")), 1, 1E-6);
+    EXPECT_LE(ValueOf("x"), 3);
+    EXPECT_LE(ValueOf("y"), 1);
+}
+
+TEST_F(OptimiserTest, DegreesOfFreedomOutsideOneToTenAreRefused) {
+    std::string eleven = "f = x1";
+    for (int i = 1; i <= 11; ++i) eleven += " + x" + std::to_string(i);
+    struct {
+        const char* text;
+        int32_t error;
+        const char* message;
+    } cases[] = {
+        {"x = 2\r\ny = x + 1", ErrNoDegreesOfFreedom, "The number of degrees of freedom is 0.  Optimization is not possible."},
+        {eleven.c_str(), ErrTooManyDegreesOfFreedom,
+         "The number of degrees of freedom is 11.  The maximum degrees of freedom is 10."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform_.shownBoxes.clear();
+        platform_.answers = {platform::mrNo};
+        Optimise(c.text);
+        EXPECT_EQ(ErrorCode, c.error);
+        EXPECT_EQ(dialogCalls, 0);
+        ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+        EXPECT_EQ(platform_.shownBoxes[0].text, std::string(c.message) + " Show Debug information?");
+        EXPECT_EQ(MinMaxMode, 0);
+    }
+}
+
+TEST_F(OptimiserTest, ContinuingDoublesTheCallLimitAndNoEndsTheRunAtItsBestPoint) {
+    choice.objective = "f";
+    choice.vary = {{"x", -3, 5, 0}};
+    choice.method = 1;
+    choice.tolerance = 1E-9L;
+    choice.maxCalls = 10;
+    platform_.answers = {platform::mrYes, platform::mrNo};
+    Optimise("f = (x - 2)^2 + 1");
+    // Yes doubled 10 to 20 and the count went on; No ended with the 20 calls made.
+    EXPECT_EQ(MinMaxSettings.MaxIterations, 20);
+    EXPECT_EQ(MinMaxFunctionCalls, 20);
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(AbortRequested, 1);
+    EXPECT_EQ(MinMaxStoppedAtLimit, 1);
+    EXPECT_EQ(ValueOf("x"), MinMaxBestPoint[0]);
+    EXPECT_NEAR(static_cast<double>(ValueOf("x")), 2, 0.05);
+    int questions = 0;
+    for (const auto& box : platform_.shownBoxes)
+        if (box.text == LoadMessageText(MsgDoubleCallLimit)) ++questions;
+    EXPECT_EQ(questions, 2);
+}
+
+TEST_F(OptimiserTest, CallLimitNeverWrapsWhenTypedLargeOrDoubledOften) {
+    // 40000 would be -25536 in 16 bits and stop the run at its first solve.
+    choice.objective = "f";
+    choice.vary = {{"x", -3, 5, 0}};
+    choice.maxCalls = 40000;
+    Optimise("f = (x - 2)^2 + 1");
+    ASSERT_EQ(ErrorCode, 0);
+    EXPECT_NEAR(static_cast<double>(ValueOf("x")), 2, 1E-3);
+    // 400 doubled seven times is 51200, and doubling stops at the maximum.
+    int64_t limit = 400;
+    for (int i = 0; i < 7; ++i) limit = ClampFunctionCallLimit(2 * limit);
+    EXPECT_EQ(limit, 51200);
+    for (int i = 0; i < 10; ++i) limit = ClampFunctionCallLimit(2 * limit);
+    EXPECT_EQ(limit, MaxFunctionCallLimit);
+    EXPECT_EQ(ClampFunctionCallLimit(-25536), 1);
+}
+
+TEST_F(OptimiserTest, BadSettingsGiveTheirMessageAndSolveNothing) {
+    Solve("f = (x - 2)^2 + y^2");  // compiled, counts differ: nothing solved
+    const int16_t f = static_cast<int16_t>(FindVariable("f"));
+    const int16_t x = static_cast<int16_t>(FindVariable("x"));
+    const int16_t y = static_cast<int16_t>(FindVariable("y"));
+    struct {
+        const char* what;
+        int16_t objective;
+        Extended lower, upper;
+        int32_t error;
+        const char* text;
+    } cases[] = {
+        {"objective not a variable", 999, -1, 1, ErrNotDefined, "The variable to minimize or maximize (999) is not defined."},
+        {"lower above upper", f, 3, 1, ErrComposedText, "The lower and upper bounds of each independepent variable must be set."},
+        {"no upper bound", f, 3, InfiniteValue, ErrComposedText,
+         "The lower and upper bounds of each independepent variable must be set."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearErrorState();
+        MinMaxSettings.ObjectiveVar = c.objective;
+        MinMaxSettings.NumIndependent = 2;
+        MinMaxSettings.Independent[0] = x;
+        MinMaxSettings.Independent[1] = y;
+        Var("x")->Lower = c.lower;
+        Var("x")->Upper = c.upper;
+        Var("y")->Lower = -1;
+        Var("y")->Upper = 1;
+        Var("x")->Value = 7;
+        RunMinMax();
+        EXPECT_EQ(ErrorCode, c.error);
+        EXPECT_EQ(ErrorBoxText(ErrorCode), c.text);
+        EXPECT_EQ(MinMaxFunctionCalls, 0);
+        EXPECT_EQ(ValueOf("x"), 7);
+    }
+}
+
+TEST_F(OptimiserTest, AModelThatFailsMidSearchKeepsItsErrorAndTheBestPoint) {
+    // Toward its minimum the search reaches x < 1, where ln(x - 1) fails.
+    choice.objective = "f";
+    choice.vary = {{"x", 0.5L, 4, 3}};
+    choice.method = 1;
+    choice.tolerance = 1E-9L;
+    platform_.answers = {platform::mrOK};
+    Optimise("f = x + y\r\ny = ln(x - 1)");
+    EXPECT_GT(ErrorCode, 0);
+    EXPECT_NE(ErrorCode, ErrMinMaxCallLimit);
+    ASSERT_LT(MinMaxBestValue, BlankValue);
+    const Extended x = ValueOf("x");
+    EXPECT_EQ(x, MinMaxBestPoint[0]);
+    EXPECT_GT(x, 1);
+    EXPECT_NEAR(static_cast<double>(ValueOf("y")), std::log(static_cast<double>(x) - 1), 1E-9);
+    EXPECT_NEAR(static_cast<double>(ValueOf("f")), static_cast<double>(MinMaxBestValue), 1E-9);
+    EXPECT_EQ(SolutionAvailable, 0);
+}
+
+TEST_F(OptimiserTest, AGuessOutsideItsBoundsMovesToTheirMiddleOnlyWhenAllBoundsAreSet) {
+    Solve("f = x^2 + y^2");
+    MinMaxSettings.NumIndependent = 2;
+    MinMaxSettings.Independent[0] = static_cast<int16_t>(FindVariable("x"));
+    MinMaxSettings.Independent[1] = static_cast<int16_t>(FindVariable("y"));
+    Var("x")->Lower = 1, Var("x")->Upper = 3, Var("x")->Guess = 0;
+    Var("y")->Lower = -1, Var("y")->Upper = 1, Var("y")->Guess = 5;
+    EXPECT_TRUE(IndependentBoundsSet());
+    EXPECT_EQ(Var("x")->Guess, 2);
+    EXPECT_EQ(Var("y")->Guess, 0);
+    // An unset bound fails the check; variables checked after it keep their guess.
+    Var("x")->Upper = BlankValue, Var("y")->Guess = 5;
+    EXPECT_FALSE(IndependentBoundsSet());
+    EXPECT_EQ(Var("y")->Guess, 5);
+    Var("x")->Upper = 3, Var("x")->Lower = -InfiniteValue;
+    EXPECT_FALSE(IndependentBoundsSet());
+}
+
+}  // namespace
+}  // namespace qel

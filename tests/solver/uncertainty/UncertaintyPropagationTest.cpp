@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+#include "core/base/RunState.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/ModelStore.h"
+#include "core/model/VariableTable.h"
+#include "solver/ParametricTable.h"
+#include "solver/UncertaintySettings.h"
+#include "solver/uncertainty/UncertaintyPropagation.h"
+#include "support/SolvedTextTest.h"
+
+namespace qel {
+namespace {
+
+class UncertaintyPropagationTest : public test::SolvedTextTest {
+protected:
+    void SetUp() override {
+        SolvedTextTest::SetUp();
+        ResetUncertaintySettings();
+    }
+    void TearDown() override {
+        UncertaintyMode = UncertaintyTableMode = 0;
+        InstallParametricTable(nullptr);
+        ResetUncertaintySettings();
+        SolvedTextTest::TearDown();
+    }
+    // The Uncertainty Propagation command: compiled in uncertainty mode, the choice
+    // made in the dialog, then the propagation.
+    void Propagate(const std::string& text, const std::string& calculated,
+                   const std::vector<std::pair<std::string, Extended>>& measured, bool relative = false) {
+        UncertaintyMode = 1;
+        Solve(text);
+        ASSERT_EQ(ErrorCode, 0) << MessageText;
+        std::vector<int32_t> indices;
+        for (const auto& [name, u] : measured) {
+            indices.push_back(FindVariable(name));
+            Var(name)->Uncertainty = u;
+            Var(name)->UncertaintyRelative = relative ? 1 : 0;
+        }
+        SetUncertaintyChoice(FindVariable(calculated), indices);
+        RunUncertaintyPropagation();
+    }
+    // Uncertainty Propagation Table up to its runs: compiled without solving.
+    void CompileForTable(const std::string& text) {
+        UncertaintyMode = UncertaintyTableMode = 1;
+        CheckOnly = 1;
+        editor_.SetText(text);
+        ClearErrorState();
+        CompileEquations(editor_.Text(), TCompileOptions{});
+        CheckOnly = 0;
+    }
+    Extended Partial(int i) const { return UncertaintySettings.Partials[static_cast<std::size_t>(i)]; }
+};
+
+TEST_F(UncertaintyPropagationTest, PerturbationStepsAreRelativeExceptNearZero) {
+    EXPECT_EQ(PerturbedUp(2), 2 * 1.00001L);
+    EXPECT_EQ(PerturbedDown(2), 2 * 0.99999L);
+    EXPECT_NEAR(static_cast<double>(PerturbedUp(2)), 2.00002, 1E-15);
+    EXPECT_EQ(PerturbedUp(0), 1E-5L);
+    EXPECT_EQ(PerturbedDown(0), -1E-5L);
+    EXPECT_EQ(PerturbedUp(-1E-6L), -1E-6L + 1E-5L);
+}
+
+TEST_F(UncertaintyPropagationTest, LinearModelGivesItsCoefficientsAndTheRootSumSquare) {
+    Propagate("x1 = 1\r\nx2 = 2\r\nY = 2 * x1 + 3 * x2", "Y", {{"x1", 0.1L}, {"x2", 0.2L}});
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_NEAR(static_cast<double>(Partial(1)), 2, 1E-9);
+    EXPECT_NEAR(static_cast<double>(Partial(2)), 3, 1E-9);
+    EXPECT_NEAR(static_cast<double>(Var("Y")->Uncertainty), std::sqrt(0.04 + 0.36), 1E-9);  // 0.632...
+    EXPECT_EQ(Var("Y")->UncertaintyRelative, 0);
+    // The model is left at its solution, not a step away from it.
+    EXPECT_EQ(ValueOf("x1"), 1);
+    EXPECT_EQ(ValueOf("x2"), 2);
+    EXPECT_NEAR(static_cast<double>(ValueOf("Y")), 8, 1E-12);
+    EXPECT_EQ(Var("Y")->MeasuredOrder, 0);
+    EXPECT_EQ(Var("x1")->MeasuredOrder, 1);
+    EXPECT_EQ(Var("x2")->MeasuredOrder, 2);
+}
+
+TEST_F(UncertaintyPropagationTest, RelativeUncertaintyCountsTimesTheValue) {
+    // 1 % of x = 50 is 0.5; dY/dx = 2 x = 100, so U = 50.
+    Propagate("x = 50\r\nY = x^2", "Y", {{"x", 0.01L}}, true);
+    ASSERT_EQ(ErrorCode, 0);
+    EXPECT_NEAR(static_cast<double>(Partial(1)), 100, 1E-6);
+    EXPECT_NEAR(static_cast<double>(Var("Y")->Uncertainty), 50, 1E-6);
+    EXPECT_EQ(Var("Y")->UncertaintyRelative, 0);
+}
+
+TEST_F(UncertaintyPropagationTest, AZeroValueIsMovedByAnAbsoluteStep) {
+    // Y = x^2 + 3 x at x = 0: the central difference over +-1E-5 gives 3 exactly.
+    Propagate("x = 0\r\nY = x^2 + 3 * x", "Y", {{"x", 0.5L}});
+    ASSERT_EQ(ErrorCode, 0);
+    EXPECT_NEAR(static_cast<double>(Partial(1)), 3, 1E-9);
+    EXPECT_NEAR(static_cast<double>(Var("Y")->Uncertainty), 1.5, 1E-9);
+}
+
+TEST_F(UncertaintyPropagationTest, ANonlinearBlockIsSolvedAgainForEachStep) {
+    // Y solves Y^3 + Y = x: dY/dx = 1 / (3 Y^2 + 1) = 1/13 at x = 10 (Y = 2). Each
+    // solve stops within the residual tolerance (1E-6), so the difference quotient
+    // over the step of 1E-4 is good to some 1E-4 of its value.
+    Propagate("x = 10\r\nY^3 + Y = x", "Y", {{"x", 1.3L}});
+    ASSERT_EQ(ErrorCode, 0);
+    EXPECT_NEAR(static_cast<double>(ValueOf("Y")), 2, 1E-6);
+    EXPECT_NEAR(static_cast<double>(Partial(1)), 1.0 / 13, 1E-5);
+    EXPECT_NEAR(static_cast<double>(Var("Y")->Uncertainty), 0.1, 1E-5);
+}
+
+TEST_F(UncertaintyPropagationTest, AFailingSolveIsReportedAndLeavesTheUncertaintyAlone) {
+    // Moving x below zero makes ln fail while the derivative is formed.
+    Propagate("x = 0\r\nY = ln(x + 1E-6) + x", "Y", {{"x", 0.1L}});
+    EXPECT_GT(ErrorCode, 0);
+    EXPECT_EQ(Var("Y")->Uncertainty, BlankValue);
+    EXPECT_FALSE(platform_.shownBoxes.empty());
+}
+
+// A Parametric table in memory: columns hold variable names, cells and entered flags.
+class MemoryTable : public ParametricTableAccess {
+public:
+    std::vector<int32_t> vars;                        // per column
+    std::vector<std::vector<Extended>> cells;         // [run - 1][col - 1]
+    std::vector<std::vector<bool>> entered;
+    std::map<int32_t, Extended> uncertainty;          // per run
+    int32_t Runs() const override { return static_cast<int32_t>(cells.size()); }
+    int32_t Columns() const override { return static_cast<int32_t>(vars.size()); }
+    int32_t ColumnVariable(int32_t col) const override { return vars[static_cast<std::size_t>(col - 1)]; }
+    bool Entered(int32_t run, int32_t col) const override { return entered[run - 1][col - 1]; }
+    Extended Cell(int32_t run, int32_t col) const override { return cells[run - 1][col - 1]; }
+    void SetCalculated(int32_t run, int32_t col, Extended value) override { cells[run - 1][col - 1] = value; }
+    void ClearRun(int32_t run) override {
+        for (int32_t col = 1; col <= Columns(); ++col)
+            if (!Entered(run, col)) cells[run - 1][col - 1] = BlankValue;
+    }
+    void SetRunUncertainty(int32_t run, Extended value) override { uncertainty[run] = value; }
+};
+
+TEST_F(UncertaintyPropagationTest, TableRunsEachGetTheirOwnPartialsAndUncertainty) {
+    // Y = a * b per run; dY/da = b, dY/db = a; U = sqrt((b ua)^2 + (a ub)^2).
+    CompileForTable("Y = a * b\r\nZ = Y + 1");
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    MemoryTable table;
+    table.vars = {FindVariable("a"), FindVariable("b"), FindVariable("Y"), FindVariable("Z")};
+    table.cells = {{2, 3, BlankValue, BlankValue}, {4, 5, BlankValue, BlankValue}, {0, 1, BlankValue, BlankValue}};
+    table.entered = {{true, true, false, false}, {true, true, false, false}, {true, true, false, false}};
+    InstallParametricTable(&table);
+    FirstRun = 1;
+    LastRun = 3;
+    EXPECT_EQ(MeasuredCandidates(true), (std::vector<int32_t>{FindVariable("a"), FindVariable("b")}));
+    EXPECT_EQ(CalculatedCandidates(true), (std::vector<int32_t>{FindVariable("Y"), FindVariable("Z")}));
+    Var("a")->Uncertainty = 0.1L;
+    Var("b")->Uncertainty = 0.2L;
+    SetUncertaintyChoice(FindVariable("Y"), {FindVariable("a"), FindVariable("b")});
+    RunUncertaintyTable();
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    const Extended expected[][3] = {{6, 3, 2}, {20, 5, 4}, {0, 1, 0}};  // Y, dY/da, dY/db
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        const auto& e = expected[run - 1];
+        EXPECT_NEAR(static_cast<double>(table.cells[run - 1][2]), static_cast<double>(e[0]), 1E-9);
+        EXPECT_NEAR(static_cast<double>(table.cells[run - 1][3]), static_cast<double>(e[0] + 1), 1E-9);
+        const double u = std::hypot(static_cast<double>(e[1]) * 0.1, static_cast<double>(e[2]) * 0.2);
+        EXPECT_NEAR(static_cast<double>(table.uncertainty[run]), u, 1E-8);
+    }
+    // The last run's partials stay in the settings.
+    EXPECT_NEAR(static_cast<double>(Partial(1)), 1, 1E-9);
+    EXPECT_NEAR(static_cast<double>(Partial(2)), 0, 1E-9);
+    EXPECT_EQ(CurrentRun, 0);
+}
+
+TEST_F(UncertaintyPropagationTest, ATableCellThatIsNotANumberStopsTheTableWithItsRunAndColumn) {
+    CompileForTable("Y = 2 * a");
+    MemoryTable table;
+    table.vars = {FindVariable("a"), FindVariable("Y")};
+    table.cells = {{1, BlankValue}, {BlankValue, BlankValue}};
+    table.entered = {{true, false}, {true, false}};
+    InstallParametricTable(&table);
+    FirstRun = 1;
+    LastRun = 2;
+    Var("a")->Uncertainty = 0.1L;
+    SetUncertaintyChoice(FindVariable("Y"), {FindVariable("a")});
+    RunUncertaintyTable();
+    EXPECT_EQ(ErrorCode, ErrIllegalTableEntry);
+    EXPECT_EQ(ErrorBoxText(ErrorCode), "Illegal table entry in run 2 column 1.");
+    EXPECT_NEAR(static_cast<double>(table.uncertainty[1]), 0.2, 1E-9);
+    EXPECT_EQ(table.uncertainty.count(2), 0u);
+}
+
+TEST_F(UncertaintyPropagationTest, SingleRunListsSplitIntoFixedAndCalculatedVariables) {
+    UncertaintyMode = 1;
+    Solve("x1 = 1\r\nx2 = 2\r\nY = 2 * x1 + 3 * x2\r\nW = Y^2");
+    ASSERT_EQ(ErrorCode, 0);
+    auto sorted = [](std::vector<int32_t> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    EXPECT_EQ(sorted(MeasuredCandidates(false)), sorted({FindVariable("x1"), FindVariable("x2")}));
+    EXPECT_EQ(sorted(CalculatedCandidates(false)), sorted({FindVariable("Y"), FindVariable("W")}));
+}
+
+}  // namespace
+}  // namespace qel
