@@ -18,6 +18,7 @@
 #include "shell/MainWindowState.h"
 #include "shell/ui/MainFrame.h"
 #include "solver/CalculationGlobals.h"
+#include "solver/ui/MinMaxDialog.h"
 #include "solver/ui/ProgressDialog.h"
 #include "windows/ui/EquationEditor.h"
 #include "windows/ui/EquationForm.h"
@@ -116,6 +117,7 @@ int RunDesktop(int argc, char** argv) {
     platform::QtPlatform platform;
     platform::Install(platform.AsServices());
     InstallQtProgressWindows();
+    InstallQtMinMaxDialog();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     DesktopSession session;
