@@ -7,6 +7,18 @@
 // Units command does, and prints a line for each equation whose units do not agree:
 // its line number, its text and the message. It ends with status 2 when there is
 // such a line, 0 (after the "no problems" message) when there is none.
+//
+// `--minimize VAR` or `--maximize VAR` with `--vary X:LOW:HIGH[:GUESS],...` runs
+// Min/Max instead: the model must have as many degrees of freedom as variables are
+// varied; `--method 1` picks golden section / direct search (default 2: parabolic /
+// variable metric), `--calls N` the function-call limit, `--tolerance T` the
+// relative tolerance. The solution printed is the best point found; a run stopped at
+// its call limit prints it, says so and ends with status 1.
+//
+// `--uncertainty Y --measured X1:U1,X2:U2%,...` runs Uncertainty Propagation: the
+// uncertainties (a trailing % makes one relative to the value) of variables that the
+// equations fix propagate to Y; after the solution it prints "Y=value +/- U" and the
+// partial derivatives "dY/dX=...".
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -27,7 +39,16 @@
 #include "core/units/UnitCheck.h"
 #include "platform/HeadlessPlatform.h"
 #include "shell/HeadlessSession.h"
+#include "core/model/VariableTable.h"
+#include "core/text/TextNumbers.h"
+#include "solver/CalculationGlobals.h"
+#include "solver/MinMaxSettings.h"
 #include "solver/SolveDispatcher.h"
+#include "solver/UncertaintySettings.h"
+#include "solver/minmax/MinMaxSetup.h"
+#include "solver/minmax/Optimiser.h"
+#include "solver/newton/SingleUnknownSolver.h"
+#include "solver/uncertainty/UncertaintyPropagation.h"
 #include "windows/EquationTextBuffer.h"
 
 namespace {
@@ -48,7 +69,168 @@ public:
     }
 };
 
-void PrintUsage() { std::fputs("usage: qelsolve [--exact | --check-units] FILE\n", stderr); }
+void PrintUsage() {
+    std::fputs("usage: qelsolve [--exact | --check-units] FILE\n"
+               "       qelsolve [--exact] --minimize|--maximize VAR --vary X:LOW:HIGH[:GUESS],... [--method 1|2]\n"
+               "                [--calls N] [--tolerance T] FILE\n"
+               "       qelsolve [--exact] --uncertainty Y --measured X:U[%],... FILE\n",
+               stderr);
+}
+
+struct TVaried {
+    std::string name;
+    Extended lower = 0, upper = 0, guess = 0;
+    bool hasGuess = false;
+};
+
+struct TMeasured {
+    std::string name;
+    Extended uncertainty = 0;
+    bool relative = false;
+};
+
+// What the command line asked for beyond a plain solve.
+struct TRequest {
+    std::string objective;  // min/max when not empty
+    bool maximize = false;
+    std::vector<TVaried> vary;
+    int16_t method = 2;
+    int32_t calls = 400;
+    Extended tolerance = 1.0E-4L;
+    std::string calculated;  // uncertainty when not empty
+    std::vector<TMeasured> measured;
+};
+TRequest request;
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator)) parts.push_back(part);
+    return parts;
+}
+
+bool Number(const std::string& text, Extended& value) {
+    bool ok = false;
+    value = ParseValueText(text, ok);
+    return ok && !text.empty();
+}
+
+bool ParseVary(const std::string& text) {
+    for (const std::string& item : Split(text, ',')) {
+        const std::vector<std::string> f = Split(item, ':');
+        TVaried v;
+        if (f.size() < 3 || f.size() > 4 || f[0].empty() || !Number(f[1], v.lower) || !Number(f[2], v.upper)) return false;
+        v.name = f[0];
+        if (f.size() == 4 && !(v.hasGuess = Number(f[3], v.guess))) return false;
+        request.vary.push_back(v);
+    }
+    return !request.vary.empty();
+}
+
+bool ParseMeasured(const std::string& text) {
+    for (const std::string& item : Split(text, ',')) {
+        const std::vector<std::string> f = Split(item, ':');
+        if (f.size() != 2 || f[0].empty() || f[1].empty()) return false;
+        TMeasured m;
+        m.name = f[0];
+        std::string u = f[1];
+        if (u.back() == '%') {
+            m.relative = true;
+            u.pop_back();
+        }
+        if (!Number(u, m.uncertainty)) return false;
+        if (m.relative) m.uncertainty /= 100;
+        request.measured.push_back(m);
+    }
+    return !request.measured.empty();
+}
+
+// A name of the model, or 0 with "NAME is not defined." as the error.
+int32_t ModelVariable(const std::string& name, const std::string& role) {
+    const int32_t index = FindVariable(name);
+    if (index > 0) return index;
+    SetMessageParam(1, role + name);
+    SetError(ErrNotDefined);
+    return 0;
+}
+
+// Stands in for the Find Minimum or Maximum dialog: the choice from the command line.
+int32_t CommandLineMinMaxChoice() {
+    CurrentModule = MainModule;
+    const int32_t objective = ModelVariable(request.objective, "");
+    if (!objective) return platform::mrCancel;
+    const std::vector<int16_t> candidates = FindMinMaxCandidates(false);
+    if (static_cast<int32_t>(request.vary.size()) != DegreesOfFreedom) {
+        MessageText = "Select " + std::to_string(DegreesOfFreedom) + " independent variable" +
+                      (DegreesOfFreedom > 1 ? "s" : "");
+        ErrorCode = ErrComposedText;
+        return platform::mrCancel;
+    }
+    MinMaxSettings.Maximize = request.maximize ? 1 : 0;
+    MinMaxSettings.ObjectiveVar = static_cast<int16_t>(objective);
+    MinMaxSettings.Method = request.method;
+    MinMaxSettings.MaxIterations = ClampFunctionCallLimit(request.calls);
+    MinMaxSettings.Tolerance = request.tolerance;
+    MinMaxSettings.NumIndependent = static_cast<int16_t>(request.vary.size());
+    for (std::size_t j = 0; j < request.vary.size(); ++j) {
+        const TVaried& v = request.vary[j];
+        const int32_t index = ModelVariable(v.name, "");
+        if (!index) return platform::mrCancel;
+        if (index == objective) {
+            SetError(ErrInputIsWanted);
+            return platform::mrCancel;
+        }
+        if (std::find(candidates.begin(), candidates.end(), index) == candidates.end()) {
+            // Fixed by its equations: it cannot be varied.
+            SetMessageParam(1, "An independent variable " + v.name);
+            SetError(ErrNotDefined);
+            return platform::mrCancel;
+        }
+        MinMaxSettings.Independent[j] = static_cast<int16_t>(index);
+        TVariableRecord* record = VariableAt(MainModule, index);
+        record->Lower = v.lower;
+        record->Upper = v.upper;
+        if (v.hasGuess) record->Guess = v.guess;
+    }
+    if (!MinMaxSettingsUsable()) return platform::mrCancel;
+    MinMaxMode = 1;
+    return platform::mrOK;
+}
+
+// After a compile in uncertainty mode: the choice from the command line, then the
+// propagation.
+void PropagateFromCommandLine() {
+    CurrentModule = MainModule;
+    SolveSingleUnknownPass();
+    if (ErrorCode > 0) return;
+    const int32_t calculated = ModelVariable(request.calculated, "");
+    if (!calculated) return;
+    const std::vector<int32_t> fixed = MeasuredCandidates(false);
+    std::vector<int32_t> measured;
+    for (const TMeasured& m : request.measured) {
+        const int32_t index = ModelVariable(m.name, "");
+        if (!index) return;
+        if (std::find(fixed.begin(), fixed.end(), index) == fixed.end()) {
+            // Only a value that an equation sets can be measured.
+            SetMessageParam(1, "A measured variable " + m.name);
+            SetError(ErrNotDefined);
+            return;
+        }
+        TVariableRecord* v = VariableAt(MainModule, index);
+        v->Uncertainty = m.uncertainty;
+        v->UncertaintyRelative = m.relative ? 1 : 0;
+        measured.push_back(index);
+    }
+    if (static_cast<int32_t>(measured.size()) > MaxMeasuredVariables) {
+        MessageText = "Uncertainty analysis is limited to a maximum of " + std::to_string(MaxMeasuredVariables) +
+                      " measured variables.";
+        ErrorCode = ErrComposedText;
+        return;
+    }
+    SetUncertaintyChoice(calculated, measured);
+    RunUncertaintyPropagation();
+}
 
 std::string ValueText(const TVariableRecord& v, bool exact) {
     if (v.IsString) return GetPooledString(static_cast<int32_t>(std::lround(static_cast<double>(v.Value))));
@@ -92,6 +274,33 @@ int PrintUnitProblems() {
     return problems.empty() ? 0 : 2;
 }
 
+std::string ExactOrShort(Extended value, const TVariableRecord& v, bool exact) {
+    TVariableRecord copy;
+    copy.Value = value;
+    copy.Format = v.Format;
+    return ValueText(copy, exact);
+}
+
+// "Y=value +/- U" and the partial derivatives, after the solution.
+void PrintUncertainty(bool exact) {
+    const TVariableRecord* y = VariableAt(MainModule, UncertaintySettings.CalculatedVar);
+    if (!y) return;
+    std::string name;
+    FormatModuleVariableName(y->Name, name);
+    std::printf("%s=%s +/- %s\n", name.c_str(), ExactOrShort(y->Value, *y, exact).c_str(),
+                ExactOrShort(y->Uncertainty, *y, exact).c_str());
+    for (int32_t i = 1; i <= UncertaintySettings.NumMeasured; ++i) {
+        const TVariableRecord* x = VariableAt(MainModule, UncertaintySettings.MeasuredVars[static_cast<std::size_t>(i)]);
+        if (!x) continue;
+        std::string xName;
+        FormatModuleVariableName(x->Name, xName);
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, exact ? "%.17Lg" : "%.6Lg",
+                      static_cast<long double>(UncertaintySettings.Partials[static_cast<std::size_t>(i)]));
+        std::printf("d%s/d%s=%s\n", name.c_str(), xName.c_str(), buffer);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,10 +308,33 @@ int main(int argc, char** argv) {
     bool checkUnits = false;
     const char* file = nullptr;
     for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--exact") == 0) {
             exact = true;
         } else if (std::strcmp(argv[i], "--check-units") == 0) {
             checkUnits = true;
+        } else if ((std::strcmp(argv[i], "--minimize") == 0 || std::strcmp(argv[i], "--maximize") == 0) && hasValue) {
+            request.maximize = std::strcmp(argv[i], "--maximize") == 0;
+            request.objective = argv[++i];
+        } else if (std::strcmp(argv[i], "--vary") == 0 && hasValue && ParseVary(argv[i + 1])) {
+            ++i;
+        } else if (std::strcmp(argv[i], "--method") == 0 && hasValue &&
+                   (std::strcmp(argv[i + 1], "1") == 0 || std::strcmp(argv[i + 1], "2") == 0)) {
+            request.method = static_cast<int16_t>(argv[++i][0] - '0');
+        } else if (std::strcmp(argv[i], "--calls") == 0 && hasValue) {
+            bool ok = false;
+            ParseIntegerText(argv[++i], request.calls, ok);
+            if (!ok || request.calls < 1) {
+                PrintUsage();
+                return 2;
+            }
+        } else if (std::strcmp(argv[i], "--tolerance") == 0 && hasValue && Number(argv[i + 1], request.tolerance) &&
+                   request.tolerance > 0) {
+            ++i;
+        } else if (std::strcmp(argv[i], "--uncertainty") == 0 && hasValue) {
+            request.calculated = argv[++i];
+        } else if (std::strcmp(argv[i], "--measured") == 0 && hasValue && ParseMeasured(argv[i + 1])) {
+            ++i;
         } else if (!file && argv[i][0] != '-') {
             file = argv[i];
         } else {
@@ -110,7 +342,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!file || (exact && checkUnits)) {
+    const bool minMax = !request.objective.empty();
+    const bool uncertainty = !request.calculated.empty();
+    if (!file || (exact && checkUnits) || (checkUnits && (minMax || uncertainty)) || (minMax && uncertainty) || minMax != !request.vary.empty() ||
+        uncertainty != !request.measured.empty()) {
         PrintUsage();
         return 2;
     }
@@ -131,21 +366,33 @@ int main(int argc, char** argv) {
     // Check Units compiles quietly without solving; the check itself never solves.
     CheckOnly = checkUnits ? 1 : 0;
     QuietCheck = checkUnits ? 1 : 0;
-    MinMaxMode = 0;
-    UncertaintyMode = 0;
+    MinMaxMode = minMax ? 1 : 0;
+    UncertaintyMode = uncertainty ? 1 : 0;
     UncertaintyTableMode = 0;
+    if (minMax) SolveDispatchHooks.MinMaxDialog = CommandLineMinMaxChoice;
     SolveTableOptions.UseDiagramInput = 1;
     CompileEquations(session.Editor().Text(), TCompileOptions{.SetUpIntegralTable = true});
+    if (uncertainty && ErrorCode == 0) PropagateFromCommandLine();
 
     int status = 0;
     if (ErrorCode > 0) {
         std::fprintf(stderr, "%s\n", ErrorBoxText(ErrorCode).c_str());
+        // A search that failed part way leaves the model at its best point: show it.
+        if (minMax && MinMaxBestValue < BlankValue) PrintSolution(exact);
         status = 1;
     } else if (checkUnits) {
         status = PrintUnitProblems();
     } else {
         if (ErrorCode < 0) std::fprintf(stderr, "%s\n", ErrorBoxText(ErrorCode).c_str());
         PrintSolution(exact);
+        if (uncertainty) PrintUncertainty(exact);
+        if (minMax && MinMaxStoppedAtLimit) {
+            // The best point so far, which need not be the optimum: say so.
+            std::string text = LoadMessageText(MsgDoubleCallLimit);
+            text.resize(std::min(text.size(), text.find(".  ") + 1));
+            std::fprintf(stderr, "%s\n", text.c_str());
+            status = 1;
+        }
     }
     std::fflush(stdout);
     return status;

@@ -185,5 +185,79 @@ TEST_F(QelsolveTest, AMissingFileOrNoFileIsAUsageError) {
     EXPECT_NE(run.err.find("cannot open"), std::string::npos) << run.err;
 }
 
+TEST_F(QelsolveTest, MinimiseAndMaximiseFromTheCommandLine) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* options;
+        const char* output;
+    };
+    // The can of unit volume with the least surface: r = (1 / (2 pi))^(1/3), h = 2 r.
+    const Case cases[] = {
+        {"parabola, parabolic search", "f = (x - 2)^2 + 1\n", "--minimize f --vary x:-3:5", "f=1\nx=2\n"},
+        {"maximum, golden section", "f = 3 - (x - 1)^2\n", "--maximize f --vary x:-3:5:0 --method 1", "f=3\nx=1\n"},
+        {"can", "V = 1\nV = pi * r^2 * h\nA = 2 * pi * r^2 + 2 * pi * r * h\n", "--minimize A --vary r:0.1:2:1",
+         "A=5.536\nh=1.084\nr=0.5419\nV=1\n"},
+        {"Rosenbrock, variable metric", "f = (1 - x)^2 + 100 * (y - x^2)^2\n",
+         "--minimize f --vary x:-2:2:-1.2,y:-1:3:1 --tolerance 1E-7 --calls 20000", nullptr},
+    };
+    for (const Case& c : cases) {
+        TRun run = RunModel(c.text, c.options);
+        EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
+        EXPECT_EQ(run.err, "") << c.what;
+        if (c.output) EXPECT_EQ(run.out, c.output) << c.what;
+        else EXPECT_NE(run.out.find("x=1\ny=1\n"), std::string::npos) << c.what << ": " << run.out;
+    }
+}
+
+TEST_F(QelsolveTest, UncertaintyPropagationFromTheCommandLine) {
+    TRun run = RunModel("x1 = 1\nx2 = 2\nY = 2 * x1 + 3 * x2\n", "--uncertainty Y --measured x1:0.1,x2:0.2");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "x1=1\nx2=2\nY=8\nY=8 +/- 0.6325\ndY/dx1=2\ndY/dx2=3\n");
+    // 1 % of 50 is 0.5, times dY/dx = 100.
+    run = RunModel("x = 50\nY = x^2\n", "--uncertainty Y --measured x:1%");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Y=2500 +/- 50\n"), std::string::npos) << run.out;
+}
+
+TEST_F(QelsolveTest, BadOptimisationOrUncertaintyInputGivesItsMessage) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* options;
+        std::string message;
+        const char* output;
+    };
+    const char* parabola = "f = (x - 2)^2 + 1\n";
+    const Case cases[] = {
+        {"objective not in the model", parabola, "--minimize zz --vary x:0:1", "zz is not defined.", ""},
+        {"lower bound above the upper", parabola, "--minimize f --vary x:3:1",
+         "The lower and upper bounds of each independepent variable must be set.", ""},
+        {"no degrees of freedom", "x = 2\nf = x^2\n", "--minimize f --vary x:0:3",
+         "The number of degrees of freedom is 0.  Optimization is not possible.", ""},
+        {"eleven degrees of freedom", "f = a+b+c+d+e+g+h+i+j+k+l\n", "--minimize f --vary a:0:1",
+         "The number of degrees of freedom is 11.  The maximum degrees of freedom is 10.", ""},
+        {"too few varied", "f = x + y\n", "--minimize f --vary x:0:1", "Select 2 independent variables", ""},
+        {"objective varied", parabola, "--minimize f --vary f:0:1", FindMessage(ErrInputIsWanted), ""},
+        // The search reaches x < 1, where ln(x - 1) fails: the best point is shown.
+        {"model failing mid-search", "f = x + y\ny = ln(x - 1)\n", "--minimize f --vary x:0.5:4:3 --method 1",
+         FindMessage(ErrLogOfNonPositive), nullptr},
+        {"call limit reached", parabola, "--minimize f --vary x:-3:5 --calls 5 --method 1",
+         "Convergence was not attained within the specified maximum number of iterations.", nullptr},
+        {"measured variable not fixed", "x1 = 1\nY = 2 * x1\n", "--uncertainty Y --measured Y:0.1",
+         "A measured variable Y is not defined.", ""},
+    };
+    for (const Case& c : cases) {
+        TRun run = RunModel(c.text, c.options);
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_EQ(run.err, c.message + "\n") << c.what;
+        if (c.output) EXPECT_EQ(run.out, c.output) << c.what;
+        else EXPECT_NE(run.out.find("f="), std::string::npos) << c.what;  // values of the best point
+    }
+    EXPECT_EQ(Run("--vary x:0:1 x.txt").status, 2);
+    EXPECT_EQ(Run("--minimize f --vary x:a:1 x.txt").status, 2);
+    EXPECT_EQ(Run("--uncertainty Y x.txt").status, 2);
+}
+
 }  // namespace
 }  // namespace qel
