@@ -9,6 +9,7 @@
 #include "solver/ParametricTable.h"
 #include "solver/SolveDispatcher.h"
 #include "solver/minmax/MinMaxSetup.h"
+#include "support/MemoryParametricTable.h"
 #include "support/SolvedTextTest.h"
 
 namespace qel {
@@ -69,28 +70,12 @@ TEST_F(MinMaxSetupTest, DisplayNamesNameTheModuleOfAModuleVariable) {
     ModuleList.pop_back();
 }
 
-// A Parametric table whose first run enters the column of x.
-class TwoColumnTable : public ParametricTableAccess {
-public:
-    std::vector<int32_t> vars;
-    int32_t Runs() const override { return 2; }
-    int32_t Columns() const override { return static_cast<int32_t>(vars.size()); }
-    int32_t ColumnVariable(int32_t col) const override { return vars[static_cast<std::size_t>(col - 1)]; }
-    bool Entered(int32_t, int32_t col) const override { return col == 1; }
-    Extended Cell(int32_t, int32_t) const override { return 1; }
-    void SetCalculated(int32_t, int32_t, Extended) override {}
-    void ClearRun(int32_t) override {}
-    void SetRunUncertainty(int32_t, Extended) override {}
-};
-
 TEST_F(MinMaxSetupTest, TableModeOffersTheColumnsNotEnteredAndCountsTheEnteredOnes) {
     Prepare("f = (x - 1)^2 + (y - 2)^2 + z^2\r\nc = 4");
-    TwoColumnTable table;
+    test::MemoryParametricTable table;
     // x entered; y and c (fixed by an equation) calculated: the list holds more
     // than the solve list's free variables and is sized by what it holds.
-    table.vars = {FindVariable("x"), FindVariable("y"), FindVariable("c")};
-    InstallParametricTable(&table);
-    FirstRun = 1;
+    table.Use({FindVariable("x"), FindVariable("y"), FindVariable("c")}, 2, 1);
     EXPECT_EQ(CountTableInputs(1), 1);
     ClearErrorState();
     EXPECT_TRUE(PrepareMinMax(1));

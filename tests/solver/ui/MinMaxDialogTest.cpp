@@ -16,10 +16,12 @@
 #include "core/model/VariableTable.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/MinMaxSettings.h"
+#include "solver/ParametricTable.h"
 #include "solver/SolveDispatcher.h"
 #include "solver/minmax/MinMaxSetup.h"
 #include "solver/minmax/Optimiser.h"
 #include "solver/ui/MinMaxDialog.h"
+#include "support/MemoryParametricTable.h"
 #include "support/QtApp.h"
 #include "support/SolvedTextTest.h"
 
@@ -51,6 +53,7 @@ protected:
         dialog_.reset();
         MinMaxMode = 0;
         VariableInfoDialog = nullptr;
+        InstallParametricTable(nullptr);
         ResetMinMaxSettings();
         SolvedTextTest::TearDown();
     }
@@ -216,6 +219,45 @@ TEST_F(MinMaxDialogTest, MinMaxThroughTheDialogFindsTheOptimum) {
     EXPECT_EQ(MinMaxSettings.Method, 1);
     EXPECT_NEAR(static_cast<double>(ValueOf("x")), 2, 1E-3);
     EXPECT_NEAR(static_cast<double>(ValueOf("f")), 1, 1E-6);
+}
+
+TEST_F(MinMaxDialogTest, TableModeOffersTheCalculatedColumnsAndChecksTheRunRange) {
+    Open("f = (x - 1)^2 + (y - 2)^2");
+    dialog_.reset();
+    test::MemoryParametricTable table;
+    table.Use({FindVariable("x"), FindVariable("y"), FindVariable("f")}, 2, 1);
+    ASSERT_TRUE(PrepareMinMax(1));
+    EXPECT_EQ(DegreesOfFreedom, 1);  // x comes from the table
+    MinMaxDialog d(true);
+    d.show();
+    EXPECT_EQ(d.windowTitle(), "Minimize or Maximize Table");
+    EXPECT_TRUE(d.FirstV()->isVisible());
+    EXPECT_TRUE(d.Update()->isVisible());
+    EXPECT_EQ(d.FirstV()->text(), "1");
+    EXPECT_EQ(d.LastV()->text(), "2");
+    EXPECT_EQ(Items(d.ListBox1()), (std::vector<std::string>{"f", "y"}));
+    Click(d.ListBox1(), "f");
+    Click(d.ListBox2(), "y");
+    Var("y")->Lower = 0;
+    Var("y")->Upper = 4;
+    for (const char* first : {"0", "3", "one"}) {
+        d.FirstV()->setText(first);
+        d.OKBtn()->click();
+        EXPECT_TRUE(d.isVisible()) << first;
+        EXPECT_EQ(d.FirstV()->selectedText(), first);
+    }
+    d.FirstV()->setText("2");
+    d.LastV()->setText("1");
+    d.OKBtn()->click();
+    EXPECT_TRUE(d.isVisible());
+    d.LastV()->setText("9");
+    d.Update()->setChecked(false);
+    d.OKBtn()->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(FirstRun, 2);
+    EXPECT_EQ(LastRun, 2);  // lowered to the table's runs
+    EXPECT_EQ(SolveTableOptions.UpdateGuesses, 0);
+    EXPECT_EQ(MinMaxSettings.Independent[0], FindVariable("y"));
 }
 
 }  // namespace

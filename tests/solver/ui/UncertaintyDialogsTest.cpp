@@ -13,9 +13,11 @@
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
+#include "solver/ParametricTable.h"
 #include "solver/UncertaintySettings.h"
 #include "solver/ui/UncertaintyDialogs.h"
 #include "solver/uncertainty/UncertaintyPropagation.h"
+#include "support/MemoryParametricTable.h"
 #include "support/QtApp.h"
 #include "support/SolvedTextTest.h"
 
@@ -32,7 +34,8 @@ protected:
         ResetUncertaintySettings();
     }
     void TearDown() override {
-        UncertaintyMode = 0;
+        UncertaintyMode = UncertaintyTableMode = 0;
+        InstallParametricTable(nullptr);
         ResetUncertaintySettings();
         SolvedTextTest::TearDown();
     }
@@ -166,6 +169,38 @@ TEST_F(UncertaintyDialogsTest, GridOkStaysOpenWhileAnUncertaintyIsUnspecified) {
     Type(g, 1, Grid::AbsoluteCol, "0.3");
     g.OK()->click();
     EXPECT_EQ(g.result(), QDialog::Accepted);
+}
+
+TEST_F(UncertaintyDialogsTest, TableModeListsTheColumnsAndTakesTheRunRange) {
+    UncertaintyMode = UncertaintyTableMode = 1;
+    CheckOnly = 1;
+    editor_.SetText("Y = a * b");
+    ClearErrorState();
+    CompileEquations(editor_.Text(), TCompileOptions{});
+    CheckOnly = 0;
+    test::MemoryParametricTable table;
+    table.Use({FindVariable("a"), FindVariable("b"), FindVariable("Y")}, 3, 2);
+    Var("a")->Uncertainty = Var("b")->Uncertainty = 0.1L;
+    UncertaintyDialog d;
+    d.show();
+    EXPECT_TRUE(d.FirstV()->isVisible());
+    ASSERT_EQ(d.ListBox1()->count(), 1);
+    EXPECT_EQ(d.ListBox1()->item(0)->text(), "Y");
+    ASSERT_EQ(d.ListBox2()->count(), 2);
+    Click(d.ListBox2(), "a");
+    Click(d.ListBox2(), "b");
+    d.FirstV()->setText("x");
+    d.OK()->click();
+    EXPECT_TRUE(d.isVisible());
+    // A first run below 1 is raised to 1, a last run beyond the table cut to it.
+    d.FirstV()->setText("0");
+    d.LastV()->setText("9999");
+    d.OK()->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(FirstRun, 1);
+    EXPECT_EQ(LastRun, 3);
+    EXPECT_EQ(UncertaintySettings.NumMeasured, 2);
+    EXPECT_EQ(table.uncertainty.size(), 0u);  // the table command runs the runs
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "solver/ParametricTable.h"
 #include "solver/UncertaintySettings.h"
 #include "solver/uncertainty/UncertaintyPropagation.h"
+#include "support/MemoryParametricTable.h"
 #include "support/SolvedTextTest.h"
 
 namespace qel {
@@ -118,31 +118,11 @@ TEST_F(UncertaintyPropagationTest, AFailingSolveIsReportedAndLeavesTheUncertaint
     EXPECT_FALSE(platform_.shownBoxes.empty());
 }
 
-// A Parametric table in memory: columns hold variable names, cells and entered flags.
-class MemoryTable : public ParametricTableAccess {
-public:
-    std::vector<int32_t> vars;                        // per column
-    std::vector<std::vector<Extended>> cells;         // [run - 1][col - 1]
-    std::vector<std::vector<bool>> entered;
-    std::map<int32_t, Extended> uncertainty;          // per run
-    int32_t Runs() const override { return static_cast<int32_t>(cells.size()); }
-    int32_t Columns() const override { return static_cast<int32_t>(vars.size()); }
-    int32_t ColumnVariable(int32_t col) const override { return vars[static_cast<std::size_t>(col - 1)]; }
-    bool Entered(int32_t run, int32_t col) const override { return entered[run - 1][col - 1]; }
-    Extended Cell(int32_t run, int32_t col) const override { return cells[run - 1][col - 1]; }
-    void SetCalculated(int32_t run, int32_t col, Extended value) override { cells[run - 1][col - 1] = value; }
-    void ClearRun(int32_t run) override {
-        for (int32_t col = 1; col <= Columns(); ++col)
-            if (!Entered(run, col)) cells[run - 1][col - 1] = BlankValue;
-    }
-    void SetRunUncertainty(int32_t run, Extended value) override { uncertainty[run] = value; }
-};
-
 TEST_F(UncertaintyPropagationTest, TableRunsEachGetTheirOwnPartialsAndUncertainty) {
     // Y = a * b per run; dY/da = b, dY/db = a; U = sqrt((b ua)^2 + (a ub)^2).
     CompileForTable("Y = a * b\r\nZ = Y + 1");
     ASSERT_EQ(ErrorCode, 0) << MessageText;
-    MemoryTable table;
+    test::MemoryParametricTable table;
     table.vars = {FindVariable("a"), FindVariable("b"), FindVariable("Y"), FindVariable("Z")};
     table.cells = {{2, 3, BlankValue, BlankValue}, {4, 5, BlankValue, BlankValue}, {0, 1, BlankValue, BlankValue}};
     table.entered = {{true, true, false, false}, {true, true, false, false}, {true, true, false, false}};
@@ -173,7 +153,7 @@ TEST_F(UncertaintyPropagationTest, TableRunsEachGetTheirOwnPartialsAndUncertaint
 
 TEST_F(UncertaintyPropagationTest, ATableCellThatIsNotANumberStopsTheTableWithItsRunAndColumn) {
     CompileForTable("Y = 2 * a");
-    MemoryTable table;
+    test::MemoryParametricTable table;
     table.vars = {FindVariable("a"), FindVariable("Y")};
     table.cells = {{1, BlankValue}, {BlankValue, BlankValue}};
     table.entered = {{true, false}, {true, false}};
