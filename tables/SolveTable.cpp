@@ -1,0 +1,319 @@
+#include "tables/SolveTable.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+#include "core/base/NumericHelpers.h"
+#include "core/base/RunState.h"
+#include "core/base/ShellServices.h"
+#include "core/compiler/CompileDriver.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/Guesses.h"
+#include "core/model/ModelStore.h"
+#include "core/model/VariableTable.h"
+#include "core/settings/Settings.h"
+#include "core/settings/StartupInit.h"
+#include "core/text/TextNumbers.h"
+#include "platform/Platform.h"
+#include "solver/CalculationGlobals.h"
+#include "solver/SolveDispatcher.h"
+#include "solver/integrals/Integrals.h"
+#include "solver/newton/BlockSolver.h"
+#include "solver/newton/SingleUnknownSolver.h"
+#include "solver/newton/StructuralAnalysis.h"
+#include "tables/TableForm.h"
+
+namespace qel {
+
+namespace {
+
+constexpr int16_t kFixedByEquation = -1;
+constexpr int16_t kTableInput = -2;
+constexpr int16_t kIntegrationVariable = -3;
+
+// The main program's solve state once its constant equations are solved; every run
+// starts from it, so that one run's inputs do not leak into the next.
+struct TSavedSolveState {
+    int16_t NumSolve = 0;
+    int16_t NumEquations = 0;
+    std::vector<int16_t> SolveList;       // 1..NumSolve
+    std::vector<uint8_t> IsConstant;      // one per equation of the chain, in order
+
+    void Take(const TModuleRecord& m) {
+        NumSolve = m.NumSolve;
+        NumEquations = m.NumEquations;
+        SolveList.assign(m.SolveList.begin(), m.SolveList.begin() + std::min<std::size_t>(m.SolveList.size(),
+                                                                                        static_cast<std::size_t>(NumSolve) + 1));
+        IsConstant.clear();
+        for (const TEquationRecord* e = m.FirstEquation; e; e = e->Next) IsConstant.push_back(e->IsConstant);
+    }
+    void Restore(TModuleRecord& m) const {
+        m.NumSolve = NumSolve;
+        m.NumEquations = NumEquations;
+        for (std::size_t i = 1; i < SolveList.size() && i < m.SolveList.size(); ++i) {
+            m.SolveList[i] = SolveList[i];
+            if (TVariableRecord* v = VariableAt(m, SolveList[i])) v->SolvePos = static_cast<int16_t>(i);
+        }
+        std::size_t i = 0;
+        for (TEquationRecord* e = m.FirstEquation; e && i < IsConstant.size(); e = e->Next) e->IsConstant = IsConstant[i++];
+    }
+};
+
+// The guesses of every variable of every module, put back after the runs whatever
+// the option to update guesses between runs says.
+class TSavedGuesses {
+public:
+    void Take() {
+        guesses_.clear();
+        for (const TModuleRecord* m : ModuleList) {
+            std::vector<Extended> g;
+            if (m)
+                for (int32_t i = 1; i <= m->NumVariables; ++i) g.push_back(VariableAt(*m, i) ? VariableAt(*m, i)->Guess : 1);
+            guesses_.push_back(std::move(g));
+        }
+    }
+    void Restore() const {
+        for (std::size_t n = 0; n < guesses_.size() && n < ModuleList.size(); ++n) {
+            TModuleRecord* m = ModuleList[n];
+            if (!m) continue;
+            for (std::size_t i = 0; i < guesses_[n].size(); ++i)
+                if (TVariableRecord* v = VariableAt(*m, static_cast<int32_t>(i) + 1)) v->Guess = guesses_[n][i];
+        }
+    }
+
+private:
+    std::vector<std::vector<Extended>> guesses_;
+};
+
+// What the runs leave for the report at the end.
+struct TRunOutcome {
+    std::string WarningRuns;    // run numbers, each followed by a blank
+    std::string ToleranceRuns;
+    bool CountsDiffer = false;  // MessageText holds the run and the check summary
+    bool Reported = false;      // the compile driver has shown its error
+};
+
+// The entered cells of a run as fixed inputs; the count of inputs, or -1 after an error.
+int32_t SetTableInputs(TTableForm& table, int32_t run) {
+    TModuleRecord* m = MainModule;
+    for (int32_t e = 1; e <= m->NumIntegrals && e <= static_cast<int32_t>(m->Integrals.size()); ++e)
+        if (TVariableRecord* v = VariableAt(*m, m->Integrals[static_cast<std::size_t>(e - 1)].Variable))
+            v->SolvePos = kIntegrationVariable;
+    ErrorCode = 0;
+    int32_t inputs = 0;
+    int32_t position = 0;
+    for (const TTableColumn& c : table.Columns) {
+        ++position;
+        uint8_t entered = 0;
+        Extended value = table.GetMyCell(run, c.Number, CellWantsEither, nullptr, &entered);
+        if (!entered) continue;
+        if (!CheckFiniteNumber(value)) {
+            SetMessageParam(1, std::to_string(run));
+            SetMessageParam(2, std::to_string(position));
+            SetError(ErrIllegalTableEntry);
+            return -1;
+        }
+        TVariableRecord* v = VariableAt(*m, c.VarIndex);
+        if (!v) continue;
+        if (v->SolvePos == kIntegrationVariable || v->SolvePos == kFixedByEquation) {
+            if (v->SolvePos == kIntegrationVariable) {
+                SetMessageParam(1, v->Name);
+                SetError(ErrIntegrationVariableFixed);
+            } else {
+                SetMessageParam(1, "Run " + std::to_string(run) + ": " + v->Name);
+                SetError(ErrTableVariableFixed);
+            }
+            m->LastEquation = nullptr;
+            return -1;
+        }
+        v->Value = value;
+        CurrentModule = m;
+        RemoveFromSolveList(c.VarIndex);
+        v->SolvePos = kTableInput;
+        ++inputs;
+    }
+    return inputs;
+}
+
+// Whether the entered cells of a later run differ from the first run's in any column:
+// then the block structure of the first run does not serve every run.
+bool EnteredPatternVaries(TTableForm& table, int32_t first, int32_t last) {
+    for (const TTableColumn& c : table.Columns) {
+        const auto f = static_cast<std::size_t>(first);
+        for (int32_t r = first + 1; r <= last; ++r) {
+            const auto rr = static_cast<std::size_t>(r);
+            if (rr < c.Entered.size() && f < c.Entered.size() && (c.Entered[rr] != 0) != (c.Entered[f] != 0)) return true;
+        }
+    }
+    return false;
+}
+
+// The solve of one run, repeated from updated guesses while the user agrees to go on
+// after a failure to converge. False when the run loop must end at once.
+bool SolveRun(int32_t run, bool analyse) {
+    ResetToGuessValues();
+    if (ErrorCode > 0) return true;
+    if (analyse) {
+        AnalyzeStructure();
+        if (ErrorCode > 0) return false;
+    }
+    for (;;) {
+        CurrentModule = MainModule;
+        SolveEquationBlocks();
+        if (ErrorCode != ErrNotConverged || AutomationRun) return true;
+        const std::string text = LoadMessageText(ErrNotConverged);
+        const int32_t answer =
+            ShowMessageDialog("Run " + std::to_string(run) + text.substr(std::min<std::size_t>(11, text.size())),
+                              mkWarningOKCancel, true);
+        ErrorCode = 0;
+        if (answer != platform::mrOK) {
+            ErrorCode = ErrCancelled;
+            return true;
+        }
+        UpdateGuesses(-1);
+    }
+}
+
+void WriteRunValues(TTableForm& table, int32_t run) {
+    for (const TTableColumn& c : table.Columns) {
+        const TVariableRecord* v = VariableAt(*MainModule, c.VarIndex);
+        if (v && v->SolvePos != 0) table.SetmyCell(-1, run, c.Number, v->Value, 0);
+    }
+}
+
+void RunLoop(TTableForm& table, const std::string& text, TRunOutcome& outcome) {
+    ErrorEquation = nullptr;
+    CurrentRun = FirstRun;
+    CheckOnly = 1;
+    CompileEquations(text, TCompileOptions{});
+    CheckOnly = 0;
+    CurrentModule = MainModule;
+    if (ErrorCode != 0 || !MainModule) {
+        if (MainModule) MainModule->LastEquation = nullptr;
+        outcome.Reported = true;
+        if (ErrorCode == 0) ErrorCode = ErrCancelled;
+        return;
+    }
+    TModuleRecord* m = MainModule;
+
+    TSavedGuesses guesses;
+    guesses.Take();
+    SolveSingleUnknownPass();
+    if (ErrorCode > 0) {
+        guesses.Restore();
+        return;
+    }
+    TSavedSolveState state;
+    state.Take(*m);
+
+    AbortRequested = 0;
+    for (int32_t r = FirstRun; r <= LastRun; ++r) table.ClearTableRun(r);
+    CalcStartTick = platform::Ticks().TickCount();
+    bool analyse = true;
+    m->BlockCount = 0;
+    DocumentSaved = 0;
+
+    int32_t lastDone = FirstRun - 1;
+    while (lastDone < LastRun && !AbortRequested && ErrorCode <= 0) {
+        const int32_t run = lastDone + 1;
+        CurrentRun = run;
+        PollEscapeKey();
+        if (ErrorCode > 0) break;
+        state.Restore(*m);
+        CurrentModule = m;
+        const int32_t inputs = SetTableInputs(table, run);
+        for (int32_t i = 1; i <= m->NumSolve; ++i) ResetVariableToGuess(m->SolveList[static_cast<std::size_t>(i)]);
+        if (ErrorCode <= 0) {
+            AssignModuleIntegrationVariables(m);
+            CurrentModule = m;
+            for (int32_t e = 1; e <= m->NumIntegrals && e <= static_cast<int32_t>(m->Integrals.size()); ++e)
+                RemoveFromSolveList(m->Integrals[static_cast<std::size_t>(e - 1)].Variable);
+            if (m->NumEquations != m->NumSolve) {
+                MessageText = CutCopy("Error in Run " + std::to_string(run) + ": " + BuildCheckSummary(m, inputs), 255);
+                ErrorCode = ErrComposedText;
+                outcome.CountsDiffer = true;
+                m->LastEquation = nullptr;
+            }
+            if (ErrorCode <= 0) SolveSingleUnknownPass();
+        }
+        if (ErrorCode <= 0 && m->NumSolve > 0) {
+            if (!SolveRun(run, analyse)) break;
+        }
+        // A warning that stops the table still leaves its run's values in the row.
+        const bool stopsOnWarning = ErrorCode < 0 && SolveTableOptions.StopOnWarning;
+        if (stopsOnWarning) {
+            AbortRequested = 1;
+            ErrorCode = -ErrorCode;
+        }
+        if ((!AbortRequested && ErrorCode <= 0) || stopsOnWarning) {
+            if (ErrorCode < 0) {
+                outcome.WarningRuns += std::to_string(run) + " ";
+            } else if (!stopsOnWarning) {
+                CheckResidualTolerance(1);
+                if (ErrorCode != 0) {
+                    outcome.ToleranceRuns += std::to_string(run) + " ";
+                    ErrorCode = 0;
+                }
+            }
+            WriteRunValues(table, run);
+            CompleteTableIntegralSteps();
+            if (SolveTableOptions.UpdateGuesses) UpdateGuesses(-1);
+        }
+        if (ErrorCode > 0) AbortRequested = 1;
+        if (run == FirstRun) analyse = EnteredPatternVaries(table, FirstRun, LastRun) || IsCtrlDown();
+        lastDone = run;
+    }
+    guesses.Restore();
+    for (const TTableColumn& c : table.Columns) table.FillSumAvg(c.Number);
+}
+
+}  // namespace
+
+void RunSolveTable(const std::string& text) {
+    TTableForm* table = TableFormOf(ParametricTableKind);
+    if (!table || !MainModule) return;
+    // A range outside the table would read and write rows that do not exist.
+    const int32_t runs = TableRows[ParametricTableKind];
+    FirstRun = std::clamp(FirstRun, 1, std::max(runs, 1));
+    LastRun = std::clamp(LastRun, FirstRun, std::max(runs, 1));
+    if (runs < 1) return;
+
+    ResultWindowKind = ParametricTableKind + 3;
+    TRunOutcome outcome;
+    RunLoop(*table, text, outcome);
+    CurrentRun = 0;
+    FreeIncidenceLists();
+    CalcStopTick = platform::Ticks().TickCount();
+
+    if (!outcome.WarningRuns.empty() && Preferences.ShowWarnings && ErrorCode <= 0) {
+        SetMessageParam(1, outcome.WarningRuns);
+        SetError(ErrTableRunWarnings);
+    } else if (ErrorCode == 0 && !outcome.ToleranceRuns.empty()) {
+        SetMessageParam(1, outcome.ToleranceRuns);
+        ErrorCode = ErrTableRunsConstrained;
+        ReportSolveError();
+        ErrorCode = 0;
+    }
+
+    if (ErrorCode != 0 && !outcome.Reported) {
+        if (outcome.CountsDiffer) {
+            if (AutomationRun) return;
+            const int32_t answer =
+                ShowMessageDialog(CutCopy(MessageText + LoadMessageText(MsgShowDebugQuestion), 255), mkErrorYesNo, true);
+            ErrorCode = 0;
+            if (answer == platform::mrYes) {
+                AnalyzeStructure();
+                if (ErrorCode > 0) return;
+                ResidualsAvailable = 1;
+                MainWindow().ShowDebugWindow(0, 0);
+            }
+        } else {
+            ReportSolveError();
+        }
+    }
+    SolutionAvailable = 1;
+    ValuesComputed = 1;
+    table->Repaint();
+}
+
+}  // namespace qel

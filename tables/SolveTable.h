@@ -1,0 +1,18 @@
+// Solve Table: the model solved once per run of the Parametric table. The run's
+// entered cells are fixed inputs, the other unknowns are solved and the values of the
+// table's columns are written back into the run's row as calculated values.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace qel {
+
+// Solves runs FirstRun..LastRun (clamped to the table's runs) of the Parametric table
+// for the model in text (the Equations window, CR LF line ends) and reports the
+// outcome: compile errors through the compile driver, a run's error at its equation,
+// runs with warnings (message 335) and runs left outside the tolerance (message 46).
+// The guesses are the same afterwards as before; the variables hold the last run's
+// values. ErrorCode holds the result.
+void RunSolveTable(const std::string& text);
+
+}  // namespace qel

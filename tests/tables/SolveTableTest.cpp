@@ -1,0 +1,148 @@
+// Solve Table on a Parametric table, from the model's text: inputs from the entered
+// cells, results into the other cells, guesses kept, and the messages of bad runs.
+#include <gtest/gtest.h>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+#include "core/base/RunState.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/ModelStore.h"
+#include "support/SolvedTextTest.h"
+#include "tables/SolveTable.h"
+#include "tables/TableForm.h"
+
+namespace qel {
+namespace {
+
+class SolveTableTest : public test::SolvedTextTest {
+protected:
+    void TearDown() override {
+        table_.reset();
+        SolveTableOptions = TSolveTableOptions{};
+        SolvedTextTest::TearDown();
+    }
+    // Compiles text for its variables and opens a Parametric table of runs whose
+    // columns are the named variables.
+    TTableForm* Open(const std::string& text, const std::vector<std::string>& columns, int32_t runs) {
+        editor_.SetText(text);
+        CheckOnly = 1;
+        CompileEquations(editor_.Text(), TCompileOptions{});
+        CheckOnly = 0;
+        EXPECT_EQ(ErrorCode, 0) << LoadMessageText(ErrorCode);
+        ParametricColumnVars.clear();
+        for (const std::string& name : columns) ParametricColumnVars.push_back(static_cast<int16_t>(FindVariable(name)));
+        TableRows[ParametricTableKind] = runs;
+        TableCols[ParametricTableKind] = static_cast<int32_t>(columns.size());
+        table_ = TTableForm::Create(ParametricTableKind);
+        return table_.get();
+    }
+    void Enter(int32_t run, int32_t column, Extended value) { table_->SetmyCell(ParametricTableKind, run, column, value, 1); }
+    Extended Cell(int32_t run, int32_t column, uint8_t* entered = nullptr) {
+        return table_->GetMyCell(run, column, CellWantsNumber, nullptr, entered);
+    }
+    void Run(int32_t first, int32_t last) {
+        FirstRun = first;
+        LastRun = last;
+        ClearErrorState();
+        RunSolveTable(editor_.Text());
+    }
+    std::vector<std::string> Boxes() const {
+        std::vector<std::string> texts;
+        for (const auto& b : platform_.shownBoxes) texts.push_back(b.text);
+        return texts;
+    }
+
+    std::unique_ptr<TTableForm> table_;
+};
+
+TEST_F(SolveTableTest, EnteredCellsAreInputsAndResultsFillTheOtherCells) {
+    // x = 2y and z = y, solved as one block of two equations in every run.
+    Open("x + z = 3*y\r\nx - z = y", {"x", "y", "z"}, 3);
+    for (int32_t r = 1; r <= 3; ++r) Enter(r, 2, r);
+    Var("x")->Guess = 5;
+    Run(1, 3);
+    EXPECT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_TRUE(Boxes().empty());
+    for (int32_t r = 1; r <= 3; ++r) {
+        uint8_t entered = 9;
+        EXPECT_NEAR(Cell(r, 1, &entered), 2.0L * r, 1E-9L) << r;
+        EXPECT_EQ(entered, 0) << r;
+        EXPECT_NEAR(Cell(r, 3), r, 1E-9L) << r;
+        EXPECT_EQ(Cell(r, 2, &entered), r);
+        EXPECT_EQ(entered, 1);
+    }
+    // The guesses from before the command are back; the values are the last run's.
+    EXPECT_EQ(Var("x")->Guess, 5);
+    EXPECT_NEAR(ValueOf("x"), 6, 1E-9L);
+    EXPECT_EQ(CurrentRun, 0);
+}
+
+TEST_F(SolveTableTest, OnlyTheRunRangeIsSolvedAndARangeBeyondTheTableIsCut) {
+    Open("x = 2*y", {"x", "y"}, 4);
+    for (int32_t r = 1; r <= 4; ++r) Enter(r, 2, r);
+    Run(2, 3);
+    EXPECT_EQ(Cell(1, 1), BlankValue);
+    EXPECT_NEAR(Cell(3, 1), 6, 1E-12L);
+    EXPECT_EQ(Cell(4, 1), BlankValue);
+    Run(0, 99);
+    EXPECT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(FirstRun, 1);
+    EXPECT_EQ(LastRun, 4);
+    EXPECT_NEAR(Cell(4, 1), 8, 1E-12L);
+}
+
+TEST_F(SolveTableTest, ADifferentSetOfEnteredCellsInALaterRunIsSolvedByItsOwnStructure) {
+    // Run 1 fixes y and w; run 2 fixes x and w, so y and z form the block.
+    Open("x + z = 3*y + w\r\nx - z = y - w", {"x", "y", "z", "w"}, 2);
+    Enter(1, 2, 1);
+    Enter(1, 4, 1);
+    Enter(2, 1, 4);
+    Enter(2, 4, 0);
+    Run(1, 2);
+    EXPECT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_NEAR(Cell(1, 1), 2, 1E-9L);
+    EXPECT_NEAR(Cell(1, 3), 2, 1E-9L);
+    EXPECT_NEAR(Cell(2, 2), 2, 1E-9L);
+    EXPECT_NEAR(Cell(2, 3), 2, 1E-9L);
+}
+
+TEST_F(SolveTableTest, BadRunsStopTheTableWithTheirMessageAndEarlierRunsKeepTheirValues) {
+    struct Case {
+        const char* text;
+        int32_t badRun;
+        Extended badValue;
+        const char* message;
+    };
+    const Extended inf = std::numeric_limits<Extended>::infinity();
+    const Case cases[] = {
+        {"x = 2*y", 2, inf, "Illegal table entry in run 2 column 2."},
+        {"x = 2*y\r\ny = 4", 1, 1,
+         "Run 1: y is set to a value in the worksheet and cannot be reassigned in the parametric table."},
+    };
+    for (const Case& c : cases) {
+        platform_.shownBoxes.clear();
+        Open(c.text, {"x", "y"}, 3);
+        for (int32_t r = 1; r <= 3; ++r) Enter(r, 2, r == c.badRun ? c.badValue : r);
+        Run(1, 3);
+        EXPECT_GT(ErrorCode, 0) << c.text;
+        ASSERT_EQ(Boxes().size(), 1u) << c.text;
+        EXPECT_NE(Boxes()[0].find(c.message), std::string::npos) << Boxes()[0];
+        for (int32_t r = 1; r < c.badRun; ++r) EXPECT_NEAR(Cell(r, 1), 2.0L * r, 1E-12L) << c.text;
+        for (int32_t r = c.badRun; r <= 3; ++r) EXPECT_EQ(Cell(r, 1), BlankValue) << c.text << " run " << r;
+    }
+}
+
+TEST_F(SolveTableTest, ARunWithTooFewInputsReportsTheCountsAndOffersTheDebugWindow) {
+    Open("x = 2*y", {"x", "y"}, 2);
+    platform_.answers = {platform::mrNo};
+    Run(1, 2);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].rfind("Error in Run 1: There is one equation and 2 variables.", 0), 0u) << Boxes()[0];
+    const std::string question = LoadMessageText(MsgShowDebugQuestion);
+    EXPECT_EQ(Boxes()[0].substr(Boxes()[0].size() - question.size()), question);
+    EXPECT_EQ(Cell(1, 1), BlankValue);
+}
+
+}  // namespace
+}  // namespace qel
