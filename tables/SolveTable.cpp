@@ -181,6 +181,18 @@ void WriteRunValues(TTableForm& table, int32_t run) {
     }
 }
 
+// The lookup file and the export lines that directives ask for after each run; a run
+// that failed has no values worth writing.
+void WriteRunFiles(int32_t run) {
+    const TSolveDispatchHooks& hooks = SolveDispatchHooks;
+    const int32_t saved = ErrorCode;
+    if (hooks.LookupSavePending && hooks.SaveLookupTableFile && !LookupFileName.empty() && hooks.LookupSavePending())
+        hooks.SaveLookupTableFile();
+    ErrorCode = saved;
+    if (hooks.ExportPending && hooks.WriteExportFiles && hooks.ExportPending()) hooks.WriteExportFiles(run);
+    ErrorCode = saved;
+}
+
 void RunLoop(TTableForm& table, const std::string& text, TRunOutcome& outcome) {
     ErrorEquation = nullptr;
     CurrentRun = FirstRun;
@@ -260,6 +272,7 @@ void RunLoop(TTableForm& table, const std::string& text, TRunOutcome& outcome) {
             if (SolveTableOptions.UpdateGuesses) UpdateGuesses(-1);
         }
         if (ErrorCode > 0) AbortRequested = 1;
+        if (ErrorCode <= 0) WriteRunFiles(run);
         if (run == FirstRun) analyse = EnteredPatternVaries(table, FirstRun, LastRun) || IsCtrlDown();
         lastDone = run;
     }

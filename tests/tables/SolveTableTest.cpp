@@ -78,6 +78,19 @@ TEST_F(SolveTableTest, EnteredCellsAreInputsAndResultsFillTheOtherCells) {
     EXPECT_EQ(CurrentRun, 0);
 }
 
+std::vector<int32_t> exportedRuns;
+
+TEST_F(SolveTableTest, ExportLinesAreWrittenForEachRunThatSolved) {
+    exportedRuns.clear();
+    SolveDispatchHooks.ExportPending = [] { return true; };
+    SolveDispatchHooks.WriteExportFiles = [](int32_t run) { exportedRuns.push_back(run); };
+    const Extended inf = std::numeric_limits<Extended>::infinity();
+    Open("x = 2*y", {"x", "y"}, 4);
+    for (int32_t r = 1; r <= 4; ++r) Enter(r, 2, r == 4 ? inf : r);
+    Run(2, 4);
+    EXPECT_EQ(exportedRuns, (std::vector<int32_t>{2, 3}));
+}
+
 TEST_F(SolveTableTest, OnlyTheRunRangeIsSolvedAndARangeBeyondTheTableIsCut) {
     Open("x = 2*y", {"x", "y"}, 4);
     for (int32_t r = 1; r <= 4; ++r) Enter(r, 2, r);
