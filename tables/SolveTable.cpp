@@ -121,7 +121,7 @@ int32_t SetTableInputs(TTableForm& table, int32_t run) {
                 SetError(ErrIntegrationVariableFixed);
             } else {
                 SetMessageParam(1, "Run " + std::to_string(run) + ": " + v->Name);
-                SetError(ErrTableVariableFixed);
+                SetError(ErrSetInWorksheet);
             }
             m->LastEquation = nullptr;
             return -1;

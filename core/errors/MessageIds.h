@@ -312,8 +312,6 @@ inline constexpr int32_t ErrModuleParameterLimit = 622;         // more than %%1
 inline constexpr int32_t ErrRandomOutsideRoutine = 623;         // RANDOM only inside Functions and Procedures
 inline constexpr int32_t ErrStringNotInColumn = 624;             // string %%1 not found in column %%2
 inline constexpr int32_t MsgSuppressWarningsNote = 626;
-inline constexpr int32_t ErrTableVariableFixed = 44;           // a Parametric column's variable is fixed by an equation
-inline constexpr int32_t ErrIllegalTableEntry = 45;            // run %%1 column %%2 holds no number
 inline constexpr int32_t ErrTableRunsConstrained = 46;         // runs %%1 not solved to the tolerance
 inline constexpr int32_t ErrTableRunWarnings = 335;            // warnings occurred in runs %%1
 
