@@ -22,6 +22,7 @@
 #include "core/settings/StartupInit.h"
 #include "core/model/VariableTable.h"
 #include "platform/HeadlessPlatform.h"
+#include "bench/BenchSession.h"
 #include "shell/HeadlessSession.h"
 #include "solver/eval/Interpreter.h"
 #include "solver/newton/Residuals.h"
@@ -123,12 +124,8 @@ bool RunScipy(const std::string& python, std::array<TScipyRun, 2>& runs) {
 
 int main() {
     platform::HeadlessPlatform headless;
-    headless.quiet = true;
     HeadlessSession session;
-    if (!session.Start(headless.AsServices(), true)) {
-        std::fprintf(stderr, "bratu_bench: start-up failed (QEL.DFT beside the program?)\n");
-        return 1;
-    }
+    if (!StartBenchSession(headless, session, "bratu_bench")) return 1;
     ResidualFunction = CountingResidual;
     EquationTextBuffer& editor = session.Editor();
     editor.SetText(GenerateText());

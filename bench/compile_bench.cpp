@@ -10,6 +10,7 @@
 #include "core/model/ModelStore.h"
 #include "core/base/RunState.h"
 #include "core/base/ShellServices.h"
+#include "bench/BenchSession.h"
 #include "shell/HeadlessSession.h"
 #include "platform/HeadlessPlatform.h"
 #include "windows/EquationTextBuffer.h"
@@ -66,12 +67,8 @@ double CompileSeconds() {
 int main() {
     using namespace qel;
     platform::HeadlessPlatform headless;
-    headless.quiet = true;
     HeadlessSession session;
-    if (!session.Start(headless.AsServices(), true)) {
-        std::fprintf(stderr, "compile_bench: start-up failed (QEL.DFT beside the program?)\n");
-        return 1;
-    }
+    if (!StartBenchSession(headless, session, "compile_bench")) return 1;
     EquationTextBuffer& editor = session.Editor();
     editor.SetText(GenerateText());
 

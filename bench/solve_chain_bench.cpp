@@ -17,6 +17,7 @@
 #include "core/settings/StartupInit.h"
 #include "core/model/VariableTable.h"
 #include "platform/HeadlessPlatform.h"
+#include "bench/BenchSession.h"
 #include "shell/HeadlessSession.h"
 #include "solver/builtins/BuiltinMathHandlers.h"
 #include "solver/eval/Interpreter.h"
@@ -118,12 +119,8 @@ void Print(const char* title, const TRunFigures& f) {
 
 int main() {
     platform::HeadlessPlatform headless;
-    headless.quiet = true;
     HeadlessSession session;
-    if (!session.Start(headless.AsServices(), true)) {
-        std::fprintf(stderr, "solve_chain_bench: start-up failed (QEL.DFT beside the program?)\n");
-        return 1;
-    }
+    if (!StartBenchSession(headless, session, "solve_chain_bench")) return 1;
     ResidualFunction = CountingResidual;
     EquationTextBuffer& editor = session.Editor();
     const std::string text = GenerateText();

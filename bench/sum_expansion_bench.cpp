@@ -16,6 +16,7 @@
 #include "core/base/RunState.h"
 #include "core/model/VariableTable.h"
 #include "platform/HeadlessPlatform.h"
+#include "bench/BenchSession.h"
 #include "shell/HeadlessSession.h"
 #include "windows/EquationTextBuffer.h"
 
@@ -59,12 +60,8 @@ double SolveSeconds(EquationTextBuffer& editor, const std::string& text) {
 
 int main() {
     platform::HeadlessPlatform headless;
-    headless.quiet = true;
     HeadlessSession session;
-    if (!session.Start(headless.AsServices(), true)) {
-        std::fprintf(stderr, "sum_expansion_bench: start-up failed (QEL.DFT beside the program?)\n");
-        return 1;
-    }
+    if (!StartBenchSession(headless, session, "sum_expansion_bench")) return 1;
     EquationTextBuffer& editor = session.Editor();
 
     const std::string n = std::to_string(kTerms);
