@@ -1,6 +1,7 @@
 #include "solver/SolveDispatcher.h"
 
 #include <cstddef>
+#include "core/compiler/CompileContext.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
@@ -173,8 +174,15 @@ void TakeIntegrationVariablesOutOfSolveList(bool mark) {
 
 void ReportSolveError() {
     const TEquationRecord* eq = CurrentModule ? CurrentModule->LastEquation : nullptr;
-    if (eq) ReportEquationError(ErrorCode, eq->TextStart, eq->TextEnd, eq->Line);
-    else ReportEquationError(ErrorCode, 0, 0, 0);
+    if (!eq) {
+        ReportEquationError(ErrorCode, 0, 0, 0);
+        return;
+    }
+    // An equation from an included file is named by that file's line.
+    TIncludedLine& included = CurrentCompile().IncludedLine;
+    included = {eq->IncludeEntry, eq->IncludeLine};
+    ReportEquationError(ErrorCode, eq->TextStart, eq->TextEnd, eq->Line);
+    included = {};
 }
 
 void DispatchSolve() {

@@ -1,8 +1,9 @@
 // The solver driver: `qelsolve [--exact] FILE` solves the equations of a text file the
 // way the Solve command does, as an unattended run, and prints the results as the
 // Solution window copies them, one variable a line. With --exact every value is
-// printed with 17 significant digits. An error prints its message on standard error
-// and ends with status 1.
+// printed with 17 significant digits. An error prints "FILE:LINE: message" and the
+// statement's text on standard error and ends with status 1; a warning that lets the
+// solve go on prints "FILE:LINE: warning: message" there and the status stays 0.
 // `qelsolve --check-units FILE` compiles the file without solving it, as the Check
 // Units command does, and prints a line for each equation whose units do not agree:
 // its line number, its text and the message. It ends with status 2 when there is
@@ -19,6 +20,7 @@
 // uncertainties (a trailing % makes one relative to the value) of variables that the
 // equations fix propagate to Y; after the solution it prints "Y=value +/- U" and the
 // partial derivatives "dY/dX=...".
+#include <sys/stat.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -28,6 +30,7 @@
 #include <string>
 #include <vector>
 #include "core/compiler/CompileDriver.h"
+#include "core/compiler/CompileContext.h"
 #include "core/text/DisplayNames.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
@@ -37,6 +40,7 @@
 #include "core/base/ShellServices.h"
 #include "core/text/StringPool.h"
 #include "core/units/UnitCheck.h"
+#include "platform/FileNames.h"
 #include "platform/HeadlessPlatform.h"
 #include "shell/HeadlessSession.h"
 #include "core/model/VariableTable.h"
@@ -232,6 +236,107 @@ void PropagateFromCommandLine() {
     RunUncertaintyPropagation();
 }
 
+// The Equations window holds at most 131,072 characters; a driver run may take far
+// more, but a text beyond this is not a model (a device, a binary file) and would
+// only be read without end.
+constexpr std::uintmax_t kMaxModelBytes = 64u << 20;
+
+// Reads the model file. False after printing why it is refused.
+bool ReadModel(const char* file, std::string& text) {
+    struct stat info {};
+    if (::stat(file, &info) != 0) {
+        std::fprintf(stderr, "qelsolve: cannot open %s\n", file);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        std::fprintf(stderr, "qelsolve: %s is not a regular file\n", file);
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "qelsolve: cannot open %s\n", file);
+        return false;
+    }
+    // Read one byte past the limit, so a file that grows meanwhile is refused too.
+    text.resize(static_cast<std::size_t>(kMaxModelBytes) + 1);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxModelBytes) {
+        std::fprintf(stderr, "qelsolve: %s is larger than %ju bytes, too large for a model\n", file,
+                     kMaxModelBytes);
+        return false;
+    }
+    return true;
+}
+
+// Line number (1-based) of a file's text; empty when the file has fewer lines.
+std::string LineOfFile(const std::string& path, int32_t number) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    for (int32_t n = 1; std::getline(in, line); ++n) {
+        if (n == number) return line;
+    }
+    return {};
+}
+
+// The editor of an unattended run. A report selects its statement before its text
+// is given (SelectAndCenter); the editor keeps that place, so the report can be
+// printed as compilers print theirs.
+class ReportingEditor : public EquationTextBuffer {
+public:
+    void SelectAndCenter(int32_t start, int32_t end, int32_t line) override {
+        EquationTextBuffer::SelectAndCenter(start, end, line);
+        if (line <= 0) return;
+        place_ = {true, start, end, CurrentCompile().IncludedLine, ErrorCode};
+    }
+    void ForgetPlace() { place_ = {}; }
+    // "FILE:LINE:" and the statement's text, one line after another each indented,
+    // for the report with the given code; "FILE:" when none was selected for it.
+    void DescribePlace(const std::string& file, int32_t code, std::string& prefix, std::string& statement) {
+        prefix = file + ":";
+        statement.clear();
+        if (!place_.selected || place_.code != code) return;
+        std::string text;
+        const std::vector<TIncludeEntry>& included = ModelCompile().IncludeList;
+        if (place_.included.Entry > 0 && static_cast<std::size_t>(place_.included.Entry) <= included.size()) {
+            // "$Include NAME": the included file by the name its directive gives.
+            const std::string name = included[static_cast<std::size_t>(place_.included.Entry - 1)].Text.substr(9);
+            prefix = name + ":" + std::to_string(place_.included.Line) + ":";
+            text = LineOfFile(platform::ResolveFileName(name), place_.included.Line);
+        } else {
+            const std::string all = Text();
+            const int32_t start = std::clamp(place_.start, 0, TextLength());
+            const int32_t end = std::clamp(place_.end, start, TextLength());
+            prefix += std::to_string(LineFromPosition(start) + 1) + ":";
+            text = all.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+        }
+        text.erase(0, text.find_first_not_of(' '));  // the blank after a separator
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+            if (!line.empty()) statement += "    " + line + "\n";
+        }
+    }
+
+private:
+    struct Place {
+        bool selected = false;
+        int32_t start = 0;
+        int32_t end = 0;
+        TIncludedLine included;
+        int32_t code = 0;  // the ErrorCode the place was selected for
+    };
+    Place place_;
+};
+
+void PrintReport(ReportingEditor& editor, const std::string& file, int32_t code, const char* kind,
+                 const std::string& text) {
+    std::string prefix, statement;
+    editor.DescribePlace(file, code, prefix, statement);
+    std::fprintf(stderr, "%s %s%s\n%s", prefix.c_str(), kind, text.c_str(), statement.c_str());
+    editor.ForgetPlace();
+}
+
 std::string ValueText(const TVariableRecord& v, bool exact) {
     if (v.IsString) return GetPooledString(static_cast<int32_t>(std::lround(static_cast<double>(v.Value))));
     if (exact) {
@@ -349,18 +454,19 @@ int main(int argc, char** argv) {
         PrintUsage();
         return 2;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "qelsolve: cannot open %s\n", file);
-        return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (!ReadModel(file, text)) return 2;
 
     UnattendedPlatform unattended;
     HeadlessSession session;
     if (!session.Start(unattended.AsServices(), true)) return 1;  // the message has been printed
-    session.Editor().SetText(text.str());
+    // The session's editor gives way to one that keeps the place of each report.
+    ReportingEditor editor;
+    InstallEquationWindowServices(&editor);
+    editor.SetText(text);
+    CompileHooks.UnattendedWarning = [&](const std::string& warning) {
+        PrintReport(editor, file, ErrorCode, "warning: ", warning);
+    };
 
     ClearErrorState();
     // Check Units compiles quietly without solving; the check itself never solves.
@@ -371,19 +477,23 @@ int main(int argc, char** argv) {
     UncertaintyTableMode = 0;
     if (minMax) SolveDispatchHooks.MinMaxDialog = CommandLineMinMaxChoice;
     SolveTableOptions.UseDiagramInput = 1;
-    CompileEquations(session.Editor().Text(), TCompileOptions{.SetUpIntegralTable = true});
+    CompileEquations(editor.Text(), TCompileOptions{.SetUpIntegralTable = true});
     if (uncertainty && ErrorCode == 0) PropagateFromCommandLine();
 
     int status = 0;
     if (ErrorCode > 0) {
-        std::fprintf(stderr, "%s\n", ErrorBoxText(ErrorCode).c_str());
+        PrintReport(editor, file, ErrorCode, "", ErrorBoxText(ErrorCode));
         // A search that failed part way leaves the model at its best point: show it.
         if (minMax && MinMaxBestValue < BlankValue) PrintSolution(exact);
         status = 1;
     } else if (checkUnits) {
         status = PrintUnitProblems();
+    } else if (!MainModule->FirstEquation && MainModule->NumUsed == 0) {
+        // Nothing but comments and separators: there is nothing to solve.
+        std::fprintf(stderr, "%s: there are no equations to solve\n", file);
+        status = 1;
     } else {
-        if (ErrorCode < 0) std::fprintf(stderr, "%s\n", ErrorBoxText(ErrorCode).c_str());
+        if (ErrorCode < 0) PrintReport(editor, file, ErrorCode, "warning: ", ErrorBoxText(ErrorCode));
         PrintSolution(exact);
         if (uncertainty) PrintUncertainty(exact);
         if (minMax && MinMaxStoppedAtLimit) {
@@ -395,5 +505,7 @@ int main(int argc, char** argv) {
         }
     }
     std::fflush(stdout);
+    CompileHooks.UnattendedWarning = nullptr;
+    InstallEquationWindowServices(&session.Editor());
     return status;
 }

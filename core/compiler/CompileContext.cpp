@@ -34,6 +34,13 @@ bool LibraryBeingCompiled(const std::string& libraryKey) {
     return false;
 }
 
+int32_t LastIncludeEntry() {
+    // A nested compile's files follow those its including compiles had when it began.
+    std::size_t count = 0;
+    for (const TCompileContext* c = detail::currentCompile; c; c = c->Outer) count += c->IncludeList.size();
+    return static_cast<int32_t>(count);
+}
+
 int32_t LibraryNesting() {
     int32_t depth = 0;
     for (const TCompileContext* c = detail::currentCompile; c->Outer; c = c->Outer) ++depth;

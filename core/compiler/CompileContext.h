@@ -20,6 +20,15 @@ struct TIncludeEntry {
     int32_t Line = 0;
 };
 
+// A line of an $INCLUDE text file: the file's entry in the model compile's include
+// list (1-based; 0 for a line of the Equations text itself) and the line in that
+// file (1-based). The statement's range in the Equations text is the $INCLUDE's, so
+// this is what names the file's own line in a report.
+struct TIncludedLine {
+    int32_t Entry = 0;
+    int32_t Line = 0;
+};
+
 struct TCompileContext {
     // ---- The statement being compiled ----
 
@@ -72,6 +81,9 @@ struct TCompileContext {
     std::deque<std::string> DiagramLines;
     // The files included so far.
     std::vector<TIncludeEntry> IncludeList;
+    // The included-file line being compiled. Kept after an error in the file, and set
+    // from the equation when a solve reports one of that file's equations.
+    TIncludedLine IncludedLine;
     // Tick counts at the start and at the end of reading the text.
     int32_t StartTick = 0;
     int32_t StopTick = 0;
@@ -112,6 +124,9 @@ private:
 
 // True when the library is being compiled by this compile or one that includes it.
 bool LibraryBeingCompiled(const std::string& libraryKey);
+// The entry the current compile's last included file has in the model compile's
+// include list once nested compiles hand theirs on (1-based; 0 when none).
+int32_t LastIncludeEntry();
 // How many library compiles are nested in the model's own.
 int32_t LibraryNesting();
 

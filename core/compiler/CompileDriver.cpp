@@ -57,6 +57,7 @@ void TakeWarning(TCompileRun& run) {
         run.warning.start = compile.EquationTextStart;
         run.warning.end = compile.EquationTextEnd;
         run.warning.line = compile.LineNumber;
+        run.warning.included = compile.IncludedLine;
     }
     ErrorCode = 0;
 }
@@ -64,14 +65,23 @@ void TakeWarning(TCompileRun& run) {
 void ShowPendingWarning(TCompileRun& run) {
     if (!run.warning.pending) return;
     run.warning.pending = false;
-    if (!Preferences.ShowWarnings || AutomationRun || QuietCheck) return;
+    if (!Preferences.ShowWarnings || QuietCheck) return;
+    // Nobody sees a box in an unattended run: the run's owner gets the text instead,
+    // after the statement is selected as for any report, and the solve goes on.
+    if (AutomationRun && !CompileHooks.UnattendedWarning) return;
     EquationWindowServices& editor = EquationWindow();
     if (run.warning.line > 0 && editor.Exists()) {
-        editor.ReleaseUpdateLock();
-        editor.MakeEditorVisibleAndFocus();
+        if (!AutomationRun) {
+            editor.ReleaseUpdateLock();
+            editor.MakeEditorVisibleAndFocus();
+        }
+        TIncludedLine& included = CurrentCompile().IncludedLine;
+        included = run.warning.included;
         editor.SelectAndCenter(run.warning.start, run.warning.end + 1, run.warning.line);
+        included = {};
     }
-    ShowMessageDialog(run.warning.text, mkInformation, false);
+    if (AutomationRun) CompileHooks.UnattendedWarning(run.warning.text);
+    else ShowMessageDialog(run.warning.text, mkInformation, false);
 }
 
 // An exception out of a handler becomes an error of the statement being compiled.
@@ -546,6 +556,7 @@ void CompileEquations(const std::string& text, const TCompileOptions& options) {
     if (!LoadingFile) {
         compile.IncludeFileCompiling = 0;
         compile.IncludeList.clear();
+        compile.IncludedLine = {};
     }
     if (!library) {
         RecycleCommentList();

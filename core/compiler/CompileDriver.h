@@ -53,6 +53,10 @@ struct TCompileHooks {
     std::function<void(TModuleRecord*)> AssignIntegrationVariables;
     std::function<void()> SetupIntegralTable;
     std::function<void()> SolveDispatcher;
+    // The text of a warning in an unattended run (the compile goes on). Its statement
+    // has just been selected in the editor (SelectAndCenter, with the compile's
+    // IncludedLine set for a line of an included file), as errors are.
+    std::function<void(const std::string& text)> UnattendedWarning;
 
     // Libraries and variable-information files named by $INCLUDE.
     std::function<void(const std::string& path, bool asInclude)> LoadUserLibrary;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "core/compiler/CompileContext.h"
 #include "core/compiler/LineReader.h"
 #include "core/model/ModelStore.h"
 
@@ -17,6 +18,7 @@ struct TPendingWarning {
     int32_t start = 0;
     int32_t end = 0;
     int32_t line = 0;
+    TIncludedLine included;
 };
 
 // State of one run of CompileEquations.

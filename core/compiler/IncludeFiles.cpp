@@ -99,6 +99,9 @@ void IncludeTextFile(TCompileRun& run, const std::string& path) {
     const int32_t start = compile.EquationTextStart;
     const int32_t end = compile.EquationTextEnd;
     const uint8_t savedIncluding = compile.IncludeFileCompiling;
+    const TIncludedLine savedLine = compile.IncludedLine;
+    const int32_t entry = LastIncludeEntry();
+    int32_t fileLine = 0;
     int readError = 0;
     bool atEnd = false;
     while (ErrorCode == 0 && !AbortRequested && (!atEnd || run.remainderPending)) {
@@ -112,6 +115,7 @@ void IncludeTextFile(TCompileRun& run, const std::string& path) {
         } else {
             std::string line;
             if (!ReadIncludedLine(file, line, readError)) break;
+            compile.IncludedLine = {entry, ++fileLine};
             atEnd = std::feof(file) != 0;
             ConvertSeparators(line);
             statement = TTextPiece::Detached(line);
@@ -130,6 +134,8 @@ void IncludeTextFile(TCompileRun& run, const std::string& path) {
     }
     std::fclose(file);
     compile.IncludeFileCompiling = savedIncluding;
+    // After an error the place of the failed line stays for the report.
+    if (ErrorCode == 0) compile.IncludedLine = savedLine;
     if (ErrorCode == 0 && readError != 0) {
         compile.EquationTextStart = start;
         compile.EquationTextEnd = end;

@@ -253,6 +253,8 @@ int32_t NewEquation(const std::string& text, int32_t line) {
     eq->TextStart = compile.EquationTextStart;
     eq->TextEnd = compile.EquationTextEnd + 1;
     eq->FromInclude = compile.IncludeFileCompiling;
+    eq->IncludeEntry = compile.IncludedLine.Entry;
+    eq->IncludeLine = compile.IncludedLine.Line;
     if (!compile.CompileWithoutReuse && module) module->LastEquation = eq;
     return reused;
 }

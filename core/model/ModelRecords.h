@@ -113,6 +113,10 @@ struct TEquationRecord {
     std::array<int32_t, 4> TextRect{};
     TExpansionRecord* Expansions = nullptr;
     uint8_t FromInclude = 0;
+    // For a line of an $INCLUDE text file: its entry in the compile's include list
+    // (1-based, 0 none) and the line in that file, so errors can name the file's line.
+    int32_t IncludeEntry = 0;
+    int32_t IncludeLine = 0;
     int32_t FirstVariable = 0;
     uint8_t SingleUnknown = 1;
     int32_t ModuleCall = 0;

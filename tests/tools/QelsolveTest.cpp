@@ -1,13 +1,18 @@
-// Runs the solver driver as a user would and checks what it prints and how it ends.
+// Runs the solver driver, and the program's report, as a user would and checks what
+// they print and how they end.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageTable.h"
+#include "core/settings/DefaultsFile.h"
+#include "core/settings/Settings.h"
 #include "support/QelTest.h"
 
 namespace qel {
@@ -43,12 +48,15 @@ protected:
         fs::remove_all(folder_, ec);
     }
 
-    TRun Run(const std::string& arguments) {
+    // environment: env's options and assignments for the program, such as another
+    // program folder.
+    TRun Run(const std::string& arguments, const std::string& environment = "",
+             const std::string& program = Program()) {
         const std::string out = folder_ + "/out.txt", err = folder_ + "/err.txt";
         // timeout: a model that never converges must still end. The messages are
         // compared in English.
-        const std::string command = "env -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 timeout 120 '" + Program() + "' " +
-                                    arguments + " >'" + out + "' 2>'" + err + "'";
+        const std::string command = "env -u LC_ALL -u LC_MESSAGES " + environment + " LANG=en_US.UTF-8 timeout 120 '" +
+                                    program + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
         const int raw = std::system(command.c_str());
         TRun run;
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -56,10 +64,29 @@ protected:
         run.err = ReadWhole(err);
         return run;
     }
-    TRun RunModel(const std::string& text, const std::string& options = "") {
-        const std::string path = folder_ + "/model.txt";
-        std::ofstream(path, std::ios::binary) << text;
-        return Run(options + " '" + path + "'");
+    TRun RunModel(const std::string& text, const std::string& options = "", const std::string& environment = "") {
+        std::ofstream(ModelPath(), std::ios::binary) << text;
+        return Run(options + " '" + ModelPath() + "'", environment);
+    }
+    std::string ModelPath() const { return folder_ + "/model.txt"; }
+    // A program folder of its own: the shipped files, linked, except those named.
+    std::string ProgramFolderWithout(std::initializer_list<std::string> own) {
+        const std::string programFolder = folder_ + "/program";
+        fs::create_directories(programFolder);
+        for (const fs::directory_entry& entry : fs::directory_iterator(test::ProgramDataFolder())) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file() && std::find(own.begin(), own.end(), name) == own.end())
+                fs::create_symlink(entry.path(), programFolder + "/" + name);
+        }
+        return programFolder;
+    }
+    // What the driver prints for a report: "FILE:LINE: " (only "FILE: " without a
+    // line), the message, then the statement's text indented.
+    static std::string Report(const std::string& file, int line, const std::string& message,
+                              const std::string& statement = "") {
+        std::string text = file + ":" + (line > 0 ? std::to_string(line) + ":" : "") + " " + message + "\n";
+        if (!statement.empty()) text += "    " + statement + "\n";
+        return text;
     }
 
     std::string folder_;
@@ -109,38 +136,45 @@ TEST_F(QelsolveTest, ExactPrintsSeventeenSignificantDigits) {
     EXPECT_NEAR(std::stold(value), 3.3071891388307382L, 1E-6L);
 }
 
-TEST_F(QelsolveTest, FailingModelsPrintTheirMessageAndEndWithStatus1) {
+TEST_F(QelsolveTest, FailingModelsPrintFileLineMessageAndStatementAndEndWithStatus1) {
     struct Case {
         const char* what;
         const char* text;
+        int line;  // 0: the message concerns the whole model
         std::string message;
+        const char* statement;
     };
     const Case cases[] = {
-        {"division by zero", "y = 0\nx = 1/y\n", FindMessage(ErrFaultDivisionByZero)},
-        {"negative base to a fractional power", "y = -4\nx = y^0.5\n", FindMessage(ErrNegativeBasePower)},
-        {"logarithm of a negative number", "y = -1\nx = ln(y)\n", FindMessage(ErrLogOfNonPositive)},
-        {"square root of a negative number", "x = sqrt(y)\ny = -4\n", FindMessage(ErrSqrtOfNegative)},
-        {"exponential beyond the number range", "x = exp(y)\ny = 20000\n", FindMessage(ErrNumberTooLarge)},
-        {"overflow", "y = 1E3000\nx = y*y\n", FindMessage(ErrFaultOverflow)},
-        {"singular block", "x + y = 10\n2*x + 2*y = 20\n", FindMessage(ErrSingularEquation)},
-        {"more equations than variables", "x + y = 10\nx - y = 2\n2*x + y = 14\n",
-         "There are 3 equations and 2 variables.  The problem is overspecified and cannot be solved."},
-        {"more variables than equations", "x + y = 10\n",
-         "There is one equation and 2 variables.  The problem is underspecified and cannot be solved."},
-        {"block that never converges", "x^2 + y^2 = -1\nx - y = 0\n", FindMessage(ErrNotConverged)},
-        {"single unknown that never converges", "x^2 = -1\n", FindMessage(ErrSingleUnknownNotConverged)},
-        {"variable set twice", "x = 2\nx = 3\n", "The value of variable x has been previously defined."},
-        {"integration variable set to a value", "t = 3\nA = INTEGRAL(t, t, 0, 1)\n",
+        {"division by zero", "y = 0\nx = 1/y\n", 2, FindMessage(ErrFaultDivisionByZero), "x = 1/y"},
+        {"negative base to a fractional power", "y = -4\nx = y^0.5\n", 2, FindMessage(ErrNegativeBasePower), "x = y^0.5"},
+        {"logarithm of a negative number", "y = -1\nx = ln(y)\n", 2, FindMessage(ErrLogOfNonPositive), "x = ln(y)"},
+        {"square root of a negative number", "x = sqrt(y)\ny = -4\n", 1, FindMessage(ErrSqrtOfNegative), "x = sqrt(y)"},
+        {"exponential beyond the number range", "x = exp(y)\ny = 20000\n", 1, FindMessage(ErrNumberTooLarge), "x = exp(y)"},
+        {"overflow", "y = 1E3000\nx = y*y\n", 2, FindMessage(ErrFaultOverflow), "x = y*y"},
+        {"singular block", "x + y = 10\n2*x + 2*y = 20\n", 1, FindMessage(ErrSingularEquation), "x + y = 10"},
+        {"more equations than variables", "x + y = 10\nx - y = 2\n2*x + y = 14\n", 0,
+         "There are 3 equations and 2 variables.  The problem is overspecified and cannot be solved.", ""},
+        {"more variables than equations", "x + y = 10\n", 0,
+         "There is one equation and 2 variables.  The problem is underspecified and cannot be solved.", ""},
+        {"block that never converges", "x^2 + y^2 = -1\nx - y = 0\n", 1, FindMessage(ErrNotConverged), "x^2 + y^2 = -1"},
+        {"single unknown that never converges", "x^2 = -1\n", 1, FindMessage(ErrSingleUnknownNotConverged), "x^2 = -1"},
+        {"variable set twice", "x = 2\nx = 3\n", 2, "The value of variable x has been previously defined.", "x = 3"},
+        {"integration variable set to a value", "t = 3\nA = INTEGRAL(t, t, 0, 1)\n", 2,
          "t is used as an integration variable and it cannot be set to a constant or assigned to a value in the "
-         "Parametric table."},
-        {"integration step too small for the range", "A = INTEGRAL(1, t, 0, 1, 1E-300)\n",
-         "The interval is too small.  For the specifed range, the lower limit for the interval is 0.0001."},
-        {"syntax error", "x = \n", FindMessage(ErrSyntax)},
+         "Parametric table.", "A = INTEGRAL(t, t, 0, 1)"},
+        {"integration step too small for the range", "A = INTEGRAL(1, t, 0, 1, 1E-300)\n", 1,
+         "The interval is too small.  For the specifed range, the lower limit for the interval is 0.0001.",
+         "A = INTEGRAL(1, t, 0, 1, 1E-300)"},
+        {"syntax error", "x = \n", 1, FindMessage(ErrSyntax), "x ="},
+        // The second statement of a line, a statement continued on the next line: the
+        // line where the statement begins.
+        {"error after a separator", "a = 1\nb = 2\nc = 3; d = \n", 3, FindMessage(ErrSyntax), "d ="},
+        {"statement over two lines", "a = 1\nb = 2 + &\n  3 *\n", 2, FindMessage(ErrSyntax), "b = 2 + &\n      3 *"},
     };
     for (const Case& c : cases) {
         TRun run = RunModel(c.text);
         EXPECT_EQ(run.status, 1) << c.what;
-        EXPECT_EQ(run.err, c.message + "\n") << c.what;
+        EXPECT_EQ(run.err, Report(ModelPath(), c.line, c.message, c.statement)) << c.what;
         EXPECT_EQ(run.out, "") << c.what;
     }
 }
@@ -174,8 +208,77 @@ TEST_F(QelsolveTest, CheckUnitsCompilesWithoutSolving) {
     // A model that does not compile ends as a failed solve does.
     run = RunModel("x = \n", "--check-units");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, FindMessage(ErrSyntax) + std::string("\n"));
+    EXPECT_EQ(run.err, Report(ModelPath(), 1, FindMessage(ErrSyntax), "x ="));
     EXPECT_EQ(Run("--check-units --exact '" + folder_ + "/model.txt'").status, 2);
+}
+
+TEST_F(QelsolveTest, AnErrorInAnIncludedFileNamesThatFileAndItsLine) {
+    const std::string part = folder_ + "/part.txt";
+    struct Case {
+        const char* what;
+        const char* included;
+        int line;
+        std::string message;
+        const char* statement;
+    };
+    const Case cases[] = {
+        // Found by the compiler while it reads the file.
+        {"syntax error", "q = 2\nz = 3 +\n", 2, FindMessage(ErrSyntax), "z = 3 +"},
+        // Found by the solver, after the whole model is read.
+        {"division by zero", "{ parts }\nq = 5\nr = q/a\n", 3, FindMessage(ErrFaultDivisionByZero), "r = q/a"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(part, std::ios::binary) << c.included;
+        TRun run = RunModel("a = 0\r\n$INCLUDE " + part + "\r\nb = a + 1\r\n");
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_EQ(run.err, Report(part, c.line, c.message, c.statement)) << c.what;
+    }
+}
+
+TEST_F(QelsolveTest, AWarningGoesToStandardErrorAndTheSolveGoesOn) {
+    // A program folder whose default variable information bounds names beginning
+    // with Z to 0..10; everything else is the shipped program's.
+    const std::string programFolder = ProgramFolderWithout({"QEL_DFLT.DVI"});
+    VarDefaults = TVarDefaultsTable{};
+    VarDefaults['Z' - 'A'].Lower = 0;
+    VarDefaults['Z' - 'A'].Upper = 10;
+    const std::vector<uint8_t> bytes = EncodeDefaultVariableInfo();
+    std::ofstream(programFolder + "/QEL_DFLT.DVI", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    SetMessageParam(1, "z");
+    const std::string warning = "warning: " + FillMessagePlaceholders(FindMessage(ErrGuessOutsideBounds));
+    TRun run = RunModel("a = 2\nz = 20\nb = z + a\n", "", "QEL_PROGRAM_DIR='" + programFolder + "'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "a=2\nb=22\nz=20\n");
+    EXPECT_EQ(run.err, Report(ModelPath(), 2, warning, "z = 20"));
+}
+
+TEST_F(QelsolveTest, AModelWithoutEquationsSaysSo) {
+    const char* texts[] = {"", "\r\n\r\n", "{ only a comment }\n\"and another\" ; ;\n"};
+    for (const char* text : texts) {
+        TRun run = RunModel(text);
+        EXPECT_EQ(run.status, 1) << text;
+        EXPECT_EQ(run.err, ModelPath() + ": there are no equations to solve\n") << text;
+        EXPECT_EQ(run.out, "") << text;
+    }
+}
+
+TEST_F(QelsolveTest, WhatIsNotARegularFileIsRefused) {
+    // A directory would read as an empty model, /dev/zero without end.
+    for (const std::string& path : {folder_, std::string("/dev/zero")}) {
+        TRun run = Run("'" + path + "'");
+        EXPECT_EQ(run.status, 2) << path;
+        EXPECT_EQ(run.err, "qelsolve: " + path + " is not a regular file\n") << path;
+        EXPECT_EQ(run.out, "") << path;
+    }
+    // Far beyond what the Equations window holds (131,072 characters): not a model.
+    const std::string huge = folder_ + "/huge.txt";
+    std::ofstream(huge, std::ios::binary) << "x = 1\n";
+    fs::resize_file(huge, (std::uintmax_t{64} << 20) + 1);  // sparse: no disk space taken
+    TRun run = Run("'" + huge + "'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "qelsolve: " + huge + " is larger than 67108864 bytes, too large for a model\n");
 }
 
 TEST_F(QelsolveTest, AMissingFileOrNoFileIsAUsageError) {
@@ -250,13 +353,38 @@ TEST_F(QelsolveTest, BadOptimisationOrUncertaintyInputGivesItsMessage) {
     for (const Case& c : cases) {
         TRun run = RunModel(c.text, c.options);
         EXPECT_EQ(run.status, 1) << c.what;
-        EXPECT_EQ(run.err, c.message + "\n") << c.what;
+        // No statement is at fault: the report names the file only.
+        EXPECT_EQ(run.err, ModelPath() + ": " + c.message + "\n") << c.what;
         if (c.output) EXPECT_EQ(run.out, c.output) << c.what;
         else EXPECT_NE(run.out.find("f="), std::string::npos) << c.what;  // values of the best point
     }
     EXPECT_EQ(Run("--vary x:0:1 x.txt").status, 2);
     EXPECT_EQ(Run("--minimize f --vary x:a:1 x.txt").status, 2);
     EXPECT_EQ(Run("--uncertainty Y x.txt").status, 2);
+}
+
+TEST_F(QelsolveTest, TheProgramsReportRunsWithoutADisplayAndPrintsStartUpMessagesOnStandardError) {
+    // Defaults whose start-up list holds two messages: each would be a box.
+    const std::string programFolder = ProgramFolderWithout({"QEL.DFT"});
+    std::string defaults = ReadWhole(test::ProgramDataFolder() + "/QEL.DFT");
+    ASSERT_GE(defaults.size(), DefaultsStartupListOffset + 6);
+    const unsigned char list[] = {2, 0, 3, 0, 21, 0};  // count 2, messages 3 and 21 (int16 little-endian)
+    defaults.replace(DefaultsStartupListOffset, sizeof list, reinterpret_cast<const char*>(list), sizeof list);
+    std::ofstream(programFolder + "/QEL.DFT", std::ios::binary) << defaults;
+    std::ofstream(ModelPath(), std::ios::binary) << "x = 1\r\n";
+
+    const std::string program = test::ProgramDataFolder() + "/qel";
+    if (!fs::exists(program)) GTEST_SKIP() << "built without the Qt user interface";
+    // No display at all, and no platform chosen.
+    TRun run = Run("--report '" + ModelPath() + "'",
+                   "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM QEL_PROGRAM_DIR='" + programFolder + "'",
+                   program);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("Qel ", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("Program folder: " + programFolder + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Model " + ModelPath() + ": 7 characters\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find(FindMessage(ErrSyntax)), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(FindMessage(ErrNoVariableInEquation)), std::string::npos) << run.err;
 }
 
 }  // namespace

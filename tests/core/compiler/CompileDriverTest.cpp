@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -358,6 +359,42 @@ TEST_F(CompileDriverTest, IncludedTextFilesCompileWhereTheyStand) {
     EXPECT_EQ(CurrentCompile().IncludeList[0].Text, "$Include SUB\\EQNS.TXT");
     EXPECT_EQ(CurrentCompile().IncludeList[0].Line, 2);
     for (const auto& c : compiled_) EXPECT_EQ(c.text.find("the model"), std::string::npos);
+}
+
+TEST_F(CompileDriverTest, EquationsOfIncludedFilesKeepTheFileAndLineTheyCameFrom) {
+    // A report on such an equation names the file's line: the equation's range is
+    // the $INCLUDE statement's. A library's own included files follow, in the model's
+    // list, the files included before the library.
+    UseRecordingCompiler();
+    WriteFile("one.txt", "p=1\r\n{ note }\r\nq=2; r=3\r\n");
+    WriteFile("three.txt", "\r\nt=4\r\n");
+    WriteFile("two.txt", "u=5\r\n");
+    WriteFile("lib.lib", "$SB1-library");
+    CompileHooks.LoadUserLibrary = [&](const std::string&, bool) {
+        CompileEquations("s=6\r\n$INCLUDE three.txt", TCompileOptions{});
+    };
+    Compile("a=1\r\n$INCLUDE one.txt\r\n$INCLUDE lib.lib\r\n$INCLUDE two.txt\r\nb=2");
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    struct Expected {
+        const char* text;
+        int32_t entry;
+        int32_t line;
+    };
+    const Expected expected[] = {{"a=1", 0, 0}, {"p=1", 1, 1}, {"q=2", 1, 3}, {"r=3", 1, 3}, {"s=6", 0, 0},
+                                 {"t=4", 3, 2}, {"u=5", 4, 1},  {"b=2", 0, 0}};
+    const std::vector<TEquationRecord*> chain = Chain();
+    ASSERT_EQ(chain.size(), std::size(expected));
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        EXPECT_EQ(chain[i]->Text, expected[i].text);
+        EXPECT_EQ(chain[i]->IncludeEntry, expected[i].entry) << expected[i].text;
+        EXPECT_EQ(chain[i]->IncludeLine, expected[i].line) << expected[i].text;
+    }
+    const std::vector<TIncludeEntry>& list = ModelCompile().IncludeList;
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[2].Text, "$Include three.txt");
+    EXPECT_EQ(list[3].Text, "$Include two.txt");
+    // Past the included file, statements are the Equations text's own again.
+    EXPECT_EQ(CurrentCompile().IncludedLine.Entry, 0);
 }
 
 TEST_F(CompileDriverTest, IncludedLinesAreHeldToTheLengthOfALineOfTheText) {
