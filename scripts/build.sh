@@ -1,6 +1,16 @@
 #!/usr/bin/env bash
-# Configures and builds everything in ./build, in parallel.
+# Configures and builds everything in parallel: in ./build, or in the folder named
+# first, with any further arguments given to cmake (such as -DQEL_SANITIZE=ON).
+# QEL_JOBS sets the number of parallel jobs (default: one per processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+folder=${1:-build}
+shift || true
+mkdir -p "$folder"
+# The configure output is kept quiet unless configuring fails.
+if ! cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >"$folder/configure.log" 2>&1; then
+  cat "$folder/configure.log" >&2
+  echo "Configuring $folder failed (output above, also in $folder/configure.log)." >&2
+  exit 1
+fi
+cmake --build "$folder" -j"${QEL_JOBS:-$(nproc)}"
