@@ -500,7 +500,7 @@ int main(int argc, char** argv) {
             // The best point so far, which need not be the optimum: say so.
             std::string text = LoadMessageText(MsgDoubleCallLimit);
             text.resize(std::min(text.size(), text.find(".  ") + 1));
-            std::fprintf(stderr, "%s\n", text.c_str());
+            std::fprintf(stderr, "%s: %s\n", file, text.c_str());
             status = 1;
         }
     }

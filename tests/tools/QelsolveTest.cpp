@@ -353,8 +353,9 @@ TEST_F(QelsolveTest, BadOptimisationOrUncertaintyInputGivesItsMessage) {
     for (const Case& c : cases) {
         TRun run = RunModel(c.text, c.options);
         EXPECT_EQ(run.status, 1) << c.what;
-        // No statement is at fault: the report names the file only.
-        EXPECT_EQ(run.err, ModelPath() + ": " + c.message + "\n") << c.what;
+        // The report names the file (and the line of a statement at fault).
+        EXPECT_EQ(run.err.rfind(ModelPath() + ":", 0), 0u) << c.what << ": " << run.err;
+        EXPECT_NE(run.err.find(": " + c.message + "\n"), std::string::npos) << c.what << ": " << run.err;
         if (c.output) EXPECT_EQ(run.out, c.output) << c.what;
         else EXPECT_NE(run.out.find("f="), std::string::npos) << c.what;  // values of the best point
     }
