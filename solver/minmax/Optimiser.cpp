@@ -347,6 +347,8 @@ void ReturnToBestPoint() {
     const int32_t error = ErrorCode;
     const std::string text = MessageText;
     const auto params = MessageParams;
+    // The equation that failed is the one to show, not the last one solved here.
+    TEquationRecord* const failed = MainModule ? MainModule->LastEquation : nullptr;
     if (ErrorCode > 0) ErrorCode = 0;
     // Not a trial of the search: the count of calls stays as the search left it.
     const int32_t calls = MinMaxFunctionCalls;
@@ -356,6 +358,7 @@ void ReturnToBestPoint() {
         ErrorCode = error;
         MessageText = text;
         MessageParams = params;
+        if (MainModule) MainModule->LastEquation = failed;
     }
 }
 

@@ -359,6 +359,10 @@ TEST_F(QelsolveTest, BadOptimisationOrUncertaintyInputGivesItsMessage) {
         if (c.output) EXPECT_EQ(run.out, c.output) << c.what;
         else EXPECT_NE(run.out.find("f="), std::string::npos) << c.what;  // values of the best point
     }
+    // The equation that failed is named, not the one solved last at the best point.
+    TRun failed = RunModel("f = x + y\ny = ln(x - 1)\n", "--minimize f --vary x:0.5:4:3 --method 1");
+    EXPECT_EQ(failed.err.rfind(ModelPath() + ":2: ", 0), 0u) << failed.err;
+    EXPECT_NE(failed.err.find("\n    y = ln(x - 1)\n"), std::string::npos) << failed.err;
     EXPECT_EQ(Run("--vary x:0:1 x.txt").status, 2);
     EXPECT_EQ(Run("--minimize f --vary x:a:1 x.txt").status, 2);
     EXPECT_EQ(Run("--uncertainty Y x.txt").status, 2);
