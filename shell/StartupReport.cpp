@@ -31,7 +31,9 @@ std::string DescribeLoadedData() {
     std::string text;
     text += "Qel " + VersionString + "\n";
     text += "Program folder: " + ProgramDir + "\n";
-    text += "Defaults: " + DefaultsFilePath() + " (" + units + ")\n";
+    // A refused file is named as such: the settings shown are the built-in ones.
+    text += "Defaults: " + DefaultsFilePath() + (DefaultsBlockRefused ? " refused, built-in settings" : "") + " (" +
+            units + ")\n";
     text += "Units: " + std::to_string(UnitCount()) + " from UNITS.TXT\n";
     text += "Constants: " + std::to_string(NamedConstants.size()) + " from Constants.txt\n";
     text += "Built-in functions: " + std::to_string(BuiltinFunctionCount) + ", property functions: " +

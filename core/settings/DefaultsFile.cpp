@@ -259,6 +259,8 @@ void ReportRefusedDefaults(const std::string& source, const std::string& reason)
 
 }  // namespace
 
+bool DefaultsBlockRefused = false;
+
 std::string DefaultsFilePath() {
     return platform::ResolveFileName(platform::JoinPath(platform::Location().ProgramFolder(), "QEL.DFT"));
 }
@@ -266,6 +268,7 @@ std::string DefaultsFilePath() {
 bool ApplyDefaultsBlock(const std::vector<uint8_t>& block, const std::string& source) {
     DefaultsBlock d;
     const std::string reason = ReadDefaultsBlock(block, d);
+    DefaultsBlockRefused = !reason.empty();
     if (!reason.empty()) {
         ReportRefusedDefaults(source, reason);
         // The built-in settings, which the shipped QEL.DFT holds.

@@ -26,6 +26,9 @@ inline constexpr const char* DviHeaderText = "DVI_1";
 // The file that ReadDefaultVariableInfo looked for; offered by the Store and Load dialogs.
 extern std::string DefaultVarInfoFile;
 
+// True when the last defaults block read was refused and the built-in settings hold.
+extern bool DefaultsBlockRefused;
+
 // Path of the program folder's QEL.DFT (an existing file found in any letter case).
 std::string DefaultsFilePath();
 

@@ -390,6 +390,16 @@ TEST_F(QelsolveTest, TheProgramsReportRunsWithoutADisplayAndPrintsStartUpMessage
     EXPECT_NE(run.out.find("Model " + ModelPath() + ": 7 characters\n"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find(FindMessage(ErrSyntax)), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(FindMessage(ErrNoVariableInEquation)), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("Defaults: " + programFolder + "/QEL.DFT (SI"), std::string::npos) << run.out;
+
+    // A damaged defaults file is refused: the report says the built-in settings hold.
+    std::ofstream(programFolder + "/QEL.DFT", std::ios::binary | std::ios::trunc) << defaults.substr(0, 100);
+    run = Run("--report", "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM QEL_PROGRAM_DIR='" + programFolder + "'",
+              program);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Defaults: " + programFolder + "/QEL.DFT refused, built-in settings (SI"),
+              std::string::npos)
+        << run.out;
 }
 
 }  // namespace
