@@ -296,6 +296,12 @@ std::string TTableForm::ColumnName(int32_t column) const {
     return name;
 }
 
+std::string TTableForm::ColumnUnits(int32_t column) const {
+    std::string name, units;
+    HeaderInfo(column, name, units);
+    return units;
+}
+
 void TTableForm::ClearTableRun(int32_t run) {
     if (kind_ != ParametricTableKind) return;
     for (TTableColumn& c : Columns) {

@@ -62,6 +62,7 @@ public:
     void SetmyCell(int32_t source, int32_t row, int32_t column, Extended value, uint8_t entered) override;
     std::string ColumnName(int32_t column) const override;
     bool IsStringColumn(int32_t column) override { return StrVarType(column); }
+    std::string ColumnUnits(int32_t column) const override;
 
     void ClearTableRun(int32_t run);
     void FillSumAvg(int32_t column);

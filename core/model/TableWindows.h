@@ -40,6 +40,10 @@ public:
     virtual std::string ColumnName(int32_t column) const = 0;
     // Whether the column holds strings.
     virtual bool IsStringColumn(int32_t column) = 0;
+    // The units shown in the column's heading, without brackets: the units of the
+    // column's variable in the Parametric and Integral tables, the part of the title
+    // after its carriage return in the others; empty when there are none.
+    virtual std::string ColumnUnits(int32_t /*column*/) const { return {}; }
     // Draws the grid again after cells changed.
     virtual void Repaint() {}
 };

@@ -9,10 +9,14 @@
 #include "core/errors/ErrorState.h"
 #include "core/model/CodeLayout.h"
 #include "core/model/EquationRecords.h"
+#include "core/lookup/LookupFileList.h"
 #include "core/model/IntegralCall.h"
+#include "core/model/LookupFiles.h"
 #include "core/model/ModelStore.h"
+#include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
+#include "core/settings/StartupInit.h"
 #include "core/text/StringPool.h"
 #include "core/text/TextCase.h"
 #include "core/text/TextNumbers.h"
@@ -324,7 +328,9 @@ struct TCheckedTable {
     const TLookupFile* FileRecord = nullptr;
 };
 
-bool Installed(bool (*open)()) { return open && open(); }
+// The table windows the check reads: the Parametric table and the Lookup table window.
+TTableWindow* ParametricWindow() { return TableWindowOf(ParametricTableKind); }
+TTableWindow* LookupWindow() { return TableWindowOf(LookupTableKind); }
 
 bool FindCheckedTable(Extended reference, TCheckedTable& table) {
     const Extended truncated = std::trunc(reference);
@@ -332,23 +338,23 @@ bool FindCheckedTable(Extended reference, TCheckedTable& table) {
     if (r > StringVariableOffset && CurrentRoutine == 0) {
         const TVariableRecord* v = VariableAt(CurrentModule, r - StringVariableOffset);
         const std::string name = v ? GetPooledString(WholeValue(v->Value)) : "";
-        TLookupFile* file = UnitCheckTables.FindLookupFile ? UnitCheckTables.FindLookupFile(name) : nullptr;
-        if (!file) {
+        TLookupFile* file = nullptr;
+        r = FindLookupFile(name, file);
+        if (r == 0) {
             SetMessageParam(1, name);
             ErrorCode = ErrFileNotFound;
             return false;
         }
-        r = file->Position;
     }
-    if (r == -1) {
-        if (!Installed(UnitCheckTables.ParametricTableOpen)) {
+    if (r == ParametricTableNumber) {
+        if (!ParametricWindow()) {
             ErrorCode = ErrNoParametricTable;
             return false;
         }
         table.Kind = TCheckedTable::Parametric;
         return true;
     }
-    const bool windowOpen = Installed(UnitCheckTables.LookupWindowOpen);
+    const bool windowOpen = LookupWindow() != nullptr;
     if (r == 0) {
         if (!windowOpen) {
             ErrorCode = ErrNoLookupTable;
@@ -364,8 +370,7 @@ bool FindCheckedTable(Extended reference, TCheckedTable& table) {
         return false;
     }
     // A file the Lookup table window shows is read from the window, which may hold edits.
-    if (windowOpen && UnitCheckTables.LookupWindowFileName &&
-        UpperCaseAscii(UnitCheckTables.LookupWindowFileName()) == UpperCaseAscii(file->FileName)) {
+    if (windowOpen && !LookupFileName.empty() && UpperCaseAscii(LookupFileName) == UpperCaseAscii(file->FileName)) {
         table.Kind = TCheckedTable::LookupWindow;
         return true;
     }
@@ -397,15 +402,10 @@ int32_t ColumnByText(const TCheckedTable& table, Extended value) {
         }
         break;
     case TCheckedTable::LookupWindow:
-        if (UnitCheckTables.LookupWindowColumnByName) number = UnitCheckTables.LookupWindowColumnByName(text);
+        if (TTableWindow* window = LookupWindow()) number = FindTableColumnByName(*window, text);
         break;
     case TCheckedTable::Parametric:
-        if (UnitCheckTables.ParametricCols && UnitCheckTables.ParametricColumnVariable) {
-            for (int32_t c = 1; c <= UnitCheckTables.ParametricCols(); ++c) {
-                const TVariableRecord* v = VariableAt(MainModule, UnitCheckTables.ParametricColumnVariable(c));
-                if (v && UpperCaseAscii(v->Name) == UpperCaseAscii(text)) number = c;
-            }
-        }
+        if (TTableWindow* window = ParametricWindow()) number = FindTableColumnByName(*window, text);
         break;
     }
     if (number == 0) {
@@ -419,22 +419,21 @@ std::string ColumnUnitsText(const TCheckedTable& table, int32_t column) {
     std::string units;
     switch (table.Kind) {
     case TCheckedTable::LookupWindow: {
-        if (!Installed(UnitCheckTables.LookupWindowOpen) || !UnitCheckTables.LookupWindowColumnHeading) {
+        TTableWindow* window = LookupWindow();
+        if (!window) {
             ErrorCode = ErrNoLookupTable;
             return {};
         }
-        const std::string heading = UnitCheckTables.LookupWindowColumnHeading(column);
-        const std::size_t cr = heading.find('\r');
-        if (cr != std::string::npos) units = heading.substr(cr + 1);
+        units = window->ColumnUnits(column);
         break;
     }
     case TCheckedTable::Parametric: {
-        if (!Installed(UnitCheckTables.ParametricTableOpen) || !UnitCheckTables.ParametricColumnVariable) {
+        TTableWindow* window = ParametricWindow();
+        if (!window) {
             ErrorCode = ErrNoParametricTable;
             return {};
         }
-        const TVariableRecord* v = VariableAt(MainModule, UnitCheckTables.ParametricColumnVariable(column));
-        if (v) units = StringVariableText(v->Units);
+        units = StringVariableText(window->ColumnUnits(column));
         break;
     }
     case TCheckedTable::File: {
@@ -520,24 +519,24 @@ void LookupPosition(TUnitCheck& check, int32_t opcode) {
 // TABLEVALUE(row, column): a cell of the Parametric table, in its column's units.
 void TableValue(TUnitCheck& check) {
     if (!RequireOperands(check, 2)) return;
-    if (!Installed(UnitCheckTables.ParametricTableOpen)) {
+    TTableWindow* window = ParametricWindow();
+    if (!window) {
         ErrorCode = ErrTableValueNoTable;
         return;
     }
     int32_t column = check.WholeAt(check.Count);
     if (column > TableColumnOffset) column -= TableColumnOffset;
-    const int32_t cols = UnitCheckTables.ParametricCols ? UnitCheckTables.ParametricCols() : 0;
+    const int32_t cols = TableCols[ParametricTableKind];
     if (column < 1 || column > cols) {
         SetMessageParam(1, std::to_string(column));
         ErrorCode = ErrTableValueColumn;
         return;
     }
     int32_t row = check.WholeAt(check.Count - 1);
-    const int32_t rows = UnitCheckTables.ParametricRows ? UnitCheckTables.ParametricRows() : 0;
-    if (row < 1 || row > rows) row = 1;
+    if (row < 1 || row > TableRows[ParametricTableKind]) row = 1;
     --check.Count;
     TUnitEntry& r = check.Top();
-    const Extended cell = UnitCheckTables.ParametricCell ? UnitCheckTables.ParametricCell(row, column) : BlankValue;
+    const Extended cell = window->GetMyCell(row, column, CellWantsEither);
     r.Value = cell == BlankValue ? 1 : cell;
     r.IsConstant = 0;
     r.Text = "TableValue( )";

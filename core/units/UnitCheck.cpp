@@ -19,8 +19,6 @@
 
 namespace qel {
 
-TUnitCheckTables UnitCheckTables;
-
 namespace {
 
 // The position of the angle in the dimension vector: a difference there alone is

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "core/model/LookupFiles.h"
 #include "core/model/ModelRecords.h"
 
 namespace qel {
@@ -29,28 +28,5 @@ struct TUnitCheckProblem {
 // ErrorCode is 0 afterwards and CurrentModule is the main program.
 std::vector<TUnitCheckProblem> CheckMainProgramUnits();
 
-// The tables that the table functions name live in windows that the model core cannot
-// reach; the table code installs these. Unset, the Parametric table and the Lookup
-// table window count as missing (the lookup files of LookupFiles are read directly).
-struct TUnitCheckTables {
-    // The Lookup table window: whether it is open, its file name, and the units of a
-    // column (the part of the heading after its carriage return); the column found
-    // by name (0 when none).
-    bool (*LookupWindowOpen)() = nullptr;
-    std::string (*LookupWindowFileName)() = nullptr;
-    std::string (*LookupWindowColumnHeading)(int32_t column) = nullptr;
-    int32_t (*LookupWindowColumnByName)(const std::string& name) = nullptr;
-    // The Parametric table: whether it exists, its size, the main-program variable of
-    // a column, a cell's value.
-    bool (*ParametricTableOpen)() = nullptr;
-    int32_t (*ParametricRows)() = nullptr;
-    int32_t (*ParametricCols)() = nullptr;
-    int32_t (*ParametricColumnVariable)(int32_t column) = nullptr;
-    Extended (*ParametricCell)(int32_t row, int32_t column) = nullptr;
-    // A lookup file named by a string variable's text, loaded when needed; nullptr
-    // when it cannot be found.
-    TLookupFile* (*FindLookupFile)(const std::string& name) = nullptr;
-};
-extern TUnitCheckTables UnitCheckTables;
 
 }  // namespace qel

@@ -199,6 +199,18 @@ TEST_F(QelsolveTest, CheckUnitsListsEachEquationWhoseUnitsDisagreeAndEndsWithSta
     EXPECT_EQ(run.err, "");
 }
 
+// Steam's real property function in SI units with temperatures in C: a temperature
+// input in F is named, one in C with a result in kJ/kg passes.
+TEST_F(QelsolveTest, CheckUnitsComparesPropertyInputsWithTheUnitSystem) {
+    const std::string pressure = "p = 200 \"[kPa]\"\r\n";
+    TRun run = RunModel(pressure + "t = 100 \"[F]\"\r\nh = Enthalpy(Steam, T=t, P=p) \"[kJ/kg]\"\r\n", "--check-units");
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.out, "Line 3: h=Enthalpy(Steam,T=t,P=p): Enthalpy expects a temperature input with units of [C] but "
+                       "the units are [F].\n");
+    run = RunModel(pressure + "t = 100 \"[C]\"\r\nh = Enthalpy(Steam, T=t, P=p) \"[kJ/kg]\"\r\n", "--check-units");
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+}
+
 TEST_F(QelsolveTest, CheckUnitsCompilesWithoutSolving) {
     // Consistent units: the "no problems" message and status 0, although the model
     // itself could not be solved.

@@ -1,0 +1,87 @@
+// Check Units on equations that read the table windows: TABLEVALUE and LOOKUP take
+// the units of the column they read, from the Parametric table's column variables and
+// from the Lookup table's column titles.
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+#include "core/errors/ErrorState.h"
+#include "core/model/TableWindows.h"
+#include "core/units/UnitCheck.h"
+#include "support/SolvedTextTest.h"
+#include "tables/TableForm.h"
+
+namespace qel {
+namespace {
+
+class TableUnitCheckTest : public test::SolvedTextTest {
+protected:
+    void TearDown() override {
+        lookup_.reset();
+        parametric_.reset();
+        SolvedTextTest::TearDown();
+    }
+    // The Parametric table has columns X [m] and Y [s]; the Lookup table columns
+    // Dist [m] and Time [s] (titles with their units after a carriage return).
+    void OpenTables() {
+        Compile("");
+        TableRows[ParametricTableKind] = 2;
+        TableCols[ParametricTableKind] = 2;
+        ParametricColumnVars = {static_cast<int16_t>(FindVariable("X")), static_cast<int16_t>(FindVariable("Y"))};
+        parametric_ = TTableForm::Create(ParametricTableKind);
+        ASSERT_NE(parametric_, nullptr);
+        parametric_->SetmyCell(ParametricTableKind, 1, 1, 3, 1);
+        TableRows[LookupTableKind] = 2;
+        TableCols[LookupTableKind] = 2;
+        lookup_ = TTableForm::Create(LookupTableKind);
+        ASSERT_NE(lookup_, nullptr);
+        lookup_->Columns[0].Name = "Dist\r[m]";
+        lookup_->Columns[1].Name = "Time\rs";
+    }
+    // Compiles the columns' variables and the equation as Check Units does.
+    void Compile(const std::string& equation) {
+        editor_.SetText("X = 1 \"[m]\"\r\nY = 2 \"[s]\"\r\n" + equation);
+        ClearErrorState();
+        CheckOnly = 1;
+        QuietCheck = 1;
+        CompileEquations(editor_.Text(), TCompileOptions{});
+        CheckOnly = 0;
+        QuietCheck = 0;
+        ASSERT_LE(ErrorCode, 0) << MessageText;
+    }
+    std::string Check(const std::string& equation) {
+        Compile(equation);
+        const std::vector<TUnitCheckProblem> problems = CheckMainProgramUnits();
+        return problems.empty() ? std::string() : problems[0].Message;
+    }
+
+    std::unique_ptr<TTableForm> parametric_, lookup_;
+};
+
+TEST_F(TableUnitCheckTest, TableFunctionsTakeTheUnitsOfTheColumnTheyRead) {
+    OpenTables();
+    struct Case {
+        const char* equation;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"v = TABLEVALUE(1, 1) \"[m]\"", ""},
+        {"v = TABLEVALUE(1, 2) \"[m]\"", "The dimensions of v [m] and TableValue( ) [s] are inconsistent."},
+        {"v = TABLEVALUE(1, 'X') \"[ft]\"", "The units of v [ft] and TableValue( ) [m] differ by a factor of 0.3048."},
+        {"v = LOOKUP('Lookup', 1, 'Dist') \"[m]\"", ""},
+        {"v = LOOKUP('Lookup', 1, 'Time') \"[m]\"", "The dimensions of v [m] and Lookup() [s] are inconsistent."},
+        {"v = LOOKUP(1, 2) \"[ft]\"", "The dimensions of v [ft] and Lookup() [s] are inconsistent."},
+        {"v = LOOKUP('Parametric', 1, 'Y') \"[s]\"", ""},
+        {"v = LOOKUP('Parametric', 1, 'X') \"[s]\"", "The dimensions of v [s] and Lookup() [m] are inconsistent."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Check(c.equation), c.message) << c.equation;
+}
+
+// Without the windows the same equations say which table is missing.
+TEST_F(TableUnitCheckTest, ATableThatDoesNotExistIsNamed) {
+    EXPECT_EQ(Check("v = TABLEVALUE(1, 1) \"[m]\""), LoadMessageText(ErrTableValueNoTable));
+    EXPECT_EQ(Check("v = LOOKUP('Lookup', 1, 2) \"[m]\""), LoadMessageText(ErrNoLookupTable));
+}
+
+}  // namespace
+}  // namespace qel
