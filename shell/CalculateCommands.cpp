@@ -5,11 +5,19 @@
 #include "core/errors/ErrorState.h"
 #include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
+#include "core/model/TableWindows.h"
+#include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
 #include "core/settings/StartupInit.h"
 #include "platform/Platform.h"
 #include "shell/MainFrameState.h"
 #include "solver/CalculationGlobals.h"
+#include "solver/UncertaintySettings.h"
+#include "solver/minmax/MinMaxSetup.h"
+#include "solver/uncertainty/UncertaintyPropagation.h"
+#include "tables/ParametricTableAdapter.h"
+#include "tables/SolveTable.h"
+#include "tables/TableForm.h"
 #include "windows/DebugReport.h"
 #include "windows/SolutionContent.h"
 
@@ -38,6 +46,61 @@ bool CheckFormatCommand(CalculateWindows& windows, EquationWindowServices& edito
     return true;
 }
 
+namespace {
+
+// The Solution window after a solve or an optimisation: the solution, the values the
+// failed solve reached, or nothing to show.
+void ShowSolveResults(CalculateWindows& windows) {
+    CurrentModule = MainModule;
+    if (SolutionAvailable) {
+        if (VarinSolution()) windows.ShowSolution(SolutionCaption(true));
+        else windows.SetSolutionCaption(SolutionCaption(true));
+    } else if (ValuesComputed && VarinSolution()) {
+        // The solve ran and failed: the values it reached, so the user can see where.
+        windows.ShowSolution(SolutionCaption(false));
+    } else {
+        windows.SetSolutionCaption(SolutionCaption(false));
+    }
+}
+
+// The Parametric table for a table command; message 304 when there is none. The
+// run range is moved into the table and the table's undo copy dropped: the run
+// changes the table, and an undo afterwards would bring back stale results.
+TTableForm* TableForCommand() {
+    TTableForm* table = TableFormOf(ParametricTableKind);
+    if (!table) {
+        ShowMessageDialog(LoadMessageText(ErrNoParametricTable), mkError, true);
+        return nullptr;
+    }
+    table->DisposeUndo();
+    ClampRunRange();
+    return table;
+}
+
+// Compiles without solving, as the table commands do before their dialog; false
+// after a compile error, which the compile driver has shown.
+bool CompileOnly(EquationWindowServices& editor) {
+    ErrorCode = 0;
+    CheckOnly = 1;
+    CompileEquations(editor.Text(), TCompileOptions{});
+    CheckOnly = 0;
+    CurrentModule = MainModule;
+    return ErrorCode == 0 && MainModule;
+}
+
+// Min/Max and Min/Max Table: optimisation mode, the stale result windows closed.
+void EnterMinMaxMode(CalculateWindows& windows) {
+    windows.CloseFormatted();
+    UncertaintyMode = 0;
+    UncertaintyTableMode = 0;
+    SolveTableOptions.UseDiagramInput = 1;
+    MinMaxMode = 1;
+    windows.ReleaseDebug();
+    windows.CloseResults();
+}
+
+}  // namespace
+
 bool SolveCommand(CalculateWindows& windows, EquationWindowServices& editor) {
     ErrorCode = 0;
     if (RefuseWhileCalculating()) return false;
@@ -55,16 +118,113 @@ bool SolveCommand(CalculateWindows& windows, EquationWindowServices& editor) {
         CompileEquations(editor.Text(), TCompileOptions{.ShowSummary = false, .SetUpIntegralTable = true});
         CalcStopTick = platform::Ticks().TickCount();
     }
-    CurrentModule = MainModule;
-    if (SolutionAvailable) {
-        if (VarinSolution()) windows.ShowSolution(SolutionCaption(true));
-        else windows.SetSolutionCaption(SolutionCaption(true));
-    } else if (ValuesComputed && VarinSolution()) {
-        // The solve ran and failed: the values it reached, so the user can see where.
-        windows.ShowSolution(SolutionCaption(false));
-    } else {
-        windows.SetSolutionCaption(SolutionCaption(false));
+    ShowSolveResults(windows);
+    return true;
+}
+
+bool SolveTableCommand(CalculateWindows& windows, EquationWindowServices& /*editor*/) {
+    if (RefuseWhileCalculating()) return false;
+    TTableForm* table = TableForCommand();
+    if (!table) return true;
+    UncertaintyMode = 0;
+    UncertaintyTableMode = 0;
+    windows.ReleaseDebug();
+    // A cell being typed is part of the table the runs read; one that is no number
+    // stops the command (the table has said so).
+    if (!table->RegisterEdit()) return true;
+    windows.CloseFormatted();
+    MinMaxMode = 0;
+    {
+        CalculationScope running;
+        windows.RunSolveTableDialog();
     }
+    if (TableFormOf(ParametricTableKind)) table->Repaint();
+    return true;
+}
+
+bool MinMaxCommand(CalculateWindows& windows, EquationWindowServices& editor) {
+    if (RefuseWhileCalculating()) return false;
+    EnterMinMaxMode(windows);
+    {
+        CalculationScope running;
+        ErrorCode = 0;
+        CheckOnly = 0;
+        CurrentRun = 0;
+        ValuesComputed = 0;
+        // The solve driver runs the dialog and the optimiser because MinMaxMode is set.
+        CompileEquations(editor.Text(), TCompileOptions{});
+        CalcStopTick = platform::Ticks().TickCount();
+    }
+    ShowSolveResults(windows);
+    return true;
+}
+
+bool MinMaxTableCommand(CalculateWindows& windows, EquationWindowServices& editor) {
+    if (RefuseWhileCalculating()) return false;
+    TTableForm* table = TableForCommand();
+    if (!table) return true;
+    EnterMinMaxMode(windows);
+    CalculationScope running;
+    if (!CompileOnly(editor)) {
+        MinMaxMode = 0;
+        return true;
+    }
+    CurrentRun = 1;
+    if (PrepareMinMax(1) && windows.RunMinMaxTableDialog() == platform::mrOK) {
+        RunSolveTable(editor.Text());
+        if (TableFormOf(ParametricTableKind)) table->Repaint();
+    }
+    CurrentRun = 0;
+    return true;
+}
+
+bool UncertaintyCommand(CalculateWindows& windows, EquationWindowServices& editor) {
+    if (RefuseWhileCalculating()) return false;
+    SolveTableOptions.UseDiagramInput = 1;
+    windows.ReleaseDebug();
+    MinMaxMode = 0;
+    windows.CloseFormatted();
+    windows.CloseResults();
+    UncertaintyMode = 1;
+    UncertaintyTableMode = 0;
+    {
+        CalculationScope running;
+        ErrorCode = 0;
+        CheckOnly = 0;
+        CompileEquations(editor.Text(), TCompileOptions{});
+    }
+    if (ErrorCode > 0 || DegreesOfFreedom != 0 || !MainModule) {
+        UncertaintyMode = 0;
+        return true;
+    }
+    if (windows.RunUncertaintyDialog() != platform::mrOK || ErrorCode > 0 || !SolutionAvailable) return true;
+    const TVariableRecord* y = VariableAt(MainModule, UncertaintySettings.CalculatedVar);
+    windows.ShowSolution(LoadMessageText(MsgUncertaintyResultsFor) + (y ? y->Name : std::string()));
+    return true;
+}
+
+bool UncertaintyTableCommand(CalculateWindows& windows, EquationWindowServices& editor) {
+    if (RefuseWhileCalculating()) return false;
+    TTableForm* table = TableForCommand();
+    if (!table) return true;
+    UncertaintyMode = 1;
+    UncertaintyTableMode = 1;
+    SolveTableOptions.UseDiagramInput = 0;  // no diagram window yet
+    windows.ReleaseDebug();
+    windows.CloseFormatted();
+    windows.CloseResults();
+    CalculationScope running;
+    CurrentRun = 1;
+    int32_t result = platform::mrCancel;
+    if (CompileOnly(editor)) result = windows.RunUncertaintyDialog();
+    if (ErrorCode <= 0 && result == platform::mrOK) {
+        PrepareRunUncertainties(UncertaintySettings.CalculatedVar);
+        RunUncertaintyTable();
+    }
+    // The table shows each run's uncertainty while the mode stays set.
+    if (ErrorCode > 0 || result != platform::mrOK) UncertaintyMode = UncertaintyTableMode = 0;
+    CurrentRun = 0;
+    if (TableFormOf(ParametricTableKind)) table->Repaint();
     return true;
 }
 
@@ -100,8 +260,10 @@ bool ResetGuessesCommand() {
     return true;
 }
 
-CalculateMenuState CalculateMenuFor(bool /*parametricTable*/) {
+CalculateMenuState CalculateMenuFor(bool parametricTable) {
     CalculateMenuState s;
+    s.solveTable = s.minMaxTable = s.uncertaintyTable = !DoingCalcs && parametricTable;
+    s.minMax = s.uncertainty = !DoingCalcs;
     const bool hasVariables = CurrentModule && CurrentModule->NumVariables > 0;
     s.updateGuesses = !DoingCalcs && hasVariables && SolutionAvailable;
     s.resetGuesses = !DoingCalcs && hasVariables;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include "core/base/ShellServices.h"
+#include "core/model/TableWindows.h"
 
 namespace qel {
 
@@ -18,10 +19,15 @@ public:
     virtual void CloseResults() {}
     virtual void ReleaseDebug() {}
     virtual void CloseFormatted() {}
-    virtual bool ParametricTableExists() { return false; }
+    virtual bool ParametricTableExists() { return TableWindowOf(ParametricTableKind) != nullptr; }
     // The Solution window with its caption, brought to the front.
     virtual void ShowSolution(const std::string& /*caption*/) {}
     virtual void SetSolutionCaption(const std::string& /*caption*/) {}
+    // The modal dialogs of the table and optimisation commands; each returns the
+    // platform's modal result (OK 1). Solve Table's dialog runs the table itself.
+    virtual int32_t RunSolveTableDialog() { return 2; }
+    virtual int32_t RunMinMaxTableDialog() { return 2; }
+    virtual int32_t RunUncertaintyDialog() { return 2; }
 };
 
 // The Solution window's caption after a solve: "Solution" (with the complex-mode
@@ -34,6 +40,15 @@ bool SolveCommand(CalculateWindows& windows, EquationWindowServices& editor);
 // Check Units: compiles quietly without solving and lists in the Debug window the
 // equations whose units disagree. Refused in complex mode.
 bool CheckUnitsCommand(EquationWindowServices& editor);
+// Solve Table, Min/Max Table and Uncertainty Propagation Table need the Parametric
+// table (message 304 without it); Min/Max and Uncertainty Propagation solve the model
+// and show the Solution window, the latter titled with message 537 and the name of
+// the calculated variable.
+bool SolveTableCommand(CalculateWindows& windows, EquationWindowServices& editor);
+bool MinMaxCommand(CalculateWindows& windows, EquationWindowServices& editor);
+bool MinMaxTableCommand(CalculateWindows& windows, EquationWindowServices& editor);
+bool UncertaintyCommand(CalculateWindows& windows, EquationWindowServices& editor);
+bool UncertaintyTableCommand(CalculateWindows& windows, EquationWindowServices& editor);
 bool UpdateGuessesCommand();
 bool ResetGuessesCommand();
 
@@ -43,8 +58,7 @@ struct CalculateMenuState {
     bool uncertainty = false, uncertaintyTable = false;
     bool updateGuesses = false, resetGuesses = false;
 };
-// Solve Table, Min/Max and uncertainty stay disabled until the program has them: an
-// item that did nothing would look like success.
+// The table commands are enabled while a Parametric table exists.
 CalculateMenuState CalculateMenuFor(bool parametricTable);
 
 }  // namespace qel

@@ -26,6 +26,7 @@
 #include "solver/SolveDispatcher.h"
 #include "solver/SolverHookup.h"
 #include "tables/LookupTableFiles.h"
+#include "tables/ParametricTableAdapter.h"
 #include "properties/basic/PropertyCaches.h"
 #include "properties/fluids/FluidCaches.h"
 #include "properties/factory/FluidObjectFactory.h"
@@ -64,6 +65,7 @@ bool CreateMainWindowState() {
     SolveDispatchHooks.SaveLookupTableFile = SaveLookupTableAfterSolve;
     LookupSearchFolders = [] { return std::vector<std::string>{ProgramDir, DirectoryList[0], DirectoryList[1]}; };
     InstallSolverHooks();
+    InstallParametricTableAdapter();
     InstallIntegralHandlers();
     InstallExternalCallHandlers();
     InstallLibraryLoader();

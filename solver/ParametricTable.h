@@ -10,6 +10,9 @@ namespace qel {
 class ParametricTableAccess {
 public:
     virtual ~ParametricTableAccess() = default;
+    // Whether the table exists now (an implementation may follow a table window that
+    // comes and goes).
+    virtual bool Exists() const { return true; }
     // Number of runs (rows) and of columns.
     virtual int32_t Runs() const = 0;
     virtual int32_t Columns() const = 0;

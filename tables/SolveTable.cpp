@@ -18,6 +18,8 @@
 #include "solver/CalculationGlobals.h"
 #include "solver/SolveDispatcher.h"
 #include "solver/integrals/Integrals.h"
+#include "solver/minmax/Optimiser.h"
+#include "solver/CalculationProgress.h"
 #include "solver/newton/BlockSolver.h"
 #include "solver/newton/SingleUnknownSolver.h"
 #include "solver/newton/StructuralAnalysis.h"
@@ -225,6 +227,11 @@ void RunLoop(TTableForm& table, const std::string& text, TRunOutcome& outcome) {
     m->BlockCount = 0;
     DocumentSaved = 0;
 
+    // The progress dialog stays up over all runs; the solver sees CurrentRun and
+    // leaves it open between them.
+    CreateProgressDialog()->Window().SetCaption(MinMaxMode ? "Table Optimization Progress" : "Table Solution Progress");
+    ProgressDlg->Show();
+
     int32_t lastDone = FirstRun - 1;
     while (lastDone < LastRun && !AbortRequested && ErrorCode <= 0) {
         const int32_t run = lastDone + 1;
@@ -240,7 +247,7 @@ void RunLoop(TTableForm& table, const std::string& text, TRunOutcome& outcome) {
             CurrentModule = m;
             for (int32_t e = 1; e <= m->NumIntegrals && e <= static_cast<int32_t>(m->Integrals.size()); ++e)
                 RemoveFromSolveList(m->Integrals[static_cast<std::size_t>(e - 1)].Variable);
-            if (m->NumEquations != m->NumSolve) {
+            if (!MinMaxMode && m->NumEquations != m->NumSolve) {
                 MessageText = CutCopy("Error in Run " + std::to_string(run) + ": " + BuildCheckSummary(m, inputs), 255);
                 ErrorCode = ErrComposedText;
                 outcome.CountsDiffer = true;
@@ -249,7 +256,12 @@ void RunLoop(TTableForm& table, const std::string& text, TRunOutcome& outcome) {
             if (ErrorCode <= 0) SolveSingleUnknownPass();
         }
         if (ErrorCode <= 0 && m->NumSolve > 0) {
-            if (!SolveRun(run, analyse)) break;
+            if (MinMaxMode) {
+                ResetToGuessValues();
+                if (ErrorCode <= 0) RunMinMax();
+            } else if (!SolveRun(run, analyse)) {
+                break;
+            }
         }
         // A warning that stops the table still leaves its run's values in the row.
         const bool stopsOnWarning = ErrorCode < 0 && SolveTableOptions.StopOnWarning;
@@ -282,14 +294,17 @@ void RunLoop(TTableForm& table, const std::string& text, TRunOutcome& outcome) {
 
 }  // namespace
 
+void ClampRunRange() {
+    const int32_t runs = std::max(TableRows[ParametricTableKind], 1);
+    FirstRun = std::clamp(FirstRun, 1, runs);
+    LastRun = LastRun == 0 ? runs : std::clamp(LastRun, FirstRun, runs);
+}
+
 void RunSolveTable(const std::string& text) {
     TTableForm* table = TableFormOf(ParametricTableKind);
     if (!table || !MainModule) return;
-    // A range outside the table would read and write rows that do not exist.
-    const int32_t runs = TableRows[ParametricTableKind];
-    FirstRun = std::clamp(FirstRun, 1, std::max(runs, 1));
-    LastRun = std::clamp(LastRun, FirstRun, std::max(runs, 1));
-    if (runs < 1) return;
+    ClampRunRange();
+    if (TableRows[ParametricTableKind] < 1) return;
 
     ResultWindowKind = ParametricTableKind + 3;
     TRunOutcome outcome;
@@ -297,6 +312,7 @@ void RunSolveTable(const std::string& text) {
     CurrentRun = 0;
     FreeIncidenceLists();
     CalcStopTick = platform::Ticks().TickCount();
+    ReleaseProgressDialog();
 
     if (!outcome.WarningRuns.empty() && Preferences.ShowWarnings && ErrorCode <= 0) {
         SetMessageParam(1, outcome.WarningRuns);

@@ -13,6 +13,13 @@ namespace qel {
 // runs with warnings (message 335) and runs left outside the tolerance (message 46).
 // The guesses are the same afterwards as before; the variables hold the last run's
 // values. ErrorCode holds the result.
+// With MinMaxMode set each run is a minimisation or maximisation (Min/Max Table) with
+// MinMaxSettings, its best point written to the row.
 void RunSolveTable(const std::string& text);
+
+// FirstRun and LastRun moved into the Parametric table's runs (1..rows, the last not
+// before the first; a last run of 0 means all runs): a range outside the table would
+// read and write rows that do not exist.
+void ClampRunRange();
 
 }  // namespace qel

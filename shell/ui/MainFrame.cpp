@@ -27,6 +27,9 @@
 #include "shell/ui/CompilingBox.h"
 #include "shell/ui/SaveAppendDialog.h"
 #include "solver/CalculationGlobals.h"
+#include "solver/ui/MinMaxDialog.h"
+#include "solver/ui/UncertaintyDialogs.h"
+#include "tables/ui/SolveTableDialog.h"
 #include "windows/SolutionContent.h"
 #include "windows/ui/DebugForm.h"
 #include "windows/ui/EquationEditor.h"
@@ -201,13 +204,19 @@ void MainFrame::BuildMenus() {
     QAction* solve = AddItem(calc, "Solve1", QStringLiteral("&Solve"), true);
     solve->setShortcut(QKeySequence(Qt::Key_F2));
     connect(solve, &QAction::triggered, this, &MainFrame::SolveCommand);
-    // Items whose commands other parts of the program bring stay disabled until then.
-    AddItem(calc, "SolveTable1", QStringLiteral("Solve &Table"), false)->setShortcut(QKeySequence(Qt::Key_F3));
-    AddItem(calc, "MinMax1", QStringLiteral("&Min/Max"), false)->setShortcut(QKeySequence(Qt::Key_F4));
-    AddItem(calc, "MinMaxTable1", QStringLiteral("Min/Ma&x Table"), false)->setShortcut(QKeySequence(Qt::Key_F5));
-    AddItem(calc, "UncertaintyPropagation1", QStringLiteral("&Uncertainty Propagation"), false)->setShortcut(QKeySequence(Qt::Key_F6));
-    AddItem(calc, "UncertaintyPropagationTable1", QStringLiteral("Uncertainty &Propagation Table"), false)
-        ->setShortcut(QKeySequence(Qt::Key_F7));
+    // The table commands follow the Parametric table (RefreshCalculateMenu).
+    auto command = [this, calc](const char* name, const QString& caption, Qt::Key key,
+                                bool (*run)(CalculateWindows&, EquationWindowServices&)) {
+        QAction* a = AddItem(calc, name, caption, false);
+        a->setShortcut(QKeySequence(key));
+        connect(a, &QAction::triggered, this, [this, run] { run(*this, equations_->Model()); });
+    };
+    command("SolveTable1", QStringLiteral("Solve &Table"), Qt::Key_F3, &SolveTableCommand);
+    command("MinMax1", QStringLiteral("&Min/Max"), Qt::Key_F4, &MinMaxCommand);
+    command("MinMaxTable1", QStringLiteral("Min/Ma&x Table"), Qt::Key_F5, &MinMaxTableCommand);
+    command("UncertaintyPropagation1", QStringLiteral("&Uncertainty Propagation"), Qt::Key_F6, &UncertaintyCommand);
+    command("UncertaintyPropagationTable1", QStringLiteral("Uncertainty &Propagation Table"), Qt::Key_F7,
+            &UncertaintyTableCommand);
     calc->addSeparator();
     QAction* update = AddItem(calc, "UpdateGuesses1", QStringLiteral("Update &Guesses"), false);
     update->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
@@ -438,6 +447,13 @@ void MainFrame::RefreshCalculateMenu() {
     Action("UpdateGuesses1")->setEnabled(c.updateGuesses);
     Action("ResetGuesses1")->setEnabled(c.resetGuesses);
     Action("CheckUnits1")->setEnabled(c.checkUnits);
+    Action("SolveTable1")->setEnabled(c.solveTable);
+    Action("SolveTableButton1")->setEnabled(c.solveTable);
+    Action("MinMax1")->setEnabled(c.minMax);
+    Action("MinMaxButton1")->setEnabled(c.minMax);
+    Action("MinMaxTable1")->setEnabled(c.minMaxTable);
+    Action("UncertaintyPropagation1")->setEnabled(c.uncertainty);
+    Action("UncertaintyPropagationTable1")->setEnabled(c.uncertaintyTable);
     Action("UpdateGuessesButton1")->setEnabled(c.updateGuesses);
     Action("DebugWindow1")->setEnabled(debug_ != nullptr);
     Action("SaveSolution1")->setEnabled(ActiveChildKind() == wkSolution);
@@ -585,6 +601,21 @@ void MainFrame::ShowSolution(const std::string& caption) {
 }
 
 void MainFrame::SetSolutionCaption(const std::string& caption) { solution_->SetCaption(caption); }
+
+int32_t MainFrame::RunSolveTableDialog() {
+    SolveTableDialog dialog(this);
+    return dialog.exec() == QDialog::Accepted ? platform::mrOK : platform::mrCancel;
+}
+
+int32_t MainFrame::RunMinMaxTableDialog() {
+    MinMaxDialog dialog(true, this);
+    return dialog.exec() == QDialog::Accepted ? platform::mrOK : platform::mrCancel;
+}
+
+int32_t MainFrame::RunUncertaintyDialog() {
+    UncertaintyDialog dialog(this);
+    return dialog.exec() == QDialog::Accepted ? platform::mrOK : platform::mrCancel;
+}
 
 void MainFrame::FindCommand() {
     const int32_t kind = ActiveChildKind();

@@ -96,6 +96,9 @@ public:
     void CloseFormatted() override;
     void ShowSolution(const std::string& caption) override;
     void SetSolutionCaption(const std::string& caption) override;
+    int32_t RunSolveTableDialog() override;
+    int32_t RunMinMaxTableDialog() override;
+    int32_t RunUncertaintyDialog() override;
 
     // What later work fills in; empty hooks do nothing.
     std::function<void(const std::string& path)> openDocument;

@@ -9,6 +9,9 @@
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "support/SolvedTextTest.h"
+#include "core/settings/Settings.h"
+#include "solver/eval/Interpreter.h"
+#include "solver/newton/Residuals.h"
 #include "tables/SolveTable.h"
 #include "tables/TableForm.h"
 
@@ -155,6 +158,72 @@ TEST_F(SolveTableTest, ARunWithTooFewInputsReportsTheCountsAndOffersTheDebugWind
     const std::string question = LoadMessageText(MsgShowDebugQuestion);
     EXPECT_EQ(Boxes()[0].substr(Boxes()[0].size() - question.size()), question);
     EXPECT_EQ(Cell(1, 1), BlankValue);
+}
+
+// Residuals as the interpreter gives them, with a warning raised while the runs
+// listed are solved (as a property function out of its range would).
+std::vector<int32_t> warningRuns;
+Extended WarningResidual(TEquationRecord* equation, int32_t routine) {
+    const Extended r = EvaluateEquation(equation, routine);
+    for (int32_t run : warningRuns)
+        if (run == CurrentRun && ErrorCode == 0) {
+            MessageText = "Out of range in run " + std::to_string(run);
+            ErrorCode = WarnComposed;
+        }
+    return r;
+}
+
+TEST_F(SolveTableTest, RunsWithWarningsAreListedAtTheEndOrStopTheTable) {
+    struct Case {
+        uint8_t showWarnings, stopOnWarning;
+        const char* message;  // "" for none
+        int32_t lastWritten;
+    };
+    const Case cases[] = {
+        {1, 0, "Calculation warnings occurred in runs 2 3 .", 4},
+        {1, 1, "Out of range in run 2", 2},  // the warning's run keeps its values
+        {0, 0, "", 4},
+    };
+    const TResidualFunction saved = ResidualFunction;
+    ResidualFunction = WarningResidual;
+    warningRuns = {2, 3};
+    for (const Case& c : cases) {
+        platform_.shownBoxes.clear();
+        Preferences.ShowWarnings = c.showWarnings;
+        SolveTableOptions.StopOnWarning = c.stopOnWarning;
+        Open("x + z = 3*y\r\nx - z = y", {"x", "y", "z"}, 4);
+        for (int32_t r = 1; r <= 4; ++r) Enter(r, 2, r);
+        Run(1, 4);
+        if (std::string(c.message).empty()) {
+            EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+        } else {
+            ASSERT_EQ(Boxes().size(), 1u) << c.message;
+            EXPECT_EQ(Boxes()[0], c.message);
+        }
+        for (int32_t r = 1; r <= 4; ++r) {
+            if (r <= c.lastWritten) EXPECT_NEAR(Cell(r, 1), 2.0L * r, 1E-9L) << c.message << " run " << r;
+            else EXPECT_EQ(Cell(r, 1), BlankValue) << c.message << " run " << r;
+        }
+    }
+    ResidualFunction = saved;
+    warningRuns.clear();
+    Preferences.ShowWarnings = 1;
+}
+
+// x = 2y cannot pass its upper bound of 3: runs 2 and 3 stop there, keep the values
+// they reached and are named together at the end; the table is not an error.
+TEST_F(SolveTableTest, RunsLeftOutsideTheToleranceAreListedAtTheEnd) {
+    Open("x + z = 3*y\r\nx - z = y", {"x", "y", "z"}, 3);
+    for (int32_t r = 1; r <= 3; ++r) Enter(r, 2, r);
+    Var("x")->Upper = 3;
+    Run(1, 3);
+    EXPECT_EQ(ErrorCode, 0);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], "One or more equations in runs 2 3  and were constrained and thereby not solved to within the "
+                          "specified tolerance.");
+    EXPECT_NEAR(Cell(1, 1), 2, 1E-9L);
+    EXPECT_EQ(Cell(2, 1), 3);
+    EXPECT_EQ(Cell(3, 1), 3);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "shell/MainFrameState.h"
 #include "shell/ui/DesktopSession.h"
 #include "shell/ui/MainFrame.h"
+#include "support/DesktopUiTest.h"
 #include "support/QelTest.h"
 #include "support/QtApp.h"
 #include "windows/ui/DebugForm.h"
@@ -33,23 +34,8 @@
 namespace qel::test {
 namespace {
 
-class ResultWindowsUiTest : public QelTest {
+class ResultWindowsUiTest : public DesktopUiTest {
 protected:
-    void SetUp() override {
-        EnsureQApplication();
-        QelTest::SetUp();
-        platform_.programFolder = ProgramDataFolder();
-        runtime_ = MakeTempFolder();
-        session_ = std::make_unique<DesktopSession>();
-        ASSERT_TRUE(session_->Start({"/MULT"}, runtime_));
-        Frame().runDialogs = false;
-    }
-    void TearDown() override {
-        session_.reset();
-        DoingCalcs = 0;
-        QelTest::TearDown();
-    }
-    MainFrame& Frame() { return *session_->Frame(); }
     SolutionForm& Solution() { return *Frame().Solution(); }
     void Solve(const std::string& text) {
         Frame().Equations()->Model().SetText(text);
@@ -68,8 +54,6 @@ protected:
         QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, at);
     }
 
-    std::string runtime_;
-    std::unique_ptr<DesktopSession> session_;
 };
 
 TEST_F(ResultWindowsUiTest, SolveShowsTheSolutionWithItsValuesAndCopiesThem) {
@@ -230,10 +214,10 @@ TEST_F(ResultWindowsUiTest, CheckUnitsShowsTheEquationsWhoseUnitsDisagreeAndMove
     EXPECT_EQ(Frame().Equations()->Model().SelectedText(), "x = y + 2 \"[s]\"");
 }
 
-TEST_F(ResultWindowsUiTest, ItemsOfCommandsNotInTheProgramYetAreDisabled) {
+TEST_F(ResultWindowsUiTest, CalculateItemsFollowTheStateOfTheModel) {
     Frame().RefreshCalculateMenu();
-    for (const char* name : {"SolveTable1", "MinMax1", "MinMaxTable1", "UncertaintyPropagation1",
-                             "UncertaintyPropagationTable1"})
+    // Without a Parametric table.
+    for (const char* name : {"SolveTable1", "MinMaxTable1", "UncertaintyPropagationTable1"})
         EXPECT_FALSE(Frame().Action(name)->isEnabled()) << name;
     EXPECT_TRUE(Frame().Action("CheckUnits1")->isEnabled());
     EXPECT_EQ(Frame().Action("CheckUnits1")->shortcut(), QKeySequence(Qt::Key_F8));

@@ -1,0 +1,108 @@
+#include "tables/ui/SolveTableDialog.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <string>
+#include "core/base/RunState.h"
+#include "core/base/ShellServices.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/ModelStore.h"
+#include "core/model/TableWindows.h"
+#include "core/settings/Settings.h"
+#include "core/text/TextNumbers.h"
+#include "platform/qt/TextCodec.h"
+#include "tables/SolveTable.h"
+
+namespace qel {
+
+namespace {
+
+QCheckBox* NamedBox(const char* name, const QString& text, QWidget* parent) {
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+}  // namespace
+
+SolveTableDialog::SolveTableDialog(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Solve Table"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* layout = new QVBoxLayout(this);
+    auto* range = new QGridLayout;
+    firstV_ = new QLineEdit(this);
+    firstV_->setObjectName(QStringLiteral("FirstV"));
+    lastV_ = new QLineEdit(this);
+    lastV_->setObjectName(QStringLiteral("LastV"));
+    range->addWidget(new QLabel(QStringLiteral("First Run"), this), 0, 0);
+    range->addWidget(firstV_, 1, 0);
+    range->addWidget(new QLabel(QStringLiteral("Last Run"), this), 0, 1);
+    range->addWidget(lastV_, 1, 1);
+    layout->addLayout(range);
+    updateGuessBox_ = NamedBox("UpdateGuessBox", QStringLiteral("Update guess values"), this);
+    stopOnWarningBox_ = NamedBox("StoponWarningBox", QStringLiteral("Stop if warning occurs"), this);
+    useDiagramW_ = NamedBox("UseDiagramW", QStringLiteral("Use input from Diagram"), this);
+    layout->addWidget(updateGuessBox_);
+    layout->addWidget(stopOnWarningBox_);
+    layout->addWidget(useDiagramW_);
+    okBtn_ = new QPushButton(QStringLiteral("OK"), this);
+    okBtn_->setObjectName(QStringLiteral("OKBtn"));
+    okBtn_->setDefault(true);
+    cancelBtn_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelBtn_->setObjectName(QStringLiteral("CancelBtn"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(okBtn_);
+    buttons->addWidget(cancelBtn_);
+    layout->addLayout(buttons);
+    connect(okBtn_, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+    connect(cancelBtn_, &QPushButton::clicked, this, &QDialog::reject);
+    FormActivate();
+}
+
+void SolveTableDialog::FormActivate() {
+    firstV_->setText(QString::number(FirstRun));
+    lastV_->setText(QString::number(LastRun));
+    updateGuessBox_->setChecked(SolveTableOptions.UpdateGuesses != 0);
+    // Without warnings shown there is no warning to stop at.
+    const bool warnings = Preferences.ShowWarnings != 0;
+    stopOnWarningBox_->setEnabled(warnings);
+    stopOnWarningBox_->setChecked(warnings && SolveTableOptions.StopOnWarning != 0);
+    // No diagram window has an input item yet.
+    useDiagramW_->setChecked(false);
+    useDiagramW_->setEnabled(false);
+}
+
+void SolveTableDialog::Reject(QLineEdit* edit) {
+    edit->setFocus();
+    edit->selectAll();
+    ThrottledBeep();
+}
+
+void SolveTableDialog::OKBtnClick() {
+    const int32_t runs = TableRows[ParametricTableKind];
+    int32_t first = 0, last = 0;
+    bool ok = false;
+    ParseIntegerText(platform::ToWindows1252(firstV_->text()), first, ok);
+    if (!ok || first < 1 || first > runs) return Reject(firstV_);
+    ParseIntegerText(platform::ToWindows1252(lastV_->text()), last, ok);
+    if (!ok || last < first) return Reject(lastV_);
+    FirstRun = first;
+    LastRun = std::min(last, runs);
+    SolveTableOptions.UpdateGuesses = updateGuessBox_->isChecked() ? 1 : 0;
+    SolveTableOptions.StopOnWarning = stopOnWarningBox_->isChecked() ? 1 : 0;
+    SolveTableOptions.UseDiagramInput = useDiagramW_->isChecked() ? 1 : 0;
+    // Out of the way while the runs are solved: the progress dialog shows them.
+    hide();
+    RunSolveTable(EquationWindow().Text());
+    DocumentSaved = 0;
+    accept();
+}
+
+}  // namespace qel

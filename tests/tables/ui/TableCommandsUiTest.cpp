@@ -1,0 +1,251 @@
+// The Calculate menu's table and optimisation commands driven through the real
+// widgets of the main window and of their dialogs, offscreen, on the real Parametric
+// table: Solve Table, Min/Max Table, Uncertainty Propagation and its table form.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+#include "core/base/RunState.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/ModelStore.h"
+#include "core/model/TableWindows.h"
+#include "core/model/VariableTable.h"
+#include "core/settings/Settings.h"
+#include "shell/MainFrameState.h"
+#include "shell/ui/DesktopSession.h"
+#include "shell/ui/MainFrame.h"
+#include "solver/UncertaintySettings.h"
+#include "solver/minmax/MinMaxSetup.h"
+#include "solver/ui/MinMaxDialog.h"
+#include "solver/ui/UncertaintyDialogs.h"
+#include "support/DesktopUiTest.h"
+#include "support/QtApp.h"
+#include "tables/TableForm.h"
+#include "tables/ui/SolveTableDialog.h"
+#include "windows/ui/EquationForm.h"
+#include "windows/ui/SolutionForm.h"
+
+namespace qel::test {
+namespace {
+
+class TableCommandsUiTest : public DesktopUiTest {
+protected:
+    void TearDown() override {
+        table_.reset();
+        VariableInfoDialog = nullptr;
+        Preferences.ShowWarnings = 1;
+        SolveTableOptions = TSolveTableOptions{};
+        DesktopUiTest::TearDown();
+    }
+    TVariableRecord* Var(const std::string& name) { return VariableAt(MainModule, FindVariable(name)); }
+
+    // The Equations text, checked for its variables, and a Parametric table of runs
+    // whose columns are the named variables; entered[c] holds column c's inputs.
+    void Open(const std::string& text, const std::vector<std::string>& columns, int32_t runs,
+              const std::vector<std::vector<Extended>>& entered) {
+        Frame().Equations()->Model().SetText(text);
+        Frame().Action("ChecKFormat1")->trigger();
+        ASSERT_EQ(ErrorCode, 0) << MessageText;
+        platform_.shownBoxes.clear();
+        ParametricColumnVars.clear();
+        for (const std::string& name : columns) ParametricColumnVars.push_back(static_cast<int16_t>(FindVariable(name)));
+        TableRows[ParametricTableKind] = runs;
+        TableCols[ParametricTableKind] = static_cast<int32_t>(columns.size());
+        table_ = TTableForm::Create(ParametricTableKind);
+        ASSERT_NE(table_, nullptr);
+        for (std::size_t c = 0; c < entered.size(); ++c)
+            for (std::size_t r = 0; r < entered[c].size(); ++r)
+                table_->SetmyCell(ParametricTableKind, static_cast<int32_t>(r) + 1, static_cast<int32_t>(c) + 1,
+                                  entered[c][r], 1);
+        FirstRun = 1;
+        LastRun = runs;
+    }
+    Extended Cell(int32_t run, int32_t column) { return table_->GetMyCell(run, column, CellWantsNumber); }
+
+    // Runs the menu item; drive is called on the modal dialog once it is up (of the
+    // given type), and the dialog is cancelled if it is still open afterwards. The
+    // commands compile first, which lets events through, so the dialog is looked for
+    // until it appears.
+    template <class Dialog>
+    bool Trigger(const char* item, std::function<void(Dialog*)> drive) {
+        bool driven = false;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!d || driven) return;
+            driven = true;
+            poll.stop();
+            drive(d);
+            if (d->isVisible()) d->reject();  // never left hanging
+        });
+        poll.start();
+        Frame().RefreshCalculateMenu();
+        Frame().Action(item)->trigger();
+        poll.stop();
+        return driven;
+    }
+    static void Choose(QListWidget* list, const std::vector<std::string>& names) {
+        for (int i = 0; i < list->count(); ++i)
+            for (const std::string& name : names)
+                if (list->item(i)->text() == QString::fromStdString(name))
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
+    }
+
+    std::unique_ptr<TTableForm> table_;
+};
+
+TEST_F(TableCommandsUiTest, TheTableCommandsFollowTheParametricTable) {
+    Frame().RefreshCalculateMenu();
+    for (const char* name : {"SolveTable1", "MinMaxTable1", "UncertaintyPropagationTable1", "SolveTableButton1"})
+        EXPECT_FALSE(Frame().Action(name)->isEnabled()) << name;
+    for (const char* name : {"MinMax1", "UncertaintyPropagation1", "MinMaxButton1"})
+        EXPECT_TRUE(Frame().Action(name)->isEnabled()) << name;
+    // Reached another way (a macro), the command says what it needs.
+    EXPECT_TRUE(SolveTableCommand(Frame(), Frame().Equations()->Model()));
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_EQ(platform_.shownBoxes[0].text, "A Parametric table must exist to use this command.");
+
+    Open("x = 2*y", {"y", "x"}, 2, {{1, 2}});
+    Frame().RefreshCalculateMenu();
+    for (const char* name : {"SolveTable1", "MinMaxTable1", "UncertaintyPropagationTable1", "SolveTableButton1"})
+        EXPECT_TRUE(Frame().Action(name)->isEnabled()) << name;
+    EXPECT_EQ(Frame().Action("SolveTable1")->shortcut(), QKeySequence(Qt::Key_F3));
+}
+
+TEST_F(TableCommandsUiTest, SolveTableRefusesABadRunRangeAndSolvesTheRunsItIsGiven) {
+    Open("x^2 = y", {"y", "x"}, 3, {{1, 4, 9}});
+    const std::size_t beeps = platform_.beeps.size();
+    bool stayedOpen = false;
+    const bool driven = Trigger<SolveTableDialog>("SolveTable1", [&](SolveTableDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Solve Table"));
+        EXPECT_EQ(d->FirstV()->text(), QStringLiteral("1"));
+        EXPECT_EQ(d->LastV()->text(), QStringLiteral("3"));
+        EXPECT_FALSE(d->UseDiagramW()->isEnabled());
+        d->FirstV()->setText(QStringLiteral("0"));  // before the first run
+        d->OKBtn()->click();
+        d->FirstV()->setText(QStringLiteral("2"));
+        d->LastV()->setText(QStringLiteral("1"));  // before the first
+        d->OKBtn()->click();
+        stayedOpen = d->isVisible();
+        d->LastV()->setText(QStringLiteral("99"));  // beyond the table: cut
+        d->OKBtn()->click();
+    });
+    ASSERT_TRUE(driven);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_GT(platform_.beeps.size(), beeps);  // one beep a second at most
+    EXPECT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(FirstRun, 2);
+    EXPECT_EQ(LastRun, 3);
+    EXPECT_EQ(Cell(1, 2), BlankValue);
+    EXPECT_NEAR(Cell(2, 2), 2, 1E-6L);
+    EXPECT_NEAR(Cell(3, 2), 3, 1E-6L);
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+}
+
+TEST_F(TableCommandsUiTest, TheDialogKeepsItsOptionsAndOffersNoStopWithoutWarnings) {
+    Open("x = 2*y", {"y", "x"}, 2, {{1, 2}});
+    SolveTableOptions.UpdateGuesses = 0;
+    SolveTableOptions.StopOnWarning = 1;
+    Trigger<SolveTableDialog>("SolveTable1", [](SolveTableDialog* d) {
+        EXPECT_FALSE(d->UpdateGuessBox()->isChecked());
+        EXPECT_TRUE(d->StoponWarningBox()->isEnabled());
+        EXPECT_TRUE(d->StoponWarningBox()->isChecked());
+        d->UpdateGuessBox()->setChecked(true);
+        d->StoponWarningBox()->setChecked(false);
+        d->OKBtn()->click();
+    });
+    EXPECT_EQ(SolveTableOptions.UpdateGuesses, 1);
+    EXPECT_EQ(SolveTableOptions.StopOnWarning, 0);
+    EXPECT_NEAR(Cell(2, 2), 4, 1E-12L);
+
+    Preferences.ShowWarnings = 0;
+    SolveTableOptions.StopOnWarning = 1;
+    Trigger<SolveTableDialog>("SolveTable1", [](SolveTableDialog* d) {
+        EXPECT_FALSE(d->StoponWarningBox()->isEnabled());
+        EXPECT_FALSE(d->StoponWarningBox()->isChecked());
+        d->OKBtn()->click();
+    });
+    EXPECT_EQ(SolveTableOptions.StopOnWarning, 0);
+}
+
+TEST_F(TableCommandsUiTest, MinMaxTableFindsTheOptimumOfEveryRun) {
+    // f is least where x = y; y is entered in each run, x varies within its bounds.
+    Open("f = (x - y)^2 + 1", {"y", "x", "f"}, 3, {{1, 2, 3}});
+    VariableInfoDialog = [] {
+        TVariableRecord* x = VariableAt(MainModule, FindVariable("x"));
+        x->Lower = -10;
+        x->Upper = 10;
+        return true;
+    };
+    const bool driven = Trigger<MinMaxDialog>("MinMaxTable1", [this](MinMaxDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Minimize or Maximize Table"));
+        Choose(d->ListBox1(), {"f"});
+        Choose(d->ListBox2(), {"x"});
+        d->BoundsB()->click();
+        d->OKBtn()->click();
+    });
+    ASSERT_TRUE(driven);
+    EXPECT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_TRUE(platform_.shownBoxes.empty()) << platform_.shownBoxes[0].text;
+    for (int32_t r = 1; r <= 3; ++r) {
+        EXPECT_NEAR(static_cast<double>(Cell(r, 2)), r, 1E-3) << r;
+        EXPECT_NEAR(static_cast<double>(Cell(r, 3)), 1, 1E-6) << r;
+    }
+}
+
+TEST_F(TableCommandsUiTest, UncertaintyPropagationShowsTheResultUnderItsTitle) {
+    Frame().Equations()->Model().SetText("x1 = 3\r\nx2 = 4\r\nY = 2*x1 + 3*x2");
+    Frame().Action("Solve1")->trigger();
+    Var("x1")->Uncertainty = 0.1L;
+    Var("x2")->Uncertainty = 0.2L;
+    const bool driven = Trigger<UncertaintyDialog>("UncertaintyPropagation1", [](UncertaintyDialog* d) {
+        Choose(d->ListBox1(), {"Y"});
+        Choose(d->ListBox2(), {"x1", "x2"});
+        d->OK()->click();
+    });
+    ASSERT_TRUE(driven);
+    EXPECT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_NEAR(static_cast<double>(Var("Y")->Uncertainty), 0.632456, 1E-5);
+    EXPECT_NEAR(static_cast<double>(UncertaintySettings.Partials[1]), 2, 1E-6);
+    EXPECT_NEAR(static_cast<double>(UncertaintySettings.Partials[2]), 3, 1E-6);
+    EXPECT_TRUE(Frame().Solution()->Shown());
+    EXPECT_EQ(Frame().Solution()->windowTitle(), QStringLiteral("Results of uncertainty analysis for Y"));
+}
+
+TEST_F(TableCommandsUiTest, UncertaintyPropagationTableGivesEachRunItsUncertainty) {
+    Open("Y = x1 * x2", {"x1", "x2", "Y"}, 2, {{1, 2}, {10, 10}});
+    Var("x1")->Uncertainty = 0.1L;
+    Var("x2")->Uncertainty = 0.01L;
+    Var("x2")->UncertaintyRelative = 1;  // 1 % of the value
+    const bool driven = Trigger<UncertaintyDialog>("UncertaintyPropagationTable1", [](UncertaintyDialog* d) {
+        EXPECT_TRUE(d->FirstV()->isVisible());
+        Choose(d->ListBox1(), {"Y"});
+        Choose(d->ListBox2(), {"x1", "x2"});
+        d->OK()->click();
+    });
+    ASSERT_TRUE(driven);
+    EXPECT_EQ(ErrorCode, 0) << MessageText;
+    // U = sqrt((x2 * 0.1)^2 + (x1 * 0.01 x2)^2): run 1 sqrt(1 + 0.01), run 2 sqrt(1 + 0.04).
+    ASSERT_EQ(table_->RunUncertainties.size(), 2u);
+    EXPECT_NEAR(static_cast<double>(table_->RunUncertainties[0]), std::sqrt(1.01), 1E-5);
+    EXPECT_NEAR(static_cast<double>(table_->RunUncertainties[1]), std::sqrt(1.04), 1E-5);
+    EXPECT_NEAR(static_cast<double>(Cell(2, 3)), 20, 1E-9);
+    std::string shown;
+    table_->GetMyCell(2, 3, CellWantsNumber, &shown);
+    EXPECT_NE(shown.find("\xB1"), std::string::npos) << shown;  // value ± uncertainty
+}
+
+}  // namespace
+}  // namespace qel::test
