@@ -3,7 +3,9 @@
 // Qt's offscreen platform when no display is set), solves the model (by default a
 // small built-in example), and writes PNG pictures of the frame with the Solution
 // window, the Residuals window and, for a model one equation short, the Debug window
-// into FOLDER (by default "screenshots" in the build folder, beside bin/).
+// into FOLDER (by default "screenshots" in the build folder, beside bin/). Last it
+// opens a Parametric table for the built-in example and shows the Solve Table dialog
+// over the frame: on a display the picture is the whole screen, as the user sees it.
 #include <QApplication>
 #include <QDir>
 #include <QMdiArea>
@@ -13,8 +15,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include "core/base/RunState.h"
 #include "core/base/ShellServices.h"
+#include "core/model/TableWindows.h"
+#include "core/model/VariableTable.h"
+#include "tables/TableForm.h"
+#include "tables/ui/SolveTableDialog.h"
 #include "platform/HeadlessPlatform.h"
 #include "shell/ui/DesktopSession.h"
 #include "shell/ui/MainFrame.h"
@@ -93,6 +101,26 @@ int main(int argc, char** argv) {
     frame.SolveCommand();  // the count question takes its first button: the Debug window
     frame.Area()->tileSubWindows();
     ok = Grab(frame, folder + "/qel-debug.png") && ok;
+
+    // The Solve Table dialog over a Parametric table of ten runs of r.
+    frame.Equations()->Model().SetText(kExample);
+    frame.CheckCommand();
+    ParametricColumnVars = {static_cast<int16_t>(FindVariable("r")), static_cast<int16_t>(FindVariable("Area"))};
+    TableRows[ParametricTableKind] = 10;
+    TableCols[ParametricTableKind] = 2;
+    std::unique_ptr<TTableForm> table = TTableForm::Create(ParametricTableKind);
+    FirstRun = 1;
+    LastRun = 10;
+    frame.RefreshCalculateMenu();
+    SolveTableDialog dialog(&frame);
+    dialog.show();
+    Settle();
+    const QPixmap screen = std::getenv("DISPLAY") ? QGuiApplication::primaryScreen()->grabWindow(0) : dialog.grab();
+    const std::string path = folder + "/qel-solvetable.png";
+    const bool saved = screen.save(QString::fromStdString(path), "PNG");
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", path.c_str());
+    dialog.close();
+    table.reset();
     std::filesystem::remove_all(runtime);
-    return ok ? 0 : 1;
+    return ok && saved ? 0 : 1;
 }
