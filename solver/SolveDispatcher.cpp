@@ -107,15 +107,26 @@ TDispatchEnd OrdinarySolve() {
     return TDispatchEnd::FinalSteps;
 }
 
+// An export file that was not written is reported, never passed over: the user would
+// take the file for this solve's results. The solution itself stands; an unattended
+// run, which shows no box, keeps the error as its outcome.
+void ReportExportError(int32_t& saved) {
+    ReportEquationError(ErrorCode, 0, 0, 0);
+    if (AutomationRun) saved = ErrorCode;
+}
+
 void FinalSteps() {
-    const int32_t saved = ErrorCode;
+    int32_t saved = ErrorCode;
     if (SolveDispatchHooks.LookupSavePending && SolveDispatchHooks.SaveLookupTableFile && !LookupFileName.empty() &&
         ErrorCode <= 0 && SolveDispatchHooks.LookupSavePending())
         SolveDispatchHooks.SaveLookupTableFile();
     ErrorCode = saved;
     if (SolveDispatchHooks.ExportPending && SolveDispatchHooks.WriteExportFiles && ErrorCode <= 0 &&
-        SolveDispatchHooks.ExportPending())
+        SolveDispatchHooks.ExportPending()) {
+        ErrorCode = 0;
         SolveDispatchHooks.WriteExportFiles(0);
+        if (ErrorCode > 0) ReportExportError(saved);
+    }
     ErrorCode = saved;
     if ((DegreesOfFreedom == 0 && !MinMaxMode) || (DegreesOfFreedom >= 1 && MinMaxMode)) {
         const bool diagramActive = SolveDispatchHooks.DiagramIsActiveChild && SolveDispatchHooks.DiagramIsActiveChild();

@@ -5,6 +5,7 @@
 #include "core/compiler/CompileContext.h"
 #include "core/model/ModelResets.h"
 #include "core/model/ModelStore.h"
+#include "solver/ExportFiles.h"
 #include "solver/MinMaxSettings.h"
 #include "solver/UncertaintySettings.h"
 #include "solver/minmax/MinMaxSetup.h"
@@ -39,6 +40,8 @@ void InstallSolverHooks() {
     CompileHooks.SolveForSingleUnknown = SolveWhileCompiling;
     SolveDispatchHooks.PrepareMinMax = PrepareMinMax;
     SolveDispatchHooks.RunMinMax = RunMinMax;
+    SolveDispatchHooks.ExportPending = ExportPending;
+    SolveDispatchHooks.WriteExportFiles = WriteExportFiles;
 }
 
 void InstallSolverSettingsResets() {

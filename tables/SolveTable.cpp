@@ -184,14 +184,19 @@ void WriteRunValues(TTableForm& table, int32_t run) {
 }
 
 // The lookup file and the export lines that directives ask for after each run; a run
-// that failed has no values worth writing.
+// that failed has no values worth writing. An export that fails stops the table after
+// this run with its error, which belongs to no equation.
 void WriteRunFiles(int32_t run) {
     const TSolveDispatchHooks& hooks = SolveDispatchHooks;
     const int32_t saved = ErrorCode;
     if (hooks.LookupSavePending && hooks.SaveLookupTableFile && !LookupFileName.empty() && hooks.LookupSavePending())
         hooks.SaveLookupTableFile();
-    ErrorCode = saved;
+    ErrorCode = 0;
     if (hooks.ExportPending && hooks.WriteExportFiles && hooks.ExportPending()) hooks.WriteExportFiles(run);
+    if (ErrorCode > 0) {
+        MainModule->LastEquation = nullptr;
+        return;
+    }
     ErrorCode = saved;
 }
 

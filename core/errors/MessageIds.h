@@ -305,6 +305,13 @@ inline constexpr int32_t MsgClickEquationToMove = 556;
 inline constexpr int32_t ErrDefaultsFileMissing = 560;          // QEL.DFT is missing or corrupted
 inline constexpr int32_t ErrStringValNotNumber = 562;            // STRINGVAL cannot convert %%1
 inline constexpr int32_t ErrStringValSyntax = 563;
+inline constexpr int32_t ErrExportVariable = 564;              // variable %%1 of a $Export directive not found
+inline constexpr int32_t ErrExportExtension = 565;             // a $Export file must be .TXT or .CSV
+inline constexpr int32_t ErrExportFileName = 566;              // %%1 is not a valid file name
+inline constexpr int32_t MsgIntegralTableStep = 604;           // %%1 is no output increment: no Integral table
+inline constexpr int32_t MsgIntegralTableVariable = 605;       // %%1 is no integration variable: no Integral table
+inline constexpr int32_t MsgIntegralTableColumn = 606;         // variable %%1 not found, left out of the table
+inline constexpr int32_t MsgIntegralTableSyntax = 607;         // syntax error in $IntegralTable
 inline constexpr int32_t ErrNoIntegralTable = 608;               // IntegralValue needs an Integral table
 inline constexpr int32_t ErrNotInIntegralTable = 609;            // variable %%1 is not in the Integral table
 inline constexpr int32_t ErrIntegralValueRange = 610;            // %%1 is not determined for %%2 = %%3

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "core/base/BinaryCodec.h"
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
@@ -224,6 +225,41 @@ TEST_F(SolveTableTest, RunsLeftOutsideTheToleranceAreListedAtTheEnd) {
     EXPECT_NEAR(Cell(1, 1), 2, 1E-9L);
     EXPECT_EQ(Cell(2, 1), 3);
     EXPECT_EQ(Cell(3, 1), 3);
+}
+
+std::string FileText(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    return ReadWholeFile(path, bytes) ? std::string(bytes.begin(), bytes.end()) : std::string("(none)");
+}
+
+TEST_F(SolveTableTest, ExportFilesGetOneLinePerRunAndTheFirstRunOfTheRangeStartsThem) {
+    const std::string folder = test::MakeTempFolder();
+    Open("$Export " + folder + "/runs.csv y x\r\n$Export " + folder + "/runs.txt x\r\nx = 2*y", {"x", "y"}, 3);
+    for (int32_t r = 1; r <= 3; ++r) Enter(r, 2, r);
+    const std::string threeRuns = "1.00000000E+00,2.00000000E+00\r\n2.00000000E+00,4.00000000E+00\r\n"
+                                  "3.00000000E+00,6.00000000E+00\r\n";
+    // Solved twice: the second table starts the files again.
+    for (int i = 0; i < 2; ++i) {
+        Run(1, 3);
+        ASSERT_EQ(ErrorCode, 0) << ErrorBoxText(ErrorCode);
+        EXPECT_EQ(FileText(folder + "/runs.csv"), threeRuns);
+        const std::string text = FileText(folder + "/runs.txt");
+        EXPECT_EQ(text.substr(text.find("\r\n", 7) + 2), "2.00000000E+00\r\n4.00000000E+00\r\n6.00000000E+00\r\n") << text;
+        EXPECT_EQ(text.rfind("-1 -1\r\n", 0), 0u) << text;
+    }
+    Run(2, 3);
+    EXPECT_EQ(FileText(folder + "/runs.csv"), threeRuns.substr(threeRuns.find('\n') + 1));
+}
+
+TEST_F(SolveTableTest, AnExportThatFailsStopsTheTableAfterThatRunWithItsMessage) {
+    const std::string folder = test::MakeTempFolder();
+    Open("$Export " + folder + "/missing/runs.csv x\r\nx = 2*y", {"x", "y"}, 3);
+    for (int32_t r = 1; r <= 3; ++r) Enter(r, 2, r);
+    Run(1, 3);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].rfind("Unexpected I/O error: number 2  " + folder + "/missing/runs.csv", 0), 0u) << Boxes()[0];
+    EXPECT_NEAR(Cell(1, 1), 2, 1E-12L);
+    EXPECT_EQ(Cell(2, 1), BlankValue);
 }
 
 }  // namespace

@@ -414,5 +414,21 @@ TEST_F(QelsolveTest, TheProgramsReportRunsWithoutADisplayAndPrintsStartUpMessage
         << run.out;
 }
 
+TEST_F(QelsolveTest, WritesTheExportFilesOfTheModelAndFailsWhenOneCannotBeWritten) {
+    TRun run = RunModel("$Export " + folder_ + "/Results.csv x y\r\nx = 2\r\ny = x / 8\r\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "x=2\ny=0.25\n");
+    EXPECT_EQ(ReadWhole(folder_ + "/Results.csv"), "2.00000000E+00,2.50000000E-01\r\n");
+
+    run = RunModel("$Export " + folder_ + "/gone/Results.csv x\r\nx = 2\r\n");
+    EXPECT_EQ(run.status, 1);
+    // The message names the file that was not written; it belongs to no line.
+    EXPECT_EQ(run.err, Report(ModelPath(), 0, "Unexpected I/O error: number 2  " + folder_ + "/gone/Results.csv"));
+    run = RunModel("$Export " + folder_ + "/Results.dat x\r\nx = 2\r\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, Report(ModelPath(), 0, FindMessage(ErrExportExtension)));
+    EXPECT_FALSE(fs::exists(folder_ + "/Results.dat"));
+}
+
 }  // namespace
 }  // namespace qel
