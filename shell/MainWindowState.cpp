@@ -25,6 +25,7 @@
 #include "solver/tables/TableFunctions.h"
 #include "solver/SolveDispatcher.h"
 #include "solver/SolverHookup.h"
+#include "tables/IntegralTableSetup.h"
 #include "tables/LookupTableFiles.h"
 #include "tables/ParametricTableAdapter.h"
 #include "properties/basic/PropertyCaches.h"
@@ -67,6 +68,7 @@ bool CreateMainWindowState() {
     InstallSolverHooks();
     InstallParametricTableAdapter();
     InstallIntegralHandlers();
+    InstallIntegralTableSetup();
     InstallExternalCallHandlers();
     InstallLibraryLoader();
     InstallSolverSettingsResets();
@@ -92,6 +94,7 @@ void ShowStartupMessages() {
 }
 
 void DestroyMainWindowState() {
+    FreeIntegralTableWindow();
     FreeExternalRoutines();
     FreeBuiltinFunctionTables();
     FreeSubstanceTable();

@@ -464,6 +464,17 @@ void TTableForm::ManageRowInfo() {
     RowInfo.resize(static_cast<std::size_t>(std::max(gridRows_, 0)), TTableRowInfo{});
 }
 
+void TTableForm::SetRowCount(int32_t rows) {
+    rows = std::max(rows, 0);
+    TableRows[static_cast<std::size_t>(kind_)] = rows;
+    gridRows_ = rows + 1 + HasSumRow;
+    for (TTableColumn& c : Columns) {
+        c.Values.resize(static_cast<std::size_t>(rows) + 2, BlankValue);
+        c.Entered.resize(c.Values.size(), kind_ == ParametricTableKind ? 0 : 1);
+    }
+    ManageRowInfo();
+}
+
 void TTableForm::ParametricRowChange(int32_t run) {
     if (kind_ != IntegralTableKind) return;
     const int64_t position = static_cast<int64_t>(run) - IntegralFirstRun;

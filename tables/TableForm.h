@@ -78,6 +78,9 @@ public:
     void ManageRowInfo();
     // Integral table: shows the integration of a run of the Parametric table.
     void ParametricRowChange(int32_t run);
+    // The table takes rows data rows (TableRows of its kind, the grid, every column and
+    // the row settings); cells of new rows are blank.
+    void SetRowCount(int32_t rows);
     // The stored section of this table (Parametric, Lookup, Arrays).
     TTableSection MakeSection() const;
 

@@ -21,7 +21,7 @@ namespace qel {
 
 TParametricTableAccess ParametricTableAccess;
 TIntegralTableData IntegralTable;
-void (*IntegralTableResized)() = nullptr;
+void (*IntegralTableChanged)() = nullptr;
 
 namespace {
 
@@ -290,6 +290,11 @@ bool PrepareIntegralTable(int32_t entryNumber, const TIntegralCall& call) {
     int32_t rows = 0;
     if (entry->OutputStep != 0) {
         rows = rowsFor(entry->OutputStep);
+        // Rows beyond the table would be lost: the step widens so that the range fits.
+        if (rows == MaxIntegralTableRows && std::fabs(range / entry->OutputStep) > rows - 1)
+            entry->OutputStep = range / (rows - 1);
+        // A step pointing away from the upper limit would place the rows outside the range.
+        if ((entry->OutputStep < 0) != (range < 0) && range != 0) entry->OutputStep = -entry->OutputStep;
     } else {
         rows = call.Controls ? DefaultIntegralTableRows : rowsFor(entry->Step);
         entry->OutputStep = range / (rows - 1);
@@ -309,7 +314,7 @@ bool PrepareIntegralTable(int32_t entryNumber, const TIntegralCall& call) {
         ReportOutOfMemory();
         return false;
     }
-    if (IntegralTableResized) IntegralTableResized();
+    if (IntegralTableChanged) IntegralTableChanged();
     return true;
 }
 

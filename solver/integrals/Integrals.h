@@ -92,10 +92,13 @@ struct TIntegralTableData {
     std::vector<TIntegralTableColumn> Columns;  // the integration variable first
 };
 extern TIntegralTableData IntegralTable;
-// The window lays its grid out again after the table was sized; may stay unset.
-extern void (*IntegralTableResized)();
+// The window takes the table again after it was sized or its rows were written; may
+// stay unset.
+extern void (*IntegralTableChanged)();
 // Sizes the Integral table for an integration of entry number from its limits (once
-// per integration); false after a failed allocation.
+// per integration): one row per output step, at most MaxIntegralTableRows; a step that
+// needs more rows is widened to the range over the rows, and it points from the lower
+// limit to the upper. False after a failed allocation.
 bool PrepareIntegralTable(int32_t entryNumber, const TIntegralCall& call);
 
 // Installs the INTEGRAL opcode, the integration-variable loops of the block driver,

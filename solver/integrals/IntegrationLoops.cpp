@@ -149,7 +149,10 @@ void WriteIntegralTableRows(int32_t k) {
     const Extended x0 = table.Columns.front().LastValue;
     Extended newRow = RowReached(x, entry->Lower, h);
     const Extended oldRow = RowReached(x0, entry->Lower, h);
-    if (std::fabs(entry->Upper - x0) < std::fabs(h) / 10 && oldRow == newRow) newRow += 1;
+    // At the upper limit, a last row that the previous point came within a tenth of a
+    // step of is written too. Only there: written earlier, it would be extrapolated from
+    // a point short of the limit while the integration still goes on to reach it.
+    if (x == entry->Upper && std::fabs(entry->Upper - x0) < std::fabs(h) / 10 && oldRow == newRow) newRow += 1;
     // A point that is no number writes nothing; rows beyond the table are cut off below.
     if (!std::isfinite(newRow) || !std::isfinite(oldRow) || oldRow == newRow) {
         keepLastValues();
@@ -303,6 +306,8 @@ void RunIntegrationLoops() {
         from = std::max(from, m->Integrals[static_cast<std::size_t>(group.front() - 1)].LastBlock + 1);
     }
     if (ProgressDlg) ProgressDlg->Integrating = 0;
+    // The rows written so far, also those of an integration that stopped part way.
+    if (IntegralTable.Exists && IntegralTableChanged) IntegralTableChanged();
 
     if (m->BlockCount >= from && !Failed()) SolveBlockRange(from, kAllBlocksTo);
 }

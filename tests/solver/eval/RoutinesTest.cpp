@@ -150,7 +150,11 @@ TEST_F(RoutinesTest, UnitDirectiveWordsSetTheUnitSystem) {
 }
 
 TEST_F(RoutinesTest, WarningArrayAndExportDirectivesAreTaken) {
-    Solve(Text({"$WARN OFF", "$ARRAY OFF", "$Export /A Results.csv x", "$INTEGRALTABLE t, x", "x = 1"}));
+    // Compiled only: the directives are taken, nothing is written.
+    editor_.SetText(Text({"$WARN OFF", "$ARRAY OFF", "$Export /A Results.csv x", "$INTEGRALTABLE t, x", "x = 1"}));
+    CheckOnly = 1;
+    CompileEquations(editor_.Text(), TCompileOptions{});
+    CheckOnly = 0;
     ASSERT_EQ(ErrorCode, 0) << MessageText;
     EXPECT_EQ(Preferences.ShowWarnings, 0);
     EXPECT_EQ(Preferences.UseArraysWindow, 0);

@@ -86,7 +86,7 @@ protected:
         SolveDispatchHooks.AssignIntegrationVariables = nullptr;
         ParametricTableAccess = {};
         IntegralTable = {};
-        IntegralTableResized = nullptr;
+        IntegralTableChanged = nullptr;
         parametricColumn.clear();
         platform::InstallProgressWindowFactory({});
         ReleaseProgressDialog();
@@ -713,7 +713,7 @@ TEST_F(IntegralsTest, IntegralTableIsSizedFromTheLimitsAndTheStep) {
         int32_t rows;
         Extended keptStep;
     };
-    const Case cases[] = {{0, 5001, 10.0L / 5000}, {0.001L, 5001, 0.001L}, {2.5L, 5, 2.5L}};
+    const Case cases[] = {{0, 5001, 10.0L / 5000}, {0.001L, 5001, 10.0L / 5000}, {-2.5L, 5, 2.5L}, {2.5L, 5, 2.5L}};
     for (const Case& c : cases) {
         int32_t count = 0;
         AssignIntegrationVariables(count);
