@@ -166,6 +166,18 @@ void ShowIntegralTableRows() {
     window->Repaint();
 }
 
+void StartIntegralTableRuns(int32_t firstRun) {
+    SetupIntegralTable();
+    if (!integralWindow) return;
+    integralWindow->IntegralFirstRun = firstRun;
+    for (TTableColumn& c : integralWindow->Columns) c.RunValues.clear();
+}
+
+void KeepIntegralTableRun() {
+    if (!integralWindow) return;
+    for (TTableColumn& c : integralWindow->Columns) c.RunValues.push_back(c.Values);
+}
+
 void FreeIntegralTableWindow() {
     integralWindow.reset();
     IntegralTable = TIntegralTableData{};

@@ -4,6 +4,7 @@
 // loops write a row at every STEP of VAR (without one, the integral's own steps decide).
 // The table window is made here and shows the rows the loops wrote.
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace qel {
@@ -19,6 +20,10 @@ void SetupIntegralTable();
 void AddIntegralColumn(const std::string& name);
 // The table window takes the rows the integration loops wrote.
 void ShowIntegralTableRows();
+// Solve Table: the table is set up for the runs from firstRun on (no copies kept yet),
+// and after each run a copy of its rows is kept, for the window to show any run again.
+void StartIntegralTableRuns(int32_t firstRun);
+void KeepIntegralTableRun();
 // Frees the Integral table window and its rows.
 void FreeIntegralTableWindow();
 // Installs the set-up behind the compile driver, the window's update behind the

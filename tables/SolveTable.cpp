@@ -23,6 +23,7 @@
 #include "solver/newton/BlockSolver.h"
 #include "solver/newton/SingleUnknownSolver.h"
 #include "solver/newton/StructuralAnalysis.h"
+#include "tables/IntegralTableSetup.h"
 #include "tables/TableForm.h"
 
 namespace qel {
@@ -214,6 +215,11 @@ void RunLoop(TTableForm& table, const std::string& text, TRunOutcome& outcome) {
         return;
     }
     TModuleRecord* m = MainModule;
+    if (!UncertaintyTableMode) StartIntegralTableRuns(FirstRun);
+    if (ErrorCode > 0) {
+        outcome.Reported = true;  // the set-up has shown its message
+        return;
+    }
 
     TSavedGuesses guesses;
     guesses.Take();
@@ -286,6 +292,7 @@ void RunLoop(TTableForm& table, const std::string& text, TRunOutcome& outcome) {
             }
             WriteRunValues(table, run);
             CompleteTableIntegralSteps();
+            KeepIntegralTableRun();
             if (SolveTableOptions.UpdateGuesses) UpdateGuesses(-1);
         }
         if (ErrorCode > 0) AbortRequested = 1;

@@ -262,5 +262,23 @@ TEST_F(SolveTableTest, AnExportThatFailsStopsTheTableAfterThatRunWithItsMessage)
     EXPECT_EQ(Cell(2, 1), BlankValue);
 }
 
+TEST_F(SolveTableTest, TheIntegralTableKeepsTheRowsOfEveryRun) {
+    Open("$INTEGRALTABLE t:0.5 F\r\nF = INTEGRAL(a*t, t, 0, 1, 0.1)", {"a", "F"}, 3);
+    for (int32_t r = 1; r <= 3; ++r) Enter(r, 1, r);
+    Run(1, 3);
+    ASSERT_EQ(ErrorCode, 0) << ErrorBoxText(ErrorCode);
+    TTableForm* integral = TableFormOf(IntegralTableKind);
+    ASSERT_TRUE(integral);
+    ASSERT_EQ(TableRows[IntegralTableKind], 3);
+    // F = a t^2 / 2 at t = 0, 0.5, 1; the last run is shown, any run can be shown again.
+    for (int32_t run : {3, 1, 2}) {
+        integral->ParametricRowChange(run);
+        const std::vector<Extended>& f = integral->Columns[1].Values;
+        EXPECT_NEAR(f[2], run * 0.125L, 1E-12L) << run;
+        EXPECT_NEAR(f[3], run * 0.5L, 1E-12L) << run;
+        EXPECT_NEAR(Cell(run, 2), run * 0.5L, 1E-12L) << run;
+    }
+}
+
 }  // namespace
 }  // namespace qel
