@@ -265,24 +265,38 @@ void DropMarkedEquations() {
     }
 }
 
-// After a failed compile the equations not reached are kept at the end of the main
-// program's chain, so that the next compile still finds their code (and nothing
-// is lost from memory).
-void KeepUnreachedEquations() {
-    TCompileContext& compile = CurrentCompile();
-    TEquationRecord*& leftover =
-        (compile.CompilingModule != 0 || CurrentRoutine != 0) ? compile.SavedReusableEquations : compile.ReusableEquations;
-    if (!leftover || !MainModule) return;
-    if (MainModule->FirstEquation == leftover) {
-        leftover = nullptr;
+// Appends chain to the one that begins at first, unless it is that chain.
+void AppendEquationChain(TEquationRecord*& first, TEquationRecord*& chain) {
+    if (!chain) return;
+    if (first == chain) {
+        chain = nullptr;
         return;
     }
-    TEquationRecord* last = MainModule->FirstEquation;
+    TEquationRecord* last = first;
     std::size_t guard = 0;
     while (last && last->Next && ++guard < 1000000) last = last->Next;
-    if (last) last->Next = leftover;
-    else MainModule->FirstEquation = leftover;
-    leftover = nullptr;
+    if (last) last->Next = chain;
+    else first = chain;
+    chain = nullptr;
+}
+
+// After a failed compile the equations not reached are kept at the end of the main
+// program's chain, so that the next compile still finds their code (and nothing
+// is lost from memory). Those of the FUNCTION, PROCEDURE or MODULE being compiled
+// stay at the end of its own chain, which is freed with it.
+void KeepUnreachedEquations() {
+    TCompileContext& compile = CurrentCompile();
+    const bool inBlock = compile.CompilingModule != 0 || CurrentRoutine != 0;
+    if (inBlock) {
+        TEquationRecord** own = nullptr;
+        if (CurrentRoutine > 0 && CurrentRoutine <= RoutineTableSize && RoutineTable[CurrentRoutine])
+            own = &RoutineTable[CurrentRoutine]->FirstEquation;
+        else if (compile.CompilingModule != 0 && CurrentModule && CurrentModule != MainModule)
+            own = &CurrentModule->FirstEquation;
+        if (own) AppendEquationChain(*own, compile.ReusableEquations);
+    }
+    TEquationRecord*& leftover = inBlock ? compile.SavedReusableEquations : compile.ReusableEquations;
+    if (MainModule) AppendEquationChain(MainModule->FirstEquation, leftover);
 }
 
 void ResetPerCompileModuleState() {
@@ -470,6 +484,9 @@ void FinishCompile(TCompileRun& run, const TCompileOptions& options) {
     // The equations of the last compile that nobody took over.
     if (ErrorCode == 0) FreeUnusedEquations();
     else KeepUnreachedEquations();
+    // Calls of a statement that failed before its code took them over.
+    DisposeCallChain(CurrentCompile().PendingCallRecords);
+    CurrentCompile().PendingCallRecords = nullptr;
     // What the last run and this compile hung on routines, equations and DUPLICATEs.
     if (CompileHooks.FreeRoutineRuntimeParams) CompileHooks.FreeRoutineRuntimeParams();
     if (CurrentModule) {
