@@ -41,7 +41,7 @@
 #include "core/text/StringPool.h"
 #include "core/units/UnitCheck.h"
 #include "platform/FileNames.h"
-#include "platform/HeadlessPlatform.h"
+#include "platform/UnattendedPlatform.h"
 #include "shell/HeadlessSession.h"
 #include "core/model/VariableTable.h"
 #include "core/text/TextNumbers.h"
@@ -59,19 +59,7 @@ namespace {
 
 using namespace qel;
 
-// Boxes are not expected during an unattended run; any that comes is printed and
-// gets the answer that goes no further (No, Cancel).
-class UnattendedPlatform : public platform::HeadlessPlatform {
-public:
-    int32_t ShowMessageBox(const platform::MessageBoxRequest& request) override {
-        std::fprintf(stderr, "%s\n", request.text.c_str());
-        switch (request.buttons) {
-            case platform::MessageButtons::OK: return platform::mrOK;
-            case platform::MessageButtons::OKCancel: return platform::mrCancel;
-            default: return platform::mrNo;
-        }
-    }
-};
+using platform::UnattendedPlatform;
 
 void PrintUsage() {
     std::fputs("usage: qelsolve [--exact | --check-units] FILE\n"

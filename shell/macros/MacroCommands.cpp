@@ -1,0 +1,747 @@
+#include "shell/macros/MacroCommands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+#include "core/base/BinaryCodec.h"
+#include "core/base/RunState.h"
+#include "core/compiler/CharacterSets.h"
+#include "core/errors/ErrorState.h"
+#include "core/libraries/LibraryLoader.h"
+#include "core/model/Guesses.h"
+#include "core/model/ModelStore.h"
+#include "core/model/TableWindows.h"
+#include "core/model/VariableTable.h"
+#include "core/settings/Settings.h"
+#include "core/text/StringPool.h"
+#include "core/text/TextNumbers.h"
+#include "platform/FileNames.h"
+#include "platform/Platform.h"
+#include "shell/CalculateCommands.h"
+#include "shell/macros/MacroText.h"
+#include "tables/LookupTableFiles.h"
+#include "tables/SolveTable.h"
+#include "tables/TableText.h"
+#include "windows/SolutionContent.h"
+
+namespace qel {
+
+namespace {
+
+bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+// The line as the recognisers see it: U the whole line upper-cased with its leading
+// blanks, T without leading blanks in its own case, and the first token of U.
+struct TLineForms {
+    std::string line, U, T, first;
+    explicit TLineForms(const std::string& l) : line(l), U(MacroUpper(l)), T(TrimLeftBlanks(l)) {
+        std::string rest = U;
+        first = NextMacroToken(rest);
+    }
+};
+
+void SetComposedError(const std::string& text) {
+    MessageText = text;
+    ErrorCode = ErrComposedText;
+}
+
+void SetErrorWith(int32_t id, const std::string& param1) {
+    SetMessageParam(1, param1);
+    SetError(id);
+}
+
+// Commands whose windows this program does not have yet: an error, never a silent
+// success that would leave a batch user without the output asked for.
+void NotAvailable(const std::string& what, const std::string& line) {
+    SetComposedError(what + " is not available in this program yet: " + TrimBlanks(line));
+}
+
+// A write of the text file a command names; false with the message in ErrorCode.
+bool WriteMacroTextFile(const std::string& name, const std::string& text, bool append) {
+    const std::string path = platform::ResolveFileName(name);
+    std::vector<uint8_t> bytes;
+    if (append && platform::FileExists(path) && !ReadWholeFile(path, bytes)) {
+        SetComposedError("The file " + name + " cannot be read to append to it.");
+        return false;
+    }
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    if (const int code = WriteFileAtomically(path, bytes)) {
+        SetComposedError("The file " + name + " cannot be written (I/O error " + std::to_string(code) + ").");
+        return false;
+    }
+    return true;
+}
+
+// The variable of CurrentModule of that name, added when it is new; 0 with ErrorCode
+// set when the name is no legal variable name or cannot be added.
+int32_t MacroVariable(std::string name) {
+    if (name.size() > MaxNameLength) name.resize(MaxNameLength);
+    if (const int32_t index = FindVariable(name)) return index;
+    std::string checked = name;
+    CheckVariableName(checked);
+    if (ErrorCode > 0) return 0;
+    return AddVariable(name);
+}
+
+TTableForm* Parametric() { return TableFormOf(ParametricTableKind); }
+
+// ---- documents ----
+
+bool NeedDocuments(TMacroRun& run, const std::string& line) {
+    if (run.Host().Documents()) return true;
+    NotAvailable("Reading and writing documents", line);
+    return false;
+}
+
+void OpenCommand(TMacroRun& run, const TLineForms& f) {
+    const std::string file = TrimBlanks(f.T.substr(5));
+    run.Log("Opening " + file);
+    if (!platform::FileExists(platform::ResolveFileName(file))) return SetErrorWith(ErrFileNotFound, file);
+    if (NeedDocuments(run, f.line)) run.Host().Documents()->Open(file);
+}
+
+void SaveCommand(TMacroRun& run, const TLineForms& f) {
+    // The name keeps its case: on Linux a new file is created as written.
+    std::string rest = f.T;
+    NextMacroToken(rest);
+    const std::string file = TrimBlanks(rest);
+    run.Log("Saving " + file);
+    if (NeedDocuments(run, f.line)) run.Host().Documents()->Save(file);
+}
+
+void MergeCommand(TMacroRun& run, const TLineForms& f) {
+    std::string rest = f.T;
+    NextMacroToken(rest);
+    std::string file = TrimBlanks(rest);
+    int32_t position = 0;
+    if (const std::size_t slash = file.rfind('/'); slash != std::string::npos && slash + 1 < file.size() &&
+                                                  file.find_first_not_of("0123456789-", slash + 1) == std::string::npos) {
+        bool ok = false;
+        ParseIntegerText(file.substr(slash + 1), position, ok);
+        if (!ok) position = 0;
+        file = TrimBlanks(file.substr(0, slash));
+    }
+    const int32_t length = run.Host().Editor().TextLength();
+    if (position < 0 || position > length) position = 0;
+    run.Log("Merging " + file + "  /" + std::to_string(position));
+    if (!platform::FileExists(platform::ResolveFileName(file))) return SetErrorWith(ErrFileNotFound, file);
+    if (NeedDocuments(run, f.line)) run.Host().Documents()->Merge(file, position);
+}
+
+void NewCommand(TMacroRun& run, const TLineForms& f) {
+    run.Log("NEW");
+    if (NeedDocuments(run, f.line)) run.Host().Documents()->New();
+}
+
+std::string DocumentName(TMacroRun& run) {
+    MacroDocuments* documents = run.Host().Documents();
+    return documents ? documents->DocumentFile() : std::string();
+}
+
+// ---- settings ----
+
+void UnitsCommand(TMacroRun& run, const TLineForms& f) {
+    const std::string words = f.T.size() > 5 ? f.T.substr(5) : std::string();
+    run.Log("Setting the Unit Sytem to " + TrimBlanks(words));
+    std::string rest = MacroUpper(words);
+    TUnitSettings& u = UnitSettings;
+    while (!rest.empty()) {
+        const std::string w = NextMacroToken(rest);
+        // Each word also sets the system it belongs to; the last word wins.
+        if (w == "C" || w == "F" || w == "K" || w == "R") {
+            u.UnitSystem = (w == "F" || w == "R") ? 1 : 0;
+            u.AbsoluteTemperature = (w == "K" || w == "R") ? 1 : 0;
+        } else if (w == "KPA" || w == "PSIA" || w == "BAR" || w == "ATM") {
+            u.UnitSystem = (w == "PSIA" || w == "ATM") ? 1 : 0;
+            u.PressureUnit = (w == "BAR" || w == "ATM") ? 1 : 0;
+        } else if (w == "MASS" || w == "MOLAR") {
+            u.MolarBasis = w == "MOLAR" ? 1 : 0;
+        } else if (w == "RAD") {
+            u.Radians = 1;
+            u.AngleFactor = RadiansAngleFactor;
+        } else if (w == "DEG") {
+            u.Radians = 0;
+            u.AngleFactor = DegreesAngleFactor;
+        }
+    }
+    DocumentSaved = 0;
+}
+
+void StopCritCommand(const TLineForms& f) {
+    std::string rest = f.U;
+    NextMacroToken(rest);
+    while (!rest.empty() && ErrorCode <= 0) {
+        const std::string item = NextMacroToken(rest);
+        if (item == "IT" || item == "TIME") {
+            int32_t n = 0;
+            if (!MacroInteger(NextMacroToken(rest), n)) return;
+            (item == "IT" ? StopCriteria.MaxIterations : StopCriteria.MaxElapsedTime) = n;
+        } else if (item == "RES" || item == "VAR") {
+            const std::string text = NextMacroToken(rest);
+            Extended x = 0;
+            if (!TryParseExtended(text, x)) return SetErrorWith(ErrUnrecognizedMacroCommand, f.line);
+            (item == "RES" ? StopCriteria.MaxRelResidual : StopCriteria.MaxVarChange) = x;
+        }
+    }
+}
+
+// VARINFO and DEFVARINFO change the same fields of different records.
+struct TVarInfoTarget {
+    Extended* guess;
+    Extended* lower;
+    Extended* upper;
+    TNumberFormat* format;
+    std::string* units;
+    bool defaults;  // DEFVARINFO: its own messages
+};
+
+// A value that does not convert. DEFVARINFO's message has the text of VARINFO's.
+void ValueConversionError(const TVarInfoTarget& target, const std::string& line) {
+    SetMessageParam(1, line);
+    if (target.defaults) SetComposedError(LoadMessageText(ErrMacroValueConversion));
+    else SetError(ErrMacroValueConversion);
+}
+
+void VarInfoItems(TMacroRun& run, const TLineForms& f, std::string rest, const TVarInfoTarget& target,
+                  std::string log) {
+    auto value = [&](Extended* field, const char* label) {
+        const std::string text = NextMacroToken(rest);
+        if (text.empty()) {
+            rest.clear();  // an empty value ends the command silently
+            return;
+        }
+        bool failed = false;
+        const Extended v = ParseMacroValue(text, failed);
+        if (failed) return ValueConversionError(target, f.line);
+        *field = v;
+        log += std::string(label) + text + "  ";
+    };
+    while (!rest.empty() && ErrorCode <= 0) {
+        const std::string token = NextMacroToken(rest);
+        const std::string item = MacroUpper(token);
+        if (item == "GUESS") {
+            value(target.guess, "Guess=");
+        } else if (item == "LOWER") {
+            value(target.lower, "Lower=");
+        } else if (item == "UPPER") {
+            value(target.upper, "Upper=");
+        } else if (item == "DISPLAY") {
+            const std::string format = NextMacroToken(rest);
+            log += "Format=" + format + "  ";
+            const std::string fu = MacroUpper(format);
+            const bool digit = fu.size() > 1 && fu[1] >= '0' && fu[1] <= '9';
+            if (!fu.empty() && (fu[0] == 'F' || fu[0] == 'E') && (digit || fu.size() == 1)) {
+                target.format->Kind = fu[0] == 'F' ? 1 : 0;
+                if (digit) target.format->Digits = static_cast<int16_t>(fu[1] - '0');
+            } else if (fu == "H" || (fu.size() > 1 && fu[0] == 'H' && digit)) {
+                target.format->Kind = 2;
+            } else {
+                target.format->Kind = 3;
+                target.format->Digits = 3;
+            }
+        } else if (item == "UNITS") {
+            if (!rest.empty() && rest[0] == '\'') {
+                const std::size_t close = rest.find('\'', 1);
+                if (close == std::string::npos) {
+                    SetErrorWith(ErrUnmatchedQuotes, "(" + f.line + ")");
+                    break;
+                }
+                std::string units = rest.substr(1, close - 1);
+                if (units.size() > MaxNameLength) units.resize(MaxNameLength);
+                *target.units = units;
+                log += "Units=" + units;
+                rest = TrimLeftBlanks(rest.substr(close + 1));
+            } else {
+                // Unquoted: the rest of the line is the units, and stays to be read on.
+                std::string units = rest;
+                if (units.size() > MaxNameLength) units.resize(MaxNameLength);
+                *target.units = units;
+                log += "Units=" + units;
+            }
+        } else if (!token.empty()) {
+            Extended v = 0;
+            if (!TryParseExtended(token, v)) {
+                SetErrorWith(target.defaults ? ErrMacroDefVarInfoItem : ErrMacroVarInfoItem, f.line);
+                break;
+            }
+            *target.guess = v;
+            log += "Guess=" + token + "  ";
+        }
+    }
+    // Logged also when an item failed: the log shows how far the command got.
+    run.Log(log);
+}
+
+void VarInfoCommand(TMacroRun& run, const TLineForms& f) {
+    const std::size_t blank = f.T.find(' ');
+    if (blank == std::string::npos) return;
+    std::string rest = f.T.substr(blank + 1);
+    const std::string name = NextMacroToken(rest);
+    if (name.empty()) return;
+    const int32_t index = MacroVariable(name);
+    TVariableRecord* v = VariableAt(CurrentModule, index);
+    if (!v) return;
+    VarInfoItems(run, f, rest, {&v->Guess, &v->Lower, &v->Upper, &v->Format, &v->Units, false},
+                 "Setting VarInfo for " + name + ":");
+}
+
+void DefVarInfoCommand(TMacroRun& run, const TLineForms& f) {
+    std::string rest = f.T;
+    NextMacroToken(rest);
+    const std::string letter = MacroUpper(NextMacroToken(rest));
+    if (letter.empty() || letter[0] < 'A' || letter[0] > 'Z') return SetErrorWith(ErrUnrecognizedMacroCommand, f.line);
+    TVarDefaults& d = VarDefaults[static_cast<std::size_t>(letter[0] - 'A')];
+    VarInfoItems(run, f, rest, {&d.Guess, &d.Lower, &d.Upper, &d.Format, &d.Units, true},
+                 "Setting Default VarInfo for " + letter.substr(0, 1) + "  ");
+    DocumentSaved = 0;
+}
+
+void LoadLibCommand(TMacroRun& run, const TLineForms& f) {
+    std::string rest = f.T;
+    NextMacroToken(rest);
+    const std::string file = TrimBlanks(rest);
+    const std::string path = platform::ResolveFileName(file);
+    if (!platform::FileExists(path)) return SetErrorWith(ErrFileNotFound, file);
+    run.Log("Loading library file " + file);
+    LoadUserLibrary(path, false);
+}
+
+// ---- solving ----
+
+void SolveMacroCommand(TMacroRun& run) {
+    run.Log("Solving " + DocumentName(run));
+    SolveCommand(run.Host().Windows(), run.Host().Editor());
+    if (ErrorCode <= 0 && MainModule && !MainModule->FirstEquation && MainModule->NumUsed == 0)
+        return SetComposedError("There are no equations to solve.");
+    // A solve that ended without a solution and without a message must not pass for one.
+    if (ErrorCode <= 0 && !SolutionAvailable) SetComposedError("The equations were not solved.");
+}
+
+void SolveTableCommand(TMacroRun& run, const TLineForms& f) {
+    TTableForm* table = Parametric();
+    if (!table) return SetError(ErrAlterValNoParametricTable);
+    int32_t first = 1, last = TableRows[ParametricTableKind];
+    std::string rest = f.U;
+    NextMacroToken(rest);
+    bool firstGiven = false;
+    auto number = [](const std::string& text, int32_t& n) {
+        bool ok = false;
+        int32_t v = 0;
+        ParseIntegerText(text, v, ok);
+        if (ok) n = v;
+        return ok;
+    };
+    while (!rest.empty()) {
+        const std::string token = NextMacroToken(rest);
+        if (token == "ROWS" || token == "RUNS") continue;
+        if (const std::size_t dots = token.find(".."); dots != std::string::npos) {
+            number(token.substr(0, dots), first);
+            number(token.substr(dots + 2), last);
+            firstGiven = true;
+        } else if (!firstGiven) {
+            firstGiven = number(token, first);
+        } else {
+            number(token, last);
+        }
+    }
+    FirstRun = first;
+    LastRun = last;
+    run.Log("Solving Table Runs " + std::to_string(first) + ".." + std::to_string(last));
+    RunSolveTable(run.Host().Editor().Text());
+}
+
+// ---- tables ----
+
+void NewTableCommand(TMacroRun& run, const TLineForms& f) {
+    const std::size_t blank = f.T.find(' ');
+    if (blank == std::string::npos) return SetComposedError("The NEWTABLE command needs the number of runs and the variables: " + f.line);
+    // The names keep their case, so the columns are headed as the user wrote them.
+    std::string rest = f.T.substr(blank + 1);
+    std::string token = NextMacroToken(rest);
+    if (MacroUpper(token) == "ROWS" || MacroUpper(token) == "RUNS") token = NextMacroToken(rest);
+    int32_t runs = 0;
+    bool ok = false;
+    ParseIntegerText(token, runs, ok);
+    const std::string list = TrimBlanks(rest);
+    run.Log("Creating New Parametric Table with " + std::to_string(runs) + " rows and variables " + list);
+    std::vector<int16_t> columns;
+    while (!rest.empty()) {
+        const std::string name = NextMacroToken(rest);
+        if (name.empty()) continue;
+        const int32_t index = MacroVariable(name);
+        if (!index) return;
+        columns.push_back(static_cast<int16_t>(index));
+    }
+    if (runs <= 0 || columns.empty()) return;
+    ParametricColumnVars = columns;
+    TableRows[ParametricTableKind] = runs;
+    TableCols[ParametricTableKind] = static_cast<int32_t>(columns.size());
+    std::unique_ptr<TTableForm> table = TTableForm::Create(ParametricTableKind);
+    if (!table) return SetComposedError("The Parametric table could not be made: " + f.line);
+    run.Host().AdoptTable(std::move(table));
+}
+
+void AlterValCommand(TMacroRun& run, const TLineForms& f) {
+    TTableForm* table = Parametric();
+    if (!table) return SetError(ErrAlterValNoParametricTable);
+    std::string rest = MacroUpper(f.T);
+    NextMacroToken(rest);
+    std::string name = NextMacroToken(rest);
+    if (name.size() > MaxNameLength) name.resize(MaxNameLength);
+    const int32_t index = MacroVariable(name);
+    if (ErrorCode > 0) return;
+    int32_t column = 0;
+    for (int32_t c = 1; c <= TableCols[ParametricTableKind] && c <= static_cast<int32_t>(ParametricColumnVars.size()); ++c)
+        if (ParametricColumnVars[static_cast<std::size_t>(c - 1)] == index) {
+            column = c;
+            break;
+        }
+    if (!column) {
+        SetMessageParam(1, "Variable " + name);
+        run.Log(LoadMessageText(ErrNotInParametricTable) + " " + f.line);
+        run.problemsLogged = true;
+        return;
+    }
+    int32_t a = 1, b = TableRows[ParametricTableKind];
+    Extended firstValue = 1, step = 0;
+    enum { None, Linear, Step, Factor } mode = None;
+    Extended lastValue = 0;
+    std::string items;
+    auto number = [&](Extended& v, const char* label) {
+        const std::string text = NextMacroToken(rest);
+        if (!TryParseExtended(text, v)) {
+            SetErrorWith(ErrUnrecognizedMacroCommand, f.line);
+            return false;
+        }
+        items += std::string(label) + text + "  ";
+        return true;
+    };
+    while (!rest.empty()) {
+        const std::string token = NextMacroToken(rest);
+        if (token == "ROWS") continue;
+        if (const std::size_t dots = token.find(".."); dots != std::string::npos) {
+            if (!MacroInteger(token.substr(0, dots), a) || !MacroInteger(token.substr(dots + 2), b))
+                return SetErrorWith(ErrUnrecognizedMacroCommand, f.line);
+        } else if (token == "FIRST") {
+            if (!number(firstValue, "First=")) return;
+        } else if (token == "LAST") {
+            if (!number(lastValue, "Last=")) return;
+            mode = Linear;
+        } else if (StartsWith(token, "INC")) {
+            if (!number(step, "Inc=")) return;
+            mode = Step;
+        } else if (StartsWith(token, "MULT")) {
+            if (!number(step, "Mult=")) return;
+            mode = Factor;
+        }
+    }
+    run.Log("Altering values for " + name + "  " + items);
+    if (mode == None) return;
+    const int32_t rows = TableRows[ParametricTableKind];
+    Extended value = firstValue;
+    for (int32_t r = a; r <= b; ++r) {
+        if (r >= 1 && r <= rows) table->SetmyCell(ParametricTableKind, r, column, value, 1);
+        switch (mode) {
+        case Step: value += step; break;
+        case Factor: value *= step; break;
+        case Linear: value += (lastValue - firstValue) / static_cast<Extended>(b - a); break;
+        case None: break;
+        }
+    }
+    table->Repaint();
+}
+
+// PARAMETRIC[r,c]=v and LOOKUP[r,c]=v. False when the subscripts are not whole numbers:
+// the line is then left to the recognisers after this one.
+bool CellCommand(TMacroRun& run, const TLineForms& f) {
+    const bool parametric = StartsWith(f.first, "PARAMETRIC[");
+    const std::size_t open = f.first.find('[');
+    const std::size_t separator = f.first.find(ListSeparator, open);
+    if (separator == std::string::npos || f.first.back() != ']') return false;
+    int32_t r = 0, c = 0;
+    bool okRow = false, okCol = false;
+    const std::string rowText = f.first.substr(open + 1, separator - open - 1);
+    const std::string colText = f.first.substr(separator + 1, f.first.size() - separator - 2);
+    ParseIntegerText(rowText, r, okRow);
+    ParseIntegerText(colText, c, okCol);
+    auto whole = [](const std::string& t) { return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos; };
+    if (!okRow || !okCol || !whole(rowText) || !whole(colText)) return false;
+    run.handled = true;
+    // The value keeps its case: a string cell stores it as written.
+    std::string rest = f.T;
+    NextMacroToken(rest);
+    const std::string valueText = TrimBlanks(rest);
+    const int32_t kind = parametric ? ParametricTableKind : LookupTableKind;
+    const std::string tableName = parametric ? "Parametric" : "Lookup";
+    TTableForm* table = TableFormOf(kind);
+    if (!table) {
+        run.ReportMessage(LoadMessageText(parametric ? ErrNoParametricTable : ErrNoLookupTableWindow));
+        return true;
+    }
+    const int32_t rows = TableRows[static_cast<std::size_t>(kind)];
+    const auto cols = static_cast<int32_t>(table->Columns.size());
+    if (r < 1 || r > rows || c < 1 || c > cols) {
+        SetMessageParam(1, std::to_string(r < 1 || r > rows ? r : c));
+        SetMessageParam(2, tableName);
+        run.ReportMessage(LoadMessageText(ErrTableRowRange));
+        return true;
+    }
+    Extended value = BlankValue;
+    if (table->StrVarType(c)) {
+        if (!valueText.empty()) value = PoolString(valueText);
+    } else if (!valueText.empty() && !TryParseExtended(valueText, value)) {
+        SetMessageParam(1, std::to_string(r));
+        SetMessageParam(2, std::to_string(c));
+        SetMessageParam(3, tableName);
+        run.ReportMessage(LoadMessageText(ErrNonNumericCell));
+        return true;
+    }
+    table->SetmyCell(kind, r, c, value, 1);
+    table->Repaint();
+    run.Log(f.line);
+    return true;
+}
+
+void NewLookCommand(TMacroRun& run, const TLineForms& f) {
+    std::string rest = f.U;
+    NextMacroToken(rest);
+    int32_t rows = 0, cols = 0;
+    while (!rest.empty()) {
+        const std::string item = NextMacroToken(rest);
+        if (item == "ROWS" && !MacroInteger(NextMacroToken(rest), rows)) return;
+        if (item == "COLS" && !MacroInteger(NextMacroToken(rest), cols)) return;
+    }
+    // The table needs both counts; a table without rows or columns would be no table.
+    if (rows < 1 || cols < 1) return SetComposedError("NEWLOOK needs ROWS and COLS of at least 1: " + f.line);
+    run.Log("New Lookup Table with " + std::to_string(rows) + " rows and " + std::to_string(cols) + " columns.");
+    TableRows[LookupTableKind] = rows;
+    TableCols[LookupTableKind] = cols;
+    run.Host().AdoptTable(TTableForm::Create(LookupTableKind));
+}
+
+void OpenLookCommand(TMacroRun& run, const TLineForms& f) {
+    std::string rest = f.T;
+    NextMacroToken(rest);
+    const std::string file = TrimBlanks(rest);
+    if (!platform::FileExists(platform::ResolveFileName(file))) return SetErrorWith(ErrLookupFileNotFound, file);
+    run.Log("Opening Lookup File " + file);
+    std::unique_ptr<TTableForm> table = OpenLookupTable(file);
+    if (table) run.Host().AdoptTable(std::move(table));
+}
+
+// SAVESOL, SAVETABLE, SAVELOOK, SAVEARR: false when the line is not this command.
+bool SaveTextCommand(TMacroRun& run, const TLineForms& f, const std::string& keyword) {
+    if (!StartsWith(f.first, keyword.substr(0, 30))) return false;
+    run.handled = true;
+    std::string rest = f.T;
+    NextMacroToken(rest);
+    const std::string file = NextMacroToken(rest);
+    if (file.size() < 4) return true;
+    const bool append = MacroUpper(rest).find("APPEND") != std::string::npos;
+    if (keyword == "SAVESOL") {
+        run.Log("Saving Solution Window to file " + file);
+        // Values of no solution would be written as if they were one.
+        if (!SolutionAvailable) {
+            SetComposedError("There is no solution to save to " + file + ".");
+            return true;
+        }
+        if (!SaveSolution(platform::ResolveFileName(file), append)) {
+            SetComposedError("The file " + file + " cannot be written: " + LoadMessageText(ErrorCode));
+        }
+        return true;
+    }
+    const int32_t kind = keyword == "SAVETABLE" ? ParametricTableKind : keyword == "SAVELOOK" ? LookupTableKind : ArraysTableKind;
+    const char* names[] = {"", "Parametric Table", "Lookup Table", "Arrays Table"};
+    run.Log(std::string("Saving ") + names[kind] + " to file " + file);
+    TTableForm* table = TableFormOf(kind);
+    if (!table) {
+        if (kind == ParametricTableKind) SetError(ErrNoParametricTable);
+        else if (kind == LookupTableKind) SetError(ErrNoLookupTableWindow);
+        else SetComposedError("There is no Arrays table to save to " + file + ".");
+        return true;
+    }
+    WriteMacroTextFile(file, WholeTableText(*table), append);
+    return true;
+}
+
+void CopyCommand(TMacroRun& run, const TLineForms& f) {
+    std::string rest = f.U;
+    NextMacroToken(rest);
+    const std::string object = NextMacroToken(rest);
+    const int32_t kind = object == "PARAMETRICTABLE" ? ParametricTableKind
+                         : object == "LOOKUPTABLE"   ? LookupTableKind
+                         : object == "ARRAYSTABLE"   ? ArraysTableKind
+                         : object == "INTEGRALTABLE" ? IntegralTableKind
+                                                     : 0;
+    std::string text;
+    if (kind) {
+        TTableForm* table = TableFormOf(kind);
+        if (!table) return;
+        int32_t rows[2] = {1, TableRows[static_cast<std::size_t>(kind)]};
+        int32_t cols[2] = {1, static_cast<int32_t>(table->Columns.size())};
+        int rowCount = 0, colCount = 0;
+        // "R2 C1:R5 C3": a ":" inside a token splits it in two.
+        std::string spaced;
+        for (char ch : rest) spaced += ch == ':' ? ' ' : ch;
+        while (!spaced.empty()) {
+            const std::string token = NextMacroToken(spaced);
+            if (token.size() < 2 || (token[0] != 'R' && token[0] != 'C')) continue;
+            bool ok = false;
+            int32_t n = 0;
+            ParseIntegerText(token.substr(1), n, ok);
+            if (!ok) continue;
+            if (token[0] == 'R' && rowCount < 2) rows[rowCount++] = n;
+            else if (token[0] == 'C' && colCount < 2) cols[colCount++] = n;
+        }
+        text = TableRangeText(*table, rows[0], rows[1], cols[0], cols[1], false);
+    } else if (StartsWith(object, "EQUATION")) {
+        const std::string all = run.Host().Editor().Text();
+        std::string range;
+        while (!rest.empty()) range += NextMacroToken(rest);
+        text = all;
+        if (!range.empty()) {
+            // L line [C column] or a character number (all 1-based), start[:end].
+            auto position = [&](const std::string& spec, int64_t& at) {
+                if (spec.empty()) return false;
+                if (spec[0] == 'L') {
+                    const std::size_t cPos = spec.find('C');
+                    bool ok = false;
+                    int32_t line = 0, col = 1;
+                    ParseIntegerText(spec.substr(1, cPos == std::string::npos ? std::string::npos : cPos - 1), line, ok);
+                    if (!ok || line < 1) return false;
+                    if (cPos != std::string::npos) ParseIntegerText(spec.substr(cPos + 1), col, ok);
+                    if (!ok || col < 1) col = 1;
+                    std::size_t start = 0;
+                    for (int32_t l = 1; l < line; ++l) {
+                        const std::size_t next = all.find('\n', start);
+                        if (next == std::string::npos) return false;
+                        start = next + 1;
+                    }
+                    at = static_cast<int64_t>(start) + col - 1;
+                    return true;
+                }
+                bool ok = false;
+                int32_t n = 0;
+                ParseIntegerText(spec, n, ok);
+                at = n - 1;
+                return ok && n >= 1;
+            };
+            const std::size_t colon = range.find(':');
+            int64_t start = 0, end = static_cast<int64_t>(all.size()) - 1;
+            if (!position(range.substr(0, colon), start)) start = 0;
+            int64_t e = 0;
+            if (colon != std::string::npos && position(range.substr(colon + 1), e) && e >= start &&
+                e < static_cast<int64_t>(all.size()))
+                end = e;
+            text = start < static_cast<int64_t>(all.size())
+                       ? all.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start + 1))
+                       : std::string();
+        }
+    } else if (StartsWith(object, "SOLUTION")) {
+        if (!SolutionAvailable) return;
+        text = SolutionCopyText();
+    } else {
+        return;  // plots and other objects: nothing to copy here
+    }
+    if (!platform::ClipboardText().SetText(text)) SetComposedError("The clipboard cannot be opened: " + f.line);
+}
+
+void PrintCommand(TMacroRun& run, const TLineForms& f) {
+    std::string rest = f.U;
+    NextMacroToken(rest);
+    run.Log("Printing ");
+    while (!rest.empty()) {
+        const std::string item = NextMacroToken(rest);
+        const char* missing = nullptr;
+        if ((StartsWith(item, "SOL") || StartsWith(item, "RES")) && !SolutionAvailable)
+            missing = StartsWith(item, "SOL") ? "Solution" : "Residuals";
+        else if (StartsWith(item, "PAR") && !TableFormOf(ParametricTableKind)) missing = "Parametric table";
+        else if (StartsWith(item, "LOOK") && !TableFormOf(LookupTableKind)) missing = "Lookup table";
+        else if (StartsWith(item, "ARR") && !TableFormOf(ArraysTableKind)) missing = "Arrays table";
+        if (missing) return SetErrorWith(ErrCannotPrintUnsolved, missing);
+    }
+    NotAvailable("Printing", f.line);
+}
+
+void ShowCommand(TMacroRun& run, const TLineForms& f) {
+    std::string rest = f.U;
+    NextMacroToken(rest);
+    run.Log(f.line);
+    run.Host().Show(NextMacroToken(rest));
+}
+
+void PrintSetupCommand(const TLineForms& f) {
+    // Printers are chosen by the print engine, which this program does not have yet;
+    // the counts are still read, so a bad one is reported.
+    std::string rest = f.U;
+    NextMacroToken(rest);
+    while (!rest.empty() && ErrorCode <= 0) {
+        const std::string item = NextMacroToken(rest);
+        if (item == "COPIES") {
+            int32_t copies = 0;
+            MacroInteger(NextMacroToken(rest), copies);
+        }
+    }
+}
+
+}  // namespace
+
+void DispatchMacroCommand(TMacroRun& run, const std::string& line) {
+    const TLineForms f(line);
+    const std::string TU = MacroUpper(f.T);
+    run.handled = true;
+    if (StartsWith(f.U, "OPEN ")) return OpenCommand(run, f);
+    if (StartsWith(f.U, "UNITS")) return UnitsCommand(run, f);
+    if (StartsWith(f.U, "QUIT")) {
+        run.Log("Quitting");
+        // From the Macro window QUIT does not end the program.
+        if (!run.FromWindow()) run.quitAsked = true;
+        return;
+    }
+    if (StartsWith(f.first, "SOLVETABLE")) return SolveTableCommand(run, f);
+    if (StartsWith(f.U, "SOLVE")) return SolveMacroCommand(run);
+    run.handled = false;
+    for (const char* keyword : {"SAVESOL", "SAVETABLE", "SAVELOOK", "SAVEARR"})
+        if (SaveTextCommand(run, f, keyword)) return;
+    run.handled = true;
+    if (StartsWith(TU, "NEWTABLE")) return NewTableCommand(run, f);
+    if (StartsWith(f.first, "ALTERVAL")) return AlterValCommand(run, f);
+    if (StartsWith(TU, "VAR")) return VarInfoCommand(run, f);
+    if (StartsWith(TU, "DEFVARINFO")) return DefVarInfoCommand(run, f);
+    if (f.first.find("LOADLIB") != std::string::npos) return LoadLibCommand(run, f);
+    if (f.first == "PRINT") return PrintCommand(run, f);
+    if (f.first == "SAVE") return SaveCommand(run, f);
+    if (f.first == "MERGE") return MergeCommand(run, f);
+    if (f.U == "NEW") return NewCommand(run, f);
+    if (StartsWith(f.U, "UPDATEGUESS")) {
+        run.Log("Updating guess values");
+        UpdateGuesses(-1);
+        return;
+    }
+    if (StartsWith(f.U, "RESETGUESS")) {
+        run.Log("Reseting guess values");
+        ResetGuessesCommand();
+        return;
+    }
+    if (f.first == "PRINTSETUP") return PrintSetupCommand(f);
+    if (f.first == "STOPCRIT") return StopCritCommand(f);
+    if (StartsWith(f.first, "NEWLOOK")) return NewLookCommand(run, f);
+    if (StartsWith(f.first, "OPENLOOK")) return OpenLookCommand(run, f);
+    if (f.first == "OVERLAYPLOT" || f.first == "NEWXYPLOT" || f.first == "NEWPLOT" ||
+        f.first.find("MODIFYAX") != std::string::npos || f.first == "MODIFYPLOT" || StartsWith(f.U, "PROPPLOT") ||
+        f.U.find("DELETEPLOT") != std::string::npos)
+        return NotAvailable("Plotting", line);
+    run.handled = false;
+    if ((StartsWith(f.first, "PARAMETRIC[") || StartsWith(f.first, "LOOKUP[")) && CellCommand(run, f)) return;
+    run.handled = true;
+    if (StartsWith(f.U, "COPY ")) return CopyCommand(run, f);
+    if (f.first == "SHOW") return ShowCommand(run, f);
+    if (StartsWith(TrimLeftBlanks(f.U), "WORD")) return NotAvailable("Word-processor automation", line);
+    run.handled = false;
+    if (TrimBlanks(line).empty()) return;
+    SetMessageParam(1, line);
+    run.ReportMessage(LoadMessageText(ErrUnrecognizedMacroCommand));
+    if (!run.FromWindow()) ErrorCode = ErrUnrecognizedMacroCommand;
+}
+
+}  // namespace qel

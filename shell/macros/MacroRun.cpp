@@ -1,0 +1,126 @@
+#include "shell/macros/MacroRun.h"
+
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include "core/errors/ErrorState.h"
+#include "platform/FileNames.h"
+#include "platform/Platform.h"
+#include "shell/macros/MacroCommands.h"
+#include "shell/macros/MacroText.h"
+#include "solver/CalculationGlobals.h"
+
+namespace qel {
+
+namespace {
+
+// A macro is text a person writes; anything larger is no macro and is not read.
+constexpr std::streamsize kMaxMacroBytes = 16 << 20;
+
+// The lines of a macro file, each cut at 255 characters; false when it cannot be read.
+bool ReadMacroFile(const std::string& path, std::vector<std::string>& lines) {
+    const std::string resolved = platform::ResolveFileName(path);
+    if (!platform::FileExists(resolved)) return false;
+    std::ifstream in(resolved, std::ios::binary);
+    if (!in) return false;
+    std::string text(static_cast<std::size_t>(kMaxMacroBytes) + 1, '\0');
+    in.read(text.data(), kMaxMacroBytes + 1);
+    if (in.gcount() > kMaxMacroBytes) return false;
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > MacroLineMax) line.resize(MacroLineMax);
+        lines.push_back(line);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string MacroLogTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[64];
+    std::strftime(buffer, sizeof buffer, "%x %X", &local);
+    return buffer;
+}
+
+TMacroRun::~TMacroRun() {
+    if (log_) std::fclose(log_);
+}
+
+bool TMacroRun::OpenLog(const std::string& path) {
+    log_ = std::fopen(path.c_str(), "wb");
+    logFailed = log_ == nullptr;
+    return log_ != nullptr;
+}
+
+void TMacroRun::Log(const std::string& line) {
+    if (!log_) return;
+    const std::string text = line + "\r\n";
+    if (std::fwrite(text.data(), 1, text.size(), log_) != text.size() || std::fflush(log_) != 0) logFailed = true;
+}
+
+void TMacroRun::ReportMessage(const std::string& text) {
+    MessageText = text;
+    if (fromWindow_) {
+        ErrorCode = ErrComposedText;
+        return;
+    }
+    Log(text);
+    problemsLogged = true;
+}
+
+TMacroOutcome RunMacro(MacroHost& host, const TMacroRequest& request) {
+    const bool fromWindow = MacroUpper(request.name) == MacroWindowName;
+    MacroExecuting = fromWindow ? 1 : 0;
+    TMacroRun run(host, fromWindow, request.name);
+    TMacroOutcome outcome;
+    std::vector<std::string> lines;
+    bool readable = true;
+    if (fromWindow) {
+        lines = request.windowLines;
+    } else {
+        readable = ReadMacroFile(request.name, lines);
+    }
+    run.OpenLog(request.logPath);
+    run.Log("Starting execution of " + request.name + " at: " + MacroLogTime());
+    ErrorCode = 0;
+    if (!readable) {
+        // Callers check that the file exists; one that went away or is no text file
+        // is an error of the run all the same, never an empty success.
+        SetMessageParam(1, request.name);
+        SetError(ErrFileNotFound);
+    }
+    for (std::size_t next = 0; readable && next < lines.size();) {
+        ErrorCode = 0;
+        std::string line = lines[next++];
+        // A line holding "//" anywhere is a remark as a whole.
+        if (line.find("//") != std::string::npos) line = " ";
+        bool usable = request.parameters.empty() || SubstituteMacroParameters(line, request.parameters);
+        if (usable) {
+            if (!line.empty() && line[0] == ';') run.Log(line);
+            else DispatchMacroCommand(run, line);
+        }
+        if (ErrorCode > 0) break;
+        if (run.quitAsked) break;
+        // Between lines windows repaint and the user can still work.
+        platform::Messages().ProcessPendingMessages();
+    }
+    if (ErrorCode > 0) {
+        if (ErrorCode != ErrComposedText) MessageText = LoadMessageText(ErrorCode);
+        run.Log("*** Error *** " + MessageText);
+        outcome.stopped = true;
+        outcome.errorText = MessageText;
+        if (fromWindow) ShowMessageDialog(MessageText, mkError, true);
+    }
+    run.Log("Stopping at: " + MacroLogTime());
+    outcome.problemsLogged = run.problemsLogged;
+    outcome.quitAsked = run.quitAsked;
+    outcome.logFailed = run.logFailed;
+    return outcome;
+}
+
+}  // namespace qel

@@ -1,0 +1,71 @@
+// Running a macro: the lines of a macro file (.VUV) or of the Macro window, each
+// handed to the command recognisers, with the macro log written as the run goes and
+// the run stopped at the first error.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+#include "shell/macros/MacroHost.h"
+
+namespace qel {
+
+// The name that runs the Macro window's lines instead of a file.
+inline constexpr const char* MacroWindowName = "MACROWINDOW";
+
+struct TMacroRequest {
+    // A macro file's path, or MacroWindowName with windowLines.
+    std::string name;
+    std::vector<std::string> windowLines;
+    // The texts that replace "%%1", "%%2", ... in the lines.
+    std::vector<std::string> parameters;
+    // The log file, written anew.
+    std::string logPath;
+};
+
+struct TMacroOutcome {
+    bool stopped = false;        // an error ended the run
+    bool problemsLogged = false; // a command reported a problem and the run went on
+    bool quitAsked = false;      // a QUIT line asked for the end of the program
+    bool logFailed = false;      // the log could not be written
+    std::string errorText;       // the message that stopped the run
+};
+
+// The state of one run, which the commands read and change.
+class TMacroRun {
+public:
+    TMacroRun(MacroHost& host, bool fromWindow, std::string name) : host_(host), fromWindow_(fromWindow), name_(std::move(name)) {}
+    ~TMacroRun();
+    TMacroRun(const TMacroRun&) = delete;
+    TMacroRun& operator=(const TMacroRun&) = delete;
+
+    MacroHost& Host() { return host_; }
+    bool FromWindow() const { return fromWindow_; }
+    const std::string& Name() const { return name_; }
+
+    bool OpenLog(const std::string& path);
+    // One log line, flushed at once so the log is whole up to the command that runs.
+    void Log(const std::string& line);
+    // A command's problem in its own words: from the Macro window it stops the run
+    // (ErrorCode 100); from a file it is logged and the run goes on.
+    void ReportMessage(const std::string& text);
+
+    bool handled = false;
+    bool quitAsked = false;
+    bool problemsLogged = false;
+    bool logFailed = false;
+
+private:
+    MacroHost& host_;
+    bool fromWindow_;
+    std::string name_;
+    std::FILE* log_ = nullptr;
+};
+
+// Runs the macro and writes its log. The Macro window's run sets MacroExecuting.
+TMacroOutcome RunMacro(MacroHost& host, const TMacroRequest& request);
+
+// The log's date and time: short date and long time.
+std::string MacroLogTime();
+
+}  // namespace qel

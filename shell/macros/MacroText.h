@@ -1,0 +1,51 @@
+// The text rules every macro command shares: the tokenizer, the substitution of
+// "%%n" parameters, the numbers of VARINFO-style commands and the colour names of
+// plot commands.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "core/base/Types.h"
+
+namespace qel {
+
+// A macro line holds at most this many characters; a longer one is cut.
+inline constexpr std::size_t MacroLineMax = 255;
+
+// The next token of rest, which loses it: leading blanks are skipped and the first
+// blank, "=" or list separator outside square brackets ends the token (blanks with an
+// "=" after them count as one separator). So "FIRST=1",
+// "FIRST 1" and "FIRST = 1" all give FIRST then 1, and "PARAMETRIC[3,2]=5" gives
+// PARAMETRIC[3,2] then 5.
+std::string NextMacroToken(std::string& rest);
+
+// Replaces each "%%n" (n from 1 to the number of parameters) by the n-th parameter.
+// The number runs to the first blank, or to the list separator when that comes first.
+// Substitution goes on after the inserted text, so a parameter that itself holds
+// "%%1" is never expanded again. A number of 0 or beyond the list ends substitution
+// and leaves the rest as written. False when a number is not a whole number (the
+// line is then left as it was up to there, and ErrorCode holds the message).
+bool SubstituteMacroParameters(std::string& line, const std::vector<std::string>& parameters);
+
+// A strict whole number of a command (counts, the number of a parameter reference);
+// false with ErrorCode set (a message naming the text) when it is none.
+bool MacroInteger(const std::string& text, int32_t& value);
+
+// The number of a VARINFO item: "INF" and "-INF" (any case, as prefixes) are the
+// infinite values; otherwise the text must be a number. failed is set for an empty
+// text (value -1) and for a text that does not convert.
+Extended ParseMacroValue(const std::string& text, bool& failed);
+
+// The 17 colour names of plot commands: Black, Blue, ... ltGray, White. A name that
+// begins with a digit is the index itself (0 when it is no whole number); an unknown
+// name gives 0 (Black). The name of an index outside 1..16 is "Black".
+int32_t ColorNameToIndex(const std::string& name);
+std::string ColorIndexToName(int32_t index);
+
+// Upper case of the ASCII letters, as keywords are compared.
+std::string MacroUpper(std::string text);
+// Blanks removed at the left, or at both ends.
+std::string TrimLeftBlanks(const std::string& text);
+std::string TrimBlanks(const std::string& text);
+
+}  // namespace qel

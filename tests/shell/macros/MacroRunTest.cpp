@@ -1,0 +1,352 @@
+// Macro files run against the program: each line to its command in the recognisers'
+// order, the log, the first error ending the run, and the commands' effects on the
+// model, the settings, the tables and the files they write.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "core/base/RunState.h"
+#include "core/model/TableWindows.h"
+#include "core/settings/Settings.h"
+#include "core/settings/StartupInit.h"
+#include "solver/CalculationGlobals.h"
+#include "shell/macros/EquationTextDocuments.h"
+#include "shell/macros/MacroRun.h"
+#include "support/SolvedTextTest.h"
+#include "tables/TableForm.h"
+
+namespace qel {
+namespace {
+
+// The documents code stands in as a recorder.
+class FakeDocuments : public MacroDocuments {
+public:
+    bool Open(const std::string& path) override { return Call("open " + path); }
+    bool Save(const std::string& path) override { return Call("save " + path); }
+    bool Merge(const std::string& path, int32_t position) override { return Call("merge " + path + " " + std::to_string(position)); }
+    bool New() override { return Call("new"); }
+    std::string DocumentFile() override { return "C:\\MODELS\\PUMP.QEL"; }
+    std::vector<std::string> calls;
+
+private:
+    bool Call(const std::string& what) {
+        calls.push_back(what);
+        return true;
+    }
+};
+
+class MacroRunTest : public test::SolvedTextTest {
+protected:
+    void SetUp() override {
+        SolvedTextTest::SetUp();
+        folder_ = test::MakeTempFolder();
+        host_ = std::make_unique<MacroHost>(editor_);
+    }
+    void TearDown() override {
+        host_.reset();
+        MacroExecuting = 0;
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+        SolvedTextTest::TearDown();
+    }
+    // Writes the lines as a macro file (CR LF) and runs it.
+    TMacroOutcome Run(const std::vector<std::string>& lines, const std::vector<std::string>& parameters = {}) {
+        std::string text;
+        for (const std::string& l : lines) text += l + "\r\n";
+        std::ofstream(Path("RUN.VUV"), std::ios::binary) << text;
+        TMacroRequest request;
+        request.name = Path("RUN.VUV");
+        request.parameters = parameters;
+        request.logPath = Path("QELMacro.log");
+        return RunMacro(*host_, request);
+    }
+    std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+    static std::string ReadFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // The log's lines between the start and stop lines (which are checked here).
+    std::vector<std::string> LogBody() {
+        std::istringstream in(ReadFile(Path("QELMacro.log")));
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);) {
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            lines.push_back(l);
+        }
+        EXPECT_GE(lines.size(), 2u);
+        if (lines.size() < 2) return {};
+        EXPECT_EQ(lines.front().rfind("Starting execution of " + Path("RUN.VUV") + " at: ", 0), 0u) << lines.front();
+        EXPECT_EQ(lines.back().rfind("Stopping at: ", 0), 0u) << lines.back();
+        return {lines.begin() + 1, lines.end() - 1};
+    }
+    void WriteModel(const std::string& name, const std::string& text) { std::ofstream(Path(name), std::ios::binary) << text; }
+    Extended Cell(int32_t kind, int32_t row, int32_t column) {
+        return TableFormOf(kind)->GetMyCell(row, column, CellWantsEither);
+    }
+
+    std::string folder_;
+    std::unique_ptr<MacroHost> host_;
+};
+
+TEST_F(MacroRunTest, RemarksAreLoggedLinesWithDoubleSlashAndBlankLinesDoNothing) {
+    const TMacroOutcome outcome = Run({";SOLVE", "SOLVE // solve it", "   ", ""});
+    EXPECT_FALSE(outcome.stopped);
+    EXPECT_EQ(LogBody(), (std::vector<std::string>{";SOLVE"}));
+    EXPECT_EQ(ValuesComputed, 0);
+    Run({});
+    EXPECT_TRUE(LogBody().empty());
+}
+
+TEST_F(MacroRunTest, TheFirstErrorEndsTheRunAndIsLoggedAfterTheLineInItsOwnWords) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {{"PRINT SOL PLOT1"},
+         {"Printing ", "*** Error *** Cannot print Solution window unless the problem has been first solved."}},
+        // Unrecognised: the message as a plain line, then as the error line.
+        {{"UNITS K", "FROBNICATE 3", "UNITS F"},
+         {"Setting the Unit Sytem to K", "Unrecognized command: FROBNICATE 3.", "*** Error *** Unrecognized command: FROBNICATE 3."}},
+        // NEW with a blank after it is no NEW.
+        {{"NEW "}, {"Unrecognized command: NEW .", "*** Error *** Unrecognized command: NEW ."}},
+        {{"SOLVE TABLE 3"}, {"Solving ", "*** Error *** There are no equations to solve."}},
+        {{"SOLVETABLE 3..5"},
+         {"*** Error *** ALTERVAL macro command cannot be processed;  Parametric table does not exist"}},
+        {{"OPEN nowhere.qel"}, {"Opening nowhere.qel", "*** Error *** File nowhere.qel was not found."}},
+        {{"OPENLOOK nowhere.lkt"}, {"*** Error *** A Lookupfile with name nowhere.lkt was not found."}},
+        {{"VARINFO X GUESS=2x"}, {"Setting VarInfo for X:", "*** Error *** Numerical conversion error in VarInfo statement: VARINFO X GUESS=2x."}},
+        {{"VARINFO X UNITS='kPa"}, {"Setting VarInfo for X:", "*** Error *** Unmatched quote marks. (VARINFO X UNITS='kPa)"}},
+        {{"VARINFO X GUESS=2 PRETTY"},
+         {"Setting VarInfo for X:Guess=2  ", "*** Error *** Unrecognized instruction in VarInfo command: VARINFO X GUESS=2 PRETTY."}},
+        {{"DEFVARINFO T LOWER=abc"},
+         {"Setting Default VarInfo for T  ", "*** Error *** Numerical conversion error in VarInfo statement: DEFVARINFO T LOWER=abc."}},
+        {{"DEFVARINFO T 1 PRETTY"}, {"Setting Default VarInfo for T  Guess=1  ", "*** Error *** Unrecognized instruction in DEFVARINFO command: DEFVARINFO T 1 PRETTY"}},
+        {{"STOPCRIT IT=1.5"}, {"*** Error *** '1.5' is not a valid integer value."}},
+        {{"NEWPLOT X Y"}, {"*** Error *** Plotting is not available in this program yet: NEWPLOT X Y"}},
+        {{"SAVE out.txt"},
+         {"Saving out.txt", "*** Error *** Reading and writing documents is not available in this program yet: SAVE out.txt"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = c.lines;
+        const TMacroOutcome outcome = Run(lines);
+        EXPECT_TRUE(outcome.stopped) << c.lines[0];
+        EXPECT_EQ(LogBody(), c.log) << c.lines[0];
+    }
+    // The line after the error did not run: UNITS F would have made the system English.
+    Run({"UNITS K", "FROBNICATE 3", "UNITS F"});
+    EXPECT_EQ(UnitSettings.UnitSystem, 0);
+}
+
+TEST_F(MacroRunTest, UnitWordsSetTheirSystemAndTheLastWordWins) {
+    Run({"UNITS K PSIA"});
+    EXPECT_EQ(UnitSettings.UnitSystem, 1);
+    EXPECT_EQ(UnitSettings.AbsoluteTemperature, 1);  // Rankine
+    EXPECT_EQ(UnitSettings.PressureUnit, 0);
+    Run({"UNITS ATM C MOLAR RAD"});
+    EXPECT_EQ(UnitSettings.UnitSystem, 0);
+    EXPECT_EQ(UnitSettings.AbsoluteTemperature, 0);
+    EXPECT_EQ(UnitSettings.PressureUnit, 1);
+    EXPECT_EQ(UnitSettings.MolarBasis, 1);
+    EXPECT_EQ(UnitSettings.Radians, 1);
+    EXPECT_EQ(UnitSettings.AngleFactor, 1);
+    Run({"units deg"});
+    EXPECT_EQ(UnitSettings.AngleFactor, DegreesAngleFactor);
+}
+
+TEST_F(MacroRunTest, DocumentCommandsGoToTheDocumentCode) {
+    FakeDocuments documents;
+    host_->SetDocuments(&documents);
+    WriteModel("Pump.qel", "x");
+    editor_.SetText("a = 1\r\nb = 2");
+    const TMacroOutcome outcome = Run({"open " + Path("PUMP.QEL"), "NEW", "Merge " + Path("pump.QEL") + "  /3",
+                                       "MERGE " + Path("Pump.qel") + " /999", "SAVE " + Path("Out.QEL")});
+    EXPECT_FALSE(outcome.stopped) << outcome.errorText;
+    EXPECT_EQ(documents.calls, (std::vector<std::string>{"open " + Path("PUMP.QEL"), "new", "merge " + Path("pump.QEL") + " 3",
+                                                         "merge " + Path("Pump.qel") + " 0", "save " + Path("Out.QEL")}));
+    const std::vector<std::string> log = LogBody();
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(log[1], "NEW");
+    EXPECT_EQ(log[2], "Merging " + Path("pump.QEL") + "  /3");
+}
+
+TEST_F(MacroRunTest, AnEquationFileIsOpenedSolvedAndItsSolutionWritten) {
+    EquationTextDocuments documents(editor_);
+    host_->SetDocuments(&documents);
+    WriteModel("pair.txt", "x + y = 10\ny = 4\n");
+    const TMacroOutcome outcome = Run({"OPEN " + Path("PAIR.TXT"), "SOLVE", "SAVESOL " + Path("Result.txt"),
+                                       "SaveSolution " + Path("Result.txt") + " /APPEND", "SAVESOL R", "QUIT", "UNITS F"});
+    EXPECT_FALSE(outcome.stopped) << outcome.errorText;
+    EXPECT_TRUE(outcome.quitAsked);
+    EXPECT_EQ(UnitSettings.UnitSystem, 0);  // nothing after QUIT
+    const std::string written = ReadFile(Path("Result.txt"));
+    EXPECT_EQ(written, "x=6 \r\ny=4 \r\n\r\nx=6 \r\ny=4 \r\n\r\n");
+    EXPECT_FALSE(std::filesystem::exists(Path("R")));
+    const std::vector<std::string> log = LogBody();
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(log[1], "Solving " + Path("pair.txt"));
+    EXPECT_EQ(log[4], "Quitting");
+}
+
+TEST_F(MacroRunTest, AlterValFillsAColumnByStepLinearlyOrByFactor) {
+    Run({"NEWTABLE 5 T X"});
+    ASSERT_NE(TableFormOf(ParametricTableKind), nullptr);
+    struct Case {
+        const char* line;
+        std::vector<Extended> column;  // rows 1..5 after the line
+    };
+    const Extended B = BlankValue;
+    const Case cases[] = {
+        {"ALTERVAL T ROWS 3..5 FIRST=10 INC=2", {B, B, 10, 12, 14}},
+        {"ALTERVAL T FIRST=0 LAST=1", {0, 0.25, 0.5, 0.75, 1}},
+        {"AlterValues  T  Rows=2..3  First=5 Last=7", {0, 5, 7, 0.75, 1}},
+        {"ALTERVAL T FIRST 3 MULT 2", {3, 6, 12, 24, 48}},
+        {"ALTERVAL T FIRST=%%1", {3, 6, 12, 24, 48}},  // no mode: nothing changes
+    };
+    for (const Case& c : cases) {
+        const TMacroOutcome outcome = Run({c.line}, {"42"});
+        EXPECT_FALSE(outcome.stopped) << outcome.errorText;
+        for (int32_t r = 1; r <= 5; ++r) EXPECT_EQ(Cell(ParametricTableKind, r, 1), c.column[static_cast<std::size_t>(r - 1)]) << c.line << " row " << r;
+    }
+    EXPECT_EQ(LogBody(), (std::vector<std::string>{"Altering values for T  First=42  "}));
+    // A variable that is no column: logged, and the run goes on.
+    const TMacroOutcome outcome = Run({"ALTERVAL Y FIRST=1 INC=1", "UNITS F"});
+    EXPECT_FALSE(outcome.stopped);
+    EXPECT_TRUE(outcome.problemsLogged);
+    EXPECT_EQ(LogBody()[0], "Variable Y is not in the Parametric table. ALTERVAL Y FIRST=1 INC=1");
+    EXPECT_EQ(UnitSettings.UnitSystem, 1);
+}
+
+TEST_F(MacroRunTest, SolveTableSolvesTheRunsNamed) {
+    EquationTextDocuments documents(editor_);
+    host_->SetDocuments(&documents);
+    WriteModel("double.txt", "x = 2*y\n");
+    struct Case {
+        const char* line;
+        std::vector<bool> solved;  // runs 1..6
+    };
+    const Case cases[] = {
+        {"SOLVETABLE 3..5", {false, false, true, true, true, false}},
+        {"SOLVETABLE RUNS 2 4", {false, true, true, true, false, false}},
+        {"SOLVETABLE", {true, true, true, true, true, true}},
+        {"SolveTable Rows=6..6", {false, false, false, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        const TMacroOutcome outcome = Run({"OPEN " + Path("double.txt"), "NEWTABLE 6 Y X", "ALTERVAL Y FIRST=1 INC=1", c.line});
+        EXPECT_FALSE(outcome.stopped) << outcome.errorText;
+        for (int32_t r = 1; r <= 6; ++r) {
+            const Extended x = Cell(ParametricTableKind, r, 2);
+            if (c.solved[static_cast<std::size_t>(r - 1)]) EXPECT_NEAR(x, 2.0L * r, 1E-9L) << c.line << " run " << r;
+            else EXPECT_EQ(x, BlankValue) << c.line << " run " << r;
+        }
+    }
+    EXPECT_EQ(LogBody().back(), "Solving Table Runs 6..6");
+    // The table written as text: the header, then the runs.
+    Run({"OPEN " + Path("double.txt"), "NEWTABLE 3 Y X", "ALTERVAL Y FIRST=1 INC=1", "SOLVETABLE", "SAVETABLE " + Path("runs.txt")});
+    EXPECT_EQ(ReadFile(Path("runs.txt")), "y\tx\r\n1\t2\r\n2\t4\r\n3\t6\r\n");
+}
+
+TEST_F(MacroRunTest, CellCommandsSetOneCellOrReportWhyNot) {
+    struct Case {
+        const char* line;
+        const char* logged;  // what the log holds for the line
+    };
+    const Case cases[] = {
+        {"PARAMETRIC[3,2]=5", "PARAMETRIC[3,2]=5"},
+        {"Parametric[4,1] = 2.5", "Parametric[4,1] = 2.5"},
+        {"PARAMETRIC[6,1]=1", "Row 6 is outside the range of the Parametric table."},
+        {"PARAMETRIC[2,3]=1", "Row 3 is outside the range of the Parametric table."},
+        {"PARAMETRIC[2,1]=abc", "A non-numeric value was encountered in row 2, column 1 of the Parametric table."},
+        {"LOOKUP[1,1]=1", "A Lookup table must exist to use this command."},
+    };
+    Run({"NEWTABLE 5 A B"});
+    for (const Case& c : cases) {
+        const TMacroOutcome outcome = Run({c.line});
+        EXPECT_FALSE(outcome.stopped) << c.line;
+        EXPECT_EQ(LogBody(), (std::vector<std::string>{c.logged})) << c.line;
+    }
+    EXPECT_EQ(Cell(ParametricTableKind, 3, 2), 5);
+    EXPECT_EQ(Cell(ParametricTableKind, 4, 1), 2.5L);
+    EXPECT_EQ(Cell(ParametricTableKind, 2, 1), BlankValue);
+    // Subscripts that are no whole numbers leave the line unrecognised.
+    EXPECT_TRUE(Run({"PARAMETRIC[a,1]=1"}).stopped);
+    // Without a table at all.
+    host_ = std::make_unique<MacroHost>(editor_);
+    EXPECT_EQ(Run({"PARAMETRIC[1,1]=1"}).problemsLogged, true);
+    EXPECT_EQ(LogBody(), (std::vector<std::string>{"A Parametric table must exist to use this command."}));
+}
+
+TEST_F(MacroRunTest, CopyPutsTheNamedRangeOfATableOnTheClipboard) {
+    std::vector<std::string> lines = {"NEWLOOK ROWS 6 COLS 4"};
+    for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 4; ++c) lines.push_back("LOOKUP[" + std::to_string(r) + "," + std::to_string(c) + "]=" + std::to_string(10 * r + c));
+    lines.push_back("COPY LookupTable R2 C1:R5 C3");
+    const TMacroOutcome outcome = Run(lines);
+    EXPECT_FALSE(outcome.stopped) << outcome.errorText;
+    ASSERT_TRUE(platform_.clipboard.has_value());
+    EXPECT_EQ(*platform_.clipboard, "21\t22\t23\r\n31\t32\t33\r\n41\t42\t43\r\n51\t52\t53\r\n");
+    Run({"COPY LOOKUPTABLE C4"});
+    EXPECT_EQ(*platform_.clipboard, "14\r\n24\r\n34\r\n44\r\n54\r\n64\r\n");
+    editor_.SetText("a = 1\r\nbb = 2\r\n");
+    Run({"COPY Equations L2 C1:L2 C2"});
+    EXPECT_EQ(*platform_.clipboard, "bb");
+}
+
+TEST_F(MacroRunTest, VarInfoSetsGuessBoundsFormatAndUnits) {
+    Run({"VARINFO Pressure GUESS=3 LOWER=0 UPPER=INF DISPLAY=F2 UNITS='kPa'", "VARIABLES T 7", "DEFVARINFO q LOWER -INF DISPLAY E3 UNITS 'W'"});
+    const TVariableRecord* p = Var("Pressure");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Guess, 3);
+    EXPECT_EQ(p->Lower, 0);
+    EXPECT_EQ(p->Upper, InfiniteValue);
+    EXPECT_EQ(p->Format.Kind, 1);
+    EXPECT_EQ(p->Format.Digits, 2);
+    EXPECT_EQ(p->Units, "kPa");
+    ASSERT_NE(Var("T"), nullptr);
+    EXPECT_EQ(Var("T")->Guess, 7);
+    const TVarDefaults& q = VarDefaults['Q' - 'A'];
+    EXPECT_EQ(q.Lower, -InfiniteValue);
+    EXPECT_EQ(q.Format.Kind, 0);
+    EXPECT_EQ(q.Format.Digits, 3);
+    EXPECT_EQ(q.Units, "W");
+    EXPECT_EQ(LogBody(), (std::vector<std::string>{"Setting VarInfo for Pressure:Guess=3  Lower=0  Upper=INF  Format=F2  Units=kPa",
+                                                   "Setting VarInfo for T:Guess=7  ",
+                                                   "Setting Default VarInfo for Q  Lower=-INF  Format=E3  Units=W"}));
+}
+
+TEST_F(MacroRunTest, TheMacroWindowStopsAtAReportedProblemAndShowsItAndQuitDoesNotEndIt) {
+    TMacroRequest request;
+    request.name = "MacroWindow";
+    request.windowLines = {"NEWTABLE 2 A", "QUIT", "PARAMETRIC[9,1]=1", "UNITS F"};
+    request.logPath = Path("QELMacro.log");
+    const TMacroOutcome outcome = RunMacro(*host_, request);
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_FALSE(outcome.quitAsked);
+    EXPECT_EQ(MacroExecuting, 1);
+    EXPECT_EQ(UnitSettings.UnitSystem, 0);
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_EQ(platform_.shownBoxes[0].text, "Row 9 is outside the range of the Parametric table.");
+    EXPECT_NE(ReadFile(Path("QELMacro.log")).find("\r\nQuitting\r\n*** Error *** Row 9 is outside the range of the Parametric table.\r\n"),
+              std::string::npos);
+}
+
+TEST_F(MacroRunTest, AParameterNumberThatIsNoWholeNumberAndAMissingFileEndTheRunWithAStopLine) {
+    const TMacroOutcome outcome = Run({"UNITS %%x", "UNITS F"}, {"K"});
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(LogBody(), (std::vector<std::string>{"*** Error *** 'x' is not a valid integer value."}));
+    EXPECT_EQ(UnitSettings.UnitSystem, 0);
+    TMacroRequest request;
+    request.name = Path("missing.vuv");
+    request.logPath = Path("QELMacro.log");
+    EXPECT_TRUE(RunMacro(*host_, request).stopped);
+    EXPECT_NE(ReadFile(Path("QELMacro.log")).find("*** Error *** File " + Path("missing.vuv") + " was not found.\r\nStopping at: "),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace qel
