@@ -430,5 +430,36 @@ TEST_F(QelsolveTest, WritesTheExportFilesOfTheModelAndFailsWhenOneCannotBeWritte
     EXPECT_FALSE(fs::exists(folder_ + "/Results.dat"));
 }
 
+TEST_F(QelsolveTest, AMacroFileRunsWithoutADisplayAndItsStatusSaysWhetherItFailed) {
+    const std::string program = test::ProgramDataFolder() + "/qel";
+    if (!fs::exists(program)) GTEST_SKIP() << "built without the Qt user interface";
+    const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
+    // The shipped example: three runs of the heating model, written as a table. The
+    // macro names its files relative to the folder it is run in, in any case.
+    fs::copy_file(Examples() + "/heating.txt", folder_ + "/Heating.TXT");
+    fs::copy_file(Examples() + "/heating-runs.vuv", folder_ + "/heating-runs.vuv");
+    const std::string log = folder_ + "/macro.log";
+    TRun run = Run("'" + folder_ + "/heating-runs.vuv' --log '" + log + "'", "-C '" + folder_ + "' " + noDisplay, program);
+    EXPECT_EQ(run.status, 0) << run.err << ReadWhole(log);
+    EXPECT_EQ(ReadWhole(folder_ + "/heating-runs.txt"), "T2\tq\r\n40\t167.2\r\n60\t334.4\r\n80\t501.6\r\n");
+    const std::string written = ReadWhole(log);
+    EXPECT_NE(written.find("\r\nOpening heating.txt\r\nCreating New Parametric Table with 3 rows and variables T2 q\r\n"
+                           "Altering values for T2  First=40  Inc=20  \r\nSolving Table Runs 1..3\r\n"
+                           "Saving Parametric Table to file heating-runs.txt\r\nStopping at: "),
+              std::string::npos)
+        << written;
+
+    // A macro that fails: the log says why and the status is 1.
+    std::ofstream(folder_ + "/bad.VUV", std::ios::binary) << "UNITS K\r\nSOLVE NOW PLEASE\r\nFROBNICATE\r\n";
+    run = Run("'" + folder_ + "/bad.VUV' --log '" + log + "'", "-C '" + folder_ + "' " + noDisplay, program);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(ReadWhole(log).find("*** Error *** There are no equations to solve."), std::string::npos) << ReadWhole(log);
+    EXPECT_EQ(ReadWhole(log).find("FROBNICATE"), std::string::npos);
+    // A macro file that is not there, or a log that cannot be written: status 2.
+    EXPECT_EQ(Run("'" + folder_ + "/none.vuv'", noDisplay, program).status, 2);
+    EXPECT_EQ(Run("'" + folder_ + "/heating-runs.vuv' --log '" + folder_ + "/no/such/folder.log'",
+                  "-C '" + folder_ + "' " + noDisplay, program).status, 2);
+}
+
 }  // namespace
 }  // namespace qel
