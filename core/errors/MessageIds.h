@@ -329,4 +329,12 @@ inline constexpr int32_t MsgSuppressWarningsNote = 626;
 inline constexpr int32_t ErrTableRunsConstrained = 46;         // runs %%1 not solved to the tolerance
 inline constexpr int32_t ErrTableRunWarnings = 335;            // warnings occurred in runs %%1
 
+// Documents.
+inline constexpr int32_t ErrTooManyVariablesInFile = 397;       // a document holds more variables than allowed
+inline constexpr int32_t WarnNewerFileVersion = 561;            // the file comes from a newer version
+inline constexpr int32_t MsgFileChangedUntitled = 509;
+inline constexpr int32_t MsgFileSavedAsOther = 510;
+inline constexpr int32_t MsgFileChanged = 511;
+inline constexpr int32_t MsgFileChangedCaption = 512;
+
 }  // namespace qel

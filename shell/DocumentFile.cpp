@@ -1,0 +1,334 @@
+#include "shell/DocumentFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include "core/base/LocaleSettings.h"
+#include "core/base/RunState.h"
+#include "core/base/ShellServices.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/ModelRecordCodec.h"
+#include "core/model/ModelStore.h"
+#include "core/model/VariableTable.h"
+#include "core/settings/StartupInit.h"
+#include "core/text/DisplayNames.h"
+#include "core/text/StringPool.h"
+#include "core/text/TextCase.h"
+#include "core/text/TextNumbers.h"
+#include "platform/FileNames.h"
+#include "shell/ExportFile.h"
+#include "shell/LibraryFile.h"
+
+namespace qel {
+
+std::vector<TWindowLayoutRecord> DocumentLayout = DefaultWindowLayout();
+int16_t DocumentActiveKind = 1;
+std::vector<std::string> DocumentCustomColours;
+bool WriteFailed = false;
+
+namespace {
+
+// The plain-text tag that names the decimal separator of the text after it.
+constexpr const char* SeparatorTagStart = "{$DS";
+constexpr std::size_t SeparatorTagSize = 6;
+
+std::string UpperExtension(const std::string& fileName) {
+    const std::string name = std::filesystem::path(fileName).filename().string();
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string{} : UpperCaseAscii(name.substr(dot));
+}
+
+bool Kept(const TVariableRecord& v, bool purge) { return !purge || v.SolvePos != 0; }
+
+TModuleRecord* Main() { return MainModule; }
+
+std::vector<TVariableRecord> ModuleVariables(const TModuleRecord& m) {
+    std::vector<TVariableRecord> out;
+    for (int32_t i = 1; i <= m.NumVariables; ++i)
+        if (const TVariableRecord* v = VariableAt(m, i)) out.push_back(*v);
+    return out;
+}
+
+std::string BackupName(const std::string& fileName) {
+    const std::filesystem::path p(fileName);
+    return (p.parent_path() / ("~" + p.filename().string())).string();
+}
+
+// The text of a file that names its decimal separator: the tag is taken off and
+// FileDecimalChar follows it.
+void TakeSeparatorTag(std::string& text) {
+    if (text.rfind(SeparatorTagStart, 0) != 0 || text.size() < SeparatorTagSize) return;
+    if (text[4] == ',') FileDecimalChar = ',';
+    text.erase(0, SeparatorTagSize);
+}
+
+void ShowReadError(const TDocumentReadResult& result, const std::string& fileName) {
+    SetMessageParam(1, result.Params[0]);
+    SetMessageParam(2, result.Message == ErrUnexpectedReadError ? fileName : result.Params[1]);
+    ShowMessageDialog(LoadMessageText(result.Message), mkError, true);
+}
+
+void PutText(std::string text, bool merge) {
+    ConvertSeparators(text);
+    // The editor takes its colours after the text is in, all at once.
+    const uint8_t colored = Preferences.ColoredText;
+    Preferences.ColoredText = 0;
+    EquationWindowServices& editor = EquationWindow();
+    if (merge) editor.ReplaceRange(editor.SelectionStart(), 0, text);
+    else editor.SetText(text);
+    Preferences.ColoredText = colored;
+    if (!LoadingFile) editor.ShowAndBringToFront();
+}
+
+void ApplyVariables(TModuleRecord* module, const std::vector<TVariableRecord>& vars) {
+    TModuleRecord* saved = CurrentModule;
+    CurrentModule = module;
+    std::vector<int16_t> oldSolvePos;
+    const bool reuse = module->NumVariables == static_cast<int32_t>(vars.size());
+    if (reuse)
+        for (int32_t i = 1; i <= module->NumVariables; ++i) oldSolvePos.push_back(VariableAt(module, i)->SolvePos);
+    DisposeModuleVariables(module);
+    const bool swapLists = DecimalSeparator != FileDecimalChar;
+    for (std::size_t i = 0; i < vars.size(); ++i) {
+        TVariableRecord stored = vars[i];
+        if (swapLists) {
+            if (DecimalSeparator == ',') std::replace(stored.Name.begin(), stored.Name.end(), ',', ';');
+            else std::replace(stored.Name.begin(), stored.Name.end(), ';', ',');
+        }
+        const int32_t index = AddVariable(stored.Name);
+        TVariableRecord* v = VariableAt(module, index);
+        if (!v) break;
+        const std::string upper = v->UpperName;
+        const auto rect = v->Rect;
+        const uint8_t isString = v->IsString;
+        *v = stored;
+        v->UpperName = upper;
+        v->Rect = rect;
+        v->IsString = isString;
+        if (isString) {
+            v->Value = v->Guess = 1;
+            v->Format.Kind = FormatString;
+        }
+        if (!CheckFiniteNumber(v->Guess)) v->Guess = DefaultsForName(v->Name).Guess;
+        v->FirstBlock = v->LastBlock = 0;
+        v->ArrayIndex = ArrayIndexUnknown;
+        v->UnitsPending = 0;
+        v->MainVar = 0;
+        v->Uncertainty = BlankValue;
+        v->MeasuredOrder = -32760;
+        v->UncertaintyRelative = v->Flag = 0;
+        v->Word2 = 0;
+        v->ComplexPart = 0;
+        v->Partner = 0;
+        if (reuse) v->SolvePos = oldSolvePos[i];
+    }
+    CurrentModule = saved;
+}
+
+// Modules are found or made by name and take the stored head fields and variables.
+void ApplyModules(const std::vector<TDocumentModule>& modules) {
+    for (const TDocumentModule& stored : modules) {
+        TModuleRecord* m = FindOrCreateModule(stored.Head.Name);
+        if (!m) break;
+        m->Name = stored.Head.Name;
+        m->HeaderHasColon = stored.Head.HeaderHasColon;
+        m->IsInstanced = stored.Head.IsInstanced;
+        m->Flags = stored.Head.Flags;
+        m->Numbers = stored.Head.Numbers;
+        m->Values = stored.Head.Values;
+        ApplyVariables(m, stored.Variables);
+        m->UpperName = NameToUpper(m->Name);
+    }
+}
+
+}  // namespace
+
+std::string ChangeFileExtension(const std::string& fileName, const std::string& extension) {
+    const std::size_t nameStart = fileName.find_last_of("\\/") == std::string::npos ? 0 : fileName.find_last_of("\\/") + 1;
+    const std::size_t dot = fileName.find('.', nameStart);
+    return (dot == std::string::npos ? fileName : fileName.substr(0, dot)) + extension;
+}
+
+int32_t CountUnusedVariables() {
+    int32_t count = 0;
+    if (!Main()) return 0;
+    for (int32_t i = 1; i <= Main()->NumVariables; ++i)
+        if (const TVariableRecord* v = VariableAt(Main(), i); v && v->SolvePos == 0) ++count;
+    return count;
+}
+
+TDocumentImage CaptureDocument(bool purge) {
+    TDocumentImage image;
+    image.ComplexMode = Preferences.ComplexMode != 0;
+    image.DecimalChar = DecimalSeparator;
+    image.Version = VersionString;
+    image.Text = EquationWindow().Text();
+    image.Units = UnitSettings;
+    image.Stop = StopCriteria;
+    image.Defaults = VarDefaults;
+    // Kept variables are numbered anew in their old order; references follow them.
+    std::vector<int16_t> newIndex(1, 0);
+    const TModuleRecord* main = Main();
+    const int32_t n = main ? main->NumVariables : 0;
+    int16_t next = 0;
+    for (int32_t i = 1; i <= n; ++i) {
+        const TVariableRecord* v = VariableAt(main, i);
+        newIndex.push_back(v && Kept(*v, purge) ? ++next : 0);
+    }
+    auto renumber = [&](int16_t ref) { return ref >= 1 && ref <= n ? newIndex[static_cast<std::size_t>(ref)] : int16_t{0}; };
+    for (int32_t i = 1; i <= n; ++i) {
+        const TVariableRecord* v = VariableAt(main, i);
+        if (!v || newIndex[static_cast<std::size_t>(i)] == 0) continue;
+        TVariableRecord stored = *v;
+        stored.GuessVar = renumber(v->GuessVar);
+        stored.LowerVar = renumber(v->LowerVar);
+        stored.UpperVar = renumber(v->UpperVar);
+        image.Variables.push_back(stored);
+        if (v->Uncertainty != BlankValue)
+            image.UncertaintyEntries.push_back(TUncertaintyEntry{newIndex[static_cast<std::size_t>(i)], v->Uncertainty,
+                                                                 v->MeasuredOrder, v->Word2, v->UncertaintyRelative,
+                                                                 v->Flag});
+    }
+    image.MinMax = MinMaxSettings;
+    image.Layout = DocumentLayout;
+    image.Layout.resize(8);
+    // Result windows and the Formatted Equations window never reopen by themselves.
+    for (std::size_t kind : {2u, 3u, 5u}) image.Layout[kind - 1].Shown = 0;
+    image.ActiveKind = DocumentActiveKind;
+    for (std::size_t i = 1; i < ModuleList.size(); ++i) {
+        const TModuleRecord* m = ModuleList[i];
+        if (!m || m->IsLibrary) continue;
+        image.Modules.push_back(TDocumentModule{*m, ModuleVariables(*m)});
+    }
+    image.Uncertainty = UncertaintySettings;
+    // The integration step control travels inside the uncertainty block.
+    image.Uncertainty.Words[30] = IntegrationSettings.CheckInterval;
+    image.CustomColours = DocumentCustomColours;
+    return image;
+}
+
+void ApplyDocument(const TDocumentImage& image, const TDocumentVersion& version) {
+    ResetModel();
+    FileDecimalChar = image.DecimalChar;
+    Preferences.ComplexMode = image.ComplexMode ? 1 : 0;
+    if (MainModule) MainModule->ComplexMode = Preferences.ComplexMode;
+    PutText(image.Text, false);
+    UnitSettings = image.Units;
+    StopCriteria = image.Stop;
+    VarDefaults = image.Defaults;
+    ApplyVariables(MainModule, image.Variables);
+    MinMaxSettings = image.MinMax;
+    DocumentLayout = image.Layout;
+    DocumentActiveKind = image.ActiveKind;
+    ApplyModules(image.Modules);
+    if (image.HasUncertainty) {
+        UncertaintySettings = image.Uncertainty;
+        if (version.Number >= 5.146) IntegrationSettings.CheckInterval = image.Uncertainty.Words[30];
+        for (const TUncertaintyEntry& e : image.UncertaintyEntries) {
+            TVariableRecord* v = VariableAt(MainModule, e.Index);
+            if (!v) continue;
+            v->Uncertainty = e.Uncertainty;
+            v->MeasuredOrder = e.MeasuredOrder;
+            v->Word2 = e.Word2;
+            v->UncertaintyRelative = e.Relative;
+            v->Flag = e.Flag;
+        }
+    }
+    if (!image.CustomColours.empty()) DocumentCustomColours = image.CustomColours;
+    CurrentModule = MainModule;
+    DocumentSaved = 1;
+}
+
+bool SaveDocumentFile(const std::string& fileName, bool purge, bool autoSave) {
+    WriteFailed = false;
+    const std::string ext = UpperExtension(fileName).substr(0, 4);
+    std::vector<uint8_t> bytes;
+    bool document = true;
+    if (ext == ".XPT") {
+        bytes = EncodeExportFile();
+        document = false;
+    } else if (ext == ".LIB" && ModuleList.size() > 1) {
+        bytes = EncodeLibraryFile(CaptureDocument(false));
+    } else if (ext == ".QEL") {
+        bytes = EncodeDocument(CaptureDocument(purge));
+    } else {
+        const std::string text = std::string(SeparatorTagStart) + DecimalSeparator + "}" + EquationWindow().Text();
+        bytes.assign(text.begin(), text.end());
+    }
+    const int code = WriteFileAtomically(platform::ResolveFileName(fileName), bytes);
+    if (code != 0) {
+        WriteFailed = true;
+        ShowIOErrorMessage(code);
+        return false;
+    }
+    if (!autoSave && document) {
+        DocumentSaved = 1;
+        std::error_code ec;
+        std::filesystem::remove(BackupName(platform::ResolveFileName(fileName)), ec);
+    }
+    return true;
+}
+
+bool ReadDocumentFile(bool merge, const std::string& fileName) {
+    ErrorCode = 0;
+    FileDecimalChar = '.';
+    const std::string ext = UpperExtension(fileName).substr(0, 5);
+    if (ext == ".DLF" || ext == ".DLP" || ext == ".FDL") return false;
+    const std::string path = platform::ResolveFileName(fileName);
+    if (ext == ".XPT") return ReadExportFile(path, merge);
+    std::vector<uint8_t> bytes;
+    errno = 0;
+    if (!ReadWholeFile(path, bytes)) {
+        const int err = errno == 0 ? ENOENT : errno;
+        ShowMessageDialog(fileName + " was not found ", mkError, true);
+        ShowIOErrorMessage(IOErrorNumber(err));
+        return false;
+    }
+    if (ext == ".QEL" || Distributable) {
+        TDocumentImage image;
+        const TDocumentReadResult result = DecodeDocument(bytes, image, VersionTextNumber(VersionString));
+        if (result.NewerVersion && !LoadingFile) {
+            SetMessageParam(1, image.Version);
+            SetMessageParam(2, VersionString);
+            ShowMessageDialog(LoadMessageText(WarnNewerFileVersion), mkWarning, false);
+        }
+        if (result.Message != 0) {
+            ShowReadError(result, fileName);
+            return false;
+        }
+        if (merge) {
+            FileDecimalChar = image.DecimalChar;
+            std::string text = image.Text;
+            TakeSeparatorTag(text);
+            PutText(text, true);
+            DocumentSaved = 0;
+            return true;
+        }
+        ApplyDocument(image, result.Version);
+        if (result.UncertaintyIndexBad)
+            ShowMessageDialog("Error encountered in reading uncertainty analysis.", mkError, true);
+        return true;
+    }
+    TLibraryImage library;
+    const TDocumentReadResult result = DecodeLibraryFile(bytes, library);
+    if (result.Message != 0) {
+        ShowReadError(result, fileName);
+        return false;
+    }
+    if (!merge && !LoadingFile) ResetModel();
+    std::string text = library.Text;
+    if (library.IsLibrary) {
+        FileDecimalChar = library.DecimalChar;
+    } else {
+        // Plain text: the whole file up to a zero byte.
+        text.assign(bytes.begin(), std::find(bytes.begin(), bytes.end(), uint8_t{0}));
+    }
+    TakeSeparatorTag(text);
+    PutText(text, merge);
+    if (!merge) ApplyModules(library.Modules);
+    CurrentModule = MainModule;
+    DocumentSaved = merge ? 0 : 1;
+    return true;
+}
+
+}  // namespace qel

@@ -1,0 +1,597 @@
+#include "shell/DocumentImage.h"
+
+#include <algorithm>
+#include <cmath>
+#include "core/errors/MessageIds.h"
+#include "core/model/ModelRecordCodec.h"
+#include "core/settings/StartupInit.h"
+
+namespace qel {
+
+namespace {
+
+// Version thresholds of the layout (the document's version is compared with them).
+constexpr double V3_0 = 3.0, V3_2 = 3.2, V3_34 = 3.34, V3_51 = 3.51, V3_9 = 3.9, V3_91 = 3.91;
+constexpr double V4_015 = 4.015, V4_04 = 4.04, V4_07 = 4.07, V4_202 = 4.202, V4_3231 = 4.3231;
+constexpr double V4_42 = 4.42, V4_43 = 4.43, V4_6 = 4.6, V4_617 = 4.617, V4_72 = 4.72;
+constexpr double V5_042 = 5.042, V5_146 = 5.146, V5_155 = 5.155;
+// The I/O result of a read past the end of a file, shown with message 368.
+constexpr const char* ReadPastEnd = "100";
+// Bounds that meant "none" before infinite values had their own form.
+constexpr Extended OldInfinity = 9E98L;
+constexpr std::size_t OldVariableRecordSize = 118;
+constexpr std::size_t PlotLineSize = 180, OldPlotLineSize = 169;
+constexpr std::size_t PlotTextSize = 122, DrawObjectSize = 67, DiagramItemHeadSize = 75;
+constexpr std::size_t MaxShortString = 255;
+constexpr std::size_t TableTitleSize = 31;
+
+bool IsStringVariableName(const std::string& name) {
+    return (!name.empty() && name.back() == '$') || name.find("$[") != std::string::npos;
+}
+
+void EncodeLayoutRecord(ByteWriter& w, const TWindowLayoutRecord& l) {
+    for (int16_t v : l.Rect) w.I16(v);
+    w.U8(l.Shown);
+    w.I32(l.Extra1);
+    w.I32(l.Extra2);
+    w.I16(l.Options);
+}
+
+TWindowLayoutRecord DecodeLayoutRecord(ByteReader& r) {
+    TWindowLayoutRecord l;
+    for (int16_t& v : l.Rect) v = r.I16();
+    l.Shown = r.U8();
+    l.Extra1 = r.I32();
+    l.Extra2 = r.I32();
+    l.Options = r.I16();
+    return l;
+}
+
+void EncodeMinMax(ByteWriter& w, const TMinMaxSettings& s) {
+    w.U8(s.Maximize);
+    w.I16(s.ObjectiveVar);
+    w.I16(s.MaxIterations);
+    w.Ext(s.Tolerance);
+    w.I16(s.NumIndependent);
+    for (int16_t v : s.Independent) w.I16(v);
+    w.I16(s.Method);
+    for (uint8_t b : s.Reserved) w.U8(b);
+}
+
+TMinMaxSettings DecodeMinMax(ByteReader& r) {
+    TMinMaxSettings s;
+    s.Maximize = r.U8();
+    s.ObjectiveVar = r.I16();
+    s.MaxIterations = r.I16();
+    s.Tolerance = r.Ext();
+    s.NumIndependent = r.I16();
+    for (int16_t& v : s.Independent) v = r.I16();
+    s.Method = r.I16();
+    for (uint8_t& b : s.Reserved) b = r.U8();
+    return s;
+}
+
+void EncodeUncertaintySettings(ByteWriter& w, const TUncertaintySettings& s) {
+    for (uint8_t b : s.Reserved0) w.U8(b);
+    w.I32(s.CalculatedVar);
+    w.I32(s.NumMeasured);
+    for (int32_t v : s.Reserved10) w.I32(v);
+    for (int32_t v : s.MeasuredVars) w.I32(v);
+    for (Extended v : s.Partials) w.Ext(v);
+    for (int32_t v : s.Words) w.I32(v);
+    for (uint8_t b : s.Flags) w.U8(b);
+}
+
+TUncertaintySettings DecodeUncertaintySettings(ByteReader& r) {
+    TUncertaintySettings s;
+    for (uint8_t& b : s.Reserved0) b = r.U8();
+    s.CalculatedVar = r.I32();
+    s.NumMeasured = r.I32();
+    for (int32_t& v : s.Reserved10) v = r.I32();
+    for (int32_t& v : s.MeasuredVars) v = r.I32();
+    for (Extended& v : s.Partials) v = r.Ext();
+    for (int32_t& v : s.Words) v = r.I32();
+    for (uint8_t& b : s.Flags) b = r.U8();
+    return s;
+}
+
+void EncodeVariableSection(ByteWriter& w, const std::vector<TVariableRecord>& vars) {
+    w.I16(static_cast<int16_t>(vars.size()));
+    for (const TVariableRecord& v : vars) {
+        TVariableRecord stored = v;
+        // Units that are still being settled are not the variable's own yet.
+        if (v.UnitsPending) stored.Units.clear();
+        stored.BlockNumber = 0;
+        // The array position is recomputed after every read; a fixed value keeps a
+        // save of an opened document identical to the file it came from.
+        stored.ArrayIndex = ArrayIndexUnknown;
+        EncodeVariableRecord(w, stored);
+    }
+}
+
+// Reads the sections of one document. Every count and length is checked against
+// what its field can hold and against the bytes left before anything is taken.
+class DocumentDecoder {
+public:
+    DocumentDecoder(ByteReader& r, TDocumentImage& image, TDocumentReadResult& result)
+        : r_(r), image_(image), result_(result) {}
+
+    bool Header(double programVersion) {
+        if (r_.Remaining() < VersionTagChars + 1 + 4) return Truncated();
+        std::string tag = r_.ShortString(VersionTagChars);
+        TDocumentVersion& v = result_.Version;
+        const char letter = tag.empty() ? '\0' : tag[0];
+        if (letter == 'W' || letter == 'X' || letter == 'C') {
+            v.LetterKnown = true;
+            image_.ComplexMode = letter == 'C';
+            tag.erase(0, 1);
+            image_.Landscape = !tag.empty() && tag.back() == 'L';
+            if (image_.Landscape) tag.pop_back();
+            if (!tag.empty() && tag.back() == ',') {
+                image_.DecimalChar = ',';
+                tag.pop_back();
+            }
+        }
+        image_.Version = tag;
+        v.Number = VersionTextNumber(tag);
+        result_.NewerVersion = v.Number > programVersion;
+        return true;
+    }
+
+    bool Text() {
+        std::string text;
+        if (!DecodeEquationText(r_, text)) return Truncated();
+        if (!result_.Version.LetterKnown) text = AddLineFeeds(text);
+        image_.Text = text;
+        return true;
+    }
+
+    bool Body(bool skipModules) {
+        const double ver = result_.Version.Number;
+        if (r_.Remaining() < UnitSettingsSize + StopCriteriaSize + VarDefaultsTableSize) return Truncated();
+        image_.Units = DecodeUnitSettings(r_);
+        image_.Stop = DecodeStopCriteria(r_);
+        image_.Defaults = DecodeVarDefaultsTable(r_);
+        for (TVarDefaults& d : image_.Defaults) {
+            if (ver < V4_3231) d.Format.Kind = 3;
+            if (ver < V4_72) FixOldBounds(d.Lower, d.Upper);
+        }
+        if (!VariableSection(image_.Variables)) return false;
+        if (!SkipTable(4) || !SkipTable(6)) return false;
+        if (ver >= V3_2 && !SkipTable(8)) return false;
+        if (!SkipPlotSection()) return false;
+        if (r_.Remaining() < MinMaxSettingsSize) return Truncated();
+        image_.MinMax = DecodeMinMax(r_);
+        if (!WindowLayout()) return false;
+        if (ver >= V3_51 && !SkipDiagramSection()) return false;
+        if (ver >= V4_42 && !SkipDropDownStrings()) return false;
+        if (ver >= V4_43 && !SkipCount16(DrawObjectSize)) return false;
+        image_.HasUncertainty = false;
+        if (skipModules) return true;
+        if (ver >= V4_6 && !DecodeModuleSection(r_, image_.Modules, result_.Version, result_)) return false;
+        if (ver >= V4_617 && !UncertaintySection()) return false;
+        // After a bad uncertainty entry the position in the file is lost.
+        if (stopped_) return true;
+        if (ver >= V5_042 && !CustomColours()) return false;
+        return true;
+    }
+
+    bool VariableSection(std::vector<TVariableRecord>& out) {
+        const double ver = result_.Version.Number;
+        const int16_t n = r_.I16();
+        if (r_.Failed()) return Truncated();
+        if (n < 0 || n > MaxVariables) {
+            result_.Message = ErrTooManyVariablesInFile;
+            result_.Params[0] = std::to_string(n);
+            return false;
+        }
+        const std::size_t size = ver < V3_2 ? OldVariableRecordSize : VariableRecordSize;
+        if (static_cast<std::size_t>(n) * size > r_.Remaining()) return Truncated();
+        out.clear();
+        out.reserve(static_cast<std::size_t>(n));
+        for (int16_t i = 0; i < n; ++i) {
+            std::vector<uint8_t> raw(VariableRecordSize, 0);
+            r_.Bytes(raw.data(), size);
+            ByteReader one(raw);
+            TVariableRecord v;
+            DecodeVariableRecord(one, v);
+            if (ver < V3_34) v.Listed = 1;
+            for (int16_t* ref : {&v.GuessVar, &v.LowerVar, &v.UpperVar})
+                if (*ref < 1 || *ref > n) *ref = 0;
+            if (ver < V4_72) FixOldBounds(v.Lower, v.Upper);
+            if (IsStringVariableName(v.Name)) {
+                v.Value = 1;
+                v.Guess = 1;
+                v.Format.Kind = FormatString;
+                v.IsString = 1;
+            }
+            v.BlockNumber = 0;
+            v.ArrayIndex = ArrayIndexUnknown;
+            out.push_back(std::move(v));
+        }
+        return true;
+    }
+
+    bool Truncated() {
+        result_.Message = ErrUnexpectedReadError;
+        result_.Params[0] = ReadPastEnd;
+        return false;
+    }
+
+private:
+    static std::string AddLineFeeds(const std::string& text) {
+        std::string out;
+        out.reserve(text.size() + text.size() / 16);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            out += text[i];
+            if (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')) out += '\n';
+        }
+        return out;
+    }
+
+    static void FixOldBounds(Extended& lower, Extended& upper) {
+        if (upper >= OldInfinity) upper = InfiniteValue;
+        if (lower <= -OldInfinity) lower = -InfiniteValue;
+    }
+
+    bool Skip(std::size_t n) { return n <= r_.Remaining() ? r_.Skip(n) : Truncated(); }
+
+    // int16 count, then count records of size bytes.
+    bool SkipCount16(std::size_t size) {
+        const int16_t n = r_.I16();
+        if (r_.Failed() || n < 0) return Truncated();
+        return Skip(static_cast<std::size_t>(n) * size);
+    }
+
+    // Table sections are not kept yet: passed over by their own counts.
+    bool SkipTable(int kind) {
+        int16_t cols = r_.I16();
+        if (r_.Failed()) return Truncated();
+        if (cols == 0) return true;
+        const bool strings = cols < 0;
+        if (strings && !Skip(VersionTagChars + 1)) return false;
+        const std::size_t n = static_cast<std::size_t>(std::abs(cols));
+        int16_t rowsStored = r_.I16();
+        if (r_.Failed()) return Truncated();
+        const std::size_t rows = static_cast<std::size_t>(std::abs(rowsStored));
+        if (rowsStored < 0 && !Skip(4 * rows)) return false;
+        std::vector<int16_t> columnVars;
+        if (kind == 4) {
+            if (2 * n > r_.Remaining()) return Truncated();
+            for (std::size_t i = 0; i < n; ++i) columnVars.push_back(r_.I16());
+        }
+        if (kind == 8 && !Skip(2)) return false;
+        for (std::size_t c = 0; c < n; ++c) {
+            if (!Skip(TableTitleSize + 11 * rows)) return false;
+            bool stringColumn = false;
+            if (kind == 4) {
+                const int16_t var = columnVars[c];
+                stringColumn = var >= 1 && static_cast<std::size_t>(var) <= image_.Variables.size() &&
+                               image_.Variables[static_cast<std::size_t>(var) - 1].IsString;
+            } else {
+                if (r_.Remaining() < 3) return Truncated();
+                stringColumn = r_.U8() == FormatString;
+                r_.Skip(2);
+            }
+            if (stringColumn && strings) {
+                for (std::size_t i = 0; i < rows; ++i) {
+                    const int32_t len = r_.I32();
+                    if (r_.Failed() || len < 0 || len > static_cast<int32_t>(MaxShortString + 1)) return Truncated();
+                    if (!Skip(static_cast<std::size_t>(len))) return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    // Plot windows are not kept yet: their blocks are passed over.
+    bool SkipPlotSection() {
+        const double ver = result_.Version.Number;
+        int16_t windows = 1;
+        if (ver >= V3_9 && result_.Version.LetterKnown) {
+            windows = r_.I16();
+            if (r_.Failed() || windows < 0) return Truncated();
+        }
+        const std::size_t settings = ver >= V3_9 && result_.Version.LetterKnown ? 79 : 77;
+        for (int16_t k = 0; k < windows; ++k) {
+            const int16_t curves = r_.I16();
+            if (r_.Failed() || curves < 0) return Truncated();
+            if (curves == 0) continue;
+            const std::size_t lineSize = ver >= V3_0 ? PlotLineSize : OldPlotLineSize;
+            const bool extendedValues = ver >= V3_91 && result_.Version.LetterKnown;
+            bool errorBarNext = false;
+            for (int16_t c = 0; c < curves; ++c) {
+                if (r_.Remaining() < lineSize) return Truncated();
+                std::vector<uint8_t> line(PlotLineSize, 0);
+                r_.Bytes(line.data(), lineSize);
+                const int16_t points = static_cast<int16_t>(line[0] | (line[1] << 8));
+                if (points < 0) return Truncated();
+                const std::size_t n = static_cast<std::size_t>(points);
+                if (errorBarNext) {
+                    // The two uncertainty arrays, each present when its field is set.
+                    for (std::size_t f : {141u, 145u})
+                        if ((line[f] | line[f + 1] | line[f + 2] | line[f + 3]) && !Skip(n * 10)) return false;
+                    errorBarNext = false;
+                    continue;
+                }
+                if (!Skip(2 * n * 10)) return false;
+                (void)extendedValues;
+                const bool oneAt149 = line[149] == 1 && line[150] == 0;
+                const bool arrays = std::any_of(line.begin() + 141, line.begin() + 149, [](uint8_t b) { return b != 0; });
+                errorBarNext = ver >= 4.64 && oneAt149 && arrays;
+            }
+            if (ver >= V3_0 && !SkipCount16(PlotTextSize)) return false;
+            if (ver >= V4_015 && !SkipCount16(DrawObjectSize)) return false;
+            if (!Skip(settings)) return false;
+        }
+        (void)V4_04;
+        return true;
+    }
+
+    // The diagram is not kept yet: picture and items are passed over.
+    bool SkipDiagramSection() {
+        const double ver = result_.Version.Number;
+        const int32_t flag = r_.I32();
+        if (r_.Failed()) return Truncated();
+        if (flag > 0) {
+            if (!Skip(8)) return false;
+            const int32_t size = r_.I32();
+            if (r_.Failed() || size < 0) return Truncated();
+            if (!Skip(static_cast<std::size_t>(size))) return false;
+        }
+        if (ver < V4_07) return true;
+        const int16_t items = r_.I16();
+        if (r_.Failed() || items < 0) return Truncated();
+        for (int16_t i = 0; i < items; ++i) {
+            if (r_.Remaining() < DiagramItemHeadSize) return Truncated();
+            r_.Skip(73);
+            const int16_t len = r_.I16();
+            if (len < 0) return Truncated();
+            std::size_t textBytes = static_cast<std::size_t>(len);
+            if (ver >= V4_202) textBytes += 1;
+            if (!Skip(textBytes)) return false;
+        }
+        return true;
+    }
+
+    bool SkipDropDownStrings() {
+        const int32_t len = r_.I32();
+        if (r_.Failed() || len < 0) return Truncated();
+        return Skip(static_cast<std::size_t>(len));
+    }
+
+    bool WindowLayout() {
+        const double ver = result_.Version.Number;
+        int32_t count = 0;
+        if (ver < V3_2) count = 18;
+        else if (ver < V3_9) count = 9;
+        else {
+            count = r_.I16();
+            if (r_.Failed() || count < 0) return Truncated();
+        }
+        if (static_cast<std::size_t>(count) * WindowLayoutRecordSize > r_.Remaining()) return Truncated();
+        std::vector<TWindowLayoutRecord> records = DefaultWindowLayout();
+        for (int32_t i = 1; i <= count; ++i) {
+            TWindowLayoutRecord l = DecodeLayoutRecord(r_);
+            // Kinds above 8 are plot windows, which are not kept yet.
+            if (i > 8) continue;
+            if (i == 4 && ver < V5_155) {
+                l.Extra1 = static_cast<uint16_t>(l.Options);
+                l.Options = 0;
+            }
+            if (!result_.Version.LetterKnown) l.Rect = {20, 20, 370, 270};
+            records[static_cast<std::size_t>(i - 1)] = l;
+        }
+        image_.Layout = records;
+        int16_t active = r_.I16();
+        if (r_.Failed()) return Truncated();
+        const bool maximised = active < 0;
+        int16_t kind = static_cast<int16_t>(std::abs(active));
+        if (kind > LayoutWindowKinds || kind == 0 || kind == 2 || kind == 3 || kind == 5 || kind == 8 || kind > 8) {
+            kind = 1;
+            image_.ActiveKind = 1;
+        } else {
+            image_.ActiveKind = maximised ? static_cast<int16_t>(-kind) : kind;
+        }
+        // The Formatted Equations window never opens by itself; the Equations window always does.
+        image_.Layout[4].Shown = 0;
+        image_.Layout[0].Shown = 1;
+        return true;
+    }
+
+    bool UncertaintySection() {
+        const double ver = result_.Version.Number;
+        if (r_.Remaining() < 4 + UncertaintySettingsSize + 4) return Truncated();
+        r_.I32();
+        image_.Uncertainty = DecodeUncertaintySettings(r_);
+        image_.HasUncertainty = true;
+        (void)V5_146;
+        (void)ver;
+        const int32_t count = r_.I32();
+        constexpr std::size_t EntrySize = 4 + 10 + 2 + 2 + 1 + 1;
+        if (count < 0 || count > MaxVariables || static_cast<std::size_t>(count) * EntrySize > r_.Remaining())
+            return Truncated();
+        const int32_t n = static_cast<int32_t>(image_.Variables.size());
+        image_.UncertaintyEntries.clear();
+        for (int32_t i = 0; i < count; ++i) {
+            TUncertaintyEntry e;
+            e.Index = r_.I32();
+            if (e.Index < 1 || e.Index > n) {
+                result_.UncertaintyIndexBad = true;
+                stopped_ = true;
+                return true;
+            }
+            e.Uncertainty = r_.Ext();
+            e.MeasuredOrder = r_.I16();
+            e.Word2 = r_.I16();
+            e.Relative = r_.U8();
+            e.Flag = r_.U8();
+            image_.UncertaintyEntries.push_back(e);
+        }
+        if (r_.Remaining() < 4) return Truncated();
+        r_.I32();
+        return true;
+    }
+
+    bool CustomColours() {
+        const int32_t count = r_.I32();
+        if (r_.Failed() || count < 0 || static_cast<std::size_t>(count) * 5 > r_.Remaining()) return Truncated();
+        if (count == 0) return true;
+        image_.CustomColours.clear();
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t len = r_.I32();
+            if (r_.Failed() || len < 1 || len > static_cast<int32_t>(MaxShortString + 1) ||
+                static_cast<std::size_t>(len) > r_.Remaining())
+                return Truncated();
+            std::string raw(static_cast<std::size_t>(len), '\0');
+            r_.Bytes(raw.data(), raw.size());
+            const std::size_t chars = std::min<std::size_t>(static_cast<uint8_t>(raw[0]), raw.size() - 1);
+            image_.CustomColours.push_back(raw.substr(1, chars));
+        }
+        return true;
+    }
+
+    ByteReader& r_;
+    bool stopped_ = false;
+    TDocumentImage& image_;
+    TDocumentReadResult& result_;
+};
+
+}  // namespace
+
+void EncodeEquationText(ByteWriter& w, const std::string& text) {
+    w.I32(static_cast<int32_t>(text.size() + 1));
+    w.Bytes(text.data(), text.size());
+    w.U8(0);
+}
+
+bool DecodeEquationText(ByteReader& r, std::string& text) {
+    const int32_t length = r.I32();
+    if (r.Failed() || length < 0 || static_cast<std::size_t>(length) > r.Remaining()) return false;
+    text.assign(static_cast<std::size_t>(length), '\0');
+    if (length > 0) r.Bytes(text.data(), text.size());
+    if (const std::size_t zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
+    return true;
+}
+
+std::vector<TWindowLayoutRecord> DefaultWindowLayout() {
+    std::vector<TWindowLayoutRecord> layout(8);
+    layout[0].Shown = 1;
+    return layout;
+}
+
+double VersionTextNumber(const std::string& text) {
+    // Version texts always use "." whatever the locale.
+    double value = 0, scale = 0;
+    bool digits = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            digits = true;
+            if (scale == 0) value = value * 10 + (c - '0');
+            else { value += (c - '0') * scale; scale /= 10; }
+        } else if ((c == '.' || c == ',') && scale == 0) {
+            scale = 0.1;
+        } else if (c != ' ') {
+            return 0;
+        }
+    }
+    return digits ? value + 0.0001 : 0;
+}
+
+std::string DocumentTagText(const TDocumentImage& image) {
+    std::string tag = std::string(1, image.ComplexMode ? 'C' : 'X') + image.Version;
+    tag = tag.substr(0, VersionTagChars);
+    if (image.DecimalChar != '.') tag = (tag + image.DecimalChar).substr(0, VersionTagChars);
+    if (image.Landscape) tag = (tag + 'L').substr(0, VersionTagChars);
+    return tag;
+}
+
+void EncodeModuleSection(ByteWriter& w, const std::vector<TDocumentModule>& modules) {
+    w.I16(static_cast<int16_t>(modules.size()));
+    for (const TDocumentModule& m : modules) {
+        EncodeModuleHeader(w, m.Head);
+        EncodeVariableSection(w, m.Variables);
+    }
+}
+
+bool DecodeModuleSection(ByteReader& r, std::vector<TDocumentModule>& modules, const TDocumentVersion& version,
+                         TDocumentReadResult& result) {
+    TDocumentImage scratch;
+    TDocumentReadResult partResult;
+    partResult.Version = version;
+    DocumentDecoder d(r, scratch, partResult);
+    const int16_t count = r.I16();
+    modules.clear();
+    if (r.Failed() || count < 0 || static_cast<std::size_t>(count) * (ModuleHeaderSize + 2) > r.Remaining())
+        d.Truncated();
+    for (int16_t i = 0; i < count && partResult.Message == 0; ++i) {
+        TDocumentModule m;
+        if (!DecodeModuleHeader(r, m.Head)) {
+            d.Truncated();
+            break;
+        }
+        // The variable section is read by the same rules as the main program's.
+        if (!d.VariableSection(m.Variables)) break;
+        modules.push_back(std::move(m));
+    }
+    if (partResult.Message == 0) return true;
+    result.Message = partResult.Message;
+    result.Params = partResult.Params;
+    return false;
+}
+
+std::vector<uint8_t> EncodeDocument(const TDocumentImage& image) {
+    ByteWriter w;
+    w.ShortString(DocumentTagText(image), VersionTagChars);
+    EncodeEquationText(w, image.Text);
+    EncodeUnitSettings(w, image.Units);
+    EncodeStopCriteria(w, image.Stop);
+    EncodeVarDefaultsTable(w, image.Defaults);
+    EncodeVariableSection(w, image.Variables);
+    // Parametric, Lookup and Arrays tables: empty sections.
+    for (int i = 0; i < 3; ++i) w.I16(0);
+    w.I16(0);  // no plot window with plot lines
+    EncodeMinMax(w, image.MinMax);
+    w.I16(static_cast<int16_t>(image.Layout.size()));
+    for (const TWindowLayoutRecord& l : image.Layout) EncodeLayoutRecord(w, l);
+    w.I16(image.ActiveKind);
+    w.I32(0);  // no diagram picture
+    w.I16(0);  // no diagram items
+    w.I32(1);  // drop-down strings block: empty
+    w.U8(0);
+    w.I16(0);  // no diagram drawing objects
+    EncodeModuleSection(w, image.Modules);
+    w.I32(30);
+    EncodeUncertaintySettings(w, image.Uncertainty);
+    w.I32(static_cast<int32_t>(image.UncertaintyEntries.size()));
+    for (const TUncertaintyEntry& e : image.UncertaintyEntries) {
+        w.I32(e.Index);
+        w.Ext(e.Uncertainty);
+        w.I16(e.MeasuredOrder);
+        w.I16(e.Word2);
+        w.U8(e.Relative);
+        w.U8(e.Flag);
+    }
+    w.I32(0);
+    w.I32(static_cast<int32_t>(image.CustomColours.size()));
+    for (const std::string& c : image.CustomColours) {
+        const std::string cut = c.substr(0, MaxShortString);
+        w.I32(static_cast<int32_t>(cut.size() + 1));
+        w.U8(static_cast<uint8_t>(cut.size()));
+        w.Bytes(cut.data(), cut.size());
+    }
+    return w.Data();
+}
+
+TDocumentReadResult DecodeDocument(const std::vector<uint8_t>& bytes, TDocumentImage& image, double programVersion,
+                                   bool skipModules) {
+    TDocumentReadResult result;
+    image = TDocumentImage{};
+    image.CustomColours.clear();
+    ByteReader r(bytes);
+    DocumentDecoder d(r, image, result);
+    if (d.Header(programVersion) && d.Text()) d.Body(skipModules);
+    return result;
+}
+
+}  // namespace qel
