@@ -1,4 +1,5 @@
-// The solver driver: `qelsolve [--exact] FILE` solves the equations of a text file the
+// The solver driver: `qelsolve [--exact] FILE` solves the equations of a text file, a
+// document (.QEL), a library (.LIB) or a text export (.XPT) the
 // way the Solve command does, as an unattended run, and prints the results as the
 // Solution window copies them, one variable a line. With --exact every value is
 // printed with 17 significant digits. An error prints "FILE:LINE: message" and the
@@ -42,6 +43,8 @@
 #include "core/units/UnitCheck.h"
 #include "platform/FileNames.h"
 #include "platform/UnattendedPlatform.h"
+#include "platform/HeadlessPlatform.h"
+#include "shell/DocumentFile.h"
 #include "shell/HeadlessSession.h"
 #include "core/model/VariableTable.h"
 #include "core/text/TextNumbers.h"
@@ -451,7 +454,13 @@ int main(int argc, char** argv) {
     // The session's editor gives way to one that keeps the place of each report.
     ReportingEditor editor;
     InstallEquationWindowServices(&editor);
-    editor.SetText(text);
+    // A document brings its settings, guesses and bounds along with its equations.
+    const std::string ext = platform::UpperExtension(file);
+    if (ext == ".QEL" || ext == ".XPT" || ext == ".LIB") {
+        if (!ReadDocumentFile(false, file)) return 1;  // the message has been printed
+    } else {
+        editor.SetText(text);
+    }
     CompileHooks.UnattendedWarning = [&](const std::string& warning) {
         PrintReport(editor, file, ErrorCode, "warning: ", warning);
     };

@@ -13,6 +13,8 @@
 #include "core/errors/MessageTable.h"
 #include "core/settings/DefaultsFile.h"
 #include "core/settings/Settings.h"
+#include "shell/DocumentImage.h"
+#include "shell/ExportFile.h"
 #include "support/QelTest.h"
 
 namespace qel {
@@ -459,6 +461,45 @@ TEST_F(QelsolveTest, AMacroFileRunsWithoutADisplayAndItsStatusSaysWhetherItFaile
     EXPECT_EQ(Run("'" + folder_ + "/none.vuv'", noDisplay, program).status, 2);
     EXPECT_EQ(Run("'" + folder_ + "/heating-runs.vuv' --log '" + folder_ + "/no/such/folder.log'",
                   "-C '" + folder_ + "' " + noDisplay, program).status, 2);
+}
+
+// The guess stored with the document picks the root: x^2 = 4 solved from the
+// text alone (guess 1) gives 2; from the document with guess -3 it gives -2.
+TEST_F(QelsolveTest, ADocumentOrAnExportIsSolvedWithItsStoredGuesses) {
+    const std::string text = "x^2 = 4\r\n";
+    EXPECT_EQ(RunModel(text).out, "x=2\n");
+
+    TDocumentImage image;
+    image.Version = "5.213";
+    image.Text = text;
+    TVariableRecord x;
+    x.Name = "x";
+    x.Guess = -3;
+    image.Variables.push_back(x);
+    const std::vector<uint8_t> bytes = EncodeDocument(image);
+    std::ofstream(folder_ + "/model.qel", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    TRun run = Run("'" + folder_ + "/model.qel'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "x=-2\n");
+
+    std::string xpt = "-303\r\n0\r\n0\r\n0\r\n0\r\n0\r\n" + ExportReal(0.017453293L) + "\r\n" +
+                      ExportReal(1E-6L) + "\r\n" + ExportReal(1E-9L) + "\r\n100\r\n3600\r\n0\r\n0\r\n400\r\n" +
+                      ExportReal(1E-4L) + "\r\n0\r\n";
+    for (int i = 0; i < 10; ++i) xpt += "0\r\n";
+    xpt += "2\r\n2\r\n" + text + std::string(1, '\0') + "\r\n1\r\nx\r\n" + ExportReal(0) + "\r\n" + ExportReal(-3) +
+           "\r\n" + ExportReal(-1E99L) + "\r\n" + ExportReal(1E99L) + "\r\n\r\n3\r\n4\r\n0 0\r\n0 0\r\n";
+    std::ofstream(folder_ + "/model.xpt", std::ios::binary) << xpt;
+    run = Run("'" + folder_ + "/model.xpt'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "x=-2\n");
+}
+
+TEST_F(QelsolveTest, ADamagedDocumentPrintsItsMessageAndEndsWithStatus1) {
+    std::ofstream(folder_ + "/bad.QEL", std::ios::binary) << std::string("\x04X5.2", 5);
+    TRun run = Run("'" + folder_ + "/bad.QEL'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Unexpected error 100 occurred while reading"), std::string::npos) << run.err;
 }
 
 }  // namespace
