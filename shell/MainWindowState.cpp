@@ -5,6 +5,8 @@
 #include "core/compiler/TableArguments.h"
 #include "core/lookup/LookupFileList.h"
 #include "core/compiler/RoutineHeaders.h"
+#include "core/compiler/CompileDriver.h"
+#include "core/model/VarInfoFile.h"
 #include "core/functions/BuiltinFunctions.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
@@ -75,6 +77,8 @@ bool CreateMainWindowState() {
     InstallPropertyCacheResets();
     InstallFluidCacheResets();
     InstallFluidObjectFactory();
+    // $INCLUDE of a .VAR file sets every variable it names, in use or not.
+    CompileHooks.ReadVarInfoFile = [](const std::string& path) { ReadVarInfoFile(path, true, false); };
     std::string libraryFolder = DirectoryList[1].empty() ? std::string() : platform::ResolveFileName(DirectoryList[1]);
     if (!InitializeProgramState(libraryFolder)) return false;
     // The user's libraries: USERLIB beside the program, then the library folder.

@@ -336,5 +336,6 @@ inline constexpr int32_t MsgFileChangedUntitled = 509;
 inline constexpr int32_t MsgFileSavedAsOther = 510;
 inline constexpr int32_t MsgFileChanged = 511;
 inline constexpr int32_t MsgFileChangedCaption = 512;
+inline constexpr int32_t MsgVarInfoOtherDocument = 567;      // a .VAR file saved with another document
 
 }  // namespace qel
