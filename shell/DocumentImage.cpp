@@ -47,54 +47,6 @@ TWindowLayoutRecord DecodeLayoutRecord(ByteReader& r) {
     return l;
 }
 
-void EncodeMinMax(ByteWriter& w, const TMinMaxSettings& s) {
-    w.U8(s.Maximize);
-    w.I16(s.ObjectiveVar);
-    w.I16(s.MaxIterations);
-    w.Ext(s.Tolerance);
-    w.I16(s.NumIndependent);
-    for (int16_t v : s.Independent) w.I16(v);
-    w.I16(s.Method);
-    for (uint8_t b : s.Reserved) w.U8(b);
-}
-
-TMinMaxSettings DecodeMinMax(ByteReader& r) {
-    TMinMaxSettings s;
-    s.Maximize = r.U8();
-    s.ObjectiveVar = r.I16();
-    s.MaxIterations = r.I16();
-    s.Tolerance = r.Ext();
-    s.NumIndependent = r.I16();
-    for (int16_t& v : s.Independent) v = r.I16();
-    s.Method = r.I16();
-    for (uint8_t& b : s.Reserved) b = r.U8();
-    return s;
-}
-
-void EncodeUncertaintySettings(ByteWriter& w, const TUncertaintySettings& s) {
-    for (uint8_t b : s.Reserved0) w.U8(b);
-    w.I32(s.CalculatedVar);
-    w.I32(s.NumMeasured);
-    for (int32_t v : s.Reserved10) w.I32(v);
-    for (int32_t v : s.MeasuredVars) w.I32(v);
-    for (Extended v : s.Partials) w.Ext(v);
-    for (int32_t v : s.Words) w.I32(v);
-    for (uint8_t b : s.Flags) w.U8(b);
-}
-
-TUncertaintySettings DecodeUncertaintySettings(ByteReader& r) {
-    TUncertaintySettings s;
-    for (uint8_t& b : s.Reserved0) b = r.U8();
-    s.CalculatedVar = r.I32();
-    s.NumMeasured = r.I32();
-    for (int32_t& v : s.Reserved10) v = r.I32();
-    for (int32_t& v : s.MeasuredVars) v = r.I32();
-    for (Extended& v : s.Partials) v = r.Ext();
-    for (int32_t& v : s.Words) v = r.I32();
-    for (uint8_t& b : s.Flags) b = r.U8();
-    return s;
-}
-
 void EncodeVariableSection(ByteWriter& w, const std::vector<TVariableRecord>& vars) {
     w.I16(static_cast<int16_t>(vars.size()));
     for (const TVariableRecord& v : vars) {
@@ -161,7 +113,7 @@ public:
         if (ver >= V3_2 && !SkipTable(8)) return false;
         if (!SkipPlotSection()) return false;
         if (r_.Remaining() < MinMaxSettingsSize) return Truncated();
-        image_.MinMax = DecodeMinMax(r_);
+        image_.MinMax = DecodeMinMaxSettings(r_);
         if (!WindowLayout()) return false;
         if (ver >= V3_51 && !SkipDiagramSection()) return false;
         if (ver >= V4_42 && !SkipDropDownStrings()) return false;
@@ -551,7 +503,7 @@ std::vector<uint8_t> EncodeDocument(const TDocumentImage& image) {
     // Parametric, Lookup and Arrays tables: empty sections.
     for (int i = 0; i < 3; ++i) w.I16(0);
     w.I16(0);  // no plot window with plot lines
-    EncodeMinMax(w, image.MinMax);
+    EncodeMinMaxSettings(w, image.MinMax);
     w.I16(static_cast<int16_t>(image.Layout.size()));
     for (const TWindowLayoutRecord& l : image.Layout) EncodeLayoutRecord(w, l);
     w.I16(image.ActiveKind);

@@ -17,8 +17,6 @@ namespace qel {
 inline constexpr std::size_t VersionTagChars = 15;
 inline constexpr std::size_t WindowLayoutRecordSize = 19;
 inline constexpr int32_t LayoutWindowKinds = 18;
-inline constexpr std::size_t UncertaintySettingsSize = 607;
-inline constexpr std::size_t MinMaxSettingsSize = 43;
 
 // One window of the layout section.
 struct TWindowLayoutRecord {
