@@ -18,6 +18,7 @@
 #include "platform/FileNames.h"
 #include "shell/ExportFile.h"
 #include "shell/LibraryFile.h"
+#include "tables/OpenTables.h"
 
 namespace qel {
 
@@ -38,7 +39,42 @@ std::string UpperExtension(const std::string& fileName) {
     return dot == std::string::npos ? std::string{} : UpperCaseAscii(name.substr(dot));
 }
 
-bool Kept(const TVariableRecord& v, bool purge) { return !purge || v.SolvePos != 0; }
+// The document's table slots by table kind: Parametric, Lookup, Arrays.
+constexpr std::array<int32_t, 3> DocumentTableKinds = {ParametricTableKind, LookupTableKind, ArraysTableKind};
+constexpr std::size_t ParametricLayoutSlot = 3;
+
+// The main-program variables that a Parametric column names.
+std::vector<bool> ParametricColumnMarks(int32_t variables) {
+    std::vector<bool> marks(static_cast<std::size_t>(variables) + 1, false);
+    if (const TTableForm* table = TableFormOf(ParametricTableKind))
+        for (const TTableColumn& c : table->Columns)
+            if (c.VarIndex >= 1 && c.VarIndex <= variables) marks[static_cast<std::size_t>(c.VarIndex)] = true;
+    return marks;
+}
+
+// A purge keeps what takes part in the model and what a Parametric column shows.
+bool Kept(const TVariableRecord& v, bool purge, bool parametricColumn) {
+    return !purge || v.SolvePos != 0 || parametricColumn;
+}
+
+// The Parametric window's record holds the run range and the Solve Table options.
+void StoreParametricLayout(TWindowLayoutRecord& record) {
+    record.Extra1 = static_cast<int32_t>(static_cast<uint16_t>(FirstRun) | (static_cast<uint32_t>(static_cast<uint16_t>(LastRun)) << 16));
+    record.Options = static_cast<int16_t>(SolveTableOptions.UpdateGuesses + 2 * SolveTableOptions.StopOnWarning +
+                                          4 * SolveTableOptions.UseDiagramInput);
+}
+
+// The run range read back: a first run outside the table is 1, a last run before the
+// first or beyond the table is the last row.
+void ApplyParametricLayout(const TWindowLayoutRecord& record, int32_t rows) {
+    const int16_t first = static_cast<int16_t>(record.Extra1 & 0xFFFF);
+    const int16_t last = static_cast<int16_t>((static_cast<uint32_t>(record.Extra1) >> 16) & 0xFFFF);
+    FirstRun = first < 1 || first > rows ? 1 : first;
+    LastRun = last < FirstRun || last > rows ? rows : last;
+    SolveTableOptions.UpdateGuesses = (record.Options & 1) != 0;
+    SolveTableOptions.StopOnWarning = (record.Options & 2) != 0;
+    SolveTableOptions.UseDiagramInput = (record.Options & 4) != 0;
+}
 
 TModuleRecord* Main() { return MainModule; }
 
@@ -141,6 +177,15 @@ void ApplyModules(const std::vector<TDocumentModule>& modules) {
     }
 }
 
+// The document's tables replace the open ones.
+void ApplyTables(const TDocumentImage& image) {
+    for (std::size_t slot = 0; slot < DocumentTableKinds.size(); ++slot) {
+        const TTableSection& section = image.Tables[slot];
+        if (section.Columns.empty()) continue;
+        KeepTableForm(TTableForm::CreateFromSection(section));
+    }
+}
+
 }  // namespace
 
 std::string ChangeFileExtension(const std::string& fileName, const std::string& extension) {
@@ -152,8 +197,9 @@ std::string ChangeFileExtension(const std::string& fileName, const std::string& 
 int32_t CountUnusedVariables() {
     int32_t count = 0;
     if (!Main()) return 0;
+    const std::vector<bool> columns = ParametricColumnMarks(Main()->NumVariables);
     for (int32_t i = 1; i <= Main()->NumVariables; ++i)
-        if (const TVariableRecord* v = VariableAt(Main(), i); v && v->SolvePos == 0) ++count;
+        if (const TVariableRecord* v = VariableAt(Main(), i); v && !Kept(*v, true, columns[static_cast<std::size_t>(i)])) ++count;
     return count;
 }
 
@@ -171,9 +217,10 @@ TDocumentImage CaptureDocument(bool purge) {
     const TModuleRecord* main = Main();
     const int32_t n = main ? main->NumVariables : 0;
     int16_t next = 0;
+    const std::vector<bool> columns = ParametricColumnMarks(n);
     for (int32_t i = 1; i <= n; ++i) {
         const TVariableRecord* v = VariableAt(main, i);
-        newIndex.push_back(v && Kept(*v, purge) ? ++next : 0);
+        newIndex.push_back(v && Kept(*v, purge, columns[static_cast<std::size_t>(i)]) ? ++next : 0);
     }
     auto renumber = [&](int16_t ref) { return ref >= 1 && ref <= n ? newIndex[static_cast<std::size_t>(ref)] : int16_t{0}; };
     for (int32_t i = 1; i <= n; ++i) {
@@ -189,9 +236,17 @@ TDocumentImage CaptureDocument(bool purge) {
                                                                  v->MeasuredOrder, v->Word2, v->UncertaintyRelative,
                                                                  v->Flag});
     }
+    // Tables: the Parametric columns name their variables by the file's numbering.
+    for (std::size_t slot = 0; slot < DocumentTableKinds.size(); ++slot) {
+        const TTableForm* table = TableFormOf(DocumentTableKinds[slot]);
+        if (!table) continue;
+        image.Tables[slot] = table->MakeSection();
+        for (int16_t& var : image.Tables[slot].ParametricVars) var = renumber(var);
+    }
     image.MinMax = MinMaxSettings;
     image.Layout = DocumentLayout;
     image.Layout.resize(8);
+    if (TableFormOf(ParametricTableKind)) StoreParametricLayout(image.Layout[ParametricLayoutSlot]);
     // Result windows and the Formatted Equations window never reopen by themselves.
     for (std::size_t kind : {2u, 3u, 5u}) image.Layout[kind - 1].Shown = 0;
     image.ActiveKind = DocumentActiveKind;
@@ -209,6 +264,7 @@ TDocumentImage CaptureDocument(bool purge) {
 
 void ApplyDocument(const TDocumentImage& image, const TDocumentVersion& version) {
     ResetModel();
+    FreeTableForms();
     FileDecimalChar = image.DecimalChar;
     Preferences.ComplexMode = image.ComplexMode ? 1 : 0;
     if (MainModule) MainModule->ComplexMode = Preferences.ComplexMode;
@@ -217,8 +273,11 @@ void ApplyDocument(const TDocumentImage& image, const TDocumentVersion& version)
     StopCriteria = image.Stop;
     VarDefaults = image.Defaults;
     ApplyVariables(MainModule, image.Variables);
+    ApplyTables(image);
     MinMaxSettings = image.MinMax;
     DocumentLayout = image.Layout;
+    if (TableFormOf(ParametricTableKind))
+        ApplyParametricLayout(image.Layout[ParametricLayoutSlot], TableRows[ParametricTableKind]);
     DocumentActiveKind = image.ActiveKind;
     ApplyModules(image.Modules);
     if (image.HasUncertainty) {

@@ -23,7 +23,6 @@ constexpr std::size_t OldVariableRecordSize = 118;
 constexpr std::size_t PlotLineSize = 180, OldPlotLineSize = 169;
 constexpr std::size_t PlotTextSize = 122, DrawObjectSize = 67, DiagramItemHeadSize = 75;
 constexpr std::size_t MaxShortString = 255;
-constexpr std::size_t TableTitleSize = 31;
 
 bool IsStringVariableName(const std::string& name) {
     return (!name.empty() && name.back() == '$') || name.find("$[") != std::string::npos;
@@ -109,8 +108,8 @@ public:
             if (ver < V4_72) FixOldBounds(d.Lower, d.Upper);
         }
         if (!VariableSection(image_.Variables)) return false;
-        if (!SkipTable(4) || !SkipTable(6)) return false;
-        if (ver >= V3_2 && !SkipTable(8)) return false;
+        if (!Table(0) || !Table(1)) return false;
+        if (ver >= V3_2 && !Table(2)) return false;
         if (!SkipPlotSection()) return false;
         if (r_.Remaining() < MinMaxSettingsSize) return Truncated();
         image_.MinMax = DecodeMinMaxSettings(r_);
@@ -195,44 +194,18 @@ private:
         return Skip(static_cast<std::size_t>(n) * size);
     }
 
-    // Table sections are not kept yet: passed over by their own counts.
-    bool SkipTable(int kind) {
-        int16_t cols = r_.I16();
-        if (r_.Failed()) return Truncated();
-        if (cols == 0) return true;
-        const bool strings = cols < 0;
-        if (strings && !Skip(VersionTagChars + 1)) return false;
-        const std::size_t n = static_cast<std::size_t>(std::abs(cols));
-        int16_t rowsStored = r_.I16();
-        if (r_.Failed()) return Truncated();
-        const std::size_t rows = static_cast<std::size_t>(std::abs(rowsStored));
-        if (rowsStored < 0 && !Skip(4 * rows)) return false;
-        std::vector<int16_t> columnVars;
-        if (kind == 4) {
-            if (2 * n > r_.Remaining()) return Truncated();
-            for (std::size_t i = 0; i < n; ++i) columnVars.push_back(r_.I16());
-        }
-        if (kind == 8 && !Skip(2)) return false;
-        for (std::size_t c = 0; c < n; ++c) {
-            if (!Skip(TableTitleSize + 11 * rows)) return false;
-            bool stringColumn = false;
-            if (kind == 4) {
-                const int16_t var = columnVars[c];
-                stringColumn = var >= 1 && static_cast<std::size_t>(var) <= image_.Variables.size() &&
-                               image_.Variables[static_cast<std::size_t>(var) - 1].IsString;
-            } else {
-                if (r_.Remaining() < 3) return Truncated();
-                stringColumn = r_.U8() == FormatString;
-                r_.Skip(2);
-            }
-            if (stringColumn && strings) {
-                for (std::size_t i = 0; i < rows; ++i) {
-                    const int32_t len = r_.I32();
-                    if (r_.Failed() || len < 0 || len > static_cast<int32_t>(MaxShortString + 1)) return Truncated();
-                    if (!Skip(static_cast<std::size_t>(len))) return false;
-                }
-            }
-        }
+    // A table section; a Parametric column must name a variable of the document.
+    bool Table(std::size_t slot) {
+        const int32_t kind = image_.Tables[slot].WindowKind;
+        const std::vector<TVariableRecord>& vars = image_.Variables;
+        auto isString = [&vars](int32_t var) {
+            return var >= 1 && static_cast<std::size_t>(var) <= vars.size() && vars[static_cast<std::size_t>(var) - 1].IsString;
+        };
+        TTableSection& section = image_.Tables[slot];
+        if (!ReadTableSection(r_, kind, result_.Version.Number, section, isString)) return Truncated();
+        section.WindowKind = kind;
+        for (int16_t var : section.ParametricVars)
+            if (var < 1 || static_cast<std::size_t>(var) > vars.size()) return Truncated();
         return true;
     }
 
@@ -426,6 +399,14 @@ bool DecodeEquationText(ByteReader& r, std::string& text) {
     return true;
 }
 
+std::array<TTableSection, 3> EmptyDocumentTables() {
+    std::array<TTableSection, 3> tables;
+    tables[0].WindowKind = ParametricWindowKind;
+    tables[1].WindowKind = LookupWindowKind;
+    tables[2].WindowKind = ArraysWindowKind;
+    return tables;
+}
+
 std::vector<TWindowLayoutRecord> DefaultWindowLayout() {
     std::vector<TWindowLayoutRecord> layout(8);
     layout[0].Shown = 1;
@@ -500,8 +481,7 @@ std::vector<uint8_t> EncodeDocument(const TDocumentImage& image) {
     EncodeStopCriteria(w, image.Stop);
     EncodeVarDefaultsTable(w, image.Defaults);
     EncodeVariableSection(w, image.Variables);
-    // Parametric, Lookup and Arrays tables: empty sections.
-    for (int i = 0; i < 3; ++i) w.I16(0);
+    for (const TTableSection& table : image.Tables) WriteTableSection(w, table);
     w.I16(0);  // no plot window with plot lines
     EncodeMinMaxSettings(w, image.MinMax);
     w.I16(static_cast<int16_t>(image.Layout.size()));

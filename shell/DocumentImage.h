@@ -8,6 +8,7 @@
 #include <vector>
 #include "core/base/BinaryCodec.h"
 #include "core/model/ModelRecords.h"
+#include "core/model/TableSection.h"
 #include "core/settings/Settings.h"
 #include "solver/MinMaxSettings.h"
 #include "solver/UncertaintySettings.h"
@@ -31,6 +32,9 @@ struct TWindowLayoutRecord {
 // Kinds 1 to 8 with no window open: the Equations window, which is always there,
 // counts as shown.
 std::vector<TWindowLayoutRecord> DefaultWindowLayout();
+
+// The three table sections of a document, each of its window kind, all empty.
+std::array<TTableSection, 3> EmptyDocumentTables();
 
 // The uncertainty fields of one variable kept by the document.
 struct TUncertaintyEntry {
@@ -59,6 +63,9 @@ struct TDocumentImage {
     TStopCriteria Stop;
     TVarDefaultsTable Defaults{};
     std::vector<TVariableRecord> Variables;  // main program, 0-based
+    // The Parametric, Lookup and Arrays tables in that order; a table with no
+    // columns is not open.
+    std::array<TTableSection, 3> Tables = EmptyDocumentTables();
     TMinMaxSettings MinMax;
     // Kinds 1 to 8 always; plot windows are written only with plot lines.
     std::vector<TWindowLayoutRecord> Layout = DefaultWindowLayout();

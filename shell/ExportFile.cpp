@@ -13,14 +13,18 @@
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
+#include "core/settings/StartupInit.h"
 #include "core/text/TextNumbers.h"
 #include "solver/MinMaxSettings.h"
+#include "tables/OpenTables.h"
 
 namespace qel {
 
 namespace {
 
 constexpr std::size_t RealWidth = 20;
+// Exports from this format number on name each Lookup column (older ones gave an index).
+constexpr int32_t NamedLookupColumnsFrom = 303;
 // Bounds beyond these meant "none" in exports.
 constexpr Extended ExportInfinity = 1E98L;
 
@@ -83,6 +87,11 @@ public:
         return TryParseExtended(s, out) || Fail();
     }
     bool Failed() const { return failed_; }
+    std::size_t LinesLeft() const { return lines_.size() - next_; }
+    bool Fail() {
+        failed_ = true;
+        return false;
+    }
 
 private:
     static std::string Trim(const std::string& s) {
@@ -90,14 +99,104 @@ private:
         if (a == std::string::npos) return {};
         return s.substr(a, s.find_last_not_of(' ') - a + 1);
     }
-    bool Fail() {
-        failed_ = true;
-        return false;
-    }
     std::vector<std::string> lines_;
     std::size_t next_ = 0;
     bool failed_ = false;
 };
+
+// Parametric table: its counts, each column's variable, then per row and column the
+// entered flag and the value. Lookup table: its counts, each column's name (units in
+// brackets), format kind and digits, then per row and column "0" and the value.
+void WriteExportTables(LineWriter& w, const std::vector<int32_t>& newIndex) {
+    const TTableForm* tables[] = {TableFormOf(ParametricTableKind), TableFormOf(LookupTableKind)};
+    for (const TTableForm* t : tables) {
+        if (!t) {
+            w.Line("0 0");
+            continue;
+        }
+        const bool parametric = t->Kind() == ParametricTableKind;
+        const int32_t rows = std::max(TableRows[static_cast<std::size_t>(t->Kind())], 0);
+        w.Line(std::to_string(rows) + " " + std::to_string(t->Columns.size()));
+        for (const TTableColumn& c : t->Columns) {
+            if (parametric) {
+                const auto at = static_cast<std::size_t>(c.VarIndex);
+                w.Int(at < newIndex.size() ? newIndex[at] : 0);
+            } else {
+                std::string name, units;
+                SplitColumnTitle(c.Name, name, units);
+                w.Line(units.empty() ? name : name + units);
+                w.Int(c.Format.Kind);
+                w.Int(c.Format.Digits);
+            }
+        }
+        for (int32_t r = 1; r <= rows; ++r)
+            for (const TTableColumn& c : t->Columns) {
+                const auto at = static_cast<std::size_t>(r);
+                const int flag = parametric && at < c.Entered.size() ? c.Entered[at] : 0;
+                w.Line(std::to_string(flag) + " " + ExportReal(at < c.Values.size() ? c.Values[at] : BlankValue));
+            }
+    }
+}
+
+// "flag value" as one line.
+bool ReadCell(LineReader& in, uint8_t& entered, Extended& value) {
+    std::string line;
+    if (!in.Line(line)) return false;
+    const std::size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos) return in.Fail();
+    const std::size_t blank = line.find(' ', start);
+    if (blank == std::string::npos) return in.Fail();
+    int32_t flag = 0;
+    bool ok = false;
+    ParseIntegerText(line.substr(start, blank - start), flag, ok);
+    std::string number = line.substr(blank + 1);
+    number.erase(0, number.find_first_not_of(' '));
+    if (DecimalSeparator != '.')
+        for (char& c : number)
+            if (c == '.') c = DecimalSeparator;
+    if (!ok || !TryParseExtended(number, value)) return in.Fail();
+    entered = flag != 0 ? 1 : 0;
+    return true;
+}
+
+// One table of an export; false when it does not read. Rows and columns are taken
+// only as far as the file holds lines for them.
+bool ReadExportTable(LineReader& in, int32_t kind, int32_t format, int32_t variables, TTableSection& section) {
+    int32_t rows = 0, cols = 0;
+    if (!in.IntPair(rows, cols)) return false;
+    if (rows <= 0 || cols <= 0) return true;
+    if (static_cast<int64_t>(rows) * cols > static_cast<int64_t>(in.LinesLeft())) return in.Fail();
+    section.Rows = rows;
+    section.Columns.resize(static_cast<std::size_t>(cols));
+    for (TSectionColumn& c : section.Columns) {
+        if (kind == ParametricTableKind) {
+            int32_t var = 0;
+            if (!in.Int(var)) return false;
+            if (var < 1 || var > variables) return in.Fail();
+            section.ParametricVars.push_back(static_cast<int16_t>(var));
+        } else if (std::abs(format) >= NamedLookupColumnsFrom) {
+            int32_t kindCode = 0, digits = 0;
+            if (!in.Line(c.Name) || !in.Int(kindCode) || !in.Int(digits)) return false;
+            // Units in brackets are the column's units.
+            if (const std::size_t bracket = c.Name.find('['); bracket != std::string::npos) c.Name.insert(bracket, "\r");
+            c.Name = CutCopy(c.Name, MaxNameLength);
+            c.Format = TNumberFormat{static_cast<uint8_t>(kindCode == 0 ? 0 : 1), static_cast<int16_t>(digits)};
+        } else {
+            int32_t index = 0;
+            if (!in.Int(index)) return false;
+            c.Format = DefaultColumnFormat;
+        }
+        c.Values.assign(static_cast<std::size_t>(rows), BlankValue);
+        c.Entered.assign(static_cast<std::size_t>(rows), kind == ParametricTableKind ? 0 : 1);
+    }
+    for (std::size_t r = 0; r < static_cast<std::size_t>(rows); ++r)
+        for (TSectionColumn& c : section.Columns) {
+            uint8_t entered = 0;
+            if (!ReadCell(in, entered, c.Values[r])) return false;
+            if (kind == ParametricTableKind) c.Entered[r] = entered;
+        }
+    return true;
+}
 
 }  // namespace
 
@@ -142,11 +241,22 @@ std::vector<uint8_t> EncodeExportFile() {
     w.Text() += text;
     w.Text() += '\0';
     w.Text() += "\r\n";
-    // A compiled model exports only what takes part in it.
+    // A compiled model exports only what takes part in it and the Parametric columns;
+    // the columns name their variables by the file's numbering.
     std::vector<const TVariableRecord*> vars;
     const TModuleRecord* m = CurrentModule ? CurrentModule : MainModule;
-    for (int32_t i = 1; m && i <= m->NumVariables; ++i)
-        if (const TVariableRecord* v = VariableAt(m, i); v && (!EquationsCompiled || v->SolvePos != 0)) vars.push_back(v);
+    const TTableForm* parametric = TableFormOf(ParametricTableKind);
+    std::vector<int32_t> newIndex(m ? static_cast<std::size_t>(m->NumVariables) + 1 : 1, 0);
+    for (int32_t i = 1; m && i <= m->NumVariables; ++i) {
+        const TVariableRecord* v = VariableAt(m, i);
+        bool column = false;
+        if (parametric && m == MainModule)
+            for (const TTableColumn& c : parametric->Columns) column = column || c.VarIndex == i;
+        if (v && (!EquationsCompiled || v->SolvePos != 0 || column)) {
+            vars.push_back(v);
+            newIndex[static_cast<std::size_t>(i)] = static_cast<int32_t>(vars.size());
+        }
+    }
     w.Int(static_cast<int64_t>(vars.size()));
     for (const TVariableRecord* v : vars) {
         w.Line(v->Name);
@@ -158,8 +268,7 @@ std::vector<uint8_t> EncodeExportFile() {
         w.Int(v->Format.Kind);
         w.Int(v->Format.Digits);
     }
-    w.Line("0 0");  // Parametric table
-    w.Line("0 0");  // Lookup table
+    WriteExportTables(w, newIndex);
     const std::string& out = w.Text();
     return std::vector<uint8_t>(out.begin(), out.end());
 }
@@ -239,6 +348,14 @@ bool ReadExportFile(const std::string& path, bool merge) {
         v.Format.Digits = static_cast<int16_t>(digits);
         vars.push_back(v);
     }
+    TTableSection parametric, lookup;
+    parametric.WindowKind = ParametricWindowKind;
+    lookup.WindowKind = LookupWindowKind;
+    if (!in.Failed() && countFits) {
+        // An export that ends after its variables holds no tables.
+        if (in.LinesLeft() > 0 && ReadExportTable(in, ParametricTableKind, format, count, parametric) && in.LinesLeft() > 0)
+            ReadExportTable(in, LookupTableKind, format, count, lookup);
+    }
     if (in.Failed() || !countFits) {
         SetMessageParam(1, "100");
         SetMessageParam(2, path);
@@ -272,6 +389,9 @@ bool ReadExportFile(const std::string& path, bool merge) {
         v->IsString = 0;
     }
     CurrentModule = saved ? saved : MainModule;
+    FreeTableForms();
+    for (const TTableSection* section : {&parametric, &lookup})
+        if (!section->Columns.empty()) KeepTableForm(TTableForm::CreateFromSection(*section));
     editor.ShowAndBringToFront();
     DocumentSaved = 1;
     return true;

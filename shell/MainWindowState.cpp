@@ -18,6 +18,7 @@
 #include "core/units/UnitTable.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
+#include "tables/OpenTables.h"
 #include "solver/builtins/BuiltinMathHandlers.h"
 #include "solver/builtins/ComplexHandlers.h"
 #include "solver/builtins/TextFunctions.h"
@@ -99,6 +100,7 @@ void ShowStartupMessages() {
 
 void DestroyMainWindowState() {
     FreeIntegralTableWindow();
+    FreeTableForms();
     FreeExternalRoutines();
     FreeBuiltinFunctionTables();
     FreeSubstanceTable();

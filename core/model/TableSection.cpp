@@ -106,7 +106,8 @@ void WriteTableSection(ByteWriter& out, const TTableSection& s) {
     }
 }
 
-bool ReadTableSection(ByteReader& in, int32_t windowKind, double version, TTableSection& s) {
+bool ReadTableSection(ByteReader& in, int32_t windowKind, double version, TTableSection& s,
+                      const TStringVariableTest& isStringVariable) {
     s = TTableSection{};
     s.WindowKind = windowKind;
     int32_t n = in.I16();
@@ -152,6 +153,8 @@ bool ReadTableSection(ByteReader& in, int32_t windowKind, double version, TTable
             c.Format.Kind = in.U8();
             c.Format.Digits = in.I16();
             c.IsString = c.Format.Kind == FormatString;
+        } else if (isStringVariable) {
+            c.IsString = isStringVariable(s.ParametricVars[static_cast<std::size_t>(i)]);
         }
         if (in.Failed()) return false;
         if (c.IsString && strings) {
@@ -166,6 +169,9 @@ bool ReadTableSection(ByteReader& in, int32_t windowKind, double version, TTable
                 std::string text(static_cast<std::size_t>(length), '\0');
                 in.Bytes(text.data(), text.size());
                 const std::size_t used = std::min<std::size_t>(static_cast<uint8_t>(text[0]), text.size() - 1);
+                // An empty cell stays empty: only a cell that held a string takes
+                // the text's place in the pool.
+                if (v == BlankValue && used == 0) continue;
                 v = PoolString(text.substr(1, used));
             }
         }

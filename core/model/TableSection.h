@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 #include "core/base/BinaryCodec.h"
@@ -48,11 +49,17 @@ struct TTableSection {
 // outside it is stored as the empty string.
 void WriteTableSection(ByteWriter& out, const TTableSection& section);
 
+// Whether the main-program variable of a Parametric column is a string variable: the
+// section does not say, yet a string column's texts follow its values.
+using TStringVariableTest = std::function<bool(int32_t variable)>;
+
 // Reads a section of the given window kind (4, 6, 8); version is the file's version
 // number. Texts of string cells are pooled. Returns false when the data ends before
 // the section does, or its counts cannot be right for the bytes that are left; what
-// was read completely stays in section.
-bool ReadTableSection(ByteReader& in, int32_t windowKind, double version, TTableSection& section);
+// was read completely stays in section. Without isStringVariable no Parametric
+// column is taken for a string column.
+bool ReadTableSection(ByteReader& in, int32_t windowKind, double version, TTableSection& section,
+                      const TStringVariableTest& isStringVariable = {});
 
 // A lookup-table file (.LKT): the version tag "W" + version, then the section.
 std::vector<uint8_t> EncodeLookupTableFile(const TTableSection& section);

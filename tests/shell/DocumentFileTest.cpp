@@ -15,6 +15,8 @@
 #include "shell/ExportFile.h"
 #include "shell/LibraryFile.h"
 #include "support/SolvedTextTest.h"
+#include "core/text/StringPool.h"
+#include "tables/OpenTables.h"
 
 namespace qel::test {
 namespace {
@@ -251,6 +253,155 @@ TEST_F(DocumentFileTest, PurgeLeavesOutUnusedVariablesAndRenumbersReferencesAndU
     EXPECT_EQ(Var("c")->Uncertainty, 0.1L);
 }
 
+// A model with all three tables: a Parametric table with a string column, a Lookup
+// table with units, a width, a colour and a string column, and the Arrays table.
+void OpenThreeTables() {
+    const int32_t p = FindVariable("p");
+    const int32_t name = FindVariable("name$");
+    ASSERT_GT(p, 0);
+    ASSERT_GT(name, 0);
+    TableRows[ParametricTableKind] = 3;
+    TableCols[ParametricTableKind] = 2;
+    ParametricColumnVars = {static_cast<int16_t>(p), static_cast<int16_t>(name)};
+    TTableForm* par = KeepTableForm(TTableForm::Create(ParametricTableKind));
+    ASSERT_NE(par, nullptr);
+    par->SetmyCell(0, 1, 1, 100, 1);
+    par->SetmyCell(0, 3, 1, 300, 0);
+    par->SetmyCell(0, 2, 2, PoolString("Pump A"), 1);
+    par->Columns[0].Width = 140;
+    par->RowInfo[2].Border = 1;
+
+    TTableSection lookup;
+    lookup.WindowKind = LookupWindowKind;
+    lookup.Rows = 2;
+    TSectionColumn t;
+    t.Name = "T\rC";
+    t.Width = 120;
+    t.ColorIndex = 3;
+    t.Values = {20, 25.5L};
+    t.Entered = {1, 1};
+    t.Format = TNumberFormat{FormatFixed, 2};
+    TSectionColumn label;
+    label.Name = "Label";
+    label.Values = {static_cast<Extended>(PoolString("low")), BlankValue};
+    label.Entered = {1, 0};
+    label.Format = TNumberFormat{FormatString, 0};
+    label.IsString = true;
+    lookup.Columns = {t, label};
+    ASSERT_NE(KeepTableForm(TTableForm::CreateFromSection(lookup)), nullptr);
+
+    TTableSection arrays;
+    arrays.WindowKind = ArraysWindowKind;
+    arrays.Rows = 1;
+    arrays.ArraysFirstRow = 1;
+    TSectionColumn z;
+    z.Name = "z[]";
+    z.Values = {25};
+    z.Entered = {0};
+    arrays.Columns = {z};
+    ASSERT_NE(KeepTableForm(TTableForm::CreateFromSection(arrays)), nullptr);
+}
+
+TEST_F(DocumentFileTest, TablesAreSavedAndOpenedAndSavedAgainIdentically) {
+    Solve("p = 2\r\nname$ = 'x'\r\nq = p + 1\r\n");
+    ASSERT_EQ(ErrorCode, 0);
+    OpenThreeTables();
+    FirstRun = 2;
+    LastRun = 3;
+    SolveTableOptions = TSolveTableOptions{0, 1, 1};
+    ASSERT_TRUE(SaveDocumentFile(Path("T.QEL"), false, false));
+    const auto first = FileBytes(Path("T.QEL"));
+
+    FreeTableForms();
+    FirstRun = LastRun = 0;
+    ASSERT_TRUE(ReadDocumentFile(false, Path("T.QEL")));
+    TTableForm* par = TableFormOf(ParametricTableKind);
+    ASSERT_NE(par, nullptr);
+    EXPECT_EQ(TableRows[ParametricTableKind], 3);
+    EXPECT_EQ(par->Columns[0].VarIndex, FindVariable("p"));
+    EXPECT_EQ(par->Columns[0].Values[1], 100);
+    EXPECT_EQ(par->Columns[0].Entered[1], 1);
+    EXPECT_EQ(par->Columns[0].Values[3], 300);
+    EXPECT_EQ(par->Columns[0].Entered[3], 0);
+    EXPECT_EQ(par->Columns[0].Values[2], BlankValue);
+    EXPECT_EQ(par->Columns[0].Width, 140);
+    EXPECT_EQ(par->Columns[1].IsString, 1);
+    EXPECT_EQ(GetPooledString(static_cast<int32_t>(par->Columns[1].Values[2])), "Pump A");
+    EXPECT_EQ(par->RowInfo[2].Border, 1);
+    EXPECT_EQ(FirstRun, 2);
+    EXPECT_EQ(LastRun, 3);
+    EXPECT_EQ(SolveTableOptions.UpdateGuesses, 0);
+    EXPECT_EQ(SolveTableOptions.StopOnWarning, 1);
+    TTableForm* lookup = TableFormOf(LookupTableKind);
+    ASSERT_NE(lookup, nullptr);
+    EXPECT_EQ(lookup->Columns[0].Name, "T\rC");
+    EXPECT_EQ(lookup->Columns[0].Width, 120);
+    EXPECT_EQ(lookup->Columns[0].ColorIndex, 3);
+    EXPECT_EQ(lookup->Columns[0].Values[2], 25.5L);
+    EXPECT_EQ(GetPooledString(static_cast<int32_t>(lookup->Columns[1].Values[1])), "low");
+    ASSERT_NE(TableFormOf(ArraysTableKind), nullptr);
+    EXPECT_EQ(TableFormOf(ArraysTableKind)->Columns[0].Values[1], 25);
+
+    ASSERT_TRUE(SaveDocumentFile(Path("T2.QEL"), false, false));
+    const auto second = FileBytes(Path("T2.QEL"));
+    ASSERT_EQ(second.size(), first.size());
+    const auto diff = std::mismatch(first.begin(), first.end(), second.begin());
+    EXPECT_TRUE(diff.first == first.end()) << "first difference at byte " << (diff.first - first.begin());
+
+    // A new model (a document without tables) closes them.
+    Solve("x = 1\r\n");
+    FreeTableForms();
+    ASSERT_TRUE(SaveDocumentFile(Path("N.QEL"), false, false));
+    ASSERT_TRUE(ReadDocumentFile(false, Path("T.QEL")));
+    ASSERT_TRUE(ReadDocumentFile(false, Path("N.QEL")));
+    EXPECT_EQ(TableFormOf(ParametricTableKind), nullptr);
+    EXPECT_EQ(TableFormOf(LookupTableKind), nullptr);
+}
+
+TEST_F(DocumentFileTest, PurgeKeepsTheParametricColumnsAndRenumbersThem) {
+    Solve("a = 1\r\n");
+    CurrentModule = MainModule;
+    AddVariable("unused");
+    const int32_t column = AddVariable("col");  // shown in the table, not in the model
+    TableRows[ParametricTableKind] = 1;
+    TableCols[ParametricTableKind] = 1;
+    ParametricColumnVars = {static_cast<int16_t>(column)};
+    TTableForm* par = KeepTableForm(TTableForm::Create(ParametricTableKind));
+    ASSERT_NE(par, nullptr);
+    par->SetmyCell(0, 1, 1, 7, 1);
+    // Only the variable that is neither in the model nor a column counts as unused.
+    EXPECT_EQ(CountUnusedVariables(), 1);
+    ASSERT_TRUE(SaveDocumentFile(Path("P.QEL"), true, false));
+    EXPECT_EQ(par->Columns[0].VarIndex, column);  // the model in memory is unchanged
+    ASSERT_TRUE(ReadDocumentFile(false, Path("P.QEL")));
+    EXPECT_EQ(MainModule->NumVariables, 2);
+    ASSERT_NE(TableFormOf(ParametricTableKind), nullptr);
+    EXPECT_EQ(TableFormOf(ParametricTableKind)->Columns[0].VarIndex, 2);
+    EXPECT_EQ(FindVariable("col"), 2);
+    EXPECT_EQ(TableFormOf(ParametricTableKind)->Columns[0].Values[1], 7);
+}
+
+TEST_F(DocumentFileTest, AParametricColumnNamingNoVariableRefusesTheDocument) {
+    Solve("p = 2\r\nname$ = 'x'\r\nq = p + 1\r\n");
+    OpenThreeTables();
+    ASSERT_TRUE(SaveDocumentFile(Path("T.QEL"), false, false));
+    auto bytes = FileBytes(Path("T.QEL"));
+    // The Parametric section follows the three variable records.
+    ByteReader r(bytes);
+    r.Skip(16);
+    const int32_t t = r.I32();
+    const std::size_t section = 16 + 4 + static_cast<std::size_t>(t) + 15 + 28 + 1664 + 2 + 3 * 122;
+    // column count, row count (negative: row settings follow), row settings, variables
+    const std::size_t vars = section + 2 + 16 + 2 + 4 * 3;
+    bytes[vars] = 9;
+    Solve("keep = 1\r\n");
+    FreeTableForms();
+    EXPECT_FALSE(OpenBytes(bytes, "BAD.QEL"));
+    EXPECT_NE(LastBox().find("Unexpected error"), std::string::npos) << LastBox();
+    EXPECT_EQ(TableFormOf(ParametricTableKind), nullptr);
+    EXPECT_NE(FindVariable("keep"), 0);
+}
+
 struct VersionCase {
     std::string tag;
     double version;
@@ -470,6 +621,58 @@ TEST_F(DocumentFileTest, TheExportRoundTripsAndRepairsLineEndsInMemoryOnly) {
     EXPECT_EQ(Var("y")->Units, "m");
     const auto after = FileBytes(Path("LF.XPT"));
     EXPECT_EQ(std::string(after.begin(), after.end()), lf);
+}
+
+TEST_F(DocumentFileTest, TheExportCarriesTheParametricAndLookupTables) {
+    Solve("a = 1\r\np = 2\r\nq = p + a\r\n");
+    CurrentModule = MainModule;
+    AddVariable("unused");
+    const int32_t q = FindVariable("q");
+    TableRows[ParametricTableKind] = 2;
+    TableCols[ParametricTableKind] = 1;
+    ParametricColumnVars = {static_cast<int16_t>(q)};
+    TTableForm* par = KeepTableForm(TTableForm::Create(ParametricTableKind));
+    ASSERT_NE(par, nullptr);
+    par->SetmyCell(0, 1, 1, 7.5L, 1);
+    par->SetmyCell(0, 2, 1, 9, 0);
+    TTableSection lookup;
+    lookup.WindowKind = LookupWindowKind;
+    lookup.Rows = 1;
+    TSectionColumn t;
+    t.Name = "T\r[C]";
+    t.Values = {20};
+    t.Entered = {1};
+    t.Format = TNumberFormat{FormatAutomatic, 3};
+    lookup.Columns = {t};
+    ASSERT_NE(KeepTableForm(TTableForm::CreateFromSection(lookup)), nullptr);
+    ASSERT_TRUE(SaveDocumentFile(Path("T.XPT"), false, false));
+    const auto bytes = FileBytes(Path("T.XPT"));
+    const std::string text(bytes.begin(), bytes.end());
+    // The compiled model exports three variables: q is the third in the file.
+    EXPECT_NE(text.find("\r\n2 1\r\n3\r\n1  7.50000000000E+0000\r\n0  9.00000000000E+0000\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n1 1\r\nT[C]\r\n3\r\n3\r\n0  2.00000000000E+0001\r\n"),
+              std::string::npos) << text;
+
+    FreeTableForms();
+    ASSERT_TRUE(ReadDocumentFile(false, Path("T.XPT"))) << LastBox();
+    TTableForm* back = TableFormOf(ParametricTableKind);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Columns[0].VarIndex, FindVariable("q"));
+    EXPECT_EQ(back->Columns[0].Values[1], 7.5L);
+    EXPECT_EQ(back->Columns[0].Entered[1], 1);
+    EXPECT_EQ(back->Columns[0].Entered[2], 0);
+    TTableForm* look = TableFormOf(LookupTableKind);
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->Columns[0].Name, "T\r[C]");
+    EXPECT_EQ(look->Columns[0].Format.Kind, 1);  // any kind but 0 reads as 1
+    EXPECT_EQ(look->Columns[0].Values[1], 20);
+
+    // A Parametric column naming a variable the file does not hold: the import is refused.
+    std::string bad = text;
+    bad.replace(bad.find("\r\n2 1\r\n3\r\n"), 10, "\r\n2 1\r\n9\r\n");
+    WriteBytes(Path("BAD.XPT"), std::vector<uint8_t>(bad.begin(), bad.end()));
+    EXPECT_FALSE(ReadDocumentFile(false, Path("BAD.XPT")));
+    EXPECT_NE(TableFormOf(ParametricTableKind), nullptr);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "properties/fluids/FluidCaches.h"
 #include "properties/factory/FluidObjectFactory.h"
 #include "solver/SolverHookup.h"
+#include "tables/OpenTables.h"
 
 namespace qel::test {
 
@@ -46,6 +47,7 @@ TTempFolders& TempFolders() {
 }  // namespace
 
 void ResetGlobalState() {
+    FreeTableForms();
     FreeExternalRoutines();
     ClearErrorState();
     LastBeepTick = 0;

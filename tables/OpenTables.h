@@ -1,0 +1,18 @@
+// The table windows the program holds open, one per table kind. TableForms points at
+// them; a table kept here replaces the one of its kind, and freeing a table clears
+// its kind's counts.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include "tables/TableForm.h"
+
+namespace qel {
+
+// Keeps the table open (nullptr: nothing happens) and returns it.
+TTableForm* KeepTableForm(std::unique_ptr<TTableForm> form);
+// Closes the table of a kind (1..4) when one is kept.
+void FreeTableForm(int32_t kind);
+// Closes every kept table (a new model, the program's end).
+void FreeTableForms();
+
+}  // namespace qel
