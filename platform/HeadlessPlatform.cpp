@@ -55,7 +55,7 @@ std::string HeadlessPlatform::ProgramFile() {
 }
 
 Services HeadlessPlatform::AsServices() {
-    return Services{this, this, this, this, this, this, this};
+    return Services{this, this, this, this, this, this, this, this};
 }
 
 namespace {
@@ -81,6 +81,7 @@ void Install(const Services& s) {
     cur.locale = s.locale ? s.locale : h.locale;
     cur.clipboard = s.clipboard ? s.clipboard : h.clipboard;
     cur.location = s.location ? s.location : h.location;
+    cur.files = s.files ? s.files : h.files;
 }
 
 void InstallHeadless() { Installed() = Headless().AsServices(); }

@@ -6,7 +6,7 @@
 namespace qel::platform {
 
 class HeadlessPlatform : public MessageBoxes, public Sound, public Keyboard, public Clock,
-                         public LocaleInfo, public Clipboard, public ProgramLocation {
+                         public LocaleInfo, public Clipboard, public ProgramLocation, public FileDialogs {
 public:
     int32_t ShowMessageBox(const MessageBoxRequest& request) override;
     void ProcessPendingMessages() override {}
@@ -20,6 +20,9 @@ public:
     std::optional<std::string> GetText() override { return clip_; }
     std::string ProgramFolder() override;
     std::string ProgramFile() override;
+    // No one to ask: every file dialog is cancelled.
+    std::optional<FileDialogResult> OpenFiles(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<FileDialogResult> SaveFile(const FileDialogRequest&) override { return std::nullopt; }
     Services AsServices();
     bool quiet = false;  // no output for boxes
 

@@ -5,20 +5,23 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qel::platform {
 
 // Modal results of message boxes, as callers compare them.
 enum ModalResult : int32_t { mrNone = 0, mrOK = 1, mrCancel = 2, mrYes = 6, mrNo = 7, mrAll = 8 };
 
-enum class MessageIcon { Error, Information, Warning };
-enum class MessageButtons { OK, OKCancel, YesNo, YesNoAll };
+enum class MessageIcon { Error, Information, Warning, Question };
+enum class MessageButtons { OK, OKCancel, YesNo, YesNoAll, YesNoCancel };
 
 struct MessageBoxRequest {
     std::string text;     // Windows-1252
     std::string caption;  // empty: the program's name
     MessageIcon icon = MessageIcon::Information;
     MessageButtons buttons = MessageButtons::OK;
+    // Own texts for the buttons, in their order; empty: the standard texts.
+    std::vector<std::string> buttonTexts;
 };
 
 class MessageBoxes {
@@ -76,6 +79,34 @@ public:
     virtual std::optional<std::string> GetText() = 0;
 };
 
+// One open or save dialog. The filter lists pairs "caption|pattern", separated by
+// "|" ("QEL (*.QEL)|*.QEL|All types (*.*)|*.*"); filterIndex is 1-based.
+struct FileDialogRequest {
+    std::string title;
+    std::string filter;
+    int32_t filterIndex = 1;
+    std::string defaultExtension;  // without the dot; added to a name without one
+    std::string initialFolder;
+    std::string fileName;          // proposed
+    bool multiple = false;         // open: several files may be chosen
+    bool mustExist = false;        // open: the file and its folder must exist
+    bool overwritePrompt = false;  // save: ask before replacing a file
+    std::string checkBox;          // save: the caption of an extra check box; empty: none
+};
+
+struct FileDialogResult {
+    std::vector<std::string> files;  // at least one
+    bool checked = false;            // the extra check box
+};
+
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    // Modal; nothing when cancelled.
+    virtual std::optional<FileDialogResult> OpenFiles(const FileDialogRequest& request) = 0;
+    virtual std::optional<FileDialogResult> SaveFile(const FileDialogRequest& request) = 0;
+};
+
 class ProgramLocation {
 public:
     virtual ~ProgramLocation() = default;
@@ -95,6 +126,7 @@ struct Services {
     LocaleInfo* locale = nullptr;
     Clipboard* clipboard = nullptr;
     ProgramLocation* location = nullptr;
+    FileDialogs* files = nullptr;
 };
 
 Services& Current();
@@ -111,5 +143,6 @@ inline Clock& Ticks() { return *Current().clock; }
 inline LocaleInfo& Locale() { return *Current().locale; }
 inline Clipboard& ClipboardText() { return *Current().clipboard; }
 inline ProgramLocation& Location() { return *Current().location; }
+inline FileDialogs& Files() { return *Current().files; }
 
 }  // namespace qel::platform

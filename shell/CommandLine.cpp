@@ -8,6 +8,10 @@ namespace qel {
 namespace {
 std::string Upper(const std::string& s) { return UpperCaseAscii(s); }
 
+// Switches begin with "/", as absolute paths do here: an argument that names an
+// existing file is a document, whatever it begins with.
+bool IsSwitch(const std::string& a) { return !a.empty() && a[0] == '/' && !platform::FileExists(a); }
+
 bool IsKnownSwitch(const std::string& upper) {
     if (upper == "/HIDE" || upper.find("/MULT") != std::string::npos) return true;
     return upper.size() >= 2 && upper[1] >= '1' && upper[1] <= '5';
@@ -16,7 +20,7 @@ bool IsKnownSwitch(const std::string& upper) {
 
 bool HasMultipleCopiesSwitch(const std::vector<std::string>& args) {
     for (const std::string& a : args)
-        if (Upper(a).find("/MULT") != std::string::npos) return true;
+        if (!platform::FileExists(a) && Upper(a).find("/MULT") != std::string::npos) return true;
     return false;
 }
 
@@ -31,19 +35,19 @@ int32_t GetModelLevel(const std::vector<std::string>& args) {
 StartupArguments ReadStartupArguments(const std::vector<std::string>& args, bool distributable) {
     StartupArguments s;
     for (const std::string& a : args)
-        if (!a.empty() && a[0] == '/' && !IsKnownSwitch(Upper(a))) s.unknownSwitches.push_back(a);
+        if (IsSwitch(a) && !IsKnownSwitch(Upper(a))) s.unknownSwitches.push_back(a);
     if (distributable || args.empty()) return s;
     s.firstArgument = args[0].substr(0, 255);
     if (platform::UpperExtension(s.firstArgument) == ".VUV") {
         s.automationRun = true;
         return s;
     }
-    if (Upper(s.firstArgument) == "/HIDE") {
+    if (IsSwitch(s.firstArgument) && Upper(s.firstArgument) == "/HIDE") {
         s.hiddenStart = true;
         return s;
     }
     // A switch is never taken for a document name.
-    s.openDocument = !s.firstArgument.empty() && s.firstArgument[0] != '/';
+    s.openDocument = !s.firstArgument.empty() && !IsSwitch(s.firstArgument);
     return s;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "core/base/BinaryCodec.h"
 #include "core/errors/ErrorState.h"
+#include "core/text/TextLines.h"
 #include "platform/FileNames.h"
 #include "shell/MainWindowState.h"
 
@@ -11,20 +12,7 @@ namespace qel {
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, bytes)) return std::nullopt;
-    std::vector<std::string> lines;
-    std::string line;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = static_cast<char>(bytes[i]);
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
+    return SplitTextLines(bytes);
 }
 
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines) {
@@ -60,11 +48,15 @@ bool RecentFileList::Save(const std::string& path) const { return WriteTextLines
 
 void RecentFileList::Add(const std::string& document, int32_t limit) {
     if (document.empty()) return;
-    entries_.erase(std::remove(entries_.begin(), entries_.end(), document), entries_.end());
+    Remove(document);
     entries_.push_back(document);
     if (limit < 0) limit = 0;
     if (entries_.size() > static_cast<std::size_t>(limit))
         entries_.erase(entries_.begin(), entries_.end() - limit);
+}
+
+void RecentFileList::Remove(const std::string& document) {
+    entries_.erase(std::remove(entries_.begin(), entries_.end(), document), entries_.end());
 }
 
 std::vector<std::string> RecentFileList::MenuCaptions() const {

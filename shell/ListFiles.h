@@ -27,6 +27,7 @@ public:
     bool Save(const std::string& path) const;
     // The document becomes the newest entry (an older entry of it is dropped).
     void Add(const std::string& document, int32_t limit);
+    void Remove(const std::string& document);
     const std::vector<std::string>& Entries() const { return entries_; }
     // The File menu's items, newest first: "1. newest", "2. ...".
     std::vector<std::string> MenuCaptions() const;

@@ -336,6 +336,7 @@ inline constexpr int32_t MsgFileChangedUntitled = 509;
 inline constexpr int32_t MsgFileSavedAsOther = 510;
 inline constexpr int32_t MsgFileChanged = 511;
 inline constexpr int32_t MsgFileChangedCaption = 512;
+inline constexpr int32_t MsgFileNoLongerExists = 515;         // a recent file that is gone
 inline constexpr int32_t MsgVarInfoOtherDocument = 567;      // a .VAR file saved with another document
 
 }  // namespace qel

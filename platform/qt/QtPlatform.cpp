@@ -1,7 +1,10 @@
 #include "platform/qt/QtPlatform.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QFileDialog>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
@@ -28,6 +31,7 @@ int32_t QtPlatform::ShowMessageBox(const MessageBoxRequest& request) {
         case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
         case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
         case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+        case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
     }
     QAbstractButton* ok = nullptr;
     QAbstractButton* cancel = nullptr;
@@ -44,6 +48,11 @@ int32_t QtPlatform::ShowMessageBox(const MessageBoxRequest& request) {
             yes = box.addButton(QMessageBox::Yes);
             no = box.addButton(QMessageBox::No);
             break;
+        case MessageButtons::YesNoCancel:
+            yes = box.addButton(QMessageBox::Yes);
+            no = box.addButton(QMessageBox::No);
+            cancel = box.addButton(QMessageBox::Cancel);
+            break;
         case MessageButtons::YesNoAll:
             yes = box.addButton(QMessageBox::Yes);
             no = box.addButton(QMessageBox::No);
@@ -51,6 +60,9 @@ int32_t QtPlatform::ShowMessageBox(const MessageBoxRequest& request) {
             all->setText(QStringLiteral("All"));
             break;
     }
+    const QList<QAbstractButton*> buttons = box.buttons();
+    for (qsizetype i = 0; i < buttons.size() && i < static_cast<qsizetype>(request.buttonTexts.size()); ++i)
+        buttons[i]->setText(FromWindows1252(request.buttonTexts[static_cast<std::size_t>(i)]));
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (clicked == ok) return mrOK;
@@ -125,5 +137,66 @@ std::optional<std::string> QtPlatform::GetText() {
 }
 
 std::string QtPlatform::ProgramFolder() { return ExecutableFolder(); }
+
+namespace {
+
+// "caption|pattern|..." as Qt name filters; each pattern is offered in upper and
+// lower case, since names on this system are case-sensitive.
+QStringList NameFilters(const std::string& filter) {
+    const QStringList parts = FromWindows1252(filter).split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString caption = parts[i];
+        if (const qsizetype paren = caption.indexOf(QLatin1String(" (")); paren >= 0) caption.truncate(paren);
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            patterns << p.toUpper();
+            if (p.toLower() != p.toUpper()) patterns << p.toLower();
+        }
+        out << caption + QLatin1String(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return out;
+}
+
+std::optional<FileDialogResult> RunFileDialog(const FileDialogRequest& request, bool save) {
+    QFileDialog dialog(QApplication::activeWindow(), FromWindows1252(request.title));
+    // The program's own dialog, so that the extra check box has a place.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile
+                            : request.multiple ? QFileDialog::ExistingFiles
+                                               : request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    const QStringList filters = NameFilters(request.filter);
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.filterIndex - 1]);
+    if (!request.defaultExtension.empty())
+        dialog.setDefaultSuffix(FromWindows1252(request.defaultExtension).remove(QLatin1Char('.')));
+    if (!request.initialFolder.empty()) dialog.setDirectory(FromWindows1252(request.initialFolder));
+    if (!request.fileName.empty() && request.fileName.find('*') == std::string::npos)
+        dialog.selectFile(FromWindows1252(request.fileName));
+    QCheckBox* check = nullptr;
+    if (!request.checkBox.empty()) {
+        check = new QCheckBox(FromWindows1252(request.checkBox), &dialog);
+        check->setObjectName(QStringLiteral("PurgeCheck"));
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->addWidget(check, grid->rowCount(), 0, 1, -1);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    FileDialogResult result;
+    for (const QString& f : dialog.selectedFiles()) result.files.push_back(ToWindows1252(f));
+    result.checked = check && check->isChecked();
+    return result;
+}
+
+}  // namespace
+
+std::optional<FileDialogResult> QtPlatform::OpenFiles(const FileDialogRequest& request) {
+    return RunFileDialog(request, false);
+}
+
+std::optional<FileDialogResult> QtPlatform::SaveFile(const FileDialogRequest& request) {
+    return RunFileDialog(request, true);
+}
 
 }  // namespace qel::platform

@@ -9,7 +9,7 @@
 namespace qel::platform {
 
 class QtPlatform : public QObject, public MessageBoxes, public Sound, public Keyboard, public Clock,
-                   public LocaleInfo, public Clipboard, public ProgramLocation {
+                   public LocaleInfo, public Clipboard, public ProgramLocation, public FileDialogs {
     Q_OBJECT
 public:
     QtPlatform();
@@ -25,7 +25,9 @@ public:
     bool SetText(const std::string& text) override;
     std::optional<std::string> GetText() override;
     std::string ProgramFolder() override;
-    Services AsServices() { return Services{this, this, this, this, this, this, this}; }
+    std::optional<FileDialogResult> OpenFiles(const FileDialogRequest& request) override;
+    std::optional<FileDialogResult> SaveFile(const FileDialogRequest& request) override;
+    Services AsServices() { return Services{this, this, this, this, this, this, this, this}; }
 
 protected:
     // Collects Esc presses so a long calculation can poll for them.

@@ -14,6 +14,8 @@
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
 #include "platform/qt/QtPlatform.h"
+#include "shell/FatalErrorSave.h"
+#include "shell/FileCommands.h"
 #include "shell/MainFrameState.h"
 #include "shell/MainWindowState.h"
 #include "shell/ui/MainFrame.h"
@@ -51,6 +53,7 @@ bool DesktopSession::Start(const std::vector<std::string>& args, const std::stri
     if (!CheckSingleInstance(args, runtimeFolder)) return false;
     if (!title_.empty()) QGuiApplication::setApplicationDisplayName(QString::fromStdString(title_));
     Distributable = 0;
+    Exiting = 0;
     ClearWindowTable();
 
     // The main window's creation: the program's state, its files and its timer.
@@ -114,6 +117,7 @@ bool DesktopSession::Start(const std::vector<std::string>& args, const std::stri
 
 int RunDesktop(int argc, char** argv) {
     QApplication app(argc, argv);
+    InstallFatalErrorSave();
     platform::QtPlatform platform;
     platform::Install(platform.AsServices());
     InstallQtProgressWindows();

@@ -22,10 +22,12 @@
 #include "platform/Platform.h"
 #include "platform/qt/TextCodec.h"
 #include "shell/CustomColours.h"
+#include "shell/DocumentFile.h"
 #include "shell/MainFrameState.h"
 #include "shell/MainWindowState.h"
 #include "shell/ui/CompilingBox.h"
 #include "shell/ui/SaveAppendDialog.h"
+#include "tables/OpenTables.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/ui/MinMaxDialog.h"
 #include "solver/ui/UncertaintyDialogs.h"
@@ -94,6 +96,14 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {
     qApp->installEventFilter(this);
     SetDocumentFile({});
     resize(1000, 700);
+
+    openDocument = [this](const std::string& path) { OpenFileName(*this, path); };
+    saveDocument = [this](const std::string& path) {
+        if (!SaveDocumentFile(path, false, true)) return false;
+        autoSaveFile_ = path;
+        return true;
+    };
+    saveDocumentAs = [this] { return SaveAsCommand(*this); };
 }
 
 MainFrame::~MainFrame() {
@@ -125,24 +135,36 @@ void MainFrame::BuildMenus() {
     QMenuBar* bar = menuBar();
     fileMenu_ = bar->addMenu(QStringLiteral("&File"));
     fileMenu_->setObjectName(QStringLiteral("File1"));
-    AddItem(fileMenu_, "Open1", QStringLiteral("&Open..."), false)->setShortcut(QKeySequence::Open);
-    AddItem(fileMenu_, "New1", QStringLiteral("&New"), false);
-    AddItem(fileMenu_, "Merge1", QStringLiteral("&Merge..."), false);
-    AddItem(fileMenu_, "Save1", QStringLiteral("&Save"), false)->setShortcut(QKeySequence::Save);
-    AddItem(fileMenu_, "SaveAs1", QStringLiteral("Save &As..."), false);
+    // Commands that drop or replace the model wait for a running calculation.
+    auto fileCommand = [this](const char* name, const QString& caption, auto command) {
+        QAction* a = AddItem(fileMenu_, name, caption, true);
+        connect(a, &QAction::triggered, this, [this, command] {
+            if (!RefuseWhileCalculating()) command(*this);
+        });
+        return a;
+    };
+    fileCommand("Open1", QStringLiteral("&Open..."), OpenCommand)->setShortcut(QKeySequence::Open);
+    fileCommand("New1", QStringLiteral("&New"), NewCommand);
+    fileCommand("Merge1", QStringLiteral("&Merge..."), MergeCommand);
+    QAction* save = fileCommand("Save1", QStringLiteral("&Save"), SaveCommand);
+    save->setShortcut(QKeySequence::Save);
+    save->setCheckable(true);
+    fileCommand("SaveAs1", QStringLiteral("Save &As..."), SaveAsCommand);
     connect(AddItem(fileMenu_, "SaveSolution1", QStringLiteral("Save Sol&ution..."), false), &QAction::triggered, this,
             &MainFrame::SaveSolutionCommand);
     fileMenu_->addSeparator();
     AddItem(fileMenu_, "Print1", QStringLiteral("&Print..."), false);
     AddItem(fileMenu_, "PrintSetup1", QStringLiteral("P&rint Setup..."), false);
     fileMenu_->addSeparator();
-    AddItem(fileMenu_, "LoadLibrary1", QStringLiteral("&Load Library..."), false);
+    fileCommand("LoadLibrary1", QStringLiteral("&Load Library..."), LoadLibraryCommand);
     AddItem(fileMenu_, "LoadTextbook1", QStringLiteral("Load &Textbook..."), false);
     AddItem(fileMenu_, "MakeMacro1", QStringLiteral("&Macro..."), false);
     AddItem(fileMenu_, "StandAlone1", QStringLiteral("Make &Distributable Program..."), false);
     fileMenu_->addSeparator();
     QAction* exit = AddItem(fileMenu_, "Exit1", QStringLiteral("E&xit"), true);
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(exit, &QAction::triggered, this, &QWidget::close);
+    connect(fileMenu_, &QMenu::aboutToShow, this, &MainFrame::RefreshFileMenu);
 
     editMenu_ = bar->addMenu(QStringLiteral("&Edit"));
     editMenu_->setObjectName(QStringLiteral("Edit1"));
@@ -536,11 +558,41 @@ void MainFrame::RebuildRecentFileItems() {
         const std::string path = recentFiles_.EntryForMenuItem(static_cast<int32_t>(k));
         connect(a, &QAction::triggered, this, [this, path] {
             if (RefuseWhileCalculating()) return;
-            if (openDocument) openDocument(path);
+            OpenRecentCommand(*this, path);
         });
         recentItems_.push_back(a);
     }
 }
+
+void MainFrame::RefreshFileMenu() {
+    Action("Save1")->setChecked(DocumentSaved != 0);
+    for (const char* name : {"Open1", "New1", "Merge1", "Save1", "SaveAs1", "LoadLibrary1"})
+        Action(name)->setEnabled(!Distributable);
+}
+
+void MainFrame::SetSaveCaption(const std::string& caption) {
+    // The item names the file it saves to; the mnemonic stays on "S".
+    Action("Save1")->setText(platform::FromWindows1252("&" + caption));
+}
+
+void MainFrame::ShowEquations() {
+    ShowChild(wkEquations);
+    equations_->Model().FocusEditor();
+}
+
+void MainFrame::ClearUndo() { equations_->Editor()->document()->clearUndoRedoStacks(); }
+
+void MainFrame::HideResults() {
+    for (int32_t kind : {wkSolution, wkResiduals})
+        if (ChildWindow* w = WindowOfKind(kind)) w->Hide();
+}
+
+void MainFrame::CloseChildWindows() {
+    for (ChildSubWindow* w : children_) w->hide();
+    FreeDebugWindow();
+}
+
+void MainFrame::FreeTableWindows() { FreeTableForms(); }
 
 void MainFrame::WriteListFiles() {
     if (AutomationRun || Distributable) return;
@@ -568,12 +620,12 @@ void MainFrame::AutoSaveTimerFired() {
     autoSaveTimer_->stop();
     if (!saveDocumentAs) return;  // nothing can name the document yet
     while (documentFile_.empty()) {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Autosave"),
-                        QStringLiteral("Autosave requires that you provide a name for this new file."), QMessageBox::NoButton, this);
-        QPushButton* saveAs = box.addButton(QStringLiteral("Save File As..."), QMessageBox::AcceptRole);
-        box.addButton(QStringLiteral("Disable Autosave"), QMessageBox::RejectRole);
-        box.exec();
-        if (box.clickedButton() != saveAs) return;
+        platform::MessageBoxRequest request;
+        request.caption = "Autosave";
+        request.text = "Autosave requires that you provide a name for this new file.";
+        request.buttons = platform::MessageButtons::OKCancel;
+        request.buttonTexts = {"Save File As...", "Disable Autosave"};
+        if (platform::Messages().ShowMessageBox(request) != platform::mrOK) return;
         saveDocumentAs();
     }
     StartAutoSaveTimer();
@@ -683,7 +735,12 @@ void MainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    WriteListFiles();
+    // The frame's own close button runs Exit; Cancel in its save prompt keeps the
+    // program running.
+    if (!Exiting && !ExitCommand(*this)) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 

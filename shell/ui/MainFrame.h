@@ -10,6 +10,7 @@
 #include <vector>
 #include "core/base/ShellServices.h"
 #include "shell/CalculateCommands.h"
+#include "shell/FileCommands.h"
 #include "shell/ListFiles.h"
 
 class QMdiArea;
@@ -29,7 +30,7 @@ class ReplaceDialog;
 class ResidualForm;
 class SolutionForm;
 
-class MainFrame : public QMainWindow, public MainWindowServices, public CalculateWindows {
+class MainFrame : public QMainWindow, public MainWindowServices, public CalculateWindows, public FileCommandWindows {
     Q_OBJECT
 public:
     explicit MainFrame(QWidget* parent = nullptr);
@@ -56,16 +57,24 @@ public:
     void RefreshSearchMenu();
     int32_t UnitImage() const { return unitImage_; }
 
-    // The document (empty: untitled); the caption follows.
-    void SetDocumentFile(const std::string& path);
-    const std::string& DocumentFile() const { return documentFile_; }
-
-    RecentFileList& RecentFiles() { return recentFiles_; }
+    // FileCommandWindows: the document (empty: untitled; the caption follows), its
+    // auto-save file, the recent files, and what the File menu's commands show.
+    void SetDocumentFile(const std::string& path) override;
+    std::string DocumentFile() override { return documentFile_; }
+    std::string& AutoSaveFile() override { return autoSaveFile_; }
+    RecentFileList& RecentFiles() override { return recentFiles_; }
+    void RebuildRecentFileItems() override;
+    void SetSaveCaption(const std::string& caption) override;
+    void ShowEquations() override;
+    void ClearUndo() override;
+    void HideResults() override;
+    // QEL.FNL and QEL.DIR at exit (not after a macro run from the command line).
+    void WriteListFiles() override;
+    void CloseChildWindows() override;
     // QEL.FNL into the list and the File menu (not in distributable mode).
     void LoadRecentFiles();
-    void RebuildRecentFileItems();
-    // QEL.FNL and QEL.DIR at exit (not after a macro run from the command line).
-    void WriteListFiles();
+    // The File menu as it opens: Save checked while the document is saved.
+    void RefreshFileMenu();
 
     QTimer* AutoSaveTimer() const { return autoSaveTimer_; }
     void StartAutoSaveTimer();
@@ -100,7 +109,8 @@ public:
     int32_t RunMinMaxTableDialog() override;
     int32_t RunUncertaintyDialog() override;
 
-    // What later work fills in; empty hooks do nothing.
+    // Opening a document by name, the auto-save and Save As, as the timer and
+    // start-up reach them.
     std::function<void(const std::string& path)> openDocument;
     std::function<bool(const std::string& path)> saveDocument;
     std::function<bool()> saveDocumentAs;
@@ -108,6 +118,8 @@ public:
     // MainWindowServices.
     void ClearWindowTable() override;
     void SetDocumentCaption(const std::string& name) override;
+    void SetSaveMenuCaption(const std::string& caption) override { SetSaveCaption(caption); }
+    void FreeTableWindows() override;
     void ResetResultWindows() override;
     void CloseFormattedWindow() override;
     bool DebugWindowOpen() override;
@@ -155,6 +167,7 @@ private:
     std::map<std::string, QAction*> actions_;
     RecentFileList recentFiles_;
     std::string documentFile_;
+    std::string autoSaveFile_;
     int32_t unitImage_ = 0;
 };
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
 #include "shell/CommandLine.h"
+#include "support/QelTest.h"
 
 namespace qel {
 namespace {
@@ -47,6 +50,17 @@ TEST(CommandLine, UnknownSwitchesArePassedOverNeverOpened) {
     EXPECT_FALSE(s.openDocument);
     EXPECT_FALSE(s.hiddenStart);
     EXPECT_EQ(ReadStartupArguments({std::string(400, 'a')}, false).firstArgument.size(), 255u);
+}
+
+TEST(CommandLine, AnAbsolutePathOfAFileIsADocumentNotASwitch) {
+    const std::string folder = test::MakeTempFolder();
+    const std::string path = folder + "/MULTI.QEL";
+    std::ofstream(path) << "x = 1";
+    StartupArguments s = ReadStartupArguments({path}, false);
+    EXPECT_TRUE(s.openDocument);
+    EXPECT_TRUE(s.unknownSwitches.empty());
+    EXPECT_FALSE(HasMultipleCopiesSwitch({path}));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

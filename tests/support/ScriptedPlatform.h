@@ -10,7 +10,7 @@
 namespace qel::platform {
 
 class ScriptedPlatform : public MessageBoxes, public Sound, public Keyboard, public Clock,
-                         public LocaleInfo, public Clipboard, public ProgramLocation {
+                         public LocaleInfo, public Clipboard, public ProgramLocation, public FileDialogs {
 public:
     // Message boxes: the next queued answer, else the box's first button.
     std::deque<int32_t> answers;
@@ -52,7 +52,22 @@ public:
         return ec ? ProgramLocation::ProgramFile() : exe.string();
     }
 
-    Services AsServices() { return Services{this, this, this, this, this, this, this}; }
+    // File dialogs: the next queued answer (nothing: cancelled); every request is kept.
+    std::deque<std::optional<FileDialogResult>> fileAnswers;
+    std::vector<FileDialogRequest> fileRequests;
+    std::optional<FileDialogResult> OpenFiles(const FileDialogRequest& request) override { return NextFile(request); }
+    std::optional<FileDialogResult> SaveFile(const FileDialogRequest& request) override { return NextFile(request); }
+
+    Services AsServices() { return Services{this, this, this, this, this, this, this, this}; }
+
+private:
+    std::optional<FileDialogResult> NextFile(const FileDialogRequest& request) {
+        fileRequests.push_back(request);
+        if (fileAnswers.empty()) return std::nullopt;
+        std::optional<FileDialogResult> answer = fileAnswers.front();
+        fileAnswers.pop_front();
+        return answer;
+    }
 };
 
 }  // namespace qel::platform

@@ -37,6 +37,8 @@ TEST_F(QtPlatformTest, MessageBoxButtonsGiveTheirResults) {
         {MessageButtons::YesNo, "No", mrNo},
         {MessageButtons::YesNoAll, "All", mrAll},
         {MessageButtons::YesNoAll, "Yes", mrYes},
+        {MessageButtons::YesNoCancel, "Cancel", mrCancel},
+        {MessageButtons::YesNoCancel, "No", mrNo},
     };
     for (const auto& c : cases) {
         ClickWhenShown(c.click);

@@ -300,9 +300,71 @@ TEST_F(DesktopTest, AnUntitledDocumentStopsTheAutoSaveTimer) {
     Frame().AutoSaveTimerFired();
     EXPECT_EQ(saved.size(), 1u);
     MacroRecording = 0;
+    // Asked for a name, the user turns auto-save off.
     Frame().SetDocumentFile("");
+    platform_.answers.push_back(platform::mrCancel);
     Frame().AutoSaveTimerFired();
     EXPECT_FALSE(Frame().AutoSaveTimer()->isActive());
+    ASSERT_FALSE(platform_.shownBoxes.empty());
+    EXPECT_EQ(platform_.shownBoxes.back().buttonTexts, (std::vector<std::string>{"Save File As...", "Disable Autosave"}));
+}
+
+TEST_F(DesktopTest, ADocumentSavedFromTheFileMenuOpensAtStartUp) {
+    ASSERT_TRUE(Start());
+    const std::string folder = MakeTempFolder();
+    const std::string path = folder + "/MODEL.QEL";
+    Frame().Equations()->Model().SetText("x = 3\r\ny = 2*x\r\n");
+    DocumentSaved = 0;
+    platform_.fileAnswers.push_back(platform::FileDialogResult{{path}, false});
+    Frame().Action("SaveAs1")->trigger();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(Frame().DocumentFile(), path);
+    EXPECT_EQ(DocumentSaved, 1);
+    Frame().RefreshFileMenu();
+    EXPECT_TRUE(Frame().Action("Save1")->isChecked());
+    session_.reset();
+
+    ASSERT_TRUE(Start({path}));
+    EXPECT_EQ(Frame().DocumentFile(), path);
+    EXPECT_EQ(Frame().Equations()->Model().Text(), "x = 3\r\ny = 2*x\r\n");
+    EXPECT_NE(Frame().windowTitle().toStdString().find("MODEL.QEL"), std::string::npos);
+    EXPECT_EQ(ActiveChildKind(), wkEquations);
+    // The recent-file list names it, newest first.
+    ASSERT_FALSE(Frame().RecentFiles().Entries().empty());
+    EXPECT_EQ(Frame().RecentFiles().Entries().back(), path);
+}
+
+TEST_F(DesktopTest, ExitAsksToSaveAChangedDocumentAndCancelKeepsTheProgram) {
+    ASSERT_TRUE(Start());
+    Frame().Equations()->Model().SetText("a = 1\r\n");
+    DocumentSaved = 0;
+    platform_.answers.push_back(platform::mrCancel);
+    EXPECT_FALSE(Frame().close());
+    EXPECT_TRUE(Frame().isVisible());
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_EQ(platform_.shownBoxes[0].text, "Untitled file has changed. Save?");
+    EXPECT_EQ(Frame().Equations()->Model().Text(), "a = 1\r\n");
+    platform_.answers.push_back(platform::mrNo);
+    EXPECT_TRUE(Frame().close());
+}
+
+TEST_F(DesktopTest, NewAndOpenFromTheFileMenu) {
+    ASSERT_TRUE(Start());
+    const std::string folder = MakeTempFolder();
+    Frame().Equations()->Model().SetText("b = 5\r\n");
+    platform_.fileAnswers.push_back(platform::FileDialogResult{{folder + "/B.QEL"}, false});
+    Frame().Action("SaveAs1")->trigger();
+    Frame().Action("New1")->trigger();
+    EXPECT_EQ(Frame().Equations()->Model().Text(), "");
+    EXPECT_EQ(Frame().DocumentFile(), "");
+    platform_.fileAnswers.push_back(platform::FileDialogResult{{folder + "/B.QEL"}, false});
+    Frame().Action("Open1")->trigger();
+    EXPECT_EQ(Frame().Equations()->Model().Text(), "b = 5\r\n");
+    EXPECT_EQ(Frame().DocumentFile(), folder + "/B.QEL");
+    // The recent item opens it again.
+    QList<QAction*> items = Frame().FileMenu()->actions();
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(items.back()->text().toStdString(), "1. " + folder + "/B.QEL");
 }
 
 class CompilingBoxTest : public QelTest {

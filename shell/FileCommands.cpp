@@ -1,0 +1,307 @@
+#include "shell/FileCommands.h"
+
+#include <algorithm>
+#include <filesystem>
+#include "core/base/RunState.h"
+#include "core/base/ShellServices.h"
+#include "core/compiler/CompileDriver.h"
+#include "core/errors/ErrorState.h"
+#include "core/errors/MessageIds.h"
+#include "core/functions/Substances.h"
+#include "core/libraries/ExternalRoutines.h"
+#include "core/libraries/LibraryLoader.h"
+#include "core/model/ModelStore.h"
+#include "core/settings/Settings.h"
+#include "core/text/TextCase.h"
+#include "core/units/NamedConstants.h"
+#include "platform/FileNames.h"
+#include "platform/Platform.h"
+#include "shell/DocumentFile.h"
+#include "shell/MainFrameState.h"
+#include "shell/MainWindowState.h"
+
+namespace qel {
+
+uint8_t Exiting = 0;
+
+namespace {
+
+constexpr const char* OpenFilter =
+    "QEL (*.QEL)|*.QEL|Text (*.TXT)|*.TXT|Import (*.XPT)|*.XPT|Library files (*.LIB)|*.LIB|All types (*.*)|*";
+constexpr const char* MergeFilter = "QEL (*.QEL)|*.QEL|Text (*.TXT)|*.TXT|Import (*.XPT)|*.XPT|All types (*.*)|*";
+constexpr const char* SaveFilter =
+    "QEL file (*.QEL)|*.QEL|Library file (*.LIB)|*.LIB|Export file (*.XPT)|*.XPT|Text files (*.TXT)|*.TXT";
+constexpr const char* LibraryFilter =
+    "QEL library files (*.LIB)|*.LIB|Fortran DLL files (*.FDL)|*.FDL|C/Pascal functions (*.DLF)|*.DLF|"
+    "C/Pascal procs (*.DLP)|*.DLP|External library (*.DLL;*.SO)|*.DLL;*.SO|"
+    "Real fluid property files (*.MHE)|*.MHE|Ideal gas property files (*.IDG)|*.IDG|All Types (*.*)|*";
+// More unused variables than this and the save dialog offers to purge them.
+constexpr int32_t PurgeOfferAbove = 100;
+// Save As keeps at most this many recent files.
+constexpr int32_t SaveAsRecentLimit = 6;
+// A name this short is no document worth listing.
+constexpr std::size_t ShortestRecentName = 4;
+
+void DeleteFileIfPresent(const std::string& path) {
+    if (path.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove(platform::ResolveFileName(path), ec);
+}
+
+void DropAutoSaveFile(FileCommandWindows& windows) {
+    DeleteFileIfPresent(windows.AutoSaveFile());
+    windows.AutoSaveFile().clear();
+}
+
+// The quiet check after a document is opened: its errors show later, on request.
+void CheckQuietly() {
+    if (platform::Keys().IsKeyDown(platform::Key::Ctrl)) return;
+    ErrorCode = 0;
+    qel::QuietCheck = 1;
+    EnsureEquationsCompiled(EquationWindow().Text(), 1);
+    qel::QuietCheck = 0;
+    ErrorCode = 0;
+}
+
+int32_t FilterIndexFor(const std::string& kind) {
+    if (kind == ".LIB") return 2;
+    if (kind == ".XPT") return 3;
+    if (kind == ".TXT") return 4;
+    return 1;
+}
+
+// Saves under path; the document takes the name only when the file was written.
+bool SaveUnder(FileCommandWindows& windows, const std::string& path, bool purge) {
+    if (!SaveDocumentFile(path, purge, false)) return false;
+    windows.SetDocumentFile(path);
+    windows.SetSaveCaption(LoadMessageText(MsgSaveCaption) + path);
+    return true;
+}
+
+int32_t AskToSave(const std::string& question) {
+    platform::MessageBoxRequest request;
+    request.text = question;
+    request.caption = LoadMessageText(MsgFileChangedCaption);
+    request.icon = platform::MessageIcon::Question;
+    request.buttons = platform::MessageButtons::YesNoCancel;
+    return platform::Messages().ShowMessageBox(request);
+}
+
+}  // namespace
+
+std::string DocumentKind(const std::string& documentFile) {
+    if (documentFile.empty()) return ".QEL";
+    return platform::UpperExtension(documentFile).substr(0, 4);
+}
+
+bool CanClear(FileCommandWindows& windows) {
+    if (LoadingFile) return true;
+    const std::string document = windows.DocumentFile();
+    const std::string kind = DocumentKind(document);
+    if (DocumentSaved && kind == ".QEL") return true;
+    std::string question;
+    std::string saveAs = document;
+    if (document.empty()) {
+        question = LoadMessageText(MsgFileChangedUntitled);
+    } else if (DocumentSaved) {
+        // A text or library file: offer the document of the same name.
+        saveAs = ChangeFileExtension(document, ".QEL");
+        SetMessageParam(1, document);
+        SetMessageParam(2, saveAs);
+        question = LoadMessageText(MsgFileSavedAsOther);
+    } else {
+        SetMessageParam(1, document);
+        question = LoadMessageText(MsgFileChanged);
+    }
+    switch (AskToSave(question)) {
+        case platform::mrYes:
+            // The document may be dropped only when it really was saved.
+            if (saveAs.empty()) return SaveAsCommand(windows);
+            return SaveUnder(windows, saveAs, false);
+        case platform::mrNo: return true;
+        default: return false;
+    }
+}
+
+bool ReadaFile(FileCommandWindows& windows, const std::string& path) {
+    if (!ReadDocumentFile(false, path)) {
+        windows.ShowEquations();
+        return false;
+    }
+    DropAutoSaveFile(windows);
+    windows.SetDocumentFile(path);
+    windows.SetSaveCaption(LoadMessageText(MsgSaveCaption) + path);
+    DocumentSaved = 1;
+    RecentFileList& recent = windows.RecentFiles();
+    if (path.size() >= ShortestRecentName) recent.Add(path, Preferences.RecentFileCount);
+    else recent.Remove(path);
+    windows.RebuildRecentFileItems();
+    windows.ShowEquations();
+    windows.ClearUndo();
+    return true;
+}
+
+bool OpenFileName(FileCommandWindows& windows, const std::string& path) {
+    if (!ReadaFile(windows, path)) return false;
+    CheckQuietly();
+    windows.ClearUndo();
+    return true;
+}
+
+void NewCommand(FileCommandWindows& windows) {
+    if (!CanClear(windows) && !AutomationRun) return;
+    ResetModel();
+    DropAutoSaveFile(windows);
+    windows.SetDocumentFile({});
+    EquationWindow().ClearForNewModel();
+    windows.ShowEquations();
+    windows.ClearUndo();
+    DocumentSaved = 1;
+}
+
+bool OpenCommand(FileCommandWindows& windows) {
+    if (!CanClear(windows)) return false;
+    platform::FileDialogRequest request;
+    request.title = "Open QEL file";
+    request.filter = OpenFilter;
+    request.defaultExtension = "QEL";
+    request.fileName = "*.qel";
+    request.initialFolder = DirectoryList[0];
+    request.mustExist = true;
+    const auto chosen = platform::Files().OpenFiles(request);
+    if (!chosen) return false;
+    SolutionAvailable = 0;
+    return OpenFileName(windows, chosen->files.front());
+}
+
+bool OpenRecentCommand(FileCommandWindows& windows, const std::string& path) {
+    if (!CanClear(windows)) return false;
+    const std::string resolved = platform::ResolveFileName(path);
+    if (!platform::FileExists(resolved)) {
+        SetMessageParam(1, path);
+        ShowMessageDialog(LoadMessageText(MsgFileNoLongerExists), mkWarning, true);
+        windows.RecentFiles().Remove(path);
+        windows.RebuildRecentFileItems();
+        return false;
+    }
+    SolutionAvailable = 0;
+    // Include files and lookup files named without a folder are found beside it.
+    std::error_code ec;
+    std::filesystem::current_path(std::filesystem::path(resolved).parent_path(), ec);
+    return OpenFileName(windows, path);
+}
+
+bool MergeCommand(FileCommandWindows& windows) {
+    platform::FileDialogRequest request;
+    request.title = "Merge QEL file at cursor position";
+    request.filter = MergeFilter;
+    request.initialFolder = DirectoryList[0];
+    request.mustExist = true;
+    const auto chosen = platform::Files().OpenFiles(request);
+    // The command counts as a change whatever happens.
+    DocumentSaved = 0;
+    if (!chosen) return false;
+    SolutionAvailable = 0;
+    const bool merged = ReadDocumentFile(true, chosen->files.front());
+    DocumentSaved = 0;
+    windows.ShowEquations();
+    return merged;
+}
+
+bool SaveCommand(FileCommandWindows& windows) {
+    const std::string document = windows.DocumentFile();
+    if (document.empty()) return SaveAsCommand(windows);
+    return SaveUnder(windows, document, false);
+}
+
+std::string PurgeCheckBoxCaption() {
+    const int32_t unused = CountUnusedVariables();
+    if (unused <= PurgeOfferAbove || !(EquationsCompiled || ErrorCode == ErrTooManyVariables)) return {};
+    return "Purge " + std::to_string(unused) + " unused variables";
+}
+
+bool SaveAsCommand(FileCommandWindows& windows) {
+    const std::string document = windows.DocumentFile();
+    platform::FileDialogRequest request;
+    request.title = "Save As";
+    request.filter = SaveFilter;
+    request.filterIndex = FilterIndexFor(DocumentKind(document));
+    request.defaultExtension = "QEL";
+    request.initialFolder = DirectoryList[0];
+    request.overwritePrompt = true;
+    request.fileName = document.empty() ? std::string{} : ChangeFileExtension(document, "");
+    request.checkBox = PurgeCheckBoxCaption();
+    const auto chosen = platform::Files().SaveFile(request);
+    if (!chosen) return false;
+    const std::string path = chosen->files.front();
+    if (!SaveUnder(windows, path, !request.checkBox.empty() && chosen->checked)) return false;
+    RecentFileList& recent = windows.RecentFiles();
+    const auto& entries = recent.Entries();
+    if (path.size() >= ShortestRecentName && std::find(entries.begin(), entries.end(), path) == entries.end()) {
+        recent.Add(path, SaveAsRecentLimit);
+        windows.RebuildRecentFileItems();
+    }
+    return true;
+}
+
+void LoadLibraryCommand(FileCommandWindows& windows) {
+    platform::FileDialogRequest request;
+    request.title = "Load Library";
+    request.filter = LibraryFilter;
+    request.defaultExtension = "lib";
+    request.initialFolder = DirectoryList[0];
+    request.multiple = true;
+    request.mustExist = true;
+    const auto chosen = platform::Files().OpenFiles(request);
+    if (!chosen) return;
+    SolutionAvailable = 0;
+    windows.HideResults();
+    LoadingFile = 1;
+    ErrorCode = 0;
+    EquationWindowServices& editor = EquationWindow();
+    for (const std::string& file : chosen->files) {
+        const std::string kind = platform::UpperExtension(file);
+        if (kind == ".MHE" || kind == ".IDG") {
+            AddUserSubstanceFile(platform::ResolveFileName(file));
+        } else {
+            // Compiling a library goes through the editor's services: the text and
+            // the selection are put back afterwards, and a loaded library is no change.
+            const uint8_t saved = DocumentSaved;
+            const std::string text = editor.Text();
+            const int32_t start = editor.SelectionStart(), length = editor.SelectionLength();
+            LoadUserLibrary(platform::ResolveFileName(file), false);
+            if (kind == ".LIB") {
+                editor.SetText(text);
+                editor.SetSelection(start, length);
+                DocumentSaved = saved;
+                SortRoutineTable(1, RoutineCount);
+            }
+        }
+        if (ErrorCode > 0) {
+            ShowMessageDialog(ErrorBoxText(ErrorCode), mkError, true);
+            break;
+        }
+    }
+    // What was compiled before knew nothing of the new routines.
+    ClearCompiledCode();
+    EquationsCompiled = 0;
+    ErrorCode = 0;
+    LoadingFile = 0;
+    windows.ShowEquations();
+}
+
+bool ExitCommand(FileCommandWindows& windows) {
+    if (!Distributable && !AutomationRun && !CanClear(windows)) return false;
+    Exiting = 1;
+    DisposeLibraries = 1;
+    ResetModel();
+    FreeExternalRoutines();
+    NamedConstants.clear();
+    // The list files are named by their full path: the current folder stays as it is.
+    if (!Distributable && !AutomationRun) windows.WriteListFiles();
+    windows.CloseChildWindows();
+    DropAutoSaveFile(windows);
+    return true;
+}
+
+}  // namespace qel

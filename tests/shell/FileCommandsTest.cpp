@@ -1,0 +1,285 @@
+// The File menu's commands and the save prompt, with scripted dialogs and answers.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include "core/errors/MessageIds.h"
+#include "core/model/ModelStore.h"
+#include "core/settings/Settings.h"
+#include "shell/DocumentFile.h"
+#include "shell/FatalErrorSave.h"
+#include "shell/FileCommands.h"
+#include "support/SolvedTextTest.h"
+
+namespace qel::test {
+namespace {
+
+// The main window as the commands see it: every call is recorded.
+class RecordingWindows : public FileCommandWindows {
+public:
+    std::string document;
+    std::string autoSave;
+    RecentFileList recent;
+    std::vector<std::string> calls;
+    std::string saveCaption;
+
+    std::string DocumentFile() override { return document; }
+    void SetDocumentFile(const std::string& path) override { document = path; }
+    std::string& AutoSaveFile() override { return autoSave; }
+    RecentFileList& RecentFiles() override { return recent; }
+    void RebuildRecentFileItems() override { calls.push_back("recent menu"); }
+    void SetSaveCaption(const std::string& caption) override { saveCaption = caption; }
+    void ShowEquations() override { calls.push_back("show equations"); }
+    void HideResults() override { calls.push_back("hide results"); }
+    void WriteListFiles() override { calls.push_back("list files"); }
+    void CloseChildWindows() override { calls.push_back("close children"); }
+};
+
+class FileCommandsTest : public SolvedTextTest {
+protected:
+    void SetUp() override {
+        SolvedTextTest::SetUp();
+        folder_ = MakeTempFolder();
+        Exiting = 0;
+    }
+    void TearDown() override {
+        Exiting = 0;
+        SolvedTextTest::TearDown();
+    }
+    std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+    static void Choose(platform::ScriptedPlatform& p, const std::string& file, bool checked = false) {
+        p.fileAnswers.push_back(platform::FileDialogResult{{file}, checked});
+    }
+    std::string LastBox() const { return platform_.shownBoxes.empty() ? "" : platform_.shownBoxes.back().text; }
+
+    std::string folder_;
+    RecordingWindows windows_;
+};
+
+struct PromptCase {
+    std::string name;        // the document, relative to the folder; empty: untitled
+    bool saved;              // DocumentSaved
+    std::string question;    // the prompt's text; empty: no prompt
+    int32_t answer;
+    bool cleared;            // CanClear's answer
+    std::string savedAs;     // the file written; empty: none
+};
+
+class SavePromptTest : public FileCommandsTest, public ::testing::WithParamInterface<PromptCase> {};
+
+TEST_P(SavePromptTest, AsksTheRightQuestionAndClearsOnlyWhenSaved) {
+    const PromptCase& c = GetParam();
+    Solve("x = 1\r\n");
+    std::filesystem::create_directories(Path("a.b"));
+    windows_.document = c.name.empty() ? "" : Path(c.name);
+    DocumentSaved = c.saved ? 1 : 0;
+    platform_.answers.push_back(c.answer);
+    // An untitled document goes through Save As: the dialog names the file.
+    Choose(platform_, Path("a.b/NEW.QEL"));
+    EXPECT_EQ(CanClear(windows_), c.cleared);
+    if (c.question.empty()) {
+        EXPECT_TRUE(platform_.shownBoxes.empty());
+    } else {
+        ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+        std::string expected = c.question;
+        for (std::size_t at; (at = expected.find("@")) != std::string::npos;) expected.replace(at, 1, folder_);
+        EXPECT_EQ(platform_.shownBoxes[0].text, expected);
+        EXPECT_EQ(platform_.shownBoxes[0].caption, "File Changed");
+        EXPECT_EQ(platform_.shownBoxes[0].buttons, platform::MessageButtons::YesNoCancel);
+    }
+    if (!c.savedAs.empty()) {
+        EXPECT_TRUE(std::filesystem::exists(Path(c.savedAs))) << c.savedAs;
+        EXPECT_EQ(windows_.document, Path(c.savedAs));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SavePromptTest, ::testing::Values(
+    PromptCase{"M.QEL", true, "", platform::mrYes, true, ""},
+    PromptCase{"", false, "Untitled file has changed. Save?", platform::mrNo, true, ""},
+    PromptCase{"", false, "Untitled file has changed. Save?", platform::mrCancel, false, ""},
+    PromptCase{"", false, "Untitled file has changed. Save?", platform::mrYes, true, "a.b/NEW.QEL"},
+    // A saved text file is offered as the document of its name; a "." in a folder
+    // name is left alone.
+    PromptCase{"a.b/M.TXT", true, "This file has been saved as @/a.b/M.TXT.  Do you wish to save it as @/a.b/M.QEL?",
+               platform::mrYes, true, "a.b/M.QEL"},
+    PromptCase{"a.b/M.TXT", false, "File @/a.b/M.TXT has changed.  Save?", platform::mrYes, true, "a.b/M.TXT"},
+    PromptCase{"M.QEL", false, "File @/M.QEL has changed.  Save?", platform::mrNo, true, ""}));
+
+TEST_F(FileCommandsTest, ASaveThatFailsOrIsCancelledKeepsTheDocument) {
+    Solve("x = 1\r\n");
+    DocumentSaved = 0;
+    // Save As cancelled.
+    platform_.answers.push_back(platform::mrYes);
+    EXPECT_FALSE(CanClear(windows_));
+    EXPECT_EQ(DocumentSaved, 0);
+    // Saving into a folder that does not exist.
+    windows_.document = Path("gone/M.QEL");
+    platform_.answers.push_back(platform::mrYes);
+    EXPECT_FALSE(CanClear(windows_));
+    EXPECT_EQ(DocumentSaved, 0);
+    EXPECT_EQ(windows_.document, Path("gone/M.QEL"));
+}
+
+TEST_F(FileCommandsTest, OpeningKeepsTheDocumentWhenTheFileDoesNotRead) {
+    Solve("a = 1\r\n");
+    ASSERT_TRUE(SaveDocumentFile(Path("A.QEL"), false, false));
+    windows_.document = Path("A.QEL");
+    std::ofstream(Path("BAD.QEL"), std::ios::binary) << "X9";
+    Choose(platform_, Path("BAD.QEL"));
+    EXPECT_FALSE(OpenCommand(windows_));
+    EXPECT_EQ(windows_.document, Path("A.QEL"));
+    EXPECT_EQ(editor_.Text(), "a = 1\r\n");
+    EXPECT_EQ(DocumentSaved, 1);
+    EXPECT_TRUE(windows_.recent.Entries().empty());
+
+    Solve("b = 2\r\n");
+    ASSERT_TRUE(SaveDocumentFile(Path("B.QEL"), false, false));
+    Solve("c = 3\r\n");
+    DocumentSaved = 1;
+    Choose(platform_, Path("B.QEL"));
+    ASSERT_TRUE(OpenCommand(windows_));
+    EXPECT_EQ(windows_.document, Path("B.QEL"));
+    EXPECT_EQ(editor_.Text(), "b = 2\r\n");
+    EXPECT_EQ(windows_.saveCaption, "Save " + Path("B.QEL"));
+    EXPECT_EQ(windows_.recent.Entries(), std::vector<std::string>{Path("B.QEL")});
+    ASSERT_FALSE(platform_.fileRequests.empty());
+    EXPECT_EQ(platform_.fileRequests.back().title, "Open QEL file");
+    // The quiet check compiled the opened equations.
+    EXPECT_EQ(EquationsCompiled, 1);
+}
+
+TEST_F(FileCommandsTest, ARecentFileThatIsGoneIsReportedAndDropped) {
+    windows_.recent.Add(Path("GONE.QEL"), 4);
+    EXPECT_FALSE(OpenRecentCommand(windows_, Path("GONE.QEL")));
+    EXPECT_EQ(LastBox(), Path("GONE.QEL") + " no longer exists");
+    EXPECT_TRUE(windows_.recent.Entries().empty());
+}
+
+TEST_F(FileCommandsTest, SaveAsOffersThePurgeOnlyAboveOneHundredUnusedVariables) {
+    for (int unused : {100, 101}) {
+        ResetModel();
+        Solve("a = 1\r\n");
+        CurrentModule = MainModule;
+        for (int i = 0; i < unused; ++i) AddVariable("u" + std::to_string(i));
+        EquationsCompiled = 1;
+        const std::string file = Path("P" + std::to_string(unused) + ".QEL");
+        Choose(platform_, file, true);
+        ASSERT_TRUE(SaveAsCommand(windows_));
+        const platform::FileDialogRequest& request = platform_.fileRequests.back();
+        EXPECT_EQ(request.checkBox, unused > 100 ? "Purge 101 unused variables" : "");
+        EXPECT_TRUE(request.overwritePrompt);
+        EXPECT_EQ(windows_.document, file);
+    }
+    // The purged file holds only the variable in use.
+    ASSERT_TRUE(ReadDocumentFile(false, Path("P101.QEL")));
+    EXPECT_EQ(MainModule->NumVariables, 1);
+    ASSERT_TRUE(ReadDocumentFile(false, Path("P100.QEL")));
+    EXPECT_EQ(MainModule->NumVariables, 101);
+}
+
+TEST_F(FileCommandsTest, SaveAsProposesTheNameWithoutItsExtension) {
+    Solve("a = 1\r\n");
+    windows_.document = Path("a.b/M.TXT");
+    EXPECT_FALSE(SaveAsCommand(windows_));  // cancelled
+    ASSERT_EQ(platform_.fileRequests.size(), 1u);
+    EXPECT_EQ(platform_.fileRequests[0].fileName, Path("a.b/M"));
+    EXPECT_EQ(platform_.fileRequests[0].filterIndex, 4);
+    EXPECT_EQ(platform_.fileRequests[0].defaultExtension, "QEL");
+}
+
+TEST_F(FileCommandsTest, MergeInsertsAtTheCaretAndLeavesTheClipboardAlone) {
+    Solve("b = 2\r\n");
+    ASSERT_TRUE(SaveDocumentFile(Path("B.QEL"), false, false));
+    editor_.SetText("a = 1\r\nc = 3\r\n");
+    editor_.SetSelection(7, 0);
+    platform_.clipboard = "kept";
+    Choose(platform_, Path("B.QEL"));
+    ASSERT_TRUE(MergeCommand(windows_));
+    EXPECT_EQ(editor_.Text(), "a = 1\r\nb = 2\r\nc = 3\r\n");
+    EXPECT_EQ(platform_.clipboard, "kept");
+    EXPECT_EQ(DocumentSaved, 0);
+}
+
+TEST_F(FileCommandsTest, NewEmptiesTheModelAfterThePrompt) {
+    Solve("a = 1\r\n");
+    windows_.document = Path("A.QEL");
+    DocumentSaved = 0;
+    platform_.answers.push_back(platform::mrCancel);
+    NewCommand(windows_);
+    EXPECT_EQ(windows_.document, Path("A.QEL"));
+    platform_.answers.push_back(platform::mrNo);
+    NewCommand(windows_);
+    EXPECT_EQ(windows_.document, "");
+    EXPECT_EQ(editor_.Text(), "");
+    EXPECT_EQ(FindVariable("a"), 0);
+    EXPECT_EQ(DocumentSaved, 1);
+}
+
+TEST_F(FileCommandsTest, LoadLibraryKeepsTheEquationsAndTheirState) {
+    std::ofstream(Path("LIB1.LIB"), std::ios::binary) << "FUNCTION twice(x)\r\n  twice := 2*x\r\nEND\r\n";
+    editor_.SetText("y = twice(4)\r\n");
+    DocumentSaved = 1;
+    platform_.fileAnswers.push_back(platform::FileDialogResult{{Path("LIB1.LIB")}, false});
+    LoadLibraryCommand(windows_);
+    EXPECT_EQ(editor_.Text(), "y = twice(4)\r\n");
+    EXPECT_EQ(DocumentSaved, 1);
+    EXPECT_EQ(LoadingFile, 0);
+    EXPECT_EQ(EquationsCompiled, 0);
+    EXPECT_TRUE(platform_.shownBoxes.empty()) << LastBox();
+    EXPECT_EQ(windows_.calls.front(), "hide results");
+}
+
+TEST_F(FileCommandsTest, ExitAsksThenShutsDownInItsOrder) {
+    Solve("a = 1\r\n");
+    DocumentSaved = 0;
+    windows_.autoSave = Path("~A.QEL");
+    std::ofstream(windows_.autoSave) << "x";
+    platform_.answers.push_back(platform::mrCancel);
+    EXPECT_FALSE(ExitCommand(windows_));
+    EXPECT_EQ(Exiting, 0);
+    EXPECT_NE(FindVariable("a"), 0);
+
+    platform_.answers.push_back(platform::mrNo);
+    ASSERT_TRUE(ExitCommand(windows_));
+    EXPECT_EQ(Exiting, 1);
+    EXPECT_EQ(FindVariable("a"), 0);  // the model went first
+    EXPECT_EQ(windows_.calls, (std::vector<std::string>{"list files", "close children"}));
+    EXPECT_FALSE(std::filesystem::exists(Path("~A.QEL")));
+
+    // A command-line macro run ends without a question and without the list files.
+    Exiting = 0;
+    windows_.calls.clear();
+    platform_.shownBoxes.clear();
+    DocumentSaved = 0;
+    AutomationRun = 1;
+    ASSERT_TRUE(ExitCommand(windows_));
+    AutomationRun = 0;
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+    EXPECT_EQ(windows_.calls, std::vector<std::string>{"close children"});
+}
+
+TEST_F(FileCommandsTest, AFatalErrorSavesTheModelAsQelError) {
+    Solve("a = 1\r\nb = a + 1\r\n");
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+    EXPECT_TRUE(SaveAfterFatalError(7));
+    std::filesystem::current_path(here);
+    ASSERT_TRUE(std::filesystem::exists(Path("QELERROR.QEL")));
+    ASSERT_FALSE(platform_.shownBoxes.empty());
+    EXPECT_EQ(platform_.shownBoxes.back().caption, "Unexpected fatal error #7");
+    EXPECT_NE(LastBox().find("Your file has been saved in QELERROR.QEL"), std::string::npos) << LastBox();
+    ASSERT_TRUE(ReadDocumentFile(false, Path("QELERROR.QEL")));
+    EXPECT_EQ(editor_.Text(), "a = 1\r\nb = a + 1\r\n");
+
+    // A current folder that is gone: the box does not claim the file was saved.
+    const std::string gone = Path("gone");
+    std::filesystem::create_directories(gone);
+    std::filesystem::current_path(gone);
+    std::filesystem::remove(gone);
+    const bool saved = SaveAfterFatalError(7);
+    std::filesystem::current_path(here);
+    EXPECT_FALSE(saved);
+    EXPECT_NE(LastBox().find("could not be saved"), std::string::npos) << LastBox();
+}
+
+}  // namespace
+}  // namespace qel::test
