@@ -1,11 +1,11 @@
 #include "shell/LibraryFile.h"
 
 #include "core/errors/MessageIds.h"
+#include "core/libraries/LibraryHeader.h"
 
 namespace qel {
 
 namespace {
-constexpr const char* LibraryMark = "$SB1";
 // Libraries hold their modules from this version on.
 constexpr double ModulesFrom = 4.6;
 }  // namespace
@@ -29,26 +29,21 @@ std::vector<uint8_t> EncodeLibraryFile(const TDocumentImage& image) {
 TDocumentReadResult DecodeLibraryFile(const std::vector<uint8_t>& bytes, TLibraryImage& library) {
     TDocumentReadResult result;
     library = TLibraryImage{};
-    ByteReader r(bytes);
-    if (bytes.size() < LibraryHeaderChars + 1 || std::string(bytes.begin() + 1, bytes.begin() + 5) != LibraryMark)
-        return result;
+    if (!HasLibraryHeader(bytes)) return result;
     library.IsLibrary = true;
-    std::string header = r.ShortString(LibraryHeaderChars);
-    std::string version = header.size() > 5 ? header.substr(5) : std::string{};
-    if (!version.empty() && version[0] == ',') {
-        library.DecimalChar = ',';
-        version.erase(0, 1);
-    }
-    if (!version.empty()) version.pop_back();  // the CR
-    if (!version.empty() && (version[0] == 'X' || version[0] == 'C')) version.erase(0, 1);
-    library.Version = version;
-    result.Version.Number = VersionTextNumber(version);
-    result.Version.LetterKnown = true;
-    if (!DecodeEquationText(r, library.Text)) {
+    TLibraryHead head;
+    if (!ReadLibraryHead(bytes, head)) {
         result.Message = ErrUnexpectedReadError;
         result.Params[0] = "100";
         return result;
     }
+    library.DecimalChar = head.DecimalChar;
+    library.Version = head.Version;
+    library.Text = head.Text;
+    result.Version.Number = VersionTextNumber(head.Version);
+    result.Version.LetterKnown = true;
+    ByteReader r(bytes);
+    r.Seek(head.End);
     if (result.Version.Number >= ModulesFrom) DecodeModuleSection(r, library.Modules, result.Version, result);
     return result;
 }

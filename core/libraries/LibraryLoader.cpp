@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include "core/base/NumericHelpers.h"
 #include "core/base/RunState.h"
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
+#include "core/base/BinaryCodec.h"
 #include "core/libraries/ExternalRoutines.h"
+#include "core/libraries/LibraryHeader.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/Settings.h"
 #include "core/text/TextCase.h"
@@ -23,30 +23,19 @@ TEquationLibraryHooks EquationLibraryHooks;
 
 namespace {
 
-// Bytes of the binary library form's header (a string[30]).
-constexpr std::size_t kBinaryHeaderSize = 31;
-
 bool SameIgnoringCase(const std::string& a, const std::string& b) { return UpperCaseAscii(a) == UpperCaseAscii(b); }
 
-// A plain-text library, or the text of the binary form: the header, an int32 of the
-// text's length + 1, the text and a zero byte (the module section after it is not
-// needed: the modules are compiled from the text).
+// A plain-text library, or the text of the binary form (the module section after it
+// is not needed: the modules are compiled from the text).
 std::optional<std::string> ReadLibraryText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) {
         ReportLibraryError("(cannot be read)", platform::FileOfPath(path));
         return std::nullopt;
     }
-    // The header is a length-prefixed string[30] that begins "$SB1".
-    if (bytes.size() < 5 || bytes.compare(1, 4, "$SB1") != 0) return bytes;
-    if (bytes.size() >= kBinaryHeaderSize + 4) {
-        uint32_t length = 0;
-        for (int i = 3; i >= 0; --i)
-            length = (length << 8) | static_cast<unsigned char>(bytes[kBinaryHeaderSize + static_cast<std::size_t>(i)]);
-        const std::size_t start = kBinaryHeaderSize + 4;
-        if (length >= 1 && length - 1 <= bytes.size() - start) return bytes.substr(start, length - 1);
-    }
+    if (!HasLibraryHeader(bytes)) return std::string(bytes.begin(), bytes.end());
+    TLibraryHead head;
+    if (ReadLibraryHead(bytes, head)) return head.Text;
     ReportLibraryError("(damaged library header)", platform::FileOfPath(path));
     return std::nullopt;
 }

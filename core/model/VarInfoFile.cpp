@@ -10,6 +10,7 @@
 #include "core/model/VariableTable.h"
 #include "core/text/StringPool.h"
 #include "core/text/TextCase.h"
+#include "core/text/TextLines.h"
 #include "core/text/TextNumbers.h"
 #include "platform/FileNames.h"
 
@@ -22,23 +23,6 @@ constexpr std::size_t UnitsChars = 30;
 // Display formats by kind as the file writes them.
 constexpr const char* FormatLetters = "EFNAS";
 constexpr int32_t BoundDecimals = 4;
-
-std::vector<std::string> SplitLines(const std::vector<uint8_t>& bytes) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = static_cast<char>(bytes[i]);
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
 
 std::string FileNamePart(const std::string& name) {
     const std::size_t slash = name.find_last_of("\\/");
@@ -96,7 +80,7 @@ bool ReadVarInfoFile(const std::string& path, bool allVariables, bool checkDocum
     TModuleRecord* m = CurrentModule ? CurrentModule : MainModule;
     if (!m) return false;
     const std::string moduleName = m == MainModule ? "MAIN" : UpperCaseAscii(m->Name);
-    for (const std::string& line : SplitLines(bytes)) {
+    for (const std::string& line : SplitTextLines(bytes)) {
         if (line.rfind("//", 0) == 0) {
             if (!checkDocument) continue;
             const std::string stored = line.substr(2);
@@ -171,7 +155,7 @@ int SaveVarInfoFile(const std::string& path, const std::string& documentName) {
     const std::string resolved = platform::ResolveFileName(path);
     std::vector<uint8_t> bytes;
     std::vector<std::string> existing;
-    if (ReadWholeFile(resolved, bytes)) existing = SplitLines(bytes);
+    if (ReadWholeFile(resolved, bytes)) existing = SplitTextLines(bytes);
     std::string text;
     for (const std::string& line : MergeVarInfoLines(existing, documentName)) text += line + "\r\n";
     return WriteFileAtomically(resolved, std::vector<uint8_t>(text.begin(), text.end()));

@@ -17,13 +17,11 @@
 #include "core/model/ModelStore.h"
 #include "core/base/RunState.h"
 #include "core/base/ShellServices.h"
-#include "platform/HeadlessPlatform.h"
-#include "shell/HeadlessSession.h"
 #include "windows/EquationTextBuffer.h"
+#include "FuzzSession.h"
 
 namespace {
 
-qel::platform::HeadlessPlatform headless;
 // Started once and never ended: the fuzzer exits without returning.
 qel::HeadlessSession* session = nullptr;
 
@@ -33,14 +31,7 @@ constexpr std::size_t kMaxText = 60001;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    using namespace qel;
-    headless.quiet = true;
-    // The program's own start-up, so every compiler hook (built-in calls, integrals) is in.
-    session = new HeadlessSession;
-    if (!session->Start(headless.AsServices(), false)) {
-        std::fprintf(stderr, "compile_fuzzer: start-up failed (QEL.DFT beside the program?)\n");
-        std::abort();
-    }
+    session = qel::fuzz::StartFuzzSession("compile_fuzzer");
     return 0;
 }
 

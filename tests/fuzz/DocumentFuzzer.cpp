@@ -11,28 +11,20 @@
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/StartupInit.h"
-#include "platform/HeadlessPlatform.h"
 #include "shell/DocumentFile.h"
 #include "shell/DocumentImage.h"
-#include "shell/HeadlessSession.h"
 #include "shell/LibraryFile.h"
+#include "FuzzSession.h"
 
 namespace {
 
-qel::platform::HeadlessPlatform headless;
 // Started once and never ended: the fuzzer exits without returning.
 qel::HeadlessSession* session = nullptr;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    using namespace qel;
-    headless.quiet = true;
-    session = new HeadlessSession;
-    if (!session->Start(headless.AsServices(), false)) {
-        std::fprintf(stderr, "document_fuzzer: start-up failed (QEL.DFT beside the program?)\n");
-        std::abort();
-    }
+    session = qel::fuzz::StartFuzzSession("document_fuzzer");
     return 0;
 }
 
