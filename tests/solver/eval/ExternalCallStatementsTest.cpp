@@ -118,6 +118,8 @@ TEST_F(ExternalCallStatementsTest, BadProcedureCallsGiveTheirMessages) {
         {"CALL STATS('x', 1, 2, 3)", ErrProcedureColonMissing},
         {"CALL STATS(1, 2 : a, b, c)", ErrComposedText},  // the library's own text
         {"CALL NOSUCH(1 : a)", ErrCallFormat},
+        {"CALL CUBE(3 : a)", ErrCallFormat},    // a function is no procedure
+        {"a = STATS(1, 2, 3)", ErrNotDefined},  // nor the reverse
     };
     for (const Case& c : cases) {
         Solve(Text({c.call}));

@@ -50,6 +50,19 @@ TEST_F(ModuleCallsTest, EachCallOfAModuleIsAnIndependentInstance) {
     Expect(tag + "2.y", 3);
 }
 
+TEST_F(ModuleCallsTest, ArgumentsStayWholeAndRangesStandForTheirElements) {
+    // An argument longer than a name: all eleven terms reach the module.
+    Solve(Text({"MODULE Sq(x : y)", "  y^2 = x", "END", "x1=1", "x2=1", "x3=1", "x4=1", "x5=1", "x6=1", "x7=1", "x8=1",
+                "x9=1", "x10=1", "x11=6", "CALL Sq(x1+x2+x3+x4+x5+x6+x7+x8+x9+x10+x11 : w)"}));
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    Expect("w", 4);
+    Solve(Text({"MODULE Span(a[1..3] : lo, hi)", "  lo = min(a[1], a[2], a[3])", "  hi = max(a[1], a[2], a[3])",
+                "END", "k[1] = 4", "k[2] = -2", "k[3] = 7", "CALL Span(k[1..3] : m[1..2])"}));
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    Expect("m[1]", -2);
+    Expect("m[2]", 7);
+}
+
 TEST_F(ModuleCallsTest, AModuleHeaderWithoutAColonTakesItsInputsFirst) {
     // Without a colon the inputs are the variables its equations do not fix: here a
     // and b, then the output c.
