@@ -24,6 +24,8 @@
 #include "solver/builtins/TextFunctions.h"
 #include "solver/eval/RoutineRuntime.h"
 #include "solver/eval/ExternalCalls.h"
+#include "solver/eval/ModuleRuntime.h"
+#include "solver/external/RefFluidProcedure.h"
 #include "solver/integrals/Integrals.h"
 #include "solver/tables/TableFunctions.h"
 #include "solver/SolveDispatcher.h"
@@ -62,6 +64,7 @@ bool CreateMainWindowState() {
     InstallRoutineCompiler();
     InstallBuiltinMathHandlers();
     InstallRoutineHandlers();
+    InstallModuleCallHandler();
     InstallPropertyHandlers();
     InstallTextFunctionHandlers();
     InstallComplexHandlers();
@@ -84,6 +87,8 @@ bool CreateMainWindowState() {
     if (!InitializeProgramState(libraryFolder)) return false;
     // The user's libraries: USERLIB beside the program, then the library folder.
     ReadExternals(ProgramDir, libraryFolder);
+    // The reference-fluid procedure, unless a library brought its own.
+    if (!FindExternalProcedure("QELREFP6")) RegisterRefFluidProcedure(&QELREFP6);
     return true;
 }
 

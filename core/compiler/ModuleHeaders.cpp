@@ -203,8 +203,13 @@ void CloseModule() {
     module.NumEquations = static_cast<int16_t>(CountEquations(&module));
     const int32_t equations = module.NumEquations;
     const int32_t integrals = module.NumIntegrals;
-    // $COMMON variables take their values from the main program.
-    const int32_t used = module.NumUsed - static_cast<int32_t>(module.CommonVars.size());
+    // $COMMON variables take their values from the main program: those on the used
+    // list are no unknowns of the module.
+    int32_t used = module.NumUsed;
+    for (int32_t i = 1; i <= module.NumUsed && i < static_cast<int32_t>(module.UsedList.size()); ++i) {
+        const TVariableRecord* v = VariableAt(module, module.UsedList[static_cast<std::size_t>(i)]);
+        if (v && v->MainVar > 0) --used;
+    }
     if (!module.HeaderHasColon) {
         // Inputs are the variables the equations do not determine; the parameters
         // after them are the outputs.

@@ -1,6 +1,7 @@
 #include "core/compiler/TableArguments.h"
 
 #include <vector>
+#include "core/compiler/CallArguments.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/base/RunState.h"
 #include "core/compiler/CompileContext.h"
@@ -32,14 +33,7 @@ std::vector<std::string> Arguments(const std::string& text, const TBuiltinCall& 
     return args;
 }
 
-std::string Join(const std::vector<std::string>& args) {
-    std::string joined;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (i > 0) joined += ListSeparator;
-        joined += args[i];
-    }
-    return joined;
-}
+std::string Join(const std::vector<std::string>& args) { return JoinCallArguments(args); }
 
 bool IsQuoted(const std::string& a) {
     return a.size() >= 2 && (a.front() == '\'' || a.front() == '"') && a.back() == a.front();

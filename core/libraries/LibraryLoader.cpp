@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <fstream>
+#include <iterator>
 #include "core/base/NumericHelpers.h"
 #include "core/base/RunState.h"
 #include "core/compiler/CompileDriver.h"
+#include "core/compiler/ProcedureCalls.h"
+#include "core/compiler/RoutineCalls.h"
+#include "core/compiler/RoutineHeaders.h"
 #include "core/errors/ErrorState.h"
 #include "core/base/BinaryCodec.h"
 #include "core/libraries/ExternalRoutines.h"
@@ -40,11 +45,6 @@ std::optional<std::string> ReadLibraryText(const std::string& path) {
     return std::nullopt;
 }
 
-void CompileLibraryText(const std::string& text) {
-    CheckOnly = 0;
-    CompileEquations(text, TCompileOptions{.ShowSummary = true});
-}
-
 // A routine or module already stands for this library file.
 bool EquationLibraryLoaded(const std::string& path) {
     for (int32_t i = 1; i <= RoutineTableSize; ++i) {
@@ -54,60 +54,6 @@ bool EquationLibraryLoaded(const std::string& path) {
     for (std::size_t i = 1; i < ModuleList.size(); ++i)
         if (ModuleList[i] && SameIgnoringCase(ModuleList[i]->LibraryFile, path)) return true;
     return false;
-}
-
-// The names of the FUNCTION, PROCEDURE and MODULE headers of a library's text, in
-// capitals: what a compile of that text defines.
-void CollectHeaderNames(const std::string& text, std::set<std::string>& routines, std::set<std::string>& modules) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = UpperCaseAscii(text.substr(start, end - start));
-        start = end + 1;
-        const std::size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos) continue;
-        line.erase(0, first);
-        for (const char* keyword : {"FUNCTION", "PROCEDURE", "MODULE"}) {
-            const std::size_t n = std::strlen(keyword);
-            if (line.compare(0, n, keyword) != 0 || line.size() <= n || (line[n] != ' ' && line[n] != '\t')) continue;
-            const std::size_t nameStart = line.find_first_not_of(" \t", n);
-            if (nameStart == std::string::npos) break;
-            const std::size_t nameEnd = line.find_first_of(" \t(", nameStart);
-            const std::string name = line.substr(nameStart, nameEnd == std::string::npos ? nameEnd : nameEnd - nameStart);
-            (keyword[0] == 'M' ? modules : routines).insert(name);
-            break;
-        }
-    }
-}
-
-// Marks what one library's compile created as library items of that file: the
-// routines and modules that did not exist before it, and those its text defines
-// (a reload compiles them into their old places). The user's own routines and
-// modules stay the user's.
-void MarkLibraryItems(const std::string& text, const std::set<const void*>& before, const std::string& library,
-                      const std::string& helpFile) {
-    std::set<std::string> routineNames, moduleNames;
-    CollectHeaderNames(text, routineNames, moduleNames);
-    for (int32_t i = 1; i <= RoutineTableSize; ++i) {
-        TRoutineRecord* r = RoutineTable[static_cast<std::size_t>(i)];
-        if (!r || (before.count(r) && !routineNames.count(r->UpperName))) continue;
-        r->IsLibrary = 1;
-        r->Recompiled = 0;
-        if (!r->LibraryFile) r->LibraryFile = new std::string;
-        *r->LibraryFile = library;
-        r->HeaderStart = r->HeaderEnd = -1;
-        if (!r->HelpFile) r->HelpFile = new std::string;
-        *r->HelpFile = helpFile.empty() ? "$" : helpFile;
-    }
-    for (std::size_t i = 1; i < ModuleList.size(); ++i) {
-        TModuleRecord* m = ModuleList[i];
-        if (!m || (before.count(m) && !moduleNames.count(m->UpperName))) continue;
-        m->IsLibrary = 1;
-        m->FirstLine = m->LastLine = -1;
-        m->LibraryFile = library;
-        m->HelpFile = helpFile;
-    }
 }
 
 std::string FindLibraryHelpFile(const std::string& path) {
@@ -124,15 +70,10 @@ void LoadEquationLibrary(const std::string& path, bool asInclude) {
     const std::optional<std::string> text =
         EquationLibraryHooks.ReadText ? EquationLibraryHooks.ReadText(path) : ReadLibraryText(path);
     if (!text) return;
-    std::set<const void*> before;
-    for (const TRoutineRecord* r : RoutineTable)
-        if (r) before.insert(r);
-    for (const TModuleRecord* m : ModuleList)
-        if (m) before.insert(m);
     LoadingFile = 1;
-    if (EquationLibraryHooks.Compile) EquationLibraryHooks.Compile(*text);
-    else CompileLibraryText(*text);
-    MarkLibraryItems(*text, before, path, FindLibraryHelpFile(path));
+    const std::string help = FindLibraryHelpFile(path);
+    if (EquationLibraryHooks.Compile) EquationLibraryHooks.Compile(*text, path, help);
+    else CompileEquationLibrary(*text, path, help);
 }
 
 // The files of one folder with one extension, each loaded as its kind.
@@ -222,6 +163,23 @@ void ReadExternals(const std::string& programFolder, const std::string& libraryF
 }
 
 void InstallLibraryLoader() {
+    // Equations name the registered functions; no routine may take their names.
+    ExternalFunctionLookup = [](const std::string& upperName, std::string& declaredName) -> int32_t {
+        const TExternalFunction* f = FindExternalFunction(upperName);
+        if (!f) return 0;
+        declaredName = f->UpperName;
+        return f->Number;
+    };
+    ExternalProcedureLookup = [](const std::string& upperName, std::string& declaredName, int32_t& number) {
+        const TExternalProcedure* p = FindExternalProcedure(upperName);
+        if (!p) return false;
+        declaredName = p->UpperName;
+        number = p->Number;
+        return true;
+    };
+    ExternalRoutineNamed = [](const std::string& upperName) {
+        return FindExternalFunction(upperName) != nullptr || FindExternalProcedure(upperName) != nullptr;
+    };
     CompileHooks.LoadUserLibrary = LoadUserLibrary;
     CompileHooks.NativeLibraryLoaded = ExternalLibraryLoaded;
     CompileHooks.SortRoutineTable = [] { SortRoutineTable(1, RoutineCount); };

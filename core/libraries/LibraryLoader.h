@@ -18,9 +18,11 @@ struct TEquationLibraryHooks {
     // shown. Default: the text of a plain-text library, or of the binary library
     // form ("$SB1" header).
     std::function<std::optional<std::string>(const std::string& path)> ReadText;
-    // Compiles a library's text into library routines and modules (LoadingFile is
-    // set). Default: CompileEquations without solving.
-    std::function<void(const std::string& text)> Compile;
+    // Compiles a library's text into library routines and modules, and marks what
+    // it defined as items of the library file with the help file given (empty:
+    // none). Default: the routine compiler's library compile.
+    std::function<void(const std::string& text, const std::string& libraryFile, const std::string& helpFile)>
+        Compile;
     // The first textbook file (*.TXB) of a scanned folder.
     std::function<void(const std::string& path)> TextBookFound;
 };
@@ -41,7 +43,8 @@ bool ScanLibraryFolder(const std::string& folder);
 // The start-up scan: the counts start from 0; USERLIB in the program folder, then,
 // when USERLIB exists, the configured library folder (may be empty).
 void ReadExternals(const std::string& programFolder, const std::string& libraryFolder);
-// Installs the loader behind the compile driver's $INCLUDE of libraries.
+// Installs the loader behind the compile driver's $INCLUDE of libraries, and the
+// registered external routines behind the compiler's names.
 void InstallLibraryLoader();
 
 }  // namespace qel

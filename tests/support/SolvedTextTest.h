@@ -1,6 +1,7 @@
 // Base fixture for models compiled from their text and solved as the Solve command
 // does: the program started from its data files, the Equations text in a plain buffer.
 #pragma once
+#include <initializer_list>
 #include <string>
 #include "core/compiler/CompileDriver.h"
 #include "core/compiler/CompileContext.h"
@@ -35,6 +36,13 @@ protected:
         ResetSolveDispatcher();
         InstallEquationWindowServices(nullptr);
         QelTest::TearDown();
+    }
+
+    // Lines joined with CR LF.
+    static std::string Text(std::initializer_list<const char*> lines) {
+        std::string text;
+        for (const char* line : lines) text += std::string(line) + "\r\n";
+        return text;
     }
 
     // The program folder the program starts from.

@@ -107,6 +107,8 @@ TEST_F(QelsolveTest, PrintsTheExamplesAsTheSolutionWindowCopiesThem) {
         {"arrays-sum.txt", "Angle=30\nLargest=8\nN=4\nTotal=15\nX[1]=1\nX[2]=2\nX[3]=4\nX[4]=8\n"},
         {"function-friction-factor.txt", "f=0.01827\nf_laminar=0.064\nRe=100000\n"},
         {"procedure-quadratic-roots.txt", "r1=3\nr2=2\n"},
+        {"module-pipe-network.txt",
+         "Pipe\\1: dP=8\nPipe\\1: k=2\nPipe\\1: Q=2\nPipe\\2: dP=12\nPipe\\2: k=3\nPipe\\2: Q=2\ndP1=8\ndP2=12\nQ=2\n"},
         {"property-air-heating.txt",
          "h1=300.4 [kJ/kg]\nh2=503.2 [kJ/kg]\nq=202.7\nrho1=1.161 [kg/m^3]\nT1=300\nT2=500\n"},
     };

@@ -38,18 +38,28 @@ protected:
         folder_ = test::MakeTempFolder();
         platform_.programFolder = folder_;
         EquationLibraryHooks = {};
-        // A stand-in for the routine compiler: each FUNCTION or MODULE header of the
-        // library's text makes (or meets again) its routine or module.
-        EquationLibraryHooks.Compile = [this](const std::string& text) {
+        // A stand-in for the library compile: each FUNCTION or MODULE header of the
+        // library's text makes (or meets again) its routine or module, marked as an
+        // item of the library.
+        EquationLibraryHooks.Compile = [this](const std::string& text, const std::string& file,
+                                              const std::string& help) {
             compiledTexts_.push_back(text);
+            helpFiles_.push_back(help);
             std::istringstream lines(text);
             std::string word, name;
             while (lines >> word) {
                 if (word != "FUNCTION" && word != "MODULE") continue;
                 lines >> name;
                 name = UpperCaseAscii(name.substr(0, name.find('(')));
-                if (word == "MODULE") FindOrCreateModule(name)->UpperName = name;
-                else MeetRoutine(name);
+                if (word == "MODULE") {
+                    TModuleRecord* m = FindOrCreateModule(name);
+                    m->UpperName = name;
+                    m->LibraryFile = file;
+                } else {
+                    TRoutineRecord* r = MeetRoutine(name);
+                    delete r->LibraryFile;
+                    r->LibraryFile = new std::string(file);
+                }
             }
         };
     }
@@ -89,6 +99,7 @@ protected:
     EquationTextBuffer editor_;
     std::string folder_;
     std::vector<std::string> compiledTexts_;
+    std::vector<std::string> helpFiles_;
 };
 
 TEST_F(LibraryLoaderTest, StartUpScansUserLibThenTheLibraryFolderInNameOrder) {
@@ -133,38 +144,17 @@ TEST_F(LibraryLoaderTest, WithoutUserLibTheLibraryFolderIsNotScanned) {
     EXPECT_NE(FindExternalFunction("CUBE"), nullptr);
 }
 
-TEST_F(LibraryLoaderTest, AnEquationLibraryMarksOnlyWhatItDefined) {
-    // The user's own routine and module exist before the library is loaded.
-    TRoutineRecord* mine = MeetRoutine("ZMINE");
-    TModuleRecord* myModule = FindOrCreateModule("MYMODULE");
-    myModule->UpperName = "MYMODULE";
+TEST_F(LibraryLoaderTest, AnEquationLibraryIsCompiledWithItsHelpFileAndAskedBeforeAReload) {
     const std::string library = folder_ + "/USERLIB/Funcs.lib";
     WriteFile(library, "FUNCTION Half(x)\r\n  Half := x/2\r\nEND\r\nFUNCTION Area(r)\r\n  Area := 3*r^2\r\nEND\r\n"
                        "MODULE Pipe(a : b)\r\n  b = a\r\nEND\r\n");
     WriteFile(folder_ + "/USERLIB/FUNCS.HLP", "help");
+    MeetRoutine("ZMINE");
     ReadExternals(folder_, "");
     ASSERT_EQ(compiledTexts_.size(), 1u);
+    EXPECT_EQ(helpFiles_, (std::vector<std::string>{folder_ + "/USERLIB/FUNCS.HLP"}));
     // The table is sorted by name after a folder's libraries.
     EXPECT_EQ(RoutineNames(), (std::vector<std::string>{"AREA", "HALF", "ZMINE"}));
-    for (int32_t i = 1; i <= 2; ++i) {
-        TRoutineRecord* r = RoutineTable[i];
-        EXPECT_EQ(r->IsLibrary, 1) << r->UpperName;
-        ASSERT_NE(r->LibraryFile, nullptr);
-        EXPECT_EQ(*r->LibraryFile, library);
-        ASSERT_NE(r->HelpFile, nullptr);
-        EXPECT_EQ(*r->HelpFile, folder_ + "/USERLIB/FUNCS.HLP");
-        EXPECT_EQ(r->HeaderStart, -1);
-    }
-    EXPECT_EQ(mine->IsLibrary, 0);
-    EXPECT_EQ(mine->LibraryFile, nullptr);
-    EXPECT_EQ(mine->HeaderStart, 10);
-    EXPECT_EQ(myModule->IsLibrary, 0);
-    EXPECT_NE(myModule->LibraryFile, library);
-    TModuleRecord* pipe = ModuleList.back();
-    EXPECT_EQ(pipe->UpperName, "PIPE");
-    EXPECT_EQ(pipe->IsLibrary, 1);
-    EXPECT_EQ(pipe->LibraryFile, library);
-    EXPECT_EQ(pipe->FirstLine, -1);
 
     // Loaded again by the user: asked first; Cancel leaves it, OK compiles it again.
     platform_.answers = {platform::mrCancel};
@@ -223,7 +213,7 @@ TEST_F(LibraryLoaderTest, IncludeOfAnEquationLibraryGoesThroughTheLoader) {
     ASSERT_EQ(RoutineCount, 1);
     ASSERT_NE(RoutineTable[1]->LibraryFile, nullptr);
     EXPECT_EQ(*RoutineTable[1]->LibraryFile, folder_ + "/lib/funcs.lib");
-    EXPECT_EQ(*RoutineTable[1]->HelpFile, "$");
+    EXPECT_EQ(helpFiles_, (std::vector<std::string>{""}));
 }
 
 }  // namespace

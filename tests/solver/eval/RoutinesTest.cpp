@@ -25,12 +25,6 @@ protected:
         Preferences = savedPreferences_;
         SolvedTextTest::TearDown();
     }
-    // Lines joined with CR LF.
-    static std::string Text(std::initializer_list<const char*> lines) {
-        std::string text;
-        for (const char* line : lines) text += std::string(line) + "\r\n";
-        return text;
-    }
     TUnitSettings savedUnits_;
     TPreferences savedPreferences_;
 };

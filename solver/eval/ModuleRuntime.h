@@ -1,0 +1,15 @@
+// A MODULE evaluated as a function of its inputs at run time (the module-call
+// opcode 253): the module is solved on its own for the inputs on the stack, and
+// output k is the result. The last inputs and outputs are kept, so that the
+// further outputs of one CALL, and calls with unchanged inputs, cost no new solve.
+//
+// Stack (bottom to top): input 1 .. input n, the output number k; the result
+// replaces input 1. The module is the one the calling equation names.
+#pragma once
+
+namespace qel {
+
+// Installs the opcode's handler in the interpreter.
+void InstallModuleCallHandler();
+
+}  // namespace qel

@@ -1,0 +1,152 @@
+// External functions and procedures of loaded libraries, and the functions of
+// equation libraries, named in the Equations text: compiled and solved.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include "core/base/RunState.h"
+#include "core/errors/MessageIds.h"
+#include "core/libraries/ExternalRoutines.h"
+#include "core/libraries/LibraryLoader.h"
+#include "core/model/ModelStore.h"
+#include "platform/SharedLibraries.h"
+#include "support/SolvedTextTest.h"
+#include "support/TestLibraries.h"
+
+namespace qel::test {
+namespace {
+
+class ExternalCallStatementsTest : public SolvedTextTest {
+protected:
+    void SetUp() override {
+        SolvedTextTest::SetUp();
+        folder_ = MakeTempFolder();
+        PlaceTestLibrary(TestLibrary::Sound, folder_, "routines.so");
+        ASSERT_TRUE(ScanLibraryFolder(folder_));
+        ASSERT_NE(FindExternalProcedure("STATS"), nullptr);
+        calls_ = reinterpret_cast<int (*)()>(
+            platform::SharedLibrarySymbol(FindExternalProcedure("STATS")->LibraryHandle, "QelTestCallCount"));
+        ASSERT_NE(calls_, nullptr);
+    }
+    void Expect(const char* name, double value, double tolerance = 1E-12) {
+        EXPECT_NEAR(static_cast<double>(ValueOf(name)), value, tolerance) << name;
+    }
+
+    std::string folder_;
+    int (*calls_)() = nullptr;
+};
+
+TEST_F(ExternalCallStatementsTest, ExternalFunctionsAreCalledFromEquations) {
+    // CUBE(x) = 8 is solved for x through the library; a quoted text and a string
+    // variable both reach TEXTLEN as its text.
+    Solve(Text({"y = CUBE(3)", "CUBE(x) = 8", "n = TextLen('abcd', 1)", "s$ = 'abc'", "m = textlen(s$, 0)"}));
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    Expect("y", 27);
+    Expect("x", 2, 1E-9);
+    Expect("n", 5);
+    Expect("m", 3);
+    // The routine's refusal stops the solution with its text.
+    Solve(Text({"n = TEXTLEN('fail', 1)"}));
+    EXPECT_EQ(ErrorCode, ErrComposedText);
+    EXPECT_EQ(MessageText, "TEXTLEN refuses the text fail");
+    // A routine of the equations cannot take a registered name.
+    Solve(Text({"FUNCTION Cube(x)", "  Cube := x*x*x", "END", "y = Cube(2)"}));
+    EXPECT_EQ(ErrorCode, ErrExistingFunctionName);
+}
+
+TEST_F(ExternalCallStatementsTest, EquationLibraryRoutinesAreCallableAndTheUsersStayTheirs) {
+    std::ofstream(folder_ + "/Halves.lib", std::ios::binary)
+        << "FUNCTION Half(x)\r\n  Half := x/2\r\nEND\r\nPROCEDURE Split(x : a, b)\r\n  a := x/3\r\n  b := x - a\r\nEND\r\n";
+    Solve(Text({"FUNCTION Own(x)", "  Own := 2*x", "END", "y = Own(1)"}));
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    LoadUserLibrary(folder_ + "/HALVES.LIB", false);
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    LoadingFile = 0;  // as the Load Library command leaves it
+    Solve(Text({"FUNCTION Own(x)", "  Own := 2*x", "END", "y = Half(Own(4))", "CALL Split(y : p, q)"}));
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    Expect("y", 4);
+    Expect("p", 4.0 / 3, 1E-15);
+    Expect("q", 8.0 / 3, 1E-15);
+    for (int32_t i = 1; i <= RoutineCount; ++i) {
+        const TRoutineRecord* r = RoutineTable[static_cast<std::size_t>(i)];
+        const bool library = r->UpperName != "OWN";
+        EXPECT_EQ(r->IsLibrary, library ? 1 : 0) << r->Name;
+        if (library) {
+            EXPECT_EQ(*r->LibraryFile, folder_ + "/Halves.lib");
+        }
+    }
+}
+
+TEST_F(ExternalCallStatementsTest, AProcedureCallGivesEveryOutputFromOneLibraryCall) {
+    const int before = calls_();
+    Solve(Text({"CALL STATS('x', 1, 2, 3 : s, p, m)"}));
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    Expect("s", 6);
+    Expect("p", 6);
+    Expect("m", 2);
+    // Three outputs, inputs and text unchanged throughout the solve: one call.
+    EXPECT_EQ(calls_() - before, 1);
+    // A changed text is a new call; so is a changed input while the solver iterates.
+    Solve(Text({"CALL STATS('x', 1, 2, 3 : s, p, m)", "CALL STATS('neg', 1, 2, 3 : s2, p2, m2)",
+                "CALL STATS(x, 2, 3 : s3, p3, m3)", "s3 = 10"}));
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    Expect("s", 6);
+    Expect("s2", -6);
+    Expect("p2", -6);
+    Expect("x", 5, 1E-9);
+    Expect("p3", 30, 1E-8);
+}
+
+TEST_F(ExternalCallStatementsTest, AFortranStyleProcedureGetsABlankTextAndItsErrorsAreReported) {
+    Solve(Text({"CALL FSTATS(1, 2, 3 : s, p, m)", "CALL fstats('neg', 2, 2, 2 : s2, p2, m2)"}));
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    Expect("s", 6);
+    Expect("m", 2);
+    Expect("s2", -6);
+    Expect("p2", -8);
+    Solve(Text({"CALL FSTATS(-1, 2, 3 : s, p, m)"}));
+    EXPECT_EQ(ErrorCode, ErrExternalRoutineFailed);
+    EXPECT_NE(MessageText.find("Error 7 in external routine FSTATS"), std::string::npos) << MessageText;
+}
+
+TEST_F(ExternalCallStatementsTest, BadProcedureCallsGiveTheirMessages) {
+    struct Case {
+        const char* call;
+        int32_t error;
+    };
+    const Case cases[] = {
+        {"CALL STATS('x', 1, 2, 3)", ErrProcedureColonMissing},
+        {"CALL STATS(1, 2 : a, b, c)", ErrComposedText},  // the library's own text
+        {"CALL NOSUCH(1 : a)", ErrCallFormat},
+        {"CALL CUBE(3 : a)", ErrCallFormat},    // a function is no procedure
+        {"a = STATS(1, 2, 3)", ErrNotDefined},  // nor the reverse
+    };
+    for (const Case& c : cases) {
+        Solve(Text({c.call}));
+        EXPECT_EQ(ErrorCode, c.error) << c.call << ": " << MessageText;
+    }
+    Solve(Text({"CALL STATS(1, 2 : a, b, c)"}));
+    EXPECT_EQ(MessageText, "STATS takes 3 inputs and gives 3 outputs");
+}
+
+TEST_F(ExternalCallStatementsTest, JanafGivesTheTabulatedIdealGasProperties) {
+    // JANAF tables, N2 at 298.15 K: Cp 29.124 J/mol-K, S 191.609 J/mol-K.
+    Solve(Text({"CALL JANAF('N2', 298.15 : Cp, h, s)"}));
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    Expect("Cp", 29.124, 0.01);
+    Expect("s", 191.609, 0.01);
+    Solve(Text({"CALL JANAF('Unobtainium', 300 : Cp, h, s)"}));
+    EXPECT_EQ(ErrorCode, ErrComposedText);
+    EXPECT_FALSE(MessageText.empty());
+}
+
+TEST_F(ExternalCallStatementsTest, TheReferenceFluidProcedureIsThereFromStartUp) {
+    ASSERT_NE(FindExternalProcedure("QELREFP6"), nullptr);
+    // Without its outside library the call stops with a text that names the library.
+    Solve(Text({"CALL QELREFP6('R134a', 1, 300, 1000 : h)"}));
+    EXPECT_EQ(ErrorCode, ErrComposedText);
+    EXPECT_NE(MessageText.find("REFP32"), std::string::npos) << MessageText;
+}
+
+}  // namespace
+}  // namespace qel::test
