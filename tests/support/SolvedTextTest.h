@@ -1,7 +1,9 @@
 // Base fixture for models compiled from their text and solved as the Solve command
 // does: the program started from its data files, the Equations text in a plain buffer.
 #pragma once
+#include <initializer_list>
 #include <string>
+#include "core/settings/Settings.h"
 #include "core/compiler/CompileDriver.h"
 #include "core/compiler/CompileContext.h"
 #include "core/errors/ErrorState.h"
@@ -21,6 +23,9 @@ class SolvedTextTest : public QelTest {
 protected:
     void SetUp() override {
         QelTest::SetUp();
+        // Directives of a solved text ($UNITS, $WARN, ...) change these for the run.
+        savedUnits_ = UnitSettings;
+        savedPreferences_ = Preferences;
         platform_.programFolder = StartFolder();
         ResetCompileDriver();
         ResetStatementState();
@@ -34,7 +39,16 @@ protected:
         ResetCompileDriver();
         ResetSolveDispatcher();
         InstallEquationWindowServices(nullptr);
+        UnitSettings = savedUnits_;
+        Preferences = savedPreferences_;
         QelTest::TearDown();
+    }
+
+    // Lines joined with CR LF.
+    static std::string Text(std::initializer_list<std::string> lines) {
+        std::string text;
+        for (const std::string& line : lines) text += line + "\r\n";
+        return text;
     }
 
     // The program folder the program starts from.
@@ -57,6 +71,8 @@ protected:
     }
 
     EquationTextBuffer editor_;
+    TUnitSettings savedUnits_;
+    TPreferences savedPreferences_;
 };
 
 }  // namespace qel::test
