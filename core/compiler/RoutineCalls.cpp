@@ -207,10 +207,12 @@ bool CompilePropertyCall(std::string& text, int32_t& position, TNameOperand& nam
         object->Checking = 1;
         bool called = false;
         CallPropertyOperation(*object, opcode, f.SubOpcode, TPropertyInputs{1, 1, 1}, called);
-        object->Checking = 0;
         if (ErrorCode > 0) return true;
         ErrorCode = 0;
     }
+    // Constructors may leave the trial mode on; a call without a trial must not find
+    // it on when it is evaluated, or it answers with its placeholder.
+    object->Checking = 0;
     if (f.SubOpcode > 0) text.insert(opcodeAt + 2, std::to_string(f.SubOpcode) + ListSeparator);
     if (compile.CurrentEquation) compile.CurrentEquation->SingleUnknown = 0;
     return true;

@@ -195,7 +195,7 @@ int32_t ReuseCompiledEquation(const std::string& text) {
     if (!compile.CurrentEquation) return 0;
     TEquationRecord* previous = nullptr;
     for (TEquationRecord* candidate = compile.ReusableEquations; candidate; candidate = candidate->Next) {
-        if (candidate->Text.empty() || candidate->Text != text) {
+        if (candidate->Text.empty() || candidate->Text != text || !(candidate->CompiledUnits == UnitSettings)) {
             previous = candidate;
             continue;
         }
@@ -221,6 +221,7 @@ int32_t NewEquation(const std::string& text, int32_t line) {
     TEquationRecord* eq = NewRecord<TEquationRecord>();
     if (!eq) return 0;  // ErrOutOfMemory already given
     compile.CurrentEquation = eq;
+    eq->CompiledUnits = UnitSettings;
     int32_t reused = 0;
     if (!compile.CompileWithoutReuse) reused = ReuseCompiledEquation(text);
     if (!reused) {

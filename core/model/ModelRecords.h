@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 #include "core/base/Types.h"
+#include "core/settings/Settings.h"
 
 namespace qel {
 
@@ -125,6 +126,9 @@ struct TEquationRecord {
     uint8_t ImagPartTarget = 0;
     void* AssignedElement = nullptr;
     TDuplicateBlock* Duplicate = nullptr;  // DUPLICATE block owned by this record
+    // The unit system its constants and property objects were made for: under other
+    // units the same text must be compiled again.
+    TUnitSettings CompiledUnits{};
 };
 
 // A parameter, local or $COMMON entry of a FUNCTION or PROCEDURE.

@@ -3,6 +3,7 @@
 #pragma once
 #include <initializer_list>
 #include <string>
+#include "core/settings/Settings.h"
 #include "core/compiler/CompileDriver.h"
 #include "core/compiler/CompileContext.h"
 #include "core/errors/ErrorState.h"
@@ -22,6 +23,9 @@ class SolvedTextTest : public QelTest {
 protected:
     void SetUp() override {
         QelTest::SetUp();
+        // Directives of a solved text ($UNITS, $WARN, ...) change these for the run.
+        savedUnits_ = UnitSettings;
+        savedPreferences_ = Preferences;
         platform_.programFolder = StartFolder();
         ResetCompileDriver();
         ResetStatementState();
@@ -35,13 +39,15 @@ protected:
         ResetCompileDriver();
         ResetSolveDispatcher();
         InstallEquationWindowServices(nullptr);
+        UnitSettings = savedUnits_;
+        Preferences = savedPreferences_;
         QelTest::TearDown();
     }
 
     // Lines joined with CR LF.
-    static std::string Text(std::initializer_list<const char*> lines) {
+    static std::string Text(std::initializer_list<std::string> lines) {
         std::string text;
-        for (const char* line : lines) text += std::string(line) + "\r\n";
+        for (const std::string& line : lines) text += line + "\r\n";
         return text;
     }
 
@@ -65,6 +71,8 @@ protected:
     }
 
     EquationTextBuffer editor_;
+    TUnitSettings savedUnits_;
+    TPreferences savedPreferences_;
 };
 
 }  // namespace qel::test

@@ -111,6 +111,18 @@ TEST_F(QelsolveTest, PrintsTheExamplesAsTheSolutionWindowCopiesThem) {
          "Pipe\\1: dP=8\nPipe\\1: k=2\nPipe\\1: Q=2\nPipe\\2: dP=12\nPipe\\2: k=3\nPipe\\2: Q=2\ndP1=8\ndP2=12\nQ=2\n"},
         {"property-air-heating.txt",
          "h1=300.4 [kJ/kg]\nh2=503.2 [kJ/kg]\nq=202.7\nrho1=1.161 [kg/m^3]\nT1=300\nT2=500\n"},
+        // Checked against the psychrometric chart (w 0.0180, h 78.4 kJ/kg, wet bulb 25.6 C
+        // at 32 C and 60 %), the steam tables (eta 0.391 for this Rankine cycle) and a
+        // throttling calorimeter worked with the English steam tables (x 0.965).
+        {"psychrometrics-cooling-coil.txt",
+         "DewPoint1=23.26 [C]\nh1=78.37 [kJ/kg]\nh2=39.28 [kJ/kg]\nm_condensate=0.008066\nP=101.3\nq=38.61\n"
+         "RH1=0.6\nT1=32\nT2=14\nw1=0.01804\nw2=0.009972\nWetBulb1=25.56 [C]\n"},
+        {"steam-rankine-cycle.txt",
+         "eta=0.3912\nh1=191.8 [kJ/kg]\nh2=199.9 [kJ/kg]\nh3=3349 [kJ/kg]\nh4=2109 [kJ/kg]\nP_high=8000\n"
+         "P_low=10\nq_in=3149\ns1=0.6493 [kJ/kg-K]\ns3=6.659 [kJ/kg-K]\nT3=480\nw_pump=8.058\n"
+         "w_turbine=1240\nx4=0.8014\n"},
+        {"water-throttling-calorimeter.txt",
+         "h1=1169 [Btu/lb_m]\nh2=1169 [Btu/lb_m]\nP1=200\nP2=14.7\nT1=381.9 [F]\nT2=250\nx1=0.9653\n"},
     };
     for (const Case& c : cases) {
         TRun run = Run("'" + Examples() + "/" + c.file + "'");

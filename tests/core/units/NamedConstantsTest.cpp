@@ -220,5 +220,16 @@ TEST_F(ConstantsInModelsTest, EveryShippedConstantGivesAModelItsOwnValue) {
     EXPECT_EQ(ValueOf("c"), 6.67430E-11L);
 }
 
+TEST_F(ConstantsInModelsTest, AnUnchangedEquationTakesTheValueOfTheUnitsNowChosen) {
+    Solve("a = g#");
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(ValueOf("a"), 9.80665L);
+    // The unit system changed between two Solves; the text did not.
+    UnitSettings.UnitSystem = 1;
+    Solve("a = g#");
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_NEAR(static_cast<double>(ValueOf("a")), 32.174049, 1e-6);
+}
+
 }  // namespace
 }  // namespace qel

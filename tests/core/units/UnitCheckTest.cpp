@@ -75,13 +75,11 @@ class UnitCheckTest : public test::SolvedTextTest {
 protected:
     void SetUp() override {
         SolvedTextTest::SetUp();
-        savedUnits_ = UnitSettings;
         savedPropertyCompiler_ = CallCompilers.Property;
         CallCompilers.Property = CompileTestPropertyCall;
     }
     void TearDown() override {
         CallCompilers.Property = savedPropertyCompiler_;
-        UnitSettings = savedUnits_;
         SolvedTextTest::TearDown();
     }
 
@@ -111,7 +109,6 @@ protected:
     }
 
     TUnitSettings units_;  // the model's unit settings: SI, C, kPa, degrees unless a test changes them
-    TUnitSettings savedUnits_;
     TCallCompiler savedPropertyCompiler_ = nullptr;
 };
 

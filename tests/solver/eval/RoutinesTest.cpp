@@ -13,21 +13,7 @@
 namespace qel::test {
 namespace {
 
-class RoutinesTest : public SolvedTextTest {
-protected:
-    void SetUp() override {
-        SolvedTextTest::SetUp();
-        savedUnits_ = UnitSettings;
-        savedPreferences_ = Preferences;
-    }
-    void TearDown() override {
-        UnitSettings = savedUnits_;
-        Preferences = savedPreferences_;
-        SolvedTextTest::TearDown();
-    }
-    TUnitSettings savedUnits_;
-    TPreferences savedPreferences_;
-};
+using RoutinesTest = SolvedTextTest;
 
 TEST_F(RoutinesTest, AFunctionComputesItsValueFromItsInputs) {
     Solve(Text({"FUNCTION Hyp(a, b)", "  Hyp := sqrt(a^2 + b^2)", "END", "c = Hyp(3, 4) + Hyp(x, 12)", "x = 5"}));
