@@ -1,5 +1,6 @@
 #include "core/compiler/DuplicateBlocks.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 #include "core/base/RunState.h"
@@ -20,6 +21,9 @@ namespace {
 
 // A statement grown longer than this by its index values is refused.
 constexpr std::size_t MaxExpandedLength = 252;
+// No block compiles more copies than this (as many as a SUM may have terms): a
+// mistyped bound would otherwise fill the memory with equations.
+constexpr int64_t MaxDuplicateCopies = 100000;
 
 struct TRecordedStatement {
     std::string Text;
@@ -45,6 +49,8 @@ std::vector<std::unique_ptr<TDuplicateRecord>> duplicateList;
 TDuplicateRecord* currentDuplicate = nullptr;
 // An inner END was read since the outermost DUPLICATE began.
 bool duplicateEndSeen = false;
+// Copies compiled by the expansion under way.
+int64_t copiesMade = 0;
 
 TStatementRange CurrentRange() {
     const TCompileContext& compile = CurrentCompile();
@@ -116,6 +122,13 @@ void ExpandDuplicate(std::size_t position) {
         SelectRange(record.Range);
         return;
     }
+    const auto perIndex = static_cast<int64_t>(std::max<std::size_t>(record.Statements.size(), 1));
+    copiesMade += std::max<int64_t>(int64_t{last} - record.First + 1, 0) * perIndex;
+    if (copiesMade > MaxDuplicateCopies) {
+        SelectRange(record.Range);
+        SetError(ErrTooManyEquations);
+        return;
+    }
     for (int64_t i = record.First; i <= last && ErrorCode <= 0 && !AbortRequested; ++i) {
         record.Current = static_cast<int32_t>(i);
         for (const TRecordedStatement& s : record.Statements) {
@@ -148,6 +161,7 @@ void OpenDuplicate(const std::string& text) {
     };
     if (equal == std::string::npos) return syntaxError();
     std::string index = rest.substr(0, equal);
+    if (index.empty()) return syntaxError();
     CheckVariableName(index);
     if (ErrorCode > 0) return;
     const std::string upperIndex = NameToUpper(index);
@@ -190,6 +204,7 @@ void CloseDuplicate() {
     currentDuplicate = currentDuplicate->Parent;
     if (currentDuplicate) return;
     // The outermost block ended: its equations stand here, in the order recorded.
+    copiesMade = 0;
     ExpandDuplicate(0);
     FreeDuplicates();
 }
