@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 #include "core/base/BinaryCodec.h"
+#include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
 #include "core/lookup/LookupFileReader.h"
 #include "core/model/TableSection.h"
@@ -29,18 +30,30 @@ char FormatLetter(uint8_t kind) {
     }
 }
 
-bool IsLkt(const std::string& path) {
-    const std::string ext = platform::UpperExtension(path);
-    return ext.empty() || ext == ".LKT";
-}
-
 void ReportWriteFailure(int code, const std::string& path) {
     SetMessageParam(1, std::to_string(code));
     SetMessageParam(2, path);
     SetError(ErrFileRead);
 }
 
+// One cell as the text forms write it: a string in double quotes, a number exactly.
+std::string CellText(const TTableColumn& c, Extended v) {
+    if (c.Format.Kind == FormatString)
+        return "\"" + (v == BlankValue ? std::string() : GetPooledString(static_cast<int32_t>(v))) + "\"";
+    return ExactText(v);
+}
+
 }  // namespace
+
+std::string LookupTableCsv(const TTableForm& table) {
+    const int32_t rows = std::max(TableRows[LookupTableKind], 0);
+    std::string text;
+    for (int32_t r = 1; r <= rows; ++r) {
+        for (const TTableColumn& c : table.Columns) text += CellText(c, c.Values[static_cast<std::size_t>(r)]) + ListSeparator;
+        text += "\r\n";
+    }
+    return text;
+}
 
 std::string LookupTableText(const TTableForm& table) {
     const int32_t rows = std::max(TableRows[LookupTableKind], 0);
@@ -58,8 +71,7 @@ std::string LookupTableText(const TTableForm& table) {
         for (const TTableColumn& c : table.Columns) {
             const Extended v = c.Values[static_cast<std::size_t>(r)];
             if (c.Number > 1) text += '\t';
-            if (c.Format.Kind == FormatString) text += "\"" + (v == BlankValue ? std::string() : GetPooledString(static_cast<int32_t>(v))) + "\"";
-            else text += ExactText(v);
+            text += CellText(c, v);
         }
         text += "\r\n";
     }
@@ -68,10 +80,11 @@ std::string LookupTableText(const TTableForm& table) {
 
 bool SaveLookupTable(const TTableForm& table, const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (IsLkt(path)) {
+    const LookupFileForm form = LookupFormOf(path);
+    if (form == LookupFileForm::Binary) {
         bytes = EncodeLookupTableFile(table.MakeSection());
     } else {
-        const std::string text = LookupTableText(table);
+        const std::string text = form == LookupFileForm::Csv ? LookupTableCsv(table) : LookupTableText(table);
         bytes.assign(text.begin(), text.end());
     }
     const std::string target = platform::ResolveFileName(path);

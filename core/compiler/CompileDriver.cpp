@@ -130,34 +130,13 @@ bool HoldsCompilerMark(const std::string& statement) {
     return false;
 }
 
-void CompileOneStatement(TCompileRun& run, std::string& statement, int32_t maxLen) {
+// The run whose statement the handlers work on now.
+TCompileRun* activeRun = nullptr;
+
+// A statement no handler took: the statement compiler, then, for an equation of the
+// main program, the solve of a single unknown and the imaginary twin.
+void CompileUnhandled(TCompileRun& run, std::string& statement, int32_t maxLen) {
     TCompileContext& compile = CurrentCompile();
-    if (compile.CompilingWindowInUse) UpdateCompilingWindow(compile.LineNumber);
-    if (ErrorCode != 0) return;
-    if (HoldsCompilerMark(statement)) {
-        SetError(ErrIllegalName);
-        return;
-    }
-    bool handled = Offer(CompileHooks.Directive, statement);
-    if (!handled && ErrorCode == 0) handled = Offer(CompileHooks.Procedure, statement);
-    if (!handled && ErrorCode == 0) handled = Offer(CompileHooks.Function, statement);
-    if (!handled && ErrorCode == 0 && CurrentRoutine == 0) handled = Offer(CompileHooks.Module, statement);
-    if (!handled && ErrorCode == 0 && CurrentRoutine + compile.CompilingModule > 0) {
-        handled = Offer(CompileHooks.Common, statement);
-        if (!handled && ErrorCode == 0) handled = Offer(CompileHooks.If, statement);
-    }
-    if (handled || ErrorCode != 0) {
-        TakeWarning(run);
-        return;
-    }
-    if (Offer(CompileHooks.Duplicate, statement)) {
-        TakeWarning(run);
-        return;
-    }
-    if (ErrorCode != 0) {
-        TakeWarning(run);
-        return;
-    }
     const std::string asWritten = statement;
     CallStatementCompiler(statement, maxLen, compile.EquationTextStart, compile.LineNumber, compile.EquationTextEnd);
     TakeWarning(run);
@@ -186,8 +165,54 @@ void CompileOneStatement(TCompileRun& run, std::string& statement, int32_t maxLe
     }
 }
 
+void CompileOneStatement(TCompileRun& run, std::string& statement, int32_t maxLen) {
+    TCompileContext& compile = CurrentCompile();
+    TCompileRun* const outerRun = activeRun;
+    activeRun = &run;
+    struct TRestore {
+        TCompileRun* run;
+        ~TRestore() { activeRun = run; }
+    } restore{outerRun};
+    if (compile.CompilingWindowInUse) UpdateCompilingWindow(compile.LineNumber);
+    if (ErrorCode != 0) return;
+    if (HoldsCompilerMark(statement)) {
+        SetError(ErrIllegalName);
+        return;
+    }
+    bool handled = Offer(CompileHooks.Directive, statement);
+    if (!handled && ErrorCode == 0) handled = Offer(CompileHooks.Procedure, statement);
+    if (!handled && ErrorCode == 0) handled = Offer(CompileHooks.Function, statement);
+    if (!handled && ErrorCode == 0 && CurrentRoutine == 0) handled = Offer(CompileHooks.Module, statement);
+    if (!handled && ErrorCode == 0 && CurrentRoutine + compile.CompilingModule > 0) {
+        handled = Offer(CompileHooks.Common, statement);
+        if (!handled && ErrorCode == 0) handled = Offer(CompileHooks.If, statement);
+    }
+    if (handled || ErrorCode != 0) {
+        TakeWarning(run);
+        return;
+    }
+    if (Offer(CompileHooks.Duplicate, statement)) {
+        TakeWarning(run);
+        return;
+    }
+    if (ErrorCode != 0) {
+        TakeWarning(run);
+        return;
+    }
+    CompileUnhandled(run, statement, maxLen);
+}
+
 // One statement: cut at its separator, comments removed, offered to the handlers.
 }  // namespace
+
+void CompileHandledStatement(std::string& statement) {
+    if (activeRun) {
+        CompileUnhandled(*activeRun, statement, MaxStatementLength);
+        return;
+    }
+    TCompileRun run;
+    CompileUnhandled(run, statement, MaxStatementLength);
+}
 
 void ProcessStatement(TCompileRun& run, TTextPiece statement, int32_t maxLen, bool fromDiagram) {
     TCompileContext& compile = CurrentCompile();

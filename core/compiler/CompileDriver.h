@@ -107,6 +107,11 @@ void CompileEquations(const std::string& text, const TCompileOptions& options);
 // Compiles the text unless the compiled model is current (a quiet check without the
 // flag).
 void EnsureEquationsCompiled(const std::string& text, uint8_t withTableColumns);
+// Compiles a statement a handler made (a copy of a DUPLICATE block's statement) as a
+// statement that no handler took: the statement compiler, then for an equation of the
+// main program the solve of a single unknown and, in complex mode, the imaginary twin.
+// The range is CurrentCompile()'s.
+void CompileHandledStatement(std::string& statement);
 // Shows the error in ErrorCode with the statement's range selected.
 void ReportCompileError();
 // Updates the Compiling window with the line and takes an abort request.

@@ -10,6 +10,8 @@
 #include "core/compiler/Normaliser.h"
 #include "core/compiler/PostfixCompiler.h"
 #include "core/compiler/Directives.h"
+#include "core/compiler/DuplicateBlocks.h"
+#include "core/compiler/IfBlocks.h"
 #include "core/compiler/ProcedureCalls.h"
 #include "core/compiler/RoutineCalls.h"
 #include "core/compiler/StatementCompiler.h"
@@ -152,7 +154,7 @@ void EndRoutine(std::string& label) {
     }
     CurrentRoutine = 0;
     compile.CurrentEquation = nullptr;
-    if (PendingIfRecord) {
+    if (CloseOpenIfBlocks() || PendingIfRecord) {
         PendingIfRecord = nullptr;
         SetError(ErrEndIfMissing);
     }
@@ -324,7 +326,11 @@ std::string WithoutBlanks(const std::string& s) {
 bool IsEndStatement(const std::string& statement) {
     const std::string upper = UpperCaseAscii(statement);
     if (upper.rfind("END", 0) != 0) return false;
-    return upper.size() == 3 || IsBlank(upper[3]) || upper[3] == '{';
+    if (upper.size() == 3 || upper[3] == '{') return true;
+    if (!IsBlank(upper[3])) return false;
+    // END ELSE is the ELSE of a multi-line IF.
+    const std::string next = Trimmed(upper.substr(3));
+    return !(next.rfind("ELSE", 0) == 0 && (next.size() == 4 || IsBlank(next[4])));
 }
 
 bool BeginsWithKeyword(const std::string& upper, const std::string& keyword) {
@@ -523,6 +529,7 @@ void InstallRoutineCompiler() {
     CompileHooks.Module = HandleModuleStatement;
     CompileHooks.Common = HandleCommonDirective;
     CompileHooks.CheckRoutinesAfterCompile = CheckRoutinesAfterCompile;
+    InstallBlockHandlers();
     // The results kept from the last runs belong to the code just replaced.
     CompileHooks.FreeRoutineRuntimeParams = [] {
         for (int32_t i = 1; i <= RoutineTableSize; ++i)

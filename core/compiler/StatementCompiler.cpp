@@ -5,6 +5,7 @@
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/compiler/ConstantShortcut.h"
+#include "core/compiler/IfBlocks.h"
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
 #include "core/base/Handles.h"
@@ -235,6 +236,7 @@ void ResetStatementState() {
     RepeatStack.clear();
     RepeatLabelPending = 0;
     lineIsGenerated = false;
+    ResetIfBlocks();
 }
 
 void ResolvePendingIf(TIfTargets*& record) {

@@ -151,6 +151,8 @@ inline constexpr int32_t ErrTwoPhaseProperty = 214;             // %%1 is not kn
 inline constexpr int32_t ErrPropertyNotAvailable = 215;         // %%1 data are not available for this substance
 inline constexpr int32_t ErrNotForIdealGas = 216;
 inline constexpr int32_t ErrIfNesting = 218;
+inline constexpr int32_t ErrDuplicateNesting = 219;             // a second block nested in one DUPLICATE
+inline constexpr int32_t ErrDuplicateSyntax = 221;              // not of the form Duplicate K=1,3
 inline constexpr int32_t ErrDuplicateNotEnded = 222;            // a Duplicate statement has no End
 inline constexpr int32_t ErrDuplicateIndexUsed = 224;           // %%1 is the index of a Duplicate statement
 inline constexpr int32_t ErrBesselArgument = 226;
@@ -215,6 +217,7 @@ inline constexpr int32_t ErrFileLine = 336;                     // "Error in rea
 inline constexpr int32_t ErrMoistAirMolarMass = 337;
 inline constexpr int32_t ErrSubprogramKeyword = 338;            // SUBPROGRAM is now MODULE
 inline constexpr int32_t ErrMissingDelimiter = 339;
+inline constexpr int32_t ErrDuplicateLineTooLong = 340;         // a DUPLICATE copy grew past 252 characters
 inline constexpr int32_t ErrLabelNotFound = 341;                // no equation with label %%1
 inline constexpr int32_t ErrCommonInLibrary = 342;
 inline constexpr int32_t ErrUnmatchedQuotes = 343;

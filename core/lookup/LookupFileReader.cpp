@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 #include "core/base/BinaryCodec.h"
+#include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/TableSection.h"
 #include "core/text/StringPool.h"
@@ -102,6 +103,55 @@ bool NextWord(const std::string& text, std::size_t& at, std::string& word, bool&
     return true;
 }
 
+// Columns named Column1, Column2 ..., automatic format, every value blank.
+void AddDefaultColumns(TColumnList& list, long long cols, long long rows) {
+    for (long long c = 1; c <= cols; ++c) {
+        auto column = std::make_unique<TLookupColumn>();
+        column->Number = static_cast<int32_t>(c);
+        column->Name = "Column" + std::to_string(c);
+        column->Format = TNumberFormat{FormatAutomatic, DefaultDigits};
+        column->Values.assign(static_cast<std::size_t>(rows), BlankValue);
+        list.Columns.push_back(std::move(column));
+    }
+}
+
+// The values of one line of the comma-separated form, split at the list separator;
+// quotes (single or double) keep a text whole. A separator at the end gives no value.
+std::vector<std::string> CsvFields(const std::string& line, std::vector<bool>& quoted) {
+    std::vector<std::string> fields;
+    quoted.clear();
+    std::string field;
+    bool wasQuoted = false;
+    char quote = 0;
+    bool pending = false;
+    for (char ch : line) {
+        if (quote) {
+            if (ch == quote) quote = 0;
+            else field += ch;
+        } else if (ch == '"' || ch == '\'') {
+            // Blanks before the quote are no part of the text.
+            if (!wasQuoted) field.clear();
+            quote = ch;
+            wasQuoted = true;
+            pending = true;
+        } else if (ch == ListSeparator) {
+            fields.push_back(wasQuoted ? field : TrimControls(field));
+            quoted.push_back(wasQuoted);
+            field.clear();
+            wasQuoted = false;
+            pending = false;
+        } else {
+            field += ch;
+            if (static_cast<uint8_t>(ch) > ' ') pending = true;
+        }
+    }
+    if (pending) {
+        fields.push_back(wasQuoted ? field : TrimControls(field));
+        quoted.push_back(wasQuoted);
+    }
+    return fields;
+}
+
 void ApplyHeader(const std::string& header, TLookupColumn& c) {
     const char letter = header.empty() ? ' ' : header[0];
     c.Format.Kind = letter == 'F' || letter == 'f' ? FormatFixed : (letter == 'E' || letter == 'e') ? FormatExponential : FormatAutomatic;
@@ -142,14 +192,7 @@ bool ParseLookupText(const std::string& text, const std::string& shownName, TLoo
         return false;
     }
     TColumnList list;
-    for (long long c = 1; c <= cols; ++c) {
-        auto column = std::make_unique<TLookupColumn>();
-        column->Number = static_cast<int32_t>(c);
-        column->Name = "Column" + std::to_string(c);
-        column->Format = TNumberFormat{FormatAutomatic, DefaultDigits};
-        column->Values.assign(static_cast<std::size_t>(rows), BlankValue);
-        list.Columns.push_back(std::move(column));
-    }
+    AddDefaultColumns(list, cols, rows);
     std::size_t line = 1;
     for (long long c = 0; c < headerLines; ++c, ++line) {
         const std::string header = line < lines.size() ? TrimControls(lines[line]) : std::string();
@@ -181,6 +224,54 @@ bool ParseLookupText(const std::string& text, const std::string& shownName, TLoo
             } else if (!TryParseExtended(word, v)) {
                 UnexpectedTextError(IoCodeBadNumber, shownName);
                 return false;
+            }
+            column.Values[static_cast<std::size_t>(r)] = v;
+        }
+    }
+    HandOver(list, static_cast<int32_t>(rows), record);
+    return true;
+}
+
+bool ParseLookupCsv(const std::string& text, const std::string& shownName, TLookupFile& record) {
+    // Blank lines (a file's last line end, say) hold no row.
+    std::vector<std::string> lines;
+    for (const std::string& line : SplitLines(text))
+        if (!TrimControls(line).empty()) lines.push_back(line);
+    if (lines.empty()) {
+        UnexpectedTextError(IoCodeReadPastEnd, shownName);
+        return false;
+    }
+    std::vector<bool> quoted;
+    const auto cols = static_cast<long long>(CsvFields(lines[0], quoted).size());
+    const auto rows = static_cast<long long>(lines.size());
+    if (cols == 0) {
+        ReadFailed(ErrLookupFileRead, shownName);
+        return false;
+    }
+    TColumnList list;
+    AddDefaultColumns(list, cols, rows);
+    for (long long r = 0; r < rows; ++r) {
+        const std::vector<std::string> fields = CsvFields(lines[static_cast<std::size_t>(r)], quoted);
+        // Every row has the first row's values: a short or long row is no table.
+        if (static_cast<long long>(fields.size()) != cols) {
+            UnexpectedTextError(IoCodeBadNumber, shownName);
+            return false;
+        }
+        for (long long c = 0; c < cols; ++c) {
+            TLookupColumn& column = *list.Columns[static_cast<std::size_t>(c)];
+            std::string word = fields[static_cast<std::size_t>(c)];
+            Extended v = 0;
+            if (quoted[static_cast<std::size_t>(c)]) {
+                v = PoolString(word);
+                column.IsString = 1;
+                column.Format.Kind = FormatString;
+            } else {
+                // With ";" separating values a decimal comma may stand in them.
+                if (ListSeparator != ',') std::replace(word.begin(), word.end(), ',', '.');
+                if (!TryParseExtended(word, v)) {
+                    UnexpectedTextError(IoCodeBadNumber, shownName);
+                    return false;
+                }
             }
             column.Values[static_cast<std::size_t>(r)] = v;
         }
@@ -226,9 +317,17 @@ bool ReadLookupFileContent(const std::string& path, TLookupFile& record) {
         }
         return false;
     }
-    std::string ext = platform::UpperExtension(path);
-    if (ext.empty() || ext == ".LKT") return ParseLookupBinary(bytes, path, record);
-    return ParseLookupText(std::string(bytes.begin(), bytes.end()), path, record);
+    switch (LookupFormOf(path)) {
+    case LookupFileForm::Binary: return ParseLookupBinary(bytes, path, record);
+    case LookupFileForm::Csv: return ParseLookupCsv(std::string(bytes.begin(), bytes.end()), path, record);
+    default: return ParseLookupText(std::string(bytes.begin(), bytes.end()), path, record);
+    }
+}
+
+LookupFileForm LookupFormOf(const std::string& path) {
+    const std::string ext = platform::UpperExtension(path).substr(0, 4);
+    if (ext.empty() || ext == ".LKT") return LookupFileForm::Binary;
+    return ext == ".CSV" ? LookupFileForm::Csv : LookupFileForm::Text;
 }
 
 }  // namespace qel

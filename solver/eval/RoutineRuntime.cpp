@@ -11,6 +11,7 @@
 #include "core/text/TextCase.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/eval/Interpreter.h"
+#include "solver/tables/LookupAssignment.h"
 
 namespace qel {
 
@@ -108,6 +109,10 @@ void AssignStatement(TRoutineRecord& routine, TEquationRecord& s, Extended d) {
             p->Value = -d;
             return;
         }
+    }
+    if (AssignsLookupCell(s)) {
+        AssignLookupTarget(routine, s, -d);
+        return;
     }
     // A $COMMON variable or anything else is no target of a routine statement.
     SetError(ErrRoutineEquationSyntax);

@@ -181,6 +181,9 @@ void Fail(TEvaluationFrame& f, int32_t popped) { Finish(f, popped, FailureValue)
 // sub-code, table, row, column, column-is-text flag.
 void RunLookup(TEvaluationFrame& f, TTokenCode) {
     if (!f.Require(5)) return;
+    // The cell a routine statement assigns counts as 0, as every assignment target
+    // does: it may well be blank, and its row and column are checked when it is set.
+    if (f.AssignmentTarget && f.Routine > 0 && f.Count == 5) return Finish(f, 5, 0);
     const bool stringCell = Rounded(At(f, f.Count - 4)) == 2;
     const bool isText = Rounded(f.Top()) != 0;
     Extended column = At(f, f.Count - 1);

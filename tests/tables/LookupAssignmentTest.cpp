@@ -1,5 +1,4 @@
-// A routine statement assigning a Lookup cell: the cell takes its value minus the
-// statement's residual.
+// A routine statement assigning a Lookup cell: the cell takes the value assigned.
 #include <gtest/gtest.h>
 #include <memory>
 #include "core/errors/ErrorState.h"
@@ -29,13 +28,13 @@ protected:
 };
 
 TEST_F(LookupAssignmentTest, TheCellTakesTheAssignedValue) {
-    // Lookup(2, 1) := 25 with the cell at 10: residual 10 - 25.
-    AssignLookupCell(Constant(2), Constant(1), 10 - 25);
+    // Lookup(2, 1) := 1.25E-7 over the cell's 10, every digit kept.
+    AssignLookupCell(Constant(2), Constant(1), 1.25E-7L);
     EXPECT_EQ(ErrorCode, 0);
-    EXPECT_EQ(table_->GetMyCell(2, 1, CellWantsNumber), 25);
-    // A blank cell reads as -999 on the left side.
+    EXPECT_EQ(table_->GetMyCell(2, 1, CellWantsNumber), 1.25E-7L);
+    // A blank cell, its row a variable and its column "#2".
     AssignLookupCell({LookupOperandKind::Variable, 3, "R"}, {LookupOperandKind::ColumnText, static_cast<Extended>(PoolString("#2")), {}},
-                     FailureValue - 7);
+                     7);
     EXPECT_EQ(ErrorCode, 0);
     EXPECT_EQ(table_->GetMyCell(3, 2, CellWantsNumber), 7);
 }

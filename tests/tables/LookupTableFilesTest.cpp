@@ -107,6 +107,28 @@ TEST_F(LookupTableFilesTest, TextFileSavesExactValuesBlanksAndStrings) {
     EXPECT_EQ(LookupColumnAt(file, 3)->IsString, 1);
 }
 
+TEST_F(LookupTableFilesTest, CommaSeparatedFileSavesValuesAndStrings) {
+    Remember();
+    const std::string path = platform::JoinPath(folder_, "data.csv");
+    ASSERT_TRUE(SaveLookupTable(*table_, path)) << MessageText;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(path, bytes));
+    const std::string text(bytes.begin(), bytes.end());
+    // No header; every value followed by the separator.
+    EXPECT_EQ(text.substr(0, text.find("\r\n") + 2), "10.5,0.333333333333333333342,\"Water\",\r\n");
+    table_.reset();
+    std::unique_ptr<TTableForm> back = OpenLookupTable(path);
+    ASSERT_NE(back, nullptr) << MessageText;
+    for (int32_t r = 1; r <= 3; ++r) {
+        for (int32_t c = 0; c < 2; ++c)
+            EXPECT_EQ(back->Columns[static_cast<std::size_t>(c)].Values[static_cast<std::size_t>(r)],
+                      expected_[c][static_cast<std::size_t>(r)]);
+    }
+    std::string fluid;
+    back->GetMyCell(2, 3, CellWantsString, &fluid);
+    EXPECT_EQ(fluid, "Dry air");
+}
+
 TEST_F(LookupTableFilesTest, AFileThatCannotBeReadOpensNothing) {
     EXPECT_EQ(OpenLookupTable(platform::JoinPath(folder_, "none.lkt")), nullptr);
     EXPECT_EQ(ErrorCode, ErrLookupFileNotFound);

@@ -131,6 +131,65 @@ TEST_F(TableFunctionsTest, LookupFilesByNameAndByStringVariable) {
     EXPECT_EQ(ErrorOf("v = LOOKUP('steam.txt', 1, 'Density')"), ErrColumnNameNotFound);
 }
 
+TEST_F(TableFunctionsTest, CommaSeparatedLookupFiles) {
+    // Each value followed by a separator, a blank last line; and without the last
+    // separators.
+    std::ofstream(platform::JoinPath(folder_, "flow.csv"), std::ios::binary) << "1,10,\r\n2,20,\r\n3,40,\r\n\r\n";
+    std::ofstream(platform::JoinPath(folder_, "bare.CSV"), std::ios::binary) << "1, 'He'\r\n3, 'Ne'\r\n";
+    std::ofstream(platform::JoinPath(folder_, "ragged.csv"), std::ios::binary) << "1,2,\r\n3,\r\n";
+    std::ofstream(platform::JoinPath(folder_, "words.csv"), std::ios::binary) << "1,2,\r\nx,4,\r\n";
+    EXPECT_NEAR(static_cast<double>(Solved("v = LOOKUP('flow.csv', 3, 2)")), 40, 1E-15);
+    EXPECT_NEAR(static_cast<double>(Solved("v = NTABLEROWS('flow.csv')")), 3, 1E-15);
+    EXPECT_NEAR(static_cast<double>(Solved("v = INTERPOLATE1('flow.csv', 'Column2', 'Column1', Column1=2.5)")), 30,
+                1E-12);
+    EXPECT_NEAR(static_cast<double>(Solved("v = LOOKUP('bare.csv', 2, 1)")), 3, 1E-15);
+    Solve("f$ = LOOKUP$('bare.csv', 2, 2)\r\n");
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(TextOfStringValue(ValueOf("f$")), "Ne");
+    EXPECT_EQ(ErrorOf("v = LOOKUP('ragged.csv', 1, 1)"), ErrUnexpectedReadError);
+    EXPECT_EQ(ErrorOf("v = LOOKUP('words.csv', 1, 1)"), ErrUnexpectedReadError);
+}
+
+TEST_F(TableFunctionsTest, RoutineStatementsAssignLookupCells) {
+    lookup_->SetmyCell(LookupTableKind, 6, 3, BlankValue, 0);
+    Solve("PROCEDURE Fill(n : done)\r\n"
+          "  i := 1\r\n"
+          "10: Lookup(i, 'z') := 100*i\r\n"
+          "  i := i + 1\r\n"
+          "  IF i <= n THEN GOTO 10\r\n"
+          "  Lookup(6, 3) := 1.25E-7\r\n"
+          "  done := n\r\n"
+          "END\r\n"
+          "FUNCTION Put(r, v)\r\n"
+          "  c := 2\r\n"
+          "  LOOKUP(r, c) := v\r\n"
+          "  Put := v\r\n"
+          "END\r\n"
+          "CALL Fill(3 : d)\r\n"
+          "y = Put(5, 0.5)\r\n");
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(lookup_->GetMyCell(1, 3, CellWantsNumber), 100);
+    EXPECT_EQ(lookup_->GetMyCell(3, 3, CellWantsNumber), 300);
+    EXPECT_EQ(lookup_->GetMyCell(4, 3, CellWantsNumber), 40);  // left as it was
+    EXPECT_EQ(lookup_->GetMyCell(6, 3, CellWantsNumber), 1.25E-7L);  // was blank
+    EXPECT_EQ(lookup_->GetMyCell(5, 2, CellWantsNumber), 0.5);
+    struct Case {
+        const char* statement;
+        int32_t error;
+    } cases[] = {
+        {"  Lookup(r+1, 2) := v", ErrLookupAssignExpression},
+        {"  Lookup('steam.txt', r, 2) := v", ErrRoutineEquationSyntax},
+        {"  Lookup(r, 2) + 1 := v", ErrRoutineEquationSyntax},
+        {"  Lookup(9, 2) := v", ErrTableRowRange},
+        {"  Lookup(r, 5) := v", ErrTableColumnRange},
+    };
+    for (const Case& c : cases) {
+        Solve(std::string("FUNCTION Put(r, v)\r\n") + c.statement + "\r\n  Put := v\r\nEND\r\ny = Put(2, 1)\r\n");
+        EXPECT_EQ(ErrorCode, c.error) << c.statement << ": " << MessageText;
+        EXPECT_EQ(lookup_->GetMyCell(2, 2, CellWantsNumber), 1) << c.statement;
+    }
+}
+
 TEST_F(TableFunctionsTest, TheInterpolationWindowStaysInsideShortTables) {
     // At the last row the three- and four-point windows would reach past the end.
     EXPECT_NEAR(static_cast<double>(Solved("v = INTERPOLATE2('short.txt', 'Column2', 'Column1', Column1=3)")), 40, 1E-12);

@@ -109,6 +109,11 @@ TEST_F(QelsolveTest, PrintsTheExamplesAsTheSolutionWindowCopiesThem) {
         {"procedure-quadratic-roots.txt", "r1=3\nr2=2\n"},
         {"module-pipe-network.txt",
          "Pipe\\1: dP=8\nPipe\\1: k=2\nPipe\\1: Q=2\nPipe\\2: dP=12\nPipe\\2: k=3\nPipe\\2: Q=2\ndP1=8\ndP2=12\nQ=2\n"},
+        // Q = 25 K over 0.1/7 + 0.05/0.4 + 0.012/1.6 + 1/202 K/W.
+        {"duplicate-wall-heat-loss.txt",
+         "A=10\nh_out=20.2\nk[1]=0.7\nk[2]=0.04\nk[3]=0.16\nL[1]=0.1\nL[2]=0.05\nL[3]=0.012\nN=3\nQ=164.8\n"
+         "R[1]=0.01429\nR[2]=0.125\nR[3]=0.0075\nT[1]=20\nT[2]=17.65\nT[3]=-2.949\nT[4]=-4.184\nT_out=-5\n"
+         "v_wind=4\n"},
         {"property-air-heating.txt",
          "h1=300.4 [kJ/kg]\nh2=503.2 [kJ/kg]\nq=202.7\nrho1=1.161 [kg/m^3]\nT1=300\nT2=500\n"},
         // Checked against the psychrometric chart (w 0.0180, h 78.4 kJ/kg, wet bulb 25.6 C

@@ -57,6 +57,30 @@ TEST_F(ComplexEquationsTest, WorkedValuesSolveFromTheirEquations) {
     ExpectComplex("r", 0, 2);
 }
 
+TEST_F(ComplexEquationsTest, TheComplexDirectiveSwitchesTheModeFromTheText) {
+    Preferences.ComplexMode = 0;
+    MainModule->ComplexMode = 0;
+    Solve("$COMPLEX ON\r\n"
+          "z = (1 + 2*i) * (3 - i)\r\n"
+          "x * (1 + i) = 2*i\r\n");
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(Preferences.ComplexMode, 1);
+    ExpectComplex("z", 5, 5);
+    ExpectComplex("x", 1, 1, 1E-6L);
+    // Equations compiled in the other mode are not read in this one: the compile
+    // stops with the message, and the next one compiles in real mode.
+    platform_.shownBoxes.clear();
+    Solve("$COMPLEX OFF\r\ny = 2 * 3\r\n");
+    EXPECT_EQ(Preferences.ComplexMode, 0);
+    ASSERT_FALSE(platform_.shownBoxes.empty());
+    EXPECT_NE(platform_.shownBoxes.back().text.find("You have changed the complex number mode."), std::string::npos);
+    AbortRequested = 0;
+    Solve("$COMPLEX OFF\r\ny = 2 * 3\r\n");
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(ValueOf("y"), 6);
+    EXPECT_EQ(Var("y_i"), nullptr);
+}
+
 TEST_F(ComplexEquationsTest, AnUnknownSolvesThroughTheComplexProduct) {
     // (x) (1 + i) = 2i has the root x = 1 + i.
     SolveComplex("x * (1 + i) = 2*i\r\n");
