@@ -116,7 +116,6 @@ bool SolveCommand(CalculateWindows& windows, EquationWindowServices& editor) {
         QuietCheck = 0;
         ValuesComputed = 0;
         CompileEquations(editor.Text(), TCompileOptions{.ShowSummary = false, .SetUpIntegralTable = true});
-        CalcStopTick = platform::Ticks().TickCount();
     }
     ShowSolveResults(windows);
     return true;
@@ -153,7 +152,6 @@ bool MinMaxCommand(CalculateWindows& windows, EquationWindowServices& editor) {
         ValuesComputed = 0;
         // The solve driver runs the dialog and the optimiser because MinMaxMode is set.
         CompileEquations(editor.Text(), TCompileOptions{});
-        CalcStopTick = platform::Ticks().TickCount();
     }
     ShowSolveResults(windows);
     return true;

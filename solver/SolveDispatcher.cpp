@@ -140,6 +140,7 @@ void FinalSteps() {
 TDispatchEnd Dispatch() {
     CalcStartTick = platform::Ticks().TickCount();
     ProgressTick = CalcStartTick;
+    CalcStopTick = CalcStartTick;  // never the stop of an earlier calculation
     CurrentModule = MainModule;
     TakeIntegrationVariablesOutOfSolveList(false);
     DegreesOfFreedom = MainModule->NumSolve - MainModule->NumEquations;
@@ -160,6 +161,8 @@ TDispatchEnd Dispatch() {
     if (ErrorCode <= 0 && !AbortRequested) {
         const TDispatchEnd end = MinMaxMode ? MinMaxSolve() : OrdinarySolve();
         if (end == TDispatchEnd::AtOnce) return end;
+    } else {
+        CalcStopTick = platform::Ticks().TickCount();  // the direct solutions failed: the end
     }
     // Outside an unattended run the user is asked about equations left outside the
     // tolerance; an unattended run keeps the message as its error instead.

@@ -653,6 +653,8 @@ void RunMinMax() {
         ProgressDlg->Finished = 1;
         ProgressDlg->Draw();
         ProgressDlg->WaitEvent();
+    } else if (CurrentRun <= 0) {
+        CalcStopTick = platform::Ticks().TickCount();  // no Continue wait: the search ends here
     }
     if (CurrentRun <= 0) ReleaseProgressDialog();
     FinishMinMax();

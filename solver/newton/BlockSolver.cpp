@@ -277,6 +277,10 @@ void SolveEquationBlocks() {
         FindLargestResidual();
         ProgressDlg->Draw();
         ProgressDlg->WaitEvent();
+    } else if (ownsDialog) {
+        // No Continue wait follows a failed or stopped solve: the calculation ends here,
+        // and the time the user then spends on the error message is not part of it.
+        CalcStopTick = platform::Ticks().TickCount();
     }
     if (ownsDialog) {
         ReleaseProgressDialog();

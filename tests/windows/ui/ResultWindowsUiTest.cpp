@@ -22,6 +22,7 @@
 #include "support/DesktopUiTest.h"
 #include "support/QelTest.h"
 #include "support/QtApp.h"
+#include "support/ScriptedProgressWindow.h"
 #include "windows/ui/DebugForm.h"
 #include "windows/ui/EquationEditor.h"
 #include "windows/ui/EquationForm.h"
@@ -92,6 +93,27 @@ TEST_F(ResultWindowsUiTest, AFailedSolveShowsTheLastIterationValues) {
     EXPECT_EQ(Solution().windowTitle(), QStringLiteral("Last Iteration Values"));
     ASSERT_EQ(Items().size(), 2u);
     EXPECT_EQ(Items()[1], "y = 3 ");
+}
+
+// The time shown is the calculation's: neither the wait on Continue after a solve
+// nor the error box after a failed one counts.
+TEST_F(ResultWindowsUiTest, TheCalculationTimeLeavesOutTheWaitsOnTheUser) {
+    platform::InstallProgressWindowFactory([this] {
+        auto window = std::make_unique<platform::ScriptedProgressWindow>(platform_);
+        window->waitStepMs = 3000;  // the user reads the summary for a while
+        return window;
+    });
+    Solve("x + y = 10\r\nx - y = 2");
+    EXPECT_EQ(ErrorCode, 0);
+    ASSERT_FALSE(Solution().Layout().Texts.empty());
+    EXPECT_EQ(Solution().Layout().Texts.back().Text, "Calculation time = .0 sec");
+
+    platform_.answers.push_back(platform::mrOK);  // the error box
+    Solve("x^2 = -4\r\ny = 3");
+    EXPECT_GT(ErrorCode, 0);
+    EXPECT_EQ(Solution().windowTitle(), QStringLiteral("Last Iteration Values"));
+    EXPECT_EQ(Solution().Layout().Texts.back().Text, "Calculation time = .0 sec");
+    platform::InstallProgressWindowFactory({});
 }
 
 TEST_F(ResultWindowsUiTest, AModelOneEquationShortShowsTheDebugWindowAndItsJump) {
