@@ -1,5 +1,6 @@
 #include "platform/qt/QtPlatform.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -17,6 +18,11 @@ namespace qel::platform {
 QtPlatform::QtPlatform() {
     timer_.start();
     if (qApp) qApp->installEventFilter(this);
+    // A key handled while the program waited for input belongs to the window that had
+    // it, not to a later calculation: only keys that reach the program while a
+    // calculation pumps its messages stay pending for the Esc poll.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { keys_.clear(); });
 }
 
 QtPlatform::~QtPlatform() {
@@ -100,10 +106,14 @@ std::optional<KeyMessage> QtPlatform::TakeKeyMessage() {
 bool QtPlatform::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto* ke = static_cast<QKeyEvent*>(event);
-        if (ke->key() == Qt::Key_Escape && !ke->isAutoRepeat()) {
+        const bool repeated = event == lastQueued_ && event->type() == lastType_ && ke->timestamp() == lastTimestamp_;
+        if (ke->key() == Qt::Key_Escape && !ke->isAutoRepeat() && !repeated) {
             bool down = event->type() == QEvent::KeyPress;
             escHeld_ = down;
             if (keys_.size() < 64) keys_.push_back(KeyMessage{down, Key::Esc});
+            lastQueued_ = event;
+            lastType_ = event->type();
+            lastTimestamp_ = ke->timestamp();
         }
     }
     return QObject::eventFilter(watched, event);

@@ -2,6 +2,7 @@
 // ticks, locale, clipboard and the program's folder.
 #pragma once
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QObject>
 #include <deque>
 #include "platform/Platform.h"
@@ -37,6 +38,11 @@ private:
     QElapsedTimer timer_;
     std::deque<KeyMessage> keys_;
     bool escHeld_ = false;
+    // The key event last queued: one key reaches the filter once for every widget
+    // it is passed up to, and is queued only once.
+    const QEvent* lastQueued_ = nullptr;
+    QEvent::Type lastType_ = QEvent::None;
+    quint64 lastTimestamp_ = 0;
 };
 
 }  // namespace qel::platform

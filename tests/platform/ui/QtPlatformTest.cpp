@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
@@ -60,6 +61,37 @@ TEST_F(QtPlatformTest, EscPressesAreQueuedForThePoll) {
     ASSERT_TRUE(m.has_value());
     EXPECT_TRUE(m->keyDown);
     EXPECT_TRUE(m->isEsc());
+    EXPECT_FALSE(p.TakeKeyMessage().has_value());
+}
+
+// A key goes to the focus widget and then up to each parent that leaves it: the
+// poll must see one press, or one Esc cancels several calculations.
+TEST_F(QtPlatformTest, AnEscPassedUpToParentWidgetsIsQueuedOnce) {
+    QtPlatform p;
+    QWidget parent;
+    QWidget child(&parent);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&child, &press);
+    QApplication::sendEvent(&child, &release);
+    auto down = p.TakeKeyMessage();
+    auto up = p.TakeKeyMessage();
+    ASSERT_TRUE(down.has_value() && up.has_value());
+    EXPECT_TRUE(down->keyDown);
+    EXPECT_FALSE(up->keyDown);
+    EXPECT_FALSE(p.TakeKeyMessage().has_value());
+}
+
+// Esc pressed in the editor while nothing runs is the editor's key; once the program
+// has waited for input again it must not stop the next calculation.
+TEST_F(QtPlatformTest, AnEscHandledWhileIdleIsNotPendingForTheNextCalculation) {
+    QtPlatform p;
+    QWidget w;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&w, &press);
+    QEventLoop idle;
+    QTimer::singleShot(30, &idle, &QEventLoop::quit);
+    idle.exec();
     EXPECT_FALSE(p.TakeKeyMessage().has_value());
 }
 
