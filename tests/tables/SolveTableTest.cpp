@@ -9,6 +9,7 @@
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
+#include "support/ParametricTableFixture.h"
 #include "support/SolvedTextTest.h"
 #include "core/settings/Settings.h"
 #include "solver/eval/Interpreter.h"
@@ -34,11 +35,7 @@ protected:
         CompileEquations(editor_.Text(), TCompileOptions{});
         CheckOnly = 0;
         EXPECT_EQ(ErrorCode, 0) << LoadMessageText(ErrorCode);
-        ParametricColumnVars.clear();
-        for (const std::string& name : columns) ParametricColumnVars.push_back(static_cast<int16_t>(FindVariable(name)));
-        TableRows[ParametricTableKind] = runs;
-        TableCols[ParametricTableKind] = static_cast<int32_t>(columns.size());
-        table_ = TTableForm::Create(ParametricTableKind);
+        table_ = test::MakeParametricTable(columns, runs);
         return table_.get();
     }
     void Enter(int32_t run, int32_t column, Extended value) { table_->SetmyCell(ParametricTableKind, run, column, value, 1); }

@@ -12,6 +12,7 @@
 #include "solver/builtins/TextFunctions.h"
 #include "solver/eval/Interpreter.h"
 #include "solver/integrals/Integrals.h"
+#include "support/ParametricTableFixture.h"
 #include "support/SolvedTextTest.h"
 #include "tables/TableForm.h"
 
@@ -57,10 +58,7 @@ protected:
     }
     void MakeParametric() {
         Solve("X = 1\r\nY = 2\r\n");
-        TableRows[ParametricTableKind] = 2;
-        TableCols[ParametricTableKind] = 2;
-        ParametricColumnVars = {static_cast<int16_t>(FindVariable("X")), static_cast<int16_t>(FindVariable("Y"))};
-        parametric_ = TTableForm::Create(ParametricTableKind);
+        parametric_ = test::MakeParametricTable({"X", "Y"}, 2);
         ASSERT_NE(parametric_, nullptr);
         parametric_->SetmyCell(ParametricTableKind, 1, 1, 3, 1);
         parametric_->SetmyCell(ParametricTableKind, 2, 1, 4, 1);

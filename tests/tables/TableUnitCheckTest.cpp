@@ -8,6 +8,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/model/TableWindows.h"
 #include "core/units/UnitCheck.h"
+#include "support/ParametricTableFixture.h"
 #include "support/SolvedTextTest.h"
 #include "tables/TableForm.h"
 
@@ -25,10 +26,7 @@ protected:
     // Dist [m] and Time [s] (titles with their units after a carriage return).
     void OpenTables() {
         Compile("");
-        TableRows[ParametricTableKind] = 2;
-        TableCols[ParametricTableKind] = 2;
-        ParametricColumnVars = {static_cast<int16_t>(FindVariable("X")), static_cast<int16_t>(FindVariable("Y"))};
-        parametric_ = TTableForm::Create(ParametricTableKind);
+        parametric_ = test::MakeParametricTable({"X", "Y"}, 2);
         ASSERT_NE(parametric_, nullptr);
         parametric_->SetmyCell(ParametricTableKind, 1, 1, 3, 1);
         TableRows[LookupTableKind] = 2;

@@ -30,6 +30,7 @@
 #include "solver/ui/MinMaxDialog.h"
 #include "solver/ui/UncertaintyDialogs.h"
 #include "support/DesktopUiTest.h"
+#include "support/ParametricTableFixture.h"
 #include "support/QtApp.h"
 #include "tables/TableForm.h"
 #include "tables/ui/SolveTableDialog.h"
@@ -58,11 +59,7 @@ protected:
         Frame().Action("ChecKFormat1")->trigger();
         ASSERT_EQ(ErrorCode, 0) << MessageText;
         platform_.shownBoxes.clear();
-        ParametricColumnVars.clear();
-        for (const std::string& name : columns) ParametricColumnVars.push_back(static_cast<int16_t>(FindVariable(name)));
-        TableRows[ParametricTableKind] = runs;
-        TableCols[ParametricTableKind] = static_cast<int32_t>(columns.size());
-        table_ = TTableForm::Create(ParametricTableKind);
+        table_ = test::MakeParametricTable(columns, runs);
         ASSERT_NE(table_, nullptr);
         for (std::size_t c = 0; c < entered.size(); ++c)
             for (std::size_t r = 0; r < entered[c].size(); ++r)
