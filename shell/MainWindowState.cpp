@@ -104,7 +104,6 @@ void ShowStartupMessages() {
 }
 
 void DestroyMainWindowState() {
-    FreeIntegralTableWindow();
     FreeTableForms();
     FreeExternalRoutines();
     FreeBuiltinFunctionTables();

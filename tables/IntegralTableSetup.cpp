@@ -1,6 +1,5 @@
 #include "tables/IntegralTableSetup.h"
 
-#include <memory>
 #include <vector>
 #include "core/compiler/CompileDriver.h"
 #include "core/compiler/Directives.h"
@@ -12,6 +11,7 @@
 #include "platform/Platform.h"
 #include "solver/ExportFiles.h"
 #include "solver/integrals/Integrals.h"
+#include "tables/OpenTables.h"
 #include "tables/TableForm.h"
 
 namespace qel {
@@ -21,7 +21,6 @@ namespace {
 // Rows of a new table, before the integration sizes it from its limits.
 constexpr int32_t kFirstRows = 21;
 
-std::unique_ptr<TTableForm> integralWindow;
 // The entry whose table is being set up; nullptr outside the set-up.
 TIntegralEntry* settingUp = nullptr;
 
@@ -49,11 +48,11 @@ void StopSilently() { ErrorCode = ErrCancelled; }
 // The table window and the loops' rows for the entry: the integration variable and
 // the listed columns, each with the variable's name and display format.
 void MakeTable(int32_t entryNumber, const TIntegralEntry& entry) {
-    FreeIntegralTableWindow();
+    FreeTableForm(IntegralTableKind);
     const auto count = static_cast<std::size_t>(entry.NumColumns) + 1;
     TableCols[IntegralTableKind] = static_cast<int32_t>(count);
     TableRows[IntegralTableKind] = kFirstRows;
-    integralWindow = TTableForm::Create(IntegralTableKind);
+    TTableForm* window = KeepTableForm(TTableForm::Create(IntegralTableKind));
     TIntegralTableData data;
     data.Exists = true;
     data.Entry = entryNumber;
@@ -65,8 +64,8 @@ void MakeTable(int32_t entryNumber, const TIntegralEntry& entry) {
         column.Values.assign(kFirstRows + 1, BlankValue);
         column.Entered.assign(kFirstRows + 1, 1);
         data.Columns.push_back(std::move(column));
-        if (integralWindow && i < integralWindow->Columns.size() && v) {
-            TTableColumn& c = integralWindow->Columns[i];
+        if (window && i < window->Columns.size() && v) {
+            TTableColumn& c = window->Columns[i];
             c.VarIndex = entry.Columns[i];
             c.Name = v->Name;
             c.Format = v->Format;
@@ -155,7 +154,7 @@ void SetupIntegralTable() {
 }
 
 void ShowIntegralTableRows() {
-    TTableForm* window = integralWindow.get();
+    TTableForm* window = TableFormOf(IntegralTableKind);
     if (!window || !IntegralTable.Exists) return;
     window->SetRowCount(IntegralTable.Rows);
     for (std::size_t i = 0; i < window->Columns.size() && i < IntegralTable.Columns.size(); ++i) {
@@ -168,25 +167,23 @@ void ShowIntegralTableRows() {
 
 void StartIntegralTableRuns(int32_t firstRun) {
     SetupIntegralTable();
-    if (!integralWindow) return;
-    integralWindow->IntegralFirstRun = firstRun;
-    for (TTableColumn& c : integralWindow->Columns) c.RunValues.clear();
+    TTableForm* window = TableFormOf(IntegralTableKind);
+    if (!window) return;
+    window->IntegralFirstRun = firstRun;
+    for (TTableColumn& c : window->Columns) c.RunValues.clear();
 }
 
 void KeepIntegralTableRun() {
-    if (!integralWindow) return;
-    for (TTableColumn& c : integralWindow->Columns) c.RunValues.push_back(c.Values);
-}
-
-void FreeIntegralTableWindow() {
-    integralWindow.reset();
-    IntegralTable = TIntegralTableData{};
+    TTableForm* window = TableFormOf(IntegralTableKind);
+    if (!window) return;
+    for (TTableColumn& c : window->Columns) c.RunValues.push_back(c.Values);
 }
 
 void InstallIntegralTableSetup() {
     CompileHooks.SetupIntegralTable = SetupIntegralTable;
     IntegralTableChanged = ShowIntegralTableRows;
-    RegisterModelReset(ModelResetEvent::NewModel, [](int32_t) { FreeIntegralTableWindow(); });
+    // The table belongs to the model's integrals: a new model, loaded or not, has none.
+    RegisterModelReset(ModelResetEvent::NewModel, [](int32_t) { FreeTableForm(IntegralTableKind); });
 }
 
 }  // namespace qel

@@ -2,7 +2,8 @@
 // describes it: "VAR[:STEP] COLUMN, COLUMN, ...". The integration variable VAR comes
 // first, then the listed variables (array ranges give their elements); the integration
 // loops write a row at every STEP of VAR (without one, the integral's own steps decide).
-// The table window is made here and shows the rows the loops wrote.
+// The table window is made here, kept with the other open tables (tables/OpenTables.h),
+// and shows the rows the loops wrote.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -24,8 +25,6 @@ void ShowIntegralTableRows();
 // and after each run a copy of its rows is kept, for the window to show any run again.
 void StartIntegralTableRuns(int32_t firstRun);
 void KeepIntegralTableRun();
-// Frees the Integral table window and its rows.
-void FreeIntegralTableWindow();
 // Installs the set-up behind the compile driver, the window's update behind the
 // integration loops, and the freeing of the table with a new model.
 void InstallIntegralTableSetup();

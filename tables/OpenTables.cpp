@@ -1,6 +1,7 @@
 #include "tables/OpenTables.h"
 
 #include <array>
+#include "solver/integrals/Integrals.h"
 
 namespace qel {
 namespace {
@@ -30,6 +31,7 @@ TTableForm* KeepTableForm(std::unique_ptr<TTableForm> form) {
 void FreeTableForm(int32_t kind) {
     if (kind < ParametricTableKind || kind > IntegralTableKind) return;
     Kept()[static_cast<std::size_t>(kind)].reset();
+    if (kind == IntegralTableKind) IntegralTable = TIntegralTableData{};
 }
 
 void FreeTableForms() {

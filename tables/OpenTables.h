@@ -1,6 +1,7 @@
-// The table windows the program holds open, one per table kind. TableForms points at
-// them; a table kept here replaces the one of its kind, and freeing a table clears
-// its kind's counts.
+// The table windows the program holds open, one per table kind: the Parametric, Lookup
+// and Arrays tables and the Integral table. TableForms points at them; a table kept
+// here replaces the one of its kind, and freeing a table clears its kind's counts
+// (the Integral table's rows too, which no other table can show).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -10,7 +11,8 @@ namespace qel {
 
 // Keeps the table open (nullptr: nothing happens) and returns it.
 TTableForm* KeepTableForm(std::unique_ptr<TTableForm> form);
-// Closes the table of a kind (1..4) when one is kept.
+// Closes the table of a kind (1..4) when one is kept; for the Integral table also
+// drops the rows the integration loops wrote, so that nothing reads them afterwards.
 void FreeTableForm(int32_t kind);
 // Closes every kept table (a new model, the program's end).
 void FreeTableForms();

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 #include "core/errors/ErrorState.h"
+#include "core/model/ModelStore.h"
 #include "solver/integrals/Integrals.h"
 #include "support/SolvedTextTest.h"
 #include "tables/IntegralTableSetup.h"
+#include "tables/OpenTables.h"
 #include "tables/TableForm.h"
 
 namespace qel {
@@ -143,7 +145,7 @@ TEST_F(IntegralTableSetupTest, DirectivesThatMakeNoTableSayWhy) {
         {"t,,v", platform::mrOK, "Syntax error in the $IntegralTable directive.", false, {}},
     };
     for (const Case& c : cases) {
-        FreeIntegralTableWindow();
+        FreeTableForm(IntegralTableKind);
         platform_.shownBoxes.clear();
         platform_.answers = {c.answer};
         Solve(std::string("$INTEGRALTABLE ") + c.directive + model);
@@ -155,6 +157,32 @@ TEST_F(IntegralTableSetupTest, DirectivesThatMakeNoTableSayWhy) {
             EXPECT_NEAR(static_cast<double>(ValueOf("F")), 1, 1e-9) << c.directive;
         }
         EXPECT_EQ(Names(), c.names) << c.directive;
+    }
+}
+
+// The Integral table is held with the other open tables: a new model, and the closing
+// of every table (as opening a document does), take the window and its rows, so that
+// nothing reads the rows of a table that is gone.
+TEST_F(IntegralTableSetupTest, TheTableAndItsRowsGoWithANewModelAndWithTheOtherTables) {
+    struct Case {
+        const char* what;
+        void (*close)();
+    };
+    const Case cases[] = {
+        {"new model", [] { ResetModel(); }},
+        {"every table closed", [] { FreeTableForms(); }},
+    };
+    for (const Case& c : cases) {
+        Solve("$INTEGRALTABLE t:0.5 F\r\nF = INTEGRAL(1, t, 0, 2, 0.1)");
+        ASSERT_EQ(ErrorCode, 0) << MessageText;
+        ASSERT_NE(Window(), nullptr) << c.what;
+        EXPECT_EQ(IntegralTable.Rows, 5) << c.what;
+        c.close();
+        EXPECT_EQ(Window(), nullptr) << c.what;
+        EXPECT_EQ(TableRows[IntegralTableKind], NoTableRows) << c.what;
+        Solve("n = NTABLEROWS('Integral')");
+        ASSERT_EQ(ErrorCode, 0) << MessageText;
+        EXPECT_EQ(ValueOf("n"), 0) << c.what;
     }
 }
 
