@@ -1,6 +1,7 @@
 // What the solver needs of the Parametric table (its runs and columns) for the
-// Min/Max Table and Uncertainty Propagation Table commands. The table window
-// installs its implementation; without one there is no Parametric table.
+// Min/Max Table and Uncertainty Propagation Table commands and the integrals over its
+// runs: the one way the solver reads the table. The table window installs its
+// implementation; without one there is no Parametric table.
 #pragma once
 #include <cstdint>
 #include "core/base/Types.h"

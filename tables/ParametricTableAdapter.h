@@ -1,6 +1,6 @@
 // The Parametric table window as the solver sees it (ParametricTableAccess): the
-// Min/Max Table and Uncertainty Propagation Table commands read and fill the real
-// table through it. It follows the window as it is created and destroyed, so it is
+// Min/Max Table and Uncertainty Propagation Table commands and the integrals over the
+// runs read and fill the real table through it. It follows the window as it is created and destroyed, so it is
 // installed once at start-up.
 #pragma once
 #include <cstdint>

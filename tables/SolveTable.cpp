@@ -201,6 +201,33 @@ void WriteRunFiles(int32_t run) {
     ErrorCode = saved;
 }
 
+// Every integral over the runs reads the entered cells of its variable's column and
+// starts afresh. False, with the error at the integral's equation, when the variable
+// has no column.
+bool PlaceTableIntegrals(const TTableForm& table) {
+    TModuleRecord* m = MainModule;
+    for (TEquationRecord* e = m->FirstEquation; e; e = e->Next) {
+        for (TIntegralCall* call = e->IntegralCalls; call; call = call->Next) {
+            if (!call->TableBased) continue;
+            call->Column = 0;
+            for (const TTableColumn& c : table.Columns)
+                if (c.VarIndex == call->Variable) {
+                    call->Column = c.Number;
+                    break;
+                }
+            ClearIntegralCall(*call);
+            if (call->Column == 0) {
+                const TVariableRecord* v = VariableAt(*m, call->Variable);
+                SetMessageParam(1, v ? v->Name : std::string());
+                SetError(ErrTableIntegralColumn);
+                m->LastEquation = e;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void RunLoop(TTableForm& table, const std::string& text, TRunOutcome& outcome) {
     ErrorEquation = nullptr;
     CurrentRun = FirstRun;
@@ -215,6 +242,7 @@ void RunLoop(TTableForm& table, const std::string& text, TRunOutcome& outcome) {
         return;
     }
     TModuleRecord* m = MainModule;
+    if (!PlaceTableIntegrals(table)) return;
     if (!UncertaintyTableMode) StartIntegralTableRuns(FirstRun);
     if (ErrorCode > 0) {
         outcome.Reported = true;  // the set-up has shown its message

@@ -15,11 +15,11 @@
 #include "core/text/TextNumbers.h"
 #include "solver/newton/BlockSolver.h"
 #include "solver/integrals/IntegrationLoops.h"
+#include "solver/ParametricTable.h"
 #include "solver/SolveDispatcher.h"
 
 namespace qel {
 
-TParametricTableAccess ParametricTableAccess;
 TIntegralTableData IntegralTable;
 void (*IntegralTableChanged)() = nullptr;
 
@@ -234,13 +234,15 @@ Extended IntegralValue(TIntegralCall& call) {
         call.Dt = 0;
         return call.Integral;
     }
-    const TParametricTableAccess& table = ParametricTableAccess;
-    if (!table.CellEntered || !table.CellValue || !table.CellEntered(call.Column, CurrentRun)) {
+    // The width of the step is the change of the variable's entered cells from the
+    // run before: a run without an entered value has no width.
+    const ParametricTableAccess* table = ParametricTable();
+    if (!table || !table->Entered(CurrentRun, call.Column)) {
         SetMessageParam(1, "Run " + std::to_string(CurrentRun));
         SetError(ErrTableIntegralColumn);
         return FailureValue;
     }
-    call.Dt = table.CellValue(call.Column, CurrentRun) - table.CellValue(call.Column, CurrentRun - 1);
+    call.Dt = table->Cell(CurrentRun, call.Column) - table->Cell(CurrentRun - 1, call.Column);
     return call.Integral + (call.FPrev + call.FCur) * call.Dt / 2;
 }
 

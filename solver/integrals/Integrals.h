@@ -67,15 +67,6 @@ void CompleteTableIntegralSteps();
 // of the sub-code.
 void RunIntegralOpcode(TEvaluationFrame& frame, TTokenCode code);
 
-// Cells of the Parametric table that a table-based integral reads; installed by the
-// table window. Unset, no run has an entered value.
-struct TParametricTableAccess {
-    // Whether the cell of the 1-based column and run was entered (not calculated).
-    bool (*CellEntered)(int32_t column, int32_t run) = nullptr;
-    Extended (*CellValue)(int32_t column, int32_t run) = nullptr;
-};
-extern TParametricTableAccess ParametricTableAccess;
-
 // The Integral table: the values of chosen variables at regular steps of one
 // integration variable. Its set-up fills the columns; the integral code sizes it at
 // the start of an integration and the loops write its rows.

@@ -35,14 +35,20 @@ public:
     int32_t Runs() const override { return static_cast<int32_t>(cells.size()); }
     int32_t Columns() const override { return static_cast<int32_t>(vars.size()); }
     int32_t ColumnVariable(int32_t col) const override { return vars[static_cast<std::size_t>(col - 1)]; }
-    bool Entered(int32_t run, int32_t col) const override { return entered[run - 1][col - 1]; }
-    Extended Cell(int32_t run, int32_t col) const override { return cells[run - 1][col - 1]; }
+    // A cell outside the table is blank and not entered, as in the table window.
+    bool Entered(int32_t run, int32_t col) const override { return Inside(run, col) && entered[run - 1][col - 1]; }
+    Extended Cell(int32_t run, int32_t col) const override {
+        return Inside(run, col) ? cells[run - 1][col - 1] : BlankValue;
+    }
     void SetCalculated(int32_t run, int32_t col, Extended value) override { cells[run - 1][col - 1] = value; }
     void ClearRun(int32_t run) override {
         for (int32_t col = 1; col <= Columns(); ++col)
             if (!Entered(run, col)) cells[run - 1][col - 1] = BlankValue;
     }
     void SetRunUncertainty(int32_t run, Extended value) override { uncertainty[run] = value; }
+
+private:
+    bool Inside(int32_t run, int32_t col) const { return run >= 1 && run <= Runs() && col >= 1 && col <= Columns(); }
 };
 
 }  // namespace qel::test

@@ -277,5 +277,32 @@ TEST_F(SolveTableTest, TheIntegralTableKeepsTheRowsOfEveryRun) {
     }
 }
 
+// An integral over the runs adds one trapezoid per run, its width the change of the
+// variable's entered cells from the run before: F = integral of 2 t dt over the
+// runs t = 0, 1, 3 is 0, 1 and 1 + (2 + 6) / 2 * 2 = 9.
+TEST_F(SolveTableTest, AnIntegralOverTheRunsReadsTheEnteredCellsOfItsVariable) {
+    Open("F = INTEGRAL(2*t, t)", {"t", "F"}, 3);
+    const Extended t[] = {0, 1, 3};
+    for (int32_t r = 1; r <= 3; ++r) Enter(r, 1, t[r - 1]);
+    Run(1, 3);
+    ASSERT_EQ(ErrorCode, 0) << ErrorBoxText(ErrorCode);
+    EXPECT_TRUE(Boxes().empty());
+    const Extended expected[] = {0, 1, 9};
+    for (int32_t r = 1; r <= 3; ++r) EXPECT_NEAR(Cell(r, 2), expected[r - 1], 1E-12L) << r;
+}
+
+TEST_F(SolveTableTest, AnIntegralOverTheRunsWhoseVariableHasNoColumnStopsTheTableBeforeItsRuns) {
+    Open("F = INTEGRAL(2*t, t)\r\nt = 2*u", {"u", "F"}, 2);
+    for (int32_t r = 1; r <= 2; ++r) Enter(r, 1, r);
+    Run(1, 2);
+    EXPECT_EQ(ErrorCode, ErrTableIntegralColumn);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].find("t: The second argument of the integral function must be a variable name with "
+                              "pre-defined values in the Parametric Table."),
+              std::string::npos)
+        << Boxes()[0];
+    EXPECT_EQ(Cell(1, 2), BlankValue);
+}
+
 }  // namespace
 }  // namespace qel

@@ -28,8 +28,10 @@
 #include "solver/integrals/Integrals.h"
 #include "solver/eval/Interpreter.h"
 #include "solver/newton/Residuals.h"
+#include "solver/ParametricTable.h"
 #include "solver/SolveDispatcher.h"
 #include "solver/newton/StructuralAnalysis.h"
+#include "support/MemoryParametricTable.h"
 #include "support/QelTest.h"
 #include "support/SolvedTextTest.h"
 #include "windows/EquationTextBuffer.h"
@@ -52,13 +54,6 @@ Extended LoggedEvaluation(TEquationRecord* e, int32_t routine) {
     evaluationLog.seen[e].push_back(w > 0 ? m->Variables[static_cast<std::size_t>(w)]->Value : 0);
     return EvaluateEquation(e, routine);
 }
-
-// The Parametric table of a table-based integral: one column, entered cells only.
-std::vector<Extended> parametricColumn;  // runs 1..n at 0..n-1
-bool CellEntered(int32_t column, int32_t run) {
-    return column == 1 && run >= 1 && run <= static_cast<int32_t>(parametricColumn.size());
-}
-Extended CellValue(int32_t, int32_t run) { return parametricColumn[static_cast<std::size_t>(run - 1)]; }
 
 class IntegralsTest : public test::QelTest {
 protected:
@@ -84,10 +79,9 @@ protected:
         IntegrationLoops = nullptr;
         CompileHooks.AssignIntegrationVariables = nullptr;
         SolveDispatchHooks.AssignIntegrationVariables = nullptr;
-        ParametricTableAccess = {};
+        InstallParametricTable(nullptr);
         IntegralTable = {};
         IntegralTableChanged = nullptr;
-        parametricColumn.clear();
         platform::InstallProgressWindowFactory({});
         ReleaseProgressDialog();
         FreeIncidenceLists();
@@ -204,9 +198,17 @@ protected:
         ResidualFunction = LoggedEvaluation;
     }
 
+    // The Parametric table of a table-based integral: one column of x, every cell
+    // entered, run r holding values[r - 1].
+    void EnteredColumn(const std::vector<Extended>& values) {
+        parametric_.Use({names_.at("x")}, static_cast<int32_t>(values.size()), 1);
+        for (std::size_t r = 0; r < values.size(); ++r) parametric_.cells[r][0] = values[r];
+    }
+
     TModuleRecord* m_ = nullptr;
     TEquationRecord* tail_ = nullptr;
     std::unordered_map<std::string, int32_t> names_;
+    test::MemoryParametricTable parametric_;
     std::array<TOpcodeHandler, 256> savedHandlers_{};
     TResidualFunction savedResidual_ = nullptr;
     TIntegralCallsDisposer savedDisposer_ = nullptr;
@@ -301,8 +303,8 @@ TEST_F(IntegralsTest, TableIntegralStartsAtZeroInTheFirstRun) {
     // Column values 0, 1, 3 and the integrand 1 in every run: 0, 1 and 3, also after
     // the table's clearing left a width of 1 in the reference.
     Along("x");
-    parametricColumn = {0, 1, 3};
-    ParametricTableAccess = {CellEntered, CellValue};
+    const std::vector<Extended> column = {0, 1, 3};
+    EnteredColumn(column);
     for (bool cleared : {false, true}) {
         TIntegralCall* call = InitIntegralCall();
         call->Variable = names_["x"];
@@ -312,7 +314,7 @@ TEST_F(IntegralsTest, TableIntegralStartsAtZeroInTheFirstRun) {
         FirstRun = 1;
         std::vector<double> values;
         for (CurrentRun = 1; CurrentRun <= 3; ++CurrentRun) {
-            Var("x").Value = parametricColumn[static_cast<std::size_t>(CurrentRun - 1)];
+            Var("x").Value = column[static_cast<std::size_t>(CurrentRun - 1)];
             call->FCur = 1;
             values.push_back(D(IntegralValue(*call)));
             CompleteIntegrationStep(*call);
@@ -325,8 +327,7 @@ TEST_F(IntegralsTest, TableIntegralStartsAtZeroInTheFirstRun) {
 
 TEST_F(IntegralsTest, TableIntegralOutsideATableRunOrWithoutAnEnteredValueFails) {
     Along("x");
-    parametricColumn = {0, 1};
-    ParametricTableAccess = {CellEntered, CellValue};
+    EnteredColumn({0, 1});
     TIntegralCall* call = InitIntegralCall();
     call->Variable = names_["x"];
     call->TableBased = 1;
