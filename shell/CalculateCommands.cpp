@@ -14,7 +14,6 @@
 #include "solver/CalculationGlobals.h"
 #include "solver/UncertaintySettings.h"
 #include "solver/minmax/MinMaxSetup.h"
-#include "solver/uncertainty/UncertaintyPropagation.h"
 #include "tables/ParametricTableAdapter.h"
 #include "tables/SolveTable.h"
 #include "tables/TableForm.h"
@@ -207,6 +206,8 @@ bool UncertaintyTableCommand(CalculateWindows& windows, EquationWindowServices& 
     if (!table) return true;
     UncertaintyMode = 1;
     UncertaintyTableMode = 1;
+    // The runs are Solve Table's: no optimisation left from an earlier command.
+    MinMaxMode = 0;
     SolveTableOptions.UseDiagramInput = 0;  // no diagram window yet
     windows.ReleaseDebug();
     windows.CloseFormatted();
@@ -217,7 +218,7 @@ bool UncertaintyTableCommand(CalculateWindows& windows, EquationWindowServices& 
     if (CompileOnly(editor)) result = windows.RunUncertaintyDialog();
     if (ErrorCode <= 0 && result == platform::mrOK) {
         PrepareRunUncertainties(UncertaintySettings.CalculatedVar);
-        RunUncertaintyTable();
+        RunSolveTable(editor.Text());
     }
     // The table shows each run's uncertainty while the mode stays set.
     if (ErrorCode > 0 || result != platform::mrOK) UncertaintyMode = UncertaintyTableMode = 0;

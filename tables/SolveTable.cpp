@@ -23,6 +23,7 @@
 #include "solver/newton/BlockSolver.h"
 #include "solver/newton/SingleUnknownSolver.h"
 #include "solver/newton/StructuralAnalysis.h"
+#include "solver/uncertainty/UncertaintyPropagation.h"
 #include "tables/IntegralTableSetup.h"
 #include "tables/TableForm.h"
 
@@ -152,7 +153,8 @@ bool EnteredPatternVaries(TTableForm& table, int32_t first, int32_t last) {
 }
 
 // The solve of one run, repeated from updated guesses while the user agrees to go on
-// after a failure to converge. False when the run loop must end at once.
+// after a failure to converge; for Uncertainty Propagation Table the run's uncertainty
+// belongs to its solve. False when the run loop must end at once.
 bool SolveRun(int32_t run, bool analyse) {
     ResetToGuessValues();
     if (ErrorCode > 0) return true;
@@ -163,6 +165,7 @@ bool SolveRun(int32_t run, bool analyse) {
     for (;;) {
         CurrentModule = MainModule;
         SolveEquationBlocks();
+        if (UncertaintyTableMode) PropagateRunUncertainty(run);
         if (ErrorCode != ErrNotConverged || AutomationRun) return true;
         const std::string text = LoadMessageText(ErrNotConverged);
         const int32_t answer =

@@ -14,7 +14,9 @@ namespace qel {
 // The guesses are the same afterwards as before; the variables hold the last run's
 // values. ErrorCode holds the result.
 // With MinMaxMode set each run is a minimisation or maximisation (Min/Max Table) with
-// MinMaxSettings, its best point written to the row.
+// MinMaxSettings, its best point written to the row; with UncertaintyTableMode each
+// run's solve is followed by the propagation of UncertaintySettings (Uncertainty
+// Propagation Table), its result kept as the run's uncertainty.
 void RunSolveTable(const std::string& text);
 
 // FirstRun and LastRun moved into the Parametric table's runs (1..rows, the last not

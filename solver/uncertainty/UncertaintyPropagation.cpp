@@ -6,11 +6,8 @@
 #include <string>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
-#include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
-#include "core/settings/StartupInit.h"
-#include "core/text/TextNumbers.h"
 #include "platform/Platform.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/CalculationProgress.h"
@@ -19,7 +16,6 @@
 #include "solver/UncertaintySettings.h"
 #include "solver/newton/BlockSolver.h"
 #include "solver/newton/Residuals.h"
-#include "solver/newton/SingleUnknownSolver.h"
 #include "solver/newton/StructuralAnalysis.h"
 
 namespace qel {
@@ -28,7 +24,6 @@ namespace {
 
 constexpr Extended kSmallValue = 1E-5L;
 constexpr Extended kRelativeStep = 1E-5L;
-constexpr int16_t kTableInputPos = -2;
 
 TVariableRecord* MainVar(int32_t index) { return VariableAt(MainModule, index); }
 
@@ -66,70 +61,6 @@ std::vector<int32_t> UsedVariables(bool fixed) {
         if (v && (v->SolvePos == -1) == fixed) found.push_back(index);
     });
     return found;
-}
-
-// The solve state that every run of a table starts from.
-struct TSavedSolveState {
-    int16_t numSolve = 0;
-    std::vector<int16_t> solveList;
-    std::vector<int16_t> solvePos;  // of each listed variable
-    std::vector<uint8_t> isConstant;
-    std::vector<int32_t> blockNumber;
-
-    void Take(const TModuleRecord* m) {
-        numSolve = m->NumSolve;
-        solveList = m->SolveList;
-        solvePos.clear();
-        for (int32_t i = 1; i <= numSolve; ++i) {
-            const TVariableRecord* v = VariableAt(m, m->SolveList[static_cast<std::size_t>(i)]);
-            solvePos.push_back(v ? v->SolvePos : 0);
-        }
-        isConstant.clear();
-        blockNumber.clear();
-        for (const TEquationRecord* e = m->FirstEquation; e; e = e->Next) {
-            isConstant.push_back(e->IsConstant);
-            blockNumber.push_back(e->BlockNumber);
-        }
-    }
-    void Restore(TModuleRecord* m) const {
-        m->NumSolve = numSolve;
-        m->SolveList = solveList;
-        for (int32_t i = 1; i <= numSolve; ++i)
-            if (TVariableRecord* v = VariableAt(m, m->SolveList[static_cast<std::size_t>(i)]))
-                v->SolvePos = solvePos[static_cast<std::size_t>(i - 1)];
-        std::size_t k = 0;
-        for (TEquationRecord* e = m->FirstEquation; e && k < isConstant.size(); e = e->Next, ++k) {
-            e->IsConstant = isConstant[k];
-            e->BlockNumber = blockNumber[k];
-        }
-    }
-};
-
-// The entered cells of a run become fixed inputs; false with the error set.
-bool FixTableInputs(ParametricTableAccess& table, int32_t run) {
-    CurrentModule = MainModule;
-    for (int32_t col = 1; col <= table.Columns(); ++col) {
-        if (!table.Entered(run, col)) continue;
-        TVariableRecord* v = MainVar(table.ColumnVariable(col));
-        Extended value = table.Cell(run, col);
-        if (!v) continue;
-        if (!CheckFiniteNumber(value) || value == BlankValue) {
-            SetMessageParam(1, std::to_string(run));
-            SetMessageParam(2, std::to_string(col));
-            SetError(ErrIllegalTableEntry);
-            return false;
-        }
-        if (v->SolvePos == -1) {
-            SetMessageParam(1, "Run " + std::to_string(run) + ": " + v->Name);
-            SetError(ErrSetInWorksheet);
-            MainModule->LastEquation = nullptr;
-            return false;
-        }
-        v->Value = value;
-        v->SolvePos = kTableInputPos;
-        RemoveFromSolveList(table.ColumnVariable(col));
-    }
-    return true;
 }
 
 }  // namespace
@@ -261,67 +192,17 @@ void RunUncertaintyPropagation() {
     if (ErrorCode > 0) ReportSolveError();
 }
 
-void RunUncertaintyTable() {
-    TModuleRecord* m = MainModule;
+void PropagateRunUncertainty(int32_t run) {
+    if (ErrorCode > 0) return;
+    // The perturbed solves must not hide a warning of the run's own solve.
+    const int32_t warning = ErrorCode;
+    ErrorCode = 0;
+    PropagateAboutSolution();
+    if (ErrorCode > 0) return;
+    if (ErrorCode == 0) ErrorCode = warning;
     ParametricTableAccess* table = ParametricTable();
-    if (!m || !table) return;
-    CurrentModule = m;
-    const int32_t first = std::max(FirstRun, 1);
-    const int32_t last = std::min(LastRun, table->Runs());
-    std::vector<Extended> guesses;
-    ForEachUsedVariable([&](int32_t index) { guesses.push_back(MainVar(index) ? MainVar(index)->Guess : 0); });
-    SolveSingleUnknownPass();
-    TSavedSolveState saved;
-    saved.Take(m);
-    AbortRequested = 0;
-    CreateProgressDialog()->Show();
-    for (int32_t run = first; run <= last && ErrorCode <= 0 && !AbortRequested; ++run) {
-        CurrentRun = run;
-        if (ProgressDlg) {
-            ProgressDlg->ForceDraw = 1;
-            ProgressDlg->Draw();
-        }
-        table->ClearRun(run);
-        saved.Restore(m);
-        ErrorCode = 0;
-        if (!FixTableInputs(*table, run)) break;
-        for (int32_t i = 1; i <= m->NumSolve; ++i) ResetVariableToGuess(m->SolveList[static_cast<std::size_t>(i)]);
-        if (ErrorCode > 0) break;
-        if (m->NumEquations != m->NumSolve) {
-            MessageText = CutCopy("Error in Run " + std::to_string(run) + ": " + BuildCheckSummary(m, CountTableInputs(run)));
-            ErrorCode = ErrComposedText;
-            m->LastEquation = nullptr;
-            break;
-        }
-        CurrentModule = m;
-        SolveSingleUnknownPass();
-        if (ErrorCode <= 0 && m->NumSolve > 0) {
-            ResetToGuessValues();
-            if (ErrorCode <= 0) AnalyzeStructure();
-            SolveBlocks();
-        }
-        if (ErrorCode <= 0) PropagateAboutSolution();
-        if (ErrorCode > 0) break;
-        for (int32_t col = 1; col <= table->Columns(); ++col) {
-            const TVariableRecord* v = MainVar(table->ColumnVariable(col));
-            if (v && !table->Entered(run, col)) table->SetCalculated(run, col, v->Value);
-        }
-        if (const TVariableRecord* y = MainVar(UncertaintySettings.CalculatedVar))
-            table->SetRunUncertainty(run, y->Uncertainty);
-    }
-    std::size_t k = 0;
-    ForEachUsedVariable([&](int32_t index) {
-        if (TVariableRecord* v = MainVar(index); v && k < guesses.size()) v->Guess = guesses[k];
-        ++k;
-    });
-    FreeIncidenceLists();
-    CalcStopTick = platform::Ticks().TickCount();
-    ReleaseProgressDialog();
-    SolutionAvailable = 1;
-    ValuesComputed = 1;
-    if (ErrorCode > 0) ReportSolveError();
-    CurrentRun = 0;
-    DocumentSaved = 0;
+    const TVariableRecord* y = MainVar(UncertaintySettings.CalculatedVar);
+    if (table && y) table->SetRunUncertainty(run, y->Uncertainty);
 }
 
 }  // namespace qel

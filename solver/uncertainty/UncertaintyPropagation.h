@@ -47,9 +47,11 @@ void PropagateAboutSolution();
 // error is reported at the main program's last equation.
 void RunUncertaintyPropagation();
 
-// The table command over runs FirstRun..LastRun of the Parametric table: each run's
-// entered cells fixed, the model solved, the uncertainty propagated, and the run's
-// calculated cells and uncertainty written back. Stops at the first run that fails.
-void RunUncertaintyTable();
+// The step of Uncertainty Propagation Table in a run of the Parametric table, after
+// the run's solve (the table command is Solve Table's run loop): the propagation about
+// the run's solution, and the calculated variable's uncertainty kept as the run's
+// uncertainty in the table. Nothing after an error; a warning of the run's solve stays
+// when the propagation ends without one.
+void PropagateRunUncertainty(int32_t run);
 
 }  // namespace qel

@@ -1,9 +1,11 @@
 // Solve Table on a Parametric table, from the model's text: inputs from the entered
 // cells, results into the other cells, guesses kept, and the messages of bad runs.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include "core/base/BinaryCodec.h"
 #include "core/base/RunState.h"
@@ -14,6 +16,9 @@
 #include "core/settings/Settings.h"
 #include "solver/eval/Interpreter.h"
 #include "solver/newton/Residuals.h"
+#include "solver/UncertaintySettings.h"
+#include "solver/uncertainty/UncertaintyPropagation.h"
+#include "tables/ParametricTableAdapter.h"
 #include "tables/SolveTable.h"
 #include "tables/TableForm.h"
 
@@ -302,6 +307,101 @@ TEST_F(SolveTableTest, AnIntegralOverTheRunsWhoseVariableHasNoColumnStopsTheTabl
               std::string::npos)
         << Boxes()[0];
     EXPECT_EQ(Cell(1, 2), BlankValue);
+}
+
+// Uncertainty Propagation Table: the runs of Solve Table, each run's solve followed
+// by the propagation about its solution. Y = a * b: dY/da = b, dY/db = a, so
+// U = sqrt((b ua)^2 + (a ub)^2) with ua = 0.1, ub = 0.2.
+class UncertaintyTableTest : public SolveTableTest {
+protected:
+    void TearDown() override {
+        UncertaintyMode = UncertaintyTableMode = 0;
+        ResetUncertaintySettings();
+        SolveTableTest::TearDown();
+    }
+    // The table of a, b, Y and Z = Y + 1 with a and b entered, and the choice of the
+    // dialog: Y calculated from a and b.
+    void OpenProduct(const std::vector<std::pair<Extended, Extended>>& ab) {
+        Open("Y = a * b\r\nZ = Y + 1", {"a", "b", "Y", "Z"}, static_cast<int32_t>(ab.size()));
+        for (std::size_t r = 0; r < ab.size(); ++r) {
+            Enter(static_cast<int32_t>(r) + 1, 1, ab[r].first);
+            Enter(static_cast<int32_t>(r) + 1, 2, ab[r].second);
+        }
+        UncertaintyMode = UncertaintyTableMode = 1;
+        FirstRun = 1;
+        EXPECT_EQ(MeasuredCandidates(true), (std::vector<int32_t>{FindVariable("a"), FindVariable("b")}));
+        EXPECT_EQ(CalculatedCandidates(true), (std::vector<int32_t>{FindVariable("Y"), FindVariable("Z")}));
+        Var("a")->Uncertainty = 0.1L;
+        Var("b")->Uncertainty = 0.2L;
+        SetUncertaintyChoice(FindVariable("Y"), {FindVariable("a"), FindVariable("b")});
+        PrepareRunUncertainties(FindVariable("Y"));
+    }
+    Extended RunUncertainty(int32_t run) const { return table_->RunUncertainties[static_cast<std::size_t>(run - 1)]; }
+};
+
+TEST_F(UncertaintyTableTest, EachRunGetsItsValuesAndItsOwnUncertainty) {
+    OpenProduct({{2, 3}, {4, 5}, {0, 1}});
+    Var("Y")->Guess = 7;
+    Run(1, 3);
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_TRUE(Boxes().empty());
+    const Extended expected[][3] = {{6, 3, 2}, {20, 5, 4}, {0, 1, 0}};  // Y, dY/da, dY/db
+    for (int32_t run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        const auto& e = expected[run - 1];
+        EXPECT_NEAR(Cell(run, 3), e[0], 1E-9L);
+        EXPECT_NEAR(Cell(run, 4), e[0] + 1, 1E-9L);
+        const double u = std::hypot(static_cast<double>(e[1]) * 0.1, static_cast<double>(e[2]) * 0.2);
+        EXPECT_NEAR(static_cast<double>(RunUncertainty(run)), u, 1E-8);
+    }
+    // The last run's partials stay in the settings; the guesses are the ones from before.
+    EXPECT_NEAR(static_cast<double>(UncertaintySettings.Partials[1]), 1, 1E-9);
+    EXPECT_NEAR(static_cast<double>(UncertaintySettings.Partials[2]), 0, 1E-9);
+    EXPECT_EQ(Var("Y")->Guess, 7);
+    EXPECT_EQ(CurrentRun, 0);
+}
+
+TEST_F(UncertaintyTableTest, ABadCellStopsTheTableWithItsRunAndColumnAndEarlierRunsKeepTheirUncertainty) {
+    const Extended inf = std::numeric_limits<Extended>::infinity();
+    OpenProduct({{2, 3}, {inf, 5}, {1, 1}});
+    Run(1, 3);
+    EXPECT_EQ(ErrorCode, ErrIllegalTableEntry);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].find("Illegal table entry in run 2 column 1."), std::string::npos) << Boxes()[0];
+    EXPECT_NEAR(static_cast<double>(RunUncertainty(1)), std::hypot(0.3, 0.4), 1E-8);
+    EXPECT_NEAR(Cell(1, 3), 6, 1E-9L);
+    for (int32_t run : {2, 3}) {
+        EXPECT_EQ(RunUncertainty(run), BlankValue) << run;
+        EXPECT_EQ(Cell(run, 3), BlankValue) << run;
+    }
+}
+
+// A warning raised while a and b hold run 2's cells (4 and 5): in the run's own solve,
+// not in the perturbed solves of the propagation that follows it.
+Extended WarningAtRun2Inputs(TEquationRecord* equation, int32_t routine) {
+    const Extended r = EvaluateEquation(equation, routine);
+    const TVariableRecord* a = VariableAt(MainModule, FindVariable("a"));
+    const TVariableRecord* b = VariableAt(MainModule, FindVariable("b"));
+    if (a && b && a->Value == 4 && b->Value == 5 && ErrorCode == 0) {
+        MessageText = "Out of range in run 2";
+        ErrorCode = WarnComposed;
+    }
+    return r;
+}
+
+// A warning of a run's solve is not lost in the propagation that follows it: the run
+// keeps its uncertainty and is listed at the end, as in Solve Table.
+TEST_F(UncertaintyTableTest, RunsWithWarningsKeepTheirUncertaintyAndAreListed) {
+    const TResidualFunction saved = ResidualFunction;
+    ResidualFunction = WarningAtRun2Inputs;
+    SolveTableOptions.StopOnWarning = 0;
+    OpenProduct({{2, 3}, {4, 5}});
+    Run(1, 2);
+    ResidualFunction = saved;
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], "Calculation warnings occurred in runs 2 .");
+    EXPECT_NEAR(static_cast<double>(RunUncertainty(2)), std::hypot(0.5, 0.8), 1E-8);
+    EXPECT_NEAR(Cell(2, 3), 20, 1E-9L);
 }
 
 }  // namespace

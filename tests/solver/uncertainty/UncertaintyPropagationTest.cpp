@@ -8,10 +8,8 @@
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
-#include "solver/ParametricTable.h"
 #include "solver/UncertaintySettings.h"
 #include "solver/uncertainty/UncertaintyPropagation.h"
-#include "support/MemoryParametricTable.h"
 #include "support/SolvedTextTest.h"
 
 namespace qel {
@@ -25,7 +23,6 @@ protected:
     }
     void TearDown() override {
         UncertaintyMode = UncertaintyTableMode = 0;
-        InstallParametricTable(nullptr);
         ResetUncertaintySettings();
         SolvedTextTest::TearDown();
     }
@@ -44,15 +41,6 @@ protected:
         }
         SetUncertaintyChoice(FindVariable(calculated), indices);
         RunUncertaintyPropagation();
-    }
-    // Uncertainty Propagation Table up to its runs: compiled without solving.
-    void CompileForTable(const std::string& text) {
-        UncertaintyMode = UncertaintyTableMode = 1;
-        CheckOnly = 1;
-        editor_.SetText(text);
-        ClearErrorState();
-        CompileEquations(editor_.Text(), TCompileOptions{});
-        CheckOnly = 0;
     }
     Extended Partial(int i) const { return UncertaintySettings.Partials[static_cast<std::size_t>(i)]; }
 };
@@ -116,57 +104,6 @@ TEST_F(UncertaintyPropagationTest, AFailingSolveIsReportedAndLeavesTheUncertaint
     EXPECT_GT(ErrorCode, 0);
     EXPECT_EQ(Var("Y")->Uncertainty, BlankValue);
     EXPECT_FALSE(platform_.shownBoxes.empty());
-}
-
-TEST_F(UncertaintyPropagationTest, TableRunsEachGetTheirOwnPartialsAndUncertainty) {
-    // Y = a * b per run; dY/da = b, dY/db = a; U = sqrt((b ua)^2 + (a ub)^2).
-    CompileForTable("Y = a * b\r\nZ = Y + 1");
-    ASSERT_EQ(ErrorCode, 0) << MessageText;
-    test::MemoryParametricTable table;
-    table.vars = {FindVariable("a"), FindVariable("b"), FindVariable("Y"), FindVariable("Z")};
-    table.cells = {{2, 3, BlankValue, BlankValue}, {4, 5, BlankValue, BlankValue}, {0, 1, BlankValue, BlankValue}};
-    table.entered = {{true, true, false, false}, {true, true, false, false}, {true, true, false, false}};
-    InstallParametricTable(&table);
-    FirstRun = 1;
-    LastRun = 3;
-    EXPECT_EQ(MeasuredCandidates(true), (std::vector<int32_t>{FindVariable("a"), FindVariable("b")}));
-    EXPECT_EQ(CalculatedCandidates(true), (std::vector<int32_t>{FindVariable("Y"), FindVariable("Z")}));
-    Var("a")->Uncertainty = 0.1L;
-    Var("b")->Uncertainty = 0.2L;
-    SetUncertaintyChoice(FindVariable("Y"), {FindVariable("a"), FindVariable("b")});
-    RunUncertaintyTable();
-    ASSERT_EQ(ErrorCode, 0) << MessageText;
-    const Extended expected[][3] = {{6, 3, 2}, {20, 5, 4}, {0, 1, 0}};  // Y, dY/da, dY/db
-    for (int run = 1; run <= 3; ++run) {
-        SCOPED_TRACE(run);
-        const auto& e = expected[run - 1];
-        EXPECT_NEAR(static_cast<double>(table.cells[run - 1][2]), static_cast<double>(e[0]), 1E-9);
-        EXPECT_NEAR(static_cast<double>(table.cells[run - 1][3]), static_cast<double>(e[0] + 1), 1E-9);
-        const double u = std::hypot(static_cast<double>(e[1]) * 0.1, static_cast<double>(e[2]) * 0.2);
-        EXPECT_NEAR(static_cast<double>(table.uncertainty[run]), u, 1E-8);
-    }
-    // The last run's partials stay in the settings.
-    EXPECT_NEAR(static_cast<double>(Partial(1)), 1, 1E-9);
-    EXPECT_NEAR(static_cast<double>(Partial(2)), 0, 1E-9);
-    EXPECT_EQ(CurrentRun, 0);
-}
-
-TEST_F(UncertaintyPropagationTest, ATableCellThatIsNotANumberStopsTheTableWithItsRunAndColumn) {
-    CompileForTable("Y = 2 * a");
-    test::MemoryParametricTable table;
-    table.vars = {FindVariable("a"), FindVariable("Y")};
-    table.cells = {{1, BlankValue}, {BlankValue, BlankValue}};
-    table.entered = {{true, false}, {true, false}};
-    InstallParametricTable(&table);
-    FirstRun = 1;
-    LastRun = 2;
-    Var("a")->Uncertainty = 0.1L;
-    SetUncertaintyChoice(FindVariable("Y"), {FindVariable("a")});
-    RunUncertaintyTable();
-    EXPECT_EQ(ErrorCode, ErrIllegalTableEntry);
-    EXPECT_EQ(ErrorBoxText(ErrorCode), "Illegal table entry in run 2 column 1.");
-    EXPECT_NEAR(static_cast<double>(table.uncertainty[1]), 0.2, 1E-9);
-    EXPECT_EQ(table.uncertainty.count(2), 0u);
 }
 
 TEST_F(UncertaintyPropagationTest, SingleRunListsSplitIntoFixedAndCalculatedVariables) {
