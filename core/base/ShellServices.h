@@ -69,7 +69,6 @@ public:
 class MainWindowServices {
 public:
     virtual ~MainWindowServices() = default;
-    virtual bool ParametricTableOpen() { return false; }
     virtual void ShowAndFocusParametricTable() {}
     // The Help menu: its first six items are the program's, later ones library help entries.
     virtual int32_t HelpMenuItemCount() { return 0; }

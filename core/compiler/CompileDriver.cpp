@@ -16,6 +16,7 @@
 #include "core/model/Guesses.h"
 #include "core/compiler/LineReader.h"
 #include "core/model/ModelStore.h"
+#include "core/model/TableWindows.h"
 #include "core/compiler/Normaliser.h"
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
@@ -693,8 +694,8 @@ void EnsureEquationsCompiled(const std::string& text, uint8_t withTableColumns) 
     else CompileEquations(text, TCompileOptions{});
     SolutionAvailable = 0;
     CurrentModule = MainModule;
-    if (withTable && MainWindow().ParametricTableOpen() && CompileHooks.ParametricColumnVariables) {
-        for (int32_t index : CompileHooks.ParametricColumnVariables()) RegisterVariableUse(index, "");
+    if (withTable && TableWindowOf(ParametricTableKind)) {
+        for (int32_t index : ParametricColumnVars) RegisterVariableUse(index, "");
     }
     if (withTable && ErrorCode <= 0) {
         EquationsCompiled = 1;

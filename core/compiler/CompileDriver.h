@@ -72,8 +72,6 @@ struct TCompileHooks {
     // calculation progress dialog is open.
     std::function<std::vector<TDiagramInputItem*>()> DiagramInputs;
     std::function<bool()> ProgressDialogOpen;
-    // The Parametric table's column variables (main program indices).
-    std::function<std::vector<int32_t>()> ParametricColumnVariables;
 };
 extern TCompileHooks CompileHooks;
 

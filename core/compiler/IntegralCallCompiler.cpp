@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 #include "core/base/RunState.h"
-#include "core/base/ShellServices.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/CompileDriver.h"
@@ -14,6 +13,7 @@
 #include "core/model/Guesses.h"
 #include "core/model/IntegralCall.h"
 #include "core/model/ModelStore.h"
+#include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"
 
 namespace qel {
@@ -109,8 +109,8 @@ void CompileIntegralCall(std::string& text, TBuiltinCall& call) {
             return;
         }
         reference->TableBased = 1;
-        if (MainWindow().ParametricTableOpen() && CompileHooks.ParametricColumnVariables) {
-            const std::vector<int32_t> columns = CompileHooks.ParametricColumnVariables();
+        if (TableWindowOf(ParametricTableKind)) {
+            const std::vector<int16_t>& columns = ParametricColumnVars;
             for (std::size_t c = 0; c < columns.size(); ++c) {
                 if (columns[c] == index) {
                     reference->Column = static_cast<int32_t>(c) + 1;

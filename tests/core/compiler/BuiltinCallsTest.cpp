@@ -14,6 +14,7 @@
 #include "core/units/UnitConversion.h"
 #include "core/units/UnitTable.h"
 #include "CallCompilerFixture.h"
+#include "core/model/TableWindows.h"
 
 namespace qel {
 namespace {
@@ -24,7 +25,8 @@ protected:
         DisposeUnitList();
         InstallEquationWindowServices(nullptr);
         InstallMainWindowServices(nullptr);
-        CompileHooks.ParametricColumnVariables = nullptr;
+        TableForms = {};
+        ParametricColumnVars.clear();
         CompileHooks.AssignIntegrationVariables = nullptr;
         CallCompilerTest::TearDown();
     }
@@ -228,9 +230,14 @@ TEST_F(BuiltinCallsTest, SevenIntegrationVariablesAreTooMany) {
     EXPECT_EQ(MessageText, "This equation attempts to exceed the limit of 6 integration variables.");
 }
 
-class OpenParametricTable : public MainWindowServices {
+// An open Parametric table window; its columns come from ParametricColumnVars.
+class OpenParametricTable : public TTableWindow {
 public:
-    bool ParametricTableOpen() override { return true; }
+    int32_t Kind() const override { return ParametricTableKind; }
+    Extended GetMyCell(int32_t, int32_t, int32_t, std::string*, uint8_t*) override { return BlankValue; }
+    void SetmyCell(int32_t, int32_t, int32_t, Extended, uint8_t) override {}
+    std::string ColumnName(int32_t) const override { return {}; }
+    bool IsStringColumn(int32_t) override { return false; }
 };
 
 TEST_F(BuiltinCallsTest, TableIntegralNeedsAParametricColumn) {
@@ -246,9 +253,9 @@ TEST_F(BuiltinCallsTest, TableIntegralNeedsAParametricColumn) {
     CheckOnly = 0;
 
     OpenParametricTable table;
-    InstallMainWindowServices(&table);
+    TableForms[ParametricTableKind] = &table;
     const int32_t t = FindVariable("t");
-    CompileHooks.ParametricColumnVariables = [t]() { return std::vector<int32_t>{40, t}; };
+    ParametricColumnVars = {40, static_cast<int16_t>(t)};
     eq = Compile("y = INTEGRAL(f, t)");
     ASSERT_EQ(ErrorCode, 0) << MessageText;
     EXPECT_EQ(eq->IntegralCalls->Column, 2);
