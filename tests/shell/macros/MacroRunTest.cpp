@@ -503,6 +503,28 @@ TEST_F(MacroDocumentTest, AFileThatCannotBeReadOrWrittenStopsTheRunWithItsMessag
     EXPECT_TRUE(platform_.shownBoxes.empty()) << LastBox();
 }
 
+// A box the document code shows on success (here: the document comes from a newer
+// version) is no error, but the log keeps it and the run's status tells of it.
+TEST_F(MacroDocumentTest, AWarningOfADocumentThatWasReadIsLoggedAndTheRunGoesOn) {
+    Solve("x = 2\r\n");
+    TDocumentImage image = CaptureDocument(false);
+    image.Version = "9.500";
+    const std::vector<uint8_t> bytes = EncodeDocument(image);
+    std::ofstream(Path("Newer.QEL"), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                              static_cast<std::streamsize>(bytes.size()));
+    Empty();
+    const TMacroOutcome outcome = Run({"OPEN " + Path("Newer.QEL"), "SOLVE", "SAVESOL " + Path("sol.txt")});
+    EXPECT_FALSE(outcome.stopped) << outcome.errorText;
+    EXPECT_TRUE(outcome.problemsLogged);
+    SetMessageParam(1, "9.500");
+    SetMessageParam(2, VersionString);
+    const std::vector<std::string> log = LogBody();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[1], LoadMessageText(WarnNewerFileVersion));
+    EXPECT_EQ(ReadFile(Path("sol.txt")), "x=2 \r\n\r\n");
+    EXPECT_TRUE(platform_.shownBoxes.empty()) << LastBox();
+}
+
 TEST_F(MacroDocumentTest, ALibraryIsLoadedWithoutTouchingTheEquations) {
     std::ofstream(Path("LIB1.LIB"), std::ios::binary) << "FUNCTION twice(x)\r\n  twice := 2*x\r\nEND\r\n";
     MakeDocument("Uses.QEL", "y = 1\r\n");
