@@ -1,23 +1,43 @@
 // The program. Without --report it opens its main window on the desktop. With
 // --report it starts up without any display, prints what it loaded from the files
 // beside it and ends; with a model file after --report it reports that file too.
-// With a macro file (.VUV) as its first argument it runs the macro without any
-// display and ends (`--log FILE` puts the macro log elsewhere than the program folder).
+// With a macro file (.VUV) as its first argument it runs the macro and ends with the
+// macro's status (`--log FILE` puts the macro log elsewhere than the program folder):
+// minimised on the desktop when there is a display, else without any display.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include "platform/FileNames.h"
 #include "shell/StartupReport.h"
 #include "shell/macros/HeadlessMacro.h"
 #include "shell/ui/DesktopSession.h"
 
+namespace {
+
+// A display the widgets can open on: an X or Wayland server, or a platform chosen
+// for Qt (such as offscreen).
+bool DisplayAvailable() {
+    for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value) return true;
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     // The report needs no window: no QApplication, which would need a display.
     if (argc > 1 && std::strcmp(argv[1], "--report") == 0) return qel::RunStartupReport(argc > 2 ? argv[2] : nullptr);
     if (argc > 1 && qel::platform::UpperExtension(argv[1]) == ".VUV") {
-        if (argc == 2) return qel::RunMacroFromCommandLine(argv[1], "");
-        if (argc == 4 && std::strcmp(argv[2], "--log") == 0) return qel::RunMacroFromCommandLine(argv[1], argv[3]);
-        std::fputs("usage: qel MACRO.VUV [--log FILE]\n", stderr);
-        return 2;
+        const bool withLog = argc == 4 && std::strcmp(argv[2], "--log") == 0;
+        if (argc != 2 && !withLog) {
+            std::fputs("usage: qel MACRO.VUV [--log FILE]\n", stderr);
+            return 2;
+        }
+        const std::string log = withLog ? argv[3] : "";
+        if (!DisplayAvailable()) return qel::RunMacroFromCommandLine(argv[1], log);
+        // The desktop program sees the macro file alone; the log is no document.
+        int macroArgc = 2;
+        return qel::RunDesktop(macroArgc, argv, log);
     }
     return qel::RunDesktop(argc, argv);
 }

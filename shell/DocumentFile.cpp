@@ -19,6 +19,7 @@
 #include "shell/ExportFile.h"
 #include "shell/LibraryFile.h"
 #include "tables/OpenTables.h"
+#include "windows/EquationTextBuffer.h"
 
 namespace qel {
 
@@ -110,7 +111,8 @@ void PutText(std::string text, bool merge) {
     const uint8_t colored = Preferences.ColoredText;
     Preferences.ColoredText = 0;
     EquationWindowServices& editor = EquationWindow();
-    if (merge) editor.ReplaceRange(editor.SelectionStart(), 0, text);
+    // Lines end in CR LF in the Equations text, whatever the file used.
+    if (merge) editor.ReplaceRange(editor.SelectionStart(), 0, EquationTextBuffer::NormaliseLineEnds(text));
     else editor.SetText(text);
     Preferences.ColoredText = colored;
     if (!LoadingFile) editor.ShowAndBringToFront();

@@ -149,7 +149,8 @@ bool OpenFileName(FileCommandWindows& windows, const std::string& path) {
 }
 
 void NewCommand(FileCommandWindows& windows) {
-    if (!CanClear(windows) && !AutomationRun) return;
+    // An unattended run has nobody to answer the save prompt: it is not asked.
+    if (!AutomationRun && !CanClear(windows)) return;
     ResetModel();
     DropAutoSaveFile(windows);
     windows.SetDocumentFile({});
@@ -201,8 +202,12 @@ bool MergeCommand(FileCommandWindows& windows) {
     // The command counts as a change whatever happens.
     DocumentSaved = 0;
     if (!chosen) return false;
+    return MergeFile(windows, chosen->files.front());
+}
+
+bool MergeFile(FileCommandWindows& windows, const std::string& path) {
     SolutionAvailable = 0;
-    const bool merged = ReadDocumentFile(true, chosen->files.front());
+    const bool merged = ReadDocumentFile(true, path);
     DocumentSaved = 0;
     windows.ShowEquations();
     return merged;
@@ -254,12 +259,17 @@ void LoadLibraryCommand(FileCommandWindows& windows) {
     request.mustExist = true;
     const auto chosen = platform::Files().OpenFiles(request);
     if (!chosen) return;
+    LoadLibraryFiles(windows, chosen->files);
+}
+
+bool LoadLibraryFiles(FileCommandWindows& windows, const std::vector<std::string>& files) {
     SolutionAvailable = 0;
     windows.HideResults();
     LoadingFile = 1;
     ErrorCode = 0;
     EquationWindowServices& editor = EquationWindow();
-    for (const std::string& file : chosen->files) {
+    bool loaded = true;
+    for (const std::string& file : files) {
         const std::string kind = platform::UpperExtension(file);
         if (kind == ".MHE" || kind == ".IDG") {
             AddUserSubstanceFile(platform::ResolveFileName(file));
@@ -279,6 +289,7 @@ void LoadLibraryCommand(FileCommandWindows& windows) {
         }
         if (ErrorCode > 0) {
             ShowMessageDialog(ErrorBoxText(ErrorCode), mkError, true);
+            loaded = false;
             break;
         }
     }
@@ -288,6 +299,7 @@ void LoadLibraryCommand(FileCommandWindows& windows) {
     ErrorCode = 0;
     LoadingFile = 0;
     windows.ShowEquations();
+    return loaded;
 }
 
 bool ExitCommand(FileCommandWindows& windows) {

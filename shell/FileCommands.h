@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 #include "shell/ListFiles.h"
 
 namespace qel {
@@ -55,9 +56,16 @@ bool OpenCommand(FileCommandWindows& windows);
 bool OpenRecentCommand(FileCommandWindows& windows, const std::string& path);
 // Inserts a file's equations at the caret; nothing else of it is taken.
 bool MergeCommand(FileCommandWindows& windows);
+// Merge of a named file at the caret (the command after its dialog, and a macro's
+// MERGE): a change whatever happens. False when nothing was read.
+bool MergeFile(FileCommandWindows& windows, const std::string& path);
 bool SaveCommand(FileCommandWindows& windows);
 bool SaveAsCommand(FileCommandWindows& windows);
 void LoadLibraryCommand(FileCommandWindows& windows);
+// Loads the named libraries (the command after its dialog, and a macro's LOADLIB);
+// the Equations text and its saved state stay as they were. False when a library
+// gave an error (shown); the ones after it are not loaded.
+bool LoadLibraryFiles(FileCommandWindows& windows, const std::vector<std::string>& files);
 // Exit: the save prompt, then the model, the routine libraries, the named constants,
 // the list files, the child windows and the auto-save file in that order. False
 // when the program keeps running.

@@ -7,7 +7,6 @@
 #include "core/base/RunState.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
-#include "core/libraries/LibraryLoader.h"
 #include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
@@ -87,17 +86,30 @@ TTableForm* Parametric() { return TableFormOf(ParametricTableKind); }
 
 // ---- documents ----
 
-bool NeedDocuments(TMacroRun& run, const std::string& line) {
-    if (run.Host().Documents()) return true;
-    NotAvailable("Reading and writing documents", line);
+// Runs a document command through the document code; what it had to say after all
+// went well is logged as a problem, so the run's status tells of it.
+template <class Command>
+void WithDocuments(TMacroRun& run, const std::string& line, Command command) {
+    MacroDocuments* documents = run.Host().Documents();
+    if (!documents) return NotAvailable("Reading and writing documents", line);
+    command(*documents);
+    std::vector<std::string> problems = documents->TakeProblems();
+    if (ErrorCode > 0) return;  // the error holds the whole story
+    for (const std::string& problem : problems) run.ReportMessage(problem);
+}
+
+// The file a command names, or the error 374 when there is no such file.
+bool ExistingFile(const std::string& file) {
+    if (platform::FileExists(platform::ResolveFileName(file))) return true;
+    SetErrorWith(ErrFileNotFound, file);
     return false;
 }
 
 void OpenCommand(TMacroRun& run, const TLineForms& f) {
     const std::string file = TrimBlanks(f.T.substr(5));
     run.Log("Opening " + file);
-    if (!platform::FileExists(platform::ResolveFileName(file))) return SetErrorWith(ErrFileNotFound, file);
-    if (NeedDocuments(run, f.line)) run.Host().Documents()->Open(file);
+    if (!ExistingFile(file)) return;
+    WithDocuments(run, f.line, [&](MacroDocuments& d) { d.Open(file); });
 }
 
 void SaveCommand(TMacroRun& run, const TLineForms& f) {
@@ -106,7 +118,8 @@ void SaveCommand(TMacroRun& run, const TLineForms& f) {
     NextMacroToken(rest);
     const std::string file = TrimBlanks(rest);
     run.Log("Saving " + file);
-    if (NeedDocuments(run, f.line)) run.Host().Documents()->Save(file);
+    if (file.empty()) return SetComposedError("SAVE needs the name of the file to write: " + TrimBlanks(f.line));
+    WithDocuments(run, f.line, [&](MacroDocuments& d) { d.Save(file); });
 }
 
 void MergeCommand(TMacroRun& run, const TLineForms& f) {
@@ -124,13 +137,13 @@ void MergeCommand(TMacroRun& run, const TLineForms& f) {
     const int32_t length = run.Host().Editor().TextLength();
     if (position < 0 || position > length) position = 0;
     run.Log("Merging " + file + "  /" + std::to_string(position));
-    if (!platform::FileExists(platform::ResolveFileName(file))) return SetErrorWith(ErrFileNotFound, file);
-    if (NeedDocuments(run, f.line)) run.Host().Documents()->Merge(file, position);
+    if (!ExistingFile(file)) return;
+    WithDocuments(run, f.line, [&](MacroDocuments& d) { d.Merge(file, position); });
 }
 
 void NewCommand(TMacroRun& run, const TLineForms& f) {
     run.Log("NEW");
-    if (NeedDocuments(run, f.line)) run.Host().Documents()->New();
+    WithDocuments(run, f.line, [](MacroDocuments& d) { d.New(); });
 }
 
 std::string DocumentName(TMacroRun& run) {
@@ -300,10 +313,9 @@ void LoadLibCommand(TMacroRun& run, const TLineForms& f) {
     std::string rest = f.T;
     NextMacroToken(rest);
     const std::string file = TrimBlanks(rest);
-    const std::string path = platform::ResolveFileName(file);
-    if (!platform::FileExists(path)) return SetErrorWith(ErrFileNotFound, file);
+    if (!ExistingFile(file)) return;
     run.Log("Loading library file " + file);
-    LoadUserLibrary(path, false);
+    WithDocuments(run, f.line, [&](MacroDocuments& d) { d.LoadLibrary(file); });
 }
 
 // ---- solving ----

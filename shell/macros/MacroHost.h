@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 #include "core/base/ShellServices.h"
 #include "shell/CalculateCommands.h"
 #include "tables/TableForm.h"
@@ -23,8 +24,13 @@ public:
     virtual bool Merge(const std::string& path, int32_t position) = 0;
     // File New: an empty untitled document.
     virtual bool New() = 0;
+    // Loads a library file (the file exists); the Equations text stays as it is.
+    virtual bool LoadLibrary(const std::string& path) = 0;
     // The current document's path; empty while it is untitled.
     virtual std::string DocumentFile() = 0;
+    // What the last command that succeeded had to say all the same (a warning it
+    // would have shown): each text goes to the macro log as a problem.
+    virtual std::vector<std::string> TakeProblems() { return {}; }
 };
 
 class MacroHost {

@@ -18,6 +18,7 @@
 #include "shell/FileCommands.h"
 #include "shell/MainFrameState.h"
 #include "shell/MainWindowState.h"
+#include "shell/macros/CommandLineMacro.h"
 #include "shell/ui/MainFrame.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/ui/MinMaxDialog.h"
@@ -49,8 +50,28 @@ bool DesktopSession::CheckSingleInstance(const std::vector<std::string>& args, c
     return true;
 }
 
+namespace {
+
+// The desktop's side of a macro: Solve shows its results in the main window's windows.
+class DesktopMacroHost : public MacroHost {
+public:
+    explicit DesktopMacroHost(MainFrame& frame) : MacroHost(EquationWindow()), frame_(frame) {}
+    CalculateWindows& Windows() override { return frame_; }
+
+private:
+    MainFrame& frame_;
+};
+
+bool NamesMacroFile(const std::vector<std::string>& args) {
+    return !args.empty() && platform::UpperExtension(args[0]) == ".VUV";
+}
+
+}  // namespace
+
 bool DesktopSession::Start(const std::vector<std::string>& args, const std::string& runtimeFolder) {
-    if (!CheckSingleInstance(args, runtimeFolder)) return false;
+    // A macro run is unattended: it neither asks about a running copy nor takes the
+    // lock from it.
+    if (!NamesMacroFile(args) && !CheckSingleInstance(args, runtimeFolder)) return false;
     if (!title_.empty()) QGuiApplication::setApplicationDisplayName(QString::fromStdString(title_));
     Distributable = 0;
     Exiting = 0;
@@ -107,15 +128,20 @@ bool DesktopSession::Start(const std::vector<std::string>& args, const std::stri
     }
     if (ActiveChildKind() == wkEquations) equations->Model().FocusEditor();
     if (AutomationRun) {
-        // Macro files run once the macro interpreter is part of the program.
-        std::fprintf(stderr, "qel: macro files cannot be run by this version\n");
-        return false;
+        // The macro runs now; the program then ends as File Exit ends it, without
+        // the save prompt and without writing the list files.
+        {
+            DesktopMacroHost host(*frame_);
+            macroStatus_ = RunCommandLineMacro(host, *frame_, arguments_.firstArgument, macroLog_);
+        }
+        ExitCommand(*frame_);
+        return true;
     }
     equations->Editor()->document()->clearUndoRedoStacks();
     return true;
 }
 
-int RunDesktop(int argc, char** argv) {
+int RunDesktop(int argc, char** argv, const std::string& macroLog) {
     QApplication app(argc, argv);
     InstallFatalErrorSave();
     platform::QtPlatform platform;
@@ -125,8 +151,10 @@ int RunDesktop(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     DesktopSession session;
+    session.SetMacroLog(macroLog);
     // A declined second copy ends before any window exists, and that is no failure.
     if (!session.Start(args, UserRuntimeFolder())) return session.Frame() ? 1 : 0;
+    if (session.Arguments().automationRun) return session.MacroStatus();
     return app.exec();
 }
 

@@ -19,7 +19,8 @@ public:
 
     // Runs start-up with the arguments (without the program's name), looking for a
     // running copy in runtimeFolder. False when the program must end now: a second
-    // copy was declined, or start-up failed (its message has been shown).
+    // copy was declined, or start-up failed (its message has been shown). A macro
+    // file as the first argument is run here and its status kept (MacroStatus).
     bool Start(const std::vector<std::string>& args, const std::string& runtimeFolder);
 
     MainFrame* Frame() const { return frame_.get(); }
@@ -28,6 +29,10 @@ public:
     bool SecondCopy() const { return secondCopy_; }
     const StartupArguments& Arguments() const { return arguments_; }
     const std::string& Title() const { return title_; }
+    // A macro file as the first argument: its log (empty: QELMacro.log in the program
+    // folder), set before Start, and the exit status of its run, which Start makes.
+    void SetMacroLog(const std::string& path) { macroLog_ = path; }
+    int MacroStatus() const { return macroStatus_; }
 
 private:
     // False when the user declined a second copy.
@@ -37,12 +42,16 @@ private:
     std::unique_ptr<MainFrame> frame_;
     StartupArguments arguments_;
     std::string title_;
+    std::string macroLog_;
+    int macroStatus_ = 0;
     bool secondCopy_ = false;
     bool stateCreated_ = false;
 };
 
 // main of the desktop program: a QApplication, the Qt services, start-up and the
-// message loop. Returns the process's exit code.
-int RunDesktop(int argc, char** argv);
+// message loop. Returns the process's exit code. With a macro file as the first
+// argument the program starts minimised, runs the macro (its log at macroLog when
+// given) and ends with the macro's status instead of entering the loop.
+int RunDesktop(int argc, char** argv, const std::string& macroLog = {});
 
 }  // namespace qel

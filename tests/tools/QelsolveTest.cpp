@@ -451,35 +451,65 @@ TEST_F(QelsolveTest, WritesTheExportFilesOfTheModelAndFailsWhenOneCannotBeWritte
     EXPECT_FALSE(fs::exists(folder_ + "/Results.dat"));
 }
 
-TEST_F(QelsolveTest, AMacroFileRunsWithoutADisplayAndItsStatusSaysWhetherItFailed) {
+// A macro from the command line runs without any display, and minimised on the
+// desktop when there is one (here Qt's offscreen platform); both end with a status
+// that says whether it failed.
+TEST_F(QelsolveTest, AMacroFileRunsWithOrWithoutADisplayAndItsStatusSaysWhetherItFailed) {
     const std::string program = test::ProgramDataFolder() + "/qel";
     if (!fs::exists(program)) GTEST_SKIP() << "built without the Qt user interface";
-    const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
-    // The shipped example: three runs of the heating model, written as a table. The
-    // macro names its files relative to the folder it is run in, in any case.
-    fs::copy_file(Examples() + "/heating.txt", folder_ + "/Heating.TXT");
+    // The shipped example: the document heating.QEL solved for three temperatures,
+    // its Parametric table written as text. The macro names its files relative to
+    // the folder it is run in, in any case.
+    fs::copy_file(Examples() + "/heating.QEL", folder_ + "/Heating.qel");
     fs::copy_file(Examples() + "/heating-runs.vuv", folder_ + "/heating-runs.vuv");
-    const std::string log = folder_ + "/macro.log";
-    TRun run = Run("'" + folder_ + "/heating-runs.vuv' --log '" + log + "'", "-C '" + folder_ + "' " + noDisplay, program);
-    EXPECT_EQ(run.status, 0) << run.err << ReadWhole(log);
-    EXPECT_EQ(ReadWhole(folder_ + "/heating-runs.txt"), "T2\tq\r\n40\t167.2\r\n60\t334.4\r\n80\t501.6\r\n");
-    const std::string written = ReadWhole(log);
-    EXPECT_NE(written.find("\r\nOpening heating.txt\r\nCreating New Parametric Table with 3 rows and variables T2 q\r\n"
-                           "Altering values for T2  First=40  Inc=20  \r\nSolving Table Runs 1..3\r\n"
-                           "Saving Parametric Table to file heating-runs.txt\r\nStopping at: "),
-              std::string::npos)
-        << written;
-
-    // A macro that fails: the log says why and the status is 1.
     std::ofstream(folder_ + "/bad.VUV", std::ios::binary) << "UNITS K\r\nSOLVE NOW PLEASE\r\nFROBNICATE\r\n";
-    run = Run("'" + folder_ + "/bad.VUV' --log '" + log + "'", "-C '" + folder_ + "' " + noDisplay, program);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(ReadWhole(log).find("*** Error *** There are no equations to solve."), std::string::npos) << ReadWhole(log);
-    EXPECT_EQ(ReadWhole(log).find("FROBNICATE"), std::string::npos);
-    // A macro file that is not there, or a log that cannot be written: status 2.
-    EXPECT_EQ(Run("'" + folder_ + "/none.vuv'", noDisplay, program).status, 2);
-    EXPECT_EQ(Run("'" + folder_ + "/heating-runs.vuv' --log '" + folder_ + "/no/such/folder.log'",
-                  "-C '" + folder_ + "' " + noDisplay, program).status, 2);
+    // A document that is not there, and a SAVE below a name that is a regular file.
+    std::ofstream(folder_ + "/missing.vuv", std::ios::binary) << "OPEN Gone.QEL\r\nSOLVE\r\n";
+    std::ofstream(folder_ + "/unwritable.vuv", std::ios::binary)
+        << "OPEN heating.QEL\r\nSAVE heating-runs.vuv/copy.QEL\r\nSAVE copy.QEL\r\n";
+    const std::string log = folder_ + "/macro.log";
+    for (const std::string display : {"-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM", "QT_QPA_PLATFORM=offscreen"}) {
+        const std::string environment = "-C '" + folder_ + "' " + display;
+        fs::remove(folder_ + "/heating-runs.txt");
+        TRun run = Run("'" + folder_ + "/heating-runs.vuv' --log '" + log + "'", environment, program);
+        EXPECT_EQ(run.status, 0) << display << run.err << ReadWhole(log);
+        EXPECT_EQ(ReadWhole(folder_ + "/heating-runs.txt"),
+                  "T2 [C]\tq [kJ]\r\n40\t167.2\r\n60\t334.4\r\n80\t501.6\r\n")
+            << display;
+        std::string written = ReadWhole(log);
+        EXPECT_NE(written.find("\r\nOpening heating.QEL\r\nAltering values for T2  First=40  Inc=20  \r\n"
+                               "Solving Table Runs 1..3\r\nSaving Parametric Table to file heating-runs.txt\r\n"
+                               "Stopping at: "),
+                  std::string::npos)
+            << display << written;
+
+        // Macros that fail: the log says why and the status is 1.
+        run = Run("'" + folder_ + "/bad.VUV' --log '" + log + "'", environment, program);
+        EXPECT_EQ(run.status, 1) << display;
+        written = ReadWhole(log);
+        EXPECT_NE(written.find("*** Error *** There are no equations to solve."), std::string::npos) << display << written;
+        EXPECT_EQ(written.find("FROBNICATE"), std::string::npos) << display;
+        run = Run("'" + folder_ + "/missing.vuv' --log '" + log + "'", environment, program);
+        EXPECT_EQ(run.status, 1) << display;
+        EXPECT_NE(ReadWhole(log).find("\r\nOpening Gone.QEL\r\n*** Error *** File Gone.QEL was not found.\r\nStopping at: "),
+                  std::string::npos)
+            << display << ReadWhole(log);
+        run = Run("'" + folder_ + "/unwritable.vuv' --log '" + log + "'", environment, program);
+        EXPECT_EQ(run.status, 1) << display;
+        written = ReadWhole(log);
+        EXPECT_NE(written.find("\r\nSaving heating-runs.vuv/copy.QEL\r\n*** Error *** "), std::string::npos) << display << written;
+        EXPECT_NE(run.err.find("heating-runs.vuv/copy.QEL"), std::string::npos) << display << run.err;
+        EXPECT_FALSE(fs::exists(folder_ + "/copy.QEL")) << display;
+
+        // A macro file that is not there, or a log that cannot be written: status 2.
+        EXPECT_EQ(Run("'" + folder_ + "/none.vuv'", display, program).status, 2) << display;
+        EXPECT_EQ(Run("'" + folder_ + "/heating-runs.vuv' --log '" + folder_ + "/no/such/folder.log'", environment, program)
+                      .status,
+                  2)
+            << display;
+    }
+    // The document itself is left as it was.
+    EXPECT_EQ(ReadWhole(folder_ + "/Heating.qel"), ReadWhole(Examples() + "/heating.QEL"));
 }
 
 // The guess stored with the document picks the root: x^2 = 4 solved from the

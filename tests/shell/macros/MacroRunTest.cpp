@@ -13,9 +13,12 @@
 #include "core/settings/Settings.h"
 #include "core/settings/StartupInit.h"
 #include "solver/CalculationGlobals.h"
-#include "shell/macros/EquationTextDocuments.h"
+#include "shell/DocumentFile.h"
+#include "shell/HeadlessFileWindows.h"
+#include "shell/macros/MacroDocumentFiles.h"
 #include "shell/macros/MacroRun.h"
 #include "support/SolvedTextTest.h"
+#include "tables/OpenTables.h"
 #include "tables/TableForm.h"
 
 namespace qel {
@@ -28,6 +31,7 @@ public:
     bool Save(const std::string& path) override { return Call("save " + path); }
     bool Merge(const std::string& path, int32_t position) override { return Call("merge " + path + " " + std::to_string(position)); }
     bool New() override { return Call("new"); }
+    bool LoadLibrary(const std::string& path) override { return Call("loadlib " + path); }
     std::string DocumentFile() override { return "C:\\MODELS\\PUMP.QEL"; }
     std::vector<std::string> calls;
 
@@ -176,7 +180,8 @@ TEST_F(MacroRunTest, DocumentCommandsGoToTheDocumentCode) {
 }
 
 TEST_F(MacroRunTest, AnEquationFileIsOpenedSolvedAndItsSolutionWritten) {
-    EquationTextDocuments documents(editor_);
+    HeadlessFileWindows windows;
+    MacroDocumentFiles documents(windows);
     host_->SetDocuments(&documents);
     WriteModel("pair.txt", "x + y = 10\ny = 4\n");
     const TMacroOutcome outcome = Run({"OPEN " + Path("PAIR.TXT"), "SOLVE", "SAVESOL " + Path("Result.txt"),
@@ -223,7 +228,8 @@ TEST_F(MacroRunTest, AlterValFillsAColumnByStepLinearlyOrByFactor) {
 }
 
 TEST_F(MacroRunTest, SolveTableSolvesTheRunsNamed) {
-    EquationTextDocuments documents(editor_);
+    HeadlessFileWindows windows;
+    MacroDocumentFiles documents(windows);
     host_->SetDocuments(&documents);
     WriteModel("double.txt", "x = 2*y\n");
     struct Case {
@@ -246,9 +252,10 @@ TEST_F(MacroRunTest, SolveTableSolvesTheRunsNamed) {
         }
     }
     EXPECT_EQ(LogBody().back(), "Solving Table Runs 6..6");
-    // The table written as text: the header, then the runs.
+    // The table written as text: the header (the names as NEWTABLE wrote them into
+    // the model that OPEN emptied), then the runs.
     Run({"OPEN " + Path("double.txt"), "NEWTABLE 3 Y X", "ALTERVAL Y FIRST=1 INC=1", "SOLVETABLE", "SAVETABLE " + Path("runs.txt")});
-    EXPECT_EQ(ReadFile(Path("runs.txt")), "y\tx\r\n1\t2\r\n2\t4\r\n3\t6\r\n");
+    EXPECT_EQ(ReadFile(Path("runs.txt")), "Y\tX\r\n1\t2\r\n2\t4\r\n3\t6\r\n");
 }
 
 TEST_F(MacroRunTest, CellCommandsSetOneCellOrReportWhyNot) {
@@ -346,6 +353,188 @@ TEST_F(MacroRunTest, AParameterNumberThatIsNoWholeNumberAndAMissingFileEndTheRun
     EXPECT_TRUE(RunMacro(*host_, request).stopped);
     EXPECT_NE(ReadFile(Path("QELMacro.log")).find("*** Error *** File " + Path("missing.vuv") + " was not found.\r\nStopping at: "),
               std::string::npos);
+}
+
+// Macros on the program's own documents, run as from the command line (AutomationRun:
+// nobody answers a box).
+class MacroDocumentTest : public MacroRunTest {
+protected:
+    void SetUp() override {
+        MacroRunTest::SetUp();
+        AutomationRun = 1;
+        host_->SetDocuments(&documents_);
+    }
+    void TearDown() override {
+        host_->SetDocuments(nullptr);
+        AutomationRun = 0;
+        MacroRunTest::TearDown();
+    }
+    // A document written by the document code from the text (solved first, so that it
+    // holds the variables), then the model emptied as a new program would start.
+    void MakeDocument(const std::string& name, const std::string& text, const std::vector<std::string>& macro = {}) {
+        Solve(text);
+        if (!macro.empty()) {
+            ASSERT_FALSE(Run(macro).stopped);
+        }
+        ASSERT_TRUE(SaveDocumentFile(Path(name), false, false));
+        Empty();
+    }
+    void Empty() {
+        ResetModel();
+        FreeTableForms();
+        editor_.SetText("");
+        windows_.SetDocumentFile({});
+    }
+    // The document read back as the File menu's Open reads it.
+    void Reopen(const std::string& name) {
+        Empty();
+        ASSERT_TRUE(ReadDocumentFile(false, Path(name))) << LastBox();
+    }
+    std::string LastBox() const { return platform_.shownBoxes.empty() ? "" : platform_.shownBoxes.back().text; }
+
+    HeadlessFileWindows windows_;
+    MacroDocumentFiles documents_{windows_};
+};
+
+// x^2 = 4 has two roots: the guess stored with x picks one.
+TEST_F(MacroDocumentTest, ADocumentIsOpenedChangedSolvedAndSavedUnderANewName) {
+    MakeDocument("Roots.QEL", "x^2 = 4\r\ny = 3*x\r\n");
+    const std::string original = ReadFile(Path("Roots.QEL"));
+    const TMacroOutcome outcome = Run({"OPEN " + Path("roots.qel"), "VARINFO x GUESS=-3 UNITS 'm'", "SOLVE",
+                                       "SAVE " + Path("Negative.QEL"), "SAVESOL " + Path("sol.txt")});
+    EXPECT_FALSE(outcome.stopped) << outcome.errorText;
+    EXPECT_FALSE(outcome.problemsLogged);
+    EXPECT_EQ(ReadFile(Path("sol.txt")), "x=-2 [m]\r\ny=-6 \r\n\r\n");
+    const std::vector<std::string> log = LogBody();
+    ASSERT_EQ(log.size(), 5u);
+    // The document goes by the file's own name, whatever case the macro wrote.
+    EXPECT_EQ(log[2], "Solving " + Path("Roots.QEL"));
+    EXPECT_EQ(log[3], "Saving " + Path("Negative.QEL"));
+    // The document opened is left as it was; the new one holds the change and the result.
+    EXPECT_EQ(ReadFile(Path("Roots.QEL")), original);
+    Reopen("Negative.QEL");
+    EXPECT_EQ(editor_.Text(), "x^2 = 4\r\ny = 3*x\r\n");
+    ASSERT_NE(Var("x"), nullptr);
+    EXPECT_EQ(Var("x")->Guess, -3);
+    EXPECT_EQ(Var("x")->Units, "m");
+    EXPECT_NEAR(ValueOf("x"), -2, 1E-6L);
+    EXPECT_NEAR(ValueOf("y"), -6, 1E-6L);
+}
+
+TEST_F(MacroDocumentTest, TheParametricTableOfADocumentIsSolvedForAChangedInputAndSavedWithIt) {
+    MakeDocument("Heating.QEL", "cp = 4.18\r\nT1 = 20\r\nm = 2\r\nq = m*cp*(T2 - T1)\r\n",
+                 {"NEWTABLE 3 T2 q", "ALTERVAL T2 FIRST=40 INC=20"});
+    const TMacroOutcome outcome = Run({"OPEN " + Path("HEATING.qel"), "PARAMETRIC[2,1]=75", "SOLVETABLE",
+                                       "SAVE " + Path("Solved.QEL")});
+    EXPECT_FALSE(outcome.stopped) << outcome.errorText;
+    Reopen("Solved.QEL");
+    ASSERT_NE(TableFormOf(ParametricTableKind), nullptr);
+    const Extended T2[] = {40, 75, 80}, q[] = {167.2L, 459.8L, 501.6L};  // q = 2 kg * 4.18 kJ/kg-K * (T2 - 20 C)
+    for (int32_t r = 1; r <= 3; ++r) {
+        EXPECT_EQ(Cell(ParametricTableKind, r, 1), T2[r - 1]) << "run " << r;
+        EXPECT_NEAR(Cell(ParametricTableKind, r, 2), q[r - 1], 1E-9L) << "run " << r;
+    }
+}
+
+TEST_F(MacroDocumentTest, MergeTakesOnlyTheEquationsAndNewEmptiesTheModelWithoutAQuestion) {
+    MakeDocument("A.QEL", "x = 2\r\n");
+    // B's settings must stay behind: only its equations are merged.
+    Solve("y = x + 1\r\n");
+    UnitSettings.UnitSystem = 1;
+    ASSERT_TRUE(SaveDocumentFile(Path("B.QEL"), false, false));
+    UnitSettings.UnitSystem = 0;
+    Empty();
+    WriteModel("c.txt", "z = y*10\n");
+    TMacroOutcome outcome = Run({"OPEN " + Path("A.QEL"), "MERGE " + Path("b.QEL") + " /0", "MERGE " + Path("C.TXT") + " /18",
+                                 "SOLVE", "SAVESOL " + Path("sol.txt")});
+    EXPECT_FALSE(outcome.stopped) << outcome.errorText;
+    EXPECT_EQ(editor_.Text(), "y = x + 1\r\nx = 2\r\nz = y*10\r\n");
+    EXPECT_EQ(UnitSettings.UnitSystem, 0);
+    EXPECT_EQ(windows_.DocumentFile(), Path("A.QEL"));
+    EXPECT_EQ(ReadFile(Path("sol.txt")), "x=2 \r\ny=3 \r\nz=30 \r\n\r\n");
+    EXPECT_EQ(DocumentSaved, 0);
+
+    // The merged model is unsaved: an unattended NEW drops it without asking.
+    outcome = Run({"NEW", "SOLVE"});
+    EXPECT_TRUE(platform_.shownBoxes.empty()) << LastBox();
+    EXPECT_FALSE(outcome.problemsLogged);
+    EXPECT_EQ(editor_.Text(), "");
+    EXPECT_EQ(windows_.DocumentFile(), "");
+    EXPECT_EQ(FindVariable("x"), 0);
+    EXPECT_EQ(LogBody(), (std::vector<std::string>{"NEW", "Solving ", "*** Error *** There are no equations to solve."}));
+}
+
+TEST_F(MacroDocumentTest, AFileThatCannotBeReadOrWrittenStopsTheRunWithItsMessageAndLeavesTheModel) {
+    MakeDocument("A.QEL", "x = 2\r\n");
+    std::ofstream(Path("bad.QEL"), std::ios::binary) << std::string("\x04X5.2", 5);
+    // A folder name that is a regular file: nothing can be written below it.
+    WriteModel("plain.txt", "x = 1\r\n");
+    std::ofstream(Path("broken.lib"), std::ios::binary) << "FUNCTION twice(x)\r\n  twice := 2*\r\nEND\r\n";
+    struct Case {
+        std::string line;
+        std::string error;  // the start of the logged error
+    };
+    const Case cases[] = {
+        {"OPEN " + Path("missing.QEL"), "File " + Path("missing.QEL") + " was not found."},
+        {"OPEN " + Path("bad.qel"), "Unexpected error 100 occurred while reading"},
+        {"MERGE " + Path("bad.QEL"), "Unexpected error 100 occurred while reading"},
+        {"SAVE " + Path("plain.txt/out.QEL"), "Unexpected I/O error"},
+        {"SAVE " + Path("plain.txt/out.txt"), "Unexpected I/O error"},
+        {"LOADLIB " + Path("broken.LIB"), ""},
+    };
+    for (const Case& c : cases) {
+        Empty();
+        const TMacroOutcome outcome = Run({"OPEN " + Path("A.QEL"), c.line, "SAVE " + Path("after.QEL")});
+        EXPECT_TRUE(outcome.stopped) << c.line;
+        const std::vector<std::string> log = LogBody();
+        ASSERT_EQ(log.size(), 3u) << c.line;
+        EXPECT_EQ(log[2].rfind("*** Error *** " + c.error, 0), 0u) << log[2];
+        // A write error names the file it could not write.
+        if (c.line.rfind("SAVE", 0) == 0) {
+            EXPECT_NE(log[2].find(c.line.substr(5)), std::string::npos) << log[2];
+        }
+        // Nothing after the error ran, nothing half-written is left, the model is as it was.
+        EXPECT_FALSE(std::filesystem::exists(Path("after.QEL"))) << c.line;
+        EXPECT_EQ(editor_.Text(), "x = 2\r\n") << c.line;
+        EXPECT_EQ(windows_.DocumentFile(), Path("A.QEL")) << c.line;
+        EXPECT_TRUE(std::filesystem::is_regular_file(Path("plain.txt")));
+        EXPECT_EQ(LoadingFile, 0) << c.line;
+    }
+    EXPECT_TRUE(platform_.shownBoxes.empty()) << LastBox();
+}
+
+// A box the document code shows on success (here: the document comes from a newer
+// version) is no error, but the log keeps it and the run's status tells of it.
+TEST_F(MacroDocumentTest, AWarningOfADocumentThatWasReadIsLoggedAndTheRunGoesOn) {
+    Solve("x = 2\r\n");
+    TDocumentImage image = CaptureDocument(false);
+    image.Version = "9.500";
+    const std::vector<uint8_t> bytes = EncodeDocument(image);
+    std::ofstream(Path("Newer.QEL"), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                              static_cast<std::streamsize>(bytes.size()));
+    Empty();
+    const TMacroOutcome outcome = Run({"OPEN " + Path("Newer.QEL"), "SOLVE", "SAVESOL " + Path("sol.txt")});
+    EXPECT_FALSE(outcome.stopped) << outcome.errorText;
+    EXPECT_TRUE(outcome.problemsLogged);
+    SetMessageParam(1, "9.500");
+    SetMessageParam(2, VersionString);
+    const std::vector<std::string> log = LogBody();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[1], LoadMessageText(WarnNewerFileVersion));
+    EXPECT_EQ(ReadFile(Path("sol.txt")), "x=2 \r\n\r\n");
+    EXPECT_TRUE(platform_.shownBoxes.empty()) << LastBox();
+}
+
+TEST_F(MacroDocumentTest, ALibraryIsLoadedWithoutTouchingTheEquations) {
+    std::ofstream(Path("LIB1.LIB"), std::ios::binary) << "FUNCTION twice(x)\r\n  twice := 2*x\r\nEND\r\n";
+    MakeDocument("Uses.QEL", "y = 1\r\n");
+    const std::string text = "y = twice(4)\r\n";
+    WriteModel("uses.txt", text);
+    const TMacroOutcome outcome = Run({"OPEN " + Path("USES.TXT"), "LOADLIB " + Path("lib1.lib"), "SOLVE", "SAVESOL " + Path("sol.txt")});
+    EXPECT_FALSE(outcome.stopped) << outcome.errorText;
+    EXPECT_EQ(editor_.Text(), text);
+    EXPECT_EQ(LoadingFile, 0);
+    EXPECT_EQ(ReadFile(Path("sol.txt")), "y=8 \r\n\r\n");
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+// A macro file named on the command line, run once the program has started (with a
+// display or without): the document commands work on the document files through
+// the File commands, the log is written, and the result is the program's exit status.
+#pragma once
+#include <string>
+#include "shell/FileCommands.h"
+#include "shell/macros/MacroHost.h"
+
+namespace qel {
+
+// 0 the macro ran to its end; 1 an error stopped it or a command logged a problem;
+// 2 the macro file is not there or the log cannot be written. logPath empty: the
+// log QELMacro.log in the program folder. Problems are also printed on standard error.
+int RunCommandLineMacro(MacroHost& host, FileCommandWindows& windows, const std::string& macroFile,
+                        std::string logPath);
+
+}  // namespace qel

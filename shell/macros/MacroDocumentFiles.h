@@ -1,0 +1,37 @@
+// The document commands of a macro on the program's own document code: OPEN, SAVE,
+// MERGE, NEW and LOADLIB do what the File menu's Open, Save, Merge, New and Load
+// Library do with a file named instead of chosen, so a .QEL document, a library, a
+// text export or plain equation text is read and written as the menu reads and
+// writes it. A message the document code would show in a box becomes the macro's
+// error when the command failed, and a problem in the macro log when it succeeded.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+#include "shell/FileCommands.h"
+#include "shell/macros/MacroHost.h"
+
+namespace qel {
+
+class MacroDocumentFiles : public MacroDocuments {
+public:
+    // windows: the main window as the File commands see it (the document's name).
+    explicit MacroDocumentFiles(FileCommandWindows& windows) : windows_(windows) {}
+    bool Open(const std::string& path) override;
+    bool Save(const std::string& path) override;
+    bool Merge(const std::string& path, int32_t position) override;
+    bool New() override;
+    bool LoadLibrary(const std::string& path) override;
+    std::string DocumentFile() override { return windows_.DocumentFile(); }
+    std::vector<std::string> TakeProblems() override;
+
+private:
+    // Runs one command with its message boxes kept; false with ErrorCode set (the
+    // kept texts and the file's name) when it failed.
+    bool Run(const std::string& file, const std::function<bool()>& command);
+
+    FileCommandWindows& windows_;
+    std::vector<std::string> problems_;
+};
+
+}  // namespace qel
