@@ -46,8 +46,13 @@ StartupArguments ReadStartupArguments(const std::vector<std::string>& args, bool
         s.hiddenStart = true;
         return s;
     }
-    // A switch is never taken for a document name.
-    s.openDocument = !s.firstArgument.empty() && !IsSwitch(s.firstArgument);
+    // A switch is never taken for a document name; switches before the name are passed over.
+    for (const std::string& a : args) {
+        if (a.empty() || IsSwitch(a)) continue;
+        s.documentName = a.substr(0, 255);
+        s.openDocument = true;
+        break;
+    }
     return s;
 }
 

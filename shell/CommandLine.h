@@ -19,8 +19,10 @@ struct StartupArguments {
     std::string firstArgument;   // at most 255 characters; empty when none
     bool automationRun = false;  // the first argument names a macro file (.VUV)
     bool hiddenStart = false;    // the first argument is /HIDE
-    // The first argument names a document to open (not a switch, not a macro).
+    // A document is to be opened at start (no macro run, no hidden start): the first
+    // argument that is no switch, so "/MULT model.txt" opens model.txt.
     bool openDocument = false;
+    std::string documentName;    // at most 255 characters
     // Arguments beginning with "/" that the program does not know; they are passed over.
     std::vector<std::string> unknownSwitches;
 };

@@ -115,7 +115,7 @@ bool DesktopSession::Start(const std::vector<std::string>& args, const std::stri
 
     platform::Keyboard& keys = platform::Keys();
     if (!AutomationRun && !arguments_.hiddenStart && !Distributable && arguments_.openDocument && frame_->openDocument)
-        frame_->openDocument(arguments_.firstArgument);
+        frame_->openDocument(arguments_.documentName);
     if (args.empty() && !Distributable && !keys.IsKeyDown(platform::Key::Shift) && !keys.IsKeyDown(platform::Key::Esc)) {
         const std::string hello = platform::ResolveFileName(platform::JoinPath(ProgramDir, "HELLO.QEL"));
         if (platform::FileExists(hello) && frame_->openDocument) frame_->openDocument(hello);

@@ -37,7 +37,9 @@ TEST(CommandLine, FirstArgumentDecidesTheStart) {
     EXPECT_FALSE(ReadStartupArguments({"a.qel", "/HIDE"}, false).hiddenStart);
     StartupArguments doc = ReadStartupArguments({"model.qel"}, false);
     EXPECT_TRUE(doc.openDocument);
-    EXPECT_EQ(doc.firstArgument, "model.qel");
+    EXPECT_EQ(doc.documentName, "model.qel");
+    // Switches before the document's name do not hide it.
+    EXPECT_EQ(ReadStartupArguments({"/MULT", "/2", "cycle.txt"}, false).documentName, "cycle.txt");
     // Nothing of the command line counts in distributable mode.
     StartupArguments dist = ReadStartupArguments({"run.vuv"}, true);
     EXPECT_FALSE(dist.automationRun);

@@ -334,6 +334,30 @@ TEST_F(DesktopTest, ADocumentSavedFromTheFileMenuOpensAtStartUp) {
     EXPECT_EQ(Frame().RecentFiles().Entries().back(), path);
 }
 
+TEST_F(DesktopTest, APlainTextModelNamedOnTheCommandLineOpensAfterItsSwitches) {
+    const std::string folder = MakeTempFolder();
+    const std::string path = folder + "/cycle.txt";
+    const std::string text = "{ a model in plain text }\r\nx = 3\r\ny = 2*x\r\n";
+    std::ofstream(path, std::ios::binary) << text;
+    struct Case {
+        std::vector<std::string> args;
+        bool opens;
+    };
+    const Case cases[] = {
+        {{path}, true},
+        {{"/MULT", path}, true},
+        {{"/mult", "/3", path}, true},
+        {{"/HIDE", path}, false},  // a hidden start opens nothing
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Start(c.args)) << c.args.front();
+        EXPECT_EQ(Frame().Equations()->Model().Text(), c.opens ? text : "") << c.args.front();
+        EXPECT_EQ(Frame().DocumentFile(), c.opens ? path : "") << c.args.front();
+        session_.reset();
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(DesktopTest, ExitAsksToSaveAChangedDocumentAndCancelKeepsTheProgram) {
     ASSERT_TRUE(Start());
     Frame().Equations()->Model().SetText("a = 1\r\n");
