@@ -84,9 +84,13 @@ struct TCompileContext {
     // The included-file line being compiled. Kept after an error in the file, and set
     // from the equation when a solve reports one of that file's equations.
     TIncludedLine IncludedLine;
-    // Tick counts at the start and at the end of reading the text.
+    // Tick counts at the start and at the end of reading the text (an error that
+    // stops the reading ends it too).
     int32_t StartTick = 0;
     int32_t StopTick = 0;
+    // The MODULE whose equation and variable counts differ (ErrModuleCountsDiffer):
+    // the report sums up that module, not the main program.
+    TModuleRecord* DebugModule = nullptr;
     // Set while the Compiling window shows this compile.
     uint8_t CompilingWindowInUse = 0;
 

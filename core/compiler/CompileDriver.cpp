@@ -561,7 +561,10 @@ void ReportCompileError() {
         compile.CompilingWindowInUse = 0;
     }
     if (ErrorCode == ErrModuleCountsDiffer) {
-        TModuleRecord* module = CompileHooks.DebugModule ? CompileHooks.DebugModule() : CurrentModule;
+        // The reading stops here: the summary's compilation time ends now.
+        compile.StopTick = static_cast<int32_t>(platform::Ticks().TickCount());
+        TModuleRecord* module = compile.DebugModule ? compile.DebugModule : CurrentModule;
+        compile.DebugModule = nullptr;  // a module record may not outlive the model
         EquationWindowServices& editor = EquationWindow();
         editor.SetSelection(compile.EquationTextStart, compile.EquationTextEnd - compile.EquationTextStart);
         std::string text = (module ? BuildCheckSummary(module, 0) : std::string()) + LoadMessageText(MsgShowDebugQuestion);
@@ -589,6 +592,9 @@ void CompileEquations(const std::string& text, const TCompileOptions& options) {
 
     // Per-compile state.
     compile.StartTick = static_cast<int32_t>(platform::Ticks().TickCount());
+    // No time of an earlier compile may count for this one.
+    compile.StopTick = compile.StartTick;
+    compile.DebugModule = nullptr;
     if (CompileHooks.ResetHandlerState) CompileHooks.ResetHandlerState();
     ResetStatementState();
     CurrentModule = MainModule;

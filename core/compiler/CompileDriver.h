@@ -44,8 +44,6 @@ struct TCompileHooks {
     std::function<void()> FreeRoutineRuntimeParams;
     // The routine, module and label checks after the last line (may move the range).
     std::function<void(int32_t& start, int32_t& end)> CheckRoutinesAfterCompile;
-    // The module whose equation and variable counts differ (ErrModuleCountsDiffer).
-    std::function<TModuleRecord*()> DebugModule;
     // ErrModuleCountsDiffer answered Yes: analyse the structure and show the Debug window.
     std::function<void()> ShowDebugWindow;
 

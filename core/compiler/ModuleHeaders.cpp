@@ -225,6 +225,7 @@ void CloseModule() {
     const bool countsDiffer = equations + module.NumInputs + integrals != used;
     if (module.NumInputs < 1 || module.NumOutputs < 1 || (countsDiffer && !QuietCheck)) {
         SetError(ErrModuleCountsDiffer);
+        compile.DebugModule = &module;
         module.EndFlags[1] = 1;
     } else {
         for (int32_t k = 1; k <= module.NumInputs; ++k) {

@@ -200,6 +200,29 @@ TEST_F(QelsolveTest, FailingModelsPrintFileLineMessageAndStatementAndEndWithStat
     }
 }
 
+TEST_F(QelsolveTest, AModuleWhoseCountsDifferIsSummedUpItselfNotThroughTheMainProgram) {
+    struct Case {
+        const char* text;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"MODULE m(a : b)\r\n  b = a + c\r\nEND\r\nCALL m(2 : y)\r\n",
+         "There is one equation and 2 variables.  Module m is underspecified and cannot be solved."},
+        {"MODULE m(a : b)\r\n  b = 2*a\r\n  a = 3\r\nEND\r\nCALL m(2 : y)\r\n",
+         "There are 2 equations and one variable.  Module m is overspecified and cannot be solved."},
+    };
+    for (const Case& c : cases) {
+        TRun run = RunModel(c.text);
+        EXPECT_EQ(run.status, 1) << c.text;
+        // The main program was never read to its end: no "No syntax errors" and no
+        // compilation time belong in this report.
+        EXPECT_EQ(run.err, std::string(c.summary) + FindMessage(MsgShowDebugQuestion) + "\n" +
+                               Report(ModelPath(), 0, "The numbers of equations and variables in this module differ."))
+            << c.text;
+        EXPECT_EQ(run.out, "") << c.text;
+    }
+}
+
 TEST_F(QelsolveTest, NestedIntegralsGiveTheSameAnswerInEitherOrderOfTheEquations) {
     // The integral over 0..2 of x/2: the integral over y runs inside the one over x.
     for (const char* text : {"g = INTEGRAL(x*y, y, 0, 1)\nA = INTEGRAL(g, x, 0, 2)\n",
