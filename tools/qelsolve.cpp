@@ -4,7 +4,9 @@
 // Solution window copies them, one variable a line. With --exact every value is
 // printed with 17 significant digits. An error prints "FILE:LINE: message" and the
 // statement's text on standard error and ends with status 1; a warning that lets the
-// solve go on prints "FILE:LINE: warning: message" there and the status stays 0.
+// solve go on prints "FILE:LINE: warning: message" there and the status stays 0. An
+// $Export file that cannot be written is such an error, but the solution is printed
+// all the same.
 // `qelsolve --check-units FILE` compiles the file without solving it, as the Check
 // Units command does, and prints a line for each equation whose units do not agree:
 // its line number, its text and the message. It ends with status 2 when there is
@@ -397,6 +399,16 @@ void PrintUncertainty(bool exact) {
     }
 }
 
+// An export file that cannot be written leaves the solve itself standing: its error is
+// kept, so that the solution is printed after the report.
+void (*writeExportFiles)(int32_t run) = nullptr;
+int32_t exportError = 0;
+
+void WriteExportFilesAndKeepTheirError(int32_t run) {
+    writeExportFiles(run);
+    if (ErrorCode > 0) exportError = ErrorCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -474,14 +486,18 @@ int main(int argc, char** argv) {
     UncertaintyTableMode = 0;
     if (minMax) SolveDispatchHooks.MinMaxDialog = CommandLineMinMaxChoice;
     SolveTableOptions.UseDiagramInput = 1;
+    writeExportFiles = SolveDispatchHooks.WriteExportFiles;
+    if (writeExportFiles) SolveDispatchHooks.WriteExportFiles = WriteExportFilesAndKeepTheirError;
     CompileEquations(editor.Text(), TCompileOptions{.SetUpIntegralTable = true});
     if (uncertainty && ErrorCode == 0) PropagateFromCommandLine();
+    SolveDispatchHooks.WriteExportFiles = writeExportFiles;
 
     int status = 0;
     if (ErrorCode > 0) {
         PrintReport(editor, file, ErrorCode, "", ErrorBoxText(ErrorCode));
         // A search that failed part way leaves the model at its best point: show it.
-        if (minMax && MinMaxBestValue < BlankValue) PrintSolution(exact);
+        if ((exportError != 0 && ErrorCode == exportError) || (minMax && MinMaxBestValue < BlankValue))
+            PrintSolution(exact);
         status = 1;
     } else if (checkUnits) {
         status = PrintUnitProblems();

@@ -464,14 +464,22 @@ TEST_F(QelsolveTest, WritesTheExportFilesOfTheModelAndFailsWhenOneCannotBeWritte
     EXPECT_EQ(run.out, "x=2\ny=0.25\n");
     EXPECT_EQ(ReadWhole(folder_ + "/Results.csv"), "2.00000000E+00,2.50000000E-01\r\n");
 
+    // A file that cannot be written fails the run, yet the solve stands: its solution
+    // is printed after the report.
     run = RunModel("$Export " + folder_ + "/gone/Results.csv x\r\nx = 2\r\n");
     EXPECT_EQ(run.status, 1);
     // The message names the file that was not written; it belongs to no line.
     EXPECT_EQ(run.err, Report(ModelPath(), 0, "Unexpected I/O error: number 2  " + folder_ + "/gone/Results.csv"));
+    EXPECT_EQ(run.out, "x=2\n");
     run = RunModel("$Export " + folder_ + "/Results.dat x\r\nx = 2\r\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, Report(ModelPath(), 0, FindMessage(ErrExportExtension)));
+    EXPECT_EQ(run.out, "x=2\n");
     EXPECT_FALSE(fs::exists(folder_ + "/Results.dat"));
+    // The same after a search for a minimum.
+    run = RunModel("$Export " + folder_ + "/gone/Results.csv x\r\ny = (x - 3)^2\r\n", "--minimize y --vary x:0:10:1");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.rfind("x=3", 0), 0u) << run.out;
 }
 
 // A macro from the command line runs without any display, and minimised on the
