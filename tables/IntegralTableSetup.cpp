@@ -1,5 +1,6 @@
 #include "tables/IntegralTableSetup.h"
 
+#include <algorithm>
 #include <vector>
 #include "core/compiler/CompileDriver.h"
 #include "core/compiler/Directives.h"
@@ -170,7 +171,16 @@ void StartIntegralTableRuns(int32_t firstRun) {
     TTableForm* window = TableFormOf(IntegralTableKind);
     if (!window) return;
     window->IntegralFirstRun = firstRun;
+    window->RunSelector.Visible = true;
     for (TTableColumn& c : window->Columns) c.RunValues.clear();
+}
+
+void FinishIntegralTableRuns(int32_t firstRun, int32_t lastDone) {
+    TTableForm* window = TableFormOf(IntegralTableKind);
+    if (!window) return;
+    window->RunSelector.Minimum = firstRun;
+    window->RunSelector.Maximum = std::max(firstRun, lastDone);
+    window->SelectRun(lastDone);
 }
 
 void KeepIntegralTableRun() {

@@ -25,6 +25,9 @@ void ShowIntegralTableRows();
 // and after each run a copy of its rows is kept, for the window to show any run again.
 void StartIntegralTableRuns(int32_t firstRun);
 void KeepIntegralTableRun();
+// After the runs: the run selector is limited to firstRun..lastDone (the last run the
+// table reached) and shows lastDone.
+void FinishIntegralTableRuns(int32_t firstRun, int32_t lastDone);
 // Installs the set-up behind the compile driver, the window's update behind the
 // integration loops, and the freeing of the table with a new model.
 void InstallIntegralTableSetup();

@@ -331,6 +331,7 @@ void RunLoop(TTableForm& table, const std::string& text, TRunOutcome& outcome) {
         if (run == FirstRun) analyse = EnteredPatternVaries(table, FirstRun, LastRun) || IsCtrlDown();
         lastDone = run;
     }
+    if (!UncertaintyTableMode) FinishIntegralTableRuns(FirstRun, lastDone);
     guesses.Restore();
     for (const TTableColumn& c : table.Columns) table.FillSumAvg(c.Number);
 }

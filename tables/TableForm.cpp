@@ -475,6 +475,11 @@ void TTableForm::SetRowCount(int32_t rows) {
     ManageRowInfo();
 }
 
+void TTableForm::SelectRun(int32_t run) {
+    RunSelector.Value = std::clamp(run, RunSelector.Minimum, std::max(RunSelector.Minimum, RunSelector.Maximum));
+    ParametricRowChange(RunSelector.Value);
+}
+
 void TTableForm::ParametricRowChange(int32_t run) {
     if (kind_ != IntegralTableKind) return;
     const int64_t position = static_cast<int64_t>(run) - IntegralFirstRun;

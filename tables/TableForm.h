@@ -78,6 +78,9 @@ public:
     void ManageRowInfo();
     // Integral table: shows the integration of a run of the Parametric table.
     void ParametricRowChange(int32_t run);
+    // Integral table: the run selector takes run, kept within its limits, and the
+    // window shows that run's integration.
+    void SelectRun(int32_t run);
     // The table takes rows data rows (TableRows of its kind, the grid, every column and
     // the row settings); cells of new rows are blank.
     void SetRowCount(int32_t rows);
@@ -96,6 +99,13 @@ public:
     int32_t HasSumRow = 0;
     std::string LookupFile;
     int32_t IntegralFirstRun = 0;
+    // Integral table: the selector of the Parametric run shown, visible once Solve
+    // Table has run with this table and limited to the runs it solved.
+    struct TRunSelector {
+        bool Visible = false;
+        int32_t Minimum = 0, Maximum = 0, Value = 0;
+    };
+    TRunSelector RunSelector;
     int32_t EditRow = -1, EditCol = -1;
     std::string EditText;
     Extended EditValue = BlankValue;

@@ -404,5 +404,28 @@ TEST_F(UncertaintyTableTest, RunsWithWarningsKeepTheirUncertaintyAndAreListed) {
     EXPECT_NEAR(Cell(2, 3), 20, 1E-9L);
 }
 
+TEST_F(SolveTableTest, TheIntegralTablesRunSelectorSpansTheRunsSolved) {
+    // Run 4 fails (the square root of a negative number): the table stops there.
+    Open("$INTEGRALTABLE t:0.5 F\r\nF = INTEGRAL(sqrt(a)*t, t, 0, 1, 0.1)", {"a", "F"}, 5);
+    for (int32_t r = 1; r <= 5; ++r) Enter(r, 1, r == 4 ? -1 : r * r);
+    struct Case {
+        int32_t first, last;
+        int32_t maximum;  // the last run the table reached
+    };
+    for (const Case c : {Case{2, 3, 3}, Case{3, 5, 4}}) {
+        Run(c.first, c.last);
+        TTableForm* integral = TableFormOf(IntegralTableKind);
+        ASSERT_TRUE(integral);
+        EXPECT_TRUE(integral->RunSelector.Visible);
+        EXPECT_EQ(integral->RunSelector.Minimum, c.first);
+        EXPECT_EQ(integral->RunSelector.Maximum, c.maximum);
+        EXPECT_EQ(integral->RunSelector.Value, c.maximum);
+        // F = sqrt(a) t^2 / 2 = run t^2 / 2: a run outside the limits shows the nearest one.
+        integral->SelectRun(1);
+        EXPECT_EQ(integral->RunSelector.Value, c.first);
+        EXPECT_NEAR(integral->Columns[1].Values[3], c.first * 0.5L, 1E-12L) << c.first;
+    }
+}
+
 }  // namespace
 }  // namespace qel
