@@ -199,6 +199,17 @@ void ReportSolveError() {
     included = {};
 }
 
+void ShowModuleDebugWindow(TModuleRecord* module) {
+    const int32_t compileError = ErrorCode;
+    ErrorCode = 0;
+    AnalyzeStructure();
+    const bool analysed = ErrorCode <= 0;
+    ErrorCode = compileError;
+    if (!analysed) return;
+    ResidualsAvailable = 1;
+    MainWindow().ShowDebugWindow(kDebugModeCounts, module ? module->Index : 0);
+}
+
 void DispatchSolve() {
     if (!MainModule) return;
     if (Dispatch() == TDispatchEnd::FinalSteps) FinalSteps();

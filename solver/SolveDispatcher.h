@@ -48,6 +48,10 @@ void TakeIntegrationVariablesOutOfSolveList(bool mark);
 inline constexpr int16_t IntegrationSolvePos = -3;
 // Reports ErrorCode with the equation at fault (CurrentModule's LastEquation) selected.
 void ReportSolveError();
+// A MODULE whose equations and unknowns do not match stopped the compile and the user
+// asked to see why: the structure is analysed and the Debug window opened on that
+// module. The compile's error stays, whatever the analysis finds.
+void ShowModuleDebugWindow(TModuleRecord* module);
 
 // The hooks and ResidualsAvailable back to their start values (tests use it).
 void ResetSolveDispatcher();

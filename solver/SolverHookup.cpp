@@ -38,6 +38,7 @@ void SolveWhileCompiling(TEquationRecord* equation) {
 void InstallSolverHooks() {
     CompileHooks.SolveDispatcher = [] { DispatchSolve(); };
     CompileHooks.SolveForSingleUnknown = SolveWhileCompiling;
+    CompileHooks.ShowDebugWindow = ShowModuleDebugWindow;
     SolveDispatchHooks.PrepareMinMax = PrepareMinMax;
     SolveDispatchHooks.RunMinMax = RunMinMax;
     SolveDispatchHooks.ExportPending = ExportPending;

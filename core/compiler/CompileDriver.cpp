@@ -569,7 +569,7 @@ void ReportCompileError() {
         editor.SetSelection(compile.EquationTextStart, compile.EquationTextEnd - compile.EquationTextStart);
         std::string text = (module ? BuildCheckSummary(module, 0) : std::string()) + LoadMessageText(MsgShowDebugQuestion);
         if (ShowMessageDialog(text, mkErrorYesNo, true) == platform::mrYes) {
-            if (CompileHooks.ShowDebugWindow) CompileHooks.ShowDebugWindow();
+            if (CompileHooks.ShowDebugWindow) CompileHooks.ShowDebugWindow(module);
         } else {
             ClearCompiledCode();
         }

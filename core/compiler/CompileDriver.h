@@ -44,8 +44,9 @@ struct TCompileHooks {
     std::function<void()> FreeRoutineRuntimeParams;
     // The routine, module and label checks after the last line (may move the range).
     std::function<void(int32_t& start, int32_t& end)> CheckRoutinesAfterCompile;
-    // ErrModuleCountsDiffer answered Yes: analyse the structure and show the Debug window.
-    std::function<void()> ShowDebugWindow;
+    // ErrModuleCountsDiffer answered Yes: analyse the structure and show the Debug
+    // window on the module whose counts differ.
+    std::function<void(TModuleRecord* module)> ShowDebugWindow;
 
     std::function<void(TEquationRecord*)> SolveForSingleUnknown;
     std::function<void(TModuleRecord*)> AssignIntegrationVariables;

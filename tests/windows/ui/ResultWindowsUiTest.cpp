@@ -145,6 +145,23 @@ TEST_F(ResultWindowsUiTest, AModelOneEquationShortShowsTheDebugWindowAndItsJump)
     EXPECT_EQ(Frame().Debug(), nullptr);
 }
 
+// A MODULE one equation short stops the compile; Yes opens the Debug window on it.
+TEST_F(ResultWindowsUiTest, AModuleOneEquationShortShowsTheDebugWindowOnThatModule) {
+    platform_.answers.push_back(platform::mrYes);  // show the Debug window
+    Solve("MODULE m(a : b)\r\n  b = a + c\r\nEND\r\nCALL m(2 : y)\r\n");
+    ASSERT_FALSE(platform_.shownBoxes.empty());
+    EXPECT_NE(platform_.shownBoxes.back().text.find("Module m is underspecified"), std::string::npos);
+    DebugForm* debug = Frame().Debug();
+    ASSERT_NE(debug, nullptr);
+    EXPECT_EQ(WindowOfKind(wkDebug), debug);
+    std::string shown;
+    for (const TDebugLine& line : debug->Report().Lines)
+        for (const auto& piece : line.Pieces) shown += piece.Text + " ";
+    EXPECT_NE(shown.find("c "), std::string::npos) << shown;
+    EXPECT_FALSE(Solution().Shown());
+    EXPECT_EQ(DoingCalcs, 0);
+}
+
 TEST_F(ResultWindowsUiTest, TheFormatDialogChangesTheShownTextAndUndoRestoresIt) {
     Solve("a = 1.23456\r\nb = 2");
     ASSERT_EQ(Items()[0], "a = 1.235 ");
