@@ -359,6 +359,12 @@ void SolveTableCommand(TMacroRun& run, const TLineForms& f) {
     FirstRun = first;
     LastRun = last;
     run.Log("Solving Table Runs " + std::to_string(first) + ".." + std::to_string(last));
+    // Plain Solve Table, as the menu's: the mode a Min/Max Table or Uncertainty
+    // Propagation Table left set would turn each run into an optimisation or a
+    // propagation about a variable this model may not have.
+    MinMaxMode = 0;
+    UncertaintyMode = 0;
+    UncertaintyTableMode = 0;
     RunSolveTable(run.Host().Editor().Text());
 }
 

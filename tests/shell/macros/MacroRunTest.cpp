@@ -258,6 +258,32 @@ TEST_F(MacroRunTest, SolveTableSolvesTheRunsNamed) {
     EXPECT_EQ(ReadFile(Path("runs.txt")), "Y\tX\r\n1\t2\r\n2\t4\r\n3\t6\r\n");
 }
 
+// The Min/Max Table and Uncertainty Propagation Table commands leave their mode set
+// after a good run (the table goes on showing their results); SOLVETABLE is Solve
+// Table all the same: each run solved, no optimisation, no propagation.
+TEST_F(MacroRunTest, SolveTableSolvesWhateverTableCommandRanBefore) {
+    HeadlessFileWindows windows;
+    MacroDocumentFiles documents(windows);
+    host_->SetDocuments(&documents);
+    WriteModel("double.txt", "x = 2*y\n");
+    struct Case {
+        const char* left;  // what the earlier command left set
+        uint8_t minMax, uncertainty, uncertaintyTable;
+    };
+    const Case cases[] = {{"Min/Max Table", 1, 0, 0}, {"Uncertainty Propagation Table", 0, 1, 1}};
+    for (const Case& c : cases) {
+        const TMacroOutcome outcome = Run({"OPEN " + Path("double.txt"), "NEWTABLE 3 Y X", "ALTERVAL Y FIRST=1 INC=1"});
+        ASSERT_FALSE(outcome.stopped) << outcome.errorText;
+        MinMaxMode = c.minMax;
+        UncertaintyMode = c.uncertainty;
+        UncertaintyTableMode = c.uncertaintyTable;
+        const TMacroOutcome solved = Run({"SOLVETABLE"});
+        EXPECT_FALSE(solved.stopped) << c.left << ": " << solved.errorText;
+        for (int32_t r = 1; r <= 3; ++r) EXPECT_NEAR(Cell(ParametricTableKind, r, 2), 2.0L * r, 1E-9L) << c.left << " run " << r;
+        EXPECT_EQ(MinMaxMode + UncertaintyMode + UncertaintyTableMode, 0) << c.left;
+    }
+}
+
 TEST_F(MacroRunTest, CellCommandsSetOneCellOrReportWhyNot) {
     struct Case {
         const char* line;
