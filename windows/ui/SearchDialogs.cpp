@@ -29,6 +29,14 @@ QGroupBox* StartAtGroup(QRadioButton*& cursor, QRadioButton*& top) {
 
 std::string EditText(const QLineEdit* edit) { return CutCopy(platform::ToWindows1252(edit->text())); }
 
+// A label whose "&" marks the key that moves to its edit box; without the box as its
+// buddy the label would show the "&" itself.
+QLabel* LabelFor(const QString& text, QLineEdit* edit) {
+    auto* label = new QLabel(text);
+    label->setBuddy(edit);
+    return label;
+}
+
 }  // namespace
 
 FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
@@ -42,7 +50,7 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
     findNext_->setDefault(true);
     cancel_ = new QPushButton(QStringLiteral("Cancel"));
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Fi&nd what:")), 0, 0);
+    grid->addWidget(LabelFor(QStringLiteral("Fi&nd what:"), findWhat_), 0, 0);
     grid->addWidget(findWhat_, 0, 1);
     grid->addWidget(findNext_, 0, 2);
     grid->addWidget(wholeWord_, 1, 0, 1, 2);
@@ -93,10 +101,10 @@ ReplaceDialog::ReplaceDialog(QWidget* parent) : QDialog(parent) {
     auto* replaceAll = new QPushButton(QStringLiteral("Replace &All"));
     cancel_ = new QPushButton(QStringLiteral("Cancel"));
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Fi&nd what:")), 0, 0);
+    grid->addWidget(LabelFor(QStringLiteral("Fi&nd what:"), findWhat_), 0, 0);
     grid->addWidget(findWhat_, 0, 1);
     grid->addWidget(findNext, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Re&place with:")), 1, 0);
+    grid->addWidget(LabelFor(QStringLiteral("Re&place with:"), replaceWith_), 1, 0);
     grid->addWidget(replaceWith_, 1, 1);
     grid->addWidget(replace, 1, 2);
     grid->addWidget(wholeWord_, 2, 0, 1, 2);

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
@@ -223,6 +225,22 @@ TEST_F(ResultWindowsUiTest, FindAndReplaceInTheEquationsWindow) {
     replace->ReplaceAllClicked();
     EXPECT_EQ(Frame().Equations()->Model().Text(), "T_1 = Tc\r\nTc = 2");
     EXPECT_EQ(Frame().Equations()->Editor()->toPlainText(), QStringLiteral("T_1 = Tc\nTc = 2"));
+}
+
+TEST_F(ResultWindowsUiTest, TheSearchDialogsLabelsShowTheirKeyAndLeadToTheirBoxes) {
+    // A label with "&" but no buddy shows the "&" and its key goes nowhere.
+    const std::vector<std::tuple<QDialog*, QString, QLineEdit*>> labels = {
+        {Frame().Find(), QStringLiteral("Fi&nd what:"), Frame().Find()->FindWhat()},
+        {Frame().Replace(), QStringLiteral("Fi&nd what:"), Frame().Replace()->FindWhat()},
+        {Frame().Replace(), QStringLiteral("Re&place with:"), Frame().Replace()->ReplaceWith()},
+    };
+    for (const auto& [dialog, text, edit] : labels) {
+        QLabel* found = nullptr;
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->text() == text) found = label;
+        ASSERT_NE(found, nullptr) << text.toStdString();
+        EXPECT_EQ(found->buddy(), edit) << text.toStdString();
+    }
 }
 
 TEST_F(ResultWindowsUiTest, CalculateCommandsAreRefusedWhileACalculationRuns) {
