@@ -18,6 +18,7 @@
 #include "platform/FileNames.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/MinMaxSettings.h"
+#include "solver/UncertaintySettings.h"
 #include "windows/DisplayCode.h"
 
 namespace qel {
@@ -89,6 +90,24 @@ std::string ComplexValueText(const TModuleRecord& m, const TVariableRecord& real
     return text;
 }
 
+// In uncertainty mode the window shows the calculated variable (row 0) and the
+// measured ones (row p, their place in the measured list); -1 for every other.
+int32_t UncertaintyRow(int32_t index) {
+    if (index == UncertaintySettings.CalculatedVar) return 0;
+    const int32_t count = std::clamp<int32_t>(UncertaintySettings.NumMeasured, 0, MaxMeasuredVariables);
+    for (int32_t p = 1; p <= count; ++p)
+        if (UncertaintySettings.MeasuredVars[static_cast<std::size_t>(p)] == index) return p;
+    return -1;
+}
+
+// "±" and the uncertainty in the variable's format (absolute: a relative one is
+// multiplied by the value); empty outside uncertainty mode or when none is set.
+std::string UncertaintyText(const TVariableRecord& v) {
+    if (!UncertaintyMode || v.IsString || !(v.Uncertainty < BlankValue)) return {};
+    const Extended u = v.UncertaintyRelative == 1 ? v.Uncertainty * v.Value : v.Uncertainty;
+    return "\xB1" + FormatNumber(u, v.Format);
+}
+
 struct TSectionPlan {
     int32_t module = 0;
     std::string header;
@@ -105,6 +124,7 @@ TSectionPlan PlanSection(int32_t moduleIndex, bool& arraysLeftOut) {
         if (!v.Name.empty() && v.Name[0] == '@') return;  // per-call values belong to their module's call
         const int16_t code = ShownDisplayCode(v);
         if (code % 10 == dsHidden) return;
+        if (UncertaintyMode && UncertaintyRow(index) < 0) return;
         if (LeftToArraysWindow(v, main)) {
             arraysLeftOut = true;
             return;
@@ -121,7 +141,7 @@ TSectionPlan PlanSection(int32_t moduleIndex, bool& arraysLeftOut) {
         } else if (Preferences.ComplexMode && v.IsString && v.Name.size() > 2) {
             item.Name = v.Name.substr(0, v.Name.size() - 2);
         }
-        item.Value = " = " + SolutionValueText(m, v) + " ";
+        item.Value = " = " + SolutionValueText(m, v) + UncertaintyText(v) + " ";
         if (!v.IsString) {
             const std::string units = UnitsText(m, v);
             if (!units.empty()) item.Units = CutCopy("[" + units + "]", kUnitsMax);
@@ -193,7 +213,8 @@ TSolutionLayout LayoutSolution(int32_t widthChars, bool screen, uint32_t elapsed
     }
     bool arraysLeftOut = false;
     std::vector<TSectionPlan> plans;
-    for (std::size_t m = 1; m < ModuleList.size(); ++m)
+    // Uncertainty results are the main program's only.
+    for (std::size_t m = 1; m < ModuleList.size() && !UncertaintyMode; ++m)
         if (ModuleList[m] && ModuleListed(*ModuleList[m])) plans.push_back(PlanSection(static_cast<int32_t>(m), arraysLeftOut));
     plans.push_back(PlanSection(0, arraysLeftOut));
 
@@ -228,6 +249,20 @@ TSolutionLayout LayoutSolution(int32_t widthChars, bool screen, uint32_t elapsed
         }
         if (column == 0 && !p.items.empty()) --line;  // the row ended exactly at the last item
         if (!main) ++line;
+    }
+    // Beside each measured variable, the partial derivative of the calculated variable
+    // by it ("\xB6" is the Symbol font's partial sign).
+    if (UncertaintyMode) {
+        const TVariableRecord* calculated = Var(*ModuleList[0], UncertaintySettings.CalculatedVar);
+        for (const TSolutionItem& item : out.Items) {
+            const int32_t row = UncertaintyRow(item.Variable);
+            const TVariableRecord* v = Var(*ModuleList[0], item.Variable);
+            if (row < 1 || !calculated || !v) continue;
+            out.Texts.push_back({item.Line, origin + widest + 5,
+                                 "\xB6" + calculated->Name + "/\xB6" + v->Name + " = " +
+                                     FormatNumber(UncertaintySettings.Partials[static_cast<std::size_t>(row)], v->Format),
+                                 tkSymbolText});
+        }
     }
     if (screen) {
         line += 2;

@@ -74,7 +74,9 @@ int ReportView::DrawText(QPainter& p, int column, int line, const std::string& t
 
 int ReportView::DrawTextAt(QPainter& p, int x, int line, const std::string& text, int kind, int textColorIndex,
                            bool small, int drop) {
-    const QString s = platform::FromWindows1252(text);
+    QString s = platform::FromWindows1252(text);
+    // Text of the Symbol-font kind writes its partial sign (code 182) as such.
+    if (kind == 5) s.replace(QChar(0xB6), QChar(0x2202));
     QFont f = FontForKind(kind);
     const int baseline = LineTop(line) + QFontMetrics(f).ascent() + 1;
     if (small) f.setPointSizeF(f.pointSizeF() > 0 ? f.pointSizeF() * 0.75 : 8);

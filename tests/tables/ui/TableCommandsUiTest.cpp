@@ -219,6 +219,18 @@ TEST_F(TableCommandsUiTest, UncertaintyPropagationShowsTheResultUnderItsTitle) {
     EXPECT_NEAR(static_cast<double>(UncertaintySettings.Partials[2]), 3, 1E-6);
     EXPECT_TRUE(Frame().Solution()->Shown());
     EXPECT_EQ(Frame().Solution()->windowTitle(), QStringLiteral("Results of uncertainty analysis for Y"));
+    // The window shows the calculated and the measured variables, one a line, each
+    // with its uncertainty, and beside each measured one the partial derivative.
+    const TSolutionLayout& shown = Frame().Solution()->Layout();
+    std::vector<std::string> items;
+    for (const TSolutionItem& item : shown.Items) items.push_back(item.Name + item.Value);
+    EXPECT_EQ(items, (std::vector<std::string>{"x1 = 3\xB1" "0.1 ", "x2 = 4\xB1" "0.2 ", "Y = 18\xB1" "0.6325 "}));
+    std::vector<std::pair<int32_t, std::string>> partials;
+    for (const TSolutionText& t : shown.Texts)
+        if (t.Kind == tkSymbolText) partials.emplace_back(t.Line, t.Text);
+    EXPECT_EQ(partials, (std::vector<std::pair<int32_t, std::string>>{{shown.Items[0].Line, "\xB6Y/\xB6x1 = 2"},
+                                                                     {shown.Items[1].Line, "\xB6Y/\xB6x2 = 3"}}));
+    EXPECT_LT(shown.Items[0].Line, shown.Items[1].Line);  // one column
 }
 
 TEST_F(TableCommandsUiTest, UncertaintyPropagationTableGivesEachRunItsUncertainty) {
