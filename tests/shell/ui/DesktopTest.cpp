@@ -385,10 +385,13 @@ TEST_F(DesktopTest, NewAndOpenFromTheFileMenu) {
     Frame().Action("Open1")->trigger();
     EXPECT_EQ(Frame().Equations()->Model().Text(), "b = 5\r\n");
     EXPECT_EQ(Frame().DocumentFile(), folder + "/B.QEL");
-    // The recent item opens it again.
-    QList<QAction*> items = Frame().FileMenu()->actions();
-    ASSERT_FALSE(items.isEmpty());
-    EXPECT_EQ(items.back()->text().toStdString(), "1. " + folder + "/B.QEL");
+    // The recent item opens it again: it heads the list, whatever files the program
+    // folder's list held before.
+    QAction* recent = nullptr;
+    for (QAction* item : Frame().FileMenu()->actions())
+        if (item->objectName() == QStringLiteral("RecentFile1")) recent = item;
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(recent->text().toStdString(), "1. " + folder + "/B.QEL");
 }
 
 class CompilingBoxTest : public QelTest {
