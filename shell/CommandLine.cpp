@@ -18,9 +18,15 @@ bool IsKnownSwitch(const std::string& upper) {
 }
 }  // namespace
 
+namespace {
+bool IsMultipleCopiesSwitch(const std::string& a) {
+    return !platform::FileExists(a) && Upper(a).find("/MULT") != std::string::npos;
+}
+}  // namespace
+
 bool HasMultipleCopiesSwitch(const std::vector<std::string>& args) {
     for (const std::string& a : args)
-        if (!platform::FileExists(a) && Upper(a).find("/MULT") != std::string::npos) return true;
+        if (IsMultipleCopiesSwitch(a)) return true;
     return false;
 }
 
@@ -36,8 +42,12 @@ StartupArguments ReadStartupArguments(const std::vector<std::string>& args, bool
     StartupArguments s;
     for (const std::string& a : args)
         if (IsSwitch(a) && !IsKnownSwitch(Upper(a))) s.unknownSwitches.push_back(a);
-    if (distributable || args.empty()) return s;
-    s.firstArgument = args[0].substr(0, 255);
+    // "/MULT" only lets a second copy start: a macro or "/HIDE" after it
+    // ("qel /MULT run.vuv") still decides how the program starts.
+    auto first = args.begin();
+    while (first != args.end() && IsMultipleCopiesSwitch(*first)) ++first;
+    if (distributable || first == args.end()) return s;
+    s.firstArgument = first->substr(0, 255);
     if (platform::UpperExtension(s.firstArgument) == ".VUV") {
         s.automationRun = true;
         return s;

@@ -46,6 +46,15 @@ TEST(CommandLine, FirstArgumentDecidesTheStart) {
     EXPECT_FALSE(dist.openDocument);
 }
 
+TEST(CommandLine, MultBeforeAMacroOrHideLeavesThemToDecide) {
+    StartupArguments macro = ReadStartupArguments({"/mult", "run.vuv"}, false);
+    EXPECT_TRUE(macro.automationRun);
+    EXPECT_EQ(macro.firstArgument, "run.vuv");
+    EXPECT_FALSE(macro.openDocument);  // a macro is run, never opened as a model
+    EXPECT_TRUE(ReadStartupArguments({"/MULT", "/HIDE"}, false).hiddenStart);
+    EXPECT_FALSE(ReadStartupArguments({"/MULT"}, false).openDocument);
+}
+
 TEST(CommandLine, UnknownSwitchesArePassedOverNeverOpened) {
     StartupArguments s = ReadStartupArguments({"/frobnicate", "/MULT", "/2", "/HIDE", "/x"}, false);
     EXPECT_EQ(s.unknownSwitches, (std::vector<std::string>{"/frobnicate", "/x"}));
