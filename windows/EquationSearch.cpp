@@ -116,7 +116,9 @@ void ReplaceDialogState::Replace(EquationWindowServices& editor, const std::stri
 void ReplaceDialogState::ReplaceAll(EquationWindowServices& editor, const std::string& find, const std::string& replace,
                                     bool cursorPosition) {
     GetInfo(editor, find, replace, cursorPosition);
+    editor.BeginEditGroup();
     ReplaceInEquations(editor, SearchTexts.Find, SearchTexts.Replace, options, true);
+    editor.EndEditGroup();
     editor.Repaint();
 }
 

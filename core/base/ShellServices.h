@@ -54,6 +54,9 @@ public:
     virtual void SetScrollPositions(int32_t /*horizontal*/, int32_t /*vertical*/) {}
     virtual void FocusEditor() {}
     virtual void Repaint() {}
+    // The edits made between these two calls are undone as one (Replace All).
+    virtual void BeginEditGroup() {}
+    virtual void EndEditGroup() {}
     // The line-position table: physical line (0-based) begins at position, as the
     // compile driver counted it (line length + 2 for the CR LF).
     virtual void SetLineStart(int32_t /*line*/, int32_t /*position*/) {}

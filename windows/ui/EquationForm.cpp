@@ -100,6 +100,16 @@ void EquationFormModel::Repaint() {
     window_.Editor()->viewport()->update();
 }
 
+void EquationFormModel::BeginEditGroup() {
+    editGroup_ = QTextCursor(window_.Editor()->document());
+    editGroup_.beginEditBlock();
+}
+
+void EquationFormModel::EndEditGroup() {
+    if (!editGroup_.isNull()) editGroup_.endEditBlock();
+    editGroup_ = QTextCursor();
+}
+
 EquationForm::EquationForm(QWidget* parent) : ChildSubWindow(wkEquations, "Equations Window", parent), model_(*this) {
     editor_ = new EquationEditor(model_);
     SetContent(editor_);

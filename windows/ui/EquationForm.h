@@ -2,6 +2,7 @@
 // services through which the compile driver reads the text, styles comments and
 // selects an error.
 #pragma once
+#include <QTextCursor>
 #include "windows/EquationTextBuffer.h"
 #include "windows/ui/ChildSubWindow.h"
 
@@ -34,9 +35,12 @@ public:
     void ScrollToLine(int32_t line) override;
     void FocusEditor() override;
     void Repaint() override;
+    void BeginEditGroup() override;
+    void EndEditGroup() override;
 
 private:
     EquationForm& window_;
+    QTextCursor editGroup_;
 };
 
 class EquationForm : public ChildSubWindow {

@@ -225,6 +225,11 @@ TEST_F(ResultWindowsUiTest, FindAndReplaceInTheEquationsWindow) {
     replace->ReplaceAllClicked();
     EXPECT_EQ(Frame().Equations()->Model().Text(), "T_1 = Tc\r\nTc = 2");
     EXPECT_EQ(Frame().Equations()->Editor()->toPlainText(), QStringLiteral("T_1 = Tc\nTc = 2"));
+    // One Undo takes back the whole Replace All, not its last replacement only.
+    Frame().Equations()->Model().ShowAndFocus();
+    Frame().RefreshEditMenu();
+    Frame().Action("Undo1")->trigger();
+    EXPECT_EQ(Frame().Equations()->Model().Text(), "T_1 = T\r\nT = 2");
 }
 
 TEST_F(ResultWindowsUiTest, TheSearchDialogsLabelsShowTheirKeyAndLeadToTheirBoxes) {
