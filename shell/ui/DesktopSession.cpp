@@ -25,6 +25,7 @@
 #include "solver/ui/ProgressDialog.h"
 #include "windows/ui/EquationEditor.h"
 #include "windows/ui/EquationForm.h"
+#include "windows/ui/VarInfoDlg.h"
 
 namespace qel {
 
@@ -148,6 +149,7 @@ int RunDesktop(int argc, char** argv, const std::string& macroLog) {
     platform::Install(platform.AsServices());
     InstallQtProgressWindows();
     InstallQtMinMaxDialog();
+    InstallQtVariableInfoDialog();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     DesktopSession session;

@@ -25,6 +25,7 @@
 #include "shell/DocumentFile.h"
 #include "shell/MainFrameState.h"
 #include "shell/MainWindowState.h"
+#include "shell/OptionsCommands.h"
 #include "shell/ui/CompilingBox.h"
 #include "shell/ui/SaveAppendDialog.h"
 #include "tables/OpenTables.h"
@@ -202,7 +203,9 @@ void MainFrame::BuildMenus() {
 
     QMenu* options = bar->addMenu(QStringLiteral("&Options"));
     options->setObjectName(QStringLiteral("Options1"));
-    AddItem(options, "VariableInformation1", QStringLiteral("&Variable Info..."), false);
+    QAction* varInfo = AddItem(options, "VariableInformation1", QStringLiteral("&Variable Info..."), true);
+    varInfo->setShortcut(QKeySequence(Qt::Key_F9));
+    connect(varInfo, &QAction::triggered, this, [this] { VariableInfoCommand(*this, equations_->Model()); });
     AddItem(options, "FunctionInfo1", QStringLiteral("&Function Info..."), false);
     options->addSeparator();
     AddItem(options, "UnitSystem1", QStringLiteral("&Unit System..."), false);

@@ -1,0 +1,33 @@
+#include "shell/OptionsCommands.h"
+
+#include "core/base/RunState.h"
+#include "core/compiler/CompileDriver.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/ModelStore.h"
+#include "shell/MainFrameState.h"
+#include "solver/minmax/MinMaxSetup.h"
+
+namespace qel {
+
+bool VariableInfoCommand(CalculateWindows& windows, EquationWindowServices& editor) {
+    if (RefuseWhileCalculating()) return false;
+    ErrorCode = 0;
+    // The check does not make the last solution stale: the variables keep their values.
+    const uint8_t solved = SolutionAvailable;
+    {
+        CalculationScope running;
+        QuietCheck = 1;
+        EnsureEquationsCompiled(editor.Text(), 1);
+        QuietCheck = 0;
+    }
+    if (ErrorCode > 0 || !MainModule || MainModule->NumUsed <= 0 || !VariableInfoDialog) return true;
+    SolutionAvailable = solved;
+    TModuleRecord* const saved = CurrentModule;
+    CurrentModule = MainModule;
+    const bool accepted = VariableInfoDialog();
+    CurrentModule = saved;
+    if (accepted) windows.CloseResults();
+    return true;
+}
+
+}  // namespace qel

@@ -1,0 +1,13 @@
+// The Options menu's commands that work on the compiled model.
+#pragma once
+#include "shell/CalculateCommands.h"
+
+namespace qel {
+
+// Variable Info: compiles the equations quietly and, when that succeeded and the
+// main program uses variables, opens the Variable Information dialog on the main
+// program. On OK the result windows close: they would show the old formats and
+// units. False when the busy guard refused it.
+bool VariableInfoCommand(CalculateWindows& windows, EquationWindowServices& editor);
+
+}  // namespace qel

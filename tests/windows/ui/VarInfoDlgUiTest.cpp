@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include "core/base/RunState.h"
+#include "core/errors/ErrorState.h"
+#include "core/errors/MessageIds.h"
+#include "core/model/ModelStore.h"
+#include "core/model/VariableTable.h"
+#include "solver/CalculationGlobals.h"
+#include "solver/MinMaxSettings.h"
+#include "solver/SolveDispatcher.h"
+#include "solver/minmax/MinMaxSetup.h"
+#include "solver/ui/MinMaxDialog.h"
+#include "support/DesktopUiTest.h"
+#include "windows/ui/EquationForm.h"
+#include "windows/ui/VarInfoDlg.h"
+
+namespace qel {
+namespace {
+
+class VarInfoDlgUiTest : public test::DesktopUiTest {
+protected:
+    void SetUp() override {
+        DesktopUiTest::SetUp();
+        savedHooks_ = SolveDispatchHooks;
+        InstallQtMinMaxDialog();
+        InstallQtVariableInfoDialog();
+        ResetMinMaxSettings();
+    }
+    void TearDown() override {
+        VariableInfoDialog = nullptr;
+        SolveDispatchHooks = savedHooks_;
+        MinMaxMode = 0;
+        ResetMinMaxSettings();
+        DesktopUiTest::TearDown();
+    }
+    // Runs the action once the modal dialog of the given class is up (other modal
+    // windows, such as the compiling box, may come first); gives up after 5 s or
+    // when the main window goes with the test.
+    template <class Dialog>
+    void WhenUp(bool& driven, std::function<void(Dialog&)> action, int tries = 500) {
+        QTimer::singleShot(10, &Frame(), [this, &driven, action, tries] {
+            auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!d) {
+                if (tries > 0) WhenUp<Dialog>(driven, action, tries - 1);
+                return;
+            }
+            driven = true;
+            action(*d);
+            if (d->isVisible()) d->reject();  // never left hanging
+        });
+    }
+    static int RowOf(VarInfoDlg& d, const char* name) {
+        for (int r = 0; r < d.Grid()->rowCount(); ++r)
+            if (d.Grid()->item(r, vcName)->text() == QString::fromLatin1(name)) return r;
+        return -1;
+    }
+    static Extended Value(const char* name) { return VariableAt(MainModule, FindVariable(name))->Value; }
+
+    TSolveDispatchHooks savedHooks_;
+};
+
+TEST_F(VarInfoDlgUiTest, MinMaxAsksForTheBoundsAndTheDialogSetsThem) {
+    Frame().Equations()->Model().SetText("y = (x-2)^2 + 1\r\n");
+    bool minMaxDriven = false;
+    bool boundsDriven = false;
+    std::vector<std::string> rows;
+    EquationsCompiled = 0;  // as typing the text does
+    WhenUp<MinMaxDialog>(minMaxDriven, [&](MinMaxDialog& d) {
+        for (QListWidget* list : {d.ListBox1(), d.ListBox2()})
+            for (int i = 0; i < list->count(); ++i)
+                if (list->item(i)->text() == (list == d.ListBox1() ? "y" : "x"))
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
+        d.Algorithm1()->setChecked(true);
+        // OK finds x without bounds and asks; Yes opens the Variable Information
+        // dialog on the independent variable, where the bounds are typed.
+        WhenUp<VarInfoDlg>(boundsDriven, [&rows](VarInfoDlg& v) {
+            for (int r = 0; r < v.Grid()->rowCount(); ++r) rows.push_back(v.Grid()->item(r, vcName)->text().toStdString());
+            const int x = RowOf(v, "x");
+            if (x < 0) return;
+            v.Grid()->item(x, vcLower)->setText(QStringLiteral("0"));
+            v.Grid()->item(x, vcUpper)->setText(QStringLiteral("5"));
+            v.OKBtn()->click();
+        });
+        platform_.answers = {platform::mrYes};
+        d.OKBtn()->click();
+        ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+        EXPECT_EQ(platform_.shownBoxes[0].text, LoadMessageText(MsgSetIndependentBounds));
+        d.OKBtn()->click();  // the bounds are set now
+    });
+    Frame().Action("MinMax1")->trigger();
+    EXPECT_TRUE(minMaxDriven);
+    EXPECT_TRUE(boundsDriven);
+    EXPECT_EQ(rows, (std::vector<std::string>{"x"}));
+    EXPECT_EQ(ErrorCode, 0);
+    TVariableRecord* x = VariableAt(MainModule, FindVariable("x"));
+    EXPECT_EQ(x->Lower, 0);
+    EXPECT_EQ(x->Upper, 5);
+    EXPECT_NEAR(static_cast<double>(Value("x")), 2, 1E-3);
+    EXPECT_NEAR(static_cast<double>(Value("y")), 1, 1E-6);
+}
+
+TEST_F(VarInfoDlgUiTest, OptionsVariableInfoEditsTheMainProgram) {
+    EXPECT_TRUE(Frame().Action("VariableInformation1")->isEnabled());
+    EXPECT_TRUE(Frame().Action("VariableInfo1")->isEnabled());
+    Frame().Equations()->Model().SetText("a = 3\r\nb = 2*a\r\n");
+    EquationsCompiled = 0;
+    bool driven = false;
+    WhenUp<VarInfoDlg>(driven, [](VarInfoDlg& d) {
+        EXPECT_EQ(d.windowTitle(), "Variable Information");
+        ASSERT_EQ(d.Grid()->rowCount(), 2);
+        const int b = RowOf(d, "b");
+        ASSERT_GE(b, 0);
+        EXPECT_EQ(d.Grid()->horizontalHeaderItem(vcGuess)->text(), "Guess");
+        d.Grid()->item(b, vcUnits)->setText(QStringLiteral("m"));
+        // An unknown name as a bound: beep, the cell stays selected, OK refused once.
+        d.Grid()->item(b, vcUpper)->setText(QStringLiteral("nosuch"));
+        EXPECT_TRUE(d.Info().BadCellPending());
+        d.OKBtn()->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.Grid()->currentRow(), b);
+        EXPECT_EQ(d.Grid()->currentColumn(), static_cast<int>(vcUpper));
+        EXPECT_EQ(d.Grid()->item(b, vcUpper)->text(), "infinity");
+        d.Grid()->item(b, vcUpper)->setText(QStringLiteral("a"));
+        d.OKBtn()->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+    Frame().Action("VariableInformation1")->trigger();
+    EXPECT_TRUE(driven);
+    TVariableRecord* b = VariableAt(MainModule, FindVariable("b"));
+    EXPECT_EQ(b->Units, "m");
+    EXPECT_EQ(b->UpperVar, FindVariable("a"));
+    EXPECT_EQ(b->Upper, 3);
+}
+
+TEST_F(VarInfoDlgUiTest, CancelLeavesTheRecords) {
+    Frame().Equations()->Model().SetText("a = 3\r\n");
+    EquationsCompiled = 0;
+    bool driven = false;
+    WhenUp<VarInfoDlg>(driven, [](VarInfoDlg& d) {
+        d.Grid()->item(0, vcLower)->setText(QStringLiteral("1"));
+        d.Grid()->item(0, vcUnits)->setText(QStringLiteral("kg"));
+        d.CancelBtn()->click();
+    });
+    Frame().Action("VariableInformation1")->trigger();
+    EXPECT_TRUE(driven);
+    TVariableRecord* a = VariableAt(MainModule, FindVariable("a"));
+    EXPECT_EQ(a->Lower, -InfiniteValue);
+    EXPECT_EQ(a->Units, "");
+}
+
+}  // namespace
+}  // namespace qel

@@ -1,0 +1,229 @@
+#include "windows/VariableInfo.h"
+
+#include <algorithm>
+#include "core/base/LocaleSettings.h"
+#include "core/base/Types.h"
+#include "core/base/RunState.h"
+#include "core/model/ModelStore.h"
+#include "core/model/VariableTable.h"
+#include "core/text/NumberFormat.h"
+#include "core/text/TextCase.h"
+#include "core/text/TextNumbers.h"
+#include "windows/DisplayCode.h"
+
+namespace qel {
+
+namespace {
+
+constexpr std::size_t MaxUnitsLength = 30;
+
+bool IsValueColumn(int32_t column) { return column == vcGuess || column == vcLower || column == vcUpper; }
+
+Extended& ValueField(TVariableRecord& v, int32_t column) {
+    return column == vcGuess ? v.Guess : column == vcLower ? v.Lower : v.Upper;
+}
+
+int16_t& SourceField(TVariableRecord& v, int32_t column) {
+    return column == vcGuess ? v.GuessVar : column == vcLower ? v.LowerVar : v.UpperVar;
+}
+
+int16_t SourceOf(const TVariableRecord& v, int32_t column) {
+    return column == vcGuess ? v.GuessVar : column == vcLower ? v.LowerVar : v.UpperVar;
+}
+
+// A typed value that names a variable: anything that cannot begin a number and is
+// not an infinity.
+bool IsNameText(const std::string& text) {
+    if (text.empty()) return false;
+    const char c = text[0];
+    if (c == '-' || c == '+' || (c >= '0' && c <= '9') || c == DecimalSeparator) return false;
+    return UpperCaseAscii(text.substr(0, 3)) != "INF";
+}
+
+int32_t StyleOf(const TVariableRecord& v) { return ShownDisplayCode(v) % 10; }
+
+}  // namespace
+
+VariableInfo::VariableInfo() {
+    TModuleRecord* m = CurrentModule;
+    if (!m) return;
+    mainProgram_ = m == MainModule;
+    const int32_t n = std::min<int32_t>(m->NumUsed, static_cast<int32_t>(m->UsedList.size()) - 1);
+    for (int32_t i = 1; i <= n; ++i) {
+        const int32_t index = m->UsedList[static_cast<std::size_t>(i)];
+        const TVariableRecord* v = VariableAt(m, index);
+        if (!v || (!v->Name.empty() && v->Name[0] == '@')) continue;
+        rows_.push_back({index, *v});
+    }
+}
+
+int32_t VariableInfo::FindRow(const std::string& name) const {
+    const std::string upper = UpperCaseText(name);
+    for (std::size_t r = 0; r < rows_.size(); ++r)
+        if (UpperCaseText(rows_[r].edit.Name) == upper) return static_cast<int32_t>(r);
+    return -1;
+}
+
+bool VariableInfo::ShowsValue(int32_t row) const {
+    return mainProgram_ && !showGuesses_ && Row(row).SolvePos < 0;
+}
+
+std::string VariableInfo::SourceName(int16_t source) const {
+    const TVariableRecord* v = VariableAt(CurrentModule, source);
+    return v ? v->Name : std::string();
+}
+
+std::string VariableInfo::CellText(int32_t row, int32_t column) const {
+    const TVariableRecord& v = Row(row);
+    switch (column) {
+        case vcName: return v.Name;
+        case vcGuess:
+            if (v.GuessVar > 0) return SourceName(v.GuessVar);
+            return FormatNumber(ShowsValue(row) || v.IsString ? v.Value : v.Guess, v.Format);
+        case vcLower:
+        case vcUpper: {
+            if (v.IsString) return {};
+            const int16_t source = SourceOf(v, column);
+            if (source > 0) return SourceName(source);
+            return FormatNumberStrict(column == vcLower ? v.Lower : v.Upper, BoundFormat);
+        }
+        case vcKind:
+            switch (v.Format.Kind) {
+                case FormatExponential: return "E";
+                case FormatFixed: return "F";
+                case FormatAutomatic: return "A";
+                case FormatString: return "S";
+                default: return {};
+            }
+        case vcDigits:
+            if (v.IsString) return {};
+            return std::to_string(std::clamp<int32_t>(v.Format.Digits & 0xFF, 0, 9));
+        case vcStyle: {
+            static const char* const letters[] = {"", "N", "U", "B", "X"};
+            const int32_t style = StyleOf(v);
+            return style >= 0 && style <= 4 ? letters[style] : "";
+        }
+        case vcUnits: return v.Units;
+        default: return {};
+    }
+}
+
+bool VariableInfo::CellGreyed(int32_t row, int32_t column) const {
+    const TVariableRecord& v = Row(row);
+    if (column == vcGuess) return v.IsString != 0;
+    if (column == vcKind) return v.Format.Kind == FormatString;
+    if (column == vcDigits)
+        return v.Format.Kind == FormatAutomatic || v.Format.Kind == FormatString || StyleOf(v) == dsHidden;
+    return false;
+}
+
+bool VariableInfo::CellItalic(int32_t row, int32_t column) const {
+    return (column == vcLower || column == vcUpper) && ShowsValue(row);
+}
+
+bool VariableInfo::CellEditable(int32_t row, int32_t column) const {
+    if (row < 0 || row >= RowCount()) return false;
+    if (IsValueColumn(column)) return !Row(row).IsString;
+    return column == vcUnits;
+}
+
+void VariableInfo::SetValueText(int32_t row, int32_t column, const std::string& typed, bool toRowsBelow) {
+    if (!IsValueColumn(column) || !CellEditable(row, column)) return;
+    std::string text;
+    for (char c : typed)
+        if (c != ' ') text += c;
+    if (IsNameText(text)) {
+        const int32_t source = FindRow(text);
+        if (source < 0) {
+            badRow_ = row;
+            badColumn_ = column;
+            pending_ = true;
+            return;
+        }
+        TVariableRecord& v = Edit(row);
+        SourceField(v, column) = static_cast<int16_t>(VariableOf(source));
+        ValueField(v, column) = Row(source).Value;
+    } else {
+        bool ok = false;
+        const Extended value = ParseValueText(text, ok);
+        if (!ok) return;
+        const int32_t last = toRowsBelow ? RowCount() - 1 : row;
+        for (int32_t r = row; r <= last; ++r) {
+            if (Row(r).IsString) continue;
+            ValueField(Edit(r), column) = value;
+            SourceField(Edit(r), column) = 0;
+        }
+    }
+    showGuesses_ = true;
+    if (badRow_ == row && badColumn_ == column) ClearBadCell();
+}
+
+void VariableInfo::SetUnits(int32_t row, const std::string& text) {
+    if (row < 0 || row >= RowCount()) return;
+    Edit(row).Units = CutCopy(text, MaxUnitsLength);
+}
+
+void VariableInfo::SetKind(int32_t row, uint8_t kind, bool toRowsBelow) {
+    if (row < 0 || row >= RowCount() || Row(row).IsString) return;
+    if (kind != FormatExponential && kind != FormatFixed && kind != FormatAutomatic) return;
+    const int32_t last = toRowsBelow ? RowCount() - 1 : row;
+    for (int32_t r = row; r <= last; ++r) {
+        if (Row(r).IsString) continue;
+        Edit(r).Format.Kind = kind;
+        if (r == row && StyleOf(Row(r)) == dsHidden) SetStyle(r, dsNormal);
+    }
+}
+
+void VariableInfo::SetDigits(int32_t row, int32_t digits, bool toRowsBelow) {
+    if (row < 0 || row >= RowCount() || digits < 0 || digits > 9) return;
+    const int32_t last = toRowsBelow ? RowCount() - 1 : row;
+    for (int32_t r = row; r <= last; ++r)
+        if (!Row(r).IsString) Edit(r).Format.Digits = static_cast<int16_t>(digits);
+}
+
+void VariableInfo::SetStyle(int32_t row, int32_t style) {
+    if (row < 0 || row >= RowCount() || style < dsHidden || style > dsBoxed) return;
+    TVariableRecord& v = Edit(row);
+    const int32_t code = ShownDisplayCode(v);
+    const auto changed = static_cast<int16_t>(code - code % 10 + style);
+    v.Listed = v.Listed < 0 ? static_cast<int16_t>(-changed) : changed;
+}
+
+bool VariableInfo::Accept() {
+    if (pending_) return false;
+    ClearBadCell();
+    for (int32_t r = 0; r < RowCount(); ++r) {
+        const TVariableRecord& v = Row(r);
+        // A range with nothing in it leaves the solver no value to take.
+        if (!v.IsString && v.Lower > v.Upper) {
+            badRow_ = r;
+            badColumn_ = vcLower;
+            return false;
+        }
+    }
+    bool changed = false;
+    for (int32_t r = 0; r < RowCount(); ++r) {
+        TVariableRecord* target = VariableAt(CurrentModule, VariableOf(r));
+        if (!target) continue;
+        const TVariableRecord& v = Row(r);
+        const bool unitsChanged = target->Units != v.Units;
+        if (unitsChanged) target->UnitsPending = 0;
+        if (unitsChanged || target->Guess != v.Guess || target->Lower != v.Lower || target->Upper != v.Upper ||
+            target->GuessVar != v.GuessVar || target->LowerVar != v.LowerVar || target->UpperVar != v.UpperVar ||
+            !(target->Format == v.Format) || target->Listed != v.Listed)
+            changed = true;
+        target->Guess = v.Guess;
+        target->Lower = v.Lower;
+        target->Upper = v.Upper;
+        target->GuessVar = v.GuessVar;
+        target->LowerVar = v.LowerVar;
+        target->UpperVar = v.UpperVar;
+        target->Format = v.Format;
+        target->Listed = v.Listed;
+        target->Units = v.Units;
+    }
+    if (changed) DocumentSaved = 0;
+    return true;
+}
+
+}  // namespace qel

@@ -1,0 +1,105 @@
+// The Variable Information dialog's rules apart from its widgets: the rows (the used
+// variables of CurrentModule), the text of each cell, the edits of guess, bounds,
+// display format and units, and OK, which writes the edits back to the variable
+// records. Edits stay on copies until OK, so Cancel has nothing to undo.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "core/model/ModelRecords.h"
+
+namespace qel {
+
+enum TVarInfoColumn : int32_t {
+    vcName = 0,
+    vcGuess = 1,
+    vcLower = 2,
+    vcUpper = 3,
+    vcKind = 4,
+    vcDigits = 5,
+    vcStyle = 6,
+    vcUnits = 7,
+    VarInfoColumnCount = 8
+};
+
+// Bounds always show as exponential with 4 decimals, so that a range of any size
+// reads alike.
+inline constexpr TNumberFormat BoundFormat{0, 4};
+
+class VariableInfo {
+public:
+    // The used variables of CurrentModule in used-list order; names beginning with
+    // "@" (the compiler's own) are left out.
+    VariableInfo();
+
+    int32_t RowCount() const { return static_cast<int32_t>(rows_.size()); }
+    // The variable's index in CurrentModule.
+    int32_t VariableOf(int32_t row) const { return rows_[static_cast<std::size_t>(row)].index; }
+    // The edited copy of a row's record.
+    const TVariableRecord& Row(int32_t row) const { return rows_[static_cast<std::size_t>(row)].edit; }
+    // The row of a variable name (any case); -1 when it is not listed.
+    int32_t FindRow(const std::string& name) const;
+
+    std::string CellText(int32_t row, int32_t column) const;
+    // Shown grey: the guess of a string variable, the digits of the automatic and
+    // string kinds or of a hidden variable, the string kind letter.
+    bool CellGreyed(int32_t row, int32_t column) const;
+    // Shown italic: the bounds of a main-program variable that is fixed by its
+    // equations (its guess column shows its value).
+    bool CellItalic(int32_t row, int32_t column) const;
+    // Guess, bounds and units take typed text; the format columns are set by their
+    // menus; names are not edited here.
+    bool CellEditable(int32_t row, int32_t column) const;
+
+    // A Guess, Lower or Upper cell typed: a number, "INF" or "-INF" (blanks ignored,
+    // any case), or the name of a listed variable, whose current value it then takes
+    // and whose name it shows. An unknown name makes the cell the pending bad cell;
+    // a text that is no number changes nothing. With toRowsBelow a number also goes
+    // to the same column of every row below.
+    void SetValueText(int32_t row, int32_t column, const std::string& text, bool toRowsBelow = false);
+    // At most 30 characters.
+    void SetUnits(int32_t row, const std::string& text);
+    // Kind 0 exponential, 1 fixed, 3 automatic; a hidden variable becomes normal.
+    // Not for string variables.
+    void SetKind(int32_t row, uint8_t kind, bool toRowsBelow = false);
+    // Digits 0 to 9.
+    void SetDigits(int32_t row, int32_t digits, bool toRowsBelow = false);
+    // The display style 0 hidden, 1 normal, 2 underlined, 3 bold, 4 boxed; the other
+    // digits of the display code stay.
+    void SetStyle(int32_t row, int32_t style);
+
+    // The cell that holds a name no listed variable has (pending until it is typed
+    // again or cleared), or the lower bound that OK found above its upper bound;
+    // column -1 when none.
+    int32_t BadRow() const { return badRow_; }
+    int32_t BadColumn() const { return badColumn_; }
+    bool BadCellPending() const { return pending_; }
+    // Leaving the bad cell without fixing it forgets it (the text stays unapplied).
+    void ClearBadCell() { badRow_ = -1, badColumn_ = -1, pending_ = false; }
+
+    // OK: refused (false, BadRow/BadColumn set) while a cell is pending or a lower
+    // bound lies above its upper bound; else writes the edits to the records (units
+    // typed by the user are no longer replaced by a property's units) and clears
+    // DocumentSaved when anything changed.
+    bool Accept();
+
+private:
+    struct TRow {
+        int32_t index = 0;
+        TVariableRecord edit;
+    };
+    TVariableRecord& Edit(int32_t row) { return rows_[static_cast<std::size_t>(row)].edit; }
+    bool ShowsValue(int32_t row) const;
+    std::string SourceName(int16_t source) const;
+
+    std::vector<TRow> rows_;
+    bool mainProgram_ = false;
+    // Once a guess or bound is typed the guess column shows guesses, also for
+    // variables the equations fix.
+    bool showGuesses_ = false;
+    int32_t badRow_ = -1;
+    int32_t badColumn_ = -1;
+    bool pending_ = false;
+};
+
+}  // namespace qel

@@ -1,0 +1,221 @@
+#include "windows/ui/VarInfoDlg.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include "core/errors/ErrorState.h"
+#include "core/errors/MessageIds.h"
+#include "platform/qt/TextCodec.h"
+#include "solver/minmax/MinMaxSetup.h"
+#include "windows/DisplayCode.h"
+
+namespace qel {
+
+namespace {
+
+// Shift and Ctrl held together carry a choice to every row below.
+bool ToRowsBelow() {
+    const Qt::KeyboardModifiers keys = QApplication::keyboardModifiers();
+    return (keys & Qt::ShiftModifier) && (keys & Qt::ControlModifier);
+}
+
+QMenu* CheckedMenu(QWidget* parent, const std::vector<std::pair<QString, int32_t>>& items) {
+    auto* menu = new QMenu(parent);
+    for (const auto& [caption, value] : items) {
+        if (caption.isEmpty()) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* a = menu->addAction(caption);
+        a->setCheckable(true);
+        a->setData(value);
+    }
+    return menu;
+}
+
+}  // namespace
+
+VarInfoDlg::VarInfoDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("VarInfoDlg"));
+    setWindowTitle(QStringLiteral("Variable Information"));
+    grid_ = new QTableWidget(info_.RowCount(), VarInfoColumnCount, this);
+    grid_->setObjectName(QStringLiteral("Grid"));
+    QStringList titles;
+    for (int32_t id : {MsgVariableTitle, MsgGuessTitle, MsgLowerTitle, MsgUpperTitle, MsgDisplayTitle})
+        titles << platform::FromWindows1252(LoadMessageText(id));
+    titles << QString() << QString() << platform::FromWindows1252(LoadMessageText(MsgUnitsTitle));
+    grid_->setHorizontalHeaderLabels(titles);
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(18);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    const int widths[] = {110, 86, 86, 86, 16, 16, 16, 100};
+    for (int c = 0; c < VarInfoColumnCount; ++c) grid_->setColumnWidth(c, widths[c] + (c >= vcKind && c <= vcStyle ? 8 : 0));
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    for (int32_t r = 0; r < info_.RowCount(); ++r) ShowRow(r);
+    connect(grid_, &QTableWidget::cellChanged, this, &VarInfoDlg::CellChanged);
+    connect(grid_, &QTableWidget::currentCellChanged, this, &VarInfoDlg::CurrentCellChanged);
+    connect(grid_, &QTableWidget::cellPressed, this, &VarInfoDlg::CellPressed);
+
+    styleMenu_ = CheckedMenu(this, {{QStringLiteral("&Auto"), FormatAutomatic},
+                                    {QStringLiteral("&Fixed decimal"), FormatFixed},
+                                    {QStringLiteral("&Exponential format"), FormatExponential}});
+    styleMenu_->setObjectName(QStringLiteral("StyleMenu"));
+    std::vector<std::pair<QString, int32_t>> digits;
+    for (int d = 0; d <= 9; ++d) digits.emplace_back(QString::number(d), d);
+    digitMenu_ = CheckedMenu(this, digits);
+    digitMenu_->setObjectName(QStringLiteral("DigitMenu"));
+    showMenu_ = CheckedMenu(this, {{QStringLiteral("Normal"), 1},
+                                   {QStringLiteral("Underline"), 2},
+                                   {QStringLiteral("Bold"), 3},
+                                   {QStringLiteral("Boxed"), 4},
+                                   {QString(), 0},
+                                   {QStringLiteral("Hidden"), 0}});
+    showMenu_->setObjectName(QStringLiteral("ShowMenu"));
+    connect(styleMenu_, &QMenu::triggered, this, [this](QAction* a) {
+        info_.SetKind(menuRow_, static_cast<uint8_t>(a->data().toInt()), ToRowsBelow());
+        for (int32_t r = std::max(menuRow_, 0); r < info_.RowCount(); ++r) ShowRow(r);
+    });
+    connect(digitMenu_, &QMenu::triggered, this, [this](QAction* a) {
+        info_.SetDigits(menuRow_, a->data().toInt(), ToRowsBelow());
+        for (int32_t r = std::max(menuRow_, 0); r < info_.RowCount(); ++r) ShowRow(r);
+    });
+    connect(showMenu_, &QMenu::triggered, this, [this](QAction* a) {
+        info_.SetStyle(menuRow_, a->data().toInt());
+        ShowRow(menuRow_);
+    });
+
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_->setObjectName(QStringLiteral("OKBtn"));
+    ok_->setAutoDefault(false);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("CancelBtn"));
+    cancel_->setAutoDefault(false);
+    connect(ok_, &QPushButton::clicked, this, &VarInfoDlg::OKBtnClick);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok_);
+    buttons->addStretch();
+    buttons->addWidget(cancel_);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grid_);
+    layout->addLayout(buttons);
+    resize(620, 360);
+}
+
+void VarInfoDlg::ShowRow(int32_t row) {
+    if (row < 0 || row >= info_.RowCount()) return;
+    filling_ = true;
+    for (int c = 0; c < VarInfoColumnCount; ++c) {
+        QTableWidgetItem* item = grid_->item(row, c);
+        if (!item) {
+            item = new QTableWidgetItem;
+            grid_->setItem(row, c, item);
+        }
+        item->setText(platform::FromWindows1252(info_.CellText(row, c)));
+        Qt::ItemFlags flags = Qt::ItemIsEnabled;
+        if (info_.CellEditable(row, c)) flags |= Qt::ItemIsSelectable | Qt::ItemIsEditable;
+        else if (c == vcName) flags |= Qt::ItemIsSelectable;
+        item->setFlags(flags);
+        item->setTextAlignment(c == vcName || (c >= vcKind && c <= vcStyle) ? Qt::AlignCenter
+                               : c == vcUnits                               ? Qt::AlignLeft | Qt::AlignVCenter
+                                                                            : Qt::AlignRight | Qt::AlignVCenter);
+        item->setForeground(info_.CellGreyed(row, c) ? QApplication::palette().brush(QPalette::Disabled, QPalette::Text)
+                                                     : QApplication::palette().brush(QPalette::Text));
+        QFont font = grid_->font();
+        font.setItalic(info_.CellItalic(row, c));
+        font.setUnderline(c == vcStyle && info_.CellText(row, c) == "U");
+        font.setBold(c == vcStyle && info_.CellText(row, c) == "B");
+        item->setFont(font);
+    }
+    filling_ = false;
+}
+
+void VarInfoDlg::CellChanged(int row, int column) {
+    if (filling_) return;
+    const std::string text = platform::ToWindows1252(grid_->item(row, column)->text());
+    if (column == vcUnits) {
+        info_.SetUnits(row, text);
+        ShowRow(row);
+        return;
+    }
+    const bool below = ToRowsBelow();
+    info_.SetValueText(row, column, text, below);
+    if (info_.BadCellPending() && info_.BadRow() == row && info_.BadColumn() == column) {
+        ThrottledBeep();
+        grid_->setCurrentCell(row, column);
+        return;  // the typed name stays in the cell until it is fixed or left
+    }
+    for (int32_t r = row; r < (below ? info_.RowCount() : row + 1); ++r) ShowRow(r);
+}
+
+void VarInfoDlg::CurrentCellChanged(int row, int column, int, int) {
+    if (!info_.BadCellPending() || (row == info_.BadRow() && column == info_.BadColumn())) return;
+    ReturnToBadCell();
+}
+
+void VarInfoDlg::ReturnToBadCell() {
+    const int32_t row = info_.BadRow();
+    const int32_t column = info_.BadColumn();
+    info_.ClearBadCell();
+    ThrottledBeep();
+    if (row < 0) return;
+    ShowRow(row);  // the cell shows again what it holds
+    grid_->setCurrentCell(row, column);
+}
+
+void VarInfoDlg::CellPressed(int row, int column) {
+    if (row < 0 || row >= info_.RowCount()) return;
+    // The bounds and the units are typed at once.
+    if ((column == vcLower || column == vcUpper || column == vcUnits) && info_.CellEditable(row, column)) {
+        grid_->editItem(grid_->item(row, column));
+        return;
+    }
+    QMenu* menu = column == vcKind ? styleMenu_ : column == vcDigits ? digitMenu_ : column == vcStyle ? showMenu_ : nullptr;
+    if (!menu) return;
+    const TVariableRecord& v = info_.Row(row);
+    // No format kind for a string, no digits for the automatic and string kinds.
+    if ((column == vcKind && v.IsString) ||
+        (column == vcDigits && (v.Format.Kind == FormatAutomatic || v.Format.Kind == FormatString)))
+        return;
+    menuRow_ = row;
+    ShowMenuChecks();
+    const QRect cell = grid_->visualItemRect(grid_->item(row, column));
+    menu->popup(grid_->viewport()->mapToGlobal(cell.topLeft()));
+}
+
+void VarInfoDlg::ShowMenuChecks() {
+    if (menuRow_ < 0 || menuRow_ >= info_.RowCount()) return;
+    const TVariableRecord& v = info_.Row(menuRow_);
+    for (QAction* a : styleMenu_->actions()) a->setChecked(a->data().toInt() == v.Format.Kind);
+    for (QAction* a : digitMenu_->actions()) a->setChecked(a->data().toInt() == v.Format.Digits);
+    const int32_t style = ShownDisplayCode(v) % 10;
+    for (QAction* a : showMenu_->actions())
+        if (!a->isSeparator()) a->setChecked(a->data().toInt() == style);
+}
+
+void VarInfoDlg::OKBtnClick() {
+    // A cell being typed in holds its text until the editor closes.
+    if (QWidget* editor = grid_->focusWidget(); editor && editor != grid_) grid_->setFocus();
+    if (!info_.Accept()) {
+        ReturnToBadCell();
+        return;
+    }
+    accept();
+}
+
+bool RunVarInfoDialog() {
+    VarInfoDlg dialog(QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void InstallQtVariableInfoDialog() { VariableInfoDialog = RunVarInfoDialog; }
+
+}  // namespace qel

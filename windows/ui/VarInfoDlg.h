@@ -1,0 +1,56 @@
+// "Variable Information": the guess, bounds, display format and units of the used
+// variables of CurrentModule in a grid. Its rules are in windows/VariableInfo; this
+// shows them. Opened by Options > Variable Info and by Min/Max for the bounds of its
+// independent variables.
+#pragma once
+#include <QDialog>
+#include "windows/VariableInfo.h"
+
+class QMenu;
+class QPushButton;
+class QTableWidget;
+
+namespace qel {
+
+class VarInfoDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit VarInfoDlg(QWidget* parent = nullptr);
+
+    VariableInfo& Info() { return info_; }
+    QTableWidget* Grid() const { return grid_; }
+    QPushButton* OKBtn() const { return ok_; }
+    QPushButton* CancelBtn() const { return cancel_; }
+    QMenu* StyleMenu() const { return styleMenu_; }
+    QMenu* DigitMenu() const { return digitMenu_; }
+    QMenu* ShowMenu() const { return showMenu_; }
+    // The row the format menus act on (the row of the press that opened them).
+    void SetMenuRow(int32_t row) { menuRow_ = row; }
+
+private:
+    void ShowRow(int32_t row);
+    void CellChanged(int row, int column);
+    void CurrentCellChanged(int row, int column, int previousRow, int previousColumn);
+    void CellPressed(int row, int column);
+    void OKBtnClick();
+    // Beeps and puts the selection on the model's bad cell, which is then forgotten.
+    void ReturnToBadCell();
+    void ShowMenuChecks();
+
+    VariableInfo info_;
+    QTableWidget* grid_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QMenu* styleMenu_ = nullptr;
+    QMenu* digitMenu_ = nullptr;
+    QMenu* showMenu_ = nullptr;
+    int32_t menuRow_ = -1;
+    bool filling_ = false;
+};
+
+// The dialog as Min/Max's Bounds button and the Variable Info command open it: true
+// on OK.
+bool RunVarInfoDialog();
+void InstallQtVariableInfoDialog();
+
+}  // namespace qel
