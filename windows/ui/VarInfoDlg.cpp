@@ -54,8 +54,10 @@ VarInfoDlg::VarInfoDlg(QWidget* parent) : QDialog(parent) {
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-    const int widths[] = {110, 86, 86, 86, 16, 16, 16, 100};
-    for (int c = 0; c < VarInfoColumnCount; ++c) grid_->setColumnWidth(c, widths[c] + (c >= vcKind && c <= vcStyle ? 8 : 0));
+    // The "Display" title stands over the first of the three format columns, which is
+    // wide enough to show it whole.
+    const int widths[] = {110, 86, 86, 86, 56, 24, 24, 100};
+    for (int c = 0; c < VarInfoColumnCount; ++c) grid_->setColumnWidth(c, widths[c]);
     grid_->horizontalHeader()->setStretchLastSection(true);
     for (int32_t r = 0; r < info_.RowCount(); ++r) ShowRow(r);
     connect(grid_, &QTableWidget::cellChanged, this, &VarInfoDlg::CellChanged);
