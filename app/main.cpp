@@ -22,6 +22,14 @@ bool DisplayAvailable() {
     return false;
 }
 
+// A macro run is unattended: when the display named in the environment cannot be
+// reached, Qt falls back to drawing offscreen instead of ending the program.
+void AllowOffscreenFallback() {
+    if (const char* platform = std::getenv("QT_QPA_PLATFORM"); platform && *platform) return;
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    setenv("QT_QPA_PLATFORM", wayland && *wayland ? "wayland;xcb;offscreen" : "xcb;offscreen", 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,6 +43,7 @@ int main(int argc, char** argv) {
         }
         const std::string log = withLog ? argv[3] : "";
         if (!DisplayAvailable()) return qel::RunMacroFromCommandLine(argv[1], log);
+        AllowOffscreenFallback();
         // The desktop program sees the macro file alone; the log is no document.
         int macroArgc = 2;
         return qel::RunDesktop(macroArgc, argv, log);

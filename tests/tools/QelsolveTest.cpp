@@ -499,7 +499,9 @@ TEST_F(QelsolveTest, AMacroFileRunsWithOrWithoutADisplayAndItsStatusSaysWhetherI
     std::ofstream(folder_ + "/unwritable.vuv", std::ios::binary)
         << "OPEN heating.QEL\r\nSAVE heating-runs.vuv/copy.QEL\r\nSAVE copy.QEL\r\n";
     const std::string log = folder_ + "/macro.log";
-    for (const std::string display : {"-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM", "QT_QPA_PLATFORM=offscreen"}) {
+    // Without a display, offscreen, and with a display named that cannot be reached.
+    for (const std::string display : {"-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM", "QT_QPA_PLATFORM=offscreen",
+                                      "-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:49"}) {
         const std::string environment = "-C '" + folder_ + "' " + display;
         fs::remove(folder_ + "/heating-runs.txt");
         TRun run = Run("'" + folder_ + "/heating-runs.vuv' --log '" + log + "'", environment, program);
