@@ -222,8 +222,13 @@ TEST_F(ResultWindowsUiTest, FindAndReplaceInTheEquationsWindow) {
     replace->ReplaceWith()->setText(QStringLiteral("Tc"));
     replace->WholeWord()->setChecked(true);
     replace->TopOfFile()->setChecked(true);
+    DocumentSaved = 1;
+    EquationsCompiled = 1;
     replace->ReplaceAllClicked();
     EXPECT_EQ(Frame().Equations()->Model().Text(), "T_1 = Tc\r\nTc = 2");
+    // Replacing is an edit: the document asks to be saved and is compiled again.
+    EXPECT_EQ(DocumentSaved, 0);
+    EXPECT_EQ(EquationsCompiled, 0);
     EXPECT_EQ(Frame().Equations()->Editor()->toPlainText(), QStringLiteral("T_1 = Tc\nTc = 2"));
     // One Undo takes back the whole Replace All, not its last replacement only.
     Frame().Equations()->Model().ShowAndFocus();
