@@ -16,9 +16,7 @@ bool IsKnownSwitch(const std::string& upper) {
     if (upper == "/HIDE" || upper.find("/MULT") != std::string::npos) return true;
     return upper.size() >= 2 && upper[1] >= '1' && upper[1] <= '5';
 }
-}  // namespace
 
-namespace {
 bool IsMultipleCopiesSwitch(const std::string& a) {
     return !platform::FileExists(a) && Upper(a).find("/MULT") != std::string::npos;
 }
