@@ -5,6 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 folder=${1:-build}
+# ccache hashes paths relative to the checkout, so two checkouts share their objects;
+# its cache lives outside the checkout (~/.cache/ccache unless CCACHE_DIR says).
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 shift || true
 mkdir -p "$folder"
 # The configure output is kept quiet unless configuring fails.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build tools and libraries that are missing (Debian 12, as root).
 set -euo pipefail
-packages=(cmake g++ make libgtest-dev qt6-base-dev libgl1-mesa-dev)
+packages=(cmake g++ make ccache libgtest-dev qt6-base-dev libgl1-mesa-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
