@@ -10,6 +10,7 @@
 #include "core/model/ModelRecordCodec.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
+#include "core/settings/SettingsChangeScope.h"
 #include "core/settings/StartupInit.h"
 #include "core/text/DisplayNames.h"
 #include "core/text/StringPool.h"
@@ -265,6 +266,7 @@ TDocumentImage CaptureDocument(bool purge) {
 }
 
 void ApplyDocument(const TDocumentImage& image, const TDocumentVersion& version) {
+    const SettingsChangeScope settings;
     ResetModel();
     FreeTableForms();
     FileDecimalChar = image.DecimalChar;

@@ -1,6 +1,7 @@
 #include "solver/SolveDispatcher.h"
 
 #include <cstddef>
+#include "core/base/ModelEvents.h"
 #include "core/compiler/CompileContext.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/Guesses.h"
@@ -213,6 +214,7 @@ void ShowModuleDebugWindow(TModuleRecord* module) {
 void DispatchSolve() {
     if (!MainModule) return;
     if (Dispatch() == TDispatchEnd::FinalSteps) FinalSteps();
+    RaiseModelEvent(ModelEvent::SolveFinished, ErrorCode <= 0 && SolutionAvailable ? SolveEndedSolved : SolveEndedUnsolved);
 }
 
 void ResetSolveDispatcher() {

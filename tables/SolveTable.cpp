@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <vector>
+#include "core/base/ModelEvents.h"
 #include "core/base/NumericHelpers.h"
 #include "core/base/RunState.h"
 #include "core/base/ShellServices.h"
@@ -353,6 +354,7 @@ void RunSolveTable(const std::string& text) {
     ResultWindowKind = ParametricTableKind + 3;
     TRunOutcome outcome;
     RunLoop(*table, text, outcome);
+    RaiseModelEvent(ModelEvent::TableCellsChanged, ParametricTableKind);
     CurrentRun = 0;
     FreeIncidenceLists();
     CalcStopTick = platform::Ticks().TickCount();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "core/compiler/CharacterSets.h"
+#include "core/base/ModelEvents.h"
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
@@ -367,6 +368,7 @@ bool TTableForm::RegisterEdit() {
     EditRow = -1;
     EditText.clear();
     EditIsString = 0;
+    RaiseModelEvent(ModelEvent::TableCellsChanged, kind_);
     return true;
 }
 
@@ -428,6 +430,7 @@ void TTableForm::Undo() {
         }
     }
     Repaint();
+    RaiseModelEvent(ModelEvent::TableCellsChanged, kind_);
 }
 
 void TTableForm::DisposeUndo() {
@@ -457,6 +460,7 @@ void TTableForm::DeleteColumn(int32_t column) {
     }
     DocumentSaved = 0;
     Repaint();
+    RaiseModelEvent(ModelEvent::TableCellsChanged, kind_);
 }
 
 void TTableForm::ManageRowInfo() {

@@ -19,7 +19,7 @@
 #include "core/units/UnitTable.h"
 #include "core/units/ConvertInfoModel.h"
 #include "platform/Platform.h"
-#include "core/model/ModelResets.h"
+#include "core/base/ModelEvents.h"
 #include "core/model/LookupFiles.h"
 #include "core/units/NamedConstants.h"
 
@@ -59,7 +59,7 @@ bool InitializeProgramState(const std::string& libraryFolder) {
     // Random numbers seeded from the clock.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     // The property models' caches.
-    RunModelResets(ModelResetEvent::ProgramStart);
+    RaiseModelEvent(ModelEvent::ProgramStart);
     // The compiler's character sets, for "." or ",".
     sep = ChooseDecimalSeparator(sep);
     DecimalSeparator = sep;
