@@ -11,7 +11,7 @@
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
 #include "core/settings/SettingsChangeScope.h"
-#include "core/settings/StartupInit.h"
+#include "core/settings/Settings.h"
 #include "core/text/DisplayNames.h"
 #include "core/text/StringPool.h"
 #include "core/text/TextCase.h"

@@ -14,7 +14,7 @@
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
 #include "core/settings/SettingsChangeScope.h"
-#include "core/settings/StartupInit.h"
+#include "core/model/TableWindows.h"
 #include "core/text/TextNumbers.h"
 #include "solver/MinMaxSettings.h"
 #include "tables/OpenTables.h"

@@ -11,7 +11,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/Settings.h"
-#include "core/settings/StartupInit.h"
+#include "core/startup/StartupInit.h"
 #include "core/functions/Substances.h"
 #include "core/libraries/ExternalRoutines.h"
 #include "core/libraries/LibraryLoader.h"

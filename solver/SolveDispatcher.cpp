@@ -9,7 +9,7 @@
 #include "core/model/VariableTable.h"
 #include "core/base/RunState.h"
 #include "core/base/ShellServices.h"
-#include "core/settings/StartupInit.h"
+#include "core/model/LookupFiles.h"
 #include "platform/Platform.h"
 #include "solver/newton/BlockSolver.h"
 #include "solver/CalculationGlobals.h"

@@ -9,7 +9,7 @@
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
 #include "core/settings/SettingsChangeScope.h"
-#include "core/settings/StartupInit.h"
+#include "core/model/LookupFiles.h"
 #include "core/text/TextCase.h"
 #include "platform/FileNames.h"
 

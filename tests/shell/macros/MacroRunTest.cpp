@@ -12,7 +12,6 @@
 #include "core/base/RunState.h"
 #include "core/model/TableWindows.h"
 #include "core/settings/Settings.h"
-#include "core/settings/StartupInit.h"
 #include "solver/CalculationGlobals.h"
 #include "shell/DocumentFile.h"
 #include "shell/HeadlessFileWindows.h"

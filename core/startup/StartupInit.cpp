@@ -1,4 +1,4 @@
-#include "core/settings/StartupInit.h"
+#include "core/startup/StartupInit.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -21,16 +21,10 @@
 #include "platform/Platform.h"
 #include "core/base/ModelEvents.h"
 #include "core/model/LookupFiles.h"
+#include "core/model/TableWindows.h"
 #include "core/units/NamedConstants.h"
 
 namespace qel {
-
-std::string VersionString;
-std::string VersionDateText;
-TNumberFormat DefaultColumnFormat{FormatAutomatic, 3};
-uint8_t ValuesComputed = 0;
-uint32_t ProgressTick = 0;
-std::string LookupFileName;
 
 namespace {
 
