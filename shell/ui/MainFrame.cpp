@@ -39,6 +39,7 @@
 #include "windows/ui/EquationForm.h"
 #include "windows/ui/ResidualForm.h"
 #include "windows/ui/SearchDialogs.h"
+#include "windows/ui/PlaceholderWindows.h"
 #include "windows/ui/SolutionForm.h"
 
 namespace qel {
