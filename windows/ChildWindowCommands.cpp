@@ -5,7 +5,7 @@
 
 namespace qel {
 
-bool CanRun(const ChildWindowCommands& window, WindowCommand command) {
+bool CanRunCommand(const ChildWindowCommands& window, WindowCommand command) {
     switch (command) {
         case WindowCommand::Undo: return window.CanUndo();
         case WindowCommand::Cut: return window.CanCut();
@@ -21,7 +21,7 @@ bool CanRun(const ChildWindowCommands& window, WindowCommand command) {
     return false;
 }
 
-void Run(ChildWindowCommands& window, WindowCommand command) {
+void RunCommand(ChildWindowCommands& window, WindowCommand command) {
     switch (command) {
         case WindowCommand::Undo: window.Undo(); break;
         case WindowCommand::Cut: window.Cut(); break;

@@ -50,8 +50,8 @@ public:
 };
 
 // The query and the command named by command.
-bool CanRun(const ChildWindowCommands& window, WindowCommand command);
-void Run(ChildWindowCommands& window, WindowCommand command);
+bool CanRunCommand(const ChildWindowCommands& window, WindowCommand command);
+void RunCommand(ChildWindowCommands& window, WindowCommand command);
 
 // The caption an Edit item has in most windows: "&Copy", "C&ut", "&Paste", "&Select All"
 // from the message table; empty for the others.
