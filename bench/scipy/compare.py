@@ -70,10 +70,18 @@ def table_macro(model, result):
                  "ALTERVAL a FIRST=1 LAST=10", "SOLVETABLE", "SAVETABLE %s" % result])
 
 
+TIME = "/usr/bin/time"
+
+
 def run_timed(command, cwd, stdout_path=None):
-    """Runs a process; returns (wall seconds, processor seconds, peak resident kB, status)."""
+    """Runs a process; returns (wall seconds, processor seconds, peak resident kB, status).
+    The peak is the one /usr/bin/time reports: the rusage of a child started from
+    Python also counts the interpreter's pages from before the program was started."""
     out = open(stdout_path, "wb") if stdout_path else subprocess.DEVNULL
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    peak_file = os.path.join(cwd, "peak.txt")
+    if os.path.exists(TIME):
+        command = [TIME, "-f", "%M", "-o", peak_file] + command
     start = time.perf_counter()
     process = subprocess.Popen(command, cwd=cwd, stdout=out, stderr=subprocess.DEVNULL, env=env)
     _, status, usage = os.wait4(process.pid, 0)
@@ -81,7 +89,11 @@ def run_timed(command, cwd, stdout_path=None):
     process.returncode = os.waitstatus_to_exitcode(status)
     if stdout_path:
         out.close()
-    return seconds, usage.ru_utime + usage.ru_stime, usage.ru_maxrss, process.returncode
+    peak = usage.ru_maxrss
+    if os.path.exists(TIME):
+        with open(peak_file) as f:
+            peak = int(f.read().split()[-1])
+    return seconds, usage.ru_utime + usage.ru_stime, peak, process.returncode
 
 
 def read_qel_array(path, n):
