@@ -250,11 +250,15 @@ bool ReadModel(const char* file, std::string& text) {
         std::fprintf(stderr, "qelsolve: cannot open %s\n", file);
         return false;
     }
-    // Read one byte past the limit, so a file that grows meanwhile is refused too.
-    text.resize(static_cast<std::size_t>(kMaxModelBytes) + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxModelBytes) {
+    // Read the file as it is, in pieces, so that memory follows its size; a file that
+    // grows past the limit while it is read is refused too.
+    text.clear();
+    const bool tooLarge = static_cast<std::uintmax_t>(info.st_size) > kMaxModelBytes;
+    if (!tooLarge) text.reserve(static_cast<std::size_t>(info.st_size) + 1);
+    char piece[1 << 16];
+    while (!tooLarge && text.size() <= kMaxModelBytes && in.read(piece, sizeof piece).gcount() > 0)
+        text.append(piece, static_cast<std::size_t>(in.gcount()));
+    if (tooLarge || text.size() > kMaxModelBytes) {
         std::fprintf(stderr, "qelsolve: %s is larger than %ju bytes, too large for a model\n", file,
                      kMaxModelBytes);
         return false;
