@@ -307,9 +307,12 @@ bool ParseLookupBinary(const std::vector<uint8_t>& bytes, const std::string& sho
 
 bool ReadLookupFileContent(const std::string& path, TLookupFile& record) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        if (!platform::FileExists(path)) {
+    const TFileRead read = ReadFileWithLimit(path, bytes);
+    if (read != TFileRead::Read) {
+        if (read == TFileRead::Missing || read == TFileRead::NotRegular) {
             ReadFailed(ErrLookupFileNotFound, path);
+        } else if (read == TFileRead::TooLarge) {
+            SetIOError(IoFileTooLarge, path);
         } else {
             SetMessageParam(1, "5");
             SetMessageParam(2, path);

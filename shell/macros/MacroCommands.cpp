@@ -58,14 +58,9 @@ void NotAvailable(const std::string& what, const std::string& line) {
 // A write of the text file a command names; false with the message in ErrorCode.
 bool WriteMacroTextFile(const std::string& name, const std::string& text, bool append) {
     const std::string path = platform::ResolveFileName(name);
-    std::vector<uint8_t> bytes;
-    if (append && platform::FileExists(path) && !ReadWholeFile(path, bytes)) {
-        SetComposedError("The file " + name + " cannot be read to append to it.");
-        return false;
-    }
-    bytes.insert(bytes.end(), text.begin(), text.end());
-    if (const int code = WriteFileAtomically(path, bytes)) {
-        SetComposedError("The file " + name + " cannot be written (I/O error " + std::to_string(code) + ").");
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
+    if (const int code = append ? AppendToFileSafely(path, bytes) : WriteFileAtomically(path, bytes)) {
+        SetComposedError("The file " + name + " cannot be written: " + IOErrorText(code, path));
         return false;
     }
     return true;
@@ -564,7 +559,7 @@ bool SaveTextCommand(TMacroRun& run, const TLineForms& f, const std::string& key
             return true;
         }
         if (!SaveSolution(platform::ResolveFileName(file), append)) {
-            SetComposedError("The file " + file + " cannot be written: " + LoadMessageText(ErrorCode));
+            SetComposedError("The file " + file + " cannot be written: " + ErrorBoxText(ErrorCode));
         }
         return true;
     }

@@ -167,6 +167,18 @@ TEST_F(LookupFilesTest, BadFilesGiveTheirMessagesAndLeaveTheListAsItWas) {
     EXPECT_EQ(MessageParams[1], "NoSuchTable.LKT");
 }
 
+// A file far larger than any table is not read (sparse: no disk space taken).
+TEST_F(LookupFilesTest, AFileLargerThanTheReadLimitIsNotRead) {
+    const std::string path = platform::JoinPath(folder_, "huge.txt");
+    WriteText(path, "1 1\r\n5\r\n");
+    std::filesystem::resize_file(path, std::uintmax_t{5} << 30);
+    TLookupFile* file = nullptr;
+    EXPECT_EQ(FindLookupFile(path, file), 0);
+    EXPECT_EQ(ErrorCode, ErrFileTooLarge);
+    EXPECT_EQ(LoadMessageText(ErrorCode), path + " is larger than 64 MB and was not read.");
+    EXPECT_EQ(LookupFiles, nullptr);
+}
+
 TEST_F(LookupFilesTest, ColumnNamesMatchIgnoringCaseAndAMissingOneIsAnError) {
     const std::string path = platform::JoinPath(folder_, "t.lkt");
     WriteLkt(path, TwoColumns(1));
