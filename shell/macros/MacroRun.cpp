@@ -1,6 +1,7 @@
 #include "shell/macros/MacroRun.h"
 
 #include <ctime>
+#include <new>
 #include <sstream>
 #include "core/base/WholeFiles.h"
 #include "core/errors/ErrorState.h"
@@ -28,6 +29,16 @@ bool ReadMacroFile(const std::string& path, std::vector<std::string>& lines) {
         lines.push_back(line);
     }
     return true;
+}
+
+// One line to its command. Memory that runs out anywhere in it stops the run with the
+// out-of-memory message instead of ending the program.
+void DispatchLine(TMacroRun& run, const std::string& line) {
+    try {
+        DispatchMacroCommand(run, line);
+    } catch (const std::bad_alloc&) {
+        SetError(ErrOutOfMemory);
+    }
 }
 
 }  // namespace
@@ -96,7 +107,7 @@ TMacroOutcome RunMacro(MacroHost& host, const TMacroRequest& request) {
         bool usable = request.parameters.empty() || SubstituteMacroParameters(line, request.parameters);
         if (usable) {
             if (!line.empty() && line[0] == ';') run.Log(line);
-            else DispatchMacroCommand(run, line);
+            else DispatchLine(run, line);
         }
         if (ErrorCode > 0) break;
         if (run.quitAsked) break;

@@ -296,7 +296,6 @@ TEST_F(MacroRunTest, CellCommandsSetOneCellOrReportWhyNot) {
         {"PARAMETRIC[6,1]=1", "Row 6 is outside the range of the Parametric table."},
         {"PARAMETRIC[2,3]=1", "Row 3 is outside the range of the Parametric table."},
         {"PARAMETRIC[2,1]=abc", "A non-numeric value was encountered in row 2, column 1 of the Parametric table."},
-        {"LOOKUP[1,1]=1", "A Lookup table must exist to use this command."},
     };
     Run({"NEWTABLE 5 A B"});
     for (const Case& c : cases) {
@@ -309,10 +308,46 @@ TEST_F(MacroRunTest, CellCommandsSetOneCellOrReportWhyNot) {
     EXPECT_EQ(Cell(ParametricTableKind, 2, 1), BlankValue);
     // Subscripts that are no whole numbers leave the line unrecognised.
     EXPECT_TRUE(Run({"PARAMETRIC[a,1]=1"}).stopped);
-    // Without a table at all.
-    host_ = std::make_unique<MacroHost>(editor_);
-    EXPECT_EQ(Run({"PARAMETRIC[1,1]=1"}).problemsLogged, true);
-    EXPECT_EQ(LogBody(), (std::vector<std::string>{"A Parametric table must exist to use this command."}));
+}
+
+// A cell of a table that does not exist stops the run: the lines after it would work
+// on values that were never set.
+TEST_F(MacroRunTest, ACellOfAMissingTableStopsTheRun) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"LOOKUP[1,1]=5", "A Lookup table must exist to use this command."},
+        {"PARAMETRIC[1,1]=5", "A Parametric table must exist to use this command."},
+    };
+    for (const Case& c : cases) {
+        FreeTableForms();
+        host_ = std::make_unique<MacroHost>(editor_);
+        const TMacroOutcome outcome = Run({c.line, "NEWLOOK ROWS 2 COLS 2"});
+        EXPECT_TRUE(outcome.stopped) << c.line;
+        EXPECT_EQ(outcome.errorText, c.message) << c.line;
+        EXPECT_EQ(LogBody(), (std::vector<std::string>{std::string("*** Error *** ") + c.message})) << c.line;
+        EXPECT_EQ(TableFormOf(LookupTableKind), nullptr) << c.line;
+    }
+}
+
+// Counts whose memory cannot be had are refused before anything is allocated, and the
+// run stops with the out-of-memory message instead of ending the program.
+TEST_F(MacroRunTest, TableCountsBeyondMemoryStopTheRunWithTheOutOfMemoryMessage) {
+    const char* lines[] = {"NEWTABLE 2000000000 T2 q", "NEWLOOK ROWS 2000000000 COLS 2000000000",
+                           "NEWLOOK ROWS 2147483647 COLS 500"};
+    for (const char* line : lines) {
+        const TMacroOutcome outcome = Run({line, "NEWLOOK ROWS 2 COLS 2"});
+        EXPECT_TRUE(outcome.stopped) << line;
+        EXPECT_EQ(outcome.errorText, "There is not enough memory to complete this process.  Sorry...") << line;
+        EXPECT_EQ(TableFormOf(LookupTableKind), nullptr) << line;
+        EXPECT_EQ(TableFormOf(ParametricTableKind), nullptr) << line;
+    }
+    // Sizes that fit are made as before.
+    EXPECT_FALSE(Run({"NEWTABLE 1000 T2 q", "NEWLOOK ROWS 1000 COLS 20"}).stopped);
+    EXPECT_EQ(TableRows[ParametricTableKind], 1000);
+    EXPECT_EQ(TableRows[LookupTableKind], 1000);
 }
 
 // The save commands write regular files only: a link is followed to its file, a pipe
