@@ -23,6 +23,9 @@
 // uncertainties (a trailing % makes one relative to the value) of variables that the
 // equations fix propagate to Y; after the solution it prints "Y=value +/- U" and the
 // partial derivatives "dY/dX=...".
+//
+// A program library (.DLF, .DLP, .FDL, .DLL, .SO) named by $INCLUDE runs its code in
+// this process: it is loaded only with `--allow-libraries`, the user's consent.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +37,7 @@
 #include "core/base/WholeFiles.h"
 #include "core/compiler/CompileDriver.h"
 #include "core/compiler/CompileContext.h"
+#include "core/compiler/IncludeFiles.h"
 #include "core/text/DisplayNames.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
@@ -67,10 +71,11 @@ using namespace qel;
 using platform::UnattendedPlatform;
 
 void PrintUsage() {
-    std::fputs("usage: qelsolve [--exact | --check-units] FILE\n"
+    std::fputs("usage: qelsolve [--allow-libraries] [--exact | --check-units] FILE\n"
                "       qelsolve [--exact] --minimize|--maximize VAR --vary X:LOW:HIGH[:GUESS],... [--method 1|2]\n"
                "                [--calls N] [--tolerance T] FILE\n"
-               "       qelsolve [--exact] --uncertainty Y --measured X:U[%],... FILE\n",
+               "       qelsolve [--exact] --uncertainty Y --measured X:U[%],... FILE\n"
+               "--allow-libraries loads the program libraries that $INCLUDE names\n",
                stderr);
 }
 
@@ -409,6 +414,8 @@ int main(int argc, char** argv) {
             exact = true;
         } else if (std::strcmp(argv[i], "--check-units") == 0) {
             checkUnits = true;
+        } else if (std::strcmp(argv[i], "--allow-libraries") == 0) {
+            IncludedLibrariesAllowed = true;
         } else if ((std::strcmp(argv[i], "--minimize") == 0 || std::strcmp(argv[i], "--maximize") == 0) && hasValue) {
             request.maximize = std::strcmp(argv[i], "--maximize") == 0;
             request.objective = argv[++i];
