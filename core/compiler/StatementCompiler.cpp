@@ -246,10 +246,13 @@ void ResetStatementState() {
 
 void ResolvePendingIf(TIfTargets*& record) {
     TCompileContext& compile = CurrentCompile();
-    if (record && ErrorCode <= 0) {
-        if (!IfHasElse) record->WhenFalse = compile.CurrentEquation;
-        if (record->WhenTrue && record->WhenTrue != compile.CurrentEquation) record->WhenTrue->Next = compile.CurrentEquation;
-    }
+    TEquationRecord* next = compile.CurrentEquation;
+    if (record && ErrorCode <= 0 && !IfHasElse) record->WhenFalse = next;
+    // The statement after the IF, a failed one too, hangs behind the THEN branch,
+    // whose chain owns it: behind the ELSE branch alone, which owns nothing after
+    // itself, it would be lost. The IF's own statements are never linked again.
+    if (record && record->WhenTrue && next && next != record->WhenTrue && next != record->OwnedElse)
+        record->WhenTrue->Next = next;
     record = nullptr;
 }
 
