@@ -426,8 +426,10 @@ void TTableForm::Undo() {
     std::swap(Columns, undoColumns_);
     DocumentSaved = 0;
     if (kind_ == ParametricTableKind) {
+        ParametricColumnVars.clear();
         for (const TTableColumn& c : Columns) {
             if (TVariableRecord* v = MainVariable(c.VarIndex)) v->Format = c.Format;
+            ParametricColumnVars.push_back(static_cast<int16_t>(c.VarIndex));
         }
     }
     Repaint();
@@ -458,6 +460,21 @@ void TTableForm::DeleteColumn(int32_t column) {
         for (TEquationRecord* e = CurrentModule->FirstEquation; e; e = e->Next) {
             if (CodeUsesLookupFiles(e->Tokens)) e->Text.clear();
         }
+    }
+    DocumentSaved = 0;
+    Repaint();
+    RaiseModelEvent(ModelEvent::TableCellsChanged, kind_);
+}
+
+void TTableForm::ReplaceColumns(std::vector<TTableColumn> columns) {
+    Columns = std::move(columns);
+    int32_t number = 0;
+    for (TTableColumn& c : Columns) c.Number = ++number;
+    TableCols[static_cast<std::size_t>(kind_)] = number;
+    gridCols_ = number + 1;
+    if (kind_ == ParametricTableKind) {
+        ParametricColumnVars.clear();
+        for (const TTableColumn& c : Columns) ParametricColumnVars.push_back(static_cast<int16_t>(c.VarIndex));
     }
     DocumentSaved = 0;
     Repaint();

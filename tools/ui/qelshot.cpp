@@ -6,10 +6,14 @@
 // into FOLDER (by default "screenshots" in the build folder, beside bin/). Last it
 // opens a Parametric table for the built-in example and shows the Solve Table dialog
 // over the frame: on a display the picture is the whole screen, as the user sees it.
+// Then the New Parametric Table dialog over the same model (qel-new-parametric.png)
+// and the New Lookup Table dialog (qel-lookup.png).
 #include <QApplication>
+#include <QListWidget>
 #include <QDir>
 #include <QMdiArea>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +26,8 @@
 #include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"
 #include "tables/TableForm.h"
+#include "tables/ui/NewLookupDialog.h"
+#include "tables/ui/NewTableDialog.h"
 #include "tables/ui/SolveTableDialog.h"
 #include "platform/HeadlessPlatform.h"
 #include "shell/ui/DesktopSession.h"
@@ -54,6 +60,17 @@ bool Grab(MainFrame& frame, const std::string& path) {
     const bool ok = frame.grab().save(QString::fromStdString(path), "PNG");
     std::printf("%s %s\n", ok ? "wrote" : "could not write", path.c_str());
     return ok;
+}
+
+// A dialog shown over the frame: on a display the whole screen, else the dialog.
+bool GrabDialog(QDialog& dialog, const std::string& path) {
+    dialog.show();
+    Settle();
+    const QPixmap screen = std::getenv("DISPLAY") ? QGuiApplication::primaryScreen()->grabWindow(0) : dialog.grab();
+    const bool saved = screen.save(QString::fromStdString(path), "PNG");
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", path.c_str());
+    dialog.close();
+    return saved;
 }
 
 }  // namespace
@@ -118,6 +135,18 @@ int main(int argc, char** argv) {
     const bool saved = screen.save(QString::fromStdString(path), "PNG");
     std::printf("%s %s\n", saved ? "wrote" : "could not write", path.c_str());
     dialog.close();
+
+    // New Parametric Table with two variables taken into the table.
+    NewTableDialog newTable(0, &frame);
+    for (const char* name : {"r", "Area"}) {
+        const QList<QListWidgetItem*> items = newTable.VarList()->findItems(QString::fromLatin1(name), Qt::MatchExactly);
+        if (!items.isEmpty()) items.front()->setSelected(true);
+    }
+    newTable.IncludeBtn()->click();
+    ok = GrabDialog(newTable, folder + "/qel-new-parametric.png") && ok;
+    NewLookupDialog newLookup(&frame);
+    ok = GrabDialog(newLookup, folder + "/qel-lookup.png") && ok;
+
     table.reset();
     std::filesystem::remove_all(runtime);
     return ok && saved ? 0 : 1;
