@@ -54,10 +54,9 @@ std::string GenerateText() {
 
 double CompileSeconds() {
     qel::ClearErrorState();
-    qel::CheckOnly = 1;
     qel::EquationsCompiled = 0;
     auto t0 = std::chrono::steady_clock::now();
-    qel::CompileEquations(qel::EquationWindow().Text(), qel::TCompileOptions{});
+    qel::CompileEquations(qel::EquationWindow().Text(), qel::TCompileOptions{.Intent = qel::TCompileIntent::CompileOnly});
     auto t1 = std::chrono::steady_clock::now();
     return std::chrono::duration<double>(t1 - t0).count();
 }

@@ -36,9 +36,7 @@ protected:
     // columns are the named variables.
     TTableForm* Open(const std::string& text, const std::vector<std::string>& columns, int32_t runs) {
         editor_.SetText(text);
-        CheckOnly = 1;
-        CompileEquations(editor_.Text(), TCompileOptions{});
-        CheckOnly = 0;
+        CompileEquations(editor_.Text(), TCompileOptions{.Intent = TCompileIntent::CompileOnly});
         EXPECT_EQ(ErrorCode, 0) << LoadMessageText(ErrorCode);
         table_ = test::MakeParametricTable(columns, runs);
         return table_.get();

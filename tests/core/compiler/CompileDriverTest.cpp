@@ -82,11 +82,10 @@ protected:
             }
         };
     }
-    void Compile(const std::string& text, uint8_t checkOnly = 1) {
+    void Compile(const std::string& text, TCompileIntent intent = TCompileIntent::CompileOnly) {
         editor_.SetText(text);
         ClearErrorState();
-        CheckOnly = checkOnly;
-        CompileEquations(editor_.Text(), TCompileOptions{});
+        CompileEquations(editor_.Text(), TCompileOptions{.Intent = intent});
     }
     std::vector<TEquationRecord*> Chain() {
         std::vector<TEquationRecord*> out;
@@ -371,7 +370,7 @@ TEST_F(CompileDriverTest, EquationsOfIncludedFilesKeepTheFileAndLineTheyCameFrom
     WriteFile("two.txt", "u=5\r\n");
     WriteFile("lib.lib", "$SB1-library");
     CompileHooks.LoadUserLibrary = [&](const std::string&, bool) {
-        CompileEquations("s=6\r\n$INCLUDE three.txt", TCompileOptions{});
+        CompileEquations("s=6\r\n$INCLUDE three.txt", TCompileOptions{.Intent = TCompileIntent::Library});
     };
     Compile("a=1\r\n$INCLUDE one.txt\r\n$INCLUDE lib.lib\r\n$INCLUDE two.txt\r\nb=2");
     ASSERT_EQ(ErrorCode, 0) << MessageText;
@@ -567,14 +566,12 @@ TEST_F(CompileDriverTest, NativeLibrariesLoadOnlyWhenTheUserStartsTheCompile) {
         compiled_.clear();
         platform_.shownBoxes.clear();
         platform_.answers = c.answers;
-        QuietCheck = c.quiet;
         AutomationRun = c.automation;
         registered = c.already;
         editor_.SetText("$INCLUDE props.dlf\r\nx=1");
         ClearErrorState();
-        CheckOnly = 1;
         LoadingFile = c.loading;
-        CompileEquations(editor_.Text(), TCompileOptions{});
+        CompileEquations(editor_.Text(), TCompileOptions{.Intent = c.quiet ? TCompileIntent::QuietCheck : TCompileIntent::CompileOnly});
         EXPECT_EQ(loads.size(), c.loaded ? 1u : 0u) << c.what;
         EXPECT_EQ(ErrorCode, c.error) << c.what;
         EXPECT_EQ(static_cast<int32_t>(platform_.shownBoxes.size()), c.boxes) << c.what;
@@ -600,11 +597,14 @@ TEST_F(CompileDriverTest, AnIncludedEquationLibraryLeavesTheTextAndClipboardAlon
         // The loader reads the library and compiles its text.
         EXPECT_TRUE(asInclude);
         ++libraryCompiles;
-        CheckOnly = 0;
-        CompileEquations("lib1=1\r\nlib2=2", TCompileOptions{.ShowSummary = true});
+        CompileEquations("lib1=1\r\nlib2=2", TCompileOptions{.Intent = TCompileIntent::Library});
     };
+    // The including compile stays what its caller meant: a compile without solving.
+    int32_t solves = 0;
+    CompileHooks.SolveDispatcher = [&](TCompileIntent) { ++solves; };
     Compile(text);
     ASSERT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(solves, 0);
     EXPECT_EQ(libraryCompiles, 1);
     EXPECT_EQ(editor_.Text(), text);
     EXPECT_EQ(platform_.clipboard, "what the user copied");
@@ -618,12 +618,11 @@ TEST_F(CompileDriverTest, AnIncludedEquationLibraryLeavesTheTextAndClipboardAlon
     EXPECT_EQ(ErrorCode, ErrSyntax);
     EXPECT_EQ(editor_.SelectedText(), "fail");
     EXPECT_EQ(compiled_.back().line, 3);
-    EXPECT_EQ(CheckOnly, 1);
 
     // A library that includes itself is stopped.
     CompileHooks.LoadUserLibrary = [&](const std::string&, bool) {
         ++libraryCompiles;
-        CompileEquations("$INCLUDE funcs.lib", TCompileOptions{.ShowSummary = true});
+        CompileEquations("$INCLUDE funcs.lib", TCompileOptions{.Intent = TCompileIntent::Library});
     };
     fs::current_path(folder_ + "/lib");
     libraryCompiles = 0;
