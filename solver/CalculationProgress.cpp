@@ -14,6 +14,7 @@
 #include "platform/Platform.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/MinMaxSettings.h"
+#include "solver/eval/FloatingPointFaults.h"
 #include "solver/newton/BlockSolver.h"
 
 namespace qel {
@@ -185,7 +186,13 @@ void TProgressDlg::HandleEvents() {
 }
 
 void TProgressDlg::ProcessMessages() {
-    window_->ProcessMessages();
+    {
+        // The desktop's event loop may leave a floating-point flag raised; a redraw
+        // while a MODULE is solved inside an equation's evaluation must not pass for a
+        // fault of that equation.
+        TFloatingPointFlagsKept kept;
+        window_->ProcessMessages();
+    }
     HandleEvents();
 }
 
