@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <functional>
 #include <utility>
 #include <sys/stat.h>
 #include <filesystem>
@@ -87,6 +88,20 @@ protected:
         ClearErrorState();
         CompileEquations(editor_.Text(), TCompileOptions{.Intent = intent});
     }
+    // What the next command that needs the compiled model finds: the model as it stands
+    // (true), or nothing it can take, so that it compiles the text again (false, and
+    // the text is compiled once more here).
+    bool NextCommandTakesTheModel() {
+        int32_t compiles = 0;
+        const std::function<void()> handlers = CompileHooks.ResetHandlerState;
+        CompileHooks.ResetHandlerState = [&] {
+            ++compiles;
+            if (handlers) handlers();
+        };
+        EnsureEquationsCompiled(editor_.Text(), 0);
+        CompileHooks.ResetHandlerState = handlers;
+        return compiles == 0;
+    }
     std::vector<TEquationRecord*> Chain() {
         std::vector<TEquationRecord*> out;
         for (TEquationRecord* e = MainModule->FirstEquation; e; e = e->Next) out.push_back(e);
@@ -126,7 +141,6 @@ TEST_F(CompileDriverTest, CommentsContinuationsAndSeparatorsGiveOneRecordPerStat
         "\r\n";
     Compile(text);
     ASSERT_EQ(ErrorCode, 0) << MessageText;
-    EXPECT_EQ(EquationsCompiled, 1);
     EXPECT_EQ(ChainTexts(), (std::vector<std::string>{"x=1", "y=2", "z=x+y", "w=3"}));
     std::vector<TEquationRecord*> chain = Chain();
     struct Range { int32_t start; int32_t end; int32_t line; };
@@ -158,6 +172,8 @@ TEST_F(CompileDriverTest, CommentsContinuationsAndSeparatorsGiveOneRecordPerStat
     EXPECT_TRUE(editor_.editorVisible);
     EXPECT_FALSE(editor_.updatesLocked);
     EXPECT_FALSE(editor_.selectionHidden);
+    // The compiled model stands for the next command.
+    EXPECT_TRUE(NextCommandTakesTheModel());
 }
 
 TEST_F(CompileDriverTest, StatementRangesFollowTheSeparatorsOfTheLocale) {
@@ -245,7 +261,7 @@ TEST_F(CompileDriverTest, ACommentLeftOpenIsReportedFromItsOpeningToTheEnd) {
     EXPECT_EQ(editor_.SelectionStart(), 13);
     EXPECT_EQ(editor_.SelectionStart() + editor_.SelectionLength(), editor_.TextLength());
     EXPECT_EQ(Chain().size(), 2u);  // z = 3 stands in the comment
-    EXPECT_EQ(EquationsCompiled, 0);
+    EXPECT_FALSE(NextCommandTakesTheModel());
 }
 
 TEST_F(CompileDriverTest, AnUnchangedStatementKeepsItsCompiledCode) {
@@ -280,10 +296,10 @@ TEST_F(CompileDriverTest, AWarningLetsTheCompileGoOnAndIsShownOnce) {
     Compile("a=1\r\nwarn1\r\nb=2\r\nwarn2\r\nc=3");
     EXPECT_EQ(ErrorCode, 0);
     EXPECT_EQ(ChainTexts(), (std::vector<std::string>{"a=1", "warn1", "b=2", "warn2", "c=3"}));
-    EXPECT_EQ(EquationsCompiled, 1);
     ASSERT_EQ(platform_.shownBoxes.size(), 1u);
     EXPECT_EQ(platform_.shownBoxes[0].text, "Guess outside its limits: warn1");
     EXPECT_EQ(editor_.SelectedText(), "warn1\r");
+    EXPECT_TRUE(NextCommandTakesTheModel());
 }
 
 TEST_F(CompileDriverTest, AnExceptionInAStatementStopsTheCompileThere) {
@@ -291,10 +307,10 @@ TEST_F(CompileDriverTest, AnExceptionInAStatementStopsTheCompileThere) {
     Compile("a=1\r\nthrow\r\nb=2");
     EXPECT_EQ(ErrorCode, ErrComposedText);
     EXPECT_NE(MessageText.find("boom"), std::string::npos);
-    EXPECT_EQ(EquationsCompiled, 0);
     ASSERT_EQ(compiled_.size(), 2u);  // b=2 is never reached
     ASSERT_EQ(platform_.shownBoxes.size(), 1u);
     EXPECT_EQ(editor_.SelectedText(), "throw\r");
+    EXPECT_FALSE(NextCommandTakesTheModel());
 }
 
 TEST_F(CompileDriverTest, AnAbortTakenWhileTheBoxShowsLineZeroStopsTheCompile) {
@@ -610,7 +626,7 @@ TEST_F(CompileDriverTest, AnIncludedEquationLibraryLeavesTheTextAndClipboardAlon
     EXPECT_EQ(platform_.clipboard, "what the user copied");
     EXPECT_EQ(ChainTexts(), (std::vector<std::string>{"a=1", "lib1=1", "lib2=2", "b=2"}));
     EXPECT_EQ(LoadingFile, 0);
-    EXPECT_EQ(EquationsCompiled, 1);
+    EXPECT_TRUE(NextCommandTakesTheModel());
 
     // After the library the including compile reads on where it was: an error in its
     // next statement selects that statement, with its own line.
