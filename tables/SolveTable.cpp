@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <vector>
+#include "core/base/ModelEvents.h"
 #include "core/base/NumericHelpers.h"
 #include "core/base/RunState.h"
 #include "core/base/ShellServices.h"
@@ -12,7 +13,7 @@
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
-#include "core/settings/StartupInit.h"
+#include "core/model/LookupFiles.h"
 #include "core/text/TextNumbers.h"
 #include "platform/Platform.h"
 #include "solver/CalculationGlobals.h"
@@ -331,6 +332,7 @@ void RunSolveTable(const std::string& text) {
     // CurrentRun is the run being solved while the runs go on, 0 again afterwards.
     TRunNumberScope currentRun(CurrentRun, FirstRun);
     RunLoop(*table, text, outcome, currentRun);
+    RaiseModelEvent(ModelEvent::TableCellsChanged, ParametricTableKind);
     currentRun.Set(0);
     FreeIncidenceLists();
     CalcStopTick = platform::Ticks().TickCount();

@@ -13,7 +13,6 @@
 #include "core/base/Handles.h"
 #include "core/model/ModelStore.h"
 #include "core/base/RunState.h"
-#include "core/settings/StartupInit.h"
 #include "platform/Platform.h"
 #include "solver/newton/Jacobian.h"
 #include "solver/newton/Residuals.h"
