@@ -29,11 +29,11 @@ constexpr const char* DefaultLookupFile = "Table.lkt";
 // equations compiled and the current module uses variables.
 bool CheckForNewTable() {
     ErrorCode = 0;
-    CheckingForNewTable = 1;
-    QuietCheck = 1;
-    EnsureEquationsCompiled(EquationWindow().Text(), 0);
-    QuietCheck = 0;
-    CheckingForNewTable = 0;
+    {
+        const TRunFlagScope forNewTable(CheckingForNewTable, 1);
+        const TRunFlagScope quiet(QuietCheck, 1);
+        EnsureEquationsCompiled(EquationWindow().Text(), 0);
+    }
     return ErrorCode <= 0 && EquationsCompiled && CurrentModule && CurrentModule->NumUsed > 0;
 }
 
