@@ -10,7 +10,8 @@
 #include "core/model/ModelRecordCodec.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
-#include "core/settings/StartupInit.h"
+#include "core/settings/SettingsChangeScope.h"
+#include "core/settings/Settings.h"
 #include "core/text/DisplayNames.h"
 #include "core/text/StringPool.h"
 #include "core/text/TextCase.h"
@@ -265,6 +266,7 @@ TDocumentImage CaptureDocument(bool purge) {
 }
 
 void ApplyDocument(const TDocumentImage& image, const TDocumentVersion& version) {
+    const SettingsChangeScope settings;
     ResetModel();
     FreeTableForms();
     FileDecimalChar = image.DecimalChar;

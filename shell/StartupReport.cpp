@@ -6,7 +6,6 @@
 #include "core/functions/BuiltinFunctions.h"
 #include "core/settings/DefaultsFile.h"
 #include "core/settings/Settings.h"
-#include "core/settings/StartupInit.h"
 #include "core/functions/Substances.h"
 #include "core/units/UnitTable.h"
 #include "shell/HeadlessSession.h"

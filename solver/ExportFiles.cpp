@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 #include "core/base/BinaryCodec.h"
+#include "core/base/NumericHelpers.h"
 #include "core/base/RunState.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/compiler/Directives.h"

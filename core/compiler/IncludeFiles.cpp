@@ -10,7 +10,6 @@
 #include "core/errors/ErrorState.h"
 #include "core/text/DisplayNames.h"
 #include "core/model/ModelStore.h"
-#include "core/settings/StartupInit.h"
 #include "core/text/TextCase.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"

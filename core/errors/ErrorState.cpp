@@ -4,7 +4,6 @@
 #include <cerrno>
 #include "core/errors/MessageTable.h"
 #include "core/model/ModelStore.h"
-#include "core/model/TableWindows.h"
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
 #include "core/base/ShellServices.h"
@@ -167,7 +166,7 @@ void ReportEquationError(int32_t id, int32_t start, int32_t end, int32_t line) {
         ShowMessageDialog(text, kind, sound);
         if (line > 0 && !CompilingDiagramInput) {
             equations.ShowAndFocus();
-        } else if (line == -4 && TableWindowOf(ParametricTableKind)) {
+        } else if (line == -4) {
             MainWindow().ShowAndFocusParametricTable();
         }
     }

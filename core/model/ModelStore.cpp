@@ -11,10 +11,11 @@
 #include "core/base/Handles.h"
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
+#include "core/settings/SettingsChangeScope.h"
 #include "core/base/ShellServices.h"
 #include "core/model/EquationRecords.h"
 #include "core/model/LookupFiles.h"
-#include "core/model/ModelResets.h"
+#include "core/base/ModelEvents.h"
 
 namespace qel {
 
@@ -421,7 +422,7 @@ uint32_t CompiledCodeClearings = 0;
 void ClearCompiledCode() {
     ++CompiledCodeClearings;
     DisposeRoutines();
-    RunModelResets(ModelResetEvent::CompiledCodeCleared);
+    RaiseModelEvent(ModelEvent::CompiledCodeCleared);
     for (TModuleRecord* m : ModuleList) {
         if (!m || !ModuleIsDisposable(m)) continue;
         DisposeEquationChain(m->FirstEquation);
@@ -435,6 +436,7 @@ void ClearCompiledCode() {
 }
 
 void ResetModel() {
+    const SettingsChangeScope settings;
     MainWindowServices& mainWindow = MainWindow();
     mainWindow.TrimHelpMenu();
     RecycleCommentList();
@@ -475,7 +477,7 @@ void ResetModel() {
     UnitSettings = DefaultUnitSettings;
     UncertaintyMode = 0;
     UncertaintyTableMode = 0;
-    RunModelResets(ModelResetEvent::NewModel);
+    RaiseModelEvent(ModelEvent::NewModel);
 
     CurrentModule = MainModule;
 }

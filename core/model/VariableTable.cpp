@@ -7,6 +7,7 @@
 #include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
 #include "core/base/Handles.h"
+#include "core/base/ModelEvents.h"
 #include "core/model/ModelStore.h"
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
@@ -387,6 +388,11 @@ void RenameVariable(int32_t index, const std::string& newName) {
     TVariableRecord* v = VariableAt(*m, index);
     if (!v) return;
     EnsureTables(*m);
+    TModelEventArgs renamed;
+    renamed.Event = ModelEvent::VariableRenamed;
+    renamed.Argument = index;
+    renamed.Module = m;
+    renamed.OldName = v->Name;
     const int32_t oldSlot = FindNameSlot(v->UpperName);
     if (oldSlot > 0 && m->NameHash[oldSlot] == index) {
         m->NameHash[oldSlot] = DeletedNameSlot;
@@ -401,6 +407,8 @@ void RenameVariable(int32_t index, const std::string& newName) {
         m->NameHash[slot] = static_cast<int16_t>(index);
         m->NameSlotIndex[v->UpperName] = slot;
     }
+    renamed.NewName = v->Name;
+    RaiseModelEvent(renamed);
 }
 
 void AdjustNameCase(const std::string& typed, const std::string& stored, int32_t textPos, int32_t kind) {

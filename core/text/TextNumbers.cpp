@@ -7,6 +7,7 @@
 #include <limits>
 #include <locale.h>
 #include "core/base/LocaleSettings.h"
+#include "core/base/NumericHelpers.h"
 #include "core/text/StringPool.h"
 #include "core/text/TextCase.h"
 
@@ -274,38 +275,6 @@ uint8_t CompareExtended(Extended a, Extended b) {
     if (a == b) return 2;
     if (a < b) return 0;
     return 1;
-}
-
-Extended RoundToWhole(Extended x) {
-    if (!std::isfinite(x)) return x;
-    Extended whole = std::floor(x);
-    Extended fraction = x - whole;  // exact: both lie in the same binade range
-    if (fraction > 0.5L) return whole + 1;
-    if (fraction < 0.5L) return whole;
-    // Exact halves go to the even neighbour for both signs (2.5 -> 2, 3.5 -> 4,
-    // -2.5 -> -2, -3.5 -> -4): rounding stays symmetric, so -x always rounds to
-    // minus the rounding of x, and sums of rounded halves carry no bias.
-    return std::fmod(whole, 2.0L) == 0 ? whole : whole + 1;
-}
-
-int64_t TruncToInt64(Extended x) {
-    if (std::isnan(x)) return 0;
-    const Extended limit = std::ldexp(1.0L, 63);
-    if (x >= limit) return std::numeric_limits<int64_t>::max();
-    if (x < -limit) return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(std::trunc(x));
-}
-
-Extended IntToExtended(int32_t n) {
-    return static_cast<Extended>(n);
-}
-
-Extended SignOfExtended(Extended x) {
-    return x >= 0 ? 1.0L : -1.0L;
-}
-
-int32_t SignOfExtendedAsInteger(Extended x) {
-    return x >= 0 ? 1 : -1;
 }
 
 }  // namespace qel

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 #include "core/base/BinaryCodec.h"
+#include "core/base/ModelEvents.h"
 #include "core/base/RunState.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
@@ -12,6 +13,7 @@
 #include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
+#include "core/settings/SettingsChangeScope.h"
 #include "core/text/StringPool.h"
 #include "core/text/TextNumbers.h"
 #include "platform/FileNames.h"
@@ -156,6 +158,7 @@ std::string DocumentName(TMacroRun& run) {
 void UnitsCommand(TMacroRun& run, const TLineForms& f) {
     const std::string words = f.T.size() > 5 ? f.T.substr(5) : std::string();
     run.Log("Setting the Unit Sytem to " + TrimBlanks(words));
+    const SettingsChangeScope settings;
     std::string rest = MacroUpper(words);
     TUnitSettings& u = UnitSettings;
     while (!rest.empty()) {
@@ -181,6 +184,7 @@ void UnitsCommand(TMacroRun& run, const TLineForms& f) {
 }
 
 void StopCritCommand(const TLineForms& f) {
+    const SettingsChangeScope settings;
     std::string rest = f.U;
     NextMacroToken(rest);
     while (!rest.empty() && ErrorCode <= 0) {
@@ -296,6 +300,7 @@ void VarInfoCommand(TMacroRun& run, const TLineForms& f) {
     if (!v) return;
     VarInfoItems(run, f, rest, {&v->Guess, &v->Lower, &v->Upper, &v->Format, &v->Units, false},
                  "Setting VarInfo for " + name + ":");
+    RaiseModuleEvent(ModelEvent::VariableInfoChanged, CurrentModule);
 }
 
 void DefVarInfoCommand(TMacroRun& run, const TLineForms& f) {
@@ -467,6 +472,7 @@ void AlterValCommand(TMacroRun& run, const TLineForms& f) {
         }
     }
     table->Repaint();
+    RaiseModelEvent(ModelEvent::TableCellsChanged, ParametricTableKind);
 }
 
 // PARAMETRIC[r,c]=v and LOOKUP[r,c]=v. False when the subscripts are not whole numbers:
@@ -516,6 +522,7 @@ bool CellCommand(TMacroRun& run, const TLineForms& f) {
     }
     table->SetmyCell(kind, r, c, value, 1);
     table->Repaint();
+    RaiseModelEvent(ModelEvent::TableCellsChanged, kind);
     run.Log(f.line);
     return true;
 }

@@ -9,7 +9,7 @@
 #include "core/base/LocaleSettings.h"
 #include "core/errors/MessageIds.h"
 #include "core/model/ModelRecordCodec.h"
-#include "core/settings/StartupInit.h"
+#include "core/settings/Settings.h"
 #include "core/text/DisplayNames.h"
 #include "shell/DocumentFile.h"
 #include "shell/ExportFile.h"

@@ -1,5 +1,6 @@
 #include "properties/basic/gases/UserIdealGas.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <fstream>
@@ -178,6 +179,13 @@ std::unique_ptr<TFluidObject> InitIdealGasUserFluid(int32_t index) {
     }
     gas->SetReferenceOffsets();
     return gas;
+}
+
+void TUserIdealGasFluid::FitRange(Extended& low, Extended& high) const {
+    // A file may give 0 K as its lower limit, where the fit's powers and
+    // logarithms have no value.
+    low = std::max(OwnRecord.LowerLimit, Extended(1));
+    high = std::max(OwnRecord.UpperLimit, low);
 }
 
 Extended TUserIdealGasFluid::IdealGasEnthalpy(Extended temperature) {

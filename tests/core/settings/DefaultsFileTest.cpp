@@ -12,6 +12,7 @@
 #include "core/settings/ScreenFonts.h"
 #include "core/settings/Settings.h"
 #include "core/settings/DistributableHeader.h"
+#include "support/ModelEventRecorder.h"
 #include "support/QelTest.h"
 #include "support/SolvedTextTest.h"
 
@@ -160,6 +161,21 @@ TEST_F(DefaultsFileTest, Version10RoundTripsByteForByte) {
 
     ASSERT_TRUE(WriteDefaultsFile());
     EXPECT_EQ(FileBytes("QEL.DFT"), original);
+}
+
+TEST_F(DefaultsFileTest, ReadingTheFileTellsTheListenersWhatChangedOnce) {
+    WriteFile("QEL.DFT", UnusualBlock().Bytes());
+    {
+        test::ModelEventRecorder heard;
+        ASSERT_TRUE(ReadDefaultsFile());
+        EXPECT_EQ(heard.Count(ModelEvent::UnitSystemChanged), 1u);
+        EXPECT_EQ(heard.Arguments(ModelEvent::PreferencesChanged),
+                  (std::vector<int32_t>{SettingsRecordPreferences | SettingsRecordStopCriteria}));
+    }
+    // The same file again changes nothing.
+    test::ModelEventRecorder heard;
+    ASSERT_TRUE(ReadDefaultsFile());
+    EXPECT_TRUE(heard.heard.empty());
 }
 
 TEST_F(DefaultsFileTest, ComplexModeOfThePreferencesReachesTheMainProgram) {

@@ -8,15 +8,16 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "core/base/ModelEvents.h"
 #include "core/base/RunState.h"
 #include "core/model/TableWindows.h"
 #include "core/settings/Settings.h"
-#include "core/settings/StartupInit.h"
 #include "solver/CalculationGlobals.h"
 #include "shell/DocumentFile.h"
 #include "shell/HeadlessFileWindows.h"
 #include "shell/macros/MacroDocumentFiles.h"
 #include "shell/macros/MacroRun.h"
+#include "support/ModelEventRecorder.h"
 #include "support/SolvedTextTest.h"
 #include "tables/OpenTables.h"
 #include "tables/TableForm.h"
@@ -561,6 +562,31 @@ TEST_F(MacroDocumentTest, ALibraryIsLoadedWithoutTouchingTheEquations) {
     EXPECT_EQ(editor_.Text(), text);
     EXPECT_EQ(LoadingFile, 0);
     EXPECT_EQ(ReadFile(Path("sol.txt")), "y=8 \r\n\r\n");
+}
+
+TEST_F(MacroRunTest, SettingsVariableInformationAndCellLinesTellTheListeners) {
+    Run({"NEWTABLE 2 T X", "NEWLOOK ROWS 2 COLS 2"});
+    ASSERT_NE(TableFormOf(ParametricTableKind), nullptr);
+    struct Case {
+        const char* line;
+        ModelEvent event;
+        std::vector<int32_t> arguments;
+    };
+    const Case cases[] = {
+        {"UNITS F PSIA", ModelEvent::UnitSystemChanged, {0}},
+        {"UNITS F", ModelEvent::UnitSystemChanged, {}},  // English already: no change
+        {"STOPCRIT IT=77", ModelEvent::PreferencesChanged, {SettingsRecordStopCriteria}},
+        {"VARINFO T UNITS='K'", ModelEvent::VariableInfoChanged, {0}},
+        {"ALTERVAL T FIRST=1 INC=1", ModelEvent::TableCellsChanged, {ParametricTableKind}},
+        {"PARAMETRIC[2,2]=5", ModelEvent::TableCellsChanged, {ParametricTableKind}},
+        {"LOOKUP[1,2]=5", ModelEvent::TableCellsChanged, {LookupTableKind}},
+    };
+    for (const Case& c : cases) {
+        test::ModelEventRecorder heard;
+        const TMacroOutcome outcome = Run({c.line});
+        EXPECT_FALSE(outcome.stopped) << c.line << ": " << outcome.errorText;
+        EXPECT_EQ(heard.Arguments(c.event), c.arguments) << c.line;
+    }
 }
 
 }  // namespace
