@@ -279,7 +279,8 @@ bool ReadExportFile(const std::string& path, bool merge) {
     std::vector<uint8_t> bytes;
     errno = 0;
     if (!ReadWholeFile(path, bytes)) {
-        ShowMessageDialog("Error in reading " + path, mkError, true);
+        if (errno == EFBIG) ShowIOErrorMessage(IoFileTooLarge, path);
+        else ShowMessageDialog("Error in reading " + path, mkError, true);
         return false;
     }
     LineReader in(std::string(bytes.begin(), bytes.end()));

@@ -91,6 +91,7 @@ bool CreateMainWindowState() {
     ReadExternals(ProgramDir, libraryFolder);
     // The reference-fluid procedure, unless a library brought its own.
     if (!FindExternalProcedure("QELREFP6")) RegisterRefFluidProcedure(&QELREFP6);
+    ReadRefFluidLibrarySetting();
     return true;
 }
 

@@ -45,7 +45,6 @@ bool AllocateVariableTable(TModuleRecord& m) {
     try {
         m.Variables.assign(MaxVariablesPerModule + 1, nullptr);
         m.NameHash.assign(NameHashSlots + 1, 0);
-        m.NameSlotIndex.clear();
         m.UsedList.assign(MaxVariablesPerModule + 1, 0);
         m.SolveList.assign(MaxVariablesPerModule + 1, 0);
     } catch (const std::bad_alloc&) {
@@ -231,7 +230,6 @@ void DisposeModuleVariables(TModuleRecord* module) {
     module->NumUsed = 0;
     module->NumSolve = 0;
     std::fill(module->NameHash.begin(), module->NameHash.end(), int16_t{0});
-    module->NameSlotIndex.clear();
 }
 
 void DisposeModuleRecord(TModuleRecord* module) {

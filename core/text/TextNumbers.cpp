@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -110,6 +111,16 @@ void ParseExtended(const std::string& text, Extended& value, int32_t& errorPos) 
         if (exponentDigits == 0) return fail(i);
     }
     if (i < n) return fail(i);
+    // A whole number of up to 18 digits is exact in an extended value: no need for
+    // the general conversion (most constants in equations are such numbers).
+    const std::size_t digitsFrom = (s[0] == '+' || s[0] == '-') ? 1 : 0;
+    if (exponentAt == n && mantissaDigits <= 18 && mantissaDigits == n - digitsFrom) {
+        uint64_t whole = 0;
+        for (std::size_t k = digitsFrom; k < n; ++k) whole = whole * 10 + static_cast<uint64_t>(s[k] - '0');
+        value = s[0] == '-' ? -static_cast<Extended>(whole) : static_cast<Extended>(whole);
+        errorPos = 0;
+        return;
+    }
     Extended v = strtold_l(s.c_str(), nullptr, CLocale());
     // Beyond the extended range the number cannot be read; an underflow reads as the
     // nearest value (0 or a denormal), as small numbers always have.

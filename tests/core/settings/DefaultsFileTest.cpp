@@ -13,6 +13,7 @@
 #include "core/settings/Settings.h"
 #include "core/settings/DistributableHeader.h"
 #include "support/ModelEventRecorder.h"
+#include "support/FileSizeLimit.h"
 #include "support/QelTest.h"
 #include "support/SolvedTextTest.h"
 
@@ -509,10 +510,12 @@ TEST_F(DefaultsFileTest, AFailedWriteLeavesTheOldFileAndIsReported) {
     WriteFile("QEL.DFT", original);
     ASSERT_TRUE(ReadDefaultsFile());
     DefaultUnitSettings.UnitSystem = 0;
-    // The temporary file cannot be made: a folder holds its name.
-    fs::create_directory(PathOf("QEL.DFT.tmp-" + std::to_string(::getpid())));
-    EXPECT_FALSE(WriteDefaultsFile());
-    EXPECT_EQ(OnlyBoxText().rfind("Unexpected I/O error: number ", 0), 0u);
+    // The temporary file cannot be written whole, as when the disk is full.
+    {
+        const test::FileSizeLimit full(16);
+        EXPECT_FALSE(WriteDefaultsFile());
+    }
+    EXPECT_EQ(OnlyBoxText(), "The file could not be written (I/O error 101):  Disk full");
     EXPECT_EQ(FileBytes("QEL.DFT"), original);
 }
 
