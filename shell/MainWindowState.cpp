@@ -11,7 +11,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/Settings.h"
-#include "core/settings/StartupInit.h"
+#include "core/startup/StartupInit.h"
 #include "core/functions/Substances.h"
 #include "core/libraries/ExternalRoutines.h"
 #include "core/libraries/LibraryLoader.h"
@@ -33,6 +33,7 @@
 #include "tables/IntegralTableSetup.h"
 #include "tables/LookupTableFiles.h"
 #include "tables/ParametricTableAdapter.h"
+#include "tables/TableModelEvents.h"
 #include "properties/basic/PropertyCaches.h"
 #include "properties/fluids/FluidCaches.h"
 #include "properties/factory/FluidObjectFactory.h"
@@ -75,6 +76,7 @@ bool CreateMainWindowState() {
     InstallParametricTableAdapter();
     InstallIntegralHandlers();
     InstallIntegralTableSetup();
+    InstallTableEventListeners();
     InstallExternalCallHandlers();
     InstallLibraryLoader();
     InstallSolverSettingsResets();
@@ -89,6 +91,7 @@ bool CreateMainWindowState() {
     ReadExternals(ProgramDir, libraryFolder);
     // The reference-fluid procedure, unless a library brought its own.
     if (!FindExternalProcedure("QELREFP6")) RegisterRefFluidProcedure(&QELREFP6);
+    ReadRefFluidLibrarySetting();
     return true;
 }
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include "core/compiler/CompileDriver.h"
 #include "core/compiler/CompileContext.h"
-#include "core/model/ModelResets.h"
+#include "core/base/ModelEvents.h"
 #include "core/model/ModelStore.h"
 #include "solver/ExportFiles.h"
 #include "solver/MinMaxSettings.h"
@@ -46,7 +46,7 @@ void InstallSolverHooks() {
 }
 
 void InstallSolverSettingsResets() {
-    RegisterModelReset(ModelResetEvent::NewModel, [](int32_t) {
+    ListenToModelEvent(ModelEvent::NewModel, [](const TModelEventArgs&) {
         ResetMinMaxSettings();
         ResetUncertaintySettings();
     });

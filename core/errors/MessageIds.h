@@ -348,4 +348,8 @@ inline constexpr int32_t MsgFileChangedCaption = 512;
 inline constexpr int32_t MsgFileNoLongerExists = 515;         // a recent file that is gone
 inline constexpr int32_t MsgVarInfoOtherDocument = 567;      // a .VAR file saved with another document
 
+// Files: the program's own messages.
+inline constexpr int32_t ErrFileTooLarge = 1101;             // %%1 is larger than %%2 MB: not read
+inline constexpr int32_t ErrFolderNotWritable = 1102;        // the folder %%1 is not writable: not saved
+
 }  // namespace qel

@@ -497,6 +497,9 @@ const MessageEntry kMessageTable[] = {
     {1046, "-"},
     {1047, ",T=T1)"},
     {1048, "-"},
+    // The program's own messages.
+    {1101, "%%1 is larger than %%2 MB and was not read."},
+    {1102, "The folder %%1 is not writable: the file could not be saved there."},
 };
 
 const std::size_t kMessageTableSize = sizeof(kMessageTable) / sizeof(kMessageTable[0]);

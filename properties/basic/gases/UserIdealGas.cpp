@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <iterator>
+#include <vector>
+#include "core/base/WholeFiles.h"
 #include "core/errors/ErrorState.h"
 #include "core/functions/Substances.h"
 #include "core/settings/Settings.h"
@@ -97,15 +97,17 @@ void ReadIdealGasFile(const std::string& fileName, TUserIdealGasFluid& gas) {
         CopyConstants(gas.OwnRecord, gas);
         return;
     }
+    std::vector<uint8_t> bytes;
     errno = 0;
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file) {
+    const TFileRead result = ReadFileWithLimit(fileName, bytes);
+    if (result == TFileRead::TooLarge) return SetIOError(IoFileTooLarge, fileName);
+    if (result != TFileRead::Read) {
         SetMessageParam(1, std::to_string(IOErrorNumber(errno ? errno : ENOENT)));
         SetMessageParam(2, fileName);
         SetError(ErrFileRead);
         return;
     }
-    TIdgReader reader{std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>())};
+    TIdgReader reader{std::string(bytes.begin(), bytes.end())};
     reader.SkipFirstLine();
 
     TIdealGasRecord record;

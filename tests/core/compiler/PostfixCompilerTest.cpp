@@ -439,7 +439,9 @@ TEST_F(PostfixCompilerTest, DegreesOnlyInComplexMode) {
 }
 
 TEST_F(PostfixCompilerTest, SubscriptsGoToTheChecker) {
-    // Without a subscript compiler the subscript is taken as written.
+    // Without a subscript compiler the subscript is taken as written (a test run
+    // before this one may have installed the program's).
+    SubscriptChecker = nullptr;
     EXPECT_EQ(Code("x = y[1+1] + z[2,3]"), "x y[1+1] z[2,3] 5 7");
 
     SubscriptChecker = [](std::string& text, int32_t& position, uint8_t& nameSeen) -> int32_t {

@@ -67,6 +67,14 @@ TEST_F(UserIdealGasTextTest, AFileThatCannotBeReadNamesItsLineUntilItIsMended) {
     EXPECT_EQ(ErrorOf({"$UNITS SI K kPa", "h = Enthalpy(MyN2, T=600)"}), 0) << MessageShown();
 }
 
+// A file far larger than a gas's few lines is not read into memory (sparse: no disk
+// space taken); the gas's name on its first line is still known.
+TEST_F(UserIdealGasTextTest, AFileLargerThanTheReadLimitIsRefusedWithItsMessage) {
+    fs::resize_file(path_, std::uintmax_t{3} << 30);
+    EXPECT_EQ(ErrorOf({"$UNITS SI K kPa", "h = Enthalpy(MyN2, T=500)"}), ErrFileTooLarge);
+    EXPECT_EQ(MessageShown(), path_ + " is larger than 64 MB and was not read.");
+}
+
 TEST_F(UserIdealGasTextTest, OutsideItsLimitsTheGasWarnsWhenWarningsAreShown) {
     Preferences.ShowWarnings = 1;
     EXPECT_EQ(ErrorOf({"$UNITS SI K kPa", "h = Enthalpy(MyN2, T=200)"}), WarnComposed);
