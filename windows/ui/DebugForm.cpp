@@ -8,6 +8,7 @@
 #include "core/model/VariableTable.h"
 #include "platform/Platform.h"
 #include "platform/qt/TextCodec.h"
+#include "windows/EquationEditing.h"
 #include "windows/ui/ReportView.h"
 
 namespace qel {
@@ -82,8 +83,9 @@ bool DebugForm::ClickLine(int32_t line, int column, Qt::MouseButton button) {
             return true;
         }
         if (l.Equation && button == Qt::LeftButton) {
-            EquationWindow().ShowAndBringToFront();
-            EquationWindow().SetSelection(l.Equation->TextStart, l.Equation->TextEnd - l.Equation->TextStart);
+            EquationWindowServices& editor = EquationWindow();
+            editor.ShowAndBringToFront();
+            editor.SetSelection(l.Equation->TextStart, EquationSelectionLength(editor.Text(), l.Equation->TextStart, l.Equation->TextEnd));
             return true;
         }
         if (l.ResidualsLink && showResiduals) {

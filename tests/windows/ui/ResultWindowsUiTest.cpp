@@ -8,9 +8,12 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
@@ -18,6 +21,8 @@
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
+#include "core/settings/Settings.h"
+#include "platform/qt/QtPlatform.h"
 #include "shell/MainFrameState.h"
 #include "shell/ui/DesktopSession.h"
 #include "shell/ui/MainFrame.h"
@@ -201,6 +206,59 @@ TEST_F(ResultWindowsUiTest, ARightClickInTheResidualsSelectsThatEquation) {
     // Find in the Residuals window.
     ASSERT_TRUE(residuals->Find("Y", false, TSearchOptions{true, false}));
     EXPECT_GT(residuals->FoundLine(), 0);
+}
+
+// An array element written through an index expression is that element: bold in
+// the row of the block that finds it, as an element written plainly is.
+TEST_F(ResultWindowsUiTest, ElementsWrittenThroughIndexExpressionsAreBoldWhereFound) {
+    struct Case {
+        std::string model;
+        std::vector<std::string> rows;  // equation texts with their marks, in report order
+    };
+    const Case cases[] = {
+        {"N = 3\r\nT[N+1] = 2*N", {"\x01N\x01=3", "\x01T[N+1]\x01=2*N"}},
+        {"T[3+1] = 5\r\nx = T[4] + 1", {"\x01T[3+1]\x01=5", "\x01x\x01=T[4]+1"}},
+        {"k = 2\r\nA[k*3-4, k/2] = 1\r\nb = A[2,1] + A[1+1,3-2]",
+         {"\x01k\x01=2", "\x01" "A[k*3-4,k/2]\x01=1", "\x01" "b\x01=A[2,1]+A[1+1,3-2]"}},
+        // Another element of the same array stays as it is.
+        {"T[1] = 4\r\nT[0+2] = T[2-1]", {"\x01T[1]\x01=4", "\x01T[0+2]\x01=T[2-1]"}},
+    };
+    for (const Case& c : cases) {
+        Solve(c.model);
+        ASSERT_EQ(ErrorCode, 0) << c.model;
+        Frame().Action("Residuals1")->trigger();
+        std::vector<std::string> rows;
+        for (const TResidualLine& l : Frame().Residuals()->Report().Lines)
+            if (l.Equation) rows.push_back(l.Pieces.back().Text);
+        EXPECT_EQ(rows, c.rows) << c.model;
+    }
+}
+
+// A jump from a result window selects the equation's text without its line end: the
+// caret stays on the equation's line.
+TEST_F(ResultWindowsUiTest, JumpsToAnEquationSelectItsLineOnly) {
+    Solve("x = 3\r\ny = 2*x + 1\r\nz = y");
+    Frame().Action("Residuals1")->trigger();
+    ResidualForm* residuals = Frame().Residuals();
+    const TResidualLine* row = nullptr;
+    for (const TResidualLine& l : residuals->Report().Lines)
+        if (l.Equation && l.Pieces.back().Text.find("2*x") != std::string::npos) row = &l;
+    ASSERT_NE(row, nullptr);
+    platform_.tick += 1000;
+    RightClick(residuals->View(), QPoint(50, residuals->View()->LineTop(row->Line) + residuals->View()->LineHeight() / 2));
+    EquationEditor* editor = Frame().Equations()->Editor();
+    EXPECT_EQ(Frame().Equations()->Model().SelectedText(), "y = 2*x + 1");
+    EXPECT_EQ(editor->textCursor().selectedText(), QStringLiteral("y = 2*x + 1"));
+    EXPECT_EQ(editor->textCursor().blockNumber(), 1);
+
+    // The same from the Check Units report.
+    Frame().Equations()->Model().SetText("x = y + 2 \"[s]\"\r\ny = 5 \"[m]\"\r\n");
+    Frame().Action("CheckUnits1")->trigger();
+    DebugForm* debug = Frame().Debug();
+    ASSERT_NE(debug, nullptr);
+    ASSERT_TRUE(debug->ClickLine(debug->Report().Lines[0].Line, 2, Qt::LeftButton));
+    EXPECT_EQ(Frame().Equations()->Model().SelectedText(), "x = y + 2 \"[s]\"");
+    EXPECT_EQ(editor->textCursor().blockNumber(), 0);
 }
 
 TEST_F(ResultWindowsUiTest, FindAndReplaceInTheEquationsWindow) {
