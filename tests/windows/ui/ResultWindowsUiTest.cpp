@@ -152,6 +152,28 @@ TEST_F(ResultWindowsUiTest, AModelOneEquationShortShowsTheDebugWindowAndItsJump)
     EXPECT_EQ(Frame().Debug(), nullptr);
 }
 
+// The Debug and Check Units windows open at the top left of the work area at their
+// own size, wholly inside it, whatever window was in front before.
+TEST_F(ResultWindowsUiTest, TheDebugAndCheckUnitsWindowsOpenAtTheTopLeftAtTheirOwnSize) {
+    Frame().resize(1000, 700);
+    Frame().show();
+    QApplication::processEvents();
+    const QRect area = Frame().findChild<QMdiArea*>()->viewport()->rect();
+    platform_.answers.push_back(platform::mrYes);  // show the Debug window
+    Solve("a = 1\r\nb = a + c\r\nd = 2*b");
+    for (int check = 0; check < 2; ++check) {
+        DebugForm* debug = Frame().Debug();
+        ASSERT_NE(debug, nullptr) << check;
+        QApplication::processEvents();
+        EXPECT_EQ(debug->geometry(), QRect(30, 60, 580, 300)) << check;
+        EXPECT_TRUE(area.contains(debug->geometry())) << check;
+        Frame().Equations()->Model().SetText("x = y + 2 \"[s]\"\r\ny = 5 \"[m]\"\r\n");
+        Frame().RefreshCalculateMenu();
+        Frame().Action("CheckUnits1")->trigger();
+    }
+    EXPECT_EQ(Frame().Debug()->windowTitle(), QStringLiteral("Check Units"));
+}
+
 // A MODULE one equation short stops the compile; Yes opens the Debug window on it.
 TEST_F(ResultWindowsUiTest, AModuleOneEquationShortShowsTheDebugWindowOnThatModule) {
     platform_.answers.push_back(platform::mrYes);  // show the Debug window
