@@ -9,6 +9,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -41,6 +43,47 @@
 
 namespace qel::test {
 namespace {
+
+// A paint device that keeps each text drawn on it with its font size and baseline.
+struct DrawnText {
+    QString text;
+    qreal size;
+    qreal baseline;
+};
+class TextRecorder : public QPaintDevice {
+public:
+    std::vector<DrawnText> Texts() const { return engine_.texts; }
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+            case PdmWidth:
+            case PdmHeight: return 4000;
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY: return 96;
+            case PdmDepth: return 32;
+            default: return 1;
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& item) override {
+            texts.push_back({item.text(), item.font().pointSizeF(), at.y()});
+        }
+        Type type() const override { return QPaintEngine::User; }
+        std::vector<DrawnText> texts;
+    };
+    mutable Engine engine_;
+};
 
 class ResultWindowsUiTest : public DesktopUiTest {
 protected:
@@ -172,6 +215,46 @@ TEST_F(ResultWindowsUiTest, TheDebugAndCheckUnitsWindowsOpenAtTheTopLeftAtTheirO
         Frame().Action("CheckUnits1")->trigger();
     }
     EXPECT_EQ(Frame().Debug()->windowTitle(), QStringLiteral("Check Units"));
+}
+
+// Units are drawn as the name is: what follows "^" raised and what follows "_"
+// lowered, both in the small font; with subscripts turned off, as written.
+TEST_F(ResultWindowsUiTest, TheSolutionRaisesTheExponentsOfUnits) {
+    Solve("v_in = 2 \"[m^3/kg]\"");
+    ASSERT_EQ(Items(), std::vector<std::string>{"v_in = 2 [m^3/kg]"});
+    const auto drawn = [this] {
+        TextRecorder device;
+        QPainter painter(&device);
+        Solution().View()->paintContent(painter);
+        painter.end();
+        std::vector<DrawnText> items;
+        for (const DrawnText& t : device.Texts())
+            if (!t.text.startsWith(QStringLiteral("Calculation time"))) items.push_back(t);
+        return items;
+    };
+    std::vector<DrawnText> texts = drawn();
+    ASSERT_EQ(texts.size(), 6u);
+    const DrawnText& v = texts[0];
+    const DrawnText& in = texts[1];
+    const DrawnText& m = texts[3];
+    const DrawnText& three = texts[4];
+    const DrawnText& kg = texts[5];
+    EXPECT_EQ(v.text, QStringLiteral("v"));
+    EXPECT_EQ(in.text, QStringLiteral("in"));
+    EXPECT_EQ(m.text, QStringLiteral("[m"));
+    EXPECT_EQ(three.text, QStringLiteral("3"));
+    EXPECT_EQ(kg.text, QStringLiteral("/kg]"));
+    EXPECT_GT(in.baseline, v.baseline);
+    EXPECT_LT(in.size, v.size);
+    EXPECT_LT(three.baseline, m.baseline);
+    EXPECT_LT(three.size, m.size);
+    EXPECT_EQ(kg.baseline, m.baseline);
+    EXPECT_EQ(kg.size, m.size);
+
+    Preferences.ShowSubscripts = 0;
+    texts = drawn();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[2].text, QStringLiteral("[m^3/kg]"));
 }
 
 // A MODULE one equation short stops the compile; Yes opens the Debug window on it.
