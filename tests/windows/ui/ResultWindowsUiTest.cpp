@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
@@ -414,6 +415,50 @@ TEST_F(ResultWindowsUiTest, TheSearchDialogsLabelsShowTheirKeyAndLeadToTheirBoxe
         ASSERT_NE(found, nullptr) << text.toStdString();
         EXPECT_EQ(found->buddy(), edit) << text.toStdString();
     }
+}
+
+// A question asked during a calculation ("failed to converge ... continue?") takes its
+// own Esc: the box closes with its escape answer and the calculation is not cancelled
+// by that key.
+TEST_F(ResultWindowsUiTest, EscAnswersAQuestionAskedDuringACalculation) {
+    platform::QtPlatform real;
+    DoingCalcs = 1;
+    struct Case {
+        platform::MessageButtons buttons;
+        int32_t answer;
+    };
+    const Case cases[] = {
+        {platform::MessageButtons::OKCancel, platform::mrCancel},
+        {platform::MessageButtons::YesNo, platform::mrNo},
+        {platform::MessageButtons::YesNoCancel, platform::mrCancel},
+        {platform::MessageButtons::OK, platform::mrOK},
+    };
+    for (const Case& c : cases) {
+        bool pressed = false;
+        QTimer::singleShot(0, [&pressed] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                // As the window system delivers it: to the box's window first.
+                QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+                pressed = true;
+            }
+        });
+        // Should Esc not reach it, the box is answered otherwise and the test fails.
+        QTimer::singleShot(3000, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->buttons().front()->click();
+        });
+        platform::MessageBoxRequest request;
+        request.text = LoadMessageText(ErrNotConverged);
+        request.buttons = c.buttons;
+        request.icon = platform::MessageIcon::Question;
+        EXPECT_EQ(real.ShowMessageBox(request), c.answer) << static_cast<int>(c.buttons);
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(AbortRequested, 0);
+        EXPECT_NE(ErrorCode, ErrCancelled);
+    }
+    // Outside a box Esc still cancels the calculation.
+    QTest::keyClick(Frame().Equations()->Editor(), Qt::Key_Escape);
+    EXPECT_EQ(AbortRequested, 1);
+    DoingCalcs = 0;
 }
 
 TEST_F(ResultWindowsUiTest, CalculateCommandsAreRefusedWhileACalculationRuns) {
