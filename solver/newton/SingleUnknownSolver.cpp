@@ -118,7 +118,8 @@ void MarkNotEvaluated(TEquationRecord* e) {
 void SolveForSingleUnknown(TEquationRecord* e, int32_t& blockCounter, bool& solved, bool randomStart) {
     solved = false;
     TModuleRecord* m = CurrentModule;
-    if (!m || !e || e->IntegralCalls) return;
+    // Integrals and Integral-table reads take their values from the integration.
+    if (!m || !e || e->IntegralCalls || !e->IntegralValueReads.empty()) return;
     m->LastEquation = e;
     if (CallsCommonReader(e)) return;
 
