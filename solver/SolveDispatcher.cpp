@@ -1,6 +1,7 @@
 #include "solver/SolveDispatcher.h"
 
 #include <cstddef>
+#include <string>
 #include "core/base/ModelEvents.h"
 #include "core/compiler/CompileContext.h"
 #include "core/errors/ErrorState.h"
@@ -88,7 +89,25 @@ TDispatchEnd OrdinarySolve() {
         return TDispatchEnd::FinalSteps;
     }
     ResetToGuessValues();
-    if (ErrorCode != 0) return TDispatchEnd::FinalSteps;
+    if (ErrorCode > 0) return TDispatchEnd::FinalSteps;
+    // A warning the direct solutions left (a property beyond its range) is no failure
+    // of the blocks: they are solved from a clear state, and the warning is shown at the
+    // end unless they give a message of their own.
+    const int32_t warning = ErrorCode;
+    const std::string warningText = MessageText;
+    TEquationRecord* const warningEquation = ErrorEquation;
+    ErrorCode = 0;
+    struct TKeepWarning {
+        int32_t code;
+        const std::string& text;
+        TEquationRecord* equation;
+        ~TKeepWarning() {
+            if (code >= 0 || ErrorCode != 0) return;
+            ErrorCode = code;
+            MessageText = text;
+            ErrorEquation = equation;
+        }
+    } keep{warning, warningText, warningEquation};
     for (;;) {
         AnalyzeStructure();
         if (ErrorCode > 0) return TDispatchEnd::AtOnce;
