@@ -15,8 +15,6 @@
 #include "core/settings/Settings.h"
 #include "platform/Platform.h"
 #include "solver/newton/BlockSolver.h"
-#include "solver/CalculationGlobals.h"
-#include "solver/CalculationProgress.h"
 #include "solver/integrals/Integrals.h"
 #include "solver/integrals/IntegrationOrder.h"
 
@@ -82,6 +80,8 @@ bool StepFitsRange(const TIntegralEntry& entry) {
 // and that nothing solved along the integration needs: solved once the integration is
 // over, when the rows they may read have been written.
 std::vector<int32_t> deferredBlocks;
+// Loops running, nested ones (a module solved inside an equation) counted too.
+int32_t loopsRunning = 0;
 
 std::vector<int32_t> TableReadersToDefer(TModuleRecord* m, int32_t first, int32_t last) {
     std::set<int32_t> readers;
@@ -105,16 +105,16 @@ std::vector<int32_t> TableReadersToDefer(TModuleRecord* m, int32_t first, int32_
     return {readers.begin(), readers.end()};
 }
 
-// SolveBlockRange without the deferred blocks.
-void SolveIntegratedBlocks(int32_t from, int32_t last) {
+// The solve's SolveBlockRange without the deferred blocks.
+void SolveIntegratedBlocks(TBlockSolve& solve, int32_t from, int32_t last) {
     int32_t start = from;
     for (int32_t d : deferredBlocks) {
         if (d < start || d > last) continue;
-        if (d > start) SolveBlockRange(start, d - 1);
+        if (d > start) solve.SolveBlockRange(start, d - 1);
         if (Failed()) return;
         start = d + 1;
     }
-    if (start <= last) SolveBlockRange(start, last);
+    if (start <= last) solve.SolveBlockRange(start, last);
 }
 
 // The row (1-based) that x has reached.
@@ -215,7 +215,7 @@ void WriteIntegralTableRows(int32_t k) {
     }
 }
 
-void IntegrateOverVariable(const std::vector<int32_t>& order, std::size_t at, int32_t from) {
+void IntegrateOverVariable(TBlockSolve& solve, const std::vector<int32_t>& order, std::size_t at, int32_t from) {
     TModuleRecord* m = CurrentModule;
     if (at >= order.size()) return;
     const int32_t k = order[at];
@@ -229,7 +229,7 @@ void IntegrateOverVariable(const std::vector<int32_t>& order, std::size_t at, in
     ForEachReference(m, entry->Variable, [](TIntegralCall& call) { ClearIntegralCall(call); });
     entry->Current = entry->Lower;
     Extended difference = 0;
-    SolveIntegratedBlocks(from, entry->LastBlock);
+    SolveIntegratedBlocks(solve, from, entry->LastBlock);
     if (Failed()) return;
     // The first solve must have reached the references: they set the limits. One that
     // the solve does not reach leaves the placeholders, which are no integration.
@@ -243,24 +243,23 @@ void IntegrateOverVariable(const std::vector<int32_t>& order, std::size_t at, in
 
     bool goOn = true;
     while (goOn) {
-        PollEscapeKey();
-        CheckUserAbort();
+        solve.PollAbort();
         if (Failed()) return;
         // Steps too many to finish in time end like any calculation past its limit.
-        if (CalculationTimeExceeded()) {
+        if (solve.TimeExceeded()) {
             SetError(ErrTimeExceeded);
             return;
         }
         // The dialog shows the integration variables; its throttled redraw also takes
         // the Abort click.
-        if (ProgressDlg) ProgressDlg->Draw();
+        solve.Step();
         variable->Value = entry->Current;
         if (at + 1 < order.size()) {
-            IntegrateOverVariable(order, at + 1, from);
+            IntegrateOverVariable(solve, order, at + 1, from);
             if (Failed()) return;
         }
-        SolveIntegratedBlocks(from, entry->LastBlock);
-        CheckUserAbort();  // a point left half solved is no step
+        SolveIntegratedBlocks(solve, from, entry->LastBlock);
+        solve.PollAbort();  // a point left half solved is no step
         if (Failed()) return;
         WriteIntegralTableRows(k);
         ForEachReference(m, entry->Variable, [](TIntegralCall& call) { CompleteIntegrationStep(call); });
@@ -289,7 +288,13 @@ void IntegrateOverVariable(const std::vector<int32_t>& order, std::size_t at, in
     WriteIntegralTableRows(k);
 }
 
-void RunIntegrationLoops() {
+bool IntegrationLoopsRunning() { return loopsRunning > 0; }
+
+void RunIntegrationLoops(TBlockSolve& solve) {
+    struct TRunning {
+        TRunning() { ++loopsRunning; }
+        ~TRunning() { --loopsRunning; }
+    } running;
     TModuleRecord* m = CurrentModule;
     if (!m) return;
     const int32_t count = EntryCount(m);
@@ -339,25 +344,25 @@ void RunIntegrationLoops() {
     if (Failed()) return;
     const std::vector<std::vector<int32_t>> groups = NestedGroups(m, order);
 
-    if (ProgressDlg) ProgressDlg->Integrating = 1;
+    solve.SetIntegrating(true);
     int32_t from = -1;
     for (const std::vector<int32_t>& group : groups) {
         if (Failed()) break;
         const TIntegralEntry& outer = m->Integrals[static_cast<std::size_t>(group.front() - 1)];
         deferredBlocks = TableReadersToDefer(m, std::max(from, 1), outer.LastBlock);
-        IntegrateOverVariable(group, 0, from);
+        IntegrateOverVariable(solve, group, 0, from);
         for (int32_t d : deferredBlocks) {
             if (Failed()) break;
-            SolveBlockRange(d, d);
+            solve.SolveBlockRange(d, d);
         }
         deferredBlocks.clear();
         from = std::max(from, outer.LastBlock + 1);
     }
-    if (ProgressDlg) ProgressDlg->Integrating = 0;
+    solve.SetIntegrating(false);
     // The rows written so far, also those of an integration that stopped part way.
     if (IntegralTable.Exists && IntegralTableChanged) IntegralTableChanged();
 
-    if (m->BlockCount >= from && !Failed()) SolveBlockRange(from, kAllBlocksTo);
+    if (m->BlockCount >= from && !Failed()) solve.SolveBlockRange(from, kAllBlocksTo);
 }
 
 }  // namespace qel

@@ -19,7 +19,7 @@
 #include "core/text/TextNumbers.h"
 #include "solver/builtins/TextFunctions.h"
 #include "solver/integrals/Integrals.h"
-#include "solver/newton/BlockSolver.h"
+#include "solver/integrals/IntegrationLoops.h"
 
 namespace qel {
 namespace {
@@ -491,7 +491,7 @@ void RunIntegralValue(TEvaluationFrame& f, TTokenCode) {
     if (e->OutputRow < 1) {
         // No row yet: the integration stands at its lower limit (where t now is too),
         // or has not started, which leaves nothing to read.
-        if (!BlockDriverIntegrating || current >= BlankValue) return ReportNotDetermined(f, variable, e, t);
+        if (!IntegrationLoopsRunning() || current >= BlankValue) return ReportNotDetermined(f, variable, e, t);
         return Finish(f, 3, current);
     }
     int32_t k = e->OutputStep != 0 ? Whole((t - e->Lower) / e->OutputStep) + 1 : 1;
