@@ -5,7 +5,8 @@
 // window, the Residuals window and, for a model one equation short, the Debug window
 // into FOLDER (by default "screenshots" in the build folder, beside bin/). Last it
 // opens a Parametric table for the built-in example and shows the Solve Table dialog
-// over the frame: on a display the picture is the whole screen, as the user sees it.
+// over the frame: on a display the picture is the whole screen, as the user sees it;
+// then a solved Parametric table (qel-parametric.png).
 #include <QApplication>
 #include <QDir>
 #include <QMdiArea>
@@ -21,6 +22,9 @@
 #include "core/base/ShellServices.h"
 #include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"
+#include "core/settings/Settings.h"
+#include "tables/OpenTables.h"
+#include "tables/SolveTable.h"
 #include "tables/TableForm.h"
 #include "tables/ui/SolveTableDialog.h"
 #include "platform/HeadlessPlatform.h"
@@ -44,6 +48,14 @@ constexpr const char* kExample =
     "T_in = 20 \"[C]\"\r\n"
     "T_out = T_in + 5\r\n";
 constexpr const char* kShort = "a = 1\r\nb = a + c\r\nd = 2*b\r\n";
+// The Parametric table's picture: runs of a pipe's diameter.
+constexpr const char* kTableExample =
+    "{ Flow through a pipe at a given speed }\r\n"
+    "A = pi * D^2 / 4 \"[m^2]\"\r\n"
+    "V_dot = A * v \"[m^3/s]\"\r\n"
+    "v = 2 \"[m/s]\"\r\n"
+    "m_dot = rho * V_dot \"[kg/s]\"\r\n"
+    "rho = 1000 \"[kg/m^3]\"\r\n";
 
 void Settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -119,6 +131,28 @@ int main(int argc, char** argv) {
     std::printf("%s %s\n", saved ? "wrote" : "could not write", path.c_str());
     dialog.close();
     table.reset();
+
+    // The Parametric table solved, with its sum row, a coloured column and row, a
+    // border and the run marker.
+    frame.Equations()->Model().SetText(kTableExample);
+    frame.CheckCommand();
+    Preferences.TableSumRow = 1;
+    ParametricColumnVars = {static_cast<int16_t>(FindVariable("D")), static_cast<int16_t>(FindVariable("A")),
+                            static_cast<int16_t>(FindVariable("V_dot")), static_cast<int16_t>(FindVariable("m_dot"))};
+    TableRows[ParametricTableKind] = 10;
+    TableCols[ParametricTableKind] = 4;
+    TTableForm* runs = KeepTableForm(TTableForm::Create(ParametricTableKind));
+    if (runs) {
+        for (int32_t r = 1; r <= 10; ++r) runs->SetmyCell(ParametricTableKind, r, 1, 0.01L * r, 1);
+        runs->FindColumn(4)->ColorIndex = 7;
+        runs->RowInfo[2].Border = 1;
+        runs->RowInfo[5].ColorIndex = 1;
+        FirstRun = 1;
+        LastRun = 10;
+        RunSolveTable(kTableExample);
+        frame.ShowTable(ParametricTableKind);
+    }
+    ok = Grab(frame, folder + "/qel-parametric.png") && ok && runs;
     std::filesystem::remove_all(runtime);
     return ok && saved ? 0 : 1;
 }
