@@ -12,6 +12,7 @@
 #include "solver/minmax/Optimiser.h"
 #include "solver/newton/SingleUnknownSolver.h"
 #include "solver/SolveDispatcher.h"
+#include "solver/SolveModel.h"
 
 namespace qel {
 
@@ -30,17 +31,15 @@ void SolveWhileCompiling(TEquationRecord* equation) {
         counterCompileStart = ModelCompile().StartTick;
     }
     bool solved = false;
-    SolveForSingleUnknown(equation, earlyBlockCounter, solved, false);
+    SolveForSingleUnknown(equation, earlyBlockCounter, solved, false, SettingsControl());
 }
 
 }  // namespace
 
 void InstallSolverHooks() {
-    CompileHooks.SolveDispatcher = [] { DispatchSolve(); };
+    CompileHooks.SolveDispatcher = [](TCompileIntent intent) { DispatchSolve(intent); };
     CompileHooks.SolveForSingleUnknown = SolveWhileCompiling;
     CompileHooks.ShowDebugWindow = ShowModuleDebugWindow;
-    SolveDispatchHooks.PrepareMinMax = PrepareMinMax;
-    SolveDispatchHooks.RunMinMax = RunMinMax;
     SolveDispatchHooks.ExportPending = ExportPending;
     SolveDispatchHooks.WriteExportFiles = WriteExportFiles;
 }

@@ -158,11 +158,9 @@ int32_t AssignIntegrationVariables(int32_t& count) {
 
 void AssignModuleIntegrationVariables(TModuleRecord* module) {
     if (!module) return;
-    TModuleRecord* saved = CurrentModule;
-    CurrentModule = module;
+    TCurrentModuleScope current(module);
     int32_t count = 0;
     AssignIntegrationVariables(count);
-    CurrentModule = saved;
 }
 
 int32_t FindIntegrationEntry(const TIntegralCall&, int32_t variable, bool& found) {
@@ -394,7 +392,6 @@ void InstallIntegralHandlers() {
     IntegralCallsDisposer = DisposeIntegralCalls;
     if (!IntegralVariableLister) IntegralVariableLister = ListIntegrationVariables;
     CompileHooks.AssignIntegrationVariables = AssignModuleIntegrationVariables;
-    SolveDispatchHooks.AssignIntegrationVariables = AssignModuleIntegrationVariables;
 }
 
 }  // namespace qel

@@ -204,8 +204,7 @@ TEST_F(LibraryLoaderTest, IncludeOfAnEquationLibraryGoesThroughTheLoader) {
     WriteFile(folder_ + "/lib/funcs.lib", "FUNCTION Twice(x)\r\nTwice := 2*x\r\nEND\r\n");
     const std::string equations = "$INCLUDE " + folder_ + "/LIB/FUNCS.LIB\r\nx=1";
     editor_.SetText(equations);
-    CheckOnly = 1;
-    CompileEquations(editor_.Text(), TCompileOptions{});
+    CompileEquations(editor_.Text(), TCompileOptions{.Intent = TCompileIntent::CompileOnly});
     EXPECT_EQ(ErrorCode, 0) << MessageText;
     ASSERT_EQ(compiledTexts_.size(), 1u);
     EXPECT_EQ(compiledTexts_[0], "FUNCTION Twice(x)\r\nTwice := 2*x\r\nEND\r\n");

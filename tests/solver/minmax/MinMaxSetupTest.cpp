@@ -32,14 +32,14 @@ protected:
         offered.clear();
     }
     void TearDown() override {
-        MinMaxMode = 0;
+        SetCalculationMode(TCalculationMode::Plain);
         InstallParametricTable(nullptr);
         SolvedTextTest::TearDown();
     }
     void Prepare(const std::string& text) {
-        MinMaxMode = 1;
+        SetCalculationMode(TCalculationMode::MinMax);
         SolveDispatchHooks.MinMaxDialog = NoteCandidates;
-        Solve(text);
+        Solve(text, TCompileIntent::MinMax);
     }
 };
 
