@@ -16,7 +16,7 @@
 #include "tables/HeaderNameRuns.h"
 #include "tables/TableCellDisplay.h"
 #include "tables/TableGridLayout.h"
-#include "windows/UnitsScript.h"
+#include "windows/UnitsRuns.h"
 
 namespace qel {
 
@@ -300,12 +300,16 @@ int TableGridWidget::DrawName(QPainter& p, const std::string& name, int x, int y
 int TableGridWidget::DrawUnits(QPainter& p, const std::string& units, int x, int y, bool draw) {
     const QFontMetrics base(font_);
     int width = 0;
-    for (const TUnitsPart& part : SplitUnitsScript(units)) {
-        const QFont f = part.Level == 0 ? font_ : Smaller(font_);
+    // Without subscripts shown the units are drawn as written.
+    const std::vector<TScriptRun> runs = Preferences.ShowSubscripts ? UnitsRuns(units) : std::vector<TScriptRun>{{units}};
+    for (const TScriptRun& part : runs) {
+        const QFont f = part.Level == TScriptLevel::Base ? font_ : Smaller(font_);
         const QFontMetrics fm(f);
         const QString text = platform::FromWindows1252(part.Text);
         // A raised part keeps the top edge of the full-size text; a lowered one drops 4 pixels.
-        const int baseline = part.Level > 0 ? y + fm.ascent() : y + base.ascent() + (part.Level < 0 ? 4 : 0);
+        const int baseline = part.Level == TScriptLevel::Raised
+                                 ? y + fm.ascent()
+                                 : y + base.ascent() + (part.Level == TScriptLevel::Lowered ? 4 : 0);
         if (draw) {
             p.setFont(f);
             p.drawText(x + width, baseline, text);

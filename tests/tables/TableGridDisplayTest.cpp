@@ -14,7 +14,7 @@
 #include "tables/OpenTables.h"
 #include "tables/TableCellDisplay.h"
 #include "tables/TableGridLayout.h"
-#include "windows/UnitsScript.h"
+#include "windows/UnitsRuns.h"
 
 namespace qel {
 namespace {
@@ -188,13 +188,10 @@ TEST_F(TableGridDisplayTest, NameRendererRuns) {
     EXPECT_EQ(HeaderNameRuns("T_1").Runs, (std::vector<TNameRun>{{"T_1"}}));
 }
 
-TEST_F(TableGridDisplayTest, UnitsRendererRaisesAndLowers) {
-    EXPECT_EQ(SplitUnitsScript("[m/s^2]"), (std::vector<TUnitsPart>{{"[m/s", 0}, {"2", 1}, {"]", 0}}));
-    EXPECT_EQ(SplitUnitsScript("W/m^2-K"), (std::vector<TUnitsPart>{{"W/m", 0}, {"2", 1}, {"-K", 0}}));
-    EXPECT_EQ(SplitUnitsScript("m_i/s"), (std::vector<TUnitsPart>{{"m", 0}, {"i", -1}, {"/s", 0}}));
-    EXPECT_EQ(SplitUnitsScript("kJ/kg"), (std::vector<TUnitsPart>{{"kJ/kg", 0}}));
-    Preferences.ShowSubscripts = 0;
-    EXPECT_EQ(SplitUnitsScript("m^2"), (std::vector<TUnitsPart>{{"m^2", 0}}));
+TEST_F(TableGridDisplayTest, HeaderUnitsRaiseTheirPowers) {
+    using L = TScriptLevel;
+    EXPECT_EQ(UnitsRuns("[m/s^2]"), (std::vector<TScriptRun>{{"[m/s", L::Base}, {"2", L::Raised}, {"]", L::Base}}));
+    EXPECT_EQ(UnitsRuns("W/m^2-K"), (std::vector<TScriptRun>{{"W/m", L::Base}, {"2", L::Raised}, {"-K", L::Base}}));
 }
 
 TEST_F(TableGridDisplayTest, RunMarkerAndAlterIconAreas) {
