@@ -590,7 +590,8 @@ TEST_F(QelsolveTest, AMacroFileRunsWithOrWithoutADisplayAndItsStatusSaysWhetherI
         TRun run = Run("'" + folder_ + "/heating-runs.vuv' --log '" + log + "'", environment, program);
         EXPECT_EQ(run.status, 0) << display << run.err << ReadWhole(log);
         EXPECT_EQ(ReadWhole(folder_ + "/heating-runs.txt"),
-                  "T2 [C]\tq [kJ]\r\n40\t167.2\r\n60\t334.4\r\n80\t501.6\r\n")
+                  "T2\tq\r\n 4.00000E+0001\t 1.67200E+0002\r\n 6.00000E+0001\t 3.34400E+0002\r\n"
+                  " 8.00000E+0001\t 5.01600E+0002\r\n")
             << display;
         std::string written = ReadWhole(log);
         EXPECT_NE(written.find("\r\nOpening heating.QEL\r\nAltering values for T2  First=40  Inc=20  \r\n"

@@ -3,14 +3,15 @@
 // Qt's offscreen platform when no display is set), solves the model (by default a
 // small built-in example), and writes PNG pictures of the frame with the Solution
 // window, the Residuals window and, for a model one equation short, the Debug window
-// into FOLDER (by default "screenshots" in the build folder, beside bin/). Last it
+// into FOLDER (by default "screenshots" in the build folder, beside bin/). Then it
 // opens a Parametric table of ten runs over the model's first two numeric variables
 // and shows the Solve Table dialog over the frame with the model in it: on a display
 // the picture is the whole screen, as the user sees it. Each picture written is
-// printed with the model or table it shows.
-// Then the New Parametric Table dialog over the same model, its first two variables
-// taken into the table (qel-new-parametric.png), and the New Lookup Table dialog
-// (qel-lookup.png).
+// printed with the model or table it shows. Then the New Parametric Table dialog over
+// the same model, its first two variables taken into the table
+// (qel-new-parametric.png), and the New Lookup Table dialog (qel-new-lookup.png). Last
+// a solved Parametric table with its sum row, colours, a border and the run marker
+// (qel-parametric.png), and a Lookup table opened from a lookup file (qel-lookup.png).
 #include <QApplication>
 #include <QListWidget>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <string>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 #include "core/base/RunState.h"
@@ -31,11 +33,15 @@
 #include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"
+#include "core/settings/Settings.h"
+#include "tables/OpenTables.h"
+#include "tables/SolveTable.h"
 #include "tables/TableForm.h"
 #include "tables/ui/NewLookupDialog.h"
 #include "tables/ui/NewTableDialog.h"
 #include "tables/ui/SolveTableDialog.h"
 #include "platform/HeadlessPlatform.h"
+#include "shell/TableCommands.h"
 #include "shell/ui/DesktopSession.h"
 #include "shell/ui/MainFrame.h"
 #include "windows/ChildWindow.h"
@@ -56,6 +62,14 @@ constexpr const char* kExample =
     "T_in = 20 \"[C]\"\r\n"
     "T_out = T_in + 5\r\n";
 constexpr const char* kShort = "a = 1\r\nb = a + c\r\nd = 2*b\r\n";
+// The Parametric table's picture: runs of a pipe's diameter.
+constexpr const char* kTableExample =
+    "{ Flow through a pipe at a given speed }\r\n"
+    "A = pi * D^2 / 4 \"[m^2]\"\r\n"
+    "V_dot = A * v \"[m^3/s]\"\r\n"
+    "v = 2 \"[m/s]\"\r\n"
+    "m_dot = rho * V_dot \"[kg/s]\"\r\n"
+    "rho = 1000 \"[kg/m^3]\"\r\n";
 
 void Settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -159,9 +173,40 @@ int main(int argc, char** argv) {
     newTable.IncludeBtn()->click();
     ok = GrabDialog(newTable, folder + "/qel-new-parametric.png") && ok;
     NewLookupDialog newLookup(&frame);
-    ok = GrabDialog(newLookup, folder + "/qel-lookup.png") && ok;
+    ok = GrabDialog(newLookup, folder + "/qel-new-lookup.png") && ok;
 
     table.reset();
+
+    // The Parametric table solved, with its sum row, a coloured column and row, a
+    // border and the run marker.
+    frame.Equations()->Model().SetText(kTableExample);
+    frame.CheckCommand();
+    Preferences.TableSumRow = 1;
+    ParametricColumnVars = {static_cast<int16_t>(FindVariable("D")), static_cast<int16_t>(FindVariable("A")),
+                            static_cast<int16_t>(FindVariable("V_dot")), static_cast<int16_t>(FindVariable("m_dot"))};
+    TableRows[ParametricTableKind] = 10;
+    TableCols[ParametricTableKind] = 4;
+    TTableForm* runs = KeepTableForm(TTableForm::Create(ParametricTableKind));
+    if (runs) {
+        for (int32_t r = 1; r <= 10; ++r) runs->SetmyCell(ParametricTableKind, r, 1, 0.01L * r, 1);
+        runs->FindColumn(4)->ColorIndex = 7;
+        runs->RowInfo[2].Border = 1;
+        runs->RowInfo[5].ColorIndex = 1;
+        FirstRun = 1;
+        LastRun = 10;
+        RunSolveTable(kTableExample);
+        frame.ShowTable(ParametricTableKind);
+    }
+    ok = Grab(frame, folder + "/qel-parametric.png") && ok && runs;
+
+    // A Lookup table opened from a lookup file with header lines: the saturation
+    // pressure of water (steam tables) by temperature.
+    const std::string lookupFile = runtime + "/Saturation.txt";
+    std::ofstream(lookupFile, std::ios::binary) << "-1 -2\r\nF1 T [C]\r\nF3 P_sat [kPa]\r\n"
+                                                   "20\t2.339\t\r\n40\t7.384\t\r\n60\t19.946\t\r\n"
+                                                   "80\t47.414\t\r\n100\t101.42\t\r\n";
+    const bool opened = OpenLookupFile(lookupFile);
+    ok = Grab(frame, folder + "/qel-lookup.png") && ok && opened;
     std::filesystem::remove_all(runtime);
     return ok && saved ? 0 : 1;
 }
