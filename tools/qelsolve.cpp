@@ -26,11 +26,15 @@
 //
 // A program library (.DLF, .DLP, .FDL, .DLL, .SO) named by $INCLUDE runs its code in
 // this process: it is loaded only with `--allow-libraries`, the user's consent.
+//
+// `--stats` prints on standard error, after everything else, the time of start-up,
+// compile, structural analysis, solve and output and the Newton iterations.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,6 +66,7 @@
 #include "solver/minmax/Optimiser.h"
 #include "solver/SolveModel.h"
 #include "solver/uncertainty/UncertaintyPropagation.h"
+#include "tools/RunTimings.h"
 #include "windows/EquationTextBuffer.h"
 
 namespace {
@@ -71,11 +76,12 @@ using namespace qel;
 using platform::UnattendedPlatform;
 
 void PrintUsage() {
-    std::fputs("usage: qelsolve [--allow-libraries] [--exact | --check-units] FILE\n"
+    std::fputs("usage: qelsolve [--allow-libraries] [--stats] [--exact | --check-units] FILE\n"
                "       qelsolve [--exact] --minimize|--maximize VAR --vary X:LOW:HIGH[:GUESS],... [--method 1|2]\n"
                "                [--calls N] [--tolerance T] FILE\n"
                "       qelsolve [--exact] --uncertainty Y --measured X:U[%],... FILE\n"
-               "--allow-libraries loads the program libraries that $INCLUDE names\n",
+               "--allow-libraries loads the program libraries that $INCLUDE names\n"
+               "--stats prints the time of start-up, compile, structural analysis, solve and output\n",
                stderr);
 }
 
@@ -405,6 +411,7 @@ void WriteExportFilesAndKeepTheirError(int32_t run) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::optional<TRunTimings> timings;
     bool exact = false;
     bool checkUnits = false;
     const char* file = nullptr;
@@ -416,6 +423,8 @@ int main(int argc, char** argv) {
             checkUnits = true;
         } else if (std::strcmp(argv[i], "--allow-libraries") == 0) {
             IncludedLibrariesAllowed = true;
+        } else if (std::strcmp(argv[i], "--stats") == 0) {
+            if (!timings) timings.emplace();
         } else if ((std::strcmp(argv[i], "--minimize") == 0 || std::strcmp(argv[i], "--maximize") == 0) && hasValue) {
             request.maximize = std::strcmp(argv[i], "--maximize") == 0;
             request.objective = argv[++i];
@@ -484,8 +493,13 @@ int main(int argc, char** argv) {
     SolveTableOptions.UseDiagramInput = 1;
     writeExportFiles = SolveDispatchHooks.WriteExportFiles;
     if (writeExportFiles) SolveDispatchHooks.WriteExportFiles = WriteExportFilesAndKeepTheirError;
+    if (timings) {
+        timings->Install(minMax);
+        timings->CompileStarts();
+    }
     CompileEquations(editor.Text(), TCompileOptions{.Intent = intent, .SetUpIntegralTable = true});
     if (uncertainty && ErrorCode == 0) PropagateFromCommandLine();
+    if (timings) timings->SolveEnded();
     SolveDispatchHooks.WriteExportFiles = writeExportFiles;
 
     int status = 0;
@@ -514,6 +528,10 @@ int main(int argc, char** argv) {
         }
     }
     std::fflush(stdout);
+    if (timings) {
+        timings->Print();
+        timings->Uninstall();
+    }
     CompileHooks.UnattendedWarning = nullptr;
     InstallEquationWindowServices(&session.Editor());
     return status;
