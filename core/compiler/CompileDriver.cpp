@@ -26,6 +26,7 @@
 #include "core/text/TextNumbers.h"
 #include "core/model/VariableTable.h"
 #include "core/text/TextCase.h"
+#include "platform/FolderListing.h"
 #include "platform/Platform.h"
 
 namespace qel {
@@ -489,6 +490,19 @@ void CheckModelAndSolve(TCompileRun& run, const TCompileOptions& options) {
     }
 }
 
+// The variable-information files of $INCLUDE, read into their modules now that every
+// variable of the text exists (one named before the equations would find none).
+void ReadIncludedVarInfoFiles(TCompileRun& run) {
+    TModuleRecord* const module = CurrentModule;
+    for (const auto& [path, into] : run.varInfoFiles) {
+        if (!CompileHooks.ReadVarInfoFile) break;
+        CurrentModule = into ? into : MainModule;
+        CompileHooks.ReadVarInfoFile(path);
+    }
+    CurrentModule = module;
+    run.varInfoFiles.clear();
+}
+
 void FinishCompile(TCompileRun& run, const TCompileOptions& options) {
     EquationWindowServices& editor = EquationWindow();
     if (ErrorCode == 0 && !AbortRequested && CompileHooks.DuplicateOpen && CompileHooks.DuplicateOpen()) {
@@ -521,6 +535,7 @@ void FinishCompile(TCompileRun& run, const TCompileOptions& options) {
     }
     if (CompileHooks.FreeDuplicates) CompileHooks.FreeDuplicates();
 
+    if (ErrorCode == 0 && !AbortRequested) ReadIncludedVarInfoFiles(run);
     if (ErrorCode == 0 && !AbortRequested) CheckModelAndSolve(run, options);
     // A compile that stopped early never counts as the compiled model. The Debug
     // question answered No clears the compiled code: nothing is compiled then.
@@ -577,6 +592,12 @@ void ReportCompileError() {
             ClearCompiledCode();
         }
     } else {
+        // A library's text is in no window: the message names its file and line.
+        if (!compile.LibraryFile.empty() && compile.LineNumber > 0 && ErrorCode != ErrCancelled) {
+            MessageText = CutCopy("Library " + platform::FileOfPath(compile.LibraryFile) + ", line " +
+                                  std::to_string(compile.LineNumber) + ": " + ErrorBoxText(ErrorCode));
+            ErrorCode = ErrComposedText;
+        }
         ReportEquationError(ErrorCode, compile.EquationTextStart, compile.EquationTextEnd + 1, compile.LineNumber);
     }
     if (compile.CurrentEquation) {

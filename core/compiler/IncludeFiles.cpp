@@ -263,7 +263,7 @@ void HandleInclude(TCompileRun& run, TTextPiece statement) {
         ErrorCode = ErrIncludeNotText;
         ReportCompileError();
     } else if (extension == ".VAR") {
-        if (CompileHooks.ReadVarInfoFile) CompileHooks.ReadVarInfoFile(path);
+        if (CompileHooks.ReadVarInfoFile) run.varInfoFiles.emplace_back(path, CurrentModule);
         else RefuseUnreadableInclude(name, "variable information files");
     } else if (IsNativeLibraryExtension(extension)) {
         if (CompileHooks.LoadUserLibrary) IncludeNativeLibrary(name, path);

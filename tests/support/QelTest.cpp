@@ -13,6 +13,7 @@
 #include "core/text/StringPool.h"
 #include "core/base/LocaleSettings.h"
 #include "core/model/ModelStore.h"
+#include "core/model/VariableTable.h"
 #include "core/base/NumericHelpers.h"
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
@@ -62,6 +63,7 @@ void ResetGlobalState() {
     FormatDigits = 4;
     FileDecimalChar = '.';
     SimulatedAllocationFailures = 0;
+    SubscriptChecker = nullptr;
     InstallEquationWindowServices(nullptr);
     InstallMainWindowServices(nullptr);
     // The resets that the program registers at start-up, so that the model core's
@@ -78,6 +80,8 @@ void QelTest::SetUp() {
 }
 
 void QelTest::TearDown() {
+    // Also after the test, so that a plain test that follows finds none of its state.
+    ResetGlobalState();
     platform::InstallHeadless();
     TempFolders().RemoveAll();
 }
