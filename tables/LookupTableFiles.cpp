@@ -1,21 +1,36 @@
 #include "tables/LookupTableFiles.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <vector>
 #include "core/base/BinaryCodec.h"
+#include "core/base/LocaleSettings.h"
+#include "core/base/MemoryBudget.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
 #include "core/lookup/LookupFileReader.h"
-#include "core/model/TableSection.h"
 #include "core/model/LookupFiles.h"
+#include "core/model/ModelStore.h"
+#include "core/model/TableSection.h"
+#include "core/settings/Settings.h"
 #include "core/text/StringPool.h"
 #include "core/text/TextCase.h"
 #include "platform/FileNames.h"
 
 namespace qel {
+
+std::function<void(int32_t& width, int32_t& height)> LookupWindowClientSize;
+
 namespace {
 
-// Enough digits for an extended value to read back as the same value.
+constexpr std::size_t VersionTagChars = 15;
+// The counts of a table section are 16-bit.
+constexpr int32_t MaxSectionCount = 32767;
+// The letter of the format kind written with N.
+constexpr uint8_t FormatKindN = 2;
+constexpr int32_t MaxHeaderDigits = 9;
+
+// Enough digits for an extended value to read back as the same value; the value
+// written with a point.
 std::string ExactText(Extended v) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.21Lg", v);
@@ -24,103 +39,145 @@ std::string ExactText(Extended v) {
 
 char FormatLetter(uint8_t kind) {
     switch (kind) {
-    case FormatFixed: return 'F';
     case FormatExponential: return 'E';
+    case FormatFixed: return 'F';
+    case FormatKindN: return 'N';
+    case FormatString: return 'S';
     default: return 'A';
     }
 }
 
-void ReportWriteFailure(int code, const std::string& path) {
-    SetMessageParam(1, std::to_string(code));
-    SetMessageParam(2, path);
-    SetError(ErrFileRead);
-}
+bool IsStringColumn(const TTableColumn& c) { return c.Format.Kind == FormatString; }
 
-// One cell as the text forms write it: a string in double quotes, a number exactly.
-std::string CellText(const TTableColumn& c, Extended v) {
-    if (c.Format.Kind == FormatString)
-        return "\"" + (v == BlankValue ? std::string() : GetPooledString(static_cast<int32_t>(v))) + "\"";
-    return ExactText(v);
-}
-
-}  // namespace
-
-std::string LookupTableCsv(const TTableForm& table) {
-    const int32_t rows = std::max(TableRows[LookupTableKind], 0);
+// A string cell between single quotes; an empty one as two quotes.
+std::string StringCell(Extended v) {
+    const Extended index = v == BlankValue ? 0 : v;
     std::string text;
-    for (int32_t r = 1; r <= rows; ++r) {
-        for (const TTableColumn& c : table.Columns) text += CellText(c, c.Values[static_cast<std::size_t>(r)]) + ListSeparator;
-        text += "\r\n";
-    }
-    return text;
+    if (index >= 1 && index <= static_cast<Extended>(StringPool.size()))
+        text = StringPool[static_cast<std::size_t>(index + 0.5L) - 1];
+    return "'" + text + "'";
 }
 
-std::string LookupTableText(const TTableForm& table) {
-    const int32_t rows = std::max(TableRows[LookupTableKind], 0);
-    const auto cols = static_cast<int32_t>(table.Columns.size());
-    std::string text = std::to_string(rows) + " " + std::to_string(-cols) + "\r\n";
-    for (const TTableColumn& c : table.Columns) {
-        std::string name, units;
-        table.HeaderInfo(c.Number, name, units);
-        const int digits = std::clamp<int>(c.Format.Digits, 0, 9);
-        text += std::string(1, FormatLetter(c.Format.Kind)) + std::to_string(digits) + " " + name;
-        if (!units.empty()) text += " [" + units + "]";
-        text += "\r\n";
-    }
-    for (int32_t r = 1; r <= rows; ++r) {
+int32_t RowCount() { return std::max(TableRows[LookupTableKind], 0); }
+
+// The rows of values: each value followed by the separator, then CR LF.
+std::string ValueLines(const TTableForm& table, char separator, bool decimalComma) {
+    std::string text;
+    for (int32_t r = 1; r <= RowCount(); ++r) {
         for (const TTableColumn& c : table.Columns) {
-            const Extended v = c.Values[static_cast<std::size_t>(r)];
-            if (c.Number > 1) text += '\t';
-            text += CellText(c, v);
+            const Extended v = static_cast<std::size_t>(r) < c.Values.size() ? c.Values[static_cast<std::size_t>(r)] : BlankValue;
+            if (IsStringColumn(c)) {
+                text += StringCell(v);
+            } else {
+                std::string number = ExactText(v);
+                if (decimalComma) std::replace(number.begin(), number.end(), '.', ',');
+                text += number;
+            }
+            text += separator;
         }
         text += "\r\n";
     }
     return text;
 }
 
+// One header line: the format letter and its digit, a blank, the name and, when the
+// title holds units, a blank and the units in brackets.
+std::string HeaderLine(const TTableColumn& c) {
+    std::string name, units;
+    SplitColumnTitle(c.Name, name, units);
+    // One digit is all a reader takes: more would read as the title's first character.
+    const int digits = std::clamp<int>(c.Format.Digits, 0, MaxHeaderDigits);
+    std::string line = std::string(1, FormatLetter(c.Format.Kind)) + std::to_string(digits) + " " + name;
+    if (!units.empty()) line += units.front() == '[' ? " " + units : " [" + units + "]";
+    return line + "\r\n";
+}
+
+void ClientSize(int32_t& width, int32_t& height) {
+    width = height = 0;
+    if (LookupWindowClientSize) LookupWindowClientSize(width, height);
+}
+
+}  // namespace
+
+void SetFileWriteError(const std::string& path, int code) {
+    MessageText = "The file " + path + " cannot be written: " + IOErrorText(code, path);
+    ErrorCode = ErrComposedText;
+}
+
+std::string LookupTableCsv(const TTableForm& table) {
+    // Where the decimal separator is a comma the values are separated by ";".
+    return ValueLines(table, ListSeparator, ListSeparator != ',' && DecimalSeparator == ',');
+}
+
+std::string LookupTableText(const TTableForm& table) {
+    const auto cols = static_cast<int32_t>(table.Columns.size());
+    std::string text = std::to_string(RowCount()) + " " + std::to_string(-cols) + "\r\n";
+    for (const TTableColumn& c : table.Columns) text += HeaderLine(c);
+    return text + ValueLines(table, '\t', false);
+}
+
+std::vector<uint8_t> LookupTableBinary(const TTableForm& table) {
+    ByteWriter out;
+    out.ShortString("W" + VersionString, VersionTagChars);
+    WriteTableSection(out, table.MakeSection());
+    // The client rectangle moved by its own size: left, top, right, bottom.
+    int32_t width = 0, height = 0;
+    ClientSize(width, height);
+    for (const int32_t v : {width, height, 2 * width, 2 * height}) out.I16(static_cast<int16_t>(std::clamp(v, -32768, 32767)));
+    return out.Data();
+}
+
 bool SaveLookupTable(const TTableForm& table, const std::string& path) {
     std::vector<uint8_t> bytes;
     const LookupFileForm form = LookupFormOf(path);
     if (form == LookupFileForm::Binary) {
-        bytes = EncodeLookupTableFile(table.MakeSection());
+        // A count the section cannot hold would be stored as another number.
+        if (RowCount() > MaxSectionCount || static_cast<int32_t>(table.Columns.size()) > MaxSectionCount) {
+            MessageText = "The Lookup table has more than " + std::to_string(MaxSectionCount) +
+                          " rows or columns, more than a .LKT file holds.  Save it as a .TXT or .CSV file.";
+            ErrorCode = ErrComposedText;
+            return false;
+        }
+        bytes = LookupTableBinary(table);
     } else {
         const std::string text = form == LookupFileForm::Csv ? LookupTableCsv(table) : LookupTableText(table);
         bytes.assign(text.begin(), text.end());
     }
-    const std::string target = platform::ResolveFileName(path);
-    if (const int code = WriteFileAtomically(target, bytes)) {
-        ReportWriteFailure(code, path);
+    if (const int code = WriteFileAtomically(platform::ResolveFileName(path), bytes)) {
+        SetFileWriteError(path, code);
         return false;
     }
     return true;
 }
 
 std::unique_ptr<TTableForm> OpenLookupTable(const std::string& path) {
-    const std::string resolved = platform::ResolveFileName(path);
-    TLookupFile file;
-    if (!ReadLookupFileContent(resolved, file)) return nullptr;
     TTableSection section;
-    section.WindowKind = LookupWindowKind;
-    section.Rows = file.Rows;
-    for (TLookupColumn* c = file.Columns; c; c = c->Next) {
-        TSectionColumn s;
-        s.Name = c->Units.empty() ? c->Name : c->Name + "\r" + c->Units;
-        s.Values = c->Values;
-        s.Entered.assign(s.Values.size(), 1);
-        s.Format = c->Format;
-        s.IsString = c->IsString != 0;
-        section.Columns.push_back(std::move(s));
-    }
-    FreeLookupColumns(&file);
+    if (!ReadLookupFileSection(platform::ResolveFileName(path), section)) return nullptr;
     std::unique_ptr<TTableForm> table = TTableForm::CreateFromSection(section);
     if (!table) return nullptr;
     LookupFileName = path;
     table->LookupFile = UpperCaseAscii(path);
+    table->Caption = LookupCaptionPrefix + (LookupFormOf(path) == LookupFileForm::Binary ? table->LookupFile : path);
     return table;
 }
 
-void SaveLookupTableAfterSolve() {
-    if (TTableForm* table = TableFormOf(LookupTableKind)) SaveLookupTable(*table, LookupFileName);
+bool SaveLookupTableFile() {
+    TTableForm* table = TableFormOf(LookupTableKind);
+    if (!table || LookupFileName.empty()) return false;
+    if (!SaveLookupTable(*table, LookupFileName)) {
+        ShowMessageDialog(ErrorBoxText(ErrorCode), mkError, true);
+        return false;
+    }
+    // The lookup calls read the new contents at the next compile.
+    if (CurrentModule) {
+        for (TEquationRecord* e = CurrentModule->FirstEquation; e; e = e->Next)
+            if (CodeUsesLookupFiles(e->Tokens)) e->Text.clear();
+    }
+    table->Caption = LookupCaptionPrefix + LookupFileName;
+    table->Repaint();
+    return true;
 }
+
+void SaveLookupTableAfterSolve() { SaveLookupTableFile(); }
 
 }  // namespace qel

@@ -1,28 +1,54 @@
-// The Lookup table saved to and opened from a lookup file: ".LKT" holds a version
-// tag and the table section, ".CSV" comma-separated values, any other extension the
-// text form that lookup files are also read in (counts, header lines with format,
-// name and units, rows of values; string cells in double quotes). Files are written to a temporary file that is then
-// renamed over the old one.
+// The Lookup table saved to and opened from a lookup file, in the form its extension
+// chooses: ".LKT" a version tag, the table section and the window's rectangle (written,
+// never applied); ".CSV" one line per row, each value followed by the list separator;
+// any other extension text (the counts, a header line per column with format, name and
+// units, the rows of values each followed by a tab). String cells are written between
+// single quotes. Files are read by the same reader as the lookup functions use, and
+// written to a temporary file that is then renamed over the old one.
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 #include "tables/TableForm.h"
 
 namespace qel {
 
-// The text form of a Lookup table.
+// The caption of a Lookup table read from or saved to a file.
+inline constexpr const char* LookupCaptionPrefix = "Lookup Table: ";
+
+// The client size of the Lookup table's window, which the binary form stores; the
+// window fills it in while it is shown. Unset: 0 x 0.
+extern std::function<void(int32_t& width, int32_t& height)> LookupWindowClientSize;
+
+// The three forms of the table.
 std::string LookupTableText(const TTableForm& table);
-// The comma-separated form (".CSV"): one line per row, each value followed by the
-// list separator.
 std::string LookupTableCsv(const TTableForm& table);
-// Writes the table to path by its extension; false with the I/O message in ErrorCode.
+std::vector<uint8_t> LookupTableBinary(const TTableForm& table);
+
+// The message of a file that could not be written (an I/O code of the file writers),
+// naming the file, left in ErrorCode.
+void SetFileWriteError(const std::string& path, int code);
+
+// Writes the table to path by its extension; false with the I/O message in
+// ErrorCode (nothing is shown). A table too large for the binary form is refused.
 bool SaveLookupTable(const TTableForm& table, const std::string& path);
-// Reads path into a new Lookup table (which replaces the one open); nullptr with the
-// message in ErrorCode. LookupFileName and the table's LookupFile name the file.
+
+// Reads path into a new Lookup table and registers it (the caller keeps it; the table
+// it replaces goes when the caller frees it). On failure nullptr with the message in
+// ErrorCode, and the open Lookup table stays as it was. The table's LookupFile is the
+// upper-case name and its caption "Lookup Table: " + the name (upper case for the
+// binary form); LookupFileName is set to path.
 std::unique_ptr<TTableForm> OpenLookupTable(const std::string& path);
 
-// What Solve does after a solve while a lookup save is in force: the open Lookup table
-// goes to the file named by LookupFileName.
+// Saves the open Lookup table to LookupFileName; a failure is shown. After a save
+// the equations that call the lookup functions are compiled anew at the next check,
+// and the caption names the file. False when nothing was written.
+bool SaveLookupTableFile();
+
+// What Solve does after a solve while a lookup save is in force: SaveLookupTableFile
+// when a Lookup table is open.
 void SaveLookupTableAfterSolve();
 
 }  // namespace qel

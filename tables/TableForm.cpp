@@ -446,8 +446,10 @@ void TTableForm::Undo() {
     std::swap(Columns, undoColumns_);
     DocumentSaved = 0;
     if (kind_ == ParametricTableKind) {
+        ParametricColumnVars.clear();
         for (const TTableColumn& c : Columns) {
             if (TVariableRecord* v = MainVariable(c.VarIndex)) v->Format = c.Format;
+            ParametricColumnVars.push_back(static_cast<int16_t>(c.VarIndex));
         }
     }
     Repaint();
@@ -494,6 +496,20 @@ void TTableForm::DeleteColumn(int32_t column) {
         return;
     }
     Repaint();
+}
+
+void TTableForm::ReplaceColumns(std::vector<TTableColumn> columns) {
+    Columns = std::move(columns);
+    int32_t number = 0;
+    for (TTableColumn& c : Columns) c.Number = ++number;
+    SetColumnCount();
+    if (kind_ == ParametricTableKind) {
+        ParametricColumnVars.clear();
+        for (const TTableColumn& c : Columns) ParametricColumnVars.push_back(static_cast<int16_t>(c.VarIndex));
+    }
+    DocumentSaved = 0;
+    Repaint();
+    RaiseModelEvent(ModelEvent::TableCellsChanged, kind_);
 }
 
 void TTableForm::ManageRowInfo() {

@@ -75,6 +75,9 @@ public:
     void Undo();
     void DisposeUndo();
     void DeleteColumn(int32_t column);
+    // The table takes these columns in this order (numbered 1, 2 ...): TableCols, the
+    // grid and, for the Parametric table, ParametricColumnVars follow.
+    void ReplaceColumns(std::vector<TTableColumn> columns);
     // RowInfo follows the grid's row count, rows kept by position.
     void ManageRowInfo();
     // Integral table: shows the integration of a run of the Parametric table.
@@ -101,6 +104,8 @@ public:
     int32_t UncertaintyColumn = 0;           // the column RunUncertainties belong to
     int32_t HasSumRow = 0;
     std::string LookupFile;
+    // The window's caption when it is not the kind's own (a Lookup table's file).
+    std::string Caption;
     int32_t ArraysFirstRow = 0;              // Arrays: the first index, which row 1 shows
     int32_t IntegralFirstRun = 0;
     // Integral table: the selector of the Parametric run shown, visible once Solve

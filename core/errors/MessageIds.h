@@ -261,6 +261,7 @@ inline constexpr int32_t ErrUnexpectedIO = 389;                 // "Unexpected I
 inline constexpr int32_t MsgAnotherCopyRunning = 391;
 inline constexpr int32_t MsgDeleteParametricTable = 392;        // "Delete existing Parametric table?"
 inline constexpr int32_t MsgDeleteLookupTable = 393;            // "Delete existing Lookup table?"
+inline constexpr int32_t MsgTableFromOtherDocument = 395;       // the table was saved from another document: continue?
 inline constexpr int32_t MsgDecimalCommaSet = 396;              // the decimal separator has been set to a comma
 inline constexpr int32_t ErrPasteMemory = 403;                  // "Memory error during execution of Paste command."
 inline constexpr int32_t ErrCopyOutOfMemory = 404;              // "Insufficient memory for Copy command."

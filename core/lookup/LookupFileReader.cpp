@@ -1,14 +1,17 @@
 #include "core/lookup/LookupFileReader.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <vector>
 #include "core/base/BinaryCodec.h"
+#include "core/base/MemoryBudget.h"
+#include "core/base/WholeFiles.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
-#include "core/model/TableSection.h"
+#include "core/model/TableWindows.h"
 #include "core/text/StringPool.h"
 #include "core/text/TextNumbers.h"
 #include "platform/FileNames.h"
@@ -17,6 +20,7 @@ namespace qel {
 namespace {
 
 constexpr std::size_t ColumnTextMax = 30;
+constexpr std::size_t HeaderLineMax = 255;
 constexpr int16_t DefaultDigits = 3;
 // The lookup readers take every value as an old file's.
 constexpr double LookupFileVersion = 1.0;
@@ -25,28 +29,7 @@ constexpr std::size_t VersionTagBytes = 16;
 // row count that fits the table's counts.
 constexpr long long MaxTextColumns = 32767;
 constexpr long long MaxTextRows = 2147483647;
-
-// Columns built aside and handed over only when the whole file was read, so that a
-// failed reading leaves the record as it was.
-struct TColumnList {
-    std::vector<std::unique_ptr<TLookupColumn>> Columns;
-    TLookupColumn* Release() {
-        TLookupColumn* head = nullptr;
-        for (auto it = Columns.rbegin(); it != Columns.rend(); ++it) {
-            (*it)->Next = head;
-            head = it->release();
-        }
-        Columns.clear();
-        return head;
-    }
-};
-
-void HandOver(TColumnList& list, int32_t rows, TLookupFile& record) {
-    FreeLookupColumns(&record);
-    record.Rows = rows;
-    record.Cols = static_cast<int32_t>(list.Columns.size());
-    record.Columns = list.Release();
-}
+constexpr char Tab = '\t';
 
 void ReadFailed(int32_t id, const std::string& shownName) {
     SetMessageParam(1, shownName);
@@ -59,6 +42,9 @@ void UnexpectedTextError(int32_t ioCode, const std::string& shownName) {
     SetError(ErrUnexpectedReadError);
 }
 
+bool IsLineEnd(char ch) { return ch == '\r' || ch == '\n'; }
+bool IsQuote(char ch) { return ch == '\'' || ch == '"'; }
+
 // Leading and trailing blanks and control characters removed.
 std::string TrimControls(const std::string& line) {
     std::size_t first = 0, last = line.size();
@@ -67,119 +53,247 @@ std::string TrimControls(const std::string& line) {
     return line.substr(first, last - first);
 }
 
-// Trimmed and cut to n characters.
-std::string Cut(const std::string& text, std::size_t n) {
-    std::string t = TrimControls(text);
-    if (t.size() > n) t.resize(n);
-    return t;
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
-
-// The next word of text from at: up to a blank, tab or line end, or between double
-// quotes. False at the end of the text.
-bool NextWord(const std::string& text, std::size_t& at, std::string& word, bool& quoted) {
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) ++at;
-    if (at >= text.size()) return false;
-    quoted = text[at] == '"';
-    if (quoted) {
-        const std::size_t close = text.find('"', at + 1);
-        const std::size_t end = close == std::string::npos ? text.size() : close;
-        word = text.substr(at + 1, end - at - 1);
-        at = end + 1;
-        return true;
-    }
-    const std::size_t end = text.find_first_of(" \t\r\n", at);
-    word = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    at = end == std::string::npos ? text.size() : end;
+bool IsBlankLine(const std::string& text, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i)
+        if (static_cast<uint8_t>(text[i]) > ' ') return false;
     return true;
 }
 
-// Columns named Column1, Column2 ..., automatic format, every value blank.
-void AddDefaultColumns(TColumnList& list, long long cols, long long rows) {
-    for (long long c = 1; c <= cols; ++c) {
-        auto column = std::make_unique<TLookupColumn>();
-        column->Number = static_cast<int32_t>(c);
-        column->Name = "Column" + std::to_string(c);
-        column->Format = TNumberFormat{FormatAutomatic, DefaultDigits};
-        column->Values.assign(static_cast<std::size_t>(rows), BlankValue);
-        list.Columns.push_back(std::move(column));
-    }
+// The line that starts at at (without its line end); at moves past the line end.
+std::string NextLine(const std::string& text, std::size_t& at) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    std::string line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    at = end < text.size() ? end + 1 : text.size();
+    return line;
 }
 
-// The values of one line of the comma-separated form, split at the list separator;
-// quotes (single or double) keep a text whole. A separator at the end gives no value.
-std::vector<std::string> CsvFields(const std::string& line, std::vector<bool>& quoted) {
-    std::vector<std::string> fields;
-    quoted.clear();
-    std::string field;
-    bool wasQuoted = false;
-    char quote = 0;
-    bool pending = false;
-    for (char ch : line) {
-        if (quote) {
-            if (ch == quote) quote = 0;
-            else field += ch;
-        } else if (ch == '"' || ch == '\'') {
-            // Blanks before the quote are no part of the text.
-            if (!wasQuoted) field.clear();
-            quote = ch;
-            wasQuoted = true;
-            pending = true;
-        } else if (ch == ListSeparator) {
-            fields.push_back(wasQuoted ? field : TrimControls(field));
-            quoted.push_back(wasQuoted);
-            field.clear();
-            wasQuoted = false;
-            pending = false;
-        } else {
-            field += ch;
-            if (static_cast<uint8_t>(ch) > ' ') pending = true;
+// Lines from at to the end of the text that hold more than blanks.
+long long CountFilledLines(const std::string& text, std::size_t at) {
+    long long count = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        if (!IsBlankLine(text, at, end)) ++count;
+        at = end + 1;
+    }
+    return count;
+}
+
+// Cells of the text forms, one after another: blanks, line ends and the separator
+// end a cell that has text and are passed over before one; a tab always ends a cell;
+// quotes keep what lies between them in the cell.
+class TCellReader {
+public:
+    TCellReader(const std::string& text, std::size_t at, char separator) : text_(text), at_(at), separator_(separator) {}
+
+    // The next cell's text, quotes included; false when the text ended before it.
+    bool Next(std::string& cell) {
+        cell.clear();
+        char quote = 0;
+        while (at_ < text_.size()) {
+            const char ch = text_[at_++];
+            if (quote) {
+                cell += ch;
+                if (ch == quote) quote = 0;
+            } else if (IsQuote(ch)) {
+                quote = ch;
+                cell += ch;
+            } else if (ch == Tab) {
+                lineEnded_ = false;
+                return true;
+            } else if (ch == ' ' || ch == separator_ || IsLineEnd(ch)) {
+                if (cell.empty()) continue;
+                lineEnded_ = IsLineEnd(ch);
+                if (ch == '\r' && at_ < text_.size() && text_[at_] == '\n') ++at_;
+                return true;
+            } else {
+                cell += ch;
+            }
         }
+        lineEnded_ = true;
+        return !cell.empty();
     }
-    if (pending) {
-        fields.push_back(wasQuoted ? field : TrimControls(field));
-        quoted.push_back(wasQuoted);
+
+    // After a row's last cell: the rest of its line is passed over.
+    void EndRow() {
+        if (lineEnded_) return;
+        const std::size_t end = text_.find('\n', at_);
+        at_ = end == std::string::npos ? text_.size() : end + 1;
+        lineEnded_ = true;
     }
-    return fields;
+
+    std::size_t Remaining() const { return text_.size() - at_; }
+
+private:
+    const std::string& text_;
+    std::size_t at_;
+    char separator_;
+    bool lineEnded_ = true;
+};
+
+// Columns named Column1, Column2 ... in the format of new Lookup columns, each value
+// blank; false (message 75) when memory cannot hold them.
+bool AddDefaultColumns(TTableSection& section, long long cols, long long rows) {
+    if (!MemoryCanHold(static_cast<std::uintmax_t>(rows) * static_cast<std::uintmax_t>(cols),
+                       sizeof(Extended) + sizeof(uint8_t))) {
+        SetError(ErrOutOfMemory);
+        return false;
+    }
+    section = TTableSection{};
+    section.WindowKind = LookupWindowKind;
+    section.Rows = static_cast<int32_t>(rows);
+    section.Columns.resize(static_cast<std::size_t>(cols));
+    for (long long c = 0; c < cols; ++c) {
+        TSectionColumn& column = section.Columns[static_cast<std::size_t>(c)];
+        column.Name = "Column" + std::to_string(c + 1);
+        column.Format = DefaultColumnFormat;
+        column.Values.assign(static_cast<std::size_t>(rows), BlankValue);
+        column.Entered.assign(static_cast<std::size_t>(rows), 1);
+    }
+    return true;
 }
 
-void ApplyHeader(const std::string& header, TLookupColumn& c) {
-    const char letter = header.empty() ? ' ' : header[0];
-    c.Format.Kind = letter == 'F' || letter == 'f' ? FormatFixed : (letter == 'E' || letter == 'e') ? FormatExponential : FormatAutomatic;
-    if (header.size() > 1 && header[1] >= '0' && header[1] <= '9') c.Format.Digits = static_cast<int16_t>(header[1] - '0');
+// A value as the text of a string cell, for a number met in a string column.
+std::string NumberText(Extended v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.18Lg", v);
+    return buffer;
+}
+
+void MakeStringColumn(TSectionColumn& column, std::size_t rowsRead) {
+    if (column.IsString) return;
+    column.IsString = true;
+    column.Format.Kind = FormatString;
+    // Numbers read before keep their text.
+    for (std::size_t r = 0; r < rowsRead && r < column.Values.size(); ++r) {
+        Extended& v = column.Values[r];
+        if (v != BlankValue) v = PoolString(NumberText(v));
+    }
+}
+
+// Reads rows x columns cells into section from reader; false with 162, 355 or the
+// read-past-end error.
+bool ReadCells(TCellReader& reader, TTableSection& section, const std::string& shownName) {
+    std::string cell;
+    const auto rows = static_cast<std::size_t>(section.Rows);
+    for (std::size_t r = 0; r < rows; ++r) {
+        for (TSectionColumn& column : section.Columns) {
+            if (!reader.Next(cell)) {
+                UnexpectedTextError(IoCodeReadPastEnd, shownName);
+                return false;
+            }
+            Extended& v = column.Values[r];
+            if (cell.empty()) {
+                v = BlankValue;
+            } else if (IsQuote(cell.front())) {
+                if (cell.size() < 2 || cell.back() != cell.front()) {
+                    SetError(ErrMissingQuoteMark);
+                    return false;
+                }
+                MakeStringColumn(column, r);
+                // Two quotes with nothing between them: an empty cell.
+                v = cell.size() == 2 ? BlankValue : PoolString(cell.substr(1, cell.size() - 2));
+            } else if (column.IsString) {
+                v = PoolString(cell);
+            } else {
+                // A decimal comma reads as the point whatever the program's separator.
+                std::replace(cell.begin(), cell.end(), ',', '.');
+                bool ok = false;
+                v = ParseValueText(cell, ok);
+                if (!ok) {
+                    SetMessageParam(1, "in row " + std::to_string(r + 1));
+                    SetMessageParam(2, shownName);
+                    SetError(ErrFileRead);
+                    return false;
+                }
+            }
+        }
+        reader.EndRow();
+    }
+    return true;
+}
+
+// Counts that the bytes left cannot hold (every cell takes at least one character)
+// are refused before anything is allocated for them.
+bool CellsFit(long long rows, long long cols, std::size_t remaining, const std::string& shownName) {
+    if (rows * cols <= static_cast<long long>(remaining) + 1) return true;
+    UnexpectedTextError(IoCodeReadPastEnd, shownName);
+    return false;
+}
+
+// One header line of the text form onto its column.
+void ApplyHeader(const std::string& header, TSectionColumn& c) {
+    switch (header.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(header[0])))) {
+    case 'F': c.Format.Kind = FormatFixed; break;
+    case 'E': c.Format.Kind = FormatExponential; break;
+    case 'S': c.Format.Kind = FormatString; break;
+    default: c.Format.Kind = FormatAutomatic; break;
+    }
+    c.IsString = c.Format.Kind == FormatString;
+    c.Format.Digits = header.size() > 1 && header[1] >= '0' && header[1] <= '9' ? static_cast<int16_t>(header[1] - '0')
+                                                                                 : DefaultDigits;
     const std::string rest = header.size() > 3 ? header.substr(3) : std::string();
-    const std::size_t open = rest.find('[');
-    if (open == std::string::npos) {
-        c.Name = Cut(rest, ColumnTextMax);
+    const std::size_t units = rest.find(" [");
+    if (units == std::string::npos) {
+        c.Name = rest;
         return;
     }
-    c.Name = Cut(rest.substr(0, open), ColumnTextMax);
-    const std::size_t close = rest.find(']', open);
-    c.Units = Cut(rest.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1), ColumnTextMax);
+    c.Name = TrimControls(rest.substr(0, units)) + "\r" + rest.substr(units + 1);
+}
+
+// Trailing blanks and control characters below 14 are no part of a header line.
+std::string HeaderText(std::string line) {
+    if (line.size() > HeaderLineMax) line.resize(HeaderLineMax);
+    const std::size_t first = line.find_first_not_of(' ');
+    line.erase(0, first == std::string::npos ? line.size() : first);
+    while (!line.empty() && (line.back() == ' ' || static_cast<uint8_t>(line.back()) < 14)) line.pop_back();
+    return line;
+}
+
+// The separator of a comma-separated file: ";" when its first line holds one (a
+// file written where the decimal separator is a comma), else ",".
+char CsvSeparator(const std::string& firstLine) { return firstLine.find(';') != std::string::npos ? ';' : ','; }
+
+// Columns of a comma-separated line: one more than its separators outside quotes that
+// are followed by more than blanks.
+long long CsvColumns(const std::string& line, char separator) {
+    long long cols = 1;
+    char quote = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char ch = line[i];
+        if (quote) {
+            if (ch == quote) quote = 0;
+        } else if (IsQuote(ch)) {
+            quote = ch;
+        } else if (ch == separator && !IsBlankLine(line, i + 1, line.size())) {
+            ++cols;
+        }
+    }
+    return cols;
+}
+
+// A title's name and units apart: the units without their brackets.
+void SplitTitle(const std::string& title, std::string& name, std::string& units) {
+    SplitColumnTitle(title, name, units);
+    name = TrimControls(name);
+    units = TrimControls(units);
+    if (!units.empty() && units.front() == '[') {
+        const std::size_t close = units.find(']');
+        units = TrimControls(units.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+    }
+    if (name.size() > ColumnTextMax) name.resize(ColumnTextMax);
+    if (units.size() > ColumnTextMax) units.resize(ColumnTextMax);
 }
 
 }  // namespace
 
-bool ParseLookupText(const std::string& text, const std::string& shownName, TLookupFile& record) {
-    const std::vector<std::string> lines = SplitLines(text);
-    if (lines.empty()) {
+bool ParseLookupText(const std::string& text, const std::string& shownName, TTableSection& section) {
+    std::size_t at = 0;
+    if (IsBlankLine(text, 0, text.size())) {
         UnexpectedTextError(IoCodeReadPastEnd, shownName);
         return false;
     }
-    std::istringstream first(lines[0]);
+    std::istringstream first(NextLine(text, at));
     long long rows = 0, cols = 0;
     if (!(first >> rows >> cols)) {
         UnexpectedTextError(IoCodeBadNumber, shownName);
@@ -194,128 +308,70 @@ bool ParseLookupText(const std::string& text, const std::string& shownName, TLoo
     const bool headers = cols < 0;
     cols = headers ? -cols : cols;
     const long long headerLines = headers ? cols : 0;
-    if (rows < 0) rows = std::max<long long>(0, static_cast<long long>(lines.size()) - 1 - headerLines);
-    // Every value takes at least two characters of the file: counts beyond that
-    // cannot be right, and nothing is allocated for them.
-    if (rows > static_cast<long long>(text.size()) / cols) {
-        ReadFailed(ErrLookupFileRead, shownName);
-        return false;
-    }
-    TColumnList list;
-    AddDefaultColumns(list, cols, rows);
-    std::size_t line = 1;
-    for (long long c = 0; c < headerLines; ++c, ++line) {
-        const std::string header = line < lines.size() ? TrimControls(lines[line]) : std::string();
-        if (header.empty()) {
+    // A negative row count: the rows are the lines that follow the header lines.
+    if (rows < 0) rows = std::max<long long>(0, CountFilledLines(text, at) - headerLines);
+    std::vector<std::string> headerTexts;
+    for (long long c = 0; c < headerLines; ++c) {
+        headerTexts.push_back(HeaderText(at < text.size() ? NextLine(text, at) : std::string()));
+        // A missing header line: the file is not what its first line says.
+        if (headerTexts.back().empty()) {
             ReadFailed(ErrLookupFileRead, shownName);
             return false;
         }
-        ApplyHeader(header, *list.Columns[static_cast<std::size_t>(c)]);
     }
-    // The values: |rows| x |cols| numbers separated by blanks, tabs or line ends; a
-    // text in double quotes is a string cell.
-    std::string rest;
-    for (std::size_t i = line; i < lines.size(); ++i) rest += lines[i] + "\n";
-    std::size_t at = 0;
-    for (long long r = 0; r < rows; ++r) {
-        for (long long c = 0; c < cols; ++c) {
-            bool quoted = false;
-            std::string word;
-            if (!NextWord(rest, at, word, quoted)) {
-                UnexpectedTextError(IoCodeReadPastEnd, shownName);
-                return false;
-            }
-            TLookupColumn& column = *list.Columns[static_cast<std::size_t>(c)];
-            Extended v = 0;
-            if (quoted) {
-                v = PoolString(word);
-                column.IsString = 1;
-                column.Format.Kind = FormatString;
-            } else if (!TryParseExtended(word, v)) {
-                UnexpectedTextError(IoCodeBadNumber, shownName);
-                return false;
-            }
-            column.Values[static_cast<std::size_t>(r)] = v;
-        }
-    }
-    HandOver(list, static_cast<int32_t>(rows), record);
+    if (!CellsFit(rows, cols, text.size() - at, shownName)) return false;
+    TTableSection read;
+    if (!AddDefaultColumns(read, cols, rows)) return false;
+    for (std::size_t c = 0; c < headerTexts.size(); ++c) ApplyHeader(headerTexts[c], read.Columns[c]);
+    TCellReader reader(text, at, ListSeparator);
+    if (!ReadCells(reader, read, shownName)) return false;
+    section = std::move(read);
     return true;
 }
 
-bool ParseLookupCsv(const std::string& text, const std::string& shownName, TLookupFile& record) {
-    // Blank lines (a file's last line end, say) hold no row.
-    std::vector<std::string> lines;
-    for (const std::string& line : SplitLines(text))
-        if (!TrimControls(line).empty()) lines.push_back(line);
-    if (lines.empty()) {
+bool ParseLookupCsv(const std::string& text, const std::string& shownName, TTableSection& section) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        if (!IsBlankLine(text, at, end)) break;
+        at = end + 1;
+    }
+    if (at >= text.size()) {
         UnexpectedTextError(IoCodeReadPastEnd, shownName);
         return false;
     }
-    std::vector<bool> quoted;
-    const auto cols = static_cast<long long>(CsvFields(lines[0], quoted).size());
-    const auto rows = static_cast<long long>(lines.size());
-    if (cols == 0) {
+    const std::size_t start = at;
+    const std::string firstLine = NextLine(text, at);
+    const char separator = CsvSeparator(firstLine);
+    const long long cols = CsvColumns(firstLine, separator);
+    const long long rows = CountFilledLines(text, start);
+    if (cols > MaxTextColumns || rows > MaxTextRows) {
         ReadFailed(ErrLookupFileRead, shownName);
         return false;
     }
-    TColumnList list;
-    AddDefaultColumns(list, cols, rows);
-    for (long long r = 0; r < rows; ++r) {
-        const std::vector<std::string> fields = CsvFields(lines[static_cast<std::size_t>(r)], quoted);
-        // Every row has the first row's values: a short or long row is no table.
-        if (static_cast<long long>(fields.size()) != cols) {
-            UnexpectedTextError(IoCodeBadNumber, shownName);
-            return false;
-        }
-        for (long long c = 0; c < cols; ++c) {
-            TLookupColumn& column = *list.Columns[static_cast<std::size_t>(c)];
-            std::string word = fields[static_cast<std::size_t>(c)];
-            Extended v = 0;
-            if (quoted[static_cast<std::size_t>(c)]) {
-                v = PoolString(word);
-                column.IsString = 1;
-                column.Format.Kind = FormatString;
-            } else {
-                // With ";" separating values a decimal comma may stand in them.
-                if (ListSeparator != ',') std::replace(word.begin(), word.end(), ',', '.');
-                if (!TryParseExtended(word, v)) {
-                    UnexpectedTextError(IoCodeBadNumber, shownName);
-                    return false;
-                }
-            }
-            column.Values[static_cast<std::size_t>(r)] = v;
-        }
-    }
-    HandOver(list, static_cast<int32_t>(rows), record);
+    if (!CellsFit(rows, cols, text.size() - start, shownName)) return false;
+    TTableSection read;
+    if (!AddDefaultColumns(read, cols, rows)) return false;
+    TCellReader reader(text, start, separator);
+    if (!ReadCells(reader, read, shownName)) return false;
+    section = std::move(read);
     return true;
 }
 
-bool ParseLookupBinary(const std::vector<uint8_t>& bytes, const std::string& shownName, TLookupFile& record) {
+bool ParseLookupBinary(const std::vector<uint8_t>& bytes, const std::string& shownName, TTableSection& section) {
     ByteReader in(bytes);
-    TTableSection section;
-    if (!in.Skip(VersionTagBytes) || !ReadTableSection(in, LookupWindowKind, LookupFileVersion, section)) {
+    TTableSection read;
+    // What follows the section (the window's rectangle) is not used.
+    if (!in.Skip(VersionTagBytes) || !ReadTableSection(in, LookupWindowKind, LookupFileVersion, read) ||
+        read.Columns.empty()) {
         ReadFailed(ErrLookupFileRead, shownName);
         return false;
     }
-    TColumnList list;
-    int32_t number = 0;
-    for (TSectionColumn& s : section.Columns) {
-        auto column = std::make_unique<TLookupColumn>();
-        column->Number = ++number;
-        std::string name, units;
-        SplitColumnTitle(s.Name, name, units);
-        column->Name = Cut(name, ColumnTextMax);
-        column->Units = Cut(units, ColumnTextMax);
-        column->Values = std::move(s.Values);
-        column->Format = s.Format;
-        column->IsString = s.IsString ? 1 : 0;
-        list.Columns.push_back(std::move(column));
-    }
-    HandOver(list, section.Rows, record);
+    section = std::move(read);
     return true;
 }
 
-bool ReadLookupFileContent(const std::string& path, TLookupFile& record) {
+bool ReadLookupFileSection(const std::string& path, TTableSection& section) {
     std::vector<uint8_t> bytes;
     const TFileRead read = ReadFileWithLimit(path, bytes);
     if (read != TFileRead::Read) {
@@ -331,10 +387,44 @@ bool ReadLookupFileContent(const std::string& path, TLookupFile& record) {
         return false;
     }
     switch (LookupFormOf(path)) {
-    case LookupFileForm::Binary: return ParseLookupBinary(bytes, path, record);
-    case LookupFileForm::Csv: return ParseLookupCsv(std::string(bytes.begin(), bytes.end()), path, record);
-    default: return ParseLookupText(std::string(bytes.begin(), bytes.end()), path, record);
+    case LookupFileForm::Binary: return ParseLookupBinary(bytes, path, section);
+    case LookupFileForm::Csv: return ParseLookupCsv(std::string(bytes.begin(), bytes.end()), path, section);
+    default: return ParseLookupText(std::string(bytes.begin(), bytes.end()), path, section);
     }
+}
+
+void TakeLookupColumns(TTableSection& section, TLookupFile& record) {
+    FreeLookupColumns(&record);
+    TLookupColumn* head = nullptr;
+    TLookupColumn** tail = &head;
+    int32_t number = 0;
+    for (TSectionColumn& s : section.Columns) {
+        auto column = std::make_unique<TLookupColumn>();
+        column->Number = ++number;
+        SplitTitle(s.Name, column->Name, column->Units);
+        column->Values = std::move(s.Values);
+        column->Format = s.Format;
+        column->IsString = s.IsString ? 1 : 0;
+        *tail = column.release();
+        tail = &(*tail)->Next;
+    }
+    record.Rows = section.Rows;
+    record.Cols = number;
+    record.Columns = head;
+}
+
+bool ReadLookupFileContent(const std::string& path, TLookupFile& record) {
+    TTableSection section;
+    if (!ReadLookupFileSection(path, section)) return false;
+    TakeLookupColumns(section, record);
+    return true;
+}
+
+bool ParseLookupText(const std::string& text, const std::string& shownName, TLookupFile& record) {
+    TTableSection section;
+    if (!ParseLookupText(text, shownName, section)) return false;
+    TakeLookupColumns(section, record);
+    return true;
 }
 
 LookupFileForm LookupFormOf(const std::string& path) {

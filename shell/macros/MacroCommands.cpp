@@ -5,7 +5,6 @@
 #include <vector>
 #include "core/base/BinaryCodec.h"
 #include "core/base/ModelEvents.h"
-#include "core/base/MemoryBudget.h"
 #include "core/base/RunState.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
@@ -22,6 +21,8 @@
 #include "shell/CalculateCommands.h"
 #include "shell/macros/MacroText.h"
 #include "tables/LookupTableFiles.h"
+#include "tables/NewLookupTable.h"
+#include "tables/NewParametricTable.h"
 #include "tables/SolveTable.h"
 #include "tables/TableClipboard.h"
 #include "tables/TableTextFiles.h"
@@ -68,16 +69,6 @@ bool WriteMacroTextFile(const std::string& name, const std::string& text, bool a
         return false;
     }
     return true;
-}
-
-// A table of rows x columns cells that memory can hold; false with ErrOutOfMemory
-// set before anything is allocated.
-bool TableMemoryAvailable(int32_t rows, int32_t columns) {
-    // A cell is its value and its entered flag.
-    const std::uintmax_t rowBytes = static_cast<std::uintmax_t>(columns) * (sizeof(Extended) + sizeof(uint8_t));
-    if (MemoryCanHold(static_cast<std::uintmax_t>(rows), rowBytes)) return true;
-    SetError(ErrOutOfMemory);
-    return false;
 }
 
 // The variable of CurrentModule of that name, added when it is new; 0 with ErrorCode
@@ -401,12 +392,15 @@ void NewTableCommand(TMacroRun& run, const TLineForms& f) {
         columns.push_back(static_cast<int16_t>(index));
     }
     if (runs <= 0 || columns.empty()) return;
-    if (!TableMemoryAvailable(runs, static_cast<int32_t>(columns.size()))) return;
+    const std::vector<int16_t> kept = ParametricColumnVars;
     ParametricColumnVars = columns;
-    TableRows[ParametricTableKind] = runs;
-    TableCols[ParametricTableKind] = static_cast<int32_t>(columns.size());
-    std::unique_ptr<TTableForm> table = TTableForm::Create(ParametricTableKind);
-    if (!table) return SetComposedError("The Parametric table could not be made: " + f.line);
+    std::unique_ptr<TTableForm> table = CreateParametricTable(runs);
+    if (!table) {
+        ParametricColumnVars = kept;
+        if (ErrorCode <= 0) SetComposedError("The Parametric table could not be made: " + f.line);
+        return;
+    }
+    RecompileTableDependents();
     run.Host().AdoptTable(std::move(table));
 }
 
@@ -547,10 +541,8 @@ void NewLookCommand(TMacroRun& run, const TLineForms& f) {
     // The table needs both counts; a table without rows or columns would be no table.
     if (rows < 1 || cols < 1) return SetComposedError("NEWLOOK needs ROWS and COLS of at least 1: " + f.line);
     run.Log("New Lookup Table with " + std::to_string(rows) + " rows and " + std::to_string(cols) + " columns.");
-    if (!TableMemoryAvailable(rows, cols)) return;
-    TableRows[LookupTableKind] = rows;
-    TableCols[LookupTableKind] = cols;
-    run.Host().AdoptTable(TTableForm::Create(LookupTableKind));
+    std::unique_ptr<TTableForm> table = CreateLookupTable(rows, cols);
+    if (table) run.Host().AdoptTable(std::move(table));
 }
 
 void OpenLookCommand(TMacroRun& run, const TLineForms& f) {

@@ -5,6 +5,8 @@
 #include "core/errors/ErrorState.h"
 #include "shell/MainFrameState.h"
 #include "shell/OptionsCommands.h"
+#include "shell/TableCommands.h"
+#include "shell/ui/DesktopTableDialogs.h"
 #include "shell/ui/MainFrame.h"
 #include "tables/TableForm.h"
 #include "windows/ui/EquationForm.h"
@@ -32,6 +34,23 @@ bool CalculateRule(MainFrame& frame) {
 }
 
 bool NotDistributable(MainFrame&) { return !Distributable; }
+
+// The Tables menu's commands that show the table dialogs.
+void NewParametricTable(MainFrame& frame, TableDialogs& dialogs) { NewParametricTableCommand(frame, dialogs); }
+void InsertDeleteVars(MainFrame& frame, TableDialogs& dialogs) { InsertDeleteVarsCommand(frame, dialogs); }
+void NewLookupTable(MainFrame&, TableDialogs& dialogs) { NewLookupTableCommand(dialogs); }
+
+template <void (*command)(MainFrame&, TableDialogs&)>
+void TableCommand(MainFrame& frame) {
+    DesktopTableDialogs dialogs(&frame);
+    command(frame, dialogs);
+}
+
+// Commands on a table that is open (not in a distributable program).
+template <int32_t kind>
+bool TableExists(MainFrame&) {
+    return !Distributable && TableWindowOf(kind) != nullptr;
+}
 
 // A table's item in the Windows menu: enabled while the table exists, it shows it.
 template <int32_t tableKind>
@@ -118,17 +137,21 @@ std::vector<MenuRow> MainFrame::MenuRows() {
              CalculateRule<&S::resetGuesses>),
 
         Menu("Tables1", "&Tables"),
-        Later("NewParametricTable1", "&New Parametric Table..."),
+        Item("NewParametricTable1", "&New Parametric Table...", none, TableCommand<NewParametricTable>, NotDistributable),
         Later("AlterValues1", "&Alter Values..."),
         Later("InsertDeleteRuns1", "Insert/Delete &Runs..."),
-        Later("InsertDeleteVars1", "Insert/Delete &Vars..."),
+        Item("InsertDeleteVars1", "Insert/Delete &Vars...", none, TableCommand<InsertDeleteVars>,
+             TableExists<ParametricTableKind>),
         Later("DeleteParametricTable1", "&Delete Parametric Table"),
-        Later("RetrieveParametricTable1", "Re&trieve Parametric Table..."),
-        Later("StoreParametricTable1", "&Store Parametric Table..."),
+        Item("RetrieveParametricTable1", "Re&trieve Parametric Table...", none,
+             [](MainFrame& f) { RetrieveParametricTableCommand(f); }, Built),
+        Item("StoreParametricTable1", "&Store Parametric Table...", none,
+             [](MainFrame& f) { StoreParametricTableCommand(f); }, TableExists<ParametricTableKind>),
         Separator(),
-        Later("NewLookupTable1", "New &Lookup Table..."),
-        Later("OpenLookupTable1", "&Open Lookup Table..."),
-        Later("SaveLookupTable1", "Sa&ve Lookup Table..."),
+        Item("NewLookupTable1", "New &Lookup Table...", none, TableCommand<NewLookupTable>, NotDistributable),
+        Item("OpenLookupTable1", "&Open Lookup Table...", none, [](MainFrame&) { OpenLookupTableCommand(); }, Built),
+        Item("SaveLookupTable1", "Sa&ve Lookup Table...", none, [](MainFrame&) { SaveLookupTableCommand(); },
+             TableExists<LookupTableKind>),
         Later("InsertDeleteLookupRows1", "Insert/Delete Lookup Ro&ws..."),
         Later("InsertDeleteLookupCols1", "Insert/Delete Lookup &Cols..."),
         Later("DeleteLookupTable1", "Delete Loo&kup Table"),

@@ -6,6 +6,7 @@
 #include <QStyle>
 #include "core/base/RunState.h"
 #include "platform/Platform.h"
+#include "platform/qt/TextCodec.h"
 #include "tables/OpenTables.h"
 #include "tables/TableClipboard.h"
 #include "tables/TableGridLayout.h"
@@ -16,6 +17,7 @@ namespace qel {
 namespace {
 
 std::string CaptionOf(const TTableForm& table) {
+    if (!table.Caption.empty()) return table.Caption;
     switch (table.Kind()) {
         case ParametricTableKind: return "Parametric Table";
         case LookupTableKind: return table.LookupFile.empty() ? "Lookup Table" : "Lookup Table: " + table.LookupFile;
@@ -79,6 +81,8 @@ void TableWindow::TableChanged() {
     if (!table_) return;
     const bool counts = model_->SyncCounts();
     if (counts) FitToGrid();
+    // A saved Lookup table names its new file.
+    setWindowTitle(platform::FromWindows1252(CaptionOf(*table_)));
     grid_->Refresh();
 }
 

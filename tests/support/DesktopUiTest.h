@@ -2,6 +2,10 @@
 // as the desktop does (offscreen), with the scripted platform answering its message
 // boxes and the Find and Replace dialogs not run modally.
 #pragma once
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 #include "core/base/RunState.h"
@@ -30,6 +34,30 @@ protected:
         QelTest::TearDown();
     }
     MainFrame& Frame() { return *session_->Frame(); }
+
+    // Runs the menu item; drive is called on the modal dialog once it is up (of the
+    // given type), and the dialog is cancelled if it is still open afterwards. The
+    // commands compile first, which lets events through, so the dialog is looked for
+    // until it appears. False when no such dialog came up.
+    template <class Dialog>
+    bool TriggerDialog(const char* item, std::function<void(Dialog*)> drive) {
+        bool driven = false;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!d || driven) return;
+            driven = true;
+            poll.stop();
+            drive(d);
+            if (d->isVisible()) d->reject();  // never left hanging
+        });
+        poll.start();
+        Frame().RefreshMenus();
+        Frame().Action(item)->trigger();
+        poll.stop();
+        return driven;
+    }
 
     std::string runtime_;
     std::unique_ptr<DesktopSession> session_;

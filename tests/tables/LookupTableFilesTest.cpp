@@ -1,16 +1,25 @@
 // The Lookup table saved to a lookup file and opened again, in both forms, and read
 // by the lookup functions.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include "core/base/BinaryCodec.h"
+#include "core/base/LocaleSettings.h"
+#include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
+#include "core/lookup/LookupFileReader.h"
+#include "core/model/ModelStore.h"
+#include "core/model/TableSection.h"
+#include "core/settings/Settings.h"
+#include "core/text/TextCase.h"
 #include "core/lookup/LookupFileList.h"
 #include "core/model/LookupFiles.h"
 #include "core/text/StringPool.h"
 #include "platform/FileNames.h"
 #include "support/QelTest.h"
 #include "tables/LookupTableFiles.h"
+#include "tables/OpenTables.h"
 
 namespace qel {
 namespace {
@@ -19,6 +28,8 @@ class LookupTableFilesTest : public test::QelTest {
 protected:
     void SetUp() override {
         QelTest::SetUp();
+        savedVersion_ = VersionString;
+        VersionString = "5.213";
         folder_ = test::MakeTempFolder();
         TableRows[LookupTableKind] = 3;
         TableCols[LookupTableKind] = 3;
@@ -44,6 +55,7 @@ protected:
             FreeLookupFile(LookupFiles);
             LookupFiles = next;
         }
+        VersionString = savedVersion_;
         QelTest::TearDown();
     }
     void ExpectSameCells(TTableForm& back) {
@@ -68,7 +80,7 @@ protected:
         expected_[0] = table_->Columns[0].Values;
         expected_[1] = table_->Columns[1].Values;
     }
-    std::string folder_;
+    std::string folder_, savedVersion_;
     std::unique_ptr<TTableForm> table_;
     std::vector<Extended> expected_[2];
 };
@@ -115,7 +127,7 @@ TEST_F(LookupTableFilesTest, CommaSeparatedFileSavesValuesAndStrings) {
     ASSERT_TRUE(ReadWholeFile(path, bytes));
     const std::string text(bytes.begin(), bytes.end());
     // No header; every value followed by the separator.
-    EXPECT_EQ(text.substr(0, text.find("\r\n") + 2), "10.5,0.333333333333333333342,\"Water\",\r\n");
+    EXPECT_EQ(text.substr(0, text.find("\r\n") + 2), "10.5,0.333333333333333333342,'Water',\r\n");
     table_.reset();
     std::unique_ptr<TTableForm> back = OpenLookupTable(path);
     ASSERT_NE(back, nullptr) << MessageText;
@@ -133,6 +145,203 @@ TEST_F(LookupTableFilesTest, AFileThatCannotBeReadOpensNothing) {
     EXPECT_EQ(OpenLookupTable(platform::JoinPath(folder_, "none.lkt")), nullptr);
     EXPECT_EQ(ErrorCode, ErrLookupFileNotFound);
     EXPECT_NE(TableForms[LookupTableKind], nullptr) << "the open table stays";
+}
+
+// Every form writes every row; the text form's header lines carry the format letter
+// and one digit, the units in brackets; string cells go between single quotes.
+TEST_F(LookupTableFilesTest, EachFormWritesEveryRowAndReadsBackTheSameTable) {
+    table_.reset();
+    TableRows[LookupTableKind] = 24;
+    TableCols[LookupTableKind] = 2;
+    table_ = TTableForm::Create(LookupTableKind);
+    ASSERT_NE(table_, nullptr);
+    table_->Columns[0].Name = "Speed\r[m/s]";
+    table_->Columns[0].Format = {FormatFixed, 3};
+    table_->Columns[1].Name = "Fluid";
+    table_->Columns[1].Format = {FormatString, 12};
+    for (int32_t r = 1; r <= 24; ++r) {
+        table_->SetmyCell(LookupTableKind, r, 1, r * 0.125L, 1);
+        table_->SetmyCell(LookupTableKind, r, 2, PoolString("F" + std::to_string(r)), 1);
+    }
+    table_->SetmyCell(LookupTableKind, 5, 1, BlankValue, 1);
+    struct Case {
+        const char* file;
+        std::size_t lines;
+        std::string start;
+    } cases[] = {
+        {"t.txt", 1 + 2 + 24, "24 -2\r\nF3 Speed [m/s]\r\nS9 Fluid\r\n0.125\t'F1'\t\r\n"},
+        {"t.dat", 1 + 2 + 24, "24 -2\r\n"},
+        {"t.csv", 24, "0.125,'F1',\r\n"},
+        {"t.lkt", 0, std::string(1, static_cast<char>(VersionString.size() + 1)) + "W" + VersionString},
+        {"t.lktx", 0, std::string(1, static_cast<char>(VersionString.size() + 1)) + "W" + VersionString},
+    };
+    for (const Case& c : cases) {
+        const std::string path = platform::JoinPath(folder_, c.file);
+        ASSERT_TRUE(SaveLookupTable(*table_, path)) << c.file << ": " << MessageText;
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(ReadWholeFile(path, bytes));
+        const std::string text(bytes.begin(), bytes.end());
+        EXPECT_EQ(text.rfind(c.start, 0), 0u) << c.file << ": " << text.substr(0, 60);
+        if (c.lines) {
+            EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), c.lines) << c.file;
+        }
+        std::unique_ptr<TTableForm> back = OpenLookupTable(path);
+        ASSERT_NE(back, nullptr) << c.file << ": " << ErrorBoxText(ErrorCode);
+        ASSERT_EQ(TableRows[LookupTableKind], 24) << c.file;
+        ASSERT_EQ(back->Columns.size(), 2u) << c.file;
+        for (int32_t r = 1; r <= 24; ++r) {
+            EXPECT_EQ(back->Columns[0].Values[static_cast<std::size_t>(r)], table_->Columns[0].Values[static_cast<std::size_t>(r)])
+                << c.file << " row " << r;
+            std::string fluid;
+            back->GetMyCell(r, 2, CellWantsString, &fluid);
+            EXPECT_EQ(fluid, "F" + std::to_string(r)) << c.file;
+        }
+        if (std::string(c.file) != "t.csv") {
+            EXPECT_EQ(back->Columns[0].Name, "Speed\r[m/s]") << c.file;
+            EXPECT_EQ(back->Columns[0].Format.Kind, FormatFixed) << c.file;
+            EXPECT_EQ(back->Columns[1].Format.Kind, FormatString) << c.file;
+        }
+        // The binary form keeps the digits whole; the text form one figure of them.
+        if (LookupFormOf(path) == LookupFileForm::Binary) {
+            EXPECT_EQ(back->Columns[1].Format.Digits, 12) << c.file;
+        }
+        EXPECT_EQ(back->LookupFile, UpperCaseAscii(path));
+        // The table saved stays the one written next.
+        back.reset();
+        TableForms[LookupTableKind] = table_.get();
+        TableRows[LookupTableKind] = 24;
+        TableCols[LookupTableKind] = 2;
+    }
+}
+
+// The binary form: tag, section, the window's rectangle written and never applied.
+TEST_F(LookupTableFilesTest, TheBinaryFormEndsWithTheWindowRectangle) {
+    LookupWindowClientSize = [](int32_t& w, int32_t& h) {
+        w = 300;
+        h = 200;
+    };
+    const std::vector<uint8_t> bytes = LookupTableBinary(*table_);
+    LookupWindowClientSize = nullptr;
+    ByteWriter section;
+    WriteTableSection(section, table_->MakeSection());
+    ASSERT_EQ(bytes.size(), 16 + section.Size() + 8);
+    EXPECT_EQ(bytes[0], VersionString.size() + 1);
+    EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 2 + static_cast<std::ptrdiff_t>(VersionString.size())), "W" + VersionString);
+    EXPECT_TRUE(std::equal(section.Data().begin(), section.Data().end(), bytes.begin() + 16));
+    ByteReader rect(bytes.data() + bytes.size() - 8, 8);
+    EXPECT_EQ(rect.I16(), 300);
+    EXPECT_EQ(rect.I16(), 200);
+    EXPECT_EQ(rect.I16(), 600);
+    EXPECT_EQ(rect.I16(), 400);
+    const std::string path = platform::JoinPath(folder_, "r.lkt");
+    ASSERT_EQ(WriteFileAtomically(path, bytes), 0);
+    std::unique_ptr<TTableForm> back = OpenLookupTable(path);
+    ASSERT_NE(back, nullptr) << ErrorBoxText(ErrorCode);
+    EXPECT_EQ(back->Caption, "Lookup Table: " + UpperCaseAscii(path));
+    EXPECT_EQ(LookupTableBinary(*back), LookupTableBinary(*back)) << "stable";
+}
+
+// Where the decimal separator is a comma a CSV file is separated by ";" and reads back
+// with its columns, in that setting and in the other.
+TEST_F(LookupTableFilesTest, ACommaSeparatedFileWrittenWithDecimalCommasReadsBack) {
+    Remember();
+    DecimalSeparator = ',';
+    BuildCharacterSets(',');
+    const std::string path = platform::JoinPath(folder_, "comma.csv");
+    ASSERT_TRUE(SaveLookupTable(*table_, path)) << MessageText;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(path, bytes));
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(text.substr(0, text.find("\r\n") + 2), "10,5;0,333333333333333333342;'Water';\r\n");
+    for (const char separator : {',', '.'}) {
+        DecimalSeparator = separator;
+        BuildCharacterSets(separator);
+        std::unique_ptr<TTableForm> back = OpenLookupTable(path);
+        ASSERT_NE(back, nullptr) << ErrorBoxText(ErrorCode);
+        ASSERT_EQ(back->Columns.size(), 3u) << separator;
+        EXPECT_EQ(back->Columns[0].Values[1], 10.5L) << separator;
+        EXPECT_EQ(back->Columns[1].Values[3], expected_[1][3]) << separator;
+        table_.reset(back.release());
+    }
+}
+
+// A file that cannot be read changes nothing: the open table, its counts and the file
+// it came from stay.
+TEST_F(LookupTableFilesTest, BadFilesLeaveTheOpenTableAsItWas) {
+    LookupFileName = "keep.lkt";
+    std::string section;
+    {
+        ByteWriter w;
+        WriteTableSection(w, table_->MakeSection());
+        section.assign(w.Data().begin(), w.Data().end());
+    }
+    const std::string tag(16, '\0');
+    struct Case {
+        const char* file;
+        std::string content;
+        int32_t error;
+    } cases[] = {
+        {"cut.lkt", tag + section.substr(0, section.size() / 2), ErrLookupFileRead},
+        {"tag.lkt", tag.substr(0, 9), ErrLookupFileRead},
+        {"rows.lkt", tag + std::string("\x02\x00\xF0\x7F", 4) + std::string(40, '\0'), ErrLookupFileRead},
+        {"negative.lkt", tag + std::string("\x00\x80\x00\x80", 4) + std::string(40, '\0'), ErrLookupFileRead},
+        {"string.lkt", tag + std::string("\xFF\xFF", 2) + "\x01T" + std::string(14, '\0') + std::string("\x01\x00", 2) +
+                           "\x01X" + std::string(29, '\0') + std::string(10, '\0') + "\x01\x04\x00\x00" +
+                           std::string("\xFF\xFF\xFF\x7F", 4),
+         ErrLookupFileRead},
+        {"word.txt", "2 1\r\n1\r\nx\r\n", ErrFileRead},
+        {"quote.txt", "1 1\r\n'x\r\n", ErrMissingQuoteMark},
+        {"short.csv", "1,2\r\n3\r\n", ErrUnexpectedReadError},
+    };
+    for (const Case& c : cases) {
+        ClearErrorState();
+        const std::string path = platform::JoinPath(folder_, c.file);
+        ASSERT_EQ(WriteFileAtomically(path, std::vector<uint8_t>(c.content.begin(), c.content.end())), 0);
+        EXPECT_EQ(OpenLookupTable(path), nullptr) << c.file;
+        EXPECT_EQ(ErrorCode, c.error) << c.file;
+        EXPECT_EQ(TableForms[LookupTableKind], table_.get()) << c.file;
+        EXPECT_EQ(TableRows[LookupTableKind], 3) << c.file;
+        EXPECT_EQ(TableCols[LookupTableKind], 3) << c.file;
+        EXPECT_EQ(LookupFileName, "keep.lkt") << c.file;
+    }
+}
+
+// A table too large for the 16-bit counts of the binary form is not written as one,
+// and a file that cannot be written gives its message.
+TEST_F(LookupTableFilesTest, WhatCannotBeWrittenIsRefusedWithItsMessage) {
+    table_->SetRowCount(40000);
+    EXPECT_FALSE(SaveLookupTable(*table_, platform::JoinPath(folder_, "big.lkt")));
+    EXPECT_EQ(ErrorCode, ErrComposedText);
+    EXPECT_FALSE(platform::FileExists(platform::JoinPath(folder_, "big.lkt")));
+    ClearErrorState();
+    ASSERT_TRUE(SaveLookupTable(*table_, platform::JoinPath(folder_, "big.txt"))) << MessageText;
+    ClearErrorState();
+    LookupFileName = platform::JoinPath(folder_, "no such folder/t.txt");
+    EXPECT_FALSE(SaveLookupTableFile());
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_NE(platform_.shownBoxes[0].text.find("t.txt"), std::string::npos) << platform_.shownBoxes[0].text;
+}
+
+// After a save the equations that look values up are compiled anew; others keep their
+// code; the caption names the file.
+TEST_F(LookupTableFilesTest, ASaveMakesTheLookupEquationsCompileAnew) {
+    ASSERT_NE(CreateMainModule(), nullptr);
+    auto* lookup = new TEquationRecord;
+    lookup->Text = "y=lookup('t',1,2)";
+    lookup->Tokens = {5, 244, 1};
+    auto* plain = new TEquationRecord;
+    plain->Text = "x=1";
+    plain->Tokens = {5, 1};
+    MainModule->FirstEquation = lookup;
+    lookup->Next = plain;
+    CurrentModule = MainModule;
+    KeepTableForm(std::move(table_));
+    LookupFileName = platform::JoinPath(folder_, "saved.txt");
+    EXPECT_TRUE(SaveLookupTableFile()) << MessageText;
+    EXPECT_TRUE(lookup->Text.empty());
+    EXPECT_EQ(plain->Text, "x=1");
+    EXPECT_EQ(TableFormOf(LookupTableKind)->Caption, "Lookup Table: " + LookupFileName);
+    DestroyModelStore();
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_F(TableFunctionsTest, CommaSeparatedLookupFiles) {
     ASSERT_EQ(ErrorCode, 0) << MessageText;
     EXPECT_EQ(TextOfStringValue(ValueOf("f$")), "Ne");
     EXPECT_EQ(ErrorOf("v = LOOKUP('ragged.csv', 1, 1)"), ErrUnexpectedReadError);
-    EXPECT_EQ(ErrorOf("v = LOOKUP('words.csv', 1, 1)"), ErrUnexpectedReadError);
+    EXPECT_EQ(ErrorOf("v = LOOKUP('words.csv', 1, 1)"), ErrFileRead);
 }
 
 TEST_F(TableFunctionsTest, RoutineStatementsAssignLookupCells) {

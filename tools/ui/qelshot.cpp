@@ -7,18 +7,24 @@
 // opens a Parametric table of ten runs over the model's first two numeric variables
 // and shows the Solve Table dialog over the frame with the model in it: on a display
 // the picture is the whole screen, as the user sees it. Each picture written is
-// printed with the model or table it shows. Last a solved Parametric table with its
-// sum row, colours, a border and the run marker (qel-parametric.png).
+// printed with the model or table it shows. Then the New Parametric Table dialog over
+// the same model, its first two variables taken into the table
+// (qel-new-parametric.png), and the New Lookup Table dialog (qel-new-lookup.png). Last
+// a solved Parametric table with its sum row, colours, a border and the run marker
+// (qel-parametric.png), and a Lookup table opened from a lookup file (qel-lookup.png).
 #include <QApplication>
+#include <QListWidget>
 #include <QDir>
 #include <QMdiArea>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 #include "core/base/RunState.h"
@@ -31,8 +37,11 @@
 #include "tables/OpenTables.h"
 #include "tables/SolveTable.h"
 #include "tables/TableForm.h"
+#include "tables/ui/NewLookupDialog.h"
+#include "tables/ui/NewTableDialog.h"
 #include "tables/ui/SolveTableDialog.h"
 #include "platform/HeadlessPlatform.h"
+#include "shell/TableCommands.h"
 #include "shell/ui/DesktopSession.h"
 #include "shell/ui/MainFrame.h"
 #include "windows/ChildWindow.h"
@@ -71,6 +80,17 @@ bool Grab(MainFrame& frame, const std::string& path) {
     const bool ok = frame.grab().save(QString::fromStdString(path), "PNG");
     std::printf("%s %s\n", ok ? "wrote" : "could not write", path.c_str());
     return ok;
+}
+
+// A dialog shown over the frame: on a display the whole screen, else the dialog.
+bool GrabDialog(QDialog& dialog, const std::string& path) {
+    dialog.show();
+    Settle();
+    const QPixmap screen = std::getenv("DISPLAY") ? QGuiApplication::primaryScreen()->grabWindow(0) : dialog.grab();
+    const bool saved = screen.save(QString::fromStdString(path), "PNG");
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", path.c_str());
+    dialog.close();
+    return saved;
 }
 
 }  // namespace
@@ -146,6 +166,15 @@ int main(int argc, char** argv) {
     std::printf("%s %s: Solve Table over %s\n", saved ? "wrote" : "could not write", path.c_str(),
                 columns.empty() ? "no variables" : columns.c_str());
     dialog.close();
+
+    // New Parametric Table with the model's first two variables taken into the table.
+    NewTableDialog newTable(0, &frame);
+    for (int i = 0; i < 2 && i < newTable.VarList()->count(); ++i) newTable.VarList()->item(i)->setSelected(true);
+    newTable.IncludeBtn()->click();
+    ok = GrabDialog(newTable, folder + "/qel-new-parametric.png") && ok;
+    NewLookupDialog newLookup(&frame);
+    ok = GrabDialog(newLookup, folder + "/qel-new-lookup.png") && ok;
+
     table.reset();
 
     // The Parametric table solved, with its sum row, a coloured column and row, a
@@ -169,6 +198,15 @@ int main(int argc, char** argv) {
         frame.ShowTable(ParametricTableKind);
     }
     ok = Grab(frame, folder + "/qel-parametric.png") && ok && runs;
+
+    // A Lookup table opened from a lookup file with header lines: the saturation
+    // pressure of water (steam tables) by temperature.
+    const std::string lookupFile = runtime + "/Saturation.txt";
+    std::ofstream(lookupFile, std::ios::binary) << "-1 -2\r\nF1 T [C]\r\nF3 P_sat [kPa]\r\n"
+                                                   "20\t2.339\t\r\n40\t7.384\t\r\n60\t19.946\t\r\n"
+                                                   "80\t47.414\t\r\n100\t101.42\t\r\n";
+    const bool opened = OpenLookupFile(lookupFile);
+    ok = Grab(frame, folder + "/qel-lookup.png") && ok && opened;
     std::filesystem::remove_all(runtime);
     return ok && saved ? 0 : 1;
 }

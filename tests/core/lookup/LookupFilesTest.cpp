@@ -99,7 +99,7 @@ TEST_F(LookupFilesTest, ANameWithoutExtensionFindsTheBinaryFileInAnyCase) {
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->Rows, 3);
     EXPECT_EQ(LookupColumnAt(file, 1)->Name, "Time");
-    EXPECT_EQ(LookupColumnAt(file, 1)->Units, "[s]");
+    EXPECT_EQ(LookupColumnAt(file, 1)->Units, "s");
     EXPECT_EQ(LookupColumnAt(file, 2)->Values[2], 13);
     // Known by its file name alone from now on, whatever the case.
     TLookupFile* again = nullptr;
@@ -143,7 +143,7 @@ TEST_F(LookupFilesTest, BadFilesGiveTheirMessagesAndLeaveTheListAsItWas) {
         std::string content;
         int32_t error;
     } cases[] = {
-        {"words.txt", "2 2\n1 2\nthree 4\n", ErrUnexpectedReadError},
+        {"words.txt", "2 2\n1 2\nthree 4\n", ErrFileRead},
         {"short.txt", "3 2\n1 2\n3 4\n", ErrUnexpectedReadError},
         {"huge.txt", "2000000000 2000000000\n1 2\n", ErrLookupFileRead},
         {"nocount.txt", "rows cols\n", ErrUnexpectedReadError},

@@ -70,28 +70,9 @@ protected:
     }
     Extended Cell(int32_t run, int32_t column) { return table_->GetMyCell(run, column, CellWantsNumber); }
 
-    // Runs the menu item; drive is called on the modal dialog once it is up (of the
-    // given type), and the dialog is cancelled if it is still open afterwards. The
-    // commands compile first, which lets events through, so the dialog is looked for
-    // until it appears.
     template <class Dialog>
     bool Trigger(const char* item, std::function<void(Dialog*)> drive) {
-        bool driven = false;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            if (!d || driven) return;
-            driven = true;
-            poll.stop();
-            drive(d);
-            if (d->isVisible()) d->reject();  // never left hanging
-        });
-        poll.start();
-        Frame().RefreshCalculateMenu();
-        Frame().Action(item)->trigger();
-        poll.stop();
-        return driven;
+        return TriggerDialog<Dialog>(item, std::move(drive));
     }
     static void Choose(QListWidget* list, const std::vector<std::string>& names) {
         for (int i = 0; i < list->count(); ++i)

@@ -1,0 +1,55 @@
+// The stored-table file (.PAR) of the Parametric table: the version text (16 bytes),
+// the document's file name without folder in upper case (256 bytes), the window's
+// top, left, width and height (int32 each), the table section and ten int32 zeros.
+// Store writes it; Retrieve reads it into a new Parametric table, asking first when
+// it was stored from a document of another name. A damaged file changes nothing.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+#include "core/model/TableSection.h"
+#include "tables/TableForm.h"
+
+namespace qel {
+
+struct TTableWindowRect {
+    int32_t Top = 0, Left = 0, Width = 0, Height = 0;
+};
+
+// The Parametric table window's place, as the display has it (unset: all 0), and the
+// place a retrieved table's window is given (unset: nothing happens).
+extern std::function<TTableWindowRect()> ParametricWindowRect;
+extern std::function<void(const TTableWindowRect& rect)> PlaceParametricWindow;
+
+// The file last stored or retrieved; the Retrieve dialog proposes it.
+extern std::string ParametricTableFile;
+
+struct TStoredTable {
+    std::string Version;       // as written
+    double VersionNumber = 0;  // its value: the section is read as that version's
+    std::string DocumentName;  // upper case, without folder
+    TTableWindowRect Rect;
+    TTableSection Section;
+};
+
+// The bytes of the file for the table, stored from the document documentFile.
+std::vector<uint8_t> EncodeParametricTableFile(const TTableForm& table, const std::string& documentFile,
+                                               const TTableWindowRect& rect);
+// Reads the bytes; false with ErrorCode set (a version that is no number, a file that
+// ends early, counts the bytes cannot hold, a column of no variable of the main
+// program) and stored left as it was.
+bool DecodeParametricTableFile(const std::vector<uint8_t>& bytes, TStoredTable& stored);
+
+// Writes the Parametric table to path; false with the I/O message in ErrorCode.
+bool StoreTable(const TTableForm& table, const std::string& path, const std::string& documentFile);
+
+// Reads path into a new Parametric table, registered in place of the open one (which
+// the caller frees), after asking message 395 when the file was stored from another
+// document than documentFile. nullptr with ErrorCode set on failure, or with
+// ErrorCode 0 when the user answered No; the open table then stays as it was.
+std::unique_ptr<TTableForm> RetrieveParametricTable(const std::string& path, const std::string& documentFile,
+                                                    TTableWindowRect& rect);
+
+}  // namespace qel

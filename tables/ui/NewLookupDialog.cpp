@@ -1,0 +1,86 @@
+#include "tables/ui/NewLookupDialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include "core/errors/ErrorState.h"
+#include "platform/qt/TextCodec.h"
+#include "tables/NewLookupTable.h"
+#include "tables/OpenTables.h"
+#include "tables/TableWindowShow.h"
+
+namespace qel {
+
+namespace {
+
+QLineEdit* NamedEdit(const char* name, const char* text, QWidget* parent) {
+    auto* edit = new QLineEdit(QString::fromLatin1(text), parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    return edit;
+}
+
+}  // namespace
+
+NewLookupDialog::NewLookupDialog(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("New Lookup Table"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* layout = new QVBoxLayout(this);
+    auto* entries = new QGridLayout;
+    columns_ = NamedEdit("Columns", NewLookupDefaultColumns, this);
+    rows_ = NamedEdit("Rows", NewLookupDefaultRows, this);
+    entries->addWidget(new QLabel(QStringLiteral("No. of Columns"), this), 0, 0);
+    entries->addWidget(columns_, 0, 1);
+    entries->addWidget(new QLabel(QStringLiteral("No. of Rows"), this), 1, 0);
+    entries->addWidget(rows_, 1, 1);
+    layout->addLayout(entries);
+    okBtn_ = new QPushButton(QStringLiteral("OK"), this);
+    okBtn_->setObjectName(QStringLiteral("OKBtn"));
+    okBtn_->setDefault(true);
+    cancelBtn_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelBtn_->setObjectName(QStringLiteral("CancelBtn"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(okBtn_);
+    buttons->addWidget(cancelBtn_);
+    layout->addLayout(buttons);
+    connect(okBtn_, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+    connect(cancelBtn_, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+    NewLookupDialogOpened();
+}
+
+void NewLookupDialog::OKBtnClick() {
+    int32_t columns = 0, rows = 0;
+    const NewLookupField refused = CheckNewLookupEntries(platform::ToWindows1252(columns_->text()),
+                                                         platform::ToWindows1252(rows_->text()), columns, rows);
+    if (refused != NewLookupField::None) {
+        QLineEdit* edit = refused == NewLookupField::Columns ? columns_ : rows_;
+        edit->setFocus();
+        edit->selectAll();
+        ThrottledBeep();
+        return;
+    }
+    ErrorCode = 0;
+    std::unique_ptr<TTableForm> table = CreateLookupTable(rows, columns);
+    if (!table) {
+        ShowMessageDialog(ErrorBoxText(ErrorCode), mkInformation, true);
+        ErrorCode = 0;
+        rows_->setFocus();
+        rows_->selectAll();
+        return;
+    }
+    KeepTableForm(std::move(table));
+    rowCount_ = rows;
+    columnCount_ = columns;
+    ShowTableWindow(LookupTableKind);
+    accept();
+}
+
+void NewLookupDialog::CancelBtnClick() {
+    NewLookupDialogCancelled();
+    reject();
+}
+
+}  // namespace qel
