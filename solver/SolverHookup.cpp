@@ -1,14 +1,17 @@
 #include "solver/SolverHookup.h"
 
 #include <cstdint>
+#include "core/base/ProgramHooks.h"
 #include "core/compiler/CompileDriver.h"
 #include "core/compiler/CompileContext.h"
 #include "core/model/ModelResets.h"
 #include "core/model/ModelStore.h"
+#include "solver/CalculationProgress.h"
 #include "solver/ExportFiles.h"
 #include "solver/MinMaxSettings.h"
 #include "solver/UncertaintySettings.h"
 #include "solver/minmax/MinMaxSetup.h"
+#include "solver/integrals/Integrals.h"
 #include "solver/minmax/Optimiser.h"
 #include "solver/newton/SingleUnknownSolver.h"
 #include "solver/SolveDispatcher.h"
@@ -33,12 +36,32 @@ void SolveWhileCompiling(TEquationRecord* equation) {
     SolveForSingleUnknown(equation, earlyBlockCounter, solved, false);
 }
 
+// The dispatcher's slots are plain function pointers; registered here so that the
+// start-up check and the shared reset reach them as they reach every hook.
+
+const bool dispatchSlotsRegistered = [] {
+    TSolveDispatchHooks& h = SolveDispatchHooks;
+    RegisterPlainHookSlot("SolveDispatchHooks.AssignIntegrationVariables", h.AssignIntegrationVariables);
+    RegisterPlainHookSlot("SolveDispatchHooks.PrepareMinMax", h.PrepareMinMax);
+    RegisterPlainHookSlot("SolveDispatchHooks.MinMaxDialog", h.MinMaxDialog);
+    RegisterPlainHookSlot("SolveDispatchHooks.RunMinMax", h.RunMinMax);
+    RegisterPlainHookSlot("SolveDispatchHooks.LookupSavePending", h.LookupSavePending);
+    RegisterPlainHookSlot("SolveDispatchHooks.SaveLookupTableFile", h.SaveLookupTableFile);
+    RegisterPlainHookSlot("SolveDispatchHooks.ExportPending", h.ExportPending);
+    RegisterPlainHookSlot("SolveDispatchHooks.WriteExportFiles", h.WriteExportFiles);
+    RegisterPlainHookSlot("SolveDispatchHooks.MakeArraysTable", h.MakeArraysTable);
+    RegisterPlainHookSlot("SolveDispatchHooks.DiagramIsActiveChild", h.DiagramIsActiveChild);
+    return true;
+}();
+
 }  // namespace
 
 void InstallSolverHooks() {
     CompileHooks.SolveDispatcher = [] { DispatchSolve(); };
     CompileHooks.SolveForSingleUnknown = SolveWhileCompiling;
     CompileHooks.ShowDebugWindow = ShowModuleDebugWindow;
+    CompileHooks.ProgressDialogOpen = [] { return ProgressDlg != nullptr; };
+    InstallIntegrationVariableHooks();
     SolveDispatchHooks.PrepareMinMax = PrepareMinMax;
     SolveDispatchHooks.RunMinMax = RunMinMax;
     SolveDispatchHooks.ExportPending = ExportPending;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "core/base/ProgramHooks.h"
 #include "core/base/Types.h"
 #include "core/model/TableSection.h"
 #include "core/model/TableWindows.h"
@@ -41,8 +42,8 @@ struct TTableRowInfo {
     int16_t ColorIndex = -1;
 };
 
-// A line for the macro window while MacroRecording is set; unset, nothing is recorded.
-extern std::function<void(const std::string&)> TableMacroRecorder;
+// A line for the macro window while MacroRecording is set.
+extern THook<void(const std::string&)> TableMacroRecorder;
 
 class TTableForm : public TTableWindow {
 public:
@@ -98,6 +99,7 @@ public:
     int32_t UncertaintyColumn = 0;           // the column RunUncertainties belong to
     int32_t HasSumRow = 0;
     std::string LookupFile;
+    int32_t ArraysFirstRow = 0;              // Arrays: the first index, which row 1 shows
     int32_t IntegralFirstRun = 0;
     // Integral table: the selector of the Parametric run shown, visible once Solve
     // Table has run with this table and limited to the runs it solved.

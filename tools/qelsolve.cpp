@@ -51,6 +51,7 @@
 #include "core/model/VariableTable.h"
 #include "core/text/TextNumbers.h"
 #include "solver/CalculationGlobals.h"
+#include "solver/ExportFiles.h"
 #include "solver/MinMaxSettings.h"
 #include "solver/SolveDispatcher.h"
 #include "solver/UncertaintySettings.h"
@@ -401,11 +402,10 @@ void PrintUncertainty(bool exact) {
 
 // An export file that cannot be written leaves the solve itself standing: its error is
 // kept, so that the solution is printed after the report.
-void (*writeExportFiles)(int32_t run) = nullptr;
 int32_t exportError = 0;
 
 void WriteExportFilesAndKeepTheirError(int32_t run) {
-    writeExportFiles(run);
+    WriteExportFiles(run);
     if (ErrorCode > 0) exportError = ErrorCode;
 }
 
@@ -486,11 +486,9 @@ int main(int argc, char** argv) {
     UncertaintyTableMode = 0;
     if (minMax) SolveDispatchHooks.MinMaxDialog = CommandLineMinMaxChoice;
     SolveTableOptions.UseDiagramInput = 1;
-    writeExportFiles = SolveDispatchHooks.WriteExportFiles;
-    if (writeExportFiles) SolveDispatchHooks.WriteExportFiles = WriteExportFilesAndKeepTheirError;
+    SolveDispatchHooks.WriteExportFiles = WriteExportFilesAndKeepTheirError;
     CompileEquations(editor.Text(), TCompileOptions{.SetUpIntegralTable = true});
     if (uncertainty && ErrorCode == 0) PropagateFromCommandLine();
-    SolveDispatchHooks.WriteExportFiles = writeExportFiles;
 
     int status = 0;
     if (ErrorCode > 0) {
@@ -518,7 +516,6 @@ int main(int argc, char** argv) {
         }
     }
     std::fflush(stdout);
-    CompileHooks.UnattendedWarning = nullptr;
     InstallEquationWindowServices(&session.Editor());
     return status;
 }

@@ -348,4 +348,7 @@ inline constexpr int32_t MsgFileChangedCaption = 512;
 inline constexpr int32_t MsgFileNoLongerExists = 515;         // a recent file that is gone
 inline constexpr int32_t MsgVarInfoOtherDocument = 567;      // a .VAR file saved with another document
 
+// The program's own messages.
+inline constexpr int32_t ErrNotAvailableYet = 2001;            // %%1 (a feature) is not available in this program yet
+
 }  // namespace qel

@@ -497,6 +497,8 @@ const MessageEntry kMessageTable[] = {
     {1046, "-"},
     {1047, ",T=T1)"},
     {1048, "-"},
+    // The program's own messages, from 2001 on.
+    {2001, "%%1 is not available in this program yet."},
 };
 
 const std::size_t kMessageTableSize = sizeof(kMessageTable) / sizeof(kMessageTable[0]);

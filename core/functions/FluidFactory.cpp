@@ -1,5 +1,6 @@
 #include "core/functions/FluidFactory.h"
 
+#include "core/base/ProgramHooks.h"
 #include "core/errors/ErrorState.h"
 #include "core/functions/Substances.h"
 #include "core/model/ModelRecords.h"
@@ -11,6 +12,8 @@ namespace qel {
 namespace {
 
 TFluidObjectBuilder InstalledBuilder = nullptr;
+
+const bool builderSlotRegistered = (RegisterPlainHookSlot("FluidObjectBuilder", InstalledBuilder), true);
 
 void FailUnknownSubstance(const std::string& name) {
     SetMessageParam(1, name);

@@ -18,6 +18,7 @@
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
 #include "core/settings/Settings.h"
+#include "core/units/ui/ConvertInfoDialog.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
 #include "platform/qt/TextCodec.h"
@@ -209,7 +210,10 @@ void MainFrame::BuildMenus() {
     AddItem(options, "FunctionInfo1", QStringLiteral("&Function Info..."), false);
     options->addSeparator();
     AddItem(options, "UnitSystem1", QStringLiteral("&Unit System..."), false);
-    AddItem(options, "UnitConversionInfo1", QStringLiteral("Unit C&onversion Info..."), false);
+    QAction* convertInfo = AddItem(options, "UnitConversionInfo1", QStringLiteral("Unit C&onversion Info..."), true);
+    connect(convertInfo, &QAction::triggered, this, [this] { UnitConversionInfo(this); });
+    // A distributable program keeps to its own units.
+    connect(options, &QMenu::aboutToShow, this, [convertInfo] { convertInfo->setEnabled(!Distributable); });
     AddItem(options, "StopCriteria1", QStringLiteral("&Stop Criteria..."), false);
     AddItem(options, "DefaultInfo1", QStringLiteral("&Default Info..."), false);
     AddItem(options, "Constants1", QStringLiteral("&Constants..."), false);

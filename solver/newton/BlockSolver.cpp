@@ -19,6 +19,7 @@
 #include "platform/Platform.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/CalculationProgress.h"
+#include "solver/integrals/IntegrationLoops.h"
 #include "solver/newton/Jacobian.h"
 #include "solver/newton/Residuals.h"
 #include "solver/newton/SparseLinear.h"
@@ -28,8 +29,6 @@ namespace qel {
 
 std::vector<Extended> StepVector;
 uint8_t BlockDriverIntegrating = 0;
-TIntegrationLoops IntegrationLoops = nullptr;
-TDebugWindowOpener OpenConstrainedDebugWindow = nullptr;
 
 namespace {
 
@@ -265,10 +264,7 @@ void SolveEquationBlocks() {
         SolveBlockRange(kAllBlocksFrom, kAllBlocksTo);
     } else {
         BlockDriverIntegrating = 1;
-        if (IntegrationLoops)
-            IntegrationLoops();
-        else
-            SolveBlockRange(kAllBlocksFrom, kAllBlocksTo);
+        RunIntegrationLoops();
     }
 
     if (ErrorCode <= 0 && !AbortRequested && ownsDialog && ProgressDlg) {
@@ -309,10 +305,7 @@ void CheckResidualTolerance(int32_t quiet) {
         SetError(ErrConstrained);
         if (quiet) return;
         if (ShowMessageDialog(MessageText, mkErrorYesNo, true) == platform::mrYes) {
-            if (OpenConstrainedDebugWindow)
-                OpenConstrainedDebugWindow(MainModule);
-            else
-                MainWindow().ShowDebugWindow(kDebugConstrainedMode, 0);
+            MainWindow().ShowDebugWindow(kDebugConstrainedMode, 0);
             SolutionAvailable = 0;
         }
         ErrorCode = 0;

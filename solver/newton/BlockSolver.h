@@ -28,17 +28,6 @@ extern std::vector<Extended> StepVector;
 // Set while the driver hands the blocks to the integration-variable loops.
 extern uint8_t BlockDriverIntegrating;
 
-// The integration-variable loops, which solve the blocks through SolveBlockRange for
-// each integration step; installed by the integral code. Without them a module with
-// integration variables is solved once, like any other.
-using TIntegrationLoops = void (*)();
-extern TIntegrationLoops IntegrationLoops;
-
-// Opens the Debug window in its constrained-variable mode for the module; installed
-// by the shell. Unset: the main window's Debug window service is asked directly.
-using TDebugWindowOpener = void (*)(TModuleRecord* module);
-extern TDebugWindowOpener OpenConstrainedDebugWindow;
-
 // Solves all blocks of CurrentModule in their order; results stay in the variables
 // and ErrorCode tells the outcome (ErrNotConverged asks the caller whether to continue).
 void SolveEquationBlocks();

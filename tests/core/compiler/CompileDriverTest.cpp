@@ -14,6 +14,8 @@
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
 #include "core/compiler/LineReader.h"
+#include "core/libraries/ExternalRoutines.h"
+#include "core/libraries/LibraryLoader.h"
 #include "core/base/LocaleSettings.h"
 #include "core/model/ModelStore.h"
 #include "core/units/PendingUnits.h"
@@ -22,6 +24,7 @@
 #include "core/compiler/StatementCompiler.h"
 #include "core/model/VariableTable.h"
 #include "support/QelTest.h"
+#include "support/TestLibraries.h"
 #include "windows/EquationTextBuffer.h"
 
 namespace qel {
@@ -369,10 +372,7 @@ TEST_F(CompileDriverTest, EquationsOfIncludedFilesKeepTheFileAndLineTheyCameFrom
     WriteFile("one.txt", "p=1\r\n{ note }\r\nq=2; r=3\r\n");
     WriteFile("three.txt", "\r\nt=4\r\n");
     WriteFile("two.txt", "u=5\r\n");
-    WriteFile("lib.lib", "$SB1-library");
-    CompileHooks.LoadUserLibrary = [&](const std::string&, bool) {
-        CompileEquations("s=6\r\n$INCLUDE three.txt", TCompileOptions{});
-    };
+    WriteFile("lib.lib", "s=6\r\n$INCLUDE three.txt");
     Compile("a=1\r\n$INCLUDE one.txt\r\n$INCLUDE lib.lib\r\n$INCLUDE two.txt\r\nb=2");
     ASSERT_EQ(ErrorCode, 0) << MessageText;
     struct Expected {
@@ -422,9 +422,6 @@ TEST_F(CompileDriverTest, IncludedLinesAreHeldToTheLengthOfALineOfTheText) {
 
 TEST_F(CompileDriverTest, IncludesThatCannotBeReadStopTheCompileWithAMessage) {
     UseRecordingCompiler();
-    WriteFile("lib/funcs.lib", "lib1=1");
-    WriteFile("info.var", "x");
-    WriteFile("props.dlf", "not really code");
     fs::create_directories(folder_ + "/folder.txt");
     ASSERT_EQ(mkfifo((folder_ + "/pipe.txt").c_str(), 0600), 0);
     struct Case {
@@ -433,10 +430,6 @@ TEST_F(CompileDriverTest, IncludesThatCannotBeReadStopTheCompileWithAMessage) {
         std::string message;  // part of MessageText
     };
     const Case cases[] = {
-        // No reader of these kinds is installed: nothing would be read.
-        {"lib/funcs.lib", ErrComposedText, "does not read equation libraries"},
-        {"info.var", ErrComposedText, "does not read variable information files"},
-        {"props.dlf", ErrComposedText, "does not read program libraries"},
         // Not a file: no browsing for it, and a pipe is not opened (it would wait).
         {"folder.txt", ErrIncludeNotText, ""},
         {"pipe.txt", ErrIncludeNotText, ""},
@@ -460,11 +453,6 @@ TEST_F(CompileDriverTest, IncludesThatCannotBeReadStopTheCompileWithAMessage) {
 TEST_F(CompileDriverTest, AMissingIncludeFileStopsTheCompileUnlessItIsLocated) {
     UseRecordingCompiler();
     WriteFile("found/other.txt", "b=2");
-    std::string offered;
-    CompileHooks.BrowseForFile = [&](const std::string& oldName, int32_t filter) -> std::optional<std::string> {
-        offered = oldName + "|" + std::to_string(filter);
-        return std::nullopt;
-    };
     const std::string text = "{uses gone.txt}\r\na=1\r\n$INCLUDE gone.txt\r\nc=3";
     for (int32_t answer : {platform::mrNo, platform::mrYes}) {
         compiled_.clear();
@@ -479,12 +467,14 @@ TEST_F(CompileDriverTest, AMissingIncludeFileStopsTheCompileUnlessItIsLocated) {
         EXPECT_EQ(editor_.SelectedText(), "$INCLUDE gone.txt\r");
         EXPECT_EQ(compiled_.size(), 1u);  // c=3 not compiled
     }
-    EXPECT_EQ(offered, "gone.txt|1");
+    // Yes opened the file dialog on the old name, with the text files' filter; it
+    // was cancelled.
+    ASSERT_EQ(platform_.fileRequests.size(), 1u);
+    EXPECT_EQ(platform_.fileRequests[0].fileName, "gone.txt");
+    EXPECT_EQ(platform_.fileRequests[0].filterIndex, 1);
 
     // Located: the name changes in the directive only, and the file is compiled.
-    CompileHooks.BrowseForFile = [](const std::string&, int32_t) -> std::optional<std::string> {
-        return std::string("found/other.txt");
-    };
+    platform_.fileAnswers = {platform::FileDialogResult{{"found/other.txt"}, false}};
     compiled_.clear();
     platform_.answers = {platform::mrYes};
     DocumentSaved = 1;
@@ -500,16 +490,11 @@ TEST_F(CompileDriverTest, AMissingIncludeFileStopsTheCompileUnlessItIsLocated) {
 
 TEST_F(CompileDriverTest, AnUnattendedRunDoesNotAskToBrowseForAMissingInclude) {
     UseRecordingCompiler();
-    bool browsed = false;
-    CompileHooks.BrowseForFile = [&](const std::string&, int32_t) -> std::optional<std::string> {
-        browsed = true;
-        return std::nullopt;
-    };
     AutomationRun = 1;
     Compile("a=1\r\n$INCLUDE gone.txt\r\nc=3");
     EXPECT_EQ(ErrorCode, ErrFileNotFound);
     EXPECT_EQ(EquationsCompiled, 0);
-    EXPECT_FALSE(browsed);
+    EXPECT_TRUE(platform_.fileRequests.empty());
     EXPECT_TRUE(platform_.shownBoxes.empty());
 }
 
@@ -538,14 +523,8 @@ TEST_F(CompileDriverTest, IncludeOfADocumentIsRefused) {
 
 TEST_F(CompileDriverTest, NativeLibrariesLoadOnlyWhenTheUserStartsTheCompile) {
     UseRecordingCompiler();
-    WriteFile("props.DLF", "not really code");
-    std::vector<std::string> loads;
-    bool registered = false;
-    CompileHooks.LoadUserLibrary = [&](const std::string& path, bool asInclude) {
-        loads.push_back(path + (asInclude ? "+" : ""));
-        LoadingFile = 1;  // the loader leaves it set
-    };
-    CompileHooks.NativeLibraryLoaded = [&](const std::string&) { return registered; };
+    // A one-function library: the function takes the file's name.
+    test::PlaceTestLibrary(test::TestLibrary::Sound, folder_, "cube.dlf");
     struct Case {
         const char* what;
         uint8_t quiet, automation, loading, already;
@@ -563,24 +542,27 @@ TEST_F(CompileDriverTest, NativeLibrariesLoadOnlyWhenTheUserStartsTheCompile) {
         {"quiet check, already loaded", 1, 0, 0, 1, {}, true, 0, 0},
     };
     for (const Case& c : cases) {
-        loads.clear();
+        FreeExternalRoutines();
+        if (c.already) {
+            LoadUserLibrary(folder_ + "/cube.dlf", false);
+            ASSERT_NE(FindExternalFunction("CUBE"), nullptr);
+        }
         compiled_.clear();
         platform_.shownBoxes.clear();
         platform_.answers = c.answers;
         QuietCheck = c.quiet;
         AutomationRun = c.automation;
-        registered = c.already;
-        editor_.SetText("$INCLUDE props.dlf\r\nx=1");
+        editor_.SetText("$INCLUDE cube.dlf\r\nx=1");
         ClearErrorState();
         CheckOnly = 1;
         LoadingFile = c.loading;
         CompileEquations(editor_.Text(), TCompileOptions{});
-        EXPECT_EQ(loads.size(), c.loaded ? 1u : 0u) << c.what;
+        EXPECT_EQ(FindExternalFunction("CUBE") != nullptr, c.loaded) << c.what;
         EXPECT_EQ(ErrorCode, c.error) << c.what;
         EXPECT_EQ(static_cast<int32_t>(platform_.shownBoxes.size()), c.boxes) << c.what;
         EXPECT_EQ(LoadingFile, c.loading) << c.what;
         if (c.error == ErrComposedText) {
-            EXPECT_NE(MessageText.find("props.dlf was not loaded"), std::string::npos) << c.what;
+            EXPECT_NE(MessageText.find("cube.dlf was not loaded"), std::string::npos) << c.what;
             EXPECT_EQ(EquationsCompiled, 0) << c.what;
         }
         if (c.loaded) {
@@ -588,24 +570,16 @@ TEST_F(CompileDriverTest, NativeLibrariesLoadOnlyWhenTheUserStartsTheCompile) {
         }
     }
     QuietCheck = AutomationRun = LoadingFile = 0;
+    FreeExternalRoutines();
 }
 
 TEST_F(CompileDriverTest, AnIncludedEquationLibraryLeavesTheTextAndClipboardAlone) {
     UseRecordingCompiler();
-    WriteFile("lib/funcs.lib", "$SB1-library");
+    WriteFile("lib/funcs.lib", "lib1=1\r\nlib2=2");
     platform_.clipboard = "what the user copied";
     const std::string text = "a=1\r\n$INCLUDE lib/FUNCS.LIB\r\nb=2";
-    int32_t libraryCompiles = 0;
-    CompileHooks.LoadUserLibrary = [&](const std::string&, bool asInclude) {
-        // The loader reads the library and compiles its text.
-        EXPECT_TRUE(asInclude);
-        ++libraryCompiles;
-        CheckOnly = 0;
-        CompileEquations("lib1=1\r\nlib2=2", TCompileOptions{.ShowSummary = true});
-    };
     Compile(text);
     ASSERT_EQ(ErrorCode, 0) << MessageText;
-    EXPECT_EQ(libraryCompiles, 1);
     EXPECT_EQ(editor_.Text(), text);
     EXPECT_EQ(platform_.clipboard, "what the user copied");
     EXPECT_EQ(ChainTexts(), (std::vector<std::string>{"a=1", "lib1=1", "lib2=2", "b=2"}));
@@ -621,14 +595,9 @@ TEST_F(CompileDriverTest, AnIncludedEquationLibraryLeavesTheTextAndClipboardAlon
     EXPECT_EQ(CheckOnly, 1);
 
     // A library that includes itself is stopped.
-    CompileHooks.LoadUserLibrary = [&](const std::string&, bool) {
-        ++libraryCompiles;
-        CompileEquations("$INCLUDE funcs.lib", TCompileOptions{.ShowSummary = true});
-    };
+    WriteFile("lib/funcs.lib", "$INCLUDE funcs.lib");
     fs::current_path(folder_ + "/lib");
-    libraryCompiles = 0;
     Compile("$INCLUDE funcs.lib\r\nb=2");
-    EXPECT_EQ(libraryCompiles, 1);
     EXPECT_EQ(ErrorCode, ErrComposedText);
     EXPECT_NE(MessageText.find("includes itself"), std::string::npos);
     EXPECT_EQ(editor_.Text(), "$INCLUDE funcs.lib\r\nb=2");

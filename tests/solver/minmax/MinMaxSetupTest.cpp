@@ -33,7 +33,6 @@ protected:
     }
     void TearDown() override {
         MinMaxMode = 0;
-        InstallParametricTable(nullptr);
         SolvedTextTest::TearDown();
     }
     void Prepare(const std::string& text) {

@@ -53,20 +53,13 @@ protected:
         QelTest::SetUp();
         ASSERT_NE(CreateMainModule(), nullptr);
         UseMainModule();
-        savedResidual_ = ResidualFunction;
-        savedExp_ = OpcodeHandlers[kExp];
         OpcodeHandlers[kExp] = &RunExp;
         ResetCalculationGlobals();
         ValuesComputed = 0;
     }
     void TearDown() override {
         InstallMainWindowServices(nullptr);  // a test's recorder is gone by now
-        ResidualFunction = savedResidual_;
-        OpcodeHandlers[kExp] = savedExp_;
         StandIn = nullptr;
-        IntegrationLoops = nullptr;
-        OpenConstrainedDebugWindow = nullptr;
-        platform::InstallProgressWindowFactory({});
         ReleaseProgressDialog();
         FreeIncidenceLists();
         DestroyModelStore();
@@ -92,8 +85,6 @@ protected:
         SolveEquationBlocks();
     }
 
-    TResidualFunction savedResidual_ = nullptr;
-    TOpcodeHandler savedExp_ = nullptr;
 };
 
 TEST_F(BlockSolverTest, LinearBlockConvergesAfterOneNewtonStep) {
@@ -345,26 +336,6 @@ TEST_F(BlockSolverTest, ModelWithoutBlocksLeavesIterationOneAndNoResidual) {
     EXPECT_EQ(m_->Iteration, 1);
     EXPECT_EQ(m_->MaxResidual, 0);
     EXPECT_EQ(m_->MaxChange, 0);
-}
-
-TEST_F(BlockSolverTest, IntegrationLoopsSolveTheBlocksTheyChoose) {
-    static int32_t calls = 0;
-    calls = 0;
-    IntegrationLoops = [] {
-        ++calls;
-        EXPECT_EQ(BlockDriverIntegrating, 1);
-        SolveBlockRange(1, 1);
-    };
-    Unknown("z", 5);
-    Unknown("x", 5);
-    Eq("@x @z c1 + =");
-    Eq("@z c2 =");
-    m_->NumIntegrals = 1;
-    Solve();
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(ErrorCode, 0);
-    EXPECT_NEAR(static_cast<double>(Value("z")), 2, 1e-9);
-    EXPECT_EQ(Value("x"), 5);  // block 2 was not in the range
 }
 
 TEST_F(BlockSolverTest, ResidualsOutsideTheToleranceAreReported) {

@@ -52,8 +52,6 @@ protected:
     void TearDown() override {
         dialog_.reset();
         MinMaxMode = 0;
-        VariableInfoDialog = nullptr;
-        InstallParametricTable(nullptr);
         ResetMinMaxSettings();
         SolvedTextTest::TearDown();
     }

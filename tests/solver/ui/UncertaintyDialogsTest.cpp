@@ -35,7 +35,6 @@ protected:
     }
     void TearDown() override {
         UncertaintyMode = UncertaintyTableMode = 0;
-        InstallParametricTable(nullptr);
         ResetUncertaintySettings();
         SolvedTextTest::TearDown();
     }
