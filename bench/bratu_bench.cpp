@@ -19,7 +19,6 @@
 #include "core/model/ModelStore.h"
 #include "core/base/RunState.h"
 #include "core/base/ShellServices.h"
-#include "core/settings/StartupInit.h"
 #include "core/model/VariableTable.h"
 #include "platform/HeadlessPlatform.h"
 #include "bench/BenchSession.h"

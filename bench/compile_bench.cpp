@@ -1,9 +1,15 @@
 // Compiles a generated Equations text of 9,000 equations (comments, continuation
 // lines and statement separators included) and prints equations per second: once
 // from scratch and once more with every statement unchanged, when each keeps its
-// compiled code.
+// compiled code. Arguments: the number of equations (default 9,000; at most 9,000,
+// as a model holds 10,000 variables), and "scratch" to leave out the second compile
+// (for a profiler). Prints wall and processor time: on a busy machine the second
+// is the steadier.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <string>
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
@@ -17,7 +23,7 @@
 
 namespace {
 
-constexpr int kEquations = 9000;
+int kEquations = 9000;
 
 std::string Name(int i) { return "x" + std::to_string(i); }
 
@@ -52,41 +58,69 @@ std::string GenerateText() {
     return text;
 }
 
-double CompileSeconds() {
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+struct TTimes {
+    double wall = 0;
+    double cpu = 0;
+};
+
+TTimes CompileSeconds() {
     qel::ClearErrorState();
     qel::CheckOnly = 1;
     qel::EquationsCompiled = 0;
+    const double c0 = CpuSeconds();
     auto t0 = std::chrono::steady_clock::now();
     qel::CompileEquations(qel::EquationWindow().Text(), qel::TCompileOptions{});
     auto t1 = std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(t1 - t0).count();
+    return {std::chrono::duration<double>(t1 - t0).count(), CpuSeconds() - c0};
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     using namespace qel;
+    bool scratchOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "scratch") == 0) {
+            scratchOnly = true;
+        } else if (const int n = std::atoi(argv[i]); n >= 10 && n <= 9000) {
+            kEquations = n;
+        } else {
+            std::fprintf(stderr, "usage: compile_bench [EQUATIONS (10..9000)] [scratch]\n");
+            return 2;
+        }
+    }
     platform::HeadlessPlatform headless;
     HeadlessSession session;
     if (!StartBenchSession(headless, session, "compile_bench")) return 1;
     EquationTextBuffer& editor = session.Editor();
     editor.SetText(GenerateText());
 
-    const double fresh = CompileSeconds();
+    const TTimes fresh = CompileSeconds();
     if (ErrorCode != 0) {
         std::fprintf(stderr, "compile_bench: error %d: %s\n", ErrorCode, MessageText.c_str());
         return 1;
     }
     int count = 0;
     for (TEquationRecord* e = MainModule->FirstEquation; e; e = e->Next) ++count;
-    const double again = CompileSeconds();
+    std::printf("compile_bench: %d equations, %d characters, %d lines\n", count, editor.TextLength(),
+                editor.LineCount());
+    auto show = [count](const char* title, const TTimes& t) {
+        std::printf("  %-24s %8.3f s  %10.0f equations/s   processor %8.3f s  %10.0f equations/s\n", title,
+                    t.wall, count / t.wall, t.cpu, count / t.cpu);
+    };
+    show("compile from scratch:", fresh);
+    if (scratchOnly) return 0;
+    const TTimes again = CompileSeconds();
     if (ErrorCode != 0) {
         std::fprintf(stderr, "compile_bench: error %d on the second compile: %s\n", ErrorCode, MessageText.c_str());
         return 1;
     }
-    std::printf("compile_bench: %d equations, %d characters, %d lines\n", count, editor.TextLength(),
-                editor.LineCount());
-    std::printf("  compile from scratch:   %8.3f s  %10.0f equations/s\n", fresh, count / fresh);
-    std::printf("  compile, all unchanged: %8.3f s  %10.0f equations/s\n", again, count / again);
+    show("compile, all unchanged:", again);
     return 0;
 }

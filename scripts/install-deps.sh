@@ -2,6 +2,8 @@
 # Installs the build tools and libraries that are missing (Debian 12, as root).
 set -euo pipefail
 packages=(cmake g++ make ccache libgtest-dev qt6-base-dev libgl1-mesa-dev)
+# Package names given as arguments are installed instead (the fuzz stage's clang).
+if (($#)); then packages=("$@"); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -8,7 +8,6 @@
 #include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
-#include "core/settings/StartupInit.h"
 #include "platform/Platform.h"
 #include "shell/MainFrameState.h"
 #include "solver/CalculationGlobals.h"

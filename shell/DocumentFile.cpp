@@ -10,7 +10,8 @@
 #include "core/model/ModelRecordCodec.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
-#include "core/settings/StartupInit.h"
+#include "core/settings/SettingsChangeScope.h"
+#include "core/settings/Settings.h"
 #include "core/text/DisplayNames.h"
 #include "core/text/StringPool.h"
 #include "core/text/TextCase.h"
@@ -265,6 +266,7 @@ TDocumentImage CaptureDocument(bool purge) {
 }
 
 void ApplyDocument(const TDocumentImage& image, const TDocumentVersion& version) {
+    const SettingsChangeScope settings;
     ResetModel();
     FreeTableForms();
     FileDecimalChar = image.DecimalChar;
@@ -316,10 +318,11 @@ bool SaveDocumentFile(const std::string& fileName, bool purge, bool autoSave) {
         const std::string text = std::string(SeparatorTagStart) + DecimalSeparator + "}" + EquationWindow().Text();
         bytes.assign(text.begin(), text.end());
     }
-    const int code = WriteFileAtomically(platform::ResolveFileName(fileName), bytes);
+    const std::string path = platform::ResolveFileName(fileName);
+    const int code = WriteFileAtomically(path, bytes);
     if (code != 0) {
         WriteFailed = true;
-        ShowIOErrorMessage(code);
+        ShowIOErrorMessage(code, path);
         return false;
     }
     if (!autoSave && document) {
@@ -341,8 +344,9 @@ bool ReadDocumentFile(bool merge, const std::string& fileName) {
     errno = 0;
     if (!ReadWholeFile(path, bytes)) {
         const int err = errno == 0 ? ENOENT : errno;
-        ShowMessageDialog(fileName + " was not found ", mkError, true);
-        ShowIOErrorMessage(IOErrorNumber(err));
+        // A file too large is there: only its size is the fault.
+        if (err != EFBIG) ShowMessageDialog(fileName + " was not found ", mkError, true);
+        ShowIOErrorMessage(IOErrorNumber(err), fileName);
         return false;
     }
     if (ext == ".QEL" || Distributable) {

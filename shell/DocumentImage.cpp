@@ -4,7 +4,6 @@
 #include <cmath>
 #include "core/errors/MessageIds.h"
 #include "core/model/ModelRecordCodec.h"
-#include "core/settings/StartupInit.h"
 
 namespace qel {
 

@@ -13,7 +13,8 @@
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
-#include "core/settings/StartupInit.h"
+#include "core/settings/SettingsChangeScope.h"
+#include "core/model/TableWindows.h"
 #include "core/text/TextNumbers.h"
 #include "solver/MinMaxSettings.h"
 #include "tables/OpenTables.h"
@@ -274,10 +275,12 @@ std::vector<uint8_t> EncodeExportFile() {
 }
 
 bool ReadExportFile(const std::string& path, bool merge) {
+    const SettingsChangeScope settings;
     std::vector<uint8_t> bytes;
     errno = 0;
     if (!ReadWholeFile(path, bytes)) {
-        ShowMessageDialog("Error in reading " + path, mkError, true);
+        if (errno == EFBIG) ShowIOErrorMessage(IoFileTooLarge, path);
+        else ShowMessageDialog("Error in reading " + path, mkError, true);
         return false;
     }
     LineReader in(std::string(bytes.begin(), bytes.end()));

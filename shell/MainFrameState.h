@@ -1,11 +1,12 @@
 // The main window's own rules, apart from any widget: its run-state flags, the
-// caption, the state of the Edit and Search menus and of the edit tool buttons by
-// the kind of the active child window, the Esc key during a calculation, the
-// auto-save timer and the guard that keeps commands off a model in use.
+// caption, the state of the menu items that run a command of the active child
+// window, the Esc key during a calculation, the auto-save timer and the guard that
+// keeps commands off a model in use.
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <string>
+#include "windows/ChildWindowCommands.h"
 
 namespace qel {
 
@@ -52,18 +53,6 @@ bool AutoSaveAllowedNow();
 // "~" + the document's file name in the document's folder.
 std::string AutoSaveFileName(const std::string& documentFile);
 
-// What the menus and buttons need to know of the active child window.
-struct ActiveChildInfo {
-    int32_t kind = 0;                 // 0: no active child window
-    bool hasSelection = false;        // editor / display selection
-    bool canUndo = false;
-    bool clipboardHasText = false;
-    bool gridMultiSelection = false;  // tables: more than one column, or rows with the focus
-    bool diagramHasContent = false;   // a pasted picture or a text item
-    bool diagramHasPicture = false;   // the clipboard holds a picture
-    bool plotTextClipboard = false;
-};
-
 // One menu item or button: its enabled state (nothing: left as it is) and caption
 // (empty: left as it is).
 struct ItemState {
@@ -71,20 +60,11 @@ struct ItemState {
     std::string caption;
 };
 
-struct EditMenuState {
-    ItemState undo, cut, copy, paste, del, selectAll;
-};
-EditMenuState EditMenuFor(const ActiveChildInfo& child, bool distributable);
-
-struct SearchMenuState {
-    bool find = false, replace = false, next = false;
-};
-SearchMenuState SearchMenuFor(int32_t kind);
-
-// The idle hook's Cut, Copy and Paste buttons.
-struct EditButtonState {
-    std::optional<bool> cut, copy, paste;
-};
-EditButtonState EditButtonsFor(const ActiveChildInfo& child, bool distributable);
+// The menu item of a command of the active child window (nullptr: none), and the
+// tool button that repeats it: what the window answers, except that Delete and
+// Select All take their usual captions first, nothing is enabled without a window,
+// the search commands wait for a running calculation and a distributable program
+// pastes nothing.
+ItemState CommandItemState(const ChildWindowCommands* window, WindowCommand command, bool distributable);
 
 }  // namespace qel

@@ -5,7 +5,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/Settings.h"
-#include "core/settings/StartupInit.h"
+#include "core/startup/StartupInit.h"
 #include "core/functions/Substances.h"
 #include "core/libraries/ExternalRoutines.h"
 #include "core/libraries/LibraryLoader.h"
@@ -45,6 +45,7 @@ bool CreateMainWindowState() {
     ReadExternals(ProgramDir, libraryFolder);
     // The reference-fluid procedure, unless a library brought its own.
     if (!FindExternalProcedure("QELREFP6")) RegisterRefFluidProcedure(&QELREFP6);
+    ReadRefFluidLibrarySetting();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "core/base/ModelEvents.h"
 #include "core/base/ProgramHooks.h"
 #include "core/base/ShellServices.h"
 #include "core/compiler/CompileDriver.h"
@@ -48,6 +49,8 @@ void InstallProgramHooks() {
 
 void ResetProgramHooks() {
     ClearHookSlots();
+    // A test's own listeners go too; the program's come back below.
+    ForgetModelEventListeners();
     InstallEquationWindowServices(nullptr);
     InstallMainWindowServices(nullptr);
     InstallCompilingWindowServices(nullptr);

@@ -1,12 +1,12 @@
 #include "shell/StartupReport.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <vector>
+#include "core/base/WholeFiles.h"
+#include "core/errors/ErrorState.h"
 #include "core/functions/BuiltinFunctions.h"
 #include "core/settings/DefaultsFile.h"
 #include "core/settings/Settings.h"
-#include "core/settings/StartupInit.h"
 #include "core/functions/Substances.h"
 #include "core/units/UnitTable.h"
 #include "shell/HeadlessSession.h"
@@ -51,13 +51,13 @@ int RunStartupReport(const char* modelFile) {
     std::fputs(DescribeLoadedData().c_str(), stdout);
     int status = 0;
     if (modelFile) {
-        std::ifstream in(modelFile, std::ios::binary);
-        if (in) {
-            std::stringstream text;
-            text << in.rdbuf();
-            std::printf("Model %s: %zu characters\n", modelFile, text.str().size());
+        std::vector<uint8_t> text;
+        const TFileRead read = ReadFileWithLimit(modelFile, text);
+        if (read == TFileRead::Read) {
+            std::printf("Model %s: %zu characters\n", modelFile, text.size());
         } else {
-            std::fprintf(stderr, "Cannot open %s\n", modelFile);
+            if (read == TFileRead::TooLarge) std::fprintf(stderr, "%s\n", IOErrorText(IoFileTooLarge, modelFile).c_str());
+            else std::fprintf(stderr, "Cannot open %s\n", modelFile);
             status = 1;
         }
     }

@@ -1,6 +1,6 @@
 // Results saved as text: a new file, or the text added to the end of an existing
-// one. Either way the file is replaced through a temporary file and a rename, so a
-// failed write leaves the old file whole.
+// one. A new text replaces the file through a temporary file and a rename, and a
+// failed append is taken back, so a failed write leaves the old file whole.
 #pragma once
 #include <string>
 

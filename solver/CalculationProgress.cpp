@@ -8,7 +8,6 @@
 #include "core/text/NumberFormat.h"
 #include "core/base/NumericHelpers.h"
 #include "core/base/RunState.h"
-#include "core/settings/StartupInit.h"
 #include "core/text/TextNumbers.h"
 #include "platform/Platform.h"
 #include "solver/CalculationGlobals.h"

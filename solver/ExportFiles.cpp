@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 #include "core/base/BinaryCodec.h"
+#include "core/base/NumericHelpers.h"
 #include "core/base/RunState.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/compiler/Directives.h"
@@ -90,29 +91,9 @@ std::string ExportFileName(const std::string& item) {
 // A file that cannot be written is an error that names it: the results the user asked
 // for are not there.
 void ReportWriteFailure(int32_t code, const std::string& name) {
-    std::string text;
-    if (code == 5) {
-        text = LoadMessageText(ErrAccessDenied);
-    } else {
-        SetMessageParam(1, std::to_string(code));
-        text = LoadMessageText(ErrUnexpectedIO);
-    }
+    const std::string text = IOErrorText(code, name);
     MessageText = CutCopy(text + "  " + name);
     ErrorCode = ErrComposedText;
-}
-
-// Adds text to the end of an existing file. The file is only added to, never
-// rewritten, so nothing before the new lines can be lost. 0 or an I/O code.
-int32_t AppendToFile(const std::string& path, const std::string& text) {
-    std::FILE* f = std::fopen(path.c_str(), "ab");
-    if (!f) return IOErrorNumber(errno);
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    int err = ok ? 0 : errno;
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    return ok ? 0 : IOErrorNumber(err == 0 ? ENOSPC : err);
 }
 
 // One directive; false when the export must end here.
@@ -168,8 +149,8 @@ bool WriteExportDirective(const std::string& directive, int32_t run) {
     });
     content += "\r\n";
 
-    const int32_t code = addToEnd ? AppendToFile(path, content)
-                                  : WriteFileAtomically(path, std::vector<uint8_t>(content.begin(), content.end()));
+    const std::vector<uint8_t> bytes(content.begin(), content.end());
+    const int32_t code = addToEnd ? AppendToFileSafely(path, bytes) : WriteFileAtomically(path, bytes);
     if (code != 0) {
         ReportWriteFailure(code, name);
         return false;

@@ -1,6 +1,7 @@
 #include "solver/SolveDispatcher.h"
 
 #include <cstddef>
+#include "core/base/ModelEvents.h"
 #include "core/compiler/CompileContext.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/Guesses.h"
@@ -8,7 +9,7 @@
 #include "core/model/VariableTable.h"
 #include "core/base/RunState.h"
 #include "core/base/ShellServices.h"
-#include "core/settings/StartupInit.h"
+#include "core/model/LookupFiles.h"
 #include "platform/Platform.h"
 #include "solver/newton/BlockSolver.h"
 #include "solver/CalculationGlobals.h"
@@ -213,6 +214,7 @@ void ShowModuleDebugWindow(TModuleRecord* module) {
 void DispatchSolve() {
     if (!MainModule) return;
     if (Dispatch() == TDispatchEnd::FinalSteps) FinalSteps();
+    RaiseModelEvent(ModelEvent::SolveFinished, ErrorCode <= 0 && SolutionAvailable ? SolveEndedSolved : SolveEndedUnsolved);
 }
 
 void ResetSolveDispatcher() {

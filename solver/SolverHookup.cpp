@@ -4,7 +4,7 @@
 #include "core/base/ProgramHooks.h"
 #include "core/compiler/CompileDriver.h"
 #include "core/compiler/CompileContext.h"
-#include "core/model/ModelResets.h"
+#include "core/base/ModelEvents.h"
 #include "core/model/ModelStore.h"
 #include "solver/CalculationProgress.h"
 #include "solver/ExportFiles.h"
@@ -69,7 +69,7 @@ void InstallSolverHooks() {
 }
 
 void InstallSolverSettingsResets() {
-    RegisterModelReset(ModelResetEvent::NewModel, [](int32_t) {
+    ListenToModelEvent(ModelEvent::NewModel, [](const TModelEventArgs&) {
         ResetMinMaxSettings();
         ResetUncertaintySettings();
     });

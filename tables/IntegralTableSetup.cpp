@@ -5,7 +5,7 @@
 #include "core/compiler/CompileDriver.h"
 #include "core/compiler/Directives.h"
 #include "core/errors/ErrorState.h"
-#include "core/model/ModelResets.h"
+#include "core/base/ModelEvents.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
 #include "core/text/TextNumbers.h"
@@ -164,6 +164,7 @@ void ShowIntegralTableRows() {
         for (std::size_t r = 1; r < shown.size(); ++r) shown[r] = r < rows.size() ? rows[r] : BlankValue;
     }
     window->Repaint();
+    RaiseModelEvent(ModelEvent::TableCellsChanged, IntegralTableKind);
 }
 
 void StartIntegralTableRuns(int32_t firstRun) {
@@ -193,7 +194,7 @@ void InstallIntegralTableSetup() {
     CompileHooks.SetupIntegralTable = SetupIntegralTable;
     IntegralTableChanged = ShowIntegralTableRows;
     // The table belongs to the model's integrals: a new model, loaded or not, has none.
-    RegisterModelReset(ModelResetEvent::NewModel, [](int32_t) { FreeTableForm(IntegralTableKind); });
+    ListenToModelEvent(ModelEvent::NewModel, [](const TModelEventArgs&) { FreeTableForm(IntegralTableKind); });
 }
 
 }  // namespace qel

@@ -7,7 +7,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/lookup/LookupFileReader.h"
 #include "core/model/TableSection.h"
-#include "core/settings/StartupInit.h"
+#include "core/model/LookupFiles.h"
 #include "core/text/StringPool.h"
 #include "core/text/TextCase.h"
 #include "platform/FileNames.h"

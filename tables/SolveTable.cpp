@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <vector>
+#include "core/base/ModelEvents.h"
 #include "core/base/NumericHelpers.h"
 #include "core/base/RunState.h"
 #include "core/base/ShellServices.h"
@@ -12,7 +13,7 @@
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
-#include "core/settings/StartupInit.h"
+#include "core/model/LookupFiles.h"
 #include "core/text/TextNumbers.h"
 #include "platform/Platform.h"
 #include "solver/CalculationGlobals.h"
@@ -353,6 +354,7 @@ void RunSolveTable(const std::string& text) {
     ResultWindowKind = ParametricTableKind + 3;
     TRunOutcome outcome;
     RunLoop(*table, text, outcome);
+    RaiseModelEvent(ModelEvent::TableCellsChanged, ParametricTableKind);
     CurrentRun = 0;
     FreeIncidenceLists();
     CalcStopTick = platform::Ticks().TickCount();

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include "core/compiler/CharacterSets.h"
+#include "core/base/ModelEvents.h"
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
-#include "core/settings/StartupInit.h"
+#include "core/model/LookupFiles.h"
+#include "core/model/TableWindows.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/StringPool.h"
 #include "core/text/TextNumbers.h"
@@ -369,6 +371,7 @@ bool TTableForm::RegisterEdit() {
     EditRow = -1;
     EditText.clear();
     EditIsString = 0;
+    RaiseModelEvent(ModelEvent::TableCellsChanged, kind_);
     return true;
 }
 
@@ -430,6 +433,7 @@ void TTableForm::Undo() {
         }
     }
     Repaint();
+    RaiseModelEvent(ModelEvent::TableCellsChanged, kind_);
 }
 
 void TTableForm::DisposeUndo() {
@@ -459,6 +463,7 @@ void TTableForm::DeleteColumn(int32_t column) {
     }
     DocumentSaved = 0;
     Repaint();
+    RaiseModelEvent(ModelEvent::TableCellsChanged, kind_);
 }
 
 void TTableForm::ManageRowInfo() {

@@ -11,6 +11,7 @@
 #include "tables/OpenTables.h"
 #include "tables/ParametricTableAdapter.h"
 #include "tables/TableForm.h"
+#include "tables/TableModelEvents.h"
 
 namespace qel {
 
@@ -35,6 +36,7 @@ void InstallTableHooks() {
     };
     InstallParametricTableAdapter();
     InstallIntegralTableSetup();
+    InstallTableEventListeners();
 }
 
 }  // namespace qel

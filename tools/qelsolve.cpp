@@ -23,7 +23,9 @@
 // uncertainties (a trailing % makes one relative to the value) of variables that the
 // equations fix propagate to Y; after the solution it prints "Y=value +/- U" and the
 // partial derivatives "dY/dX=...".
-#include <sys/stat.h>
+//
+// A program library (.DLF, .DLP, .FDL, .DLL, .SO) named by $INCLUDE runs its code in
+// this process: it is loaded only with `--allow-libraries`, the user's consent.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -32,8 +34,10 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "core/base/WholeFiles.h"
 #include "core/compiler/CompileDriver.h"
 #include "core/compiler/CompileContext.h"
+#include "core/compiler/IncludeFiles.h"
 #include "core/text/DisplayNames.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
@@ -68,10 +72,11 @@ using namespace qel;
 using platform::UnattendedPlatform;
 
 void PrintUsage() {
-    std::fputs("usage: qelsolve [--exact | --check-units] FILE\n"
+    std::fputs("usage: qelsolve [--allow-libraries] [--exact | --check-units] FILE\n"
                "       qelsolve [--exact] --minimize|--maximize VAR --vary X:LOW:HIGH[:GUESS],... [--method 1|2]\n"
                "                [--calls N] [--tolerance T] FILE\n"
-               "       qelsolve [--exact] --uncertainty Y --measured X:U[%],... FILE\n",
+               "       qelsolve [--exact] --uncertainty Y --measured X:U[%],... FILE\n"
+               "--allow-libraries loads the program libraries that $INCLUDE names\n",
                stderr);
 }
 
@@ -230,37 +235,25 @@ void PropagateFromCommandLine() {
     RunUncertaintyPropagation();
 }
 
-// The Equations window holds at most 131,072 characters; a driver run may take far
-// more, but a text beyond this is not a model (a device, a binary file) and would
-// only be read without end.
-constexpr std::uintmax_t kMaxModelBytes = 64u << 20;
-
-// Reads the model file. False after printing why it is refused.
+// Reads the model file (a regular file within the read limit: the Equations window
+// holds far less, and anything larger is no model). False after printing why it is
+// refused.
 bool ReadModel(const char* file, std::string& text) {
-    struct stat info {};
-    if (::stat(file, &info) != 0) {
-        std::fprintf(stderr, "qelsolve: cannot open %s\n", file);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
+    std::vector<uint8_t> bytes;
+    switch (ReadFileWithLimit(file, bytes)) {
+    case TFileRead::Read:
+        text.assign(bytes.begin(), bytes.end());
+        return true;
+    case TFileRead::NotRegular:
         std::fprintf(stderr, "qelsolve: %s is not a regular file\n", file);
         return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    case TFileRead::TooLarge:
+        std::fprintf(stderr, "qelsolve: %s is larger than %ju bytes, too large for a model\n", file, MaxFileReadBytes);
+        return false;
+    default:
         std::fprintf(stderr, "qelsolve: cannot open %s\n", file);
         return false;
     }
-    // Read one byte past the limit, so a file that grows meanwhile is refused too.
-    text.resize(static_cast<std::size_t>(kMaxModelBytes) + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxModelBytes) {
-        std::fprintf(stderr, "qelsolve: %s is larger than %ju bytes, too large for a model\n", file,
-                     kMaxModelBytes);
-        return false;
-    }
-    return true;
 }
 
 // Line number (1-based) of a file's text; empty when the file has fewer lines.
@@ -421,6 +414,8 @@ int main(int argc, char** argv) {
             exact = true;
         } else if (std::strcmp(argv[i], "--check-units") == 0) {
             checkUnits = true;
+        } else if (std::strcmp(argv[i], "--allow-libraries") == 0) {
+            IncludedLibrariesAllowed = true;
         } else if ((std::strcmp(argv[i], "--minimize") == 0 || std::strcmp(argv[i], "--maximize") == 0) && hasValue) {
             request.maximize = std::strcmp(argv[i], "--maximize") == 0;
             request.objective = argv[++i];

@@ -1,14 +1,16 @@
 // The toolkit-free part of every child window of the main window: its kind, the
-// shown flag with its own show and hide, and the tick of its last activation; and
-// the window table that holds the open window of each kind.
+// shown flag with its own show and hide, the tick of its last activation and the
+// Edit and Search commands it offers; and the window table that holds the open
+// window of each kind.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <string>
+#include "windows/ChildWindowCommands.h"
 
 namespace qel {
 
-// Window kinds number the child windows; the main window picks a command's target by them.
+// Window kinds number the child windows; the window table holds the open window of each.
 enum WindowKind : int32_t {
     wkEquations = 1,
     wkSolution = 2,
@@ -30,10 +32,10 @@ inline constexpr bool IsPlotKind(int32_t kind) { return kind >= wkFirstPlot && k
 // A mouse press this soon after activation only activated the window.
 inline constexpr uint32_t ActivationClickGuardMs = 100;
 
-class ChildWindow {
+class ChildWindow : public ChildWindowCommands {
 public:
     ChildWindow(int32_t kind, std::string caption) : kind_(kind), caption_(std::move(caption)) {}
-    virtual ~ChildWindow();
+    ~ChildWindow() override;
     ChildWindow(const ChildWindow&) = delete;
     ChildWindow& operator=(const ChildWindow&) = delete;
 

@@ -5,7 +5,6 @@
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/CompileDriver.h"
 #include "core/settings/Settings.h"
-#include "core/settings/StartupInit.h"
 #include "solver/SolveDispatcher.h"
 #include "windows/ChildWindow.h"
 

@@ -322,18 +322,10 @@ bool SaveSolution(const std::string& path, bool append) {
         });
     }
     text += "\r\n";
-    std::vector<uint8_t> bytes;
-    int code = 0;
-    // A file that is not there yet is simply written.
-    if (append && platform::FileExists(path) && !ReadWholeFile(path, bytes)) code = 5;
-    if (code == 0) {
-        bytes.insert(bytes.end(), text.begin(), text.end());
-        code = WriteFileAtomically(path, bytes);
-    }
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
+    const int code = append ? AppendToFileSafely(path, bytes) : WriteFileAtomically(path, bytes);
     if (code == 0) return true;
-    SetMessageParam(1, std::to_string(code));
-    SetMessageParam(2, path);
-    SetError(code == 5 ? ErrAccessDenied : ErrUnexpectedIO);
+    SetIOError(code, path);
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "core/base/LocaleSettings.h"
+#include "core/base/ModelEvents.h"
 #include "core/base/Types.h"
 #include "core/base/RunState.h"
 #include "core/model/ModelStore.h"
@@ -222,7 +223,10 @@ bool VariableInfo::Accept() {
         target->Listed = v.Listed;
         target->Units = v.Units;
     }
-    if (changed) DocumentSaved = 0;
+    if (changed) {
+        DocumentSaved = 0;
+        RaiseModuleEvent(ModelEvent::VariableInfoChanged, CurrentModule);
+    }
     return true;
 }
 

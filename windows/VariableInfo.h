@@ -79,8 +79,8 @@ public:
 
     // OK: refused (false, BadRow/BadColumn set) while a cell is pending or a lower
     // bound lies above its upper bound; else writes the edits to the records (units
-    // typed by the user are no longer replaced by a property's units) and clears
-    // DocumentSaved when anything changed.
+    // typed by the user are no longer replaced by a property's units); when anything
+    // changed, clears DocumentSaved and raises VariableInfoChanged.
     bool Accept();
 
 private:

@@ -1,11 +1,6 @@
 #include "core/base/BinaryCodec.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace qel {
 
@@ -142,48 +137,6 @@ Extended DecodeExtended(const uint8_t in[10]) {
     long double v;
     std::memcpy(&v, raw, sizeof(long double));
     return v;
-}
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-    // A folder opens as a stream too, with a size no buffer can take.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    auto size = in.tellg();
-    if (size < 0) return false;
-    in.seekg(0, std::ios::beg);
-    out.resize(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) return false;
-    return true;
-}
-
-static int IoCodeFromErrno(int e) {
-    switch (e) {
-        case EACCES: case EPERM: case EROFS: return 5;
-        case ENOSPC: case EDQUOT: return 101;
-        case ENOENT: return 2;
-        case ENOTDIR: return 3;
-        default: return e == 0 ? 101 : 100 + e;
-    }
-}
-
-int WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data) {
-    std::string temp = path + ".tmp-" + std::to_string(::getpid());
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return IoCodeFromErrno(errno);
-    bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    int err = ok ? 0 : errno;
-    if (std::fflush(f) != 0 && ok) { ok = false; err = errno; }
-    if (ok && ::fsync(::fileno(f)) != 0) { ok = false; err = errno; }
-    if (std::fclose(f) != 0 && ok) { ok = false; err = errno; }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) { ok = false; err = errno; }
-    if (!ok) {
-        std::remove(temp.c_str());
-        return IoCodeFromErrno(err);
-    }
-    return 0;
 }
 
 }  // namespace qel

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 #include "core/base/Types.h"
+// The file readers and writers of every binary format.
+#include "core/base/WholeFiles.h"
 
 namespace qel {
 
@@ -65,12 +67,5 @@ private:
 // Raw 10-byte encoding of one extended value.
 void EncodeExtended(Extended v, uint8_t out[10]);
 Extended DecodeExtended(const uint8_t in[10]);
-
-// Reads a whole file; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
-// Writes a file through a temporary file in the same folder that is then renamed,
-// so a failed write never leaves a half-written file in place. Returns 0 on success,
-// else an I/O result code (5 access denied, 101 disk full, other codes as they come).
-int WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data);
 
 }  // namespace qel

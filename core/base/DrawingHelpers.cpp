@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include "core/text/TextNumbers.h"
+#include "core/base/NumericHelpers.h"
 
 namespace qel {
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include "core/errors/ErrorState.h"
 #include "core/base/RunState.h"
@@ -83,6 +84,38 @@ int32_t SignOfInteger(int32_t i) { return i < 0 ? -1 : 1; }
 
 Extended MinExtended(Extended a, Extended b) { return a < b ? a : b; }
 Extended MaxExtended(Extended a, Extended b) { return a > b ? a : b; }
+
+Extended RoundToWhole(Extended x) {
+    if (!std::isfinite(x)) return x;
+    Extended whole = std::floor(x);
+    Extended fraction = x - whole;  // exact: both lie in the same binade range
+    if (fraction > 0.5L) return whole + 1;
+    if (fraction < 0.5L) return whole;
+    // Exact halves go to the even neighbour for both signs (2.5 -> 2, 3.5 -> 4,
+    // -2.5 -> -2, -3.5 -> -4): rounding stays symmetric, so -x always rounds to
+    // minus the rounding of x, and sums of rounded halves carry no bias.
+    return std::fmod(whole, 2.0L) == 0 ? whole : whole + 1;
+}
+
+int64_t TruncToInt64(Extended x) {
+    if (std::isnan(x)) return 0;
+    const Extended limit = std::ldexp(1.0L, 63);
+    if (x >= limit) return std::numeric_limits<int64_t>::max();
+    if (x < -limit) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(std::trunc(x));
+}
+
+Extended IntToExtended(int32_t n) {
+    return static_cast<Extended>(n);
+}
+
+Extended SignOfExtended(Extended x) {
+    return x >= 0 ? 1.0L : -1.0L;
+}
+
+int32_t SignOfExtendedAsInteger(Extended x) {
+    return x >= 0 ? 1 : -1;
+}
 
 void RectangularToPolar(Extended& magnitude, Extended& angle, Extended x, Extended y) {
     // hypot: the squares of values near the extended range would overflow.

@@ -35,6 +35,14 @@ Extended SafeExp(Extended x);
 Extended Log10Ext(Extended x);
 // -1 for i < 0, else 1 (also for 0).
 int32_t SignOfInteger(int32_t i);
+// The nearest whole number, exact halves to the even neighbour.
+Extended RoundToWhole(Extended x);
+// Truncation toward zero; saturates outside the int64 range, 0 for a NAN.
+int64_t TruncToInt64(Extended x);
+Extended IntToExtended(int32_t n);
+// Zero counts as positive.
+Extended SignOfExtended(Extended x);
+int32_t SignOfExtendedAsInteger(Extended x);
 // A random number in [0, 1) from the program's generator, seeded from the clock at
 // start-up.
 Extended UniformRandom();

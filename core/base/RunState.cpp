@@ -26,6 +26,8 @@ uint8_t PropertyFunctionsUsed = 0;
 uint8_t ConvertPropertyUnits = 0;
 int32_t CurrentRoutine = 0;
 int32_t DegreesOfFreedom = 0;
+uint8_t ValuesComputed = 0;
+uint32_t ProgressTick = 0;
 
 void ResetRunState() {
     DocumentSaved = 1;
@@ -37,6 +39,7 @@ void ResetRunState() {
     PropertyFunctionsUsed = ConvertPropertyUnits = 0;
     CurrentRoutine = 0;
     DegreesOfFreedom = 0;
+    ValuesComputed = 0;
 }
 
 }  // namespace qel

@@ -28,6 +28,10 @@ extern uint8_t PropertyFunctionsUsed;
 extern uint8_t ConvertPropertyUnits;
 extern int32_t CurrentRoutine;
 extern int32_t DegreesOfFreedom;
+// A calculation has put values into the variables (they may be the last iteration's).
+extern uint8_t ValuesComputed;
+// Tick count of the calculation progress display's last redraw.
+extern uint32_t ProgressTick;
 
 // Puts every flag back to its value at program start (tests use it).
 void ResetRunState();

@@ -72,6 +72,8 @@ public:
 class MainWindowServices {
 public:
     virtual ~MainWindowServices() = default;
+    // Brings the Parametric table to the front with the focus; nothing when it is not
+    // open (an error of a table run points at it).
     virtual void ShowAndFocusParametricTable() {}
     // The Help menu: its first six items are the program's, later ones library help entries.
     virtual int32_t HelpMenuItemCount() { return 0; }

@@ -25,7 +25,6 @@
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
 #include "core/base/ShellServices.h"
-#include "core/settings/StartupInit.h"
 #include "core/compiler/StatementCompiler.h"
 #include "core/text/StringPool.h"
 #include "core/text/TextNumbers.h"

@@ -8,7 +8,8 @@
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
-#include "core/settings/StartupInit.h"
+#include "core/settings/SettingsChangeScope.h"
+#include "core/model/LookupFiles.h"
 #include "core/text/TextCase.h"
 #include "platform/FileNames.h"
 
@@ -195,6 +196,7 @@ void ResetDirectiveState() {
 bool HandleDirective(std::string& statement) {
     const std::string text = Trimmed(statement);
     if (text.empty() || text[0] != '$') return false;
+    const SettingsChangeScope settings;
     // The directive text keeps the user's case for file names and $Export lines.
     const std::string written = text.substr(1);
     const std::string upper = UpperCaseAscii(written);

@@ -13,7 +13,6 @@
 #include "core/model/VarInfoFile.h"
 #include "core/text/DisplayNames.h"
 #include "core/model/ModelStore.h"
-#include "core/settings/StartupInit.h"
 #include "core/text/TextCase.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
@@ -179,7 +178,7 @@ void IncludeNativeLibrary(const std::string& name, const std::string& path) {
                 ErrorCode = ErrComposedText;
                 MessageText = FillMessagePlaceholders(
                     "Library %%1 was not loaded.  A program library named by $INCLUDE is loaded only when you "
-                    "start Solve or Check yourself.");
+                    "start Solve or Check yourself, or in qelsolve when you give it --allow-libraries.");
                 ReportCompileError();
                 return;
         }
@@ -299,7 +298,10 @@ bool IsNativeLibraryExtension(const std::string& upperExtension) {
            upperExtension == ".DLL" || upperExtension == ".SO";
 }
 
+bool IncludedLibrariesAllowed = false;
+
 TLibraryPermission NativeLibraryPermission() {
+    if (IncludedLibrariesAllowed && !DiagramUpdating) return TLibraryPermission::Load;
     if (QuietCheck || AutomationRun || DiagramUpdating) return TLibraryPermission::Refuse;
     // A library or document compiled by the program rather than by a command.
     if (LoadingFile) return TLibraryPermission::Ask;

@@ -14,6 +14,9 @@ void HandleInclude(TCompileRun& run, TTextPiece statement);
 
 // Whether a native library named by $INCLUDE may be loaded by this compile.
 enum class TLibraryPermission { Load, Ask, Refuse };
+// Set by the user's consent on a command line (qelsolve --allow-libraries): an
+// unattended run then loads them too.
+extern bool IncludedLibrariesAllowed;
 TLibraryPermission NativeLibraryPermission();
 // True for the extensions of native routine libraries.
 bool IsNativeLibraryExtension(const std::string& upperExtension);

@@ -224,7 +224,9 @@ private:
         return head;
     }
 
-    // Each property object anew for the same substance, with the call's settings.
+    // Each property object anew for the same substance, with every field of the
+    // call's object: a gas's constructor leaves Checking set for the compiler's trial
+    // call, and a copy left so would answer every evaluation with its placeholder.
     static TFluidObject* CopyPropertyObjects(const TFluidObject* from) {
         TFluidObject* head = nullptr;
         TFluidObject** tail = &head;
@@ -235,6 +237,7 @@ private:
             if (!copy) break;
             copy->PropertyCode = from->PropertyCode;
             copy->FluidNameIndex = from->FluidNameIndex;
+            copy->Checking = from->Checking;
             copy->NumInputs = from->NumInputs;
             copy->InputKinds = from->InputKinds;
             copy->Next = nullptr;

@@ -41,13 +41,6 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     }
 }
 
-// True when an odd number of quotes stands before index and one more follows it.
-bool BetweenQuotes(const std::string& text, std::size_t index) {
-    std::size_t before = 0;
-    for (std::size_t i = 0; i < index; ++i) before += text[i] == '\'';
-    return before % 2 == 1 && text.find('\'', index + 1) != std::string::npos;
-}
-
 // The characters one of which may not end an equation, and the pairs that never
 // stand in a correct one.
 constexpr std::string_view kBadLastChars = "=+-(^*/";
@@ -189,45 +182,53 @@ void StripBlanks(std::string& text) {
     for (char c : text) {
         if (c != '\x01' && c != '\r') cleaned += c;
     }
-    text.swap(cleaned);
 
-    // Blanks kept inside literals are marked rather than searched for afterwards, so
-    // a character 0xA0 typed by the user stays what it is.
-    std::vector<bool> kept(text.size(), false);
+    // One pass: the text kept so far grows in out, the quotes in it are counted (they
+    // are never removed), and a blank kept inside a literal is remembered as such, so
+    // that a character 0xA0 typed by the user stays what it is.
     // In complex mode a blank may also stand beside the angle sign of a polar constant.
     const bool polar = CurrentModule && CurrentModule->ComplexMode;
     auto isDelimiter = [polar](char c) { return IsDelimiter(c) || (polar && c == PolarAngleChar); };
-    bool anyKept = false;
-    std::size_t n;
-    while ((n = text.find(' ')) != std::string::npos) {
-        if (n == 0) {
-            ++CurrentCompile().EquationTextStart;
-            text.erase(0, 1);
-            kept.erase(kept.begin());
+    const std::size_t lastQuote = cleaned.rfind('\'');
+    std::string out;
+    out.reserve(cleaned.size());
+    std::size_t quotes = 0;
+    bool lastKept = false;
+    auto keepTheRest = [&](std::size_t from) { out.append(cleaned, from, std::string::npos); };
+    for (std::size_t i = 0; i < cleaned.size(); ++i) {
+        const char c = cleaned[i];
+        if (c != ' ') {
+            out += c;
+            quotes += c == '\'';
+            lastKept = false;
             continue;
         }
-        bool mayGo = isDelimiter(text[n - 1]);
+        if (out.empty()) {
+            ++CurrentCompile().EquationTextStart;
+            continue;
+        }
+        bool mayGo = isDelimiter(lastKept ? KeptBlankChar : out.back());
         // A GOTO of a routine keeps the blanks of its label for the GOTO compiler.
-        if (!mayGo && CurrentRoutine > 0 && BeginsWithIgnoringCase(text, "GOTO ")) break;
-        if (!mayGo) mayGo = n + 1 == text.size() || isDelimiter(text[n + 1]);
-        const bool inLiteral = BetweenQuotes(text, n);
+        if (!mayGo && CurrentRoutine > 0) {
+            std::string head = out.substr(0, 5);
+            if (head.size() < 5) head += cleaned.substr(i, 5 - head.size());
+            if (BeginsWithIgnoringCase(head, "GOTO ")) {
+                keepTheRest(i);
+                break;
+            }
+        }
+        if (!mayGo) mayGo = i + 1 == cleaned.size() || isDelimiter(cleaned[i + 1]);
+        const bool inLiteral = quotes % 2 == 1 && lastQuote != std::string::npos && lastQuote > i;
         if (inLiteral) {
-            text[n] = KeptBlankChar;
-            kept[n] = true;
-            anyKept = true;
-        } else if (mayGo) {
-            text.erase(n, 1);
-            kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(n));
-        } else {
-            SetError(BeginsWithIgnoringCase(text, "IF") ? ErrIfOutsideRoutine : ErrMissingOperator);
+            out += ' ';
+            lastKept = true;
+        } else if (!mayGo) {
+            SetError(BeginsWithIgnoringCase(out, "IF") ? ErrIfOutsideRoutine : ErrMissingOperator);
+            keepTheRest(i);
             break;
         }
     }
-    if (anyKept) {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (kept[i]) text[i] = ' ';
-        }
-    }
+    text.swap(out);
 }
 
 void ProtectStringLiterals(std::string& text) {

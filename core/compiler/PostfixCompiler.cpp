@@ -1,6 +1,8 @@
 #include "core/compiler/PostfixCompiler.h"
 #include "core/text/TextCase.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 #include "core/compiler/BuiltinCalls.h"
@@ -141,6 +143,15 @@ void ParseNumber(const std::string& text, int32_t& position) {
         ++last;
     }
     position = static_cast<int32_t>(last) + 1;
+    // A whole number of up to 18 digits, the usual constant, is exact as it stands.
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (last - first < 18 && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(first),
+                                         text.begin() + static_cast<std::ptrdiff_t>(last) + 1, isDigit)) {
+        uint64_t whole = 0;
+        for (std::size_t k = first; k <= last; ++k) whole = whole * 10 + static_cast<uint64_t>(text[k] - '0');
+        AddConstant(static_cast<Extended>(whole));
+        return;
+    }
     std::string number = NameToUpper(text.substr(first, last - first + 1));
 
     TTokenCode suffix = 0;

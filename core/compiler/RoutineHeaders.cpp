@@ -323,6 +323,8 @@ std::string WithoutBlanks(const std::string& s) {
 }
 
 bool IsEndStatement(const std::string& statement) {
+    // Most statements are equations: tell them apart before copying the text.
+    if (statement.size() < 3 || AsciiUpper(statement[0]) != 'E') return false;
     const std::string upper = UpperCaseAscii(statement);
     if (upper.rfind("END", 0) != 0) return false;
     if (upper.size() == 3 || upper[3] == '{') return true;

@@ -76,6 +76,7 @@ std::vector<bool> QuotedCharacters(const std::string& text) {
 
 // First occurrence of word at or after from that lies wholly outside literals.
 std::size_t FindOutsideQuotes(const std::string& text, const std::string& word, std::size_t from = 0) {
+    if (text.find('\'') == std::string::npos) return text.find(word, from);  // no literal: the common case
     const std::vector<bool> quoted = QuotedCharacters(text);
     for (std::size_t pos = text.find(word, from); pos != std::string::npos; pos = text.find(word, pos + 1)) {
         bool clear = true;
@@ -136,10 +137,14 @@ void AdjustKeyword(const std::string& typed, const std::string& keyword, int32_t
 // compiled; a second one is usually a misspelled property function whose
 // "T=..." arguments were left standing.
 void CheckSingleEqualSign(const std::string& text) {
-    const std::vector<bool> quoted = QuotedCharacters(text);
     int32_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '=' && !quoted[i]) ++count;
+    if (text.find('\'') == std::string::npos) {
+        count = static_cast<int32_t>(std::count(text.begin(), text.end(), '='));
+    } else {
+        const std::vector<bool> quoted = QuotedCharacters(text);
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (text[i] == '=' && !quoted[i]) ++count;
+    }
     if (count > 1) SetError(ErrMoreThanOneEqualSign);
 }
 
@@ -237,10 +242,13 @@ void ResetStatementState() {
 
 void ResolvePendingIf(TIfTargets*& record) {
     TCompileContext& compile = CurrentCompile();
-    if (record && ErrorCode <= 0) {
-        if (!IfHasElse) record->WhenFalse = compile.CurrentEquation;
-        if (record->WhenTrue && record->WhenTrue != compile.CurrentEquation) record->WhenTrue->Next = compile.CurrentEquation;
-    }
+    TEquationRecord* next = compile.CurrentEquation;
+    if (record && ErrorCode <= 0 && !IfHasElse) record->WhenFalse = next;
+    // The statement after the IF, a failed one too, hangs behind the THEN branch,
+    // whose chain owns it: behind the ELSE branch alone, which owns nothing after
+    // itself, it would be lost. The IF's own statements are never linked again.
+    if (record && record->WhenTrue && next && next != record->WhenTrue && next != record->OwnedElse)
+        record->WhenTrue->Next = next;
     record = nullptr;
 }
 

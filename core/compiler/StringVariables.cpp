@@ -1,12 +1,12 @@
 #include "core/compiler/StringVariables.h"
 
 #include <cmath>
+#include "core/base/NumericHelpers.h"
 #include "core/compiler/CompileContext.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/base/RunState.h"
 #include "core/text/StringPool.h"
-#include "core/text/TextNumbers.h"
 #include "core/model/VariableTable.h"
 
 namespace qel {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include "core/base/NumericHelpers.h"
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"

@@ -13,7 +13,7 @@
 #include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"
-#include "core/settings/StartupInit.h"
+#include "core/model/LookupFiles.h"
 #include "core/text/TextCase.h"
 #include "core/text/TextNumbers.h"
 

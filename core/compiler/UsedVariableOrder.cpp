@@ -1,7 +1,9 @@
 #include "core/compiler/UsedVariableOrder.h"
 
 #include <algorithm>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 #include "core/compiler/CharacterSets.h"
@@ -17,25 +19,30 @@ void SortUsedVariables() {
     const int32_t count = std::min<int32_t>(m->NumUsed, static_cast<int32_t>(m->UsedList.size()) - 1);
     if (count < 2) return;
 
+    // The keys look into the variables' upper-case names rather than copy them; a
+    // name without its upper-case form is made once, in upperNames.
     struct Key {
         int16_t index;
-        std::string name;
+        std::string_view name;
         bool bracket;
-        std::string base;
+        std::string_view base;
         long double indexKey;
     };
     std::vector<Key> keys;
     keys.reserve(static_cast<std::size_t>(count));
+    std::deque<std::string> upperNames;
     for (int32_t i = 1; i <= count; ++i) {
         const int16_t index = m->UsedList[static_cast<std::size_t>(i)];
         Key k{index, {}, false, {}, 0};
         if (index > 0 && static_cast<std::size_t>(index) < m->Variables.size() &&
             m->Variables[static_cast<std::size_t>(index)]) {
             const TVariableRecord* v = m->Variables[static_cast<std::size_t>(index)];
-            k.name = (v->UpperName.empty() ? NameToUpper(v->Name) : v->UpperName).substr(0, 30);
+            k.name = v->UpperName.empty() ? std::string_view(upperNames.emplace_back(NameToUpper(v->Name)))
+                                          : std::string_view(v->UpperName);
+            k.name = k.name.substr(0, 30);
         }
         const std::size_t bracket = k.name.find('[');
-        if (bracket != std::string::npos) {
+        if (bracket != std::string_view::npos) {
             k.bracket = true;
             k.base = k.name.substr(0, bracket);
             // Subscripts in turn, so that X[2,10] follows X[2,9].
@@ -45,7 +52,7 @@ void SortUsedVariables() {
                 if (e == std::string::npos) e = k.name.size();
                 int32_t value = 0;
                 bool ok = false;
-                ParseIntegerText(k.name.substr(p, e - p), value, ok);
+                ParseIntegerText(std::string(k.name.substr(p, e - p)), value, ok);
                 k.indexKey = k.indexKey * 10000 + (ok ? value : 0);
                 if (e >= k.name.size() || k.name[e] == ']') break;
                 p = e + 1;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include "core/base/WholeFiles.h"
 #include "core/errors/MessageTable.h"
 #include "core/model/ModelStore.h"
-#include "core/model/TableWindows.h"
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
 #include "core/base/ShellServices.h"
@@ -91,21 +91,49 @@ int32_t IOErrorNumber(int err) {
         case ENOTDIR: return 3;
         case EMFILE: return 4;
         case EACCES: case EPERM: case EISDIR: return 5;
+        case EFBIG: return IoFileTooLarge;
         default: return err;
     }
 }
 
-void ShowIOErrorMessage(int32_t code) {
+namespace {
+
+// The message id of an I/O result code with its placeholders set; 0 for a full disk,
+// whose text is composed.
+int32_t PrepareIOError(int32_t code, const std::string& path) {
     SetMessageParam(1, CutCopy(std::to_string(code), 15));
-    std::string text;
-    if (code == 5) {
-        text = LoadMessageText(ErrAccessDenied);
-    } else if (code == 0 || code == 101) {
-        text = "The file could not be written (I/O error " + MessageParams[1] + "):  Disk full";
-    } else {
-        text = LoadMessageText(ErrUnexpectedIO);
+    if (code == 5) return ErrAccessDenied;
+    if (code == 0 || code == 101) return 0;
+    if (code == IoFolderNotWritable) {
+        const std::size_t slash = path.find_last_of('/');
+        SetMessageParam(1, slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash));
+        return ErrFolderNotWritable;
     }
-    ShowMessageDialog(text, mkError, true);
+    if (code == IoFileTooLarge) {
+        SetMessageParam(1, path);
+        SetMessageParam(2, std::to_string(MaxFileReadBytes >> 20));
+        return ErrFileTooLarge;
+    }
+    return ErrUnexpectedIO;
+}
+
+std::string DiskFullText() { return "The file could not be written (I/O error " + MessageParams[1] + "):  Disk full"; }
+
+}  // namespace
+
+std::string IOErrorText(int32_t code, const std::string& path) {
+    const int32_t id = PrepareIOError(code, path);
+    return id != 0 ? LoadMessageText(id) : DiskFullText();
+}
+
+void ShowIOErrorMessage(int32_t code, const std::string& path) {
+    ShowMessageDialog(IOErrorText(code, path), mkError, true);
+}
+
+void SetIOError(int32_t code, const std::string& path) {
+    if (const int32_t id = PrepareIOError(code, path)) return SetError(id);
+    MessageText = DiskFullText();
+    ErrorCode = ErrComposedText;
 }
 
 void ThrottledBeep() {
@@ -167,7 +195,7 @@ void ReportEquationError(int32_t id, int32_t start, int32_t end, int32_t line) {
         ShowMessageDialog(text, kind, sound);
         if (line > 0 && !CompilingDiagramInput) {
             equations.ShowAndFocus();
-        } else if (line == -4 && TableWindowOf(ParametricTableKind)) {
+        } else if (line == -4) {
             MainWindow().ShowAndFocusParametricTable();
         }
     }

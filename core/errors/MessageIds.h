@@ -348,7 +348,9 @@ inline constexpr int32_t MsgFileChangedCaption = 512;
 inline constexpr int32_t MsgFileNoLongerExists = 515;         // a recent file that is gone
 inline constexpr int32_t MsgVarInfoOtherDocument = 567;      // a .VAR file saved with another document
 
-// The program's own messages.
-inline constexpr int32_t ErrNotAvailableYet = 2001;            // %%1 (a feature) is not available in this program yet
+// Files: the program's own messages.
+inline constexpr int32_t ErrFileTooLarge = 1101;             // %%1 is larger than %%2 MB: not read
+inline constexpr int32_t ErrFolderNotWritable = 1102;        // the folder %%1 is not writable: not saved
+inline constexpr int32_t ErrNotAvailableYet = 1103;          // %%1 (a feature) is not available in this program yet
 
 }  // namespace qel

@@ -1,4 +1,4 @@
-// The numbered message table (ids 1 to 1056), sorted by id.
+// The numbered message table (ids 1 to 1048, and from 1101 the program's own), sorted by id.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,6 @@
 #include "core/base/ProgramHooks.h"
 #include "core/errors/ErrorState.h"
 #include "core/functions/Substances.h"
-#include "core/model/ModelRecords.h"
 #include "core/text/StringPool.h"
 #include "core/text/TextCase.h"
 
@@ -45,7 +44,7 @@ std::unique_ptr<TFluidObject> MakeFluidObject(int32_t index) {
 
 void CreateFluidObject(int32_t index, TFluidObject*& object) { object = MakeFluidObject(index).release(); }
 
-void ChangeFluidObject(int32_t nameIndex, TEquationRecord& equation, TFluidObject*& object) {
+void ChangeFluidObject(int32_t nameIndex, TFluidObject*& chain, TFluidObject*& object) {
     const std::string name = UpperCaseAscii(GetPooledString(nameIndex));
     int32_t index = 0;
     for (int32_t i = 1; i <= SubstanceCount && i <= MaxSubstanceIndex; ++i) {
@@ -75,7 +74,7 @@ void ChangeFluidObject(int32_t nameIndex, TEquationRecord& equation, TFluidObjec
     replacement->FluidNameIndex = nameIndex;
     replacement->FluidIndex = index;
 
-    TFluidObject** link = &equation.PropertyObjects;
+    TFluidObject** link = &chain;
     while (*link && *link != old) link = &(*link)->Next;
     if (!*link) {
         SetError(ErrPropertyAllocation);

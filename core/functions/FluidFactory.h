@@ -8,8 +8,6 @@
 
 namespace qel {
 
-struct TEquationRecord;
-
 // Makes a new object of the type of substance index, or nullptr when that
 // substance's model cannot be built. A constructor that fails (an unreadable user
 // file) returns its object with ErrorCode set.
@@ -23,11 +21,12 @@ void InstallFluidObjectBuilder(TFluidObjectBuilder builder);
 void CreateFluidObject(int32_t index, TFluidObject*& object);
 std::unique_ptr<TFluidObject> MakeFluidObject(int32_t index);
 
-// Replaces object, a call's object in equation's chain, by one of the substance
+// Replaces object, a call's object in the chain that begins at chain (its equation's
+// property objects), by one of the substance
 // named by StringPool entry nameIndex (compared ignoring case; DEFER is never a
 // match). Unknown name or no model: ErrorCode 29 with the name in capitals. The old
 // object not in the chain: ErrorCode 353. On any error (a failing constructor too)
 // the old object stays in place, so the next evaluation tries again.
-void ChangeFluidObject(int32_t nameIndex, TEquationRecord& equation, TFluidObject*& object);
+void ChangeFluidObject(int32_t nameIndex, TFluidObject*& chain, TFluidObject*& object);
 
 }  // namespace qel

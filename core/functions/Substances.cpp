@@ -10,7 +10,7 @@
 #include "core/base/NumericHelpers.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
-#include "core/model/ModelResets.h"
+#include "core/base/ModelEvents.h"
 
 namespace fs = std::filesystem;
 
@@ -218,7 +218,7 @@ void BuildSubstanceTable(const std::string& libraryFolder) {
         entry.HelpId = kBuiltinSubstances[i].HelpId;
         entry.AlphaPosition = 0;
     }
-    RunModelResets(ModelResetEvent::SubstanceTableBuilt);
+    RaiseModelEvent(ModelEvent::SubstanceTableBuilt);
 
     int16_t registered = 0;
     LoadUserPropertyFiles(false, registered, libraryFolder);
@@ -325,7 +325,7 @@ void AddUserSubstanceFile(const std::string& path) {
     // Added after start-up, it comes last in the alphabetical lists.
     entry.AlphaPosition = index;
     entry.CachedRecord = nullptr;
-    RunModelResets(ModelResetEvent::SubstanceAdded, index);
+    RaiseModelEvent(ModelEvent::SubstanceAdded, index);
     SubstanceCount = index;
 }
 

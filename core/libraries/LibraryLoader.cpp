@@ -1,6 +1,7 @@
 #include "core/libraries/LibraryLoader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <set>
 #include <fstream>
@@ -36,7 +37,9 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) { return Upper
 std::optional<std::string> ReadLibraryText(const std::string& path) {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, bytes)) {
-        ReportLibraryError("(cannot be read)", platform::FileOfPath(path));
+        // A file far too large for a library is an error of the command that loads it.
+        if (errno == EFBIG) SetIOError(IoFileTooLarge, path);
+        else ReportLibraryError("(cannot be read)", platform::FileOfPath(path));
         return std::nullopt;
     }
     if (!HasLibraryHeader(bytes)) return std::string(bytes.begin(), bytes.end());

@@ -21,6 +21,10 @@ constexpr int16_t DefaultDigits = 3;
 // The lookup readers take every value as an old file's.
 constexpr double LookupFileVersion = 1.0;
 constexpr std::size_t VersionTagBytes = 16;
+// What a lookup table holds: as many columns as a table section can store, and a
+// row count that fits the table's counts.
+constexpr long long MaxTextColumns = 32767;
+constexpr long long MaxTextRows = 2147483647;
 
 // Columns built aside and handed over only when the whole file was read, so that a
 // failed reading leaves the record as it was.
@@ -181,13 +185,19 @@ bool ParseLookupText(const std::string& text, const std::string& shownName, TLoo
         UnexpectedTextError(IoCodeBadNumber, shownName);
         return false;
     }
+    // The counts are checked before anything is computed from them: a table holds
+    // 1 to MaxTextColumns columns and at most MaxTextRows rows.
+    if (cols == 0 || cols < -MaxTextColumns || cols > MaxTextColumns || rows > MaxTextRows) {
+        ReadFailed(ErrLookupFileRead, shownName);
+        return false;
+    }
     const bool headers = cols < 0;
-    cols = std::llabs(cols);
+    cols = headers ? -cols : cols;
     const long long headerLines = headers ? cols : 0;
     if (rows < 0) rows = std::max<long long>(0, static_cast<long long>(lines.size()) - 1 - headerLines);
     // Every value takes at least two characters of the file: counts beyond that
     // cannot be right, and nothing is allocated for them.
-    if (cols == 0 || rows * cols > static_cast<long long>(text.size())) {
+    if (rows > static_cast<long long>(text.size()) / cols) {
         ReadFailed(ErrLookupFileRead, shownName);
         return false;
     }
@@ -307,9 +317,12 @@ bool ParseLookupBinary(const std::vector<uint8_t>& bytes, const std::string& sho
 
 bool ReadLookupFileContent(const std::string& path, TLookupFile& record) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        if (!platform::FileExists(path)) {
+    const TFileRead read = ReadFileWithLimit(path, bytes);
+    if (read != TFileRead::Read) {
+        if (read == TFileRead::Missing || read == TFileRead::NotRegular) {
             ReadFailed(ErrLookupFileNotFound, path);
+        } else if (read == TFileRead::TooLarge) {
+            SetIOError(IoFileTooLarge, path);
         } else {
             SetMessageParam(1, "5");
             SetMessageParam(2, path);

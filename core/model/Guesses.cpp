@@ -232,7 +232,6 @@ void ResetMainModule() {
     m->NumSolve = 0;
     m->NumUsed = 0;
     m->NameHash.assign(NameHashSlots + 1, 0);
-    m->NameSlotIndex.clear();
     if (m->Variables.size() < static_cast<std::size_t>(MaxVariablesPerModule) + 1)
         m->Variables.resize(MaxVariablesPerModule + 1, nullptr);
     if (m->UsedList.size() < static_cast<std::size_t>(MaxVariablesPerModule) + 1)

@@ -3,6 +3,7 @@
 namespace qel {
 
 TLookupFile* LookupFiles = nullptr;
+std::string LookupFileName;
 
 void FreeLookupColumns(TLookupFile* file) {
     if (!file) return;

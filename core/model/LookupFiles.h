@@ -37,6 +37,10 @@ struct TLookupFile {
 
 // First loaded file; nullptr when none.
 extern TLookupFile* LookupFiles;
+// The file of the Lookup table window (opened from it, or named by $SAVELOOKUP and
+// written after a solve); a lookup call naming it reads the window's cells. Empty
+// when none.
+extern std::string LookupFileName;
 
 // Frees a file's columns and their values; the record itself stays.
 void FreeLookupColumns(TLookupFile* file);

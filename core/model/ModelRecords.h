@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 #include "core/base/Types.h"
 #include "core/settings/Settings.h"
@@ -221,11 +220,6 @@ struct TModuleRecord {
     std::array<int16_t, 201> OutputVars{};      // 1..200
     std::vector<TVariableRecord*> Variables;    // 1-based: entry 0 unused, 10,001 slots
     std::vector<int16_t> NameHash;              // 0..12000
-    // Upper-case name -> its NameHash slot. The hash keys only on a name's first and
-    // last characters, so names such as X1..X9000 form one long probe run; this index
-    // answers lookups without walking it. Every variable entered in NameHash is
-    // entered here too (the variable table does both).
-    std::unordered_map<std::string, int32_t> NameSlotIndex;
     int16_t NumUsed = 0;
     std::vector<int16_t> UsedList;              // 0..10000
     int16_t NumSolve = 0;

@@ -11,11 +11,12 @@
 #include "core/base/Handles.h"
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
+#include "core/settings/SettingsChangeScope.h"
 #include "core/base/ShellServices.h"
 #include "core/model/EquationRecords.h"
 #include "core/model/IntegralCall.h"
 #include "core/model/LookupFiles.h"
-#include "core/model/ModelResets.h"
+#include "core/base/ModelEvents.h"
 
 namespace qel {
 
@@ -45,7 +46,6 @@ bool AllocateVariableTable(TModuleRecord& m) {
     try {
         m.Variables.assign(MaxVariablesPerModule + 1, nullptr);
         m.NameHash.assign(NameHashSlots + 1, 0);
-        m.NameSlotIndex.clear();
         m.UsedList.assign(MaxVariablesPerModule + 1, 0);
         m.SolveList.assign(MaxVariablesPerModule + 1, 0);
     } catch (const std::bad_alloc&) {
@@ -231,7 +231,6 @@ void DisposeModuleVariables(TModuleRecord* module) {
     module->NumUsed = 0;
     module->NumSolve = 0;
     std::fill(module->NameHash.begin(), module->NameHash.end(), int16_t{0});
-    module->NameSlotIndex.clear();
 }
 
 void DisposeModuleRecord(TModuleRecord* module) {
@@ -420,7 +419,7 @@ uint32_t CompiledCodeClearings = 0;
 void ClearCompiledCode() {
     ++CompiledCodeClearings;
     DisposeRoutines();
-    RunModelResets(ModelResetEvent::CompiledCodeCleared);
+    RaiseModelEvent(ModelEvent::CompiledCodeCleared);
     for (TModuleRecord* m : ModuleList) {
         if (!m || !ModuleIsDisposable(m)) continue;
         DisposeEquationChain(m->FirstEquation);
@@ -434,6 +433,7 @@ void ClearCompiledCode() {
 }
 
 void ResetModel() {
+    const SettingsChangeScope settings;
     MainWindowServices& mainWindow = MainWindow();
     mainWindow.TrimHelpMenu();
     RecycleCommentList();
@@ -474,7 +474,7 @@ void ResetModel() {
     UnitSettings = DefaultUnitSettings;
     UncertaintyMode = 0;
     UncertaintyTableMode = 0;
-    RunModelResets(ModelResetEvent::NewModel);
+    RaiseModelEvent(ModelEvent::NewModel);
 
     CurrentModule = MainModule;
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include "core/settings/StartupInit.h"
+#include "core/base/NumericHelpers.h"
+#include "core/settings/Settings.h"
 #include "core/text/StringPool.h"
-#include "core/text/TextNumbers.h"
 
 namespace qel {
 namespace {

@@ -8,6 +8,7 @@ std::array<TTableWindow*, 5> TableForms{};
 std::array<int32_t, 5> TableRows{NoTableRows, NoTableRows, NoTableRows, NoTableRows, NoTableRows};
 std::array<int32_t, 5> TableCols{};
 std::vector<int16_t> ParametricColumnVars;
+TNumberFormat DefaultColumnFormat{FormatAutomatic, 3};
 
 TTableWindow* TableWindowOf(int32_t kind) {
     if (kind < ParametricTableKind || kind > IntegralTableKind) return nullptr;

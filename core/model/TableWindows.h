@@ -55,6 +55,8 @@ extern std::array<int32_t, 5> TableRows;
 extern std::array<int32_t, 5> TableCols;
 // The main-program variable of each Parametric column, in column order.
 extern std::vector<int16_t> ParametricColumnVars;
+// The display format new table columns take.
+extern TNumberFormat DefaultColumnFormat;
 
 // The window of a kind, nullptr for another kind or none.
 TTableWindow* TableWindowOf(int32_t kind);

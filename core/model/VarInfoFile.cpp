@@ -4,6 +4,7 @@
 #include <cstring>
 #include "core/base/BinaryCodec.h"
 #include "core/base/LocaleSettings.h"
+#include "core/base/ModelEvents.h"
 #include "core/base/NumericHelpers.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
@@ -72,6 +73,16 @@ std::string VariableLine(const TModuleRecord& m, const TVariableRecord& v) {
            std::to_string(v.Listed) + Tab + CutCopy(v.Units, UnitsChars);
 }
 
+// Raises VariableInfoChanged at the end of the reading once a variable was written,
+// also when a bad line ended the reading there.
+struct TWrittenNotice {
+    const TModuleRecord* module = nullptr;
+    bool written = false;
+    ~TWrittenNotice() {
+        if (written) RaiseModuleEvent(ModelEvent::VariableInfoChanged, module);
+    }
+};
+
 }  // namespace
 
 bool ReadVarInfoFile(const std::string& path, bool allVariables, bool checkDocument, const std::string& documentName) {
@@ -80,6 +91,7 @@ bool ReadVarInfoFile(const std::string& path, bool allVariables, bool checkDocum
     TModuleRecord* m = CurrentModule ? CurrentModule : MainModule;
     if (!m) return false;
     const std::string moduleName = m == MainModule ? "MAIN" : UpperCaseAscii(m->Name);
+    TWrittenNotice notice{m};
     for (const std::string& line : SplitTextLines(bytes)) {
         if (line.rfind("//", 0) == 0) {
             if (!checkDocument) continue;
@@ -104,6 +116,7 @@ bool ReadVarInfoFile(const std::string& path, bool allVariables, bool checkDocum
         CurrentModule = saved;
         TVariableRecord* v = VariableAt(m, index);
         if (!v || (!allVariables && v->SolvePos == 0)) continue;
+        notice.written = true;
         const bool ctrl = IsCtrlDown();
         if (v->IsString) {
             v->Guess = PoolString(NextField(rest));

@@ -8,6 +8,7 @@
 #include "core/compiler/Subscripts.h"
 #include "core/errors/ErrorState.h"
 #include "core/base/Handles.h"
+#include "core/base/ModelEvents.h"
 #include "core/model/ModelStore.h"
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
@@ -64,15 +65,18 @@ const TVarDefaults& DefaultsForName(const std::string& name) { return DefaultsFo
 std::string NameToUpper(const std::string& name) { return UpperCaseAscii(name); }
 
 int32_t NameHashStart(const std::string& upperName) {
-    std::string key = CutCopy(upperName, MaxNameLength);
-    const int32_t len = static_cast<int32_t>(key.size());
-    if (len == 0) return 1;
-    auto at = [&key](int32_t i) { return static_cast<int32_t>(static_cast<unsigned char>(key[i])); };
-    const int32_t c1 = at(0);
-    const int32_t cL = at(len - 1);
-    int32_t h = (c1 - 32) + 256 * cL + (len == 1 ? 16 * -15 : 16 * (at(len - 2) - 16));
-    if (len > 3) h += 3 * at(len - 3) - 20;
-    return std::abs(h % NameHashSlots) + 1;
+    // FNV-1a over every character, then mixed, so that names differing anywhere (the
+    // elements X[1] .. X[9000] of one array too) start their probes apart.
+    const std::size_t len = std::min(upperName.size(), MaxNameLength);
+    uint32_t h = 2166136261u;
+    for (std::size_t i = 0; i < len; ++i) {
+        h ^= static_cast<unsigned char>(upperName[i]);
+        h *= 16777619u;
+    }
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    return static_cast<int32_t>(h % static_cast<uint32_t>(NameHashSlots)) + 1;
 }
 
 namespace {
@@ -80,7 +84,7 @@ namespace {
 // Linear probing: from the name's start slot to the slot holding the name, or to the
 // first empty slot (the first deleted one passed is reused, so deletions do not
 // lengthen later probes).
-int32_t ProbeNameSlot(TModuleRecord& m, const std::string& key) {
+int32_t ProbeNameSlot(const TModuleRecord& m, const std::string& key) {
     int32_t slot = NameHashStart(key);
     int32_t firstDeleted = 0;
     // At most one full turn: a table whose free slots were all used up by renames
@@ -91,23 +95,11 @@ int32_t ProbeNameSlot(TModuleRecord& m, const std::string& key) {
         if (entry < 0) {
             if (!firstDeleted) firstDeleted = slot;
         } else if (const TVariableRecord* v = VariableAt(m, entry); v && v->UpperName == key) {
-            m.NameSlotIndex[key] = slot;
             return slot;
         }
         slot = slot % NameHashSlots + 1;
     }
     return firstDeleted;
-}
-
-// The slot a name that is not in the table would take: the same answer as the probe,
-// found without comparing names.
-int32_t FreeNameSlot(const TModuleRecord& m, const std::string& key) {
-    int32_t slot = NameHashStart(key);
-    for (int32_t step = 0; step < NameHashSlots; ++step) {
-        if (m.NameHash[slot] <= 0) return slot;
-        slot = slot % NameHashSlots + 1;
-    }
-    return 0;
 }
 
 }  // namespace
@@ -116,31 +108,31 @@ int32_t FindNameSlot(const std::string& upperName) {
     TModuleRecord* m = CurrentModule;
     if (!m) return 0;
     EnsureTables(*m);
-    const std::string key = CutCopy(upperName, MaxNameLength);
-    auto it = m->NameSlotIndex.find(key);
-    if (it == m->NameSlotIndex.end()) return FreeNameSlot(*m, key);
-    const int32_t slot = it->second;
-    if (slot >= 1 && slot <= NameHashSlots) {
-        const int16_t entry = m->NameHash[slot];
-        if (const TVariableRecord* v = entry > 0 ? VariableAt(*m, entry) : nullptr; v && v->UpperName == key)
-            return slot;
-    }
-    // The table changed behind the index (it was cleared): walk it as defined.
-    m->NameSlotIndex.erase(it);
-    return ProbeNameSlot(*m, key);
+    if (upperName.size() <= MaxNameLength) return ProbeNameSlot(*m, upperName);
+    return ProbeNameSlot(*m, upperName.substr(0, MaxNameLength));
 }
+
+namespace {
+
+// The variable of an upper-case name, 0 when absent; slot is where the probe ended:
+// the name's slot, or the one it is to be entered in.
+int32_t FindVariableSlot(TModuleRecord& m, const std::string& key, int32_t& slot) {
+    EnsureTables(m);
+    slot = ProbeNameSlot(m, key);
+    const int32_t index = slot > 0 ? std::max<int32_t>(m.NameHash[slot], 0) : 0;
+    if (m.Index > 0 && key == m.UpperName) SetError(ErrOwnNameUsed);
+    return index;
+}
+
+}  // namespace
 
 int32_t FindVariable(const std::string& name) {
     TModuleRecord* m = CurrentModule;
     if (!m || name.empty()) return 0;
     // No variable has a longer name, and cutting it could find a different one.
     if (name.size() > MaxNameLength) return 0;
-    const std::string key = NameToUpper(name);
-    const int32_t slot = FindNameSlot(key);
-    int32_t index = slot > 0 ? m->NameHash[slot] : 0;
-    if (index < 0) index = 0;
-    if (m->Index > 0 && key == m->UpperName) SetError(ErrOwnNameUsed);
-    return index;
+    int32_t slot = 0;
+    return FindVariableSlot(*m, NameToUpper(name), slot);
 }
 
 void CopyArrayUnits(const std::string& name) {
@@ -162,7 +154,11 @@ void CopyArrayUnits(const std::string& name) {
     }
 }
 
-int32_t AddVariable(const std::string& name) {
+namespace {
+
+// Appends the variable; freeSlot is the slot of the name hash that a probe for the
+// name has just found free (0: find it here), so a new name is probed once.
+int32_t AddVariableAt(const std::string& name, int32_t freeSlot) {
     TModuleRecord* m = CurrentModule;
     if (!m) return 0;
     EnsureTables(*m);
@@ -203,12 +199,9 @@ int32_t AddVariable(const std::string& name) {
     v->ArrayIndex = ArrayIndexUnknown;
     v->UpperName = NameToUpper(v->Name);
 
-    const int32_t slot = FindNameSlot(v->UpperName);
+    const int32_t slot = freeSlot > 0 ? freeSlot : FindNameSlot(v->UpperName);
     if (!v->IsString && !v->Name.empty() && v->Name.back() == ']') CopyArrayUnits(v->Name);
-    if (slot > 0) {
-        m->NameHash[slot] = static_cast<int16_t>(index);
-        m->NameSlotIndex[v->UpperName] = slot;
-    }
+    if (slot > 0) m->NameHash[slot] = static_cast<int16_t>(index);
 
     v->InRow = 0;
     v->BlockNumber = 0;
@@ -241,6 +234,10 @@ int32_t AddVariable(const std::string& name) {
     return index;
 }
 
+}  // namespace
+
+int32_t AddVariable(const std::string& name) { return AddVariableAt(name, 0); }
+
 void RegisterVariableUse(int32_t index, const std::string& name) {
     TModuleRecord* m = CurrentModule;
     if (!m) return;
@@ -272,10 +269,11 @@ int32_t FindOrAddVariable(const std::string& name, int32_t textPos, const std::s
     }
     TModuleRecord* m = CurrentModule;
     if (!m) return 0;
-    int32_t index = FindVariable(name);
+    int32_t slot = 0;
+    int32_t index = name.empty() ? 0 : FindVariableSlot(*m, NameToUpper(name), slot);
     if (ErrorCode != 0) return index;
     if (index == 0) {
-        index = AddVariable(name);
+        index = AddVariableAt(name, slot);
         if (ErrorCode != 0 || index == 0) return 0;
         RegisterVariableUse(index, name);
     } else {
@@ -376,20 +374,21 @@ void RenameVariable(int32_t index, const std::string& newName) {
     TVariableRecord* v = VariableAt(*m, index);
     if (!v) return;
     EnsureTables(*m);
+    TModelEventArgs renamed;
+    renamed.Event = ModelEvent::VariableRenamed;
+    renamed.Argument = index;
+    renamed.Module = m;
+    renamed.OldName = v->Name;
     const int32_t oldSlot = FindNameSlot(v->UpperName);
-    if (oldSlot > 0 && m->NameHash[oldSlot] == index) {
-        m->NameHash[oldSlot] = DeletedNameSlot;
-        m->NameSlotIndex.erase(v->UpperName);
-    }
+    if (oldSlot > 0 && m->NameHash[oldSlot] == index) m->NameHash[oldSlot] = DeletedNameSlot;
     v->Name = CutCopy(newName, MaxNameLength);
     v->UpperName = NameToUpper(v->Name);
     v->IsString = IsStringName(v->Name) ? 1 : 0;
     const int32_t slot = FindNameSlot(v->UpperName);
     // Another variable that already holds the name keeps its entry.
-    if (slot > 0 && m->NameHash[slot] <= 0) {
-        m->NameHash[slot] = static_cast<int16_t>(index);
-        m->NameSlotIndex[v->UpperName] = slot;
-    }
+    if (slot > 0 && m->NameHash[slot] <= 0) m->NameHash[slot] = static_cast<int16_t>(index);
+    renamed.NewName = v->Name;
+    RaiseModelEvent(renamed);
 }
 
 void AdjustNameCase(const std::string& typed, const std::string& stored, int32_t textPos, int32_t kind) {

@@ -46,7 +46,8 @@ int32_t FindOrAddLocal(const std::string& name, int32_t textPos = 0);
 void CheckVariableName(std::string& name);
 // The new (last) variable takes the units of an earlier element of its array.
 void CopyArrayUnits(const std::string& name);
-// Gives a variable of CurrentModule a new name and moves its hash entry.
+// Gives a variable of CurrentModule a new name and moves its hash entry; raises
+// VariableRenamed.
 void RenameVariable(int32_t index, const std::string& newName);
 
 // What AdjustNameCase writes: the case preference that applies.

@@ -8,6 +8,7 @@
 #include "core/base/RunState.h"
 #include "core/settings/ScreenFonts.h"
 #include "core/settings/Settings.h"
+#include "core/settings/SettingsChangeScope.h"
 #include "core/settings/SettingsRanges.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
@@ -266,6 +267,7 @@ std::string DefaultsFilePath() {
 }
 
 bool ApplyDefaultsBlock(const std::vector<uint8_t>& block, const std::string& source) {
+    const SettingsChangeScope settings;
     DefaultsBlock d;
     const std::string reason = ReadDefaultsBlock(block, d);
     DefaultsBlockRefused = !reason.empty();

@@ -2,6 +2,8 @@
 
 namespace qel {
 
+std::string VersionString;
+std::string VersionDateText;
 TUnitSettings UnitSettings;
 TUnitSettings DefaultUnitSettings;
 TStopCriteria StopCriteria;

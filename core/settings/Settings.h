@@ -153,6 +153,10 @@ TStartupMessageList DecodeStartupMessageList(ByteReader& r);
 void EncodeNumberFormat(ByteWriter& w, const TNumberFormat& f);
 TNumberFormat DecodeNumberFormat(ByteReader& r);
 
+// The program's version and its date, as documents and the report show them.
+extern std::string VersionString;
+extern std::string VersionDateText;
+
 // The document's and the defaults' copies.
 extern TUnitSettings UnitSettings;
 extern TUnitSettings DefaultUnitSettings;

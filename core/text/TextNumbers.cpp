@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
 #include "core/base/LocaleSettings.h"
+#include "core/base/NumericHelpers.h"
 #include "core/text/StringPool.h"
 #include "core/text/TextCase.h"
 
@@ -109,6 +111,16 @@ void ParseExtended(const std::string& text, Extended& value, int32_t& errorPos) 
         if (exponentDigits == 0) return fail(i);
     }
     if (i < n) return fail(i);
+    // A whole number of up to 18 digits is exact in an extended value: no need for
+    // the general conversion (most constants in equations are such numbers).
+    const std::size_t digitsFrom = (s[0] == '+' || s[0] == '-') ? 1 : 0;
+    if (exponentAt == n && mantissaDigits <= 18 && mantissaDigits == n - digitsFrom) {
+        uint64_t whole = 0;
+        for (std::size_t k = digitsFrom; k < n; ++k) whole = whole * 10 + static_cast<uint64_t>(s[k] - '0');
+        value = s[0] == '-' ? -static_cast<Extended>(whole) : static_cast<Extended>(whole);
+        errorPos = 0;
+        return;
+    }
     Extended v = strtold_l(s.c_str(), nullptr, CLocale());
     // Beyond the extended range the number cannot be read; an underflow reads as the
     // nearest value (0 or a denormal), as small numbers always have.
@@ -274,38 +286,6 @@ uint8_t CompareExtended(Extended a, Extended b) {
     if (a == b) return 2;
     if (a < b) return 0;
     return 1;
-}
-
-Extended RoundToWhole(Extended x) {
-    if (!std::isfinite(x)) return x;
-    Extended whole = std::floor(x);
-    Extended fraction = x - whole;  // exact: both lie in the same binade range
-    if (fraction > 0.5L) return whole + 1;
-    if (fraction < 0.5L) return whole;
-    // Exact halves go to the even neighbour for both signs (2.5 -> 2, 3.5 -> 4,
-    // -2.5 -> -2, -3.5 -> -4): rounding stays symmetric, so -x always rounds to
-    // minus the rounding of x, and sums of rounded halves carry no bias.
-    return std::fmod(whole, 2.0L) == 0 ? whole : whole + 1;
-}
-
-int64_t TruncToInt64(Extended x) {
-    if (std::isnan(x)) return 0;
-    const Extended limit = std::ldexp(1.0L, 63);
-    if (x >= limit) return std::numeric_limits<int64_t>::max();
-    if (x < -limit) return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(std::trunc(x));
-}
-
-Extended IntToExtended(int32_t n) {
-    return static_cast<Extended>(n);
-}
-
-Extended SignOfExtended(Extended x) {
-    return x >= 0 ? 1.0L : -1.0L;
-}
-
-int32_t SignOfExtendedAsInteger(Extended x) {
-    return x >= 0 ? 1 : -1;
 }
 
 }  // namespace qel

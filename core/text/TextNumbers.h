@@ -48,12 +48,4 @@ bool CheckFiniteNumber(Extended& value);
 // 0 when a < b, 1 when a > b, 2 when a = b.
 uint8_t CompareExtended(Extended a, Extended b);
 
-Extended RoundToWhole(Extended x);
-// Truncation toward zero; saturates outside the int64 range, 0 for a NAN.
-int64_t TruncToInt64(Extended x);
-Extended IntToExtended(int32_t n);
-// Zero counts as positive.
-Extended SignOfExtended(Extended x);
-int32_t SignOfExtendedAsInteger(Extended x);
-
 }  // namespace qel

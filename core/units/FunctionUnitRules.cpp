@@ -16,7 +16,6 @@
 #include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
-#include "core/settings/StartupInit.h"
 #include "core/text/StringPool.h"
 #include "core/text/TextCase.h"
 #include "core/text/TextNumbers.h"

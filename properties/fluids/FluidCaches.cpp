@@ -1,5 +1,5 @@
 #include "properties/fluids/FluidCaches.h"
-#include "core/model/ModelResets.h"
+#include "core/base/ModelEvents.h"
 
 namespace qel {
 
@@ -8,17 +8,19 @@ std::array<void*, MartinHouCacheSize> MartinHouRecordCache{};
 int32_t MartinHouCachedDataSet = 0;
 
 void InstallFluidCacheResets() {
-    RegisterModelReset(ModelResetEvent::ProgramStart, [](int32_t) { MartinHouRecordCache.fill(nullptr); });
-    RegisterModelReset(ModelResetEvent::CompiledCodeCleared, [](int32_t) {
+    ListenToModelEvent(ModelEvent::ProgramStart, [](const TModelEventArgs&) { MartinHouRecordCache.fill(nullptr); });
+    ListenToModelEvent(ModelEvent::CompiledCodeCleared, [](const TModelEventArgs&) {
         for (int k = 1; k <= 10; ++k) MartinHouStateCache[k] = BlankValue;
     });
-    RegisterModelReset(ModelResetEvent::NewModel, [](int32_t) {
+    ListenToModelEvent(ModelEvent::NewModel, [](const TModelEventArgs&) {
         for (int k = 1; k <= 6; ++k) MartinHouStateCache[k] = FailureValue;
     });
     // Data-set numbers may mean other fluids once the table is rebuilt.
-    RegisterModelReset(ModelResetEvent::SubstanceTableBuilt, [](int32_t) { MartinHouCachedDataSet = 0; });
-    RegisterModelReset(ModelResetEvent::SubstanceAdded,
-                       [](int32_t index) { if (index >= 1 && index <= MartinHouCacheSize) MartinHouRecordCache[index - 1] = nullptr; });
+    ListenToModelEvent(ModelEvent::SubstanceTableBuilt, [](const TModelEventArgs&) { MartinHouCachedDataSet = 0; });
+    ListenToModelEvent(ModelEvent::SubstanceAdded, [](const TModelEventArgs& args) {
+        const int32_t index = args.Argument;
+        if (index >= 1 && index <= MartinHouCacheSize) MartinHouRecordCache[index - 1] = nullptr;
+    });
 }
 
 }  // namespace qel

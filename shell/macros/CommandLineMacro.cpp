@@ -1,12 +1,59 @@
 #include "shell/macros/CommandLineMacro.h"
 
 #include <cstdio>
+#include <exception>
+#include <sys/stat.h>
 #include "platform/FileNames.h"
+#include "shell/FatalErrorSave.h"
 #include "shell/MainWindowState.h"
 #include "shell/macros/MacroDocumentFiles.h"
 #include "shell/macros/MacroRun.h"
 
 namespace qel {
+
+namespace {
+
+// The log of the run, which a fatal fault is added to.
+std::string FaultLog;
+
+// A fatal fault of the run: at the end of its log (whatever became of the run's own
+// handle on it) and on standard error, for nobody answers a box.
+void ReportFatalFault(const std::string& text) {
+    if (std::FILE* log = std::fopen(FaultLog.c_str(), "ab")) {
+        const std::string lines = "*** Error *** " + text + "\r\nStopping at: " + MacroLogTime() + "\r\n";
+        if (std::fwrite(lines.data(), 1, lines.size(), log) != lines.size()) {
+            // Standard error still tells.
+        }
+        std::fclose(log);
+    }
+    std::fprintf(stderr, "qel: %s\n", text.c_str());
+    std::fflush(stderr);
+}
+
+// For as long as the run lasts, a fatal fault is reported instead of shown. A fault
+// on its way out of the run (an exception that leaves it) is still reported.
+class UnattendedFaults {
+public:
+    explicit UnattendedFaults(const std::string& log) {
+        FaultLog = log;
+        InstallFatalErrorSave();
+        SetUnattendedFaultReporter(ReportFatalFault);
+    }
+    ~UnattendedFaults() {
+        if (std::uncaught_exceptions() == 0) SetUnattendedFaultReporter(nullptr);
+    }
+    UnattendedFaults(const UnattendedFaults&) = delete;
+    UnattendedFaults& operator=(const UnattendedFaults&) = delete;
+};
+
+// The same file under another name or a link: writing the log would replace the macro.
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {}, second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+}  // namespace
 
 int RunCommandLineMacro(MacroHost& host, FileCommandWindows& windows, const std::string& macroFile,
                         std::string logPath) {
@@ -16,12 +63,21 @@ int RunCommandLineMacro(MacroHost& host, FileCommandWindows& windows, const std:
         return 2;
     }
     if (logPath.empty()) logPath = platform::JoinPath(ProgramDir, "QELMacro.log");
+    if (SameFile(resolved, logPath)) {
+        std::fprintf(stderr, "qel: the log %s is the macro file itself; name another log with --log\n",
+                     logPath.c_str());
+        return 2;
+    }
     MacroDocumentFiles documents(windows);
     host.SetDocuments(&documents);
     TMacroRequest request;
     request.name = resolved;
     request.logPath = logPath;
-    const TMacroOutcome outcome = RunMacro(host, request);
+    TMacroOutcome outcome;
+    {
+        const UnattendedFaults faults(logPath);
+        outcome = RunMacro(host, request);
+    }
     host.SetDocuments(nullptr);
     if (outcome.logFailed) std::fprintf(stderr, "qel: the macro log %s cannot be written\n", logPath.c_str());
     if (outcome.stopped) std::fprintf(stderr, "%s: %s\n", macroFile.c_str(), outcome.errorText.c_str());

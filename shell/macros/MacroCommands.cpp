@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 #include "core/base/BinaryCodec.h"
+#include "core/base/ModelEvents.h"
+#include "core/base/MemoryBudget.h"
 #include "core/base/RunState.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
@@ -12,6 +14,7 @@
 #include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
+#include "core/settings/SettingsChangeScope.h"
 #include "core/text/StringPool.h"
 #include "core/text/TextNumbers.h"
 #include "platform/FileNames.h"
@@ -58,17 +61,22 @@ void NotAvailable(const std::string& what, const std::string& line) {
 // A write of the text file a command names; false with the message in ErrorCode.
 bool WriteMacroTextFile(const std::string& name, const std::string& text, bool append) {
     const std::string path = platform::ResolveFileName(name);
-    std::vector<uint8_t> bytes;
-    if (append && platform::FileExists(path) && !ReadWholeFile(path, bytes)) {
-        SetComposedError("The file " + name + " cannot be read to append to it.");
-        return false;
-    }
-    bytes.insert(bytes.end(), text.begin(), text.end());
-    if (const int code = WriteFileAtomically(path, bytes)) {
-        SetComposedError("The file " + name + " cannot be written (I/O error " + std::to_string(code) + ").");
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
+    if (const int code = append ? AppendToFileSafely(path, bytes) : WriteFileAtomically(path, bytes)) {
+        SetComposedError("The file " + name + " cannot be written: " + IOErrorText(code, path));
         return false;
     }
     return true;
+}
+
+// A table of rows x columns cells that memory can hold; false with ErrOutOfMemory
+// set before anything is allocated.
+bool TableMemoryAvailable(int32_t rows, int32_t columns) {
+    // A cell is its value and its entered flag.
+    const std::uintmax_t rowBytes = static_cast<std::uintmax_t>(columns) * (sizeof(Extended) + sizeof(uint8_t));
+    if (MemoryCanHold(static_cast<std::uintmax_t>(rows), rowBytes)) return true;
+    SetError(ErrOutOfMemory);
+    return false;
 }
 
 // The variable of CurrentModule of that name, added when it is new; 0 with ErrorCode
@@ -156,6 +164,7 @@ std::string DocumentName(TMacroRun& run) {
 void UnitsCommand(TMacroRun& run, const TLineForms& f) {
     const std::string words = f.T.size() > 5 ? f.T.substr(5) : std::string();
     run.Log("Setting the Unit Sytem to " + TrimBlanks(words));
+    const SettingsChangeScope settings;
     std::string rest = MacroUpper(words);
     TUnitSettings& u = UnitSettings;
     while (!rest.empty()) {
@@ -181,6 +190,7 @@ void UnitsCommand(TMacroRun& run, const TLineForms& f) {
 }
 
 void StopCritCommand(const TLineForms& f) {
+    const SettingsChangeScope settings;
     std::string rest = f.U;
     NextMacroToken(rest);
     while (!rest.empty() && ErrorCode <= 0) {
@@ -296,6 +306,7 @@ void VarInfoCommand(TMacroRun& run, const TLineForms& f) {
     if (!v) return;
     VarInfoItems(run, f, rest, {&v->Guess, &v->Lower, &v->Upper, &v->Format, &v->Units, false},
                  "Setting VarInfo for " + name + ":");
+    RaiseModuleEvent(ModelEvent::VariableInfoChanged, CurrentModule);
 }
 
 void DefVarInfoCommand(TMacroRun& run, const TLineForms& f) {
@@ -391,6 +402,7 @@ void NewTableCommand(TMacroRun& run, const TLineForms& f) {
         columns.push_back(static_cast<int16_t>(index));
     }
     if (runs <= 0 || columns.empty()) return;
+    if (!TableMemoryAvailable(runs, static_cast<int32_t>(columns.size()))) return;
     ParametricColumnVars = columns;
     TableRows[ParametricTableKind] = runs;
     TableCols[ParametricTableKind] = static_cast<int32_t>(columns.size());
@@ -467,6 +479,7 @@ void AlterValCommand(TMacroRun& run, const TLineForms& f) {
         }
     }
     table->Repaint();
+    RaiseModelEvent(ModelEvent::TableCellsChanged, ParametricTableKind);
 }
 
 // PARAMETRIC[r,c]=v and LOOKUP[r,c]=v. False when the subscripts are not whole numbers:
@@ -492,8 +505,10 @@ bool CellCommand(TMacroRun& run, const TLineForms& f) {
     const int32_t kind = parametric ? ParametricTableKind : LookupTableKind;
     const std::string tableName = parametric ? "Parametric" : "Lookup";
     TTableForm* table = TableFormOf(kind);
+    // No table to set a cell of: the run stops, as every later line would work on
+    // values that were never set.
     if (!table) {
-        run.ReportMessage(LoadMessageText(parametric ? ErrNoParametricTable : ErrNoLookupTableWindow));
+        SetError(parametric ? ErrNoParametricTable : ErrNoLookupTableWindow);
         return true;
     }
     const int32_t rows = TableRows[static_cast<std::size_t>(kind)];
@@ -516,6 +531,7 @@ bool CellCommand(TMacroRun& run, const TLineForms& f) {
     }
     table->SetmyCell(kind, r, c, value, 1);
     table->Repaint();
+    RaiseModelEvent(ModelEvent::TableCellsChanged, kind);
     run.Log(f.line);
     return true;
 }
@@ -532,6 +548,7 @@ void NewLookCommand(TMacroRun& run, const TLineForms& f) {
     // The table needs both counts; a table without rows or columns would be no table.
     if (rows < 1 || cols < 1) return SetComposedError("NEWLOOK needs ROWS and COLS of at least 1: " + f.line);
     run.Log("New Lookup Table with " + std::to_string(rows) + " rows and " + std::to_string(cols) + " columns.");
+    if (!TableMemoryAvailable(rows, cols)) return;
     TableRows[LookupTableKind] = rows;
     TableCols[LookupTableKind] = cols;
     run.Host().AdoptTable(TTableForm::Create(LookupTableKind));
@@ -564,7 +581,7 @@ bool SaveTextCommand(TMacroRun& run, const TLineForms& f, const std::string& key
             return true;
         }
         if (!SaveSolution(platform::ResolveFileName(file), append)) {
-            SetComposedError("The file " + file + " cannot be written: " + LoadMessageText(ErrorCode));
+            SetComposedError("The file " + file + " cannot be written: " + ErrorBoxText(ErrorCode));
         }
         return true;
     }

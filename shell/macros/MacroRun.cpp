@@ -1,8 +1,9 @@
 #include "shell/macros/MacroRun.h"
 
 #include <ctime>
-#include <fstream>
+#include <new>
 #include <sstream>
+#include "core/base/WholeFiles.h"
 #include "core/errors/ErrorState.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
@@ -15,25 +16,29 @@ namespace qel {
 namespace {
 
 // A macro is text a person writes; anything larger is no macro and is not read.
-constexpr std::streamsize kMaxMacroBytes = 16 << 20;
+constexpr std::uintmax_t kMaxMacroBytes = 16 << 20;
 
 // The lines of a macro file, each cut at 255 characters; false when it cannot be read.
 bool ReadMacroFile(const std::string& path, std::vector<std::string>& lines) {
-    const std::string resolved = platform::ResolveFileName(path);
-    if (!platform::FileExists(resolved)) return false;
-    std::ifstream in(resolved, std::ios::binary);
-    if (!in) return false;
-    std::string text(static_cast<std::size_t>(kMaxMacroBytes) + 1, '\0');
-    in.read(text.data(), kMaxMacroBytes + 1);
-    if (in.gcount() > kMaxMacroBytes) return false;
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    std::istringstream stream(text);
+    std::vector<uint8_t> bytes;
+    if (ReadFileWithLimit(platform::ResolveFileName(path), bytes, kMaxMacroBytes) != TFileRead::Read) return false;
+    std::istringstream stream(std::string(bytes.begin(), bytes.end()));
     for (std::string line; std::getline(stream, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.size() > MacroLineMax) line.resize(MacroLineMax);
         lines.push_back(line);
     }
     return true;
+}
+
+// One line to its command. Memory that runs out anywhere in it stops the run with the
+// out-of-memory message instead of ending the program.
+void DispatchLine(TMacroRun& run, const std::string& line) {
+    try {
+        DispatchMacroCommand(run, line);
+    } catch (const std::bad_alloc&) {
+        SetError(ErrOutOfMemory);
+    }
 }
 
 }  // namespace
@@ -102,7 +107,7 @@ TMacroOutcome RunMacro(MacroHost& host, const TMacroRequest& request) {
         bool usable = request.parameters.empty() || SubstituteMacroParameters(line, request.parameters);
         if (usable) {
             if (!line.empty() && line[0] == ';') run.Log(line);
-            else DispatchMacroCommand(run, line);
+            else DispatchLine(run, line);
         }
         if (ErrorCode > 0) break;
         if (run.quitAsked) break;

@@ -7,10 +7,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPainter>
-#include <QPushButton>
-#include <QPlainTextEdit>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -18,7 +15,6 @@
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
 #include "core/settings/Settings.h"
-#include "core/units/ui/ConvertInfoDialog.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
 #include "platform/qt/TextCodec.h"
@@ -26,7 +22,6 @@
 #include "shell/DocumentFile.h"
 #include "shell/MainFrameState.h"
 #include "shell/MainWindowState.h"
-#include "shell/OptionsCommands.h"
 #include "shell/ui/CompilingBox.h"
 #include "shell/ui/SaveAppendDialog.h"
 #include "tables/OpenTables.h"
@@ -39,6 +34,7 @@
 #include "windows/ui/EquationEditor.h"
 #include "windows/ui/EquationForm.h"
 #include "windows/ui/ResidualForm.h"
+#include "windows/ui/PlaceholderWindows.h"
 #include "windows/ui/SearchDialogs.h"
 #include "windows/ui/SolutionForm.h"
 
@@ -82,6 +78,7 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {
         QColorDialog::setCustomColor(i, QColor(colours[static_cast<std::size_t>(i)].red,
                                                colours[static_cast<std::size_t>(i)].green,
                                                colours[static_cast<std::size_t>(i)].blue));
+    search_ = std::make_unique<SearchDialogs>(this);
     BuildMenus();
     BuildToolBar();
     compiling_ = new CompilingBox(this);
@@ -119,212 +116,42 @@ MainFrame::~MainFrame() {
     SetActiveChild(nullptr);
 }
 
-QAction* MainFrame::AddItem(QMenu* menu, const char* name, const QString& caption, bool built) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    // Commands that later work builds stay disabled until then.
-    a->setEnabled(built);
-    actions_[name] = a;
-    return a;
-}
-
 QAction* MainFrame::Action(const std::string& name) const {
     auto it = actions_.find(name);
     return it == actions_.end() ? nullptr : it->second;
 }
 
 void MainFrame::BuildMenus() {
-    QMenuBar* bar = menuBar();
-    fileMenu_ = bar->addMenu(QStringLiteral("&File"));
-    fileMenu_->setObjectName(QStringLiteral("File1"));
-    // Commands that drop or replace the model wait for a running calculation.
-    auto fileCommand = [this](const char* name, const QString& caption, auto command) {
-        QAction* a = AddItem(fileMenu_, name, caption, true);
-        connect(a, &QAction::triggered, this, [this, command] {
-            if (!RefuseWhileCalculating()) command(*this);
-        });
-        return a;
-    };
-    fileCommand("Open1", QStringLiteral("&Open..."), OpenCommand)->setShortcut(QKeySequence::Open);
-    fileCommand("New1", QStringLiteral("&New"), NewCommand);
-    fileCommand("Merge1", QStringLiteral("&Merge..."), MergeCommand);
-    QAction* save = fileCommand("Save1", QStringLiteral("&Save"), SaveCommand);
-    save->setShortcut(QKeySequence::Save);
-    save->setCheckable(true);
-    fileCommand("SaveAs1", QStringLiteral("Save &As..."), SaveAsCommand);
-    connect(AddItem(fileMenu_, "SaveSolution1", QStringLiteral("Save Sol&ution..."), false), &QAction::triggered, this,
-            &MainFrame::SaveSolutionCommand);
-    fileMenu_->addSeparator();
-    AddItem(fileMenu_, "Print1", QStringLiteral("&Print..."), false);
-    AddItem(fileMenu_, "PrintSetup1", QStringLiteral("P&rint Setup..."), false);
-    fileMenu_->addSeparator();
-    fileCommand("LoadLibrary1", QStringLiteral("&Load Library..."), LoadLibraryCommand);
-    AddItem(fileMenu_, "LoadTextbook1", QStringLiteral("Load &Textbook..."), false);
-    AddItem(fileMenu_, "MakeMacro1", QStringLiteral("&Macro..."), false);
-    AddItem(fileMenu_, "StandAlone1", QStringLiteral("Make &Distributable Program..."), false);
-    fileMenu_->addSeparator();
-    QAction* exit = AddItem(fileMenu_, "Exit1", QStringLiteral("E&xit"), true);
-    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(exit, &QAction::triggered, this, &QWidget::close);
-    connect(fileMenu_, &QMenu::aboutToShow, this, &MainFrame::RefreshFileMenu);
-
-    editMenu_ = bar->addMenu(QStringLiteral("&Edit"));
-    editMenu_->setObjectName(QStringLiteral("Edit1"));
-    QAction* undo = AddItem(editMenu_, "Undo1", QStringLiteral("&Undo"), true);
-    undo->setShortcut(QKeySequence::Undo);
-    editMenu_->addSeparator();
-    QAction* cut = AddItem(editMenu_, "Cut1", QStringLiteral("C&ut"), true);
-    QAction* copy = AddItem(editMenu_, "Copy1", QStringLiteral("&Copy"), true);
-    QAction* paste = AddItem(editMenu_, "Paste1", QStringLiteral("&Paste"), true);
-    QAction* del = AddItem(editMenu_, "Clear1", QStringLiteral("&Delete"), true);
-    QAction* all = AddItem(editMenu_, "SelectAll1", QStringLiteral("&Select All"), true);
-    editMenu_->addSeparator();
-    AddItem(editMenu_, "InsertModifyArray1", QStringLiteral("Insert/Modify &Array..."), false);
-    // The Edit commands act on the active child window by its kind.
-    connect(undo, &QAction::triggered, this, [this] { EditCommand("Undo1"); });
-    connect(cut, &QAction::triggered, this, [this] { EditCommand("Cut1"); });
-    connect(copy, &QAction::triggered, this, [this] { EditCommand("Copy1"); });
-    connect(paste, &QAction::triggered, this, [this] { EditCommand("Paste1"); });
-    connect(all, &QAction::triggered, this, [this] { EditCommand("SelectAll1"); });
-    connect(del, &QAction::triggered, this, [this] { EditCommand("Clear1"); });
-    connect(editMenu_, &QMenu::aboutToShow, this, &MainFrame::RefreshEditMenu);
-
-    searchMenu_ = bar->addMenu(QStringLiteral("&Search"));
-    searchMenu_->setObjectName(QStringLiteral("Search1"));
-    QAction* findItem = AddItem(searchMenu_, "Find1", QStringLiteral("&Find..."), false);
-    findItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    connect(findItem, &QAction::triggered, this, &MainFrame::FindCommand);
-    QAction* replaceItem = AddItem(searchMenu_, "Replace1", QStringLiteral("&Replace..."), false);
-    replaceItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    connect(replaceItem, &QAction::triggered, this, &MainFrame::ReplaceCommand);
-    QAction* nextItem = AddItem(searchMenu_, "Next1", QStringLiteral("Find &Next"), false);
-    nextItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    connect(nextItem, &QAction::triggered, this, &MainFrame::FindNextCommand);
-    connect(searchMenu_, &QMenu::aboutToShow, this, &MainFrame::RefreshSearchMenu);
-
-    QMenu* options = bar->addMenu(QStringLiteral("&Options"));
-    options->setObjectName(QStringLiteral("Options1"));
-    QAction* varInfo = AddItem(options, "VariableInformation1", QStringLiteral("&Variable Info..."), true);
-    varInfo->setShortcut(QKeySequence(Qt::Key_F9));
-    connect(varInfo, &QAction::triggered, this, [this] { VariableInfoCommand(*this, equations_->Model()); });
-    AddItem(options, "FunctionInfo1", QStringLiteral("&Function Info..."), false);
-    options->addSeparator();
-    AddItem(options, "UnitSystem1", QStringLiteral("&Unit System..."), false);
-    QAction* convertInfo = AddItem(options, "UnitConversionInfo1", QStringLiteral("Unit C&onversion Info..."), true);
-    connect(convertInfo, &QAction::triggered, this, [this] { UnitConversionInfo(this); });
-    // A distributable program keeps to its own units.
-    connect(options, &QMenu::aboutToShow, this, [convertInfo] { convertInfo->setEnabled(!Distributable); });
-    AddItem(options, "StopCriteria1", QStringLiteral("&Stop Criteria..."), false);
-    AddItem(options, "DefaultInfo1", QStringLiteral("&Default Info..."), false);
-    AddItem(options, "Constants1", QStringLiteral("&Constants..."), false);
-    AddItem(options, "Preferences1", QStringLiteral("&Preferences..."), false);
-    AddItem(options, "ShowDiagramToolBar", QStringLiteral("Show Diagram &Tool Bar"), false);
-
-    QMenu* calc = bar->addMenu(QStringLiteral("&Calculate"));
-    calc->setObjectName(QStringLiteral("Calculate1"));
-    calculateMenu_ = calc;
-    QAction* check = AddItem(calc, "ChecKFormat1", QStringLiteral("Chec&k/Format"), true);
-    check->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-    connect(check, &QAction::triggered, this, &MainFrame::CheckCommand);
-    QAction* checkUnits = AddItem(calc, "CheckUnits1", QStringLiteral("Check Units"), false);
-    checkUnits->setShortcut(QKeySequence(Qt::Key_F8));
-    connect(checkUnits, &QAction::triggered, this, [this] { CheckUnitsCommand(equations_->Model()); });
-    calc->addSeparator();
-    QAction* solve = AddItem(calc, "Solve1", QStringLiteral("&Solve"), true);
-    solve->setShortcut(QKeySequence(Qt::Key_F2));
-    connect(solve, &QAction::triggered, this, &MainFrame::SolveCommand);
-    // The table commands follow the Parametric table (RefreshCalculateMenu).
-    auto command = [this, calc](const char* name, const QString& caption, Qt::Key key,
-                                bool (*run)(CalculateWindows&, EquationWindowServices&)) {
-        QAction* a = AddItem(calc, name, caption, false);
-        a->setShortcut(QKeySequence(key));
-        connect(a, &QAction::triggered, this, [this, run] { run(*this, equations_->Model()); });
-    };
-    command("SolveTable1", QStringLiteral("Solve &Table"), Qt::Key_F3, &SolveTableCommand);
-    command("MinMax1", QStringLiteral("&Min/Max"), Qt::Key_F4, &MinMaxCommand);
-    command("MinMaxTable1", QStringLiteral("Min/Ma&x Table"), Qt::Key_F5, &MinMaxTableCommand);
-    command("UncertaintyPropagation1", QStringLiteral("&Uncertainty Propagation"), Qt::Key_F6, &UncertaintyCommand);
-    command("UncertaintyPropagationTable1", QStringLiteral("Uncertainty &Propagation Table"), Qt::Key_F7,
-            &UncertaintyTableCommand);
-    calc->addSeparator();
-    QAction* update = AddItem(calc, "UpdateGuesses1", QStringLiteral("Update &Guesses"), false);
-    update->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    connect(update, &QAction::triggered, this, [] { UpdateGuessesCommand(); });
-    connect(AddItem(calc, "ResetGuesses1", QStringLiteral("&Reset Guesses"), false), &QAction::triggered, this,
-            [] { ResetGuessesCommand(); });
-    connect(calc, &QMenu::aboutToShow, this, &MainFrame::RefreshCalculateMenu);
-
-    QMenu* tables = bar->addMenu(QStringLiteral("&Tables"));
-    tables->setObjectName(QStringLiteral("Tables1"));
-    AddItem(tables, "NewParametricTable1", QStringLiteral("&New Parametric Table..."), false);
-    AddItem(tables, "AlterValues1", QStringLiteral("&Alter Values..."), false);
-    AddItem(tables, "InsertDeleteRuns1", QStringLiteral("Insert/Delete &Runs..."), false);
-    AddItem(tables, "InsertDeleteVars1", QStringLiteral("Insert/Delete &Vars..."), false);
-    AddItem(tables, "DeleteParametricTable1", QStringLiteral("&Delete Parametric Table"), false);
-    AddItem(tables, "RetrieveParametricTable1", QStringLiteral("Re&trieve Parametric Table..."), false);
-    AddItem(tables, "StoreParametricTable1", QStringLiteral("&Store Parametric Table..."), false);
-    tables->addSeparator();
-    AddItem(tables, "NewLookupTable1", QStringLiteral("New &Lookup Table..."), false);
-    AddItem(tables, "OpenLookupTable1", QStringLiteral("&Open Lookup Table..."), false);
-    AddItem(tables, "SaveLookupTable1", QStringLiteral("Sa&ve Lookup Table..."), false);
-    AddItem(tables, "InsertDeleteLookupRows1", QStringLiteral("Insert/Delete Lookup Ro&ws..."), false);
-    AddItem(tables, "InsertDeleteLookupCols1", QStringLiteral("Insert/Delete Lookup &Cols..."), false);
-    AddItem(tables, "DeleteLookupTable1", QStringLiteral("Delete Loo&kup Table"), false);
-
-    QMenu* plot = bar->addMenu(QStringLiteral("&Plot"));
-    plot->setObjectName(QStringLiteral("Plot1"));
-    QMenu* newPlot = plot->addMenu(QStringLiteral("&New Plot Window"));
-    newPlot->setObjectName(QStringLiteral("NewPlotWindow1"));
-    AddItem(newPlot, "XYPlot1", QStringLiteral("&X-Y Plot..."), false);
-    AddItem(newPlot, "BarPlot1", QStringLiteral("&Bar Plot..."), false);
-    AddItem(newPlot, "ContourPlot1", QStringLiteral("&Contour Plot..."), false);
-    AddItem(plot, "OverlayPlot1", QStringLiteral("&Overlay Plot..."), false);
-    AddItem(plot, "ModifyPlot1", QStringLiteral("&Modify Plot..."), false);
-    AddItem(plot, "ModifyAxes1", QStringLiteral("Modify &Axes..."), false);
-    AddItem(plot, "ShowToolBar1", QStringLiteral("Show &Tool Bar"), false);
-    AddItem(plot, "DeletePlotWindow1", QStringLiteral("&Delete Plot Window..."), false);
-    plot->addSeparator();
-    AddItem(plot, "PropertyPlot1", QStringLiteral("&Property Plot..."), false);
-    AddItem(plot, "CurveFit1", QStringLiteral("&Curve Fit..."), false);
-
-    QMenu* windows = bar->addMenu(QStringLiteral("&Windows"));
-    windows->setObjectName(QStringLiteral("Window1"));
-    QAction* eq = AddItem(windows, "Equations1", QStringLiteral("&Equations"), true);
-    eq->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    connect(eq, &QAction::triggered, this, [this] { ShowChild(wkEquations); });
-    AddItem(windows, "FormattedEquations1", QStringLiteral("&Formatted Equations"), false);
-    connect(AddItem(windows, "Solution1", QStringLiteral("Sol&ution"), true), &QAction::triggered, this, [this] {
-        solution_->Refresh();
-        ShowChild(wkSolution);
-    });
-    AddItem(windows, "Arrays1", QStringLiteral("Arra&ys"), false);
-    connect(AddItem(windows, "Residuals1", QStringLiteral("&Residuals"), true), &QAction::triggered, this,
-            [this] { ShowChild(wkResiduals); });
-    AddItem(windows, "ParametricTable1", QStringLiteral("&Parametric Table"), false);
-    AddItem(windows, "IntegralTable1", QStringLiteral("Integral Table"), false);
-    QMenu* plots = windows->addMenu(QStringLiteral("Plot Windows"));
-    plots->setObjectName(QStringLiteral("PlotWindows1"));
-    for (int n = 1; n <= 10; ++n)
-        AddItem(plots, ("PlotWindow" + std::to_string(n) + "1").c_str(), QStringLiteral("Plot Window &%1").arg(n), false);
-    AddItem(windows, "LookupTable1", QStringLiteral("&Lookup Table"), false);
-    AddItem(windows, "DiagramWindow1", QStringLiteral("&Diagram Window"), false);
-    connect(AddItem(windows, "DebugWindow1", QStringLiteral("Debug Window"), false), &QAction::triggered, this,
-            &MainFrame::BringDebugWindowToFront);
-    windows->addSeparator();
-    connect(AddItem(windows, "Tile1", QStringLiteral("&Tile"), true), &QAction::triggered, area_, &QMdiArea::tileSubWindows);
-    connect(AddItem(windows, "Cascade1", QStringLiteral("&Cascade"), true), &QAction::triggered, area_,
-            &QMdiArea::cascadeSubWindows);
-
-    helpMenu_ = bar->addMenu(QStringLiteral("&Help"));
-    helpMenu_->setObjectName(QStringLiteral("Help1"));
-    AddItem(helpMenu_, "HelpIndex1", QStringLiteral("Help &Index"), false);
-    AddItem(helpMenu_, "UsingHelp1", QStringLiteral("Using &Help"), false);
-    helpMenu_->addSeparator();
-    QAction* about = AddItem(helpMenu_, "AboutQEL1", QStringLiteral("&About QEL"), true);
-    connect(about, &QAction::triggered, this, [this] {
-        QMessageBox::about(this, QStringLiteral("About QEL"),
-                           QStringLiteral("QEL Professional Version\nAn engineering equation solver."));
-    });
+    std::vector<QMenu*> open;  // the menu bar's menu, then the submenus inside it
+    for (const MenuRow& row : MenuRows()) {
+        switch (row.type) {
+            case MenuRowType::Menu:
+                open = {menuBar()->addMenu(QString::fromLatin1(row.caption))};
+                open.back()->setObjectName(QString::fromLatin1(row.name));
+                connect(open.back(), &QMenu::aboutToShow, this, &MainFrame::RefreshMenus);
+                break;
+            case MenuRowType::Submenu:
+                open.push_back(open.back()->addMenu(QString::fromLatin1(row.caption)));
+                open.back()->setObjectName(QString::fromLatin1(row.name));
+                break;
+            case MenuRowType::EndSubmenu: open.pop_back(); break;
+            case MenuRowType::Separator: open.back()->addSeparator(); break;
+            case MenuRowType::Item: {
+                QAction* a = open.back()->addAction(QString::fromLatin1(row.caption));
+                a->setObjectName(QString::fromLatin1(row.name));
+                a->setShortcut(row.shortcut);
+                a->setCheckable(row.checked != nullptr);
+                if (row.run) connect(a, &QAction::triggered, this, [this, run = row.run] { run(*this); });
+                else if (!row.enabled) connect(a, &QAction::triggered, this, [this, c = row.command] { RunWindowCommand(c); });
+                actions_[row.name] = a;
+                items_.push_back({a, row.enabled, row.command, row.checked, {}});
+                break;
+            }
+        }
+    }
+    fileMenu_ = menuBar()->findChild<QMenu*>(QStringLiteral("File1"));
+    helpMenu_ = menuBar()->findChild<QMenu*>(QStringLiteral("Help1"));
+    RefreshMenus();
 }
 
 void MainFrame::BuildToolBar() {
@@ -339,6 +166,9 @@ void MainFrame::BuildToolBar() {
         if (same) {
             connect(a, &QAction::triggered, same, &QAction::trigger);
             a->setEnabled(same->isEnabled());
+            // The button follows the state of the item it repeats.
+            for (BuiltItem& item : items_)
+                if (item.action == same) item.buttons.push_back(a);
         } else {
             a->setEnabled(false);
         }
@@ -391,10 +221,7 @@ void MainFrame::CreateChildWindows() {
     // The Equations window first, then the plot windows (entered under their kinds
     // as they are made), then the Equations window's own entry and the result windows.
     equations_ = AddChild(new EquationForm);
-    for (int n = 1; n <= 10; ++n) {
-        auto* plot = AddChild(new PlaceholderWindow(PlotWindowKind(n), "Plot Window " + std::to_string(n)));
-        SetWindowOfKind(PlotWindowKind(n), plot);
-    }
+    for (int n = 1; n <= 10; ++n) SetWindowOfKind(PlotWindowKind(n), AddChild(new PlotPlaceholder(n)));
     SetWindowOfKind(wkEquations, equations_);
     InstallEquationWindowServices(&equations_->Model());
     connect(equations_->Editor(), &EquationEditor::variableInfoRequested, Action("VariableInformation1"), &QAction::trigger);
@@ -403,17 +230,12 @@ void MainFrame::CreateChildWindows() {
     SetWindowOfKind(wkSolution, solution_);
     residuals_ = AddChild(new ResidualForm);
     SetWindowOfKind(wkResiduals, residuals_);
-    auto* formatted = AddChild(new PlaceholderWindow(wkFormatted, "Formatted Equations"));
-    formatted->GuardPresses(true);
-    SetWindowOfKind(wkFormatted, formatted);
+    SetWindowOfKind(wkFormatted, AddChild(new FormattedPlaceholder));
     SetWindowOfKind(wkDebug, nullptr);
-    auto* diagram = AddChild(new PlaceholderWindow(wkDiagram, "Diagram Window"));
-    SetWindowOfKind(wkDiagram, diagram);
-    find_ = new FindDialog(this);
-    find_->residualsFind = [this](const std::string& text, bool continueSearch, TSearchOptions options) {
-        return residuals_->Find(text, continueSearch, options);
-    };
-    replace_ = new ReplaceDialog(this);
+    SetWindowOfKind(wkDiagram, AddChild(new DiagramPlaceholder));
+    equations_->SetSearchDialogs(search_.get());
+    residuals_->SetSearchDialogs(search_.get());
+    RefreshMenus();
 }
 
 void MainFrame::ChildActivated(QMdiSubWindow* window) {
@@ -430,103 +252,38 @@ void MainFrame::ShowChild(int32_t kind) {
     sub->raise();
 }
 
-namespace {
-ActiveChildInfo DescribeActiveChild(EquationForm* equations, QMdiArea* area) {
-    ActiveChildInfo info;
-    // The active sub-window of the frame, else the child activated last.
-    if (ChildSubWindow* active = AsChild(area->activeSubWindow())) SetActiveChild(active);
-    ChildWindow* child = ActiveChild();
-    if (!child || (child != equations && !dynamic_cast<ChildSubWindow*>(child))) return info;
-    info.kind = child->Kind();
-    std::optional<std::string> clip = platform::ClipboardText().GetText();
-    info.clipboardHasText = clip && !clip->empty();
-    if (info.kind == wkEquations) {
-        info.hasSelection = equations->Editor()->textCursor().hasSelection();
-        info.canUndo = equations->Editor()->document()->isUndoAvailable();
-    }
-    return info;
+ChildWindow* MainFrame::CommandTarget() {
+    // The active sub-window of the frame, else the child activated last; only the
+    // frame's own windows take its commands.
+    if (ChildSubWindow* active = AsChild(area_->activeSubWindow())) SetActiveChild(active);
+    return dynamic_cast<ChildSubWindow*>(ActiveChild());
 }
 
-void Apply(QAction* a, const ItemState& s) {
-    if (!a) return;
-    if (s.enabled) a->setEnabled(*s.enabled);
-    if (!s.caption.empty()) a->setText(platform::FromWindows1252(s.caption));
-}
-}  // namespace
-
-void MainFrame::RefreshEditMenu() {
-    const EditMenuState m = EditMenuFor(DescribeActiveChild(equations_, area_), Distributable);
-    Apply(Action("Undo1"), m.undo);
-    Apply(Action("Cut1"), m.cut);
-    Apply(Action("Copy1"), m.copy);
-    Apply(Action("Paste1"), m.paste);
-    Apply(Action("Clear1"), m.del);
-    Apply(Action("SelectAll1"), m.selectAll);
+void MainFrame::RunWindowCommand(WindowCommand command) {
+    ChildWindow* target = CommandTarget();
+    if (target && CanRunCommand(*target, command)) RunCommand(*target, command);
 }
 
-void MainFrame::RefreshSearchMenu() {
-    const SearchMenuState s = SearchMenuFor(ActiveChildKind());
-    Action("Find1")->setEnabled(s.find);
-    Action("Replace1")->setEnabled(s.replace);
-    Action("Next1")->setEnabled(s.next);
-}
-
-void MainFrame::RefreshCalculateMenu() {
-    const CalculateMenuState c = CalculateMenuFor(ParametricTableExists());
-    Action("UpdateGuesses1")->setEnabled(c.updateGuesses);
-    Action("ResetGuesses1")->setEnabled(c.resetGuesses);
-    Action("CheckUnits1")->setEnabled(c.checkUnits);
-    Action("SolveTable1")->setEnabled(c.solveTable);
-    Action("SolveTableButton1")->setEnabled(c.solveTable);
-    Action("MinMax1")->setEnabled(c.minMax);
-    Action("MinMaxButton1")->setEnabled(c.minMax);
-    Action("MinMaxTable1")->setEnabled(c.minMaxTable);
-    Action("UncertaintyPropagation1")->setEnabled(c.uncertainty);
-    Action("UncertaintyPropagationTable1")->setEnabled(c.uncertaintyTable);
-    Action("UpdateGuessesButton1")->setEnabled(c.updateGuesses);
-    Action("DebugWindow1")->setEnabled(debug_ != nullptr);
-    Action("SaveSolution1")->setEnabled(ActiveChildKind() == wkSolution);
-}
-
-void MainFrame::EditCommand(const char* name) {
-    const std::string item = name;
-    switch (ActiveChildKind()) {
-        case wkEquations: {
-            EquationEditor* editor = equations_->Editor();
-            if (item == "Undo1") editor->undo();
-            else if (item == "Cut1") editor->cut();
-            else if (item == "Copy1") editor->copy();
-            else if (item == "Paste1") editor->paste();
-            else if (item == "SelectAll1") editor->selectAll();
-            else if (item == "Clear1") editor->textCursor().removeSelectedText();
-            break;
+void MainFrame::RefreshMenus() {
+    const ChildWindow* target = CommandTarget();
+    for (const BuiltItem& item : items_) {
+        ItemState state;
+        if (item.enabled) state.enabled = item.enabled(*this);
+        else state = CommandItemState(target, item.command, Distributable);
+        if (state.enabled) {
+            item.action->setEnabled(*state.enabled);
+            for (QAction* button : item.buttons) button->setEnabled(*state.enabled);
         }
-        case wkSolution:
-            if (item == "Undo1") solution_->Undo();
-            else if (item == "Copy1") solution_->CopyToClipboard();
-            else if (item == "SelectAll1") solution_->SelectAll();
-            break;
-        case wkResiduals:
-            if (item == "Copy1") residuals_->CopyToClipboard();
-            break;
-        default: break;
+        if (!state.caption.empty()) item.action->setText(platform::FromWindows1252(state.caption));
+        if (item.checked) item.action->setChecked(item.checked(*this));
     }
 }
 
 void MainFrame::RefreshCommandState() {
-    const ActiveChildInfo info = DescribeActiveChild(equations_, area_);
+    CommandTarget();
     if (Preferences.HideSpeedbar) return;
-    const EditButtonState b = EditButtonsFor(info, Distributable);
-    auto set = [this](const char* name, std::optional<bool> on) {
-        if (QAction* a = Action(name); a && on) a->setEnabled(*on);
-    };
-    set("Cutbutton1", b.cut);
-    set("CopyButton1", b.copy);
-    set("PasteButton1", b.paste);
-    RefreshSearchMenu();
-    RefreshCalculateMenu();
-    // The Edit menu's items follow the same rules (its shortcuts act without opening it).
-    RefreshEditMenu();
+    // The menus' shortcuts act without opening them.
+    RefreshMenus();
     SetUnitImage(UnitSystemImage(UnitSettings.UnitSystem));
     setWindowTitle(platform::FromWindows1252(MainWindowCaption(documentFile_)));
     DDEBusy = 0;
@@ -569,12 +326,6 @@ void MainFrame::RebuildRecentFileItems() {
         });
         recentItems_.push_back(a);
     }
-}
-
-void MainFrame::RefreshFileMenu() {
-    Action("Save1")->setChecked(DocumentSaved != 0);
-    for (const char* name : {"Open1", "New1", "Merge1", "Save1", "SaveAs1", "LoadLibrary1"})
-        Action(name)->setEnabled(!Distributable);
 }
 
 void MainFrame::SetSaveCaption(const std::string& caption) {
@@ -676,28 +427,9 @@ int32_t MainFrame::RunUncertaintyDialog() {
     return dialog.exec() == QDialog::Accepted ? platform::mrOK : platform::mrCancel;
 }
 
-void MainFrame::FindCommand() {
-    const int32_t kind = ActiveChildKind();
-    if (kind != wkEquations && kind != wkResiduals) return;
-    find_->Prepare(kind);
-    if (runDialogs) find_->exec();
-    equations_->Editor()->viewport()->update();
-}
+FindDialog* MainFrame::Find() const { return search_->Find(); }
 
-void MainFrame::ReplaceCommand() {
-    if (ActiveChildKind() != wkEquations) return;
-    replace_->Prepare();
-    if (runDialogs) replace_->exec();
-    equations_->Editor()->viewport()->update();
-}
-
-void MainFrame::FindNextCommand() {
-    if (ActiveChildKind() == wkResiduals) {
-        residuals_->Find(SearchTexts.Find, true, find_->State().options);
-        return;
-    }
-    if (ActiveChildKind() == wkEquations) FindNextInEquations(equations_->Model(), find_->State().options);
-}
+ReplaceDialog* MainFrame::Replace() const { return search_->Replace(); }
 
 void MainFrame::SaveSolutionCommand() {
     SaveAppendDialog dialog(this);

@@ -1,17 +1,21 @@
-// The main window: the MDI area with the child windows, the menus and the tool
-// bar kept in step with the kind of the active child window, the keys it takes
-// before any window (Esc during a calculation), the auto-save timer and the
-// recent-file list. Its rules live in shell/MainFrameState; this shows them.
+// The main window: the MDI area with the child windows, the menus (built from the
+// table in MainMenuTable.cpp) and the tool bar kept in step with the active child
+// window, whose Edit and Search commands they run, the keys it takes before any
+// window (Esc during a calculation), the auto-save timer and the recent-file list.
+// Its rules live in shell/MainFrameState; this shows them.
 #pragma once
 #include <QMainWindow>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 #include "core/base/ShellServices.h"
 #include "shell/CalculateCommands.h"
 #include "shell/FileCommands.h"
 #include "shell/ListFiles.h"
+#include "shell/ui/MenuTable.h"
+#include "windows/ui/SearchDialogs.h"
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -22,11 +26,10 @@ class QToolBar;
 namespace qel {
 
 class ChildSubWindow;
+class ChildWindow;
 class CompilingBox;
 class DebugForm;
 class EquationForm;
-class FindDialog;
-class ReplaceDialog;
 class ResidualForm;
 class SolutionForm;
 
@@ -50,11 +53,16 @@ public:
     QAction* Action(const std::string& name) const;
     QMenu* FileMenu() const { return fileMenu_; }
 
-    // The idle hook: the active child window, the tool buttons, the caption.
+    // The idle hook: the active child window, the menu items and tool buttons, the caption.
     void RefreshCommandState();
-    // The Edit and Search menus as they are rebuilt when they open.
-    void RefreshEditMenu();
-    void RefreshSearchMenu();
+    // The state of every menu item and of the tool buttons that repeat them, as each
+    // menu sets it when it opens. The menus are refreshed together; the names of the
+    // single menus stay for callers that refresh one before reading it.
+    void RefreshMenus();
+    void RefreshEditMenu() { RefreshMenus(); }
+    void RefreshSearchMenu() { RefreshMenus(); }
+    void RefreshCalculateMenu() { RefreshMenus(); }
+    void RefreshFileMenu() { RefreshMenus(); }
     int32_t UnitImage() const { return unitImage_; }
 
     // FileCommandWindows: the document (empty: untitled; the caption follows), its
@@ -73,8 +81,6 @@ public:
     void CloseChildWindows() override;
     // QEL.FNL into the list and the File menu (not in distributable mode).
     void LoadRecentFiles();
-    // The File menu as it opens: Save checked while the document is saved.
-    void RefreshFileMenu();
 
     QTimer* AutoSaveTimer() const { return autoSaveTimer_; }
     void StartAutoSaveTimer();
@@ -86,18 +92,14 @@ public:
     SolutionForm* Solution() const { return solution_; }
     ResidualForm* Residuals() const { return residuals_; }
     DebugForm* Debug() const { return debug_; }
-    FindDialog* Find() const { return find_; }
-    ReplaceDialog* Replace() const { return replace_; }
-    // The Find, Replace and Find Next commands (the dialogs are shown modally
-    // unless runDialogs is off, as in tests that drive them).
-    void FindCommand();
-    void ReplaceCommand();
-    void FindNextCommand();
-    bool runDialogs = true;
+    // The Find and Replace dialogs the searching windows share (shown modally unless
+    // tests drive them).
+    SearchDialogs& Search() const { return *search_; }
+    FindDialog* Find() const;
+    ReplaceDialog* Replace() const;
     // Save Solution: the file dialog, then the text; a file error is reported.
     void SaveSolutionCommand();
     bool SaveSolutionTo(const std::string& path, bool append);
-    void RefreshCalculateMenu();
 
     // CalculateWindows.
     void CloseResults() override;
@@ -134,21 +136,30 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // A menu item as built from its row, with the tool buttons that repeat it.
+    struct BuiltItem {
+        QAction* action;
+        FrameRule enabled;
+        WindowCommand command;
+        FrameRule checked;
+        std::vector<QAction*> buttons;
+    };
+    // The rows of the menus in their order.
+    static std::vector<MenuRow> MenuRows();
     void BuildMenus();
     void BuildToolBar();
-    QAction* AddItem(QMenu* menu, const char* name, const QString& caption, bool built);
     template <class Window>
     Window* AddChild(Window* window);
     void ChildActivated(QMdiSubWindow* window);
-    void EditCommand(const char* name);
+    // The active child window of the frame that the Edit and Search commands act on.
+    ChildWindow* CommandTarget();
+    void RunWindowCommand(WindowCommand command);
     void ShowChild(int32_t kind);
     void SetUnitImage(int32_t image);
 
     QMdiArea* area_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QMenu* fileMenu_ = nullptr;
-    QMenu* editMenu_ = nullptr;
-    QMenu* searchMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
     QAction* recentSeparator_ = nullptr;
     std::vector<QAction*> recentItems_;
@@ -159,12 +170,11 @@ private:
     SolutionForm* solution_ = nullptr;
     ResidualForm* residuals_ = nullptr;
     DebugForm* debug_ = nullptr;
-    FindDialog* find_ = nullptr;
-    ReplaceDialog* replace_ = nullptr;
-    QMenu* calculateMenu_ = nullptr;
+    std::unique_ptr<SearchDialogs> search_;
     std::vector<ChildSubWindow*> children_;
     std::vector<std::pair<int32_t, std::string>> creationOrder_;
     std::map<std::string, QAction*> actions_;
+    std::vector<BuiltItem> items_;
     RecentFileList recentFiles_;
     std::string documentFile_;
     std::string autoSaveFile_;

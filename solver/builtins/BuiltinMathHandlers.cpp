@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include "core/base/NumericHelpers.h"
 #include "core/errors/ErrorState.h"
-#include "core/text/TextNumbers.h"
 #include "solver/builtins/BesselFunctions.h"
 #include "solver/builtins/BuiltinMath.h"
 

@@ -1,9 +1,9 @@
 #include "solver/builtins/ComplexHandlers.h"
 
 #include <cmath>
+#include "core/base/NumericHelpers.h"
 #include "core/errors/ErrorState.h"
 #include "core/settings/Settings.h"
-#include "core/text/TextNumbers.h"
 #include "solver/builtins/BuiltinMath.h"
 #include "solver/builtins/ComplexMath.h"
 

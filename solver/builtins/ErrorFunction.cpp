@@ -1,7 +1,7 @@
 #include "solver/builtins/ErrorFunction.h"
 
 #include <cmath>
-#include "core/text/TextNumbers.h"
+#include "core/base/NumericHelpers.h"
 
 namespace qel {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "core/base/NumericHelpers.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/text/NumberFormat.h"

@@ -45,12 +45,14 @@ void RunPropertyFunction(TEvaluationFrame& f, TTokenCode code) {
     --f.Count;
     if (code == 217) {
         // The substance of a string variable may change at every evaluation.
-        if (nameIndex > 0 && nameIndex != object->FluidNameIndex) ChangeFluidObject(nameIndex, *f.Equation, object);
+        if (nameIndex > 0 && nameIndex != object->FluidNameIndex)
+            ChangeFluidObject(nameIndex, f.Equation->PropertyObjects, object);
         if (ErrorCode > 0 || !f.Require(1)) return;
         subCode = Rounded(f.Top());
     } else {
         PropertyFunctionsUsed = 1;
-        if (nameIndex != object->FluidNameIndex) ChangeFluidObject(nameIndex, *f.Equation, object);
+        if (nameIndex != object->FluidNameIndex)
+            ChangeFluidObject(nameIndex, f.Equation->PropertyObjects, object);
         if (ErrorCode > 0) return;
         const int32_t n = object->NumInputs;
         if (n < 1 || n > 3 || !f.Require(n + (code == 216 ? 1 : 0))) {

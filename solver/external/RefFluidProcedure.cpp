@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
@@ -13,7 +14,12 @@
 
 namespace qel {
 
-std::string RefFluidLibraryFolder = DefaultRefFluidLibraryFolder;
+std::string RefFluidLibraryFolder;
+
+void ReadRefFluidLibrarySetting() {
+    const char* folder = std::getenv(RefFluidFolderSetting);
+    RefFluidLibraryFolder = folder ? folder : "";
+}
 
 namespace {
 
@@ -332,10 +338,19 @@ bool Calculate(RefCall& call, int32_t nInputs, double* inputs, int32_t nOutputs,
 // Loads the library from the configured folder; a failure sets the error and text.
 void* LoadRefLibrary(RefCall& call) {
     std::string folder = RefFluidLibraryFolder;
-    if (!folder.empty() && !IsSeparator(folder.back())) folder += '\\';
-    std::string path = platform::ResolveFileName(folder + RefFluidLibraryName);
-    // A path without a folder would be looked up in the system's library folders.
-    if (path.find('/') == std::string::npos) path = "./" + path;
+    if (folder.empty()) {
+        call.Fail(99, std::string("No reference-fluid library is configured.  Set ") + RefFluidFolderSetting +
+                          " to the absolute folder that holds " + RefFluidLibraryName + " before the program starts.");
+        return nullptr;
+    }
+    // A relative folder would be found from wherever the program happens to run.
+    if (folder[0] != '/') {
+        call.Fail(99, "The reference-fluid library folder " + folder + " is not an absolute folder: set " +
+                          RefFluidFolderSetting + " to one that begins with /.");
+        return nullptr;
+    }
+    if (!IsSeparator(folder.back())) folder += '/';
+    const std::string path = platform::ResolveFileName(folder + RefFluidLibraryName);
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         call.Fail(99, "Error 0 while reading " + folder + RefFluidLibraryName + ".");

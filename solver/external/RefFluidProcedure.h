@@ -15,13 +15,17 @@ namespace qel {
 using FortranRoutine = void (*)(char* text, int32_t length, int32_t* errorCode, int32_t* nInputs, double* inputs,
                                 int32_t* nOutputs, double* outputs);
 
-// The folder REFP32.DLL is loaded from, ending in "\" or "/". A setting of the
-// program, never taken from the equation text: a folder written in a document's
-// text only locates fluid files, so a received document cannot make the program
-// load a library of its choosing.
+// The folder REFP32.DLL is loaded from, an absolute folder the user configured;
+// empty while none is. A setting of the program, never taken from the equation text
+// nor resolved against the current folder: a folder written in a document's text
+// only locates fluid files, so a received document, or a folder it came in, cannot
+// make the program load a library of its choosing.
 extern std::string RefFluidLibraryFolder;
-inline constexpr const char* DefaultRefFluidLibraryFolder = "C:\\REFPROP\\";
 inline constexpr const char* RefFluidLibraryName = "REFP32.DLL";
+// The environment variable the folder is read from at start-up.
+inline constexpr const char* RefFluidFolderSetting = "QEL_REFFLUID_FOLDER";
+// Reads the folder from RefFluidFolderSetting (empty when it is not set).
+void ReadRefFluidLibrarySetting();
 
 // The procedure. The caller's input and output arrays hold at least 20 values and
 // NInputs + 1; outputs are preset to -999 here.

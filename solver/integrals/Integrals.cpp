@@ -1,4 +1,5 @@
 #include "solver/integrals/Integrals.h"
+#include "core/base/NumericHelpers.h"
 #include "core/model/VariableTable.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 #include "core/model/ModelStore.h"
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
-#include "core/text/TextNumbers.h"
 #include "solver/newton/BlockSolver.h"
 #include "solver/integrals/IntegrationLoops.h"
 #include "solver/ParametricTable.h"

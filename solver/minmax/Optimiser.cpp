@@ -11,7 +11,6 @@
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
-#include "core/settings/StartupInit.h"
 #include "platform/Platform.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/CalculationProgress.h"

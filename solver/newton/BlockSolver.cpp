@@ -15,7 +15,6 @@
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
 #include "core/base/ShellServices.h"
-#include "core/settings/StartupInit.h"
 #include "platform/Platform.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/CalculationProgress.h"

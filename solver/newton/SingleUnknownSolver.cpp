@@ -19,7 +19,6 @@
 #include "core/units/PropertyUnits.h"
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
-#include "core/settings/StartupInit.h"
 #include "core/text/StringPool.h"
 #include "solver/newton/Residuals.h"
 #include "solver/newton/SparseLinear.h"

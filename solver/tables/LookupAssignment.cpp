@@ -1,6 +1,7 @@
 #include "solver/tables/LookupAssignment.h"
 
 #include <cmath>
+#include "core/base/ModelEvents.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/CodeLayout.h"
 #include "core/model/ModelStore.h"
@@ -169,6 +170,7 @@ void AssignLookupCell(const TLookupOperand& row, const TLookupOperand& column, E
     }
     table->SetmyCell(LookupTableKind, r, c, value, 0);
     table->Repaint();
+    RaiseModelEvent(ModelEvent::TableCellsChanged, LookupTableKind);
 }
 
 }  // namespace qel

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include "core/base/NumericHelpers.h"
 #include "core/errors/ErrorState.h"
 #include "core/lookup/LookupFileList.h"
 #include "core/model/CodeLayout.h"
@@ -11,7 +12,7 @@
 #include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
-#include "core/settings/StartupInit.h"
+#include "core/model/LookupFiles.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/StringPool.h"
 #include "core/text/TextCase.h"

@@ -10,7 +10,7 @@
 #include <vector>
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
-#include "core/settings/StartupInit.h"
+#include "core/settings/Settings.h"
 #include "shell/DocumentFile.h"
 #include "shell/DocumentImage.h"
 #include "shell/LibraryFile.h"

@@ -9,11 +9,12 @@
 #include "core/base/LocaleSettings.h"
 #include "core/errors/MessageIds.h"
 #include "core/model/ModelRecordCodec.h"
-#include "core/settings/StartupInit.h"
+#include "core/settings/Settings.h"
 #include "core/text/DisplayNames.h"
 #include "shell/DocumentFile.h"
 #include "shell/ExportFile.h"
 #include "shell/LibraryFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/SolvedTextTest.h"
 #include "core/text/StringPool.h"
 #include "tables/OpenTables.h"
@@ -512,14 +513,17 @@ TEST_F(DocumentFileTest, AFailedSaveLeavesTheFileOnDiskWhole) {
     const auto before = FileBytes(Path("M.QEL"));
     editor_.SetText("x = 3\r\n");
     DocumentSaved = 0;
-    // The temporary file cannot be made (a folder stands in its place), as when the
-    // disk is full or the folder is read-only: the write fails before the rename.
-    std::filesystem::create_directory(Path("M.QEL.tmp-" + std::to_string(::getpid())));
-    EXPECT_FALSE(SaveDocumentFile(Path("M.QEL"), false, false));
+    // The temporary file cannot be written whole, as when the disk is full: the write
+    // fails before the rename.
+    {
+        const test::FileSizeLimit full(16);
+        EXPECT_FALSE(SaveDocumentFile(Path("M.QEL"), false, false));
+    }
     EXPECT_TRUE(WriteFailed);
     EXPECT_EQ(DocumentSaved, 0);
-    EXPECT_EQ(LastBox().substr(0, 20), "Unexpected I/O error");
+    EXPECT_EQ(LastBox(), "The file could not be written (I/O error 101):  Disk full");
     EXPECT_EQ(FileBytes(Path("M.QEL")), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("")), {}), 1);  // no temporary left
 }
 
 TEST_F(DocumentFileTest, AMissingFileKeepsTheOpenModel) {

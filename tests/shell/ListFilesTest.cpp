@@ -52,13 +52,13 @@ TEST_F(ListFilesTest, MissingOrUnreadableFilesGiveEmptyLists) {
 }
 
 TEST_F(ListFilesTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLost) {
-    // A folder stands where the list should go: the rename cannot replace it.
+    // A folder stands where the list should go: a save never replaces one.
     std::filesystem::create_directories(folder_ + "/QEL.FNL/inside");
     RecentFileList list;
     list.Add("x.qel", 8);
     EXPECT_FALSE(list.Save(folder_ + "/QEL.FNL"));
     ASSERT_EQ(platform_.shownBoxes.size(), 1u);
-    EXPECT_NE(platform_.shownBoxes[0].text.find("I/O error"), std::string::npos) << platform_.shownBoxes[0].text;
+    EXPECT_EQ(platform_.shownBoxes[0].text.rfind("File access denied.", 0), 0u) << platform_.shownBoxes[0].text;
     EXPECT_TRUE(std::filesystem::exists(folder_ + "/QEL.FNL/inside"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);  // no temporary left
     EXPECT_EQ(list.Entries().size(), 1u);

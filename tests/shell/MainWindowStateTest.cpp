@@ -8,7 +8,6 @@
 #include "core/errors/MessageTable.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/Settings.h"
-#include "core/settings/StartupInit.h"
 #include "core/functions/Substances.h"
 #include "core/units/UnitTable.h"
 #include "shell/MainWindowState.h"

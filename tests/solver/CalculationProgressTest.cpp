@@ -8,7 +8,6 @@
 #include "core/model/ModelStore.h"
 #include "core/base/NumericHelpers.h"
 #include "core/base/RunState.h"
-#include "core/settings/StartupInit.h"
 #include "core/model/VariableTable.h"
 #include "support/ScriptedProgressWindow.h"
 #include "solver/CalculationGlobals.h"

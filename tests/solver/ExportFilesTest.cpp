@@ -165,14 +165,15 @@ TEST_F(ExportFilesTest, BadDirectivesAndUnwritableFilesAreReportedAndWriteNothin
     }
 }
 
-TEST_F(ExportFilesTest, AReadOnlyFolderGivesAccessDenied) {
+TEST_F(ExportFilesTest, AReadOnlyFolderIsNamedAsTheFault) {
     if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
     fs::create_directory(folder_ + "/locked");
     fs::permissions(folder_ + "/locked", fs::perms::owner_read | fs::perms::owner_exec);
     SolveWith("FOLDER/locked/out.csv x", "x = 4");
     fs::permissions(folder_ + "/locked", fs::perms::owner_all);
     ASSERT_EQ(platform_.shownBoxes.size(), 1u);
-    EXPECT_EQ(platform_.shownBoxes[0].text.rfind(LoadMessageText(ErrAccessDenied), 0), 0u) << platform_.shownBoxes[0].text;
+    EXPECT_EQ(platform_.shownBoxes[0].text.rfind("The folder " + folder_ + "/locked is not writable", 0), 0u)
+        << platform_.shownBoxes[0].text;
     EXPECT_FALSE(fs::exists(folder_ + "/locked/out.csv"));
 }
 

@@ -8,7 +8,7 @@
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
 #include "core/base/ShellServices.h"
-#include "core/settings/StartupInit.h"
+#include "core/model/LookupFiles.h"
 #include "core/compiler/StatementCompiler.h"
 #include "core/model/VariableTable.h"
 #include "shell/MainWindowState.h"

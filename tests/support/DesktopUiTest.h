@@ -22,7 +22,7 @@ protected:
         runtime_ = MakeTempFolder();
         session_ = std::make_unique<DesktopSession>();
         ASSERT_TRUE(session_->Start({"/MULT"}, runtime_));
-        Frame().runDialogs = false;
+        Frame().Search().runModally = false;
     }
     void TearDown() override {
         session_.reset();

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <string>
 #include "core/errors/ErrorState.h"
-#include "core/settings/StartupInit.h"
+#include "core/base/RunState.h"
+#include "core/model/LookupFiles.h"
+#include "core/model/TableWindows.h"
 #include "platform/FileNames.h"
 #include "support/SolvedTextTest.h"
 #include "tables/OpenTables.h"

@@ -6,7 +6,7 @@
 #include "core/base/BinaryCodec.h"
 #include "core/errors/ErrorState.h"
 #include "core/lookup/LookupFileList.h"
-#include "core/settings/StartupInit.h"
+#include "core/model/LookupFiles.h"
 #include "core/text/StringPool.h"
 #include "platform/FileNames.h"
 #include "support/QelTest.h"

@@ -16,6 +16,7 @@
 #include "shell/DocumentImage.h"
 #include "shell/ExportFile.h"
 #include "support/QelTest.h"
+#include "support/TestLibraries.h"
 
 namespace qel {
 namespace {
@@ -335,6 +336,21 @@ TEST_F(QelsolveTest, WhatIsNotARegularFileIsRefused) {
     TRun run = Run("'" + huge + "'");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "qelsolve: " + huge + " is larger than 67108864 bytes, too large for a model\n");
+}
+
+// A program library runs its code in the driver: only the user's consent on the
+// command line loads one that the model names.
+TEST_F(QelsolveTest, AnIncludedProgramLibraryIsLoadedOnlyWithAllowLibraries) {
+    test::PlaceTestLibrary(test::TestLibrary::Sound, folder_, "routines.dll");
+    const std::string model = "$INCLUDE " + folder_ + "/routines.dll\r\ny = CUBE(3)\r\n";
+    TRun run = RunModel(model);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("routines.dll was not loaded"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--allow-libraries"), std::string::npos) << run.err;
+    run = RunModel(model, "--allow-libraries");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "y=27\n");
 }
 
 TEST_F(QelsolveTest, AMissingFileOrNoFileIsAUsageError) {

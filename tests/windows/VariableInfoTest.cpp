@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 #include "core/base/RunState.h"
 #include "core/model/ModelStore.h"
+#include "support/ModelEventRecorder.h"
 #include "support/SolvedTextTest.h"
 #include "windows/DisplayCode.h"
 #include "windows/VariableInfo.h"
@@ -104,7 +106,9 @@ TEST_F(VariableInfoTest, OkWritesTheEditsBackAndRefusesAnEmptyRange) {
     info.SetValueText(c, vcUpper, "2");
     info.SetValueText(c, vcGuess, "3");
     info.SetUnits(c, "kPa");
+    test::ModelEventRecorder heard;
     EXPECT_FALSE(info.Accept());
+    EXPECT_EQ(heard.Count(ModelEvent::VariableInfoChanged), 0u);
     EXPECT_EQ(info.BadRow(), c);
     EXPECT_EQ(info.BadColumn(), vcLower);
     EXPECT_EQ(Var("c")->Lower, -InfiniteValue);
@@ -118,6 +122,10 @@ TEST_F(VariableInfoTest, OkWritesTheEditsBackAndRefusesAnEmptyRange) {
     EXPECT_EQ(Var("c")->Units, "kPa");
     EXPECT_EQ(Var("c")->UnitsPending, 0);  // the typed units stay
     EXPECT_EQ(DocumentSaved, 0);
+    // Windows that show the main program's units hear of it.
+    const std::vector<TModelEventArgs> written = heard.Heard(ModelEvent::VariableInfoChanged);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].Module, MainModule);
     // The other rows are as they were.
     EXPECT_EQ(Var("d")->Lower, -InfiniteValue);
     EXPECT_EQ(Var("d")->Guess, 1);
@@ -125,8 +133,10 @@ TEST_F(VariableInfoTest, OkWritesTheEditsBackAndRefusesAnEmptyRange) {
 
 TEST_F(VariableInfoTest, UnchangedOkLeavesTheDocumentSaved) {
     VariableInfo info;
+    test::ModelEventRecorder heard;
     ASSERT_TRUE(info.Accept());
     EXPECT_EQ(DocumentSaved, 1);
+    EXPECT_TRUE(heard.heard.empty());
 }
 
 TEST_F(VariableInfoTest, UnitsAreCutToThirtyCharacters) {

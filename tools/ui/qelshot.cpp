@@ -14,10 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
+#include <vector>
 #include "core/base/RunState.h"
+#include "core/base/WholeFiles.h"
 #include "core/base/ShellServices.h"
 #include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"
@@ -67,14 +67,12 @@ int main(int argc, char** argv) {
 
     std::string model = kExample;
     if (argc > 1) {
-        std::ifstream in(argv[1], std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "qelshot: cannot open %s\n", argv[1]);
+        std::vector<uint8_t> bytes;
+        if (!ReadWholeFile(argv[1], bytes)) {
+            std::fprintf(stderr, "qelshot: cannot read %s (a regular file of at most 64 MB)\n", argv[1]);
             return 2;
         }
-        std::stringstream s;
-        s << in.rdbuf();
-        model = s.str();
+        model.assign(bytes.begin(), bytes.end());
     }
     const std::string folder =
         argc > 2 ? argv[2] : (std::filesystem::path(platform::ExecutableFolder()).parent_path() / "screenshots").string();

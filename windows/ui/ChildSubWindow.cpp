@@ -2,7 +2,6 @@
 
 #include <QAbstractScrollArea>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMouseEvent>
 #include "platform/Platform.h"
 #include "platform/qt/TextCodec.h"
@@ -39,15 +38,6 @@ bool ChildSubWindow::eventFilter(QObject* watched, QEvent* event) {
         if (IgnoresPress(platform::Ticks().TickCount())) return true;
     }
     return QMdiSubWindow::eventFilter(watched, event);
-}
-
-PlaceholderWindow::PlaceholderWindow(int32_t kind, const std::string& caption, QWidget* parent)
-    : ChildSubWindow(kind, caption, parent) {
-    auto* content = new QLabel;
-    content->setAutoFillBackground(true);
-    content->setBackgroundRole(QPalette::Base);
-    SetContent(content);
-    resize(420, 260);
 }
 
 }  // namespace qel

@@ -34,11 +34,4 @@ private:
     bool onlyWhenActive_ = false;
 };
 
-// A window whose contents later work fills in: it holds its place under its kind.
-class PlaceholderWindow : public ChildSubWindow {
-    Q_OBJECT
-public:
-    PlaceholderWindow(int32_t kind, const std::string& caption, QWidget* parent = nullptr);
-};
-
 }  // namespace qel

@@ -42,6 +42,18 @@ DebugForm::DebugForm(int32_t mode, int32_t moduleIndex, QWidget* parent)
     Refresh();
 }
 
+bool DebugForm::KeepsStateOf(WindowCommand command) const {
+    switch (command) {
+        case WindowCommand::Undo:
+        case WindowCommand::Cut:
+        case WindowCommand::Copy:
+        case WindowCommand::Paste:
+        case WindowCommand::Clear:
+        case WindowCommand::SelectAll: return true;
+        default: return false;
+    }
+}
+
 void DebugForm::Refresh() {
     if (module_ < 0 || static_cast<std::size_t>(module_) >= ModuleList.size() || !ModuleList[static_cast<std::size_t>(module_)]) return;
     report_ = BuildDebugReport(mode_, *ModuleList[static_cast<std::size_t>(module_)], UserLanguageIsFrench());

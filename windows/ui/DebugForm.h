@@ -26,6 +26,10 @@ public:
     std::function<void()> showResiduals;
     std::function<void()> released;
 
+    // The window takes no part in editing: the Edit items and buttons stay as the
+    // window before left them.
+    bool KeepsStateOf(WindowCommand command) const override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

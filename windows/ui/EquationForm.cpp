@@ -4,7 +4,10 @@
 #include <QMdiArea>
 #include <QScrollBar>
 #include <QTextBlock>
+#include "core/base/RunState.h"
+#include "platform/Platform.h"
 #include "windows/ui/EquationEditor.h"
+#include "windows/ui/SearchDialogs.h"
 
 namespace qel {
 
@@ -121,5 +124,40 @@ EquationForm::~EquationForm() = default;
 void EquationForm::OnActivated() {
     editor_->Tracker().Activated();
 }
+
+bool EquationForm::HasSelection() const { return editor_->textCursor().hasSelection(); }
+
+bool EquationForm::CanUndo() const { return editor_->document()->isUndoAvailable(); }
+void EquationForm::Undo() { editor_->undo(); }
+void EquationForm::Cut() { editor_->cut(); }
+bool EquationForm::CanCopy() const { return HasSelection() && !Distributable; }
+void EquationForm::Copy() { editor_->copy(); }
+
+bool EquationForm::CanPaste() const {
+    if (Distributable) return false;
+    const std::optional<std::string> clip = platform::ClipboardText().GetText();
+    return clip && !clip->empty();
+}
+
+void EquationForm::Paste() { editor_->paste(); }
+void EquationForm::Clear() { editor_->textCursor().removeSelectedText(); }
+void EquationForm::SelectAll() { editor_->selectAll(); }
+
+void EquationForm::Find() {
+    search_->Find()->Prepare(wkEquations);
+    search_->Run(*search_->Find());
+    editor_->viewport()->update();
+}
+
+void EquationForm::Replace() {
+    search_->Replace()->Prepare();
+    search_->Run(*search_->Replace());
+    editor_->viewport()->update();
+}
+
+// Repeats the last Find (or Replace's find) with the find dialog's options.
+void EquationForm::FindNext() { FindNextInEquations(model_, search_->Find()->State().options); }
+
+std::string EquationForm::CommandCaption(WindowCommand command) const { return StandardCommandCaption(command); }
 
 }  // namespace qel

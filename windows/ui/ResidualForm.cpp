@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/qt/TextCodec.h"
 #include "windows/ui/ReportView.h"
+#include "windows/ui/SearchDialogs.h"
 
 namespace qel {
 
@@ -90,6 +91,26 @@ bool ResidualForm::Find(const std::string& text, bool continueSearch, TSearchOpt
     else if (top < visible.top()) view_->ScrollToLine(hit, false);
     view_->viewport()->update();
     return true;
+}
+
+void ResidualForm::SetSearchDialogs(SearchDialogs* dialogs) {
+    search_ = dialogs;
+    search_->Find()->residualsFind = [this](const std::string& text, bool continueSearch, TSearchOptions options) {
+        return Find(text, continueSearch, options);
+    };
+}
+
+void ResidualForm::Find() {
+    search_->Find()->Prepare(wkResiduals);
+    search_->Run(*search_->Find());
+}
+
+void ResidualForm::FindNext() { Find(SearchTexts.Find, true, search_->Find()->State().options); }
+
+std::string ResidualForm::CommandCaption(WindowCommand command) const {
+    if (command == WindowCommand::Copy) return LoadMessageText(MsgMenuCopyResiduals);
+    if (command == WindowCommand::SelectAll) return LoadMessageText(MsgMenuSelectDisplay);
+    return StandardCommandCaption(command);
 }
 
 bool ResidualForm::JumpToEquation(int32_t line) {

@@ -11,6 +11,7 @@
 namespace qel {
 
 class ReportView;
+class SearchDialogs;
 
 class ResidualForm : public ChildSubWindow {
     Q_OBJECT
@@ -25,6 +26,21 @@ public:
     void CopyToClipboard();
     // Find over the report; continueSearch starts after the last hit.
     bool Find(const std::string& text, bool continueSearch, TSearchOptions options);
+    // The Find dialog searches the report while the window is active.
+    void SetSearchDialogs(SearchDialogs* dialogs);
+
+    bool CanCopy() const override { return true; }
+    void Copy() override { CopyToClipboard(); }
+    // Select All is offered as in the Solution window but selects nothing here.
+    bool CanSelectAll() const override { return true; }
+    bool CanFind() const override { return search_ != nullptr; }
+    void Find() override;
+    bool CanFindNext() const override { return search_ != nullptr; }
+    // Goes on from the last hit with the find dialog's text and options.
+    void FindNext() override;
+    // Paste means nothing here: its item keeps the state it had.
+    bool KeepsStateOf(WindowCommand command) const override { return command == WindowCommand::Paste; }
+    std::string CommandCaption(WindowCommand command) const override;
     // Selects the equation drawn on the line in the Equations window.
     bool JumpToEquation(int32_t line);
 
@@ -37,6 +53,7 @@ private:
     ReportView* view_ = nullptr;
     TResidualReport report_;
     int32_t foundLine_ = 0;
+    SearchDialogs* search_ = nullptr;
 };
 
 }  // namespace qel

@@ -1,5 +1,6 @@
 // The Find and Replace dialogs: made once, kept for the whole run so that their texts
-// and options persist. Their rules are in windows/EquationSearch; these show them.
+// and options persist, and shared by the windows that search. Their rules are in
+// windows/EquationSearch; these show them.
 #pragma once
 #include <QDialog>
 #include "windows/EquationSearch.h"
@@ -75,6 +76,24 @@ private:
     QRadioButton* cursorPos_ = nullptr;
     QRadioButton* top_ = nullptr;
     QPushButton* cancel_ = nullptr;
+};
+
+// The two dialogs of the main window, handed to each window that searches.
+class SearchDialogs {
+public:
+    explicit SearchDialogs(QWidget* parent) : find_(new FindDialog(parent)), replace_(new ReplaceDialog(parent)) {}
+
+    FindDialog* Find() const { return find_; }
+    ReplaceDialog* Replace() const { return replace_; }
+    // Shows a dialog modally, unless tests drive it themselves.
+    void Run(QDialog& dialog) const {
+        if (runModally) dialog.exec();
+    }
+    bool runModally = true;
+
+private:
+    FindDialog* find_;
+    ReplaceDialog* replace_;
 };
 
 }  // namespace qel

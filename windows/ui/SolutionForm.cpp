@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/Settings.h"
 #include "platform/Platform.h"
@@ -200,6 +201,12 @@ void SolutionForm::Unselect() {
 void SolutionForm::Undo() {
     UndoFormatChange(undo_);
     Refresh();
+}
+
+std::string SolutionForm::CommandCaption(WindowCommand command) const {
+    if (command == WindowCommand::Copy) return "Copy Solution";
+    if (command == WindowCommand::SelectAll) return LoadMessageText(MsgMenuSelectDisplay);
+    return StandardCommandCaption(command);
 }
 
 }  // namespace qel

@@ -32,11 +32,19 @@ public:
     // Where each item of the layout was drawn last (content coordinates).
     QRect ItemRect(std::size_t item) const;
 
-    // Edit menu operations.
+    // Edit menu operations. Undo takes back the last format change (there may be none);
+    // Select All selects the items in view; Copy gives the text and the picture.
+    bool CanUndo() const override { return true; }
+    void Undo() override;
+    bool CanCopy() const override { return true; }
+    void Copy() override { CopyToClipboard(); }
+    bool CanSelectAll() const override { return true; }
+    void SelectAll() override;
+    // Paste means nothing here: its item keeps the state it had.
+    bool KeepsStateOf(WindowCommand command) const override { return command == WindowCommand::Paste; }
+    std::string CommandCaption(WindowCommand command) const override;
     void CopyToClipboard();
-    void SelectAll();
     void Unselect();
-    void Undo();
     TFormatUndoList& UndoList() { return undo_; }
 
     // Opens the format dialog on a variable (selected first); tests replace

@@ -9,6 +9,7 @@
 #include "core/text/NumberFormat.h"
 #include "core/text/TextNumbers.h"
 #include "core/units/PropertyUnits.h"
+#include "properties/basic/gases/GasTemperatureSearch.h"
 #include "properties/basic/gases/IdealGasRecords.h"
 
 namespace qel {
@@ -26,6 +27,9 @@ constexpr Extended AirMolWeight = 28.9669L;
 // Below this the fit is meaningless (its terms blow up); a tiny value keeps
 // iterations that pass through it finite.
 constexpr Extended AirFitFloor = 10;
+// The range the fit is meant for.
+constexpr Extended AirRangeLow = 100;
+constexpr Extended AirRangeHigh = 3500;
 const char* const AirEnthalpyRange = "100<T<3500 K";
 const char* const AirEntropyRange = "100<T<3500";
 
@@ -103,20 +107,23 @@ void TAirFluid::WarnOutsideRange(const std::string& gasName, const std::string& 
     MessageText = CutCopy(gasName + LoadMessageText(MsgCorrelationRangeNote) + rangeText);
 }
 
+// Below the fit's floor the tiny value stands alone: the offset belongs to the fit
+// (about 42,800 kJ/kg), and added to 0.001 |T| it would make air at 5 K hotter
+// than at 3000 K.
 Extended TAirFluid::IdealGasEnthalpy(Extended temperature) {
-    Extended h = temperature < AirFitFloor ? 0.001L * std::fabs(temperature)
-                                           : CpSeriesEnthalpy(kAirCp, 1, temperature);
-    if (temperature < 100 || temperature > 3500) WarnOutsideRange("Air", AirEnthalpyRange);
+    if (temperature < AirRangeLow || temperature > AirRangeHigh) WarnOutsideRange("Air", AirEnthalpyRange);
+    const bool fitted = temperature >= AirFitFloor;
+    Extended h = fitted ? CpSeriesEnthalpy(kAirCp, 1, temperature) : 0.001L * std::fabs(temperature);
     if (MolarBasis) h *= MolWeight;
-    return h + EnthalpyOffset;
+    return fitted ? h + EnthalpyOffset : h;
 }
 
 Extended TAirFluid::IdealGasEntropy(Extended temperature) {
-    Extended s = temperature < AirFitFloor ? 0.001L * std::fabs(temperature)
-                                           : CpSeriesEntropy(kAirCp, 1, temperature);
-    if (temperature < 100 || temperature > 3500) WarnOutsideRange("Air", AirEntropyRange);
+    if (temperature < AirRangeLow || temperature > AirRangeHigh) WarnOutsideRange("Air", AirEntropyRange);
+    const bool fitted = temperature >= AirFitFloor;
+    Extended s = fitted ? CpSeriesEntropy(kAirCp, 1, temperature) : 0.001L * std::fabs(temperature);
     if (MolarBasis) s *= MolWeight;
-    return s + EntropyOffset;
+    return fitted ? s + EntropyOffset : s;
 }
 
 Extended TAirFluid::IsIdealGas() { return 1; }
@@ -158,82 +165,63 @@ Extended TAirFluid::PressureFromTemperatureEntropy(Extended temperature, Extende
     return RefPressure * SafeExp((IdealGasEntropy(temperature) - entropy) / GasConstant);
 }
 
-namespace {
-
-enum class TStopTest { StepBelow1e7, ResidualBelow1e10 };
-
-// The secant iteration of the temperature relations: first point t0, second 1.01 t0,
-// at most 26 steps, ending early on an error. Range warnings met on the way are
-// dropped and the correlation is evaluated once more at the result, so that a
-// warning describes the temperature returned, not an intermediate guess.
-Extended SolveTemperature(Extended t0, const std::function<Extended(Extended)>& residual, TStopTest test,
-                          Extended lowest, const std::function<void(Extended)>& recheck) {
+// The temperature iterations: the root inside the fit's own range, or beyond it
+// only while the fit keeps rising; none there is a failure to converge, never a
+// root on the far side of the fit's turn. Range warnings met on the way are dropped
+// and the correlation is evaluated once more at the result, so that a warning
+// describes the temperature returned, not an intermediate guess.
+Extended TAirFluid::SolveTemperature(const std::function<Extended(Extended)>& residual,
+                                     const std::function<void(Extended)>& recheck) {
     const bool warningBefore = ErrorCode < 0;
-    Extended xPrev = t0, fPrev = residual(t0);
-    Extended x = 1.01L * t0;
-    Extended f = residual(x);
-    Extended xPos = 0, fPos = 0, xNeg = 0, fNeg = 0;
-    bool bisecting = false;
-    for (int32_t iteration = 1; ErrorCode <= 0; ++iteration) {
-        SecantStep(iteration, x, f, xPrev, fPrev, xPos, fPos, xNeg, fNeg, bisecting);
-        if (x < lowest) x = lowest;
-        if (ErrorCode > 0) break;
-        f = residual(x);
-        if (test == TStopTest::StepBelow1e7 ? std::fabs(x - xPrev) < 1e-7L : std::fabs(f) < 1e-10L) break;
-        if (iteration > 25) break;
-    }
-    if (ErrorCode > 0) return x;
-    if (!CheckFiniteNumber(x)) {
+    Extended low = 0, high = 0;
+    FitRange(low, high);
+    Extended t = RefTemperature;
+    const bool found = FindGasTemperature(residual, low, high, t);
+    if (ErrorCode > 0) return t;
+    if (!found || !CheckFiniteNumber(t)) {
         SetMessageParam(1, "The Temperature");
         SetError(ErrPropertyFunctionNotConverged);
-        return x;
+        return t;
     }
     if (ErrorCode < 0 && !warningBefore) {
         ClearErrorState();
-        recheck(x);
+        recheck(t);
     }
-    return x;
+    return t;
 }
 
-}  // namespace
+void TAirFluid::FitRange(Extended& low, Extended& high) const {
+    low = AirRangeLow;
+    high = AirRangeHigh;
+}
 
 Extended TAirFluid::TemperatureFromEnthalpy(Extended enthalpy) {
-    const Extended t0 = (enthalpy - RefEnthalpy) / StartCp + RefTemperature;
-    return SolveTemperature(
-        t0, [&](Extended t) { return enthalpy - EnthalpyAtTemperature(t); }, TStopTest::StepBelow1e7,
-        -InfiniteValue, [&](Extended t) { IdealGasEnthalpy(t); });
+    return SolveTemperature([&](Extended t) { return enthalpy - EnthalpyAtTemperature(t); },
+                            [&](Extended t) { IdealGasEnthalpy(t); });
 }
 
 Extended TAirFluid::TemperatureFromIntEnergy(Extended intEnergy) {
-    const Extended t0 =
-        (intEnergy - (RefEnthalpy - GasConstant * RefTemperature)) / (StartCp - GasConstant) + RefTemperature;
-    return SolveTemperature(
-        t0, [&](Extended t) { return intEnergy + GasConstant * t - EnthalpyAtTemperature(t); },
-        TStopTest::ResidualBelow1e10, -InfiniteValue, [&](Extended t) { IdealGasEnthalpy(t); });
+    return SolveTemperature([&](Extended t) { return intEnergy + GasConstant * t - EnthalpyAtTemperature(t); },
+                            [&](Extended t) { IdealGasEnthalpy(t); });
 }
 
 Extended TAirFluid::TemperatureFromPressureEntropy(Extended pressure, Extended entropy) {
     const Extended lnRatio = SafeLn(pressure / RefPressure);
     if (ErrorCode > 0) return RefTemperature;
-    const Extended t0 = RefTemperature * SafeExp((entropy - RefEntropy + GasConstant * lnRatio) / StartCp);
-    if (ErrorCode > 0) return RefTemperature;
-    // The fits are not meant for very low temperatures, where the entropy falls
-    // without bound: the iteration is kept above 100 K.
-    return SolveTemperature(
-        t0, [&](Extended t) { return entropy - EntropyAt(t, pressure); }, TStopTest::ResidualBelow1e10, 100,
-        [&](Extended t) { IdealGasEntropy(t); });
+    return SolveTemperature([&](Extended t) { return entropy - IdealGasEntropy(t) + GasConstant * lnRatio; },
+                            [&](Extended t) { IdealGasEntropy(t); });
 }
 
 Extended TAirFluid::TemperatureFromEntropyVolume(Extended entropy, Extended volume) {
     const Extended refVolume = GasConstant * RefTemperature / RefPressure;
     const Extended lnRatio = SafeLn(volume / refVolume);
     if (ErrorCode > 0) return RefTemperature;
-    const Extended t0 =
-        RefTemperature * SafeExp((entropy - RefEntropy - GasConstant * lnRatio) / (StartCp - GasConstant));
-    if (ErrorCode > 0) return RefTemperature;
+    // s(T, v) = s0(T) - R ln(T / Tref) + R ln(v / vref).
     return SolveTemperature(
-        t0, [&](Extended t) { return entropy - EntropyAt(t, GasConstant * t / volume); },
-        TStopTest::ResidualBelow1e10, -InfiniteValue, [&](Extended t) { IdealGasEntropy(t); });
+        [&](Extended t) {
+            return entropy - IdealGasEntropy(t) + GasConstant * (std::log(t / RefTemperature) - lnRatio);
+        },
+        [&](Extended t) { IdealGasEntropy(t); });
 }
 
 // ---- sorting the inputs ----
@@ -413,7 +401,18 @@ Extended TAirFluid::SpecHeat(const TPropertyInputs& inputs) {
         SetError(ErrNegativeAbsoluteTemperature);
         return 1;
     }
-    const Extended cp = (IdealGasEnthalpy(t + 1) - IdealGasEnthalpy(t - 1)) / 2;
+    // A central difference over 2 K, kept inside the fit's range at its ends (a
+    // one-sided difference of the same order): cp at the end of the range is no
+    // reason for a range warning.
+    Extended low = 0, high = 0;
+    FitRange(low, high);
+    Extended cp;
+    if (t >= low && t - 1 < low && t + 2 <= high)
+        cp = (-3 * IdealGasEnthalpy(t) + 4 * IdealGasEnthalpy(t + 1) - IdealGasEnthalpy(t + 2)) / 2;
+    else if (t <= high && t + 1 > high && t - 2 >= low)
+        cp = (3 * IdealGasEnthalpy(t) - 4 * IdealGasEnthalpy(t - 1) + IdealGasEnthalpy(t - 2)) / 2;
+    else
+        cp = (IdealGasEnthalpy(t + 1) - IdealGasEnthalpy(t - 1)) / 2;
     return ErrorCode > 0 ? 1 : Converted(qcSpecificHeat, cp);
 }
 

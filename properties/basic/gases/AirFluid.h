@@ -3,6 +3,7 @@
 // transport polynomials, the derived properties and the range warnings. A gas only
 // supplies its constants, its transport record and its h(T) and s0(T).
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include "core/functions/FluidObject.h"
@@ -91,8 +92,15 @@ protected:
     virtual const TIdealGasRecord* Record() const { return Coefficients; }
     // Name and range text of the range warnings of slots 26 and 27.
     void WarnOutsideRange(const std::string& gasName, const std::string& rangeText);
+    // The temperatures (K) the gas's fit is meant for: where the temperature
+    // iterations look first, and where SpecHeat takes its differences.
+    virtual void FitRange(Extended& low, Extended& high) const;
 
 private:
+    // The zero of a residual of the temperature (h, u or s given minus its value at
+    // T); message 48 when the fit has none.
+    Extended SolveTemperature(const std::function<Extended(Extended)>& residual,
+                              const std::function<void(Extended)>& recheck);
     Extended TransportValue(const TPropertyInputs& inputs, bool viscosity);
     // The one temperature of SpecHeat, Viscosity, Conductivity, Prandtl and
     // IsentropicIndex (message 136 naming function otherwise).

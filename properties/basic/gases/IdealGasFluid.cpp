@@ -97,6 +97,11 @@ Extended TIdealGasFluid::IdealGasEntropy(Extended temperature) {
     return s + EntropyOffset;
 }
 
+void TIdealGasFluid::FitRange(Extended& low, Extended& high) const {
+    low = Gas->Low;
+    high = Gas->High;
+}
+
 Extended TIdealGasFluid::Viscosity(const TPropertyInputs& inputs) {
     if (Gas->HasTransport) return TAirFluid::Viscosity(inputs);
     SetMessageParam(1, "Viscosity");

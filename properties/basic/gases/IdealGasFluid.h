@@ -17,6 +17,9 @@ public:
     Extended Viscosity(const TPropertyInputs& inputs) override;
     Extended Conductivity(const TPropertyInputs& inputs) override;
 
+protected:
+    void FitRange(Extended& low, Extended& high) const override;
+
 private:
     const TBuiltinGasData* Gas;
 };

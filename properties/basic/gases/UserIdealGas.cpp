@@ -1,9 +1,10 @@
 #include "properties/basic/gases/UserIdealGas.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <iterator>
+#include <vector>
+#include "core/base/WholeFiles.h"
 #include "core/errors/ErrorState.h"
 #include "core/functions/Substances.h"
 #include "core/settings/Settings.h"
@@ -96,15 +97,17 @@ void ReadIdealGasFile(const std::string& fileName, TUserIdealGasFluid& gas) {
         CopyConstants(gas.OwnRecord, gas);
         return;
     }
+    std::vector<uint8_t> bytes;
     errno = 0;
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file) {
+    const TFileRead result = ReadFileWithLimit(fileName, bytes);
+    if (result == TFileRead::TooLarge) return SetIOError(IoFileTooLarge, fileName);
+    if (result != TFileRead::Read) {
         SetMessageParam(1, std::to_string(IOErrorNumber(errno ? errno : ENOENT)));
         SetMessageParam(2, fileName);
         SetError(ErrFileRead);
         return;
     }
-    TIdgReader reader{std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>())};
+    TIdgReader reader{std::string(bytes.begin(), bytes.end())};
     reader.SkipFirstLine();
 
     TIdealGasRecord record;
@@ -178,6 +181,13 @@ std::unique_ptr<TFluidObject> InitIdealGasUserFluid(int32_t index) {
     }
     gas->SetReferenceOffsets();
     return gas;
+}
+
+void TUserIdealGasFluid::FitRange(Extended& low, Extended& high) const {
+    // A file may give 0 K as its lower limit, where the fit's powers and
+    // logarithms have no value.
+    low = std::max(OwnRecord.LowerLimit, Extended(1));
+    high = std::max(OwnRecord.UpperLimit, low);
 }
 
 Extended TUserIdealGasFluid::IdealGasEnthalpy(Extended temperature) {

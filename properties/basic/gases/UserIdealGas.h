@@ -19,6 +19,7 @@ public:
 
 protected:
     const TIdealGasRecord* Record() const override { return &OwnRecord; }
+    void FitRange(Extended& low, Extended& high) const override;
 };
 
 // The object of the user gas registered as substance index. An unreadable file

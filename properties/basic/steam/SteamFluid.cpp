@@ -2,6 +2,7 @@
 
 #include <new>
 #include "core/base/RunState.h"
+#include "core/errors/ErrorState.h"
 #include "core/units/PropertyUnits.h"
 #include "properties/basic/PropertyCaches.h"
 #include "properties/basic/steam/SteamFormulation.h"
@@ -24,6 +25,12 @@ Extended TSteamNBSFluid::TCrit() {
 
 void TSteamNBSFluid::SolveState(int32_t wanted, const TPropertyInputs& inputs) {
     SolveSteamState(Checking != 0, NumInputs, wanted, inputs[0], inputs[1], InputKinds[0], InputKinds[1]);
+}
+
+bool TSteamNBSFluid::SolveOwnState(const TPropertyInputs& inputs) {
+    const bool givenU = InputKinds[0] == piIntEnergy || InputKinds[1] == piIntEnergy;
+    SolveState(givenU ? piEnthalpy : piIntEnergy, inputs);
+    return ErrorCode <= 0 && !Checking;
 }
 
 }  // namespace qel

@@ -8,6 +8,9 @@
 
 namespace qel {
 
+// Highest temperature of the published tables the formulation reproduces (2000 C);
+// states above it get the range warning.
+inline constexpr Extended SteamHighestTemperatureK = 2273.15L;
 // Critical temperature the steam model reports (K).
 inline constexpr Extended SteamCriticalTemperatureK = 647.134L;
 inline constexpr Extended SteamCriticalPressureKPa = 22064.0L;
@@ -24,6 +27,9 @@ public:
 
 protected:
     void SolveState(int32_t wanted, const TPropertyInputs& inputs) override;
+    // Transport and expansion at steam's own state: the fast water model's density
+    // would tie them to its 350 atm limit.
+    bool SolveOwnState(const TPropertyInputs& inputs) override;
 };
 
 // Solves the state of two inputs (user units) into SteamStateCache with the steam

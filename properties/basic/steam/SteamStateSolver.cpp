@@ -2,10 +2,12 @@
 // to the whole state, on the 1984 formulation.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include "core/errors/ErrorState.h"
 #include "core/settings/Settings.h"
 #include "core/units/PropertyUnits.h"
 #include "properties/basic/water/WaterMessages.h"
+#include "properties/basic/BracketedRoot.h"
 #include "properties/basic/PropertyCaches.h"
 #include "properties/basic/steam/SteamFluid.h"
 #include "properties/basic/steam/SteamFormulation.h"
@@ -21,6 +23,9 @@ constexpr Extended Pc = SteamCriticalPressureKPa;
 constexpr int32_t StepLimit = 19;
 constexpr TSecantLoop PairLoop{StepLimit + 2, 19, 1e-7L};
 constexpr Extended LowestLiquidK = 273.15L;
+// The pressures a bracketed search in P may reach (kPa).
+constexpr Extended LowestPressureKPa = 0.001L;
+constexpr Extended HighestPressureKPa = 1e7L;
 
 using TState = TFluidState;
 
@@ -85,9 +90,35 @@ struct THoldTemperature {
     Extended operator()(Extended t, int32_t, Extended) const { return std::clamp(t, Low, High); }
 };
 
+// Where a secant from a start value runs out of steps (near the critical point the
+// properties change steeply just off saturation; dense states lie far from the
+// start), the root is bracketed instead: from a point whose residual fFrom is known
+// (the phase boundary, at which the density solver may not settle, or the start),
+// outward by factor towards the end of the model's range until the sign changes.
+bool BracketRoot(const std::function<Extended(Extended)>& residual, Extended from, Extended fFrom,
+                 Extended towards, Extended factor, Extended& x) {
+    if (fFrom == 0) {
+        x = from;
+        return true;
+    }
+    const bool up = towards > from;
+    // No change of sign over the whole range: no root, found at the cost of one state.
+    const Extended fEnd = residual(towards);
+    if (ErrorCode > 0 || !std::isfinite(fEnd) || ((fEnd > 0) == (fFrom > 0) && fEnd != 0)) return false;
+    Extended far = from, fFar = fFrom;
+    while (ErrorCode <= 0 && std::isfinite(fFar) && (fFar > 0) == (fFrom > 0) && fFar != 0 && far != towards) {
+        far = up ? std::fmin(far * factor, towards) : std::fmax(far / factor, towards);
+        fFar = residual(far);
+    }
+    if (ErrorCode > 0 || !std::isfinite(fFar) || ((fFar > 0) == (fFrom > 0) && fFar != 0)) return false;
+    x = RefineBracket(residual, from, fFrom, far, fFar, PairLoop.Tolerance);
+    return ErrorCode <= 0;
+}
+
 // T with h, u, s or v.
 bool SolveTAndProperty(Extended t, int32_t kind, Extended value, TState& st) {
     Extended p0 = 500;
+    Extended boundary = 0, fBoundary = 0;  // the saturation pressure and the residual there
     if (t <= Tc) {
         const TSteamSaturation sat = SteamSaturationState(t);
         if (ErrorCode > 0) return false;
@@ -101,9 +132,12 @@ bool SolveTAndProperty(Extended t, int32_t kind, Extended value, TState& st) {
             // exists; a lower h at this temperature exists nowhere.
             if (kind == piEnthalpy) return Fail(ErrBelowLiquid);
             p0 = 5 * sat.P;
+            fBoundary = Miss(kind, value, low);
         } else {
             p0 = 0.9L * sat.P;
+            fBoundary = Miss(kind, value, high);
         }
+        boundary = sat.P;
     }
     TState last;
     auto residual = [&](Extended p) {
@@ -112,7 +146,16 @@ bool SolveTAndProperty(Extended t, int32_t kind, Extended value, TState& st) {
     };
     Extended p, f;
     const int32_t steps = IterateSecant(p0, 1.01L * p0, residual, p, f, PairLoop, THoldPressure{});
-    if (!Solved(steps, f)) return Fail(ErrPropertyNotConverged);
+    if (!Solved(steps, f)) {
+        ErrorCode = 0;
+        // At a fixed T, u, s and v fall as P rises (h too, away from the dense
+        // fluid), so the residual rises with P and its sign says where the root lies.
+        const Extended from = boundary > 0 ? boundary : p0;
+        const Extended fFrom = boundary > 0 ? fBoundary : residual(p0);
+        if (ErrorCode > 0 ||
+            !BracketRoot(residual, from, fFrom, fFrom < 0 ? HighestPressureKPa : LowestPressureKPa, 2, p))
+            return Fail(ErrPropertyNotConverged);
+    }
     st = StateAt(t, p);
     KeepGiven(st, kind, value);
     return ErrorCode <= 0;
@@ -148,6 +191,12 @@ bool SolvePX(Extended p, Extended x, TState& st) {
 bool SolvePAndProperty(Extended p, int32_t kind, Extended value, TState& st) {
     Extended t0 = 400;
     THoldTemperature hold;
+    auto residual = [&](Extended t) { return Miss(kind, value, ValueOfKind(StateAt(t, p), kind)); };
+    // The end of the search where the residual is known without a state: the phase
+    // boundary (at which the density solver may not settle), else the lowest
+    // temperature of the model.
+    Extended from = hold.Low, fFrom = 0, towards = hold.High;
+    Extended t, f;
     if (p < 22050) {
         const Extended tSat = SteamCoexistenceTemperature(p);
         if (ErrorCode > 0) return false;
@@ -159,18 +208,26 @@ bool SolvePAndProperty(Extended p, int32_t kind, Extended value, TState& st) {
             st.P = p;
             return true;
         }
+        from = tSat;
         if (value < low) {
             t0 = 0.95L * tSat;
             hold.High = tSat;
+            fFrom = Miss(kind, value, low);
+            towards = hold.Low;
         } else {
             t0 = 1.1L * tSat;
             hold.Low = tSat;
+            fFrom = Miss(kind, value, high);
         }
     }
-    auto residual = [&](Extended t) { return Miss(kind, value, ValueOfKind(StateAt(t, p), kind)); };
-    Extended t, f;
     const int32_t steps = IterateSecant(t0, 1.01L * t0, residual, t, f, PairLoop, hold);
-    if (!Solved(steps, f)) return Fail(ErrPropertyNotConverged);
+    if (!Solved(steps, f)) {
+        // Again within the bracket, whatever stopped the secant.
+        ErrorCode = 0;
+        if (p >= 22050) fFrom = residual(from);
+        if (ErrorCode > 0 || !BracketRoot(residual, from, fFrom, towards, 1.1L, t))
+            return Fail(ErrPropertyNotConverged);
+    }
     st = StateAt(t, p);
     KeepGiven(st, kind, value);
     return ErrorCode <= 0;
@@ -250,6 +307,14 @@ bool SolveTAndP(Extended t, Extended p, TState& st) {
     return ErrorCode <= 0;
 }
 
+// Above the highest temperature of the published tables the formulation is
+// extrapolated (2 % off by 4000 K): the range warning, as the gas fits give theirs.
+void WarnAboveRange(Extended temperatureK) {
+    if (ErrorCode != 0 || !(temperatureK > SteamHighestTemperatureK)) return;
+    ErrorCode = WarnComposed;
+    MessageText = CutCopy("Steam" + LoadMessageText(MsgCorrelationRangeNote) + "T < 2273.15 K");
+}
+
 constexpr TPairSolvers SteamSolvers{SolveTAndP,        SolveTX,           SolveTAndProperty, SolvePX,
                                     SolvePAndProperty, SolvePropertyAndX, SolveByPressure};
 
@@ -268,6 +333,9 @@ void SolveSteamState(bool checking, int32_t numInputs, int32_t wanted, Extended 
     OrderInputs(kind1, value1, kind2, value2);
     if (WaterCacheMatches(WaterCacheSteamState, value1, value2, kind1, kind2)) {
         ErrorCode = remembered;
+        Extended cachedT = SteamStateCache[piTemperature];
+        ConvertInputToSI(piTemperature, cachedT);
+        WarnAboveRange(cachedT);
         return;
     }
     const Extended given1 = value1, given2 = value2;
@@ -290,6 +358,9 @@ void SolveSteamState(bool checking, int32_t numInputs, int32_t wanted, Extended 
         if (molar && perMass(k + 1)) values[k] *= WaterMolarMass;
     }
     StoreWaterState(values, st.x, kind1, given1, kind2, given2, WaterCacheSteamState);
+    // A warning of an earlier call stays; this state's own comes only when there is none.
+    if (remembered < 0) ErrorCode = remembered;
+    WarnAboveRange(st.T);
 }
 
 }  // namespace qel

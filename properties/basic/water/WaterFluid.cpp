@@ -172,11 +172,16 @@ Extended TWaterFluid::IsentropicIndex(const TPropertyInputs& inputs) {
     return cp / cv;
 }
 
-Extended TWaterFluid::Transport(const TPropertyInputs& inputs, bool viscosity) {
-    if (Checking) return Failed;
+bool TWaterFluid::SolveOwnState(const TPropertyInputs& inputs) {
+    // The phase test is made even for the compiler's trial call.
     SolveWaterState(false, NumInputs, HasInput(*this, piIntEnergy) ? piEnthalpy : piIntEnergy, inputs[0],
                     inputs[1], InputKinds[0], InputKinds[1]);
-    if (ErrorCode > 0) return Failed;
+    return ErrorCode <= 0;
+}
+
+Extended TWaterFluid::Transport(const TPropertyInputs& inputs, bool viscosity) {
+    if (Checking) return Failed;
+    if (!SolveOwnState(inputs)) return Failed;
     if (RefuseTwoPhase(viscosity ? "Viscosity" : "Conductivity", SteamStateCache[7])) return Failed;
     Extended tF = SteamStateCache[1];
     Extended v = SteamStateCache[6];
@@ -228,9 +233,7 @@ Extended TWaterFluid::SurfaceTension(const TPropertyInputs& inputs) {
 }
 
 Extended TWaterFluid::VolExpCoef(const TPropertyInputs& inputs) {
-    SolveWaterState(false, NumInputs, HasInput(*this, piIntEnergy) ? piEnthalpy : piIntEnergy, inputs[0],
-                    inputs[1], InputKinds[0], InputKinds[1]);
-    if (ErrorCode > 0) return Failed;
+    if (!SolveOwnState(inputs)) return Failed;
     const Extended x = SteamStateCache[7];
     if (RefuseTwoPhase("VolExpCoef", x)) return Failed;
     if (Checking) return Failed;

@@ -56,7 +56,12 @@ protected:
     // SteamStateCache; the steam type solves with its own formulation.
     virtual void SolveState(int32_t wanted, const TPropertyInputs& inputs);
     Extended StateValue(int32_t wanted, const TPropertyInputs& inputs);
-    // Transport properties from the fast water state (English units inside).
+    // Solves the state of the inputs for the transport and derived operations
+    // (wanted u, or h when u is given) into SteamStateCache with the object's own
+    // model; false when there is none (ErrorCode set) or, for a model that only
+    // checks the inputs then, during the compiler's trial call.
+    virtual bool SolveOwnState(const TPropertyInputs& inputs);
+    // Transport properties at the state of the inputs (English units inside).
     Extended Transport(const TPropertyInputs& inputs, bool viscosity);
 };
 

@@ -285,6 +285,24 @@ TEST_F(StatementCompilerTest, ElsePartIsTheFalseTargetAndJoinsTheNextStatement) 
     EXPECT_EQ(chain[0]->Constants, (Pool{3, 1, 0}));  // IFNOT x > 1: x <= 1
 }
 
+// A statement that fails after an IF with an ELSE still follows the THEN branch in
+// the chain, which owns and frees it; the ELSE branch only points at it.
+TEST_F(StatementCompilerTest, AFailedStatementAfterAnElseStaysInTheChain) {
+    for (const char* failing : {"?", "y := (", "z := 1 +"}) {
+        OpenFunction("F", {"x"});
+        CompileAll({"IF x > 1 THEN y := 1 ELSE y := 2"});
+        EXPECT_GT(Compile(failing), 0) << failing;
+        const auto chain = Statements();
+        ASSERT_EQ(chain.size(), 3u) << failing;  // condition, THEN part, the failed statement
+        const TIfTargets* targets = chain[0]->IfTargets;
+        ASSERT_NE(targets, nullptr);
+        ASSERT_NE(targets->OwnedElse, nullptr);
+        EXPECT_EQ(targets->OwnedElse->Next, chain[2]) << failing;
+        DestroyModelStore();
+        ASSERT_NE(CreateMainModule(), nullptr);
+    }
+}
+
 TEST_F(StatementCompilerTest, LabelAfterAnIfTakesItsOpenEnds) {
     OpenFunction("F", {"x"});
     CompileAll({"IF x > 1 THEN GOTO 10", "10: y := 2"});

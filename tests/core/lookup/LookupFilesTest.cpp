@@ -166,6 +166,47 @@ TEST_F(LookupFilesTest, BadFilesGiveTheirMessagesAndLeaveTheListAsItWas) {
     EXPECT_EQ(MessageParams[1], "NoSuchTable.LKT");
 }
 
+// Row and column counts outside what a table holds are refused before anything is
+// computed from them: the most negative count has no absolute value, and a product of
+// two large counts overflows.
+TEST_F(LookupFilesTest, HeaderCountsOutsideTheTablesLimitsGiveTheirMessage) {
+    struct Case {
+        const char* header;
+        int32_t error;
+    };
+    const Case cases[] = {
+        {"1 -9223372036854775808", ErrLookupFileRead},
+        {"-9223372036854775808 -9223372036854775808", ErrLookupFileRead},
+        {"4611686018427387904 4", ErrLookupFileRead},
+        {"9223372036854775807 9223372036854775807", ErrLookupFileRead},
+        {"2147483648 1", ErrLookupFileRead},
+        {"1 32768", ErrLookupFileRead},
+        {"1 -32768", ErrLookupFileRead},
+        {"1 0", ErrLookupFileRead},
+        {"99999999999999999999 1", ErrUnexpectedReadError},
+        {"1 2", ErrUnexpectedReadError},  // within the limits, but the values are missing
+    };
+    for (const Case& c : cases) {
+        ClearErrorState();
+        TLookupFile record;
+        EXPECT_FALSE(ParseLookupText(std::string(c.header) + "\r\n1\r\n", "T.TXT", record)) << c.header;
+        EXPECT_EQ(ErrorCode, c.error) << c.header;
+        EXPECT_EQ(record.Columns, nullptr) << c.header;
+    }
+}
+
+// A file far larger than any table is not read (sparse: no disk space taken).
+TEST_F(LookupFilesTest, AFileLargerThanTheReadLimitIsNotRead) {
+    const std::string path = platform::JoinPath(folder_, "huge.txt");
+    WriteText(path, "1 1\r\n5\r\n");
+    std::filesystem::resize_file(path, std::uintmax_t{5} << 30);
+    TLookupFile* file = nullptr;
+    EXPECT_EQ(FindLookupFile(path, file), 0);
+    EXPECT_EQ(ErrorCode, ErrFileTooLarge);
+    EXPECT_EQ(LoadMessageText(ErrorCode), path + " is larger than 64 MB and was not read.");
+    EXPECT_EQ(LookupFiles, nullptr);
+}
+
 TEST_F(LookupFilesTest, ColumnNamesMatchIgnoringCaseAndAMissingOneIsAnError) {
     const std::string path = platform::JoinPath(folder_, "t.lkt");
     WriteLkt(path, TwoColumns(1));

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 #include "core/model/TableSection.h"
-#include "core/settings/StartupInit.h"
+#include "core/settings/Settings.h"
 #include "core/text/StringPool.h"
 #include "support/QelTest.h"
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "core/compiler/CompileContext.h"
@@ -82,29 +83,60 @@ protected:
     }
 };
 
-TEST_F(VariableTableTest, FirstProbeSlotsOfTheNameHash) {
-    struct Case { const char* name; int32_t slot; };
-    const Case cases[] = {{"A", 4434}, {"B", 4691}, {"AB", 5714}, {"ABC", 5986},
-                          {"ABCD", 6436}, {"T$", 10357}, {"X[1]", 646}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(NameHashStart(c.name), c.slot) << c.name;
-        EXPECT_EQ(FindNameSlot(c.name), c.slot) << c.name;  // empty table: the first probe
-        const int32_t index = AddVariable(c.name);
-        EXPECT_EQ(CurrentModule->NameHash[c.slot], index) << c.name;
-        EXPECT_EQ(FindVariable(NameToUpper(c.name)), index) << c.name;
+// The names of the first slot-12000 collision among Wn, so that the wrap is tested
+// whatever the hash.
+std::vector<std::string> NamesStartingAtTheLastSlot(std::size_t count) {
+    std::vector<std::string> names;
+    for (int i = 1; names.size() < count; ++i)
+        if (NameHashStart("W" + std::to_string(i)) == NameHashSlots) names.push_back("W" + std::to_string(i));
+    return names;
+}
+
+TEST_F(VariableTableTest, EveryNameIsFoundInItsSlotAndTheSlotsAreInRange) {
+    for (const char* name : {"A", "B", "AB", "ABC", "ABCD", "T$", "X[1]", "@1\\2:X"}) {
+        const int32_t start = NameHashStart(name);
+        ASSERT_GE(start, 1) << name;
+        ASSERT_LE(start, NameHashSlots) << name;
+        const int32_t index = AddVariable(name);
+        const int32_t slot = FindNameSlot(name);
+        EXPECT_EQ(CurrentModule->NameHash[slot], index) << name;
+        EXPECT_EQ(FindVariable(NameToUpper(name)), index) << name;
     }
 }
 
+TEST_F(VariableTableTest, TheElementsOfOneArrayStartTheirProbesApart) {
+    // X[0] .. X[9001] differ only inside their brackets; a hash over a few characters
+    // put them on some hundred start slots, and each new one walked the whole run.
+    std::vector<bool> taken(NameHashSlots + 1, false);
+    int32_t distinct = 0;
+    for (int32_t i = 0; i <= 9001; ++i) {
+        const std::string name = "X[" + std::to_string(i) + "]";
+        const int32_t start = NameHashStart(name);
+        if (!taken[start]) ++distinct;
+        taken[start] = true;
+        ASSERT_EQ(AddVariable(name), i + 1);
+    }
+    // 9,002 names spread at random over 12,000 slots take about 6,300 of them.
+    EXPECT_GT(distinct, 5500);
+    int32_t longest = 0;
+    for (int32_t i = 0; i <= 9001; ++i) {
+        const std::string name = "X[" + std::to_string(i) + "]";
+        const int32_t start = NameHashStart(name);
+        const int32_t slot = FindNameSlot(name);
+        longest = std::max(longest, (slot - start + NameHashSlots) % NameHashSlots);
+        ASSERT_EQ(CurrentModule->NameHash[slot], i + 1) << name;
+    }
+    EXPECT_LT(longest, 500);
+}
+
 TEST_F(VariableTableTest, ACollisionAtTheLastSlotWrapsToSlotOne) {
-    // Both names start their probe at the last slot.
-    ASSERT_EQ(NameHashStart("OIZ"), NameHashSlots);
-    ASSERT_EQ(NameHashStart("AFNY"), NameHashSlots);
-    const int32_t first = AddVariable("OIZ");
-    const int32_t second = AddVariable("AFNY");
+    const std::vector<std::string> names = NamesStartingAtTheLastSlot(2);
+    const int32_t first = AddVariable(names[0]);
+    const int32_t second = AddVariable(names[1]);
     EXPECT_EQ(CurrentModule->NameHash[NameHashSlots], first);
     EXPECT_EQ(CurrentModule->NameHash[1], second);
-    EXPECT_EQ(FindVariable("afny"), second);
-    EXPECT_EQ(FindVariable("oiz"), first);
+    EXPECT_EQ(FindVariable(NameToUpper(names[1])), second);
+    EXPECT_EQ(FindVariable(names[0]), first);
 }
 
 TEST_F(VariableTableTest, RenamesNeverUseUpTheFreeSlots) {

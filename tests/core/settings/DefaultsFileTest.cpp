@@ -12,6 +12,8 @@
 #include "core/settings/ScreenFonts.h"
 #include "core/settings/Settings.h"
 #include "core/settings/DistributableHeader.h"
+#include "support/ModelEventRecorder.h"
+#include "support/FileSizeLimit.h"
 #include "support/QelTest.h"
 #include "support/SolvedTextTest.h"
 
@@ -160,6 +162,21 @@ TEST_F(DefaultsFileTest, Version10RoundTripsByteForByte) {
 
     ASSERT_TRUE(WriteDefaultsFile());
     EXPECT_EQ(FileBytes("QEL.DFT"), original);
+}
+
+TEST_F(DefaultsFileTest, ReadingTheFileTellsTheListenersWhatChangedOnce) {
+    WriteFile("QEL.DFT", UnusualBlock().Bytes());
+    {
+        test::ModelEventRecorder heard;
+        ASSERT_TRUE(ReadDefaultsFile());
+        EXPECT_EQ(heard.Count(ModelEvent::UnitSystemChanged), 1u);
+        EXPECT_EQ(heard.Arguments(ModelEvent::PreferencesChanged),
+                  (std::vector<int32_t>{SettingsRecordPreferences | SettingsRecordStopCriteria}));
+    }
+    // The same file again changes nothing.
+    test::ModelEventRecorder heard;
+    ASSERT_TRUE(ReadDefaultsFile());
+    EXPECT_TRUE(heard.heard.empty());
 }
 
 TEST_F(DefaultsFileTest, ComplexModeOfThePreferencesReachesTheMainProgram) {
@@ -493,10 +510,12 @@ TEST_F(DefaultsFileTest, AFailedWriteLeavesTheOldFileAndIsReported) {
     WriteFile("QEL.DFT", original);
     ASSERT_TRUE(ReadDefaultsFile());
     DefaultUnitSettings.UnitSystem = 0;
-    // The temporary file cannot be made: a folder holds its name.
-    fs::create_directory(PathOf("QEL.DFT.tmp-" + std::to_string(::getpid())));
-    EXPECT_FALSE(WriteDefaultsFile());
-    EXPECT_EQ(OnlyBoxText().rfind("Unexpected I/O error: number ", 0), 0u);
+    // The temporary file cannot be written whole, as when the disk is full.
+    {
+        const test::FileSizeLimit full(16);
+        EXPECT_FALSE(WriteDefaultsFile());
+    }
+    EXPECT_EQ(OnlyBoxText(), "The file could not be written (I/O error 101):  Disk full");
     EXPECT_EQ(FileBytes("QEL.DFT"), original);
 }
 

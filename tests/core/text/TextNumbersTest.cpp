@@ -2,6 +2,7 @@
 #include <limits>
 #include <string>
 #include <gtest/gtest.h>
+#include "core/base/NumericHelpers.h"
 #include "core/errors/ErrorState.h"
 #include "core/base/LocaleSettings.h"
 #include "core/text/StringPool.h"

@@ -38,6 +38,7 @@ void ExpectEveryAnswerIsAState(TFluidObject& object) {
                     const Extended h = CallProperty(object, &TFluidObject::Enthalpy, piTemperature, state[1],
                                                     wet ? piQuality : piPressure, wet ? x : state[2]);
                     if (ErrorCode == ErrWaterPressureTooHigh) ErrorCode = 0;  // the water model's pressure warning
+                    if (ErrorCode == WarnComposed) ErrorCode = 0;  // steam beyond its tables' temperatures
                     ASSERT_EQ(ErrorCode, 0);
                     EXPECT_NEAR(h, state[3], 1e-3L * std::fabs(state[3]) + 0.05L);
                     EXPECT_NEAR(SteamStateCache[5], state[5], 1e-3L * std::fabs(state[5]) + 1e-4L);

@@ -94,7 +94,7 @@ TEST_F(FluidObjectFactoryTest, AStringNamingASubstanceReplacesTheObjectInItsPlac
     TFluidObject* second = equation_.PropertyObjects->Next;
     TFluidObject* object = equation_.PropertyObjects;
     const int32_t name = PoolString("air");
-    ChangeFluidObject(name, equation_, object);
+    ChangeFluidObject(name, equation_.PropertyObjects, object);
     ASSERT_EQ(ErrorCode, 0);
     EXPECT_EQ(equation_.PropertyObjects, object);
     EXPECT_NE(dynamic_cast<TAirFluid*>(object), nullptr);
@@ -106,7 +106,7 @@ TEST_F(FluidObjectFactoryTest, AStringNamingASubstanceReplacesTheObjectInItsPlac
     EXPECT_EQ(object->Next, second);
     // The second object of the chain is replaced as its predecessor's successor.
     TFluidObject* tail = second;
-    ChangeFluidObject(PoolString("N2"), equation_, tail);
+    ChangeFluidObject(PoolString("N2"), equation_.PropertyObjects, tail);
     EXPECT_EQ(equation_.PropertyObjects->Next, tail);
     EXPECT_EQ(tail->FluidIndex, 12);
     EXPECT_EQ(tail->PropertyCode, 213);
@@ -126,7 +126,7 @@ TEST_F(FluidObjectFactoryTest, NamesThatCannotBeUsedLeaveTheOldObject) {
     for (const Case& c : cases) {
         ClearErrorState();
         TFluidObject* object = old;
-        ChangeFluidObject(PoolString(c.name), equation_, object);
+        ChangeFluidObject(PoolString(c.name), equation_.PropertyObjects, object);
         EXPECT_EQ(LoadMessageText(ErrorCode), c.message);
         EXPECT_EQ(object, old);
         EXPECT_EQ(equation_.PropertyObjects, old);
@@ -134,7 +134,7 @@ TEST_F(FluidObjectFactoryTest, NamesThatCannotBeUsedLeaveTheOldObject) {
     ClearErrorState();
     TFluidObject stranger;
     TFluidObject* object = &stranger;
-    ChangeFluidObject(PoolString("Air"), equation_, object);
+    ChangeFluidObject(PoolString("Air"), equation_.PropertyObjects, object);
     EXPECT_EQ(ErrorCode, 353);
     EXPECT_EQ(object, &stranger);
     EXPECT_EQ(equation_.PropertyObjects, old);

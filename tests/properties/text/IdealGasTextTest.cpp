@@ -218,6 +218,129 @@ TEST_F(IdealGasTextTest, GasesAgreeWithTheNasaPolynomialsWithinTheirFits) {
     }
 }
 
+// The gases with the range of their fits, in K.
+struct GasRange {
+    const char* name;
+    double low, high;
+};
+const GasRange kGasRanges[] = {{"Air", 100, 3500}, {"CH4", 250, 3500}, {"C2H6", 250, 1500}, {"C3H8", 250, 1500},
+                               {"C4H10", 250, 1500}, {"CO", 250, 3500}, {"CO2", 250, 3500}, {"H2", 250, 3500},
+                               {"H2O", 250, 3500}, {"N2", 250, 3500}, {"NO2", 250, 3500}, {"O2", 250, 3500},
+                               {"SO2", 250, 1500}, {"NO", 250, 3500}};
+
+TEST_F(IdealGasTextTest, EveryGasFindsItsTemperatureAgainAcrossItsRange) {
+    // T from h, from u, from (P, s) and from (s, v) at 25 temperatures from end to
+    // end of each fit's range, at pressures from 10 kPa to 20 MPa. Inside the range
+    // nothing warns.
+    const double pressures[] = {10, 100, 1000, 20000};
+    constexpr int Points = 25;
+    for (const GasRange& gas : kGasRanges) {
+        const std::string g = gas.name;
+        std::string text = Text({"$UNITS SI K kPa"});
+        for (int k = 0; k < Points; ++k) {
+            const std::string t = Num(gas.low + (gas.high - gas.low) * k / (Points - 1));
+            const std::string p = Num(pressures[k % 4]), n = std::to_string(k);
+            text += "th" + n + " = Temperature(" + g + ", h=Enthalpy(" + g + ", T=" + t + "))\r\n";
+            text += "tu" + n + " = Temperature(" + g + ", u=IntEnergy(" + g + ", T=" + t + "))\r\n";
+            text += "tps" + n + " = Temperature(" + g + ", P=" + p + ", s=Entropy(" + g + ", T=" + t + ", P=" + p +
+                    "))\r\n";
+            text += "tsv" + n + " = Temperature(" + g + ", s=Entropy(" + g + ", T=" + t + ", P=" + p + "), v=Volume(" +
+                    g + ", T=" + t + ", P=" + p + "))\r\n";
+        }
+        Solve(text);
+        ASSERT_EQ(ErrorCode, 0) << g << ": " << MessageShown();
+        for (int k = 0; k < Points; ++k) {
+            const double t = std::stod(Num(gas.low + (gas.high - gas.low) * k / (Points - 1)));
+            for (const char* inverse : {"th", "tu", "tps", "tsv"})
+                EXPECT_NEAR(Value(inverse + std::to_string(k)), t, t * 1e-9) << g << " " << inverse << " at " << t;
+        }
+    }
+}
+
+TEST_F(IdealGasTextTest, NoTemperatureIsTakenBeyondWhereAFitTurns) {
+    // CH4's cp fit turns negative near 8000 K, so its entropy and enthalpy reach a
+    // maximum there and meet every lower value a second time far above the range.
+    Solve(Text({"$UNITS SI K kPa", "T1 = Temperature(CH4, P=100, s=Entropy(CH4, T=2100, P=100))",
+                "T2 = Temperature(CH4, s=Entropy(CH4, T=1400, P=100), v=Volume(CH4, T=1400, P=100))",
+                "P3 = Pressure(CH4, s=Entropy(CH4, T=3000, P=500), v=Volume(CH4, T=3000, P=500))",
+                "v4 = Volume(CH4, P=100, s=Entropy(CH4, T=3400, P=100))"}));
+    ASSERT_EQ(ErrorCode, 0) << MessageShown();
+    EXPECT_NEAR(Value("T1"), 2100, 1e-6);
+    EXPECT_NEAR(Value("T2"), 1400, 1e-6);
+    EXPECT_NEAR(Value("P3"), 500, 1e-6);
+    EXPECT_NEAR(Value("v4"), 8.31434 / 16.043 * 3400 / 100, 1e-6);
+    // A value no temperature of the fit reaches: the iteration says so.
+    for (const char* call : {"Temperature(CH4, h=1E6)", "Temperature(CH4, P=100, s=1000)",
+                             "Temperature(CH4, s=1000, v=1)", "Enthalpy(CH4, P=100, s=1000)"}) {
+        EXPECT_EQ(ErrorOf({"$UNITS SI K kPa", std::string("y = ") + call}), ErrPropertyFunctionNotConverged) << call;
+        EXPECT_EQ(MessageShown(), "The Temperature function has failed to converge.  Try other guess values or "
+                                  "setting limits.")
+            << call;
+    }
+}
+
+TEST_F(IdealGasTextTest, BeyondItsRangeTheInverseFollowsTheFitWithTheWarning) {
+    // As the property itself does there: the value of the fit, and the range warning.
+    struct Case {
+        const char* gas;
+        double t;
+    };
+    const Case cases[] = {{"N2", 200}, {"N2", 4000}, {"C2H6", 2000}, {"Air", 60}, {"Air", 4500}};
+    for (const Case& c : cases) {
+        const std::string g = c.gas, t = std::to_string(c.t);
+        EXPECT_EQ(ErrorOf({"$UNITS SI K kPa", "y = Temperature(" + g + ", h=Enthalpy(" + g + ", T=" + t + "))"}),
+                  WarnComposed)
+            << g << " " << t;
+        EXPECT_NE(MessageText.find(g + " property correlations may not be accurate"), std::string::npos);
+        EXPECT_NEAR(Value("y"), c.t, c.t * 1e-9) << g;
+    }
+}
+
+TEST_F(IdealGasTextTest, SpecificHeatAtTheEndsOfARangeIsTakenInsideIt) {
+    // cp of the published fits, cp = sum a (T/100 K)^n, at the two ends of each
+    // range: no warning, and a difference of h good to 5e-5.
+    struct Case {
+        const char* gas;
+        double low, high;
+        double a[4], n[4];
+        double molarMass;
+    };
+    const Case cases[] = {
+        {"N2", 250, 3500, {39.06, -512.79, 1072.7, -820.4}, {0, -1.5, -2, -3}, 28.013},
+        {"CH4", 250, 3500, {-672.87, 439.74, -24.875, 323.88}, {0, 0.25, 0.75, -0.5}, 16.043},
+        {"C2H6", 250, 1500, {6.895, 17.26, -0.6402, 0.00728}, {0, 1, 2, 3}, 30.07},
+        {"H2", 250, 3500, {56.505, -702.74, 1165.0, -560.7}, {0, -0.75, -1, -1.5}, 2.016},
+    };
+    for (const Case& c : cases) {
+        const std::string g = c.gas;
+        Solve(Text({"$UNITS SI K kPa", "cpLow = SpecHeat(" + g + ", T=" + std::to_string(c.low) + ")",
+                    "cpHigh = SpecHeat(" + g + ", T=" + std::to_string(c.high) + ")"}));
+        ASSERT_EQ(ErrorCode, 0) << g << ": " << MessageShown();
+        for (const double t : {c.low, c.high}) {
+            double cp = 0;
+            for (int k = 0; k < 4; ++k) cp += c.a[k] * std::pow(t / 100, c.n[k]);
+            cp /= c.molarMass;
+            EXPECT_NEAR(Value(t == c.low ? "cpLow" : "cpHigh"), cp, cp * 5e-5) << g << " at " << t;
+        }
+    }
+    // Air's range ends at 100 K and 3500 K; its cp there is its own fit's.
+    Solve(Text({"$UNITS SI K kPa", "cpLow = SpecHeat(Air, T=100)", "cpHigh = SpecHeat(Air, T=3500)"}));
+    EXPECT_EQ(ErrorCode, 0) << MessageShown();
+}
+
+TEST_F(IdealGasTextTest, AirBelowItsFitIsNoHotterThanAtRoomTemperature) {
+    // Below 10 K the fit is replaced by a tiny value. An ideal gas of cp 1.005
+    // kJ/kg-K with the program's 300.43 kJ/kg at 300 K has about 4 kJ/kg at 5 K.
+    for (const char* units : {"$UNITS SI K kPa", "$UNITS SI K kPa MOLAR"}) {
+        EXPECT_EQ(ErrorOf({units, "h = Enthalpy(Air, T=5)", "h300 = Enthalpy(Air, T=300)"}), WarnComposed);
+        EXPECT_EQ(MessageText,
+                  "Air property correlations may not be accurate for temperatures outside of the range 100<T<3500 K");
+        const double perKg = std::string(units).find("MOLAR") != std::string::npos ? 28.9669 : 1;
+        EXPECT_NEAR(Value("h") / perKg, 4, 5) << units;
+        EXPECT_LT(Value("h"), Value("h300"));
+    }
+}
+
 TEST_F(IdealGasTextTest, SubstancesNamedByStringVariables) {
     // The name is matched whatever its case; each evaluation of MolarMass builds the
     // object of the substance the string names at that moment.

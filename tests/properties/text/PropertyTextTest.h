@@ -1,6 +1,7 @@
 // Property functions written in equations, compiled and solved as the Solve command
 // does: the values a user reads in the Solution window and the messages he is shown.
 #pragma once
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include "core/errors/ErrorState.h"
@@ -18,6 +19,12 @@ protected:
     double Value(const std::string& name) { return static_cast<double>(ValueOf(name)); }
     // The text of the message the last solve left, its placeholders filled.
     static std::string MessageShown() { return ErrorCode < 0 ? MessageText : LoadMessageText(ErrorCode); }
+    // A number as equation text, to 12 significant digits.
+    static std::string Num(double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.12g", value);
+        return text;
+    }
 };
 
 }  // namespace qel::test

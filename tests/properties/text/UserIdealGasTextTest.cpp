@@ -3,41 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include "core/errors/MessageIds.h"
-#include "properties/MyN2GasFile.h"
-#include "properties/text/PropertyTextTest.h"
+#include "properties/text/UserGasTextTest.h"
 
 namespace fs = std::filesystem;
 
 namespace qel::test {
 namespace {
 
-class UserIdealGasTextTest : public PropertyTextTest {
-protected:
-    std::string StartFolder() override {
-        folder_ = MakeTempFolder();
-        for (const char* name : {"QEL.DFT", "UNITS.TXT", "Constants.txt"})
-            fs::copy_file(fs::path(ProgramDataFolder()) / name, fs::path(folder_) / name);
-        fs::create_directories(folder_ + "/USERLIB");
-        path_ = folder_ + "/USERLIB/MYN2.IDG";
-        WriteGas();
-        return folder_;
-    }
-    void TearDown() override {
-        PropertyTextTest::TearDown();
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
-    // The N2 file, with line `line` (1-based) replaced by text.
-    void WriteGas(int line = 0, const std::string& text = {}) {
-        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-        int k = 0;
-        for (const char* original : kN2Lines) out << (++k == line ? text : std::string(original)) << "\r\n";
-    }
-    std::string folder_, path_;
-};
+using UserIdealGasTextTest = UserGasTextTest;
 
 TEST_F(UserIdealGasTextTest, AFileWithN2sTermsGivesN2sProperties) {
     Solve(Text({"$UNITS SI K kPa MOLAR", "M = MolarMass(MyN2)", "h1 = Enthalpy(MyN2, T=700)",
@@ -90,6 +65,14 @@ TEST_F(UserIdealGasTextTest, AFileThatCannotBeReadNamesItsLineUntilItIsMended) {
     EXPECT_EQ(ErrorOf({"$UNITS SI K kPa", "h = Enthalpy(MyN2, T=500)"}), 0) << MessageShown();
     fs::remove(path_);
     EXPECT_EQ(ErrorOf({"$UNITS SI K kPa", "h = Enthalpy(MyN2, T=600)"}), 0) << MessageShown();
+}
+
+// A file far larger than a gas's few lines is not read into memory (sparse: no disk
+// space taken); the gas's name on its first line is still known.
+TEST_F(UserIdealGasTextTest, AFileLargerThanTheReadLimitIsRefusedWithItsMessage) {
+    fs::resize_file(path_, std::uintmax_t{3} << 30);
+    EXPECT_EQ(ErrorOf({"$UNITS SI K kPa", "h = Enthalpy(MyN2, T=500)"}), ErrFileTooLarge);
+    EXPECT_EQ(MessageShown(), path_ + " is larger than 64 MB and was not read.");
 }
 
 TEST_F(UserIdealGasTextTest, OutsideItsLimitsTheGasWarnsWhenWarningsAreShown) {

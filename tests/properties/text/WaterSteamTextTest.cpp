@@ -175,17 +175,18 @@ TEST_F(WaterSteamTextTest, SteamReproducesTheFormulationsCheckValues) {
 TEST_F(WaterSteamTextTest, DerivedAndTransportPropertiesOfLiquidWater) {
     // Liquid water at 300 K and 100 kPa: cp 4.18312 kJ/kg-K and cp/cv 1.0123 of the 1984
     // formulation; viscosity 853.7e-6 kg/m-s and conductivity 0.6103 W/m-K (IAPWS
-    // tables), which the 1985 transport formulations meet to 0.03 % and 0.15 %.
+    // tables), which the 1985 transport formulations at steam's density meet to 0.07 %
+    // and 0.15 % (and at the Water model's density, 0.07 % above steam's, to 0.03 %).
     Solve(Text({"$UNITS SI K kPa MASS", "cp = SpecHeat(Steam, T=300, P=100)", "k = IsentropicIndex(Steam, T=300, P=100)",
                 "mu = Viscosity(Steam, T=300, P=100)", "lambda = Conductivity(Steam, T=300, P=100)",
                 "Pr = Prandtl(Steam, T=300, P=100)", "mu_w = Viscosity(Water, T=300, P=100)"}));
     ASSERT_EQ(ErrorCode, 0) << MessageShown();
     EXPECT_NEAR(Value("cp"), 4.18312, 0.0005);
     EXPECT_NEAR(Value("k"), 1.0123, 0.0005);
-    EXPECT_NEAR(Value("mu"), 853.7e-6, 0.4e-6);
+    EXPECT_NEAR(Value("mu"), 853.7e-6, 0.6e-6);
     EXPECT_NEAR(Value("lambda"), 0.6103, 0.001);
     EXPECT_NEAR(Value("Pr"), Value("mu") * Value("cp") * 1000 / Value("lambda"), 1e-9);
-    EXPECT_NEAR(Value("mu_w"), Value("mu"), 0.4e-6);
+    EXPECT_NEAR(Value("mu_w"), 853.7e-6, 0.4e-6);
 }
 
 TEST_F(WaterSteamTextTest, SteamOnTheMolarBasisIsSteamPerKilogramTimesItsMolarMass) {

@@ -2,21 +2,23 @@
 // order, the log, the first error ending the run, and the commands' effects on the
 // model, the settings, the tables and the files they write.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
+#include "core/base/ModelEvents.h"
 #include "core/base/RunState.h"
 #include "core/model/TableWindows.h"
 #include "core/settings/Settings.h"
-#include "core/settings/StartupInit.h"
 #include "solver/CalculationGlobals.h"
 #include "shell/DocumentFile.h"
 #include "shell/HeadlessFileWindows.h"
 #include "shell/macros/MacroDocumentFiles.h"
 #include "shell/macros/MacroRun.h"
+#include "support/ModelEventRecorder.h"
 #include "support/SolvedTextTest.h"
 #include "tables/OpenTables.h"
 #include "tables/TableForm.h"
@@ -295,7 +297,6 @@ TEST_F(MacroRunTest, CellCommandsSetOneCellOrReportWhyNot) {
         {"PARAMETRIC[6,1]=1", "Row 6 is outside the range of the Parametric table."},
         {"PARAMETRIC[2,3]=1", "Row 3 is outside the range of the Parametric table."},
         {"PARAMETRIC[2,1]=abc", "A non-numeric value was encountered in row 2, column 1 of the Parametric table."},
-        {"LOOKUP[1,1]=1", "A Lookup table must exist to use this command."},
     };
     Run({"NEWTABLE 5 A B"});
     for (const Case& c : cases) {
@@ -308,10 +309,93 @@ TEST_F(MacroRunTest, CellCommandsSetOneCellOrReportWhyNot) {
     EXPECT_EQ(Cell(ParametricTableKind, 2, 1), BlankValue);
     // Subscripts that are no whole numbers leave the line unrecognised.
     EXPECT_TRUE(Run({"PARAMETRIC[a,1]=1"}).stopped);
-    // Without a table at all.
-    host_ = std::make_unique<MacroHost>(editor_);
-    EXPECT_EQ(Run({"PARAMETRIC[1,1]=1"}).problemsLogged, true);
-    EXPECT_EQ(LogBody(), (std::vector<std::string>{"A Parametric table must exist to use this command."}));
+}
+
+// A cell of a table that does not exist stops the run: the lines after it would work
+// on values that were never set.
+TEST_F(MacroRunTest, ACellOfAMissingTableStopsTheRun) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"LOOKUP[1,1]=5", "A Lookup table must exist to use this command."},
+        {"PARAMETRIC[1,1]=5", "A Parametric table must exist to use this command."},
+    };
+    for (const Case& c : cases) {
+        FreeTableForms();
+        host_ = std::make_unique<MacroHost>(editor_);
+        const TMacroOutcome outcome = Run({c.line, "NEWLOOK ROWS 2 COLS 2"});
+        EXPECT_TRUE(outcome.stopped) << c.line;
+        EXPECT_EQ(outcome.errorText, c.message) << c.line;
+        EXPECT_EQ(LogBody(), (std::vector<std::string>{std::string("*** Error *** ") + c.message})) << c.line;
+        EXPECT_EQ(TableFormOf(LookupTableKind), nullptr) << c.line;
+    }
+}
+
+// Counts whose memory cannot be had are refused before anything is allocated, and the
+// run stops with the out-of-memory message instead of ending the program.
+TEST_F(MacroRunTest, TableCountsBeyondMemoryStopTheRunWithTheOutOfMemoryMessage) {
+    const char* lines[] = {"NEWTABLE 2000000000 T2 q", "NEWLOOK ROWS 2000000000 COLS 2000000000",
+                           "NEWLOOK ROWS 2147483647 COLS 500"};
+    for (const char* line : lines) {
+        const TMacroOutcome outcome = Run({line, "NEWLOOK ROWS 2 COLS 2"});
+        EXPECT_TRUE(outcome.stopped) << line;
+        EXPECT_EQ(outcome.errorText, "There is not enough memory to complete this process.  Sorry...") << line;
+        EXPECT_EQ(TableFormOf(LookupTableKind), nullptr) << line;
+        EXPECT_EQ(TableFormOf(ParametricTableKind), nullptr) << line;
+    }
+    // Sizes that fit are made as before.
+    EXPECT_FALSE(Run({"NEWTABLE 1000 T2 q", "NEWLOOK ROWS 1000 COLS 20"}).stopped);
+    EXPECT_EQ(TableRows[ParametricTableKind], 1000);
+    EXPECT_EQ(TableRows[LookupTableKind], 1000);
+}
+
+// The save commands write regular files only: a link is followed to its file, a pipe
+// is refused (and never waited on) and stays a pipe.
+TEST_F(MacroRunTest, SaveCommandsWriteOnlyRegularFilesAndFollowLinks) {
+    ASSERT_FALSE(Run({"NEWTABLE 2 A B"}).stopped);
+    std::ofstream(Path("table.txt"), std::ios::binary) << "old";
+    std::filesystem::create_symlink("table.txt", Path("link.txt"));
+    ASSERT_FALSE(Run({"SAVETABLE " + Path("link.txt")}).stopped);
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("link.txt")));
+    EXPECT_NE(ReadFile(Path("table.txt")), "old");
+    ASSERT_EQ(::mkfifo(Path("pipe.txt").c_str(), 0666), 0);
+    for (const char* command : {"SAVETABLE ", "SAVELOOK "}) {
+        if (std::string(command) == "SAVELOOK ") {
+            ASSERT_FALSE(Run({"NEWLOOK ROWS 2 COLS 2"}).stopped);
+        }
+        for (const char* append : {"", " /APPEND"}) {
+            const TMacroOutcome outcome = Run({command + Path("pipe.txt") + append});
+            EXPECT_TRUE(outcome.stopped) << command << append;
+            EXPECT_NE(outcome.errorText.find("File access denied."), std::string::npos) << outcome.errorText;
+            EXPECT_TRUE(std::filesystem::is_fifo(Path("pipe.txt"))) << command << append;
+        }
+    }
+}
+
+// Files far larger than any table are not read into memory; an append to one adds to
+// its end without reading it (sparse files: no disk space taken).
+TEST_F(MacroRunTest, HugeFilesAreRefusedOrAppendedToWithoutBeingRead) {
+    const std::uintmax_t huge = std::uintmax_t{5} << 30;
+    std::ofstream(Path("huge.txt"), std::ios::binary) << "1 1\r\n";
+    std::filesystem::resize_file(Path("huge.txt"), huge);
+    TMacroOutcome outcome = Run({"OPENLOOK " + Path("huge.txt")});
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.errorText, Path("huge.txt") + " is larger than 64 MB and was not read.");
+    EXPECT_EQ(TableFormOf(LookupTableKind), nullptr);
+
+    editor_.SetText("x = 2\r\n");
+    std::ofstream(Path("results.txt"), std::ios::binary) << "old";
+    std::filesystem::resize_file(Path("results.txt"), huge);
+    outcome = Run({"SOLVE", "SAVESOL " + Path("results.txt") + " /APPEND"});
+    EXPECT_FALSE(outcome.stopped) << outcome.errorText;
+    EXPECT_GT(std::filesystem::file_size(Path("results.txt")), huge);
+    std::ifstream in(Path("results.txt"), std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(huge));
+    std::string added;
+    std::getline(in, added, '\0');
+    EXPECT_NE(added.find("x=2"), std::string::npos) << added;
 }
 
 TEST_F(MacroRunTest, CopyPutsTheNamedRangeOfATableOnTheClipboard) {
@@ -496,6 +580,11 @@ TEST_F(MacroDocumentTest, AFileThatCannotBeReadOrWrittenStopsTheRunWithItsMessag
     // A folder name that is a regular file: nothing can be written below it.
     WriteModel("plain.txt", "x = 1\r\n");
     std::ofstream(Path("broken.lib"), std::ios::binary) << "FUNCTION twice(x)\r\n  twice := 2*\r\nEND\r\n";
+    // Far larger than any document or library (sparse: no disk space taken).
+    for (const char* name : {"huge.QEL", "huge.LIB", "huge.txt"}) {
+        std::ofstream(Path(name), std::ios::binary) << "x = 1\r\n";
+        std::filesystem::resize_file(Path(name), std::uintmax_t{5} << 30);
+    }
     struct Case {
         std::string line;
         std::string error;  // the start of the logged error
@@ -507,6 +596,10 @@ TEST_F(MacroDocumentTest, AFileThatCannotBeReadOrWrittenStopsTheRunWithItsMessag
         {"SAVE " + Path("plain.txt/out.QEL"), "Unexpected I/O error"},
         {"SAVE " + Path("plain.txt/out.txt"), "Unexpected I/O error"},
         {"LOADLIB " + Path("broken.LIB"), ""},
+        {"OPEN " + Path("huge.QEL"), Path("huge.QEL") + " is larger than 64 MB and was not read."},
+        {"OPEN " + Path("huge.txt"), Path("huge.txt") + " is larger than 64 MB and was not read."},
+        {"MERGE " + Path("huge.QEL"), Path("huge.QEL") + " is larger than 64 MB and was not read."},
+        {"LOADLIB " + Path("huge.LIB"), Path("huge.LIB") + " is larger than 64 MB and was not read."},
     };
     for (const Case& c : cases) {
         Empty();
@@ -561,6 +654,31 @@ TEST_F(MacroDocumentTest, ALibraryIsLoadedWithoutTouchingTheEquations) {
     EXPECT_EQ(editor_.Text(), text);
     EXPECT_EQ(LoadingFile, 0);
     EXPECT_EQ(ReadFile(Path("sol.txt")), "y=8 \r\n\r\n");
+}
+
+TEST_F(MacroRunTest, SettingsVariableInformationAndCellLinesTellTheListeners) {
+    Run({"NEWTABLE 2 T X", "NEWLOOK ROWS 2 COLS 2"});
+    ASSERT_NE(TableFormOf(ParametricTableKind), nullptr);
+    struct Case {
+        const char* line;
+        ModelEvent event;
+        std::vector<int32_t> arguments;
+    };
+    const Case cases[] = {
+        {"UNITS F PSIA", ModelEvent::UnitSystemChanged, {0}},
+        {"UNITS F", ModelEvent::UnitSystemChanged, {}},  // English already: no change
+        {"STOPCRIT IT=77", ModelEvent::PreferencesChanged, {SettingsRecordStopCriteria}},
+        {"VARINFO T UNITS='K'", ModelEvent::VariableInfoChanged, {0}},
+        {"ALTERVAL T FIRST=1 INC=1", ModelEvent::TableCellsChanged, {ParametricTableKind}},
+        {"PARAMETRIC[2,2]=5", ModelEvent::TableCellsChanged, {ParametricTableKind}},
+        {"LOOKUP[1,2]=5", ModelEvent::TableCellsChanged, {LookupTableKind}},
+    };
+    for (const Case& c : cases) {
+        test::ModelEventRecorder heard;
+        const TMacroOutcome outcome = Run({c.line});
+        EXPECT_FALSE(outcome.stopped) << c.line << ": " << outcome.errorText;
+        EXPECT_EQ(heard.Arguments(c.event), c.arguments) << c.line;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "core/base/NumericHelpers.h"
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
 #include "core/base/Handles.h"

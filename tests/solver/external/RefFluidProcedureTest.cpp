@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
@@ -46,7 +47,7 @@ protected:
         }
     }
     void TearDown() override {
-        RefFluidLibraryFolder = DefaultRefFluidLibraryFolder;
+        RefFluidLibraryFolder.clear();
         if (library_ != nullptr) dlclose(library_);
         test::QelTest::TearDown();
     }
@@ -358,8 +359,57 @@ TEST_F(RefFluidProcedureTest, WithoutTheLibraryTheErrorNamesWhereItWasLookedFor)
     const Result r = Call("R134A", {12, 300, 1000}, 1);
     EXPECT_EQ(r.error, 99);
     EXPECT_EQ(r.text, "Error 0 while reading " + RefFluidLibraryFolder + "REFP32.DLL.");
-    RefFluidLibraryFolder = DefaultRefFluidLibraryFolder;
-    EXPECT_EQ(Call("R134A", {12, 300, 1000}, 1).text, "Error 0 while reading C:\\REFPROP\\REFP32.DLL.");
+}
+
+// The library is loaded only from an absolute folder the user configured: never
+// from a folder found relative to where the program runs, where a model unpacked
+// with a folder C:/REFPROP/ would bring its own code along.
+TEST_F(RefFluidProcedureTest, NoLibraryIsLoadedWithoutAnAbsoluteConfiguredFolder) {
+    const std::string work = test::MakeTempFolder();
+    for (const char* folder : {"C:/REFPROP/", "REFPROP/"}) {
+        fs::create_directories(work + "/" + folder);
+        fs::copy_file(QEL_REF_STANDIN, work + "/" + folder + "REFP32.DLL");
+    }
+    struct Case {
+        std::string configured;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"", "No reference-fluid library is configured.  Set QEL_REFFLUID_FOLDER to the absolute folder that holds "
+             "REFP32.DLL before the program starts."},
+        {"C:\\REFPROP\\", "The reference-fluid library folder C:\\REFPROP\\ is not an absolute folder: set "
+                          "QEL_REFFLUID_FOLDER to one that begins with /."},
+        {"REFPROP/", "The reference-fluid library folder REFPROP/ is not an absolute folder: set QEL_REFFLUID_FOLDER "
+                     "to one that begins with /."},
+    };
+    const fs::path previous = fs::current_path();
+    fs::current_path(work);
+    for (const Case& c : cases) {
+        RefFluidLibraryFolder = c.configured;
+        const Result r = Call("R134A", {12, 300, 1000}, 1);
+        EXPECT_EQ(r.error, 99) << c.configured;
+        EXPECT_EQ(r.text, c.text) << c.configured;
+        for (const char* folder : {"C:/REFPROP/", "REFPROP/"}) {
+            const std::string path = work + "/" + folder + "REFP32.DLL";
+            void* loaded = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+            EXPECT_EQ(loaded, nullptr) << c.configured << " loaded " << path;
+            if (loaded) dlclose(loaded);
+        }
+    }
+    fs::current_path(previous);
+    EXPECT_EQ(count_(), 0);
+}
+
+// The setting is read from the environment at start-up, as it stands.
+TEST_F(RefFluidProcedureTest, TheFolderIsReadFromItsEnvironmentVariable) {
+    ASSERT_EQ(setenv(RefFluidFolderSetting, folder_.c_str(), 1), 0);
+    RefFluidLibraryFolder.clear();
+    ReadRefFluidLibrarySetting();
+    EXPECT_EQ(RefFluidLibraryFolder, folder_);
+    EXPECT_EQ(Call("R134A", {0}, 1).error, 0);
+    unsetenv(RefFluidFolderSetting);
+    ReadRefFluidLibrarySetting();
+    EXPECT_EQ(RefFluidLibraryFolder, "");
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
 #include "core/base/ShellServices.h"
-#include "core/settings/StartupInit.h"
 #include "core/model/VariableTable.h"
 #include "support/ScriptedProgressWindow.h"
 #include "solver/newton/BlockSolver.h"

@@ -15,7 +15,6 @@
 #include "core/base/NumericHelpers.h"
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
-#include "core/settings/StartupInit.h"
 #include "core/text/StringPool.h"
 #include "core/model/VariableTable.h"
 #include "solver/newton/Residuals.h"

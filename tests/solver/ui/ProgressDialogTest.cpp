@@ -8,7 +8,6 @@
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/base/RunState.h"
-#include "core/settings/StartupInit.h"
 #include "core/model/VariableTable.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/CalculationProgress.h"

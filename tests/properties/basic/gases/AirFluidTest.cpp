@@ -183,12 +183,19 @@ TEST_F(AirFluidTest, EnglishUnitsConvertAtTheBoundary) {
     EXPECT_EQ(ErrorCode, 0);
 }
 
-TEST_F(AirFluidTest, TemperatureFromPressureAndEntropyStaysAbove100K) {
+TEST_F(AirFluidTest, BelowItsRangeTheTemperatureFollowsTheFitAsFarAsHalfItsLowEnd) {
     test::UseSIUnits(true);
     auto air = Air();
+    // The fit's own root, about 60 K, with the warning the entropy gives there.
     const Extended t = CallProperty(*air, &TFluidObject::Temperature, {{P, 100}, {S, 2}});
-    EXPECT_GE(t, 100);
-    EXPECT_LE(ErrorCode, 0);
+    EXPECT_EQ(ErrorCode, WarnComposed);
+    ClearErrorState();
+    EXPECT_NEAR(CallProperty(*air, &TFluidObject::Entropy, {{T, t}, {P, 100}}), 2, 1e-12);
+    EXPECT_LT(t, 100);
+    // Below 50 K none is looked for.
+    ClearErrorState();
+    CallProperty(*air, &TFluidObject::Temperature, {{P, 100}, {S, -20}});
+    EXPECT_EQ(ErrorCode, ErrPropertyFunctionNotConverged);
 }
 
 TEST_F(AirFluidTest, SubstanceOnlyFunctions) {

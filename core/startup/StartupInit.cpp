@@ -1,4 +1,4 @@
-#include "core/settings/StartupInit.h"
+#include "core/startup/StartupInit.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -19,18 +19,12 @@
 #include "core/units/UnitTable.h"
 #include "core/units/ConvertInfoModel.h"
 #include "platform/Platform.h"
-#include "core/model/ModelResets.h"
+#include "core/base/ModelEvents.h"
 #include "core/model/LookupFiles.h"
+#include "core/model/TableWindows.h"
 #include "core/units/NamedConstants.h"
 
 namespace qel {
-
-std::string VersionString;
-std::string VersionDateText;
-TNumberFormat DefaultColumnFormat{FormatAutomatic, 3};
-uint8_t ValuesComputed = 0;
-uint32_t ProgressTick = 0;
-std::string LookupFileName;
 
 namespace {
 
@@ -59,7 +53,7 @@ bool InitializeProgramState(const std::string& libraryFolder) {
     // Random numbers seeded from the clock.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     // The property models' caches.
-    RunModelResets(ModelResetEvent::ProgramStart);
+    RaiseModelEvent(ModelEvent::ProgramStart);
     // The compiler's character sets, for "." or ",".
     sep = ChooseDecimalSeparator(sep);
     DecimalSeparator = sep;

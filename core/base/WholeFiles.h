@@ -1,0 +1,44 @@
+// Whole files read and written at once: every read has a size limit, every save
+// writes a temporary file beside its target and renames it over the target, and
+// only ever replaces a regular file, keeping its mode and group.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qel {
+
+// The most any file is read into memory: far beyond any model, table or library a
+// person makes, and far below what would exhaust the memory of the machine.
+inline constexpr std::uintmax_t MaxFileReadBytes = 64u << 20;
+
+enum class TFileRead { Read, Missing, NotRegular, TooLarge, Failed };
+
+// Reads a whole regular file of at most limit bytes. A folder, device or pipe is
+// NotRegular (and never opened); a larger file is TooLarge (and never read).
+TFileRead ReadFileWithLimit(const std::string& path, std::vector<uint8_t>& out,
+                            std::uintmax_t limit = MaxFileReadBytes);
+// The same as a yes or no; errno tells why not (EFBIG for a file over the limit).
+// IOErrorNumber turns EFBIG into IoFileTooLarge.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
+
+// I/O result codes of the writers below: 5 access denied (a read-only file, a
+// read-only file system, or a target that is no regular file), 101 disk full, 3 the
+// folder does not exist, IoFolderNotWritable the folder refuses new files; other
+// codes are 100 + errno.
+inline constexpr int IoFolderNotWritable = 1005;
+// The I/O code of a file over the read limit.
+inline constexpr int IoFileTooLarge = 1027;
+
+// Writes a file through a temporary file in the target's folder that is then
+// renamed over it, so a failed write never leaves a half-written file in place. A
+// symbolic link is followed and its target written; a folder, device, pipe or socket
+// is refused, and so is a file the user may not write. The new file gets the old
+// one's mode (and its group where the user may give it), or the usual mode of a new
+// file. Returns 0 on success, else an I/O code.
+int WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data);
+// Adds bytes to the end of a file (a new file when there is none) under the same
+// rules; a failed append cuts the file back to its old end.
+int AppendToFileSafely(const std::string& path, const std::vector<uint8_t>& data);
+
+}  // namespace qel

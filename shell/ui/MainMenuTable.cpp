@@ -1,0 +1,193 @@
+// The main window's menus, item by item in their order.
+#include <QMdiArea>
+#include <QMessageBox>
+#include "core/base/RunState.h"
+#include "core/errors/ErrorState.h"
+#include "core/units/ui/ConvertInfoDialog.h"
+#include "shell/MainFrameState.h"
+#include "shell/OptionsCommands.h"
+#include "shell/ui/MainFrame.h"
+#include "windows/ui/EquationForm.h"
+#include "windows/ui/SolutionForm.h"
+
+namespace qel {
+
+namespace {
+
+// Commands that drop or replace the model wait for a running calculation.
+template <auto command>
+void FileMenuCommand(MainFrame& frame) {
+    if (!RefuseWhileCalculating()) command(frame);
+}
+
+template <bool (*command)(CalculateWindows&, EquationWindowServices&)>
+void CalculateCommand(MainFrame& frame) {
+    command(frame, frame.Equations()->Model());
+}
+
+// The Calculate commands follow the model, the Parametric table and a running calculation.
+template <bool CalculateMenuState::*state>
+bool CalculateRule(MainFrame& frame) {
+    return CalculateMenuFor(frame.ParametricTableExists()).*state;
+}
+
+bool NotDistributable(MainFrame&) { return !Distributable; }
+
+}  // namespace
+
+std::vector<MenuRow> MainFrame::MenuRows() {
+    using W = WindowCommand;
+    using S = CalculateMenuState;
+    const QKeySequence none;
+    return {
+        Menu("File1", "&File"),
+        Item("Open1", "&Open...", QKeySequence::Open, FileMenuCommand<OpenCommand>, NotDistributable),
+        Item("New1", "&New", none, FileMenuCommand<NewCommand>, NotDistributable),
+        Item("Merge1", "&Merge...", none, FileMenuCommand<MergeCommand>, NotDistributable),
+        Checkable(Item("Save1", "&Save", QKeySequence::Save, FileMenuCommand<SaveCommand>, NotDistributable),
+                  [](MainFrame&) { return DocumentSaved != 0; }),
+        Item("SaveAs1", "Save &As...", none, FileMenuCommand<SaveAsCommand>, NotDistributable),
+        Item("SaveSolution1", "Save Sol&ution...", none, [](MainFrame& f) { f.SaveSolutionCommand(); },
+             [](MainFrame& f) { return ActiveChild() == f.solution_; }),
+        Separator(),
+        Later("Print1", "&Print..."),
+        Later("PrintSetup1", "P&rint Setup..."),
+        Separator(),
+        Item("LoadLibrary1", "&Load Library...", none, FileMenuCommand<LoadLibraryCommand>, NotDistributable),
+        Later("LoadTextbook1", "Load &Textbook..."),
+        Later("MakeMacro1", "&Macro..."),
+        Later("StandAlone1", "Make &Distributable Program..."),
+        Separator(),
+        Item("Exit1", "E&xit", Qt::CTRL | Qt::Key_Q, [](MainFrame& f) { f.close(); }, Built),
+
+        Menu("Edit1", "&Edit"),
+        WindowItem("Undo1", "&Undo", QKeySequence::Undo, W::Undo),
+        Separator(),
+        WindowItem("Cut1", "C&ut", none, W::Cut),
+        WindowItem("Copy1", "&Copy", none, W::Copy),
+        WindowItem("Paste1", "&Paste", none, W::Paste),
+        WindowItem("Clear1", "&Delete", none, W::Clear),
+        WindowItem("SelectAll1", "&Select All", none, W::SelectAll),
+        Separator(),
+        Later("InsertModifyArray1", "Insert/Modify &Array..."),
+
+        Menu("Search1", "&Search"),
+        WindowItem("Find1", "&Find...", Qt::CTRL | Qt::Key_F, W::Find),
+        WindowItem("Replace1", "&Replace...", Qt::CTRL | Qt::Key_R, W::Replace),
+        WindowItem("Next1", "Find &Next", Qt::CTRL | Qt::Key_N, W::FindNext),
+
+        Menu("Options1", "&Options"),
+        Item("VariableInformation1", "&Variable Info...", Qt::Key_F9,
+             [](MainFrame& f) { VariableInfoCommand(f, f.Equations()->Model()); }, Built),
+        Later("FunctionInfo1", "&Function Info..."),
+        Separator(),
+        Later("UnitSystem1", "&Unit System..."),
+        // A distributable program keeps to its own units.
+        Item("UnitConversionInfo1", "Unit C&onversion Info...", none, [](MainFrame& f) { UnitConversionInfo(&f); },
+             NotDistributable),
+        Later("StopCriteria1", "&Stop Criteria..."),
+        Later("DefaultInfo1", "&Default Info..."),
+        Later("Constants1", "&Constants..."),
+        Later("Preferences1", "&Preferences..."),
+        Later("ShowDiagramToolBar", "Show Diagram &Tool Bar"),
+
+        Menu("Calculate1", "&Calculate"),
+        Item("ChecKFormat1", "Chec&k/Format", Qt::CTRL | Qt::Key_K, [](MainFrame& f) { f.CheckCommand(); }, Built),
+        Item("CheckUnits1", "Check Units", Qt::Key_F8,
+             [](MainFrame& f) { CheckUnitsCommand(f.Equations()->Model()); }, CalculateRule<&S::checkUnits>),
+        Separator(),
+        Item("Solve1", "&Solve", Qt::Key_F2, [](MainFrame& f) { f.SolveCommand(); }, Built),
+        Item("SolveTable1", "Solve &Table", Qt::Key_F3, CalculateCommand<SolveTableCommand>,
+             CalculateRule<&S::solveTable>),
+        Item("MinMax1", "&Min/Max", Qt::Key_F4, CalculateCommand<MinMaxCommand>, CalculateRule<&S::minMax>),
+        Item("MinMaxTable1", "Min/Ma&x Table", Qt::Key_F5, CalculateCommand<MinMaxTableCommand>,
+             CalculateRule<&S::minMaxTable>),
+        Item("UncertaintyPropagation1", "&Uncertainty Propagation", Qt::Key_F6, CalculateCommand<UncertaintyCommand>,
+             CalculateRule<&S::uncertainty>),
+        Item("UncertaintyPropagationTable1", "Uncertainty &Propagation Table", Qt::Key_F7,
+             CalculateCommand<UncertaintyTableCommand>, CalculateRule<&S::uncertaintyTable>),
+        Separator(),
+        Item("UpdateGuesses1", "Update &Guesses", Qt::CTRL | Qt::Key_G, [](MainFrame&) { UpdateGuessesCommand(); },
+             CalculateRule<&S::updateGuesses>),
+        Item("ResetGuesses1", "&Reset Guesses", none, [](MainFrame&) { ResetGuessesCommand(); },
+             CalculateRule<&S::resetGuesses>),
+
+        Menu("Tables1", "&Tables"),
+        Later("NewParametricTable1", "&New Parametric Table..."),
+        Later("AlterValues1", "&Alter Values..."),
+        Later("InsertDeleteRuns1", "Insert/Delete &Runs..."),
+        Later("InsertDeleteVars1", "Insert/Delete &Vars..."),
+        Later("DeleteParametricTable1", "&Delete Parametric Table"),
+        Later("RetrieveParametricTable1", "Re&trieve Parametric Table..."),
+        Later("StoreParametricTable1", "&Store Parametric Table..."),
+        Separator(),
+        Later("NewLookupTable1", "New &Lookup Table..."),
+        Later("OpenLookupTable1", "&Open Lookup Table..."),
+        Later("SaveLookupTable1", "Sa&ve Lookup Table..."),
+        Later("InsertDeleteLookupRows1", "Insert/Delete Lookup Ro&ws..."),
+        Later("InsertDeleteLookupCols1", "Insert/Delete Lookup &Cols..."),
+        Later("DeleteLookupTable1", "Delete Loo&kup Table"),
+
+        Menu("Plot1", "&Plot"),
+        Submenu("NewPlotWindow1", "&New Plot Window"),
+        Later("XYPlot1", "&X-Y Plot..."),
+        Later("BarPlot1", "&Bar Plot..."),
+        Later("ContourPlot1", "&Contour Plot..."),
+        EndSubmenu(),
+        Later("OverlayPlot1", "&Overlay Plot..."),
+        Later("ModifyPlot1", "&Modify Plot..."),
+        Later("ModifyAxes1", "Modify &Axes..."),
+        Later("ShowToolBar1", "Show &Tool Bar"),
+        Later("DeletePlotWindow1", "&Delete Plot Window..."),
+        Separator(),
+        Later("PropertyPlot1", "&Property Plot..."),
+        Later("CurveFit1", "&Curve Fit..."),
+
+        // One item for each kind of child window.
+        Menu("Window1", "&Windows"),
+        Item("Equations1", "&Equations", Qt::CTRL | Qt::Key_E, [](MainFrame& f) { f.ShowChild(wkEquations); }, Built),
+        Later("FormattedEquations1", "&Formatted Equations"),
+        Item("Solution1", "Sol&ution", none,
+             [](MainFrame& f) {
+                 f.solution_->Refresh();
+                 f.ShowChild(wkSolution);
+             },
+             Built),
+        Later("Arrays1", "Arra&ys"),
+        Item("Residuals1", "&Residuals", none, [](MainFrame& f) { f.ShowChild(wkResiduals); }, Built),
+        Later("ParametricTable1", "&Parametric Table"),
+        Later("IntegralTable1", "Integral Table"),
+        Submenu("PlotWindows1", "Plot Windows"),
+        Later("PlotWindow11", "Plot Window &1"),
+        Later("PlotWindow21", "Plot Window &2"),
+        Later("PlotWindow31", "Plot Window &3"),
+        Later("PlotWindow41", "Plot Window &4"),
+        Later("PlotWindow51", "Plot Window &5"),
+        Later("PlotWindow61", "Plot Window &6"),
+        Later("PlotWindow71", "Plot Window &7"),
+        Later("PlotWindow81", "Plot Window &8"),
+        Later("PlotWindow91", "Plot Window &9"),
+        Later("PlotWindow101", "Plot Window &10"),
+        EndSubmenu(),
+        Later("LookupTable1", "&Lookup Table"),
+        Later("DiagramWindow1", "&Diagram Window"),
+        Item("DebugWindow1", "Debug Window", none, [](MainFrame& f) { f.BringDebugWindowToFront(); },
+             [](MainFrame& f) { return f.debug_ != nullptr; }),
+        Separator(),
+        Item("Tile1", "&Tile", none, [](MainFrame& f) { f.area_->tileSubWindows(); }, Built),
+        Item("Cascade1", "&Cascade", none, [](MainFrame& f) { f.area_->cascadeSubWindows(); }, Built),
+
+        Menu("Help1", "&Help"),
+        Later("HelpIndex1", "Help &Index"),
+        Later("UsingHelp1", "Using &Help"),
+        Separator(),
+        Item("AboutQEL1", "&About QEL", none,
+             [](MainFrame& f) {
+                 QMessageBox::about(&f, QStringLiteral("About QEL"),
+                                    QStringLiteral("QEL Professional Version\nAn engineering equation solver."));
+             },
+             Built),
+    };
+}
+
+}  // namespace qel

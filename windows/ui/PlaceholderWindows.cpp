@@ -1,0 +1,44 @@
+#include "windows/ui/PlaceholderWindows.h"
+
+#include <QLabel>
+#include "core/errors/ErrorState.h"
+
+namespace qel {
+
+PlaceholderWindow::PlaceholderWindow(int32_t kind, const std::string& caption, QWidget* parent)
+    : ChildSubWindow(kind, caption, parent) {
+    auto* content = new QLabel;
+    content->setAutoFillBackground(true);
+    content->setBackgroundRole(QPalette::Base);
+    SetContent(content);
+    resize(420, 260);
+}
+
+FormattedPlaceholder::FormattedPlaceholder(QWidget* parent)
+    : PlaceholderWindow(wkFormatted, "Formatted Equations", parent) {
+    GuardPresses(true);
+}
+
+std::string FormattedPlaceholder::CommandCaption(WindowCommand command) const {
+    if (command == WindowCommand::SelectAll) return LoadMessageText(MsgMenuSelectDisplay);
+    return StandardCommandCaption(command);
+}
+
+DiagramPlaceholder::DiagramPlaceholder(QWidget* parent) : PlaceholderWindow(wkDiagram, "Diagram Window", parent) {}
+
+std::string DiagramPlaceholder::CommandCaption(WindowCommand command) const {
+    if (command == WindowCommand::Copy) return LoadMessageText(MsgMenuCopyDiagram);
+    if (command == WindowCommand::Paste) return "Paste";
+    return {};
+}
+
+PlotPlaceholder::PlotPlaceholder(int32_t number, QWidget* parent)
+    : PlaceholderWindow(PlotWindowKind(number), "Plot Window " + std::to_string(number), parent) {}
+
+std::string PlotPlaceholder::CommandCaption(WindowCommand command) const {
+    if (command == WindowCommand::Copy) return LoadMessageText(MsgMenuCopyPlot);
+    if (command == WindowCommand::Paste) return "&Paste";
+    return StandardCommandCaption(command);
+}
+
+}  // namespace qel

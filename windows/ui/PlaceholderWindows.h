@@ -1,0 +1,43 @@
+// Windows whose contents later work fills in: each holds its place under its kind
+// and already answers the Edit commands as its window will while it has nothing to
+// act on, so that the menus behave alike before and after.
+#pragma once
+#include <string>
+#include "windows/ui/ChildSubWindow.h"
+
+namespace qel {
+
+class PlaceholderWindow : public ChildSubWindow {
+    Q_OBJECT
+public:
+    PlaceholderWindow(int32_t kind, const std::string& caption, QWidget* parent = nullptr);
+};
+
+// The Formatted Equations window: Select All selects the display, Copy waits for a
+// selection, Paste means nothing to it. A press while it is not active only activates it.
+class FormattedPlaceholder : public PlaceholderWindow {
+public:
+    explicit FormattedPlaceholder(QWidget* parent = nullptr);
+    bool CanSelectAll() const override { return true; }
+    bool KeepsStateOf(WindowCommand command) const override { return command == WindowCommand::Paste; }
+    std::string CommandCaption(WindowCommand command) const override;
+};
+
+// The diagram window: Copy and Delete wait for a picture or a text item, Paste for
+// copied items or a picture on the clipboard.
+class DiagramPlaceholder : public PlaceholderWindow {
+public:
+    explicit DiagramPlaceholder(QWidget* parent = nullptr);
+    std::string CommandCaption(WindowCommand command) const override;
+};
+
+// Plot window number 1 to 10: Copy is always offered (a plot window always has its
+// picture; this one copies nothing yet), Paste waits for cut or copied plot items.
+class PlotPlaceholder : public PlaceholderWindow {
+public:
+    explicit PlotPlaceholder(int32_t number, QWidget* parent = nullptr);
+    bool CanCopy() const override { return true; }
+    std::string CommandCaption(WindowCommand command) const override;
+};
+
+}  // namespace qel
