@@ -130,7 +130,6 @@ int main() {
     editor.SetText(GenerateText());
 
     ClearErrorState();
-    CheckOnly = 0;
     const auto t0 = std::chrono::steady_clock::now();
     CompileEquations(editor.Text(), TCompileOptions{.SetUpIntegralTable = true});
     const auto t1 = std::chrono::steady_clock::now();

@@ -71,11 +71,10 @@ struct TTimes {
 
 TTimes CompileSeconds() {
     qel::ClearErrorState();
-    qel::CheckOnly = 1;
     qel::EquationsCompiled = 0;
     const double c0 = CpuSeconds();
     auto t0 = std::chrono::steady_clock::now();
-    qel::CompileEquations(qel::EquationWindow().Text(), qel::TCompileOptions{});
+    qel::CompileEquations(qel::EquationWindow().Text(), qel::TCompileOptions{.Intent = qel::TCompileIntent::CompileOnly});
     auto t1 = std::chrono::steady_clock::now();
     return {std::chrono::duration<double>(t1 - t0).count(), CpuSeconds() - c0};
 }

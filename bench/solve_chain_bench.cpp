@@ -74,7 +74,6 @@ TRunFigures SolveOnce(EquationTextBuffer& editor, const std::string& text, bool 
     InstallSolverHooks();
     if (!solveWhileCompiling) CompileHooks.SolveForSingleUnknown = nullptr;
     ClearErrorState();
-    CheckOnly = 0;
     evaluations = 0;
     const auto t0 = std::chrono::steady_clock::now();
     CompileEquations(editor.Text(), TCompileOptions{.SetUpIntegralTable = true});
@@ -95,9 +94,8 @@ double CompileOnlySeconds(EquationTextBuffer& editor, const std::string& text) {
     InstallSolverHooks();
     CompileHooks.SolveForSingleUnknown = nullptr;
     ClearErrorState();
-    CheckOnly = 1;
     const auto t0 = std::chrono::steady_clock::now();
-    CompileEquations(editor.Text(), TCompileOptions{});
+    CompileEquations(editor.Text(), TCompileOptions{.Intent = TCompileIntent::CompileOnly});
     const auto t1 = std::chrono::steady_clock::now();
     return std::chrono::duration<double>(t1 - t0).count();
 }

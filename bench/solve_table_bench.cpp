@@ -93,9 +93,7 @@ int main() {
     EquationTextBuffer& editor = session.Editor();
     editor.SetText(GenerateText());
     ClearErrorState();
-    CheckOnly = 1;
-    CompileEquations(editor.Text(), TCompileOptions{});
-    CheckOnly = 0;
+    CompileEquations(editor.Text(), TCompileOptions{.Intent = TCompileIntent::CompileOnly});
     if (ErrorCode != 0) {
         std::fprintf(stderr, "solve_table_bench: the model does not compile: %s\n", LoadMessageText(ErrorCode).c_str());
         return 1;

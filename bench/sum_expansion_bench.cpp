@@ -43,7 +43,6 @@ Extended ValueOf(const std::string& name) {
 double SolveSeconds(EquationTextBuffer& editor, const std::string& text) {
     editor.SetText(text);
     ClearErrorState();
-    CheckOnly = 0;
     EquationsCompiled = 0;
     const auto t0 = std::chrono::steady_clock::now();
     CompileEquations(editor.Text(), TCompileOptions{.SetUpIntegralTable = true});
@@ -93,10 +92,9 @@ int main() {
         const std::string text = "q = PRODUCT(2, i=1, " + n + ")";
         editor.SetText(text);
         ClearErrorState();
-        CheckOnly = 1;
         EquationsCompiled = 0;
         const auto t0 = std::chrono::steady_clock::now();
-        CompileEquations(editor.Text(), TCompileOptions{});
+        CompileEquations(editor.Text(), TCompileOptions{.Intent = TCompileIntent::CompileOnly});
         const auto t1 = std::chrono::steady_clock::now();
         const double seconds = std::chrono::duration<double>(t1 - t0).count();
         std::printf("  %-34s %7d terms %8.3f s %12.0f terms/s  (compile only, error %d)\n", "PRODUCT(2, i=1, n)",

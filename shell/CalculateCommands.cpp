@@ -30,17 +30,15 @@ bool CheckFormatCommand(CalculateWindows& windows, EquationWindowServices& edito
     if (RefuseWhileCalculating()) return false;
     CalculationScope running;
     ErrorCode = 0;
-    UncertaintyMode = 0;
-    UncertaintyTableMode = 0;
+    // An uncertainty analysis is over; a Min/Max mode stays.
+    if (UncertaintyMode || UncertaintyTableMode) SetCalculationMode(TCalculationMode::Plain);
     SolveTableOptions.UseDiagramInput = 1;
     windows.ReleaseDebug();
     RecycleCommentList();
     EquationsCompiled = 0;
     windows.CloseFormatted();
     ClearCompiledCode();
-    CheckOnly = 1;
-    CompileEquations(editor.Text(), TCompileOptions{.ShowSummary = true, .SetUpIntegralTable = false});
-    CheckOnly = 0;
+    CompileEquations(editor.Text(), TCompileOptions{.Intent = TCompileIntent::CheckOnly});
     return true;
 }
 
@@ -49,7 +47,7 @@ namespace {
 // The Solution window after a solve or an optimisation: the solution, the values the
 // failed solve reached, or nothing to show.
 void ShowSolveResults(CalculateWindows& windows) {
-    CurrentModule = MainModule;
+    TCurrentModuleScope main(MainModule);
     if (SolutionAvailable) {
         if (VarinSolution()) windows.ShowSolution(SolutionCaption(true));
         else windows.SetSolutionCaption(SolutionCaption(true));
@@ -79,20 +77,15 @@ TTableForm* TableForCommand() {
 // after a compile error, which the compile driver has shown.
 bool CompileOnly(EquationWindowServices& editor) {
     ErrorCode = 0;
-    CheckOnly = 1;
-    CompileEquations(editor.Text(), TCompileOptions{});
-    CheckOnly = 0;
-    CurrentModule = MainModule;
+    CompileEquations(editor.Text(), TCompileOptions{.Intent = TCompileIntent::CompileOnly});
     return ErrorCode == 0 && MainModule;
 }
 
 // Min/Max and Min/Max Table: optimisation mode, the stale result windows closed.
 void EnterMinMaxMode(CalculateWindows& windows) {
     windows.CloseFormatted();
-    UncertaintyMode = 0;
-    UncertaintyTableMode = 0;
     SolveTableOptions.UseDiagramInput = 1;
-    MinMaxMode = 1;
+    SetCalculationMode(TCalculationMode::MinMax);
     windows.ReleaseDebug();
     windows.CloseResults();
 }
@@ -102,18 +95,14 @@ void EnterMinMaxMode(CalculateWindows& windows) {
 bool SolveCommand(CalculateWindows& windows, EquationWindowServices& editor) {
     ErrorCode = 0;
     if (RefuseWhileCalculating()) return false;
-    UncertaintyMode = 0;
-    UncertaintyTableMode = 0;
+    SetCalculationMode(TCalculationMode::Plain);
     SolveTableOptions.UseDiagramInput = 1;
     windows.ReleaseDebug();
     {
         CalculationScope running;
-        MinMaxMode = 0;
         windows.CloseResults();
-        CheckOnly = 0;
-        QuietCheck = 0;
         ValuesComputed = 0;
-        CompileEquations(editor.Text(), TCompileOptions{.ShowSummary = false, .SetUpIntegralTable = true});
+        CompileEquations(editor.Text(), TCompileOptions{.Intent = TCompileIntent::Solve, .SetUpIntegralTable = true});
     }
     ShowSolveResults(windows);
     return true;
@@ -123,14 +112,14 @@ bool SolveTableCommand(CalculateWindows& windows, EquationWindowServices& /*edit
     if (RefuseWhileCalculating()) return false;
     TTableForm* table = TableForCommand();
     if (!table) return true;
-    UncertaintyMode = 0;
-    UncertaintyTableMode = 0;
+    // An uncertainty analysis is over; the Min/Max mode goes once the table runs.
+    if (UncertaintyMode || UncertaintyTableMode) SetCalculationMode(TCalculationMode::Plain);
     windows.ReleaseDebug();
     // A cell being typed is part of the table the runs read; one that is no number
     // stops the command (the table has said so).
     if (!table->RegisterEdit()) return true;
     windows.CloseFormatted();
-    MinMaxMode = 0;
+    SetCalculationMode(TCalculationMode::Plain);
     {
         CalculationScope running;
         windows.RunSolveTableDialog();
@@ -144,12 +133,11 @@ bool MinMaxCommand(CalculateWindows& windows, EquationWindowServices& editor) {
     EnterMinMaxMode(windows);
     {
         CalculationScope running;
+        TRunNumberScope noRun(CurrentRun, 0);
         ErrorCode = 0;
-        CheckOnly = 0;
-        CurrentRun = 0;
         ValuesComputed = 0;
-        // The solve driver runs the dialog and the optimiser because MinMaxMode is set.
-        CompileEquations(editor.Text(), TCompileOptions{});
+        // The solve driver runs the dialog and the optimiser.
+        CompileEquations(editor.Text(), TCompileOptions{.Intent = TCompileIntent::MinMax});
     }
     ShowSolveResults(windows);
     return true;
@@ -162,15 +150,15 @@ bool MinMaxTableCommand(CalculateWindows& windows, EquationWindowServices& edito
     EnterMinMaxMode(windows);
     CalculationScope running;
     if (!CompileOnly(editor)) {
-        MinMaxMode = 0;
+        SetCalculationMode(TCalculationMode::Plain);
         return true;
     }
-    CurrentRun = 1;
+    TRunNumberScope firstRun(CurrentRun, 1);
     if (PrepareMinMax(1) && windows.RunMinMaxTableDialog() == platform::mrOK) {
         RunSolveTable(editor.Text());
         if (TableFormOf(ParametricTableKind)) table->Repaint();
     }
-    CurrentRun = 0;
+    firstRun.Set(0);
     return true;
 }
 
@@ -178,19 +166,16 @@ bool UncertaintyCommand(CalculateWindows& windows, EquationWindowServices& edito
     if (RefuseWhileCalculating()) return false;
     SolveTableOptions.UseDiagramInput = 1;
     windows.ReleaseDebug();
-    MinMaxMode = 0;
     windows.CloseFormatted();
     windows.CloseResults();
-    UncertaintyMode = 1;
-    UncertaintyTableMode = 0;
+    SetCalculationMode(TCalculationMode::Uncertainty);
     {
         CalculationScope running;
         ErrorCode = 0;
-        CheckOnly = 0;
-        CompileEquations(editor.Text(), TCompileOptions{});
+        CompileEquations(editor.Text(), TCompileOptions{.Intent = TCompileIntent::Uncertainty});
     }
     if (ErrorCode > 0 || DegreesOfFreedom != 0 || !MainModule) {
-        UncertaintyMode = 0;
+        SetCalculationMode(TCalculationMode::Plain);
         return true;
     }
     if (windows.RunUncertaintyDialog() != platform::mrOK || ErrorCode > 0 || !SolutionAvailable) return true;
@@ -203,16 +188,14 @@ bool UncertaintyTableCommand(CalculateWindows& windows, EquationWindowServices& 
     if (RefuseWhileCalculating()) return false;
     TTableForm* table = TableForCommand();
     if (!table) return true;
-    UncertaintyMode = 1;
-    UncertaintyTableMode = 1;
     // The runs are Solve Table's: no optimisation left from an earlier command.
-    MinMaxMode = 0;
+    SetCalculationMode(TCalculationMode::UncertaintyTable);
     SolveTableOptions.UseDiagramInput = 0;  // no diagram window yet
     windows.ReleaseDebug();
     windows.CloseFormatted();
     windows.CloseResults();
     CalculationScope running;
-    CurrentRun = 1;
+    TRunNumberScope firstRun(CurrentRun, 1);
     int32_t result = platform::mrCancel;
     if (CompileOnly(editor)) result = windows.RunUncertaintyDialog();
     if (ErrorCode <= 0 && result == platform::mrOK) {
@@ -220,8 +203,8 @@ bool UncertaintyTableCommand(CalculateWindows& windows, EquationWindowServices& 
         RunSolveTable(editor.Text());
     }
     // The table shows each run's uncertainty while the mode stays set.
-    if (ErrorCode > 0 || result != platform::mrOK) UncertaintyMode = UncertaintyTableMode = 0;
-    CurrentRun = 0;
+    if (ErrorCode > 0 || result != platform::mrOK) SetCalculationMode(TCalculationMode::Plain);
+    firstRun.Set(0);
     if (TableFormOf(ParametricTableKind)) table->Repaint();
     return true;
 }
@@ -232,11 +215,8 @@ bool CheckUnitsCommand(EquationWindowServices& editor) {
     const uint8_t solved = SolutionAvailable;
     {
         CalculationScope running;
-        QuietCheck = 1;
         EquationsCompiled = 0;
         EnsureEquationsCompiled(editor.Text(), 1);
-        QuietCheck = 0;
-        CheckOnly = 0;
     }
     SolutionAvailable = solved;
     if (ErrorCode > 0) return true;  // the compile has shown its error

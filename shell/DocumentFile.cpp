@@ -120,8 +120,7 @@ void PutText(std::string text, bool merge) {
 }
 
 void ApplyVariables(TModuleRecord* module, const std::vector<TVariableRecord>& vars) {
-    TModuleRecord* saved = CurrentModule;
-    CurrentModule = module;
+    TCurrentModuleScope current(module);
     std::vector<int16_t> oldSolvePos;
     const bool reuse = module->NumVariables == static_cast<int32_t>(vars.size());
     if (reuse)
@@ -161,7 +160,6 @@ void ApplyVariables(TModuleRecord* module, const std::vector<TVariableRecord>& v
         v->Partner = 0;
         if (reuse) v->SolvePos = oldSolvePos[i];
     }
-    CurrentModule = saved;
 }
 
 // Modules are found or made by name and take the stored head fields and variables.
@@ -298,7 +296,7 @@ void ApplyDocument(const TDocumentImage& image, const TDocumentVersion& version)
         }
     }
     if (!image.CustomColours.empty()) DocumentCustomColours = image.CustomColours;
-    CurrentModule = MainModule;
+    MakeMainModuleCurrent();
     DocumentSaved = 1;
 }
 
@@ -391,7 +389,7 @@ bool ReadDocumentFile(bool merge, const std::string& fileName) {
     TakeSeparatorTag(text);
     PutText(text, merge);
     if (!merge) ApplyModules(library.Modules);
-    CurrentModule = MainModule;
+    MakeMainModuleCurrent();
     DocumentSaved = merge ? 0 : 1;
     return true;
 }

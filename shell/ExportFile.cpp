@@ -376,8 +376,7 @@ bool ReadExportFile(const std::string& path, bool merge) {
     UnitSettings = units;
     StopCriteria = stop;
     MinMaxSettings = mm;
-    TModuleRecord* saved = CurrentModule;
-    CurrentModule = MainModule;
+    // The reset has made the main program current: the variables are its own.
     for (const TVariableRecord& stored : vars) {
         const int32_t index = AddVariable(stored.Name);
         TVariableRecord* v = VariableAt(MainModule, index);
@@ -391,7 +390,6 @@ bool ReadExportFile(const std::string& path, bool merge) {
         v->Listed = 1;
         v->IsString = 0;
     }
-    CurrentModule = saved ? saved : MainModule;
     FreeTableForms();
     for (const TTableSection* section : {&parametric, &lookup})
         if (!section->Columns.empty()) KeepTableForm(TTableForm::CreateFromSection(*section));

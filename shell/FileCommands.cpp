@@ -57,9 +57,7 @@ void DropAutoSaveFile(FileCommandWindows& windows) {
 void CheckQuietly() {
     if (platform::Keys().IsKeyDown(platform::Key::Ctrl)) return;
     ErrorCode = 0;
-    qel::QuietCheck = 1;
     EnsureEquationsCompiled(EquationWindow().Text(), 1);
-    qel::QuietCheck = 0;
     ErrorCode = 0;
 }
 

@@ -16,16 +16,15 @@ bool VariableInfoCommand(CalculateWindows& windows, EquationWindowServices& edit
     const uint8_t solved = SolutionAvailable;
     {
         CalculationScope running;
-        QuietCheck = 1;
         EnsureEquationsCompiled(editor.Text(), 1);
-        QuietCheck = 0;
     }
     if (ErrorCode > 0 || !MainModule || MainModule->NumUsed <= 0 || !VariableInfoDialog) return true;
     SolutionAvailable = solved;
-    TModuleRecord* const saved = CurrentModule;
-    CurrentModule = MainModule;
-    const bool accepted = VariableInfoDialog();
-    CurrentModule = saved;
+    bool accepted = false;
+    {
+        TCurrentModuleScope main(MainModule);
+        accepted = VariableInfoDialog();
+    }
     if (accepted) windows.CloseResults();
     return true;
 }

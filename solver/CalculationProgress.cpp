@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 #include "core/base/LocaleSettings.h"
+#include "core/errors/ErrorState.h"
 #include "core/model/ModelRecords.h"
 #include "core/model/ModelStore.h"
 #include "core/text/NumberFormat.h"
@@ -12,6 +13,8 @@
 #include "platform/Platform.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/MinMaxSettings.h"
+#include "solver/eval/FloatingPointFaults.h"
+#include "solver/newton/BlockSolver.h"
 
 namespace qel {
 
@@ -182,7 +185,13 @@ void TProgressDlg::HandleEvents() {
 }
 
 void TProgressDlg::ProcessMessages() {
-    window_->ProcessMessages();
+    {
+        // The desktop's event loop may leave a floating-point flag raised; a redraw
+        // while a MODULE is solved inside an equation's evaluation must not pass for a
+        // fault of that equation.
+        TFloatingPointFlagsKept kept;
+        window_->ProcessMessages();
+    }
     HandleEvents();
 }
 
@@ -302,6 +311,89 @@ void TProgressDlg::WaitEvent() {
         }
     }
     ForceDraw = 0;
+}
+
+TProgressObserver::~TProgressObserver() {
+    if (owns_) Release(false);
+}
+
+void TProgressObserver::Progress(const TSolveProgress& p) {
+    if (p.Event == TSolveEvent::Started) {
+        // The top solve of the main program makes the dialog unless a table keeps one.
+        if (!p.Nested && !ProgressDlg && p.Run <= 0 && p.Module == MainModule) {
+            CreateProgressDialog()->Show();
+            owns_ = true;
+            // The uncertainty propagation shows its figures from the start.
+            if (UncertaintyMode) ProgressDlg->ForceDraw = 1;
+        }
+        return;
+    }
+    TProgressDlg* dlg = ProgressDlg;
+    if (!dlg) return;
+    dlg->Integrating = p.Integrating ? 1 : 0;
+    switch (p.Event) {
+        case TSolveEvent::BlocksStarting:
+            if (!p.Integrating && !MinMaxMode && p.Module == MainModule) {
+                dlg->ForceDraw = 1;
+                dlg->Draw();
+            }
+            break;
+        case TSolveEvent::BlockStarted:
+            dlg->ForceDraw = 0;
+            break;
+        case TSolveEvent::Step:
+            dlg->Draw();
+            break;
+        case TSolveEvent::NoBlocks:
+            dlg->ForceDraw = 0;
+            dlg->Draw();
+            break;
+        default:
+            break;
+    }
+}
+
+void TProgressObserver::Release(bool succeeded) {
+    owns_ = false;
+    if (succeeded && ProgressDlg) {
+        ProgressDlg->ForceDraw = 1;
+        ProgressDlg->Finished = 1;
+        // The solution's largest residual is what the summary shows.
+        if (!MinMaxMode) FindLargestResidual();
+        ProgressDlg->Draw();
+        ProgressDlg->WaitEvent();
+    } else {
+        // No Continue wait follows a failed or stopped calculation: it ends here, and
+        // the time the user then spends on the error message is not part of it.
+        CalcStopTick = Now();
+    }
+    ReleaseProgressDialog();
+}
+
+bool TProgressObserver::ContinueAfterNotConverged(const TSolveSummary& attempt) {
+    // The dialog of a solve that failed to converge goes; one kept over a table or a
+    // search only steps aside while the question is up.
+    if (owns_ && !attempt.Nested) Release(false);
+    std::string text = LoadMessageText(ErrNotConverged);
+    if (attempt.Run > 0)
+        text = "Run " + std::to_string(attempt.Run % 100000) + text.substr(std::min<std::size_t>(11, text.size()));
+    if (ProgressDlg) ProgressDlg->Window().Hide();
+    const bool goOn = ShowMessageDialog(text, mkWarningOKCancel, true) == platform::mrOK;
+    if (goOn && ProgressDlg) ProgressDlg->Window().Show();
+    return goOn;
+}
+
+void TProgressObserver::Finished(const TSolveSummary& summary) {
+    if (!owns_ || summary.Nested) return;
+    // Uncertainty propagation has no closing summary to wait on.
+    Release(summary.Converged() && !UncertaintyMode);
+}
+
+void TProgressObserver::MemoryShort() {
+    // A search keeps its dialog: it shows the best point so far.
+    if (MinMaxMode) return;
+    owns_ = false;
+    ReleaseProgressDialog();
 }
 
 TProgressDlg* CreateProgressDialog() {

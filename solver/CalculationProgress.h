@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include "platform/ProgressWindow.h"
+#include "solver/SolveObserver.h"
 
 namespace qel {
 
@@ -79,6 +80,28 @@ extern TProgressDlg* ProgressDlg;
 TProgressDlg* CreateProgressDialog();
 // Frees the dialog and sets ProgressDlg to nil; nothing when there is none.
 void ReleaseProgressDialog();
+
+// The calculation progress dialog as the observer of a solve. A solve of the main
+// program outside a table (Solve, Min/Max, Uncertainty Propagation) makes the dialog
+// when it starts and releases it when it ends, after the closing summary with
+// Continue when it succeeded; Solve Table keeps one up over all its runs, which this
+// observer only draws in. It draws what the solver reports (at most every 250 ms
+// unless forced), takes the Abort button through the abort question, and asks whether
+// to go on after too many iterations.
+class TProgressObserver : public TSolveObserver {
+public:
+    ~TProgressObserver() override;
+    void Progress(const TSolveProgress& progress) override;
+    bool ContinueAfterNotConverged(const TSolveSummary& attempt) override;
+    void Finished(const TSolveSummary& summary) override;
+    void MemoryShort() override;
+
+private:
+    // Ends the dialog this observer made: the closing summary after a success.
+    void Release(bool succeeded);
+
+    bool owns_ = false;
+};
 
 // "12.3 sec" for 123 tenths of a second, ".5 sec" for 5, with the program's decimal
 // separator.

@@ -46,10 +46,7 @@ void ForEachElement(const std::vector<std::string>& items, const std::function<v
 
 // The main program's variable of a name; ErrExportVariable when there is none.
 TVariableRecord* ExportVariable(const std::string& name) {
-    TModuleRecord* saved = CurrentModule;
-    CurrentModule = MainModule;
-    const int32_t index = FindVariable(name);
-    CurrentModule = saved;
+    const int32_t index = FindVariableIn(MainModule, name);
     TVariableRecord* v = index > 0 ? VariableAt(MainModule, index) : nullptr;
     if (!v) {
         SetMessageParam(1, name);
@@ -78,10 +75,7 @@ std::string HeaderLine(const std::string& name, const TVariableRecord& v) {
 std::string ExportFileName(const std::string& item) {
     if (item.size() >= 2 && item.front() == '\'' && item.back() == '\'') return item.substr(1, item.size() - 2);
     if (item.empty() || item.front() == '\'' || item.back() != '$') return item;
-    TModuleRecord* saved = CurrentModule;
-    CurrentModule = MainModule;
-    const int32_t index = FindVariable(item);
-    CurrentModule = saved;
+    const int32_t index = FindVariableIn(MainModule, item);
     const TVariableRecord* v = index > 0 ? VariableAt(MainModule, index) : nullptr;
     const Extended pooled = v ? RoundToWhole(v->Value) : 0;
     if (!v || !(pooled >= 1 && pooled <= static_cast<Extended>(StringPool.size()))) return {};

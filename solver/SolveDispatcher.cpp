@@ -11,9 +11,14 @@
 #include "core/base/ShellServices.h"
 #include "core/model/LookupFiles.h"
 #include "platform/Platform.h"
-#include "solver/newton/BlockSolver.h"
 #include "solver/CalculationGlobals.h"
+#include "solver/CalculationProgress.h"
+#include "solver/SolveModel.h"
+#include "solver/integrals/Integrals.h"
+#include "solver/minmax/MinMaxSetup.h"
+#include "solver/newton/BlockSolver.h"
 #include "solver/newton/SingleUnknownSolver.h"
+#include "solver/newton/StopRules.h"
 #include "solver/newton/StructuralAnalysis.h"
 
 namespace qel {
@@ -24,17 +29,31 @@ TSolveDispatchHooks SolveDispatchHooks;
 namespace {
 
 constexpr int32_t kDebugModeCounts = 0;
+constexpr int32_t kDebugModeConstrained = 1;
 
 // How a dispatch ended: through the final steps, or at once (structural-analysis
 // errors, a min/max set-up that failed, the uncertainty driver's turn).
 enum class TDispatchEnd { FinalSteps, AtOnce };
 
+TCalculationMode ModeFor(TCompileIntent intent) {
+    if (intent == TCompileIntent::MinMax) return TCalculationMode::MinMax;
+    if (intent == TCompileIntent::Uncertainty) return TCalculationMode::Uncertainty;
+    return TCalculationMode::Plain;
+}
+
+// The options of the dispatcher's solves: the document's, in the given mode, outside
+// any table run.
+TSolveOptions DispatchOptions(TCalculationMode mode) {
+    TSolveOptions options = TSolveOptions::FromSettings();
+    options.Mode = mode;
+    options.Run = 0;
+    return options;
+}
+
 // The counts of equations and unknowns differ: compute what can be computed, then
 // report the counts and offer the Debug window.
 TDispatchEnd CountsDiffer() {
-    CurrentModule = MainModule;
-    CurrentRun = 0;
-    SolveSingleUnknownPass();
+    SolveSingleUnknowns();
     if (ErrorCode > 0) {
         ReportSolveError();
         return TDispatchEnd::FinalSteps;
@@ -59,13 +78,14 @@ TDispatchEnd CountsDiffer() {
     return TDispatchEnd::FinalSteps;
 }
 
-TDispatchEnd MinMaxSolve() {
+TDispatchEnd MinMaxSolve(TSolveObserver& observer) {
     SolutionAvailable = 1;
     ValuesComputed = 1;
-    CurrentRun = 0;
-    if (!SolveDispatchHooks.PrepareMinMax || !SolveDispatchHooks.PrepareMinMax(0)) return TDispatchEnd::AtOnce;
+    if (!PrepareMinMax(0)) return TDispatchEnd::AtOnce;
+    TSolveOptions options = DispatchOptions(TCalculationMode::MinMax);
+    options.StartFromGuesses = false;
     if (Distributable || CalcFromDiagram) {
-        if (SolveDispatchHooks.RunMinMax) SolveDispatchHooks.RunMinMax();
+        SolveModel(*MainModule, options, observer);
         return TDispatchEnd::FinalSteps;
     }
     const int32_t result = SolveDispatchHooks.MinMaxDialog ? SolveDispatchHooks.MinMaxDialog() : platform::mrCancel;
@@ -75,37 +95,20 @@ TDispatchEnd MinMaxSolve() {
         return TDispatchEnd::AtOnce;
     }
     ResetToGuessValues();
-    if (ErrorCode == 0 && SolveDispatchHooks.RunMinMax) SolveDispatchHooks.RunMinMax();
+    if (ErrorCode == 0) SolveModel(*MainModule, options, observer);
     return TDispatchEnd::FinalSteps;
 }
 
 // Structural analysis and the block solver, again from the updated guesses while the
 // user agrees to continue after a failure to converge.
-TDispatchEnd OrdinarySolve() {
+TDispatchEnd OrdinarySolve(TSolveObserver& observer) {
     CalcStopTick = platform::Ticks().TickCount();
     if (MainModule->NumSolve <= 0) {
         SolutionAvailable = 1;
         return TDispatchEnd::FinalSteps;
     }
-    ResetToGuessValues();
-    if (ErrorCode != 0) return TDispatchEnd::FinalSteps;
-    for (;;) {
-        AnalyzeStructure();
-        if (ErrorCode > 0) return TDispatchEnd::AtOnce;
-        CurrentRun = 0;
-        SolveEquationBlocks();
-        if (ErrorCode != ErrNotConverged) break;
-        // An unattended run has nobody to ask: the failure to converge stands.
-        if (AutomationRun) break;
-        const int32_t answer = ShowMessageDialog(LoadMessageText(ErrNotConverged), mkWarningOKCancel, true);
-        ErrorCode = 0;
-        if (answer != platform::mrOK) {
-            ErrorCode = ErrCancelled;
-            break;
-        }
-        UpdateGuesses(-1);
-    }
-    return TDispatchEnd::FinalSteps;
+    const TSolveSummary summary = SolveModel(*MainModule, DispatchOptions(TCalculationMode::Plain), observer);
+    return summary.AnalysisFailed ? TDispatchEnd::AtOnce : TDispatchEnd::FinalSteps;
 }
 
 // An export file that was not written is reported, never passed over: the user would
@@ -138,29 +141,26 @@ void FinalSteps() {
     ErrorCode = saved;
 }
 
-TDispatchEnd Dispatch() {
+TDispatchEnd Dispatch(TCalculationMode mode, TSolveObserver& observer) {
     CalcStartTick = platform::Ticks().TickCount();
     ProgressTick = CalcStartTick;
     CalcStopTick = CalcStartTick;  // never the stop of an earlier calculation
-    CurrentModule = MainModule;
     TakeIntegrationVariablesOutOfSolveList(false);
     DegreesOfFreedom = MainModule->NumSolve - MainModule->NumEquations;
     SolutionAvailable = 0;
 
-    if (!((MinMaxMode && !UncertaintyMode) || DegreesOfFreedom == 0)) return CountsDiffer();
+    if (mode != TCalculationMode::MinMax && DegreesOfFreedom != 0) return CountsDiffer();
 
     AbortRequested = 0;
     MainModule->BlockCount = 0;
     if (ErrorCode == 0) {
-        CurrentRun = 0;
         // The uncertainty driver solves by itself.
-        if (UncertaintyMode || UncertaintyTableMode) return TDispatchEnd::AtOnce;
-        CurrentModule = MainModule;
-        SolveSingleUnknownPass();
+        if (mode == TCalculationMode::Uncertainty) return TDispatchEnd::AtOnce;
+        SolveSingleUnknowns();
         ValuesComputed = 1;
     }
     if (ErrorCode <= 0 && !AbortRequested) {
-        const TDispatchEnd end = MinMaxMode ? MinMaxSolve() : OrdinarySolve();
+        const TDispatchEnd end = mode == TCalculationMode::MinMax ? MinMaxSolve(observer) : OrdinarySolve(observer);
         if (end == TDispatchEnd::AtOnce) return end;
     } else {
         CalcStopTick = platform::Ticks().TickCount();  // the direct solutions failed: the end
@@ -176,8 +176,8 @@ TDispatchEnd Dispatch() {
 
 void TakeIntegrationVariablesOutOfSolveList(bool mark) {
     if (!MainModule) return;
-    CurrentModule = MainModule;
-    if (SolveDispatchHooks.AssignIntegrationVariables) SolveDispatchHooks.AssignIntegrationVariables(MainModule);
+    TCurrentModuleScope main(MainModule);
+    AssignModuleIntegrationVariables(MainModule);
     const int32_t count = MainModule->NumIntegrals;
     for (int32_t i = 0; i < count && i < static_cast<int32_t>(MainModule->Integrals.size()); ++i) {
         const int32_t index = MainModule->Integrals[static_cast<std::size_t>(i)].Variable;
@@ -211,9 +211,36 @@ void ShowModuleDebugWindow(TModuleRecord* module) {
     MainWindow().ShowDebugWindow(kDebugModeCounts, module ? module->Index : 0);
 }
 
-void DispatchSolve() {
+void CheckResidualTolerance(int32_t quiet) {
+    TModuleRecord* m = CurrentModule ? CurrentModule : MainModule;
+    if (!m) return;
+    for (TEquationRecord* e = m->FirstEquation; e && !AbortRequested; e = e->Next) {
+        m->LastEquation = e;
+        if (ResidualWithinTolerance(StopCriteria, e->Residual)) continue;
+        SetError(ErrConstrained);
+        if (quiet) return;
+        if (ShowMessageDialog(MessageText, mkErrorYesNo, true) == platform::mrYes) {
+            MainWindow().ShowDebugWindow(kDebugModeConstrained, 0);
+            SolutionAvailable = 0;
+        }
+        ErrorCode = 0;
+        return;
+    }
+}
+
+void DispatchSolve(TCompileIntent intent) {
     if (!MainModule) return;
-    if (Dispatch() == TDispatchEnd::FinalSteps) FinalSteps();
+    {
+        // The calculation the intent asks for is what the run state says while it
+        // runs; the dispatch solves the main program outside any table run.
+        const TCalculationMode mode = ModeFor(intent);
+        TCalculationModeScope modeScope(mode);
+        TCurrentModuleScope main(MainModule);
+        TRunNumberScope run(CurrentRun, 0);
+        TProgressObserver progress;
+        TSolveObserver& observer = SolveDispatchHooks.Observer ? *SolveDispatchHooks.Observer : progress;
+        if (Dispatch(mode, observer) == TDispatchEnd::FinalSteps) FinalSteps();
+    }
     RaiseModelEvent(ModelEvent::SolveFinished, ErrorCode <= 0 && SolutionAvailable ? SolveEndedSolved : SolveEndedUnsolved);
 }
 

@@ -6,7 +6,9 @@
 // by directives are written and the Arrays table is rebuilt.
 #pragma once
 #include <cstdint>
+#include "core/compiler/CompileDriver.h"
 #include "core/model/ModelRecords.h"
+#include "solver/SolveObserver.h"
 
 namespace qel {
 
@@ -15,16 +17,11 @@ namespace qel {
 extern uint8_t ResidualsAvailable;
 
 // Work that other parts of the program do for the dispatcher. Every member may stay
-// null: the step then does nothing (a null PrepareMinMax counts as a set-up that
-// failed, so the optimiser is never entered without one).
+// null: the step then does nothing (no Min/Max dialog counts as Cancel).
 struct TSolveDispatchHooks {
-    // Registers the integration variables of the module in its integral entries.
-    void (*AssignIntegrationVariables)(TModuleRecord* module) = nullptr;
-    // Min/max: the set-up (true when the optimiser may run), the modal dialog with its
-    // table form off (returns the modal result; OK = 1) and the optimiser itself.
-    bool (*PrepareMinMax)(int32_t tableMode) = nullptr;
+    // The Find Minimum or Maximum dialog with its table form off (returns the modal
+    // result; OK = 1).
     int32_t (*MinMaxDialog)() = nullptr;
-    void (*RunMinMax)() = nullptr;
     // True while a $SAVELOOKUP directive is in force and the Lookup table window is
     // open; the file named by LookupFileName is then written.
     bool (*LookupSavePending)() = nullptr;
@@ -36,12 +33,16 @@ struct TSolveDispatchHooks {
     void (*MakeArraysTable)(uint8_t show) = nullptr;
     // True when the active child window is the Diagram window.
     bool (*DiagramIsActiveChild)() = nullptr;
+    // Hears the dispatcher's solves (a test's recorder); null: the calculation progress
+    // dialog.
+    TSolveObserver* Observer = nullptr;
 };
 extern TSolveDispatchHooks SolveDispatchHooks;
 
-// Runs the calculation of the compiled main program; the result is in ErrorCode.
-// Called by the compile driver after a compile without CheckOnly and without error.
-void DispatchSolve();
+// Runs the calculation of the compiled main program that the compile's intent asks
+// for (Solve, MinMax or Uncertainty); the result is in ErrorCode. The compile driver
+// hands over to it after a compile without error.
+void DispatchSolve(TCompileIntent intent);
 // The main program's integration variables registered and taken out of its solve
 // list; with mark, each also gets the solve position of an integration variable.
 void TakeIntegrationVariablesOutOfSolveList(bool mark);
@@ -52,6 +53,11 @@ void ReportSolveError();
 // asked to see why: the structure is analysed and the Debug window opened on that
 // module. The compile's error stays, whatever the analysis finds.
 void ShowModuleDebugWindow(TModuleRecord* module);
+// After a solve: the first equation of CurrentModule left outside the tolerance is
+// ErrConstrained. Quiet: the error stands; otherwise the user is asked whether to look
+// at the Debug window (constrained variables of the main program), and the error is
+// cleared.
+void CheckResidualTolerance(int32_t quiet);
 
 // The hooks and ResidualsAvailable back to their start values (tests use it).
 void ResetSolveDispatcher();

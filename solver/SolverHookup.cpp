@@ -15,6 +15,7 @@
 #include "solver/minmax/Optimiser.h"
 #include "solver/newton/SingleUnknownSolver.h"
 #include "solver/SolveDispatcher.h"
+#include "solver/SolveModel.h"
 
 namespace qel {
 
@@ -33,7 +34,7 @@ void SolveWhileCompiling(TEquationRecord* equation) {
         counterCompileStart = ModelCompile().StartTick;
     }
     bool solved = false;
-    SolveForSingleUnknown(equation, earlyBlockCounter, solved, false);
+    SolveForSingleUnknown(equation, earlyBlockCounter, solved, false, SettingsControl());
 }
 
 // The dispatcher's slots are plain function pointers; registered here so that the
@@ -41,29 +42,27 @@ void SolveWhileCompiling(TEquationRecord* equation) {
 
 const bool dispatchSlotsRegistered = [] {
     TSolveDispatchHooks& h = SolveDispatchHooks;
-    RegisterPlainHookSlot("SolveDispatchHooks.AssignIntegrationVariables", h.AssignIntegrationVariables);
-    RegisterPlainHookSlot("SolveDispatchHooks.PrepareMinMax", h.PrepareMinMax);
     RegisterPlainHookSlot("SolveDispatchHooks.MinMaxDialog", h.MinMaxDialog);
-    RegisterPlainHookSlot("SolveDispatchHooks.RunMinMax", h.RunMinMax);
     RegisterPlainHookSlot("SolveDispatchHooks.LookupSavePending", h.LookupSavePending);
     RegisterPlainHookSlot("SolveDispatchHooks.SaveLookupTableFile", h.SaveLookupTableFile);
     RegisterPlainHookSlot("SolveDispatchHooks.ExportPending", h.ExportPending);
     RegisterPlainHookSlot("SolveDispatchHooks.WriteExportFiles", h.WriteExportFiles);
     RegisterPlainHookSlot("SolveDispatchHooks.MakeArraysTable", h.MakeArraysTable);
     RegisterPlainHookSlot("SolveDispatchHooks.DiagramIsActiveChild", h.DiagramIsActiveChild);
+    // No observer of its own is the program's start: the dispatcher's solves show the
+    // calculation progress dialog. A test's recorder goes with the reset.
+    RegisterHookSlot("SolveDispatchHooks.Observer", [] { return true; }, [] { SolveDispatchHooks.Observer = nullptr; });
     return true;
 }();
 
 }  // namespace
 
 void InstallSolverHooks() {
-    CompileHooks.SolveDispatcher = [] { DispatchSolve(); };
+    CompileHooks.SolveDispatcher = [](TCompileIntent intent) { DispatchSolve(intent); };
     CompileHooks.SolveForSingleUnknown = SolveWhileCompiling;
     CompileHooks.ShowDebugWindow = ShowModuleDebugWindow;
     CompileHooks.ProgressDialogOpen = [] { return ProgressDlg != nullptr; };
     InstallIntegrationVariableHooks();
-    SolveDispatchHooks.PrepareMinMax = PrepareMinMax;
-    SolveDispatchHooks.RunMinMax = RunMinMax;
     SolveDispatchHooks.ExportPending = ExportPending;
     SolveDispatchHooks.WriteExportFiles = WriteExportFiles;
 }

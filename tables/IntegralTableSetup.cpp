@@ -31,11 +31,7 @@ std::string Trimmed(std::string s) {
 }
 
 int32_t MainVariableIndex(const std::string& name) {
-    TModuleRecord* saved = CurrentModule;
-    CurrentModule = MainModule;
-    const int32_t index = FindVariable(name);
-    CurrentModule = saved;
-    return index;
+    return FindVariableIn(MainModule, name);
 }
 
 // A box about the directive; true when it was answered OK.

@@ -18,6 +18,7 @@
 #include "platform/Platform.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/SolveDispatcher.h"
+#include "solver/SolveModel.h"
 #include "solver/integrals/Integrals.h"
 #include "solver/minmax/Optimiser.h"
 #include "solver/CalculationProgress.h"
@@ -132,7 +133,6 @@ int32_t SetTableInputs(TTableForm& table, int32_t run) {
             return -1;
         }
         v->Value = value;
-        CurrentModule = m;
         RemoveFromSolveList(c.VarIndex);
         v->SolvePos = kTableInput;
         ++inputs;
@@ -153,32 +153,19 @@ bool EnteredPatternVaries(TTableForm& table, int32_t first, int32_t last) {
     return false;
 }
 
-// The solve of one run, repeated from updated guesses while the user agrees to go on
-// after a failure to converge; for Uncertainty Propagation Table the run's uncertainty
-// belongs to its solve. False when the run loop must end at once.
-bool SolveRun(int32_t run, bool analyse) {
-    ResetToGuessValues();
-    if (ErrorCode > 0) return true;
-    if (analyse) {
-        AnalyzeStructure();
-        if (ErrorCode > 0) return false;
-    }
-    for (;;) {
-        CurrentModule = MainModule;
-        SolveEquationBlocks();
-        if (UncertaintyTableMode) PropagateRunUncertainty(run);
-        if (ErrorCode != ErrNotConverged || AutomationRun) return true;
-        const std::string text = LoadMessageText(ErrNotConverged);
-        const int32_t answer =
-            ShowMessageDialog("Run " + std::to_string(run) + text.substr(std::min<std::size_t>(11, text.size())),
-                              mkWarningOKCancel, true);
-        ErrorCode = 0;
-        if (answer != platform::mrOK) {
-            ErrorCode = ErrCancelled;
-            return true;
-        }
-        UpdateGuesses(-1);
-    }
+// The solve of one run from the guesses, repeated from the values reached while the
+// user agrees to go on after a failure to converge; a Min/Max Table run is a search,
+// an Uncertainty Propagation Table run's solve is followed by the run's propagation.
+// The structure is analysed when the run asks for it and stays for the next run. False
+// when the run loop must end at once.
+bool SolveRun(int32_t run, bool analyse, TSolveObserver& observer) {
+    TSolveOptions options = TSolveOptions::FromSettings();
+    options.Mode = MinMaxMode ? TCalculationMode::MinMax
+                              : (UncertaintyTableMode ? TCalculationMode::UncertaintyTable : TCalculationMode::Plain);
+    options.Run = run;
+    options.AnalyseStructure = analyse;
+    options.KeepStructure = true;
+    return !SolveModel(*MainModule, options, observer).AnalysisFailed;
 }
 
 void WriteRunValues(TTableForm& table, int32_t run) {
@@ -232,13 +219,9 @@ bool PlaceTableIntegrals(const TTableForm& table) {
     return true;
 }
 
-void RunLoop(TTableForm& table, const std::string& text, TRunOutcome& outcome) {
+void RunLoop(TTableForm& table, const std::string& text, TRunOutcome& outcome, TRunNumberScope& currentRun) {
     ErrorEquation = nullptr;
-    CurrentRun = FirstRun;
-    CheckOnly = 1;
-    CompileEquations(text, TCompileOptions{});
-    CheckOnly = 0;
-    CurrentModule = MainModule;
+    CompileEquations(text, TCompileOptions{.Intent = TCompileIntent::CompileOnly});
     if (ErrorCode != 0 || !MainModule) {
         if (MainModule) MainModule->LastEquation = nullptr;
         outcome.Reported = true;
@@ -246,6 +229,7 @@ void RunLoop(TTableForm& table, const std::string& text, TRunOutcome& outcome) {
         return;
     }
     TModuleRecord* m = MainModule;
+    TCurrentModuleScope main(m);
     if (!PlaceTableIntegrals(table)) return;
     if (!UncertaintyTableMode) StartIntegralTableRuns(FirstRun);
     if (ErrorCode > 0) {
@@ -255,7 +239,7 @@ void RunLoop(TTableForm& table, const std::string& text, TRunOutcome& outcome) {
 
     TSavedGuesses guesses;
     guesses.Take();
-    SolveSingleUnknownPass();
+    SolveSingleUnknowns();
     if (ErrorCode > 0) {
         guesses.Restore();
         return;
@@ -274,20 +258,19 @@ void RunLoop(TTableForm& table, const std::string& text, TRunOutcome& outcome) {
     // leaves it open between them.
     CreateProgressDialog()->Window().SetCaption(MinMaxMode ? "Table Optimization Progress" : "Table Solution Progress");
     ProgressDlg->Show();
+    TProgressObserver progress;
 
     int32_t lastDone = FirstRun - 1;
     while (lastDone < LastRun && !AbortRequested && ErrorCode <= 0) {
         const int32_t run = lastDone + 1;
-        CurrentRun = run;
-        PollEscapeKey();
+        currentRun.Set(run);
+        PollAbort(progress);
         if (ErrorCode > 0) break;
         state.Restore(*m);
-        CurrentModule = m;
         const int32_t inputs = SetTableInputs(table, run);
         for (int32_t i = 1; i <= m->NumSolve; ++i) ResetVariableToGuess(m->SolveList[static_cast<std::size_t>(i)]);
         if (ErrorCode <= 0) {
             AssignModuleIntegrationVariables(m);
-            CurrentModule = m;
             for (int32_t e = 1; e <= m->NumIntegrals && e <= static_cast<int32_t>(m->Integrals.size()); ++e)
                 RemoveFromSolveList(m->Integrals[static_cast<std::size_t>(e - 1)].Variable);
             if (!MinMaxMode && m->NumEquations != m->NumSolve) {
@@ -296,16 +279,9 @@ void RunLoop(TTableForm& table, const std::string& text, TRunOutcome& outcome) {
                 outcome.CountsDiffer = true;
                 m->LastEquation = nullptr;
             }
-            if (ErrorCode <= 0) SolveSingleUnknownPass();
+            if (ErrorCode <= 0) SolveSingleUnknowns();
         }
-        if (ErrorCode <= 0 && m->NumSolve > 0) {
-            if (MinMaxMode) {
-                ResetToGuessValues();
-                if (ErrorCode <= 0) RunMinMax();
-            } else if (!SolveRun(run, analyse)) {
-                break;
-            }
-        }
+        if (ErrorCode <= 0 && m->NumSolve > 0 && !SolveRun(run, analyse, progress)) break;
         // A warning that stops the table still leaves its run's values in the row.
         const bool stopsOnWarning = ErrorCode < 0 && SolveTableOptions.StopOnWarning;
         if (stopsOnWarning) {
@@ -353,9 +329,11 @@ void RunSolveTable(const std::string& text) {
 
     ResultWindowKind = ParametricTableKind + 3;
     TRunOutcome outcome;
-    RunLoop(*table, text, outcome);
+    // CurrentRun is the run being solved while the runs go on, 0 again afterwards.
+    TRunNumberScope currentRun(CurrentRun, FirstRun);
+    RunLoop(*table, text, outcome, currentRun);
     RaiseModelEvent(ModelEvent::TableCellsChanged, ParametricTableKind);
-    CurrentRun = 0;
+    currentRun.Set(0);
     FreeIncidenceLists();
     CalcStopTick = platform::Ticks().TickCount();
     ReleaseProgressDialog();

@@ -1,8 +1,9 @@
 # Prints, for core/ and solver/, which subfolder includes which, and the includes
 # that close a circle: for every edge A -> B where B leads back to A, the way back.
 # The files directly in solver/ are two nodes: "solver(state)" (the calculation
-# state, progress and settings records that every subfolder reads) and "solver"
-# (the dispatcher and the hook-up above them). The edges in ALLOWED are the circles
+# state, the settings records and the solve observer that every subfolder reads)
+# and "solver" (the solve facade, the progress display, the dispatcher and the
+# hook-up above them). The edges in ALLOWED are the circles
 # left on purpose (shared state, the recursion of module calls; see the README's
 # layout notes): they are listed, and left out when the circles are looked for.
 # Run as: cmake -DSOURCE_DIR=... [-DDETAIL=ON] [-DFAIL_ON_CYCLES=ON] -P IncludeGraph.cmake
@@ -12,7 +13,8 @@ if(NOT SOURCE_DIR)
   get_filename_component(SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 endif()
 
-set(STATE_FILES_solver CalculationGlobals CalculationProgress MinMaxSettings UncertaintySettings ParametricTable)
+set(STATE_FILES_solver CalculationGlobals MinMaxSettings UncertaintySettings ParametricTable
+  SolveObserver)
 set(STATE_FILES_core "")
 set(ALLOWED
   # The error state (ErrorCode, its message and the message ids) is set everywhere.
@@ -39,8 +41,9 @@ set(ALLOWED
   # loops, which solve the blocks for each step.
   "solver:newton>integrals"
   # Min/Max takes the integration variables out of the solve list as the dispatcher
-  # does, and the integrals install their dispatcher hook.
-  "solver:minmax>solver" "solver:integrals>solver")
+  # does, and the integrals install their dispatcher hook; a MODULE call, Min/Max
+  # and the uncertainty propagation solve the model again through the solve facade.
+  "solver:minmax>solver" "solver:integrals>solver" "solver:eval>solver" "solver:uncertainty>solver")
 
 function(subfolder_of top relative out)
   get_filename_component(dir "${relative}" DIRECTORY)

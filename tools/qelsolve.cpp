@@ -61,7 +61,7 @@
 #include "solver/UncertaintySettings.h"
 #include "solver/minmax/MinMaxSetup.h"
 #include "solver/minmax/Optimiser.h"
-#include "solver/newton/SingleUnknownSolver.h"
+#include "solver/SolveModel.h"
 #include "solver/uncertainty/UncertaintyPropagation.h"
 #include "windows/EquationTextBuffer.h"
 
@@ -160,7 +160,7 @@ int32_t ModelVariable(const std::string& name, const std::string& role) {
 
 // Stands in for the Find Minimum or Maximum dialog: the choice from the command line.
 int32_t CommandLineMinMaxChoice() {
-    CurrentModule = MainModule;
+    TCurrentModuleScope main(MainModule);
     const int32_t objective = ModelVariable(request.objective, "");
     if (!objective) return platform::mrCancel;
     const std::vector<int16_t> candidates = FindMinMaxCandidates(false);
@@ -197,15 +197,15 @@ int32_t CommandLineMinMaxChoice() {
         if (v.hasGuess) record->Guess = v.guess;
     }
     if (!MinMaxSettingsUsable()) return platform::mrCancel;
-    MinMaxMode = 1;
+    SetMinMaxMode(true);
     return platform::mrOK;
 }
 
 // After a compile in uncertainty mode: the choice from the command line, then the
 // propagation.
 void PropagateFromCommandLine() {
-    CurrentModule = MainModule;
-    SolveSingleUnknownPass();
+    TCurrentModuleScope main(MainModule);
+    SolveSingleUnknowns();
     if (ErrorCode > 0) return;
     const int32_t calculated = ModelVariable(request.calculated, "");
     if (!calculated) return;
@@ -474,15 +474,16 @@ int main(int argc, char** argv) {
 
     ClearErrorState();
     // Check Units compiles quietly without solving; the check itself never solves.
-    CheckOnly = checkUnits ? 1 : 0;
-    QuietCheck = checkUnits ? 1 : 0;
-    MinMaxMode = minMax ? 1 : 0;
-    UncertaintyMode = uncertainty ? 1 : 0;
-    UncertaintyTableMode = 0;
+    SetCalculationMode(minMax ? TCalculationMode::MinMax
+                              : (uncertainty ? TCalculationMode::Uncertainty : TCalculationMode::Plain));
+    const TCompileIntent intent = checkUnits ? TCompileIntent::QuietCheck
+                                  : minMax   ? TCompileIntent::MinMax
+                                  : uncertainty ? TCompileIntent::Uncertainty
+                                                : TCompileIntent::Solve;
     if (minMax) SolveDispatchHooks.MinMaxDialog = CommandLineMinMaxChoice;
     SolveTableOptions.UseDiagramInput = 1;
     SolveDispatchHooks.WriteExportFiles = WriteExportFilesAndKeepTheirError;
-    CompileEquations(editor.Text(), TCompileOptions{.SetUpIntegralTable = true});
+    CompileEquations(editor.Text(), TCompileOptions{.Intent = intent, .SetUpIntegralTable = true});
     if (uncertainty && ErrorCode == 0) PropagateFromCommandLine();
 
     int status = 0;

@@ -5,6 +5,7 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 #include "core/errors/ErrorState.h"
 #include "core/base/RunState.h"
@@ -162,10 +163,18 @@ void PollEscapeKey() {
     int64_t d = static_cast<int64_t>(now) - static_cast<int64_t>(static_cast<uint32_t>(LastEscapePollTick));
     if (d < 0) d = -d;
     if (LastEscapePollTick != EscapePollNever && d < EscapePollIntervalMs) return;
-    if (auto message = platform::Keys().TakeKeyMessage()) {
-        // Other keys taken here are dropped: a calculation is running.
-        if (message->keyDown && message->isEsc()) AbortRequested = 1;
+    std::optional<platform::KeyMessage> message;
+    {
+        // Taking the key runs the desktop's event loop, which may leave a floating-point
+        // flag raised; a poll inside an equation's evaluation must not pass for a fault
+        // of that equation, so the flags come back as they were.
+        std::fexcept_t flags{};
+        std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
+        message = platform::Keys().TakeKeyMessage();
+        std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
     }
+    // Other keys taken here are dropped: a calculation is running.
+    if (message && message->keyDown && message->isEsc()) AbortRequested = 1;
     CheckUserAbort();
     LastEscapePollTick = static_cast<int32_t>(now);
 }

@@ -42,4 +42,35 @@ void ResetRunState() {
     ValuesComputed = 0;
 }
 
+TCalculationMode CalculationMode() {
+    if (UncertaintyTableMode) return TCalculationMode::UncertaintyTable;
+    if (UncertaintyMode) return TCalculationMode::Uncertainty;
+    if (MinMaxMode) return TCalculationMode::MinMax;
+    return TCalculationMode::Plain;
+}
+
+void SetCalculationMode(TCalculationMode mode) {
+    MinMaxMode = mode == TCalculationMode::MinMax ? 1 : 0;
+    UncertaintyMode = mode == TCalculationMode::Uncertainty || mode == TCalculationMode::UncertaintyTable ? 1 : 0;
+    UncertaintyTableMode = mode == TCalculationMode::UncertaintyTable ? 1 : 0;
+}
+
+void SetMinMaxMode(bool on) { MinMaxMode = on ? 1 : 0; }
+
+TCalculationModeScope::TCalculationModeScope(TCalculationMode mode)
+    : minMax_(MinMaxMode), uncertainty_(UncertaintyMode), uncertaintyTable_(UncertaintyTableMode) {
+    SetCalculationMode(mode);
+    setMinMax_ = MinMaxMode;
+    setUncertainty_ = UncertaintyMode;
+    setUncertaintyTable_ = UncertaintyTableMode;
+}
+
+TCalculationModeScope::~TCalculationModeScope() {
+    if (MinMaxMode != setMinMax_ || UncertaintyMode != setUncertainty_ || UncertaintyTableMode != setUncertaintyTable_)
+        return;
+    MinMaxMode = minMax_;
+    UncertaintyMode = uncertainty_;
+    UncertaintyTableMode = uncertaintyTable_;
+}
+
 }  // namespace qel

@@ -36,4 +36,56 @@ extern uint32_t ProgressTick;
 // Puts every flag back to its value at program start (tests use it).
 void ResetRunState();
 
+// Sets a run-state value while the scope lives and gives the value it had back when
+// the scope ends, on every way out (a return, an error, an exception). The run-state
+// values above that say what a calculation is doing (CheckOnly, CurrentRun, ...) are
+// set this way, apart from the places that own them, which say so where they set one.
+template <typename T>
+class TRunStateScope {
+public:
+    TRunStateScope(T& state, T value) : state_(state), saved_(state) { state_ = value; }
+    ~TRunStateScope() { state_ = saved_; }
+    TRunStateScope(const TRunStateScope&) = delete;
+    TRunStateScope& operator=(const TRunStateScope&) = delete;
+    // A new value for the rest of the scope (the run of a table moves on).
+    void Set(T value) { state_ = value; }
+    // The value the scope found and gives back.
+    T Saved() const { return saved_; }
+
+private:
+    T& state_;
+    T saved_;
+};
+using TRunFlagScope = TRunStateScope<uint8_t>;
+using TRunNumberScope = TRunStateScope<int32_t>;
+
+// The kind of calculation the model's values come from, as the flags MinMaxMode,
+// UncertaintyMode and UncertaintyTableMode tell it to the windows, dialogs and the
+// check summary that read them.
+enum class TCalculationMode : uint8_t { Plain, MinMax, Uncertainty, UncertaintyTable };
+TCalculationMode CalculationMode();
+// The calculation commands choose the mode here and it stays after them (the
+// Parametric table shows each run's uncertainty while the table mode stays); this is
+// the one place that writes the three flags outside TCalculationModeScope and the
+// reset to the program's start.
+void SetCalculationMode(TCalculationMode mode);
+// MinMaxMode alone, for the Find Minimum or Maximum dialog, which sets it on OK and
+// clears it on Cancel or when the search cannot start.
+void SetMinMaxMode(bool on);
+
+// The mode while the scope lives; the one before comes back afterwards, unless the
+// calculation itself chose another meanwhile (the Find Minimum or Maximum dialog's
+// Cancel ends the Min/Max mode for good).
+class TCalculationModeScope {
+public:
+    explicit TCalculationModeScope(TCalculationMode mode);
+    ~TCalculationModeScope();
+    TCalculationModeScope(const TCalculationModeScope&) = delete;
+    TCalculationModeScope& operator=(const TCalculationModeScope&) = delete;
+
+private:
+    uint8_t minMax_, uncertainty_, uncertaintyTable_;
+    uint8_t setMinMax_, setUncertainty_, setUncertaintyTable_;
+};
+
 }  // namespace qel

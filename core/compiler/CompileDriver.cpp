@@ -497,9 +497,9 @@ void CheckModelAndSolve(TCompileRun& run, const TCompileOptions& options) {
     if (!CurrentModule || CurrentModule->NumUsed <= 0) return;
     SortUsedVariables();
     if (options.SetUpIntegralTable && CompileHooks.SetupIntegralTable) CompileHooks.SetupIntegralTable();
-    if (!CheckOnly) {
-        if (!LoadingFile && ErrorCode <= 0 && CompileHooks.SolveDispatcher) CompileHooks.SolveDispatcher();
-    } else if (options.ShowSummary) {
+    if (IntentSolves(options.Intent)) {
+        if (!LoadingFile && ErrorCode <= 0 && CompileHooks.SolveDispatcher) CompileHooks.SolveDispatcher(options.Intent);
+    } else if (options.Intent == TCompileIntent::CheckOnly) {
         ShowCheckSummary();
     }
 }
@@ -550,6 +550,10 @@ void FinishCompile(TCompileRun& run, const TCompileOptions& options) {
 
 }  // namespace
 
+bool IntentSolves(TCompileIntent intent) {
+    return intent == TCompileIntent::Solve || intent == TCompileIntent::MinMax || intent == TCompileIntent::Uncertainty;
+}
+
 CompilingWindowServices& CompilingWindow() { return *compilingWindow; }
 void InstallCompilingWindowServices(CompilingWindowServices* s) { compilingWindow = s ? s : &headlessCompiling; }
 
@@ -597,6 +601,15 @@ void ReportCompileError() {
 }
 
 void CompileEquations(const std::string& text, const TCompileOptions& options) {
+    // The intent, as the statement handlers read it while the compile runs: without
+    // solving (CheckOnly) and without questions and warnings (QuietCheck). An equation
+    // library keeps the quietness of the compile that includes it.
+    const TCompileIntent intent = options.Intent;
+    const bool checkOnly = intent == TCompileIntent::CheckOnly || intent == TCompileIntent::QuietCheck ||
+                           intent == TCompileIntent::CompileOnly;
+    const bool quiet = intent == TCompileIntent::QuietCheck || (intent == TCompileIntent::Library && QuietCheck);
+    TRunFlagScope checkOnlyFlag(CheckOnly, checkOnly ? 1 : 0);
+    TRunFlagScope quietFlag(QuietCheck, quiet ? 1 : 0);
     TCompileRun run;
     TCompileContext& compile = CurrentCompile();
     EquationWindowServices& editor = EquationWindow();
@@ -614,6 +627,8 @@ void CompileEquations(const std::string& text, const TCompileOptions& options) {
     FreeDuplicates();
     ResetIfBlocks();
     ResetStatementState();
+    // The compile driver owns CurrentModule while it compiles: the main program, or a
+    // MODULE from its header to its END.
     CurrentModule = MainModule;
     if (MainModule && !library) {
         MainModule->NumIntegrals = 0;
@@ -671,7 +686,7 @@ void CompileEquations(const std::string& text, const TCompileOptions& options) {
     if (!LoadingFile && !AbortRequested) {
         ApplyDiagramInputs();
         if (ErrorCode != 0) {
-            if (CheckOnly && !options.ShowSummary) ErrorCode = 0;
+            if (checkOnly && intent != TCompileIntent::CheckOnly) ErrorCode = 0;
             else ShowMessageDialog(MessageText, mkInformation, true);
             SolutionAvailable = 0;
             AbortRequested = 1;
@@ -710,13 +725,12 @@ void CompileEquations(const std::string& text, const TCompileOptions& options) {
 
 void EnsureEquationsCompiled(const std::string& text, uint8_t withTableColumns) {
     ErrorCode = 0;
-    CheckOnly = 1;
-    if (!withTableColumns) QuietCheck = 1;
     bool withTable = withTableColumns != 0;
     if (EquationsCompiled) withTable = false;
-    else CompileEquations(text, TCompileOptions{});
+    else CompileEquations(text, TCompileOptions{.Intent = TCompileIntent::QuietCheck});
     SolutionAvailable = 0;
-    CurrentModule = MainModule;
+    // The compile driver's own: the model checked, the main program is current.
+    MakeMainModuleCurrent();
     if (withTable && TableWindowOf(ParametricTableKind)) {
         for (int32_t index : ParametricColumnVars) RegisterVariableUse(index, "");
     }

@@ -19,6 +19,22 @@
 
 namespace qel {
 
+// What the caller of a compile means to do with the model. It travels with the
+// compile: the driver sets CheckOnly and QuietCheck from it for the compile's
+// duration and hands a solve over to the solve dispatcher.
+enum class TCompileIntent : uint8_t {
+    Solve,        // compile, then solve (the Solve command)
+    MinMax,       // compile, then the Min/Max search (the dispatcher shows its dialog)
+    Uncertainty,  // compile, then stop before solving: the propagation solves by itself
+    CheckOnly,    // compile without solving and show the check summary (Check/Format)
+    CompileOnly,  // compile without solving and without the summary: a table's runs and
+                  // the table commands' dialogs solve or read the model afterwards
+    QuietCheck,   // compile without solving, warnings and questions held back
+    Library,      // an equation library read into the model: no solve, no summary
+};
+// True for the intents that end in the solve dispatcher.
+bool IntentSolves(TCompileIntent intent);
+
 // Where a compile reaches up into the solver, the windows and the program that runs
 // it. The statement handlers ($ directives, routines, modules, IF, DUPLICATE) and the
 // library loader are the compiler's own and called directly. Handlers read the
@@ -37,7 +53,9 @@ struct TCompileHooks {
     std::function<void(TEquationRecord*)> SolveForSingleUnknown;
     std::function<void(TModuleRecord*)> AssignIntegrationVariables;
     std::function<void()> SetupIntegralTable;
-    std::function<void()> SolveDispatcher;
+    // The hand-over to solving after a compile without error whose intent is a solve
+    // (Solve, MinMax or Uncertainty); installed once at start-up.
+    std::function<void(TCompileIntent intent)> SolveDispatcher;
     // The text of a warning in an unattended run (the compile goes on). Its statement
     // has just been selected in the editor (SelectAndCenter, with the compile's
     // IncludedLine set for a line of an included file), as errors are.
@@ -65,8 +83,7 @@ void InstallCompilingWindowServices(CompilingWindowServices* services);
 
 // What a compile does after the last line besides checking the model.
 struct TCompileOptions {
-    // Show the check summary (with CheckOnly).
-    bool ShowSummary = false;
+    TCompileIntent Intent = TCompileIntent::Solve;
     // Set up the Integral table (Solve).
     bool SetUpIntegralTable = false;
 };
@@ -74,11 +91,11 @@ struct TCompileOptions {
 // Compiles the text of the Equations window (CR LF line ends); the window itself
 // only shows the selection of an error and takes names back in their case. An
 // equation library's loader calls it with the library's text while the including
-// compile waits. Result in ErrorCode; without CheckOnly and without error the solve
-// runs inside this call.
+// compile waits. Result in ErrorCode; when the intent solves and the compile had no
+// error the solve runs inside this call (a document or library being read never
+// solves).
 void CompileEquations(const std::string& text, const TCompileOptions& options);
-// Compiles the text unless the compiled model is current (a quiet check without the
-// flag).
+// Compiles the text quietly without solving unless the compiled model is current.
 void EnsureEquationsCompiled(const std::string& text, uint8_t withTableColumns);
 // Compiles a statement a handler made (a copy of a DUPLICATE block's statement) as a
 // statement that no handler took: the statement compiler, then for an equation of the

@@ -144,15 +144,14 @@ void AddRoutineCommon(TRoutineRecord& routine, const std::string& name) {
 
 // A $COMMON name inside a MODULE: the module's variable is tied to the main program's.
 void AddModuleCommon(TModuleRecord& module, const std::string& name) {
-    TModuleRecord* const saved = CurrentModule;
-    CurrentModule = MainModule;
-    int32_t mainIndex = FindVariable(name);
-    if (mainIndex == 0 && ErrorCode <= 0) mainIndex = AddVariable(name);
-    CurrentModule = &module;
-    if (ErrorCode > 0 || mainIndex == 0) {
-        CurrentModule = saved;
-        return;
+    int32_t mainIndex = 0;
+    {
+        TCurrentModuleScope main(MainModule);
+        mainIndex = FindVariable(name);
+        if (mainIndex == 0 && ErrorCode <= 0) mainIndex = AddVariable(name);
     }
+    if (ErrorCode > 0 || mainIndex == 0) return;
+    TCurrentModuleScope current(&module);
     int32_t index = FindVariable(name);
     if (index == 0 && ErrorCode <= 0) index = AddVariable(name);
     if (ErrorCode <= 0 && index > 0) {
@@ -163,7 +162,6 @@ void AddModuleCommon(TModuleRecord& module, const std::string& name) {
             module.CommonVars.push_back(static_cast<int16_t>(index));
         }
     }
-    CurrentModule = saved;
 }
 
 // The items of a $COMMON list: cut at list separators outside square brackets.

@@ -45,26 +45,20 @@ void IncludeEquationLibrary(const std::string& path) {
         ReportCompileError();
         return;
     }
-    // The run-state flags and the open module or routine of the including compile.
-    const uint8_t loadingFile = LoadingFile;
-    const uint8_t checkOnly = CheckOnly;
-    const uint8_t distributable = Distributable;
+    // The run-state flags and the open module or routine of the including compile
+    // come back when the library is in.
     TModuleRecord* const module = CurrentModule;
     TEquationRecord* const moduleLast = module ? module->LastEquation : nullptr;
-    const int32_t routine = CurrentRoutine;
     {
+        TRunFlagScope loadingFile(LoadingFile, 1);
+        TRunFlagScope distributable(Distributable, 0);
+        TRunNumberScope routine(CurrentRoutine, CurrentRoutine);
+        TCurrentModuleScope current(module);
         TNestedCompile nested(key);
         CurrentCompile().IncludeFileCompiling = 1;
-        LoadingFile = 1;
-        Distributable = 0;
         LoadUserLibrary(path, true);
     }
-    LoadingFile = loadingFile;
-    CheckOnly = checkOnly;
-    Distributable = distributable;
-    CurrentModule = module;
     if (module && module != MainModule) module->LastEquation = moduleLast;
-    CurrentRoutine = routine;
     SortRoutineTable(1, RoutineCount);
 }
 
@@ -183,11 +177,9 @@ void IncludeNativeLibrary(const std::string& name, const std::string& path) {
                 return;
         }
     }
-    const uint8_t savedCheckOnly = CheckOnly;
-    const uint8_t savedLoadingFile = LoadingFile;
+    // The loader clears LoadingFile when it is done; the including compile's comes back.
+    TRunFlagScope loadingFile(LoadingFile, LoadingFile);
     LoadUserLibrary(path, false);
-    CheckOnly = savedCheckOnly;
-    LoadingFile = savedLoadingFile;
 }
 
 // Puts the name chosen in the file dialog in place of the old one, inside this

@@ -183,6 +183,7 @@ void OpenModule(const std::string& statement) {
         module->CallRecord->Counts = {};
     }
     compile.CurrentEquation = nullptr;
+    // The compile driver's own: the module's statements compile into it until its END.
     CurrentModule = module;
     compile.CompilingModule = module->Index;
     const std::size_t afterInputs = ParseModuleInputs(*module, text.substr(open + 1));

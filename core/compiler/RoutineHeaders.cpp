@@ -489,13 +489,10 @@ TLibraryDefinitions CompileEquationLibrary(const std::string& text, const std::s
     if (!LibraryBeingCompiled(key)) nested.emplace(key);
     TLibraryDefinitions* const outer = libraryDefinitions;
     libraryDefinitions = &defined;
-    const uint8_t loading = LoadingFile;
-    const uint8_t checkOnly = CheckOnly;
-    LoadingFile = 1;
-    CheckOnly = 0;
-    CompileEquations(text, TCompileOptions{});
-    LoadingFile = loading;
-    CheckOnly = checkOnly;
+    {
+        TRunFlagScope loading(LoadingFile, 1);
+        CompileEquations(text, TCompileOptions{.Intent = TCompileIntent::Library});
+    }
     libraryDefinitions = outer;
     nested.reset();
     // Only what this compile defined becomes a library item: the user's own

@@ -69,10 +69,7 @@ void GetStringVariableText(const std::string& name, int32_t& index, std::string&
         GetPooledString(index, text);
     } else {
         if (!MainModule) return;
-        TModuleRecord* saved = CurrentModule;
-        CurrentModule = MainModule;
-        const int32_t v = FindVariable(name);
-        CurrentModule = saved;
+        const int32_t v = FindVariableIn(MainModule, name);
         if (v < 1 || v > MainModule->NumVariables) return;
         const TVariableRecord* record = MainModule->Variables[v];
         if (!record || !record->IsString) return;

@@ -233,6 +233,18 @@ void DisposeModuleVariables(TModuleRecord* module) {
     std::fill(module->NameHash.begin(), module->NameHash.end(), int16_t{0});
 }
 
+TCurrentModuleScope::TCurrentModuleScope(TModuleRecord* module) : saved_(CurrentModule) { CurrentModule = module; }
+
+TCurrentModuleScope::~TCurrentModuleScope() {
+    const bool inModel = !saved_ || saved_ == MainModule ||
+                         std::find(ModuleList.begin(), ModuleList.end(), saved_) != ModuleList.end();
+    CurrentModule = inModel ? saved_ : MainModule;
+}
+
+void TCurrentModuleScope::Set(TModuleRecord* module) { CurrentModule = module; }
+
+void MakeMainModuleCurrent() { CurrentModule = MainModule; }
+
 void DisposeModuleRecord(TModuleRecord* module) {
     if (!module) return;
     DisposeModuleVariables(module);
@@ -464,7 +476,7 @@ void ResetModel() {
     ErrorCode = 0;
     SolutionAvailable = 0;
     EquationsCompiled = 0;
-    MinMaxMode = 0;
+    SetCalculationMode(TCalculationMode::Plain);
     if (MainModule) {
         MainModule->NumIntegrals = 0;
         MainModule->LastEquation = nullptr;
@@ -472,8 +484,6 @@ void ResetModel() {
     for (std::size_t kind = 1; kind < PrintStates.size(); ++kind) PrintStates[kind] = -1;
     mainWindow.FreeDebugWindow();
     UnitSettings = DefaultUnitSettings;
-    UncertaintyMode = 0;
-    UncertaintyTableMode = 0;
     RaiseModelEvent(ModelEvent::NewModel);
 
     CurrentModule = MainModule;

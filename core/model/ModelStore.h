@@ -12,12 +12,34 @@ namespace qel {
 // Entry 0 is the main program; the others are MODULEs in order of first appearance.
 extern std::vector<TModuleRecord*> ModuleList;
 extern TModuleRecord* MainModule;
+// The module being compiled or solved. The model store (making and freeing modules,
+// the model reset) and the compile driver (compiling into a MODULE) own it and set it
+// themselves; everywhere else it is set through TCurrentModuleScope.
 extern TModuleRecord* CurrentModule;
 // Entries 1..200; 1..RoutineCount are non-nil after every compaction.
 extern std::array<TRoutineRecord*, RoutineTableSize + 1> RoutineTable;
 extern int32_t RoutineCount;
 // The equation whose evaluation raised the last warning or error.
 extern TEquationRecord* ErrorEquation;
+
+// CurrentModule while the scope lives; the module before comes back when it ends, on
+// every way out (the main program when that module was freed meanwhile).
+class TCurrentModuleScope {
+public:
+    explicit TCurrentModuleScope(TModuleRecord* module);
+    ~TCurrentModuleScope();
+    TCurrentModuleScope(const TCurrentModuleScope&) = delete;
+    TCurrentModuleScope& operator=(const TCurrentModuleScope&) = delete;
+    // Another module for the rest of the scope.
+    void Set(TModuleRecord* module);
+
+private:
+    TModuleRecord* saved_;
+};
+
+// CurrentModule becomes the main program for good: the end of reading a document or
+// of an analysis of every module leaves the main program current.
+void MakeMainModuleCurrent();
 
 // A comment span of the last compile (filled by the compile driver).
 struct TCommentSpan {

@@ -110,10 +110,7 @@ bool ReadVarInfoFile(const std::string& path, bool allVariables, bool checkDocum
             name = name.substr(slash + 1);
         }
         if (module != moduleName) continue;
-        TModuleRecord* saved = CurrentModule;
-        CurrentModule = m;
-        const int32_t index = FindVariable(name);
-        CurrentModule = saved;
+        const int32_t index = FindVariableIn(m, name);
         TVariableRecord* v = VariableAt(m, index);
         if (!v || (!allVariables && v->SolvePos == 0)) continue;
         notice.written = true;

@@ -135,6 +135,11 @@ int32_t FindVariable(const std::string& name) {
     return FindVariableSlot(*m, NameToUpper(name), slot);
 }
 
+int32_t FindVariableIn(TModuleRecord* module, const std::string& name) {
+    TCurrentModuleScope current(module);
+    return FindVariable(name);
+}
+
 void CopyArrayUnits(const std::string& name) {
     TModuleRecord* m = CurrentModule;
     if (!m) return;
@@ -220,9 +225,7 @@ int32_t AddVariableAt(const std::string& name, int32_t freeSlot) {
 
     // A MODULE's variable starts from what the main program knows of the same name.
     if (MainModule && m != MainModule) {
-        CurrentModule = MainModule;
-        const int32_t mainIndex = FindVariable(v->Name);
-        CurrentModule = m;
+        const int32_t mainIndex = FindVariableIn(MainModule, v->Name);
         if (const TVariableRecord* mv = VariableAt(*MainModule, mainIndex)) {
             v->Guess = mv->Guess;
             v->Lower = mv->Lower;

@@ -31,6 +31,8 @@ int32_t NameHashStart(const std::string& upperName);
 const TVarDefaults& DefaultsForName(const std::string& name);
 // Index (1-based) of the variable of CurrentModule; 0 when absent.
 int32_t FindVariable(const std::string& name);
+// The same in the given module (CurrentModule stays as it is).
+int32_t FindVariableIn(TModuleRecord* module, const std::string& name);
 // Appends a variable with the defaults of its first letter; returns its index,
 // 0 when it could not be added (ErrTooManyVariables at the limit, ErrOutOfMemory when
 // memory runs out).

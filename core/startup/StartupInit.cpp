@@ -88,7 +88,6 @@ bool InitializeProgramState(const std::string& libraryFolder) {
     ProgressTick = platform::Ticks().TickCount();
     AbortRequested = 0;
     SolveTableOptions.StopOnWarning = 1;
-    QuietCheck = 0;
     CurrentRoutine = 0;
     CurrentCompile().CompilingModule = 0;
     DefaultColumnFormat = TNumberFormat{FormatAutomatic, 3};

@@ -314,7 +314,7 @@ void CheckEquationUnits(const TEquationRecord* equation) {
 
 std::vector<TUnitCheckProblem> CheckMainProgramUnits() {
     std::vector<TUnitCheckProblem> problems;
-    CurrentModule = MainModule;
+    TCurrentModuleScope main(MainModule);
     if (!MainModule) return problems;
     for (const TEquationRecord* e = MainModule->FirstEquation; e; e = e->Next) {
         ErrorCode = 0;

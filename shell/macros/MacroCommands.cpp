@@ -373,9 +373,7 @@ void SolveTableCommand(TMacroRun& run, const TLineForms& f) {
     // Plain Solve Table, as the menu's: the mode a Min/Max Table or Uncertainty
     // Propagation Table left set would turn each run into an optimisation or a
     // propagation about a variable this model may not have.
-    MinMaxMode = 0;
-    UncertaintyMode = 0;
-    UncertaintyTableMode = 0;
+    SetCalculationMode(TCalculationMode::Plain);
     RunSolveTable(run.Host().Editor().Text());
 }
 

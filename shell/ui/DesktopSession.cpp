@@ -126,9 +126,7 @@ bool DesktopSession::Start(const std::vector<std::string>& args, const std::stri
     }
     if (!keys.IsKeyDown(platform::Key::Ctrl)) {
         ErrorCode = 0;
-        QuietCheck = 1;
         EnsureEquationsCompiled(EquationWindow().Text(), 1);
-        QuietCheck = 0;
     }
     if (ActiveChildKind() == wkEquations) equations->Model().FocusEditor();
     if (AutomationRun) {

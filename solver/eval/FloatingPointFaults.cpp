@@ -15,13 +15,6 @@ int32_t PendingFloatingPointFault() {
 
 void ClearFloatingPointFaults() { std::feclearexcept(FloatingPointFaultFlags); }
 
-TFloatingPointFaultScope::TFloatingPointFaultScope() {
-    std::fegetexceptflag(&saved_, FE_ALL_EXCEPT);
-    ClearFloatingPointFaults();
-}
-
-TFloatingPointFaultScope::~TFloatingPointFaultScope() {
-    std::fesetexceptflag(&saved_, FE_ALL_EXCEPT);
-}
+TFloatingPointFaultScope::TFloatingPointFaultScope() { ClearFloatingPointFaults(); }
 
 }  // namespace qel

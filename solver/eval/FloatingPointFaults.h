@@ -19,20 +19,34 @@ int32_t PendingFloatingPointFault();
 // Lowers the three fault flags; the other flags stay.
 void ClearFloatingPointFaults();
 
+// Keeps the floating-point status flags as they are across work that is no part of
+// the calculation: the key poll inside an evaluation runs the desktop's event loop,
+// which may leave the invalid-operation flag raised, and the evaluation would then
+// report a fault of its own that never happened.
+class TFloatingPointFlagsKept {
+public:
+    TFloatingPointFlagsKept() { std::fegetexceptflag(&saved_, FE_ALL_EXCEPT); }
+    ~TFloatingPointFlagsKept() { std::fesetexceptflag(&saved_, FE_ALL_EXCEPT); }
+    TFloatingPointFlagsKept(const TFloatingPointFlagsKept&) = delete;
+    TFloatingPointFlagsKept& operator=(const TFloatingPointFlagsKept&) = delete;
+
+private:
+    std::fexcept_t saved_{};
+};
+
 // Starts a calculation with the fault flags lowered and, when it ends, gives the
 // caller its own flags back, so a fault is reported once, by the calculation that
 // raised it, and a fault the caller had pending is neither lost nor blamed on it.
 class TFloatingPointFaultScope {
 public:
     TFloatingPointFaultScope();
-    ~TFloatingPointFaultScope();
     TFloatingPointFaultScope(const TFloatingPointFaultScope&) = delete;
     TFloatingPointFaultScope& operator=(const TFloatingPointFaultScope&) = delete;
     // The message of a fault raised since the scope began; 0 for none.
     int32_t Fault() const { return PendingFloatingPointFault(); }
 
 private:
-    std::fexcept_t saved_{};
+    TFloatingPointFlagsKept callers_;
 };
 
 }  // namespace qel

@@ -7,9 +7,8 @@
 #include "core/model/EquationRecords.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
+#include "solver/SolveModel.h"
 #include "solver/eval/Interpreter.h"
-#include "solver/newton/BlockSolver.h"
-#include "solver/newton/StructuralAnalysis.h"
 
 namespace qel {
 
@@ -82,19 +81,24 @@ void RunModuleCall(TEvaluationFrame& f, TTokenCode) {
         if (TVariableRecord* v = VariableAt(*m, m->ParameterVars[static_cast<std::size_t>(j)])) v->Value = value;
         if (value != m->SavedValues[static_cast<std::size_t>(j)]) unchanged = false;
     }
-    TModuleRecord* const caller = CurrentModule;
     const int32_t output = m->OutputVars[static_cast<std::size_t>(k)];
     Extended result = m->SavedValues[static_cast<std::size_t>(n + k)];
     if (!unchanged) {
         TakeCommonValues(*m);
         RefreshSolveListBounds(*m);
-        CurrentModule = m;
-        // Called outside a solve (the main solve frees every structure when it
-        // ends): the module's blocks are found again first.
-        if (ErrorCode <= 0 && m->NumSolve > 0 && (m->RowHeads.size() < 2 || m->RowHeads[1] == 0))
-            AnalyzeModuleStructure();
-        if (ErrorCode <= 0) SolveEquationBlocks();
-        CurrentModule = caller;
+        if (ErrorCode <= 0) {
+            // The module's own solve, from the values it holds, with the stop criteria
+            // and the observer of the solve that evaluates the call. Called outside a
+            // solve (the main solve frees every structure when it ends) its blocks are
+            // found again first; they stay for its next call.
+            TSolveOptions options = RunningSolveOptions();
+            options.Mode = TCalculationMode::Plain;
+            options.StartFromGuesses = false;
+            options.AnalyseStructure = m->NumSolve > 0 && (m->RowHeads.size() < 2 || m->RowHeads[1] == 0);
+            options.KeepStructure = true;
+            options.OfferToContinue = false;
+            SolveModel(*m, options, RunningSolveObserver());
+        }
         if (ErrorCode <= 0) {
             for (int32_t j = 1; j <= m->NumOutputs; ++j)
                 m->SavedValues[static_cast<std::size_t>(n + j)] =

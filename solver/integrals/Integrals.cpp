@@ -158,11 +158,9 @@ int32_t AssignIntegrationVariables(int32_t& count) {
 
 void AssignModuleIntegrationVariables(TModuleRecord* module) {
     if (!module) return;
-    TModuleRecord* saved = CurrentModule;
-    CurrentModule = module;
+    TCurrentModuleScope current(module);
     int32_t count = 0;
     AssignIntegrationVariables(count);
-    CurrentModule = saved;
 }
 
 int32_t FindIntegrationEntry(const TIntegralCall&, int32_t variable, bool& found) {
@@ -392,7 +390,6 @@ void AddIntegralHandlers(TOpcodeTable& table) { table[static_cast<std::size_t>(O
 
 void InstallIntegrationVariableHooks() {
     CompileHooks.AssignIntegrationVariables = AssignModuleIntegrationVariables;
-    SolveDispatchHooks.AssignIntegrationVariables = AssignModuleIntegrationVariables;
 }
 
 }  // namespace qel

@@ -14,8 +14,6 @@
 #include "core/settings/Settings.h"
 #include "platform/Platform.h"
 #include "solver/newton/BlockSolver.h"
-#include "solver/CalculationGlobals.h"
-#include "solver/CalculationProgress.h"
 #include "solver/integrals/Integrals.h"
 #include "solver/integrals/IntegrationOrder.h"
 
@@ -174,7 +172,7 @@ void WriteIntegralTableRows(int32_t k) {
     }
 }
 
-void IntegrateOverVariable(const std::vector<int32_t>& order, std::size_t at, int32_t from) {
+void IntegrateOverVariable(TBlockSolve& solve, const std::vector<int32_t>& order, std::size_t at, int32_t from) {
     TModuleRecord* m = CurrentModule;
     if (at >= order.size()) return;
     const int32_t k = order[at];
@@ -188,7 +186,7 @@ void IntegrateOverVariable(const std::vector<int32_t>& order, std::size_t at, in
     ForEachReference(m, entry->Variable, [](TIntegralCall& call) { ClearIntegralCall(call); });
     entry->Current = entry->Lower;
     Extended difference = 0;
-    SolveBlockRange(from, entry->LastBlock);
+    solve.SolveBlockRange(from, entry->LastBlock);
     if (Failed()) return;
     // The first solve must have reached the references: they set the limits. One that
     // the solve does not reach leaves the placeholders, which are no integration.
@@ -202,24 +200,23 @@ void IntegrateOverVariable(const std::vector<int32_t>& order, std::size_t at, in
 
     bool goOn = true;
     while (goOn) {
-        PollEscapeKey();
-        CheckUserAbort();
+        solve.PollAbort();
         if (Failed()) return;
         // Steps too many to finish in time end like any calculation past its limit.
-        if (CalculationTimeExceeded()) {
+        if (solve.TimeExceeded()) {
             SetError(ErrTimeExceeded);
             return;
         }
         // The dialog shows the integration variables; its throttled redraw also takes
         // the Abort click.
-        if (ProgressDlg) ProgressDlg->Draw();
+        solve.Step();
         variable->Value = entry->Current;
         if (at + 1 < order.size()) {
-            IntegrateOverVariable(order, at + 1, from);
+            IntegrateOverVariable(solve, order, at + 1, from);
             if (Failed()) return;
         }
-        SolveBlockRange(from, entry->LastBlock);
-        CheckUserAbort();  // a point left half solved is no step
+        solve.SolveBlockRange(from, entry->LastBlock);
+        solve.PollAbort();  // a point left half solved is no step
         if (Failed()) return;
         WriteIntegralTableRows(k);
         ForEachReference(m, entry->Variable, [](TIntegralCall& call) { CompleteIntegrationStep(call); });
@@ -248,7 +245,7 @@ void IntegrateOverVariable(const std::vector<int32_t>& order, std::size_t at, in
     WriteIntegralTableRows(k);
 }
 
-void RunIntegrationLoops() {
+void RunIntegrationLoops(TBlockSolve& solve) {
     TModuleRecord* m = CurrentModule;
     if (!m) return;
     const int32_t count = EntryCount(m);
@@ -298,18 +295,18 @@ void RunIntegrationLoops() {
     if (Failed()) return;
     const std::vector<std::vector<int32_t>> groups = NestedGroups(m, order);
 
-    if (ProgressDlg) ProgressDlg->Integrating = 1;
+    solve.SetIntegrating(true);
     int32_t from = -1;
     for (const std::vector<int32_t>& group : groups) {
         if (Failed()) break;
-        IntegrateOverVariable(group, 0, from);
+        IntegrateOverVariable(solve, group, 0, from);
         from = std::max(from, m->Integrals[static_cast<std::size_t>(group.front() - 1)].LastBlock + 1);
     }
-    if (ProgressDlg) ProgressDlg->Integrating = 0;
+    solve.SetIntegrating(false);
     // The rows written so far, also those of an integration that stopped part way.
     if (IntegralTable.Exists && IntegralTableChanged) IntegralTableChanged();
 
-    if (m->BlockCount >= from && !Failed()) SolveBlockRange(from, kAllBlocksTo);
+    if (m->BlockCount >= from && !Failed()) solve.SolveBlockRange(from, kAllBlocksTo);
 }
 
 }  // namespace qel

@@ -13,6 +13,8 @@
 
 namespace qel {
 
+class TBlockSolve;
+
 // One integration takes at most this many points. A step that needs more and a step
 // of 0 are refused (ErrIntegrationStepTooSmall) before the first step: the first would
 // run for ever, the other would return a wrong value.
@@ -23,11 +25,11 @@ inline constexpr long double IntegrationEndTolerance = 0.01L;
 // The block driver's work for a module with integration variables (installed as the
 // block solver's IntegrationLoops): block ranges of the entries, nesting, the
 // stepping, and the blocks after the last integration solved once.
-void RunIntegrationLoops();
+void RunIntegrationLoops(TBlockSolve& solve);
 // Steps entry order[at] of CurrentModule through its range, solving the blocks
 // from..its last block at each point, with the entries after it in order integrated
 // inside it: the next one through its whole range at every point, and so on.
-void IntegrateOverVariable(const std::vector<int32_t>& order, std::size_t at, int32_t from);
+void IntegrateOverVariable(TBlockSolve& solve, const std::vector<int32_t>& order, std::size_t at, int32_t from);
 // The Integral-table rows due at entry k's current point (when the table shows it).
 void WriteIntegralTableRows(int32_t k);
 

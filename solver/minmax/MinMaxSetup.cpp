@@ -57,8 +57,8 @@ bool Locked(const TModuleRecord* m, int32_t index) {
 }  // namespace
 
 bool PrepareMinMax(int32_t withTable) {
-    CurrentModule = MainModule;
     if (!MainModule) return false;
+    TCurrentModuleScope main(MainModule);
     TakeIntegrationVariablesOutOfSolveList(true);
     const int32_t inputs = withTable ? CountTableInputs(FirstRun) : 0;
     BuildCheckSummary(MainModule, inputs);
@@ -86,7 +86,7 @@ bool PrepareMinMax(int32_t withTable) {
 }
 
 void ShowMinMaxError() {
-    MinMaxMode = 0;
+    SetMinMaxMode(false);
     if (AutomationRun) return;  // nobody to ask; the error stands for the caller
     const std::string text = CutCopy(ErrorBoxText(ErrorCode) + LoadMessageText(MsgShowDebugQuestion));
     if (ShowMessageDialog(text, mkErrorYesNo, true) != platform::mrYes) return;
@@ -97,7 +97,6 @@ void ShowMinMaxError() {
 std::vector<int16_t> FindMinMaxCandidates(bool tableMode) {
     std::vector<int16_t> found;
     TModuleRecord* m = MainModule;
-    CurrentModule = m;
     if (!m) return found;
     MarkClosedBlocks(m);
     if (!tableMode) {
@@ -172,8 +171,8 @@ void EditIndependentBounds() {
     m->NumUsed = static_cast<int16_t>(n);
     if (m->UsedList.size() < static_cast<std::size_t>(n) + 1) m->UsedList.resize(static_cast<std::size_t>(n) + 1);
     for (int32_t j = 0; j < n; ++j) m->UsedList[static_cast<std::size_t>(j + 1)] = MinMaxSettings.Independent[static_cast<std::size_t>(j)];
-    MinMaxMode = 1;
-    CurrentModule = m;
+    SetMinMaxMode(true);
+    TCurrentModuleScope current(m);
     do {
         ErrorCode = 0;
         if (!VariableInfoDialog()) break;

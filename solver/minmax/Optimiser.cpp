@@ -14,6 +14,7 @@
 #include "platform/Platform.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/CalculationProgress.h"
+#include "solver/SolveModel.h"
 #include "solver/minmax/MinMaxSetup.h"
 #include "solver/newton/BlockSolver.h"
 #include "solver/newton/SingleUnknownSolver.h"
@@ -56,9 +57,23 @@ struct TRun {
     Extended guess = 0;  // the one variable's guess at the start
     TLineRecord line;
     bool stop = false;
+    TStopCriteria stopCriteria;
+    TSolveObserver* observer = nullptr;
 };
 
 TRun run;
+
+// The observer hears of every trial point: the calls so far and the best objective.
+void ReportObjective() {
+    if (!run.observer) return;
+    TSolveProgress p;
+    p.Event = TSolveEvent::Objective;
+    p.Module = MainModule;
+    p.Run = CurrentRun;
+    p.FunctionCalls = MinMaxFunctionCalls;
+    p.Objective = MinMaxBestValue == BlankValue ? BlankValue : MinMaxBestValue * MinMaxSign;
+    run.observer->Progress(p);
+}
 
 Extended SignOf(Extended a, Extended b) { return b >= 0 ? std::fabs(a) : -std::fabs(a); }
 
@@ -69,33 +84,24 @@ Extended Clamped(const TVariableRecord* v, Extended x) {
 }
 
 Extended LargestResidual() {
-    CurrentModule = MainModule;
-    FindLargestResidual();
+    MainModule->MaxResidual = LargestResidualOf(*MainModule);
     return MainModule->MaxResidual;
 }
 
 int32_t CallLimit() { return ClampFunctionCallLimit(MinMaxSettings.MaxIterations); }
 
-// Solves the blocks left at the trial point; counts one call per attempt. A failure
-// to converge asks whether to go on from the values reached.
+// Solves the blocks left at the trial point with the structure of the search; counts
+// one call per attempt. A failure to converge asks whether to go on from the values
+// reached.
 void SolveAtTrialPoint() {
-    for (;;) {
-        ++MinMaxFunctionCalls;
-        CurrentModule = MainModule;
-        SolveEquationBlocks();
-        if (ErrorCode != ErrNotConverged || AutomationRun) return;
-        std::string text = LoadMessageText(ErrNotConverged);
-        if (CurrentRun > 0) text = "Run " + std::to_string(CurrentRun % 100000) + text.substr(std::min<std::size_t>(11, text.size()));
-        if (ProgressDlg) ProgressDlg->Window().Hide();
-        const int32_t answer = ShowMessageDialog(text, mkWarningOKCancel, true);
-        ErrorCode = 0;
-        if (answer != platform::mrOK) {
-            ErrorCode = ErrCancelled;
-            return;
-        }
-        UpdateGuesses(-1);
-        if (ProgressDlg) ProgressDlg->Window().Show();
-    }
+    TSolveOptions trial = RunningSolveOptions();
+    trial.StartFromGuesses = false;
+    trial.AnalyseStructure = false;
+    trial.KeepStructure = true;
+    trial.OfferToContinue = true;
+    ++MinMaxFunctionCalls;
+    const TSolveSummary summary = SolveModel(*MainModule, trial, RunningSolveObserver());
+    MinMaxFunctionCalls += std::max(summary.Attempts, 1) - 1;
 }
 
 void SolveIfNeeded() {
@@ -109,16 +115,17 @@ Extended EvaluateObjectivePoint(const TVector& x, bool clamp) {
     for (int32_t j = 0; j < run.n; ++j) run.vars[j]->Value = clamp ? Clamped(run.vars[j], x[j]) : x[j];
     SolveIfNeeded();
     Extended v = run.objective->Value * MinMaxSign;
-    if (std::fabs(LargestResidual()) > StopCriteria.MaxRelResidual || ErrorCode > 0) v = BlankValue;
+    if (std::fabs(LargestResidual()) > run.stopCriteria.MaxRelResidual || ErrorCode > 0) v = BlankValue;
     if (v < MinMaxBestValue) {
         MinMaxBestValue = v;
         for (int32_t j = 0; j < run.n; ++j) MinMaxBestPoint[j] = x[j];
     }
+    ReportObjective();
     return v;
 }
 
 Extended LineObjective(Extended t) {
-    PollEscapeKey();
+    if (run.observer) PollAbort(*run.observer);
     Extended v;
     if (run.n == 1) {
         TVector x{};
@@ -610,29 +617,29 @@ bool MinMaxSettingsUsable() {
     return true;
 }
 
-void RunMinMax() {
+void RunMinMax(const TSolveControl& control, const std::function<void()>& started) {
     TModuleRecord* m = MainModule;
     if (!m) return;
-    CurrentModule = m;
     MinMaxFunctionCalls = 0;
     MinMaxStoppedAtLimit = 0;
     MinMaxSign = MinMaxSettings.Maximize ? -1 : 1;
     MinMaxBestValue = BlankValue;
     if (!MinMaxSettingsUsable()) return;
     run = TRun{};
+    run.stopCriteria = control.Limits;
+    run.observer = &control.Watcher();
     run.n = MinMaxSettings.NumIndependent;
     run.objective = VariableAt(m, MinMaxSettings.ObjectiveVar);
     for (int32_t j = 0; j < run.n; ++j) {
         run.vars[j] = VariableAt(m, MinMaxSettings.Independent[static_cast<std::size_t>(j)]);
         run.savedSolvePos[j] = run.vars[j]->SolvePos;
     }
-    if (CurrentRun <= 0) {
-        CalcStartTick = platform::Ticks().TickCount();
-        CreateProgressDialog()->Show();
-        ProgressDlg->ForceDraw = 0;
-    }
-
-    SolveSingleUnknownPass();
+    if (control.Run <= 0) CalcStartTick = platform::Ticks().TickCount();
+    // The observer's display comes up now (outside a table).
+    if (started) started();
+    TSolveControl search = control;
+    search.StartTick = CalcStartTick;
+    SolveSingleUnknownPass(search);
     if (ErrorCode <= 0) {
         for (int32_t j = 0; j < run.n; ++j) {
             RemoveFromSolveList(MinMaxSettings.Independent[static_cast<std::size_t>(j)]);
@@ -646,16 +653,10 @@ void RunMinMax() {
     }
     if (run.stop) AbortRequested = 1;
 
-    if (!AbortRequested && ErrorCode <= 0 && CurrentRun <= 0 && ProgressDlg) {
-        if (std::fabs(LargestResidual()) > StopCriteria.MaxRelResidual) ThrottledBeep();
-        ProgressDlg->ForceDraw = 1;
-        ProgressDlg->Finished = 1;
-        ProgressDlg->Draw();
-        ProgressDlg->WaitEvent();
-    } else if (CurrentRun <= 0) {
-        CalcStopTick = platform::Ticks().TickCount();  // no Continue wait: the search ends here
-    }
-    if (CurrentRun <= 0) ReleaseProgressDialog();
+    // A best point outside the tolerance is signalled before the closing summary.
+    if (!AbortRequested && ErrorCode <= 0 && control.Run <= 0 &&
+        std::fabs(LargestResidual()) > control.Limits.MaxRelResidual)
+        ThrottledBeep();
     FinishMinMax();
 }
 

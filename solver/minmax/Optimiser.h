@@ -7,8 +7,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include "core/base/Types.h"
 #include "solver/MinMaxSettings.h"
+#include "solver/newton/BlockSolver.h"
 
 namespace qel {
 
@@ -22,9 +24,13 @@ extern uint8_t MinMaxStoppedAtLimit;
 // main program, with bounds on each; false with the error in ErrorCode.
 bool MinMaxSettingsUsable();
 
-// One minimisation or maximisation with MinMaxSettings. The outcome is in ErrorCode,
-// AbortRequested and the model's values, which are those of the best point found,
-// also after an error in the middle of the search.
-void RunMinMax();
+// One minimisation or maximisation with MinMaxSettings, under the control's stop
+// criteria and observer; every trial point is a solve of the model (SolveModel).
+// started runs once the settings are found usable, before the first solve (the
+// progress display comes up then). The outcome is in ErrorCode, AbortRequested and
+// the model's values, which are those of the best point found, also after an error in
+// the middle of the search. Solving goes through SolveModel in MinMax mode, which
+// calls this.
+void RunMinMax(const TSolveControl& control, const std::function<void()>& started);
 
 }  // namespace qel

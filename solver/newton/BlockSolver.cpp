@@ -13,11 +13,7 @@
 #include "core/base/Handles.h"
 #include "core/model/ModelStore.h"
 #include "core/base/RunState.h"
-#include "core/settings/Settings.h"
-#include "core/base/ShellServices.h"
 #include "platform/Platform.h"
-#include "solver/CalculationGlobals.h"
-#include "solver/CalculationProgress.h"
 #include "solver/integrals/IntegrationLoops.h"
 #include "solver/newton/Jacobian.h"
 #include "solver/newton/Residuals.h"
@@ -26,16 +22,10 @@
 
 namespace qel {
 
-std::vector<Extended> StepVector;
-uint8_t BlockDriverIntegrating = 0;
-
 namespace {
 
 constexpr int32_t kAllBlocksFrom = -1;
 constexpr int32_t kAllBlocksTo = 32766;
-constexpr int32_t kDebugConstrainedMode = 1;
-
-
 
 // A row without equation or a column without variable: the structure does not fit
 // the equations.
@@ -45,9 +35,34 @@ void ReportBlockInconsistent(TModuleRecord* m) {
     m->LastEquation = nullptr;
 }
 
+}  // namespace
+
+bool TSolveControl::TimeExceeded() const {
+    const uint32_t elapsedMs = platform::Ticks().TickCount() - StartTick;
+    return static_cast<Extended>(elapsedMs) / 1000 > Limits.MaxElapsedTime;
+}
+
+TBlockSolve::TBlockSolve(const TSolveControl& control) : control_(control) {}
+
+void TBlockSolve::Report(TSolveEvent event) {
+    const TModuleRecord* m = CurrentModule;
+    TSolveProgress p;
+    p.Event = event;
+    p.Module = m;
+    if (m) {
+        p.Block = m->CurrentBlock;
+        p.Iteration = m->Iteration;
+        p.MaxResidual = m->MaxResidual;
+        p.MaxChange = m->MaxChange;
+    }
+    p.Run = control_.Run;
+    p.Integrating = integrating_;
+    Observer().Progress(p);
+}
+
 // The step vector must reach the block even when a caller solves blocks without the
 // driver having sized it.
-bool EnsureStepVector(const TModuleRecord* m) {
+bool TBlockSolve::EnsureStepVector(const TModuleRecord* m) {
     const std::size_t needed = static_cast<std::size_t>(std::max<int32_t>(m->BlockLast, m->NumSolve)) + 1;
     if (StepVector.size() >= needed) return true;
     try {
@@ -61,7 +76,7 @@ bool EnsureStepVector(const TModuleRecord* m) {
 
 // After a variable of position i moved from saved: the bounds apply, and the step
 // vector keeps the change actually made.
-void ApplyVariableStep(TModuleRecord* m, int32_t i, int32_t index, TVariableRecord* v, Extended saved) {
+void TBlockSolve::ApplyVariableStep(TModuleRecord* m, int32_t i, int32_t index, TVariableRecord* v, Extended saved) {
     bool clamped = false;
     ClampToBounds(index, v->Value, clamped);
     StepVector[static_cast<std::size_t>(i)] = v->Value - saved;
@@ -70,7 +85,7 @@ void ApplyVariableStep(TModuleRecord* m, int32_t i, int32_t index, TVariableReco
 
 // Every variable of the block moves by factor times its entry of the step vector;
 // false (ErrBlockInconsistent) when a column has no variable.
-bool MoveBlockVariables(TModuleRecord* m, Extended factor) {
+bool TBlockSolve::MoveBlockVariables(TModuleRecord* m, Extended factor) {
     m->MaxChange = 0;
     for (int32_t i = m->BlockFirst; i <= m->BlockLast; ++i) {
         const int32_t index = ColumnVariable(m, i);
@@ -88,7 +103,7 @@ bool MoveBlockVariables(TModuleRecord* m, Extended factor) {
 
 // Once per block after a singular Jacobian: every value moves by up to 10 % at random
 // and the Newton correction is computed afresh there.
-void RandomRestart(TModuleRecord* m) {
+void TBlockSolve::RandomRestart(TModuleRecord* m) {
     ErrorCode = 0;
     for (int32_t i = m->BlockFirst; i <= m->BlockLast; ++i) {
         const int32_t index = ColumnVariable(m, i);
@@ -99,21 +114,20 @@ void RandomRestart(TModuleRecord* m) {
         ApplyVariableStep(m, i, index, v, saved);
     }
     EvaluateBlockResiduals(true);
-    if (ErrorCode <= 0) ComputeJacobian();
-    if (ErrorCode <= 0) SolveLinearBlock(StepVector);
+    if (ErrorCode <= 0) ComputeJacobian(this);
+    if (ErrorCode <= 0) SolveLinearBlock(StepVector, this);
 }
 
 // A step that made the largest residual grow is pulled back by 0.8 of the change last
 // made, so the points lie at 1, 0.2, 0.84, 0.328, ... of the Newton step. Afterwards
 // the step vector holds the residuals at the point reached.
-void BacktrackStep(TModuleRecord* m) {
+void TBlockSolve::BacktrackStep(TModuleRecord* m) {
     m->PreviousResidual = std::fabs(m->MaxResidual);
     EvaluateBlockResiduals(false);
     int32_t tries = 1;
-    if (StopCriteria.MaxRelResidual < m->PreviousResidual) {
+    if (control_.Limits.MaxRelResidual < m->PreviousResidual) {
         while (std::fabs(m->MaxResidual) > m->PreviousResidual && ErrorCode <= 0 && tries <= MaxPullBacks &&
-               !AbortRequested) {
-            CheckUserAbort();
+               !AbortPending()) {
             if (!MoveBlockVariables(m, PullBackFactor)) return;
             ++tries;
             EvaluateBlockResiduals(false);
@@ -124,9 +138,7 @@ void BacktrackStep(TModuleRecord* m) {
         if (const TEquationRecord* e = RowEquation(m, row)) StepVector[static_cast<std::size_t>(row)] = e->RawResidual;
 }
 
-}  // namespace
-
-void EvaluateBlockResiduals(bool load) {
+void TBlockSolve::EvaluateBlockResiduals(bool load) {
     TModuleRecord* m = CurrentModule;
     if (!m) return;
     m->MaxResidual = 0;
@@ -145,7 +157,7 @@ void EvaluateBlockResiduals(bool load) {
     }
 }
 
-void SolveBlockNewton(int32_t block) {
+void TBlockSolve::SolveBlockNewton(int32_t block) {
     TModuleRecord* m = CurrentModule;
     if (!m || !HasIncidenceLists(m) || !EnsureStepVector(m)) return;
     bool converged = false;
@@ -156,13 +168,17 @@ void SolveBlockNewton(int32_t block) {
     if (ErrorCode > 0) return;
     m->MaxChange = 0;
     bool restarted = false;
-    if (ProgressDlg) ProgressDlg->ForceDraw = 0;
+    Report(TSolveEvent::BlockStarted);
+    ++BlocksSolved;
 
+    const TStopCriteria& limits = control_.Limits;
     bool timeUp = false;
+    bool aborted = false;
     do {
         ++m->Iteration;
-        ComputeJacobian();
-        if (ErrorCode <= 0) SolveLinearBlock(StepVector);
+        ++Iterations;
+        ComputeJacobian(this);
+        if (ErrorCode <= 0) SolveLinearBlock(StepVector, this);
         if (ErrorCode == ErrSingularEquation && !restarted) {
             restarted = true;
             ++m->Iteration;
@@ -170,11 +186,10 @@ void SolveBlockNewton(int32_t block) {
         }
         if (ErrorCode <= 0) MoveBlockVariables(m, 1);
         if (ErrorCode <= 0) BacktrackStep(m);
-        if (ErrorCode <= 0)
-            converged = BlockNewtonConverged(m->MaxResidual, m->MaxChange, m->Iteration);
-        timeUp = CalculationTimeExceeded();
-    } while (!AbortRequested && ErrorCode <= 0 && m->Iteration <= StopCriteria.MaxIterations && !converged &&
-             !timeUp);
+        if (ErrorCode <= 0) converged = BlockNewtonConverged(limits, m->MaxResidual, m->MaxChange, m->Iteration);
+        timeUp = control_.TimeExceeded();
+        aborted = ErrorCode <= 0 && AbortPending();
+    } while (!aborted && ErrorCode <= 0 && m->Iteration <= limits.MaxIterations && !converged && !timeUp);
 
     if (converged) {
         SolutionAvailable = 1;
@@ -184,8 +199,8 @@ void SolveBlockNewton(int32_t block) {
     ValuesComputed = 1;
     // An error or an abort that ended the iteration is the outcome; only a plain
     // failure to converge may become the question whether to go on.
-    if (ErrorCode > 0 || AbortRequested) return;
-    if (m->Iteration > StopCriteria.MaxIterations)
+    if (ErrorCode > 0 || aborted) return;
+    if (m->Iteration > limits.MaxIterations)
         SetError(ErrNotConverged);
     else if (timeUp)
         SetError(ErrTimeExceeded);
@@ -193,15 +208,11 @@ void SolveBlockNewton(int32_t block) {
         SetError(ErrSolutionDiverged);
 }
 
-void SolveBlockRange(int32_t firstBlock, int32_t lastBlock) {
+void TBlockSolve::SolveBlockRange(int32_t firstBlock, int32_t lastBlock) {
     TModuleRecord* m = CurrentModule;
     if (!m) return;
-    if (ProgressDlg && !ProgressDlg->Integrating && !MinMaxMode && m == MainModule) {
-        ProgressDlg->ForceDraw = 1;
-        ProgressDlg->Draw();
-    }
-    const int32_t count =
-        std::min<int32_t>(m->BlockCount, static_cast<int32_t>(m->BlockEnds.size()) - 1);
+    Report(TSolveEvent::BlocksStarting);
+    const int32_t count = std::min<int32_t>(m->BlockCount, static_cast<int32_t>(m->BlockEnds.size()) - 1);
     int32_t offset = 0;
     for (int32_t b = 1; b <= count; ++b) {
         m->BlockSize = m->BlockEnds[static_cast<std::size_t>(b)] - offset;
@@ -209,7 +220,7 @@ void SolveBlockRange(int32_t firstBlock, int32_t lastBlock) {
         m->BlockLast = m->BlockEnds[static_cast<std::size_t>(b)];
         if (firstBlock <= b && b <= lastBlock) {
             SolveBlockNewton(b);
-            if (AbortRequested || ErrorCode > 0) break;
+            if (ErrorCode > 0 || AbortPending()) break;
         }
         offset += m->BlockSize;
     }
@@ -217,14 +228,11 @@ void SolveBlockRange(int32_t firstBlock, int32_t lastBlock) {
         m->Iteration = 1;
         m->MaxResidual = 0;
         m->MaxChange = 0;
-        if (!BlockDriverIntegrating && ProgressDlg) {
-            ProgressDlg->ForceDraw = 0;
-            ProgressDlg->Draw();
-        }
+        if (!driverIntegrating_) Report(TSolveEvent::NoBlocks);
     }
 }
 
-void SolveEquationBlocks() {
+void TBlockSolve::Run() {
     ErrorEquation = nullptr;
     TModuleRecord* m = CurrentModule;
     if (!m) return;
@@ -232,84 +240,42 @@ void SolveEquationBlocks() {
         SetError(ErrTooManyEquations);
         return;
     }
-    // A module solved inside an equation of another solve runs its own driver: the
-    // outer solve's step vector and mode come back afterwards.
-    std::vector<Extended> outerSteps;
-    outerSteps.swap(StepVector);
-    const uint8_t outerIntegrating = BlockDriverIntegrating;
-    auto restore = [&] {
-        StepVector.swap(outerSteps);
-        BlockDriverIntegrating = outerIntegrating;
-    };
     if (TakeSimulatedAllocationFailure()) {
         ReportOutOfMemory();
-        restore();
         return;
     }
     try {
         StepVector.assign(static_cast<std::size_t>(std::max<int32_t>(m->NumSolve, 0)) + 1, 0);
     } catch (const std::bad_alloc&) {
         ReportOutOfMemory();
-        restore();
         return;
     }
 
-    const bool ownsDialog = m->Index == 0 && CurrentRun <= 0 && !ProgressDlg && !MinMaxMode && !UncertaintyMode;
-    if (ownsDialog) CreateProgressDialog()->Show();
-
     if (m->NumIntegrals == 0) {
-        if (ProgressDlg) ProgressDlg->Integrating = 0;
-        BlockDriverIntegrating = 0;
+        integrating_ = false;
+        driverIntegrating_ = false;
         SolveBlockRange(kAllBlocksFrom, kAllBlocksTo);
     } else {
-        BlockDriverIntegrating = 1;
-        RunIntegrationLoops();
-    }
-
-    if (ErrorCode <= 0 && !AbortRequested && ownsDialog && ProgressDlg) {
-        ProgressDlg->ForceDraw = 1;
-        ProgressDlg->Finished = 1;
-        FindLargestResidual();
-        ProgressDlg->Draw();
-        ProgressDlg->WaitEvent();
-    } else if (ownsDialog) {
-        // No Continue wait follows a failed or stopped solve: the calculation ends here,
-        // and the time the user then spends on the error message is not part of it.
-        CalcStopTick = platform::Ticks().TickCount();
-    }
-    if (ownsDialog) {
-        ReleaseProgressDialog();
-        FreeIncidenceLists();
+        driverIntegrating_ = true;
+        // The integration loops solve the blocks for each step.
+        RunIntegrationLoops(*this);
     }
     // An Abort click ends the iteration without a message of its own; it must not
     // pass for a solution.
-    if (AbortRequested && ErrorCode <= 0) CheckUserAbort();
-    restore();
+    if (ErrorCode <= 0) PollAbort();
+    StepVector.clear();
+    StepVector.shrink_to_fit();
+}
+
+Extended LargestResidualOf(const TModuleRecord& module) {
+    Extended largest = 0;
+    for (const TEquationRecord* e = module.FirstEquation; e; e = e->Next)
+        if (std::fabs(e->Residual) > std::fabs(largest)) largest = e->Residual;
+    return largest;
 }
 
 void FindLargestResidual() {
-    TModuleRecord* m = CurrentModule;
-    if (!m) return;
-    m->MaxResidual = 0;
-    for (const TEquationRecord* e = m->FirstEquation; e; e = e->Next)
-        if (std::fabs(e->Residual) > std::fabs(m->MaxResidual)) m->MaxResidual = e->Residual;
-}
-
-void CheckResidualTolerance(int32_t quiet) {
-    TModuleRecord* m = CurrentModule ? CurrentModule : MainModule;
-    if (!m) return;
-    for (TEquationRecord* e = m->FirstEquation; e && !AbortRequested; e = e->Next) {
-        m->LastEquation = e;
-        if (ResidualWithinTolerance(e->Residual)) continue;
-        SetError(ErrConstrained);
-        if (quiet) return;
-        if (ShowMessageDialog(MessageText, mkErrorYesNo, true) == platform::mrYes) {
-            MainWindow().ShowDebugWindow(kDebugConstrainedMode, 0);
-            SolutionAvailable = 0;
-        }
-        ErrorCode = 0;
-        return;
-    }
+    if (CurrentModule) CurrentModule->MaxResidual = LargestResidualOf(*CurrentModule);
 }
 
 }  // namespace qel

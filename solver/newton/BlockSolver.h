@@ -2,14 +2,17 @@
 // cut CurrentModule's unknowns into blocks, each block is solved in its turn by a
 // damped Newton iteration on its own variables (sparse Jacobian, pull-back of steps
 // that make the largest residual grow, one random restart after a singular
-// Jacobian), under the stop criteria of the document. An interactive solve shows
-// the calculation progress dialog meanwhile.
+// Jacobian), under the stop criteria it is given. It reports its progress and asks
+// whether to stop only through the observer of the solve (solver/SolveModel.h runs
+// it); it shows nothing itself.
 #pragma once
 #include <cstdint>
 #include <vector>
 #include "core/model/ModelRecords.h"
 #include "core/base/Types.h"
 #include "core/errors/MessageIds.h"
+#include "core/settings/Settings.h"
+#include "solver/SolveObserver.h"
 
 namespace qel {
 
@@ -21,30 +24,82 @@ inline constexpr Extended PullBackFactor = 0.8L;
 // The spread of the random restart after a singular Jacobian: +-10 % of each value.
 inline constexpr Extended RestartSpread = 0.2L;
 
-// The step vector of the running solve (positions 1..NumSolve): the residuals of a
-// block going into the linear solve, the Newton correction coming out, and after a
-// step the change actually made to each variable.
-extern std::vector<Extended> StepVector;
-// Set while the driver hands the blocks to the integration-variable loops.
-extern uint8_t BlockDriverIntegrating;
+// What the solvers get from whoever runs them.
+struct TSolveControl {
+    // The stop criteria: iterations, relative residual, variable change, seconds.
+    TStopCriteria Limits;
+    // Hears the progress and answers whether to stop; null: the headless observer.
+    TSolveObserver* Observer = nullptr;
+    // The time limit counts from this tick (the calculation's start).
+    uint32_t StartTick = 0;
+    // The run of the Parametric table, for the progress it reports (0 outside).
+    int32_t Run = 0;
+    // Uncertainty propagation: the single-unknown pass takes fixed variables for
+    // unknowns too, so that the equations that fix the measured variables stay.
+    bool EveryVariableCounts = false;
 
-// Solves all blocks of CurrentModule in their order; results stay in the variables
-// and ErrorCode tells the outcome (ErrNotConverged asks the caller whether to continue).
-void SolveEquationBlocks();
-// Solves the blocks numbered first..last, in block order.
-void SolveBlockRange(int32_t firstBlock, int32_t lastBlock);
-// Newton iteration of one block; its rows are BlockFirst..BlockLast of CurrentModule.
-void SolveBlockNewton(int32_t block);
-// Evaluates every equation of the current block; MaxResidual gets the relative
-// residual of largest magnitude. With load, the residuals also go into StepVector.
-void EvaluateBlockResiduals(bool load);
-// MaxResidual of CurrentModule: the relative residual of largest magnitude over all
-// its equations.
+    TSolveObserver& Watcher() const { return Observer ? *Observer : HeadlessSolveObserver(); }
+    // True once the calculation has run longer than the time limit.
+    bool TimeExceeded() const;
+};
+
+class TBlockSolve;
+
+// One run of the block driver over the blocks of CurrentModule.
+class TBlockSolve {
+public:
+    explicit TBlockSolve(const TSolveControl& control);
+
+    // Solves all blocks in their order; results stay in the variables and ErrorCode
+    // tells the outcome (ErrNotConverged: the caller may ask whether to go on).
+    void Run();
+    // Solves the blocks numbered first..last, in block order.
+    void SolveBlockRange(int32_t firstBlock, int32_t lastBlock);
+    // Newton iteration of one block; its rows are BlockFirst..BlockLast.
+    void SolveBlockNewton(int32_t block);
+    // Evaluates every equation of the current block; MaxResidual gets the relative
+    // residual of largest magnitude. With load, the residuals also go into StepVector.
+    void EvaluateBlockResiduals(bool load);
+
+    // The observer's abort question, asked between evaluations; true (and
+    // ErrCancelled) when the solve is to stop.
+    bool PollAbort() { return qel::PollAbort(Observer()); }
+    bool AbortPending() { return Observer().AbortRequested(); }
+    bool TimeExceeded() const { return control_.TimeExceeded(); }
+    // The iteration moved on (a Jacobian entry, an integration step).
+    void Step() { Report(TSolveEvent::Step); }
+    // Set while the integration loops step through their variables.
+    void SetIntegrating(bool on) { integrating_ = on; }
+    TSolveObserver& Observer() const { return control_.Watcher(); }
+    const TSolveControl& Control() const { return control_; }
+
+    // The step vector (positions 1..NumSolve): the residuals of a block going into the
+    // linear solve, the Newton correction coming out, and after a step the change
+    // actually made to each variable.
+    std::vector<Extended> StepVector;
+    // Newton iterations and blocks solved so far.
+    int32_t Iterations = 0;
+    int32_t BlocksSolved = 0;
+
+private:
+    void Report(TSolveEvent event);
+    bool EnsureStepVector(const TModuleRecord* m);
+    bool MoveBlockVariables(TModuleRecord* m, Extended factor);
+    void ApplyVariableStep(TModuleRecord* m, int32_t i, int32_t index, TVariableRecord* v, Extended saved);
+    void RandomRestart(TModuleRecord* m);
+    void BacktrackStep(TModuleRecord* m);
+
+    TSolveControl control_;
+    // The driver hands the blocks to the integration loops.
+    bool driverIntegrating_ = false;
+    // The loops are stepping (what the progress shows).
+    bool integrating_ = false;
+};
+
+// The relative residual of largest magnitude over all equations of the module (later
+// equations win ties only when strictly larger).
+Extended LargestResidualOf(const TModuleRecord& module);
+// MaxResidual of CurrentModule := LargestResidualOf it.
 void FindLargestResidual();
-// After a solve: the first equation of CurrentModule left outside the tolerance is
-// ErrConstrained. Quiet: the error stands; otherwise the user is asked whether to look at
-// the Debug window (constrained variables of the main program), and the error is
-// cleared.
-void CheckResidualTolerance(int32_t quiet);
 
 }  // namespace qel

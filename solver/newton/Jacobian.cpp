@@ -5,7 +5,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
-#include "solver/CalculationProgress.h"
+#include "solver/newton/BlockSolver.h"
 #include "solver/newton/Residuals.h"
 #include "solver/newton/StructuralAnalysis.h"
 
@@ -37,7 +37,7 @@ Extended NumericalDerivative(int32_t varIndex, TEquationRecord* equation) {
     return (r - base) / d;
 }
 
-void ComputeJacobian() {
+void ComputeJacobian(TBlockSolve* solve) {
     TModuleRecord* m = CurrentModule;
     if (!HasIncidenceLists(m)) return;
     const int32_t first = m->BlockFirst;
@@ -56,7 +56,7 @@ void ComputeJacobian() {
             if (h >= static_cast<int32_t>(after.size())) return;
             after[h].Value = value;
             h = after[h].NextInRow;
-            if (ProgressDlg) ProgressDlg->Draw();
+            if (solve) solve->Step();
             if (ErrorCode > 0) return;
         }
     }

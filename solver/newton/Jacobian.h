@@ -7,12 +7,14 @@
 
 namespace qel {
 
+class TBlockSolve;
+
 // d residual / d variable by a forward (else backward) difference against the
 // equation's RawResidual; 1 when the variable cannot move either way.
 Extended NumericalDerivative(int32_t varIndex, TEquationRecord* equation);
 // Values of the current block's entries (BlockFirst..BlockLast of CurrentModule):
-// the derivatives, 0 for fill-in entries; the progress dialog may redraw after each
-// entry. Stops at the first error.
-void ComputeJacobian();
+// the derivatives, 0 for fill-in entries; the solve's observer hears of each entry.
+// Stops at the first error.
+void ComputeJacobian(TBlockSolve* solve = nullptr);
 
 }  // namespace qel

@@ -6,7 +6,6 @@
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
-#include "solver/CalculationProgress.h"
 #include "solver/eval/FloatingPointFaults.h"
 #include "solver/eval/Interpreter.h"
 #include "solver/newton/StructuralAnalysis.h"

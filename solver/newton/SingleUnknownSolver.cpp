@@ -115,7 +115,9 @@ void MarkNotEvaluated(TEquationRecord* e) {
 
 }  // namespace
 
-void SolveForSingleUnknown(TEquationRecord* e, int32_t& blockCounter, bool& solved, bool randomStart) {
+void SolveForSingleUnknown(TEquationRecord* e, int32_t& blockCounter, bool& solved, bool randomStart,
+                           const TSolveControl& control) {
+    TSolveObserver& observer = control.Watcher();
     solved = false;
     TModuleRecord* m = CurrentModule;
     if (!m || !e || e->IntegralCalls) return;
@@ -134,7 +136,7 @@ void SolveForSingleUnknown(TEquationRecord* e, int32_t& blockCounter, bool& solv
         const TVariableRecord* v = VariableAt(m, index);
         if (!v) return true;
         if (v->SolvePos == kIntegrationVariablePos || IsIntegrationVariable(m, index)) return !(leave = true);
-        if (index != last && (v->SolvePos > 0 || UncertaintyMode)) {
+        if (index != last && (v->SolvePos > 0 || control.EveryVariableCounts)) {
             ++counted;
             last = index;
             if (counted > 1) return !(leave = true);  // nothing later can change that outcome
@@ -240,16 +242,16 @@ void SolveForSingleUnknown(TEquationRecord* e, int32_t& blockCounter, bool& solv
         }
         // A step that made the residual larger is halved back toward the old point.
         int32_t k = 1;
-        while (std::fabs(r1) > std::fabs(r0) && k < kMaxHalvings && !AbortRequested) {
+        while (std::fabs(r1) > std::fabs(r0) && k < kMaxHalvings && !observer.AbortRequested()) {
             x1 = x0 + (x1 - x0) / 2;
             r1 = TryPoint(e, v, x1);
             if (ErrorCode > 0) break;
             ++k;
-            PollEscapeKey();
+            PollAbort(observer);
         }
         if (ErrorCode > 0) break;
-        converged = SecantConverged(i, x1 - x0, k, e->Residual);
-        if (converged || i > StopCriteria.MaxIterations || AbortRequested) break;
+        converged = SecantConverged(control.Limits, i, x1 - x0, k, e->Residual);
+        if (converged || i > control.Limits.MaxIterations || observer.AbortRequested()) break;
     }
 
     if (converged) {
@@ -271,7 +273,10 @@ void SolveForSingleUnknown(TEquationRecord* e, int32_t& blockCounter, bool& solv
     }
 }
 
-void SolveSingleUnknownPass() {
+void SolveSingleUnknownPass(const TSolveControl& control) {
+    TSolveObserver& observer = control.Watcher();
+    bool aborted = false;
+    auto abort = [&] { return aborted = aborted || observer.AbortRequested(); };
     TModuleRecord* m = CurrentModule;
     if (!m) return;
     m->MaxResidual = 0;
@@ -329,7 +334,7 @@ void SolveSingleUnknownPass() {
 
     for (;;) {
         bool progress = false;
-        while (!current.empty() && ErrorCode <= 0 && !AbortRequested) {
+        while (!current.empty() && ErrorCode <= 0 && !abort()) {
             const int32_t j = current.top();
             current.pop();
             inCurrent[j] = 0;
@@ -338,12 +343,12 @@ void SolveSingleUnknownPass() {
             CurrentCompile().CurrentEquation = e;
             e->RawResidual = BlankValue;
             bool solved = false;
-            SolveForSingleUnknown(e, blockCounter, solved, false);
+            SolveForSingleUnknown(e, blockCounter, solved, false, control);
             if (ErrorCode == ErrSingleUnknownNotConverged || ErrorCode == ErrSolutionDiverged) {
-                for (int32_t retry = 0; retry < SingleUnknownRetries && !solved && !AbortRequested; ++retry) {
+                for (int32_t retry = 0; retry < SingleUnknownRetries && !solved && !abort(); ++retry) {
                     ErrorCode = 0;
-                    SolveForSingleUnknown(e, blockCounter, solved, true);
-                    PollEscapeKey();
+                    SolveForSingleUnknown(e, blockCounter, solved, true, control);
+                    PollAbort(observer);
                 }
             }
             if (!solved) continue;
@@ -372,14 +377,14 @@ void SolveSingleUnknownPass() {
                 }
             });
         }
-        if (ErrorCode > 0 || AbortRequested || !progress || next.empty()) break;
+        if (ErrorCode > 0 || abort() || !progress || next.empty()) break;
         std::swap(current, next);
         std::swap(inCurrent, inNext);
     }
     PendingRemovals = outerRemovals;
     RemoveAllFromSolveList(m, removals.indices);
 
-    if (AbortRequested) {
+    if (abort()) {
         SetError(ErrCancelled);
         m->LastEquation = nullptr;
     } else if (ErrorCode <= 0) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include "core/model/ModelRecords.h"
 #include "core/errors/MessageIds.h"
+#include "solver/newton/BlockSolver.h"
 
 namespace qel {
 
@@ -17,13 +18,15 @@ inline constexpr int32_t SingleUnknownRetries = 8;
 
 // Solves CurrentModule's single-unknown equations until a pass solves nothing. Leaves
 // ErrorCode at the first error with the failing equation in LastEquation; an abort
-// gives ErrCancelled with no equation.
-void SolveSingleUnknownPass();
+// gives ErrCancelled with no equation. The control gives the stop criteria, the
+// observer asked whether to stop, and whether fixed variables count as unknowns.
+void SolveSingleUnknownPass(const TSolveControl& control);
 
 // One attempt on one equation. solved stays false when the equation is left alone
 // (more than one unknown, a guess taken from another variable, ...) or on an error.
 // blockCounter is lowered by one for every attempt that starts iterating; the
 // equation takes it as its block number.
-void SolveForSingleUnknown(TEquationRecord* equation, int32_t& blockCounter, bool& solved, bool randomStart);
+void SolveForSingleUnknown(TEquationRecord* equation, int32_t& blockCounter, bool& solved, bool randomStart,
+                           const TSolveControl& control);
 
 }  // namespace qel

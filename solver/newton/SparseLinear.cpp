@@ -7,8 +7,7 @@
 #include "core/base/Handles.h"
 #include "core/model/ModelStore.h"
 #include "core/base/NumericHelpers.h"
-#include "core/base/RunState.h"
-#include "solver/CalculationProgress.h"
+#include "solver/newton/BlockSolver.h"
 #include "solver/newton/StructuralAnalysis.h"
 
 namespace qel {
@@ -27,9 +26,9 @@ struct TOrderArrays {
 
 class BlockFactorization {
 public:
-    BlockFactorization(TModuleRecord* module, TOrderArrays& order)
+    BlockFactorization(TModuleRecord* module, TOrderArrays& order, TBlockSolve* solve)
         : m_(module), E_(IncidenceEntries(module)), first_(module->BlockFirst), last_(module->BlockLast),
-          order_(order) {}
+          order_(order), solve_(solve) {}
 
     void Run();
 
@@ -53,6 +52,7 @@ private:
     std::vector<TIncidenceEntry>& E_;  // elements are re-indexed after every fill-in
     const int32_t first_, last_;
     TOrderArrays& order_;
+    TBlockSolve* solve_;
     std::vector<Extended> scatter_;
     std::vector<int32_t> columnLength_;
     // Candidate lists: rows doubly linked per count.
@@ -230,8 +230,8 @@ void BlockFactorization::Run() {
 
     if (!AllocateArray(count_, size) || !AllocateArray(next_, size) || !AllocateArray(prev_, size) ||
         !AllocateArray(listed_, size) || !AllocateArray(heads_, size + 1)) {
-        // Memory is short: the progress dialog goes too, unless min/max owns it.
-        if (!MinMaxMode) ReleaseProgressDialog();
+        // Memory is short: the solve's display may go too.
+        (solve_ ? solve_->Observer() : HeadlessSolveObserver()).MemoryShort();
         return;
     }
     lowest_ = 0;
@@ -280,7 +280,8 @@ void BlockFactorization::Run() {
 
 }  // namespace
 
-void SolveLinearBlock(std::vector<Extended>& step) {
+void SolveLinearBlock(std::vector<Extended>& step, TBlockSolve* solve) {
+    TSolveObserver& observer = solve ? solve->Observer() : HeadlessSolveObserver();
     TModuleRecord* m = CurrentModule;
     if (!HasIncidenceLists(m)) return;
     const int32_t first = m->BlockFirst;
@@ -302,15 +303,15 @@ void SolveLinearBlock(std::vector<Extended>& step) {
     if (!AllocateArray(order.RowStep, size) || !AllocateArray(order.StepRow, size) ||
         !AllocateArray(order.ColumnStep, size) || !AllocateArray(order.StepColumn, size))
         return;
-    PollEscapeKey();
+    PollAbort(observer);
 
-    BlockFactorization(m, order).Run();
+    BlockFactorization(m, order, solve).Run();
     if (ErrorCode > 0) return;
 
     // Position i is now the i-th pivot row and pivot column.
     PermuteRows(order.StepRow);
     PermuteColumns(order.StepColumn);
-    PollEscapeKey();
+    PollAbort(observer);
     std::vector<Extended> b(size);
     for (int32_t i = first; i <= last; ++i) b[i - first] = step[order.StepRow[i - first]];
 
@@ -327,10 +328,10 @@ void SolveLinearBlock(std::vector<Extended>& step) {
         }
         b[i - first] = sum;
     }
-    PollEscapeKey();
+    PollAbort(observer);
     for (int32_t i = first; i <= last; ++i)
         if (diagonal[i - first]) b[i - first] *= E[diagonal[i - first]].Value;
-    PollEscapeKey();
+    PollAbort(observer);
     for (int32_t i = last; i >= first; --i) {
         Extended sum = b[i - first];
         for (int32_t h = m->RowHeads[i]; h; h = E[h].NextInRow) {
@@ -339,7 +340,7 @@ void SolveLinearBlock(std::vector<Extended>& step) {
         }
         b[i - first] = sum;
     }
-    PollEscapeKey();
+    PollAbort(observer);
 
     // x is indexed by the block's columns in their order before the solve.
     for (int32_t c = first; c <= last; ++c) step[c] = b[order.ColumnStep[c - first] - first];

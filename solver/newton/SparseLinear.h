@@ -10,6 +10,8 @@
 
 namespace qel {
 
+class TBlockSolve;
+
 // Pivots of this magnitude or below count as zero.
 inline constexpr Extended PivotTolerance = 1E-14L;
 
@@ -19,6 +21,8 @@ inline constexpr Extended PivotTolerance = 1E-14L;
 // order again, the entries hold the LU factors and the fill-in entries stay in the
 // lists. A singular block sets ErrSingularEquation (ErrInconsistentSet when the failing
 // row has no equation) with the equation in LastEquation, and leaves step unchanged.
-void SolveLinearBlock(std::vector<Extended>& step);
+// Between its stages it asks the solve's observer (the headless one without a solve)
+// whether to stop: ErrCancelled.
+void SolveLinearBlock(std::vector<Extended>& step, TBlockSolve* solve = nullptr);
 
 }  // namespace qel

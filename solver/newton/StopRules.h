@@ -12,17 +12,18 @@
 #pragma once
 #include <cstdint>
 #include "core/base/Types.h"
+#include "core/settings/Settings.h"
 
 namespace qel {
 
 // The block Newton iteration has converged.
-bool BlockNewtonConverged(Extended maxResidual, Extended maxChange, int32_t iteration);
+bool BlockNewtonConverged(const TStopCriteria& stop, Extended maxResidual, Extended maxChange, int32_t iteration);
 
 // The secant iteration for one unknown has converged after step `step` (1-based)
 // whose last point was reached after `halvings` tries (1: not halved).
-bool SecantConverged(int32_t step, Extended change, int32_t halvings, Extended residual);
+bool SecantConverged(const TStopCriteria& stop, int32_t step, Extended change, int32_t halvings, Extended residual);
 
 // A solved equation's residual passes the check after the solve.
-bool ResidualWithinTolerance(Extended residual);
+bool ResidualWithinTolerance(const TStopCriteria& stop, Extended residual);
 
 }  // namespace qel

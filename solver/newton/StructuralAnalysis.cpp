@@ -430,15 +430,14 @@ void ResetVariableToGuess(int32_t index) {
 }
 
 void ResetToGuessValues() {
-    TModuleRecord* saved = CurrentModule;
+    TCurrentModuleScope current(CurrentModule);
     for (TModuleRecord* m : ModuleList) {
         if (!m) continue;
-        CurrentModule = m;
+        current.Set(m);
         const int32_t count = std::min<int32_t>(m->NumSolve, static_cast<int32_t>(m->SolveList.size()) - 1);
         for (int32_t i = 1; i <= count && ErrorCode <= 0; ++i) ResetVariableToGuess(m->SolveList[i]);
         if (ErrorCode > 0) break;
     }
-    CurrentModule = saved;
 }
 
 void FreeIncidenceLists() {
@@ -449,7 +448,7 @@ void FreeIncidenceLists() {
     }
     // Stores of modules that are gone go as well.
     EntryStores().clear();
-    CurrentModule = MainModule;
+    MakeMainModuleCurrent();
 }
 
 void AnalyzeStructure() {
@@ -461,13 +460,16 @@ void AnalyzeStructure() {
     FreeIncidenceLists();
     // The main program always carries the structure.
     if (MainModule && !HasIncidenceLists(MainModule) && !AllocateIncidenceArrays(MainModule)) return;
-    for (TModuleRecord* m : ModuleList) {
-        if (!HasIncidenceLists(m)) continue;
-        CurrentModule = m;
-        AnalyzeModuleStructure();
-        if (ErrorCode > 0) break;
+    {
+        TCurrentModuleScope current(CurrentModule);
+        for (TModuleRecord* m : ModuleList) {
+            if (!HasIncidenceLists(m)) continue;
+            current.Set(m);
+            AnalyzeModuleStructure();
+            if (ErrorCode > 0) break;
+        }
     }
-    CurrentModule = MainModule;
+    MakeMainModuleCurrent();
 }
 
 void AnalyzeModuleStructure() {

@@ -138,7 +138,7 @@ MinMaxDialog::MinMaxDialog(bool tableMode, QWidget* parent) : QDialog(parent), t
 }
 
 void MinMaxDialog::FormActivate() {
-    CurrentModule = MainModule;
+    TCurrentModuleScope main(MainModule);
     const bool oneVariable = DegreesOfFreedom == 1;
     for (QWidget* w : {static_cast<QWidget*>(firstL_), static_cast<QWidget*>(firstV_), static_cast<QWidget*>(lastL_),
                        static_cast<QWidget*>(lastV_), static_cast<QWidget*>(update_)})
@@ -237,7 +237,7 @@ void MinMaxDialog::Reject(QLineEdit* edit) {
 }
 
 void MinMaxDialog::OKBtnClick() {
-    MinMaxMode = 0;
+    SetMinMaxMode(false);
     if (tableMode_) {
         SolveTableOptions.UpdateGuesses = update_->isChecked() ? 1 : 0;
         const int32_t rows = ParametricTable() ? ParametricTable()->Runs() : 0;
@@ -278,12 +278,12 @@ void MinMaxDialog::OKBtnClick() {
             BoundsBClick();
         return;  // OK checks again
     }
-    MinMaxMode = 1;
+    SetMinMaxMode(true);
     accept();
 }
 
 void MinMaxDialog::CancelBtnClick() {
-    MinMaxMode = 0;
+    SetMinMaxMode(false);
     reject();
 }
 

@@ -23,7 +23,7 @@
 #include "platform/qt/TextCodec.h"
 #include "solver/ParametricTable.h"
 #include "solver/UncertaintySettings.h"
-#include "solver/newton/SingleUnknownSolver.h"
+#include "solver/SolveModel.h"
 #include "solver/uncertainty/UncertaintyPropagation.h"
 
 namespace qel {
@@ -118,7 +118,7 @@ int32_t UncertaintyDialog::ItemVariable(const QListWidget* list, int row) {
 void UncertaintyDialog::FormActivate() {
     setUncertB_->setEnabled(false);
     ok_->setEnabled(false);
-    CurrentModule = MainModule;
+    TCurrentModuleScope main(MainModule);
     for (QWidget* w : {static_cast<QWidget*>(firstL_), static_cast<QWidget*>(firstV_), static_cast<QWidget*>(lastL_),
                        static_cast<QWidget*>(lastV_)})
         w->setVisible(tableMode_);
@@ -126,7 +126,7 @@ void UncertaintyDialog::FormActivate() {
         firstV_->setText(QString::number(FirstRun));
         lastV_->setText(QString::number(LastRun));
     } else {
-        SolveSingleUnknownPass();
+        SolveSingleUnknowns();
     }
     listBox1_->clear();
     int selected = 0;

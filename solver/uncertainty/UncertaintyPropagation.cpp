@@ -13,6 +13,7 @@
 #include "solver/CalculationProgress.h"
 #include "solver/ParametricTable.h"
 #include "solver/SolveDispatcher.h"
+#include "solver/SolveModel.h"
 #include "solver/UncertaintySettings.h"
 #include "solver/newton/BlockSolver.h"
 #include "solver/newton/Residuals.h"
@@ -27,11 +28,16 @@ constexpr Extended kRelativeStep = 1E-5L;
 
 TVariableRecord* MainVar(int32_t index) { return VariableAt(MainModule, index); }
 
-// One solve of the blocks about the current values; nothing after an error.
+// One solve of the blocks about the current values, with the structure of the
+// propagation; nothing after an error.
 void SolveBlocks() {
     if (ErrorCode > 0) return;
-    CurrentModule = MainModule;
-    SolveEquationBlocks();
+    TSolveOptions perturbed = RunningSolveOptions();
+    perturbed.StartFromGuesses = false;
+    perturbed.AnalyseStructure = false;
+    perturbed.KeepStructure = true;
+    perturbed.OfferToContinue = false;
+    SolveModel(*MainModule, perturbed, RunningSolveObserver());
     if (ErrorCode <= 0) SolutionAvailable = 1;
 }
 
@@ -134,7 +140,7 @@ void PropagateAboutSolution() {
         }
         const Extended x0 = x->Value;
         bool clamped = false;
-        CurrentModule = m;
+        TCurrentModuleScope current(m);
         Extended up = PerturbedUp(x0);
         ClampToBounds(index, up, clamped);
         x->Value = up;
@@ -142,7 +148,7 @@ void PropagateAboutSolution() {
         SolveBlocks();
         const Extended yUp = y->Value;
         Extended down = PerturbedDown(x0);
-        CurrentModule = m;
+        current.Set(m);
         ClampToBounds(index, down, clamped);
         x->Value = down;
         SolveBlocks();
@@ -163,33 +169,25 @@ void PropagateAboutSolution() {
     y->UncertaintyRelative = 0;
 }
 
-void RunUncertaintyPropagation() {
-    TModuleRecord* m = MainModule;
-    if (!m) return;
-    CurrentModule = m;
-    ResetToGuessValues();
-    if (ErrorCode <= 0) AnalyzeStructure();
-    if (ErrorCode > 0) {
-        ReportSolveError();
-        return;
-    }
-    CreateProgressDialog()->Show();
-    ProgressDlg->ForceDraw = 1;
-    CurrentRun = 0;
-    SolveBlocks();
-    if (ErrorCode <= 0) {
-        // The perturbed solves start from the solution.
-        if (TVariableRecord* y = MainVar(UncertaintySettings.CalculatedVar)) y->Guess = y->Value;
-        for (int32_t i = 1; i <= std::min(UncertaintySettings.NumMeasured, MaxMeasuredVariables); ++i)
-            if (TVariableRecord* x = MainVar(UncertaintySettings.MeasuredVars[static_cast<std::size_t>(i)]))
-                x->Guess = x->Value;
-        PropagateAboutSolution();
-    }
-    CalcStopTick = platform::Ticks().TickCount();
-    ReleaseProgressDialog();
-    FreeIncidenceLists();
-    DocumentSaved = 0;
+void PropagateAtSolution() {
+    // The perturbed solves start from the solution.
+    if (TVariableRecord* y = MainVar(UncertaintySettings.CalculatedVar)) y->Guess = y->Value;
+    for (int32_t i = 1; i <= std::min(UncertaintySettings.NumMeasured, MaxMeasuredVariables); ++i)
+        if (TVariableRecord* x = MainVar(UncertaintySettings.MeasuredVars[static_cast<std::size_t>(i)]))
+            x->Guess = x->Value;
+    PropagateAboutSolution();
+}
+
+TSolveSummary RunUncertaintyPropagation(TSolveObserver* observer) {
+    if (!MainModule) return {};
+    TSolveOptions options = TSolveOptions::FromSettings();
+    options.Mode = TCalculationMode::Uncertainty;
+    options.Run = 0;
+    TProgressObserver progress;
+    const TSolveSummary summary = SolveModel(*MainModule, options, observer ? *observer : progress);
+    if (!summary.AnalysisFailed) DocumentSaved = 0;
     if (ErrorCode > 0) ReportSolveError();
+    return summary;
 }
 
 void PropagateRunUncertainty(int32_t run) {

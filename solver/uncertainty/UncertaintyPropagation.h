@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 #include "core/base/Types.h"
+#include "solver/SolveObserver.h"
 
 namespace qel {
 
@@ -43,9 +44,14 @@ void SetUncertaintyChoice(int32_t calculated, const std::vector<int32_t>& measur
 // Stops at the first solve that fails, with its error in ErrorCode.
 void PropagateAboutSolution();
 
-// The single-run command: solves the model from its guesses, then propagates. An
-// error is reported at the main program's last equation.
-void RunUncertaintyPropagation();
+// The guesses of the calculated and the measured variables become their values (the
+// perturbed solves start from the solution), then the propagation about it.
+void PropagateAtSolution();
+
+// The single-run command: solves the model from its guesses, then propagates
+// (SolveModel in Uncertainty mode). An error is reported at the equation at fault.
+// The observer hears the solve; by default the calculation progress dialog.
+TSolveSummary RunUncertaintyPropagation(TSolveObserver* observer = nullptr);
 
 // The step of Uncertainty Propagation Table in a run of the Parametric table, after
 // the run's solve (the table command is Solve Table's run loop): the propagation about

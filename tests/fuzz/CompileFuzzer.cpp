@@ -51,11 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     session->Editor().SetRawText(std::string(reinterpret_cast<const char*>(data), size));
     for (int pass = 0; pass < 2; ++pass) {
         ClearErrorState();
-        CheckOnly = 1;
-        QuietCheck = 0;
         AbortRequested = 0;
         EquationsCompiled = 0;
-        CompileEquations(session->Editor().Text(), TCompileOptions{});
+        CompileEquations(session->Editor().Text(), TCompileOptions{.Intent = TCompileIntent::CompileOnly});
     }
     ClearErrorState();
     ResetModel();

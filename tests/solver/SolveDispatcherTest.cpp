@@ -14,10 +14,13 @@
 #include "shell/MainWindowState.h"
 #include "solver/newton/BlockSolver.h"
 #include "solver/builtins/BuiltinMathHandlers.h"
+#include "solver/MinMaxSettings.h"
 #include "solver/SolveDispatcher.h"
 #include "solver/SolverHookup.h"
+#include "solver/minmax/Optimiser.h"
 #include "solver/newton/StructuralAnalysis.h"
 #include "support/QelTest.h"
+#include "support/RecordingSolveObserver.h"
 #include "support/SolvedTextTest.h"
 #include "windows/EquationTextBuffer.h"
 
@@ -43,30 +46,30 @@ public:
 
 // What the hooks were asked to do; the hooks are plain functions, so they write here.
 struct THookLog {
-    std::vector<int32_t> prepareCalls;
-    bool prepareResult = true;
     int dialogCalls = 0;
     int32_t dialogAnswer = platform::mrOK;
-    int runCalls = 0;
     int lookupSaves = 0;
     std::vector<int32_t> exportRuns;
     std::vector<uint8_t> arraysShown;
 };
 THookLog hookLog;
 
+// Minimise f over x in -3..5 (the Find Minimum or Maximum dialog's choice).
+void ChooseMinimumOfFOverX() {
+    MinMaxSettings.ObjectiveVar = static_cast<int16_t>(FindVariableIn(MainModule, "f"));
+    MinMaxSettings.NumIndependent = 1;
+    MinMaxSettings.Independent[0] = static_cast<int16_t>(FindVariableIn(MainModule, "x"));
+    if (TVariableRecord* x = VariableAt(MainModule, MinMaxSettings.Independent[0])) {
+        x->Lower = -3;
+        x->Upper = 5;
+    }
+}
+
 void InstallRecordingHooks() {
-    SolveDispatchHooks.PrepareMinMax = [](int32_t tableMode) {
-        hookLog.prepareCalls.push_back(tableMode);
-        return hookLog.prepareResult;
-    };
     SolveDispatchHooks.MinMaxDialog = [] {
         ++hookLog.dialogCalls;
+        if (hookLog.dialogAnswer == platform::mrOK) ChooseMinimumOfFOverX();
         return hookLog.dialogAnswer;
-    };
-    // The optimiser leaves every equation solved.
-    SolveDispatchHooks.RunMinMax = [] {
-        ++hookLog.runCalls;
-        for (TEquationRecord* e = MainModule->FirstEquation; e; e = e->Next) e->Residual = 0;
     };
     SolveDispatchHooks.LookupSavePending = [] { return true; };
     SolveDispatchHooks.SaveLookupTableFile = [] { ++hookLog.lookupSaves; };
@@ -81,16 +84,23 @@ protected:
         SolvedTextTest::SetUp();
         hookLog = THookLog{};
         InstallRecordingHooks();
+        SolveDispatchHooks.Observer = &observer_;
         LookupFileName = "results.lkt";
         InstallMainWindowServices(&window_);
+        ResetMinMaxSettings();
     }
     void TearDown() override {
         SolvedTextTest::TearDown();
         LookupFileName.clear();
         InstallMainWindowServices(nullptr);
+        ResetMinMaxSettings();
+        SetCalculationMode(TCalculationMode::Plain);
     }
+    // The summary of the dispatcher's last solve.
+    const TSolveSummary& Last() const { return observer_.finished.back(); }
 
     RecordingMainWindow window_;
+    test::RecordingSolveObserver observer_;
 };
 
 TEST_F(SolveDispatcherTest, SolvesModelsByBlocksAndSingleUnknowns) {
@@ -105,8 +115,13 @@ TEST_F(SolveDispatcherTest, SolvesModelsByBlocksAndSingleUnknowns) {
          {{"a", 3}, {"b", 10}, {"c", 4}, {"d", 2.5L}, {"e", 2}}},
     };
     for (const Case& c : cases) {
+        observer_.finished.clear();
         Solve(c.text);
         EXPECT_EQ(ErrorCode, 0) << c.text << ": " << LoadMessageText(ErrorCode);
+        if (!observer_.finished.empty()) {
+            EXPECT_TRUE(Last().Converged()) << c.text;
+            EXPECT_EQ(Last().Module, MainModule) << c.text;
+        }
         EXPECT_EQ(SolutionAvailable, 1) << c.text;
         EXPECT_EQ(DegreesOfFreedom, 0) << c.text;
         for (const auto& [name, expected] : c.values) EXPECT_NEAR(ValueOf(name), expected, 1E-6L) << c.text << " " << name;
@@ -175,6 +190,8 @@ TEST_F(SolveDispatcherTest, AnUnattendedRunReturnsTheSummaryAsItsError) {
 TEST_F(SolveDispatcherTest, EverythingComputedDirectlyNeedsNoStructuralAnalysis) {
     Solve("x = 2\r\ny = x*3\r\nz^2 + 1 = y + 4");
     EXPECT_EQ(ErrorCode, 0);
+    // Nothing was left for the block solver.
+    EXPECT_TRUE(observer_.finished.empty());
     EXPECT_NEAR(ValueOf("y"), 6, 1E-12L);
     EXPECT_NEAR(ValueOf("z"), 3, 1E-6L);
     EXPECT_EQ(SolutionAvailable, 1);
@@ -188,6 +205,8 @@ TEST_F(SolveDispatcherTest, EverythingComputedDirectlyNeedsNoStructuralAnalysis)
 TEST_F(SolveDispatcherTest, AFailedSolveSelectsTheEquationAndWritesNoFiles) {
     Solve("y = -4\r\nx = y^0.5 + 2");
     ASSERT_GT(ErrorCode, 0);
+    // The square root of -4 failed in the direct solutions, before any block.
+    EXPECT_TRUE(observer_.finished.empty());
     ASSERT_EQ(platform_.shownBoxes.size(), 1u);
     EXPECT_EQ(platform_.shownBoxes[0].text, LoadMessageText(ErrorCode));
     EXPECT_EQ(editor_.centredLine, 2);
@@ -198,41 +217,57 @@ TEST_F(SolveDispatcherTest, AFailedSolveSelectsTheEquationAndWritesNoFiles) {
     EXPECT_EQ(hookLog.arraysShown, std::vector<uint8_t>{0});
 }
 
-TEST_F(SolveDispatcherTest, MinMaxModeEntersTheOptimiserThroughItsHooks) {
+TEST_F(SolveDispatcherTest, TheMinMaxIntentRunsTheSearchTheDialogChose) {
     struct Case {
         const char* name;
         const char* text;
-        bool prepares;
         uint8_t distributable;
         int32_t answer;
         int dialogs;
-        int runs;
+        int32_t error;
+        bool searched;
         std::vector<uint8_t> arrays;
         uint8_t solutionAvailable;
     };
     const Case cases[] = {
-        {"one degree of freedom", "x + y = 10", true, 0, platform::mrOK, 1, 1, {1}, 1},
-        // The set-up rejects a model without a degree of freedom; it is asked all the same.
-        {"no degree of freedom", "x = 2\r\ny = x + 1", false, 0, platform::mrOK, 0, 0, {}, 1},
-        {"dialog cancelled", "x + y = 10", true, 0, platform::mrCancel, 1, 0, {}, 0},
-        {"distributable program", "x + y = 10", true, 1, platform::mrCancel, 0, 1, {1}, 1},
-        {"equal counts", "x = 2\r\ny = x + 1", true, 0, platform::mrOK, 1, 1, {}, 1},
+        {"one degree of freedom", "f = (x - 2)^2 + 1", 0, platform::mrOK, 1, 0, true, {1}, 1},
+        // The set-up rejects a model without a degree of freedom before the dialog.
+        {"no degree of freedom", "f = 2\r\nx = f + 1", 0, platform::mrOK, 0, ErrNoDegreesOfFreedom, false, {}, 0},
+        {"dialog cancelled", "f = (x - 2)^2 + 1", 0, platform::mrCancel, 1, 0, false, {}, 0},
+        // A distributable program runs the search with the settings as they are.
+        {"distributable program", "f = (x - 2)^2 + 1", 1, platform::mrCancel, 0, 0, true, {1}, 1},
     };
-    MinMaxMode = 1;
     for (const Case& c : cases) {
         hookLog = THookLog{};
-        hookLog.prepareResult = c.prepares;
         hookLog.dialogAnswer = c.answer;
+        observer_.finished.clear();
+        platform_.shownBoxes.clear();
+        platform_.answers = {platform::mrNo};
         Distributable = c.distributable;
-        Solve(c.text);
-        EXPECT_EQ(ErrorCode, 0) << c.name;
-        EXPECT_EQ(hookLog.prepareCalls, std::vector<int32_t>{0}) << c.name;
+        ResetMinMaxSettings();
+        SetCalculationMode(TCalculationMode::MinMax);
+        if (c.distributable) {
+            // The settings the document brought: compiled once to know the indices.
+            Solve(c.text, TCompileIntent::CompileOnly);
+            ChooseMinimumOfFOverX();
+        }
+        Solve(c.text, TCompileIntent::MinMax);
+        EXPECT_EQ(ErrorCode, c.error) << c.name << ": " << LoadMessageText(ErrorCode);
         EXPECT_EQ(hookLog.dialogCalls, c.dialogs) << c.name;
-        EXPECT_EQ(hookLog.runCalls, c.runs) << c.name;
+        ASSERT_EQ(observer_.finished.size(), c.searched ? 1u : 0u) << c.name;
+        if (c.searched) {
+            EXPECT_TRUE(Last().Converged()) << c.name;
+            EXPECT_GT(Last().FunctionCalls, 0) << c.name;
+            EXPECT_NEAR(Last().Objective, 1, 1E-6L) << c.name;
+            EXPECT_NEAR(ValueOf("x"), 2, 1E-3L) << c.name;
+            EXPECT_GT(observer_.Count(TSolveEvent::Objective), 0) << c.name;
+        }
         EXPECT_EQ(hookLog.arraysShown, c.arrays) << c.name;
         EXPECT_EQ(SolutionAvailable, c.solutionAvailable) << c.name;
-        EXPECT_TRUE(platform_.shownBoxes.empty()) << c.name;
+        // Only the rejected model says why, with the offer of the Debug window.
+        EXPECT_EQ(platform_.shownBoxes.size(), c.error ? 1u : 0u) << c.name;
     }
+    Distributable = 0;
 }
 
 // A block that Newton needs many steps for, with one step allowed per round.
@@ -240,6 +275,7 @@ constexpr const char* kSlowBlock = "x^2 + y^2 = 1E6\r\nx - y = 0";
 
 TEST_F(SolveDispatcherTest, ContinuingTwiceAndThenCancellingEndsSilentlyAsCancelled) {
     StopCriteria.MaxIterations = 1;
+    SolveDispatchHooks.Observer = nullptr;  // the progress dialog asks in a message box
     platform_.answers = {platform::mrOK, platform::mrOK, platform::mrCancel};
     Solve(kSlowBlock);
     EXPECT_EQ(ErrorCode, ErrCancelled);
@@ -258,6 +294,10 @@ TEST_F(SolveDispatcherTest, AnUnattendedRunIsNotAskedToContinue) {
     AutomationRun = 1;
     Solve(kSlowBlock);
     EXPECT_EQ(ErrorCode, ErrNotConverged);
+    ASSERT_EQ(observer_.finished.size(), 1u);
+    EXPECT_EQ(Last().Termination, TSolveTermination::IterationLimit);
+    EXPECT_EQ(Last().Attempts, 1);
+    EXPECT_TRUE(observer_.continueAsked.empty());
     EXPECT_TRUE(platform_.shownBoxes.empty());
 }
 
@@ -293,10 +333,11 @@ TEST_F(SolveDispatcherTest, AnEquationLeftOutsideTheToleranceIsAskedAboutOrKeptA
     }
 }
 
-TEST_F(SolveDispatcherTest, UncertaintyModeWithEqualCountsSolvesNothing) {
-    UncertaintyMode = 1;
-    Solve("x + y = 10\r\nx - y = 2");
+TEST_F(SolveDispatcherTest, TheUncertaintyIntentWithEqualCountsSolvesNothing) {
+    SetCalculationMode(TCalculationMode::Uncertainty);
+    Solve("x + y = 10\r\nx - y = 2", TCompileIntent::Uncertainty);
     EXPECT_EQ(ErrorCode, 0);
+    EXPECT_TRUE(observer_.finished.empty());
     EXPECT_EQ(ValueOf("x"), BlankValue);
     EXPECT_EQ(ValueOf("y"), BlankValue);
     EXPECT_EQ(SolutionAvailable, 0);

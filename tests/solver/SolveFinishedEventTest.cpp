@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 #include "core/base/ModelEvents.h"
-#include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "support/ModelEventRecorder.h"
 #include "support/SolvedTextTest.h"
@@ -35,9 +34,7 @@ TEST_F(SolveFinishedEventTest, EachSolveTellsWhetherItSolved) {
 TEST_F(SolveFinishedEventTest, ACheckThatDoesNotSolveTellsNothing) {
     test::ModelEventRecorder heard;
     editor_.SetText("x = 2");
-    CheckOnly = 1;
-    CompileEquations(editor_.Text(), TCompileOptions{});
-    CheckOnly = 0;
+    CompileEquations(editor_.Text(), TCompileOptions{.Intent = TCompileIntent::CheckOnly});
     EXPECT_EQ(ErrorCode, 0);
     EXPECT_EQ(heard.Count(ModelEvent::SolveFinished), 0u);
 }

@@ -54,12 +54,12 @@ protected:
     // The program folder the program starts from.
     virtual std::string StartFolder() { return ProgramDataFolder(); }
 
-    // The Solve command: compile, and the dispatch that follows a compile.
-    void Solve(const std::string& text) {
+    // The Solve command: compile, and the dispatch that follows a compile (for Min/Max
+    // and Uncertainty Propagation the intent says so).
+    void Solve(const std::string& text, TCompileIntent intent = TCompileIntent::Solve) {
         editor_.SetText(text);
         ClearErrorState();
-        CheckOnly = 0;
-        CompileEquations(editor_.Text(), TCompileOptions{.SetUpIntegralTable = true});
+        CompileEquations(editor_.Text(), TCompileOptions{.Intent = intent, .SetUpIntegralTable = true});
     }
     TVariableRecord* Var(const std::string& name) {
         const int32_t index = FindVariable(name);

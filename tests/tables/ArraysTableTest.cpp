@@ -88,9 +88,7 @@ TEST_F(ArraysTableTest, ArrayOffFreesTheArraysTable) {
     ASSERT_NE(Table(), nullptr);
     editor_.SetText(Text({"$ARRAY OFF", "X[1] = 1", "X[2] = 2"}));
     ClearErrorState();
-    CheckOnly = 1;
-    CompileEquations(editor_.Text(), TCompileOptions{});
-    CheckOnly = 0;
+    CompileEquations(editor_.Text(), TCompileOptions{.Intent = TCompileIntent::CompileOnly});
     ASSERT_EQ(ErrorCode, 0) << MessageText;
     EXPECT_EQ(Preferences.UseArraysWindow, 0);
     EXPECT_EQ(Table(), nullptr);

@@ -36,9 +36,7 @@ protected:
     // columns are the named variables.
     TTableForm* Open(const std::string& text, const std::vector<std::string>& columns, int32_t runs) {
         editor_.SetText(text);
-        CheckOnly = 1;
-        CompileEquations(editor_.Text(), TCompileOptions{});
-        CheckOnly = 0;
+        CompileEquations(editor_.Text(), TCompileOptions{.Intent = TCompileIntent::CompileOnly});
         EXPECT_EQ(ErrorCode, 0) << LoadMessageText(ErrorCode);
         table_ = test::MakeParametricTable(columns, runs);
         return table_.get();
@@ -81,7 +79,10 @@ TEST_F(SolveTableTest, EnteredCellsAreInputsAndResultsFillTheOtherCells) {
     // The guesses from before the command are back; the values are the last run's.
     EXPECT_EQ(Var("x")->Guess, 5);
     EXPECT_NEAR(ValueOf("x"), 6, 1E-9L);
-    EXPECT_EQ(CurrentRun, 0);
+    // The runs are over: a Solve afterwards is no run of the table.
+    Solve("r = TableRun#");
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(ValueOf("r"), 0);
 }
 
 std::vector<int32_t> exportedRuns;
@@ -358,7 +359,10 @@ TEST_F(UncertaintyTableTest, EachRunGetsItsValuesAndItsOwnUncertainty) {
     EXPECT_NEAR(static_cast<double>(UncertaintySettings.Partials[1]), 1, 1E-9);
     EXPECT_NEAR(static_cast<double>(UncertaintySettings.Partials[2]), 0, 1E-9);
     EXPECT_EQ(Var("Y")->Guess, 7);
-    EXPECT_EQ(CurrentRun, 0);
+    // The runs are over: a Solve afterwards is no run of the table.
+    Solve("r = TableRun#");
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(ValueOf("r"), 0);
 }
 
 TEST_F(UncertaintyTableTest, ABadCellStopsTheTableWithItsRunAndColumnAndEarlierRunsKeepTheirUncertainty) {

@@ -40,11 +40,7 @@ protected:
     void Compile(const std::string& equation) {
         editor_.SetText("X = 1 \"[m]\"\r\nY = 2 \"[s]\"\r\n" + equation);
         ClearErrorState();
-        CheckOnly = 1;
-        QuietCheck = 1;
-        CompileEquations(editor_.Text(), TCompileOptions{});
-        CheckOnly = 0;
-        QuietCheck = 0;
+        CompileEquations(editor_.Text(), TCompileOptions{.Intent = TCompileIntent::QuietCheck});
         ASSERT_LE(ErrorCode, 0) << MessageText;
     }
     std::string Check(const std::string& equation) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <functional>
 #include <utility>
 #include <sys/stat.h>
 #include <filesystem>
@@ -85,11 +86,19 @@ protected:
             }
         };
     }
-    void Compile(const std::string& text, uint8_t checkOnly = 1) {
+    void Compile(const std::string& text, TCompileIntent intent = TCompileIntent::CompileOnly) {
         editor_.SetText(text);
         ClearErrorState();
-        CheckOnly = checkOnly;
-        CompileEquations(editor_.Text(), TCompileOptions{});
+        CompileEquations(editor_.Text(), TCompileOptions{.Intent = intent});
+    }
+    // What the next command that needs the compiled model finds: the model as it stands
+    // (true), or nothing it can take, so that it compiles the text again (false, and
+    // the text is compiled once more here).
+    bool NextCommandTakesTheModel() {
+        // A compile notes the tick it starts at; the clock moves on first.
+        platform_.tick += 1000;
+        EnsureEquationsCompiled(editor_.Text(), 0);
+        return ModelCompile().StartTick != static_cast<int32_t>(platform_.tick);
     }
     std::vector<TEquationRecord*> Chain() {
         std::vector<TEquationRecord*> out;
@@ -130,7 +139,6 @@ TEST_F(CompileDriverTest, CommentsContinuationsAndSeparatorsGiveOneRecordPerStat
         "\r\n";
     Compile(text);
     ASSERT_EQ(ErrorCode, 0) << MessageText;
-    EXPECT_EQ(EquationsCompiled, 1);
     EXPECT_EQ(ChainTexts(), (std::vector<std::string>{"x=1", "y=2", "z=x+y", "w=3"}));
     std::vector<TEquationRecord*> chain = Chain();
     struct Range { int32_t start; int32_t end; int32_t line; };
@@ -162,6 +170,8 @@ TEST_F(CompileDriverTest, CommentsContinuationsAndSeparatorsGiveOneRecordPerStat
     EXPECT_TRUE(editor_.editorVisible);
     EXPECT_FALSE(editor_.updatesLocked);
     EXPECT_FALSE(editor_.selectionHidden);
+    // The compiled model stands for the next command.
+    EXPECT_TRUE(NextCommandTakesTheModel());
 }
 
 TEST_F(CompileDriverTest, StatementRangesFollowTheSeparatorsOfTheLocale) {
@@ -249,7 +259,7 @@ TEST_F(CompileDriverTest, ACommentLeftOpenIsReportedFromItsOpeningToTheEnd) {
     EXPECT_EQ(editor_.SelectionStart(), 13);
     EXPECT_EQ(editor_.SelectionStart() + editor_.SelectionLength(), editor_.TextLength());
     EXPECT_EQ(Chain().size(), 2u);  // z = 3 stands in the comment
-    EXPECT_EQ(EquationsCompiled, 0);
+    EXPECT_FALSE(NextCommandTakesTheModel());
 }
 
 TEST_F(CompileDriverTest, AnUnchangedStatementKeepsItsCompiledCode) {
@@ -284,10 +294,10 @@ TEST_F(CompileDriverTest, AWarningLetsTheCompileGoOnAndIsShownOnce) {
     Compile("a=1\r\nwarn1\r\nb=2\r\nwarn2\r\nc=3");
     EXPECT_EQ(ErrorCode, 0);
     EXPECT_EQ(ChainTexts(), (std::vector<std::string>{"a=1", "warn1", "b=2", "warn2", "c=3"}));
-    EXPECT_EQ(EquationsCompiled, 1);
     ASSERT_EQ(platform_.shownBoxes.size(), 1u);
     EXPECT_EQ(platform_.shownBoxes[0].text, "Guess outside its limits: warn1");
     EXPECT_EQ(editor_.SelectedText(), "warn1\r");
+    EXPECT_TRUE(NextCommandTakesTheModel());
 }
 
 TEST_F(CompileDriverTest, AnExceptionInAStatementStopsTheCompileThere) {
@@ -295,10 +305,10 @@ TEST_F(CompileDriverTest, AnExceptionInAStatementStopsTheCompileThere) {
     Compile("a=1\r\nthrow\r\nb=2");
     EXPECT_EQ(ErrorCode, ErrComposedText);
     EXPECT_NE(MessageText.find("boom"), std::string::npos);
-    EXPECT_EQ(EquationsCompiled, 0);
     ASSERT_EQ(compiled_.size(), 2u);  // b=2 is never reached
     ASSERT_EQ(platform_.shownBoxes.size(), 1u);
     EXPECT_EQ(editor_.SelectedText(), "throw\r");
+    EXPECT_FALSE(NextCommandTakesTheModel());
 }
 
 TEST_F(CompileDriverTest, AnAbortTakenWhileTheBoxShowsLineZeroStopsTheCompile) {
@@ -550,13 +560,12 @@ TEST_F(CompileDriverTest, NativeLibrariesLoadOnlyWhenTheUserStartsTheCompile) {
         compiled_.clear();
         platform_.shownBoxes.clear();
         platform_.answers = c.answers;
-        QuietCheck = c.quiet;
         AutomationRun = c.automation;
         editor_.SetText("$INCLUDE cube.dlf\r\nx=1");
         ClearErrorState();
-        CheckOnly = 1;
         LoadingFile = c.loading;
-        CompileEquations(editor_.Text(), TCompileOptions{});
+        CompileEquations(editor_.Text(),
+                         TCompileOptions{.Intent = c.quiet ? TCompileIntent::QuietCheck : TCompileIntent::CompileOnly});
         EXPECT_EQ(FindExternalFunction("CUBE") != nullptr, c.loaded) << c.what;
         EXPECT_EQ(ErrorCode, c.error) << c.what;
         EXPECT_EQ(static_cast<int32_t>(platform_.shownBoxes.size()), c.boxes) << c.what;
@@ -578,13 +587,17 @@ TEST_F(CompileDriverTest, AnIncludedEquationLibraryLeavesTheTextAndClipboardAlon
     WriteFile("lib/funcs.lib", "lib1=1\r\nlib2=2");
     platform_.clipboard = "what the user copied";
     const std::string text = "a=1\r\n$INCLUDE lib/FUNCS.LIB\r\nb=2";
+    // The including compile stays what its caller meant: a compile without solving.
+    int32_t solves = 0;
+    CompileHooks.SolveDispatcher = [&](TCompileIntent) { ++solves; };
     Compile(text);
     ASSERT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(solves, 0);
     EXPECT_EQ(editor_.Text(), text);
     EXPECT_EQ(platform_.clipboard, "what the user copied");
     EXPECT_EQ(ChainTexts(), (std::vector<std::string>{"a=1", "lib1=1", "lib2=2", "b=2"}));
     EXPECT_EQ(LoadingFile, 0);
-    EXPECT_EQ(EquationsCompiled, 1);
+    EXPECT_TRUE(NextCommandTakesTheModel());
 
     // After the library the including compile reads on where it was: an error in its
     // next statement selects that statement, with its own line.
@@ -592,7 +605,6 @@ TEST_F(CompileDriverTest, AnIncludedEquationLibraryLeavesTheTextAndClipboardAlon
     EXPECT_EQ(ErrorCode, ErrSyntax);
     EXPECT_EQ(editor_.SelectedText(), "fail");
     EXPECT_EQ(compiled_.back().line, 3);
-    EXPECT_EQ(CheckOnly, 1);
 
     // A library that includes itself is stopped.
     WriteFile("lib/funcs.lib", "$INCLUDE funcs.lib");

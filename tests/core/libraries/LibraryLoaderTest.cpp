@@ -176,8 +176,7 @@ TEST_F(LibraryLoaderTest, IncludeOfAnEquationLibraryGoesThroughTheLoader) {
     WriteFile(folder_ + "/lib/funcs.lib", "FUNCTION Twice(x)\r\nTwice := 2*x\r\nEND\r\n");
     const std::string equations = "$INCLUDE " + folder_ + "/LIB/FUNCS.LIB\r\nx=1";
     editor_.SetText(equations);
-    CheckOnly = 1;
-    CompileEquations(editor_.Text(), TCompileOptions{});
+    CompileEquations(editor_.Text(), TCompileOptions{.Intent = TCompileIntent::CompileOnly});
     EXPECT_EQ(ErrorCode, 0) << MessageText;
     // The library's statements went to its routine; the main program holds x=1 alone.
     ASSERT_NE(MainModule->FirstEquation, nullptr);

@@ -31,11 +31,7 @@ protected:
         UnitSettings = units_;
         editor_.SetText(text);
         ClearErrorState();
-        CheckOnly = 1;
-        QuietCheck = 1;
-        CompileEquations(editor_.Text(), TCompileOptions{});
-        CheckOnly = 0;
-        QuietCheck = 0;
+        CompileEquations(editor_.Text(), TCompileOptions{.Intent = TCompileIntent::QuietCheck});
         ASSERT_LE(ErrorCode, 0) << MessageText;
     }
     // The messages of the check, one per equation whose units do not agree.

@@ -269,20 +269,20 @@ TEST_F(MacroRunTest, SolveTableSolvesWhateverTableCommandRanBefore) {
     host_->SetDocuments(&documents);
     WriteModel("double.txt", "x = 2*y\n");
     struct Case {
-        const char* left;  // what the earlier command left set
-        uint8_t minMax, uncertainty, uncertaintyTable;
+        const char* name;
+        TCalculationMode left;  // what the earlier command left set
     };
-    const Case cases[] = {{"Min/Max Table", 1, 0, 0}, {"Uncertainty Propagation Table", 0, 1, 1}};
+    const Case cases[] = {{"Min/Max Table", TCalculationMode::MinMax},
+                          {"Uncertainty Propagation Table", TCalculationMode::UncertaintyTable}};
     for (const Case& c : cases) {
         const TMacroOutcome outcome = Run({"OPEN " + Path("double.txt"), "NEWTABLE 3 Y X", "ALTERVAL Y FIRST=1 INC=1"});
         ASSERT_FALSE(outcome.stopped) << outcome.errorText;
-        MinMaxMode = c.minMax;
-        UncertaintyMode = c.uncertainty;
-        UncertaintyTableMode = c.uncertaintyTable;
+        SetCalculationMode(c.left);
         const TMacroOutcome solved = Run({"SOLVETABLE"});
-        EXPECT_FALSE(solved.stopped) << c.left << ": " << solved.errorText;
-        for (int32_t r = 1; r <= 3; ++r) EXPECT_NEAR(Cell(ParametricTableKind, r, 2), 2.0L * r, 1E-9L) << c.left << " run " << r;
-        EXPECT_EQ(MinMaxMode + UncertaintyMode + UncertaintyTableMode, 0) << c.left;
+        EXPECT_FALSE(solved.stopped) << c.name << ": " << solved.errorText;
+        for (int32_t r = 1; r <= 3; ++r) EXPECT_NEAR(Cell(ParametricTableKind, r, 2), 2.0L * r, 1E-9L) << c.name << " run " << r;
+        // The table no longer shows an optimisation's or a propagation's results.
+        EXPECT_EQ(CalculationMode(), TCalculationMode::Plain) << c.name;
     }
 }
 

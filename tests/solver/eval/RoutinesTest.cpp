@@ -133,9 +133,7 @@ TEST_F(RoutinesTest, UnitDirectiveWordsSetTheUnitSystem) {
 TEST_F(RoutinesTest, WarningArrayAndExportDirectivesAreTaken) {
     // Compiled only: the directives are taken, nothing is written.
     editor_.SetText(Text({"$WARN OFF", "$ARRAY OFF", "$Export /A Results.csv x", "$INTEGRALTABLE t, x", "x = 1"}));
-    CheckOnly = 1;
-    CompileEquations(editor_.Text(), TCompileOptions{});
-    CheckOnly = 0;
+    CompileEquations(editor_.Text(), TCompileOptions{.Intent = TCompileIntent::CompileOnly});
     ASSERT_EQ(ErrorCode, 0) << MessageText;
     EXPECT_EQ(Preferences.ShowWarnings, 0);
     EXPECT_EQ(Preferences.UseArraysWindow, 0);

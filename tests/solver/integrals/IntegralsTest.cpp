@@ -24,6 +24,7 @@
 #include "solver/builtins/BuiltinMathHandlers.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/CalculationProgress.h"
+#include "solver/SolveModel.h"
 #include "solver/integrals/IntegrationLoops.h"
 #include "solver/integrals/Integrals.h"
 #include "solver/eval/Interpreter.h"
@@ -153,17 +154,18 @@ protected:
         return e;
     }
 
-    // What the dispatcher does before the block driver.
+    // The integration variables registered as the dispatcher does, then the solve of
+    // the Solve command.
     void Solve() {
         ClearErrorState();
         int32_t count = 0;
         AssignIntegrationVariables(count);
         ASSERT_EQ(ErrorCode, 0);
-        ResetToGuessValues();
-        AnalyzeStructure();
-        ASSERT_EQ(ErrorCode, 0) << MessageText;
-        SolveEquationBlocks();
+        summary_ = SolveModel(*m_, TSolveOptions::FromSettings(), progress_);
+        ASSERT_FALSE(summary_.AnalysisFailed) << MessageText;
     }
+    TSolveSummary summary_;
+    TProgressObserver progress_;
     // A new model of the one equation F = words (words hold the integral along t).
     TEquationRecord* OnlyEquation(const std::string& words) {
         DestroyModelStore();
@@ -676,7 +678,10 @@ TEST_F(IntegralsTest, ReferencesTheFirstSolveDoesNotReachLeaveNoLimits) {
     AnalyzeStructure();
     ASSERT_EQ(ErrorCode, 0);
     m_->Integrals[0].LastBlock = 1;
-    IntegrateOverVariable({1}, 0, 2);  // the block of the reference lies before the range
+    TSolveControl control;
+    control.Limits = StopCriteria;
+    TBlockSolve solve(control);
+    IntegrateOverVariable(solve, {1}, 0, 2);  // the block of the reference lies before the range
     EXPECT_EQ(ErrorCode, ErrIntegralsImproperlyNested);
 }
 

@@ -32,13 +32,13 @@ protected:
         offered.clear();
     }
     void TearDown() override {
-        MinMaxMode = 0;
+        SetCalculationMode(TCalculationMode::Plain);
         SolvedTextTest::TearDown();
     }
     void Prepare(const std::string& text) {
-        MinMaxMode = 1;
+        SetCalculationMode(TCalculationMode::MinMax);
         SolveDispatchHooks.MinMaxDialog = NoteCandidates;
-        Solve(text);
+        Solve(text, TCompileIntent::MinMax);
     }
 };
 

@@ -10,7 +10,9 @@
 #include "solver/MinMaxSettings.h"
 #include "solver/SolveDispatcher.h"
 #include "solver/minmax/MinMaxSetup.h"
+#include "solver/SolveModel.h"
 #include "solver/minmax/Optimiser.h"
+#include "support/RecordingSolveObserver.h"
 #include "support/SolvedTextTest.h"
 
 namespace qel {
@@ -51,7 +53,7 @@ int32_t ChoiceDialog() {
     MinMaxSettings.MaxIterations = choice.maxCalls;
     MinMaxSettings.Tolerance = choice.tolerance;
     if (!IndependentBoundsSet()) return platform::mrCancel;
-    MinMaxMode = 1;
+    SetMinMaxMode(true);
     return platform::mrOK;
 }
 
@@ -63,18 +65,24 @@ protected:
         ResetCalculationGlobals();
         choice = TChoice{};
         dialogCalls = 0;
+        SolveDispatchHooks.Observer = &observer_;
     }
     void TearDown() override {
-        MinMaxMode = 0;
+        SetCalculationMode(TCalculationMode::Plain);
         ResetMinMaxSettings();
         SolvedTextTest::TearDown();
     }
     // Calculate > Min/Max on the text with the choice made in the dialog.
     void Optimise(const std::string& text) {
-        MinMaxMode = 1;
+        observer_.finished.clear();
+        SetCalculationMode(TCalculationMode::MinMax);
         SolveDispatchHooks.MinMaxDialog = ChoiceDialog;
-        Solve(text);
+        Solve(text, TCompileIntent::MinMax);
     }
+    // The summary of the search (the last solve the dispatcher reported).
+    const TSolveSummary& Search() const { return observer_.finished.back(); }
+
+    test::RecordingSolveObserver observer_;
 };
 
 struct TOneVariableCase {
@@ -111,19 +119,19 @@ TEST_F(OptimiserTest, OneIndependentVariableFindsTheOptimum) {
         Optimise(c.text);
         ASSERT_EQ(ErrorCode, 0) << MessageText;
         EXPECT_EQ(dialogCalls, 1);
+        ASSERT_FALSE(observer_.finished.empty());
+        EXPECT_TRUE(Search().Converged());
         const Extended x = ValueOf(can ? "r" : "x");
         EXPECT_NEAR(static_cast<double>(x), static_cast<double>(c.x), static_cast<double>(c.accuracy));
         EXPECT_NEAR(static_cast<double>(ValueOf(choice.objective)), static_cast<double>(c.f), 1E-6);
         // The model is left solved at the best point met.
         EXPECT_EQ(x, MinMaxBestPoint[0]);
-        EXPECT_NEAR(static_cast<double>(ValueOf(choice.objective)), static_cast<double>(MinMaxBestValue * MinMaxSign),
-                    1E-9);
+        EXPECT_NEAR(static_cast<double>(ValueOf(choice.objective)), static_cast<double>(Search().Objective), 1E-9);
         if (can) {
             EXPECT_NEAR(static_cast<double>(ValueOf("h")), 1 / (M_PI * static_cast<double>(x * x)), 1E-9);
         }
-        EXPECT_GT(MinMaxFunctionCalls, 3);
-        EXPECT_LE(MinMaxFunctionCalls, 400);
-        EXPECT_EQ(SolutionAvailable, 1);
+        EXPECT_GT(Search().FunctionCalls, 3);
+        EXPECT_LE(Search().FunctionCalls, 400);
         dialogCalls = 0;
     }
 }
@@ -216,7 +224,9 @@ TEST_F(OptimiserTest, DegreesOfFreedomOutsideOneToTenAreRefused) {
         EXPECT_EQ(dialogCalls, 0);
         ASSERT_EQ(platform_.shownBoxes.size(), 1u);
         EXPECT_EQ(platform_.shownBoxes[0].text, std::string(c.message) + " Show Debug information?");
-        EXPECT_EQ(MinMaxMode, 0);
+        // The search never started, and the next calculation is no search.
+        EXPECT_TRUE(observer_.finished.empty());
+        EXPECT_EQ(CalculationMode(), TCalculationMode::Plain);
     }
 }
 
@@ -228,12 +238,13 @@ TEST_F(OptimiserTest, ContinuingDoublesTheCallLimitAndNoEndsTheRunAtItsBestPoint
     choice.maxCalls = 10;
     platform_.answers = {platform::mrYes, platform::mrNo};
     Optimise("f = (x - 2)^2 + 1");
-    // Yes doubled 10 to 20 and the count went on; No ended with the 20 calls made.
+    // Yes doubled 10 to 20 and the count went on; No ended with the 20 calls made:
+    // stopped by its limit, without an error, at its best point.
     EXPECT_EQ(MinMaxSettings.MaxIterations, 20);
-    EXPECT_EQ(MinMaxFunctionCalls, 20);
+    EXPECT_EQ(Search().FunctionCalls, 20);
     EXPECT_EQ(ErrorCode, 0);
-    EXPECT_EQ(AbortRequested, 1);
-    EXPECT_EQ(MinMaxStoppedAtLimit, 1);
+    EXPECT_EQ(Search().Termination, TSolveTermination::IterationLimit);
+    EXPECT_EQ(Search().MessageId, 0);
     EXPECT_EQ(ValueOf("x"), MinMaxBestPoint[0]);
     EXPECT_NEAR(static_cast<double>(ValueOf("x")), 2, 0.05);
     int questions = 0;
@@ -288,10 +299,14 @@ TEST_F(OptimiserTest, BadSettingsGiveTheirMessageAndSolveNothing) {
         Var("y")->Lower = -1;
         Var("y")->Upper = 1;
         Var("x")->Value = 7;
-        RunMinMax();
-        EXPECT_EQ(ErrorCode, c.error);
-        EXPECT_EQ(ErrorBoxText(ErrorCode), c.text);
-        EXPECT_EQ(MinMaxFunctionCalls, 0);
+        TSolveOptions options = TSolveOptions::FromSettings();
+        options.Mode = TCalculationMode::MinMax;
+        options.StartFromGuesses = false;
+        const TSolveSummary summary = SolveModel(*MainModule, options, observer_);
+        EXPECT_EQ(summary.Termination, TSolveTermination::Failed);
+        EXPECT_EQ(summary.MessageId, c.error);
+        EXPECT_EQ(ErrorBoxText(summary.MessageId), c.text);
+        EXPECT_EQ(summary.FunctionCalls, 0);
         EXPECT_EQ(ValueOf("x"), 7);
     }
 }
@@ -306,7 +321,9 @@ TEST_F(OptimiserTest, AModelThatFailsMidSearchKeepsItsErrorAndTheBestPoint) {
     Optimise("f = x + y\r\ny = ln(x - 1)");
     EXPECT_GT(ErrorCode, 0);
     EXPECT_NE(ErrorCode, ErrMinMaxCallLimit);
-    ASSERT_LT(MinMaxBestValue, BlankValue);
+    EXPECT_EQ(Search().Termination, TSolveTermination::Failed);
+    EXPECT_EQ(Search().MessageId, ErrorCode);
+    ASSERT_LT(Search().Objective, BlankValue);
     const Extended x = ValueOf("x");
     EXPECT_EQ(x, MinMaxBestPoint[0]);
     EXPECT_GT(x, 1);

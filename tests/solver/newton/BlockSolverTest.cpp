@@ -21,12 +21,15 @@
 #include "solver/newton/BlockSolver.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/CalculationProgress.h"
+#include "solver/SolveDispatcher.h"
+#include "solver/SolveModel.h"
 #include "solver/eval/Interpreter.h"
 #include "solver/newton/Residuals.h"
 #include "solver/newton/SparseLinear.h"
 #include "solver/newton/StructuralAnalysis.h"
 #include "support/HandBuiltModel.h"
 #include "support/QelTest.h"
+#include "support/RecordingSolveObserver.h"
 
 namespace qel {
 namespace {
@@ -74,15 +77,39 @@ protected:
             return r;
         };
     }
-    // What the dispatcher does before the block solver.
-    void Solve() {
+    // The solve the Solve command runs: from the guesses, the structure analysed
+    // first and freed afterwards, the progress dialog up meanwhile. A table's run
+    // keeps the structure for the next run and draws in the table's dialog.
+    TSolveSummary Solve(int32_t run = 0) {
         ClearErrorState();
-        ResetToGuessValues();
-        ASSERT_EQ(ErrorCode, 0);
-        AnalyzeStructure();
-        ASSERT_EQ(ErrorCode, 0);
-        SolveEquationBlocks();
+        TSolveOptions options = TSolveOptions::FromSettings();
+        options.Run = run;
+        options.KeepStructure = run > 0;
+        return SolveModel(*m_, options, progress_);
     }
+    // The same heard by a recording observer.
+    TSolveSummary SolveRecorded(test::RecordingSolveObserver& observer) {
+        ClearErrorState();
+        return SolveModel(*m_, TSolveOptions::FromSettings(), observer);
+    }
+
+    // x^2 + 1 = 0 from the guess 4: no real root, the iteration never settles. Each
+    // evaluation is counted and moves the scripted clock on by tickPerEvaluation_.
+    int32_t NoRootModel() {
+        const int32_t x = Unknown("x", 4);
+        Eq("@x c0 =");
+        UseStandIn([this, x](TEquationRecord*) {
+            ++evaluations_;
+            platform_.tick += tickPerEvaluation_;
+            const Extended v = Var(x).Value;
+            return v * v + 1;
+        });
+        return x;
+    }
+
+    TProgressObserver progress_;
+    int evaluations_ = 0;
+    uint32_t tickPerEvaluation_ = 0;
 
 };
 
@@ -91,12 +118,15 @@ TEST_F(BlockSolverTest, LinearBlockConvergesAfterOneNewtonStep) {
     Unknown("y");
     Eq("@x @y + c3 =");
     Eq("@x @y - c1 =");
-    Solve();
-    EXPECT_EQ(ErrorCode, 0);
-    EXPECT_EQ(m_->Iteration, 1);
+    const TSolveSummary summary = Solve();
+    EXPECT_TRUE(summary.Converged());
+    EXPECT_EQ(summary.MessageId, 0);
+    EXPECT_EQ(summary.Iterations, 1);
+    EXPECT_EQ(summary.Blocks, 1);
+    EXPECT_EQ(summary.Attempts, 1);
+    EXPECT_LT(std::fabs(summary.WorstResidual), StopCriteria.MaxRelResidual);
     EXPECT_NEAR(static_cast<double>(Value("x")), 2, 1e-9);
     EXPECT_NEAR(static_cast<double>(Value("y")), 1, 1e-9);
-    EXPECT_EQ(SolutionAvailable, 1);
     // The interactive solve closes its dialog and frees the structure.
     EXPECT_EQ(ProgressDlg, nullptr);
     EXPECT_EQ(RowEquation(m_, 1), nullptr);
@@ -110,10 +140,9 @@ TEST_F(BlockSolverTest, BlocksAreSolvedInOrderWithEarlierResultsKnown) {
     Eq("@x c2 ^ @y + c11 =");
     Eq("@x @y c2 ^ + @z c5 + =");
     Eq("@z c2 =");
-    CurrentRun = 1;  // a table run keeps the structure for the next run
-    Solve();
-    EXPECT_EQ(ErrorCode, 0);
-    EXPECT_EQ(m_->BlockCount, 2);
+    const TSolveSummary summary = Solve(1);  // a table run keeps the structure for the next run
+    EXPECT_TRUE(summary.Converged());
+    EXPECT_EQ(summary.Blocks, 2);
     EXPECT_NEAR(static_cast<double>(Value("z")), 2, 1e-9);
     EXPECT_NEAR(static_cast<double>(Value("x")), 3, 1e-6);
     EXPECT_NEAR(static_cast<double>(Value("y")), 2, 1e-6);
@@ -151,29 +180,44 @@ TEST_F(BlockSolverTest, SatisfiedBlockStillTakesOneStepAndSmallChangesStopOnlyFr
         const int32_t x = Unknown("x", c.guess);
         Eq("@x c0 =");
         UseStandIn([&](TEquationRecord*) { return c.residual(Var(x).Value); });
-        Solve();
-        EXPECT_EQ(ErrorCode, 0) << c.what;
-        EXPECT_EQ(m_->Iteration, c.iterations) << c.what;
-        EXPECT_EQ(SolutionAvailable, 1) << c.what;
+        const TSolveSummary summary = Solve();
+        EXPECT_TRUE(summary.Converged()) << c.what;
+        EXPECT_EQ(summary.Iterations, c.iterations) << c.what;
         if (!std::isnan(c.value)) {
             EXPECT_NEAR(static_cast<double>(Var(x).Value), static_cast<double>(c.value), 1e-15) << c.what;
         }
     }
 }
 
-// x^2 + 1 has no real root: the iteration never settles.
-Extended NoRoot(Extended x) { return x * x + 1; }
-
 TEST_F(BlockSolverTest, UnconvergedBlockAsksToContinueAfterMaxIterationsPlusOneSteps) {
     StopCriteria.MaxIterations = 5;
-    const int32_t x = Unknown("x", 4);
-    Eq("@x c0 =");
-    UseStandIn([&](TEquationRecord*) { return NoRoot(Var(x).Value); });
-    Solve();
-    EXPECT_EQ(ErrorCode, ErrNotConverged);
-    EXPECT_EQ(m_->Iteration, 6);
-    EXPECT_EQ(SolutionAvailable, 0);
-    EXPECT_EQ(ValuesComputed, 1);
+    const int32_t x = NoRootModel();
+    // Asked after each attempt: go on once, then no.
+    test::RecordingSolveObserver observer;
+    observer.continueAnswers = {true, false};
+    const TSolveSummary summary = SolveRecorded(observer);
+    ASSERT_EQ(observer.continueAsked.size(), 2u);
+    EXPECT_EQ(observer.continueAsked[0].Termination, TSolveTermination::IterationLimit);
+    EXPECT_EQ(observer.continueAsked[0].Iterations, 6);
+    EXPECT_EQ(summary.Attempts, 2);
+    EXPECT_EQ(summary.Iterations, 12);
+    // No to "continue?" is a cancel.
+    EXPECT_EQ(summary.Termination, TSolveTermination::Cancelled);
+    EXPECT_EQ(summary.MessageId, ErrCancelled);
+    ASSERT_EQ(observer.finished.size(), 1u);
+    EXPECT_EQ(observer.finished[0].MessageId, ErrCancelled);
+    // Unattended, nobody is asked: the failure to converge is the outcome.
+    StopCriteria.MaxIterations = 5;
+    Var(x).Guess = 4;
+    test::RecordingSolveObserver unattended;
+    ClearErrorState();
+    TSolveOptions options = TSolveOptions::FromSettings();
+    options.Unattended = true;
+    const TSolveSummary alone = SolveModel(*m_, options, unattended);
+    EXPECT_TRUE(unattended.continueAsked.empty());
+    EXPECT_EQ(alone.Termination, TSolveTermination::IterationLimit);
+    EXPECT_EQ(alone.MessageId, ErrNotConverged);
+    EXPECT_EQ(alone.Iterations, 6);
 }
 
 TEST_F(BlockSolverTest, GrowingResidualIsPulledBackFifteenTimesByTheEightTenthsRule) {
@@ -190,7 +234,10 @@ TEST_F(BlockSolverTest, GrowingResidualIsPulledBackFifteenTimesByTheEightTenthsR
         trials.push_back(v);
         return Extended{1000};
     });
-    Solve();
+    TSolveOptions options = TSolveOptions::FromSettings();
+    options.Unattended = true;
+    ClearErrorState();
+    const TSolveSummary summary = SolveModel(*m_, options, progress_);
     // The Newton step goes to -1; each pull-back undoes 0.8 of the last change.
     std::vector<Extended> expected;
     Extended point = -1, change = -1;
@@ -208,7 +255,7 @@ TEST_F(BlockSolverTest, GrowingResidualIsPulledBackFifteenTimesByTheEightTenthsR
     EXPECT_NEAR(static_cast<double>(trials[3]), -0.328, 1e-12);
     // The iteration goes on from the last point.
     EXPECT_EQ(Var(x).Value, trials.back());
-    EXPECT_EQ(ErrorCode, ErrNotConverged);
+    EXPECT_EQ(summary.Termination, TSolveTermination::IterationLimit);
 }
 
 TEST_F(BlockSolverTest, StepsStayInsideBounds) {
@@ -217,8 +264,7 @@ TEST_F(BlockSolverTest, StepsStayInsideBounds) {
     const int32_t x = Unknown("x", 3);
     Var(x).Lower = 0.5;
     Eq("@x c2 ^ c4 =");
-    Solve();
-    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_TRUE(Solve().Converged());
     EXPECT_NEAR(static_cast<double>(Var(x).Value), 2, 1e-9);
 }
 
@@ -229,11 +275,12 @@ TEST_F(BlockSolverTest, SingularBlockGetsOneRandomRestartThenTheSingularMessageS
         Unknown("y", 2);
         Eq("@x @y + c3 =");
         TEquationRecord* twice = Eq("@x c2 * @y c2 * + c6 =");
-        Solve();
+        const TSolveSummary summary = Solve();
         // Not 57: a singular Jacobian is not a failure to converge.
-        EXPECT_EQ(ErrorCode, ErrSingularEquation) << maxIterations;
+        EXPECT_EQ(summary.Termination, TSolveTermination::Failed) << maxIterations;
+        EXPECT_EQ(summary.MessageId, ErrSingularEquation) << maxIterations;
+        EXPECT_TRUE(summary.Equation == twice || summary.Equation == m_->FirstEquation);
         EXPECT_EQ(m_->Iteration, 2) << maxIterations;  // the restart counts as an iteration
-        EXPECT_TRUE(m_->LastEquation == twice || m_->LastEquation == m_->FirstEquation);
         // The restart moved each value by at most 10 %.
         EXPECT_NEAR(static_cast<double>(Value("x")), 1, 0.1 + 1e-12);
         EXPECT_NEAR(static_cast<double>(Value("y")), 2, 0.2 + 1e-12);
@@ -251,10 +298,10 @@ TEST_F(BlockSolverTest, BlockRowWithoutEquationNamesItsBlock) {
     Unknown("y");
     Eq("@x @y + c3 =");
     Eq("@w c5 =");
-    Solve();
-    EXPECT_EQ(ErrorCode, ErrBlockInconsistent);
+    const TSolveSummary summary = Solve();
+    EXPECT_EQ(summary.MessageId, ErrBlockInconsistent);
+    EXPECT_EQ(summary.Equation, nullptr);
     EXPECT_NE(MessageText.find("in block 1."), std::string::npos) << MessageText;
-    EXPECT_EQ(m_->LastEquation, nullptr);
 }
 
 TEST_F(BlockSolverTest, EscEndsALongCalculationAsCancelled) {
@@ -262,18 +309,13 @@ TEST_F(BlockSolverTest, EscEndsALongCalculationAsCancelled) {
     for (int k = 0; k < 3; ++k) platform_.keyQueue.push_back({true, platform::Key::Shift});
     platform_.keyQueue.push_back({true, platform::Key::Esc});
     StopCriteria.MaxIterations = 1000000;
-    const int32_t x = Unknown("x", 4);
-    Eq("@x c0 =");
-    int evaluations = 0;
-    UseStandIn([&](TEquationRecord*) {
-        ++evaluations;
-        platform_.tick += 100;
-        return NoRoot(Var(x).Value);
-    });
-    Solve();
-    EXPECT_EQ(ErrorCode, ErrCancelled);
+    tickPerEvaluation_ = 100;
+    NoRootModel();
+    const TSolveSummary summary = Solve();
+    EXPECT_EQ(summary.Termination, TSolveTermination::Cancelled);
+    EXPECT_EQ(summary.MessageId, ErrCancelled);
     EXPECT_TRUE(platform_.keyQueue.empty());
-    EXPECT_LT(evaluations, 100);
+    EXPECT_LT(evaluations_, 100);
     EXPECT_EQ(SolutionAvailable, 0);
 }
 
@@ -281,11 +323,30 @@ TEST_F(BlockSolverTest, AbortAtTheLastIterationIsACancelNotAQuestion) {
     // The Esc is seen during the only allowed iteration.
     platform_.keyQueue.push_back({true, platform::Key::Esc});
     StopCriteria.MaxIterations = 0;
-    const int32_t x = Unknown("x", 4);
-    Eq("@x c0 =");
-    UseStandIn([&](TEquationRecord*) { return NoRoot(Var(x).Value); });
-    Solve();
-    EXPECT_EQ(ErrorCode, ErrCancelled);
+    NoRootModel();
+    const TSolveSummary summary = Solve();
+    EXPECT_EQ(summary.Termination, TSolveTermination::Cancelled);
+    EXPECT_EQ(summary.Attempts, 1);
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+}
+
+TEST_F(BlockSolverTest, TheObserverIsAskedBetweenEvaluationsAndItsYesStopsTheSolve) {
+    StopCriteria.MaxIterations = 1000000;
+    NoRootModel();
+    test::RecordingSolveObserver observer;
+    observer.abortAfterQuestions = 20;
+    const TSolveSummary summary = SolveRecorded(observer);
+    EXPECT_EQ(summary.Termination, TSolveTermination::Cancelled);
+    EXPECT_EQ(summary.Equation, nullptr);
+    EXPECT_GT(observer.abortQuestions, 20);
+    EXPECT_LT(evaluations_, 200);
+    // It heard the start, the block and each Jacobian entry, and the end once.
+    EXPECT_EQ(observer.Count(TSolveEvent::Started), 1);
+    EXPECT_EQ(observer.Count(TSolveEvent::BlockStarted), 1);
+    EXPECT_GE(observer.Count(TSolveEvent::Step), 1);
+    ASSERT_EQ(observer.finished.size(), 1u);
+    EXPECT_EQ(observer.finished[0].Termination, TSolveTermination::Cancelled);
+    for (const TSolveProgress& p : observer.progress) EXPECT_EQ(p.Module, m_);
 }
 
 TEST_F(BlockSolverTest, AbortButtonOfTheProgressDialogCancelsTheSolve) {
@@ -300,38 +361,34 @@ TEST_F(BlockSolverTest, AbortButtonOfTheProgressDialogCancelsTheSolve) {
     });
     PollEscapeKey();
     StopCriteria.MaxIterations = 1000000;
-    const int32_t x = Unknown("x", 4);
-    Eq("@x c0 =");
-    UseStandIn([&](TEquationRecord*) { return NoRoot(Var(x).Value); });
-    Solve();
+    NoRootModel();
+    const TSolveSummary summary = Solve();
     EXPECT_NE(window, nullptr);
-    EXPECT_EQ(ErrorCode, ErrCancelled);
-    EXPECT_EQ(m_->Iteration, 1);
+    EXPECT_EQ(summary.Termination, TSolveTermination::Cancelled);
+    EXPECT_EQ(summary.Iterations, 1);
     EXPECT_EQ(SolutionAvailable, 0);
     EXPECT_EQ(ProgressDlg, nullptr);
 }
 
 TEST_F(BlockSolverTest, TimeLimitEndsTheIterationWithTimeExceeded) {
     StopCriteria.MaxElapsedTime = 2;
-    const int32_t x = Unknown("x", 4);
-    Eq("@x c0 =");
-    UseStandIn([&](TEquationRecord*) {
-        platform_.tick += 400;
-        return NoRoot(Var(x).Value);
-    });
-    Solve();
-    EXPECT_EQ(ErrorCode, ErrTimeExceeded);
-    EXPECT_LT(m_->Iteration, StopCriteria.MaxIterations);
+    tickPerEvaluation_ = 400;
+    NoRootModel();
+    const TSolveSummary summary = Solve();
+    EXPECT_EQ(summary.Termination, TSolveTermination::TimeLimit);
+    EXPECT_EQ(summary.MessageId, ErrTimeExceeded);
+    EXPECT_LT(summary.Iterations, StopCriteria.MaxIterations);
+    EXPECT_GE(summary.ElapsedMs, 2000u);
 }
 
 TEST_F(BlockSolverTest, ModelWithoutBlocksLeavesIterationOneAndNoResidual) {
-    CurrentRun = 1;  // no progress dialog, whose opening resets the figures too
     m_->MaxResidual = 7;
     m_->MaxChange = 7;
     m_->Iteration = 7;
-    Solve();
-    EXPECT_EQ(ErrorCode, 0);
-    EXPECT_EQ(m_->BlockCount, 0);
+    const TSolveSummary summary = Solve(1);  // no progress dialog, whose opening resets the figures too
+    EXPECT_TRUE(summary.Converged());
+    EXPECT_EQ(summary.Blocks, 0);
+    EXPECT_EQ(summary.Iterations, 0);
     EXPECT_EQ(m_->Iteration, 1);
     EXPECT_EQ(m_->MaxResidual, 0);
     EXPECT_EQ(m_->MaxChange, 0);
@@ -345,6 +402,7 @@ TEST_F(BlockSolverTest, ResidualsOutsideTheToleranceAreReported) {
     TEquationRecord* off = Eq("@x c2 =");
     off->Residual = -0.5;
     Eq("@x c3 =")->Residual = 0.7;
+    EXPECT_EQ(LargestResidualOf(*m_), Extended{0.7});
     struct Case {
         int32_t quiet;
         int32_t answer;
@@ -378,46 +436,14 @@ TEST_F(BlockSolverTest, LongChainIsSolvedBlockAfterBlock) {
     for (int32_t k = 1; k <= n; ++k) Unknown("x" + std::to_string(k), 0);
     for (int32_t k = n; k >= 2; --k) Eq("@x" + std::to_string(k) + " @x" + std::to_string(k - 1) + " c0.5 * c1 + =");
     Eq("@x1 c1 =");
-    Solve();
-    ASSERT_EQ(ErrorCode, 0);
+    const TSolveSummary summary = Solve();
+    ASSERT_TRUE(summary.Converged());
+    EXPECT_EQ(summary.Blocks, n);
     EXPECT_EQ(m_->BlockCount, n);
     Extended expected = 1;
     for (int32_t k = 2; k <= n; ++k) {
         expected = expected / 2 + 1;
         ASSERT_NEAR(static_cast<double>(Value("x" + std::to_string(k))), static_cast<double>(expected), 1e-9) << k;
-    }
-}
-
-TEST_F(BlockSolverTest, BratuProblemOfTwoThousandUnknownsIsOneBlock) {
-    // x[i-1] - 2 x[i] + x[i+1] + h^2 3 exp(x[i]) = 0, x[0] = x[n+1] = 0: the lower
-    // solution of u'' + 3 e^u = 0 on (0, 1) with u = 0 at both ends.
-    constexpr int32_t n = 2000;
-    const Extended h = 1.0L / (n + 1);
-    std::vector<std::string> x(n + 2);
-    for (int32_t i = 0; i <= n + 1; ++i) x[i] = "x" + std::to_string(i);
-    Fixed(x[0], 0);
-    for (int32_t i = 1; i <= n; ++i) Unknown(x[i], 0);
-    Fixed(x[n + 1], 0);
-    std::ostringstream k;
-    k.precision(21);
-    k << 3 * h * h;
-    for (int32_t i = 1; i <= n; ++i)
-        Eq("@" + x[i - 1] + " c2 @" + x[i] + " * - @" + x[i + 1] + " + c" + k.str() + " @" + x[i] + " #225 * + c0 =");
-    // The residuals are of the order of h^2: only a tight tolerance makes Newton
-    // go all the way.
-    StopCriteria.MaxRelResidual = 1E-13L;
-    Solve();
-    ASSERT_EQ(ErrorCode, 0);
-    EXPECT_EQ(m_->BlockCount, 1);
-    EXPECT_LE(m_->Iteration, 8);
-    // Exact solution u(t) = -2 ln(cosh((t - 1/2) q / 2) / cosh(q / 4)) with
-    // q = sqrt(6) cosh(q / 4), lower root.
-    Extended q = 0;
-    for (int k2 = 0; k2 < 200; ++k2) q = std::sqrt(6.0L) * std::cosh(q / 4);
-    for (int32_t i : {1, n / 4, n / 2, n}) {
-        const Extended t = i * h;
-        const Extended u = -2 * std::log(std::cosh((t - 0.5L) * q / 2) / std::cosh(q / 4));
-        EXPECT_NEAR(static_cast<double>(Value(x[i])), static_cast<double>(u), 1e-6) << i;
     }
 }
 

@@ -45,6 +45,12 @@ protected:
     }
 
 public:  // the model builders are used by the cases' lambdas too
+    // The document's stop criteria, asked nobody about stopping but the Escape key.
+    static TSolveControl Control() {
+        TSolveControl control;
+        control.Limits = StopCriteria;
+        return control;
+    }
     // An empty main program.
     void Fresh() {
         ASSERT_NE(CreateMainModule(), nullptr);
@@ -80,7 +86,7 @@ TEST_F(SingleUnknownSolverTest, SolvesEquationsOfOneUnknownAndFixesTheirVariable
         Fresh();
         const int32_t y = Unknown("y", c.guess);
         TEquationRecord* e = Eq(c.words);
-        SolveSingleUnknownPass();
+        SolveSingleUnknownPass(Control());
         EXPECT_EQ(ErrorCode, 0) << c.words;
         // The pass stops once the relative residual is below 1E-6.
         EXPECT_NEAR(static_cast<double>(Var(y).Value), static_cast<double>(c.expected),
@@ -116,7 +122,7 @@ TEST_F(SingleUnknownSolverTest, SecondPointIsASmallStepFromTheGuess) {
         Eq("@y c1 =");
         std::vector<Extended> trace;
         TraceLinear(y, -5, trace);
-        SolveSingleUnknownPass();
+        SolveSingleUnknownPass(Control());
         ASSERT_GE(trace.size(), 2u);
         EXPECT_EQ(trace[0], c.guess);
         EXPECT_EQ(trace[1], c.second) << static_cast<double>(c.guess);
@@ -162,10 +168,11 @@ TEST_F(SingleUnknownSolverTest, EquationsTheSolverMustNotTakeAreLeftAloneOrRefus
     };
     for (const Case& c : cases) {
         Fresh();
-        UncertaintyMode = c.uncertainty ? 1 : 0;
         c.build(*this);
         const int32_t solveCount = m_->NumSolve;
-        SolveSingleUnknownPass();
+        TSolveControl control = Control();
+        control.EveryVariableCounts = c.uncertainty;
+        SolveSingleUnknownPass(control);
         EXPECT_EQ(ErrorCode, c.error) << c.what;
         EXPECT_EQ(m_->FirstEquation->IsConstant, 0) << c.what;
         EXPECT_EQ(m_->NumSolve, solveCount) << c.what;
@@ -175,7 +182,6 @@ TEST_F(SingleUnknownSolverTest, EquationsTheSolverMustNotTakeAreLeftAloneOrRefus
         if (c.error == ErrVariablePreviouslyDefined) {
             EXPECT_NE(MessageText.find("variable x has"), std::string::npos);
         }
-        UncertaintyMode = 0;
         DestroyModelStore();
     }
 }
@@ -190,7 +196,7 @@ TEST_F(SingleUnknownSolverTest, ShortcutEquationsAreSkippedAndNumberingGoesOnBel
     settled->IsConstant = 1;
     settled->BlockNumber = -4;
     TEquationRecord* open = Eq("@z c5 =");
-    SolveSingleUnknownPass();
+    SolveSingleUnknownPass(Control());
     EXPECT_EQ(ErrorCode, 0);
     EXPECT_EQ(shortcut->RawResidual, 123);
     EXPECT_GT(Var(y).SolvePos, 0);
@@ -203,7 +209,7 @@ TEST_F(SingleUnknownSolverTest, SolvingOneEquationEnablesEarlierOnesInTheNextPas
     Unknown("y");
     TEquationRecord* sum = Eq("@x @y + c3 =");
     TEquationRecord* y = Eq("@y c1 =");
-    SolveSingleUnknownPass();
+    SolveSingleUnknownPass(Control());
     EXPECT_EQ(ErrorCode, 0);
     EXPECT_NEAR(static_cast<double>(Var("x").Value), 2, 1e-12);
     EXPECT_EQ(y->BlockNumber, -1);
@@ -216,7 +222,7 @@ TEST_F(SingleUnknownSolverTest, SolvingOneEquationEnablesEarlierOnesInTheNextPas
     Unknown("y");
     Eq("@x @y + c3 =");
     TEquationRecord* difference = Eq("@x @y - c1 =");
-    SolveSingleUnknownPass();
+    SolveSingleUnknownPass(Control());
     EXPECT_EQ(ErrorCode, 0);
     EXPECT_EQ(m_->NumSolve, 2);
     EXPECT_EQ(m_->FirstEquation->BlockNumber, 0);
@@ -228,7 +234,7 @@ TEST_F(SingleUnknownSolverTest, FirstIterationNeverCountsAsConverged) {
     StopCriteria.MaxIterations = 0;
     const int32_t y = Unknown("y", 3);
     TEquationRecord* e = Eq("@y c2 * c10 =");
-    SolveSingleUnknownPass();
+    SolveSingleUnknownPass(Control());
     EXPECT_EQ(ErrorCode, ErrSingleUnknownNotConverged);
     EXPECT_EQ(m_->LastEquation, e);
     EXPECT_EQ(ValuesComputed, 1);
@@ -238,7 +244,7 @@ TEST_F(SingleUnknownSolverTest, FirstIterationNeverCountsAsConverged) {
     StopCriteria.MaxIterations = 1;
     Unknown("y", 3);
     Eq("@y c2 * c10 =");
-    SolveSingleUnknownPass();
+    SolveSingleUnknownPass(Control());
     EXPECT_EQ(ErrorCode, 0);
     EXPECT_NEAR(static_cast<double>(Var("y").Value), 5, 1e-12);
 }
@@ -247,7 +253,7 @@ TEST_F(SingleUnknownSolverTest, EquationWithoutRootFailsAfterRandomRetries) {
     std::srand(7);
     const int32_t y = Unknown("y", 1);
     TEquationRecord* e = Eq("@y c2 ^ c1 neg =");  // y^2 = -1
-    SolveSingleUnknownPass();
+    SolveSingleUnknownPass(Control());
     EXPECT_EQ(ErrorCode, ErrSingleUnknownNotConverged);
     EXPECT_EQ(m_->LastEquation, e);
     EXPECT_TRUE(std::isfinite(static_cast<double>(Var(y).Value)));
@@ -259,7 +265,7 @@ TEST_F(SingleUnknownSolverTest, EscCancelsThePass) {
     platform_.keyQueue.push_back({true, platform::Key::Esc});
     Unknown("y");
     Eq("c3 @y c2 ^ + c12 =");
-    SolveSingleUnknownPass();
+    SolveSingleUnknownPass(Control());
     EXPECT_EQ(ErrorCode, ErrCancelled);
     EXPECT_EQ(m_->LastEquation, nullptr);
     EXPECT_EQ(m_->NumSolve, 1);
@@ -341,7 +347,7 @@ TEST_F(SingleUnknownSolverTest, LongChainWrittenBackToFrontIsSolved) {
     for (int32_t k = 1; k <= n; ++k) Unknown("x" + std::to_string(k));
     for (int32_t k = n; k >= 2; --k) Eq("@x" + std::to_string(k) + " @x" + std::to_string(k - 1) + " c1 + =");
     TEquationRecord* first = Eq("@x1 c1 =");
-    SolveSingleUnknownPass();
+    SolveSingleUnknownPass(Control());
     ASSERT_EQ(ErrorCode, 0);
     EXPECT_EQ(m_->NumSolve, 0);
     EXPECT_EQ(m_->NumEquations, 0);
@@ -395,7 +401,7 @@ protected:
                 if (e->IsConstant || e->BlockNumber == ShortcutBlockNumber || e->ModuleCall) continue;
                 e->RawResidual = BlankValue;
                 bool solved = false;
-                SolveForSingleUnknown(e, counter, solved, false);
+                SolveForSingleUnknown(e, counter, solved, false, Control());
                 if (solved) {
                     progress = true;
                     if (std::fabs(e->Residual) > std::fabs(m_->MaxResidual)) m_->MaxResidual = e->Residual;
@@ -433,7 +439,7 @@ TEST_F(SingleUnknownPassOrderTest, EndsWhereTheWalkOverTheWholeChainEnds) {
         const Outcome walked = Record();
         DestroyModelStore();
         BuildRandomModel(seed);
-        SolveSingleUnknownPass();
+        SolveSingleUnknownPass(Control());
         const Outcome passed = Record();
         DestroyModelStore();
         EXPECT_EQ(passed.error, walked.error) << seed;

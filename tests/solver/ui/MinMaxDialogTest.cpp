@@ -51,16 +51,16 @@ protected:
     }
     void TearDown() override {
         dialog_.reset();
-        MinMaxMode = 0;
+        SetCalculationMode(TCalculationMode::Plain);
         ResetMinMaxSettings();
         SolvedTextTest::TearDown();
     }
     // Min/Max up to its dialog: compiled, degrees of freedom counted, structure
     // analysed; then the dialog as the dispatcher would show it.
     MinMaxDialog& Open(const std::string& text) {
-        MinMaxMode = 1;
+        SetCalculationMode(TCalculationMode::MinMax);
         SolveDispatchHooks.MinMaxDialog = CancelDialog;
-        Solve(text);
+        Solve(text, TCompileIntent::MinMax);
         ClearErrorState();
         dialog_ = std::make_unique<MinMaxDialog>(false);
         dialog_->show();
@@ -166,7 +166,7 @@ TEST_F(MinMaxDialogTest, OkRefusesTooFewVariablesBadNumbersAndMissingBoundsThenA
     ASSERT_EQ(platform_.shownBoxes.size(), 1u);
     EXPECT_EQ(platform_.shownBoxes[0].text, LoadMessageText(MsgSetIndependentBounds));
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(MinMaxMode, 0);
+    EXPECT_EQ(CalculationMode(), TCalculationMode::Plain);
 
     // Yes opens the bounds; the next OK passes and moves the guess inside.
     VariableInfoDialog = SetBounds;
@@ -176,7 +176,7 @@ TEST_F(MinMaxDialogTest, OkRefusesTooFewVariablesBadNumbersAndMissingBoundsThenA
     Var("x")->Guess = 9;  // outside the bounds now set
     d.OKBtn()->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(MinMaxMode, 1);
+    EXPECT_EQ(CalculationMode(), TCalculationMode::MinMax);
     EXPECT_EQ(MinMaxSettings.MaxIterations, 40000);
     EXPECT_EQ(MinMaxSettings.Tolerance, 1E-6L);
     EXPECT_EQ(MinMaxSettings.ObjectiveVar, FindVariable("f"));
@@ -210,8 +210,8 @@ TEST_F(MinMaxDialogTest, MinMaxThroughTheDialogFindsTheOptimum) {
         d->OKBtn()->click();
         if (d->isVisible()) d->CancelBtn()->click();  // never left hanging
     });
-    MinMaxMode = 1;
-    Solve("f = (x - 2)^2 + 1");
+    SetCalculationMode(TCalculationMode::MinMax);
+    Solve("f = (x - 2)^2 + 1", TCompileIntent::MinMax);
     EXPECT_TRUE(driven);
     EXPECT_EQ(ErrorCode, 0);
     EXPECT_EQ(MinMaxSettings.Method, 1);

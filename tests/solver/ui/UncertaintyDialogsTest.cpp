@@ -34,14 +34,14 @@ protected:
         ResetUncertaintySettings();
     }
     void TearDown() override {
-        UncertaintyMode = UncertaintyTableMode = 0;
+        SetCalculationMode(TCalculationMode::Plain);
         ResetUncertaintySettings();
         SolvedTextTest::TearDown();
     }
     // The command up to its dialog: compiled in uncertainty mode.
     void Compile(const std::string& text) {
-        UncertaintyMode = 1;
-        Solve(text);
+        SetCalculationMode(TCalculationMode::Uncertainty);
+        Solve(text, TCompileIntent::Uncertainty);
         ASSERT_EQ(ErrorCode, 0) << MessageText;
     }
     static void Click(QListWidget* list, const std::string& text) {
@@ -171,12 +171,10 @@ TEST_F(UncertaintyDialogsTest, GridOkStaysOpenWhileAnUncertaintyIsUnspecified) {
 }
 
 TEST_F(UncertaintyDialogsTest, TableModeListsTheColumnsAndTakesTheRunRange) {
-    UncertaintyMode = UncertaintyTableMode = 1;
-    CheckOnly = 1;
+    SetCalculationMode(TCalculationMode::UncertaintyTable);
     editor_.SetText("Y = a * b");
     ClearErrorState();
-    CompileEquations(editor_.Text(), TCompileOptions{});
-    CheckOnly = 0;
+    CompileEquations(editor_.Text(), TCompileOptions{.Intent = TCompileIntent::CompileOnly});
     test::MemoryParametricTable table;
     table.Use({FindVariable("a"), FindVariable("b"), FindVariable("Y")}, 3, 2);
     Var("a")->Uncertainty = Var("b")->Uncertainty = 0.1L;

@@ -22,16 +22,16 @@ protected:
         ResetUncertaintySettings();
     }
     void TearDown() override {
-        UncertaintyMode = UncertaintyTableMode = 0;
+        SetCalculationMode(TCalculationMode::Plain);
         ResetUncertaintySettings();
         SolvedTextTest::TearDown();
     }
     // The Uncertainty Propagation command: compiled in uncertainty mode, the choice
-    // made in the dialog, then the propagation.
+    // made in the dialog, then the propagation, whose summary is kept.
     void Propagate(const std::string& text, const std::string& calculated,
                    const std::vector<std::pair<std::string, Extended>>& measured, bool relative = false) {
-        UncertaintyMode = 1;
-        Solve(text);
+        SetCalculationMode(TCalculationMode::Uncertainty);
+        Solve(text, TCompileIntent::Uncertainty);
         ASSERT_EQ(ErrorCode, 0) << MessageText;
         std::vector<int32_t> indices;
         for (const auto& [name, u] : measured) {
@@ -40,8 +40,9 @@ protected:
             Var(name)->UncertaintyRelative = relative ? 1 : 0;
         }
         SetUncertaintyChoice(FindVariable(calculated), indices);
-        RunUncertaintyPropagation();
+        summary_ = RunUncertaintyPropagation();
     }
+    TSolveSummary summary_;
     Extended Partial(int i) const { return UncertaintySettings.Partials[static_cast<std::size_t>(i)]; }
 };
 
@@ -56,7 +57,8 @@ TEST_F(UncertaintyPropagationTest, PerturbationStepsAreRelativeExceptNearZero) {
 
 TEST_F(UncertaintyPropagationTest, LinearModelGivesItsCoefficientsAndTheRootSumSquare) {
     Propagate("x1 = 1\r\nx2 = 2\r\nY = 2 * x1 + 3 * x2", "Y", {{"x1", 0.1L}, {"x2", 0.2L}});
-    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    ASSERT_TRUE(summary_.Converged()) << MessageText;
+    EXPECT_EQ(summary_.Module, MainModule);
     EXPECT_NEAR(static_cast<double>(Partial(1)), 2, 1E-9);
     EXPECT_NEAR(static_cast<double>(Partial(2)), 3, 1E-9);
     EXPECT_NEAR(static_cast<double>(Var("Y")->Uncertainty), std::sqrt(0.04 + 0.36), 1E-9);  // 0.632...
@@ -101,14 +103,15 @@ TEST_F(UncertaintyPropagationTest, ANonlinearBlockIsSolvedAgainForEachStep) {
 TEST_F(UncertaintyPropagationTest, AFailingSolveIsReportedAndLeavesTheUncertaintyAlone) {
     // Moving x below zero makes ln fail while the derivative is formed.
     Propagate("x = 0\r\nY = ln(x + 1E-6) + x", "Y", {{"x", 0.1L}});
-    EXPECT_GT(ErrorCode, 0);
+    EXPECT_EQ(summary_.Termination, TSolveTermination::Failed);
+    EXPECT_EQ(summary_.MessageId, ErrorCode);
     EXPECT_EQ(Var("Y")->Uncertainty, BlankValue);
     EXPECT_FALSE(platform_.shownBoxes.empty());
 }
 
 TEST_F(UncertaintyPropagationTest, SingleRunListsSplitIntoFixedAndCalculatedVariables) {
-    UncertaintyMode = 1;
-    Solve("x1 = 1\r\nx2 = 2\r\nY = 2 * x1 + 3 * x2\r\nW = Y^2");
+    SetCalculationMode(TCalculationMode::Uncertainty);
+    Solve("x1 = 1\r\nx2 = 2\r\nY = 2 * x1 + 3 * x2\r\nW = Y^2", TCompileIntent::Uncertainty);
     ASSERT_EQ(ErrorCode, 0);
     auto sorted = [](std::vector<int32_t> v) {
         std::sort(v.begin(), v.end());
