@@ -5,9 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 folder=${1:-build}
-# ccache hashes paths relative to the checkout, so two checkouts share their objects;
-# its cache lives outside the checkout (~/.cache/ccache unless CCACHE_DIR says).
+# ccache hashes paths relative to the checkout, and not the build folder's path that
+# debug information would otherwise bring in, so two checkouts share their objects
+# (the debug information names the folder of the build that compiled one first); its
+# cache lives outside the checkout (~/.cache/ccache unless CCACHE_DIR says).
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 shift || true
 mkdir -p "$folder"
 # The configure output is kept quiet unless configuring fails.

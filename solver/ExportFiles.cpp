@@ -28,6 +28,8 @@ constexpr TNumberFormat kExportFormat{FormatExponential, 8};
 constexpr Extended kUnusedValue = -999;
 // The header's digit count is one character, which the lookup reader expects.
 constexpr int16_t kMaxHeaderDigits = 9;
+// A header line holds at most this many characters (longer ones are cut).
+constexpr std::size_t kHeaderLineMax = 30;
 
 std::string Trimmed(std::string s) {
     TrimText(s, static_cast<int32_t>(s.size()));
@@ -62,12 +64,12 @@ char FormatLetter(uint8_t kind) {
 }
 
 // "E8 NAME [units]": the variable's display format, the name as the directive writes
-// it and its units, whole, so that the lookup reader finds all of them.
+// it and its units, cut to the 30 characters a lookup file's header line holds.
 std::string HeaderLine(const std::string& name, const TVariableRecord& v) {
     const int16_t digits = std::clamp<int16_t>(v.Format.Digits, 0, kMaxHeaderDigits);
     std::string line = std::string(1, FormatLetter(v.Format.Kind)) + std::to_string(digits) + " " + name;
     if (!v.Units.empty()) line += " [" + v.Units + "]";
-    return line;
+    return CutCopy(line, kHeaderLineMax);
 }
 
 // The file the item names: a quoted name, a string variable's value (an item ending in

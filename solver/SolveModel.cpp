@@ -1,6 +1,7 @@
 #include "solver/SolveModel.h"
 
 #include <optional>
+#include <string>
 #include "core/errors/ErrorState.h"
 #include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
@@ -120,7 +121,19 @@ void SolvePlain(TModuleRecord& module, const TSolveOptions& options, TSolveObser
         ResetToGuessValues();
         if (ErrorCode > 0) return;
     }
+    // A warning left before the blocks (a property beyond its range in a direct
+    // solution) is no failure of theirs: they are solved from a clear state, and the
+    // warning stands unless they end with a message of their own.
+    const int32_t warning = ErrorCode < 0 ? ErrorCode : 0;
+    const std::string warningText = MessageText;
+    TEquationRecord* const warningEquation = ErrorEquation;
+    if (warning < 0) ErrorCode = 0;
     SolveBlocks(module, options, observer, summary);
+    if (warning < 0 && ErrorCode == 0) {
+        ErrorCode = warning;
+        MessageText = warningText;
+        ErrorEquation = warningEquation;
+    }
 }
 
 void SolveMinMax(TModuleRecord& module, const TSolveOptions& options, TSolveObserver& observer,

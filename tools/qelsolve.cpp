@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -352,7 +353,8 @@ void PrintSolution(bool exact) {
         FormatModuleVariableName(v->Name, name);
         std::string line = CutCopy(name + "=", 31) + ValueText(*v, exact);
         if (!v->Units.empty() && !v->IsString) line += " " + CutCopy("[" + v->Units + "]", 30);
-        std::printf("%s\n", CutCopy(line).c_str());
+        // A string value is printed whole: its 255 characters are what the model holds.
+        std::printf("%s\n", (v->IsString ? line : CutCopy(line)).c_str());
     }
 }
 
@@ -483,8 +485,20 @@ int main(int argc, char** argv) {
     if (minMax) SolveDispatchHooks.MinMaxDialog = CommandLineMinMaxChoice;
     SolveTableOptions.UseDiagramInput = 1;
     SolveDispatchHooks.WriteExportFiles = WriteExportFilesAndKeepTheirError;
+    // A compile that ended before its last line (an abort, a changed complex mode)
+    // compiled part of the model and never reaches the solve: nothing of it is a
+    // solution. (A search stopped at its call limit sets the abort flag too, after.)
+    bool solveReached = false;
+    const std::function<void(TCompileIntent)> dispatch = CompileHooks.SolveDispatcher;
+    if (dispatch) CompileHooks.SolveDispatcher = [&](TCompileIntent i) {
+        solveReached = true;
+        dispatch(i);
+    };
     CompileEquations(editor.Text(), TCompileOptions{.Intent = intent, .SetUpIntegralTable = true});
-    if (uncertainty && ErrorCode == 0) PropagateFromCommandLine();
+    CompileHooks.SolveDispatcher = dispatch;
+    const bool endedEarly = ErrorCode <= 0 && (checkUnits ? !EquationsCompiled : !solveReached) &&
+                            !(MainModule->NumUsed == 0 && !MainModule->FirstEquation);
+    if (uncertainty && ErrorCode == 0 && !endedEarly) PropagateFromCommandLine();
 
     int status = 0;
     if (ErrorCode > 0) {
@@ -492,6 +506,10 @@ int main(int argc, char** argv) {
         // A search that failed part way leaves the model at its best point: show it.
         if ((exportError != 0 && ErrorCode == exportError) || (minMax && MinMaxBestValue < BlankValue))
             PrintSolution(exact);
+        status = 1;
+    } else if (endedEarly) {
+        if (ErrorCode < 0) PrintReport(editor, file, ErrorCode, "warning: ", ErrorBoxText(ErrorCode));
+        std::fprintf(stderr, "%s: the compile ended before the last line; nothing was solved\n", file);
         status = 1;
     } else if (checkUnits) {
         status = PrintUnitProblems();

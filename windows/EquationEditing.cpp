@@ -112,6 +112,12 @@ PopupSelection TrimPopupSelection(const std::string& text, int32_t start, int32_
     return p;
 }
 
+int32_t EquationSelectionLength(const std::string& text, int32_t start, int32_t end) {
+    end = std::min<int32_t>(end, static_cast<int32_t>(text.size()));
+    while (end > start && (text[static_cast<std::size_t>(end) - 1] == '\r' || text[static_cast<std::size_t>(end) - 1] == '\n')) --end;
+    return std::max(0, end - start);
+}
+
 bool IsLineEndSelection(const std::string& text, int32_t start, int32_t length) {
     return length == 2 && start >= 0 && static_cast<std::size_t>(start) + 2 <= text.size() &&
            text.compare(static_cast<std::size_t>(start), 2, "\r\n") == 0;

@@ -66,6 +66,11 @@ struct PopupSelection {
 };
 PopupSelection TrimPopupSelection(const std::string& text, int32_t start, int32_t length);
 
+// The length of an equation's range start..end (exclusive) without the line end its
+// recorded end may reach into: a jump to the equation selects the equation's text
+// and leaves the caret on its line.
+int32_t EquationSelectionLength(const std::string& text, int32_t start, int32_t end);
+
 // A selection of exactly one line end collapses to its start.
 bool IsLineEndSelection(const std::string& text, int32_t start, int32_t length);
 

@@ -26,7 +26,8 @@ void EquationTextBuffer::SetText(const std::string& text) { SetRawText(Normalise
 void EquationTextBuffer::SetRawText(const std::string& text) {
     text_ = text;
     styles_.assign(text_.size(), PlainStyle);
-    selStart_ = static_cast<int32_t>(text_.size());
+    // A new text is shown from its first line, the caret there.
+    selStart_ = 0;
     selLength_ = 0;
 }
 

@@ -37,7 +37,7 @@ public:
 
     std::string Text() override { return text_; }
     int32_t TextLength() override { return static_cast<int32_t>(text_.size()); }
-    // The text with its line ends made CR LF; styles reset, caret at the end.
+    // The text with its line ends made CR LF; styles reset, caret at the start.
     void SetText(const std::string& text) override;
     // The text exactly as given (stray line feeds and carriage returns kept).
     void SetRawText(const std::string& text);

@@ -12,6 +12,7 @@
 #include "core/text/TextCase.h"
 #include "core/text/TextNumbers.h"
 #include "solver/newton/SingleUnknownSolver.h"
+#include "windows/ElementReferences.h"
 
 namespace qel {
 
@@ -70,6 +71,25 @@ void MarkName(std::string& text, const std::string& name, char mark) {
     }
 }
 
+// Wraps name wherever it stands in text: a plain name as a whole word, an array
+// element also where index expressions spell its subscripts (T[N+1] for T[4]).
+void MarkVariable(std::string& text, const TModuleRecord& m, const std::string& name, char mark) {
+    if (name.find('[') == std::string::npos) {
+        MarkName(text, name, mark);
+        return;
+    }
+    const auto valueOf = [&m](const std::string& upperName) -> std::optional<Extended> {
+        for (const TVariableRecord* v : m.Variables)
+            if (v && v->UpperName == upperName) return v->Value;
+        return std::nullopt;
+    };
+    const std::vector<TTextSpan> spans = FindElementReferences(text, name, valueOf, EndsWord);
+    for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
+        text.insert(span->Start + span->Length, 1, mark);
+        text.insert(span->Start, 1, mark);
+    }
+}
+
 // The rows of a module in report order: settled equations, single-unknown equations
 // by their negative block numbers (-1, -2, ...), block 0, then blocks 1 to n. Every
 // equation is listed once, also one whose number lies outside these runs (an
@@ -108,11 +128,11 @@ std::string MarkedText(const TModuleRecord& m, const TEquationRecord& e, TMarkin
         if (!v || static_cast<std::size_t>(index) >= marks.residualBlock.size()) return;
         int32_t& rb = marks.residualBlock[static_cast<std::size_t>(index)];
         if (v->SolvePos == -3) {
-            MarkName(text, v->Name, ResidualRedMark);
+            MarkVariable(text, m, v->Name, ResidualRedMark);
             redUsed = true;
         } else if (rb == kNotMarked || rb == block) {
             // The first block in report order that holds the variable finds it.
-            MarkName(text, v->Name, ResidualBoldMark);
+            MarkVariable(text, m, v->Name, ResidualBoldMark);
             rb = block;
         }
     });

@@ -100,6 +100,8 @@ struct TCompileContext {
     TCompileContext* Outer = nullptr;
     // The equation library this context compiles (upper case); empty for the model's text.
     std::string LibraryKey;
+    // Its file as named, for the place of an error in it.
+    std::string LibraryFile;
 };
 
 namespace detail {

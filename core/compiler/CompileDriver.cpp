@@ -19,6 +19,7 @@
 #include "core/model/Guesses.h"
 #include "core/compiler/LineReader.h"
 #include "core/model/ModelStore.h"
+#include "core/model/VarInfoFile.h"
 #include "core/model/TableWindows.h"
 #include "core/compiler/Normaliser.h"
 #include "core/compiler/RoutineHeaders.h"
@@ -30,6 +31,7 @@
 #include "core/text/TextNumbers.h"
 #include "core/model/VariableTable.h"
 #include "core/text/TextCase.h"
+#include "platform/FolderListing.h"
 #include "platform/Platform.h"
 
 namespace qel {
@@ -504,6 +506,17 @@ void CheckModelAndSolve(TCompileRun& run, const TCompileOptions& options) {
     }
 }
 
+// The variable-information files of $INCLUDE, read into their modules now that every
+// variable of the text exists (one named before the equations would find none).
+void ReadIncludedVarInfoFiles(TCompileRun& run) {
+    for (const auto& [path, into] : run.varInfoFiles) {
+        TCurrentModuleScope current(into ? into : MainModule);
+        // A .VAR file sets every variable it names, in use or not.
+        ReadVarInfoFile(path, true, false);
+    }
+    run.varInfoFiles.clear();
+}
+
 void FinishCompile(TCompileRun& run, const TCompileOptions& options) {
     EquationWindowServices& editor = EquationWindow();
     if (ErrorCode == 0 && !AbortRequested && DuplicateRecording()) {
@@ -536,6 +549,7 @@ void FinishCompile(TCompileRun& run, const TCompileOptions& options) {
     }
     FreeDuplicates();
 
+    if (ErrorCode == 0 && !AbortRequested) ReadIncludedVarInfoFiles(run);
     if (ErrorCode == 0 && !AbortRequested) CheckModelAndSolve(run, options);
     // A compile that stopped early never counts as the compiled model. The Debug
     // question answered No clears the compiled code: nothing is compiled then.
@@ -592,6 +606,12 @@ void ReportCompileError() {
             ClearCompiledCode();
         }
     } else {
+        // A library's text is in no window: the message names its file and line.
+        if (!compile.LibraryFile.empty() && compile.LineNumber > 0 && ErrorCode != ErrCancelled) {
+            MessageText = CutCopy("Library " + platform::FileOfPath(compile.LibraryFile) + ", line " +
+                                  std::to_string(compile.LineNumber) + ": " + ErrorBoxText(ErrorCode));
+            ErrorCode = ErrComposedText;
+        }
         ReportEquationError(ErrorCode, compile.EquationTextStart, compile.EquationTextEnd + 1, compile.LineNumber);
     }
     if (compile.CurrentEquation) {

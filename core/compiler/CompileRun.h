@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/LineReader.h"
 #include "core/model/ModelStore.h"
@@ -33,6 +35,9 @@ struct TCompileRun {
     int32_t remainderEnd = 0;
     int32_t lastStatementStart = 0;
     TPendingWarning warning;
+    // Variable-information files named by $INCLUDE, each with the module it was named
+    // in: read after the last line, when the variables they set exist.
+    std::vector<std::pair<std::string, TModuleRecord*>> varInfoFiles;
     // Editor state restored after a compile without error.
     int32_t firstVisibleLine = 0;
     int32_t selectionStart = 0;

@@ -197,11 +197,9 @@ bool HandleIfStatementAt(std::string& statement, const TStatementRange& range) {
 
     std::size_t elseBegin = 0, elseEnd = 0;
     if (FindElse(upper, elseBegin, elseEnd)) {
+        // A second ELSE in one IF places its label twice: the label check after the
+        // last line reports it at the routine's header.
         TOpenIf& top = ifStack.back();
-        if (top.ElseSeen) {
-            SetError(ErrIfNesting);  // a second ELSE in one IF
-            return true;
-        }
         top.ElseSeen = true;
         const std::string before = Trimmed(text.substr(0, elseBegin));
         if (!before.empty()) {

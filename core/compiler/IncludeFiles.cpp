@@ -274,8 +274,8 @@ void HandleInclude(TCompileRun& run, TTextPiece statement) {
         ErrorCode = ErrIncludeNotText;
         ReportCompileError();
     } else if (extension == ".VAR") {
-        // A .VAR file sets every variable it names, in use or not.
-        ReadVarInfoFile(path, true, false);
+        // Applied once the compile has made the variables it names.
+        run.varInfoFiles.emplace_back(path, CurrentModule);
     } else if (IsNativeLibraryExtension(extension)) {
         IncludeNativeLibrary(name, path);
     } else if (extension == ".LIB") {

@@ -50,7 +50,10 @@ void CompileProcedureCall(TRoutineRecord& routine, const std::string& arguments,
 
 void CompileCallStatement(std::string& text, int32_t maxLen, const TStatementContext& context) {
     std::string call = text.substr(5);
+    // The blanks after the keyword are no blanks before the statement: its range stays.
+    const int32_t statementStart = CurrentCompile().EquationTextStart;
     StripBlanks(call);
+    CurrentCompile().EquationTextStart = statementStart;
     if (ErrorCode > 0) return;
     const std::size_t open = call.find('(');
     if (open == std::string::npos || open == 0 || call.empty() || call.back() != ')') {
@@ -70,6 +73,13 @@ void CompileCallStatement(std::string& text, int32_t maxLen, const TStatementCon
     else if (!CompileModuleCallStatement(name, arguments, maxLen, context) && ErrorCode <= 0)
         recognised = CompileExternalProcedureCall(name, arguments, maxLen, context);
     if (ErrorCode > 0) return;
+    if (!recognised && CurrentRoutine > 0 && upper == "ERROR") {
+        // Inside a routine CALL ERROR(...) is the built-in ERROR function, which
+        // stops the calculation with its composed message.
+        CompileGeneratedEquation("ERROR:=" + call, maxLen, context, true);
+        if (ErrorCode > 0) return;
+        recognised = true;
+    }
     if (!recognised) {
         SetError(ErrCallFormat);
         return;

@@ -227,7 +227,10 @@ void ParseParameters(TRoutineRecord& routine, const std::string& list) {
 bool ParseFunctionHeader(const std::string& header) {
     TCompileContext& compile = CurrentCompile();
     std::string text = header.substr(8);
+    // The blanks after the keyword are no blanks before the statement: its range stays.
+    const int32_t statementStart = compile.EquationTextStart;
     StripBlanks(text);
+    compile.EquationTextStart = statementStart;
     if (ErrorCode > 0) return false;
     const std::size_t open = text.find('(');
     if (open == std::string::npos || open == 0 || text.back() != ')') {
@@ -487,6 +490,7 @@ TLibraryDefinitions CompileEquationLibrary(const std::string& text, const std::s
     const std::string key = UpperCaseAscii(libraryFile);
     std::optional<TNestedCompile> nested;
     if (!LibraryBeingCompiled(key)) nested.emplace(key);
+    CurrentCompile().LibraryFile = libraryFile;
     TLibraryDefinitions* const outer = libraryDefinitions;
     libraryDefinitions = &defined;
     {

@@ -128,6 +128,21 @@ TStatementContext PartContext(const TStatementContext& whole, std::size_t offset
     return context;
 }
 
+// Where the statement's text stands in the text being compiled: its range may begin
+// with the blanks (or a comment) before it, which the text handed over has lost. The
+// parts of a one-line IF are placed from there. Text that stands nowhere (a generated
+// statement, a line of an included file) keeps the given position.
+int32_t TextPosition(const std::string& text, int32_t from, int32_t endPos) {
+    const std::string& all = CurrentCompile().Text;
+    const std::size_t n = std::min<std::size_t>(text.size(), 8);
+    if (n == 0 || from < 0) return from;
+    const std::string head = UpperCaseAscii(text.substr(0, n));
+    for (std::size_t p = static_cast<std::size_t>(from);
+         p <= static_cast<std::size_t>(std::max(endPos, from)) && p + n <= all.size(); ++p)
+        if (UpperCaseAscii(all.substr(p, n)) == head) return static_cast<int32_t>(p);
+    return from;
+}
+
 void AdjustKeyword(const std::string& typed, const std::string& keyword, int32_t position) {
     if (lineIsGenerated || typed.empty()) return;
     AdjustNameCase(typed, keyword, position, NameKindKeyword);
@@ -546,7 +561,8 @@ void CompileStatement(std::string& text, int32_t maxLen, int32_t startPos, int32
     CurrentCompile().RangeArguments = 0;
     lineIsGenerated = false;
     const std::size_t lead = Trim(text);
-    TStatementContext context{startPos, line, std::max(endPos, startPos), startPos + static_cast<int32_t>(lead)};
+    TStatementContext context{startPos, line, std::max(endPos, startPos),
+                              TextPosition(text, startPos + static_cast<int32_t>(lead), endPos)};
     if (!Fits(text, maxLen)) return;
 
     if (IsCallLine(text)) {

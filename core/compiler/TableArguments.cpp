@@ -239,8 +239,17 @@ void CompileIntegralValueCall(std::string& text, TBuiltinCall& call) {
         SetError(ErrFunctionFormat);
         return;
     }
-    const int32_t index = FindOrAddVariable(Unquoted(args[1]));
-    if (ErrorCode > 0) return;
+    // The variable is read, never solved for here: a name that no equation uses is no
+    // unknown of the model (without a table the call then says that there is none).
+    const std::string name = Unquoted(args[1]);
+    if (name.size() > MaxNameLength) {
+        SetError(ErrNameTooLong);
+        return;
+    }
+    int32_t index = FindVariable(name);
+    if (index == 0) index = AddVariable(name);
+    if (ErrorCode > 0 || index == 0) return;
+    if (TEquationRecord* e = CurrentCompile().CurrentEquation) e->IntegralValueReads.push_back(index);
     args[1] = std::to_string(index);
     ReplaceArguments(text, call, Join(args));
 }

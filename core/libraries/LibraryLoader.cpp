@@ -20,6 +20,7 @@
 #include "core/model/ModelStore.h"
 #include "core/settings/Settings.h"
 #include "core/text/TextCase.h"
+#include "core/text/TextLines.h"
 #include "platform/FileNames.h"
 #include "platform/FolderListing.h"
 #include "platform/Platform.h"
@@ -32,6 +33,15 @@ namespace {
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) { return UpperCaseAscii(a) == UpperCaseAscii(b); }
 
+// The compiler reads CR LF line ends; a library written on another system ends its
+// lines with LF or CR alone.
+std::string WithCrLfLineEnds(const std::vector<uint8_t>& bytes) {
+    std::string text;
+    text.reserve(bytes.size() + bytes.size() / 16);
+    for (const std::string& line : SplitTextLines(bytes)) text += line + "\r\n";
+    return text;
+}
+
 // A plain-text library, or the text of the binary form (the module section after it
 // is not needed: the modules are compiled from the text).
 std::optional<std::string> ReadLibraryText(const std::string& path) {
@@ -42,9 +52,9 @@ std::optional<std::string> ReadLibraryText(const std::string& path) {
         else ReportLibraryError("(cannot be read)", platform::FileOfPath(path));
         return std::nullopt;
     }
-    if (!HasLibraryHeader(bytes)) return std::string(bytes.begin(), bytes.end());
+    if (!HasLibraryHeader(bytes)) return WithCrLfLineEnds(bytes);
     TLibraryHead head;
-    if (ReadLibraryHead(bytes, head)) return head.Text;
+    if (ReadLibraryHead(bytes, head)) return WithCrLfLineEnds(std::vector<uint8_t>(head.Text.begin(), head.Text.end()));
     ReportLibraryError("(damaged library header)", platform::FileOfPath(path));
     return std::nullopt;
 }

@@ -96,6 +96,10 @@ struct TEquationRecord {
     TCallRecord* CallRecords = nullptr;
     TCallRecord* ListRecords = nullptr;
     TIntegralCall* IntegralCalls = nullptr;
+    // The variables whose Integral-table columns its INTEGRALVALUE calls read: the
+    // equation depends on them as on its own variables (their value at the current
+    // point closes the column), and it is never solved on its own while compiling.
+    std::vector<int32_t> IntegralValueReads;
     Extended RawResidual = BlankValue;
     Extended ResidualScale = 0;
     Extended Residual = BlankValue;

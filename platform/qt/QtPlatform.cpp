@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 #include "platform/HeadlessPlatform.h"
 #include "platform/qt/TextCodec.h"
 
@@ -28,6 +29,33 @@ QtPlatform::QtPlatform() {
 QtPlatform::~QtPlatform() {
     if (qApp) qApp->removeEventFilter(this);
 }
+
+namespace {
+
+// While a box is open, an Esc pressed in it is the box's: it gives the box's escape
+// answer before any other handler of the program (a running calculation's Esc)
+// can take the key.
+class BoxEscape : public QObject {
+public:
+    explicit BoxEscape(QMessageBox& box) : box_(box) { qApp->installEventFilter(this); }
+    ~BoxEscape() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) return false;
+        // The key reaches the box's window before the widget that has the focus.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const bool inBox = widget ? widget->window() == &box_ : watched == static_cast<QObject*>(box_.windowHandle());
+        if (!inBox || !box_.escapeButton()) return false;
+        box_.escapeButton()->click();
+        return true;
+    }
+
+private:
+    QMessageBox& box_;
+};
+
+}  // namespace
 
 int32_t QtPlatform::ShowMessageBox(const MessageBoxRequest& request) {
     QMessageBox box(QApplication::activeWindow());
@@ -69,6 +97,8 @@ int32_t QtPlatform::ShowMessageBox(const MessageBoxRequest& request) {
     const QList<QAbstractButton*> buttons = box.buttons();
     for (qsizetype i = 0; i < buttons.size() && i < static_cast<qsizetype>(request.buttonTexts.size()); ++i)
         buttons[i]->setText(FromWindows1252(request.buttonTexts[static_cast<std::size_t>(i)]));
+    box.setEscapeButton(cancel ? cancel : (no ? no : ok));
+    const BoxEscape escape(box);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (clicked == ok) return mrOK;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <set>
 #include <vector>
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
@@ -75,6 +76,47 @@ bool StepFitsRange(const TIntegralEntry& entry) {
     return false;
 }
 
+// Blocks of the integration's range that only read the Integral table (INTEGRALVALUE)
+// and that nothing solved along the integration needs: solved once the integration is
+// over, when the rows they may read have been written.
+std::vector<int32_t> deferredBlocks;
+// Loops running, nested ones (a module solved inside an equation) counted too.
+int32_t loopsRunning = 0;
+
+std::vector<int32_t> TableReadersToDefer(TModuleRecord* m, int32_t first, int32_t last) {
+    std::set<int32_t> readers;
+    auto inRange = [&](const TEquationRecord* e) { return e->BlockNumber >= first && e->BlockNumber <= last; };
+    for (const TEquationRecord* e = m->FirstEquation; e; e = e->Next)
+        if (!e->IntegralValueReads.empty() && inRange(e)) readers.insert(e->BlockNumber);
+    if (readers.empty()) return {};
+    auto neededBy = [&](const TEquationRecord* e, int32_t index) {
+        const TVariableRecord* v = VariableAt(m, index);
+        if (v && v->BlockNumber != e->BlockNumber) readers.erase(v->BlockNumber);
+    };
+    for (const TEquationRecord* e = m->FirstEquation; e && !readers.empty(); e = e->Next) {
+        if (!inRange(e)) continue;
+        ForEachVariableOperand(e->Tokens, [&](int32_t index) { neededBy(e, index); });
+        for (int32_t index : e->IntegralValueReads) neededBy(e, index);
+    }
+    // The columns of the Integral table are written at every point.
+    for (int32_t k = 0; k < EntryCount(m); ++k)
+        for (int32_t index : m->Integrals[static_cast<std::size_t>(k)].Columns)
+            if (const TVariableRecord* v = VariableAt(m, index)) readers.erase(v->BlockNumber);
+    return {readers.begin(), readers.end()};
+}
+
+// The solve's SolveBlockRange without the deferred blocks.
+void SolveIntegratedBlocks(TBlockSolve& solve, int32_t from, int32_t last) {
+    int32_t start = from;
+    for (int32_t d : deferredBlocks) {
+        if (d < start || d > last) continue;
+        if (d > start) solve.SolveBlockRange(start, d - 1);
+        if (Failed()) return;
+        start = d + 1;
+    }
+    if (start <= last) solve.SolveBlockRange(start, last);
+}
+
 // The row (1-based) that x has reached.
 Extended RowReached(Extended x, Extended lower, Extended h) {
     return std::trunc(std::fabs((x - lower) / h) + kRowSlack) + 1;
@@ -134,6 +176,7 @@ void WriteIntegralTableRows(int32_t k) {
             column.LastValue = valueOf(column);
             if (writable(column, 1)) column.Values[1] = column.LastValue;
         }
+        entry->OutputRow = 1;  // INTEGRALVALUE reads from here on
         return;
     }
     auto keepLastValues = [&] {
@@ -186,7 +229,7 @@ void IntegrateOverVariable(TBlockSolve& solve, const std::vector<int32_t>& order
     ForEachReference(m, entry->Variable, [](TIntegralCall& call) { ClearIntegralCall(call); });
     entry->Current = entry->Lower;
     Extended difference = 0;
-    solve.SolveBlockRange(from, entry->LastBlock);
+    SolveIntegratedBlocks(solve, from, entry->LastBlock);
     if (Failed()) return;
     // The first solve must have reached the references: they set the limits. One that
     // the solve does not reach leaves the placeholders, which are no integration.
@@ -215,7 +258,7 @@ void IntegrateOverVariable(TBlockSolve& solve, const std::vector<int32_t>& order
             IntegrateOverVariable(solve, order, at + 1, from);
             if (Failed()) return;
         }
-        solve.SolveBlockRange(from, entry->LastBlock);
+        SolveIntegratedBlocks(solve, from, entry->LastBlock);
         solve.PollAbort();  // a point left half solved is no step
         if (Failed()) return;
         WriteIntegralTableRows(k);
@@ -245,7 +288,13 @@ void IntegrateOverVariable(TBlockSolve& solve, const std::vector<int32_t>& order
     WriteIntegralTableRows(k);
 }
 
+bool IntegrationLoopsRunning() { return loopsRunning > 0; }
+
 void RunIntegrationLoops(TBlockSolve& solve) {
+    struct TRunning {
+        TRunning() { ++loopsRunning; }
+        ~TRunning() { --loopsRunning; }
+    } running;
     TModuleRecord* m = CurrentModule;
     if (!m) return;
     const int32_t count = EntryCount(m);
@@ -299,8 +348,15 @@ void RunIntegrationLoops(TBlockSolve& solve) {
     int32_t from = -1;
     for (const std::vector<int32_t>& group : groups) {
         if (Failed()) break;
+        const TIntegralEntry& outer = m->Integrals[static_cast<std::size_t>(group.front() - 1)];
+        deferredBlocks = TableReadersToDefer(m, std::max(from, 1), outer.LastBlock);
         IntegrateOverVariable(solve, group, 0, from);
-        from = std::max(from, m->Integrals[static_cast<std::size_t>(group.front() - 1)].LastBlock + 1);
+        for (int32_t d : deferredBlocks) {
+            if (Failed()) break;
+            solve.SolveBlockRange(d, d);
+        }
+        deferredBlocks.clear();
+        from = std::max(from, outer.LastBlock + 1);
     }
     solve.SetIntegrating(false);
     // The rows written so far, also those of an integration that stopped part way.

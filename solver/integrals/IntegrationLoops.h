@@ -30,6 +30,8 @@ void RunIntegrationLoops(TBlockSolve& solve);
 // from..its last block at each point, with the entries after it in order integrated
 // inside it: the next one through its whole range at every point, and so on.
 void IntegrateOverVariable(TBlockSolve& solve, const std::vector<int32_t>& order, std::size_t at, int32_t from);
+// True while the loops of a module run (INTEGRALVALUE reads the point they reached).
+bool IntegrationLoopsRunning();
 // The Integral-table rows due at entry k's current point (when the table shows it).
 void WriteIntegralTableRows(int32_t k);
 

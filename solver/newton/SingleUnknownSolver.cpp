@@ -120,7 +120,8 @@ void SolveForSingleUnknown(TEquationRecord* e, int32_t& blockCounter, bool& solv
     TSolveObserver& observer = control.Watcher();
     solved = false;
     TModuleRecord* m = CurrentModule;
-    if (!m || !e || e->IntegralCalls) return;
+    // Integrals and Integral-table reads take their values from the integration.
+    if (!m || !e || e->IntegralCalls || !e->IntegralValueReads.empty()) return;
     m->LastEquation = e;
     if (CallsCommonReader(e)) return;
 

@@ -87,6 +87,10 @@ bool BuildIncidenceLists(TModuleRecord* m, int32_t n) {
             if (TVariableRecord* v = VariableAt(m, index); v && v->GuessVar > 0 && ok) add(v->GuessVar);
             return ok;
         }, true);
+        for (int32_t index : e->IntegralValueReads) {
+            if (!ok) break;
+            add(index);
+        }
         // Routines that read main-program variables through $COMMON make the
         // equation depend on them too.
         for (TCallRecord* call = e->CallRecords; call && ok; call = call->Next) {

@@ -19,6 +19,7 @@
 #include "core/text/TextNumbers.h"
 #include "solver/builtins/TextFunctions.h"
 #include "solver/integrals/Integrals.h"
+#include "solver/integrals/IntegrationLoops.h"
 
 namespace qel {
 namespace {
@@ -444,7 +445,20 @@ std::string VariableName(int32_t index) {
     return v ? v->Name : std::string();
 }
 
-// sub-code, value of the integration variable, variable number.
+// The value of a column not determined (yet) at x, said so rather than passed on.
+void ReportNotDetermined(TEvaluationFrame& f, int32_t variable, const TIntegralEntry* e, Extended x) {
+    const TVariableRecord* iv = e ? VariableAt(CurrentModule, e->Variable) : nullptr;
+    SetMessageParam(1, VariableName(variable));
+    SetMessageParam(2, iv ? iv->Name : std::string());
+    SetMessageParam(3, FormatNumber(x, iv ? iv->Format : TNumberFormat{}));
+    SetError(ErrIntegralValueRange);
+    Fail(f, 3);
+}
+
+// sub-code, value of the integration variable, variable number. The rows written so
+// far and, beyond the last of them, the point the integration has reached (the
+// column's variable there: the equation depends on it, so it is solved first) are
+// interpolated linearly.
 void RunIntegralValue(TEvaluationFrame& f, TTokenCode) {
     if (!f.Require(3)) return;
     const int32_t variable = Rounded(f.Top());
@@ -465,32 +479,30 @@ void RunIntegralValue(TEvaluationFrame& f, TTokenCode) {
     }
     const TIntegralEntry* e = IntegralEntryOf(CurrentModule, table.Entry);
     auto valueAt = [](const TIntegralTableColumn& c, int32_t row) {
-        return static_cast<std::size_t>(row) < c.Values.size() ? c.Values[static_cast<std::size_t>(row)] : BlankValue;
+        return row >= 1 && static_cast<std::size_t>(row) < c.Values.size() ? c.Values[static_cast<std::size_t>(row)]
+                                                                            : BlankValue;
     };
-    if (!e || e->OutputRow < 1) return Finish(f, 3, valueAt(*column, 1));
+    const TVariableRecord* v = VariableAt(CurrentModule, variable);
+    const Extended current = v ? v->Value : BlankValue;
+    if (!e) return ReportNotDetermined(f, variable, e, t);
     const Extended s = e->Upper - e->Lower < 0 ? -1 : 1;
     if (s * (t - e->Lower) < 0) t = e->Lower;
-    if (s * (t - e->Current) > 0) {
-        const TVariableRecord* iv = VariableAt(CurrentModule, e->Variable);
-        SetMessageParam(1, VariableName(variable));
-        SetMessageParam(2, iv ? iv->Name : std::string());
-        SetMessageParam(3, FormatNumber(t, iv ? iv->Format : TNumberFormat{}));
-        SetError(ErrIntegralValueRange);
-        return Fail(f, 3);
+    if (s * (t - e->Current) > 0) return ReportNotDetermined(f, variable, e, t);
+    if (e->OutputRow < 1) {
+        // No row yet: the integration stands at its lower limit (where t now is too),
+        // or has not started, which leaves nothing to read.
+        if (!IntegrationLoopsRunning() || current >= BlankValue) return ReportNotDetermined(f, variable, e, t);
+        return Finish(f, 3, current);
     }
     int32_t k = e->OutputStep != 0 ? Whole((t - e->Lower) / e->OutputStep) + 1 : 1;
     k = std::clamp(k, 1, e->OutputRow);
     const TIntegralTableColumn& along = table.Columns.front();
     const Extended x1 = valueAt(along, k), y1 = valueAt(*column, k);
-    Extended x2 = 0, y2 = 0;
-    if (k + 1 > e->OutputRow) {
-        x2 = e->Current;
-        const TVariableRecord* v = VariableAt(CurrentModule, variable);
-        y2 = v ? v->Value : y1;
-    } else {
-        x2 = valueAt(along, k + 1);
-        y2 = valueAt(*column, k + 1);
-    }
+    const bool atCurrent = k + 1 > e->OutputRow;
+    const Extended x2 = atCurrent ? e->Current : valueAt(along, k + 1);
+    const Extended y2 = atCurrent ? current : valueAt(*column, k + 1);
+    if (x1 >= BlankValue || y1 >= BlankValue || (x2 != x1 && (x2 >= BlankValue || y2 >= BlankValue)))
+        return ReportNotDetermined(f, variable, e, t);
     const Extended result = x2 == x1 ? y1 : y1 + (t - x1) * (y2 - y1) / (x2 - x1);
     Finish(f, 3, result);
 }

@@ -92,9 +92,11 @@ TEST_F(ExportFilesTest, ANewTextFileReadsBackAsALookupFileWithNamesAndUnits) {
     const TLookupColumn* flow = p->Next;
     EXPECT_EQ(p->Name, "p");
     EXPECT_EQ(p->Units, "kPa");
-    // A name and units longer than 30 characters together are kept whole.
-    EXPECT_EQ(flow->Name, "CoolingWaterFlowRateInCircuit");
-    EXPECT_EQ(flow->Units, "kg/s");
+    // A header line holds 30 characters: "A4 CoolingWaterFlowRateInCircu" keeps the
+    // name's first 27 and no units.
+    EXPECT_NE(text.find("\r\nA4 CoolingWaterFlowRateInCircu\r\n"), std::string::npos) << text;
+    EXPECT_EQ(flow->Name, "CoolingWaterFlowRateInCircu");
+    EXPECT_EQ(flow->Units, "");
     EXPECT_EQ(flow->Format.Kind, Var("CoolingWaterFlowRateInCircuit")->Format.Kind);
     for (int row = 0; row < 2; ++row) {
         EXPECT_EQ(p->Values[static_cast<std::size_t>(row)], 100);

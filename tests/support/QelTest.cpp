@@ -13,6 +13,7 @@
 #include "core/text/StringPool.h"
 #include "core/base/LocaleSettings.h"
 #include "core/model/ModelStore.h"
+#include "core/model/VariableTable.h"
 #include "core/base/NumericHelpers.h"
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
@@ -69,7 +70,7 @@ void QelTest::SetUp() {
 }
 
 void QelTest::TearDown() {
-    // What the test changed goes before a test of another kind runs.
+    // Also after the test, so that a plain test that follows finds none of its state.
     ResetGlobalState();
     platform::InstallHeadless();
     TempFolders().RemoveAll();

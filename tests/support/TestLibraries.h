@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
+#include "support/QelTest.h"
 
 namespace qel::test {
 
@@ -11,8 +12,9 @@ namespace qel::test {
 enum class TestLibrary { Sound = 0, FaultyLists = 1, NoLists = 2 };
 
 inline std::string TestLibraryFile(TestLibrary variant) {
+    // Built beside the program's folder.
     const char* dir = std::getenv("QEL_TEST_LIBRARIES_DIR");
-    return std::string(dir ? dir : QEL_TEST_LIBRARIES_DIR) + "/qel_test_routines" +
+    return (dir ? std::string(dir) : ProgramDataFolder() + "/../testlibs") + "/qel_test_routines" +
            std::to_string(static_cast<int>(variant)) + ".so";
 }
 

@@ -160,6 +160,61 @@ TEST_F(IntegralTableSetupTest, DirectivesThatMakeNoTableSayWhy) {
     }
 }
 
+// INTEGRALVALUE reads the rows written so far and, beyond the last, the point the
+// integration stands at: as a delay along the integration, and after it. v = 2 t.
+TEST_F(IntegralTableSetupTest, IntegralValueReadsTheRowsAlongAndAfterTheIntegration) {
+    struct Case {
+        std::string text;
+        const char* name;
+        double expected;
+    };
+    const std::string table = "$INTEGRALTABLE t:0.5 v, s\r\n";
+    const Case cases[] = {
+        // After the integration (s = INTEGRAL(v, t, 0, 2, 0.1) follows each text), a
+        // row and a point between rows.
+        {table + "v = 2*t\r\na = INTEGRALVALUE(1, v)", "a", 2},
+        {table + "a = INTEGRALVALUE(1.25, v)\r\nv = 2*t", "a", 2.5},
+        {table + "v = 2*t\r\na = INTEGRALVALUE(2, s)", "a", 4},
+        // Before the lower limit: the first row.
+        {table + "v = 2*t + 1\r\na = INTEGRALVALUE(-1, v)", "a", 1},
+        // Along the integration: v now (4 in all), and v half a unit before (the
+        // integral of 2 (t - 0.5) from 0.5 to 2 is 2.25), in either order of the lines.
+        {table + "v = 2*t\r\nw = INTEGRALVALUE(t, v)\r\ns2 = INTEGRAL(w, t, 0, 2, 0.1)", "s2", 4},
+        {table + "w = INTEGRALVALUE(t, v)\r\ns2 = INTEGRAL(w, t, 0, 2, 0.1)\r\nv = 2*t", "s2", 4},
+        {table + "v = 2*t\r\nw = INTEGRALVALUE(t - 0.5, v)\r\ns2 = INTEGRAL(w, t, 0, 2, 0.1)", "s2", 2.25},
+        {table + "s2 = INTEGRAL(w, t, 0, 2, 0.1)\r\nw = INTEGRALVALUE(t - 0.5, v)\r\nv = 2*t", "s2", 2.25},
+    };
+    for (const Case& c : cases) {
+        Solve(c.text + "\r\ns = INTEGRAL(v, t, 0, 2, 0.1)");
+        ASSERT_EQ(ErrorCode, 0) << c.text << ": " << MessageText;
+        EXPECT_NEAR(static_cast<double>(ValueOf(c.name)), c.expected, 1e-9) << c.text;
+    }
+}
+
+TEST_F(IntegralTableSetupTest, IntegralValueWithNothingToReadSaysSo) {
+    struct Case {
+        const char* text;
+        int32_t error;
+    };
+    const Case cases[] = {
+        // A value ahead of the integration.
+        {"$INTEGRALTABLE t:0.5 v\r\nv = 2*t\r\nw = INTEGRALVALUE(t + 0.5, v)\r\ns = INTEGRAL(w, t, 0, 2, 0.1)",
+         ErrIntegralValueRange},
+        // A value the integration needs at its start, beyond it.
+        {"$INTEGRALTABLE t:0.5 v\r\nv = 2*t\r\na = INTEGRALVALUE(1, v)\r\ns = INTEGRAL(v*a, t, 0, 2, 0.1)",
+         ErrIntegralValueRange},
+        {"$INTEGRALTABLE t:0.5 v\r\nv = 2*t\r\ns = INTEGRAL(v, t, 0, 2, 0.1)\r\na = INTEGRALVALUE(1, s)",
+         ErrNotInIntegralTable},
+        {"v = 2*t\r\ns = INTEGRAL(v, t, 0, 2, 0.1)\r\na = INTEGRALVALUE(1, v)", ErrNoIntegralTable},
+    };
+    for (const Case& c : cases) {
+        FreeTableForm(IntegralTableKind);
+        Solve(c.text);
+        EXPECT_EQ(ErrorCode, c.error) << c.text << ": " << MessageText;
+        EXPECT_EQ(SolutionAvailable, 0) << c.text;
+    }
+}
+
 // The Integral table is held with the other open tables: a new model, and the closing
 // of every table (as opening a document does), take the window and its rows, so that
 // nothing reads the rows of a table that is gone.

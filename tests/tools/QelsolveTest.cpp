@@ -321,6 +321,73 @@ TEST_F(QelsolveTest, AModelWithoutEquationsSaysSo) {
     }
 }
 
+TEST_F(QelsolveTest, ACompileThatEndsBeforeItsLastLinePrintsNoSolutionAndEndsWithStatus1) {
+    struct Case {
+        const char* text;
+        int status;
+        const char* out;
+    };
+    const Case cases[] = {
+        // The complex mode changed after an equation: the compile ends there.
+        {"x = 1\r\n$COMPLEX ON\r\ny = 2\r\n", 1, ""},
+        // Before the first equation it only sets the mode.
+        {"$COMPLEX OFF\r\nx = 1\r\ny = 2\r\n", 0, "x=1\ny=2\n"},
+    };
+    for (const Case& c : cases) {
+        TRun run = RunModel(c.text);
+        EXPECT_EQ(run.status, c.status) << c.text << run.err;
+        EXPECT_EQ(run.out, c.out) << c.text;
+        if (c.status == 1) {
+            EXPECT_NE(run.err.find(FindMessage(MsgComplexModeChanged)), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find("nothing was solved"), std::string::npos) << run.err;
+        }
+    }
+}
+
+TEST_F(QelsolveTest, AStringValueIsPrintedWithAllItsCharacters) {
+    // A line holds at most 253 characters: the value is made of two.
+    const std::string first(200, 'k'), second(55, 'm');
+    TRun run = RunModel("a$ = '" + first + "'\r\nb$ = '" + second + "'\r\ns$ = CONCAT$(a$, b$)\r\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "a$=" + first + "\nb$=" + second + "\ns$=" + first + second + "\n");
+}
+
+TEST_F(QelsolveTest, AnEquationLibraryLoadsWhateverEndsItsLinesAndNamesTheLineOfAnError) {
+    const std::string lines[] = {"FUNCTION dbl(x)", "  dbl := 2*x", "END", "", "MODULE M2(a : b)", "  b = a + 1",
+                                 "END"};
+    for (const std::string end : {"\r\n", "\n", "\r"}) {
+        std::string library;
+        for (const std::string& line : lines) library += line + end;
+        std::ofstream(folder_ + "/mylib.lib", std::ios::binary) << library;
+        TRun run = RunModel("$INCLUDE " + folder_ + "/mylib.lib\r\ny = dbl(3)\r\nCALL M2(1 : z)\r\n");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "y=6\nz=2\n") << run.err;
+
+        // A fault on line 6 of the library is placed there.
+        std::string faulty;
+        for (const std::string& line : lines) faulty += (line == "  b = a + 1" ? "  b = a + (1" : line) + end;
+        std::ofstream(folder_ + "/bad.lib", std::ios::binary) << faulty;
+        run = RunModel("$INCLUDE " + folder_ + "/bad.lib\r\ny = dbl(3)\r\n");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(std::string("Library bad.lib, line 6: ") + FindMessage(ErrUnmatchedParentheses)), std::string::npos)
+            << run.err;
+    }
+}
+
+TEST_F(QelsolveTest, AVariableInformationFileIncludedBeforeTheEquationsSetsTheirVariables) {
+    // Units and the guesses that lead the block to its negative root.
+    std::ofstream(folder_ + "/info.var", std::ios::binary) << "X\t-1\t-infinity\tinfinity\tA4\t1\tm\r\n"
+                                                              "Y\t-3\t-infinity\tinfinity\tA4\t1\tm\r\n";
+    const std::string equations = "x^2 + y^2 = 5\r\ny = 2*x\r\n";
+    const std::string include = "$INCLUDE " + folder_ + "/info.var\r\n";
+    for (const std::string& text : {include + equations, equations + include}) {
+        TRun run = RunModel(text);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "x=-1 [m]\ny=-2 [m]\n") << text;
+    }
+}
+
 TEST_F(QelsolveTest, WhatIsNotARegularFileIsRefused) {
     // A directory would read as an empty model, /dev/zero without end.
     for (const std::string& path : {folder_, std::string("/dev/zero")}) {

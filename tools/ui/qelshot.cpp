@@ -4,21 +4,26 @@
 // small built-in example), and writes PNG pictures of the frame with the Solution
 // window, the Residuals window and, for a model one equation short, the Debug window
 // into FOLDER (by default "screenshots" in the build folder, beside bin/). Last it
-// opens a Parametric table for the built-in example and shows the Solve Table dialog
-// over the frame: on a display the picture is the whole screen, as the user sees it.
+// opens a Parametric table of ten runs over the model's first two numeric variables
+// and shows the Solve Table dialog over the frame with the model in it: on a display
+// the picture is the whole screen, as the user sees it. Each picture written is
+// printed with the model or table it shows.
 #include <QApplication>
 #include <QDir>
 #include <QMdiArea>
 #include <QPixmap>
 #include <QScreen>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <filesystem>
 #include <memory>
 #include <vector>
 #include "core/base/RunState.h"
 #include "core/base/WholeFiles.h"
 #include "core/base/ShellServices.h"
+#include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"
 #include "tables/TableForm.h"
@@ -77,7 +82,8 @@ int main(int argc, char** argv) {
     const std::string folder =
         argc > 2 ? argv[2] : (std::filesystem::path(platform::ExecutableFolder()).parent_path() / "screenshots").string();
     std::filesystem::create_directories(folder);
-    const std::string runtime = (std::filesystem::temp_directory_path() / "qelshot-run").string();
+    // A runtime folder of this run's own: two runs at once do not share or remove it.
+    const std::string runtime = (std::filesystem::temp_directory_path() / ("qelshot-run-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(runtime);
 
     DesktopSession session;
@@ -100,12 +106,21 @@ int main(int argc, char** argv) {
     frame.Area()->tileSubWindows();
     ok = Grab(frame, folder + "/qel-debug.png") && ok;
 
-    // The Solve Table dialog over a Parametric table of ten runs of r.
-    frame.Equations()->Model().SetText(kExample);
+    // The Solve Table dialog over the model, with a Parametric table of ten runs.
+    frame.Equations()->Model().SetText(model);
     frame.CheckCommand();
-    ParametricColumnVars = {static_cast<int16_t>(FindVariable("r")), static_cast<int16_t>(FindVariable("Area"))};
+    ParametricColumnVars.clear();
+    std::string columns;
+    if (const TModuleRecord* main = ModuleList.empty() ? nullptr : ModuleList[0]) {
+        for (int32_t k = 1; k <= main->NumUsed && ParametricColumnVars.size() < 2; ++k) {
+            const TVariableRecord* v = VariableAt(main, main->UsedList[static_cast<std::size_t>(k)]);
+            if (!v || v->IsString) continue;
+            ParametricColumnVars.push_back(main->UsedList[static_cast<std::size_t>(k)]);
+            columns += (columns.empty() ? "" : ", ") + v->Name;
+        }
+    }
     TableRows[ParametricTableKind] = 10;
-    TableCols[ParametricTableKind] = 2;
+    TableCols[ParametricTableKind] = static_cast<int32_t>(ParametricColumnVars.size());
     std::unique_ptr<TTableForm> table = TTableForm::Create(ParametricTableKind);
     FirstRun = 1;
     LastRun = 10;
@@ -116,7 +131,8 @@ int main(int argc, char** argv) {
     const QPixmap screen = std::getenv("DISPLAY") ? QGuiApplication::primaryScreen()->grabWindow(0) : dialog.grab();
     const std::string path = folder + "/qel-solvetable.png";
     const bool saved = screen.save(QString::fromStdString(path), "PNG");
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", path.c_str());
+    std::printf("%s %s: Solve Table over %s\n", saved ? "wrote" : "could not write", path.c_str(),
+                columns.empty() ? "no variables" : columns.c_str());
     dialog.close();
     table.reset();
     std::filesystem::remove_all(runtime);

@@ -1,6 +1,7 @@
 #include "windows/ui/DebugForm.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QPainter>
 #include "core/base/ShellServices.h"
 #include "core/model/Guesses.h"
@@ -8,9 +9,15 @@
 #include "core/model/VariableTable.h"
 #include "platform/Platform.h"
 #include "platform/qt/TextCodec.h"
+#include "windows/EquationEditing.h"
 #include "windows/ui/ReportView.h"
 
 namespace qel {
+
+namespace {
+// Where the window opens: left, top, width and height in the work area.
+const QRect kBounds(30, 60, 580, 300);
+}  // namespace
 
 DebugForm::DebugForm(int32_t mode, int32_t moduleIndex, QWidget* parent)
     : ChildSubWindow(wkDebug, "Debug", parent), mode_(mode), module_(moduleIndex) {
@@ -38,8 +45,15 @@ DebugForm::DebugForm(int32_t mode, int32_t moduleIndex, QWidget* parent)
     view_->pressed = [this](const QPoint& point, Qt::MouseButton button, bool) {
         ClickLine(view_->LineAt(point.y()), point.x() / view_->CharWidth(), button);
     };
-    setGeometry(30, 60, 580, 300);
+    setGeometry(kBounds);
     Refresh();
+}
+
+void DebugForm::showEvent(QShowEvent* event) {
+    ChildSubWindow::showEvent(event);
+    if (placed_) return;
+    placed_ = true;
+    setGeometry(kBounds);
 }
 
 bool DebugForm::KeepsStateOf(WindowCommand command) const {
@@ -82,8 +96,9 @@ bool DebugForm::ClickLine(int32_t line, int column, Qt::MouseButton button) {
             return true;
         }
         if (l.Equation && button == Qt::LeftButton) {
-            EquationWindow().ShowAndBringToFront();
-            EquationWindow().SetSelection(l.Equation->TextStart, l.Equation->TextEnd - l.Equation->TextStart);
+            EquationWindowServices& editor = EquationWindow();
+            editor.ShowAndBringToFront();
+            editor.SetSelection(l.Equation->TextStart, EquationSelectionLength(editor.Text(), l.Equation->TextStart, l.Equation->TextEnd));
             return true;
         }
         if (l.ResidualsLink && showResiduals) {

@@ -32,8 +32,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The work area places a new child window where it overlaps least; this one
+    // opens at its own place and size when first shown.
+    void showEvent(QShowEvent* event) override;
 
 private:
+    bool placed_ = false;
     ReportView* view_ = nullptr;
     int32_t mode_;
     int32_t module_;

@@ -234,6 +234,13 @@ void EquationEditor::KeepParenthesisMarkOneCharacter() {
     if (marks.isEmpty()) return;
     // Text typed right after the mark would otherwise join it.
     QTextEdit::ExtraSelection& mark = marks.front();
+    // A mark that holds no character any more lost its parenthesis (typed over,
+    // deleted): it goes too, rather than landing on whatever follows.
+    if (!mark.cursor.hasSelection()) {
+        highlightedParen_ = -1;
+        setExtraSelections({});
+        return;
+    }
     highlightedParen_ = mark.cursor.selectionStart();
     mark.cursor.setPosition(highlightedParen_);
     mark.cursor.setPosition(highlightedParen_ + 1, QTextCursor::KeepAnchor);

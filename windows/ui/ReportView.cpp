@@ -89,6 +89,15 @@ int ReportView::DrawTextAt(QPainter& p, int x, int line, const std::string& text
     return fm.horizontalAdvance(s);
 }
 
+int ReportView::DrawRunsAt(QPainter& p, int x, int line, const std::vector<TScriptRun>& runs, int kind, int textColorIndex) {
+    int width = 0;
+    for (const TScriptRun& run : runs) {
+        const int shift = static_cast<int>(run.Level) * LineHeight() / 3;
+        width += DrawTextAt(p, x + width, line, run.Text, kind, textColorIndex, run.Level != TScriptLevel::Base, -shift);
+    }
+    return width;
+}
+
 QImage ReportView::RenderContent(int width, int height) {
     QImage image(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
     image.fill(Qt::white);

@@ -6,6 +6,8 @@
 #include <QFont>
 #include <functional>
 #include <string>
+#include <vector>
+#include "windows/UnitsRuns.h"
 
 namespace qel {
 
@@ -35,6 +37,9 @@ public:
     // The same at a pixel x; small draws in the small font, lowered by drop pixels.
     int DrawTextAt(QPainter& p, int x, int line, const std::string& text, int kind, int textColorIndex = 0,
                    bool small = false, int drop = 0);
+    // Runs of text one after another from x: raised and lowered runs in the small
+    // font, a third of a line above or below the base line. Returns the pixel width.
+    int DrawRunsAt(QPainter& p, int x, int line, const std::vector<TScriptRun>& runs, int kind, int textColorIndex = 0);
     static QColor KindColour(int kind);
     QFont FontForKind(int kind) const;
 

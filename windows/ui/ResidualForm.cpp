@@ -7,6 +7,7 @@
 #include "core/errors/ErrorState.h"
 #include "platform/Platform.h"
 #include "platform/qt/TextCodec.h"
+#include "windows/EquationEditing.h"
 #include "windows/ui/ReportView.h"
 #include "windows/ui/SearchDialogs.h"
 
@@ -121,7 +122,8 @@ bool ResidualForm::JumpToEquation(int32_t line) {
     const TEquationRecord* e = EquationOnLine(report_, line);
     if (!e) return false;
     EquationWindow().ShowAndBringToFront();
-    EquationWindow().SetSelection(e->TextStart, e->TextEnd - e->TextStart);
+    EquationWindowServices& editor = EquationWindow();
+    editor.SetSelection(e->TextStart, EquationSelectionLength(editor.Text(), e->TextStart, e->TextEnd));
     return true;
 }
 

@@ -91,7 +91,7 @@ void SolutionForm::Paint(QPainter& p) {
             x += view_->DrawTextAt(p, x, item.Line, item.Value, kind, parts.TextColor);
             const int column = (x + cw - 1) / cw;
             int units = 0;
-            if (!item.Units.empty()) units = view_->DrawText(p, column, item.Line, item.Units, tkBlueText);
+            if (!item.Units.empty()) units = DrawUnits(p, column * cw, item.Line, item.Units);
             return QRect(left, top, (column - item.Column) * cw + units + 6, view_->LineHeight());
         };
         QRect r = drawAll();
@@ -118,15 +118,18 @@ int SolutionForm::DrawName(QPainter& p, int x, int line, const std::string& name
     const std::size_t cut = name.find('_');
     if (!Preferences.ShowSubscripts || cut == std::string::npos || cut == 0)
         return view_->DrawTextAt(p, x, line, name, kind, colour);
-    int width = view_->DrawTextAt(p, x, line, name.substr(0, cut), kind, colour);
     std::string subscripts;
     for (std::size_t from = cut + 1; from <= name.size();) {
         const std::size_t next = std::min(name.find('_', from), name.size());
         if (next > from) subscripts += (subscripts.empty() ? "" : ",") + name.substr(from, next - from);
         from = next + 1;
     }
-    width += view_->DrawTextAt(p, x + width, line, subscripts, kind, colour, true, view_->LineHeight() / 3);
-    return width;
+    return view_->DrawRunsAt(p, x, line, {{name.substr(0, cut), TScriptLevel::Base}, {subscripts, TScriptLevel::Lowered}}, kind, colour);
+}
+
+int SolutionForm::DrawUnits(QPainter& p, int x, int line, const std::string& units) {
+    if (!Preferences.ShowSubscripts) return view_->DrawTextAt(p, x, line, units, tkBlueText);
+    return view_->DrawRunsAt(p, x, line, UnitsRuns(units), tkBlueText);
 }
 
 int SolutionForm::ItemAt(const QPoint& point) const {

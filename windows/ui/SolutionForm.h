@@ -61,6 +61,8 @@ private:
     int ItemAt(const QPoint& point) const;
     // The name with its subscripts; returns its pixel width.
     int DrawName(QPainter& p, int x, int line, const std::string& name, int kind, int colour);
+    // The bracketed units, raised after "^" and lowered after "_"; returns their width.
+    int DrawUnits(QPainter& p, int x, int line, const std::string& units);
     int WidthChars() const;
 
     ReportView* view_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 #include "core/errors/MessageIds.h"
 #include "properties/NasaPolynomials.h"
 #include "properties/text/PropertyTextTest.h"
@@ -293,6 +294,29 @@ TEST_F(IdealGasTextTest, BeyondItsRangeTheInverseFollowsTheFitWithTheWarning) {
             << g << " " << t;
         EXPECT_NE(MessageText.find(g + " property correlations may not be accurate"), std::string::npos);
         EXPECT_NEAR(Value("y"), c.t, c.t * 1e-9) << g;
+    }
+}
+
+TEST_F(IdealGasTextTest, ARangeWarningIsShownAndTheBlocksAfterItStillSolve) {
+    // Air below its range gives the warning; the blocks of other equations are no
+    // concern of it, wherever the equation stands.
+    const std::vector<std::vector<std::string>> models = {
+        {"$UNITS SI K kPa", "ha = Enthalpy(Air, T=50)", "x+y=3", "x-y=1"},
+        {"$UNITS SI K kPa", "x+y=3", "x-y=1", "ha = Enthalpy(Air, T=50)"},
+        {"$UNITS SI K kPa", "ha = Enthalpy(Air, T=50)", "x+y=3", "x-y=1", "a*b=8", "a-b=2"},
+    };
+    for (const std::vector<std::string>& lines : models) {
+        std::string text;
+        for (const std::string& line : lines) text += line + "\r\n";
+        Solve(text);
+        EXPECT_EQ(ErrorCode, WarnComposed) << text << MessageShown();
+        EXPECT_NE(MessageText.find("Air property correlations may not be accurate"), std::string::npos) << MessageText;
+        EXPECT_NEAR(Value("x"), 2, 1e-9) << text;
+        EXPECT_NEAR(Value("y"), 1, 1e-9) << text;
+        if (lines.size() > 4) {
+            EXPECT_NEAR(Value("a"), 4, 1e-9) << text;
+            EXPECT_NEAR(Value("b"), 2, 1e-9) << text;
+        }
     }
 }
 

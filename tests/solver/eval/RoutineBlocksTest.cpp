@@ -128,6 +128,28 @@ TEST_F(RoutineBlocksTest, ADuplicateBlockInAFunctionHoldsIfBlocks) {
     EXPECT_EQ(Value("p"), 2.0);
 }
 
+TEST_F(RoutineBlocksTest, CallErrorInARoutineStopsWithTheComposedMessage) {
+    const char* const bodies[] = {
+        "FUNCTION F(x)\r\n  CALL ERROR('T = XXXF2 too high', x)\r\n  F := x\r\nEND\r\ny = F(3.14159)\r\n",
+        "PROCEDURE P(x : y)\r\n  IF (x > 1) THEN\r\n    CALL ERROR('T = XXXF2 too high', x)\r\n  ENDIF\r\n"
+        "  y := x\r\nEND\r\nCALL P(3.14159 : y)\r\n",
+        "FUNCTION F(x)\r\n  IF (x < 1) THEN\r\n    F := x\r\n  ELSE\r\n    CALL ERROR('T = XXXF2 too high', x)\r\n"
+        "  ENDIF\r\nEND\r\ny = F(3.14159)\r\n",
+    };
+    for (const char* text : bodies) {
+        platform_.shownBoxes.clear();
+        Solve(text);
+        EXPECT_EQ(ErrorCode, ErrComposedText) << text << MessageText;
+        EXPECT_EQ(MessageText, "T = 3.14 too high") << text;
+        EXPECT_EQ(SolutionAvailable, 0) << text;
+    }
+    // Below the limit the routine runs on.
+    Solve("PROCEDURE P(x : y)\r\n  IF (x > 5) THEN\r\n    CALL ERROR('T = XXXF2 too high', x)\r\n  ENDIF\r\n"
+          "  y := 2*x\r\nEND\r\nCALL P(3 : y)\r\n");
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(Value("y"), 6.0);
+}
+
 TEST_F(RoutineBlocksTest, FaultsAreReportedOnTheirStatements) {
     struct Case {
         const char* what;
@@ -148,9 +170,18 @@ TEST_F(RoutineBlocksTest, FaultsAreReportedOnTheirStatements) {
         {"two ELSE keywords in one IF",
          Text({"FUNCTION F(x)", "  IF x > 0 THEN", "    F := 1", "  ELSE", "    F := 2", "  ELSE", "    F := 3",
                "  ENDIF", "END"}),
-         ErrIfNesting, "ELSE", "IF-THEN-ELSE statements appear to be improperly nested."},
+         ErrIfNesting, "FUNCTION F(x)", "IF-THEN-ELSE statements appear to be improperly nested."},
         {"an ENDIF without an IF", Text({"FUNCTION F(x)", "  F := 1", "  ENDIF", "END"}), ErrIfNesting, "ENDIF",
          "improperly nested"},
+        {"a label that is not there", Text({"FUNCTION F(x)", "  GOTO 10", "  F := x", "END", "y = F(2)"}),
+         ErrLabelNotFound, "FUNCTION F(x)", "An equation with label 10 was not found."},
+        {"a fault in a one-line IF",
+         Text({"FUNCTION F(x)", "  IF x > 0 THEN F := 2 +* x ELSE F := 0", "END", "y = F(2)"}), ErrSyntax,
+         "F := 2 +* x", ""},
+        {"a CALL in a one-line IF, which takes an assignment",
+         Text({"PROCEDURE P(x : y)", "  y := x", "  IF (x > 1) THEN CALL ERROR('too high', x) ELSE y := 0", "END",
+               "CALL P(3 : y)"}),
+         ErrMissingOperator, "CALL ERROR('too high', x)", ""},
         {"a DUPLICATE without its bounds", Text({"DUPLICATE i", "x[i] = i", "END"}), ErrDuplicateSyntax, "DUPLICATE i",
          "Duplicate K=1,3"},
         {"a DUPLICATE with one bound", Text({"DUPLICATE i=1", "x[i] = i", "END"}), ErrDuplicateSyntax, "DUPLICATE i=1",

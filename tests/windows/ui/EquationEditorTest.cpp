@@ -22,6 +22,23 @@
 namespace qel::test {
 namespace {
 
+// Collects the warnings Qt prints while it lives.
+class QtWarnings {
+public:
+    QtWarnings() { previous_ = qInstallMessageHandler(&QtWarnings::Handle); }
+    ~QtWarnings() { qInstallMessageHandler(previous_); }
+    static std::vector<std::string>& Seen() {
+        static std::vector<std::string> seen;
+        return seen;
+    }
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type != QtDebugMsg && type != QtInfoMsg) Seen().push_back(message.toStdString());
+    }
+    QtMessageHandler previous_;
+};
+
 class EquationEditorTest : public QelTest {
 protected:
     void SetUp() override {
@@ -147,6 +164,57 @@ TEST_F(EquationEditorTest, TypingAParenthesisShowsTheUnmatchedOne) {
     Type(QStringLiteral("(a))"));
     QTest::keyClick(editor(), Qt::Key_Backspace);
     EXPECT_EQ(editor()->HighlightedParenthesis(), -1);
+}
+
+// The marked "(" may go (typed over, deleted, cut with more text): the mark goes
+// with it, and it never lands on another character or beyond the text's end.
+TEST_F(EquationEditorTest, TheParenthesisMarkGoesWithTheParenthesis) {
+    struct Case {
+        QString typed;
+        int selectBack;  // characters selected backwards from the end before the keys
+        QString keys;    // typed over the selection; "\b" is Backspace
+        QString after;
+    };
+    const Case cases[] = {
+        {QStringLiteral("x = ("), 1, QStringLiteral("abc"), QStringLiteral("x = abc")},
+        {QStringLiteral("x = ("), 0, QStringLiteral("\b"), QStringLiteral("x = ")},
+        {QStringLiteral("y = (a"), 2, QStringLiteral("b+c"), QStringLiteral("y = b+c")},
+        {QStringLiteral("z = 2*(3"), 0, QStringLiteral("\b\b"), QStringLiteral("z = 2*")},
+    };
+    for (const Case& c : cases) {
+        editor()->clear();
+        Type(c.typed);
+        ASSERT_GE(editor()->HighlightedParenthesis(), 0) << c.typed.toStdString();
+        for (int i = 0; i < c.selectBack; ++i) QTest::keyClick(editor(), Qt::Key_Left, Qt::ShiftModifier);
+        QtWarnings::Seen().clear();
+        {
+            QtWarnings warnings;
+            for (QChar k : c.keys) {
+                if (k == QLatin1Char('\b')) QTest::keyClick(editor(), Qt::Key_Backspace);
+                else Type(QString(k));
+            }
+        }
+        EXPECT_EQ(editor()->toPlainText(), c.after);
+        EXPECT_EQ(QtWarnings::Seen(), std::vector<std::string>{}) << c.typed.toStdString();
+        EXPECT_EQ(editor()->HighlightedParenthesis(), -1) << c.typed.toStdString();
+        for (const QTextEdit::ExtraSelection& mark : editor()->extraSelections())
+            EXPECT_EQ(mark.cursor.selectedText(), QStringLiteral("(")) << c.typed.toStdString();
+    }
+    // Typed over in the middle of the text, the mark does not move onto the next line.
+    editor()->clear();
+    Type(QStringLiteral("f(\nz = 1"));
+    QTextCursor c = editor()->textCursor();
+    c.setPosition(0);
+    editor()->setTextCursor(c);
+    Type(QStringLiteral("("));
+    ASSERT_GE(editor()->HighlightedParenthesis(), 0);
+    c.setPosition(2);
+    c.setPosition(3, QTextCursor::KeepAnchor);
+    editor()->setTextCursor(c);
+    Type(QStringLiteral("x"));
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("(fx\nz = 1"));
+    for (const QTextEdit::ExtraSelection& mark : editor()->extraSelections())
+        EXPECT_EQ(mark.cursor.selectedText(), QStringLiteral("("));
 }
 
 TEST_F(EquationEditorTest, CommentCommandTogglesTheSelection) {

@@ -8,9 +8,15 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
@@ -18,6 +24,8 @@
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
+#include "core/settings/Settings.h"
+#include "platform/qt/QtPlatform.h"
 #include "shell/MainFrameState.h"
 #include "shell/ui/DesktopSession.h"
 #include "shell/ui/MainFrame.h"
@@ -36,6 +44,47 @@
 
 namespace qel::test {
 namespace {
+
+// A paint device that keeps each text drawn on it with its font size and baseline.
+struct DrawnText {
+    QString text;
+    qreal size;
+    qreal baseline;
+};
+class TextRecorder : public QPaintDevice {
+public:
+    std::vector<DrawnText> Texts() const { return engine_.texts; }
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+            case PdmWidth:
+            case PdmHeight: return 4000;
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY: return 96;
+            case PdmDepth: return 32;
+            default: return 1;
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& item) override {
+            texts.push_back({item.text(), item.font().pointSizeF(), at.y()});
+        }
+        Type type() const override { return QPaintEngine::User; }
+        std::vector<DrawnText> texts;
+    };
+    mutable Engine engine_;
+};
 
 class ResultWindowsUiTest : public DesktopUiTest {
 protected:
@@ -147,6 +196,68 @@ TEST_F(ResultWindowsUiTest, AModelOneEquationShortShowsTheDebugWindowAndItsJump)
     EXPECT_EQ(Frame().Debug(), nullptr);
 }
 
+// The Debug and Check Units windows open at the top left of the work area at their
+// own size, wholly inside it, whatever window was in front before.
+TEST_F(ResultWindowsUiTest, TheDebugAndCheckUnitsWindowsOpenAtTheTopLeftAtTheirOwnSize) {
+    Frame().resize(1000, 700);
+    Frame().show();
+    QApplication::processEvents();
+    const QRect area = Frame().findChild<QMdiArea*>()->viewport()->rect();
+    platform_.answers.push_back(platform::mrYes);  // show the Debug window
+    Solve("a = 1\r\nb = a + c\r\nd = 2*b");
+    for (int check = 0; check < 2; ++check) {
+        DebugForm* debug = Frame().Debug();
+        ASSERT_NE(debug, nullptr) << check;
+        QApplication::processEvents();
+        EXPECT_EQ(debug->geometry(), QRect(30, 60, 580, 300)) << check;
+        EXPECT_TRUE(area.contains(debug->geometry())) << check;
+        Frame().Equations()->Model().SetText("x = y + 2 \"[s]\"\r\ny = 5 \"[m]\"\r\n");
+        Frame().RefreshCalculateMenu();
+        Frame().Action("CheckUnits1")->trigger();
+    }
+    EXPECT_EQ(Frame().Debug()->windowTitle(), QStringLiteral("Check Units"));
+}
+
+// Units are drawn as the name is: what follows "^" raised and what follows "_"
+// lowered, both in the small font; with subscripts turned off, as written.
+TEST_F(ResultWindowsUiTest, TheSolutionRaisesTheExponentsOfUnits) {
+    Solve("v_in = 2 \"[m^3/kg]\"");
+    ASSERT_EQ(Items(), std::vector<std::string>{"v_in = 2 [m^3/kg]"});
+    const auto drawn = [this] {
+        TextRecorder device;
+        QPainter painter(&device);
+        Solution().View()->paintContent(painter);
+        painter.end();
+        std::vector<DrawnText> items;
+        for (const DrawnText& t : device.Texts())
+            if (!t.text.startsWith(QStringLiteral("Calculation time"))) items.push_back(t);
+        return items;
+    };
+    std::vector<DrawnText> texts = drawn();
+    ASSERT_EQ(texts.size(), 6u);
+    const DrawnText& v = texts[0];
+    const DrawnText& in = texts[1];
+    const DrawnText& m = texts[3];
+    const DrawnText& three = texts[4];
+    const DrawnText& kg = texts[5];
+    EXPECT_EQ(v.text, QStringLiteral("v"));
+    EXPECT_EQ(in.text, QStringLiteral("in"));
+    EXPECT_EQ(m.text, QStringLiteral("[m"));
+    EXPECT_EQ(three.text, QStringLiteral("3"));
+    EXPECT_EQ(kg.text, QStringLiteral("/kg]"));
+    EXPECT_GT(in.baseline, v.baseline);
+    EXPECT_LT(in.size, v.size);
+    EXPECT_LT(three.baseline, m.baseline);
+    EXPECT_LT(three.size, m.size);
+    EXPECT_EQ(kg.baseline, m.baseline);
+    EXPECT_EQ(kg.size, m.size);
+
+    Preferences.ShowSubscripts = 0;
+    texts = drawn();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[2].text, QStringLiteral("[m^3/kg]"));
+}
+
 // A MODULE one equation short stops the compile; Yes opens the Debug window on it.
 TEST_F(ResultWindowsUiTest, AModuleOneEquationShortShowsTheDebugWindowOnThatModule) {
     platform_.answers.push_back(platform::mrYes);  // show the Debug window
@@ -203,6 +314,59 @@ TEST_F(ResultWindowsUiTest, ARightClickInTheResidualsSelectsThatEquation) {
     EXPECT_GT(residuals->FoundLine(), 0);
 }
 
+// An array element written through an index expression is that element: bold in
+// the row of the block that finds it, as an element written plainly is.
+TEST_F(ResultWindowsUiTest, ElementsWrittenThroughIndexExpressionsAreBoldWhereFound) {
+    struct Case {
+        std::string model;
+        std::vector<std::string> rows;  // equation texts with their marks, in report order
+    };
+    const Case cases[] = {
+        {"N = 3\r\nT[N+1] = 2*N", {"\x01N\x01=3", "\x01T[N+1]\x01=2*N"}},
+        {"T[3+1] = 5\r\nx = T[4] + 1", {"\x01T[3+1]\x01=5", "\x01x\x01=T[4]+1"}},
+        {"k = 2\r\nA[k*3-4, k/2] = 1\r\nb = A[2,1] + A[1+1,3-2]",
+         {"\x01k\x01=2", "\x01" "A[k*3-4,k/2]\x01=1", "\x01" "b\x01=A[2,1]+A[1+1,3-2]"}},
+        // Another element of the same array stays as it is.
+        {"T[1] = 4\r\nT[0+2] = T[2-1]", {"\x01T[1]\x01=4", "\x01T[0+2]\x01=T[2-1]"}},
+    };
+    for (const Case& c : cases) {
+        Solve(c.model);
+        ASSERT_EQ(ErrorCode, 0) << c.model;
+        Frame().Action("Residuals1")->trigger();
+        std::vector<std::string> rows;
+        for (const TResidualLine& l : Frame().Residuals()->Report().Lines)
+            if (l.Equation) rows.push_back(l.Pieces.back().Text);
+        EXPECT_EQ(rows, c.rows) << c.model;
+    }
+}
+
+// A jump from a result window selects the equation's text without its line end: the
+// caret stays on the equation's line.
+TEST_F(ResultWindowsUiTest, JumpsToAnEquationSelectItsLineOnly) {
+    Solve("x = 3\r\ny = 2*x + 1\r\nz = y");
+    Frame().Action("Residuals1")->trigger();
+    ResidualForm* residuals = Frame().Residuals();
+    const TResidualLine* row = nullptr;
+    for (const TResidualLine& l : residuals->Report().Lines)
+        if (l.Equation && l.Pieces.back().Text.find("2*x") != std::string::npos) row = &l;
+    ASSERT_NE(row, nullptr);
+    platform_.tick += 1000;
+    RightClick(residuals->View(), QPoint(50, residuals->View()->LineTop(row->Line) + residuals->View()->LineHeight() / 2));
+    EquationEditor* editor = Frame().Equations()->Editor();
+    EXPECT_EQ(Frame().Equations()->Model().SelectedText(), "y = 2*x + 1");
+    EXPECT_EQ(editor->textCursor().selectedText(), QStringLiteral("y = 2*x + 1"));
+    EXPECT_EQ(editor->textCursor().blockNumber(), 1);
+
+    // The same from the Check Units report.
+    Frame().Equations()->Model().SetText("x = y + 2 \"[s]\"\r\ny = 5 \"[m]\"\r\n");
+    Frame().Action("CheckUnits1")->trigger();
+    DebugForm* debug = Frame().Debug();
+    ASSERT_NE(debug, nullptr);
+    ASSERT_TRUE(debug->ClickLine(debug->Report().Lines[0].Line, 2, Qt::LeftButton));
+    EXPECT_EQ(Frame().Equations()->Model().SelectedText(), "x = y + 2 \"[s]\"");
+    EXPECT_EQ(editor->textCursor().blockNumber(), 0);
+}
+
 TEST_F(ResultWindowsUiTest, FindAndReplaceInTheEquationsWindow) {
     Frame().Equations()->Model().SetText("T_1 = T\r\nT = 2");
     Frame().Equations()->Model().ShowAndFocus();
@@ -251,6 +415,50 @@ TEST_F(ResultWindowsUiTest, TheSearchDialogsLabelsShowTheirKeyAndLeadToTheirBoxe
         ASSERT_NE(found, nullptr) << text.toStdString();
         EXPECT_EQ(found->buddy(), edit) << text.toStdString();
     }
+}
+
+// A question asked during a calculation ("failed to converge ... continue?") takes its
+// own Esc: the box closes with its escape answer and the calculation is not cancelled
+// by that key.
+TEST_F(ResultWindowsUiTest, EscAnswersAQuestionAskedDuringACalculation) {
+    platform::QtPlatform real;
+    DoingCalcs = 1;
+    struct Case {
+        platform::MessageButtons buttons;
+        int32_t answer;
+    };
+    const Case cases[] = {
+        {platform::MessageButtons::OKCancel, platform::mrCancel},
+        {platform::MessageButtons::YesNo, platform::mrNo},
+        {platform::MessageButtons::YesNoCancel, platform::mrCancel},
+        {platform::MessageButtons::OK, platform::mrOK},
+    };
+    for (const Case& c : cases) {
+        bool pressed = false;
+        QTimer::singleShot(0, [&pressed] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                // As the window system delivers it: to the box's window first.
+                QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+                pressed = true;
+            }
+        });
+        // Should Esc not reach it, the box is answered otherwise and the test fails.
+        QTimer::singleShot(3000, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->buttons().front()->click();
+        });
+        platform::MessageBoxRequest request;
+        request.text = LoadMessageText(ErrNotConverged);
+        request.buttons = c.buttons;
+        request.icon = platform::MessageIcon::Question;
+        EXPECT_EQ(real.ShowMessageBox(request), c.answer) << static_cast<int>(c.buttons);
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(AbortRequested, 0);
+        EXPECT_NE(ErrorCode, ErrCancelled);
+    }
+    // Outside a box Esc still cancels the calculation.
+    QTest::keyClick(Frame().Equations()->Editor(), Qt::Key_Escape);
+    EXPECT_EQ(AbortRequested, 1);
+    DoingCalcs = 0;
 }
 
 TEST_F(ResultWindowsUiTest, CalculateCommandsAreRefusedWhileACalculationRuns) {
