@@ -72,9 +72,11 @@ void ReportStarted(TSolveObserver& observer, const TModuleRecord& module, const 
 
 // The main program's structure takes every module along; a MODULE alone is analysed
 // when it is called outside a solve of the main program.
-void Analyse(TModuleRecord& module) {
+void Analyse(TModuleRecord& module, TSolveSummary& summary) {
+    const uint32_t start = platform::Ticks().TickCount();
     if (&module == MainModule) AnalyzeStructure();
     else AnalyzeModuleStructure();
+    summary.AnalysisMs += platform::Ticks().TickCount() - start;
 }
 
 // The block iteration, again from the values reached while the observer agrees to go
@@ -85,7 +87,7 @@ void SolveBlocks(TModuleRecord& module, const TSolveOptions& options, TSolveObse
     bool analyse = options.AnalyseStructure;
     for (;;) {
         if (analyse) {
-            Analyse(module);
+            Analyse(module, summary);
             if (ErrorCode > 0) {
                 summary.AnalysisFailed = true;
                 return;
@@ -150,7 +152,7 @@ void SolveMinMax(TModuleRecord& module, const TSolveOptions& options, TSolveObse
 void SolveUncertainty(TModuleRecord& module, const TSolveOptions& options, TSolveObserver& observer,
                       TSolveSummary& summary) {
     if (options.StartFromGuesses) ResetToGuessValues();
-    if (ErrorCode <= 0 && options.AnalyseStructure) Analyse(module);
+    if (ErrorCode <= 0 && options.AnalyseStructure) Analyse(module, summary);
     if (ErrorCode > 0) {
         summary.AnalysisFailed = true;
         return;
@@ -165,6 +167,7 @@ void SolveUncertainty(TModuleRecord& module, const TSolveOptions& options, TSolv
     const TSolveSummary solved = SolveModel(module, solve, observer);
     summary.Iterations += solved.Iterations;
     summary.Blocks += solved.Blocks;
+    summary.AnalysisMs += solved.AnalysisMs;
     if (ErrorCode <= 0) {
         SolutionAvailable = 1;
         PropagateAtSolution();

@@ -42,6 +42,8 @@ struct TSolveSummary {
     int32_t FunctionCalls = 0;
     Extended Objective = BlankValue;
     uint32_t ElapsedMs = 0;
+    // Of ElapsedMs, the structural analysis (blocks and their order).
+    uint32_t AnalysisMs = 0;
     // The relative residual of largest magnitude over the module's equations.
     Extended WorstResidual = 0;
     int32_t Run = 0;

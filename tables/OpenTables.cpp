@@ -4,6 +4,9 @@
 #include "solver/integrals/Integrals.h"
 
 namespace qel {
+
+THook<void(TTableForm& table)> MakeTableView{"MakeTableView", [](TTableForm&) {}};
+
 namespace {
 
 // Never destroyed: tables are freed explicitly before the program ends, and a table's
@@ -25,6 +28,7 @@ TTableForm* KeepTableForm(std::unique_ptr<TTableForm> form) {
     slot.reset();
     slot = std::move(form);
     TableForms[static_cast<std::size_t>(kind)] = table;
+    if (MakeTableView) MakeTableView(*table);
     return table;
 }
 
@@ -32,6 +36,15 @@ void FreeTableForm(int32_t kind) {
     if (kind < ParametricTableKind || kind > IntegralTableKind) return;
     Kept()[static_cast<std::size_t>(kind)].reset();
     if (kind == IntegralTableKind) IntegralTable = TIntegralTableData{};
+}
+
+bool FreeKeptTable(const TTableForm* table) {
+    if (!table) return false;
+    const int32_t kind = table->Kind();
+    if (kind < ParametricTableKind || kind > IntegralTableKind || Kept()[static_cast<std::size_t>(kind)].get() != table)
+        return false;
+    FreeTableForm(kind);
+    return true;
 }
 
 void FreeTableForms() {

@@ -14,6 +14,9 @@ TTableForm* KeepTableForm(std::unique_ptr<TTableForm> form);
 // Closes the table of a kind (1..4) when one is kept; for the Integral table also
 // drops the rows the integration loops wrote, so that nothing reads them afterwards.
 void FreeTableForm(int32_t kind);
+// Closes this table when it is the one kept of its kind (a table something else
+// owns is left to its owner); true when it was.
+bool FreeKeptTable(const TTableForm* table);
 // Closes every kept table (a new model, the program's end).
 void FreeTableForms();
 

@@ -1,10 +1,14 @@
 #include "tables/TableForm.h"
 
 #include <algorithm>
+#include <climits>
 #include "core/compiler/CharacterSets.h"
+#include "core/base/MemoryBudget.h"
 #include "core/base/ModelEvents.h"
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
+#include "core/errors/MessageIds.h"
+#include "core/model/EquationRecords.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
@@ -13,6 +17,7 @@
 #include "core/text/NumberFormat.h"
 #include "core/text/StringPool.h"
 #include "core/text/TextNumbers.h"
+#include "tables/OpenTables.h"
 
 namespace qel {
 
@@ -47,11 +52,22 @@ int32_t TagToTableKind(int32_t windowKind) {
     }
 }
 
+bool TableStorageFits(int64_t rows, int64_t cols) {
+    if (rows < 0 || cols < 0 || rows > INT32_MAX - 4) return false;
+    // Each column holds rows + 2 values and flags.
+    const auto rowBytes = static_cast<std::uintmax_t>(cols) * (sizeof(Extended) + 1);
+    return cols == 0 || MemoryCanHold(static_cast<std::uintmax_t>(rows) + 2, rowBytes);
+}
+
 TTableForm* TableFormOf(int32_t kind) { return dynamic_cast<TTableForm*>(TableWindowOf(kind)); }
 
 TTableForm::TTableForm(int32_t kind) : kind_(kind) {}
 
 TTableForm::~TTableForm() {
+    if (TTableView* view = View) {
+        View = nullptr;
+        view->TableGone();
+    }
     // A table replaced by a newer one of its kind leaves the newer one's state alone.
     if (TableWindowOf(kind_) != this) return;
     TableForms[static_cast<std::size_t>(kind_)] = nullptr;
@@ -101,8 +117,12 @@ bool TTableForm::AddColumns() {
 
 std::unique_ptr<TTableForm> TTableForm::Create(int32_t kind) {
     if (kind < ParametricTableKind || kind > IntegralTableKind) return nullptr;
-    std::unique_ptr<TTableForm> form(new TTableForm(kind));
     const auto k = static_cast<std::size_t>(kind);
+    if (!TableStorageFits(std::max(TableRows[k], 0), TableCols[k])) {
+        ShowMessageDialog(LoadMessageText(ErrOutOfMemory), mkError, true);
+        return nullptr;
+    }
+    std::unique_ptr<TTableForm> form(new TTableForm(kind));
     TableForms[k] = form.get();
     form->HasSumRow = kind == ParametricTableKind && Preferences.TableSumRow ? 1 : 0;
     form->gridRows_ = std::max(TableRows[k], 0) + 1 + form->HasSumRow;
@@ -455,15 +475,27 @@ void TTableForm::DeleteColumn(int32_t column) {
         ParametricColumnVars.clear();
         for (const TTableColumn& c : Columns) ParametricColumnVars.push_back(static_cast<int16_t>(c.VarIndex));
     }
-    // Column numbers inside compiled lookup calls may have moved.
+    // Column numbers compiled into table calls (INTERPOLATE and DIFFERENTIATE keep
+    // theirs as #c, TABLEVALUE as 9000 + c, the lookups theirs) may have moved: every
+    // equation calling a table function compiles anew.
+    constexpr TTokenCode TableFunctionCodes[] = {241, 244, 245, 246, 252};
     if (CurrentModule) {
         for (TEquationRecord* e = CurrentModule->FirstEquation; e; e = e->Next) {
-            if (CodeUsesLookupFiles(e->Tokens)) e->Text.clear();
+            for (TTokenCode code : TableFunctionCodes) {
+                if (!CodeHasToken(e->Tokens, code)) continue;
+                e->Text.clear();
+                break;
+            }
         }
     }
     DocumentSaved = 0;
-    Repaint();
     RaiseModelEvent(ModelEvent::TableCellsChanged, kind_);
+    // A table without columns is no table: it goes with its window.
+    if (Columns.empty()) {
+        FreeKeptTable(this);
+        return;
+    }
+    Repaint();
 }
 
 void TTableForm::ManageRowInfo() {
@@ -480,6 +512,15 @@ void TTableForm::SetRowCount(int32_t rows) {
         c.Entered.resize(c.Values.size(), kind_ == ParametricTableKind ? 0 : 1);
     }
     ManageRowInfo();
+}
+
+void TTableForm::SetColumnCount() {
+    TableCols[static_cast<std::size_t>(kind_)] = static_cast<int32_t>(Columns.size());
+    gridCols_ = static_cast<int32_t>(Columns.size()) + 1;
+}
+
+void TTableForm::Repaint() {
+    if (View) View->TableChanged();
 }
 
 void TTableForm::SelectRun(int32_t run) {

@@ -12,6 +12,7 @@
 #include "core/base/Types.h"
 #include "core/model/TableSection.h"
 #include "core/model/TableWindows.h"
+#include "tables/TableView.h"
 
 namespace qel {
 
@@ -85,6 +86,8 @@ public:
     // The table takes rows data rows (TableRows of its kind, the grid, every column and
     // the row settings); cells of new rows are blank.
     void SetRowCount(int32_t rows);
+    // The grid's column count follows the column list (after columns were added or removed).
+    void SetColumnCount();
     // The stored section of this table (Parametric, Lookup, Arrays).
     TTableSection MakeSection() const;
 
@@ -113,6 +116,12 @@ public:
     Extended EditValue = BlankValue;
     uint8_t EditRejected = 0;
     uint8_t EditIsString = 0;
+    // The window that shows the table; nullptr without one.
+    TTableView* View = nullptr;
+    bool HasUndo() const { return hasUndo_; }
+
+    // Tells the view that the table changed.
+    void Repaint() override;
 
 private:
     explicit TTableForm(int32_t kind);
@@ -128,6 +137,10 @@ private:
     bool hasUndo_ = false;
     int32_t undoRows_ = -1, undoCols_ = -1, undoGridRows_ = -1, undoGridCols_ = -1;
 };
+
+// Whether a table of rows data rows and cols columns fits in memory (the counts in 64
+// bits, checked before anything is allocated).
+bool TableStorageFits(int64_t rows, int64_t cols);
 
 // The open table of a kind as a TTableForm; nullptr when none.
 TTableForm* TableFormOf(int32_t kind);

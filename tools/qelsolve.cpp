@@ -26,12 +26,16 @@
 //
 // A program library (.DLF, .DLP, .FDL, .DLL, .SO) named by $INCLUDE runs its code in
 // this process: it is loaded only with `--allow-libraries`, the user's consent.
+//
+// `--stats` prints on standard error, after everything else, the time of start-up,
+// compile, structural analysis, solve and output and the Newton iterations.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,6 +68,7 @@
 #include "solver/minmax/Optimiser.h"
 #include "solver/SolveModel.h"
 #include "solver/uncertainty/UncertaintyPropagation.h"
+#include "tools/RunTimings.h"
 #include "windows/EquationTextBuffer.h"
 
 namespace {
@@ -73,11 +78,12 @@ using namespace qel;
 using platform::UnattendedPlatform;
 
 void PrintUsage() {
-    std::fputs("usage: qelsolve [--allow-libraries] [--exact | --check-units] FILE\n"
+    std::fputs("usage: qelsolve [--allow-libraries] [--stats] [--exact | --check-units] FILE\n"
                "       qelsolve [--exact] --minimize|--maximize VAR --vary X:LOW:HIGH[:GUESS],... [--method 1|2]\n"
                "                [--calls N] [--tolerance T] FILE\n"
                "       qelsolve [--exact] --uncertainty Y --measured X:U[%],... FILE\n"
-               "--allow-libraries loads the program libraries that $INCLUDE names\n",
+               "--allow-libraries loads the program libraries that $INCLUDE names\n"
+               "--stats prints the time of start-up, compile, structural analysis, solve and output\n",
                stderr);
 }
 
@@ -407,6 +413,7 @@ void WriteExportFilesAndKeepTheirError(int32_t run) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::optional<TRunTimings> timings;
     bool exact = false;
     bool checkUnits = false;
     const char* file = nullptr;
@@ -418,6 +425,8 @@ int main(int argc, char** argv) {
             checkUnits = true;
         } else if (std::strcmp(argv[i], "--allow-libraries") == 0) {
             IncludedLibrariesAllowed = true;
+        } else if (std::strcmp(argv[i], "--stats") == 0) {
+            if (!timings) timings.emplace();
         } else if ((std::strcmp(argv[i], "--minimize") == 0 || std::strcmp(argv[i], "--maximize") == 0) && hasValue) {
             request.maximize = std::strcmp(argv[i], "--maximize") == 0;
             request.objective = argv[++i];
@@ -485,6 +494,10 @@ int main(int argc, char** argv) {
     if (minMax) SolveDispatchHooks.MinMaxDialog = CommandLineMinMaxChoice;
     SolveTableOptions.UseDiagramInput = 1;
     SolveDispatchHooks.WriteExportFiles = WriteExportFilesAndKeepTheirError;
+    if (timings) {
+        timings->Install(minMax);
+        timings->CompileStarts();
+    }
     // A compile that ended before its last line (an abort, a changed complex mode)
     // compiled part of the model and never reaches the solve: nothing of it is a
     // solution. (A search stopped at its call limit sets the abort flag too, after.)
@@ -499,6 +512,7 @@ int main(int argc, char** argv) {
     const bool endedEarly = ErrorCode <= 0 && (checkUnits ? !EquationsCompiled : !solveReached) &&
                             !(MainModule->NumUsed == 0 && !MainModule->FirstEquation);
     if (uncertainty && ErrorCode == 0 && !endedEarly) PropagateFromCommandLine();
+    if (timings) timings->SolveEnded();
 
     int status = 0;
     if (ErrorCode > 0) {
@@ -530,6 +544,10 @@ int main(int argc, char** argv) {
         }
     }
     std::fflush(stdout);
+    if (timings) {
+        timings->Print();
+        timings->Uninstall();
+    }
     InstallEquationWindowServices(&session.Editor());
     return status;
 }

@@ -23,7 +23,8 @@
 #include "shell/macros/MacroText.h"
 #include "tables/LookupTableFiles.h"
 #include "tables/SolveTable.h"
-#include "tables/TableText.h"
+#include "tables/TableClipboard.h"
+#include "tables/TableTextFiles.h"
 #include "windows/SolutionContent.h"
 
 namespace qel {
@@ -593,7 +594,7 @@ bool SaveTextCommand(TMacroRun& run, const TLineForms& f, const std::string& key
         else SetComposedError("There is no Arrays table to save to " + file + ".");
         return true;
     }
-    WriteMacroTextFile(file, WholeTableText(*table), append);
+    WriteMacroTextFile(file, TableFileText(*table, TableFileSeparator(file)), append);
     return true;
 }
 
@@ -626,7 +627,7 @@ void CopyCommand(TMacroRun& run, const TLineForms& f) {
             if (token[0] == 'R' && rowCount < 2) rows[rowCount++] = n;
             else if (token[0] == 'C' && colCount < 2) cols[colCount++] = n;
         }
-        text = TableRangeText(*table, rows[0], rows[1], cols[0], cols[1], false);
+        text = TableCopyText(*table, TGridRect{cols[0], rows[0], cols[1], rows[1]}, false);
     } else if (StartsWith(object, "EQUATION")) {
         const std::string all = run.Host().Editor().Text();
         std::string range;

@@ -1,13 +1,13 @@
 #include "shell/macros/MacroHost.h"
 
+#include "tables/OpenTables.h"
+
 namespace qel {
 
 void MacroHost::AdoptTable(std::unique_ptr<TTableForm> table) {
-    if (!table) return;
-    const auto kind = static_cast<std::size_t>(table->Kind());
-    if (kind >= tables_.size()) return;
-    // The older table goes first: its destructor leaves a newer table's registration alone.
-    tables_[kind] = std::move(table);
+    // Kept with the program's other open tables, so that it outlives the macro run
+    // and gets its window on the desktop.
+    KeepTableForm(std::move(table));
 }
 
 }  // namespace qel

@@ -46,8 +46,8 @@ public:
     void SetDocuments(MacroDocuments* documents) { documents_ = documents; }
     // The result windows the Solve command closes and shows (none without a display).
     virtual CalculateWindows& Windows() { return noWindows_; }
-    // Keeps a table a command made (NEWTABLE, NEWLOOK, OPENLOOK) for as long as the
-    // program runs or a newer table of its kind replaces it.
+    // Keeps a table a command made (NEWTABLE, NEWLOOK, OPENLOOK) open with the
+    // program's other tables, until a newer table of its kind replaces it.
     virtual void AdoptTable(std::unique_ptr<TTableForm> table);
     // SHOW: brings a window up; without a display there is nothing to show.
     virtual void Show(const std::string& /*what*/) {}
@@ -56,7 +56,6 @@ private:
     EquationWindowServices& editor_;
     MacroDocuments* documents_ = nullptr;
     CalculateWindows noWindows_;
-    std::array<std::unique_ptr<TTableForm>, 5> tables_;
 };
 
 }  // namespace qel

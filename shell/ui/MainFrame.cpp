@@ -28,7 +28,10 @@
 #include "solver/CalculationGlobals.h"
 #include "solver/ui/MinMaxDialog.h"
 #include "solver/ui/UncertaintyDialogs.h"
+#include "tables/SolveTable.h"
+#include "tables/TableWindowModel.h"
 #include "tables/ui/SolveTableDialog.h"
+#include "tables/ui/TableWindow.h"
 #include "windows/SolutionContent.h"
 #include "windows/ui/DebugForm.h"
 #include "windows/ui/EquationEditor.h"
@@ -113,6 +116,8 @@ MainFrame::~MainFrame() {
     InstallMainWindowServices(nullptr);
     InstallCompilingWindowServices(nullptr);
     InstallEquationWindowServices(nullptr);
+    InstallTableWindows(nullptr);
+    RunMarkerSolve = nullptr;
     SetActiveChild(nullptr);
 }
 
@@ -235,7 +240,20 @@ void MainFrame::CreateChildWindows() {
     SetWindowOfKind(wkDiagram, AddChild(new DiagramPlaceholder));
     equations_->SetSearchDialogs(search_.get());
     residuals_->SetSearchDialogs(search_.get());
+    // Every table kept open has its window here; the run marker solves as F3 does.
+    InstallTableWindows(area_);
+    RunMarkerSolve = [this] {
+        if (RefuseWhileCalculating()) return;
+        CalculationScope running;
+        RunSolveTable(equations_->Model().Text());
+    };
     RefreshMenus();
+}
+
+void MainFrame::ShowTable(int32_t tableKind) {
+    // The window may hold more or fewer rows than when it was last fitted.
+    if (TableWindow* w = TableWindowOfKind(tableKind)) w->FitToGrid();
+    ShowChild(TableKindToTag(tableKind));
 }
 
 void MainFrame::ChildActivated(QMdiSubWindow* window) {
@@ -414,7 +432,10 @@ void MainFrame::SetSolutionCaption(const std::string& caption) { solution_->SetC
 
 int32_t MainFrame::RunSolveTableDialog() {
     SolveTableDialog dialog(this);
-    return dialog.exec() == QDialog::Accepted ? platform::mrOK : platform::mrCancel;
+    const int32_t result = dialog.exec() == QDialog::Accepted ? platform::mrOK : platform::mrCancel;
+    // The runs solved are shown.
+    if (result == platform::mrOK && TableFormOf(ParametricTableKind)) ShowTable(ParametricTableKind);
+    return result;
 }
 
 int32_t MainFrame::RunMinMaxTableDialog() {

@@ -53,6 +53,9 @@ public:
     QAction* Action(const std::string& name) const;
     QMenu* FileMenu() const { return fileMenu_; }
 
+    // Shows the window of a table kind (1..4), fitted to its grid, and brings it to the front.
+    void ShowTable(int32_t tableKind);
+
     // The idle hook: the active child window, the menu items and tool buttons, the caption.
     void RefreshCommandState();
     // The state of every menu item and of the tool buttons that repeat them, as each

@@ -7,6 +7,7 @@
 #include "shell/MainFrameState.h"
 #include "shell/OptionsCommands.h"
 #include "shell/ui/MainFrame.h"
+#include "tables/TableForm.h"
 #include "windows/ui/EquationForm.h"
 #include "windows/ui/SolutionForm.h"
 
@@ -32,6 +33,13 @@ bool CalculateRule(MainFrame& frame) {
 }
 
 bool NotDistributable(MainFrame&) { return !Distributable; }
+
+// A table's item in the Windows menu: enabled while the table exists, it shows it.
+template <int32_t tableKind>
+MenuRow TableWindowItem(const char* name, const char* caption, QKeySequence shortcut) {
+    return Item(name, caption, shortcut, [](MainFrame& f) { f.ShowTable(tableKind); },
+                [](MainFrame&) { return WindowOfKind(TableKindToTag(tableKind)) != nullptr; });
+}
 
 }  // namespace
 
@@ -153,10 +161,10 @@ std::vector<MenuRow> MainFrame::MenuRows() {
                  f.ShowChild(wkSolution);
              },
              Built),
-        Later("Arrays1", "Arra&ys"),
+        TableWindowItem<ArraysTableKind>("Arrays1", "Arra&ys", Qt::CTRL | Qt::Key_Y),
         Item("Residuals1", "&Residuals", none, [](MainFrame& f) { f.ShowChild(wkResiduals); }, Built),
-        Later("ParametricTable1", "&Parametric Table"),
-        Later("IntegralTable1", "Integral Table"),
+        TableWindowItem<ParametricTableKind>("ParametricTable1", "&Parametric Table", Qt::CTRL | Qt::Key_T),
+        TableWindowItem<IntegralTableKind>("IntegralTable1", "Integral Table", Qt::CTRL | Qt::Key_I),
         Submenu("PlotWindows1", "Plot Windows"),
         Later("PlotWindow11", "Plot Window &1"),
         Later("PlotWindow21", "Plot Window &2"),
@@ -169,7 +177,7 @@ std::vector<MenuRow> MainFrame::MenuRows() {
         Later("PlotWindow91", "Plot Window &9"),
         Later("PlotWindow101", "Plot Window &10"),
         EndSubmenu(),
-        Later("LookupTable1", "&Lookup Table"),
+        TableWindowItem<LookupTableKind>("LookupTable1", "&Lookup Table", Qt::CTRL | Qt::Key_L),
         Later("DiagramWindow1", "&Diagram Window"),
         Item("DebugWindow1", "Debug Window", none, [](MainFrame& f) { f.BringDebugWindowToFront(); },
              [](MainFrame& f) { return f.debug_ != nullptr; }),

@@ -113,6 +113,67 @@ void MarkNotEvaluated(TEquationRecord* e) {
     e->Residual = BlankValue;
 }
 
+// "v = expression" where v is the unknown and stands nowhere else: the residual is v
+// minus a value that does not depend on v. The left side is the variable alone when
+// the text before "=" is its name (a subscript written as an expression, a
+// parenthesis, a sign fail this and leave the equation to the iteration).
+bool IsExplicitAssignment(const TEquationRecord* e, int32_t index, const TVariableRecord* v) {
+    const std::vector<TTokenCode>& code = e->Tokens;
+    if (v->IsString || e->PartKind != 0 || (CurrentModule && CurrentModule->ComplexMode)) return false;
+    if (code.size() < 4 || code[0] != tkVariable || code[1] != index || code.back() != tkEquals) return false;
+    int32_t uses = 0;
+    ForEachVariableOperand(code, [&](int32_t i) {
+        if (i == index) ++uses;
+    });
+    if (uses != 1) return false;
+    const std::size_t equals = e->Text.find('=');
+    return equals != std::string::npos && NameToUpper(e->Text.substr(0, equals)) == v->UpperName;
+}
+
+// An explicit assignment solved from one evaluation of its right side: with the
+// target at 0 the residual is exactly minus that side. Taken where the secant
+// iteration would end on the same value: inside the bounds, finite, with at least one
+// iteration allowed. Returns false, with the value back at x0, when the iteration
+// must decide; true when the equation is settled or its evaluation failed.
+bool SolveExplicitly(TEquationRecord* e, int32_t index, TVariableRecord* v, Extended x0,
+                     const TSolveControl& control, bool& solved) {
+    v->Value = 0;
+    Extended value = -EvaluateResidual(e);
+    if (ErrorCode > 0) {
+        v->Value = x0;
+        MarkNotEvaluated(e);
+        return true;
+    }
+    if (value == 0) value = 0;  // never a negative zero
+    bool clamped = false;
+    Extended inside = value;
+    ClampToBounds(index, inside, clamped);
+    if (clamped || IsHuge(value) || IsHuge(-value) || control.Limits.MaxIterations < 1) {
+        v->Value = x0;
+        return false;
+    }
+    v->Value = value;
+    // What an evaluation at the solution leaves: both sides equal, the right one the scale.
+    e->ResidualScale = value != 0 ? value : 1;
+    e->Residual = 0;
+    solved = true;
+    return true;
+}
+
+// The equation has fixed its variable at the value it holds.
+void SettleEquation(TEquationRecord* e, int32_t index, TVariableRecord* v, Extended residual) {
+    TModuleRecord* m = CurrentModule;
+    v->SolvePos = -1;
+    e->RawResidual = residual;
+    --m->NumEquations;
+    if (PendingRemovals && PendingRemovals->module == m)
+        PendingRemovals->indices.push_back(index);
+    else
+        RemoveFromSolveList(index);
+    e->IsConstant = 1;
+    AssignUnitsFromEquation(e, index);
+}
+
 }  // namespace
 
 void SolveForSingleUnknown(TEquationRecord* e, int32_t& blockCounter, bool& solved, bool randomStart,
@@ -173,6 +234,11 @@ void SolveForSingleUnknown(TEquationRecord* e, int32_t& blockCounter, bool& solv
     if (ErrorCode > 0) return;
     --blockCounter;
     e->BlockNumber = blockCounter;
+
+    if (!randomStart && IsExplicitAssignment(e, index, v) && SolveExplicitly(e, index, v, x0, control, solved)) {
+        if (solved) SettleEquation(e, index, v, 0);
+        return;
+    }
 
     Extended r0 = EvaluateResidual(e);
     if (ErrorCode > 0) {
@@ -257,16 +323,8 @@ void SolveForSingleUnknown(TEquationRecord* e, int32_t& blockCounter, bool& solv
 
     if (converged) {
         v->Value = x1;
-        v->SolvePos = -1;
         solved = true;
-        e->RawResidual = r1;
-        --m->NumEquations;
-        if (PendingRemovals && PendingRemovals->module == m)
-            PendingRemovals->indices.push_back(index);
-        else
-            RemoveFromSolveList(index);
-        e->IsConstant = 1;
-        AssignUnitsFromEquation(e, index);
+        SettleEquation(e, index, v, r1);
     } else if (ErrorCode <= 0) {
         SetError(ErrSingleUnknownNotConverged);
         m->LastEquation = e;

@@ -29,13 +29,14 @@ void SetText(unsigned char* s, const char* text) {
 
 extern "C" {
 
-// For the tests: calls of STATS and FSTATS so far, and the folder the program gave.
+// For the tests: calls of CUBE, STATS and FSTATS so far, and the folder the program gave.
 int QelTestCallCount() { return callCount; }
 const char* QelTestFolder() { return libraryFolder; }
 void QelSetLibraryFolder(const char* folder) { std::strncpy(libraryFolder, folder, sizeof libraryFolder - 1); }
 
 // CUBE(x) = x^3.
 long double CUBE(unsigned char* s, int32_t, int32_t, TExternalArgNode* in) {
+    ++callCount;
     if (Count(in) != 1) {
         SetText(s, "CUBE takes one argument");
         return 0;

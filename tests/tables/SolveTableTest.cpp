@@ -85,6 +85,27 @@ TEST_F(SolveTableTest, EnteredCellsAreInputsAndResultsFillTheOtherCells) {
     EXPECT_EQ(ValueOf("r"), 0);
 }
 
+TEST_F(SolveTableTest, APropertyCallTakesTheInputsOfEachSolveAndEachRun) {
+    // Nothing of an earlier solve or run stands in for a later one: h follows t, also
+    // when the equation's code is kept from the last compile. Steam at 500 kPa (steam
+    // tables): 419.4 kJ/kg at 100 C, 2855.8 at 200 C, 3064.6 at 300 C.
+    const int t[] = {100, 200, 300};
+    const double h[] = {419.4, 2855.8, 3064.6};
+    Extended solved[3] = {};
+    for (int k : {2, 0, 1}) {
+        Solve(Text({"$UNITS SI C kPa", "t = " + std::to_string(t[k]), "h = Enthalpy(Steam, T=t, P=500)"}));
+        ASSERT_EQ(ErrorCode, 0) << MessageText;
+        solved[k] = ValueOf("h");
+        EXPECT_NEAR(static_cast<double>(solved[k]), h[k], 1.5) << t[k];
+    }
+    Open("$UNITS SI C kPa\r\nh = Enthalpy(Steam, T=t, P=500)", {"t", "h"}, 3);
+    const int order[] = {1, 2, 0};
+    for (int32_t r = 1; r <= 3; ++r) Enter(r, 1, t[order[r - 1]]);
+    Run(1, 3);
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    for (int32_t r = 1; r <= 3; ++r) EXPECT_EQ(Cell(r, 2), solved[order[r - 1]]) << "run " << r;
+}
+
 std::vector<int32_t> exportedRuns;
 
 TEST_F(SolveTableTest, ExportLinesAreWrittenForEachRunThatSolved) {

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include "core/errors/ErrorState.h"
@@ -156,6 +157,27 @@ TEST_F(QelsolveTest, ExactPrintsSeventeenSignificantDigits) {
     EXPECT_EQ(digits, 17) << value;
     // Converged to the relative residual tolerance around sqrt(10.9375).
     EXPECT_NEAR(std::stold(value), 3.3071891388307382L, 1E-6L);
+}
+
+TEST_F(QelsolveTest, StatsSayWhereTheTimeWentOnStandardErrorAndTheSolutionStaysAsItIs) {
+    const std::string model = "'" + Examples() + "/nonlinear-block.txt'";
+    const TRun plain = Run(model);
+    const TRun stats = Run("--stats " + model);
+    ASSERT_EQ(stats.status, 0) << stats.err;
+    EXPECT_EQ(stats.out, plain.out);
+    std::smatch m;
+    const std::regex line(
+        "stats: start-up [0-9.]+ ms, compile [0-9.]+ ms, structural analysis [0-9]+ ms, solve [0-9.]+ ms, "
+        "output [0-9.]+ ms; ([0-9]+) Newton iterations in ([0-9]+) blocks\n");
+    ASSERT_TRUE(std::regex_match(stats.err, m, line)) << stats.err;
+    // One block of two equations, solved in a few Newton steps.
+    EXPECT_GT(std::stoi(m[1]), 0);
+    EXPECT_EQ(m[2], "1");
+    // A model that fails to compile still says how long it took, after its error.
+    const TRun failed = RunModel("x = = 1\n", "--stats");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find("stats: start-up"), std::string::npos) << failed.err;
+    EXPECT_LT(failed.err.find(":1:"), failed.err.find("stats:")) << failed.err;
 }
 
 TEST_F(QelsolveTest, FailingModelsPrintFileLineMessageAndStatementAndEndWithStatus1) {
@@ -590,7 +612,8 @@ TEST_F(QelsolveTest, AMacroFileRunsWithOrWithoutADisplayAndItsStatusSaysWhetherI
         TRun run = Run("'" + folder_ + "/heating-runs.vuv' --log '" + log + "'", environment, program);
         EXPECT_EQ(run.status, 0) << display << run.err << ReadWhole(log);
         EXPECT_EQ(ReadWhole(folder_ + "/heating-runs.txt"),
-                  "T2 [C]\tq [kJ]\r\n40\t167.2\r\n60\t334.4\r\n80\t501.6\r\n")
+                  "T2\tq\r\n 4.00000E+0001\t 1.67200E+0002\r\n 6.00000E+0001\t 3.34400E+0002\r\n"
+                  " 8.00000E+0001\t 5.01600E+0002\r\n")
             << display;
         std::string written = ReadWhole(log);
         EXPECT_NE(written.find("\r\nOpening heating.QEL\r\nAltering values for T2  First=40  Inc=20  \r\n"

@@ -3,11 +3,12 @@
 // Qt's offscreen platform when no display is set), solves the model (by default a
 // small built-in example), and writes PNG pictures of the frame with the Solution
 // window, the Residuals window and, for a model one equation short, the Debug window
-// into FOLDER (by default "screenshots" in the build folder, beside bin/). Last it
+// into FOLDER (by default "screenshots" in the build folder, beside bin/). Then it
 // opens a Parametric table of ten runs over the model's first two numeric variables
 // and shows the Solve Table dialog over the frame with the model in it: on a display
 // the picture is the whole screen, as the user sees it. Each picture written is
-// printed with the model or table it shows.
+// printed with the model or table it shows. Last a solved Parametric table with its
+// sum row, colours, a border and the run marker (qel-parametric.png).
 #include <QApplication>
 #include <QDir>
 #include <QMdiArea>
@@ -26,6 +27,9 @@
 #include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"
+#include "core/settings/Settings.h"
+#include "tables/OpenTables.h"
+#include "tables/SolveTable.h"
 #include "tables/TableForm.h"
 #include "tables/ui/SolveTableDialog.h"
 #include "platform/HeadlessPlatform.h"
@@ -49,6 +53,14 @@ constexpr const char* kExample =
     "T_in = 20 \"[C]\"\r\n"
     "T_out = T_in + 5\r\n";
 constexpr const char* kShort = "a = 1\r\nb = a + c\r\nd = 2*b\r\n";
+// The Parametric table's picture: runs of a pipe's diameter.
+constexpr const char* kTableExample =
+    "{ Flow through a pipe at a given speed }\r\n"
+    "A = pi * D^2 / 4 \"[m^2]\"\r\n"
+    "V_dot = A * v \"[m^3/s]\"\r\n"
+    "v = 2 \"[m/s]\"\r\n"
+    "m_dot = rho * V_dot \"[kg/s]\"\r\n"
+    "rho = 1000 \"[kg/m^3]\"\r\n";
 
 void Settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -135,6 +147,28 @@ int main(int argc, char** argv) {
                 columns.empty() ? "no variables" : columns.c_str());
     dialog.close();
     table.reset();
+
+    // The Parametric table solved, with its sum row, a coloured column and row, a
+    // border and the run marker.
+    frame.Equations()->Model().SetText(kTableExample);
+    frame.CheckCommand();
+    Preferences.TableSumRow = 1;
+    ParametricColumnVars = {static_cast<int16_t>(FindVariable("D")), static_cast<int16_t>(FindVariable("A")),
+                            static_cast<int16_t>(FindVariable("V_dot")), static_cast<int16_t>(FindVariable("m_dot"))};
+    TableRows[ParametricTableKind] = 10;
+    TableCols[ParametricTableKind] = 4;
+    TTableForm* runs = KeepTableForm(TTableForm::Create(ParametricTableKind));
+    if (runs) {
+        for (int32_t r = 1; r <= 10; ++r) runs->SetmyCell(ParametricTableKind, r, 1, 0.01L * r, 1);
+        runs->FindColumn(4)->ColorIndex = 7;
+        runs->RowInfo[2].Border = 1;
+        runs->RowInfo[5].ColorIndex = 1;
+        FirstRun = 1;
+        LastRun = 10;
+        RunSolveTable(kTableExample);
+        frame.ShowTable(ParametricTableKind);
+    }
+    ok = Grab(frame, folder + "/qel-parametric.png") && ok && runs;
     std::filesystem::remove_all(runtime);
     return ok && saved ? 0 : 1;
 }

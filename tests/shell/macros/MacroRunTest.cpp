@@ -257,7 +257,8 @@ TEST_F(MacroRunTest, SolveTableSolvesTheRunsNamed) {
     // The table written as text: the header (the names as NEWTABLE wrote them into
     // the model that OPEN emptied), then the runs.
     Run({"OPEN " + Path("double.txt"), "NEWTABLE 3 Y X", "ALTERVAL Y FIRST=1 INC=1", "SOLVETABLE", "SAVETABLE " + Path("runs.txt")});
-    EXPECT_EQ(ReadFile(Path("runs.txt")), "Y\tX\r\n1\t2\r\n2\t4\r\n3\t6\r\n");
+    EXPECT_EQ(ReadFile(Path("runs.txt")), "Y\tX\r\n 1.00000E+0000\t 2.00000E+0000\r\n 2.00000E+0000\t 4.00000E+0000\r\n"
+                                          " 3.00000E+0000\t 6.00000E+0000\r\n");
 }
 
 // The Min/Max Table and Uncertainty Propagation Table commands leave their mode set
@@ -406,9 +407,9 @@ TEST_F(MacroRunTest, CopyPutsTheNamedRangeOfATableOnTheClipboard) {
     const TMacroOutcome outcome = Run(lines);
     EXPECT_FALSE(outcome.stopped) << outcome.errorText;
     ASSERT_TRUE(platform_.clipboard.has_value());
-    EXPECT_EQ(*platform_.clipboard, "21\t22\t23\r\n31\t32\t33\r\n41\t42\t43\r\n51\t52\t53\r\n");
+    EXPECT_EQ(*platform_.clipboard, "21\t22\t23\r\n31\t32\t33\r\n41\t42\t43\r\n51\t52\t53");
     Run({"COPY LOOKUPTABLE C4"});
-    EXPECT_EQ(*platform_.clipboard, "14\r\n24\r\n34\r\n44\r\n54\r\n64\r\n");
+    EXPECT_EQ(*platform_.clipboard, "14\r\n24\r\n34\r\n44\r\n54\r\n64");
     editor_.SetText("a = 1\r\nbb = 2\r\n");
     Run({"COPY Equations L2 C1:L2 C2"});
     EXPECT_EQ(*platform_.clipboard, "bb");

@@ -54,6 +54,35 @@ TEST_F(ExternalCallStatementsTest, ExternalFunctionsAreCalledFromEquations) {
     EXPECT_EQ(ErrorCode, ErrExistingFunctionName);
 }
 
+TEST_F(ExternalCallStatementsTest, AnExplicitAssignmentCallsTheLibraryOnce) {
+    // The assignment is solved from one evaluation of its right side, whatever that
+    // calls; a form the solver must iterate calls the library at each step, with the
+    // same answer.
+    struct Case {
+        const char* equation;
+        bool once;
+        double y;
+    };
+    const Case cases[] = {
+        {"y = CUBE(x)", true, 8},
+        {"y = 3*CUBE(x) - 1", true, 23},
+        {"Y = cube(X)/2", true, 4},
+        {"y + 0 = CUBE(x)", false, 8},
+        {"y = CUBE(x) + 0*y", false, 8},
+    };
+    for (const Case& c : cases) {
+        const int before = calls_();
+        Solve(Text({"x = 2", c.equation}));
+        ASSERT_EQ(ErrorCode, 0) << c.equation << ": " << MessageText;
+        Expect("y", c.y, 1E-9);
+        if (c.once) {
+            EXPECT_EQ(calls_() - before, 1) << c.equation;
+        } else {
+            EXPECT_GT(calls_() - before, 1) << c.equation;
+        }
+    }
+}
+
 TEST_F(ExternalCallStatementsTest, EquationLibraryRoutinesAreCallableAndTheUsersStayTheirs) {
     std::ofstream(folder_ + "/Halves.lib", std::ios::binary)
         << "FUNCTION Half(x)\r\n  Half := x/2\r\nEND\r\nPROCEDURE Split(x : a, b)\r\n  a := x/3\r\n  b := x - a\r\nEND\r\n";

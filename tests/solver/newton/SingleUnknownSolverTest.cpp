@@ -17,6 +17,7 @@
 #include "core/settings/Settings.h"
 #include "core/text/StringPool.h"
 #include "core/model/VariableTable.h"
+#include "solver/eval/Interpreter.h"
 #include "solver/newton/Residuals.h"
 #include "solver/newton/SingleUnknownSolver.h"
 #include "core/units/UnitInference.h"
@@ -247,6 +248,77 @@ TEST_F(SingleUnknownSolverTest, FirstIterationNeverCountsAsConverged) {
     SolveSingleUnknownPass(Control());
     EXPECT_EQ(ErrorCode, 0);
     EXPECT_NEAR(static_cast<double>(Var("y").Value), 5, 1e-12);
+}
+
+int interpreterRuns = 0;
+Extended CountedInterpreterRun(TEquationRecord* e, int32_t routine) {
+    ++interpreterRuns;
+    return EvaluateEquation(e, routine);
+}
+
+TEST_F(SingleUnknownSolverTest, AnExplicitAssignmentIsSolvedFromOneEvaluation) {
+    // With x = 4. An assignment to the unknown alone takes one evaluation of its right
+    // side and its value exactly; the iteration decides whatever else, as it always has.
+    struct Case {
+        const char* what;
+        const char* words;
+        const char* text;
+        Extended upper;
+        bool once;
+        int32_t error;
+        Extended expected;
+    };
+    const Case cases[] = {
+        {"assignment", "@y @x c3 * c1 - =", "y=3*x-1", InfiniteValue, true, 0, 11},
+        {"name in another case", "@y @x c3 * c1 - =", "Y=3*x-1", InfiniteValue, true, 0, 11},
+        {"value on its bound", "@y @x c3 * c1 - =", "y=3*x-1", 11, true, 0, 11},
+        {"a zero, never a negative one", "@y @x @x - neg =", "y=-(x-x)", InfiniteValue, true, 0, 0},
+        // The iteration stops on the bound, its residual left to the tolerance check.
+        {"value beyond its bound", "@y @x c3 * c1 - =", "y=3*x-1", 10, false, 0, 10},
+        {"left side more than the variable", "@y c0 + @x c3 * c1 - =", "y+0=3*x-1", InfiniteValue, false, 0, 11},
+        {"variable on both sides", "@y @x c3 * c1 - c0 @y * + =", "y=3*x-1+0*y", InfiniteValue, false, 0, 11},
+        {"right side fails", "@y c1 @x c4 - / =", "y=1/(x-4)", InfiniteValue, true, ErrFaultDivisionByZero, 0},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        Fixed("x", 4);
+        const int32_t y = Unknown("y", 2);
+        Var(y).Upper = c.upper;
+        TEquationRecord* e = Eq(c.words, c.text);
+        ResidualFunction = &CountedInterpreterRun;
+        interpreterRuns = 0;
+        std::srand(7);
+        SolveSingleUnknownPass(Control());
+        EXPECT_EQ(ErrorCode, c.error) << c.what;
+        if (c.once) {
+            EXPECT_EQ(interpreterRuns, 1) << c.what;
+        } else {
+            EXPECT_GT(interpreterRuns, 2) << c.what;
+        }
+        if (c.error != 0) {
+            EXPECT_EQ(e->IsConstant, 0) << c.what;
+            EXPECT_GT(Var(y).SolvePos, 0) << c.what;
+            DestroyModelStore();
+            continue;
+        }
+        if (c.once) {
+            EXPECT_EQ(Var(y).Value, c.expected) << c.what;
+            EXPECT_FALSE(std::signbit(Var(y).Value)) << c.what;
+            EXPECT_EQ(e->RawResidual, 0) << c.what;
+            EXPECT_EQ(e->Residual, 0) << c.what;
+        } else {
+            EXPECT_NEAR(static_cast<double>(Var(y).Value), static_cast<double>(c.expected), 1E-9) << c.what;
+            if (c.expected == c.upper) {
+                EXPECT_GT(std::fabs(e->Residual), 0.05L) << c.what;
+            }
+        }
+        EXPECT_EQ(Var(y).SolvePos, -1) << c.what;
+        EXPECT_EQ(e->IsConstant, 1) << c.what;
+        EXPECT_EQ(e->BlockNumber, -1) << c.what;
+        EXPECT_EQ(m_->NumSolve, 0) << c.what;
+        EXPECT_EQ(m_->NumEquations, 0) << c.what;
+        DestroyModelStore();
+    }
 }
 
 TEST_F(SingleUnknownSolverTest, EquationWithoutRootFailsAfterRandomRetries) {

@@ -1,0 +1,34 @@
+// A variable name as a table heading draws it, without drawing it: the base with
+// Greek letters in the Symbol font and an accent over it (bar, hat, dot), a part
+// raised after "|", the subscripts after "_" lowered in the smaller font with the
+// list separator between them (X_1_2 shows 1,2 below the line), an array element
+// T[3] with its index as subscript, and DELTA names as the Greek letter. Tables draw
+// their column headings with it on the screen and in print.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qel {
+
+enum class TNameAccent : uint8_t { None, Bar, Hat, Dot };
+enum class TNameLevel : int8_t { Base = 0, Raised = 1, Lowered = -1 };
+
+struct TNameRun {
+    std::string Text;
+    TNameLevel Level = TNameLevel::Base;
+    bool Symbol = false;  // drawn in the Symbol font
+    bool Small = false;   // drawn 2 points smaller
+    bool operator==(const TNameRun&) const = default;
+};
+
+struct TNameLayout {
+    std::vector<TNameRun> Runs;      // the first run is the base
+    TNameAccent Accent = TNameAccent::None;  // drawn over the base
+};
+
+// With subscripts shown (Preferences.ShowSubscripts) the runs above; otherwise the
+// name as written in one run.
+TNameLayout HeaderNameRuns(const std::string& name);
+
+}  // namespace qel

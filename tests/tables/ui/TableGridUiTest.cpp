@@ -1,0 +1,212 @@
+// The table windows driven through the real grid offscreen: a Parametric table made
+// by the program appears as its window, typing and Enter commit cells, Shift + clicks
+// select whole rows, the popups enable what the selection allows, Delete removes
+// rows, the run marker solves the runs, and Windows > Parametric Table shows it.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMdiArea>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+#include "core/base/RunState.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/ModelStore.h"
+#include "core/model/VariableTable.h"
+#include "core/settings/Settings.h"
+#include "support/DesktopUiTest.h"
+#include "support/ParametricTableFixture.h"
+#include "tables/OpenTables.h"
+#include "tables/TableCellDisplay.h"
+#include "tables/ui/TableGridWidget.h"
+#include "tables/ui/TableWindow.h"
+#include "windows/ui/EquationForm.h"
+
+namespace qel::test {
+namespace {
+
+class TableGridUiTest : public DesktopUiTest {
+protected:
+    // The model Y = 2 X + 1 checked, and a Parametric table of X and Y with X entered 1..runs.
+    TableWindow& Open(int32_t runs) {
+        Frame().Equations()->Model().SetText("Y = 2*X + 1\r\n");
+        Frame().Action("ChecKFormat1")->trigger();
+        EXPECT_EQ(ErrorCode, 0) << MessageText;
+        FirstRun = 1;
+        LastRun = runs;
+        TTableForm* t = KeepTableForm(MakeParametricTable({"X", "Y"}, runs));
+        for (int32_t r = 1; r <= runs; ++r) t->SetmyCell(ParametricTableKind, r, 1, r, 1);
+        TableWindow* w = TableWindowOfKind(ParametricTableKind);
+        EXPECT_NE(w, nullptr);
+        Frame().RefreshMenus();
+        Frame().Action("ParametricTable1")->trigger();
+        QApplication::processEvents();
+        // Presses come well after the activation.
+        platform_.tick += 1000;
+        return *w;
+    }
+    QWidget* Viewport(TableWindow& w) { return w.Grid()->viewport(); }
+    QPoint Centre(TableWindow& w, int32_t col, int32_t row) {
+        const TCellRect r = w.Model()->Grid().CellRect(col, row);
+        return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    }
+    void Click(TableWindow& w, int32_t col, int32_t row, Qt::KeyboardModifiers keys = {}, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(Viewport(w), button, keys, Centre(w, col, row));
+    }
+    Extended Cell(int32_t r, int32_t c) {
+        return TableFormOf(ParametricTableKind)->FindColumn(c)->Values[static_cast<std::size_t>(r)];
+    }
+};
+
+TEST_F(TableGridUiTest, TableMadeByTheProgramGetsItsWindowAndMenuItem) {
+    EXPECT_FALSE(Frame().Action("ParametricTable1")->isEnabled());
+    TableWindow& w = Open(3);
+    Frame().RefreshMenus();
+    EXPECT_TRUE(Frame().Action("ParametricTable1")->isEnabled());
+    EXPECT_FALSE(Frame().Action("Arrays1")->isEnabled());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowTitle(), "Parametric Table");
+    EXPECT_EQ(Frame().Area()->activeSubWindow(), &w);
+    // The window fits its grid: every column and row shown, no scroll bars.
+    EXPECT_EQ(w.Grid()->viewport()->width(), w.Model()->Grid().TotalWidth());
+    FreeTableForm(ParametricTableKind);
+    QApplication::processEvents();
+    EXPECT_EQ(TableWindowOfKind(ParametricTableKind), nullptr);
+    Frame().RefreshMenus();
+    EXPECT_FALSE(Frame().Action("ParametricTable1")->isEnabled());
+}
+
+TEST_F(TableGridUiTest, TypingAndEnterCommitCellsAndRefusedNumbersStay) {
+    TableWindow& w = Open(3);
+    Click(w, 1, 2);
+    QTest::keyClicks(w.Grid(), "7");
+    ASSERT_TRUE(w.Grid()->EditorOpen());
+    QTest::keyClick(w.Grid()->Editor(), Qt::Key_Return);
+    EXPECT_EQ(Cell(2, 1), 7);
+    EXPECT_EQ(w.Model()->Grid().Row, 3);
+    QTest::keyClicks(w.Grid(), "1");
+    QTest::keyClicks(w.Grid()->Editor(), "x");
+    QTest::keyClick(w.Grid()->Editor(), Qt::Key_Return);
+    EXPECT_EQ(Cell(3, 1), 3);
+    EXPECT_TRUE(w.Grid()->EditorOpen());
+    EXPECT_EQ(w.Grid()->Editor()->text(), "1x");
+    // A click on another cell does not leave the refused one.
+    Click(w, 2, 1);
+    EXPECT_EQ(w.Model()->Grid().Row, 3);
+    w.Grid()->Editor()->setText("");
+    QTest::keyClicks(w.Grid()->Editor(), "9");
+    QTest::keyClick(w.Grid()->Editor(), Qt::Key_Return);
+    EXPECT_EQ(Cell(3, 1), 9);
+}
+
+TEST_F(TableGridUiTest, ShiftClicksPopupsAndDeleteKey) {
+    TableWindow& w = Open(6);
+    w.Grid()->runPopups = false;
+    Click(w, 0, 2);
+    Click(w, 0, 3, Qt::ShiftModifier);
+    Click(w, 0, 4, Qt::ShiftModifier);
+    EXPECT_EQ(w.Model()->Grid().Selection, (TGridRect{1, 2, 2, 4}));
+    platform_.clipboard = "1";
+    Click(w, 1, 3, {}, Qt::RightButton);
+    QMenu* menu = w.Grid()->CellMenu();
+    auto enabled = [&](const char* name) {
+        for (QAction* a : menu->actions())
+            if (a->objectName() == name) return a->isEnabled();
+        return false;
+    };
+    EXPECT_TRUE(enabled("Cut1"));
+    EXPECT_TRUE(enabled("Copy1"));
+    EXPECT_TRUE(enabled("Paste1"));
+    EXPECT_TRUE(enabled("InsertRow1"));
+    EXPECT_TRUE(enabled("DeleteRows1"));
+    EXPECT_FALSE(enabled("AlterValues1"));
+    EXPECT_FALSE(enabled("PrintSelection1"));
+    // The Edit menu names what Delete does; the Delete key does it.
+    Frame().RefreshMenus();
+    EXPECT_EQ(Frame().Action("Clear1")->text(), "&Delete Rows");
+    EXPECT_TRUE(Frame().Action("Copy1")->isEnabled());
+    QTest::keyClick(w.Grid(), Qt::Key_Delete);
+    EXPECT_EQ(TableRows[ParametricTableKind], 3);
+    EXPECT_EQ(Cell(2, 1), 5);
+    // A single cell offers no Copy.
+    Click(w, 1, 1);
+    Click(w, 1, 1, {}, Qt::RightButton);
+    EXPECT_FALSE(enabled("Copy1"));
+    Frame().RefreshMenus();
+    EXPECT_FALSE(Frame().Action("Copy1")->isEnabled());
+}
+
+TEST_F(TableGridUiTest, RowPopupSetsBordersAndColours) {
+    TableWindow& w = Open(3);
+    w.Grid()->runPopups = false;
+    Click(w, 0, 2, {}, Qt::RightButton);
+    QMenu* rows = w.Grid()->RowMenu();
+    QAction* border = nullptr;
+    for (QAction* a : rows->actions())
+        if (a->objectName() == "SetBorder1") border = a;
+    ASSERT_NE(border, nullptr);
+    EXPECT_EQ(border->text(), "Add Border");
+    border->trigger();
+    EXPECT_EQ(TableFormOf(ParametricTableKind)->RowInfo[1].Border, 1);
+    QAction* yellow = rows->findChild<QMenu*>("BackgroundColor1")->actions().at(4);
+    yellow->trigger();
+    EXPECT_EQ(TableFormOf(ParametricTableKind)->RowInfo[1].ColorIndex, 3);
+    Click(w, 0, 2, {}, Qt::RightButton);
+    EXPECT_EQ(border->text(), "Remove Border");
+}
+
+TEST_F(TableGridUiTest, RunMarkerSolvesTheRunsAndShiftOnlyTheSelected) {
+    TableWindow& w = Open(4);
+    const TIntRect marker = RunMarkerShape(w.Model()->Grid().CellRect(0, 0)).Rect;
+    const QPoint at(marker.Left + 2, marker.Top + 6);
+    // Shift + click solves the selected runs only.
+    Click(w, 0, 2);
+    Click(w, 0, 3, Qt::ShiftModifier);
+    QTest::keyPress(w.Grid(), Qt::Key_Shift);
+    QTest::mouseClick(Viewport(w), Qt::LeftButton, Qt::ShiftModifier, at);
+    QTest::keyRelease(w.Grid(), Qt::Key_Shift);
+    EXPECT_EQ(Cell(1, 2), BlankValue);
+    EXPECT_EQ(Cell(2, 2), 5);
+    EXPECT_EQ(Cell(3, 2), 7);
+    EXPECT_EQ(Cell(4, 2), BlankValue);
+    EXPECT_EQ(FirstRun, 1);
+    EXPECT_EQ(LastRun, 4);
+    QTest::mouseClick(Viewport(w), Qt::LeftButton, {}, at);
+    EXPECT_EQ(Cell(1, 2), 3);
+    EXPECT_EQ(Cell(4, 2), 9);
+}
+
+TEST_F(TableGridUiTest, ClosingHidesAndCtrlCloseDeletes) {
+    TableWindow& w = Open(2);
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_NE(TableFormOf(ParametricTableKind), nullptr);
+    Frame().RefreshMenus();
+    Frame().Action("ParametricTable1")->trigger();
+    EXPECT_TRUE(w.isVisible());
+    platform_.ctrlDown = true;
+    w.close();
+    platform_.ctrlDown = false;
+    EXPECT_EQ(TableFormOf(ParametricTableKind), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(TableWindowOfKind(ParametricTableKind), nullptr);
+}
+
+TEST_F(TableGridUiTest, OnlyVisibleCellsArePainted) {
+    TableWindow& w = Open(2000);
+    w.Grid()->viewport()->repaint();
+    const int64_t painted = w.Grid()->CellsPainted();
+    EXPECT_GT(painted, 3);
+    EXPECT_LT(painted, 3 * 200);
+    QTest::keyClick(w.Grid(), Qt::Key_End, Qt::ControlModifier);
+    w.Model()->Grid().TopRow = 1990;
+    w.Grid()->Refresh();
+    w.Grid()->viewport()->repaint();
+    EXPECT_LT(w.Grid()->CellsPainted(), 3 * 200);
+}
+
+}  // namespace
+}  // namespace qel::test
