@@ -1,12 +1,6 @@
 #include "shell/MainWindowState.h"
 
 #include <fstream>
-#include "core/compiler/BuiltinCalls.h"
-#include "core/compiler/TableArguments.h"
-#include "core/lookup/LookupFileList.h"
-#include "core/compiler/RoutineHeaders.h"
-#include "core/compiler/CompileDriver.h"
-#include "core/model/VarInfoFile.h"
 #include "core/functions/BuiltinFunctions.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
@@ -18,25 +12,9 @@
 #include "core/units/UnitTable.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
+#include "shell/ProgramHooks.h"
 #include "tables/OpenTables.h"
-#include "solver/builtins/BuiltinMathHandlers.h"
-#include "solver/builtins/ComplexHandlers.h"
-#include "solver/builtins/TextFunctions.h"
-#include "solver/eval/RoutineRuntime.h"
-#include "solver/eval/ExternalCalls.h"
-#include "solver/eval/ModuleRuntime.h"
 #include "solver/external/RefFluidProcedure.h"
-#include "solver/integrals/Integrals.h"
-#include "solver/tables/TableFunctions.h"
-#include "solver/SolveDispatcher.h"
-#include "solver/SolverHookup.h"
-#include "tables/IntegralTableSetup.h"
-#include "tables/LookupTableFiles.h"
-#include "tables/ParametricTableAdapter.h"
-#include "tables/TableModelEvents.h"
-#include "properties/basic/PropertyCaches.h"
-#include "properties/fluids/FluidCaches.h"
-#include "properties/factory/FluidObjectFactory.h"
 
 namespace qel {
 
@@ -59,32 +37,8 @@ bool CreateMainWindowState() {
     if (!MainModule) return false;
     ProgramDir = platform::Location().ProgramFolder();
     ReadDirectoryList();
-    // The evaluator's function families and the solver behind the compile driver.
-    InstallCompilerCallHandlers();
-    InstallTableArgumentRewriters();
-    InstallRoutineCompiler();
-    InstallBuiltinMathHandlers();
-    InstallRoutineHandlers();
-    InstallModuleCallHandler();
-    InstallPropertyHandlers();
-    InstallTextFunctionHandlers();
-    InstallComplexHandlers();
-    InstallTableFunctionHandlers();
-    SolveDispatchHooks.SaveLookupTableFile = SaveLookupTableAfterSolve;
-    LookupSearchFolders = [] { return std::vector<std::string>{ProgramDir, DirectoryList[0], DirectoryList[1]}; };
-    InstallSolverHooks();
-    InstallParametricTableAdapter();
-    InstallIntegralHandlers();
-    InstallIntegralTableSetup();
-    InstallTableEventListeners();
-    InstallExternalCallHandlers();
-    InstallLibraryLoader();
-    InstallSolverSettingsResets();
-    InstallPropertyCacheResets();
-    InstallFluidCacheResets();
-    InstallFluidObjectFactory();
-    // $INCLUDE of a .VAR file sets every variable it names, in use or not.
-    CompileHooks.ReadVarInfoFile = [](const std::string& path) { ReadVarInfoFile(path, true, false); };
+    // The solver behind the compile driver, the tables, the property models.
+    InstallProgramHooks();
     std::string libraryFolder = DirectoryList[1].empty() ? std::string() : platform::ResolveFileName(DirectoryList[1]);
     if (!InitializeProgramState(libraryFolder)) return false;
     // The user's libraries: USERLIB beside the program, then the library folder.

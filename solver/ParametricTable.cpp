@@ -1,9 +1,13 @@
 #include "solver/ParametricTable.h"
 
+#include "core/base/ProgramHooks.h"
+
 namespace qel {
 
 namespace {
 ParametricTableAccess* installedTable = nullptr;
+
+const bool tableSlotRegistered = (RegisterPlainHookSlot("ParametricTable", installedTable), true);
 }  // namespace
 
 ParametricTableAccess* ParametricTable() { return installedTable && installedTable->Exists() ? installedTable : nullptr; }

@@ -1,7 +1,8 @@
-// Connects the compile driver to the solver: the solve that follows a compile and the
-// early solving of single-unknown equations while the text is read, and the min/max
-// set-up and optimiser behind the dispatcher. The program, the
-// solver driver and the benchmarks call it once at start-up.
+// Connects the compile driver to the solver: the solve that follows a compile, the
+// early solving of single-unknown equations while the text is read, whether the
+// calculation's progress dialog is open, the integration variables, and the min/max
+// set-up, optimiser and export files behind the dispatcher. Part of the program's
+// start-up (shell/ProgramHooks.h); calling it again changes nothing.
 #pragma once
 
 namespace qel {

@@ -5,7 +5,7 @@
 
 namespace qel {
 
-std::function<void(TTableForm& table)> MakeTableView;
+THook<void(TTableForm& table)> MakeTableView{"MakeTableView", [](TTableForm&) {}};
 
 namespace {
 

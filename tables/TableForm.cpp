@@ -21,7 +21,7 @@
 
 namespace qel {
 
-std::function<void(const std::string&)> TableMacroRecorder;
+THook<void(const std::string&)> TableMacroRecorder{"TableMacroRecorder"};
 
 namespace {
 
@@ -146,6 +146,7 @@ std::unique_ptr<TTableForm> TTableForm::CreateFromSection(const TTableSection& s
     }
     std::unique_ptr<TTableForm> form = Create(kind);
     if (!form) return nullptr;
+    if (kind == ArraysTableKind) form->ArraysFirstRow = s.ArraysFirstRow;
     for (std::size_t i = 0; i < s.Columns.size(); ++i) {
         const TSectionColumn& from = s.Columns[i];
         TTableColumn& c = form->Columns[i];
@@ -175,6 +176,7 @@ TTableSection TTableForm::MakeSection() const {
     TTableSection s;
     s.WindowKind = TableKindToTag(kind_);
     s.Rows = std::max(TableRows[static_cast<std::size_t>(kind_)], 0);
+    if (kind_ == ArraysTableKind) s.ArraysFirstRow = static_cast<int16_t>(ArraysFirstRow);
     for (const TTableColumn& c : Columns) {
         TSectionColumn out;
         out.Name = c.Name;

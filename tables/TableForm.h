@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "core/base/ProgramHooks.h"
 #include "core/base/Types.h"
 #include "core/model/TableSection.h"
 #include "core/model/TableWindows.h"
@@ -42,8 +43,8 @@ struct TTableRowInfo {
     int16_t ColorIndex = -1;
 };
 
-// A line for the macro window while MacroRecording is set; unset, nothing is recorded.
-extern std::function<void(const std::string&)> TableMacroRecorder;
+// A line for the macro window while MacroRecording is set.
+extern THook<void(const std::string&)> TableMacroRecorder;
 
 class TTableForm : public TTableWindow {
 public:

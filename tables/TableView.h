@@ -2,7 +2,7 @@
 // when cells, rows or columns changed and when it goes away. The desktop installs a
 // maker that gives every table kept open a window; without a display tables have none.
 #pragma once
-#include <functional>
+#include "core/base/ProgramHooks.h"
 
 namespace qel {
 
@@ -18,7 +18,8 @@ public:
     virtual void TableGone() = 0;
 };
 
-// Called for each table kept open (tables/OpenTables.h); unset, tables have no window.
-extern std::function<void(TTableForm& table)> MakeTableView;
+// Called for each table kept open (tables/OpenTables.h). From the start it makes
+// nothing: without a display tables have no window.
+extern THook<void(TTableForm& table)> MakeTableView;
 
 }  // namespace qel

@@ -12,7 +12,7 @@
 
 namespace qel {
 
-std::function<void()> RunMarkerSolve;
+THook<void()> RunMarkerSolve{"RunMarkerSolve", [] { RunSolveTable(EquationWindow().Text()); }};
 
 namespace {
 

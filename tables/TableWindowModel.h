@@ -11,13 +11,14 @@
 #include "tables/TableForm.h"
 #include "tables/TableGrid.h"
 #include "windows/ChildWindowCommands.h"
+#include "core/base/ProgramHooks.h"
 
 namespace qel {
 
 // Runs Solve Table over FirstRun..LastRun for the run marker; the desktop sets it (it
-// refuses while a calculation runs); unset, the runs are solved from the Equations
-// window's text.
-extern std::function<void()> RunMarkerSolve;
+// refuses while a calculation runs); from the start (and unset), the runs are solved
+// from the Equations window's text.
+extern THook<void()> RunMarkerSolve;
 
 enum class TGridPress : uint8_t {
     Nothing,       // the press did nothing (or only moved the current cell)

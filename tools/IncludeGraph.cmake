@@ -29,9 +29,17 @@ set(ALLOWED
   # A lookup file named by a string variable is found by the variable's text; lookup
   # text files are read with the list separator.
   "core:lookup>compiler"
+  # $INCLUDE of a library loads it while the compile runs, and the loaded library is
+  # compiled by the compiler; the compiler names the registered external routines.
+  "core:compiler>libraries"
   # A MODULE called from an equation is solved while the equation is evaluated, and
   # a routine's statement may assign a Lookup cell.
   "solver:eval>newton" "solver:eval>tables"
+  # NTABLEROWS and INTEGRALVALUE are members of the string functions' opcode families.
+  "solver:builtins>tables"
+  # The block driver hands a model with integration variables to the integration
+  # loops, which solve the blocks for each step.
+  "solver:newton>integrals"
   # Min/Max takes the integration variables out of the solve list as the dispatcher
   # does, and the integrals install their dispatcher hook; a MODULE call, Min/Max
   # and the uncertainty propagation solve the model again through the solve facade.

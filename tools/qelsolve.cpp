@@ -60,6 +60,7 @@
 #include "core/model/VariableTable.h"
 #include "core/text/TextNumbers.h"
 #include "solver/CalculationGlobals.h"
+#include "solver/ExportFiles.h"
 #include "solver/MinMaxSettings.h"
 #include "solver/SolveDispatcher.h"
 #include "solver/UncertaintySettings.h"
@@ -402,11 +403,10 @@ void PrintUncertainty(bool exact) {
 
 // An export file that cannot be written leaves the solve itself standing: its error is
 // kept, so that the solution is printed after the report.
-void (*writeExportFiles)(int32_t run) = nullptr;
 int32_t exportError = 0;
 
 void WriteExportFilesAndKeepTheirError(int32_t run) {
-    writeExportFiles(run);
+    WriteExportFiles(run);
     if (ErrorCode > 0) exportError = ErrorCode;
 }
 
@@ -493,8 +493,7 @@ int main(int argc, char** argv) {
                                                 : TCompileIntent::Solve;
     if (minMax) SolveDispatchHooks.MinMaxDialog = CommandLineMinMaxChoice;
     SolveTableOptions.UseDiagramInput = 1;
-    writeExportFiles = SolveDispatchHooks.WriteExportFiles;
-    if (writeExportFiles) SolveDispatchHooks.WriteExportFiles = WriteExportFilesAndKeepTheirError;
+    SolveDispatchHooks.WriteExportFiles = WriteExportFilesAndKeepTheirError;
     if (timings) {
         timings->Install(minMax);
         timings->CompileStarts();
@@ -514,7 +513,6 @@ int main(int argc, char** argv) {
                             !(MainModule->NumUsed == 0 && !MainModule->FirstEquation);
     if (uncertainty && ErrorCode == 0 && !endedEarly) PropagateFromCommandLine();
     if (timings) timings->SolveEnded();
-    SolveDispatchHooks.WriteExportFiles = writeExportFiles;
 
     int status = 0;
     if (ErrorCode > 0) {
@@ -550,7 +548,6 @@ int main(int argc, char** argv) {
         timings->Print();
         timings->Uninstall();
     }
-    CompileHooks.UnattendedWarning = nullptr;
     InstallEquationWindowServices(&session.Editor());
     return status;
 }

@@ -8,6 +8,7 @@
 #include "core/compiler/ConvertCalls.h"
 #include "core/compiler/IntegralCallCompiler.h"
 #include "core/compiler/SumProduct.h"
+#include "core/compiler/TableArguments.h"
 #include "core/text/TextCase.h"
 #include "core/compiler/CompileDriver.h"
 #include "core/compiler/CompileContext.h"
@@ -32,8 +33,6 @@
 #include "core/model/VariableTable.h"
 
 namespace qel {
-
-TTableArgumentRewriters TableArgumentRewriters;
 
 namespace {
 
@@ -169,7 +168,7 @@ bool CompileBuiltinCall(std::string& text, int32_t& position, TNameOperand& name
                 text.insert(CharIndex(call.Close), std::string(1, ListSeparator) + std::to_string(call.Count));
                 break;
             case OpcodeInterpolate:
-                if (TableArgumentRewriters.Interpolate) TableArgumentRewriters.Interpolate(text, call);
+                CompileInterpolateCall(text, call);
                 break;
             case OpcodeLookup:
             case OpcodeLookupCol:
@@ -220,20 +219,19 @@ bool CompileBuiltinCall(std::string& text, int32_t& position, TNameOperand& name
         case OpcodeLookup:
         case OpcodeLookupCol:
         case OpcodeLookupRow:
-            if (TableArgumentRewriters.Lookup) TableArgumentRewriters.Lookup(text, call);
+            CompileLookupCall(text, call);
             break;
         case OpcodeUnitSystem:
             CompileUnitSystemCall(text, call);
             break;
         case OpcodeTwoArguments:
-            if (f.UpperName == "INTEGRALVALUE" && TableArgumentRewriters.IntegralValue)
-                TableArgumentRewriters.IntegralValue(text, call);
+            if (f.UpperName == "INTEGRALVALUE") CompileIntegralValueCall(text, call);
             break;
         case OpcodeThreeArguments:
             if (f.UpperName == "CONVERTTEMP") CompileConvertTempCall(text, call);
             break;
         case OpcodeTableValue:
-            if (TableArgumentRewriters.TableValueColumn) TableArgumentRewriters.TableValueColumn(text, call);
+            CompileTableValueColumn(text, call);
             break;
         default:
             break;
@@ -246,17 +244,6 @@ bool CompileBuiltinCall(std::string& text, int32_t& position, TNameOperand& name
     if (sub > 0) text.insert(start + 2, std::to_string(sub) + ListSeparator);
     position = name.Start - 1;
     return true;
-}
-
-void InstallCompilerCallHandlers() {
-    SubscriptChecker = CheckSubscript;
-    ArrayRangeEmitter = EmitArrayRange;
-    LocalRangeEmitter = EmitLocalRange;
-    ArrayElementRewriter = RewriteArrayElement;
-    CallCompilers.Builtin = CompileBuiltinCall;
-    // The integral code may install fuller versions of these.
-    if (!IntegralCallsDisposer) IntegralCallsDisposer = DisposeIntegralCalls;
-    if (!IntegralVariableLister) IntegralVariableLister = ListIntegrationVariables;
 }
 
 }  // namespace qel

@@ -31,15 +31,6 @@ struct TBuiltinCall {
     int32_t LastSeparator = 0;  // position of the last separator at the call's level
     int32_t Count = 0;          // number of arguments
 };
-using TBuiltinArgumentRewriter = void (*)(std::string& text, TBuiltinCall& call);
-// Installed by the table code; unset, the arguments stay as written.
-struct TTableArgumentRewriters {
-    TBuiltinArgumentRewriter Interpolate = nullptr;       // INTERPOLATE family, DIFFERENTIATE
-    TBuiltinArgumentRewriter Lookup = nullptr;            // LOOKUP, LOOKUP$, LOOKUPCOL, LOOKUPROW, LOOKUP$ROW
-    TBuiltinArgumentRewriter IntegralValue = nullptr;     // INTEGRALVALUE
-    TBuiltinArgumentRewriter TableValueColumn = nullptr;  // TABLEVALUE
-};
-extern TTableArgumentRewriters TableArgumentRewriters;
 
 // ---- Shared by the rewriters of built-in calls ----
 
@@ -53,9 +44,5 @@ int32_t WindowPosition(int32_t start);
 std::vector<std::pair<std::size_t, std::size_t>> ArgumentSpans(const std::string& text, const TBuiltinCall& call);
 // Puts arguments in place of everything between the call's "(" and ")".
 void ReplaceArguments(std::string& text, TBuiltinCall& call, const std::string& arguments);
-
-// Installs the subscript checker, the range emitters, the ARRAYELMT rewriter, the
-// built-in call compiler and the disposal of INTEGRAL references.
-void InstallCompilerCallHandlers();
 
 }  // namespace qel

@@ -6,6 +6,9 @@
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/CompileRun.h"
 #include "core/compiler/DiagramInputs.h"
+#include "core/compiler/Directives.h"
+#include "core/compiler/DuplicateBlocks.h"
+#include "core/compiler/IfBlocks.h"
 #include "core/compiler/IncludeFiles.h"
 #include "core/compiler/UsedVariableOrder.h"
 #include "core/compiler/CharacterSets.h"
@@ -16,8 +19,10 @@
 #include "core/model/Guesses.h"
 #include "core/compiler/LineReader.h"
 #include "core/model/ModelStore.h"
+#include "core/model/VarInfoFile.h"
 #include "core/model/TableWindows.h"
 #include "core/compiler/Normaliser.h"
+#include "core/compiler/RoutineHeaders.h"
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
 #include "core/base/ShellServices.h"
@@ -32,6 +37,22 @@
 namespace qel {
 
 TCompileHooks CompileHooks;
+
+namespace {
+
+// The solve hand-over is held in plain functions; registered as slots so that the
+// start-up check and the shared reset reach them as they reach every hook.
+
+const bool solveHandOverRegistered = [] {
+    RegisterPlainHookSlot("CompileHooks.ShowDebugWindow", CompileHooks.ShowDebugWindow);
+    RegisterPlainHookSlot("CompileHooks.SolveForSingleUnknown", CompileHooks.SolveForSingleUnknown);
+    RegisterPlainHookSlot("CompileHooks.AssignIntegrationVariables", CompileHooks.AssignIntegrationVariables);
+    RegisterPlainHookSlot("CompileHooks.SetupIntegralTable", CompileHooks.SetupIntegralTable);
+    RegisterPlainHookSlot("CompileHooks.SolveDispatcher", CompileHooks.SolveDispatcher);
+    return true;
+}();
+
+}  // namespace
 
 namespace {
 
@@ -109,13 +130,8 @@ bool Guarded(F&& body) {
     return true;
 }
 
-bool Offer(const TCompileHooks::StatementHandler& handler, std::string& statement) {
-    return handler && handler(statement);
-}
-
 void CallStatementCompiler(std::string& text, int32_t maxLen, int32_t start, int32_t line, int32_t end) {
-    if (CompileHooks.CompileStatement) CompileHooks.CompileStatement(text, maxLen, start, line, end);
-    else CompileStatement(text, maxLen, start, line, end);
+    CompileHooks.CompileStatement(text, maxLen, start, line, end);
 }
 
 // The steps after the statement left the separator and comment handling.
@@ -180,19 +196,19 @@ void CompileOneStatement(TCompileRun& run, std::string& statement, int32_t maxLe
         SetError(ErrIllegalName);
         return;
     }
-    bool handled = Offer(CompileHooks.Directive, statement);
-    if (!handled && ErrorCode == 0) handled = Offer(CompileHooks.Procedure, statement);
-    if (!handled && ErrorCode == 0) handled = Offer(CompileHooks.Function, statement);
-    if (!handled && ErrorCode == 0 && CurrentRoutine == 0) handled = Offer(CompileHooks.Module, statement);
+    bool handled = HandleDirective(statement);
+    if (!handled && ErrorCode == 0) handled = HandleProcedureStatement(statement);
+    if (!handled && ErrorCode == 0) handled = HandleFunctionStatement(statement);
+    if (!handled && ErrorCode == 0 && CurrentRoutine == 0) handled = HandleModuleStatement(statement);
     if (!handled && ErrorCode == 0 && CurrentRoutine + compile.CompilingModule > 0) {
-        handled = Offer(CompileHooks.Common, statement);
-        if (!handled && ErrorCode == 0) handled = Offer(CompileHooks.If, statement);
+        handled = HandleCommonDirective(statement);
+        if (!handled && ErrorCode == 0) handled = HandleIfStatement(statement);
     }
     if (handled || ErrorCode != 0) {
         TakeWarning(run);
         return;
     }
-    if (Offer(CompileHooks.Duplicate, statement)) {
+    if (HandleDuplicateStatement(statement)) {
         TakeWarning(run);
         return;
     }
@@ -463,7 +479,7 @@ void ReleaseEditor(TCompileRun& run) {
 void CheckModelAndSolve(TCompileRun& run, const TCompileOptions& options) {
     TCompileContext& compile = CurrentCompile();
     int32_t start = compile.EquationTextStart, end = compile.EquationTextEnd;
-    if (CompileHooks.CheckRoutinesAfterCompile) CompileHooks.CheckRoutinesAfterCompile(start, end);
+    CheckRoutinesAfterCompile(start, end);
     if (ErrorCode != 0) {
         compile.EquationTextStart = start;
         compile.EquationTextEnd = end;
@@ -493,19 +509,17 @@ void CheckModelAndSolve(TCompileRun& run, const TCompileOptions& options) {
 // The variable-information files of $INCLUDE, read into their modules now that every
 // variable of the text exists (one named before the equations would find none).
 void ReadIncludedVarInfoFiles(TCompileRun& run) {
-    TModuleRecord* const module = CurrentModule;
     for (const auto& [path, into] : run.varInfoFiles) {
-        if (!CompileHooks.ReadVarInfoFile) break;
-        CurrentModule = into ? into : MainModule;
-        CompileHooks.ReadVarInfoFile(path);
+        TCurrentModuleScope current(into ? into : MainModule);
+        // A .VAR file sets every variable it names, in use or not.
+        ReadVarInfoFile(path, true, false);
     }
-    CurrentModule = module;
     run.varInfoFiles.clear();
 }
 
 void FinishCompile(TCompileRun& run, const TCompileOptions& options) {
     EquationWindowServices& editor = EquationWindow();
-    if (ErrorCode == 0 && !AbortRequested && CompileHooks.DuplicateOpen && CompileHooks.DuplicateOpen()) {
+    if (ErrorCode == 0 && !AbortRequested && DuplicateRecording()) {
         // A DUPLICATE without its END.
         ErrorCode = ErrDuplicateNotEnded;
         CurrentCompile().EquationTextStart = run.lastStatementStart;
@@ -527,13 +541,13 @@ void FinishCompile(TCompileRun& run, const TCompileOptions& options) {
     DisposeCallChain(CurrentCompile().PendingCallRecords);
     CurrentCompile().PendingCallRecords = nullptr;
     // What the last run and this compile hung on routines, equations and DUPLICATEs.
-    if (CompileHooks.FreeRoutineRuntimeParams) CompileHooks.FreeRoutineRuntimeParams();
+    FreeRoutineRuntimeParams();
     if (CurrentModule) {
         std::size_t guard = 0;
         for (TEquationRecord* eq = CurrentModule->FirstEquation; eq && ++guard < 10000000; eq = eq->Next)
             if (!eq->IsConstant) eq->RawResidual = BlankValue;
     }
-    if (CompileHooks.FreeDuplicates) CompileHooks.FreeDuplicates();
+    FreeDuplicates();
 
     if (ErrorCode == 0 && !AbortRequested) ReadIncludedVarInfoFiles(run);
     if (ErrorCode == 0 && !AbortRequested) CheckModelAndSolve(run, options);
@@ -628,7 +642,10 @@ void CompileEquations(const std::string& text, const TCompileOptions& options) {
     // No time of an earlier compile may count for this one.
     compile.StopTick = compile.StartTick;
     compile.DebugModule = nullptr;
-    if (CompileHooks.ResetHandlerState) CompileHooks.ResetHandlerState();
+    // The state the statement handlers keep per compile.
+    ResetDirectiveState();
+    FreeDuplicates();
+    ResetIfBlocks();
     ResetStatementState();
     // The compile driver owns CurrentModule while it compiles: the main program, or a
     // MODULE from its header to its END.
@@ -744,7 +761,15 @@ void EnsureEquationsCompiled(const std::string& text, uint8_t withTableColumns) 
 }
 
 void ResetCompileDriver() {
-    CompileHooks = TCompileHooks{};
+    CompileHooks.CompileStatement.Reset();
+    CompileHooks.ShowDebugWindow = nullptr;
+    CompileHooks.SolveForSingleUnknown = nullptr;
+    CompileHooks.AssignIntegrationVariables = nullptr;
+    CompileHooks.SetupIntegralTable = nullptr;
+    CompileHooks.SolveDispatcher = nullptr;
+    CompileHooks.UnattendedWarning.Reset();
+    CompileHooks.DiagramInputs.Reset();
+    CompileHooks.ProgressDialogOpen.Reset();
     InstallCompilingWindowServices(nullptr);
     ResetCompileContext();
     ResetLineReaderState();

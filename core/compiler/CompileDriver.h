@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 #include "core/model/ModelRecords.h"
+#include "core/base/ProgramHooks.h"
 #include "core/base/Types.h"
+#include "core/compiler/StatementCompiler.h"
 #include "core/compiler/DiagramInputs.h"
 
 namespace qel {
@@ -33,33 +35,17 @@ enum class TCompileIntent : uint8_t {
 // True for the intents that end in the solve dispatcher.
 bool IntentSolves(TCompileIntent intent);
 
-// The places where other parts of the program plug into a compile. Every member
-// may be left empty: a statement handler then takes nothing ("not mine"), a step
-// does nothing. Handlers read the statement's range from EquationTextStart and
-// EquationTextEnd of CurrentCompile() and report errors through ErrorCode.
+// Where a compile reaches up into the solver, the windows and the program that runs
+// it. The statement handlers ($ directives, routines, modules, IF, DUPLICATE) and the
+// library loader are the compiler's own and called directly. Handlers read the
+// statement's range from EquationTextStart and EquationTextEnd of CurrentCompile()
+// and report errors through ErrorCode.
 struct TCompileHooks {
-    using StatementHandler = std::function<bool(std::string& statement)>;
-    // Offered each statement in this order; true when the handler took it.
-    StatementHandler Directive;   // "$" statements
-    StatementHandler Procedure;
-    StatementHandler Function;
-    StatementHandler Module;      // only while no routine is open
-    StatementHandler Common;      // only inside a routine or module
-    StatementHandler If;          // only inside a routine or module
-    StatementHandler Duplicate;
-    // The statement compiler: text, maximum length, start, line, end. Empty: the
-    // program's own statement compiler.
-    std::function<void(std::string&, int32_t, int32_t, int32_t, int32_t)> CompileStatement;
+    // The statement compiler: text, maximum length, start, line, end. The program's
+    // own from the start; the compile driver's tests put a recorder in its place.
+    THook<void(std::string&, int32_t, int32_t, int32_t, int32_t)> CompileStatement{"CompileHooks.CompileStatement",
+                                                                                  &qel::CompileStatement};
 
-    // The state the handlers keep per compile, emptied at its start.
-    std::function<void()> ResetHandlerState;
-    // True while a DUPLICATE block has not been closed by its END.
-    std::function<bool()> DuplicateOpen;
-    std::function<void()> FreeDuplicates;
-    // Frees the run-time parameter copies hung on the routines.
-    std::function<void()> FreeRoutineRuntimeParams;
-    // The routine, module and label checks after the last line (may move the range).
-    std::function<void(int32_t& start, int32_t& end)> CheckRoutinesAfterCompile;
     // ErrModuleCountsDiffer answered Yes: analyse the structure and show the Debug
     // window on the module whose counts differ.
     std::function<void(TModuleRecord* module)> ShowDebugWindow;
@@ -73,22 +59,12 @@ struct TCompileHooks {
     // The text of a warning in an unattended run (the compile goes on). Its statement
     // has just been selected in the editor (SelectAndCenter, with the compile's
     // IncludedLine set for a line of an included file), as errors are.
-    std::function<void(const std::string& text)> UnattendedWarning;
-
-    // Libraries and variable-information files named by $INCLUDE.
-    std::function<void(const std::string& path, bool asInclude)> LoadUserLibrary;
-    // True when the native library's routines are registered already.
-    std::function<bool(const std::string& path)> NativeLibraryLoaded;
-    std::function<void(const std::string& path)> ReadVarInfoFile;
-    std::function<void()> SortRoutineTable;
-    // The file dialog that locates a missing $INCLUDE file: the old name and the
-    // filter index chosen by its extension; nothing when cancelled.
-    std::function<std::optional<std::string>(const std::string& oldName, int32_t filterIndex)> BrowseForFile;
+    THook<void(const std::string& text)> UnattendedWarning{"CompileHooks.UnattendedWarning"};
 
     // The Diagram window's input items (empty without inputs) and whether the
     // calculation progress dialog is open.
-    std::function<std::vector<TDiagramInputItem*>()> DiagramInputs;
-    std::function<bool()> ProgressDialogOpen;
+    THook<std::vector<TDiagramInputItem*>()> DiagramInputs{"CompileHooks.DiagramInputs"};
+    THook<bool()> ProgressDialogOpen{"CompileHooks.ProgressDialogOpen"};
 };
 extern TCompileHooks CompileHooks;
 

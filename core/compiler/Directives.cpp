@@ -102,11 +102,14 @@ void HandleOpenLookup(const std::string& argument) {
     const std::string name = Unquoted(TrimLeft(argument));
     std::string shown;
     const bool open = DirectiveWindowHooks.LookupWindowFile && DirectiveWindowHooks.LookupWindowFile(shown);
-    if (open && UpperCaseAscii(shown) == UpperCaseAscii(name)) return;
-    if (open && DirectiveWindowHooks.CloseLookupWindow) DirectiveWindowHooks.CloseLookupWindow();
     // A Windows name from the text: "\" or "/", found whatever its case.
-    if (!name.empty() && DirectiveWindowHooks.OpenLookupFile)
-        DirectiveWindowHooks.OpenLookupFile(platform::ResolveFileName(name));
+    const std::string path = name.empty() ? std::string() : platform::ResolveFileName(name);
+    // The table shows the file already: it is not read again (edits made since stay).
+    if (open && !name.empty() &&
+        (UpperCaseAscii(shown) == UpperCaseAscii(name) || UpperCaseAscii(shown) == UpperCaseAscii(path)))
+        return;
+    if (open && DirectiveWindowHooks.CloseLookupWindow) DirectiveWindowHooks.CloseLookupWindow();
+    if (!name.empty() && DirectiveWindowHooks.OpenLookupFile) DirectiveWindowHooks.OpenLookupFile(path);
 }
 
 TRoutineRecord* OpenRoutineRecord() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "core/base/ProgramHooks.h"
 
 namespace qel {
 
@@ -17,17 +18,19 @@ extern uint8_t SaveLookupAfterSolve;             // $SAVELOOKUP seen while the L
 extern std::vector<std::string> ExportDirectives;  // each $Export's text after its keyword, in the user's case
 extern std::string IntegralTableSpec;            // the argument text of the last $INTEGRALTABLE
 
-// The windows the directives reach; unset members do nothing (no window open).
+// The table windows the directives reach (the tables install them).
 struct TDirectiveWindowHooks {
-    // The file name the open Lookup table window shows; nothing when it is closed.
-    std::function<bool(std::string& fileName)> LookupWindowFile;
+    // True while the Lookup table window is open, with the file name it shows (upper
+    // case; empty for a table not read from a file).
+    THook<bool(std::string& fileName)> LookupWindowFile{"DirectiveWindowHooks.LookupWindowFile"};
     // Releases the open Lookup table window.
-    std::function<void()> CloseLookupWindow;
+    THook<void()> CloseLookupWindow{"DirectiveWindowHooks.CloseLookupWindow"};
     // Opens the lookup file (a resolved path) in a new Lookup table window and brings
-    // back the window that was active.
-    std::function<void(const std::string& path)> OpenLookupFile;
+    // back the window that was active; a file that cannot be read leaves no Lookup
+    // table and its message in ErrorCode.
+    THook<void(const std::string& path)> OpenLookupFile{"DirectiveWindowHooks.OpenLookupFile"};
     // Frees the Arrays table window when it is open.
-    std::function<void()> FreeArraysWindow;
+    THook<void()> FreeArraysWindow{"DirectiveWindowHooks.FreeArraysWindow"};
 };
 extern TDirectiveWindowHooks DirectiveWindowHooks;
 

@@ -235,22 +235,10 @@ bool HandleDuplicateStatement(std::string& statement) {
     return true;
 }
 
-void InstallBlockHandlers() {
-    CompileHooks.If = HandleIfStatement;
-    CompileHooks.Duplicate = HandleDuplicateStatement;
-    CompileHooks.DuplicateOpen = DuplicateRecording;
-    CompileHooks.FreeDuplicates = FreeDuplicates;
-    DuplicateIndexInUse = [](const std::string& upperName) {
-        for (const auto& r : duplicateList)
-            if (r->UpperIndex == upperName) return true;
-        return false;
-    };
-    auto previousReset = CompileHooks.ResetHandlerState;
-    CompileHooks.ResetHandlerState = [previousReset] {
-        FreeDuplicates();
-        ResetIfBlocks();
-        if (previousReset) previousReset();
-    };
+bool DuplicateIndexInUse(const std::string& upperName) {
+    for (const auto& r : duplicateList)
+        if (r->UpperIndex == upperName) return true;
+    return false;
 }
 
 }  // namespace qel

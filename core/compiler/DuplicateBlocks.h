@@ -17,7 +17,7 @@ bool DuplicateRecording();
 // Drops every block being recorded (start of a compile, after an error).
 void FreeDuplicates();
 
-// Installs the IF and DUPLICATE handlers in the compile driver.
-void InstallBlockHandlers();
+// True when a block being expanded uses the index name (upper case).
+bool DuplicateIndexInUse(const std::string& upperName);
 
 }  // namespace qel

@@ -12,12 +12,11 @@
 #include "core/errors/ErrorState.h"
 #include "core/model/EquationRecords.h"
 #include "core/model/VariableTable.h"
+#include "core/libraries/ExternalRoutines.h"
 #include "core/text/StringPool.h"
 #include "core/text/TextCase.h"
 
 namespace qel {
-
-TExternalProcedureLookup ExternalProcedureLookup = nullptr;
 
 namespace {
 
@@ -36,9 +35,10 @@ bool IsTextArgument(const std::string& item) {
 
 bool CompileExternalProcedureCall(const std::string& name, const std::string& arguments, int32_t maxLen,
                                   const TStatementContext& context) {
-    std::string declared;
-    int32_t number = 0;
-    if (!ExternalProcedureLookup || !ExternalProcedureLookup(NameToUpper(name), declared, number)) return false;
+    const TExternalProcedure* procedure = FindExternalProcedure(NameToUpper(name));
+    if (!procedure) return false;
+    const std::string declared = procedure->UpperName;
+    const int32_t number = procedure->Number;
     AdjustNameCase(name, declared, context.TextStart, NameKindFunction);
     const std::size_t colon = FindOutputColon(arguments);
     if (colon == std::string::npos) {

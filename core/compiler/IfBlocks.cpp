@@ -3,7 +3,7 @@
 #include <vector>
 #include "core/base/RunState.h"
 #include "core/compiler/CompileContext.h"
-#include "core/compiler/CompileDriver.h"
+#include "core/compiler/DuplicateBlocks.h"
 #include "core/compiler/LineReader.h"
 #include "core/compiler/RoutineHeaders.h"
 #include "core/compiler/StatementCompiler.h"
@@ -155,7 +155,7 @@ bool HandleIfStatement(std::string& statement) {
 }
 
 bool HandleIfStatementAt(std::string& statement, const TStatementRange& range) {
-    if (CurrentRoutine < 1 || (CompileHooks.DuplicateOpen && CompileHooks.DuplicateOpen())) return false;
+    if (CurrentRoutine < 1 || DuplicateRecording()) return false;
     std::string label;
     std::string text = Trimmed(statement);
     TakeLabel(text, label);

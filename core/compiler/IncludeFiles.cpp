@@ -8,6 +8,9 @@
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
+#include "core/libraries/ExternalRoutines.h"
+#include "core/libraries/LibraryLoader.h"
+#include "core/model/VarInfoFile.h"
 #include "core/text/DisplayNames.h"
 #include "core/model/ModelStore.h"
 #include "core/text/TextCase.h"
@@ -53,10 +56,10 @@ void IncludeEquationLibrary(const std::string& path) {
         TCurrentModuleScope current(module);
         TNestedCompile nested(key);
         CurrentCompile().IncludeFileCompiling = 1;
-        CompileHooks.LoadUserLibrary(path, true);
+        LoadUserLibrary(path, true);
     }
     if (module && module != MainModule) module->LastEquation = moduleLast;
-    if (CompileHooks.SortRoutineTable) CompileHooks.SortRoutineTable();
+    SortRoutineTable(1, RoutineCount);
 }
 
 // One line of an included file, without its line end; false at the end of the file.
@@ -151,7 +154,7 @@ void IncludeTextFile(TCompileRun& run, const std::string& path) {
 // agrees; a quiet or automatic compile (such as the check when a document opens)
 // never loads program code on its own.
 void IncludeNativeLibrary(const std::string& name, const std::string& path) {
-    bool loaded = CompileHooks.NativeLibraryLoaded && CompileHooks.NativeLibraryLoaded(path);
+    const bool loaded = ExternalLibraryLoaded(path);
     if (!loaded) {
         SetMessageParam(1, name);
         switch (NativeLibraryPermission()) {
@@ -176,7 +179,7 @@ void IncludeNativeLibrary(const std::string& name, const std::string& path) {
     }
     // The loader clears LoadingFile when it is done; the including compile's comes back.
     TRunFlagScope loadingFile(LoadingFile, LoadingFile);
-    CompileHooks.LoadUserLibrary(path, false);
+    LoadUserLibrary(path, false);
 }
 
 // Puts the name chosen in the file dialog in place of the old one, inside this
@@ -208,10 +211,19 @@ void ReplaceIncludeName(TCompileRun& run, const TTextPiece& oldName, const std::
 
 // A kind of file this program has no reader for: compiling on without it would
 // solve a model that lacks what the file holds.
-void RefuseUnreadableInclude(const std::string& name, const std::string& kind) {
-    ErrorCode = ErrComposedText;
-    MessageText = CutCopy(name + " cannot be included: this program does not read " + kind + ".");
-    ReportCompileError();
+// The file dialog that locates a missing include file: the old name preset, the
+// filter chosen by its extension; nothing when cancelled.
+std::optional<std::string> BrowseForIncludeFile(const std::string& oldName) {
+    platform::FileDialogRequest request;
+    request.title = "Open";
+    request.filter = "Text files (.TXT)|*.TXT|QEL Library files (.LIB)|*.LIB|FORTRAN DLLs (.FDL)|*.FDL|"
+                     "C/Pascal functions (.DLF)|*.DLF|C/Pascal procs (.DLP)|*.DLP|Variable Info files (*.VAR)|*.VAR";
+    request.filterIndex = IncludeFilterIndex(platform::UpperExtension(oldName));
+    request.fileName = oldName;
+    request.mustExist = true;
+    const std::optional<platform::FileDialogResult> result = platform::Files().OpenFiles(request);
+    if (!result || result->files.empty()) return std::nullopt;
+    return result->files.front();
 }
 
 }  // namespace
@@ -237,9 +249,8 @@ void HandleInclude(TCompileRun& run, TTextPiece statement) {
         std::optional<std::string> chosen;
         // Nobody can browse for the file in an unattended or quiet run.
         const bool canAsk = !AutomationRun && !QuietCheck;
-        if (canAsk && ShowMessageDialog(LoadMessageText(MsgBrowseForFile), mkWarningYesNo, true) == platform::mrYes &&
-            CompileHooks.BrowseForFile)
-            chosen = CompileHooks.BrowseForFile(name, IncludeFilterIndex(platform::UpperExtension(name)));
+        if (canAsk && ShowMessageDialog(LoadMessageText(MsgBrowseForFile), mkWarningYesNo, true) == platform::mrYes)
+            chosen = BrowseForIncludeFile(name);
         if (!chosen || chosen->empty()) {
             // Without the file the model is not complete: the compile stops here.
             ErrorCode = ErrFileNotFound;
@@ -263,14 +274,12 @@ void HandleInclude(TCompileRun& run, TTextPiece statement) {
         ErrorCode = ErrIncludeNotText;
         ReportCompileError();
     } else if (extension == ".VAR") {
-        if (CompileHooks.ReadVarInfoFile) run.varInfoFiles.emplace_back(path, CurrentModule);
-        else RefuseUnreadableInclude(name, "variable information files");
+        // Applied once the compile has made the variables it names.
+        run.varInfoFiles.emplace_back(path, CurrentModule);
     } else if (IsNativeLibraryExtension(extension)) {
-        if (CompileHooks.LoadUserLibrary) IncludeNativeLibrary(name, path);
-        else RefuseUnreadableInclude(name, "program libraries");
+        IncludeNativeLibrary(name, path);
     } else if (extension == ".LIB") {
-        if (CompileHooks.LoadUserLibrary) IncludeEquationLibrary(path);
-        else RefuseUnreadableInclude(name, "equation libraries");
+        IncludeEquationLibrary(path);
     } else {
         IncludeTextFile(run, path);
     }

@@ -4,6 +4,7 @@
 #include "core/compiler/CharacterSets.h"
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/CompileDriver.h"
+#include "core/compiler/DuplicateBlocks.h"
 #include "core/compiler/RoutineHeaders.h"
 #include "core/compiler/StatementCompiler.h"
 #include "core/compiler/Subscripts.h"
@@ -260,7 +261,7 @@ bool HandleModuleStatement(std::string& statement) {
         OpenModule(text);
         return true;
     }
-    if (!IsEndStatement(upper) || (CompileHooks.DuplicateOpen && CompileHooks.DuplicateOpen())) return false;
+    if (!IsEndStatement(upper) || DuplicateRecording()) return false;
     if (compile.CompilingModule == 0 || !CurrentModule || CurrentModule == MainModule) {
         SetError(ErrMisplacedEnd);
         return true;

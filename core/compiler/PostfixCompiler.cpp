@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 #include <vector>
+#include "core/compiler/BuiltinCalls.h"
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/model/EquationRecords.h"
@@ -18,16 +19,14 @@
 #include "core/compiler/StatementCompiler.h"
 #include "core/text/StringPool.h"
 #include "core/compiler/StringVariables.h"
+#include "core/compiler/RoutineCalls.h"
+#include "core/compiler/Subscripts.h"
 #include "core/text/TextNumbers.h"
 #include "core/model/VariableTable.h"
 #include "core/units/NamedConstants.h"
 
 namespace qel {
 
-TCallCompilerSet CallCompilers;
-TArrayRangeEmitter ArrayRangeEmitter = nullptr;
-TLocalRangeEmitter LocalRangeEmitter = nullptr;
-TArrayElementRewriter ArrayElementRewriter = nullptr;
 
 namespace {
 
@@ -66,21 +65,11 @@ TRoutineRecord* OpenRoutine() {
 
 bool ComplexModeOn() { return CurrentModule && CurrentModule->ComplexMode; }
 
-// Without a subscript compiler the subscripts are passed over: the position moves
-// to the closing "]" (or the end of the text).
-int32_t PassOverSubscript(std::string& text, int32_t& position, uint8_t& nameSeen) {
-    nameSeen = 0;
-    const std::size_t close = text.find(']', static_cast<std::size_t>(position));
-    position = close == std::string::npos ? static_cast<int32_t>(text.size()) : static_cast<int32_t>(close) + 1;
-    return 0;
-}
-
 // Checks the subscript whose "[" is at bracket (1-based) and leaves bracket on its
 // "]". False with ErrorCode set when the name cannot be compiled.
 bool CheckNameSubscript(std::string& text, int32_t& bracket, TNameOperand& name) {
     uint8_t nameSeen = 0;
-    const int32_t result = SubscriptChecker ? SubscriptChecker(text, bracket, nameSeen)
-                                            : PassOverSubscript(text, bracket, nameSeen);
+    const int32_t result = CheckSubscript(text, bracket, nameSeen);
     const bool inRoutine = CurrentRoutine > 0;
     if (nameSeen && !CurrentCompile().CompileWithoutReuse &&
         (result == ErrSubscriptNotSet || (inRoutine && result == ErrBadSubscript))) {
@@ -264,8 +253,8 @@ void CompileVariableOperand(const TNameOperand& name) {
         return;
     }
     const std::size_t dots = name.Name.find("..");
-    if ((compile.RangeStatement || compile.RangeArguments) && dots != std::string::npos && ArrayRangeEmitter) {
-        ArrayRangeEmitter(name.Name, static_cast<int32_t>(dots) + 1);
+    if ((compile.RangeStatement || compile.RangeArguments) && dots != std::string::npos) {
+        EmitArrayRange(name.Name, static_cast<int32_t>(dots) + 1);
         return;
     }
     EmitVariableIndex(name.Name, name.Start);
@@ -273,18 +262,14 @@ void CompileVariableOperand(const TNameOperand& name) {
 
 void CompileLocalOperand(std::string& text, int32_t& position, TNameOperand& name) {
     if (name.RuntimeSubscript) {
-        if (!ArrayElementRewriter) {
-            SetError(ErrBadSubscript);
-            return;
-        }
-        ArrayElementRewriter(text, name);
+        RewriteArrayElement(text, name);
         name.RuntimeSubscript = false;
         // The call written in the name's place is read again from its start.
         position = name.Start - 1;
         return;
     }
-    if ((CurrentCompile().RangeStatement || CurrentCompile().RangeArguments) && name.Name.find("..") != std::string::npos && LocalRangeEmitter) {
-        LocalRangeEmitter(name.Name);
+    if ((CurrentCompile().RangeStatement || CurrentCompile().RangeArguments) && name.Name.find("..") != std::string::npos) {
+        EmitLocalRange(name.Name);
         return;
     }
     EmitLocal(name.Name);
@@ -310,10 +295,9 @@ void CompileName(std::string& text, int32_t& position) {
     name.UpperName = NameToUpper(name.Name);
     name.Next = end < text.size() ? text[end] : '\0';
 
-    const TCallCompiler calls[] = {CallCompilers.Builtin, CallCompilers.ExternalFunction, CallCompilers.Property,
-                                   CallCompilers.Module, CallCompilers.UserFunction};
+    const TCallCompiler calls[] = {CompileBuiltinCall, CompileExternalFunctionCall, CompilePropertyCall,
+                                   CompileModuleCall, CompileUserFunctionCall};
     for (TCallCompiler call : calls) {
-        if (!call) continue;
         int32_t next = name.End;
         const bool taken = call(text, next, name);
         if (taken || ErrorCode > 0) {

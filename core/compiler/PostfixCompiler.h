@@ -26,29 +26,9 @@ struct TNameOperand {
 // An error it sets also ends the search.
 using TCallCompiler = bool (*)(std::string& text, int32_t& position, TNameOperand& name);
 
-// Tried in this order for every name; an unset entry takes nothing.
-struct TCallCompilerSet {
-    TCallCompiler Builtin = nullptr;
-    TCallCompiler ExternalFunction = nullptr;
-    TCallCompiler Property = nullptr;
-    TCallCompiler Module = nullptr;
-    TCallCompiler UserFunction = nullptr;
-};
-extern TCallCompilerSet CallCompilers;
-
-// Array subscripts beyond what the conversion does itself. Unset: a range name is
-// compiled as one plain variable and a run-time subscript is ErrBadSubscript.
-// Emits one variable operand per element of the range whose ".." is at dotsPosition
-// (1-based within name); main program and modules.
-using TArrayRangeEmitter = void (*)(const std::string& name, int32_t dotsPosition);
-extern TArrayRangeEmitter ArrayRangeEmitter;
-// Emits one local operand per element of the range (inside a routine).
-using TLocalRangeEmitter = void (*)(const std::string& name);
-extern TLocalRangeEmitter LocalRangeEmitter;
-// Rewrites a name with a run-time subscript into an ARRAYELMT call in the working
-// text; the conversion then reads the text again from the name's start.
-using TArrayElementRewriter = void (*)(std::string& text, TNameOperand& name);
-extern TArrayElementRewriter ArrayElementRewriter;
+// Every name is offered in this order to the call compilers of the built-in
+// functions, external functions, property functions, modules and user functions;
+// a name none takes is a variable.
 
 // The routine's per-compile flag that TABLERUN# sets.
 inline constexpr int32_t RoutineTableRunFlag = 0;

@@ -19,12 +19,6 @@ void CompileCallStatement(std::string& text, int32_t maxLen, const TStatementCon
 bool CompileModuleCallStatement(const std::string& name, const std::string& arguments, int32_t maxLen,
                                 const TStatementContext& context);
 
-// The external procedures of the loaded libraries by name: true and the number that
-// compiled code names it by, and its declared name, when one has the upper-case
-// name. Installed by the library loader; unset, no name is an external procedure.
-using TExternalProcedureLookup = bool (*)(const std::string& upperName, std::string& declaredName, int32_t& number);
-extern TExternalProcedureLookup ExternalProcedureLookup;
-
 // CALL of an external procedure: output k = the external-procedure call (text,
 // inputs, input count, output count, number, k). The first input is the text: a
 // call that does not begin with a quoted text or a string variable gets a blank

@@ -15,6 +15,7 @@
 #include "core/functions/FluidFactory.h"
 #include "core/functions/PropertyOperations.h"
 #include "core/functions/Substances.h"
+#include "core/libraries/ExternalRoutines.h"
 #include "core/model/EquationRecords.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
@@ -24,7 +25,6 @@
 
 namespace qel {
 
-TExternalFunctionLookup ExternalFunctionLookup = nullptr;
 
 namespace {
 
@@ -280,10 +280,11 @@ bool CompileUserFunctionCall(std::string& text, int32_t& position, TNameOperand&
 }
 
 bool CompileExternalFunctionCall(std::string& text, int32_t& position, TNameOperand& name) {
-    if (name.Next != '(' || !ExternalFunctionLookup) return false;
-    std::string declared;
-    const int32_t number = ExternalFunctionLookup(name.UpperName, declared);
-    if (number <= 0) return false;
+    if (name.Next != '(') return false;
+    const TExternalFunction* function = FindExternalFunction(name.UpperName);
+    if (!function || function->Number <= 0) return false;
+    const std::string declared = function->UpperName;
+    const int32_t number = function->Number;
     TCompileContext& compile = CurrentCompile();
     compile.RangeArguments = 1;
     AdjustNameCase(name.Name, declared.empty() ? name.Name : declared, WindowPosition(name.Start), 3);

@@ -10,14 +10,8 @@
 
 namespace qel {
 
-// The external functions of the loaded libraries, offered a name before the property
-// functions: the function's number (1..) and its declared name, or 0 when no
-// external function has that upper-case name. Installed by the library loader;
-// unset, no name is an external function.
-using TExternalFunctionLookup = int32_t (*)(const std::string& upperName, std::string& declaredName);
-extern TExternalFunctionLookup ExternalFunctionLookup;
-
-// EXT('abc'; x) becomes the call 255 with the arguments (number; index of abc; x; 2).
+// The external functions of the loaded libraries are offered a name before the
+// property functions. EXT('abc'; x) becomes the call 255 with the arguments (number; index of abc; x; 2).
 bool CompileExternalFunctionCall(std::string& text, int32_t& position, TNameOperand& name);
 // ENTHALPY(Water;T=300;P=100) becomes the call 211 with (300; 100; 'Water') and a
 // property object with the input kinds T and P.

@@ -18,6 +18,7 @@
 #include "core/compiler/Subscripts.h"
 #include "core/errors/ErrorState.h"
 #include "core/functions/BuiltinFunctions.h"
+#include "core/libraries/ExternalRoutines.h"
 #include "core/model/EquationRecords.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
@@ -26,7 +27,6 @@
 
 namespace qel {
 
-TExternalNameCheck ExternalRoutineNamed = nullptr;
 
 namespace {
 
@@ -95,7 +95,6 @@ bool ExtractStatementLabel(std::string& statement, std::string& label) {
     return true;
 }
 
-bool DuplicateOpen() { return CompileHooks.DuplicateOpen && CompileHooks.DuplicateOpen(); }
 
 void FreeLeftoverStatements() {
     TCompileContext& compile = CurrentCompile();
@@ -347,7 +346,8 @@ bool BeginsWithKeyword(const std::string& upper, const std::string& keyword) {
 
 void CheckRoutineName(const std::string& name) {
     const std::string upper = NameToUpper(name);
-    bool taken = IsReservedFunctionName(upper) || (ExternalRoutineNamed && ExternalRoutineNamed(upper));
+    bool taken = IsReservedFunctionName(upper) || FindExternalFunction(upper) != nullptr ||
+                 FindExternalProcedure(upper) != nullptr;
     for (std::size_t i = 1; !taken && !LoadingFile && i < ModuleList.size(); ++i) {
         const TModuleRecord* m = ModuleList[i];
         taken = m && m->IsLibrary && m->UpperName == upper;
@@ -375,7 +375,7 @@ bool HandleFunctionStatement(std::string& statement) {
     }
     std::string label;
     ExtractStatementLabel(text, label);
-    if (!IsEndStatement(text) || DuplicateOpen()) return false;
+    if (!IsEndStatement(text) || DuplicateRecording()) return false;
     if (CurrentRoutine > 0) {
         EndRoutine(label);
         return true;
@@ -525,29 +525,9 @@ TLibraryDefinitions CompileEquationLibrary(const std::string& text, const std::s
     return defined;
 }
 
-void InstallRoutineCompiler() {
-    CompileHooks.Directive = HandleDirective;
-    CompileHooks.Procedure = HandleProcedureStatement;
-    CompileHooks.Function = HandleFunctionStatement;
-    CompileHooks.Module = HandleModuleStatement;
-    CompileHooks.Common = HandleCommonDirective;
-    CompileHooks.CheckRoutinesAfterCompile = CheckRoutinesAfterCompile;
-    InstallBlockHandlers();
-    // The results kept from the last runs belong to the code just replaced.
-    CompileHooks.FreeRoutineRuntimeParams = [] {
-        for (int32_t i = 1; i <= RoutineTableSize; ++i)
-            if (TRoutineRecord* r = RoutineTable[static_cast<std::size_t>(i)]) DisposeParamChain(r->SavedParams);
-    };
-    auto previousReset = CompileHooks.ResetHandlerState;
-    CompileHooks.ResetHandlerState = [previousReset] {
-        ResetDirectiveState();
-        if (previousReset) previousReset();
-    };
-    CallStatementCompiler = CompileCallStatement;
-    CallCompilers.ExternalFunction = CompileExternalFunctionCall;
-    CallCompilers.Property = CompilePropertyCall;
-    CallCompilers.Module = CompileModuleCall;
-    CallCompilers.UserFunction = CompileUserFunctionCall;
+void FreeRoutineRuntimeParams() {
+    for (int32_t i = 1; i <= RoutineTableSize; ++i)
+        if (TRoutineRecord* r = RoutineTable[static_cast<std::size_t>(i)]) DisposeParamChain(r->SavedParams);
 }
 
 }  // namespace qel

@@ -37,11 +37,6 @@ void CheckRoutinesAfterCompile(int32_t& start, int32_t& end);
 // Binds every GOTO of the routine to its labelled statement.
 void ResolveRoutineLabels(TRoutineRecord& routine);
 
-// The external functions and procedures by name, for the name check; installed by
-// the library loader. Unset: no external routine exists.
-using TExternalNameCheck = bool (*)(const std::string& upperName);
-extern TExternalNameCheck ExternalRoutineNamed;
-
 // What an equation-library compile created: its routines (slots) and modules.
 struct TLibraryDefinitions {
     std::vector<int32_t> Routines;
@@ -56,8 +51,8 @@ void NoteLibraryModule(TModuleRecord* module);
 TLibraryDefinitions CompileEquationLibrary(const std::string& text, const std::string& libraryFile,
                                            const std::string& helpFile);
 
-// Installs the directive, routine and module handlers in the compile driver and the
-// call compilers of property functions, modules and user functions in the conversion.
-void InstallRoutineCompiler();
+// Frees the run-time parameter copies hung on the routines: the results kept from the
+// last runs belong to the code a compile replaces.
+void FreeRoutineRuntimeParams();
 
 }  // namespace qel

@@ -12,6 +12,7 @@
 #include "core/model/ModelStore.h"
 #include "core/compiler/Normaliser.h"
 #include "core/compiler/PostfixCompiler.h"
+#include "core/compiler/ProcedureCalls.h"
 #include "core/base/RunState.h"
 #include "core/text/TextCase.h"
 #include "core/model/VariableTable.h"
@@ -24,7 +25,6 @@ TEquationRecord* LastIfCondition = nullptr;
 int32_t RepeatCounter = 0;
 std::vector<int32_t> RepeatStack;
 uint8_t RepeatLabelPending = 0;
-TCallStatementCompiler CallStatementCompiler = nullptr;
 
 namespace {
 
@@ -103,11 +103,7 @@ bool StartsWithIfKeyword(const std::string& upper, const std::string& keyword) {
 bool IsCallLine(const std::string& text) { return UpperCaseText(text.substr(0, 5)) == "CALL "; }
 
 void CompileCallLine(std::string& text, int32_t maxLen, const TStatementContext& context) {
-    if (CallStatementCompiler) {
-        CallStatementCompiler(text, maxLen, context);
-    } else {
-        SetError(ErrCallFormat);
-    }
+    CompileCallStatement(text, maxLen, context);
 }
 
 TRoutineRecord* RoutineBeingCompiled() {

@@ -73,8 +73,4 @@ void ConvertConditionToEquation(std::string& text, int32_t maxLen, bool negate);
 // headers, the compile driver, tests).
 void ResetStatementState();
 
-// The CALL compiler installs itself here; unset, a CALL line is ErrCallFormat.
-using TCallStatementCompiler = void (*)(std::string& text, int32_t maxLen, const TStatementContext& context);
-extern TCallStatementCompiler CallStatementCompiler;
-
 }  // namespace qel

@@ -9,12 +9,11 @@
 #include "core/compiler/Subscripts.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/VariableTable.h"
+#include "core/compiler/DuplicateBlocks.h"
 #include "core/text/DisplayNames.h"
 #include "core/text/TextCase.h"
 
 namespace qel {
-
-TDuplicateIndexQuery DuplicateIndexInUse = nullptr;
 
 namespace {
 
@@ -102,7 +101,7 @@ void ExpandSumProduct(std::string& text, const TNameOperand& name, char op) {
     const std::string highText = limits.substr(CharIndex(r) + 1);
 
     const std::string upperIndex = CutCopy(NameToUpper(index), MaxNameLength);
-    if (DuplicateIndexInUse && DuplicateIndexInUse(upperIndex)) {
+    if (DuplicateIndexInUse(upperIndex)) {
         SetMessageParam(1, upperIndex);
         SetMessageParam(2, upperIndex);
         SetMessageParam(3, name.Name + " function");

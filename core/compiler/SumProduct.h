@@ -13,11 +13,6 @@ inline constexpr int32_t MaxExpansionTerms = 100000;
 // The call has not the indexed form (SUM(X[1..5]) is then the sum of listed values).
 inline constexpr int32_t SumFormError = 233;
 
-// Whether the upper-case name is the loop index of a DUPLICATE being compiled; the
-// DUPLICATE code installs it. Unset: no DUPLICATE is open.
-using TDuplicateIndexQuery = bool (*)(const std::string& upperName);
-extern TDuplicateIndexQuery DuplicateIndexInUse;
-
 // SUM (op "+") or PRODUCT (op "*") with an index: the terms are queued for the
 // conversion and the working text ends at the call's "(" with the splice mark.
 // SumFormError when the call has not the indexed form.

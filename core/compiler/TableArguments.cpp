@@ -254,11 +254,4 @@ void CompileIntegralValueCall(std::string& text, TBuiltinCall& call) {
     ReplaceArguments(text, call, Join(args));
 }
 
-void InstallTableArgumentRewriters() {
-    TableArgumentRewriters.Lookup = CompileLookupCall;
-    TableArgumentRewriters.Interpolate = CompileInterpolateCall;
-    TableArgumentRewriters.TableValueColumn = CompileTableValueColumn;
-    TableArgumentRewriters.IntegralValue = CompileIntegralValueCall;
-}
-
 }  // namespace qel

@@ -15,7 +15,4 @@ void CompileInterpolateCall(std::string& text, TBuiltinCall& call);
 void CompileTableValueColumn(std::string& text, TBuiltinCall& call);
 void CompileIntegralValueCall(std::string& text, TBuiltinCall& call);
 
-// Installs the four rewriters in TableArgumentRewriters.
-void InstallTableArgumentRewriters();
-
 }  // namespace qel

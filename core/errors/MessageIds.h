@@ -358,5 +358,6 @@ inline constexpr int32_t MsgVarInfoOtherDocument = 567;      // a .VAR file save
 // Files: the program's own messages.
 inline constexpr int32_t ErrFileTooLarge = 1101;             // %%1 is larger than %%2 MB: not read
 inline constexpr int32_t ErrFolderNotWritable = 1102;        // the folder %%1 is not writable: not saved
+inline constexpr int32_t ErrNotAvailableYet = 1103;          // %%1 (a feature) is not available in this program yet
 
 }  // namespace qel

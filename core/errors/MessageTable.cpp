@@ -500,6 +500,7 @@ const MessageEntry kMessageTable[] = {
     // The program's own messages.
     {1101, "%%1 is larger than %%2 MB and was not read."},
     {1102, "The folder %%1 is not writable: the file could not be saved there."},
+    {1103, "%%1 is not available in this program yet."},
 };
 
 const std::size_t kMessageTableSize = sizeof(kMessageTable) / sizeof(kMessageTable[0]);

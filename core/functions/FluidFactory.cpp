@@ -1,5 +1,6 @@
 #include "core/functions/FluidFactory.h"
 
+#include "core/base/ProgramHooks.h"
 #include "core/errors/ErrorState.h"
 #include "core/functions/Substances.h"
 #include "core/text/StringPool.h"
@@ -10,6 +11,8 @@ namespace qel {
 namespace {
 
 TFluidObjectBuilder InstalledBuilder = nullptr;
+
+const bool builderSlotRegistered = (RegisterPlainHookSlot("FluidObjectBuilder", InstalledBuilder), true);
 
 void FailUnknownSubstance(const std::string& name) {
     SetMessageParam(1, name);

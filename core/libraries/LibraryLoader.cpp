@@ -6,6 +6,7 @@
 #include <set>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include "core/base/NumericHelpers.h"
 #include "core/base/RunState.h"
 #include "core/compiler/CompileDriver.h"
@@ -26,7 +27,7 @@
 
 namespace qel {
 
-TEquationLibraryHooks EquationLibraryHooks;
+THook<void(const std::string& path)> TextBookFound{"TextBookFound"};
 
 namespace {
 
@@ -80,13 +81,11 @@ void LoadEquationLibrary(const std::string& path, bool asInclude) {
         const std::string question = "Library file " + platform::FileOfPath(path) + " has been previously loaded.  Reload?";
         if (ShowMessageDialog(question, mkWarningOKCancel, true) != platform::mrOK) return;
     }
-    const std::optional<std::string> text =
-        EquationLibraryHooks.ReadText ? EquationLibraryHooks.ReadText(path) : ReadLibraryText(path);
+    const std::optional<std::string> text = ReadLibraryText(path);
     if (!text) return;
     LoadingFile = 1;
     const std::string help = FindLibraryHelpFile(path);
-    if (EquationLibraryHooks.Compile) EquationLibraryHooks.Compile(*text, path, help);
-    else CompileEquationLibrary(*text, path, help);
+    CompileEquationLibrary(*text, path, help);
 }
 
 // The files of one folder with one extension, each loaded as its kind.
@@ -112,9 +111,9 @@ void LoadFolderLibraries(const std::string& folder) {
 }
 
 void FindTextBookFile(const std::string& folder) {
-    if (Distributable || !EquationLibraryHooks.TextBookFound) return;
+    if (Distributable) return;
     const auto books = platform::ListFilesWithExtension(folder, ".TXB");
-    if (!books.empty()) EquationLibraryHooks.TextBookFound(platform::JoinPath(folder, books.front()));
+    if (!books.empty()) TextBookFound(platform::JoinPath(folder, books.front()));
 }
 
 }  // namespace
@@ -173,29 +172,6 @@ void ReadExternals(const std::string& programFolder, const std::string& libraryF
     const std::string userLib = platform::ResolveFileName(platform::JoinPath(programFolder, "USERLIB"));
     if (!ScanLibraryFolder(userLib)) return;
     if (!libraryFolder.empty() && platform::FolderExists(libraryFolder)) ScanLibraryFolder(libraryFolder);
-}
-
-void InstallLibraryLoader() {
-    // Equations name the registered functions; no routine may take their names.
-    ExternalFunctionLookup = [](const std::string& upperName, std::string& declaredName) -> int32_t {
-        const TExternalFunction* f = FindExternalFunction(upperName);
-        if (!f) return 0;
-        declaredName = f->UpperName;
-        return f->Number;
-    };
-    ExternalProcedureLookup = [](const std::string& upperName, std::string& declaredName, int32_t& number) {
-        const TExternalProcedure* p = FindExternalProcedure(upperName);
-        if (!p) return false;
-        declaredName = p->UpperName;
-        number = p->Number;
-        return true;
-    };
-    ExternalRoutineNamed = [](const std::string& upperName) {
-        return FindExternalFunction(upperName) != nullptr || FindExternalProcedure(upperName) != nullptr;
-    };
-    CompileHooks.LoadUserLibrary = LoadUserLibrary;
-    CompileHooks.NativeLibraryLoaded = ExternalLibraryLoaded;
-    CompileHooks.SortRoutineTable = [] { SortRoutineTable(1, RoutineCount); };
 }
 
 }  // namespace qel

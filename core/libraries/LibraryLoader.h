@@ -5,28 +5,13 @@
 // folder and name.
 #pragma once
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
+#include "core/base/ProgramHooks.h"
 
 namespace qel {
 
-// Where the shell and the compiler plug into equation-library loading. Empty
-// members use the defaults described.
-struct TEquationLibraryHooks {
-    // The equation text of a library file; nothing after its message has been
-    // shown. Default: the text of a plain-text library, or of the binary library
-    // form ("$SB1" header).
-    std::function<std::optional<std::string>(const std::string& path)> ReadText;
-    // Compiles a library's text into library routines and modules, and marks what
-    // it defined as items of the library file with the help file given (empty:
-    // none). Default: the routine compiler's library compile.
-    std::function<void(const std::string& text, const std::string& libraryFile, const std::string& helpFile)>
-        Compile;
-    // The first textbook file (*.TXB) of a scanned folder.
-    std::function<void(const std::string& path)> TextBookFound;
-};
-extern TEquationLibraryHooks EquationLibraryHooks;
+// The first textbook file (*.TXB) of a scanned folder goes to the Help menu.
+extern THook<void(const std::string& path)> TextBookFound;
 
 // Loads one library file by its extension: .DLL and .SO list their routines,
 // .DLF is one function, .DLP one procedure, .FDL one FORTRAN-style procedure; any
@@ -43,8 +28,5 @@ bool ScanLibraryFolder(const std::string& folder);
 // The start-up scan: the counts start from 0; USERLIB in the program folder, then,
 // when USERLIB exists, the configured library folder (may be empty).
 void ReadExternals(const std::string& programFolder, const std::string& libraryFolder);
-// Installs the loader behind the compile driver's $INCLUDE of libraries, and the
-// registered external routines behind the compiler's names.
-void InstallLibraryLoader();
 
 }  // namespace qel

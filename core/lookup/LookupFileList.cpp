@@ -13,7 +13,7 @@
 
 namespace qel {
 
-std::function<std::vector<std::string>()> LookupSearchFolders;
+THook<std::vector<std::string>()> LookupSearchFolders{"LookupSearchFolders"};
 
 namespace {
 

@@ -5,9 +5,9 @@
 // into column numbers.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
+#include "core/base/ProgramHooks.h"
 #include "core/base/Types.h"
 #include "core/model/LookupFiles.h"
 
@@ -19,7 +19,7 @@ inline constexpr int32_t IntegralTableNumber = -4;
 
 // Folders searched for a file named without a folder, after the current folder: the
 // program's folder and the first two of the directory list. Installed by the shell.
-extern std::function<std::vector<std::string>()> LookupSearchFolders;
+extern THook<std::vector<std::string>()> LookupSearchFolders;
 
 // -1 for PARAMETRIC, -4 for INTEGRAL (file nullptr), a lookup file's 1-based position
 // (file set), 0 on failure with ErrorCode set. A name ending in "$" is the text of

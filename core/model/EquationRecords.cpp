@@ -6,13 +6,12 @@
 #include "core/compiler/CompileContext.h"
 #include "core/errors/ErrorState.h"
 #include "core/base/Handles.h"
+#include "core/model/IntegralCall.h"
 #include "core/model/ModelStore.h"
 #include "core/base/RunState.h"
 #include "core/model/VariableTable.h"
 
 namespace qel {
-
-TIntegralVariableLister IntegralVariableLister = nullptr;
 
 namespace {
 
@@ -105,9 +104,8 @@ void RegisterReusedCode(const TEquationRecord& eq) {
         // The statement assigns the routine's own name (local position 0).
         RoutineTable[CurrentRoutine]->Recompiled = 1;
     }
-    if (eq.IntegralCalls && IntegralVariableLister) {
-        for (int32_t index : IntegralVariableLister(eq.IntegralCalls)) RegisterVariableUse(index, "");
-    }
+    // Re-used code registers the integration variables of its INTEGRAL references again.
+    for (int32_t index : ListIntegrationVariables(eq.IntegralCalls)) RegisterVariableUse(index, "");
 }
 
 }  // namespace

@@ -134,9 +134,4 @@ int32_t ReuseCompiledEquation(const std::string& text);
 // list (a module whose chain head is that list loses its head).
 void FreeUnusedEquations();
 
-// The integral code installs how the integration variables of an equation's
-// INTEGRAL references are listed, so re-used code registers them again.
-using TIntegralVariableLister = std::vector<int32_t> (*)(const TIntegralCall* first);
-extern TIntegralVariableLister IntegralVariableLister;
-
 }  // namespace qel

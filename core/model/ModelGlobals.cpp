@@ -18,7 +18,5 @@ TSolveTableOptions SolveTableOptions;
 uint8_t BlockSolverRestart = 0;
 uint8_t Printing = 0;
 std::array<int16_t, 21> PrintStates{};
-TIntegralCallsDisposer IntegralCallsDisposer = nullptr;
-TDuplicateBlockDisposer DuplicateBlockDisposer = nullptr;
 
 }  // namespace qel

@@ -13,7 +13,6 @@ namespace qel {
 
 class TFluidObject;
 struct TIntegralCall;
-struct TDuplicateBlock;
 
 inline constexpr int32_t MaxVariablesPerModule = 10000;
 inline constexpr int32_t NameHashSlots = 12000;
@@ -128,7 +127,6 @@ struct TEquationRecord {
     uint8_t RealPartTarget = 0;
     uint8_t ImagPartTarget = 0;
     void* AssignedElement = nullptr;
-    TDuplicateBlock* Duplicate = nullptr;  // DUPLICATE block owned by this record
     // The unit system its constants and property objects were made for: under other
     // units the same text must be compiled again.
     TUnitSettings CompiledUnits{};

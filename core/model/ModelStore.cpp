@@ -14,6 +14,7 @@
 #include "core/settings/SettingsChangeScope.h"
 #include "core/base/ShellServices.h"
 #include "core/model/EquationRecords.h"
+#include "core/model/IntegralCall.h"
 #include "core/model/LookupFiles.h"
 #include "core/base/ModelEvents.h"
 
@@ -305,12 +306,10 @@ void DisposeEquation(TEquationRecord*& handle) {
         e->Tokens = {};
         e->Constants = {};
         e->StringConstants = {};
-        if (e->Duplicate && DuplicateBlockDisposer) DuplicateBlockDisposer(e->Duplicate);
-        e->Duplicate = nullptr;
         DisposeCallChain(e->ListRecords);
         DisposeCallChain(e->CallRecords);
         DisposePropertyObjects(e->PropertyObjects);
-        if (e->IntegralCalls && IntegralCallsDisposer) IntegralCallsDisposer(e->IntegralCalls);
+        DisposeIntegralCalls(e->IntegralCalls);
         e->IntegralCalls = nullptr;
         DisposeExpansions(e->Expansions);
     } catch (...) {

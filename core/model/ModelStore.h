@@ -97,14 +97,6 @@ extern uint32_t CompiledCodeClearings;
 // Frees everything the model store holds, the main program included (tests, exit).
 void DestroyModelStore();
 
-// The integral references and DUPLICATE blocks that an equation owns are defined by
-// the integral and DUPLICATE code, which installs here how they are freed (the
-// DUPLICATE disposer frees the equations the block owns too). Unset: not freed.
-using TIntegralCallsDisposer = void (*)(TIntegralCall* first);
-using TDuplicateBlockDisposer = void (*)(TDuplicateBlock* block);
-extern TIntegralCallsDisposer IntegralCallsDisposer;
-extern TDuplicateBlockDisposer DuplicateBlockDisposer;
-
 // The lookup-table function codes whose compiled form depends on the files read.
 inline constexpr int32_t LookupFunctionCodes[] = {244, 245, 246};
 // True when the postfix code calls one of the lookup-table functions.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/CharacterSets.h"
+#include "core/compiler/Subscripts.h"
 #include "core/errors/ErrorState.h"
 #include "core/base/Handles.h"
 #include "core/base/ModelEvents.h"
@@ -18,16 +19,6 @@ namespace qel {
 namespace {
 
 constexpr std::size_t kListSlots = MaxVariablesPerModule + 1;  // 1-based lists
-
-// Passes over the subscripts when no subscript compiler is installed: the position
-// moves to the closing "]" (or the end of the text).
-int32_t SkipSubscripts(std::string& text, int32_t& position, uint8_t& nameSeen) {
-    nameSeen = 0;
-    std::size_t close = text.find(']', position > 0 ? static_cast<std::size_t>(position) : 0);
-    position = close == std::string::npos ? static_cast<int32_t>(text.size())
-                                          : static_cast<int32_t>(close) + 1;
-    return ErrorCode;
-}
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -70,7 +61,6 @@ TRoutineRecord* OpenRoutine() {
 
 const TVarDefaults& DefaultsForName(const std::string& name) { return DefaultsFor(name); }
 
-TSubscriptChecker SubscriptChecker = nullptr;
 
 std::string NameToUpper(const std::string& name) { return UpperCaseAscii(name); }
 
@@ -367,8 +357,7 @@ void CheckVariableName(std::string& name) {
         if (c == '[') {
             int32_t position = static_cast<int32_t>(i) + 1;
             uint8_t nameSeen = 0;
-            const int32_t result = SubscriptChecker ? SubscriptChecker(name, position, nameSeen)
-                                                    : SkipSubscripts(name, position, nameSeen);
+            const int32_t result = CheckSubscript(name, position, nameSeen);
             ErrorCode = result;
             if (result != 0) {
                 MessageText = LoadMessageText(result);

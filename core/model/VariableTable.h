@@ -62,12 +62,6 @@ void AdjustNameCase(const std::string& typed, const std::string& stored, int32_t
 bool IsWholeWordAt(const std::string& word, const std::string& text, int32_t position,
                    const std::string& delimiters);
 
-// Checks and reduces the subscripts of the name whose "[" is at the 1-based
-// position; the position ends on the "]". Returns an error code (0 = none).
-using TSubscriptChecker = int32_t (*)(std::string& text, int32_t& position, uint8_t& nameSeen);
-// The subscript compiler installs its checker; unset, the subscripts are passed over.
-extern TSubscriptChecker SubscriptChecker;
-
 // ASCII upper case, as the name hash keys are built.
 std::string NameToUpper(const std::string& name);
 

@@ -10,8 +10,8 @@ std::string ScreenFontName;
 int32_t ScreenFontPoints = 10;
 int32_t ScreenCharWidth = 6;
 int32_t ScreenLineHeight = 16;
-std::function<bool(const TScreenFontDesc&, TScreenFontMetrics&)> MeasureScreenFontHook;
-std::function<void()> ScreenFontsChangedHook;
+THook<bool(const TScreenFontDesc&, TScreenFontMetrics&)> MeasureScreenFontHook{"MeasureScreenFontHook",
+                                                                                &EstimateScreenFontMetrics};
 
 std::string ScreenFontFace(int32_t index) {
     static const char* const faces[] = {"MS Sans Serif", "Arial", "Times New Roman", "Courier New",
@@ -46,22 +46,24 @@ void CreateScreenFonts() {
     ScreenFontTable[3].Height = height + 2;
     ScreenFontTable[4] = TScreenFontDesc{"Symbol", height - 1, 400, false};
     ScreenFontTable[5] = TScreenFontDesc{"Symbol", height + 2, 400, false};
-    if (ScreenFontsChangedHook) ScreenFontsChangedHook();
     MeasureScreenFont();
+}
+
+bool EstimateScreenFontMetrics(const TScreenFontDesc& font, TScreenFontMetrics& m) {
+    int32_t h = std::abs(font.Height);
+    if (h == 0) h = 13;
+    m = TScreenFontMetrics{};
+    m.AverageCharWidth = (h * 7 + 8) / 16;
+    m.Height = h;
+    m.InternalLeading = (h + 2) / 4;
+    m.ExternalLeading = 0;
+    return true;
 }
 
 void MeasureScreenFont() {
     TScreenFontMetrics m;
-    if (!MeasureScreenFontHook || !MeasureScreenFontHook(ScreenFontTable[0], m)) {
-        // No display to ask: proportions of a typical sans-serif face.
-        int32_t h = std::abs(ScreenFontTable[0].Height);
-        if (h == 0) h = 13;
-        m = TScreenFontMetrics{};
-        m.AverageCharWidth = (h * 7 + 8) / 16;
-        m.Height = h;
-        m.InternalLeading = (h + 2) / 4;
-        m.ExternalLeading = 0;
-    }
+    if (!MeasureScreenFontHook || !MeasureScreenFontHook(ScreenFontTable[0], m))
+        EstimateScreenFontMetrics(ScreenFontTable[0], m);
     int32_t ppi = m.PixelsPerInch > 0 ? m.PixelsPerInch : 96;
     ScreenCharWidth = m.AverageCharWidth * ppi / 96;
     ScreenLineHeight = (m.Height + m.ExternalLeading + m.InternalLeading) * ppi / 96;

@@ -3,8 +3,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
+#include "core/base/ProgramHooks.h"
 
 namespace qel {
 
@@ -34,11 +34,12 @@ struct TScreenFontMetrics {
     int32_t PixelsPerInch = 96;
 };
 
-// Set by the user interface: measures a font as the screen draws it; false when it
-// cannot, and the fixed fallback metrics are used.
-extern std::function<bool(const TScreenFontDesc&, TScreenFontMetrics&)> MeasureScreenFontHook;
-// Set by the user interface: called after the table changed, to drop and rebuild its fonts.
-extern std::function<void()> ScreenFontsChangedHook;
+// Measures a font as the screen draws it; false when it cannot, and the fixed fallback
+// metrics are used. From the start: the proportions of a typical sans-serif face,
+// which is what a program without a display goes by.
+extern THook<bool(const TScreenFontDesc&, TScreenFontMetrics&)> MeasureScreenFontHook;
+// The proportions of a typical sans-serif face of the font's height.
+bool EstimateScreenFontMetrics(const TScreenFontDesc& font, TScreenFontMetrics& metrics);
 
 // Face name of ScreenFont index i (unknown indexes give the first face).
 std::string ScreenFontFace(int32_t index);

@@ -82,6 +82,9 @@ bool DesktopSession::Start(const std::vector<std::string>& args, const std::stri
     frame_ = std::make_unique<MainFrame>();
     stateCreated_ = true;
     if (!CreateMainWindowState()) return false;
+    // The desktop's dialogs in place of the answers a program without a display gives.
+    InstallQtMinMaxDialog();
+    InstallQtVariableInfoDialog();
     ShowStartupMessages();
     frame_->LoadRecentFiles();
     frame_->StartAutoSaveTimer();
@@ -146,8 +149,6 @@ int RunDesktop(int argc, char** argv, const std::string& macroLog) {
     platform::QtPlatform platform;
     platform::Install(platform.AsServices());
     InstallQtProgressWindows();
-    InstallQtMinMaxDialog();
-    InstallQtVariableInfoDialog();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     DesktopSession session;

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
+#include "core/units/ui/ConvertInfoDialog.h"
 #include "shell/MainFrameState.h"
 #include "shell/OptionsCommands.h"
 #include "shell/TableCommands.h"
@@ -108,7 +109,9 @@ std::vector<MenuRow> MainFrame::MenuRows() {
         Later("FunctionInfo1", "&Function Info..."),
         Separator(),
         Later("UnitSystem1", "&Unit System..."),
-        Later("UnitConversionInfo1", "Unit C&onversion Info..."),
+        // A distributable program keeps to its own units.
+        Item("UnitConversionInfo1", "Unit C&onversion Info...", none, [](MainFrame& f) { UnitConversionInfo(&f); },
+             NotDistributable),
         Later("StopCriteria1", "&Stop Criteria..."),
         Later("DefaultInfo1", "&Default Info..."),
         Later("Constants1", "&Constants..."),

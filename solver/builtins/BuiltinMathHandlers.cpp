@@ -10,10 +10,6 @@
 namespace qel {
 namespace {
 
-// The members of the shared families that other function families compute.
-TOpcodeHandler OtherOneArgumentMembers = nullptr;
-TOpcodeHandler OtherTwoArgumentMembers = nullptr;
-
 Extended& At(TEvaluationFrame& f, int32_t position) { return f.Values[static_cast<std::size_t>(position)]; }
 
 // A sub-code or count read from the stack; 0 (which no family uses) for a value
@@ -29,11 +25,6 @@ void Replace(TEvaluationFrame& f, int32_t popped, Extended result) {
     f.Count -= popped - 1;
     f.Top() = result;
     if (ErrorCode >= 1 && MathErrorStopsEvaluation(ErrorCode)) f.Stop(result);
-}
-
-void Delegate(TOpcodeHandler other, TEvaluationFrame& f, TTokenCode code) {
-    if (other) other(f, code);
-    else SetError(ErrMissingOperator);
 }
 
 }  // namespace
@@ -70,11 +61,11 @@ void RunListOpcode(TEvaluationFrame& f, TTokenCode) {
     if (f.ListCursor) f.ListCursor = f.ListCursor->Next;
 }
 
-void RunOneArgumentFamilyOpcode(TEvaluationFrame& f, TTokenCode code) {
+void RunOneArgumentFamilyOpcode(TEvaluationFrame& f, TTokenCode) {
     if (!f.Require(2)) return;
     const int32_t sub = SmallCode(At(f, f.Count - 1));
     if (!IsOneArgumentMathSubCode(sub)) {
-        Delegate(OtherOneArgumentMembers, f, code);
+        SetError(ErrMissingOperator);
         return;
     }
     Replace(f, 2, OneArgumentFunction(sub, f.Top()));
@@ -85,37 +76,24 @@ void RunUnitSystemOpcode(TEvaluationFrame& f, TTokenCode) {
     Replace(f, 1, UnitSystemFunction(f.Top()));
 }
 
-void RunTwoArgumentFamilyOpcode(TEvaluationFrame& f, TTokenCode code) {
+void RunTwoArgumentFamilyOpcode(TEvaluationFrame& f, TTokenCode) {
     if (!f.Require(3)) return;
     if (SmallCode(At(f, f.Count - 2)) != SubRandom) {
-        Delegate(OtherTwoArgumentMembers, f, code);
+        SetError(ErrMissingOperator);
         return;
     }
     const Extended a = At(f, f.Count - 1);
     Replace(f, 3, RandomFunction(a, f.Top(), f.Routine));
 }
 
-void InstallBuiltinMathHandlers() {
-    auto set = [](TTokenCode code, TOpcodeHandler handler) {
-        OpcodeHandlers[static_cast<std::size_t>(code)] = handler;
-    };
+void AddBuiltinMathHandlers(TOpcodeTable& table) {
+    auto set = [&table](TTokenCode code, TOpcodeHandler handler) { table[static_cast<std::size_t>(code)] = handler; };
     set(OpcodeBessel, RunBesselOpcode);
     set(OpcodeConvert, RunConvertOpcode);
     for (TTokenCode code = OpcodeExp; code <= OpcodeAbs; ++code) set(code, RunSingleArgumentOpcode);
     for (TTokenCode code = OpcodeArcSin; code <= OpcodeTanh; ++code) set(code, RunSingleArgumentOpcode);
     set(OpcodeList, RunListOpcode);
     set(OpcodeUnitSystem, RunUnitSystemOpcode);
-
-    TOpcodeHandler& oneArgument = OpcodeHandlers[OpcodeOneArgument];
-    if (oneArgument != RunOneArgumentFamilyOpcode) {
-        OtherOneArgumentMembers = oneArgument;
-        oneArgument = RunOneArgumentFamilyOpcode;
-    }
-    TOpcodeHandler& twoArguments = OpcodeHandlers[OpcodeTwoArguments];
-    if (twoArguments != RunTwoArgumentFamilyOpcode) {
-        OtherTwoArgumentMembers = twoArguments;
-        twoArguments = RunTwoArgumentFamilyOpcode;
-    }
 }
 
 }  // namespace qel

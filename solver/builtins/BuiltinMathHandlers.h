@@ -7,14 +7,13 @@
 
 namespace qel {
 
-// Installs the handlers of opcodes 200, 201, 225..233, 235..240, 248, and of the
-// mathematical members of the shared families 247 (ROUND .. STEP) and 249 (RANDOM).
-// A handler already installed for 247 or 249 is kept and receives the sub-codes that
-// are not mathematical (strings, tables), so the families may install in any order as
-// long as each keeps what it finds. Calling it again changes nothing.
-void InstallBuiltinMathHandlers();
+// Puts the handlers of opcodes 200, 201, 225..233, 235..240 and 248 in the table. The
+// mathematical members of the shared families 247 (ROUND .. STEP) and 249 (RANDOM)
+// are run by the string functions' family handlers, which hold those opcodes.
+void AddBuiltinMathHandlers(TOpcodeTable& table);
 
-// The handlers themselves, for tables built by hand.
+// The handlers themselves; the two family handlers refuse a sub-code that is not
+// mathematical (ErrMissingOperator).
 void RunBesselOpcode(TEvaluationFrame& frame, TTokenCode code);
 void RunConvertOpcode(TEvaluationFrame& frame, TTokenCode code);
 void RunSingleArgumentOpcode(TEvaluationFrame& frame, TTokenCode code);

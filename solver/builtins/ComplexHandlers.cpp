@@ -160,16 +160,16 @@ void RunPolarToRect(TEvaluationFrame& f, TTokenCode) {
 
 }  // namespace
 
-void InstallComplexHandlers() {
-    ComplexHandlers[tkTimes] = RunComplexBinary;
-    ComplexHandlers[tkDivide] = RunComplexBinary;
-    ComplexHandlers[tkPower] = RunComplexBinary;
-    ComplexHandlers[tkNegate] = RunComplexNegate;
-    for (TTokenCode code = OpcodeExp; code <= OpcodeAbs; ++code) ComplexHandlers[static_cast<std::size_t>(code)] = RunComplexFunction;
-    ComplexHandlers[OpcodeArcSin] = RunComplexFunction;
-    for (TTokenCode code = OpcodeSinh; code <= OpcodeTanh; ++code) ComplexHandlers[static_cast<std::size_t>(code)] = RunComplexFunction;
-    OpcodeHandlers[OpComplexOnly] = RunComplexOnly;
-    OpcodeHandlers[OpPolar] = RunPolarToRect;
+void AddComplexHandlers(TOpcodeTable& table, TOpcodeTable& complexTable) {
+    complexTable[tkTimes] = RunComplexBinary;
+    complexTable[tkDivide] = RunComplexBinary;
+    complexTable[tkPower] = RunComplexBinary;
+    complexTable[tkNegate] = RunComplexNegate;
+    for (TTokenCode code = OpcodeExp; code <= OpcodeAbs; ++code) complexTable[static_cast<std::size_t>(code)] = RunComplexFunction;
+    complexTable[OpcodeArcSin] = RunComplexFunction;
+    for (TTokenCode code = OpcodeSinh; code <= OpcodeTanh; ++code) complexTable[static_cast<std::size_t>(code)] = RunComplexFunction;
+    table[OpComplexOnly] = RunComplexOnly;
+    table[OpPolar] = RunPolarToRect;
 }
 
 }  // namespace qel

@@ -7,7 +7,8 @@
 
 namespace qel {
 
-// Installs the complex table's handlers and the handlers of opcodes 202 and 203.
-void InstallComplexHandlers();
+// Puts the complex forms in complexTable and the handlers of opcodes 202 and 203 in
+// table.
+void AddComplexHandlers(TOpcodeTable& table, TOpcodeTable& complexTable);
 
 }  // namespace qel

@@ -12,11 +12,10 @@
 #include "solver/builtins/BuiltinMath.h"
 #include "solver/builtins/BuiltinMathHandlers.h"
 #include "solver/builtins/ComplexMath.h"
+#include "solver/tables/TableFunctions.h"
 
 namespace qel {
 
-TOpcodeHandler TableRowCountMember = nullptr;
-TOpcodeHandler IntegralValueMember = nullptr;
 
 namespace {
 
@@ -85,8 +84,7 @@ void RunOneArgumentFamily(TEvaluationFrame& f, TTokenCode code) {
         return;
     }
     case SubTableRowCount:
-        if (TableRowCountMember) TableRowCountMember(f, code);
-        else SetError(ErrMissingOperator);
+        TableRowCountMember(f, code);
         return;
     default:
         SetError(ErrMissingOperator);
@@ -109,8 +107,7 @@ void RunTwoArgumentFamily(TEvaluationFrame& f, TTokenCode code) {
         return;
     }
     case SubIntegralValue:
-        if (IntegralValueMember) IntegralValueMember(f, code);
-        else SetError(ErrMissingOperator);
+        IntegralValueMember(f, code);
         return;
     case SubRandom:
         RunTwoArgumentFamilyOpcode(f, code);
@@ -212,11 +209,11 @@ std::string ComposeErrorText(const std::string& text, Extended value) {
     return result;
 }
 
-void InstallTextFunctionHandlers() {
-    OpcodeHandlers[OpError] = RunError;
-    OpcodeHandlers[OpMiscFunction] = RunOneArgumentFamily;
-    OpcodeHandlers[OpTextFunction] = RunTwoArgumentFamily;
-    OpcodeHandlers[OpCopyFunction] = RunCopyFamily;
+void AddTextFunctionHandlers(TOpcodeTable& table) {
+    table[OpError] = RunError;
+    table[OpMiscFunction] = RunOneArgumentFamily;
+    table[OpTextFunction] = RunTwoArgumentFamily;
+    table[OpCopyFunction] = RunCopyFamily;
 }
 
 }  // namespace qel

@@ -17,13 +17,9 @@ std::string TextOfStringValue(Extended index);
 // by the value in that form, at most 255 characters.
 std::string ComposeErrorText(const std::string& text, Extended value);
 
-// The table members of the shared families (NTABLEROWS, INTEGRALVALUE), installed by
-// the table functions; unset, they are undefined functions.
-extern TOpcodeHandler TableRowCountMember;
-extern TOpcodeHandler IntegralValueMember;
-
-// Installs ERROR and the families 247, 249 and 250; the mathematical members of 247
-// and 249 go on to their own handlers.
-void InstallTextFunctionHandlers();
+// Puts ERROR and the families 247, 249 and 250 in the table; the mathematical members
+// of 247 and 249 go on to their own handlers, NTABLEROWS and INTEGRALVALUE to the
+// table functions'.
+void AddTextFunctionHandlers(TOpcodeTable& table);
 
 }  // namespace qel

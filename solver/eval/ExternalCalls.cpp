@@ -255,9 +255,9 @@ void RunExternalProcedure(TEvaluationFrame& f, TTokenCode) {
 
 }  // namespace
 
-void InstallExternalCallHandlers() {
-    OpcodeHandlers[kOpExternalProcedure] = RunExternalProcedure;
-    OpcodeHandlers[kOpExternalFunction] = RunExternalFunction;
+void AddExternalCallHandlers(TOpcodeTable& table) {
+    table[kOpExternalProcedure] = RunExternalProcedure;
+    table[kOpExternalFunction] = RunExternalFunction;
 }
 
 }  // namespace qel

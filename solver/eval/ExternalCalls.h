@@ -9,10 +9,11 @@
 // The text index is a StringPool index, 0 for no text; the result replaces the
 // function number (255) or the text index (254).
 #pragma once
+#include "solver/eval/Interpreter.h"
 
 namespace qel {
 
-// Installs the two opcodes' handlers in the interpreter.
-void InstallExternalCallHandlers();
+// Puts the two opcodes' handlers in the table.
+void AddExternalCallHandlers(TOpcodeTable& table);
 
 }  // namespace qel

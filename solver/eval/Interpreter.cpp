@@ -19,9 +19,6 @@
 
 namespace qel {
 
-std::array<TOpcodeHandler, 256> OpcodeHandlers{};
-std::array<TOpcodeHandler, 256> ComplexHandlers{};
-
 namespace {
 
 // The 12-digit pi of the angle suffixes, as the stored models were computed with it.

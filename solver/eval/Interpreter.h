@@ -85,12 +85,13 @@ struct TEvaluationFrame {
 
 // The run-time work of an opcode (or, in the complex table, of an operator).
 using TOpcodeHandler = void (*)(TEvaluationFrame& frame, TTokenCode code);
+using TOpcodeTable = std::array<TOpcodeHandler, 256>;
 // Real forms of the function opcodes 195..255, and the work of opcodes that run the
-// same in complex mode.
-extern std::array<TOpcodeHandler, 256> OpcodeHandlers;
+// same in complex mode. Filled once when the program is loaded (solver/OpcodeTables.h).
+extern TOpcodeTable OpcodeHandlers;
 // Complex forms: "*", "/", unary minus and "^" (codes 8..11) and the functions with a
 // complex form (225..232, 235, 238..240).
-extern std::array<TOpcodeHandler, 256> ComplexHandlers;
+extern TOpcodeTable ComplexHandlers;
 
 // Runs the code of the equation. routine is 0 for an equation of the main program or of
 // CurrentModule, n for a statement of routine n of RoutineTable. Returns the residual,

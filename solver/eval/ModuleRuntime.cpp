@@ -116,6 +116,6 @@ void RunModuleCall(TEvaluationFrame& f, TTokenCode) {
 
 }  // namespace
 
-void InstallModuleCallHandler() { OpcodeHandlers[static_cast<std::size_t>(tkModuleCall)] = RunModuleCall; }
+void AddModuleCallHandler(TOpcodeTable& table) { table[static_cast<std::size_t>(tkModuleCall)] = RunModuleCall; }
 
 }  // namespace qel

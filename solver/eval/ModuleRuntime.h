@@ -6,10 +6,11 @@
 // Stack (bottom to top): input 1 .. input n, the output number k; the result
 // replaces input 1. The module is the one the calling equation names.
 #pragma once
+#include "solver/eval/Interpreter.h"
 
 namespace qel {
 
-// Installs the opcode's handler in the interpreter.
-void InstallModuleCallHandler();
+// Puts the opcode's handler in the table.
+void AddModuleCallHandler(TOpcodeTable& table);
 
 }  // namespace qel

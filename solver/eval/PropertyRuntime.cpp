@@ -73,9 +73,9 @@ void RunPropertyFunction(TEvaluationFrame& f, TTokenCode code) {
 
 }  // namespace
 
-void InstallPropertyHandlers() {
+void AddPropertyHandlers(TOpcodeTable& table) {
     for (TTokenCode code = tkFirstProperty; code <= tkLastProperty; ++code)
-        OpcodeHandlers[static_cast<std::size_t>(code)] = RunPropertyFunction;
+        table[static_cast<std::size_t>(code)] = RunPropertyFunction;
 }
 
 }  // namespace qel

@@ -291,9 +291,9 @@ void RunArrayElement(TEvaluationFrame& f, TTokenCode) {
 
 }  // namespace
 
-void InstallRoutineHandlers() {
-    OpcodeHandlers[static_cast<std::size_t>(tkUserFunction)] = RunUserFunction;
-    OpcodeHandlers[234] = RunArrayElement;
+void AddRoutineHandlers(TOpcodeTable& table) {
+    table[static_cast<std::size_t>(tkUserFunction)] = RunUserFunction;
+    table[234] = RunArrayElement;
 }
 
 }  // namespace qel

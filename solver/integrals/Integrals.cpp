@@ -21,7 +21,7 @@
 namespace qel {
 
 TIntegralTableData IntegralTable;
-void (*IntegralTableChanged)() = nullptr;
+THook<void()> IntegralTableChanged{"IntegralTableChanged"};
 
 namespace {
 
@@ -386,11 +386,9 @@ void RunIntegralOpcode(TEvaluationFrame& f, TTokenCode) {
     if (ErrorCode >= 1) f.Stop(result);
 }
 
-void InstallIntegralHandlers() {
-    OpcodeHandlers[static_cast<std::size_t>(OpcodeIntegral)] = RunIntegralOpcode;
-    IntegrationLoops = RunIntegrationLoops;
-    IntegralCallsDisposer = DisposeIntegralCalls;
-    if (!IntegralVariableLister) IntegralVariableLister = ListIntegrationVariables;
+void AddIntegralHandlers(TOpcodeTable& table) { table[static_cast<std::size_t>(OpcodeIntegral)] = RunIntegralOpcode; }
+
+void InstallIntegrationVariableHooks() {
     CompileHooks.AssignIntegrationVariables = AssignModuleIntegrationVariables;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 #include "core/model/IntegralCall.h"
 #include "core/model/ModelRecords.h"
+#include "core/base/ProgramHooks.h"
 #include "core/base/Types.h"
 #include "solver/eval/Interpreter.h"
 #include "core/errors/MessageIds.h"
@@ -83,18 +84,18 @@ struct TIntegralTableData {
     std::vector<TIntegralTableColumn> Columns;  // the integration variable first
 };
 extern TIntegralTableData IntegralTable;
-// The window takes the table again after it was sized or its rows were written; may
-// stay unset.
-extern void (*IntegralTableChanged)();
+// The window takes the table again after it was sized or its rows were written.
+extern THook<void()> IntegralTableChanged;
 // Sizes the Integral table for an integration of entry number from its limits (once
 // per integration): one row per output step, at most MaxIntegralTableRows; a step that
 // needs more rows is widened to the range over the rows, and it points from the lower
 // limit to the upper. False after a failed allocation.
 bool PrepareIntegralTable(int32_t entryNumber, const TIntegralCall& call);
 
-// Installs the INTEGRAL opcode, the integration-variable loops of the block driver,
-// the disposal of the references and the registration used by the compile driver and
-// the solve dispatcher.
-void InstallIntegralHandlers();
+// Puts the INTEGRAL opcode's handler in the table.
+void AddIntegralHandlers(TOpcodeTable& table);
+// Installs the registration of integration variables that the compile driver and the
+// solve dispatcher use.
+void InstallIntegrationVariableHooks();
 
 }  // namespace qel

@@ -17,7 +17,7 @@
 
 namespace qel {
 
-TVariableInfoDialog VariableInfoDialog = nullptr;
+THook<bool()> VariableInfoDialog{"VariableInfoDialog"};
 
 namespace {
 

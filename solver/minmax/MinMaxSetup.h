@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "core/base/ProgramHooks.h"
 
 namespace qel {
 
@@ -35,8 +36,7 @@ bool IndependentBoundsSet();
 
 // The Variable Information dialog over the given variables (windows supply it); false
 // when the user cancelled it.
-using TVariableInfoDialog = bool (*)();
-extern TVariableInfoDialog VariableInfoDialog;
+extern THook<bool()> VariableInfoDialog;
 // The Bounds button: the Variable Information dialog over the independent variables
 // alone, shown again while a guess lies outside its bounds (message 52). Nothing
 // without independent variables or without the dialog.

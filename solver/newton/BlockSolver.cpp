@@ -14,14 +14,13 @@
 #include "core/model/ModelStore.h"
 #include "core/base/RunState.h"
 #include "platform/Platform.h"
+#include "solver/integrals/IntegrationLoops.h"
 #include "solver/newton/Jacobian.h"
 #include "solver/newton/Residuals.h"
 #include "solver/newton/SparseLinear.h"
 #include "solver/newton/StructuralAnalysis.h"
 
 namespace qel {
-
-TIntegrationLoops IntegrationLoops = nullptr;
 
 namespace {
 
@@ -252,13 +251,14 @@ void TBlockSolve::Run() {
         return;
     }
 
-    if (m->NumIntegrals == 0 || !IntegrationLoops) {
+    if (m->NumIntegrals == 0) {
         integrating_ = false;
-        driverIntegrating_ = m->NumIntegrals != 0;
+        driverIntegrating_ = false;
         SolveBlockRange(kAllBlocksFrom, kAllBlocksTo);
     } else {
         driverIntegrating_ = true;
-        IntegrationLoops(*this);
+        // The integration loops solve the blocks for each step.
+        RunIntegrationLoops(*this);
     }
     // An Abort click ends the iteration without a message of its own; it must not
     // pass for a solution.

@@ -45,12 +45,6 @@ struct TSolveControl {
 
 class TBlockSolve;
 
-// The integration-variable loops, which solve the blocks through SolveBlockRange for
-// each integration step; installed by the integral code. Without them a module with
-// integration variables is solved once, like any other.
-using TIntegrationLoops = void (*)(TBlockSolve& solve);
-extern TIntegrationLoops IntegrationLoops;
-
 // One run of the block driver over the blocks of CurrentModule.
 class TBlockSolve {
 public:

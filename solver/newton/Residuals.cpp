@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#include "core/base/ProgramHooks.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
@@ -12,6 +13,14 @@
 namespace qel {
 
 TResidualFunction ResidualFunction = &EvaluateEquation;
+
+namespace {
+// A stand-in that a test or a benchmark installs goes with the shared reset.
+const bool residualSlotRegistered =
+    (RegisterHookSlot("ResidualFunction", [] { return ResidualFunction != nullptr; },
+                      [] { ResidualFunction = &EvaluateEquation; }),
+     true);
+}  // namespace
 
 Extended EvaluateResidual(TEquationRecord* equation) {
     // Only this evaluation's faults count; those of an enclosing evaluation (a module

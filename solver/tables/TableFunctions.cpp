@@ -574,14 +574,15 @@ Extended InterpolatePoints(const Extended* xs, const Extended* ys, int32_t k, in
     return 1 / derivative;
 }
 
-void InstallTableFunctionHandlers() {
-    OpcodeHandlers[OpcodeInterpolate] = RunInterpolate;
-    OpcodeHandlers[OpcodeLookup] = RunLookup;
-    OpcodeHandlers[OpcodeLookupCol] = RunLookupCol;
-    OpcodeHandlers[OpcodeLookupRow] = RunLookupRow;
-    OpcodeHandlers[OpcodeTableValue] = RunTableValue;
-    TableRowCountMember = RunTableRowCount;
-    IntegralValueMember = RunIntegralValue;
+void AddTableFunctionHandlers(TOpcodeTable& table) {
+    table[OpcodeInterpolate] = RunInterpolate;
+    table[OpcodeLookup] = RunLookup;
+    table[OpcodeLookupCol] = RunLookupCol;
+    table[OpcodeLookupRow] = RunLookupRow;
+    table[OpcodeTableValue] = RunTableValue;
 }
+
+void TableRowCountMember(TEvaluationFrame& frame, TTokenCode code) { RunTableRowCount(frame, code); }
+void IntegralValueMember(TEvaluationFrame& frame, TTokenCode code) { RunIntegralValue(frame, code); }
 
 }  // namespace qel

@@ -20,8 +20,10 @@ Extended LocateAlongPoints(int32_t n, const std::function<Extended(int32_t)>& po
 // xs or a zero derivative with reciprocal set ErrDivisionByZero.
 Extended InterpolatePoints(const Extended* xs, const Extended* ys, int32_t k, int32_t type, bool reciprocal, Extended x);
 
-// Installs the handlers of the table opcodes and the table members of the shared
-// families.
-void InstallTableFunctionHandlers();
+// Puts the handlers of the table opcodes in the table.
+void AddTableFunctionHandlers(TOpcodeTable& table);
+// The table members of the shared families: NTABLEROWS (247) and INTEGRALVALUE (249).
+void TableRowCountMember(TEvaluationFrame& frame, TTokenCode code);
+void IntegralValueMember(TEvaluationFrame& frame, TTokenCode code);
 
 }  // namespace qel

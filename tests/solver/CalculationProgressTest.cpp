@@ -39,7 +39,6 @@ protected:
     void TearDown() override {
         dialog_.reset();
         ReleaseProgressDialog();
-        platform::InstallProgressWindowFactory(nullptr);
         DestroyModelStore();
         ResetCalculationGlobals();
         ResetMinMaxSettings();

@@ -18,10 +18,7 @@
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
 #include "core/base/ShellServices.h"
-#include "properties/basic/PropertyCaches.h"
-#include "properties/fluids/FluidCaches.h"
-#include "properties/factory/FluidObjectFactory.h"
-#include "solver/SolverHookup.h"
+#include "shell/ProgramHooks.h"
 #include "tables/OpenTables.h"
 
 namespace qel::test {
@@ -63,15 +60,8 @@ void ResetGlobalState() {
     FormatDigits = 4;
     FileDecimalChar = '.';
     SimulatedAllocationFailures = 0;
-    SubscriptChecker = nullptr;
-    InstallEquationWindowServices(nullptr);
-    InstallMainWindowServices(nullptr);
-    // The resets that the program registers at start-up, so that the model core's
-    // resets reach the solver settings and the property caches as they do in qel.
-    InstallSolverSettingsResets();
-    InstallPropertyCacheResets();
-    InstallFluidCacheResets();
-    InstallFluidObjectFactory();
+    // Every hook as the program's start-up leaves it, whatever the last test put there.
+    ResetProgramHooks();
 }
 
 void QelTest::SetUp() {

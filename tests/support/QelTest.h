@@ -14,7 +14,8 @@ protected:
     platform::ScriptedPlatform platform_;
 };
 
-// Puts every global of the model core back to its start value.
+// Puts every global of the model core back to its start value and every hook back to
+// the state the program's start-up leaves.
 void ResetGlobalState();
 // A fresh temporary folder for one test, removed with its contents when the test
 // ends (a QelTest) or at the latest when the test program ends.

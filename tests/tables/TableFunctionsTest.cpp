@@ -52,7 +52,6 @@ protected:
     void TearDown() override {
         lookup_.reset();
         parametric_.reset();
-        LookupSearchFolders = nullptr;
         Preferences.ShowWarnings = 1;
         SolvedTextTest::TearDown();
     }

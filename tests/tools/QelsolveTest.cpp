@@ -690,5 +690,18 @@ TEST_F(QelsolveTest, ADamagedDocumentPrintsItsMessageAndEndsWithStatus1) {
     EXPECT_NE(run.err.find("Unexpected error 100 occurred while reading"), std::string::npos) << run.err;
 }
 
+TEST_F(QelsolveTest, LookupDirectivesOpenAndSaveTheLookupTable) {
+    // $OPENLOOKUP makes the file the Lookup table that LOOKUP reads; $SAVELOOKUP writes
+    // that table to its own file after the solve.
+    std::ofstream(folder_ + "/cubes.txt", std::ios::binary) << "3 2\r\n1 1\r\n2 8\r\n3 27\r\n";
+    TRun run = RunModel("$OPENLOOKUP '" + folder_ + "/cubes.txt'\r\n$SAVELOOKUP '" + folder_ +
+                        "/saved.lkt'\r\ny = LOOKUP(3, 2)\r\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "y=27\n");
+    run = RunModel("$OPENLOOKUP '" + folder_ + "/saved.lkt'\r\nz = LOOKUP(2, 2)\r\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "z=8\n");
+}
+
 }  // namespace
 }  // namespace qel

@@ -14,6 +14,7 @@
 #include "core/units/UnitConversion.h"
 #include "core/units/UnitTable.h"
 #include "CallCompilerFixture.h"
+#include "core/compiler/DuplicateBlocks.h"
 #include "core/model/TableWindows.h"
 
 namespace qel {
@@ -27,7 +28,6 @@ protected:
         InstallMainWindowServices(nullptr);
         TableForms = {};
         ParametricColumnVars.clear();
-        CompileHooks.AssignIntegrationVariables = nullptr;
         CallCompilerTest::TearDown();
     }
     void LoadShippedUnits() {
@@ -271,27 +271,22 @@ TEST_F(BuiltinCallsTest, NoIntegralInsideAFunction) {
 }
 
 TEST_F(BuiltinCallsTest, SumIndexInUseByADuplicateIsRefused) {
-    DuplicateIndexInUse = [](const std::string& upperName) { return upperName == "J"; };
+    // A DUPLICATE block over j is open.
+    std::string header = "DUPLICATE j=1,2";
+    ASSERT_TRUE(HandleDuplicateStatement(header));
     Compile("y = Sum(X[j], j=1, 2)");
     EXPECT_EQ(ErrorCode, ErrDuplicateIndexUsed);
     EXPECT_EQ(MessageText,
               "Variable J is currently being used as an index in a Duplicate statement.  To avoid confusion, "
               "please use a loop variable name other than J in the Sum function.");
     EXPECT_EQ(Code("y = SUM(X[k], k=1, 2)"), "y 195 X[1] X[2] 5 197 197 4 7");
+    FreeDuplicates();
 }
 
-TEST_F(BuiltinCallsTest, TableArgumentRewritersSeeTheWholeCall) {
-    static TBuiltinCall seen;
-    static std::string seenText;
-    TableArgumentRewriters.Lookup = [](std::string& text, TBuiltinCall& call) {
-        seen = call;
-        seenText = text.substr(static_cast<std::size_t>(call.Open) - 1,
-                               static_cast<std::size_t>(call.Close - call.Open) + 1);
-    };
-    EXPECT_EQ(Code("y = LOOKUP(2, R+1)"), "y 1 2 4 R 1 5 4 244 7");
-    EXPECT_EQ(seen.Count, 2);
-    EXPECT_EQ(seenText, "(2,R+1)");
-    EXPECT_EQ(BuiltinFunctions[static_cast<std::size_t>(seen.Function)]->UpperName, "LOOKUP");
+TEST_F(BuiltinCallsTest, TableArgumentsAreCompiledFromTheWholeCall) {
+    // Row and column alone read the Lookup table: its number 0 goes in front, and the
+    // column is no name (flag 0).
+    EXPECT_EQ(Code("y = LOOKUP(2, R+1)"), "y 1 0 4 2 4 R 1 5 4 0 4 244 7");
 }
 
 TEST_F(BuiltinCallsTest, FunctionNamesAreWrittenBackInThePreferredCase) {

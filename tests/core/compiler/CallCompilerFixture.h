@@ -1,9 +1,7 @@
-// Fixture for the subscript and built-in call compilers: a main program, the
-// built-in function table, the compiler's call handlers and the mathematical
-// run-time handlers installed; statements go through the statement compiler.
+// Fixture for the subscript and built-in call compilers: a main program and the
+// built-in function table; statements go through the statement compiler.
 #pragma once
 #include <gtest/gtest.h>
-#include <array>
 #include <string>
 #include "core/compiler/BuiltinCalls.h"
 #include "core/compiler/SumProduct.h"
@@ -18,7 +16,6 @@
 #include "core/base/RunState.h"
 #include "core/compiler/StatementCompiler.h"
 #include "core/model/VariableTable.h"
-#include "solver/builtins/BuiltinMathHandlers.h"
 #include "solver/eval/Interpreter.h"
 #include "support/QelTest.h"
 #include "support/TokenDump.h"
@@ -32,29 +29,14 @@ protected:
         ResetCompileContext();
         ResetStatementState();
         ClearExpansionQueue();
-        savedHandlers_ = OpcodeHandlers;
-        savedDisposer_ = IntegralCallsDisposer;
-        savedLister_ = IntegralVariableLister;
         ASSERT_NE(CreateMainModule(), nullptr);
         BuildBuiltinFunctionTable();
-        InstallCompilerCallHandlers();
-        InstallBuiltinMathHandlers();
     }
     void TearDown() override {
         CurrentRoutine = 0;
         DisposeCallChain(CurrentCompile().PendingCallRecords);
         DestroyModelStore();
         ClearExpansionQueue();
-        CallCompilers = {};
-        SubscriptChecker = nullptr;
-        ArrayRangeEmitter = nullptr;
-        LocalRangeEmitter = nullptr;
-        ArrayElementRewriter = nullptr;
-        TableArgumentRewriters = {};
-        DuplicateIndexInUse = nullptr;
-        IntegralCallsDisposer = savedDisposer_;
-        IntegralVariableLister = savedLister_;
-        OpcodeHandlers = savedHandlers_;
         FreeBuiltinFunctionTables();
         ResetStatementState();
         ResetCompileContext();
@@ -116,9 +98,6 @@ protected:
     }
 
     int32_t line_ = 0;
-    std::array<TOpcodeHandler, 256> savedHandlers_{};
-    TIntegralCallsDisposer savedDisposer_ = nullptr;
-    TIntegralVariableLister savedLister_ = nullptr;
 };
 
 }  // namespace qel::test

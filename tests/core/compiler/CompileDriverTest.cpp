@@ -15,6 +15,8 @@
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
 #include "core/compiler/LineReader.h"
+#include "core/libraries/ExternalRoutines.h"
+#include "core/libraries/LibraryLoader.h"
 #include "core/base/LocaleSettings.h"
 #include "core/model/ModelStore.h"
 #include "core/units/PendingUnits.h"
@@ -23,6 +25,7 @@
 #include "core/compiler/StatementCompiler.h"
 #include "core/model/VariableTable.h"
 #include "support/QelTest.h"
+#include "support/TestLibraries.h"
 #include "windows/EquationTextBuffer.h"
 
 namespace qel {
@@ -92,15 +95,10 @@ protected:
     // (true), or nothing it can take, so that it compiles the text again (false, and
     // the text is compiled once more here).
     bool NextCommandTakesTheModel() {
-        int32_t compiles = 0;
-        const std::function<void()> handlers = CompileHooks.ResetHandlerState;
-        CompileHooks.ResetHandlerState = [&] {
-            ++compiles;
-            if (handlers) handlers();
-        };
+        // A compile notes the tick it starts at; the clock moves on first.
+        platform_.tick += 1000;
         EnsureEquationsCompiled(editor_.Text(), 0);
-        CompileHooks.ResetHandlerState = handlers;
-        return compiles == 0;
+        return ModelCompile().StartTick != static_cast<int32_t>(platform_.tick);
     }
     std::vector<TEquationRecord*> Chain() {
         std::vector<TEquationRecord*> out;
@@ -384,10 +382,7 @@ TEST_F(CompileDriverTest, EquationsOfIncludedFilesKeepTheFileAndLineTheyCameFrom
     WriteFile("one.txt", "p=1\r\n{ note }\r\nq=2; r=3\r\n");
     WriteFile("three.txt", "\r\nt=4\r\n");
     WriteFile("two.txt", "u=5\r\n");
-    WriteFile("lib.lib", "$SB1-library");
-    CompileHooks.LoadUserLibrary = [&](const std::string&, bool) {
-        CompileEquations("s=6\r\n$INCLUDE three.txt", TCompileOptions{.Intent = TCompileIntent::Library});
-    };
+    WriteFile("lib.lib", "s=6\r\n$INCLUDE three.txt");
     Compile("a=1\r\n$INCLUDE one.txt\r\n$INCLUDE lib.lib\r\n$INCLUDE two.txt\r\nb=2");
     ASSERT_EQ(ErrorCode, 0) << MessageText;
     struct Expected {
@@ -437,9 +432,6 @@ TEST_F(CompileDriverTest, IncludedLinesAreHeldToTheLengthOfALineOfTheText) {
 
 TEST_F(CompileDriverTest, IncludesThatCannotBeReadStopTheCompileWithAMessage) {
     UseRecordingCompiler();
-    WriteFile("lib/funcs.lib", "lib1=1");
-    WriteFile("info.var", "x");
-    WriteFile("props.dlf", "not really code");
     fs::create_directories(folder_ + "/folder.txt");
     ASSERT_EQ(mkfifo((folder_ + "/pipe.txt").c_str(), 0600), 0);
     struct Case {
@@ -448,10 +440,6 @@ TEST_F(CompileDriverTest, IncludesThatCannotBeReadStopTheCompileWithAMessage) {
         std::string message;  // part of MessageText
     };
     const Case cases[] = {
-        // No reader of these kinds is installed: nothing would be read.
-        {"lib/funcs.lib", ErrComposedText, "does not read equation libraries"},
-        {"info.var", ErrComposedText, "does not read variable information files"},
-        {"props.dlf", ErrComposedText, "does not read program libraries"},
         // Not a file: no browsing for it, and a pipe is not opened (it would wait).
         {"folder.txt", ErrIncludeNotText, ""},
         {"pipe.txt", ErrIncludeNotText, ""},
@@ -475,11 +463,6 @@ TEST_F(CompileDriverTest, IncludesThatCannotBeReadStopTheCompileWithAMessage) {
 TEST_F(CompileDriverTest, AMissingIncludeFileStopsTheCompileUnlessItIsLocated) {
     UseRecordingCompiler();
     WriteFile("found/other.txt", "b=2");
-    std::string offered;
-    CompileHooks.BrowseForFile = [&](const std::string& oldName, int32_t filter) -> std::optional<std::string> {
-        offered = oldName + "|" + std::to_string(filter);
-        return std::nullopt;
-    };
     const std::string text = "{uses gone.txt}\r\na=1\r\n$INCLUDE gone.txt\r\nc=3";
     for (int32_t answer : {platform::mrNo, platform::mrYes}) {
         compiled_.clear();
@@ -494,12 +477,14 @@ TEST_F(CompileDriverTest, AMissingIncludeFileStopsTheCompileUnlessItIsLocated) {
         EXPECT_EQ(editor_.SelectedText(), "$INCLUDE gone.txt\r");
         EXPECT_EQ(compiled_.size(), 1u);  // c=3 not compiled
     }
-    EXPECT_EQ(offered, "gone.txt|1");
+    // Yes opened the file dialog on the old name, with the text files' filter; it
+    // was cancelled.
+    ASSERT_EQ(platform_.fileRequests.size(), 1u);
+    EXPECT_EQ(platform_.fileRequests[0].fileName, "gone.txt");
+    EXPECT_EQ(platform_.fileRequests[0].filterIndex, 1);
 
     // Located: the name changes in the directive only, and the file is compiled.
-    CompileHooks.BrowseForFile = [](const std::string&, int32_t) -> std::optional<std::string> {
-        return std::string("found/other.txt");
-    };
+    platform_.fileAnswers = {platform::FileDialogResult{{"found/other.txt"}, false}};
     compiled_.clear();
     platform_.answers = {platform::mrYes};
     DocumentSaved = 1;
@@ -515,16 +500,11 @@ TEST_F(CompileDriverTest, AMissingIncludeFileStopsTheCompileUnlessItIsLocated) {
 
 TEST_F(CompileDriverTest, AnUnattendedRunDoesNotAskToBrowseForAMissingInclude) {
     UseRecordingCompiler();
-    bool browsed = false;
-    CompileHooks.BrowseForFile = [&](const std::string&, int32_t) -> std::optional<std::string> {
-        browsed = true;
-        return std::nullopt;
-    };
     AutomationRun = 1;
     Compile("a=1\r\n$INCLUDE gone.txt\r\nc=3");
     EXPECT_EQ(ErrorCode, ErrFileNotFound);
     EXPECT_EQ(EquationsCompiled, 0);
-    EXPECT_FALSE(browsed);
+    EXPECT_TRUE(platform_.fileRequests.empty());
     EXPECT_TRUE(platform_.shownBoxes.empty());
 }
 
@@ -553,14 +533,8 @@ TEST_F(CompileDriverTest, IncludeOfADocumentIsRefused) {
 
 TEST_F(CompileDriverTest, NativeLibrariesLoadOnlyWhenTheUserStartsTheCompile) {
     UseRecordingCompiler();
-    WriteFile("props.DLF", "not really code");
-    std::vector<std::string> loads;
-    bool registered = false;
-    CompileHooks.LoadUserLibrary = [&](const std::string& path, bool asInclude) {
-        loads.push_back(path + (asInclude ? "+" : ""));
-        LoadingFile = 1;  // the loader leaves it set
-    };
-    CompileHooks.NativeLibraryLoaded = [&](const std::string&) { return registered; };
+    // A one-function library: the function takes the file's name.
+    test::PlaceTestLibrary(test::TestLibrary::Sound, folder_, "cube.dlf");
     struct Case {
         const char* what;
         uint8_t quiet, automation, loading, already;
@@ -578,22 +552,26 @@ TEST_F(CompileDriverTest, NativeLibrariesLoadOnlyWhenTheUserStartsTheCompile) {
         {"quiet check, already loaded", 1, 0, 0, 1, {}, true, 0, 0},
     };
     for (const Case& c : cases) {
-        loads.clear();
+        FreeExternalRoutines();
+        if (c.already) {
+            LoadUserLibrary(folder_ + "/cube.dlf", false);
+            ASSERT_NE(FindExternalFunction("CUBE"), nullptr);
+        }
         compiled_.clear();
         platform_.shownBoxes.clear();
         platform_.answers = c.answers;
         AutomationRun = c.automation;
-        registered = c.already;
-        editor_.SetText("$INCLUDE props.dlf\r\nx=1");
+        editor_.SetText("$INCLUDE cube.dlf\r\nx=1");
         ClearErrorState();
         LoadingFile = c.loading;
-        CompileEquations(editor_.Text(), TCompileOptions{.Intent = c.quiet ? TCompileIntent::QuietCheck : TCompileIntent::CompileOnly});
-        EXPECT_EQ(loads.size(), c.loaded ? 1u : 0u) << c.what;
+        CompileEquations(editor_.Text(),
+                         TCompileOptions{.Intent = c.quiet ? TCompileIntent::QuietCheck : TCompileIntent::CompileOnly});
+        EXPECT_EQ(FindExternalFunction("CUBE") != nullptr, c.loaded) << c.what;
         EXPECT_EQ(ErrorCode, c.error) << c.what;
         EXPECT_EQ(static_cast<int32_t>(platform_.shownBoxes.size()), c.boxes) << c.what;
         EXPECT_EQ(LoadingFile, c.loading) << c.what;
         if (c.error == ErrComposedText) {
-            EXPECT_NE(MessageText.find("props.dlf was not loaded"), std::string::npos) << c.what;
+            EXPECT_NE(MessageText.find("cube.dlf was not loaded"), std::string::npos) << c.what;
             EXPECT_EQ(EquationsCompiled, 0) << c.what;
         }
         if (c.loaded) {
@@ -601,27 +579,20 @@ TEST_F(CompileDriverTest, NativeLibrariesLoadOnlyWhenTheUserStartsTheCompile) {
         }
     }
     QuietCheck = AutomationRun = LoadingFile = 0;
+    FreeExternalRoutines();
 }
 
 TEST_F(CompileDriverTest, AnIncludedEquationLibraryLeavesTheTextAndClipboardAlone) {
     UseRecordingCompiler();
-    WriteFile("lib/funcs.lib", "$SB1-library");
+    WriteFile("lib/funcs.lib", "lib1=1\r\nlib2=2");
     platform_.clipboard = "what the user copied";
     const std::string text = "a=1\r\n$INCLUDE lib/FUNCS.LIB\r\nb=2";
-    int32_t libraryCompiles = 0;
-    CompileHooks.LoadUserLibrary = [&](const std::string&, bool asInclude) {
-        // The loader reads the library and compiles its text.
-        EXPECT_TRUE(asInclude);
-        ++libraryCompiles;
-        CompileEquations("lib1=1\r\nlib2=2", TCompileOptions{.Intent = TCompileIntent::Library});
-    };
     // The including compile stays what its caller meant: a compile without solving.
     int32_t solves = 0;
     CompileHooks.SolveDispatcher = [&](TCompileIntent) { ++solves; };
     Compile(text);
     ASSERT_EQ(ErrorCode, 0) << MessageText;
     EXPECT_EQ(solves, 0);
-    EXPECT_EQ(libraryCompiles, 1);
     EXPECT_EQ(editor_.Text(), text);
     EXPECT_EQ(platform_.clipboard, "what the user copied");
     EXPECT_EQ(ChainTexts(), (std::vector<std::string>{"a=1", "lib1=1", "lib2=2", "b=2"}));
@@ -636,14 +607,9 @@ TEST_F(CompileDriverTest, AnIncludedEquationLibraryLeavesTheTextAndClipboardAlon
     EXPECT_EQ(compiled_.back().line, 3);
 
     // A library that includes itself is stopped.
-    CompileHooks.LoadUserLibrary = [&](const std::string&, bool) {
-        ++libraryCompiles;
-        CompileEquations("$INCLUDE funcs.lib", TCompileOptions{.Intent = TCompileIntent::Library});
-    };
+    WriteFile("lib/funcs.lib", "$INCLUDE funcs.lib");
     fs::current_path(folder_ + "/lib");
-    libraryCompiles = 0;
     Compile("$INCLUDE funcs.lib\r\nb=2");
-    EXPECT_EQ(libraryCompiles, 1);
     EXPECT_EQ(ErrorCode, ErrComposedText);
     EXPECT_NE(MessageText.find("includes itself"), std::string::npos);
     EXPECT_EQ(editor_.Text(), "$INCLUDE funcs.lib\r\nb=2");

@@ -8,6 +8,7 @@
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
 #include "core/compiler/ExpansionQueue.h"
+#include "core/functions/BuiltinFunctions.h"
 #include "core/base/Handles.h"
 #include "core/base/LocaleSettings.h"
 #include "core/model/ModelStore.h"
@@ -43,10 +44,7 @@ protected:
         QelTest::TearDown();
     }
     static void Reset() {
-        CallCompilers = {};
-        ArrayRangeEmitter = nullptr;
-        LocalRangeEmitter = nullptr;
-        ArrayElementRewriter = nullptr;
+        FreeBuiltinFunctionTables();
         ClearExpansionQueue();
         PendingUnits = {};
         NamedConstants.clear();
@@ -86,62 +84,6 @@ protected:
         return r;
     }
 };
-
-// Stand-ins for the call compilers, keeping to their contract: the name is replaced
-// by its opcode character and the position left just before it.
-void ReplaceName(std::string& text, int32_t& position, const TNameOperand& name, char opcode) {
-    text.replace(static_cast<std::size_t>(name.Start) - 1, name.Name.size(), std::string(1, opcode));
-    position = name.Start - 1;
-}
-
-bool FakeBuiltins(std::string& text, int32_t& position, TNameOperand& name) {
-    if (name.Next != '(') return false;
-    if (name.UpperName == "SIN") ReplaceName(text, position, name, '\xE4');  // 228
-    else if (name.UpperName == "F3") ReplaceName(text, position, name, '\xE5');
-    else return false;
-    return true;
-}
-
-// A user FUNCTION call: the routine number 7 is added as the last argument and the
-// character 208 follows the call.
-bool FakeUserFunction(std::string& text, int32_t& position, TNameOperand& name) {
-    if (name.UpperName != "G" || name.Next != '(') return false;
-    TCallRecord* record = NewCallRecord(7, name.Name, CurrentCompile().PendingCallRecords);
-    if (!record) return false;
-    const std::size_t close = text.find(')', static_cast<std::size_t>(name.End));
-    text.replace(close, 1, std::string(1, ListSeparator) + "7)\xD0");
-    text.erase(static_cast<std::size_t>(name.Start) - 1, name.Name.size());
-    position = name.Start - 1;
-    return true;
-}
-
-// SUM(X,3): the terms X1+X2+X3 are queued and spliced in, as the expansion does.
-bool FakeSum(std::string& text, int32_t& position, TNameOperand& name) {
-    if (name.UpperName != "SUM" || name.Next != '(') return false;
-    const std::size_t close = text.find(')', static_cast<std::size_t>(name.End));
-    AppendExpansionText("X1+\xC2");
-    AppendExpansionText("X2+\xC2");
-    AppendExpansionText(std::string("X3") + ListSeparator + "\xC5\xC5" + text.substr(close));
-    text = text.substr(0, static_cast<std::size_t>(name.Start) - 1) + "\xC3(\xC2";
-    position = name.Start - 1;
-    return true;
-}
-
-// An expansion whose first term is faulty.
-bool FakeBadSum(std::string& text, int32_t& position, TNameOperand& name) {
-    if (name.UpperName != "SUM" || name.Next != '(') return false;
-    AppendExpansionText("1.2.3+\xC2");
-    AppendExpansionText(std::string("X2") + ListSeparator + "\xC5\xC5)" + EndMarkChar);
-    text = text.substr(0, static_cast<std::size_t>(name.Start) - 1) + "\xC3(\xC2";
-    position = name.Start - 1;
-    return true;
-}
-
-bool RefuseWithError(std::string&, int32_t&, TNameOperand& name) {
-    if (name.UpperName != "BAD") return false;
-    SetError(ErrArgumentCount);
-    return false;
-}
 
 TEST_F(PostfixCompilerTest, OperatorPrecedenceAndAssociativity) {
     struct Case {
@@ -207,8 +149,8 @@ TEST_F(PostfixCompilerTest, MessagesNameWhatWentWrong) {
 TEST_F(PostfixCompilerTest, DecimalComma) {
     BuildCharacterSets(',');
     DecimalSeparator = ',';
-    CallCompilers.Builtin = FakeBuiltins;
-    EXPECT_EQ(Code("x=1,5*F3(a;b;c)"), "x 1.5 a b 4 c 4 229 8 7");
+    BuildBuiltinFunctionTable();
+    EXPECT_EQ(Code("x=1,5*AVERAGE(a;b;c)"), "x 1.5 3 a 4 b 4 c 4 3 4 233 8 7");
     Compile("x=1.5");
     EXPECT_EQ(ErrorCode, ErrIllegalCharacter);
     Compile("x=1,2,3");
@@ -216,7 +158,7 @@ TEST_F(PostfixCompilerTest, DecimalComma) {
 }
 
 TEST_F(PostfixCompilerTest, OpcodesFollowTheirArguments) {
-    CallCompilers.Builtin = FakeBuiltins;
+    BuildBuiltinFunctionTable();
     struct Case {
         std::string text;
         std::string code;
@@ -224,11 +166,12 @@ TEST_F(PostfixCompilerTest, OpcodesFollowTheirArguments) {
     const Case cases[] = {
         {"x = SIN(a) + 1", "x a 228 1 5 7"},
         {"x = SIN(SIN(a))", "x a 228 228 7"},
-        {"x = F3(a, b, c)", "x a b 4 c 4 229 7"},
+        // The list functions: sub-opcode, the values, their count, 233.
+        {"x = AVERAGE(a, b, c)", "x 3 a 4 b 4 c 4 3 4 233 7"},
         {"x = 2^SIN(a)", "x 2 a 228 11 7"},
         {"x = -SIN(a)", "x a 228 10 7"},
         {"x = a*SIN(b+c)^2", "x a b c 5 228 2 11 8 7"},
-        {"x = F3(a*b, -c, (d))", "x a b 8 c 10 4 d 4 229 7"},
+        {"x = AVERAGE(a*b, -c, (d))", "x 3 a b 8 4 c 10 4 d 4 3 4 233 7"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Code(c.text), c.code) << c.text;
@@ -237,34 +180,42 @@ TEST_F(PostfixCompilerTest, OpcodesFollowTheirArguments) {
 }
 
 TEST_F(PostfixCompilerTest, UserFunctionCallMovesItsRecord) {
-    CallCompilers.UserFunction = FakeUserFunction;
-    EXPECT_EQ(Code("x = G(a, b) + 1"), "x a b 4 7 4 208 1 5 7");
+    TRoutineRecord* g = OpenFunction();
+    g->Name = g->UpperName = "G";
+    g->IsFunction = 1;
+    g->NumInputs = 2;
+    CurrentRoutine = 0;
+    EXPECT_EQ(Code("x = G(a, b) + 1"), "x a b 4 1 4 208 1 5 7");  // routine 1
     ASSERT_NE(CurrentCompile().CurrentEquation->CallRecords, nullptr);
-    EXPECT_EQ(CurrentCompile().CurrentEquation->CallRecords->Kind, 7);
+    EXPECT_EQ(CurrentCompile().CurrentEquation->CallRecords->Kind, 1);
     EXPECT_EQ(CurrentCompile().PendingCallRecords, nullptr);
 }
 
 TEST_F(PostfixCompilerTest, ExpansionTermsAreSplicedIn) {
-    CallCompilers.Builtin = FakeSum;
-    EXPECT_EQ(Code("x = SUM(X, 3) * 2"), "x 195 X1 X2 5 X3 5 197 197 4 2 8 7");
+    BuildBuiltinFunctionTable();
+    EXPECT_EQ(Code("x = SUM(X[i], i=1, 3) * 2"), "x 195 X[1] X[2] 5 X[3] 5 197 197 4 2 8 7");
     EXPECT_EQ(ErrorCode, 0);
     EXPECT_EQ(ExpansionQueue, nullptr);
 }
 
 TEST_F(PostfixCompilerTest, AFailedExpansionLeavesNoTermsBehind) {
-    CallCompilers.Builtin = FakeBadSum;
-    Compile("x = SUM(X, 2)");
-    EXPECT_EQ(ErrorCode, ErrMissingOperator);
+    BuildBuiltinFunctionTable();
+    Compile("x = SUM(1.2.3*X[i], i=1, 2)");
+    EXPECT_GT(ErrorCode, 0);
     EXPECT_EQ(ExpansionQueue, nullptr);
-    CallCompilers.Builtin = FakeSum;
-    EXPECT_EQ(Code("y = SUM(X, 3)"), "y 195 X1 X2 5 X3 5 197 197 4 7");
+    EXPECT_EQ(Code("y = SUM(X[i], i=1, 3)"), "y 195 X[1] X[2] 5 X[3] 5 197 197 4 7");
 }
 
-TEST_F(PostfixCompilerTest, CallCompilersAreAskedInOrderAndAnErrorStopsTheSearch) {
-    CallCompilers.Builtin = RefuseWithError;
-    CallCompilers.UserFunction = FakeUserFunction;
-    Compile("x = BAD(1)");
+TEST_F(PostfixCompilerTest, AnErrorOfACallCompilerStopsTheSearch) {
+    BuildBuiltinFunctionTable();
+    TRoutineRecord* g = OpenFunction();
+    g->Name = g->UpperName = "SIN";
+    g->IsFunction = 1;
+    CurrentRoutine = 0;
+    // The built-in SIN refuses two arguments; the routine of the same name is not asked.
+    Compile("x = SIN(1, 2)");
     EXPECT_EQ(ErrorCode, ErrArgumentCount);
+    EXPECT_EQ(CurrentCompile().CurrentEquation->CallRecords, nullptr);
     // A name no compiler takes is a variable unless a "(" follows it.
     EXPECT_EQ(Code("x = G + 1"), "x G 1 5 7");
 }
@@ -438,55 +389,26 @@ TEST_F(PostfixCompilerTest, DegreesOnlyInComplexMode) {
     EXPECT_EQ(ErrorCode, ErrIllegalCharacter);
 }
 
-TEST_F(PostfixCompilerTest, SubscriptsGoToTheChecker) {
-    // Without a subscript compiler the subscript is taken as written (a test run
-    // before this one may have installed the program's).
-    SubscriptChecker = nullptr;
-    EXPECT_EQ(Code("x = y[1+1] + z[2,3]"), "x y[1+1] z[2,3] 5 7");
-
-    SubscriptChecker = [](std::string& text, int32_t& position, uint8_t& nameSeen) -> int32_t {
-        const std::size_t close = text.find(']', static_cast<std::size_t>(position));
-        nameSeen = text.compare(static_cast<std::size_t>(position), 1, "N") == 0;
-        if (text.compare(static_cast<std::size_t>(position), 3, "1+1") == 0) {
-            text.replace(static_cast<std::size_t>(position), 3, "2");
-            position = static_cast<int32_t>(close) - 1;
-            return 0;
-        }
-        position = static_cast<int32_t>(close) + 1;
-        return nameSeen ? 481 : 14;
-    };
-    EXPECT_EQ(Code("x = y[1+1]"), "x y[2] 7");
+TEST_F(PostfixCompilerTest, SubscriptsAreReducedWhenTheyCanBe) {
+    BuildBuiltinFunctionTable();
+    EXPECT_EQ(Code("x = y[1+1] + z[2,3]"), "x y[2] z[2,3] 5 7");
     Compile("x = y[(1)]");
     EXPECT_EQ(ErrorCode, ErrBadSubscript);
     // Inside a routine a subscript that must wait for run time becomes an
     // ARRAYELMT call.
-    OpenFunction();
-    Compile("x = y[N]");
-    EXPECT_EQ(ErrorCode, ErrBadSubscript);  // no rewriter installed
-    ArrayElementRewriter = [](std::string& text, TNameOperand& name) {
-        text.replace(static_cast<std::size_t>(name.Start) - 1, name.Name.size(), "ARRAYELMT('y',N)");
-    };
-    CallCompilers.Builtin = [](std::string& text, int32_t& position, TNameOperand& name) {
-        if (name.UpperName != "ARRAYELMT") return false;
-        ReplaceName(text, position, name, '\xEA');
-        return true;
-    };
-    EXPECT_EQ(Code("x = y[N]"), "local1 'y' local2 4 234 7");
+    TRoutineRecord* f = OpenFunction();
+    TParamRecord* n = NewRecord<TParamRecord>();
+    n->Name = n->UpperName = "N";
+    n->Number = 1;
+    f->Params->Next = n;
+    f->NumInputs = 1;
+    EXPECT_EQ(Code("F = y[N]"), "local0 1 'y' 4 local1 4 2 4 234 7");
     EXPECT_EQ(CurrentCompile().CurrentEquation->Text.substr(0, 1), "~");
-    SubscriptChecker = nullptr;
 }
 
-TEST_F(PostfixCompilerTest, RangesGoToTheRangeEmitters) {
-    static std::vector<std::string> seen;
-    seen.clear();
-    ArrayRangeEmitter = [](const std::string& name, int32_t dots) {
-        seen.push_back(name + "@" + std::to_string(dots));
-        EmitVariable("X[1]");
-        EmitVariable("X[2]");
-    };
+TEST_F(PostfixCompilerTest, RangesStandForTheirElements) {
     CurrentCompile().RangeArguments = 1;
     Compile("y = X[1..2]");
-    EXPECT_EQ(seen, std::vector<std::string>{"X[1..2]@4"});
     EXPECT_EQ(test::DumpTokens(*CurrentCompile().CurrentEquation), "y X[1] X[2] 7");
 }
 

@@ -46,7 +46,6 @@ protected:
         ASSERT_NE(CreateMainModule(), nullptr);
     }
     void TearDown() override {
-        CallStatementCompiler = nullptr;
         CurrentRoutine = 0;
         InstallEquationWindowServices(nullptr);
         DisposeCallChain(CurrentCompile().PendingCallRecords);
@@ -514,13 +513,26 @@ TEST_F(StatementCompilerTest, MainProgramLinesAreEquations) {
 }
 
 TEST_F(StatementCompilerTest, CallLinesGoToTheCallCompiler) {
-    static std::vector<std::string> seen;
-    seen.clear();
-    CallStatementCompiler = [](std::string& text, int32_t, const TStatementContext&) { seen.push_back(text); };
-    EXPECT_EQ(Compile("  call P(a : b)"), 0);
+    // No procedure P: the CALL compiler says so (an equation would lack its "=").
+    EXPECT_EQ(Compile("  call P(a : b)"), ErrCallFormat);
+    // A CALL of procedure Q(v : w) from a routine: one statement per output, labelled.
+    auto* q = new TRoutineRecord;
+    q->Name = q->UpperName = "Q";
+    q->Params = new TParamRecord{};
+    q->Params->Name = q->Params->UpperName = "Q";
+    q->Params->Next = new TParamRecord{};
+    q->Params->Next->Name = q->Params->Next->UpperName = "V";
+    q->Params->Next->Number = 1;
+    q->Params->Next->Next = new TParamRecord{};
+    q->Params->Next->Next->Name = q->Params->Next->Next->UpperName = "W";
+    q->Params->Next->Next->Number = 2;
+    q->NumInputs = 1;
+    q->NumOutputs = 1;
     OpenFunction("F", {"x"});
-    EXPECT_EQ(Compile("10: CALL Q(x : y)"), 0);
-    EXPECT_EQ(seen, (std::vector<std::string>{"call P(a : b)", "CALL Q(x : y)"}));
+    RoutineTable[2] = q;
+    RoutineCount = 2;
+    EXPECT_EQ(Compile("10: CALL Q(x : y)"), 0) << MessageText;
+    ASSERT_FALSE(Statements().empty());
     EXPECT_EQ(Statements().at(0)->Label, 10);
 }
 

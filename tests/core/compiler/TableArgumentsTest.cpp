@@ -26,7 +26,6 @@ class TableArgumentsTest : public test::CallCompilerTest {
 protected:
     void SetUp() override {
         CallCompilerTest::SetUp();
-        InstallTableArgumentRewriters();
     }
     void TearDown() override {
         TableForms = {};

@@ -37,34 +37,8 @@ protected:
         InstallEquationWindowServices(&editor_);
         folder_ = test::MakeTempFolder();
         platform_.programFolder = folder_;
-        EquationLibraryHooks = {};
-        // A stand-in for the library compile: each FUNCTION or MODULE header of the
-        // library's text makes (or meets again) its routine or module, marked as an
-        // item of the library.
-        EquationLibraryHooks.Compile = [this](const std::string& text, const std::string& file,
-                                              const std::string& help) {
-            compiledTexts_.push_back(text);
-            helpFiles_.push_back(help);
-            std::istringstream lines(text);
-            std::string word, name;
-            while (lines >> word) {
-                if (word != "FUNCTION" && word != "MODULE") continue;
-                lines >> name;
-                name = UpperCaseAscii(name.substr(0, name.find('(')));
-                if (word == "MODULE") {
-                    TModuleRecord* m = FindOrCreateModule(name);
-                    m->UpperName = name;
-                    m->LibraryFile = file;
-                } else {
-                    TRoutineRecord* r = MeetRoutine(name);
-                    delete r->LibraryFile;
-                    r->LibraryFile = new std::string(file);
-                }
-            }
-        };
     }
     void TearDown() override {
-        EquationLibraryHooks = {};
         DestroyModelStore();
         ResetCompileDriver();
         ResetCompileContext();
@@ -72,19 +46,16 @@ protected:
         QelTest::TearDown();
     }
 
-    TRoutineRecord* MeetRoutine(const std::string& upperName) {
-        for (int32_t i = 1; i <= RoutineCount; ++i)
-            if (RoutineTable[i] && RoutineTable[i]->UpperName == upperName) return RoutineTable[i];
-        TRoutineRecord* r = NewRecord<TRoutineRecord>();
-        r->Name = r->UpperName = upperName;
-        r->HeaderStart = 10;
-        RoutineTable[++RoutineCount] = r;
-        return r;
-    }
     void WriteFile(const std::string& path, const std::string& content) {
         fs::create_directories(fs::path(path).parent_path());
         std::ofstream(path, std::ios::binary) << content;
     }
+    TRoutineRecord* Routine(const std::string& upperName) {
+        for (int32_t i = 1; i <= RoutineCount; ++i)
+            if (RoutineTable[i] && RoutineTable[i]->UpperName == upperName) return RoutineTable[i];
+        return nullptr;
+    }
+    static std::string Text(const std::string* text) { return text ? *text : std::string("(none)"); }
     std::vector<std::string> RoutineNames() {
         std::vector<std::string> names;
         for (int32_t i = 1; i <= RoutineCount; ++i) names.push_back(RoutineTable[i]->UpperName);
@@ -98,8 +69,6 @@ protected:
 
     EquationTextBuffer editor_;
     std::string folder_;
-    std::vector<std::string> compiledTexts_;
-    std::vector<std::string> helpFiles_;
 };
 
 TEST_F(LibraryLoaderTest, StartUpScansUserLibThenTheLibraryFolderInNameOrder) {
@@ -146,29 +115,37 @@ TEST_F(LibraryLoaderTest, WithoutUserLibTheLibraryFolderIsNotScanned) {
 
 TEST_F(LibraryLoaderTest, AnEquationLibraryIsCompiledWithItsHelpFileAndAskedBeforeAReload) {
     const std::string library = folder_ + "/USERLIB/Funcs.lib";
-    WriteFile(library, "FUNCTION Half(x)\r\n  Half := x/2\r\nEND\r\nFUNCTION Area(r)\r\n  Area := 3*r^2\r\nEND\r\n"
-                       "MODULE Pipe(a : b)\r\n  b = a\r\nEND\r\n");
+    const std::string functions =
+        "FUNCTION Half(x)\r\n  Half := x/2\r\nEND\r\nFUNCTION Area(r)\r\n  Area := 3*r^2\r\nEND\r\n";
+    const std::string module = "MODULE Pipe(a : b)\r\n  b = a\r\nEND\r\n";
+    WriteFile(library, functions + module);
     WriteFile(folder_ + "/USERLIB/FUNCS.HLP", "help");
-    MeetRoutine("ZMINE");
     ReadExternals(folder_, "");
-    ASSERT_EQ(compiledTexts_.size(), 1u);
-    EXPECT_EQ(helpFiles_, (std::vector<std::string>{folder_ + "/USERLIB/FUNCS.HLP"}));
+    ClearErrorState();
     // The table is sorted by name after a folder's libraries.
-    EXPECT_EQ(RoutineNames(), (std::vector<std::string>{"AREA", "HALF", "ZMINE"}));
+    EXPECT_EQ(RoutineNames(), (std::vector<std::string>{"AREA", "HALF"}));
+    ASSERT_NE(Routine("HALF"), nullptr);
+    EXPECT_EQ(Text(Routine("HALF")->LibraryFile), library);
+    EXPECT_EQ(Text(Routine("HALF")->HelpFile), folder_ + "/USERLIB/FUNCS.HLP");
+    TModuleRecord* pipe = FindOrCreateModule("PIPE");
+    EXPECT_EQ(pipe->LibraryFile, library);
 
     // Loaded again by the user: asked first; Cancel leaves it, OK compiles it again.
+    WriteFile(library, functions + "FUNCTION Third(x)\r\n  Third := x/3\r\nEND\r\n" + module);
     platform_.answers = {platform::mrCancel};
     LoadUserLibrary(folder_ + "/userlib/FUNCS.LIB", false);
     EXPECT_EQ(BoxesWithText("Library file Funcs.lib has been previously loaded.  Reload?"), 1);
-    EXPECT_EQ(compiledTexts_.size(), 1u);
+    EXPECT_EQ(Routine("THIRD"), nullptr);
     platform_.answers = {platform::mrOK};
     LoadUserLibrary(library, false);
-    EXPECT_EQ(compiledTexts_.size(), 2u);
+    ClearErrorState();
+    EXPECT_NE(Routine("THIRD"), nullptr);
     EXPECT_EQ(RoutineCount, 3);
     // Named by $INCLUDE once more: skipped without a word.
+    WriteFile(library, functions + "FUNCTION Fourth(x)\r\n  Fourth := x/4\r\nEND\r\n" + module);
     platform_.shownBoxes.clear();
     LoadUserLibrary(library, true);
-    EXPECT_EQ(compiledTexts_.size(), 2u);
+    EXPECT_EQ(Routine("FOURTH"), nullptr);
     EXPECT_TRUE(platform_.shownBoxes.empty());
 }
 
@@ -183,36 +160,31 @@ TEST_F(LibraryLoaderTest, TheBinaryLibraryFormGivesItsText) {
     bytes += text + '\0' + "module section";
     WriteFile(folder_ + "/bin.lib", bytes);
     LoadUserLibrary(folder_ + "/bin.lib", false);
-    ASSERT_EQ(compiledTexts_.size(), 1u);
-    EXPECT_EQ(compiledTexts_[0], text);
+    EXPECT_EQ(ErrorCode, 0) << MessageText;
+    ASSERT_NE(Routine("F"), nullptr);
+    EXPECT_EQ(Text(Routine("F")->LibraryFile), folder_ + "/bin.lib");
 
     // A header that promises more text than the file holds.
     bytes.resize(40);
     WriteFile(folder_ + "/cut.lib", bytes);
     LoadUserLibrary(folder_ + "/cut.lib", false);
-    EXPECT_EQ(compiledTexts_.size(), 1u);
+    EXPECT_EQ(RoutineCount, 1);
     EXPECT_EQ(BoxesWithText("(damaged library header) occurred while reading cut.lib"), 1);
 }
 
 TEST_F(LibraryLoaderTest, IncludeOfAnEquationLibraryGoesThroughTheLoader) {
-    InstallLibraryLoader();
-    std::vector<std::string> statements;
-    CompileHooks.CompileStatement = [&](std::string& text, int32_t, int32_t, int32_t line, int32_t) {
-        statements.push_back(text);
-        NewEquation(text, line);
-    };
     WriteFile(folder_ + "/lib/funcs.lib", "FUNCTION Twice(x)\r\nTwice := 2*x\r\nEND\r\n");
     const std::string equations = "$INCLUDE " + folder_ + "/LIB/FUNCS.LIB\r\nx=1";
     editor_.SetText(equations);
     CompileEquations(editor_.Text(), TCompileOptions{.Intent = TCompileIntent::CompileOnly});
     EXPECT_EQ(ErrorCode, 0) << MessageText;
-    ASSERT_EQ(compiledTexts_.size(), 1u);
-    EXPECT_EQ(compiledTexts_[0], "FUNCTION Twice(x)\r\nTwice := 2*x\r\nEND\r\n");
-    EXPECT_EQ(statements, (std::vector<std::string>{"x=1"}));
+    // The library's statements went to its routine; the main program holds x=1 alone.
+    ASSERT_NE(MainModule->FirstEquation, nullptr);
+    EXPECT_EQ(MainModule->FirstEquation->Next, nullptr);
     ASSERT_EQ(RoutineCount, 1);
-    ASSERT_NE(RoutineTable[1]->LibraryFile, nullptr);
-    EXPECT_EQ(*RoutineTable[1]->LibraryFile, folder_ + "/lib/funcs.lib");
-    EXPECT_EQ(helpFiles_, (std::vector<std::string>{""}));
+    EXPECT_EQ(RoutineTable[1]->UpperName, "TWICE");
+    EXPECT_EQ(Text(RoutineTable[1]->LibraryFile), folder_ + "/lib/funcs.lib");
+    EXPECT_EQ(Text(RoutineTable[1]->HelpFile), "$");  // no help file
 }
 
 }  // namespace

@@ -31,7 +31,6 @@ protected:
             FreeLookupFile(LookupFiles);
             LookupFiles = next;
         }
-        LookupSearchFolders = nullptr;
         QelTest::TearDown();
     }
     static void WriteText(const std::string& path, const std::string& text) {

@@ -3,6 +3,7 @@
 #include <vector>
 #include "core/compiler/CompileContext.h"
 #include "core/model/EquationRecords.h"
+#include "core/model/IntegralCall.h"
 #include "core/errors/ErrorState.h"
 #include "core/functions/FluidObject.h"
 #include "core/base/Handles.h"
@@ -22,7 +23,6 @@ protected:
         ASSERT_NE(CreateMainModule(), nullptr);
     }
     void TearDown() override {
-        IntegralVariableLister = nullptr;
         DisposeEquationChain(CurrentCompile().ReusableEquations);
         DisposeEquationChain(CurrentCompile().RepeatedEquation);
         DisposeCallChain(CurrentCompile().PendingCallRecords);
@@ -221,15 +221,11 @@ TEST_F(EquationRecordsTest, ReuseRegistersOnlyWhatTheStatementUses) {
 TEST_F(EquationRecordsTest, ReuseRegistersIntegrationVariablesAgain) {
     TEquationRecord* old = Compile("I=INTEGRAL(f,t)", {"I"}, {});
     const int32_t t = FindOrAddVariable("t");
-    static int marker = 0;
-    old->IntegralCalls = reinterpret_cast<TIntegralCall*>(&marker);
-    static int32_t integrationVariable = 0;
-    integrationVariable = t;
-    IntegralVariableLister = [](const TIntegralCall*) { return std::vector<int32_t>{integrationVariable}; };
+    old->IntegralCalls = InitIntegralCall();
+    old->IntegralCalls->Variable = t;
     StartNextCompile();
     EXPECT_EQ(NewEquation("I=INTEGRAL(f,t)", 1), 1);
     EXPECT_GT(MainModule->Variables[t]->SolvePos, 0);
-    CurrentCompile().CurrentEquation->IntegralCalls = nullptr;  // not a real reference: nothing to free
 }
 
 TEST_F(EquationRecordsTest, ReusedRoutineStatementThatAssignsTheOwnName) {

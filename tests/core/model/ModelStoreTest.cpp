@@ -12,6 +12,7 @@
 #include "core/base/ShellServices.h"
 #include "properties/basic/PropertyCaches.h"
 #include "properties/fluids/FluidCaches.h"
+#include "core/model/IntegralCall.h"
 #include "core/model/LookupFiles.h"
 #include "solver/MinMaxSettings.h"
 #include "solver/UncertaintySettings.h"
@@ -63,11 +64,6 @@ public:
     void Done() override { ++doneCalls; }
 };
 
-std::vector<void*> disposedIntegralCalls;
-std::vector<void*> disposedDuplicateBlocks;
-void RecordIntegralCalls(TIntegralCall* first) { disposedIntegralCalls.push_back(first); }
-void RecordDuplicateBlock(TDuplicateBlock* block) { disposedDuplicateBlocks.push_back(block); }
-
 class ModelStoreTest : public QelTest {
 protected:
     void SetUp() override {
@@ -76,13 +72,9 @@ protected:
         InstallEquationWindowServices(&equationWindow_);
         ASSERT_NE(CreateMainModule(), nullptr);
         doneCalls = 0;
-        disposedIntegralCalls.clear();
-        disposedDuplicateBlocks.clear();
     }
     void TearDown() override {
         DestroyModelStore();
-        IntegralCallsDisposer = nullptr;
-        DuplicateBlockDisposer = nullptr;
         InstallMainWindowServices(nullptr);
         InstallEquationWindowServices(nullptr);
         QelTest::TearDown();
@@ -307,8 +299,6 @@ TEST_F(ModelStoreTest, DisposeModulesFreesLibraryModulesAtExit) {
 }
 
 TEST_F(ModelStoreTest, DisposeEquationFreesWhatItOwnsAndAdvances) {
-    IntegralCallsDisposer = RecordIntegralCalls;
-    DuplicateBlockDisposer = RecordDuplicateBlock;
     TEquationRecord* first = AddEquation(MainModule, "x=1");
     TEquationRecord* second = AddEquation(MainModule, "y=2");
     auto* objectA = new CountingFluidObject;
@@ -318,9 +308,9 @@ TEST_F(ModelStoreTest, DisposeEquationFreesWhatItOwnsAndAdvances) {
     first->ListRecords = new TCallRecord;
     first->IfTargets = new TIfTargets{second, nullptr};
     first->Expansions = new TExpansionRecord{"i", "1", "3", "i", new TExpansionRecord};
-    int integralDummy = 0, duplicateDummy = 0;
-    first->IntegralCalls = reinterpret_cast<TIntegralCall*>(&integralDummy);
-    first->Duplicate = reinterpret_cast<TDuplicateBlock*>(&duplicateDummy);
+    // Freed with it (a leak would show under the sanitizer).
+    first->IntegralCalls = InitIntegralCall();
+    first->IntegralCalls->Next = InitIntegralCall();
     ErrorEquation = first;
 
     TEquationRecord* handle = first;
@@ -328,8 +318,6 @@ TEST_F(ModelStoreTest, DisposeEquationFreesWhatItOwnsAndAdvances) {
 
     EXPECT_EQ(handle, second);
     EXPECT_EQ(doneCalls, 2);
-    EXPECT_EQ(disposedIntegralCalls, std::vector<void*>{&integralDummy});
-    EXPECT_EQ(disposedDuplicateBlocks, std::vector<void*>{&duplicateDummy});
     EXPECT_EQ(ErrorEquation, nullptr);
     MainModule->FirstEquation = second;
     TEquationRecord* none = nullptr;

@@ -6,14 +6,7 @@
 namespace qel {
 namespace {
 
-class ScreenFontsTest : public test::QelTest {
-protected:
-    void TearDown() override {
-        MeasureScreenFontHook = nullptr;
-        ScreenFontsChangedHook = nullptr;
-        test::QelTest::TearDown();
-    }
-};
+class ScreenFontsTest : public test::QelTest {};
 
 TEST_F(ScreenFontsTest, FaceAndSizeFollowThePreferences) {
     struct Case { int16_t font, size; const char* face; int32_t points, height; };
@@ -43,10 +36,7 @@ TEST_F(ScreenFontsTest, FaceAndSizeFollowThePreferences) {
 TEST_F(ScreenFontsTest, TheSixFontsOfOneSetting) {
     Preferences.ScreenFont = 1;
     Preferences.ScreenFontSize = 3;  // 12 points: 16 pixels
-    int rebuilt = 0;
-    ScreenFontsChangedHook = [&] { ++rebuilt; };
     CreateScreenFonts();
-    EXPECT_EQ(rebuilt, 1);
     const std::array<TScreenFontDesc, 6> expected = {{
         {"Arial", -16, 400, false},
         {"Arial", -16, 700, false},
@@ -72,8 +62,13 @@ TEST_F(ScreenFontsTest, MetricsComeFromTheMeasuringHookScaledToTheScreen) {
     EXPECT_EQ(ScreenCharWidth, 8);    // 7 x 120 / 96
     EXPECT_EQ(ScreenLineHeight, 25);  // (16 + 1 + 3) x 120 / 96
 
-    // Without a display the fixed proportions stand in.
+    // A font the display cannot measure, and the program without a display: the fixed
+    // proportions stand in.
     MeasureScreenFontHook = [](const TScreenFontDesc&, TScreenFontMetrics&) { return false; };
+    MeasureScreenFont();
+    EXPECT_EQ(ScreenCharWidth, 6);
+    EXPECT_EQ(ScreenLineHeight, 16);
+    MeasureScreenFontHook.Reset();
     MeasureScreenFont();
     EXPECT_EQ(ScreenCharWidth, 6);
     EXPECT_EQ(ScreenLineHeight, 16);

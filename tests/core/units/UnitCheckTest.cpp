@@ -21,67 +21,8 @@
 namespace qel {
 namespace {
 
-// The property type of these tests: the check reads only what the compiler records
-// in a property object (the function's code and the kinds of its inputs).
-class TTestFluid : public TFluidObject {};
-
-// Compiles NAME(Substance, X=a, Y=b) as the property-call compiler lays it out: the
-// sub-opcode (if any), the inputs in the order written, the substance as a text, then
-// the opcode; one TTestFluid per call, chained to the equation. Calls hold no
-// parentheses of their own in these tests.
-bool CompileTestPropertyCall(std::string& text, int32_t& position, TNameOperand& name) {
-    static const std::map<std::string, std::pair<int32_t, int32_t>> functions = {
-        {"TEMPERATURE", {OpcodeTemperature, 0}}, {"PRESSURE", {OpcodePressure, 0}},
-        {"ENTHALPY", {OpcodeEnthalpy, 0}},       {"QUALITY", {OpcodeQuality, 0}},
-        {"VISCOSITY", {OpcodeTransport, SubViscosity}}, {"MOLARMASS", {OpcodeSubstanceOnly, SubMolarMass}},
-        {"DENSITY", {OpcodeDensity, 0}}};
-    const auto found = functions.find(name.UpperName);
-    if (name.Next != '(' || found == functions.end()) return false;
-    const std::size_t start = static_cast<std::size_t>(name.Start) - 1;
-    const std::size_t open = start + name.Name.size();
-    const std::size_t close = text.find(')', open);
-    std::vector<std::string> parts;
-    std::string part;
-    for (std::size_t i = open + 1; i < close; ++i) {
-        if (text[i] == ListSeparator) {
-            parts.push_back(part);
-            part.clear();
-        } else {
-            part += text[i];
-        }
-    }
-    parts.push_back(part);
-
-    auto* object = new TTestFluid;
-    object->PropertyCode = found->second.first;
-    std::string arguments = found->second.second > 0 ? std::to_string(found->second.second) + ListSeparator : "";
-    for (std::size_t i = 1; i < parts.size(); ++i) {
-        const std::string letters = PropertyIndicatorLetters;
-        object->InputKinds[i - 1] = static_cast<int32_t>(letters.find(static_cast<char>(std::toupper(parts[i][0])))) + 1;
-        object->NumInputs = static_cast<int32_t>(i);
-        arguments += parts[i].substr(2) + ListSeparator;
-    }
-    arguments += "'" + parts[0] + "'";
-    TFluidObject** link = &CurrentCompile().CurrentEquation->PropertyObjects;
-    while (*link) link = &(*link)->Next;
-    *link = object;
-
-    text.replace(start, close + 1 - start, std::string(1, static_cast<char>(found->second.first)) + "(" + arguments + ")");
-    position = name.Start - 1;
-    return true;
-}
-
 class UnitCheckTest : public test::SolvedTextTest {
 protected:
-    void SetUp() override {
-        SolvedTextTest::SetUp();
-        savedPropertyCompiler_ = CallCompilers.Property;
-        CallCompilers.Property = CompileTestPropertyCall;
-    }
-    void TearDown() override {
-        CallCompilers.Property = savedPropertyCompiler_;
-        SolvedTextTest::TearDown();
-    }
 
     // Compiles the text as Check Units does (quietly, without solving), as a new
     // model: the units of an earlier case's variables must not carry over.
@@ -105,7 +46,6 @@ protected:
     }
 
     TUnitSettings units_;  // the model's unit settings: SI, C, kPa, degrees unless a test changes them
-    TCallCompiler savedPropertyCompiler_ = nullptr;
 };
 
 struct TCase {
@@ -261,12 +201,12 @@ TEST_F(UnitCheckTest, RadiansModeExpectsRadians) {
 TEST_F(UnitCheckTest, PropertyInputsMustBeInTheUnitsOfTheUnitSystem) {
     const TCase cases[] = {
         // Temperatures are compared by name: a factor cannot tell C from K.
-        {"t = 100 \"[F]\"\r\nh = Enthalpy(Steam, T=t)",
+        {"t = 100 \"[F]\"\r\nh = Enthalpy(Steam, T=t, P=100)",
          "Enthalpy expects a temperature input with units of [C] but the units are [F]."},
-        {"t = 100 \"[K]\"\r\nh = Enthalpy(Steam, T=t)",
+        {"t = 100 \"[K]\"\r\nh = Enthalpy(Steam, T=t, P=100)",
          "Enthalpy expects a temperature input with units of [C] but the units are [K]."},
-        {"t = 100 \"[C]\"\r\nh = Enthalpy(Steam, T=t) \"[kJ/kg]\"", ""},
-        {"t = 100 \"[C]\"\r\nh = Enthalpy(Steam, T=t) \"[Btu/lb_m]\"",
+        {"t = 100 \"[C]\"\r\nh = Enthalpy(Steam, T=t, P=100) \"[kJ/kg]\"", ""},
+        {"t = 100 \"[C]\"\r\nh = Enthalpy(Steam, T=t, P=100) \"[Btu/lb_m]\"",
          "The units of h [Btu/lb_m] and Enthalpy [kJ/kg] differ by a factor of 2.326."},
         {"p = 100 \"[psia]\"\r\nh = Enthalpy(Steam, T=100, P=p)",
          "Enthalpy expects a pressure input with units of [kPa] but the units are [psia]."},
@@ -290,9 +230,9 @@ TEST_F(UnitCheckTest, PropertyInputsMustBeInTheUnitsOfTheUnitSystem) {
 TEST_F(UnitCheckTest, PropertyUnitsFollowTheUnitSystem) {
     units_.UnitSystem = 1;  // English, F, psia
     const TCase cases[] = {
-        {"t = 100 \"[C]\"\r\nh = Enthalpy(Steam, T=t)",
+        {"t = 100 \"[C]\"\r\nh = Enthalpy(Steam, T=t, P=100)",
          "Enthalpy expects a temperature input with units of [F] but the units are [C]."},
-        {"t = 100 \"[F]\"\r\nh = Enthalpy(Steam, T=t) \"[Btu/lb_m]\"", ""},
+        {"t = 100 \"[F]\"\r\nh = Enthalpy(Steam, T=t, P=100) \"[Btu/lb_m]\"", ""},
         {"t = 100 \"[F]\"\r\nmu = Viscosity(Steam, T=t, P=100) \"[lb_m/ft-hr]\"", ""},
     };
     for (const TCase& c : cases) ExpectMessages(Check(c.text), c);

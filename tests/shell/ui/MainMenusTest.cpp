@@ -82,7 +82,7 @@ TEST_F(MainMenusTest, EveryMenuItemIsInItsPlace) {
         "Options1/FunctionInfo1|&Function Info...||off",
         "Options1/-",
         "Options1/UnitSystem1|&Unit System...||off",
-        "Options1/UnitConversionInfo1|Unit C&onversion Info...||off",
+        "Options1/UnitConversionInfo1|Unit C&onversion Info...||on",
         "Options1/StopCriteria1|&Stop Criteria...||off",
         "Options1/DefaultInfo1|&Default Info...||off",
         "Options1/Constants1|&Constants...||off",

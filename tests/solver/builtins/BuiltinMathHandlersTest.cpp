@@ -16,6 +16,7 @@
 #include "solver/builtins/BesselFunctions.h"
 #include "solver/builtins/BuiltinMath.h"
 #include "solver/builtins/BuiltinMathHandlers.h"
+#include "solver/OpcodeTables.h"
 #include "solver/eval/Interpreter.h"
 
 namespace qel {
@@ -44,14 +45,11 @@ class BuiltinMathHandlersTest : public test::UnitListTest {
 protected:
     void SetUp() override {
         UnitListTest::SetUp();
-        savedHandlers_ = OpcodeHandlers;
-        OpcodeHandlers.fill(nullptr);
         ErrorEquation = nullptr;
         std::feclearexcept(FE_ALL_EXCEPT);
         ASSERT_NE(CreateMainModule(), nullptr);
     }
     void TearDown() override {
-        OpcodeHandlers = savedHandlers_;
         ErrorEquation = nullptr;
         DestroyModelStore();
         UnitListTest::TearDown();
@@ -64,11 +62,9 @@ protected:
     }
 
     std::deque<TEquationRecord> equations_;
-    std::array<TOpcodeHandler, 256> savedHandlers_{};
 };
 
 TEST_F(BuiltinMathHandlersTest, CallsTakeTheirArgumentsAndSubCodesFromTheStack) {
-    InstallBuiltinMathHandlers();
     UnitSettings.AngleFactor = 0.017453293L;
     struct Case { const char* code; Extended expected, tolerance; };
     const Case cases[] = {
@@ -98,7 +94,6 @@ TEST_F(BuiltinMathHandlersTest, CallsTakeTheirArgumentsAndSubCodesFromTheStack) 
 }
 
 TEST_F(BuiltinMathHandlersTest, ErrorsReachTheInterpreterWithoutAFault) {
-    InstallBuiltinMathHandlers();
     struct Case { const char* code; int32_t error; };
     const Case cases[] = {
         {"c20000 #225", ErrNumberTooLarge},     // EXP(20000)
@@ -126,14 +121,12 @@ TEST_F(BuiltinMathHandlersTest, ErrorsReachTheInterpreterWithoutAFault) {
 }
 
 TEST_F(BuiltinMathHandlersTest, TheBesselRangeErrorStillLeavesItsResult) {
-    InstallBuiltinMathHandlers();
     // J0(-2) is accepted (the series is even); J0(-4) is out of range.
     EXPECT_NEAR(static_cast<double>(Eval("c3 c-2 #200")), static_cast<double>(BesselJ0(2)), 1E-18);
     EXPECT_EQ(ErrorCode, 0);
 }
 
 TEST_F(BuiltinMathHandlersTest, RandomRunsInsideARoutine) {
-    InstallBuiltinMathHandlers();
     auto* r = NewRecord<TRoutineRecord>();
     r->Name = "F";
     RoutineTable[1] = r;
@@ -147,7 +140,6 @@ TEST_F(BuiltinMathHandlersTest, RandomRunsInsideARoutine) {
 }
 
 TEST_F(BuiltinMathHandlersTest, ConvertAtRunTimeReadsThePooledUnitTexts) {
-    InstallBuiltinMathHandlers();
     LoadShippedUnits();
     const int32_t ft = PoolString("ft");
     const int32_t m = PoolString("m");
@@ -159,27 +151,20 @@ TEST_F(BuiltinMathHandlersTest, ConvertAtRunTimeReadsThePooledUnitTexts) {
     EXPECT_EQ(Eval(compiled), 0.25L);
 }
 
-// STRINGVAL (247/6) and CONCAT$ (249/1) belong to the string functions: a handler
-// installed for them before stays in charge of them.
-TEST_F(BuiltinMathHandlersTest, SharedFamiliesKeepTheOtherMembersHandler) {
-    OpcodeHandlers[OpcodeOneArgument] = [](TEvaluationFrame& f, TTokenCode) {
-        f.Count -= 1;
-        f.Top() = 606;
-    };
-    OpcodeHandlers[OpcodeTwoArguments] = [](TEvaluationFrame& f, TTokenCode) {
-        f.Count -= 2;
-        f.Top() = 101;
-    };
-    InstallBuiltinMathHandlers();
-    InstallBuiltinMathHandlers();  // a second call must not chain the handler to itself
-    EXPECT_EQ(Eval("c6 c1 #247"), 606);
+// The shared families 247 and 249 hold the string and table members too: the
+// program's table sends them to the string functions' handlers, which pass the
+// mathematical members on; the mathematical handler alone refuses the others.
+TEST_F(BuiltinMathHandlersTest, SharedFamiliesReachTheMathematicalMembersThroughTheStringFamily) {
+    EXPECT_EQ(OpcodeHandlers, ProgramOpcodeTable());
+    FillOpcodeTables();
+    FillOpcodeTables();  // filling again changes nothing
+    EXPECT_EQ(OpcodeHandlers, ProgramOpcodeTable());
     EXPECT_EQ(Eval("c1 c2.6 #247"), 3);
-    EXPECT_EQ(Eval("c1 c5 c6 #249"), 101);
     EXPECT_EQ(ErrorCode, 0);
-}
 
-TEST_F(BuiltinMathHandlersTest, SharedFamilyMembersWithoutAHandlerAreUndefined) {
-    InstallBuiltinMathHandlers();
+    OpcodeHandlers[OpcodeOneArgument] = RunOneArgumentFamilyOpcode;
+    OpcodeHandlers[OpcodeTwoArguments] = RunTwoArgumentFamilyOpcode;
+    EXPECT_EQ(Eval("c1 c2.6 #247"), 3);
     Eval("c6 c1 #247");
     EXPECT_EQ(ErrorCode, ErrMissingOperator);
     Eval("c1 c5 c6 #249");

@@ -68,7 +68,9 @@ TEST_F(TextFunctionsTest, ErrorWithANumberOnlyGivesTheRangeMessage) {
     EXPECT_EQ(ErrorCode, ErrParameterOutOfRange);
 }
 
-TEST(ErrorTextTest, PlaceholdersTakeTheValueInTheirForm) {
+class ErrorTextTest : public test::QelTest {};
+
+TEST_F(ErrorTextTest, PlaceholdersTakeTheValueInTheirForm) {
     const int32_t name = PoolString("Pump");
     struct Case {
         std::string text;

@@ -24,8 +24,6 @@ class ExternalCallsTest : public test::QelTest {
 protected:
     void SetUp() override {
         QelTest::SetUp();
-        savedHandlers_ = OpcodeHandlers;
-        InstallExternalCallHandlers();
         ASSERT_NE(CreateMainModule(), nullptr);
         std::feclearexcept(FE_ALL_EXCEPT);
         const std::string folder = test::MakeTempFolder();
@@ -36,7 +34,6 @@ protected:
         ASSERT_NE(callCount_, nullptr);
     }
     void TearDown() override {
-        OpcodeHandlers = savedHandlers_;
         DestroyModelStore();
         QelTest::TearDown();
     }
@@ -71,7 +68,6 @@ protected:
         return Run(values, kExternalProcedure);
     }
 
-    std::array<TOpcodeHandler, 256> savedHandlers_{};
     std::deque<TEquationRecord> equations_;
     int (*callCount_)() = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "core/compiler/Directives.h"
 #include "core/compiler/RoutineCalls.h"
 #include "core/compiler/RoutineHeaders.h"
+#include "core/libraries/ExternalRoutines.h"
 #include "core/model/ModelStore.h"
 #include "core/errors/MessageIds.h"
 #include "core/settings/Settings.h"
@@ -229,23 +230,31 @@ TEST_F(RoutinesTest, ALibraryCompileMarksOnlyWhatItDefined) {
     EXPECT_NEAR(static_cast<double>(ValueOf("q")), 4.0, 1E-12);
 }
 
+// An external function that sums its inputs and the length of its text (a short
+// string: its first byte is the length).
+long double SumWithTextLength(unsigned char* text, int32_t, int32_t, TExternalArgNode* inputs) {
+    long double sum = text ? text[0] : 0;
+    for (TExternalArgNode* n = inputs; n; n = n->Next) sum += n->Value;
+    return sum;
+}
+
 TEST_F(RoutinesTest, ExternalFunctionNamesAreOfferedBeforeThePropertyFunctions) {
     // An external function named like a property function takes the name; its call
     // carries the function number, the quoted text's pool index and the count.
-    ExternalFunctionLookup = [](const std::string& upper, std::string& declared) -> int32_t {
-        if (upper != "ENTHALPY") return 0;
-        declared = "Enthalpy";
-        return 7;
-    };
+    auto* enthalpy = new TExternalFunction;
+    enthalpy->UpperName = "ENTHALPY";
+    enthalpy->Number = 7;
+    enthalpy->EntryPoint = SumWithTextLength;
+    enthalpy->Next = ExternalFunctions;
+    ExternalFunctions = enthalpy;
     Solve(Text({"y = Enthalpy('abc', 2)"}));
-    ExternalFunctionLookup = nullptr;
-    // No library has registered routine 7, so the call cannot run.
-    EXPECT_EQ(ErrorCode, ErrExternalNotFound) << MessageText;
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(ValueOf("y"), 5);
     TEquationRecord* eq = MainModule->FirstEquation;
     ASSERT_NE(eq, nullptr);
     ASSERT_NE(eq->CallRecords, nullptr);
     EXPECT_EQ(eq->CallRecords->Kind, -3);
-    EXPECT_EQ(eq->CallRecords->Name, "Enthalpy");
+    EXPECT_EQ(eq->CallRecords->Name, "ENTHALPY");
     EXPECT_EQ(eq->PropertyObjects, nullptr);
     // y, 7, the pooled 'abc', 2, the count 2 (the text counted), 255, =
     ASSERT_EQ(eq->Constants.size(), 4u);

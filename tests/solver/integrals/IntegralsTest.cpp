@@ -62,33 +62,16 @@ protected:
         QelTest::SetUp();
         ASSERT_NE(CreateMainModule(), nullptr);
         m_ = MainModule;
-        savedHandlers_ = OpcodeHandlers;
-        savedResidual_ = ResidualFunction;
-        savedDisposer_ = IntegralCallsDisposer;
-        savedLister_ = IntegralVariableLister;
         ResetCalculationGlobals();
-        InstallBuiltinMathHandlers();
-        InstallIntegralHandlers();
         IntegrationSettings = TIntegrationSettings{};
         StopCriteria = TStopCriteria{};
         evaluationLog = TEvaluationLog{};
     }
     void TearDown() override {
-        OpcodeHandlers = savedHandlers_;
-        ResidualFunction = savedResidual_;
-        IntegralVariableLister = savedLister_;
-        IntegrationLoops = nullptr;
-        CompileHooks.AssignIntegrationVariables = nullptr;
-        InstallParametricTable(nullptr);
         IntegralTable = {};
-        IntegralTableChanged = nullptr;
-        platform::InstallProgressWindowFactory({});
         ReleaseProgressDialog();
         FreeIncidenceLists();
-        // The equations' integral calls are freed through the disposer: it goes back
-        // only once the model is gone.
         DestroyModelStore();
-        IntegralCallsDisposer = savedDisposer_;
         IntegrationSettings = TIntegrationSettings{};
         QelTest::TearDown();
     }
@@ -210,10 +193,6 @@ protected:
     TEquationRecord* tail_ = nullptr;
     std::unordered_map<std::string, int32_t> names_;
     test::MemoryParametricTable parametric_;
-    std::array<TOpcodeHandler, 256> savedHandlers_{};
-    TResidualFunction savedResidual_ = nullptr;
-    TIntegralCallsDisposer savedDisposer_ = nullptr;
-    TIntegralVariableLister savedLister_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -655,7 +634,7 @@ TEST_F(IntegralsTest, FailuresStopTheIntegrationWithTheirMessage) {
         OnlyEquation(c.integral);
         AbortRequested = 0;
         CalcStartTick = platform_.tick;
-        ResidualFunction = savedResidual_;
+        ResidualFunction = &EvaluateEquation;
         if (c.prepare) c.prepare();
         Solve();
         EXPECT_EQ(ErrorCode, c.error) << c.what << ": " << MessageText;
@@ -776,19 +755,14 @@ TEST_F(IntegralsTest, IntegralTableRowsInterpolateAtTheOutputSteps) {
 class IntegralSolveTest : public test::SolvedTextTest {
 protected:
     void SetUp() override {
-        savedHandlers_ = OpcodeHandlers;
         SolvedTextTest::SetUp();
         IntegrationSettings = TIntegrationSettings{};
         AutomationRun = 1;  // errors stay in ErrorCode, no boxes
     }
     void TearDown() override {
         SolvedTextTest::TearDown();
-        OpcodeHandlers = savedHandlers_;
-        IntegrationLoops = nullptr;
         IntegrationSettings = TIntegrationSettings{};
     }
-
-    std::array<TOpcodeHandler, 256> savedHandlers_{};
 };
 
 TEST_F(IntegralSolveTest, IntegralsInEquationsSolve) {

@@ -33,7 +33,6 @@ protected:
     }
     void TearDown() override {
         SetCalculationMode(TCalculationMode::Plain);
-        InstallParametricTable(nullptr);
         SolvedTextTest::TearDown();
     }
     void Prepare(const std::string& text) {

@@ -55,19 +55,13 @@ protected:
         QelTest::SetUp();
         ASSERT_NE(CreateMainModule(), nullptr);
         UseMainModule();
-        savedResidual_ = ResidualFunction;
-        savedExp_ = OpcodeHandlers[kExp];
         OpcodeHandlers[kExp] = &RunExp;
         ResetCalculationGlobals();
         ValuesComputed = 0;
     }
     void TearDown() override {
         InstallMainWindowServices(nullptr);  // a test's recorder is gone by now
-        ResidualFunction = savedResidual_;
-        OpcodeHandlers[kExp] = savedExp_;
         StandIn = nullptr;
-        IntegrationLoops = nullptr;
-        platform::InstallProgressWindowFactory({});
         ReleaseProgressDialog();
         FreeIncidenceLists();
         DestroyModelStore();
@@ -117,8 +111,6 @@ protected:
     int evaluations_ = 0;
     uint32_t tickPerEvaluation_ = 0;
 
-    TResidualFunction savedResidual_ = nullptr;
-    TOpcodeHandler savedExp_ = nullptr;
 };
 
 TEST_F(BlockSolverTest, LinearBlockConvergesAfterOneNewtonStep) {
@@ -400,26 +392,6 @@ TEST_F(BlockSolverTest, ModelWithoutBlocksLeavesIterationOneAndNoResidual) {
     EXPECT_EQ(m_->Iteration, 1);
     EXPECT_EQ(m_->MaxResidual, 0);
     EXPECT_EQ(m_->MaxChange, 0);
-}
-
-TEST_F(BlockSolverTest, IntegrationLoopsSolveTheBlocksTheyChoose) {
-    static int32_t calls = 0;
-    calls = 0;
-    IntegrationLoops = [](TBlockSolve& solve) {
-        ++calls;
-        solve.SolveBlockRange(1, 1);
-    };
-    Unknown("z", 5);
-    Unknown("x", 5);
-    Eq("@x @z c1 + =");
-    Eq("@z c2 =");
-    m_->NumIntegrals = 1;
-    const TSolveSummary summary = Solve();
-    EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(summary.Converged());
-    EXPECT_EQ(summary.Blocks, 1);
-    EXPECT_NEAR(static_cast<double>(Value("z")), 2, 1e-9);
-    EXPECT_EQ(Value("x"), 5);  // block 2 was not in the range
 }
 
 TEST_F(BlockSolverTest, ResidualsOutsideTheToleranceAreReported) {

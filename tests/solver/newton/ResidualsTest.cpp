@@ -33,12 +33,10 @@ protected:
         QelTest::SetUp();
         ASSERT_NE(CreateMainModule(), nullptr);
         m_ = MainModule;
-        saved_ = ResidualFunction;
         ResidualFunction = &CallStandIn;
         StandInCalls = 0;
     }
     void TearDown() override {
-        ResidualFunction = saved_;
         StandIn = nullptr;
         FreeIncidenceLists();
         DestroyModelStore();
@@ -76,7 +74,6 @@ protected:
 
     TModuleRecord* m_ = nullptr;
     TEquationRecord* tail_ = nullptr;
-    TResidualFunction saved_ = nullptr;
 };
 
 TEST_F(ResidualsTest, FloatingPointFaultsBecomeMessages) {

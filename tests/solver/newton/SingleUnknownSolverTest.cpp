@@ -36,12 +36,10 @@ class SingleUnknownSolverTest : public test::QelTest, public test::HandBuiltMode
 protected:
     void SetUp() override {
         QelTest::SetUp();
-        savedResidual_ = ResidualFunction;
         ValuesComputed = 0;
         Fresh();
     }
     void TearDown() override {
-        ResidualFunction = savedResidual_;
         StandIn = nullptr;
         DestroyModelStore();
         QelTest::TearDown();
@@ -70,7 +68,6 @@ public:  // the model builders are used by the cases' lambdas too
         };
     }
 
-    TResidualFunction savedResidual_ = nullptr;
 };
 
 TEST_F(SingleUnknownSolverTest, SolvesEquationsOfOneUnknownAndFixesTheirVariables) {

@@ -52,8 +52,6 @@ protected:
     void TearDown() override {
         dialog_.reset();
         SetCalculationMode(TCalculationMode::Plain);
-        VariableInfoDialog = nullptr;
-        InstallParametricTable(nullptr);
         ResetMinMaxSettings();
         SolvedTextTest::TearDown();
     }

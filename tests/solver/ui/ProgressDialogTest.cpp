@@ -34,7 +34,6 @@ protected:
     void TearDown() override {
         dialog_.reset();
         ReleaseProgressDialog();
-        platform::InstallProgressWindowFactory(nullptr);
         DestroyModelStore();
         ResetCalculationGlobals();
         ResetMinMaxSettings();

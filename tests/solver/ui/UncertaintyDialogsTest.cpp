@@ -35,7 +35,6 @@ protected:
     }
     void TearDown() override {
         SetCalculationMode(TCalculationMode::Plain);
-        InstallParametricTable(nullptr);
         ResetUncertaintySettings();
         SolvedTextTest::TearDown();
     }

@@ -44,7 +44,6 @@ class TableCommandsUiTest : public DesktopUiTest {
 protected:
     void TearDown() override {
         table_.reset();
-        VariableInfoDialog = nullptr;
         Preferences.ShowWarnings = 1;
         SolveTableOptions = TSolveTableOptions{};
         DesktopUiTest::TearDown();

@@ -28,14 +28,9 @@ class VarInfoDlgUiTest : public test::DesktopUiTest {
 protected:
     void SetUp() override {
         DesktopUiTest::SetUp();
-        savedHooks_ = SolveDispatchHooks;
-        InstallQtMinMaxDialog();
-        InstallQtVariableInfoDialog();
         ResetMinMaxSettings();
     }
     void TearDown() override {
-        VariableInfoDialog = nullptr;
-        SolveDispatchHooks = savedHooks_;
         MinMaxMode = 0;
         ResetMinMaxSettings();
         DesktopUiTest::TearDown();
@@ -63,7 +58,6 @@ protected:
     }
     static Extended Value(const char* name) { return VariableAt(MainModule, FindVariable(name))->Value; }
 
-    TSolveDispatchHooks savedHooks_;
 };
 
 TEST_F(VarInfoDlgUiTest, MinMaxAsksForTheBoundsAndTheDialogSetsThem) {

@@ -1,0 +1,61 @@
+#include "shell/ProgramHooks.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+#include "core/base/ModelEvents.h"
+#include "core/base/ProgramHooks.h"
+#include "core/base/ShellServices.h"
+#include "core/compiler/CompileDriver.h"
+#include "core/errors/ErrorState.h"
+#include "core/libraries/LibraryLoader.h"
+#include "core/lookup/LookupFileList.h"
+#include "platform/Platform.h"
+#include "platform/ProgressWindow.h"
+#include "properties/basic/PropertyCaches.h"
+#include "properties/factory/FluidObjectFactory.h"
+#include "properties/fluids/FluidCaches.h"
+#include "shell/MainWindowState.h"
+#include "solver/SolveDispatcher.h"
+#include "solver/SolverHookup.h"
+#include "solver/minmax/MinMaxSetup.h"
+#include "tables/TableHooks.h"
+
+namespace qel {
+
+void InstallProgramHooks() {
+    InstallSolverHooks();
+    InstallTableHooks();
+    InstallSolverSettingsResets();
+    InstallPropertyCacheResets();
+    InstallFluidCacheResets();
+    InstallFluidObjectFactory();
+    LookupSearchFolders = [] { return std::vector<std::string>{ProgramDir, DirectoryList[0], DirectoryList[1]}; };
+    // Nobody sees a box in an unattended run: its warnings go to the error output.
+    CompileHooks.UnattendedWarning = [](const std::string& text) { std::fprintf(stderr, "warning: %s\n", text.c_str()); };
+    // The Diagram window comes later: no diagram holds inputs, and none is active.
+    CompileHooks.DiagramInputs = [] { return std::vector<TDiagramInputItem*>{}; };
+    SolveDispatchHooks.DiagramIsActiveChild = [] { return false; };
+    // Textbooks (the Help menu's problem index) come later: say so instead of passing
+    // the file over silently.
+    TextBookFound = [](const std::string& path) {
+        SetMessageParam(1, "The textbook " + path);
+        std::fprintf(stderr, "qel: %s\n", LoadMessageText(ErrNotAvailableYet).c_str());
+    };
+    // Without a display a dialog is cancelled, as a message box is answered.
+    SolveDispatchHooks.MinMaxDialog = [] { return static_cast<int32_t>(platform::mrCancel); };
+    VariableInfoDialog = [] { return false; };
+}
+
+void ResetProgramHooks() {
+    ClearHookSlots();
+    // A test's own listeners go too; the program's come back below.
+    ForgetModelEventListeners();
+    InstallEquationWindowServices(nullptr);
+    InstallMainWindowServices(nullptr);
+    InstallCompilingWindowServices(nullptr);
+    platform::InstallProgressWindowFactory({});
+    InstallProgramHooks();
+}
+
+}  // namespace qel

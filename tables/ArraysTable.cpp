@@ -1,0 +1,154 @@
+#include "tables/ArraysTable.h"
+
+#include <algorithm>
+#include <vector>
+#include "core/model/ModelStore.h"
+#include "core/model/TableWindows.h"
+#include "core/model/VariableTable.h"
+#include "core/base/RunState.h"
+#include "core/text/TextCase.h"
+#include "core/text/TextNumbers.h"
+#include "tables/OpenTables.h"
+#include "tables/TableForm.h"
+
+namespace qel {
+namespace {
+
+constexpr std::size_t NameMax = 30;
+// Sort key of an array that the previous table did not show: such arrays follow the
+// others, ordered by name.
+constexpr int32_t NewArrayKey = 9999;
+
+struct TArraysColumnEntry {
+    std::string Name;
+    std::string Units;
+    int32_t SortKey = 0;
+    int32_t ColorIndex = 0;
+    TNumberFormat Format{};
+};
+
+// The first index of an element: the one the variable keeps once it is known, else
+// the integer before the first "," or "]" of its name.
+int32_t FirstArrayIndex(const TVariableRecord& v) {
+    if (v.ArrayIndex != ArrayIndexUnknown) return v.ArrayIndex;
+    const std::size_t open = v.Name.find('[');
+    const std::size_t end = v.Name.find_first_of(",]", open + 1);
+    int32_t index = 0;
+    bool ok = false;
+    ParseIntegerText(v.Name.substr(open + 1, end == std::string::npos ? std::string::npos : end - open - 1), index, ok);
+    return ok ? std::clamp(index, -32765, 32767) : 0;
+}
+
+// A column's name without its units, up to and including its "]".
+std::string ColumnKey(const std::string& title) {
+    const std::string name = title.substr(0, title.find('\r'));
+    const std::size_t close = name.find(']');
+    return UpperCaseAscii(close == std::string::npos ? name : name.substr(0, close + 1));
+}
+
+// The previous table's column of that name and its position (1-based); nullptr when
+// it had none.
+const TTableColumn* OldColumn(const TTableForm* old, const std::string& name, int32_t& position) {
+    if (!old) return nullptr;
+    const std::string key = ColumnKey(name);
+    for (std::size_t i = 0; i < old->Columns.size(); ++i) {
+        if (ColumnKey(old->Columns[i].Name) == key) {
+            position = static_cast<int32_t>(i) + 1;
+            return &old->Columns[i];
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::string ArraysColumnName(const std::string& name) {
+    const std::size_t open = name.find('[');
+    if (open == std::string::npos) return {};
+    const std::size_t end = name.find_first_of(",]", open + 1);
+    if (end == std::string::npos) return {};
+    return CutCopy(name.substr(0, open + 1) + "i" + name.substr(end), NameMax);
+}
+
+void MakeArraysTable(uint8_t /*show*/) {
+    TModuleRecord* m = MainModule;
+    if (!m) return;
+    const TTableForm* old = TableFormOf(ArraysTableKind);
+    int32_t lowest = 32766, highest = -32766;
+    std::vector<TArraysColumnEntry> entries;
+    struct TElement {
+        const TVariableRecord* variable;
+        int32_t index;
+        std::size_t entry;
+    };
+    std::vector<TElement> elements;
+    const int32_t count = std::min<int32_t>(m->NumUsed, static_cast<int32_t>(m->UsedList.size()) - 1);
+    for (int32_t i = 1; i <= count; ++i) {
+        const TVariableRecord* v = VariableAt(*m, m->UsedList[static_cast<std::size_t>(i)]);
+        // Names beginning with "@" are the program's own.
+        if (!v || v->Name.empty() || v->Name[0] == '@' || v->Listed <= 0) continue;
+        const std::string column = ArraysColumnName(v->Name);
+        if (column.empty()) continue;
+        const int32_t index = FirstArrayIndex(*v);
+        lowest = std::min(lowest, index);
+        highest = std::max(highest, index);
+        const std::string upper = UpperCaseAscii(column);
+        auto found = std::find_if(entries.begin(), entries.end(),
+                                  [&](const TArraysColumnEntry& e) { return UpperCaseAscii(e.Name) == upper; });
+        if (found == entries.end()) {
+            TArraysColumnEntry e;
+            e.Name = column;
+            e.Units = v->Units;
+            e.SortKey = static_cast<int32_t>(entries.size()) + 1;
+            e.Format = v->Format;
+            if (old) {
+                int32_t position = 0;
+                const TTableColumn* before = OldColumn(old, column, position);
+                e.SortKey = before ? position : NewArrayKey;
+                if (before) {
+                    e.Format = before->Format;
+                    e.ColorIndex = before->ColorIndex;
+                }
+            }
+            if (column.find("$[") != std::string::npos) e.Format.Kind = FormatString;
+            entries.push_back(std::move(e));
+            found = entries.end() - 1;
+        }
+        elements.push_back({v, index, static_cast<std::size_t>(found - entries.begin())});
+    }
+
+    FreeTableForm(ArraysTableKind);
+    if (entries.empty()) return;
+    // The user's order first; arrays that came since follow by name.
+    std::vector<std::size_t> order(entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const TArraysColumnEntry &x = entries[a], &y = entries[b];
+        if (x.SortKey > 9900 && y.SortKey > 9900) return x.Name < y.Name;
+        return x.SortKey < y.SortKey;
+    });
+    std::vector<int32_t> columnOf(entries.size());
+    for (std::size_t d = 0; d < order.size(); ++d) columnOf[order[d]] = static_cast<int32_t>(d) + 1;
+
+    TableRows[ArraysTableKind] = highest - lowest + 1;
+    TableCols[ArraysTableKind] = static_cast<int32_t>(entries.size());
+    TTableForm* table = KeepTableForm(TTableForm::Create(ArraysTableKind));
+    if (!table) return;
+    table->ArraysFirstRow = lowest;
+    for (std::size_t d = 0; d < order.size(); ++d) {
+        const TArraysColumnEntry& e = entries[order[d]];
+        TTableColumn& c = table->Columns[d];
+        c.Name = e.Units.empty() ? e.Name : CutCopy(e.Name + "\r[" + e.Units + "]", NameMax);
+        c.VarIndex = c.Number = static_cast<int32_t>(d) + 1;
+        c.ColorIndex = e.ColorIndex;
+        c.Format = e.Format;
+        c.IsString = e.Format.Kind == FormatString ? 1 : 0;
+    }
+    for (const TElement& element : elements)
+        table->SetmyCell(ArraysTableKind, element.index - lowest + 1, columnOf[element.entry],
+                         element.variable->Value, 0);
+    table->Repaint();
+    DocumentSaved = 0;
+}
+
+}  // namespace qel
