@@ -30,6 +30,7 @@ void InstallProgramHooks() {
     InstallPropertyCacheResets();
     InstallFluidCacheResets();
     InstallFluidObjectFactory();
+    CompileHooks.CompileStatement = CompileStatement;
     LookupSearchFolders = [] { return std::vector<std::string>{ProgramDir, DirectoryList[0], DirectoryList[1]}; };
     // Nobody sees a box in an unattended run: its warnings go to the error output.
     CompileHooks.UnattendedWarning = [](const std::string& text) { std::fprintf(stderr, "warning: %s\n", text.c_str()); };

@@ -761,7 +761,8 @@ void EnsureEquationsCompiled(const std::string& text, uint8_t withTableColumns) 
 }
 
 void ResetCompileDriver() {
-    CompileHooks.CompileStatement.Reset();
+    // Back to the program's own statement compiler, as its start-up installs it.
+    CompileHooks.CompileStatement = CompileStatement;
     CompileHooks.ShowDebugWindow = nullptr;
     CompileHooks.SolveForSingleUnknown = nullptr;
     CompileHooks.AssignIntegrationVariables = nullptr;

@@ -42,9 +42,9 @@ bool IntentSolves(TCompileIntent intent);
 // and report errors through ErrorCode.
 struct TCompileHooks {
     // The statement compiler: text, maximum length, start, line, end. The program's
-    // own from the start; the compile driver's tests put a recorder in its place.
-    THook<void(std::string&, int32_t, int32_t, int32_t, int32_t)> CompileStatement{"CompileHooks.CompileStatement",
-                                                                                  &qel::CompileStatement};
+    // start-up installs its own (CompileStatement); the compile driver's tests put a
+    // recorder in its place to see what the driver hands over.
+    THook<void(std::string&, int32_t, int32_t, int32_t, int32_t)> CompileStatement{"CompileHooks.CompileStatement"};
 
     // ErrModuleCountsDiffer answered Yes: analyse the structure and show the Debug
     // window on the module whose counts differ.
