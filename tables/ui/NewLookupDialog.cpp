@@ -1,12 +1,12 @@
 #include "tables/ui/NewLookupDialog.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include "core/errors/ErrorState.h"
+#include "platform/qt/OkCancelRow.h"
 #include "platform/qt/TextCodec.h"
 #include "tables/NewLookupTable.h"
 #include "tables/OpenTables.h"
@@ -36,16 +36,9 @@ NewLookupDialog::NewLookupDialog(QWidget* parent) : QDialog(parent) {
     entries->addWidget(new QLabel(QStringLiteral("No. of Rows"), this), 1, 0);
     entries->addWidget(rows_, 1, 1);
     layout->addLayout(entries);
-    okBtn_ = new QPushButton(QStringLiteral("OK"), this);
-    okBtn_->setObjectName(QStringLiteral("OKBtn"));
-    okBtn_->setDefault(true);
-    cancelBtn_ = new QPushButton(QStringLiteral("Cancel"), this);
-    cancelBtn_->setObjectName(QStringLiteral("CancelBtn"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okBtn_);
-    buttons->addWidget(cancelBtn_);
-    layout->addLayout(buttons);
+    const platform::OkCancelButtons buttons = platform::AddOkCancelRow(this, layout);
+    okBtn_ = buttons.ok;
+    cancelBtn_ = buttons.cancel;
     connect(okBtn_, &QPushButton::clicked, this, [this] { OKBtnClick(); });
     connect(cancelBtn_, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
     NewLookupDialogOpened();

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +15,7 @@
 #include "core/model/TableWindows.h"
 #include "core/settings/Settings.h"
 #include "core/text/TextNumbers.h"
+#include "platform/qt/OkCancelRow.h"
 #include "platform/qt/TextCodec.h"
 #include "tables/SolveTable.h"
 
@@ -51,16 +51,9 @@ SolveTableDialog::SolveTableDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(updateGuessBox_);
     layout->addWidget(stopOnWarningBox_);
     layout->addWidget(useDiagramW_);
-    okBtn_ = new QPushButton(QStringLiteral("OK"), this);
-    okBtn_->setObjectName(QStringLiteral("OKBtn"));
-    okBtn_->setDefault(true);
-    cancelBtn_ = new QPushButton(QStringLiteral("Cancel"), this);
-    cancelBtn_->setObjectName(QStringLiteral("CancelBtn"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okBtn_);
-    buttons->addWidget(cancelBtn_);
-    layout->addLayout(buttons);
+    const platform::OkCancelButtons buttons = platform::AddOkCancelRow(this, layout);
+    okBtn_ = buttons.ok;
+    cancelBtn_ = buttons.cancel;
     connect(okBtn_, &QPushButton::clicked, this, [this] { OKBtnClick(); });
     connect(cancelBtn_, &QPushButton::clicked, this, &QDialog::reject);
     FormActivate();
