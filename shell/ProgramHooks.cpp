@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "core/base/MacroRecorder.h"
 #include "core/base/ModelEvents.h"
 #include "core/base/ProgramHooks.h"
 #include "core/base/ShellServices.h"
@@ -37,6 +38,12 @@ void InstallProgramHooks() {
     // The Diagram window comes later: no diagram holds inputs, and none is active.
     CompileHooks.DiagramInputs = [] { return std::vector<TDiagramInputItem*>{}; };
     SolveDispatchHooks.DiagramIsActiveChild = [] { return false; };
+    // The Macro window comes later: nothing turns recording on until it does, and a
+    // line that arrives all the same is reported instead of dropped.
+    MacroLineSink = [](const std::string&) {
+        SetMessageParam(1, "Macro recording");
+        SetError(ErrNotAvailableYet);
+    };
     // Textbooks (the Help menu's problem index) come later: say so instead of passing
     // the file over silently.
     TextBookFound = [](const std::string& path) {
