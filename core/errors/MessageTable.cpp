@@ -501,6 +501,9 @@ const MessageEntry kMessageTable[] = {
     {1101, "%%1 is larger than %%2 MB and was not read."},
     {1102, "The folder %%1 is not writable: the file could not be saved there."},
     {1103, "%%1 is not available in this program yet."},
+    {1110, "The help file %%1 is a Windows help file, which cannot be shown on this system."},
+    {1111, "%%1 could not be opened: no program to show it was found."},
+    {1112, "The help file %%1 is not a text file."},
 };
 
 const std::size_t kMessageTableSize = sizeof(kMessageTable) / sizeof(kMessageTable[0]);

@@ -11,13 +11,15 @@
 // the same model, its first two variables taken into the table
 // (qel-new-parametric.png), and the New Lookup Table dialog (qel-new-lookup.png). Last
 // a solved Parametric table with its sum row, colours, a border and the run marker
-// (qel-parametric.png), and a Lookup table opened from a lookup file (qel-lookup.png).
+// (qel-parametric.png), a Lookup table opened from a lookup file (qel-lookup.png), and
+// Function Information with Enthalpy of Steam chosen (qel-function-info.png).
 #include <QApplication>
 #include <QListWidget>
 #include <QDir>
 #include <QMdiArea>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <unistd.h>
 #include <cstdio>
@@ -46,6 +48,7 @@
 #include "shell/ui/MainFrame.h"
 #include "windows/ChildWindow.h"
 #include "windows/ui/EquationForm.h"
+#include "windows/ui/FunctionInfoDialog.h"
 
 namespace {
 
@@ -207,6 +210,18 @@ int main(int argc, char** argv) {
                                                    "80\t47.414\t\r\n100\t101.42\t\r\n";
     const bool opened = OpenLookupFile(lookupFile);
     ok = Grab(frame, folder + "/qel-lookup.png") && ok && opened;
+    // Function Information with a property function and a substance chosen.
+    {
+        FunctionInfoState().Reset();
+        FunctionInfoDialog functionInfo(FunctionInfoState(), {}, {}, &frame);
+        functionInfo.CategoryButton(fcThermo)->click();
+        for (int i = 0; i < functionInfo.Functions()->count(); ++i)
+            if (functionInfo.Functions()->item(i)->text().startsWith(QStringLiteral("ENTHALPY ")))
+                functionInfo.Functions()->setCurrentRow(i);
+        const auto steam = functionInfo.SubstanceList()->findItems(QStringLiteral("Steam"), Qt::MatchExactly);
+        if (!steam.isEmpty()) functionInfo.SubstanceList()->setCurrentItem(steam.front());
+        ok = GrabDialog(functionInfo, folder + "/qel-function-info.png") && ok;
+    }
     std::filesystem::remove_all(runtime);
     return ok && saved ? 0 : 1;
 }
