@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <system_error>
 #include <vector>
 #include "core/base/WholeFiles.h"
@@ -54,8 +55,15 @@ void HelpWindowContent::SetupWindow() {
     HelpShownExternally = 0;
     HasText = false;
     Text.clear();
-    if (ShowListing == 1) ShowLibraryListing();
-    else ShowHelpFile();
+    try {
+        if (ShowListing == 1) ShowLibraryListing();
+        else ShowHelpFile();
+    } catch (const std::bad_alloc&) {
+        // Nothing half-read is shown.
+        HasText = false;
+        Text.clear();
+        ShowInformation(ErrOperationOutOfMemory);
+    }
 }
 
 void HelpWindowContent::Show(std::string text) {

@@ -30,7 +30,8 @@ public:
     std::string Caption;
     std::string Text;  // Windows-1252, CR LF line ends
 
-    // Fills Caption and Text from the fields: a listing or a help file.
+    // Fills Caption and Text from the fields: a listing or a help file. Memory that
+    // runs out is message 405, and nothing is shown.
     void SetupWindow();
 
     // Adds one line of a block: an empty line is a paragraph break; a line that
