@@ -129,6 +129,7 @@ long double SilentFunction(unsigned char*, int32_t, int32_t, TExternalArgNode*) 
 
 TEST_F(FunctionInfoTest, ExternalRoutinesAreAskedInTheirHelpMode) {
     auto* silent = new TExternalFunction;
+    silent->Next = ExternalFunctions;  // freed with the program's own
     silent->UpperName = "SILENT";
     silent->EntryPoint = SilentFunction;
     auto* helpful = new TExternalFunction;
