@@ -19,6 +19,7 @@
 #include "shell/MainFrameState.h"
 #include "shell/MainWindowState.h"
 #include "shell/macros/CommandLineMacro.h"
+#include "shell/ui/AboutBox.h"
 #include "shell/ui/MainFrame.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/ui/MinMaxDialog.h"
@@ -81,7 +82,16 @@ bool DesktopSession::Start(const std::vector<std::string>& args, const std::stri
     // The main window's creation: the program's state, its files and its timer.
     frame_ = std::make_unique<MainFrame>();
     stateCreated_ = true;
-    if (!CreateMainWindowState()) return false;
+    // The About box stays up while the user's libraries load (not for a macro run,
+    // which the defaults just read tell apart: a distributable program runs none).
+    std::unique_ptr<AboutBox> about;
+    const auto splash = [&] {
+        if (ReadStartupArguments(args, Distributable != 0).automationRun) return;
+        about = std::make_unique<AboutBox>(frame_.get());
+        about->ShowLoading();
+        showedAboutBox_ = true;
+    };
+    if (!CreateMainWindowState(splash)) return false;
     // The desktop's dialogs in place of the answers a program without a display gives.
     InstallQtMinMaxDialog();
     InstallQtVariableInfoDialog();
@@ -102,6 +112,10 @@ bool DesktopSession::Start(const std::vector<std::string>& args, const std::stri
     if (AutomationRun || arguments_.hiddenStart) frame_->showMinimized();
     else frame_->showMaximized();
     if (Preferences.HideSpeedbar || Distributable) frame_->ToolBar()->hide();
+    if (about) {
+        if (splashWait_ && !arguments_.hiddenStart) about->WaitEvent();
+        about.reset();
+    }
 
     ResetModel();
     EquationForm* equations = frame_->Equations();
@@ -153,6 +167,7 @@ int RunDesktop(int argc, char** argv, const std::string& macroLog) {
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     DesktopSession session;
     session.SetMacroLog(macroLog);
+    session.SetSplashWait(true);
     // A declined second copy ends before any window exists, and that is no failure.
     if (!session.Start(args, UserRuntimeFolder())) return session.Frame() ? 1 : 0;
     if (session.Arguments().automationRun) return session.MacroStatus();
