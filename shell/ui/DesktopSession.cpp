@@ -115,6 +115,9 @@ bool DesktopSession::Start(const std::vector<std::string>& args, const std::stri
     if (about) {
         if (splashWait_ && !arguments_.hiddenStart) about->WaitEvent();
         about.reset();
+        // The keys go to the main window again, also where no window manager hands
+        // them back.
+        if (!AutomationRun && !arguments_.hiddenStart) frame_->activateWindow();
     }
 
     ResetModel();

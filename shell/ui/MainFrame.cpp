@@ -234,7 +234,10 @@ void MainFrame::ShowAboutBox() {
 }
 
 void MainFrame::ChildActivated(QMdiSubWindow* window) {
-    if (ChildSubWindow* child = AsChild(window)) child->Activated(platform::Ticks().TickCount());
+    // The area may hand the activation to a hidden window (a table closed by hiding it)
+    // when the frame becomes active again: the commands stay with the window shown.
+    ChildSubWindow* child = AsChild(window);
+    if (child && child->isVisible()) child->Activated(platform::Ticks().TickCount());
     RefreshCommandState();
 }
 
@@ -250,7 +253,7 @@ void MainFrame::ShowChild(int32_t kind) {
 ChildWindow* MainFrame::CommandTarget() {
     // The active sub-window of the frame, else the child activated last; only the
     // frame's own windows take its commands.
-    if (ChildSubWindow* active = AsChild(area_->activeSubWindow())) SetActiveChild(active);
+    if (ChildSubWindow* active = AsChild(area_->activeSubWindow()); active && active->isVisible()) SetActiveChild(active);
     return dynamic_cast<ChildSubWindow*>(ActiveChild());
 }
 

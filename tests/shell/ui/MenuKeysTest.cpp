@@ -22,6 +22,8 @@
 #include "core/settings/Settings.h"
 #include "shell/ui/AboutBox.h"
 #include "support/DesktopUiTest.h"
+#include "tables/OpenTables.h"
+#include "tables/ui/TableWindow.h"
 #include "windows/ui/EquationEditor.h"
 #include "windows/ui/EquationForm.h"
 #include "windows/ui/ReportView.h"
@@ -155,6 +157,25 @@ TEST_F(MenuKeysTest, ATextFieldKeepsItsOwnEditingKeys) {
     EXPECT_EQ(ActiveChild(), Frame().Equations());
     Frame().Area()->removeSubWindow(field);
     delete sub;
+}
+
+TEST_F(MenuKeysTest, AHiddenTableWindowTakesNoCommands) {
+    // A document with a Parametric table; its window closed (hidden).
+    Frame().openDocument(TestDataFolder() + "/../../examples/heating.QEL");
+    TableWindow* table = TableWindowOfKind(ParametricTableKind);
+    ASSERT_NE(table, nullptr);
+    table->Hide();
+    Frame().ShowChildWindow(wkEquations);
+    // The area hands the activation to the hidden window, as it may when the frame
+    // becomes active again.
+    // (its focus widget kept by the frame, the area activates its window) while the
+    // frame is not the active window.
+    Frame().Area()->setActiveSubWindow(nullptr);
+    emit Frame().Area()->subWindowActivated(table);
+    Frame().RefreshCommandState();
+    EXPECT_EQ(ActiveChild(), Frame().Equations());
+    EXPECT_EQ(Frame().Action("Copy1")->text().toStdString(), "&Copy");
+    EXPECT_EQ(Frame().Action("Cut1")->text().toStdString(), "C&ut");
 }
 
 // The About box as a user meets it: the name and version, then OK.
