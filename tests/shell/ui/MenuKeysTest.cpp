@@ -20,6 +20,7 @@
 #include "core/base/MacroRecorder.h"
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
+#include "shell/ToolBarButtons.h"
 #include "shell/ui/AboutBox.h"
 #include "support/DesktopUiTest.h"
 #include "tables/OpenTables.h"
@@ -157,6 +158,21 @@ TEST_F(MenuKeysTest, ATextFieldKeepsItsOwnEditingKeys) {
     EXPECT_EQ(ActiveChild(), Frame().Equations());
     Frame().Area()->removeSubWindow(field);
     delete sub;
+}
+
+TEST_F(MenuKeysTest, EachToolButtonRunsItsMenuItemAndFollowsItsState) {
+    Frame().RefreshCommandState();
+    for (const ToolButtonRow& row : ToolBarButtons()) {
+        ASSERT_NE(Frame().Action(row.name), nullptr) << row.name;
+        EXPECT_EQ(Frame().Action(row.name)->isEnabled(), Frame().Action(row.item)->isEnabled()) << row.name;
+    }
+    EXPECT_FALSE(Frame().Action("SolnWindowButton1")->isEnabled());
+    Solve("x = 3");
+    Frame().Action("EqnWindowButton1")->trigger();
+    ASSERT_EQ(ActiveChild(), Frame().Equations());
+    ASSERT_TRUE(Frame().Action("SolnWindowButton1")->isEnabled());
+    Frame().Action("SolnWindowButton1")->trigger();
+    EXPECT_EQ(ActiveChild(), WindowOfKind(wkSolution));
 }
 
 TEST_F(MenuKeysTest, AHiddenTableWindowTakesNoCommands) {
