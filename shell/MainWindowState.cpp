@@ -32,7 +32,7 @@ void ReadDirectoryList() {
     }
 }
 
-bool CreateMainWindowState() {
+bool CreateMainWindowState(const std::function<void()>& beforeLibraries) {
     CreateMainModule();
     if (!MainModule) return false;
     ProgramDir = platform::Location().ProgramFolder();
@@ -41,6 +41,7 @@ bool CreateMainWindowState() {
     InstallProgramHooks();
     std::string libraryFolder = DirectoryList[1].empty() ? std::string() : platform::ResolveFileName(DirectoryList[1]);
     if (!InitializeProgramState(libraryFolder)) return false;
+    if (beforeLibraries) beforeLibraries();
     // The user's libraries: USERLIB beside the program, then the library folder.
     ReadExternals(ProgramDir, libraryFolder);
     // The reference-fluid procedure, unless a library brought its own.

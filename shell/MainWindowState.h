@@ -3,6 +3,7 @@
 // initialisation. Toolkit-free, so the solver driver and tests start the same way.
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 
 namespace qel {
@@ -15,8 +16,9 @@ extern std::array<std::string, 3> DirectoryList;
 // Reads QEL.DIR from the program folder (missing lines stay empty).
 void ReadDirectoryList();
 // Runs the main window's part of start-up. False when the program must end (the
-// message has been shown).
-bool CreateMainWindowState();
+// message has been shown). beforeLibraries runs once the defaults are read, just
+// before the user's libraries load (the desktop puts up its About box then).
+bool CreateMainWindowState(const std::function<void()>& beforeLibraries = {});
 // Shows the start-up messages of the defaults (one box with the first two texts).
 void ShowStartupMessages();
 // Frees the tables the main window owns (its destruction).

@@ -20,6 +20,7 @@
 #include "shell/MainFrameState.h"
 #include "shell/MainWindowState.h"
 #include "shell/macros/CommandLineMacro.h"
+#include "shell/ui/AboutBox.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/TextbookMenu.h"
 #include "solver/CalculationGlobals.h"
@@ -85,7 +86,16 @@ bool DesktopSession::Start(const std::vector<std::string>& args, const std::stri
     // A textbook found by the start-up scan gets its menu at once.
     InstallTextbookMenu(*frame_);
     stateCreated_ = true;
-    if (!CreateMainWindowState()) return false;
+    // The About box stays up while the user's libraries load (not for a macro run,
+    // which the defaults just read tell apart: a distributable program runs none).
+    std::unique_ptr<AboutBox> about;
+    const auto splash = [&] {
+        if (ReadStartupArguments(args, Distributable != 0).automationRun) return;
+        about = std::make_unique<AboutBox>(frame_.get());
+        about->ShowLoading();
+        showedAboutBox_ = true;
+    };
+    if (!CreateMainWindowState(splash)) return false;
     // The desktop's dialogs in place of the answers a program without a display gives.
     InstallQtMinMaxDialog();
     InstallQtVariableInfoDialog();
@@ -106,6 +116,13 @@ bool DesktopSession::Start(const std::vector<std::string>& args, const std::stri
     if (AutomationRun || arguments_.hiddenStart) frame_->showMinimized();
     else frame_->showMaximized();
     if (Preferences.HideSpeedbar || Distributable) frame_->ToolBar()->hide();
+    if (about) {
+        if (splashWait_ && !arguments_.hiddenStart) about->WaitEvent();
+        about.reset();
+        // The keys go to the main window again, also where no window manager hands
+        // them back.
+        if (!AutomationRun && !arguments_.hiddenStart) frame_->activateWindow();
+    }
 
     ResetModel();
     EquationForm* equations = frame_->Equations();
@@ -158,6 +175,7 @@ int RunDesktop(int argc, char** argv, const std::string& macroLog) {
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     DesktopSession session;
     session.SetMacroLog(macroLog);
+    session.SetSplashWait(true);
     // A declined second copy ends before any window exists, and that is no failure.
     if (!session.Start(args, UserRuntimeFolder())) return session.Frame() ? 1 : 0;
     if (session.Arguments().automationRun) return session.MacroStatus();

@@ -33,6 +33,11 @@ public:
     // folder), set before Start, and the exit status of its run, which Start makes.
     void SetMacroLog(const std::string& path) { macroLog_ = path; }
     int MacroStatus() const { return macroStatus_; }
+    // Whether start-up waits on its About box for a key or OK (the program does; a
+    // session driven by tests goes on at once). Set before Start.
+    void SetSplashWait(bool wait) { splashWait_ = wait; }
+    // Start-up put up the About box (not for a macro run).
+    bool ShowedAboutBox() const { return showedAboutBox_; }
 
 private:
     // False when the user declined a second copy.
@@ -46,6 +51,8 @@ private:
     int macroStatus_ = 0;
     bool secondCopy_ = false;
     bool stateCreated_ = false;
+    bool splashWait_ = false;
+    bool showedAboutBox_ = false;
 };
 
 // main of the desktop program: a QApplication, the Qt services, start-up and the

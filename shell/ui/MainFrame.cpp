@@ -5,10 +5,9 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
-#include <QPainter>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include "core/base/RunState.h"
@@ -20,9 +19,13 @@
 #include "platform/qt/TextCodec.h"
 #include "shell/CustomColours.h"
 #include "shell/DocumentFile.h"
+#include "shell/HelpMenuCommands.h"
 #include "shell/MainFrameState.h"
 #include "shell/MainWindowState.h"
+#include "shell/ToolBarButtons.h"
+#include "shell/ui/AboutBox.h"
 #include "shell/ui/CompilingBox.h"
+#include "shell/ui/ToolBarIcons.h"
 #include "shell/ui/SaveAppendDialog.h"
 #include "tables/OpenTables.h"
 #include "solver/CalculationGlobals.h"
@@ -44,26 +47,17 @@
 namespace qel {
 
 namespace {
-// A tool-bar image: a short text drawn in a 24-pixel square.
-QIcon GlyphIcon(const QString& text, const QColor& colour) {
-    QPixmap pm(24, 24);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(text.size() > 2 ? 9 : 13);
-    p.setFont(f);
-    p.setPen(colour);
-    p.drawText(pm.rect(), Qt::AlignCenter, text);
-    return QIcon(pm);
-}
-
-QIcon ThemedIcon(const char* theme, QStyle::StandardPixmap fallback) {
-    return QIcon::fromTheme(QString::fromLatin1(theme), QApplication::style()->standardIcon(fallback));
-}
-
 ChildSubWindow* AsChild(QMdiSubWindow* w) { return dynamic_cast<ChildSubWindow*>(w); }
+
+// A one-line field (a table cell being typed, a dialog's entry) copies, pastes and
+// undoes its own text.
+bool KeptByTextField(QWidget* widget, const QKeyEvent& key) {
+    if (!qobject_cast<QLineEdit*>(widget)) return false;
+    for (QKeySequence::StandardKey k : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+                                        QKeySequence::SelectAll, QKeySequence::Undo, QKeySequence::Redo})
+        if (key.matches(k)) return true;
+    return false;
+}
 }  // namespace
 
 MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {
@@ -154,6 +148,8 @@ void MainFrame::BuildMenus() {
             }
         }
     }
+    // The web-site item only when there is an address to open.
+    Action("QELwebsite1")->setVisible(!ProgramWebAddress().empty());
     fileMenu_ = menuBar()->findChild<QMenu*>(QStringLiteral("File1"));
     helpMenu_ = menuBar()->findChild<QMenu*>(QStringLiteral("Help1"));
     RefreshMenus();
@@ -164,53 +160,20 @@ void MainFrame::BuildToolBar() {
     toolBar_->setObjectName(QStringLiteral("Speedbar"));
     toolBar_->setIconSize(QSize(24, 24));
     toolBar_->setMovable(false);
-    auto button = [this](const char* name, const char* hint, const QIcon& icon, QAction* same = nullptr) {
-        QAction* a = toolBar_->addAction(icon, QString::fromLatin1(hint));
-        a->setObjectName(QString::fromLatin1(name));
-        a->setToolTip(QString::fromLatin1(hint));
-        if (same) {
-            connect(a, &QAction::triggered, same, &QAction::trigger);
-            a->setEnabled(same->isEnabled());
-            // The button follows the state of the item it repeats.
-            for (BuiltItem& item : items_)
-                if (item.action == same) item.buttons.push_back(a);
-        } else {
-            a->setEnabled(false);
-        }
-        actions_[name] = a;
-        return a;
-    };
-    const QColor dark(30, 30, 120);
-    button("OpenButton", "Open", ThemedIcon("document-open", QStyle::SP_DialogOpenButton), Action("Open1"));
-    button("SaveButton1", "Save file", ThemedIcon("document-save", QStyle::SP_DialogSaveButton), Action("Save1"));
-    button("Printbutton1", "Print", GlyphIcon(QStringLiteral("Prt"), dark), Action("Print1"));
-    toolBar_->addSeparator();
-    button("Cutbutton1", "Cut", ThemedIcon("edit-cut", QStyle::SP_TrashIcon), Action("Cut1"));
-    button("CopyButton1", "Copy", ThemedIcon("edit-copy", QStyle::SP_FileIcon), Action("Copy1"));
-    button("PasteButton1", "Paste", ThemedIcon("edit-paste", QStyle::SP_FileDialogContentsView), Action("Paste1"));
-    toolBar_->addSeparator();
-    button("VariableInfo1", "Variable Info", GlyphIcon(QStringLiteral("x="), dark), Action("VariableInformation1"));
-    button("FunctionInfo", "Function Info", GlyphIcon(QStringLiteral("f()"), dark), Action("FunctionInfo1"));
-    button("UnitSystemButton1", "Unit System", GlyphIcon(QStringLiteral("SI"), dark), Action("UnitSystem1"));
-    toolBar_->addSeparator();
-    button("CheckButton1", "Check Equations", GlyphIcon(QStringLiteral("\u2713"), QColor(0, 120, 0)), Action("ChecKFormat1"));
-    button("SolveButton1", "Solve", GlyphIcon(QStringLiteral("="), QColor(160, 0, 0)), Action("Solve1"));
-    button("SolveTableButton1", "Solve Table", GlyphIcon(QStringLiteral("T="), QColor(160, 0, 0)), Action("SolveTable1"));
-    button("MinMaxButton1", "Min/Max", GlyphIcon(QStringLiteral("Min"), dark), Action("MinMax1"));
-    button("UpdateGuessesButton1", "Update Guesses", GlyphIcon(QStringLiteral("G"), dark), Action("UpdateGuesses1"));
-    toolBar_->addSeparator();
-    button("NewTableButton1", "New Parametric Table", GlyphIcon(QStringLiteral("\u25a6"), dark), Action("NewParametricTable1"));
-    button("NewPlotButton1", "New Plot Window", GlyphIcon(QStringLiteral("\u2197"), dark), Action("XYPlot1"));
-    button("OverlayPlotButton1", "Overlay Plot", GlyphIcon(QStringLiteral("\u2198"), dark), Action("OverlayPlot1"));
-    button("AddPlotTextButton1", "Show/Hide Tool Bar", GlyphIcon(QStringLiteral("A"), dark), Action("ShowToolBar1"));
-    button("PropertyPlotButton1", "Property Plot", GlyphIcon(QStringLiteral("Ts"), dark), Action("PropertyPlot1"));
-    toolBar_->addSeparator();
-    button("EqnWindowButton1", "Equations Window", GlyphIcon(QStringLiteral("Eq"), dark), Action("Equations1"));
-    button("FmtEqnsWindowButton1", "Formatted Equations", GlyphIcon(QStringLiteral("\u222b"), dark), Action("FormattedEquations1"));
-    button("SolnWindowButton1", "Solution Window", GlyphIcon(QStringLiteral("Sol"), dark), Action("Solution1"));
-    button("ParametricWindowButton1", "Parametric Table", GlyphIcon(QStringLiteral("Tab"), dark), Action("ParametricTable1"));
-    button("DiagramWindowButton1", "Diagram Window", GlyphIcon(QStringLiteral("Dia"), dark), Action("DiagramWindow1"));
-    button("HelpButton1", "Help Index", GlyphIcon(QStringLiteral("?"), dark), Action("HelpIndex1"));
+    for (const ToolButtonRow& row : ToolBarButtons()) {
+        QAction* a = toolBar_->addAction(ToolBarIcon(row.image), QString::fromLatin1(row.hint));
+        a->setObjectName(QString::fromLatin1(row.name));
+        a->setToolTip(QString::fromLatin1(row.hint));
+        // The button runs its menu item's command and follows that item's state.
+        QAction* same = Action(row.item);
+        connect(a, &QAction::triggered, same, &QAction::trigger);
+        a->setEnabled(same->isEnabled());
+        for (BuiltItem& item : items_)
+            if (item.action == same) item.buttons.push_back(a);
+        actions_[row.name] = a;
+        if (row.dividerAfter) toolBar_->addSeparator();
+    }
+    unitImage_ = tbUnitsSI;
 }
 
 template <class Window>
@@ -256,8 +219,21 @@ void MainFrame::ShowTable(int32_t tableKind) {
     ShowChild(TableKindToTag(tableKind));
 }
 
+void MainFrame::ShowChildWindow(int32_t kind) {
+    if (kind == wkSolution) solution_->Refresh();
+    ShowChild(kind);
+}
+
+void MainFrame::ShowAboutBox() {
+    AboutBox box(this);
+    box.WaitEvent();
+}
+
 void MainFrame::ChildActivated(QMdiSubWindow* window) {
-    if (ChildSubWindow* child = AsChild(window)) child->Activated(platform::Ticks().TickCount());
+    // The area may hand the activation to a hidden window (a table closed by hiding it)
+    // when the frame becomes active again: the commands stay with the window shown.
+    ChildSubWindow* child = AsChild(window);
+    if (child && child->isVisible()) child->Activated(platform::Ticks().TickCount());
     RefreshCommandState();
 }
 
@@ -273,7 +249,7 @@ void MainFrame::ShowChild(int32_t kind) {
 ChildWindow* MainFrame::CommandTarget() {
     // The active sub-window of the frame, else the child activated last; only the
     // frame's own windows take its commands.
-    if (ChildSubWindow* active = AsChild(area_->activeSubWindow())) SetActiveChild(active);
+    if (ChildSubWindow* active = AsChild(area_->activeSubWindow()); active && active->isVisible()) SetActiveChild(active);
     return dynamic_cast<ChildSubWindow*>(ActiveChild());
 }
 
@@ -310,8 +286,7 @@ void MainFrame::RefreshCommandState() {
 void MainFrame::SetUnitImage(int32_t image) {
     if (image == unitImage_) return;
     unitImage_ = image;
-    if (QAction* a = Action("UnitSystemButton1"))
-        a->setIcon(GlyphIcon(image == 10 ? QStringLiteral("Eng") : QStringLiteral("SI"), QColor(30, 30, 120)));
+    if (QAction* a = Action("UnitSystemButton1")) a->setIcon(ToolBarIcon(image));
 }
 
 void MainFrame::SetDocumentFile(const std::string& path) {
@@ -473,10 +448,12 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
         // Esc cancels a running calculation and nothing else sees it then.
         if (key->key() == Qt::Key_Escape && TakeEscapeKey()) return true;
         // A key that reaches a window of the frame unclaimed (the desktop did not
-        // mark the frame active, so no shortcut ran) still runs its menu command.
+        // mark the frame active, so no shortcut ran, or a window took the key for
+        // itself) still runs its menu command; a text field keeps its own editing keys.
         auto* widget = qobject_cast<QWidget*>(watched);
-        const bool functionKey = key->key() >= Qt::Key_F2 && key->key() <= Qt::Key_F8;
-        if (widget && widget->window() == this && ((key->modifiers() & Qt::ControlModifier) || functionKey)) {
+        const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F12;
+        if (widget && widget->window() == this && ((key->modifiers() & Qt::ControlModifier) || functionKey) &&
+            !KeptByTextField(widget, *key)) {
             const QKeySequence pressed(key->keyCombination());
             for (const auto& [name, action] : actions_) {
                 if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == pressed) {

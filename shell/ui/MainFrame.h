@@ -55,6 +55,11 @@ public:
 
     // Shows the window of a table kind (1..4), fitted to its grid, and brings it to the front.
     void ShowTable(int32_t tableKind);
+    // Shows the child window of a kind (the Solution window brought up to date) and
+    // brings it to the front.
+    void ShowChildWindow(int32_t kind);
+    // Help > About: the About box until a key or its OK button.
+    void ShowAboutBox();
 
     // The idle hook: the active child window, the menu items and tool buttons, the caption.
     void RefreshCommandState();

@@ -1,12 +1,13 @@
 // The main window's menus, item by item in their order.
 #include <QMdiArea>
-#include <QMessageBox>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/units/ui/ConvertInfoDialog.h"
+#include "shell/HelpMenuCommands.h"
 #include "shell/MainFrameState.h"
 #include "shell/OptionsCommands.h"
 #include "shell/TableCommands.h"
+#include "shell/WindowsMenuState.h"
 #include "shell/help/TextbookCommands.h"
 #include "shell/ui/DesktopTableDialogs.h"
 #include "shell/ui/FunctionInfoCommand.h"
@@ -38,6 +39,8 @@ bool CalculateRule(MainFrame& frame) {
 
 bool NotDistributable(MainFrame&) { return !Distributable; }
 
+bool HelpBuilt(MainFrame&) { return ProgramHelpAvailable(); }
+
 // The Tables menu's commands that show the table dialogs.
 void NewParametricTable(MainFrame& frame, TableDialogs& dialogs) { NewParametricTableCommand(frame, dialogs); }
 void InsertDeleteVars(MainFrame& frame, TableDialogs& dialogs) { InsertDeleteVarsCommand(frame, dialogs); }
@@ -58,8 +61,19 @@ bool TableExists(MainFrame&) {
 // A table's item in the Windows menu: enabled while the table exists, it shows it.
 template <int32_t tableKind>
 MenuRow TableWindowItem(const char* name, const char* caption, QKeySequence shortcut) {
-    return Item(name, caption, shortcut, [](MainFrame& f) { f.ShowTable(tableKind); },
+    return Item(name, caption, shortcut,
+                [](MainFrame& f) {
+                    RecordShowWindow(TableKindToTag(tableKind));
+                    f.ShowTable(tableKind);
+                },
                 [](MainFrame&) { return WindowOfKind(TableKindToTag(tableKind)) != nullptr; });
+}
+
+// A window of the Windows menu: the macro line that repeats it, then the window in front.
+template <int32_t kind>
+void ShowWindow(MainFrame& frame) {
+    RecordShowWindow(kind);
+    frame.ShowChildWindow(kind);
 }
 
 }  // namespace
@@ -92,18 +106,18 @@ std::vector<MenuRow> MainFrame::MenuRows() {
         Menu("Edit1", "&Edit"),
         WindowItem("Undo1", "&Undo", QKeySequence::Undo, W::Undo),
         Separator(),
-        WindowItem("Cut1", "C&ut", none, W::Cut),
-        WindowItem("Copy1", "&Copy", none, W::Copy),
-        WindowItem("Paste1", "&Paste", none, W::Paste),
+        WindowItem("Cut1", "C&ut", QKeySequence::Cut, W::Cut),
+        WindowItem("Copy1", "&Copy", QKeySequence::Copy, W::Copy),
+        WindowItem("Paste1", "&Paste", QKeySequence::Paste, W::Paste),
         WindowItem("Clear1", "&Delete", none, W::Clear),
-        WindowItem("SelectAll1", "&Select All", none, W::SelectAll),
+        WindowItem("SelectAll1", "&Select All", QKeySequence::SelectAll, W::SelectAll),
         Separator(),
         Later("InsertModifyArray1", "Insert/Modify &Array..."),
 
         Menu("Search1", "&Search"),
-        WindowItem("Find1", "&Find...", Qt::CTRL | Qt::Key_F, W::Find),
-        WindowItem("Replace1", "&Replace...", Qt::CTRL | Qt::Key_R, W::Replace),
-        WindowItem("Next1", "Find &Next", Qt::CTRL | Qt::Key_N, W::FindNext),
+        WindowItem("Find1", "&Find", Qt::Key_F10, W::Find),
+        WindowItem("Replace1", "&Replace", Qt::Key_F11, W::Replace),
+        WindowItem("Next1", "&Next", Qt::Key_F12, W::FindNext),
 
         Menu("Options1", "&Options"),
         Item("VariableInformation1", "&Variable Info...", Qt::Key_F9,
@@ -178,48 +192,46 @@ std::vector<MenuRow> MainFrame::MenuRows() {
 
         // One item for each kind of child window.
         Menu("Window1", "&Windows"),
-        Item("Equations1", "&Equations", Qt::CTRL | Qt::Key_E, [](MainFrame& f) { f.ShowChild(wkEquations); }, Built),
-        Later("FormattedEquations1", "&Formatted Equations"),
-        Item("Solution1", "Sol&ution", none,
-             [](MainFrame& f) {
-                 f.solution_->Refresh();
-                 f.ShowChild(wkSolution);
-             },
-             Built),
+        Item("Equations1", "&Equations", Qt::CTRL | Qt::Key_E, ShowWindow<wkEquations>, Built),
+        Later("FormattedEquations1", "&Formatted Equations", Qt::CTRL | Qt::Key_F),
+        Item("Solution1", "Sol&ution", Qt::CTRL | Qt::Key_U, ShowWindow<wkSolution>,
+             [](MainFrame&) { return SolutionWindowAvailable(); }),
         TableWindowItem<ArraysTableKind>("Arrays1", "Arra&ys", Qt::CTRL | Qt::Key_Y),
-        Item("Residuals1", "&Residuals", none, [](MainFrame& f) { f.ShowChild(wkResiduals); }, Built),
+        Item("Residuals1", "&Residuals", Qt::CTRL | Qt::Key_R, ShowWindow<wkResiduals>,
+             [](MainFrame&) { return ResidualsWindowAvailable(); }),
         TableWindowItem<ParametricTableKind>("ParametricTable1", "&Parametric Table", Qt::CTRL | Qt::Key_T),
         TableWindowItem<IntegralTableKind>("IntegralTable1", "Integral Table", Qt::CTRL | Qt::Key_I),
         Submenu("PlotWindows1", "Plot Windows"),
-        Later("PlotWindow11", "Plot Window &1"),
-        Later("PlotWindow21", "Plot Window &2"),
-        Later("PlotWindow31", "Plot Window &3"),
-        Later("PlotWindow41", "Plot Window &4"),
-        Later("PlotWindow51", "Plot Window &5"),
-        Later("PlotWindow61", "Plot Window &6"),
-        Later("PlotWindow71", "Plot Window &7"),
-        Later("PlotWindow81", "Plot Window &8"),
-        Later("PlotWindow91", "Plot Window &9"),
-        Later("PlotWindow101", "Plot Window &10"),
+        Later("PlotWindow11", "Plot Window &1", Qt::CTRL | Qt::Key_1),
+        Later("PlotWindow21", "Plot Window &2", Qt::CTRL | Qt::Key_2),
+        Later("PlotWindow31", "Plot Window &3", Qt::CTRL | Qt::Key_3),
+        Later("PlotWindow41", "Plot Window &4", Qt::CTRL | Qt::Key_4),
+        Later("PlotWindow51", "Plot Window &5", Qt::CTRL | Qt::Key_5),
+        Later("PlotWindow61", "Plot Window &6", Qt::CTRL | Qt::Key_6),
+        Later("PlotWindow71", "Plot Window &7", Qt::CTRL | Qt::Key_7),
+        Later("PlotWindow81", "Plot Window &8", Qt::CTRL | Qt::Key_8),
+        Later("PlotWindow91", "Plot Window &9", Qt::CTRL | Qt::Key_9),
+        Later("PlotWindow101", "Plot Window 10", Qt::CTRL | Qt::Key_0),
         EndSubmenu(),
         TableWindowItem<LookupTableKind>("LookupTable1", "&Lookup Table", Qt::CTRL | Qt::Key_L),
-        Later("DiagramWindow1", "&Diagram Window"),
-        Item("DebugWindow1", "Debug Window", none, [](MainFrame& f) { f.BringDebugWindowToFront(); },
+        Later("DiagramWindow1", "&Diagram Window", Qt::CTRL | Qt::Key_D),
+        Item("DebugWindow1", "Debug Window", Qt::CTRL | Qt::Key_B, [](MainFrame& f) { f.BringDebugWindowToFront(); },
              [](MainFrame& f) { return f.debug_ != nullptr; }),
         Separator(),
         Item("Tile1", "&Tile", none, [](MainFrame& f) { f.area_->tileSubWindows(); }, Built),
         Item("Cascade1", "&Cascade", none, [](MainFrame& f) { f.area_->cascadeSubWindows(); }, Built),
 
         Menu("Help1", "&Help"),
-        Later("HelpIndex1", "Help &Index"),
-        Later("UsingHelp1", "Using &Help"),
+        Item("HelpIndex1", "Help &Index", Qt::Key_F1, [](MainFrame&) { OpenProgramHelp(ProgramHelpPage::Index); },
+             HelpBuilt),
+        Item("UsingHelp1", "Using &Help", none, [](MainFrame&) { OpenProgramHelp(ProgramHelpPage::UsingHelp); },
+             HelpBuilt),
         Separator(),
-        Item("AboutQEL1", "&About QEL", none,
-             [](MainFrame& f) {
-                 QMessageBox::about(&f, QStringLiteral("About QEL"),
-                                    QStringLiteral("QEL Professional Version\nAn engineering equation solver."));
-             },
-             Built),
+        Item("AboutQEL1", "&About QEL", none, [](MainFrame& f) { f.ShowAboutBox(); }, Built),
+        // Shown only while the program names a web address.
+        Item("QELwebsite1", "QEL on the &Web", none, nullptr, [](MainFrame&) { return !ProgramWebAddress().empty(); }),
+        // Library and textbook help items follow.
+        Separator(),
     };
 }
 

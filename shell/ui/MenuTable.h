@@ -61,7 +61,9 @@ inline MenuRow WindowItem(const char* name, const char* caption, QKeySequence sh
     row.command = command;
     return row;
 }
-inline MenuRow Later(const char* name, const char* caption) { return Item(name, caption, {}, nullptr, NotBuiltYet); }
+inline MenuRow Later(const char* name, const char* caption, QKeySequence shortcut = {}) {
+    return Item(name, caption, shortcut, nullptr, NotBuiltYet);
+}
 inline MenuRow Checkable(MenuRow row, FrameRule checked) {
     row.checked = checked;
     return row;

@@ -21,6 +21,7 @@
 #include "core/base/ShellServices.h"
 #include "shell/ProgramHooks.h"
 #include "tables/OpenTables.h"
+#include "solver/SolveDispatcher.h"
 
 namespace qel::test {
 
@@ -52,6 +53,7 @@ void ResetGlobalState() {
     LastBeepTick = 0;
     CompilingDiagramInput = 0;
     ResetRunState();
+    ResidualsAvailable = 0;
     ResetSettingsToBuiltIn();
     DecimalSeparator = '.';
     BuildCharacterSets('.');

@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
@@ -296,7 +297,9 @@ QMenu* EquationEditor::PreparePopupMenu() {
         model_.EquationTextBuffer::SetSelection(p.start, p.length);
         ShowModelSelection();
     }
-    for (int i : {0, 2, 3, 8}) items[i]->setEnabled(!p.empty());
+    for (int i : {0, 2, 3}) items[i]->setEnabled(!p.empty());
+    // Print Selection only where something prints it.
+    items[8]->setEnabled(!p.empty() && isSignalConnected(QMetaMethod::fromSignal(&EquationEditor::printSelectionRequested)));
     items[0]->setText(p.undoComment ? QStringLiteral("Undo Comment") : QStringLiteral("Comment"));
     return popup_;
 }

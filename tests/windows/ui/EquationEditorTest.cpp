@@ -239,6 +239,19 @@ TEST_F(EquationEditorTest, CommentCommandTogglesTheSelection) {
     for (int i : {0, 2, 3, 8}) EXPECT_FALSE(menu->actions()[i]->isEnabled()) << i;
 }
 
+TEST_F(EquationEditorTest, PrintSelectionIsOfferedOnlyWhereSomethingPrintsIt) {
+    Type(QStringLiteral("x = 1"));
+    form_->Model().SetSelection(0, 5);
+    QAction* print = editor()->PreparePopupMenu()->actions()[8];
+    EXPECT_EQ(print->text(), QStringLiteral("Print Selection"));
+    EXPECT_FALSE(print->isEnabled());
+    int printed = 0;
+    QObject::connect(editor(), &EquationEditor::printSelectionRequested, [&] { ++printed; });
+    EXPECT_TRUE(editor()->PreparePopupMenu()->actions()[8]->isEnabled());
+    print->trigger();
+    EXPECT_EQ(printed, 1);
+}
+
 TEST_F(EquationEditorTest, SelectingOneLineEndCollapses) {
     Type(QStringLiteral("ab\ncd"));
     QTextCursor c = editor()->textCursor();

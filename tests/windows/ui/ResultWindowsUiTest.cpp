@@ -332,6 +332,8 @@ TEST_F(ResultWindowsUiTest, ElementsWrittenThroughIndexExpressionsAreBoldWhereFo
     for (const Case& c : cases) {
         Solve(c.model);
         ASSERT_EQ(ErrorCode, 0) << c.model;
+        // The Windows menu as it opens after the solve.
+        Frame().RefreshMenus();
         Frame().Action("Residuals1")->trigger();
         std::vector<std::string> rows;
         for (const TResidualLine& l : Frame().Residuals()->Report().Lines)
