@@ -14,6 +14,7 @@
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtPrinters.h"
 #include "shell/FatalErrorSave.h"
 #include "shell/FileCommands.h"
 #include "shell/MainFrameState.h"
@@ -148,6 +149,8 @@ int RunDesktop(int argc, char** argv, const std::string& macroLog) {
     InstallFatalErrorSave();
     platform::QtPlatform platform;
     platform::Install(platform.AsServices());
+    static platform::QtPrinters printers;  // outlives every print job
+    platform::InstallPrinters(&printers);
     InstallQtProgressWindows();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
