@@ -12,7 +12,10 @@
 // (qel-new-parametric.png), and the New Lookup Table dialog (qel-new-lookup.png). Last
 // a solved Parametric table with its sum row, colours, a border and the run marker
 // (qel-parametric.png), and a Lookup table opened from a lookup file (qel-lookup.png).
+// The print preview of the solved model's Equations and Solution is qel-preview.png.
 #include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
 #include <QListWidget>
 #include <QDir>
 #include <QMdiArea>
@@ -44,6 +47,8 @@
 #include "shell/TableCommands.h"
 #include "shell/ui/DesktopSession.h"
 #include "shell/ui/MainFrame.h"
+#include "shell/ui/PrintDialog.h"
+#include "shell/ui/PrintPreview.h"
 #include "windows/ChildWindow.h"
 #include "windows/ui/EquationForm.h"
 
@@ -95,6 +100,32 @@ bool GrabDialog(QDialog& dialog, const std::string& path) {
 
 }  // namespace
 
+// The print preview of the Equations and Solution windows: its first page.
+bool GrabPreview(MainFrame& frame, const std::string& path) {
+    PrintDialog dialog(frame.Equations()->Model(), frame.DocumentFile(), &frame);
+    for (int32_t kind = 1; kind <= WindowKindCount; ++kind)
+        if (QCheckBox* box = dialog.BoxOf(kind)) box->setChecked(kind == wkEquations || kind == wkSolution);
+    bool ok = false;
+    QTimer shot;
+    shot.setInterval(20);
+    QObject::connect(&shot, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* preview = qobject_cast<PrintPreviewWindow*>(w);
+            if (!preview || !preview->isVisible()) continue;
+            shot.stop();
+            Settle();
+            const QPixmap screen =
+                std::getenv("DISPLAY") ? QGuiApplication::primaryScreen()->grabWindow(0) : preview->grab();
+            ok = screen.save(QString::fromStdString(path), "PNG");
+            if (ok) std::printf("wrote %s: the print preview of the Equations and Solution windows\n", path.c_str());
+            preview->CancelButton()->click();
+        }
+    });
+    shot.start();
+    dialog.Preview();
+    return ok;
+}
+
 int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
@@ -132,6 +163,7 @@ int main(int argc, char** argv) {
     frame.Action("Residuals1")->trigger();
     frame.Area()->tileSubWindows();
     ok = Grab(frame, folder + "/qel-residuals.png") && ok;
+    ok = GrabPreview(frame, folder + "/qel-preview.png") && ok;
 
     frame.Equations()->Model().SetText(kShort);
     frame.SolveCommand();  // the count question takes its first button: the Debug window
