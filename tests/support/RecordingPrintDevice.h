@@ -23,6 +23,13 @@ public:
     std::vector<PrintedText> texts;
     int32_t page = 1;
     bool ended = false;
+    // Where the texts and the end go when the device is destroyed (a job that owns it).
+    std::vector<PrintedText>* keepTexts = nullptr;
+    bool* keepEnded = nullptr;
+    ~RecordingPrintDevice() override {
+        if (keepTexts) *keepTexts = texts;
+        if (keepEnded) *keepEnded = ended;
+    }
 
     bool Begin(const std::string&, int32_t) override { return !beginFails; }
     int32_t PageWidth() override { return width; }
