@@ -39,7 +39,7 @@ public:
     virtual void MessageBeep(uint32_t soundValue) = 0;
 };
 
-enum class Key { Shift, Ctrl, Esc };
+enum class Key { Shift, Ctrl, Esc, Alt };
 
 // One keyboard message taken from the queue.
 struct KeyMessage {

@@ -288,8 +288,7 @@ TCellPopupState TTableWindowModel::CellPopup(bool editorOpen, bool clipboardHasT
     state.Paste = clipboardHasText && !Distributable && !ReadOnly();
     state.AlterValues = s.Left == s.Right && IsDataRow(s.Top) && !ReadOnly() && !table_.StrVarType(s.Left);
     state.InsertRow = state.DeleteRows = WholeRowsSelected() && !ReadOnly();
-    // Printing comes with the print engine.
-    state.PrintSelection = false;
+    state.PrintSelection = !NothingSelected();
     return state;
 }
 

@@ -251,4 +251,21 @@ int32_t FindInResiduals(const TResidualReport& report, const std::string& text, 
     return 0;
 }
 
+std::vector<TMarkedRun> SplitResidualMarks(const std::string& text) {
+    std::vector<TMarkedRun> runs;
+    TMarkedRun run;
+    for (char c : text) {
+        if (c != ResidualBoldMark && c != ResidualRedMark) {
+            run.Text += c;
+            continue;
+        }
+        if (!run.Text.empty()) runs.push_back(run);
+        run.Text.clear();
+        if (c == ResidualBoldMark) run.Bold = !run.Bold;
+        else run.Red = !run.Red;
+    }
+    if (!run.Text.empty()) runs.push_back(run);
+    return runs;
+}
+
 }  // namespace qel

@@ -35,6 +35,14 @@ struct TResidualReport {
     int32_t WidthChars = 10;
 };
 
+// An equation text cut at its marks: each run with the bold and red it is drawn in.
+struct TMarkedRun {
+    std::string Text;
+    bool Bold = false;
+    bool Red = false;
+};
+std::vector<TMarkedRun> SplitResidualMarks(const std::string& text);
+
 // "There are a total of 3 equations in 2 blocks." and its forms.
 std::string ResidualsHeader(int32_t equations, int32_t blocks, bool addedBlock, const std::string& ending);
 // The report from column originColumn (1 on screen, 0 printed).

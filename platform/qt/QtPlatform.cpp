@@ -120,6 +120,7 @@ bool QtPlatform::IsKeyDown(Key key) {
         case Key::Shift: return mods.testFlag(Qt::ShiftModifier);
         case Key::Ctrl: return mods.testFlag(Qt::ControlModifier);
         case Key::Esc: return escHeld_;
+        case Key::Alt: return mods.testFlag(Qt::AltModifier);
     }
     return false;
 }

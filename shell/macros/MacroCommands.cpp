@@ -20,6 +20,7 @@
 #include "platform/Platform.h"
 #include "shell/CalculateCommands.h"
 #include "shell/macros/MacroText.h"
+#include "shell/print/MacroPrint.h"
 #include "tables/LookupTableFiles.h"
 #include "tables/NewLookupTable.h"
 #include "tables/NewParametricTable.h"
@@ -672,22 +673,7 @@ void CopyCommand(TMacroRun& run, const TLineForms& f) {
     if (!platform::ClipboardText().SetText(text)) SetComposedError("The clipboard cannot be opened: " + f.line);
 }
 
-void PrintCommand(TMacroRun& run, const TLineForms& f) {
-    std::string rest = f.U;
-    NextMacroToken(rest);
-    run.Log("Printing ");
-    while (!rest.empty()) {
-        const std::string item = NextMacroToken(rest);
-        const char* missing = nullptr;
-        if ((StartsWith(item, "SOL") || StartsWith(item, "RES")) && !SolutionAvailable)
-            missing = StartsWith(item, "SOL") ? "Solution" : "Residuals";
-        else if (StartsWith(item, "PAR") && !TableFormOf(ParametricTableKind)) missing = "Parametric table";
-        else if (StartsWith(item, "LOOK") && !TableFormOf(LookupTableKind)) missing = "Lookup table";
-        else if (StartsWith(item, "ARR") && !TableFormOf(ArraysTableKind)) missing = "Arrays table";
-        if (missing) return SetErrorWith(ErrCannotPrintUnsolved, missing);
-    }
-    NotAvailable("Printing", f.line);
-}
+void PrintCommand(TMacroRun& run, const TLineForms& f) { MacroPrintCommand(run, f.U); }
 
 void ShowCommand(TMacroRun& run, const TLineForms& f) {
     std::string rest = f.U;
@@ -696,19 +682,7 @@ void ShowCommand(TMacroRun& run, const TLineForms& f) {
     run.Host().Show(NextMacroToken(rest));
 }
 
-void PrintSetupCommand(const TLineForms& f) {
-    // Printers are chosen by the print engine, which this program does not have yet;
-    // the counts are still read, so a bad one is reported.
-    std::string rest = f.U;
-    NextMacroToken(rest);
-    while (!rest.empty() && ErrorCode <= 0) {
-        const std::string item = NextMacroToken(rest);
-        if (item == "COPIES") {
-            int32_t copies = 0;
-            MacroInteger(NextMacroToken(rest), copies);
-        }
-    }
-}
+void PrintSetupCommand(const TLineForms& f) { MacroPrintSetupCommand(f.T); }
 
 }  // namespace
 

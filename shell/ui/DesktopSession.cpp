@@ -15,6 +15,7 @@
 #include "platform/Platform.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtSystemOpener.h"
+#include "platform/qt/QtPrinters.h"
 #include "shell/FatalErrorSave.h"
 #include "shell/FileCommands.h"
 #include "shell/MainFrameState.h"
@@ -170,6 +171,8 @@ int RunDesktop(int argc, char** argv, const std::string& macroLog) {
     platform::QtPlatform platform;
     platform::Install(platform.AsServices());
     platform::InstallQtSystemOpener();
+    static platform::QtPrinters printers;  // outlives every print job
+    platform::InstallPrinters(&printers);
     InstallQtProgressWindows();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);

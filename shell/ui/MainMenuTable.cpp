@@ -12,6 +12,7 @@
 #include "shell/ui/DesktopTableDialogs.h"
 #include "shell/ui/FunctionInfoCommand.h"
 #include "shell/ui/MainFrame.h"
+#include "shell/ui/PrintDialog.h"
 #include "tables/TableForm.h"
 #include "windows/ui/EquationForm.h"
 #include "windows/ui/SolutionForm.h"
@@ -93,8 +94,9 @@ std::vector<MenuRow> MainFrame::MenuRows() {
         Item("SaveSolution1", "Save Sol&ution...", none, [](MainFrame& f) { f.SaveSolutionCommand(); },
              [](MainFrame& f) { return ActiveChild() == f.solution_; }),
         Separator(),
-        Later("Print1", "&Print..."),
-        Later("PrintSetup1", "P&rint Setup..."),
+        Item("Print1", "&Print...", QKeySequence::Print,
+             [](MainFrame& f) { PrintMenuCommand(&f, f.Equations()->Model(), f.DocumentFile()); }, Built),
+        Item("PrintSetup1", "P&rint Setup...", none, [](MainFrame& f) { PrintSetupMenuCommand(&f); }, Built),
         Separator(),
         Item("LoadLibrary1", "&Load Library...", none, FileMenuCommand<LoadLibraryCommand>, NotDistributable),
         Item("LoadTextbook1", "Load &Textbook...", none, [](MainFrame&) { LoadTextbookCommand(); }, NotDistributable),

@@ -12,11 +12,15 @@
 #include <algorithm>
 #include "core/settings/Settings.h"
 #include "platform/Platform.h"
+#include "platform/qt/SymbolText.h"
 #include "platform/qt/TextCodec.h"
 #include "tables/HeaderNameRuns.h"
 #include "tables/TableCellDisplay.h"
 #include "tables/TableGridLayout.h"
+#include "tables/TablePrint.h"
 #include "windows/UnitsRuns.h"
+#include "windows/print/PrintEngine.h"
+#include "windows/print/PrintTarget.h"
 
 namespace qel {
 
@@ -25,20 +29,6 @@ namespace {
 QColor FromRgb(uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 QRect ToQRect(const TCellRect& r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
-
-// A Symbol-font letter as the Greek letter it shows.
-QString SymbolText(const std::string& text) {
-    static const char16_t lower[] = u"αβχδεφγηιϕκλμνοπθρστυϖωξψζ";
-    static const char16_t upper[] = u"ΑΒΧΔΕΦΓΗΙϑΚΛΜΝΟΠΘΡΣΤΥςΩΞΨΖ";
-    QString out;
-    for (char ch : text) {
-        if (ch >= 'a' && ch <= 'z') out += QChar(lower[ch - 'a']);
-        else if (ch >= 'A' && ch <= 'Z') out += QChar(upper[ch - 'A']);
-        else if (static_cast<unsigned char>(ch) == 165) out += QChar(0x221E);
-        else out += platform::FromWindows1252(std::string(1, ch));
-    }
-    return out;
-}
 
 QFont Smaller(const QFont& f) {
     QFont small = f;
@@ -266,7 +256,7 @@ int TableGridWidget::DrawName(QPainter& p, const std::string& name, int x, int y
     for (std::size_t k = 0; k < layout.Runs.size(); ++k) {
         const TNameRun& run = layout.Runs[k];
         QFont f = run.Small ? Smaller(font_) : font_;
-        const QString text = run.Symbol ? SymbolText(run.Text) : platform::FromWindows1252(run.Text);
+        const QString text = run.Symbol ? platform::SymbolText(run.Text) : platform::FromWindows1252(run.Text);
         const QFontMetrics fm(f);
         int dy = 0;
         if (run.Level == TNameLevel::Lowered) dy = base.height() / 3;
@@ -597,6 +587,14 @@ void TableGridWidget::BuildMenus() {
     cellMenu_->addSeparator();
     QAction* print = cellMenu_->addAction(QStringLiteral("Print Selection"));
     print->setObjectName(QStringLiteral("PrintSelection1"));
+    connect(print, &QAction::triggered, this, [this] {
+        if (!model_.Commit()) return;
+        const TGridRect selection = model_.Grid().Selection;
+        RunSelectionPrintJob([&] {
+            AdvancePrintLines(1);
+            PrintTable(model_.Table(), &selection);
+        });
+    });
 
     rowMenu_ = new QMenu(this);
     QAction* border = rowMenu_->addAction(QStringLiteral("Add Border"));

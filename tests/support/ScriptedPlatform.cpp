@@ -21,6 +21,7 @@ bool ScriptedPlatform::IsKeyDown(Key key) {
         case Key::Shift: return shiftDown;
         case Key::Ctrl: return ctrlDown;
         case Key::Esc: return escDown;
+        case Key::Alt: return altDown;
     }
     return false;
 }

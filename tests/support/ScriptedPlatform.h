@@ -22,7 +22,7 @@ public:
     std::vector<uint32_t> beeps;
     void MessageBeep(uint32_t soundValue) override { beeps.push_back(soundValue); }
 
-    bool shiftDown = false, ctrlDown = false, escDown = false;
+    bool shiftDown = false, ctrlDown = false, escDown = false, altDown = false;
     std::deque<KeyMessage> keyQueue;
     int keyMessagesTaken = 0;
     bool IsKeyDown(Key key) override;

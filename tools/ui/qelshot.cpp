@@ -14,8 +14,11 @@
 // (qel-parametric.png), a Lookup table opened from a lookup file (qel-lookup.png),
 // the Arrays table of the solved model, or of a built-in model of array variables
 // when it has none (qel-arrays.png), and Function Information with Enthalpy of
-// Steam chosen (qel-function-info.png).
+// Steam chosen (qel-function-info.png). The print preview of the solved model's
+// Equations and Solution is qel-preview.png.
 #include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
 #include <QListWidget>
 #include <QDir>
 #include <QMdiArea>
@@ -48,6 +51,8 @@
 #include "shell/TableCommands.h"
 #include "shell/ui/DesktopSession.h"
 #include "shell/ui/MainFrame.h"
+#include "shell/ui/PrintDialog.h"
+#include "shell/ui/PrintPreview.h"
 #include "windows/ChildWindow.h"
 #include "windows/ui/EquationForm.h"
 #include "windows/ui/FunctionInfoDialog.h"
@@ -110,6 +115,32 @@ bool GrabDialog(QDialog& dialog, const std::string& path) {
 
 }  // namespace
 
+// The print preview of the Equations and Solution windows: its first page.
+bool GrabPreview(MainFrame& frame, const std::string& path) {
+    PrintDialog dialog(frame.Equations()->Model(), frame.DocumentFile(), &frame);
+    for (int32_t kind = 1; kind <= WindowKindCount; ++kind)
+        if (QCheckBox* box = dialog.BoxOf(kind)) box->setChecked(kind == wkEquations || kind == wkSolution);
+    bool ok = false;
+    QTimer shot;
+    shot.setInterval(20);
+    QObject::connect(&shot, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* preview = qobject_cast<PrintPreviewWindow*>(w);
+            if (!preview || !preview->isVisible()) continue;
+            shot.stop();
+            Settle();
+            const QPixmap screen =
+                std::getenv("DISPLAY") ? QGuiApplication::primaryScreen()->grabWindow(0) : preview->grab();
+            ok = screen.save(QString::fromStdString(path), "PNG");
+            if (ok) std::printf("wrote %s: the print preview of the Equations and Solution windows\n", path.c_str());
+            preview->CancelButton()->click();
+        }
+    });
+    shot.start();
+    dialog.Preview();
+    return ok;
+}
+
 int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
@@ -147,6 +178,7 @@ int main(int argc, char** argv) {
     frame.Action("Residuals1")->trigger();
     frame.Area()->tileSubWindows();
     ok = Grab(frame, folder + "/qel-residuals.png") && ok;
+    ok = GrabPreview(frame, folder + "/qel-preview.png") && ok;
 
     frame.Equations()->Model().SetText(kShort);
     frame.SolveCommand();  // the count question takes its first button: the Debug window

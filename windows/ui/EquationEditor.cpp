@@ -15,6 +15,8 @@
 #include "platform/Platform.h"
 #include "platform/qt/TextCodec.h"
 #include "windows/EquationEditing.h"
+#include "windows/print/EquationPrint.h"
+#include "windows/print/PrintTarget.h"
 #include "windows/ui/CommentHighlighter.h"
 
 namespace qel {
@@ -288,6 +290,14 @@ QMenu* EquationEditor::PreparePopupMenu() {
         connect(items[4], &QAction::triggered, this, &QPlainTextEdit::paste);
         connect(items[6], &QAction::triggered, this, &EquationEditor::variableInfoRequested);
         connect(items[8], &QAction::triggered, this, &EquationEditor::printSelectionRequested);
+        connect(items[8], &QAction::triggered, this, [this] {
+            const std::string text = model_.Text();
+            const std::size_t start = static_cast<std::size_t>(std::max(0, model_.SelectionStart()));
+            const std::string selection =
+                start < text.size() ? text.substr(start, static_cast<std::size_t>(std::max(0, model_.SelectionLength())))
+                                    : std::string();
+            RunSelectionPrintJob([&] { PrintEquationSelection(selection); });
+        });
     }
     QList<QAction*> items = popup_->actions();
     std::optional<std::string> clip = platform::ClipboardText().GetText();

@@ -53,26 +53,16 @@ void ResidualForm::Paint(QPainter& p) {
                 const int width = QFontMetrics(f).horizontalAdvance(platform::FromWindows1252(piece.Text)) + cw;
                 p.fillRect(piece.Column * cw, top, width, view_->LineHeight(), QColor(0xFF, 0xFF, 0));
             }
-            bool bold = false, red = false;
             int x = piece.Column * cw;
-            std::string run;
-            auto flush = [&] {
-                if (run.empty()) return;
+            for (const TMarkedRun& run : SplitResidualMarks(piece.Text)) {
                 QFont f = view_->font();
-                f.setBold(bold);
+                f.setBold(run.Bold);
                 p.setFont(f);
-                p.setPen(red ? QColor(0xFF, 0, 0) : Qt::black);
-                const QString s = platform::FromWindows1252(run);
+                p.setPen(run.Red ? QColor(0xFF, 0, 0) : Qt::black);
+                const QString s = platform::FromWindows1252(run.Text);
                 p.drawText(x, top + QFontMetrics(f).ascent() + 1, s);
                 x += QFontMetrics(f).horizontalAdvance(s);
-                run.clear();
-            };
-            for (char c : piece.Text) {
-                if (c == ResidualBoldMark) flush(), bold = !bold;
-                else if (c == ResidualRedMark) flush(), red = !red;
-                else run += c;
             }
-            flush();
         }
     }
 }

@@ -116,6 +116,9 @@ TEST_F(MacroRunTest, TheFirstErrorEndsTheRunAndIsLoggedAfterTheLineInItsOwnWords
     const Case cases[] = {
         {{"PRINT SOL PLOT1"},
          {"Printing ", "*** Error *** Cannot print Solution window unless the problem has been first solved."}},
+        // The Print dialog records the Integral table as INT: without one it is named.
+        {{"PRINT EQU INT"},
+         {"Printing ", "*** Error *** Cannot print Integral table window unless the problem has been first solved."}},
         // Unrecognised: the message as a plain line, then as the error line.
         {{"UNITS K", "FROBNICATE 3", "UNITS F"},
          {"Setting the Unit Sytem to K", "Unrecognized command: FROBNICATE 3.", "*** Error *** Unrecognized command: FROBNICATE 3."}},

@@ -129,7 +129,7 @@ TEST_F(TableGridUiTest, ShiftClicksPopupsAndDeleteKey) {
     EXPECT_TRUE(enabled("InsertRow1"));
     EXPECT_TRUE(enabled("DeleteRows1"));
     EXPECT_FALSE(enabled("AlterValues1"));
-    EXPECT_FALSE(enabled("PrintSelection1"));
+    EXPECT_TRUE(enabled("PrintSelection1"));
     // The Edit menu names what Delete does; the Delete key does it.
     Frame().RefreshMenus();
     EXPECT_EQ(Frame().Action("Clear1")->text(), "&Delete Rows");

@@ -1,0 +1,155 @@
+#include "shell/print/MacroPrint.h"
+
+#include <memory>
+#include "core/base/RunState.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/ModelStore.h"
+#include "core/model/TableWindows.h"
+#include "platform/PrintDevice.h"
+#include "shell/macros/MacroText.h"
+#include "shell/print/PrintJob.h"
+#include "tables/TableForm.h"
+#include "windows/ChildWindow.h"
+#include "windows/print/PrintEngine.h"
+#include "windows/print/PrintTarget.h"
+
+namespace qel {
+
+namespace {
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+struct TPrintItem {
+    const char* prefix;
+    int32_t kind;
+    const char* word;     // logged
+    const char* missing;  // %%1 of message 367 when it cannot be printed
+};
+
+// By the token's beginning; INT (the Integral table) as the Print dialog records it.
+const TPrintItem Items[] = {
+    {"DIAG", wkDiagram, " DIAG", nullptr},        {"EQU", wkEquations, " EQU", nullptr},
+    {"FOR", wkFormatted, " FOR", nullptr},        {"SOL", wkSolution, " SOL", "Solution"},
+    {"RES", wkResiduals, " RES", "Residuals"},    {"PAR", wkParametric, " PAR", "Parametric table"},
+    {"LOOK", wkLookup, " LOOK", "Lookup table"},  {"ARR", wkArrays, " ARR", "Arrays table"},
+    {"INT", wkIntegral, " INT", "Integral table"},
+};
+
+bool Printable(int32_t kind) {
+    switch (kind) {
+        case wkSolution:
+        case wkResiduals: return SolutionAvailable != 0;
+        case wkParametric:
+        case wkLookup:
+        case wkArrays:
+        case wkIntegral: return TableFormOf(TagToTableKind(kind)) != nullptr;
+        default: return true;
+    }
+}
+
+}  // namespace
+
+void MacroPrintCommand(TMacroRun& run, const std::string& U) {
+    std::string rest = U;
+    NextMacroToken(rest);
+    // A window that cannot be printed stops the command before anything prints.
+    for (std::string check = rest; !check.empty();) {
+        const std::string token = NextMacroToken(check);
+        for (const TPrintItem& item : Items)
+            if (StartsWith(token, item.prefix)) {
+                if (Printable(item.kind)) break;
+                run.Log("Printing ");
+                SetMessageParam(1, item.missing);
+                SetError(ErrCannotPrintUnsolved);
+                return;
+            }
+    }
+    platform::Printers* printers = platform::CurrentPrinters();
+    if (!printers) {
+        MessageText = "Printing needs a display: " + TrimBlanks(U);
+        ErrorCode = ErrComposedText;
+        return;
+    }
+    MacroDocuments* documents = run.Host().Documents();
+    const std::string documentFile = documents ? documents->DocumentFile() : std::string();
+    std::string pdf;
+    if (printers->CurrentPrinter().empty()) pdf = PdfFileForDocument(documentFile);
+    std::string log = "Printing ";
+    std::unique_ptr<platform::PrintDevice> device = printers->OpenDevice(pdf);
+    PrintDocumentFile = documentFile;
+    PrintAbortState = 0;
+    Printing = 1;
+    bool open = false;
+    try {
+        open = BeginPrintJob(*device, documentFile + " from " + run.Name(), 1);
+    } catch (...) {
+        open = false;
+    }
+    if (!open) {
+        Printing = 0;
+        MessageText = "Printer initialization failed" + (device->FailureText().empty() ? "" : ": " + device->FailureText());
+        ErrorCode = ErrComposedText;
+        run.Log(log);
+        return;
+    }
+    while (!rest.empty()) {
+        const std::string token = NextMacroToken(rest);
+        if (StartsWith(token, "PLOT")) continue;  // no plot windows in this program yet: nothing to print
+        for (const TPrintItem& item : Items) {
+            if (!StartsWith(token, item.prefix)) continue;
+            if (item.kind != wkDiagram && item.kind != wkFormatted) {
+                EquationWindowServices& editor = run.Host().Editor();
+                PrintWindowKind(item.kind, editor);
+                log += item.word;
+            }
+            AdvancePrintLines(1);
+            break;
+        }
+    }
+    const bool written = EndPrintJob(false);
+    Printing = 0;
+    if (!pdf.empty()) log += "  to " + pdf;
+    run.Log(log);
+    if (!written && ErrorCode <= 0) {
+        MessageText = "The print could not be finished" + (device->FailureText().empty() ? "." : ": " + device->FailureText());
+        ErrorCode = ErrComposedText;
+    }
+}
+
+void MacroPrintSetupCommand(const std::string& line) {
+    platform::Printers* printers = platform::CurrentPrinters();
+    std::string rest = MacroUpper(line);
+    NextMacroToken(rest);
+    while (!rest.empty() && ErrorCode <= 0) {
+        const std::string item = NextMacroToken(rest);
+        if (item == "PRINTER") {
+            // The name as written, between the quotes, cut before " ON ".
+            const std::size_t open = line.find('\'');
+            const std::size_t close = open == std::string::npos ? open : line.find('\'', open + 1);
+            std::string name = open == std::string::npos ? std::string() : line.substr(open + 1, close - open - 1);
+            if (const std::size_t on = MacroUpper(name).find(" ON "); on != std::string::npos) name.resize(on);
+            std::string chosen;
+            if (printers)
+                for (const std::string& p : printers->Names())
+                    if (MacroUpper(p) == MacroUpper(name)) chosen = p;
+            if (printers) printers->SetCurrentPrinter(chosen);  // none: the default printer
+            // Skip the name's tokens.
+            const std::size_t first = rest.find('\'');
+            const std::size_t last = first == std::string::npos ? first : rest.find('\'', first + 1);
+            if (last != std::string::npos) rest.erase(0, last + 1);
+        } else if (item == "ORIENTATION") {
+            const bool landscape = NextMacroToken(rest) != "PORTRAIT";
+            if (printers) printers->SetLandscapeOrientation(landscape);
+        } else if (item == "COPIES") {
+            int32_t copies = 0;
+            if (MacroInteger(NextMacroToken(rest), copies) && printers) printers->SetCopies(copies);
+        }
+    }
+}
+
+std::string PrintSetupMacroLine(const std::string& printer, bool landscape, int32_t copies) {
+    return "PRINTSETUP  PRINTER='" + printer + "'" + (landscape ? "  ORIENTATION=LANDSCAPE" : "  ORIENTATION=PORTRAIT") +
+           "  COPIES=" + std::to_string(copies < 1 ? 1 : copies);
+}
+
+}  // namespace qel

@@ -1,0 +1,107 @@
+#include "shell/print/PrintJob.h"
+
+#include "core/base/RunState.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/LookupFiles.h"
+#include "core/model/ModelStore.h"
+#include "core/model/TableWindows.h"
+#include "tables/TablePrint.h"
+#include "windows/ChildWindow.h"
+#include "windows/print/EquationPrint.h"
+#include "windows/print/PrintEngine.h"
+#include "windows/print/ReportPrint.h"
+
+namespace qel {
+
+namespace {
+
+// A table never starts in the last 6 lines of a page.
+void KeepTableOffPageEnd() {
+    while (PrintJobOpen && PrintLine >= PrintLinesPerPage - 6 && PrintAbortState < 2) AdvancePrintLines(1);
+}
+
+}  // namespace
+
+std::string PrintMacroWord(int32_t kind) {
+    switch (kind) {
+        case wkEquations: return " Equ";
+        case wkSolution: return " Sol";
+        case wkResiduals: return " Res";
+        case wkFormatted: return " For";
+        case wkParametric: return " Par";
+        case wkArrays: return " Arr";
+        case wkIntegral: return " Int";
+        case wkLookup: return " Look";
+        case wkDiagram: return " Diag";
+        default: return IsPlotKind(kind) ? " PLOT" + std::to_string(kind - 8) : std::string();
+    }
+}
+
+void PrintWindowKind(int32_t kind, EquationWindowServices& editor) {
+    switch (kind) {
+        case wkEquations: PrintEquationText(editor.Text()); break;
+        case wkSolution: PrintSolution(); break;
+        case wkResiduals: PrintResiduals(); break;
+        case wkParametric:
+        case wkArrays:
+        case wkIntegral:
+            KeepTableOffPageEnd();
+            if (TTableForm* table = TableFormOf(TagToTableKind(kind))) PrintTable(*table);
+            break;
+        case wkLookup:
+            AdvancePrintLines(1);
+            KeepTableOffPageEnd();
+            if (TTableForm* table = TableFormOf(LookupTableKind)) PrintTable(*table);
+            for (TLookupFile* file = LookupFiles; file && PrintAbortState < 2; file = file->Next) {
+                if (!file->Selected) continue;
+                AdvancePrintLines(1);
+                KeepTableOffPageEnd();
+                PrintLookupFile(*file);
+            }
+            break;
+        default: break;  // windows not built yet print nothing
+    }
+}
+
+bool RunPrintJob(platform::PrintDevice& device, const TPrintRequest& request, EquationWindowServices& editor,
+                 const std::function<bool()>& aborted, std::string& printed) {
+    printed.clear();
+    PrintAbortState = 0;
+    PrintCopies = request.Copies;
+    PrintDocumentFile = request.DocumentFile;
+    Printing = 1;
+    bool open = false;
+    try {
+        open = BeginPrintJob(device, request.Title, request.Copies);
+    } catch (...) {
+        ShowMessageDialog(LoadMessageText(ErrPrinterException), mkError, true);
+    }
+    if (!open) {
+        Printing = 0;
+        PrintJobOpen = 0;
+        return false;
+    }
+    bool anything = false;
+    for (int32_t kind : request.Kinds) {
+        if (aborted && aborted()) PrintAbortState = 2;
+        if (PrintAbortState >= 2) break;
+        if (anything && request.PageBreaks) NewPrintPage();
+        if (PrintAbortState >= 2) break;
+        PrintWindowKind(kind, editor);
+        if (kind == wkEquations || kind == wkSolution || kind == wkResiduals) AdvancePrintLines(1);
+        printed += PrintMacroWord(kind);
+        anything = true;
+    }
+    const bool ended = EndPrintJob(PrintAbortState >= 2);
+    Printing = 0;
+    PrintJobOpen = 0;
+    if (!ended) {
+        const std::string failure = device.FailureText();
+        ShowMessageDialog(LoadMessageText(ErrPrinterException) + (failure.empty() ? "" : "\n\n" + failure), mkError,
+                          true);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace qel

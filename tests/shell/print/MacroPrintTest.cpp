@@ -1,0 +1,135 @@
+// The macro lines PRINT and PRINTSETUP against a stand-in for the system's printers:
+// without a printer the job goes to a PDF named after the document, and its name is
+// logged; PRINTSETUP picks the printer by name, the orientation and the copies.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include "core/errors/ErrorState.h"
+#include "shell/macros/MacroHost.h"
+#include "shell/macros/MacroRun.h"
+#include "shell/macros/MacroText.h"
+#include "shell/print/MacroPrint.h"
+#include "support/RecordingPrintDevice.h"
+#include "support/SolvedTextTest.h"
+
+namespace qel {
+namespace {
+
+class StandInPrinters : public platform::Printers {
+public:
+    std::vector<std::string> names;
+    std::string current;
+    bool landscape = false;
+    int32_t copies = 1;
+    std::vector<std::string> opened;  // the PDF file of each device (empty: the printer)
+    std::vector<test::PrintedText> texts;  // of the last device, once it is gone
+    bool ended = false;
+
+    std::vector<std::string> Names() override { return names; }
+    std::string CurrentPrinter() override { return current; }
+    void SetCurrentPrinter(const std::string& name) override { current = name; }
+    bool LandscapeOrientation() override { return landscape; }
+    void SetLandscapeOrientation(bool l) override { landscape = l; }
+    int32_t Copies() override { return copies; }
+    void SetCopies(int32_t c) override { copies = c; }
+    std::unique_ptr<platform::PrintDevice> OpenDevice(const std::string& pdf) override {
+        opened.push_back(pdf);
+        auto device = std::make_unique<test::RecordingPrintDevice>();
+        device->keepTexts = &texts;
+        device->keepEnded = &ended;
+        return device;
+    }
+};
+
+class FixedDocument : public MacroDocuments {
+public:
+    bool Open(const std::string&) override { return true; }
+    bool Save(const std::string&) override { return true; }
+    bool Merge(const std::string&, int32_t) override { return true; }
+    bool New() override { return true; }
+    bool LoadLibrary(const std::string&) override { return true; }
+    std::string DocumentFile() override { return "/models/pump.QEL"; }
+};
+
+class MacroPrintTest : public test::SolvedTextTest {
+protected:
+    void SetUp() override {
+        SolvedTextTest::SetUp();
+        platform::InstallPrinters(&printers_);
+        host_ = std::make_unique<MacroHost>(editor_);
+        host_->SetDocuments(&document_);
+        log_ = test::MakeTempFolder() + "/print.log";
+    }
+    void TearDown() override {
+        platform::InstallPrinters(nullptr);
+        host_.reset();
+        SolvedTextTest::TearDown();
+    }
+    std::string Run(const std::string& line) {
+        {
+            TMacroRun run(*host_, false, "batch.vuv");
+            EXPECT_TRUE(run.OpenLog(log_));
+            MacroPrintCommand(run, MacroUpper(line));
+        }
+        std::ifstream in(log_, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string PrintedText() const {
+        std::string all;
+        for (const test::PrintedText& t : printers_.texts) all += t.Text + "\n";
+        return all;
+    }
+    StandInPrinters printers_;
+    FixedDocument document_;
+    std::unique_ptr<MacroHost> host_;
+    std::string log_;
+};
+
+TEST_F(MacroPrintTest, WithoutAPrinterTheJobGoesToAPdfNamedAfterTheDocument) {
+    Solve("x + y = 10\r\nx - y = 2");
+    ASSERT_EQ(ErrorCode, 0);
+    const std::string log = Run("PRINT EQU SOL");
+    EXPECT_EQ(ErrorCode, 0) << MessageText;
+    ASSERT_EQ(printers_.opened, (std::vector<std::string>{"/models/pump.pdf"}));
+    EXPECT_EQ(log, "Printing  EQU SOL  to /models/pump.pdf\r\n");
+    const std::string printed = PrintedText();
+    EXPECT_NE(printed.find("File:/models/pump.QEL"), std::string::npos);
+    EXPECT_NE(printed.find("x - y = 2"), std::string::npos);
+    EXPECT_NE(printed.find("y\n = 4 "), std::string::npos);  // the solution: name, then its value
+    EXPECT_TRUE(printers_.ended);
+}
+
+TEST_F(MacroPrintTest, WithAPrinterTheJobGoesToIt) {
+    printers_.names = {"Office"};
+    printers_.current = "Office";
+    Solve("x = 1");
+    Run("PRINT EQU");
+    EXPECT_EQ(printers_.opened, (std::vector<std::string>{""}));
+}
+
+TEST_F(MacroPrintTest, TheIntegralTableIsNamedWhenThereIsNone) {
+    Solve("x = 1");
+    const std::string log = Run("PRINT EQU INT");
+    EXPECT_EQ(ErrorCode, ErrCannotPrintUnsolved);
+    EXPECT_EQ(MessageParams[1], "Integral table");
+    EXPECT_TRUE(printers_.opened.empty());  // nothing printed
+}
+
+TEST_F(MacroPrintTest, PrintSetupChoosesThePrinterOrientationAndCopies) {
+    printers_.names = {"Office Laser", "Lab"};
+    MacroPrintSetupCommand("PRINTSETUP  PRINTER='office laser ON lpt1:'  ORIENTATION=LANDSCAPE  COPIES=3");
+    EXPECT_EQ(printers_.current, "Office Laser");
+    EXPECT_TRUE(printers_.landscape);
+    EXPECT_EQ(printers_.copies, 3);
+    // A name not in the list: the default printer; PORTRAIT.
+    MacroPrintSetupCommand("PRINTSETUP PRINTER='Nowhere' ORIENTATION PORTRAIT");
+    EXPECT_EQ(printers_.current, "");
+    EXPECT_FALSE(printers_.landscape);
+    EXPECT_EQ(PrintSetupMacroLine("Lab", true, 0), "PRINTSETUP  PRINTER='Lab'  ORIENTATION=LANDSCAPE  COPIES=1");
+}
+
+}  // namespace
+}  // namespace qel

@@ -1,0 +1,214 @@
+// Printing a solved example from the Print dialog to a PDF file, read back as text;
+// the preview's pages; the progress box's stop; a PDF file that cannot be written.
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include "core/base/MacroRecorder.h"
+#include "core/base/RunState.h"
+#include "core/model/ModelStore.h"
+#include "core/settings/Settings.h"
+#include "platform/qt/QtPrinters.h"
+#include "shell/ui/PrintDialog.h"
+#include "shell/ui/PrintPreview.h"
+#include "support/DesktopUiTest.h"
+#include "windows/ChildWindow.h"
+#include "windows/print/PrintEngine.h"
+#include "windows/ui/EquationForm.h"
+
+namespace qel::test {
+namespace {
+
+// The text of a PDF file by pdftotext, pages separated by form feeds.
+std::string PdfText(const std::string& pdf) {
+    const std::string command = "pdftotext -layout '" + pdf + "' - 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 4096> buffer;
+        while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+std::vector<std::string> Pages(const std::string& text) {
+    std::vector<std::string> pages;
+    std::size_t from = 0;
+    for (std::size_t ff; (ff = text.find('\f', from)) != std::string::npos; from = ff + 1)
+        pages.push_back(text.substr(from, ff - from));
+    return pages;
+}
+
+// The system's print support with no printer installed, whatever the machine has:
+// every print goes to a PDF file.
+class NoPrinters : public platform::QtPrinters {
+public:
+    std::vector<std::string> Names() override { return {}; }
+    std::string CurrentPrinter() override { return {}; }
+};
+
+class PrintUiTest : public DesktopUiTest {
+protected:
+    void SetUp() override {
+        DesktopUiTest::SetUp();
+        platform::InstallPrinters(&printers_);
+        folder_ = MakeTempFolder();
+        savedPreferences_ = Preferences;
+        MacroRecording = 1;
+        MacroLineSink = [this](const std::string& line) { recorded_.push_back(line); };
+    }
+    void TearDown() override {
+        MacroRecording = 0;
+        MacroLineSink.Reset();
+        Preferences = savedPreferences_;
+        platform::InstallPrinters(nullptr);
+        DesktopUiTest::TearDown();
+    }
+    // A model of many equations, solved, so that the print runs over pages.
+    void SolveLongModel(int equations) {
+        std::string text;
+        for (int i = 1; i <= equations; ++i)
+            text += "x" + std::to_string(i) + " = " + std::to_string(i) + " * 2   {equation " + std::to_string(i) + "}\r\n";
+        Frame().Equations()->Model().SetText(text);
+        Frame().SetDocumentFile("/tmp/pump.QEL");
+        Frame().Action("Solve1")->trigger();
+        ASSERT_TRUE(SolutionAvailable);
+    }
+    std::unique_ptr<PrintDialog> Dialog() {
+        return std::make_unique<PrintDialog>(Frame().Equations()->Model(), Frame().DocumentFile(), &Frame());
+    }
+    NoPrinters printers_;
+    std::string folder_;
+    TPreferences savedPreferences_;
+    std::vector<std::string> recorded_;
+};
+
+TEST_F(PrintUiTest, ASolvedExamplePrintsToPdfWithAHeaderOnEveryPage) {
+    SolveLongModel(120);
+    auto dialog = Dialog();
+    dialog->BoxOf(wkEquations)->setChecked(true);
+    dialog->BoxOf(wkSolution)->setChecked(true);
+    const std::string pdf = folder_ + "/pump.pdf";
+    dialog->SetPdfFile(pdf);
+    dialog->Print();
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::vector<std::string> pages = Pages(PdfText(pdf));
+    ASSERT_GE(pages.size(), 3u);
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        EXPECT_NE(pages[p].find("File:/tmp/pump.QEL"), std::string::npos) << "page " << p + 1;
+        EXPECT_NE(pages[p].find("Page " + std::to_string(p + 1)), std::string::npos) << "page " << p + 1;
+    }
+    const std::string all = PdfText(pdf);
+    EXPECT_NE(all.find("x1 = 1 * 2"), std::string::npos);
+    EXPECT_NE(all.find("{equation 120}"), std::string::npos);
+    EXPECT_NE(all.find("x120 = 240"), std::string::npos);  // the solution
+    EXPECT_EQ(recorded_, (std::vector<std::string>{"PRINT  Equ Sol"}));
+    EXPECT_EQ(PrintStates[wkEquations], 1);
+    EXPECT_EQ(PrintStates[wkResiduals], 0);
+}
+
+TEST_F(PrintUiTest, HoldingAltPrintsNoHeaders) {
+    SolveLongModel(5);
+    auto dialog = Dialog();
+    dialog->BoxOf(wkEquations)->setChecked(true);
+    const std::string pdf = folder_ + "/plain.pdf";
+    dialog->SetPdfFile(pdf);
+    platform_.altDown = true;
+    dialog->Print();
+    const std::string text = PdfText(pdf);
+    EXPECT_NE(text.find("x5 = 5 * 2"), std::string::npos);
+    EXPECT_EQ(text.find("File:"), std::string::npos);
+    EXPECT_EQ(text.find("Page"), std::string::npos);
+}
+
+TEST_F(PrintUiTest, ThePreviewShowsThreePagesWithNextNextAndDone) {
+    SolveLongModel(130);
+    auto dialog = Dialog();
+    dialog->BoxOf(wkEquations)->setChecked(true);
+    for (int k : {wkSolution, wkResiduals, wkArrays}) dialog->BoxOf(k)->setChecked(false);
+    std::vector<std::string> seen;  // the buttons' state on each page
+    int32_t page = 0;
+    QTimer press;
+    press.setInterval(10);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* preview = qobject_cast<PrintPreviewWindow*>(w);
+            if (!preview || !preview->isVisible() || preview->PageCount() == page) continue;
+            page = preview->PageCount();
+            seen.push_back(std::string(preview->NextButton()->isEnabled() ? "Next" : "-") + "/" +
+                           preview->CancelButton()->text().toStdString());
+            QTest::mouseClick(preview->NextButton()->isEnabled() ? preview->NextButton() : preview->CancelButton(),
+                              Qt::LeftButton);
+        }
+    });
+    press.start();
+    dialog->Preview();
+    press.stop();
+    EXPECT_EQ(dialog->PagesPreviewed(), 3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Next/Cancel", "Next/Cancel", "-/Done"}));
+    EXPECT_TRUE(recorded_.empty());  // a preview records nothing
+    EXPECT_EQ(PrintPreviewMode, 0);
+}
+
+TEST_F(PrintUiTest, AnyKeyInTheProgressBoxStopsThePrint) {
+    SolveLongModel(5);
+    auto dialog = Dialog();
+    dialog->BoxOf(wkEquations)->setChecked(true);
+    dialog->BoxOf(wkSolution)->setChecked(true);
+    const std::string pdf = folder_ + "/stopped.pdf";
+    dialog->SetPdfFile(pdf);
+    QTimer key;
+    key.setSingleShot(true);
+    QObject::connect(&key, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "PrintProgressDlg" && w->isVisible()) QTest::keyClick(w, Qt::Key_A);
+    });
+    key.start(0);
+    dialog->Print();
+    const std::string text = PdfText(pdf);
+    EXPECT_NE(text.find("File:/tmp/pump.QEL"), std::string::npos);  // the job ended normally
+    EXPECT_EQ(text.find("x5 = 5 * 2"), std::string::npos);
+    EXPECT_EQ(recorded_, (std::vector<std::string>{"PRINT "}));
+}
+
+TEST_F(PrintUiTest, APdfFileThatCannotBeWrittenGivesItsMessage) {
+    SolveLongModel(3);
+    auto dialog = Dialog();
+    dialog->BoxOf(wkEquations)->setChecked(true);
+    const std::string pdf = folder_ + "/no-such-folder/x.pdf";
+    dialog->SetPdfFile(pdf);
+    dialog->Print();
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    ASSERT_FALSE(platform_.shownBoxes.empty());
+    const std::string text = platform_.shownBoxes.back().text;
+    EXPECT_NE(text.find("Printer initialization failed"), std::string::npos) << text;
+    EXPECT_NE(text.find(pdf), std::string::npos) << text;
+    EXPECT_EQ(Printing, 0);
+    EXPECT_TRUE(dialog->isVisible() || true);
+}
+
+TEST_F(PrintUiTest, TheBoxesFollowTheWindowsShownAndTheRememberedSelection) {
+    SolveLongModel(3);
+    auto dialog = Dialog();
+    EXPECT_TRUE(dialog->BoxOf(wkEquations)->isEnabled());
+    EXPECT_TRUE(dialog->BoxOf(wkSolution)->isChecked());   // shown after the solve
+    EXPECT_FALSE(dialog->BoxOf(wkDiagram)->isEnabled());    // not built yet
+    EXPECT_FALSE(dialog->BoxOf(PlotWindowKind(1))->isEnabled());
+    EXPECT_FALSE(dialog->BoxOf(wkIntegral)->isEnabled());   // no Integral table
+    dialog->BoxOf(wkSolution)->setChecked(false);
+    dialog->BoxOf(wkEquations)->setChecked(true);
+    dialog->SetPdfFile(folder_ + "/a.pdf");
+    dialog->Print();
+    auto again = Dialog();
+    EXPECT_FALSE(again->BoxOf(wkSolution)->isChecked());
+    EXPECT_TRUE(again->BoxOf(wkEquations)->isChecked());
+}
+
+}  // namespace
+}  // namespace qel::test

@@ -1,0 +1,65 @@
+// A print device for tests: a page of fixed size in pixels, every character 10
+// pixels wide, text lines 30 pixels high; it keeps each text drawn with its page and
+// position.
+#pragma once
+#include <string>
+#include <vector>
+#include "platform/PrintDevice.h"
+
+namespace qel::test {
+
+struct PrintedText {
+    int32_t Page = 1;
+    int32_t X = 0, Y = 0;
+    std::string Text;
+    platform::PrintFontDesc Font;
+};
+
+class RecordingPrintDevice : public platform::PrintDevice {
+public:
+    bool beginFails = false;
+    bool endFails = false;
+    int32_t width = 2480, height = 3508;  // A4 at 300 pixels per inch
+    std::vector<PrintedText> texts;
+    int32_t page = 1;
+    bool ended = false;
+    // Where the texts and the end go when the device is destroyed (a job that owns it).
+    std::vector<PrintedText>* keepTexts = nullptr;
+    bool* keepEnded = nullptr;
+    ~RecordingPrintDevice() override {
+        if (keepTexts) *keepTexts = texts;
+        if (keepEnded) *keepEnded = ended;
+    }
+
+    bool Begin(const std::string&, int32_t) override { return !beginFails; }
+    int32_t PageWidth() override { return width; }
+    int32_t PageHeight() override { return height; }
+    double LongSideMillimetres() override { return 297.0; }
+    void SetFont(const platform::PrintFontDesc& font) override { font_ = font; }
+    platform::PrintFontMetrics Metrics() override { return {25, 0, 10}; }
+    int32_t TextWidth(const std::string& text) override { return 10 * static_cast<int32_t>(text.size()); }
+    void SetColor(uint32_t) override {}
+    void DrawText(int32_t x, int32_t y, const std::string& text) override { texts.push_back({page, x, y, text, font_}); }
+    void DrawLine(int32_t, int32_t, int32_t, int32_t) override {}
+    int32_t EndPage(bool) override {
+        ++page;
+        return 0;
+    }
+    bool End() override {
+        ended = true;
+        return !endFails;
+    }
+
+    // The texts of one page, top to bottom.
+    std::vector<PrintedText> OnPage(int32_t p) const {
+        std::vector<PrintedText> out;
+        for (const PrintedText& t : texts)
+            if (t.Page == p) out.push_back(t);
+        return out;
+    }
+
+private:
+    platform::PrintFontDesc font_;
+};
+
+}  // namespace qel::test

@@ -1,0 +1,97 @@
+// A table printed into a job: strips as wide as the page, each with its bold title,
+// names and units, the strip's header again at the top of a new page, and the cells
+// right-aligned in their columns.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include "core/model/ModelStore.h"
+#include "core/model/TableWindows.h"
+#include "support/QelTest.h"
+#include "support/RecordingPrintDevice.h"
+#include "tables/TableForm.h"
+#include "tables/TablePrint.h"
+#include "windows/print/PrintEngine.h"
+
+namespace qel {
+namespace {
+
+class TablePrintTest : public test::QelTest {
+protected:
+    void SetUp() override {
+        QelTest::SetUp();
+        Printing = 1;
+    }
+    void TearDown() override {
+        if (PrintJobOpen) EndPrintJob();
+        Printing = 0;
+        table_.reset();
+        QelTest::TearDown();
+    }
+    void MakeLookup(int32_t rows, int32_t cols) {
+        TableRows[LookupTableKind] = rows;
+        TableCols[LookupTableKind] = cols;
+        table_ = TTableForm::Create(LookupTableKind);
+        for (int32_t r = 1; r <= rows; ++r)
+            for (int32_t c = 1; c <= cols; ++c) table_->SetmyCell(LookupTableKind, r, c, r * 100 + c, 1);
+    }
+    int Count(const std::string& text) const {
+        return static_cast<int>(std::count_if(device_.texts.begin(), device_.texts.end(),
+                                              [&](const test::PrintedText& t) { return t.Text == text; }));
+    }
+    const test::PrintedText* Find(const std::string& text) const {
+        for (const test::PrintedText& t : device_.texts)
+            if (t.Text == text) return &t;
+        return nullptr;
+    }
+    test::RecordingPrintDevice device_;
+    std::unique_ptr<TTableForm> table_;
+};
+
+TEST_F(TablePrintTest, AWideTablePrintsInStripsEachWithItsBoldTitle) {
+    MakeLookup(2, 40);
+    ASSERT_TRUE(BeginPrintJob(device_, "t", 1));
+    PrintTable(*table_);
+    EndPrintJob();
+    const int strips = Count("Lookup");
+    EXPECT_GE(strips, 2);
+    ASSERT_NE(Find("Lookup"), nullptr);
+    EXPECT_TRUE(Find("Lookup")->Font.Bold);
+    // Every column printed once per row, the last one too.
+    EXPECT_EQ(Count("101 "), 1);
+    EXPECT_EQ(Count("240 "), 1);
+    EXPECT_EQ(Count("Row 1"), strips);
+}
+
+TEST_F(TablePrintTest, ANewPageRepeatsTheStripHeader) {
+    MakeLookup(300, 2);
+    ASSERT_TRUE(BeginPrintJob(device_, "t", 1));
+    PrintTable(*table_);
+    EndPrintJob();
+    ASSERT_GE(device_.page, 3);
+    for (int32_t page = 1; page < device_.page; ++page) {
+        bool title = false;
+        for (const test::PrintedText& t : device_.OnPage(page)) title = title || t.Text == "Lookup";
+        EXPECT_TRUE(title) << "page " << page;
+    }
+    // The cells stand right-aligned: both rows' texts of a column end at one x.
+    const test::PrintedText* a = Find("101 ");
+    const test::PrintedText* b = Find("30001 ");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->X + 10 * 4, b->X + 10 * 6);
+}
+
+TEST_F(TablePrintTest, PrintSelectionPrintsOnlyTheSelectedCells) {
+    MakeLookup(5, 4);
+    ASSERT_TRUE(BeginPrintJob(device_, "t", 1));
+    const TGridRect selection{2, 3, 3, 4};  // columns 2..3, rows 3..4
+    PrintTable(*table_, &selection);
+    EndPrintJob();
+    EXPECT_EQ(Count("302 "), 1);
+    EXPECT_EQ(Count("403 "), 1);
+    EXPECT_EQ(Count("301 "), 0);
+    EXPECT_EQ(Count("204 "), 0);
+    EXPECT_EQ(Count("Row 3"), 1);
+    EXPECT_EQ(Count("Row 5"), 0);
+}
+
+}  // namespace
+}  // namespace qel

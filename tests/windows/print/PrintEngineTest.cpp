@@ -1,0 +1,170 @@
+// The print engine's pages: margins, line heights, the header on every page, page
+// breaks of blocks, and the Equations text printed with long lines wrapped.
+#include <gtest/gtest.h>
+#include "core/model/ModelStore.h"
+#include "core/settings/Settings.h"
+#include "support/QelTest.h"
+#include "support/RecordingPrintDevice.h"
+#include "windows/print/EquationPrint.h"
+#include "windows/print/PrintEngine.h"
+
+namespace qel::test {
+namespace {
+
+class PrintEngineTest : public QelTest {
+protected:
+    void SetUp() override {
+        QelTest::SetUp();
+        saved_ = Preferences;
+        Preferences.PrintLineSpacing = 0;
+        PrintDocumentFile = "/home/eng/pump.QEL";
+        Printing = 1;
+    }
+    void TearDown() override {
+        if (PrintJobOpen) EndPrintJob();
+        Printing = 0;
+        PrintDocumentFile.clear();
+        Preferences = saved_;
+        QelTest::TearDown();
+    }
+    bool Begin() { return BeginPrintJob(device_, "pump", 1); }
+    std::vector<std::string> HeaderTexts(int32_t page) {
+        std::vector<std::string> out;
+        for (const PrintedText& t : device_.OnPage(page))
+            if (t.Text.rfind("File:", 0) == 0 || t.Text.find("  Page ") != std::string::npos) out.push_back(t.Text);
+        return out;
+    }
+    RecordingPrintDevice device_;
+    TPreferences saved_;
+};
+
+TEST_F(PrintEngineTest, ThePageIsMeasuredFromThePrinter) {
+    ASSERT_TRUE(Begin());
+    EXPECT_EQ(PrintDotsPerInch, 300);  // 3508 pixels over 297 mm
+    EXPECT_EQ(PrintLeftMargin, 150);
+    EXPECT_EQ(PrintRightMargin, 150);
+    EXPECT_EQ(PrintLineHeight, 30);    // round(25 * 1.2)
+    EXPECT_EQ(PrintLinesPerPage, 3508 / 30);
+    EXPECT_EQ(PrintCharWidth, 10);
+    // The header took three lines: the next line is line 4.
+    EXPECT_EQ(PrintLine, 4);
+}
+
+TEST_F(PrintEngineTest, LineSpacingFollowsThePreference) {
+    const struct {
+        int16_t spacing;
+        int32_t height;
+    } cases[] = {{0, 30}, {1, 37}, {2, 50}};
+    for (const auto& c : cases) {
+        Preferences.PrintLineSpacing = c.spacing;
+        ASSERT_TRUE(Begin());
+        EXPECT_EQ(PrintLineHeight, c.height) << "spacing " << c.spacing;
+        EndPrintJob();
+    }
+}
+
+TEST_F(PrintEngineTest, ASmallPageStillHoldsFiveLines) {
+    device_.height = 60;
+    ASSERT_TRUE(Begin());
+    EXPECT_EQ(PrintLinesPerPage, 5);
+}
+
+TEST_F(PrintEngineTest, EveryPageHasItsHeaderAndPageNumbersRestartInEachJob) {
+    for (int job = 0; job < 2; ++job) {
+        device_.texts.clear();
+        device_.page = 1;
+        ASSERT_TRUE(Begin());
+        for (int i = 0; i < 2 * PrintLinesPerPage; ++i) AdvancePrintLines(1);
+        EndPrintJob();
+        for (int32_t page = 1; page <= 3; ++page) {
+            const std::vector<std::string> header = HeaderTexts(page);
+            ASSERT_EQ(header.size(), 2u) << "page " << page;
+            EXPECT_EQ(header[0], "File:/home/eng/pump.QEL");
+            EXPECT_NE(header[1].find("  Page " + std::to_string(page)), std::string::npos) << header[1];
+        }
+    }
+}
+
+TEST_F(PrintEngineTest, HoldingAltLeavesTheHeaderEmptyButAsHigh) {
+    platform_.altDown = true;
+    ASSERT_TRUE(Begin());
+    EXPECT_EQ(PrintLine, 4);
+    for (int i = 0; i < PrintLinesPerPage; ++i) AdvancePrintLines(1);
+    EndPrintJob();
+    EXPECT_TRUE(device_.texts.empty());
+}
+
+TEST_F(PrintEngineTest, ABlockThatReachesThePageEndStartsBelowTheNextHeader) {
+    ASSERT_TRUE(Begin());
+    PrintLine = PrintLinesPerPage - 8;
+    AdvancePrintLines(4);  // still 4 lines from the end: stays
+    EXPECT_EQ(PrintPageNumber, 1);
+    AdvancePrintLines(4);  // within 3 lines of the end: the next page
+    EXPECT_EQ(PrintPageNumber, 2);
+    EXPECT_EQ(device_.page, 2);
+    // Header lines 1 to 3, one more line, then the block's 4 lines.
+    EXPECT_EQ(PrintLine, 1 + 3 + 1 + 4);
+}
+
+TEST_F(PrintEngineTest, AStoppedPrintBreaksNoMorePages) {
+    ASSERT_TRUE(Begin());
+    PrintAbortState = 2;
+    for (int i = 0; i < 3 * PrintLinesPerPage; ++i) AdvancePrintLines(1);
+    EXPECT_EQ(PrintPageNumber, 1);
+}
+
+TEST_F(PrintEngineTest, AJobThatCannotBeginSaysSoAndClearsPrinting) {
+    device_.beginFails = true;
+    EXPECT_FALSE(Begin());
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_EQ(platform_.shownBoxes[0].text, "Printer initialization failed");
+    EXPECT_EQ(platform_.shownBoxes[0].caption, "Error");
+    EXPECT_EQ(Printing, 0);
+    EXPECT_EQ(PrintJobOpen, 0);
+}
+
+TEST_F(PrintEngineTest, ALongLinePrintsItsFirst2048CharactersWrappedWithIndentedContinuations) {
+    ASSERT_TRUE(Begin());
+    // 3,000 characters: words of 9 letters, each followed by a blank.
+    std::string line;
+    for (int i = 0; line.size() < 3000; ++i) line += std::string(9, static_cast<char>('a' + i % 26)) + " ";
+    line.resize(3000);
+    PrintEquationText("x = 1\r\n" + line + "\r\ny = 2");
+    EndPrintJob();
+    std::string printed;
+    std::vector<PrintedText> body;
+    for (const PrintedText& t : device_.texts)
+        if (t.Text.rfind("File:", 0) != 0 && t.Text.find("  Page ") == std::string::npos) body.push_back(t);
+    ASSERT_GE(body.size(), 3u);
+    EXPECT_EQ(body.front().Text, "x = 1");
+    EXPECT_EQ(body.back().Text, "y = 2");
+    for (std::size_t k = 1; k + 1 < body.size(); ++k) {
+        printed += body[k].Text;
+        // The first piece at the margin, every continuation 60 pixels right of it.
+        EXPECT_EQ(body[k].X, k == 1 ? PrintLeftMargin : PrintLeftMargin + ContinuationIndent) << k;
+        // Each piece fits the usable width.
+        EXPECT_LE(body[k].X + 10 * static_cast<int32_t>(body[k].Text.size()), PrintPageWidth - PrintRightMargin) << k;
+        // Pieces break before a blank: every continuation starts with it.
+        if (k > 1) {
+            EXPECT_EQ(body[k].Text[0], ' ') << k;
+        }
+    }
+    EXPECT_EQ(printed, line.substr(0, PrintedLineLimit));
+}
+
+TEST_F(PrintEngineTest, CommentsPrintInTheirStyles) {
+    Preferences.TextStyles[2] = 2;  // comments in italics
+    Preferences.TextStyles[3] = 1;  // "!" comments bold
+    ASSERT_TRUE(Begin());
+    PrintEquationText("x = 1 {a note} \"!loud\" y");
+    EndPrintJob();
+    std::vector<std::pair<std::string, int>> pieces;  // text, 0 plain 1 italic 2 bold
+    for (const PrintedText& t : device_.texts)
+        if (t.Text.rfind("File:", 0) != 0 && t.Text.find("  Page ") == std::string::npos && !t.Text.empty())
+            pieces.emplace_back(t.Text, t.Font.Italic ? 1 : t.Font.Bold ? 2 : 0);
+    EXPECT_EQ(pieces, (std::vector<std::pair<std::string, int>>{
+                          {"x = 1 ", 0}, {"{a note}", 1}, {" ", 0}, {"\"!loud\"", 2}, {" y", 0}}));
+}
+
+}  // namespace
+}  // namespace qel::test

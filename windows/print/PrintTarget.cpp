@@ -1,0 +1,68 @@
+#include "windows/print/PrintTarget.h"
+
+#include "core/errors/ErrorState.h"
+#include "core/model/ModelStore.h"
+#include "platform/Platform.h"
+#include "windows/print/PrintEngine.h"
+
+namespace qel {
+
+std::string PdfFileForDocument(const std::string& documentFile) {
+    if (documentFile.empty()) return "Untitled.pdf";
+    const std::size_t slash = documentFile.find_last_of('/');
+    const std::size_t dot = documentFile.find_last_of('.');
+    const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (extension ? documentFile.substr(0, dot) : documentFile) + ".pdf";
+}
+
+std::string AskPdfFile(const std::string& documentFile) {
+    platform::FileDialogRequest request;
+    request.title = "Print to PDF file";
+    request.filter = "PDF file (*.pdf)|*.pdf";
+    request.defaultExtension = "pdf";
+    request.fileName = PdfFileForDocument(documentFile);
+    request.overwritePrompt = true;
+    const auto chosen = platform::Files().SaveFile(request);
+    return chosen && !chosen->files.empty() ? chosen->files.front() : std::string();
+}
+
+std::unique_ptr<platform::PrintDevice> OpenPrintTarget() {
+    platform::Printers* printers = platform::CurrentPrinters();
+    if (!printers) {
+        ShowMessageDialog("Printer initialization failed", mkError, true);
+        return nullptr;
+    }
+    if (!printers->CurrentPrinter().empty()) return printers->OpenDevice({});
+    const std::string pdf = AskPdfFile(PrintDocumentFile);
+    return pdf.empty() ? nullptr : printers->OpenDevice(pdf);
+}
+
+bool RunSelectionPrintJob(const std::function<void()>& body) {
+    if (Printing) return false;
+    std::unique_ptr<platform::PrintDevice> device = OpenPrintTarget();
+    if (!device) return false;
+    PrintAbortState = 0;
+    PrintPreviewMode = 0;
+    PrintCopies = 1;
+    Printing = 1;
+    bool open = false;
+    try {
+        open = BeginPrintJob(*device, PrintDocumentFile.empty() ? "(Untitled)" : PrintDocumentFile, 1);
+    } catch (...) {
+        ShowMessageDialog(LoadMessageText(ErrPrinterException), mkError, true);
+    }
+    if (!open) {
+        Printing = 0;
+        return false;
+    }
+    body();
+    const bool ended = EndPrintJob(PrintAbortState >= 2);
+    Printing = 0;
+    if (!ended) {
+        const std::string why = device->FailureText();
+        ShowMessageDialog(LoadMessageText(ErrPrinterException) + (why.empty() ? "" : "\n\n" + why), mkError, true);
+    }
+    return ended;
+}
+
+}  // namespace qel

@@ -1,0 +1,24 @@
+// Where a print that has no Print dialog goes (Print Selection of the Equations window
+// and of the tables): the current printer, or a PDF file the user names when no
+// printer is installed.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include "platform/PrintDevice.h"
+
+namespace qel {
+
+// The PDF file a document prints to: its path with ".pdf"; "Untitled.pdf" without one.
+std::string PdfFileForDocument(const std::string& documentFile);
+// Asks for the PDF file a print goes to (the document's name proposed); empty when
+// cancelled.
+std::string AskPdfFile(const std::string& documentFile);
+// The device of the current printer, or of a PDF file chosen in a save dialog (its
+// name proposed from the document's); nullptr when cancelled or nothing can print.
+std::unique_ptr<platform::PrintDevice> OpenPrintTarget();
+// One job of one copy on the print target, titled with the document's file name (or
+// "(Untitled)"), in which body prints; false when no job was opened or finished.
+bool RunSelectionPrintJob(const std::function<void()>& body);
+
+}  // namespace qel

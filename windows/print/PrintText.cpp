@@ -1,0 +1,63 @@
+#include "windows/print/PrintText.h"
+
+#include "core/base/DrawingHelpers.h"
+#include "core/settings/Settings.h"
+#include "platform/Platform.h"
+#include "windows/SolutionContent.h"
+#include "windows/print/PrintEngine.h"
+
+namespace qel {
+
+std::function<bool()> PrintAbortPoll;
+
+void SelectPrintFont(int32_t index) {
+    if (PrintCanvas && index >= 0 && index < static_cast<int32_t>(PrintFonts.size()))
+        PrintCanvas->SetFont(PrintFonts[static_cast<std::size_t>(index)]);
+}
+
+bool PrintUsesColor() { return Preferences.PrintInColor != 0 && !platform::Keys().IsKeyDown(platform::Key::Shift); }
+
+uint32_t PrintKindColor(int32_t kind, bool useColor) {
+    if (!useColor) return RGBBlack;
+    switch (kind) {
+        case tkRedText: return 0xFF0000;
+        case tkBlueText: return 0x0000FF;
+        case tkGreenText: return 0x008000;
+        default: return RGBBlack;
+    }
+}
+
+int32_t PrintKindText(int32_t x, const std::string& text, int32_t kind, bool useColor, uint32_t overrideRgb) {
+    if (!PrintCanvas) return 0;
+    if (kind == tkSymbolText) {
+        // Only the partial sign is a Symbol character; the names stay in the normal font.
+        int32_t width = 0;
+        for (std::size_t from = 0; from < text.size();) {
+            const bool sign = text[from] == '\xB6';
+            std::size_t to = from + 1;
+            while (to < text.size() && (text[to] == '\xB6') == sign) ++to;
+            SelectPrintFont(sign ? pfSymbol : pfNormal);
+            PrintCanvas->SetColor(PrintKindColor(kind, useColor));
+            const std::string piece = text.substr(from, to - from);
+            PrintCanvas->DrawText(x + width, PrintLineY(), piece);
+            width += PrintCanvas->TextWidth(piece);
+            from = to;
+        }
+        SelectPrintFont(pfNormal);
+        return width;
+    }
+    SelectPrintFont(kind == tkBoldText ? pfBold : pfNormal);
+    PrintCanvas->SetColor(overrideRgb != 0 && useColor ? overrideRgb : PrintKindColor(kind, useColor));
+    PrintCanvas->DrawText(x, PrintLineY(), text);
+    const int32_t width = PrintCanvas->TextWidth(text);
+    SelectPrintFont(pfNormal);
+    PrintCanvas->SetColor(RGBBlack);
+    return width;
+}
+
+bool PrintStopped() {
+    if (PrintAbortState < 2 && PrintAbortPoll && PrintAbortPoll()) PrintAbortState = 2;
+    return PrintAbortState >= 2;
+}
+
+}  // namespace qel

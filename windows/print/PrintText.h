@@ -1,0 +1,25 @@
+// Small drawing helpers the windows' print routines share: the print fonts and the
+// colours of the Solution window's text kinds on the print device.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace qel {
+
+// Selects print font index (TPrintFontIndex) on the job's device.
+void SelectPrintFont(int32_t index);
+// The colour of a text kind (tkRedText, ...) when colours are used, else black.
+uint32_t PrintKindColor(int32_t kind, bool useColor);
+// True when the print uses colours: the preference, and Shift not held.
+bool PrintUsesColor();
+// Writes a text of a kind at a character column of the current line; returns its
+// width in pixels.
+int32_t PrintKindText(int32_t x, const std::string& text, int32_t kind, bool useColor, uint32_t overrideRgb = 0);
+
+// Asked between lines of long texts: true when the user stopped the print (the
+// progress box's Abort or a key); it then sets PrintAbortState to 2. Empty: never.
+extern std::function<bool()> PrintAbortPoll;
+bool PrintStopped();
+
+}  // namespace qel
