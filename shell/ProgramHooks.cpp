@@ -17,6 +17,7 @@
 #include "properties/factory/FluidObjectFactory.h"
 #include "properties/fluids/FluidCaches.h"
 #include "shell/MainWindowState.h"
+#include "shell/macros/MacroWindow.h"
 #include "solver/SolveDispatcher.h"
 #include "solver/SolverHookup.h"
 #include "solver/minmax/MinMaxSetup.h"
@@ -38,12 +39,7 @@ void InstallProgramHooks() {
     // The Diagram window comes later: no diagram holds inputs, and none is active.
     CompileHooks.DiagramInputs = [] { return std::vector<TDiagramInputItem*>{}; };
     SolveDispatchHooks.DiagramIsActiveChild = [] { return false; };
-    // The Macro window comes later: nothing turns recording on until it does, and a
-    // line that arrives all the same is reported instead of dropped.
-    MacroLineSink = [](const std::string&) {
-        SetMessageParam(1, "Macro recording");
-        SetError(ErrNotAvailableYet);
-    };
+    InstallMacroRecorder();
     // Textbooks (the Help menu's problem index) come later: say so instead of passing
     // the file over silently.
     TextBookFound = [](const std::string& path) {

@@ -8,6 +8,7 @@
 #include "shell/OptionsCommands.h"
 #include "shell/TableCommands.h"
 #include "shell/ui/DesktopTableDialogs.h"
+#include "shell/ui/MacroForm.h"
 #include "shell/ui/MainFrame.h"
 #include "tables/TableForm.h"
 #include "windows/ui/EquationForm.h"
@@ -82,7 +83,7 @@ std::vector<MenuRow> MainFrame::MenuRows() {
         Separator(),
         Item("LoadLibrary1", "&Load Library...", none, FileMenuCommand<LoadLibraryCommand>, NotDistributable),
         Later("LoadTextbook1", "Load &Textbook..."),
-        Later("MakeMacro1", "&Macro..."),
+        Item("MakeMacro1", "Open or Create Macro", none, MacroFileCommand, MacroFileItemState),
         Later("StandAlone1", "Make &Distributable Program..."),
         Separator(),
         Item("Exit1", "E&xit", Qt::CTRL | Qt::Key_Q, [](MainFrame& f) { f.close(); }, Built),

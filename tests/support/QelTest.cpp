@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <random>
 #include <vector>
 #include "core/libraries/ExternalRoutines.h"
@@ -18,6 +20,7 @@
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
 #include "core/base/ShellServices.h"
+#include "shell/macros/MacroWindow.h"
 #include "shell/ProgramHooks.h"
 #include "tables/OpenTables.h"
 
@@ -60,8 +63,16 @@ void ResetGlobalState() {
     FormatDigits = 4;
     FileDecimalChar = '.';
     SimulatedAllocationFailures = 0;
+    DropMacroWindow();
     // Every hook as the program's start-up leaves it, whatever the last test put there.
     ResetProgramHooks();
+}
+
+std::string ReadFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 void QelTest::SetUp() {

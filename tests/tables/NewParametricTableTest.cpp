@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "core/base/MacroRecorder.h"
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/CodeLayout.h"
@@ -30,11 +31,11 @@ protected:
         VariableAt(MainModule, FindVariable("Fluid$"))->IsString = 1;
         VariableAt(MainModule, FindVariable("P"))->Format = {FormatFixed, 2};
         ShowTableWindowHook = [this](int32_t kind) { shown_.push_back(kind); };
-        TableMacroRecorder = [this](const std::string& line) { recorded_.push_back(line); };
+        MacroLineSink = [this](const std::string& line) { recorded_.push_back(line); };
     }
     void TearDown() override {
         ShowTableWindowHook = nullptr;
-        TableMacroRecorder = nullptr;
+        MacroLineSink = nullptr;
         FreeTableForms();
         DestroyModelStore();
         QelTest::TearDown();

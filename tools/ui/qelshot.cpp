@@ -11,7 +11,8 @@
 // the same model, its first two variables taken into the table
 // (qel-new-parametric.png), and the New Lookup Table dialog (qel-new-lookup.png). Last
 // a solved Parametric table with its sum row, colours, a border and the run marker
-// (qel-parametric.png), and a Lookup table opened from a lookup file (qel-lookup.png).
+// (qel-parametric.png), a Lookup table opened from a lookup file (qel-lookup.png), and
+// the Macro window recording a Solve and two copies (qel-macro.png).
 #include <QApplication>
 #include <QListWidget>
 #include <QDir>
@@ -43,9 +44,11 @@
 #include "platform/HeadlessPlatform.h"
 #include "shell/TableCommands.h"
 #include "shell/ui/DesktopSession.h"
+#include "shell/ui/MacroForm.h"
 #include "shell/ui/MainFrame.h"
 #include "windows/ChildWindow.h"
 #include "windows/ui/EquationForm.h"
+#include "windows/ui/SolutionForm.h"
 
 namespace {
 
@@ -207,6 +210,20 @@ int main(int argc, char** argv) {
                                                    "80\t47.414\t\r\n100\t101.42\t\r\n";
     const bool opened = OpenLookupFile(lookupFile);
     ok = Grab(frame, folder + "/qel-lookup.png") && ok && opened;
+
+    // The Macro window along the bottom, recording: the model solved and its solution
+    // copied.
+    frame.Equations()->Model().SetText(model);
+    bool recording = ShowMacroWindow(frame, runtime + "/Session.vuv") != nullptr;
+    frame.Equations()->Model().SetSelection(0, 5);
+    frame.Equations()->Copy();
+    frame.SolveCommand();
+    frame.Solution()->CopyToClipboard();
+    if (MacroForm* form = OpenMacroForm()) {
+        form->raise();
+        frame.Area()->setActiveSubWindow(form);
+    }
+    ok = Grab(frame, folder + "/qel-macro.png") && ok && recording;
     std::filesystem::remove_all(runtime);
     return ok && saved ? 0 : 1;
 }
