@@ -1,5 +1,6 @@
 #include "shell/CalculateCommands.h"
 
+#include "core/base/MacroRecorder.h"
 #include "core/base/RunState.h"
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
@@ -95,6 +96,7 @@ void EnterMinMaxMode(CalculateWindows& windows) {
 bool SolveCommand(CalculateWindows& windows, EquationWindowServices& editor) {
     ErrorCode = 0;
     if (RefuseWhileCalculating()) return false;
+    RecordMacroLine("Solve");
     SetCalculationMode(TCalculationMode::Plain);
     SolveTableOptions.UseDiagramInput = 1;
     windows.ReleaseDebug();
@@ -226,15 +228,19 @@ bool CheckUnitsCommand(EquationWindowServices& editor) {
 
 bool UpdateGuessesCommand() {
     if (RefuseWhileCalculating()) return false;
-    if (ShowMessageDialog(LoadMessageText(MsgUpdateGuessesQuestion), mkQuestion, false) == platform::mrYes) UpdateGuesses(-1);
+    if (ShowMessageDialog(LoadMessageText(MsgUpdateGuessesQuestion), mkQuestion, false) != platform::mrYes) return true;
+    RecordMacroLine("UpdateGuesses");
+    UpdateGuesses(-1);
     return true;
 }
 
 bool ResetGuessesCommand() {
     if (RefuseWhileCalculating()) return false;
     // All variables: an index outside every module's range.
-    if (AutomationRun || ShowMessageDialog(LoadMessageText(MsgResetGuessesQuestion), mkQuestion, false) == platform::mrYes)
+    if (AutomationRun || ShowMessageDialog(LoadMessageText(MsgResetGuessesQuestion), mkQuestion, false) == platform::mrYes) {
+        RecordMacroLine("ResetGuesses");
         ResetGuesses(0);
+    }
     return true;
 }
 

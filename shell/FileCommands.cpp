@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include "core/base/MacroRecorder.h"
 #include "core/base/RunState.h"
 #include "core/base/ShellServices.h"
 #include "core/compiler/CompileDriver.h"
@@ -71,6 +72,7 @@ int32_t FilterIndexFor(const std::string& kind) {
 // Saves under path; the document takes the name only when the file was written.
 bool SaveUnder(FileCommandWindows& windows, const std::string& path, bool purge) {
     if (!SaveDocumentFile(path, purge, false)) return false;
+    RecordMacroLine("SAVE " + path);
     windows.SetDocumentFile(path);
     windows.SetSaveCaption(LoadMessageText(MsgSaveCaption) + path);
     return true;
@@ -126,6 +128,8 @@ bool ReadaFile(FileCommandWindows& windows, const std::string& path) {
         windows.ShowEquations();
         return false;
     }
+    // A file that could not be read is no step of the macro: its replay would stop.
+    RecordMacroLine(LoadMessageText(MsgOpenMacroLine) + path);
     DropAutoSaveFile(windows);
     windows.SetDocumentFile(path);
     windows.SetSaveCaption(LoadMessageText(MsgSaveCaption) + path);
@@ -156,6 +160,7 @@ void NewCommand(FileCommandWindows& windows) {
     windows.ShowEquations();
     windows.ClearUndo();
     DocumentSaved = 1;
+    RecordMacroLine("NEW");
 }
 
 bool OpenCommand(FileCommandWindows& windows) {
@@ -200,6 +205,8 @@ bool MergeCommand(FileCommandWindows& windows) {
     // The command counts as a change whatever happens.
     DocumentSaved = 0;
     if (!chosen) return false;
+    RecordMacroLine(LoadMessageText(MsgMergeMacroLine) + chosen->files.front() + "  /" +
+                    std::to_string(EquationWindow().SelectionStart()));
     return MergeFile(windows, chosen->files.front());
 }
 
@@ -268,6 +275,7 @@ bool LoadLibraryFiles(FileCommandWindows& windows, const std::vector<std::string
     EquationWindowServices& editor = EquationWindow();
     bool loaded = true;
     for (const std::string& file : files) {
+        RecordMacroLine("LoadLib " + file);
         const std::string kind = platform::UpperExtension(file);
         if (kind == ".MHE" || kind == ".IDG") {
             AddUserSubstanceFile(platform::ResolveFileName(file));

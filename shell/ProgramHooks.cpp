@@ -18,6 +18,7 @@
 #include "properties/fluids/FluidCaches.h"
 #include "shell/MainWindowState.h"
 #include "shell/help/TextbookCommands.h"
+#include "shell/macros/MacroWindow.h"
 #include "solver/SolveDispatcher.h"
 #include "solver/SolverHookup.h"
 #include "solver/minmax/MinMaxSetup.h"
@@ -39,12 +40,7 @@ void InstallProgramHooks() {
     // The Diagram window comes later: no diagram holds inputs, and none is active.
     CompileHooks.DiagramInputs = [] { return std::vector<TDiagramInputItem*>{}; };
     SolveDispatchHooks.DiagramIsActiveChild = [] { return false; };
-    // The Macro window comes later: nothing turns recording on until it does, and a
-    // line that arrives all the same is reported instead of dropped.
-    MacroLineSink = [](const std::string&) {
-        SetMessageParam(1, "Macro recording");
-        SetError(ErrNotAvailableYet);
-    };
+    InstallMacroRecorder();
     // A textbook found in a library folder gives the main window its textbook menu.
     TextBookFound = SetTextbookFile;
     // Without a display a dialog is cancelled, as a message box is answered.

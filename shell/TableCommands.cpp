@@ -1,5 +1,6 @@
 #include "shell/TableCommands.h"
 
+#include "core/base/MacroRecorder.h"
 #include "core/base/RunState.h"
 #include "core/base/ShellServices.h"
 #include "core/compiler/CompileDriver.h"
@@ -49,10 +50,6 @@ std::optional<std::string> ChooseFile(bool save, const platform::FileDialogReque
 
 }  // namespace
 
-void RecordTableMacroLine(const std::string& line) {
-    if (MacroRecording && TableMacroRecorder) TableMacroRecorder(line);
-}
-
 void NewParametricTableCommand(FileCommandWindows& windows, TableDialogs& dialogs) {
     if (CheckForNewTable()) dialogs.NewParametric(0);
     windows.ClearUndo();
@@ -73,7 +70,7 @@ void NewLookupTableCommand(TableDialogs& dialogs) {
     if (!MayReplaceLookupTable()) return;
     int32_t rows = 0, columns = 0;
     if (!dialogs.NewLookup(rows, columns)) return;
-    RecordTableMacroLine(NewLookupMacroLine(rows, columns));
+    RecordMacroLine(NewLookupMacroLine(rows, columns));
     DocumentSaved = 0;
 }
 
@@ -85,7 +82,7 @@ bool OpenLookupFile(const std::string& path) {
         return false;
     }
     KeepTableForm(std::move(table));
-    RecordTableMacroLine("OpenLookup " + path);
+    RecordMacroLine("OpenLookup " + path);
     LookupFileName = path;
     ShowTableWindow(LookupTableKind);
     DocumentSaved = 0;

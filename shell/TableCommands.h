@@ -21,9 +21,6 @@ public:
     virtual bool NewParametric(uint8_t mode) = 0;
 };
 
-// A line for the macro being recorded (nothing while none is).
-void RecordTableMacroLine(const std::string& line);
-
 // The quiet check, then the dialog when the model has variables.
 void NewParametricTableCommand(FileCommandWindows& windows, TableDialogs& dialogs);
 void InsertDeleteVarsCommand(FileCommandWindows& windows, TableDialogs& dialogs);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "core/base/MemoryBudget.h"
+#include "core/base/MacroRecorder.h"
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/CodeLayout.h"
@@ -159,7 +160,7 @@ bool TNewTableModel::MakeNewTable(int32_t runs) {
         return false;
     }
     KeepTableForm(std::move(table));
-    if (MacroRecording && TableMacroRecorder) TableMacroRecorder(NewTableMacroLine(runs, names));
+    RecordMacroLine(NewTableMacroLine(runs, names));
     ShowTableWindow(ParametricTableKind);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "tables/TableClipboard.h"
 
 #include <algorithm>
+#include "core/base/MacroRecorder.h"
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
@@ -107,7 +108,7 @@ std::string CopyMacroLine(int32_t tableKind, const TGridRect& s) {
 }
 
 void CopyTable(TTableForm& table, TTableGrid& grid, bool headers) {
-    if (MacroRecording && TableMacroRecorder) TableMacroRecorder(CopyMacroLine(table.Kind(), grid.Selection));
+    RecordMacroLine(CopyMacroLine(table.Kind(), grid.Selection));
     const std::string text = TableCopyText(table, grid.Selection, headers);
     if (!platform::ClipboardText().SetText(text)) {
         ShowMessageDialog(LoadMessageText(ErrCopyOutOfMemory), mkError, true);

@@ -5,6 +5,7 @@
 #include "core/compiler/CharacterSets.h"
 #include "core/base/MemoryBudget.h"
 #include "core/base/ModelEvents.h"
+#include "core/base/MacroRecorder.h"
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
@@ -21,7 +22,6 @@
 
 namespace qel {
 
-THook<void(const std::string&)> TableMacroRecorder{"TableMacroRecorder"};
 
 namespace {
 
@@ -307,10 +307,10 @@ void TTableForm::SetmyCell(int32_t source, int32_t row, int32_t column, Extended
         Repaint();
     }
     DocumentSaved = 0;
-    if (MacroRecording && TableMacroRecorder) {
+    if (MacroRecording) {
         const std::string cell = "[" + std::to_string(row) + ListSeparator + std::to_string(column) + "]=";
-        if (kind_ == ParametricTableKind && entered > 0) TableMacroRecorder("Parametric" + cell + FormatNumber(value, CellFormat(*c)));
-        else if (kind_ == LookupTableKind) TableMacroRecorder("Lookup" + cell + FormatNumber(value, c->Format));
+        if (kind_ == ParametricTableKind && entered > 0) RecordMacroLine("Parametric" + cell + FormatNumber(value, CellFormat(*c)));
+        else if (kind_ == LookupTableKind) RecordMacroLine("Lookup" + cell + FormatNumber(value, c->Format));
     }
 }
 

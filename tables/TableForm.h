@@ -43,9 +43,6 @@ struct TTableRowInfo {
     int16_t ColorIndex = -1;
 };
 
-// A line for the macro window while MacroRecording is set.
-extern THook<void(const std::string&)> TableMacroRecorder;
-
 class TTableForm : public TTableWindow {
 public:
     // Creates the table of kind (1..4) from TableRows, TableCols and, for the Parametric

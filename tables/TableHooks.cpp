@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 #include "core/compiler/Directives.h"
-#include "core/errors/ErrorState.h"
 #include "solver/SolveDispatcher.h"
 #include "tables/ArraysTable.h"
 #include "tables/IntegralTableSetup.h"
@@ -29,11 +28,6 @@ void InstallTableHooks() {
     SolveDispatchHooks.LookupSavePending = [] { return SaveLookupAfterSolve != 0 && TableFormOf(LookupTableKind) != nullptr; };
     SolveDispatchHooks.SaveLookupTableFile = SaveLookupTableAfterSolve;
     SolveDispatchHooks.MakeArraysTable = MakeArraysTable;
-    // Recording comes with the Macro window; until then nothing turns it on.
-    TableMacroRecorder = [](const std::string&) {
-        SetMessageParam(1, "Macro recording");
-        SetError(ErrNotAvailableYet);
-    };
     InstallParametricTableAdapter();
     InstallIntegralTableSetup();
     InstallTableEventListeners();

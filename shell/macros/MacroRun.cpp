@@ -18,19 +18,6 @@ namespace {
 // A macro is text a person writes; anything larger is no macro and is not read.
 constexpr std::uintmax_t kMaxMacroBytes = 16 << 20;
 
-// The lines of a macro file, each cut at 255 characters; false when it cannot be read.
-bool ReadMacroFile(const std::string& path, std::vector<std::string>& lines) {
-    std::vector<uint8_t> bytes;
-    if (ReadFileWithLimit(platform::ResolveFileName(path), bytes, kMaxMacroBytes) != TFileRead::Read) return false;
-    std::istringstream stream(std::string(bytes.begin(), bytes.end()));
-    for (std::string line; std::getline(stream, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() > MacroLineMax) line.resize(MacroLineMax);
-        lines.push_back(line);
-    }
-    return true;
-}
-
 // One line to its command. Memory that runs out anywhere in it stops the run with the
 // out-of-memory message instead of ending the program.
 void DispatchLine(TMacroRun& run, const std::string& line) {
@@ -42,6 +29,18 @@ void DispatchLine(TMacroRun& run, const std::string& line) {
 }
 
 }  // namespace
+
+bool ReadMacroFile(const std::string& path, std::vector<std::string>& lines, std::size_t longestLine) {
+    std::vector<uint8_t> bytes;
+    if (ReadFileWithLimit(platform::ResolveFileName(path), bytes, kMaxMacroBytes) != TFileRead::Read) return false;
+    std::istringstream stream(std::string(bytes.begin(), bytes.end()));
+    for (std::string line; std::getline(stream, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > longestLine) line.resize(longestLine);
+        lines.push_back(line);
+    }
+    return true;
+}
 
 std::string MacroLogTime() {
     const std::time_t now = std::time(nullptr);
@@ -88,7 +87,7 @@ TMacroOutcome RunMacro(MacroHost& host, const TMacroRequest& request) {
     if (fromWindow) {
         lines = request.windowLines;
     } else {
-        readable = ReadMacroFile(request.name, lines);
+        readable = ReadMacroFile(request.name, lines, MacroLineMax);
     }
     run.OpenLog(request.logPath);
     run.Log("Starting execution of " + request.name + " at: " + MacroLogTime());
@@ -99,8 +98,10 @@ TMacroOutcome RunMacro(MacroHost& host, const TMacroRequest& request) {
         SetMessageParam(1, request.name);
         SetError(ErrFileNotFound);
     }
+    int32_t failedLine = -1;
     for (std::size_t next = 0; readable && next < lines.size();) {
         ErrorCode = 0;
+        failedLine = static_cast<int32_t>(next);
         std::string line = lines[next++];
         // A line holding "//" anywhere is a remark as a whole.
         if (line.find("//") != std::string::npos) line = " ";
@@ -119,7 +120,10 @@ TMacroOutcome RunMacro(MacroHost& host, const TMacroRequest& request) {
         run.Log("*** Error *** " + MessageText);
         outcome.stopped = true;
         outcome.errorText = MessageText;
-        if (fromWindow) ShowMessageDialog(MessageText, mkError, true);
+        if (fromWindow) {
+            if (request.showFailedLine) request.showFailedLine(failedLine);
+            ShowMessageDialog(MessageText, mkError, true);
+        }
     }
     run.Log("Stopping at: " + MacroLogTime());
     outcome.problemsLogged = run.problemsLogged;

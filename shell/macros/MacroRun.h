@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 #include "shell/macros/MacroHost.h"
@@ -21,6 +22,8 @@ struct TMacroRequest {
     std::vector<std::string> parameters;
     // The log file, written anew.
     std::string logPath;
+    // A run of the Macro window: shows the failing line (0-based) before its message.
+    std::function<void(int32_t line)> showFailedLine;
 };
 
 struct TMacroOutcome {
@@ -64,6 +67,10 @@ private:
 
 // Runs the macro and writes its log. The Macro window's run sets MacroExecuting.
 TMacroOutcome RunMacro(MacroHost& host, const TMacroRequest& request);
+
+// The lines of a macro file, each cut at longestLine characters (a run reads at most
+// 255 of a line; the Macro window shows them whole); false when it cannot be read.
+bool ReadMacroFile(const std::string& path, std::vector<std::string>& lines, std::size_t longestLine);
 
 // The log's date and time: short date and long time.
 std::string MacroLogTime();

@@ -22,6 +22,7 @@
 #include "shell/MainWindowState.h"
 #include "shell/macros/CommandLineMacro.h"
 #include "shell/ui/AboutBox.h"
+#include "shell/ui/DesktopMacroHost.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/TextbookMenu.h"
 #include "solver/CalculationGlobals.h"
@@ -56,16 +57,6 @@ bool DesktopSession::CheckSingleInstance(const std::vector<std::string>& args, c
 }
 
 namespace {
-
-// The desktop's side of a macro: Solve shows its results in the main window's windows.
-class DesktopMacroHost : public MacroHost {
-public:
-    explicit DesktopMacroHost(MainFrame& frame) : MacroHost(EquationWindow()), frame_(frame) {}
-    CalculateWindows& Windows() override { return frame_; }
-
-private:
-    MainFrame& frame_;
-};
 
 bool NamesMacroFile(const std::vector<std::string>& args) {
     return !args.empty() && platform::UpperExtension(args[0]) == ".VUV";

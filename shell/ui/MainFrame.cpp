@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolBar>
+#include "core/base/MacroRecorder.h"
 #include "core/base/RunState.h"
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
@@ -438,7 +439,10 @@ void MainFrame::SaveSolutionCommand() {
 
 bool MainFrame::SaveSolutionTo(const std::string& path, bool append) {
     ErrorCode = 0;
-    if (SaveSolution(path, append)) return true;
+    if (SaveSolution(path, append)) {
+        RecordMacroLine("SaveSolution " + path + (append ? "  /APPEND" : ""));
+        return true;
+    }
     ShowMessageDialog(ErrorBoxText(ErrorCode), mkError, true);
     ErrorCode = 0;
     return false;

@@ -11,6 +11,7 @@
 #include "shell/help/TextbookCommands.h"
 #include "shell/ui/DesktopTableDialogs.h"
 #include "shell/ui/FunctionInfoCommand.h"
+#include "shell/ui/MacroForm.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/PrintDialog.h"
 #include "tables/TableForm.h"
@@ -100,7 +101,7 @@ std::vector<MenuRow> MainFrame::MenuRows() {
         Separator(),
         Item("LoadLibrary1", "&Load Library...", none, FileMenuCommand<LoadLibraryCommand>, NotDistributable),
         Item("LoadTextbook1", "Load &Textbook...", none, [](MainFrame&) { LoadTextbookCommand(); }, NotDistributable),
-        Later("MakeMacro1", "&Macro..."),
+        Item("MakeMacro1", "Open or Create Macro", none, MacroFileCommand, MacroFileItemState),
         Later("StandAlone1", "Make &Distributable Program..."),
         Separator(),
         Item("Exit1", "E&xit", Qt::CTRL | Qt::Key_Q, [](MainFrame& f) { f.close(); }, Built),

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <string>
+#include "core/base/MacroRecorder.h"
 #include "core/base/RunState.h"
 #include "core/base/ShellServices.h"
 #include "core/errors/ErrorState.h"
@@ -91,6 +92,7 @@ void SolveTableDialog::OKBtnClick() {
     SolveTableOptions.UpdateGuesses = updateGuessBox_->isChecked() ? 1 : 0;
     SolveTableOptions.StopOnWarning = stopOnWarningBox_->isChecked() ? 1 : 0;
     SolveTableOptions.UseDiagramInput = useDiagramW_->isChecked() ? 1 : 0;
+    RecordMacroLine("SolveTable Rows=" + std::to_string(FirstRun) + ".." + std::to_string(LastRun));
     // Out of the way while the runs are solved: the progress dialog shows them.
     hide();
     RunSolveTable(EquationWindow().Text());

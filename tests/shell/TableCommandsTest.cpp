@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "core/base/MacroRecorder.h"
 #include "core/base/RunState.h"
 #include "core/model/LookupFiles.h"
 #include "core/model/TableWindows.h"
@@ -61,11 +62,11 @@ protected:
         SolvedTextTest::SetUp();
         folder_ = test::MakeTempFolder();
         editor_.SetText("T = 300\r\nP = T / 3\r\nh = P + T\r\n");
-        TableMacroRecorder = [this](const std::string& line) { recorded_.push_back(line); };
+        MacroLineSink = [this](const std::string& line) { recorded_.push_back(line); };
         views_.Install();
     }
     void TearDown() override {
-        TableMacroRecorder = nullptr;
+        MacroLineSink = nullptr;
         MacroRecording = 0;
         FreeTableForms();
         SolvedTextTest::TearDown();

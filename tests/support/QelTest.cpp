@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <random>
 #include <vector>
 #include "core/libraries/ExternalRoutines.h"
@@ -19,6 +21,7 @@
 #include "core/settings/Settings.h"
 #include "platform/SystemOpener.h"
 #include "core/base/ShellServices.h"
+#include "shell/macros/MacroWindow.h"
 #include "shell/ProgramHooks.h"
 #include "tables/OpenTables.h"
 #include "solver/SolveDispatcher.h"
@@ -63,10 +66,18 @@ void ResetGlobalState() {
     FormatDigits = 4;
     FileDecimalChar = '.';
     SimulatedAllocationFailures = 0;
+    DropMacroWindow();
     // Every hook as the program's start-up leaves it, whatever the last test put there.
     ResetProgramHooks();
     // No test starts a browser: a page handed on is refused unless a test listens.
     platform::InstallSystemOpener([](const std::string&) { return false; });
+}
+
+std::string ReadFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 void QelTest::SetUp() {

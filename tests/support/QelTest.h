@@ -20,6 +20,8 @@ void ResetGlobalState();
 // A fresh temporary folder for one test, removed with its contents when the test
 // ends (a QelTest) or at the latest when the test program ends.
 std::string MakeTempFolder();
+// A file's bytes as a string; empty when it cannot be read.
+std::string ReadFileText(const std::string& path);
 // The folder that holds the test fixtures (tests/data).
 std::string TestDataFolder();
 // The folder with the shipped data files (the build's program folder).

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "core/base/MacroRecorder.h"
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/CodeLayout.h"
@@ -31,10 +32,10 @@ protected:
         VariableAt(MainModule, FindVariable("Fluid$"))->IsString = 1;
         VariableAt(MainModule, FindVariable("P"))->Format = {FormatFixed, 2};
         views_.Install();
-        TableMacroRecorder = [this](const std::string& line) { recorded_.push_back(line); };
+        MacroLineSink = [this](const std::string& line) { recorded_.push_back(line); };
     }
     void TearDown() override {
-        TableMacroRecorder = nullptr;
+        MacroLineSink = nullptr;
         FreeTableForms();
         DestroyModelStore();
         QelTest::TearDown();

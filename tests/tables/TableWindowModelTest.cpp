@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "core/base/MacroRecorder.h"
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/base/Handles.h"
@@ -36,7 +37,7 @@ protected:
     }
     void TearDown() override {
         RunMarkerSolve = nullptr;
-        TableMacroRecorder = nullptr;
+        MacroLineSink = nullptr;
         model_.reset();
         FreeTableForms();
         DestroyModelStore();
@@ -334,7 +335,7 @@ TEST_F(TableWindowModelTest, CopyGivesTabbedTextWithoutATrailingLineBreak) {
     TTableWindowModel& m = Parametric(3);
     std::vector<std::string> recorded;
     MacroRecording = 1;
-    TableMacroRecorder = [&](const std::string& line) { recorded.push_back(line); };
+    MacroLineSink = [&](const std::string& line) { recorded.push_back(line); };
     Press(2, 0);  // the whole column Y
     m.Run(WindowCommand::Copy, false);
     EXPECT_EQ(platform_.clipboard, "10\r\n20\r\n30\r\n60");

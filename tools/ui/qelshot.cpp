@@ -13,9 +13,10 @@
 // a solved Parametric table with its sum row, colours, a border and the run marker
 // (qel-parametric.png), a Lookup table opened from a lookup file (qel-lookup.png),
 // the Arrays table of the solved model, or of a built-in model of array variables
-// when it has none (qel-arrays.png), and Function Information with Enthalpy of
-// Steam chosen (qel-function-info.png). The print preview of the solved model's
-// Equations and Solution is qel-preview.png.
+// when it has none (qel-arrays.png), Function Information with Enthalpy of Steam
+// chosen (qel-function-info.png), and the Macro window recording a Solve and two
+// copies (qel-macro.png). The print preview of the solved model's Equations and
+// Solution is qel-preview.png.
 #include <QApplication>
 #include <QCheckBox>
 #include <QTimer>
@@ -50,12 +51,14 @@
 #include "platform/HeadlessPlatform.h"
 #include "shell/TableCommands.h"
 #include "shell/ui/DesktopSession.h"
+#include "shell/ui/MacroForm.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/PrintDialog.h"
 #include "shell/ui/PrintPreview.h"
 #include "windows/ChildWindow.h"
 #include "windows/ui/EquationForm.h"
 #include "windows/ui/FunctionInfoDialog.h"
+#include "windows/ui/SolutionForm.h"
 
 namespace {
 
@@ -282,6 +285,19 @@ int main(int argc, char** argv) {
         if (!steam.isEmpty()) functionInfo.SubstanceList()->setCurrentItem(steam.front());
         ok = GrabDialog(functionInfo, folder + "/qel-function-info.png") && ok;
     }
+    // The Macro window along the bottom, recording: the model solved and its solution
+    // copied.
+    frame.Equations()->Model().SetText(model);
+    bool recording = ShowMacroWindow(frame, runtime + "/Session.vuv") != nullptr;
+    frame.Equations()->Model().SetSelection(0, 5);
+    frame.Equations()->Copy();
+    frame.SolveCommand();
+    frame.Solution()->CopyToClipboard();
+    if (MacroForm* form = OpenMacroForm()) {
+        form->raise();
+        frame.Area()->setActiveSubWindow(form);
+    }
+    ok = Grab(frame, folder + "/qel-macro.png") && ok && recording;
     std::filesystem::remove_all(runtime);
     return ok && saved ? 0 : 1;
 }

@@ -4,8 +4,10 @@
 #include <QMdiArea>
 #include <QScrollBar>
 #include <QTextBlock>
+#include "core/base/MacroRecorder.h"
 #include "core/base/RunState.h"
 #include "platform/Platform.h"
+#include "windows/CopyMacroLines.h"
 #include "windows/ui/EquationEditor.h"
 #include "windows/ui/SearchDialogs.h"
 
@@ -131,7 +133,10 @@ bool EquationForm::CanUndo() const { return editor_->document()->isUndoAvailable
 void EquationForm::Undo() { editor_->undo(); }
 void EquationForm::Cut() { editor_->cut(); }
 bool EquationForm::CanCopy() const { return HasSelection() && !Distributable; }
-void EquationForm::Copy() { editor_->copy(); }
+void EquationForm::Copy() {
+    if (MacroRecording) RecordMacroLine(EquationCopyMacroLine(model_.Text(), model_.SelectionStart(), model_.SelectionLength()));
+    editor_->copy();
+}
 
 bool EquationForm::CanPaste() const {
     if (Distributable) return false;

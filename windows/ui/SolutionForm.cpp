@@ -6,11 +6,13 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include "core/base/MacroRecorder.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/Settings.h"
 #include "platform/Platform.h"
 #include "platform/qt/TextCodec.h"
+#include "windows/CopyMacroLines.h"
 #include "windows/DisplayCode.h"
 #include "windows/ui/FormatSolnDialog.h"
 #include "windows/ui/ReportView.h"
@@ -178,6 +180,7 @@ void SolutionForm::CopyToClipboard() {
     data->setImageData(picture);
     QGuiApplication::clipboard()->setMimeData(data);
     Unselect();
+    RecordMacroLine(SolutionCopyMacroLine);
 }
 
 void SolutionForm::SelectAll() {

@@ -20,13 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // A program whose tables cannot be kept: a fault no command catches.
 class FaultingHost : public MacroHost {
 public:
@@ -61,11 +54,11 @@ TEST_F(CommandLineMacroTest, ALogThatIsTheMacroFileItselfIsRefused) {
     for (const std::string& log : {macro, Path("hard.log"), Path("soft.log"), Path("./m.vuv")}) {
         MacroHost host(editor_);
         EXPECT_EQ(RunCommandLineMacro(host, windows_, macro, log), 2) << log;
-        EXPECT_EQ(ReadFile(macro), text) << log;
+        EXPECT_EQ(test::ReadFileText(macro), text) << log;
     }
     MacroHost host(editor_);
     EXPECT_EQ(RunCommandLineMacro(host, windows_, macro, Path("m.log")), 0);
-    EXPECT_EQ(ReadFile(macro), text);
+    EXPECT_EQ(test::ReadFileText(macro), text);
 }
 
 TEST_F(CommandLineMacroTest, AFatalFaultIsLoggedAndEndsTheRunWithAFailingStatus) {
@@ -82,7 +75,7 @@ TEST_F(CommandLineMacroTest, AFatalFaultIsLoggedAndEndsTheRunWithAFailingStatus)
             }();
         },
         ::testing::ExitedWithCode(FatalFaultStatus), "qel: Unexpected fatal error #1: table refused");
-    const std::string log = ReadFile(Path("m.log"));
+    const std::string log = test::ReadFileText(Path("m.log"));
     EXPECT_NE(log.find("\r\nNew Lookup Table with 2 rows and 2 columns.\r\n*** Error *** Unexpected fatal error #1: "
                        "table refused\r\n"),
               std::string::npos)

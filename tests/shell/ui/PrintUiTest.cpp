@@ -79,6 +79,7 @@ protected:
         Frame().SetDocumentFile("/tmp/pump.QEL");
         Frame().Action("Solve1")->trigger();
         ASSERT_TRUE(SolutionAvailable);
+        recorded_.clear();  // the Solve's own line: only what printing records is checked
     }
     std::unique_ptr<PrintDialog> Dialog() {
         return std::make_unique<PrintDialog>(Frame().Equations()->Model(), Frame().DocumentFile(), &Frame());

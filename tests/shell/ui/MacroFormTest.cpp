@@ -1,0 +1,187 @@
+// The Macro window on the desktop: File > "Open or Create Macro" opens it along the
+// bottom of the main window and closes it again; what the user does meanwhile is
+// recorded, and the saved macro replayed without a display writes the same files.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include "core/base/RunState.h"
+#include "core/errors/ErrorState.h"
+#include "shell/MainWindowState.h"
+#include "shell/TableCommands.h"
+#include "shell/macros/HeadlessMacro.h"
+#include "shell/ui/MacroForm.h"
+#include "support/DesktopUiTest.h"
+#include "tables/OpenTables.h"
+#include "windows/ui/EquationEditor.h"
+#include "windows/ui/EquationForm.h"
+#include "windows/ui/SolutionForm.h"
+
+namespace qel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MacroFormTest : public DesktopUiTest {
+protected:
+    void SetUp() override {
+        DesktopUiTest::SetUp();
+        folder_ = MakeTempFolder();
+        DirectoryList[2] = folder_;
+    }
+    void TearDown() override {
+        // The memo's question is answered No when the program goes.
+        platform_.answers.clear();
+        DesktopUiTest::TearDown();
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+    std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+    void Choose(const std::string& path) { platform_.fileAnswers.push_back(platform::FileDialogResult{{path}, false}); }
+    void Trigger(const char* item) {
+        Frame().RefreshMenus();
+        QAction* action = Frame().Action(item);
+        ASSERT_TRUE(action->isEnabled()) << item;
+        action->trigger();
+        QApplication::processEvents();
+    }
+
+    std::string folder_;
+};
+
+TEST_F(MacroFormTest, TheMenuItemOpensTheWindowAlongTheBottomAndClosesIt) {
+    Frame().RefreshMenus();
+    EXPECT_EQ(Frame().Action("MakeMacro1")->text(), "Open or Create Macro");
+    Frame().Equations()->Model().SetText("x = 2\r\n");
+    Choose(Path("first"));
+    Trigger("MakeMacro1");
+    MacroForm* form = OpenMacroForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(platform_.fileRequests.back().initialFolder, folder_);
+    EXPECT_EQ(form->windowTitle().toStdString(), "Building Macro Command List in " + Path("first.vuv"));
+    EXPECT_EQ(MacroRecording, 1);
+    Frame().RefreshMenus();
+    EXPECT_EQ(Frame().Action("MakeMacro1")->text(), "Close Macro");
+    // Along the bottom of the main window, 86 pixels of memo, the buttons at its right.
+    const QWidget* room = Frame().Area()->viewport();
+    EXPECT_EQ(form->x(), 0);
+    EXPECT_EQ(form->geometry().bottom(), room->height() - 1);
+    EXPECT_EQ(form->width(), room->width() - 4);
+    EXPECT_EQ(form->widget()->height(), 86);
+    EXPECT_LE(Frame().Equations()->geometry().bottom(), form->y());
+    EXPECT_GT(form->PlayButton()->x(), form->Memo()->geometry().right());
+    EXPECT_EQ(form->HelpButton()->y(), form->PlayButton()->y() + 40);
+    // Recorded lines show in the memo.
+    Trigger("Solve1");
+    Trigger("UpdateGuesses1");
+    EXPECT_EQ(form->Memo()->toPlainText().toStdString(), "Solve\nUpdateGuesses");
+    // Typed into, the memo has changed: closing asks, and No writes no file.
+    QTest::keyClicks(form->Memo(), "x");
+    form->Memo()->clear();
+    platform_.shownBoxes.clear();
+    platform_.answers.push_back(platform::mrNo);
+    Trigger("MakeMacro1");
+    EXPECT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_FALSE(fs::exists(Path("first.vuv")));
+    EXPECT_EQ(OpenMacroForm(), nullptr);
+    EXPECT_EQ(MacroRecording, 0);
+    Frame().RefreshMenus();
+    EXPECT_EQ(Frame().Action("MakeMacro1")->text(), "Open or Create Macro");
+}
+
+// The commands done at the desktop with the window open, saved as a macro and played
+// without a display, write the same files.
+TEST_F(MacroFormTest, RecordedCommandsReplayedHeadlessWriteTheSameFiles) {
+    const std::string model = Path("model.txt");
+    std::ofstream(model, std::ios::binary) << "x = 2\r\ny = 3 * x\r\n";
+    std::ofstream(Path("extra.txt"), std::ios::binary) << "z = y + 1\r\n";
+    std::ofstream(Path("table.txt"), std::ios::binary) << "-1 -2\r\nF1 T [C]\r\nF3 P_sat [kPa]\r\n"
+                                                         "20\t2.339\t\r\n40\t7.384\t\r\n";
+    ASSERT_NE(ShowMacroWindow(Frame(), Path("session")), nullptr);
+
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        const char* line;  // the line it records
+    };
+    const std::vector<Step> steps = {
+        {"File Open", [&] { Choose(model); Trigger("Open1"); }, "Open "},
+        {"Solve", [&] { Trigger("Solve1"); }, "Solve"},
+        {"Copy in the Solution window", [&] { Frame().Solution()->CopyToClipboard(); }, "COPY SolutionWindow"},
+        {"Update Guesses", [&] { Trigger("UpdateGuesses1"); }, "UpdateGuesses"},
+        {"Save Solution", [&] { Frame().SaveSolutionTo(Path("solution.txt"), false); }, "SaveSolution "},
+        {"Save Solution, appended", [&] { Frame().SaveSolutionTo(Path("solution.txt"), true); }, "SaveSolution "},
+        {"File Merge", [&] {
+             Frame().Equations()->Model().SetSelection(7, 0);
+             Choose(Path("extra.txt"));
+             Trigger("Merge1");
+         }, "Merge "},
+        {"Save As", [&] { Choose(Path("merged.txt")); Trigger("SaveAs1"); }, "SAVE "},
+        {"Copy in the Equations window", [&] {
+             Frame().Equations()->Model().SetSelection(2, 9);
+             Frame().Equations()->Copy();
+         }, "COPY Equations L1 C3:L2 C4"},
+        {"Reset Guesses", [&] { Trigger("ResetGuesses1"); }, "ResetGuesses"},
+        {"Open Lookup Table", [&] { OpenLookupFile(Path("table.txt")); }, "OpenLookup "},
+        {"File New", [&] { platform_.answers.push_back(platform::mrNo); Trigger("New1"); }, "NEW"},
+    };
+    for (const Step& step : steps) {
+        const std::size_t before = MacroWindow()->Lines().size();
+        step.run();
+        std::string boxes;
+        for (const auto& box : platform_.shownBoxes) boxes += box.text + "\n";
+        ASSERT_EQ(MacroWindow()->Lines().size(), before + 1) << step.what << "\n" << boxes;
+        EXPECT_EQ(MacroWindow()->Lines().back().rfind(step.line, 0), 0u) << step.what << ": " << MacroWindow()->Lines().back();
+    }
+    EXPECT_EQ(MacroWindow()->Lines()[5], "SaveSolution " + Path("solution.txt") + "  /APPEND");
+    EXPECT_EQ(MacroWindow()->Lines()[6], "Merge " + Path("extra.txt") + "  /7");
+    const std::vector<std::string> written = {"solution.txt", "merged.txt"};
+    std::vector<std::string> atTheDesktop;
+    for (const std::string& name : written) {
+        atTheDesktop.push_back(ReadFileText(Path(name)));
+        EXPECT_FALSE(atTheDesktop.back().empty()) << name;
+    }
+    platform_.answers.push_back(platform::mrYes);
+    Trigger("MakeMacro1");
+    ASSERT_TRUE(fs::exists(Path("session.vuv")));
+
+    session_.reset();
+    for (const std::string& name : written) fs::remove(Path(name));
+    EXPECT_EQ(RunMacroFromCommandLine(Path("session.vuv"), Path("replay.log")), 0) << ReadFileText(Path("replay.log"));
+    for (std::size_t k = 0; k < written.size(); ++k) EXPECT_EQ(ReadFileText(Path(written[k])), atTheDesktop[k]) << written[k];
+}
+
+// A macro file that cannot be written when the main window closes keeps the program,
+// the window and its lines (its folder went away meanwhile).
+TEST_F(MacroFormTest, AnUnwritableMacroFileKeepsTheProgramOpen) {
+    fs::create_directory(Path("gone"));
+    MacroForm* form = ShowMacroWindow(Frame(), Path("gone/m.vuv"));
+    ASSERT_NE(form, nullptr);
+    QTest::keyClicks(form->Memo(), "Solve");
+    ASSERT_TRUE(MacroWindow()->Modified());
+    fs::remove(Path("gone"));
+    platform_.answers.push_back(platform::mrYes);
+    EXPECT_FALSE(Frame().close());
+    ASSERT_EQ(platform_.shownBoxes.size(), 2u);
+    EXPECT_EQ(platform_.shownBoxes[0].text, "Save macro in file " + Path("gone/m.vuv") + "?");
+    EXPECT_EQ(platform_.shownBoxes[1].icon, platform::MessageIcon::Error);
+    EXPECT_EQ(OpenMacroForm(), form);
+    EXPECT_EQ(MacroWindow()->Lines(), std::vector<std::string>{"Solve"});
+    platform_.answers.push_back(platform::mrYes);
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(OpenMacroForm(), form);
+    EXPECT_EQ(MacroRecording, 1);
+    fs::create_directory(Path("gone"));
+    platform_.answers.push_back(platform::mrYes);
+    EXPECT_TRUE(form->close());
+    QApplication::processEvents();
+    EXPECT_EQ(ReadFileText(Path("gone/m.vuv")), "Solve\r\n");
+}
+
+}  // namespace
+}  // namespace qel::test
