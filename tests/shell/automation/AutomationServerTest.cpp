@@ -72,6 +72,54 @@ TEST(AutomationCommandsTest, ReadsRequestsInUpperCaseAndCommandsAsTheyStand) {
     EXPECT_EQ(SolutionTextFile("/w/model.txt"), "/w/model.txt.TXT");
 }
 
+// Another user's process (played by a child that drops root) gets no word: it cannot
+// enter the server's folder, and where it can reach the socket the server hangs up.
+TEST(LocalSocketsTest, AnotherUsersProcessIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can act as another user";
+    char pattern[] = "/tmp/qel-peer-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string open = pattern;
+    ::chmod(open.c_str(), 0755);
+    std::string error;
+    ASSERT_TRUE(platform::PrepareUserOnlyFolder(open + "/private", error)) << error;
+    platform::LocalServer guarded, exposed;
+    ASSERT_TRUE(guarded.Listen(open + "/private/s", error)) << error;
+    ASSERT_TRUE(exposed.Listen(open + "/s", error)) << error;
+    ::chmod((open + "/s").c_str(), 0666);  // as if the mode had been widened
+    // The child's status: 3 no connection, 0 connected but never answered, 1 answered.
+    auto asNobody = [&](const std::string& path) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(9);
+            std::string ignored;
+            auto connection = platform::ConnectLocal(path, ignored);
+            if (!connection) ::_exit(3);
+            connection->WriteAll("INITIATE QEL\tDDE\n");
+            connection->WaitReadable(5000);
+            ::_exit(connection->ReadAvailable() || connection->Pending() > 0 ? 1 : 0);
+        }
+        int status = 0;
+        int accepted = 0;
+        while (::waitpid(pid, &status, WNOHANG) != pid) {
+            for (platform::LocalServer* server : {&guarded, &exposed})
+                if (server->Accept()) ++accepted;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(accepted, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(asNobody(open + "/private/s"), 3);
+    // Only where other users may pass through /tmp can the child reach the widened socket.
+    struct stat tmp {};
+    if (::stat("/tmp", &tmp) == 0 && (tmp.st_mode & S_IXOTH)) {
+        EXPECT_EQ(asNobody(open + "/s"), 0);
+    }
+    guarded.Close();
+    exposed.Close();
+    std::error_code ec;
+    fs::remove_all(open, ec);
+}
+
 // Stands in for the Solve of the program where a test must act while it runs.
 class TestHost : public ShellAutomationHost {
 public:
