@@ -14,13 +14,15 @@ namespace qel {
 struct AutomationResult {
     bool ok = true;
     std::string message;
+    bool quitAsked = false;  // a macro's QUIT line asked for the end of the program
     static AutomationResult Failed(std::string text) { return {false, std::move(text)}; }
 };
 
 class AutomationHost {
 public:
     virtual ~AutomationHost() = default;
-    // Runs the macro file (it exists) to its end.
+    // Runs the macro file (it exists) to its end; a QUIT line in it is reported, not
+    // obeyed, so the server can keep the document first.
     virtual AutomationResult PlayMacro(const std::string& file) = 0;
     // Opens the document (it exists) in place of the open one.
     virtual AutomationResult OpenDocument(const std::string& file) = 0;

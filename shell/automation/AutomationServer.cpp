@@ -173,8 +173,18 @@ std::string AutomationServer::RunFile(const AutomationCommand& command) {
         return Reply("FAILED", LoadMessageText(ErrFileNotFound));
     }
     if (command.verb == AutomationVerb::Play) {
-        FlagScope playing(DDEBusy);
-        return Done(host_.PlayMacro(file));
+        AutomationResult played;
+        {
+            FlagScope playing(DDEBusy);
+            played = host_.PlayMacro(file);
+        }
+        // A QUIT line ends the program as the QUIT command does: the document kept first.
+        if (played.quitAsked) {
+            const AutomationResult saved = host_.SaveChangedDocument();
+            quitAfterReply_ = saved.ok;
+            if (played.ok && !saved.ok) played = saved;
+        }
+        return Done(played);
     }
     // RUN: the open document is kept in its auto-save file before it is replaced.
     if (AutomationResult saved = host_.SaveChangedDocument(); !saved.ok) return Done(saved);

@@ -43,10 +43,11 @@ AutomationResult ShellAutomationHost::PlayMacro(const std::string& file) {
     }
     macroHost_.SetDocuments(saved);
     ErrorCode = 0;
-    if (outcome.stopped) return AutomationResult::Failed(outcome.errorText);
-    if (outcome.problemsLogged) return AutomationResult::Failed("Problems were logged in " + request.logPath);
-    if (outcome.quitAsked) Quit();
-    return {};
+    AutomationResult result;
+    if (outcome.stopped) result = AutomationResult::Failed(outcome.errorText);
+    else if (outcome.problemsLogged) result = AutomationResult::Failed("Problems were logged in " + request.logPath);
+    result.quitAsked = outcome.quitAsked;
+    return result;
 }
 
 AutomationResult ShellAutomationHost::OpenDocument(const std::string& file) {

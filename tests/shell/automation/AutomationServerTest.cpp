@@ -297,6 +297,15 @@ TEST_F(AutomationServerTest, PlayRunsTheMacroNamedInAnyCase) {
     const AutomationAnswer stopped = Request("PLAY", Path("stops.vuv"));
     EXPECT_EQ(stopped.outcome, AutomationOutcome::Failed);
     EXPECT_FALSE(stopped.message.empty());
+    EXPECT_EQ(quits_, 0);
+
+    // A QUIT line ends the program once the answer has gone, the changed document kept.
+    std::ofstream(Path("quits.vuv"), std::ios::binary) << "QUIT\r\n";
+    windows_.SetDocumentFile(Path("changed.QEL"));
+    DocumentSaved = 0;
+    EXPECT_EQ(Request("PLAY", Path("quits.vuv")).outcome, AutomationOutcome::Done);
+    EXPECT_EQ(quits_, 1);
+    EXPECT_TRUE(fs::exists(Path("~changed.QEL")));
 }
 
 TEST_F(AutomationServerTest, WhileACalculationRunsEveryCommandIsAnsweredBusy) {
