@@ -20,6 +20,7 @@
 #include "shell/MainWindowState.h"
 #include "shell/automation/ui/DesktopAutomation.h"
 #include "shell/macros/CommandLineMacro.h"
+#include "shell/ui/FrameMacroHost.h"
 #include "shell/ui/MainFrame.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/ui/MinMaxDialog.h"
@@ -53,16 +54,6 @@ bool DesktopSession::CheckSingleInstance(const std::vector<std::string>& args, c
 }
 
 namespace {
-
-// The desktop's side of a macro: Solve shows its results in the main window's windows.
-class DesktopMacroHost : public MacroHost {
-public:
-    explicit DesktopMacroHost(MainFrame& frame) : MacroHost(EquationWindow()), frame_(frame) {}
-    CalculateWindows& Windows() override { return frame_; }
-
-private:
-    MainFrame& frame_;
-};
 
 bool NamesMacroFile(const std::vector<std::string>& args) {
     return !args.empty() && platform::UpperExtension(args[0]) == ".VUV";
@@ -134,7 +125,7 @@ bool DesktopSession::Start(const std::vector<std::string>& args, const std::stri
         // The macro runs now; the program then ends as File Exit ends it, without
         // the save prompt and without writing the list files.
         {
-            DesktopMacroHost host(*frame_);
+            FrameMacroHost host(*frame_);
             macroStatus_ = RunCommandLineMacro(host, *frame_, arguments_.firstArgument, macroLog_);
         }
         ExitCommand(*frame_);

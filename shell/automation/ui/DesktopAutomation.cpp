@@ -5,21 +5,12 @@
 #include <cstdio>
 #include "core/base/RunState.h"
 #include "shell/automation/AutomationServer.h"
+#include "shell/ui/FrameMacroHost.h"
 #include "shell/ui/MainFrame.h"
 
 namespace qel {
 
 namespace {
-
-// A macro or a Solve from another program shows its results in the main window.
-class FrameMacroHost : public MacroHost {
-public:
-    explicit FrameMacroHost(MainFrame& frame) : MacroHost(EquationWindow()), frame_(frame) {}
-    CalculateWindows& Windows() override { return frame_; }
-
-private:
-    MainFrame& frame_;
-};
 
 // How often the event loop looks for clients.
 constexpr int PollMilliseconds = 50;
