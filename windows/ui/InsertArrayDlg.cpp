@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
@@ -151,6 +152,26 @@ void InsertArrayDlg::UpdateArrayHeadings() {
     grid_->setVerticalHeaderLabels(rows);
     // A column as wide as an inch of the screen.
     for (int32_t c = 0; c < model_.Columns(); ++c) grid_->setColumnWidth(c, std::max(60, logicalDpiX()));
+    FitToGrid();
+}
+
+void InsertArrayDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FitToGrid();
+}
+
+void InsertArrayDlg::FitToGrid() {
+    // Before it is shown the grid has no size of its own to measure from.
+    if (!isVisible()) return;
+    // The room the whole grid needs beyond what the grid has now, within the screen.
+    int width = grid_->verticalHeader()->width() + 2 * grid_->frameWidth();
+    for (int32_t c = 0; c < model_.Columns(); ++c) width += grid_->columnWidth(c);
+    int height = grid_->horizontalHeader()->height() + 2 * grid_->frameWidth();
+    for (int32_t r = 0; r < model_.Rows(); ++r) height += grid_->rowHeight(r);
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int wanted = std::min(this->width() + std::max(0, width - grid_->width()), screen.width());
+    const int high = std::min(this->height() + std::max(0, height - grid_->height()), screen.height());
+    if (wanted > this->width() || high > this->height()) resize(std::max(wanted, this->width()), std::max(high, this->height()));
 }
 
 void InsertArrayDlg::SizeChanged() {
@@ -219,9 +240,34 @@ void InsertArrayDlg::OKBtnClick() {
     accept();
 }
 
+namespace {
+
+// The quiet compile before the dialog shows nothing: a model that does not compile
+// says so when it is checked or solved. Each box gets the answer that goes no further.
+class SilentBoxes : public platform::MessageBoxes {
+public:
+    SilentBoxes() : previous_(platform::Current().messages) { platform::Current().messages = this; }
+    ~SilentBoxes() override { platform::Current().messages = previous_; }
+    SilentBoxes(const SilentBoxes&) = delete;
+    SilentBoxes& operator=(const SilentBoxes&) = delete;
+    int32_t ShowMessageBox(const platform::MessageBoxRequest& request) override {
+        if (request.buttons == platform::MessageButtons::OK) return platform::mrOK;
+        return request.buttons == platform::MessageButtons::OKCancel ? platform::mrCancel : platform::mrNo;
+    }
+    void ProcessPendingMessages() override { previous_->ProcessPendingMessages(); }
+
+private:
+    platform::MessageBoxes* previous_;
+};
+
+}  // namespace
+
 void InsertArrayCommand(EquationWindowServices& editor, int32_t lineWidth, QWidget* parent) {
     ErrorCode = 0;
-    EnsureEquationsCompiled(editor.Text(), 0);
+    {
+        const SilentBoxes silent;
+        EnsureEquationsCompiled(editor.Text(), 0);
+    }
     ErrorCode = 0;
     {
         InsertArrayDlg dialog(editor, lineWidth, parent);

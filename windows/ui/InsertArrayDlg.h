@@ -34,6 +34,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     std::string CurrentName() const;
@@ -41,6 +42,8 @@ private:
     void ShowGrid();
     void UpdateArrayHeadings();
     void SizeChanged();
+    // Grows the dialog to show every column and row where the screen has room.
+    void FitToGrid();
     // Copy needs more than one selected cell; Paste text on the clipboard.
     void UpdateButtons();
     // Edits in the grid go to the model's cells.

@@ -85,7 +85,8 @@ TEST_F(InsertArrayDlgUiTest, WritesReplacesAndRemovesTheBlockOfAnArray) {
 }
 
 TEST_F(InsertArrayDlgUiTest, RefusesANameItCannotWriteAndStaysOpen) {
-    Frame().Equations()->Model().SetText("a = 1\r\n");
+    // A model that does not compile: the quiet compile before the dialog says nothing.
+    Frame().Equations()->Model().SetText("a = 1\r\nb = sin(\r\n");
     EquationsCompiled = 0;
     ASSERT_TRUE(TriggerDialog<InsertArrayDlg>("InsertModifyArray1", [&](InsertArrayDlg* d) {
         // No arrays: only the placeholder, selected, and the columns say so.
@@ -101,7 +102,7 @@ TEST_F(InsertArrayDlgUiTest, RefusesANameItCannotWriteAndStaysOpen) {
     ASSERT_EQ(platform_.shownBoxes.size(), 2u);
     EXPECT_EQ(platform_.shownBoxes[0].text, LoadMessageText(MsgEnterArrayName));
     EXPECT_EQ(platform_.shownBoxes[1].text, LoadMessageText(ErrArrayNameInvalid));
-    EXPECT_EQ(Text(), "a = 1\r\n");
+    EXPECT_EQ(Text(), "a = 1\r\nb = sin(\r\n");
 }
 
 TEST_F(InsertArrayDlgUiTest, PasteStopsAtAWordWithABeepAndCopyTakesTheSelection) {
