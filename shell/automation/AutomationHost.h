@@ -36,6 +36,9 @@ public:
     virtual AutomationResult SaveChangedDocument() = 0;
     // Ends the program once the answer has gone.
     virtual void Quit() = 0;
+    // True while the user is in the middle of something the commands must not pull
+    // the model from under (a dialog waiting for an answer).
+    virtual bool UserBusy() { return false; }
 };
 
 class ShellAutomationHost : public AutomationHost {
@@ -55,12 +58,16 @@ public:
     void Quit() override {
         if (quit_) quit_();
     }
+    // The desktop's test for a dialog waiting for the user.
+    void SetUserBusyCheck(std::function<bool()> check) { userBusy_ = std::move(check); }
+    bool UserBusy() override { return userBusy_ && userBusy_(); }
 
 private:
     FileCommandWindows& windows_;
     MacroHost& macroHost_;
     std::function<void()> quit_;
     std::string macroLog_;
+    std::function<bool()> userBusy_;
 };
 
 }  // namespace qel

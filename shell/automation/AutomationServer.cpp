@@ -57,7 +57,9 @@ void AutomationServer::Stop() {
     server_.Close();
 }
 
-bool AutomationServer::Busy() const { return running_ > 0 || DoingCalcs || MacroExecuting || DDEBusy; }
+bool AutomationServer::Busy() const {
+    return running_ > 0 || DoingCalcs || MacroExecuting || DDEBusy || host_.UserBusy();
+}
 
 void AutomationServer::Poll() {
     while (std::unique_ptr<platform::LocalConnection> connection = server_.Accept()) {
@@ -131,7 +133,7 @@ std::string AutomationServer::Serve(Client& client, const std::string& line, boo
 std::string AutomationServer::Run(const AutomationCommand& command) {
     if (command.verb == AutomationVerb::Unknown) return Reply("UNKNOWN", "No such command: " + command.command);
     // Never run into a calculation or a macro under way.
-    if (Busy()) return Reply("BUSY", "A calculation or a macro is running.");
+    if (Busy()) return Reply("BUSY", "A calculation, a macro or a dialog is under way.");
     ++running_;
     std::string reply;
     {

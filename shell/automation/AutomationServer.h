@@ -8,7 +8,8 @@
 //   client: "EXECUTE " command                    (PLAY file, RUN file, QUIT)
 //   server: "CalcsDone " status [TAB message]     after every command
 // The status is OK, FAILED (the message says why: a missing file, a solve that found
-// no solution, ...), BUSY (a calculation or a macro runs: nothing was done) or
+// no solution, ...), BUSY (a calculation, a macro or a dialog waiting for the user is
+// under way: nothing was done) or
 // UNKNOWN (no such command). A command runs to its end before the next is read;
 // while one runs (the calculation lets events through) every other is answered BUSY.
 #pragma once

@@ -1,5 +1,6 @@
 #include "shell/automation/ui/DesktopAutomation.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
@@ -22,6 +23,8 @@ DesktopAutomation::DesktopAutomation(MainFrame& frame) {
     macroHost_ = std::make_unique<FrameMacroHost>(frame);
     // QUIT ends the event loop once its answer has gone; the model is already kept.
     host_ = std::make_unique<ShellAutomationHost>(frame, *macroHost_, [] { QCoreApplication::exit(0); });
+    // A dialog waiting for the user holds on to the model: commands wait for it.
+    host_->SetUserBusyCheck([] { return QApplication::activeModalWidget() != nullptr; });
     server_ = std::make_unique<AutomationServer>(*host_);
     std::string error;
     if (!server_->Start(AutomationSocketPath(), error)) {

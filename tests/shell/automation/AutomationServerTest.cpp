@@ -318,6 +318,10 @@ TEST_F(AutomationServerTest, WhileACalculationRunsEveryCommandIsAnsweredBusy) {
     DDEBusy = 1;
     EXPECT_EQ(Request("PLAY", Path("m.vuv")).outcome, AutomationOutcome::Busy);
     DDEBusy = 0;
+    // A dialog waiting for the user.
+    host_.SetUserBusyCheck([] { return true; });
+    EXPECT_EQ(Request("RUN", Path("x.QEL")).outcome, AutomationOutcome::Busy);
+    host_.SetUserBusyCheck(nullptr);
     EXPECT_EQ(quits_, 0);
 
     // Commands that arrive while one runs (the calculation lets events through)

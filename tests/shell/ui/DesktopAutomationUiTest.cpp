@@ -2,6 +2,7 @@
 // program stays silent.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
@@ -47,23 +48,35 @@ TEST_F(DesktopAutomationUiTest, SolvesForAnotherProgramFromTheEventLoopAndIsSile
     Frame().Equations()->Model().SetText("x = 6\r\n");
     EquationsCompiled = 0;
 
-    AutomationCall call;
-    call.text = "SOLVE";
-    call.timeoutMs = 60000;
-    AutomationAnswer answer;
-    std::atomic<bool> finished = false;
-    std::thread client([&] {
-        answer = CallAutomation(call);
-        finished = true;
-    });
-    // The event loop, as the program runs it, until the answer has come.
-    QElapsedTimer waited;
-    waited.start();
-    while (!finished.load() && waited.elapsed() < 60000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
+    auto solve = [] {
+        AutomationCall call;
+        call.text = "SOLVE";
+        call.timeoutMs = 60000;
+        AutomationAnswer answer;
+        std::atomic<bool> finished = false;
+        std::thread client([&] {
+            answer = CallAutomation(call);
+            finished = true;
+        });
+        // The event loop, as the program runs it, until the answer has come.
+        QElapsedTimer waited;
+        waited.start();
+        while (!finished.load() && waited.elapsed() < 60000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(1);
+        }
+        client.join();
+        return answer;
+    };
+    {
+        // A dialog waiting for the user: the model is left alone.
+        QDialog waiting(&Frame());
+        waiting.setWindowModality(Qt::ApplicationModal);
+        waiting.show();
+        EXPECT_EQ(solve().outcome, AutomationOutcome::Busy);
+        EXPECT_NE(ActiveChildKind(), wkSolution);
     }
-    client.join();
+    const AutomationAnswer answer = solve();
     EXPECT_EQ(answer.outcome, AutomationOutcome::Done) << answer.message;
     // The Solution window shows what the other program asked for.
     EXPECT_EQ(ActiveChildKind(), wkSolution);
