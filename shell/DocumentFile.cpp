@@ -20,6 +20,7 @@
 #include "shell/ExportFile.h"
 #include "shell/LibraryFile.h"
 #include "tables/OpenTables.h"
+#include "tables/TableFileLimits.h"
 #include "windows/EquationTextBuffer.h"
 
 namespace qel {
@@ -240,7 +241,8 @@ TDocumentImage CaptureDocument(bool purge) {
     // Tables: the Parametric columns name their variables by the file's numbering.
     for (std::size_t slot = 0; slot < DocumentTableKinds.size(); ++slot) {
         const TTableForm* table = TableFormOf(DocumentTableKinds[slot]);
-        if (!table) continue;
+        // An Arrays table too large to store is left out: the next Solve makes it again.
+        if (!table || !TableFitsStoredSection(*table)) continue;
         image.Tables[slot] = table->MakeSection();
         for (int16_t& var : image.Tables[slot].ParametricVars) var = renumber(var);
     }
@@ -311,6 +313,13 @@ bool SaveDocumentFile(const std::string& fileName, bool purge, bool autoSave) {
     } else if (ext == ".LIB" && ModuleList.size() > 1) {
         bytes = EncodeLibraryFile(CaptureDocument(false));
     } else if (ext == ".QEL") {
+        // A table too large for its stored section would come back as another table.
+        for (const int32_t kind : {ParametricTableKind, LookupTableKind})
+            if (const TTableForm* table = TableFormOf(kind); table && !CheckTableFitsStoredSection(*table)) {
+                WriteFailed = true;
+                ShowMessageDialog(ErrorBoxText(ErrorCode), mkError, true);
+                return false;
+            }
         bytes = EncodeDocument(CaptureDocument(purge));
     } else {
         const std::string text = std::string(SeparatorTagStart) + DecimalSeparator + "}" + EquationWindow().Text();

@@ -6,6 +6,7 @@
 #include "core/model/ModelStore.h"
 #include "shell/MainFrameState.h"
 #include "solver/minmax/MinMaxSetup.h"
+#include "tables/ArraysTable.h"
 
 namespace qel {
 
@@ -25,7 +26,11 @@ bool VariableInfoCommand(CalculateWindows& windows, EquationWindowServices& edit
         TCurrentModuleScope main(MainModule);
         accepted = VariableInfoDialog();
     }
-    if (accepted) windows.CloseResults();
+    if (!accepted) return true;
+    windows.CloseResults();
+    // The Arrays table shows the formats and units just set; without a solution it
+    // would show guesses as results.
+    if (solved) MakeArraysTable(0);
     return true;
 }
 

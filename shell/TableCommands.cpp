@@ -149,10 +149,10 @@ bool RetrieveParametricTableFile(FileCommandWindows& windows, const std::string&
         ShowError();
         return false;
     }
-    KeepTableForm(std::move(table));
+    TTableForm* kept = KeepTableForm(std::move(table));
     ParametricTableFile = path;
     DocumentSaved = 0;
-    if (PlaceParametricWindow) PlaceParametricWindow(rect);
+    if (kept) PlaceTableWindow(*kept, rect);
     ShowTableWindow(ParametricTableKind);
     return true;
 }

@@ -6,10 +6,12 @@
 #include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"
 #include "core/base/RunState.h"
+#include "core/settings/Settings.h"
 #include "core/text/TextCase.h"
 #include "core/text/TextNumbers.h"
 #include "tables/OpenTables.h"
 #include "tables/TableForm.h"
+#include "tables/TableWindowShow.h"
 
 namespace qel {
 namespace {
@@ -70,7 +72,7 @@ std::string ArraysColumnName(const std::string& name) {
     return CutCopy(name.substr(0, open + 1) + "i" + name.substr(end), NameMax);
 }
 
-void MakeArraysTable(uint8_t /*show*/) {
+void MakeArraysTable(uint8_t show) {
     TModuleRecord* m = MainModule;
     if (!m) return;
     const TTableForm* old = TableFormOf(ArraysTableKind);
@@ -149,6 +151,9 @@ void MakeArraysTable(uint8_t /*show*/) {
                          element.variable->Value, 0);
     table->Repaint();
     DocumentSaved = 0;
+    // The window comes up by itself only with the preference; otherwise it waits,
+    // hidden, for the Windows menu.
+    if (show && Preferences.UseArraysWindow) ShowTableWindow(ArraysTableKind);
 }
 
 }  // namespace qel

@@ -15,16 +15,13 @@
 #include "core/text/StringPool.h"
 #include "core/text/TextCase.h"
 #include "platform/FileNames.h"
+#include "tables/TableFileLimits.h"
 
 namespace qel {
-
-std::function<void(int32_t& width, int32_t& height)> LookupWindowClientSize;
 
 namespace {
 
 constexpr std::size_t VersionTagChars = 15;
-// The counts of a table section are 16-bit.
-constexpr int32_t MaxSectionCount = 32767;
 // The letter of the format kind written with N.
 constexpr uint8_t FormatKindN = 2;
 constexpr int32_t MaxHeaderDigits = 9;
@@ -92,11 +89,6 @@ std::string HeaderLine(const TTableColumn& c) {
     return line + "\r\n";
 }
 
-void ClientSize(int32_t& width, int32_t& height) {
-    width = height = 0;
-    if (LookupWindowClientSize) LookupWindowClientSize(width, height);
-}
-
 }  // namespace
 
 void SetFileWriteError(const std::string& path, int code) {
@@ -120,9 +112,9 @@ std::vector<uint8_t> LookupTableBinary(const TTableForm& table) {
     ByteWriter out;
     out.ShortString("W" + VersionString, VersionTagChars);
     WriteTableSection(out, table.MakeSection());
-    // The client rectangle moved by its own size: left, top, right, bottom.
+    // The window's client rectangle moved by its own size: left, top, right, bottom.
     int32_t width = 0, height = 0;
-    ClientSize(width, height);
+    if (table.View) table.View->ClientSize(width, height);
     for (const int32_t v : {width, height, 2 * width, 2 * height}) out.I16(static_cast<int16_t>(std::clamp(v, -32768, 32767)));
     return out.Data();
 }
@@ -132,12 +124,7 @@ bool SaveLookupTable(const TTableForm& table, const std::string& path) {
     const LookupFileForm form = LookupFormOf(path);
     if (form == LookupFileForm::Binary) {
         // A count the section cannot hold would be stored as another number.
-        if (RowCount() > MaxSectionCount || static_cast<int32_t>(table.Columns.size()) > MaxSectionCount) {
-            MessageText = "The Lookup table has more than " + std::to_string(MaxSectionCount) +
-                          " rows or columns, more than a .LKT file holds.  Save it as a .TXT or .CSV file.";
-            ErrorCode = ErrComposedText;
-            return false;
-        }
+        if (!CheckTableFitsStoredSection(table)) return false;
         bytes = LookupTableBinary(table);
     } else {
         const std::string text = form == LookupFileForm::Csv ? LookupTableCsv(table) : LookupTableText(table);

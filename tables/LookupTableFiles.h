@@ -18,10 +18,6 @@ namespace qel {
 // The caption of a Lookup table read from or saved to a file.
 inline constexpr const char* LookupCaptionPrefix = "Lookup Table: ";
 
-// The client size of the Lookup table's window, which the binary form stores; the
-// window fills it in while it is shown. Unset: 0 x 0.
-extern std::function<void(int32_t& width, int32_t& height)> LookupWindowClientSize;
-
 // The three forms of the table.
 std::string LookupTableText(const TTableForm& table);
 std::string LookupTableCsv(const TTableForm& table);

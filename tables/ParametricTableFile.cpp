@@ -10,11 +10,10 @@
 #include "core/text/TextNumbers.h"
 #include "platform/FileNames.h"
 #include "tables/LookupTableFiles.h"
+#include "tables/TableFileLimits.h"
 
 namespace qel {
 
-std::function<TTableWindowRect()> ParametricWindowRect;
-std::function<void(const TTableWindowRect& rect)> PlaceParametricWindow;
 std::string ParametricTableFile;
 
 namespace {
@@ -22,8 +21,6 @@ namespace {
 constexpr std::size_t VersionChars = 15;
 constexpr std::size_t DocumentNameChars = 255;
 constexpr std::size_t TrailingZeroWords = 10;
-// The counts of a table section are 16-bit.
-constexpr int32_t MaxSectionCount = 32767;
 
 std::string FileNamePart(const std::string& path) {
     const std::size_t slash = path.find_last_of("\\/");
@@ -89,13 +86,8 @@ bool DecodeParametricTableFile(const std::vector<uint8_t>& bytes, TStoredTable& 
 }
 
 bool StoreTable(const TTableForm& table, const std::string& path, const std::string& documentFile) {
-    if (TableRows[ParametricTableKind] > MaxSectionCount || static_cast<int32_t>(table.Columns.size()) > MaxSectionCount) {
-        MessageText = "The Parametric table has more than " + std::to_string(MaxSectionCount) +
-                      " runs or columns, more than a table file holds.";
-        ErrorCode = ErrComposedText;
-        return false;
-    }
-    const TTableWindowRect rect = ParametricWindowRect ? ParametricWindowRect() : TTableWindowRect{};
+    if (!CheckTableFitsStoredSection(table)) return false;
+    const TTableWindowRect rect = TableWindowRect(table);
     if (const int code = WriteFileAtomically(platform::ResolveFileName(path), EncodeParametricTableFile(table, documentFile, rect))) {
         SetFileWriteError(path, code);
         return false;
@@ -127,6 +119,14 @@ std::unique_ptr<TTableForm> RetrieveParametricTable(const std::string& path, con
     if (!table) return nullptr;
     rect = stored.Rect;
     return table;
+}
+
+TTableWindowRect TableWindowRect(const TTableForm& table) {
+    return table.View ? table.View->WindowRect() : TTableWindowRect{};
+}
+
+void PlaceTableWindow(TTableForm& table, const TTableWindowRect& rect) {
+    if (table.View) table.View->PlaceWindow(rect);
 }
 
 }  // namespace qel

@@ -14,15 +14,6 @@
 
 namespace qel {
 
-struct TTableWindowRect {
-    int32_t Top = 0, Left = 0, Width = 0, Height = 0;
-};
-
-// The Parametric table window's place, as the display has it (unset: all 0), and the
-// place a retrieved table's window is given (unset: nothing happens).
-extern std::function<TTableWindowRect()> ParametricWindowRect;
-extern std::function<void(const TTableWindowRect& rect)> PlaceParametricWindow;
-
 // The file last stored or retrieved; the Retrieve dialog proposes it.
 extern std::string ParametricTableFile;
 
@@ -42,14 +33,21 @@ std::vector<uint8_t> EncodeParametricTableFile(const TTableForm& table, const st
 // program) and stored left as it was.
 bool DecodeParametricTableFile(const std::vector<uint8_t>& bytes, TStoredTable& stored);
 
-// Writes the Parametric table to path; false with the I/O message in ErrorCode.
+// Writes the Parametric table to path with its window's place (all 0 without a
+// window); false with the message in ErrorCode.
 bool StoreTable(const TTableForm& table, const std::string& path, const std::string& documentFile);
 
 // Reads path into a new Parametric table, registered in place of the open one (which
 // the caller frees), after asking message 395 when the file was stored from another
 // document than documentFile. nullptr with ErrorCode set on failure, or with
-// ErrorCode 0 when the user answered No; the open table then stays as it was.
+// ErrorCode 0 when the user answered No; the open table then stays as it was. rect:
+// the stored place of its window, which PlaceTableWindow gives it once it has one.
 std::unique_ptr<TTableForm> RetrieveParametricTable(const std::string& path, const std::string& documentFile,
                                                     TTableWindowRect& rect);
+
+// The window's place of a table (all 0 without a window), and a table's window moved
+// to a stored place (nothing without a window).
+TTableWindowRect TableWindowRect(const TTableForm& table);
+void PlaceTableWindow(TTableForm& table, const TTableWindowRect& rect);
 
 }  // namespace qel

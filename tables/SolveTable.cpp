@@ -26,6 +26,7 @@
 #include "solver/newton/SingleUnknownSolver.h"
 #include "solver/newton/StructuralAnalysis.h"
 #include "solver/uncertainty/UncertaintyPropagation.h"
+#include "tables/ArraysTable.h"
 #include "tables/IntegralTableSetup.h"
 #include "tables/TableForm.h"
 
@@ -367,6 +368,8 @@ void RunSolveTable(const std::string& text) {
     SolutionAvailable = 1;
     ValuesComputed = 1;
     table->Repaint();
+    // The arrays of the last run, hidden until the user asks for them.
+    MakeArraysTable(0);
 }
 
 }  // namespace qel

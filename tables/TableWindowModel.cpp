@@ -9,6 +9,7 @@
 #include "tables/TableCellDisplay.h"
 #include "tables/TableGridLayout.h"
 #include "tables/TableRows.h"
+#include "tables/TableWindowShow.h"
 
 namespace qel {
 
@@ -271,7 +272,10 @@ void TTableWindowModel::RunMarker() {
     }
     FirstRun = first;
     LastRun = last;
-    if (TableFormOf(ParametricTableKind) == &table_) table_.Repaint();
+    if (TableFormOf(ParametricTableKind) != &table_) return;
+    table_.Repaint();
+    // The runs just solved stay in front, as after Solve Table.
+    ShowTableWindow(ParametricTableKind);
 }
 
 TCellPopupState TTableWindowModel::CellPopup(bool editorOpen, bool clipboardHasText) const {

@@ -1,11 +1,11 @@
 #include "tables/TableWindowShow.h"
 
+#include "tables/TableForm.h"
+
 namespace qel {
 
-std::function<void(int32_t kind)> ShowTableWindowHook;
-
 void ShowTableWindow(int32_t kind) {
-    if (ShowTableWindowHook) ShowTableWindowHook(kind);
+    if (TTableForm* table = TableFormOf(kind); table && table->View) table->View->ShowInFront();
 }
 
 }  // namespace qel

@@ -1,15 +1,12 @@
-// How code without a display brings a table's window up: the display installs the
-// hook (the window of a table kind shown, in front, made the active child window);
-// without a display nothing is shown.
+// How code without a display brings a table's window up: through the table's own
+// window (shown, in front, made the active child window); a table without a window
+// (no display) shows nothing.
 #pragma once
 #include <cstdint>
-#include <functional>
 
 namespace qel {
 
-extern std::function<void(int32_t kind)> ShowTableWindowHook;
-
-// Shows the window of the open table of a kind, when there is a display.
+// Shows the window of the open table of a kind, when it has one.
 void ShowTableWindow(int32_t kind);
 
 }  // namespace qel

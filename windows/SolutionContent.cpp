@@ -9,6 +9,7 @@
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
+#include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
 #include "core/text/DisplayNames.h"
@@ -40,11 +41,14 @@ void ForEachUsed(const TModuleRecord& m, Visit&& visit) {
     }
 }
 
-// An element of an array of the main program goes to the Arrays window instead.
+// An element of an array of the main program goes to the Arrays window instead, while
+// that table exists to hold it: without one (a solve that made none) the element is
+// shown, copied and saved here, never lost from both.
 bool LeftToArraysWindow(const TVariableRecord& v, bool mainProgram) {
     // Array elements carry their subscripts in their names ("X[2]").
     const bool element = v.ArrayIndex != ArrayIndexUnknown || v.Name.find('[') != std::string::npos;
-    return mainProgram && Preferences.UseArraysWindow && element && !UncertaintyMode;
+    return mainProgram && Preferences.UseArraysWindow && element && !UncertaintyMode &&
+           TableForms[ArraysTableKind] != nullptr;
 }
 
 std::string StringValue(const TVariableRecord& v) {

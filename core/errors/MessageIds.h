@@ -361,5 +361,6 @@ inline constexpr int32_t MsgVarInfoOtherDocument = 567;      // a .VAR file save
 inline constexpr int32_t ErrFileTooLarge = 1101;             // %%1 is larger than %%2 MB: not read
 inline constexpr int32_t ErrFolderNotWritable = 1102;        // the folder %%1 is not writable: not saved
 inline constexpr int32_t ErrNotAvailableYet = 1103;          // %%1 (a feature) is not available in this program yet
+inline constexpr int32_t ErrTableTooLargeToStore = 1104;     // %%1 (a table) with %%2 rows and %%3 columns does not fit a stored table
 
 }  // namespace qel

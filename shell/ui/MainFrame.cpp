@@ -30,7 +30,6 @@
 #include "solver/ui/UncertaintyDialogs.h"
 #include "tables/SolveTable.h"
 #include "tables/TableWindowModel.h"
-#include "tables/TableWindowShow.h"
 #include "tables/ui/SolveTableDialog.h"
 #include "tables/ui/TableWindow.h"
 #include "windows/SolutionContent.h"
@@ -119,7 +118,6 @@ MainFrame::~MainFrame() {
     InstallEquationWindowServices(nullptr);
     InstallTableWindows(nullptr);
     RunMarkerSolve = nullptr;
-    ShowTableWindowHook = nullptr;
     SetActiveChild(nullptr);
 }
 
@@ -244,8 +242,6 @@ void MainFrame::CreateChildWindows() {
     residuals_->SetSearchDialogs(search_.get());
     // Every table kept open has its window here; the run marker solves as F3 does.
     InstallTableWindows(area_);
-    // Tables the Tables menu makes, opens or retrieves come up in their windows.
-    ShowTableWindowHook = [this](int32_t kind) { ShowTable(kind); };
     RunMarkerSolve = [this] {
         if (RefuseWhileCalculating()) return;
         CalculationScope running;

@@ -1,5 +1,6 @@
 #include "tables/ui/TableWindow.h"
 
+#include <algorithm>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QScrollBar>
@@ -94,6 +95,38 @@ void TableWindow::TableGone() {
     hide();
     if (area_) area_->removeSubWindow(this);
     deleteLater();
+}
+
+TTableWindowRect TableWindow::WindowRect() const {
+    const QRect r = geometry();
+    return {r.top(), r.left(), r.width(), r.height()};
+}
+
+void TableWindow::ClientSize(int32_t& width, int32_t& height) const {
+    width = grid_->width();
+    height = grid_->height();
+}
+
+void TableWindow::PlaceWindow(const TTableWindowRect& rect) {
+    if (rect.Width <= 0 || rect.Height <= 0 || isMaximized()) return;
+    // A place from a file made on another screen is kept within the main window.
+    QRect place(rect.Left, rect.Top, rect.Width, rect.Height);
+    if (area_) {
+        const QSize room = area_->viewport()->size();
+        place.setSize(place.size().boundedTo(room).expandedTo(QSize(100, 80)));
+        place.moveTo(std::clamp(place.left(), 0, std::max(room.width() - place.width(), 0)),
+                     std::clamp(place.top(), 0, std::max(room.height() - place.height(), 0)));
+    }
+    setGeometry(place);
+}
+
+void TableWindow::ShowInFront() {
+    if (!table_) return;
+    // The window may hold more or fewer rows than when it was last fitted.
+    FitToGrid();
+    Show();
+    if (area_) area_->setActiveSubWindow(this);
+    raise();
 }
 
 void TableWindow::OnActivated() {

@@ -31,6 +31,10 @@ public:
     // TTableView.
     void TableChanged() override;
     void TableGone() override;
+    TTableWindowRect WindowRect() const override;
+    void ClientSize(int32_t& width, int32_t& height) const override;
+    void PlaceWindow(const TTableWindowRect& rect) override;
+    void ShowInFront() override;
 
     // The Edit commands.
     bool CanUndo() const override;

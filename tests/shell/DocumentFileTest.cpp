@@ -359,6 +359,55 @@ TEST_F(DocumentFileTest, TablesAreSavedAndOpenedAndSavedAgainIdentically) {
     EXPECT_EQ(TableFormOf(LookupTableKind), nullptr);
 }
 
+// A table's counts are stored in 16 bits: a Parametric table of more runs than that
+// is refused with its message, the file on disk kept, never saved with a wrong count.
+TEST_F(DocumentFileTest, AParametricTableOfMoreRunsThanAFileCountsIsRefused) {
+    Solve("p = 2\r\n");
+    ASSERT_EQ(ErrorCode, 0);
+    ASSERT_TRUE(SaveDocumentFile(Path("R.QEL"), false, false));
+    for (const int32_t runs : {32767, 32768, 100000}) {
+        const auto before = FileBytes(Path("R.QEL"));
+        const bool fits = runs <= 32767;
+        TableRows[ParametricTableKind] = runs;
+        TableCols[ParametricTableKind] = 1;
+        ParametricColumnVars = {static_cast<int16_t>(FindVariable("p"))};
+        TTableForm* par = KeepTableForm(TTableForm::Create(ParametricTableKind));
+        ASSERT_NE(par, nullptr);
+        par->SetmyCell(0, runs, 1, 7.5L, 1);
+        platform_.shownBoxes.clear();
+        DocumentSaved = 0;
+        ASSERT_EQ(SaveDocumentFile(Path("R.QEL"), false, false), fits) << runs;
+        if (!fits) {
+            EXPECT_TRUE(WriteFailed);
+            EXPECT_EQ(DocumentSaved, 0);
+            EXPECT_NE(LastBox().find("Parametric table has " + std::to_string(runs) + " rows"), std::string::npos)
+                << LastBox();
+            EXPECT_EQ(FileBytes(Path("R.QEL")), before) << runs;
+            continue;
+        }
+        EXPECT_TRUE(platform_.shownBoxes.empty());
+        FreeTableForms();
+        ASSERT_TRUE(ReadDocumentFile(false, Path("R.QEL")));
+        ASSERT_NE(TableFormOf(ParametricTableKind), nullptr);
+        EXPECT_EQ(TableRows[ParametricTableKind], runs);
+        EXPECT_EQ(TableFormOf(ParametricTableKind)->GetMyCell(runs, 1, CellWantsNumber), 7.5L);
+    }
+}
+
+// The Arrays table is made again by the next Solve: one too large to store is left
+// out, and the model is saved.
+TEST_F(DocumentFileTest, AnArraysTableTooLargeToStoreIsLeftOut) {
+    Solve("X[0] = 1\r\nX[32767] = 32767\r\n");
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    ASSERT_NE(TableFormOf(ArraysTableKind), nullptr);
+    ASSERT_EQ(TableRows[ArraysTableKind], 32768);
+    ASSERT_TRUE(SaveDocumentFile(Path("A.QEL"), false, false));
+    FreeTableForms();
+    ASSERT_TRUE(ReadDocumentFile(false, Path("A.QEL")));
+    EXPECT_EQ(TableFormOf(ArraysTableKind), nullptr);
+    EXPECT_EQ(VariableAt(MainModule, FindVariable("X[32767]"))->Value, 32767);
+}
+
 TEST_F(DocumentFileTest, PurgeKeepsTheParametricColumnsAndRenumbersThem) {
     Solve("a = 1\r\n");
     CurrentModule = MainModule;

@@ -13,6 +13,7 @@
 #include "shell/HeadlessFileWindows.h"
 #include "shell/TableCommands.h"
 #include "shell/macros/MacroRun.h"
+#include "support/RecordingTableViews.h"
 #include "support/SolvedTextTest.h"
 #include "tables/NewLookupTable.h"
 #include "tables/NewParametricTable.h"
@@ -61,12 +62,10 @@ protected:
         folder_ = test::MakeTempFolder();
         editor_.SetText("T = 300\r\nP = T / 3\r\nh = P + T\r\n");
         TableMacroRecorder = [this](const std::string& line) { recorded_.push_back(line); };
-        ShowTableWindowHook = [this](int32_t kind) { shown_.push_back(kind); };
+        views_.Install();
     }
     void TearDown() override {
         TableMacroRecorder = nullptr;
-        ShowTableWindowHook = nullptr;
-        PlaceParametricWindow = nullptr;
         MacroRecording = 0;
         FreeTableForms();
         SolvedTextTest::TearDown();
@@ -95,7 +94,7 @@ protected:
     ScriptedTableDialogs dialogs_;
     std::string folder_;
     std::vector<std::string> recorded_;
-    std::vector<int32_t> shown_;
+    test::RecordingTableViews views_;
     int32_t lookupRows_ = 0, lookupCols_ = 0, parametricRows_ = 0;
     std::vector<std::string> parametricNames_;
     Extended lookupValue_ = 0;
@@ -115,7 +114,7 @@ TEST_F(TableCommandsTest, RecordedTableCommandsReplayToTheSameTables) {
     ASSERT_TRUE(OpenLookupFile(Path("data.txt")));
     EXPECT_EQ(recorded_, (std::vector<std::string>{"NewTable Runs=10 T P ", "NewLookup  Rows=5  Cols=3",
                                                    "OpenLookup " + Path("data.txt")}));
-    EXPECT_EQ(shown_, (std::vector<int32_t>{ParametricTableKind, LookupTableKind, LookupTableKind}));
+    EXPECT_EQ(views_.shown, (std::vector<int32_t>{ParametricTableKind, LookupTableKind, LookupTableKind}));
     MacroRecording = 0;
     FreeTableForms();
     ASSERT_FALSE(Replay({recorded_[0], recorded_[1]}).stopped);
@@ -217,23 +216,21 @@ TEST_F(TableCommandsTest, StoredTablesComeBackInTheirPlace) {
     NewParametricTableCommand(windows_, dialogs_);
     TableFormOf(ParametricTableKind)->SetmyCell(ParametricTableKind, 4, 1, 350, 1);
     windows_.SetDocumentFile(Path("Heater.qel"));
-    ParametricWindowRect = [] { return TTableWindowRect{5, 6, 400, 300}; };
+    views_.rect = TTableWindowRect{5, 6, 400, 300};
     ChooseFile(Path("runs.par"));
     ASSERT_TRUE(StoreParametricTableCommand(windows_));
-    ParametricWindowRect = nullptr;
     EXPECT_EQ(ParametricTableFile, Path("runs.par"));
     FreeTableForms();
-    TTableWindowRect placed;
-    PlaceParametricWindow = [&](const TTableWindowRect& r) { placed = r; };
-    shown_.clear();
+    views_.shown.clear();
     ChooseFile(Path("runs.par"));
     ASSERT_TRUE(RetrieveParametricTableCommand(windows_));
     EXPECT_EQ(platform_.fileRequests.back().fileName, Path("runs.par"));
     EXPECT_EQ(platform_.fileRequests.back().title, "Retrieve Parametric Table from File");
     EXPECT_TRUE(platform_.shownBoxes.empty());
-    EXPECT_EQ(placed.Width, 400);
-    EXPECT_EQ(placed.Left, 6);
-    EXPECT_EQ(shown_, (std::vector<int32_t>{ParametricTableKind}));
+    ASSERT_EQ(views_.placed.size(), 1u);
+    EXPECT_EQ(views_.placed[0].Width, 400);
+    EXPECT_EQ(views_.placed[0].Left, 6);
+    EXPECT_EQ(views_.shown, (std::vector<int32_t>{ParametricTableKind}));
     EXPECT_EQ(TableFormOf(ParametricTableKind)->GetMyCell(4, 1, CellWantsNumber), 350);
     // A file that cannot be written is reported.
     ChooseFile(Path("no folder/runs.par"));

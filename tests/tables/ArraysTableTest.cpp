@@ -1,13 +1,24 @@
-// The Arrays table that Solve builds from the main program's array variables, and
-// its freeing by $ARRAY OFF.
+// The Arrays table that Solve, Solve Table and Variable Information build from the
+// main program's array variables, its freeing by $ARRAY OFF, and the Solution
+// window's copy and file, which leave the arrays to it only while it holds them.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 #include "core/base/RunState.h"
+#include "core/base/WholeFiles.h"
 #include "core/errors/ErrorState.h"
+#include "core/settings/Settings.h"
+#include "shell/CalculateCommands.h"
+#include "shell/OptionsCommands.h"
+#include "solver/minmax/MinMaxSetup.h"
+#include "support/ParametricTableFixture.h"
+#include "support/RecordingTableViews.h"
 #include "support/SolvedTextTest.h"
 #include "tables/ArraysTable.h"
+#include "tables/OpenTables.h"
+#include "tables/SolveTable.h"
 #include "tables/TableForm.h"
+#include "windows/SolutionContent.h"
 
 namespace qel {
 namespace {
@@ -17,6 +28,11 @@ protected:
     void SetUp() override {
         SolvedTextTest::SetUp();
         AutomationRun = 1;  // errors stay in ErrorCode, no boxes
+        views_.Install();
+    }
+    void TearDown() override {
+        FreeTableForms();
+        SolvedTextTest::TearDown();
     }
     TTableForm* Table() { return TableFormOf(ArraysTableKind); }
     std::vector<std::string> Titles() {
@@ -25,6 +41,13 @@ protected:
         return titles;
     }
     Extended Cell(int32_t row, int32_t column) { return Table()->GetMyCell(row, column, CellWantsNumber); }
+    static std::string FileText(const std::string& path) {
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
+        return {bytes.begin(), bytes.end()};
+    }
+
+    test::RecordingTableViews views_;
 };
 
 TEST_F(ArraysTableTest, ColumnNamesStandForTheirElements) {
@@ -92,6 +115,83 @@ TEST_F(ArraysTableTest, ArrayOffFreesTheArraysTable) {
     ASSERT_EQ(ErrorCode, 0) << MessageText;
     EXPECT_EQ(Preferences.UseArraysWindow, 0);
     EXPECT_EQ(Table(), nullptr);
+}
+
+TEST_F(ArraysTableTest, ASolveShowsTheTableByItselfOnlyWithThePreference) {
+    for (const uint8_t preference : {1, 0}) {
+        Preferences.UseArraysWindow = preference;
+        views_.shown.clear();
+        Solve(Text({"X[1] = 1", "X[2] = 2"}));
+        ASSERT_EQ(ErrorCode, 0) << MessageText;
+        ASSERT_NE(Table(), nullptr) << "made in either case: the Windows menu shows it";
+        EXPECT_EQ(views_.shown, preference ? std::vector<int32_t>{ArraysTableKind} : std::vector<int32_t>{})
+            << int{preference};
+    }
+}
+
+TEST_F(ArraysTableTest, SolveTableLeavesTheLastRunsArraysInTheTableWithoutShowingIt) {
+    editor_.SetText(Text({"DUPLICATE i=1,3", "  T[i] = i*k", "END"}));
+    CompileEquations(editor_.Text(), TCompileOptions{.Intent = TCompileIntent::CompileOnly});
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    FreeTableForm(ArraysTableKind);
+    std::unique_ptr<TTableForm> runs = test::MakeParametricTable({"k"}, 2);
+    runs->SetmyCell(ParametricTableKind, 1, 1, 2, 1);
+    runs->SetmyCell(ParametricTableKind, 2, 1, 5, 1);
+    FirstRun = 1;
+    LastRun = 2;
+    views_.shown.clear();
+    RunSolveTable(editor_.Text());
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    ASSERT_NE(Table(), nullptr);
+    for (int32_t row = 1; row <= 3; ++row) EXPECT_EQ(Cell(row, 1), 5 * row) << "row " << row;
+    EXPECT_TRUE(views_.shown.empty());
+}
+
+TEST_F(ArraysTableTest, VariableInformationRebuildsTheTableOfASolvedModelOnly) {
+    Solve(Text({"X[1] = 1", "X[2] = 2"}));
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    // The dialog gives the array units; Cancel changes nothing.
+    for (const bool ok : {false, true}) {
+        VariableInfoDialog = [ok] {
+            for (const char* name : {"X[1]", "X[2]"}) VariableAt(MainModule, FindVariable(name))->Units = "m";
+            return ok;
+        };
+        CalculateWindows windows;
+        views_.shown.clear();
+        ASSERT_TRUE(VariableInfoCommand(windows, editor_));
+        ASSERT_NE(Table(), nullptr);
+        EXPECT_EQ(Titles(), (std::vector<std::string>{ok ? "X[i]\r[m]" : "X[i]"})) << ok;
+        EXPECT_EQ(Cell(2, 1), 2);
+        EXPECT_TRUE(views_.shown.empty());
+    }
+    // A model not solved shows no guesses as results.
+    FreeTableForm(ArraysTableKind);
+    editor_.SetText(Text({"Y[1] = 1", "Y[2] = 2"}));
+    SolutionAvailable = 0;
+    CalculateWindows windows;
+    ASSERT_TRUE(VariableInfoCommand(windows, editor_));
+    EXPECT_EQ(Table(), nullptr);
+}
+
+TEST_F(ArraysTableTest, CopyAndSaveSolutionLeaveTheArraysToTheTableOnlyWhileItHoldsThem) {
+    Preferences.UseArraysWindow = 1;
+    Solve(Text({"a = 1", "X[1] = 3", "X[2] = 4"}));
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    ASSERT_NE(Table(), nullptr);
+    const std::string path = test::MakeTempFolder() + "/solution.txt";
+    EXPECT_EQ(SolutionCopyText(), "a=1 \r\n");
+    ASSERT_TRUE(SaveSolution(path, false));
+    EXPECT_EQ(FileText(path), "a=1 \r\n\r\n");
+    EXPECT_EQ(LayoutSolution(80, true, 0).Texts.back().Text, "Array variables are in the Arrays window");
+
+    // Without the table (closed with Ctrl, or never made) the arrays are nowhere else.
+    FreeTableForm(ArraysTableKind);
+    EXPECT_EQ(SolutionCopyText(), "a=1 \r\nX[1]=3 \r\nX[2]=4 \r\n");
+    ASSERT_TRUE(SaveSolution(path, false));
+    EXPECT_EQ(FileText(path), "a=1 \r\nX[1]=3 \r\nX[2]=4 \r\n\r\n");
+    const TSolutionLayout layout = LayoutSolution(80, true, 0);
+    EXPECT_EQ(layout.Items.size(), 3u);
+    EXPECT_NE(layout.Texts.back().Text, "Array variables are in the Arrays window");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/base/LocaleSettings.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
+#include "core/errors/MessageIds.h"
 #include "core/lookup/LookupFileReader.h"
 #include "core/model/ModelStore.h"
 #include "core/model/TableSection.h"
@@ -18,6 +19,7 @@
 #include "core/text/StringPool.h"
 #include "platform/FileNames.h"
 #include "support/QelTest.h"
+#include "support/RecordingTableViews.h"
 #include "tables/LookupTableFiles.h"
 #include "tables/OpenTables.h"
 
@@ -216,12 +218,13 @@ TEST_F(LookupTableFilesTest, EachFormWritesEveryRowAndReadsBackTheSameTable) {
 
 // The binary form: tag, section, the window's rectangle written and never applied.
 TEST_F(LookupTableFilesTest, TheBinaryFormEndsWithTheWindowRectangle) {
-    LookupWindowClientSize = [](int32_t& w, int32_t& h) {
-        w = 300;
-        h = 200;
-    };
-    const std::vector<uint8_t> bytes = LookupTableBinary(*table_);
-    LookupWindowClientSize = nullptr;
+    test::RecordingTableViews views;
+    views.clientWidth = 300;
+    views.clientHeight = 200;
+    views.Install();
+    TTableForm* shown = KeepTableForm(TTableForm::CreateFromSection(table_->MakeSection()));
+    ASSERT_NE(shown, nullptr);
+    const std::vector<uint8_t> bytes = LookupTableBinary(*shown);
     ByteWriter section;
     WriteTableSection(section, table_->MakeSection());
     ASSERT_EQ(bytes.size(), 16 + section.Size() + 8);
@@ -311,7 +314,7 @@ TEST_F(LookupTableFilesTest, BadFilesLeaveTheOpenTableAsItWas) {
 TEST_F(LookupTableFilesTest, WhatCannotBeWrittenIsRefusedWithItsMessage) {
     table_->SetRowCount(40000);
     EXPECT_FALSE(SaveLookupTable(*table_, platform::JoinPath(folder_, "big.lkt")));
-    EXPECT_EQ(ErrorCode, ErrComposedText);
+    EXPECT_EQ(ErrorCode, ErrTableTooLargeToStore);
     EXPECT_FALSE(platform::FileExists(platform::JoinPath(folder_, "big.lkt")));
     ClearErrorState();
     ASSERT_TRUE(SaveLookupTable(*table_, platform::JoinPath(folder_, "big.txt"))) << MessageText;

@@ -11,6 +11,7 @@
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
+#include "support/RecordingTableViews.h"
 #include "support/QelTest.h"
 #include "tables/NewParametricTable.h"
 #include "tables/OpenTables.h"
@@ -29,11 +30,10 @@ protected:
         for (const char* name : {"T", "P", "@tmp", "h", "Fluid$"}) RegisterVariableUse(AddVariable(name), name);
         VariableAt(MainModule, FindVariable("Fluid$"))->IsString = 1;
         VariableAt(MainModule, FindVariable("P"))->Format = {FormatFixed, 2};
-        ShowTableWindowHook = [this](int32_t kind) { shown_.push_back(kind); };
+        views_.Install();
         TableMacroRecorder = [this](const std::string& line) { recorded_.push_back(line); };
     }
     void TearDown() override {
-        ShowTableWindowHook = nullptr;
         TableMacroRecorder = nullptr;
         FreeTableForms();
         DestroyModelStore();
@@ -62,7 +62,7 @@ protected:
         if (!model.OK()) return nullptr;
         return TableFormOf(ParametricTableKind);
     }
-    std::vector<int32_t> shown_;
+    test::RecordingTableViews views_;
     std::vector<std::string> recorded_;
 };
 
@@ -133,7 +133,7 @@ TEST_F(NewParametricTableTest, OKMakesTheTableAndRecordsItsLine) {
     EXPECT_EQ(table->Columns[1].Format.Kind, FormatFixed);
     EXPECT_EQ(ParametricColumnVars, (std::vector<int16_t>{static_cast<int16_t>(FindVariable("T")), static_cast<int16_t>(FindVariable("P"))}));
     EXPECT_EQ(recorded_, (std::vector<std::string>{"NewTable Runs=10 T P "}));
-    EXPECT_EQ(shown_, (std::vector<int32_t>{ParametricTableKind}));
+    EXPECT_EQ(views_.shown, (std::vector<int32_t>{ParametricTableKind}));
     EXPECT_EQ(DocumentSaved, 0);
 }
 

@@ -9,12 +9,14 @@
 #include "core/base/BinaryCodec.h"
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
+#include "core/errors/MessageIds.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
 #include "core/text/StringPool.h"
 #include "platform/FileNames.h"
 #include "support/QelTest.h"
+#include "support/RecordingTableViews.h"
 #include "tables/OpenTables.h"
 #include "tables/ParametricTableFile.h"
 
@@ -29,6 +31,7 @@ protected:
         VersionString = "5.213";
         folder_ = test::MakeTempFolder();
         ASSERT_NE(CreateMainModule(), nullptr);
+        views_.Install();
         t_ = AddVariable("T");
         p_ = AddVariable("P");
         s_ = AddVariable("Fluid$");
@@ -70,12 +73,12 @@ protected:
     std::string folder_, savedVersion_;
     int32_t t_ = 0, p_ = 0, s_ = 0;
     TTableForm* table_ = nullptr;
+    test::RecordingTableViews views_;
 };
 
 TEST_F(ParametricTableFileTest, TheFileHoldsVersionDocumentPlaceSectionAndTenZeros) {
-    ParametricWindowRect = [] { return TTableWindowRect{10, 20, 300, 200}; };
+    views_.rect = TTableWindowRect{10, 20, 300, 200};
     ASSERT_TRUE(StoreTable(*table_, Path("t.par"), "/home/user/Models/Heater.qel")) << MessageText;
-    ParametricWindowRect = nullptr;
     const std::vector<uint8_t> bytes = Bytes(Path("t.par"));
     ByteWriter section;
     WriteTableSection(section, table_->MakeSection());
@@ -192,7 +195,7 @@ TEST_F(ParametricTableFileTest, ATableTooLargeForTheFileIsRefusedAndAFailedWrite
     TTableForm* big = KeepTableForm(TTableForm::Create(ParametricTableKind));
     ASSERT_NE(big, nullptr);
     EXPECT_FALSE(StoreTable(*big, Path("big.par"), "x.qel"));
-    EXPECT_EQ(ErrorCode, ErrComposedText);
+    EXPECT_EQ(ErrorCode, ErrTableTooLargeToStore);
     EXPECT_FALSE(platform::FileExists(Path("big.par")));
     ClearErrorState();
     TableRows[ParametricTableKind] = 3;

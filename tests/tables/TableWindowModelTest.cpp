@@ -354,6 +354,11 @@ TEST_F(TableWindowModelTest, PasteCases) {
         bool refused;
     };
     const Extended B = BlankValue;
+    std::string thousandsOfColumns = "9", thousandsOfRows = "7";
+    for (int i = 0; i < 5000; ++i) {
+        thousandsOfColumns += "\t9";
+        thousandsOfRows += "\r\n7";
+    }
     const std::vector<Case> cases = {
         {"5\t6\r\n7\t8", 1, 1, {{5, 6}, {7, 8}, {3, 30}}, false},
         {"5\t6\t7\t8\r\n9", 2, 2, {{1, 10}, {2, 5}, {3, 9}}, false},  // extra cells dropped
@@ -361,6 +366,8 @@ TEST_F(TableWindowModelTest, PasteCases) {
         {"\t4", 1, 1, {{B, 4}, {2, 20}, {3, 30}}, false},
         {"8\r\nabc\r\n9", 1, 1, {{8, B}, {B, B}, {3, 30}}, true},
         {std::string("4\0x", 3), 3, 1, {{1, 10}, {2, 20}, {B, B}}, true},
+        {thousandsOfColumns, 1, 1, {{9, 9}, {2, 20}, {3, 30}}, false},
+        {thousandsOfRows, 2, 1, {{1, 10}, {7, B}, {7, B}}, false},
     };
     for (const Case& c : cases) {
         TTableWindowModel& m = Parametric(3);

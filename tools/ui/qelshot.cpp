@@ -11,7 +11,9 @@
 // the same model, its first two variables taken into the table
 // (qel-new-parametric.png), and the New Lookup Table dialog (qel-new-lookup.png). Last
 // a solved Parametric table with its sum row, colours, a border and the run marker
-// (qel-parametric.png), and a Lookup table opened from a lookup file (qel-lookup.png).
+// (qel-parametric.png), a Lookup table opened from a lookup file (qel-lookup.png), and
+// the Arrays table of the solved model, or of a built-in model of array variables
+// when it has none (qel-arrays.png).
 #include <QApplication>
 #include <QListWidget>
 #include <QDir>
@@ -70,6 +72,16 @@ constexpr const char* kTableExample =
     "v = 2 \"[m/s]\"\r\n"
     "m_dot = rho * V_dot \"[kg/s]\"\r\n"
     "rho = 1000 \"[kg/m^3]\"\r\n";
+// The Arrays table's picture when the model has no arrays: the temperatures at the
+// faces of a wall of five layers.
+constexpr const char* kArraysExample =
+    "{ Heat flowing through a wall of five layers }\r\n"
+    "q = 40 \"[W/m^2]\"\r\n"
+    "T[0] = 20 \"[C]\"\r\n"
+    "DUPLICATE i = 1, 5\r\n"
+    "  R[i] = 0.05 * i \"[m^2-K/W]\"\r\n"
+    "  T[i] = T[i-1] - q * R[i]\r\n"
+    "END\r\n";
 
 void Settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -207,6 +219,21 @@ int main(int argc, char** argv) {
                                                    "80\t47.414\t\r\n100\t101.42\t\r\n";
     const bool opened = OpenLookupFile(lookupFile);
     ok = Grab(frame, folder + "/qel-lookup.png") && ok && opened;
+
+    // The Arrays table beside the Solution window, from the model when it has arrays.
+    Preferences.UseArraysWindow = 1;
+    frame.Equations()->Model().SetText(model);
+    frame.SolveCommand();
+    const bool ownArrays = TableFormOf(ArraysTableKind) != nullptr;
+    if (!ownArrays) {
+        frame.Equations()->Model().SetText(kArraysExample);
+        frame.SolveCommand();
+    }
+    const bool arrays = TableFormOf(ArraysTableKind) != nullptr;
+    if (arrays) frame.ShowTable(ArraysTableKind);
+    const std::string arraysPath = folder + "/qel-arrays.png";
+    ok = Grab(frame, arraysPath) && ok && arrays;
+    std::printf("  the Arrays table of %s\n", ownArrays ? "the model" : "the built-in wall example");
     std::filesystem::remove_all(runtime);
     return ok && saved ? 0 : 1;
 }

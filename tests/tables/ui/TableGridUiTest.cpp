@@ -19,7 +19,13 @@
 #include "core/settings/Settings.h"
 #include "support/DesktopUiTest.h"
 #include "support/ParametricTableFixture.h"
+#include "core/base/BinaryCodec.h"
+#include "core/base/WholeFiles.h"
+#include "shell/TableCommands.h"
+#include "tables/LookupTableFiles.h"
+#include "tables/NewLookupTable.h"
 #include "tables/OpenTables.h"
+#include "tables/ParametricTableFile.h"
 #include "tables/TableCellDisplay.h"
 #include "tables/ui/TableGridWidget.h"
 #include "tables/ui/TableWindow.h"
@@ -174,9 +180,68 @@ TEST_F(TableGridUiTest, RunMarkerSolvesTheRunsAndShiftOnlyTheSelected) {
     EXPECT_EQ(Cell(4, 2), BlankValue);
     EXPECT_EQ(FirstRun, 1);
     EXPECT_EQ(LastRun, 4);
+    platform_.tick += 1000;
     QTest::mouseClick(Viewport(w), Qt::LeftButton, {}, at);
     EXPECT_EQ(Cell(1, 2), 3);
     EXPECT_EQ(Cell(4, 2), 9);
+}
+
+TEST_F(TableGridUiTest, TheTableStaysInFrontOfTheEquationsAfterTheRunMarkerSolves) {
+    TableWindow& w = Open(3);
+    Frame().Equations()->Show();
+    Frame().Action("ParametricTable1")->trigger();
+    QApplication::processEvents();
+    platform_.tick += 1000;
+    ASSERT_EQ(Frame().Area()->activeSubWindow(), &w);
+    const TIntRect marker = RunMarkerShape(w.Model()->Grid().CellRect(0, 0)).Rect;
+    QTest::mouseClick(Viewport(w), Qt::LeftButton, {}, QPoint(marker.Left + 2, marker.Top + 6));
+    QApplication::processEvents();
+    EXPECT_EQ(Cell(3, 2), 7);
+    EXPECT_EQ(Frame().Area()->activeSubWindow(), &w);
+    // In front: the last of the area's windows in stacking order that is shown.
+    QMdiSubWindow* top = nullptr;
+    for (QMdiSubWindow* sub : Frame().Area()->subWindowList(QMdiArea::StackingOrder))
+        if (sub->isVisible()) top = sub;
+    EXPECT_EQ(top, &w);
+}
+
+// The files keep the window's place: a .PAR its rectangle, which a retrieved table's
+// window takes again, a .LKT its client size.
+TEST_F(TableGridUiTest, StoredTableFilesHoldTheWindowsPlace) {
+    TableWindow& w = Open(3);
+    w.setGeometry(30, 40, 420, 260);
+    QApplication::processEvents();
+    const QRect placed = w.geometry();
+    const std::string folder = MakeTempFolder();
+    ASSERT_TRUE(StoreTable(*w.Table(), folder + "/runs.par", "Model.qel")) << ErrorBoxText(ErrorCode);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(folder + "/runs.par", bytes));
+    ByteReader rect(bytes.data() + 272, 16);
+    EXPECT_EQ(rect.I32(), placed.top());
+    EXPECT_EQ(rect.I32(), placed.left());
+    EXPECT_EQ(rect.I32(), placed.width());
+    EXPECT_EQ(rect.I32(), placed.height());
+    EXPECT_GT(placed.width(), 0);
+
+    // Retrieved, the new window takes the stored place.
+    w.setGeometry(0, 0, 300, 200);
+    ASSERT_TRUE(RetrieveParametricTableFile(Frame(), folder + "/runs.par"));
+    QApplication::processEvents();
+    TableWindow* back = TableWindowOfKind(ParametricTableKind);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->geometry().topLeft(), placed.topLeft());
+
+    TTableForm* lookup = KeepTableForm(CreateLookupTable(4, 2));
+    ASSERT_NE(lookup, nullptr);
+    TableWindow* shown = TableWindowOfKind(LookupTableKind);
+    ASSERT_NE(shown, nullptr);
+    shown->Show();
+    QApplication::processEvents();
+    const std::vector<uint8_t> lkt = LookupTableBinary(*lookup);
+    ByteReader client(lkt.data() + lkt.size() - 8, 8);
+    EXPECT_EQ(client.I16(), shown->Grid()->width());
+    EXPECT_EQ(client.I16(), shown->Grid()->height());
+    EXPECT_GT(shown->Grid()->width(), 0);
 }
 
 TEST_F(TableGridUiTest, ClosingHidesAndCtrlCloseDeletes) {
