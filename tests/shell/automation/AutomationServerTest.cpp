@@ -20,6 +20,7 @@
 #include "shell/MainFrameState.h"
 #include "shell/automation/AutomationClient.h"
 #include "shell/automation/AutomationServer.h"
+#include "support/AutomationCalls.h"
 #include "support/SolvedTextTest.h"
 
 extern char** environ;
@@ -157,15 +158,7 @@ protected:
     AutomationAnswer Call(AutomationCall call) {
         call.socketPath = SocketPath();
         call.timeoutMs = 60000;
-        AutomationAnswer answer;
-        std::atomic<bool> finished = false;
-        std::thread client([&] {
-            answer = CallAutomation(call);
-            finished = true;
-        });
-        PollUntil([&] { return finished.load(); });
-        client.join();
-        return answer;
+        return test::CallWhilePolling(call, [this] { server_.Poll(); });
     }
     AutomationAnswer Request(const std::string& item, const std::string& name = {}) {
         AutomationCall call;

@@ -3,14 +3,11 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
-#include <QThread>
-#include <atomic>
 #include <cstdlib>
-#include <thread>
 #include "core/base/RunState.h"
 #include "shell/automation/AutomationClient.h"
 #include "shell/automation/ui/DesktopAutomation.h"
+#include "support/AutomationCalls.h"
 #include "support/DesktopUiTest.h"
 #include "windows/ui/EquationForm.h"
 
@@ -48,25 +45,12 @@ TEST_F(DesktopAutomationUiTest, SolvesForAnotherProgramFromTheEventLoopAndIsSile
     Frame().Equations()->Model().SetText("x = 6\r\n");
     EquationsCompiled = 0;
 
+    // The event loop, as the program runs it, until the answer has come.
     auto solve = [] {
         AutomationCall call;
         call.text = "SOLVE";
         call.timeoutMs = 60000;
-        AutomationAnswer answer;
-        std::atomic<bool> finished = false;
-        std::thread client([&] {
-            answer = CallAutomation(call);
-            finished = true;
-        });
-        // The event loop, as the program runs it, until the answer has come.
-        QElapsedTimer waited;
-        waited.start();
-        while (!finished.load() && waited.elapsed() < 60000) {
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::msleep(1);
-        }
-        client.join();
-        return answer;
+        return test::CallWhilePolling(call, [] { QApplication::processEvents(QEventLoop::AllEvents, 10); });
     };
     {
         // A dialog waiting for the user: the model is left alone.
