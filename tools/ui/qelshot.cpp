@@ -11,15 +11,17 @@
 // the same model, its first two variables taken into the table
 // (qel-new-parametric.png), and the New Lookup Table dialog (qel-new-lookup.png). Last
 // a solved Parametric table with its sum row, colours, a border and the run marker
-// (qel-parametric.png), a Lookup table opened from a lookup file (qel-lookup.png), and
+// (qel-parametric.png), a Lookup table opened from a lookup file (qel-lookup.png),
 // the Arrays table of the solved model, or of a built-in model of array variables
-// when it has none (qel-arrays.png).
+// when it has none (qel-arrays.png), and Function Information with Enthalpy of
+// Steam chosen (qel-function-info.png).
 #include <QApplication>
 #include <QListWidget>
 #include <QDir>
 #include <QMdiArea>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <unistd.h>
 #include <cstdio>
@@ -48,6 +50,7 @@
 #include "shell/ui/MainFrame.h"
 #include "windows/ChildWindow.h"
 #include "windows/ui/EquationForm.h"
+#include "windows/ui/FunctionInfoDialog.h"
 
 namespace {
 
@@ -234,6 +237,19 @@ int main(int argc, char** argv) {
     const std::string arraysPath = folder + "/qel-arrays.png";
     ok = Grab(frame, arraysPath) && ok && arrays;
     std::printf("  the Arrays table of %s\n", ownArrays ? "the model" : "the built-in wall example");
+
+    // Function Information with a property function and a substance chosen.
+    {
+        FunctionInfoState().Reset();
+        FunctionInfoDialog functionInfo(FunctionInfoState(), {}, {}, &frame);
+        functionInfo.CategoryButton(fcThermo)->click();
+        for (int i = 0; i < functionInfo.Functions()->count(); ++i)
+            if (functionInfo.Functions()->item(i)->text().startsWith(QStringLiteral("ENTHALPY ")))
+                functionInfo.Functions()->setCurrentRow(i);
+        const auto steam = functionInfo.SubstanceList()->findItems(QStringLiteral("Steam"), Qt::MatchExactly);
+        if (!steam.isEmpty()) functionInfo.SubstanceList()->setCurrentItem(steam.front());
+        ok = GrabDialog(functionInfo, folder + "/qel-function-info.png") && ok;
+    }
     std::filesystem::remove_all(runtime);
     return ok && saved ? 0 : 1;
 }
