@@ -20,6 +20,7 @@
 #include "shell/FileCommands.h"
 #include "shell/MainFrameState.h"
 #include "shell/MainWindowState.h"
+#include "shell/automation/ui/DesktopAutomation.h"
 #include "shell/macros/CommandLineMacro.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/DesktopMacroHost.h"
@@ -173,6 +174,8 @@ int RunDesktop(int argc, char** argv, const std::string& macroLog) {
     // A declined second copy ends before any window exists, and that is no failure.
     if (!session.Start(args, UserRuntimeFolder())) return session.Frame() ? 1 : 0;
     if (session.Arguments().automationRun) return session.MacroStatus();
+    // Other programs of the user may drive this copy while it runs.
+    const DesktopAutomation automation(*session.Frame());
     return app.exec();
 }
 

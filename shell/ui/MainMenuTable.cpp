@@ -15,7 +15,9 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/PrintDialog.h"
 #include "tables/TableForm.h"
+#include "windows/ui/EquationEditor.h"
 #include "windows/ui/EquationForm.h"
+#include "windows/ui/InsertArrayDlg.h"
 #include "windows/ui/SolutionForm.h"
 
 namespace qel {
@@ -115,7 +117,9 @@ std::vector<MenuRow> MainFrame::MenuRows() {
         WindowItem("Clear1", "&Delete", none, W::Clear),
         WindowItem("SelectAll1", "&Select All", QKeySequence::SelectAll, W::SelectAll),
         Separator(),
-        Later("InsertModifyArray1", "Insert/Modify &Array..."),
+        Item("InsertModifyArray1", "Insert/Modify &Array...", none,
+             [](MainFrame& f) { InsertArrayCommand(f.Equations()->Model(), f.Equations()->Editor()->viewport()->width(), &f); },
+             [](MainFrame&) { return !Distributable && ActiveChildKind() == wkEquations; }),
 
         Menu("Search1", "&Search"),
         WindowItem("Find1", "&Find", Qt::Key_F10, W::Find),

@@ -73,7 +73,7 @@ TEST_F(MainMenusTest, EveryMenuItemIsInItsPlace) {
         "Edit1/Clear1|&Delete||off",
         "Edit1/SelectAll1|&Select All|Ctrl+A|on",
         "Edit1/-",
-        "Edit1/InsertModifyArray1|Insert/Modify &Array...||off",
+        "Edit1/InsertModifyArray1|Insert/Modify &Array...||on",
         "Search1|&Search",
         "Search1/Find1|&Find|F10|on",
         "Search1/Replace1|&Replace|F11|on",

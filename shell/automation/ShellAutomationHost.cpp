@@ -1,0 +1,90 @@
+#include "shell/automation/AutomationHost.h"
+
+#include "core/base/RunState.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/ModelStore.h"
+#include "platform/FileNames.h"
+#include "shell/DocumentFile.h"
+#include "shell/MainFrameState.h"
+#include "shell/MainWindowState.h"
+#include "shell/macros/CapturedMessages.h"
+#include "shell/macros/MacroDocumentFiles.h"
+#include "shell/macros/MacroRun.h"
+#include "solver/CalculationGlobals.h"
+#include "windows/SolutionContent.h"
+
+namespace qel {
+
+namespace {
+
+// The failure of a command: what its boxes said, else the message of its error.
+AutomationResult FailureOf(const CapturedMessages& boxes, const std::string& otherwise) {
+    std::string text;
+    for (const std::string& shown : boxes.Texts()) text += (text.empty() ? "" : "  ") + shown;
+    if (text.empty() && ErrorCode > 0) text = ErrorBoxText(ErrorCode);
+    if (text.empty()) text = otherwise;
+    ErrorCode = 0;
+    return AutomationResult::Failed(text);
+}
+
+}  // namespace
+
+AutomationResult ShellAutomationHost::PlayMacro(const std::string& file) {
+    MacroDocumentFiles documents(windows_);
+    MacroDocuments* saved = macroHost_.Documents();
+    macroHost_.SetDocuments(&documents);
+    TMacroRequest request;
+    request.name = file;
+    request.logPath = macroLog_.empty() ? platform::JoinPath(ProgramDir, "QELMacro.log") : macroLog_;
+    TMacroOutcome outcome;
+    {
+        CapturedMessages boxes;
+        outcome = RunMacro(macroHost_, request);
+    }
+    macroHost_.SetDocuments(saved);
+    ErrorCode = 0;
+    AutomationResult result;
+    if (outcome.stopped) result = AutomationResult::Failed(outcome.errorText);
+    else if (outcome.problemsLogged) result = AutomationResult::Failed("Problems were logged in " + request.logPath);
+    result.quitAsked = outcome.quitAsked;
+    return result;
+}
+
+AutomationResult ShellAutomationHost::OpenDocument(const std::string& file) {
+    MacroDocumentFiles documents(windows_);
+    if (documents.Open(file)) return {};
+    AutomationResult failed = AutomationResult::Failed(ErrorBoxText(ErrorCode));
+    ErrorCode = 0;
+    return failed;
+}
+
+AutomationResult ShellAutomationHost::Solve() {
+    CapturedMessages boxes;
+    ErrorCode = 0;
+    if (!SolveCommand(macroHost_.Windows(), macroHost_.Editor())) return FailureOf(boxes, "A calculation is running.");
+    if (ErrorCode > 0) return FailureOf(boxes, {});
+    if (MainModule && !MainModule->FirstEquation && MainModule->NumUsed == 0)
+        return AutomationResult::Failed("There are no equations to solve.");
+    // A solve that ended without a solution must not pass for one.
+    if (!SolutionAvailable) return FailureOf(boxes, "The equations were not solved.");
+    return {};
+}
+
+AutomationResult ShellAutomationHost::SaveSolutionText(const std::string& file) {
+    CapturedMessages boxes;
+    ErrorCode = 0;
+    if (SaveSolution(file, false) && ErrorCode <= 0) return {};
+    return FailureOf(boxes, "The solution could not be written to " + file);
+}
+
+AutomationResult ShellAutomationHost::SaveChangedDocument() {
+    if (DocumentSaved) return {};
+    const std::string document = windows_.DocumentFile();
+    const std::string path = document.empty() ? std::string("~UNTITLED.QEL") : AutoSaveFileName(document);
+    CapturedMessages boxes;
+    ErrorCode = 0;
+    if (SaveDocumentFile(path, false, true) && ErrorCode <= 0) return {};
+    return FailureOf(boxes, "The changed document could not be saved to " + path);
+}
+
+}  // namespace qel

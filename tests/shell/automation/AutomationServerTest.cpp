@@ -1,0 +1,431 @@
+// Other programs drive the program through the automation server: the commands go
+// through the real client (in a thread, and the qelremote program) to a server
+// polled here as the event loop polls it.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+#include "core/base/RunState.h"
+#include "core/base/WholeFiles.h"
+#include "platform/FileNames.h"
+#include "shell/DocumentFile.h"
+#include "shell/HeadlessFileWindows.h"
+#include "shell/MainFrameState.h"
+#include "shell/automation/AutomationClient.h"
+#include "shell/automation/AutomationServer.h"
+#include "support/AutomationCalls.h"
+#include "support/SolvedTextTest.h"
+
+extern char** environ;
+
+namespace qel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    ReadWholeFile(path, bytes);
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(AutomationCommandsTest, ReadsRequestsInUpperCaseAndCommandsAsTheyStand) {
+    const struct {
+        bool execute;
+        const char* text;
+        const char* name;
+        AutomationVerb verb;
+        const char* file;
+    } cases[] = {
+        // The request's text, the path included, is read in upper case.
+        {false, "  play /w/m.vuv", "", AutomationVerb::Play, "/W/M.VUV"},
+        {false, "PLAY", "/w/m.vuv", AutomationVerb::Play, "/w/m.vuv"},
+        {false, "run", "  /w/model.qel  ", AutomationVerb::Run, "/w/model.qel"},
+        {false, "RUN /ignored", "/w/m.qel", AutomationVerb::Run, "/w/m.qel"},
+        {false, "solve", "", AutomationVerb::Solve, ""},
+        {false, "Quit", "", AutomationVerb::Quit, ""},
+        {false, "PRINT", "", AutomationVerb::Unknown, ""},
+        // Executed commands keep their case: "play" is no command.
+        {true, "PLAY   /w/m.vuv", "", AutomationVerb::Play, "/w/m.vuv"},
+        {true, "play /w/m.vuv", "", AutomationVerb::Unknown, ""},
+        {true, "RUN /w/Model.QEL", "", AutomationVerb::Run, "/w/Model.QEL"},
+        {true, "QUIT", "", AutomationVerb::Quit, ""},
+        {true, "SOLVE", "", AutomationVerb::Unknown, ""},
+    };
+    for (const auto& c : cases) {
+        const AutomationCommand command = c.execute ? ReadExecute(c.text) : ReadRequest(c.text, c.name);
+        EXPECT_EQ(command.verb, c.verb) << c.text;
+        EXPECT_EQ(command.file, c.file) << c.text;
+    }
+    EXPECT_TRUE(AnswersApplication("QEL"));
+    EXPECT_TRUE(AnswersApplication("qel"));
+    EXPECT_FALSE(AnswersApplication("QELX"));
+    EXPECT_FALSE(AnswersApplication("QE"));
+    EXPECT_EQ(SolutionTextFile("/w/MODEL.QEL"), "/w/MODEL.TXT");
+    EXPECT_EQ(SolutionTextFile("/w/model.qel"), "/w/model.TXT");
+    EXPECT_EQ(SolutionTextFile("/w/model.txt"), "/w/model.txt.TXT");
+}
+
+// Another user's process (played by a child that drops root) gets no word: it cannot
+// enter the server's folder, and where it can reach the socket the server hangs up.
+TEST(LocalSocketsTest, AnotherUsersProcessIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can act as another user";
+    char pattern[] = "/tmp/qel-peer-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string open = pattern;
+    ::chmod(open.c_str(), 0755);
+    std::string error;
+    ASSERT_TRUE(platform::PrepareUserOnlyFolder(open + "/private", error)) << error;
+    platform::LocalServer guarded, exposed;
+    ASSERT_TRUE(guarded.Listen(open + "/private/s", error)) << error;
+    ASSERT_TRUE(exposed.Listen(open + "/s", error)) << error;
+    ::chmod((open + "/s").c_str(), 0666);  // as if the mode had been widened
+    // The child's status: 3 no connection, 0 connected but never answered, 1 answered.
+    auto asNobody = [&](const std::string& path) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(9);
+            std::string ignored;
+            auto connection = platform::ConnectLocal(path, ignored);
+            if (!connection) ::_exit(3);
+            connection->WriteAll("INITIATE QEL\tDDE\n");
+            connection->WaitReadable(5000);
+            ::_exit(connection->ReadAvailable() || connection->Pending() > 0 ? 1 : 0);
+        }
+        int status = 0;
+        int accepted = 0;
+        while (::waitpid(pid, &status, WNOHANG) != pid) {
+            for (platform::LocalServer* server : {&guarded, &exposed})
+                if (server->Accept()) ++accepted;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(accepted, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(asNobody(open + "/private/s"), 3);
+    // Only where other users may pass through /tmp can the child reach the widened socket.
+    struct stat tmp {};
+    if (::stat("/tmp", &tmp) == 0 && (tmp.st_mode & S_IXOTH)) {
+        EXPECT_EQ(asNobody(open + "/s"), 0);
+    }
+    guarded.Close();
+    exposed.Close();
+    std::error_code ec;
+    fs::remove_all(open, ec);
+}
+
+// Stands in for the Solve of the program where a test must act while it runs.
+class TestHost : public ShellAutomationHost {
+public:
+    using ShellAutomationHost::ShellAutomationHost;
+    AutomationResult Solve() override {
+        if (duringSolve) duringSolve();
+        return ShellAutomationHost::Solve();
+    }
+    std::function<void()> duringSolve;
+};
+
+class AutomationServerTest : public test::SolvedTextTest {
+protected:
+    void SetUp() override {
+        SolvedTextTest::SetUp();
+        folder_ = test::MakeTempFolder();
+        host_.SetMacroLog(Path("macro.log"));
+        std::string error;
+        ASSERT_TRUE(server_.Start(SocketPath(), error)) << error;
+        DocumentSaved = 1;
+    }
+    void TearDown() override {
+        server_.Stop();
+        DoingCalcs = 0;
+        DDEBusy = 0;
+        AutomationRun = 0;
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+        SolvedTextTest::TearDown();
+    }
+    std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+    std::string SocketPath() const { return Path("run/automation"); }
+
+    // Sends one command through the client while this thread polls the server.
+    AutomationAnswer Call(AutomationCall call) {
+        call.socketPath = SocketPath();
+        call.timeoutMs = 60000;
+        return test::CallWhilePolling(call, [this] { server_.Poll(); });
+    }
+    AutomationAnswer Request(const std::string& item, const std::string& name = {}) {
+        AutomationCall call;
+        call.text = item;
+        call.name = name;
+        return Call(call);
+    }
+    AutomationAnswer Execute(const std::string& text) {
+        AutomationCall call;
+        call.execute = true;
+        call.text = text;
+        return Call(call);
+    }
+    void PollUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            server_.Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        server_.Poll();
+    }
+    // A model saved as a document and then dropped, so that RUN has to open it.
+    void WriteDocument(const std::string& path, const std::string& text) {
+        editor_.SetText(text);
+        ASSERT_TRUE(SaveDocumentFile(path, false, false));
+        editor_.SetText({});
+        DocumentSaved = 1;
+    }
+
+    std::string folder_;
+    HeadlessFileWindows windows_;
+    MacroHost macroHost_{editor_};
+    int quits_ = 0;
+    TestHost host_{windows_, macroHost_, [this] { ++quits_; }};
+    AutomationServer server_{host_};
+};
+
+TEST_F(AutomationServerTest, OnlyTheUserMayReachTheSocket) {
+    struct stat info {};
+    ASSERT_EQ(::stat(Path("run").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat(SocketPath().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0077, 0u);
+    EXPECT_TRUE(platform::PeerAllowed(::geteuid(), ::geteuid()));
+    EXPECT_FALSE(platform::PeerAllowed(::geteuid() + 1, ::geteuid()));
+    // A second server at the same place is refused while the first answers.
+    AutomationServer second(host_);
+    std::string error;
+    EXPECT_FALSE(second.Start(SocketPath(), error));
+    EXPECT_NE(error.find("another copy"), std::string::npos) << error;
+}
+
+TEST_F(AutomationServerTest, AnswersTheApplicationQelUnderAnyTopic) {
+    AutomationCall call;
+    call.application = "qel";
+    call.topic = "anything";
+    call.text = "SOLVE";
+    editor_.SetText("x = 2\r\n");
+    EXPECT_EQ(Call(call).outcome, AutomationOutcome::Done);
+    call.application = "QELX";
+    EXPECT_EQ(Call(call).outcome, AutomationOutcome::NoAnswer);
+    EXPECT_EQ(ValueOf("x"), 2);
+}
+
+TEST_F(AutomationServerTest, RunOpensSolvesAndWritesTheSolutionBesideTheDocument) {
+    WriteDocument(Path("Model.qel"), "x = 3\r\ny = 2*x\r\n");
+    // The name is found whatever its case.
+    const AutomationAnswer answer = Request("run", Path("MODEL.QEL"));
+    ASSERT_EQ(answer.outcome, AutomationOutcome::Done) << answer.message;
+    EXPECT_EQ(ValueOf("y"), 6);
+    EXPECT_EQ(windows_.DocumentFile(), Path("Model.qel"));
+    const std::string solution = ReadFile(Path("Model.TXT"));
+    EXPECT_NE(solution.find("y=6"), std::string::npos) << solution;
+
+    // A name without ".QEL" gets ".TXT" after the whole name; executed alike.
+    std::ofstream(Path("plain.txt"), std::ios::binary) << "z = 4\r\n";
+    ASSERT_EQ(Execute("RUN " + Path("plain.txt")).outcome, AutomationOutcome::Done);
+    EXPECT_NE(ReadFile(Path("plain.txt.TXT")).find("z=4"), std::string::npos);
+    EXPECT_EQ(AutomationRun, 0);
+}
+
+TEST_F(AutomationServerTest, EveryFailureIsAcknowledgedWithItsReason) {
+    WriteDocument(Path("bad.QEL"), "x = 1\r\nx + y = \r\n");
+    fs::create_directory(Path("folder.QEL"));
+    ASSERT_EQ(::mkfifo(Path("pipe.QEL").c_str(), 0600), 0);
+    const struct {
+        std::string item, name;
+        const char* says;
+    } cases[] = {
+        {"RUN", Path("missing.QEL"), "was not found"},
+        {"RUN", "", "No file was named"},
+        {"PLAY " + Path("missing.vuv"), "", "was not found"},
+        // Nothing that is not a plain file is opened: a pipe would hold the program.
+        {"RUN", Path("pipe.QEL"), "was not found"},
+        {"RUN", Path("folder.QEL"), "was not found"},
+        {"RUN", Path(std::string(5000, 'a')), "too long"},
+        {"RUN", Path("a\x01.QEL"), "control characters"},
+        // A model that does not compile: no solution file passes for one.
+        {"RUN", Path("bad.QEL"), ""},
+    };
+    for (const auto& c : cases) {
+        const AutomationAnswer answer = Request(c.item, c.name);
+        EXPECT_EQ(answer.outcome, AutomationOutcome::Failed) << c.item << " " << c.name.substr(0, 80);
+        EXPECT_NE(answer.message.find(c.says), std::string::npos) << answer.message;
+    }
+    EXPECT_FALSE(fs::exists(Path("bad.TXT")));
+    EXPECT_EQ(Request("PRINT").outcome, AutomationOutcome::Unknown);
+    // The program goes on serving.
+    editor_.SetText("w = 5\r\n");
+    EXPECT_EQ(Request("SOLVE").outcome, AutomationOutcome::Done);
+    EXPECT_EQ(ValueOf("w"), 5);
+}
+
+TEST_F(AutomationServerTest, PlayRunsTheMacroNamedInAnyCase) {
+    std::ofstream(Path("Model.txt"), std::ios::binary) << "a = 7\r\n";
+    std::ofstream(Path("m.vuv"), std::ios::binary)
+        << "OPEN " << Path("Model.txt") << "\r\nSOLVE\r\nSAVESOL " << Path("PLAYED.TXT") << "\r\n";
+    // The request's text is upper-cased, path and all: the file is found all the same.
+    const AutomationAnswer answer = Request("play " + Path("m.vuv"));
+    ASSERT_EQ(answer.outcome, AutomationOutcome::Done) << answer.message;
+    EXPECT_EQ(ValueOf("a"), 7);
+    EXPECT_EQ(DDEBusy, 0);
+    // As an executed command the case counts.
+    EXPECT_EQ(Execute("play " + Path("m.vuv")).outcome, AutomationOutcome::Unknown);
+    EXPECT_EQ(Execute("PLAY " + Path("m.vuv")).outcome, AutomationOutcome::Done);
+    // A macro that stops reports why.
+    std::ofstream(Path("stops.vuv"), std::ios::binary) << "OPEN " << Path("nothere.QEL") << "\r\n";
+    const AutomationAnswer stopped = Request("PLAY", Path("stops.vuv"));
+    EXPECT_EQ(stopped.outcome, AutomationOutcome::Failed);
+    EXPECT_FALSE(stopped.message.empty());
+    EXPECT_EQ(quits_, 0);
+
+    // A QUIT line ends the program once the answer has gone, the changed document kept.
+    std::ofstream(Path("quits.vuv"), std::ios::binary) << "QUIT\r\n";
+    windows_.SetDocumentFile(Path("changed.QEL"));
+    DocumentSaved = 0;
+    EXPECT_EQ(Request("PLAY", Path("quits.vuv")).outcome, AutomationOutcome::Done);
+    EXPECT_EQ(quits_, 1);
+    EXPECT_TRUE(fs::exists(Path("~changed.QEL")));
+}
+
+TEST_F(AutomationServerTest, WhileACalculationRunsEveryCommandIsAnsweredBusy) {
+    editor_.SetText("x = 2\r\n");
+    DoingCalcs = 1;
+    for (const char* item : {"SOLVE", "QUIT", "RUN"}) EXPECT_EQ(Request(item, Path("x.QEL")).outcome, AutomationOutcome::Busy) << item;
+    DoingCalcs = 0;
+    // A macro playing: a PLAY is not run.
+    std::ofstream(Path("m.vuv"), std::ios::binary) << "UNITS K\r\n";
+    DDEBusy = 1;
+    EXPECT_EQ(Request("PLAY", Path("m.vuv")).outcome, AutomationOutcome::Busy);
+    DDEBusy = 0;
+    // A dialog waiting for the user.
+    host_.SetUserBusyCheck([] { return true; });
+    EXPECT_EQ(Request("RUN", Path("x.QEL")).outcome, AutomationOutcome::Busy);
+    host_.SetUserBusyCheck(nullptr);
+    EXPECT_EQ(quits_, 0);
+
+    // Commands that arrive while one runs (the calculation lets events through)
+    // are answered, never run inside it.
+    AutomationAnswer inner;
+    host_.duringSolve = [&] {
+        host_.duringSolve = nullptr;
+        inner = Request("SOLVE");
+    };
+    EXPECT_EQ(Request("SOLVE").outcome, AutomationOutcome::Done);
+    EXPECT_EQ(inner.outcome, AutomationOutcome::Busy);
+    EXPECT_EQ(ValueOf("x"), 2);
+}
+
+TEST_F(AutomationServerTest, QuitKeepsAChangedDocumentInItsAutoSaveFileFirst) {
+    editor_.SetText("x = 1\r\n");
+    windows_.SetDocumentFile(Path("work.QEL"));
+    DocumentSaved = 0;
+    ASSERT_EQ(Execute("QUIT").outcome, AutomationOutcome::Done);
+    EXPECT_EQ(quits_, 1);
+    EXPECT_TRUE(fs::exists(Path("~work.QEL")));
+    EXPECT_TRUE(fs::exists(Path("work.QEL")) == false);
+
+    // RUN keeps it too before it opens the other document.
+    fs::remove(Path("~work.QEL"));
+    WriteDocument(Path("other.QEL"), "y = 2\r\n");
+    editor_.SetText("x = 1\r\n");
+    DocumentSaved = 0;
+    ASSERT_EQ(Request("RUN", Path("other.QEL")).outcome, AutomationOutcome::Done);
+    EXPECT_TRUE(fs::exists(Path("~work.QEL")));
+
+    // When it cannot be written, the program does not end and the model stays.
+    windows_.SetDocumentFile(Path("gone/work.QEL"));
+    editor_.SetText("x = 9\r\n");
+    DocumentSaved = 0;
+    const AutomationAnswer refused = Request("QUIT");
+    EXPECT_EQ(refused.outcome, AutomationOutcome::Failed);
+    EXPECT_EQ(quits_, 1);
+    EXPECT_EQ(Request("RUN", Path("other.QEL")).outcome, AutomationOutcome::Failed);
+    EXPECT_EQ(editor_.Text(), "x = 9\r\n");
+}
+
+TEST_F(AutomationServerTest, AClientThatHangsUpOrFloodsLeavesTheServerUsable) {
+    editor_.SetText("x = 3\r\n");
+    std::string error;
+    {
+        // Gone before its answer comes.
+        auto connection = platform::ConnectLocal(SocketPath(), error);
+        ASSERT_TRUE(connection) << error;
+        ASSERT_TRUE(connection->WriteAll("INITIATE QEL\tDDE\nREQUEST SOLVE\t\n"));
+    }
+    for (int i = 0; i < 20; ++i) server_.Poll();
+    {
+        // A line without end: answered and dropped.
+        auto connection = platform::ConnectLocal(SocketPath(), error);
+        ASSERT_TRUE(connection);
+        ASSERT_TRUE(connection->WriteAll("INITIATE QEL\tDDE\n"));
+        std::atomic<bool> finished = false;
+        std::thread flood([&] {
+            connection->WriteAll("REQUEST RUN\t" + std::string(100000, 'x'));
+            finished = true;
+        });
+        PollUntil([&] { return finished.load(); });
+        flood.join();
+        std::string line;
+        PollUntil([&] {
+            connection->ReadAvailable();
+            return connection->TakeLine(line) && line.rfind("CalcsDone", 0) == 0;
+        });
+        EXPECT_NE(line.find("too long"), std::string::npos) << line;
+    }
+    {
+        // No conversation without the initiate.
+        auto connection = platform::ConnectLocal(SocketPath(), error);
+        ASSERT_TRUE(connection);
+        ASSERT_TRUE(connection->WriteAll("REQUEST QUIT\t\n"));
+        for (int i = 0; i < 20; ++i) server_.Poll();
+        EXPECT_EQ(quits_, 0);
+    }
+    EXPECT_EQ(Request("SOLVE").outcome, AutomationOutcome::Done);
+    EXPECT_EQ(ValueOf("x"), 3);
+}
+
+// The command-line client, as a script would run it.
+TEST_F(AutomationServerTest, TheClientProgramWaitsForCalcsDoneAndEndsWithItsStatus) {
+    const std::string program = platform::JoinPath(test::ProgramDataFolder(), "qelremote");
+    ASSERT_TRUE(fs::exists(program)) << program;
+    editor_.SetText("x = 4\r\n");
+    auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {program, "--socket", SocketPath(), "--timeout", "60"});
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+        int status = 0;
+        PollUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; });
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(run({"request", "SOLVE"}), 0);
+    EXPECT_EQ(ValueOf("x"), 4);
+    EXPECT_EQ(run({"request", "RUN", Path("missing.QEL")}), 1);
+    // A relative name is taken from the client's folder.
+    EXPECT_EQ(run({"execute", "RUN", "missing.QEL"}), 1);
+    EXPECT_EQ(run({"execute", "solve"}), 4);
+    EXPECT_EQ(run({"--app", "QELX", "request", "SOLVE"}), 2);
+    DoingCalcs = 1;
+    EXPECT_EQ(run({"execute", "QUIT"}), 3);
+    DoingCalcs = 0;
+    EXPECT_EQ(quits_, 0);
+}
+
+}  // namespace
+}  // namespace qel
