@@ -9,6 +9,8 @@
 #include "shell/TableCommands.h"
 #include "shell/ui/DesktopTableDialogs.h"
 #include "shell/ui/MainFrame.h"
+#include "shell/ui/StopCritDlg.h"
+#include "shell/ui/UnitSysDlg.h"
 #include "tables/TableForm.h"
 #include "windows/ui/EquationForm.h"
 #include "windows/ui/SolutionForm.h"
@@ -108,11 +110,11 @@ std::vector<MenuRow> MainFrame::MenuRows() {
              [](MainFrame& f) { VariableInfoCommand(f, f.Equations()->Model()); }, Built),
         Later("FunctionInfo1", "&Function Info..."),
         Separator(),
-        Later("UnitSystem1", "&Unit System..."),
+        Item("UnitSystem1", "&Unit System...", none, UnitSystemCommand, NotDistributable),
         // A distributable program keeps to its own units.
         Item("UnitConversionInfo1", "Unit C&onversion Info...", none, [](MainFrame& f) { UnitConversionInfo(&f); },
              NotDistributable),
-        Later("StopCriteria1", "&Stop Criteria..."),
+        Item("StopCriteria1", "&Tolerances...", none, TolerancesCommand, NotDistributable),
         Later("DefaultInfo1", "&Default Info..."),
         Later("Constants1", "&Constants..."),
         Later("Preferences1", "&Preferences..."),
