@@ -13,7 +13,8 @@
 // a solved Parametric table with its sum row, colours, a border and the run marker
 // (qel-parametric.png), a Lookup table opened from a lookup file (qel-lookup.png), and
 // the Arrays table of the solved model, or of a built-in model of array variables
-// when it has none (qel-arrays.png).
+// when it has none (qel-arrays.png). Then the Tolerances (qel-tolerances.png) and Unit
+// System (qel-unit-system.png) dialogs.
 #include <QApplication>
 #include <QListWidget>
 #include <QDir>
@@ -46,6 +47,8 @@
 #include "shell/TableCommands.h"
 #include "shell/ui/DesktopSession.h"
 #include "shell/ui/MainFrame.h"
+#include "shell/ui/StopCritDlg.h"
+#include "shell/ui/UnitSysDlg.h"
 #include "windows/ChildWindow.h"
 #include "windows/ui/EquationForm.h"
 
@@ -234,6 +237,11 @@ int main(int argc, char** argv) {
     const std::string arraysPath = folder + "/qel-arrays.png";
     ok = Grab(frame, arraysPath) && ok && arrays;
     std::printf("  the Arrays table of %s\n", ownArrays ? "the model" : "the built-in wall example");
+    // The settings dialogs of the Options menu over the model.
+    StopCritDlg tolerances(&frame);
+    ok = GrabDialog(tolerances, folder + "/qel-tolerances.png") && ok;
+    UnitSysDlg unitSystem(&frame);
+    ok = GrabDialog(unitSystem, folder + "/qel-unit-system.png") && ok;
     std::filesystem::remove_all(runtime);
     return ok && saved ? 0 : 1;
 }
