@@ -226,5 +226,13 @@ TEST_F(OptionsDialogsUiTest, UnitSystemStoreMakesTheChoiceTheDefault) {
     EXPECT_TRUE(std::equal(after.begin() + UnitSettingsSize, after.end(), before.begin() + UnitSettingsSize));
 }
 
+TEST_F(OptionsDialogsUiTest, ADistributableProgramKeepsItsOwnUnitsAndTolerances) {
+    Distributable = 1;
+    Frame().RefreshMenus();
+    for (const char* item : {"UnitSystem1", "UnitSystemButton1", "StopCriteria1"})
+        EXPECT_FALSE(Frame().Action(item)->isEnabled()) << item;
+    Distributable = 0;
+}
+
 }  // namespace
 }  // namespace qel::test
