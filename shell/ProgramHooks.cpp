@@ -17,6 +17,7 @@
 #include "properties/factory/FluidObjectFactory.h"
 #include "properties/fluids/FluidCaches.h"
 #include "shell/MainWindowState.h"
+#include "shell/help/TextbookCommands.h"
 #include "solver/SolveDispatcher.h"
 #include "solver/SolverHookup.h"
 #include "solver/minmax/MinMaxSetup.h"
@@ -44,12 +45,8 @@ void InstallProgramHooks() {
         SetMessageParam(1, "Macro recording");
         SetError(ErrNotAvailableYet);
     };
-    // Textbooks (the Help menu's problem index) come later: say so instead of passing
-    // the file over silently.
-    TextBookFound = [](const std::string& path) {
-        SetMessageParam(1, "The textbook " + path);
-        std::fprintf(stderr, "qel: %s\n", LoadMessageText(ErrNotAvailableYet).c_str());
-    };
+    // A textbook found in a library folder gives the main window its textbook menu.
+    TextBookFound = SetTextbookFile;
     // Without a display a dialog is cancelled, as a message box is answered.
     SolveDispatchHooks.MinMaxDialog = [] { return static_cast<int32_t>(platform::mrCancel); };
     VariableInfoDialog = [] { return false; };

@@ -361,4 +361,15 @@ inline constexpr int32_t ErrFolderNotWritable = 1102;        // the folder %%1 i
 inline constexpr int32_t ErrNotAvailableYet = 1103;          // %%1 (a feature) is not available in this program yet
 inline constexpr int32_t ErrTableTooLargeToStore = 1104;     // %%1 (a table) with %%2 rows and %%3 columns does not fit a stored table
 
+// Help, textbooks and Function Information.
+inline constexpr int32_t ErrIncorrectTextbookFormat = 394;   // "Incorrect textbook file format."
+inline constexpr int32_t ErrHelpFileTooLarge = 409;          // the file holds %%1 characters, at most 60000
+inline constexpr int32_t ErrErrorInFile = 421;               // "Error in file %%1."
+inline constexpr int32_t MsgHelpFor = 536;                   // "Help for "
+inline constexpr int32_t MsgPropertyExampleFirst = 1001;     // + 3(d - 1) + k - 1: a property example's argument tail
+// Help files: the program's own messages.
+inline constexpr int32_t MsgWinHelpFile = 1110;              // %%1 is a WinHelp file: no viewer here
+inline constexpr int32_t ErrHelpOpenerFailed = 1111;         // %%1 could not be handed to the desktop's program
+inline constexpr int32_t ErrHelpNotText = 1112;              // %%1 is not a text file
+
 }  // namespace qel

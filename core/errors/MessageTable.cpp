@@ -502,6 +502,9 @@ const MessageEntry kMessageTable[] = {
     {1102, "The folder %%1 is not writable: the file could not be saved there."},
     {1103, "%%1 is not available in this program yet."},
     {1104, "The %%1 has %%2 rows and %%3 columns, more than a stored table holds (at most 32767 rows and 32767 columns, indices from -32768 to 32767): it was not saved.  Delete rows or columns, or save the table as text."},
+    {1110, "The help file %%1 is a Windows help file, which cannot be shown on this system."},
+    {1111, "%%1 could not be opened: no program to show it was found."},
+    {1112, "The help file %%1 is not a text file."},
 };
 
 const std::size_t kMessageTableSize = sizeof(kMessageTable) / sizeof(kMessageTable[0]);

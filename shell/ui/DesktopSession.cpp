@@ -14,12 +14,14 @@
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtSystemOpener.h"
 #include "shell/FatalErrorSave.h"
 #include "shell/FileCommands.h"
 #include "shell/MainFrameState.h"
 #include "shell/MainWindowState.h"
 #include "shell/macros/CommandLineMacro.h"
 #include "shell/ui/MainFrame.h"
+#include "shell/ui/TextbookMenu.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/ui/MinMaxDialog.h"
 #include "solver/ui/ProgressDialog.h"
@@ -80,6 +82,8 @@ bool DesktopSession::Start(const std::vector<std::string>& args, const std::stri
 
     // The main window's creation: the program's state, its files and its timer.
     frame_ = std::make_unique<MainFrame>();
+    // A textbook found by the start-up scan gets its menu at once.
+    InstallTextbookMenu(*frame_);
     stateCreated_ = true;
     if (!CreateMainWindowState()) return false;
     // The desktop's dialogs in place of the answers a program without a display gives.
@@ -148,6 +152,7 @@ int RunDesktop(int argc, char** argv, const std::string& macroLog) {
     InstallFatalErrorSave();
     platform::QtPlatform platform;
     platform::Install(platform.AsServices());
+    platform::InstallQtSystemOpener();
     InstallQtProgressWindows();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);

@@ -7,7 +7,9 @@
 #include "shell/MainFrameState.h"
 #include "shell/OptionsCommands.h"
 #include "shell/TableCommands.h"
+#include "shell/help/TextbookCommands.h"
 #include "shell/ui/DesktopTableDialogs.h"
+#include "shell/ui/FunctionInfoCommand.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/StopCritDlg.h"
 #include "shell/ui/UnitSysDlg.h"
@@ -83,7 +85,7 @@ std::vector<MenuRow> MainFrame::MenuRows() {
         Later("PrintSetup1", "P&rint Setup..."),
         Separator(),
         Item("LoadLibrary1", "&Load Library...", none, FileMenuCommand<LoadLibraryCommand>, NotDistributable),
-        Later("LoadTextbook1", "Load &Textbook..."),
+        Item("LoadTextbook1", "Load &Textbook...", none, [](MainFrame&) { LoadTextbookCommand(); }, NotDistributable),
         Later("MakeMacro1", "&Macro..."),
         Later("StandAlone1", "Make &Distributable Program..."),
         Separator(),
@@ -108,7 +110,7 @@ std::vector<MenuRow> MainFrame::MenuRows() {
         Menu("Options1", "&Options"),
         Item("VariableInformation1", "&Variable Info...", Qt::Key_F9,
              [](MainFrame& f) { VariableInfoCommand(f, f.Equations()->Model()); }, Built),
-        Later("FunctionInfo1", "&Function Info..."),
+        Item("FunctionInfo1", "&Function Info...", none, FunctionInfoCommand, Built),
         Separator(),
         Item("UnitSystem1", "&Unit System...", none, UnitSystemCommand, NotDistributable),
         // A distributable program keeps to its own units.

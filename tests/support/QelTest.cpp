@@ -17,6 +17,7 @@
 #include "core/base/NumericHelpers.h"
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
+#include "platform/SystemOpener.h"
 #include "core/base/ShellServices.h"
 #include "shell/ProgramHooks.h"
 #include "tables/OpenTables.h"
@@ -62,6 +63,8 @@ void ResetGlobalState() {
     SimulatedAllocationFailures = 0;
     // Every hook as the program's start-up leaves it, whatever the last test put there.
     ResetProgramHooks();
+    // No test starts a browser: a page handed on is refused unless a test listens.
+    platform::InstallSystemOpener([](const std::string&) { return false; });
 }
 
 void QelTest::SetUp() {

@@ -11,9 +11,10 @@
 // the same model, its first two variables taken into the table
 // (qel-new-parametric.png), and the New Lookup Table dialog (qel-new-lookup.png). Last
 // a solved Parametric table with its sum row, colours, a border and the run marker
-// (qel-parametric.png), a Lookup table opened from a lookup file (qel-lookup.png), and
+// (qel-parametric.png), a Lookup table opened from a lookup file (qel-lookup.png),
 // the Arrays table of the solved model, or of a built-in model of array variables
-// when it has none (qel-arrays.png). Then the Tolerances (qel-tolerances.png) and Unit
+// when it has none (qel-arrays.png), Function Information with Enthalpy of Steam
+// chosen (qel-function-info.png), and the Tolerances (qel-tolerances.png) and Unit
 // System (qel-unit-system.png) dialogs.
 #include <QApplication>
 #include <QListWidget>
@@ -21,6 +22,7 @@
 #include <QMdiArea>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <unistd.h>
 #include <cstdio>
@@ -51,6 +53,7 @@
 #include "shell/ui/UnitSysDlg.h"
 #include "windows/ChildWindow.h"
 #include "windows/ui/EquationForm.h"
+#include "windows/ui/FunctionInfoDialog.h"
 
 namespace {
 
@@ -237,6 +240,20 @@ int main(int argc, char** argv) {
     const std::string arraysPath = folder + "/qel-arrays.png";
     ok = Grab(frame, arraysPath) && ok && arrays;
     std::printf("  the Arrays table of %s\n", ownArrays ? "the model" : "the built-in wall example");
+
+    // Function Information with a property function and a substance chosen.
+    {
+        FunctionInfoState().Reset();
+        FunctionInfoDialog functionInfo(FunctionInfoState(), {}, {}, &frame);
+        functionInfo.CategoryButton(fcThermo)->click();
+        for (int i = 0; i < functionInfo.Functions()->count(); ++i)
+            if (functionInfo.Functions()->item(i)->text().startsWith(QStringLiteral("ENTHALPY ")))
+                functionInfo.Functions()->setCurrentRow(i);
+        const auto steam = functionInfo.SubstanceList()->findItems(QStringLiteral("Steam"), Qt::MatchExactly);
+        if (!steam.isEmpty()) functionInfo.SubstanceList()->setCurrentItem(steam.front());
+        ok = GrabDialog(functionInfo, folder + "/qel-function-info.png") && ok;
+    }
+
     // The settings dialogs of the Options menu over the model.
     StopCritDlg tolerances(&frame);
     ok = GrabDialog(tolerances, folder + "/qel-tolerances.png") && ok;

@@ -1,0 +1,160 @@
+// Function Information, the textbook menu with Select Problem, and the help window,
+// driven as a user drives them.
+#include <gtest/gtest.h>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include "core/libraries/LibraryLoader.h"
+#include "platform/qt/TextCodec.h"
+#include "shell/help/TextbookCommands.h"
+#include "shell/ui/HelpWindow.h"
+#include "shell/ui/SelectProblemDialog.h"
+#include "shell/ui/TextbookMenu.h"
+#include "support/DesktopUiTest.h"
+#include "windows/ui/EquationForm.h"
+#include "windows/ui/FunctionInfoDialog.h"
+
+namespace qel::test {
+namespace {
+
+class HelpUiTest : public DesktopUiTest {
+protected:
+    void SetUp() override {
+        DesktopUiTest::SetUp();
+        startFolder_ = std::filesystem::current_path();
+        FunctionInfoState().Reset();
+    }
+    void TearDown() override {
+        std::filesystem::current_path(startFolder_);
+        Textbook = TextbookState{};
+        SetHelpWindowRunner(nullptr);
+        DesktopUiTest::TearDown();
+    }
+    QMenu* MenuNamed(const char* name) { return Frame().menuBar()->findChild<QMenu*>(QString::fromLatin1(name)); }
+    std::filesystem::path startFolder_;
+};
+
+int RowStartingWith(QListWidget* list, const QString& prefix) {
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text().startsWith(prefix)) return i;
+    return -1;
+}
+
+TEST_F(HelpUiTest, FunctionInfoPastesThePropertyExampleAtTheCaretAndLeavesTheClipboard) {
+    EquationFormModel& equations = Frame().Equations()->Model();
+    equations.SetText("x = 1\r\nh = \r\n");
+    equations.SetSelection(11, 0);  // after "h = "
+    platform_.clipboard = "the user's own text";
+    const bool shown = TriggerDialog<FunctionInfoDialog>("FunctionInfo1", [](FunctionInfoDialog* d) {
+        EXPECT_TRUE(d->CategoryButton(fcMath)->isChecked());
+        EXPECT_FALSE(d->CategoryButton(fcUserLibrary)->isEnabled());
+        EXPECT_FALSE(d->SubstanceList()->isVisible());
+        d->CategoryButton(fcThermo)->click();
+        EXPECT_TRUE(d->SubstanceList()->isVisible());
+        EXPECT_TRUE(d->FluidInfoButton()->isVisible());
+        d->Functions()->setCurrentRow(RowStartingWith(d->Functions(), QStringLiteral("ENTHALPY ")));
+        d->SubstanceList()->setCurrentRow(RowStartingWith(d->SubstanceList(), QStringLiteral("Steam")));
+        EXPECT_EQ(d->ExampleEdit()->text(), QStringLiteral("ENTHALPY(Steam,T=T1,P=P1)"));
+        // The user edits the example before pasting it.
+        d->ExampleEdit()->setText(QStringLiteral("ENTHALPY(Steam,T=200,P=P1)"));
+        QTest::mouseClick(d->PasteButton(), Qt::LeftButton);
+        EXPECT_FALSE(d->isVisible());
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(equations.Text(), "x = 1\r\nh = ENTHALPY(Steam,T=200,P=P1)\r\n");
+    EXPECT_EQ(platform_.clipboard, "the user's own text");
+    // The dialog shows the category and the choice again next time.
+    TriggerDialog<FunctionInfoDialog>("FunctionInfo1", [](FunctionInfoDialog* d) {
+        EXPECT_TRUE(d->CategoryButton(fcThermo)->isChecked());
+        EXPECT_EQ(d->ExampleEdit()->text(), QStringLiteral("ENTHALPY(Steam,T=T1,P=P1)"));
+    });
+}
+
+TEST_F(HelpUiTest, ATextbookAddsItsMenuAndAProblemItsHelpItem) {
+    const std::string book = TestDataFolder() + "/textbook/THERMO.TXB";
+    TextBookFound(book);
+    QMenu* menu = MenuNamed("TextbookMenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->title(), QStringLiteral("Thermo Book"));
+    ASSERT_EQ(menu->actions().size(), 4);
+    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("Chapter 2 Only one"));
+
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<SelectProblemDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        driven = true;
+        EXPECT_EQ(d->List()->currentRow(), 0);  // the only entry comes chosen
+        EXPECT_TRUE(d->OkButton()->isEnabled());
+        EXPECT_TRUE(d->HelpButton()->isEnabled());
+        EXPECT_EQ(d->TitleLabel(0)->text(), QStringLiteral("Engineering Thermodynamics"));
+        QTest::mouseClick(d->OkButton(), Qt::LeftButton);
+    });
+    DocumentSaved = 1;
+    menu->actions()[1]->trigger();
+    ASSERT_TRUE(driven);
+    EXPECT_NE(Frame().Equations()->Model().Text().find("W = m*(h2 - h1)"), std::string::npos);
+    QMenu* help = MenuNamed("Help1");
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->actions().back()->text(), QStringLiteral("Help for Compressor"));
+
+    // The help item shows the problem's help in the help window.
+    static std::string shownText;
+    shownText.clear();
+    SetHelpWindowRunner([](HelpWindow& w) { shownText = platform::ToWindows1252(w.Memo()->toPlainText()); });
+    help->actions().back()->trigger();
+    EXPECT_EQ(shownText, "A compressor raises the enthalpy of the gas.\n");
+
+    // Another textbook replaces the menu and takes the problem's help item away.
+    const std::string bad = MakeTempFolder() + "/BAD.TXB";
+    std::ofstream(bad, std::ios::binary) << "Bad\r\n2\r\n";
+    SetTextbookFile(bad);
+    EXPECT_EQ(MenuNamed("TextbookMenu"), nullptr);
+    EXPECT_NE(help->actions().back()->text(), QStringLiteral("Help for Compressor"));
+    ASSERT_FALSE(platform_.shownBoxes.empty());
+    EXPECT_EQ(platform_.shownBoxes.back().text, "Incorrect textbook file format.");
+}
+
+TEST_F(HelpUiTest, SelectProblemEnablesOkAndHelpOnlyForAChosenProblem) {
+    SelectProblemDialog dialog(TestDataFolder() + "/textbook/THERMO.TXB", 1, "Chapter 1 Energy");
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Select problem from Chapter 1 Energy"));
+    dialog.show();
+    // Focus makes a row current, which is no choice.
+    dialog.List()->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(dialog.OkButton()->isEnabled());
+    EXPECT_FALSE(dialog.HelpButton()->isEnabled());
+    const QRect second = dialog.List()->visualItemRect(dialog.List()->item(1));
+    QTest::mouseClick(dialog.List()->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_TRUE(dialog.OkButton()->isEnabled());
+    EXPECT_FALSE(dialog.HelpButton()->isEnabled());  // Mixing has no help file
+    const QRect first = dialog.List()->visualItemRect(dialog.List()->item(0));
+    QTest::mouseClick(dialog.List()->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_TRUE(dialog.HelpButton()->isEnabled());
+    dialog.reject();
+}
+
+TEST_F(HelpUiTest, TheHelpWindowCopiesTheSelectionOnly) {
+    HelpWindowContent content;
+    content.Caption = "Help for PUMP";
+    content.Text = "First line\r\nSecond line";
+    content.HasText = true;
+    HelpWindow window(content);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Help for PUMP"));
+    EXPECT_FALSE(window.CopyButton()->isEnabled());
+    window.Memo()->selectAll();
+    EXPECT_TRUE(window.CopyButton()->isEnabled());
+    QTest::mouseClick(window.CopyButton(), Qt::LeftButton);
+    EXPECT_EQ(platform_.clipboard, "First line\r\nSecond line");
+}
+
+}  // namespace
+}  // namespace qel::test

@@ -1,0 +1,205 @@
+// The Function Information dialog's lists, examples and help requests.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include "core/compiler/CharacterSets.h"
+#include "core/libraries/ExternalRoutines.h"
+#include "core/libraries/LibraryLoader.h"
+#include "support/SolvedTextTest.h"
+#include "windows/FunctionInfo.h"
+
+namespace qel::test {
+namespace {
+
+class FunctionInfoTest : public SolvedTextTest {
+protected:
+    void SetUp() override {
+        SolvedTextTest::SetUp();
+        info_.Reset();
+    }
+    void TearDown() override {
+        BuildCharacterSets('.');
+        FreeExternalRoutines();
+        SolvedTextTest::TearDown();
+    }
+    // The row whose name begins with prefix, or -1.
+    static int32_t RowOf(const std::vector<std::string>& names, const std::string& prefix) {
+        const auto found = std::find_if(names.begin(), names.end(),
+                                        [&](const std::string& n) { return n.rfind(prefix, 0) == 0; });
+        return found == names.end() ? -1 : static_cast<int32_t>(found - names.begin());
+    }
+    std::string PropertyExample(const std::string& function, const std::string& substance) {
+        info_.ShowCategory(fcThermo);
+        info_.SelectRow(RowOf(info_.Names(), function + " "));
+        info_.SelectSubstance(RowOf(info_.SubstanceNames(), substance));
+        return info_.Example();
+    }
+    FunctionInfo info_;
+};
+
+TEST_F(FunctionInfoTest, PropertyUnitsFollowTheUnitSettings) {
+    struct Case {
+        uint8_t english, molar, absolute, pressure;
+        int32_t number;
+        const char* units;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 2, "[C]"},      {0, 0, 0, 0, 3, "[kPa]"},      {0, 0, 1, 0, 2, "[K]"},
+        {0, 0, 0, 1, 18, "[bar]"},   {1, 0, 1, 0, 2, "[R]"},        {1, 0, 0, 0, 14, "[F]"},
+        {1, 0, 0, 1, 3, "[atm]"},    {1, 0, 0, 0, 3, "[psia]"},     {0, 1, 0, 0, 6, "[kJ/kmol]"},
+        {1, 1, 0, 0, 8, "[Btu/lbmol-R]"}, {0, 0, 0, 0, 5, "[m3/kg]"}, {1, 0, 0, 0, 12, "[lbm/ft-hr]"},
+        {0, 0, 0, 0, 9, "[ ]"},      {1, 0, 0, 0, 24, "[1/R]"},     {0, 1, 0, 0, 1, "[kg/kmol]"},
+    };
+    for (const Case& c : cases) {
+        UnitSettings.UnitSystem = c.english;
+        UnitSettings.MolarBasis = c.molar;
+        UnitSettings.AbsoluteTemperature = c.absolute;
+        UnitSettings.PressureUnit = c.pressure;
+        EXPECT_EQ(PropFuncUnits(c.number), c.units) << "function " << c.number << " english " << int(c.english);
+    }
+    // The list shows them after the names.
+    UnitSettings = TUnitSettings{};
+    info_.ShowCategory(fcThermo);
+    EXPECT_GE(RowOf(info_.Names(), "TEMPERATURE [C]"), 0);
+    EXPECT_GE(RowOf(info_.Names(), "PRESSURE [kPa]"), 0);
+}
+
+TEST_F(FunctionInfoTest, PropertyExamplesTakeTheirTailByPropertyAndKindOfSubstance) {
+    struct Case {
+        const char* function;
+        const char* substance;
+        const char* example;
+    };
+    const Case cases[] = {
+        {"ENTHALPY", "Steam", "ENTHALPY(Steam,T=T1,P=P1)"},
+        {"ENTHALPY", "Air", "ENTHALPY(Air,T=T1)"},
+        {"ENTHALPY", "AirH2O", "ENTHALPY(AirH2O,T=T1,P=P1,w=w1)"},
+        {"QUALITY", "Air", "not applicable"},
+        {"QUALITY", "Steam", "QUALITY(Steam,h=h1,P=P1)"},
+        {"MOLARMASS", "N2", "MOLARMASS(N2)"},
+        {"WETBULB", "AirH2O", "WETBULB(AirH2O,T=T1,P=P1,R=RH1)"},
+        {"SURFACETENSION", "Steam", "SURFACETENSION(Steam,T=T1)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PropertyExample(c.function, c.substance), c.example);
+    // With a decimal comma the arguments are separated by ";".
+    BuildCharacterSets(',');
+    EXPECT_EQ(PropertyExample("ENTHALPY", "Steam"), "ENTHALPY(Steam;T=T1;P=P1)");
+}
+
+TEST_F(FunctionInfoTest, MathExamplesAreTheTemplatesAndEachCategoryKeepsItsRow) {
+    info_.Activate();
+    EXPECT_EQ(info_.Category(), fcMath);
+    EXPECT_EQ(info_.Names().size(), 75u);
+    EXPECT_TRUE(std::is_sorted(info_.Names().begin(), info_.Names().end()));
+    EXPECT_EQ(info_.Example(), "");
+    info_.SelectRow(RowOf(info_.Names(), "ARCCOS"));
+    EXPECT_EQ(info_.Example(), "arccos(Value)");
+    EXPECT_FALSE(info_.SubstancesShown());
+    // Help of a math function: its own page; of nothing chosen, the dialog's.
+    EXPECT_EQ(info_.HelpFor().kind, FunctionHelpRequest::ProgramHelp);
+    EXPECT_EQ(info_.HelpFor().contextId, 86);
+    info_.ShowCategory(fcThermo);
+    EXPECT_TRUE(info_.SubstancesShown());
+    EXPECT_EQ(info_.SelectedRow(), -1);
+    EXPECT_EQ(info_.HelpFor().contextId, 36);
+    info_.ShowCategory(fcMath);
+    EXPECT_EQ(info_.Example(), "arccos(Value)");
+}
+
+TEST_F(FunctionInfoTest, UserLibraryRoutinesNeedALoadedLibrary) {
+    info_.Activate();
+    EXPECT_FALSE(info_.CategoryEnabled(fcUserLibrary));
+    info_.ShowCategory(fcUserLibrary);
+    EXPECT_EQ(info_.Category(), fcMath);
+    // The program's own procedures are always there.
+    EXPECT_TRUE(info_.CategoryEnabled(fcExternal));
+}
+
+// An external function that answers its help mode, and one that answers nothing.
+long double HelpfulFunction(unsigned char* text, int32_t, int32_t mode, TExternalArgNode*) {
+    if (mode == QelModeHelp) {
+        const char example[] = "y = HELPFUL(a, b)";
+        text[0] = static_cast<unsigned char>(std::strlen(example));
+        std::memcpy(text + 1, example, std::strlen(example));
+    }
+    return 0;
+}
+long double SilentFunction(unsigned char*, int32_t, int32_t, TExternalArgNode*) { return 0; }
+
+TEST_F(FunctionInfoTest, ExternalRoutinesAreAskedInTheirHelpMode) {
+    auto* silent = new TExternalFunction;
+    silent->Next = ExternalFunctions;  // freed with the program's own
+    silent->UpperName = "SILENT";
+    silent->EntryPoint = SilentFunction;
+    auto* helpful = new TExternalFunction;
+    helpful->UpperName = "HELPFUL";
+    helpful->EntryPoint = HelpfulFunction;
+    helpful->HelpFile = "/lib/HELPFUL.HLP";
+    helpful->Next = silent;
+    ExternalFunctions = helpful;
+    info_.Activate();
+    ASSERT_TRUE(info_.CategoryEnabled(fcExternal));
+    info_.ShowCategory(fcExternal);
+    // Functions and procedures together, the program's own procedures among them.
+    EXPECT_EQ(info_.Names(), (std::vector<std::string>{"HELPFUL", "JANAF", "QELREFP6", "SILENT"}));
+    EXPECT_EQ(info_.Example(), "There are no external library routines");
+    struct Case {
+        int32_t row;
+        const char* example;
+    };
+    const Case cases[] = {
+        {0, "y = HELPFUL(a, b)"},
+        {1, "CALL JANAF('Substance',T:CP,H,S)"},
+        // The FORTRAN form has no help mode; a routine that answers nothing neither.
+        {2, "no example available"},
+        {3, "no example available"},
+    };
+    for (const Case& c : cases) {
+        info_.SelectRow(c.row);
+        EXPECT_EQ(info_.Example(), c.example) << info_.Names()[c.row];
+    }
+    info_.SelectRow(0);
+    EXPECT_EQ(info_.HelpFor().kind, FunctionHelpRequest::HelpWindow);
+    EXPECT_EQ(info_.HelpFor().fileName, "/lib/HELPFUL.HLP");
+    // With a decimal comma the example's "," become ";".
+    BuildCharacterSets(',');
+    info_.SelectRow(0);
+    EXPECT_EQ(info_.Example(), "y = HELPFUL(a; b)");
+}
+
+TEST_F(FunctionInfoTest, LibraryRoutinesShowTheirHeadingsAndTheirListing) {
+    const std::string library = MakeTempFolder() + "/TOOLS.LIB";
+    std::ofstream(library, std::ios::binary) << "FUNCTION CUBE(x)\r\n  CUBE := x^3\r\nEND\r\n"
+                                                "PROCEDURE SPLIT(a: b, c)\r\n  b := a/2\r\n  c := a/2\r\nEND\r\n";
+    LoadUserLibrary(library, false);
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    info_.Activate();
+    ASSERT_TRUE(info_.CategoryEnabled(fcUserLibrary));
+    info_.ShowCategory(fcUserLibrary);
+    EXPECT_EQ(info_.Names(), (std::vector<std::string>{"CUBE", "SPLIT"}));
+    info_.SelectRow(0);
+    EXPECT_EQ(info_.Example(), "CUBE(x)");
+    EXPECT_TRUE(info_.ViewShown());
+    EXPECT_EQ(info_.ViewRequest().fileName, library);
+    EXPECT_EQ(info_.ViewRequest().showListing, 1);
+    // Without a help file of its own the routine's help is the library's listing.
+    EXPECT_EQ(info_.HelpFor().showListing, 1);
+    EXPECT_EQ(info_.HelpFor().subject, "CUBE");
+    info_.SelectRow(1);
+    EXPECT_EQ(info_.Example(), "CALL SPLIT(a: b, c)");
+}
+
+TEST_F(FunctionInfoTest, PasteReplacesTheSelectionAndKeepsTheClipboard) {
+    platform_.clipboard = "the user's own text";
+    editor_.SetText("x = 1\r\ny = OLD\r\n");
+    editor_.SetSelection(11, 3);  // "OLD"
+    PasteFunctionExample(editor_, "ENTHALPY(Steam,T=T1,P=P1)");
+    EXPECT_EQ(editor_.Text(), "x = 1\r\ny = ENTHALPY(Steam,T=T1,P=P1)\r\n");
+    EXPECT_EQ(editor_.SelectionStart(), 36);
+    EXPECT_EQ(editor_.SelectionLength(), 0);
+    EXPECT_EQ(platform_.clipboard, "the user's own text");
+}
+
+}  // namespace
+}  // namespace qel::test
