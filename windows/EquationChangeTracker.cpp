@@ -26,6 +26,11 @@ bool EquationChangeTracker::TextChanged(int32_t textLength, int32_t horizontalRa
 void EquationChangeTracker::MarkEquationsChanged() {
     if (changed || LoadingFile) return;
     changed = true;
+    ReleaseResultsOfChangedModel();
+}
+
+void ReleaseResultsOfChangedModel() {
+    if (LoadingFile) return;
     if (MainWindow().DebugWindowOpen()) MainWindow().FreeDebugWindow();
     if (!Preferences.HideSolutionAfterChange) return;
     SolutionAvailable = 0;

@@ -6,6 +6,11 @@
 
 namespace qel {
 
+// What any change of the model's meaning releases, whether the text changed or a
+// setting the compiled code depends on (the unit system): the Debug window and, when
+// the preference says so, the results and their windows.
+void ReleaseResultsOfChangedModel();
+
 class EquationChangeTracker {
 public:
     // The editor's change handler, after every edit; textLength is the new length

@@ -19,6 +19,7 @@
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
 #include "shell/CalculateCommands.h"
+#include "shell/UnitSystemDialogModel.h"
 #include "shell/macros/MacroText.h"
 #include "shell/print/MacroPrint.h"
 #include "tables/LookupTableFiles.h"
@@ -157,9 +158,8 @@ std::string DocumentName(TMacroRun& run) {
 void UnitsCommand(TMacroRun& run, const TLineForms& f) {
     const std::string words = f.T.size() > 5 ? f.T.substr(5) : std::string();
     run.Log("Setting the Unit Sytem to " + TrimBlanks(words));
-    const SettingsChangeScope settings;
     std::string rest = MacroUpper(words);
-    TUnitSettings& u = UnitSettings;
+    TUnitSettings u = UnitSettings;
     while (!rest.empty()) {
         const std::string w = NextMacroToken(rest);
         // Each word also sets the system it belongs to; the last word wins.
@@ -179,7 +179,8 @@ void UnitsCommand(TMacroRun& run, const TLineForms& f) {
             u.AngleFactor = DegreesAngleFactor;
         }
     }
-    DocumentSaved = 0;
+    // As the Unit System dialog's OK: the compiled model and the solution go.
+    ChangeUnitSystem(u);
 }
 
 void StopCritCommand(const TLineForms& f) {

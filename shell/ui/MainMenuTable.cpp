@@ -14,6 +14,8 @@
 #include "shell/ui/MacroForm.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/PrintDialog.h"
+#include "shell/ui/StopCritDlg.h"
+#include "shell/ui/UnitSysDlg.h"
 #include "tables/TableForm.h"
 #include "windows/ui/EquationEditor.h"
 #include "windows/ui/EquationForm.h"
@@ -131,11 +133,11 @@ std::vector<MenuRow> MainFrame::MenuRows() {
              [](MainFrame& f) { VariableInfoCommand(f, f.Equations()->Model()); }, Built),
         Item("FunctionInfo1", "&Function Info...", none, FunctionInfoCommand, Built),
         Separator(),
-        Later("UnitSystem1", "&Unit System..."),
+        Item("UnitSystem1", "&Unit System...", none, UnitSystemCommand, NotDistributable),
         // A distributable program keeps to its own units.
         Item("UnitConversionInfo1", "Unit C&onversion Info...", none, [](MainFrame& f) { UnitConversionInfo(&f); },
              NotDistributable),
-        Later("StopCriteria1", "&Stop Criteria..."),
+        Item("StopCriteria1", "&Tolerances...", none, TolerancesCommand, NotDistributable),
         Later("DefaultInfo1", "&Default Info..."),
         Later("Constants1", "&Constants..."),
         Later("Preferences1", "&Preferences..."),

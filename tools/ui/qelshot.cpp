@@ -14,9 +14,10 @@
 // (qel-parametric.png), a Lookup table opened from a lookup file (qel-lookup.png),
 // the Arrays table of the solved model, or of a built-in model of array variables
 // when it has none (qel-arrays.png), Function Information with Enthalpy of Steam
-// chosen (qel-function-info.png), and the Macro window recording a Solve and two
-// copies (qel-macro.png). The print preview of the solved model's Equations and
-// Solution is qel-preview.png.
+// chosen (qel-function-info.png), the Macro window recording a Solve and two
+// copies (qel-macro.png), and the Tolerances (qel-tolerances.png) and Unit System
+// (qel-unit-system.png) dialogs. The print preview of the solved model's Equations
+// and Solution is qel-preview.png.
 #include <QApplication>
 #include <QCheckBox>
 #include <QTimer>
@@ -55,6 +56,8 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/PrintDialog.h"
 #include "shell/ui/PrintPreview.h"
+#include "shell/ui/StopCritDlg.h"
+#include "shell/ui/UnitSysDlg.h"
 #include "windows/ChildWindow.h"
 #include "windows/ui/EquationForm.h"
 #include "windows/ui/FunctionInfoDialog.h"
@@ -298,6 +301,12 @@ int main(int argc, char** argv) {
         frame.Area()->setActiveSubWindow(form);
     }
     ok = Grab(frame, folder + "/qel-macro.png") && ok && recording;
+
+    // The settings dialogs of the Options menu over the model.
+    StopCritDlg tolerances(&frame);
+    ok = GrabDialog(tolerances, folder + "/qel-tolerances.png") && ok;
+    UnitSysDlg unitSystem(&frame);
+    ok = GrabDialog(unitSystem, folder + "/qel-unit-system.png") && ok;
     std::filesystem::remove_all(runtime);
     return ok && saved ? 0 : 1;
 }

@@ -28,6 +28,9 @@ TEST(QelshotTest, TheSolveTablePictureShowsTheGivenModel) {
     EXPECT_NE(printed.str().find("qel-solvetable.png: Solve Table over Cost, Rate"), std::string::npos) << printed.str();
     for (const char* picture : {"qel-solution.png", "qel-residuals.png", "qel-debug.png", "qel-solvetable.png"})
         EXPECT_GT(fs::file_size(folder + "/shots/" + picture), 0u) << picture;
+    // The settings dialogs of the Options menu.
+    for (const char* picture : {"qel-tolerances.png", "qel-unit-system.png"})
+        EXPECT_GT(fs::file_size(folder + "/shots/" + picture), 0u) << picture;
     fs::remove_all(folder);
 }
 
