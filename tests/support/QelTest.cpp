@@ -21,9 +21,11 @@
 #include "core/settings/Settings.h"
 #include "platform/SystemOpener.h"
 #include "core/base/ShellServices.h"
+#include "shell/MainFrameState.h"
 #include "shell/macros/MacroWindow.h"
 #include "shell/ProgramHooks.h"
 #include "tables/OpenTables.h"
+#include "solver/CalculationGlobals.h"
 #include "solver/SolveDispatcher.h"
 
 namespace qel::test {
@@ -56,6 +58,9 @@ void ResetGlobalState() {
     LastBeepTick = 0;
     CompilingDiagramInput = 0;
     ResetRunState();
+    // The busy flags of a calculation, a macro or an automation command a test left.
+    ResetCalculationGlobals();
+    DoingCalcs = DDEBusy = DDESolveRunning = 0;
     ResidualsAvailable = 0;
     ResetSettingsToBuiltIn();
     DecimalSeparator = '.';
