@@ -18,6 +18,7 @@
 // copies (qel-macro.png), and the Tolerances (qel-tolerances.png) and Unit System
 // (qel-unit-system.png) dialogs. The print preview of the solved model's Equations
 // and Solution is qel-preview.png.
+#include <cctype>
 #include <QApplication>
 #include <QCheckBox>
 #include <QTimer>
@@ -51,6 +52,7 @@
 #include "tables/ui/SolveTableDialog.h"
 #include "platform/HeadlessPlatform.h"
 #include "shell/TableCommands.h"
+#include "shell/DocumentFile.h"
 #include "shell/ui/DesktopSession.h"
 #include "shell/ui/MacroForm.h"
 #include "shell/ui/MainFrame.h"
@@ -147,6 +149,14 @@ bool GrabPreview(MainFrame& frame, const std::string& path) {
     return ok;
 }
 
+// Whether name ends with suffix, in any case.
+static bool IsSuffix(const std::string& name, const std::string& suffix) {
+    if (name.size() < suffix.size()) return false;
+    for (std::size_t i = 0; i < suffix.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(name[name.size() - suffix.size() + i])) != suffix[i]) return false;
+    return true;
+}
+
 int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
@@ -177,6 +187,15 @@ int main(int argc, char** argv) {
     frame.setGeometry(0, 0, 1280, 800);
     Settle();
 
+    // A document holds its equations among its other sections: open it as File > Open
+    // does and take the equations from the window.
+    if (argc > 1 && (IsSuffix(argv[1], ".QEL") || IsSuffix(argv[1], ".LIB") || IsSuffix(argv[1], ".XPT"))) {
+        if (!ReadDocumentFile(false, argv[1])) {
+            std::fprintf(stderr, "qelshot: cannot open the document %s\n", argv[1]);
+            return 2;
+        }
+        model = frame.Equations()->Model().Text();
+    }
     frame.Equations()->Model().SetText(model);
     frame.SolveCommand();
     frame.Area()->tileSubWindows();
