@@ -18,7 +18,6 @@
 // copies (qel-macro.png), and the Tolerances (qel-tolerances.png) and Unit System
 // (qel-unit-system.png) dialogs. The print preview of the solved model's Equations
 // and Solution is qel-preview.png.
-#include <cctype>
 #include <QApplication>
 #include <QCheckBox>
 #include <QTimer>
@@ -41,6 +40,7 @@
 #include "core/base/WholeFiles.h"
 #include "core/base/ShellServices.h"
 #include "core/model/ModelStore.h"
+#include "core/text/TextCase.h"
 #include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
@@ -149,14 +149,6 @@ bool GrabPreview(MainFrame& frame, const std::string& path) {
     return ok;
 }
 
-// Whether name ends with suffix, in any case.
-static bool IsSuffix(const std::string& name, const std::string& suffix) {
-    if (name.size() < suffix.size()) return false;
-    for (std::size_t i = 0; i < suffix.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(name[name.size() - suffix.size() + i])) != suffix[i]) return false;
-    return true;
-}
-
 int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
@@ -189,7 +181,8 @@ int main(int argc, char** argv) {
 
     // A document holds its equations among its other sections: open it as File > Open
     // does and take the equations from the window.
-    if (argc > 1 && (IsSuffix(argv[1], ".QEL") || IsSuffix(argv[1], ".LIB") || IsSuffix(argv[1], ".XPT"))) {
+    const std::string extension = argc > 1 ? UpperCaseAscii(std::filesystem::path(argv[1]).extension().string()) : "";
+    if (extension == ".QEL" || extension == ".LIB" || extension == ".XPT") {
         if (!ReadDocumentFile(false, argv[1])) {
             std::fprintf(stderr, "qelshot: cannot open the document %s\n", argv[1]);
             return 2;
