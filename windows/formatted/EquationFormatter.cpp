@@ -1,0 +1,883 @@
+#include "windows/formatted/EquationFormatter.h"
+
+#include <algorithm>
+#include <cmath>
+#include "core/errors/ErrorState.h"
+#include "core/errors/MessageIds.h"
+#include "core/functions/FluidObject.h"
+#include "core/functions/Substances.h"
+#include "core/libraries/ExternalRoutines.h"
+#include "core/model/CodeLayout.h"
+#include "core/model/EquationRecords.h"
+#include "core/model/ModelStore.h"
+#include "core/model/LookupFiles.h"
+#include "core/settings/Settings.h"
+#include "core/text/DisplayNames.h"
+#include "core/text/NumberFormat.h"
+#include "core/text/StringPool.h"
+#include "core/text/TextNumbers.h"
+#include "core/units/NamedConstants.h"
+#include "windows/formatted/BoxLayout.h"
+
+namespace qel {
+
+namespace {
+
+constexpr int32_t LastLabelNumber = 30000;
+constexpr int32_t RepeatLabel = 32000;
+constexpr int32_t HiddenStatement = 99999;
+
+// One operand of the walk: its boxes and, for a number or a text fixed at compile
+// time, what the code carried (selectors, counts and table numbers are read from it).
+struct TEntry {
+    TBoxList Boxes;
+    bool IsNumber = false;
+    Extended Value = 0;
+    int32_t PoolString = -1;  // a string constant's pool index
+    int32_t Variable = 0;     // a variable operand's index
+};
+
+std::string UpperText(std::string t) {
+    for (char& c : t)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return t;
+}
+
+std::string QuotedText(const std::string& text) { return "'" + text + "'"; }
+
+// The units of a named constant or a CONVERT: italic with raised "^" exponents.
+std::string RaisedUnits(const std::string& units) {
+    std::string out;
+    bool raised = false;
+    for (char c : units) {
+        if (c == '^') {
+            out += SuperscriptStart;
+            raised = true;
+            continue;
+        }
+        if (raised && (c == ' ' || c == '(' || c == ')' || c == '*' || c == '-' || c == '/')) {
+            out += SuperscriptEnd;
+            raised = false;
+        }
+        out += c;
+    }
+    if (raised) out += SuperscriptEnd;
+    return out;
+}
+
+class Walk {
+public:
+    Walk(TLayoutState& s, TFormatPassState& pass, const TEquationRecord& e, int32_t routine,
+         const TModuleRecord* module)
+        : s_(s), pass_(pass), e_(e), routine_(routine), module_(module) {}
+
+    TBoxList Run();
+
+private:
+    bool Fail(int32_t code) {
+        if (ErrorCode == 0) SetError(code);
+        stack_.clear();
+        return false;
+    }
+    bool Pop(TEntry& out) {
+        if (stack_.empty()) return Fail(ErrSyntax);
+        out = std::move(stack_.back());
+        stack_.pop_back();
+        return true;
+    }
+    void Push(TBoxList boxes) {
+        TEntry t;
+        t.Boxes = std::move(boxes);
+        stack_.push_back(std::move(t));
+    }
+    bool PopSelector(int32_t& selector) {
+        TEntry t;
+        if (!Pop(t)) return false;
+        selector = t.IsNumber ? static_cast<int32_t>(t.Value) : -1;
+        return true;
+    }
+    int32_t ReadWord() { return p_ < e_.Tokens.size() ? e_.Tokens[p_++] : 0; }
+
+    std::string VariableName(int32_t index) const;
+    std::string LocalName(int32_t index) const;
+    void PushConstant();
+    void PushName(const std::string& name, int32_t variable);
+    bool Operator(int32_t code);
+    bool Function(int32_t code);
+    bool NamedFunction(const char* const* names, int32_t count, int32_t selector, const TBoxList& argument);
+    bool ListFunction();
+    bool PropertyFunction(int32_t code, const std::string& name);
+    bool RoutineCall();
+    bool Integral();
+    bool SumProduct(bool product);
+    bool Condition();
+    bool PlainCall(const std::string& name, int32_t arguments);
+    std::string SubstanceName(const TEntry& top);
+
+    TLayoutState& s_;
+    TFormatPassState& pass_;
+    const TEquationRecord& e_;
+    int32_t routine_;
+    const TModuleRecord* module_;
+    std::vector<TEntry> stack_;  // grows with the code: an expanded array range pushes one entry per element
+    std::size_t p_ = 0;
+    std::size_t constant_ = 0;
+    std::size_t string_ = 0;
+    const TFluidObject* property_ = nullptr;
+    const TExpansionRecord* expansion_ = nullptr;
+    bool done_ = false;
+};
+
+std::string Walk::VariableName(int32_t index) const {
+    const TModuleRecord* m = module_ ? module_ : CurrentModule;
+    if (m && index >= 1 && static_cast<std::size_t>(index) < m->Variables.size() && m->Variables[index])
+        return m->Variables[index]->Name;
+    return "?";
+}
+
+std::string Walk::LocalName(int32_t index) const {
+    const TRoutineRecord* r = routine_ >= 1 && routine_ <= RoutineCount ? RoutineTable[routine_] : nullptr;
+    if (index >= 0) {
+        if (r && static_cast<std::size_t>(index) < r->Locals.size() && r->Locals[index]) return r->Locals[index]->Name;
+        if (r && index == 0) return r->Name;
+        return "?";
+    }
+    if (MainModule && static_cast<std::size_t>(-index) < MainModule->Variables.size() && MainModule->Variables[-index])
+        return MainModule->Variables[-index]->Name;
+    return "?";
+}
+
+void Walk::PushName(const std::string& name, int32_t variable) {
+    TEntry t;
+    t.Boxes = {MakeNameBox(s_, name)};
+    t.Variable = variable;
+    stack_.push_back(std::move(t));
+}
+
+void Walk::PushConstant() {
+    const Extended value = constant_ < e_.Constants.size() ? e_.Constants[constant_] : 0;
+    ++constant_;
+    TEntry t;
+    t.IsNumber = true;
+    t.Value = value;
+    if (value == 3.14159265359L || std::fabs(value - 3.14159265359L) < 1e-12L) {
+        t.Boxes = {MakePiBox(s_)};
+    } else {
+        TFormatBox box = MakeTextBox(s_, FormatNumberText(value), s_.BaseFontSize, 0);
+        if (box.Text.find('E') != std::string::npos) MakePowerOfTen(s_, box);
+        t.Boxes = {box};
+    }
+    stack_.push_back(std::move(t));
+}
+
+bool Walk::Operator(int32_t code) {
+    if (code == tkNegate) {
+        TEntry a;
+        if (!Pop(a)) return false;
+        Push(LayoutNegate(s_, std::move(a.Boxes)));
+        return true;
+    }
+    if (stack_.size() < 2) return Fail(ErrSyntax);
+    if (code == tkEquals && e_.IfTargets) return Condition();
+    if (code == tkDivide) {
+        // a/b/c is drawn as a over b·c.
+        while (p_ < e_.Tokens.size()) {
+            std::size_t q = p_;
+            const int32_t t = e_.Tokens[q];
+            const bool variable = t == (routine_ > 0 ? tkLocalVariable : tkVariable);
+            if (!variable && t != tkConstant) break;
+            q += variable ? 2 : 1;
+            if (q >= e_.Tokens.size() || e_.Tokens[q] != tkDivide) break;
+            ++p_;
+            if (variable) {
+                const int32_t index = ReadWord();
+                PushName(routine_ > 0 ? LocalName(index) : VariableName(index), index);
+            } else {
+                PushConstant();
+            }
+            TEntry c, b;
+            Pop(c);
+            Pop(b);
+            Push(LayoutBinaryOp(s_, std::move(b.Boxes), std::move(c.Boxes), bgTimes));
+            p_ = q + 1;
+        }
+    }
+    TEntry r, l;
+    Pop(r);
+    Pop(l);
+    switch (code) {
+        case tkPlus: Push(LayoutBinaryOp(s_, std::move(l.Boxes), std::move(r.Boxes), bgPlus)); break;
+        case tkMinus: Push(LayoutBinaryOp(s_, std::move(l.Boxes), std::move(r.Boxes), bgMinus)); break;
+        case tkEquals: Push(LayoutBinaryOp(s_, std::move(l.Boxes), std::move(r.Boxes), bgEquals)); break;
+        case tkTimes: Push(LayoutBinaryOp(s_, std::move(l.Boxes), std::move(r.Boxes), bgTimes)); break;
+        case tkDivide: Push(LayoutFraction(s_, std::move(l.Boxes), std::move(r.Boxes))); break;
+        case tkPower: Push(LayoutPower(s_, std::move(l.Boxes), std::move(r.Boxes))); break;
+        default: break;
+    }
+    return true;
+}
+
+bool Walk::Condition() {
+    TEntry zero, condition;
+    Pop(zero);
+    Pop(condition);
+    TBoxList boxes = std::move(condition.Boxes);
+    const bool until = e_.JumpTarget && e_.JumpTarget->Label > RepeatLabel;
+    TBoxList head = SingleBox(s_, until ? "Until " : "If  ", s_.BaseFontSize, 0);
+    ShiftH(boxes, ExtentOf(head).Right - ExtentOf(boxes).Left);
+    AlignAxis(boxes, head, s_);
+    AppendBoxes(head, boxes);
+    if (until) {
+        if (pass_.BlockDepth > 0) --pass_.BlockDepth;
+    } else {
+        ++pass_.BlockDepth;
+        TBoxList then = SingleBox(s_, "  Then", s_.BaseFontSize, 0);
+        ShiftH(then, ExtentOf(head).Right - ExtentOf(then).Left);
+        AlignAxis(head, then, s_);
+        AppendBoxes(head, then);
+    }
+    WrapGroup(head);
+    head.front().IsBlockLine = until ? 0 : 1;
+    Push(std::move(head));
+    return true;
+}
+
+bool Walk::PlainCall(const std::string& name, int32_t arguments) {
+    if (static_cast<int32_t>(stack_.size()) < arguments) return Fail(ErrSyntax);
+    std::vector<TBoxList> args(static_cast<std::size_t>(arguments));
+    for (int32_t i = arguments - 1; i >= 0; --i) {
+        TEntry t;
+        Pop(t);
+        args[static_cast<std::size_t>(i)] = std::move(t.Boxes);
+    }
+    if (arguments == 1) {
+        Push(LayoutFunctionCall(s_, name, std::move(args[0])));
+        return true;
+    }
+    Push(LayoutNamedArguments(s_, name, JoinArguments(s_, std::move(args)), 2 * s_.UnitX, false));
+    return true;
+}
+
+bool Walk::NamedFunction(const char* const* names, int32_t count, int32_t selector, const TBoxList& argument) {
+    if (selector < 1 || selector > count) return Fail(ErrMissingOperator);
+    Push(LayoutFunctionCall(s_, names[selector - 1], argument));
+    return true;
+}
+
+bool Walk::ListFunction() {
+    TEntry countEntry;
+    if (!Pop(countEntry)) return false;
+    const int32_t count = countEntry.IsNumber ? static_cast<int32_t>(countEntry.Value) : -1;
+    if (count < 0 || static_cast<std::size_t>(count) + 1 > stack_.size()) return Fail(ErrSyntax);
+    std::vector<TBoxList> args(static_cast<std::size_t>(count));
+    for (int32_t i = count - 1; i >= 0; --i) {
+        TEntry t;
+        Pop(t);
+        args[static_cast<std::size_t>(i)] = std::move(t.Boxes);
+    }
+    int32_t selector = 0;
+    PopSelector(selector);
+    static const char* const names[] = {"Min", "Max", "Average", "Sum"};
+    if (selector < 1 || selector > 4) return Fail(ErrMissingOperator);
+    Push(LayoutNamedArguments(s_, names[selector - 1], JoinArguments(s_, std::move(args)), 2 * s_.UnitX, false));
+    return true;
+}
+
+std::string Walk::SubstanceName(const TEntry& top) {
+    if (top.PoolString >= 0) return GetPooledString(top.PoolString);
+    if (top.IsNumber && top.Value == 0 && property_ && property_->FluidIndex >= 0 &&
+        static_cast<std::size_t>(property_->FluidIndex) < Substances.size())
+        return Substances[static_cast<std::size_t>(property_->FluidIndex)].Name;
+    std::string text;
+    for (const TFormatBox& b : top.Boxes) text += b.Text;
+    return text;
+}
+
+bool Walk::PropertyFunction(int32_t, const std::string& name) {
+    TEntry substance;
+    if (!Pop(substance)) return false;
+    const TFluidObject* object = property_;
+    const int32_t inputs = object ? object->NumInputs : 0;
+    if (static_cast<int32_t>(stack_.size()) < inputs) return Fail(ErrSyntax);
+    std::vector<TBoxList> args(static_cast<std::size_t>(inputs) + 1);
+    for (int32_t i = inputs; i >= 1; --i) {
+        TEntry t;
+        Pop(t);
+        static const char letters[] = "TPhusvxCVKBDwR";
+        const int32_t kind = object ? static_cast<int32_t>(object->InputKinds[static_cast<std::size_t>(i - 1)]) : 0;
+        const std::string letter = kind >= 1 && kind <= 14 ? std::string(1, letters[kind - 1]) : "?";
+        TBoxList named = SingleBox(s_, letter + "=", s_.BaseFontSize, 0);
+        ShiftH(t.Boxes, ExtentOf(named).Right - ExtentOf(t.Boxes).Left);
+        AlignAxis(t.Boxes, named, s_);
+        AppendBoxes(named, t.Boxes);
+        WrapGroup(named);
+        args[static_cast<std::size_t>(i)] = std::move(named);
+    }
+    const std::string substanceName = SubstanceName(substance);
+    args[0] = SingleBox(s_, substanceName, s_.BaseFontSize, 0);
+    const bool greek = name == "r" || name == "w" || name == "b";
+    Push(LayoutNamedArguments(s_, name, JoinArguments(s_, std::move(args)), 2 * s_.UnitX, false,
+                              greek ? platform::tsSymbol : 1));
+    if (property_) property_ = property_->Next;
+    return true;
+}
+
+bool Walk::RoutineCall() {
+    TEntry routineEntry;
+    if (!Pop(routineEntry)) return false;
+    const int32_t number = routineEntry.IsNumber ? static_cast<int32_t>(routineEntry.Value) : 0;
+    const TRoutineRecord* r = number >= 1 && number <= RoutineCount ? RoutineTable[number] : nullptr;
+    if (!r) return Fail(ErrMissingOperator);
+    if (r->NumOutputs <= 0) return PlainCall(r->Name, r->NumInputs);
+    // A PROCEDURE call: one record per output; the last one draws the whole call.
+    TEntry outputEntry;
+    if (!Pop(outputEntry)) return false;
+    const int32_t output = outputEntry.IsNumber ? static_cast<int32_t>(outputEntry.Value) : 0;
+    if (static_cast<int32_t>(stack_.size()) < r->NumInputs) return Fail(ErrSyntax);
+    std::vector<TBoxList> inputs(static_cast<std::size_t>(r->NumInputs));
+    for (int32_t i = r->NumInputs - 1; i >= 0; --i) {
+        TEntry t;
+        Pop(t);
+        inputs[static_cast<std::size_t>(i)] = std::move(t.Boxes);
+    }
+    if (output < 1) return Fail(ErrMissingOperator);
+    std::string outputName = e_.Text.substr(0, e_.Text.find('='));
+    outputName.erase(0, outputName.find_first_not_of('~'));
+    if (pass_.OutputNames.size() < static_cast<std::size_t>(output)) pass_.OutputNames.resize(output);
+    pass_.OutputNames[static_cast<std::size_t>(output) - 1] = outputName;
+    stack_.clear();
+    done_ = true;
+    if (output < r->NumOutputs) return true;
+    std::vector<TBoxList> outputs;
+    for (int32_t i = 0; i < r->NumOutputs; ++i)
+        outputs.push_back({MakeNameBox(s_, static_cast<std::size_t>(i) < pass_.OutputNames.size()
+                                               ? pass_.OutputNames[static_cast<std::size_t>(i)]
+                                               : std::string("..."))});
+    pass_.OutputNames.clear();
+    TBoxList in = JoinArguments(s_, std::move(inputs));
+    TBoxList out = JoinArguments(s_, std::move(outputs));
+    TBoxList colon = SingleBox(s_, " : ", s_.BaseFontSize, 0);
+    ShiftH(colon, ExtentOf(in).Right - ExtentOf(colon).Left);
+    ShiftH(out, ExtentOf(colon).Right - ExtentOf(out).Left);
+    AlignAxis(in, colon, s_);
+    AlignAxis(in, out, s_);
+    AppendBoxes(in, colon);
+    AppendBoxes(in, out);
+    WrapGroup(in);
+    TBoxList call = LayoutNamedArguments(s_, r->Name, std::move(in), 3, false);
+    TBoxList head = SingleBox(s_, "Call  ", s_.BaseFontSize, 0);
+    ShiftH(call, ExtentOf(head).Right - ExtentOf(call).Left);
+    AlignAxis(call, head, s_);
+    AppendBoxes(head, call);
+    WrapGroup(head);
+    Push(std::move(head));
+    return true;
+}
+
+bool Walk::Integral() {
+    // Entries from the top: step, upper limit, lower limit, the reference's code,
+    // the integration variable's index, the integrand, the form's marker.
+    if (stack_.size() < 7) return Fail(ErrSyntax);
+    TEntry step, upper, lower, id, variable, integrand;
+    Pop(step);
+    Pop(upper);
+    Pop(lower);
+    Pop(id);
+    if (!id.IsNumber || id.Value < FirstIntegralCallId || id.Value > FirstIntegralCallId + 8) {
+        stack_.clear();
+        return Fail(ErrIntegralsImproperlyNested);
+    }
+    Pop(variable);
+    Pop(integrand);
+    std::string name = variable.IsNumber ? VariableName(static_cast<int32_t>(variable.Value)) : "?";
+    bool greek = false;
+    MakeGreekDisplayName(name, 30, greek);
+    // The compiler's marker of the reference's form stands below the integrand.
+    if (stack_.empty() || !stack_.back().IsNumber) return Fail(ErrSyntax);
+    stack_.pop_back();
+    Push(LayoutIntegral(s_, std::move(integrand.Boxes), name, greek, &lower.Boxes, &upper.Boxes));
+    return true;
+}
+
+bool Walk::SumProduct(bool product) {
+    const TExpansionRecord* x = expansion_ ? expansion_ : e_.Expansions;
+    expansion_ = x ? x->Next : nullptr;
+    // Skip the expanded code up to the two end markers, counting the constants passed.
+    int32_t ends = 0;
+    while (p_ < e_.Tokens.size() && ends < 2) {
+        const int32_t t = e_.Tokens[p_++];
+        if (t == tkExpansionEnd) {
+            ++ends;
+            continue;
+        }
+        ends = 0;
+        if (t == tkConstant) ++constant_;
+        if (t == tkStringConstant) ++string_;
+        if (OperandHasWord(t)) ++p_;
+    }
+    if (!x) return Fail(ErrMissingOperator);
+    // The summand from its text, in pieces; a piece after "^" is raised.
+    TBoxList summand;
+    int32_t x0 = 0;
+    std::string piece;
+    bool raiseNext = false;
+    const auto flush = [&](bool raised) {
+        if (piece.empty()) return;
+        std::string text = piece;
+        piece.clear();
+        TFormatBox b;
+        if (raised) {
+            b = MakeTextBox(s_, text, s_.BaseFontSize - 3, 0);
+            b.Rect.Top -= s_.LineHeight / 4;
+            b.Rect.Bottom -= s_.LineHeight / 4;
+            b.Group = bgRaisedStart;
+        } else {
+            b = MakeNameBox(s_, text);
+        }
+        b.Rect.Left += x0;
+        b.Rect.Right += x0;
+        x0 = b.Rect.Right + s_.UnitX;
+        summand.push_back(b);
+        if (raised) {
+            TFormatBox end = MakeGroupBox(b.Rect);
+            end.Size = 0;
+            end.Group = bgRaisedEnd;
+            summand.push_back(end);
+        }
+    };
+    for (char c : x->Expression) {
+        if (c == ' ') continue;
+        if (c == '^') {
+            flush(false);
+            raiseNext = true;
+            continue;
+        }
+        if (c == '+' || c == '-' || c == '*' || c == '/' || c == '=' || c == '(' || c == ')') {
+            flush(raiseNext);
+            raiseNext = false;
+            piece = c == '*' ? std::string(1, MiddleDot) : c == '-' ? std::string(1, EnDash) : std::string(1, c);
+            TFormatBox b = MakeTextBox(s_, piece, s_.BaseFontSize, 0);
+            piece.clear();
+            b.Rect.Left += x0;
+            b.Rect.Right += x0;
+            x0 = b.Rect.Right + s_.UnitX;
+            summand.push_back(b);
+            continue;
+        }
+        piece += c == '[' ? '_' : c == ']' ? SubscriptEnd : c;
+    }
+    flush(raiseNext);
+    if (summand.empty()) summand = SingleBox(s_, "?", s_.BaseFontSize, 0);
+    WrapGroup(summand);
+    Push(LayoutSumProduct(s_, product, x->IndexName + "=" + x->LowerText, x->UpperText, std::move(summand)));
+    return true;
+}
+
+bool Walk::Function(int32_t code) {
+    static const char* const bessel[] = {"I_0", "I_1", "J_0", "J_1", "K_0", "K_1", "Y_0", "Y_1"};
+    static const char* const complexNames[] = {"real",  "imag",     "magnitude", "angle",
+                                               "angleDeg", "angleRad", "conj",      "cis"};
+    static const char* const oneArgument[] = {"Round", "Trunc", "arccosh", "arcsinh", "arctanh", "StringVal", "String$",
+                                              "Erf",   "Erfc",  "Step",    "lowercase$", "UPPERCASE$",
+                                              // Drawn by name although the table of names has none for it.
+                                              "NTableRows"};
+    static const char* const elementary[] = {"exp", "log", "ln", "sin", "cos", "tan"};
+    static const char* const inverse[] = {"arcsin", "arccos", "arctan", "sinh", "cosh", "tanh"};
+    static const char* const unitKeywords[] = {"SI", "EN", "MA", "MO", "DE", "RA", "KP",
+                                               "BA", "PS", "AT", "C",  "K",  "F",  "R"};
+    static const char* const comparisons[] = {" >= ", " <= ", " > ", " < ", " <> ", " = ", " or ", " and "};
+    static const char* const twoArguments[] = {"CONCAT$", "STRINGPOS", "INTEGRALVALUE", "Random"};
+    static const char* const propertyLetters[] = {"T", "P", "h", "u", "s", "v", "x"};
+    static const char* const transport[] = {"Cp", "Visc", "k", "Pr", "Cp/Cv", "SurfaceTension", "b"};
+    static const char* const constants[] = {"MolarMass", "T_Crit", "P_Crit", "v_Crit"};
+    static const char* const psychro[] = {"WB", "DP", "w", "RH", "r"};
+    TEntry a, b, c;
+    int32_t selector = 0;
+    switch (code) {
+        case tkSumBegin: return SumProduct(false);
+        case tkProductBegin: return SumProduct(true);
+        case OpcodeBessel:
+        case 202:
+        case OpcodeOneArgument:
+            if (!Pop(a) || !PopSelector(selector)) return false;
+            if (code == OpcodeBessel) return NamedFunction(bessel, 8, selector, a.Boxes);
+            if (code == 202) return NamedFunction(complexNames, 8, selector, a.Boxes);
+            return NamedFunction(oneArgument, 13, selector, a.Boxes);
+        case 199: {
+            if (stack_.size() < 3) return Fail(ErrBooleanOperator);
+            Pop(b);
+            Pop(a);
+            PopSelector(selector);
+            if (selector < 1 || selector > 8) return Fail(ErrBooleanOperator);
+            TBoxList op = SingleBox(s_, comparisons[selector - 1], s_.BaseFontSize, 0);
+            ShiftH(op, ExtentOf(a.Boxes).Right - ExtentOf(op).Left);
+            AlignAxis(a.Boxes, op, s_);
+            ShiftH(b.Boxes, ExtentOf(op).Right - ExtentOf(b.Boxes).Left);
+            AlignAxis(a.Boxes, b.Boxes, s_);
+            AppendBoxes(a.Boxes, op);
+            AppendBoxes(a.Boxes, b.Boxes);
+            WrapGroup(a.Boxes);
+            Parenthesize(s_, a.Boxes);
+            Push(std::move(a.Boxes));
+            return true;
+        }
+        case 198: {
+            TEntry message;
+            if (!Pop(message)) return false;
+            std::string text = message.PoolString >= 0 ? GetPooledString(message.PoolString) : std::string();
+            if (text.size() > 30) text = text.substr(0, 26) + "..";
+            Push(LayoutFunctionCall(s_, "ERROR", SingleBox(s_, QuotedText(text), s_.BaseFontSize, 0)));
+            return true;
+        }
+        case OpcodeConvert: {
+            if (stack_.size() < 3) return Fail(ErrSyntax);
+            Pop(b);
+            Pop(a);
+            Pop(c);  // the factor the compiler worked out
+            const bool fixedA = a.IsNumber && a.Value >= FixedTextOffset;
+            const bool fixedB = b.IsNumber && b.Value >= FixedTextOffset;
+            const auto unitText = [](const TEntry& t) {
+                return GetPooledString(static_cast<int32_t>(t.Value) - FixedTextOffset);
+            };
+            if (fixedA && fixedB) {
+                TBoxList f = LayoutFraction(s_, SingleBox(s_, RaisedUnits(unitText(a)), s_.BaseFontSize, 2),
+                                            SingleBox(s_, RaisedUnits(unitText(b)), s_.BaseFontSize, 2));
+                Parenthesize(s_, f);
+                Push(std::move(f));
+                return true;
+            }
+            if (fixedA) a.Boxes = SingleBox(s_, QuotedText(unitText(a)), s_.BaseFontSize, 0);
+            if (fixedB) b.Boxes = SingleBox(s_, QuotedText(unitText(b)), s_.BaseFontSize, 0);
+            Push(LayoutCall2(s_, "Convert", std::move(a.Boxes), std::move(b.Boxes), true));
+            return true;
+        }
+        case 203:
+            if (!Pop(b) || !Pop(a)) return false;
+            Push(LayoutPolarToRect(s_, std::move(a.Boxes), std::move(b.Boxes)));
+            return true;
+        case OpcodeIf: return PlainCall("If", 5);
+        case tkUserFunction: return RoutineCall();
+        case OpcodeTransport:
+        case OpcodeSubstanceOnly: {
+            // The selector stands below the inputs (or the substance).
+            const int32_t inputs = code == OpcodeTransport && property_ ? property_->NumInputs : 0;
+            const std::size_t at = stack_.size() >= static_cast<std::size_t>(inputs) + 2
+                                       ? stack_.size() - static_cast<std::size_t>(inputs) - 2
+                                       : 0;
+            if (stack_.size() < static_cast<std::size_t>(inputs) + 2) return Fail(ErrSyntax);
+            selector = stack_[at].IsNumber ? static_cast<int32_t>(stack_[at].Value) : -1;
+            stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(at));
+            if (code == OpcodeTransport) {
+                if (selector < 1 || selector > 7) return Fail(ErrMissingOperator);
+                return PropertyFunction(code, transport[selector - 1]);
+            }
+            if (selector < 1 || selector > 4) return Fail(ErrMissingOperator);
+            Pop(a);
+            TFormatBox name = MakeTextBox(s_, constants[selector - 1], s_.BaseFontSize, 1);
+            (void)name;
+            Push(LayoutNamedArguments(s_, constants[selector - 1],
+                                      SingleBox(s_, SubstanceName(a), s_.BaseFontSize, 0), 2 * s_.UnitX, true));
+            if (property_) property_ = property_->Next;
+            return true;
+        }
+        case OpcodeSqrt:
+            if (!Pop(a)) return false;
+            Push(LayoutSqrt(s_, std::move(a.Boxes)));
+            return true;
+        case OpcodeAbs:
+            if (!Pop(a)) return false;
+            Push(LayoutAbs(s_, std::move(a.Boxes)));
+            return true;
+        case OpcodeList: return ListFunction();
+        case OpcodeUnitSystem:
+            if (!PopSelector(selector)) return false;
+            if (selector < 1 || selector > 14) return Fail(ErrMissingOperator);
+            Push(SingleBox(s_, std::string("UnitSystem('") + unitKeywords[selector - 1] + "')", s_.BaseFontSize, 1));
+            return true;
+        case OpcodeTwoArguments:
+            if (!Pop(b) || !Pop(a) || !PopSelector(selector)) return false;
+            if (selector < 1 || selector > 4) return Fail(ErrMissingOperator);
+            if (selector == SubIntegralValue && a.IsNumber)
+                a.Boxes = {MakeNameBox(s_, VariableName(static_cast<int32_t>(a.Value)))};
+            Push(LayoutCall2(s_, twoArguments[selector - 1], std::move(a.Boxes), std::move(b.Boxes), true));
+            return true;
+        case OpcodeThreeArguments: {
+            TEntry d;
+            if (!Pop(d) || !Pop(b) || !Pop(a) || !PopSelector(selector)) return false;
+            if (selector < 1 || selector > 2) return Fail(ErrMissingOperator);
+            if (selector == SubConvertTemp) {
+                for (TEntry* t : {&a, &b})
+                    if (t->IsNumber) {
+                        int32_t n = static_cast<int32_t>(t->Value);
+                        if (n > FixedTextOffset) n -= FixedTextOffset;
+                        t->Boxes = SingleBox(s_, UpperText(GetPooledString(n)), s_.BaseFontSize, 0);
+                    }
+            }
+            Push(LayoutCall3(s_, selector == SubCopy ? "COPY$" : "ConvertTemp", std::move(a.Boxes), std::move(b.Boxes),
+                             std::move(d.Boxes)));
+            return true;
+        }
+        case OpcodeIntegral: return Integral();
+        case OpcodeTableValue:
+            if (!Pop(b) || !Pop(a)) return false;
+            Push(LayoutCall2(s_, "TableValue", std::move(a.Boxes), std::move(b.Boxes), true));
+            return true;
+        default: break;
+    }
+    if (code >= OpcodeTemperature && code <= OpcodeQuality)
+        return PropertyFunction(code, propertyLetters[code - OpcodeTemperature]);
+    if (code >= OpcodeWetBulb && code <= OpcodeDensity) return PropertyFunction(code, psychro[code - OpcodeWetBulb]);
+    if (code >= OpcodeExp && code <= OpcodeTan) {
+        if (!Pop(a)) return false;
+        Push(LayoutFunctionCall(s_, elementary[code - OpcodeExp], std::move(a.Boxes)));
+        return true;
+    }
+    if (code >= OpcodeArcSin && code <= OpcodeTanh) {
+        if (!Pop(a)) return false;
+        Push(LayoutFunctionCall(s_, inverse[code - OpcodeArcSin], std::move(a.Boxes)));
+        return true;
+    }
+    if (code == OpcodeLookup || code == OpcodeLookupCol || code == OpcodeLookupRow || code == OpcodeInterpolate) {
+        // The table, its row or column arguments and the compiler's flags, drawn by name.
+        const int32_t count = code == OpcodeInterpolate ? 5 : 4;
+        if (static_cast<int32_t>(stack_.size()) < count) return Fail(ErrSyntax);
+        std::vector<TEntry> args(static_cast<std::size_t>(count));
+        for (int32_t i = count - 1; i >= 0; --i) Pop(args[static_cast<std::size_t>(i)]);
+        std::vector<TBoxList> shown;
+        const TEntry& table = args[0];
+        if (table.IsNumber && table.Value >= FixedTextOffset)
+            shown.push_back(SingleBox(
+                s_, QuotedText(GetPooledString(static_cast<int32_t>(table.Value) - FixedTextOffset)), s_.BaseFontSize, 0));
+        else if (table.IsNumber && table.Value >= 1 && table.Value < StringVariableOffset)
+            shown.push_back(SingleBox(s_, QuotedText("#" + std::to_string(static_cast<int32_t>(table.Value))),
+                                      s_.BaseFontSize, 0));
+        for (int32_t i = 1; i < count - (code == OpcodeInterpolate ? 2 : 1); ++i) {
+            TEntry& t = args[static_cast<std::size_t>(i)];
+            if (t.IsNumber && t.Value >= FixedTextOffset)
+                t.Boxes = SingleBox(s_, QuotedText(GetPooledString(static_cast<int32_t>(t.Value) - FixedTextOffset)),
+                                    s_.BaseFontSize, 0);
+            shown.push_back(std::move(t.Boxes));
+        }
+        const char* name = code == OpcodeLookup      ? "Lookup"
+                           : code == OpcodeLookupCol ? "LookupCol"
+                           : code == OpcodeLookupRow ? "LookupRow"
+                                                     : "Interpolate";
+        Push(LayoutNamedArguments(s_, name, JoinArguments(s_, std::move(shown)), 3, false));
+        return true;
+    }
+    return true;  // codes the view does not show
+}
+
+TBoxList Walk::Run() {
+    const int32_t label = e_.Label;
+    if (label == HiddenStatement) return {};
+    if (label > 0) {
+        if (label >= RepeatLabel) {
+            TBoxList box = SingleBox(s_, "Repeat", s_.BaseFontSize, 0);
+            box[0].Indent = pass_.BlockDepth * s_.IndentStep;
+            box[0].IsBlockLine = 1;
+            ++pass_.BlockDepth;
+            return box;
+        }
+        if (label > LastLabelNumber) {
+            const bool closesPending = label == pass_.PendingElse;
+            if (closesPending) pass_.PendingElse = 0;
+            if ((label % 2 == 0 || closesPending) && pass_.BlockDepth > 0) {
+                --pass_.BlockDepth;
+                TBoxList box = SingleBox(s_, "EndIf", s_.BaseFontSize, 0);
+                box[0].Indent = pass_.BlockDepth * s_.IndentStep;
+                box[0].IsBlockLine = 1;
+                return box;
+            }
+            if (pass_.PendingElse > 0) {
+                TBoxList box = SingleBox(s_, "Else", s_.BaseFontSize, 0);
+                box[0].Indent = std::max(pass_.BlockDepth * s_.IndentStep - s_.IndentStep / 2, 0);
+                box[0].IsBlockLine = 1;
+                return box;
+            }
+            if (pass_.BlockDepth > 0) --pass_.BlockDepth;
+        } else {
+            Push(SingleBox(s_, std::to_string(label) + ":", s_.BaseFontSize, platform::tsUnderline));
+        }
+    }
+    s_.InRoutine = routine_ > 0;
+    property_ = e_.PropertyObjects;
+    if (!e_.Tokens.empty() && e_.Tokens[0] == tkCallOutputs) ++p_;
+    while (p_ < e_.Tokens.size() && ErrorCode == 0 && !done_) {
+        const int32_t t = e_.Tokens[p_++];
+        switch (t) {
+            case tkConstant: PushConstant(); break;
+            case tkVariable: {
+                const int32_t index = ReadWord();
+                PushName(VariableName(index), index);
+                break;
+            }
+            case tkLocalVariable: {
+                const int32_t index = ReadWord();
+                PushName(LocalName(index), index);
+                break;
+            }
+            case tkImaginaryPart: ReadWord(); break;
+            case tkStringConstant: {
+                const int32_t pool = string_ < e_.StringConstants.size() ? e_.StringConstants[string_] : -1;
+                ++string_;
+                TEntry entry;
+                entry.PoolString = pool;
+                entry.Boxes = SingleBox(s_, QuotedText(pool >= 0 ? GetPooledString(pool) : ""), s_.BaseFontSize, 0);
+                stack_.push_back(std::move(entry));
+                break;
+            }
+            case tkTableRun: Push(SingleBox(s_, "TableRun#", s_.BaseFontSize, 0)); break;
+            case tkImaginaryUnit: Push(SingleBox(s_, "i", s_.BaseFontSize, 0)); break;
+            case tkNamedConstant: {
+                const int32_t index = ReadWord();
+                if (index < 0 || static_cast<std::size_t>(index) >= NamedConstants.size()) {
+                    Fail(ErrMissingOperator);
+                    break;
+                }
+                const TNamedConstant& nc = NamedConstants[static_cast<std::size_t>(index)];
+                const int32_t system = IsEnglishUnits() ? 1 : 0;
+                Push(LayoutCall2(s_, "", SingleBox(s_, nc.ValueText[system], s_.BaseFontSize, 0),
+                                 SingleBox(s_, RaisedUnits(nc.Units[system]), s_.BaseFontSize, platform::tsItalic),
+                                 false));
+                break;
+            }
+            case tkDegrees:
+            case tkRadians:
+                if (!stack_.empty() && !stack_.back().Boxes.empty()) {
+                    TFormatBox& box = stack_.back().Boxes.back();
+                    const std::string extra = t == tkDegrees ? std::string(1, static_cast<char>(176)) : "rad";
+                    box.Text += extra;
+                    SelectBoxFont(s_, box.Size, box.Style);
+                    box.Width += s_.Surface->TextWidth(extra);
+                    box.Rect.Right += s_.Surface->TextWidth(extra);
+                }
+                break;
+            case tkLabel: {
+                const int32_t number = ReadWord();
+                if (number > LastLabelNumber) {
+                    if (number <= RepeatLabel) pass_.PendingElse = number;
+                    stack_.clear();
+                    return {};
+                }
+                TBoxList go = SingleBox(s_, "GoTo", s_.BaseFontSize, 0);
+                TBoxList n = SingleBox(s_, std::to_string(number), s_.BaseFontSize, platform::tsUnderline);
+                ShiftH(n, ExtentOf(go).Right + 6 * s_.UnitX);
+                AppendBoxes(go, n);
+                WrapGroup(go);
+                Push(std::move(go));
+                break;
+            }
+            case tkCallOutputs:
+            case tkCallOutputsEnd:
+            case tkArgSeparator: break;
+            default:
+                if (t >= tkPlus && t <= tkPower && t != tkArgSeparator) {
+                    Operator(t);
+                } else if (t > tkColon) {
+                    Function(t);
+                }
+                break;
+        }
+    }
+    if (ErrorCode != 0) return {};
+    if (stack_.empty()) return {};
+    if (stack_.size() == 2 && label > 0 && label <= LastLabelNumber) {
+        // A labelled statement: the label stands in front of the statement.
+        TBoxList head = std::move(stack_[0].Boxes);
+        TBoxList rest = std::move(stack_[1].Boxes);
+        ShiftH(rest, ExtentOf(head).Right + 6 * s_.UnitX - ExtentOf(rest).Left);
+        AlignAxis(rest, head, s_);
+        AppendBoxes(head, rest);
+        WrapGroup(head);
+        stack_.clear();
+        Push(std::move(head));
+    }
+    if (stack_.size() > 1) {
+        stack_.clear();
+        SetError(ErrMissingOperator);
+        return {};
+    }
+    TBoxList result = std::move(stack_.back().Boxes);
+    if (routine_ > 0 && !result.empty()) {
+        const bool blockLine = std::any_of(result.begin(), result.end(),
+                                           [](const TFormatBox& b) { return b.IsBlockLine != 0; });
+        result.front().Indent = std::max(blockLine ? pass_.BlockDepth - 1 : pass_.BlockDepth, 0) * s_.IndentStep;
+    }
+    return result;
+}
+
+}  // namespace
+
+TFormatBox MakeNameBox(TLayoutState& s, const std::string& source) {
+    std::string name = source;
+    if (s.ShowSubscripts && !name.empty() && name.back() == ']') {
+        const std::size_t open = name.find('[');
+        if (open != std::string::npos) {
+            name[open] = '_';
+            name.pop_back();
+        }
+    }
+    bool greek = false, subGreek = false;
+    const std::size_t bar = name.find('_');
+    std::string display = name;
+    MakeGreekDisplayName(display, 30, greek);
+    if (bar != std::string::npos && display.find("_@") == std::string::npos) {
+        std::string sub = name.substr(bar + 1);
+        const std::size_t second = sub.find('_');
+        std::string subHead = sub.substr(0, second);
+        std::string subTail = second == std::string::npos ? std::string() : sub.substr(second);
+        MakeGreekDisplayName(subHead, 30, subGreek);
+        if (subGreek) {
+            const std::size_t at = display.find('_');
+            if (at != std::string::npos) display = display.substr(0, at + 1) + subHead + subTail;
+        }
+    }
+    TFormatBox box = MakeTextBox(s, display, s.BaseFontSize, greek ? platform::tsSymbol : 0);
+    box.SubGreek = subGreek ? 1 : 0;
+    return box;
+}
+
+std::string FormatNumberText(Extended value) {
+    std::string text;
+    if (std::fabs(value) > 1000000) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.5LE", value);
+        text = buffer;
+        std::size_t at;
+        while ((at = text.find("0E")) != std::string::npos) text.erase(at, 1);
+    } else {
+        TNumberFormat format;
+        format.Kind = FormatAutomatic;
+        bool found = false;
+        for (int32_t digits = 2; digits <= 9 && !found; ++digits) {
+            FormatDigits = digits;
+            format.Digits = static_cast<int16_t>(digits);
+            text = FormatNumber(value, format);
+            bool ok = false;
+            found = ParseValueText(text, ok) == value && ok;
+        }
+        if (!found) {
+            FormatDigits = 4;
+            format.Digits = 4;
+            text = FormatNumber(value, format);
+        }
+        FormatDigits = 4;
+    }
+    std::size_t at;
+    while ((at = text.find("E-0")) != std::string::npos) text.erase(at + 2, 1);
+    if (text.size() >= 3 && text.compare(text.size() - 3, 3, "E+0") == 0) text.erase(text.size() - 3);
+    while ((at = text.find("E+0")) != std::string::npos) text.erase(at + 2, 1);
+    while ((at = text.find(".E")) != std::string::npos) text.erase(at, 1);
+    while ((at = text.find("E+")) != std::string::npos) text.erase(at + 1, 1);
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "E0") == 0) text.erase(text.size() - 2);
+    return text;
+}
+
+TBoxList FormatEquation(TLayoutState& s, TFormatPassState& pass, const TEquationRecord& equation, int32_t routine,
+                        const TModuleRecord* module) {
+    Walk walk(s, pass, equation, routine, module);
+    return walk.Run();
+}
+
+}  // namespace qel

@@ -1,0 +1,712 @@
+#include "windows/formatted/FormattedView.h"
+
+#include <algorithm>
+#include <cmath>
+#include "core/compiler/CharacterSets.h"
+#include "core/compiler/CompileContext.h"
+#include "core/base/ShellServices.h"
+#include "core/compiler/LineReader.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/ModelStore.h"
+#include "core/settings/Settings.h"
+#include "core/text/DisplayNames.h"
+#include "windows/formatted/BoxLayout.h"
+#include "windows/formatted/DuplicateRanges.h"
+#include "windows/formatted/FormattedDrawing.h"
+#include "windows/print/PrintEngine.h"
+
+namespace qel {
+
+namespace {
+
+constexpr uint32_t IncludeGreen = 0x008000;
+// Items this far below the visible band are still formatted.
+constexpr int32_t VisibleSlack = 64;
+
+// The line (1-based) of each position of the Equations text: lines end at CR LF.
+class TextLines {
+public:
+    explicit TextLines(const std::string& text) {
+        starts_.push_back(0);
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (text[i] == '\n') starts_.push_back(static_cast<int32_t>(i) + 1);
+    }
+    int32_t LineOf(int32_t position) const {
+        if (position < 0) return 0;
+        return static_cast<int32_t>(std::upper_bound(starts_.begin(), starts_.end(), position) - starts_.begin());
+    }
+
+private:
+    std::vector<int32_t> starts_;
+};
+
+bool IsShownComment(const TCommentSpan& span) {
+    TCommentSpanInfo info;
+    return span.Category == 1 || (GetCommentSpanInfo(&span, info) && info.IsQuoted);
+}
+
+TIntRect Inflate(TIntRect r, int32_t dx, int32_t dy) {
+    r.Left -= dx;
+    r.Right += dx;
+    r.Top -= dy;
+    r.Bottom += dy;
+    return r;
+}
+
+TIntRect Moved(TIntRect r, int32_t dx, int32_t dy) {
+    r.Left += dx;
+    r.Right += dx;
+    r.Top += dy;
+    r.Bottom += dy;
+    return r;
+}
+
+bool Holds(const TIntRect& r, int32_t x, int32_t y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
+
+}  // namespace
+
+FormattedView& TheFormattedView() {
+    static FormattedView view;
+    return view;
+}
+
+void FormattedView::Reset() {
+    items_.clear();
+    records_.clear();
+    DrawnHeight = 0;
+    dragKey_.clear();
+}
+
+void FormattedView::Activated() {
+    DrawnHeight = 0;
+    lastCommentRect_ = {9999, 9999, 0, 0};
+    walk_.OutputNames.clear();
+}
+
+int32_t FormattedView::ScaledX(int32_t dx) const {
+    if (pass_.Output != TFormattedOutput::Print) return dx;
+    return static_cast<int32_t>(std::lround(static_cast<double>(dx) * PrintDotsPerInch / 96.0));
+}
+
+int32_t FormattedView::ScaledY(int32_t dy) const {
+    if (pass_.Output != TFormattedOutput::Print) return dy;
+    return static_cast<int32_t>(std::lround(static_cast<double>(dy) * PrintLayoutDPI / 96.0));
+}
+
+void FormattedView::AdvanceLine(int32_t h) {
+    if (pass_.Output != TFormattedOutput::Print) {
+        line_ += h;
+        return;
+    }
+    if (h % 2) ++h;
+    const int32_t k = (2 * h + lineStep_ - 1) / std::max(lineStep_, 1);
+    line_ += k * lineStep_ / 2;
+    if (line_ >= PrintPageHeight - lineStep_ * 3 / 2 && PrintAbortState < 2) {
+        NewPrintPage();
+        line_ = PrintLine * PrintLineHeight + k * lineStep_ / 2;
+    }
+}
+
+void FormattedView::CloseRow() {
+    if (!rowOpen_) return;
+    rowOpen_ = false;
+    AdvanceLine(lineStep_);
+}
+
+std::string FormattedView::EquationKey(const TEquationRecord& e, int32_t routine, int32_t module) {
+    std::string key = "E" + std::to_string(module) + ":" + std::to_string(routine) + ":" + e.Text;
+    const int32_t n = keyCounts_[key]++;
+    return key + "#" + std::to_string(n);
+}
+
+void FormattedView::Invert(const TIntRect& r, const TFormattedItem& item) {
+    if (pass_.Output != TFormattedOutput::Screen || !item.Selected) return;
+    surface_->InvertRect(r.Left + item.DX, r.Top + item.DY, r.Right + item.DX, r.Bottom + item.DY);
+}
+
+bool FormattedView::Draw(platform::DrawingSurface& surface, const TFormattedPass& pass) {
+    surface_ = &surface;
+    pass_ = pass;
+    records_.clear();
+    keyCounts_.clear();
+    walk_.BlockDepth = 0;
+    walk_.PendingElse = 0;
+    layout_ = TLayoutState{};
+    layout_.Surface = &surface;
+    layout_.UnitX = pass.UnitX;
+    layout_.UnitY = pass.UnitY;
+    layout_.ShowSubscripts = Preferences.ShowSubscripts != 0;
+    layout_.ListSeparator = std::string(1, ListSeparator);
+    lineStep_ = SetupFonts(layout_, pass.BaseFontSize);
+    if (pass.Output == TFormattedOutput::Print) {
+        // Sizes are in screen pixels; the printer's fonts scale them by its resolution.
+        layout_.LineHeight = PrintLineHeight;
+        lineStep_ = PrintLinesPerPage > 0 ? PrintPageHeight / PrintLinesPerPage : PrintLineHeight;
+        if (lineStep_ % 2) ++lineStep_;
+        layout_.IndentStep = 30 * pass.UnitX;
+        line_ = PrintLine * PrintLineHeight;
+    } else {
+        surface.SetFont(layout_.BaseFontSize, 0);
+        layout_.IndentStep = 3 * surface.TextWidth("0");
+        line_ = pass.Output == TFormattedOutput::Copy ? -2 : 5;
+    }
+    maxX_ = 0;
+    rowOpen_ = false;
+    rowLine_ = -1;
+    commentIndent_ = 0;
+    previousEnd_ = -1;
+    commentCursor_ = CommentList;
+    ErrorCode = 0;
+    AdvanceLine(lineStep_);
+    x0_ = pass.Output == TFormattedOutput::Print ? PrintLeftMargin : 10 * pass.UnitX;
+    const std::string text = EquationWindow().Text();
+
+    // $INCLUDE lines, in green.
+    surface.SetColor(IncludeGreen);
+    for (const TIncludeEntry& include : CurrentCompile().IncludeList) {
+        TPen pen{x0_, line_, 0};
+        SelectBoxFont(layout_, layout_.BaseFontSize, 0);
+        DrawString(layout_, pen, "$Include " + include.Text);
+        maxX_ = std::max(maxX_, pen.MaxX);
+        AdvanceLine(lineStep_);
+    }
+    surface.SetColor(0);
+
+    bool ok = true;
+    // FUNCTIONs and PROCEDUREs.
+    for (int32_t r = 1; r <= RoutineCount && ok; ++r) {
+        const TRoutineRecord* routine = RoutineTable[r];
+        if (!routine || routine->IsLibrary || (routine->FirstEquation && routine->FirstEquation->FromInclude)) continue;
+        if (!pass.DrawAll && line_ > pass.VisibleBottom + VisibleSlack) break;
+        DrawComments(routine->HeaderStart - 1, text, -1, -1);
+        CloseRow();
+        DrawRoutineLine(r, true);
+        AdvanceLine(lineStep_);
+        walk_.BlockDepth = 0;
+        walk_.PendingElse = 0;
+        ok = DrawChain(routine->FirstEquation, r, MainModule, text);
+        CloseRow();
+        if (!ok) break;
+        DrawRoutineLine(r, false);
+        AdvanceLine(lineStep_);
+        AdvanceLine(lineStep_);
+    }
+    // MODULEs in text order.
+    std::vector<const TModuleRecord*> modules;
+    for (const TModuleRecord* m : ModuleList)
+        if (m && m != MainModule && !m->IsLibrary && m->FirstEquation) modules.push_back(m);
+    std::stable_sort(modules.begin(), modules.end(),
+                     [](const TModuleRecord* a, const TModuleRecord* b) { return a->FirstLine < b->FirstLine; });
+    for (const TModuleRecord* m : modules) {
+        if (!ok) break;
+        TCurrentModuleScope scope(const_cast<TModuleRecord*>(m));
+        CloseRow();
+        DrawModuleLine(m, true);
+        AdvanceLine(lineStep_);
+        ok = DrawChain(m->FirstEquation, 0, m, text);
+        CloseRow();
+        if (!ok) break;
+        DrawModuleLine(m, false);
+        AdvanceLine(lineStep_);
+        AdvanceLine(lineStep_);
+    }
+    // The main program, then the comments after its last equation.
+    if (ok) {
+        TCurrentModuleScope scope(MainModule);
+        ok = DrawChain(MainModule ? MainModule->FirstEquation : nullptr, 0, MainModule, text);
+        if (ok) {
+            DrawComments(static_cast<int32_t>(text.size()) + 1, text, 999999, -1);
+            CloseRow();
+            AdvanceLine(lineStep_);
+        }
+    }
+    surface.SetColor(0);
+    if (ok && pass.Output == TFormattedOutput::Screen) DrawnHeight = line_;
+    return ok;
+}
+
+bool FormattedView::DrawChain(const TEquationRecord* first, int32_t routine, const TModuleRecord* module,
+                              const std::string& text) {
+    const TextLines lines(text);
+    const bool copying = pass_.Output == TFormattedOutput::Copy;
+    const bool printing = pass_.Output == TFormattedOutput::Print;
+    int32_t previousLine = -1;
+    const TEquationRecord* previousShown = nullptr;
+    for (const TEquationRecord* e = first; e; e = e->Next) {
+        if (printing && PrintAbortState >= 2) break;
+        if (e->FromInclude) continue;
+        // The copies a MODULE call or a DUPLICATE block leaves in the chain: a block
+        // shows its first copy with the ranges; a call's copies are the module's own.
+        if (!e->Text.empty() && e->Text[0] == '@') continue;
+        if (previousShown && previousShown->TextStart == e->TextStart && e->Label == 0 && e->TextEnd > 0) continue;
+        const std::string key = EquationKey(*e, routine, module ? module->Index : 0);
+        TFormattedItem& item = items_[key];
+        if (copying && !item.Selected) continue;
+        if (copying && pass_.ClearSelection) item.Selected = false;
+
+        DrawComments(e->TextStart, text, lines.LineOf(e->TextStart), previousLine);
+        const int32_t eqLine = lines.LineOf(e->TextStart);
+        const bool sameRow = rowOpen_ && eqLine == rowLine_ && routine == 0;
+        if (!sameRow) {
+            CloseRow();
+            rowTop_ = line_;
+            rowBottom_ = line_;
+            rowRight_ = 0;
+        }
+        const int32_t y = sameRow ? rowTop_ : line_;
+        // Far from the visible band: only its stored height moves the line on.
+        if (!pass_.DrawAll && item.Drawn && pass_.Output == TFormattedOutput::Screen) {
+            const bool near = (item.LastRect.Top >= pass_.VisibleTop - VisibleSlack &&
+                               item.LastRect.Top <= pass_.VisibleBottom + VisibleSlack) ||
+                              (item.LastRect.Bottom >= pass_.VisibleTop - VisibleSlack &&
+                               item.LastRect.Bottom <= pass_.VisibleBottom + VisibleSlack) ||
+                              (item.LastRect.Top < pass_.VisibleTop && item.LastRect.Bottom > pass_.VisibleBottom);
+            if (!near) {
+                const int32_t h = item.LastRect.Bottom - item.LastRect.Top - 2;
+                if (!sameRow) line_ = y + h;
+                rowOpen_ = true;
+                rowLine_ = eqLine;
+                rowBottom_ = std::max(rowBottom_, y + h);
+                rowRight_ = item.LastRect.Right - 3;
+                previousLine = eqLine;
+                previousEnd_ = e->TextEnd;
+                previousShown = e;
+                TFormatRecord rec{item.LastRect, e, routine, module ? module->Index : 0, key};
+                records_.push_back(rec);
+                continue;
+            }
+        }
+        layout_.Y = y;
+        TBoxList list = FormatEquation(layout_, walk_, *e, routine, module);
+        if (ErrorCode != 0) {
+            ReportEquationError(ErrorCode, e->TextStart, e->TextEnd, e->Line);
+            return false;
+        }
+        previousEnd_ = e->TextEnd;
+        previousShown = e;
+        previousLine = eqLine;
+        if (list.empty()) continue;
+        if (e->Next && e->Next->TextStart == e->TextStart && e->Label == 0)
+            AppendDuplicateRanges(layout_, list, DuplicateRangesAt(text, e->TextStart));
+        // Place: top on the row's line, x after a comment in front and the indent.
+        const TIntRect extent = ExtentOf(list);
+        ShiftV(list, y - extent.Top);
+        TIntRect r = ExtentOf(list);
+        for (const TFormatBox& b : list) {
+            r.Top = std::min(r.Top, b.Rect.Top);
+            r.Bottom = std::max(r.Bottom, b.Rect.Bottom);
+        }
+        if (r.Top < y) {
+            ShiftV(list, y - r.Top);
+            r = Moved(r, 0, y - r.Top);
+        }
+        const int32_t h = r.Bottom - r.Top;
+        int32_t x = x0_ + commentIndent_;
+        if (routine > 0 || (module && module != MainModule)) x = x0_ + 15 * pass_.UnitX + commentIndent_ + list.front().Indent;
+        if (sameRow) x = x0_ + rowRight_ + 10 * pass_.UnitX + commentIndent_ - x0_;
+        commentIndent_ = 0;
+        if (!sameRow) {
+            const int32_t before = line_;
+            AdvanceLine(h);
+            if (printing && line_ < before) {
+                ShiftV(list, line_ - h - y);
+                r = Moved(r, 0, line_ - h - y);
+            }
+        } else {
+            line_ = std::max(line_, y + h);
+        }
+        rowOpen_ = true;
+        rowLine_ = eqLine;
+        const int32_t dx = x - r.Left;
+        TPen pen{0, 0, maxX_};
+        int32_t brackets = 0;
+        const int32_t width = r.Right - r.Left;
+        const int32_t room = PrintPageWidth - PrintLeftMargin - PrintRightMargin / 2;
+        if (printing && width > room && PrintAbortState < 2) {
+            // Too wide for the page: continued on the next lines, broken only before an
+            // operator box (stacked parts, exponents and roots have none).
+            TBoxList part;
+            int32_t partLeft = r.Left, startX = x;
+            int32_t lastBreak = -1;
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                const TFormatBox& b = list[i];
+                if (b.Kind == bkOperator && b.Rect.Right - partLeft + (startX - PrintLeftMargin) > room &&
+                    lastBreak >= 0) {
+                    DrawFormattedEqn(layout_, pen, part, startX - partLeft + ScaledX(item.DX), ScaledY(item.DY),
+                                     brackets);
+                    part.clear();
+                    AdvanceLine(h);
+                    startX = PrintLeftMargin * 4 / 3;
+                    partLeft = b.Rect.Left;
+                    const int32_t shift = line_ - h - b.Rect.Top + (b.Rect.Top - r.Top);
+                    for (std::size_t j = i; j < list.size(); ++j) {
+                        list[j].Rect.Top += shift;
+                        list[j].Rect.Bottom += shift;
+                    }
+                }
+                if (b.Kind == bkOperator) lastBreak = static_cast<int32_t>(i);
+                part.push_back(list[i]);
+            }
+            DrawFormattedEqn(layout_, pen, part, startX - partLeft + ScaledX(item.DX), ScaledY(item.DY), brackets);
+        } else {
+            DrawFormattedEqn(layout_, pen, list, dx + ScaledX(item.DX), ScaledY(item.DY), brackets);
+        }
+        maxX_ = std::max(maxX_, std::max(pen.MaxX, r.Right + dx));
+        const TIntRect drawn = Inflate(Moved(r, dx, 0), 3, 1);
+        rowRight_ = drawn.Right - 3;
+        rowBottom_ = std::max(rowBottom_, drawn.Bottom);
+        if (pass_.Output == TFormattedOutput::Screen) {
+            item.LastRect = drawn;
+            item.Drawn = true;
+        }
+        records_.push_back({drawn, e, routine, module ? module->Index : 0, key});
+        Invert(drawn, item);
+    }
+    if (pass_.Output != TFormattedOutput::Copy) CloseRow();
+    return true;
+}
+
+TFormattedItem* FormattedView::BeginBlockLine(const std::string& key, const std::string& word,
+                                             const std::string& name, TPen& pen) {
+    TFormattedItem& item = items_[key];
+    if (pass_.Output == TFormattedOutput::Copy) {
+        if (!item.Selected) return nullptr;
+        if (pass_.ClearSelection) item.Selected = false;
+    }
+    pen = TPen{x0_ + ScaledX(item.DX), line_ + ScaledY(item.DY), maxX_};
+    SelectBoxFont(layout_, layout_.BaseFontSize, 0);
+    DrawString(layout_, pen, word);
+    pen.X += 10 * pass_.UnitX;
+    DrawFuncName(layout_, pen, name, 1);
+    return &item;
+}
+
+void FormattedView::DrawRoutineLine(int32_t n, bool header) {
+    const TRoutineRecord* r = RoutineTable[n];
+    const std::string key = std::string(header ? "R+" : "R-") + r->Name;
+    TPen pen;
+    TFormattedItem* shown =
+        BeginBlockLine(key, header ? (r->NumOutputs > 0 ? "Procedure" : "Function") : "End", r->Name, pen);
+    if (!shown) return;
+    TFormattedItem& item = *shown;
+    if (header) {
+        const auto param = [&](int32_t i) -> std::string {
+            return static_cast<std::size_t>(i) < r->Locals.size() && r->Locals[i] ? r->Locals[i]->Name : std::string();
+        };
+        DrawString(layout_, pen, " (");
+        for (int32_t i = 1; i <= r->NumInputs + r->NumOutputs; ++i) {
+            if (i == r->NumInputs + 1) DrawString(layout_, pen, " : ");
+            else if (i > 1) DrawString(layout_, pen, layout_.ListSeparator + " ");
+            std::string name = param(i);
+            bool greek = false;
+            MakeGreekDisplayName(name, 30, greek);
+            DrawFuncName(layout_, pen, name, greek ? platform::tsSymbol : 0);
+        }
+        SelectBoxFont(layout_, layout_.BaseFontSize, 0);
+        DrawString(layout_, pen, ")");
+    }
+    maxX_ = std::max(maxX_, pen.MaxX);
+    const TIntRect rect = Inflate({x0_, line_, pen.X - ScaledX(item.DX), line_ + layout_.LineHeight}, 3, 4);
+    records_.push_back({rect, nullptr, header ? n : -n, 0, key});
+    Invert(rect, item);
+}
+
+void FormattedView::DrawModuleLine(const TModuleRecord* m, bool header) {
+    const std::string key = std::string(header ? "M+" : "M-") + m->Name;
+    TPen pen;
+    TFormattedItem* shown = BeginBlockLine(key, header ? "MODULE" : "END", m->Name, pen);
+    if (!shown) return;
+    TFormattedItem& item = *shown;
+    if (header) {
+        const auto name = [&](int32_t index) {
+            return index >= 1 && static_cast<std::size_t>(index) < m->Variables.size() && m->Variables[index]
+                       ? m->Variables[index]->Name
+                       : std::string("?");
+        };
+        DrawString(layout_, pen, " (");
+        for (int32_t i = 1; i <= m->NumInputs; ++i) {
+            if (i > 1) DrawString(layout_, pen, layout_.ListSeparator + " ");
+            DrawFuncName(layout_, pen, name(m->ParameterVars[static_cast<std::size_t>(i)]), 0);
+        }
+        for (int32_t i = 1; i <= m->NumOutputs; ++i) {
+            if (i == 1) DrawString(layout_, pen, m->HeaderHasColon ? " : " : layout_.ListSeparator + " ");
+            else DrawString(layout_, pen, layout_.ListSeparator + " ");
+            DrawFuncName(layout_, pen, name(m->OutputVars[static_cast<std::size_t>(i)]), 0);
+        }
+        SelectBoxFont(layout_, layout_.BaseFontSize, 0);
+        DrawString(layout_, pen, ")");
+    }
+    maxX_ = std::max(maxX_, pen.MaxX);
+    const TIntRect rect = Inflate({x0_, line_, pen.X - ScaledX(item.DX), line_ + layout_.LineHeight}, 3, 4);
+    records_.push_back({rect, nullptr, 0, header ? m->Index : -m->Index, key});
+    Invert(rect, item);
+}
+
+void FormattedView::DrawComments(int32_t before, const std::string& text, int32_t nextLine, int32_t previousLine) {
+    const TextLines lines(text);
+    const bool copying = pass_.Output == TFormattedOutput::Copy;
+    while (commentCursor_ && commentCursor_->Start - 1 <= before) {
+        const TCommentSpan& span = *commentCursor_;
+        commentCursor_ = commentCursor_->Next;
+        if (!IsShownComment(span) || span.End > static_cast<int32_t>(text.size()) || span.Start < 0) continue;
+        const int32_t kind = span.Category == 1 ? 1 : 0;
+        std::string comment = text.substr(static_cast<std::size_t>(span.Start),
+                                          static_cast<std::size_t>(span.End - span.Start));
+        if (kind == 1 && !comment.empty()) comment.erase(0, 1);
+        std::string key = "C:" + comment;
+        key += "#" + std::to_string(keyCounts_[key]++);
+        TFormattedItem& item = items_[key];
+        item.IsComment = true;
+        if (copying && !item.Selected) continue;
+        if (copying && pass_.ClearSelection) item.Selected = false;
+        const int32_t commentLine = lines.LineOf(span.Start);
+        int32_t x = x0_, y = line_;
+        bool sharesRow = false;
+        if (commentLine == nextLine && commentLine != previousLine) {
+            CloseRow();
+            y = line_;
+            sharesRow = true;
+        } else if (commentLine == previousLine && rowOpen_) {
+            x = rowRight_ + 15 * pass_.UnitX;
+            y = rowTop_;
+            sharesRow = true;
+        } else {
+            CloseRow();
+            y = line_;
+        }
+        const int32_t before = line_;
+        DrawCommentText(comment, kind, x, y, item);
+        const int32_t width = item.LastRect.Right - item.LastRect.Left;
+        if (commentLine == nextLine && commentLine != previousLine) {
+            commentIndent_ = comment.empty() ? 0 : width + 15 * pass_.UnitX;
+            line_ = before;
+        } else if (sharesRow) {
+            commentIndent_ = width + 30 * pass_.UnitX;
+            rowRight_ = item.LastRect.Right;
+        } else {
+            commentIndent_ = 0;
+        }
+        if (!sharesRow) AdvanceLine(2 * lineStep_);
+        records_.push_back({item.LastRect, nullptr, 0, 0, key});
+        Invert(item.LastRect, item);
+    }
+}
+
+void FormattedView::DrawCommentText(const std::string& comment, int32_t kind, int32_t x, int32_t y,
+                                    TFormattedItem& item) {
+    const bool printing = pass_.Output == TFormattedOutput::Print;
+    const int32_t styleCode = Preferences.TextStyles[static_cast<std::size_t>(kind)];
+    const int32_t style = styleCode == 1 ? platform::tsItalic : styleCode == 2 ? platform::tsBold : 0;
+    const int32_t size = layout_.BaseFontSize;
+    const int32_t small = size * 4 / 5;
+    const bool colours = pass_.CommentColours && (!printing || Preferences.PrintInColor);
+    surface_->SetColor(colours ? ColorIndexToRGB(Preferences.CommentColors[static_cast<std::size_t>(kind)]) : 0);
+    const int32_t lower = static_cast<int32_t>(std::lround(pass_.UnitY * size * 5.0 / 12.0));
+    const int32_t raise = static_cast<int32_t>(std::lround(size * pass_.UnitY / 5.0));
+    const int32_t dx = ScaledX(item.DX), dy = ScaledY(item.DY);
+    if (lastCommentRect_.Top == y && lastCommentRect_.Right >= x && lastCommentRect_.Left <= x) x += 25 * pass_.UnitX;
+    const int32_t left = x;
+    const int32_t step = printing ? lineStep_ : lineStep_ * 4 / 3;
+    const int32_t pageWidth = pass_.PageWidth, rightMargin = pass_.RightMargin;
+    int32_t penX = x, penY = y, widest = 0, wordStart = x;
+    bool sub = false, sup = false, endedWithBreak = false;
+    const auto font = [&](bool smallFont) { surface_->SetFont(smallFont ? small : size, style); };
+    const auto restore = [&] {
+        if (sub) penY -= lower;
+        if (sup) penY += raise;
+        sub = sup = false;
+        font(false);
+    };
+    const auto newLine = [&] {
+        widest = std::max(widest, penX - left);
+        penY += step;
+        penX = left;
+        wordStart = left;
+    };
+    const auto draw = [&](const std::string& t) {
+        surface_->DrawText(penX + dx, penY + dy, t);
+        penX += surface_->TextWidth(t);
+    };
+    // "[" or "_" inside a subscript separates two indices.
+    const auto startSubscript = [&] {
+        if (sub) {
+            draw(",");
+            return;
+        }
+        sub = true;
+        font(true);
+        penY += lower;
+    };
+    font(false);
+    for (std::size_t i = 0; i < comment.size(); ++i) {
+        const char c = comment[i];
+        const std::string rest = comment.substr(i);
+        const bool due = (penX > pageWidth - 5 * rightMargin / 2 && surface_->TextWidth(rest) > rightMargin) ||
+                         penX > pageWidth - rightMargin;
+        if (due && i > 0) {
+            if (penX > pageWidth) {
+                newLine();
+            } else if (c == ' ' || c == '\r' || c == '*' || c == '+' || c == '-') {
+                std::size_t k = i + 1;
+                while (k < comment.size() && k <= i + 10 && comment[k] == ' ') ++k;
+                const bool onlyBlanks = k >= comment.size() || comment[k] == '\r' || comment[k] == '\n';
+                if (!onlyBlanks) newLine();
+                if (c != '\r') continue;
+            }
+        }
+        if (c == '\r' || c == '\n') {
+            restore();
+            newLine();
+            if (i + 1 < comment.size() && (comment[i + 1] == '\n' || comment[i + 1] == '\r') && comment[i + 1] != c) ++i;
+            endedWithBreak = i + 1 >= comment.size();
+            continue;
+        }
+        endedWithBreak = false;
+        if (c == '\t') {
+            const int32_t tab = 36 * pass_.UnitX;
+            penX = (penX / tab + 1) * tab;
+            continue;
+        }
+        if (c == ']' && (sub || sup)) {
+            const bool wasSup = sup;
+            restore();
+            if (wasSup) draw("]");
+            continue;
+        }
+        if (c == '[' && i > 0 && comment[i - 1] != ' ') {
+            startSubscript();
+            continue;
+        }
+        if (c == '_') {
+            const auto accent = [&](const char* word) {
+                const std::size_t n = std::char_traits<char>::length(word);
+                if (comment.size() - i < n) return false;
+                for (std::size_t k = 0; k < n; ++k)
+                    if (std::tolower(static_cast<unsigned char>(comment[i + k])) != word[k]) return false;
+                return true;
+            };
+            const int32_t middle = (wordStart + penX) / 2;
+            if (accent("_dot")) {
+                surface_->FillCircle(middle + dx, penY + dy + 1, std::max(surface_->DotsPerInch() / 96, 1));
+                i += 3;
+                continue;
+            }
+            if (accent("_star")) {
+                draw("*");
+                i += 4;
+                continue;
+            }
+            if (accent("_bar")) {
+                surface_->DrawLine(wordStart + dx, penY + dy, penX + dx, penY + dy);
+                i += 3;
+                continue;
+            }
+            if (accent("_hat")) {
+                surface_->DrawLine(wordStart + dx, penY + dy + 2, middle + dx, penY + dy - 1);
+                surface_->DrawLine(middle + dx, penY + dy - 1, penX + dx, penY + dy + 2);
+                i += 3;
+                continue;
+            }
+            startSubscript();
+            continue;
+        }
+        if (c == '^') {
+            if (sup) {
+                draw(",");
+            } else {
+                if (sub) restore();
+                sup = true;
+                font(true);
+                penY -= raise;
+            }
+            continue;
+        }
+        if (c == ' ' || c == ')' || c == '*' || c == '+' || c == '-' || c == '/' || c == '=') {
+            if (sub || sup) restore();
+            draw(std::string(1, c));
+            wordStart = penX;
+            continue;
+        }
+        draw(std::string(1, c));
+    }
+    restore();
+    widest = std::max(widest, penX - left);
+    maxX_ = std::max(maxX_, left + widest);
+    item.LastRect = {left, y, left + widest, std::max(penY + step + 2, y + step + 2)};
+    item.Drawn = true;
+    lastCommentRect_ = item.LastRect;
+    if (!endedWithBreak && penY > y) line_ = std::max(line_, penY);
+    surface_->SetColor(0);
+    surface_->SetFont(layout_.BaseFontSize, 0);
+}
+
+std::string FormattedView::ItemAt(int32_t x, int32_t y) const {
+    for (const TFormatRecord& r : records_) {
+        const auto it = items_.find(r.Key);
+        const int32_t dx = it == items_.end() ? 0 : it->second.DX;
+        const int32_t dy = it == items_.end() ? 0 : it->second.DY;
+        if (Holds(Moved(r.Rect, dx, dy), x, y)) return r.Key;
+    }
+    return {};
+}
+
+TIntRect FormattedView::ItemRect(const std::string& key) const {
+    for (const TFormatRecord& r : records_)
+        if (r.Key == key) {
+            const auto it = items_.find(key);
+            return it == items_.end() ? r.Rect : Moved(r.Rect, it->second.DX, it->second.DY);
+        }
+    return {};
+}
+
+const TEquationRecord* FormattedView::EquationOf(const std::string& key) const {
+    for (const TFormatRecord& r : records_)
+        if (r.Key == key) return r.Equation;
+    return nullptr;
+}
+
+void FormattedView::Press(int32_t x, int32_t y) {
+    dragKey_ = ItemAt(x, y);
+    pressX_ = x;
+    pressY_ = y;
+    if (dragKey_.empty()) UnselectAll();
+}
+
+void FormattedView::Release(int32_t x, int32_t y) {
+    if (dragKey_.empty()) return;
+    TFormattedItem& item = items_[dragKey_];
+    const int32_t dx = x - pressX_, dy = y - pressY_;
+    const bool routineLine = dragKey_[0] == 'R' || item.IsComment;
+    if (std::abs(dx) > 1 || std::abs(dy) > 1) {
+        // Equations and MODULE lines keep 16-bit offsets, routine lines and comments 32-bit ones.
+        const auto clamp16 = [](int32_t v) { return std::clamp(v, -32768, 32767); };
+        item.DX = routineLine ? item.DX + dx : clamp16(item.DX + dx);
+        item.DY = routineLine ? item.DY + dy : clamp16(item.DY + dy);
+    } else {
+        item.Selected = !item.Selected;
+    }
+    dragKey_.clear();
+}
+
+void FormattedView::UnselectAll() {
+    for (auto& [key, item] : items_) item.Selected = false;
+}
+
+void FormattedView::SelectAll(int32_t top, int32_t bottom) {
+    UnselectAll();
+    for (const TFormatRecord& r : records_) {
+        TFormattedItem& item = items_[r.Key];
+        const TIntRect rect = Moved(r.Rect, item.DX, item.DY);
+        if (rect.Top >= top - 5 && rect.Bottom <= bottom + 5) item.Selected = true;
+    }
+}
+
+bool FormattedView::IsSelected() const {
+    for (const TFormatRecord& r : records_) {
+        const auto it = items_.find(r.Key);
+        if (it != items_.end() && it->second.Selected) return true;
+    }
+    return false;
+}
+
+}  // namespace qel
