@@ -5,11 +5,9 @@
 // as a model holds 10,000 variables), and "scratch" to leave out the second compile
 // (for a profiler). Prints wall and processor time: on a busy machine the second
 // is the steadier.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
@@ -17,6 +15,7 @@
 #include "core/base/RunState.h"
 #include "core/base/ShellServices.h"
 #include "bench/BenchSession.h"
+#include "bench/BenchTimer.h"
 #include "shell/HeadlessSession.h"
 #include "platform/HeadlessPlatform.h"
 #include "windows/EquationTextBuffer.h"
@@ -58,25 +57,12 @@ std::string GenerateText() {
     return text;
 }
 
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-struct TTimes {
-    double wall = 0;
-    double cpu = 0;
-};
-
-TTimes CompileSeconds() {
+qel::TBenchTimes CompileSeconds() {
     qel::ClearErrorState();
     qel::EquationsCompiled = 0;
-    const double c0 = CpuSeconds();
-    auto t0 = std::chrono::steady_clock::now();
-    qel::CompileEquations(qel::EquationWindow().Text(), qel::TCompileOptions{.Intent = qel::TCompileIntent::CompileOnly});
-    auto t1 = std::chrono::steady_clock::now();
-    return {std::chrono::duration<double>(t1 - t0).count(), CpuSeconds() - c0};
+    return qel::TimeBenchStep([] {
+        qel::CompileEquations(qel::EquationWindow().Text(), qel::TCompileOptions{.Intent = qel::TCompileIntent::CompileOnly});
+    });
 }
 
 }  // namespace
@@ -100,7 +86,7 @@ int main(int argc, char** argv) {
     EquationTextBuffer& editor = session.Editor();
     editor.SetText(GenerateText());
 
-    const TTimes fresh = CompileSeconds();
+    const TBenchTimes fresh = CompileSeconds();
     if (ErrorCode != 0) {
         std::fprintf(stderr, "compile_bench: error %d: %s\n", ErrorCode, MessageText.c_str());
         return 1;
@@ -109,13 +95,13 @@ int main(int argc, char** argv) {
     for (TEquationRecord* e = MainModule->FirstEquation; e; e = e->Next) ++count;
     std::printf("compile_bench: %d equations, %d characters, %d lines\n", count, editor.TextLength(),
                 editor.LineCount());
-    auto show = [count](const char* title, const TTimes& t) {
+    auto show = [count](const char* title, const TBenchTimes& t) {
         std::printf("  %-24s %8.3f s  %10.0f equations/s   processor %8.3f s  %10.0f equations/s\n", title,
                     t.wall, count / t.wall, t.cpu, count / t.cpu);
     };
     show("compile from scratch:", fresh);
     if (scratchOnly) return 0;
-    const TTimes again = CompileSeconds();
+    const TBenchTimes again = CompileSeconds();
     if (ErrorCode != 0) {
         std::fprintf(stderr, "compile_bench: error %d on the second compile: %s\n", ErrorCode, MessageText.c_str());
         return 1;

@@ -12,12 +12,19 @@
 #include <QPushButton>
 #include <QWindow>
 #include "platform/HeadlessPlatform.h"
+#include "platform/qt/QtPictureClipboard.h"
 #include "platform/qt/TextCodec.h"
 
 namespace qel::platform {
 
+namespace {
+QtPictureClipboard pictureClipboard;
+}  // namespace
+
 QtPlatform::QtPlatform() {
     timer_.start();
+    // Pictures go to the same system clipboard as the texts.
+    InstallPictureClipboard(&pictureClipboard);
     if (qApp) qApp->installEventFilter(this);
     // A key handled while the program waited for input belongs to the window that had
     // it, not to a later calculation: only keys that reach the program while a
@@ -27,6 +34,7 @@ QtPlatform::QtPlatform() {
 }
 
 QtPlatform::~QtPlatform() {
+    if (CurrentPictureClipboard() == &pictureClipboard) InstallPictureClipboard(nullptr);
     if (qApp) qApp->removeEventFilter(this);
 }
 

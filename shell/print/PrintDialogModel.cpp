@@ -13,7 +13,7 @@ TPrintDialogModel::TPrintDialogModel() {
     // The order of creation, which is the order of printing.
     boxes_ = {{wkDiagram, "Diagram", false, false, false},
               {wkEquations, "Equations"},
-              {wkFormatted, "Formatted Equations", false, false, false},
+              {wkFormatted, "Formatted Equations"},
               {wkSolution, "Solution"},
               {wkArrays, "Arrays"},
               {wkResiduals, "Residuals"},

@@ -6,6 +6,8 @@
 #include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
 #include "tables/TablePrint.h"
+#include "windows/formatted/FormattedCommand.h"
+#include "windows/formatted/FormattedPrint.h"
 #include "windows/ChildWindow.h"
 #include "windows/print/EquationPrint.h"
 #include "windows/print/PrintEngine.h"
@@ -42,6 +44,9 @@ void PrintWindowKind(int32_t kind, EquationWindowServices& editor) {
         case wkEquations: PrintEquationText(editor.Text()); break;
         case wkSolution: PrintSolution(); break;
         case wkResiduals: PrintResiduals(); break;
+        case wkFormatted:
+            if (CheckForFormattedEquations(editor.Text())) PrintFormattedEquations();
+            break;
         case wkParametric:
         case wkArrays:
         case wkIntegral:

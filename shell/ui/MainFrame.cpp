@@ -41,6 +41,7 @@
 #include "windows/ui/DebugForm.h"
 #include "windows/ui/EquationEditor.h"
 #include "windows/ui/EquationForm.h"
+#include "windows/formatted/ui/FormattedForm.h"
 #include "windows/ui/ResidualForm.h"
 #include "windows/ui/PlaceholderWindows.h"
 #include "windows/ui/SearchDialogs.h"
@@ -200,7 +201,7 @@ void MainFrame::CreateChildWindows() {
     SetWindowOfKind(wkSolution, solution_);
     residuals_ = AddChild(new ResidualForm);
     SetWindowOfKind(wkResiduals, residuals_);
-    SetWindowOfKind(wkFormatted, AddChild(new FormattedPlaceholder));
+    SetWindowOfKind(wkFormatted, AddChild(new FormattedForm));
     SetWindowOfKind(wkDebug, nullptr);
     SetWindowOfKind(wkDiagram, AddChild(new DiagramPlaceholder));
     equations_->SetSearchDialogs(search_.get());

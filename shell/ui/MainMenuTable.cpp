@@ -17,6 +17,7 @@
 #include "shell/ui/StopCritDlg.h"
 #include "shell/ui/UnitSysDlg.h"
 #include "tables/TableForm.h"
+#include "windows/formatted/FormattedCommand.h"
 #include "windows/ui/EquationEditor.h"
 #include "windows/ui/EquationForm.h"
 #include "windows/ui/InsertArrayDlg.h"
@@ -202,7 +203,11 @@ std::vector<MenuRow> MainFrame::MenuRows() {
         // One item for each kind of child window.
         Menu("Window1", "&Windows"),
         Item("Equations1", "&Equations", Qt::CTRL | Qt::Key_E, ShowWindow<wkEquations>, Built),
-        Later("FormattedEquations1", "&Formatted Equations", Qt::CTRL | Qt::Key_F),
+        Item("FormattedEquations1", "&Formatted Equations", Qt::CTRL | Qt::Key_F,
+             [](MainFrame& f) {
+                 if (CheckForFormattedEquations(f.Equations()->Model().Text())) f.ShowChildWindow(wkFormatted);
+             },
+             Built),
         Item("Solution1", "Sol&ution", Qt::CTRL | Qt::Key_U, ShowWindow<wkSolution>,
              [](MainFrame&) { return SolutionWindowAvailable(); }),
         TableWindowItem<ArraysTableKind>("Arrays1", "Arra&ys", Qt::CTRL | Qt::Key_Y),

@@ -16,7 +16,8 @@
 // when it has none (qel-arrays.png), Function Information with Enthalpy of Steam
 // chosen (qel-function-info.png), the Macro window recording a Solve and two
 // copies (qel-macro.png), and the Tolerances (qel-tolerances.png) and Unit System
-// (qel-unit-system.png) dialogs. The print preview of the solved model's Equations
+// (qel-unit-system.png) dialogs, and the Formatted Equations window
+// (qel-formatted-equations.png). The print preview of the solved model's Equations
 // and Solution is qel-preview.png.
 #include <QApplication>
 #include <QCheckBox>
@@ -79,6 +80,45 @@ constexpr const char* kExample =
     "d = sqrt(x^2 + y^2)\r\n"
     "T_in = 20 \"[C]\"\r\n"
     "T_out = T_in + 5\r\n";
+// The Formatted Equations window's example (examples/formatted-equations.txt).
+constexpr const char* kFormattedExample =
+    "\"!Formatted Equations: fractions, roots, an integral, a sum, Greek names, a DUPLICATE block and routines\"\r\n"
+    "FUNCTION eta_fin(m, L)\r\n"
+    "  IF (m*L > 0.001) THEN\r\n"
+    "    eta_fin := tanh(m*L)/(m*L)\r\n"
+    "  ELSE\r\n"
+    "    eta_fin := 1\r\n"
+    "  ENDIF\r\n"
+    "END\r\n"
+    "\r\n"
+    "PROCEDURE Roots(a, b, c : x_1, x_2)\r\n"
+    "  d := sqrt(b^2 - 4*a*c)\r\n"
+    "  x_1 := (-b + d)/(2*a)\r\n"
+    "  x_2 := (-b - d)/(2*a)\r\n"
+    "END\r\n"
+    "\r\n"
+    "\"A pin fin of conductivity k_fin and diameter D_fin\"\r\n"
+    "k_fin = 200;  h_conv = 25\r\n"
+    "D_fin = 0.005;  L_fin = 0.05\r\n"
+    "\"!m^2 = 4 h/(k D)\" m_fin = sqrt(4*h_conv/(k_fin*D_fin))\r\n"
+    "eta_f = eta_fin(m_fin, L_fin)\r\n"
+    "theta_b = 60;  rho_Al = 2700\r\n"
+    "Q_dot = eta_f*h_conv*3.14159265359*D_fin*L_fin*theta_b\r\n"
+    "DELTAT = theta_b/2\r\n"
+    "omega_1 = 2*3.14159265359*50\r\n"
+    "\r\n"
+    "CALL Roots(1, -5, 6 : r_1, r_2)\r\n"
+    "\r\n"
+    "\"Five temperatures T[j] and the sum of their squares\"\r\n"
+    "DUPLICATE j=1,5\r\n"
+    "  T[j] = 300 + 10*j\r\n"
+    "END\r\n"
+    "S_T = SUM(T[j]^2, j=1,5)\r\n"
+    "\r\n"
+    "{ Velocity and distance of a falling body }\r\n"
+    "v = g# * t\r\n"
+    "Distance = INTEGRAL(v, t, 0, 3)\r\n"
+    "c_p = Cp(Air, T=T[1])\r\n";
 constexpr const char* kShort = "a = 1\r\nb = a + c\r\nd = 2*b\r\n";
 // The Parametric table's picture: runs of a pipe's diameter.
 constexpr const char* kTableExample =
@@ -319,6 +359,15 @@ int main(int argc, char** argv) {
     ok = GrabDialog(tolerances, folder + "/qel-tolerances.png") && ok;
     UnitSysDlg unitSystem(&frame);
     ok = GrabDialog(unitSystem, folder + "/qel-unit-system.png") && ok;
+
+    // The Formatted Equations window over the given model, or over an example with
+    // fractions, roots, an integral, a sum, Greek names, a DUPLICATE block, routines
+    // and both kinds of comments.
+    frame.Equations()->Model().SetText(argc > 1 ? model : kFormattedExample);
+    frame.Action("FormattedEquations1")->trigger();
+    if (auto* formatted = dynamic_cast<QMdiSubWindow*>(WindowOfKind(wkFormatted))) formatted->showMaximized();
+    Settle();
+    ok = Grab(frame, folder + "/qel-formatted-equations.png") && ok;
     std::filesystem::remove_all(runtime);
     return ok && saved ? 0 : 1;
 }

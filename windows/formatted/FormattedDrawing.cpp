@@ -66,6 +66,8 @@ void DrawUnderScoreString(TLayoutState& s, TPen& pen, const std::string& source,
         SelectBoxFont(s, sz, st);
     };
     const bool capitalFirst = !text.empty() && text[0] >= 'A' && text[0] <= 'Z';
+    // Only a Greek base name is in the Symbol face: what follows it is plain.
+    const int32_t after = style == symbol ? 0 : style;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const char next = i + 1 < text.size() ? text[i + 1] : '\0';
@@ -135,7 +137,7 @@ void DrawUnderScoreString(TLayoutState& s, TPen& pen, const std::string& source,
             }
             if (subscript) {
                 run += s.ListSeparator;
-                font(size - 2, subGreek2 ? symbol : style);
+                font(size - 2, subGreek2 ? symbol : after);
             } else if (next == '@') {
                 std::string rest = text.substr(i + 2);
                 bool greek = false;
@@ -143,12 +145,13 @@ void DrawUnderScoreString(TLayoutState& s, TPen& pen, const std::string& source,
                 if (greek) {
                     font(size, symbol);
                     DrawString(s, pen, rest);
-                    font(size, style);
+                    font(size, after);
                     break;
                 }
+                font(size, after);
                 i += 1;
             } else {
-                font(size - 2, subGreek ? symbol : style);
+                font(size - 2, subGreek ? symbol : after);
                 pen.X += ux;
                 pen.Y += s.LineHeight / 3;
                 subscript = true;

@@ -7,9 +7,11 @@
 #include "core/base/ShellServices.h"
 #include "core/compiler/LineReader.h"
 #include "core/errors/ErrorState.h"
+#include "core/model/EquationRecords.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/Settings.h"
 #include "core/text/DisplayNames.h"
+#include "platform/PictureClipboard.h"
 #include "windows/formatted/BoxLayout.h"
 #include "windows/formatted/DuplicateRanges.h"
 #include "windows/formatted/FormattedDrawing.h"
@@ -22,23 +24,6 @@ namespace {
 constexpr uint32_t IncludeGreen = 0x008000;
 // Items this far below the visible band are still formatted.
 constexpr int32_t VisibleSlack = 64;
-
-// The line (1-based) of each position of the Equations text: lines end at CR LF.
-class TextLines {
-public:
-    explicit TextLines(const std::string& text) {
-        starts_.push_back(0);
-        for (std::size_t i = 0; i < text.size(); ++i)
-            if (text[i] == '\n') starts_.push_back(static_cast<int32_t>(i) + 1);
-    }
-    int32_t LineOf(int32_t position) const {
-        if (position < 0) return 0;
-        return static_cast<int32_t>(std::upper_bound(starts_.begin(), starts_.end(), position) - starts_.begin());
-    }
-
-private:
-    std::vector<int32_t> starts_;
-};
 
 bool IsShownComment(const TCommentSpan& span) {
     TCommentSpanInfo info;
@@ -59,6 +44,17 @@ TIntRect Moved(TIntRect r, int32_t dx, int32_t dy) {
     r.Top += dy;
     r.Bottom += dy;
     return r;
+}
+
+// A PROCEDURE call leaves one record per output, all at the CALL's text.
+bool IsCallOutputRecord(const TEquationRecord& e) {
+    const std::size_t n = e.Tokens.size();
+    return n >= 2 && e.Tokens[n - 1] == tkEquals && e.Tokens[n - 2] == tkUserFunction;
+}
+
+// A later copy of a DUPLICATE block's statement: only the first copy is shown.
+bool IsRepeatedCopy(const TEquationRecord* previous, const TEquationRecord& e) {
+    return previous && previous->TextStart == e.TextStart && e.Label == 0 && e.TextEnd > 0 && !IsCallOutputRecord(e);
 }
 
 bool Holds(const TIntRect& r, int32_t x, int32_t y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
@@ -113,6 +109,12 @@ void FormattedView::CloseRow() {
     AdvanceLine(lineStep_);
 }
 
+int32_t FormattedView::LineOf(int32_t position) const {
+    if (position < 0) return 0;
+    return static_cast<int32_t>(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), position) -
+                                lineStarts_.begin());
+}
+
 std::string FormattedView::EquationKey(const TEquationRecord& e, int32_t routine, int32_t module) {
     std::string key = "E" + std::to_string(module) + ":" + std::to_string(routine) + ":" + e.Text;
     const int32_t n = keyCounts_[key]++;
@@ -160,6 +162,9 @@ bool FormattedView::Draw(platform::DrawingSurface& surface, const TFormattedPass
     AdvanceLine(lineStep_);
     x0_ = pass.Output == TFormattedOutput::Print ? PrintLeftMargin : 10 * pass.UnitX;
     const std::string text = EquationWindow().Text();
+    lineStarts_.assign(1, 0);
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n') lineStarts_.push_back(static_cast<int32_t>(i) + 1);
 
     // $INCLUDE lines, in green.
     surface.SetColor(IncludeGreen);
@@ -227,7 +232,6 @@ bool FormattedView::Draw(platform::DrawingSurface& surface, const TFormattedPass
 
 bool FormattedView::DrawChain(const TEquationRecord* first, int32_t routine, const TModuleRecord* module,
                               const std::string& text) {
-    const TextLines lines(text);
     const bool copying = pass_.Output == TFormattedOutput::Copy;
     const bool printing = pass_.Output == TFormattedOutput::Print;
     int32_t previousLine = -1;
@@ -238,14 +242,14 @@ bool FormattedView::DrawChain(const TEquationRecord* first, int32_t routine, con
         // The copies a MODULE call or a DUPLICATE block leaves in the chain: a block
         // shows its first copy with the ranges; a call's copies are the module's own.
         if (!e->Text.empty() && e->Text[0] == '@') continue;
-        if (previousShown && previousShown->TextStart == e->TextStart && e->Label == 0 && e->TextEnd > 0) continue;
+        if (IsRepeatedCopy(previousShown, *e)) continue;
         const std::string key = EquationKey(*e, routine, module ? module->Index : 0);
         TFormattedItem& item = items_[key];
         if (copying && !item.Selected) continue;
         if (copying && pass_.ClearSelection) item.Selected = false;
 
-        DrawComments(e->TextStart, text, lines.LineOf(e->TextStart), previousLine);
-        const int32_t eqLine = lines.LineOf(e->TextStart);
+        DrawComments(e->TextStart, text, LineOf(e->TextStart), previousLine);
+        const int32_t eqLine = LineOf(e->TextStart);
         const bool sameRow = rowOpen_ && eqLine == rowLine_ && routine == 0;
         if (!sameRow) {
             CloseRow();
@@ -286,7 +290,7 @@ bool FormattedView::DrawChain(const TEquationRecord* first, int32_t routine, con
         previousShown = e;
         previousLine = eqLine;
         if (list.empty()) continue;
-        if (e->Next && e->Next->TextStart == e->TextStart && e->Label == 0)
+        if (e->Next && IsRepeatedCopy(e, *e->Next))
             AppendDuplicateRanges(layout_, list, DuplicateRangesAt(text, e->TextStart));
         // Place: top on the row's line, x after a comment in front and the indent.
         const TIntRect extent = ExtentOf(list);
@@ -443,7 +447,6 @@ void FormattedView::DrawModuleLine(const TModuleRecord* m, bool header) {
 }
 
 void FormattedView::DrawComments(int32_t before, const std::string& text, int32_t nextLine, int32_t previousLine) {
-    const TextLines lines(text);
     const bool copying = pass_.Output == TFormattedOutput::Copy;
     while (commentCursor_ && commentCursor_->Start - 1 <= before) {
         const TCommentSpan& span = *commentCursor_;
@@ -459,7 +462,7 @@ void FormattedView::DrawComments(int32_t before, const std::string& text, int32_
         item.IsComment = true;
         if (copying && !item.Selected) continue;
         if (copying && pass_.ClearSelection) item.Selected = false;
-        const int32_t commentLine = lines.LineOf(span.Start);
+        const int32_t commentLine = LineOf(span.Start);
         int32_t x = x0_, y = line_;
         bool sharesRow = false;
         if (commentLine == nextLine && commentLine != previousLine) {
@@ -475,7 +478,15 @@ void FormattedView::DrawComments(int32_t before, const std::string& text, int32_
             y = line_;
         }
         const int32_t before = line_;
-        DrawCommentText(comment, kind, x, y, item);
+        const int32_t height = item.LastRect.Bottom - item.LastRect.Top;
+        if (!pass_.DrawAll && pass_.Output == TFormattedOutput::Screen && item.Drawn &&
+            (y > pass_.VisibleBottom + VisibleSlack || y + height < pass_.VisibleTop - VisibleSlack)) {
+            // Far from the visible band: only where it stands is kept.
+            item.LastRect = Moved(item.LastRect, x - item.LastRect.Left, y - item.LastRect.Top);
+            line_ = std::max(line_, y + height - lineStep_ - 2);
+        } else {
+            DrawCommentText(comment, kind, x, y, item);
+        }
         const int32_t width = item.LastRect.Right - item.LastRect.Left;
         if (commentLine == nextLine && commentLine != previousLine) {
             commentIndent_ = comment.empty() ? 0 : width + 15 * pass_.UnitX;
@@ -686,6 +697,27 @@ void FormattedView::Release(int32_t x, int32_t y) {
         item.Selected = !item.Selected;
     }
     dragKey_.clear();
+}
+
+bool FormattedView::CopySelection(platform::DrawingSurface& measurer) {
+    if (!IsSelected()) return false;
+    // A first pass measures the selected items, a second draws them for each form of
+    // the picture; a last one takes their marks away.
+    TFormattedPass pass;
+    pass.Output = TFormattedOutput::Copy;
+    pass.BaseFontSize = 13;
+    pass.DrawAll = true;
+    if (!Draw(measurer, pass)) return false;
+    platform::ClipboardPicture picture;
+    picture.Width = maxX_ + 30;
+    picture.Height = line_ - 2 * lineStep_ + lineStep_ + 20;
+    picture.Draw = [this, pass](platform::DrawingSurface& surface) { Draw(surface, pass); };
+    platform::PictureClipboard* clipboard = platform::CurrentPictureClipboard();
+    const bool put = clipboard && clipboard->SetPicture(picture);
+    TFormattedPass clear = pass;
+    clear.ClearSelection = true;
+    Draw(measurer, clear);
+    return put;
 }
 
 void FormattedView::UnselectAll() {

@@ -77,6 +77,7 @@ public:
     void Press(int32_t x, int32_t y);
     void Release(int32_t x, int32_t y);
     bool Dragging() const { return !dragKey_.empty(); }
+    TPoint PressPoint() const { return {pressX_, pressY_}; }
     const std::string& DragKey() const { return dragKey_; }
     void UnselectAll();
     // Marks the items lying wholly inside the band top..bottom.
@@ -84,6 +85,10 @@ public:
     bool IsSelected() const;
     // The equation of an item (for the jump to its text); nullptr for other items.
     const TEquationRecord* EquationOf(const std::string& key) const;
+
+    // Puts the selected items on the clipboard as a picture (text measured by measurer)
+    // and unselects them; false when nothing was selected or the clipboard took nothing.
+    bool CopySelection(platform::DrawingSurface& measurer);
 
     // Drops everything kept (a new document).
     void Reset();
@@ -100,6 +105,8 @@ private:
     void DrawModuleLine(const TModuleRecord* module, bool header);
     void AdvanceLine(int32_t h);
     void CloseRow();
+    // The line (1-based) of a position of the Equations text.
+    int32_t LineOf(int32_t position) const;
     std::string EquationKey(const TEquationRecord& e, int32_t routine, int32_t module);
     void Invert(const TIntRect& r, const TFormattedItem& item);
     int32_t ScaledX(int32_t dx) const;
@@ -120,6 +127,7 @@ private:
     const TCommentSpan* commentCursor_ = nullptr;
     TIntRect lastCommentRect_{9999, 9999, 0, 0};
     std::map<std::string, int32_t> keyCounts_;
+    std::vector<int32_t> lineStarts_;  // where each line of the Equations text begins
     std::vector<TFormatRecord> records_;
     std::map<std::string, TFormattedItem> items_;
     std::string dragKey_;

@@ -14,16 +14,6 @@ PlaceholderWindow::PlaceholderWindow(int32_t kind, const std::string& caption, Q
     resize(420, 260);
 }
 
-FormattedPlaceholder::FormattedPlaceholder(QWidget* parent)
-    : PlaceholderWindow(wkFormatted, "Formatted Equations", parent) {
-    GuardPresses(true);
-}
-
-std::string FormattedPlaceholder::CommandCaption(WindowCommand command) const {
-    if (command == WindowCommand::SelectAll) return LoadMessageText(MsgMenuSelectDisplay);
-    return StandardCommandCaption(command);
-}
-
 DiagramPlaceholder::DiagramPlaceholder(QWidget* parent) : PlaceholderWindow(wkDiagram, "Diagram Window", parent) {}
 
 std::string DiagramPlaceholder::CommandCaption(WindowCommand command) const {

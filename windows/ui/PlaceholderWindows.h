@@ -13,16 +13,6 @@ public:
     PlaceholderWindow(int32_t kind, const std::string& caption, QWidget* parent = nullptr);
 };
 
-// The Formatted Equations window: Select All selects the display, Copy waits for a
-// selection, Paste means nothing to it. A press while it is not active only activates it.
-class FormattedPlaceholder : public PlaceholderWindow {
-public:
-    explicit FormattedPlaceholder(QWidget* parent = nullptr);
-    bool CanSelectAll() const override { return true; }
-    bool KeepsStateOf(WindowCommand command) const override { return command == WindowCommand::Paste; }
-    std::string CommandCaption(WindowCommand command) const override;
-};
-
 // The diagram window: Copy and Delete wait for a picture or a text item, Paste for
 // copied items or a picture on the clipboard.
 class DiagramPlaceholder : public PlaceholderWindow {

@@ -70,12 +70,13 @@ TEST_F(MenuKeysTest, TheWindowsMenusKeysBringTheirWindowsAndRecordTheirLines) {
         {Qt::Key_E, wkEquations, "Show EquationWindow"},
         {Qt::Key_U, wkSolution, "Show Solution"},
         {Qt::Key_R, wkResiduals, "Show Residuals"},
-        // Formatted Equations, the plot windows and the Diagram are not built: nothing moves.
-        {Qt::Key_F, wkResiduals, ""},
-        {Qt::Key_1, wkResiduals, ""},
-        {Qt::Key_D, wkResiduals, ""},
+        // Formatted Equations comes to the front and records no line.
+        {Qt::Key_F, wkFormatted, ""},
+        // The plot windows and the Diagram are not built: nothing moves.
+        {Qt::Key_1, wkFormatted, ""},
+        {Qt::Key_D, wkFormatted, ""},
         // There is no Debug window.
-        {Qt::Key_B, wkResiduals, ""},
+        {Qt::Key_B, wkFormatted, ""},
         {Qt::Key_E, wkEquations, "Show EquationWindow"},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,35 @@
+// The drawing surface on a QPainter: the screen, a printer or PDF page, or a picture.
+// Arial and the Symbol face's characters (shown as their Unicode letters).
+#pragma once
+#include <QFont>
+#include <QPainter>
+#include "platform/DrawingSurface.h"
+
+namespace qel::platform {
+
+class QtDrawingSurface : public DrawingSurface {
+public:
+    // dotsPerInch scales the sizes (given at 96 pixels per inch) to the device.
+    explicit QtDrawingSurface(QPainter& painter, int32_t dotsPerInch = 96);
+    void SetFont(int32_t sizePixels, int32_t style) override;
+    int32_t TextWidth(const std::string& text) override;
+    int32_t TextHeight(const std::string& text) override;
+    void SetColor(uint32_t rgb) override;
+    void DrawText(int32_t x, int32_t y, const std::string& text) override;
+    void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
+    void DrawHalfEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom, bool leftHalf) override;
+    void FillCircle(int32_t cx, int32_t cy, int32_t radius) override;
+    void InvertRect(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+    int32_t DotsPerInch() override { return dpi_; }
+
+private:
+    QString Shown(const std::string& text) const;
+
+    QPainter& painter_;
+    QFont font_;
+    bool symbol_ = false;
+    int32_t dpi_;
+    QColor colour_{Qt::black};
+};
+
+}  // namespace qel::platform

@@ -1,0 +1,267 @@
+// The Formatted Equations window's drawing pass, selection, dragging and copy, on the
+// recording surface (a character 6 pixels wide, a line 15 high).
+#include "FormattedFixture.h"
+#include "core/settings/Settings.h"
+#include "platform/PictureClipboard.h"
+#include "windows/formatted/FormattedView.h"
+
+namespace qel::test {
+
+namespace {
+
+using Kind = platform::RecordedDrawing::Kind;
+
+// The clipboard's picture side: the last picture drawn onto a recording surface.
+struct RecordingPictures : platform::PictureClipboard {
+    std::optional<platform::RecordingSurface> Picture;
+    int32_t Width = 0, Height = 0;
+    bool SetPicture(const platform::ClipboardPicture& picture) override {
+        Picture.emplace();
+        picture.Draw(*Picture);
+        Width = picture.Width;
+        Height = picture.Height;
+        return true;
+    }
+};
+
+}  // namespace
+
+class FormattedViewTest : public FormattedFixture {
+protected:
+    void SetUp() override {
+        FormattedFixture::SetUp();
+        platform::InstallPictureClipboard(&pictures_);
+    }
+    void TearDown() override {
+        platform::InstallPictureClipboard(nullptr);
+        TheFormattedView().Reset();
+        FormattedFixture::TearDown();
+    }
+    // One screen pass over everything.
+    bool Draw(int32_t pageWidth = 800) {
+        surface_.Drawings.clear();
+        TFormattedPass pass;
+        pass.DrawAll = true;
+        pass.PageWidth = pageWidth;
+        return view().Draw(surface_, pass);
+    }
+    FormattedView& view() { return TheFormattedView(); }
+    const TFormatRecord* RecordOf(const std::string& text) {
+        for (const TFormatRecord& r : view().Records())
+            if (r.Equation && r.Equation->Text == text) return &r;
+        return nullptr;
+    }
+    const TFormatRecord* CommentRecord(int32_t n = 1) {
+        for (const TFormatRecord& r : view().Records())
+            if (r.Key.rfind("C:", 0) == 0 && --n == 0) return &r;
+        return nullptr;
+    }
+    RecordingPictures pictures_;
+    std::vector<std::string> Texts() {
+        std::vector<std::string> out;
+        for (const auto& d : surface_.Drawings)
+            if (d.What == Kind::Text) out.push_back(d.Text);
+        return out;
+    }
+    const platform::RecordedDrawing* TextDrawing(const std::string& text) {
+        for (const auto& d : surface_.Drawings)
+            if (d.What == Kind::Text && d.Text == text) return &d;
+        return nullptr;
+    }
+};
+
+TEST_F(FormattedViewTest, TwoEquationsOfOneLineStandSideBySideTenUnitsApart) {
+    Compile("a = 1;  b = 2\r\nc = 3\r\n");
+    ASSERT_TRUE(Draw());
+    const TFormatRecord* a = RecordOf("a=1");
+    const TFormatRecord* b = RecordOf("b=2");
+    const TFormatRecord* c = RecordOf("c=3");
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(a->Rect.Top, b->Rect.Top);
+    // Records are inflated by 3 on each side.
+    EXPECT_EQ((b->Rect.Left + 3) - (a->Rect.Right - 3), 10);
+    EXPECT_GT(c->Rect.Top, a->Rect.Bottom - 2);
+}
+
+TEST_F(FormattedViewTest, ClickTogglesSelectionAndDragMovesTheItemAcrossCompiles) {
+    Compile("a = 1\r\nb = 2\r\n");
+    ASSERT_TRUE(Draw());
+    const TFormatRecord* a = RecordOf("a=1");
+    ASSERT_NE(a, nullptr);
+    const std::string key = a->Key;
+    const int32_t x = a->Rect.Left + 5, y = a->Rect.Top + 5;
+    view().Press(x, y);
+    view().Release(x + 1, y);  // at most one pixel: a click
+    EXPECT_TRUE(view().Items()[key].Selected);
+    view().Press(x, y);
+    view().Release(x + 40, y + 2);  // a drag keeps the selection as it was
+    EXPECT_TRUE(view().Items()[key].Selected);
+    EXPECT_EQ(view().Items()[key].DX, 40);
+    EXPECT_EQ(view().Items()[key].DY, 2);
+
+    Compile("a = 1\r\nb = 2\r\n");
+    ASSERT_TRUE(Draw());
+    const TFormatRecord* again = RecordOf("a=1");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(view().ItemRect(again->Key).Left, again->Rect.Left + 40);
+    const auto* drawn = TextDrawing("a");
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->X1, again->Rect.Left + 3 + 40);  // drawn where it was dragged to
+    // A press on nothing unselects everything.
+    view().Press(5000, 5000);
+    view().Release(5000, 5000);
+    EXPECT_FALSE(view().IsSelected());
+}
+
+TEST_F(FormattedViewTest, SelectAllMarksOnlyItemsWhollyInTheBand) {
+    Compile("a = 1\r\nb = 2\r\nc = 3\r\n");
+    ASSERT_TRUE(Draw());
+    const TFormatRecord* a = RecordOf("a=1");
+    const TFormatRecord* b = RecordOf("b=2");
+    ASSERT_TRUE(a && b);
+    // The band ends in the middle of b's line.
+    view().SelectAll(0, (b->Rect.Top + b->Rect.Bottom) / 2 - 5);
+    EXPECT_TRUE(view().Items()[a->Key].Selected);
+    EXPECT_FALSE(view().Items()[b->Key].Selected);
+    EXPECT_FALSE(view().Items()[RecordOf("c=3")->Key].Selected);
+}
+
+TEST_F(FormattedViewTest, CopyPutsThePictureOfTheSelectedItemsAndUnselectsThem) {
+    Compile("alpha = 1\r\nbeta = x/2\r\nx = 3\r\n");
+    ASSERT_TRUE(Draw());
+    const TFormatRecord* b = RecordOf("beta=x/2");
+    ASSERT_NE(b, nullptr);
+    view().Items()[b->Key].Selected = true;
+    platform::RecordingSurface measurer;
+    ASSERT_TRUE(view().CopySelection(measurer));
+    ASSERT_TRUE(pictures_.Picture.has_value());
+    std::vector<std::string> shown;
+    for (const auto& d : pictures_.Picture->Drawings)
+        if (d.What == Kind::Text) shown.push_back(d.Text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"b", "  =  ", "x", "2"}));  // beta in the Symbol face
+    EXPECT_GT(pictures_.Width, 0);
+    EXPECT_GT(pictures_.Height, 30);  // a stacked fraction
+    EXPECT_FALSE(view().IsSelected());
+    // Nothing selected: nothing copied.
+    pictures_.Picture.reset();
+    EXPECT_FALSE(view().CopySelection(measurer));
+    EXPECT_FALSE(pictures_.Picture.has_value());
+}
+
+TEST_F(FormattedViewTest, CommentAloneTakesTwoLineStepsAndOneInFrontPushesTheEquation) {
+    Compile("\"Energy balance\"\r\na = 1\r\n\"in front\" b = 2\r\nc = 3\r\n");
+    ASSERT_TRUE(Draw());
+    const TFormatRecord* comment = CommentRecord(1);
+    const TFormatRecord* a = RecordOf("a=1");
+    const TFormatRecord* b = RecordOf("b=2");
+    const TFormatRecord* c = RecordOf("c=3");
+    ASSERT_TRUE(comment && a && b && c);
+    const int32_t lineStep = 15 * 3 / 4 + 1;
+    EXPECT_EQ(a->Rect.Top + 1 - comment->Rect.Top, 2 * lineStep);
+    // "in front" is 8 characters of 6 pixels: b starts 48 + 15 further right than c.
+    EXPECT_EQ(b->Rect.Left - c->Rect.Left, 48 + 15);
+    EXPECT_EQ(Texts().front(), "E");
+}
+
+TEST_F(FormattedViewTest, CommentMarkup) {
+    Compile("\"!x_dot v_star T[1]\"\r\na = 1\r\n");
+    ASSERT_TRUE(Draw());
+    const std::vector<std::string> texts = Texts();
+    // The "!" is dropped; its kind draws in the second comment colour.
+    ASSERT_GE(texts.size(), 5u);
+    EXPECT_EQ(texts[0], "x");
+    const auto* x = TextDrawing("x");
+    EXPECT_EQ(x->Color, ColorIndexToRGB(Preferences.CommentColors[1]));
+    int32_t dots = 0;
+    for (const auto& d : surface_.Drawings)
+        if (d.What == Kind::Circle) ++dots;
+    EXPECT_EQ(dots, 1);
+    EXPECT_NE(TextDrawing("*"), nullptr);
+    const auto* t = TextDrawing("T");
+    const auto* one = TextDrawing("1");
+    ASSERT_TRUE(t && one);
+    EXPECT_LT(one->Size, t->Size);
+    EXPECT_GT(one->Y1, t->Y1);
+}
+
+TEST_F(FormattedViewTest, LongCommentWrapsAtABlankWithoutEmptyLines) {
+    Compile("\"aaaa bbbb cccc dddd eeee ffff gggg hhhh         \"\r\na = 1\r\n");
+    ASSERT_TRUE(Draw(200));
+    std::vector<int32_t> lines;
+    for (const auto& d : surface_.Drawings)
+        if (d.What == Kind::Text && d.Text != " " && d.Color != 0 && (lines.empty() || lines.back() != d.Y1))
+            lines.push_back(d.Y1);
+    ASSERT_GE(lines.size(), 2u);
+    for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i] - lines[i - 1], (15 * 3 / 4 + 1) * 4 / 3);
+    for (const auto& d : surface_.Drawings)
+        if (d.What == Kind::Text && d.Color != 0) {
+            EXPECT_LE(d.X1, 200 - 40) << d.Text;
+        }
+}
+
+TEST_F(FormattedViewTest, ProcedureCallWithThreeOutputsIsDrawnWholeOnce) {
+    Compile("PROCEDURE p(x : a, b, c)\r\na := x\r\nb := 2*x\r\nc := 3*x\r\nEND\r\nCALL p(2 : u, v, w)\r\n");
+    ASSERT_TRUE(Draw());
+    const std::vector<std::string> texts = Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Call  "), 1);
+    const auto call = std::find(texts.begin(), texts.end(), "Call  ");
+    ASSERT_NE(call, texts.end());
+    const std::vector<std::string> tail(call, std::min(call + 8, texts.end()));
+    EXPECT_EQ(tail, (std::vector<std::string>{"Call  ", "p", "(", "2", " : ", "u", ", ", "v"}));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Procedure"), texts.end());
+}
+
+TEST_F(FormattedViewTest, IfBlocksInAProcedureAreIndented) {
+    Compile("FUNCTION f(x)\r\nIF (x > 1) THEN\r\nf := 1\r\nELSE\r\nf := 2\r\nENDIF\r\nEND\r\ny = f(2)\r\n");
+    ASSERT_TRUE(Draw());
+    const auto* ifBox = TextDrawing("If  ");
+    const auto* elseBox = TextDrawing("Else");
+    const auto* endIf = TextDrawing("EndIf");
+    ASSERT_TRUE(ifBox && elseBox && endIf);
+    EXPECT_NE(TextDrawing("  Then"), nullptr);
+    EXPECT_NE(TextDrawing(" > "), nullptr);
+    const int32_t step = 3 * 6;  // three characters of the base font
+    EXPECT_EQ(endIf->X1, ifBox->X1);
+    EXPECT_EQ(elseBox->X1, ifBox->X1 + step - step / 2);
+    // The statements inside stand one step further in.
+    const auto* one = TextDrawing("1");
+    ASSERT_NE(one, nullptr);
+    const auto* f = &*std::find_if(surface_.Drawings.begin(), surface_.Drawings.end(),
+                                    [&](const auto& d) { return d.Text == "f" && d.Y1 > ifBox->Y1; });
+    EXPECT_EQ(f->X1, ifBox->X1 + step);
+}
+
+TEST_F(FormattedViewTest, DuplicateBlockShowsItsFirstEquationAndItsRange) {
+    Compile("DUPLICATE i=1,3\r\nX[i] = i\r\nEND\r\n");
+    ASSERT_TRUE(Draw());
+    const std::vector<std::string> texts = Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "  =  "), 1);
+    const auto range = std::find(texts.begin(), texts.end(), "for ");
+    ASSERT_NE(range, texts.end());
+    const std::vector<std::string> tail(range, std::min(range + 5, texts.end()));
+    EXPECT_EQ(tail, (std::vector<std::string>{"for ", " i", " = ", "1  to  ", "3"}));
+}
+
+TEST_F(FormattedViewTest, FunctionsWithoutDisplayNamesAndLongArrayRangesAreDrawn) {
+    // The table-row count and the random numbers are drawn by name, not refused; an
+    // expanded range of more than a thousand elements fits the operand stack.
+    std::string text = "y = NTABLEROWS('Parametric') + RANDOM(0, 1)\r\nDUPLICATE i=1,1200\r\nX[i] = i\r\nEND\r\n"
+                       "z = MAX(X[1..1200])\r\n";
+    Compile(text);
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_NE(TextDrawing("NTableRows"), nullptr);
+    EXPECT_NE(TextDrawing("Random"), nullptr);
+    EXPECT_NE(TextDrawing("Max"), nullptr);
+}
+
+TEST_F(FormattedViewTest, NamedConstantShowsValueAndUnits) {
+    Compile("y = g#\r\n");
+    ASSERT_TRUE(Draw());
+    const std::vector<std::string> texts = Texts();
+    const auto open = std::find(texts.begin(), texts.end(), "(");
+    ASSERT_NE(open, texts.end());
+    EXPECT_EQ(*(open + 1), "9.80665");
+}
+
+}  // namespace qel::test
