@@ -118,7 +118,7 @@ constexpr const char* kFormattedExample =
     "{ Velocity and distance of a falling body }\r\n"
     "v = g# * t\r\n"
     "Distance = INTEGRAL(v, t, 0, 3)\r\n"
-    "c_p = Cp(Air, T=T[1])\r\n";
+    "h_1 = Enthalpy(Air, T=T[1])\r\n";
 constexpr const char* kShort = "a = 1\r\nb = a + c\r\nd = 2*b\r\n";
 // The Parametric table's picture: runs of a pipe's diameter.
 constexpr const char* kTableExample =
@@ -365,7 +365,13 @@ int main(int argc, char** argv) {
     // and both kinds of comments.
     frame.Equations()->Model().SetText(argc > 1 ? model : kFormattedExample);
     frame.Action("FormattedEquations1")->trigger();
-    if (auto* formatted = dynamic_cast<QMdiSubWindow*>(WindowOfKind(wkFormatted))) formatted->showMaximized();
+    auto* formatted = dynamic_cast<QMdiSubWindow*>(WindowOfKind(wkFormatted));
+    if (!formatted || !WindowOfKind(wkFormatted)->Shown()) {
+        std::fprintf(stderr, "qelshot: the Formatted Equations window did not open (an error in the model?)\n");
+        ok = false;
+    } else {
+        formatted->showMaximized();
+    }
     Settle();
     ok = Grab(frame, folder + "/qel-formatted-equations.png") && ok;
     std::filesystem::remove_all(runtime);

@@ -158,6 +158,7 @@ bool FormattedView::Draw(platform::DrawingSurface& surface, const TFormattedPass
     commentIndent_ = 0;
     previousEnd_ = -1;
     commentCursor_ = CommentList;
+    lastCommentRect_ = {9999, 9999, 0, 0};
     ErrorCode = 0;
     AdvanceLine(lineStep_);
     x0_ = pass.Output == TFormattedOutput::Print ? PrintLeftMargin : 10 * pass.UnitX;
@@ -186,7 +187,8 @@ bool FormattedView::Draw(platform::DrawingSurface& surface, const TFormattedPass
         DrawComments(routine->HeaderStart - 1, text, -1, -1);
         CloseRow();
         DrawRoutineLine(r, true);
-        AdvanceLine(lineStep_);
+        // The header's own line, and room for a root sign's top on the first statement.
+        AdvanceLine(layout_.LineHeight + lineStep_ / 2);
         walk_.BlockDepth = 0;
         walk_.PendingElse = 0;
         ok = DrawChain(routine->FirstEquation, r, MainModule, text);
@@ -207,7 +209,7 @@ bool FormattedView::Draw(platform::DrawingSurface& surface, const TFormattedPass
         TCurrentModuleScope scope(const_cast<TModuleRecord*>(m));
         CloseRow();
         DrawModuleLine(m, true);
-        AdvanceLine(lineStep_);
+        AdvanceLine(layout_.LineHeight + lineStep_ / 2);
         ok = DrawChain(m->FirstEquation, 0, m, text);
         CloseRow();
         if (!ok) break;
