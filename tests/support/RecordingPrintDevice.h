@@ -38,7 +38,8 @@ public:
     void SetFont(const platform::PrintFontDesc& font) override { font_ = font; }
     platform::PrintFontMetrics Metrics() override { return {25, 0, 10}; }
     int32_t TextWidth(const std::string& text) override { return 10 * static_cast<int32_t>(text.size()); }
-    void SetColor(uint32_t) override {}
+    void SetColor(uint32_t rgb) override { colours.push_back(rgb); }
+    std::vector<uint32_t> colours;  // every colour set, in order
     void DrawText(int32_t x, int32_t y, const std::string& text) override { texts.push_back({page, x, y, text, font_}); }
     void DrawLine(int32_t, int32_t, int32_t, int32_t) override {}
     int32_t EndPage(bool) override {

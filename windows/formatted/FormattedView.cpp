@@ -168,15 +168,15 @@ bool FormattedView::Draw(platform::DrawingSurface& surface, const TFormattedPass
         if (text[i] == '\n') lineStarts_.push_back(static_cast<int32_t>(i) + 1);
 
     // $INCLUDE lines, in green.
-    surface.SetColor(IncludeGreen);
     for (const TIncludeEntry& include : CurrentCompile().IncludeList) {
+        surface.SetColor(IncludeGreen);
         TPen pen{x0_, line_, 0};
         SelectBoxFont(layout_, layout_.BaseFontSize, 0);
         DrawString(layout_, pen, "$Include " + include.Text);
         maxX_ = std::max(maxX_, pen.MaxX);
         AdvanceLine(lineStep_);
+        surface.SetColor(0);
     }
-    surface.SetColor(0);
 
     bool ok = true;
     // FUNCTIONs and PROCEDUREs.

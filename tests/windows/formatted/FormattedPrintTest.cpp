@@ -1,0 +1,75 @@
+// Printing the formatted view into a print job: offsets scaled to the printer, lines
+// wider than the page continued below, broken only before an operator.
+#include "FormattedFixture.h"
+#include "core/model/ModelStore.h"
+#include "core/settings/Settings.h"
+#include "support/RecordingPrintDevice.h"
+#include "windows/formatted/FormattedPrint.h"
+#include "windows/formatted/FormattedView.h"
+#include "windows/print/PrintEngine.h"
+
+namespace qel::test {
+
+class FormattedPrintTest : public FormattedFixture {
+protected:
+    void SetUp() override {
+        FormattedFixture::SetUp();
+        Printing = 1;
+    }
+    void TearDown() override {
+        if (PrintJobOpen) EndPrintJob();
+        Printing = 0;
+        TheFormattedView().Reset();
+        FormattedFixture::TearDown();
+    }
+    const PrintedText* Printed(const std::string& text) {
+        for (const PrintedText& t : device_.texts)
+            if (t.Text == text) return &t;
+        return nullptr;
+    }
+    RecordingPrintDevice device_;
+};
+
+TEST_F(FormattedPrintTest, ALineWiderThanThePageIsContinuedBeforeAnOperator) {
+    std::string sum = "y=a1";
+    for (int i = 2; i <= 60; ++i) sum += "+a" + std::to_string(i);
+    std::string text = sum + "\r\n";
+    for (int i = 1; i <= 60; ++i) text += "a" + std::to_string(i) + " = " + std::to_string(i) + "\r\n";
+    Compile(text);
+    ASSERT_TRUE(BeginPrintJob(device_, "sum", 1));
+    PrintFormattedEquations();
+    ASSERT_NE(Printed("y"), nullptr);
+    EXPECT_EQ(Printed("y")->X, PrintLeftMargin);
+    // Continuation lines start at 4/3 of the left margin with an operator.
+    std::vector<const PrintedText*> continued;
+    for (const PrintedText& t : device_.texts)
+        if (t.X == PrintLeftMargin * 4 / 3) continued.push_back(&t);
+    ASSERT_FALSE(continued.empty());
+    for (const PrintedText* t : continued) EXPECT_EQ(t->Text, " + ");
+    for (const PrintedText& t : device_.texts) EXPECT_LE(t.X, PrintPageWidth) << t.Text;
+}
+
+TEST_F(FormattedPrintTest, DragOffsetsAreScaledToThePrinter) {
+    Compile("a = 1\r\nb = 2\r\n");
+    platform::RecordingSurface screen;
+    TFormattedPass pass;
+    pass.DrawAll = true;
+    ASSERT_TRUE(TheFormattedView().Draw(screen, pass));
+    const TFormatRecord& a = TheFormattedView().Records().front();
+    TheFormattedView().Items()[a.Key].DX = 96;
+    ASSERT_TRUE(BeginPrintJob(device_, "ab", 1));
+    PrintFormattedEquations();
+    ASSERT_NE(Printed("a"), nullptr);
+    ASSERT_NE(Printed("b"), nullptr);
+    EXPECT_EQ(Printed("a")->X - Printed("b")->X, PrintDotsPerInch);  // 96 screen pixels are an inch
+}
+
+TEST_F(FormattedPrintTest, BlackAndWhitePrintingDrawsCommentsBlack) {
+    Compile("\"a comment\"\r\na = 1\r\n");
+    Preferences.PrintInColor = 0;
+    ASSERT_TRUE(BeginPrintJob(device_, "c", 1));
+    PrintFormattedEquations();
+    EXPECT_EQ(device_.colours, std::vector<uint32_t>(device_.colours.size(), 0u));
+}
+
+}  // namespace qel::test

@@ -1,0 +1,115 @@
+// The Formatted Equations window driven as the user does, offscreen: the menu item
+// opens it over a model that compiles, a click selects an equation, a short drag
+// moves it, Edit > Copy puts the picture on the clipboard and unselects it.
+#include <gtest/gtest.h>
+#include <QMdiArea>
+#include <QScrollBar>
+#include <QTest>
+#include "core/base/RunState.h"
+#include "core/errors/ErrorState.h"
+#include "platform/PictureClipboard.h"
+#include "platform/RecordingSurface.h"
+#include "support/DesktopUiTest.h"
+#include "windows/formatted/ui/FormattedForm.h"
+#include "windows/ui/EquationForm.h"
+
+namespace qel::test {
+
+namespace {
+
+struct RecordingPictures : platform::PictureClipboard {
+    std::optional<platform::RecordingSurface> Picture;
+    bool SetPicture(const platform::ClipboardPicture& picture) override {
+        Picture.emplace();
+        picture.Draw(*Picture);
+        return true;
+    }
+};
+
+}  // namespace
+
+class FormattedFormUiTest : public DesktopUiTest {
+protected:
+    void SetUp() override {
+        DesktopUiTest::SetUp();
+        saved_ = platform::CurrentPictureClipboard();
+        platform::InstallPictureClipboard(&pictures_);
+    }
+    void TearDown() override {
+        platform::InstallPictureClipboard(saved_);
+        TheFormattedView().Reset();
+        DesktopUiTest::TearDown();
+    }
+    FormattedForm* Form() { return dynamic_cast<FormattedForm*>(WindowOfKind(wkFormatted)); }
+    // Opens the window over the text and paints it.
+    void Open(const char* text) {
+        Frame().Equations()->Model().SetText(text);
+        EquationsCompiled = 0;  // as an edit of the text leaves it
+        Frame().Action("FormattedEquations1")->trigger();
+        QApplication::processEvents();
+        platform_.tick += 1000;  // well past the activation
+        // Painted as the screen would (the frame is not on a screen in tests).
+        if (Form() && Form()->Shown()) Form()->Canvas()->viewport()->grab();
+    }
+    QPoint Centre(const TFormatRecord& r) { return QPoint((r.Rect.Left + r.Rect.Right) / 2, (r.Rect.Top + r.Rect.Bottom) / 2); }
+
+    RecordingPictures pictures_;
+    platform::PictureClipboard* saved_ = nullptr;
+};
+
+TEST_F(FormattedFormUiTest, ClicksSelectDragsMoveAndCopyTakesThePicture) {
+    Open("a = 1\r\nb = a/2\r\n");
+    ASSERT_NE(Form(), nullptr);
+    ASSERT_TRUE(Form()->Shown());
+    EXPECT_EQ(ActiveChild(), Form());
+    ASSERT_EQ(TheFormattedView().Records().size(), 2u);
+    const TFormatRecord b = TheFormattedView().Records()[1];
+    QWidget* viewport = Form()->Canvas()->viewport();
+
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, Centre(b));
+    EXPECT_TRUE(TheFormattedView().Items()[b.Key].Selected);
+    Frame().RefreshCommandState();
+    EXPECT_TRUE(Frame().Action("Copy1")->isEnabled());
+
+    QTest::mousePress(viewport, Qt::LeftButton, {}, Centre(b));
+    QTest::mouseMove(viewport, Centre(b) + QPoint(2, 0));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, Centre(b) + QPoint(2, 0));
+    EXPECT_EQ(TheFormattedView().Items()[b.Key].DX, 2);
+    EXPECT_TRUE(TheFormattedView().Items()[b.Key].Selected);
+
+    Frame().Action("Copy1")->trigger();
+    ASSERT_TRUE(pictures_.Picture.has_value());
+    std::vector<std::string> shown;
+    for (const auto& d : pictures_.Picture->Drawings)
+        if (d.What == platform::RecordedDrawing::Kind::Text) shown.push_back(d.Text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"b", "  =  ", "a", "2"}));
+    EXPECT_FALSE(TheFormattedView().IsSelected());
+}
+
+TEST_F(FormattedFormUiTest, SelectDisplayMarksTheItemsInView) {
+    std::string text;
+    for (int i = 1; i <= 80; ++i) text += "x" + std::to_string(i) + " = " + std::to_string(i) + "\r\n";
+    Open(text.c_str());
+    ASSERT_NE(Form(), nullptr);
+    Frame().RefreshCommandState();
+    EXPECT_EQ(Frame().Action("SelectAll1")->text().toStdString(), "&Select Display");
+    Frame().Action("SelectAll1")->trigger();
+    const auto& records = TheFormattedView().Records();
+    const int height = Form()->Canvas()->viewport()->height();
+    int selected = 0;
+    for (const TFormatRecord& r : records) {
+        const bool inView = r.Rect.Bottom <= height + 5;
+        EXPECT_EQ(TheFormattedView().Items()[r.Key].Selected, inView) << r.Key;
+        selected += inView;
+    }
+    EXPECT_GT(selected, 0);
+    EXPECT_LT(selected, 80);
+}
+
+TEST_F(FormattedFormUiTest, AModelWithAnErrorKeepsTheWindowClosed) {
+    Open("a = 1 +\r\n");
+    ASSERT_NE(Form(), nullptr);
+    EXPECT_FALSE(Form()->Shown());
+}
+
+}  // namespace qel::test
