@@ -105,6 +105,8 @@ PreferencesDlg::PreferencesDlg(QWidget* parent) : QDialog(parent), model_(Pixels
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);
     pages_ = new QTabWidget(this);
+    // Every page's tab in sight: the dialog is as wide as the seven of them.
+    pages_->setUsesScrollButtons(false);
     layout->addWidget(pages_);
 
     auto* options = new QWidget(pages_);

@@ -4,6 +4,7 @@
 // Store and Cancel.
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,6 +73,15 @@ TEST_F(PreferencesUiTest, UncheckingWordWrapDisablesTheLineBreakIndicatorAndOkWr
     });
     EXPECT_EQ(Preferences.WordWrap, 0);
     EXPECT_EQ(Frame().Equations()->Editor()->lineWrapMode(), QPlainTextEdit::NoWrap);
+    // The screen font and its size.
+    OpenPreferences([](PreferencesDlg* d) {
+        d->Find<QComboBox>("SFontBox")->setCurrentIndex(3);
+        d->Find<QComboBox>("SizeSBox")->setCurrentIndex(4);
+        d->OKBtn()->click();
+    });
+    EXPECT_EQ(Preferences.ScreenFont, 3);
+    EXPECT_EQ(Frame().Equations()->Editor()->font().family(), "Courier New");
+    EXPECT_EQ(Frame().Equations()->Editor()->font().pointSize(), 14);
 }
 
 TEST_F(PreferencesUiTest, AStoredIntervalOf1000ShowsZeroUncheckedAndTheMinutesCheckTheBox) {
