@@ -240,6 +240,22 @@ TEST_F(PreferencesDialogModelTest, StoreKeepsTheIntegrationDefaultsTheTolerances
     EXPECT_EQ(DefaultPreferences.ScreenFont, 2);
 }
 
+// A defaults file that cannot be written is reported; the defaults stay those of the
+// file, while OK's part (the document's preferences) is done.
+TEST_F(PreferencesDialogModelTest, AStoreThatCannotWriteKeepsTheDefaultsAsTheyWere) {
+    platform_.programFolder = defaults_.folder + "/missing";
+    const TPreferences defaults = DefaultPreferences;
+    PreferencesDialogModel model(96);
+    PreferenceEntries e = model.Entries();
+    e.wordWrap = !e.wordWrap;
+    bool written = true;
+    EXPECT_EQ(model.Store(e, written), PreferenceEntry::None);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(DefaultPreferences, defaults);
+    EXPECT_EQ(Preferences.WordWrap, e.wordWrap ? 1 : 0);
+    EXPECT_EQ(platform_.shownBoxes.size(), 1u);
+}
+
 TEST_F(PreferencesDialogModelTest, TheFoldersAndTheReferenceFluidFolderLeaveTheRecordAlone) {
     DirectoryList = {"/models", "", "/macros"};
     RefFluidLibraryFolder.clear();

@@ -138,6 +138,19 @@ TEST_F(PreferencesUiTest, ComplexAlgebraInDegreesSwitchesToRadiansBeforeTheDialo
     EXPECT_NE(platform_.shownBoxes[0].text.find("Change to radians?"), std::string::npos);
 }
 
+// OK compiles the equations again, without solving, so that they take the options.
+TEST_F(PreferencesUiTest, OkRecompilesTheEquationsQuietlyAndCancelDoesNot) {
+    Frame().Equations()->Model().SetText("x = 2*y\r\ny = 3\r\n");
+    EquationsCompiled = 0;
+    OpenPreferences([](PreferencesDlg* d) { d->CancelBtn()->click(); });
+    EXPECT_EQ(EquationsCompiled, 0);
+    OpenPreferences([](PreferencesDlg* d) { d->OKBtn()->click(); });
+    EXPECT_EQ(EquationsCompiled, 1);
+    EXPECT_EQ(SolutionAvailable, 0);
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+    EXPECT_EQ(DocumentSaved, 0);
+}
+
 TEST_F(PreferencesUiTest, HidingTheSpeedbarAndCancelChangeNothingElse) {
     const TPreferences before = Preferences;
     OpenPreferences([](PreferencesDlg* d) {
