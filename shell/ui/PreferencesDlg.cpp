@@ -24,6 +24,7 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/StoreButtonRow.h"
 #include "tables/OpenTables.h"
+#include "tables/TableRows.h"
 #include "tables/TableWindowShow.h"
 #include "tables/ui/TableGridWidget.h"
 #include "tables/ui/TableWindow.h"
@@ -410,6 +411,7 @@ void ApplyToWindows(MainFrame& frame) {
     frame.Solution()->Refresh();
     frame.Residuals()->Refresh();
     if (!Preferences.UseArraysWindow) FreeTableForm(ArraysTableKind);
+    FollowSumRowPreference();
     for (int32_t kind : {ParametricTableKind, LookupTableKind, IntegralTableKind, ArraysTableKind}) {
         if (TableWindow* window = TableWindowOfKind(kind)) {
             window->Grid()->SetFont();
