@@ -6,8 +6,6 @@
 
 namespace qel {
 
-bool FormattedJumpsToEquations = true;
-
 bool CheckForFormattedEquations(const std::string& equationText) {
     const uint8_t solved = SolutionAvailable;
     AbortRequested = 0;

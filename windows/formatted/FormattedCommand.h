@@ -8,8 +8,4 @@ namespace qel {
 // True when the equations compiled; otherwise the error is at its equation.
 bool CheckForFormattedEquations(const std::string& equationText);
 
-// False in a distributable model that hides its equations: the right button then
-// does not jump to an equation's text.
-extern bool FormattedJumpsToEquations;
-
 }  // namespace qel

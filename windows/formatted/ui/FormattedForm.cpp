@@ -8,13 +8,14 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
+#include "core/base/RunState.h"
 #include "core/base/ShellServices.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
 #include "core/settings/Settings.h"
 #include "platform/Platform.h"
 #include "platform/qt/QtDrawingSurface.h"
-#include "windows/formatted/FormattedCommand.h"
+#include "windows/EquationEditing.h"
 
 namespace qel {
 
@@ -124,9 +125,11 @@ void FormattedCanvas::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
         const std::string key = view.ItemAt(at.x(), at.y());
         const TEquationRecord* e = key.empty() ? nullptr : view.EquationOf(key);
-        if (!e || !FormattedJumpsToEquations) return;
+        // A distributable model may keep its equations from the user.
+        if (!e || Distributable) return;
         EquationWindow().ShowAndBringToFront();
-        EquationWindow().SelectAndCenter(e->TextStart, e->TextEnd, e->Line);
+        EquationWindowServices& editor = EquationWindow();
+        editor.SetSelection(e->TextStart, EquationSelectionLength(editor.Text(), e->TextStart, e->TextEnd));
         return;
     }
     if (event->button() != Qt::LeftButton) return;

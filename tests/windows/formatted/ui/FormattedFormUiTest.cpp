@@ -106,6 +106,20 @@ TEST_F(FormattedFormUiTest, SelectDisplayMarksTheItemsInView) {
     EXPECT_LT(selected, 80);
 }
 
+TEST_F(FormattedFormUiTest, TheRightButtonSelectsTheEquationsText) {
+    const char* text = "a = 1\r\nbb = a/2\r\n";
+    Open(text);
+    ASSERT_NE(Form(), nullptr);
+    ASSERT_EQ(TheFormattedView().Records().size(), 2u);
+    const TFormatRecord b = TheFormattedView().Records()[1];
+    QTest::mouseClick(Form()->Canvas()->viewport(), Qt::RightButton, {}, Centre(b));
+    auto& editor = Frame().Equations()->Model();
+    EXPECT_EQ(editor.Text().substr(static_cast<std::size_t>(editor.SelectionStart()),
+                                   static_cast<std::size_t>(editor.SelectionLength())),
+              "bb = a/2");
+    EXPECT_FALSE(TheFormattedView().IsSelected());
+}
+
 TEST_F(FormattedFormUiTest, AModelWithAnErrorKeepsTheWindowClosed) {
     Open("a = 1 +\r\n");
     ASSERT_NE(Form(), nullptr);
