@@ -13,13 +13,15 @@
 // a solved Parametric table with its sum row, colours, a border and the run marker
 // (qel-parametric.png), a Lookup table opened from a lookup file (qel-lookup.png),
 // the Arrays table of the solved model, or of a built-in model of array variables
-// when it has none (qel-arrays.png), Function Information with Enthalpy of Steam
+// when it has none (qel-arrays.png), Insert/Modify Array over it (qel-insert-array.png),
+// Function Information with Enthalpy of Steam
 // chosen (qel-function-info.png), the Macro window recording a Solve and two
 // copies (qel-macro.png), and the Tolerances (qel-tolerances.png) and Unit System
 // (qel-unit-system.png) dialogs. The print preview of the solved model's Equations
 // and Solution is qel-preview.png.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QTimer>
 #include <QListWidget>
 #include <QDir>
@@ -63,6 +65,7 @@
 #include "windows/ChildWindow.h"
 #include "windows/ui/EquationForm.h"
 #include "windows/ui/FunctionInfoDialog.h"
+#include "windows/ui/InsertArrayDlg.h"
 #include "windows/ui/SolutionForm.h"
 
 namespace {
@@ -287,6 +290,12 @@ int main(int argc, char** argv) {
     const std::string arraysPath = folder + "/qel-arrays.png";
     ok = Grab(frame, arraysPath) && ok && arrays;
     std::printf("  the Arrays table of %s\n", ownArrays ? "the model" : "the built-in wall example");
+    // Insert/Modify Array over the same solved model, its first array chosen.
+    {
+        InsertArrayDlg insertArray(frame.Equations()->Model(), frame.Equations()->width(), &frame);
+        if (insertArray.NameList()->count() > 0) insertArray.NameList()->setCurrentIndex(0);
+        ok = GrabDialog(insertArray, folder + "/qel-insert-array.png") && ok;
+    }
 
     // Function Information with a property function and a substance chosen.
     {

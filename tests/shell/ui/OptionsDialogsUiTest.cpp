@@ -14,6 +14,8 @@
 #include <vector>
 #include "core/settings/DefaultsFile.h"
 #include "core/settings/Settings.h"
+#include "platform/SystemOpener.h"
+#include "shell/MainWindowState.h"
 #include "shell/ui/StopCritDlg.h"
 #include "shell/ui/UnitSysDlg.h"
 #include "support/DefaultsFileCopy.h"
@@ -224,6 +226,31 @@ TEST_F(OptionsDialogsUiTest, UnitSystemStoreMakesTheChoiceTheDefault) {
     ASSERT_EQ(after.size(), before.size());
     EXPECT_NE(after, before);
     EXPECT_TRUE(std::equal(after.begin() + UnitSettingsSize, after.end(), before.begin() + UnitSettingsSize));
+}
+
+// F1 in either dialog opens the help page of its help context; the dialog stays open.
+TEST_F(OptionsDialogsUiTest, FOneOpensTheDialogsHelpPage) {
+    const std::string savedProgramDir = ProgramDir;
+    ProgramDir = ProgramDataFolder();
+    std::vector<std::string> opened;
+    platform::InstallSystemOpener([&](const std::string& target) {
+        opened.push_back(std::filesystem::path(target).filename().string());
+        return true;
+    });
+    bool open = false;
+    Open<StopCritDlg>("StopCriteria1", [&](StopCritDlg* d) {
+        QTest::keyClick(d->FixedEdit(), Qt::Key_F1);
+        open = d->isVisible();
+    });
+    EXPECT_TRUE(open);
+    Open<UnitSysDlg>("UnitSystem1", [&](UnitSysDlg* d) {
+        QTest::keyClick(d, Qt::Key_F1);
+        open = d->isVisible();
+    });
+    EXPECT_TRUE(open);
+    ProgramDir = savedProgramDir;
+    EXPECT_EQ(opened, (std::vector<std::string>{"solve.html", "units.html"}));
+    EXPECT_TRUE(platform_.shownBoxes.empty());
 }
 
 TEST_F(OptionsDialogsUiTest, ADistributableProgramKeepsItsOwnUnitsAndTolerances) {
