@@ -28,18 +28,23 @@ std::string SaveResultsMacroLine(TSavedResults what, const std::string& file, bo
 
 namespace {
 
+// The I/O message alone may not say which file it is about.
+void ReportUnwritable(const std::string& path, const std::string& reason) {
+    ShowMessageDialog("The file " + path + " cannot be written: " + reason, mkError, true);
+}
+
 bool WriteResults(TSavedResults what, const std::string& path, bool append) {
     ErrorCode = 0;
     if (what == TSavedResults::Solution) {
         if (SaveSolution(path, append)) return true;
-        ShowMessageDialog(ErrorBoxText(ErrorCode), mkError, true);
+        ReportUnwritable(path, ErrorBoxText(ErrorCode));
         ErrorCode = 0;
         return false;
     }
     TTableForm* table = TableFormOf(what == TSavedResults::ParametricTable ? ParametricTableKind : ArraysTableKind);
     if (!table) return false;
     if (const int32_t code = SaveTable(*table, path, append)) {
-        ShowIOErrorMessage(code, path);
+        ReportUnwritable(path, IOErrorText(code, path));
         return false;
     }
     return true;

@@ -275,6 +275,20 @@ TEST_F(MacroFormTest, SolveAndSolveTableOfferToSaveTheirResults) {
     for (std::size_t k = 0; k < written.size(); ++k) EXPECT_EQ(ReadFileText(Path(written[k])), atTheDesktop[k]) << written[k];
 }
 
+// A results file that cannot be written is reported; nothing is recorded for it.
+TEST_F(MacroFormTest, AResultsFileThatCannotBeWrittenIsReportedAndNotRecorded) {
+    Frame().Equations()->Model().SetText("x = 2\r\n");
+    ASSERT_NE(ShowMacroWindow(Frame(), Path("fails")), nullptr);
+    platform_.fileAnswers.push_back(platform::FileDialogResult{{Path("gone/solution.txt")}, false});
+    Trigger("Solve1");
+    EXPECT_TRUE(SolutionAvailable);
+    EXPECT_EQ(MacroWindow()->Lines(), std::vector<std::string>{"Solve"});
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_EQ(platform_.shownBoxes[0].icon, platform::MessageIcon::Error);
+    EXPECT_NE(platform_.shownBoxes[0].text.find("solution.txt"), std::string::npos) << platform_.shownBoxes[0].text;
+    EXPECT_FALSE(fs::exists(Path("gone")));
+}
+
 // A macro file that cannot be written when the main window closes keeps the program,
 // the window and its lines (its folder went away meanwhile).
 TEST_F(MacroFormTest, AnUnwritableMacroFileKeepsTheProgramOpen) {
