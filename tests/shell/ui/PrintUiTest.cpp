@@ -175,9 +175,9 @@ TEST_F(PrintUiTest, TheLookupBoxPrintsTheLookupFilesChosen) {
     dialog->SetPdfFile(pdf);
     dialog->Print();
     const std::string text = PdfText(pdf);
-    EXPECT_EQ(text.find("Lookup File: " + files[0]), std::string::npos) << text;
+    EXPECT_EQ(text.find("alpha"), std::string::npos) << text;  // neither its name nor its columns
     EXPECT_NE(text.find("Lookup File: " + files[1]), std::string::npos) << text;
-    EXPECT_NE(text.find("beta_y"), std::string::npos) << text;
+    EXPECT_NE(text.find("Row 2"), std::string::npos) << text;
     EXPECT_EQ(recorded_, (std::vector<std::string>{"PRINT  Look"}));
     const std::vector<TPrintChoice> again = LookupFilesToPrint();
     ASSERT_EQ(again.size(), 2u);
