@@ -238,8 +238,9 @@ TEST_F(OptionsDialogsUiTest, FOneOpensTheDialogsHelpPage) {
         return true;
     });
     bool open = false;
+    // Pressed in a control, the key reaches the dialog, which opens its page.
     Open<StopCritDlg>("StopCriteria1", [&](StopCritDlg* d) {
-        QTest::keyClick(d->FixedEdit(), Qt::Key_F1);
+        QTest::keyClick(d->Pages(), Qt::Key_F1);
         open = d->isVisible();
     });
     EXPECT_TRUE(open);
