@@ -42,6 +42,8 @@ constexpr HelpPage kHelpPages[] = {
     {182, "units.html"},
     {192, "textbooks.html"},  // Load Textbook, Select Problem
     {337, "macros.html"},     // the Macro window
+    {18, "printing.html"},    // Print, its preview and the lookup files to print
+    {206, "printing.html"},  {174, "printing.html"},
     {13, "files.html"},       // File menu
     {14, "files.html"},      {15, "files.html"},     {16, "files.html"},     {17, "files.html"},
     {20, "files.html"},      {21, "files.html"},     {169, "files.html"},

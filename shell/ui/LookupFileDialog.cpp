@@ -7,12 +7,14 @@
 #include <vector>
 #include "platform/qt/TextCodec.h"
 #include "shell/print/LookupFilesToPrint.h"
+#include "shell/ui/HelpKey.h"
 
 namespace qel {
 
 LookupFileDialog::LookupFileDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("LookupFileDlg"));
     setWindowTitle(QStringLiteral("Select Lookup files to print"));
+    AddHelpKey(this, LookupFilesToPrintHelpContext);
     auto* layout = new QVBoxLayout(this);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("ListBox"));

@@ -18,6 +18,7 @@
 #include "platform/Platform.h"
 #include "platform/qt/QtPrintDevice.h"
 #include "shell/print/MacroPrint.h"
+#include "shell/ui/HelpKey.h"
 #include "shell/ui/LookupFileDialog.h"
 #include "shell/ui/PrintPreview.h"
 #include "shell/ui/PrintProgress.h"
@@ -31,6 +32,7 @@ PrintDialog::PrintDialog(EquationWindowServices& editor, const std::string& docu
     : QDialog(parent), editor_(editor), documentFile_(documentFile) {
     setObjectName(QStringLiteral("PrintDlg"));
     setWindowTitle(QStringLiteral("Print"));
+    AddHelpKey(this, PrintHelpContext);
     auto* layout = new QVBoxLayout(this);
     auto* printerRow = new QFormLayout;
     printers_ = new QComboBox(this);

@@ -44,6 +44,7 @@ TEST_F(ProgramHelpTest, EveryContextLeadsToAnInstalledPage) {
                           {36, "function-info.html"},       {45, "tables.html"},
                           {37, "units.html"},               {38, "solve.html"},
                           {192, "textbooks.html"},          {337, "macros.html"},
+                          {18, "printing.html"},            {174, "printing.html"},
                           {9999, "index.html"}};
     for (const Case& c : cases) EXPECT_EQ(HelpPageForContext(c.id), c.page) << "context " << c.id;
 }

@@ -19,7 +19,9 @@
 #include "core/model/LookupFiles.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/Settings.h"
+#include "platform/SystemOpener.h"
 #include "platform/qt/QtPrinters.h"
+#include "shell/MainWindowState.h"
 #include "shell/print/LookupFilesToPrint.h"
 #include "shell/ui/LookupFileDialog.h"
 #include "shell/ui/PrintDialog.h"
@@ -204,6 +206,22 @@ TEST_F(PrintUiTest, ThePrintedSolutionShowsSubscriptsAsTheWindowDoes) {
         EXPECT_EQ(text.find("m^3") != std::string::npos, !subscripts) << text;
         EXPECT_NE(text.find("abc"), std::string::npos) << text;
     }
+}
+
+TEST_F(PrintUiTest, FOneInThePrintDialogOpensThePrintingPage) {
+    const std::string savedProgramDir = ProgramDir;
+    ProgramDir = ProgramDataFolder();
+    std::vector<std::string> opened;
+    platform::InstallSystemOpener([&](const std::string& target) {
+        opened.push_back(std::filesystem::path(target).filename().string());
+        return true;
+    });
+    auto dialog = Dialog();
+    dialog->show();
+    QTest::keyClick(dialog->BoxOf(wkEquations), Qt::Key_F1);
+    ProgramDir = savedProgramDir;
+    EXPECT_EQ(opened, std::vector<std::string>{"printing.html"});
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST_F(PrintUiTest, HoldingAltPrintsNoHeaders) {
