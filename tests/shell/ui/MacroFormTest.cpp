@@ -14,13 +14,13 @@
 #include "core/errors/ErrorState.h"
 #include "core/model/TableWindows.h"
 #include "core/settings/Settings.h"
-#include "platform/SystemOpener.h"
 #include "shell/MainWindowState.h"
 #include "shell/TableCommands.h"
 #include "shell/macros/HeadlessMacro.h"
 #include "shell/ui/MacroForm.h"
 #include "tables/ui/SolveTableDialog.h"
 #include "support/DesktopUiTest.h"
+#include "support/HelpPageRecorder.h"
 #include "tables/OpenTables.h"
 #include "windows/ui/EquationEditor.h"
 #include "windows/ChildWindow.h"
@@ -103,19 +103,11 @@ TEST_F(MacroFormTest, TheMenuItemOpensTheWindowAlongTheBottomAndClosesIt) {
 }
 
 TEST_F(MacroFormTest, HelpOpensTheMacroPage) {
-    const std::string savedProgramDir = ProgramDir;
-    ProgramDir = ProgramDataFolder();
-    std::vector<std::string> opened;
-    platform::InstallSystemOpener([&](const std::string& target) {
-        opened.push_back(target);
-        return true;
-    });
+    HelpPageRecorder help;
     MacroForm* form = ShowMacroWindow(Frame(), Path("help"));
     ASSERT_NE(form, nullptr);
     form->HelpButton()->click();
-    ProgramDir = savedProgramDir;
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(fs::path(opened[0]).filename(), "macros.html");
+    EXPECT_EQ(help.pages, std::vector<std::string>{"macros.html"});
     EXPECT_TRUE(platform_.shownBoxes.empty());
 }
 

@@ -14,12 +14,11 @@
 #include <vector>
 #include "core/settings/DefaultsFile.h"
 #include "core/settings/Settings.h"
-#include "platform/SystemOpener.h"
-#include "shell/MainWindowState.h"
 #include "shell/ui/StopCritDlg.h"
 #include "shell/ui/UnitSysDlg.h"
 #include "support/DefaultsFileCopy.h"
 #include "support/DesktopUiTest.h"
+#include "support/HelpPageRecorder.h"
 #include "support/MacroLineRecorder.h"
 #include "windows/ui/EquationForm.h"
 
@@ -230,13 +229,7 @@ TEST_F(OptionsDialogsUiTest, UnitSystemStoreMakesTheChoiceTheDefault) {
 
 // F1 in either dialog opens the help page of its help context; the dialog stays open.
 TEST_F(OptionsDialogsUiTest, FOneOpensTheDialogsHelpPage) {
-    const std::string savedProgramDir = ProgramDir;
-    ProgramDir = ProgramDataFolder();
-    std::vector<std::string> opened;
-    platform::InstallSystemOpener([&](const std::string& target) {
-        opened.push_back(std::filesystem::path(target).filename().string());
-        return true;
-    });
+    HelpPageRecorder help;
     bool open = false;
     // Pressed in a control, the key reaches the dialog, which opens its page.
     Open<StopCritDlg>("StopCriteria1", [&](StopCritDlg* d) {
@@ -249,8 +242,7 @@ TEST_F(OptionsDialogsUiTest, FOneOpensTheDialogsHelpPage) {
         open = d->isVisible();
     });
     EXPECT_TRUE(open);
-    ProgramDir = savedProgramDir;
-    EXPECT_EQ(opened, (std::vector<std::string>{"solve.html", "units.html"}));
+    EXPECT_EQ(help.pages, (std::vector<std::string>{"solve.html", "units.html"}));
     EXPECT_TRUE(platform_.shownBoxes.empty());
 }
 

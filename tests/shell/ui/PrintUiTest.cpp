@@ -19,14 +19,13 @@
 #include "core/model/LookupFiles.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/Settings.h"
-#include "platform/SystemOpener.h"
 #include "platform/qt/QtPrinters.h"
-#include "shell/MainWindowState.h"
 #include "shell/print/LookupFilesToPrint.h"
 #include "shell/ui/LookupFileDialog.h"
 #include "shell/ui/PrintDialog.h"
 #include "shell/ui/PrintPreview.h"
 #include "support/DesktopUiTest.h"
+#include "support/HelpPageRecorder.h"
 #include "windows/ChildWindow.h"
 #include "windows/print/PrintEngine.h"
 #include "windows/ui/EquationForm.h"
@@ -209,18 +208,11 @@ TEST_F(PrintUiTest, ThePrintedSolutionShowsSubscriptsAsTheWindowDoes) {
 }
 
 TEST_F(PrintUiTest, FOneInThePrintDialogOpensThePrintingPage) {
-    const std::string savedProgramDir = ProgramDir;
-    ProgramDir = ProgramDataFolder();
-    std::vector<std::string> opened;
-    platform::InstallSystemOpener([&](const std::string& target) {
-        opened.push_back(std::filesystem::path(target).filename().string());
-        return true;
-    });
+    HelpPageRecorder help;
     auto dialog = Dialog();
     dialog->show();
     QTest::keyClick(dialog->BoxOf(wkEquations), Qt::Key_F1);
-    ProgramDir = savedProgramDir;
-    EXPECT_EQ(opened, std::vector<std::string>{"printing.html"});
+    EXPECT_EQ(help.pages, std::vector<std::string>{"printing.html"});
     EXPECT_TRUE(dialog->isVisible());
 }
 
