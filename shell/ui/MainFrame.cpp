@@ -24,6 +24,7 @@
 #include "shell/HelpMenuCommands.h"
 #include "shell/MainFrameState.h"
 #include "shell/MainWindowState.h"
+#include "shell/SaveResultsOffer.h"
 #include "shell/ToolBarButtons.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/CompilingBox.h"
@@ -439,14 +440,7 @@ void MainFrame::SaveSolutionCommand() {
 }
 
 bool MainFrame::SaveSolutionTo(const std::string& path, bool append) {
-    ErrorCode = 0;
-    if (SaveSolution(path, append)) {
-        RecordMacroLine("SaveSolution " + path + (append ? "  /APPEND" : ""));
-        return true;
-    }
-    ShowMessageDialog(ErrorBoxText(ErrorCode), mkError, true);
-    ErrorCode = 0;
-    return false;
+    return SaveResultsTo(TSavedResults::Solution, path, append);
 }
 
 bool MainFrame::eventFilter(QObject* watched, QEvent* event) {

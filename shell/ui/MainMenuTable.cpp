@@ -108,7 +108,9 @@ std::vector<MenuRow> MainFrame::MenuRows() {
         Item("PrintSetup1", "P&rint Setup...", none, [](MainFrame& f) { PrintSetupMenuCommand(&f); }, Built),
         Separator(),
         Item("LoadLibrary1", "&Load Library...", none, FileMenuCommand<LoadLibraryCommand>, NotDistributable),
-        Item("LoadTextbook1", "Load &Textbook...", none, [](MainFrame&) { LoadTextbookCommand(); }, NotDistributable),
+        // A textbook problem opened while recording would not replay.
+        Item("LoadTextbook1", "Load &Textbook...", none, [](MainFrame&) { LoadTextbookCommand(); },
+             [](MainFrame&) { return !Distributable && !MacroRecording; }),
         Item("MakeMacro1", "Open or Create Macro", none, MacroFileCommand, MacroFileItemState),
         Later("StandAlone1", "Make &Distributable Program..."),
         Separator(),

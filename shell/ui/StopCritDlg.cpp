@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include "platform/qt/TextCodec.h"
 #include "shell/MainFrameState.h"
+#include "shell/ui/HelpKey.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/StoreButtonRow.h"
 
@@ -42,6 +43,7 @@ std::string Text(const QLineEdit* edit) { return platform::ToWindows1252(edit->t
 StopCritDlg::StopCritDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("StopCritDlg"));
     setWindowTitle(QStringLiteral("Tolerances"));
+    AddHelpKey(this, TolerancesHelpContext);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);
     pages_ = new QTabWidget(this);

@@ -13,7 +13,8 @@
 // a solved Parametric table with its sum row, colours, a border and the run marker
 // (qel-parametric.png), a Lookup table opened from a lookup file (qel-lookup.png),
 // the Arrays table of the solved model, or of a built-in model of array variables
-// when it has none (qel-arrays.png), Function Information with Enthalpy of Steam
+// when it has none (qel-arrays.png), Insert/Modify Array over it (qel-insert-array.png),
+// Function Information with Enthalpy of Steam
 // chosen (qel-function-info.png), the Macro window recording a Solve and two
 // copies (qel-macro.png), the Tolerances (qel-tolerances.png), Unit System
 // (qel-unit-system.png), Preferences (qel-preferences.png) and Constants
@@ -22,6 +23,7 @@
 // and Solution is qel-preview.png.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QTimer>
 #include <QListWidget>
 #include <QDir>
@@ -67,6 +69,7 @@
 #include "windows/ui/ConstantDlg.h"
 #include "windows/ui/EquationForm.h"
 #include "windows/ui/FunctionInfoDialog.h"
+#include "windows/ui/InsertArrayDlg.h"
 #include "windows/ui/SolutionForm.h"
 
 namespace {
@@ -330,6 +333,12 @@ int main(int argc, char** argv) {
     const std::string arraysPath = folder + "/qel-arrays.png";
     ok = Grab(frame, arraysPath) && ok && arrays;
     std::printf("  the Arrays table of %s\n", ownArrays ? "the model" : "the built-in wall example");
+    // Insert/Modify Array over the same solved model, its first array chosen.
+    {
+        InsertArrayDlg insertArray(frame.Equations()->Model(), frame.Equations()->width(), &frame);
+        if (insertArray.NameList()->count() > 0) insertArray.NameList()->setCurrentIndex(0);
+        ok = GrabDialog(insertArray, folder + "/qel-insert-array.png") && ok;
+    }
 
     // Function Information with a property function and a substance chosen.
     {
