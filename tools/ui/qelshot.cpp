@@ -380,6 +380,7 @@ int main(int argc, char** argv) {
     // fractions, roots, an integral, a sum, Greek names, a DUPLICATE block, routines
     // and both kinds of comments.
     frame.Equations()->Model().SetText(argc > 1 ? model : kFormattedExample);
+    EquationsCompiled = 0;  // as an edit of the text leaves it
     frame.Action("FormattedEquations1")->trigger();
     auto* formatted = dynamic_cast<QMdiSubWindow*>(WindowOfKind(wkFormatted));
     if (!formatted || !WindowOfKind(wkFormatted)->Shown()) {
