@@ -121,6 +121,7 @@ TEST(FlashSolverTest, EveryPairFindsTheNitrogenStatesAgain) {
                              {"two-phase", fkX, 100, 0.5L, 1e-5L, 1e-5L},
                              {"saturated vapour", fkX, 85, 1, 5e-4L, 5e-4L},
                              {"superheated vapour", fkP, 150, 1000, 1e-5L, 1e-5L},
+                             {"dilute gas", fkP, 300, 100, 1e-5L, 1e-5L},
                              {"supercritical", fkP, 200, 10000, 1e-5L, 1e-5L},
                          });
 }
@@ -133,6 +134,7 @@ TEST(FlashSolverTest, EveryPairFindsTheWaterStatesAgain) {
                                 {"two-phase", fkX, 450, 0.5L, 1e-5L, 1e-5L},
                                 {"saturated vapour", fkX, 500, 1, 1e-4L, 1e-4L},
                                 {"superheated vapour", fkP, 700, 1000, 1e-5L, 1e-5L},
+                                {"dilute vapour", fkP, 600, 10, 1e-5L, 1e-5L},
                                 {"supercritical", fkP, 800, 50000, 1e-5L, 1e-5L},
                             });
 }

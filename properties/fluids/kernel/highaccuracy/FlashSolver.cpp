@@ -433,18 +433,20 @@ void Flash::FlashPX(Real P, Real x) {
     Result.x = x;
 }
 
-// h-v, u-v and s-v: a tau search at the fixed density.
+// h-v, u-v and s-v: a temperature search at the fixed density. The search runs on
+// 1 / tau, in which the energies of a gas are nearly straight lines; steps in tau
+// itself overshoot below zero from the start at tau = 1.4 for a dilute gas.
 void Flash::FlashYV(int kind, Real y, Real v) {
     const Real delta = Vc / v;
-    auto residual = [&](Real tau) {
-        if (!(tau > 0)) return 1E30L;
-        St = FromTauDelta(tau, delta);
+    auto residual = [&](Real inverseTau) {
+        if (!(inverseTau > 0)) return 1E30L;
+        St = FromTauDelta(1 / inverseTau, delta);
         return kind == fkS ? Pick(St, kind) - y : y - Pick(St, kind);
     };
-    const Real x0 = 1.4L;
-    const int passes = Search(x0, 1.05L * x0, residual,
-                              [&](Real& tau, Real, int) {
-                                  if (tau < 0) tau = x0 / 2;
+    const Real x0 = 1 / 1.4L;
+    const int passes = Search(x0, x0 / 1.05L, residual,
+                              [&](Real& inverseTau, Real, int) {
+                                  if (inverseTau < 0) inverseTau = x0 / 2;
                               },
                               true);
     if (passes > kMaxPasses || Failed()) return Fail(KernelStatus::EnergyEntropyMismatch);
