@@ -177,6 +177,16 @@ TEST_F(HighAccuracyFluidTest, DerivedPropertiesLeaveCacheInputsAndKindsAsTheyFou
     }
 }
 
+TEST_F(HighAccuracyFluidTest, NitrogenNearTheIdealGasAtRoomTemperature) {
+    // At 300 K and 100 kPa nitrogen is nearly ideal: cp 1.041 and cv 0.744 kJ/kg-K
+    // (the gas tables), and the expansion coefficient 1/T.
+    EXPECT_NEAR(N2(&TFluidObject::SpecHeat, piTemperature, 300, piPressure, 100), 1.041L, 0.002L);
+    EXPECT_NEAR(N2(&TFluidObject::VolExpCoef, piTemperature, 300, piPressure, 100), 1 / 300.0L, 2e-5L);
+    N2(&TFluidObject::Enthalpy, piTemperature, 300, piPressure, 100);
+    EXPECT_NEAR(n2->Cv({300, 100, 0}), 0.744L, 0.002L);
+    EXPECT_NEAR(N2(&TFluidObject::IsentropicIndex, piTemperature, 300, piPressure, 100), 1.40L, 0.003L);
+}
+
 TEST_F(HighAccuracyFluidTest, SharedCvAgreesWithTheAnalyticCvOfWater) {
     Water(&TFluidObject::SpecHeat, piTemperature, 500, piPressure, 1000);
     const Extended analytic = steam->LastCv;
