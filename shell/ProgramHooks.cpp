@@ -16,6 +16,7 @@
 #include "properties/basic/PropertyCaches.h"
 #include "properties/factory/FluidObjectFactory.h"
 #include "properties/fluids/FluidCaches.h"
+#include "properties/fluids/highaccuracy/FlashState.h"
 #include "shell/MainWindowState.h"
 #include "shell/help/TextbookCommands.h"
 #include "shell/macros/MacroWindow.h"
@@ -32,6 +33,7 @@ void InstallProgramHooks() {
     InstallSolverSettingsResets();
     InstallPropertyCacheResets();
     InstallFluidCacheResets();
+    InstallFlashStateCacheResets();
     InstallFluidObjectFactory();
     CompileHooks.CompileStatement = CompileStatement;
     LookupSearchFolders = [] { return std::vector<std::string>{ProgramDir, DirectoryList[0], DirectoryList[1]}; };

@@ -114,6 +114,7 @@ inline constexpr int32_t ErrNotForPsychrometrics = 134;
 inline constexpr int32_t ErrNegativeHumidityRatio = 135;
 inline constexpr int32_t ErrTemperatureOnly = 136;              // the %%1 function takes the temperature alone
 inline constexpr int32_t ErrTemperatureRange = 137;             // the temperature %%2 is outside the range %%1
+inline constexpr int32_t ErrPressureRange = 140;                // the pressure is outside the range %%1
 inline constexpr int32_t ErrNegativeAbsoluteTemperature = 143;
 inline constexpr int32_t ErrNegativeAbsolutePressure = 144;
 inline constexpr int32_t ErrWetBulbNotConverged = 145;

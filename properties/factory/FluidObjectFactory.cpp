@@ -8,6 +8,8 @@
 #include "properties/basic/moistair/AirH2OFluid.h"
 #include "properties/basic/steam/SteamFluid.h"
 #include "properties/basic/water/WaterFluid.h"
+#include "properties/fluids/highaccuracy/NitrogenFluid.h"
+#include "properties/fluids/highaccuracy/SteamIAPWSFluid.h"
 
 namespace qel {
 
@@ -17,6 +19,10 @@ using TConstructor = std::unique_ptr<TFluidObject> (*)();
 
 std::unique_ptr<TFluidObject> InitDeferObject() { return std::unique_ptr<TFluidObject>(TFluidObject::InitFluidObject()); }
 std::unique_ptr<TFluidObject> InitWater() { return std::unique_ptr<TFluidObject>(TWaterFluid::InitWaterFluid()); }
+std::unique_ptr<TFluidObject> InitNitrogen() { return std::unique_ptr<TFluidObject>(TNitrogenFluid::InitNitrogenFluid()); }
+std::unique_ptr<TFluidObject> InitSteamIAPWS() {
+    return std::unique_ptr<TFluidObject>(TSteamIAPWSFluid::InitSteamIAPWSFluid());
+}
 // Steam, Steam_NBS and R718 share the steam formulation.
 std::unique_ptr<TFluidObject> InitSteam() { return std::unique_ptr<TFluidObject>(TSteamNBSFluid::InitSteamNBSFluid()); }
 
@@ -45,7 +51,7 @@ const TConstructor kBuiltinConstructors[BuiltinSubstanceCount + 1] = {
     InitIdealGasSO2,             // 25
     InitSteam,                   // 26 Steam
     InitIdealGasNO,              // 27
-    nullptr,                     // 28 Nitrogen (high-accuracy)
+    InitNitrogen,                // 28 Nitrogen (high-accuracy)
     nullptr,                     // 29 CarbonDioxide (high-accuracy)
     InitWater,                   // 30 Water
     nullptr,                     // 31 Oxygen (high-accuracy)
@@ -59,7 +65,9 @@ const TConstructor kBuiltinConstructors[BuiltinSubstanceCount + 1] = {
     nullptr,                     // 43 R744 (high-accuracy, as CarbonDioxide)
     nullptr, nullptr, nullptr,   // 44-46 R407C, R410A, R404A (Martin-Hou)
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 47-54 (high-accuracy)
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 55-62 (high-accuracy)
+    nullptr,                     // 55 (high-accuracy)
+    InitSteamIAPWS,              // 56 Steam_IAPWS (high-accuracy)
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 57-62 (high-accuracy)
 };
 
 std::unique_ptr<TFluidObject> BuildUserFluid(int32_t index) {

@@ -61,7 +61,8 @@ TEST_F(FluidObjectFactoryTest, EverySubstanceGivesItsModelOrIsRefusedByName) {
         CreateFluidObject(index, object);
         std::unique_ptr<TFluidObject> owned(object);
         const int32_t kind = Substances[index].Kind;
-        const bool modelled = index <= 2 || kind == skIdealGas || index == 26 || index == 30 || index == 36 || index == 42;
+        const bool modelled = index <= 2 || kind == skIdealGas || index == 26 || index == 30 || index == 36 || index == 42 ||
+                              index == 28 || index == 56;
         if (modelled) {
             ASSERT_NE(object, nullptr) << index;
             EXPECT_EQ(object->FluidIndex, index);
@@ -121,7 +122,7 @@ TEST_F(FluidObjectFactoryTest, NamesThatCannotBeUsedLeaveTheOldObject) {
     };
     const Case cases[] = {{"DEFER", "DEFER is not a recognized substance name."},
                           {"Steem", "STEEM is not a recognized substance name."},
-                          {"Nitrogen", "NITROGEN is not a recognized substance name."},
+                          {"Oxygen", "OXYGEN is not a recognized substance name."},
                           {"r744", "R744 is not a recognized substance name."}};
     for (const Case& c : cases) {
         ClearErrorState();

@@ -1,0 +1,155 @@
+#include "properties/fluids/highaccuracy/FlashState.h"
+
+#include <cmath>
+#include <string>
+#include "core/base/ModelEvents.h"
+#include "core/base/NumericHelpers.h"
+#include "core/errors/ErrorState.h"
+#include "core/functions/Substances.h"
+#include "core/settings/Settings.h"
+#include "core/text/NumberFormat.h"
+#include "core/units/PropertyUnits.h"
+#include "properties/fluids/highaccuracy/HighAccuracyFluid.h"
+#include "properties/fluids/kernel/highaccuracy/FlashSolver.h"
+
+namespace qel {
+
+std::array<Extended, 11> FlashStateCache{};
+
+namespace {
+
+// The unit settings the cached state is expressed in: the same input values mean
+// another state after a $UNITS directive or in another document.
+TUnitSettings CachedUnits;
+
+int32_t MessageOf(highaccuracy::KernelStatus status) {
+    using highaccuracy::KernelStatus;
+    switch (status) {
+        case KernelStatus::Ok: return 0;
+        case KernelStatus::DivisionByZero: return ErrDivisionByZero;
+        case KernelStatus::NegativeTemperature: return ErrNegativeAbsoluteTemperature;
+        case KernelStatus::NegativePressure: return ErrNegativeAbsolutePressure;
+        case KernelStatus::AtSaturation: return ErrAtSaturation;
+        case KernelStatus::AboveCritical: return ErrAboveCritical;
+        case KernelStatus::NotConverged: return ErrPropertyNotConverged;
+        case KernelStatus::QualityOutOfRange: return ErrQualityRange;
+        case KernelStatus::EnergyPair: return ErrEnthalpyAndEnergy;
+        case KernelStatus::EnergyEntropyMismatch: return ErrInconsistentWithS;
+        case KernelStatus::Cancelled: return ErrCancelled;
+    }
+    return ErrPropertyNotConverged;
+}
+
+std::string Formatted(Extended value) { return FormatNumber(value, TNumberFormat{FormatAutomatic, 4}); }
+
+bool IsSpecific(int32_t kind) { return kind >= piEnthalpy && kind <= piVolume; }
+
+}  // namespace
+
+void ClearFlashStateCache() { FlashStateCache.fill(BlankValue); }
+
+void InstallFlashStateCacheResets() {
+    ListenToModelEvent(ModelEvent::CompiledCodeCleared, [](const TModelEventArgs&) { ClearFlashStateCache(); });
+    ListenToModelEvent(ModelEvent::UnitSystemChanged, [](const TModelEventArgs&) { ClearFlashStateCache(); });
+    ListenToModelEvent(ModelEvent::NewModel, [](const TModelEventArgs&) { ClearFlashStateCache(); });
+}
+
+void CheckInputRange(const THighAccuracyFluid& fluid, int32_t kind, Extended value) {
+    if (kind == piTemperature) {
+        if (value < 0) {
+            ErrorCode = ErrNegativeAbsoluteTemperature;
+        } else if (!(value >= fluid.TMin && value <= fluid.TMax)) {
+            SetMessageParam(1, Formatted(fluid.TMin) + " < T [K] < " + Formatted(fluid.TMax));
+            SetMessageParam(2, Formatted(value) + " K");
+            ErrorCode = ErrTemperatureRange;
+        }
+    } else if (kind == piPressure) {
+        if (value < 0) {
+            ErrorCode = ErrNegativeAbsolutePressure;
+        } else if (!(value >= 1E-6L && value <= fluid.PMax)) {
+            SetMessageParam(1, "0 < P [kPa] < " + Formatted(fluid.PMax));
+            ErrorCode = ErrPressureRange;
+        }
+    }
+}
+
+void FlashState(THighAccuracyFluid& fluid, int32_t numInputs, int32_t wanted, int32_t kind1, int32_t kind2,
+                Extended value1, Extended value2) {
+    const int32_t savedError = ErrorCode;
+    ErrorCode = 0;
+    if (numInputs != 2) {
+        ErrorCode = ErrTwoInputs;
+        return;
+    }
+    if (kind1 == kind2) {
+        ErrorCode = ErrSameInputs;
+        return;
+    }
+    if (wanted == kind1 || wanted == kind2) {
+        ErrorCode = ErrInputIsWanted;
+        return;
+    }
+    if (kind1 < piTemperature || kind1 > piQuality || kind2 < piTemperature || kind2 > piQuality) {
+        ErrorCode = ErrNoCorrelation;
+        return;
+    }
+    if (fluid.Checking) return;
+
+    int32_t kindA = kind1, kindB = kind2;
+    Extended a = value1, b = value2;
+    if (kindB < kindA) {
+        std::swap(kindA, kindB);
+        std::swap(a, b);
+    }
+    // A value that is not a number would pass every comparison of the range test.
+    for (const Extended value : {a, b}) {
+        if (std::isfinite(value) && std::fabs(value) < InfiniteValue) continue;
+        SetMessageParam(1, std::isnan(value) ? "NaN" : "Infinity");
+        SetMessageParam(2, Substances[fluid.FluidIndex].Name);
+        ErrorCode = ErrParameterOutOfRange;
+        return;
+    }
+
+    const bool molar = UnitSettings.MolarBasis == 1;
+    if (FlashStateCache[10] == fluid.SubstanceIndex && !(kindA == piTemperature && kindB == piPressure) &&
+        std::fabs(a - FlashStateCache[kindA]) < 1E-9L && std::fabs(b - FlashStateCache[kindB]) < 1E-9L &&
+        CachedUnits == UnitSettings) {
+        ErrorCode = savedError;
+        return;
+    }
+
+    ConvertInputToSI(kindA, a);
+    ConvertInputToSI(kindB, b);
+    if (!fluid.SkipRangeCheck) {
+        CheckInputRange(fluid, kindA, a);
+        if (ErrorCode <= 0) CheckInputRange(fluid, kindB, b);
+        if (ErrorCode > 0) return;
+    }
+    if (molar) {
+        if (IsSpecific(kindA)) a /= fluid.MolarWeight;
+        if (IsSpecific(kindB)) b /= fluid.MolarWeight;
+    }
+
+    const highaccuracy::CancelCheck cancel = [] {
+        PollEscapeKey();
+        return ErrorCode == ErrCancelled;
+    };
+    const highaccuracy::FlashResult r = highaccuracy::FlashPair(fluid.Equation(), kindA, a, kindB, b, cancel);
+    if (r.Status != highaccuracy::KernelStatus::Ok) {
+        ErrorCode = MessageOf(r.Status);
+        FlashStateCache.fill(FlashFailureValue);
+        return;
+    }
+    Extended state[7] = {r.T, r.P, r.h, r.u, r.s, r.v, r.x};
+    for (int32_t kind = piTemperature; kind <= piVolume; ++kind) {
+        Extended value = state[kind - 1];
+        ConvertOutputFromSI(kind, value);
+        if (molar && IsSpecific(kind)) value *= fluid.MolarWeight;
+        FlashStateCache[kind] = value;
+    }
+    FlashStateCache[piQuality] = r.x;
+    FlashStateCache[10] = fluid.SubstanceIndex;
+    CachedUnits = UnitSettings;
+}
+
+}  // namespace qel

@@ -1,0 +1,266 @@
+#include "properties/fluids/highaccuracy/HighAccuracyFluid.h"
+
+#include <cmath>
+#include "core/base/NumericHelpers.h"
+#include "core/base/RunState.h"
+#include "core/errors/ErrorState.h"
+#include "core/settings/Settings.h"
+#include "core/text/NumberFormat.h"
+#include "core/units/PropertyUnits.h"
+#include "properties/fluids/highaccuracy/FlashState.h"
+
+namespace qel {
+
+namespace {
+
+std::string QualityText(Extended x) { return FormatNumber(x, TNumberFormat{FormatAutomatic, 4}); }
+
+bool IsMolar() { return UnitSettings.MolarBasis == 1; }
+
+// Keeps an object's inputs, kinds and flags and the shared cache as a derived
+// operation found them, whatever it does in between.
+class DerivedCallScope {
+public:
+    explicit DerivedCallScope(THighAccuracyFluid& fluid)
+        : Fluid(fluid), Kinds(fluid.InputKinds), Num(fluid.NumInputs), Cache(FlashStateCache) {}
+    ~DerivedCallScope() {
+        Fluid.InputKinds = Kinds;
+        Fluid.NumInputs = Num;
+        FlashStateCache = Cache;
+    }
+    DerivedCallScope(const DerivedCallScope&) = delete;
+    DerivedCallScope& operator=(const DerivedCallScope&) = delete;
+
+private:
+    THighAccuracyFluid& Fluid;
+    std::array<TPropertyIndicator, 3> Kinds;
+    int32_t Num;
+    std::array<Extended, 11> Cache;
+};
+
+bool HasInput(const TFluidObject& fluid, int32_t kind) {
+    return fluid.InputKinds[0] == kind || fluid.InputKinds[1] == kind;
+}
+
+}  // namespace
+
+Extended TransportNotAvailable(const char* name) {
+    SetMessageParam(1, name);
+    ErrorCode = ErrPropertyNotAvailable;
+    return FailureValue;
+}
+
+THighAccuracyFluid::THighAccuracyFluid(const highaccuracy::HelmholtzEquation& equation, const THighAccuracyTypeData& data)
+    : SubstanceIndex(data.SubstanceIndex), PlotTMin(data.PlotTMin), PlotTMax(data.PlotTMax), SigmaTMin(data.SigmaTMin),
+      SigmaTMax(data.SigmaTMax), Sigma0(data.Sigma0), SigmaExponent(data.SigmaExponent), Eq(&equation) {
+    const highaccuracy::HelmholtzConstants& c = equation.Constants();
+    GasConstant = c.GasConstant;
+    TCritical = c.TCritical;
+    PCritical = c.PCritical;
+    VCritical = c.VCritical;
+    MolarWeight = c.MolarWeight;
+    TMin = c.TMin;
+    TMax = c.TMax;
+    PMax = c.PMax;
+    ConvertPropertyUnits = 1;
+}
+
+Extended THighAccuracyFluid::TCrit() {
+    ConvertPropertyUnits = 1;
+    Extended t = TCritical;
+    ConvertOutputFromSI(qcTemperature, t);
+    return t;
+}
+
+Extended THighAccuracyFluid::PCrit() {
+    Extended p = PCritical;
+    ConvertOutputFromSI(qcPressure, p);
+    return p;
+}
+
+Extended THighAccuracyFluid::VCrit() {
+    Extended v = VCritical;
+    ConvertOutputFromSI(qcVolume, v);
+    return IsMolar() ? v * MolarWeight : v;
+}
+
+Extended THighAccuracyFluid::SatTemperature(Extended P) const {
+    highaccuracy::KernelStatus status = highaccuracy::KernelStatus::Ok;
+    const Extended t = Eq->SatTemperature(P, status);
+    if (status != highaccuracy::KernelStatus::Ok) ErrorCode = ErrPropertyNotConverged;
+    return t;
+}
+
+Extended THighAccuracyFluid::Accessor(int32_t wanted, const TPropertyInputs& inputs) {
+    SkipRangeCheck = false;
+    FlashState(*this, NumInputs, wanted, InputKinds[0], InputKinds[1], inputs[0], inputs[1]);
+    return FlashStateCache[wanted];
+}
+
+Extended THighAccuracyFluid::Temperature(const TPropertyInputs& inputs) { return Accessor(piTemperature, inputs); }
+Extended THighAccuracyFluid::Pressure(const TPropertyInputs& inputs) { return Accessor(piPressure, inputs); }
+Extended THighAccuracyFluid::Enthalpy(const TPropertyInputs& inputs) { return Accessor(piEnthalpy, inputs); }
+Extended THighAccuracyFluid::IntEnergy(const TPropertyInputs& inputs) { return Accessor(piIntEnergy, inputs); }
+Extended THighAccuracyFluid::Entropy(const TPropertyInputs& inputs) { return Accessor(piEntropy, inputs); }
+Extended THighAccuracyFluid::Volume(const TPropertyInputs& inputs) { return Accessor(piVolume, inputs); }
+
+Extended THighAccuracyFluid::Quality(const TPropertyInputs& inputs) {
+    // T and P cannot tell a saturated state: the check refuses the pair at once.
+    if (Checking && HasInput(*this, piTemperature) && HasInput(*this, piPressure)) {
+        ErrorCode = ErrAtSaturation;
+        return FlashStateCache[piQuality];
+    }
+    return Accessor(piQuality, inputs);
+}
+
+void THighAccuracyFluid::FlashForDerivedProperty(const TPropertyInputs& inputs) {
+    const int32_t wanted = HasInput(*this, piIntEnergy) ? piEnthalpy : piIntEnergy;
+    FlashState(*this, NumInputs, wanted, InputKinds[0], InputKinds[1], inputs[0], inputs[1]);
+}
+
+Extended THighAccuracyFluid::DerivativeAtConstantP(const TPropertyInputs& inputs, bool expansion) {
+    const char* name = expansion ? "VolExpCoef" : "SpecHeat";
+    if (Checking) {
+        // The trial call surfaces wrong input kinds, nothing that needs a state.
+        FlashForDerivedProperty(inputs);
+        return expansion ? 0 : 1;
+    }
+    FlashForDerivedProperty(inputs);
+    DerivedCallScope scope(*this);
+    if (ErrorCode > 0) return FailureValue;
+    if (RefuseTwoPhaseState(name)) return FailureValue;
+    const Extended x = FlashStateCache[piQuality];
+    const Extended t0 = FlashStateCache[piTemperature];
+    Extended p0 = FlashStateCache[piPressure];
+    // A saturated state is differenced just inside its own phase.
+    if (x >= 0 && x <= 0.001L) p0 *= 1.01L;
+    if (x >= 0.99L && x <= 1) p0 *= 0.99L;
+    SkipRangeCheck = false;
+    InputKinds[0] = piTemperature;
+    InputKinds[1] = piPressure;
+    NumInputs = 2;
+    auto property = [&](Extended t, Extended& quality) {
+        const Extended value = expansion ? 1 / Volume({t, p0, 0}) : Enthalpy({t, p0, 0});
+        quality = FlashStateCache[piQuality];
+        return value;
+    };
+    Extended x1 = 0, x2 = 0, x3 = 0;
+    const Extended y1 = property(t0, x1);
+    const Extended y2 = property(t0 - 0.001L, x2);
+    if (x1 == x2) return expansion ? -(1 / y1) * (y1 - y2) / 0.001L : (y1 - y2) / 0.001L;
+    // The step below crossed a phase boundary: difference above instead.
+    const Extended y3 = property(t0 + 0.001L, x3);
+    return expansion ? (1 / y1) * (y1 - y3) / 0.001L : (y3 - y1) / 0.001L;
+}
+
+bool THighAccuracyFluid::RefuseTwoPhaseState(const char* name) {
+    const Extended x = FlashStateCache[piQuality];
+    if (!(x > 0.001L && x < 0.999L)) return false;
+    SetMessageParam(1, name);
+    SetMessageParam(2, QualityText(x));
+    ErrorCode = ErrTwoPhaseProperty;
+    return true;
+}
+
+Extended THighAccuracyFluid::SpecHeat(const TPropertyInputs& inputs) { return DerivativeAtConstantP(inputs, false); }
+Extended THighAccuracyFluid::VolExpCoef(const TPropertyInputs& inputs) { return DerivativeAtConstantP(inputs, true); }
+
+Extended THighAccuracyFluid::Cv(const TPropertyInputs&) {
+    if (Checking || ErrorCode > 0) return FailureValue;
+    DerivedCallScope scope(*this);
+    SkipRangeCheck = false;
+    auto quality = [] {
+        const Extended x = FlashStateCache[piQuality];
+        return x < 1E-6L ? -100 : x;
+    };
+    const Extended t0 = FlashStateCache[piTemperature];
+    const Extended u0 = FlashStateCache[piIntEnergy];
+    const Extended v0 = FlashStateCache[piVolume];
+    const Extended x0 = quality();
+    Extended kelvin = t0;
+    ConvertInputToSI(qcTemperature, kelvin);
+    const Extended dT = std::fabs(kelvin - TCritical) < 10 ? 0.01L : 0.1L;
+    const bool saturated = std::fabs(x0) < 0.001L;
+    InputKinds[0] = piTemperature;
+    InputKinds[1] = saturated ? piQuality : piVolume;
+    NumInputs = 2;
+    const Extended second = saturated ? 0 : v0;
+    const Extended u1 = IntEnergy({t0 - dT, second, 0});
+    if (ErrorCode > 0) return FailureValue;
+    if (x0 == quality()) return (u0 - u1) / dT;
+    const Extended u2 = IntEnergy({t0 + dT, second, 0});
+    if (ErrorCode > 0) return FailureValue;
+    return (u2 - u0) / dT;
+}
+
+Extended THighAccuracyFluid::IsentropicIndex(const TPropertyInputs& inputs) {
+    const Extended cp = SpecHeat(inputs);
+    SetMessageParam(1, "IsentropicIndex");
+    if (ErrorCode > 0 || Checking) return FailureValue;
+    const Extended cv = Cv(inputs);
+    if (ErrorCode > 0 || cv == FailureValue || cv == 0) return FailureValue;
+    return cp / cv;
+}
+
+Extended THighAccuracyFluid::Prandtl(const TPropertyInputs& inputs) {
+    SetMessageParam(1, "Prandtl");
+    if (Checking) return FailureValue;
+    if (NumInputs != 2) {
+        ErrorCode = ErrNeedsTAndP;
+        return FailureValue;
+    }
+    const Extended mu = Viscosity(inputs);
+    if (ErrorCode > 0) return FailureValue;
+    Extended cp = SpecHeat(inputs);
+    if (ErrorCode > 0) return FailureValue;
+    Extended k = Conductivity(inputs);
+    if (ErrorCode > 0) return FailureValue;
+    // SI conductivity is in W/m-K while cp is per kJ.
+    if (!IsEnglishUnits()) k /= 1000;
+    if (IsMolar()) cp /= MolarWeight;
+    return mu * cp / k;
+}
+
+bool THighAccuracyFluid::SurfaceTensionTemperature(const TPropertyInputs& inputs, Extended& kelvin) {
+    if (NumInputs != 1 || InputKinds[0] != piTemperature) {
+        SetMessageParam(1, "SurfaceTension");
+        ErrorCode = ErrTemperatureOnly;
+        return false;
+    }
+    kelvin = inputs[0];
+    ConvertInputToSI(qcTemperature, kelvin);
+    return true;
+}
+
+Extended THighAccuracyFluid::SurfaceTension(const TPropertyInputs& inputs) {
+    if (SigmaTMin < 0) return TransportNotAvailable("Surface tension");
+    Extended t = 0;
+    if (!SurfaceTensionTemperature(inputs, t)) return FailureValue;
+    if (!(t >= SigmaTMin && t <= SigmaTMax)) {
+        const TNumberFormat three{FormatAutomatic, 3};
+        SetMessageParam(1, FormatNumber(SigmaTMin, three) + " K < T < " + FormatNumber(SigmaTMax, three) + " K");
+        SetMessageParam(2, FormatNumber(t, three) + " K");
+        ErrorCode = ErrTemperatureRange;
+        return FailureValue;
+    }
+    Extended sigma = Sigma0 * PowerReal(1 - t / TCritical, SigmaExponent);
+    ConvertOutputFromSI(qcSurfaceTension, sigma);
+    return sigma;
+}
+
+bool THighAccuracyFluid::GetTransportState(const std::string& name, const TPropertyInputs& inputs, Extended& T,
+                                           Extended& rho, Extended& P) {
+    if (Checking) return false;
+    FlashForDerivedProperty(inputs);
+    if (ErrorCode > 0) return false;
+    if (RefuseTwoPhaseState(name.c_str())) return false;
+    T = FlashStateCache[piTemperature];
+    rho = 1 / FlashStateCache[piVolume];
+    P = FlashStateCache[piPressure];
+    ConvertInputToSI(qcTemperature, T);
+    ConvertInputToSI(qcDensity, rho);
+    ConvertInputToSI(qcPressure, P);
+    return true;
+}
+
+}  // namespace qel

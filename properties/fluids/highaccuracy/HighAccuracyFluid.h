@@ -1,0 +1,92 @@
+// The property object of the fluids described by a Helmholtz equation of state: the
+// state accessors through the flash solver and the derived properties shared by all
+// of them. Each fluid type supplies its constants, its equation (a kernel object)
+// and its transport properties.
+#pragma once
+#include <cstdint>
+#include <string>
+#include "core/functions/FluidObject.h"
+#include "properties/fluids/kernel/highaccuracy/HelmholtzEquation.h"
+
+namespace qel {
+
+// Constants of a type that its equation does not carry.
+struct THighAccuracyTypeData {
+    int32_t SubstanceIndex = 0;
+    Extended PlotTMin = 0, PlotTMax = 0;
+    // SigmaTMin < 0: no surface-tension data.
+    Extended SigmaTMin = -1, SigmaTMax = 0, Sigma0 = 0, SigmaExponent = 0;
+};
+
+class THighAccuracyFluid : public TFluidObject {
+public:
+    THighAccuracyFluid(const highaccuracy::HelmholtzEquation& equation, const THighAccuracyTypeData& data);
+
+    Extended IsIdealGas() override { return 0; }
+    Extended MolarMass() override { return MolarWeight; }
+    Extended TCrit() override;
+    Extended PCrit() override;
+    Extended VCrit() override;
+    Extended Temperature(const TPropertyInputs& inputs) override;
+    Extended Pressure(const TPropertyInputs& inputs) override;
+    Extended Enthalpy(const TPropertyInputs& inputs) override;
+    Extended IntEnergy(const TPropertyInputs& inputs) override;
+    Extended Entropy(const TPropertyInputs& inputs) override;
+    Extended Volume(const TPropertyInputs& inputs) override;
+    Extended Quality(const TPropertyInputs& inputs) override;
+    Extended SpecHeat(const TPropertyInputs& inputs) override;
+    Extended Prandtl(const TPropertyInputs& inputs) override;
+    Extended IsentropicIndex(const TPropertyInputs& inputs) override;
+    Extended SurfaceTension(const TPropertyInputs& inputs) override;
+    Extended VolExpCoef(const TPropertyInputs& inputs) override;
+    // cv in the user's units, from the state of the preceding flash; -999 when none.
+    virtual Extended Cv(const TPropertyInputs& inputs);
+
+    // The equation in SI units (K, kPa, kg/m3).
+    Extended Phi0(Extended tau, Extended delta) const { return Eq->Phi0(tau, delta); }
+    Extended PhiR(Extended tau, Extended delta) const { return Eq->PhiR(tau, delta); }
+    Extended PhiRDelta(Extended tau, Extended delta) const { return Eq->PhiRDelta(tau, delta); }
+    Extended Phi0Tau(Extended tau, Extended delta) const { return Eq->Phi0Tau(tau, delta); }
+    Extended PhiRTau(Extended tau, Extended delta) const { return Eq->PhiRTau(tau, delta); }
+    Extended SatPressure(Extended T) const { return Eq->SatPressure(T); }
+    Extended SatLiquidDensity(Extended T) const { return Eq->SatLiquidDensity(T); }
+    Extended SatVaporDensity(Extended T) const { return Eq->SatVaporDensity(T); }
+    // Sets ErrorCode 210 when the search does not converge.
+    Extended SatTemperature(Extended P) const;
+
+    const highaccuracy::HelmholtzEquation& Equation() const { return *Eq; }
+
+    int32_t SubstanceIndex = 0;
+    Extended PlotTMin = 0, PlotTMax = 0;
+    bool SkipRangeCheck = false;
+    Extended SigmaTMin = -1, SigmaTMax = 0, Sigma0 = 0, SigmaExponent = 0;
+    Extended GasConstant = 0, TCritical = 0, PCritical = 0, VCritical = 0, MolarWeight = 0;
+    Extended TMin = 0, TMax = 0, PMax = 0;
+
+protected:
+    // The state of the inputs for a transport property, in K, kg/m3 and kPa; false
+    // with ErrorCode set (214 naming the property for a two-phase state), and false
+    // without an error during the compiler's trial call.
+    bool GetTransportState(const std::string& name, const TPropertyInputs& inputs, Extended& T, Extended& rho,
+                           Extended& P);
+    // The one input of a surface-tension call in kelvin; false with 136 when the call
+    // has other inputs than a temperature.
+    bool SurfaceTensionTemperature(const TPropertyInputs& inputs, Extended& kelvin);
+    // True, with 214 naming the property, when the cached state is two-phase (a
+    // quality strictly between 0.001 and 0.999).
+    bool RefuseTwoPhaseState(const char* name);
+    // Flashes the inputs with the kind of internal energy asked (enthalpy when u is an input).
+    void FlashForDerivedProperty(const TPropertyInputs& inputs);
+
+private:
+    Extended Accessor(int32_t wanted, const TPropertyInputs& inputs);
+    // cp (SpecHeat) or the expansion coefficient by differences at constant P.
+    Extended DerivativeAtConstantP(const TPropertyInputs& inputs, bool expansion);
+
+    const highaccuracy::HelmholtzEquation* Eq;
+};
+
+// Shared failure of a transport property a type has no data for: 215 naming it.
+Extended TransportNotAvailable(const char* name);
+
+}  // namespace qel

@@ -1,0 +1,80 @@
+#include "properties/fluids/kernel/highaccuracy/HelmholtzEquation.h"
+
+#include <cmath>
+
+namespace qel::highaccuracy {
+
+Real HelmholtzEquation::EquationPressure(Real T, Real rho) const {
+    const Real delta = rho * C.VCritical;
+    return rho * SpecificGasConstant() * T * (1 + delta * PhiRDelta(C.TCritical / T, delta));
+}
+
+Real HelmholtzEquation::SatTemperature(Real P, KernelStatus& status) const {
+    const Real tc = C.TCritical;
+    auto residual = [&](Real t) { return t > tc ? 9.99E9L : P - SatPressure(t); };
+    Real t1 = 0.7L * tc;
+    Real f1 = residual(t1);
+    Real t2 = 1.01L * t1;
+    Real f2 = residual(t2);
+    Real tn = t2;
+    for (int steps = 1;; ++steps) {
+        Real step = f2 * (t2 - t1) / (f2 - f1);
+        tn = t2 - step;
+        Real fn = residual(tn);
+        for (int halvings = 0; (std::fabs(fn) > std::fabs(f2) || tn > tc) && halvings < 11; ++halvings) {
+            step /= 2;
+            tn = t2 - step;
+            fn = residual(tn);
+        }
+        const Real change = std::fabs(t2 - tn);
+        t1 = t2;
+        f1 = f2;
+        t2 = tn;
+        f2 = fn;
+        if (std::fabs(fn) < 1E-6L || change < 0.001L) break;
+        // A flat or undefined step cannot lead anywhere.
+        if (!std::isfinite(tn) || steps >= 101) {
+            status = KernelStatus::NotConverged;
+            break;
+        }
+    }
+    return tn;
+}
+
+Real HelmholtzEquation::SaturationDensity(Real T, Real guess) const {
+    const Real ps = SatPressure(T);
+    auto f = [&](Real rho) { return EquationPressure(T, rho) - ps; };
+    Real rho0 = guess;
+    Real rho1 = 1.001L * guess;
+    Real f0 = f(rho0);
+    Real f1 = f(rho1);
+    for (int steps = 1; steps <= 15; ++steps) {
+        if (f0 == f1) return guess;
+        Real rhoNew = rho1 - f1 * (rho1 - rho0) / (f1 - f0);
+        // A fixed small density instead of a random one, so that runs repeat.
+        if (rhoNew < 0) rhoNew = 5E-7L;
+        rho0 = rho1;
+        f0 = f1;
+        rho1 = rhoNew;
+        f1 = f(rho1);
+        if (std::fabs(f1) < 0.001L) return rhoNew;
+    }
+    return guess;
+}
+
+Real HelmholtzEquation::NumericPhiRDelta(Real tau, Real delta) const {
+    const Real hi = 1.001L * delta, lo = 0.999L * delta;
+    return (PhiR(tau, hi) - PhiR(tau, lo)) / (hi - lo);
+}
+
+Real HelmholtzEquation::NumericPhiRTau(Real tau, Real delta) const {
+    const Real hi = 1.001L * tau, lo = 0.999L * tau;
+    return (PhiR(hi, delta) - PhiR(lo, delta)) / (hi - lo);
+}
+
+Real HelmholtzEquation::NumericPhi0Tau(Real tau, Real delta) const {
+    const Real hi = 1.0001L * tau, lo = 0.9999L * tau;
+    return (Phi0(hi, delta) - Phi0(lo, delta)) / (hi - lo);
+}
+
+}  // namespace qel::highaccuracy
