@@ -2,9 +2,9 @@
 // property call reaches it: Enthalpy(Steam, T=, P=) and Temperature(Steam, P=, h=),
 // each over a sweep of liquid, wet and superheated states so that no call finds
 // the previous state cached. Prints calls per second (best of 3).
-#include <chrono>
 #include <cstdio>
 #include <memory>
+#include "bench/BenchTiming.h"
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/settings/Settings.h"
@@ -14,18 +14,7 @@ namespace {
 
 using namespace qel;
 
-template <class Body>
-double BestCallsPerSecond(int calls, Body body) {
-    double best = 0;
-    for (int round = 0; round < 3; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const double rate = calls / seconds;
-        if (rate > best) best = rate;
-    }
-    return best;
-}
+using bench::BestCallsPerSecond;
 
 }  // namespace
 

@@ -15,7 +15,7 @@
 #include "platform/ProgressWindow.h"
 #include "properties/basic/PropertyCaches.h"
 #include "properties/factory/FluidObjectFactory.h"
-#include "properties/fluids/FluidCaches.h"
+#include "properties/fluids/martinhou/MartinHouCaches.h"
 #include "shell/MainWindowState.h"
 #include "shell/help/TextbookCommands.h"
 #include "shell/macros/MacroWindow.h"
@@ -31,7 +31,7 @@ void InstallProgramHooks() {
     InstallTableHooks();
     InstallSolverSettingsResets();
     InstallPropertyCacheResets();
-    InstallFluidCacheResets();
+    InstallMartinHouCacheResets();
     InstallFluidObjectFactory();
     CompileHooks.CompileStatement = CompileStatement;
     LookupSearchFolders = [] { return std::vector<std::string>{ProgramDir, DirectoryList[0], DirectoryList[1]}; };
