@@ -84,6 +84,11 @@ protected:
                                                ? std::max(Scale(wanted, state[wanted]), Extended(1))
                                                : Scale(wanted, state[wanted]);
                     EXPECT_NEAR(found, state[wanted], pairTol * scale);
+                    // A state between the saturation lines comes back with its quality (on them
+                    // the label may read liquid or vapour), also from (P, u).
+                    if (x > 0 && x < 1) {
+                        EXPECT_NEAR(MartinHouState[piQuality], x, 10 * pairTol);
+                    }
                 }
             }
         }
