@@ -55,6 +55,23 @@ void MixedState(TMartinHouContext& k, Real T, Real P, Real x, TMartinHouStateVal
     st.s = sat.sg - (1 - x) * sat.hfg / T;
 }
 
+// Secant on the quality mismatch Q from (T0, Q0), (T1, Q1), each step damped by
+// damping; at most 50 steps, ending early at |Q| < 1e-5 or a failure. T1, Q1 hold
+// the last point; true when it converged.
+template <class Mismatch>
+bool SecantOnQuality(TMartinHouContext& k, Real T0, Real Q0, Real& T1, Real& Q1, Real damping, Mismatch Q) {
+    int steps = 0;
+    while (steps < 50 && std::fabs(Q1) >= 1e-5L && !k.Failed()) {
+        ++steps;
+        const Real T = T1 - damping * Q1 * (T1 - T0) / (Q1 - Q0);
+        T0 = T1;
+        Q0 = Q1;
+        T1 = T;
+        Q1 = Q(T);
+    }
+    return std::fabs(Q1) < 1e-5L;
+}
+
 // Two-dimensional Newton in (T, P) with forward differences on the residuals r(T, P).
 struct TSearchLimits {
     Real stepFraction, stepFloor;  // derivative steps: max(fraction * value, floor)
@@ -175,16 +192,7 @@ void MartinHouStateSv(TMartinHouContext& k, bool blend, Real s, Real v, TMartinH
     };
     Real T0 = ScanDown(k, 0.05L, 16, Q);
     Real Q0 = Q(T0), T1 = 1.05L * T0, Q1 = Q(T1);
-    int steps = 0;
-    while (steps < 50 && std::fabs(Q1) >= 1e-5L && !k.Failed()) {
-        ++steps;
-        const Real T = T1 - Q1 * (T1 - T0) / (Q1 - Q0);
-        T0 = T1;
-        Q0 = Q1;
-        T1 = T;
-        Q1 = Q(T);
-    }
-    if (steps <= 50 && std::fabs(Q1) < 1e-5L && st.x <= 1 && !k.Failed()) {
+    if (SecantOnQuality(k, T0, Q0, T1, Q1, 1, Q) && st.x <= 1 && !k.Failed()) {
         st.T = T1;
         st.P = lastP;
         st.s = s;
@@ -263,16 +271,7 @@ void MartinHouStateEs(TMartinHouContext& k, bool blend, bool energyIsU, Real ene
         T1 = 0.96L * T0;
         Q1 = Q(T1);
     }
-    int steps = 0;
-    while (steps < 50 && std::fabs(Q1) >= 1e-5L && !k.Failed()) {
-        ++steps;
-        const Real T = T1 - 0.8L * Q1 * (T1 - T0) / (Q1 - Q0);
-        T0 = T1;
-        Q0 = Q1;
-        T1 = T;
-        Q1 = Q(T);
-    }
-    const bool converged = steps <= 50 && std::fabs(Q1) < 1e-5L;
+    const bool converged = SecantOnQuality(k, T0, Q0, T1, Q1, 0.8L, Q);
     if (converged && st.x >= 0 && st.x <= 1 && !k.Failed()) {
         // Two-phase.
     } else if (st.x < 1) {
@@ -295,13 +294,7 @@ void MartinHouStateEs(TMartinHouContext& k, bool blend, bool energyIsU, Real ene
         st.x = QualitySuperheated;
     }
     st.s = s;
-    if (energyIsU) {
-        st.u = energy;
-        st.SetEnthalpy();
-    } else {
-        st.h = energy;
-        st.SetIntEnergy();
-    }
+    st.SetEnergy(energyIsU, energy);
 }
 
 void MartinHouStateEv(TMartinHouContext& k, bool blend, bool energyIsU, Real energy, Real v,
@@ -323,16 +316,7 @@ void MartinHouStateEv(TMartinHouContext& k, bool blend, bool energyIsU, Real ene
     Real T0 = ScanDown(k, 0.05L, 16, Q);
     if (std::fetestexcept(FE_OVERFLOW | FE_INVALID)) return k.Fail(mhNotConverged);
     Real Q0 = Q(T0), T1 = 1.05L * T0, Q1 = Q(T1);
-    int steps = 0;
-    while (steps < 50 && std::fabs(Q1) >= 1e-5L && !k.Failed()) {
-        ++steps;
-        const Real T = T1 - Q1 * (T1 - T0) / (Q1 - Q0);
-        T0 = T1;
-        Q0 = Q1;
-        T1 = T;
-        Q1 = Q(T);
-    }
-    if (steps <= 50 && std::fabs(Q1) < 1e-5L && T1 <= k.Tc() && st.x <= 1 && !k.Failed()) {
+    if (SecantOnQuality(k, T0, Q0, T1, Q1, 1, Q) && T1 <= k.Tc() && st.x <= 1 && !k.Failed()) {
         const Real x = st.x;
         const Real sg = MartinHouEntropy(k, T1, last.vg);
         const Real hfg = MartinHouLatentHeat(k, st.P, last.vf, last.vg, T1);
@@ -358,13 +342,7 @@ void MartinHouStateEv(TMartinHouContext& k, bool blend, bool energyIsU, Real ene
         st.x = QualitySuperheated;
     }
     st.v = v;
-    if (energyIsU) {
-        st.u = energy;
-        st.SetEnthalpy();
-    } else {
-        st.h = energy;
-        st.SetIntEnergy();
-    }
+    st.SetEnergy(energyIsU, energy);
 }
 
 }  // namespace qel::martinhou

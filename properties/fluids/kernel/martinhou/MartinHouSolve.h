@@ -14,6 +14,16 @@ struct TMartinHouStateValues {
     Real T = 0, P = 0, h = 0, u = 0, s = 0, v = 0, x = 0;
     void SetIntEnergy() { u = h - MartinHouPv * P * v; }
     void SetEnthalpy() { h = u + MartinHouPv * P * v; }
+    // The given energy (u when isU, else h) and the other one from it.
+    void SetEnergy(bool isU, Real energy) {
+        if (isU) {
+            u = energy;
+            SetEnthalpy();
+        } else {
+            h = energy;
+            SetIntEnergy();
+        }
+    }
 };
 
 inline constexpr Real MartinHouTolerance = 1e-5L;
