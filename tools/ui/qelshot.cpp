@@ -15,8 +15,9 @@
 // the Arrays table of the solved model, or of a built-in model of array variables
 // when it has none (qel-arrays.png), Function Information with Enthalpy of Steam
 // chosen (qel-function-info.png), the Macro window recording a Solve and two
-// copies (qel-macro.png), and the Tolerances (qel-tolerances.png) and Unit System
-// (qel-unit-system.png) dialogs. The print preview of the solved model's Equations
+// copies (qel-macro.png), the Tolerances (qel-tolerances.png), Unit System
+// (qel-unit-system.png), Preferences (qel-preferences.png) and Constants
+// (qel-constants.png) dialogs. The print preview of the solved model's Equations
 // and Solution is qel-preview.png.
 #include <QApplication>
 #include <QCheckBox>
@@ -58,9 +59,11 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/PrintDialog.h"
 #include "shell/ui/PrintPreview.h"
+#include "shell/ui/PreferencesDlg.h"
 #include "shell/ui/StopCritDlg.h"
 #include "shell/ui/UnitSysDlg.h"
 #include "windows/ChildWindow.h"
+#include "windows/ui/ConstantDlg.h"
 #include "windows/ui/EquationForm.h"
 #include "windows/ui/FunctionInfoDialog.h"
 #include "windows/ui/SolutionForm.h"
@@ -319,6 +322,10 @@ int main(int argc, char** argv) {
     ok = GrabDialog(tolerances, folder + "/qel-tolerances.png") && ok;
     UnitSysDlg unitSystem(&frame);
     ok = GrabDialog(unitSystem, folder + "/qel-unit-system.png") && ok;
+    PreferencesDlg preferences(&frame);
+    ok = GrabDialog(preferences, folder + "/qel-preferences.png") && ok;
+    ConstantDlg constants(frame.Equations()->Model(), &frame);
+    ok = GrabDialog(constants, folder + "/qel-constants.png") && ok;
     std::filesystem::remove_all(runtime);
     return ok && saved ? 0 : 1;
 }
