@@ -12,6 +12,7 @@
 #include "core/units/UnitTable.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
+#include "properties/fluids/martinhou/MartinHouCaches.h"
 #include "shell/ProgramHooks.h"
 #include "tables/OpenTables.h"
 #include "solver/external/RefFluidProcedure.h"
@@ -65,6 +66,7 @@ void DestroyMainWindowState() {
     FreeTableForms();
     FreeExternalRoutines();
     FreeBuiltinFunctionTables();
+    FreeMartinHouCoefficients(SubstanceCount);
     FreeSubstanceTable();
     DisposeUnitList();
     DestroyModelStore();

@@ -15,8 +15,8 @@
 #include "platform/ProgressWindow.h"
 #include "properties/basic/PropertyCaches.h"
 #include "properties/factory/FluidObjectFactory.h"
-#include "properties/fluids/FluidCaches.h"
 #include "properties/fluids/highaccuracy/FlashState.h"
+#include "properties/fluids/martinhou/MartinHouCaches.h"
 #include "shell/MainWindowState.h"
 #include "shell/help/TextbookCommands.h"
 #include "shell/macros/MacroWindow.h"
@@ -32,8 +32,8 @@ void InstallProgramHooks() {
     InstallTableHooks();
     InstallSolverSettingsResets();
     InstallPropertyCacheResets();
-    InstallFluidCacheResets();
     InstallFlashStateCacheResets();
+    InstallMartinHouCacheResets();
     InstallFluidObjectFactory();
     CompileHooks.CompileStatement = CompileStatement;
     LookupSearchFolders = [] { return std::vector<std::string>{ProgramDir, DirectoryList[0], DirectoryList[1]}; };

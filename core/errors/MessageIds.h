@@ -237,6 +237,7 @@ inline constexpr int32_t ErrPropertyAllocation = 353;
 inline constexpr int32_t ErrLookupFileNotFound = 354;            // a Lookupfile %%1 was not found
 inline constexpr int32_t ErrFileRead = 355;                     // "IO error %%1 ... while trying to read file %%2."
 inline constexpr int32_t ErrColumnNameNotFound = 356;            // no column named %%1
+inline constexpr int32_t ErrNegativePressureInput = 357;        // "Pressure < 0. ..." of (P, h) and (P, s)
 inline constexpr int32_t ErrUnrecognizedMacroCommand = 359;     // "Unrecognized command: %%1."
 inline constexpr int32_t ErrAlterValNoParametricTable = 360;     // a macro table command without the Parametric table
 inline constexpr int32_t ErrMacroValueConversion = 362;          // a VARINFO number that does not convert

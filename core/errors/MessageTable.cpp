@@ -151,7 +151,7 @@ const MessageEntry kMessageTable[] = {
     {206, "A thermodynamic state with these values of T and h does not exist"},
     {207, "The specified state is two-phase.  Transport properties are only available for single phase states."},
     {208, "The absolute pressure become negative.  Try setting limits on variables to avoid this problem."},
-    {209, "The temperature or pressure is above the critical point.  A two-phase condition can not exist."},
+    {209, "The temperature or pressure is above the critical point.  A two-phase condition can not exist. "},
     {210, "Thermodynamic function call did not converge."},
     {211, "Quality must be between 0 and 1."},
     {212, "Enthalpy and internal energy are not allowed as independent variables."},

@@ -10,6 +10,7 @@
 #include "properties/basic/water/WaterFluid.h"
 #include "properties/fluids/highaccuracy/NitrogenFluid.h"
 #include "properties/fluids/highaccuracy/SteamIAPWSFluid.h"
+#include "properties/fluids/martinhou/MartinHouFluid.h"
 
 namespace qel {
 
@@ -26,15 +27,20 @@ std::unique_ptr<TFluidObject> InitSteamIAPWS() {
 // Steam, Steam_NBS and R718 share the steam formulation.
 std::unique_ptr<TFluidObject> InitSteam() { return std::unique_ptr<TFluidObject>(TSteamNBSFluid::InitSteamNBSFluid()); }
 
-// The constructor of each built-in substance. The models of the refrigerants and
-// real fluids (Martin-Hou and high-accuracy) are not built into this table yet:
-// their entries stay empty, so such a substance is refused by name instead of
-// being answered by some other model.
+// The Martin-Hou refrigerants and blends, one constructor per substance.
+template <int32_t Index>
+std::unique_ptr<TFluidObject> InitMartinHou() {
+    return std::unique_ptr<TFluidObject>(TMartinHouFluid::InitMartinHouFluid(Index));
+}
+
+// The constructor of each built-in substance. The high-accuracy real fluids are not
+// built into this table yet: their entries stay empty, so such a substance is
+// refused by name instead of being answered by some other model.
 const TConstructor kBuiltinConstructors[BuiltinSubstanceCount + 1] = {
     InitDeferObject,             // 0 DEFER
     TAirFluid::InitAirFluid,     // 1 Air
     TAirH2OFluid::InitAirH2OFluid,  // 2 AirH2O
-    nullptr,                     // 3 Ammonia (Martin-Hou)
+    InitMartinHou<3>,            // 3 Ammonia
     InitIdealGasCH4,             // 4
     InitIdealGasC2H6,            // 5
     InitIdealGasC3H8,            // 6
@@ -46,8 +52,8 @@ const TConstructor kBuiltinConstructors[BuiltinSubstanceCount + 1] = {
     InitIdealGasN2,              // 12
     InitIdealGasNO2,             // 13
     InitIdealGasO2,              // 14
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 15-19 R11, R12, R123, R13, R134a (Martin-Hou)
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 20-24 R14, R22, R114, R500, R502 (Martin-Hou)
+    InitMartinHou<15>, InitMartinHou<16>, InitMartinHou<17>, InitMartinHou<18>, InitMartinHou<19>,  // R11 R12 R123 R13 R134a
+    InitMartinHou<20>, InitMartinHou<21>, InitMartinHou<22>, InitMartinHou<23>, InitMartinHou<24>,  // R14 R22 R114 R500 R502
     InitIdealGasSO2,             // 25
     InitSteam,                   // 26 Steam
     InitIdealGasNO,              // 27
@@ -55,15 +61,15 @@ const TConstructor kBuiltinConstructors[BuiltinSubstanceCount + 1] = {
     nullptr,                     // 29 CarbonDioxide (high-accuracy)
     InitWater,                   // 30 Water
     nullptr,                     // 31 Oxygen (high-accuracy)
-    nullptr,                     // 32 Propane (Martin-Hou)
+    InitMartinHou<32>,           // 32 Propane
     nullptr, nullptr,            // 33-34 Helium, Ethylene (high-accuracy)
-    nullptr,                     // 35 n-Butane (Martin-Hou)
+    InitMartinHou<35>,           // 35 n-Butane
     InitSteam,                   // 36 Steam_NBS
     nullptr,                     // 37 R32 (high-accuracy)
-    nullptr, nullptr, nullptr, nullptr,  // 38-41 R141b, R290, R600, R717 (Martin-Hou)
+    InitMartinHou<38>, InitMartinHou<39>, InitMartinHou<40>, InitMartinHou<41>,  // R141b R290 R600 R717
     InitSteam,                   // 42 R718
     nullptr,                     // 43 R744 (high-accuracy, as CarbonDioxide)
-    nullptr, nullptr, nullptr,   // 44-46 R407C, R410A, R404A (Martin-Hou)
+    InitMartinHou<44>, InitMartinHou<45>, InitMartinHou<46>,  // R407C R410A R404A
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 47-54 (high-accuracy)
     nullptr,                     // 55 (high-accuracy)
     InitSteamIAPWS,              // 56 Steam_IAPWS (high-accuracy)

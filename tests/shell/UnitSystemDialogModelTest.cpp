@@ -9,7 +9,7 @@
 #include "core/base/ModelEvents.h"
 #include "core/settings/DefaultsFile.h"
 #include "properties/basic/PropertyCaches.h"
-#include "properties/fluids/FluidCaches.h"
+#include "properties/fluids/martinhou/MartinHouCaches.h"
 #include "shell/UnitSystemDialogModel.h"
 #include "support/ModelEventRecorder.h"
 #include "support/DefaultsFileCopy.h"
@@ -67,7 +67,7 @@ protected:
         EXPECT_EQ(Var("h")->SolvePos, 0) << what;
         for (int k = 1; k <= 10; ++k) {
             EXPECT_EQ(SteamStateCache[k], BlankValue) << what << " entry " << k;
-            EXPECT_EQ(MartinHouStateCache[k], BlankValue) << what << " entry " << k;
+            EXPECT_EQ(MartinHouState[k], BlankValue) << what << " entry " << k;
         }
         EXPECT_EQ(window_.formattedClosed, 1) << what;
         EXPECT_FALSE(window_.debugOpen) << what;

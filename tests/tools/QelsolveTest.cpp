@@ -703,5 +703,16 @@ TEST_F(QelsolveTest, LookupDirectivesOpenAndSaveTheLookupTable) {
     EXPECT_EQ(run.out, "z=8\n");
 }
 
+TEST_F(QelsolveTest, RefrigerantPropertiesSolveInEnglishUnits) {
+    // R134a by its natural-logarithm vapour pressure, R12 by its common-logarithm one
+    // (308.6 kPa in the handbook).
+    TRun run = RunModel("$UNITS ENG F PSIA MASS\r\nP = Pressure(R134a, T=32, x=0)\r\nP12 = Pressure(R12, T=32, x=0)\r\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "P=42.5 [psia]\nP12=44.74 [psia]\n");
+    run = RunModel("$UNITS ENG F PSIA MASS\r\nx = Quality(R134a, T=32, P=40)\r\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("It appears that P is the saturation pressure"), std::string::npos) << run.err;
+}
+
 }  // namespace
 }  // namespace qel

@@ -9,7 +9,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/functions/Substances.h"
 #include "properties/basic/PropertyCaches.h"
-#include "properties/fluids/FluidCaches.h"
+#include "properties/fluids/martinhou/MartinHouCaches.h"
 #include "support/QelTest.h"
 
 namespace fs = std::filesystem;
@@ -23,13 +23,13 @@ protected:
         QelTest::SetUp();
         programFolder_ = test::MakeTempFolder();
         platform_.programFolder = programFolder_;
-        MartinHouRecordCache.fill(nullptr);
+        FreeMartinHouCoefficients();
         IdealGasRecordCache.fill(nullptr);
     }
     void TearDown() override {
         FreeSubstanceTable();
         FreeBuiltinFunctionTables();
-        MartinHouRecordCache.fill(nullptr);
+        FreeMartinHouCoefficients();
         IdealGasRecordCache.fill(nullptr);
         std::error_code ec;
         fs::remove_all(programFolder_, ec);
@@ -64,10 +64,10 @@ struct BuiltinCase {
 };
 
 TEST_F(SubstancesTest, BuiltinSubstancesHaveTheirIndexNameKindAndHelpTopic) {
-    MartinHouCachedDataSet = 17;
+    LastStateDataSet = 17;
     BuildSubstanceTable();
     EXPECT_EQ(SubstanceCount, 62);
-    EXPECT_EQ(MartinHouCachedDataSet, 0);
+    EXPECT_EQ(LastStateDataSet, 0);
     const BuiltinCase cases[] = {
         {0, "DEFER", 0, 0},          {1, "Air", 1, 261},         {2, "AirH2O", 3, 262},
         {3, "Ammonia", 2, 263},      {17, "R123", 2, 279},       {18, "R13", 2, 277},
@@ -356,15 +356,17 @@ TEST_F(SubstancesTest, MalformedFilesAreReportedAndTheValidOnesRegistered) {
 TEST_F(SubstancesTest, RegistrationEmptiesTheModelCachesOfTheNewIndexOnly) {
     BuildSubstanceTable();
     int marker = 0;
-    MartinHouRecordCache[62] = &marker;
-    MartinHouRecordCache[63] = &marker;
+    // The Martin-Hou cache owns its records and is indexed by substance index.
+    MartinHouCoefficientCache[63] = new TMartinHouCoefficients{};
+    auto* kept = new TMartinHouCoefficients{};
+    MartinHouCoefficientCache[64] = kept;
     IdealGasRecordCache[62] = &marker;
     IdealGasRecordCache[63] = &marker;
     AddUserSubstanceFile(CopyFixture("R999.MHE", programFolder_));
     ASSERT_EQ(SubstanceCount, 63);
-    EXPECT_EQ(MartinHouRecordCache[62], nullptr);
+    EXPECT_EQ(MartinHouCoefficientCache[63], nullptr);
     EXPECT_EQ(IdealGasRecordCache[62], nullptr);
-    EXPECT_EQ(MartinHouRecordCache[63], &marker);
+    EXPECT_EQ(MartinHouCoefficientCache[64], kept);
     EXPECT_EQ(IdealGasRecordCache[63], &marker);
 }
 

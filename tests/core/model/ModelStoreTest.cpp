@@ -11,7 +11,7 @@
 #include "core/settings/Settings.h"
 #include "core/base/ShellServices.h"
 #include "properties/basic/PropertyCaches.h"
-#include "properties/fluids/FluidCaches.h"
+#include "properties/fluids/martinhou/MartinHouCaches.h"
 #include "core/model/IntegralCall.h"
 #include "core/model/LookupFiles.h"
 #include "solver/MinMaxSettings.h"
@@ -443,7 +443,7 @@ TEST_F(ModelStoreTest, ClearCompiledCodeKeepsValuesAndLibraryCode) {
     AddRoutine(1, "UserF", 0);
     AddRoutine(2, "LibF", 1);
     SteamStateCache.fill(1);
-    MartinHouStateCache.fill(1);
+    MartinHouState.fill(1);
 
     ClearCompiledCode();
 
@@ -467,7 +467,7 @@ TEST_F(ModelStoreTest, ClearCompiledCodeKeepsValuesAndLibraryCode) {
     EXPECT_EQ(RoutineTable[1]->Name, "LibF");
     for (int k = 1; k <= 10; ++k) {
         EXPECT_EQ(SteamStateCache[k], BlankValue) << k;
-        EXPECT_EQ(MartinHouStateCache[k], BlankValue) << k;
+        EXPECT_EQ(MartinHouState[k], BlankValue) << k;
     }
 }
 
@@ -549,7 +549,7 @@ TEST_F(ModelStoreTest, ResetModelRestoresEveryDefault) {
     MinMaxSettings.Method = 1;
     MinMaxSettings.Independent.fill(4);
     SteamStateCache.fill(5);
-    MartinHouStateCache.fill(5);
+    MartinHouState.fill(5);
     DefaultUnitSettings.UnitSystem = 1;
     DefaultUnitSettings.PressureUnit = 1;
     UnitSettings = TUnitSettings{};
@@ -603,8 +603,8 @@ TEST_F(ModelStoreTest, ResetModelRestoresEveryDefault) {
         {"steam cache 1-6 -999", SteamStateCache[1] == -999 && SteamStateCache[6] == -999},
         {"steam cache 7-9 kept", SteamStateCache[7] == 5 && SteamStateCache[9] == 5},
         {"steam cache 10 zero", SteamStateCache[10] == 0},
-        {"Martin-Hou cache 1-6 -999", MartinHouStateCache[1] == -999 && MartinHouStateCache[6] == -999},
-        {"Martin-Hou cache 10 kept", MartinHouStateCache[10] == 5},
+        {"Martin-Hou cache 1-6 -999", MartinHouState[1] == -999 && MartinHouState[6] == -999},
+        {"Martin-Hou cache 10 kept", MartinHouState[10] == 5},
         {"unit settings from defaults", UnitSettings == DefaultUnitSettings},
         {"uncertainty first bytes 0", UncertaintySettings.Reserved0 == std::array<uint8_t, 2>{}},
         {"uncertainty CalculatedVar 0", UncertaintySettings.CalculatedVar == 0},

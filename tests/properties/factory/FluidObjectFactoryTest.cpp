@@ -61,8 +61,12 @@ TEST_F(FluidObjectFactoryTest, EverySubstanceGivesItsModelOrIsRefusedByName) {
         CreateFluidObject(index, object);
         std::unique_ptr<TFluidObject> owned(object);
         const int32_t kind = Substances[index].Kind;
-        const bool modelled = index <= 2 || kind == skIdealGas || index == 26 || index == 30 || index == 36 || index == 42 ||
-                              index == 28 || index == 56;
+        // The Martin-Hou refrigerants: Ammonia, R11 to R502, Propane, n-Butane, R141b,
+        // R290, R600, R717 and the blends.
+        const bool martinHou = index == 3 || (index >= 15 && index <= 24) || index == 32 || index == 35 ||
+                               (index >= 38 && index <= 41) || (index >= 44 && index <= 46);
+        const bool modelled = index <= 2 || kind == skIdealGas || index == 26 || index == 30 || index == 36 ||
+                              index == 42 || index == 28 || index == 56 || martinHou;
         if (modelled) {
             ASSERT_NE(object, nullptr) << index;
             EXPECT_EQ(object->FluidIndex, index);

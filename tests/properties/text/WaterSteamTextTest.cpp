@@ -250,7 +250,7 @@ TEST_F(WaterSteamTextTest, StatesThatDoNotExistGiveTheirMessages) {
          "The Steam/Water property correlations are not accurate for pressures above 350 atm.  Use the Steam_NBS "
          "substance."},
         {"Temperature(Water, P=4000, x=0.5)",
-         "The temperature or pressure is above the critical point.  A two-phase condition can not exist."},
+         "The temperature or pressure is above the critical point.  A two-phase condition can not exist. "},
         {"SpecHeat(Water, T=300, x=0.5)", "SpecHeat can not be determined for a two-phase state with a quality of 0.5."},
         {"Volume(Water, h=1000, s=3)",
          "Convergence not attained;  The values of h (or u) and s may not be consistent."},

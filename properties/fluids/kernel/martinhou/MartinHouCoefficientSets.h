@@ -1,0 +1,34 @@
+// The built-in Martin-Hou coefficient records by data set (1 to 23). The values
+// come from the refrigerant data files through a generator script; a record is
+// built from its list of set elements on first use and never changed.
+#pragma once
+#include <array>
+#include <cstddef>
+
+namespace qel::martinhou {
+
+// One coefficient record: 98 doubles in English units (transport elements in K).
+inline constexpr int MartinHouRecordSize = 98;
+using TMartinHouCoefficients = std::array<double, MartinHouRecordSize>;
+
+// Highest built-in data set number.
+inline constexpr int MartinHouBuiltinSets = 23;
+
+struct TMartinHouElement {
+    int index;
+    long double value;
+};
+
+struct TMartinHouElementList {
+    const TMartinHouElement* elements;
+    std::size_t count;
+};
+
+// The set elements of a built-in data set; empty for the sets no substance selects
+// (12, 13, 14, 16, 17, 19) and for numbers outside 1..23.
+TMartinHouElementList BuiltinMartinHouElements(int dataSet);
+
+// The record of a built-in set: its elements, every other element 0.
+TMartinHouCoefficients BuiltinMartinHouRecord(int dataSet);
+
+}  // namespace qel::martinhou

@@ -1,0 +1,55 @@
+// The current fluid of a Martin-Hou evaluation and its outcome. The kernel keeps no
+// state of its own: every routine reads the fluid from the context and reports a
+// failure only through its status, which the caller maps onto its own messages.
+#pragma once
+#include <cstdint>
+
+namespace qel::martinhou {
+
+using Real = long double;
+
+// Outcome of a kernel routine; Ok = 0, every failure > 0.
+enum TMartinHouStatus : int32_t {
+    mhOk = 0,
+    mhNotConverged,        // an iteration did not converge, or T <= 0
+    mhCancelled,           // the cancel callback asked to stop
+    mhLogOfNonPositive,
+    mhSqrtOfNegative,
+    mhExpOverflow,
+    mhQualityRange,        // quality outside 0 to 1
+    mhAboveCritical,       // a two-phase pair above the critical point
+    mhAtSaturation,        // (T, P) of a pure fluid at its saturation pressure
+    mhNoCorrelation,       // the pair (h, u)
+    mhNegativePressure,    // (P, h) or (P, s) with P < 0
+};
+
+// Element numbers of the coefficient record read by the kernel.
+inline constexpr int mhGasConstant = 14, mhCoVolume = 15, mhK = 31, mhAlpha = 32, mhCPrime = 33, mhCvA = 34,
+                     mhX = 39, mhY = 40, mhPc = 41, mhTc = 42, mhVc = 43, mhBlendIndicator = 45, mhW1 = 48,
+                     mhG0 = 56, mhL0 = 57;
+// Elements 0..65 are the equation-of-state and saturation data.
+inline constexpr int MartinHouCurrentElements = 66;
+
+struct TMartinHouContext {
+    int32_t DataSet = 0;              // 1..8 common-logarithm vapour pressure, else natural
+    const double* C = nullptr;        // elements 0..65 of the fluid's record
+    int32_t Status = mhOk;
+    bool Aborted = false;             // set once the cancel callback said so
+    // Asked once per iteration step; true stops every iteration with mhCancelled.
+    bool (*Cancel)(void* argument) = nullptr;
+    void* CancelArgument = nullptr;
+
+    Real c(int element) const { return C[element]; }
+    Real Tc() const { return C[mhTc]; }
+    bool Failed() const { return Status > mhOk; }
+    void Fail(int32_t status) { Status = status; }
+    // The record's own blend mark (the residuals of the quality pairs test it).
+    bool RecordIsBlend() const { return C[mhBlendIndicator] > 0.001; }
+    // One step of an iteration: polls the callback; a pending cancel fails the step.
+    void Poll() {
+        if (!Aborted && Cancel && Cancel(CancelArgument)) Aborted = true;
+        if (Aborted) Status = mhCancelled;
+    }
+};
+
+}  // namespace qel::martinhou

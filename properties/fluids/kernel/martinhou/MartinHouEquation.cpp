@@ -1,0 +1,293 @@
+#include "properties/fluids/kernel/martinhou/MartinHouEquation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qel::martinhou {
+
+namespace {
+
+constexpr Real Ln10 = 2.302585093L;
+// The common-logarithm helper divides by this rounder constant.
+constexpr Real Ln10Short = 2.3025851L;
+
+// x^y for x > 0, 0 otherwise: (1 - T/Tc)^n is 0 at and above Tc.
+Real PowerOrZero(Real x, Real y) { return x > 0 ? std::exp(y * std::log(x)) : 0.0L; }
+
+Real GuardedExp(TMartinHouContext& k, Real x) {
+    const Real e = std::exp(x);
+    if (!std::isfinite(e)) {
+        k.Fail(mhExpOverflow);
+        return 1;
+    }
+    return e;
+}
+
+Real GuardedLn(TMartinHouContext& k, Real x) {
+    if (x <= 0) {
+        k.Fail(mhLogOfNonPositive);
+        return 1;
+    }
+    return std::log(x);
+}
+
+// v - b kept within 1e-5 .. 1e5.
+Real FreeVolume(const TMartinHouContext& k, Real v) { return std::max(1e-5L, std::min(1e5L, v - k.c(mhCoVolume))); }
+
+Real Theta(const TMartinHouContext& k, Real T) { return std::exp(-k.c(mhK) * T / k.Tc()); }
+
+// Coefficients of the term of order i (2..6).
+Real A(const TMartinHouContext& k, int i) { return k.c(16 + 3 * (i - 2)); }
+Real B(const TMartinHouContext& k, int i) { return k.c(17 + 3 * (i - 2)); }
+Real C(const TMartinHouContext& k, int i) { return k.c(18 + 3 * (i - 2)); }
+
+// The exponential term's volume function 1/(E (1 + c'E)), dropped beyond |alpha v| = limit.
+Real ExponentialTerm(const TMartinHouContext& k, Real v) {
+    const Real av = k.c(mhAlpha) * v;
+    if (av == 0 || std::fabs(av) > 30) return 0;
+    const Real E = std::exp(av);
+    return 1 / (E * (1 + k.c(mhCPrime) * E));
+}
+
+// 1/E - c' ln(1 + 1/(c'E)) of the energy integrals, or 0 when the term is left out.
+Real ExponentialIntegral(const TMartinHouContext& k, Real v, Real limit, Real& L) {
+    L = 0;
+    const Real av = k.c(mhAlpha) * v, cp = k.c(mhCPrime);
+    if (av == 0 || std::fabs(av) > limit || cp == 0) return 0;
+    const Real E = std::exp(av);
+    L = cp * std::log(1 + 1 / (cp * E));
+    return 1 / E - L;
+}
+
+}  // namespace
+
+Real MartinHouPressure(const TMartinHouContext& k, Real T, Real v) {
+    const Real w = FreeVolume(k, v), th = Theta(k, T);
+    Real p = k.c(mhGasConstant) * T / w, wi = w;
+    for (int i = 2; i <= 5; ++i) {
+        wi *= w;
+        p += (A(k, i) + B(k, i) * T + C(k, i) * th) / wi;
+    }
+    return p + (A(k, 6) + B(k, 6) * T + C(k, 6) * th) * ExponentialTerm(k, v);
+}
+
+Real MartinHouDPDV(const TMartinHouContext& k, Real T, Real v) {
+    const Real w = FreeVolume(k, v), th = Theta(k, T);
+    Real d = -k.c(mhGasConstant) * T / (w * w), wi = w * w;
+    for (int i = 2; i <= 5; ++i) {
+        wi *= w;
+        d -= i * (A(k, i) + B(k, i) * T + C(k, i) * th) / wi;
+    }
+    const Real alpha = k.c(mhAlpha), av = alpha * v, cp = k.c(mhCPrime);
+    if (av != 0 && std::fabs(av) <= 25) {
+        const Real E = std::exp(av), denominator = E + cp * E * E;
+        d += (A(k, 6) + B(k, 6) * T + C(k, 6) * th) * (-(alpha * E + 2 * alpha * cp * E * E) / (denominator * denominator));
+    }
+    return d;
+}
+
+Real MartinHouDPDT(const TMartinHouContext& k, Real T, Real v) {
+    const Real w = FreeVolume(k, v), th = Theta(k, T), kt = k.c(mhK) / k.Tc();
+    Real d = k.c(mhGasConstant) / w, wi = w;
+    for (int i = 2; i <= 5; ++i) {
+        wi *= w;
+        d += (B(k, i) - kt * C(k, i) * th) / wi;
+    }
+    return d + (B(k, 6) - kt * C(k, 6) * th) * ExponentialTerm(k, v);
+}
+
+Real MartinHouSaturationPressure(TMartinHouContext& k, Real T) {
+    if (T <= 0) {
+        k.Fail(mhNotConverged);
+        return MartinHouFailed;
+    }
+    const Real V1 = k.c(8), V2 = k.c(9), V3 = k.c(10), V4 = k.c(11), V5 = k.c(12), V6 = k.c(13);
+    if (k.DataSet <= 8) {
+        Real log10P = V1 + V2 / T + V3 * std::log(T) / Ln10Short + V4 * T;
+        if (V6 - T > 0) log10P += V5 * ((V6 - T) / T) * std::log(V6 - T) / Ln10Short;
+        return GuardedExp(k, Ln10 * log10P);
+    }
+    const Real lnP = V1 / T + V2 + V3 * T + V4 * PowerOrZero(1 - T / k.Tc(), 1.5L) + V5 * T * T;
+    return GuardedExp(k, lnP);
+}
+
+Real MartinHouDewPressure(TMartinHouContext& k, Real T) {
+    if (T <= 0) {
+        k.Fail(mhNotConverged);
+        return MartinHouFailed;
+    }
+    const double* W = k.C + mhW1;
+    const Real lnP = W[0] / T + W[1] + W[2] * T + W[3] * PowerOrZero(1 - T / k.Tc(), 1.5L) + W[4] * T * T;
+    return GuardedExp(k, lnP);
+}
+
+Real MartinHouSaturationTemperature(TMartinHouContext& k, Real P) {
+    k.Status = mhOk;
+    const Real Tc = k.Tc();
+    // The bracket below would climb to Tc - 0.01 R for ever.
+    const Real top = Tc - 0.01L;
+    if (P >= MartinHouSaturationPressure(k, top) && !k.Failed()) {
+        k.Fail(mhNotConverged);
+        return Tc;
+    }
+    if (k.Failed()) return Tc;
+    Real T1 = 0.75L * Tc;
+    Real F1 = P - MartinHouSaturationPressure(k, T1);
+    const Real direction = F1 > 0 ? 1 : -1;
+    const auto sign = [](Real x) { return x < 0 ? -1 : 1; };
+    Real T2 = T1, F2 = F1;
+    for (;;) {
+        T2 += direction * 0.02L * Tc;
+        if (T2 > Tc) T2 = top;
+        F2 = P - MartinHouSaturationPressure(k, T2);
+        if (T2 > Tc || T2 < 0 || sign(F2) != sign(F1)) break;
+    }
+    Real T = T2;
+    for (int step = 1;; ++step) {
+        if (step > 50) {
+            k.Fail(mhNotConverged);
+            break;
+        }
+        T = T1 - F1 * (T2 - T1) / (F2 - F1);
+        const Real F = P - MartinHouSaturationPressure(k, T);
+        if (sign(F) == sign(F1)) {
+            T1 = T;
+            F1 = F;
+        } else {
+            T2 = T;
+            F2 = F;
+        }
+        if (std::fabs(F) < 0.1L) break;
+    }
+    return T;
+}
+
+Real MartinHouLiquidDensity(const TMartinHouContext& k, Real T) {
+    const Real tau = std::max(1e-6L, 1 - T / k.Tc());
+    const Real t3 = std::cbrt(tau);
+    return k.c(1) + k.c(2) * t3 + k.c(3) * t3 * t3 + k.c(4) * tau + k.c(5) * tau * t3 + k.c(6) * std::sqrt(tau) +
+           k.c(7) * tau * tau;
+}
+
+namespace {
+
+// Newton on P(T, v) = P for the vapour root from the compressibility z0; steps
+// counts the Newton steps taken.
+Real NewtonVolume(TMartinHouContext& k, Real T, Real P, Real z0, int& steps) {
+    const Real R = k.c(mhGasConstant);
+    const Real Zc = k.c(mhPc) * k.c(mhVc) / (R * k.Tc());
+    if (P <= 0) P = 1;
+    Real v = z0 * R * T / P;
+    const Real vs = v;
+    const Real tolerance = P > 1 ? 2e-5L * P : 1e-5L * vs;
+    Real next = v;
+    steps = 0;
+    for (;;) {
+        ++steps;
+        k.Poll();
+        Real F = MartinHouPressure(k, T, v) - P;
+        const Real D = MartinHouDPDV(k, T, v);
+        Real delta = D != 0 ? F / D : v;
+        next = v - delta;
+        while (next > 1e-20L && next < 1e-6L && v > 0) {
+            delta /= 2;
+            next = v - delta;
+        }
+        const Real Z = P * next / (R * T);
+        if (Z < 0.9L * Zc) next = Zc * R * T / P;
+        if ((std::fabs(F) < tolerance && D > 0) || Z < 0.05L) {
+            v = 0.9L * vs;
+            F = 1;
+        } else {
+            v = next;
+        }
+        if (std::fabs(F) < tolerance || steps > 50 || k.Aborted) break;
+    }
+    return next;
+}
+
+}  // namespace
+
+Real MartinHouVolume(TMartinHouContext& k, Real T, Real P) {
+    if (P - MartinHouSaturationPressure(k, T) > 1e-5L && T < k.Tc()) return 1 / MartinHouLiquidDensity(k, T);
+    int steps = 0;
+    Real v = NewtonVolume(k, T, P, 1, steps);
+    if (k.Failed() || steps <= 50) return v;
+    v = NewtonVolume(k, T, P, 0.4L, steps);
+    if (k.Failed() || steps <= 50) return v;
+    if (P <= 0) P = 1;
+    // Near the critical point neither run settles: the scaled critical volume stands in.
+    if (std::fabs(T / k.Tc() - 1) > 0.05L) k.Fail(mhNotConverged);
+    return k.c(mhVc) * (k.c(mhPc) / P) * (T / k.Tc());
+}
+
+Real MartinHouEnthalpy(TMartinHouContext& k, Real T, Real v, Real P) {
+    if (T <= 0) {
+        k.Fail(mhNotConverged);
+        return MartinHouFailed;
+    }
+    const Real w = FreeVolume(k, v), th = Theta(k, T), Tc = k.Tc(), J = MartinHouJ;
+    const double* cv = k.C + mhCvA;
+    Real h = cv[0] * T + cv[1] * T * T / 2 + cv[2] * T * T * T / 3 + cv[3] * T * T * T * T / 4 - cv[4] / T + J * P * v;
+    Real sumA = 0, sumC = 0, wi = 1;
+    for (int i = 2; i <= 5; ++i) {
+        wi *= w;
+        sumA += A(k, i) / ((i - 1) * wi);
+        sumC += C(k, i) / ((i - 1) * wi);
+    }
+    Real L = 0;
+    const Real e = ExponentialIntegral(k, v, 30, L);
+    if (e != 0 || L != 0) {
+        sumA += A(k, 6) / k.c(mhAlpha) * e;
+        sumC += C(k, 6) / k.c(mhAlpha) * e;
+    }
+    h += J * sumA + J * (1 + k.c(mhK) * T / Tc) * th * sumC + k.c(mhX);
+    return h;
+}
+
+Real MartinHouEntropy(TMartinHouContext& k, Real T, Real v) {
+    if (T <= 0) {
+        k.Fail(mhNotConverged);
+        return MartinHouFailed;
+    }
+    const Real w = FreeVolume(k, v), th = Theta(k, T), J = MartinHouJ;
+    const double* cv = k.C + mhCvA;
+    Real s = cv[0] * GuardedLn(k, T) + cv[1] * T + cv[2] * T * T / 2 + cv[3] * T * T * T / 3 - cv[4] / (2 * T * T) +
+             J * k.c(mhGasConstant) * GuardedLn(k, w);
+    Real sumB = 0, sumC = 0, wi = 1;
+    for (int i = 2; i <= 5; ++i) {
+        wi *= w;
+        sumB += B(k, i) / ((i - 1) * wi);
+        sumC += C(k, i) / ((i - 1) * wi);
+    }
+    Real L = 0;
+    const Real e = ExponentialIntegral(k, v, 18, L);
+    if (e != 0 || L != 0) {
+        sumB += B(k, 6) / k.c(mhAlpha) * e;
+        if (L > 1e-7L) sumC += C(k, 6) / k.c(mhAlpha) * e;
+    }
+    s += -J * sumB + J * (k.c(mhK) / k.Tc()) * th * sumC + k.c(mhY);
+    return s;
+}
+
+Real MartinHouLatentHeat(TMartinHouContext& k, Real P, Real vf, Real vg, Real T) {
+    const Real Tc = k.Tc();
+    if (std::lround(k.c(mhBlendIndicator)) == 0) {
+        const Real V1 = k.c(8), V2 = k.c(9), V3 = k.c(10), V4 = k.c(11), V5 = k.c(12), V6 = k.c(13);
+        Real slope;
+        if (k.DataSet <= 8) {
+            const Real v6log = V6 - T > 0 ? V6 * (std::log(V6 - T) / Ln10) : 0;
+            slope = -Ln10 * (V2 + V5 * v6log) / (T * T) + (V3 - V5) / T + Ln10 * V4;
+        } else {
+            Real reduced = 1 - T / Tc;
+            if (reduced <= 0) reduced = 1e-6L;
+            slope = -V1 / (T * T) + V3 - 1.5L * V4 * std::sqrt(reduced) / Tc + 2 * V5 * T;
+        }
+        return P * slope * T * MartinHouJ * (vg - vf);
+    }
+    const Real g = PowerOrZero(1 - T / Tc, 0.3333L) - k.c(mhG0);
+    const double* L = k.C + mhL0;
+    return L[0] + g * (L[1] + g * (L[2] + g * (L[3] + g * L[4])));
+}
+
+}  // namespace qel::martinhou

@@ -1,0 +1,348 @@
+// The state routines of the pairs without temperature or pressure: the quality pairs
+// search the saturation temperature, the others first look for a two-phase state by
+// matching the qualities each property implies and else search T and P together.
+#include <cfenv>
+#include "properties/fluids/kernel/martinhou/MartinHouPairs.h"
+
+namespace qel::martinhou {
+
+namespace {
+
+// Start temperature from a downward scan on the grid 0.95 Tc, 0.95 Tc - step, ...:
+// the last point before |R| stops falling; fraction * Tc when it never does.
+template <class Residual>
+Real ScanDown(TMartinHouContext& k, Real step, int steps, Residual R) {
+    const Real Tc = k.Tc();
+    Real T = 0.95L * Tc, R0 = R(T);
+    for (int i = 0; i < steps; ++i) {
+        const Real next = T - step * Tc, R1 = R(next);
+        if (std::fabs(R1) >= std::fabs(R0)) return T;
+        T = next;
+        R0 = R1;
+    }
+    return 0.15L * Tc;
+}
+
+// Saturated quantities at T and the two-phase pressure of x by the record's own
+// blend mark; false (status set) when the saturation pressure fails.
+bool SaturatedOfQuality(TMartinHouContext& k, Real T, Real x, Real& Ps, TMartinHouSaturated& sat) {
+    Ps = MartinHouTwoPhasePressure(k, k.RecordIsBlend(), T, x);
+    if (k.Failed()) return false;
+    sat = MartinHouSaturatedAt(k, T, Ps);
+    return true;
+}
+
+// The residual of a quality pair at T: of(saturated quantities, T, Ps) at the
+// two-phase pressure Ps of x; -999 when the saturation pressure fails.
+template <class Of>
+auto QualityResidual(TMartinHouContext& k, Real x, Of of) {
+    return [&k, x, of](Real T) {
+        Real Ps = 0;
+        TMartinHouSaturated sat;
+        if (!SaturatedOfQuality(k, T, x, Ps, sat)) return MartinHouFailed;
+        return of(sat, T, Ps);
+    };
+}
+
+// The mixture of quality x at T and P: v, h and s between the saturated states.
+void MixedState(TMartinHouContext& k, Real T, Real P, Real x, TMartinHouStateValues& st) {
+    const TMartinHouSaturated sat = MartinHouSaturatedAt(k, T, P);
+    st.T = T;
+    st.P = P;
+    st.x = x;
+    st.v = sat.vf + x * (sat.vg - sat.vf);
+    st.h = sat.hg - (1 - x) * sat.hfg;
+    st.s = sat.sg - (1 - x) * sat.hfg / T;
+}
+
+// Secant on the quality mismatch Q from (T0, Q0), (T1, Q1), each step damped by
+// damping; at most 50 steps, ending early at |Q| < 1e-5 or a failure. T1, Q1 hold
+// the last point; true when it converged.
+template <class Mismatch>
+bool SecantOnQuality(TMartinHouContext& k, Real T0, Real Q0, Real& T1, Real& Q1, Real damping, Mismatch Q) {
+    int steps = 0;
+    while (steps < 50 && std::fabs(Q1) >= 1e-5L && !k.Failed()) {
+        ++steps;
+        const Real T = T1 - damping * Q1 * (T1 - T0) / (Q1 - Q0);
+        T0 = T1;
+        Q0 = Q1;
+        T1 = T;
+        Q1 = Q(T);
+    }
+    return std::fabs(Q1) < 1e-5L;
+}
+
+// Two-dimensional Newton in (T, P) with forward differences on the residuals r(T, P).
+struct TSearchLimits {
+    Real stepFraction, stepFloor;  // derivative steps: max(fraction * value, floor)
+    Real maxDT, maxDP;             // limits of the doubled steps; 0 = none
+    Real pressureFloor;            // lowest trial pressure; 0 = none
+};
+
+template <class Residuals>
+void SearchTP(TMartinHouContext& k, Real& T, Real& P, const TSearchLimits& lim, Residuals r) {
+    Real r1 = 0, r2 = 0;
+    r(T, P, r1, r2);
+    Real N = r1 * r1 + r2 * r2;
+    for (int n = 1;; ++n) {
+        k.Poll();
+        const Real T0 = T, P0 = P, a0 = r1, b0 = r2, N0 = N;
+        const Real dT = std::max(lim.stepFraction * T0, lim.stepFloor);
+        const Real dP = std::max(lim.stepFraction * P0, lim.stepFloor);
+        Real t1 = 0, t2 = 0, p1 = 0, p2 = 0;
+        r(T0 + dT, P0, t1, t2);
+        r(T0, P0 + dP, p1, p2);
+        const Real a = (t1 - a0) / dT, b = (t2 - b0) / dT, c = (p1 - a0) / dP, d = (p2 - b0) / dP;
+        const Real W = a * d - b * c;
+        Real stepP = W != 0 ? 2 * (a0 * b - b0 * a) / W : 0;
+        Real stepT = W != 0 ? 2 * (b0 * c - a0 * d) / W : 0;
+        if (lim.maxDT > 0) stepT = std::max(-lim.maxDT, std::min(lim.maxDT, stepT));
+        if (lim.maxDP > 0) stepP = std::max(-lim.maxDP, std::min(lim.maxDP, stepP));
+        for (int trial = 0; trial < 2; ++trial) {
+            stepP /= 2;
+            stepT /= 2;
+            P = P0 + stepP;
+            if (lim.pressureFloor > 0 && P < lim.pressureFloor) P = lim.pressureFloor;
+            T = T0 + stepT;
+            r(T, P, r1, r2);
+            N = r1 * r1 + r2 * r2;
+            if (N < N0 || k.Aborted || k.Failed()) break;
+        }
+        if ((std::fabs(P - P0) < 1e-5L && std::fabs(T - T0) < 1e-5L) || k.Failed() || k.Aborted) return;
+        if (n > 50) return k.Fail(mhNotConverged);
+    }
+}
+
+}  // namespace
+
+void MartinHouStateVx(TMartinHouContext& k, bool blend, Real v, Real x, TMartinHouStateValues& st) {
+    if (x < 0 || x > 1) return k.Fail(mhQualityRange);
+    const auto R = QualityResidual(k, x, [&](const TMartinHouSaturated& sat, Real, Real) {
+        return sat.vf + x * (sat.vg - sat.vf) - v;
+    });
+    Real T = ScanDown(k, 0.05L, 16, R);
+    MartinHouSolve(k, T, R);
+    if (k.Failed()) return;
+    const Real P = MartinHouTwoPhasePressure(k, blend, T, x);
+    if (k.Failed()) return;
+    MixedState(k, T, P, x, st);
+    st.v = v;
+    st.SetIntEnergy();
+}
+
+void MartinHouStateSx(TMartinHouContext& k, bool blend, Real s, Real x, TMartinHouStateValues& st) {
+    if (x < 0 || x > 1) return k.Fail(mhQualityRange);
+    const auto R = QualityResidual(k, x, [&](const TMartinHouSaturated& sat, Real T, Real) {
+        return sat.sg - (1 - x) * sat.hfg / T - s;
+    });
+    Real T = ScanDown(k, 0.05L, 16, R);
+    MartinHouSolve(k, T, R);
+    if (k.Failed()) return;
+    if (T > k.Tc()) return k.Fail(mhAboveCritical);
+    const Real P = MartinHouTwoPhasePressure(k, blend, T, x);
+    if (k.Failed()) return;
+    MixedState(k, T, P, x, st);
+    st.s = s;
+    st.SetIntEnergy();
+}
+
+// (h, x) and (u, x) report the bubble pressure of the temperature found, blend or not.
+void MartinHouStateHx(TMartinHouContext& k, bool, Real h, Real x, TMartinHouStateValues& st) {
+    if (x < 0 || x > 1) return k.Fail(mhQualityRange);
+    const auto R = QualityResidual(k, x, [&](const TMartinHouSaturated& sat, Real, Real) {
+        return sat.hg - (1 - x) * sat.hfg - h;
+    });
+    Real T = ScanDown(k, 0.1L, 9, R);
+    MartinHouSolve(k, T, R);
+    if (k.Failed()) return;
+    const Real P = MartinHouSaturationPressure(k, T);
+    if (k.Failed()) return;
+    MixedState(k, T, P, x, st);
+    st.h = h;
+    st.SetIntEnergy();
+}
+
+void MartinHouStateUx(TMartinHouContext& k, bool, Real u, Real x, TMartinHouStateValues& st) {
+    if (x < 0 || x > 1) return k.Fail(mhQualityRange);
+    const auto R = QualityResidual(k, x, [&](const TMartinHouSaturated& sat, Real, Real Ps) {
+        return sat.hg - (1 - x) * sat.hfg - (u + ((1 - x) * sat.vf + x * sat.vg) * Ps * MartinHouPv);
+    });
+    Real T = 0.8L * k.Tc();
+    MartinHouSolve(k, T, R);
+    if (k.Failed()) return;
+    const Real P = MartinHouSaturationPressure(k, T);
+    if (k.Failed()) return;
+    MixedState(k, T, P, x, st);
+    st.u = u;
+    st.SetEnthalpy();
+}
+
+void MartinHouStateSv(TMartinHouContext& k, bool blend, Real s, Real v, TMartinHouStateValues& st) {
+    (void)blend;
+    TMartinHouSaturated last;
+    Real lastP = 0;
+    const auto Q = [&](Real T) -> Real {
+        lastP = MartinHouSaturationPressure(k, T);
+        if (k.Failed()) return 1;
+        last = MartinHouSaturatedAt(k, T, lastP);
+        const Real xs = (s - (last.sg - last.hfg / T)) / (last.hfg / T);
+        const Real xv = (v - last.vf) / (last.vg - last.vf);
+        st.x = (xs + xv) / 2;
+        return xs - xv;
+    };
+    Real T0 = ScanDown(k, 0.05L, 16, Q);
+    Real Q0 = Q(T0), T1 = 1.05L * T0, Q1 = Q(T1);
+    if (SecantOnQuality(k, T0, Q0, T1, Q1, 1, Q) && st.x <= 1 && !k.Failed()) {
+        st.T = T1;
+        st.P = lastP;
+        st.s = s;
+        st.v = v;
+        st.h = MartinHouEnthalpy(k, T1, last.vg, lastP) - (1 - st.x) * last.hfg;
+        st.SetIntEnergy();
+        return;
+    }
+    k.Status = mhOk;
+    Real T = 0.8L * k.Tc();
+    MartinHouSolve(k, T, [&](Real Tt) { return MartinHouEntropy(k, Tt, v) - s; });
+    if (k.Failed()) return;
+    st.T = T;
+    st.v = v;
+    st.s = s;
+    st.P = MartinHouPressure(k, T, v);
+    st.h = MartinHouEnthalpy(k, T, v, st.P);
+    st.x = QualitySuperheated;
+    st.SetIntEnergy();
+}
+
+void MartinHouStateEs(TMartinHouContext& k, bool blend, bool energyIsU, Real energy, Real s,
+                      TMartinHouStateValues& st) {
+    if (!energyIsU) {
+        TMartinHouStateValues liquid;
+        MartinHouStateSx(k, blend, s, 0, liquid);
+        if (!k.Failed()) {
+            const Real Pliquid = (energy - liquid.u) / (MartinHouPv * liquid.v);
+            // At the saturated liquid itself P' equals Ps but for rounding; the
+            // quality search is blind there (h and s move together along the line).
+            if (Pliquid > liquid.P * (1 - 1e-9L)) {
+                st = liquid;
+                st.P = std::max(Pliquid, liquid.P);
+                st.h = energy;
+                return;
+            }
+        }
+    }
+    k.Status = mhOk;
+    TMartinHouSaturated last;
+    const auto Q = [&](Real T) -> Real {
+        st.P = MartinHouSaturationPressure(k, T);
+        if (k.Failed()) return 1;
+        last = MartinHouSaturatedAt(k, T, st.P);
+        const Real xs = (s - (last.sg - last.hfg / T)) / (last.hfg / T);
+        Real h = energy;
+        if (energyIsU) {
+            st.v = xs > 1 ? last.vg : last.vf * (1 - xs) + xs * last.vg;
+            h = energy + MartinHouPv * st.P * st.v;
+            st.h = h;
+        }
+        const Real hg = MartinHouEnthalpy(k, T, last.vg, st.P);
+        const Real xh = (h - (hg - last.hfg)) / last.hfg;
+        st.x = (xs + xh) / 2;
+        st.v = last.vf * (1 - st.x) + st.x * last.vg;
+        st.T = T;
+        return xh - xs;
+    };
+    // Scan: the grid from 0.95 Tc down to the first point below 0.1 Tc; the best
+    // |Q| whose mean quality is not negative.
+    const Real Tc = k.Tc();
+    Real T0 = 0.95L * Tc, bestQ = 0;
+    bool haveBest = false;
+    for (Real T = 0.95L * Tc;; T -= 0.05L * Tc) {
+        const Real q = Q(T);
+        if (!k.Failed() && st.x >= 0 && (!haveBest || std::fabs(q) < std::fabs(bestQ))) {
+            T0 = T;
+            bestQ = q;
+            haveBest = true;
+        }
+        k.Status = mhOk;
+        if (T < 0.1L * Tc) break;
+    }
+    Real Q0 = Q(T0), T1 = 1.05L * T0, Q1 = Q(T1);
+    if (st.x < 0) {
+        T1 = 0.96L * T0;
+        Q1 = Q(T1);
+    }
+    const bool converged = SecantOnQuality(k, T0, Q0, T1, Q1, 0.8L, Q);
+    if (converged && st.x >= 0 && st.x <= 1 && !k.Failed()) {
+        // Two-phase.
+    } else if (st.x < 1) {
+        // An unconverged search, or one that ends in the liquid, has no state to report.
+        return k.Fail(mhNotConverged);
+    } else {
+        k.Status = mhOk;
+        Real T = st.T, P = st.P;
+        const auto r = [&](Real Tt, Real Pt, Real& r1, Real& r2) {
+            st.v = MartinHouVolume(k, Tt, Pt);
+            const Real h = energyIsU ? energy + MartinHouPv * Pt * st.v : energy;
+            r1 = MartinHouEntropy(k, Tt, st.v) - s;
+            r2 = MartinHouEnthalpy(k, Tt, st.v, Pt) - h;
+        };
+        SearchTP(k, T, P, {0.005L, 0.05L, 100, 20, 0.01L}, r);
+        if (k.Failed()) return;
+        st.T = T;
+        st.P = P;
+        st.v = MartinHouVolume(k, T, P);
+        st.x = QualitySuperheated;
+    }
+    st.s = s;
+    st.SetEnergy(energyIsU, energy);
+}
+
+void MartinHouStateEv(TMartinHouContext& k, bool blend, bool energyIsU, Real energy, Real v,
+                      TMartinHouStateValues& st) {
+    (void)blend;
+    TMartinHouSaturated last;
+    const auto Q = [&](Real T) -> Real {
+        st.P = MartinHouSaturationPressure(k, T);
+        if (k.Failed()) return MartinHouFailed;
+        last = MartinHouSaturatedAt(k, T, st.P);
+        const Real h = energyIsU ? energy + MartinHouPv * st.P * v : energy;
+        const Real hg = MartinHouEnthalpy(k, T, last.vg, st.P);
+        const Real xv = (v - last.vf) / (last.vg - last.vf);
+        const Real xh = (h - (hg - last.hfg)) / last.hfg;
+        st.x = (xv + xh) / 2;
+        return xh - xv;
+    };
+    std::feclearexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
+    Real T0 = ScanDown(k, 0.05L, 16, Q);
+    if (std::fetestexcept(FE_OVERFLOW | FE_INVALID)) return k.Fail(mhNotConverged);
+    Real Q0 = Q(T0), T1 = 1.05L * T0, Q1 = Q(T1);
+    if (SecantOnQuality(k, T0, Q0, T1, Q1, 1, Q) && T1 <= k.Tc() && st.x <= 1 && !k.Failed()) {
+        const Real x = st.x;
+        const Real sg = MartinHouEntropy(k, T1, last.vg);
+        const Real hfg = MartinHouLatentHeat(k, st.P, last.vf, last.vg, T1);
+        st.T = T1;
+        st.s = (1 - x) * (sg - hfg / T1) + x * sg;
+    } else {
+        k.Status = mhOk;
+        Real T = 460, P = 10;
+        const auto r = [&](Real Tt, Real Pt, Real& r1, Real& r2) {
+            const Real h = energyIsU ? energy + MartinHouPv * Pt * v : energy;
+            r1 = MartinHouVolume(k, Tt, Pt) - v;
+            r2 = MartinHouEnthalpy(k, Tt, v, Pt) - h;
+            if (!std::isfinite(r1) || !std::isfinite(r2)) {
+                k.Fail(mhNotConverged);
+                r1 = r2 = MartinHouFailed;
+            }
+        };
+        SearchTP(k, T, P, {1e-5L, 1e-5L, 0, 0, 0}, r);
+        if (k.Failed()) return;
+        st.T = T;
+        st.P = P;
+        st.s = MartinHouEntropy(k, T, v);
+        st.x = QualitySuperheated;
+    }
+    st.v = v;
+    st.SetEnergy(energyIsU, energy);
+}
+
+}  // namespace qel::martinhou

@@ -1,0 +1,502 @@
+// The state routines of the pairs that hold the temperature or the pressure.
+#include "properties/fluids/kernel/martinhou/MartinHouPairs.h"
+
+namespace qel::martinhou {
+
+namespace {
+
+// Superheated (or supercritical) vapour at (T, v).
+void VapourAtTv(TMartinHouContext& k, Real T, Real v, TMartinHouStateValues& st) {
+    st.T = T;
+    st.v = v;
+    st.P = MartinHouPressure(k, T, v);
+    st.h = MartinHouEnthalpy(k, T, v, st.P);
+    st.s = MartinHouEntropy(k, T, v);
+    st.SetIntEnergy();
+    st.x = QualitySuperheated;
+}
+
+void VapourAtTP(TMartinHouContext& k, Real T, Real P, TMartinHouStateValues& st) {
+    st.T = T;
+    st.P = P;
+    st.v = MartinHouVolume(k, T, P);
+    st.h = MartinHouEnthalpy(k, T, st.v, P);
+    st.s = MartinHouEntropy(k, T, st.v);
+    st.SetIntEnergy();
+    st.x = QualitySuperheated;
+}
+
+// The compressed liquid at T and P: the saturated liquid of T, h carrying P.
+void CompressedLiquid(TMartinHouContext& k, bool blend, Real T, Real P, TMartinHouStateValues& st) {
+    MartinHouStateTx(k, blend, T, 0, st);
+    if (k.Failed()) return;
+    st.P = P;
+    st.SetEnthalpy();
+    st.x = QualityCompressed;
+}
+
+// Enthalpy at (T, P) below the bubble line, the saturated liquid's above it.
+Real EnthalpyAtTP(TMartinHouContext& k, Real T, Real P) {
+    const Real Pb = MartinHouSaturationPressure(k, T);
+    if (k.Failed()) return MartinHouFailed;
+    if (P <= Pb) return MartinHouEnthalpy(k, T, MartinHouVolume(k, T, P), P);
+    const TMartinHouSaturated sat = MartinHouSaturatedAt(k, T, Pb);
+    return sat.hg - sat.hfg;
+}
+
+// The compressed liquid of (P, h): its enthalpy carries the pressure above
+// saturation, so the temperature is that of the saturated liquid of h less that part.
+void CompressedLiquidOfEnthalpy(TMartinHouContext& k, bool blend, Real P, Real h, TMartinHouStateValues& st) {
+    TMartinHouStateValues liquid;
+    MartinHouStateHx(k, blend, h, 0, liquid);
+    if (k.Failed()) return;
+    MartinHouStateHx(k, blend, h - liquid.v * (P - liquid.P) * MartinHouPv, 0, liquid);
+    if (k.Failed()) return;
+    st = liquid;
+    st.P = P;
+    st.h = h;
+    st.x = QualityCompressed;
+}
+
+}  // namespace
+
+void MartinHouStateTx(TMartinHouContext& k, bool blend, Real T, Real x, TMartinHouStateValues& st) {
+    if (x < 0 || x > 1) return k.Fail(mhQualityRange);
+    if (T > k.Tc()) return k.Fail(mhAboveCritical);
+    const Real Ps = MartinHouTwoPhasePressure(k, blend, T, x);
+    if (k.Failed()) return;
+    const TMartinHouSaturated sat = MartinHouSaturatedAt(k, T, Ps);
+    st.T = T;
+    st.P = Ps;
+    st.x = x;
+    st.v = sat.vf + x * (sat.vg - sat.vf);
+    st.h = sat.hg - (1 - x) * sat.hfg;
+    st.s = sat.sg - (1 - x) * sat.hfg / T;
+    st.SetIntEnergy();
+}
+
+void MartinHouStateTP(TMartinHouContext& k, bool blend, Real T, Real P, TMartinHouStateValues& st) {
+    const Real Tc = k.Tc();
+    if (!blend) {
+        bool aboveSaturation = true;
+        if (T < Tc) {
+            const Real Ps = MartinHouSaturationPressure(k, T);
+            if (k.Failed()) return;
+            if (std::fabs(P - Ps) < 1e-7L) return k.Fail(mhAtSaturation);
+            aboveSaturation = P > Ps;
+        }
+        if (aboveSaturation && T <= Tc) return CompressedLiquid(k, blend, T, P, st);
+        return VapourAtTP(k, T, P, st);
+    }
+    const Real Pb = MartinHouSaturationPressure(k, T);
+    const Real Pd = MartinHouDewPressure(k, T);
+    if (k.Failed()) return;
+    if (T <= Tc && P > Pb) return CompressedLiquid(k, blend, T, P, st);
+    if (T <= Tc && Pd <= P && P <= Pb) {
+        const Real x = Pb > Pd ? 1 - (P - Pd) / (Pb - Pd) : 0;
+        MartinHouStateTx(k, blend, T, x, st);
+        st.P = P;
+        return;
+    }
+    VapourAtTP(k, T, P, st);
+}
+
+void MartinHouStateTv(TMartinHouContext& k, bool blend, Real T, Real v, TMartinHouStateValues& st) {
+    if (T > k.Tc()) return VapourAtTv(k, T, v, st);
+    const Real Pb = MartinHouSaturationPressure(k, T);
+    const Real Pd = blend ? MartinHouDewPressure(k, T) : Pb;
+    if (k.Failed()) return;
+    const Real vg = MartinHouVolume(k, T, Pd);
+    if (v > vg) return VapourAtTv(k, T, v, st);
+    const Real vf = 1 / MartinHouLiquidDensity(k, T);
+    Real x = (v - vf) / (vg - vf);
+    st.x = x < 0 ? QualityCompressed : x;
+    if (x < 0) x = 0;
+    st.T = T;
+    st.P = blend ? Pb + x * (Pd - Pb) : Pb;
+    const Real hfg = MartinHouLatentHeat(k, st.P, vf, vg, T);
+    st.h = MartinHouEnthalpy(k, T, vg, st.P) - (1 - x) * hfg;
+    st.s = MartinHouEntropy(k, T, vg) - (1 - x) * hfg / T;
+    st.v = v;
+    st.SetIntEnergy();
+}
+
+void MartinHouStateTh(TMartinHouContext& k, bool blend, Real T, Real h, TMartinHouStateValues& st) {
+    Real vStart = k.c(mhVc);
+    const auto superheated = [&]() {
+        st.x = QualitySuperheated;
+        Real v = vStart;
+        MartinHouSolve(k, v, [&](Real vt) {
+            if (T <= 0) {
+                k.Fail(mhNotConverged);
+                return MartinHouFailed;
+            }
+            return MartinHouEnthalpy(k, T, vt, MartinHouPressure(k, T, vt)) - h;
+        });
+        if (k.Failed()) return;
+        VapourAtTv(k, T, v, st);
+        st.h = h;
+        st.SetIntEnergy();
+    };
+    if (T > k.Tc()) return superheated();
+    const Real Pb = MartinHouSaturationPressure(k, T);
+    const Real Pd = blend ? MartinHouDewPressure(k, T) : Pb;
+    if (k.Failed()) return;
+    Real vg = MartinHouVolume(k, T, Pd);
+    const Real hg = MartinHouEnthalpy(k, T, vg, Pd);
+    // Below Tc the vapour lies beyond the saturated vapour; from vc the search can
+    // settle on a root of the equation's liquid branch.
+    vStart = vg;
+    if (h > hg) return superheated();
+    const Real vf = 1 / MartinHouLiquidDensity(k, T);
+    const Real hfg = MartinHouLatentHeat(k, Pd, vf, vg, T);
+    Real x = 1 - (hg - h) / hfg;
+    st.P = Pd;
+    if (blend) {
+        st.P = Pb + x * (Pd - Pb);
+        vg = MartinHouVolume(k, T, st.P);
+    }
+    const Real sg = MartinHouEntropy(k, T, vg);
+    st.T = T;
+    st.h = h;
+    if (x < 0) {
+        st.x = QualityCompressed;
+        st.v = vf;
+        st.s = sg - hfg / T;
+    } else {
+        st.x = x;
+        st.v = vf + x * (vg - vf);
+        st.s = sg - (1 - x) * hfg / T;
+    }
+    st.SetIntEnergy();
+}
+
+void MartinHouStateTu(TMartinHouContext& k, bool blend, Real T, Real u, TMartinHouStateValues& st) {
+    const Real Pb = MartinHouSaturationPressure(k, T);
+    if (k.Failed()) return;
+    const Real Pd = blend ? MartinHouDewPressure(k, T) : Pb;
+    if (k.Failed()) return;
+    Real vg = MartinHouVolume(k, T, Pd);
+    const Real hg = MartinHouEnthalpy(k, T, vg, Pd);
+    const Real ug = hg - MartinHouPv * Pd * vg;
+    st.T = T;
+    st.u = u;
+    if (u > ug) {
+        // Starting at Pb itself, the first difference step lands in the liquid.
+        Real P = 0.999L * Pb;
+        MartinHouSolve(k, P, [&](Real Pt) {
+            st.v = MartinHouVolume(k, T, Pt);
+            st.h = MartinHouEnthalpy(k, T, st.v, Pt);
+            if (k.Failed()) return MartinHouFailed;
+            return u - (st.h - MartinHouPv * Pt * st.v);
+        });
+        if (k.Failed()) return;
+        st.P = P;
+        st.v = MartinHouVolume(k, T, P);
+        st.SetEnthalpy();
+        st.s = MartinHouEntropy(k, T, st.v);
+        st.x = QualitySuperheated;
+        return;
+    }
+    const Real vf = 1 / MartinHouLiquidDensity(k, T);
+    const Real hfg = MartinHouLatentHeat(k, Pd, vf, vg, T);
+    const Real ufg = hfg - MartinHouPv * Pd * (vg - vf);
+    const Real x = 1 - (ug - u) / ufg;
+    st.P = Pd;
+    if (blend) {
+        st.P = Pb + x * (Pd - Pb);
+        vg = MartinHouVolume(k, T, st.P);
+    }
+    const Real sg = MartinHouEntropy(k, T, vg);
+    if (x < 0) {
+        st.x = QualityCompressed;
+        st.v = vf;
+        st.s = sg - hfg / T;
+    } else {
+        st.x = x;
+        st.v = vg - (1 - x) * (vg - vf);
+        st.s = sg - (1 - x) * hfg / T;
+    }
+    st.SetEnthalpy();
+}
+
+void MartinHouStateTs(TMartinHouContext& k, bool blend, Real T, Real s, TMartinHouStateValues& st) {
+    const Real Pb = MartinHouSaturationPressure(k, T);
+    const Real Pd = blend ? MartinHouDewPressure(k, T) : Pb;
+    if (k.Failed()) return;
+    Real vg = MartinHouVolume(k, T, Pd);
+    const Real sg = MartinHouEntropy(k, T, vg);
+    const Real vf = 1 / MartinHouLiquidDensity(k, T);
+    st.T = T;
+    st.s = s;
+    if (s > sg) {
+        const auto R = [&](Real v) { return MartinHouEntropy(k, T, v) - s; };
+        Real v = 2 * vf;
+        for (int i = 0; i < 16 && std::fabs(R(2 * v)) < std::fabs(R(v)); ++i) v *= 2;
+        MartinHouSolve(k, v, R);
+        if (k.Failed()) return;
+        VapourAtTv(k, T, v, st);
+        st.s = s;
+        return;
+    }
+    const Real hfg = MartinHouLatentHeat(k, Pd, vf, vg, T);
+    const Real x = 1 - (sg - s) / (hfg / T);
+    st.P = Pd;
+    if (blend) {
+        st.P = Pb + x * (Pd - Pb);
+        vg = MartinHouVolume(k, T, st.P);
+    }
+    const Real hg = MartinHouEnthalpy(k, T, vg, st.P);
+    if (x < 0) {
+        st.x = QualityCompressed;
+        st.v = vf;
+        st.h = hg - hfg;
+    } else {
+        st.x = x;
+        st.v = vg - (1 - x) * (vg - vf);
+        st.h = hg - (1 - x) * hfg;
+    }
+    st.SetIntEnergy();
+}
+
+void MartinHouStatePh(TMartinHouContext& k, bool blend, Real P, Real h, TMartinHouStateValues& st) {
+    if (P < 0) return k.Fail(mhNegativePressure);
+    Real Tb = 0, Td = 0;
+    MartinHouSaturationTemperatures(k, blend, P, Tb, Td);
+    if (k.Failed()) return;
+    Real vg = MartinHouVolume(k, Td, P);
+    const Real hg = MartinHouEnthalpy(k, Td, vg, P);
+    if (k.Failed()) return;
+    st.P = P;
+    st.h = h;
+    if (h > hg) {
+        Real T = Td;
+        MartinHouSolve(k, T, [&](Real Tt) { return EnthalpyAtTP(k, Tt, P) - h; });
+        if (k.Failed()) return;
+        st.T = T;
+        st.v = MartinHouVolume(k, T, P);
+        st.s = MartinHouEntropy(k, T, st.v);
+        st.x = QualitySuperheated;
+        st.SetIntEnergy();
+        return;
+    }
+    const Real Tc = k.Tc();
+    Real x = 0;
+    if (!blend) {
+        const Real T = Tb > Tc ? 0.99L * Tc : Tb;
+        const Real Ps = MartinHouSaturationPressure(k, T);
+        if (k.Failed()) return;
+        const Real vf = 1 / MartinHouLiquidDensity(k, T);
+        const Real hfg = MartinHouLatentHeat(k, Ps, vf, vg, T);
+        x = 1 - (hg - h) / hfg;
+        st.T = T;
+        st.v = vf + x * (vg - vf);
+        st.s = MartinHouEntropy(k, T, vg) - (1 - x) * hfg / T;
+        if (x >= 0) {
+            st.x = x;
+            st.SetIntEnergy();
+            return;
+        }
+        return CompressedLiquidOfEnthalpy(k, blend, P, h, st);
+    }
+    x = 1;
+    for (int pass = 0; pass < 3; ++pass) {
+        if (x < 0) x = 0;
+        Real T = Tb + x * (Td - Tb);
+        if (T > Tc) T = 0.99L * Tc;
+        vg = MartinHouVolume(k, T, P);
+        if (k.Failed()) return;
+        const Real vf = 1 / MartinHouLiquidDensity(k, T);
+        const Real hfg = MartinHouLatentHeat(k, P, vf, vg, T);
+        x = 1 - (hg - h) / hfg;
+        st.T = T;
+        st.v = vf + x * (vg - vf);
+        st.s = MartinHouEntropy(k, T, vg) - (1 - x) * hfg / T;
+    }
+    if (x >= 0) {
+        st.x = x;
+        st.SetIntEnergy();
+        return;
+    }
+    CompressedLiquidOfEnthalpy(k, blend, P, h, st);
+}
+
+void MartinHouStatePu(TMartinHouContext& k, bool blend, Real P, Real u, TMartinHouStateValues& st) {
+    TMartinHouStateValues liquid;
+    MartinHouStateUx(k, blend, u, 0, liquid);
+    if (k.Failed()) return;
+    if (P > liquid.P) {
+        st = liquid;
+        st.P = P;
+        st.u = u;
+        st.SetEnthalpy();
+        st.x = QualityCompressed;
+        return;
+    }
+    const Real Pc = k.c(mhPc);
+    Real Tb = k.Tc(), Td = k.Tc();
+    if (P < Pc) {
+        MartinHouSaturationTemperatures(k, blend, P, Tb, Td);
+        if (k.Failed()) return;
+        // Between the saturation lines the quality follows from u as (P, h) takes it from h.
+        TMartinHouStateValues dry;
+        MartinHouStatePx(k, blend, P, 1, dry);
+        if (k.Failed()) return;
+        if (u <= dry.u) {
+            MartinHouStatePx(k, blend, P, 0, liquid);
+            if (k.Failed()) return;
+            const Real x = dry.u > liquid.u ? std::max(0.0L, (u - liquid.u) / (dry.u - liquid.u)) : 0;
+            MartinHouStatePx(k, blend, P, x, st);
+            if (k.Failed()) return;
+            st.u = u;
+            st.SetEnthalpy();
+            return;
+        }
+    }
+    Real T = Td + 1;
+    MartinHouSolve(k, T, [&](Real Tt) {
+        st.v = MartinHouVolume(k, Tt, P);
+        st.h = MartinHouEnthalpy(k, Tt, st.v, P);
+        return st.h - MartinHouPv * P * st.v - u;
+    });
+    if (k.Failed()) return;
+    st.T = T;
+    st.P = P;
+    st.v = MartinHouVolume(k, T, P);
+    st.u = u;
+    st.SetEnthalpy();
+    st.s = MartinHouEntropy(k, T, st.v);
+    st.x = QualitySuperheated;
+}
+
+void MartinHouStatePs(TMartinHouContext& k, bool blend, Real P, Real s, TMartinHouStateValues& st) {
+    if (P < 0) return k.Fail(mhNegativePressure);
+    const Real Pc = k.c(mhPc), Tc = k.Tc();
+    Real Tb = 0, Td = 0;
+    MartinHouSaturationTemperatures(k, blend, P, Tb, Td);
+    Real vg = MartinHouVolume(k, Td, P);
+    const Real sg = MartinHouEntropy(k, Td, vg);
+    st.P = P;
+    st.s = s;
+    if (s > sg || P > Pc) {
+        k.Status = mhOk;
+        Real T = Tc + 10;
+        MartinHouSolve(k, T, [&](Real Tt) {
+            const Real Pb = MartinHouSaturationPressure(k, Tt);
+            if (k.Failed()) return MartinHouFailed;
+            if (Pb < P && P <= Pc) {
+                const TMartinHouSaturated sat = MartinHouSaturatedAt(k, Tt, Pb);
+                return sat.sg - sat.hfg / Tt - s;
+            }
+            return MartinHouEntropy(k, Tt, MartinHouVolume(k, Tt, P)) - s;
+        });
+        if (k.Failed()) return;
+        st.T = T;
+        st.v = MartinHouVolume(k, T, P);
+        st.h = MartinHouEnthalpy(k, T, st.v, P);
+        st.x = QualitySuperheated;
+        st.SetIntEnergy();
+        return;
+    }
+    if (k.Failed()) return;
+    const Real vf = 1 / MartinHouLiquidDensity(k, Tb);
+    const Real hfg = MartinHouLatentHeat(k, P, vf, vg, Tb);
+    const Real x = 1 - (sg - s) / (hfg / Tb);
+    st.v = vf + x * (vg - vf);
+    st.T = Tb + x * (Td - Tb);
+    st.h = MartinHouEnthalpy(k, st.T, vg, P) - (1 - x) * hfg;
+    if (x >= 0 && vf <= vg) {
+        st.x = x;
+        st.SetIntEnergy();
+        return;
+    }
+    TMartinHouStateValues liquid;
+    MartinHouStateSx(k, blend, s, 0, liquid);
+    if (k.Failed()) return;
+    // The liquid has the volume of its own temperature, not that of the bubble point.
+    st = liquid;
+    st.P = P;
+    st.s = s;
+    st.x = QualityCompressed;
+    st.SetEnthalpy();
+}
+
+void MartinHouStatePv(TMartinHouContext& k, bool blend, Real P, Real v, TMartinHouStateValues& st) {
+    const Real Pc = k.c(mhPc), Tc = k.Tc();
+    const auto supercritical = [&]() {
+        st.x = QualitySuperheated;
+        st.P = P;
+        st.v = v;
+        Real T = Tc + 10, Fprev = 9999, dT = 0;
+        int steps = 0;
+        for (;;) {
+            Real F = MartinHouPressure(k, T, v) - P;
+            for (int back = 0; steps > 0 && back < 10 && std::fabs(F) > std::fabs(Fprev); ++back) {
+                T -= dT / 1.7L;
+                F = MartinHouPressure(k, T, v) - P;
+            }
+            ++steps;
+            k.Poll();
+            dT = -F / MartinHouDPDT(k, T, v);
+            T += dT;
+            Fprev = F;
+            if (std::fabs(dT) < 1e-5L || steps > 50 || k.Failed()) break;
+        }
+        if (steps > 50) return k.Fail(mhNotConverged);
+        if (k.Failed()) return;
+        st.T = T;
+        st.h = MartinHouEnthalpy(k, T, v, P);
+        st.s = MartinHouEntropy(k, T, v);
+        st.SetIntEnergy();
+    };
+    if (v > k.c(mhVc) && P > Pc) return supercritical();
+    Real Tb = 0, Td = 0;
+    MartinHouSaturationTemperatures(k, blend, P, Tb, Td);
+    if (k.Failed()) return;
+    const Real vg = MartinHouVolume(k, Td, P);
+    if (v > vg) return supercritical();
+    const Real vf = 1 / MartinHouLiquidDensity(k, Tb);
+    const Real x = (v - vf) / (vg - vf);
+    const Real T = Tb + x * (Td - Tb);
+    const Real hfg = MartinHouLatentHeat(k, P, vf, vg, T);
+    const Real sg = MartinHouEntropy(k, T, vg);
+    st.T = T;
+    st.P = P;
+    st.v = v;
+    st.h = MartinHouEnthalpy(k, T, vg, P) - (1 - x) * hfg;
+    st.s = sg - (1 - x) * hfg / T;
+    if (x >= 0 && vf <= vg) {
+        st.x = x;
+        st.SetIntEnergy();
+        return;
+    }
+    TMartinHouStateValues liquid;
+    MartinHouStateVx(k, blend, v, 0, liquid);
+    if (k.Failed()) return;
+    st = liquid;
+    if (liquid.P >= P) return;
+    st.x = QualityCompressed;
+    st.P = P;
+    st.SetEnthalpy();
+}
+
+void MartinHouStatePx(TMartinHouContext& k, bool blend, Real P, Real x, TMartinHouStateValues& st) {
+    if (x < 0 || x > 1) return k.Fail(mhQualityRange);
+    if (P > k.c(mhPc)) return k.Fail(mhAboveCritical);
+    Real Tb = 0, Td = 0;
+    MartinHouSaturationTemperatures(k, blend, P, Tb, Td);
+    if (k.Failed()) return;
+    const Real T = Tb + x * (Td - Tb);
+    const Real vf = 1 / MartinHouLiquidDensity(k, Tb);
+    const Real vg = MartinHouVolume(k, T, P);
+    const Real hfg = MartinHouLatentHeat(k, P, vf, vg, T);
+    st.T = T;
+    st.P = P;
+    st.x = x;
+    st.v = vg - (1 - x) * (vg - vf);
+    st.h = MartinHouEnthalpy(k, T, vg, P) - (1 - x) * hfg;
+    st.s = MartinHouEntropy(k, T, vg) - (1 - x) * hfg / T;
+    st.SetIntEnergy();
+}
+
+}  // namespace qel::martinhou

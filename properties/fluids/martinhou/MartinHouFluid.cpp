@@ -1,0 +1,231 @@
+#include "properties/fluids/martinhou/MartinHouFluid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include "core/errors/ErrorState.h"
+#include "core/errors/MessageIds.h"
+#include "core/functions/Substances.h"
+#include "core/text/NumberFormat.h"
+#include "core/units/PropertyUnits.h"
+#include "properties/fluids/martinhou/MartinHouStateEvaluation.h"
+
+namespace qel {
+
+namespace {
+
+struct TMartinHouSubstance {
+    int32_t index;
+    int32_t dataSet;
+    Extended molarWeight;
+    bool blend;
+    Extended sigmaTMin, sigmaTMax, sigma0, sigmaExponent;  // -999: no surface-tension data
+};
+
+constexpr Extended None = -999;
+// Substance index, data set, molar mass and surface-tension data of each substance.
+constexpr TMartinHouSubstance kSubstances[] = {
+    {15, 1, 137.38L, false, None, None, None, None},                   // R11
+    {16, 2, 120.91L, false, 173.1L, 383.15L, 0.0564527L, 1.27005L},     // R12
+    {18, 3, 104.47L, false, None, None, None, None},                   // R13
+    {20, 4, 88.01L, false, 145.2L, 223.15L, 0.046313L, 1.361L},         // R14
+    {21, 5, 86.476L, false, 123.15L, 363.15L, 0.061918L, 1.2348L},      // R22
+    {22, 6, 170.94L, false, None, None, None, None},                   // R114
+    {23, 7, 99.31L, false, None, None, None, None},                    // R500
+    {24, 8, 111.64L, false, None, None, None, None},                   // R502
+    {19, 9, 102.03L, false, 170, 374.1L, 0.06015L, 1.2596L},            // R134a
+    {3, 10, 17.031L, false, None, None, None, None},                   // Ammonia
+    {41, 10, 17.031L, false, None, None, None, None},                  // R717
+    {17, 11, 152.93L, false, None, None, None, None},                  // R123
+    {32, 15, 44.097L, false, 86, 369.8L, 0.05326L, 1.2453L},            // Propane
+    {39, 15, 44.097L, false, 86, 369.8L, 0.05326L, 1.2453L},            // R290
+    {35, 18, 58.124L, false, 135, 425, 0.05418L, 1.26L},                // n-Butane
+    {40, 18, 58.124L, false, 135, 425, 0.05418L, 1.26L},                // R600
+    {38, 20, 116.95L, false, None, None, None, None},                  // R141b
+    {44, 21, 86.202L, true, None, None, None, None},                   // R407C
+    {45, 22, 72.584L, true, None, None, None, None},                   // R410A
+    {46, 23, 97.6L, true, None, None, None, None},                     // R404A
+};
+
+bool HasInput(const TFluidObject& object, TPropertyIndicator kind) {
+    return object.InputKinds[0] == kind || object.InputKinds[1] == kind;
+}
+
+// Energy wanted by the derived operations: u, or h when u is an input.
+int32_t EnergyWanted(const TFluidObject& object) { return HasInput(object, piIntEnergy) ? piEnthalpy : piIntEnergy; }
+
+// ErrTwoPhaseProperty for a wet state (0.001 < x < 0.999).
+bool RefuseTwoPhase(const char* property, Extended x) {
+    if (!(x > 0.001L && x < 0.999L)) return false;
+    SetMessageParam(1, property);
+    SetMessageParam(2, FormatNumber(x, TNumberFormat{FormatAutomatic, 4}));
+    ErrorCode = ErrTwoPhaseProperty;
+    return true;
+}
+
+// Puts the object's inputs, its Checking flag and the shared state back as they were.
+class TSavedCall {
+public:
+    explicit TSavedCall(TFluidObject& object)
+        : object_(object), kinds_(object.InputKinds), numInputs_(object.NumInputs), checking_(object.Checking),
+          state_(MartinHouState), lastSet_(LastStateDataSet) {}
+    ~TSavedCall() {
+        object_.InputKinds = kinds_;
+        object_.NumInputs = numInputs_;
+        object_.Checking = checking_;
+        MartinHouState = state_;
+        LastStateDataSet = lastSet_;
+    }
+    TSavedCall(const TSavedCall&) = delete;
+    TSavedCall& operator=(const TSavedCall&) = delete;
+
+private:
+    TFluidObject& object_;
+    std::array<TPropertyIndicator, 3> kinds_;
+    int32_t numInputs_;
+    uint8_t checking_;
+    std::array<Extended, 11> state_;
+    int32_t lastSet_;
+};
+
+}  // namespace
+
+TMartinHouFluid* TMartinHouFluid::InitMartinHouFluid(int32_t substanceIndex) {
+    const auto* found = std::find_if(std::begin(kSubstances), std::end(kSubstances),
+                                     [&](const TMartinHouSubstance& s) { return s.index == substanceIndex; });
+    if (found == std::end(kSubstances)) return nullptr;
+    auto* object = new (std::nothrow) TMartinHouFluid();
+    if (!object) return nullptr;
+    object->DataSet = found->dataSet;
+    object->Coefficients = FillMartinHouCoefficients(found->dataSet);
+    object->MolarWeight = found->molarWeight;
+    object->Blend = found->blend;
+    object->SigmaTMin = found->sigmaTMin;
+    object->SigmaTMax = found->sigmaTMax;
+    object->Sigma0 = found->sigma0;
+    object->SigmaExponent = found->sigmaExponent;
+    return object;
+}
+
+void TMartinHouFluid::SelectFluid() const {
+    CurrentDataSet = DataSet;
+    std::copy_n(Coefficients->begin(), CurrentCoefficients.size(), CurrentCoefficients.begin());
+}
+
+Extended TMartinHouFluid::StateValue(int32_t wanted, const TPropertyInputs& inputs, bool checking) {
+    SelectFluid();
+    EvaluateMartinHouState(checking, Blend, NumInputs, MolarWeight, wanted, InputKinds[0], InputKinds[1], inputs[0],
+                           inputs[1]);
+    return MartinHouState[wanted];
+}
+
+Extended TMartinHouFluid::TCrit() {
+    Extended value = (*Coefficients)[martinhou::mhTc];
+    ConvertOutputFromEnglish(1, value, MolarWeight);
+    return value;
+}
+
+Extended TMartinHouFluid::PCrit() {
+    Extended value = (*Coefficients)[martinhou::mhPc];
+    ConvertOutputFromEnglish(2, value, MolarWeight);
+    return value;
+}
+
+Extended TMartinHouFluid::VCrit() {
+    Extended value = (*Coefficients)[martinhou::mhVc];
+    ConvertOutputFromEnglish(6, value, MolarWeight);
+    return value;
+}
+
+Extended TMartinHouFluid::Temperature(const TPropertyInputs& inputs) { return StateValue(piTemperature, inputs, Checking); }
+Extended TMartinHouFluid::Pressure(const TPropertyInputs& inputs) { return StateValue(piPressure, inputs, Checking); }
+Extended TMartinHouFluid::Enthalpy(const TPropertyInputs& inputs) { return StateValue(piEnthalpy, inputs, Checking); }
+Extended TMartinHouFluid::IntEnergy(const TPropertyInputs& inputs) { return StateValue(piIntEnergy, inputs, Checking); }
+Extended TMartinHouFluid::Entropy(const TPropertyInputs& inputs) { return StateValue(piEntropy, inputs, Checking); }
+Extended TMartinHouFluid::Volume(const TPropertyInputs& inputs) { return StateValue(piVolume, inputs, Checking); }
+
+Extended TMartinHouFluid::Quality(const TPropertyInputs& inputs) {
+    // T and P fix no phase at saturation: refused when the equation is compiled.
+    if (Checking && HasInput(*this, piTemperature) && HasInput(*this, piPressure)) {
+        ErrorCode = ErrAtSaturation;
+        return FailureValue;
+    }
+    return StateValue(piQuality, inputs, Checking);
+}
+
+Extended TMartinHouFluid::SpecHeat(const TPropertyInputs& inputs) {
+    StateValue(EnergyWanted(*this), inputs, false);
+    if (ErrorCode > 0) return FailureValue;
+    const Extended x = MartinHouState[7];
+    if (RefuseTwoPhase("SpecHeat", x)) return FailureValue;
+    const Extended T0 = MartinHouState[1];
+    Extended P0 = MartinHouState[2];
+    // A saturated state is taken on the side of its phase.
+    if (x >= 0 && x <= 0.01L) P0 *= 1.0001L;
+    if (x >= 0.999L && x <= 1) P0 *= 0.9999L;
+    if (Checking) return FailureValue;
+    TSavedCall saved(*this);
+    InputKinds[0] = piTemperature;
+    InputKinds[1] = piPressure;
+    const Extended H1 = Enthalpy({T0, P0, 0});
+    const Extended X1 = MartinHouState[7];
+    const Extended H2 = Enthalpy({T0 - 0.001L, P0, 0});
+    const Extended X2 = MartinHouState[7];
+    if (ErrorCode > 0) return FailureValue;
+    if (X2 == X1) return (H1 - H2) / 0.001L;
+    const Extended H3 = Enthalpy({T0 + 0.001L, P0, 0});
+    return (H3 - H1) / 0.001L;
+}
+
+Extended TMartinHouFluid::Cv(const TPropertyInputs&) {
+    TSavedCall saved(*this);
+    if (Checking || ErrorCode > 0) return FailureValue;
+    const auto phase = [](Extended x) { return x < 1e-6L ? -100.0L : x; };
+    const Extended T0 = MartinHouState[1], U0 = MartinHouState[4], V0 = MartinHouState[6];
+    const Extended X0 = phase(MartinHouState[7]);
+    const Extended dT = 0.01L;
+    const bool saturatedLiquid = std::fabs(X0) < 0.001L;
+    InputKinds[0] = piTemperature;
+    InputKinds[1] = saturatedLiquid ? piQuality : piVolume;
+    const Extended second = saturatedLiquid ? 0 : V0;
+    const Extended U1 = IntEnergy({T0 - dT, second, 0});
+    const Extended X1 = phase(MartinHouState[7]);
+    if (ErrorCode > 0) return FailureValue;
+    if (X1 == X0) return (U0 - U1) / dT;
+    const Extended U2 = IntEnergy({T0 + dT, second, 0});
+    return (U2 - U0) / dT;
+}
+
+Extended TMartinHouFluid::IsentropicIndex(const TPropertyInputs& inputs) {
+    const Extended cp = SpecHeat(inputs);
+    SetMessageParam(1, "IsentropicIndex");
+    if (ErrorCode > 0 || Checking) return FailureValue;
+    const Extended cv = Cv(inputs);
+    if (ErrorCode > 0) return FailureValue;
+    return cp / cv;
+}
+
+Extended TMartinHouFluid::VolExpCoef(const TPropertyInputs& inputs) {
+    StateValue(EnergyWanted(*this), inputs, false);
+    TSavedCall saved(*this);
+    if (ErrorCode > 0) return FailureValue;
+    const Extended x = MartinHouState[7];
+    if (RefuseTwoPhase("VolExpCoef", x)) return FailureValue;
+    const Extended T0 = MartinHouState[1];
+    Extended P0 = MartinHouState[2];
+    if (x >= 0 && x <= 0.001L) P0 *= 1.01L;
+    if (x >= 0.99L && x <= 1) P0 *= 0.99L;
+    if (Checking) return FailureValue;
+    InputKinds[0] = piTemperature;
+    InputKinds[1] = piPressure;
+    const Extended R1 = 1 / Volume({T0, P0, 0});
+    const Extended X1 = MartinHouState[7];
+    const Extended R2 = 1 / Volume({T0 - 0.001L, P0, 0});
+    const Extended X2 = MartinHouState[7];
+    if (ErrorCode > 0) return FailureValue;
+    if (X2 == X1) return -(R1 - R2) / (R1 * 0.001L);
+    const Extended R3 = 1 / Volume({T0 + 0.001L, P0, 0});
+    return (R1 - R3) / (R1 * 0.001L);
+}
+
+}  // namespace qel

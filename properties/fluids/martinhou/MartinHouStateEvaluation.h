@@ -1,0 +1,27 @@
+// The whole state of the current Martin-Hou fluid from two of T, P, h, u, s, v, x in
+// the user's units, left in MartinHouState; a repeated request is served from it.
+#pragma once
+#include <cstdint>
+#include "core/base/Types.h"
+
+namespace qel {
+
+// Checks the inputs (ErrTwoInputs, ErrSameInputs, ErrInputIsWanted), and unless
+// checking, solves the state of (kind1, value1), (kind2, value2) for the fluid of
+// CurrentDataSet and CurrentCoefficients into MartinHouState. A failure sets
+// ErrorCode and leaves MartinHouState and LastStateDataSet as they were.
+void EvaluateMartinHouState(bool checking, bool blend, int32_t numInputs, Extended molarMass, int32_t wanted,
+                            int32_t kind1, int32_t kind2, Extended value1, Extended value2);
+
+// Wanted 9 or 10 (viscosity, conductivity): (T, P) already in English units give the
+// volume (entry 6) and, below Tc, the saturation pressure (entry 8); every other entry
+// blank and LastStateDataSet -99, so the next state request is computed afresh.
+void MartinHouTransportState(Extended T, Extended P);
+
+// True when |a - b| < 1e-9: the cache key test.
+bool ValuesMatch(Extended a, Extended b);
+
+// The message id of a kernel status (0 for none).
+int32_t MartinHouMessageId(int32_t status);
+
+}  // namespace qel

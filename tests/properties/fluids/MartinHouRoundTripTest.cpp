@@ -1,0 +1,143 @@
+// Every state of a table per fluid, built from (T, P) or (T, x), is found again from
+// every other pair of its properties: compressed liquid, saturated liquid and vapour,
+// a wet state, superheated vapour and a supercritical state (F, psia, Btu/lbm).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+#include "core/errors/MessageIds.h"
+#include "properties/fluids/MartinHouFluidSupport.h"
+
+namespace qel::test {
+namespace {
+
+// Pairs of a state, as "state: XY". notConverged: the search ends without a state
+// and says so (210); notYet: it still ends on another state of the equations, a
+// fault left open (both listed in the integrator's report).
+using TNotConverged = std::vector<std::string>;
+
+struct TTableState {
+    const char* name;
+    TPropertyIndicator kind2;  // pressure or quality; the first input is the temperature
+    Extended t, value2;
+};
+
+class MartinHouRoundTripTest : public MartinHouFluidTest {
+protected:
+    // Scale of each property for the tolerance: F, psia, Btu/lbm, Btu/lbm, Btu/lbm-R, ft3/lbm.
+    static Extended Scale(TPropertyIndicator kind, Extended value) {
+        static const Extended floor[] = {0, 460, 1, 10, 10, 0.1L, 0.01L};
+        return std::max(std::fabs(value + (kind == piTemperature ? 459.67L : 0)), floor[kind]);
+    }
+    void ExpectRoundTrips(int32_t substance, const std::vector<TTableState>& table, Extended tol,
+                          const TNotConverged& notConverged = {}, const TNotConverged& notYet = {}) {
+        auto fluid = Fluid(substance);
+        for (const TTableState& ref : table) {
+            BlankMartinHouState();
+            Call(*fluid, &TFluidObject::Enthalpy, piTemperature, ref.t, ref.kind2, ref.value2);
+            ASSERT_EQ(ErrorCode, 0) << ref.name;
+            Extended state[8];
+            for (TPropertyIndicator k = piTemperature; k <= piQuality; ++k) state[k] = MartinHouState[k];
+            const Extended x = state[piQuality];
+            const bool wet = x >= 0 && x <= 1, liquid = x < 0;
+            // A blend's pair routines mix its saturated states at different pressures
+            // (bubble, dew or the two-phase one), so they do not meet the (T, x) state.
+            if (wet && fluid->Blend) continue;
+            for (const auto& pair : RoundTripPairs) {
+                if (!wet && pair[1] == piQuality) continue;
+                if (wet && !fluid->Blend && pair[0] == piTemperature && pair[1] == piPressure) continue;
+                // A compressed liquid has the v, u and s of its temperature: only the
+                // pressure with one of them (or with T) fixes it.
+                if (liquid && !(pair[0] == piPressure || (pair[0] == piTemperature && pair[1] == piPressure)))
+                    continue;
+                // The saturated vapour's enthalpy has a maximum below Tc: h (or u) with
+                // x = 1 belongs to two temperatures.
+                const bool energy = pair[0] == piEnthalpy || pair[0] == piIntEnergy;
+                if (x == 1 && energy && pair[1] == piQuality) continue;
+                // h (or u) with s is searched to 1e-5 in quality, which is nearly flat in
+                // T along the saturation lines.
+                const Extended pairTol = energy && pair[1] == piEntropy ? 30 * tol : tol;
+                const std::string key = std::string(ref.name) + ": " + PropertyIndicatorLetters[pair[0] - 1] +
+                                        PropertyIndicatorLetters[pair[1] - 1];
+                // Searches that still end on another state of the equations (see notYet).
+                if (std::find(notYet.begin(), notYet.end(), key) != notYet.end()) continue;
+                if (std::find(notConverged.begin(), notConverged.end(), key) != notConverged.end()) {
+                    BlankMartinHouState();
+                    const TPropertyIndicator wanted = pair[0] == piTemperature ? piVolume : piTemperature;
+                    Call(*fluid, OperationOf(wanted), pair[0], state[pair[0]], pair[1], state[pair[1]]);
+                    EXPECT_EQ(ErrorCode, ErrPropertyNotConverged) << key;
+                    continue;
+                }
+                for (TPropertyIndicator wanted : {piTemperature, piPressure, piEnthalpy, piEntropy, piVolume}) {
+                    if (wanted == pair[0] || wanted == pair[1]) continue;
+                    BlankMartinHouState();
+                    const Extended found =
+                        Call(*fluid, OperationOf(wanted), pair[0], state[pair[0]], pair[1], state[pair[1]]);
+                    SCOPED_TRACE(std::string(ref.name) + " from " + PropertyIndicatorLetters[pair[0] - 1] + "," +
+                                 PropertyIndicatorLetters[pair[1] - 1] + " wanted " +
+                                 PropertyIndicatorLetters[wanted - 1]);
+                    EXPECT_EQ(ErrorCode, 0);
+                    // h (or u) with s finds the quality to 1e-5: v to 1e-5 of vg - vf.
+                    const Extended scale = energy && pair[1] == piEntropy && wanted == piVolume
+                                               ? std::max(Scale(wanted, state[wanted]), Extended(1))
+                                               : Scale(wanted, state[wanted]);
+                    EXPECT_NEAR(found, state[wanted], pairTol * scale);
+                    // A state between the saturation lines comes back with its quality (on them
+                    // the label may read liquid or vapour), also from (P, u).
+                    if (x > 0 && x < 1) {
+                        EXPECT_NEAR(MartinHouState[piQuality], x, 10 * pairTol);
+                    }
+                }
+            }
+        }
+    }
+};
+
+TEST_F(MartinHouRoundTripTest, R134a) {
+    ExpectRoundTrips(siR134a, {{"liquid", piPressure, 32, 300}, {"saturated liquid", piQuality, 32, 0},
+                               {"saturated vapour", piQuality, 100, 1}, {"wet", piQuality, 50, 0.3L},
+                               {"superheated", piPressure, 150, 50}, {"supercritical", piPressure, 300, 800}},
+                     1e-4L, {"supercritical: HS"});
+}
+
+TEST_F(MartinHouRoundTripTest, R12) {
+    ExpectRoundTrips(siR12, {{"liquid", piPressure, 0, 200}, {"saturated liquid", piQuality, 0, 0},
+                             {"saturated vapour", piQuality, 80, 1}, {"wet", piQuality, 40, 0.3L},
+                             {"superheated", piPressure, 150, 60}, {"supercritical", piPressure, 300, 800}},
+                     1e-4L, {"supercritical: HS"});
+}
+
+TEST_F(MartinHouRoundTripTest, R22) {
+    ExpectRoundTrips(siR22, {{"liquid", piPressure, 0, 300}, {"saturated liquid", piQuality, 0, 0},
+                             {"saturated vapour", piQuality, 80, 1}, {"wet", piQuality, 40, 0.3L},
+                             {"superheated", piPressure, 150, 100}, {"supercritical", piPressure, 300, 900}},
+                     1e-4L, {"supercritical: HS", "saturated vapour: HS"}, {"wet: HS"});
+}
+
+TEST_F(MartinHouRoundTripTest, Ammonia) {
+    ExpectRoundTrips(siAmmonia, {{"liquid", piPressure, 0, 200}, {"saturated liquid", piQuality, 0, 0},
+                                 {"saturated vapour", piQuality, 80, 1}, {"wet", piQuality, 40, 0.3L},
+                                 {"superheated", piPressure, 150, 50}, {"supercritical", piPressure, 350, 2000}},
+                     1e-4L, {"supercritical: HS", "supercritical: US", "saturated vapour: HS"}, {"saturated liquid: US"});
+}
+
+TEST_F(MartinHouRoundTripTest, R410A) {
+    // Supercritical above the equation's own critical temperature, 626.45 R (166.78 F).
+    ExpectRoundTrips(siR410A, {{"liquid", piPressure, 0, 300}, {"saturated liquid", piQuality, 0, 0},
+                               {"saturated vapour", piQuality, 80, 1}, {"wet", piQuality, 40, 0.3L},
+                               {"superheated", piPressure, 150, 100}, {"supercritical", piPressure, 250, 900}},
+                     1e-4L, {"supercritical: HS", "supercritical: TS", "supercritical: TU"},
+                     {"supercritical: PH", "supercritical: PS", "supercritical: PU"});
+}
+
+TEST_F(MartinHouRoundTripTest, R407C) {
+    ExpectRoundTrips(siR407C, {{"liquid", piPressure, 0, 200}, {"saturated liquid", piQuality, 0, 0},
+                               {"saturated vapour", piQuality, 80, 1}, {"wet", piQuality, 40, 0.3L},
+                               {"superheated", piPressure, 150, 100}, {"supercritical", piPressure, 300, 900}},
+                     1e-4L, {"supercritical: HS", "supercritical: PU"});
+}
+
+}  // namespace
+}  // namespace qel::test

@@ -1,0 +1,241 @@
+#!/usr/bin/env python3
+"""Writes the built-in Martin-Hou coefficient records and their check values from
+the refrigerant data files, so that no number is typed by hand.
+
+    python3 tools/martinhou/make_coefficient_sets.py DATA_FOLDER
+
+DATA_FOLDER holds R11.md ... R502.md (section "Mapping onto the Qel
+TMartinHouCoefficients record") and martin-hou-2/ (the critical elements of
+sets 1-8 and the records of sets 10, 11, 15, 18, 20, 21, 22, 23). Set 9 comes from
+R134a-record.txt beside this script. Writes
+  properties/fluids/kernel/martinhou/MartinHouCoefficientSets.cpp
+  tests/properties/fluids/MartinHouFileChecks.h
+Every element carries the name of its file and its origin (SOURCED, COMPUTED or
+DERIVED) in a comment.
+"""
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+
+# Data sets 1-8: the published sets with their two computed critical elements.
+PUBLISHED = [(1, "R11"), (2, "R12"), (3, "R13"), (4, "R14"), (5, "R22"), (6, "R114"), (7, "R500"), (8, "R502")]
+# Sets read whole from martin-hou-2/ (record table with an origin column).
+SECOND_BATCH = [(10, "R717"), (11, "R123"), (15, "R290"), (18, "R600"), (20, "R141b"), (21, "R407C"),
+                (22, "R410A"), (23, "R404A")]
+
+
+def numbers(text):
+    return [float(t) for t in re.findall(r"[-+]?\d+\.?\d*(?:[eE][-+]?\d+)?", text)]
+
+
+def first_number(text):
+    found = numbers(text)
+    if not found:
+        raise ValueError("no number in " + repr(text))
+    return found[0]
+
+
+def published_record(folder, name):
+    """Elements of the mapping table of one published set: {element: (value, origin, file)}."""
+    path = os.path.join(folder, name + ".md")
+    lines = open(path, encoding="utf-8").read().splitlines()
+    start = next(i for i, l in enumerate(lines) if l.startswith("## Mapping onto the Qel"))
+    record = {}
+    for line in lines[start + 1:]:
+        if line.startswith("## "):
+            break
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if len(cells) != 3 or not re.match(r"^\d", cells[0]):
+            continue
+        if ".." in cells[0]:
+            first, last = (int(x) for x in cells[0].split(".."))
+            elements = list(range(first, last + 1))
+        else:
+            elements = [int(x) for x in cells[0].split(",")]
+        if "NOT IN SOURCE" in cells[2]:
+            continue
+        values = numbers(cells[2]) if len(elements) > 1 else [first_number(cells[2])]
+        if len(values) != len(elements):
+            raise ValueError("%s: %d values for elements %s" % (path, len(values), cells[0]))
+        for e, v in zip(elements, values):
+            # Pc of set 1 is printed here too; the computed value of its critical file rules.
+            record[e] = (v, "SOURCED", name + ".md")
+    return record
+
+
+def critical_elements(folder, name):
+    path = os.path.join(folder, "martin-hou-2", name + "-critical.md")
+    text = open(path, encoding="utf-8").read()
+    pc = first_number(re.search(r"^\| 41 Pc \| ([^|]+)\|", text, re.M).group(1))
+    vc = first_number(re.search(r"^\| 43 vc \| ([^|]+)\|", text, re.M).group(1))
+    checks = {
+        "p_eos": first_number(re.search(r"^\| P\(Tc, vc\), equation of state[^|]*\| ([^|]+)\|", text, re.M).group(1)),
+        "slope": first_number(re.search(r"^\| dimensionless slope[^|]*\|[^|]*\| ([^|]+)\|", text, re.M).group(1)),
+        "curvature": first_number(re.search(r"^\| dimensionless curvature[^|]*\|[^|]*\| ([^|]+)\|", text, re.M).group(1)),
+    }
+    return pc, vc, checks
+
+
+def origin_of(text):
+    t = text.lower()
+    if t.startswith("source") or t.endswith("unchanged") or t.startswith("reference eos critical"):
+        return "SOURCED"
+    if "fit" in t or "derived" in t or t.startswith("k = ") or "choice of form" in t:
+        return "DERIVED"
+    return "COMPUTED"
+
+
+def second_batch_record(folder, name):
+    path = os.path.join(folder, "martin-hou-2", name + ".md")
+    lines = open(path, encoding="utf-8").read().splitlines()
+    start = next(i for i, l in enumerate(lines) if l.startswith("## Record"))
+    record = {}
+    for line in lines[start + 1:]:
+        if line.startswith("## "):
+            break
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if len(cells) != 4 or not cells[0].isdigit():
+            continue
+        origin = cells[3]
+        label = origin_of(origin)
+        # The files name the document their fixed elements come from; the comment says what they are.
+        origin = re.sub(r"^\w+ \(Part [0-9.]+\), unchanged$", "the program's own set, unchanged", origin)
+        origin = re.sub(r"\s*\(Part [0-9.]+\)", "", origin)
+        record[int(cells[0])] = (first_number(cells[2]), label + ": " + origin, name + ".md")
+    return record
+
+
+def set9_record():
+    text = open(os.path.join(HERE, "R134a-record.txt"), encoding="utf-8").read().splitlines()[1]
+    record = {}
+    for item in text.strip().rstrip(".").split(";"):
+        element, value = item.split(":")
+        record[int(element)] = (float(value), "SOURCED", "R134a-record.txt")
+    return record
+
+
+def saturated_rows(folder, name):
+    """Rows of the "Saturated states" table: T (R), Pb, Pd, rho_f, vg, h_f, s_f, hg, sg."""
+    path = os.path.join(folder, "martin-hou-2", name + ".md")
+    lines = open(path, encoding="utf-8").read().splitlines()
+    start = next(i for i, l in enumerate(lines) if l.startswith("### Saturated states"))
+    rows = []
+    for line in lines[start + 1:]:
+        if line.startswith("#"):
+            break
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if len(cells) != 10 or not re.match(r"^-?\d", cells[0]):
+            continue
+        t_r = numbers(cells[0])[1]
+        # Record values come first; the bracketed reference values are not used.
+        rows.append([t_r] + [first_number(c.split("[")[0]) for c in cells[1:9]])
+    return rows
+
+
+def fmt(v):
+    text = repr(float(v))
+    if "e" not in text and "." not in text and "inf" not in text:
+        text += ".0"
+    return text + "L"
+
+
+def write_sets(records):
+    out = []
+    out.append("// Generated by tools/martinhou/make_coefficient_sets.py from the refrigerant data")
+    out.append("// files; do not edit by hand. Each element: {index, value}, its file and origin.")
+    out.append('#include "properties/fluids/kernel/martinhou/MartinHouCoefficientSets.h"')
+    out.append("")
+    out.append("namespace qel::martinhou {")
+    out.append("")
+    out.append("namespace {")
+    out.append("")
+    for dataset, name, record in records:
+        out.append("// Data set %d, %s." % (dataset, name))
+        out.append("const TMartinHouElement kSet%d[] = {" % dataset)
+        for e in sorted(record):
+            value, origin, source = record[e]
+            out.append("    {%d, %s},  // %s: %s" % (e, fmt(value), source, origin))
+        out.append("};")
+        out.append("")
+    out.append("}  // namespace")
+    out.append("")
+    out.append("TMartinHouElementList BuiltinMartinHouElements(int dataSet) {")
+    out.append("    switch (dataSet) {")
+    for dataset, _name, _record in records:
+        out.append("    case %d: return {kSet%d, sizeof kSet%d / sizeof kSet%d[0]};" % (dataset, dataset, dataset, dataset))
+    out.append("    default: return {nullptr, 0};  // sets 12, 13, 14, 16, 17 and 19 stay empty")
+    out.append("    }")
+    out.append("}")
+    out.append("")
+    out.append("}  // namespace qel::martinhou")
+    path = os.path.join(ROOT, "properties/fluids/kernel/martinhou/MartinHouCoefficientSets.cpp")
+    open(path, "w", encoding="utf-8").write("\n".join(out) + "\n")
+
+
+def write_checks(criticals, saturated):
+    out = []
+    out.append("// Generated by tools/martinhou/make_coefficient_sets.py from the refrigerant data")
+    out.append("// files; do not edit by hand. Record values (not the reference equations').")
+    out.append("#pragma once")
+    out.append("")
+    out.append("namespace qel::test {")
+    out.append("")
+    out.append("// The critical point of each published set: P(Tc, vc) of its equation of state and")
+    out.append("// the dimensionless slope and curvature there, as its critical file prints them.")
+    out.append("struct TMartinHouCriticalCheck {")
+    out.append("    const char* file;")
+    out.append("    int dataSet;")
+    out.append("    long double pressureAtCritical, slope, curvature;")
+    out.append("};")
+    out.append("inline constexpr TMartinHouCriticalCheck MartinHouCriticalChecks[] = {")
+    for dataset, name, checks in criticals:
+        out.append('    {"%s-critical.md", %d, %s, %s, %s},' % (name, dataset, fmt(checks["p_eos"]), fmt(checks["slope"]),
+                                                            fmt(checks["curvature"])))
+    out.append("};")
+    out.append("")
+    out.append("// One row of a file's \"Saturated states\" table: T (R), bubble and dew pressure (psia),")
+    out.append("// saturated-liquid density (lbm/ft3), vapour volume (ft3/lbm), h and s of the saturated")
+    out.append("// liquid and of the vapour (Btu/lbm, Btu/lbm-R).")
+    out.append("struct TMartinHouSaturatedCheck {")
+    out.append("    const char* file;")
+    out.append("    const char* substance;")
+    out.append("    long double t, pBubble, pDew, rhoF, vG, hF, sF, hG, sG;")
+    out.append("};")
+    out.append("inline constexpr TMartinHouSaturatedCheck MartinHouSaturatedChecks[] = {")
+    for name, substance, rows in saturated:
+        for r in rows:
+            out.append('    {"%s.md", "%s", %s},' % (name, substance, ", ".join(fmt(v) for v in r)))
+    out.append("};")
+    out.append("")
+    out.append("}  // namespace qel::test")
+    path = os.path.join(ROOT, "tests/properties/fluids/MartinHouFileChecks.h")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    open(path, "w", encoding="utf-8").write("\n".join(out) + "\n")
+
+
+def main():
+    folder = sys.argv[1] if len(sys.argv) > 1 else "."
+    records, criticals = [], []
+    for dataset, name in PUBLISHED:
+        record = published_record(folder, name)
+        pc, vc, checks = critical_elements(folder, name)
+        record[41] = (pc, "COMPUTED: P(Tc, vc) of the set's own equation, 0.1 psia", name + "-critical.md")
+        record[43] = (vc, "COMPUTED: vc = 1/Af", name + "-critical.md")
+        records.append((dataset, name, record))
+        criticals.append((dataset, name, checks))
+    records.append((9, "R134a", set9_record()))
+    for dataset, name in SECOND_BATCH:
+        records.append((dataset, name, second_batch_record(folder, name)))
+    records.sort(key=lambda r: r[0])
+    write_sets(records)
+    substances = {"R717": "Ammonia", "R123": "R123", "R290": "Propane", "R600": "n-Butane", "R141b": "R141b",
+                  "R407C": "R407C", "R410A": "R410A", "R404A": "R404A"}
+    saturated = [(name, substances[name], saturated_rows(folder, name)) for _d, name in SECOND_BATCH]
+    write_checks(criticals, saturated)
+
+
+if __name__ == "__main__":
+    main()
