@@ -16,7 +16,8 @@
 // when it has none (qel-arrays.png), Function Information with Enthalpy of Steam
 // chosen (qel-function-info.png), the Macro window recording a Solve and two
 // copies (qel-macro.png), and the Tolerances (qel-tolerances.png) and Unit System
-// (qel-unit-system.png) dialogs. The print preview of the solved model's Equations
+// (qel-unit-system.png) dialogs, and Make Distributable Program (qel-distributable.png).
+// The print preview of the solved model's Equations
 // and Solution is qel-preview.png.
 #include <QApplication>
 #include <QCheckBox>
@@ -58,6 +59,8 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/PrintDialog.h"
 #include "shell/ui/PrintPreview.h"
+#include <QTabWidget>
+#include "shell/distributable/ui/StandAloneDlg.h"
 #include "shell/ui/StopCritDlg.h"
 #include "shell/ui/UnitSysDlg.h"
 #include "windows/ChildWindow.h"
@@ -319,6 +322,10 @@ int main(int argc, char** argv) {
     ok = GrabDialog(tolerances, folder + "/qel-tolerances.png") && ok;
     UnitSysDlg unitSystem(&frame);
     ok = GrabDialog(unitSystem, folder + "/qel-unit-system.png") && ok;
+    // File > Make Distributable Program over the model, on its first model's page.
+    StandAloneDlg distributable(frame.DocumentFile().empty() ? "Model.QEL" : frame.DocumentFile(), &frame);
+    distributable.Pages()->setCurrentIndex(1);
+    ok = GrabDialog(distributable, folder + "/qel-distributable.png") && ok;
     std::filesystem::remove_all(runtime);
     return ok && saved ? 0 : 1;
 }
