@@ -5,6 +5,7 @@
 #include "core/libraries/ExternalRoutines.h"
 #include "core/model/LookupFiles.h"
 #include "core/model/ModelStore.h"
+#include "platform/FileNames.h"
 
 namespace qel {
 
@@ -27,8 +28,11 @@ std::vector<std::string> DistributableNoticeFiles() {
         if (std::find(files.begin(), files.end(), *routine->LibraryFile) == files.end())
             files.push_back(*routine->LibraryFile);
     }
-    for (const TExternalFunction* f = ExternalFunctions; f; f = f->Next) files.push_back(f->LibraryPath);
-    for (const TExternalProcedure* p = ExternalProcedures; p; p = p->Next) files.push_back(p->LibraryPath);
+    // Routines built into the program (registered without a library file) need no file.
+    for (const TExternalFunction* f = ExternalFunctions; f; f = f->Next)
+        if (platform::FileExists(f->LibraryPath)) files.push_back(f->LibraryPath);
+    for (const TExternalProcedure* p = ExternalProcedures; p; p = p->Next)
+        if (platform::FileExists(p->LibraryPath)) files.push_back(p->LibraryPath);
     for (const TLookupFile* l = LookupFiles; l; l = l->Next) files.push_back(l->FileName);
     for (int32_t i = 0; i <= SubstanceCount && i < static_cast<int32_t>(Substances.size()); ++i) {
         if (!Substances[i].FileName.empty()) files.push_back(Substances[i].FileName);

@@ -6,6 +6,9 @@
 #include <fstream>
 #include "core/base/BinaryCodec.h"
 #include "core/errors/MessageIds.h"
+#include "core/functions/Substances.h"
+#include "core/model/LookupFiles.h"
+#include "shell/distributable/DistributableNotice.h"
 #include "shell/distributable/DistributableSetup.h"
 #include "shell/distributable/HelpPath.h"
 #include "support/QelTest.h"
@@ -220,6 +223,27 @@ TEST_F(DistributableSetupTest, ADamagedSettingsFileIsRefusedAndChangesNothing) {
         EXPECT_EQ(setup.EXEName, "kept");
         EXPECT_EQ(setup.Pages[0].FileName, "kept.QEL");
     }
+}
+
+TEST_F(DistributableSetupTest, TheNoticeListsTheLookupAndFluidFilesButNoBuiltInRoutine) {
+    const std::vector<std::string> before = DistributableNoticeFiles();
+    for (const std::string& file : before) EXPECT_NE(file, "QELREFP6") << "a routine of the program itself";
+    auto* lookup = new TLookupFile;
+    lookup->FileName = "/data/pump curve.lkt";
+    lookup->Next = LookupFiles;
+    LookupFiles = lookup;
+    const int32_t slot = SubstanceCount + 1;
+    const TSubstanceEntry kept = Substances[slot];
+    Substances[slot].FileName = "/home/eng/USERLIB/MYGAS.IDG";
+    ++SubstanceCount;
+    const std::vector<std::string> files = DistributableNoticeFiles();
+    --SubstanceCount;
+    Substances[slot] = kept;
+    LookupFiles = lookup->Next;
+    FreeLookupFile(lookup);
+    ASSERT_EQ(files.size(), before.size() + 2);
+    EXPECT_EQ(files[files.size() - 2], "/data/pump curve.lkt");
+    EXPECT_EQ(files.back(), "/home/eng/USERLIB/MYGAS.IDG");
 }
 
 }  // namespace
