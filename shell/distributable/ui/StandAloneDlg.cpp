@@ -289,9 +289,11 @@ void StandAloneDlg::OpenVarInfoFileClick() {
     if (!chosen) return;
     const std::string& path = chosen->files.front();
     std::vector<uint8_t> bytes;
-    std::string reason = "it cannot be read";
     Take();
-    if (ReadFileWithLimit(path, bytes, MdiFileSize) != TFileRead::Read || !model_.DecodeSettingsFile(bytes, reason)) {
+    const TFileRead read = ReadFileWithLimit(path, bytes, MdiFileSize);
+    std::string reason = read == TFileRead::TooLarge ? "it is longer than " + std::to_string(MdiFileSize) + " bytes"
+                                                     : "it cannot be read";
+    if (read != TFileRead::Read || !model_.DecodeSettingsFile(bytes, reason)) {
         ShowMessageDialog(path + " is no distributable settings file: " + reason + ".", mkError, true);
         return;
     }

@@ -19,6 +19,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/settings/DistributableHeader.h"
 #include "shell/DocumentFile.h"
+#include "shell/HelpMenuCommands.h"
 #include "shell/distributable/DistributableBuilder.h"
 #include "shell/distributable/ui/StandAloneDlg.h"
 #include "shell/ui/DesktopSession.h"
@@ -113,6 +114,9 @@ TEST_F(DistributableUiTest, ABuiltProgramOpensTheModelItsArgumentNames) {
     ASSERT_FALSE(platform_.shownBoxes.empty());
     EXPECT_EQ(platform_.shownBoxes[0].text, "Enter the inputs in the Parametric table.");
     EXPECT_EQ(platform_.shownBoxes[0].caption, "demo");
+    // The About box says what the program is for.
+    const std::vector<std::string> about = AboutBoxLines();
+    EXPECT_EQ(about.back(), "This program may be freely distributed.");
 
     // The model's switches: read-only equations, no Tables menu, Options disabled.
     EXPECT_TRUE(Frame().Equations()->Editor()->isReadOnly());
