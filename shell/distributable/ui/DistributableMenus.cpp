@@ -96,12 +96,13 @@ bool OpenDistributableModel(MainFrame& frame, int32_t model) {
     frame.SetDocumentFile({});
     AddDistributableHelpItems(frame);
     ApplyMenuSwitches(frame);
-    ApplyWindowSwitches(frame);
     if (!platform::Keys().IsKeyDown(platform::Key::Ctrl)) {
         ErrorCode = 0;
         EnsureEquationsCompiled(EquationWindow().Text(), 0);
         ErrorCode = 0;
     }
+    // After the check, which may bring the Equations window up.
+    ApplyWindowSwitches(frame);
     frame.ClearUndo();
     DocumentSaved = 1;
     return true;

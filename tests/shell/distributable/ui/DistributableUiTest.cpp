@@ -66,7 +66,8 @@ protected:
     }
 
     // Two models saved by an ordinary session, then the program built from the real
-    // qel: model 2 read-only with a help file, no tables, and a start-up message.
+    // qel: model 1 with its equations hidden, model 2 read-only with a help file and
+    // no tables, and a start-up message.
     std::string BuildTwoModelProgram() {
         StartSession({"/MULT"});
         SaveModel(kFirstText, "First.QEL");
@@ -76,6 +77,7 @@ protected:
         setup.Pages[0].FileName = folder_ + "/First.QEL";
         setup.Pages[0].MenuText = "First";
         setup.Pages[0].Flags[dfAllowTables] = true;
+        setup.Pages[0].Flags[dfShowEquations] = false;
         setup.Pages[2].FileName = folder_ + "/Second.QEL";
         setup.Pages[2].MenuText = "Tools\\Second";
         setup.Pages[2].HelpFile = "C:\\PUMPS\\DOCS\\TWO.HLP";
@@ -147,6 +149,9 @@ TEST_F(DistributableUiTest, ABuiltProgramOpensTheModelItsArgumentNames) {
     EXPECT_EQ(DistributableModel, 1);
     EXPECT_EQ(Frame().Equations()->Model().Text(), kFirstText);
     EXPECT_TRUE(TopMenu("Tables1")->menuAction()->isEnabled());
+    EXPECT_FALSE(Frame().Equations()->isVisible());
+    Frame().RefreshMenus();
+    EXPECT_FALSE(Frame().Action("Equations1")->isEnabled()) << "the Windows menu keeps it hidden";
     EXPECT_EQ(ItemTexts(TopMenu("Help1"), "DistributableHelp"), (std::vector<std::string>{"View startup message"}));
     EXPECT_EQ(Frame().windowTitle().toStdString(), "QEL Distributable  " + program + "   1. First");
 }
