@@ -34,4 +34,13 @@ bool VariableInfoCommand(CalculateWindows& windows, EquationWindowServices& edit
     return true;
 }
 
+void RecompileQuietly(CalculateWindows& windows, EquationWindowServices& editor) {
+    EquationsCompiled = 0;
+    windows.CloseFormatted();
+    ClearCompiledCode();
+    ErrorCode = 0;
+    CalculationScope running;
+    EnsureEquationsCompiled(editor.Text(), 1);
+}
+
 }  // namespace qel

@@ -10,4 +10,9 @@ namespace qel {
 // units. False when the busy guard refused it.
 bool VariableInfoCommand(CalculateWindows& windows, EquationWindowServices& editor);
 
+// After Preferences: the compiled model is dropped and the equations compiled again
+// quietly, without solving, so that they take the new options (complex algebra, = in
+// routines, name cases); the Formatted Equations window closes.
+void RecompileQuietly(CalculateWindows& windows, EquationWindowServices& editor);
+
 }  // namespace qel

@@ -385,7 +385,7 @@ void MainFrame::AutoSaveTimerFired() {
     if (!saveDocumentAs) return;  // nothing can name the document yet
     while (documentFile_.empty()) {
         platform::MessageBoxRequest request;
-        request.caption = "Autosave";
+        request.caption = "Message from  AutoSave";
         request.text = "Autosave requires that you provide a name for this new file.";
         request.buttons = platform::MessageButtons::OKCancel;
         request.buttonTexts = {"Save File As...", "Disable Autosave"};

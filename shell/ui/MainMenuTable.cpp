@@ -15,10 +15,13 @@
 #include "shell/ui/FunctionInfoCommand.h"
 #include "shell/ui/MacroForm.h"
 #include "shell/ui/MainFrame.h"
+#include "shell/ui/PreferencesDlg.h"
 #include "shell/ui/PrintDialog.h"
 #include "shell/ui/StopCritDlg.h"
 #include "shell/ui/UnitSysDlg.h"
 #include "tables/TableForm.h"
+#include "core/units/NamedConstants.h"
+#include "windows/ui/ConstantDlg.h"
 #include "windows/ui/EquationEditor.h"
 #include "windows/ui/EquationForm.h"
 #include "windows/ui/InsertArrayDlg.h"
@@ -151,8 +154,12 @@ std::vector<MenuRow> MainFrame::MenuRows() {
              NotDistributable),
         Item("StopCriteria1", "&Tolerances...", none, TolerancesCommand, NotDistributable),
         Later("DefaultInfo1", "&Default Info..."),
-        Later("Constants1", "&Constants..."),
-        Later("Preferences1", "&Preferences..."),
+        Item("Constants1", "&Constants...", none,
+             [](MainFrame& f) {
+                 if (!RefuseWhileCalculating()) ConstantsCommand(f.Equations()->Model(), &f);
+             },
+             [](MainFrame&) { return ConstantsFileFound; }),
+        Item("Preferences1", "&Preferences...", none, PreferencesCommand, NotDistributable),
         Later("ShowDiagramToolBar", "Show Diagram &Tool Bar"),
 
         Menu("Calculate1", "&Calculate"),

@@ -170,17 +170,13 @@ void StopCritDlg::ReturnTo(ToleranceEntry entry) {
 }
 
 void StopCritDlg::OKBtnClick() {
-    const ToleranceEntry refused = model_.Ok(Taken());
-    if (refused != ToleranceEntry::None) return ReturnTo(refused);
-    accept();
+    CloseUnlessRefused(this, model_.Ok(Taken()), true, [this](ToleranceEntry e) { ReturnTo(e); });
 }
 
 void StopCritDlg::StoreClick() {
     bool written = false;
     const ToleranceEntry refused = model_.Store(Taken(), written);
-    if (refused != ToleranceEntry::None) return ReturnTo(refused);
-    // A defaults file that cannot be written keeps the dialog open after its message.
-    if (written) accept();
+    CloseUnlessRefused(this, refused, written, [this](ToleranceEntry e) { ReturnTo(e); });
 }
 
 void StopCritDlg::reject() {

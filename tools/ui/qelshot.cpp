@@ -15,9 +15,10 @@
 // the Arrays table of the solved model, or of a built-in model of array variables
 // when it has none (qel-arrays.png), Function Information with Enthalpy of Steam
 // chosen (qel-function-info.png), the Macro window recording a Solve and two
-// copies (qel-macro.png), and the Tolerances (qel-tolerances.png) and Unit System
-// (qel-unit-system.png) dialogs, and Make Distributable Program (qel-distributable.png).
-// The print preview of the solved model's Equations
+// copies (qel-macro.png), the Tolerances (qel-tolerances.png), Unit System
+// (qel-unit-system.png), Preferences (qel-preferences.png), Constants
+// (qel-constants.png) and Make Distributable Program (qel-distributable.png)
+// dialogs. The print preview of the solved model's Equations
 // and Solution is qel-preview.png.
 #include <QApplication>
 #include <QCheckBox>
@@ -61,9 +62,11 @@
 #include "shell/ui/PrintPreview.h"
 #include <QTabWidget>
 #include "shell/distributable/ui/StandAloneDlg.h"
+#include "shell/ui/PreferencesDlg.h"
 #include "shell/ui/StopCritDlg.h"
 #include "shell/ui/UnitSysDlg.h"
 #include "windows/ChildWindow.h"
+#include "windows/ui/ConstantDlg.h"
 #include "windows/ui/EquationForm.h"
 #include "windows/ui/FunctionInfoDialog.h"
 #include "windows/ui/SolutionForm.h"
@@ -322,6 +325,10 @@ int main(int argc, char** argv) {
     ok = GrabDialog(tolerances, folder + "/qel-tolerances.png") && ok;
     UnitSysDlg unitSystem(&frame);
     ok = GrabDialog(unitSystem, folder + "/qel-unit-system.png") && ok;
+    PreferencesDlg preferences(&frame);
+    ok = GrabDialog(preferences, folder + "/qel-preferences.png") && ok;
+    ConstantDlg constants(frame.Equations()->Model(), &frame);
+    ok = GrabDialog(constants, folder + "/qel-constants.png") && ok;
     // File > Make Distributable Program over the model, on its first model's page.
     StandAloneDlg distributable(frame.DocumentFile().empty() ? "Model.QEL" : frame.DocumentFile(), &frame);
     distributable.Pages()->setCurrentIndex(1);
