@@ -47,12 +47,14 @@ std::string ExecutableFolder() {
 
 std::string HeadlessPlatform::ProgramFolder() { return ExecutableFolder(); }
 
-std::string HeadlessPlatform::ProgramFile() {
+std::string ExecutableFile() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return ProgramLocation::ProgramFile();
+    if (ec) return ExecutableFolder() + "/qel";
     return exe.string();
 }
+
+std::string HeadlessPlatform::ProgramFile() { return ExecutableFile(); }
 
 Services HeadlessPlatform::AsServices() {
     return Services{this, this, this, this, this, this, this, this};

@@ -32,5 +32,7 @@ private:
 
 // Folder of the running executable (QEL_PROGRAM_DIR overrides it).
 std::string ExecutableFolder();
+// The running program file itself (a distributable program reads its payload from it).
+std::string ExecutableFile();
 
 }  // namespace qel::platform

@@ -1,6 +1,8 @@
 #include "shell/HelpMenuCommands.h"
 
 #include <filesystem>
+#include "core/base/RunState.h"
+#include "core/settings/DistributableHeader.h"
 #include "core/settings/Settings.h"
 #include "shell/help/ProgramHelp.h"
 
@@ -18,8 +20,14 @@ void OpenProgramHelp(ProgramHelpPage page) {
 std::string ProgramWebAddress() { return {}; }
 
 std::vector<std::string> AboutBoxLines() {
-    return {"QEL Professional", "Version " + VersionString, "Qelwright",
-            "Equations typed in any order, checked, ordered into blocks and solved."};
+    std::vector<std::string> lines = {"QEL Professional", "Version " + VersionString, "Qelwright",
+                                      "Equations typed in any order, checked, ordered into blocks and solved."};
+    // A distributable program says what it is for in the builder's splash lines.
+    if (Distributable) {
+        for (const std::string& line : DistributableHeader.SplashLines)
+            if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
 }
 
 }  // namespace qel

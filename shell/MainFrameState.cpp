@@ -3,6 +3,7 @@
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/settings/Settings.h"
+#include "shell/distributable/DistributableMode.h"
 #include "solver/CalculationGlobals.h"
 
 namespace qel {
@@ -25,6 +26,7 @@ bool TakeEscapeKey() {
 }
 
 std::string MainWindowCaption(const std::string& documentFile) {
+    if (Distributable) return DistributableCaption().substr(0, 255);
     std::string caption = "QEL Professional Version:  " + documentFile;
     if (Preferences.ComplexMode) caption += " - " + LoadMessageText(MsgComplexModeCaption);
     return caption.substr(0, 255);

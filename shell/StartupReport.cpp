@@ -9,7 +9,11 @@
 #include "core/settings/Settings.h"
 #include "core/functions/Substances.h"
 #include "core/units/UnitTable.h"
+#include "shell/CommandLine.h"
 #include "shell/HeadlessSession.h"
+#include "shell/distributable/DistributableMode.h"
+#include "core/base/RunState.h"
+#include "core/settings/DistributableHeader.h"
 #include "shell/MainWindowState.h"
 #include "core/units/NamedConstants.h"
 #include "platform/HeadlessPlatform.h"
@@ -32,9 +36,9 @@ std::string DescribeLoadedData() {
     text += "Qel " + VersionString + "\n";
     text += "Program folder: " + ProgramDir + "\n";
     // A refused file is named as such: the settings shown are the built-in ones.
-    text += "Defaults: " + DefaultsFilePath() + (DefaultsBlockRefused ? " refused, built-in settings" : "") + " (" +
+    text += "Defaults: " + (Distributable ? platform::Location().ProgramFile() : DefaultsFilePath()) + (DefaultsBlockRefused ? " refused, built-in settings" : "") + " (" +
             units + ")\n";
-    text += "Units: " + std::to_string(UnitCount()) + " from UNITS.TXT\n";
+    text += "Units: " + std::to_string(UnitCount()) + (Distributable ? " from the program file" : " from UNITS.TXT") + "\n";
     text += "Constants: " + std::to_string(NamedConstants.size()) + " from Constants.txt\n";
     text += "Built-in functions: " + std::to_string(BuiltinFunctionCount) + ", property functions: " +
             std::to_string(PropertyFunctionCount) + "\n";
@@ -49,6 +53,17 @@ int RunStartupReport(const char* modelFile) {
     if (!session.Start(headless.AsServices(), true)) return 1;  // the message has been printed
     ShowStartupMessages();
     std::fputs(DescribeLoadedData().c_str(), stdout);
+    // A distributable program reports the stored model its argument ("/n") chooses.
+    if (Distributable) {
+        std::vector<std::string> args;
+        if (modelFile) args.emplace_back(modelFile);
+        if (!ReadDistributableModel(GetModelLevel(args))) return 1;
+        std::printf("Distributable model %d of %d: %s\n", DistributableModel, DistributableHeader.ModelCount,
+                    DistributableCaption().c_str());
+        std::printf("Equations:\n%s", session.Editor().Text().c_str());
+        std::fflush(stdout);
+        return 0;
+    }
     int status = 0;
     if (modelFile) {
         std::vector<uint8_t> text;

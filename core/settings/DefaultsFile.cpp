@@ -66,12 +66,6 @@ void ShowProgramFileError(int code, const std::string& path) {
     ShowMessageDialog("Error " + std::to_string(code) + " while reading " + path, mkError, true);
 }
 
-void ShowPayloadError(int code, const std::string& path) {
-    SetMessageParam(1, std::to_string(code));
-    SetMessageParam(2, path);
-    ShowMessageDialog(LoadMessageText(ErrFileRead), mkError, true);
-}
-
 struct DefaultsBlock {
     TUnitSettings units;
     TStopCriteria stop;
@@ -321,27 +315,37 @@ bool ReadDefaultsFile() {
         }
         ByteReader tailReader(tail);
         if (tailReader.I32() == DistributableMarker) {
-            Distributable = 1;
+            // Every offset and count is checked before it is used: a payload that does
+            // not fit leaves an ordinary program, with a message saying so.
             const int64_t headerStart = size - static_cast<int64_t>(DistributableTrailerSize);
             std::vector<uint8_t> header;
+            std::vector<uint8_t> unitCount;
             code = headerStart < 0 ? IoReadPastEnd : program.Read(headerStart, DistributableHeaderSize, header);
-            if (code != 0) {
-                ShowPayloadError(code, programFile);
-                return false;
+            std::string fault = code != 0 ? "its header cannot be read" : "";
+            TDistributableHeader h;
+            if (fault.empty()) {
+                ByteReader headerReader(header);
+                h = DecodeDistributableHeader(headerReader);
+                const int64_t unitsAt = h.UnitListOffset;
+                const bool unitsRead = unitsAt > 0 && unitsAt + 2 <= headerStart && program.Read(unitsAt, 2, unitCount) == 0;
+                fault = unitsRead ? DistributableHeaderFault(h, size, ByteReader(unitCount).I16())
+                                  : "its unit list lies outside the file";
             }
-            ByteReader headerReader(header);
-            DistributableHeader = DecodeDistributableHeader(headerReader);
-            // The defaults block runs from its offset up to the header behind it.
-            const int64_t start = DistributableHeader.DefaultsOffset;
-            code = (start < 0 || start > headerStart)
-                       ? IoReadPastEnd
-                       : program.Read(start, static_cast<std::size_t>(headerStart - start), block);
-            if (code != 0) {
-                ShowIOErrorMessage(code);
-                return false;
+            if (fault.empty()) {
+                const int64_t start = h.DefaultsOffset;
+                code = program.Read(start, static_cast<std::size_t>(headerStart - start), block);
+                if (code != 0) fault = "its settings cannot be read";
             }
-            ApplyDefaultsBlock(block, programFile);
-            return true;
+            if (fault.empty()) {
+                Distributable = 1;
+                DistributableHeader = h;
+                ApplyDefaultsBlock(block, programFile);
+                return true;
+            }
+            ShowMessageDialog("The models stored in " + programFile + " cannot be used: " + fault +
+                                  ".  The program starts without them.",
+                              mkError, true);
+            block.clear();
         }
     }
 

@@ -1,10 +1,13 @@
 #include "core/settings/DistributableHeader.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace qel {
 
 TDistributableHeader DistributableHeader;
+int16_t DistributableModel = 1;
 
 namespace {
 constexpr std::size_t StartupTextField = 1024;
@@ -86,6 +89,68 @@ TDistributableHeader DecodeDistributableHeader(ByteReader& r) {
     GetStrings(r, h.SplashLines, 80);
     GetBytes(r, h.Reserved3186);
     return h;
+}
+
+namespace {
+
+// The stored size of one unit record (the unit table's, which builds on the settings).
+constexpr int64_t StoredUnitRecordSize = 132;
+
+// The offset of the first stored part after slot (0-based index); the defaults block
+// when no later slot holds a model.
+int64_t NextPartAfter(const TDistributableHeader& h, std::size_t index) {
+    for (std::size_t i = index + 1; i + 1 < DistributableSlots; ++i)
+        if (h.ModelOffset[i] != 0) return h.ModelOffset[i];
+    return h.DefaultsOffset;
+}
+
+}  // namespace
+
+std::string DistributableHeaderFault(const TDistributableHeader& h, int64_t fileSize, int32_t unitCount) {
+    const int64_t headerStart = fileSize - static_cast<int64_t>(DistributableTrailerSize);
+    if (h.HeaderVersion < 1 || h.HeaderVersion > 2) return "its header version " + std::to_string(h.HeaderVersion) + " is not known";
+    if (h.ModelCount < 1 || h.ModelCount > 5) return "it names " + std::to_string(h.ModelCount) + " models";
+    // The parts follow each other without gaps: a file cut or shifted shows at once.
+    if (h.ProgramSize <= 0 || h.UnitListOffset != h.ProgramSize) return "its unit list does not follow the program";
+    if (unitCount < 0) return "its unit list holds a negative count";
+    const int64_t unitsEnd = h.UnitListOffset + 2 + static_cast<int64_t>(unitCount) * StoredUnitRecordSize;
+    if (h.ModelOffset[0] == 0) return "it holds no first model";
+    if (h.ModelOffset[0] != unitsEnd) return "its unit list does not end where the first model starts";
+    if (h.ModelOffset[DistributableSlots - 1] != 0) return "it names a sixth model";
+    int64_t previous = unitsEnd;
+    for (std::size_t i = 0; i + 1 < DistributableSlots; ++i) {
+        if (h.ModelOffset[i] == 0) continue;
+        if (static_cast<int32_t>(i) >= h.ModelCount) return "it holds more models than it counts";
+        // Each model starts after the part before it, and holds at least one byte.
+        if (h.ModelOffset[i] < previous) return "model " + std::to_string(i + 1) + " overlaps the part before it";
+        previous = h.ModelOffset[i] + 1;
+    }
+    if (h.DefaultsOffset < previous || h.DefaultsOffset > headerStart) return "its settings lie outside the file";
+    return "";
+}
+
+int32_t DistributableSlot(const TDistributableHeader& h, int32_t model) {
+    int32_t slot = std::clamp(model, 1, 5);
+    while (slot > 1 && h.ModelOffset[slot - 1] == 0) --slot;
+    return slot;
+}
+
+int64_t DistributableModelEnd(const TDistributableHeader& h, int32_t slot) {
+    return NextPartAfter(h, static_cast<std::size_t>(std::clamp(slot, 1, 5) - 1));
+}
+
+int64_t DistributableUnitListEnd(const TDistributableHeader& h) { return h.ModelOffset[0] != 0 ? h.ModelOffset[0] : h.DefaultsOffset; }
+
+bool ReadFileRange(const std::string& path, int64_t start, int64_t end, std::vector<uint8_t>& out) {
+    out.clear();
+    if (start < 0 || end < start) return false;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    out.resize(static_cast<std::size_t>(end - start));
+    const bool ok = ::fseeko(f, start, SEEK_SET) == 0 && std::fread(out.data(), 1, out.size(), f) == out.size();
+    std::fclose(f);
+    if (!ok) out.clear();
+    return ok;
 }
 
 }  // namespace qel

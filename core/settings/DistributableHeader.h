@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 #include "core/base/BinaryCodec.h"
 
 namespace qel {
@@ -48,5 +49,22 @@ TDistributableHeader DecodeDistributableHeader(ByteReader& r);
 
 // The header read from the running program's payload (distributable mode only).
 extern TDistributableHeader DistributableHeader;
+// The model being run (1 to 5): the slot of the header it was read from.
+extern int16_t DistributableModel;
+
+// Empty when the header fits a program file of fileSize bytes: the program copy, the
+// unit list of unitCount records and the first model follow each other without a
+// gap, the other models follow in slot order, then the defaults block before the
+// header. Otherwise what is
+// wrong, for the message of a program that starts without its payload.
+std::string DistributableHeaderFault(const TDistributableHeader& h, int64_t fileSize, int32_t unitCount);
+// The slot (1 to 5) that model (1 to 5) is read from: the nearest one at or below it
+// that holds a model.
+int32_t DistributableSlot(const TDistributableHeader& h, int32_t model);
+// Where the part stored at a slot's offset ends: the next stored part's offset.
+int64_t DistributableModelEnd(const TDistributableHeader& h, int32_t slot);
+int64_t DistributableUnitListEnd(const TDistributableHeader& h);
+// Reads bytes [start, end) of a file; false when it cannot.
+bool ReadFileRange(const std::string& path, int64_t start, int64_t end, std::vector<uint8_t>& out);
 
 }  // namespace qel

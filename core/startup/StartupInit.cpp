@@ -6,6 +6,7 @@
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/settings/DefaultsFile.h"
+#include "core/settings/DistributableHeader.h"
 #include "core/text/DisplayNames.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/Guesses.h"
@@ -96,8 +97,13 @@ bool InitializeProgramState(const std::string& libraryFolder) {
     if (!ReadDefaultsFile()) return false;
     ReadDefaultVariableInfo();
     ErrorEquation = nullptr;
-    // Units.
-    LoadUnitList();
+    // Units: a distributable program carries its own.
+    std::vector<uint8_t> units;
+    if (Distributable && ReadFileRange(platform::Location().ProgramFile(), DistributableHeader.UnitListOffset,
+                                       DistributableUnitListEnd(DistributableHeader), units))
+        LoadUnitListFromPayload(units, 0);
+    else
+        LoadUnitList();
     SelectedDimension = 0;
     // Constants.
     NamedConstants.clear();

@@ -187,6 +187,8 @@ std::optional<std::string> QtPlatform::GetText() {
 
 std::string QtPlatform::ProgramFolder() { return ExecutableFolder(); }
 
+std::string QtPlatform::ProgramFile() { return ExecutableFile(); }
+
 namespace {
 
 // "caption|pattern|..." as Qt name filters; each pattern is offered in upper and

@@ -26,6 +26,7 @@ public:
     bool SetText(const std::string& text) override;
     std::optional<std::string> GetText() override;
     std::string ProgramFolder() override;
+    std::string ProgramFile() override;
     std::optional<FileDialogResult> OpenFiles(const FileDialogRequest& request) override;
     std::optional<FileDialogResult> SaveFile(const FileDialogRequest& request) override;
     Services AsServices() { return Services{this, this, this, this, this, this, this, this}; }

@@ -21,6 +21,7 @@
 #include "shell/MainFrameState.h"
 #include "shell/MainWindowState.h"
 #include "shell/automation/ui/DesktopAutomation.h"
+#include "shell/distributable/ui/DistributableMenus.h"
 #include "shell/macros/CommandLineMacro.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/DesktopMacroHost.h"
@@ -138,7 +139,9 @@ bool DesktopSession::Start(const std::vector<std::string>& args, const std::stri
         const std::string hello = platform::ResolveFileName(platform::JoinPath(ProgramDir, "HELLO.QEL"));
         if (platform::FileExists(hello) && frame_->openDocument) frame_->openDocument(hello);
     }
-    if (!keys.IsKeyDown(platform::Key::Ctrl)) {
+    if (Distributable) {
+        StartDistributable(*frame_, args);
+    } else if (!keys.IsKeyDown(platform::Key::Ctrl)) {
         ErrorCode = 0;
         EnsureEquationsCompiled(EquationWindow().Text(), 1);
     }

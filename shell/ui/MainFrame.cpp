@@ -22,6 +22,8 @@
 #include "shell/CustomColours.h"
 #include "shell/DocumentFile.h"
 #include "shell/HelpMenuCommands.h"
+#include "shell/distributable/DistributableMode.h"
+#include "shell/distributable/ui/DistributableMenus.h"
 #include "shell/MainFrameState.h"
 #include "shell/MainWindowState.h"
 #include "shell/SaveResultsOffer.h"
@@ -311,16 +313,24 @@ void MainFrame::RebuildRecentFileItems() {
     for (QAction* a : recentItems_) fileMenu_->removeAction(a), a->deleteLater();
     recentItems_.clear();
     if (recentSeparator_) fileMenu_->removeAction(recentSeparator_), recentSeparator_->deleteLater(), recentSeparator_ = nullptr;
-    if (Preferences.RecentFileCount == 0 || recentFiles_.Entries().empty()) return;
+    // A distributable program offers its stored models in their place.
+    const std::vector<std::string> models = Distributable ? DistributableModelMenuTexts() : std::vector<std::string>{};
+    if (Distributable ? models.empty() : Preferences.RecentFileCount == 0 || recentFiles_.Entries().empty()) return;
     recentSeparator_ = fileMenu_->addSeparator();
-    const std::vector<std::string> captions = recentFiles_.MenuCaptions();
+    std::vector<std::string> captions = recentFiles_.MenuCaptions();
+    if (Distributable) {
+        captions.clear();
+        for (std::size_t k = 0; k < models.size(); ++k) captions.push_back(std::to_string(k + 1) + ". " + models[k]);
+    }
     for (std::size_t k = 0; k < captions.size(); ++k) {
         QAction* a = fileMenu_->addAction(platform::FromWindows1252(captions[k]));
         a->setObjectName(QStringLiteral("RecentFile%1").arg(k + 1));
-        const std::string path = recentFiles_.EntryForMenuItem(static_cast<int32_t>(k));
-        connect(a, &QAction::triggered, this, [this, path] {
+        const std::string path = Distributable ? std::string() : recentFiles_.EntryForMenuItem(static_cast<int32_t>(k));
+        const auto model = static_cast<int32_t>(k + 1);
+        connect(a, &QAction::triggered, this, [this, path, model] {
             if (RefuseWhileCalculating()) return;
-            OpenRecentCommand(*this, path);
+            if (Distributable) OpenDistributableModel(*this, model);
+            else OpenRecentCommand(*this, path);
         });
         recentItems_.push_back(a);
     }

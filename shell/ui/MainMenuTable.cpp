@@ -8,6 +8,8 @@
 #include "shell/OptionsCommands.h"
 #include "shell/TableCommands.h"
 #include "shell/WindowsMenuState.h"
+#include "shell/distributable/DistributableMode.h"
+#include "shell/distributable/ui/StandAloneDlg.h"
 #include "shell/help/TextbookCommands.h"
 #include "shell/ui/DesktopTableDialogs.h"
 #include "shell/ui/FunctionInfoCommand.h"
@@ -51,6 +53,12 @@ bool NotDistributable(MainFrame&) { return !Distributable; }
 
 bool HelpBuilt(MainFrame&) { return ProgramHelpAvailable(); }
 
+// What a distributable program's model allows (everything in an ordinary program).
+template <DistributableFlag flag>
+bool ModelAllows(MainFrame&) {
+    return DistributableFlagSet(flag);
+}
+
 // The Tables menu's commands that show the table dialogs.
 void NewParametricTable(MainFrame& frame, TableDialogs& dialogs) { NewParametricTableCommand(frame, dialogs); }
 void InsertDeleteVars(MainFrame& frame, TableDialogs& dialogs) { InsertDeleteVarsCommand(frame, dialogs); }
@@ -76,7 +84,10 @@ MenuRow TableWindowItem(const char* name, const char* caption, QKeySequence shor
                     RecordShowWindow(TableKindToTag(tableKind));
                     f.ShowTable(tableKind);
                 },
-                [](MainFrame&) { return WindowOfKind(TableKindToTag(tableKind)) != nullptr; });
+                [](MainFrame&) {
+                    const bool allowed = tableKind != LookupTableKind || DistributableFlagSet(dfAllowLookup);
+                    return allowed && WindowOfKind(TableKindToTag(tableKind)) != nullptr;
+                });
 }
 
 // A window of the Windows menu: the macro line that repeats it, then the window in front.
@@ -112,7 +123,8 @@ std::vector<MenuRow> MainFrame::MenuRows() {
         Item("LoadTextbook1", "Load &Textbook...", none, [](MainFrame&) { LoadTextbookCommand(); },
              [](MainFrame&) { return !Distributable && !MacroRecording; }),
         Item("MakeMacro1", "Open or Create Macro", none, MacroFileCommand, MacroFileItemState),
-        Later("StandAlone1", "Make &Distributable Program..."),
+        Item("StandAlone1", "Make &Distributable Program...", none, FileMenuCommand<MakeDistributableCommand>,
+             [](MainFrame&) { return !Distributable && !MacroRecording; }),
         Separator(),
         Item("Exit1", "E&xit", Qt::CTRL | Qt::Key_Q, [](MainFrame& f) { f.close(); }, Built),
 
@@ -187,9 +199,10 @@ std::vector<MenuRow> MainFrame::MenuRows() {
              [](MainFrame& f) { StoreParametricTableCommand(f); }, TableExists<ParametricTableKind>),
         Separator(),
         Item("NewLookupTable1", "New &Lookup Table...", none, TableCommand<NewLookupTable>, NotDistributable),
-        Item("OpenLookupTable1", "&Open Lookup Table...", none, [](MainFrame&) { OpenLookupTableCommand(); }, Built),
+        Item("OpenLookupTable1", "&Open Lookup Table...", none, [](MainFrame&) { OpenLookupTableCommand(); },
+             ModelAllows<dfAllowLookup>),
         Item("SaveLookupTable1", "Sa&ve Lookup Table...", none, [](MainFrame&) { SaveLookupTableCommand(); },
-             TableExists<LookupTableKind>),
+             [](MainFrame&) { return DistributableFlagSet(dfAllowLookup) && TableWindowOf(LookupTableKind) != nullptr; }),
         Later("InsertDeleteLookupRows1", "Insert/Delete Lookup Ro&ws..."),
         Later("InsertDeleteLookupCols1", "Insert/Delete Lookup &Cols..."),
         Later("DeleteLookupTable1", "Delete Loo&kup Table"),
@@ -211,12 +224,12 @@ std::vector<MenuRow> MainFrame::MenuRows() {
 
         // One item for each kind of child window.
         Menu("Window1", "&Windows"),
-        Item("Equations1", "&Equations", Qt::CTRL | Qt::Key_E, ShowWindow<wkEquations>, Built),
+        Item("Equations1", "&Equations", Qt::CTRL | Qt::Key_E, ShowWindow<wkEquations>, ModelAllows<dfShowEquations>),
         Item("FormattedEquations1", "&Formatted Equations", Qt::CTRL | Qt::Key_F,
              [](MainFrame& f) {
                  if (CheckForFormattedEquations(f.Equations()->Model().Text())) f.ShowChildWindow(wkFormatted);
              },
-             Built),
+             ModelAllows<dfShowFormatted>),
         Item("Solution1", "Sol&ution", Qt::CTRL | Qt::Key_U, ShowWindow<wkSolution>,
              [](MainFrame&) { return SolutionWindowAvailable(); }),
         TableWindowItem<ArraysTableKind>("Arrays1", "Arra&ys", Qt::CTRL | Qt::Key_Y),

@@ -17,8 +17,9 @@
 // Function Information with Enthalpy of Steam
 // chosen (qel-function-info.png), the Macro window recording a Solve and two
 // copies (qel-macro.png), the Tolerances (qel-tolerances.png), Unit System
-// (qel-unit-system.png), Preferences (qel-preferences.png) and Constants
-// (qel-constants.png) dialogs, and the Formatted Equations window
+// (qel-unit-system.png), Preferences (qel-preferences.png), Constants
+// (qel-constants.png) and Make Distributable Program (qel-distributable.png)
+// dialogs, and the Formatted Equations window
 // (qel-formatted-equations.png). The print preview of the solved model's Equations
 // and Solution is qel-preview.png.
 #include <QApplication>
@@ -62,6 +63,8 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/PrintDialog.h"
 #include "shell/ui/PrintPreview.h"
+#include <QTabWidget>
+#include "shell/distributable/ui/StandAloneDlg.h"
 #include "shell/ui/PreferencesDlg.h"
 #include "shell/ui/StopCritDlg.h"
 #include "shell/ui/UnitSysDlg.h"
@@ -375,6 +378,10 @@ int main(int argc, char** argv) {
     ok = GrabDialog(preferences, folder + "/qel-preferences.png") && ok;
     ConstantDlg constants(frame.Equations()->Model(), &frame);
     ok = GrabDialog(constants, folder + "/qel-constants.png") && ok;
+    // File > Make Distributable Program over the model, on its first model's page.
+    StandAloneDlg distributable(frame.DocumentFile().empty() ? "Model.QEL" : frame.DocumentFile(), &frame);
+    distributable.Pages()->setCurrentIndex(1);
+    ok = GrabDialog(distributable, folder + "/qel-distributable.png") && ok;
 
     // The Formatted Equations window over the given model, or over an example with
     // fractions, roots, an integral, a sum, Greek names, a DUPLICATE block, routines

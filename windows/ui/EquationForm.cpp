@@ -4,8 +4,11 @@
 #include <QMdiArea>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTimer>
+#include <algorithm>
 #include "core/base/MacroRecorder.h"
 #include "core/base/RunState.h"
+#include "core/settings/DistributableHeader.h"
 #include "platform/Platform.h"
 #include "windows/CopyMacroLines.h"
 #include "windows/ui/EquationEditor.h"
@@ -124,6 +127,15 @@ EquationForm::EquationForm(QWidget* parent) : ChildSubWindow(wkEquations, "Equat
 EquationForm::~EquationForm() = default;
 
 void EquationForm::OnActivated() {
+    // A distributable program's model may keep its equations out of sight, or unchanged.
+    if (Distributable) {
+        const std::size_t slot = static_cast<std::size_t>(std::clamp<int>(DistributableModel, 1, 5) - 1);
+        if (!DistributableHeader.ShowEquations[slot]) {
+            QTimer::singleShot(0, this, [this] { hide(); });
+            return;
+        }
+        editor_->setReadOnly(DistributableHeader.EquationsReadOnly[slot] != 0);
+    }
     editor_->Tracker().Activated();
 }
 

@@ -552,7 +552,12 @@ TEST_F(DefaultsFileTest, ADistributableProgramReadsItsOwnDefaults) {
     ASSERT_NE(f, nullptr);
     const std::string code(5000, 'x');
     std::fwrite(code.data(), 1, code.size(), f);
+    // An empty unit list and a model of a few bytes: the defaults follow them.
     TDistributableHeader header;
+    header.ProgramSize = header.UnitListOffset = 5000;
+    const std::string unitsAndModel("\0\0model", 7);
+    std::fwrite(unitsAndModel.data(), 1, unitsAndModel.size(), f);
+    header.ModelOffset[0] = 5002;
     header.DefaultsOffset = static_cast<int32_t>(std::ftell(f));
     ASSERT_TRUE(WriteDefaultsFile(f));
     header.ModelCount = 1;
@@ -574,31 +579,41 @@ TEST_F(DefaultsFileTest, ADistributableProgramReadsItsOwnDefaults) {
     EXPECT_EQ(UnitSettings, parts.units);
 }
 
-TEST_F(DefaultsFileTest, ABrokenPayloadIsReported) {
+TEST_F(DefaultsFileTest, ABrokenPayloadLeavesAnOrdinaryProgramThatSaysSo) {
+    ByteWriter dft;
+    EncodeDefaultsBlock(dft);
+    WriteFile("QEL.DFT", dft.Data());
     const std::string program = PathOf("program");
+    platform_.programFile = program;
+    const std::string refused = "The models stored in " + program + " cannot be used: ";
     // The marker, but no room for the header before it.
     {
         ByteWriter w;
         w.Zeros(100);
         w.I32(DistributableMarker);
         ASSERT_EQ(WriteFileAtomically(program, w.Data()), 0);
-        platform_.programFile = program;
-        EXPECT_FALSE(ReadDefaultsFile());
-        EXPECT_EQ(OnlyBoxText(), "IO error 100 encountered while trying to read file " + program + ".");
+        EXPECT_TRUE(ReadDefaultsFile());
+        EXPECT_EQ(OnlyBoxText(), refused + "its header cannot be read.  The program starts without them.");
+        EXPECT_EQ(Distributable, 0);
     }
-    // A defaults offset that points past the header.
+    // A defaults offset that points outside the file or into the header.
     for (int32_t offset : {-5, 400, 1 << 30}) {
         test::ResetGlobalState();
         platform_.shownBoxes.clear();
         ByteWriter w;
         w.Zeros(200);
         TDistributableHeader header;
+        header.ProgramSize = header.UnitListOffset = 100;
+        header.ModelCount = 1;
+        header.ModelOffset[0] = 102;
         header.DefaultsOffset = offset;
         EncodeDistributableHeader(w, header);
         w.I32(DistributableMarker);
         ASSERT_EQ(WriteFileAtomically(program, w.Data()), 0);
-        EXPECT_FALSE(ReadDefaultsFile()) << offset;
-        EXPECT_EQ(OnlyBoxText(), "Unexpected I/O error: number 100") << offset;
+        EXPECT_TRUE(ReadDefaultsFile()) << offset;
+        EXPECT_EQ(OnlyBoxText(), refused + "its settings lie outside the file.  The program starts without them.")
+            << offset;
+        EXPECT_EQ(Distributable, 0) << offset;
     }
 }
 

@@ -61,7 +61,7 @@ TEST_F(MainMenusTest, EveryMenuItemIsInItsPlace) {
         "File1/LoadLibrary1|&Load Library...||on",
         "File1/LoadTextbook1|Load &Textbook...||on",
         "File1/MakeMacro1|Open or Create Macro||on",
-        "File1/StandAlone1|Make &Distributable Program...||off",
+        "File1/StandAlone1|Make &Distributable Program...||on",
         "File1/-",
         "File1/Exit1|E&xit|Ctrl+Q|on",
         "Edit1|&Edit",
