@@ -34,4 +34,6 @@ bool VariableInfoCommand(CalculateWindows& windows, EquationWindowServices& edit
     return true;
 }
 
+void OptionsMenuOpened() { DocumentSaved = 0; }
+
 }  // namespace qel

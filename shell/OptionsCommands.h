@@ -10,4 +10,9 @@ namespace qel {
 // units. False when the busy guard refused it.
 bool VariableInfoCommand(CalculateWindows& windows, EquationWindowServices& editor);
 
+// The Options menu opens: its settings dialogs change the document's settings
+// directly, so the document counts as changed from here on and the next Exit asks
+// to save it.
+void OptionsMenuOpened();
+
 }  // namespace qel

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include "core/base/LocaleSettings.h"
+#include "core/base/MacroRecorder.h"
+#include "core/base/ShellServices.h"
+#include "core/errors/ErrorState.h"
+#include "core/errors/MessageIds.h"
 #include "core/base/ModelEvents.h"
 #include "core/base/Types.h"
 #include "core/base/RunState.h"
@@ -11,12 +15,16 @@
 #include "core/text/TextCase.h"
 #include "core/text/TextNumbers.h"
 #include "windows/DisplayCode.h"
+#include "windows/VariableRenames.h"
+#include "platform/Platform.h"
 
 namespace qel {
 
 namespace {
 
 constexpr std::size_t MaxUnitsLength = 30;
+
+bool IsArrayElementName(const std::string& name) { return !name.empty() && name.back() == ']'; }
 
 bool IsValueColumn(int32_t column) { return column == vcGuess || column == vcLower || column == vcUpper; }
 
@@ -54,7 +62,7 @@ VariableInfo::VariableInfo() {
         const int32_t index = m->UsedList[static_cast<std::size_t>(i)];
         const TVariableRecord* v = VariableAt(m, index);
         if (!v || (!v->Name.empty() && v->Name[0] == '@')) continue;
-        rows_.push_back({index, *v});
+        rows_.push_back({index, *v, *v});
     }
 }
 
@@ -125,6 +133,7 @@ bool VariableInfo::CellItalic(int32_t row, int32_t column) const {
 bool VariableInfo::CellEditable(int32_t row, int32_t column) const {
     if (row < 0 || row >= RowCount()) return false;
     if (IsValueColumn(column)) return !Row(row).IsString;
+    if (column == vcName) return !IsArrayElementName(rows_[static_cast<std::size_t>(row)].original.Name);
     return column == vcUnits;
 }
 
@@ -164,6 +173,11 @@ void VariableInfo::SetUnits(int32_t row, const std::string& text) {
     Edit(row).Units = CutCopy(text, MaxUnitsLength);
 }
 
+void VariableInfo::SetName(int32_t row, const std::string& text) {
+    if (!CellEditable(row, vcName)) return;
+    Edit(row).Name = CutCopy(text, MaxNameLength);
+}
+
 void VariableInfo::SetKind(int32_t row, uint8_t kind, bool toRowsBelow) {
     if (row < 0 || row >= RowCount() || Row(row).IsString) return;
     if (kind != FormatExponential && kind != FormatFixed && kind != FormatAutomatic) return;
@@ -190,6 +204,87 @@ void VariableInfo::SetStyle(int32_t row, int32_t style) {
     v.Listed = v.Listed < 0 ? static_cast<int16_t>(-changed) : changed;
 }
 
+std::string VariableInfo::VarInfoMacroLine(const TVariableRecord& before, const TVariableRecord& after) {
+    std::string parts;
+    if (after.Guess != before.Guess || after.GuessVar != before.GuessVar)
+        parts += " GUESS=" + FormatNumberStrict(after.Guess, after.Format);
+    if (after.Lower != before.Lower || after.LowerVar != before.LowerVar)
+        parts += " LOWER=" + FormatNumberStrict(after.Lower, BoundFormat);
+    if (after.Upper != before.Upper || after.UpperVar != before.UpperVar)
+        parts += " UPPER=" + FormatNumberStrict(after.Upper, BoundFormat);
+    if (after.Format.Kind != before.Format.Kind || after.Format.Digits != before.Format.Digits) {
+        const uint8_t kind = after.Format.Kind;
+        parts += " DISPLAY=";
+        if (kind == FormatExponential || kind == FormatFixed || kind == FormatAutomatic)
+            parts += std::string(kind == FormatExponential ? "E" : kind == FormatFixed ? "F" : "A") +
+                     std::to_string(after.Format.Digits & 0xFF);
+    }
+    if (after.Units != before.Units) parts += " UNITS='" + after.Units + "'";
+    if (parts.empty()) return {};
+    return "VARINFO  " + after.Name + "  " + parts;
+}
+
+bool VariableInfo::CheckNames() {
+    TModuleRecord* m = CurrentModule;
+    // The names the listed variables have, then those the rows before take, upper case.
+    std::vector<std::string> taken;
+    for (const TRow& r : rows_) taken.push_back(NameToUpper(r.original.Name));
+    for (int32_t r = 0; r < RowCount(); ++r) {
+        const TRow& row = rows_[static_cast<std::size_t>(r)];
+        if (row.edit.Name == row.original.Name) continue;
+        const std::string upper = NameToUpper(row.edit.Name);
+        int32_t refusal = 0;
+        // Taken by a listed variable (itself too: a change of letter case alone is
+        // refused), by an earlier row's new name, or by a variable that is not in use.
+        if (!IsLegalVariableName(row.edit.Name)) refusal = ErrIllegalVariableName;
+        else if (std::find(taken.begin(), taken.end(), upper) != taken.end() || FindVariableIn(m, row.edit.Name) > 0)
+            refusal = ErrVariableAlreadyDefined;
+        taken.push_back(upper);
+        if (!refusal) continue;
+        if (refusal == ErrIllegalVariableName) {
+            SetMessageParam(1, row.edit.Name);
+        } else {
+            SetMessageParam(1, row.original.Name);
+            SetMessageParam(2, row.edit.Name);
+        }
+        ShowMessageDialog(FillMessagePlaceholders(LoadMessageText(refusal)), mkError, true);
+        badRow_ = r;
+        badColumn_ = vcName;
+        return false;
+    }
+    return true;
+}
+
+void VariableInfo::AskRenames() {
+    std::string place;
+    if (ModuleList.size() > 1)
+        place = CurrentModule == MainModule ? " in the main program" : " in Module " + CurrentModule->Name;
+    bool all = false;
+    for (int32_t r = 0; r < RowCount(); ++r) {
+        TVariableRecord& v = Edit(r);
+        const std::string& old = rows_[static_cast<std::size_t>(r)].original.Name;
+        if (v.Name == old || all) continue;
+        const int32_t answer = ShowMessageDialog(
+            "Change every occurrence of variable " + old + place + " to " + v.Name + "?", mkYesNoAll, false);
+        if (answer == platform::mrAll) all = true;
+        else if (answer != platform::mrYes) v.Name = old;
+    }
+}
+
+void VariableInfo::Rename(int32_t row) {
+    const std::string old = rows_[static_cast<std::size_t>(row)].original.Name;
+    const std::string name = Row(row).Name;
+    RenameVariable(VariableOf(row), name);
+    EquationWindowServices& editor = EquationWindow();
+    const TModuleRecord* m = CurrentModule;
+    const std::string text = editor.Text();
+    const int32_t first = std::max<int32_t>(m->FirstLine, 0);
+    const int32_t last = std::min<int32_t>(m->LastLine, static_cast<int32_t>(text.size()));
+    const std::vector<TextEdit> edits = RenameEdits(text, old, name, true, first, last);
+    // From the end, so that the positions of the edits before stay right.
+    for (auto e = edits.rbegin(); e != edits.rend(); ++e) editor.ReplaceRange(e->position, e->length, e->text);
+}
+
 bool VariableInfo::Accept() {
     if (pending_) return false;
     ClearBadCell();
@@ -202,6 +297,10 @@ bool VariableInfo::Accept() {
             return false;
         }
     }
+    // Every name is checked before any is changed, so that a refusal leaves the
+    // records, the name hash and the Equations text as they were.
+    if (!CheckNames()) return false;
+    AskRenames();
     bool changed = false;
     for (int32_t r = 0; r < RowCount(); ++r) {
         TVariableRecord* target = VariableAt(CurrentModule, VariableOf(r));
@@ -222,7 +321,13 @@ bool VariableInfo::Accept() {
         target->Format = v.Format;
         target->Listed = v.Listed;
         target->Units = v.Units;
+        if (v.Name != rows_[static_cast<std::size_t>(r)].original.Name) {
+            Rename(r);
+            changed = true;
+        }
     }
+    for (const TRow& r : rows_)
+        if (const std::string line = VarInfoMacroLine(r.original, r.edit); !line.empty()) RecordMacroLine(line);
     if (changed) {
         DocumentSaved = 0;
         RaiseModuleEvent(ModelEvent::VariableInfoChanged, CurrentModule);

@@ -1,7 +1,8 @@
 // The Variable Information dialog's rules apart from its widgets: the rows (the used
 // variables of CurrentModule), the text of each cell, the edits of guess, bounds,
-// display format and units, and OK, which writes the edits back to the variable
-// records. Edits stay on copies until OK, so Cancel has nothing to undo.
+// display format and units, the renames, and OK, which writes the edits back to the
+// variable records and the new names into the Equations window. Edits stay on copies
+// until OK, so Cancel has nothing to undo.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -59,6 +60,9 @@ public:
     void SetValueText(int32_t row, int32_t column, const std::string& text, bool toRowsBelow = false);
     // At most 30 characters.
     void SetUnits(int32_t row, const std::string& text);
+    // A new name for the row's variable, at most 30 characters; it takes effect at
+    // OK. Not for an array element: the elements share their array's name.
+    void SetName(int32_t row, const std::string& text);
     // Kind 0 exponential, 1 fixed, 3 automatic; a hidden variable becomes normal.
     // Not for string variables.
     void SetKind(int32_t row, uint8_t kind, bool toRowsBelow = false);
@@ -78,16 +82,33 @@ public:
     void ClearBadCell() { badRow_ = -1, badColumn_ = -1, pending_ = false; }
 
     // OK: refused (false, BadRow/BadColumn set) while a cell is pending or a lower
-    // bound lies above its upper bound; else writes the edits to the records (units
-    // typed by the user are no longer replaced by a property's units); when anything
-    // changed, clears DocumentSaved and raises VariableInfoChanged.
+    // bound lies above its upper bound. Every typed name is checked before any
+    // variable is renamed: an illegal name (message 472) or one that another variable
+    // has or takes (473) refuses OK with nothing renamed. Each rename is then asked
+    // about (Yes, No, All); a rename answered No keeps the old name. Then the edits go
+    // to the records (units typed by the user are no longer replaced by a property's
+    // units), each renamed variable takes its new name, in the Equations window too
+    // (the module's text only, not in comments nor inside longer names), and the
+    // VARINFO macro lines are recorded; when anything changed, DocumentSaved is
+    // cleared and VariableInfoChanged raised.
     bool Accept();
+
+    // The recorded line of a variable whose guess, bounds, display format or units
+    // differ from before: "VARINFO  T   GUESS=300  UNITS='K'"; empty when nothing does.
+    static std::string VarInfoMacroLine(const TVariableRecord& before, const TVariableRecord& after);
 
 private:
     struct TRow {
         int32_t index = 0;
         TVariableRecord edit;
+        TVariableRecord original;
     };
+    // The typed names: true when every one may be taken (else the message shown and
+    // the bad cell set); then each is asked about.
+    bool CheckNames();
+    void AskRenames();
+    // Renames the row's variable in its record, the name hash and the Equations text.
+    void Rename(int32_t row);
     TVariableRecord& Edit(int32_t row) { return rows_[static_cast<std::size_t>(row)].edit; }
     bool ShowsValue(int32_t row) const;
     std::string SourceName(int16_t source) const;

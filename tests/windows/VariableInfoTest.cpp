@@ -51,7 +51,7 @@ TEST_F(VariableInfoTest, ListsTheUsedVariablesWithTheirCells) {
     EXPECT_FALSE(info.CellEditable(s, vcGuess));
     EXPECT_FALSE(info.CellEditable(s, vcUpper));
     EXPECT_TRUE(info.CellEditable(s, vcUnits));
-    EXPECT_FALSE(info.CellEditable(c, vcName));
+    EXPECT_TRUE(info.CellEditable(c, vcName));
 }
 
 TEST_F(VariableInfoTest, TypedValuesNamesAndInfinities) {

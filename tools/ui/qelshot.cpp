@@ -16,7 +16,8 @@
 // when it has none (qel-arrays.png), Function Information with Enthalpy of Steam
 // chosen (qel-function-info.png), the Macro window recording a Solve and two
 // copies (qel-macro.png), and the Tolerances (qel-tolerances.png) and Unit System
-// (qel-unit-system.png) dialogs. The print preview of the solved model's Equations
+// (qel-unit-system.png), Variable Information (qel-varinfo.png) and Default Variable
+// Information (qel-default-info.png) dialogs. The print preview of the solved model's Equations
 // and Solution is qel-preview.png.
 #include <QApplication>
 #include <QCheckBox>
@@ -58,11 +59,13 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/PrintDialog.h"
 #include "shell/ui/PrintPreview.h"
+#include "shell/ui/DVarInfoDlg.h"
 #include "shell/ui/StopCritDlg.h"
 #include "shell/ui/UnitSysDlg.h"
 #include "windows/ChildWindow.h"
 #include "windows/ui/EquationForm.h"
 #include "windows/ui/FunctionInfoDialog.h"
+#include "windows/ui/VarInfoDlg.h"
 #include "windows/ui/SolutionForm.h"
 
 namespace {
@@ -319,6 +322,15 @@ int main(int argc, char** argv) {
     ok = GrabDialog(tolerances, folder + "/qel-tolerances.png") && ok;
     UnitSysDlg unitSystem(&frame);
     ok = GrabDialog(unitSystem, folder + "/qel-unit-system.png") && ok;
+    {
+        const TCurrentModuleScope main(MainModule);
+        VarInfoDlg varInfo(&frame);
+        ok = GrabDialog(varInfo, folder + "/qel-varinfo.png") && ok;
+        varInfo.reject();
+    }
+    DVarInfoDlg defaultInfo(&frame);
+    ok = GrabDialog(defaultInfo, folder + "/qel-default-info.png") && ok;
+    defaultInfo.reject();
     std::filesystem::remove_all(runtime);
     return ok && saved ? 0 : 1;
 }

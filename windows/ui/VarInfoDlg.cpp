@@ -12,32 +12,10 @@
 #include "platform/qt/TextCodec.h"
 #include "solver/minmax/MinMaxSetup.h"
 #include "windows/DisplayCode.h"
+#include "windows/ui/InfoGrid.h"
 
 namespace qel {
 
-namespace {
-
-// Shift and Ctrl held together carry a choice to every row below.
-bool ToRowsBelow() {
-    const Qt::KeyboardModifiers keys = QApplication::keyboardModifiers();
-    return (keys & Qt::ShiftModifier) && (keys & Qt::ControlModifier);
-}
-
-QMenu* CheckedMenu(QWidget* parent, const std::vector<std::pair<QString, int32_t>>& items) {
-    auto* menu = new QMenu(parent);
-    for (const auto& [caption, value] : items) {
-        if (caption.isEmpty()) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction* a = menu->addAction(caption);
-        a->setCheckable(true);
-        a->setData(value);
-    }
-    return menu;
-}
-
-}  // namespace
 
 VarInfoDlg::VarInfoDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("VarInfoDlg"));
@@ -116,21 +94,14 @@ void VarInfoDlg::ShowRow(int32_t row) {
     if (row < 0 || row >= info_.RowCount()) return;
     filling_ = true;
     for (int c = 0; c < VarInfoColumnCount; ++c) {
-        QTableWidgetItem* item = grid_->item(row, c);
-        if (!item) {
-            item = new QTableWidgetItem;
-            grid_->setItem(row, c, item);
-        }
-        item->setText(platform::FromWindows1252(info_.CellText(row, c)));
         Qt::ItemFlags flags = Qt::ItemIsEnabled;
         if (info_.CellEditable(row, c)) flags |= Qt::ItemIsSelectable | Qt::ItemIsEditable;
         else if (c == vcName) flags |= Qt::ItemIsSelectable;
-        item->setFlags(flags);
-        item->setTextAlignment(c == vcName || (c >= vcKind && c <= vcStyle) ? Qt::AlignCenter
-                               : c == vcUnits                               ? Qt::AlignLeft | Qt::AlignVCenter
-                                                                            : Qt::AlignRight | Qt::AlignVCenter);
-        item->setForeground(info_.CellGreyed(row, c) ? QApplication::palette().brush(QPalette::Disabled, QPalette::Text)
-                                                     : QApplication::palette().brush(QPalette::Text));
+        const Qt::Alignment alignment = c == vcName || (c >= vcKind && c <= vcStyle) ? Qt::AlignCenter
+                                        : c == vcUnits                               ? Qt::AlignLeft | Qt::AlignVCenter
+                                                                                     : Qt::AlignRight | Qt::AlignVCenter;
+        QTableWidgetItem* item =
+            ShowGridCell(grid_, row, c, info_.CellText(row, c), flags, alignment, info_.CellGreyed(row, c));
         QFont font = grid_->font();
         font.setItalic(info_.CellItalic(row, c));
         font.setUnderline(c == vcStyle && info_.CellText(row, c) == "U");
@@ -143,8 +114,9 @@ void VarInfoDlg::ShowRow(int32_t row) {
 void VarInfoDlg::CellChanged(int row, int column) {
     if (filling_) return;
     const std::string text = platform::ToWindows1252(grid_->item(row, column)->text());
-    if (column == vcUnits) {
-        info_.SetUnits(row, text);
+    if (column == vcUnits || column == vcName) {
+        if (column == vcUnits) info_.SetUnits(row, text);
+        else info_.SetName(row, text);
         ShowRow(row);
         return;
     }
@@ -159,18 +131,11 @@ void VarInfoDlg::CellChanged(int row, int column) {
 }
 
 void VarInfoDlg::CurrentCellChanged(int row, int column, int, int) {
-    if (!info_.BadCellPending() || (row == info_.BadRow() && column == info_.BadColumn())) return;
-    ReturnToBadCell();
+    LeaveCell(info_, grid_, row, column, [this](int32_t r) { ShowRow(r); });
 }
 
 void VarInfoDlg::ReturnToBadCell() {
-    const int32_t row = info_.BadRow();
-    const int32_t column = info_.BadColumn();
-    info_.ClearBadCell();
-    ThrottledBeep();
-    if (row < 0) return;
-    ShowRow(row);  // the cell shows again what it holds
-    grid_->setCurrentCell(row, column);
+    qel::ReturnToBadCell(info_, grid_, [this](int32_t r) { ShowRow(r); });
 }
 
 void VarInfoDlg::CellPressed(int row, int column) {
@@ -196,11 +161,9 @@ void VarInfoDlg::CellPressed(int row, int column) {
 void VarInfoDlg::ShowMenuChecks() {
     if (menuRow_ < 0 || menuRow_ >= info_.RowCount()) return;
     const TVariableRecord& v = info_.Row(menuRow_);
-    for (QAction* a : styleMenu_->actions()) a->setChecked(a->data().toInt() == v.Format.Kind);
-    for (QAction* a : digitMenu_->actions()) a->setChecked(a->data().toInt() == v.Format.Digits);
-    const int32_t style = ShownDisplayCode(v) % 10;
-    for (QAction* a : showMenu_->actions())
-        if (!a->isSeparator()) a->setChecked(a->data().toInt() == style);
+    CheckMenuValue(styleMenu_, v.Format.Kind);
+    CheckMenuValue(digitMenu_, v.Format.Digits);
+    CheckMenuValue(showMenu_, ShownDisplayCode(v) % 10);
 }
 
 void VarInfoDlg::OKBtnClick() {

@@ -85,7 +85,7 @@ TEST_F(MainMenusTest, EveryMenuItemIsInItsPlace) {
         "Options1/UnitSystem1|&Unit System...||on",
         "Options1/UnitConversionInfo1|Unit C&onversion Info...||on",
         "Options1/StopCriteria1|&Tolerances...||on",
-        "Options1/DefaultInfo1|&Default Info...||off",
+        "Options1/DefaultInfo1|&Default Info...||on",
         "Options1/Constants1|&Constants...||off",
         "Options1/Preferences1|&Preferences...||off",
         "Options1/ShowDiagramToolBar|Show Diagram &Tool Bar||off",
