@@ -133,6 +133,34 @@ TEST_F(VarInfoDlgUiTest, OptionsVariableInfoEditsTheMainProgram) {
     EXPECT_EQ(b->Upper, 3);
 }
 
+// A name typed in the grid renames the variable in the equations at OK, after the
+// question; a name already used is refused and the dialog stays open.
+TEST_F(VarInfoDlgUiTest, ANameTypedInTheGridRenamesTheVariableInTheEquations) {
+    Frame().Equations()->Model().SetText("T = 3 {T}\r\nT_in = 2*T\r\n");
+    EquationsCompiled = 0;
+    platform_.answers = {platform::mrOK, platform::mrYes};
+    bool driven = false;
+    WhenUp<VarInfoDlg>(driven, [this](VarInfoDlg& d) {
+        const int t = RowOf(d, "T");
+        ASSERT_GE(t, 0);
+        d.Grid()->item(t, vcName)->setText(QStringLiteral("T_in"));
+        d.OKBtn()->click();
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+        EXPECT_EQ(platform_.shownBoxes[0].text,
+                  "Variable T cannot be changed to T_in because variable T_in is already defined.");
+        EXPECT_EQ(d.Grid()->currentRow(), t);
+        EXPECT_EQ(d.Grid()->currentColumn(), static_cast<int>(vcName));
+        d.Grid()->item(t, vcName)->setText(QStringLiteral("Temp"));
+        d.OKBtn()->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+    Frame().Action("VariableInformation1")->trigger();
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(Frame().Equations()->Model().Text(), "Temp = 3 {T}\r\nT_in = 2*Temp\r\n");
+    EXPECT_GT(FindVariable("Temp"), 0);
+}
+
 TEST_F(VarInfoDlgUiTest, CancelLeavesTheRecords) {
     Frame().Equations()->Model().SetText("a = 3\r\n");
     EquationsCompiled = 0;
