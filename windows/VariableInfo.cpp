@@ -9,6 +9,7 @@
 #include "core/base/ModelEvents.h"
 #include "core/base/Types.h"
 #include "core/base/RunState.h"
+#include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
 #include "core/text/NumberFormat.h"
@@ -171,6 +172,25 @@ void VariableInfo::SetValueText(int32_t row, int32_t column, const std::string& 
 void VariableInfo::SetUnits(int32_t row, const std::string& text) {
     if (row < 0 || row >= RowCount()) return;
     Edit(row).Units = CutCopy(text, MaxUnitsLength);
+}
+
+bool VariableInfo::UpdateAvailable() const {
+    const TModuleRecord* m = CurrentModule;
+    return SolutionAvailable && m && RowCount() > 0 && (m == MainModule || m->NumCalls == 1);
+}
+
+void VariableInfo::Update() {
+    if (!UpdateAvailable()) return;
+    // The records' guesses are taken over and put back: only OK writes them.
+    std::vector<Extended> kept;
+    for (const TRow& r : rows_) kept.push_back(VariableAt(CurrentModule, r.index)->Guess);
+    UpdateGuesses(CurrentModule->Index + 1);
+    for (std::size_t k = 0; k < rows_.size(); ++k) {
+        TVariableRecord* v = VariableAt(CurrentModule, rows_[k].index);
+        if (!rows_[k].edit.IsString) rows_[k].edit.Guess = v->Guess;
+        v->Guess = kept[k];
+    }
+    showGuesses_ = true;
 }
 
 void VariableInfo::SetName(int32_t row, const std::string& text) {

@@ -72,6 +72,12 @@ public:
     // digits of the display code stay.
     void SetStyle(int32_t row, int32_t style);
 
+    // Update: while a solution is shown, for the main program or a MODULE called once.
+    bool UpdateAvailable() const;
+    // The guesses become the values of the last solution (kept until OK, as every
+    // edit is).
+    void Update();
+
     // The cell that holds a name no listed variable has (pending until it is typed
     // again or cleared), or the lower bound that OK found above its upper bound;
     // column -1 when none.

@@ -179,5 +179,27 @@ TEST_F(VariableInfoTest, FormatChoicesKeepTheOtherDisplayDigits) {
     EXPECT_EQ(Var("d")->Listed, -PackDisplayCode(0, 5, dsBoxed, 0));
 }
 
+// Update takes the solution's values as guesses into the dialog only: Cancel keeps
+// the old guesses, OK writes the new ones.
+TEST_F(VariableInfoTest, UpdateTakesTheSolutionAsGuessesUntilOk) {
+    SolutionAvailable = 1;
+    {
+        VariableInfo info;
+        ASSERT_TRUE(info.UpdateAvailable());
+        info.Update();
+        EXPECT_EQ(info.Row(Row(info, "c")).Guess, 6);
+        EXPECT_EQ(info.CellText(Row(info, "d"), vcGuess), "4");
+        EXPECT_EQ(Var("c")->Guess, 1);  // not before OK
+    }
+    EXPECT_EQ(Var("c")->Guess, 1);
+    VariableInfo info;
+    info.Update();
+    ASSERT_TRUE(info.Accept());
+    EXPECT_EQ(Var("c")->Guess, 6);
+    EXPECT_EQ(Var("d")->Guess, 4);
+    SolutionAvailable = 0;
+    EXPECT_FALSE(VariableInfo().UpdateAvailable());
+}
+
 }  // namespace
 }  // namespace qel

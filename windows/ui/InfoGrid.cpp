@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMenu>
+#include <algorithm>
 #include "platform/qt/TextCodec.h"
 
 namespace qel {
@@ -39,6 +41,14 @@ QTableWidgetItem* ShowGridCell(QTableWidget* grid, int row, int column, const st
     item->setForeground(greyed ? QApplication::palette().brush(QPalette::Disabled, QPalette::Text)
                                : QApplication::palette().brush(QPalette::Text));
     return item;
+}
+
+int ColumnTextWidth(const QTableWidget* grid, int column) {
+    int widest = 0;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (const QTableWidgetItem* item = grid->item(r, column))
+            widest = std::max(widest, QFontMetrics(item->font()).horizontalAdvance(item->text()));
+    return widest;
 }
 
 void CheckMenuValue(QMenu* menu, int32_t value) {

@@ -24,6 +24,8 @@ QMenu* CheckedMenu(QWidget* parent, const std::vector<std::pair<QString, int32_t
 // the item when the cell has none.
 QTableWidgetItem* ShowGridCell(QTableWidget* grid, int row, int column, const std::string& text, Qt::ItemFlags flags,
                                Qt::Alignment alignment, bool greyed);
+// The width of the widest text of a column, in its cells' fonts.
+int ColumnTextWidth(const QTableWidget* grid, int column);
 // Checks the item whose value is value.
 void CheckMenuValue(QMenu* menu, int32_t value);
 

@@ -34,8 +34,6 @@ VarInfoDlg::VarInfoDlg(QWidget* parent) : QDialog(parent) {
                            QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     // The "Display" title stands over the first of the three format columns, which is
     // wide enough to show it whole.
-    const int widths[] = {110, 86, 86, 86, 56, 24, 24, 100};
-    for (int c = 0; c < VarInfoColumnCount; ++c) grid_->setColumnWidth(c, widths[c]);
     grid_->horizontalHeader()->setStretchLastSection(true);
     for (int32_t r = 0; r < info_.RowCount(); ++r) ShowRow(r);
     connect(grid_, &QTableWidget::cellChanged, this, &VarInfoDlg::CellChanged);
@@ -76,11 +74,22 @@ VarInfoDlg::VarInfoDlg(QWidget* parent) : QDialog(parent) {
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     cancel_->setObjectName(QStringLiteral("CancelBtn"));
     cancel_->setAutoDefault(false);
+    update_ = new QPushButton(QStringLiteral("Update"), this);
+    update_->setObjectName(QStringLiteral("Update"));
+    update_->setAutoDefault(false);
+    update_->setEnabled(info_.UpdateAvailable());
+    connect(update_, &QPushButton::clicked, this, [this] {
+        info_.Update();
+        for (int32_t r = 0; r < info_.RowCount(); ++r) ShowRow(r);
+        FitColumns();
+    });
     connect(ok_, &QPushButton::clicked, this, &VarInfoDlg::OKBtnClick);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok_);
+    buttons->addStretch();
+    buttons->addWidget(update_);
     buttons->addStretch();
     buttons->addWidget(cancel_);
     buttons->addStretch();
@@ -88,6 +97,27 @@ VarInfoDlg::VarInfoDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(grid_);
     layout->addLayout(buttons);
     resize(620, 360);
+    FitColumns();
+}
+
+void VarInfoDlg::FitColumns() {
+    const double scale = logicalDpiX() / 96.0;
+    // The dialog's width beyond its first size goes to the name and guess columns.
+    const int w = std::max(0, static_cast<int>((width() / scale - 584) / 3));
+    // The "Display" title stands over the first of the three format columns, which is
+    // wide enough to show it whole.
+    const int widths[] = {110 + w, 86 + w, 86, 86, 56, 24, 24};
+    for (int c = 0; c < vcUnits; ++c) {
+        int width = static_cast<int>(widths[c] * scale);
+        // Long names and guesses are shown whole, never cut.
+        if (c == vcName || c == vcGuess) width = std::max(width, ColumnTextWidth(grid_, c) + 12);
+        grid_->setColumnWidth(c, width);
+    }
+}
+
+void VarInfoDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    FitColumns();
 }
 
 void VarInfoDlg::ShowRow(int32_t row) {
@@ -118,6 +148,7 @@ void VarInfoDlg::CellChanged(int row, int column) {
         if (column == vcUnits) info_.SetUnits(row, text);
         else info_.SetName(row, text);
         ShowRow(row);
+        FitColumns();
         return;
     }
     const bool below = ToRowsBelow();
@@ -128,6 +159,7 @@ void VarInfoDlg::CellChanged(int row, int column) {
         return;  // the typed name stays in the cell until it is fixed or left
     }
     for (int32_t r = row; r < (below ? info_.RowCount() : row + 1); ++r) ShowRow(r);
+    FitColumns();
 }
 
 void VarInfoDlg::CurrentCellChanged(int row, int column, int, int) {

@@ -21,13 +21,19 @@ public:
     QTableWidget* Grid() const { return grid_; }
     QPushButton* OKBtn() const { return ok_; }
     QPushButton* CancelBtn() const { return cancel_; }
+    QPushButton* UpdateBtn() const { return update_; }
     QMenu* StyleMenu() const { return styleMenu_; }
     QMenu* DigitMenu() const { return digitMenu_; }
     QMenu* ShowMenu() const { return showMenu_; }
     // The row the format menus act on (the row of the press that opened them).
     void SetMenuRow(int32_t row) { menuRow_ = row; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // The column widths for the dialog's width; the units take the rest.
+    void FitColumns();
     void ShowRow(int32_t row);
     void CellChanged(int row, int column);
     void CurrentCellChanged(int row, int column, int previousRow, int previousColumn);
@@ -41,6 +47,7 @@ private:
     QTableWidget* grid_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    QPushButton* update_ = nullptr;
     QMenu* styleMenu_ = nullptr;
     QMenu* digitMenu_ = nullptr;
     QMenu* showMenu_ = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -159,6 +160,28 @@ TEST_F(VarInfoDlgUiTest, ANameTypedInTheGridRenamesTheVariableInTheEquations) {
     EXPECT_TRUE(driven);
     EXPECT_EQ(Frame().Equations()->Model().Text(), "Temp = 3 {T}\r\nT_in = 2*Temp\r\n");
     EXPECT_GT(FindVariable("Temp"), 0);
+}
+
+// A name of 30 characters and a long guess are shown whole; Update waits for a solution.
+TEST_F(VarInfoDlgUiTest, LongNamesAndGuessesAreShownWhole) {
+    Frame().Equations()->Model().SetText("a_name_of_thirty_characters_ww = 1\r\nx = 2\r\n");
+    EquationsCompiled = 0;
+    SolutionAvailable = 0;
+    bool driven = false;
+    WhenUp<VarInfoDlg>(driven, [](VarInfoDlg& d) {
+        EXPECT_FALSE(d.UpdateBtn()->isEnabled());
+        const int x = RowOf(d, "x");
+        ASSERT_GE(x, 0);
+        d.Grid()->item(x, vcGuess)->setText(QStringLiteral("-1.234567890123456E-300"));
+        for (int column : {int(vcName), int(vcGuess)})
+            for (int r = 0; r < d.Grid()->rowCount(); ++r) {
+                const QTableWidgetItem* item = d.Grid()->item(r, column);
+                EXPECT_GT(d.Grid()->columnWidth(column), QFontMetrics(item->font()).horizontalAdvance(item->text()))
+                    << item->text().toStdString();
+            }
+    });
+    Frame().Action("VariableInformation1")->trigger();
+    EXPECT_TRUE(driven);
 }
 
 TEST_F(VarInfoDlgUiTest, CancelLeavesTheRecords) {
