@@ -12,7 +12,10 @@
 #include "platform/qt/TextCodec.h"
 #include "solver/minmax/MinMaxSetup.h"
 #include "windows/DisplayCode.h"
+#include "windows/print/PrintEngine.h"
+#include "windows/print/VarInfoPrint.h"
 #include "windows/ui/InfoGrid.h"
+#include "core/model/ModelStore.h"
 
 namespace qel {
 
@@ -83,11 +86,17 @@ VarInfoDlg::VarInfoDlg(QWidget* parent) : QDialog(parent) {
         for (int32_t r = 0; r < info_.RowCount(); ++r) ShowRow(r);
         FitColumns();
     });
+    print_ = new QPushButton(QStringLiteral("Print"), this);
+    print_->setObjectName(QStringLiteral("PrintBtn"));
+    print_->setAutoDefault(false);
+    connect(print_, &QPushButton::clicked, this, &VarInfoDlg::PrintBtnClick);
     connect(ok_, &QPushButton::clicked, this, &VarInfoDlg::OKBtnClick);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok_);
+    buttons->addStretch();
+    buttons->addWidget(print_);
     buttons->addStretch();
     buttons->addWidget(update_);
     buttons->addStretch();
@@ -205,6 +214,17 @@ void VarInfoDlg::OKBtnClick() {
         ReturnToBadCell();
         return;
     }
+    accept();
+}
+
+void VarInfoDlg::PrintBtnClick() {
+    if (Printing) return;
+    if (QWidget* editor = grid_->focusWidget(); editor && editor != grid_) grid_->setFocus();
+    // What OK does comes first: the print shows what the dialog leaves.
+    if (!info_.Accept()) return ReturnToBadCell();
+    if (platform::Printers* printers = platform::CurrentPrinters())
+        if (std::unique_ptr<platform::PrintDevice> device = printers->OpenDevice({}))
+            PrintVariableInfo(*device, info_, PrintDocumentFile);
     accept();
 }
 

@@ -22,6 +22,7 @@ public:
     QPushButton* OKBtn() const { return ok_; }
     QPushButton* CancelBtn() const { return cancel_; }
     QPushButton* UpdateBtn() const { return update_; }
+    QPushButton* PrintBtn() const { return print_; }
     QMenu* StyleMenu() const { return styleMenu_; }
     QMenu* DigitMenu() const { return digitMenu_; }
     QMenu* ShowMenu() const { return showMenu_; }
@@ -39,6 +40,8 @@ private:
     void CurrentCellChanged(int row, int column, int previousRow, int previousColumn);
     void CellPressed(int row, int column);
     void OKBtnClick();
+    // OK, then the rows printed as the dialog closes.
+    void PrintBtnClick();
     // Beeps and puts the selection on the model's bad cell, which is then forgotten.
     void ReturnToBadCell();
     void ShowMenuChecks();
@@ -48,6 +51,7 @@ private:
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* update_ = nullptr;
+    QPushButton* print_ = nullptr;
     QMenu* styleMenu_ = nullptr;
     QMenu* digitMenu_ = nullptr;
     QMenu* showMenu_ = nullptr;
