@@ -27,6 +27,9 @@ constexpr std::size_t MaxUnitsLength = 30;
 
 bool IsArrayElementName(const std::string& name) { return !name.empty() && name.back() == ']'; }
 
+// An array's name in upper case with its "[": what its elements' names begin with.
+std::string ArrayKey(const std::string& name) { return UpperCaseAscii(name.substr(0, name.find('[') + 1)); }
+
 bool IsValueColumn(int32_t column) { return column == vcGuess || column == vcLower || column == vcUpper; }
 
 Extended& ValueField(TVariableRecord& v, int32_t column) {
@@ -65,12 +68,59 @@ VariableInfo::VariableInfo() {
         if (!v || (!v->Name.empty() && v->Name[0] == '@')) continue;
         rows_.push_back({index, *v, *v});
     }
+    std::vector<std::string> arrays;
+    for (TRow& r : rows_) {
+        if (!IsArrayElementName(r.original.Name)) continue;
+        const std::string array = ArrayKey(r.original.Name);
+        if (std::find(arrays.begin(), arrays.end(), array) != arrays.end()) continue;
+        arrays.push_back(array);
+        r.firstOfArray = true;
+    }
+    BuildShown();
+}
+
+void VariableInfo::BuildShown() {
+    shown_.clear();
+    for (std::size_t k = 0; k < rows_.size(); ++k)
+        if (showElements_ || !IsArrayElementName(rows_[k].original.Name) || rows_[k].firstOfArray) shown_.push_back(k);
+}
+
+bool VariableInfo::HasArrays() const {
+    return std::any_of(rows_.begin(), rows_.end(), [](const TRow& r) { return r.firstOfArray; });
+}
+
+void VariableInfo::ShowArrayElements(bool show) {
+    if (show == showElements_) return;
+    showElements_ = show;
+    // Now shown, the elements that have units keep them.
+    if (show) FixAllArrayElmts();
+    ClearBadCell();
+    BuildShown();
+}
+
+void VariableInfo::FixAllArrayElmts() {
+    for (const TRow& a : rows_) {
+        if (!a.firstOfArray) continue;
+        const TVariableRecord& now = a.edit;
+        const TVariableRecord& was = a.original;
+        const std::string array = ArrayKey(was.Name);
+        for (TRow& e : rows_) {
+            if (&e == &a || !IsArrayElementName(e.original.Name) || ArrayKey(e.original.Name) != array) continue;
+            TVariableRecord& v = e.edit;
+            if (now.Guess != was.Guess || now.GuessVar != was.GuessVar) v.Guess = now.Guess, v.GuessVar = now.GuessVar;
+            if (now.Lower != was.Lower || now.LowerVar != was.LowerVar) v.Lower = now.Lower, v.LowerVar = now.LowerVar;
+            if (now.Upper != was.Upper || now.UpperVar != was.UpperVar) v.Upper = now.Upper, v.UpperVar = now.UpperVar;
+            if (!(now.Format == was.Format)) v.Format = now.Format;
+            if (now.Listed != was.Listed) v.Listed = now.Listed;
+            if (now.Units != was.Units && (v.Units.empty() || !showElements_)) v.Units = now.Units;
+        }
+    }
 }
 
 int32_t VariableInfo::FindRow(const std::string& name) const {
     const std::string upper = UpperCaseText(name);
-    for (std::size_t r = 0; r < rows_.size(); ++r)
-        if (UpperCaseText(rows_[r].edit.Name) == upper) return static_cast<int32_t>(r);
+    for (int32_t r = 0; r < RowCount(); ++r)
+        if (UpperCaseText(Row(r).Name) == upper) return r;
     return -1;
 }
 
@@ -86,7 +136,10 @@ std::string VariableInfo::SourceName(int16_t source) const {
 std::string VariableInfo::CellText(int32_t row, int32_t column) const {
     const TVariableRecord& v = Row(row);
     switch (column) {
-        case vcName: return v.Name;
+        case vcName:
+            if (!showElements_ && IsArrayElementName(At(row).original.Name))
+                return At(row).original.Name.substr(0, At(row).original.Name.find('[')) + "[]";
+            return v.Name;
         case vcGuess:
             if (v.GuessVar > 0) return SourceName(v.GuessVar);
             return FormatNumber(ShowsValue(row) || v.IsString ? v.Value : v.Guess, v.Format);
@@ -134,7 +187,7 @@ bool VariableInfo::CellItalic(int32_t row, int32_t column) const {
 bool VariableInfo::CellEditable(int32_t row, int32_t column) const {
     if (row < 0 || row >= RowCount()) return false;
     if (IsValueColumn(column)) return !Row(row).IsString;
-    if (column == vcName) return !IsArrayElementName(rows_[static_cast<std::size_t>(row)].original.Name);
+    if (column == vcName) return !IsArrayElementName(At(row).original.Name);
     return column == vcUnits;
 }
 
@@ -250,7 +303,7 @@ bool VariableInfo::CheckNames() {
     std::vector<std::string> taken;
     for (const TRow& r : rows_) taken.push_back(NameToUpper(r.original.Name));
     for (int32_t r = 0; r < RowCount(); ++r) {
-        const TRow& row = rows_[static_cast<std::size_t>(r)];
+        const TRow& row = At(r);
         if (row.edit.Name == row.original.Name) continue;
         const std::string upper = NameToUpper(row.edit.Name);
         int32_t refusal = 0;
@@ -282,7 +335,7 @@ void VariableInfo::AskRenames() {
     bool all = false;
     for (int32_t r = 0; r < RowCount(); ++r) {
         TVariableRecord& v = Edit(r);
-        const std::string& old = rows_[static_cast<std::size_t>(r)].original.Name;
+        const std::string& old = At(r).original.Name;
         if (v.Name == old || all) continue;
         const int32_t answer = ShowMessageDialog(
             "Change every occurrence of variable " + old + place + " to " + v.Name + "?", mkYesNoAll, false);
@@ -292,7 +345,7 @@ void VariableInfo::AskRenames() {
 }
 
 void VariableInfo::Rename(int32_t row) {
-    const std::string old = rows_[static_cast<std::size_t>(row)].original.Name;
+    const std::string old = At(row).original.Name;
     const std::string name = Row(row).Name;
     RenameVariable(VariableOf(row), name);
     EquationWindowServices& editor = EquationWindow();
@@ -317,6 +370,10 @@ bool VariableInfo::Accept() {
             return false;
         }
     }
+    // An array's row speaks for its elements; from here on every row is written.
+    if (!showElements_) FixAllArrayElmts();
+    showElements_ = true;
+    BuildShown();
     // Every name is checked before any is changed, so that a refusal leaves the
     // records, the name hash and the Equations text as they were.
     if (!CheckNames()) return false;
@@ -341,7 +398,7 @@ bool VariableInfo::Accept() {
         target->Format = v.Format;
         target->Listed = v.Listed;
         target->Units = v.Units;
-        if (v.Name != rows_[static_cast<std::size_t>(r)].original.Name) {
+        if (v.Name != At(r).original.Name) {
             Rename(r);
             changed = true;
         }

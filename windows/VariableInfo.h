@@ -33,11 +33,20 @@ public:
     // "@" (the compiler's own) are left out.
     VariableInfo();
 
-    int32_t RowCount() const { return static_cast<int32_t>(rows_.size()); }
+    // The rows shown: every variable, or with the array elements hidden one row for
+    // each array (its first element met, named as the array with "[]").
+    int32_t RowCount() const { return static_cast<int32_t>(shown_.size()); }
     // The variable's index in CurrentModule.
-    int32_t VariableOf(int32_t row) const { return rows_[static_cast<std::size_t>(row)].index; }
+    int32_t VariableOf(int32_t row) const { return At(row).index; }
     // The edited copy of a row's record.
-    const TVariableRecord& Row(int32_t row) const { return rows_[static_cast<std::size_t>(row)].edit; }
+    const TVariableRecord& Row(int32_t row) const { return At(row).edit; }
+
+    // "Show Array Elements": offered when the module has an array; checked at first.
+    bool HasArrays() const;
+    bool ShowingArrayElements() const { return showElements_; }
+    // Showing the elements again first passes each array row's changes on to its
+    // elements.
+    void ShowArrayElements(bool show);
     // The row of a variable name (any case); -1 when it is not listed.
     int32_t FindRow(const std::string& name) const;
 
@@ -108,6 +117,7 @@ private:
         int32_t index = 0;
         TVariableRecord edit;
         TVariableRecord original;
+        bool firstOfArray = false;  // the row that stands for its array when collapsed
     };
     // The typed names: true when every one may be taken (else the message shown and
     // the bad cell set); then each is asked about.
@@ -115,11 +125,20 @@ private:
     void AskRenames();
     // Renames the row's variable in its record, the name hash and the Equations text.
     void Rename(int32_t row);
-    TVariableRecord& Edit(int32_t row) { return rows_[static_cast<std::size_t>(row)].edit; }
+    TVariableRecord& Edit(int32_t row) { return At(row).edit; }
+    const TRow& At(int32_t row) const { return rows_[shown_[static_cast<std::size_t>(row)]]; }
+    TRow& At(int32_t row) { return rows_[shown_[static_cast<std::size_t>(row)]]; }
+    void BuildShown();
+    // The changes of each array's row go to its other elements: guess, bounds,
+    // format, display code, and units (to elements without units, or to all while
+    // the elements are hidden).
+    void FixAllArrayElmts();
     bool ShowsValue(int32_t row) const;
     std::string SourceName(int16_t source) const;
 
     std::vector<TRow> rows_;
+    std::vector<std::size_t> shown_;  // the rows shown, as positions in rows_
+    bool showElements_ = true;
     bool mainProgram_ = false;
     // Once a guess or bound is typed the guess column shows guesses, also for
     // variables the equations fix.

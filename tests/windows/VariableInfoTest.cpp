@@ -201,5 +201,42 @@ TEST_F(VariableInfoTest, UpdateTakesTheSolutionAsGuessesUntilOk) {
     EXPECT_FALSE(VariableInfo().UpdateAvailable());
 }
 
+// With the elements hidden an array is one row "X[]" whose changes go to every
+// element; showing the elements again passes them on, units only to elements that
+// have none.
+TEST_F(VariableInfoTest, AnArrayRowSpeaksForItsElements) {
+    Solve(Text({"X[1] = 1", "X[2] = 2", "X[3] = X[1] + X[2]", "y = X[3]"}));
+    ASSERT_EQ(ErrorCode, 0);
+    CurrentModule = MainModule;
+    struct Case {
+        bool showAgain;
+        const char* unitsOfX2;
+    } cases[] = {{false, "kg"}, {true, "m"}};
+    for (const Case& c : cases) {
+        for (const char* name : {"X[1]", "X[2]", "X[3]"}) Var(name)->Lower = -InfiniteValue, Var(name)->Units = "";
+        Var("X[2]")->Units = "m";
+        VariableInfo info;
+        ASSERT_TRUE(info.HasArrays());
+        EXPECT_EQ(info.RowCount(), 4);
+        info.ShowArrayElements(false);
+        ASSERT_EQ(info.RowCount(), 2);
+        const int32_t x = info.CellText(0, vcName) == "X[]" ? 0 : 1;
+        EXPECT_EQ(info.CellText(x, vcName), "X[]");
+        EXPECT_FALSE(info.CellEditable(x, vcName));
+        info.SetValueText(x, vcLower, "0");
+        info.SetUnits(x, "kg");
+        if (c.showAgain) {
+            info.ShowArrayElements(true);
+            EXPECT_EQ(info.RowCount(), 4);
+            EXPECT_EQ(info.Row(info.FindRow("X[3]")).Lower, 0);
+        }
+        ASSERT_TRUE(info.Accept());
+        for (const char* name : {"X[1]", "X[2]", "X[3]"}) EXPECT_EQ(Var(name)->Lower, 0) << name;
+        EXPECT_EQ(Var("X[1]")->Units, "kg");
+        EXPECT_EQ(Var("X[2]")->Units, c.unitsOfX2);
+        EXPECT_EQ(Var("y")->Lower, -InfiniteValue);
+    }
+}
+
 }  // namespace
 }  // namespace qel

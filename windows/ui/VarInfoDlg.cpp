@@ -1,6 +1,8 @@
 #include "windows/ui/VarInfoDlg.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QSignalBlocker>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -31,13 +33,13 @@ VarInfoDlg::VarInfoDlg(QWidget* parent) : QDialog(parent) {
     titles << QString() << QString() << platform::FromWindows1252(LoadMessageText(MsgUnitsTitle));
     grid_->setHorizontalHeaderLabels(titles);
     grid_->verticalHeader()->hide();
+    grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->verticalHeader()->setDefaultSectionSize(18);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     // The "Display" title stands over the first of the three format columns, which is
     // wide enough to show it whole.
-    grid_->horizontalHeader()->setStretchLastSection(true);
     for (int32_t r = 0; r < info_.RowCount(); ++r) ShowRow(r);
     connect(grid_, &QTableWidget::cellChanged, this, &VarInfoDlg::CellChanged);
     connect(grid_, &QTableWidget::currentCellChanged, this, &VarInfoDlg::CurrentCellChanged);
@@ -86,6 +88,14 @@ VarInfoDlg::VarInfoDlg(QWidget* parent) : QDialog(parent) {
         for (int32_t r = 0; r < info_.RowCount(); ++r) ShowRow(r);
         FitColumns();
     });
+    showElements_ = new QCheckBox(QStringLiteral("Show Array Elements"), this);
+    showElements_->setObjectName(QStringLiteral("ShowArrayElmtsCB"));
+    showElements_->setChecked(true);
+    showElements_->setVisible(info_.HasArrays());
+    connect(showElements_, &QCheckBox::toggled, this, [this](bool show) {
+        info_.ShowArrayElements(show);
+        ShowAllRows();
+    });
     print_ = new QPushButton(QStringLiteral("Print"), this);
     print_->setObjectName(QStringLiteral("PrintBtn"));
     print_->setAutoDefault(false);
@@ -103,9 +113,20 @@ VarInfoDlg::VarInfoDlg(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(cancel_);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(showElements_);
     layout->addWidget(grid_);
     layout->addLayout(buttons);
     resize(620, 360);
+    FitColumns();
+}
+
+void VarInfoDlg::ShowAllRows() {
+    {
+        const QSignalBlocker quiet(showElements_);
+        showElements_->setChecked(info_.ShowingArrayElements());
+    }
+    grid_->setRowCount(info_.RowCount());
+    for (int32_t r = 0; r < info_.RowCount(); ++r) ShowRow(r);
     FitColumns();
 }
 
@@ -116,12 +137,17 @@ void VarInfoDlg::FitColumns() {
     // The "Display" title stands over the first of the three format columns, which is
     // wide enough to show it whole.
     const int widths[] = {110 + w, 86 + w, 86, 86, 56, 24, 24};
+    int used = 0;
     for (int c = 0; c < vcUnits; ++c) {
         int width = static_cast<int>(widths[c] * scale);
         // Long names and guesses are shown whole, never cut.
         if (c == vcName || c == vcGuess) width = std::max(width, ColumnTextWidth(grid_, c) + 12);
         grid_->setColumnWidth(c, width);
+        used += width;
     }
+    // The units take the rest (the last column stretches), at least enough for a few.
+    grid_->horizontalHeader()->setMinimumSectionSize(std::min(used, static_cast<int>(16 * scale)));
+    grid_->setColumnWidth(vcUnits, static_cast<int>(60 * scale));
 }
 
 void VarInfoDlg::resizeEvent(QResizeEvent* event) {
@@ -211,6 +237,7 @@ void VarInfoDlg::OKBtnClick() {
     // A cell being typed in holds its text until the editor closes.
     if (QWidget* editor = grid_->focusWidget(); editor && editor != grid_) grid_->setFocus();
     if (!info_.Accept()) {
+        ShowAllRows();  // a refused OK shows every element
         ReturnToBadCell();
         return;
     }
@@ -221,7 +248,10 @@ void VarInfoDlg::PrintBtnClick() {
     if (Printing) return;
     if (QWidget* editor = grid_->focusWidget(); editor && editor != grid_) grid_->setFocus();
     // What OK does comes first: the print shows what the dialog leaves.
-    if (!info_.Accept()) return ReturnToBadCell();
+    if (!info_.Accept()) {
+        ShowAllRows();
+        return ReturnToBadCell();
+    }
     if (platform::Printers* printers = platform::CurrentPrinters())
         if (std::unique_ptr<platform::PrintDevice> device = printers->OpenDevice({}))
             PrintVariableInfo(*device, info_, PrintDocumentFile);

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include "windows/VariableInfo.h"
 
+class QCheckBox;
 class QMenu;
 class QPushButton;
 class QTableWidget;
@@ -23,6 +24,7 @@ public:
     QPushButton* CancelBtn() const { return cancel_; }
     QPushButton* UpdateBtn() const { return update_; }
     QPushButton* PrintBtn() const { return print_; }
+    QCheckBox* ShowArrayElmtsCB() const { return showElements_; }
     QMenu* StyleMenu() const { return styleMenu_; }
     QMenu* DigitMenu() const { return digitMenu_; }
     QMenu* ShowMenu() const { return showMenu_; }
@@ -35,6 +37,8 @@ protected:
 private:
     // The column widths for the dialog's width; the units take the rest.
     void FitColumns();
+    // Every row again, after the rows shown changed.
+    void ShowAllRows();
     void ShowRow(int32_t row);
     void CellChanged(int row, int column);
     void CurrentCellChanged(int row, int column, int previousRow, int previousColumn);
@@ -52,6 +56,7 @@ private:
     QPushButton* cancel_ = nullptr;
     QPushButton* update_ = nullptr;
     QPushButton* print_ = nullptr;
+    QCheckBox* showElements_ = nullptr;
     QMenu* styleMenu_ = nullptr;
     QMenu* digitMenu_ = nullptr;
     QMenu* showMenu_ = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
@@ -182,6 +183,28 @@ TEST_F(VarInfoDlgUiTest, LongNamesAndGuessesAreShownWhole) {
     });
     Frame().Action("VariableInformation1")->trigger();
     EXPECT_TRUE(driven);
+}
+
+// Unchecking "Show Array Elements" shows each array as one row; units typed there
+// reach every element at OK.
+TEST_F(VarInfoDlgUiTest, HiddenElementsShowTheArrayAsOneRow) {
+    Frame().Equations()->Model().SetText("X[1] = 1\r\nX[2] = X[1] + 1\r\ny = X[2]\r\n");
+    EquationsCompiled = 0;
+    bool driven = false;
+    WhenUp<VarInfoDlg>(driven, [](VarInfoDlg& d) {
+        ASSERT_TRUE(d.ShowArrayElmtsCB()->isVisible());
+        EXPECT_TRUE(d.ShowArrayElmtsCB()->isChecked());
+        EXPECT_EQ(d.Grid()->rowCount(), 3);
+        d.ShowArrayElmtsCB()->click();
+        ASSERT_EQ(d.Grid()->rowCount(), 2);
+        const int x = RowOf(d, "X[]");
+        ASSERT_GE(x, 0);
+        d.Grid()->item(x, vcUnits)->setText(QStringLiteral("kg"));
+        d.OKBtn()->click();
+    });
+    Frame().Action("VariableInformation1")->trigger();
+    EXPECT_TRUE(driven);
+    for (const char* name : {"X[1]", "X[2]"}) EXPECT_EQ(VariableAt(MainModule, FindVariable(name))->Units, "kg") << name;
 }
 
 TEST_F(VarInfoDlgUiTest, CancelLeavesTheRecords) {
