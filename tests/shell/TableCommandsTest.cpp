@@ -21,6 +21,7 @@
 #include "tables/OpenTables.h"
 #include "tables/ParametricTableFile.h"
 #include "tables/TableWindowShow.h"
+#include "windows/VariableInfo.h"
 
 namespace qel {
 namespace {
@@ -154,6 +155,22 @@ TEST_F(TableCommandsTest, NewParametricTableNeedsAModelThatChecks) {
     EXPECT_EQ(dialogs_.modes, (std::vector<uint8_t>{0, 1}));
     EXPECT_EQ(TableFormOf(ParametricTableKind)->ColumnName(2), "P");
     EXPECT_EQ(DocumentSaved, 0);
+}
+
+// A variable renamed in Variable Information keeps its Parametric column, under
+// its new name.
+TEST_F(TableCommandsTest, AParametricColumnTitleFollowsARename) {
+    dialogs_.variables = {"T", "P"};
+    NewParametricTableCommand(windows_, dialogs_);
+    ASSERT_NE(TableFormOf(ParametricTableKind), nullptr);
+    CurrentModule = MainModule;
+    platform_.answers = {platform::mrYes};
+    VariableInfo info;
+    info.SetName(info.FindRow("T"), "Temp");
+    ASSERT_TRUE(info.Accept());
+    EXPECT_EQ(TableFormOf(ParametricTableKind)->ColumnName(1), "Temp");
+    EXPECT_EQ(TableFormOf(ParametricTableKind)->ColumnName(2), "P");
+    EXPECT_EQ(editor_.Text(), "Temp = 300\r\nP = Temp / 3\r\nh = P + Temp\r\n");
 }
 
 // Delete Parametric Table and Delete Lookup Table ask their question; only OK
