@@ -21,6 +21,8 @@
 
 namespace qel {
 
+uint8_t VarInfoMainOnly = 1;
+
 namespace {
 
 constexpr std::size_t MaxUnitsLength = 30;
@@ -57,8 +59,8 @@ int32_t StyleOf(const TVariableRecord& v) { return ShownDisplayCode(v) % 10; }
 
 }  // namespace
 
-VariableInfo::VariableInfo() {
-    TModuleRecord* m = CurrentModule;
+VariableInfo::VariableInfo() : module_(CurrentModule) {
+    TModuleRecord* m = module_;
     if (!m) return;
     mainProgram_ = m == MainModule;
     const int32_t n = std::min<int32_t>(m->NumUsed, static_cast<int32_t>(m->UsedList.size()) - 1);
@@ -129,7 +131,7 @@ bool VariableInfo::ShowsValue(int32_t row) const {
 }
 
 std::string VariableInfo::SourceName(int16_t source) const {
-    const TVariableRecord* v = VariableAt(CurrentModule, source);
+    const TVariableRecord* v = VariableAt(module_, source);
     return v ? v->Name : std::string();
 }
 
@@ -228,7 +230,7 @@ void VariableInfo::SetUnits(int32_t row, const std::string& text) {
 }
 
 bool VariableInfo::UpdateAvailable() const {
-    const TModuleRecord* m = CurrentModule;
+    const TModuleRecord* m = module_;
     return SolutionAvailable && m && RowCount() > 0 && (m == MainModule || m->NumCalls == 1);
 }
 
@@ -236,10 +238,10 @@ void VariableInfo::Update() {
     if (!UpdateAvailable()) return;
     // The records' guesses are taken over and put back: only OK writes them.
     std::vector<Extended> kept;
-    for (const TRow& r : rows_) kept.push_back(VariableAt(CurrentModule, r.index)->Guess);
-    UpdateGuesses(CurrentModule->Index + 1);
+    for (const TRow& r : rows_) kept.push_back(VariableAt(module_, r.index)->Guess);
+    UpdateGuesses(module_->Index + 1);
     for (std::size_t k = 0; k < rows_.size(); ++k) {
-        TVariableRecord* v = VariableAt(CurrentModule, rows_[k].index);
+        TVariableRecord* v = VariableAt(module_, rows_[k].index);
         if (!rows_[k].edit.IsString) rows_[k].edit.Guess = v->Guess;
         v->Guess = kept[k];
     }
@@ -298,7 +300,7 @@ std::string VariableInfo::VarInfoMacroLine(const TVariableRecord& before, const 
 }
 
 bool VariableInfo::CheckNames() {
-    TModuleRecord* m = CurrentModule;
+    TModuleRecord* m = module_;
     // The names the listed variables have, then those the rows before take, upper case.
     std::vector<std::string> taken;
     for (const TRow& r : rows_) taken.push_back(NameToUpper(r.original.Name));
@@ -328,11 +330,10 @@ bool VariableInfo::CheckNames() {
     return true;
 }
 
-void VariableInfo::AskRenames() {
+void VariableInfo::AskRenames(bool& all) {
     std::string place;
     if (ModuleList.size() > 1)
-        place = CurrentModule == MainModule ? " in the main program" : " in Module " + CurrentModule->Name;
-    bool all = false;
+        place = module_ == MainModule ? " in the main program" : " in Module " + module_->Name;
     for (int32_t r = 0; r < RowCount(); ++r) {
         TVariableRecord& v = Edit(r);
         const std::string& old = At(r).original.Name;
@@ -347,9 +348,12 @@ void VariableInfo::AskRenames() {
 void VariableInfo::Rename(int32_t row) {
     const std::string old = At(row).original.Name;
     const std::string name = Row(row).Name;
-    RenameVariable(VariableOf(row), name);
+    {
+        const TCurrentModuleScope scope(module_);
+        RenameVariable(VariableOf(row), name);
+    }
     EquationWindowServices& editor = EquationWindow();
-    const TModuleRecord* m = CurrentModule;
+    const TModuleRecord* m = module_;
     const std::string text = editor.Text();
     const int32_t first = std::max<int32_t>(m->FirstLine, 0);
     const int32_t last = std::min<int32_t>(m->LastLine, static_cast<int32_t>(text.size()));
@@ -358,7 +362,7 @@ void VariableInfo::Rename(int32_t row) {
     for (auto e = edits.rbegin(); e != edits.rend(); ++e) editor.ReplaceRange(e->position, e->length, e->text);
 }
 
-bool VariableInfo::Accept() {
+bool VariableInfo::Validate() {
     if (pending_) return false;
     ClearBadCell();
     for (int32_t r = 0; r < RowCount(); ++r) {
@@ -376,11 +380,21 @@ bool VariableInfo::Accept() {
     BuildShown();
     // Every name is checked before any is changed, so that a refusal leaves the
     // records, the name hash and the Equations text as they were.
-    if (!CheckNames()) return false;
-    AskRenames();
+    return CheckNames();
+}
+
+bool VariableInfo::Accept() {
+    if (!Validate()) return false;
+    bool all = false;
+    Write(all);
+    return true;
+}
+
+void VariableInfo::Write(bool& all) {
+    AskRenames(all);
     bool changed = false;
     for (int32_t r = 0; r < RowCount(); ++r) {
-        TVariableRecord* target = VariableAt(CurrentModule, VariableOf(r));
+        TVariableRecord* target = VariableAt(module_, VariableOf(r));
         if (!target) continue;
         const TVariableRecord& v = Row(r);
         const bool unitsChanged = target->Units != v.Units;
@@ -407,9 +421,8 @@ bool VariableInfo::Accept() {
         if (const std::string line = VarInfoMacroLine(r.original, r.edit); !line.empty()) RecordMacroLine(line);
     if (changed) {
         DocumentSaved = 0;
-        RaiseModuleEvent(ModelEvent::VariableInfoChanged, CurrentModule);
+        RaiseModuleEvent(ModelEvent::VariableInfoChanged, module_);
     }
-    return true;
 }
 
 }  // namespace qel

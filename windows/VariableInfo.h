@@ -23,6 +23,10 @@ enum TVarInfoColumn : int32_t {
     VarInfoColumnCount = 8
 };
 
+// 1 (as Min/Max's Bounds opens the dialog): the main program only; 0 (Options >
+// Variable Info): every module, chosen in the dialog's module box.
+extern uint8_t VarInfoMainOnly;
+
 // Bounds always show as exponential with 4 decimals, so that a range of any size
 // reads alike.
 inline constexpr TNumberFormat BoundFormat{0, 4};
@@ -107,6 +111,13 @@ public:
     // VARINFO macro lines are recorded; when anything changed, DocumentSaved is
     // cleared and VariableInfoChanged raised.
     bool Accept();
+    // Accept in two steps, for several modules: every check of each first (false
+    // as Accept refuses), then the questions and the writing.
+    bool Validate();
+    // all: a question answered All (no more are asked during this OK).
+    void Write(bool& all);
+    // The module whose used variables are the rows (CurrentModule when made).
+    TModuleRecord* Module() const { return module_; }
 
     // The recorded line of a variable whose guess, bounds, display format or units
     // differ from before: "VARINFO  T   GUESS=300  UNITS='K'"; empty when nothing does.
@@ -122,7 +133,7 @@ private:
     // The typed names: true when every one may be taken (else the message shown and
     // the bad cell set); then each is asked about.
     bool CheckNames();
-    void AskRenames();
+    void AskRenames(bool& all);
     // Renames the row's variable in its record, the name hash and the Equations text.
     void Rename(int32_t row);
     TVariableRecord& Edit(int32_t row) { return At(row).edit; }
@@ -136,6 +147,7 @@ private:
     bool ShowsValue(int32_t row) const;
     std::string SourceName(int16_t source) const;
 
+    TModuleRecord* module_ = nullptr;
     std::vector<TRow> rows_;
     std::vector<std::size_t> shown_;  // the rows shown, as positions in rows_
     bool showElements_ = true;

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,7 +27,32 @@ namespace qel {
 VarInfoDlg::VarInfoDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("VarInfoDlg"));
     setWindowTitle(QStringLiteral("Variable Information"));
-    grid_ = new QTableWidget(info_.RowCount(), VarInfoColumnCount, this);
+    // The main program, then each module of the model compiled last or of a library.
+    modules_.push_back(std::make_unique<VariableInfo>());
+    if (!VarInfoMainOnly && CurrentModule == MainModule)
+        for (TModuleRecord* m : ModuleList) {
+            if (!m || m == MainModule || !(m->IsUsed || m->IsLibrary)) continue;
+            const TCurrentModuleScope scope(m);
+            modules_.push_back(std::make_unique<VariableInfo>());
+        }
+    info_ = modules_.front().get();
+    module_ = new QComboBox(this);
+    module_->setObjectName(QStringLiteral("BlocksBox"));
+    for (const auto& m : modules_)
+        module_->addItem(platform::FromWindows1252(m->Module() == MainModule ? LoadMessageText(MsgMainProgramName)
+                                                                              : m->Module()->Name));
+    auto* moduleLabel = new QLabel(QStringLiteral("Module"), this);
+    moduleLabel->setObjectName(QStringLiteral("Module"));
+    module_->setVisible(modules_.size() > 1);
+    moduleLabel->setVisible(modules_.size() > 1);
+    connect(module_, &QComboBox::currentIndexChanged, this, [this](int k) {
+        if (k < 0 || k >= static_cast<int>(modules_.size())) return;
+        info_ = modules_[static_cast<std::size_t>(k)].get();
+        showElements_->setVisible(info_->HasArrays());
+        update_->setEnabled(info_->UpdateAvailable());
+        ShowAllRows();
+    });
+    grid_ = new QTableWidget(info_->RowCount(), VarInfoColumnCount, this);
     grid_->setObjectName(QStringLiteral("Grid"));
     QStringList titles;
     for (int32_t id : {MsgVariableTitle, MsgGuessTitle, MsgLowerTitle, MsgUpperTitle, MsgDisplayTitle})
@@ -40,7 +67,7 @@ VarInfoDlg::VarInfoDlg(QWidget* parent) : QDialog(parent) {
                            QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     // The "Display" title stands over the first of the three format columns, which is
     // wide enough to show it whole.
-    for (int32_t r = 0; r < info_.RowCount(); ++r) ShowRow(r);
+    for (int32_t r = 0; r < info_->RowCount(); ++r) ShowRow(r);
     connect(grid_, &QTableWidget::cellChanged, this, &VarInfoDlg::CellChanged);
     connect(grid_, &QTableWidget::currentCellChanged, this, &VarInfoDlg::CurrentCellChanged);
     connect(grid_, &QTableWidget::cellPressed, this, &VarInfoDlg::CellPressed);
@@ -61,15 +88,15 @@ VarInfoDlg::VarInfoDlg(QWidget* parent) : QDialog(parent) {
                                    {QStringLiteral("Hidden"), 0}});
     showMenu_->setObjectName(QStringLiteral("ShowMenu"));
     connect(styleMenu_, &QMenu::triggered, this, [this](QAction* a) {
-        info_.SetKind(menuRow_, static_cast<uint8_t>(a->data().toInt()), ToRowsBelow());
-        for (int32_t r = std::max(menuRow_, 0); r < info_.RowCount(); ++r) ShowRow(r);
+        info_->SetKind(menuRow_, static_cast<uint8_t>(a->data().toInt()), ToRowsBelow());
+        for (int32_t r = std::max(menuRow_, 0); r < info_->RowCount(); ++r) ShowRow(r);
     });
     connect(digitMenu_, &QMenu::triggered, this, [this](QAction* a) {
-        info_.SetDigits(menuRow_, a->data().toInt(), ToRowsBelow());
-        for (int32_t r = std::max(menuRow_, 0); r < info_.RowCount(); ++r) ShowRow(r);
+        info_->SetDigits(menuRow_, a->data().toInt(), ToRowsBelow());
+        for (int32_t r = std::max(menuRow_, 0); r < info_->RowCount(); ++r) ShowRow(r);
     });
     connect(showMenu_, &QMenu::triggered, this, [this](QAction* a) {
-        info_.SetStyle(menuRow_, a->data().toInt());
+        info_->SetStyle(menuRow_, a->data().toInt());
         ShowRow(menuRow_);
     });
 
@@ -82,18 +109,18 @@ VarInfoDlg::VarInfoDlg(QWidget* parent) : QDialog(parent) {
     update_ = new QPushButton(QStringLiteral("Update"), this);
     update_->setObjectName(QStringLiteral("Update"));
     update_->setAutoDefault(false);
-    update_->setEnabled(info_.UpdateAvailable());
+    update_->setEnabled(info_->UpdateAvailable());
     connect(update_, &QPushButton::clicked, this, [this] {
-        info_.Update();
-        for (int32_t r = 0; r < info_.RowCount(); ++r) ShowRow(r);
+        info_->Update();
+        for (int32_t r = 0; r < info_->RowCount(); ++r) ShowRow(r);
         FitColumns();
     });
     showElements_ = new QCheckBox(QStringLiteral("Show Array Elements"), this);
     showElements_->setObjectName(QStringLiteral("ShowArrayElmtsCB"));
     showElements_->setChecked(true);
-    showElements_->setVisible(info_.HasArrays());
+    showElements_->setVisible(info_->HasArrays());
     connect(showElements_, &QCheckBox::toggled, this, [this](bool show) {
-        info_.ShowArrayElements(show);
+        info_->ShowArrayElements(show);
         ShowAllRows();
     });
     print_ = new QPushButton(QStringLiteral("Print"), this);
@@ -113,7 +140,13 @@ VarInfoDlg::VarInfoDlg(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(cancel_);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(showElements_);
+    auto* top = new QHBoxLayout;
+    top->addWidget(showElements_);
+    top->addStretch();
+    top->addWidget(moduleLabel);
+    top->addWidget(module_);
+    top->addStretch();
+    layout->addLayout(top);
     layout->addWidget(grid_);
     layout->addLayout(buttons);
     resize(620, 360);
@@ -123,10 +156,10 @@ VarInfoDlg::VarInfoDlg(QWidget* parent) : QDialog(parent) {
 void VarInfoDlg::ShowAllRows() {
     {
         const QSignalBlocker quiet(showElements_);
-        showElements_->setChecked(info_.ShowingArrayElements());
+        showElements_->setChecked(info_->ShowingArrayElements());
     }
-    grid_->setRowCount(info_.RowCount());
-    for (int32_t r = 0; r < info_.RowCount(); ++r) ShowRow(r);
+    grid_->setRowCount(info_->RowCount());
+    for (int32_t r = 0; r < info_->RowCount(); ++r) ShowRow(r);
     FitColumns();
 }
 
@@ -156,21 +189,21 @@ void VarInfoDlg::resizeEvent(QResizeEvent* event) {
 }
 
 void VarInfoDlg::ShowRow(int32_t row) {
-    if (row < 0 || row >= info_.RowCount()) return;
+    if (row < 0 || row >= info_->RowCount()) return;
     filling_ = true;
     for (int c = 0; c < VarInfoColumnCount; ++c) {
         Qt::ItemFlags flags = Qt::ItemIsEnabled;
-        if (info_.CellEditable(row, c)) flags |= Qt::ItemIsSelectable | Qt::ItemIsEditable;
+        if (info_->CellEditable(row, c)) flags |= Qt::ItemIsSelectable | Qt::ItemIsEditable;
         else if (c == vcName) flags |= Qt::ItemIsSelectable;
         const Qt::Alignment alignment = c == vcName || (c >= vcKind && c <= vcStyle) ? Qt::AlignCenter
                                         : c == vcUnits                               ? Qt::AlignLeft | Qt::AlignVCenter
                                                                                      : Qt::AlignRight | Qt::AlignVCenter;
         QTableWidgetItem* item =
-            ShowGridCell(grid_, row, c, info_.CellText(row, c), flags, alignment, info_.CellGreyed(row, c));
+            ShowGridCell(grid_, row, c, info_->CellText(row, c), flags, alignment, info_->CellGreyed(row, c));
         QFont font = grid_->font();
-        font.setItalic(info_.CellItalic(row, c));
-        font.setUnderline(c == vcStyle && info_.CellText(row, c) == "U");
-        font.setBold(c == vcStyle && info_.CellText(row, c) == "B");
+        font.setItalic(info_->CellItalic(row, c));
+        font.setUnderline(c == vcStyle && info_->CellText(row, c) == "U");
+        font.setBold(c == vcStyle && info_->CellText(row, c) == "B");
         item->setFont(font);
     }
     filling_ = false;
@@ -180,41 +213,41 @@ void VarInfoDlg::CellChanged(int row, int column) {
     if (filling_) return;
     const std::string text = platform::ToWindows1252(grid_->item(row, column)->text());
     if (column == vcUnits || column == vcName) {
-        if (column == vcUnits) info_.SetUnits(row, text);
-        else info_.SetName(row, text);
+        if (column == vcUnits) info_->SetUnits(row, text);
+        else info_->SetName(row, text);
         ShowRow(row);
         FitColumns();
         return;
     }
     const bool below = ToRowsBelow();
-    info_.SetValueText(row, column, text, below);
-    if (info_.BadCellPending() && info_.BadRow() == row && info_.BadColumn() == column) {
+    info_->SetValueText(row, column, text, below);
+    if (info_->BadCellPending() && info_->BadRow() == row && info_->BadColumn() == column) {
         ThrottledBeep();
         grid_->setCurrentCell(row, column);
         return;  // the typed name stays in the cell until it is fixed or left
     }
-    for (int32_t r = row; r < (below ? info_.RowCount() : row + 1); ++r) ShowRow(r);
+    for (int32_t r = row; r < (below ? info_->RowCount() : row + 1); ++r) ShowRow(r);
     FitColumns();
 }
 
 void VarInfoDlg::CurrentCellChanged(int row, int column, int, int) {
-    LeaveCell(info_, grid_, row, column, [this](int32_t r) { ShowRow(r); });
+    LeaveCell(*info_, grid_, row, column, [this](int32_t r) { ShowRow(r); });
 }
 
 void VarInfoDlg::ReturnToBadCell() {
-    qel::ReturnToBadCell(info_, grid_, [this](int32_t r) { ShowRow(r); });
+    qel::ReturnToBadCell(*info_, grid_, [this](int32_t r) { ShowRow(r); });
 }
 
 void VarInfoDlg::CellPressed(int row, int column) {
-    if (row < 0 || row >= info_.RowCount()) return;
+    if (row < 0 || row >= info_->RowCount()) return;
     // The bounds and the units are typed at once.
-    if ((column == vcLower || column == vcUpper || column == vcUnits) && info_.CellEditable(row, column)) {
+    if ((column == vcLower || column == vcUpper || column == vcUnits) && info_->CellEditable(row, column)) {
         grid_->editItem(grid_->item(row, column));
         return;
     }
     QMenu* menu = column == vcKind ? styleMenu_ : column == vcDigits ? digitMenu_ : column == vcStyle ? showMenu_ : nullptr;
     if (!menu) return;
-    const TVariableRecord& v = info_.Row(row);
+    const TVariableRecord& v = info_->Row(row);
     // No format kind for a string, no digits for the automatic and string kinds.
     if ((column == vcKind && v.IsString) ||
         (column == vcDigits && (v.Format.Kind == FormatAutomatic || v.Format.Kind == FormatString)))
@@ -226,8 +259,8 @@ void VarInfoDlg::CellPressed(int row, int column) {
 }
 
 void VarInfoDlg::ShowMenuChecks() {
-    if (menuRow_ < 0 || menuRow_ >= info_.RowCount()) return;
-    const TVariableRecord& v = info_.Row(menuRow_);
+    if (menuRow_ < 0 || menuRow_ >= info_->RowCount()) return;
+    const TVariableRecord& v = info_->Row(menuRow_);
     CheckMenuValue(styleMenu_, v.Format.Kind);
     CheckMenuValue(digitMenu_, v.Format.Digits);
     CheckMenuValue(showMenu_, ShownDisplayCode(v) % 10);
@@ -236,7 +269,7 @@ void VarInfoDlg::ShowMenuChecks() {
 void VarInfoDlg::OKBtnClick() {
     // A cell being typed in holds its text until the editor closes.
     if (QWidget* editor = grid_->focusWidget(); editor && editor != grid_) grid_->setFocus();
-    if (!info_.Accept()) {
+    if (!AcceptAll()) {
         ShowAllRows();  // a refused OK shows every element
         ReturnToBadCell();
         return;
@@ -244,17 +277,29 @@ void VarInfoDlg::OKBtnClick() {
     accept();
 }
 
+bool VarInfoDlg::AcceptAll() {
+    // Every module is checked before any name changes.
+    for (std::size_t k = 0; k < modules_.size(); ++k)
+        if (!modules_[k]->Validate()) {
+            module_->setCurrentIndex(static_cast<int>(k));
+            return false;
+        }
+    bool all = false;
+    for (const auto& m : modules_) m->Write(all);
+    return true;
+}
+
 void VarInfoDlg::PrintBtnClick() {
     if (Printing) return;
     if (QWidget* editor = grid_->focusWidget(); editor && editor != grid_) grid_->setFocus();
     // What OK does comes first: the print shows what the dialog leaves.
-    if (!info_.Accept()) {
+    if (!AcceptAll()) {
         ShowAllRows();
         return ReturnToBadCell();
     }
     if (platform::Printers* printers = platform::CurrentPrinters())
         if (std::unique_ptr<platform::PrintDevice> device = printers->OpenDevice({}))
-            PrintVariableInfo(*device, info_, PrintDocumentFile);
+            PrintVariableInfo(*device, *info_, PrintDocumentFile);
     accept();
 }
 

@@ -4,9 +4,12 @@
 // independent variables.
 #pragma once
 #include <QDialog>
+#include <memory>
+#include <vector>
 #include "windows/VariableInfo.h"
 
 class QCheckBox;
+class QComboBox;
 class QMenu;
 class QPushButton;
 class QTableWidget;
@@ -18,7 +21,9 @@ class VarInfoDlg : public QDialog {
 public:
     explicit VarInfoDlg(QWidget* parent = nullptr);
 
-    VariableInfo& Info() { return info_; }
+    // The module shown.
+    VariableInfo& Info() { return *info_; }
+    QComboBox* BlocksBox() const { return module_; }
     QTableWidget* Grid() const { return grid_; }
     QPushButton* OKBtn() const { return ok_; }
     QPushButton* CancelBtn() const { return cancel_; }
@@ -50,7 +55,12 @@ private:
     void ReturnToBadCell();
     void ShowMenuChecks();
 
-    VariableInfo info_;
+    // OK for every module: each checked first, then each written.
+    bool AcceptAll();
+
+    std::vector<std::unique_ptr<VariableInfo>> modules_;
+    VariableInfo* info_ = nullptr;
+    QComboBox* module_ = nullptr;
     QTableWidget* grid_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
@@ -205,6 +206,42 @@ TEST_F(VarInfoDlgUiTest, HiddenElementsShowTheArrayAsOneRow) {
     Frame().Action("VariableInformation1")->trigger();
     EXPECT_TRUE(driven);
     for (const char* name : {"X[1]", "X[2]"}) EXPECT_EQ(VariableAt(MainModule, FindVariable(name))->Units, "kg") << name;
+}
+
+// A model with a MODULE offers its variables in the module box; a module called twice
+// has no Update; a rename in the module asks with its place and rewrites only the
+// module's text.
+TEST_F(VarInfoDlgUiTest, TheModuleBoxShowsEachModulesVariables) {
+    Frame().Equations()->Model().SetText(
+        "MODULE Pipe(k, Q : dP)\r\n  dP = k*Q^2\r\nEND\r\n"
+        "CALL Pipe(2, Q : dP1)\r\nCALL Pipe(3, Q : dP2)\r\ndP1 + dP2 = 20\r\n");
+    EquationsCompiled = 0;
+    Frame().SolveCommand();
+    platform_.answers = {platform::mrYes};
+    bool driven = false;
+    WhenUp<VarInfoDlg>(driven, [this](VarInfoDlg& d) {
+        ASSERT_TRUE(d.BlocksBox()->isVisible());
+        ASSERT_EQ(d.BlocksBox()->count(), 2);
+        EXPECT_EQ(d.BlocksBox()->itemText(0), "Main");
+        EXPECT_EQ(d.BlocksBox()->itemText(1), "Pipe");
+        EXPECT_TRUE(d.UpdateBtn()->isEnabled());
+        EXPECT_GE(RowOf(d, "dP1"), 0);
+        d.BlocksBox()->setCurrentIndex(1);
+        EXPECT_FALSE(d.UpdateBtn()->isEnabled());
+        const int k = RowOf(d, "k");
+        ASSERT_GE(k, 0);
+        EXPECT_LT(RowOf(d, "dP1"), 0);
+        d.Grid()->item(k, vcName)->setText(QStringLiteral("kp"));
+        d.OKBtn()->click();
+        EXPECT_FALSE(d.isVisible());
+        ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+        EXPECT_EQ(platform_.shownBoxes[0].text, "Change every occurrence of variable k in Module Pipe to kp?");
+    });
+    Frame().Action("VariableInformation1")->trigger();
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(Frame().Equations()->Model().Text(),
+              "MODULE Pipe(kp, Q : dP)\r\n  dP = kp*Q^2\r\nEND\r\n"
+              "CALL Pipe(2, Q : dP1)\r\nCALL Pipe(3, Q : dP2)\r\ndP1 + dP2 = 20\r\n");
 }
 
 TEST_F(VarInfoDlgUiTest, CancelLeavesTheRecords) {
