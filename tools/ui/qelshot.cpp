@@ -324,6 +324,7 @@ int main(int argc, char** argv) {
     ok = GrabDialog(unitSystem, folder + "/qel-unit-system.png") && ok;
     {
         const TCurrentModuleScope main(MainModule);
+        const TRunFlagScope everyModule(VarInfoMainOnly, 0);  // as Options > Variable Info opens it
         VarInfoDlg varInfo(&frame);
         ok = GrabDialog(varInfo, folder + "/qel-varinfo.png") && ok;
         varInfo.reject();
