@@ -11,6 +11,7 @@
 #include "core/base/RunState.h"
 #include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
+#include "core/model/VarInfoFile.h"
 #include "core/model/VariableTable.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/TextCase.h"
@@ -227,6 +228,46 @@ void VariableInfo::SetValueText(int32_t row, int32_t column, const std::string& 
 void VariableInfo::SetUnits(int32_t row, const std::string& text) {
     if (row < 0 || row >= RowCount()) return;
     Edit(row).Units = CutCopy(text, MaxUnitsLength);
+}
+
+void VariableInfo::SwapEditsWithRecords() {
+    for (TRow& r : rows_) {
+        TVariableRecord* v = VariableAt(module_, r.index);
+        if (!v) continue;
+        std::swap(v->Guess, r.edit.Guess);
+        std::swap(v->Lower, r.edit.Lower);
+        std::swap(v->Upper, r.edit.Upper);
+        std::swap(v->GuessVar, r.edit.GuessVar);
+        std::swap(v->LowerVar, r.edit.LowerVar);
+        std::swap(v->UpperVar, r.edit.UpperVar);
+        std::swap(v->Format, r.edit.Format);
+        std::swap(v->Listed, r.edit.Listed);
+        std::swap(v->Units, r.edit.Units);
+    }
+}
+
+bool VariableInfo::OpenVarFile(const std::string& path) {
+    // The file is read into the records holding the edits; they then go back.
+    SwapEditsWithRecords();
+    bool read = false;
+    {
+        const TCurrentModuleScope scope(module_);
+        read = ReadVarInfoFile(path, false, false, {});
+    }
+    SwapEditsWithRecords();
+    showGuesses_ = true;
+    return read;
+}
+
+int32_t VariableInfo::SaveVarFile(const std::string& path, const std::string& documentName) {
+    SwapEditsWithRecords();
+    int32_t result = 0;
+    {
+        const TCurrentModuleScope scope(module_);
+        result = SaveVarInfoFile(path, documentName);
+    }
+    SwapEditsWithRecords();
+    return result;
 }
 
 bool VariableInfo::UpdateAvailable() const {

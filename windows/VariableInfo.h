@@ -85,6 +85,13 @@ public:
     // digits of the display code stay.
     void SetStyle(int32_t row, int32_t style);
 
+    // The .VAR file buttons. Open: the file's entries for the used variables of the
+    // module go into the rows (OK writes them, Cancel forgets them); false when it
+    // could not be read. Save: the rows as they are now, merged into the file; 0 or
+    // the I/O result.
+    bool OpenVarFile(const std::string& path);
+    int32_t SaveVarFile(const std::string& path, const std::string& documentName);
+
     // Update: while a solution is shown, for the main program or a MODULE called once.
     bool UpdateAvailable() const;
     // The guesses become the values of the last solution (kept until OK, as every
@@ -140,6 +147,8 @@ private:
     const TRow& At(int32_t row) const { return rows_[shown_[static_cast<std::size_t>(row)]]; }
     TRow& At(int32_t row) { return rows_[shown_[static_cast<std::size_t>(row)]]; }
     void BuildShown();
+    // Swaps the rows' edited fields with their records' (twice puts both back).
+    void SwapEditsWithRecords();
     // The changes of each array's row go to its other elements: guess, bounds,
     // format, display code, and units (to elements without units, or to all while
     // the elements are hidden).

@@ -238,5 +238,27 @@ TEST_F(VariableInfoTest, AnArrayRowSpeaksForItsElements) {
     }
 }
 
+// The .VAR buttons work on the rows: Save writes the edits made so far, Open brings
+// the file's entries into the rows, and only OK writes them to the records.
+TEST_F(VariableInfoTest, VarFilesCarryTheRowsAndWaitForOk) {
+    const std::string path = test::MakeTempFolder() + "/c.var";
+    {
+        VariableInfo info;
+        info.SetValueText(Row(info, "c"), vcLower, "2");
+        info.SetUnits(Row(info, "c"), "kPa");
+        ASSERT_EQ(info.SaveVarFile(path, ""), 0);
+    }
+    EXPECT_EQ(Var("c")->Lower, -InfiniteValue);  // the save did not write the records
+    EXPECT_EQ(Var("c")->Units, "");
+    VariableInfo info;
+    ASSERT_TRUE(info.OpenVarFile(path));
+    EXPECT_EQ(info.Row(Row(info, "c")).Lower, 2);
+    EXPECT_EQ(info.CellText(Row(info, "c"), vcUnits), "kPa");
+    EXPECT_EQ(Var("c")->Lower, -InfiniteValue);
+    ASSERT_TRUE(info.Accept());
+    EXPECT_EQ(Var("c")->Lower, 2);
+    EXPECT_EQ(Var("c")->Units, "kPa");
+}
+
 }  // namespace
 }  // namespace qel

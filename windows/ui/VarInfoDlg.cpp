@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
+#include "platform/Platform.h"
 #include "platform/qt/TextCodec.h"
 #include "solver/minmax/MinMaxSetup.h"
 #include "windows/DisplayCode.h"
@@ -123,6 +124,36 @@ VarInfoDlg::VarInfoDlg(QWidget* parent) : QDialog(parent) {
         info_->ShowArrayElements(show);
         ShowAllRows();
     });
+    openFile_ = new QPushButton(QStringLiteral("Open..."), this);
+    openFile_->setObjectName(QStringLiteral("OpenVarInfoFile"));
+    openFile_->setToolTip(QStringLiteral("Open Variable Info file"));
+    openFile_->setAutoDefault(false);
+    connect(openFile_, &QPushButton::clicked, this, [this] {
+        platform::FileDialogRequest request;
+        request.defaultExtension = "VAR";
+        request.filter = "Variable Info Files (*.VAR)|*.VAR|Text Files (*.TXT)|*.TXT|All Files (*.*)|*.*";
+        request.mustExist = true;
+        const auto chosen = platform::Files().OpenFiles(request);
+        if (!chosen || chosen->files.empty()) return;
+        info_->OpenVarFile(chosen->files.front());
+        ShowAllRows();
+    });
+    saveFile_ = new QPushButton(QStringLiteral("Save..."), this);
+    saveFile_->setObjectName(QStringLiteral("SaveVarInfoFile"));
+    saveFile_->setToolTip(QStringLiteral("Save Variable Info file"));
+    saveFile_->setAutoDefault(false);
+    connect(saveFile_, &QPushButton::clicked, this, [this] {
+        platform::FileDialogRequest request;
+        request.title = "Save Variable Information";
+        request.defaultExtension = "VAR";
+        request.fileName = "*.VAR";
+        request.filter = "Variable Info files (*.VAR)|*.VAR|Text files (*.TXT)|*.TXT|All files (.*)|*.*";
+        request.overwritePrompt = true;
+        const auto chosen = platform::Files().SaveFile(request);
+        if (!chosen || chosen->files.empty()) return;
+        const std::string& path = chosen->files.front();
+        if (const int32_t code = info_->SaveVarFile(path, PrintDocumentFile)) ShowIOErrorMessage(code, path);
+    });
     print_ = new QPushButton(QStringLiteral("Print"), this);
     print_->setObjectName(QStringLiteral("PrintBtn"));
     print_->setAutoDefault(false);
@@ -146,6 +177,8 @@ VarInfoDlg::VarInfoDlg(QWidget* parent) : QDialog(parent) {
     top->addWidget(moduleLabel);
     top->addWidget(module_);
     top->addStretch();
+    top->addWidget(openFile_);
+    top->addWidget(saveFile_);
     layout->addLayout(top);
     layout->addWidget(grid_);
     layout->addLayout(buttons);

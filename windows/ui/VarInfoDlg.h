@@ -66,6 +66,8 @@ private:
     QPushButton* cancel_ = nullptr;
     QPushButton* update_ = nullptr;
     QPushButton* print_ = nullptr;
+    QPushButton* openFile_ = nullptr;
+    QPushButton* saveFile_ = nullptr;
     QCheckBox* showElements_ = nullptr;
     QMenu* styleMenu_ = nullptr;
     QMenu* digitMenu_ = nullptr;
