@@ -11,12 +11,14 @@
 #include "core/settings/Settings.h"
 #include "platform/Platform.h"
 #include "shell/MainFrameState.h"
+#include "shell/SaveResultsOffer.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/UncertaintySettings.h"
 #include "solver/minmax/MinMaxSetup.h"
 #include "tables/ParametricTableAdapter.h"
 #include "tables/SolveTable.h"
 #include "tables/TableForm.h"
+#include "windows/ChildWindow.h"
 #include "windows/DebugReport.h"
 #include "windows/SolutionContent.h"
 
@@ -58,6 +60,17 @@ void ShowSolveResults(CalculateWindows& windows) {
     } else {
         windows.SetSolutionCaption(SolutionCaption(false));
     }
+}
+
+// While recording: the Arrays table when the solve brought it up, then the values of
+// the Solution window, each offered to be saved.
+void OfferToSaveSolveResults() {
+    if (!SolutionAvailable || !MacroRecording) return;
+    const ChildWindow* arrays = WindowOfKind(wkArrays);
+    if (Preferences.UseArraysWindow && TableFormOf(ArraysTableKind) && arrays && arrays->Shown())
+        OfferToSaveResults(TSavedResults::ArraysTable);
+    TCurrentModuleScope main(MainModule);
+    if (VarinSolution()) OfferToSaveResults(TSavedResults::Solution);
 }
 
 // The Parametric table for a table command; message 304 when there is none. The
@@ -107,6 +120,7 @@ bool SolveCommand(CalculateWindows& windows, EquationWindowServices& editor) {
         CompileEquations(editor.Text(), TCompileOptions{.Intent = TCompileIntent::Solve, .SetUpIntegralTable = true});
     }
     ShowSolveResults(windows);
+    OfferToSaveSolveResults();
     return true;
 }
 
@@ -122,11 +136,17 @@ bool SolveTableCommand(CalculateWindows& windows, EquationWindowServices& /*edit
     if (!table->RegisterEdit()) return true;
     windows.CloseFormatted();
     SetCalculationMode(TCalculationMode::Plain);
+    int32_t result = platform::mrCancel;
     {
         CalculationScope running;
-        windows.RunSolveTableDialog();
+        ErrorCode = 0;
+        result = windows.RunSolveTableDialog();
     }
-    if (TableFormOf(ParametricTableKind)) table->Repaint();
+    if (!TableFormOf(ParametricTableKind)) return true;
+    table->Repaint();
+    // Runs that failed (the Debug window asked for or not) have no results to keep.
+    if (result == platform::mrOK && ErrorCode == 0 && !MainWindow().DebugWindowOpen())
+        OfferToSaveResults(TSavedResults::ParametricTable);
     return true;
 }
 

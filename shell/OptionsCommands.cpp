@@ -40,4 +40,13 @@ bool VariableInfoCommand(CalculateWindows& windows, EquationWindowServices& edit
 
 void OptionsMenuOpened() { DocumentSaved = 0; }
 
+void RecompileQuietly(CalculateWindows& windows, EquationWindowServices& editor) {
+    EquationsCompiled = 0;
+    windows.CloseFormatted();
+    ClearCompiledCode();
+    ErrorCode = 0;
+    CalculationScope running;
+    EnsureEquationsCompiled(editor.Text(), 1);
+}
+
 }  // namespace qel

@@ -15,4 +15,9 @@ bool VariableInfoCommand(CalculateWindows& windows, EquationWindowServices& edit
 // to save it.
 void OptionsMenuOpened();
 
+// After Preferences: the compiled model is dropped and the equations compiled again
+// quietly, without solving, so that they take the new options (complex algebra, = in
+// routines, name cases); the Formatted Equations window closes.
+void RecompileQuietly(CalculateWindows& windows, EquationWindowServices& editor);
+
 }  // namespace qel

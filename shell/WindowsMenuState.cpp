@@ -32,4 +32,19 @@ void RecordShowWindow(int32_t kind) {
     if (!line.empty()) RecordMacroLine(line);
 }
 
+std::string ShowCommandMenuItem(const std::string& object) {
+    struct Item {
+        const char* prefix;
+        const char* item;
+    };
+    static constexpr Item items[] = {
+        {"EQUATION", "Equations1"},     {"FORMAT", "FormattedEquations1"}, {"SOLUTION", "Solution1"},
+        {"RESID", "Residuals1"},        {"PARAM", "ParametricTable1"},     {"LOOK", "LookupTable1"},
+        {"ARRAY", "Arrays1"},           {"INTEG", "IntegralTable1"},       {"DIAG", "DiagramWindow1"},
+    };
+    for (const Item& i : items)
+        if (object.rfind(i.prefix, 0) == 0) return i.item;
+    return {};
+}
+
 }  // namespace qel

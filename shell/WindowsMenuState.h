@@ -18,4 +18,9 @@ std::string ShowWindowMacroLine(int32_t kind);
 // Appends that line while a macro is being recorded.
 void RecordShowWindow(int32_t kind);
 
+// The Windows menu item that the macro command SHOW runs for its object (upper case,
+// known by its beginning: "EQUATIONWINDOW", "SOL...", "RESID...", "PARAM...", ...);
+// empty for an object it does not know.
+std::string ShowCommandMenuItem(const std::string& object);
+
 }  // namespace qel

@@ -69,6 +69,8 @@ void InstallSolverHooks() {
 
 void InstallSolverSettingsResets() {
     ListenToModelEvent(ModelEvent::NewModel, [](const TModelEventArgs&) {
+        // The residuals of the model that went are no longer there to show.
+        ResidualsAvailable = 0;
         ResetMinMaxSettings();
         ResetUncertaintySettings();
     });

@@ -7,8 +7,10 @@
 #include "core/settings/Settings.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/StringPool.h"
+#include "tables/HeaderNameRuns.h"
 #include "tables/TableCellDisplay.h"
 #include "windows/print/PrintEngine.h"
+#include "windows/UnitsRuns.h"
 #include "windows/print/PrintText.h"
 
 namespace qel {
@@ -69,12 +71,83 @@ void Put(int32_t x, const std::string& text, TCellStyle style, uint32_t color = 
     PrintCanvas->DrawText(x, PrintLineY(), text);
 }
 
+// A heading as the table window draws it (with subscripts shown): the name's runs
+// from HeaderNameRuns, the units' from UnitsRuns, raised and lowered runs smaller.
+struct HeadingRun {
+    std::string Text;
+    int32_t Shift = 0;  // pixels down from the line's top
+    platform::PrintFontDesc Font;
+};
+
+struct Heading {
+    std::vector<HeadingRun> Runs;
+    TNameAccent Accent = TNameAccent::None;
+    int32_t BaseWidth = 0;
+};
+
+platform::PrintFontDesc SmallerTableFont() {
+    platform::PrintFontDesc font = TableFont(TCellStyle::Plain);
+    font.Height -= PrintDotsPerInch * 2 / 72;
+    return font;
+}
+
+Heading NameHeading(const std::string& name) {
+    Heading heading;
+    const TNameLayout layout = HeaderNameRuns(name);
+    heading.Accent = layout.Accent;
+    for (const TNameRun& run : layout.Runs) {
+        HeadingRun out{run.Text, 0, run.Small ? SmallerTableFont() : TableFont(TCellStyle::Plain)};
+        if (run.Symbol) out.Font.Face = "Symbol";
+        if (run.Level == TNameLevel::Lowered) out.Shift = PrintLineHeight / 3;
+        if (run.Level == TNameLevel::Raised) out.Shift = -PrintLineHeight / 3;
+        heading.Runs.push_back(out);
+    }
+    return heading;
+}
+
+Heading UnitsHeading(const std::string& units) {
+    Heading heading;
+    const std::vector<TScriptRun> runs = Preferences.ShowSubscripts ? UnitsRuns(units) : std::vector<TScriptRun>{{units}};
+    for (const TScriptRun& run : runs) {
+        if (run.Level == TScriptLevel::Base) heading.Runs.push_back({run.Text, 0, TableFont(TCellStyle::Plain)});
+        else heading.Runs.push_back({run.Text, run.Level == TScriptLevel::Raised ? -PrintScaled(2) : PrintScaled(6), SmallerTableFont()});
+    }
+    return heading;
+}
+
+// The heading's width; drawn at x on the current line when draw is set.
+int32_t PutHeading(int32_t x, Heading& heading, bool draw) {
+    int32_t width = 0;
+    PrintCanvas->SetColor(RGBBlack);
+    for (std::size_t k = 0; k < heading.Runs.size(); ++k) {
+        const HeadingRun& run = heading.Runs[k];
+        PrintCanvas->SetFont(run.Font);
+        if (draw) PrintCanvas->DrawText(x + width, PrintLineY() + run.Shift, run.Text);
+        width += PrintCanvas->TextWidth(run.Text);
+        if (k == 0) heading.BaseWidth = width;
+    }
+    if (draw && heading.Accent != TNameAccent::None && heading.BaseWidth > 0) {
+        // Over the base, as on the screen: a bar, a hat or a dot.
+        const int32_t top = PrintLineY() - PrintScaled(1), w = heading.BaseWidth, mid = x + w / 2, d = PrintScaled(3);
+        if (heading.Accent == TNameAccent::Bar) PrintCanvas->DrawLine(x, top, x + w - 1, top);
+        if (heading.Accent == TNameAccent::Hat) {
+            PrintCanvas->DrawLine(mid - d, top + d, mid, top);
+            PrintCanvas->DrawLine(mid, top, mid + d, top + d);
+        }
+        if (heading.Accent == TNameAccent::Dot) PrintCanvas->DrawLine(mid - 1, top, mid + 1, top);
+    }
+    return width;
+}
+
 void PrintStrips(const PrintGrid& grid) {
     const int32_t gap = 4 * PrintCharWidth;
     const std::size_t n = grid.Names.size();
     std::vector<int32_t> widths(n, 0);
+    std::vector<Heading> names, units;
     for (std::size_t c = 0; c < n; ++c) {
-        widths[c] = std::max(Width(grid.Names[c]), Width(grid.Units[c]));
+        names.push_back(NameHeading(grid.Names[c]));
+        units.push_back(UnitsHeading(grid.Units[c]));
+        widths[c] = std::max(PutHeading(0, names[c], false), PutHeading(0, units[c], false));
         for (const PrintRow& row : grid.Rows)
             if (c < row.Cells.size()) widths[c] = std::max(widths[c], Width(row.Cells[c].Text + " ", row.Cells[c].Style));
     }
@@ -96,11 +169,11 @@ void PrintStrips(const PrintGrid& grid) {
             Put(PrintLeftMargin, grid.Title, TCellStyle::Bold);
             AdvancePrintLines(1);
             for (std::size_t c = first; c <= last; ++c)
-                Put(rights[c - first] - Width(grid.Names[c]) - gap / 2, grid.Names[c], TCellStyle::Plain);
+                PutHeading(rights[c - first] - PutHeading(0, names[c], false) - gap / 2, names[c], true);
             if (grid.AnyUnits) {
                 AdvancePrintLines(1);
                 for (std::size_t c = first; c <= last; ++c)
-                    Put(rights[c - first] - Width(grid.Units[c]) - gap / 2, grid.Units[c], TCellStyle::Plain);
+                    PutHeading(rights[c - first] - PutHeading(0, units[c], false) - gap / 2, units[c], true);
             }
             const int32_t ruleY = PrintLineY() + PrintLineHeight;
             PrintCanvas->SetColor(RGBBlack);

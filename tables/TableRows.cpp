@@ -5,6 +5,7 @@
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
+#include "core/settings/Settings.h"
 #include "tables/SolveTable.h"
 
 namespace qel {
@@ -77,6 +78,20 @@ bool DeleteTableRows(TTableForm& table, int32_t first, int32_t last) {
 void FillAllSums(TTableForm& table) {
     if (table.Kind() != ParametricTableKind || !table.HasSumRow) return;
     for (const TTableColumn& c : table.Columns) table.FillSumAvg(c.Number);
+}
+
+void FollowSumRowPreference() {
+    TTableForm* table = TableFormOf(ParametricTableKind);
+    const uint8_t on = Preferences.TableSumRow ? 1 : 0;
+    if (!table || table->HasSumRow == on) return;
+    table->HasSumRow = on;
+    const int32_t rows = std::max(TableRows[ParametricTableKind], 0);
+    table->SetRowCount(rows);
+    // The sums leave with their row, so that nothing of them is kept as a value.
+    if (!on)
+        for (TTableColumn& c : table->Columns) c.Values[static_cast<std::size_t>(rows) + 1] = BlankValue;
+    FillAllSums(*table);
+    table->Repaint();
 }
 
 }  // namespace qel

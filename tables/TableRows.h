@@ -16,5 +16,8 @@ bool InsertRows(TTableForm& table, int32_t after, int32_t count);
 bool DeleteTableRows(TTableForm& table, int32_t first, int32_t last);
 // The sums of every column again (Parametric table with a sum row).
 void FillAllSums(TTableForm& table);
+// The open Parametric table gains or loses its sum row as the preference now says;
+// a sum row gained shows the column sums at once.
+void FollowSumRowPreference();
 
 }  // namespace qel

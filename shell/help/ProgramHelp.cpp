@@ -31,6 +31,7 @@ constexpr HelpPage kHelpPages[] = {
     {42, "solve.html"},       // Calculate menu: Check, Solve, Min/Max, uncertainty
     {43, "solve.html"},      {44, "solve.html"},     {46, "solve.html"},     {47, "solve.html"},
     {48, "solve.html"},      {49, "solve.html"},     {203, "solve.html"},    {204, "solve.html"},
+    {38, "solve.html"},       // Tolerances
     {45, "tables.html"},      // Solve Table and the Tables menu
     {50, "tables.html"},     {51, "tables.html"},    {52, "tables.html"},    {54, "tables.html"},
     {55, "tables.html"},     {56, "tables.html"},    {57, "tables.html"},    {58, "tables.html"},
@@ -40,6 +41,9 @@ constexpr HelpPage kHelpPages[] = {
     {37, "units.html"},       // Unit System, Unit Conversion Info
     {182, "units.html"},
     {192, "textbooks.html"},  // Load Textbook, Select Problem
+    {337, "macros.html"},     // the Macro window
+    {18, "printing.html"},    // Print, its preview and the lookup files to print
+    {206, "printing.html"},  {174, "printing.html"},
     {13, "files.html"},       // File menu
     {14, "files.html"},      {15, "files.html"},     {16, "files.html"},     {17, "files.html"},
     {20, "files.html"},      {21, "files.html"},     {169, "files.html"},

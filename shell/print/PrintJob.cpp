@@ -1,10 +1,12 @@
 #include "shell/print/PrintJob.h"
 
 #include "core/base/RunState.h"
+#include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/LookupFiles.h"
 #include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
+#include "shell/MainFrameState.h"
 #include "tables/TablePrint.h"
 #include "windows/ChildWindow.h"
 #include "windows/print/EquationPrint.h"
@@ -61,6 +63,20 @@ void PrintWindowKind(int32_t kind, EquationWindowServices& editor) {
             break;
         default: break;  // windows not built yet print nothing
     }
+}
+
+void CheckBeforePrinting(EquationWindowServices& editor) {
+    if (DoingCalcs) return;
+    const uint8_t solved = SolutionAvailable, properties = PropertyFunctionsUsed;
+    {
+        const CalculationScope running;
+        const TRunFlagScope quiet(QuietCheck, 1);
+        ErrorCode = 0;
+        EnsureEquationsCompiled(editor.Text(), 0);
+    }
+    ErrorCode = 0;
+    SolutionAvailable = solved;
+    PropertyFunctionsUsed = properties;
 }
 
 bool RunPrintJob(platform::PrintDevice& device, const TPrintRequest& request, EquationWindowServices& editor,

@@ -22,6 +22,11 @@ struct TPrintRequest {
 // The macro word of a window kind: " Equ", " Sol", ... (empty for none).
 std::string PrintMacroWord(int32_t kind);
 
+// The check before File Print: the compiled model brought up to date for what prints,
+// the solution and the note that property functions were used kept; an error found
+// waits, unshown, for the next command. Nothing while a calculation runs.
+void CheckBeforePrinting(EquationWindowServices& editor);
+
 // Opens the job on the device, prints the request's windows and ends the job.
 // aborted is asked before each window (the progress box's Abort and keys). Returns
 // false when the job could not begin or end (its message is shown); printed gets the

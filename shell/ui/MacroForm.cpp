@@ -11,6 +11,7 @@
 #include "core/errors/ErrorState.h"
 #include "platform/qt/TextCodec.h"
 #include "shell/MainFrameState.h"
+#include "shell/help/ProgramHelp.h"
 #include "shell/macros/MacroDocumentFiles.h"
 #include "shell/ui/DesktopMacroHost.h"
 #include "shell/ui/MainFrame.h"
@@ -51,11 +52,7 @@ MacroForm::MacroForm(MainFrame& frame, TMacroWindow& model) : frame_(frame), mod
         if (!showing_ && model_) model_->TextEdited(platform::ToWindows1252(memo_->toPlainText()));
     });
     connect(play_, &QPushButton::clicked, this, &MacroForm::Play);
-    connect(help_, &QPushButton::clicked, this, [] {
-        // The help pages come with the help window.
-        SetMessageParam(1, "Help on the Macro window");
-        ShowMessageDialog(LoadMessageText(ErrNotAvailableYet), mkInformation, false);
-    });
+    connect(help_, &QPushButton::clicked, this, [] { ShowProgramHelp(MacroWindowHelpContext); });
     model_->SetView(this);
     // The main window's close asks about the memo before anything else goes. The
     // sub-window itself cannot watch it: the MDI area moves its filters about.

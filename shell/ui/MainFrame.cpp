@@ -25,6 +25,7 @@
 #include "shell/HelpMenuCommands.h"
 #include "shell/MainFrameState.h"
 #include "shell/MainWindowState.h"
+#include "shell/SaveResultsOffer.h"
 #include "shell/ToolBarButtons.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/CompilingBox.h"
@@ -377,7 +378,7 @@ void MainFrame::AutoSaveTimerFired() {
     if (!saveDocumentAs) return;  // nothing can name the document yet
     while (documentFile_.empty()) {
         platform::MessageBoxRequest request;
-        request.caption = "Autosave";
+        request.caption = "Message from  AutoSave";
         request.text = "Autosave requires that you provide a name for this new file.";
         request.buttons = platform::MessageButtons::OKCancel;
         request.buttonTexts = {"Save File As...", "Disable Autosave"};
@@ -440,14 +441,7 @@ void MainFrame::SaveSolutionCommand() {
 }
 
 bool MainFrame::SaveSolutionTo(const std::string& path, bool append) {
-    ErrorCode = 0;
-    if (SaveSolution(path, append)) {
-        RecordMacroLine("SaveSolution " + path + (append ? "  /APPEND" : ""));
-        return true;
-    }
-    ShowMessageDialog(ErrorBoxText(ErrorCode), mkError, true);
-    ErrorCode = 0;
-    return false;
+    return SaveResultsTo(TSavedResults::Solution, path, append);
 }
 
 bool MainFrame::eventFilter(QObject* watched, QEvent* event) {

@@ -14,10 +14,13 @@
 #include "shell/ui/FunctionInfoCommand.h"
 #include "shell/ui/MacroForm.h"
 #include "shell/ui/MainFrame.h"
+#include "shell/ui/PreferencesDlg.h"
 #include "shell/ui/PrintDialog.h"
 #include "shell/ui/StopCritDlg.h"
 #include "shell/ui/UnitSysDlg.h"
 #include "tables/TableForm.h"
+#include "core/units/NamedConstants.h"
+#include "windows/ui/ConstantDlg.h"
 #include "windows/ui/EquationEditor.h"
 #include "windows/ui/EquationForm.h"
 #include "windows/ui/InsertArrayDlg.h"
@@ -105,7 +108,9 @@ std::vector<MenuRow> MainFrame::MenuRows() {
         Item("PrintSetup1", "P&rint Setup...", none, [](MainFrame& f) { PrintSetupMenuCommand(&f); }, Built),
         Separator(),
         Item("LoadLibrary1", "&Load Library...", none, FileMenuCommand<LoadLibraryCommand>, NotDistributable),
-        Item("LoadTextbook1", "Load &Textbook...", none, [](MainFrame&) { LoadTextbookCommand(); }, NotDistributable),
+        // A textbook problem opened while recording would not replay.
+        Item("LoadTextbook1", "Load &Textbook...", none, [](MainFrame&) { LoadTextbookCommand(); },
+             [](MainFrame&) { return !Distributable && !MacroRecording; }),
         Item("MakeMacro1", "Open or Create Macro", none, MacroFileCommand, MacroFileItemState),
         Later("StandAlone1", "Make &Distributable Program..."),
         Separator(),
@@ -140,8 +145,12 @@ std::vector<MenuRow> MainFrame::MenuRows() {
              NotDistributable),
         Item("StopCriteria1", "&Tolerances...", none, TolerancesCommand, NotDistributable),
         Item("DefaultInfo1", "&Default Info...", none, DefaultInfoCommand, NotDistributable),
-        Later("Constants1", "&Constants..."),
-        Later("Preferences1", "&Preferences..."),
+        Item("Constants1", "&Constants...", none,
+             [](MainFrame& f) {
+                 if (!RefuseWhileCalculating()) ConstantsCommand(f.Equations()->Model(), &f);
+             },
+             [](MainFrame&) { return ConstantsFileFound; }),
+        Item("Preferences1", "&Preferences...", none, PreferencesCommand, NotDistributable),
         Later("ShowDiagramToolBar", "Show Diagram &Tool Bar"),
 
         Menu("Calculate1", "&Calculate"),

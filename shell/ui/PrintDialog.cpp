@@ -12,11 +12,14 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include "core/base/MacroRecorder.h"
+#include "core/model/LookupFiles.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/Settings.h"
 #include "platform/Platform.h"
 #include "platform/qt/QtPrintDevice.h"
 #include "shell/print/MacroPrint.h"
+#include "shell/ui/HelpKey.h"
+#include "shell/ui/LookupFileDialog.h"
 #include "shell/ui/PrintPreview.h"
 #include "shell/ui/PrintProgress.h"
 #include "windows/ChildWindow.h"
@@ -29,6 +32,7 @@ PrintDialog::PrintDialog(EquationWindowServices& editor, const std::string& docu
     : QDialog(parent), editor_(editor), documentFile_(documentFile) {
     setObjectName(QStringLiteral("PrintDlg"));
     setWindowTitle(QStringLiteral("Print"));
+    AddHelpKey(this, PrintHelpContext);
     auto* layout = new QVBoxLayout(this);
     auto* printerRow = new QFormLayout;
     printers_ = new QComboBox(this);
@@ -55,6 +59,13 @@ PrintDialog::PrintDialog(EquationWindowServices& editor, const std::string& docu
             if (TPrintBox* b = model_.Box(kind)) b->Checked = on;
         });
     }
+    // Checked by the user (not by the dialog's own setting), the Lookup box asks which
+    // of the lookup files in memory print with the table.
+    connect(boxes_[wkLookup], &QCheckBox::clicked, this, [this](bool on) {
+        if (!on || !LookupFiles) return;
+        LookupFileDialog choose(this);
+        choose.exec();
+    });
     layout->addWidget(windows);
     layout->addWidget(plots);
 
@@ -191,6 +202,7 @@ void PrintSetupDialog::Apply() {
 
 void PrintMenuCommand(QWidget* parent, EquationWindowServices& editor, const std::string& documentFile) {
     PrintDocumentFile = documentFile;
+    CheckBeforePrinting(editor);
     PrintDialog dialog(editor, documentFile, parent);
     dialog.exec();
 }

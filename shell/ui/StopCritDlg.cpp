@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include "platform/qt/TextCodec.h"
 #include "shell/MainFrameState.h"
+#include "shell/ui/HelpKey.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/StoreButtonRow.h"
 
@@ -42,6 +43,7 @@ std::string Text(const QLineEdit* edit) { return platform::ToWindows1252(edit->t
 StopCritDlg::StopCritDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("StopCritDlg"));
     setWindowTitle(QStringLiteral("Tolerances"));
+    AddHelpKey(this, TolerancesHelpContext);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);
     pages_ = new QTabWidget(this);
@@ -170,17 +172,13 @@ void StopCritDlg::ReturnTo(ToleranceEntry entry) {
 }
 
 void StopCritDlg::OKBtnClick() {
-    const ToleranceEntry refused = model_.Ok(Taken());
-    if (refused != ToleranceEntry::None) return ReturnTo(refused);
-    accept();
+    CloseUnlessRefused(this, model_.Ok(Taken()), true, [this](ToleranceEntry e) { ReturnTo(e); });
 }
 
 void StopCritDlg::StoreClick() {
     bool written = false;
     const ToleranceEntry refused = model_.Store(Taken(), written);
-    if (refused != ToleranceEntry::None) return ReturnTo(refused);
-    // A defaults file that cannot be written keeps the dialog open after its message.
-    if (written) accept();
+    CloseUnlessRefused(this, refused, written, [this](ToleranceEntry e) { ReturnTo(e); });
 }
 
 void StopCritDlg::reject() {

@@ -10,6 +10,7 @@
 #include "core/base/RunState.h"
 #include "platform/qt/TextCodec.h"
 #include "shell/MainFrameState.h"
+#include "shell/ui/HelpKey.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/StoreButtonRow.h"
 
@@ -37,6 +38,7 @@ constexpr GroupLayout Groups[UnitGroupCount] = {
 UnitSysDlg::UnitSysDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("UnitSysDlg"));
     setWindowTitle(QStringLiteral("Specify Unit System"));
+    AddHelpKey(this, UnitSystemHelpContext);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;

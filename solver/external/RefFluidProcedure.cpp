@@ -9,16 +9,47 @@
 #include <filesystem>
 #include <vector>
 #include "core/base/BinaryCodec.h"
+#include "core/base/WholeFiles.h"
+#include "core/errors/ErrorState.h"
 #include "core/text/TextCase.h"
 #include "platform/FileNames.h"
+#include "platform/Platform.h"
 
 namespace qel {
 
 std::string RefFluidLibraryFolder;
 
+namespace {
+
+std::string RefFluidSettingPath() {
+    return platform::ResolveFileName(platform::JoinPath(platform::Location().ProgramFolder(), RefFluidSettingFile));
+}
+
+}  // namespace
+
 void ReadRefFluidLibrarySetting() {
+    std::vector<uint8_t> bytes;
+    if (ReadWholeFile(RefFluidSettingPath(), bytes)) {
+        std::string line(bytes.begin(), bytes.end());
+        line = line.substr(0, line.find_first_of("\r\n"));
+        RefFluidLibraryFolder = CutCopy(line);
+        return;
+    }
     const char* folder = std::getenv(RefFluidFolderSetting);
     RefFluidLibraryFolder = folder ? folder : "";
+}
+
+bool WriteRefFluidLibrarySetting(const std::string& folder) {
+    std::vector<uint8_t> bytes(folder.begin(), folder.end());
+    bytes.push_back('\r');
+    bytes.push_back('\n');
+    const int code = WriteFileAtomically(RefFluidSettingPath(), bytes);
+    if (code != 0) {
+        ShowIOErrorMessage(code, RefFluidSettingPath());
+        return false;
+    }
+    RefFluidLibraryFolder = folder;
+    return true;
 }
 
 namespace {
@@ -339,14 +370,15 @@ bool Calculate(RefCall& call, int32_t nInputs, double* inputs, int32_t nOutputs,
 void* LoadRefLibrary(RefCall& call) {
     std::string folder = RefFluidLibraryFolder;
     if (folder.empty()) {
-        call.Fail(99, std::string("No reference-fluid library is configured.  Set ") + RefFluidFolderSetting +
-                          " to the absolute folder that holds " + RefFluidLibraryName + " before the program starts.");
+        call.Fail(99, std::string("No reference-fluid library is configured.  Choose the absolute folder that holds ") +
+                          RefFluidLibraryName + " in Options > Preferences, Directories.");
         return nullptr;
     }
     // A relative folder would be found from wherever the program happens to run.
     if (folder[0] != '/') {
-        call.Fail(99, "The reference-fluid library folder " + folder + " is not an absolute folder: set " +
-                          RefFluidFolderSetting + " to one that begins with /.");
+        call.Fail(99, "The reference-fluid library folder " + folder +
+                          " is not an absolute folder: choose one that begins with / in Options > Preferences, "
+                          "Directories.");
         return nullptr;
     }
     if (!IsSeparator(folder.back())) folder += '/';

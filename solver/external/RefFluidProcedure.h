@@ -22,10 +22,16 @@ using FortranRoutine = void (*)(char* text, int32_t length, int32_t* errorCode, 
 // make the program load a library of its choosing.
 extern std::string RefFluidLibraryFolder;
 inline constexpr const char* RefFluidLibraryName = "REFP32.DLL";
-// The environment variable the folder is read from at start-up.
+// The settings file in the program folder that keeps the folder the user chose in
+// Preferences: one line, empty for none. The environment variable is read only while
+// that file does not exist.
+inline constexpr const char* RefFluidSettingFile = "QELREFP6.DIR";
 inline constexpr const char* RefFluidFolderSetting = "QEL_REFFLUID_FOLDER";
-// Reads the folder from RefFluidFolderSetting (empty when it is not set).
+// Reads the folder at start-up from RefFluidSettingFile, else from RefFluidFolderSetting.
 void ReadRefFluidLibrarySetting();
+// Makes folder the setting and writes it to RefFluidSettingFile; false (with the
+// file's message shown) when the file cannot be written, and the setting stays.
+bool WriteRefFluidLibrarySetting(const std::string& folder);
 
 // The procedure. The caller's input and output arrays hold at least 20 values and
 // NInputs + 1; outputs are preset to -999 here.

@@ -27,5 +27,20 @@ TEST(UnitsRunsTest, WhatFollowsACaretIsRaisedAndWhatFollowsAnUnderscoreLowered) 
     for (const Case& c : cases) EXPECT_EQ(UnitsRuns(c.units), c.runs) << c.units;
 }
 
+TEST(UnitsRunsTest, ANamesPartsAfterTheFirstUnderscoreAreOneLoweredRun) {
+    struct Case {
+        std::string name;
+        std::vector<TScriptRun> runs;
+    };
+    const Case cases[] = {
+        {"T_in_1", {{"T", B}, {"in,1", L}}},
+        {"h_out", {{"h", B}, {"out", L}}},
+        {"T__a", {{"T", B}, {"a", L}}},
+        {"X[2]", {{"X[2]", B}}},
+        {"_x", {{"_x", B}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NameRuns(c.name), c.runs) << c.name;
+}
+
 }  // namespace
 }  // namespace qel

@@ -13,14 +13,17 @@
 // a solved Parametric table with its sum row, colours, a border and the run marker
 // (qel-parametric.png), a Lookup table opened from a lookup file (qel-lookup.png),
 // the Arrays table of the solved model, or of a built-in model of array variables
-// when it has none (qel-arrays.png), Function Information with Enthalpy of Steam
+// when it has none (qel-arrays.png), Insert/Modify Array over it (qel-insert-array.png),
+// Function Information with Enthalpy of Steam
 // chosen (qel-function-info.png), the Macro window recording a Solve and two
-// copies (qel-macro.png), and the Tolerances (qel-tolerances.png) and Unit System
-// (qel-unit-system.png), Variable Information (qel-varinfo.png) and Default Variable
+// copies (qel-macro.png), the Tolerances (qel-tolerances.png), Unit System
+// (qel-unit-system.png), Preferences (qel-preferences.png), Constants
+// (qel-constants.png), Variable Information (qel-varinfo.png) and Default Variable
 // Information (qel-default-info.png) dialogs. The print preview of the solved model's Equations
 // and Solution is qel-preview.png.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QTimer>
 #include <QListWidget>
 #include <QDir>
@@ -60,12 +63,15 @@
 #include "shell/ui/PrintDialog.h"
 #include "shell/ui/PrintPreview.h"
 #include "shell/ui/DVarInfoDlg.h"
+#include "shell/ui/PreferencesDlg.h"
 #include "shell/ui/StopCritDlg.h"
 #include "shell/ui/UnitSysDlg.h"
 #include "windows/ChildWindow.h"
+#include "windows/ui/ConstantDlg.h"
 #include "windows/ui/EquationForm.h"
 #include "windows/ui/FunctionInfoDialog.h"
 #include "windows/ui/VarInfoDlg.h"
+#include "windows/ui/InsertArrayDlg.h"
 #include "windows/ui/SolutionForm.h"
 
 namespace {
@@ -290,6 +296,12 @@ int main(int argc, char** argv) {
     const std::string arraysPath = folder + "/qel-arrays.png";
     ok = Grab(frame, arraysPath) && ok && arrays;
     std::printf("  the Arrays table of %s\n", ownArrays ? "the model" : "the built-in wall example");
+    // Insert/Modify Array over the same solved model, its first array chosen.
+    {
+        InsertArrayDlg insertArray(frame.Equations()->Model(), frame.Equations()->width(), &frame);
+        if (insertArray.NameList()->count() > 0) insertArray.NameList()->setCurrentIndex(0);
+        ok = GrabDialog(insertArray, folder + "/qel-insert-array.png") && ok;
+    }
 
     // Function Information with a property function and a substance chosen.
     {
@@ -322,6 +334,10 @@ int main(int argc, char** argv) {
     ok = GrabDialog(tolerances, folder + "/qel-tolerances.png") && ok;
     UnitSysDlg unitSystem(&frame);
     ok = GrabDialog(unitSystem, folder + "/qel-unit-system.png") && ok;
+    PreferencesDlg preferences(&frame);
+    ok = GrabDialog(preferences, folder + "/qel-preferences.png") && ok;
+    ConstantDlg constants(frame.Equations()->Model(), &frame);
+    ok = GrabDialog(constants, folder + "/qel-constants.png") && ok;
     {
         const TCurrentModuleScope main(MainModule);
         const TRunFlagScope everyModule(VarInfoMainOnly, 0);  // as Options > Variable Info opens it

@@ -1,5 +1,6 @@
 #include "windows/print/PrintText.h"
 
+#include <cmath>
 #include "core/base/DrawingHelpers.h"
 #include "core/settings/Settings.h"
 #include "platform/Platform.h"
@@ -52,6 +53,30 @@ int32_t PrintKindText(int32_t x, const std::string& text, int32_t kind, bool use
     const int32_t width = PrintCanvas->TextWidth(text);
     SelectPrintFont(pfNormal);
     PrintCanvas->SetColor(RGBBlack);
+    return width;
+}
+
+int32_t PrintScaled(int32_t screenPixels) {
+    return static_cast<int32_t>(std::lround(screenPixels * PrintDotsPerInch / 96.0));
+}
+
+int32_t PrintScriptRuns(int32_t x, const std::vector<TScriptRun>& runs, int32_t kind, bool useColor, int32_t loweredBy,
+                        uint32_t overrideRgb) {
+    if (!PrintCanvas) return 0;
+    int32_t width = 0;
+    for (const TScriptRun& run : runs) {
+        if (run.Level == TScriptLevel::Base) {
+            width += PrintKindText(x + width, run.Text, kind, useColor, overrideRgb);
+            continue;
+        }
+        const int32_t shift = run.Level == TScriptLevel::Raised ? -PrintScaled(2) : loweredBy;
+        SelectPrintFont(pfSmall);
+        PrintCanvas->SetColor(overrideRgb != 0 && useColor ? overrideRgb : PrintKindColor(kind, useColor));
+        PrintCanvas->DrawText(x + width, PrintLineY() + shift, run.Text);
+        width += PrintCanvas->TextWidth(run.Text);
+        SelectPrintFont(pfNormal);
+        PrintCanvas->SetColor(RGBBlack);
+    }
     return width;
 }
 

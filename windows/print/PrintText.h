@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+#include "windows/UnitsRuns.h"
 
 namespace qel {
 
@@ -13,9 +15,16 @@ void SelectPrintFont(int32_t index);
 uint32_t PrintKindColor(int32_t kind, bool useColor);
 // True when the print uses colours: the preference, and Shift not held.
 bool PrintUsesColor();
+// A distance in pixels of a 96-dpi screen on the printer.
+int32_t PrintScaled(int32_t screenPixels);
 // Writes a text of a kind at a character column of the current line; returns its
 // width in pixels.
 int32_t PrintKindText(int32_t x, const std::string& text, int32_t kind, bool useColor, uint32_t overrideRgb = 0);
+// Writes runs on the current line as PrintKindText does, raised and lowered runs in
+// the small print font: raised by 2 pixels of a 96-dpi screen (scaled to the
+// printer) and lowered by loweredBy printer pixels. Returns the width in pixels.
+int32_t PrintScriptRuns(int32_t x, const std::vector<TScriptRun>& runs, int32_t kind, bool useColor, int32_t loweredBy,
+                        uint32_t overrideRgb = 0);
 
 // Asked between lines of long texts: true when the user stopped the print (the
 // progress box's Abort or a key); it then sets PrintAbortState to 2. Empty: never.

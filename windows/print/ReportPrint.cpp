@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include "core/base/DrawingHelpers.h"
+#include "core/settings/Settings.h"
 #include "windows/DisplayCode.h"
 #include "windows/ResidualsReport.h"
 #include "windows/SolutionContent.h"
@@ -56,11 +57,17 @@ void PrintSolution() {
             const int32_t kind = parts.Style == dsBold ? tkBoldText : tkNormalText;
             const uint32_t rgb = parts.TextColor > 0 ? DisplayTextColor(parts.TextColor) : 0;
             int32_t x = ColumnX(item.Column);
-            x += PrintKindText(x, item.Name, kind, color, rgb);
+            // With subscripts shown, as on the screen: the parts of a name after "_" a
+            // third of a line lower, in units what follows "^" raised and "_" lowered.
+            if (Preferences.ShowSubscripts)
+                x += PrintScriptRuns(x, NameRuns(item.Name), kind, color, PrintLineHeight / 3, rgb);
+            else x += PrintKindText(x, item.Name, kind, color, rgb);
             x += PrintKindText(x, item.Value, kind, color, rgb);
             const int32_t unitsX = ColumnX(CharsWide(x - PrintLeftMargin));
             int32_t right = unitsX;
-            if (!item.Units.empty()) right += PrintKindText(unitsX, item.Units, tkBlueText, color);
+            if (!item.Units.empty())
+                right += Preferences.ShowSubscripts ? PrintScriptRuns(unitsX, UnitsRuns(item.Units), tkBlueText, color, PrintScaled(6))
+                                                    : PrintKindText(unitsX, item.Units, tkBlueText, color);
             const int32_t left = ColumnX(item.Column) - 3;
             const int32_t bottom = PrintLineY() + PrintLineHeight - 2;
             if (parts.Style == dsUnderlined) PrintCanvas->DrawLine(left, bottom - 2, right + 3, bottom - 2);

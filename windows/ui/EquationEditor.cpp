@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
+#include "core/settings/ScreenFonts.h"
 #include "core/settings/Settings.h"
 #include "platform/Platform.h"
 #include "platform/qt/TextCodec.h"
@@ -82,9 +83,10 @@ EquationEditor::~EquationEditor() = default;
 
 void EquationEditor::ApplyPreferences() {
     setLineWrapMode(Preferences.WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    QFont font(QStringLiteral("Monospace"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPointSize(11);
+    // The screen font of the preferences; a face the system lacks falls back by its kind.
+    QFont font(QString::fromStdString(ScreenFontName));
+    font.setStyleHint(Preferences.ScreenFont == 3 ? QFont::TypeWriter : QFont::SansSerif);
+    font.setPointSize(ScreenFontPoints > 0 ? ScreenFontPoints : 10);
     setFont(font);
     setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 4);
     setViewportMargins(MarginWidth(), 0, 0, 0);

@@ -117,16 +117,10 @@ void SolutionForm::Paint(QPainter& p) {
 int SolutionForm::DrawName(QPainter& p, int x, int line, const std::string& name, int kind, int colour) {
     // With subscripts shown, the parts after "_" are written small below the line,
     // separated by commas: T_in_1 shows as T with "in,1" below.
-    const std::size_t cut = name.find('_');
-    if (!Preferences.ShowSubscripts || cut == std::string::npos || cut == 0)
-        return view_->DrawTextAt(p, x, line, name, kind, colour);
-    std::string subscripts;
-    for (std::size_t from = cut + 1; from <= name.size();) {
-        const std::size_t next = std::min(name.find('_', from), name.size());
-        if (next > from) subscripts += (subscripts.empty() ? "" : ",") + name.substr(from, next - from);
-        from = next + 1;
-    }
-    return view_->DrawRunsAt(p, x, line, {{name.substr(0, cut), TScriptLevel::Base}, {subscripts, TScriptLevel::Lowered}}, kind, colour);
+    if (!Preferences.ShowSubscripts) return view_->DrawTextAt(p, x, line, name, kind, colour);
+    const std::vector<TScriptRun> runs = NameRuns(name);
+    if (runs.size() == 1) return view_->DrawTextAt(p, x, line, name, kind, colour);
+    return view_->DrawRunsAt(p, x, line, runs, kind, colour);
 }
 
 int SolutionForm::DrawUnits(QPainter& p, int x, int line, const std::string& units) {

@@ -42,7 +42,10 @@ TEST_F(ProgramHelpTest, EveryContextLeadsToAnInstalledPage) {
     const Case cases[] = {{HelpIndexContext, "index.html"}, {UsingHelpContext, "using-help.html"},
                           {2, "equations.html"},            {35, "variable-info.html"},
                           {36, "function-info.html"},       {45, "tables.html"},
-                          {192, "textbooks.html"},          {9999, "index.html"}};
+                          {37, "units.html"},               {38, "solve.html"},
+                          {192, "textbooks.html"},          {337, "macros.html"},
+                          {18, "printing.html"},            {174, "printing.html"},
+                          {9999, "index.html"}};
     for (const Case& c : cases) EXPECT_EQ(HelpPageForContext(c.id), c.page) << "context " << c.id;
 }
 

@@ -307,6 +307,21 @@ TEST_F(DesktopTest, AnUntitledDocumentStopsTheAutoSaveTimer) {
     EXPECT_FALSE(Frame().AutoSaveTimer()->isActive());
     ASSERT_FALSE(platform_.shownBoxes.empty());
     EXPECT_EQ(platform_.shownBoxes.back().buttonTexts, (std::vector<std::string>{"Save File As...", "Disable Autosave"}));
+    EXPECT_EQ(platform_.shownBoxes.back().caption, "Message from  AutoSave");
+    EXPECT_EQ(platform_.shownBoxes.back().text, "Autosave requires that you provide a name for this new file.");
+    // "Save File As...": asked again while Save As leaves it untitled, then the timer
+    // runs again for the name given.
+    platform_.shownBoxes.clear();
+    int saveAs = 0;
+    Frame().saveDocumentAs = [&] {
+        if (++saveAs == 2) Frame().SetDocumentFile("/models/B.QEL");
+        return true;
+    };
+    platform_.answers.assign({platform::mrOK, platform::mrOK});
+    Frame().AutoSaveTimerFired();
+    EXPECT_EQ(saveAs, 2);
+    EXPECT_EQ(platform_.shownBoxes.size(), 2u);
+    EXPECT_TRUE(Frame().AutoSaveTimer()->isActive());
 }
 
 TEST_F(DesktopTest, ADocumentSavedFromTheFileMenuOpensAtStartUp) {

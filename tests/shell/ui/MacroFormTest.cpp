@@ -12,13 +12,18 @@
 #include <sstream>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
+#include "core/model/TableWindows.h"
+#include "core/settings/Settings.h"
 #include "shell/MainWindowState.h"
 #include "shell/TableCommands.h"
 #include "shell/macros/HeadlessMacro.h"
 #include "shell/ui/MacroForm.h"
+#include "tables/ui/SolveTableDialog.h"
 #include "support/DesktopUiTest.h"
+#include "support/HelpPageRecorder.h"
 #include "tables/OpenTables.h"
 #include "windows/ui/EquationEditor.h"
+#include "windows/ChildWindow.h"
 #include "windows/ui/EquationForm.h"
 #include "windows/ui/SolutionForm.h"
 
@@ -67,6 +72,8 @@ TEST_F(MacroFormTest, TheMenuItemOpensTheWindowAlongTheBottomAndClosesIt) {
     EXPECT_EQ(MacroRecording, 1);
     Frame().RefreshMenus();
     EXPECT_EQ(Frame().Action("MakeMacro1")->text(), "Close Macro");
+    // A textbook problem would not replay: Load Textbook waits until recording ends.
+    EXPECT_FALSE(Frame().Action("LoadTextbook1")->isEnabled());
     // Along the bottom of the main window, 86 pixels of memo, the buttons at its right.
     const QWidget* room = Frame().Area()->viewport();
     EXPECT_EQ(form->x(), 0);
@@ -92,6 +99,37 @@ TEST_F(MacroFormTest, TheMenuItemOpensTheWindowAlongTheBottomAndClosesIt) {
     EXPECT_EQ(MacroRecording, 0);
     Frame().RefreshMenus();
     EXPECT_EQ(Frame().Action("MakeMacro1")->text(), "Open or Create Macro");
+    EXPECT_TRUE(Frame().Action("LoadTextbook1")->isEnabled());
+}
+
+TEST_F(MacroFormTest, HelpOpensTheMacroPage) {
+    HelpPageRecorder help;
+    MacroForm* form = ShowMacroWindow(Frame(), Path("help"));
+    ASSERT_NE(form, nullptr);
+    form->HelpButton()->click();
+    EXPECT_EQ(help.pages, std::vector<std::string>{"macros.html"});
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+}
+
+// SHOW lines played from the window bring their windows up, as the Windows menu does;
+// a window the menu does not offer stays as it is.
+TEST_F(MacroFormTest, PlayedShowLinesShowTheirWindows) {
+    Frame().Equations()->Model().SetText("x = 2\r\ny = 3 * x\r\n");
+    Trigger("Solve1");
+    ASSERT_TRUE(SolutionAvailable);
+    WindowOfKind(wkSolution)->Hide();
+    WindowOfKind(wkResiduals)->Hide();
+    std::ofstream(Path("show.vuv"), std::ios::binary) << "Show Solution\r\nSHOW RESIDUALS\r\nShow Parametric\r\n";
+    MacroForm* form = ShowMacroWindow(Frame(), Path("show"));
+    ASSERT_NE(form, nullptr);
+    form->PlayButton()->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+    EXPECT_TRUE(WindowOfKind(wkSolution)->Shown());
+    EXPECT_TRUE(WindowOfKind(wkResiduals)->Shown());
+    EXPECT_EQ(TableFormOf(ParametricTableKind), nullptr);
+    // Playing records nothing.
+    EXPECT_EQ(MacroWindow()->Lines().size(), 3u);
 }
 
 // The commands done at the desktop with the window open, saved as a macro and played
@@ -154,6 +192,93 @@ TEST_F(MacroFormTest, RecordedCommandsReplayedHeadlessWriteTheSameFiles) {
     for (const std::string& name : written) fs::remove(Path(name));
     EXPECT_EQ(RunMacroFromCommandLine(Path("session.vuv"), Path("replay.log")), 0) << ReadFileText(Path("replay.log"));
     for (std::size_t k = 0; k < written.size(); ++k) EXPECT_EQ(ReadFileText(Path(written[k])), atTheDesktop[k]) << written[k];
+}
+
+// While recording, Solve Table and Solve offer to save their results at once (the
+// Parametric table; the Arrays table the solve brought up, then the Solution window):
+// the file chosen is written, the save recorded, and the macro replayed without a
+// display writes the same files.
+TEST_F(MacroFormTest, SolveAndSolveTableOfferToSaveTheirResults) {
+    Preferences.UseArraysWindow = 1;
+    std::ofstream(Path("table.txt"), std::ios::binary) << "y = 3 * x\r\n";
+    std::ofstream(Path("arrays.txt"), std::ios::binary) << "X[1] = 5\r\nX[2] = X[1] + 2\r\nz = 4\r\n";
+    // The table is made by lines played first; what follows is recorded.
+    std::ofstream(Path("session.vuv"), std::ios::binary)
+        << "Open " << Path("table.txt") << "\r\nNEWTABLE 3 x y\r\nALTERVAL x FIRST=1 INC=1\r\n";
+    MacroForm* form = ShowMacroWindow(Frame(), Path("session"));
+    ASSERT_NE(form, nullptr);
+    form->PlayButton()->click();
+    ASSERT_NE(TableFormOf(ParametricTableKind), nullptr);
+    const std::size_t played = MacroWindow()->Lines().size();
+    platform_.fileRequests.clear();
+
+    platform_.fileAnswers.push_back(platform::FileDialogResult{{Path("runs.txt")}, false});
+    ASSERT_TRUE(TriggerDialog<SolveTableDialog>("SolveTable1", [](SolveTableDialog* d) { d->OKBtn()->click(); }));
+    platform_.answers.push_back(platform::mrNo);  // the table's document is not saved
+    Choose(Path("arrays.txt"));
+    Trigger("Open1");
+    EXPECT_TRUE(platform_.answers.empty());
+    platform_.fileAnswers.push_back(platform::FileDialogResult{{Path("arrays-out.txt")}, false});
+    platform_.fileAnswers.push_back(platform::FileDialogResult{{Path("solution.txt")}, false});
+    Trigger("Solve1");
+    platform_.fileAnswers.push_back(std::nullopt);  // the arrays not saved this time
+    platform_.fileAnswers.push_back(platform::FileDialogResult{{Path("solution.txt")}, true});
+    Trigger("Solve1");
+    EXPECT_TRUE(platform_.fileAnswers.empty());
+
+    const std::vector<std::string> lines(MacroWindow()->Lines().begin() + static_cast<std::ptrdiff_t>(played),
+                                         MacroWindow()->Lines().end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"SolveTable Rows=1..3", "SaveTable " + Path("runs.txt"),
+                                               "Open " + Path("arrays.txt"), "Solve",
+                                               "SaveArrays " + Path("arrays-out.txt"),
+                                               "SaveSolution " + Path("solution.txt"), "Solve",
+                                               "SaveSolution " + Path("solution.txt") + "  /APPEND"}));
+    std::vector<std::string> titles;
+    for (const platform::FileDialogRequest& r : platform_.fileRequests) {
+        if (r.checkBox.empty()) continue;  // File Open's own dialog
+        titles.push_back(r.title);
+        EXPECT_EQ(r.checkBox, "Append to existing file");
+        EXPECT_EQ(r.defaultExtension, "txt");
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Save Parametric Table Results in File", "Save Arrays Table Results in File",
+                                                "Save Solution Results in File", "Save Arrays Table Results in File",
+                                                "Save Solution Results in File"}));
+    const std::vector<std::string> written = {"runs.txt", "arrays-out.txt", "solution.txt"};
+    std::vector<std::string> atTheDesktop;
+    for (const std::string& name : written) atTheDesktop.push_back(ReadFileText(Path(name)));
+    EXPECT_NE(atTheDesktop[0].find("9.00000E+0000"), std::string::npos) << atTheDesktop[0];  // y of run 3
+    EXPECT_NE(atTheDesktop[1].find("7.00000E+0000"), std::string::npos) << atTheDesktop[1];  // X[2]
+    // Written, then appended: z alone, the array elements being left to the Arrays table.
+    const std::string& solution = atTheDesktop[2];
+    EXPECT_EQ(solution.rfind("z=4", 0), 0u) << solution;
+    EXPECT_EQ(solution.find("X["), std::string::npos) << solution;
+    EXPECT_EQ(solution.substr(0, solution.size() / 2), solution.substr(solution.size() / 2)) << solution;
+
+    // Not recording: nothing is offered.
+    platform_.answers.push_back(platform::mrYes);
+    Trigger("MakeMacro1");
+    const std::size_t asked = platform_.fileRequests.size();
+    Trigger("Solve1");
+    EXPECT_EQ(platform_.fileRequests.size(), asked);
+
+    session_.reset();
+    for (const std::string& name : written) fs::remove(Path(name));
+    EXPECT_EQ(RunMacroFromCommandLine(Path("session.vuv"), Path("replay.log")), 0) << ReadFileText(Path("replay.log"));
+    for (std::size_t k = 0; k < written.size(); ++k) EXPECT_EQ(ReadFileText(Path(written[k])), atTheDesktop[k]) << written[k];
+}
+
+// A results file that cannot be written is reported; nothing is recorded for it.
+TEST_F(MacroFormTest, AResultsFileThatCannotBeWrittenIsReportedAndNotRecorded) {
+    Frame().Equations()->Model().SetText("x = 2\r\n");
+    ASSERT_NE(ShowMacroWindow(Frame(), Path("fails")), nullptr);
+    platform_.fileAnswers.push_back(platform::FileDialogResult{{Path("gone/solution.txt")}, false});
+    Trigger("Solve1");
+    EXPECT_TRUE(SolutionAvailable);
+    EXPECT_EQ(MacroWindow()->Lines(), std::vector<std::string>{"Solve"});
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_EQ(platform_.shownBoxes[0].icon, platform::MessageIcon::Error);
+    EXPECT_NE(platform_.shownBoxes[0].text.find("solution.txt"), std::string::npos) << platform_.shownBoxes[0].text;
+    EXPECT_FALSE(fs::exists(Path("gone")));
 }
 
 // A macro file that cannot be written when the main window closes keeps the program,

@@ -18,6 +18,7 @@
 #include "shell/ui/UnitSysDlg.h"
 #include "support/DefaultsFileCopy.h"
 #include "support/DesktopUiTest.h"
+#include "support/HelpPageRecorder.h"
 #include "support/MacroLineRecorder.h"
 #include "windows/ui/EquationForm.h"
 
@@ -224,6 +225,25 @@ TEST_F(OptionsDialogsUiTest, UnitSystemStoreMakesTheChoiceTheDefault) {
     ASSERT_EQ(after.size(), before.size());
     EXPECT_NE(after, before);
     EXPECT_TRUE(std::equal(after.begin() + UnitSettingsSize, after.end(), before.begin() + UnitSettingsSize));
+}
+
+// F1 in either dialog opens the help page of its help context; the dialog stays open.
+TEST_F(OptionsDialogsUiTest, FOneOpensTheDialogsHelpPage) {
+    HelpPageRecorder help;
+    bool open = false;
+    // Pressed in a control, the key reaches the dialog, which opens its page.
+    Open<StopCritDlg>("StopCriteria1", [&](StopCritDlg* d) {
+        QTest::keyClick(d->Pages(), Qt::Key_F1);
+        open = d->isVisible();
+    });
+    EXPECT_TRUE(open);
+    Open<UnitSysDlg>("UnitSystem1", [&](UnitSysDlg* d) {
+        QTest::keyClick(d, Qt::Key_F1);
+        open = d->isVisible();
+    });
+    EXPECT_TRUE(open);
+    EXPECT_EQ(help.pages, (std::vector<std::string>{"solve.html", "units.html"}));
+    EXPECT_TRUE(platform_.shownBoxes.empty());
 }
 
 TEST_F(OptionsDialogsUiTest, ADistributableProgramKeepsItsOwnUnitsAndTolerances) {

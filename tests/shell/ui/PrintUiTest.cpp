@@ -3,21 +3,29 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include "core/base/MacroRecorder.h"
 #include "core/base/RunState.h"
+#include "core/errors/ErrorState.h"
+#include "core/lookup/LookupFileList.h"
+#include "core/model/LookupFiles.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/Settings.h"
 #include "platform/qt/QtPrinters.h"
+#include "shell/print/LookupFilesToPrint.h"
+#include "shell/ui/LookupFileDialog.h"
 #include "shell/ui/PrintDialog.h"
 #include "shell/ui/PrintPreview.h"
 #include "support/DesktopUiTest.h"
+#include "support/HelpPageRecorder.h"
 #include "windows/ChildWindow.h"
 #include "windows/print/PrintEngine.h"
 #include "windows/ui/EquationForm.h"
@@ -112,6 +120,100 @@ TEST_F(PrintUiTest, ASolvedExamplePrintsToPdfWithAHeaderOnEveryPage) {
     EXPECT_EQ(recorded_, (std::vector<std::string>{"PRINT  Equ Sol"}));
     EXPECT_EQ(PrintStates[wkEquations], 1);
     EXPECT_EQ(PrintStates[wkResiduals], 0);
+}
+
+// File Print checks the equations first, quietly: the compiled model is that of the
+// text that prints, the solution stays, and an error waits for the next command.
+TEST_F(PrintUiTest, PrintChecksTheEquationsQuietlyFirstAndKeepsTheSolution) {
+    SolveLongModel(3);
+    EquationsCompiled = 0;  // as after an edit that leaves the results shown
+    EXPECT_TRUE(TriggerDialog<PrintDialog>("Print1", [](PrintDialog*) {}));
+    EXPECT_EQ(EquationsCompiled, 1);
+    EXPECT_TRUE(SolutionAvailable);
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+
+    Frame().Equations()->Model().SetText("x = (2\r\n");
+    EXPECT_TRUE(TriggerDialog<PrintDialog>("Print1", [](PrintDialog* d) { EXPECT_TRUE(d->BoxOf(wkEquations)->isEnabled()); }));
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+    EXPECT_EQ(ErrorCode, 0);
+}
+
+// Checking the Lookup box asks which lookup files in memory print with it; only the
+// chosen ones print, and the choice is offered again next time.
+TEST_F(PrintUiTest, TheLookupBoxPrintsTheLookupFilesChosen) {
+    SolveLongModel(2);
+    std::vector<std::string> files;
+    for (const char* name : {"alpha", "beta"}) {
+        files.push_back(folder_ + "/" + name + ".txt");
+        std::ofstream(files.back(), std::ios::binary) << "-1 -2\r\nF1 " << name << "_x\r\nF1 " << name << "_y\r\n1\t2\r\n3\t4\r\n";
+        TLookupFile* file = nullptr;
+        ASSERT_GT(FindLookupFile(files.back(), file), 0) << files.back();
+    }
+    auto dialog = Dialog();
+    QCheckBox* lookup = dialog->BoxOf(wkLookup);
+    ASSERT_TRUE(lookup->isEnabled());
+    EXPECT_FALSE(lookup->isChecked());  // no Lookup table: nothing chosen yet
+    QStringList listed;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* choose = qobject_cast<LookupFileDialog*>(QApplication::activeModalWidget());
+        if (!choose) return;
+        poll.stop();
+        EXPECT_EQ(choose->windowTitle(), "Select Lookup files to print");
+        for (int i = 0; i < choose->List()->count(); ++i) listed << choose->List()->item(i)->text();
+        choose->List()->item(1)->setSelected(true);
+        choose->OkButton()->click();
+    });
+    poll.start();
+    QTest::mouseClick(lookup, Qt::LeftButton, {}, QPoint(8, lookup->height() / 2));
+    poll.stop();
+    EXPECT_EQ(listed, (QStringList{QString::fromStdString(files[0]), QString::fromStdString(files[1])}));
+    ASSERT_TRUE(lookup->isChecked());
+    dialog->BoxOf(wkEquations)->setChecked(false);
+    dialog->BoxOf(wkSolution)->setChecked(false);
+    const std::string pdf = folder_ + "/lookup.pdf";
+    dialog->SetPdfFile(pdf);
+    dialog->Print();
+    const std::string text = PdfText(pdf);
+    EXPECT_EQ(text.find("alpha"), std::string::npos) << text;  // neither its name nor its columns
+    EXPECT_NE(text.find("Lookup File: " + files[1]), std::string::npos) << text;
+    EXPECT_NE(text.find("Row 2"), std::string::npos) << text;
+    EXPECT_EQ(recorded_, (std::vector<std::string>{"PRINT  Look"}));
+    const std::vector<TPrintChoice> again = LookupFilesToPrint();
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_FALSE(again[0].Selected);
+    EXPECT_TRUE(again[1].Selected);
+}
+
+// The printed Solution writes names and units as the window shows them: with
+// subscripts shown, T_abc as T with "abc" below and m^3 with a raised 3.
+TEST_F(PrintUiTest, ThePrintedSolutionShowsSubscriptsAsTheWindowDoes) {
+    Frame().Equations()->Model().SetText("T_abc = 5 \"[m^3]\"\r\n");
+    Frame().Action("Solve1")->trigger();
+    ASSERT_TRUE(SolutionAvailable);
+    for (const uint8_t subscripts : {0, 1}) {
+        Preferences.ShowSubscripts = subscripts;
+        auto dialog = Dialog();
+        dialog->BoxOf(wkEquations)->setChecked(false);
+        dialog->BoxOf(wkSolution)->setChecked(true);
+        const std::string pdf = folder_ + "/subscripts" + std::to_string(subscripts) + ".pdf";
+        dialog->SetPdfFile(pdf);
+        dialog->Print();
+        const std::string text = PdfText(pdf);
+        EXPECT_EQ(text.find("T_abc") != std::string::npos, !subscripts) << text;
+        EXPECT_EQ(text.find("m^3") != std::string::npos, !subscripts) << text;
+        EXPECT_NE(text.find("abc"), std::string::npos) << text;
+    }
+}
+
+TEST_F(PrintUiTest, FOneInThePrintDialogOpensThePrintingPage) {
+    HelpPageRecorder help;
+    auto dialog = Dialog();
+    dialog->show();
+    QTest::keyClick(dialog->BoxOf(wkEquations), Qt::Key_F1);
+    EXPECT_EQ(help.pages, std::vector<std::string>{"printing.html"});
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST_F(PrintUiTest, HoldingAltPrintsNoHeaders) {

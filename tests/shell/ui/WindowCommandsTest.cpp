@@ -11,6 +11,7 @@
 #include <vector>
 #include "core/base/RunState.h"
 #include "windows/EquationSearch.h"
+#include "solver/SolveDispatcher.h"
 #include "support/DesktopUiTest.h"
 #include "windows/ui/ChildSubWindow.h"
 #include "windows/ui/DebugForm.h"
@@ -191,6 +192,22 @@ TEST_F(WindowCommandsTest, TheEditAndSearchCommandsActOnTheActiveWindow) {
     Frame().Action("Next1")->trigger();
     EXPECT_GT(residuals->FoundLine(), 0);
     EXPECT_EQ(Frame().Equations()->Model().SelectionLength(), 0);
+}
+
+// A solve that stopped on a model of too few equations leaves its residuals to look
+// at; File New takes them away with the model, and the Windows menu follows.
+TEST_F(WindowCommandsTest, FileNewTakesTheResidualsOfTheOldModelAway) {
+    Frame().Equations()->Model().SetText("x = 2 * y\r\n");
+    Frame().Action("Solve1")->trigger();
+    ASSERT_FALSE(SolutionAvailable);
+    Frame().RefreshMenus();
+    ASSERT_TRUE(Frame().Action("Residuals1")->isEnabled());
+    platform_.answers.push_back(platform::mrNo);  // the changed document is not saved
+    Frame().Action("New1")->trigger();
+    EXPECT_EQ(Frame().Equations()->Model().Text(), "");
+    EXPECT_EQ(ResidualsAvailable, 0);
+    Frame().RefreshMenus();
+    EXPECT_FALSE(Frame().Action("Residuals1")->isEnabled());
 }
 
 }  // namespace

@@ -375,12 +375,12 @@ TEST_F(RefFluidProcedureTest, NoLibraryIsLoadedWithoutAnAbsoluteConfiguredFolder
         std::string text;
     };
     const Case cases[] = {
-        {"", "No reference-fluid library is configured.  Set QEL_REFFLUID_FOLDER to the absolute folder that holds "
-             "REFP32.DLL before the program starts."},
-        {"C:\\REFPROP\\", "The reference-fluid library folder C:\\REFPROP\\ is not an absolute folder: set "
-                          "QEL_REFFLUID_FOLDER to one that begins with /."},
-        {"REFPROP/", "The reference-fluid library folder REFPROP/ is not an absolute folder: set QEL_REFFLUID_FOLDER "
-                     "to one that begins with /."},
+        {"", "No reference-fluid library is configured.  Choose the absolute folder that holds REFP32.DLL in "
+             "Options > Preferences, Directories."},
+        {"C:\\REFPROP\\", "The reference-fluid library folder C:\\REFPROP\\ is not an absolute folder: choose one "
+                          "that begins with / in Options > Preferences, Directories."},
+        {"REFPROP/", "The reference-fluid library folder REFPROP/ is not an absolute folder: choose one that begins "
+                     "with / in Options > Preferences, Directories."},
     };
     const fs::path previous = fs::current_path();
     fs::current_path(work);
@@ -400,16 +400,46 @@ TEST_F(RefFluidProcedureTest, NoLibraryIsLoadedWithoutAnAbsoluteConfiguredFolder
     EXPECT_EQ(count_(), 0);
 }
 
-// The setting is read from the environment at start-up, as it stands.
-TEST_F(RefFluidProcedureTest, TheFolderIsReadFromItsEnvironmentVariable) {
-    ASSERT_EQ(setenv(RefFluidFolderSetting, folder_.c_str(), 1), 0);
-    RefFluidLibraryFolder.clear();
+// The folder chosen in Preferences is kept in the program folder's settings file and
+// read from it at start-up, an empty line meaning none; only without that file does
+// the environment variable count.
+TEST_F(RefFluidProcedureTest, TheFolderIsReadFromItsSettingsFileElseFromTheEnvironment) {
+    platform_.programFolder = test::MakeTempFolder();
+    const std::string file = platform_.programFolder + "/QELREFP6.DIR";
+    ASSERT_EQ(setenv(RefFluidFolderSetting, "/from/environment/", 1), 0);
+    struct Case {
+        const char* written;  // nullptr: no settings file
+        std::string read;
+    };
+    const Case cases[] = {
+        {nullptr, "/from/environment/"},
+        {"", ""},
+        {"/chosen/folder/", "/chosen/folder/"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(file);
+        if (c.written) {
+            ASSERT_TRUE(WriteRefFluidLibrarySetting(c.written));
+        }
+        RefFluidLibraryFolder = "stale";
+        ReadRefFluidLibrarySetting();
+        EXPECT_EQ(RefFluidLibraryFolder, c.read) << (c.written ? c.written : "no file");
+    }
+    // A file written by another program with a bare LF line end reads the same.
+    std::ofstream(file, std::ios::binary) << folder_ << "\n";
     ReadRefFluidLibrarySetting();
     EXPECT_EQ(RefFluidLibraryFolder, folder_);
     EXPECT_EQ(Call("R134A", {0}, 1).error, 0);
     unsetenv(RefFluidFolderSetting);
-    ReadRefFluidLibrarySetting();
-    EXPECT_EQ(RefFluidLibraryFolder, "");
+}
+
+// A settings file that cannot be written is reported and the folder in use stays.
+TEST_F(RefFluidProcedureTest, AnUnwritableSettingsFileKeepsTheFolderInUse) {
+    platform_.programFolder = test::MakeTempFolder() + "/missing";
+    RefFluidLibraryFolder = folder_;
+    EXPECT_FALSE(WriteRefFluidLibrarySetting("/elsewhere/"));
+    EXPECT_EQ(RefFluidLibraryFolder, folder_);
+    EXPECT_EQ(platform_.shownBoxes.size(), 1u);
 }
 
 }  // namespace

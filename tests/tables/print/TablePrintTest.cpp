@@ -5,6 +5,7 @@
 #include <algorithm>
 #include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
+#include "core/settings/Settings.h"
 #include "support/QelTest.h"
 #include "support/RecordingPrintDevice.h"
 #include "tables/TableForm.h"
@@ -91,6 +92,35 @@ TEST_F(TablePrintTest, PrintSelectionPrintsOnlyTheSelectedCells) {
     EXPECT_EQ(Count("204 "), 0);
     EXPECT_EQ(Count("Row 3"), 1);
     EXPECT_EQ(Count("Row 5"), 0);
+}
+
+// With subscripts shown, the headings print as the table window draws them: the
+// parts of a name after "_" lowered and smaller, what follows "^" in units raised;
+// without, as written.
+TEST_F(TablePrintTest, HeadingsPrintWithTheirSubscriptsAsTheWindowShowsThem) {
+    for (const uint8_t subscripts : {0, 1}) {
+        Preferences.ShowSubscripts = subscripts;
+        MakeLookup(1, 1);
+        table_->Columns[0].Name = "T_in\r[m^3]";
+        device_.texts.clear();
+        ASSERT_TRUE(BeginPrintJob(device_, "t", 1));
+        PrintTable(*table_);
+        EndPrintJob();
+        EXPECT_EQ(Find("T_in") != nullptr, !subscripts);
+        EXPECT_EQ(Find("[m^3]") != nullptr, !subscripts);
+        if (!subscripts) continue;
+        const test::PrintedText* base = Find("T");
+        const test::PrintedText* lowered = Find("in");
+        ASSERT_TRUE(base && lowered);
+        EXPECT_GT(lowered->Y, base->Y);
+        EXPECT_LT(lowered->Font.Height, base->Font.Height);
+        EXPECT_EQ(lowered->X, base->X + 10);  // right after the base
+        const test::PrintedText* m = Find("[m");
+        const test::PrintedText* cube = Find("3");
+        ASSERT_TRUE(m && cube);
+        EXPECT_LT(cube->Y, m->Y);
+        EXPECT_LT(cube->Font.Height, m->Font.Height);
+    }
 }
 
 }  // namespace
