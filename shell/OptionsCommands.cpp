@@ -7,6 +7,7 @@
 #include "shell/MainFrameState.h"
 #include "solver/minmax/MinMaxSetup.h"
 #include "tables/ArraysTable.h"
+#include "windows/VariableInfo.h"
 
 namespace qel {
 
@@ -19,11 +20,14 @@ bool VariableInfoCommand(CalculateWindows& windows, EquationWindowServices& edit
         CalculationScope running;
         EnsureEquationsCompiled(editor.Text(), 1);
     }
-    if (ErrorCode > 0 || !MainModule || MainModule->NumUsed <= 0 || !VariableInfoDialog) return true;
+    // The main program's variables, or those of the modules.
+    if (ErrorCode > 0 || !MainModule || (MainModule->NumUsed <= 0 && ModuleList.size() <= 1) || !VariableInfoDialog)
+        return true;
     SolutionAvailable = solved;
     bool accepted = false;
     {
         TCurrentModuleScope main(MainModule);
+        const TRunFlagScope everyModule(VarInfoMainOnly, 0);
         accepted = VariableInfoDialog();
     }
     if (!accepted) return true;
@@ -33,6 +37,8 @@ bool VariableInfoCommand(CalculateWindows& windows, EquationWindowServices& edit
     if (solved) MakeArraysTable(0);
     return true;
 }
+
+void OptionsMenuOpened() { DocumentSaved = 0; }
 
 void RecompileQuietly(CalculateWindows& windows, EquationWindowServices& editor) {
     EquationsCompiled = 0;

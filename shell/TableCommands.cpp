@@ -13,6 +13,7 @@
 #include "tables/NewLookupTable.h"
 #include "tables/OpenTables.h"
 #include "tables/ParametricTableFile.h"
+#include "tables/TableClipboard.h"
 #include "tables/TableWindowShow.h"
 
 namespace qel {
@@ -60,6 +61,22 @@ void InsertDeleteVarsCommand(FileCommandWindows& windows, TableDialogs& dialogs)
     if (CheckForNewTable() && dialogs.NewParametric(1)) DocumentSaved = 0;
     windows.ClearUndo();
 }
+
+namespace {
+
+bool DeleteTableAsking(int32_t kind, int32_t question) {
+    TTableForm* table = TableFormOf(kind);
+    if (!table) return false;
+    if (ShowMessageDialog(LoadMessageText(question), mkWarningOKCancel, true) != platform::mrOK) return false;
+    DeleteTable(*table);
+    return true;
+}
+
+}  // namespace
+
+bool DeleteParametricTableCommand() { return DeleteTableAsking(ParametricTableKind, MsgDeleteParametricTable); }
+
+bool DeleteLookupTableCommand() { return DeleteTableAsking(LookupTableKind, MsgDeleteLookupTable); }
 
 bool MayReplaceLookupTable() {
     if (!TableFormOf(LookupTableKind) || AutomationRun) return true;

@@ -25,6 +25,12 @@ public:
 void NewParametricTableCommand(FileCommandWindows& windows, TableDialogs& dialogs);
 void InsertDeleteVarsCommand(FileCommandWindows& windows, TableDialogs& dialogs);
 
+// Delete Parametric Table (asking 392) and Delete Lookup Table (asking 393): on OK
+// the table and its window go and the document counts as changed; Cancel, or no such
+// table, changes nothing. True when the table went.
+bool DeleteParametricTableCommand();
+bool DeleteLookupTableCommand();
+
 // Asks message 393 before an open Lookup table goes (not in an automation run);
 // false when the user keeps it.
 bool MayReplaceLookupTable();

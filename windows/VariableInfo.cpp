@@ -2,21 +2,36 @@
 
 #include <algorithm>
 #include "core/base/LocaleSettings.h"
+#include "core/base/MacroRecorder.h"
+#include "core/base/ShellServices.h"
+#include "core/errors/ErrorState.h"
+#include "core/errors/MessageIds.h"
 #include "core/base/ModelEvents.h"
 #include "core/base/Types.h"
 #include "core/base/RunState.h"
+#include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
+#include "core/model/VarInfoFile.h"
 #include "core/model/VariableTable.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/TextCase.h"
 #include "core/text/TextNumbers.h"
 #include "windows/DisplayCode.h"
+#include "windows/VariableRenames.h"
+#include "platform/Platform.h"
 
 namespace qel {
+
+uint8_t VarInfoMainOnly = 1;
 
 namespace {
 
 constexpr std::size_t MaxUnitsLength = 30;
+
+bool IsArrayElementName(const std::string& name) { return !name.empty() && name.back() == ']'; }
+
+// An array's name in upper case with its "[": what its elements' names begin with.
+std::string ArrayKey(const std::string& name) { return UpperCaseAscii(name.substr(0, name.find('[') + 1)); }
 
 bool IsValueColumn(int32_t column) { return column == vcGuess || column == vcLower || column == vcUpper; }
 
@@ -45,8 +60,8 @@ int32_t StyleOf(const TVariableRecord& v) { return ShownDisplayCode(v) % 10; }
 
 }  // namespace
 
-VariableInfo::VariableInfo() {
-    TModuleRecord* m = CurrentModule;
+VariableInfo::VariableInfo() : module_(CurrentModule) {
+    TModuleRecord* m = module_;
     if (!m) return;
     mainProgram_ = m == MainModule;
     const int32_t n = std::min<int32_t>(m->NumUsed, static_cast<int32_t>(m->UsedList.size()) - 1);
@@ -54,14 +69,61 @@ VariableInfo::VariableInfo() {
         const int32_t index = m->UsedList[static_cast<std::size_t>(i)];
         const TVariableRecord* v = VariableAt(m, index);
         if (!v || (!v->Name.empty() && v->Name[0] == '@')) continue;
-        rows_.push_back({index, *v});
+        rows_.push_back({index, *v, *v});
+    }
+    std::vector<std::string> arrays;
+    for (TRow& r : rows_) {
+        if (!IsArrayElementName(r.original.Name)) continue;
+        const std::string array = ArrayKey(r.original.Name);
+        if (std::find(arrays.begin(), arrays.end(), array) != arrays.end()) continue;
+        arrays.push_back(array);
+        r.firstOfArray = true;
+    }
+    BuildShown();
+}
+
+void VariableInfo::BuildShown() {
+    shown_.clear();
+    for (std::size_t k = 0; k < rows_.size(); ++k)
+        if (showElements_ || !IsArrayElementName(rows_[k].original.Name) || rows_[k].firstOfArray) shown_.push_back(k);
+}
+
+bool VariableInfo::HasArrays() const {
+    return std::any_of(rows_.begin(), rows_.end(), [](const TRow& r) { return r.firstOfArray; });
+}
+
+void VariableInfo::ShowArrayElements(bool show) {
+    if (show == showElements_) return;
+    showElements_ = show;
+    // Now shown, the elements that have units keep them.
+    if (show) FixAllArrayElmts();
+    ClearBadCell();
+    BuildShown();
+}
+
+void VariableInfo::FixAllArrayElmts() {
+    for (const TRow& a : rows_) {
+        if (!a.firstOfArray) continue;
+        const TVariableRecord& now = a.edit;
+        const TVariableRecord& was = a.original;
+        const std::string array = ArrayKey(was.Name);
+        for (TRow& e : rows_) {
+            if (&e == &a || !IsArrayElementName(e.original.Name) || ArrayKey(e.original.Name) != array) continue;
+            TVariableRecord& v = e.edit;
+            if (now.Guess != was.Guess || now.GuessVar != was.GuessVar) v.Guess = now.Guess, v.GuessVar = now.GuessVar;
+            if (now.Lower != was.Lower || now.LowerVar != was.LowerVar) v.Lower = now.Lower, v.LowerVar = now.LowerVar;
+            if (now.Upper != was.Upper || now.UpperVar != was.UpperVar) v.Upper = now.Upper, v.UpperVar = now.UpperVar;
+            if (!(now.Format == was.Format)) v.Format = now.Format;
+            if (now.Listed != was.Listed) v.Listed = now.Listed;
+            if (now.Units != was.Units && (v.Units.empty() || !showElements_)) v.Units = now.Units;
+        }
     }
 }
 
 int32_t VariableInfo::FindRow(const std::string& name) const {
     const std::string upper = UpperCaseText(name);
-    for (std::size_t r = 0; r < rows_.size(); ++r)
-        if (UpperCaseText(rows_[r].edit.Name) == upper) return static_cast<int32_t>(r);
+    for (int32_t r = 0; r < RowCount(); ++r)
+        if (UpperCaseText(Row(r).Name) == upper) return r;
     return -1;
 }
 
@@ -70,14 +132,17 @@ bool VariableInfo::ShowsValue(int32_t row) const {
 }
 
 std::string VariableInfo::SourceName(int16_t source) const {
-    const TVariableRecord* v = VariableAt(CurrentModule, source);
+    const TVariableRecord* v = VariableAt(module_, source);
     return v ? v->Name : std::string();
 }
 
 std::string VariableInfo::CellText(int32_t row, int32_t column) const {
     const TVariableRecord& v = Row(row);
     switch (column) {
-        case vcName: return v.Name;
+        case vcName:
+            if (!showElements_ && IsArrayElementName(At(row).original.Name))
+                return At(row).original.Name.substr(0, At(row).original.Name.find('[')) + "[]";
+            return v.Name;
         case vcGuess:
             if (v.GuessVar > 0) return SourceName(v.GuessVar);
             return FormatNumber(ShowsValue(row) || v.IsString ? v.Value : v.Guess, v.Format);
@@ -125,6 +190,7 @@ bool VariableInfo::CellItalic(int32_t row, int32_t column) const {
 bool VariableInfo::CellEditable(int32_t row, int32_t column) const {
     if (row < 0 || row >= RowCount()) return false;
     if (IsValueColumn(column)) return !Row(row).IsString;
+    if (column == vcName) return !IsArrayElementName(At(row).original.Name);
     return column == vcUnits;
 }
 
@@ -164,6 +230,70 @@ void VariableInfo::SetUnits(int32_t row, const std::string& text) {
     Edit(row).Units = CutCopy(text, MaxUnitsLength);
 }
 
+void VariableInfo::SwapEditsWithRecords() {
+    for (TRow& r : rows_) {
+        TVariableRecord* v = VariableAt(module_, r.index);
+        if (!v) continue;
+        std::swap(v->Guess, r.edit.Guess);
+        std::swap(v->Lower, r.edit.Lower);
+        std::swap(v->Upper, r.edit.Upper);
+        std::swap(v->GuessVar, r.edit.GuessVar);
+        std::swap(v->LowerVar, r.edit.LowerVar);
+        std::swap(v->UpperVar, r.edit.UpperVar);
+        std::swap(v->Format, r.edit.Format);
+        std::swap(v->Listed, r.edit.Listed);
+        std::swap(v->Units, r.edit.Units);
+    }
+}
+
+bool VariableInfo::OpenVarFile(const std::string& path) {
+    // The file is read into the records holding the edits; they then go back.
+    SwapEditsWithRecords();
+    bool read = false;
+    {
+        const TCurrentModuleScope scope(module_);
+        read = ReadVarInfoFile(path, false, false, {});
+    }
+    SwapEditsWithRecords();
+    showGuesses_ = true;
+    return read;
+}
+
+int32_t VariableInfo::SaveVarFile(const std::string& path, const std::string& documentName) {
+    SwapEditsWithRecords();
+    int32_t result = 0;
+    {
+        const TCurrentModuleScope scope(module_);
+        result = SaveVarInfoFile(path, documentName);
+    }
+    SwapEditsWithRecords();
+    return result;
+}
+
+bool VariableInfo::UpdateAvailable() const {
+    const TModuleRecord* m = module_;
+    return SolutionAvailable && m && RowCount() > 0 && (m == MainModule || m->NumCalls == 1);
+}
+
+void VariableInfo::Update() {
+    if (!UpdateAvailable()) return;
+    // The records' guesses are taken over and put back: only OK writes them.
+    std::vector<Extended> kept;
+    for (const TRow& r : rows_) kept.push_back(VariableAt(module_, r.index)->Guess);
+    UpdateGuesses(module_->Index + 1);
+    for (std::size_t k = 0; k < rows_.size(); ++k) {
+        TVariableRecord* v = VariableAt(module_, rows_[k].index);
+        if (!rows_[k].edit.IsString) rows_[k].edit.Guess = v->Guess;
+        v->Guess = kept[k];
+    }
+    showGuesses_ = true;
+}
+
+void VariableInfo::SetName(int32_t row, const std::string& text) {
+    if (!CellEditable(row, vcName)) return;
+    Edit(row).Name = CutCopy(text, MaxNameLength);
+}
+
 void VariableInfo::SetKind(int32_t row, uint8_t kind, bool toRowsBelow) {
     if (row < 0 || row >= RowCount() || Row(row).IsString) return;
     if (kind != FormatExponential && kind != FormatFixed && kind != FormatAutomatic) return;
@@ -190,7 +320,90 @@ void VariableInfo::SetStyle(int32_t row, int32_t style) {
     v.Listed = v.Listed < 0 ? static_cast<int16_t>(-changed) : changed;
 }
 
-bool VariableInfo::Accept() {
+std::string VariableInfo::VarInfoMacroLine(const TVariableRecord& before, const TVariableRecord& after) {
+    std::string parts;
+    if (after.Guess != before.Guess || after.GuessVar != before.GuessVar)
+        parts += " GUESS=" + FormatNumberStrict(after.Guess, after.Format);
+    if (after.Lower != before.Lower || after.LowerVar != before.LowerVar)
+        parts += " LOWER=" + FormatNumberStrict(after.Lower, BoundFormat);
+    if (after.Upper != before.Upper || after.UpperVar != before.UpperVar)
+        parts += " UPPER=" + FormatNumberStrict(after.Upper, BoundFormat);
+    if (after.Format.Kind != before.Format.Kind || after.Format.Digits != before.Format.Digits) {
+        const uint8_t kind = after.Format.Kind;
+        parts += " DISPLAY=";
+        if (kind == FormatExponential || kind == FormatFixed || kind == FormatAutomatic)
+            parts += std::string(kind == FormatExponential ? "E" : kind == FormatFixed ? "F" : "A") +
+                     std::to_string(after.Format.Digits & 0xFF);
+    }
+    if (after.Units != before.Units) parts += " UNITS='" + after.Units + "'";
+    if (parts.empty()) return {};
+    return "VARINFO  " + after.Name + "  " + parts;
+}
+
+bool VariableInfo::CheckNames() {
+    TModuleRecord* m = module_;
+    // The names the listed variables have, then those the rows before take, upper case.
+    std::vector<std::string> taken;
+    for (const TRow& r : rows_) taken.push_back(NameToUpper(r.original.Name));
+    for (int32_t r = 0; r < RowCount(); ++r) {
+        const TRow& row = At(r);
+        if (row.edit.Name == row.original.Name) continue;
+        const std::string upper = NameToUpper(row.edit.Name);
+        int32_t refusal = 0;
+        // Taken by a listed variable (itself too: a change of letter case alone is
+        // refused), by an earlier row's new name, or by a variable that is not in use.
+        if (!IsLegalVariableName(row.edit.Name)) refusal = ErrIllegalVariableName;
+        else if (std::find(taken.begin(), taken.end(), upper) != taken.end() || FindVariableIn(m, row.edit.Name) > 0)
+            refusal = ErrVariableAlreadyDefined;
+        taken.push_back(upper);
+        if (!refusal) continue;
+        if (refusal == ErrIllegalVariableName) {
+            SetMessageParam(1, row.edit.Name);
+        } else {
+            SetMessageParam(1, row.original.Name);
+            SetMessageParam(2, row.edit.Name);
+        }
+        ShowMessageDialog(FillMessagePlaceholders(LoadMessageText(refusal)), mkError, true);
+        badRow_ = r;
+        badColumn_ = vcName;
+        return false;
+    }
+    return true;
+}
+
+void VariableInfo::AskRenames(bool& all) {
+    std::string place;
+    if (ModuleList.size() > 1)
+        place = module_ == MainModule ? " in the main program" : " in Module " + module_->Name;
+    for (int32_t r = 0; r < RowCount(); ++r) {
+        TVariableRecord& v = Edit(r);
+        const std::string& old = At(r).original.Name;
+        if (v.Name == old || all) continue;
+        const int32_t answer = ShowMessageDialog(
+            "Change every occurrence of variable " + old + place + " to " + v.Name + "?", mkYesNoAll, false);
+        if (answer == platform::mrAll) all = true;
+        else if (answer != platform::mrYes) v.Name = old;
+    }
+}
+
+void VariableInfo::Rename(int32_t row) {
+    const std::string old = At(row).original.Name;
+    const std::string name = Row(row).Name;
+    {
+        const TCurrentModuleScope scope(module_);
+        RenameVariable(VariableOf(row), name);
+    }
+    EquationWindowServices& editor = EquationWindow();
+    const TModuleRecord* m = module_;
+    const std::string text = editor.Text();
+    const int32_t first = std::max<int32_t>(m->FirstLine, 0);
+    const int32_t last = std::min<int32_t>(m->LastLine, static_cast<int32_t>(text.size()));
+    const std::vector<TextEdit> edits = RenameEdits(text, old, name, true, first, last);
+    // From the end, so that the positions of the edits before stay right.
+    for (auto e = edits.rbegin(); e != edits.rend(); ++e) editor.ReplaceRange(e->position, e->length, e->text);
+}
+
+bool VariableInfo::Validate() {
     if (pending_) return false;
     ClearBadCell();
     for (int32_t r = 0; r < RowCount(); ++r) {
@@ -202,9 +415,27 @@ bool VariableInfo::Accept() {
             return false;
         }
     }
+    // An array's row speaks for its elements; from here on every row is written.
+    if (!showElements_) FixAllArrayElmts();
+    showElements_ = true;
+    BuildShown();
+    // Every name is checked before any is changed, so that a refusal leaves the
+    // records, the name hash and the Equations text as they were.
+    return CheckNames();
+}
+
+bool VariableInfo::Accept() {
+    if (!Validate()) return false;
+    bool all = false;
+    Write(all);
+    return true;
+}
+
+void VariableInfo::Write(bool& all) {
+    AskRenames(all);
     bool changed = false;
     for (int32_t r = 0; r < RowCount(); ++r) {
-        TVariableRecord* target = VariableAt(CurrentModule, VariableOf(r));
+        TVariableRecord* target = VariableAt(module_, VariableOf(r));
         if (!target) continue;
         const TVariableRecord& v = Row(r);
         const bool unitsChanged = target->Units != v.Units;
@@ -222,12 +453,17 @@ bool VariableInfo::Accept() {
         target->Format = v.Format;
         target->Listed = v.Listed;
         target->Units = v.Units;
+        if (v.Name != At(r).original.Name) {
+            Rename(r);
+            changed = true;
+        }
     }
+    for (const TRow& r : rows_)
+        if (const std::string line = VarInfoMacroLine(r.original, r.edit); !line.empty()) RecordMacroLine(line);
     if (changed) {
         DocumentSaved = 0;
-        RaiseModuleEvent(ModelEvent::VariableInfoChanged, CurrentModule);
+        RaiseModuleEvent(ModelEvent::VariableInfoChanged, module_);
     }
-    return true;
 }
 
 }  // namespace qel

@@ -1,7 +1,8 @@
 // The Variable Information dialog's rules apart from its widgets: the rows (the used
 // variables of CurrentModule), the text of each cell, the edits of guess, bounds,
-// display format and units, and OK, which writes the edits back to the variable
-// records. Edits stay on copies until OK, so Cancel has nothing to undo.
+// display format and units, the renames, and OK, which writes the edits back to the
+// variable records and the new names into the Equations window. Edits stay on copies
+// until OK, so Cancel has nothing to undo.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -22,6 +23,10 @@ enum TVarInfoColumn : int32_t {
     VarInfoColumnCount = 8
 };
 
+// 1 (as Min/Max's Bounds opens the dialog): the main program only; 0 (Options >
+// Variable Info): every module, chosen in the dialog's module box.
+extern uint8_t VarInfoMainOnly;
+
 // Bounds always show as exponential with 4 decimals, so that a range of any size
 // reads alike.
 inline constexpr TNumberFormat BoundFormat{0, 4};
@@ -32,11 +37,20 @@ public:
     // "@" (the compiler's own) are left out.
     VariableInfo();
 
-    int32_t RowCount() const { return static_cast<int32_t>(rows_.size()); }
+    // The rows shown: every variable, or with the array elements hidden one row for
+    // each array (its first element met, named as the array with "[]").
+    int32_t RowCount() const { return static_cast<int32_t>(shown_.size()); }
     // The variable's index in CurrentModule.
-    int32_t VariableOf(int32_t row) const { return rows_[static_cast<std::size_t>(row)].index; }
+    int32_t VariableOf(int32_t row) const { return At(row).index; }
     // The edited copy of a row's record.
-    const TVariableRecord& Row(int32_t row) const { return rows_[static_cast<std::size_t>(row)].edit; }
+    const TVariableRecord& Row(int32_t row) const { return At(row).edit; }
+
+    // "Show Array Elements": offered when the module has an array; checked at first.
+    bool HasArrays() const;
+    bool ShowingArrayElements() const { return showElements_; }
+    // Showing the elements again first passes each array row's changes on to its
+    // elements.
+    void ShowArrayElements(bool show);
     // The row of a variable name (any case); -1 when it is not listed.
     int32_t FindRow(const std::string& name) const;
 
@@ -59,6 +73,9 @@ public:
     void SetValueText(int32_t row, int32_t column, const std::string& text, bool toRowsBelow = false);
     // At most 30 characters.
     void SetUnits(int32_t row, const std::string& text);
+    // A new name for the row's variable, at most 30 characters; it takes effect at
+    // OK. Not for an array element: the elements share their array's name.
+    void SetName(int32_t row, const std::string& text);
     // Kind 0 exponential, 1 fixed, 3 automatic; a hidden variable becomes normal.
     // Not for string variables.
     void SetKind(int32_t row, uint8_t kind, bool toRowsBelow = false);
@@ -67,6 +84,19 @@ public:
     // The display style 0 hidden, 1 normal, 2 underlined, 3 bold, 4 boxed; the other
     // digits of the display code stay.
     void SetStyle(int32_t row, int32_t style);
+
+    // The .VAR file buttons. Open: the file's entries for the used variables of the
+    // module go into the rows (OK writes them, Cancel forgets them); false when it
+    // could not be read. Save: the rows as they are now, merged into the file; 0 or
+    // the I/O result.
+    bool OpenVarFile(const std::string& path);
+    int32_t SaveVarFile(const std::string& path, const std::string& documentName);
+
+    // Update: while a solution is shown, for the main program or a MODULE called once.
+    bool UpdateAvailable() const;
+    // The guesses become the values of the last solution (kept until OK, as every
+    // edit is).
+    void Update();
 
     // The cell that holds a name no listed variable has (pending until it is typed
     // again or cleared), or the lower bound that OK found above its upper bound;
@@ -78,21 +108,58 @@ public:
     void ClearBadCell() { badRow_ = -1, badColumn_ = -1, pending_ = false; }
 
     // OK: refused (false, BadRow/BadColumn set) while a cell is pending or a lower
-    // bound lies above its upper bound; else writes the edits to the records (units
-    // typed by the user are no longer replaced by a property's units); when anything
-    // changed, clears DocumentSaved and raises VariableInfoChanged.
+    // bound lies above its upper bound. Every typed name is checked before any
+    // variable is renamed: an illegal name (message 472) or one that another variable
+    // has or takes (473) refuses OK with nothing renamed. Each rename is then asked
+    // about (Yes, No, All); a rename answered No keeps the old name. Then the edits go
+    // to the records (units typed by the user are no longer replaced by a property's
+    // units), each renamed variable takes its new name, in the Equations window too
+    // (the module's text only, not in comments nor inside longer names), and the
+    // VARINFO macro lines are recorded; when anything changed, DocumentSaved is
+    // cleared and VariableInfoChanged raised.
     bool Accept();
+    // Accept in two steps, for several modules: every check of each first (false
+    // as Accept refuses), then the questions and the writing.
+    bool Validate();
+    // all: a question answered All (no more are asked during this OK).
+    void Write(bool& all);
+    // The module whose used variables are the rows (CurrentModule when made).
+    TModuleRecord* Module() const { return module_; }
+
+    // The recorded line of a variable whose guess, bounds, display format or units
+    // differ from before: "VARINFO  T   GUESS=300  UNITS='K'"; empty when nothing does.
+    static std::string VarInfoMacroLine(const TVariableRecord& before, const TVariableRecord& after);
 
 private:
     struct TRow {
         int32_t index = 0;
         TVariableRecord edit;
+        TVariableRecord original;
+        bool firstOfArray = false;  // the row that stands for its array when collapsed
     };
-    TVariableRecord& Edit(int32_t row) { return rows_[static_cast<std::size_t>(row)].edit; }
+    // The typed names: true when every one may be taken (else the message shown and
+    // the bad cell set); then each is asked about.
+    bool CheckNames();
+    void AskRenames(bool& all);
+    // Renames the row's variable in its record, the name hash and the Equations text.
+    void Rename(int32_t row);
+    TVariableRecord& Edit(int32_t row) { return At(row).edit; }
+    const TRow& At(int32_t row) const { return rows_[shown_[static_cast<std::size_t>(row)]]; }
+    TRow& At(int32_t row) { return rows_[shown_[static_cast<std::size_t>(row)]]; }
+    void BuildShown();
+    // Swaps the rows' edited fields with their records' (twice puts both back).
+    void SwapEditsWithRecords();
+    // The changes of each array's row go to its other elements: guess, bounds,
+    // format, display code, and units (to elements without units, or to all while
+    // the elements are hidden).
+    void FixAllArrayElmts();
     bool ShowsValue(int32_t row) const;
     std::string SourceName(int16_t source) const;
 
+    TModuleRecord* module_ = nullptr;
     std::vector<TRow> rows_;
+    std::vector<std::size_t> shown_;  // the rows shown, as positions in rows_
+    bool showElements_ = true;
     bool mainProgram_ = false;
     // Once a guess or bound is typed the guess column shows guesses, also for
     // variables the equations fix.

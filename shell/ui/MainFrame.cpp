@@ -20,6 +20,7 @@
 #include "platform/Platform.h"
 #include "platform/qt/TextCodec.h"
 #include "shell/CustomColours.h"
+#include "shell/OptionsCommands.h"
 #include "shell/DocumentFile.h"
 #include "shell/HelpMenuCommands.h"
 #include "shell/distributable/DistributableMode.h"
@@ -134,6 +135,7 @@ void MainFrame::BuildMenus() {
                 open = {menuBar()->addMenu(QString::fromLatin1(row.caption))};
                 open.back()->setObjectName(QString::fromLatin1(row.name));
                 connect(open.back(), &QMenu::aboutToShow, this, &MainFrame::RefreshMenus);
+                if (std::string(row.name) == "Options1") connect(open.back(), &QMenu::aboutToShow, this, OptionsMenuOpened);
                 break;
             case MenuRowType::Submenu:
                 open.push_back(open.back()->addMenu(QString::fromLatin1(row.caption)));

@@ -11,6 +11,7 @@
 #include "shell/distributable/DistributableMode.h"
 #include "shell/distributable/ui/StandAloneDlg.h"
 #include "shell/help/TextbookCommands.h"
+#include "shell/ui/DVarInfoDlg.h"
 #include "shell/ui/DesktopTableDialogs.h"
 #include "shell/ui/FunctionInfoCommand.h"
 #include "shell/ui/MacroForm.h"
@@ -156,7 +157,7 @@ std::vector<MenuRow> MainFrame::MenuRows() {
         Item("UnitConversionInfo1", "Unit C&onversion Info...", none, [](MainFrame& f) { UnitConversionInfo(&f); },
              NotDistributable),
         Item("StopCriteria1", "&Tolerances...", none, TolerancesCommand, NotDistributable),
-        Later("DefaultInfo1", "&Default Info..."),
+        Item("DefaultInfo1", "&Default Info...", none, DefaultInfoCommand, NotDistributable),
         Item("Constants1", "&Constants...", none,
              [](MainFrame& f) {
                  if (!RefuseWhileCalculating()) ConstantsCommand(f.Equations()->Model(), &f);
@@ -192,7 +193,8 @@ std::vector<MenuRow> MainFrame::MenuRows() {
         Later("InsertDeleteRuns1", "Insert/Delete &Runs..."),
         Item("InsertDeleteVars1", "Insert/Delete &Vars...", none, TableCommand<InsertDeleteVars>,
              TableExists<ParametricTableKind>),
-        Later("DeleteParametricTable1", "&Delete Parametric Table"),
+        Item("DeleteParametricTable1", "&Delete Parametric Table", none,
+             [](MainFrame&) { DeleteParametricTableCommand(); }, TableExists<ParametricTableKind>),
         Item("RetrieveParametricTable1", "Re&trieve Parametric Table...", none,
              [](MainFrame& f) { RetrieveParametricTableCommand(f); }, Built),
         Item("StoreParametricTable1", "&Store Parametric Table...", none,
@@ -205,7 +207,8 @@ std::vector<MenuRow> MainFrame::MenuRows() {
              [](MainFrame&) { return DistributableFlagSet(dfAllowLookup) && TableWindowOf(LookupTableKind) != nullptr; }),
         Later("InsertDeleteLookupRows1", "Insert/Delete Lookup Ro&ws..."),
         Later("InsertDeleteLookupCols1", "Insert/Delete Lookup &Cols..."),
-        Later("DeleteLookupTable1", "Delete Loo&kup Table"),
+        Item("DeleteLookupTable1", "Delete Loo&kup Table", none, [](MainFrame&) { DeleteLookupTableCommand(); },
+             TableExists<LookupTableKind>),
 
         Menu("Plot1", "&Plot"),
         Submenu("NewPlotWindow1", "&New Plot Window"),

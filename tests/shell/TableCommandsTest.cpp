@@ -21,6 +21,7 @@
 #include "tables/OpenTables.h"
 #include "tables/ParametricTableFile.h"
 #include "tables/TableWindowShow.h"
+#include "windows/VariableInfo.h"
 
 namespace qel {
 namespace {
@@ -154,6 +155,62 @@ TEST_F(TableCommandsTest, NewParametricTableNeedsAModelThatChecks) {
     EXPECT_EQ(dialogs_.modes, (std::vector<uint8_t>{0, 1}));
     EXPECT_EQ(TableFormOf(ParametricTableKind)->ColumnName(2), "P");
     EXPECT_EQ(DocumentSaved, 0);
+}
+
+// A variable renamed in Variable Information keeps its Parametric column, under
+// its new name.
+TEST_F(TableCommandsTest, AParametricColumnTitleFollowsARename) {
+    dialogs_.variables = {"T", "P"};
+    NewParametricTableCommand(windows_, dialogs_);
+    ASSERT_NE(TableFormOf(ParametricTableKind), nullptr);
+    CurrentModule = MainModule;
+    platform_.answers = {platform::mrYes};
+    VariableInfo info;
+    info.SetName(info.FindRow("T"), "Temp");
+    ASSERT_TRUE(info.Accept());
+    EXPECT_EQ(TableFormOf(ParametricTableKind)->ColumnName(1), "Temp");
+    EXPECT_EQ(TableFormOf(ParametricTableKind)->ColumnName(2), "P");
+    EXPECT_EQ(editor_.Text(), "Temp = 300\r\nP = Temp / 3\r\nh = P + Temp\r\n");
+}
+
+// Delete Parametric Table and Delete Lookup Table ask their question; only OK
+// deletes, and only the table asked about.
+TEST_F(TableCommandsTest, DeletingATableAsksAndCancelKeepsIt) {
+    struct Case {
+        int32_t kind;
+        bool (*command)();
+        const char* question;
+        int32_t answer;
+        bool deleted;
+    } cases[] = {
+        {ParametricTableKind, DeleteParametricTableCommand, "Delete existing Parametric table?", platform::mrCancel, false},
+        {ParametricTableKind, DeleteParametricTableCommand, "Delete existing Parametric table?", platform::mrOK, true},
+        {LookupTableKind, DeleteLookupTableCommand, "Delete existing Lookup table?", platform::mrCancel, false},
+        {LookupTableKind, DeleteLookupTableCommand, "Delete existing Lookup table?", platform::mrOK, true},
+    };
+    for (const Case& c : cases) {
+        FreeTableForms();
+        dialogs_.variables = {"T"};
+        NewParametricTableCommand(windows_, dialogs_);
+        dialogs_.rows = 2;
+        dialogs_.columns = 2;
+        NewLookupTableCommand(dialogs_);
+        const int32_t other = c.kind == ParametricTableKind ? LookupTableKind : ParametricTableKind;
+        DocumentSaved = 1;
+        platform_.shownBoxes.clear();
+        platform_.answers = {c.answer};
+        EXPECT_EQ(c.command(), c.deleted) << c.question;
+        ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+        EXPECT_EQ(platform_.shownBoxes[0].text, c.question);
+        EXPECT_EQ(TableFormOf(c.kind) == nullptr, c.deleted) << c.question;
+        EXPECT_NE(TableFormOf(other), nullptr) << c.question;
+        EXPECT_EQ(DocumentSaved, c.deleted ? 0 : 1) << c.question;
+    }
+    // Without the table there is nothing to ask.
+    FreeTableForms();
+    platform_.shownBoxes.clear();
+    EXPECT_FALSE(DeleteParametricTableCommand());
+    EXPECT_TRUE(platform_.shownBoxes.empty());
 }
 
 // Open Lookup Table asks before the open table goes, and the open table stays until

@@ -51,7 +51,7 @@ TEST_F(VariableInfoTest, ListsTheUsedVariablesWithTheirCells) {
     EXPECT_FALSE(info.CellEditable(s, vcGuess));
     EXPECT_FALSE(info.CellEditable(s, vcUpper));
     EXPECT_TRUE(info.CellEditable(s, vcUnits));
-    EXPECT_FALSE(info.CellEditable(c, vcName));
+    EXPECT_TRUE(info.CellEditable(c, vcName));
 }
 
 TEST_F(VariableInfoTest, TypedValuesNamesAndInfinities) {
@@ -177,6 +177,87 @@ TEST_F(VariableInfoTest, FormatChoicesKeepTheOtherDisplayDigits) {
     EXPECT_EQ(Var("c")->Format, (TNumberFormat{FormatFixed, 2}));
     EXPECT_EQ(Var("c")->Listed, PackDisplayCode(3, 2, dsNormal, 1));
     EXPECT_EQ(Var("d")->Listed, -PackDisplayCode(0, 5, dsBoxed, 0));
+}
+
+// Update takes the solution's values as guesses into the dialog only: Cancel keeps
+// the old guesses, OK writes the new ones.
+TEST_F(VariableInfoTest, UpdateTakesTheSolutionAsGuessesUntilOk) {
+    SolutionAvailable = 1;
+    {
+        VariableInfo info;
+        ASSERT_TRUE(info.UpdateAvailable());
+        info.Update();
+        EXPECT_EQ(info.Row(Row(info, "c")).Guess, 6);
+        EXPECT_EQ(info.CellText(Row(info, "d"), vcGuess), "4");
+        EXPECT_EQ(Var("c")->Guess, 1);  // not before OK
+    }
+    EXPECT_EQ(Var("c")->Guess, 1);
+    VariableInfo info;
+    info.Update();
+    ASSERT_TRUE(info.Accept());
+    EXPECT_EQ(Var("c")->Guess, 6);
+    EXPECT_EQ(Var("d")->Guess, 4);
+    SolutionAvailable = 0;
+    EXPECT_FALSE(VariableInfo().UpdateAvailable());
+}
+
+// With the elements hidden an array is one row "X[]" whose changes go to every
+// element; showing the elements again passes them on, units only to elements that
+// have none.
+TEST_F(VariableInfoTest, AnArrayRowSpeaksForItsElements) {
+    Solve(Text({"X[1] = 1", "X[2] = 2", "X[3] = X[1] + X[2]", "y = X[3]"}));
+    ASSERT_EQ(ErrorCode, 0);
+    CurrentModule = MainModule;
+    struct Case {
+        bool showAgain;
+        const char* unitsOfX2;
+    } cases[] = {{false, "kg"}, {true, "m"}};
+    for (const Case& c : cases) {
+        for (const char* name : {"X[1]", "X[2]", "X[3]"}) Var(name)->Lower = -InfiniteValue, Var(name)->Units = "";
+        Var("X[2]")->Units = "m";
+        VariableInfo info;
+        ASSERT_TRUE(info.HasArrays());
+        EXPECT_EQ(info.RowCount(), 4);
+        info.ShowArrayElements(false);
+        ASSERT_EQ(info.RowCount(), 2);
+        const int32_t x = info.CellText(0, vcName) == "X[]" ? 0 : 1;
+        EXPECT_EQ(info.CellText(x, vcName), "X[]");
+        EXPECT_FALSE(info.CellEditable(x, vcName));
+        info.SetValueText(x, vcLower, "0");
+        info.SetUnits(x, "kg");
+        if (c.showAgain) {
+            info.ShowArrayElements(true);
+            EXPECT_EQ(info.RowCount(), 4);
+            EXPECT_EQ(info.Row(info.FindRow("X[3]")).Lower, 0);
+        }
+        ASSERT_TRUE(info.Accept());
+        for (const char* name : {"X[1]", "X[2]", "X[3]"}) EXPECT_EQ(Var(name)->Lower, 0) << name;
+        EXPECT_EQ(Var("X[1]")->Units, "kg");
+        EXPECT_EQ(Var("X[2]")->Units, c.unitsOfX2);
+        EXPECT_EQ(Var("y")->Lower, -InfiniteValue);
+    }
+}
+
+// The .VAR buttons work on the rows: Save writes the edits made so far, Open brings
+// the file's entries into the rows, and only OK writes them to the records.
+TEST_F(VariableInfoTest, VarFilesCarryTheRowsAndWaitForOk) {
+    const std::string path = test::MakeTempFolder() + "/c.var";
+    {
+        VariableInfo info;
+        info.SetValueText(Row(info, "c"), vcLower, "2");
+        info.SetUnits(Row(info, "c"), "kPa");
+        ASSERT_EQ(info.SaveVarFile(path, ""), 0);
+    }
+    EXPECT_EQ(Var("c")->Lower, -InfiniteValue);  // the save did not write the records
+    EXPECT_EQ(Var("c")->Units, "");
+    VariableInfo info;
+    ASSERT_TRUE(info.OpenVarFile(path));
+    EXPECT_EQ(info.Row(Row(info, "c")).Lower, 2);
+    EXPECT_EQ(info.CellText(Row(info, "c"), vcUnits), "kPa");
+    EXPECT_EQ(Var("c")->Lower, -InfiniteValue);
+    ASSERT_TRUE(info.Accept());
+    EXPECT_EQ(Var("c")->Lower, 2);
+    EXPECT_EQ(Var("c")->Units, "kPa");
 }
 
 }  // namespace

@@ -18,8 +18,9 @@
 // chosen (qel-function-info.png), the Macro window recording a Solve and two
 // copies (qel-macro.png), the Tolerances (qel-tolerances.png), Unit System
 // (qel-unit-system.png), Preferences (qel-preferences.png), Constants
-// (qel-constants.png) and Make Distributable Program (qel-distributable.png)
-// dialogs, and the Formatted Equations window
+// (qel-constants.png), Variable Information (qel-varinfo.png), Default Variable
+// Information (qel-default-info.png) and Make Distributable Program
+// (qel-distributable.png) dialogs, and the Formatted Equations window
 // (qel-formatted-equations.png). The print preview of the solved model's Equations
 // and Solution is qel-preview.png.
 #include <QApplication>
@@ -65,6 +66,7 @@
 #include "shell/ui/PrintPreview.h"
 #include <QTabWidget>
 #include "shell/distributable/ui/StandAloneDlg.h"
+#include "shell/ui/DVarInfoDlg.h"
 #include "shell/ui/PreferencesDlg.h"
 #include "shell/ui/StopCritDlg.h"
 #include "shell/ui/UnitSysDlg.h"
@@ -72,6 +74,7 @@
 #include "windows/ui/ConstantDlg.h"
 #include "windows/ui/EquationForm.h"
 #include "windows/ui/FunctionInfoDialog.h"
+#include "windows/ui/VarInfoDlg.h"
 #include "windows/ui/InsertArrayDlg.h"
 #include "windows/ui/SolutionForm.h"
 
@@ -378,6 +381,17 @@ int main(int argc, char** argv) {
     ok = GrabDialog(preferences, folder + "/qel-preferences.png") && ok;
     ConstantDlg constants(frame.Equations()->Model(), &frame);
     ok = GrabDialog(constants, folder + "/qel-constants.png") && ok;
+    {
+        const TCurrentModuleScope main(MainModule);
+        const TRunFlagScope everyModule(VarInfoMainOnly, 0);  // as Options > Variable Info opens it
+        VarInfoDlg varInfo(&frame);
+        ok = GrabDialog(varInfo, folder + "/qel-varinfo.png") && ok;
+        varInfo.reject();
+    }
+    DVarInfoDlg defaultInfo(&frame);
+    ok = GrabDialog(defaultInfo, folder + "/qel-default-info.png") && ok;
+    defaultInfo.reject();
+
     // File > Make Distributable Program over the model, on its first model's page.
     StandAloneDlg distributable(frame.DocumentFile().empty() ? "Model.QEL" : frame.DocumentFile(), &frame);
     distributable.Pages()->setCurrentIndex(1);

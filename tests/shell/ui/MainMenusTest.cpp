@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "core/base/RunState.h"
 #include "support/DesktopUiTest.h"
 
 namespace qel::test {
@@ -85,7 +86,7 @@ TEST_F(MainMenusTest, EveryMenuItemIsInItsPlace) {
         "Options1/UnitSystem1|&Unit System...||on",
         "Options1/UnitConversionInfo1|Unit C&onversion Info...||on",
         "Options1/StopCriteria1|&Tolerances...||on",
-        "Options1/DefaultInfo1|&Default Info...||off",
+        "Options1/DefaultInfo1|&Default Info...||on",
         "Options1/Constants1|&Constants...||on",
         "Options1/Preferences1|&Preferences...||on",
         "Options1/ShowDiagramToolBar|Show Diagram &Tool Bar||off",
@@ -208,6 +209,18 @@ TEST_F(MainMenusTest, EveryToolButtonIsInItsPlace) {
         "HelpButton1|Help Index|on",
     };
     ExpectLines(shown, expected);
+}
+
+// Opening the Options menu, even closed again without a command, makes the
+// document count as changed; the other menus leave it as it is.
+TEST_F(MainMenusTest, OpeningTheOptionsMenuMarksTheDocumentChanged) {
+    for (const char* name : {"File1", "Tables1", "Options1"}) {
+        DocumentSaved = 1;
+        QMenu* menu = Frame().menuBar()->findChild<QMenu*>(QString::fromLatin1(name));
+        ASSERT_NE(menu, nullptr) << name;
+        emit menu->aboutToShow();
+        EXPECT_EQ(DocumentSaved, std::string(name) == "Options1" ? 0 : 1) << name;
+    }
 }
 
 }  // namespace

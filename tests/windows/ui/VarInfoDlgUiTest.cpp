@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -131,6 +134,114 @@ TEST_F(VarInfoDlgUiTest, OptionsVariableInfoEditsTheMainProgram) {
     EXPECT_EQ(b->Units, "m");
     EXPECT_EQ(b->UpperVar, FindVariable("a"));
     EXPECT_EQ(b->Upper, 3);
+}
+
+// A name typed in the grid renames the variable in the equations at OK, after the
+// question; a name already used is refused and the dialog stays open.
+TEST_F(VarInfoDlgUiTest, ANameTypedInTheGridRenamesTheVariableInTheEquations) {
+    Frame().Equations()->Model().SetText("T = 3 {T}\r\nT_in = 2*T\r\n");
+    EquationsCompiled = 0;
+    platform_.answers = {platform::mrOK, platform::mrYes};
+    bool driven = false;
+    WhenUp<VarInfoDlg>(driven, [this](VarInfoDlg& d) {
+        const int t = RowOf(d, "T");
+        ASSERT_GE(t, 0);
+        d.Grid()->item(t, vcName)->setText(QStringLiteral("T_in"));
+        d.OKBtn()->click();
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+        EXPECT_EQ(platform_.shownBoxes[0].text,
+                  "Variable T cannot be changed to T_in because variable T_in is already defined.");
+        EXPECT_EQ(d.Grid()->currentRow(), t);
+        EXPECT_EQ(d.Grid()->currentColumn(), static_cast<int>(vcName));
+        d.Grid()->item(t, vcName)->setText(QStringLiteral("Temp"));
+        d.OKBtn()->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+    Frame().Action("VariableInformation1")->trigger();
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(Frame().Equations()->Model().Text(), "Temp = 3 {T}\r\nT_in = 2*Temp\r\n");
+    EXPECT_GT(FindVariable("Temp"), 0);
+}
+
+// A name of 30 characters and a long guess are shown whole; Update waits for a solution.
+TEST_F(VarInfoDlgUiTest, LongNamesAndGuessesAreShownWhole) {
+    Frame().Equations()->Model().SetText("a_name_of_thirty_characters_ww = 1\r\nx = 2\r\n");
+    EquationsCompiled = 0;
+    SolutionAvailable = 0;
+    bool driven = false;
+    WhenUp<VarInfoDlg>(driven, [](VarInfoDlg& d) {
+        EXPECT_FALSE(d.UpdateBtn()->isEnabled());
+        const int x = RowOf(d, "x");
+        ASSERT_GE(x, 0);
+        d.Grid()->item(x, vcGuess)->setText(QStringLiteral("-1.234567890123456E-300"));
+        for (int column : {int(vcName), int(vcGuess)})
+            for (int r = 0; r < d.Grid()->rowCount(); ++r) {
+                const QTableWidgetItem* item = d.Grid()->item(r, column);
+                EXPECT_GT(d.Grid()->columnWidth(column), QFontMetrics(item->font()).horizontalAdvance(item->text()))
+                    << item->text().toStdString();
+            }
+    });
+    Frame().Action("VariableInformation1")->trigger();
+    EXPECT_TRUE(driven);
+}
+
+// Unchecking "Show Array Elements" shows each array as one row; units typed there
+// reach every element at OK.
+TEST_F(VarInfoDlgUiTest, HiddenElementsShowTheArrayAsOneRow) {
+    Frame().Equations()->Model().SetText("X[1] = 1\r\nX[2] = X[1] + 1\r\ny = X[2]\r\n");
+    EquationsCompiled = 0;
+    bool driven = false;
+    WhenUp<VarInfoDlg>(driven, [](VarInfoDlg& d) {
+        ASSERT_TRUE(d.ShowArrayElmtsCB()->isVisible());
+        EXPECT_TRUE(d.ShowArrayElmtsCB()->isChecked());
+        EXPECT_EQ(d.Grid()->rowCount(), 3);
+        d.ShowArrayElmtsCB()->click();
+        ASSERT_EQ(d.Grid()->rowCount(), 2);
+        const int x = RowOf(d, "X[]");
+        ASSERT_GE(x, 0);
+        d.Grid()->item(x, vcUnits)->setText(QStringLiteral("kg"));
+        d.OKBtn()->click();
+    });
+    Frame().Action("VariableInformation1")->trigger();
+    EXPECT_TRUE(driven);
+    for (const char* name : {"X[1]", "X[2]"}) EXPECT_EQ(VariableAt(MainModule, FindVariable(name))->Units, "kg") << name;
+}
+
+// A model with a MODULE offers its variables in the module box; a module called twice
+// has no Update; a rename in the module asks with its place and rewrites only the
+// module's text.
+TEST_F(VarInfoDlgUiTest, TheModuleBoxShowsEachModulesVariables) {
+    Frame().Equations()->Model().SetText(
+        "MODULE Pipe(k, Q : dP)\r\n  dP = k*Q^2\r\nEND\r\n"
+        "CALL Pipe(2, Q : dP1)\r\nCALL Pipe(3, Q : dP2)\r\ndP1 + dP2 = 20\r\n");
+    EquationsCompiled = 0;
+    Frame().SolveCommand();
+    platform_.answers = {platform::mrYes};
+    bool driven = false;
+    WhenUp<VarInfoDlg>(driven, [this](VarInfoDlg& d) {
+        ASSERT_TRUE(d.BlocksBox()->isVisible());
+        ASSERT_EQ(d.BlocksBox()->count(), 2);
+        EXPECT_EQ(d.BlocksBox()->itemText(0), "Main");
+        EXPECT_EQ(d.BlocksBox()->itemText(1), "Pipe");
+        EXPECT_TRUE(d.UpdateBtn()->isEnabled());
+        EXPECT_GE(RowOf(d, "dP1"), 0);
+        d.BlocksBox()->setCurrentIndex(1);
+        EXPECT_FALSE(d.UpdateBtn()->isEnabled());
+        const int k = RowOf(d, "k");
+        ASSERT_GE(k, 0);
+        EXPECT_LT(RowOf(d, "dP1"), 0);
+        d.Grid()->item(k, vcName)->setText(QStringLiteral("kp"));
+        d.OKBtn()->click();
+        EXPECT_FALSE(d.isVisible());
+        ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+        EXPECT_EQ(platform_.shownBoxes[0].text, "Change every occurrence of variable k in Module Pipe to kp?");
+    });
+    Frame().Action("VariableInformation1")->trigger();
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(Frame().Equations()->Model().Text(),
+              "MODULE Pipe(kp, Q : dP)\r\n  dP = kp*Q^2\r\nEND\r\n"
+              "CALL Pipe(2, Q : dP1)\r\nCALL Pipe(3, Q : dP2)\r\ndP1 + dP2 = 20\r\n");
 }
 
 TEST_F(VarInfoDlgUiTest, CancelLeavesTheRecords) {

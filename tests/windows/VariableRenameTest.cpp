@@ -1,0 +1,175 @@
+// Renames in the Variable Information dialog: the names checked before any is taken,
+// the question for each, the Equations text rewritten outside comments and longer
+// names, and the VARINFO lines recorded at OK.
+#include <gtest/gtest.h>
+#include <cctype>
+#include <string>
+#include <vector>
+#include "core/base/MacroRecorder.h"
+#include "core/base/RunState.h"
+#include "core/model/ModelStore.h"
+#include "core/model/VariableTable.h"
+#include "support/SolvedTextTest.h"
+#include "windows/VariableInfo.h"
+#include "windows/VariableRenames.h"
+
+namespace qel {
+namespace {
+
+class VariableRenameTest : public test::SolvedTextTest {
+protected:
+    void SetUp() override {
+        SolvedTextTest::SetUp();
+        text_ = Text({"T = 300 {T is the temperature}", "T_in = T + 5", "t2 = T*2 \"T in a comment\"",
+                      "P = T_in + t2"});
+        Solve(text_);
+        ASSERT_EQ(ErrorCode, 0);
+        CurrentModule = MainModule;
+        MacroLineSink = [this](const std::string& line) { recorded_.push_back(line); };
+    }
+    void TearDown() override {
+        MacroLineSink = nullptr;
+        MacroRecording = 0;
+        SolvedTextTest::TearDown();
+    }
+    static int32_t Row(const VariableInfo& info, const std::string& name) {
+        const int32_t row = info.FindRow(name);
+        EXPECT_GE(row, 0) << name;
+        return row;
+    }
+    std::string text_;
+    std::vector<std::string> recorded_;
+};
+
+TEST_F(VariableRenameTest, ARenameRewritesTheTextOutsideCommentsAndLongerNames) {
+    const int32_t index = FindVariable("T");
+    platform_.answers = {platform::mrYes};
+    VariableInfo info;
+    info.SetName(Row(info, "T"), "Temp");
+    ASSERT_TRUE(info.Accept());
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_EQ(platform_.shownBoxes[0].text, "Change every occurrence of variable T to Temp?");
+    EXPECT_EQ(editor_.Text(), Text({"Temp = 300 {T is the temperature}", "T_in = Temp + 5",
+                                    "t2 = Temp*2 \"T in a comment\"", "P = T_in + t2"}));
+    EXPECT_EQ(FindVariable("Temp"), index);
+    EXPECT_EQ(FindVariable("T"), 0);
+    EXPECT_EQ(DocumentSaved, 0);
+    // The renamed text compiles to the same solution.
+    Solve(editor_.Text());
+    ASSERT_EQ(ErrorCode, 0);
+    EXPECT_EQ(VariableAt(MainModule, FindVariable("P"))->Value, 905);
+}
+
+// A refused name leaves everything as it was, also the rename of a row before it.
+TEST_F(VariableRenameTest, EveryNameIsCheckedBeforeAnyIsTaken) {
+    struct Case {
+        const char* name;  // typed for the last row; "%" stands for its name
+        const char* message;
+    } cases[] = {
+        {"lower", "Variable % cannot be changed to lower because variable lower is already defined."},
+        {"other", "Variable % cannot be changed to other because variable other is already defined."},
+        {"Renamed", "Variable % cannot be changed to Renamed because variable Renamed is already defined."},
+        {"2P", "2P is not a legal variable name."},
+        {"P Q", "P Q is not a legal variable name."},
+        {"P+Q", "P+Q is not a legal variable name."},
+        {"P{x}", "P{x} is not a legal variable name."},
+        {"P[x]", "P[x] is not a legal variable name."},
+        {"", " is not a legal variable name."},
+    };
+    for (const Case& c : cases) {
+        platform_.shownBoxes.clear();
+        platform_.answers = {platform::mrAll};
+        VariableInfo info;
+        const int32_t last = info.RowCount() - 1;
+        const std::string old = info.CellText(last, vcName);
+        std::string typed = c.name, message = c.message;
+        // "lower": the old name in lower case, a change of letter case alone; "other":
+        // the name of a variable in the middle.
+        const std::string key = typed;
+        if (key == "lower") typed = std::string(1, static_cast<char>(std::tolower(old[0]))) + old.substr(1);
+        if (key == "other") typed = info.CellText(1, vcName);
+        for (std::size_t at; (at = message.find('%')) != std::string::npos;) message.replace(at, 1, old);
+        if (key == "lower" || key == "other")
+            for (std::size_t at; (at = message.find(key)) != std::string::npos;) message.replace(at, key.size(), typed);
+        const std::string first = info.CellText(0, vcName);
+        info.SetName(0, "Renamed");  // a legal rename in an earlier row
+        info.SetName(last, typed);
+        EXPECT_FALSE(info.Accept()) << typed;
+        ASSERT_EQ(platform_.shownBoxes.size(), 1u) << typed;
+        EXPECT_EQ(platform_.shownBoxes[0].text, message);
+        EXPECT_EQ(info.BadRow(), last) << typed;
+        EXPECT_EQ(info.BadColumn(), vcName);
+        EXPECT_EQ(editor_.Text(), text_) << typed;
+        EXPECT_GT(FindVariable(first), 0) << typed;
+        EXPECT_EQ(FindVariable("Renamed"), 0) << typed;
+    }
+}
+
+struct AnswerCase {
+    int32_t tAnswer, pAnswer;  // mrNone: not asked
+    bool tRenamed, pRenamed;
+};
+
+class VariableRenameAnswerTest : public VariableRenameTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(VariableRenameAnswerTest, EachRenameIsAskedAboutUntilAll) {
+    const AnswerCase& c = GetParam();
+    VariableInfo info;
+    const int32_t t = Row(info, "T"), p = Row(info, "P");
+    // The questions come in row order.
+    std::vector<int32_t> answers = t < p ? std::vector<int32_t>{c.tAnswer, c.pAnswer}
+                                         : std::vector<int32_t>{c.pAnswer, c.tAnswer};
+    std::erase(answers, platform::mrNone);
+    platform_.answers.assign(answers.begin(), answers.end());
+    info.SetName(t, "Temp");
+    info.SetName(p, "Pres");
+    ASSERT_TRUE(info.Accept());
+    EXPECT_EQ(platform_.shownBoxes.size(), answers.size());
+    EXPECT_EQ(FindVariable("Temp") > 0, c.tRenamed);
+    EXPECT_EQ(FindVariable("T") > 0, !c.tRenamed);
+    EXPECT_EQ(FindVariable("Pres") > 0, c.pRenamed);
+    EXPECT_EQ(editor_.Text().find("Pres = T_in") != std::string::npos, c.pRenamed);
+    EXPECT_EQ(editor_.Text().find("Temp = 300") != std::string::npos, c.tRenamed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, VariableRenameAnswerTest,
+                         ::testing::Values(AnswerCase{platform::mrNo, platform::mrYes, false, true},
+                                           AnswerCase{platform::mrYes, platform::mrNo, true, false},
+                                           AnswerCase{platform::mrAll, platform::mrNone, true, true}));
+
+TEST_F(VariableRenameTest, TheNameOfACancelledDialogChangesNothing) {
+    {
+        VariableInfo info;
+        info.SetName(Row(info, "T"), "Temp");
+    }
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+    EXPECT_EQ(editor_.Text(), text_);
+    EXPECT_GT(FindVariable("T"), 0);
+}
+
+TEST_F(VariableRenameTest, OkRecordsALineForEachChangedVariable) {
+    MacroRecording = 1;
+    platform_.answers = {platform::mrYes};
+    VariableInfo info;
+    const int32_t p = Row(info, "P");
+    info.SetValueText(p, vcLower, "0");
+    info.SetUnits(p, "kPa");
+    info.SetKind(p, FormatFixed);
+    info.SetDigits(p, 2);
+    const int32_t t = Row(info, "T");
+    info.SetName(t, "Temp");
+    info.SetValueText(Row(info, "t2"), vcUpper, "inf");  // as it was: no line
+    ASSERT_TRUE(info.Accept());
+    EXPECT_EQ(recorded_, std::vector<std::string>{"VARINFO  P   LOWER=0.0000E+00 DISPLAY=F2 UNITS='kPa'"});
+}
+
+TEST_F(VariableRenameTest, LegalNames) {
+    for (const char* name : {"x", "T_in", "s$", "Abc123", "X[1]", "X[1,2]", "a_very_long_name_of_thirty_chr"})
+        EXPECT_TRUE(IsLegalVariableName(name)) << name;
+    for (const char* name : {"", "_x", "1x", "x y", "x-y", "x[", "x[]", "x[1", "x]", "x\"", "x'",
+                             "this_name_has_thirty_one_chars1"})
+        EXPECT_FALSE(IsLegalVariableName(name)) << name;
+}
+
+}  // namespace
+}  // namespace qel
