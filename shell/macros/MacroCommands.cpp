@@ -253,8 +253,9 @@ void VarInfoItems(TMacroRun& run, const TLineForms& f, std::string rest, const T
             } else if (fu == "H" || (fu.size() > 1 && fu[0] == 'H' && digit)) {
                 target.format->Kind = 2;
             } else {
+                // "A" and its digits is what the dialogs record; replay them as recorded.
                 target.format->Kind = 3;
-                target.format->Digits = 3;
+                target.format->Digits = fu[0] == 'A' && digit ? static_cast<int16_t>(fu[1] - '0') : 3;
             }
         } else if (item == "UNITS") {
             if (!rest.empty() && rest[0] == '\'') {

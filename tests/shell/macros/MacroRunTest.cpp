@@ -440,6 +440,22 @@ TEST_F(MacroRunTest, VarInfoSetsGuessBoundsFormatAndUnits) {
                                                    "Setting Default VarInfo for Q  Lower=-INF  Format=E3  Units=W"}));
 }
 
+TEST_F(MacroRunTest, AnAutomaticFormatKeepsTheRecordedDigits) {
+    // (format, kind, digits): "A" with digits is what the dialogs record.
+    const struct {
+        const char* format;
+        int kind;
+        int digits;
+    } cases[] = {{"A5", 3, 5}, {"A", 3, 3}, {"X7", 3, 3}, {"F4", 1, 4}};
+    for (const auto& c : cases) {
+        Run({std::string("VARINFO Pressure GUESS=3 DISPLAY=") + c.format});
+        const TVariableRecord* p = Var("Pressure");
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->Format.Kind, c.kind) << c.format;
+        EXPECT_EQ(p->Format.Digits, c.digits) << c.format;
+    }
+}
+
 TEST_F(MacroRunTest, TheMacroWindowStopsAtAReportedProblemAndShowsItAndQuitDoesNotEndIt) {
     TMacroRequest request;
     request.name = "MacroWindow";
