@@ -386,6 +386,26 @@ void VariableInfo::AskRenames(bool& all) {
     }
 }
 
+namespace {
+
+// The text of each FUNCTION and PROCEDURE block, from its header to the end of the
+// line where its last statement (its END) starts: the names there are the routine's own, whatever a
+// module's variables are called.
+std::vector<std::pair<int32_t, int32_t>> RoutineTextSpans(const std::string& text) {
+    std::vector<std::pair<int32_t, int32_t>> spans;
+    for (const TRoutineRecord* r : RoutineTable) {
+        if (!r || r->IsLibrary || r->HeaderStart < 0) continue;
+        int32_t end = r->HeaderEnd;
+        for (const TEquationRecord* e = r->FirstEquation; e; e = e->Next) end = std::max(end, e->TextStart);
+        const std::size_t lineEnd = text.find("\r\n", static_cast<std::size_t>(std::max(end, 0)));
+        if (lineEnd != std::string::npos) end = static_cast<int32_t>(lineEnd);
+        spans.emplace_back(r->HeaderStart, end);
+    }
+    return spans;
+}
+
+}  // namespace
+
 void VariableInfo::Rename(int32_t row) {
     const std::string old = At(row).original.Name;
     const std::string name = Row(row).Name;
@@ -399,8 +419,14 @@ void VariableInfo::Rename(int32_t row) {
     const int32_t first = std::max<int32_t>(m->FirstLine, 0);
     const int32_t last = std::min<int32_t>(m->LastLine, static_cast<int32_t>(text.size()));
     const std::vector<TextEdit> edits = RenameEdits(text, old, name, true, first, last);
+    const std::vector<std::pair<int32_t, int32_t>> routines = RoutineTextSpans(text);
+    const auto inRoutine = [&](int32_t at) {
+        return std::any_of(routines.begin(), routines.end(),
+                           [at](const auto& span) { return at >= span.first && at <= span.second; });
+    };
     // From the end, so that the positions of the edits before stay right.
-    for (auto e = edits.rbegin(); e != edits.rend(); ++e) editor.ReplaceRange(e->position, e->length, e->text);
+    for (auto e = edits.rbegin(); e != edits.rend(); ++e)
+        if (!inRoutine(e->position)) editor.ReplaceRange(e->position, e->length, e->text);
 }
 
 bool VariableInfo::Validate() {

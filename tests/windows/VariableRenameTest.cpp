@@ -60,6 +60,22 @@ TEST_F(VariableRenameTest, ARenameRewritesTheTextOutsideCommentsAndLongerNames) 
     EXPECT_EQ(VariableAt(MainModule, FindVariable("P"))->Value, 905);
 }
 
+// A FUNCTION's own T is another variable than the main program's T.
+TEST_F(VariableRenameTest, ARenameLeavesTheVariablesOfFunctionsAlone) {
+    const std::string text = Text({"FUNCTION f(x)", "  T := x*2", "  f := T + 1", "END", "T = 300", "y = f(T)"});
+    Solve(text);
+    ASSERT_EQ(ErrorCode, 0);
+    CurrentModule = MainModule;
+    platform_.answers = {platform::mrYes};
+    VariableInfo info;
+    info.SetName(Row(info, "T"), "Temp");
+    ASSERT_TRUE(info.Accept());
+    EXPECT_EQ(editor_.Text(), Text({"FUNCTION f(x)", "  T := x*2", "  f := T + 1", "END", "Temp = 300", "y = f(Temp)"}));
+    Solve(editor_.Text());
+    ASSERT_EQ(ErrorCode, 0);
+    EXPECT_EQ(VariableAt(MainModule, FindVariable("y"))->Value, 601);
+}
+
 // A refused name leaves everything as it was, also the rename of a row before it.
 TEST_F(VariableRenameTest, EveryNameIsCheckedBeforeAnyIsTaken) {
     struct Case {
