@@ -52,6 +52,9 @@ void CompressedLiquidOfEnthalpy(TMartinHouContext& k, bool blend, Real P, Real h
     if (k.Failed()) return;
     MartinHouStateHx(k, blend, h - liquid.v * (P - liquid.P) * MartinHouPv, 0, liquid);
     if (k.Failed()) return;
+    // Above the critical temperature there is no liquid: an enthalpy this high at a
+    // pressure above the critical one belongs to a state the search cannot give.
+    if (liquid.T > k.Tc()) return k.Fail(mhNotConverged);
     st = liquid;
     st.P = P;
     st.h = h;
