@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include "core/base/ShellServices.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
 #include "platform/Platform.h"
@@ -184,6 +185,32 @@ VarInfoDlg::VarInfoDlg(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
     resize(620, 360);
     FitColumns();
+    // Opened for every module, the dialog starts on the MODULE whose text holds the
+    // Equations window's caret.
+    if (modules_.size() > 1) {
+        const int32_t caret = EquationWindow().SelectionStart();
+        for (std::size_t k = 1; k < modules_.size(); ++k) {
+            const TModuleRecord* m = modules_[k]->Module();
+            if (m && m->FirstLine >= 0 && caret >= m->FirstLine && caret <= m->LastLine) {
+                module_->setCurrentIndex(static_cast<int>(k));
+                break;
+            }
+        }
+    }
+    // Opened from the Equations window over a long list, the grid starts at the
+    // variable whose name is selected there.
+    EquationWindowServices& editor = EquationWindow();
+    if (editor.IsActiveChild() && info_->RowCount() > 12 && editor.SelectionLength() > 0) {
+        std::string name = editor.Text().substr(static_cast<std::size_t>(std::max(editor.SelectionStart(), 0)),
+                                                static_cast<std::size_t>(editor.SelectionLength()));
+        const std::size_t first = name.find_first_not_of(" \t\r\n");
+        name = first == std::string::npos ? "" : name.substr(first, name.find_last_not_of(" \t\r\n") - first + 1);
+        const int32_t row = name.empty() ? -1 : info_->FindRow(name);
+        if (row >= 0) {
+            grid_->setCurrentCell(row, vcGuess);
+            grid_->scrollToItem(grid_->item(row, vcGuess), QAbstractItemView::PositionAtTop);
+        }
+    }
 }
 
 void VarInfoDlg::ShowAllRows() {

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <functional>
 #include "core/base/RunState.h"
+#include "core/base/ShellServices.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
 #include "core/model/ModelStore.h"
@@ -217,6 +218,9 @@ TEST_F(VarInfoDlgUiTest, TheModuleBoxShowsEachModulesVariables) {
         "CALL Pipe(2, Q : dP1)\r\nCALL Pipe(3, Q : dP2)\r\ndP1 + dP2 = 20\r\n");
     EquationsCompiled = 0;
     Frame().SolveCommand();
+    // The caret in the main program's text: the dialog opens on Main.
+    const int32_t end = EquationWindow().TextLength();
+    EquationWindow().SelectAndCenter(end, end, 0);
     platform_.answers = {platform::mrYes};
     bool driven = false;
     WhenUp<VarInfoDlg>(driven, [this](VarInfoDlg& d) {
@@ -242,6 +246,51 @@ TEST_F(VarInfoDlgUiTest, TheModuleBoxShowsEachModulesVariables) {
     EXPECT_EQ(Frame().Equations()->Model().Text(),
               "MODULE Pipe(kp, Q : dP)\r\n  dP = kp*Q^2\r\nEND\r\n"
               "CALL Pipe(2, Q : dP1)\r\nCALL Pipe(3, Q : dP2)\r\ndP1 + dP2 = 20\r\n");
+}
+
+// With the caret in a MODULE's text the dialog opens on that module; elsewhere on Main.
+TEST_F(VarInfoDlgUiTest, TheDialogOpensOnTheModuleOfTheCaret) {
+    const std::string text = "MODULE Pipe(k, Q : dP)\r\n  dP = k*Q^2\r\nEND\r\n"
+                             "CALL Pipe(2, Q : dP1)\r\ndP1 = 20\r\n";
+    for (const auto& [caret, module] : {std::pair<int, const char*>{static_cast<int>(text.find("dP = ")), "Pipe"},
+                                        {static_cast<int>(text.find("dP1 = ")), "Main"}}) {
+        Frame().Equations()->Model().SetText(text);
+        EquationsCompiled = 0;
+        Frame().SolveCommand();
+        EquationWindow().SelectAndCenter(caret, caret, 0);
+        bool driven = false;
+        WhenUp<VarInfoDlg>(driven, [module = module](VarInfoDlg& d) {
+            EXPECT_EQ(d.BlocksBox()->currentText().toStdString(), module);
+            d.reject();
+        });
+        Frame().Action("VariableInformation1")->trigger();
+        EXPECT_TRUE(driven) << module;
+    }
+}
+
+// Opened from the Equations window over more than 12 variables, the grid starts at the
+// variable selected in the text, on its Guess cell.
+TEST_F(VarInfoDlgUiTest, TheGridStartsAtTheVariableSelectedInTheEquations) {
+    std::string text;
+    for (int k = 1; k <= 40; ++k) text += "x" + std::to_string(k) + " = " + std::to_string(k) + "\r\n";
+    Frame().Equations()->Model().SetText(text);
+    EquationsCompiled = 0;
+    Frame().SolveCommand();
+    Frame().ShowChildWindow(wkEquations);
+    const int32_t at = static_cast<int32_t>(text.find("x17 "));
+    EquationWindow().SelectAndCenter(at, at + 4, 0);  // "x17 " with its blank
+    ASSERT_TRUE(EquationWindow().IsActiveChild());
+    bool driven = false;
+    WhenUp<VarInfoDlg>(driven, [](VarInfoDlg& d) {
+        const int row = RowOf(d, "x17");
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(d.Grid()->currentRow(), row);
+        EXPECT_EQ(d.Grid()->currentColumn(), vcGuess);
+        EXPECT_EQ(d.Grid()->rowAt(0), row);
+        d.reject();
+    });
+    Frame().Action("VariableInformation1")->trigger();
+    EXPECT_TRUE(driven);
 }
 
 TEST_F(VarInfoDlgUiTest, CancelLeavesTheRecords) {
