@@ -9,6 +9,7 @@
 #include "core/settings/Settings.h"
 #include "core/text/NumberFormat.h"
 #include "core/units/PropertyUnits.h"
+#include "properties/fluids/InputPairCheck.h"
 #include "properties/fluids/highaccuracy/HighAccuracyFluid.h"
 #include "properties/fluids/kernel/highaccuracy/FlashSolver.h"
 
@@ -77,18 +78,7 @@ void FlashState(THighAccuracyFluid& fluid, int32_t numInputs, int32_t wanted, in
                 Extended value1, Extended value2) {
     const int32_t savedError = ErrorCode;
     ErrorCode = 0;
-    if (numInputs != 2) {
-        ErrorCode = ErrTwoInputs;
-        return;
-    }
-    if (kind1 == kind2) {
-        ErrorCode = ErrSameInputs;
-        return;
-    }
-    if (wanted == kind1 || wanted == kind2) {
-        ErrorCode = ErrInputIsWanted;
-        return;
-    }
+    if (!CheckInputPair(numInputs, wanted, kind1, kind2)) return;
     if (kind1 < piTemperature || kind1 > piQuality || kind2 < piTemperature || kind2 > piQuality) {
         ErrorCode = ErrNoCorrelation;
         return;

@@ -6,6 +6,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
 #include "core/units/PropertyUnits.h"
+#include "properties/fluids/InputPairCheck.h"
 #include "properties/fluids/kernel/martinhou/MartinHouPairs.h"
 #include "properties/fluids/martinhou/MartinHouCaches.h"
 
@@ -55,18 +56,7 @@ int32_t MartinHouMessageId(int32_t status) {
 
 void EvaluateMartinHouState(bool checking, bool blend, int32_t numInputs, Extended molarMass, int32_t wanted,
                             int32_t kind1, int32_t kind2, Extended value1, Extended value2) {
-    if (numInputs != 2) {
-        ErrorCode = ErrTwoInputs;
-        return;
-    }
-    if (kind1 == kind2) {
-        ErrorCode = ErrSameInputs;
-        return;
-    }
-    if (wanted == kind1 || wanted == kind2) {
-        ErrorCode = ErrInputIsWanted;
-        return;
-    }
+    if (!CheckInputPair(numInputs, wanted, kind1, kind2)) return;
     if (checking) return;
     if (kind1 > kind2) {
         std::swap(kind1, kind2);
