@@ -9,6 +9,7 @@
 #include "core/settings/ScreenFonts.h"
 #include "core/settings/SettingsChangeScope.h"
 #include "core/text/TextNumbers.h"
+#include "core/text/TextTrim.h"
 #include "shell/MainWindowState.h"
 #include "solver/external/RefFluidProcedure.h"
 
@@ -17,12 +18,6 @@ namespace qel {
 namespace {
 
 constexpr int16_t FontStyleBold = 1, FontStyleItalic = 2;
-
-std::string Trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // A list position, kept within the list.
 int16_t Index(int32_t position, std::size_t count) {
@@ -47,7 +42,7 @@ std::string PlotSizeText(int32_t pixels, int32_t pixelsPerInch) {
 
 bool ReadPlotSize(const std::string& text, int32_t pixelsPerInch, int32_t& pixels) {
     Extended v = 0;
-    if (!TryParseExtended(Trimmed(text), v) || !std::isfinite(v)) return false;
+    if (!TryParseExtended(TrimmedText(text, " "), v) || !std::isfinite(v)) return false;
     const Extended p = std::round(v * PixelsPerUnit(pixelsPerInch));
     if (p < PlotSizeLow || p > PlotSizeHigh) return false;
     pixels = static_cast<int32_t>(p);
@@ -56,7 +51,7 @@ bool ReadPlotSize(const std::string& text, int32_t pixelsPerInch, int32_t& pixel
 
 bool ReadAxisSize(const std::string& text, int32_t& points) {
     Extended v = 0;
-    if (!TryParseExtended(Trimmed(text), v) || v != std::floor(v) || v < AxisSizeLow || v > AxisSizeHigh) return false;
+    if (!TryParseExtended(TrimmedText(text, " "), v) || v != std::floor(v) || v < AxisSizeLow || v > AxisSizeHigh) return false;
     points = static_cast<int32_t>(v);
     return true;
 }

@@ -13,6 +13,7 @@
 #include "core/settings/SettingsRanges.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/TextNumbers.h"
+#include "core/text/TextTrim.h"
 
 namespace qel {
 
@@ -28,16 +29,10 @@ int32_t StepsOf(Extended fraction, int32_t atLeast, int32_t low, int32_t high) {
     return static_cast<int32_t>(std::clamp<Extended>(kept, low, high));
 }
 
-std::string Trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // A whole number from 1 to high.
 bool ReadCount(const std::string& text, int32_t high, int32_t& value) {
     Extended v = 0;
-    if (!TryParseExtended(Trimmed(text), v) || v != std::floor(v) || v < 1 || v > high) return false;
+    if (!TryParseExtended(TrimmedText(text, " "), v) || v != std::floor(v) || v < 1 || v > high) return false;
     value = static_cast<int32_t>(v);
     return true;
 }
@@ -45,7 +40,7 @@ bool ReadCount(const std::string& text, int32_t high, int32_t& value) {
 // A tolerance the solver can stop on: above 0 and at most the limit QEL.DFT allows.
 bool ReadTolerance(const std::string& text, Extended& value) {
     Extended v = 0;
-    if (!TryParseExtended(Trimmed(text), v) || !(v > 0 && v <= MaxStopTolerance)) return false;
+    if (!TryParseExtended(TrimmedText(text, " "), v) || !(v > 0 && v <= MaxStopTolerance)) return false;
     value = v;
     return true;
 }
@@ -140,8 +135,8 @@ ToleranceEntry TolerancesDialogModel::Read(const ToleranceEntries& e) {
         s.SmallestStep = 1 / static_cast<Extended>(maxSteps);
         // A threshold that does not read or is not positive leaves the old one.
         Extended v = 0;
-        if (TryParseExtended(Trimmed(e.halve), v) && v > 0) s.HalveAbove = v;
-        if (TryParseExtended(Trimmed(e.increase), v) && v > 0) s.DoubleBelow = v;
+        if (TryParseExtended(TrimmedText(e.halve, " "), v) && v > 0) s.HalveAbove = v;
+        if (TryParseExtended(TrimmedText(e.increase, " "), v) && v > 0) s.DoubleBelow = v;
         // The step would be halved and doubled at once, or never halved.
         if (s.HalveAbove > 1) return refuse(ToleranceEntry::Halve);
         if (s.DoubleBelow > s.HalveAbove) return refuse(ToleranceEntry::Increase);

@@ -9,6 +9,7 @@
 #include "core/settings/Settings.h"
 #include "core/text/TextCase.h"
 #include "core/text/TextNumbers.h"
+#include "core/text/TextTrim.h"
 #include "core/units/UnitConversion.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
@@ -20,12 +21,6 @@ namespace qel {
 namespace {
 
 std::size_t System() { return IsEnglishUnits() ? 1 : 0; }
-
-std::string Trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // The key a row sorts by in a column of text.
 std::string TextKey(const TNamedConstant& c, ConstantColumn column) {
@@ -107,12 +102,12 @@ bool ConstantsDialogModel::Store() const {
 void ConstantsDialogModel::Cancel() { NamedConstants = opened_; }
 
 bool ConvertEnabled(const NewConstantEntries& e) {
-    return Trimmed(e.siValue).empty() != Trimmed(e.englishValue).empty();
+    return TrimmedText(e.siValue).empty() != TrimmedText(e.englishValue).empty();
 }
 
 bool ConvertConstantValues(NewConstantEntries& e, NewConstantField& field) {
     field = NewConstantField::None;
-    const std::string siText = Trimmed(e.siValue), enText = Trimmed(e.englishValue);
+    const std::string siText = TrimmedText(e.siValue), enText = TrimmedText(e.englishValue);
     // A value that is not there is blank; one that is there must read.
     auto read = [](const std::string& text, Extended& value) {
         bool ok = true;
@@ -128,7 +123,7 @@ bool ConvertConstantValues(NewConstantEntries& e, NewConstantField& field) {
         ShowMessageDialog(LoadMessageText(ErrBadConstant), mkWarning, true);
         return false;
     }
-    const std::string siUnits = Trimmed(e.siUnits), enUnits = Trimmed(e.englishUnits);
+    const std::string siUnits = TrimmedText(e.siUnits), enUnits = TrimmedText(e.englishUnits);
     if (siUnits.empty() != enUnits.empty()) {
         SetMessageParam(1, siUnits.empty() ? "SI" : "English");
         ShowMessageDialog(LoadMessageText(ErrEnterConstantUnits), mkWarning, true);
@@ -148,8 +143,8 @@ bool ConvertConstantValues(NewConstantEntries& e, NewConstantField& field) {
             return false;
         }
     }
-    e.siValue = Trimmed(e.siValue);
-    e.englishValue = Trimmed(e.englishValue);
+    e.siValue = TrimmedText(e.siValue);
+    e.englishValue = TrimmedText(e.englishValue);
     return true;
 }
 
@@ -171,10 +166,10 @@ bool MakeNewConstant(NewConstantEntries& e, TNamedConstant& constant, NewConstan
     bool ok = true;
     constant = TNamedConstant{};
     constant.Name = name;
-    constant.Description = CutCopy(Trimmed(e.description), 255);
+    constant.Description = CutCopy(TrimmedText(e.description), 255);
     constant.ValueText = {CutCopy(e.siValue, 30), CutCopy(e.englishValue, 30)};
     constant.Value = {ParseValueText(constant.ValueText[0], ok), ParseValueText(constant.ValueText[1], ok)};
-    constant.Units = {CutCopy(Trimmed(e.siUnits), 30), CutCopy(Trimmed(e.englishUnits), 30)};
+    constant.Units = {CutCopy(TrimmedText(e.siUnits), 30), CutCopy(TrimmedText(e.englishUnits), 30)};
     field = NewConstantField::None;
     return true;
 }

@@ -8,6 +8,7 @@
 #include "core/functions/BuiltinFunctions.h"
 #include "core/errors/ErrorState.h"
 #include "core/base/NumericHelpers.h"
+#include "core/text/TextTrim.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
 #include "core/base/ModelEvents.h"
@@ -140,13 +141,6 @@ bool ReadFirstLine(const std::string& path, std::string& line, int32_t& ioError)
         return false;
     }
     return true;
-}
-
-std::string TrimBlanks(const std::string& text) {
-    std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    std::size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
 }
 
 // A name the compiler can match: not empty and free of control characters (which
@@ -299,11 +293,11 @@ void AddUserSubstanceFile(const std::string& path) {
         name = line;
     } else {
         name = line.substr(0, bar);
-        helpReference = TrimBlanks(line.substr(bar + 1));
+        helpReference = TrimmedText(line.substr(bar + 1));
         hasHelp = true;
     }
     // Blanks around the name would keep it from ever matching a name in an equation.
-    name = TrimBlanks(CutCopy(TrimBlanks(name), SubstanceNameMax));
+    name = TrimmedText(CutCopy(TrimmedText(name), SubstanceNameMax));
     if (!UsableName(name)) {
         FailFirstLine(path);
         return;

@@ -1,21 +1,11 @@
 #include "shell/automation/AutomationCommands.h"
 
 #include "core/text/TextCase.h"
+#include "shell/macros/MacroText.h"
 
 namespace qel {
 
 namespace {
-
-std::string TrimLeft(const std::string& s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : s.substr(first);
-}
-
-std::string Trim(const std::string& s) {
-    std::string t = TrimLeft(s);
-    t.erase(t.find_last_not_of(' ') + 1);
-    return t;
-}
 
 AutomationVerb VerbOf(const std::string& command) {
     if (command == "PLAY") return AutomationVerb::Play;
@@ -32,7 +22,7 @@ bool AnswersApplication(const std::string& application) {
 }
 
 AutomationCommand ReadRequest(const std::string& item, const std::string& name) {
-    const std::string text = TrimLeft(UpperCaseAscii(item));
+    const std::string text = TrimLeftBlanks(UpperCaseAscii(item));
     AutomationCommand c;
     std::string argument;
     const std::size_t blank = text.find(' ');
@@ -40,15 +30,15 @@ AutomationCommand ReadRequest(const std::string& item, const std::string& name) 
     if (blank != std::string::npos) argument = text.substr(blank + 1);
     c.verb = VerbOf(c.command);
     if (c.verb == AutomationVerb::Play) c.file = argument.empty() ? name : argument;
-    else if (c.verb == AutomationVerb::Run) c.file = Trim(name);
+    else if (c.verb == AutomationVerb::Run) c.file = TrimBlanks(name);
     return c;
 }
 
 AutomationCommand ReadExecute(const std::string& text) {
     AutomationCommand c;
     const std::size_t blank = text.find(' ');
-    c.command = Trim(text.substr(0, blank));
-    const std::string argument = blank == std::string::npos ? std::string() : TrimLeft(text.substr(blank + 1));
+    c.command = TrimBlanks(text.substr(0, blank));
+    const std::string argument = blank == std::string::npos ? std::string() : TrimLeftBlanks(text.substr(blank + 1));
     c.verb = VerbOf(c.command);
     // SOLVE is a request only.
     if (c.verb == AutomationVerb::Solve) c.verb = AutomationVerb::Unknown;

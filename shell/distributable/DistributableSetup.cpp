@@ -4,7 +4,9 @@
 #include "core/base/BinaryCodec.h"
 #include "core/errors/MessageIds.h"
 #include "core/text/TextCase.h"
+#include "core/text/TextTrim.h"
 #include "shell/distributable/HelpPath.h"
+#include "shell/macros/MacroText.h"
 
 namespace qel {
 
@@ -34,11 +36,6 @@ constexpr std::size_t HelpFileChars = 80;
 std::string FileNameOf(const std::string& path) {
     const std::size_t slash = path.find_last_of("\\/");
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string WithoutLeadingBlanks(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first);
 }
 
 std::array<uint8_t, DistributableSlots>* FlagArray(TDistributableHeader& h, int32_t flag) {
@@ -111,9 +108,7 @@ void DistributableSetup::ChooseHelpFile(int32_t page, const std::string& path) {
 }
 
 int32_t DistributableSetup::TargetFile(std::string& target) const {
-    std::string name = EXEName;
-    const std::size_t first = name.find_first_not_of(' ');
-    name = first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(' ') - first + 1);
+    const std::string name = TrimmedText(EXEName, " ");
     const std::string file = FileNameOf(name);
     const std::size_t dot = file.rfind('.');
     if (file.empty() || (dot != std::string::npos && UpperCaseAscii(file.substr(dot)) != ".EXE"))
@@ -145,7 +140,7 @@ TDistributableHeader DistributableSetup::ProgramHeader() const {
     for (int32_t p : UsedPages()) {
         const TDistributablePage& page = Pages[p];
         h.ModelName[slot] = CutCopy(FileNameOf(page.FileName), ModelNameChars);
-        h.MenuText[slot] = CutCopy(WithoutLeadingBlanks(page.MenuText), MenuTextChars);
+        h.MenuText[slot] = CutCopy(TrimLeftBlanks(page.MenuText), MenuTextChars);
         h.HelpFile[slot] = CutCopy(RelativeHelpPath(page.HelpFile), HelpFileChars);
         PutFlags(h, slot, page);
         ++slot;

@@ -1,5 +1,6 @@
 #include "shell/distributable/HelpPath.h"
 
+#include "core/text/TextTrim.h"
 #include "platform/FileNames.h"
 
 namespace qel {
@@ -8,17 +9,10 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-std::string Trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    const std::size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 }  // namespace
 
 std::string RelativeHelpPath(const std::string& path, bool alwaysPrefix) {
-    std::string p = Trimmed(path);
+    std::string p = TrimmedText(path);
     if (p.empty()) return p;
     // The separator the user wrote is the one the stored path keeps.
     const std::size_t firstSeparator = p.find_first_of("\\/");

@@ -1,17 +1,12 @@
 #include "windows/formatted/DuplicateRanges.h"
 
 #include <cctype>
+#include "core/text/TextTrim.h"
 #include "windows/formatted/BoxLayout.h"
 
 namespace qel {
 
 namespace {
-
-std::string Trimmed(const std::string& t) {
-    const std::size_t a = t.find_first_not_of(" \t");
-    if (a == std::string::npos) return {};
-    return t.substr(a, t.find_last_not_of(" \t") - a + 1);
-}
 
 std::string Upper(std::string t) {
     for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -30,15 +25,15 @@ std::vector<TDuplicateRange> DuplicateRangesAt(const std::string& text, int32_t 
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        line = Trimmed(line.substr(0, line.find_first_of("{\"")));
+        line = TrimmedText(line.substr(0, line.find_first_of("{\"")));
         const std::string upper = Upper(line);
         if (upper.rfind("DUPLICATE", 0) == 0) {
-            const std::string rest = Trimmed(line.substr(9));
+            const std::string rest = TrimmedText(line.substr(9));
             const std::size_t eq = rest.find('=');
             const std::size_t comma = rest.find_first_of(",;", eq == std::string::npos ? 0 : eq);
             if (eq != std::string::npos && comma != std::string::npos)
-                open.push_back({Trimmed(rest.substr(0, eq)), Trimmed(rest.substr(eq + 1, comma - eq - 1)),
-                                Trimmed(rest.substr(comma + 1))});
+                open.push_back({TrimmedText(rest.substr(0, eq)), TrimmedText(rest.substr(eq + 1, comma - eq - 1)),
+                                TrimmedText(rest.substr(comma + 1))});
         } else if ((upper == "END" || upper.rfind("END ", 0) == 0) && !open.empty()) {
             open.pop_back();
         }

@@ -14,6 +14,7 @@
 #include "core/base/ShellServices.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
+#include "core/text/TextTrim.h"
 #include "platform/Platform.h"
 #include "platform/qt/TextCodec.h"
 #include "solver/minmax/MinMaxSetup.h"
@@ -201,10 +202,10 @@ VarInfoDlg::VarInfoDlg(QWidget* parent) : QDialog(parent) {
     // variable whose name is selected there.
     EquationWindowServices& editor = EquationWindow();
     if (editor.IsActiveChild() && info_->RowCount() > 12 && editor.SelectionLength() > 0) {
-        std::string name = editor.Text().substr(static_cast<std::size_t>(std::max(editor.SelectionStart(), 0)),
-                                                static_cast<std::size_t>(editor.SelectionLength()));
-        const std::size_t first = name.find_first_not_of(" \t\r\n");
-        name = first == std::string::npos ? "" : name.substr(first, name.find_last_not_of(" \t\r\n") - first + 1);
+        const std::string name =
+            TrimmedText(editor.Text().substr(static_cast<std::size_t>(std::max(editor.SelectionStart(), 0)),
+                                             static_cast<std::size_t>(editor.SelectionLength())),
+                        " \t\r\n");
         const int32_t row = name.empty() ? -1 : info_->FindRow(name);
         if (row >= 0) {
             grid_->setCurrentCell(row, vcGuess);
