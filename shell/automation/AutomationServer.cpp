@@ -28,19 +28,6 @@ std::string Reply(const char* status, std::string message = {}) {
 
 std::string Done(const AutomationResult& result) { return result.ok ? Reply("OK") : Reply("FAILED", result.message); }
 
-// Sets a flag for the lifetime of the scope and puts back what it was.
-class FlagScope {
-public:
-    explicit FlagScope(uint8_t& flag) : flag_(flag), saved_(flag) { flag = 1; }
-    ~FlagScope() { flag_ = saved_; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    uint8_t& flag_;
-    uint8_t saved_;
-};
-
 }  // namespace
 
 std::string AutomationSocketPath() { return platform::JoinPath(platform::JoinPath(UserRuntimeFolder(), "qel"), "automation"); }
@@ -137,14 +124,14 @@ std::string AutomationServer::Run(const AutomationCommand& command) {
     ++running_;
     std::string reply;
     {
-        FlagScope unattended(AutomationRun);
+        const TRunFlagScope unattended(AutomationRun, 1);
         switch (command.verb) {
             case AutomationVerb::Play:
             case AutomationVerb::Run:
                 reply = RunFile(command);
                 break;
             case AutomationVerb::Solve: {
-                FlagScope solving(DDESolveRunning);
+                const TRunFlagScope solving(DDESolveRunning, 1);
                 reply = Done(host_.Solve());
                 break;
             }
@@ -177,7 +164,7 @@ std::string AutomationServer::RunFile(const AutomationCommand& command) {
     if (command.verb == AutomationVerb::Play) {
         AutomationResult played;
         {
-            FlagScope playing(DDEBusy);
+            const TRunFlagScope playing(DDEBusy, 1);
             played = host_.PlayMacro(file);
         }
         // A QUIT line ends the program as the QUIT command does: the document kept first.
