@@ -573,8 +573,6 @@ bool Walk::Function(int32_t code) {
             }
             if (selector < 1 || selector > 4) return Fail(ErrMissingOperator);
             Pop(a);
-            TFormatBox name = MakeTextBox(s_, constants[selector - 1], s_.BaseFontSize, 1);
-            (void)name;
             Push(LayoutNamedArguments(s_, constants[selector - 1],
                                       SingleBox(s_, SubstanceName(a), s_.BaseFontSize, 0), 2 * s_.UnitX, true));
             if (property_) property_ = property_->Next;

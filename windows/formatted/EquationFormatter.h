@@ -15,7 +15,6 @@ struct TFormatPassState {
     int32_t PendingElse = 0;   // the jump over an ELSE branch still to come
     // The outputs of the PROCEDURE call being collected, by output number.
     std::vector<std::string> OutputNames;
-    std::vector<std::vector<TBoxList>> PendingOutputs;
 };
 
 // The box list of an equation of module (the main program or a MODULE) or of routine

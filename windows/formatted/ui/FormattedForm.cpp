@@ -134,7 +134,6 @@ void FormattedCanvas::mousePressEvent(QMouseEvent* event) {
     }
     if (event->button() != Qt::LeftButton) return;
     view.Press(at.x(), at.y());
-    dragNow_ = at;
     if (!view.Dragging()) viewport()->update();
 }
 
@@ -145,7 +144,6 @@ void FormattedCanvas::mouseMoveEvent(QMouseEvent* event) {
     const TIntRect r = view.ItemRect(view.DragKey());
     const QPoint moved = at - QPoint(view.PressPoint().X, view.PressPoint().Y);
     dragRect_ = QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)).translated(moved);
-    dragNow_ = at;
     viewport()->update();
 }
 

@@ -57,7 +57,6 @@ private:
     QPoint ToView(const QPoint& p) const;
 
     FormattedForm* form_;
-    QPoint dragNow_;
     QRect dragRect_;
     bool resizePending_ = false;
 };
