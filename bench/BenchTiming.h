@@ -2,7 +2,7 @@
 // Rates of the benchmarks that time single calls: the best of three rounds, so that
 // a round disturbed by other work on the machine does not count.
 
-#include <chrono>
+#include "bench/BenchTimer.h"
 
 namespace qel {
 
@@ -11,10 +11,7 @@ template <class Body>
 double BestCallsPerSecond(int calls, Body body) {
     double best = 0;
     for (int round = 0; round < 3; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const double rate = calls / seconds;
+        const double rate = calls / TimeBenchStep(body).wall;
         if (rate > best) best = rate;
     }
     return best;

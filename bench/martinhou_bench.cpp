@@ -15,7 +15,6 @@ namespace {
 
 using namespace qel;
 
-
 struct TState {
     Extended t, p, h, s;
 };
