@@ -63,7 +63,6 @@ int32_t StyleOf(const TVariableRecord& v) { return ShownDisplayCode(v) % 10; }
 VariableInfo::VariableInfo() : module_(CurrentModule) {
     TModuleRecord* m = module_;
     if (!m) return;
-    mainProgram_ = m == MainModule;
     const int32_t n = std::min<int32_t>(m->NumUsed, static_cast<int32_t>(m->UsedList.size()) - 1);
     for (int32_t i = 1; i <= n; ++i) {
         const int32_t index = m->UsedList[static_cast<std::size_t>(i)];
@@ -128,7 +127,7 @@ int32_t VariableInfo::FindRow(const std::string& name) const {
 }
 
 bool VariableInfo::ShowsValue(int32_t row) const {
-    return mainProgram_ && !showGuesses_ && Row(row).SolvePos < 0;
+    return module_ == MainModule && !showGuesses_ && Row(row).SolvePos < 0;
 }
 
 std::string VariableInfo::SourceName(int16_t source) const {
@@ -393,7 +392,8 @@ namespace {
 // module's variables are called.
 std::vector<std::pair<int32_t, int32_t>> RoutineTextSpans(const std::string& text) {
     std::vector<std::pair<int32_t, int32_t>> spans;
-    for (const TRoutineRecord* r : RoutineTable) {
+    for (int32_t n = 1; n <= RoutineCount; ++n) {
+        const TRoutineRecord* r = RoutineTable[static_cast<std::size_t>(n)];
         if (!r || r->IsLibrary || r->HeaderStart < 0) continue;
         int32_t end = r->HeaderEnd;
         for (const TEquationRecord* e = r->FirstEquation; e; e = e->Next) end = std::max(end, e->TextStart);

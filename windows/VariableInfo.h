@@ -160,7 +160,6 @@ private:
     std::vector<TRow> rows_;
     std::vector<std::size_t> shown_;  // the rows shown, as positions in rows_
     bool showElements_ = true;
-    bool mainProgram_ = false;
     // Once a guess or bound is typed the guess column shows guesses, also for
     // variables the equations fix.
     bool showGuesses_ = false;
