@@ -1,6 +1,5 @@
 #include "platform/qt/QtDrawingSurface.h"
 
-#include <QFontMetrics>
 #include <algorithm>
 #include "platform/qt/SymbolText.h"
 #include "platform/qt/TextCodec.h"
@@ -8,7 +7,7 @@
 namespace qel::platform {
 
 QtDrawingSurface::QtDrawingSurface(QPainter& painter, int32_t dotsPerInch)
-    : painter_(painter), font_("Arial"), dpi_(dotsPerInch) {
+    : painter_(painter), font_("Arial"), metrics_(font_, painter.device()), dpi_(dotsPerInch) {
     SetFont(13, tsPlain);
     painter_.setPen(QPen(colour_, std::max(1, dpi_ / 96)));
 }
@@ -21,6 +20,7 @@ void QtDrawingSurface::SetFont(int32_t sizePixels, int32_t style) {
     font_.setItalic(style == tsItalic);
     font_.setUnderline(style == tsUnderline);
     painter_.setFont(font_);
+    metrics_ = QFontMetrics(font_, painter_.device());
 }
 
 QString QtDrawingSurface::Shown(const std::string& text) const {
@@ -28,10 +28,10 @@ QString QtDrawingSurface::Shown(const std::string& text) const {
 }
 
 int32_t QtDrawingSurface::TextWidth(const std::string& text) {
-    return QFontMetrics(font_, painter_.device()).horizontalAdvance(Shown(text));
+    return metrics_.horizontalAdvance(Shown(text));
 }
 
-int32_t QtDrawingSurface::TextHeight(const std::string&) { return QFontMetrics(font_, painter_.device()).height(); }
+int32_t QtDrawingSurface::TextHeight(const std::string&) { return metrics_.height(); }
 
 void QtDrawingSurface::SetColor(uint32_t rgb) {
     colour_ = QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
@@ -40,7 +40,7 @@ void QtDrawingSurface::SetColor(uint32_t rgb) {
 
 void QtDrawingSurface::DrawText(int32_t x, int32_t y, const std::string& text) {
     painter_.setFont(font_);
-    painter_.drawText(QPoint(x, y + QFontMetrics(font_, painter_.device()).ascent()), Shown(text));
+    painter_.drawText(QPoint(x, y + metrics_.ascent()), Shown(text));
 }
 
 void QtDrawingSurface::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { painter_.drawLine(x1, y1, x2, y2); }

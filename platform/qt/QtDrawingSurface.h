@@ -2,6 +2,7 @@
 // Arial and the Symbol face's characters (shown as their Unicode letters).
 #pragma once
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include "platform/DrawingSurface.h"
 
@@ -27,6 +28,9 @@ private:
 
     QPainter& painter_;
     QFont font_;
+    // The metrics of font_ on the device, made again only when the font changes: the
+    // layout measures every box of every paint.
+    QFontMetrics metrics_;
     bool symbol_ = false;
     int32_t dpi_;
     QColor colour_{Qt::black};
