@@ -33,6 +33,32 @@ TEST(MartinHouSets, ReproduceTheDewPressureAtTheCriticalTemperature) {
     }
 }
 
+// K of a temperature in R, by the members' offset rule: 459.67 for R11 and R502, 459.7
+// for R12, 459.69 for the others.
+double KelvinOfRankine(const std::string& fluid, double tR) {
+    const double offset = fluid == "R11" || fluid == "R502" ? 459.67 : fluid == "R12" ? 459.7 : 459.69;
+    return (tR - 32 - offset) / 1.8 + 273.15;
+}
+
+// The files' saturated vapour, computed from the same sets in English units: its volume
+// checks the equation of state, the change of hg and sg from one row to the next the
+// enthalpy and entropy (the files' own constants cancel in the difference).
+TEST(MartinHouSets, ReproduceTheDataFilesSaturatedVapour) {
+    const TVapourCheck* previous = nullptr;
+    for (const TVapourCheck& c : MartinHouVapourChecks) {
+        SCOPED_TRACE(std::string(c.fluid) + " at " + std::to_string(c.tR) + " R");
+        const auto f = MakeMember(c.fluid);
+        const double T = KelvinOfRankine(c.fluid, c.tR), V = f->VDewT(T, -1);
+        EXPECT_NEAR(V / TMartinHouUK::CubicFeetPerPound, c.vg, 2e-4 * c.vg);
+        if (previous && std::string(previous->fluid) == c.fluid) {
+            const double T1 = KelvinOfRankine(c.fluid, previous->tR), V1 = f->VDewT(T1, -1);
+            EXPECT_NEAR((f->HGTV(1, T, V) - f->HGTV(1, T1, V1)) / 2326, c.hg - previous->hg, 0.002);
+            EXPECT_NEAR((f->SGTV(1, T, V) - f->SGTV(1, T1, V1)) / 4186.8, c.sg - previous->sg, 1e-5);
+        }
+        previous = &c;
+    }
+}
+
 TEST(MartinHouSets, R12AboveItsCriticalTemperatureHasTheFirstDensityCoefficient) {
     const auto r12 = MakeMember("R12");
     EXPECT_EQ(r12->VBubT(390), 1 / (34.84 * 16.01891));

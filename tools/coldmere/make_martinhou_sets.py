@@ -75,14 +75,25 @@ def english_set(folder, name):
     return fields, source_citation(lines), checks_of(lines, name)
 
 
+def named_value(text, name):
+    found = re.search(r"\b%s = (%s)" % (name, NUMBER), text)
+    if not found:
+        raise ValueError("no %s in %r" % (name, text))
+    return float(found.group(1))
+
+
 def checks_of(lines, name):
-    """PDewT and VBubT at 250 K and 273.15 K, PDewT at Tck with the member's Pck."""
-    saturated, critical = [], None
+    """PDewT and VBubT at 250 K and 273.15 K, PDewT at Tck with the member's Pck, and the
+    saturated vapour (T in R, vg, hg, sg) that the file computed from the set in English units."""
+    saturated, critical, vapour = [], None, []
     for line in lines:
         cells = [c.strip() for c in line.strip().strip("|").split("|")]
         if len(cells) != 5:
             continue
-        if cells[0] == "Coldmere PDewT, VBubT":
+        if cells[0] in ("saturated vapour", "saturated state 0 C", "Psat, saturated vapour"):
+            t = numbers(cells[1])[0]
+            vapour.append((t, named_value(cells[2], "vg"), named_value(cells[2], "hg"), named_value(cells[2], "sg")))
+        elif cells[0] == "Coldmere PDewT, VBubT":
             t = numbers(cells[1])[0]
             p = numbers(cells[2].split("Pa")[0])[0]
             v = numbers(cells[2].split("=")[1])[0]
@@ -92,9 +103,9 @@ def checks_of(lines, name):
             p = numbers(cells[2])[0]
             pck = numbers(cells[3])[0]
             critical = (t, p, pck)
-    if critical is None:
-        raise ValueError(name + ": no critical check")
-    return saturated, critical
+    if critical is None or len(vapour) < 2:
+        raise ValueError(name + ": no critical check or fewer than two saturated vapour checks")
+    return saturated, critical, vapour
 
 
 def r123_stored_set(folder):
@@ -190,7 +201,7 @@ def write_checks(english):
     out.append("    double t, pDew, vBubble;")
     out.append("};")
     out.append("inline constexpr TSaturationCheck MartinHouSaturationChecks[] = {")
-    for name, _fields, _citation, (saturated, _critical) in english:
+    for name, _fields, _citation, (saturated, _critical, _vapour) in english:
         for t, p, v in saturated:
             out.append('    {"%s", %s, %s, %s},' % (name, fmt(t), fmt(p), fmt(v)))
     out.append("};")
@@ -201,8 +212,21 @@ def write_checks(english):
     out.append("    double tck, pDewAtTck, pck;")
     out.append("};")
     out.append("inline constexpr TCriticalCheck MartinHouCriticalChecks[] = {")
-    for name, _fields, _citation, (_saturated, (t, p, pck)) in english:
+    for name, _fields, _citation, (_saturated, (t, p, pck), _vapour) in english:
         out.append('    {"%s", %s, %s, %s},' % (name, fmt(t), fmt(p), fmt(pck)))
+    out.append("};")
+    out.append("")
+    out.append("// The saturated vapour at tR (R) as the file computed it in English units: vg (ft3/lb)")
+    out.append("// and hg, sg (Btu/lb, Btu/lb-R) on the file's own constants, so that only differences")
+    out.append("// of hg and sg between two rows of a fluid compare.")
+    out.append("struct TVapourCheck {")
+    out.append("    const char* fluid;")
+    out.append("    double tR, vg, hg, sg;")
+    out.append("};")
+    out.append("inline constexpr TVapourCheck MartinHouVapourChecks[] = {")
+    for name, _fields, _citation, (_saturated, _critical, vapour) in english:
+        for t, vg, hg, sg in vapour:
+            out.append('    {"%s", %s, %s, %s, %s},' % (name, fmt(t), fmt(vg), fmt(hg), fmt(sg)))
     out.append("};")
     out.append("")
     out.append("}  // namespace coldmere::test")
