@@ -10,6 +10,8 @@ TPendingFluid::TPendingFluid(int32_t number, const TCatalogueRow& row) {
     FCategory = row.Category;
     RefTerText = NotAvailableText;
     RefFysText = NotAvailableText;
+    // No constants either: asking for one is an error, not a zero.
+    FTck = FTMin = FTMax = FPck = FPMax = FVck = FRMol = ErrorValue;
 }
 
 double TPendingFluid::PDewT(double) { throw TDataNotAvailable(); }

@@ -388,13 +388,15 @@ double TRefrigerant::TBubP(double P, double TGuess) { return TDewP(P, TGuess); }
 double TRefrigerant::VBubP(double P, double TGuess) { return VBubT(TBubP(P, TGuess)); }
 double TRefrigerant::PBubT(double T) { return PDewT(T); }
 
+// Newton until the step is below 0.01 K. A volume test of 1 % of Vck would end it
+// at the start whenever the start lies within some 10 K of the answer: the liquid
+// volume changes that little with T.
 double TRefrigerant::TBubV(double V, double TGuess) {
     double T = HasGuess(TGuess) ? TGuess : 0.9 * FTck;
     double step = 0.02;
-    double f = VBubT(T) - V;
     int i = 0;
-    while (std::fabs(step) > 0.01 && std::fabs(f) > 0.01 * FVck && i < 100) {
-        f = VBubT(T) - V;
+    while (std::fabs(step) > 0.01 && i < 100) {
+        const double f = VBubT(T) - V;
         const double d = (VBubT(T + 0.05) - V - f) / 0.05;
         step = -f / d;
         T += step;

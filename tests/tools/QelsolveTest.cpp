@@ -714,5 +714,23 @@ TEST_F(QelsolveTest, RefrigerantPropertiesSolveInEnglishUnits) {
     EXPECT_NE(run.err.find("It appears that P is the saturation pressure"), std::string::npos) << run.err;
 }
 
+// The refrigerant library in USERLIB beside the program is loaded at start-up; a
+// routine of it that cannot answer stops the solution with the library's own text
+// instead of solving on with -1.1E38.
+TEST_F(QelsolveTest, TheRefrigerantLibrarysTextStopsTheSolution) {
+    struct Case {
+        const char* model;
+        const char* text;
+    };
+    for (const Case& c : {Case{"P = PDewT('R999', 250)\r\n", "Unknown refrigerant 'R999'."},
+                          Case{"P = PDewT('R134a ', 250)\r\n", "Unknown refrigerant 'R134a '."},
+                          Case{"x = 2\r\nT = TDewP('R12', x, 1, 2, 3)\r\n", "TDewP: "},
+                          Case{"CALL SetH0S0('R22', 7 : d)\r\n", "SetH0S0: Reference must be 1, 2 or 3."}}) {
+        const TRun run = RunModel(c.model);
+        EXPECT_EQ(run.status, 1) << c.model;
+        EXPECT_NE(run.err.find(c.text), std::string::npos) << c.model << run.err << run.out;
+    }
+}
+
 }  // namespace
 }  // namespace qel
