@@ -141,6 +141,25 @@ TEST(MartinHouReference, IirScaleOnR22) {
     EXPECT_NEAR(r22->SBubT(273.15, -1), 1000, 1e-9);
 }
 
+// Handbook saturated vapour at 0 C on the IIR scale (R22: 405.4 kJ/kg, 1.7518 kJ/kg-K;
+// R12: 351.5 kJ/kg, 1.5549 kJ/kg-K), through the whole chain: dew pressure, vapour root
+// of the equation of state, heat of evaporation and the reference offsets.
+TEST(MartinHouReference, SaturatedVapourOnTheIirScaleMatchesTheHandbook) {
+    struct THandbook {
+        const char* fluid;
+        double hg, sg;
+    };
+    for (const THandbook& row : {THandbook{"R22", 405400, 1751.8}, THandbook{"R12", 351500, 1554.9}}) {
+        SCOPED_TRACE(row.fluid);
+        const auto f = MakeMember(row.fluid);
+        TReferenceState iir;
+        iir.Kind = ReferenceIIR;
+        f->SetReference(iir);
+        EXPECT_NEAR(f->HDewT(273.15, -1), row.hg, 1000);
+        EXPECT_NEAR(f->SDewT(273.15, -1), row.sg, 5);
+    }
+}
+
 TEST(MartinHouReference, AshraeScaleOnR22AndNothingOnR14BelowIt) {
     const auto r22 = MakeMember("R22");
     TReferenceState ashrae;

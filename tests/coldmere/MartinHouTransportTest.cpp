@@ -4,6 +4,7 @@
 // and the saturated-liquid correlations, which have no answer above Tck.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <string>
 #include "coldmere/MartinHouMembers.h"
 #include "coldmere/fluids/PressureCorrection.h"
 
@@ -50,7 +51,11 @@ TEST_P(GasTransportRows, RunFromTheLowPressureValueAtOneBarToTheSaturatedVapourV
     EXPECT_NEAR((f.*row.operation)(row.T, middle), (row.X0 + row.Xs) / 2, 1e-9 * row.X0);
 }
 
-INSTANTIATE_TEST_SUITE_P(MartinHouMembers, GasTransportRows, ::testing::ValuesIn(GasRows));
+INSTANTIATE_TEST_SUITE_P(MartinHouMembers, GasTransportRows, ::testing::ValuesIn(GasRows),
+                         [](const ::testing::TestParamInfo<TGasRow>& info) {
+                             return std::string(info.param.fluid) +
+                                    (info.param.operation == &TRefrigerant::VISG ? "_VISG" : "_TCONG");
+                         });
 
 TEST(GasTransport, AtAndAboveTheCriticalTemperatureIsTheLowPressureValueWhateverThePressure) {
     for (const char* name : {"R11", "R13", "R22", "R502", "R14"}) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -724,12 +725,39 @@ TEST_F(QelsolveTest, TheRefrigerantLibrarysTextStopsTheSolution) {
     };
     for (const Case& c : {Case{"P = PDewT('R999', 250)\r\n", "Unknown refrigerant 'R999'."},
                           Case{"P = PDewT('R134a ', 250)\r\n", "Unknown refrigerant 'R134a '."},
-                          Case{"x = 2\r\nT = TDewP('R12', x, 1, 2, 3)\r\n", "TDewP: "},
+                          Case{"x = 2\r\nT = TDewP('R12', x, 1, 2, 3)\r\nP = PTV('R406A', 250, x)\r\n",
+                               "PTV: R406A data not available."},
                           Case{"CALL SetH0S0('R22', 7 : d)\r\n", "SetH0S0: Reference must be 1, 2 or 3."}}) {
         const TRun run = RunModel(c.model);
         EXPECT_EQ(run.status, 1) << c.model;
         EXPECT_NE(run.err.find(c.text), std::string::npos) << c.model << run.err << run.out;
     }
+}
+
+// The Martin-Hou refrigerants through the library's exports, as a model meets them:
+// the data files' values (R12 308609.5 Pa and 0.00071588 m3/kg, R22 497587.8 Pa at
+// 0 C; R123's derived set 346176.32 Pa at 350 K and 0.05 m3/kg, on the IIR scale at
+// 0 C), and R406A's Antoine dew line at 1 bar.
+TEST_F(QelsolveTest, MartinHouRefrigerantsOfTheLibrary) {
+    const TRun run = RunModel(
+        "P = PDewT('R12', 273.15)\r\nv = VBubT('R12', 273.15)\r\nP2 = PDewT('R22', 273.15)\r\n"
+        "P3 = PTV('R123', 350, 0.05)\r\nh = HBubT('R123', 273.15)\r\ns = SBubT('R123', 273.15)\r\n"
+        "T = TDewP('R406A', 100000)\r\n",
+        "--exact");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::map<std::string, double> values;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t equals = line.find('=');
+        if (equals != std::string::npos) values[line.substr(0, equals)] = std::stod(line.substr(equals + 1));
+    }
+    EXPECT_NEAR(values["P"], 308609.5, 0.05);
+    EXPECT_NEAR(values["v"], 0.00071588, 0.5e-8);
+    EXPECT_NEAR(values["P2"], 497587.8, 0.05);
+    EXPECT_NEAR(values["P3"], 346176.32, 346176.32 * 1e-7);
+    EXPECT_NEAR(values["h"], 200000, 0.01);
+    EXPECT_NEAR(values["s"], 1000, 0.01);
+    EXPECT_NEAR(values["T"], 2261.115 / 9.931376 + 22.0412, 1e-9);
 }
 
 }  // namespace
