@@ -2,6 +2,22 @@
 // entered by its factory in the last column (&MakeFluid<TRefrigR12>); a row
 // without one stands as a pending fluid.
 #include "coldmere/Catalogue.h"
+#include "coldmere/fluids/CRefrig11.h"
+#include "coldmere/fluids/CRefrig113.h"
+#include "coldmere/fluids/CRefrig114.h"
+#include "coldmere/fluids/CRefrig12.h"
+#include "coldmere/fluids/CRefrig123.h"
+#include "coldmere/fluids/CRefrig13.h"
+#include "coldmere/fluids/CRefrig14.h"
+#include "coldmere/fluids/CRefrig21.h"
+#include "coldmere/fluids/CRefrig22.h"
+#include "coldmere/fluids/CRefrig23.h"
+#include "coldmere/fluids/CRefrig406A.h"
+#include "coldmere/fluids/CRefrig500.h"
+#include "coldmere/fluids/CRefrig502.h"
+#include "coldmere/fluids/CRefrig507.h"
+#include "coldmere/fluids/CRefrig508A.h"
+#include "coldmere/fluids/CRefrigC318.h"
 #include "coldmere/fluids/PendingFluid.h"
 
 namespace coldmere {
@@ -9,12 +25,12 @@ namespace coldmere {
 namespace {
 
 const TCatalogueRow Rows[BuiltInFluidCount] = {
-    {"R12", "CCl2F2", "Dichlorodifluoromethane", 3, nullptr},
-    {"R22", "CHClF2", "Chlorodifluoromethane", 3, nullptr},
-    {"R502", "R22/115 (48.8/51.2)", "R502", 22, nullptr},
+    {"R12", "CCl2F2", "Dichlorodifluoromethane", 3, &MakeFluid<TRefrigR12>},
+    {"R22", "CHClF2", "Chlorodifluoromethane", 3, &MakeFluid<TRefrigR22>},
+    {"R502", "R22/115 (48.8/51.2)", "R502", 22, &MakeFluid<TRefrigR502>},
     {"R134a", "CH2FCF3", "1,1,1,2-tetrafluoroethane", 3, nullptr},
     {"R717", "NH3", "Ammonia", 9, nullptr},
-    {"R11", "CCl3F", "Trichlorofluoromethane", 3, nullptr},
+    {"R11", "CCl3F", "Trichlorofluoromethane", 3, &MakeFluid<TRefrigR11>},
     {"R290", "CH3CH2CH3", "Propane", 9, nullptr},
     {"R600", "CH3CH2CH2CH3", "Butane", 9, nullptr},
     {"R600a", "CH(CH3)3", "2-methyl propane (isobutane)", 9, nullptr},
@@ -32,20 +48,20 @@ const TCatalogueRow Rows[BuiltInFluidCount] = {
     {"R410A", "R32/125 (50/50)", "R410A", 38, nullptr},
     {"R410B", "R32/125 (45/55)", "R410B", 102, nullptr},
     {"R718", "H2O", "Water", 9, nullptr},
-    {"R23", "CHF3", "Trifluoromethane", 3, nullptr},
+    {"R23", "CHF3", "Trifluoromethane", 3, &MakeFluid<TRefrigR23>},
     {"R408A", "R22/143a/125 (47/46/7)", "R408A", 38, nullptr},
     {"R409A", "R22/124/142b (60/25/15)", "R409A", 38, nullptr},
-    {"R508A", "R23/116 (39/61)", "R508A", 22, nullptr},
-    {"R406A", "R22/142b/600a (55/41/4)", "R406A", 102, nullptr},
-    {"R13", "CClF3", "Chlorotrifluoromethane", 3, nullptr},
-    {"R14", "CF4", "Tetrafluoromethane", 3, nullptr},
-    {"R21", "CHCl2F", "Dichlorofluoromethane", 3, nullptr},
-    {"R113", "CCl2FCClF2", "Trichlorotrifluoroethane", 3, nullptr},
-    {"R114", "CClF2CClF2", "Dichlorotetrafluoroethane", 3, nullptr},
-    {"R500", "R12/152a (73.8/26.2)", "R500", 22, nullptr},
-    {"RC318", "C4F8", "Octafluorocyclobutane", 3, nullptr},
-    {"R507", "R125/143a (50/50)", "R507", 22, nullptr},
-    {"R123", "CHCl2CF3", "Dichlorotrifluoroethane", 3, nullptr},
+    {"R508A", "R23/116 (39/61)", "R508A", 22, &MakeFluid<TRefrigR508A>},
+    {"R406A", "R22/142b/600a (55/41/4)", "R406A", 102, &MakeFluid<TRefrigR406A>},
+    {"R13", "CClF3", "Chlorotrifluoromethane", 3, &MakeFluid<TRefrigR13>},
+    {"R14", "CF4", "Tetrafluoromethane", 3, &MakeFluid<TRefrigR14>},
+    {"R21", "CHCl2F", "Dichlorofluoromethane", 3, &MakeFluid<TRefrigR21>},
+    {"R113", "CCl2FCClF2", "Trichlorotrifluoroethane", 3, &MakeFluid<TRefrigR113>},
+    {"R114", "CClF2CClF2", "Dichlorotetrafluoroethane", 3, &MakeFluid<TRefrigR114>},
+    {"R500", "R12/152a (73.8/26.2)", "R500", 22, &MakeFluid<TRefrigR500>},
+    {"RC318", "C4F8", "Octafluorocyclobutane", 3, &MakeFluid<TRefrigRC318>},
+    {"R507", "R125/143a (50/50)", "R507", 22, &MakeFluid<TRefrigR507>},
+    {"R123", "CHCl2CF3", "Dichlorotrifluoroethane", 3, &MakeFluid<TRefrigR123>},
     {"R1270", "CH3CH=CH2", "Propene (propylene)", 9, nullptr},
     {"R1150", "CH2=CH2", "Ethene (ethylene)", 9, nullptr},
     {"R170", "CH3CH3", "Ethane", 9, nullptr},
