@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <filesystem>
-#include <map>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -725,8 +724,10 @@ TEST_F(QelsolveTest, TheRefrigerantLibrarysTextStopsTheSolution) {
     };
     for (const Case& c : {Case{"P = PDewT('R999', 250)\r\n", "Unknown refrigerant 'R999'."},
                           Case{"P = PDewT('R134a ', 250)\r\n", "Unknown refrigerant 'R134a '."},
-                          Case{"x = 2\r\nT = TDewP('R12', x, 1, 2, 3)\r\nP = PTV('R406A', 250, x)\r\n",
-                               "PTV: R406A data not available."},
+                          Case{"x = 2\r\nv = VDewP('R12', 1E5, x, 0.1, 7)\r\n", "VDewP: takes at most 3 inputs."},
+                          Case{"P = PTV('R406A', 300, 0.1)\r\n", "PTV: R406A data not available."},
+                          Case{"h = HGTP('R22', 300, -5)\r\n", "HGTP: R22 could not be computed for these inputs."},
+                          Case{"T = Tck('R744', 0)\r\n", "Tck: R744 could not be computed for these inputs."},
                           Case{"CALL SetH0S0('R22', 7 : d)\r\n", "SetH0S0: Reference must be 1, 2 or 3."}}) {
         const TRun run = RunModel(c.model);
         EXPECT_EQ(run.status, 1) << c.model;
@@ -734,30 +735,39 @@ TEST_F(QelsolveTest, TheRefrigerantLibrarysTextStopsTheSolution) {
     }
 }
 
-// The Martin-Hou refrigerants through the library's exports, as a model meets them:
-// the data files' values (R12 308609.5 Pa and 0.00071588 m3/kg, R22 497587.8 Pa at
-// 0 C; R123's derived set 346176.32 Pa at 350 K and 0.05 m3/kg, on the IIR scale at
-// 0 C), and R406A's Antoine dew line at 1 bar.
-TEST_F(QelsolveTest, MartinHouRefrigerantsOfTheLibrary) {
+// The refrigerant library's values in a solved model, against the handbook values
+// and the check values of the refrigerant data files.
+TEST_F(QelsolveTest, RefrigerantLibraryValuesInAModel) {
     const TRun run = RunModel(
         "P = PDewT('R12', 273.15)\r\nv = VBubT('R12', 273.15)\r\nP2 = PDewT('R22', 273.15)\r\n"
-        "P3 = PTV('R123', 350, 0.05)\r\nh = HBubT('R123', 273.15)\r\ns = SBubT('R123', 273.15)\r\n"
-        "T = TDewP('R406A', 100000)\r\n",
+        "v_crit = VBubT('R12', 400)\r\nP3 = PTV('R123', 350, 0.05)\r\nT4 = TDewP('R406A', 1E5)\r\n"
+        "CALL SetH0S0('R22', 3 : d)\r\nP5 = PDewT('R12', 250)\r\nh = HBubT('R22', 273.15)\r\n"
+        "s = SBubT('R22', 273.15)\r\n",
         "--exact");
     ASSERT_EQ(run.status, 0) << run.err;
-    std::map<std::string, double> values;
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);) {
-        const std::size_t equals = line.find('=');
-        if (equals != std::string::npos) values[line.substr(0, equals)] = std::stod(line.substr(equals + 1));
+    struct Case {
+        const char* name;
+        double value;
+        double tolerance;
+    };
+    const Case cases[] = {
+        {"P", 308609.5, 0.05},                     // handbook 308.6 kPa
+        {"v", 0.00071588, 5e-9},
+        {"P2", 497587.8, 0.05},                    // handbook 497.6 kPa
+        {"v_crit", 1 / (34.84 * 16.01891), 1e-15},  // above Tck: the density term alone
+        {"P3", 346176.32, 346176.32 * 1e-7},
+        {"T4", 2261.115 / 9.931376 + 22.0412, 1e-9},
+        // On R22's IIR scale, chosen before R12 was selected in between.
+        {"h", 200000, 0.01},
+        {"s", 1000, 0.01},
+    };
+    const std::string lines = "\n" + run.out;
+    for (const Case& c : cases) {
+        const std::string key = "\n" + std::string(c.name) + "=";
+        const std::size_t at = lines.find(key);
+        ASSERT_NE(at, std::string::npos) << c.name << "\n" << run.out;
+        EXPECT_NEAR(std::stod(lines.substr(at + key.size())), c.value, c.tolerance) << c.name;
     }
-    EXPECT_NEAR(values["P"], 308609.5, 0.05);
-    EXPECT_NEAR(values["v"], 0.00071588, 0.5e-8);
-    EXPECT_NEAR(values["P2"], 497587.8, 0.05);
-    EXPECT_NEAR(values["P3"], 346176.32, 346176.32 * 1e-7);
-    EXPECT_NEAR(values["h"], 200000, 0.01);
-    EXPECT_NEAR(values["s"], 1000, 0.01);
-    EXPECT_NEAR(values["T"], 2261.115 / 9.931376 + 22.0412, 1e-9);
 }
 
 }  // namespace
