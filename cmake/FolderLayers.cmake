@@ -33,6 +33,8 @@ set(QEL_FOLDER_LAYERS
   # The refrigerant library is loaded by the program like any routine library: it
   # knows the routine interface and the fluid kernel it shares with the program.
   "shared   coldmere    core/model/ExternalRoutineInterface.h properties/fluids/kernel/"
+  # The library's own tools call its classes directly.
+  "programs tools/coldmere  coldmere/"
   # The equation-of-state kernel is compiled into coldmere as well: it stands alone.
   "part     properties/fluids/kernel")
 

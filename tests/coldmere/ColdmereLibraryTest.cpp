@@ -13,6 +13,7 @@
 #include "core/libraries/ExternalRoutines.h"
 #include "core/libraries/LibraryLoader.h"
 #include "core/model/ExternalRoutineInterface.h"
+#include "core/text/TextCase.h"
 #include "support/QelTest.h"
 
 namespace qel {
@@ -47,9 +48,28 @@ std::set<std::string> SymbolNames(const std::vector<std::string>& lines) {
     return names;
 }
 
-TEST(ColdmereLibraryTest, ShowsOnlyTheNameListExports) {
-    const std::set<std::string> exported = SymbolNames(ToolLines("nm -D --defined-only"));
-    EXPECT_EQ(exported, (std::set<std::string>{"DLFNames", "DLPNames", "FDLNames"}));
+const std::string FunctionList =
+    "Tck,TMin,TMax,Pck,PMin,PMax,Vck,RMol,NumComponents,PDewT,TDewP,RT,DPDewDT,TVP,TSV,THV,PTV,VTP,VTS,HGTV,HGTP,"
+    "SGTV,SGTP,CPGas,CVGas,VISG,TCONG,SoundVelocity,IsentExp,VBubT,HBubT,SBubT,TBubV,TBubP,PBubT,VLiqTP,CPBub,"
+    "VISBub,TCONBub,DSDT,DSDV,DPDT,DPDV,DHDT,DHDV,XTP,VDewT,VDewP,HDewT,HDewP,SDewT,SDewP,TDewV,HBubP,SBubP,VBubP,"
+    "TBubH,TBubS,PHT";
+const std::string ProcedureList =
+    "GetVapourComposition,SetVapourComposition,GetLiquidComposition,SetLiquidComposition,GetConcentrations,"
+    "SetConcentrations,ConcentrationsWeight,SetH0S0,TPVDewS,TVSP,TVHP,TXPH,TXPS,PXTH,RefTer,RefFys,TVLiqSP,TVHS";
+
+std::set<std::string> ListNames(const std::string& list) {
+    std::set<std::string> names;
+    std::istringstream items(list);
+    std::string name;
+    while (std::getline(items, name, ',')) names.insert(name);
+    return names;
+}
+
+TEST(ColdmereLibraryTest, ShowsOnlyItsRoutinesAndTheNameLists) {
+    std::set<std::string> expected = ListNames(FunctionList + "," + ProcedureList);
+    expected.insert({"DLFNames", "DLPNames", "FDLNames"});
+    ASSERT_EQ(expected.size(), 80u);
+    EXPECT_EQ(SymbolNames(ToolLines("nm -D --defined-only")), expected);
 }
 
 TEST(ColdmereLibraryTest, NeedsNothingOfTheProgram) {
@@ -67,34 +87,42 @@ TEST(ColdmereLibraryTest, NeedsNothingOfTheProgram) {
     dlclose(library);
 }
 
-TEST(ColdmereLibraryTest, NameListsAreEmptyAndStayInTheCallersBuffer) {
+TEST(ColdmereLibraryTest, NameListsStayInTheCallersBuffer) {
+    ASSERT_EQ(FunctionList.size(), 337u);
+    ASSERT_EQ(ProcedureList.size(), 208u);
     void* library = dlopen(LibraryFile.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
-    for (const char* name : {"DLFNames", "DLPNames", "FDLNames"}) {
+    struct Case {
+        const char* name;
+        const std::string& list;
+    };
+    const std::string none;
+    for (const Case& c : {Case{"DLFNames", FunctionList}, Case{"DLPNames", ProcedureList}, Case{"FDLNames", none}}) {
         // Each returns the buffer it was given, as the lists always have.
         using TNameList = char* (*)(char*);
-        auto list = reinterpret_cast<TNameList>(dlsym(library, name));
-        ASSERT_NE(list, nullptr) << name;
+        auto list = reinterpret_cast<TNameList>(dlsym(library, c.name));
+        ASSERT_NE(list, nullptr) << c.name;
         std::string buffer(QelNameListBufferSize, 'x');
-        EXPECT_EQ(list(buffer.data()), buffer.data()) << name;
-        EXPECT_EQ(buffer[0], '\0') << name;
-        EXPECT_EQ(buffer.find_first_not_of('x', 1), std::string::npos) << name << ": written past the list";
-        EXPECT_EQ(list(nullptr), nullptr) << name;
+        EXPECT_EQ(list(buffer.data()), buffer.data()) << c.name;
+        EXPECT_EQ(std::string(buffer.c_str()), c.list) << c.name;
+        EXPECT_EQ(buffer.find_first_not_of('x', c.list.size() + 1), std::string::npos) << c.name << ": written past the list";
+        EXPECT_EQ(list(nullptr), nullptr) << c.name;
     }
     dlclose(library);
 }
 
 class ColdmereLoadingTest : public test::QelTest {};
 
-TEST_F(ColdmereLoadingTest, TheProgramsLoaderTakesItWithoutAMessage) {
+TEST_F(ColdmereLoadingTest, TheProgramsLoaderRegistersEveryRoutineWithoutAMessage) {
     const std::filesystem::path folder = test::MakeTempFolder();
     std::filesystem::copy_file(LibraryFile, folder / "COLDMERE.DLL");
     LoadUserLibrary((folder / "COLDMERE.DLL").string(), false);
     EXPECT_TRUE(platform_.shownBoxes.empty()) << platform_.shownBoxes.front().text;
     EXPECT_EQ(ErrorCode, 0);
-    // No routines yet, so nothing is registered.
-    EXPECT_EQ(ExternalFunctions, nullptr);
-    EXPECT_EQ(ExternalProcedures, nullptr);
+    EXPECT_EQ(ExternalFunctionCount, 59);
+    EXPECT_EQ(ExternalProcedureCount, 18);
+    for (const std::string& name : ListNames(FunctionList)) EXPECT_NE(FindExternalFunction(UpperCaseAscii(name)), nullptr) << name;
+    for (const std::string& name : ListNames(ProcedureList)) EXPECT_NE(FindExternalProcedure(UpperCaseAscii(name)), nullptr) << name;
 }
 
 }  // namespace

@@ -714,5 +714,61 @@ TEST_F(QelsolveTest, RefrigerantPropertiesSolveInEnglishUnits) {
     EXPECT_NE(run.err.find("It appears that P is the saturation pressure"), std::string::npos) << run.err;
 }
 
+// The refrigerant library in USERLIB beside the program is loaded at start-up; a
+// routine of it that cannot answer stops the solution with the library's own text
+// instead of solving on with -1.1E38.
+TEST_F(QelsolveTest, TheRefrigerantLibrarysTextStopsTheSolution) {
+    struct Case {
+        const char* model;
+        const char* text;
+    };
+    for (const Case& c : {Case{"P = PDewT('R999', 250)\r\n", "Unknown refrigerant 'R999'."},
+                          Case{"P = PDewT('R134a ', 250)\r\n", "Unknown refrigerant 'R134a '."},
+                          Case{"x = 2\r\nv = VDewP('R12', 1E5, x, 0.1, 7)\r\n", "VDewP: takes at most 3 inputs."},
+                          Case{"P = PTV('R406A', 300, 0.1)\r\n", "PTV: R406A data not available."},
+                          Case{"h = HGTP('R22', 300, -5)\r\n", "HGTP: R22 could not be computed for these inputs."},
+                          Case{"T = Tck('R744', 0)\r\n", "Tck: R744 could not be computed for these inputs."},
+                          Case{"CALL SetH0S0('R22', 7 : d)\r\n", "SetH0S0: Reference must be 1, 2 or 3."}}) {
+        const TRun run = RunModel(c.model);
+        EXPECT_EQ(run.status, 1) << c.model;
+        EXPECT_NE(run.err.find(c.text), std::string::npos) << c.model << run.err << run.out;
+    }
+}
+
+// The refrigerant library's values in a solved model, against the handbook values
+// and the check values of the refrigerant data files.
+TEST_F(QelsolveTest, RefrigerantLibraryValuesInAModel) {
+    const TRun run = RunModel(
+        "P = PDewT('R12', 273.15)\r\nv = VBubT('R12', 273.15)\r\nP2 = PDewT('R22', 273.15)\r\n"
+        "v_crit = VBubT('R12', 400)\r\nP3 = PTV('R123', 350, 0.05)\r\nT4 = TDewP('R406A', 1E5)\r\n"
+        "CALL SetH0S0('R22', 3 : d)\r\nP5 = PDewT('R12', 250)\r\nh = HBubT('R22', 273.15)\r\n"
+        "s = SBubT('R22', 273.15)\r\n",
+        "--exact");
+    ASSERT_EQ(run.status, 0) << run.err;
+    struct Case {
+        const char* name;
+        double value;
+        double tolerance;
+    };
+    const Case cases[] = {
+        {"P", 308609.5, 0.05},                     // handbook 308.6 kPa
+        {"v", 0.00071588, 5e-9},
+        {"P2", 497587.8, 0.05},                    // handbook 497.6 kPa
+        {"v_crit", 1 / (34.84 * 16.01891), 1e-15},  // above Tck: the density term alone
+        {"P3", 346176.32, 346176.32 * 1e-7},
+        {"T4", 2261.115 / 9.931376 + 22.0412, 1e-9},
+        // On R22's IIR scale, chosen before R12 was selected in between.
+        {"h", 200000, 0.01},
+        {"s", 1000, 0.01},
+    };
+    const std::string lines = "\n" + run.out;
+    for (const Case& c : cases) {
+        const std::string key = "\n" + std::string(c.name) + "=";
+        const std::size_t at = lines.find(key);
+        ASSERT_NE(at, std::string::npos) << c.name << "\n" << run.out;
+        EXPECT_NEAR(std::stod(lines.substr(at + key.size())), c.value, c.tolerance) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace qel

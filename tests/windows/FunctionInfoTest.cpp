@@ -141,30 +141,38 @@ TEST_F(FunctionInfoTest, ExternalRoutinesAreAskedInTheirHelpMode) {
     info_.Activate();
     ASSERT_TRUE(info_.CategoryEnabled(fcExternal));
     info_.ShowCategory(fcExternal);
-    // Functions and procedures together, the program's own procedures among them.
-    EXPECT_EQ(info_.Names(), (std::vector<std::string>{"HELPFUL", "JANAF", "QELREFP6", "SILENT"}));
+    // Functions and procedures together, sorted, the program's own procedures and
+    // the routines of the refrigerant library shipped in USERLIB among them.
+    std::vector<std::string> expected = {"HELPFUL", "JANAF", "QELREFP6", "SILENT"};
+    const auto shipped = [](const std::string& path) { return path.ends_with("/COLDMERE.SO"); };
+    for (TExternalFunction* f = ExternalFunctions; f; f = f->Next)
+        if (shipped(f->LibraryPath)) expected.push_back(f->UpperName);
+    for (TExternalProcedure* p = ExternalProcedures; p; p = p->Next)
+        if (shipped(p->LibraryPath)) expected.push_back(p->UpperName);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(info_.Names(), expected);
     EXPECT_EQ(info_.Example(), "There are no external library routines");
     struct Case {
-        int32_t row;
+        const char* name;
         const char* example;
     };
     const Case cases[] = {
-        {0, "y = HELPFUL(a, b)"},
-        {1, "CALL JANAF('Substance',T:CP,H,S)"},
+        {"HELPFUL", "y = HELPFUL(a, b)"},
+        {"JANAF", "CALL JANAF('Substance',T:CP,H,S)"},
         // The FORTRAN form has no help mode; a routine that answers nothing neither.
-        {2, "no example available"},
-        {3, "no example available"},
+        {"QELREFP6", "no example available"},
+        {"SILENT", "no example available"},
     };
     for (const Case& c : cases) {
-        info_.SelectRow(c.row);
-        EXPECT_EQ(info_.Example(), c.example) << info_.Names()[c.row];
+        info_.SelectRow(RowOf(info_.Names(), c.name));
+        EXPECT_EQ(info_.Example(), c.example) << c.name;
     }
-    info_.SelectRow(0);
+    info_.SelectRow(RowOf(info_.Names(), "HELPFUL"));
     EXPECT_EQ(info_.HelpFor().kind, FunctionHelpRequest::HelpWindow);
     EXPECT_EQ(info_.HelpFor().fileName, "/lib/HELPFUL.HLP");
     // With a decimal comma the example's "," become ";".
     BuildCharacterSets(',');
-    info_.SelectRow(0);
+    info_.SelectRow(RowOf(info_.Names(), "HELPFUL"));
     EXPECT_EQ(info_.Example(), "y = HELPFUL(a; b)");
 }
 

@@ -1,0 +1,85 @@
+// One line per catalogue row, in catalogue order. A fluid class of its own is
+// entered by its factory in the last column (&MakeFluid<TRefrigR12>); a row
+// without one stands as a pending fluid.
+#include "coldmere/Catalogue.h"
+#include "coldmere/fluids/CRefrig11.h"
+#include "coldmere/fluids/CRefrig113.h"
+#include "coldmere/fluids/CRefrig114.h"
+#include "coldmere/fluids/CRefrig12.h"
+#include "coldmere/fluids/CRefrig123.h"
+#include "coldmere/fluids/CRefrig13.h"
+#include "coldmere/fluids/CRefrig14.h"
+#include "coldmere/fluids/CRefrig21.h"
+#include "coldmere/fluids/CRefrig22.h"
+#include "coldmere/fluids/CRefrig23.h"
+#include "coldmere/fluids/CRefrig406A.h"
+#include "coldmere/fluids/CRefrig500.h"
+#include "coldmere/fluids/CRefrig502.h"
+#include "coldmere/fluids/CRefrig507.h"
+#include "coldmere/fluids/CRefrig508A.h"
+#include "coldmere/fluids/CRefrigC318.h"
+#include "coldmere/fluids/PendingFluid.h"
+
+namespace coldmere {
+
+namespace {
+
+const TCatalogueRow Rows[BuiltInFluidCount] = {
+    {"R12", "CCl2F2", "Dichlorodifluoromethane", 3, &MakeFluid<TRefrigR12>},
+    {"R22", "CHClF2", "Chlorodifluoromethane", 3, &MakeFluid<TRefrigR22>},
+    {"R502", "R22/115 (48.8/51.2)", "R502", 22, &MakeFluid<TRefrigR502>},
+    {"R134a", "CH2FCF3", "1,1,1,2-tetrafluoroethane", 3, nullptr},
+    {"R717", "NH3", "Ammonia", 9, nullptr},
+    {"R11", "CCl3F", "Trichlorofluoromethane", 3, &MakeFluid<TRefrigR11>},
+    {"R290", "CH3CH2CH3", "Propane", 9, nullptr},
+    {"R600", "CH3CH2CH2CH3", "Butane", 9, nullptr},
+    {"R600a", "CH(CH3)3", "2-methyl propane (isobutane)", 9, nullptr},
+    {"R152a", "CH3CHF2", "1,1-difluoroethane", 3, nullptr},
+    {"R744", "CO2", "Carbon dioxide", 9, nullptr},
+    {"R401A", "R22/152a/124 (53/13/34)", "R401A", 38, nullptr},
+    {"R401B", "R22/152a/124 (61/11/28)", "R401B", 38, nullptr},
+    {"R401C", "R22/152a/124 (33/15/52)", "R401C", 38, nullptr},
+    {"R402A", "R125/290/22 (60/2/38)", "R402A", 38, nullptr},
+    {"R402B", "R125/290/22 (38/2/60)", "R402B", 38, nullptr},
+    {"R404A", "R125/143a/134a (44/52/4)", "R404A", 38, nullptr},
+    {"R407A", "R32/125/134a (20/40/40)", "R407A", 38, nullptr},
+    {"R407B", "R32/125/134a (10/70/20)", "R407B", 38, nullptr},
+    {"R407C", "R32/125/134a (23/25/52)", "R407C", 38, nullptr},
+    {"R410A", "R32/125 (50/50)", "R410A", 38, nullptr},
+    {"R410B", "R32/125 (45/55)", "R410B", 102, nullptr},
+    {"R718", "H2O", "Water", 9, nullptr},
+    {"R23", "CHF3", "Trifluoromethane", 3, &MakeFluid<TRefrigR23>},
+    {"R408A", "R22/143a/125 (47/46/7)", "R408A", 38, nullptr},
+    {"R409A", "R22/124/142b (60/25/15)", "R409A", 38, nullptr},
+    {"R508A", "R23/116 (39/61)", "R508A", 22, &MakeFluid<TRefrigR508A>},
+    {"R406A", "R22/142b/600a (55/41/4)", "R406A", 102, &MakeFluid<TRefrigR406A>},
+    {"R13", "CClF3", "Chlorotrifluoromethane", 3, &MakeFluid<TRefrigR13>},
+    {"R14", "CF4", "Tetrafluoromethane", 3, &MakeFluid<TRefrigR14>},
+    {"R21", "CHCl2F", "Dichlorofluoromethane", 3, &MakeFluid<TRefrigR21>},
+    {"R113", "CCl2FCClF2", "Trichlorotrifluoroethane", 3, &MakeFluid<TRefrigR113>},
+    {"R114", "CClF2CClF2", "Dichlorotetrafluoroethane", 3, &MakeFluid<TRefrigR114>},
+    {"R500", "R12/152a (73.8/26.2)", "R500", 22, &MakeFluid<TRefrigR500>},
+    {"RC318", "C4F8", "Octafluorocyclobutane", 3, &MakeFluid<TRefrigRC318>},
+    {"R507", "R125/143a (50/50)", "R507", 22, &MakeFluid<TRefrigR507>},
+    {"R123", "CHCl2CF3", "Dichlorotrifluoroethane", 3, &MakeFluid<TRefrigR123>},
+    {"R1270", "CH3CH=CH2", "Propene (propylene)", 9, nullptr},
+    {"R1150", "CH2=CH2", "Ethene (ethylene)", 9, nullptr},
+    {"R170", "CH3CH3", "Ethane", 9, nullptr},
+    {"R740", "A", "Argon", 9, nullptr},
+    {"R728", "N2", "Nitrogen", 9, nullptr},
+    {"R732", "O2", "Oxygen", 9, nullptr},
+    {"R729", "N2/O2/A (76/23/1)", "Air", 108, nullptr},
+    {"R50", "CH4", "Methane", 9, nullptr},
+};
+
+}  // namespace
+
+const TCatalogueRow& BuiltInRow(int32_t number) { return Rows[number - 1]; }
+
+std::unique_ptr<TRefrigerant> CreateBuiltInFluid(int32_t number) {
+    const TCatalogueRow& row = BuiltInRow(number);
+    if (row.Create) return row.Create();
+    return std::make_unique<TPendingFluid>(number, row);
+}
+
+}  // namespace coldmere

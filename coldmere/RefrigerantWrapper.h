@@ -1,0 +1,134 @@
+// TRefrigerantWrapper: the one object through which the exports reach the fluids.
+// It holds the catalogue, keeps at most one fluid object as the current fluid,
+// selects it by catalogue number or by name, and runs every property request
+// inside a guard that turns a missing fluid, an exception or a non-finite result
+// into ErrorValue and remembers why.
+//
+// Each fluid's chosen reference state and the compositions set for it are kept by
+// catalogue number and given to the fluid again whenever it is created anew, so a
+// model that alternates between fluids keeps each on the scale it chose.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include "coldmere/Catalogue.h"
+#include "coldmere/CommonTypes.h"
+#include "coldmere/fluids/Refrigerant.h"
+
+namespace coldmere {
+
+// Why the last guarded request gave ErrorValue.
+enum class TFailure { None, NoFluid, NotComputed, DataNotAvailable };
+
+// The columns a name is looked up in.
+enum TCatalogueColumn { ColumnRNumber = 1, ColumnFormula = 2, ColumnChemicalName = 3, ColumnFullName = 4 };
+
+struct TCatalogueEntry {
+    std::string RNumber;       // at most 10 characters
+    std::string Formula;       // at most 40
+    std::string ChemicalName;  // at most 40
+    uint8_t Category = 0;
+};
+
+class TRefrigerantWrapper {
+public:
+    static constexpr int32_t CatalogueSize = 63;
+    static constexpr std::size_t RNumberLength = 10;
+    static constexpr std::size_t TextColumnLength = 40;
+
+    // Makes the fluid of a catalogue number.
+    using TFluidFactory = std::function<std::unique_ptr<TRefrigerant>(int32_t number)>;
+
+    // Fills the catalogue from the fluids the factory makes (the built-in classes
+    // unless told otherwise) and leaves no current fluid.
+    explicit TRefrigerantWrapper(TFluidFactory create = CreateBuiltInFluid);
+
+    // Selection. Writing a number or a name selects; reading answers for the
+    // current fluid, or NoIntegerValue / "N/A" without one.
+    int32_t InternalNumber() const;
+    void SetInternalNumber(int32_t number);
+    std::string RNumber() const;
+    void SetRNumber(const std::string& name) { SelectByName(name, ColumnRNumber); }
+    std::string Formula() const;
+    void SetFormula(const std::string& name) { SelectByName(name, ColumnFormula); }
+    std::string ChemicalName() const;
+    void SetChemicalName(const std::string& name) { SelectByName(name, ColumnChemicalName); }
+    std::string FullName() const;
+    void SetFullName(const std::string& name) { SelectByName(name, ColumnFullName); }
+    bool SelectionFailed() const { return selectionFailed_; }
+
+    // Switching to the reference-fluid catalogue needs the reference-fluid adapter,
+    // which this library does not have: the switch is refused and the built-in
+    // catalogue stays.
+    bool RefProp() const { return false; }
+    void SetRefProp(bool value);
+    bool RefPropFailed() const { return refPropFailed_; }
+
+    // True when Name is not in the column; Position is then Count + 1.
+    bool FindRefrigerant(const std::string& Name, int32_t& Position, TCatalogueColumn Column) const;
+    // Frees the current fluid and makes a new one of that catalogue number current.
+    void CreateRefrigerant(int32_t Number);
+    void BuildCatalogue();
+    int32_t Count() const { return count_; }
+    const TCatalogueEntry& Entry(int32_t number) const { return catalogue_[number - 1]; }
+    TRefrigerant* Current() const { return current_.get(); }
+
+    // Hands the record to the current fluid and keeps it for that fluid's number.
+    void SetReferenceState(const TReferenceState& Rec);
+
+    // Compositions of the current fluid (nothing without one). Those set here are
+    // kept for the fluid's number.
+    void GetVapourComposition(TComponentVector& out) const;
+    void SetVapourComposition(const TComponentVector& in);
+    void GetLiquidComposition(TComponentVector& out) const;
+    void SetLiquidComposition(const TComponentVector& in);
+    void GetConcentrations(TComponentVector& out) const;
+    void SetConcentrations(const TComponentVector& in);
+    void ConcentrationsWeight(TComponentVector& out);
+
+    // Constants: ErrorValue, NoIntegerValue or "N/A" without a fluid.
+    double Tck() const;
+    double TMin() const;
+    double TMax() const;
+    double Pck() const;
+    double PMin();
+    double PMax() const;
+    double Vck() const;
+    double RMol() const;
+    int32_t NumComponents() const;
+    std::string RefTer() const;
+    std::string RefFys() const;
+
+    // Runs a request on the current fluid: ErrorValue without a fluid, after any
+    // exception, and for a result that is not finite.
+    double Evaluate(const std::function<double(TRefrigerant&)>& request);
+    // The same for a request with several outputs: all become ErrorValue without a
+    // fluid or after an exception, a non-finite one alone otherwise.
+    void EvaluateOutputs(const std::function<void(TRefrigerant&, double* outputs)>& request, double* outputs,
+                         int count);
+    TFailure LastFailure() const { return lastFailure_; }
+
+private:
+    void SelectByName(const std::string& name, TCatalogueColumn column);
+    std::string ColumnText(int32_t number, TCatalogueColumn column) const;
+    void CopyOut(TComponentVector TRefrigerant::*member, TComponentVector& out) const;
+    void CopyIn(TComponentVector TRefrigerant::*member, std::map<int32_t, TComponentVector>& kept,
+                const TComponentVector& in);
+
+    TFluidFactory create_;
+    bool selectionFailed_ = true;
+    bool refPropFailed_ = false;
+    int32_t count_ = 0;
+    TCatalogueEntry catalogue_[CatalogueSize];
+    std::unique_ptr<TRefrigerant> current_;
+    TFailure lastFailure_ = TFailure::None;
+    // Kept per catalogue number until set again or the library is unloaded.
+    std::map<int32_t, TReferenceState> references_;
+    std::map<int32_t, TComponentVector> vapourCompositions_;
+    std::map<int32_t, TComponentVector> liquidCompositions_;
+    std::map<int32_t, TComponentVector> concentrations_;
+};
+
+}  // namespace coldmere

@@ -1,0 +1,52 @@
+#include "coldmere/fluids/CRefrig123.h"
+#include <cmath>
+#include "coldmere/fluids/R123Scale.h"
+#include "coldmere/fluids/TransportForms.h"
+#include "coldmere/fluids/VolumeByEntropy.h"
+
+namespace coldmere {
+
+TRefrigR123::TRefrigR123() {
+    StoreConstants({37, "R123", "CHCl2CF3", "Dichlorotrifluoroethane", 3, 456.83, 213.15, 3668000, 3000000, 0.00182,
+                    152.93, R123ScaleH0, R123ScaleS0,
+                    "Martin-Hou set fitted for this program by least squares to B. A. Younglove, \"An International "
+                    "Standard Equation of State for the Thermodynamic Properties of Refrigerant 123\", J. Phys. "
+                    "Chem. Ref. Data 23, 731-779 (1994).",
+                    "N/A"});
+    // A set derived for this program (see its citation), stored in kPa and kJ and
+    // converted here; H0 and S0 put it on the IIR scale (R123Scale.h).
+    Set = MartinHouStoredSetR123;
+    for (int i = 0; i < 5; ++i) {
+        Set.A[i] *= 1000;
+        Set.B[i] *= 1000;
+        Set.C[i] *= 1000;
+    }
+    Set.R *= 1000;
+    for (int j = 0; j < 7; ++j) Set.CP[j] *= 1000;
+    Set.CP[0] += UniversalGasConstant / FRMol;
+    SetKnown = true;
+}
+
+double TRefrigR123::PDewT(double T) {
+    return CheckedExp(17.92522 * CheckedLn(T) - 5711753.437734449 / T + 3820.755430113089 - 0.20420199587006535 * T +
+                      461.7861 * (1666.667 - T) / T * CheckedLn(1666.667 - T));
+}
+
+double TRefrigR123::DPDewDT(double T) { return (PDewT(T + 1e-5) - PDewT(T - 1e-5)) / 2e-5; }
+
+double TRefrigR123::VBubT(double T) {
+    static constexpr double D[] = {1625.985, -1333.543, 1986.142, -717.243};
+    return VolumeOfDensitySeries(T, 464.3358, D);
+}
+
+double TRefrigR123::VTS(uint8_t, double T, double S, double) { return VolumeByEntropy(*this, T, S); }
+
+double TRefrigR123::VISG(double, double) { return ErrorValue; }
+
+double TRefrigR123::TCONG(double, double) { return ErrorValue; }
+
+double TRefrigR123::VISBub(double) { return ErrorValue; }
+
+double TRefrigR123::TCONBub(double) { return ErrorValue; }
+
+}  // namespace coldmere

@@ -1,0 +1,19 @@
+// TRefrigR21: Dichlorofluoromethane (R21), a member of the English-unit Martin-Hou family.
+#pragma once
+#include "coldmere/fluids/MartinHouMember.h"
+#include "coldmere/fluids/MartinHouUK.h"
+
+namespace coldmere {
+
+class TRefrigR21 : public TMartinHouMember<TMartinHouUK> {
+public:
+    TRefrigR21();
+    // Its own liquid density: a quadratic in T (R), no critical guard.
+    double VBubT(double T) override;
+    double VISG(double T, double P) override;
+    double TCONG(double T, double P) override;
+    double VISBub(double T) override;
+    double TCONBub(double T) override;
+};
+
+}  // namespace coldmere

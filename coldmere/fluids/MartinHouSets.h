@@ -1,0 +1,36 @@
+// The stored coefficients of the Martin-Hou members: the 40 fields of an English-unit
+// member (psia, ft3/lb, R, Btu/lb) and the 29 of an SI member, each in field order so
+// that a set reads as its source lists it.
+#pragma once
+
+namespace coldmere {
+
+struct TMartinHouUKFields {
+    double A[5], B[5], C[5];  // terms 2 to 6
+    double R;                 // gas constant, psia ft3/(lb R)
+    double b;                 // covolume, ft3/lb
+    double k;                 // exponent of e^(-k T/Tc)
+    double Alpha;             // exponent of the sixth term; 0 switches it off
+    double CPrime;            // constant of the sixth term's denominator
+    double CvA, CvB, CvC, CvD, CvF;  // ideal-gas cv0(T), Btu/(lb R), T in R
+    double RankineOffset;     // added to degrees F to give R
+    double TcR;               // critical temperature in R, used inside the equations
+    double DL[7];             // saturated-liquid density, lb/ft3
+    double VP[6];             // vapour pressure (A to F)
+};
+
+struct TMartinHouFields {
+    double A[5], B[5], C[5];  // terms 2 to 6
+    double R;                 // J/(kg K) once converted
+    double b;                 // m3/kg once converted
+    double k, Alpha, CPrime;
+    double CP[9];             // ideal-gas cp0(T), J/(kg K) once converted
+};
+
+extern const TMartinHouUKFields MartinHouUKSetR11, MartinHouUKSetR12, MartinHouUKSetR13, MartinHouUKSetR14, MartinHouUKSetR21,
+    MartinHouUKSetR22, MartinHouUKSetR23, MartinHouUKSetR113, MartinHouUKSetR114, MartinHouUKSetR500,
+    MartinHouUKSetR502, MartinHouUKSetRC318;
+// R123 as stored, in kPa and kJ: the member's constructor converts it.
+extern const TMartinHouFields MartinHouStoredSetR123;
+
+}  // namespace coldmere

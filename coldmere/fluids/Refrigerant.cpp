@@ -1,0 +1,506 @@
+#include "coldmere/fluids/Refrigerant.h"
+#include <algorithm>
+#include <cmath>
+
+namespace coldmere {
+
+namespace {
+
+// A guess counts only when it is greater than 0.
+bool HasGuess(double guess) { return guess > 0; }
+
+// An offset that is not a number or larger than 1e20 in size is dropped.
+double SaneOffset(double offset) { return std::fabs(offset) <= 1e20 ? offset : 0.0; }
+
+}  // namespace
+
+TRefrigerant::TRefrigerant() { Concentrations[1] = 1; }
+
+double TRefrigerant::Power(double Base, double Exponent) { return CheckedExp(Exponent * CheckedLn(Base)); }
+
+double TRefrigerant::Log10(double x) { return CheckedLn(x) * 0.434294481903; }
+
+void TRefrigerant::FullName(std::string& Name) { Name = FRNumber + ", " + FFormula + ", " + FChemicalName; }
+
+void TRefrigerant::SetH0(double Value) { H0 = Value; }
+void TRefrigerant::SetS0(double Value) { S0 = Value; }
+void TRefrigerant::SetT0(double Value) { T0 = Value; }
+double TRefrigerant::GetH0() { return H0; }
+double TRefrigerant::GetS0() { return S0; }
+double TRefrigerant::GetT0() { return T0; }
+void TRefrigerant::SetHOffset(double Value) { HOffset = Value; }
+void TRefrigerant::SetSOffset(double Value) { SOffset = Value; }
+double TRefrigerant::GetHOffset() { return HOffset; }
+double TRefrigerant::GetSOffset() { return SOffset; }
+
+void TRefrigerant::SetReference(const TReferenceState& Rec) {
+    // Every evaluation below sees the fluid's own scale.
+    HOffset = 0;
+    SOffset = 0;
+    const double h0 = Rec.H0, s0 = Rec.S0, t0 = Rec.T0, p0 = Rec.P0;
+    try {
+        switch (Rec.Kind) {
+            case ReferenceASHRAE:
+                if (FTck > 233.15) {
+                    HOffset = -HBubT(233.15, -1);
+                    SOffset = -SBubT(233.15, -1);
+                }
+                break;
+            case ReferenceIIR:
+                HOffset = 200000 - HBubT(273.15, -1);
+                SOffset = 1000 - SBubT(273.15, -1);
+                break;
+            case ReferenceUserLiquid:
+                if (FTck > t0) {
+                    HOffset = h0 - HBubT(t0, -1);
+                    SOffset = s0 - SBubT(t0, -1);
+                }
+                break;
+            case ReferenceUserState:
+                HOffset = h0 - HGTP(1, t0, p0, -1);
+                SOffset = s0 - SGTP(1, t0, p0, -1);
+                break;
+            default: break;
+        }
+    } catch (...) {
+        // The offsets reached so far stay; the other stays 0.
+    }
+    HOffset = SaneOffset(HOffset);
+    SOffset = SaneOffset(SOffset);
+}
+
+void TRefrigerant::ConcentrationsWeight(TComponentVector& W) { W = Concentrations; }
+
+double TRefrigerant::RT(double T) { return T * DPDewDT(T) * (VDewT(T, -1) - VBubT(T)); }
+
+double TRefrigerant::TDewP(double P, double TGuess) {
+    double T = HasGuess(TGuess) ? TGuess : 0.7 * FTck;
+    double f = PDewT(T) - P;
+    for (int i = 0; i <= 100; ++i) {
+        const double d = (PDewT(T + 0.05) - P - f) / 0.05;
+        const double w = i <= 4 ? 0.2 : 1.0;
+        double Tn, step;
+        if (d != 0) {
+            Tn = T - w * f / d;
+            step = std::fabs(f / d);
+        } else {
+            Tn = T + 0.02;
+            step = 0.02;
+            if (Tn > FTck) Tn = FTck - 0.01;
+        }
+        const double fn = PDewT(Tn) - P;
+        if (step < 0.01 && std::fabs(fn / P) < 0.001) return Tn;
+        T = Tn;
+        f = fn;
+    }
+    return ErrorValue;
+}
+
+double TRefrigerant::VDewT(double T, double VGuess) { return VTP(1, T, PDewT(T), VGuess); }
+double TRefrigerant::VDewP(double P, double TGuess, double VGuess) { return VTP(1, TDewP(P, TGuess), P, VGuess); }
+double TRefrigerant::HDewT(double T, double VGuess) { return HGTP(1, T, PDewT(T), VGuess); }
+double TRefrigerant::HDewP(double P, double TGuess, double VGuess) { return HGTP(1, TDewP(P, TGuess), P, VGuess); }
+double TRefrigerant::SDewT(double T, double VGuess) { return SGTP(1, T, PDewT(T), VGuess); }
+double TRefrigerant::SDewP(double P, double TGuess, double VGuess) { return SGTP(1, TDewP(P, TGuess), P, VGuess); }
+
+double TRefrigerant::TDewV(double V, double /*TGuess*/) {
+    double a = FTMin, b = FTck, Tm = a, f;
+    int i = 0;
+    do {
+        Tm = (a + b) / 2;
+        f = PDewT(Tm) - PTV(1, Tm, V);
+        const double fa = PDewT(a) - PTV(1, a, V);
+        if (f * fa > 0)
+            a = Tm;
+        else
+            b = Tm;
+        ++i;
+    } while (!(std::fabs(f) < 0.1 || i > 100));
+    return i > 100 ? ErrorValue : Tm;
+}
+
+void TRefrigerant::TPVDewS(double S, double& T, double& P, double& V, double TGuess) {
+    double t = HasGuess(TGuess) ? TGuess : 0.8 * FTck;
+    double step = 0.1, residual = 2;
+    int i = 0;
+    while ((step > 0.05 || residual > 1) && i < 100) {
+        P = PDewT(t);
+        V = VDewT(t, -1);
+        const double s1 = SDewT(t, -1);
+        const double s2 = SDewT(t + 0.1, -1);
+        const double dT = (S - s1) / ((s2 - s1) / 0.1);
+        const double w = i < 5 ? 0.2 : 1.0;
+        t += w * dT;
+        step = std::fabs(dT);
+        residual = std::fabs(S - s1);
+        ++i;
+    }
+    if (i >= 100) {
+        T = P = V = ErrorValue;
+        return;
+    }
+    T = t;
+}
+
+namespace {
+
+// What distinguishes the four two-variable Newton iterations.
+struct TTwoVariableNewton {
+    bool damped;            // w = 0.2 in iterations 0 to 4, then 1
+    bool resetOutOfRange;   // after a failed iteration: T into range, V positive
+    double firstTolerance;  // of the first equation: absolute (h, s) or relative (p)
+    bool firstRelative;
+    double secondTolerance;
+    bool secondRelative;
+};
+
+}  // namespace
+
+// One scheme for TVSP, TVHP, TVHS and TVLiqSP: f1 and f2 are slots of the fluid,
+// picked by the caller with their own difference operations.
+template <class F1, class F2, class D1T, class D1V, class D2T, class D2V>
+static void SolveTwoVariables(TRefrigerant& fluid, const TTwoVariableNewton& scheme, double target1, double target2,
+                              double T, double V, double& TOut, double& VOut, F1 f1, F2 f2, D1T d1t, D1V d1v,
+                              D2T d2t, D2V d2v) {
+    const double tolV = 0.0001 * V;
+    for (int i = 0; i <= 100; ++i) {
+        const double a = d1t(T, V), b = d1v(T, V), c = d2t(T, V), d = d2v(T, V);
+        const double v1 = f1(T, V), v2 = f2(T, V);
+        const double r1 = v1 - target1, r2 = v2 - target2;
+        const double det = a * d - b * c;
+        const double w = scheme.damped && i <= 4 ? 0.2 : 1.0;
+        const double Tn = T - w * (r1 * d - r2 * b) / det;
+        const double Vn = V - w * (r2 * a - r1 * c) / det;
+        const bool first = scheme.firstRelative ? std::fabs(r1) / std::fabs(target1) < scheme.firstTolerance
+                                                : std::fabs(r1) < scheme.firstTolerance;
+        const bool second = scheme.secondRelative ? std::fabs(r2) / std::fabs(target2) < scheme.secondTolerance
+                                                  : std::fabs(r2) < scheme.secondTolerance;
+        if (std::fabs(Tn - T) < 0.01 && std::fabs(Vn - V) < tolV && first && second) {
+            TOut = Tn;
+            VOut = Vn;
+            return;
+        }
+        T = Tn;
+        V = Vn;
+        if (scheme.resetOutOfRange) {
+            if (T < fluid.TMin() || T > fluid.TMax()) T = (fluid.TMin() + fluid.TMax()) / 2;
+            if (V < 0) V = 0.5 * fluid.Vck();
+        }
+    }
+    TOut = VOut = ErrorValue;
+}
+
+void TRefrigerant::TVSP(double S, double P, double& T, double& V, uint8_t /*xLiqGas*/, double TGuess,
+                        double VGuess) {
+    const double t = HasGuess(TGuess) ? TGuess : FTck;
+    const double v = HasGuess(VGuess) ? VGuess : GasConstant() * t / P;
+    SolveTwoVariables(
+        *this, {true, false, 1, false, 1e-4, true}, S, P, t, v, T, V, [this](double a, double b) { return SGTV(1, a, b); },
+        [this](double a, double b) { return PTV(1, a, b); }, [this](double a, double b) { return DSDT(a, b); },
+        [this](double a, double b) { return DSDV(a, b); }, [this](double a, double b) { return DPDT(a, b); },
+        [this](double a, double b) { return DPDV(a, b); });
+}
+
+void TRefrigerant::TVHP(double H, double P, double& T, double& V, uint8_t /*xLiqGas*/, double TGuess,
+                        double VGuess) {
+    const double t = HasGuess(TGuess) ? TGuess : FTck;
+    const double v = HasGuess(VGuess) ? VGuess : GasConstant() * t / P;
+    SolveTwoVariables(
+        *this, {false, true, 100, false, 1e-4, true}, H, P, t, v, T, V,
+        [this](double a, double b) { return HGTV(1, a, b); }, [this](double a, double b) { return PTV(1, a, b); },
+        [this](double a, double b) { return DHDT(a, b); }, [this](double a, double b) { return DHDV(a, b); },
+        [this](double a, double b) { return DPDT(a, b); }, [this](double a, double b) { return DPDV(a, b); });
+}
+
+void TRefrigerant::TVHS(double H, double S, double& T, double& V, uint8_t /*xLiqGas*/, double TGuess,
+                        double VGuess) {
+    const double t = HasGuess(TGuess) ? TGuess : FTck;
+    const double v = HasGuess(VGuess) ? VGuess : GasConstant() * t / ((FPck + PMin()) / 2);
+    SolveTwoVariables(
+        *this, {false, true, 100, false, 1, false}, H, S, t, v, T, V,
+        [this](double a, double b) { return HGTV(1, a, b); }, [this](double a, double b) { return SGTV(1, a, b); },
+        [this](double a, double b) { return DHDT(a, b); }, [this](double a, double b) { return DHDV(a, b); },
+        [this](double a, double b) { return DSDT(a, b); }, [this](double a, double b) { return DSDV(a, b); });
+}
+
+double TRefrigerant::TVP(uint8_t /*xLiqGas*/, double V, double P, double TGuess) {
+    double T;
+    if (HasGuess(TGuess))
+        T = TGuess;
+    else
+        T = V < 1.5 * FVck ? FTck : P * V / GasConstant();
+    for (int i = 0; i <= 100; ++i) {
+        const double p1 = PTV(1, T, V);
+        const double d = (PTV(1, T + 0.1, V) - p1) / 0.1;
+        double Tn;
+        if (std::fabs(d) < 1e-6)
+            Tn = d > 0 ? T + 0.1 : T - 0.1;
+        else
+            Tn = T - (p1 - P) / d;
+        if (std::fabs((p1 - P) / P) < 1e-4 && std::fabs(Tn - T) < 0.1) return Tn;
+        T = Tn;
+    }
+    return ErrorValue;
+}
+
+// Newton on f(T) = target at fixed V, the scheme of TSV and THV.
+template <class F>
+static double SolveTemperatureAtVolume(double target, double T, F f) {
+    double step = 0.1;
+    int i = 0;
+    while (std::fabs(step) > 0.01 && i <= 100) {
+        const double r = target - f(T);
+        const double d = (target - f(T + 0.001) - r) / 0.001;
+        const double w = i < 5 ? 0.1 : 1.0;
+        step = std::fabs(d) > 1e-8 ? -r / d : 0.02;
+        T += w * step;
+        ++i;
+    }
+    return i > 100 ? ErrorValue : T;
+}
+
+double TRefrigerant::TSV(uint8_t /*xLiqGas*/, double S, double V, double TGuess) {
+    return SolveTemperatureAtVolume(S, HasGuess(TGuess) ? TGuess : 0.95 * FTck,
+                                    [&](double T) { return SGTV(1, T, V); });
+}
+
+double TRefrigerant::THV(uint8_t /*xLiqGas*/, double H, double V, double TGuess) {
+    return SolveTemperatureAtVolume(H, HasGuess(TGuess) ? TGuess : 0.95 * FTck,
+                                    [&](double T) { return HGTV(1, T, V); });
+}
+
+double TRefrigerant::PHT(uint8_t xLiqGas, double H, double T, double PGuess) {
+    double P = HasGuess(PGuess) ? PGuess : 0.9 * FPck;
+    double f = HGTP(xLiqGas, T, P, -1) - H;
+    int i = 0;
+    while (std::fabs(f) > 0.1 && i < 100) {
+        f = HGTP(xLiqGas, T, P, -1) - H;
+        const double d = (HGTP(xLiqGas, T, P + 0.1, -1) - H - f) / 0.1;
+        P -= f / d;
+        ++i;
+    }
+    return i >= 100 ? ErrorValue : P;
+}
+
+namespace {
+
+// The volume Newton shared by VTP and VLiqTP. r and b are the difference factor
+// and the push when the slope vanishes, both multiplying the volume.
+struct TVolumeNewton {
+    double r;
+    double b;
+    double stepScale;   // divides the step in the convergence test
+    double floorScale;  // below 0.1 of it the volume restarts at 0.2 of it
+    int dampedUntil;    // last iteration with the start damping
+    double damping;
+};
+
+}  // namespace
+
+template <class F>
+static double SolveVolume(const TVolumeNewton& s, double P, double V, F p) {
+    for (int i = 0; i <= 100; ++i) {
+        const double w = i <= s.dampedUntil ? s.damping : 1.0;
+        const double f = p(V) - P;
+        const double f2 = p(V * (1 + s.r)) - P;
+        const double d = (f2 - f) / (s.r * V);
+        if (std::fabs(d) < 1e-6) {
+            if (std::fabs(f / P) < 1e-4) return V;
+            V = d > 0 ? V * (1 + s.b) : V * (1 - s.b);
+        } else {
+            const double Vn = V - w * f / d;
+            if (std::fabs((Vn - V) / s.stepScale) < 1e-4 && std::fabs(f / P) < 1e-4) return V;
+            V = Vn;
+        }
+        if (V < 0.1 * s.floorScale) V = 0.2 * s.floorScale;
+    }
+    return ErrorValue;
+}
+
+double TRefrigerant::VTP(uint8_t /*xLiqGas*/, double T, double P, double VGuess) {
+    double V = HasGuess(VGuess) ? VGuess : GasConstant() * T / P;
+    TVolumeNewton scheme{0.001 * FVck, 0.0005 * FVck, 0, FVck, 10, 0.2};
+    if (P > 1.05 * FPck && T < 1.1 * FTck) {
+        // Compressed liquid: the guess gives way to half the critical volume.
+        V = 0.5 * FVck;
+        scheme.dampedUntil = 20;
+        scheme.damping = 0.1;
+    }
+    scheme.stepScale = V;
+    return SolveVolume(scheme, P, V, [&](double v) { return PTV(1, T, v); });
+}
+
+double TRefrigerant::VTS(uint8_t /*xLiqGas*/, double T, double S, double VGuess) {
+    const double u = 0.001 * FVck;
+    double V;
+    if (HasGuess(VGuess))
+        V = VGuess;
+    else
+        V = T < 0.95 * FTck ? VDewT(T, -1) : FVck;
+    double step = 10 * u;
+    double f = S - SGTV(1, T, V);
+    int i = 0;
+    while (std::fabs(step) > u && std::fabs(f) > 0.1 && i <= 100) {
+        f = S - SGTV(1, T, V);
+        const double d = (S - SGTV(1, T, V + u) - f) / u;
+        const double w = i < 5 ? 0.1 : 1.0;
+        step = std::fabs(d) > 1e-8 ? -f / d : 5 * u;
+        V += w * step;
+        ++i;
+    }
+    return i > 100 ? ErrorValue : V;
+}
+
+double TRefrigerant::HGTP(uint8_t xLiqGas, double T, double P, double VGuess) {
+    return HGTV(1, T, VTP(xLiqGas, T, P, VGuess));
+}
+
+double TRefrigerant::SGTP(uint8_t xLiqGas, double T, double P, double VGuess) {
+    return SGTV(1, T, VTP(xLiqGas, T, P, VGuess));
+}
+
+double TRefrigerant::CPGas(double T, double P, double VGuess) {
+    const double va = VTP(1, T, P, VGuess);
+    const double vb = VTP(1, T + 0.05, P, VGuess);
+    return (HGTV(1, T + 0.05, vb) - HGTV(1, T, va)) / 0.05;
+}
+
+double TRefrigerant::CVGas(double T, double V) { return DHDT(T, V) - V * DPDT(T, V); }
+
+double TRefrigerant::SoundVelocity(double T, double V, double P) {
+    const double cp = CPGas(T, P, -1);
+    const double cv = CVGas(T, V);
+    return CheckedSqrt(-V * V * cp / cv * DPDV(T, V));
+}
+
+double TRefrigerant::IsentExp(double T, double V) {
+    const double p = PTV(1, T, V);
+    const double cp = CPGas(T, p, -1);
+    const double cv = CVGas(T, V);
+    return -(cp / cv) * (V / p) * DPDV(T, V);
+}
+
+double TRefrigerant::HBubT(double T, double VGuess) { return HDewT(T, VGuess) - RT(T); }
+double TRefrigerant::HBubP(double P, double TGuess, double VGuess) { return HBubT(TBubP(P, TGuess), VGuess); }
+double TRefrigerant::SBubT(double T, double VGuess) { return SDewT(T, VGuess) - RT(T) / T; }
+double TRefrigerant::SBubP(double P, double TGuess, double VGuess) { return SBubT(TBubP(P, TGuess), VGuess); }
+double TRefrigerant::TBubP(double P, double TGuess) { return TDewP(P, TGuess); }
+double TRefrigerant::VBubP(double P, double TGuess) { return VBubT(TBubP(P, TGuess)); }
+double TRefrigerant::PBubT(double T) { return PDewT(T); }
+
+// Newton until the step is below 0.01 K. A volume test of 1 % of Vck would end it
+// at the start whenever the start lies within some 10 K of the answer: the liquid
+// volume changes that little with T.
+double TRefrigerant::TBubV(double V, double TGuess) {
+    double T = HasGuess(TGuess) ? TGuess : 0.9 * FTck;
+    double step = 0.02;
+    int i = 0;
+    while (std::fabs(step) > 0.01 && i < 100) {
+        const double f = VBubT(T) - V;
+        const double d = (VBubT(T + 0.05) - V - f) / 0.05;
+        step = -f / d;
+        T += step;
+        ++i;
+    }
+    return i >= 100 ? ErrorValue : T;
+}
+
+// Bisection on a saturated-liquid property over [TMin, Tck]. The tolerance has an
+// absolute floor: a target of 0 (the reference point after the ASHRAE choice) would
+// otherwise never be met.
+template <class F>
+static double BisectLiquid(double lower, double upper, double target, double tolerance, F property) {
+    double Tm;
+    double value;
+    int i = 0;
+    do {
+        Tm = (lower + upper) / 2;
+        value = property(Tm);
+        if (value > target)
+            upper = Tm;
+        else
+            lower = Tm;
+        ++i;
+    } while (!(std::fabs(value - target) < tolerance || i > 100));
+    return i > 100 ? ErrorValue : Tm;
+}
+
+double TRefrigerant::TBubH(double H, double /*TGuess*/) {
+    return BisectLiquid(FTMin, FTck, H, std::max(std::fabs(H) / 10000, 1.0), [this](double T) { return HBubT(T, -1); });
+}
+
+double TRefrigerant::TBubS(double S, double /*TGuess*/) {
+    return BisectLiquid(FTMin, FTck, S, std::max(std::fabs(S) / 10000, 0.01), [this](double T) { return SBubT(T, -1); });
+}
+
+double TRefrigerant::VLiqTP(double T, double P, double VGuess) {
+    if (T > FTck) return ErrorValue;
+    const double Vs = VBubT(T);
+    const double Vref = HasGuess(VGuess) ? VGuess : Vs;
+    const TVolumeNewton scheme{0.001 * Vs, 0.0001 * Vs, Vref, Vref, 10, 0.2};
+    return SolveVolume(scheme, P, Vs, [&](double v) { return PTV(1, T, v); });
+}
+
+void TRefrigerant::TVLiqSP(double S, double P, double& T, double& V, double TGuess, double VGuess) {
+    try {
+        const double t = HasGuess(TGuess) ? TGuess : FTck - 2;
+        const double v = HasGuess(VGuess) ? VGuess : VBubT(t);
+        SolveTwoVariables(
+            *this, {true, false, 1, false, 1e-4, true}, S, P, t, v, T, V,
+            [this](double a, double b) { return SGTV(1, a, b); }, [this](double a, double b) { return PTV(1, a, b); },
+            [this](double a, double b) { return DSDT(a, b); }, [this](double a, double b) { return DSDV(a, b); },
+            [this](double a, double b) { return DPDT(a, b); }, [this](double a, double b) { return DPDV(a, b); });
+    } catch (...) {
+        T = V = ErrorValue;
+    }
+}
+
+double TRefrigerant::CPBub(double T, double VGuess) { return (HBubT(T + 0.1, VGuess) - HBubT(T, VGuess)) / 0.1; }
+
+double TRefrigerant::DSDT(double T, double V) { return (SGTV(1, T + 0.05, V) - SGTV(1, T, V)) / 0.05; }
+double TRefrigerant::DSDV(double T, double V) {
+    const double d = 0.001 * V;
+    return (SGTV(1, T, V + d) - SGTV(1, T, V)) / d;
+}
+double TRefrigerant::DPDT(double T, double V) { return (PTV(1, T + 0.05, V) - PTV(1, T, V)) / 0.05; }
+double TRefrigerant::DPDV(double T, double V) {
+    const double d = 0.001 * V;
+    return (PTV(1, T, V + d) - PTV(1, T, V)) / d;
+}
+double TRefrigerant::DHDT(double T, double V) { return (HGTV(1, T + 0.05, V) - HGTV(1, T, V)) / 0.05; }
+double TRefrigerant::DHDV(double T, double V) {
+    const double d = 0.001 * V;
+    return (HGTV(1, T, V + d) - HGTV(1, T, V)) / d;
+}
+
+// The quality step of the two-phase splits: a fault there gives X = ErrorValue,
+// while a fault in the temperature or pressure step leaves the operation.
+template <class F>
+static double QualityOrError(F quality) {
+    try {
+        return quality();
+    } catch (...) {
+        return ErrorValue;
+    }
+}
+
+void TRefrigerant::TXPH(double P, double H, double& T, double& X, double TGuess) {
+    T = TDewP(P, TGuess);
+    const double t = T;
+    X = QualityOrError([&] { return CheckedDivide(H - HBubT(t, -1), RT(t)); });
+}
+
+void TRefrigerant::TXPS(double P, double S, double& T, double& X, double TGuess) {
+    T = TDewP(P, TGuess);
+    const double t = T;
+    X = QualityOrError([&] { return CheckedDivide((S - SBubT(t, -1)) * t, RT(t)); });
+}
+
+void TRefrigerant::PXTH(double T, double H, double& P, double& X) {
+    P = PDewT(T);
+    X = QualityOrError([&] { return CheckedDivide(H - HBubT(T, -1), RT(T)); });
+}
+
+double TRefrigerant::XTP(double /*T*/, double /*P*/) { return ErrorValue; }
+
+}  // namespace coldmere
