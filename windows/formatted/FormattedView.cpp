@@ -205,7 +205,9 @@ bool FormattedView::Draw(platform::DrawingSurface& surface, const TFormattedPass
     // MODULEs in text order.
     std::vector<const TModuleRecord*> modules;
     for (const TModuleRecord* m : ModuleList)
-        if (m && m != MainModule && !m->IsLibrary && m->FirstEquation) modules.push_back(m);
+        // Only those the last compile found in the text: a MODULE deleted since keeps
+        // its record and its old equations.
+        if (m && m != MainModule && !m->IsLibrary && m->IsDefined && m->FirstEquation) modules.push_back(m);
     std::stable_sort(modules.begin(), modules.end(),
                      [](const TModuleRecord* a, const TModuleRecord* b) { return a->FirstLine < b->FirstLine; });
     for (const TModuleRecord* m : modules) {

@@ -331,6 +331,18 @@ TEST_F(FormattedViewTest, TableFunctionsNameTheirFileAndColumns) {
     LookupSearchFolders = nullptr;
 }
 
+// A MODULE deleted from the text is no longer drawn, although its record stays.
+TEST_F(FormattedViewTest, ADeletedModuleIsNotDrawn) {
+    Compile("MODULE Pipe(k, Q : dP)\r\n  dP = k*Q^2\r\nEND\r\nCALL Pipe(2, 3 : dP1)\r\n");
+    ASSERT_TRUE(Draw());
+    ASSERT_NE(TextDrawing("MODULE"), nullptr);
+    Compile("y = 2\r\n");
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(TextDrawing("MODULE"), nullptr);
+    EXPECT_EQ(TextDrawing("Pipe"), nullptr);
+    EXPECT_NE(TextDrawing("y"), nullptr);
+}
+
 TEST_F(FormattedViewTest, IfBlocksInAProcedureAreIndented) {
     Compile("FUNCTION f(x)\r\nIF (x > 1) THEN\r\nf := 1\r\nELSE\r\nf := 2\r\nENDIF\r\nEND\r\ny = f(2)\r\n");
     ASSERT_TRUE(Draw());
