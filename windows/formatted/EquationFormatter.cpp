@@ -659,7 +659,8 @@ bool Walk::ExternalFunction() {
     Pop(numberEntry);
     const TExternalFunction* f = FindExternalFunctionNumber(NumberOf(numberEntry));
     std::vector<TBoxList> shown;
-    shown.push_back(TextArgument(args[0]));
+    // The number 0 stands for a call without a text.
+    if (!(args[0].IsNumber && args[0].Value <= 0)) shown.push_back(TextArgument(args[0]));
     for (std::size_t i = 1; i < args.size(); ++i) shown.push_back(std::move(args[i].Boxes));
     Push(LayoutNamedArguments(s_, f ? f->UpperName : std::string("????"), JoinArguments(s_, std::move(shown)), 2,
                               false));

@@ -262,14 +262,25 @@ TEST_F(FormattedViewTest, ExternalFunctionsShowTheirTextFirst) {
     const std::string folder = MakeTempFolder();
     PlaceTestLibrary(TestLibrary::Sound, folder, "routines.so");
     ASSERT_TRUE(ScanLibraryFolder(folder));
-    Compile("n = TEXTLEN('abcd', 1)\r\n");
-    ASSERT_TRUE(Draw());
-    EXPECT_EQ(ErrorCode, 0);
-    const std::vector<std::string> texts = Texts();
-    const auto name = std::find(texts.begin(), texts.end(), "TEXTLEN");
-    ASSERT_NE(name, texts.end());
-    const std::vector<std::string> shown(name, std::min(name + 6, texts.end()));
-    EXPECT_EQ(shown, (std::vector<std::string>{"TEXTLEN", "(", "'abcd'", ", ", "1", ")"}));
+    struct Case {
+        const char* equation;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"n = TEXTLEN('abcd', 1)", {"TEXTLEN", "(", "'abcd'", ", ", "1", ")"}},
+        // Written after the inputs, the text still comes first.
+        {"n = TEXTLEN(1, 'abcd')", {"TEXTLEN", "(", "'abcd'", ", ", "1", ")"}},
+        {"s$ = 'abc'\r\nn = TEXTLEN(s$, 0)", {"TEXTLEN", "(", "s$", ", ", "0", ")"}},
+        // Without a text only the inputs.
+        {"y = CUBE(3)", {"CUBE", "(", "3", ")"}},
+    };
+    for (const Case& c : cases) {
+        Compile(std::string(c.equation) + "\r\n");
+        ASSERT_TRUE(Draw()) << c.equation;
+        EXPECT_EQ(ErrorCode, 0) << c.equation;
+        const std::vector<std::string> texts = Texts();
+        EXPECT_NE(std::search(texts.begin(), texts.end(), c.shown.begin(), c.shown.end()), texts.end())
+            << c.equation << ::testing::PrintToString(texts);
+    }
 }
 
 // A FUNCTION that takes main-program variables by $COMMON names them on a second
