@@ -67,6 +67,15 @@ protected:
             if (d.What == Kind::Text) out.push_back(d.Text);
         return out;
     }
+    // The equations compiled and drawn hold the texts of shown one after another.
+    void ExpectDrawn(const std::string& equations, const std::vector<std::string>& shown) {
+        Compile(equations + "\r\n");
+        ASSERT_TRUE(Draw()) << equations;
+        EXPECT_EQ(ErrorCode, 0) << equations;
+        const std::vector<std::string> texts = Texts();
+        EXPECT_NE(std::search(texts.begin(), texts.end(), shown.begin(), shown.end()), texts.end())
+            << equations << ::testing::PrintToString(texts);
+    }
     const platform::RecordedDrawing* TextDrawing(const std::string& text) {
         for (const auto& d : surface_.Drawings)
             if (d.What == Kind::Text && d.Text == text) return &d;
@@ -273,14 +282,7 @@ TEST_F(FormattedViewTest, ExternalFunctionsShowTheirTextFirst) {
         // Without a text only the inputs.
         {"y = CUBE(3)", {"CUBE", "(", "3", ")"}},
     };
-    for (const Case& c : cases) {
-        Compile(std::string(c.equation) + "\r\n");
-        ASSERT_TRUE(Draw()) << c.equation;
-        EXPECT_EQ(ErrorCode, 0) << c.equation;
-        const std::vector<std::string> texts = Texts();
-        EXPECT_NE(std::search(texts.begin(), texts.end(), c.shown.begin(), c.shown.end()), texts.end())
-            << c.equation << ::testing::PrintToString(texts);
-    }
+    for (const Case& c : cases) ExpectDrawn(c.equation, c.shown);
 }
 
 // A FUNCTION that takes main-program variables by $COMMON names them on a second
@@ -331,14 +333,7 @@ TEST_F(FormattedViewTest, TableFunctionsNameTheirFileAndColumns) {
         {"t = LookupRow('steam.txt', 'Pressure', 3)",
          {"LookupRow", "(", "'steam.txt'", ", ", "'Pressure'", ", ", "3", ")"}},
     };
-    for (const Case& c : cases) {
-        Compile(std::string(c.equation) + "\r\n");
-        ASSERT_TRUE(Draw()) << c.equation;
-        EXPECT_EQ(ErrorCode, 0) << c.equation;
-        const std::vector<std::string> texts = Texts();
-        EXPECT_NE(std::search(texts.begin(), texts.end(), c.shown.begin(), c.shown.end()), texts.end())
-            << c.equation << ::testing::PrintToString(texts);
-    }
+    for (const Case& c : cases) ExpectDrawn(c.equation, c.shown);
     LookupSearchFolders = nullptr;
 }
 
