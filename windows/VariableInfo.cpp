@@ -139,8 +139,10 @@ std::string VariableInfo::CellText(int32_t row, int32_t column) const {
     const TVariableRecord& v = Row(row);
     switch (column) {
         case vcName:
-            if (!showElements_ && IsArrayElementName(At(row).original.Name))
+            if (!showElements_ && IsArrayElementName(At(row).original.Name)) {
+                if (!At(row).arrayName.empty()) return At(row).arrayName;
                 return At(row).original.Name.substr(0, At(row).original.Name.find('[')) + "[]";
+            }
             return v.Name;
         case vcGuess:
             if (v.GuessVar > 0) return SourceName(v.GuessVar);
@@ -189,7 +191,8 @@ bool VariableInfo::CellItalic(int32_t row, int32_t column) const {
 bool VariableInfo::CellEditable(int32_t row, int32_t column) const {
     if (row < 0 || row >= RowCount()) return false;
     if (IsValueColumn(column)) return !Row(row).IsString;
-    if (column == vcName) return !IsArrayElementName(At(row).original.Name);
+    // An array is renamed through its collapsed row only.
+    if (column == vcName) return !IsArrayElementName(At(row).original.Name) || (!showElements_ && At(row).firstOfArray);
     return column == vcUnits;
 }
 
@@ -290,7 +293,12 @@ void VariableInfo::Update() {
 
 void VariableInfo::SetName(int32_t row, const std::string& text) {
     if (!CellEditable(row, vcName)) return;
-    Edit(row).Name = CutCopy(text, MaxNameLength);
+    if (IsArrayElementName(At(row).original.Name)) At(row).arrayName = CutCopy(text, MaxNameLength);
+    else Edit(row).Name = CutCopy(text, MaxNameLength);
+}
+
+bool VariableInfo::ArrayRenamePending() const {
+    return std::any_of(rows_.begin(), rows_.end(), [](const TRow& r) { return !r.arrayName.empty(); });
 }
 
 void VariableInfo::SetKind(int32_t row, uint8_t kind, bool toRowsBelow) {
@@ -339,49 +347,93 @@ std::string VariableInfo::VarInfoMacroLine(const TVariableRecord& before, const 
     return "VARINFO  " + after.Name + "  " + parts;
 }
 
+bool VariableInfo::RefuseName(std::size_t k, int32_t message, const std::string& first, const std::string& second) {
+    SetMessageParam(1, first);
+    if (!second.empty()) SetMessageParam(2, second);
+    ShowMessageDialog(FillMessagePlaceholders(LoadMessageText(message)), mkError, true);
+    const auto at = std::find(shown_.begin(), shown_.end(), k);
+    badRow_ = at == shown_.end() ? -1 : static_cast<int32_t>(at - shown_.begin());
+    badColumn_ = vcName;
+    return false;
+}
+
 bool VariableInfo::CheckNames() {
     TModuleRecord* m = module_;
+    renames_.clear();
     // The names the listed variables have, then those the rows before take, upper case.
     std::vector<std::string> taken;
     for (const TRow& r : rows_) taken.push_back(NameToUpper(r.original.Name));
-    for (int32_t r = 0; r < RowCount(); ++r) {
-        const TRow& row = At(r);
+    for (std::size_t k = 0; k < rows_.size(); ++k) {
+        const TRow& row = rows_[k];
+        if (!row.arrayName.empty()) {
+            if (!CheckArrayName(k, taken)) return false;
+            continue;
+        }
         if (row.edit.Name == row.original.Name) continue;
         const std::string upper = NameToUpper(row.edit.Name);
-        int32_t refusal = 0;
         // Taken by a listed variable (itself too: a change of letter case alone is
         // refused), by an earlier row's new name, or by a variable that is not in use.
-        if (!IsLegalVariableName(row.edit.Name)) refusal = ErrIllegalVariableName;
-        else if (std::find(taken.begin(), taken.end(), upper) != taken.end() || FindVariableIn(m, row.edit.Name) > 0)
-            refusal = ErrVariableAlreadyDefined;
+        if (!IsLegalVariableName(row.edit.Name)) return RefuseName(k, ErrIllegalVariableName, row.edit.Name, {});
+        if (std::find(taken.begin(), taken.end(), upper) != taken.end() || FindVariableIn(m, row.edit.Name) > 0)
+            return RefuseName(k, ErrVariableAlreadyDefined, row.original.Name, row.edit.Name);
         taken.push_back(upper);
-        if (!refusal) continue;
-        if (refusal == ErrIllegalVariableName) {
-            SetMessageParam(1, row.edit.Name);
-        } else {
-            SetMessageParam(1, row.original.Name);
-            SetMessageParam(2, row.edit.Name);
-        }
-        ShowMessageDialog(FillMessagePlaceholders(LoadMessageText(refusal)), mkError, true);
-        badRow_ = r;
-        badColumn_ = vcName;
-        return false;
+        renames_.push_back({{k}, {row.edit.Name}, row.original.Name, row.edit.Name, row.original.Name, row.edit.Name});
     }
     return true;
 }
 
-void VariableInfo::AskRenames(bool& all) {
+bool VariableInfo::CheckArrayName(std::size_t k, std::vector<std::string>& taken) {
+    TRow& row = rows_[k];
+    const std::string& old = row.original.Name;
+    const std::string oldArray = old.substr(0, old.find('['));
+    const std::string from = oldArray + "[]";
+    std::string to = row.arrayName;
+    if (to.find('[') == std::string::npos) to += "[]";
+    // The array's own name typed again: nothing to do.
+    if (to == from) {
+        row.arrayName.clear();
+        return true;
+    }
+    const std::string array = to.size() > 2 && to.ends_with("[]") ? to.substr(0, to.size() - 2) : std::string();
+    TRename rename{{}, {}, from, to, oldArray + "[", array + "[", true};
+    bool legal = !array.empty() && array.find('[') == std::string::npos && IsLegalVariableName(array);
+    for (std::size_t e = 0; e < rows_.size() && legal; ++e) {
+        const std::string& name = rows_[e].original.Name;
+        if (!IsArrayElementName(name) || ArrayKey(name) != ArrayKey(old)) continue;
+        rename.rows.push_back(e);
+        rename.names.push_back(array + name.substr(name.find('[')));
+        legal = IsLegalVariableName(rename.names.back());
+    }
+    if (!legal) return RefuseName(k, ErrIllegalVariableName, row.arrayName, {});
+    // Every element's new name must be free, as a single variable's is.
+    for (const std::string& name : rename.names) {
+        const std::string upper = NameToUpper(name);
+        if (std::find(taken.begin(), taken.end(), upper) != taken.end() || FindVariableIn(module_, name) > 0)
+            return RefuseName(k, ErrVariableAlreadyDefined, from, to);
+    }
+    for (const std::string& name : rename.names) taken.push_back(NameToUpper(name));
+    renames_.push_back(std::move(rename));
+    return true;
+}
+
+void VariableInfo::AskRenames(TRenameRun& run) {
     std::string place;
     if (ModuleList.size() > 1)
         place = module_ == MainModule ? " in the main program" : " in Module " + module_->Name;
-    for (int32_t r = 0; r < RowCount(); ++r) {
-        TVariableRecord& v = Edit(r);
-        const std::string& old = At(r).original.Name;
-        if (v.Name == old || all) continue;
-        const int32_t answer = ShowMessageDialog(
-            "Change every occurrence of variable " + old + place + " to " + v.Name + "?", mkYesNoAll, false);
-        if (answer == platform::mrAll) all = true;
-        else if (answer != platform::mrYes) v.Name = old;
+    for (TRename& rename : renames_) {
+        rename.accepted = true;
+        if (!run.all) {
+            const int32_t answer =
+                ShowMessageDialog("Change every occurrence of " + std::string(rename.array ? "array " : "variable ") +
+                                      rename.from + place + " to " + rename.to + "?",
+                                  mkYesNoAll, false);
+            if (answer == platform::mrAll) run.all = true;
+            else if (answer != platform::mrYes) rename.accepted = false;
+        }
+        for (std::size_t i = 0; i < rename.rows.size(); ++i) {
+            TRow& row = rows_[rename.rows[i]];
+            row.edit.Name = rename.accepted ? rename.names[i] : row.original.Name;
+        }
     }
 }
 
@@ -390,43 +442,43 @@ namespace {
 // The text of each FUNCTION and PROCEDURE block, from its header to the end of the
 // line where its last statement (its END) starts: the names there are the routine's own, whatever a
 // module's variables are called.
-std::vector<std::pair<int32_t, int32_t>> RoutineTextSpans(const std::string& text) {
+std::vector<std::pair<int32_t, int32_t>> RoutineTextSpans(const std::string& text, const RenameShifts& shifts) {
     std::vector<std::pair<int32_t, int32_t>> spans;
     for (int32_t n = 1; n <= RoutineCount; ++n) {
         const TRoutineRecord* r = RoutineTable[static_cast<std::size_t>(n)];
         if (!r || r->IsLibrary || r->HeaderStart < 0) continue;
-        int32_t end = r->HeaderEnd;
-        for (const TEquationRecord* e = r->FirstEquation; e; e = e->Next) end = std::max(end, e->TextStart);
+        int32_t end = shifts.Follow(r->HeaderEnd);
+        for (const TEquationRecord* e = r->FirstEquation; e; e = e->Next) end = std::max(end, shifts.Follow(e->TextStart));
         const std::size_t lineEnd = text.find("\r\n", static_cast<std::size_t>(std::max(end, 0)));
         if (lineEnd != std::string::npos) end = static_cast<int32_t>(lineEnd);
-        spans.emplace_back(r->HeaderStart, end);
+        spans.emplace_back(shifts.Follow(r->HeaderStart), end);
     }
     return spans;
 }
 
 }  // namespace
 
-void VariableInfo::Rename(int32_t row) {
-    const std::string old = At(row).original.Name;
-    const std::string name = Row(row).Name;
+void VariableInfo::Rename(const TRename& rename, RenameShifts& shifts) {
     {
         const TCurrentModuleScope scope(module_);
-        RenameVariable(VariableOf(row), name);
+        for (std::size_t i = 0; i < rename.rows.size(); ++i) RenameVariable(rows_[rename.rows[i]].index, rename.names[i]);
     }
     EquationWindowServices& editor = EquationWindow();
     const TModuleRecord* m = module_;
     const std::string text = editor.Text();
-    const int32_t first = std::max<int32_t>(m->FirstLine, 0);
-    const int32_t last = std::min<int32_t>(m->LastLine, static_cast<int32_t>(text.size()));
-    const std::vector<TextEdit> edits = RenameEdits(text, old, name, true, first, last);
-    const std::vector<std::pair<int32_t, int32_t>> routines = RoutineTextSpans(text);
-    const auto inRoutine = [&](int32_t at) {
-        return std::any_of(routines.begin(), routines.end(),
-                           [at](const auto& span) { return at >= span.first && at <= span.second; });
-    };
+    // The module's range as compiled, moved by the renames of this OK before.
+    const int32_t first = std::max<int32_t>(shifts.Follow(m->FirstLine), 0);
+    const int32_t last = std::min<int32_t>(shifts.Follow(m->LastLine), static_cast<int32_t>(text.size()));
+    const std::vector<TextEdit> found = RenameEdits(text, rename.find, rename.replacement, true, first, last);
+    const std::vector<std::pair<int32_t, int32_t>> routines = RoutineTextSpans(text, shifts);
+    std::vector<TextEdit> edits;
+    for (const TextEdit& e : found)
+        if (std::none_of(routines.begin(), routines.end(),
+                         [&e](const auto& span) { return e.position >= span.first && e.position <= span.second; }))
+            edits.push_back(e);
     // From the end, so that the positions of the edits before stay right.
-    for (auto e = edits.rbegin(); e != edits.rend(); ++e)
-        if (!inRoutine(e->position)) editor.ReplaceRange(e->position, e->length, e->text);
+    for (auto e = edits.rbegin(); e != edits.rend(); ++e) editor.ReplaceRange(e->position, e->length, e->text);
+    shifts.Add(edits);
 }
 
 bool VariableInfo::Validate() {
@@ -441,24 +493,25 @@ bool VariableInfo::Validate() {
             return false;
         }
     }
+    // Every name is checked before any is changed, so that a refusal leaves the
+    // records, the name hash and the Equations text as they were.
+    if (!CheckNames()) return false;
     // An array's row speaks for its elements; from here on every row is written.
     if (!showElements_) FixAllArrayElmts();
     showElements_ = true;
     BuildShown();
-    // Every name is checked before any is changed, so that a refusal leaves the
-    // records, the name hash and the Equations text as they were.
-    return CheckNames();
+    return true;
 }
 
 bool VariableInfo::Accept() {
     if (!Validate()) return false;
-    bool all = false;
-    Write(all);
+    TRenameRun run;
+    Write(run);
     return true;
 }
 
-void VariableInfo::Write(bool& all) {
-    AskRenames(all);
+void VariableInfo::Write(TRenameRun& run) {
+    AskRenames(run);
     bool changed = false;
     for (int32_t r = 0; r < RowCount(); ++r) {
         TVariableRecord* target = VariableAt(module_, VariableOf(r));
@@ -479,10 +532,11 @@ void VariableInfo::Write(bool& all) {
         target->Format = v.Format;
         target->Listed = v.Listed;
         target->Units = v.Units;
-        if (v.Name != At(r).original.Name) {
-            Rename(r);
-            changed = true;
-        }
+    }
+    for (const TRename& rename : renames_) {
+        if (!rename.accepted) continue;
+        Rename(rename, run.shifts);
+        changed = true;
     }
     for (const TRow& r : rows_)
         if (const std::string line = VarInfoMacroLine(r.original, r.edit); !line.empty()) RecordMacroLine(line);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "core/model/ModelRecords.h"
+#include "windows/VariableRenames.h"
 
 namespace qel {
 
@@ -30,6 +31,13 @@ extern uint8_t VarInfoMainOnly;
 // Bounds always show as exponential with 4 decimals, so that a range of any size
 // reads alike.
 inline constexpr TNumberFormat BoundFormat{0, 4};
+
+// One OK over the modules of the dialog: whether a question was answered All (no
+// more are asked), and the renames made so far, which move the text after them.
+struct TRenameRun {
+    bool all = false;
+    RenameShifts shifts;
+};
 
 class VariableInfo {
 public:
@@ -74,8 +82,12 @@ public:
     // At most 30 characters.
     void SetUnits(int32_t row, const std::string& text);
     // A new name for the row's variable, at most 30 characters; it takes effect at
-    // OK. Not for an array element: the elements share their array's name.
+    // OK. Not for an array element: the elements share their array's name. On the
+    // row of a collapsed array it is a new name for the array ("Y" or "Y[]"), which
+    // every element takes at OK.
     void SetName(int32_t row, const std::string& text);
+    // A new array name is typed: showing the elements would hide it.
+    bool ArrayRenamePending() const;
     // Kind 0 exponential, 1 fixed, 3 automatic; a hidden variable becomes normal.
     // Not for string variables.
     void SetKind(int32_t row, uint8_t kind, bool toRowsBelow = false);
@@ -110,8 +122,9 @@ public:
     // OK: refused (false, BadRow/BadColumn set) while a cell is pending or a lower
     // bound lies above its upper bound. Every typed name is checked before any
     // variable is renamed: an illegal name (message 472) or one that another variable
-    // has or takes (473) refuses OK with nothing renamed. Each rename is then asked
-    // about (Yes, No, All); a rename answered No keeps the old name. Then the edits go
+    // has or takes (473; for an array, any of its elements' new names) refuses OK
+    // with nothing renamed. Each rename is then asked about (Yes, No, All); a rename
+    // answered No keeps the old name. Then the edits go
     // to the records (units typed by the user are no longer replaced by a property's
     // units), each renamed variable takes its new name, in the Equations window too
     // (the module's text only, not in comments nor inside longer names), and the
@@ -121,8 +134,8 @@ public:
     // Accept in two steps, for several modules: every check of each first (false
     // as Accept refuses), then the questions and the writing.
     bool Validate();
-    // all: a question answered All (no more are asked during this OK).
-    void Write(bool& all);
+    // run: the questions and renames of this OK so far, over every module.
+    void Write(TRenameRun& run);
     // The module whose used variables are the rows (CurrentModule when made).
     TModuleRecord* Module() const { return module_; }
 
@@ -136,13 +149,27 @@ private:
         TVariableRecord edit;
         TVariableRecord original;
         bool firstOfArray = false;  // the row that stands for its array when collapsed
+        std::string arrayName{};    // typed on the collapsed row: the array's new name
+    };
+    // A variable, or every element of an array, to be renamed at this OK.
+    struct TRename {
+        std::vector<std::size_t> rows;   // positions in rows_
+        std::vector<std::string> names;  // the new name of each
+        std::string from, to;            // as the question gives them ("X[]" for an array)
+        std::string find, replacement;   // in the text ("X[" for an array)
+        bool array = false;
+        bool accepted = false;
     };
     // The typed names: true when every one may be taken (else the message shown and
-    // the bad cell set); then each is asked about.
+    // the bad cell set, on the row as shown); then each is asked about.
     bool CheckNames();
-    void AskRenames(bool& all);
-    // Renames the row's variable in its record, the name hash and the Equations text.
-    void Rename(int32_t row);
+    // The array rename typed on row k, when its new names are legal and free.
+    bool CheckArrayName(std::size_t k, std::vector<std::string>& taken);
+    bool RefuseName(std::size_t k, int32_t message, const std::string& first, const std::string& second);
+    void AskRenames(TRenameRun& run);
+    // Renames in the records, the name hash and the Equations text; the module's
+    // text is found where the renames made before moved it.
+    void Rename(const TRename& rename, RenameShifts& shifts);
     TVariableRecord& Edit(int32_t row) { return At(row).edit; }
     const TRow& At(int32_t row) const { return rows_[shown_[static_cast<std::size_t>(row)]]; }
     TRow& At(int32_t row) { return rows_[shown_[static_cast<std::size_t>(row)]]; }
@@ -166,6 +193,7 @@ private:
     int32_t badRow_ = -1;
     int32_t badColumn_ = -1;
     bool pending_ = false;
+    std::vector<TRename> renames_;
 };
 
 }  // namespace qel

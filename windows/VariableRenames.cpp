@@ -66,11 +66,23 @@ std::vector<TextEdit> RenameEdits(const std::string& text, const std::string& fi
         const char before = at > 0 ? text[at - 1] : ' ';
         const char next = after < text.size() ? text[after] : ' ';
         bool keep = comment[at] || before == '_' || next == '_';
-        if (wholeWord && (IsNameChar(before) || IsNameChar(next))) keep = true;
+        if (wholeWord && (IsNameChar(before) || (IsNameChar(find.back()) && IsNameChar(next)))) keep = true;
         if (!keep) edits.push_back({static_cast<int32_t>(at), static_cast<int32_t>(key.size()), replacement});
         at = after;
     }
     return edits;
+}
+
+int32_t RenameShifts::Follow(int32_t position) const {
+    // An edit that begins at the position leaves it where it is: the renamed name
+    // starts there.
+    for (const std::vector<TextEdit>& edits : renames_) {
+        int32_t shift = 0;
+        for (const TextEdit& e : edits)
+            if (e.position < position) shift += static_cast<int32_t>(e.text.size()) - e.length;
+        position += shift;
+    }
+    return position;
 }
 
 }  // namespace qel

@@ -18,8 +18,22 @@ bool IsLegalVariableName(const std::string& name);
 // The edits that replace find (any letter case) by replacement in text from first to
 // last (0-based, inclusive), in text order. An occurrence inside a comment is left,
 // and so is one with "_" just before or after it; with wholeWord also one that is
-// part of a longer name (a letter, digit, "$" or "_" beside it).
+// part of a longer name (a letter, digit, "$" or "_" beside it). An array's "X["
+// ends the name with its bracket: only the character before it counts then.
 std::vector<TextEdit> RenameEdits(const std::string& text, const std::string& find, const std::string& replacement,
                                   bool wholeWord, int32_t first, int32_t last);
+
+// The renames one OK has made so far. The compiler's positions (a module's first and
+// last character, a routine's header) were taken before any of them; this carries
+// such a position to where the same character stands in the text now.
+class RenameShifts {
+public:
+    // The edits of one rename, in text order, at positions of the text before it.
+    void Add(const std::vector<TextEdit>& edits) { renames_.push_back(edits); }
+    int32_t Follow(int32_t position) const;
+
+private:
+    std::vector<std::vector<TextEdit>> renames_;
+};
 
 }  // namespace qel

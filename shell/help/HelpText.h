@@ -7,9 +7,6 @@
 
 namespace qel {
 
-// The 31-byte header of a library file, before its text length.
-inline constexpr std::size_t LibraryListingHeaderSize = 31;
-
 // The lines of text without their CR LF or LF ends; at most maxLines when given.
 std::vector<std::string> SplitHelpLines(const std::string& text, std::size_t maxLines = 0);
 // The text with every line ending in CR LF (LF alone and CR LF alike on input).

@@ -8,6 +8,7 @@
 #include <vector>
 #include "core/base/WholeFiles.h"
 #include "core/errors/ErrorState.h"
+#include "core/libraries/LibraryHeader.h"
 #include "core/text/TextCase.h"
 #include "platform/FileNames.h"
 #include "platform/SystemOpener.h"
@@ -169,19 +170,12 @@ void HelpWindowContent::ShowLibraryListing() {
     };
     if (read != TFileRead::Read) return readingError();
     std::string text;
-    const std::size_t header = LibraryListingHeaderSize;
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "$SB1", 4) == 0) {
-        if (bytes.size() < header + 4) return readingError();
-        const uint32_t length = static_cast<uint32_t>(bytes[header]) | static_cast<uint32_t>(bytes[header + 1]) << 8 |
-                                static_cast<uint32_t>(bytes[header + 2]) << 16 |
-                                static_cast<uint32_t>(bytes[header + 3]) << 24;
-        if (length > HelpTextMax) return RefuseTooLarge(length);
-        if (bytes.size() < header + 4 + length) return readingError();
-        text.assign(bytes.begin() + static_cast<std::ptrdiff_t>(header + 4),
-                    bytes.begin() + static_cast<std::ptrdiff_t>(header + 4 + length));
-        // The stored text ends with a zero byte.
-        const std::size_t zero = text.find('\0');
-        if (zero != std::string::npos) text.resize(zero);
+    // A library's binary form: its text follows the header the library loader reads.
+    if (HasLibraryHeader(bytes)) {
+        TLibraryHead head;
+        if (!ReadLibraryHead(bytes, head)) return readingError();
+        if (head.Text.size() > HelpTextMax) return RefuseTooLarge(head.Text.size());
+        text = std::move(head.Text);
     } else {
         if (bytes.size() > HelpTextMax) return RefuseTooLarge(bytes.size());
         text.assign(bytes.begin(), bytes.end());

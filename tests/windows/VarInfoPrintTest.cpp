@@ -5,16 +5,29 @@
 #include <vector>
 #include "core/base/RunState.h"
 #include "core/model/ModelStore.h"
-#include "support/RecordingPrintDevice.h"
 #include "support/SolvedTextTest.h"
+#include "support/StandInPrinters.h"
 #include "windows/VariableInfo.h"
 #include "windows/print/PrintEngine.h"
+#include "windows/print/PrintTarget.h"
 #include "windows/print/VarInfoPrint.h"
 
 namespace qel {
 namespace {
 
-using VarInfoPrintTest = test::SolvedTextTest;
+class VarInfoPrintTest : public test::SolvedTextTest {
+protected:
+    void SetUp() override {
+        SolvedTextTest::SetUp();
+        platform::InstallPrinters(&printers_);
+    }
+    void TearDown() override {
+        platform::InstallPrinters(nullptr);
+        PrintDocumentFile.clear();
+        SolvedTextTest::TearDown();
+    }
+    test::StandInPrinters printers_;
+};
 
 TEST_F(VarInfoPrintTest, EachRowIsPrintedUnderItsTitles) {
     Solve(Text({"a = 3", "velocity_of_the_flow + d = 10", "velocity_of_the_flow - d = 2"}));
@@ -26,15 +39,17 @@ TEST_F(VarInfoPrintTest, EachRowIsPrintedUnderItsTitles) {
     info.SetDigits(v, 2);
     info.SetUnits(v, "m/s");
     info.SetValueText(v, vcLower, "0");
-    test::RecordingPrintDevice device;
-    ASSERT_TRUE(PrintVariableInfo(device, info, "/tmp/flow.qel"));
-    EXPECT_TRUE(device.ended);
+    printers_.current = "Office";
+    PrintDocumentFile = "/tmp/flow.qel";
+    ASSERT_TRUE(RunSelectionPrintJob([&] { PrintVariableInfoRows(info); }));
+    EXPECT_EQ(printers_.opened, std::vector<std::string>{""});
+    EXPECT_TRUE(printers_.ended);
     EXPECT_EQ(Printing, 0);
     // n = 20 + the longest name (20 characters).
     const int32_t n = 40;
     auto at = [&](int32_t column) { return PrintLeftMargin + column * PrintCharWidth; };
     auto find = [&](const std::string& text) -> const test::PrintedText* {
-        for (const test::PrintedText& t : device.texts)
+        for (const test::PrintedText& t : printers_.texts)
             if (t.Text == text) return &t;
         return nullptr;
     };

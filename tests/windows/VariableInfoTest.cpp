@@ -222,7 +222,7 @@ TEST_F(VariableInfoTest, AnArrayRowSpeaksForItsElements) {
         ASSERT_EQ(info.RowCount(), 2);
         const int32_t x = info.CellText(0, vcName) == "X[]" ? 0 : 1;
         EXPECT_EQ(info.CellText(x, vcName), "X[]");
-        EXPECT_FALSE(info.CellEditable(x, vcName));
+        EXPECT_TRUE(info.CellEditable(x, vcName));  // the array's name
         info.SetValueText(x, vcLower, "0");
         info.SetUnits(x, "kg");
         if (c.showAgain) {

@@ -179,6 +179,129 @@ TEST_F(VariableRenameTest, OkRecordsALineForEachChangedVariable) {
     EXPECT_EQ(recorded_, std::vector<std::string>{"VARINFO  P   LOWER=0.0000E+00 DISPLAY=F2 UNITS='kPa'"});
 }
 
+// An array is renamed through its collapsed "X[]" row: every element takes the new
+// name, and so does every "X[" of the text, not a longer name's nor a comment's.
+TEST_F(VariableRenameTest, AnArrayIsRenamedThroughItsCollapsedRow) {
+    const std::string text = Text({"X[1] = 2 {X[1] in a comment}", "X[2] = X[1] + 1", "AX[1] = X[2]*2",
+                                   "s = SUM(X[i], i=1,2)"});
+    struct Case {
+        const char* typed;
+        const char* array;    // the new array name; "" when nothing is renamed
+        const char* message;  // the refusal, "" none
+    } cases[] = {
+        {"Y", "Y", ""},
+        // A fresh name each time: the names of an earlier case stay known to the model.
+        {"Z[]", "Z", ""},
+        {"X[]", "", ""},
+        {"x", "", "Variable X[] cannot be changed to x[] because variable x[] is already defined."},
+        {"AX", "", "Variable X[] cannot be changed to AX[] because variable AX[] is already defined."},
+        {"2Y", "", "2Y is not a legal variable name."},
+        {"W[1]", "", "W[1] is not a legal variable name."},
+        {"W[", "", "W[ is not a legal variable name."},
+        {"a_name_of_twenty_nine_letters", "", "a_name_of_twenty_nine_letters is not a legal variable name."},
+    };
+    for (const Case& c : cases) {
+        Solve(text);
+        ASSERT_EQ(ErrorCode, 0);
+        CurrentModule = MainModule;
+        platform_.shownBoxes.clear();
+        platform_.answers = {platform::mrYes};
+        VariableInfo info;
+        info.ShowArrayElements(false);
+        const int32_t x = Row(info, "X[1]");
+        ASSERT_EQ(info.CellText(x, vcName), "X[]");
+        ASSERT_TRUE(info.CellEditable(x, vcName)) << c.typed;
+        info.SetName(x, c.typed);
+        EXPECT_EQ(info.CellText(x, vcName), c.typed);
+        EXPECT_TRUE(info.ArrayRenamePending());
+        if (*c.message) {
+            EXPECT_FALSE(info.Accept()) << c.typed;
+            ASSERT_EQ(platform_.shownBoxes.size(), 1u) << c.typed;
+            EXPECT_EQ(platform_.shownBoxes[0].text, c.message);
+            // The collapsed row is the one to mend; nothing was renamed.
+            EXPECT_FALSE(info.ShowingArrayElements());
+            EXPECT_EQ(info.BadRow(), x);
+            EXPECT_EQ(info.BadColumn(), vcName);
+            EXPECT_EQ(editor_.Text(), text);
+            EXPECT_GT(FindVariable("X[2]"), 0);
+            continue;
+        }
+        ASSERT_TRUE(info.Accept()) << c.typed;
+        const std::string a = c.array;
+        ASSERT_EQ(platform_.shownBoxes.size(), a.empty() ? 0u : 1u) << c.typed;
+        EXPECT_EQ(FindVariable("X[2]") > 0, a.empty()) << c.typed;
+        if (a.empty()) {
+            EXPECT_EQ(editor_.Text(), text);
+            continue;
+        }
+        EXPECT_EQ(platform_.shownBoxes[0].text, "Change every occurrence of array X[] to " + a + "[]?");
+        EXPECT_GT(FindVariable(a + "[1]"), 0) << c.typed;
+        EXPECT_GT(FindVariable(a + "[2]"), 0) << c.typed;
+        EXPECT_EQ(editor_.Text(), Text({a + "[1] = 2 {X[1] in a comment}", a + "[2] = " + a + "[1] + 1",
+                                        "AX[1] = " + a + "[2]*2", "s = SUM(" + a + "[i], i=1,2)"}));
+        // The renamed text compiles to the same solution.
+        Solve(editor_.Text());
+        ASSERT_EQ(ErrorCode, 0);
+        EXPECT_EQ(ValueOf("s"), 5);
+        EXPECT_EQ(ValueOf("AX[1]"), 6);
+    }
+}
+
+TEST_F(VariableRenameTest, AnArrayRenameAnsweredNoKeepsTheArray) {
+    const std::string text = Text({"X[1] = 2", "X[2] = X[1] + 1"});
+    Solve(text);
+    ASSERT_EQ(ErrorCode, 0);
+    CurrentModule = MainModule;
+    platform_.answers = {platform::mrNo};
+    VariableInfo info;
+    info.ShowArrayElements(false);
+    info.SetName(0, "Y");
+    ASSERT_TRUE(info.Accept());
+    EXPECT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_EQ(editor_.Text(), text);
+    EXPECT_GT(FindVariable("X[1]"), 0);
+    EXPECT_EQ(FindVariable("Y[1]"), 0);
+}
+
+// Two renames inside one MODULE in one OK: the second finds the module's text where
+// the first left it, neither stopping short of its END (names grown) nor running
+// into the main program, whose variables of the same names stay (names shrunk).
+TEST_F(VariableRenameTest, RenamesInAModuleFollowTheTextTheyChange) {
+    const auto model = [](const std::string& a, const std::string& c, const std::string& mainA,
+                          const std::string& mainC) {
+        return Text({"MODULE m(" + a + " : b)", "  b = " + a + "*2 + " + c + " + 0*" + a, "  " + c + " = 1 + 0*" + a,
+                     "END", mainA + " = " + mainC + " + 1", mainC + " = 4", "CALL m(1 : y)"});
+    };
+    struct Case {
+        const char *a, *c, *newA, *newC;
+    } cases[] = {
+        {"a", "c", "a_grown_much_longer", "c_grown_much_longer"},
+        {"aaaaaaaaaaaa", "cccccccccccc", "a", "c"},
+    };
+    for (const Case& k : cases) {
+        Solve(model(k.a, k.c, k.a, k.c));
+        ASSERT_EQ(ErrorCode, 0) << MessageText;
+        TModuleRecord* m = nullptr;
+        for (TModuleRecord* module : ModuleList)
+            if (module && module->Name == "m") m = module;
+        ASSERT_NE(m, nullptr);
+        platform_.shownBoxes.clear();
+        platform_.answers = {platform::mrAll};
+        {
+            const TCurrentModuleScope scope(m);
+            VariableInfo info;
+            info.SetName(Row(info, k.a), k.newA);
+            info.SetName(Row(info, k.c), k.newC);
+            ASSERT_TRUE(info.Accept());
+        }
+        CurrentModule = MainModule;
+        EXPECT_EQ(editor_.Text(), model(k.newA, k.newC, k.a, k.c)) << k.newA;
+        Solve(editor_.Text());
+        ASSERT_EQ(ErrorCode, 0) << MessageText;
+        EXPECT_EQ(ValueOf("y"), 3);
+    }
+}
+
 TEST_F(VariableRenameTest, LegalNames) {
     for (const char* name : {"x", "T_in", "s$", "Abc123", "X[1]", "X[1,2]", "a_very_long_name_of_thirty_chr"})
         EXPECT_TRUE(IsLegalVariableName(name)) << name;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
 #include "core/functions/FluidObject.h"
@@ -11,6 +12,8 @@
 #include "core/model/EquationRecords.h"
 #include "core/model/ModelStore.h"
 #include "core/model/LookupFiles.h"
+#include "core/model/TableWindows.h"
+#include "core/lookup/LookupFileList.h"
 #include "core/settings/Settings.h"
 #include "core/text/DisplayNames.h"
 #include "core/text/NumberFormat.h"
@@ -26,6 +29,8 @@ namespace {
 constexpr int32_t LastLabelNumber = 30000;
 constexpr int32_t RepeatLabel = 32000;
 constexpr int32_t HiddenStatement = 99999;
+// The code of an output of an external procedure's CALL.
+constexpr int32_t ExternalProcedureCode = 254;
 
 // One operand of the walk: its boxes and, for a number or a text fixed at compile
 // time, what the code carried (selectors, counts and table numbers are read from it).
@@ -97,6 +102,19 @@ private:
         return true;
     }
     int32_t ReadWord() { return p_ < e_.Tokens.size() ? e_.Tokens[p_++] : 0; }
+    // The n entries on top, the deepest first (the caller checked that they are there).
+    std::vector<TEntry> PopEntries(int32_t n) {
+        std::vector<TEntry> entries(static_cast<std::size_t>(std::max(n, 0)));
+        for (int32_t i = n - 1; i >= 0; --i) Pop(entries[static_cast<std::size_t>(i)]);
+        return entries;
+    }
+    std::vector<TBoxList> PopLists(int32_t n) {
+        std::vector<TBoxList> lists;
+        for (TEntry& t : PopEntries(n)) lists.push_back(std::move(t.Boxes));
+        return lists;
+    }
+    // A count, selector or number the code carries; -1 for anything else.
+    static int32_t NumberOf(const TEntry& t) { return t.IsNumber ? static_cast<int32_t>(t.Value) : -1; }
 
     std::string VariableName(int32_t index) const;
     std::string LocalName(int32_t index) const;
@@ -106,12 +124,38 @@ private:
     bool Function(int32_t code);
     bool NamedFunction(const char* const* names, int32_t count, int32_t selector, const TBoxList& argument);
     bool ListFunction();
+    // The arguments of a list function; the elements an array range expanded into
+    // are shown as the range again.
+    std::vector<TBoxList> JoinRanges(std::vector<TEntry> args);
     bool PropertyFunction(int32_t code, const std::string& name);
     bool RoutineCall();
+    // A call whose outputs come one per record: keeps this record's output name and
+    // true once the last one is kept (then the names are in pass_.OutputNames).
+    bool CollectOutput(int32_t output, int32_t outputs);
+    // "Call  " and the bold name over the inputs, separator and outputs.
+    TBoxList CallWithOutputs(const std::string& name, std::vector<TBoxList> inputs, int32_t outputs,
+                             const std::string& separator, std::vector<TBoxList> shownOutputs = {});
+    bool ModuleCall();
+    // The last link of a MODULE's instance: the whole CALL from the links' arguments.
+    TBoxList ModuleInstanceCall();
+    bool ExternalFunction();
+    bool ExternalProcedure();
+    // A routine's text argument as written: a quoted text or a string variable.
+    TBoxList TextArgument(TEntry& t) const;
+    void Tokens(std::size_t end);
     bool Integral();
     bool SumProduct(bool product);
     bool Condition();
     bool PlainCall(const std::string& name, int32_t arguments);
+    // Lookup, LookupCol, LookupRow and the interpolations over a lookup file or a table
+    // window, their tables and columns by name.
+    bool TableFunction(int32_t code);
+    // The table argument: empty for a table window (not shown); false with message 66
+    // for a lookup file that is not loaded.
+    bool TableArgument(const TEntry& table, TBoxList& shown);
+    // A column argument: a column given by name (the compiler's "#n") shown by the
+    // table's title of that column, quoted, its brackets a subscript.
+    TBoxList ColumnArgument(TEntry& column, const TEntry& table, bool quoted = true);
     std::string SubstanceName(const TEntry& top);
 
     TLayoutState& s_;
@@ -121,6 +165,7 @@ private:
     const TModuleRecord* module_;
     std::vector<TEntry> stack_;  // grows with the code: an expanded array range pushes one entry per element
     std::size_t p_ = 0;
+    std::size_t end_ = 0;
     std::size_t constant_ = 0;
     std::size_t string_ = 0;
     const TFluidObject* property_ = nullptr;
@@ -207,7 +252,14 @@ bool Walk::Operator(int32_t code) {
     Pop(l);
     switch (code) {
         case tkPlus: Push(LayoutBinaryOp(s_, std::move(l.Boxes), std::move(r.Boxes), bgPlus)); break;
-        case tkMinus: Push(LayoutBinaryOp(s_, std::move(l.Boxes), std::move(r.Boxes), bgMinus)); break;
+        case tkMinus:
+            Push(LayoutBinaryOp(s_, std::move(l.Boxes), std::move(r.Boxes), bgMinus));
+            // The compiler writes a negative table number as "0-n": still a number.
+            if (l.IsNumber && r.IsNumber) {
+                stack_.back().IsNumber = true;
+                stack_.back().Value = l.Value - r.Value;
+            }
+            break;
         case tkEquals: Push(LayoutBinaryOp(s_, std::move(l.Boxes), std::move(r.Boxes), bgEquals)); break;
         case tkTimes: Push(LayoutBinaryOp(s_, std::move(l.Boxes), std::move(r.Boxes), bgTimes)); break;
         case tkDivide: Push(LayoutFraction(s_, std::move(l.Boxes), std::move(r.Boxes))); break;
@@ -258,23 +310,172 @@ bool Walk::PlainCall(const std::string& name, int32_t arguments) {
     return true;
 }
 
+namespace {
+
+// The text of a string argument the code carries: a string constant or a fixed text.
+bool ArgumentText(const TEntry& t, std::string& text) {
+    if (t.PoolString >= 0) text = GetPooledString(t.PoolString);
+    else if (t.IsNumber && t.Value >= FixedTextOffset) text = GetPooledString(static_cast<int32_t>(t.Value) - FixedTextOffset);
+    else return false;
+    return true;
+}
+
+// A table's column title up to its first line end, with "[" "]" written as a subscript.
+std::string SubscriptedTitle(std::string title) {
+    title = title.substr(0, title.find_first_of("\r\n"));
+    for (char& c : title) {
+        if (c == '[') c = '_';
+        else if (c == ']') c = SubscriptEnd;
+    }
+    return title;
+}
+
+}  // namespace
+
+bool Walk::TableArgument(const TEntry& table, TBoxList& shown) {
+    shown.clear();
+    // A table window is given by a number below 1 ("0-1" for the Parametric table).
+    if (!table.IsNumber || table.Value < 1) return true;
+    const int32_t n = static_cast<int32_t>(table.Value);
+    if (n >= FixedTextOffset) {
+        shown = SingleBox(s_, QuotedText(GetPooledString(n - FixedTextOffset)), s_.BaseFontSize, 0);
+    } else if (n >= StringVariableOffset) {
+        const int32_t index = n - StringVariableOffset;
+        shown = {MakeNameBox(s_, routine_ > 0 ? LocalName(index) : VariableName(index))};
+    } else {
+        const TLookupFile* file = LookupFileAt(n);
+        if (!file) return Fail(ErrNoLookupTable);
+        std::string name = file->FileName.substr(file->FileName.find_last_of("/\\") + 1);
+        shown = SingleBox(s_, QuotedText(name), s_.BaseFontSize, 0);
+    }
+    return true;
+}
+
+TBoxList Walk::ColumnArgument(TEntry& column, const TEntry& table, bool quoted) {
+    std::string text;
+    if (!ArgumentText(column, text)) return column.Boxes;
+    const auto box = [&](const std::string& t) { return SingleBox(s_, quoted ? QuotedText(t) : t, s_.BaseFontSize, 0); };
+    if (text.empty() || text[0] != '#') return box(text);
+    bool ok = false;
+    const int32_t n = static_cast<int32_t>(ParseValueText(text.substr(1), ok));
+    std::string title;
+    if (ok && table.IsNumber && table.Value >= 1 && table.Value < StringVariableOffset) {
+        if (const TLookupFile* file = LookupFileAt(static_cast<int32_t>(table.Value)))
+            for (const TLookupColumn* c = file->Columns; c; c = c->Next)
+                if (c->Number == n) title = c->Name;
+    } else if (ok && (!table.IsNumber || table.Value < 1)) {
+        const int32_t kind = table.IsNumber && static_cast<int32_t>(table.Value) == -1 ? ParametricTableKind
+                             : table.IsNumber && static_cast<int32_t>(table.Value) == -3 ? ArraysTableKind
+                                                                                        : LookupTableKind;
+        if (const TTableWindow* window = TableWindowOf(kind)) title = window->ColumnName(n);
+    }
+    // A column the code names otherwise is shown by what follows the "#".
+    if (title.empty()) title = text.substr(1);
+    return box(SubscriptedTitle(title));
+}
+
+bool Walk::TableFunction(int32_t code) {
+    // Below the arguments the selector (LOOKUP or LOOKUP$, the kind of interpolation).
+    const int32_t count = code == OpcodeInterpolate ? 6 : code == OpcodeLookupCol ? 4 : 5;
+    if (static_cast<int32_t>(stack_.size()) < count) return Fail(ErrSyntax);
+    std::vector<TEntry> args = PopEntries(count);
+    const int32_t selector = NumberOf(args[0]);
+    const TEntry& table = args[1];
+    std::vector<TBoxList> shown(1);
+    if (!TableArgument(table, shown[0])) return false;
+    if (shown[0].empty()) shown.clear();
+    std::string name;
+    switch (code) {
+        case OpcodeLookup:
+            // Table, row, column and the column-by-name flag.
+            name = selector == 2 ? "Lookup$" : "Lookup";
+            shown.push_back(std::move(args[2].Boxes));
+            shown.push_back(ColumnArgument(args[3], table));
+            break;
+        case OpcodeLookupRow:
+            // Table, column, flag, value.
+            name = selector == 2 ? "Lookup$Row" : "LookupRow";
+            shown.push_back(ColumnArgument(args[2], table));
+            shown.push_back(std::move(args[4].Boxes));
+            break;
+        case OpcodeLookupCol:
+            name = "LookupCol";
+            shown.push_back(std::move(args[2].Boxes));
+            shown.push_back(std::move(args[3].Boxes));
+            break;
+        default: {
+            // Table, the column looked for, the column given, the direction (1, or
+            // -1 when the call named them the other way round) and the given value:
+            // written as the call wrote them, the last as the given column = value.
+            static const char* const kinds[] = {"Interpolate1", "Interpolate2", "Interpolate", "", "", "Differentiate"};
+            if (selector < 1 || selector > 6 || !*kinds[selector - 1]) return Fail(ErrMissingOperator);
+            name = kinds[selector - 1];
+            TBoxList result = ColumnArgument(args[2], table);
+            TBoxList last = ColumnArgument(args[3], table, false);
+            TBoxList given = ColumnArgument(args[3], table);
+            const bool swapped = !(args[4].IsNumber && args[4].Value > 0);
+            shown.push_back(swapped ? std::move(given) : std::move(result));
+            shown.push_back(swapped ? std::move(result) : std::move(given));
+            JoinWithBox(s_, last, "=", 0, bgNone, std::move(args[5].Boxes));
+            shown.push_back(std::move(last));
+            break;
+        }
+    }
+    Push(LayoutNamedArguments(s_, name, JoinArguments(s_, std::move(shown)), 3, false));
+    return true;
+}
+
 bool Walk::NamedFunction(const char* const* names, int32_t count, int32_t selector, const TBoxList& argument) {
     if (selector < 1 || selector > count) return Fail(ErrMissingOperator);
     Push(LayoutFunctionCall(s_, names[selector - 1], argument));
     return true;
 }
 
+std::vector<TBoxList> Walk::JoinRanges(std::vector<TEntry> args) {
+    // The element name and index of each argument that is an array element.
+    const auto element = [&](const TEntry& t, std::string& array, long& index) {
+        if (t.Variable == 0) return false;
+        const std::string name = routine_ > 0 ? LocalName(t.Variable) : VariableName(t.Variable);
+        const std::size_t open = name.find('[');
+        if (open == std::string::npos || name.back() != ']') return false;
+        array = name.substr(0, open);
+        const std::string digits = name.substr(open + 1, name.size() - open - 2);
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+        index = std::stol(digits);
+        return true;
+    };
+    const std::string text = UpperText(e_.Text);
+    std::vector<TBoxList> shown;
+    for (std::size_t i = 0; i < args.size();) {
+        std::string array, next;
+        long first = 0, k = 0;
+        std::size_t j = i + 1;
+        if (element(args[i], array, first))
+            while (j < args.size() && element(args[j], next, k) && next == array && k == first + static_cast<long>(j - i))
+                ++j;
+        // A run the text wrote as a range: its first and last elements with ".." between.
+        const std::string range =
+            UpperText(array) + "[" + std::to_string(first) + ".." + std::to_string(first + static_cast<long>(j - i) - 1) + "]";
+        if (j - i >= 2 && text.find(range) != std::string::npos) {
+            TBoxList run = std::move(args[i].Boxes);
+            JoinWithBox(s_, run, "..", 0, bgNone, std::move(args[j - 1].Boxes));
+            WrapGroup(run);
+            shown.push_back(std::move(run));
+            i = j;
+            continue;
+        }
+        shown.push_back(std::move(args[i].Boxes));
+        ++i;
+    }
+    return shown;
+}
+
 bool Walk::ListFunction() {
     TEntry countEntry;
     if (!Pop(countEntry)) return false;
-    const int32_t count = countEntry.IsNumber ? static_cast<int32_t>(countEntry.Value) : -1;
+    const int32_t count = NumberOf(countEntry);
     if (count < 0 || static_cast<std::size_t>(count) + 1 > stack_.size()) return Fail(ErrSyntax);
-    std::vector<TBoxList> args(static_cast<std::size_t>(count));
-    for (int32_t i = count - 1; i >= 0; --i) {
-        TEntry t;
-        Pop(t);
-        args[static_cast<std::size_t>(i)] = std::move(t.Boxes);
-    }
+    std::vector<TBoxList> args = JoinRanges(PopEntries(count));
     int32_t selector = 0;
     PopSelector(selector);
     static const char* const names[] = {"Min", "Max", "Average", "Sum"};
@@ -334,29 +535,36 @@ bool Walk::RoutineCall() {
     if (!Pop(outputEntry)) return false;
     const int32_t output = outputEntry.IsNumber ? static_cast<int32_t>(outputEntry.Value) : 0;
     if (static_cast<int32_t>(stack_.size()) < r->NumInputs) return Fail(ErrSyntax);
-    std::vector<TBoxList> inputs(static_cast<std::size_t>(r->NumInputs));
-    for (int32_t i = r->NumInputs - 1; i >= 0; --i) {
-        TEntry t;
-        Pop(t);
-        inputs[static_cast<std::size_t>(i)] = std::move(t.Boxes);
-    }
+    std::vector<TBoxList> inputs = PopLists(r->NumInputs);
     if (output < 1) return Fail(ErrMissingOperator);
+    if (!CollectOutput(output, r->NumOutputs)) return true;
+    Push(CallWithOutputs(r->Name, std::move(inputs), r->NumOutputs, " : "));
+    return true;
+}
+
+bool Walk::CollectOutput(int32_t output, int32_t outputs) {
     std::string outputName = e_.Text.substr(0, e_.Text.find('='));
     outputName.erase(0, outputName.find_first_not_of('~'));
+    while (!outputName.empty() && (outputName.back() == ':' || outputName.back() == ' ')) outputName.pop_back();
     if (pass_.OutputNames.size() < static_cast<std::size_t>(output)) pass_.OutputNames.resize(output);
     pass_.OutputNames[static_cast<std::size_t>(output) - 1] = outputName;
     stack_.clear();
     done_ = true;
-    if (output < r->NumOutputs) return true;
-    std::vector<TBoxList> outputs;
-    for (int32_t i = 0; i < r->NumOutputs; ++i)
-        outputs.push_back({MakeNameBox(s_, static_cast<std::size_t>(i) < pass_.OutputNames.size()
-                                               ? pass_.OutputNames[static_cast<std::size_t>(i)]
-                                               : std::string("..."))});
-    pass_.OutputNames.clear();
+    return output >= outputs;
+}
+
+TBoxList Walk::CallWithOutputs(const std::string& name, std::vector<TBoxList> inputs, int32_t outputs,
+                               const std::string& separator, std::vector<TBoxList> shownOutputs) {
+    if (shownOutputs.empty()) {
+        for (int32_t i = 0; i < outputs; ++i)
+            shownOutputs.push_back({MakeNameBox(s_, static_cast<std::size_t>(i) < pass_.OutputNames.size()
+                                                        ? pass_.OutputNames[static_cast<std::size_t>(i)]
+                                                        : std::string("..."))});
+        pass_.OutputNames.clear();
+    }
     TBoxList in = JoinArguments(s_, std::move(inputs));
-    TBoxList out = JoinArguments(s_, std::move(outputs));
-    TBoxList colon = SingleBox(s_, " : ", s_.BaseFontSize, 0);
+    TBoxList out = JoinArguments(s_, std::move(shownOutputs));
+    TBoxList colon = SingleBox(s_, separator, s_.BaseFontSize, 0);
     ShiftH(colon, ExtentOf(in).Right - ExtentOf(colon).Left);
     ShiftH(out, ExtentOf(colon).Right - ExtentOf(out).Left);
     AlignAxis(in, colon, s_);
@@ -364,13 +572,125 @@ bool Walk::RoutineCall() {
     AppendBoxes(in, colon);
     AppendBoxes(in, out);
     WrapGroup(in);
-    TBoxList call = LayoutNamedArguments(s_, r->Name, std::move(in), 3, false);
+    TBoxList call = LayoutNamedArguments(s_, name, std::move(in), 3, false);
     TBoxList head = SingleBox(s_, "Call  ", s_.BaseFontSize, 0);
     ShiftH(call, ExtentOf(head).Right - ExtentOf(call).Left);
     AlignAxis(call, head, s_);
     AppendBoxes(head, call);
     WrapGroup(head);
-    Push(std::move(head));
+    return head;
+}
+
+namespace {
+
+const TModuleRecord* CalledModuleOf(const TEquationRecord& e) {
+    const std::size_t index = static_cast<std::size_t>(std::abs(e.ModuleCall));
+    return index >= 1 && index < ModuleList.size() && ModuleList[index] != MainModule ? ModuleList[index] : nullptr;
+}
+
+// The separator before a MODULE's outputs: " : " when its header has the colon.
+std::string ModuleOutputSeparator(const TModuleRecord& m, const std::string& listSeparator) {
+    return m.HeaderHasColon ? std::string(" : ") : listSeparator + " ";
+}
+
+}  // namespace
+
+bool Walk::ModuleCall() {
+    // The inputs, the output's number: one record per output, as a PROCEDURE's.
+    const TModuleRecord* m = CalledModuleOf(e_);
+    if (!m) return Fail(ErrMissingOperator);
+    TEntry outputEntry;
+    if (!Pop(outputEntry)) return false;
+    const int32_t output = NumberOf(outputEntry);
+    if (output < 1 || static_cast<int32_t>(stack_.size()) < m->NumInputs) return Fail(ErrSyntax);
+    std::vector<TBoxList> inputs = PopLists(m->NumInputs);
+    if (!CollectOutput(output, m->NumOutputs)) return true;
+    Push(CallWithOutputs(m->Name, std::move(inputs), m->NumOutputs, ModuleOutputSeparator(*m, s_.ListSeparator)));
+    return true;
+}
+
+TBoxList Walk::ModuleInstanceCall() {
+    // The links "instance parameter = argument", inputs first, end with this record;
+    // the others are not shown.
+    const TModuleRecord* m = CalledModuleOf(e_);
+    const TModuleRecord* owner = module_ ? module_ : MainModule;
+    if (!m || !owner) return {};
+    const std::size_t count = static_cast<std::size_t>(m->NumInputs + m->NumOutputs);
+    std::vector<const TEquationRecord*> links;
+    for (const TEquationRecord* e = owner->FirstEquation; e; e = e->Next) {
+        links.push_back(e);
+        if (links.size() > count) links.erase(links.begin());
+        if (e == &e_) break;
+    }
+    if (links.size() != count || links.back() != &e_) return {};
+    std::vector<TBoxList> arguments;
+    for (const TEquationRecord* link : links) {
+        // The argument's code stands between the parameter and the equals sign.
+        if (link->Tokens.size() < 3 || link->Tokens[0] != tkVariable || link->Tokens.back() != tkEquals) return {};
+        Walk argument(s_, pass_, *link, routine_, module_);
+        argument.p_ = 2;
+        argument.property_ = link->PropertyObjects;
+        argument.Tokens(link->Tokens.size() - 1);
+        if (ErrorCode != 0 || argument.stack_.size() != 1) {
+            if (ErrorCode == 0) SetError(ErrMissingOperator);
+            return {};
+        }
+        arguments.push_back(std::move(argument.stack_.back().Boxes));
+    }
+    std::vector<TBoxList> outputs(std::make_move_iterator(arguments.begin() + m->NumInputs),
+                                  std::make_move_iterator(arguments.end()));
+    arguments.resize(static_cast<std::size_t>(m->NumInputs));
+    return CallWithOutputs(m->Name, std::move(arguments), m->NumOutputs, ModuleOutputSeparator(*m, s_.ListSeparator), std::move(outputs));
+}
+
+TBoxList Walk::TextArgument(TEntry& t) const {
+    if (t.IsNumber) return SingleBox(s_, QuotedText(GetPooledString(static_cast<int32_t>(t.Value))), s_.BaseFontSize, 0);
+    return std::move(t.Boxes);
+}
+
+bool Walk::ExternalFunction() {
+    // The routine's number, its text, the inputs and their count (the text counted).
+    TEntry countEntry;
+    if (!Pop(countEntry)) return false;
+    const int32_t count = NumberOf(countEntry);
+    if (count < 1 || static_cast<std::size_t>(count) + 1 > stack_.size()) return Fail(ErrSyntax);
+    std::vector<TEntry> args = PopEntries(count);
+    TEntry numberEntry;
+    Pop(numberEntry);
+    const TExternalFunction* f = FindExternalFunctionNumber(NumberOf(numberEntry));
+    std::vector<TBoxList> shown;
+    // The number 0 stands for a call without a text.
+    if (!(args[0].IsNumber && args[0].Value <= 0)) shown.push_back(TextArgument(args[0]));
+    for (std::size_t i = 1; i < args.size(); ++i) shown.push_back(std::move(args[i].Boxes));
+    Push(LayoutNamedArguments(s_, f ? f->UpperName : std::string("????"), JoinArguments(s_, std::move(shown)), 2,
+                              false));
+    return true;
+}
+
+bool Walk::ExternalProcedure() {
+    // The text, the inputs, their count (the text counted), the count of outputs, the
+    // routine's number and this record's output.
+    if (stack_.size() < 5) return Fail(ErrSyntax);
+    TEntry outputEntry, numberEntry, outputsEntry, countEntry;
+    Pop(outputEntry);
+    Pop(numberEntry);
+    Pop(outputsEntry);
+    Pop(countEntry);
+    const int32_t output = NumberOf(outputEntry);
+    const int32_t outputs = NumberOf(outputsEntry);
+    const int32_t count = NumberOf(countEntry);
+    if (output < 1 || outputs < output || count < 1 || static_cast<std::size_t>(count) > stack_.size())
+        return Fail(ErrSyntax);
+    std::vector<TEntry> args = PopEntries(count);
+    const TExternalProcedure* p = FindExternalProcedureNumber(NumberOf(numberEntry));
+    if (!CollectOutput(output, outputs)) return true;
+    std::vector<TBoxList> inputs;
+    // The blank text the compiler supplies when the CALL names none is not the user's.
+    TEntry& text = args[0];
+    const bool supplied = text.PoolString >= 0 && GetPooledString(text.PoolString) == " ";
+    if (!supplied) inputs.push_back(TextArgument(text));
+    for (std::size_t i = 1; i < args.size(); ++i) inputs.push_back(std::move(args[i].Boxes));
+    Push(CallWithOutputs(p ? p->UpperName : std::string("????"), std::move(inputs), outputs, " : "));
     return true;
 }
 
@@ -616,6 +936,9 @@ bool Walk::Function(int32_t code) {
             return true;
         }
         case OpcodeIntegral: return Integral();
+        case tkModuleCall: return ModuleCall();
+        case ExternalProcedureCode: return ExternalProcedure();
+        case tkExternalFunction: return ExternalFunction();
         case OpcodeTableValue:
             if (!Pop(b) || !Pop(a)) return false;
             Push(LayoutCall2(s_, "TableValue", std::move(a.Boxes), std::move(b.Boxes), true));
@@ -635,73 +958,13 @@ bool Walk::Function(int32_t code) {
         Push(LayoutFunctionCall(s_, inverse[code - OpcodeArcSin], std::move(a.Boxes)));
         return true;
     }
-    if (code == OpcodeLookup || code == OpcodeLookupCol || code == OpcodeLookupRow || code == OpcodeInterpolate) {
-        // The table, its row or column arguments and the compiler's flags, drawn by name.
-        const int32_t count = code == OpcodeInterpolate ? 5 : 4;
-        if (static_cast<int32_t>(stack_.size()) < count) return Fail(ErrSyntax);
-        std::vector<TEntry> args(static_cast<std::size_t>(count));
-        for (int32_t i = count - 1; i >= 0; --i) Pop(args[static_cast<std::size_t>(i)]);
-        std::vector<TBoxList> shown;
-        const TEntry& table = args[0];
-        if (table.IsNumber && table.Value >= FixedTextOffset)
-            shown.push_back(SingleBox(
-                s_, QuotedText(GetPooledString(static_cast<int32_t>(table.Value) - FixedTextOffset)), s_.BaseFontSize, 0));
-        else if (table.IsNumber && table.Value >= 1 && table.Value < StringVariableOffset)
-            shown.push_back(SingleBox(s_, QuotedText("#" + std::to_string(static_cast<int32_t>(table.Value))),
-                                      s_.BaseFontSize, 0));
-        for (int32_t i = 1; i < count - (code == OpcodeInterpolate ? 2 : 1); ++i) {
-            TEntry& t = args[static_cast<std::size_t>(i)];
-            if (t.IsNumber && t.Value >= FixedTextOffset)
-                t.Boxes = SingleBox(s_, QuotedText(GetPooledString(static_cast<int32_t>(t.Value) - FixedTextOffset)),
-                                    s_.BaseFontSize, 0);
-            shown.push_back(std::move(t.Boxes));
-        }
-        const char* name = code == OpcodeLookup      ? "Lookup"
-                           : code == OpcodeLookupCol ? "LookupCol"
-                           : code == OpcodeLookupRow ? "LookupRow"
-                                                     : "Interpolate";
-        Push(LayoutNamedArguments(s_, name, JoinArguments(s_, std::move(shown)), 3, false));
-        return true;
-    }
+    if (code == OpcodeLookup || code == OpcodeLookupCol || code == OpcodeLookupRow || code == OpcodeInterpolate)
+        return TableFunction(code);
     return true;  // codes the view does not show
 }
 
-TBoxList Walk::Run() {
-    const int32_t label = e_.Label;
-    if (label == HiddenStatement) return {};
-    if (label > 0) {
-        if (label >= RepeatLabel) {
-            TBoxList box = SingleBox(s_, "Repeat", s_.BaseFontSize, 0);
-            box[0].Indent = pass_.BlockDepth * s_.IndentStep;
-            box[0].IsBlockLine = 1;
-            ++pass_.BlockDepth;
-            return box;
-        }
-        if (label > LastLabelNumber) {
-            const bool closesPending = label == pass_.PendingElse;
-            if (closesPending) pass_.PendingElse = 0;
-            if ((label % 2 == 0 || closesPending) && pass_.BlockDepth > 0) {
-                --pass_.BlockDepth;
-                TBoxList box = SingleBox(s_, "EndIf", s_.BaseFontSize, 0);
-                box[0].Indent = pass_.BlockDepth * s_.IndentStep;
-                box[0].IsBlockLine = 1;
-                return box;
-            }
-            if (pass_.PendingElse > 0) {
-                TBoxList box = SingleBox(s_, "Else", s_.BaseFontSize, 0);
-                box[0].Indent = std::max(pass_.BlockDepth * s_.IndentStep - s_.IndentStep / 2, 0);
-                box[0].IsBlockLine = 1;
-                return box;
-            }
-            if (pass_.BlockDepth > 0) --pass_.BlockDepth;
-        } else {
-            Push(SingleBox(s_, std::to_string(label) + ":", s_.BaseFontSize, platform::tsUnderline));
-        }
-    }
-    s_.InRoutine = routine_ > 0;
-    property_ = e_.PropertyObjects;
-    if (!e_.Tokens.empty() && e_.Tokens[0] == tkCallOutputs) ++p_;
-    while (p_ < e_.Tokens.size() && ErrorCode == 0 && !done_) {
+void Walk::Tokens(std::size_t end) {
+    while (p_ < end && ErrorCode == 0 && !done_) {
         const int32_t t = e_.Tokens[p_++];
         switch (t) {
             case tkConstant: PushConstant(); break;
@@ -756,7 +1019,7 @@ TBoxList Walk::Run() {
                 if (number > LastLabelNumber) {
                     if (number <= RepeatLabel) pass_.PendingElse = number;
                     stack_.clear();
-                    return {};
+                    return;
                 }
                 TBoxList go = SingleBox(s_, "GoTo", s_.BaseFontSize, 0);
                 TBoxList n = SingleBox(s_, std::to_string(number), s_.BaseFontSize, platform::tsUnderline);
@@ -777,6 +1040,51 @@ TBoxList Walk::Run() {
                 }
                 break;
         }
+    }
+}
+
+TBoxList Walk::Run() {
+    const int32_t label = e_.Label;
+    if (label == HiddenStatement) return {};
+    if (label > 0) {
+        if (label >= RepeatLabel) {
+            TBoxList box = SingleBox(s_, "Repeat", s_.BaseFontSize, 0);
+            box[0].Indent = pass_.BlockDepth * s_.IndentStep;
+            box[0].IsBlockLine = 1;
+            ++pass_.BlockDepth;
+            return box;
+        }
+        if (label > LastLabelNumber) {
+            const bool closesPending = label == pass_.PendingElse;
+            if (closesPending) pass_.PendingElse = 0;
+            if ((label % 2 == 0 || closesPending) && pass_.BlockDepth > 0) {
+                --pass_.BlockDepth;
+                TBoxList box = SingleBox(s_, "EndIf", s_.BaseFontSize, 0);
+                box[0].Indent = pass_.BlockDepth * s_.IndentStep;
+                box[0].IsBlockLine = 1;
+                return box;
+            }
+            if (pass_.PendingElse > 0) {
+                TBoxList box = SingleBox(s_, "Else", s_.BaseFontSize, 0);
+                box[0].Indent = std::max(pass_.BlockDepth * s_.IndentStep - s_.IndentStep / 2, 0);
+                box[0].IsBlockLine = 1;
+                return box;
+            }
+            if (pass_.BlockDepth > 0) --pass_.BlockDepth;
+        } else {
+            Push(SingleBox(s_, std::to_string(label) + ":", s_.BaseFontSize, platform::tsUnderline));
+        }
+    }
+    s_.InRoutine = routine_ > 0;
+    property_ = e_.PropertyObjects;
+    if (!e_.Tokens.empty() && e_.Tokens[0] == tkCallOutputs) ++p_;
+    if (e_.ModuleCall < 0) {
+        // The CALL of a MODULE from the main program: its last link shows it.
+        TBoxList call = ModuleInstanceCall();
+        if (ErrorCode != 0 || call.empty()) return {};
+        Push(std::move(call));
+    } else {
+        Tokens(e_.Tokens.size());
     }
     if (ErrorCode != 0) return {};
     if (stack_.empty()) return {};

@@ -46,10 +46,14 @@ TIntRect Moved(TIntRect r, int32_t dx, int32_t dy) {
     return r;
 }
 
-// A PROCEDURE call leaves one record per output, all at the CALL's text.
+// A PROCEDURE call, a MODULE call inside a module and an external procedure's CALL
+// leave one record per output, all at the CALL's text.
 bool IsCallOutputRecord(const TEquationRecord& e) {
+    constexpr TTokenCode externalProcedure = 254;
     const std::size_t n = e.Tokens.size();
-    return n >= 2 && e.Tokens[n - 1] == tkEquals && e.Tokens[n - 2] == tkUserFunction;
+    if (n < 2 || e.Tokens[n - 1] != tkEquals) return false;
+    const TTokenCode call = e.Tokens[n - 2];
+    return call == tkUserFunction || call == tkModuleCall || call == externalProcedure;
 }
 
 // A later copy of a DUPLICATE block's statement: only the first copy is shown.
@@ -186,9 +190,9 @@ bool FormattedView::Draw(platform::DrawingSurface& surface, const TFormattedPass
         if (!pass.DrawAll && line_ > pass.VisibleBottom + VisibleSlack) break;
         DrawComments(routine->HeaderStart - 1, text, -1, -1);
         CloseRow();
-        DrawRoutineLine(r, true);
-        // The header's own line, and room for a root sign's top on the first statement.
-        AdvanceLine(layout_.LineHeight + lineStep_ / 2);
+        const int32_t headerLines = DrawRoutineLine(r, true);
+        // The header's own lines, and room for a root sign's top on the first statement.
+        AdvanceLine(headerLines * layout_.LineHeight + lineStep_ / 2);
         walk_.BlockDepth = 0;
         walk_.PendingElse = 0;
         ok = DrawChain(routine->FirstEquation, r, MainModule, text);
@@ -201,7 +205,9 @@ bool FormattedView::Draw(platform::DrawingSurface& surface, const TFormattedPass
     // MODULEs in text order.
     std::vector<const TModuleRecord*> modules;
     for (const TModuleRecord* m : ModuleList)
-        if (m && m != MainModule && !m->IsLibrary && m->FirstEquation) modules.push_back(m);
+        // Only those the last compile found in the text: a MODULE deleted since keeps
+        // its record and its old equations.
+        if (m && m != MainModule && !m->IsLibrary && m->IsDefined && m->FirstEquation) modules.push_back(m);
     std::stable_sort(modules.begin(), modules.end(),
                      [](const TModuleRecord* a, const TModuleRecord* b) { return a->FirstLine < b->FirstLine; });
     for (const TModuleRecord* m : modules) {
@@ -242,8 +248,9 @@ bool FormattedView::DrawChain(const TEquationRecord* first, int32_t routine, con
         if (printing && PrintAbortState >= 2) break;
         if (e->FromInclude) continue;
         // The copies a MODULE call or a DUPLICATE block leaves in the chain: a block
-        // shows its first copy with the ranges; a call's copies are the module's own.
-        if (!e->Text.empty() && e->Text[0] == '@') continue;
+        // shows its first copy with the ranges; a call's copies are the module's own,
+        // and its last link shows the CALL.
+        if (!e->Text.empty() && e->Text[0] == '@' && e->ModuleCall >= 0) continue;
         if (IsRepeatedCopy(previousShown, *e)) continue;
         const std::string key = EquationKey(*e, routine, module ? module->Index : 0);
         TFormattedItem& item = items_[key];
@@ -387,13 +394,18 @@ TFormattedItem* FormattedView::BeginBlockLine(const std::string& key, const std:
     return &item;
 }
 
-void FormattedView::DrawRoutineLine(int32_t n, bool header) {
+int32_t FormattedView::DrawRoutineLine(int32_t n, bool header) {
     const TRoutineRecord* r = RoutineTable[n];
     const std::string key = std::string(header ? "R+" : "R-") + r->Name;
     TPen pen;
     TFormattedItem* shown =
         BeginBlockLine(key, header ? (r->NumOutputs > 0 ? "Procedure" : "Function") : "End", r->Name, pen);
-    if (!shown) return;
+    // The routine's $COMMON names (parameters that stand for main-program variables).
+    std::vector<std::string> common;
+    for (const TParamRecord* p = r->Params; header && p; p = p->Next)
+        if (p->Number < 0) common.push_back(p->Name);
+    const int32_t lines = common.empty() ? 1 : 2;
+    if (!shown) return lines;
     TFormattedItem& item = *shown;
     if (header) {
         const auto param = [&](int32_t i) -> std::string {
@@ -410,11 +422,29 @@ void FormattedView::DrawRoutineLine(int32_t n, bool header) {
         }
         SelectBoxFont(layout_, layout_.BaseFontSize, 0);
         DrawString(layout_, pen, ")");
+        if (!common.empty()) {
+            // A second line under the header names them, separated as the inputs.
+            const int32_t right = pen.X;
+            pen.X = x0_ + ScaledX(item.DX);
+            pen.Y += layout_.LineHeight;
+            DrawString(layout_, pen, "$Common ");
+            for (std::size_t i = 0; i < common.size(); ++i) {
+                if (i > 0) DrawString(layout_, pen, layout_.ListSeparator + " ");
+                std::string name = common[i];
+                bool greek = false;
+                MakeGreekDisplayName(name, 30, greek);
+                DrawFuncName(layout_, pen, name, greek ? platform::tsSymbol : 0);
+                SelectBoxFont(layout_, layout_.BaseFontSize, 0);
+            }
+            pen.X = std::max(pen.X, right);
+        }
     }
     maxX_ = std::max(maxX_, pen.MaxX);
-    const TIntRect rect = Inflate({x0_, line_, pen.X - ScaledX(item.DX), line_ + layout_.LineHeight}, 3, 4);
+    const TIntRect rect =
+        Inflate({x0_, line_, pen.X - ScaledX(item.DX), line_ + lines * layout_.LineHeight}, 3, 4);
     records_.push_back({rect, nullptr, header ? n : -n, 0, key});
     Invert(rect, item);
+    return lines;
 }
 
 void FormattedView::DrawModuleLine(const TModuleRecord* m, bool header) {

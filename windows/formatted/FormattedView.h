@@ -101,7 +101,8 @@ private:
     // The word and the bold name of a header or END line; nullptr when a copy leaves it out.
     TFormattedItem* BeginBlockLine(const std::string& key, const std::string& word, const std::string& name,
                                    TPen& pen);
-    void DrawRoutineLine(int32_t routine, bool header);
+    // The lines it takes: 1, or 2 with the header's "$Common " line.
+    int32_t DrawRoutineLine(int32_t routine, bool header);
     void DrawModuleLine(const TModuleRecord* module, bool header);
     void AdvanceLine(int32_t h);
     void CloseRow();

@@ -1,7 +1,6 @@
 #include "windows/print/VarInfoPrint.h"
 
 #include <algorithm>
-#include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
 #include "core/model/ModelStore.h"
@@ -50,18 +49,6 @@ void PrintVariableInfoRows(const VariableInfo& info) {
         PrintCanvas->DrawText(x(columns[4]), PrintLineY(), info.CellText(r, vcUnits));
         AdvancePrintLines(1);
     }
-}
-
-bool PrintVariableInfo(platform::PrintDevice& device, const VariableInfo& info, const std::string& documentFile) {
-    PrintAbortState = 0;
-    PrintDocumentFile = documentFile;
-    const TRunFlagScope printing(Printing, 1);
-    if (!BeginPrintJob(device, documentFile.empty() ? "(Untitled)" : documentFile, 1)) return false;
-    PrintVariableInfoRows(info);
-    const bool ended = EndPrintJob(PrintAbortState >= 2);
-    PrintJobOpen = 0;
-    if (!ended) ShowMessageDialog(LoadMessageText(ErrPrinterException), mkError, true);
-    return ended;
 }
 
 }  // namespace qel

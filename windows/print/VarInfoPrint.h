@@ -2,17 +2,13 @@
 // column titles and a rule, through the print engine so that pages break by
 // themselves.
 #pragma once
-#include <string>
-#include "platform/PrintDevice.h"
 
 namespace qel {
 
 class VariableInfo;
 
-// Prints into the open job.
+// Prints into the open job (the dialog's Print opens it as the other windows' prints
+// do).
 void PrintVariableInfoRows(const VariableInfo& info);
-// One job of one copy titled with the document's file or "(Untitled)"; false when
-// the device could not begin or end it (the message shown).
-bool PrintVariableInfo(platform::PrintDevice& device, const VariableInfo& info, const std::string& documentFile);
 
 }  // namespace qel

@@ -4,7 +4,6 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMetaMethod>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
@@ -291,7 +290,6 @@ QMenu* EquationEditor::PreparePopupMenu() {
         connect(items[3], &QAction::triggered, this, &QPlainTextEdit::copy);
         connect(items[4], &QAction::triggered, this, &QPlainTextEdit::paste);
         connect(items[6], &QAction::triggered, this, &EquationEditor::variableInfoRequested);
-        connect(items[8], &QAction::triggered, this, &EquationEditor::printSelectionRequested);
         connect(items[8], &QAction::triggered, this, [this] {
             const std::string text = model_.Text();
             const std::size_t start = static_cast<std::size_t>(std::max(0, model_.SelectionStart()));
@@ -310,8 +308,7 @@ QMenu* EquationEditor::PreparePopupMenu() {
         ShowModelSelection();
     }
     for (int i : {0, 2, 3}) items[i]->setEnabled(!p.empty());
-    // Print Selection only where something prints it.
-    items[8]->setEnabled(!p.empty() && isSignalConnected(QMetaMethod::fromSignal(&EquationEditor::printSelectionRequested)));
+    items[8]->setEnabled(!p.empty());
     items[0]->setText(p.undoComment ? QStringLiteral("Undo Comment") : QStringLiteral("Comment"));
     return popup_;
 }

@@ -55,7 +55,6 @@ public:
 
 signals:
     void variableInfoRequested();
-    void printSelectionRequested();
 
 protected:
     bool event(QEvent* event) override;

@@ -20,6 +20,7 @@
 #include "solver/minmax/MinMaxSetup.h"
 #include "windows/DisplayCode.h"
 #include "windows/print/PrintEngine.h"
+#include "windows/print/PrintTarget.h"
 #include "windows/print/VarInfoPrint.h"
 #include "windows/ui/InfoGrid.h"
 #include "core/model/ModelStore.h"
@@ -52,6 +53,7 @@ VarInfoDlg::VarInfoDlg(QWidget* parent) : QDialog(parent) {
         if (k < 0 || k >= static_cast<int>(modules_.size())) return;
         info_ = modules_[static_cast<std::size_t>(k)].get();
         showElements_->setVisible(info_->HasArrays());
+        showElements_->setEnabled(!info_->ArrayRenamePending());
         update_->setEnabled(info_->UpdateAvailable());
         ShowAllRows();
     });
@@ -276,6 +278,8 @@ void VarInfoDlg::CellChanged(int row, int column) {
     if (column == vcUnits || column == vcName) {
         if (column == vcUnits) info_->SetUnits(row, text);
         else info_->SetName(row, text);
+        // Showing the elements would hide the array's new name.
+        showElements_->setEnabled(!info_->ArrayRenamePending());
         ShowRow(row);
         FitColumns();
         return;
@@ -345,8 +349,8 @@ bool VarInfoDlg::AcceptAll() {
             module_->setCurrentIndex(static_cast<int>(k));
             return false;
         }
-    bool all = false;
-    for (const auto& m : modules_) m->Write(all);
+    TRenameRun run;
+    for (const auto& m : modules_) m->Write(run);
     return true;
 }
 
@@ -358,9 +362,8 @@ void VarInfoDlg::PrintBtnClick() {
         ShowAllRows();
         return ReturnToBadCell();
     }
-    if (platform::Printers* printers = platform::CurrentPrinters())
-        if (std::unique_ptr<platform::PrintDevice> device = printers->OpenDevice({}))
-            PrintVariableInfo(*device, *info_, PrintDocumentFile);
+    // The same job as the other windows' prints: the printer, or a PDF file asked for.
+    RunSelectionPrintJob([this] { PrintVariableInfoRows(*info_); });
     accept();
 }
 

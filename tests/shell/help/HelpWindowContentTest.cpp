@@ -3,7 +3,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "core/libraries/LibraryHeader.h"
 #include "platform/SystemOpener.h"
+#include "shell/LibraryFile.h"
 #include "shell/help/HelpWindowContent.h"
 #include "support/QelTest.h"
 
@@ -147,13 +149,14 @@ TEST_F(HelpWindowContentTest, MissingAndBinaryFilesAreNamedAndShowNothingWrong) 
 }
 
 TEST_F(HelpWindowContentTest, LibraryListingsShowTheStoredTextOrTheWholeFile) {
-    std::string header = "$SB1-X6.8\r";
-    header.resize(31, '\0');
+    // A library as the program writes it (its header begins with a length byte).
+    TDocumentImage image;
+    image.Version = "6.8";
     const std::string body = "x = 1\r\ny = 2";
-    std::string stored = header;
-    const uint32_t length = static_cast<uint32_t>(body.size() + 1);
-    for (int i = 0; i < 4; ++i) stored += static_cast<char>((length >> (8 * i)) & 0xFF);
-    stored += body + std::string(1, '\0') + "module section bytes";
+    image.Text = body;
+    const std::vector<uint8_t> bytes = EncodeLibraryFile(image);
+    const std::string stored(bytes.begin(), bytes.end());
+    const std::string header = stored.substr(0, LibraryHeaderSize);
 
     HelpWindowContent listing;
     listing.HelpFileName = Write("LIBS.LIB", stored);

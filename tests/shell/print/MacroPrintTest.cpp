@@ -10,37 +10,13 @@
 #include "shell/macros/MacroRun.h"
 #include "shell/macros/MacroText.h"
 #include "shell/print/MacroPrint.h"
-#include "support/RecordingPrintDevice.h"
+#include "support/StandInPrinters.h"
 #include "support/SolvedTextTest.h"
 
 namespace qel {
 namespace {
 
-class StandInPrinters : public platform::Printers {
-public:
-    std::vector<std::string> names;
-    std::string current;
-    bool landscape = false;
-    int32_t copies = 1;
-    std::vector<std::string> opened;  // the PDF file of each device (empty: the printer)
-    std::vector<test::PrintedText> texts;  // of the last device, once it is gone
-    bool ended = false;
-
-    std::vector<std::string> Names() override { return names; }
-    std::string CurrentPrinter() override { return current; }
-    void SetCurrentPrinter(const std::string& name) override { current = name; }
-    bool LandscapeOrientation() override { return landscape; }
-    void SetLandscapeOrientation(bool l) override { landscape = l; }
-    int32_t Copies() override { return copies; }
-    void SetCopies(int32_t c) override { copies = c; }
-    std::unique_ptr<platform::PrintDevice> OpenDevice(const std::string& pdf) override {
-        opened.push_back(pdf);
-        auto device = std::make_unique<test::RecordingPrintDevice>();
-        device->keepTexts = &texts;
-        device->keepEnded = &ended;
-        return device;
-    }
-};
+using test::StandInPrinters;
 
 class FixedDocument : public MacroDocuments {
 public:

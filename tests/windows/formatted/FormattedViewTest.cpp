@@ -1,8 +1,12 @@
 // The Formatted Equations window's drawing pass, selection, dragging and copy, on the
 // recording surface (a character 6 pixels wide, a line 15 high).
 #include "FormattedFixture.h"
+#include <fstream>
+#include "core/libraries/LibraryLoader.h"
+#include "core/lookup/LookupFileList.h"
 #include "core/settings/Settings.h"
 #include "platform/PictureClipboard.h"
+#include "support/TestLibraries.h"
 #include "windows/formatted/FormattedView.h"
 
 namespace qel::test {
@@ -62,6 +66,15 @@ protected:
         for (const auto& d : surface_.Drawings)
             if (d.What == Kind::Text) out.push_back(d.Text);
         return out;
+    }
+    // The equations compiled and drawn hold the texts of shown one after another.
+    void ExpectDrawn(const std::string& equations, const std::vector<std::string>& shown) {
+        Compile(equations + "\r\n");
+        ASSERT_TRUE(Draw()) << equations;
+        EXPECT_EQ(ErrorCode, 0) << equations;
+        const std::vector<std::string> texts = Texts();
+        EXPECT_NE(std::search(texts.begin(), texts.end(), shown.begin(), shown.end()), texts.end())
+            << equations << ::testing::PrintToString(texts);
     }
     const platform::RecordedDrawing* TextDrawing(const std::string& text) {
         for (const auto& d : surface_.Drawings)
@@ -211,6 +224,131 @@ TEST_F(FormattedViewTest, ProcedureCallWithThreeOutputsIsDrawnWholeOnce) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Procedure"), texts.end());
 }
 
+// Every kind of call with outputs is drawn once, whole: "Call  ", the bold name, the
+// inputs, the separator and the outputs; the texts from "Call  " on, in drawing order.
+TEST_F(FormattedViewTest, CallsWithOutputsAreDrawnWhole) {
+    const std::string folder = MakeTempFolder();
+    PlaceTestLibrary(TestLibrary::Sound, folder, "routines.so");
+    ASSERT_TRUE(ScanLibraryFolder(folder));
+    const std::string module = "MODULE Pipe(k, Q : dP)\r\n  dP = k*Q^2\r\nEND\r\n";
+    struct Case {
+        std::string model;
+        std::vector<std::vector<std::string>> calls;
+    } cases[] = {
+        // An external procedure with its text and three outputs; without a text none
+        // is shown.
+        {"CALL STATS('x', 1, 2, 3 : s, p, m)\r\n",
+         {{"Call  ", "STATS", "(", "'x'", ", ", "1", ", ", "2", ", ", "3", " : ", "s", ", ", "p", ", ", "m", ")"}}},
+        {"CALL STATS(4, 5 : s, p, m)\r\n",
+         {{"Call  ", "STATS", "(", "4", ", ", "5", " : ", "s", ", ", "p", ", ", "m", ")"}}},
+        // A MODULE called from the main program (one instance of its equations).
+        {module + "CALL Pipe(2, 3 : dP1)\r\n", {{"Call  ", "Pipe", "(", "2", ", ", "3", " : ", "dP1", ")"}}},
+        // A header without the colon: the outputs follow the list separator.
+        {"MODULE Pipe(k, Q, dP)\r\n  dP = k*Q^2\r\nEND\r\nCALL Pipe(2, 3, dP1)\r\n",
+         {{"Call  ", "Pipe", "(", "2", ", ", "3", ", ", "dP1", ")"}}},
+        // Called inside another MODULE: one record per output, drawn on the last.
+        {module + "MODULE Twice(a : b, c)\r\n  CALL Pipe(a, 2 : b)\r\n  c = 2*b\r\nEND\r\nCALL Twice(1 : u, v)\r\n",
+         {{"Call  ", "Pipe", "(", "a", ", ", "2", " : ", "b", ")"},
+          {"Call  ", "Twice", "(", "1", " : ", "u", ", ", "v", ")"}}},
+    };
+    for (const Case& c : cases) {
+        Compile(c.model);
+        ASSERT_TRUE(Draw()) << c.model;
+        EXPECT_EQ(ErrorCode, 0) << c.model;
+        const std::vector<std::string> texts = Texts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "Call  "), static_cast<std::ptrdiff_t>(c.calls.size()))
+            << c.model << ::testing::PrintToString(texts);
+        for (const std::vector<std::string>& call : c.calls)
+            EXPECT_NE(std::search(texts.begin(), texts.end(), call.begin(), call.end()), texts.end())
+                << c.model << ::testing::PrintToString(texts);
+        // The instance's own equations and links are not shown.
+        for (const std::string& t : texts) EXPECT_EQ(t.find('@'), std::string::npos) << c.model;
+    }
+}
+
+// An external function: its bold name and, first among the arguments, its text.
+TEST_F(FormattedViewTest, ExternalFunctionsShowTheirTextFirst) {
+    const std::string folder = MakeTempFolder();
+    PlaceTestLibrary(TestLibrary::Sound, folder, "routines.so");
+    ASSERT_TRUE(ScanLibraryFolder(folder));
+    struct Case {
+        const char* equation;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"n = TEXTLEN('abcd', 1)", {"TEXTLEN", "(", "'abcd'", ", ", "1", ")"}},
+        // Written after the inputs, the text still comes first.
+        {"n = TEXTLEN(1, 'abcd')", {"TEXTLEN", "(", "'abcd'", ", ", "1", ")"}},
+        {"s$ = 'abc'\r\nn = TEXTLEN(s$, 0)", {"TEXTLEN", "(", "s$", ", ", "0", ")"}},
+        // Without a text only the inputs.
+        {"y = CUBE(3)", {"CUBE", "(", "3", ")"}},
+    };
+    for (const Case& c : cases) ExpectDrawn(c.equation, c.shown);
+}
+
+// A FUNCTION that takes main-program variables by $COMMON names them on a second
+// header line; its statements start below it.
+TEST_F(FormattedViewTest, CommonVariablesOfAFunctionStandOnASecondHeaderLine) {
+    Compile("FUNCTION f(x)\r\n$COMMON g, h\r\n  f := x + g*h\r\nEND\r\ng = 2\r\nh = 3\r\ny = f(1)\r\n");
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(ErrorCode, 0);
+    const auto* header = TextDrawing("Function");
+    const auto* common = TextDrawing("$Common ");
+    ASSERT_TRUE(header && common);
+    EXPECT_EQ(common->X1, header->X1);
+    EXPECT_EQ(common->Y1, header->Y1 + state_.LineHeight);
+    const std::vector<std::string> texts = Texts();
+    const auto at = std::find(texts.begin(), texts.end(), "$Common ");
+    ASSERT_GE(texts.end() - at, 4);
+    EXPECT_EQ(std::vector<std::string>(at, at + 4), (std::vector<std::string>{"$Common ", "g", ", ", "h"}));
+    // Neither name is a parameter of the header.
+    EXPECT_EQ(std::count(texts.begin(), at, "g"), 0);
+    // The first statement stands below the $Common line.
+    const auto statement = std::find_if(surface_.Drawings.begin(), surface_.Drawings.end(), [](const auto& d) {
+        return d.What == Kind::Text && d.Text == "f" && d.Y1 > 0;
+    });
+    const auto second = std::find_if(statement + 1, surface_.Drawings.end(),
+                                     [](const auto& d) { return d.What == Kind::Text && d.Text == "f"; });
+    ASSERT_NE(second, surface_.Drawings.end());
+    EXPECT_GE(second->Y1, common->Y1 + state_.LineHeight);
+}
+
+// The table functions name their lookup file and its columns as the call wrote them;
+// an interpolation's last argument is the given column = its value.
+TEST_F(FormattedViewTest, TableFunctionsNameTheirFileAndColumns) {
+    const std::string folder = MakeTempFolder();
+    LookupSearchFolders = [folder] { return std::vector<std::string>{folder}; };
+    std::ofstream(folder + "/steam.txt", std::ios::binary)
+        << "-1 -2\r\nF2 Temp\r\nE3 Pressure\r\n10 1.2\r\n20 2.3\r\n30 4.2\r\n";
+    struct Case {
+        const char* equation;
+        std::vector<std::string> shown;  // from the function's name on
+    } cases[] = {
+        {"p = Interpolate('steam.txt', 'Pressure', 'Temp', Temp=25)",
+         {"Interpolate", "(", "'steam.txt'", ", ", "'Pressure'", ", ", "'Temp'", ", ", "Temp", "=", "25", ")"}},
+        // Written the other way round, the compiler swaps the columns; the view does not.
+        {"p = Interpolate('steam.txt', 'Temp', 'Pressure', Temp=25)",
+         {"Interpolate", "(", "'steam.txt'", ", ", "'Temp'", ", ", "'Pressure'", ", ", "Temp", "=", "25", ")"}},
+        {"p = Lookup('steam.txt', 2, 'Pressure')",
+         {"Lookup", "(", "'steam.txt'", ", ", "2", ", ", "'Pressure'", ")"}},
+        {"t = LookupRow('steam.txt', 'Pressure', 3)",
+         {"LookupRow", "(", "'steam.txt'", ", ", "'Pressure'", ", ", "3", ")"}},
+    };
+    for (const Case& c : cases) ExpectDrawn(c.equation, c.shown);
+    LookupSearchFolders = nullptr;
+}
+
+// A MODULE deleted from the text is no longer drawn, although its record stays.
+TEST_F(FormattedViewTest, ADeletedModuleIsNotDrawn) {
+    Compile("MODULE Pipe(k, Q : dP)\r\n  dP = k*Q^2\r\nEND\r\nCALL Pipe(2, 3 : dP1)\r\n");
+    ASSERT_TRUE(Draw());
+    ASSERT_NE(TextDrawing("MODULE"), nullptr);
+    Compile("y = 2\r\n");
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(TextDrawing("MODULE"), nullptr);
+    EXPECT_EQ(TextDrawing("Pipe"), nullptr);
+    EXPECT_NE(TextDrawing("y"), nullptr);
+}
+
 TEST_F(FormattedViewTest, IfBlocksInAProcedureAreIndented) {
     Compile("FUNCTION f(x)\r\nIF (x > 1) THEN\r\nf := 1\r\nELSE\r\nf := 2\r\nENDIF\r\nEND\r\ny = f(2)\r\n");
     ASSERT_TRUE(Draw());
@@ -253,6 +391,23 @@ TEST_F(FormattedViewTest, FunctionsWithoutDisplayNamesAndLongArrayRangesAreDrawn
     EXPECT_NE(TextDrawing("NTableRows"), nullptr);
     EXPECT_NE(TextDrawing("Random"), nullptr);
     EXPECT_NE(TextDrawing("Max"), nullptr);
+}
+
+// A range in a list function is drawn as the range, not as its elements one by one;
+// elements written one by one stay so.
+TEST_F(FormattedViewTest, ArrayRangesInListFunctionsAreDrawnAsRanges) {
+    Preferences.ShowSubscripts = 1;
+    Compile("DUPLICATE i=1,5\r\nX[i] = i\r\nEND\r\nz = MAX(X[2..4], 7)\r\nw = MIN(X[1], X[2])\r\n");
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(ErrorCode, 0);
+    const std::vector<std::string> texts = Texts();
+    // A subscript is drawn as a text of its own.
+    const std::vector<std::string> range{"Max", "(", "X", "2", "..", "X", "4", ", ", "7", ")"};
+    EXPECT_NE(std::search(texts.begin(), texts.end(), range.begin(), range.end()), texts.end())
+        << ::testing::PrintToString(texts);
+    const std::vector<std::string> single{"Min", "(", "X", "1", ", ", "X", "2", ")"};
+    EXPECT_NE(std::search(texts.begin(), texts.end(), single.begin(), single.end()), texts.end())
+        << ::testing::PrintToString(texts);
 }
 
 TEST_F(FormattedViewTest, NamedConstantShowsValueAndUnits) {

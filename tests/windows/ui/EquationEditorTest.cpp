@@ -16,6 +16,7 @@
 #include "core/settings/Settings.h"
 #include "support/QelTest.h"
 #include "support/QtApp.h"
+#include "support/StandInPrinters.h"
 #include "windows/ui/EquationEditor.h"
 #include "windows/ui/EquationForm.h"
 
@@ -239,17 +240,28 @@ TEST_F(EquationEditorTest, CommentCommandTogglesTheSelection) {
     for (int i : {0, 2, 3, 8}) EXPECT_FALSE(menu->actions()[i]->isEnabled()) << i;
 }
 
-TEST_F(EquationEditorTest, PrintSelectionIsOfferedOnlyWhereSomethingPrintsIt) {
-    Type(QStringLiteral("x = 1"));
-    form_->Model().SetSelection(0, 5);
+// The popup's Print Selection prints the selected text in the program as it runs:
+// offered whenever text is selected, it sends the selection alone to the printer.
+TEST_F(EquationEditorTest, PrintSelectionPrintsTheSelectedText) {
+    StandInPrinters printers;
+    printers.current = "Office";
+    platform::InstallPrinters(&printers);
+    Type(QStringLiteral("a = 2\nx = 1"));
+    const int32_t at = static_cast<int32_t>(ModelText().find("x = 1"));
+    form_->Model().SetSelection(at, 5);
     QAction* print = editor()->PreparePopupMenu()->actions()[8];
     EXPECT_EQ(print->text(), QStringLiteral("Print Selection"));
-    EXPECT_FALSE(print->isEnabled());
-    int printed = 0;
-    QObject::connect(editor(), &EquationEditor::printSelectionRequested, [&] { ++printed; });
-    EXPECT_TRUE(editor()->PreparePopupMenu()->actions()[8]->isEnabled());
+    ASSERT_TRUE(print->isEnabled());
     print->trigger();
-    EXPECT_EQ(printed, 1);
+    platform::InstallPrinters(nullptr);
+    EXPECT_EQ(printers.opened, std::vector<std::string>{""});
+    EXPECT_TRUE(printers.ended);
+    std::string printed;
+    for (const PrintedText& t : printers.texts) printed += t.Text;
+    EXPECT_NE(printed.find("x = 1"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("a = 2"), std::string::npos) << printed;
+    form_->Model().SetSelection(0, 0);
+    EXPECT_FALSE(editor()->PreparePopupMenu()->actions()[8]->isEnabled());
 }
 
 TEST_F(EquationEditorTest, SelectingOneLineEndCollapses) {

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include "core/base/RunState.h"
 #include "core/base/ShellServices.h"
@@ -22,6 +23,7 @@
 #include "solver/minmax/MinMaxSetup.h"
 #include "solver/ui/MinMaxDialog.h"
 #include "support/DesktopUiTest.h"
+#include "support/StandInPrinters.h"
 #include "windows/ui/EquationForm.h"
 #include "windows/ui/VarInfoDlg.h"
 
@@ -291,6 +293,62 @@ TEST_F(VarInfoDlgUiTest, TheGridStartsAtTheVariableSelectedInTheEquations) {
     });
     Frame().Action("VariableInformation1")->trigger();
     EXPECT_TRUE(driven);
+}
+
+// The array's name typed on its collapsed row renames every element at OK, after the
+// question; showing the elements is refused meanwhile, since it would hide the name.
+TEST_F(VarInfoDlgUiTest, AnArrayIsRenamedOnItsCollapsedRow) {
+    Frame().Equations()->Model().SetText("X[1] = 1\r\nX[2] = X[1] + 1\r\ny = X[2]\r\n");
+    EquationsCompiled = 0;
+    platform_.answers = {platform::mrYes};
+    bool driven = false;
+    WhenUp<VarInfoDlg>(driven, [](VarInfoDlg& d) {
+        d.ShowArrayElmtsCB()->click();
+        const int x = RowOf(d, "X[]");
+        ASSERT_GE(x, 0);
+        EXPECT_TRUE(d.Grid()->item(x, vcName)->flags() & Qt::ItemIsEditable);
+        d.Grid()->item(x, vcName)->setText(QStringLiteral("Z"));
+        EXPECT_FALSE(d.ShowArrayElmtsCB()->isEnabled());
+        d.OKBtn()->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+    Frame().Action("VariableInformation1")->trigger();
+    EXPECT_TRUE(driven);
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_EQ(platform_.shownBoxes[0].text, "Change every occurrence of array X[] to Z[]?");
+    EXPECT_EQ(Frame().Equations()->Model().Text(), "Z[1] = 1\r\nZ[2] = Z[1] + 1\r\ny = Z[2]\r\n");
+    EXPECT_GT(FindVariable("Z[2]"), 0);
+}
+
+// Print does OK's work, then prints the rows in the job the other windows' prints
+// open: with no printer installed, into the PDF file the user names.
+TEST_F(VarInfoDlgUiTest, PrintGoesToThePrintTargetOfEveryWindow) {
+    test::StandInPrinters printers;
+    platform::InstallPrinters(&printers);
+    platform_.fileAnswers.push_back(platform::FileDialogResult{{"/tmp/varinfo.pdf"}});
+    Frame().Equations()->Model().SetText("a = 3\r\nb = 2*a\r\n");
+    EquationsCompiled = 0;
+    bool driven = false;
+    WhenUp<VarInfoDlg>(driven, [](VarInfoDlg& d) {
+        const int b = RowOf(d, "b");
+        ASSERT_GE(b, 0);
+        d.Grid()->item(b, vcUnits)->setText(QStringLiteral("m"));
+        d.PrintBtn()->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+    Frame().Action("VariableInformation1")->trigger();
+    platform::InstallPrinters(nullptr);
+    EXPECT_TRUE(driven);
+    ASSERT_EQ(platform_.fileRequests.size(), 1u);
+    EXPECT_EQ(platform_.fileRequests[0].defaultExtension, "pdf");
+    EXPECT_EQ(printers.opened, std::vector<std::string>{"/tmp/varinfo.pdf"});
+    EXPECT_TRUE(printers.ended);
+    std::vector<std::string> texts;
+    for (const test::PrintedText& t : printers.texts) texts.push_back(t.Text);
+    for (const char* shown : {"Variable", "Units", "a", "b", "m"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end()) << shown;
+    EXPECT_EQ(VariableAt(MainModule, FindVariable("b"))->Units, "m");
+    EXPECT_EQ(Printing, 0);
 }
 
 TEST_F(VarInfoDlgUiTest, CancelLeavesTheRecords) {
