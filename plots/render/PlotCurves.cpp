@@ -114,7 +114,11 @@ std::vector<SurfacePoint> PlotRenderer::SplinePoints(const TRenderCurve& curve, 
 
 void PlotRenderer::DrawSplineLine(const TRenderCurve& curve, int32_t style) {
     DashState dash;
-    DrawRun(SplinePoints(curve, frame_.PlotArea), PlainStyle(style), dash);
+    const std::vector<SurfacePoint> points = SplinePoints(curve, frame_.PlotArea);
+    // A vector copy has no clip region: its extent takes in where the smoothed line goes.
+    if (out_.MetafileMode)
+        for (const SurfacePoint& p : points) FillPlotMinMax(p.X, p.Y);
+    DrawRun(points, PlainStyle(style), dash);
 }
 
 void PlotRenderer::DrawSegmentPairs(const TRenderCurve& curve) {

@@ -175,6 +175,18 @@ TEST(PlotAxes, CrowdedXLabelsAreSkippedExceptInAVectorCopy) {
     plots::TRenderOutput copy;
     copy.MetafileMode = true;
     EXPECT_EQ(count(Paint(plot, copy)), 21);
+
+    // Exponent labels 38 px wide ("0.00", "x", "10", "0"), 20 px apart: one drawn in
+    // three, since a label must start half its width right of where the last exponent
+    // began; a vector copy skips them alike.
+    plot.Curves[0].Axis[1].LabelFormat = 0;
+    plot.Curves[0].Axis[1].LabelDigits = 2;
+    auto tens = [](const std::vector<RecordedDrawing>& drawn) {
+        const auto texts = Texts(drawn);
+        return std::count(texts.begin(), texts.end(), "10");
+    };
+    EXPECT_EQ(tens(Paint(plot)), 7);
+    EXPECT_EQ(tens(Paint(plot, copy)), 7);
 }
 
 TEST(PlotAxes, HiddenScaleDrawsTicksButNoLabels) {

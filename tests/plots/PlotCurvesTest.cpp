@@ -83,6 +83,31 @@ TEST(PlotCurves, SolidLinesAreOnePolylineThroughThePixelsOfThePoints) {
     }));
 }
 
+TEST(PlotCurves, OnScreenLinesAreClippedWhileVectorCopiesDropSegmentsThatLeaveThePlot) {
+    plots::TRenderPlot plot = SimplePlot();
+    plot.Curves[0].XData = {5, 15, 5, 6};
+    plot.Curves[0].YData = {50, 50, 60, 70};
+    const auto screen = Paint(plot);
+    const auto clip = std::find_if(screen.begin(), screen.end(), [](const RecordedDrawing& d) { return d.What == Kind::Clip; });
+    ASSERT_NE(clip, screen.end());
+    EXPECT_EQ(std::vector<int>({clip->X1, clip->Y1, clip->X2, clip->Y2}), std::vector<int>({50, 20, 450, 320}));
+    const std::vector<SurfacePoint> all{{250, 170}, {650, 170}, {250, 140}, {290, 110}};
+    auto lines = OfKind(screen, Kind::Polyline);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const RecordedDrawing& d) { return d.Points == all; }));
+
+    plots::TRenderOutput copy;
+    copy.MetafileMode = true;
+    const auto vector = Paint(plot, copy);
+    EXPECT_TRUE(OfKind(vector, Kind::Clip).empty());
+    lines = OfKind(vector, Kind::Polyline);
+    // Out to (15, 50) and back from it are both dropped; the last segment stays.
+    const std::vector<SurfacePoint> kept{{250, 140}, {290, 110}};
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const RecordedDrawing& d) { return d.Points == kept; }));
+    EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [](const RecordedDrawing& d) {
+        return std::find(d.Points.begin(), d.Points.end(), SurfacePoint{650, 170}) != d.Points.end();
+    }));
+}
+
 TEST(PlotCurves, LongSmoothedCurvesTakeOneKnotPerXBin) {
     std::vector<Extended> x, y;
     for (int i = 0; i < 200; ++i) {
