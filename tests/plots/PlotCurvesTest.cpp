@@ -171,6 +171,29 @@ TEST(PlotCurves, ADottedSplineKeepsEverySecondOfItsFiftyPoints) {
     for (std::size_t i = 0; i < dotted.size(); ++i) EXPECT_EQ(dotted[i], solid[2 * i]) << i;
 }
 
+TEST(PlotCurves, ASplineOnLogarithmicAxesLivesInTheirLogarithms) {
+    // y = 3 log10 x is a straight line on a log X axis: the smoothed line must be too.
+    plots::TRenderPlot plot = SimplePlot();
+    plots::TRenderCurve& c = plot.Curves[0];
+    c.Axis[1].AxisMin = 1;
+    c.Axis[1].AxisMax = 1000;
+    c.Axis[1].LogAxis = 1;
+    c.Axis[2].AxisMax = 9;
+    c.XData.clear();
+    c.YData.clear();
+    for (int i = 0; i <= 60; ++i) {
+        c.XData.push_back(std::pow(10.0L, i / 20.0L));
+        c.YData.push_back(3 * i / 20.0L);
+    }
+    c.Spline = 1;
+    platform::RecordingSurface surface;
+    plots::PlotRenderer renderer(surface, {});
+    const std::vector<SurfacePoint> points = renderer.SplinePoints(c, plot.Frame.PlotArea);
+    ASSERT_EQ(points.size(), 50u);
+    for (const SurfacePoint& p : points) EXPECT_NEAR(p.Y, 320 - 0.75 * (p.X - 50), 1.0) << p.X;
+    EXPECT_EQ(points.back(), (SurfacePoint{450, 20}));
+}
+
 TEST(PlotCurves, SegmentPairsJoinOnlyTheirOwnTwoPoints) {
     plots::TRenderPlot plot = SimplePlot();
     plots::TRenderCurve& c = plot.Curves[0];
