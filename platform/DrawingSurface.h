@@ -5,12 +5,34 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qel::platform {
 
 // Style codes of a text run: 0 plain, 1 bold, 2 italic, 4 underlined, 5 the Symbol
 // face (its code points show Greek and mathematical characters).
 enum TextStyleCode : int32_t { tsPlain = 0, tsBold = 1, tsItalic = 2, tsUnderline = 4, tsSymbol = 5 };
+
+// A point of a polyline or polygon, in device pixels.
+struct SurfacePoint {
+    int32_t X = 0, Y = 0;
+    bool operator==(const SurfacePoint&) const = default;
+};
+
+// How a pen draws a line: a plain line, dots or dashes of the device's own pattern.
+enum class PenStyle : int32_t { Solid = 0, Dot = 1, Dash = 2 };
+// How shapes are filled: solid, the four hatches, or not at all.
+enum class BrushStyle : int32_t { Solid = 0, DiagonalCross, BackDiagonal, ForwardDiagonal, Cross, Hollow };
+
+// A font by face name, character height in pixels, style bits (1 bold, 2 italic,
+// 4 underline) and the angle of the text line in degrees, counter-clockwise.
+struct FontRequest {
+    std::string Face = "Arial";
+    int32_t HeightPixels = 13;
+    int32_t StyleBits = 0;
+    int32_t AngleDegrees = 0;
+    bool operator==(const FontRequest&) const = default;
+};
 
 class DrawingSurface {
 public:
@@ -32,6 +54,27 @@ public:
     virtual void InvertRect(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
     // Pixels per inch of the device (96 on a plain screen).
     virtual int32_t DotsPerInch() { return 96; }
+
+    // The operations of charts. Each has a plain fallback in terms of the ones above,
+    // so a surface that draws only mathematics still shows a chart in outline.
+    // A font of any face, height, style and angle; a turned text is drawn about its
+    // top-left corner, which DrawText places.
+    virtual void SelectFont(const FontRequest& font);
+    virtual void SetPen(uint32_t rgb, int32_t width, PenStyle style);
+    // The fill of polygons, ellipses and rectangles.
+    virtual void SetBrush(uint32_t, BrushStyle) {}
+    // Texts drawn on a white box of their own size, or on what lies beneath.
+    virtual void SetTextOpaque(bool) {}
+    virtual void DrawPolyline(const std::vector<SurfacePoint>& points);
+    // Outlined with the pen and filled with the brush.
+    virtual void DrawPolygon(const std::vector<SurfacePoint>& points);
+    virtual void DrawEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    virtual void DrawRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    // Fills without an outline.
+    virtual void FillRect(int32_t, int32_t, int32_t, int32_t, uint32_t) {}
+    // Nothing is drawn outside the rectangle until ResetClip.
+    virtual void SetClipRect(int32_t, int32_t, int32_t, int32_t) {}
+    virtual void ResetClip() {}
 };
 
 }  // namespace qel::platform

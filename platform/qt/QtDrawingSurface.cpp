@@ -12,7 +12,21 @@ QtDrawingSurface::QtDrawingSurface(QPainter& painter, int32_t dotsPerInch)
     painter_.setPen(QPen(colour_, std::max(1, dpi_ / 96)));
 }
 
+namespace {
+
+QColor FromRgb(uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+QPolygon ToPolygon(const std::vector<SurfacePoint>& points) {
+    QPolygon polygon;
+    polygon.reserve(static_cast<int>(points.size()));
+    for (const SurfacePoint& p : points) polygon << QPoint(p.X, p.Y);
+    return polygon;
+}
+
+}  // namespace
+
 void QtDrawingSurface::SetFont(int32_t sizePixels, int32_t style) {
+    angle_ = 0;
     font_ = QFont("Arial");
     font_.setPixelSize(std::max(1, std::clamp(sizePixels, 6, 28) * dpi_ / 96));
     symbol_ = style == tsSymbol;
@@ -40,8 +54,80 @@ void QtDrawingSurface::SetColor(uint32_t rgb) {
 
 void QtDrawingSurface::DrawText(int32_t x, int32_t y, const std::string& text) {
     painter_.setFont(font_);
-    painter_.drawText(QPoint(x, y + metrics_.ascent()), Shown(text));
+    const QString shown = Shown(text);
+    if (opaque_ && angle_ == 0)
+        painter_.fillRect(QRect(x, y, metrics_.horizontalAdvance(shown), metrics_.height()), Qt::white);
+    if (angle_ == 0) {
+        painter_.drawText(QPoint(x, y + metrics_.ascent()), shown);
+        return;
+    }
+    // A turned text turns about its top-left corner.
+    painter_.save();
+    painter_.translate(x, y);
+    painter_.rotate(-angle_);
+    if (opaque_) painter_.fillRect(QRect(0, 0, metrics_.horizontalAdvance(shown), metrics_.height()), Qt::white);
+    painter_.drawText(QPoint(0, metrics_.ascent()), shown);
+    painter_.restore();
 }
+
+void QtDrawingSurface::SelectFont(const FontRequest& font) {
+    font_ = QFont(QString::fromStdString(font.Face));
+    font_.setPixelSize(std::clamp(font.HeightPixels, 1, 2000));
+    symbol_ = font.Face == "Symbol";
+    font_.setBold(!symbol_ && (font.StyleBits & 1));
+    font_.setItalic(!symbol_ && (font.StyleBits & 2));
+    font_.setUnderline(!symbol_ && (font.StyleBits & 4));
+    if (symbol_) font_.setFamily("Arial");
+    angle_ = font.AngleDegrees;
+    painter_.setFont(font_);
+    metrics_ = QFontMetrics(font_, painter_.device());
+}
+
+void QtDrawingSurface::SetPen(uint32_t rgb, int32_t width, PenStyle style) {
+    colour_ = FromRgb(rgb);
+    QPen pen(colour_, std::max(0, width));
+    pen.setStyle(style == PenStyle::Dot ? Qt::DotLine : style == PenStyle::Dash ? Qt::DashLine : Qt::SolidLine);
+    painter_.setPen(pen);
+}
+
+void QtDrawingSurface::SetBrush(uint32_t rgb, BrushStyle style) {
+    Qt::BrushStyle pattern = Qt::SolidPattern;
+    switch (style) {
+        case BrushStyle::Solid: pattern = Qt::SolidPattern; break;
+        case BrushStyle::DiagonalCross: pattern = Qt::DiagCrossPattern; break;
+        case BrushStyle::BackDiagonal: pattern = Qt::BDiagPattern; break;
+        case BrushStyle::ForwardDiagonal: pattern = Qt::FDiagPattern; break;
+        case BrushStyle::Cross: pattern = Qt::CrossPattern; break;
+        case BrushStyle::Hollow: pattern = Qt::NoBrush; break;
+    }
+    painter_.setBrush(QBrush(FromRgb(rgb), pattern));
+}
+
+void QtDrawingSurface::DrawPolyline(const std::vector<SurfacePoint>& points) {
+    painter_.drawPolyline(ToPolygon(points));
+}
+
+void QtDrawingSurface::DrawPolygon(const std::vector<SurfacePoint>& points) {
+    painter_.drawPolygon(ToPolygon(points));
+}
+
+void QtDrawingSurface::DrawEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    painter_.drawEllipse(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+}
+
+void QtDrawingSurface::DrawRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    painter_.drawRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+}
+
+void QtDrawingSurface::FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t rgb) {
+    painter_.fillRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), FromRgb(rgb));
+}
+
+void QtDrawingSurface::SetClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    painter_.setClipRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+}
+
+void QtDrawingSurface::ResetClip() { painter_.setClipping(false); }
 
 void QtDrawingSurface::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { painter_.drawLine(x1, y1, x2, y2); }
 

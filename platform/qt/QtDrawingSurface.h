@@ -22,6 +22,17 @@ public:
     void FillCircle(int32_t cx, int32_t cy, int32_t radius) override;
     void InvertRect(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     int32_t DotsPerInch() override { return dpi_; }
+    void SelectFont(const FontRequest& font) override;
+    void SetPen(uint32_t rgb, int32_t width, PenStyle style) override;
+    void SetBrush(uint32_t rgb, BrushStyle style) override;
+    void SetTextOpaque(bool opaque) override { opaque_ = opaque; }
+    void DrawPolyline(const std::vector<SurfacePoint>& points) override;
+    void DrawPolygon(const std::vector<SurfacePoint>& points) override;
+    void DrawEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+    void DrawRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+    void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t rgb) override;
+    void SetClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+    void ResetClip() override;
 
 private:
     QString Shown(const std::string& text) const;
@@ -34,6 +45,9 @@ private:
     bool symbol_ = false;
     int32_t dpi_;
     QColor colour_{Qt::black};
+    // Chart text: the angle of the line of text and its background.
+    int32_t angle_ = 0;
+    bool opaque_ = false;
 };
 
 }  // namespace qel::platform

@@ -1,0 +1,37 @@
+#include "platform/DrawingSurface.h"
+
+namespace qel::platform {
+
+void DrawingSurface::SelectFont(const FontRequest& font) {
+    int32_t style = tsPlain;
+    if (font.Face == "Symbol") style = tsSymbol;
+    else if (font.StyleBits & 1) style = tsBold;
+    else if (font.StyleBits & 2) style = tsItalic;
+    else if (font.StyleBits & 4) style = tsUnderline;
+    SetFont(font.HeightPixels, style);
+}
+
+void DrawingSurface::SetPen(uint32_t rgb, int32_t, PenStyle) { SetColor(rgb); }
+
+void DrawingSurface::DrawPolyline(const std::vector<SurfacePoint>& points) {
+    for (std::size_t i = 1; i < points.size(); ++i)
+        DrawLine(points[i - 1].X, points[i - 1].Y, points[i].X, points[i].Y);
+}
+
+void DrawingSurface::DrawPolygon(const std::vector<SurfacePoint>& points) {
+    if (points.empty()) return;
+    std::vector<SurfacePoint> closed = points;
+    closed.push_back(points.front());
+    DrawPolyline(closed);
+}
+
+void DrawingSurface::DrawEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    DrawHalfEllipse(left, top, right, bottom, true);
+    DrawHalfEllipse(left, top, right, bottom, false);
+}
+
+void DrawingSurface::DrawRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    DrawPolygon({{left, top}, {right, top}, {right, bottom}, {left, bottom}});
+}
+
+}  // namespace qel::platform

@@ -1,0 +1,44 @@
+// The scale of a plot axis: values to pixels and the major ticks of linear and
+// logarithmic scales with their labels.
+#pragma once
+#include <cstdint>
+#include <string>
+#include "plots/render/PlotRenderInputs.h"
+
+namespace qel::plots {
+
+// Pixels never leave this range; an axis that cannot be mapped gives its top.
+inline constexpr int32_t PixelLimit = 32600;
+
+// log10 of x, with every x not above 0 taken as 1E-9.
+Extended Log10Clipped(Extended x);
+
+// The pixel of v on an axis drawn from origin over span pixels (negative for Y).
+int32_t ValueToPixel(const TRenderAxis& axis, int32_t origin, int32_t span, Extended v);
+
+// The whole decades a logarithmic axis spans.
+int32_t LogDecades(const TRenderAxis& axis);
+
+struct TTick {
+    Extended Value = 0;
+    bool Last = false;
+    bool Labelled = false;
+    int32_t Pixel = 0;
+    std::string Label;
+};
+
+// The ticks of one axis, first to last: Next until a tick is marked Last. The walk
+// always ends, also for scales without a usable span.
+class TickWalk {
+public:
+    TickWalk(const TRenderAxis& axis, int32_t origin, int32_t span);
+    TTick Next();
+
+private:
+    TRenderAxis axis_;
+    int32_t origin_, span_, decades_;
+    int32_t index_ = 0;
+    Extended previous_ = 0;
+};
+
+}  // namespace qel::plots
