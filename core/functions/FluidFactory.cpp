@@ -33,6 +33,8 @@ std::unique_ptr<TFluidObject> MakeFluidObject(int32_t index) {
         }
     }
     if (!object) {
+        // A user fluid whose file cannot be read keeps the reader's message.
+        if (ErrorCode > 0) return nullptr;
         bool named = index >= 0 && index <= MaxSubstanceIndex && !Substances[index].Name.empty();
         FailUnknownSubstance(named ? Substances[index].Name : std::to_string(index));
         return nullptr;

@@ -78,8 +78,9 @@ const TConstructor kBuiltinConstructors[BuiltinSubstanceCount + 1] = {
 
 std::unique_ptr<TFluidObject> BuildUserFluid(int32_t index) {
     const int32_t kind = Substances[index].Kind;
-    // Martin-Hou user fluids (.MHE) have no model in this build yet.
-    if (kind == skRealFluid || kind == skHighAccuracy) return nullptr;
+    if (kind == skRealFluid)
+        return std::unique_ptr<TFluidObject>(TMartinHouFluid::InitMartinHouUserFluid(index));
+    if (kind == skHighAccuracy) return nullptr;
     return InitIdealGasUserFluid(index);
 }
 

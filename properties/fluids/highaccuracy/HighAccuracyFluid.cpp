@@ -7,6 +7,7 @@
 #include "core/settings/Settings.h"
 #include "core/text/NumberFormat.h"
 #include "core/units/PropertyUnits.h"
+#include "properties/fluids/FluidPrandtl.h"
 #include "properties/fluids/highaccuracy/FlashState.h"
 
 namespace qel {
@@ -202,24 +203,7 @@ Extended THighAccuracyFluid::IsentropicIndex(const TPropertyInputs& inputs) {
     return cp / cv;
 }
 
-Extended THighAccuracyFluid::Prandtl(const TPropertyInputs& inputs) {
-    SetMessageParam(1, "Prandtl");
-    if (Checking) return FailureValue;
-    if (NumInputs != 2) {
-        ErrorCode = ErrNeedsTAndP;
-        return FailureValue;
-    }
-    const Extended mu = Viscosity(inputs);
-    if (ErrorCode > 0) return FailureValue;
-    Extended cp = SpecHeat(inputs);
-    if (ErrorCode > 0) return FailureValue;
-    Extended k = Conductivity(inputs);
-    if (ErrorCode > 0) return FailureValue;
-    // SI conductivity is in W/m-K while cp is per kJ.
-    if (!IsEnglishUnits()) k /= 1000;
-    if (IsMolar()) cp /= MolarWeight;
-    return mu * cp / k;
-}
+Extended THighAccuracyFluid::Prandtl(const TPropertyInputs& inputs) { return FluidPrandtl(*this, inputs, MolarWeight); }
 
 bool THighAccuracyFluid::SurfaceTensionTemperature(const TPropertyInputs& inputs, Extended& kelvin) {
     if (NumInputs != 1 || InputKinds[0] != piTemperature) {

@@ -8,9 +8,15 @@
 #include "core/functions/Substances.h"
 #include "core/text/NumberFormat.h"
 #include "core/units/PropertyUnits.h"
+#include "properties/fluids/martinhou/MartinHouCallScope.h"
 #include "properties/fluids/martinhou/MartinHouStateEvaluation.h"
 
 namespace qel {
+
+using martinhou_object::EnergyWanted;
+using martinhou_object::HasInput;
+using martinhou_object::RefuseTwoPhase;
+using martinhou_object::TSavedCall;
 
 namespace {
 
@@ -45,47 +51,6 @@ constexpr TMartinHouSubstance kSubstances[] = {
     {44, 21, 86.202L, true, None, None, None, None},                   // R407C
     {45, 22, 72.584L, true, None, None, None, None},                   // R410A
     {46, 23, 97.6L, true, None, None, None, None},                     // R404A
-};
-
-bool HasInput(const TFluidObject& object, TPropertyIndicator kind) {
-    return object.InputKinds[0] == kind || object.InputKinds[1] == kind;
-}
-
-// Energy wanted by the derived operations: u, or h when u is an input.
-int32_t EnergyWanted(const TFluidObject& object) { return HasInput(object, piIntEnergy) ? piEnthalpy : piIntEnergy; }
-
-// ErrTwoPhaseProperty for a wet state (0.001 < x < 0.999).
-bool RefuseTwoPhase(const char* property, Extended x) {
-    if (!(x > 0.001L && x < 0.999L)) return false;
-    SetMessageParam(1, property);
-    SetMessageParam(2, FormatNumber(x, TNumberFormat{FormatAutomatic, 4}));
-    ErrorCode = ErrTwoPhaseProperty;
-    return true;
-}
-
-// Puts the object's inputs, its Checking flag and the shared state back as they were.
-class TSavedCall {
-public:
-    explicit TSavedCall(TFluidObject& object)
-        : object_(object), kinds_(object.InputKinds), numInputs_(object.NumInputs), checking_(object.Checking),
-          state_(MartinHouState), lastSet_(LastStateDataSet) {}
-    ~TSavedCall() {
-        object_.InputKinds = kinds_;
-        object_.NumInputs = numInputs_;
-        object_.Checking = checking_;
-        MartinHouState = state_;
-        LastStateDataSet = lastSet_;
-    }
-    TSavedCall(const TSavedCall&) = delete;
-    TSavedCall& operator=(const TSavedCall&) = delete;
-
-private:
-    TFluidObject& object_;
-    std::array<TPropertyIndicator, 3> kinds_;
-    int32_t numInputs_;
-    uint8_t checking_;
-    std::array<Extended, 11> state_;
-    int32_t lastSet_;
 };
 
 }  // namespace

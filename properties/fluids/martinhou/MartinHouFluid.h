@@ -14,6 +14,9 @@ public:
     // The object of a built-in substance index (R11 ... R404A); nullptr for any other
     // index or when memory runs out.
     static TMartinHouFluid* InitMartinHouFluid(int32_t substanceIndex);
+    // The object of a user fluid registered from a .MHE file (substance index 63..140);
+    // nullptr with ErrorCode set when its file cannot be read whole.
+    static TMartinHouFluid* InitMartinHouUserFluid(int32_t substanceIndex);
 
     Extended IsIdealGas() override { return 0; }
     Extended MolarMass() override { return MolarWeight; }
@@ -30,6 +33,15 @@ public:
     Extended SpecHeat(const TPropertyInputs& inputs) override;
     Extended IsentropicIndex(const TPropertyInputs& inputs) override;
     Extended VolExpCoef(const TPropertyInputs& inputs) override;
+    // Single-phase viscosity and conductivity from the record's transport elements.
+    Extended Viscosity(const TPropertyInputs& inputs) override;
+    Extended Conductivity(const TPropertyInputs& inputs) override;
+    Extended Prandtl(const TPropertyInputs& inputs) override;
+    Extended SurfaceTension(const TPropertyInputs& inputs) override;
+    // Diagram data of the property-plot dialog: values of the families of lines and
+    // the points of one line, in the user's units.
+    void PlotData(int32_t request, int32_t& n, TPlotValues& values, int32_t& count, std::vector<Extended>& xs,
+                  std::vector<Extended>& ys) override;
     // cv by a difference of u at constant volume from the state left by the call before.
     virtual Extended Cv(const TPropertyInputs& inputs);
 
@@ -42,6 +54,8 @@ public:
 protected:
     // Makes this object's fluid the current one.
     void SelectFluid() const;
+    // The driver of Viscosity and Conductivity.
+    Extended TransportProperty(bool conductivity, const TPropertyInputs& inputs);
     // Selects the fluid, evaluates the state for wanted and returns its entry.
     Extended StateValue(int32_t wanted, const TPropertyInputs& inputs, bool checking);
 };

@@ -54,6 +54,32 @@ const TMartinHouElement kSet1[] = {
     {43, 0.02892682L},  // R11-critical.md: COMPUTED: vc = 1/Af
     {44, 0.0L},  // R11.md: SOURCED
     {45, 0.0L},  // R11.md: SOURCED
+    {66, 1.0L},  // handbook R11: SOURCED: handbook gas viscosity re-expressed exactly
+    {67, 203.15L},  // handbook R11: SOURCED: handbook gas viscosity re-expressed exactly
+    {68, 1273.15L},  // handbook R11: SOURCED: handbook gas viscosity re-expressed exactly
+    {69, 4.3547e-07L},  // handbook R11: SOURCED: handbook gas viscosity re-expressed exactly
+    {70, 0.000511161L},  // handbook R11: SOURCED: handbook gas viscosity re-expressed exactly
+    {71, -0.050128L},  // handbook R11: SOURCED: handbook gas viscosity re-expressed exactly
+    {72, 0.0L},  // handbook R11: SOURCED: handbook gas viscosity re-expressed exactly
+    {73, 283.0L},  // handbook R11: DERIVED: fitted to the handbook liquid viscosity within 1 % over 283 to 437 K
+    {74, 437.0L},  // handbook R11: DERIVED: fitted to the handbook liquid viscosity within 1 % over 283 to 437 K
+    {75, 5096.469047689056L},  // handbook R11: DERIVED: fitted to the handbook liquid viscosity within 1 % over 283 to 437 K
+    {76, -32.762269869855714L},  // handbook R11: DERIVED: fitted to the handbook liquid viscosity within 1 % over 283 to 437 K
+    {77, 0.07469270297199895L},  // handbook R11: DERIVED: fitted to the handbook liquid viscosity within 1 % over 283 to 437 K
+    {78, -5.8392753103013605e-05L},  // handbook R11: DERIVED: fitted to the handbook liquid viscosity within 1 % over 283 to 437 K
+    {82, 2.0L},  // handbook R11: SOURCED: handbook gas conductivity re-expressed exactly
+    {83, 203.15L},  // handbook R11: SOURCED: handbook gas conductivity re-expressed exactly
+    {84, 1273.15L},  // handbook R11: SOURCED: handbook gas conductivity re-expressed exactly
+    {85, -0.0044847357520000014L},  // handbook R11: SOURCED: handbook gas conductivity re-expressed exactly
+    {86, 4.112208e-05L},  // handbook R11: SOURCED: handbook gas conductivity re-expressed exactly
+    {87, 0.0L},  // handbook R11: SOURCED: handbook gas conductivity re-expressed exactly
+    {88, 0.0L},  // handbook R11: SOURCED: handbook gas conductivity re-expressed exactly
+    {89, 203.15L},  // handbook R11: SOURCED: handbook liquid conductivity re-expressed exactly
+    {90, 471.16L},  // handbook R11: SOURCED: handbook liquid conductivity re-expressed exactly
+    {91, 0.17125515L},  // handbook R11: SOURCED: handbook liquid conductivity re-expressed exactly
+    {92, -0.000281L},  // handbook R11: SOURCED: handbook liquid conductivity re-expressed exactly
+    {93, 0.0L},  // handbook R11: SOURCED: handbook liquid conductivity re-expressed exactly
+    {94, 0.0L},  // handbook R11: SOURCED: handbook liquid conductivity re-expressed exactly
 };
 
 // Data set 2, R12.
@@ -104,6 +130,32 @@ const TMartinHouElement kSet2[] = {
     {43, 0.02870264L},  // R12-critical.md: COMPUTED: vc = 1/Af
     {44, 0.0L},  // R12.md: SOURCED
     {45, 0.0L},  // R12.md: SOURCED
+    {66, 1.0L},  // handbook R12: SOURCED: handbook gas viscosity re-expressed exactly
+    {67, 183.15L},  // handbook R12: SOURCED: handbook gas viscosity re-expressed exactly
+    {68, 1273.15L},  // handbook R12: SOURCED: handbook gas viscosity re-expressed exactly
+    {69, 7.5309e-07L},  // handbook R12: SOURCED: handbook gas viscosity re-expressed exactly
+    {70, 0.00018896899999999999L},  // handbook R12: SOURCED: handbook gas viscosity re-expressed exactly
+    {71, -0.0008037859999999999L},  // handbook R12: SOURCED: handbook gas viscosity re-expressed exactly
+    {72, 0.0L},  // handbook R12: SOURCED: handbook gas viscosity re-expressed exactly
+    {73, 222.0L},  // handbook R12: DERIVED: fitted to the handbook liquid viscosity within 1 % over 222 to 339 K
+    {74, 339.0L},  // handbook R12: DERIVED: fitted to the handbook liquid viscosity within 1 % over 222 to 339 K
+    {75, 5245.245571898306L},  // handbook R12: DERIVED: fitted to the handbook liquid viscosity within 1 % over 222 to 339 K
+    {76, -43.57204763212122L},  // handbook R12: DERIVED: fitted to the handbook liquid viscosity within 1 % over 222 to 339 K
+    {77, 0.12793566578267104L},  // handbook R12: DERIVED: fitted to the handbook liquid viscosity within 1 % over 222 to 339 K
+    {78, -0.00012869445255929781L},  // handbook R12: DERIVED: fitted to the handbook liquid viscosity within 1 % over 222 to 339 K
+    {82, 1.0L},  // handbook R12: SOURCED: handbook gas conductivity re-expressed exactly
+    {83, 183.15L},  // handbook R12: SOURCED: handbook gas conductivity re-expressed exactly
+    {84, 1273.15L},  // handbook R12: SOURCED: handbook gas conductivity re-expressed exactly
+    {85, 313.34095104303805L},  // handbook R12: SOURCED: handbook gas conductivity re-expressed exactly
+    {86, 296796.28407751705L},  // handbook R12: SOURCED: handbook gas conductivity re-expressed exactly
+    {87, 43405530.16545842L},  // handbook R12: SOURCED: handbook gas conductivity re-expressed exactly
+    {88, 0.0L},  // handbook R12: SOURCED: handbook gas conductivity re-expressed exactly
+    {89, 183.15L},  // handbook R12: SOURCED: handbook liquid conductivity re-expressed exactly
+    {90, 385.15L},  // handbook R12: SOURCED: handbook liquid conductivity re-expressed exactly
+    {91, 0.17827289999999998L},  // handbook R12: SOURCED: handbook liquid conductivity re-expressed exactly
+    {92, -0.000366L},  // handbook R12: SOURCED: handbook liquid conductivity re-expressed exactly
+    {93, 0.0L},  // handbook R12: SOURCED: handbook liquid conductivity re-expressed exactly
+    {94, 0.0L},  // handbook R12: SOURCED: handbook liquid conductivity re-expressed exactly
 };
 
 // Data set 3, R13.
@@ -154,6 +206,32 @@ const TMartinHouElement kSet3[] = {
     {43, 0.0277239L},  // R13-critical.md: COMPUTED: vc = 1/Af
     {44, 0.0L},  // R13.md: SOURCED
     {45, 0.0L},  // R13.md: SOURCED
+    {66, 1.0L},  // handbook R13: SOURCED: handbook gas viscosity re-expressed exactly
+    {67, 92.15L},  // handbook R13: SOURCED: handbook gas viscosity re-expressed exactly
+    {68, 1273.15L},  // handbook R13: SOURCED: handbook gas viscosity re-expressed exactly
+    {69, 4.1108e-07L},  // handbook R13: SOURCED: handbook gas viscosity re-expressed exactly
+    {70, 0.00032850999999999996L},  // handbook R13: SOURCED: handbook gas viscosity re-expressed exactly
+    {71, -0.027963L},  // handbook R13: SOURCED: handbook gas viscosity re-expressed exactly
+    {72, 0.0L},  // handbook R13: SOURCED: handbook gas viscosity re-expressed exactly
+    {73, 177.0L},  // handbook R13: DERIVED: fitted to the handbook liquid viscosity within 1 % over 177 to 268 K
+    {74, 268.0L},  // handbook R13: DERIVED: fitted to the handbook liquid viscosity within 1 % over 177 to 268 K
+    {75, 4804.569004430599L},  // handbook R13: DERIVED: fitted to the handbook liquid viscosity within 1 % over 177 to 268 K
+    {76, -50.67414337235794L},  // handbook R13: DERIVED: fitted to the handbook liquid viscosity within 1 % over 177 to 268 K
+    {77, 0.18825195709670883L},  // handbook R13: DERIVED: fitted to the handbook liquid viscosity within 1 % over 177 to 268 K
+    {78, -0.00023934497553201284L},  // handbook R13: DERIVED: fitted to the handbook liquid viscosity within 1 % over 177 to 268 K
+    {82, 1.0L},  // handbook R13: SOURCED: handbook gas conductivity re-expressed exactly
+    {83, 92.15L},  // handbook R13: SOURCED: handbook gas conductivity re-expressed exactly
+    {84, 1273.15L},  // handbook R13: SOURCED: handbook gas conductivity re-expressed exactly
+    {85, 394.5134981926474L},  // handbook R13: SOURCED: handbook gas conductivity re-expressed exactly
+    {86, 167939.92685878795L},  // handbook R13: SOURCED: handbook gas conductivity re-expressed exactly
+    {87, 42432150.45080851L},  // handbook R13: SOURCED: handbook gas conductivity re-expressed exactly
+    {88, 0.0L},  // handbook R13: SOURCED: handbook gas conductivity re-expressed exactly
+    {89, 92.15L},  // handbook R13: SOURCED: handbook liquid conductivity re-expressed exactly
+    {90, 301.95L},  // handbook R13: SOURCED: handbook liquid conductivity re-expressed exactly
+    {91, 0.1922843L},  // handbook R13: SOURCED: handbook liquid conductivity re-expressed exactly
+    {92, -0.000522L},  // handbook R13: SOURCED: handbook liquid conductivity re-expressed exactly
+    {93, 0.0L},  // handbook R13: SOURCED: handbook liquid conductivity re-expressed exactly
+    {94, 0.0L},  // handbook R13: SOURCED: handbook liquid conductivity re-expressed exactly
 };
 
 // Data set 4, R14.
@@ -204,6 +282,27 @@ const TMartinHouElement kSet4[] = {
     {43, 0.02560164L},  // R14-critical.md: COMPUTED: vc = 1/Af
     {44, 0.0L},  // R14.md: SOURCED
     {45, 0.0L},  // R14.md: SOURCED
+    {66, 1.0L},  // handbook R14: SOURCED: handbook gas viscosity re-expressed exactly
+    {67, 88.25L},  // handbook R14: SOURCED: handbook gas viscosity re-expressed exactly
+    {68, 1273.15L},  // handbook R14: SOURCED: handbook gas viscosity re-expressed exactly
+    {69, 6.4625e-07L},  // handbook R14: SOURCED: handbook gas viscosity re-expressed exactly
+    {70, 0.000103L},  // handbook R14: SOURCED: handbook gas viscosity re-expressed exactly
+    {71, -3.42714e-06L},  // handbook R14: SOURCED: handbook gas viscosity re-expressed exactly
+    {72, 0.0L},  // handbook R14: SOURCED: handbook gas viscosity re-expressed exactly
+    {73, -999.0L},  // handbook R14: no liquid viscosity in the handbook
+    {82, 2.0L},  // handbook R14: SOURCED: handbook gas conductivity re-expressed exactly
+    {83, 88.25L},  // handbook R14: SOURCED: handbook gas conductivity re-expressed exactly
+    {84, 1273.15L},  // handbook R14: SOURCED: handbook gas conductivity re-expressed exactly
+    {85, -0.006209314965000002L},  // handbook R14: SOURCED: handbook gas conductivity re-expressed exactly
+    {86, 7.40511e-05L},  // handbook R14: SOURCED: handbook gas conductivity re-expressed exactly
+    {87, 0.0L},  // handbook R14: SOURCED: handbook gas conductivity re-expressed exactly
+    {88, 0.0L},  // handbook R14: SOURCED: handbook gas conductivity re-expressed exactly
+    {89, 88.25L},  // handbook R14: SOURCED: handbook liquid conductivity re-expressed exactly
+    {90, 227.45L},  // handbook R14: SOURCED: handbook liquid conductivity re-expressed exactly
+    {91, 0.21553479999999997L},  // handbook R14: SOURCED: handbook liquid conductivity re-expressed exactly
+    {92, -0.000792L},  // handbook R14: SOURCED: handbook liquid conductivity re-expressed exactly
+    {93, 0.0L},  // handbook R14: SOURCED: handbook liquid conductivity re-expressed exactly
+    {94, 0.0L},  // handbook R14: SOURCED: handbook liquid conductivity re-expressed exactly
 };
 
 // Data set 5, R22.
@@ -254,6 +353,32 @@ const TMartinHouElement kSet5[] = {
     {43, 0.03052503L},  // R22-critical.md: COMPUTED: vc = 1/Af
     {44, 0.0L},  // R22.md: SOURCED
     {45, 0.0L},  // R22.md: SOURCED
+    {66, 1.0L},  // handbook R22: SOURCED: handbook gas viscosity re-expressed exactly
+    {67, 123.15L},  // handbook R22: SOURCED: handbook gas viscosity re-expressed exactly
+    {68, 1273.15L},  // handbook R22: SOURCED: handbook gas viscosity re-expressed exactly
+    {69, 6.1943e-07L},  // handbook R22: SOURCED: handbook gas viscosity re-expressed exactly
+    {70, 0.00023955099999999998L},  // handbook R22: SOURCED: handbook gas viscosity re-expressed exactly
+    {71, -0.00760574L},  // handbook R22: SOURCED: handbook gas viscosity re-expressed exactly
+    {72, 0.0L},  // handbook R22: SOURCED: handbook gas viscosity re-expressed exactly
+    {73, 203.0L},  // handbook R22: DERIVED: fitted to the handbook liquid viscosity within 1 % over 203 to 335 K
+    {74, 335.0L},  // handbook R22: DERIVED: fitted to the handbook liquid viscosity within 1 % over 203 to 335 K
+    {75, 4023.0498815226565L},  // handbook R22: DERIVED: fitted to the handbook liquid viscosity within 1 % over 203 to 335 K
+    {76, -34.46904655259658L},  // handbook R22: DERIVED: fitted to the handbook liquid viscosity within 1 % over 203 to 335 K
+    {77, 0.10609650899663323L},  // handbook R22: DERIVED: fitted to the handbook liquid viscosity within 1 % over 203 to 335 K
+    {78, -0.00011230147805646058L},  // handbook R22: DERIVED: fitted to the handbook liquid viscosity within 1 % over 203 to 335 K
+    {82, 2.0L},  // handbook R22: SOURCED: handbook gas conductivity re-expressed exactly
+    {83, 123.15L},  // handbook R22: SOURCED: handbook gas conductivity re-expressed exactly
+    {84, 1273.15L},  // handbook R22: SOURCED: handbook gas conductivity re-expressed exactly
+    {85, -0.007L},  // handbook R22: SOURCED: handbook gas conductivity re-expressed exactly
+    {86, 6e-05L},  // handbook R22: SOURCED: handbook gas conductivity re-expressed exactly
+    {87, 0.0L},  // handbook R22: SOURCED: handbook gas conductivity re-expressed exactly
+    {88, 0.0L},  // handbook R22: SOURCED: handbook gas conductivity re-expressed exactly
+    {89, 123.15L},  // handbook R22: SOURCED: handbook liquid conductivity re-expressed exactly
+    {90, 369.15L},  // handbook R22: SOURCED: handbook liquid conductivity re-expressed exactly
+    {91, 0.23530924999999997L},  // handbook R22: SOURCED: handbook liquid conductivity re-expressed exactly
+    {92, -0.000495L},  // handbook R22: SOURCED: handbook liquid conductivity re-expressed exactly
+    {93, 0.0L},  // handbook R22: SOURCED: handbook liquid conductivity re-expressed exactly
+    {94, 0.0L},  // handbook R22: SOURCED: handbook liquid conductivity re-expressed exactly
 };
 
 // Data set 6, R114.
@@ -304,6 +429,32 @@ const TMartinHouElement kSet6[] = {
     {43, 0.02753304L},  // R114-critical.md: COMPUTED: vc = 1/Af
     {44, 0.0L},  // R114.md: SOURCED
     {45, 0.0L},  // R114.md: SOURCED
+    {66, 1.0L},  // handbook R114: SOURCED: handbook gas viscosity re-expressed exactly
+    {67, 179.15L},  // handbook R114: SOURCED: handbook gas viscosity re-expressed exactly
+    {68, 1273.15L},  // handbook R114: SOURCED: handbook gas viscosity re-expressed exactly
+    {69, 5.1357e-07L},  // handbook R114: SOURCED: handbook gas viscosity re-expressed exactly
+    {70, 0.000434124L},  // handbook R114: SOURCED: handbook gas viscosity re-expressed exactly
+    {71, -0.041996L},  // handbook R114: SOURCED: handbook gas viscosity re-expressed exactly
+    {72, 0.0L},  // handbook R114: SOURCED: handbook gas viscosity re-expressed exactly
+    {73, 251.0L},  // handbook R114: DERIVED: fitted to the handbook liquid viscosity within 1 % over 251 to 357 K
+    {74, 357.0L},  // handbook R114: DERIVED: fitted to the handbook liquid viscosity within 1 % over 251 to 357 K
+    {75, 11423.637891840473L},  // handbook R114: DERIVED: fitted to the handbook liquid viscosity within 1 % over 251 to 357 K
+    {76, -91.88623148185974L},  // handbook R114: DERIVED: fitted to the handbook liquid viscosity within 1 % over 251 to 357 K
+    {77, 0.2557064765412959L},  // handbook R114: DERIVED: fitted to the handbook liquid viscosity within 1 % over 251 to 357 K
+    {78, -0.00024209966684805392L},  // handbook R114: DERIVED: fitted to the handbook liquid viscosity within 1 % over 251 to 357 K
+    {82, 2.0L},  // handbook R114: DERIVED: fitted to the handbook gas conductivity within 1 % over 204 to 404 K
+    {83, 204.0L},  // handbook R114: DERIVED: fitted to the handbook gas conductivity within 1 % over 204 to 404 K
+    {84, 404.0L},  // handbook R114: DERIVED: fitted to the handbook gas conductivity within 1 % over 204 to 404 K
+    {85, -0.020270967728627007L},  // handbook R114: DERIVED: fitted to the handbook gas conductivity within 1 % over 204 to 404 K
+    {86, 0.00018079883772011883L},  // handbook R114: DERIVED: fitted to the handbook gas conductivity within 1 % over 204 to 404 K
+    {87, -3.749210774669135e-07L},  // handbook R114: DERIVED: fitted to the handbook gas conductivity within 1 % over 204 to 404 K
+    {88, 3.7964539313252653e-10L},  // handbook R114: DERIVED: fitted to the handbook gas conductivity within 1 % over 204 to 404 K
+    {89, 179.15L},  // handbook R114: SOURCED: handbook liquid conductivity re-expressed exactly
+    {90, 418.85L},  // handbook R114: SOURCED: handbook liquid conductivity re-expressed exactly
+    {91, 0.14229215L},  // handbook R114: SOURCED: handbook liquid conductivity re-expressed exactly
+    {92, -0.000261L},  // handbook R114: SOURCED: handbook liquid conductivity re-expressed exactly
+    {93, 0.0L},  // handbook R114: SOURCED: handbook liquid conductivity re-expressed exactly
+    {94, 0.0L},  // handbook R114: SOURCED: handbook liquid conductivity re-expressed exactly
 };
 
 // Data set 7, R500.
@@ -354,6 +505,26 @@ const TMartinHouElement kSet7[] = {
     {43, 0.03225806L},  // R500-critical.md: COMPUTED: vc = 1/Af
     {44, 0.0L},  // R500.md: SOURCED
     {45, 0.0L},  // R500.md: SOURCED
+    {66, 2.0L},  // handbook R500: SOURCED: handbook gas viscosity re-expressed exactly
+    {67, 114.15L},  // handbook R500: SOURCED: handbook gas viscosity re-expressed exactly
+    {68, 1273.15L},  // handbook R500: SOURCED: handbook gas viscosity re-expressed exactly
+    {69, -2228410.0L},  // handbook R500: SOURCED: handbook gas viscosity re-expressed exactly
+    {70, 52918.0L},  // handbook R500: SOURCED: handbook gas viscosity re-expressed exactly
+    {71, -15.7563L},  // handbook R500: SOURCED: handbook gas viscosity re-expressed exactly
+    {72, 0.0L},  // handbook R500: SOURCED: handbook gas viscosity re-expressed exactly
+    {73, 114.15L},  // handbook R500: DERIVED: fitted to the handbook liquid viscosity within 1 % over 114.15 to 262 K
+    {74, 262.0L},  // handbook R500: DERIVED: fitted to the handbook liquid viscosity within 1 % over 114.15 to 262 K
+    {75, 14994.1357221908L},  // handbook R500: DERIVED: fitted to the handbook liquid viscosity within 1 % over 114.15 to 262 K
+    {76, -166.42498515108335L},  // handbook R500: DERIVED: fitted to the handbook liquid viscosity within 1 % over 114.15 to 262 K
+    {77, 0.6399127119459408L},  // handbook R500: DERIVED: fitted to the handbook liquid viscosity within 1 % over 114.15 to 262 K
+    {78, -0.0008368945295793986L},  // handbook R500: DERIVED: fitted to the handbook liquid viscosity within 1 % over 114.15 to 262 K
+    {83, -999.0L},  // handbook R500: no gas conductivity in the handbook
+    {89, 114.15L},  // handbook R500: SOURCED: handbook liquid conductivity re-expressed exactly
+    {90, 378.65L},  // handbook R500: SOURCED: handbook liquid conductivity re-expressed exactly
+    {91, 0.19222109999999998L},  // handbook R500: SOURCED: handbook liquid conductivity re-expressed exactly
+    {92, -0.000394L},  // handbook R500: SOURCED: handbook liquid conductivity re-expressed exactly
+    {93, 0.0L},  // handbook R500: SOURCED: handbook liquid conductivity re-expressed exactly
+    {94, 0.0L},  // handbook R500: SOURCED: handbook liquid conductivity re-expressed exactly
 };
 
 // Data set 8, R502.
@@ -404,6 +575,32 @@ const TMartinHouElement kSet8[] = {
     {43, 0.02857143L},  // R502-critical.md: COMPUTED: vc = 1/Af
     {44, 0.0L},  // R502.md: SOURCED
     {45, 0.0L},  // R502.md: SOURCED
+    {66, 1.0L},  // handbook R502: SOURCED: handbook gas viscosity re-expressed exactly
+    {67, 203.15L},  // handbook R502: SOURCED: handbook gas viscosity re-expressed exactly
+    {68, 1273.15L},  // handbook R502: SOURCED: handbook gas viscosity re-expressed exactly
+    {69, 6.996999999999999e-07L},  // handbook R502: SOURCED: handbook gas viscosity re-expressed exactly
+    {70, 0.00019277L},  // handbook R502: SOURCED: handbook gas viscosity re-expressed exactly
+    {71, 2.0393999999999998e-05L},  // handbook R502: SOURCED: handbook gas viscosity re-expressed exactly
+    {72, 0.0L},  // handbook R502: SOURCED: handbook gas viscosity re-expressed exactly
+    {73, 270.0L},  // handbook R502: DERIVED: fitted to the handbook liquid viscosity within 1 % over 270 to 355.35 K
+    {74, 355.35L},  // handbook R502: DERIVED: fitted to the handbook liquid viscosity within 1 % over 270 to 355.35 K
+    {75, -1525.9926866589099L},  // handbook R502: DERIVED: fitted to the handbook liquid viscosity within 1 % over 270 to 355.35 K
+    {76, 21.14073978543557L},  // handbook R502: DERIVED: fitted to the handbook liquid viscosity within 1 % over 270 to 355.35 K
+    {77, -0.07757612522319562L},  // handbook R502: DERIVED: fitted to the handbook liquid viscosity within 1 % over 270 to 355.35 K
+    {78, 8.682072622363414e-05L},  // handbook R502: DERIVED: fitted to the handbook liquid viscosity within 1 % over 270 to 355.35 K
+    {82, 2.0L},  // handbook R502: SOURCED: handbook gas conductivity re-expressed exactly
+    {83, 203.15L},  // handbook R502: SOURCED: handbook gas conductivity re-expressed exactly
+    {84, 1273.15L},  // handbook R502: SOURCED: handbook gas conductivity re-expressed exactly
+    {85, -0.01118L},  // handbook R502: SOURCED: handbook gas conductivity re-expressed exactly
+    {86, 0.000125755L},  // handbook R502: SOURCED: handbook gas conductivity re-expressed exactly
+    {87, -2.68221e-07L},  // handbook R502: SOURCED: handbook gas conductivity re-expressed exactly
+    {88, 3.44533e-10L},  // handbook R502: SOURCED: handbook gas conductivity re-expressed exactly
+    {89, 203.15L},  // handbook R502: SOURCED: handbook liquid conductivity re-expressed exactly
+    {90, 355.35L},  // handbook R502: SOURCED: handbook liquid conductivity re-expressed exactly
+    {91, 0.18100165000000001L},  // handbook R502: SOURCED: handbook liquid conductivity re-expressed exactly
+    {92, -0.000391L},  // handbook R502: SOURCED: handbook liquid conductivity re-expressed exactly
+    {93, 0.0L},  // handbook R502: SOURCED: handbook liquid conductivity re-expressed exactly
+    {94, 0.0L},  // handbook R502: SOURCED: handbook liquid conductivity re-expressed exactly
 };
 
 // Data set 9, R134a.
@@ -530,6 +727,32 @@ const TMartinHouElement kSet10[] = {
     {43, 0.06867509L},  // R717.md: SOURCED: reference EOS critical state (rounded)
     {44, 0.0L},  // R717.md: COMPUTED: layout
     {45, 0.0L},  // R717.md: COMPUTED: layout
+    {66, 1.0L},  // handbook R717: DERIVED: fitted to the handbook gas viscosity within 1 % over 195.49 to 811 K
+    {67, 195.49L},  // handbook R717: DERIVED: fitted to the handbook gas viscosity within 1 % over 195.49 to 811 K
+    {68, 811.0L},  // handbook R717: DERIVED: fitted to the handbook gas viscosity within 1 % over 195.49 to 811 K
+    {69, 4.2926275452959465e-07L},  // handbook R717: DERIVED: fitted to the handbook gas viscosity within 1 % over 195.49 to 811 K
+    {70, 0.0004829447623192778L},  // handbook R717: DERIVED: fitted to the handbook gas viscosity within 1 % over 195.49 to 811 K
+    {71, -0.03167786471094167L},  // handbook R717: DERIVED: fitted to the handbook gas viscosity within 1 % over 195.49 to 811 K
+    {72, 0.0L},  // handbook R717: DERIVED: fitted to the handbook gas viscosity within 1 % over 195.49 to 811 K
+    {73, 226.0L},  // handbook R717: DERIVED: fitted to the handbook liquid viscosity within 1 % over 226 to 405.5 K
+    {74, 405.5L},  // handbook R717: DERIVED: fitted to the handbook liquid viscosity within 1 % over 226 to 405.5 K
+    {75, 2041.5185056315763L},  // handbook R717: DERIVED: fitted to the handbook liquid viscosity within 1 % over 226 to 405.5 K
+    {76, -13.225345301367891L},  // handbook R717: DERIVED: fitted to the handbook liquid viscosity within 1 % over 226 to 405.5 K
+    {77, 0.029980649076575945L},  // handbook R717: DERIVED: fitted to the handbook liquid viscosity within 1 % over 226 to 405.5 K
+    {78, -2.3380157988368132e-05L},  // handbook R717: DERIVED: fitted to the handbook liquid viscosity within 1 % over 226 to 405.5 K
+    {82, 2.0L},  // handbook R717: DERIVED: fitted to the handbook gas conductivity within 1 % over 195.49 to 580 K
+    {83, 195.49L},  // handbook R717: DERIVED: fitted to the handbook gas conductivity within 1 % over 195.49 to 580 K
+    {84, 580.0L},  // handbook R717: DERIVED: fitted to the handbook gas conductivity within 1 % over 195.49 to 580 K
+    {85, 0.014294507125834388L},  // handbook R717: DERIVED: fitted to the handbook gas conductivity within 1 % over 195.49 to 580 K
+    {86, -5.578504423465826e-05L},  // handbook R717: DERIVED: fitted to the handbook gas conductivity within 1 % over 195.49 to 580 K
+    {87, 3.6410164930430456e-07L},  // handbook R717: DERIVED: fitted to the handbook gas conductivity within 1 % over 195.49 to 580 K
+    {88, -2.1528200393556586e-10L},  // handbook R717: DERIVED: fitted to the handbook gas conductivity within 1 % over 195.49 to 580 K
+    {89, 195.49L},  // handbook R717: SOURCED: handbook liquid conductivity re-expressed exactly
+    {90, 405.5L},  // handbook R717: SOURCED: handbook liquid conductivity re-expressed exactly
+    {91, 1.1713L},  // handbook R717: SOURCED: handbook liquid conductivity re-expressed exactly
+    {92, -0.002315L},  // handbook R717: SOURCED: handbook liquid conductivity re-expressed exactly
+    {93, 0.0L},  // handbook R717: SOURCED: handbook liquid conductivity re-expressed exactly
+    {94, 0.0L},  // handbook R717: SOURCED: handbook liquid conductivity re-expressed exactly
 };
 
 // Data set 11, R123.
@@ -580,6 +803,10 @@ const TMartinHouElement kSet11[] = {
     {43, 0.02912428L},  // R123.md: SOURCED: reference EOS critical state (rounded)
     {44, 0.0L},  // R123.md: COMPUTED: layout
     {45, 0.0L},  // R123.md: COMPUTED: layout
+    {67, -999.0L},  // no source: no source of transport data found
+    {73, -999.0L},  // no source: no source of transport data found
+    {83, -999.0L},  // no source: no source of transport data found
+    {89, -999.0L},  // no source: no source of transport data found
 };
 
 // Data set 15, R290.
@@ -630,6 +857,32 @@ const TMartinHouElement kSet15[] = {
     {43, 0.0726533L},  // R290.md: SOURCED: reference EOS critical state (rounded)
     {44, 0.0L},  // R290.md: COMPUTED: layout
     {45, 0.0L},  // R290.md: COMPUTED: layout
+    {66, 2.0L},  // handbook R290: DERIVED: fitted to the handbook gas viscosity within 1 % over 151 to 387 K
+    {67, 151.0L},  // handbook R290: DERIVED: fitted to the handbook gas viscosity within 1 % over 151 to 387 K
+    {68, 387.0L},  // handbook R290: DERIVED: fitted to the handbook gas viscosity within 1 % over 151 to 387 K
+    {69, 5075305.681714297L},  // handbook R290: DERIVED: fitted to the handbook gas viscosity within 1 % over 151 to 387 K
+    {70, -22379.240630426528L},  // handbook R290: DERIVED: fitted to the handbook gas viscosity within 1 % over 151 to 387 K
+    {71, 165.63083852637828L},  // handbook R290: DERIVED: fitted to the handbook gas viscosity within 1 % over 151 to 387 K
+    {72, -0.1855062152587251L},  // handbook R290: DERIVED: fitted to the handbook gas viscosity within 1 % over 151 to 387 K
+    {73, 224.0L},  // handbook R290: DERIVED: fitted to the handbook liquid viscosity within 1 % over 224 to 369.82 K
+    {74, 369.82L},  // handbook R290: DERIVED: fitted to the handbook liquid viscosity within 1 % over 224 to 369.82 K
+    {75, 1748.3756944778793L},  // handbook R290: DERIVED: fitted to the handbook liquid viscosity within 1 % over 224 to 369.82 K
+    {76, -12.99976386055588L},  // handbook R290: DERIVED: fitted to the handbook liquid viscosity within 1 % over 224 to 369.82 K
+    {77, 0.034733903137031764L},  // handbook R290: DERIVED: fitted to the handbook liquid viscosity within 1 % over 224 to 369.82 K
+    {78, -3.2037590742414904e-05L},  // handbook R290: DERIVED: fitted to the handbook liquid viscosity within 1 % over 224 to 369.82 K
+    {82, 2.0L},  // handbook R290: DERIVED: fitted to the handbook gas conductivity within 1 % over 143.15 to 575 K
+    {83, 143.15L},  // handbook R290: DERIVED: fitted to the handbook gas conductivity within 1 % over 143.15 to 575 K
+    {84, 575.0L},  // handbook R290: DERIVED: fitted to the handbook gas conductivity within 1 % over 143.15 to 575 K
+    {85, 0.002239368027115202L},  // handbook R290: DERIVED: fitted to the handbook gas conductivity within 1 % over 143.15 to 575 K
+    {86, 1.5129748572162858e-05L},  // handbook R290: DERIVED: fitted to the handbook gas conductivity within 1 % over 143.15 to 575 K
+    {87, 2.2505764977835263e-07L},  // handbook R290: DERIVED: fitted to the handbook gas conductivity within 1 % over 143.15 to 575 K
+    {88, -1.6877248364315257e-10L},  // handbook R290: DERIVED: fitted to the handbook gas conductivity within 1 % over 143.15 to 575 K
+    {89, 143.15L},  // handbook R290: DERIVED: fitted to the handbook liquid conductivity within 1 % over 143.15 to 363 K
+    {90, 363.0L},  // handbook R290: DERIVED: fitted to the handbook liquid conductivity within 1 % over 143.15 to 363 K
+    {91, 0.24427758290622922L},  // handbook R290: DERIVED: fitted to the handbook liquid conductivity within 1 % over 143.15 to 363 K
+    {92, -0.000538176874053756L},  // handbook R290: DERIVED: fitted to the handbook liquid conductivity within 1 % over 143.15 to 363 K
+    {93, 2.537861785973259e-07L},  // handbook R290: DERIVED: fitted to the handbook liquid conductivity within 1 % over 143.15 to 363 K
+    {94, -3.4769685397913515e-10L},  // handbook R290: DERIVED: fitted to the handbook liquid conductivity within 1 % over 143.15 to 363 K
 };
 
 // Data set 18, R600.
@@ -680,6 +933,32 @@ const TMartinHouElement kSet18[] = {
     {43, 0.07025639L},  // R600.md: SOURCED: reference EOS critical state (rounded)
     {44, 0.0L},  // R600.md: COMPUTED: layout
     {45, 0.0L},  // R600.md: COMPUTED: layout
+    {66, 1.0L},  // handbook R600: SOURCED: handbook gas viscosity re-expressed exactly
+    {67, 134.86L},  // handbook R600: SOURCED: handbook gas viscosity re-expressed exactly
+    {68, 1273.15L},  // handbook R600: SOURCED: handbook gas viscosity re-expressed exactly
+    {69, 9.2242e-07L},  // handbook R600: SOURCED: handbook gas viscosity re-expressed exactly
+    {70, 0.000509379L},  // handbook R600: SOURCED: handbook gas viscosity re-expressed exactly
+    {71, -0.0299829L},  // handbook R600: SOURCED: handbook gas viscosity re-expressed exactly
+    {72, 0.0L},  // handbook R600: SOURCED: handbook gas viscosity re-expressed exactly
+    {73, 280.0L},  // handbook R600: DERIVED: fitted to the handbook liquid viscosity within 1 % over 280 to 423.95 K
+    {74, 423.95L},  // handbook R600: DERIVED: fitted to the handbook liquid viscosity within 1 % over 280 to 423.95 K
+    {75, -0.15704937176099776L},  // handbook R600: DERIVED: fitted to the handbook liquid viscosity within 1 % over 280 to 423.95 K
+    {76, 0.05805694204770212L},  // handbook R600: DERIVED: fitted to the handbook liquid viscosity within 1 % over 280 to 423.95 K
+    {77, -0.0001839045146155544L},  // handbook R600: DERIVED: fitted to the handbook liquid viscosity within 1 % over 280 to 423.95 K
+    {78, 1.6198884449495105e-07L},  // handbook R600: DERIVED: fitted to the handbook liquid viscosity within 1 % over 280 to 423.95 K
+    {82, 2.0L},  // handbook R600: DERIVED: fitted to the handbook gas conductivity within 1 % over 179 to 464 K
+    {83, 179.0L},  // handbook R600: DERIVED: fitted to the handbook gas conductivity within 1 % over 179 to 464 K
+    {84, 464.0L},  // handbook R600: DERIVED: fitted to the handbook gas conductivity within 1 % over 179 to 464 K
+    {85, 0.015967190067974518L},  // handbook R600: DERIVED: fitted to the handbook gas conductivity within 1 % over 179 to 464 K
+    {86, -0.0001364286067478918L},  // handbook R600: DERIVED: fitted to the handbook gas conductivity within 1 % over 179 to 464 K
+    {87, 6.010601891419979e-07L},  // handbook R600: DERIVED: fitted to the handbook gas conductivity within 1 % over 179 to 464 K
+    {88, -4.86282846241683e-10L},  // handbook R600: DERIVED: fitted to the handbook gas conductivity within 1 % over 179 to 464 K
+    {89, 134.86L},  // handbook R600: SOURCED: handbook liquid conductivity re-expressed exactly
+    {90, 423.95L},  // handbook R600: SOURCED: handbook liquid conductivity re-expressed exactly
+    {91, 0.234L},  // handbook R600: SOURCED: handbook liquid conductivity re-expressed exactly
+    {92, -0.00039167L},  // handbook R600: SOURCED: handbook liquid conductivity re-expressed exactly
+    {93, 0.0L},  // handbook R600: SOURCED: handbook liquid conductivity re-expressed exactly
+    {94, 0.0L},  // handbook R600: SOURCED: handbook liquid conductivity re-expressed exactly
 };
 
 // Data set 20, R141b.
@@ -730,6 +1009,10 @@ const TMartinHouElement kSet20[] = {
     {43, 0.03493214L},  // R141b.md: SOURCED: reference EOS critical state (rounded)
     {44, 0.0L},  // R141b.md: COMPUTED: layout
     {45, 0.0L},  // R141b.md: COMPUTED: layout
+    {67, -999.0L},  // no source: no source of transport data found
+    {73, -999.0L},  // no source: no source of transport data found
+    {83, -999.0L},  // no source: no source of transport data found
+    {89, -999.0L},  // no source: no source of transport data found
 };
 
 // Data set 21, R407C.
@@ -793,6 +1076,10 @@ const TMartinHouElement kSet21[] = {
     {59, 15.62458L},  // R407C.md: DERIVED: fitted (derived)
     {60, -41.46784L},  // R407C.md: DERIVED: fitted (derived)
     {61, -9.973811L},  // R407C.md: DERIVED: fitted (derived)
+    {67, -999.0L},  // no source: no source of transport data found
+    {73, -999.0L},  // no source: no source of transport data found
+    {83, -999.0L},  // no source: no source of transport data found
+    {89, -999.0L},  // no source: no source of transport data found
 };
 
 // Data set 22, R410A.
@@ -856,6 +1143,10 @@ const TMartinHouElement kSet22[] = {
     {59, 13.75282L},  // R410A.md: SOURCED: the program's own set, unchanged
     {60, 0.0L},  // R410A.md: SOURCED: the program's own set, unchanged
     {61, 0.0L},  // R410A.md: SOURCED: the program's own set, unchanged
+    {67, -999.0L},  // no source: no source of transport data found
+    {73, -999.0L},  // no source: no source of transport data found
+    {83, -999.0L},  // no source: no source of transport data found
+    {89, -999.0L},  // no source: no source of transport data found
 };
 
 // Data set 23, R404A.
@@ -919,6 +1210,10 @@ const TMartinHouElement kSet23[] = {
     {59, 10.91939L},  // R404A.md: DERIVED: fitted (derived)
     {60, -44.77538L},  // R404A.md: DERIVED: fitted (derived)
     {61, -7.385005L},  // R404A.md: DERIVED: fitted (derived)
+    {67, -999.0L},  // no source: no source of transport data found
+    {73, -999.0L},  // no source: no source of transport data found
+    {83, -999.0L},  // no source: no source of transport data found
+    {89, -999.0L},  // no source: no source of transport data found
 };
 
 }  // namespace

@@ -1,0 +1,128 @@
+// Viscosity, Conductivity, Prandtl and SurfaceTension of the Martin-Hou objects: the
+// state in the user's units, nudged off a saturation line onto its own side, then
+// the record's correlations in English units and SI results.
+#include <cmath>
+#include "core/base/NumericHelpers.h"
+#include "core/units/PropertyUnits.h"
+#include "properties/fluids/FluidPrandtl.h"
+#include "properties/fluids/kernel/martinhou/MartinHouEquation.h"
+#include "properties/fluids/kernel/martinhou/MartinHouTransport.h"
+#include "properties/fluids/martinhou/MartinHouCallScope.h"
+#include "properties/fluids/martinhou/MartinHouFluid.h"
+#include "properties/fluids/martinhou/MartinHouStateEvaluation.h"
+
+namespace qel {
+
+namespace {
+
+std::string Format3(Extended value) { return FormatNumber(value, TNumberFormat{FormatAutomatic, 3}); }
+
+// ErrorCode and its parameters for a failed correlation or combination.
+void ReportTransportFailure(const martinhou::TMartinHouTransportResult& r) {
+    using namespace martinhou;
+    switch (r.Status) {
+    case mhtNoData:
+    case mhtBadForm:
+        SetMessageParam(1, r.Conductivity ? "Conductivity" : "Viscosity");
+        ErrorCode = ErrPropertyNotAvailable;
+        break;
+    case mhtOutOfRange:
+        SetMessageParam(1, Format3(r.Low) + " < T [K] < " + Format3(r.High));
+        SetMessageParam(2, Format3(r.T) + " K");
+        ErrorCode = ErrTemperatureRange;
+        break;
+    case mhtDensityRange:
+        SetMessageParam(1, "reduced density < 2.6");
+        ErrorCode = ErrPressureRange;
+        break;
+    case mhtConductivityRange: ErrorCode = ErrConductivityPressureRange; break;
+    default: break;
+    }
+}
+
+// The kernel context of the current fluid.
+martinhou::TMartinHouContext CurrentContext() {
+    martinhou::TMartinHouContext k;
+    k.DataSet = CurrentDataSet;
+    k.C = CurrentCoefficients.data();
+    return k;
+}
+
+}  // namespace
+
+Extended TMartinHouFluid::TransportProperty(bool conductivity, const TPropertyInputs& inputs) {
+    SelectFluid();
+    if (Checking) return FailureValue;
+    StateValue(martinhou_object::EnergyWanted(*this), inputs, false);
+    if (ErrorCode > 0) return FailureValue;
+    const Extended x = MartinHouState[7];
+    if (martinhou_object::RefuseTwoPhase(conductivity ? "Conductivity" : "Viscosity", x)) return FailureValue;
+    Extended T = MartinHouState[1], P = MartinHouState[2], v = MartinHouState[6];
+    // A saturated state stays on its own side of the line (a step in the user's unit).
+    if (x <= 0.001L) P += 0.001L;
+    if (x >= 0.999L) P -= 0.001L;
+    ConvertInputToEnglish(1, T, MolarWeight);
+    ConvertInputToEnglish(2, P, MolarWeight);
+    ConvertInputToEnglish(6, v, MolarWeight);
+    {
+        // The transport request leaves only v and the saturation pressure in the state
+        // cache, so that the next state request is computed afresh; its own outcome is
+        // not used.
+        const auto kinds = InputKinds;
+        const int32_t saved = ErrorCode;
+        EvaluateMartinHouState(false, Blend, 2, MolarWeight, conductivity ? 10 : 9, piTemperature, piPressure, T, P);
+        ErrorCode = saved;
+        InputKinds = kinds;
+    }
+    martinhou::TMartinHouContext k = CurrentContext();
+    martinhou::TMartinHouTransportState state;
+    state.T = T;
+    state.P = P;
+    state.v = v;
+    state.MolarWeight = MolarWeight;
+    state.Psat = T < k.Tc() ? martinhou::MartinHouSaturationPressure(k, T) : -1;
+    if (Blend && P < state.Psat && P > martinhou::MartinHouDewPressure(k, T)) {
+        ErrorCode = ErrTransportTwoPhase;
+        return FailureValue;
+    }
+    const auto r = conductivity ? martinhou::MartinHouConductivity(*Coefficients, DataSet, state)
+                                : martinhou::MartinHouViscosity(*Coefficients, DataSet, state);
+    if (r.Status != martinhou::mhtOk) {
+        ReportTransportFailure(r);
+        return FailureValue;
+    }
+    Extended value = r.Value;
+    ConvertOutputFromEnglish(conductivity ? 10 : 9, value, MolarWeight);
+    return value;
+}
+
+Extended TMartinHouFluid::Viscosity(const TPropertyInputs& inputs) { return TransportProperty(false, inputs); }
+Extended TMartinHouFluid::Conductivity(const TPropertyInputs& inputs) { return TransportProperty(true, inputs); }
+
+Extended TMartinHouFluid::Prandtl(const TPropertyInputs& inputs) { return FluidPrandtl(*this, inputs, MolarWeight); }
+
+Extended TMartinHouFluid::SurfaceTension(const TPropertyInputs& inputs) {
+    if (SigmaTMin < 0) {
+        SetMessageParam(1, "Surface tension");
+        ErrorCode = ErrPropertyNotAvailable;
+        return FailureValue;
+    }
+    if (NumInputs != 1 || InputKinds[0] != piTemperature) {
+        SetMessageParam(1, "SurfaceTension");
+        ErrorCode = ErrTemperatureOnly;
+        return FailureValue;
+    }
+    Extended T = inputs[0];
+    ConvertInputToSI(1, T);
+    if (T < SigmaTMin || T > SigmaTMax) {
+        SetMessageParam(1, Format3(SigmaTMin) + " K < T < " + Format3(SigmaTMax) + " K");
+        SetMessageParam(2, Format3(T) + " K");
+        ErrorCode = ErrTemperatureRange;
+        return FailureValue;
+    }
+    Extended sigma = Sigma0 * PowerReal(1 - T / ((*Coefficients)[martinhou::mhTc] / 1.8L), SigmaExponent);
+    ConvertOutputFromSI(16, sigma);
+    return sigma;
+}
+
+}  // namespace qel

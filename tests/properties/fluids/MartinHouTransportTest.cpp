@@ -1,0 +1,250 @@
+// Viscosity, conductivity, Prandtl number and surface tension of the Martin-Hou
+// refrigerants: the records' transport elements against the handbook correlations,
+// the dense-gas bands, the phase sides and every refusal.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include "properties/fluids/MartinHouFluidSupport.h"
+#include "properties/fluids/MartinHouTransportChecks.h"
+#include "properties/fluids/kernel/martinhou/MartinHouTransport.h"
+#include "properties/fluids/kernel/transport/DenseGasViscosity.h"
+#include "properties/text/PropertyTextTest.h"
+
+namespace qel::test {
+namespace {
+
+using namespace martinhou;
+
+// The handbook's correlations at the ends, quarters and middle of every stored range:
+// exactly where the record re-expresses them, within 1 % where it holds a fit; just
+// outside each range the record reports the range.
+TEST(MartinHouTransportRecords, FollowTheHandbook) {
+    for (const auto& c : MartinHouTransportChecks) {
+        const TMartinHouCoefficients record = BuiltinMartinHouRecord(c.dataSet);
+        const auto which = static_cast<TMartinHouCorrelation>(c.property - 1);
+        // The table's temperatures are the record's doubles.
+        const Real T = static_cast<double>(c.t);
+        const auto r = MartinHouCorrelation(record, c.dataSet, which, T);
+        SCOPED_TRACE(std::string(c.fluid) + " property " + std::to_string(c.property) + " at " +
+                     std::to_string(static_cast<double>(c.t)) + " K");
+        ASSERT_EQ(r.Status, mhtOk);
+        EXPECT_NEAR(r.Value / c.expected, 1.0L, c.exact ? 1e-12L : 0.01L);
+        const int start = MartinHouCorrelationStart(which);
+        if (T == record[start]) {
+            EXPECT_EQ(MartinHouCorrelation(record, c.dataSet, which, T - 0.01L).Status, mhtOutOfRange);
+        }
+        if (T == record[start + 1]) {
+            EXPECT_EQ(MartinHouCorrelation(record, c.dataSet, which, T + 0.01L).Status, mhtOutOfRange);
+        }
+    }
+}
+
+// Every built-in correlation that has data names a form the program evaluates, and
+// the fluids without a source say so in each of their four correlations.
+TEST(MartinHouTransportRecords, FormsAndMissingData) {
+    for (int set = 1; set <= MartinHouBuiltinSets; ++set) {
+        const TMartinHouCoefficients record = BuiltinMartinHouRecord(set);
+        if (record[mhTc] == 0) continue;  // sets no substance selects
+        for (int w = mhGasViscosity; w <= mhLiquidConductivity; ++w) {
+            const auto which = static_cast<TMartinHouCorrelation>(w);
+            if (record[MartinHouCorrelationStart(which)] >= 0) {
+                EXPECT_TRUE(MartinHouCorrelationFormValid(record, which)) << set;
+            }
+        }
+    }
+    for (int set : {11, 20, 21, 22, 23})
+        for (int element : {67, 73, 83, 89}) EXPECT_EQ(BuiltinMartinHouRecord(set)[element], -999) << set;
+    // R14 has no liquid viscosity, R500 no gas conductivity.
+    EXPECT_LT(BuiltinMartinHouRecord(4)[73], 0);
+    EXPECT_LT(BuiltinMartinHouRecord(7)[83], 0);
+}
+
+// n-Butane's liquid viscosity is exp(cubic) / 1e6, any other set's the cubic / 1e6.
+TEST(MartinHouTransportRecords, ExponentialLiquidViscosityOfNButaneOnly) {
+    TMartinHouCoefficients record{};
+    record[73] = 200;
+    record[74] = 400;
+    record[75] = 5.0;
+    record[76] = -0.01;
+    const Real T = 300;
+    EXPECT_NEAR(MartinHouCorrelation(record, 18, mhLiquidViscosity, T).Value, std::exp(5.0L - 3) / 1E6L, 1e-18L);
+    EXPECT_NEAR(MartinHouCorrelation(record, 9, mhLiquidViscosity, T).Value, 1E-6L * (5.0L - 3), 1e-18L);
+}
+
+// A form other than 1 or 2 is refused instead of giving the value 1.
+TEST(MartinHouTransportRecords, UnknownFormIsRefused) {
+    TMartinHouCoefficients record = BuiltinMartinHouRecord(9);
+    record[66] = 3;
+    EXPECT_FALSE(MartinHouCorrelationFormValid(record, mhGasViscosity));
+    EXPECT_EQ(MartinHouCorrelation(record, 9, mhGasViscosity, 300).Status, mhtBadForm);
+}
+
+// The bands of the dense-gas term meet at 0.9 and at 2.2; up to 0.9 they are the
+// published ones.
+TEST(DenseGasViscosity, BandsJoin) {
+    using transport::DenseGasViscosityTerm;
+    EXPECT_NEAR(DenseGasViscosityTerm(0.05L), 1.656L * std::pow(0.05L, 1.111L), 1e-15L);
+    EXPECT_NEAR(DenseGasViscosityTerm(0.9L), 0.0607L * std::pow(9.045L * 0.9L + 0.63L, 1.739L), 1e-14L);
+    EXPECT_NEAR(DenseGasViscosityTerm(0.9L + 1e-9L) / DenseGasViscosityTerm(0.9L), 1, 1e-7L);
+    EXPECT_NEAR(DenseGasViscosityTerm(2.2L + 1e-9L) / DenseGasViscosityTerm(2.2L - 1e-9L), 1, 1e-7L);
+    // Rising with the density through the upper bands.
+    EXPECT_LT(DenseGasViscosityTerm(1.5L), DenseGasViscosityTerm(2.0L));
+    EXPECT_LT(DenseGasViscosityTerm(2.3L), DenseGasViscosityTerm(2.59L));
+}
+
+class MartinHouTransportTest : public MartinHouFluidTest {
+protected:
+    void SetUp() override {
+        MartinHouFluidTest::SetUp();
+        UseUnits(false, true);  // K, kPa, kJ/kg, m3/kg
+    }
+};
+
+// R12's gas viscosity from the handbook at T (K), Pa s.
+Extended R12DiluteGas(Extended T) { return 1e-6L * std::sqrt(T) / (188.969L / T + 0.75309L - 803.786L / (T * T)); }
+// xi of R12: Tc 693.3 R, Pc 596.9 psia, M 120.91.
+Extended R12Xi() { return std::pow(693.3L / 1.8L, 1.0L / 6) / (std::sqrt(120.91L) * std::pow(596.9L / 14.697L, 2.0L / 3)); }
+
+TEST_F(MartinHouTransportTest, DenseGasViscosityBands) {
+    auto r12 = Fluid(siR12);
+    const Extended vc = r12->VCrit();
+    // Superheated vapour at a reduced density of 0.05: the first band.
+    const Extended mu1 = Call(*r12, &TFluidObject::Viscosity, piTemperature, 350, piVolume, vc / 0.05L);
+    ASSERT_EQ(ErrorCode, 0);
+    EXPECT_NEAR(mu1, (R12DiluteGas(350) * 1E7L + 1.656L * std::pow(0.05L, 1.111L) / R12Xi()) / 1E7L, 1e-12L);
+    // Exactly 0.9 (supercritical): the second band.
+    const Extended mu2 = Call(*r12, &TFluidObject::Viscosity, piTemperature, 430, piVolume, vc / 0.9L);
+    ASSERT_EQ(ErrorCode, 0);
+    EXPECT_NEAR(mu2, (R12DiluteGas(430) * 1E7L + 0.0607L * std::pow(9.045L * 0.9L + 0.63L, 1.739L) / R12Xi()) / 1E7L,
+                1e-12L);
+    Call(*r12, &TFluidObject::Viscosity, piTemperature, 430, piVolume, vc / 2.6L);
+    EXPECT_EQ(ErrorCode, ErrPressureRange);
+    EXPECT_EQ(MessageParams[1], "reduced density < 2.6");
+}
+
+TEST_F(MartinHouTransportTest, ConductivityBands) {
+    auto r12 = Fluid(siR12);
+    const Extended vc = r12->VCrit();
+    const TMartinHouCoefficients& c = *r12->Coefficients;
+    const Extended T = 430;
+    const Extended k0 = std::sqrt(1.8L * T) / (716749.2L / (1.8L * T) + 420.391L + 188680200 / std::pow(1.8L * T, 2));
+    const Extended G = MartinHouConductivityG(c, 120.91L);
+    struct Case {
+        Extended rr, E;
+    } cases[] = {
+        {0.3L, 5.8576E-5L * (std::exp(0.535L * 0.3L) - 1)},
+        {2.0L, 5.48104E-5L * (std::exp(0.67L * 2.0L) - 1.069L)},
+        {2.8L, 1.2451584E-5L * (std::exp(1.155L * 2.8L) + 2.016L)},
+    };
+    for (const auto& cs : cases) {
+        const Extended k = Call(*r12, &TFluidObject::Conductivity, piTemperature, T, piVolume, vc / cs.rr);
+        ASSERT_EQ(ErrorCode, 0) << cs.rr;
+        EXPECT_NEAR(k, k0 + cs.E / G, 1e-9L) << cs.rr;
+    }
+    Call(*r12, &TFluidObject::Conductivity, piTemperature, T, piVolume, vc / 2.81L);
+    EXPECT_EQ(ErrorCode, ErrConductivityPressureRange);
+}
+
+// A saturated vapour is taken 0.001 below its pressure, a saturated liquid 0.001 above.
+TEST_F(MartinHouTransportTest, SaturatedStatesStayOnTheirSide) {
+    auto r134a = Fluid(siR134a);
+    const Extended Psat = Call(*r134a, &TFluidObject::Pressure, piTemperature, 280, piQuality, 0);
+    for (auto op : {&TFluidObject::Viscosity, &TFluidObject::Conductivity}) {
+        const Extended vapour = Call(*r134a, op, piTemperature, 280, piQuality, 1);
+        ASSERT_EQ(ErrorCode, 0);
+        EXPECT_NEAR(vapour / Call(*r134a, op, piTemperature, 280, piPressure, Psat - 0.001L), 1, 1e-6L);
+        const Extended liquid = Call(*r134a, op, piTemperature, 280, piQuality, 0);
+        ASSERT_EQ(ErrorCode, 0);
+        EXPECT_NEAR(liquid / Call(*r134a, op, piTemperature, 280, piPressure, Psat + 0.001L), 1, 1e-6L);
+        EXPECT_GT(liquid, 3 * vapour);
+    }
+    Call(*r134a, &TFluidObject::Viscosity, piTemperature, 280, piQuality, 0.5L);
+    EXPECT_EQ(ErrorCode, ErrTwoPhaseProperty);
+    EXPECT_EQ(MessageParams[1], "Viscosity");
+}
+
+TEST_F(MartinHouTransportTest, Refusals) {
+    // No source of transport data: 215 naming the property.
+    auto r123 = Fluid(siR123);
+    Call(*r123, &TFluidObject::Viscosity, piTemperature, 400, piPressure, 100);
+    EXPECT_EQ(ErrorCode, ErrPropertyNotAvailable);
+    EXPECT_EQ(MessageParams[1], "Viscosity");
+    Call(*r123, &TFluidObject::Conductivity, piTemperature, 400, piPressure, 100);
+    EXPECT_EQ(ErrorCode, ErrPropertyNotAvailable);
+    EXPECT_EQ(MessageParams[1], "Conductivity");
+    // A liquid below its fitted range: 137 with the range and the temperature.
+    auto r12 = Fluid(siR12);
+    Call(*r12, &TFluidObject::Viscosity, piTemperature, 200, piPressure, 1000);
+    EXPECT_EQ(ErrorCode, ErrTemperatureRange);
+    EXPECT_EQ(MessageParams[2], "200 K");
+    // The trial call computes nothing.
+    r12->Checking = 1;
+    EXPECT_EQ(Call(*r12, &TFluidObject::Viscosity, piTemperature, 300, piPressure, 100), FailureValue);
+    EXPECT_EQ(ErrorCode, 0);
+}
+
+// The state test between dew and bubble comes before the correlations, so that the
+// missing data of R407C do not hide it.
+TEST_F(MartinHouTransportTest, BlendBetweenDewAndBubbleIsTwoPhase) {
+    UseUnits(true, false);
+    auto r407c = Fluid(siR407C);
+    Call(*r407c, &TFluidObject::Viscosity, piTemperature, 32, piQuality, 0.9995L);
+    EXPECT_EQ(ErrorCode, ErrTransportTwoPhase);
+}
+
+TEST_F(MartinHouTransportTest, Prandtl) {
+    auto r134a = Fluid(siR134a);
+    const Extended mu = Call(*r134a, &TFluidObject::Viscosity, piTemperature, 300, piPressure, 100);
+    const Extended cp = Call(*r134a, &TFluidObject::SpecHeat, piTemperature, 300, piPressure, 100);
+    const Extended k = Call(*r134a, &TFluidObject::Conductivity, piTemperature, 300, piPressure, 100);
+    const Extended pr = Call(*r134a, &TFluidObject::Prandtl, piTemperature, 300, piPressure, 100);
+    ASSERT_EQ(ErrorCode, 0);
+    EXPECT_NEAR(pr, mu * cp / (k / 1000), 1e-9L);
+    EXPECT_GT(pr, 0.5L);
+    EXPECT_LT(pr, 1.5L);
+    r134a->NumInputs = 3;
+    r134a->InputKinds = {piTemperature, piPressure, piEnthalpy};
+    ErrorCode = 0;
+    r134a->Prandtl({300, 100, 1});
+    EXPECT_EQ(ErrorCode, ErrNeedsTAndP);
+    EXPECT_EQ(MessageParams[1], "Prandtl");
+}
+
+TEST_F(MartinHouTransportTest, SurfaceTension) {
+    auto r12 = Fluid(siR12);
+    ErrorCode = 0;
+    CallProperty(*r12, &TFluidObject::SurfaceTension, piTemperature, 400);
+    EXPECT_EQ(ErrorCode, ErrTemperatureRange);
+    EXPECT_EQ(MessageParams[1], "173.1 K < T < 383.1 K");
+    EXPECT_EQ(MessageParams[2], "400 K");
+    Call(*r12, &TFluidObject::SurfaceTension, piTemperature, 300, piPressure, 100);
+    EXPECT_EQ(ErrorCode, ErrTemperatureOnly);
+    auto r11 = Fluid(siR11);
+    ErrorCode = 0;
+    CallProperty(*r11, &TFluidObject::SurfaceTension, piTemperature, 300);
+    EXPECT_EQ(ErrorCode, ErrPropertyNotAvailable);
+    EXPECT_EQ(MessageParams[1], "Surface tension");
+    // Propane with its derived record's Tc of 665.8 R.
+    auto propane = Fluid(siPropane);
+    ErrorCode = 0;
+    const Extended sigma = CallProperty(*propane, &TFluidObject::SurfaceTension, piTemperature, 300);
+    ASSERT_EQ(ErrorCode, 0);
+    EXPECT_NEAR(sigma, 0.05326L * std::pow(1 - 300 / (665.8L / 1.8L), 1.2453L), 1e-15L);
+    EXPECT_NEAR(sigma, 0.006687L, 5e-7L);
+}
+
+class MartinHouTransportTextTest : public PropertyTextTest {};
+
+TEST_F(MartinHouTransportTextTest, InEquations) {
+    Solve(Text({"$UNITS SI K KPA MASS", "sigma = SurfaceTension(R134a, T=273.15)", "mu = Viscosity(R134a, T=300, P=100)",
+                "k = Conductivity(Propane, T=300, P=100)"}));
+    ASSERT_EQ(ErrorCode, 0) << MessageShown();
+    EXPECT_NEAR(Value("sigma"), 0.01157, 0.000005);
+    EXPECT_NEAR(Value("mu"), 1.19E-5, 0.005E-5);
+    // The handbook's low-pressure propane correlation gives 0.02254 W/(m K) at 300 K.
+    EXPECT_NEAR(Value("k"), 0.0226, 0.0003);
+}
+
+}  // namespace
+}  // namespace qel::test

@@ -1,0 +1,222 @@
+// User fluids from .MHE files: both layouts, the blend decision, every line the reader
+// refuses, the cache that spares the second read, and a user fluid in equations.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+#include "core/functions/Substances.h"
+#include "properties/fluids/MartinHouFluidSupport.h"
+#include "properties/fluids/martinhou/MartinHouUserFile.h"
+#include "properties/text/PropertyTextTest.h"
+
+namespace qel::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string Number(double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
+// Set 9 (R134a) in the pure-fluid layout, one line after the last value.
+Lines PureFile(const std::string& name = "MyR134a|myr134a.htm") {
+    const auto c = martinhou::BuiltinMartinHouRecord(9);
+    Lines lines = {name, "102.03", "0"};
+    for (int e = 1; e <= 45; ++e) lines.push_back(Number(c[e]));
+    for (int e = 66; e <= 78; ++e) lines.push_back(Number(c[e]));
+    for (int e = 82; e <= 94; ++e) lines.push_back(Number(c[e]));
+    lines.push_back("notes");
+    return lines;
+}
+
+// A blend of set 22's elements with n extra values 0.5, 1.5, ...; the viscosity form
+// line holds 2 and the conductivity form line 1, to show where the blocks start.
+Lines BlendFile(int n) {
+    const auto c = martinhou::BuiltinMartinHouRecord(22);
+    Lines lines = {"MyBlend", "72.584", "400"};
+    for (int e = 1; e <= 7; ++e) lines.push_back(Number(c[e]));
+    for (int e = 8; e <= 13; ++e) lines.push_back(Number(c[e]) + "  " + Number(c[e + 40]));
+    for (int e = 14; e <= 44; ++e) lines.push_back(Number(c[e]));
+    lines.push_back(std::to_string(n));
+    for (int i = 0; i < n; ++i) lines.push_back(Number(i + 0.5));
+    const double viscosity[13] = {2, 200, 400, 1, 2, 3, 4, 200, 300, 5, 6, 7, 8};
+    const double conductivity[13] = {1, 200, 400, 9, 8, 7, 0, 200, 300, 1, 2, 3, 4};
+    for (double v : viscosity) lines.push_back(Number(v));
+    for (double v : conductivity) lines.push_back(Number(v));
+    lines.push_back("");
+    return lines;
+}
+
+class MartinHouUserFileTest : public MartinHouFluidTest {
+protected:
+    std::string Write(const Lines& lines, const std::string& name = "fluid.MHE") {
+        const std::string path = (std::filesystem::path(::testing::TempDir()) / name).string();
+        std::ofstream out(path, std::ios::binary);
+        for (const auto& l : lines) out << l << "\r\n";
+        return path;
+    }
+    // Reads into slot 63; ErrorCode cleared first.
+    void Read(const std::string& path) {
+        ErrorCode = 0;
+        ReadMartinHouFile(path, 63, molarMass_, blend_);
+    }
+    Extended molarMass_ = 0;
+    bool blend_ = false;
+};
+
+TEST_F(MartinHouUserFileTest, PureLayoutHoldsTheRecord) {
+    Lines lines = PureFile();
+    lines[1] = "120.91   { molar mass } and a comment";
+    Read(Write(lines));
+    ASSERT_EQ(ErrorCode, 0) << MessageParams[2];
+    const auto& c = *MartinHouCoefficientCache[63];
+    const auto set9 = martinhou::BuiltinMartinHouRecord(9);
+    EXPECT_EQ(molarMass_, Extended{120.91});
+    EXPECT_EQ(c[0], 120.91);
+    EXPECT_FALSE(blend_);
+    for (int e = 1; e <= 94; ++e)
+        if (e <= 45 || (e >= 66 && e <= 78) || e >= 82) {
+            EXPECT_EQ(c[e], set9[e]) << e;
+        }
+}
+
+// Element 45 decides the blend paths on the first read and on every cache hit alike.
+TEST_F(MartinHouUserFileTest, BlendIsDecidedByElement45BothTimes) {
+    Lines lines = PureFile();
+    lines[47] = "7";  // line 48: element 45
+    Read(Write(lines));
+    ASSERT_EQ(ErrorCode, 0);
+    EXPECT_TRUE(blend_);
+    blend_ = false;
+    Read("no file needed: the record is cached");
+    EXPECT_TRUE(blend_);
+    EXPECT_EQ(ErrorCode, 0);
+}
+
+TEST_F(MartinHouUserFileTest, BlendLayout) {
+    Read(Write(BlendFile(7)));
+    ASSERT_EQ(ErrorCode, 0) << MessageParams[2];
+    const auto& c = *MartinHouCoefficientCache[63];
+    const auto set22 = martinhou::BuiltinMartinHouRecord(22);
+    EXPECT_TRUE(blend_);
+    EXPECT_EQ(c[45], 1);
+    for (int e = 8; e <= 13; ++e) {
+        EXPECT_EQ(c[e], set22[e]) << e;
+        EXPECT_EQ(c[e + 40], set22[e + 40]) << e;
+    }
+    EXPECT_EQ(c[55], 0.5);
+    EXPECT_EQ(c[61], 6.5);
+    EXPECT_EQ(c[62], 0);
+    EXPECT_EQ(c[66], 2);  // line 56
+    EXPECT_EQ(c[78], 8);
+    EXPECT_EQ(c[82], 1);  // line 69
+    EXPECT_EQ(c[94], 4);
+}
+
+// Every refusal: 336 naming the first line and the line; nothing cached.
+TEST_F(MartinHouUserFileTest, RefusedLines) {
+    struct Case {
+        const char* what;
+        std::function<Lines()> file;
+        int line;
+    };
+    const Case cases[] = {
+        {"ends after the last conductivity value", [] { Lines l = PureFile(); l.pop_back(); return l; }, 74},
+        {"blend ends after its last value", [] { Lines l = BlendFile(7); l.pop_back(); return l; }, 81},
+        {"non-numeric value", [] { Lines l = PureFile(); l[19] = "abc"; return l; }, 20},
+        {"number glued to a word", [] { Lines l = PureFile(); l[19] = "1.5x"; return l; }, 20},
+        {"ends early", [] { Lines l = PureFile(); l.resize(30); return l; }, 30},
+        {"no molar mass", [] { return Lines{"Fluid"}; }, 2},
+        {"blend count 12", [] { Lines l = BlendFile(7); l[47] = "12"; return l; }, 48},
+        {"blend count -1", [] { Lines l = BlendFile(7); l[47] = "-1"; return l; }, 48},
+        {"blend count 2.5", [] { Lines l = BlendFile(7); l[47] = "2.5"; return l; }, 48},
+        {"viscosity form 3", [] { Lines l = PureFile(); l[48] = "3"; return l; }, 49},
+        {"conductivity form 0", [] { Lines l = PureFile(); l[61] = "0"; return l; }, 62},
+        {"blend viscosity form 3", [] { Lines l = BlendFile(7); l[55] = "3"; return l; }, 56},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Read(Write(c.file()));
+        EXPECT_EQ(ErrorCode, ErrFileLine);
+        EXPECT_EQ(MessageParams[2], std::to_string(c.line));
+        EXPECT_EQ(MartinHouCoefficientCache[63], nullptr);
+    }
+    // A form without data is not looked at.
+    Lines noViscosity = PureFile();
+    noViscosity[48] = "0";
+    noViscosity[49] = "-999";
+    Read(Write(noViscosity));
+    EXPECT_EQ(ErrorCode, 0);
+}
+
+TEST_F(MartinHouUserFileTest, NamesInMessages) {
+    Read(Write({std::string(150, 'N'), "abc"}));
+    EXPECT_EQ(ErrorCode, ErrFileLine);
+    EXPECT_EQ(MessageParams[1], std::string(120, 'N'));
+    const std::string missing = (std::filesystem::path(::testing::TempDir()) / "missing.MHE").string();
+    std::filesystem::remove(missing);
+    Read(missing);
+    EXPECT_EQ(ErrorCode, ErrFileRead);
+    EXPECT_EQ(MessageParams[2], missing);
+    EXPECT_NE(MessageText.find(missing), std::string::npos);
+    EXPECT_EQ(MessageText.find("%%"), std::string::npos);
+}
+
+// A read record serves every later call: the file may go away until the next start.
+TEST_F(MartinHouUserFileTest, SecondUseDoesNotTouchTheFile) {
+    const std::string path = Write(PureFile());
+    Read(path);
+    ASSERT_EQ(ErrorCode, 0);
+    std::filesystem::remove(path);
+    molarMass_ = 0;
+    Read(path);
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(molarMass_, Extended{102.03});
+}
+
+class MartinHouUserFluidTextTest : public PropertyTextTest {
+protected:
+    void TearDown() override {
+        BuildSubstanceTable();
+        PropertyTextTest::TearDown();
+    }
+};
+
+// A user fluid with set 9's values answers as R134a does.
+TEST_F(MartinHouUserFluidTextTest, EvaluatesLikeTheBuiltInFluid) {
+    const std::string path = (std::filesystem::path(::testing::TempDir()) / "MyR134a.MHE").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (const auto& l : PureFile()) out << l << "\r\n";
+    }
+    AddUserSubstanceFile(path);
+    ASSERT_EQ(ErrorCode, 0);
+    Solve(Text({"$UNITS SI K KPA MASS", "h1 = Enthalpy(MyR134a, T=300, P=200)", "h2 = Enthalpy(R134a, T=300, P=200)",
+                "mu1 = Viscosity(MyR134a, T=300, P=100)", "mu2 = Viscosity(R134a, T=300, P=100)",
+                "p1 = Pressure(MyR134a, T=280, x=0)", "p2 = Pressure(R134a, T=280, x=0)"}));
+    ASSERT_EQ(ErrorCode, 0) << MessageShown();
+    EXPECT_EQ(Value("h1"), Value("h2"));
+    EXPECT_EQ(Value("mu1"), Value("mu2"));
+    EXPECT_EQ(Value("p1"), Value("p2"));
+}
+
+TEST_F(MartinHouUserFluidTextTest, UnreadableFileIsReportedWhenUsed) {
+    const std::string path = (std::filesystem::path(::testing::TempDir()) / "Broken.MHE").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "Broken\r\n17.03\r\n0\r\nabc\r\n";
+    }
+    AddUserSubstanceFile(path);
+    ASSERT_EQ(ErrorCode, 0);
+    Solve(Text({"$UNITS SI K KPA MASS", "h = Enthalpy(Broken, T=300, P=200)"}));
+    EXPECT_EQ(ErrorCode, ErrFileLine) << MessageShown();
+}
+
+}  // namespace
+}  // namespace qel::test
