@@ -7,9 +7,8 @@
 #include <cstdio>
 #include <memory>
 #include "bench/BenchTiming.h"
-#include "core/base/RunState.h"
+#include "bench/BenchUnits.h"
 #include "core/errors/ErrorState.h"
-#include "core/settings/Settings.h"
 #include "properties/factory/FluidObjectFactory.h"
 #include "properties/fluids/highaccuracy/HighAccuracyFluid.h"
 
@@ -30,10 +29,7 @@ std::unique_ptr<TFluidObject> Offered(int32_t index, const char* name) {
 }  // namespace
 
 int main() {
-    UnitSettings.UnitSystem = 0;           // SI
-    UnitSettings.AbsoluteTemperature = 1;  // K
-    UnitSettings.PressureUnit = 0;         // kPa
-    ConvertPropertyUnits = 1;
+    UseKelvinAndKilopascal();
     int failures = 0;
     if (auto r134a = Offered(47, "R134a_ha")) {
         // h 180 to 440 kJ/kg and s 0.9 to 1.9 kJ/kg-K: liquid, wet and vapour around 0 to 60 C.
