@@ -27,7 +27,7 @@ FIXTURE = """# Testium: Helmholtz equation of state data
 | 1.25 | 2.5 | 1.0 | \u22122.0 | 3.0 | 4.0 | 5.0 |
 | 0.8 | 0.5 | 6.0 | 7.0 | 8.0 | 9.0 | 10.0 |
 
-Pressure of the equation at (`TCritical`, rho_c): 1234.5678 kPa (the Part's `PCritical`: 1234.5 kPa).
+Pressure of the equation at (`TCritical`, rho_c): 1234.5678 kPa (the fluid's `PCritical`: 1234.5 kPa).
 
 | T [K] | Psat [kPa] | rho' [kg/m3] | rho'' [kg/m3] | reference | ref. Psat | ref. rho' | ref. rho'' |
 |---|---|---|---|---|---|---|---|
