@@ -10,6 +10,7 @@
 #include "properties/basic/gases/IdealGasFluid.h"
 #include "properties/basic/moistair/AirH2OFluid.h"
 #include "properties/basic/steam/SteamFluid.h"
+#include "properties/fluids/highaccuracy/TabulatedFluids.h"
 #include "support/QelTest.h"
 
 namespace qel {
@@ -67,7 +68,14 @@ TEST_F(FluidObjectFactoryTest, EverySubstanceGivesItsModelOrIsRefusedByName) {
                                (index >= 38 && index <= 41) || (index >= 44 && index <= 46);
         const bool modelled = index <= 2 || kind == skIdealGas || index == 26 || index == 30 || index == 36 ||
                               index == 42 || index == 28 || index == 56 || martinHou;
-        if (modelled) {
+        // The tabulated high-accuracy fluids are offered once their saturation line is known.
+        const bool usable = TabulatedFluidUsable(index);
+        if (usable) {
+            auto* fluid = dynamic_cast<THighAccuracyFluid*>(object);
+            ASSERT_NE(fluid, nullptr) << index;
+            EXPECT_EQ(fluid->SubstanceIndex, index == 43 ? 29 : index);
+        }
+        if (modelled || usable) {
             ASSERT_NE(object, nullptr) << index;
             EXPECT_EQ(object->FluidIndex, index);
             EXPECT_EQ(object->Next, nullptr);
