@@ -8,6 +8,7 @@
 #include "properties/basic/moistair/AirH2OFluid.h"
 #include "properties/basic/steam/SteamFluid.h"
 #include "properties/basic/water/WaterFluid.h"
+#include "properties/fluids/highaccuracy/AlkaneFluid.h"
 #include "properties/fluids/highaccuracy/NitrogenFluid.h"
 #include "properties/fluids/highaccuracy/SteamIAPWSFluid.h"
 #include "properties/fluids/martinhou/MartinHouFluid.h"
@@ -20,6 +21,9 @@ using TConstructor = std::unique_ptr<TFluidObject> (*)();
 
 std::unique_ptr<TFluidObject> InitDeferObject() { return std::unique_ptr<TFluidObject>(TFluidObject::InitFluidObject()); }
 std::unique_ptr<TFluidObject> InitWater() { return std::unique_ptr<TFluidObject>(TWaterFluid::InitWaterFluid()); }
+std::unique_ptr<TFluidObject> InitPropaneHa() { return std::unique_ptr<TFluidObject>(TPropaneHaFluid::InitPropaneHaFluid()); }
+std::unique_ptr<TFluidObject> InitIsobutane() { return std::unique_ptr<TFluidObject>(TIsobutaneFluid::InitIsobutaneFluid()); }
+std::unique_ptr<TFluidObject> InitNButaneHa() { return std::unique_ptr<TFluidObject>(TNButaneHaFluid::InitNButaneHaFluid()); }
 std::unique_ptr<TFluidObject> InitNitrogen() { return std::unique_ptr<TFluidObject>(TNitrogenFluid::InitNitrogenFluid()); }
 std::unique_ptr<TFluidObject> InitSteamIAPWS() {
     return std::unique_ptr<TFluidObject>(TSteamIAPWSFluid::InitSteamIAPWSFluid());
@@ -70,7 +74,10 @@ const TConstructor kBuiltinConstructors[BuiltinSubstanceCount + 1] = {
     InitSteam,                   // 42 R718
     nullptr,                     // 43 R744 (high-accuracy, as CarbonDioxide)
     InitMartinHou<44>, InitMartinHou<45>, InitMartinHou<46>,  // R407C R410A R404A
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 47-54 (high-accuracy)
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 47-51 (high-accuracy)
+    InitPropaneHa,               // 52 Propane_ha
+    InitIsobutane,               // 53 Isobutane
+    InitNButaneHa,               // 54 n-Butane_ha
     nullptr,                     // 55 (high-accuracy)
     InitSteamIAPWS,              // 56 Steam_IAPWS (high-accuracy)
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 57-62 (high-accuracy)

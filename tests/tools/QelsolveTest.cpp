@@ -1,6 +1,8 @@
 // Runs the solver driver, and the program's report, as a user would and checks what
 // they print and how they end.
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <sys/wait.h>
 #include <algorithm>
 #include <cstdlib>
@@ -701,6 +703,27 @@ TEST_F(QelsolveTest, LookupDirectivesOpenAndSaveTheLookupTable) {
     run = RunModel("$OPENLOOKUP '" + folder_ + "/saved.lkt'\r\nz = LOOKUP(2, 2)\r\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "z=8\n");
+}
+
+// The value printed for a variable by --exact ("NAME=value [unit]"); NaN when absent.
+long double ExactValue(const std::string& out, const std::string& name) {
+    const std::string lines = "\n" + out;
+    const std::size_t at = lines.find("\n" + name + "=");
+    if (at == std::string::npos) return std::nanl("");
+    return std::stold(lines.substr(at + name.size() + 2));
+}
+
+TEST_F(QelsolveTest, AlkaneDensitiesOfThePublishedTables) {
+    // Single-phase states of the published alkane tables, in kg/m3.
+    TRun run = RunModel(
+        "$UNITS SI K KPA MASS\r\nD1 = Density(Isobutane, T=120, P=10)\r\nD2 = Density(Isobutane, T=200, P=50)\r\n"
+        "D3 = Density(n-Butane_ha, T=220, P=10)\r\nD4 = Density(n-Butane_ha, T=260, P=50)\r\n",
+        "--exact");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NEAR(ExactValue(run.out, "D1"), 735.14L, 0.005L) << run.out;
+    EXPECT_NEAR(ExactValue(run.out, "D2"), 657.63L, 0.005L) << run.out;
+    EXPECT_NEAR(ExactValue(run.out, "D3"), 654.60L, 0.005L) << run.out;
+    EXPECT_NEAR(ExactValue(run.out, "D4"), 1.3770L, 0.00005L) << run.out;
 }
 
 TEST_F(QelsolveTest, RefrigerantPropertiesSolveInEnglishUnits) {

@@ -66,7 +66,8 @@ TEST_F(FluidObjectFactoryTest, EverySubstanceGivesItsModelOrIsRefusedByName) {
         const bool martinHou = index == 3 || (index >= 15 && index <= 24) || index == 32 || index == 35 ||
                                (index >= 38 && index <= 41) || (index >= 44 && index <= 46);
         const bool modelled = index <= 2 || kind == skIdealGas || index == 26 || index == 30 || index == 36 ||
-                              index == 42 || index == 28 || index == 56 || martinHou;
+                              index == 42 || index == 28 || index == 56 || martinHou ||
+                              (index >= 52 && index <= 54);
         if (modelled) {
             ASSERT_NE(object, nullptr) << index;
             EXPECT_EQ(object->FluidIndex, index);
