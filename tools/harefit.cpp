@@ -11,18 +11,24 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
-#include "core/functions/Substances.h"
-#include "properties/factory/FluidObjectFactory.h"
 #include "properties/fluids/highaccuracy/AncillaryRefit.h"
-#include "properties/fluids/highaccuracy/HighAccuracyFluid.h"
+#include "properties/fluids/kernel/highaccuracy/NitrogenEquation.h"
+#include "properties/fluids/kernel/highaccuracy/TabulatedHelmholtzEquation.h"
 
 namespace {
 
-using namespace qel;
 using namespace qel::highaccuracy;
+
+// The fluid's equation of state; nullptr for a name without one.
+const HelmholtzEquation* EquationNamed(const std::string& name) {
+    static const NitrogenEquation nitrogen;
+    if (name == "Nitrogen") return &nitrogen;
+    for (HelmholtzFluid fluid : kHelmholtzFluids)
+        if (name == FluidName(fluid)) return &SharedEquation(fluid);
+    return nullptr;
+}
 
 void PrintCurrent(const HelmholtzEquation& fluid, const SaturationAncillaries& a, const RefitOutcome& outcome) {
     const AncillaryDeviations d = DeviationsFromLine(AncillaryDataOf(fluid), a, outcome.Line);
@@ -32,14 +38,12 @@ void PrintCurrent(const HelmholtzEquation& fluid, const SaturationAncillaries& a
 
 int Refit(const std::string& name, const std::string& folder) {
     const AncillaryShapes* shapes = FindAncillaryShapes(name);
-    const int32_t index = FindSubstance(name);
-    std::unique_ptr<TFluidObject> object = index >= 0 ? BuildFluidObject(index) : nullptr;
-    const auto* fluid = dynamic_cast<const THighAccuracyFluid*>(object.get());
+    const HelmholtzEquation* fluid = EquationNamed(name);
     if (!shapes || !fluid) {
         std::fprintf(stderr, "%s: not a high-accuracy fluid with ancillaries\n", name.c_str());
         return 1;
     }
-    const RefitOutcome outcome = RefitAncillaries(fluid->Equation(), *shapes);
+    const RefitOutcome outcome = RefitAncillaries(*fluid, *shapes);
     if (outcome.FailedT > 0) {
         std::fprintf(stderr, "%s: the equal-area saturation line cannot be solved at %.4Lf K; no table written\n",
                      name.c_str(), outcome.FailedT);
@@ -67,7 +71,7 @@ int Refit(const std::string& name, const std::string& folder) {
         for (Real n : part.fit.N) std::printf(" %.10Lg", n);
         std::printf("\n");
     }
-    if (const SaturationAncillaries* current = FindAncillaries(name)) PrintCurrent(fluid->Equation(), *current, outcome);
+    if (const SaturationAncillaries* current = FindAncillaries(name)) PrintCurrent(*fluid, *current, outcome);
     if (!folder.empty() && !HasPublishedAncillaries(name)) {
         const std::string path = folder + "/" + name + ".inc";
         const std::string temporary = path + ".tmp";
@@ -107,7 +111,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: harefit FLUID... | --all [--write FOLDER]\n");
         return 2;
     }
-    BuildSubstanceTable();
     int status = 0;
     for (const std::string& name : fluids) status |= Refit(name, folder);
     return status;

@@ -11,6 +11,7 @@
 #include "properties/fluids/highaccuracy/AlkaneFluid.h"
 #include "properties/fluids/highaccuracy/NitrogenFluid.h"
 #include "properties/fluids/highaccuracy/SteamIAPWSFluid.h"
+#include "properties/fluids/highaccuracy/TabulatedFluids.h"
 #include "properties/fluids/martinhou/MartinHouFluid.h"
 
 namespace qel {
@@ -27,6 +28,13 @@ std::unique_ptr<TFluidObject> InitNButaneHa() { return std::unique_ptr<TFluidObj
 std::unique_ptr<TFluidObject> InitNitrogen() { return std::unique_ptr<TFluidObject>(TNitrogenFluid::InitNitrogenFluid()); }
 std::unique_ptr<TFluidObject> InitSteamIAPWS() {
     return std::unique_ptr<TFluidObject>(TSteamIAPWSFluid::InitSteamIAPWSFluid());
+}
+// The tabulated high-accuracy fluids. One whose saturation ancillaries the program does
+// not have yet is refused by name, like a substance that is not built.
+template <int32_t Index>
+std::unique_ptr<TFluidObject> InitTabulated() {
+    if (!TabulatedFluidUsable(Index)) return nullptr;
+    return std::unique_ptr<TFluidObject>(InitTabulatedFluid(Index));
 }
 // Steam, Steam_NBS and R718 share the steam formulation.
 std::unique_ptr<TFluidObject> InitSteam() { return std::unique_ptr<TFluidObject>(TSteamNBSFluid::InitSteamNBSFluid()); }
@@ -62,25 +70,27 @@ const TConstructor kBuiltinConstructors[BuiltinSubstanceCount + 1] = {
     InitSteam,                   // 26 Steam
     InitIdealGasNO,              // 27
     InitNitrogen,                // 28 Nitrogen (high-accuracy)
-    nullptr,                     // 29 CarbonDioxide (high-accuracy)
+    InitTabulated<29>,           // 29 CarbonDioxide (high-accuracy)
     InitWater,                   // 30 Water
-    nullptr,                     // 31 Oxygen (high-accuracy)
+    InitTabulated<31>,           // 31 Oxygen (high-accuracy)
     InitMartinHou<32>,           // 32 Propane
-    nullptr, nullptr,            // 33-34 Helium, Ethylene (high-accuracy)
+    InitTabulated<33>, InitTabulated<34>,  // 33-34 Helium, Ethylene (high-accuracy)
     InitMartinHou<35>,           // 35 n-Butane
     InitSteam,                   // 36 Steam_NBS
-    nullptr,                     // 37 R32 (high-accuracy)
+    InitTabulated<37>,           // 37 R32 (high-accuracy)
     InitMartinHou<38>, InitMartinHou<39>, InitMartinHou<40>, InitMartinHou<41>,  // R141b R290 R600 R717
     InitSteam,                   // 42 R718
-    nullptr,                     // 43 R744 (high-accuracy, as CarbonDioxide)
+    InitTabulated<43>,           // 43 R744 (high-accuracy, as CarbonDioxide)
     InitMartinHou<44>, InitMartinHou<45>, InitMartinHou<46>,  // R407C R410A R404A
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 47-51 (high-accuracy)
+    InitTabulated<47>, InitTabulated<48>, InitTabulated<49>, InitTabulated<50>,  // R134a_ha Ethane R23 Ammonia_ha
+    InitTabulated<51>,           // 51 Methane (high-accuracy)
     InitPropaneHa,               // 52 Propane_ha
     InitIsobutane,               // 53 Isobutane
     InitNButaneHa,               // 54 n-Butane_ha
-    nullptr,                     // 55 (high-accuracy)
+    InitTabulated<55>,           // 55 Neon (high-accuracy)
     InitSteamIAPWS,              // 56 Steam_IAPWS (high-accuracy)
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 57-62 (high-accuracy)
+    InitTabulated<57>, InitTabulated<58>, InitTabulated<59>,  // R22_ha R152a Argon
+    InitTabulated<60>, InitTabulated<61>, InitTabulated<62>,  // IsoPentane Propylene RC318
 };
 
 std::unique_ptr<TFluidObject> BuildUserFluid(int32_t index) {

@@ -14,13 +14,29 @@ const highaccuracy::NitrogenEquation& SharedEquation() {
 
 constexpr THighAccuracyTypeData kNitrogenData{28, 65, 233.15L, 64, 125, 0.029107L, 1.2572L};
 
+TCorrelatedTransport NitrogenTransport() {
+    TCorrelatedTransport t;
+    t.ViscosityForms = 21;
+    t.GasViscosityTMin = 75;
+    t.GasViscosityTMax = 1005;
+    t.GasViscosityCoeffs = {-137517.5L, 75575.79L, -57.31455L, 0.02240662L};
+    t.LiquidViscosityTMin = 65;
+    t.LiquidViscosityTMax = 125;
+    t.LiquidViscosityCoeffs = {2255.982L, -57.0434L, 0.50552L, -0.00152L};
+    t.GasConductivityForm = 2;
+    t.GasConductivityTMin = 75;
+    t.GasConductivityTMax = 602;
+    t.GasConductivityCoeffs = {-0.0007181445L, 0.0001133025L, -1.016044e-7L, 6.289957e-11L};
+    t.LiquidConductivityTMin = 65;
+    t.LiquidConductivityTMax = 125;
+    t.LiquidConductivityCoeffs = {0.437599L, -0.00853233L, 0.0000884907L, -3.66285e-7L};
+    return t;
+}
+
 }  // namespace
 
-TNitrogenFluid::TNitrogenFluid() : THighAccuracyFluid(SharedEquation(), kNitrogenData) {}
+TNitrogenFluid::TNitrogenFluid() : TCorrelatedFluid(SharedEquation(), kNitrogenData, NitrogenTransport()) {}
 
 TNitrogenFluid* TNitrogenFluid::InitNitrogenFluid() { return new (std::nothrow) TNitrogenFluid(); }
-
-Extended TNitrogenFluid::Viscosity(const TPropertyInputs&) { return TransportNotAvailable("Viscosity"); }
-Extended TNitrogenFluid::Conductivity(const TPropertyInputs&) { return TransportNotAvailable("Conductivity"); }
 
 }  // namespace qel

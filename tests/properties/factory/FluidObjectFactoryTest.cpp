@@ -10,6 +10,7 @@
 #include "properties/basic/gases/IdealGasFluid.h"
 #include "properties/basic/moistair/AirH2OFluid.h"
 #include "properties/basic/steam/SteamFluid.h"
+#include "properties/fluids/highaccuracy/TabulatedFluids.h"
 #include "support/QelTest.h"
 
 namespace qel {
@@ -68,7 +69,14 @@ TEST_F(FluidObjectFactoryTest, EverySubstanceGivesItsModelOrIsRefusedByName) {
         const bool modelled = index <= 2 || kind == skIdealGas || index == 26 || index == 30 || index == 36 ||
                               index == 42 || index == 28 || index == 56 || martinHou ||
                               (index >= 52 && index <= 54);
-        if (modelled) {
+        // The tabulated high-accuracy fluids are offered once their saturation line is known.
+        const bool usable = TabulatedFluidUsable(index);
+        if (usable) {
+            auto* fluid = dynamic_cast<THighAccuracyFluid*>(object);
+            ASSERT_NE(fluid, nullptr) << index;
+            EXPECT_EQ(fluid->SubstanceIndex, index == 43 ? 29 : index);
+        }
+        if (modelled || usable) {
             ASSERT_NE(object, nullptr) << index;
             EXPECT_EQ(object->FluidIndex, index);
             EXPECT_EQ(object->Next, nullptr);
@@ -127,8 +135,8 @@ TEST_F(FluidObjectFactoryTest, NamesThatCannotBeUsedLeaveTheOldObject) {
     };
     const Case cases[] = {{"DEFER", "DEFER is not a recognized substance name."},
                           {"Steem", "STEEM is not a recognized substance name."},
-                          {"Oxygen", "OXYGEN is not a recognized substance name."},
-                          {"r744", "R744 is not a recognized substance name."}};
+                          {"Oxygenium", "OXYGENIUM is not a recognized substance name."},
+                          {"r7444", "R7444 is not a recognized substance name."}};
     for (const Case& c : cases) {
         ClearErrorState();
         TFluidObject* object = old;

@@ -1,0 +1,54 @@
+// The parents of the high-accuracy fluids whose transport properties are table-driven
+// fits: TCorrelatedFluid holds the gas and liquid fits of viscosity and conductivity,
+// TRefrigerantHaFluid adds the hard-sphere constants its liquid side uses.
+#pragma once
+#include <array>
+#include "properties/fluids/highaccuracy/HighAccuracyFluid.h"
+
+namespace qel {
+
+// The transport record; a negative lower temperature means the fit has no data.
+struct TCorrelatedTransport {
+    Extended GasConductivityForm = 2;
+    Extended GasConductivityTMin = -1, GasConductivityTMax = -1;
+    std::array<Extended, 4> GasConductivityCoeffs{};
+    Extended LiquidConductivityTMin = -1, LiquidConductivityTMax = -1;
+    std::array<Extended, 4> LiquidConductivityCoeffs{};
+    // Tens digit: the dilute-gas viscosity form; units digit: 2 for powers of 1/T in the
+    // liquid fit, any other for powers of T.
+    Extended ViscosityForms = 21;
+    Extended GasViscosityTMin = -1, GasViscosityTMax = -1;
+    std::array<Extended, 4> GasViscosityCoeffs{};
+    Extended LiquidViscosityTMin = -1, LiquidViscosityTMax = -1;
+    std::array<Extended, 4> LiquidViscosityCoeffs{};
+};
+
+class TCorrelatedFluid : public THighAccuracyFluid {
+public:
+    TCorrelatedFluid(const highaccuracy::HelmholtzEquation& equation, const THighAccuracyTypeData& data,
+                     const TCorrelatedTransport& transport);
+
+    // The correlations come with the transport properties; until then 215 naming the property.
+    Extended Viscosity(const TPropertyInputs& inputs) override;
+    Extended Conductivity(const TPropertyInputs& inputs) override;
+
+    TCorrelatedTransport Transport;
+};
+
+struct THardSphereConstants {
+    // Close-packed molar volume V0 = h1 + h2 Tr + h3 Tr^2 in cm3/mol.
+    std::array<Extended, 3> HardSphereVolumeCoeffs{};
+    // Roughness r1 + r2 (Tr - 1); r1 = -999: no liquid conductivity.
+    std::array<Extended, 2> ConductivityRoughness{};
+};
+
+class TRefrigerantHaFluid : public TCorrelatedFluid {
+public:
+    TRefrigerantHaFluid(const highaccuracy::HelmholtzEquation& equation, const THighAccuracyTypeData& data,
+                        const TCorrelatedTransport& transport, const THardSphereConstants& hardSphere);
+
+    std::array<Extended, 3> HardSphereVolumeCoeffs;
+    std::array<Extended, 2> ConductivityRoughness;
+};
+
+}  // namespace qel

@@ -1,0 +1,227 @@
+#include "properties/fluids/highaccuracy/TabulatedFluids.h"
+
+#include <new>
+
+namespace qel {
+
+namespace {
+
+using highaccuracy::HelmholtzFluid;
+using highaccuracy::SharedEquation;
+
+struct Range {
+    Extended min, max;
+};
+
+THighAccuracyTypeData TypeData(int32_t index, Extended plotMin, Extended plotMax, Extended sigmaMin, Extended sigmaMax,
+                               Extended sigma0, Extended sigmaExponent) {
+    return THighAccuracyTypeData{index, plotMin, plotMax, sigmaMin, sigmaMax, sigma0, sigmaExponent};
+}
+
+// The surface tension of these fluids spans their whole saturation line, TMin to TCritical.
+THighAccuracyTypeData WholeLineSigma(HelmholtzFluid fluid, int32_t index, Extended plotMin, Extended plotMax,
+                                          Extended sigma0, Extended sigmaExponent) {
+    const highaccuracy::HelmholtzConstants& c = highaccuracy::DefinitionOf(fluid).constants;
+    return TypeData(index, plotMin, plotMax, c.TMin, c.TCritical, sigma0, sigmaExponent);
+}
+
+// Forms and validity ranges of the transport fits; the coefficients of all but
+// Propylene and R22_ha come with the transport properties.
+TCorrelatedTransport Fits(Extended viscosityForms, Range gasViscosity, Range liquidViscosity, Range gasConductivity,
+                          Range liquidConductivity) {
+    TCorrelatedTransport t;
+    t.ViscosityForms = viscosityForms;
+    t.GasViscosityTMin = gasViscosity.min;
+    t.GasViscosityTMax = gasViscosity.max;
+    t.LiquidViscosityTMin = liquidViscosity.min;
+    t.LiquidViscosityTMax = liquidViscosity.max;
+    t.GasConductivityForm = 2;
+    t.GasConductivityTMin = gasConductivity.min;
+    t.GasConductivityTMax = gasConductivity.max;
+    t.LiquidConductivityTMin = liquidConductivity.min;
+    t.LiquidConductivityTMax = liquidConductivity.max;
+    return t;
+}
+
+TCorrelatedTransport PropyleneTransport() {
+    TCorrelatedTransport t = Fits(22, {225, 575}, {100, 325}, {200, 600}, {100, 360});
+    t.GasConductivityCoeffs = {-0.009336824L, 0.00006184987L, 8.439854e-8L, 0};
+    t.LiquidConductivityCoeffs = {0.2813954L, -0.0007749675L, 0.000001266735L, -1.902468e-9L};
+    t.GasViscosityCoeffs = {-1122706, 36131.15L, -11.43829L, 0};
+    t.LiquidViscosityCoeffs = {196.2013L, -96733.38L, 14849900, 1304392000};
+    return t;
+}
+
+TCorrelatedTransport R22Transport() {
+    TCorrelatedTransport t = Fits(11, {250, 440}, {170, 360}, {230, 645}, {144, 340});
+    t.GasConductivityCoeffs = {-0.007L, 0.00006L, 0, 0};
+    t.LiquidConductivityCoeffs = {0.23530925L, -0.000495L, 0, 0};
+    t.GasViscosityCoeffs = {6.1943e-7L, 0.000239551L, -0.00760574L, 0};
+    t.LiquidViscosityCoeffs = {5765.2L, -53.815L, 0.17657L, -0.00019663L};
+    return t;
+}
+
+template <class Fluid>
+Fluid* Allocate() {
+    return new (std::nothrow) Fluid();
+}
+
+}  // namespace
+
+TAmmoniaHaFluid::TAmmoniaHaFluid()
+    : TCorrelatedFluid(SharedEquation(HelmholtzFluid::AmmoniaHa), TypeData(50, 220, 550, 198, 400, 0.090245L, 1.0852L),
+                       Fits(21, {200, 1000}, {230, 390}, {230, 900}, {244, 406})) {}
+TAmmoniaHaFluid* TAmmoniaHaFluid::InitAmmoniaHaFluid() { return Allocate<TAmmoniaHaFluid>(); }
+
+THeliumFluid::THeliumFluid()
+    : TCorrelatedFluid(SharedEquation(HelmholtzFluid::Helium), TypeData(33, 2.2L, 10, 2.2L, 5.1L, 0.00070841L, 1.1145L),
+                       Fits(21, {3, 600}, {3, 5}, {3, 600}, {3, 5})) {}
+THeliumFluid* THeliumFluid::InitHeliumFluid() { return Allocate<THeliumFluid>(); }
+
+TOxygenFluid::TOxygenFluid()
+    : TCorrelatedFluid(SharedEquation(HelmholtzFluid::Oxygen), TypeData(31, 60, 300, 80, 150, 0.038776L, 1.2313L),
+                       Fits(21, {80, 700}, {80, 155}, {80, 700}, {80, 155})) {}
+TOxygenFluid* TOxygenFluid::InitOxygenFluid() { return Allocate<TOxygenFluid>(); }
+
+TNeonFluid::TNeonFluid()
+    : TCorrelatedFluid(SharedEquation(HelmholtzFluid::Neon), TypeData(55, 25, 80, 25, 44, 0.015837L, 1.2603L),
+                       Fits(21, {27, 1000}, {25, 44}, {27, 1000}, {26, 44})) {}
+TNeonFluid* TNeonFluid::InitNeonFluid() { return Allocate<TNeonFluid>(); }
+
+// IsoPentane has no conductivity data on either side.
+TIsoPentaneFluid::TIsoPentaneFluid()
+    : TCorrelatedFluid(SharedEquation(HelmholtzFluid::IsoPentane),
+                       WholeLineSigma(HelmholtzFluid::IsoPentane, 60, 273, 500, 0.055101L, 1.0955L),
+                       Fits(21, {273, 500}, {200, 300}, {-1, -1}, {-1, -1})) {}
+TIsoPentaneFluid* TIsoPentaneFluid::InitIsoPentaneFluid() { return Allocate<TIsoPentaneFluid>(); }
+
+TEthyleneFluid::TEthyleneFluid()
+    : TCorrelatedFluid(SharedEquation(HelmholtzFluid::Ethylene),
+                       WholeLineSigma(HelmholtzFluid::Ethylene, 34, 160, 400, 0.055101L, 1.0955L),
+                       Fits(21, {169, 475}, {110, 270}, {169, 475}, {104, 270})) {}
+TEthyleneFluid* TEthyleneFluid::InitEthyleneFluid() { return Allocate<TEthyleneFluid>(); }
+
+TPropyleneFluid::TPropyleneFluid()
+    : TCorrelatedFluid(SharedEquation(HelmholtzFluid::Propylene),
+                       WholeLineSigma(HelmholtzFluid::Propylene, 61, 150, 450, 0.052169L, 1.1847L),
+                       PropyleneTransport()) {}
+TPropyleneFluid* TPropyleneFluid::InitPropyleneFluid() { return Allocate<TPropyleneFluid>(); }
+
+TRC318Fluid::TRC318Fluid()
+    : TCorrelatedFluid(SharedEquation(HelmholtzFluid::RC318),
+                       WholeLineSigma(HelmholtzFluid::RC318, 62, 260, 450, 0.047095L, 1.1725L),
+                       Fits(21, {232, 575}, {290, 375}, {233, 575}, {230, 360})) {}
+TRC318Fluid* TRC318Fluid::InitRC318Fluid() { return Allocate<TRC318Fluid>(); }
+
+TR134aHaFluid::TR134aHaFluid()
+    : TRefrigerantHaFluid(SharedEquation(HelmholtzFluid::R134aHa),
+                          TypeData(47, 220, 500, 170, 374.1L, 0.06015L, 1.2596L),
+                          Fits(21, {230, 475}, {230, 375}, {230, 475}, {230, 375}),
+                          THardSphereConstants{{50.74L, -7.48L, 0}, {1.74L, 0.74L}}) {}
+TR134aHaFluid* TR134aHaFluid::InitR134aHaFluid() { return Allocate<TR134aHaFluid>(); }
+
+TR22HaFluid::TR22HaFluid()
+    : TRefrigerantHaFluid(SharedEquation(HelmholtzFluid::R22Ha),
+                          WholeLineSigma(HelmholtzFluid::R22Ha, 57, 200, 500, 0.061918L, 1.2348L),
+                          R22Transport(), THardSphereConstants{{51.8L, -38.31L, 22.85L}, {1.62L, 0.44L}}) {}
+TR22HaFluid* TR22HaFluid::InitR22HaFluid() { return Allocate<TR22HaFluid>(); }
+
+TR32Fluid::TR32Fluid()
+    : TRefrigerantHaFluid(SharedEquation(HelmholtzFluid::R32),
+                          WholeLineSigma(HelmholtzFluid::R32, 37, 140, 400, 0.07216L, 1.252L),
+                          Fits(21, {190, 350}, {190, 350}, {190, 350}, {190, 350}),
+                          THardSphereConstants{{33.07L, -18.61L, 9.26L}, {1.75L, 0.44L}}) {}
+TR32Fluid* TR32Fluid::InitR32Fluid() { return Allocate<TR32Fluid>(); }
+
+TR152aFluid::TR152aFluid()
+    : TRefrigerantHaFluid(SharedEquation(HelmholtzFluid::R152a),
+                          WholeLineSigma(HelmholtzFluid::R152a, 58, 200, 425, 0.059L, 1.221L),
+                          Fits(21, {160, 440}, {180, 370}, {160, 440}, {160, 440}),
+                          THardSphereConstants{{47.63L, -16.91L, 5.67L}, {1.65L, 0.75L}}) {}
+TR152aFluid* TR152aFluid::InitR152aFluid() { return Allocate<TR152aFluid>(); }
+
+Extended TOwnTransportFluid::Viscosity(const TPropertyInputs&) { return TransportNotAvailable("Viscosity"); }
+Extended TOwnTransportFluid::Conductivity(const TPropertyInputs&) { return TransportNotAvailable("Conductivity"); }
+
+TMethaneFluid::TMethaneFluid()
+    : TOwnTransportFluid(SharedEquation(HelmholtzFluid::Methane),
+                         TypeData(51, 100, 300, 90.1L, 188.15L, 0.037555L, 1.2102L)) {}
+TMethaneFluid* TMethaneFluid::InitMethaneFluid() { return Allocate<TMethaneFluid>(); }
+
+TEthaneFluid::TEthaneFluid()
+    : TOwnTransportFluid(SharedEquation(HelmholtzFluid::Ethane),
+                         TypeData(48, 100, 400, 90.1L, 303.15L, 0.050666L, 1.2334L)) {}
+TEthaneFluid* TEthaneFluid::InitEthaneFluid() { return Allocate<TEthaneFluid>(); }
+
+TArgonFluid::TArgonFluid()
+    : TOwnTransportFluid(SharedEquation(HelmholtzFluid::Argon), TypeData(59, 60, 300, 90, 145, 0.03797L, 1.2804L)) {}
+TArgonFluid* TArgonFluid::InitArgonFluid() { return Allocate<TArgonFluid>(); }
+
+TCarbonDioxideFluid::TCarbonDioxideFluid()
+    : TOwnTransportFluid(SharedEquation(HelmholtzFluid::CarbonDioxide),
+                         TypeData(29, 220, 400, 233.15L, 304.1L, 0.082825L, 1.2801L)) {}
+TCarbonDioxideFluid* TCarbonDioxideFluid::InitCarbonDioxideFluid() { return Allocate<TCarbonDioxideFluid>(); }
+
+Extended TCarbonDioxideFluid::ResidualTerm(int32_t part, Extended tau, Extended delta) const {
+    return SharedEquation(HelmholtzFluid::CarbonDioxide).ResidualTerm(part, tau, delta);
+}
+
+TR23Fluid::TR23Fluid()
+    : TOwnTransportFluid(SharedEquation(HelmholtzFluid::R23),
+                         WholeLineSigma(HelmholtzFluid::R23, 49, 160, 400, 0.06562L, 1.29L)) {}
+TR23Fluid* TR23Fluid::InitR23Fluid() { return Allocate<TR23Fluid>(); }
+
+namespace {
+
+struct IndexEntry {
+    int32_t index;
+    HelmholtzFluid fluid;
+    THighAccuracyFluid* (*init)();
+};
+
+template <class Fluid, Fluid* (*Init)()>
+THighAccuracyFluid* Upcast() {
+    return Init();
+}
+
+const IndexEntry kIndexes[] = {
+    {29, HelmholtzFluid::CarbonDioxide, Upcast<TCarbonDioxideFluid, TCarbonDioxideFluid::InitCarbonDioxideFluid>},
+    {31, HelmholtzFluid::Oxygen, Upcast<TOxygenFluid, TOxygenFluid::InitOxygenFluid>},
+    {33, HelmholtzFluid::Helium, Upcast<THeliumFluid, THeliumFluid::InitHeliumFluid>},
+    {34, HelmholtzFluid::Ethylene, Upcast<TEthyleneFluid, TEthyleneFluid::InitEthyleneFluid>},
+    {37, HelmholtzFluid::R32, Upcast<TR32Fluid, TR32Fluid::InitR32Fluid>},
+    {43, HelmholtzFluid::CarbonDioxide, Upcast<TCarbonDioxideFluid, TCarbonDioxideFluid::InitCarbonDioxideFluid>},
+    {47, HelmholtzFluid::R134aHa, Upcast<TR134aHaFluid, TR134aHaFluid::InitR134aHaFluid>},
+    {48, HelmholtzFluid::Ethane, Upcast<TEthaneFluid, TEthaneFluid::InitEthaneFluid>},
+    {49, HelmholtzFluid::R23, Upcast<TR23Fluid, TR23Fluid::InitR23Fluid>},
+    {50, HelmholtzFluid::AmmoniaHa, Upcast<TAmmoniaHaFluid, TAmmoniaHaFluid::InitAmmoniaHaFluid>},
+    {51, HelmholtzFluid::Methane, Upcast<TMethaneFluid, TMethaneFluid::InitMethaneFluid>},
+    {55, HelmholtzFluid::Neon, Upcast<TNeonFluid, TNeonFluid::InitNeonFluid>},
+    {57, HelmholtzFluid::R22Ha, Upcast<TR22HaFluid, TR22HaFluid::InitR22HaFluid>},
+    {58, HelmholtzFluid::R152a, Upcast<TR152aFluid, TR152aFluid::InitR152aFluid>},
+    {59, HelmholtzFluid::Argon, Upcast<TArgonFluid, TArgonFluid::InitArgonFluid>},
+    {60, HelmholtzFluid::IsoPentane, Upcast<TIsoPentaneFluid, TIsoPentaneFluid::InitIsoPentaneFluid>},
+    {61, HelmholtzFluid::Propylene, Upcast<TPropyleneFluid, TPropyleneFluid::InitPropyleneFluid>},
+    {62, HelmholtzFluid::RC318, Upcast<TRC318Fluid, TRC318Fluid::InitRC318Fluid>},
+};
+
+const IndexEntry* EntryOf(int32_t index) {
+    for (const IndexEntry& entry : kIndexes) {
+        if (entry.index == index) return &entry;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+THighAccuracyFluid* InitTabulatedFluid(int32_t substanceIndex) {
+    const IndexEntry* entry = EntryOf(substanceIndex);
+    return entry ? entry->init() : nullptr;
+}
+
+bool TabulatedFluidUsable(int32_t substanceIndex) {
+    const IndexEntry* entry = EntryOf(substanceIndex);
+    return entry && SharedEquation(entry->fluid).HasAncillaries();
+}
+
+}  // namespace qel
