@@ -132,3 +132,43 @@ TEST_F(FluidStatesTest, CarbonDioxideAt240KelvinThroughItsPublishedAncillaries) 
 
 }  // namespace
 }  // namespace qel::test
+
+namespace qel::test {
+namespace {
+
+// Every high-accuracy substance over a grid across its range (liquid, vapour,
+// two-phase, supercritical, next to TMin, TMax, PMax and just below TCritical): each
+// call gives a finite value or a message, never NaN.
+TEST_F(FluidStatesTest, EveryFluidAnswersAcrossItsRangeWithAValueOrAMessage) {
+    const int32_t indexes[] = {28, 29, 31, 33, 34, 37, 43, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62};
+    for (const int32_t index : indexes) {
+        std::unique_ptr<TFluidObject> object = BuildFluidObject(index);
+        auto* fluid = dynamic_cast<THighAccuracyFluid*>(object.get());
+        ASSERT_NE(fluid, nullptr) << index;
+        const Extended tc = fluid->TCritical;
+        const Extended temperatures[] = {fluid->TMin + 0.001L, 0.5L * (fluid->TMin + tc), 0.999L * tc, 1.01L * tc,
+                                         fluid->TMax - 0.001L};
+        const Extended pressures[] = {1, 0.5L * fluid->PCritical, 1.2L * fluid->PCritical, fluid->PMax * 0.999L};
+        auto check = [&](const char* what, TPropertyIndicator k1, Extended v1, TPropertyIndicator k2, Extended v2) {
+            ClearFlashStateCache();
+            ErrorCode = 0;
+            const Extended h = CallProperty(*fluid, &TFluidObject::Enthalpy, k1, v1, k2, v2);
+            const bool answered = ErrorCode > 0 || std::isfinite(static_cast<double>(h));
+            EXPECT_TRUE(answered) << index << " " << what << " " << static_cast<double>(v1) << ", "
+                                  << static_cast<double>(v2) << " gave " << static_cast<double>(h);
+            return ErrorCode == 0 ? h : Extended(0);
+        };
+        for (const Extended T : temperatures) {
+            for (const Extended P : pressures) {
+                const Extended h = check("T-P", piTemperature, T, piPressure, P);
+                if (ErrorCode == 0) check("P-h", piPressure, P, piEnthalpy, h);
+            }
+            if (T < tc)
+                for (const Extended x : {0.0L, 0.5L, 1.0L}) check("T-x", piTemperature, T, piQuality, x);
+        }
+        ErrorCode = 0;
+    }
+}
+
+}  // namespace
+}  // namespace qel::test
