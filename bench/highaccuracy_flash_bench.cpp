@@ -6,9 +6,8 @@
 #include <cstdio>
 #include <memory>
 #include "bench/BenchTiming.h"
-#include "core/base/RunState.h"
+#include "bench/BenchUnits.h"
 #include "core/errors/ErrorState.h"
-#include "core/settings/Settings.h"
 #include "properties/fluids/highaccuracy/NitrogenFluid.h"
 #include "properties/fluids/highaccuracy/SteamIAPWSFluid.h"
 
@@ -51,10 +50,7 @@ void TimeFluid(const char* name, THighAccuracyFluid& fluid, const Sweep& sweep, 
 }  // namespace
 
 int main() {
-    UnitSettings.UnitSystem = 0;           // SI
-    UnitSettings.AbsoluteTemperature = 1;  // K
-    UnitSettings.PressureUnit = 0;         // kPa
-    ConvertPropertyUnits = 1;
+    UseKelvinAndKilopascal();
     int failures = 0;
     std::unique_ptr<TNitrogenFluid> n2(TNitrogenFluid::InitNitrogenFluid());
     // 70 to 400 K at 10 kPa to 10 MPa; h from the liquid at -120 to vapour at 400 kJ/kg.

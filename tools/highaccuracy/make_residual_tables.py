@@ -82,7 +82,8 @@ def further(text):
 
 def read_fluid(folder, stem):
     path = os.path.join(folder, stem + ".md")
-    lines = [ascii_minus(l) for l in open(path, encoding="utf-8").read().splitlines()]
+    with open(path, encoding="utf-8") as f:
+        lines = [ascii_minus(l) for l in f.read().splitlines()]
     source = next((l for l in lines if l.startswith("**Published equation:**")), "")
     source = source.replace("**Published equation:**", "").strip()
     terms = []

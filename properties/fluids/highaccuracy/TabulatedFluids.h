@@ -112,7 +112,7 @@ class TCarbonDioxideFluid : public TOwnTransportFluid {
 public:
     TCarbonDioxideFluid();
     static TCarbonDioxideFluid* InitCarbonDioxideFluid();
-    // Part 0: phiR; 1: its tau derivative; 2: its delta derivative; 0 for any other part.
+    // part = 0: phiR; 1: its tau derivative; 2: its delta derivative; 0 for any other part.
     Extended ResidualTerm(int32_t part, Extended tau, Extended delta) const;
 };
 

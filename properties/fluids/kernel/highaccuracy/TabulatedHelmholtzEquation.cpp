@@ -39,7 +39,7 @@ Real NonAnalyticTerm(const ResidualTermData& term, int part, Real tau, Real delt
     return term.n * (Db * (psi + delta * dPsidDelta) + dDbdDelta * delta * psi);
 }
 
-// Part 0: the term; 1: its tau derivative; 2: its delta derivative.
+// part = 0: the term; 1: its tau derivative; 2: its delta derivative.
 Real TermValue(const ResidualTermData& term, int part, Real tau, Real delta) {
     if (term.kind == TermKind::NonAnalytic) return NonAnalyticTerm(term, part, tau, delta);
     const Real tp = RealPow(tau, term.t);

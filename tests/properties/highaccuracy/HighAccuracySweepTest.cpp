@@ -1,0 +1,99 @@
+// Every high-accuracy fluid the factory offers, swept over a grid of states across its
+// range (liquid, vapour, two-phase, supercritical, next to TMin, TMax, PMax and just
+// below TCritical): each call gives a finite value or a message, never NaN, and a state
+// given by T and P inside the range solves or says that it did not converge.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+#include "core/errors/ErrorState.h"
+#include "properties/basic/WaterTestSupport.h"
+#include "properties/factory/FluidObjectFactory.h"
+#include "properties/fluids/highaccuracy/FlashState.h"
+#include "properties/fluids/highaccuracy/HighAccuracyFluid.h"
+
+namespace qel::test {
+namespace {
+
+class HighAccuracySweepTest : public QelTest {
+protected:
+    void SetUp() override {
+        QelTest::SetUp();
+        UseUnits(false, true);  // K, kPa, kJ/kg
+        ClearFlashStateCache();
+    }
+};
+
+struct Call {
+    TOperation op;
+    TPropertyIndicator k1;
+    Extended v1;
+    TPropertyIndicator k2;
+    Extended v2;
+};
+
+// The value of a call, or nothing when it reported a message; a NaN or an infinite
+// value without a message fails the test.
+bool Evaluate(THighAccuracyFluid& fluid, const Call& c, const char* what, Extended& value) {
+    ClearErrorState();
+    value = CallProperty(fluid, c.op, c.k1, c.v1, c.k2, c.v2);
+    if (ErrorCode != 0) return false;
+    EXPECT_TRUE(std::isfinite(value)) << what << " of substance " << fluid.SubstanceIndex << " at ("
+                                      << static_cast<double>(c.v1) << ", " << static_cast<double>(c.v2) << ")";
+    return std::isfinite(value);
+}
+
+TEST_F(HighAccuracySweepTest, EveryStateGivesAValueOrAMessage) {
+    int fluids = 0;
+    for (int32_t index = 28; index <= 62; ++index) {
+        std::unique_ptr<TFluidObject> object = BuildFluidObject(index);
+        auto* fluid = dynamic_cast<THighAccuracyFluid*>(object.get());
+        if (!fluid) continue;
+        ++fluids;
+        const Extended tMin = fluid->TMin, tMax = fluid->TMax, tc = fluid->TCritical;
+        const Extended pc = fluid->PCritical, pMax = fluid->PMax;
+        const std::vector<Extended> temperatures = {tMin,           tMin * 1.001L, (tMin + tc) / 2, 0.9L * tc,
+                                                    0.999L * tc,    tc,            1.01L * tc,      (tc + tMax) / 2,
+                                                    tMax * 0.999L,  tMax};
+        const std::vector<Extended> pressures = {0.01L, 1, 100, pc / 2, pc, 2 * pc, pMax / 2, pMax};
+        for (const Extended T : temperatures) {
+            for (const Extended P : pressures) {
+                Extended h = 0, s = 0, v = 0;
+                const bool solved = Evaluate(*fluid, {&TFluidObject::Enthalpy, piTemperature, T, piPressure, P}, "h(T,P)", h);
+                if (!solved) {
+                    EXPECT_TRUE(ErrorCode == ErrTemperatureRange || ErrorCode == ErrPressureRange || ErrorCode == ErrPropertyNotConverged)
+                        << "substance " << index << " at " << static_cast<double>(T) << " K, "
+                        << static_cast<double>(P) << " kPa: message " << ErrorCode;
+                    continue;
+                }
+                if (!Evaluate(*fluid, {&TFluidObject::Entropy, piTemperature, T, piPressure, P}, "s(T,P)", s)) continue;
+                if (!Evaluate(*fluid, {&TFluidObject::Volume, piTemperature, T, piPressure, P}, "v(T,P)", v)) continue;
+                Extended value = 0;
+                // The same state from the pairs the flash solver searches on.
+                Evaluate(*fluid, {&TFluidObject::Temperature, piPressure, P, piEnthalpy, h}, "T(P,h)", value);
+                Evaluate(*fluid, {&TFluidObject::Temperature, piPressure, P, piEntropy, s}, "T(P,s)", value);
+                Evaluate(*fluid, {&TFluidObject::Pressure, piTemperature, T, piVolume, v}, "P(T,v)", value);
+                Evaluate(*fluid, {&TFluidObject::Temperature, piEnthalpy, h, piEntropy, s}, "T(h,s)", value);
+            }
+            if (T >= tc) continue;
+            for (const Extended x : {0.0L, 0.5L, 1.0L}) {
+                Extended value = 0;
+                Evaluate(*fluid, {&TFluidObject::Enthalpy, piTemperature, T, piQuality, x}, "h(T,x)", value);
+                Evaluate(*fluid, {&TFluidObject::Volume, piTemperature, T, piQuality, x}, "v(T,x)", value);
+            }
+        }
+        for (const Extended P : pressures) {
+            if (P >= pc) continue;
+            for (const Extended x : {0.0L, 0.5L, 1.0L}) {
+                Extended value = 0;
+                Evaluate(*fluid, {&TFluidObject::Temperature, piPressure, P, piQuality, x}, "T(P,x)", value);
+            }
+        }
+    }
+    // Nitrogen and Steam_IAPWS at least.
+    EXPECT_GE(fluids, 2);
+}
+
+}  // namespace
+}  // namespace qel::test
