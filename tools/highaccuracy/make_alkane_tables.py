@@ -94,10 +94,8 @@ def residual_lines(rows, source_name):
     return out
 
 
-def main():
-    if len(sys.argv) != 4:
-        sys.exit(__doc__)
-    constants, isobutane, nbutane = sys.argv[1:]
+def render(constants, isobutane, nbutane):
+    """The text of the generated file from the three Markdown files."""
     main_rows = table_with(constants, ["field", "Propane_ha", "Isobutane", "n-Butane_ha"])
     transport_rows = table_with(constants, ["field", "term", "Methane", "Ethane", "Propane_ha"])
     transport_header = ["field", "term", "Methane", "Ethane", "Propane_ha", "Isobutane", "n-Butane_ha"]
@@ -134,8 +132,15 @@ def main():
         out.append("}")
         out.append("")
     out.append("}  // namespace qel::highaccuracy")
+    return "\n".join(out) + "\n"
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    text = render(*sys.argv[1:])
     with open(OUT, "w", encoding="utf-8") as f:
-        f.write("\n".join(out) + "\n")
+        f.write(text)
 
 
 if __name__ == "__main__":
