@@ -8,6 +8,7 @@
 #include <vector>
 #include "properties/fluids/highaccuracy/AncillaryRefit.h"
 #include "properties/fluids/kernel/highaccuracy/NitrogenEquation.h"
+#include "properties/fluids/kernel/highaccuracy/TabulatedHelmholtzEquation.h"
 
 namespace qel::highaccuracy {
 namespace {
@@ -136,6 +137,25 @@ TEST(AncillaryRefitTest, RefitOfNitrogenFollowsItsEquationCloserThanItsPublished
         EXPECT_LT(Relative(read, n), 1e-15);
         cursor = end + 1;  // past the L
         while (*cursor == ',' || *cursor == ' ') ++cursor;
+    }
+}
+
+TEST(AncillaryRefitTest, RefitsOfPublishedAncillariesMatchThemOnTheirEquations) {
+    // The published ancillaries of these equations follow them within about 1e-4 in
+    // pressure and 2e-4 in density; a refit with the same forms does at least as well.
+    for (const HelmholtzFluid fluid : {HelmholtzFluid::CarbonDioxide, HelmholtzFluid::Methane}) {
+        SCOPED_TRACE(FluidName(fluid));
+        const HelmholtzEquation& equation = SharedEquation(fluid);
+        const RefitOutcome outcome = RefitAncillaries(equation, Shapes(FluidName(fluid)), 30);
+        ASSERT_TRUE(outcome.Ok);
+        const AncillaryDeviations published =
+            DeviationsFromLine(AncillaryDataOf(equation), *FindAncillaries(FluidName(fluid)), outcome.Line);
+        EXPECT_LT(published.Worst[0], 1e-4L);
+        EXPECT_LT(published.Worst[1], 2e-4L);
+        EXPECT_LT(published.Worst[2], 2e-4L);
+        EXPECT_LT(outcome.Pressure.WorstDeviation, 1e-4L);
+        EXPECT_LT(outcome.Liquid.WorstDeviation, 2e-4L);
+        EXPECT_LT(outcome.Vapour.WorstDeviation, 2e-4L);
     }
 }
 
