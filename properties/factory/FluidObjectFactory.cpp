@@ -8,6 +8,7 @@
 #include "properties/basic/moistair/AirH2OFluid.h"
 #include "properties/basic/steam/SteamFluid.h"
 #include "properties/basic/water/WaterFluid.h"
+#include "properties/fluids/highaccuracy/AlkaneFluid.h"
 #include "properties/fluids/highaccuracy/NitrogenFluid.h"
 #include "properties/fluids/highaccuracy/SteamIAPWSFluid.h"
 #include "properties/fluids/highaccuracy/TabulatedFluids.h"
@@ -21,6 +22,9 @@ using TConstructor = std::unique_ptr<TFluidObject> (*)();
 
 std::unique_ptr<TFluidObject> InitDeferObject() { return std::unique_ptr<TFluidObject>(TFluidObject::InitFluidObject()); }
 std::unique_ptr<TFluidObject> InitWater() { return std::unique_ptr<TFluidObject>(TWaterFluid::InitWaterFluid()); }
+std::unique_ptr<TFluidObject> InitPropaneHa() { return std::unique_ptr<TFluidObject>(TPropaneHaFluid::InitPropaneHaFluid()); }
+std::unique_ptr<TFluidObject> InitIsobutane() { return std::unique_ptr<TFluidObject>(TIsobutaneFluid::InitIsobutaneFluid()); }
+std::unique_ptr<TFluidObject> InitNButaneHa() { return std::unique_ptr<TFluidObject>(TNButaneHaFluid::InitNButaneHaFluid()); }
 std::unique_ptr<TFluidObject> InitNitrogen() { return std::unique_ptr<TFluidObject>(TNitrogenFluid::InitNitrogenFluid()); }
 std::unique_ptr<TFluidObject> InitSteamIAPWS() {
     return std::unique_ptr<TFluidObject>(TSteamIAPWSFluid::InitSteamIAPWSFluid());
@@ -80,7 +84,9 @@ const TConstructor kBuiltinConstructors[BuiltinSubstanceCount + 1] = {
     InitMartinHou<44>, InitMartinHou<45>, InitMartinHou<46>,  // R407C R410A R404A
     InitTabulated<47>, InitTabulated<48>, InitTabulated<49>, InitTabulated<50>,  // R134a_ha Ethane R23 Ammonia_ha
     InitTabulated<51>,           // 51 Methane (high-accuracy)
-    nullptr, nullptr, nullptr,   // 52-54 (high-accuracy)
+    InitPropaneHa,               // 52 Propane_ha
+    InitIsobutane,               // 53 Isobutane
+    InitNButaneHa,               // 54 n-Butane_ha
     InitTabulated<55>,           // 55 Neon (high-accuracy)
     InitSteamIAPWS,              // 56 Steam_IAPWS (high-accuracy)
     InitTabulated<57>, InitTabulated<58>, InitTabulated<59>,  // R22_ha R152a Argon

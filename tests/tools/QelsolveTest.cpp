@@ -1,6 +1,8 @@
 // Runs the solver driver, and the program's report, as a user would and checks what
 // they print and how they end.
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <sys/wait.h>
 #include <algorithm>
 #include <cstdlib>
@@ -701,6 +703,43 @@ TEST_F(QelsolveTest, LookupDirectivesOpenAndSaveTheLookupTable) {
     run = RunModel("$OPENLOOKUP '" + folder_ + "/saved.lkt'\r\nz = LOOKUP(2, 2)\r\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "z=8\n");
+}
+
+// The value printed for a variable by --exact ("NAME=value [unit]"); NaN when absent.
+long double ExactValue(const std::string& out, const std::string& name) {
+    const std::string lines = "\n" + out;
+    const std::size_t at = lines.find("\n" + name + "=");
+    if (at == std::string::npos) return std::nanl("");
+    return std::stold(lines.substr(at + name.size() + 2));
+}
+
+TEST_F(QelsolveTest, HighAccuracyFluidsGiveThePublishedStates) {
+    const struct {
+        const char* name;
+        const char* call;
+        long double expected, tolerance;
+    } cases[] = {
+        // Single-phase densities of the published tables, in kg/m3.
+        {"D1", "Density(Isobutane, T=120, P=10)", 735.14L, 0.005L},
+        {"D2", "Density(Isobutane, T=200, P=50)", 657.63L, 0.005L},
+        {"D3", "Density(n-Butane_ha, T=220, P=10)", 654.60L, 0.005L},
+        {"D4", "Density(n-Butane_ha, T=260, P=50)", 1.3770L, 0.00005L},
+        {"D5", "Density(R22_ha, T=273.15, P=1000)", 1283.588L, 0.0005L},
+        {"D6", "Density(R22_ha, T=323.15, P=1000)", 36.588L, 0.0005L},
+        // CarbonDioxide at 240 K through its published ancillaries, the densities
+        // refined on its equation: the published saturation table within 1e-4.
+        {"P7", "Pressure(CarbonDioxide, T=240, x=0)", 1282.51L, 0.005L},
+        {"D8", "Density(CarbonDioxide, T=240, x=0)", 1088.87L, 0.109L},
+        {"D9", "Density(CarbonDioxide, T=240, x=1)", 33.295L, 0.0033L},
+        // The reference state of R22_ha's ideal part.
+        {"H10", "Enthalpy(R22_ha, T=273.15, x=0)", 200.00L, 0.01L},
+        {"S11", "Entropy(R22_ha, T=273.15, x=0)", 1.0000L, 0.0001L},
+    };
+    std::string model = "$UNITS SI K KPA MASS\r\n";
+    for (const auto& c : cases) model += std::string(c.name) + " = " + c.call + "\r\n";
+    TRun run = RunModel(model, "--exact");
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const auto& c : cases) EXPECT_NEAR(ExactValue(run.out, c.name), c.expected, c.tolerance) << c.call;
 }
 
 TEST_F(QelsolveTest, RefrigerantPropertiesSolveInEnglishUnits) {

@@ -85,6 +85,14 @@ Extended THighAccuracyFluid::VCrit() {
     return IsMolar() ? v * MolarWeight : v;
 }
 
+Extended THighAccuracyFluid::SatPressure(Extended T) const {
+    if (T == 0) {
+        ErrorCode = ErrDivisionByZero;
+        return -999;
+    }
+    return Eq->SatPressure(T);
+}
+
 Extended THighAccuracyFluid::SatTemperature(Extended P) const {
     highaccuracy::KernelStatus status = highaccuracy::KernelStatus::Ok;
     const Extended t = Eq->SatTemperature(P, status);

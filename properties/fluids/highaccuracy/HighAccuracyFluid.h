@@ -48,7 +48,8 @@ public:
     Extended PhiRDelta(Extended tau, Extended delta) const { return Eq->PhiRDelta(tau, delta); }
     Extended Phi0Tau(Extended tau, Extended delta) const { return Eq->Phi0Tau(tau, delta); }
     Extended PhiRTau(Extended tau, Extended delta) const { return Eq->PhiRTau(tau, delta); }
-    Extended SatPressure(Extended T) const { return Eq->SatPressure(T); }
+    // A temperature of 0 is a division by zero: ErrorCode 4 and -999.
+    Extended SatPressure(Extended T) const;
     Extended SatLiquidDensity(Extended T) const { return Eq->SatLiquidDensity(T); }
     Extended SatVaporDensity(Extended T) const { return Eq->SatVaporDensity(T); }
     // Sets ErrorCode 210 when the search does not converge.

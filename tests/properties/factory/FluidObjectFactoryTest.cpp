@@ -67,7 +67,8 @@ TEST_F(FluidObjectFactoryTest, EverySubstanceGivesItsModelOrIsRefusedByName) {
         const bool martinHou = index == 3 || (index >= 15 && index <= 24) || index == 32 || index == 35 ||
                                (index >= 38 && index <= 41) || (index >= 44 && index <= 46);
         const bool modelled = index <= 2 || kind == skIdealGas || index == 26 || index == 30 || index == 36 ||
-                              index == 42 || index == 28 || index == 56 || martinHou;
+                              index == 42 || index == 28 || index == 56 || martinHou ||
+                              (index >= 52 && index <= 54);
         // The tabulated high-accuracy fluids are offered once their saturation line is known.
         const bool usable = TabulatedFluidUsable(index);
         if (usable) {
@@ -134,8 +135,8 @@ TEST_F(FluidObjectFactoryTest, NamesThatCannotBeUsedLeaveTheOldObject) {
     };
     const Case cases[] = {{"DEFER", "DEFER is not a recognized substance name."},
                           {"Steem", "STEEM is not a recognized substance name."},
-                          {"Oxygen", "OXYGEN is not a recognized substance name."},
-                          {"r744", "R744 is not a recognized substance name."}};
+                          {"Oxygenium", "OXYGENIUM is not a recognized substance name."},
+                          {"r7444", "R7444 is not a recognized substance name."}};
     for (const Case& c : cases) {
         ClearErrorState();
         TFluidObject* object = old;

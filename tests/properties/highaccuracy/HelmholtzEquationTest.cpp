@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include "properties/fluids/kernel/highaccuracy/AlkaneEquation.h"
 #include "properties/fluids/kernel/highaccuracy/NitrogenEquation.h"
 #include "properties/fluids/kernel/highaccuracy/SteamIAPWSEquation.h"
 
@@ -100,7 +101,8 @@ TEST(SteamIAPWSEquationTest, NonAnalyticTermsStayFiniteOnTheCriticalIsochore) {
 TEST(HelmholtzEquationTest, AnalyticDerivativesAgreeWithDifferences) {
     const NitrogenEquation n2;
     const SteamIAPWSEquation water;
-    const HelmholtzEquation* fluids[] = {&n2, &water};
+    const AlkaneEquation propane(PropaneHaRecord()), isobutane(IsobutaneRecord()), butane(NButaneHaRecord());
+    const HelmholtzEquation* fluids[] = {&n2, &water, &propane, &isobutane, &butane};
     const Real points[][2] = {{0.5L, 0.1L}, {1.3L, 2.4L}, {2.0L, 0.01L}, {1.05L, 1.2L}, {0.8L, 3.0L}};
     for (const HelmholtzEquation* f : fluids) {
         for (const auto& pt : points) {

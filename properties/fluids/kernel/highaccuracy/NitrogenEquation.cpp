@@ -1,6 +1,7 @@
 #include "properties/fluids/kernel/highaccuracy/NitrogenEquation.h"
 
 #include <cmath>
+#include "properties/fluids/kernel/highaccuracy/AncillaryCatalogue.h"
 
 namespace qel::highaccuracy {
 
@@ -32,23 +33,6 @@ constexpr Real kB = 1.00773735767L, kTheta = 26.573630074568L;
 constexpr Real kPowerC[5] = {6.9424036722816E-05L, -0.0011904392277274L, 0.00055206639361281L,
                              -3.9535259257331E-05L, 4.2933110331017E-07L};
 constexpr int kPowerT[5] = {3, 2, -1, -2, -3};
-
-// Ancillaries.
-constexpr Real kVapourN[6] = {-5.072183802L, 13.67990776L, -11.94002133L, 2.641788411L, -0.3781265428L, 0.07593697713L};
-constexpr Real kVapourT[6] = {1, 1.9L, 2.4L, 3.5L, 5.5L, 7};
-constexpr Real kLiquidN[10] = {17.80437699L, 0, 1202.958313L, -4601.087081L, 10512.65347L,
-                               -11885.82325L, 0, 17409.12806L, -19342.02934L, 7191.464655L};
-constexpr Real kLiquidN0325 = 0.8015275102L, kLiquidM = -189.571751L;
-constexpr Real kGasN[10] = {1.345167397L, 27.21335451L, 118.9562787L, -268.1972897L, 329.2110413L,
-                            -138.1052419L, 0, 0, 0, 34.47426258L};
-constexpr Real kGasN0325 = -1.592975033L, kGasM = -57.24027229L;
-
-// Sum over k = 2..11 of n_k theta^(k/3) + n0325 theta^0.325 + m ln(Tc/T).
-Real DensitySeries(const Real (&n)[10], Real n0325, Real m, Real theta, Real tcOverT) {
-    Real sum = n0325 * RealPow(theta, 0.325L) + m * std::log(tcOverT);
-    for (int k = 2; k <= 11; ++k) sum += n[k - 2] * RealPow(theta, k / 3.0L);
-    return sum;
-}
 
 }  // namespace
 
@@ -104,21 +88,23 @@ Real NitrogenEquation::PhiRTau(Real tau, Real delta) const {
     return sum;
 }
 
-Real NitrogenEquation::SatPressure(Real T) const {
-    const Real x = C.TCritical / T - 1;
-    Real sum = 1;
-    for (int i = 0; i < 6; ++i) sum += kVapourN[i] * RealPow(x, kVapourT[i]);
-    return C.PCritical * (T / C.TCritical) * sum;
+namespace {
+
+const SaturationAncillaries& NitrogenAncillaries() {
+    static const SaturationAncillaries& a = *FindAncillaries("Nitrogen");
+    return a;
 }
 
+}  // namespace
+
+Real NitrogenEquation::SatPressure(Real T) const { return AncillarySatPressure(NitrogenAncillaries().Pressure, *this, T); }
+
 Real NitrogenEquation::SatLiquidDensity(Real T) const {
-    const Real theta = 1 - T / C.TCritical;
-    return (1 + DensitySeries(kLiquidN, kLiquidN0325, kLiquidM, theta, C.TCritical / T)) / C.VCritical;
+    return AncillarySatDensity(NitrogenAncillaries().Liquid, *this, T);
 }
 
 Real NitrogenEquation::SatVaporDensity(Real T) const {
-    const Real theta = 1 - T / C.TCritical;
-    return std::exp(DensitySeries(kGasN, kGasN0325, kGasM, theta, C.TCritical / T)) / C.VCritical;
+    return AncillarySatDensity(NitrogenAncillaries().Vapour, *this, T);
 }
 
 }  // namespace qel::highaccuracy

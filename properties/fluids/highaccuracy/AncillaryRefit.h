@@ -1,0 +1,63 @@
+// Refitting a fluid's saturation ancillaries to its own equation of state: the
+// equation's equal-area saturation line, and least-squares coefficients of each
+// ancillary's form with its fixed exponents and literals.
+#pragma once
+#include <span>
+#include <string>
+#include <vector>
+#include "properties/fluids/kernel/highaccuracy/AncillaryCatalogue.h"
+#include "properties/fluids/kernel/highaccuracy/HelmholtzEquation.h"
+
+namespace qel::highaccuracy {
+
+struct EqualAreaPoint {
+    Real T = 0, P = 0, RhoLiquid = 0, RhoVapour = 0;
+};
+
+// The saturation state of the equation at T (equal pressure and Gibbs energy of the
+// two phases); false when the isotherm shows no two-phase loop or the search fails.
+bool SolveEqualArea(const HelmholtzEquation& fluid, Real T, EqualAreaPoint& point);
+
+// One value to fit: the property at T, and the vapour pressure the form may read.
+struct FitSample {
+    Real T = 0, Value = 0, Psat = 0;
+};
+
+struct AncillaryFit {
+    bool Ok = false;
+    std::vector<Real> N;
+    // The largest relative deviation of the form from the samples, and where.
+    Real WorstDeviation = 0, WorstT = 0;
+};
+
+// Least-squares coefficients (in relative deviation) of a pressure (isPressure) or
+// density form through the samples.
+AncillaryFit FitAncillaryShape(const AncillaryShape& shape, const AncillaryFluidData& fluid,
+                               std::span<const FitSample> samples, bool isPressure);
+
+struct RefitOutcome {
+    bool Ok = false;
+    Real FailedT = 0;  // where the equal-area line could not be solved
+    Real TLow = 0, THigh = 0;
+    int Points = 0;
+    std::vector<EqualAreaPoint> Line;
+    AncillaryFit Pressure, Liquid, Vapour;
+};
+
+// The largest relative deviations of a fluid's ancillaries (fitted values, before any
+// refinement) from an equal-area line: pressure, liquid and vapour density, and the
+// temperatures where they occur.
+struct AncillaryDeviations {
+    Real Worst[3] = {0, 0, 0}, At[3] = {0, 0, 0};
+};
+AncillaryDeviations DeviationsFromLine(const AncillaryFluidData& fluid, const SaturationAncillaries& ancillaries,
+                                       std::span<const EqualAreaPoint> line);
+
+// Solves the equal-area line at `points` temperatures from TMin to near TCritical and
+// fits the three forms; stops at the first temperature it cannot solve.
+RefitOutcome RefitAncillaries(const HelmholtzEquation& fluid, const AncillaryShapes& shapes, int points = 80);
+
+// The text of a fluid's coefficient file, with its provenance and worst deviations.
+std::string AncillaryFileText(const std::string& fluidName, const AncillaryShapes& shapes, const RefitOutcome& outcome);
+
+}  // namespace qel::highaccuracy

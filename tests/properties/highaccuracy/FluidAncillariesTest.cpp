@@ -1,0 +1,135 @@
+// The refitted and published ancillaries wired into the fluids: the saturation line
+// they give against the equal-area values of the fluid data files, the refinement on
+// each fluid's equation, and the reference states the ideal parts were made for.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include "core/errors/ErrorState.h"
+#include "properties/basic/WaterTestSupport.h"
+#include "properties/factory/FluidObjectFactory.h"
+#include "properties/fluids/highaccuracy/FlashState.h"
+#include "properties/fluids/highaccuracy/HighAccuracyFluid.h"
+#include "properties/fluids/kernel/highaccuracy/AncillaryCatalogue.h"
+#include "properties/fluids/kernel/highaccuracy/NitrogenEquation.h"
+#include "properties/fluids/kernel/highaccuracy/TabulatedHelmholtzEquation.h"
+
+namespace qel::test {
+namespace {
+
+using highaccuracy::Real;
+
+double Relative(Real value, Real expected) { return static_cast<double>(std::fabs(value / expected - 1)); }
+
+const highaccuracy::HelmholtzEquation& EquationNamed(std::string_view name) {
+    static const highaccuracy::NitrogenEquation nitrogen;
+    for (highaccuracy::HelmholtzFluid f : highaccuracy::kHelmholtzFluids)
+        if (name == highaccuracy::FluidName(f)) return highaccuracy::SharedEquation(f);
+    return nitrogen;
+}
+
+TEST(FluidAncillariesTest, EveryFluidOfTheCatalogueHasItsSaturationLine) {
+    for (int i = 0; i < highaccuracy::AncillaryFluidCount(); ++i) {
+        const std::string_view name = highaccuracy::AncillaryFluidName(i);
+        SCOPED_TRACE(std::string(name));
+        const highaccuracy::HelmholtzEquation& f = EquationNamed(name);
+        const highaccuracy::SaturationAncillaries& a = *highaccuracy::FindAncillaries(name);
+        const highaccuracy::HelmholtzConstants& c = f.Constants();
+        // V1 gives its Pc at its critical temperature; L1 and L3 give rho_c there.
+        if (a.Pressure.Shape.Form == highaccuracy::AncillaryForm::V1) {
+            const Real tc = a.Pressure.Shape.LiteralTc > 0 ? a.Pressure.Shape.LiteralTc : c.TCritical;
+            const Real pc = a.Pressure.Shape.Reference > 0 ? a.Pressure.Shape.Reference : c.PCritical;
+            EXPECT_EQ(highaccuracy::EvaluatePressureAncillary(a.Pressure, highaccuracy::AncillaryDataOf(f), tc), pc);
+        }
+        const highaccuracy::AncillaryForm liquid = a.Liquid.Shape.Form;
+        if (liquid == highaccuracy::AncillaryForm::L1 || liquid == highaccuracy::AncillaryForm::L3) {
+            const Real tc = a.Liquid.Shape.LiteralTc > 0 ? a.Liquid.Shape.LiteralTc : c.TCritical;
+            const Real rc = a.Liquid.Shape.Reference > 0 ? a.Liquid.Shape.Reference : 1 / c.VCritical;
+            EXPECT_EQ(highaccuracy::EvaluateDensityAncillary(a.Liquid, highaccuracy::AncillaryDataOf(f), tc, 0), rc);
+        }
+        // Across the range the line is a two-phase line: liquid denser than vapour,
+        // pressure rising with temperature.
+        Real previous = 0;
+        for (int k = 0; k <= 20; ++k) {
+            const Real T = c.TMin + (0.99L * c.TCritical - c.TMin) * k / 20;
+            const Real p = f.SatPressure(T), rl = f.SatLiquidDensity(T), rv = f.SatVaporDensity(T);
+            EXPECT_GT(p, previous) << static_cast<double>(T);
+            EXPECT_GT(rl, rv) << static_cast<double>(T);
+            EXPECT_GT(rv, 0) << static_cast<double>(T);
+            previous = p;
+        }
+    }
+}
+
+TEST(FluidAncillariesTest, RefinedDensitiesHaveTheVapourPressureOnTheEquation) {
+    for (int i = 0; i < highaccuracy::AncillaryFluidCount(); ++i) {
+        const std::string_view name = highaccuracy::AncillaryFluidName(i);
+        const highaccuracy::SaturationAncillaries& a = *highaccuracy::FindAncillaries(name);
+        const highaccuracy::HelmholtzEquation& f = EquationNamed(name);
+        const highaccuracy::HelmholtzConstants& c = f.Constants();
+        for (int k = 0; k <= 8; ++k) {
+            const Real T = c.TMin + (0.98L * c.TCritical - c.TMin) * k / 8 + 0.01L;
+            SCOPED_TRACE(testing::Message() << name << " T=" << static_cast<double>(T));
+            const Real p = f.SatPressure(T);
+            if (a.Liquid.Shape.Refined) {
+                EXPECT_LT(std::fabs(f.EquationPressure(T, f.SatLiquidDensity(T)) - p), 0.001L);
+            }
+            if (a.Vapour.Shape.Refined) {
+                EXPECT_LT(std::fabs(f.EquationPressure(T, f.SatVaporDensity(T)) - p), 0.001L);
+            }
+        }
+    }
+}
+
+// Equal-area saturation of the data files against the refitted ancillaries. R32's
+// four-term vapour-pressure form, pinned to its literal critical point, follows its
+// equation within 5e-4 at 0 C (1.3e-3 at the triple point): that is the form's limit,
+// not the fit's.
+TEST(FluidAncillariesTest, R32AtZeroCelsius) {
+    const highaccuracy::HelmholtzEquation& r32 = EquationNamed("R32");
+    EXPECT_LT(Relative(r32.SatPressure(273.15L), 813.094315L), 6e-4);
+    EXPECT_LT(Relative(r32.SatLiquidDensity(273.15L), 1055.25788L), 6e-4);
+    EXPECT_LT(Relative(r32.SatVaporDensity(273.15L), 22.0909678L), 1.5e-3);
+}
+
+class FluidStatesTest : public QelTest {
+protected:
+    void SetUp() override {
+        QelTest::SetUp();
+        UseUnits(false, true);  // K, kPa, kJ/kg
+        ClearFlashStateCache();
+    }
+    Extended Call(int32_t index, TOperation op, TPropertyIndicator k1, Extended v1, TPropertyIndicator k2, Extended v2) {
+        std::unique_ptr<TFluidObject> object = BuildFluidObject(index);
+        EXPECT_NE(object, nullptr) << index;
+        if (!object) return 0;
+        ErrorCode = 0;
+        const Extended value = CallProperty(*object, op, k1, v1, k2, v2);
+        EXPECT_EQ(ErrorCode, 0) << index;
+        return value;
+    }
+};
+
+TEST_F(FluidStatesTest, ReferenceStatesOfTheIdealParts) {
+    // Saturated liquid at 0 C: 200 kJ/kg and 1 kJ/kg-K, the reference the ideal parts
+    // of these fluids were written for.
+    for (const int32_t index : {57, 49, 62, 50}) {  // R22_ha, R23, RC318, Ammonia_ha
+        SCOPED_TRACE(index);
+        EXPECT_NEAR(Call(index, &TFluidObject::Enthalpy, piTemperature, 273.15L, piQuality, 0), 200.00L, 0.01L);
+        EXPECT_NEAR(Call(index, &TFluidObject::Entropy, piTemperature, 273.15L, piQuality, 0), 1.0000L, 0.0001L);
+    }
+    // R22_ha's saturated vapour there.
+    EXPECT_NEAR(Call(57, &TFluidObject::Enthalpy, piTemperature, 273.15L, piQuality, 1), 404.98L, 0.01L);
+    EXPECT_NEAR(Call(57, &TFluidObject::Entropy, piTemperature, 273.15L, piQuality, 1), 1.75043L, 0.00005L);
+}
+
+TEST_F(FluidStatesTest, CarbonDioxideAt240KelvinThroughItsPublishedAncillaries) {
+    EXPECT_NEAR(Call(29, &TFluidObject::Pressure, piTemperature, 240, piQuality, 0), 1282.51L, 0.005L);
+    // The refined densities lie on the equation at the ancillary's pressure.
+    EXPECT_LT(Relative(1 / Call(29, &TFluidObject::Volume, piTemperature, 240, piQuality, 0), 1088.87L), 1e-4);
+    EXPECT_LT(Relative(1 / Call(29, &TFluidObject::Volume, piTemperature, 240, piQuality, 1), 33.295L), 1e-4);
+}
+
+}  // namespace
+}  // namespace qel::test
+
