@@ -122,6 +122,14 @@ void AddLegend(TPlotWindow& w, const TPlotCurve& c) {
     t.Extent[2] = t.Extent[3] = UnmeasuredExtent;
 }
 
+// The run whose integrals an Integral-table line shows: the run the table window has
+// selected when its columns keep a copy per run, else 0.
+Extended SelectedIntegralRun() {
+    const TTableForm* t = TableFormOf(IntegralTableKind);
+    if (!t || t->Columns.empty() || t->Columns.front().RunValues.empty()) return 0;
+    return t->RunSelector.Value;
+}
+
 std::string RowsAndStyle(const TPlotCurve& c) {
     return "  Rows=" + std::to_string(c.FirstRow) + ".." + std::to_string(c.LastRow) +
            "  Line=" + std::to_string(c.LineStyle) + "  Symbol=" + std::to_string(c.Symbol);
@@ -232,7 +240,7 @@ TNewPlotResult MakePlotCurves(const TNewPlotRequest& q) {
     templ.FirstRow = q.FirstRow;
     templ.LastRow = q.LastRow;
     templ.PointCount = static_cast<int32_t>(points);
-    templ.IntegralRun = NoIntegralRun;
+    templ.IntegralRun = q.TableKind == PlotTableIntegral ? SelectedIntegralRun() : NoIntegralRun;
     templ.Kind = 0;
     templ.MinorTicks = {1, 1};
     templ.LogTicks = {0, 0};

@@ -7,6 +7,10 @@
 #include "core/settings/Settings.h"
 #include "plots/model/NewPlotCurves.h"
 #include "support/QelTest.h"
+#include "core/model/ModelStore.h"
+#include "core/model/TableWindows.h"
+#include "tables/OpenTables.h"
+#include "tables/TableForm.h"
 
 namespace qel {
 namespace {
@@ -222,6 +226,29 @@ TEST_F(NewPlotCurvesTest, ErrorValuesComeOnlyFromParametricColumns) {
     ASSERT_EQ(MakePlotCurves(q).Message, 0);
     EXPECT_EQ(PlotWindow(1)->Curves[0].ErrorBars, (std::array<uint8_t, 2>{0, 0}));
     EXPECT_FALSE(PlotWindow(1)->Curves[0].HasErrorData[1]);
+}
+
+TEST_F(NewPlotCurvesTest, AnIntegralLineKeepsTheRunTheTableShows) {
+    ASSERT_NE(CreateMainModule(), nullptr);
+    TNewPlotRequest q = Request({&p_});
+    q.TableKind = PlotTableIntegral;
+    ASSERT_EQ(MakePlotCurves(q).Message, 0);
+    EXPECT_EQ(PlotWindow(1)->Curves[0].IntegralRun, 0);  // no Integral table with runs
+
+    TableRows[IntegralTableKind] = 2;
+    TableCols[IntegralTableKind] = 1;
+    TTableForm* t = KeepTableForm(TTableForm::Create(IntegralTableKind));
+    ASSERT_NE(t, nullptr);
+    t->Columns[0].RunValues = {std::vector<Extended>(3, 1), std::vector<Extended>(3, 2), std::vector<Extended>(3, 3)};
+    t->RunSelector.Value = 3;
+    ASSERT_EQ(MakePlotCurves(q).Message, 0);
+    EXPECT_EQ(PlotWindow(1)->Curves[0].IntegralRun, 3);
+
+    q.TableKind = PlotTableParametric;
+    ASSERT_EQ(MakePlotCurves(q).Message, 0);
+    EXPECT_EQ(PlotWindow(1)->Curves[0].IntegralRun, NoIntegralRun);
+    FreeTableForms();
+    DestroyModelStore();
 }
 
 TEST_F(NewPlotCurvesTest, MoreRowsThanTheStoredRecordHoldsAreRefused) {
