@@ -17,6 +17,7 @@
 #include "core/text/TextCase.h"
 #include "core/text/TextNumbers.h"
 #include "platform/FileNames.h"
+#include "plots/model/PlotSectionCodec.h"
 #include "shell/ExportFile.h"
 #include "shell/LibraryFile.h"
 #include "tables/OpenTables.h"
@@ -205,7 +206,7 @@ int32_t CountUnusedVariables() {
     return count;
 }
 
-TDocumentImage CaptureDocument(bool purge) {
+TDocumentImage CaptureDocument(bool purge, bool withPlots) {
     TDocumentImage image;
     image.ComplexMode = Preferences.ComplexMode != 0;
     image.DecimalChar = DecimalSeparator;
@@ -246,6 +247,7 @@ TDocumentImage CaptureDocument(bool purge) {
         image.Tables[slot] = table->MakeSection();
         for (int16_t& var : image.Tables[slot].ParametricVars) var = renumber(var);
     }
+    if (withPlots) image.Plots = CapturePlotSection();
     image.MinMax = MinMaxSettings;
     image.Layout = DocumentLayout;
     image.Layout.resize(8);
@@ -278,6 +280,7 @@ void ApplyDocument(const TDocumentImage& image, const TDocumentVersion& version)
     VarDefaults = image.Defaults;
     ApplyVariables(MainModule, image.Variables);
     ApplyTables(image);
+    ApplyPlotSection(image.Plots);
     MinMaxSettings = image.MinMax;
     DocumentLayout = image.Layout;
     if (TableFormOf(ParametricTableKind))
@@ -302,7 +305,20 @@ void ApplyDocument(const TDocumentImage& image, const TDocumentVersion& version)
     DocumentSaved = 1;
 }
 
-bool SaveDocumentFile(const std::string& fileName, bool purge, bool autoSave) {
+namespace {
+
+// What reading the plot windows left to say: old plots not read, windows beyond ten.
+void ShowPlotSectionNotices(const TPlotSectionImage& plots) {
+    for (const TPlotSectionNotice& notice : plots.Notices) {
+        SetMessageParam(1, notice.Params[0]);
+        SetMessageParam(2, notice.Params[1]);
+        ShowMessageDialog(LoadMessageText(notice.Message), mkError, true);
+    }
+}
+
+}  // namespace
+
+bool SaveDocumentFile(const std::string& fileName, bool purge, bool autoSave, bool withPlots) {
     WriteFailed = false;
     const std::string ext = UpperExtension(fileName).substr(0, 4);
     std::vector<uint8_t> bytes;
@@ -320,7 +336,7 @@ bool SaveDocumentFile(const std::string& fileName, bool purge, bool autoSave) {
                 ShowMessageDialog(ErrorBoxText(ErrorCode), mkError, true);
                 return false;
             }
-        bytes = EncodeDocument(CaptureDocument(purge));
+        bytes = EncodeDocument(CaptureDocument(purge, withPlots));
     } else {
         const std::string text = std::string(SeparatorTagStart) + DecimalSeparator + "}" + EquationWindow().Text();
         bytes.assign(text.begin(), text.end());
@@ -377,6 +393,7 @@ bool ReadDocumentFile(bool merge, const std::string& fileName) {
             return true;
         }
         ApplyDocument(image, result.Version);
+        ShowPlotSectionNotices(image.Plots);
         if (result.UncertaintyIndexBad)
             ShowMessageDialog("Error encountered in reading uncertainty analysis.", mkError, true);
         return true;

@@ -24,8 +24,9 @@ int32_t CountUnusedVariables();
 // Writes the current model. ".QEL" binary document, ".LIB" binary library when the
 // model has modules, ".XPT" text export, anything else plain equation text. True when
 // the file was written; DocumentSaved is set for documents and text, not for the
-// auto-save file or an export.
-bool SaveDocumentFile(const std::string& fileName, bool purge, bool autoSave);
+// auto-save file or an export. withPlots false leaves the plot windows out (the save
+// after a fatal error, which must not depend on them).
+bool SaveDocumentFile(const std::string& fileName, bool purge, bool autoSave, bool withPlots = true);
 
 // Opens a file into the model (merge: only its equations, inserted at the caret).
 // False when nothing was read; the message has been shown and the open model is
@@ -33,7 +34,7 @@ bool SaveDocumentFile(const std::string& fileName, bool purge, bool autoSave);
 bool ReadDocumentFile(bool merge, const std::string& fileName);
 
 // The image of the current model (what SaveDocumentFile writes for ".QEL").
-TDocumentImage CaptureDocument(bool purge);
+TDocumentImage CaptureDocument(bool purge, bool withPlots = true);
 // Replaces the current model by the image (not merged).
 void ApplyDocument(const TDocumentImage& image, const TDocumentVersion& version);
 

@@ -10,8 +10,8 @@ namespace qel {
 namespace {
 
 // Version thresholds of the layout (the document's version is compared with them).
-constexpr double V3_0 = 3.0, V3_2 = 3.2, V3_34 = 3.34, V3_51 = 3.51, V3_9 = 3.9, V3_91 = 3.91;
-constexpr double V4_015 = 4.015, V4_04 = 4.04, V4_07 = 4.07, V4_202 = 4.202, V4_3231 = 4.3231;
+constexpr double V3_2 = 3.2, V3_34 = 3.34, V3_51 = 3.51, V3_9 = 3.9;
+constexpr double V4_07 = 4.07, V4_202 = 4.202, V4_3231 = 4.3231;
 constexpr double V4_42 = 4.42, V4_43 = 4.43, V4_6 = 4.6, V4_617 = 4.617, V4_72 = 4.72;
 constexpr double V5_042 = 5.042, V5_146 = 5.146, V5_155 = 5.155;
 // The I/O result of a read past the end of a file, shown with message 368.
@@ -19,8 +19,7 @@ constexpr const char* ReadPastEnd = "100";
 // Bounds that meant "none" before infinite values had their own form.
 constexpr Extended OldInfinity = 9E98L;
 constexpr std::size_t OldVariableRecordSize = 118;
-constexpr std::size_t PlotLineSize = 180, OldPlotLineSize = 169;
-constexpr std::size_t PlotTextSize = 122, DrawObjectSize = 67, DiagramItemHeadSize = 75;
+constexpr std::size_t DrawObjectSize = 67, DiagramItemHeadSize = 75;
 constexpr std::size_t MaxShortString = 255;
 
 bool IsStringVariableName(const std::string& name) {
@@ -109,7 +108,7 @@ public:
         if (!VariableSection(image_.Variables)) return false;
         if (!Table(0) || !Table(1)) return false;
         if (ver >= V3_2 && !Table(2)) return false;
-        if (!SkipPlotSection()) return false;
+        if (!PlotSection()) return false;
         if (r_.Remaining() < MinMaxSettingsSize) return Truncated();
         image_.MinMax = DecodeMinMaxSettings(r_);
         if (!WindowLayout()) return false;
@@ -208,48 +207,16 @@ private:
         return true;
     }
 
-    // Plot windows are not kept yet: their blocks are passed over.
-    bool SkipPlotSection() {
-        const double ver = result_.Version.Number;
-        int16_t windows = 1;
-        if (ver >= V3_9 && result_.Version.LetterKnown) {
-            windows = r_.I16();
-            if (r_.Failed() || windows < 0) return Truncated();
-        }
-        const std::size_t settings = ver >= V3_9 && result_.Version.LetterKnown ? 79 : 77;
-        for (int16_t k = 0; k < windows; ++k) {
-            const int16_t curves = r_.I16();
-            if (r_.Failed() || curves < 0) return Truncated();
-            if (curves == 0) continue;
-            const std::size_t lineSize = ver >= V3_0 ? PlotLineSize : OldPlotLineSize;
-            const bool extendedValues = ver >= V3_91 && result_.Version.LetterKnown;
-            bool errorBarNext = false;
-            for (int16_t c = 0; c < curves; ++c) {
-                if (r_.Remaining() < lineSize) return Truncated();
-                std::vector<uint8_t> line(PlotLineSize, 0);
-                r_.Bytes(line.data(), lineSize);
-                const int16_t points = static_cast<int16_t>(line[0] | (line[1] << 8));
-                if (points < 0) return Truncated();
-                const std::size_t n = static_cast<std::size_t>(points);
-                if (errorBarNext) {
-                    // The two uncertainty arrays, each present when its field is set.
-                    for (std::size_t f : {141u, 145u})
-                        if ((line[f] | line[f + 1] | line[f + 2] | line[f + 3]) && !Skip(n * 10)) return false;
-                    errorBarNext = false;
-                    continue;
-                }
-                if (!Skip(2 * n * 10)) return false;
-                (void)extendedValues;
-                const bool oneAt149 = line[149] == 1 && line[150] == 0;
-                const bool arrays = std::any_of(line.begin() + 141, line.begin() + 149, [](uint8_t b) { return b != 0; });
-                errorBarNext = ver >= 4.64 && oneAt149 && arrays;
-            }
-            if (ver >= V3_0 && !SkipCount16(PlotTextSize)) return false;
-            if (ver >= V4_015 && !SkipCount16(DrawObjectSize)) return false;
-            if (!Skip(settings)) return false;
-        }
-        (void)V4_04;
-        return true;
+    bool PlotSection() {
+        TPlotSectionVersion version;
+        version.Number = result_.Version.Number;
+        version.LetterKnown = result_.Version.LetterKnown;
+        const std::vector<TVariableRecord>& vars = image_.Variables;
+        version.VariableName = [&vars](int32_t index) {
+            return index >= 1 && static_cast<std::size_t>(index) <= vars.size() ? vars[static_cast<std::size_t>(index) - 1].Name
+                                                                                  : std::string();
+        };
+        return DecodePlotSection(r_, version, image_.Plots) || Truncated();
     }
 
     // The diagram is not kept yet: picture and items are passed over.
@@ -481,7 +448,7 @@ std::vector<uint8_t> EncodeDocument(const TDocumentImage& image) {
     EncodeVarDefaultsTable(w, image.Defaults);
     EncodeVariableSection(w, image.Variables);
     for (const TTableSection& table : image.Tables) WriteTableSection(w, table);
-    w.I16(0);  // no plot window with plot lines
+    EncodePlotSection(w, image.Plots);
     EncodeMinMaxSettings(w, image.MinMax);
     w.I16(static_cast<int16_t>(image.Layout.size()));
     for (const TWindowLayoutRecord& l : image.Layout) EncodeLayoutRecord(w, l);

@@ -10,6 +10,7 @@
 #include "core/model/ModelRecords.h"
 #include "core/model/TableSection.h"
 #include "core/settings/Settings.h"
+#include "plots/model/PlotSectionCodec.h"
 #include "solver/MinMaxSettings.h"
 #include "solver/UncertaintySettings.h"
 
@@ -66,6 +67,8 @@ struct TDocumentImage {
     // The Parametric, Lookup and Arrays tables in that order; a table with no
     // columns is not open.
     std::array<TTableSection, 3> Tables = EmptyDocumentTables();
+    // The plot windows that hold plot lines, and what reading them left to say.
+    TPlotSectionImage Plots;
     TMinMaxSettings MinMax;
     // Kinds 1 to 8 always; plot windows are written only with plot lines.
     std::vector<TWindowLayoutRecord> Layout = DefaultWindowLayout();

@@ -59,7 +59,7 @@ std::string FatalFaultText(int32_t code) {
 
 bool SaveAfterFatalError(int32_t code) {
     if (Distributable) return false;
-    const bool saved = SaveDocumentFile(FatalErrorFileName, false, false);
+    const bool saved = SaveDocumentFile(FatalErrorFileName, false, false, false);
     std::string text = EquationBeingProcessed();
     if (text.empty()) text = std::string(1, CR);
     text += saved ? std::string("Your file has been saved in ") + FatalErrorFileName

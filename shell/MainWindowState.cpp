@@ -12,6 +12,7 @@
 #include "core/units/UnitTable.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
+#include "plots/model/PlotWindowModel.h"
 #include "properties/fluids/martinhou/MartinHouCaches.h"
 #include "shell/ProgramHooks.h"
 #include "tables/OpenTables.h"
@@ -42,6 +43,8 @@ bool CreateMainWindowState(const std::function<void()>& beforeLibraries) {
     InstallProgramHooks();
     std::string libraryFolder = DirectoryList[1].empty() ? std::string() : platform::ResolveFileName(DirectoryList[1]);
     if (!InitializeProgramState(libraryFolder)) return false;
+    // The ten plot windows, hidden, with the preferences just read.
+    CreatePlotWindows(Preferences);
     if (beforeLibraries) beforeLibraries();
     // The user's libraries: USERLIB beside the program, then the library folder.
     ReadExternals(ProgramDir, libraryFolder);

@@ -13,6 +13,7 @@
 #include "core/lookup/LookupFileList.h"
 #include "platform/Platform.h"
 #include "platform/ProgressWindow.h"
+#include "plots/model/PlotWindowModel.h"
 #include "properties/basic/PropertyCaches.h"
 #include "properties/factory/FluidObjectFactory.h"
 #include "properties/fluids/highaccuracy/FlashState.h"
@@ -30,6 +31,7 @@ namespace qel {
 void InstallProgramHooks() {
     InstallSolverHooks();
     InstallTableHooks();
+    InstallPlotWindowHooks();
     InstallSolverSettingsResets();
     InstallPropertyCacheResets();
     InstallFlashStateCacheResets();

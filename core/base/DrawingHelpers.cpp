@@ -7,6 +7,13 @@
 
 namespace qel {
 
+std::string ColorIndexToName(int32_t index) {
+    static constexpr const char* Names[ColorNameCount] = {"Black", "Blue",   "Red",  "Green", "Purple", "Maroon",
+                                                          "Yellow", "Lime",  "Olive", "Aqua", "Gray",   "Fuchsia",
+                                                          "Navy",   "Teal",  "Silver", "ltGray", "White"};
+    return index >= 1 && index < ColorNameCount ? Names[index] : "Black";
+}
+
 uint32_t ColorIndexToRGB(int32_t index) {
     switch (index) {
         case 1: return 0x0000FF;   // blue

@@ -12,6 +12,10 @@ namespace qel {
 uint32_t ColorIndexToRGB(int32_t index);
 inline constexpr uint32_t RGBBlack = 0x000000;
 inline constexpr uint32_t RGBWhite = 0xFFFFFF;
+// The name of a colour index in plot macro lines: Black, Blue, ... ltGray, White;
+// "Black" outside 1..16.
+std::string ColorIndexToName(int32_t index);
+inline constexpr int32_t ColorNameCount = 17;
 
 // Face name of a font face code ("Arial" for unknown codes).
 std::string FontFaceName(int32_t code);

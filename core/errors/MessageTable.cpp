@@ -505,6 +505,7 @@ const MessageEntry kMessageTable[] = {
     {1110, "The help file %%1 is a Windows help file, which cannot be shown on this system."},
     {1111, "%%1 could not be opened: no program to show it was found."},
     {1112, "The help file %%1 is not a text file."},
+    {1160, "A plot line can hold at most 32767 points, and the chosen rows give %%1.  Choose fewer rows."},
 };
 
 const std::size_t kMessageTableSize = sizeof(kMessageTable) / sizeof(kMessageTable[0]);

@@ -1,7 +1,7 @@
 #include "shell/macros/MacroText.h"
 
-#include <array>
 #include <cctype>
+#include "core/base/DrawingHelpers.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
 #include "core/text/TextNumbers.h"
@@ -95,12 +95,6 @@ Extended ParseMacroValue(const std::string& text, bool& failed) {
     return value;
 }
 
-namespace {
-constexpr std::array<const char*, 17> kColorNames = {"Black",  "Blue",    "Red",  "Green", "Purple", "Maroon",
-                                                     "Yellow", "Lime",    "Olive", "Aqua", "Gray",   "Fuchsia",
-                                                     "Navy",   "Teal",    "Silver", "ltGray", "White"};
-}
-
 int32_t ColorNameToIndex(const std::string& name) {
     if (!name.empty() && std::isdigit(static_cast<unsigned char>(name[0]))) {
         int32_t n = 0;
@@ -109,13 +103,9 @@ int32_t ColorNameToIndex(const std::string& name) {
         return ok && name.find_first_not_of("0123456789") == std::string::npos ? n : 0;
     }
     const std::string upper = MacroUpper(name);
-    for (std::size_t i = 0; i < kColorNames.size(); ++i)
-        if (MacroUpper(kColorNames[i]) == upper) return static_cast<int32_t>(i);
+    for (int32_t i = 0; i < ColorNameCount; ++i)
+        if (MacroUpper(ColorIndexToName(i)) == upper) return i;
     return 0;
-}
-
-std::string ColorIndexToName(int32_t index) {
-    return index >= 1 && index <= 16 ? kColorNames[static_cast<std::size_t>(index)] : "Black";
 }
 
 }  // namespace qel

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "core/base/DrawingHelpers.h"
 #include "core/base/Types.h"
 
 namespace qel {
@@ -39,8 +40,8 @@ Extended ParseMacroValue(const std::string& text, bool& failed);
 // The 17 colour names of plot commands: Black, Blue, ... ltGray, White. A name that
 // begins with a digit is the index itself (0 when it is no whole number); an unknown
 // name gives 0 (Black). The name of an index outside 1..16 is "Black".
+// ColorIndexToName (core/base/DrawingHelpers.h) gives the names.
 int32_t ColorNameToIndex(const std::string& name);
-std::string ColorIndexToName(int32_t index);
 
 // Upper case of the ASCII letters, as keywords are compared.
 std::string MacroUpper(std::string text);

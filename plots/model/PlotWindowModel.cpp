@@ -1,0 +1,119 @@
+#include "plots/model/PlotWindowModel.h"
+
+#include "core/base/ModelEvents.h"
+#include "core/base/RunState.h"
+#include "core/errors/ErrorState.h"
+#include "core/settings/Settings.h"
+
+namespace qel {
+
+int32_t CurrentPlotWindow = 1;
+
+namespace {
+
+std::array<std::unique_ptr<TPlotWindow>, PlotWindowCount> Windows;
+
+// Clearance right of and below the plot area inside a new window.
+constexpr int32_t WindowMarginRight = 70;
+constexpr int32_t WindowMarginBottom = 60;
+// A new text stands this far left of the middle and below the top of the plot area.
+constexpr int32_t NewTextLeftOfMiddle = 25;
+constexpr int32_t NewTextBelowTop = 15;
+
+}  // namespace
+
+TPlotWindow::TPlotWindow(int32_t number, const TPreferences& p, TScreenSize screen) : number_(number) {
+    caption_ = EmptyCaption();
+    // PlotSize holds width, height, left offset, top offset.
+    const int32_t left = p.PlotSize[2], top = p.PlotSize[3];
+    const int32_t right = left + p.PlotSize[0], bottom = top + p.PlotSize[1];
+    clientWidth_ = right + WindowMarginRight < screen.Width ? right + WindowMarginRight : screen.Width;
+    clientHeight_ = bottom + WindowMarginBottom < screen.Height ? bottom + WindowMarginBottom : screen.Height;
+    Settings.PlotArea = {static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
+                         static_cast<int16_t>(bottom)};
+    OldPlotRight = right;
+    OldPlotBottom = bottom;
+    // The scale labels of X, left Y and right Y: colours and styles, faces and sizes.
+    for (std::size_t axis = 1; axis <= 3; ++axis) {
+        Settings.AxisTextColor[axis] = p.PlotTextColors[axis - 1];
+        Settings.AxisTextStyle[axis] = p.PlotTextStyles[axis - 1];
+        Settings.AxisTextFont[axis] = p.PlotTextFonts[axis - 1];
+        Settings.AxisTextSize[axis] = p.PlotTextSizes[axis - 1];
+    }
+    Settings.ThickBorder = p.PlotBorderThick;
+    Settings.BorderColor = p.PlotBorderColor;
+    Settings.GridLineStyle = p.PlotGridlines;
+    Settings.GridColor = p.PlotGridColor;
+    Settings.InitFlag = 1;
+    Settings.MajorTickSize = p.TickSizes[0];
+    Settings.MinorTickSize = p.TickSizes[1];
+    Settings.ResolutionX = Settings.ResolutionY = 96;
+    Settings.ShowBandKey = 1;
+    Settings.ToolBarVisible = 0;
+}
+
+std::string TPlotWindow::EmptyCaption() const {
+    return (LoadMessageText(MsgPlotWindowCaption) + std::to_string(number_)).substr(0, PlotTextChars);
+}
+
+void TPlotWindow::DisposeAll() {
+    Texts.clear();
+    Objects.clear();
+    Curves.clear();
+    caption_ = EmptyCaption();
+    shown_ = false;
+}
+
+void TPlotWindow::SetCaption(const TPlotTextItem& record) { caption_ = record.Text.substr(0, PlotTextChars); }
+
+TPlotTextItem& TPlotWindow::NewText(const std::string& text, uint8_t orientation, int16_t legendCurve, int16_t font,
+                                    int16_t size, int16_t style, int16_t color, uint8_t opaque) {
+    TPlotTextItem t;
+    t.Text = text.substr(0, PlotTextChars);
+    const TSmallRectArray& area = Settings.PlotArea;
+    // Integer division truncating toward zero, as C++ does.
+    const int32_t left = number_ >= 1 ? (area[0] + area[2]) / 2 - NewTextLeftOfMiddle : 25;
+    const int32_t top = number_ >= 1 ? area[1] + NewTextBelowTop : 50;
+    t.Extent = {static_cast<int16_t>(left), static_cast<int16_t>(top), UnmeasuredExtent, UnmeasuredExtent};
+    t.SavedExtent = t.Extent;
+    t.Orientation = orientation;
+    t.LegendCurve = legendCurve;
+    t.Font = font;
+    t.Size = size;
+    t.Style = style;
+    t.Color = color;
+    t.Opaque = opaque;
+    Texts.push_back(t);
+    return Texts.back();
+}
+
+void CreatePlotWindows(const TPreferences& preferences, TScreenSize screen) {
+    for (int32_t n = 1; n <= PlotWindowCount; ++n)
+        Windows[static_cast<std::size_t>(n - 1)] = std::make_unique<TPlotWindow>(n, preferences, screen);
+}
+
+TPlotWindow* PlotWindow(int32_t n) {
+    if (n < 1 || n > PlotWindowCount) return nullptr;
+    return Windows[static_cast<std::size_t>(n - 1)].get();
+}
+
+void DisposeAllPlotWindows() {
+    for (auto& w : Windows)
+        if (w) w->DisposeAll();
+}
+
+int32_t PlotWindowsWithPlots() {
+    int32_t n = 0;
+    for (auto& w : Windows)
+        if (w && w->HasPlot()) ++n;
+    return n;
+}
+
+void InstallPlotWindowHooks() {
+    ListenToModelEvent(ModelEvent::NewModel, [](const TModelEventArgs&) {
+        // A document being opened at start-up fills the windows itself.
+        if (!LoadingFile) DisposeAllPlotWindows();
+    });
+}
+
+}  // namespace qel
