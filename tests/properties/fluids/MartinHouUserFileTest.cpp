@@ -55,8 +55,13 @@ Lines BlendFile(int n) {
 
 class MartinHouUserFileTest : public MartinHouFluidTest {
 protected:
+    // A file in this test's own folder, removed when the test ends.
+    std::string PathOf(const std::string& name) {
+        if (folder_.empty()) folder_ = MakeTempFolder();
+        return (std::filesystem::path(folder_) / name).string();
+    }
     std::string Write(const Lines& lines, const std::string& name = "fluid.MHE") {
-        const std::string path = (std::filesystem::path(::testing::TempDir()) / name).string();
+        const std::string path = PathOf(name);
         std::ofstream out(path, std::ios::binary);
         for (const auto& l : lines) out << l << "\r\n";
         return path;
@@ -68,6 +73,7 @@ protected:
     }
     Extended molarMass_ = 0;
     bool blend_ = false;
+    std::string folder_;
 };
 
 TEST_F(MartinHouUserFileTest, PureLayoutHoldsTheRecord) {
@@ -159,7 +165,7 @@ TEST_F(MartinHouUserFileTest, NamesInMessages) {
     Read(Write({std::string(150, 'N'), "abc"}));
     EXPECT_EQ(ErrorCode, ErrFileLine);
     EXPECT_EQ(MessageParams[1], std::string(120, 'N'));
-    const std::string missing = (std::filesystem::path(::testing::TempDir()) / "missing.MHE").string();
+    const std::string missing = PathOf("missing.MHE");
     std::filesystem::remove(missing);
     Read(missing);
     EXPECT_EQ(ErrorCode, ErrFileRead);
@@ -190,7 +196,7 @@ protected:
 
 // A user fluid with set 9's values answers as R134a does.
 TEST_F(MartinHouUserFluidTextTest, EvaluatesLikeTheBuiltInFluid) {
-    const std::string path = (std::filesystem::path(::testing::TempDir()) / "MyR134a.MHE").string();
+    const std::string path = (std::filesystem::path(MakeTempFolder()) / "MyR134a.MHE").string();
     {
         std::ofstream out(path, std::ios::binary);
         for (const auto& l : PureFile()) out << l << "\r\n";
@@ -207,7 +213,7 @@ TEST_F(MartinHouUserFluidTextTest, EvaluatesLikeTheBuiltInFluid) {
 }
 
 TEST_F(MartinHouUserFluidTextTest, UnreadableFileIsReportedWhenUsed) {
-    const std::string path = (std::filesystem::path(::testing::TempDir()) / "Broken.MHE").string();
+    const std::string path = (std::filesystem::path(MakeTempFolder()) / "Broken.MHE").string();
     {
         std::ofstream out(path, std::ios::binary);
         out << "Broken\r\n17.03\r\n0\r\nabc\r\n";

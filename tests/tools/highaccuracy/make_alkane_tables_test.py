@@ -3,6 +3,7 @@
 U+2212, the reciprocal critical volume, rows kept as comments, files it must refuse."""
 import os
 import sys
+import shutil
 import tempfile
 import unittest
 
@@ -35,6 +36,7 @@ def residual_table(scale, rows=37):
 class AlkaneTablesTest(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
 
     def write(self, name, text):
         path = os.path.join(self.folder, name)
