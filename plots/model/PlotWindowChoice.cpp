@@ -29,11 +29,13 @@ std::string PlotListEntry(const TPlotWindow& w, bool deleteList) {
 }
 
 int32_t ChoosePlotWithoutDialog(int32_t activePlotWindow) {
+    // The only window with curves is taken even when another, empty plot window is
+    // active: a command on an empty window would have nothing to work on.
     int32_t chosen = 0;
-    if (PlotWindow(activePlotWindow)) {
-        chosen = activePlotWindow;
-    } else if (const std::vector<int32_t> plots = WindowsWithPlots(); plots.size() == 1) {
+    if (const std::vector<int32_t> plots = WindowsWithPlots(); plots.size() == 1) {
         chosen = plots.front();
+    } else if (PlotWindow(activePlotWindow)) {
+        chosen = activePlotWindow;
     }
     if (chosen) CurrentPlotWindow = chosen;
     return chosen;

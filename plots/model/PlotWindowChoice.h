@@ -17,9 +17,10 @@ std::vector<int32_t> WindowsWithPlots();
 // front.
 std::string PlotListEntry(const TPlotWindow& window, bool deleteList);
 
-// The window a plot command takes without asking: the active plot window (its number,
-// 0 when the active window is no plot window), else the only window that holds a
-// plot; 0 when the user must choose. The window taken becomes CurrentPlotWindow.
+// The window a plot command takes without asking: the only window that holds a plot,
+// whatever window is active; else the active plot window (its number, 0 when the
+// active window is no plot window); 0 when the user must choose. The window taken
+// becomes CurrentPlotWindow.
 int32_t ChoosePlotWithoutDialog(int32_t activePlotWindow);
 
 // Empties the windows (in the order given) and records "DeletePlot n" for each while

@@ -38,12 +38,15 @@ TEST_F(PlotWindowChoiceTest, ExactlyOnePlotIsTakenWithoutADialog) {
     CurrentPlotWindow = 1;
     EXPECT_EQ(ChoosePlotWithoutDialog(0), 6);
     EXPECT_EQ(CurrentPlotWindow, 6);
-    // An active plot window wins, even an empty one.
-    EXPECT_EQ(ChoosePlotWithoutDialog(2), 2);
-    EXPECT_EQ(CurrentPlotWindow, 2);
+    // The only plot is taken even while another, empty plot window is active.
+    EXPECT_EQ(ChoosePlotWithoutDialog(2), 6);
+    EXPECT_EQ(CurrentPlotWindow, 6);
+    // With two plots the active plot window is taken, and without one the user chooses.
     Plot(8);
+    EXPECT_EQ(ChoosePlotWithoutDialog(8), 8);
+    EXPECT_EQ(CurrentPlotWindow, 8);
     EXPECT_EQ(ChoosePlotWithoutDialog(0), 0);
-    EXPECT_EQ(CurrentPlotWindow, 2);
+    EXPECT_EQ(CurrentPlotWindow, 8);
     EXPECT_EQ(WindowsWithPlots(), (std::vector<int32_t>{6, 8}));
 }
 
