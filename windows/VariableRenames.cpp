@@ -67,6 +67,8 @@ std::vector<TextEdit> RenameEdits(const std::string& text, const std::string& fi
         const char next = after < text.size() ? text[after] : ' ';
         bool keep = comment[at] || before == '_' || next == '_';
         if (wholeWord && (IsNameChar(before) || (IsNameChar(find.back()) && IsNameChar(next)))) keep = true;
+        // X[1] is another variable than X: a plain name is never renamed in front of "[".
+        if (wholeWord && IsNameChar(find.back()) && next == '[') keep = true;
         if (!keep) edits.push_back({static_cast<int32_t>(at), static_cast<int32_t>(key.size()), replacement});
         at = after;
     }

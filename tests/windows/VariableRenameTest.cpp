@@ -60,6 +60,21 @@ TEST_F(VariableRenameTest, ARenameRewritesTheTextOutsideCommentsAndLongerNames) 
     EXPECT_EQ(VariableAt(MainModule, FindVariable("P"))->Value, 905);
 }
 
+// The array X[] is another variable than the plain X: renaming X leaves X[1] alone.
+TEST_F(VariableRenameTest, ARenameOfAPlainNameLeavesTheArrayOfThatName) {
+    Solve(Text({"X = 3", "X[1] = X + 1", "y = X[1]"}));
+    ASSERT_EQ(ErrorCode, 0);
+    CurrentModule = MainModule;
+    platform_.answers = {platform::mrYes};
+    VariableInfo info;
+    info.SetName(Row(info, "X"), "Z");
+    ASSERT_TRUE(info.Accept());
+    EXPECT_EQ(editor_.Text(), Text({"Z = 3", "X[1] = Z + 1", "y = X[1]"}));
+    Solve(editor_.Text());
+    ASSERT_EQ(ErrorCode, 0);
+    EXPECT_EQ(VariableAt(MainModule, FindVariable("y"))->Value, 4);
+}
+
 // A FUNCTION's own T is another variable than the main program's T.
 TEST_F(VariableRenameTest, ARenameLeavesTheVariablesOfFunctionsAlone) {
     const std::string text = Text({"FUNCTION f(x)", "  T := x*2", "  f := T + 1", "END", "T = 300", "y = f(T)"});
