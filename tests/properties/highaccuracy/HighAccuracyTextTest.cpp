@@ -39,6 +39,20 @@ TEST_F(HighAccuracyTextTest, WaterAtTheStatesOfTheFormulationsCheckTable) {
     EXPECT_NEAR(Value("h"), 977.1816241, 977.1816241 * 1e-5);
 }
 
+// At exactly the critical temperature the alkanes' liquid ancillary is at its limit,
+// the critical density, rather than a logarithm of zero.
+TEST_F(HighAccuracyTextTest, AlkanesAnswerAtTheirCriticalTemperature) {
+    for (const char* fluid : {"Propane_ha", "Isobutane", "n-Butane_ha"}) {
+        SCOPED_TRACE(fluid);
+        const std::string f = fluid;
+        Solve(Text({"$UNITS SI K KPA MASS", "Tc = T_crit(" + f + ")", "hv = Enthalpy(" + f + ", T=Tc, x=1)",
+                    "hl = Enthalpy(" + f + ", T=Tc, x=0)"}));
+        ASSERT_EQ(ErrorCode, 0) << MessageShown();
+        EXPECT_TRUE(std::isfinite(Value("hv")));
+        EXPECT_NEAR(Value("hv"), Value("hl"), 1.0);
+    }
+}
+
 TEST_F(HighAccuracyTextTest, RangeMessageShownToTheUser) {
     Solve(Text({"$UNITS SI K KPA MASS", "h = Enthalpy(Nitrogen, T=60, P=100)"}));
     EXPECT_EQ(ErrorCode, ErrTemperatureRange);

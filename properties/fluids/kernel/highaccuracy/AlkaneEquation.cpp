@@ -99,6 +99,9 @@ Real AlkaneEquation::SatLiquidDensity(Real T) const {
     const Real* k = R.LiquidDensityCoeffs;
     const Real rhoC = 1 / (R.VCritical * R.MolarWeight);
     const Real c = (R.TCritical - T) / (R.TCritical - R.TripleTemperature);
+    // At the critical temperature the sum's limit is the critical density; its terms
+    // (ln c, 1/c) cannot be evaluated there.
+    if (c <= 0) return R.MolarWeight * rhoC;
     const Real g = k[0] * std::log(c) + k[1] * (1 - 1 / c) + k[2] * (1 - RealPow(c, -2.0L / 3)) +
                    k[3] * (1 - RealPow(c, -1.0L / 3)) + k[4] * (1 - RealPow(c, 1.0L / 3)) +
                    k[5] * (1 - RealPow(c, 2.0L / 3)) + k[6] * (1 - c);
