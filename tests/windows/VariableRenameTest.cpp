@@ -37,6 +37,18 @@ protected:
         EXPECT_GE(row, 0) << name;
         return row;
     }
+    // Solves the text, renames one variable of the main program with Yes to the
+    // question and gives the Equations text after OK.
+    std::string RenamedText(const std::string& text, const std::string& from, const std::string& to) {
+        Solve(text);
+        EXPECT_EQ(ErrorCode, 0);
+        CurrentModule = MainModule;
+        platform_.answers = {platform::mrYes};
+        VariableInfo info;
+        info.SetName(Row(info, from), to);
+        EXPECT_TRUE(info.Accept());
+        return editor_.Text();
+    }
     std::string text_;
     std::vector<std::string> recorded_;
 };
@@ -62,14 +74,8 @@ TEST_F(VariableRenameTest, ARenameRewritesTheTextOutsideCommentsAndLongerNames) 
 
 // The array X[] is another variable than the plain X: renaming X leaves X[1] alone.
 TEST_F(VariableRenameTest, ARenameOfAPlainNameLeavesTheArrayOfThatName) {
-    Solve(Text({"X = 3", "X[1] = X + 1", "y = X[1]"}));
-    ASSERT_EQ(ErrorCode, 0);
-    CurrentModule = MainModule;
-    platform_.answers = {platform::mrYes};
-    VariableInfo info;
-    info.SetName(Row(info, "X"), "Z");
-    ASSERT_TRUE(info.Accept());
-    EXPECT_EQ(editor_.Text(), Text({"Z = 3", "X[1] = Z + 1", "y = X[1]"}));
+    EXPECT_EQ(RenamedText(Text({"X = 3", "X[1] = X + 1", "y = X[1]"}), "X", "Z"),
+              Text({"Z = 3", "X[1] = Z + 1", "y = X[1]"}));
     Solve(editor_.Text());
     ASSERT_EQ(ErrorCode, 0);
     EXPECT_EQ(VariableAt(MainModule, FindVariable("y"))->Value, 4);
@@ -78,14 +84,8 @@ TEST_F(VariableRenameTest, ARenameOfAPlainNameLeavesTheArrayOfThatName) {
 // A FUNCTION's own T is another variable than the main program's T.
 TEST_F(VariableRenameTest, ARenameLeavesTheVariablesOfFunctionsAlone) {
     const std::string text = Text({"FUNCTION f(x)", "  T := x*2", "  f := T + 1", "END", "T = 300", "y = f(T)"});
-    Solve(text);
-    ASSERT_EQ(ErrorCode, 0);
-    CurrentModule = MainModule;
-    platform_.answers = {platform::mrYes};
-    VariableInfo info;
-    info.SetName(Row(info, "T"), "Temp");
-    ASSERT_TRUE(info.Accept());
-    EXPECT_EQ(editor_.Text(), Text({"FUNCTION f(x)", "  T := x*2", "  f := T + 1", "END", "Temp = 300", "y = f(Temp)"}));
+    EXPECT_EQ(RenamedText(text, "T", "Temp"),
+              Text({"FUNCTION f(x)", "  T := x*2", "  f := T + 1", "END", "Temp = 300", "y = f(Temp)"}));
     Solve(editor_.Text());
     ASSERT_EQ(ErrorCode, 0);
     EXPECT_EQ(VariableAt(MainModule, FindVariable("y"))->Value, 601);
