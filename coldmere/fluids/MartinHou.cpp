@@ -1,5 +1,5 @@
 #include "coldmere/fluids/MartinHou.h"
-#include "coldmere/fluids/MartinHouTerms.h"
+#include "coldmere/fluids/MartinHouKernelTerms.h"
 
 namespace coldmere {
 
@@ -22,7 +22,7 @@ double TMartinHou::PTV(uint8_t, double T, double V) {
 double TMartinHou::HGTV(uint8_t, double T, double V) {
     RequireSet();
     const double P = MartinHouPressure(Set, T, V, FTck), E = TemperatureFunction(Set, T, FTck);
-    const TMartinHouSums sums = MartinHouVolumeSums(Set, V);
+    const TMartinHouSums sums = MartinHouVolumeSums(Set, V, mh::TMartinHouIntegral::Enthalpy);
     const double* CP = Set.CP;
     double ideal = CP[5] * CheckedLn(T), Tj = 1;
     for (int j = 1; j <= 5; ++j) {
@@ -40,7 +40,7 @@ double TMartinHou::HGTV(uint8_t, double T, double V) {
 double TMartinHou::SGTV(uint8_t, double T, double V) {
     RequireSet();
     const double E = TemperatureFunction(Set, T, FTck);
-    const TMartinHouSums sums = MartinHouVolumeSums(Set, V);
+    const TMartinHouSums sums = MartinHouVolumeSums(Set, V, mh::TMartinHouIntegral::Entropy);
     const double* CP = Set.CP;
     double ideal = CP[0] * CheckedLn(T), Tj = 1;
     for (int j = 2; j <= 5; ++j) {

@@ -1,6 +1,6 @@
 #include "coldmere/fluids/MartinHouUK.h"
 #include <cmath>
-#include "coldmere/fluids/MartinHouTerms.h"
+#include "coldmere/fluids/MartinHouKernelTerms.h"
 
 namespace coldmere {
 
@@ -40,7 +40,7 @@ double TMartinHouUK::PTV(uint8_t, double T, double V) {
 double TMartinHouUK::HGTV(uint8_t, double T, double V) {
     const double t = Rankine(T), v = V / CubicFeetPerPound, Tc = Set.TcR;
     const double P = PressurePsia(t, v), E = TemperatureFunction(Set, t, Tc);
-    const TMartinHouSums sums = MartinHouVolumeSums(Set, v);
+    const TMartinHouSums sums = MartinHouVolumeSums(Set, v, mh::TMartinHouIntegral::Enthalpy);
     const double h = BtuPerPsiaCubicFoot * (sums.A + (1 + Set.k * t / Tc) * E * sums.C + P * v) + Set.CvA * t +
                      Set.CvB * t * t / 2 + Set.CvC * t * t * t / 3 + Set.CvD * t * t * t * t / 4 -
                      CheckedDivide(Set.CvF, t) + H0;
@@ -50,7 +50,7 @@ double TMartinHouUK::HGTV(uint8_t, double T, double V) {
 double TMartinHouUK::SGTV(uint8_t, double T, double V) {
     const double t = Rankine(T), v = V / CubicFeetPerPound, Tc = Set.TcR;
     const double E = TemperatureFunction(Set, t, Tc);
-    const TMartinHouSums sums = MartinHouVolumeSums(Set, v);
+    const TMartinHouSums sums = MartinHouVolumeSums(Set, v, mh::TMartinHouIntegral::Entropy);
     const double s = BtuPerPsiaCubicFoot * (-sums.B + Set.k / Tc * E * sums.C + Set.R * CheckedLn(v - Set.b)) +
                      Set.CvA * CheckedLn(t) + Set.CvB * t + Set.CvC * t * t / 2 + Set.CvD * t * t * t / 3 -
                      CheckedDivide(Set.CvF, 2 * t * t) + S0;

@@ -132,6 +132,16 @@ TEST(MartinHouEquation, RaisesAtAndBelowTheCovolume) {
     EXPECT_THROW(r22->SGTV(1, 300, b), TArithmeticFault);
 }
 
+// R21 has b = 0, so nothing stops a volume so small that the terms leave a double's
+// range: the pressure and the energy sums raise instead of returning a NaN as a value.
+TEST(MartinHouEquation, RaisesWhereTheTermsLeaveADoublesRange) {
+    const auto r21 = MakeMember("R21");
+    EXPECT_THROW(r21->PTV(1, 300, 1e-200), TArithmeticFault);
+    EXPECT_THROW(r21->HGTV(1, 300, 1e-200), TArithmeticFault);
+    EXPECT_THROW(r21->SGTV(1, 300, 1e-200), TArithmeticFault);
+    EXPECT_TRUE(std::isfinite(r21->PTV(1, 300, 1e-3)));
+}
+
 TEST(MartinHouReference, IirScaleOnR22) {
     const auto r22 = MakeMember("R22");
     TReferenceState iir;

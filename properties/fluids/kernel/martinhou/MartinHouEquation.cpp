@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "properties/fluids/kernel/martinhou/MartinHouTerms.h"
 
 namespace qel::martinhou {
 
@@ -32,68 +33,32 @@ Real GuardedLn(TMartinHouContext& k, Real x) {
 }
 
 // v - b kept within 1e-5 .. 1e5.
-Real FreeVolume(const TMartinHouContext& k, Real v) { return std::max(1e-5L, std::min(1e5L, v - k.c(mhCoVolume))); }
-
-Real Theta(const TMartinHouContext& k, Real T) { return std::exp(-k.c(mhK) * T / k.Tc()); }
-
-// Coefficients of the term of order i (2..6).
-Real A(const TMartinHouContext& k, int i) { return k.c(16 + 3 * (i - 2)); }
-Real B(const TMartinHouContext& k, int i) { return k.c(17 + 3 * (i - 2)); }
-Real C(const TMartinHouContext& k, int i) { return k.c(18 + 3 * (i - 2)); }
-
-// The exponential term's volume function 1/(E (1 + c'E)), dropped beyond |alpha v| = limit.
-Real ExponentialTerm(const TMartinHouContext& k, Real v) {
-    const Real av = k.c(mhAlpha) * v;
-    if (av == 0 || std::fabs(av) > 30) return 0;
-    const Real E = std::exp(av);
-    return 1 / (E * (1 + k.c(mhCPrime) * E));
+Real FreeVolume(const TMartinHouContext& k, Real v) {
+    int32_t unused = mhOk;
+    return MartinHouFreeVolume(MartinHouTermsOf(k), ProgramTermRule, v, unused);
 }
 
-// 1/E - c' ln(1 + 1/(c'E)) of the energy integrals, or 0 when the term is left out.
-Real ExponentialIntegral(const TMartinHouContext& k, Real v, Real limit, Real& L) {
-    L = 0;
-    const Real av = k.c(mhAlpha) * v, cp = k.c(mhCPrime);
-    if (av == 0 || std::fabs(av) > limit || cp == 0) return 0;
-    const Real E = std::exp(av);
-    L = cp * std::log(1 + 1 / (cp * E));
-    return 1 / E - L;
+Real Theta(const TMartinHouContext& k, Real T) {
+    int32_t unused = mhOk;
+    return MartinHouTheta(MartinHouTermsOf(k), T, k.Tc(), unused);
 }
 
 }  // namespace
 
 Real MartinHouPressure(const TMartinHouContext& k, Real T, Real v) {
-    const Real w = FreeVolume(k, v), th = Theta(k, T);
-    Real p = k.c(mhGasConstant) * T / w, wi = w;
-    for (int i = 2; i <= 5; ++i) {
-        wi *= w;
-        p += (A(k, i) + B(k, i) * T + C(k, i) * th) / wi;
-    }
-    return p + (A(k, 6) + B(k, 6) * T + C(k, 6) * th) * ExponentialTerm(k, v);
+    // The program's rule clamps v - b, so the terms have nothing to fail on.
+    int32_t unused = mhOk;
+    return MartinHouTermPressure(MartinHouTermsOf(k), ProgramTermRule, T, v, k.Tc(), unused);
 }
 
 Real MartinHouDPDV(const TMartinHouContext& k, Real T, Real v) {
-    const Real w = FreeVolume(k, v), th = Theta(k, T);
-    Real d = -k.c(mhGasConstant) * T / (w * w), wi = w * w;
-    for (int i = 2; i <= 5; ++i) {
-        wi *= w;
-        d -= i * (A(k, i) + B(k, i) * T + C(k, i) * th) / wi;
-    }
-    const Real alpha = k.c(mhAlpha), av = alpha * v, cp = k.c(mhCPrime);
-    if (av != 0 && std::fabs(av) <= 25) {
-        const Real E = std::exp(av), denominator = E + cp * E * E;
-        d += (A(k, 6) + B(k, 6) * T + C(k, 6) * th) * (-(alpha * E + 2 * alpha * cp * E * E) / (denominator * denominator));
-    }
-    return d;
+    int32_t unused = mhOk;
+    return MartinHouTermDPDV(MartinHouTermsOf(k), ProgramTermRule, T, v, k.Tc(), unused);
 }
 
 Real MartinHouDPDT(const TMartinHouContext& k, Real T, Real v) {
-    const Real w = FreeVolume(k, v), th = Theta(k, T), kt = k.c(mhK) / k.Tc();
-    Real d = k.c(mhGasConstant) / w, wi = w;
-    for (int i = 2; i <= 5; ++i) {
-        wi *= w;
-        d += (B(k, i) - kt * C(k, i) * th) / wi;
-    }
-    return d + (B(k, 6) - kt * C(k, 6) * th) * ExponentialTerm(k, v);
+    int32_t unused = mhOk;
+    return MartinHouTermDPDT(MartinHouTermsOf(k), ProgramTermRule, T, v, k.Tc(), unused);
 }
 
 Real MartinHouSaturationPressure(TMartinHouContext& k, Real T) {
@@ -226,22 +191,13 @@ Real MartinHouEnthalpy(TMartinHouContext& k, Real T, Real v, Real P) {
         k.Fail(mhNotConverged);
         return MartinHouFailed;
     }
-    const Real w = FreeVolume(k, v), th = Theta(k, T), Tc = k.Tc(), J = MartinHouJ;
+    const Real th = Theta(k, T), Tc = k.Tc(), J = MartinHouJ;
     const double* cv = k.C + mhCvA;
     Real h = cv[0] * T + cv[1] * T * T / 2 + cv[2] * T * T * T / 3 + cv[3] * T * T * T * T / 4 - cv[4] / T + J * P * v;
-    Real sumA = 0, sumC = 0, wi = 1;
-    for (int i = 2; i <= 5; ++i) {
-        wi *= w;
-        sumA += A(k, i) / ((i - 1) * wi);
-        sumC += C(k, i) / ((i - 1) * wi);
-    }
-    Real L = 0;
-    const Real e = ExponentialIntegral(k, v, 30, L);
-    if (e != 0 || L != 0) {
-        sumA += A(k, 6) / k.c(mhAlpha) * e;
-        sumC += C(k, 6) / k.c(mhAlpha) * e;
-    }
-    h += J * sumA + J * (1 + k.c(mhK) * T / Tc) * th * sumC + k.c(mhX);
+    int32_t status = mhOk;
+    const TMartinHouVolumeSums sums = MartinHouTermSums(MartinHouTermsOf(k), ProgramTermRule, v, TMartinHouIntegral::Enthalpy, status);
+    if (status != mhOk) k.Fail(status);
+    h += J * sums.A + J * (1 + k.c(mhK) * T / Tc) * th * sums.C + k.c(mhX);
     return h;
 }
 
@@ -254,19 +210,10 @@ Real MartinHouEntropy(TMartinHouContext& k, Real T, Real v) {
     const double* cv = k.C + mhCvA;
     Real s = cv[0] * GuardedLn(k, T) + cv[1] * T + cv[2] * T * T / 2 + cv[3] * T * T * T / 3 - cv[4] / (2 * T * T) +
              J * k.c(mhGasConstant) * GuardedLn(k, w);
-    Real sumB = 0, sumC = 0, wi = 1;
-    for (int i = 2; i <= 5; ++i) {
-        wi *= w;
-        sumB += B(k, i) / ((i - 1) * wi);
-        sumC += C(k, i) / ((i - 1) * wi);
-    }
-    Real L = 0;
-    const Real e = ExponentialIntegral(k, v, 18, L);
-    if (e != 0 || L != 0) {
-        sumB += B(k, 6) / k.c(mhAlpha) * e;
-        if (L > 1e-7L) sumC += C(k, 6) / k.c(mhAlpha) * e;
-    }
-    s += -J * sumB + J * (k.c(mhK) / k.Tc()) * th * sumC + k.c(mhY);
+    int32_t status = mhOk;
+    const TMartinHouVolumeSums sums = MartinHouTermSums(MartinHouTermsOf(k), ProgramTermRule, v, TMartinHouIntegral::Entropy, status);
+    if (status != mhOk) k.Fail(status);
+    s += -J * sums.B + J * (k.c(mhK) / k.Tc()) * th * sums.C + k.c(mhY);
     return s;
 }
 
