@@ -62,9 +62,23 @@ void TPlotWindow::DisposeAll() {
     Curves.clear();
     caption_ = EmptyCaption();
     shown_ = false;
+    PlotWindowChanged(number_);
 }
 
-void TPlotWindow::SetCaption(const TPlotTextItem& record) { caption_ = record.Text.substr(0, PlotTextChars); }
+void TPlotWindow::Show() {
+    shown_ = true;
+    PlotWindowChanged(number_);
+}
+
+void TPlotWindow::Hide() {
+    shown_ = false;
+    PlotWindowChanged(number_);
+}
+
+void TPlotWindow::SetCaption(const TPlotTextItem& record) {
+    caption_ = record.Text.substr(0, PlotTextChars);
+    PlotWindowChanged(number_);
+}
 
 TPlotTextItem& TPlotWindow::NewText(const std::string& text, uint8_t orientation, int16_t legendCurve, int16_t font,
                                     int16_t size, int16_t style, int16_t color, uint8_t opaque) {
@@ -107,6 +121,18 @@ int32_t PlotWindowsWithPlots() {
     for (auto& w : Windows)
         if (w && w->HasPlot()) ++n;
     return n;
+}
+
+namespace {
+PlotWindowViewHook ViewHook;
+}
+
+void SetPlotWindowViewHook(PlotWindowViewHook hook) { ViewHook = std::move(hook); }
+
+bool PlotWindowViewInstalled() { return static_cast<bool>(ViewHook); }
+
+void PlotWindowChanged(int32_t number) {
+    if (ViewHook) ViewHook(number);
 }
 
 void InstallPlotWindowHooks() {
