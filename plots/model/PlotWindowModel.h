@@ -18,6 +18,9 @@ namespace qel {
 struct TPreferences;
 
 inline constexpr int32_t PlotWindowCount = 10;
+// Clearance right of and below the plot area inside a window.
+inline constexpr int32_t PlotWindowMarginRight = 70;
+inline constexpr int32_t PlotWindowMarginBottom = 60;
 // Drawing objects travel as the 67 bytes that documents keep of them.
 inline constexpr std::size_t DrawObjectStoredSize = 67;
 using TDrawObjectBytes = std::array<uint8_t, DrawObjectStoredSize>;

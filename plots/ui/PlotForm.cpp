@@ -1,5 +1,6 @@
 #include "plots/ui/PlotForm.h"
 
+#include <algorithm>
 #include <QCloseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -26,7 +27,7 @@ void PlotCanvas::paintEvent(QPaintEvent*) {
     platform::QtDrawingSurface surface(painter);
     const TIntRect drawn = PaintPlotWindow(*w, surface);
     // The scroll range takes in everything drawn.
-    const QSize needed(std::max(drawn.Right + 4, w->ClientWidth()), std::max(drawn.Bottom + 4, w->ClientHeight()));
+    const QSize needed(std::max(drawn.Right + 4, minimumWidth()), std::max(drawn.Bottom + 4, minimumHeight()));
     if (minimumSize() != needed) setMinimumSize(needed);
 }
 
@@ -46,10 +47,13 @@ void PlotForm::FollowModel() {
     TPlotWindow* w = Model();
     if (!w) return;
     setWindowTitle(platform::FromWindows1252(w->Caption()));
+    // The canvas holds the plot area with the margins a new window gets around it.
+    const TSmallRectArray& area = w->Settings.PlotArea;
+    canvas_->setMinimumSize(std::max<int>(area[2] + PlotWindowMarginRight, canvas_->minimumWidth()),
+                            std::max<int>(area[3] + PlotWindowMarginBottom, canvas_->minimumHeight()));
     if (w->Shown() && !isVisible()) {
         if (!sized_) {
             // The first showing takes the model's client size, the frame around it.
-            canvas_->setMinimumSize(w->ClientWidth(), w->ClientHeight());
             resize(w->ClientWidth() + 24, w->ClientHeight() + 40);
             sized_ = true;
         }

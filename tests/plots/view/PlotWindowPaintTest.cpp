@@ -21,19 +21,7 @@ protected:
     PlotWindowPaintTest() : window_(1, TPreferences{}, TScreenSize{}) {}
     void SetUp() override {
         QelTest::SetUp();
-        window_.Settings.PlotArea = {50, 20, 450, 320};
-        window_.Settings.MajorTickSize = 5;
-        window_.Settings.AxisTextSize = {10, 10, 10, 10};
-        TPlotCurve c;
-        c.PointCount = 2;
-        c.XData = {0, 10};
-        c.YData = {0, 100};
-        c.AxisMin = {0, 0};
-        c.AxisMax = {10, 100};
-        c.Intervals = {5, 5};
-        c.LabelFormat = {1, 1};
-        c.LineStyle = 1;
-        window_.Curves.push_back(c);
+        test::FillSimpleWindow(window_);
     }
     std::vector<platform::RecordedDrawing> Paint() {
         platform::RecordingSurface surface;
