@@ -1,8 +1,10 @@
 // The main window's menus, item by item in their order.
+#include <QAction>
 #include <QMdiArea>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/units/ui/ConvertInfoDialog.h"
+#include "platform/qt/TextCodec.h"
 #include "shell/HelpMenuCommands.h"
 #include "shell/MainFrameState.h"
 #include "shell/OptionsCommands.h"
@@ -104,8 +106,16 @@ MenuRow PlotWindowItem(const char* name, const char* caption, QKeySequence short
                     w->Show();
                     f.ShowChildWindow(PlotWindowKind(number));
                 },
-                [](MainFrame&) {
+                [](MainFrame& f) {
                     const TPlotWindow* w = PlotWindow(number);
+                    // The entry carries the window's caption once a plot has renamed it.
+                    if (QAction* item = f.Action("PlotWindow" + std::to_string(number) + "1"); item && w) {
+                        if (!item->property("menuCaption").isValid()) item->setProperty("menuCaption", item->text());
+                        QString text = item->property("menuCaption").toString();
+                        if (w->Caption() != w->EmptyCaption())
+                            text = platform::FromWindows1252(w->Caption()).replace('&', QStringLiteral("&&"));
+                        if (item->text() != text) item->setText(text);
+                    }
                     return w && w->HasPlot();
                 });
 }

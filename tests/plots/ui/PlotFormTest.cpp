@@ -53,10 +53,14 @@ TEST_F(PlotFormTest, EveryPlotWindowIsAPlotFormFollowingItsModel) {
     PlotWindow(3)->Show();
     EXPECT_TRUE(Form(3)->isVisible());
     EXPECT_EQ(Form(3)->windowTitle(), QStringLiteral("Efficiency against load"));
+    Frame().RefreshMenus();
+    EXPECT_EQ(Frame().Action("PlotWindow31")->text(), QStringLiteral("Efficiency against load"));
     // Emptied, it hides and takes back the caption of an empty window.
     PlotWindow(3)->DisposeAll();
     EXPECT_FALSE(Form(3)->isVisible());
     EXPECT_EQ(Form(3)->windowTitle(), QStringLiteral("Plot Window 3"));
+    Frame().RefreshMenus();
+    EXPECT_EQ(Frame().Action("PlotWindow31")->text(), QStringLiteral("Plot Window &3"));
 }
 
 TEST_F(PlotFormTest, ADocumentHoldingAPlotOpensWithItsWindowShown) {
@@ -75,6 +79,9 @@ TEST_F(PlotFormTest, ADocumentHoldingAPlotOpensWithItsWindowShown) {
     Frame().RefreshMenus();
     EXPECT_TRUE(Frame().Action("PlotWindow11")->isEnabled());
     EXPECT_FALSE(Frame().Action("PlotWindow21")->isEnabled());
+    // The entry is named after the window's caption; an empty window's keeps its own.
+    EXPECT_EQ(Frame().Action("PlotWindow11")->text(), QStringLiteral("Efficiency against load"));
+    EXPECT_EQ(Frame().Action("PlotWindow21")->text(), QStringLiteral("Plot Window &2"));
 
     // The painted picture, as large as the plot area and its margins: the border of
     // the plot area in black, white inside.
