@@ -18,6 +18,8 @@
 #include "core/text/TextNumbers.h"
 #include "platform/FileNames.h"
 #include "plots/model/PlotSectionCodec.h"
+#include "plots/model/PlotWindowModel.h"
+#include "windows/ChildWindow.h"
 #include "shell/ExportFile.h"
 #include "shell/LibraryFile.h"
 #include "tables/OpenTables.h"
@@ -281,6 +283,12 @@ void ApplyDocument(const TDocumentImage& image, const TDocumentVersion& version)
     ApplyVariables(MainModule, image.Variables);
     ApplyTables(image);
     ApplyPlotSection(image.Plots);
+    // A plot window read with lines comes up unless the layout kept it closed.
+    for (int32_t n = 1; n <= PlotWindowCount; ++n) {
+        const std::size_t slot = static_cast<std::size_t>(PlotWindowKind(n) - 1);
+        TPlotWindow* w = PlotWindow(n);
+        if (w && w->HasPlot() && slot < image.Layout.size() && !image.Layout[slot].Shown) w->Hide();
+    }
     MinMaxSettings = image.MinMax;
     DocumentLayout = image.Layout;
     if (TableFormOf(ParametricTableKind))

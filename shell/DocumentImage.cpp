@@ -264,8 +264,13 @@ private:
         std::vector<TWindowLayoutRecord> records = DefaultWindowLayout();
         for (int32_t i = 1; i <= count; ++i) {
             TWindowLayoutRecord l = DecodeLayoutRecord(r_);
-            // Kinds above 8 are plot windows, which are not kept yet.
-            if (i > 8) continue;
+            // Kinds 9 to 18 are the plot windows: whether each was shown is kept.
+            if (i > LayoutWindowKinds) continue;
+            if (i > 8) {
+                records.resize(static_cast<std::size_t>(i), TWindowLayoutRecord{});
+                records[static_cast<std::size_t>(i - 1)] = l;
+                continue;
+            }
             if (i == 4 && ver < V5_155) {
                 l.Extra1 = static_cast<uint16_t>(l.Options);
                 l.Options = 0;

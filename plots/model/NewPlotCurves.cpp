@@ -313,6 +313,8 @@ TNewPlotResult MakePlotCurves(const TNewPlotRequest& q) {
         templ.Intervals = c.Intervals;
         templ.LogAxis = c.LogAxis;
     }
+    // The window comes up with its new lines.
+    if (result.CurvesMade > 0) w->Show();
     return result;
 }
 

@@ -326,6 +326,8 @@ void ApplyPlotSection(const TPlotSectionImage& section) {
         w->OldPlotRight = image.Settings.PlotArea[2];
         w->OldPlotBottom = image.Settings.PlotArea[3];
         CurrentPlotWindow = image.Window;
+        // A window read with lines comes up with the document.
+        if (w->HasPlot()) w->Show();
     }
 }
 

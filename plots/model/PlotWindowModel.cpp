@@ -13,9 +13,6 @@ namespace {
 
 std::array<std::unique_ptr<TPlotWindow>, PlotWindowCount> Windows;
 
-// Clearance right of and below the plot area inside a new window.
-constexpr int32_t WindowMarginRight = 70;
-constexpr int32_t WindowMarginBottom = 60;
 // A new text stands this far left of the middle and below the top of the plot area.
 constexpr int32_t NewTextLeftOfMiddle = 25;
 constexpr int32_t NewTextBelowTop = 15;
@@ -27,8 +24,8 @@ TPlotWindow::TPlotWindow(int32_t number, const TPreferences& p, TScreenSize scre
     // PlotSize holds width, height, left offset, top offset.
     const int32_t left = p.PlotSize[2], top = p.PlotSize[3];
     const int32_t right = left + p.PlotSize[0], bottom = top + p.PlotSize[1];
-    clientWidth_ = right + WindowMarginRight < screen.Width ? right + WindowMarginRight : screen.Width;
-    clientHeight_ = bottom + WindowMarginBottom < screen.Height ? bottom + WindowMarginBottom : screen.Height;
+    clientWidth_ = right + PlotWindowMarginRight < screen.Width ? right + PlotWindowMarginRight : screen.Width;
+    clientHeight_ = bottom + PlotWindowMarginBottom < screen.Height ? bottom + PlotWindowMarginBottom : screen.Height;
     Settings.PlotArea = {static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
                          static_cast<int16_t>(bottom)};
     OldPlotRight = right;
@@ -62,9 +59,23 @@ void TPlotWindow::DisposeAll() {
     Curves.clear();
     caption_ = EmptyCaption();
     shown_ = false;
+    PlotWindowChanged(number_);
 }
 
-void TPlotWindow::SetCaption(const TPlotTextItem& record) { caption_ = record.Text.substr(0, PlotTextChars); }
+void TPlotWindow::Show() {
+    shown_ = true;
+    PlotWindowChanged(number_);
+}
+
+void TPlotWindow::Hide() {
+    shown_ = false;
+    PlotWindowChanged(number_);
+}
+
+void TPlotWindow::SetCaption(const TPlotTextItem& record) {
+    caption_ = record.Text.substr(0, PlotTextChars);
+    PlotWindowChanged(number_);
+}
 
 TPlotTextItem& TPlotWindow::NewText(const std::string& text, uint8_t orientation, int16_t legendCurve, int16_t font,
                                     int16_t size, int16_t style, int16_t color, uint8_t opaque) {
@@ -107,6 +118,18 @@ int32_t PlotWindowsWithPlots() {
     for (auto& w : Windows)
         if (w && w->HasPlot()) ++n;
     return n;
+}
+
+namespace {
+PlotWindowViewHook ViewHook;
+}
+
+void SetPlotWindowViewHook(PlotWindowViewHook hook) { ViewHook = std::move(hook); }
+
+bool PlotWindowViewInstalled() { return static_cast<bool>(ViewHook); }
+
+void PlotWindowChanged(int32_t number) {
+    if (ViewHook) ViewHook(number);
 }
 
 void InstallPlotWindowHooks() {

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ namespace qel {
 struct TPreferences;
 
 inline constexpr int32_t PlotWindowCount = 10;
+// Clearance right of and below the plot area inside a window.
+inline constexpr int32_t PlotWindowMarginRight = 70;
+inline constexpr int32_t PlotWindowMarginBottom = 60;
 // Drawing objects travel as the 67 bytes that documents keep of them.
 inline constexpr std::size_t DrawObjectStoredSize = 67;
 using TDrawObjectBytes = std::array<uint8_t, DrawObjectStoredSize>;
@@ -37,8 +41,9 @@ public:
     int32_t Kind() const { return 8 + number_; }
     const std::string& Caption() const { return caption_; }
     bool Shown() const { return shown_; }
-    void Show() { shown_ = true; }
-    void Hide() { shown_ = false; }
+    // Showing, hiding, emptying and captioning tell the window's view.
+    void Show();
+    void Hide();
     int32_t ClientWidth() const { return clientWidth_; }
     int32_t ClientHeight() const { return clientHeight_; }
     // A window holds a plot while it has plot lines.
@@ -84,6 +89,14 @@ int32_t PlotWindowsWithPlots();
 
 // The window plot dialogs, curve fitting, printing and macros work on (1 to 10).
 extern int32_t CurrentPlotWindow;
+
+// What shows the windows on screen, told after window n was shown, hidden, emptied,
+// captioned or given new lines so that it repaints and follows. Installed by the
+// desktop at start-up; without a display nothing is told.
+using PlotWindowViewHook = std::function<void(int32_t number)>;
+void SetPlotWindowViewHook(PlotWindowViewHook hook);
+bool PlotWindowViewInstalled();
+void PlotWindowChanged(int32_t number);
 
 // The model reset empties the windows. Installed once at start-up.
 void InstallPlotWindowHooks();

@@ -41,6 +41,7 @@
 #include "tables/TableWindowModel.h"
 #include "tables/ui/SolveTableDialog.h"
 #include "tables/ui/TableWindow.h"
+#include "plots/ui/PlotForm.h"
 #include "windows/SolutionContent.h"
 #include "windows/ui/DebugForm.h"
 #include "windows/ui/EquationEditor.h"
@@ -197,7 +198,8 @@ void MainFrame::CreateChildWindows() {
     // The Equations window first, then the plot windows (entered under their kinds
     // as they are made), then the Equations window's own entry and the result windows.
     equations_ = AddChild(new EquationForm);
-    for (int n = 1; n <= 10; ++n) SetWindowOfKind(PlotWindowKind(n), AddChild(new PlotPlaceholder(n)));
+    for (int n = 1; n <= 10; ++n) SetWindowOfKind(PlotWindowKind(n), AddChild(new PlotForm(n)));
+    InstallPlotWindowViews();
     SetWindowOfKind(wkEquations, equations_);
     InstallEquationWindowServices(&equations_->Model());
     connect(equations_->Editor(), &EquationEditor::variableInfoRequested, Action("VariableInformation1"), &QAction::trigger);

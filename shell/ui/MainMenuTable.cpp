@@ -1,8 +1,10 @@
 // The main window's menus, item by item in their order.
+#include <QAction>
 #include <QMdiArea>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/units/ui/ConvertInfoDialog.h"
+#include "platform/qt/TextCodec.h"
 #include "shell/HelpMenuCommands.h"
 #include "shell/MainFrameState.h"
 #include "shell/OptionsCommands.h"
@@ -21,6 +23,7 @@
 #include "shell/ui/StopCritDlg.h"
 #include "shell/ui/UnitSysDlg.h"
 #include "tables/TableForm.h"
+#include "plots/model/PlotWindowModel.h"
 #include "core/units/NamedConstants.h"
 #include "windows/formatted/FormattedCommand.h"
 #include "windows/ui/ConstantDlg.h"
@@ -88,6 +91,32 @@ MenuRow TableWindowItem(const char* name, const char* caption, QKeySequence shor
                 [](MainFrame&) {
                     const bool allowed = tableKind != LookupTableKind || DistributableFlagSet(dfAllowLookup);
                     return allowed && WindowOfKind(TableKindToTag(tableKind)) != nullptr;
+                });
+}
+
+// A plot window's item in the Windows menu: enabled while the window holds a plot,
+// it brings the window up.
+template <int32_t number>
+MenuRow PlotWindowItem(const char* name, const char* caption, QKeySequence shortcut) {
+    return Item(name, caption, shortcut,
+                [](MainFrame& f) {
+                    TPlotWindow* w = PlotWindow(number);
+                    if (!w || !w->HasPlot()) return;
+                    RecordShowWindow(PlotWindowKind(number));
+                    w->Show();
+                    f.ShowChildWindow(PlotWindowKind(number));
+                },
+                [](MainFrame& f) {
+                    const TPlotWindow* w = PlotWindow(number);
+                    // The entry carries the window's caption once a plot has renamed it.
+                    if (QAction* item = f.Action("PlotWindow" + std::to_string(number) + "1"); item && w) {
+                        if (!item->property("menuCaption").isValid()) item->setProperty("menuCaption", item->text());
+                        QString text = item->property("menuCaption").toString();
+                        if (w->Caption() != w->EmptyCaption())
+                            text = platform::FromWindows1252(w->Caption()).replace('&', QStringLiteral("&&"));
+                        if (item->text() != text) item->setText(text);
+                    }
+                    return w && w->HasPlot();
                 });
 }
 
@@ -241,16 +270,16 @@ std::vector<MenuRow> MainFrame::MenuRows() {
         TableWindowItem<ParametricTableKind>("ParametricTable1", "&Parametric Table", Qt::CTRL | Qt::Key_T),
         TableWindowItem<IntegralTableKind>("IntegralTable1", "Integral Table", Qt::CTRL | Qt::Key_I),
         Submenu("PlotWindows1", "Plot Windows"),
-        Later("PlotWindow11", "Plot Window &1", Qt::CTRL | Qt::Key_1),
-        Later("PlotWindow21", "Plot Window &2", Qt::CTRL | Qt::Key_2),
-        Later("PlotWindow31", "Plot Window &3", Qt::CTRL | Qt::Key_3),
-        Later("PlotWindow41", "Plot Window &4", Qt::CTRL | Qt::Key_4),
-        Later("PlotWindow51", "Plot Window &5", Qt::CTRL | Qt::Key_5),
-        Later("PlotWindow61", "Plot Window &6", Qt::CTRL | Qt::Key_6),
-        Later("PlotWindow71", "Plot Window &7", Qt::CTRL | Qt::Key_7),
-        Later("PlotWindow81", "Plot Window &8", Qt::CTRL | Qt::Key_8),
-        Later("PlotWindow91", "Plot Window &9", Qt::CTRL | Qt::Key_9),
-        Later("PlotWindow101", "Plot Window 10", Qt::CTRL | Qt::Key_0),
+        PlotWindowItem<1>("PlotWindow11", "Plot Window &1", Qt::CTRL | Qt::Key_1),
+        PlotWindowItem<2>("PlotWindow21", "Plot Window &2", Qt::CTRL | Qt::Key_2),
+        PlotWindowItem<3>("PlotWindow31", "Plot Window &3", Qt::CTRL | Qt::Key_3),
+        PlotWindowItem<4>("PlotWindow41", "Plot Window &4", Qt::CTRL | Qt::Key_4),
+        PlotWindowItem<5>("PlotWindow51", "Plot Window &5", Qt::CTRL | Qt::Key_5),
+        PlotWindowItem<6>("PlotWindow61", "Plot Window &6", Qt::CTRL | Qt::Key_6),
+        PlotWindowItem<7>("PlotWindow71", "Plot Window &7", Qt::CTRL | Qt::Key_7),
+        PlotWindowItem<8>("PlotWindow81", "Plot Window &8", Qt::CTRL | Qt::Key_8),
+        PlotWindowItem<9>("PlotWindow91", "Plot Window &9", Qt::CTRL | Qt::Key_9),
+        PlotWindowItem<10>("PlotWindow101", "Plot Window 10", Qt::CTRL | Qt::Key_0),
         EndSubmenu(),
         TableWindowItem<LookupTableKind>("LookupTable1", "&Lookup Table", Qt::CTRL | Qt::Key_L),
         Later("DiagramWindow1", "&Diagram Window", Qt::CTRL | Qt::Key_D),

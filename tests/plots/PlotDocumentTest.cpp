@@ -9,6 +9,7 @@
 #include "core/errors/MessageIds.h"
 #include "plots/model/PlotWindowModel.h"
 #include "shell/DocumentFile.h"
+#include "shell/DocumentImage.h"
 #include "support/SolvedTextTest.h"
 
 namespace qel::test {
@@ -87,6 +88,38 @@ TEST_F(PlotDocumentTest, PlotsAreSavedOpenedIntoTheFirstWindowsAndSavedAgainIden
     ASSERT_EQ(second.size(), first.size());
     const auto diff = std::mismatch(first.begin(), first.end(), second.begin());
     EXPECT_TRUE(diff.first == first.end()) << "first difference at byte " << (diff.first - first.begin());
+}
+
+TEST_F(PlotDocumentTest, APlotWindowOpensShownUnlessTheLayoutKeptItClosed) {
+    // The layout records of kinds 9 to 18 say which plot windows were open; a file
+    // without them opens every window that holds a plot.
+    struct Case {
+        const char* Name;
+        std::size_t Records;
+        uint8_t ShownKind9;
+        bool Shown;
+    } cases[] = {
+        {"no plot window records", 8, 0, true},
+        {"window 1 recorded open", 18, 1, true},
+        {"window 1 recorded closed", 18, 0, false},
+    };
+    Solve("x = 2\r\n");
+    for (const Case& c : cases) {
+        FillWindow(1);
+        TDocumentImage image = CaptureDocument(false);
+        image.Layout.resize(c.Records);
+        if (c.Records > 8) image.Layout[8].Shown = c.ShownKind9;
+        const std::string path = Path("L.QEL");
+        {
+            const std::vector<uint8_t> bytes = EncodeDocument(image);
+            std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                        static_cast<std::streamsize>(bytes.size()));
+        }
+        PlotWindow(1)->DisposeAll();
+        ASSERT_TRUE(ReadDocumentFile(false, path)) << c.Name;
+        ASSERT_TRUE(PlotWindow(1)->HasPlot()) << c.Name;
+        EXPECT_EQ(PlotWindow(1)->Shown(), c.Shown) << c.Name;
+    }
 }
 
 TEST_F(PlotDocumentTest, OpeningADocumentWithoutPlotsEmptiesTheWindows) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "platform/RecordingSurface.h"
+#include "plots/model/PlotWindowModel.h"
 #include "plots/render/PlotRenderer.h"
 
 namespace qel::test {
@@ -29,6 +30,23 @@ inline plots::TRenderPlot SimplePlot() {
     plot.Frame.PlotArea = {50, 20, 450, 320};
     plot.Curves.push_back(SimpleCurve());
     return plot;
+}
+
+// The same plot as a window's records: one line over the plot area (50, 20, 450, 320).
+inline void FillSimpleWindow(TPlotWindow& w) {
+    w.Settings.PlotArea = {50, 20, 450, 320};
+    w.Settings.MajorTickSize = 5;
+    w.Settings.AxisTextSize = {10, 10, 10, 10};
+    TPlotCurve c;
+    c.PointCount = 2;
+    c.XData = {0, 10};
+    c.YData = {0, 100};
+    c.AxisMin = {0, 0};
+    c.AxisMax = {10, 100};
+    c.Intervals = {5, 5};
+    c.LabelFormat = {1, 1};
+    c.LineStyle = 1;
+    w.Curves.push_back(c);
 }
 
 inline std::vector<RecordedDrawing> Paint(plots::TRenderPlot& plot, const plots::TRenderOutput& out = {}) {

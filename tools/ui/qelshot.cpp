@@ -21,7 +21,8 @@
 // (qel-constants.png), Variable Information (qel-varinfo.png), Default Variable
 // Information (qel-default-info.png) and Make Distributable Program
 // (qel-distributable.png) dialogs, and the Formatted Equations window
-// (qel-formatted-equations.png). The print preview of the solved model's Equations
+// (qel-formatted-equations.png). An X-Y plot of the Parametric table with a left and a
+// right overlay, a legend and a log axis is qel-plot.png. The print preview of the solved model's Equations
 // and Solution is qel-preview.png.
 #include <QApplication>
 #include <QCheckBox>
@@ -51,6 +52,7 @@
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
 #include "tables/OpenTables.h"
+#include "plots/model/NewPlotCurves.h"
 #include "tables/SolveTable.h"
 #include "tables/TableForm.h"
 #include "tables/ui/NewLookupDialog.h"
@@ -160,6 +162,57 @@ bool Grab(MainFrame& frame, const std::string& path) {
     const bool ok = frame.grab().save(QString::fromStdString(path), "PNG");
     std::printf("%s %s\n", ok ? "wrote" : "could not write", path.c_str());
     return ok;
+}
+
+// An X-Y plot of the solved pipe example's Parametric table: the cross-section on a
+// log axis with the volume flow beside it on the left, the mass flow on the right,
+// with a legend, in plot window 1.
+bool GrabPlot(MainFrame& frame, const std::string& path) {
+    const std::vector<TPlotColumn> columns = PlotColumnsOfTable(ParametricTableKind);
+    auto column = [&](const char* name) -> const TPlotColumn* {
+        for (const TPlotColumn& c : columns)
+            if (c.Name == name) return &c;
+        return nullptr;
+    };
+    const TPlotColumn *d = column("D"), *a = column("A"), *v = column("V_dot"), *m = column("m_dot");
+    if (!d || !a || !v || !m) {
+        std::fprintf(stderr, "qelshot: the Parametric table has no columns to plot\n");
+        return false;
+    }
+    // A plot area larger than a new window's, for a picture that shows its details.
+    if (TPlotWindow* w = PlotWindow(1)) w->Settings.PlotArea = {90, 40, 690, 440};
+    TNewPlotRequest q;
+    q.Window = 1;
+    q.Legend = true;
+    q.AutoSymbol = q.AutoColor = true;
+    q.FirstRow = 1;
+    q.LastRow = 10;
+    q.X = d;
+    q.Y = {a, v};
+    q.Template.LogAxis = {0, 1};
+    q.Template.AxisMin = {0, 1E-5L};
+    q.Template.AxisMax = {0.1L, 0.1L};
+    q.Template.Intervals = {5, 4};
+    q.Template.LabelFormat = {1, 0};
+    q.Template.LabelDigits = {2, 0};
+    q.Template.LineStyle = 1;
+    q.Template.Spline = 1;
+    bool made = MakePlotCurves(q).CurvesMade == 2;
+    q.Overlay = true;
+    q.Y = {m};
+    q.AutoSymbol = q.AutoColor = false;
+    q.Template.Symbol = 3;
+    q.Template.Color = 2;
+    q.Template.LineStyle = 4;
+    q.Template.LogAxis = {0, 0};
+    q.Template.AxisMin = {0, 0};
+    q.Template.AxisMax = {0.1L, 16};
+    q.Template.Intervals = {5, 8};
+    q.Template.LabelFormat = {1, 1};
+    q.Template.LabelDigits = {2, 0};
+    made = MakePlotCurves(q).CurvesMade == 1 && made;
+    if (auto* plot = dynamic_cast<QMdiSubWindow*>(WindowOfKind(PlotWindowKind(1)))) plot->showMaximized();
+    return Grab(frame, path) && made;
 }
 
 // A dialog shown over the frame: on a display the whole screen, else the dialog.
@@ -315,6 +368,7 @@ int main(int argc, char** argv) {
         frame.ShowTable(ParametricTableKind);
     }
     ok = Grab(frame, folder + "/qel-parametric.png") && ok && runs;
+    if (runs) ok = GrabPlot(frame, folder + "/qel-plot.png") && ok;
 
     // A Lookup table opened from a lookup file with header lines: the saturation
     // pressure of water (steam tables) by temperature.

@@ -22,13 +22,4 @@ std::string DiagramPlaceholder::CommandCaption(WindowCommand command) const {
     return {};
 }
 
-PlotPlaceholder::PlotPlaceholder(int32_t number, QWidget* parent)
-    : PlaceholderWindow(PlotWindowKind(number), "Plot Window " + std::to_string(number), parent) {}
-
-std::string PlotPlaceholder::CommandCaption(WindowCommand command) const {
-    if (command == WindowCommand::Copy) return LoadMessageText(MsgMenuCopyPlot);
-    if (command == WindowCommand::Paste) return "&Paste";
-    return StandardCommandCaption(command);
-}
-
 }  // namespace qel

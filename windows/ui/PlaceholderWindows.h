@@ -21,13 +21,4 @@ public:
     std::string CommandCaption(WindowCommand command) const override;
 };
 
-// Plot window number 1 to 10: Copy is always offered (a plot window always has its
-// picture; this one copies nothing yet), Paste waits for cut or copied plot items.
-class PlotPlaceholder : public PlaceholderWindow {
-public:
-    explicit PlotPlaceholder(int32_t number, QWidget* parent = nullptr);
-    bool CanCopy() const override { return true; }
-    std::string CommandCaption(WindowCommand command) const override;
-};
-
 }  // namespace qel
