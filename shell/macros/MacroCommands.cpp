@@ -20,6 +20,7 @@
 #include "platform/Platform.h"
 #include "shell/CalculateCommands.h"
 #include "shell/UnitSystemDialogModel.h"
+#include "shell/macros/MacroPlotCommands.h"
 #include "shell/macros/MacroText.h"
 #include "shell/print/MacroPrint.h"
 #include "tables/LookupTableFiles.h"
@@ -729,10 +730,11 @@ void DispatchMacroCommand(TMacroRun& run, const std::string& line) {
     if (f.first == "STOPCRIT") return StopCritCommand(f);
     if (StartsWith(f.first, "NEWLOOK")) return NewLookCommand(run, f);
     if (StartsWith(f.first, "OPENLOOK")) return OpenLookCommand(run, f);
-    if (f.first == "OVERLAYPLOT" || f.first == "NEWXYPLOT" || f.first == "NEWPLOT" ||
-        f.first.find("MODIFYAX") != std::string::npos || f.first == "MODIFYPLOT" || StartsWith(f.U, "PROPPLOT") ||
-        f.U.find("DELETEPLOT") != std::string::npos)
+    if (f.first == "OVERLAYPLOT") return PlotMacroCommand(run, line, true);
+    if (f.first == "NEWXYPLOT" || f.first == "NEWPLOT") return PlotMacroCommand(run, line, false);
+    if (f.first.find("MODIFYAX") != std::string::npos || f.first == "MODIFYPLOT" || StartsWith(f.U, "PROPPLOT"))
         return NotAvailable("Plotting", line);
+    if (f.U.find("DELETEPLOT") != std::string::npos) return DeletePlotMacroCommand(f.U);
     run.handled = false;
     if ((StartsWith(f.first, "PARAMETRIC[") || StartsWith(f.first, "LOOKUP[")) && CellCommand(run, f)) return;
     run.handled = true;
