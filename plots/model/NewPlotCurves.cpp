@@ -313,8 +313,8 @@ TNewPlotResult MakePlotCurves(const TNewPlotRequest& q) {
         templ.Intervals = c.Intervals;
         templ.LogAxis = c.LogAxis;
     }
-    // The window comes up with its new lines.
-    if (result.CurvesMade > 0) w->Show();
+    // Whether the window comes up is the caller's choice: Plot Setup shows it, a macro
+    // only when it runs from the Macro window.
     return result;
 }
 
