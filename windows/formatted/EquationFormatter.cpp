@@ -125,8 +125,8 @@ private:
     bool NamedFunction(const char* const* names, int32_t count, int32_t selector, const TBoxList& argument);
     bool ListFunction();
     // The arguments of a list function; the elements an array range expanded into
-    // are shown as the range again.
-    std::vector<TBoxList> JoinRanges(std::vector<TEntry> args);
+    // are shown as the range again, as the call's record (list) marks them.
+    std::vector<TBoxList> JoinRanges(std::vector<TEntry> args, const TCallRecord* list);
     bool PropertyFunction(int32_t code, const std::string& name);
     bool RoutineCall();
     // A call whose outputs come one per record: keeps this record's output name and
@@ -140,6 +140,9 @@ private:
     TBoxList ModuleInstanceCall();
     bool ExternalFunction();
     bool ExternalProcedure();
+    // Whether the text argument of the external procedure call named name is the
+    // blank the compiler put in because the CALL wrote none.
+    bool SuppliedText(const std::string& name) const;
     // A routine's text argument as written: a quoted text or a string variable.
     TBoxList TextArgument(TEntry& t) const;
     void Tokens(std::size_t end);
@@ -170,6 +173,7 @@ private:
     std::size_t string_ = 0;
     const TFluidObject* property_ = nullptr;
     const TExpansionRecord* expansion_ = nullptr;
+    const TCallRecord* list_ = e_.ListRecords;  // the next list call's record
     bool done_ = false;
 };
 
@@ -431,41 +435,24 @@ bool Walk::NamedFunction(const char* const* names, int32_t count, int32_t select
     return true;
 }
 
-std::vector<TBoxList> Walk::JoinRanges(std::vector<TEntry> args) {
-    // The element name and index of each argument that is an array element.
-    const auto element = [&](const TEntry& t, std::string& array, long& index) {
-        if (t.Variable == 0) return false;
-        const std::string name = routine_ > 0 ? LocalName(t.Variable) : VariableName(t.Variable);
-        const std::size_t open = name.find('[');
-        if (open == std::string::npos || name.back() != ']') return false;
-        array = name.substr(0, open);
-        const std::string digits = name.substr(open + 1, name.size() - open - 2);
-        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return false;
-        index = std::stol(digits);
-        return true;
-    };
-    const std::string text = UpperText(e_.Text);
+std::vector<TBoxList> Walk::JoinRanges(std::vector<TEntry> args, const TCallRecord* list) {
+    // The compiler's record of the call keeps one item per element: an argument's
+    // first element, then -1 for each further element of a range written there.
+    const bool known = list && list->Items.size() == args.size();
     std::vector<TBoxList> shown;
     for (std::size_t i = 0; i < args.size();) {
-        std::string array, next;
-        long first = 0, k = 0;
         std::size_t j = i + 1;
-        if (element(args[i], array, first))
-            while (j < args.size() && element(args[j], next, k) && next == array && k == first + static_cast<long>(j - i))
-                ++j;
-        // A run the text wrote as a range: its first and last elements with ".." between.
-        const std::string range =
-            UpperText(array) + "[" + std::to_string(first) + ".." + std::to_string(first + static_cast<long>(j - i) - 1) + "]";
-        if (j - i >= 2 && text.find(range) != std::string::npos) {
+        if (known)
+            while (j < args.size() && list->Items[j] == -1) ++j;
+        if (j - i >= 2) {
             TBoxList run = std::move(args[i].Boxes);
             JoinWithBox(s_, run, "..", 0, bgNone, std::move(args[j - 1].Boxes));
             WrapGroup(run);
             shown.push_back(std::move(run));
-            i = j;
-            continue;
+        } else {
+            shown.push_back(std::move(args[i].Boxes));
         }
-        shown.push_back(std::move(args[i].Boxes));
-        ++i;
+        i = j;
     }
     return shown;
 }
@@ -475,7 +462,10 @@ bool Walk::ListFunction() {
     if (!Pop(countEntry)) return false;
     const int32_t count = NumberOf(countEntry);
     if (count < 0 || static_cast<std::size_t>(count) + 1 > stack_.size()) return Fail(ErrSyntax);
-    std::vector<TBoxList> args = JoinRanges(PopEntries(count));
+    // The list calls' records stand in the order the code evaluates the calls.
+    const TCallRecord* list = list_;
+    if (list_) list_ = list_->Next;
+    std::vector<TBoxList> args = JoinRanges(PopEntries(count), list);
     int32_t selector = 0;
     PopSelector(selector);
     static const char* const names[] = {"Min", "Max", "Average", "Sum"};
@@ -667,6 +657,12 @@ bool Walk::ExternalFunction() {
     return true;
 }
 
+bool Walk::SuppliedText(const std::string& name) const {
+    for (const TCallRecord* r = e_.CallRecords; r; r = r->Next)
+        if (r->Kind == -1 && r->Name == name.substr(0, 30)) return !r->Items.empty() && r->Items.front() == -2;
+    return false;
+}
+
 bool Walk::ExternalProcedure() {
     // The text, the inputs, their count (the text counted), the count of outputs, the
     // routine's number and this record's output.
@@ -685,10 +681,9 @@ bool Walk::ExternalProcedure() {
     const TExternalProcedure* p = FindExternalProcedureNumber(NumberOf(numberEntry));
     if (!CollectOutput(output, outputs)) return true;
     std::vector<TBoxList> inputs;
-    // The blank text the compiler supplies when the CALL names none is not the user's.
-    TEntry& text = args[0];
-    const bool supplied = text.PoolString >= 0 && GetPooledString(text.PoolString) == " ";
-    if (!supplied) inputs.push_back(TextArgument(text));
+    // The blank text the compiler supplies when the CALL names none is not the user's:
+    // the call's record marks it with -2.
+    if (!SuppliedText(p ? p->UpperName : std::string())) inputs.push_back(TextArgument(args[0]));
     for (std::size_t i = 1; i < args.size(); ++i) inputs.push_back(std::move(args[i].Boxes));
     Push(CallWithOutputs(p ? p->UpperName : std::string("????"), std::move(inputs), outputs, " : "));
     return true;
@@ -731,6 +726,8 @@ bool Walk::SumProduct(bool product) {
             continue;
         }
         ends = 0;
+        // The expanded list calls have records of their own, skipped with them.
+        if (t == OpcodeList && list_) list_ = list_->Next;
         if (t == tkConstant) ++constant_;
         if (t == tkStringConstant) ++string_;
         if (OperandHasWord(t)) ++p_;

@@ -239,6 +239,9 @@ TEST_F(FormattedViewTest, CallsWithOutputsAreDrawnWhole) {
         // is shown.
         {"CALL STATS('x', 1, 2, 3 : s, p, m)\r\n",
          {{"Call  ", "STATS", "(", "'x'", ", ", "1", ", ", "2", ", ", "3", " : ", "s", ", ", "p", ", ", "m", ")"}}},
+        // A text of one blank written by the user is the user's and is shown.
+        {"CALL STATS(' ', 1, 2, 3 : s, p, m)\r\n",
+         {{"Call  ", "STATS", "(", "' '", ", ", "1", ", ", "2", ", ", "3", " : ", "s", ", ", "p", ", ", "m", ")"}}},
         {"CALL STATS(4, 5 : s, p, m)\r\n",
          {{"Call  ", "STATS", "(", "4", ", ", "5", " : ", "s", ", ", "p", ", ", "m", ")"}}},
         // A MODULE called from the main program (one instance of its equations).
@@ -393,21 +396,42 @@ TEST_F(FormattedViewTest, FunctionsWithoutDisplayNamesAndLongArrayRangesAreDrawn
     EXPECT_NE(TextDrawing("Max"), nullptr);
 }
 
-// A range in a list function is drawn as the range, not as its elements one by one;
-// elements written one by one stay so.
+// A range in a list function is drawn as the range the user wrote, in its place, not
+// as its elements one by one; elements written one by one stay so, even beside a range
+// or when the same range is written elsewhere in the equation.
 TEST_F(FormattedViewTest, ArrayRangesInListFunctionsAreDrawnAsRanges) {
     Preferences.ShowSubscripts = 1;
-    Compile("DUPLICATE i=1,5\r\nX[i] = i\r\nEND\r\nz = MAX(X[2..4], 7)\r\nw = MIN(X[1], X[2])\r\n");
-    ASSERT_TRUE(Draw());
-    EXPECT_EQ(ErrorCode, 0);
-    const std::vector<std::string> texts = Texts();
-    // A subscript is drawn as a text of its own.
-    const std::vector<std::string> range{"Max", "(", "X", "2", "..", "X", "4", ", ", "7", ")"};
-    EXPECT_NE(std::search(texts.begin(), texts.end(), range.begin(), range.end()), texts.end())
-        << ::testing::PrintToString(texts);
-    const std::vector<std::string> single{"Min", "(", "X", "1", ", ", "X", "2", ")"};
-    EXPECT_NE(std::search(texts.begin(), texts.end(), single.begin(), single.end()), texts.end())
-        << ::testing::PrintToString(texts);
+    struct Case {
+        std::string equation;
+        std::vector<std::vector<std::string>> calls;  // a subscript is drawn as a text of its own
+    } cases[] = {
+        {"z = MAX(X[2..4], 7)", {{"Max", "(", "X", "2", "..", "X", "4", ", ", "7", ")"}}},
+        {"w = MIN(X[1], X[2])", {{"Min", "(", "X", "1", ", ", "X", "2", ")"}}},
+        // The element after a range continues its run but was written on its own.
+        {"z = MAX(X[1..3], X[4])", {{"Max", "(", "X", "1", "..", "X", "3", ", ", "X", "4", ")"}}},
+        // Two ranges side by side stay two.
+        {"z = MAX(X[1..2], X[3..5])", {{"Max", "(", "X", "1", "..", "X", "2", ", ", "X", "3", "..", "X", "5", ")"}}},
+        // The same elements written one by one and, elsewhere, as a range.
+        {"y = SUM(X[1], X[2], X[3]) + MAX(X[1..3])",
+         {{"Sum", "(", "X", "1", ", ", "X", "2", ", ", "X", "3", ")"}, {"Max", "(", "X", "1", "..", "X", "3", ")"}}},
+        {"y = MAX(X[1..3]) + SUM(X[1], X[2], X[3])",
+         {{"Max", "(", "X", "1", "..", "X", "3", ")"}, {"Sum", "(", "X", "1", ", ", "X", "2", ", ", "X", "3", ")"}}},
+        // A list call inside a summand is expanded with it and does not shift the
+        // ranges of the calls after it.
+        {"y = SUM(MAX(X[j], 1), j=1,2) + MAX(X[1..3])", {{"Max", "(", "X", "1", "..", "X", "3", ")"}}},
+    };
+    for (const Case& c : cases) {
+        Compile("DUPLICATE i=1,5\r\nX[i] = i\r\nEND\r\n" + c.equation + "\r\n");
+        ASSERT_TRUE(Draw()) << c.equation;
+        EXPECT_EQ(ErrorCode, 0) << c.equation;
+        const std::vector<std::string> texts = Texts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), ".."),
+                  std::count(c.equation.begin(), c.equation.end(), '.') / 2)
+            << c.equation << ::testing::PrintToString(texts);
+        for (const std::vector<std::string>& call : c.calls)
+            EXPECT_NE(std::search(texts.begin(), texts.end(), call.begin(), call.end()), texts.end())
+                << c.equation << ::testing::PrintToString(texts);
+    }
 }
 
 TEST_F(FormattedViewTest, NamedConstantShowsValueAndUnits) {
