@@ -253,6 +253,17 @@ TDocumentImage CaptureDocument(bool purge, bool withPlots) {
     image.MinMax = MinMaxSettings;
     image.Layout = DocumentLayout;
     image.Layout.resize(8);
+    // One record for each plot window with lines, in window order as the plot section
+    // lists them (the reader gives the k-th such record to the k-th plot it reads):
+    // whether the window was open is kept with the plot.
+    for (int32_t n = 1; withPlots && n <= PlotWindowCount; ++n) {
+        const TPlotWindow* w = PlotWindow(n);
+        if (!w || !w->HasPlot()) continue;
+        const std::size_t slot = static_cast<std::size_t>(PlotWindowKind(n) - 1);
+        TWindowLayoutRecord record = slot < DocumentLayout.size() ? DocumentLayout[slot] : TWindowLayoutRecord{};
+        record.Shown = w->Shown() ? 1 : 0;
+        image.Layout.push_back(record);
+    }
     if (TableFormOf(ParametricTableKind)) StoreParametricLayout(image.Layout[ParametricLayoutSlot]);
     // Result windows and the Formatted Equations window never reopen by themselves.
     for (std::size_t kind : {2u, 3u, 5u}) image.Layout[kind - 1].Shown = 0;

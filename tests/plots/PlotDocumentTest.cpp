@@ -67,9 +67,16 @@ TEST_F(PlotDocumentTest, PlotsAreSavedOpenedIntoTheFirstWindowsAndSavedAgainIden
     Solve("x = 2\r\n");
     FillWindow(2);
     FillWindow(5);
+    PlotWindow(5)->Hide();
     const std::vector<TPlotCurve> curves = PlotWindow(5)->Curves;
     ASSERT_TRUE(SaveDocumentFile(Path("P.QEL"), false, false));
     const auto first = Bytes(Path("P.QEL"));
+    // The layout holds the eight fixed windows and one record for each plot window
+    // with lines, which keeps whether it was open.
+    const TDocumentImage saved = CaptureDocument(false);
+    ASSERT_EQ(saved.Layout.size(), 10u);
+    EXPECT_EQ(saved.Layout[8].Shown, 1);
+    EXPECT_EQ(saved.Layout[9].Shown, 0);
 
     ASSERT_TRUE(ReadDocumentFile(false, Path("P.QEL")));
     EXPECT_TRUE(platform_.shownBoxes.empty());
@@ -82,6 +89,8 @@ TEST_F(PlotDocumentTest, PlotsAreSavedOpenedIntoTheFirstWindowsAndSavedAgainIden
     EXPECT_EQ(PlotWindow(2)->Texts.size(), 1u);
     EXPECT_FALSE(PlotWindow(5)->HasPlot());
     EXPECT_EQ(PlotWindow(5)->Caption(), "Plot Window 5");
+    EXPECT_TRUE(PlotWindow(1)->Shown());
+    EXPECT_FALSE(PlotWindow(2)->Shown());
 
     ASSERT_TRUE(SaveDocumentFile(Path("P2.QEL"), false, false));
     const auto second = Bytes(Path("P2.QEL"));

@@ -67,6 +67,8 @@ TEST_F(PlotFormTest, ADocumentHoldingAPlotOpensWithItsWindowShown) {
     const std::string path = MakeTempFolder() + "/PLOT.QEL";
     Frame().Equations()->Model().SetText("x = 3\r\n");
     FillWindow(2);
+    // Saved open, so it opens again.
+    PlotWindow(2)->Show();
     platform_.fileAnswers.push_back(platform::FileDialogResult{{path}, false});
     Frame().Action("SaveAs1")->trigger();
     ASSERT_TRUE(std::filesystem::exists(path));
