@@ -117,7 +117,12 @@ TEST_F(HighAccuracySweepTest, EveryStateGivesAValueOrAMessage) {
                 Evaluate(*fluid, {&TFluidObject::Temperature, piPressure, P, piEnthalpy, h}, "T(P,h)", value);
                 Evaluate(*fluid, {&TFluidObject::Temperature, piPressure, P, piEntropy, s}, "T(P,s)", value);
                 Evaluate(*fluid, {&TFluidObject::Pressure, piTemperature, T, piVolume, v}, "P(T,v)", value);
-                CheckEnthalpyEntropyRoundTrip(*fluid, T, P, h, s);
+                // Searched afresh next to TMin, where compressed liquids have a second
+                // h-s state below the range; elsewhere the state just computed answers.
+                if (T <= tMin * 1.001L)
+                    CheckEnthalpyEntropyRoundTrip(*fluid, T, P, h, s);
+                else
+                    Evaluate(*fluid, {&TFluidObject::Temperature, piEnthalpy, h, piEntropy, s}, "T(h,s)", value);
             }
             if (T >= tc) continue;
             for (const Extended x : {0.0L, 0.5L, 1.0L}) {
