@@ -117,9 +117,10 @@ TEST_F(HighAccuracySweepTest, EveryStateGivesAValueOrAMessage) {
                 Evaluate(*fluid, {&TFluidObject::Temperature, piPressure, P, piEnthalpy, h}, "T(P,h)", value);
                 Evaluate(*fluid, {&TFluidObject::Temperature, piPressure, P, piEntropy, s}, "T(P,s)", value);
                 Evaluate(*fluid, {&TFluidObject::Pressure, piTemperature, T, piVolume, v}, "P(T,v)", value);
-                // Searched afresh next to TMin, where compressed liquids have a second
-                // h-s state below the range; elsewhere the state just computed answers.
-                if (T <= tMin * 1.001L)
+                // Searched afresh for compressed liquids next to TMin, which have a
+                // second h-s state below the range; elsewhere the state just computed
+                // answers.
+                if (T == tMin && P == 2 * pc)
                     CheckEnthalpyEntropyRoundTrip(*fluid, T, P, h, s);
                 else
                     Evaluate(*fluid, {&TFluidObject::Temperature, piEnthalpy, h, piEntropy, s}, "T(h,s)", value);

@@ -463,7 +463,8 @@ void Flash::FlashEnergyS(int kind, Real e, Real s) {
     SearchEnergyS(kind, e, s, Vc / 2);
     // A state at TMin is found to the search's tolerance, a hair on either side.
     const Real tMin = F.Constants().TMin, tLowest = tMin * (1 - kTMinSlack);
-    if (Failed() || !(St.T < tLowest)) return;
+    const Real tHighest = F.Constants().TMax * (1 + kTMinSlack);
+    if (Failed() || !(St.T < tLowest || St.T > tHighest)) return;
     // The equation continued below TMin can hold a second state of the same energy and
     // entropy, which the search from half the critical volume may reach first (a
     // compressed liquid at TMin, for instance). Search again from the liquid at TMin with
@@ -475,7 +476,7 @@ void Flash::FlashEnergyS(int kind, Real e, Real s) {
     SearchEnergyS(kind, e, s, VL(tMin));
     TFloor = 0;
     if (Status == KernelStatus::Cancelled) return;
-    if (Failed() || St.T < tLowest) {
+    if (Failed() || St.T < tLowest || St.T > tHighest) {
         Status = KernelStatus::Ok;
         St = State{};
         St.T = below;
