@@ -37,6 +37,7 @@ int32_t MessageOf(highaccuracy::KernelStatus status) {
         case KernelStatus::EnergyPair: return ErrEnthalpyAndEnergy;
         case KernelStatus::EnergyEntropyMismatch: return ErrInconsistentWithS;
         case KernelStatus::Cancelled: return ErrCancelled;
+        case KernelStatus::OutsideRange: return ErrTemperatureRange;
     }
     return ErrPropertyNotConverged;
 }
@@ -127,6 +128,12 @@ void FlashState(THighAccuracyFluid& fluid, int32_t numInputs, int32_t wanted, in
     const highaccuracy::FlashResult r = highaccuracy::FlashPair(fluid.Equation(), kindA, a, kindB, b, cancel);
     if (r.Status != highaccuracy::KernelStatus::Ok) {
         ErrorCode = MessageOf(r.Status);
+        // The range message names the range and the temperature of the state found.
+        if (r.Status == highaccuracy::KernelStatus::OutsideRange) {
+            ErrorCode = 0;
+            CheckInputRange(fluid, piTemperature, r.T);
+            if (ErrorCode <= 0) ErrorCode = ErrTemperatureRange;
+        }
         FlashStateCache.fill(FlashFailureValue);
         return;
     }

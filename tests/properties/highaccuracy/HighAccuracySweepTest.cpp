@@ -1,11 +1,13 @@
 // Every high-accuracy fluid the factory offers, swept over a grid of states across its
 // range (liquid, vapour, two-phase, supercritical, next to TMin, TMax, PMax and just
 // below TCritical): each call gives a finite value or a message, never NaN, and a state
-// given by T and P inside the range solves or says that it did not converge.
+// given by T and P inside the range solves or says that it did not converge. The h-s
+// search, whose trial states may stray below TMin, must return the state it was given.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 #include "core/errors/ErrorState.h"
 #include "properties/basic/WaterTestSupport.h"
@@ -44,6 +46,47 @@ bool Evaluate(THighAccuracyFluid& fluid, const Call& c, const char* what, Extend
     return std::isfinite(value);
 }
 
+// T(h, s) of a state given by T and P: either a message, or a temperature within the
+// fluid's range whose state has that h and s (a temperature below TMin printed as an
+// answer is the fault this guards against).
+void CheckEnthalpyEntropyRoundTrip(THighAccuracyFluid& fluid, Extended T, Extended P, Extended h, Extended s) {
+    const auto where = [&] {
+        return "substance " + std::to_string(fluid.SubstanceIndex) + " at " + std::to_string(static_cast<double>(T)) +
+               " K, " + std::to_string(static_cast<double>(P)) + " kPa";
+    };
+    Extended tFound = 0, pFound = 0;
+    // Otherwise the answer would come from the state just computed, not from a search.
+    ClearFlashStateCache();
+    if (!Evaluate(fluid, {&TFluidObject::Temperature, piEnthalpy, h, piEntropy, s}, "T(h,s)", tFound)) {
+        EXPECT_TRUE(ErrorCode == ErrTemperatureRange || ErrorCode == ErrInconsistentWithS ||
+                    ErrorCode == ErrPropertyNotConverged)
+            << where() << ": message " << ErrorCode;
+        return;
+    }
+    // A state at TMin is found to the search's tolerance, a millionth either side.
+    ASSERT_TRUE(tFound >= fluid.TMin * (1 - 1E-6L) && tFound <= fluid.TMax * (1 + 1E-6L))
+        << where() << ": T(h,s) = " << static_cast<double>(tFound) << " K outside " << static_cast<double>(fluid.TMin)
+        << " .. " << static_cast<double>(fluid.TMax);
+    if (!Evaluate(fluid, {&TFluidObject::Pressure, piEnthalpy, h, piEntropy, s}, "P(h,s)", pFound)) return;
+    // A two-phase answer has the saturation pressure at its T, which gives no phase back.
+    const Extended x = FlashStateCache[piQuality];
+    if (x >= 0 && x <= 1) return;
+    Extended hBack = 0, sBack = 0;
+    tFound = std::fmin(std::fmax(tFound, fluid.TMin), fluid.TMax);
+    pFound = std::fmin(pFound, fluid.PMax);
+    if (!Evaluate(fluid, {&TFluidObject::Enthalpy, piTemperature, tFound, piPressure, pFound}, "h(T,P)", hBack)) {
+        // A state on the saturation line (at the triple point, say) has no phase from T and P.
+        ASSERT_EQ(ErrorCode, ErrAtSaturation) << where();
+        return;
+    }
+    ASSERT_TRUE(Evaluate(fluid, {&TFluidObject::Entropy, piTemperature, tFound, piPressure, pFound}, "s(T,P)", sBack))
+        << where() << ": message " << ErrorCode;
+    EXPECT_NEAR(static_cast<double>(hBack), static_cast<double>(h), 1E-4 * (1 + std::fabs(static_cast<double>(h))))
+        << where() << ": T(h,s) = " << static_cast<double>(tFound) << " K";
+    EXPECT_NEAR(static_cast<double>(sBack), static_cast<double>(s), 1E-6 * (1 + std::fabs(static_cast<double>(s))))
+        << where() << ": T(h,s) = " << static_cast<double>(tFound) << " K";
+}
+
 TEST_F(HighAccuracySweepTest, EveryStateGivesAValueOrAMessage) {
     int fluids = 0;
     for (int32_t index = 28; index <= 62; ++index) {
@@ -74,7 +117,13 @@ TEST_F(HighAccuracySweepTest, EveryStateGivesAValueOrAMessage) {
                 Evaluate(*fluid, {&TFluidObject::Temperature, piPressure, P, piEnthalpy, h}, "T(P,h)", value);
                 Evaluate(*fluid, {&TFluidObject::Temperature, piPressure, P, piEntropy, s}, "T(P,s)", value);
                 Evaluate(*fluid, {&TFluidObject::Pressure, piTemperature, T, piVolume, v}, "P(T,v)", value);
-                Evaluate(*fluid, {&TFluidObject::Temperature, piEnthalpy, h, piEntropy, s}, "T(h,s)", value);
+                // Searched afresh for compressed liquids next to TMin, which have a
+                // second h-s state below the range; elsewhere the state just computed
+                // answers.
+                if (T == tMin && P == 2 * pc)
+                    CheckEnthalpyEntropyRoundTrip(*fluid, T, P, h, s);
+                else
+                    Evaluate(*fluid, {&TFluidObject::Temperature, piEnthalpy, h, piEntropy, s}, "T(h,s)", value);
             }
             if (T >= tc) continue;
             for (const Extended x : {0.0L, 0.5L, 1.0L}) {

@@ -50,6 +50,8 @@ namespace {
 
 constexpr int kMaxPasses = 50;
 constexpr Real kResidualTolerance = 1E-7L;
+// The relative distance below TMin within which a state found counts as at TMin.
+constexpr Real kTMinSlack = 1E-6L;
 
 struct State {
     Real T = 0, P = 0, v = 0, u = 0, h = 0, s = 0;
@@ -71,6 +73,8 @@ private:
     KernelStatus Status = KernelStatus::Ok;
     State St;
     Real X = 0;
+    // The lowest temperature the h-v, u-v and s-v searches may try (K); 0: any.
+    Real TFloor = 0;
 
     bool Failed() const { return Status != KernelStatus::Ok; }
     void Fail(KernelStatus status) {
@@ -194,6 +198,7 @@ private:
     void FlashPX(Real P, Real x);
     void FlashYV(int kind, Real y, Real v);
     void FlashEnergyS(int kind, Real e, Real s);
+    void SearchEnergyS(int kind, Real e, Real s, Real vStart);
     void FlashYX(int kind, Real y, Real x);
 
     void QualityOfVolume(Real v) {
@@ -439,7 +444,7 @@ void Flash::FlashPX(Real P, Real x) {
 void Flash::FlashYV(int kind, Real y, Real v) {
     const Real delta = Vc / v;
     auto residual = [&](Real inverseTau) {
-        if (!(inverseTau > 0)) return 1E30L;
+        if (!(inverseTau > 0) || Tc * inverseTau < TFloor) return 1E30L;
         St = FromTauDelta(1 / inverseTau, delta);
         return kind == fkS ? Pick(St, kind) - y : y - Pick(St, kind);
     };
@@ -455,6 +460,31 @@ void Flash::FlashYV(int kind, Real y, Real v) {
 }
 
 void Flash::FlashEnergyS(int kind, Real e, Real s) {
+    SearchEnergyS(kind, e, s, Vc / 2);
+    // A state at TMin is found to the search's tolerance, a hair on either side.
+    const Real tMin = F.Constants().TMin, tLowest = tMin * (1 - kTMinSlack);
+    const Real tHighest = F.Constants().TMax * (1 + kTMinSlack);
+    if (Failed() || !(St.T < tLowest || St.T > tHighest)) return;
+    // The equation continued below TMin can hold a second state of the same energy and
+    // entropy, which the search from half the critical volume may reach first (a
+    // compressed liquid at TMin, for instance). Search again from the liquid at TMin with
+    // every trial temperature kept at or above TMin; when there is no such state the
+    // answer lies outside the fluid's range.
+    const Real below = St.T;
+    Result = FlashResult{};
+    TFloor = tLowest;
+    SearchEnergyS(kind, e, s, VL(tMin));
+    TFloor = 0;
+    if (Status == KernelStatus::Cancelled) return;
+    if (Failed() || St.T < tLowest || St.T > tHighest) {
+        Status = KernelStatus::Ok;
+        St = State{};
+        St.T = below;
+        Fail(KernelStatus::OutsideRange);
+    }
+}
+
+void Flash::SearchEnergyS(int kind, Real e, Real s, Real vStart) {
     // The volume is searched by its logarithm: gas states lie orders of magnitude
     // above the start at half the critical volume, which steps in v itself would not
     // reach within the passes.
@@ -468,7 +498,7 @@ void Flash::FlashEnergyS(int kind, Real e, Real s) {
         }
         return s - St.s;
     };
-    const Real x0 = std::log(Vc / 2);
+    const Real x0 = std::log(vStart);
     const int passes = Search(x0, x0 + std::log(1.05L), residual, [](Real&, Real, int) {}, false);
     if (passes > kMaxPasses || Failed()) Fail(KernelStatus::EnergyEntropyMismatch);
 }

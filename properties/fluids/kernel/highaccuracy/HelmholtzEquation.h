@@ -20,6 +20,7 @@ enum class KernelStatus {
     QualityOutOfRange,
     EnergyPair,           // h with u
     EnergyEntropyMismatch,  // an h/u-v, s-v or h/u-s search did not converge
+    OutsideRange,         // the only state found lies outside TMin..TMax; its T is in the result
     Cancelled,
 };
 

@@ -1,5 +1,6 @@
 #include "properties/fluids/kernel/highaccuracy/TabulatedHelmholtzEquation.h"
 
+#include <array>
 #include <cmath>
 #include <iterator>
 #include "properties/fluids/kernel/highaccuracy/SaturationLine.h"
@@ -39,11 +40,32 @@ Real NonAnalyticTerm(const ResidualTermData& term, int part, Real tau, Real delt
     return term.n * (Db * (psi + delta * dPsidDelta) + dDbdDelta * delta * psi);
 }
 
+// What every term of one evaluation shares, computed once per sum instead of once per
+// term: log(tau) for the powers of tau, and exp(-delta^l) for each exponent l. Powers
+// taken as exp(t log(tau)) give the same values as RealPow.
+struct SharedFactors {
+    Real tau, delta, logTau;
+    mutable std::array<Real, 12> expOfDeltaPow{};
+    mutable std::array<bool, 12> known{};
+    SharedFactors(Real t, Real d) : tau(t), delta(d), logTau(t > 0 ? std::log(t) : 0) {}
+    Real TauPow(Real t) const { return tau > 0 ? std::exp(t * logTau) : 0; }
+    Real TauPowSlope(Real t) const { return t == 0 ? 0 : t * TauPow(t - 1); }
+    Real ExpOfDeltaPow(int l) const {
+        if (l < 0 || l >= static_cast<int>(known.size())) return std::exp(-IntPow(delta, l));
+        if (!known[l]) {
+            expOfDeltaPow[l] = std::exp(-IntPow(delta, l));
+            known[l] = true;
+        }
+        return expOfDeltaPow[l];
+    }
+};
+
 // part = 0: the term; 1: its tau derivative; 2: its delta derivative.
-Real TermValue(const ResidualTermData& term, int part, Real tau, Real delta) {
+Real TermValue(const ResidualTermData& term, int part, const SharedFactors& shared) {
+    const Real tau = shared.tau, delta = shared.delta;
     if (term.kind == TermKind::NonAnalytic) return NonAnalyticTerm(term, part, tau, delta);
-    const Real tp = RealPow(tau, term.t);
-    const Real tSlope = part == 1 ? TauPowSlope(tau, term.t) : 0;
+    const Real tp = shared.TauPow(term.t);
+    const Real tSlope = part == 1 ? shared.TauPowSlope(term.t) : 0;
     if (term.kind == TermKind::BwrBoundary) {
         const Real e = std::exp(-term.gamma * delta * delta);
         if (part == 0) return term.n * tp * (e - 1);
@@ -57,8 +79,7 @@ Real TermValue(const ResidualTermData& term, int part, Real tau, Real delta) {
         case TermKind::Polynomial:
             break;
         case TermKind::Exponential: {
-            const Real dl = IntPow(delta, term.l);
-            factor = std::exp(-dl);
+            factor = shared.ExpOfDeltaPow(term.l);
             factorDeltaSlope = -term.l * IntPow(delta, term.l - 1) * factor;
             break;
         }
@@ -154,7 +175,8 @@ Real TabulatedHelmholtzEquation::ExactPhi0Tau(Real tau, Real) const {
 Real TabulatedHelmholtzEquation::ResidualTerm(int part, Real tau, Real delta) const {
     if (part < 0 || part > 2) return 0;
     Real sum = 0;
-    for (const ResidualTermData& term : Terms) sum += TermValue(term, part, tau, delta);
+    const SharedFactors shared(tau, delta);
+    for (const ResidualTermData& term : Terms) sum += TermValue(term, part, shared);
     return sum;
 }
 
