@@ -69,7 +69,7 @@ def english_set(folder, name):
             raise ValueError("%s: %s has %d values, not %d" % (path, group, len(values), count))
         source = cells[2]
         # The data files cite the offset rule by a document this program does not name.
-        source = re.sub(r"from the spec's rule \(Part [0-9.]+\), not from this source",
+        source = re.sub(r"from the \S+ rule \([^)]*\), not from this source",
                         "by the member's offset rule, not from the source", source)
         fields.append((group, values, source))
     return fields, source_citation(lines), checks_of(lines, name)
