@@ -57,8 +57,6 @@ TAlkaneFluid::TAlkaneFluid(const highaccuracy::HelmholtzEquation& equation, cons
     Copy(r.IdealCpCoeffs, IdealCpCoeffs);
 }
 
-Extended TAlkaneFluid::Viscosity(const TPropertyInputs&) { return TransportNotAvailable("Viscosity"); }
-Extended TAlkaneFluid::Conductivity(const TPropertyInputs&) { return TransportNotAvailable("Conductivity"); }
 
 TPropaneHaFluid::TPropaneHaFluid() : TAlkaneFluid(PropaneHaEquation(), PropaneHaEquation().Record()) {}
 TPropaneHaFluid* TPropaneHaFluid::InitPropaneHaFluid() { return new (std::nothrow) TPropaneHaFluid(); }

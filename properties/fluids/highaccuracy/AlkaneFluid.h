@@ -12,10 +12,6 @@ class TAlkaneFluid : public THighAccuracyFluid {
 public:
     TAlkaneFluid(const highaccuracy::HelmholtzEquation& equation, const highaccuracy::AlkaneRecord& record);
 
-    // No transport correlation yet: 215 naming the property.
-    Extended Viscosity(const TPropertyInputs& inputs) override;
-    Extended Conductivity(const TPropertyInputs& inputs) override;
-
     Extended TripleTemperature = 0;    // K
     Extended TriplePressure = 0;       // MPa
     Extended TripleLiquidDensity = 0;  // mol/L

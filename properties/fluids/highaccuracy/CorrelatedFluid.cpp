@@ -6,8 +6,6 @@ TCorrelatedFluid::TCorrelatedFluid(const highaccuracy::HelmholtzEquation& equati
                                    const TCorrelatedTransport& transport)
     : THighAccuracyFluid(equation, data), Transport(transport) {}
 
-Extended TCorrelatedFluid::Viscosity(const TPropertyInputs&) { return TransportNotAvailable("Viscosity"); }
-Extended TCorrelatedFluid::Conductivity(const TPropertyInputs&) { return TransportNotAvailable("Conductivity"); }
 
 TRefrigerantHaFluid::TRefrigerantHaFluid(const highaccuracy::HelmholtzEquation& equation,
                                          const THighAccuracyTypeData& data, const TCorrelatedTransport& transport,

@@ -28,10 +28,6 @@ public:
     TCorrelatedFluid(const highaccuracy::HelmholtzEquation& equation, const THighAccuracyTypeData& data,
                      const TCorrelatedTransport& transport);
 
-    // The correlations come with the transport properties; until then 215 naming the property.
-    Extended Viscosity(const TPropertyInputs& inputs) override;
-    Extended Conductivity(const TPropertyInputs& inputs) override;
-
     TCorrelatedTransport Transport;
 };
 

@@ -51,6 +51,9 @@ Extended TransportNotAvailable(const char* name) {
     return FailureValue;
 }
 
+Extended THighAccuracyFluid::Viscosity(const TPropertyInputs&) { return TransportNotAvailable("Viscosity"); }
+Extended THighAccuracyFluid::Conductivity(const TPropertyInputs&) { return TransportNotAvailable("Conductivity"); }
+
 THighAccuracyFluid::THighAccuracyFluid(const highaccuracy::HelmholtzEquation& equation, const THighAccuracyTypeData& data)
     : SubstanceIndex(data.SubstanceIndex), PlotTMin(data.PlotTMin), PlotTMax(data.PlotTMax), SigmaTMin(data.SigmaTMin),
       SigmaTMax(data.SigmaTMax), Sigma0(data.Sigma0), SigmaExponent(data.SigmaExponent), Eq(&equation) {

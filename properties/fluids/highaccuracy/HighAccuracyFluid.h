@@ -32,6 +32,10 @@ public:
     Extended Enthalpy(const TPropertyInputs& inputs) override;
     Extended IntEnergy(const TPropertyInputs& inputs) override;
     Extended Entropy(const TPropertyInputs& inputs) override;
+    // Fluids whose transport correlations are not built refuse with 215 naming the
+    // property; the fluids that have them override both.
+    Extended Viscosity(const TPropertyInputs& inputs) override;
+    Extended Conductivity(const TPropertyInputs& inputs) override;
     Extended Volume(const TPropertyInputs& inputs) override;
     Extended Quality(const TPropertyInputs& inputs) override;
     Extended SpecHeat(const TPropertyInputs& inputs) override;

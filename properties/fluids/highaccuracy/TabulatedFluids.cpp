@@ -140,8 +140,6 @@ TR152aFluid::TR152aFluid()
                           THardSphereConstants{{47.63L, -16.91L, 5.67L}, {1.65L, 0.75L}}) {}
 TR152aFluid* TR152aFluid::InitR152aFluid() { return Allocate<TR152aFluid>(); }
 
-Extended TOwnTransportFluid::Viscosity(const TPropertyInputs&) { return TransportNotAvailable("Viscosity"); }
-Extended TOwnTransportFluid::Conductivity(const TPropertyInputs&) { return TransportNotAvailable("Conductivity"); }
 
 TMethaneFluid::TMethaneFluid()
     : TOwnTransportFluid(SharedEquation(HelmholtzFluid::Methane),

@@ -81,12 +81,11 @@ public:
 };
 
 // The fluids with transport correlations of their own (Methane and Ethane share the
-// alkanes' kinetic-theory record); until those come, 215 naming the property.
+// alkanes' kinetic-theory record); until those come they refuse as every fluid
+// without correlations does.
 class TOwnTransportFluid : public THighAccuracyFluid {
 public:
     using THighAccuracyFluid::THighAccuracyFluid;
-    Extended Viscosity(const TPropertyInputs& inputs) override;
-    Extended Conductivity(const TPropertyInputs& inputs) override;
 };
 
 class TMethaneFluid : public TOwnTransportFluid {
