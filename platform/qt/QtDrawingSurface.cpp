@@ -48,7 +48,7 @@ int32_t QtDrawingSurface::TextWidth(const std::string& text) {
 int32_t QtDrawingSurface::TextHeight(const std::string&) { return metrics_.height(); }
 
 void QtDrawingSurface::SetColor(uint32_t rgb) {
-    colour_ = QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    colour_ = FromRgb(rgb);
     painter_.setPen(QPen(colour_, std::max(1, dpi_ / 96)));
 }
 

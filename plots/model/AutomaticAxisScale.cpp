@@ -3,6 +3,7 @@
 #include <cmath>
 #include "core/base/NumericHelpers.h"
 #include "core/text/NumberFormat.h"
+#include "plots/render/PlotScale.h"
 
 namespace qel {
 
@@ -17,9 +18,6 @@ constexpr Extended NarrowSpread = 1E-6L;
 constexpr Extended LogFloor = 1E-99L;
 constexpr Extended TickTolerance = 1E-12L;
 constexpr int32_t ProposalDigits = 4;
-
-// ln x / 2.3025851 with x not above 0 taken as 1E-9, as the renderer does.
-Extended ClippedLog10(Extended x) { return Log10Ext(x > 0 ? x : 1E-9L); }
 
 bool Finite(Extended v) { return std::isfinite(v) && std::fabs(v) < InfiniteValue && std::fabs(v) != BlankValue; }
 
@@ -62,7 +60,7 @@ void Trim(Extended m0, Extended M0, Extended& min, Extended& max, int32_t& n) {
 // the label digits of the proposal.
 void LinearScale(Extended m0, Extended M0, Extended& min, Extended& max, int32_t& n, int32_t* digits) {
     const Extended r = M0 - m0;
-    const int32_t e = static_cast<int32_t>(TruncToInt64(ClippedLog10(r)));
+    const int32_t e = static_cast<int32_t>(TruncToInt64(plots::Log10Clipped(r)));
     Extended step = PowerInt(e, 10);
     if (step / 5 > r) step /= 5;
     else if (step / 2 > r) step /= 2;
@@ -95,9 +93,9 @@ bool LogScale(Extended m0, Extended M0, bool keepDataMinimum, Extended& min, Ext
     if (!(M0 > 0) || !Finite(M0)) return false;
     Extended low = m0 > 0 ? m0 : NarrowSpread;
     if (!keepDataMinimum) m0 = low;
-    const Extended L = ClippedLog10(low);
+    const Extended L = plots::Log10Clipped(low);
     Extended newMin = PowerReal(10, SignOfExtended(L) * std::trunc(std::fabs(L) + 0.99L) - 1);
-    const Extended L2 = ClippedLog10(M0) + 1;
+    const Extended L2 = plots::Log10Clipped(M0) + 1;
     Extended newMax = PowerReal(10, SignOfExtended(L2) * std::trunc(std::fabs(L2) + 0.99L));
     for (int32_t i = 0; i < MaxLoopSteps && newMin > m0 && newMin > LogFloor; ++i) newMin /= 10;
     for (int32_t i = 0; i < MaxLoopSteps && newMin < m0 / 10; ++i) newMin *= 10;

@@ -15,10 +15,7 @@ constexpr int32_t MaxTicks = 2000;
 
 }  // namespace
 
-Extended Log10Clipped(Extended x) {
-    if (!(x > 0)) x = 1E-9L;
-    return std::log(x) / 2.3025851L;
-}
+Extended Log10Clipped(Extended x) { return Log10Ext(x > 0 ? x : 1E-9L); }
 
 int32_t ValueToPixel(const TRenderAxis& axis, int32_t origin, int32_t span, Extended v) {
     Extended lo = axis.AxisMin, hi = axis.AxisMax;
