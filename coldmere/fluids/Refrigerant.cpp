@@ -124,9 +124,10 @@ void TRefrigerant::TPVDewS(double S, double& T, double& P, double& V, double TGu
     double step = 0.1, residual = 2;
     int i = 0;
     while ((step > 0.05 || residual > 1) && i < 100) {
+        // The dew state's pressure and volume once; its entropy from that volume.
         P = PDewT(t);
-        V = VDewT(t, -1);
-        const double s1 = SDewT(t, -1);
+        V = VTP(1, t, P, -1);
+        const double s1 = SGTV(1, t, V);
         const double s2 = SDewT(t + 0.1, -1);
         const double dT = (S - s1) / ((s2 - s1) / 0.1);
         const double w = i < 5 ? 0.2 : 1.0;
