@@ -19,6 +19,11 @@ struct HelpPage {
 // The help contexts of the windows, dialogs and menu items that have a page.
 constexpr HelpPage kHelpPages[] = {
     {UsingHelpContext, "using-help.html"},
+    {41, "preferences.html"},   // Preferences and its pages
+    {210, "preferences.html"}, {211, "preferences.html"}, {212, "preferences.html"}, {213, "preferences.html"},
+    {214, "preferences.html"}, {215, "preferences.html"}, {233, "preferences.html"},
+    {306, "constants.html"},    // Constants and Add New Constant
+    {307, "constants.html"},
     {2, "equations.html"},    // the Equations window
     {23, "equations.html"},   // Edit menu and its items
     {24, "equations.html"},  {25, "equations.html"}, {26, "equations.html"}, {27, "equations.html"},

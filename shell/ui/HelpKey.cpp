@@ -1,38 +1,45 @@
 #include "shell/ui/HelpKey.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWidget>
+#include "platform/qt/HelpContext.h"
 #include "shell/help/ProgramHelp.h"
 
 namespace qel {
 
 namespace {
 
-// Sees the key when no control of the dialog took it: controls leave F1 to their
-// window.
+// Sees F1 before the focused control: controls never use the key, and windows
+// without a help context let it pass to the menus' Help Index.
 class HelpKeyFilter : public QObject {
-public:
-    HelpKeyFilter(int32_t helpContext, QObject* parent) : QObject(parent), helpContext_(helpContext) {}
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
-                ShowProgramHelp(helpContext_);
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier || !watched->isWidgetType()) return false;
+        const int32_t context = platform::HelpContextAt(static_cast<QWidget*>(watched));
+        if (context <= 0) return false;
+        ShowProgramHelp(context);
+        return true;
     }
-
-private:
-    int32_t helpContext_;
 };
 
 }  // namespace
 
-void AddHelpKey(QWidget* dialog, int32_t helpContext) { dialog->installEventFilter(new HelpKeyFilter(helpContext, dialog)); }
+void InstallHelpKeys() {
+    static QPointer<HelpKeyFilter> filter;
+    if (filter || !qApp) return;
+    filter = new HelpKeyFilter;
+    filter->setParent(qApp);
+    qApp->installEventFilter(filter);
+}
+
+void AddHelpKey(QWidget* dialog, int32_t helpContext) {
+    platform::SetHelpContext(dialog, helpContext);
+    InstallHelpKeys();
+}
 
 }  // namespace qel

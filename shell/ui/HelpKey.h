@@ -1,4 +1,5 @@
-// F1 in a dialog opens the program's help page of the dialog's help context.
+// F1 in a dialog opens the program's help page of the help context nearest to the
+// focused control (a notebook page's, else the dialog's own).
 #pragma once
 #include <cstdint>
 
@@ -11,7 +12,12 @@ inline constexpr int32_t UnitSystemHelpContext = 37;
 inline constexpr int32_t TolerancesHelpContext = 38;
 inline constexpr int32_t PrintHelpContext = 18;
 inline constexpr int32_t LookupFilesToPrintHelpContext = 174;
+inline constexpr int32_t PreferencesHelpContext = 41;
 
+// Gives the dialog its help context and makes sure F1 is watched.
 void AddHelpKey(QWidget* dialog, int32_t helpContext);
+
+// Watches F1 in every window of the program; the program's start-up calls it once.
+void InstallHelpKeys();
 
 }  // namespace qel

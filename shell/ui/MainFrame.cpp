@@ -1,4 +1,5 @@
 #include "shell/ui/MainFrame.h"
+
 #include "windows/print/PrintEngine.h"
 
 #include <QAction>
@@ -31,6 +32,7 @@
 #include "shell/ToolBarButtons.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/CompilingBox.h"
+#include "shell/ui/HelpKey.h"
 #include "shell/ui/ToolBarIcons.h"
 #include "shell/ui/SaveAppendDialog.h"
 #include "tables/OpenTables.h"
@@ -89,6 +91,8 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {
     compiling_ = new CompilingBox(this);
     InstallCompilingWindowServices(compiling_);
     InstallMainWindowServices(this);
+    // F1 in any dialog opens its help page, whichever part of the program made it.
+    InstallHelpKeys();
 
     autoSaveTimer_ = new QTimer(this);
     connect(autoSaveTimer_, &QTimer::timeout, this, &MainFrame::AutoSaveTimerFired);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <array>
 #include "core/base/RunState.h"
+#include "platform/qt/HelpContext.h"
 #include "platform/qt/TextCodec.h"
 
 namespace qel {
@@ -48,6 +49,7 @@ double Scale(const QWidget* w) {
 NewConstDlg::NewConstDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("NewConstDlg"));
     setWindowTitle(QStringLiteral("Add New Constant"));
+    platform::SetHelpContext(this, NewConstantHelpContext);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     name_ = Edit("NameE", this);
@@ -124,6 +126,7 @@ void NewConstDlg::OKBtnClick() {
 ConstantDlg::ConstantDlg(EquationWindowServices& editor, QWidget* parent) : QDialog(parent), editor_(editor) {
     setObjectName(QStringLiteral("ConstantDlg"));
     setWindowTitle(QStringLiteral("Constants"));
+    platform::SetHelpContext(this, ConstantsHelpContext);
     setMinimumSize(350, 200);
     auto* layout = new QVBoxLayout(this);
     grid_ = new QTableWidget(0, 4, this);

@@ -2,6 +2,7 @@
 // Paste into the Equations window, Add through "Add New Constant", Store and Done.
 // Its rules are in windows/ConstantsDialogModel; this shows them.
 #pragma once
+#include <cstdint>
 #include <QDialog>
 #include "windows/ConstantsDialogModel.h"
 
@@ -10,6 +11,10 @@ class QPushButton;
 class QTableWidget;
 
 namespace qel {
+
+// The help pages F1 opens in the two dialogs.
+inline constexpr int32_t ConstantsHelpContext = 306;
+inline constexpr int32_t NewConstantHelpContext = 307;
 
 class EquationWindowServices;
 

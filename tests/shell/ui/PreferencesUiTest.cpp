@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -17,9 +18,11 @@
 #include "core/base/WholeFiles.h"
 #include "core/settings/Settings.h"
 #include "core/units/NamedConstants.h"
+#include "platform/qt/HelpContext.h"
 #include "shell/ui/PreferencesDlg.h"
 #include "support/DefaultsFileCopy.h"
 #include "support/DesktopUiTest.h"
+#include "support/HelpPageRecorder.h"
 #include "windows/ui/ConstantDlg.h"
 #include "windows/ui/EquationEditor.h"
 #include "windows/ui/EquationForm.h"
@@ -167,6 +170,27 @@ TEST_F(PreferencesUiTest, HidingTheSpeedbarAndCancelChangeNothingElse) {
     EXPECT_FALSE(Frame().ToolBar()->isVisibleTo(&Frame()));
 }
 
+// F1 opens the help of the page in front, whether the focus is in one of its controls
+// or on the tabs; the dialog stays open.
+TEST_F(PreferencesUiTest, FOneOpensTheHelpOfThePageInFront) {
+    HelpPageRecorder help;
+    OpenPreferences([](PreferencesDlg* d) {
+        d->Pages()->setCurrentIndex(4);
+        auto* size = d->Find<QLineEdit>("PlotFontSize");
+        size->setFocus();
+        EXPECT_EQ(platform::HelpContextAt(size), 214);
+        QTest::keyClick(size, Qt::Key_F1);
+        d->Pages()->setCurrentIndex(6);
+        EXPECT_EQ(platform::HelpContextAt(d->Pages()->tabBar()), 233);
+        QTest::keyClick(d->Pages()->tabBar(), Qt::Key_F1);
+        EXPECT_EQ(platform::HelpContextAt(d), 41);
+        EXPECT_TRUE(d->isVisible());
+        d->reject();
+    });
+    EXPECT_EQ(help.pages, (std::vector<std::string>{"preferences.html", "preferences.html"}));
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+}
+
 class ConstantsUiTest : public DesktopUiTest {
 protected:
     void SetUp() override {
@@ -252,6 +276,26 @@ TEST_F(ConstantsUiTest, AddConvertsTheValueAndCancelUndoesItWhileStoreKeepsIt) {
     ASSERT_TRUE(ReadWholeFile(folder_ + "/Constants.txt", bytes));
     const std::string text(bytes.begin(), bytes.end());
     EXPECT_NE(text.find("g2#\t\t9.80665\tm/s^2\t3.217405E+01\tft/s^2\r\n"), std::string::npos) << text;
+}
+
+// F1 in Constants and in Add New Constant opens the constants' help, and both stay
+// open: the second dialog is made by the equations' side, which knows no help system.
+TEST_F(ConstantsUiTest, FOneInEitherDialogOpensTheConstantsHelp) {
+    HelpPageRecorder help;
+    ASSERT_TRUE(TriggerDialog<ConstantDlg>("Constants1", [&](ConstantDlg* d) {
+        QTest::keyClick(d->Grid(), Qt::Key_F1);
+        QTimer::singleShot(0, [&] {
+            auto* n = qobject_cast<NewConstDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(n, nullptr);
+            QTest::keyClick(n->NameE(), Qt::Key_F1);
+            EXPECT_TRUE(n->isVisible());
+            n->reject();
+        });
+        d->AddBtn()->click();
+        EXPECT_TRUE(d->isVisible());
+        d->CancelBtn()->click();
+    }));
+    EXPECT_EQ(help.pages, (std::vector<std::string>{"constants.html", "constants.html"}));
 }
 
 }  // namespace
