@@ -2,6 +2,7 @@
 #include <cmath>
 #include "coldmere/fluids/CRefrig740.h"
 #include "coldmere/fluids/ReynoldsForms.h"
+#include "coldmere/fluids/SaturationTemperature.h"
 
 namespace coldmere {
 
@@ -56,19 +57,7 @@ double TRefrigR729::DPDewDT(double T) {
 double TRefrigR729::PBubT(double T) { return BubbleCurve.Pressure(T, FTck, FPck); }
 
 double TRefrigR729::TBubP(double P, double /*TGuess*/) {
-    double T = 0.7 * FTck;
-    for (int step = 0; step < 51; ++step) {
-        const double f = PBubT(T) - P;
-        const double slope = (PBubT(T + 0.05) - PBubT(T)) / 0.05;
-        if (slope == 0) {
-            T = T + 0.02 > FTck ? FTck - 0.01 : T + 0.02;
-            continue;
-        }
-        const double full = -f / slope;
-        T += step < 5 ? 0.2 * full : full;
-        if (std::fabs(full) < 0.01 && std::fabs(PBubT(T) - P) / P < 0.001) return T;
-    }
-    return ErrorValue;
+    return SaturationTemperature([this](double T) { return PBubT(T); }, P, 0.7 * FTck, FTck);
 }
 
 double TRefrigR729::HBubT(double T, double VGuess) {

@@ -809,5 +809,17 @@ TEST_F(QelsolveTest, RefrigerantLibraryValuesInAModel) {
     }
 }
 
+// Water from the refrigerant library in a solved model, against the check values of
+// its fundamental equation (R718-KKHM.md) and the steam tables' 101.42 kPa at 100 C.
+TEST_F(QelsolveTest, WaterFromTheRefrigerantLibraryInAModel) {
+    const TRun run = RunModel(
+        "P = PTV('R718', 500, 0.2)\r\nv = VLiqTP('R718', 373.15, 101418)\r\nPs = PDewT('R718', 373.15)\r\n", "--exact");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NEAR(ExactValue(run.out, "P"), 1097420.9, 0.05);
+    EXPECT_NEAR(1 / ExactValue(run.out, "v"), 958.305, 0.01);
+    EXPECT_NEAR(ExactValue(run.out, "Ps"), 101347.8, 0.05);
+    EXPECT_NEAR(ExactValue(run.out, "Ps"), 101420, 100);
+}
+
 }  // namespace
 }  // namespace qel
