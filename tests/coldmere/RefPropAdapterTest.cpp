@@ -34,6 +34,7 @@ public:
             reinterpret_cast<void (*)(int32_t, char*, int32_t*, int32_t*, double*)>(dlsym(handle_, "RefStandInRecord"));
         answer_ = reinterpret_cast<void (*)(int32_t, const double*, int32_t)>(dlsym(handle_, "RefStandInAnswer"));
         fail_ = reinterpret_cast<void (*)(int32_t, int32_t)>(dlsym(handle_, "RefStandInFail"));
+        dewVolume_ = reinterpret_cast<void (*)(double)>(dlsym(handle_, "RefStandInDewVolume"));
         reset_();
     }
     ~TStandIn() { dlclose(handle_); }
@@ -52,6 +53,7 @@ public:
     }
     void Fail(int32_t kind, int32_t code) { fail_(kind, code); }
     void Reset() { reset_(); }
+    void DewVolume(double a) { dewVolume_(a); }
 
 private:
     void* handle_;
@@ -60,6 +62,7 @@ private:
     void (*record_)(int32_t, char*, int32_t*, int32_t*, double*);
     void (*answer_)(int32_t, const double*, int32_t);
     void (*fail_)(int32_t, int32_t);
+    void (*dewVolume_)(double);
 };
 
 TRefPropSettings StandInSettings(const std::string& folder = "/data/fluids/") {
@@ -198,6 +201,20 @@ TEST(RefPropAdapter, SaturationOperationsUseTheirOwnSaturatedStates) {
     EXPECT_DOUBLE_EQ(fluid.VISBub(280), 210e-6);
     EXPECT_EQ(standIn.Last().In[1], 280);
     EXPECT_DOUBLE_EQ(standIn.Last().In[2], 0.08);
+}
+
+// A saturation at the same T is asked once; the dew temperature of a volume is found
+// by bisecting on the dew volume at T less the volume (here V = 600 / T L/mol).
+TEST(RefPropAdapter, SaturationCacheAndTheDewTemperatureOfAVolume) {
+    TStandIn standIn;
+    TRefProp fluid(StandInSettings(), "R134a");
+    standIn.DewVolume(600);
+    const int32_t before = standIn.Count();
+    EXPECT_DOUBLE_EQ(fluid.VDewT(300, -1), 0.02);
+    EXPECT_DOUBLE_EQ(fluid.VDewT(300, -1), 0.02);
+    EXPECT_EQ(standIn.Count(), before + 1);
+    EXPECT_NEAR(fluid.TDewV(0.025, -1), 240, 240 * 2e-6);
+    EXPECT_EQ(standIn.Last().Kind(), 6);
 }
 
 TEST(RefPropAdapter, ARefusedRequestGivesErrorValueAndKeepsTheStates) {

@@ -24,6 +24,7 @@ std::map<int32_t, std::vector<double>> answers;
 std::map<int32_t, int32_t> failures;
 std::string componentName = "R22         CHLORODIFLUOROMETHANE";
 int32_t components = 1;
+double dewVolumeConstant = 0;  // when set, the vapour of a saturation at T has V = it / T
 
 // Writes the echoed inputs into the state block at offset.
 void Echo(int32_t kind, const double* in, double* block) {
@@ -61,7 +62,11 @@ __attribute__((visibility("default"))) void RefStandInReset() {
     answers.clear();
     failures.clear();
     components = 1;
+    dewVolumeConstant = 0;
 }
+
+// From now on the saturated vapour at T has the molar volume a / T (L/mol).
+__attribute__((visibility("default"))) void RefStandInDewVolume(double a) { dewVolumeConstant = a; }
 
 __attribute__((visibility("default"))) int32_t RefStandInCount() { return static_cast<int32_t>(records.size()); }
 
@@ -107,6 +112,7 @@ __attribute__((visibility("default"))) void REFP32(char* Text, int32_t* Code, in
     if (kind == 6 || kind == 7) {
         Echo(kind, In, Out + n + 15);
         Echo(kind, In, Out + 2 * n + 30);
+        if (kind == 6 && dewVolumeConstant > 0) Out[2 * n + 30 + 3] = dewVolumeConstant / In[1];
     }
     auto failure = failures.find(kind);
     *Code = failure == failures.end() ? 0 : failure->second;
