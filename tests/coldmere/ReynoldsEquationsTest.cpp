@@ -244,6 +244,10 @@ TEST(ReynoldsEquations, ElevenConstantMembersWorkWithWhatTheyHave) {
     const double eta0 = Through(wrapper, "R600", [](TRefrigerant& f) { return f.VISG(430, 1e5); });
     EXPECT_NEAR(eta0, 1e-6 * std::sqrt(430.0) / (509.379 / 430 + 0.92242 - 29982.9 / (430.0 * 430)), 1e-18);
     EXPECT_EQ(Through(wrapper, "R600", [](TRefrigerant& f) { return f.VISG(430, 3e6); }), eta0);
+    // At Tck itself the low-pressure value stands, whatever the pressure.
+    const double atTck = Through(wrapper, "R600", [](TRefrigerant& f) { return f.VISG(f.Tck(), 3e6); });
+    EXPECT_NE(atTck, ErrorValue);
+    EXPECT_EQ(Through(wrapper, "R600", [](TRefrigerant& f) { return f.VISG(f.Tck(), 1e5); }), atTck);
     EXPECT_NEAR(Through(wrapper, "R600", [](TRefrigerant& f) { return f.VISBub(300); }),
                 std::exp(4961.5 / 300 - 11.3668 - 629503.0 / 90000) / 1000, 1e-15);
     EXPECT_NEAR(Through(wrapper, "R600", [](TRefrigerant& f) { return f.TCONBub(300); }), 0.234 - 0.00039167 * 300,
