@@ -3,6 +3,22 @@
 // without one stands as a pending fluid.
 #include "coldmere/Catalogue.h"
 #include "coldmere/fluids/CRefrig11.h"
+#include "coldmere/fluids/CRefrig1150.h"
+#include "coldmere/fluids/CRefrig1270.h"
+#include "coldmere/fluids/CRefrig134a.h"
+#include "coldmere/fluids/CRefrig152a.h"
+#include "coldmere/fluids/CRefrig170.h"
+#include "coldmere/fluids/CRefrig290.h"
+#include "coldmere/fluids/CRefrig50.h"
+#include "coldmere/fluids/CRefrig600.h"
+#include "coldmere/fluids/CRefrig600a.h"
+#include "coldmere/fluids/CRefrig717.h"
+#include "coldmere/fluids/CRefrig718.h"
+#include "coldmere/fluids/CRefrig728.h"
+#include "coldmere/fluids/CRefrig729.h"
+#include "coldmere/fluids/CRefrig732.h"
+#include "coldmere/fluids/CRefrig740.h"
+#include "coldmere/fluids/CRefrig744.h"
 #include "coldmere/fluids/CRefrig113.h"
 #include "coldmere/fluids/CRefrig114.h"
 #include "coldmere/fluids/CRefrig12.h"
@@ -13,6 +29,7 @@
 #include "coldmere/fluids/CRefrig22.h"
 #include "coldmere/fluids/CRefrig23.h"
 #include "coldmere/fluids/CRefrig406A.h"
+#include "coldmere/fluids/CRefrig410B.h"
 #include "coldmere/fluids/CRefrig500.h"
 #include "coldmere/fluids/CRefrig502.h"
 #include "coldmere/fluids/CRefrig507.h"
@@ -28,14 +45,14 @@ const TCatalogueRow Rows[BuiltInFluidCount] = {
     {"R12", "CCl2F2", "Dichlorodifluoromethane", 3, &MakeFluid<TRefrigR12>},
     {"R22", "CHClF2", "Chlorodifluoromethane", 3, &MakeFluid<TRefrigR22>},
     {"R502", "R22/115 (48.8/51.2)", "R502", 22, &MakeFluid<TRefrigR502>},
-    {"R134a", "CH2FCF3", "1,1,1,2-tetrafluoroethane", 3, nullptr},
-    {"R717", "NH3", "Ammonia", 9, nullptr},
+    {"R134a", "CH2FCF3", "1,1,1,2-tetrafluoroethane", 3, &MakeFluid<TRefrigR134a>},
+    {"R717", "NH3", "Ammonia", 9, &MakeFluid<TRefrigR717>},
     {"R11", "CCl3F", "Trichlorofluoromethane", 3, &MakeFluid<TRefrigR11>},
-    {"R290", "CH3CH2CH3", "Propane", 9, nullptr},
-    {"R600", "CH3CH2CH2CH3", "Butane", 9, nullptr},
-    {"R600a", "CH(CH3)3", "2-methyl propane (isobutane)", 9, nullptr},
-    {"R152a", "CH3CHF2", "1,1-difluoroethane", 3, nullptr},
-    {"R744", "CO2", "Carbon dioxide", 9, nullptr},
+    {"R290", "CH3CH2CH3", "Propane", 9, &MakeFluid<TRefrigR290>},
+    {"R600", "CH3CH2CH2CH3", "Butane", 9, &MakeFluid<TRefrigR600>},
+    {"R600a", "CH(CH3)3", "2-methyl propane (isobutane)", 9, &MakeFluid<TRefrigR600a>},
+    {"R152a", "CH3CHF2", "1,1-difluoroethane", 3, &MakeFluid<TRefrigR152a>},
+    {"R744", "CO2", "Carbon dioxide", 9, &MakeFluid<TRefrigR744>},
     {"R401A", "R22/152a/124 (53/13/34)", "R401A", 38, nullptr},
     {"R401B", "R22/152a/124 (61/11/28)", "R401B", 38, nullptr},
     {"R401C", "R22/152a/124 (33/15/52)", "R401C", 38, nullptr},
@@ -46,8 +63,8 @@ const TCatalogueRow Rows[BuiltInFluidCount] = {
     {"R407B", "R32/125/134a (10/70/20)", "R407B", 38, nullptr},
     {"R407C", "R32/125/134a (23/25/52)", "R407C", 38, nullptr},
     {"R410A", "R32/125 (50/50)", "R410A", 38, nullptr},
-    {"R410B", "R32/125 (45/55)", "R410B", 102, nullptr},
-    {"R718", "H2O", "Water", 9, nullptr},
+    {"R410B", "R32/125 (45/55)", "R410B", 102, &MakeFluid<TRefrigR410B>},
+    {"R718", "H2O", "Water", 9, &MakeFluid<TRefrigR718>},
     {"R23", "CHF3", "Trifluoromethane", 3, &MakeFluid<TRefrigR23>},
     {"R408A", "R22/143a/125 (47/46/7)", "R408A", 38, nullptr},
     {"R409A", "R22/124/142b (60/25/15)", "R409A", 38, nullptr},
@@ -62,14 +79,14 @@ const TCatalogueRow Rows[BuiltInFluidCount] = {
     {"RC318", "C4F8", "Octafluorocyclobutane", 3, &MakeFluid<TRefrigRC318>},
     {"R507", "R125/143a (50/50)", "R507", 22, &MakeFluid<TRefrigR507>},
     {"R123", "CHCl2CF3", "Dichlorotrifluoroethane", 3, &MakeFluid<TRefrigR123>},
-    {"R1270", "CH3CH=CH2", "Propene (propylene)", 9, nullptr},
-    {"R1150", "CH2=CH2", "Ethene (ethylene)", 9, nullptr},
-    {"R170", "CH3CH3", "Ethane", 9, nullptr},
-    {"R740", "A", "Argon", 9, nullptr},
-    {"R728", "N2", "Nitrogen", 9, nullptr},
-    {"R732", "O2", "Oxygen", 9, nullptr},
-    {"R729", "N2/O2/A (76/23/1)", "Air", 108, nullptr},
-    {"R50", "CH4", "Methane", 9, nullptr},
+    {"R1270", "CH3CH=CH2", "Propene (propylene)", 9, &MakeFluid<TRefrigR1270>},
+    {"R1150", "CH2=CH2", "Ethene (ethylene)", 9, &MakeFluid<TRefrigR1150>},
+    {"R170", "CH3CH3", "Ethane", 9, &MakeFluid<TRefrigR170>},
+    {"R740", "A", "Argon", 9, &MakeFluid<TRefrigR740>},
+    {"R728", "N2", "Nitrogen", 9, &MakeFluid<TRefrigR728>},
+    {"R732", "O2", "Oxygen", 9, &MakeFluid<TRefrigR732>},
+    {"R729", "N2/O2/A (76/23/1)", "Air", 108, &MakeFluid<TRefrigR729>},
+    {"R50", "CH4", "Methane", 9, &MakeFluid<TRefrigR50>},
 };
 
 }  // namespace

@@ -1,20 +1,13 @@
 #include "coldmere/RefrigerantWrapper.h"
 #include <cmath>
+#include <filesystem>
 #include <utility>
+#include "coldmere/NameCompare.h"
+#include "coldmere/fluids/RefPropFluids.h"
 
 namespace coldmere {
 
 namespace {
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Equal but for the case of the letters A to Z; blanks count.
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-    return true;
-}
 
 std::string Cut(const std::string& text, std::size_t length) { return text.substr(0, length); }
 
@@ -31,8 +24,16 @@ void TRefrigerantWrapper::SetInternalNumber(int32_t number) {
         selectionFailed_ = true;
         return;
     }
-    CreateRefrigerant(number);
-    selectionFailed_ = false;
+    selectionFailed_ = !Select(number);
+}
+
+bool TRefrigerantWrapper::Select(int32_t number) {
+    try {
+        CreateRefrigerant(number);
+        return true;
+    } catch (const TRefPropError&) {
+        return false;
+    }
 }
 
 std::string TRefrigerantWrapper::RNumber() const { return current_ ? current_->RNumber() : NotAvailableText; }
@@ -49,7 +50,23 @@ std::string TRefrigerantWrapper::FullName() const {
 }
 
 void TRefrigerantWrapper::SetRefProp(bool value) {
-    if (value) refPropFailed_ = true;
+    if (value == refProp_) return;
+    if (value) {
+        std::string& folder = refPropSettings_.FluidsDir;
+        if (!folder.empty()) {
+            if (folder.back() == '/' || folder.back() == '\\') folder.pop_back();
+            folder += '/';
+        }
+        std::error_code error;
+        const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : std::filesystem::path(folder);
+        if (!std::filesystem::is_directory(dir, error) ||
+            !std::filesystem::is_regular_file(folder + refPropSettings_.MixFile, error)) {
+            refPropFailed_ = true;
+            return;
+        }
+    }
+    refProp_ = value;
+    BuildCatalogue();
 }
 
 std::string TRefrigerantWrapper::ColumnText(int32_t number, TCatalogueColumn column) const {
@@ -72,12 +89,24 @@ bool TRefrigerantWrapper::FindRefrigerant(const std::string& Name, int32_t& Posi
 void TRefrigerantWrapper::SelectByName(const std::string& name, TCatalogueColumn column) {
     int32_t position = 0;
     selectionFailed_ = FindRefrigerant(name, position, column);
-    if (!selectionFailed_ && (!current_ || position != current_->InternalNumber())) CreateRefrigerant(position);
+    const int32_t number = refProp_ ? 1000 + position : position;
+    if (!selectionFailed_ && (!current_ || number != current_->InternalNumber())) selectionFailed_ = !Select(position);
 }
 
 void TRefrigerantWrapper::CreateRefrigerant(int32_t Number) {
     current_.reset();
-    current_ = create_(Number);
+    if (refProp_) {
+        try {
+            current_ = std::make_unique<TRefProp>(refPropSettings_, RefPropFluidRow(Number).RNumber);
+            creationError_.clear();
+        } catch (const TRefPropError& e) {
+            creationError_ = e.what();
+            throw;
+        }
+        Number += 1000;
+    } else {
+        current_ = create_(Number);
+    }
     // What was chosen for this fluid before it was last freed holds again.
     if (auto kept = vapourCompositions_.find(Number); kept != vapourCompositions_.end())
         current_->VapourComposition = kept->second;
@@ -89,6 +118,15 @@ void TRefrigerantWrapper::CreateRefrigerant(int32_t Number) {
 }
 
 void TRefrigerantWrapper::BuildCatalogue() {
+    current_.reset();
+    if (refProp_) {
+        count_ = RefPropFluidCount;
+        for (int32_t i = 1; i <= RefPropFluidCount; ++i) {
+            const TRefPropFluid& row = RefPropFluidRow(i);
+            catalogue_[i - 1] = {row.RNumber, row.Formula, row.ChemicalName, row.Category};
+        }
+        return;
+    }
     count_ = BuiltInFluidCount;
     try {
         for (int32_t i = 1; i <= BuiltInFluidCount; ++i) {

@@ -15,6 +15,7 @@
 #include <string>
 #include "coldmere/Catalogue.h"
 #include "coldmere/CommonTypes.h"
+#include "coldmere/fluids/CRefProp.h"
 #include "coldmere/fluids/Refrigerant.h"
 
 namespace coldmere {
@@ -59,16 +60,27 @@ public:
     void SetFullName(const std::string& name) { SelectByName(name, ColumnFullName); }
     bool SelectionFailed() const { return selectionFailed_; }
 
-    // Switching to the reference-fluid catalogue needs the reference-fluid adapter,
-    // which this library does not have: the switch is refused and the built-in
-    // catalogue stays.
-    bool RefProp() const { return false; }
+    // The reference-fluid mode: 63 fluids whose properties come from an outside
+    // library (fluids/CRefProp.h). Switching it on needs the folder FluidsDir and the
+    // mixture file MixFile in it; without them the switch is refused (RefPropFailed)
+    // and the catalogue stays. No exported routine switches it.
+    bool RefProp() const { return refProp_; }
     void SetRefProp(bool value);
     bool RefPropFailed() const { return refPropFailed_; }
+    const std::string& FluidsDir() const { return refPropSettings_.FluidsDir; }
+    void SetFluidsDir(const std::string& folder) { refPropSettings_.FluidsDir = folder; }
+    const std::string& MixFile() const { return refPropSettings_.MixFile; }
+    void SetMixFile(const std::string& name) { refPropSettings_.MixFile = name; }
+    // The outside library's path; DefaultRefPropLibrary unless set.
+    const std::string& RefPropLibrary() const { return refPropSettings_.Library; }
+    void SetRefPropLibrary(const std::string& path) { refPropSettings_.Library = path; }
+    // Why the last creation of a reference fluid failed; empty after a success.
+    const std::string& CreationError() const { return creationError_; }
 
     // True when Name is not in the column; Position is then Count + 1.
     bool FindRefrigerant(const std::string& Name, int32_t& Position, TCatalogueColumn Column) const;
-    // Frees the current fluid and makes a new one of that catalogue number current.
+    // Frees the current fluid and makes a new one of that catalogue number current. A
+    // reference fluid that cannot be created raises TRefPropError and leaves no fluid.
     void CreateRefrigerant(int32_t Number);
     void BuildCatalogue();
     int32_t Count() const { return count_; }
@@ -112,6 +124,8 @@ public:
 
 private:
     void SelectByName(const std::string& name, TCatalogueColumn column);
+    // CreateRefrigerant, with a failed reference fluid as a failed selection.
+    bool Select(int32_t number);
     std::string ColumnText(int32_t number, TCatalogueColumn column) const;
     void CopyOut(TComponentVector TRefrigerant::*member, TComponentVector& out) const;
     void CopyIn(TComponentVector TRefrigerant::*member, std::map<int32_t, TComponentVector>& kept,
@@ -120,6 +134,9 @@ private:
     TFluidFactory create_;
     bool selectionFailed_ = true;
     bool refPropFailed_ = false;
+    bool refProp_ = false;
+    TRefPropSettings refPropSettings_{DefaultRefPropLibrary, "", ""};
+    std::string creationError_;
     int32_t count_ = 0;
     TCatalogueEntry catalogue_[CatalogueSize];
     std::unique_ptr<TRefrigerant> current_;

@@ -1,58 +1,15 @@
-// What every Martin-Hou member shares on top of its family: the constants its
-// constructor stores, the citations, and the rule of the saturated-liquid transport
-// correlations, which have no answer above the critical temperature.
+// The Martin-Hou members: the common member base (Member.h) under their own name, and
+// the citations their constructors share.
 #pragma once
-#include <cstdint>
-#include "coldmere/CommonTypes.h"
+#include "coldmere/fluids/Member.h"
 
 namespace coldmere {
-
-// A member's identification and constants; H0 and S0 in the family's own units.
-struct TMemberConstants {
-    int32_t InternalNumber;
-    const char* RNumber;
-    const char* Formula;
-    const char* ChemicalName;
-    uint8_t Category;
-    double Tck, TMin, Pck, PMax, Vck, RMol, H0, S0;
-    const char* RefTer;
-    const char* RefFys;
-};
 
 // The published source of the English-unit sets.
 inline constexpr const char* DowningCitation =
     "R. C. Downing, \"Refrigerant Equations\", ASHRAE Transactions 80(2), 1974, pp. 158-169.";
-inline constexpr const char* AshraeTransportCitation = "Thermophysical Properties of Refrigerants. ASHRAE 1976.";
 
 template <class Family>
-class TMartinHouMember : public Family {
-protected:
-    void StoreConstants(const TMemberConstants& c) {
-        this->FInternalNumber = c.InternalNumber;
-        this->FRNumber = c.RNumber;
-        this->FFormula = c.Formula;
-        this->FChemicalName = c.ChemicalName;
-        this->FCategory = c.Category;
-        this->FTck = c.Tck;
-        this->FTMin = c.TMin;
-        this->FTMax = 1273.15;
-        this->FPck = c.Pck;
-        this->FPMax = c.PMax;
-        this->FVck = c.Vck;
-        this->FRMol = c.RMol;
-        this->H0 = c.H0;
-        this->S0 = c.S0;
-        this->RefTerText = c.RefTer;
-        this->RefFysText = c.RefFys;
-    }
-
-    // A saturated liquid above the critical temperature does not exist: its
-    // correlations would run on into numbers of no meaning (R14's conductivity turns
-    // negative 45 K above it).
-    template <class Correlation>
-    double SaturatedLiquid(double T, Correlation X) const {
-        return T > this->FTck ? ErrorValue : X(T);
-    }
-};
+using TMartinHouMember = TMember<Family>;
 
 }  // namespace coldmere

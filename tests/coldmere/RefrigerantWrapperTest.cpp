@@ -199,10 +199,10 @@ TEST(RefrigerantWrapperTest, TheReferenceFluidCatalogueIsRefused) {
 
 TEST(RefrigerantWrapperTest, RowsStillToComeAnswerWithTheirTextsAndErrorValues) {
     TRefrigerantWrapper wrapper;
-    wrapper.SetRNumber("R744");
+    wrapper.SetRNumber("R401A");
     ASSERT_FALSE(wrapper.SelectionFailed());
-    EXPECT_EQ(wrapper.FullName(), "R744, CO2, Carbon dioxide");
-    EXPECT_EQ(wrapper.InternalNumber(), 11);
+    EXPECT_EQ(wrapper.FullName(), "R401A, R22/152a/124 (53/13/34), R401A");
+    EXPECT_EQ(wrapper.InternalNumber(), 12);
     EXPECT_EQ(wrapper.Evaluate([](TRefrigerant& f) { return f.PDewT(250); }), ErrorValue);
     EXPECT_EQ(wrapper.Evaluate([](TRefrigerant& f) { return f.HGTP(1, 250, 1e5, -1); }), ErrorValue);
     double out[2];

@@ -766,7 +766,7 @@ TEST_F(QelsolveTest, TheRefrigerantLibrarysTextStopsTheSolution) {
                           Case{"x = 2\r\nv = VDewP('R12', 1E5, x, 0.1, 7)\r\n", "VDewP: takes at most 3 inputs."},
                           Case{"P = PTV('R406A', 300, 0.1)\r\n", "PTV: R406A data not available."},
                           Case{"h = HGTP('R22', 300, -5)\r\n", "HGTP: R22 could not be computed for these inputs."},
-                          Case{"T = Tck('R744', 0)\r\n", "Tck: R744 could not be computed for these inputs."},
+                          Case{"T = Tck('R401A', 0)\r\n", "Tck: R401A could not be computed for these inputs."},
                           Case{"CALL SetH0S0('R22', 7 : d)\r\n", "SetH0S0: Reference must be 1, 2 or 3."}}) {
         const TRun run = RunModel(c.model);
         EXPECT_EQ(run.status, 1) << c.model;
@@ -807,6 +807,18 @@ TEST_F(QelsolveTest, RefrigerantLibraryValuesInAModel) {
         ASSERT_NE(at, std::string::npos) << c.name << "\n" << run.out;
         EXPECT_NEAR(std::stod(lines.substr(at + key.size())), c.value, c.tolerance) << c.name;
     }
+}
+
+// Water from the refrigerant library in a solved model, against the check values of
+// its fundamental equation (R718-KKHM.md) and the steam tables' 101.42 kPa at 100 C.
+TEST_F(QelsolveTest, WaterFromTheRefrigerantLibraryInAModel) {
+    const TRun run = RunModel(
+        "P = PTV('R718', 500, 0.2)\r\nv = VLiqTP('R718', 373.15, 101418)\r\nPs = PDewT('R718', 373.15)\r\n", "--exact");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NEAR(ExactValue(run.out, "P"), 1097420.9, 0.05);
+    EXPECT_NEAR(1 / ExactValue(run.out, "v"), 958.305, 0.01);
+    EXPECT_NEAR(ExactValue(run.out, "Ps"), 101347.8, 0.05);
+    EXPECT_NEAR(ExactValue(run.out, "Ps"), 101420, 100);
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+// TRefrigR1150: Ethene (R1150), a member of the 19-term family.
+#pragma once
+#include "coldmere/fluids/Member.h"
+#include "coldmere/fluids/ReynoldsPTV3.h"
+#include "coldmere/fluids/WithoutTransport.h"
+
+namespace coldmere {
+
+class TRefrigR1150 : public TWithoutTransport<TMember<TReynoldsEquationPTV3>> {
+public:
+    TRefrigR1150();
+};
+
+}  // namespace coldmere

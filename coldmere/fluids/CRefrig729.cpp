@@ -1,0 +1,81 @@
+#include "coldmere/fluids/CRefrig729.h"
+#include <cmath>
+#include "coldmere/fluids/CRefrig740.h"
+#include "coldmere/fluids/ReynoldsForms.h"
+#include "coldmere/fluids/SaturationTemperature.h"
+
+namespace coldmere {
+
+namespace {
+
+// ln(P/Pck) = a ln(T/Tck) + b y + c y^2, y = 1/Tck - 1/T.
+struct TAirCurve {
+    double a, b, c;
+    double Pressure(double T, double Tck, double Pck) const {
+        const double y = 1 / Tck - 1 / T;
+        return Pck * CheckedExp(a * CheckedLn(T / Tck) + b * y + c * y * y);
+    }
+};
+constexpr TAirCurve DewCurve{5.46923993, 85.2176441, -26665.7734};
+constexpr TAirCurve BubbleCurve{-7.61593848, 1698.81524, 44021.0939};
+
+// The ideal-gas constants of nitrogen and oxygen that air's ideal part mixes.
+constexpr double NitrogenCV[9] = {-218203.474,    10157.358,      -165.504722, 743.175999, -0.00514605624,
+                                  5.18347157e-06, -1.0592217e-09, 298.389393,  3353.4061};
+constexpr double OxygenCV[9] = {-1294427.11,    59823.1747,     -897.850773, 655.236177, -0.0113131252,
+                                3.49810702e-06, 4.21065223e-09, 267.99703,   2239.18105};
+
+}  // namespace
+
+TRefrigR729::TRefrigR729() : TRefrigR729(TReynoldsPTV4Fields{}) {}
+
+TRefrigR729::TRefrigR729(const TReynoldsPTV4Fields& record) {
+    StoreConstants({44, "R729", "N2/O2/A (76/23/1)", "Air", 108, 132.5, 66.35, 3774360, 30000000, 0.002912904, 28.96,
+                    299364.9847, 3204.904308,
+                    "W. C. Reynolds, Thermodynamic Properties in SI: graphs, "
+                    "tables and computational equations for "
+                    "forty substances, Stanford University, 1979.",
+                    NotAvailableText});
+    T0 = 100;
+    Fields = record;
+}
+
+double TRefrigR729::IdealGasPart(uint8_t Selector, double T) {
+    const double argon = Selector == 1 ? ArgonIdealHeatCapacity * (T - T0) : ArgonIdealHeatCapacity * CheckedLn(T / T0);
+    return 0.7809 * PlanckIdealGas(Selector, NitrogenCV, T, T0) + 0.0096 * argon +
+           0.2095 * PlanckIdealGas(Selector, OxygenCV, T, T0);
+}
+
+double TRefrigR729::PDewT(double T) { return DewCurve.Pressure(T, FTck, FPck); }
+
+double TRefrigR729::DPDewDT(double T) {
+    const TAirCurve& k = DewCurve;
+    const double y = 1 / FTck - 1 / T;
+    return PDewT(T) * (k.a / T + k.b / (T * T) + 2 * k.c * y / (T * T));
+}
+
+double TRefrigR729::PBubT(double T) { return BubbleCurve.Pressure(T, FTck, FPck); }
+
+double TRefrigR729::TBubP(double P, double /*TGuess*/) {
+    return SaturationTemperature([this](double T) { return PBubT(T); }, P, 0.7 * FTck, FTck);
+}
+
+double TRefrigR729::HBubT(double T, double VGuess) {
+    const double V = VLiqTP(T, PBubT(T), VGuess);
+    return V == ErrorValue ? ErrorValue : HGTV(1, T, V);
+}
+
+double TRefrigR729::SBubT(double T, double VGuess) {
+    const double V = VLiqTP(T, PBubT(T), VGuess);
+    return V == ErrorValue ? ErrorValue : SGTV(1, T, V);
+}
+
+double TRefrigR729::RT(double T) {
+    const double P = PDewT(T);
+    const double Tb = TBubP(P, -1);
+    if (Tb == ErrorValue) return ErrorValue;
+    const double vapour = HGTP(1, T, P, -1), liquid = HBubT(Tb, -1);
+    return vapour == ErrorValue || liquid == ErrorValue ? ErrorValue : vapour - liquid;
+}
+
+}  // namespace coldmere

@@ -1,0 +1,34 @@
+// TRefrigR729: Air (R729), a member of the 32-term family computed as one
+// pseudo-pure fluid. Its 32 pressure coefficients, Gamma, R and liquid density
+// have not been found, so everything built on the pressure equation answers
+// "data not available"; what it has stands: separate dew and bubble curves and
+// an ideal part mixed from nitrogen, argon and oxygen.
+#pragma once
+#include "coldmere/fluids/Member.h"
+#include "coldmere/fluids/ReynoldsPTV4.h"
+#include "coldmere/fluids/WithoutTransport.h"
+
+namespace coldmere {
+
+class TRefrigR729 : public TWithoutTransport<TMember<TReynoldsEquationPTV4>> {
+public:
+    TRefrigR729();
+    double IdealGasPart(uint8_t Selector, double T) override;
+    double PDewT(double T) override;
+    double DPDewDT(double T) override;
+    double PBubT(double T) override;
+    // Newton from 0.7 Tck whatever the guess.
+    double TBubP(double P, double TGuess) override;
+    double HBubT(double T, double VGuess) override;
+    double SBubT(double T, double VGuess) override;
+    // From the saturated liquid at the bubble temperature of the dew pressure of
+    // T to the saturated vapour at T: the liquid is colder than T.
+    double RT(double T) override;
+
+protected:
+    // Air's overrides on another 32-term record (the tests' stand-in for the
+    // missing one).
+    explicit TRefrigR729(const TReynoldsPTV4Fields& record);
+};
+
+}  // namespace coldmere

@@ -1,0 +1,20 @@
+#include "coldmere/fluids/CRefrig740.h"
+
+namespace coldmere {
+
+TRefrigR740::TRefrigR740() {
+    StoreConstants({41, "R740", "A", "Argon", 9, 150.7, 83.85, 4864920, 50000000, 0.001949318, 39.948, 300408.1853,
+                    2801.55293,
+                    "W. C. Reynolds, Thermodynamic Properties in SI: graphs, "
+                    "tables and computational equations for forty substances, "
+                    "Stanford University, 1979.",
+                    NotAvailableText});
+    T0 = 83.8;
+    // Its 19-term row has not been found: only the ideal part below stands.
+}
+
+double TRefrigR740::IdealGasPart(uint8_t Selector, double T) {
+    return Selector == 1 ? ArgonIdealHeatCapacity * (T - T0) : ArgonIdealHeatCapacity * CheckedLn(T / T0);
+}
+
+}  // namespace coldmere

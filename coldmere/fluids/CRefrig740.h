@@ -1,0 +1,19 @@
+// TRefrigR740: Argon (R740), a member of the 19-term family.
+#pragma once
+#include "coldmere/fluids/Member.h"
+#include "coldmere/fluids/ReynoldsPTV3.h"
+#include "coldmere/fluids/WithoutTransport.h"
+
+namespace coldmere {
+
+class TRefrigR740 : public TWithoutTransport<TMember<TReynoldsEquationPTV3>> {
+public:
+    TRefrigR740();
+    // A monatomic gas: cv0 is constant.
+    double IdealGasPart(uint8_t Selector, double T) override;
+};
+
+// Argon's ideal-gas cv0, J/(kg K).
+inline constexpr double ArgonIdealHeatCapacity = 312.192;
+
+}  // namespace coldmere
