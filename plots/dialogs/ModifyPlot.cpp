@@ -15,6 +15,7 @@
 #include "core/text/TextNumbers.h"
 #include "plots/model/PlotAreaMapping.h"
 #include "plots/model/PlotLineDescription.h"
+#include "tables/TableForm.h"
 
 namespace qel {
 
@@ -39,6 +40,19 @@ const TPlotColumn* ColumnWithSource(const std::vector<TPlotColumn>& columns, int
     for (const TPlotColumn& c : columns)
         if (c.Source == source) return &c;
     return nullptr;
+}
+
+// The columns as the table holds them; an Integral-table run other than the one shown
+// is read by showing it for the moment, the table then showing its own run again.
+std::vector<TPlotColumn> ColumnsOfRun(int32_t kind, int32_t run) {
+    TTableForm* table = kind == PlotTableIntegral ? TableFormOf(IntegralTableKind) : nullptr;
+    if (!table || run <= 0 || table->Columns.empty() || table->Columns.front().RunValues.empty())
+        return PlotColumnsOfTable(kind);
+    const int32_t shown = table->RunSelector.Value;
+    table->SelectRun(run);
+    std::vector<TPlotColumn> columns = PlotColumnsOfTable(kind);
+    table->SelectRun(shown);
+    return columns;
 }
 
 }  // namespace
@@ -283,7 +297,7 @@ bool TModifyPlot::ApplyDataChanges(TPlotCurve& c, int32_t index) {
         if (d.Curve != index) continue;
         d.Applied = true;
         if (!TableWindowOf(d.NewKind)) continue;
-        const std::vector<TPlotColumn> columns = PlotColumnsOfTable(d.NewKind);
+        const std::vector<TPlotColumn> columns = ColumnsOfRun(d.NewKind, d.NewRun);
         const TPlotColumn* x = ColumnWithSource(columns, d.NewSource[0]);
         const TPlotColumn* y = ColumnWithSource(columns, d.NewSource[1]);
         if (!x || !y) return false;
@@ -353,14 +367,14 @@ TModifyPlotRefusal TModifyPlot::Apply() {
     if (!width) return TModifyPlotRefusal::Width;
     // Texts and objects scale from the area as this Apply found it.
     const TIntRect old = PlotAreaRect(s);
-    s.PlotArea[2] = static_cast<int16_t>(s.PlotArea[0] + *width);
+    s.PlotArea[2] = static_cast<int16_t>(std::min(s.PlotArea[0] + *width, 32600));
     const std::optional<int32_t> height = PlotSizePixels(Window.Height, ppi_, si_);
     if (!height) {
         MapPlotText(window_, old);
         MapObjects(window_, old);
         return TModifyPlotRefusal::Height;
     }
-    s.PlotArea[3] = static_cast<int16_t>(s.PlotArea[1] + *height);
+    s.PlotArea[3] = static_cast<int16_t>(std::min(s.PlotArea[1] + *height, 32600));
     MapPlotText(window_, old);
     MapObjects(window_, old);
     if (Window.ExchangeXY) {

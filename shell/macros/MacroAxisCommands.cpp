@@ -143,9 +143,9 @@ void ModifyPlotMacroCommand(TMacroRun& run, const std::string& line) {
         const bool width = key == "WIDTH";
         if (!pixels) return run.ReportMessage(std::string(width ? "Unrecognized Width " : "Unrecognized Height ") + value);
         if (width)
-            area[2] = static_cast<int16_t>(area[0] + *pixels);
+            area[2] = static_cast<int16_t>(std::min(area[0] + *pixels, 32600));
         else
-            area[3] = static_cast<int16_t>(area[1] + *pixels);
+            area[3] = static_cast<int16_t>(std::min(area[1] + *pixels, 32600));
     }
     const TIntRect old = PlotAreaRect(window->Settings);
     window->Settings.PlotArea = area;
