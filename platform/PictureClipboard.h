@@ -14,11 +14,21 @@ struct ClipboardPicture {
     std::function<void(DrawingSurface&)> Draw;
 };
 
+// What a copy with a bitmap of its own put on the clipboard.
+enum class PictureCopy { Nothing, Both, VectorOnly };
+
 class PictureClipboard {
 public:
     virtual ~PictureClipboard() = default;
     // False when nothing was put on the clipboard.
     virtual bool SetPicture(const ClipboardPicture& picture) = 0;
+    // The vector picture together with a bitmap drawn at its own size, in two colours
+    // (monochrome) or sixteen; VectorOnly when the bitmap could not be made.
+    virtual PictureCopy SetPictureAndBitmap(const ClipboardPicture& vector, const ClipboardPicture& bitmap, bool monochrome) {
+        (void)bitmap;
+        (void)monochrome;
+        return SetPicture(vector) ? PictureCopy::Both : PictureCopy::Nothing;
+    }
 };
 
 // The picture clipboard in use; nullptr while pictures cannot be copied (no display).

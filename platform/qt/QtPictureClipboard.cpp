@@ -33,4 +33,51 @@ bool QtPictureClipboard::SetPicture(const ClipboardPicture& picture) {
     return true;
 }
 
+PictureCopy QtPictureClipboard::SetPictureAndBitmap(const ClipboardPicture& vector, const ClipboardPicture& bitmap,
+                                                    bool monochrome) {
+    QClipboard* cb = QGuiApplication::clipboard();
+    if (!cb || vector.Width <= 0 || vector.Height <= 0 || !vector.Draw) return PictureCopy::Nothing;
+    std::string svg;
+    {
+        QImage measure(1, 1, QImage::Format_RGB32);
+        QPainter painter(&measure);
+        QtDrawingSurface surface(painter);
+        SvgSurface out(surface, vector.Width, vector.Height);
+        vector.Draw(out);
+        svg = out.Document();
+    }
+    auto* data = new QMimeData;
+    data->setData("image/svg+xml", QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+    // A bitmap beyond what memory can be asked for is not attempted.
+    constexpr qint64 MostPixels = qint64{1} << 28;
+    const qint64 pixels = qint64{bitmap.Width} * bitmap.Height;
+    QImage image;
+    if (bitmap.Width > 0 && bitmap.Height > 0 && pixels <= MostPixels && bitmap.Draw)
+        image = QImage(bitmap.Width, bitmap.Height, QImage::Format_RGB32);
+    if (image.isNull()) {
+        cb->setMimeData(data);
+        return PictureCopy::VectorOnly;
+    }
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QtDrawingSurface surface(painter);
+        bitmap.Draw(surface);
+    }
+    if (monochrome) {
+        image = image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+    } else {
+        // The sixteen colours of the plot palette.
+        QList<QRgb> table;
+        for (QRgb c : {0xFF000000u, 0xFF800000u, 0xFF008000u, 0xFF808000u, 0xFF000080u, 0xFF800080u, 0xFF008080u,
+                       0xFF808080u, 0xFFC0C0C0u, 0xFFFF0000u, 0xFF00FF00u, 0xFFFFFF00u, 0xFF0000FFu, 0xFFFF00FFu,
+                       0xFF00FFFFu, 0xFFFFFFFFu})
+            table.append(c);
+        image = image.convertToFormat(QImage::Format_Indexed8, table, Qt::ThresholdDither);
+    }
+    data->setImageData(image);
+    cb->setMimeData(data);
+    return PictureCopy::Both;
+}
+
 }  // namespace qel::platform

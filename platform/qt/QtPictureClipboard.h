@@ -7,6 +7,7 @@ namespace qel::platform {
 class QtPictureClipboard : public PictureClipboard {
 public:
     bool SetPicture(const ClipboardPicture& picture) override;
+    PictureCopy SetPictureAndBitmap(const ClipboardPicture& vector, const ClipboardPicture& bitmap, bool monochrome) override;
 };
 
 }  // namespace qel::platform

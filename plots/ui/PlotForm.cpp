@@ -10,7 +10,9 @@
 #include "platform/qt/QtDrawingSurface.h"
 #include "platform/qt/TextCodec.h"
 #include "plots/model/AutomaticPlotData.h"
+#include "plots/model/PlotEditCaptions.h"
 #include "plots/model/PlotWindowModel.h"
+#include "plots/view/PlotCopy.h"
 #include "plots/view/PlotWindowPaint.h"
 
 namespace qel {
@@ -66,9 +68,20 @@ void PlotForm::FollowModel() {
 }
 
 std::string PlotForm::CommandCaption(WindowCommand command) const {
-    if (command == WindowCommand::Copy) return LoadMessageText(MsgMenuCopyPlot);
-    if (command == WindowCommand::Paste) return "&Paste";
-    return StandardCommandCaption(command);
+    TPlotEditState state;
+    if (const TPlotWindow* w = Model())
+        for (const TPlotTextItem& t : w->Texts) state.SelectedTexts += t.Selected ? 1 : 0;
+    const std::string caption = PlotEditCaption(command, state);
+    return caption.empty() ? StandardCommandCaption(command) : caption;
+}
+
+void PlotForm::Copy() {
+    TPlotWindow* w = Model();
+    if (!w || !w->HasPlot()) return;
+    // Selected texts are copied as texts, not as a picture of the plot.
+    for (const TPlotTextItem& t : w->Texts)
+        if (t.Selected) return;
+    CopyPlotToClipboard(*w);
 }
 
 void PlotForm::OnActivated() {

@@ -38,6 +38,8 @@ public:
     // A plot window always has its picture to copy; Paste waits for plot items.
     bool CanCopy() const override { return true; }
     std::string CommandCaption(WindowCommand command) const override;
+    // Copy with nothing selected puts the whole plot on the clipboard.
+    void Copy() override;
 
 protected:
     void OnActivated() override;

@@ -20,7 +20,9 @@
 #include "platform/Platform.h"
 #include "shell/CalculateCommands.h"
 #include "shell/UnitSystemDialogModel.h"
+#include "shell/macros/MacroAxisCommands.h"
 #include "shell/macros/MacroPlotCommands.h"
+#include "shell/macros/MacroWordCommands.h"
 #include "shell/macros/MacroText.h"
 #include "shell/print/MacroPrint.h"
 #include "tables/LookupTableFiles.h"
@@ -732,15 +734,16 @@ void DispatchMacroCommand(TMacroRun& run, const std::string& line) {
     if (StartsWith(f.first, "OPENLOOK")) return OpenLookCommand(run, f);
     if (f.first == "OVERLAYPLOT") return PlotMacroCommand(run, line, true);
     if (f.first == "NEWXYPLOT" || f.first == "NEWPLOT") return PlotMacroCommand(run, line, false);
-    if (f.first.find("MODIFYAX") != std::string::npos || f.first == "MODIFYPLOT" || StartsWith(f.U, "PROPPLOT"))
-        return NotAvailable("Plotting", line);
+    if (f.first.find("MODIFYAX") != std::string::npos) return ModifyAxisMacroCommand(run, line);
+    if (f.first == "MODIFYPLOT") return ModifyPlotMacroCommand(run, line);
+    if (StartsWith(f.U, "PROPPLOT")) return NotAvailable("Plotting", line);
     if (f.U.find("DELETEPLOT") != std::string::npos) return DeletePlotMacroCommand(f.U);
     run.handled = false;
     if ((StartsWith(f.first, "PARAMETRIC[") || StartsWith(f.first, "LOOKUP[")) && CellCommand(run, f)) return;
     run.handled = true;
     if (StartsWith(f.U, "COPY ")) return CopyCommand(run, f);
     if (f.first == "SHOW") return ShowCommand(run, f);
-    if (StartsWith(TrimLeftBlanks(f.U), "WORD")) return NotAvailable("Word-processor automation", line);
+    if (StartsWith(TrimLeftBlanks(f.U), "WORD")) return WordMacroCommand(run, line);
     run.handled = false;
     if (TrimBlanks(line).empty()) return;
     SetMessageParam(1, line);

@@ -57,6 +57,8 @@ public:
     bool quitAsked = false;
     bool problemsLogged = false;
     bool logFailed = false;
+    // WORD.FILENEW or WORD.FILEOPEN reached the word processor in this run.
+    bool wordOpened = false;
 
 private:
     MacroHost& host_;

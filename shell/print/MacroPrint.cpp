@@ -5,7 +5,9 @@
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
+#include "core/text/TextNumbers.h"
 #include "platform/PrintDevice.h"
+#include "plots/model/PlotWindowModel.h"
 #include "shell/macros/MacroText.h"
 #include "shell/print/PrintJob.h"
 #include "tables/TableForm.h"
@@ -94,7 +96,21 @@ void MacroPrintCommand(TMacroRun& run, const std::string& U) {
     }
     while (!rest.empty()) {
         const std::string token = NextMacroToken(rest);
-        if (StartsWith(token, "PLOT")) continue;  // no plot windows in this program yet: nothing to print
+        if (StartsWith(token, "PLOT")) {
+            // PLOT2 (as the Print dialog records it) or PLOT 2: that window, when it holds a plot.
+            std::string number = token.substr(4);
+            if (number.empty()) number = NextMacroToken(rest);
+            int32_t n = 0;
+            bool ok = false;
+            ParseIntegerText(number, n, ok);
+            const TPlotWindow* plot = ok ? PlotWindow(n) : nullptr;
+            if (plot && plot->HasPlot()) {
+                PrintWindowKind(PlotWindowKind(n), run.Host().Editor());
+                log += " PLOT" + std::to_string(n);
+                AdvancePrintLines(1);
+            }
+            continue;
+        }
         for (const TPrintItem& item : Items) {
             if (!StartsWith(token, item.prefix)) continue;
             if (item.kind != wkDiagram && item.kind != wkFormatted) {

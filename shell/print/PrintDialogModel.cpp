@@ -4,6 +4,7 @@
 #include "core/model/LookupFiles.h"
 #include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
+#include "plots/model/PlotWindowModel.h"
 #include "tables/TableForm.h"
 #include "windows/ChildWindow.h"
 
@@ -19,7 +20,7 @@ TPrintDialogModel::TPrintDialogModel() {
               {wkResiduals, "Residuals"},
               {wkParametric, "Parametric Table"},
               {wkLookup, "Lookup Table/Files"}};
-    for (int32_t n = 1; n <= 10; ++n) boxes_.push_back({PlotWindowKind(n), std::to_string(n), false, false, false});
+    for (int32_t n = 1; n <= 10; ++n) boxes_.push_back({PlotWindowKind(n), std::to_string(n), false, false, true});
     boxes_.push_back({wkIntegral, "Integral Table"});
 }
 
@@ -46,6 +47,12 @@ void TPrintDialogModel::Activate() {
             box.Enabled = true;
             box.Checked = table && !Distributable;
             if (remembered == 1 && Distributable) continue;
+        } else if (IsPlotKind(box.Kind)) {
+            // A plot window prints while it holds a plot; a shown one is proposed.
+            const TPlotWindow* plot = PlotWindow(box.Kind - PlotWindowKind(0));
+            if (!plot || !plot->HasPlot()) continue;
+            box.Enabled = true;
+            box.Checked = plot->Shown();
         } else {
             ChildWindow* w = WindowOfKind(box.Kind);
             if (!w) continue;

@@ -6,6 +6,7 @@
 #include "core/model/LookupFiles.h"
 #include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
+#include "plots/view/PlotPrint.h"
 #include "shell/MainFrameState.h"
 #include "tables/TablePrint.h"
 #include "windows/formatted/FormattedCommand.h"
@@ -66,7 +67,10 @@ void PrintWindowKind(int32_t kind, EquationWindowServices& editor) {
                 PrintLookupFile(*file);
             }
             break;
-        default: break;  // windows not built yet print nothing
+        default:
+            if (TPlotWindow* plot = IsPlotKind(kind) ? PlotWindow(kind - 8) : nullptr; plot && plot->HasPlot())
+                PrintPlotWindow(*plot);
+            break;
     }
 }
 

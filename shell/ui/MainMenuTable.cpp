@@ -24,6 +24,7 @@
 #include "shell/ui/UnitSysDlg.h"
 #include "tables/TableForm.h"
 #include "plots/model/PlotWindowModel.h"
+#include "plots/ui/PlotDialogCommands.h"
 #include "core/units/NamedConstants.h"
 #include "windows/formatted/FormattedCommand.h"
 #include "windows/ui/ConstantDlg.h"
@@ -54,6 +55,7 @@ bool CalculateRule(MainFrame& frame) {
 }
 
 bool NotDistributable(MainFrame&) { return !Distributable; }
+bool AnyPlotHeld(MainFrame&) { return PlotWindowsWithPlots() > 0; }
 
 bool HelpBuilt(MainFrame&) { return ProgramHelpAvailable(); }
 
@@ -246,8 +248,8 @@ std::vector<MenuRow> MainFrame::MenuRows() {
         Later("ContourPlot1", "&Contour Plot..."),
         EndSubmenu(),
         Later("OverlayPlot1", "&Overlay Plot..."),
-        Later("ModifyPlot1", "&Modify Plot..."),
-        Later("ModifyAxes1", "Modify &Axes..."),
+        Item("ModifyPlot1", "&Modify Plot...", none, [](MainFrame& f) { ModifyPlotCommand(&f); }, AnyPlotHeld),
+        Item("ModifyAxes1", "Modify &Axes...", none, [](MainFrame& f) { ModifyAxesCommand(&f); }, AnyPlotHeld),
         Later("ShowToolBar1", "Show &Tool Bar"),
         Later("DeletePlotWindow1", "&Delete Plot Window..."),
         Separator(),

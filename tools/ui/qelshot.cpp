@@ -22,7 +22,8 @@
 // Information (qel-default-info.png) and Make Distributable Program
 // (qel-distributable.png) dialogs, and the Formatted Equations window
 // (qel-formatted-equations.png). An X-Y plot of the Parametric table with a left and a
-// right overlay, a legend and a log axis is qel-plot.png. The print preview of the solved model's Equations
+// right overlay, a legend and a log axis is qel-plot.png; Modify Plot and Modify Axis on
+// it are qel-modify-plot.png and qel-modify-axis.png. The print preview of the solved model's Equations
 // and Solution is qel-preview.png.
 #include <QApplication>
 #include <QCheckBox>
@@ -52,6 +53,8 @@
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
 #include "tables/OpenTables.h"
+#include "plots/ui/ModifyAxisDlg.h"
+#include "plots/ui/ModifyPlotDlg.h"
 #include "plots/model/NewPlotCurves.h"
 #include "tables/SolveTable.h"
 #include "tables/TableForm.h"
@@ -369,6 +372,13 @@ int main(int argc, char** argv) {
     }
     ok = Grab(frame, folder + "/qel-parametric.png") && ok && runs;
     if (runs) ok = GrabPlot(frame, folder + "/qel-plot.png") && ok;
+    // Modify Plot and Modify Axis on that plot (the left Y axis).
+    if (TPlotWindow* plot = PlotWindow(1); runs && plot && plot->HasPlot()) {
+        ModifyPlotDlg modifyPlot(*plot, 96, &frame);
+        ok = GrabDialog(modifyPlot, folder + "/qel-modify-plot.png") && ok;
+        ModifyAxisDlg modifyAxis(*plot, 2, &frame);
+        ok = GrabDialog(modifyAxis, folder + "/qel-modify-axis.png") && ok;
+    }
 
     // A Lookup table opened from a lookup file with header lines: the saturation
     // pressure of water (steam tables) by temperature.

@@ -16,6 +16,9 @@
 #include "core/settings/Settings.h"
 #include "plots/model/NewPlotCurves.h"
 #include "plots/model/PlotWindowModel.h"
+#include "plots/dialogs/ModifyAxis.h"
+#include "plots/dialogs/ModifyPlot.h"
+#include "platform/WordProcessor.h"
 #include "shell/HeadlessFileWindows.h"
 #include "shell/macros/HeadlessMacro.h"
 #include "shell/macros/MacroDocumentFiles.h"
@@ -312,6 +315,138 @@ TEST_F(MacroPlotCommandsTest, TheLinesThatPlotSetupRecordsReplayToTheSameLines) 
     }
     // Replayed from the Macro window, the plot comes up.
     EXPECT_TRUE(PlotWindow(1)->Shown());
+}
+
+TEST_F(MacroPlotCommandsTest, ModifyAxisRefusesWhatItCannotTakeAndLeavesThePlot) {
+    ASSERT_FALSE(Run({"NEWPLOT TABLE PAR X Y Y X"}).stopped);
+    const std::vector<TPlotCurve> before = PlotWindow(1)->Curves;
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    for (const Case& c : {Case{"MODIFYAX Z MIN 0", "Unrecognized AXIS=Z"}, Case{"MODIFYAX X PLOT 11", "Illegal PLOT=11"},
+                          Case{"MODIFYAX X PLOT 4 MIN 0", "PLOT 4 is not defined."},
+                          Case{"MODIFYAX X MIN abc", "Illegal MIN=abc"}, Case{"MODIFYAX X MAX 1e", "Illegal MAX=1e"},
+                          Case{"MODIFYAX X MIN 0 MAX 10 INT 0", "Illegal INT=0"},
+                          Case{"MODIFYAX X MIN 0 MAX 10 INT -2", "Illegal INT=-2"},
+                          Case{"MODIFYAX Y MIN 5 MAX 1 INT 1", "Illegal MAX=1"},
+                          Case{"MODIFYAX Y2 MIN 0", "Unrecognized AXIS=Y2"}}) {
+        const TMacroOutcome outcome = Run({c.line}, false);
+        EXPECT_NE(Log().find(c.message), std::string::npos) << c.line << "\n" << Log();
+        EXPECT_EQ(PlotWindow(1)->Curves, before) << c.line;
+    }
+}
+
+TEST_F(MacroPlotCommandsTest, ModifyAxisChangesTheLeftLinesOnlyAndReadsLogTicksAfterLog) {
+    ASSERT_FALSE(Run({"NEWPLOT TABLE PAR X Y Y X", "OVERLAYPLOT 1 TABLE PAR X Y Y Z RIGHT"}).stopped);
+    const TPlotCurve right = PlotWindow(1)->Curves.at(1);
+    ASSERT_EQ(right.AxisSide, 2);
+    TMacroOutcome outcome = Run({"MODIFYAX Y MIN 0 MAX 100 INT 20"}, false);
+    ASSERT_FALSE(outcome.stopped) << outcome.errorText;
+    const TPlotCurve& left = PlotWindow(1)->Curves.at(0);
+    EXPECT_EQ(left.AxisMin[1], 0);
+    EXPECT_EQ(left.AxisMax[1], 100);
+    EXPECT_EQ(left.Intervals[1], 5);
+    EXPECT_EQ(PlotWindow(1)->Curves.at(1).AxisMax[1], right.AxisMax[1]);
+    ASSERT_FALSE(Run({"MODIFYAX X MIN 1 MAX 10 TICKS239 LOG"}, false).stopped);
+    EXPECT_EQ(left.LogAxis[0], 1);
+    EXPECT_EQ(left.LogTicks[0], 0);
+    ASSERT_FALSE(Run({"MODIFYAX X PLOT 1 LOG TICKS239 GRIDS ON SIZE 12 COLOR Red STYLE BOLDITALIC"}, false).stopped);
+    EXPECT_EQ(left.LogTicks[0], 1);
+    EXPECT_EQ(left.GridLines[0], 1);
+    EXPECT_EQ(PlotWindow(1)->Settings.AxisTextSize[1], 12);
+    EXPECT_EQ(PlotWindow(1)->Settings.AxisTextColor[1], 2);
+    EXPECT_EQ(PlotWindow(1)->Settings.AxisTextStyle[1], 3);
+}
+
+TEST_F(MacroPlotCommandsTest, ModifyPlotSizesThePlotAreaInCentimetresOrInches) {
+    ASSERT_FALSE(Run({"NEWPLOT TABLE PAR X Y Y X", "NEWPLOT TABLE PAR X Y Y Z"}).stopped);
+    const TSmallRectArray area = PlotWindow(2)->Settings.PlotArea;
+    ASSERT_FALSE(Run({"MODIFYPLOT 2 WIDTH 10 CM HEIGHT 4 IN"}, false).stopped);
+    // 10 cm is 3.937 inches of 0.875 screen inches at 96 pixels: 331; 4 inches 336.
+    EXPECT_EQ(PlotWindow(2)->Settings.PlotArea, (TSmallRectArray{area[0], area[1], static_cast<int16_t>(area[0] + 331),
+                                                                 static_cast<int16_t>(area[1] + 336)}));
+    for (const char* bad : {"MODIFYPLOT 2 WIDTH ten CM", "MODIFYPLOT 2 HEIGHT 0.1 IN", "MODIFYPLOT 7 WIDTH 3 IN"}) {
+        const TSmallRectArray now = PlotWindow(2)->Settings.PlotArea;
+        Run({bad}, false);
+        EXPECT_EQ(PlotWindow(2)->Settings.PlotArea, now) << bad;
+    }
+    EXPECT_NE(Log().find("PLOT 7 is not defined"), std::string::npos) << Log();
+}
+
+// The lines Modify Axis and Modify Plot record, run again on the plot as it was, give
+// the same scales and size; a Copy line copies the plot.
+TEST_F(MacroPlotCommandsTest, TheLinesTheAxisAndPlotDialogsRecordReplayToTheSamePlot) {
+    ASSERT_FALSE(Run({"NEWPLOT TABLE PAR X Y Y X"}).stopped);
+    TPlotWindow& w = *PlotWindow(1);
+    const TPlotWindow original = w;
+    test::MacroLineRecorder recorder;
+    recorder.Start();
+    {
+        TModifyAxis axis(w, 2);
+        axis.Fields.AutoScale = false;
+        axis.Fields.Minimum = "0";
+        axis.Fields.Maximum = "50";
+        axis.Fields.Interval = "10";
+        axis.ChooseGridLines(true);
+        axis.Fields.Bold = true;
+        axis.Fields.FormatLetter = 'F';
+        axis.Fields.Digits = 2;
+        ASSERT_EQ(axis.Ok(), TAxisBox::None);
+        TModifyPlot plot(w);
+        plot.Window.Width = "5.50";
+        plot.Window.Height = "3.00";
+        ASSERT_EQ(plot.Ok(), TModifyPlotRefusal::None);
+    }
+    ASSERT_EQ(recorder.lines.size(), 2u);
+    EXPECT_NE(recorder.lines[0].find(" Gridlines "), std::string::npos);
+    const TPlotWindow changed = w;
+    w.Curves = original.Curves;
+    w.Settings = original.Settings;
+    const TMacroOutcome outcome = recorder.Replay(editor_, Path("replay.log"));
+    ASSERT_FALSE(outcome.stopped) << outcome.errorText;
+    EXPECT_EQ(w.Curves, changed.Curves);
+    EXPECT_EQ(w.Settings, changed.Settings);
+}
+
+// A word processor that keeps every call.
+class RecordingWordProcessor : public platform::WordProcessor {
+public:
+    std::vector<std::string> calls;
+    bool Create() override { return true; }
+    void FileNew() override { calls.push_back("FileNew"); }
+    void FileOpen(const std::string& f) override { calls.push_back("FileOpen " + f); }
+    void PasteSpecial(int32_t type) override { calls.push_back("PasteSpecial " + std::to_string(type)); }
+    void Paste() override { calls.push_back("Paste"); }
+    void Insert(const std::string& text) override { calls.push_back("Insert " + text); }
+    void FileSaveAs(const std::string& f) override { calls.push_back("FileSaveAs " + f); }
+    void SetVisible(bool visible) override { calls.push_back(visible ? "Show" : "Hide"); }
+    bool Quit() override {
+        calls.push_back("Quit");
+        return true;
+    }
+};
+
+TEST_F(MacroPlotCommandsTest, WordCommandsReachTheWordProcessorOnlyOnceItIsOpened) {
+    // Without a word processor the first WORD command stops the run.
+    TMacroOutcome outcome = Run({"WORD.FILENEW", "UNITS F"}, false);
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.errorText, "WORD object was not created.");
+    EXPECT_EQ(UnitSettings.UnitSystem, 0);
+
+    RecordingWordProcessor word;
+    platform::InstallWordProcessor(&word);
+    outcome = Run({"WORD.PASTE", "WORD.FILENEW", "WORD.INSERT('see my.new plan')", "word.pastespecial(RTF)",
+                   "WORD.PASTESPECIAL(SOUND)", "WORD.SHOW", "WORD.FROBNICATE", "WORD.QUIT"},
+                  false);
+    platform::InstallWordProcessor(nullptr);
+    EXPECT_FALSE(outcome.stopped) << outcome.errorText;
+    EXPECT_EQ(word.calls, (std::vector<std::string>{"FileNew", "Insert see my.new plan", "Insert \r", "PasteSpecial 1",
+                                                    "Insert \r", "Show", "Quit"}));
+    EXPECT_NE(Log().find("WORD must be opened with the WORD.FILENEW or WORD.FILEOPEN commands before this command can be accepted."),
+              std::string::npos);
+    EXPECT_NE(Log().find("Unrecognized PASTESPECIAL type or format not available on clipboard"), std::string::npos);
+    EXPECT_NE(Log().find("Unrecognized WORD command"), std::string::npos);
 }
 
 // `qel MACRO.VUV`: the program without a display makes the plot and saves it with the

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 #include "core/errors/ErrorState.h"
+#include "core/settings/Settings.h"
+#include "plots/model/PlotWindowModel.h"
 #include "shell/macros/MacroHost.h"
 #include "shell/macros/MacroRun.h"
 #include "shell/macros/MacroText.h"
@@ -84,6 +86,23 @@ TEST_F(MacroPrintTest, WithAPrinterTheJobGoesToIt) {
     Solve("x = 1");
     Run("PRINT EQU");
     EXPECT_EQ(printers_.opened, (std::vector<std::string>{""}));
+}
+
+TEST_F(MacroPrintTest, APlotWindowPrintsWhenItHoldsAPlot) {
+    CreatePlotWindows(Preferences);
+    TPlotWindow& w = *PlotWindow(2);
+    TPlotCurve c;
+    c.PointCount = 2;
+    c.XData = {0, 1};
+    c.YData = {0, 1};
+    c.AxisMax = {1, 1};
+    w.Curves = {c};
+    w.NewText("Head against flow", 0, 0, 0, 10, 0, 0, 0);
+    Solve("x = 1");
+    const std::string log = Run("PRINT PLOT2 PLOT 5 PLOT11");
+    EXPECT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(log, "Printing  PLOT2  to /models/pump.pdf\r\n");
+    EXPECT_NE(PrintedText().find("Head against flow"), std::string::npos) << PrintedText();
 }
 
 TEST_F(MacroPrintTest, TheIntegralTableIsNamedWhenThereIsNone) {

@@ -20,6 +20,7 @@
 #include "core/model/ModelStore.h"
 #include "core/settings/Settings.h"
 #include "platform/qt/QtPrinters.h"
+#include "plots/model/PlotWindowModel.h"
 #include "shell/print/LookupFilesToPrint.h"
 #include "shell/ui/LookupFileDialog.h"
 #include "shell/ui/PrintDialog.h"
@@ -120,6 +121,34 @@ TEST_F(PrintUiTest, ASolvedExamplePrintsToPdfWithAHeaderOnEveryPage) {
     EXPECT_EQ(recorded_, (std::vector<std::string>{"PRINT  Equ Sol"}));
     EXPECT_EQ(PrintStates[wkEquations], 1);
     EXPECT_EQ(PrintStates[wkResiduals], 0);
+}
+
+// A plot window prints its scale labels and texts; the window keeps its places.
+TEST_F(PrintUiTest, APlotWindowPrintsToPdfWithItsLabelsAndTexts) {
+    TPlotWindow& w = *PlotWindow(2);
+    w.Settings.PlotArea = {60, 30, 460, 330};
+    TPlotCurve c;
+    c.PointCount = 2;
+    c.XData = {0, 40};
+    c.YData = {0, 700};
+    c.AxisMin = {0, 0};
+    c.AxisMax = {40, 700};
+    c.Intervals = {4, 7};
+    c.LabelFormat = {1, 1};
+    w.Curves = {c};
+    w.NewText("Pump head against flow", 0, 0, 0, 12, 0, 0, 0);
+    w.Show();
+    const TPlotSettings before = w.Settings;
+    auto dialog = Dialog();
+    ASSERT_NE(dialog->BoxOf(PlotWindowKind(2)), nullptr);
+    dialog->BoxOf(PlotWindowKind(2))->setChecked(true);
+    const std::string pdf = folder_ + "/plot.pdf";
+    dialog->SetPdfFile(pdf);
+    dialog->Print();
+    const std::string text = PdfText(pdf);
+    EXPECT_NE(text.find("Pump head against flow"), std::string::npos) << text;
+    for (const char* label : {"700", "400", "30"}) EXPECT_NE(text.find(label), std::string::npos) << label;
+    EXPECT_EQ(w.Settings, before);
 }
 
 // File Print checks the equations first, quietly: the compiled model is that of the

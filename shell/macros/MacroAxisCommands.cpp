@@ -1,0 +1,159 @@
+#include "shell/macros/MacroAxisCommands.h"
+
+#include <algorithm>
+#include "core/base/RunState.h"
+#include "core/text/TextNumbers.h"
+#include "plots/dialogs/ModifyAxis.h"
+#include "plots/dialogs/ModifyPlot.h"
+#include "plots/model/PlotAreaMapping.h"
+#include "plots/model/PlotWindowModel.h"
+#include "shell/macros/MacroText.h"
+
+namespace qel {
+
+namespace {
+
+// The window a PLOT item (or MODIFYPLOT's leading number) names; nullptr after the
+// message when it is none or holds no plot.
+TPlotWindow* NamedPlotWindow(TMacroRun& run, const std::string& number, const char* undefinedEnd) {
+    bool ok = false;
+    int32_t n = 0;
+    ParseIntegerText(number, n, ok);
+    if (!ok || n < 1 || n > PlotWindowCount || number.find_first_not_of("0123456789+-") != std::string::npos) {
+        run.ReportMessage("Illegal PLOT=" + number);
+        return nullptr;
+    }
+    TPlotWindow* w = PlotWindow(n);
+    if (!w || !w->HasPlot()) {
+        run.ReportMessage("PLOT " + number + " is not defined" + undefinedEnd);
+        return nullptr;
+    }
+    return w;
+}
+
+}  // namespace
+
+void ModifyAxisMacroCommand(TMacroRun& run, const std::string& line) {
+    std::string rest = TrimLeftBlanks(line);
+    NextMacroToken(rest);
+    const std::string axisWord = NextMacroToken(rest);
+    const std::string axisKey = MacroUpper(axisWord);
+    const int32_t axis = axisKey == "X" ? 1 : axisKey == "Y" ? 2 : axisKey == "Y2" ? 3 : 0;
+    if (!axis) return run.ReportMessage("Unrecognized AXIS=" + axisWord);
+    TPlotWindow* window = PlotWindow(CurrentPlotWindow);
+    std::string items = rest;
+    if (std::string probe = rest; MacroUpper(NextMacroToken(probe)) == "PLOT") {
+        NextMacroToken(items);
+        window = NamedPlotWindow(run, NextMacroToken(items), ".");
+        if (!window) return;
+    }
+    if (!window || !window->HasPlot()) return run.ReportMessage("PLOT " + std::to_string(CurrentPlotWindow) + " is not defined.");
+    TModifyAxis axisDialog(*window, axis);
+    if (axisDialog.Axis() != axis) return run.ReportMessage("Unrecognized AXIS=" + axisWord);
+    TModifyAxisFields& f = axisDialog.Fields;
+    bool rangeGiven = false, autoGiven = false, logGiven = false, ticksAfterLog = false;
+    while (!items.empty()) {
+        const std::string key = MacroUpper(NextMacroToken(items));
+        if (key == "AUTOSCALE") {
+            autoGiven = true;
+        } else if (key == "MIN" || key == "MAX" || key == "INT") {
+            const std::string value = NextMacroToken(items);
+            bool ok = false;
+            const Extended v = ParseValueText(value, ok);
+            // An interval must be a positive width: the count is the range divided by it.
+            if (!ok || (key == "INT" && !(v > 0))) return run.ReportMessage("Illegal " + key + "=" + value);
+            (key == "MIN" ? f.Minimum : key == "MAX" ? f.Maximum : f.Interval) = value;
+            rangeGiven = true;
+        } else if (key == "GRIDS") {
+            axisDialog.ChooseGridLines(MacroUpper(NextMacroToken(items)) == "ON");
+        } else if (key == "GRIDLINES") {
+            // What the dialog records for grid lines on.
+            axisDialog.ChooseGridLines(true);
+        } else if (key == "SHOWSCALE") {
+            f.ShowScale = MacroUpper(NextMacroToken(items)) == "ON";
+        } else if (key == "LINEAR") {
+            f.Log = false;
+        } else if (key == "LOG") {
+            f.Log = true;
+            logGiven = true;
+        } else if (key == "TICKS239") {
+            ticksAfterLog = logGiven;
+        } else if (key == "SIZE") {
+            f.Size = NextMacroToken(items);
+        } else if (key == "COLOR") {
+            f.Color = ColorNameToIndex(NextMacroToken(items));
+        } else if (key == "FORMAT") {
+            const std::string format = MacroUpper(NextMacroToken(items));
+            const char letter = format.empty() ? 'A' : format[0];
+            f.FormatLetter = letter == 'E' || letter == 'F' ? letter : 'A';
+            bool ok = false;
+            int32_t digits = 0;
+            if (format.size() > 1) ParseIntegerText(format.substr(1), digits, ok);
+            f.Digits = ok ? std::clamp(digits, 0, 9) : 3;
+            f.ShowScale = true;
+        } else if (key == "STYLE") {
+            const std::string style = MacroUpper(NextMacroToken(items));
+            f.Bold = style == "BOLD" || style == "BOLDITALIC";
+            f.Italic = style == "ITALIC" || style == "BOLDITALIC";
+        }
+    }
+    if (logGiven) f.LogTicks = ticksAfterLog;
+    if (autoGiven || rangeGiven) f.AutoScale = autoGiven;
+    const std::string minimum = f.Minimum, maximum = f.Maximum, interval = f.Interval;
+    switch (axisDialog.Ok()) {
+    case TAxisBox::None:
+        run.Log(TrimBlanks(line));
+        return;
+    case TAxisBox::Minimum:
+        axisDialog.Cancel();
+        return run.ReportMessage("Illegal MIN=" + minimum);
+    case TAxisBox::Maximum:
+        axisDialog.Cancel();
+        return run.ReportMessage("Illegal MAX=" + maximum);
+    case TAxisBox::Interval:
+        axisDialog.Cancel();
+        return run.ReportMessage("Illegal INT=" + interval);
+    default:
+        axisDialog.Cancel();
+        return run.ReportMessage("Illegal SIZE=" + f.Size);
+    }
+}
+
+void ModifyPlotMacroCommand(TMacroRun& run, const std::string& line) {
+    std::string rest = TrimLeftBlanks(line);
+    NextMacroToken(rest);
+    TPlotWindow* window = PlotWindow(CurrentPlotWindow);
+    if (std::string probe = rest; !probe.empty() && probe[0] >= '0' && probe[0] <= '9') {
+        window = NamedPlotWindow(run, NextMacroToken(rest), "");
+        if (!window) return;
+    }
+    if (!window || !window->HasPlot()) return run.ReportMessage("PLOT " + std::to_string(CurrentPlotWindow) + " is not defined");
+    const int32_t ppi = std::max<int32_t>(1, window->Settings.ResolutionX);
+    TSmallRectArray area = window->Settings.PlotArea;
+    while (!rest.empty()) {
+        const std::string key = MacroUpper(NextMacroToken(rest));
+        if (key != "WIDTH" && key != "HEIGHT") continue;
+        const std::string value = NextMacroToken(rest);
+        // The unit word after the number: CM, anything else inches.
+        std::string probe = rest;
+        const std::string unit = MacroUpper(NextMacroToken(probe));
+        const bool cm = unit == "CM";
+        if (!unit.empty() && unit != "WIDTH" && unit != "HEIGHT") rest = probe;
+        const std::optional<int32_t> pixels = PlotSizePixels(value, ppi, cm);
+        const bool width = key == "WIDTH";
+        if (!pixels) return run.ReportMessage(std::string(width ? "Unrecognized Width " : "Unrecognized Height ") + value);
+        if (width)
+            area[2] = static_cast<int16_t>(std::min(area[0] + *pixels, 32600));
+        else
+            area[3] = static_cast<int16_t>(std::min(area[1] + *pixels, 32600));
+    }
+    const TIntRect old = PlotAreaRect(window->Settings);
+    window->Settings.PlotArea = area;
+    MapPlotText(*window, old);
+    MapObjects(*window, old);
+    DocumentSaved = 0;
+    run.Log(TrimBlanks(line));
+    PlotWindowChanged(window->Number());
+}
+
+}  // namespace qel

@@ -1,0 +1,87 @@
+// Modify Axis and Modify Plot on the desktop, driven through the Plot menu: typed
+// boxes reach the plot on OK, a refused entry keeps the dialog open with the box
+// selected, Cancel leaves the plot as it was, and an exchange ticked before Apply is
+// done once when OK follows.
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include "core/settings/Settings.h"
+#include "plots/model/PlotWindowModel.h"
+#include "plots/ui/ModifyAxisDlg.h"
+#include "plots/ui/ModifyPlotDlg.h"
+#include "plots/PlotTestSurface.h"
+#include "support/DesktopUiTest.h"
+
+namespace qel::test {
+namespace {
+
+class PlotDialogsUiTest : public DesktopUiTest {
+protected:
+    void SetUp() override {
+        DesktopUiTest::SetUp();
+        FillSimpleWindow(*PlotWindow(2));
+        UnitSettings.UnitSystem = 1;  // sizes in inches
+        PlotWindow(2)->Show();
+    }
+    template <class T>
+    static T* Child(QWidget* dialog, const char* name) {
+        T* w = dialog->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    static void Type(QLineEdit* edit, const char* text) {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+};
+
+TEST_F(PlotDialogsUiTest, ModifyAxesChangesTheXScaleAndARefusalKeepsTheDialogOpen) {
+    Frame().RefreshMenus();
+    ASSERT_TRUE(Frame().Action("ModifyAxes1")->isEnabled());
+    bool stayedOpen = false;
+    const bool driven = TriggerDialog<ModifyAxisDlg>("ModifyAxes1", [&](ModifyAxisDlg* d) {
+        EXPECT_EQ(d->windowTitle(), "Modify Axis Information: Plot Window 2");
+        auto* maximum = Child<QLineEdit>(d, "MaxVE");
+        auto* interval = Child<QLineEdit>(d, "IntervalV");
+        EXPECT_EQ(maximum->text(), "10");
+        Type(interval, "100");
+        QTest::mouseClick(Child<QPushButton>(d, "OKBtn"), Qt::LeftButton);
+        stayedOpen = d->isVisible() && interval->selectedText() == "100";
+        Type(maximum, "20");
+        Type(interval, "4");
+        QTest::mouseClick(Child<QPushButton>(d, "OKBtn"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(driven);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(PlotWindow(2)->Curves[0].AxisMax[0], 20);
+    EXPECT_EQ(PlotWindow(2)->Curves[0].Intervals[0], 5);
+}
+
+TEST_F(PlotDialogsUiTest, ModifyPlotAppliesTheSizeOnceAndCancelRestoresThePlot) {
+    const TPlotWindow before = *PlotWindow(2);
+    ASSERT_TRUE(TriggerDialog<ModifyPlotDlg>("ModifyPlot1", [&](ModifyPlotDlg* d) {
+        EXPECT_EQ(d->windowTitle(), "Modify Plot Window 2");
+        Type(Child<QLineEdit>(d, "Width"), "2.38");
+        QTest::mouseClick(Child<QPushButton>(d, "Apply"), Qt::LeftButton);
+        EXPECT_EQ(PlotWindow(2)->Settings.PlotArea[2], 250);
+        QTest::mouseClick(Child<QPushButton>(d, "CancelBtn"), Qt::LeftButton);
+    }));
+    EXPECT_EQ(PlotWindow(2)->Settings, before.Settings);
+    EXPECT_EQ(PlotWindow(2)->Curves, before.Curves);
+
+    ASSERT_TRUE(TriggerDialog<ModifyPlotDlg>("ModifyPlot1", [&](ModifyPlotDlg* d) {
+        auto* exchange = Child<QCheckBox>(d, "XChange");
+        exchange->setChecked(true);
+        QTest::mouseClick(Child<QPushButton>(d, "Apply"), Qt::LeftButton);
+        EXPECT_FALSE(exchange->isChecked());
+        QTest::mouseClick(Child<QPushButton>(d, "OKBtn"), Qt::LeftButton);
+    }));
+    // Exchanged once: the old Y scale is now on X.
+    EXPECT_EQ(PlotWindow(2)->Curves[0].AxisMax[0], 100);
+    EXPECT_EQ(PlotWindow(2)->Curves[0].AxisMax[1], 10);
+}
+
+}  // namespace
+}  // namespace qel::test
