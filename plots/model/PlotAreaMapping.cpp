@@ -1,0 +1,97 @@
+#include "plots/model/PlotAreaMapping.h"
+
+#include <algorithm>
+#include <cmath>
+#include "plots/model/DrawObjectGeometry.h"
+
+namespace qel {
+
+namespace {
+
+int16_t Clip16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, -32600, 32600)); }
+
+int16_t RoundScaled(int16_t size, double scale, int16_t lowest) {
+    const double v = std::nearbyint(size * scale);
+    return static_cast<int16_t>(std::clamp<double>(v, lowest, 32000));
+}
+
+}  // namespace
+
+TIntRect PlotAreaOf(const TPlotWindow& w) {
+    const TSmallRectArray& a = w.Settings.PlotArea;
+    return {a[0], a[1], a[2], a[3]};
+}
+
+void SetPlotArea(TPlotWindow& w, const TIntRect& r) {
+    w.Settings.PlotArea = {Clip16(r.Left), Clip16(r.Top), Clip16(r.Right), Clip16(r.Bottom)};
+}
+
+TIntRect TextHitRect(const TPlotTextItem& t) {
+    TIntRect r{t.Extent[0], t.Extent[1], t.Extent[2], t.Extent[3]};
+    if (r.Right < r.Left) std::swap(r.Left, r.Right);
+    if (r.Bottom < r.Top) {
+        std::swap(r.Top, r.Bottom);
+        r.Top += t.Size;
+        r.Bottom += t.Size;
+    }
+    return r;
+}
+
+void MapPlotText(TPlotWindow& w, const TIntRect& old, bool keepSizes) {
+    const TIntRect n = PlotAreaOf(w);
+    const int32_t newW = n.Right - n.Left, newH = n.Bottom - n.Top;
+    const int32_t oldW = old.Right - n.Left, oldH = old.Bottom - n.Top;
+    const double newArea = static_cast<double>(newW) * newH, oldArea = static_cast<double>(oldW) * oldH;
+    const double scale = newArea > 0 && oldArea > 0 ? std::sqrt(newArea / oldArea) : 1;
+    if (!keepSizes)
+        for (std::size_t k = 1; k <= 3; ++k) w.Settings.AxisTextSize[k] = RoundScaled(w.Settings.AxisTextSize[k], scale, 1);
+    for (TPlotTextItem& t : w.Texts) {
+        // A direction without a positive old and new span keeps its places.
+        const int32_t left = oldW > 0 && newW > 0 ? static_cast<int32_t>(static_cast<int64_t>(newW) * (t.Extent[0] - n.Left) / oldW + n.Left) : t.Extent[0];
+        const int32_t top = oldH > 0 && newH > 0 ? static_cast<int32_t>(static_cast<int64_t>(newH) * (t.Extent[1] - n.Top) / oldH + n.Top) : t.Extent[1];
+        t.Extent[0] = Clip16(left);
+        t.Extent[1] = Clip16(top);
+        if (!keepSizes) t.Size = RoundScaled(t.Size, scale, 1);
+        t.Extent[2] = UnmeasuredExtent;
+        t.Extent[3] = UnmeasuredExtent;
+    }
+}
+
+void ResizePlotArea(TPlotWindow& w, int32_t right, int32_t bottom, bool keepTextSizes) {
+    const TIntRect old = PlotAreaOf(w);
+    TIntRect n = old;
+    n.Right = std::max(right, old.Left + MinPlotAreaSide);
+    n.Bottom = std::max(bottom, old.Top + MinPlotAreaSide);
+    SetPlotArea(w, n);
+    n = PlotAreaOf(w);
+    MapPlotText(w, old, keepTextSizes);
+    MapObjects(w.Objects, n, old);
+    const double oldW = old.Right - old.Left, oldH = old.Bottom - old.Top;
+    if (oldW <= 0 || oldH <= 0) return;
+    const double ratio = (n.Right - n.Left) / oldW * ((n.Bottom - n.Top) / oldH);
+    for (TPlotCurve& c : w.Curves) {
+        const double v = std::nearbyint(std::sqrt(ratio) * c.SymbolSize);
+        c.SymbolSize = static_cast<int16_t>(std::clamp<double>(v, MinResizedSymbol, MaxResizedSymbol));
+    }
+}
+
+void MovePlot(TPlotWindow& w, int32_t dx, int32_t dy) {
+    for (TPlotTextItem& t : w.Texts) {
+        t.Extent[0] = Clip16(t.Extent[0] + dx);
+        t.Extent[1] = Clip16(t.Extent[1] + dy);
+        if (t.Extent[2] != UnmeasuredExtent) t.Extent[2] = Clip16(t.Extent[2] + dx);
+        if (t.Extent[3] != UnmeasuredExtent) t.Extent[3] = Clip16(t.Extent[3] + dy);
+    }
+    for (TDrawObject& o : w.Objects) {
+        OffsetSmallRect(o.Bounds, dx, dy);
+        SetObjectHandles(o);
+    }
+    TIntRect a = PlotAreaOf(w);
+    a.Left += dx;
+    a.Right += dx;
+    a.Top += dy;
+    a.Bottom += dy;
+    SetPlotArea(w, a);
+}
+
+}  // namespace qel

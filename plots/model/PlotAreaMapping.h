@@ -1,0 +1,36 @@
+// What follows a change of a plot window's plot area: texts and drawing objects keep
+// their places relative to the plot's corner and scale with it, symbols and labels
+// grow or shrink with the area; and the whole plot moved with its items. Used by
+// the mouse, by Modify Plot and by the macro lines that set a plot's size.
+#pragma once
+#include <cstdint>
+#include "core/base/DrawingHelpers.h"
+#include "plots/model/PlotWindowModel.h"
+
+namespace qel {
+
+// The smallest plot area a resize leaves, each way.
+inline constexpr int32_t MinPlotAreaSide = 20;
+// Symbol sizes a resize keeps to.
+inline constexpr int16_t MinResizedSymbol = 4, MaxResizedSymbol = 18;
+
+TIntRect PlotAreaOf(const TPlotWindow& window);
+void SetPlotArea(TPlotWindow& window, const TIntRect& area);
+
+// A text's hit rectangle: its extent normalised (a text written upwards keeps its
+// extent upside down and is found Size pixels lower).
+TIntRect TextHitRect(const TPlotTextItem& text);
+
+// Remaps the texts after the plot area changed from oldArea (the window holds the
+// new one; left and top unchanged). Unless keepSizes (Ctrl held), texts and scale
+// labels scale by the root of the area ratio. Texts are measured again.
+void MapPlotText(TPlotWindow& window, const TIntRect& oldArea, bool keepSizes);
+
+// Sets the plot area's lower right corner (kept at least 20 pixels from the upper
+// left), remaps texts and objects and rescales the symbols (4 to 18).
+void ResizePlotArea(TPlotWindow& window, int32_t right, int32_t bottom, bool keepTextSizes);
+
+// Moves plot area, texts and objects together.
+void MovePlot(TPlotWindow& window, int32_t dx, int32_t dy);
+
+}  // namespace qel
