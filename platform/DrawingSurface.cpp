@@ -1,5 +1,7 @@
 #include "platform/DrawingSurface.h"
 
+#include <cmath>
+
 namespace qel::platform {
 
 void DrawingSurface::SelectFont(const FontRequest& font) {
@@ -32,6 +34,25 @@ void DrawingSurface::DrawEllipse(int32_t left, int32_t top, int32_t right, int32
 
 void DrawingSurface::DrawRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     DrawPolygon({{left, top}, {right, top}, {right, bottom}, {left, bottom}});
+}
+
+void DrawingSurface::DrawRoundRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t corner) {
+    if (corner <= 0) {
+        DrawRectangle(left, top, right, bottom);
+        return;
+    }
+    // The outline as a polygon: each corner a quarter ellipse of eight steps.
+    const double r = corner / 2.0;
+    const double cx[4] = {right - r, left + r, left + r, right - r};
+    const double cy[4] = {top + r, top + r, bottom - r, bottom - r};
+    std::vector<SurfacePoint> points;
+    for (int q = 0; q < 4; ++q)
+        for (int k = 0; k <= 8; ++k) {
+            const double a = (q * 90 + k * 90.0 / 8) * 3.14159265358979 / 180;
+            points.push_back({static_cast<int32_t>(std::lround(cx[q] + r * std::cos(a))),
+                              static_cast<int32_t>(std::lround(cy[q] - r * std::sin(a)))});
+        }
+    DrawPolygon(points);
 }
 
 }  // namespace qel::platform

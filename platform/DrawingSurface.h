@@ -22,7 +22,7 @@ struct SurfacePoint {
 // How a pen draws a line: a plain line, dots or dashes of the device's own pattern.
 enum class PenStyle : int32_t { Solid = 0, Dot = 1, Dash = 2 };
 // How shapes are filled: solid, the four hatches, or not at all.
-enum class BrushStyle : int32_t { Solid = 0, DiagonalCross, BackDiagonal, ForwardDiagonal, Cross, Hollow };
+enum class BrushStyle : int32_t { Solid = 0, DiagonalCross, BackDiagonal, ForwardDiagonal, Cross, Hollow, Vertical, Horizontal };
 
 // A font by face name, character height in pixels, style bits (1 bold, 2 italic,
 // 4 underline) and the angle of the text line in degrees, counter-clockwise.
@@ -70,6 +70,8 @@ public:
     virtual void DrawPolygon(const std::vector<SurfacePoint>& points);
     virtual void DrawEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom);
     virtual void DrawRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    // A rectangle whose corners are quarters of a corner x corner ellipse.
+    virtual void DrawRoundRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t corner);
     // Fills without an outline.
     virtual void FillRect(int32_t, int32_t, int32_t, int32_t, uint32_t) {}
     // Nothing is drawn outside the rectangle until ResetClip.

@@ -54,6 +54,10 @@ void RecordingSurface::DrawRectangle(int32_t left, int32_t top, int32_t right, i
     Add(RecordedDrawing::Kind::Rectangle, left, top, right, bottom);
 }
 
+void RecordingSurface::DrawRoundRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t corner) {
+    Add(RecordedDrawing::Kind::Rectangle, left, top, right, bottom).Corner = corner;
+}
+
 void RecordingSurface::FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t rgb) {
     Add(RecordedDrawing::Kind::FillRect, left, top, right, bottom).Color = rgb;
 }

@@ -99,6 +99,8 @@ void QtDrawingSurface::SetBrush(uint32_t rgb, BrushStyle style) {
         case BrushStyle::ForwardDiagonal: pattern = Qt::FDiagPattern; break;
         case BrushStyle::Cross: pattern = Qt::CrossPattern; break;
         case BrushStyle::Hollow: pattern = Qt::NoBrush; break;
+        case BrushStyle::Vertical: pattern = Qt::VerPattern; break;
+        case BrushStyle::Horizontal: pattern = Qt::HorPattern; break;
     }
     painter_.setBrush(QBrush(FromRgb(rgb), pattern));
 }
@@ -117,6 +119,11 @@ void QtDrawingSurface::DrawEllipse(int32_t left, int32_t top, int32_t right, int
 
 void QtDrawingSurface::DrawRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     painter_.drawRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+}
+
+void QtDrawingSurface::DrawRoundRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t corner) {
+    const double r = corner / 2.0;
+    painter_.drawRoundedRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), r, r);
 }
 
 void QtDrawingSurface::FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t rgb) {

@@ -30,6 +30,7 @@ public:
     void DrawPolygon(const std::vector<SurfacePoint>& points) override;
     void DrawEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     void DrawRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+    void DrawRoundRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t corner) override;
     void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t rgb) override;
     void SetClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     void ResetClip() override;

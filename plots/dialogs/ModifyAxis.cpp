@@ -8,6 +8,7 @@
 #include "core/base/RunState.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/TextNumbers.h"
+#include "plots/model/DrawObjectGeometry.h"
 #include "plots/model/PlotAreaMapping.h"
 #include "plots/render/PlotScale.h"
 
@@ -267,9 +268,9 @@ void TModifyAxis::MapTextsAndObjects() {
         if (t.Extent[2] != UnmeasuredExtent) t.Extent[2] = static_cast<int16_t>(std::clamp(t.Extent[2] + dx, -32600, 32600));
         if (t.Extent[3] != UnmeasuredExtent) t.Extent[3] = static_cast<int16_t>(std::clamp(t.Extent[3] + dy, -32600, 32600));
     }
-    for (TDrawObjectBytes& o : window_.Objects) {
-        const int32_t x = ObjectField(o, DrawObjectBoundsOffset), y = ObjectField(o, DrawObjectBoundsOffset + 2);
-        ShiftObject(o, mapX(x) - x, mapY(y) - y);
+    for (TDrawObject& o : window_.Objects) {
+        const int32_t x = o.Bounds.Left, y = o.Bounds.Top;
+        MoveObjectClamped(o, mapX(x) - x, mapY(y) - y);
     }
 }
 

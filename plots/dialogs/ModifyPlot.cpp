@@ -366,17 +366,15 @@ TModifyPlotRefusal TModifyPlot::Apply() {
     const std::optional<int32_t> width = PlotSizePixels(Window.Width, ppi_, si_);
     if (!width) return TModifyPlotRefusal::Width;
     // Texts and objects scale from the area as this Apply found it.
-    const TIntRect old = PlotAreaRect(s);
+    const TIntRect old = PlotAreaOf(window_);
     s.PlotArea[2] = static_cast<int16_t>(std::min(s.PlotArea[0] + *width, 32600));
     const std::optional<int32_t> height = PlotSizePixels(Window.Height, ppi_, si_);
     if (!height) {
-        MapPlotText(window_, old);
-        MapObjects(window_, old);
+        MapPlotItems(window_, old);
         return TModifyPlotRefusal::Height;
     }
     s.PlotArea[3] = static_cast<int16_t>(std::min(s.PlotArea[1] + *height, 32600));
-    MapPlotText(window_, old);
-    MapObjects(window_, old);
+    MapPlotItems(window_, old);
     if (Window.ExchangeXY) {
         ExchangeXAndY(window_);
         // Done once: a second Apply or the OK must not exchange them back.

@@ -125,7 +125,7 @@ private:
     // The backup of the whole window.
     std::vector<TPlotCurve> savedCurves_;
     std::vector<TPlotTextItem> savedTexts_;
-    std::vector<TDrawObjectBytes> savedObjects_;
+    std::vector<TDrawObject> savedObjects_;
     TPlotSettings savedSettings_;
 };
 

@@ -2,94 +2,101 @@
 
 #include <algorithm>
 #include <cmath>
+#include "plots/model/DrawObjectGeometry.h"
 
 namespace qel {
 
 namespace {
 
-int16_t Clamp16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, -32600, 32600)); }
+int16_t Clip16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, -32600, 32600)); }
 
-int16_t ScaledSize(int16_t size, double scale) {
-    return Clamp16(static_cast<int64_t>(std::nearbyint(size * scale)));
+int16_t RoundScaled(int16_t size, double scale, int16_t lowest) {
+    const double v = std::nearbyint(size * scale);
+    return static_cast<int16_t>(std::clamp<double>(v, lowest, 32000));
 }
 
 }  // namespace
 
-TIntRect PlotAreaRect(const TPlotSettings& s) {
-    return TIntRect{s.PlotArea[0], s.PlotArea[1], s.PlotArea[2], s.PlotArea[3]};
+TIntRect PlotAreaOf(const TPlotWindow& w) {
+    const TSmallRectArray& a = w.Settings.PlotArea;
+    return {a[0], a[1], a[2], a[3]};
 }
 
-int16_t ObjectField(const TDrawObjectBytes& o, std::size_t offset) {
-    return static_cast<int16_t>(o[offset] | (o[offset + 1] << 8));
+void SetPlotArea(TPlotWindow& w, const TIntRect& r) {
+    w.Settings.PlotArea = {Clip16(r.Left), Clip16(r.Top), Clip16(r.Right), Clip16(r.Bottom)};
 }
 
-void SetObjectField(TDrawObjectBytes& o, std::size_t offset, int16_t value) {
-    o[offset] = static_cast<uint8_t>(value & 0xFF);
-    o[offset + 1] = static_cast<uint8_t>((static_cast<uint16_t>(value) >> 8) & 0xFF);
-}
-
-void ShiftObject(TDrawObjectBytes& o, int32_t dx, int32_t dy) {
-    auto shiftRect = [&](std::size_t at) {
-        for (std::size_t k = 0; k < 4; ++k) {
-            const std::size_t f = at + 2 * k;
-            SetObjectField(o, f, Clamp16(int64_t{ObjectField(o, f)} + (k % 2 == 0 ? dx : dy)));
-        }
-    };
-    shiftRect(DrawObjectBoundsOffset);
-    for (std::size_t h = 0; h < 4; ++h) {
-        const std::size_t at = DrawObjectHandlesOffset + 8 * h;
-        // The unused handles of a line stay all zero.
-        bool zero = true;
-        for (std::size_t k = 0; k < 4; ++k) zero = zero && ObjectField(o, at + 2 * k) == 0;
-        if (!zero) shiftRect(at);
+TIntRect TextHitRect(const TPlotTextItem& t) {
+    TIntRect r{t.Extent[0], t.Extent[1], t.Extent[2], t.Extent[3]};
+    if (r.Right < r.Left) std::swap(r.Left, r.Right);
+    if (r.Bottom < r.Top) {
+        std::swap(r.Top, r.Bottom);
+        r.Top += t.Size;
+        r.Bottom += t.Size;
     }
+    return r;
 }
 
-void MapPlotText(TPlotWindow& window, const TIntRect& oldRect, bool keepSizes) {
-    const TIntRect a = PlotAreaRect(window.Settings);
-    const int64_t oldW = int64_t{oldRect.Right} - a.Left, oldH = int64_t{oldRect.Bottom} - a.Top;
-    const int64_t newW = int64_t{a.Right} - a.Left, newH = int64_t{a.Bottom} - a.Top;
-    // An area without size has no corner to scale from: nothing moves.
-    if (oldW <= 0 || oldH <= 0 || newW <= 0 || newH <= 0) return;
-    const double scale = std::sqrt(static_cast<double>(newW * newH) / static_cast<double>(oldW * oldH));
+void MapPlotText(TPlotWindow& w, const TIntRect& old, bool keepSizes) {
+    const TIntRect n = PlotAreaOf(w);
+    const int32_t newW = n.Right - n.Left, newH = n.Bottom - n.Top;
+    const int32_t oldW = old.Right - n.Left, oldH = old.Bottom - n.Top;
+    const double newArea = static_cast<double>(newW) * newH, oldArea = static_cast<double>(oldW) * oldH;
+    const double scale = newArea > 0 && oldArea > 0 ? std::sqrt(newArea / oldArea) : 1;
     if (!keepSizes)
-        for (int k = 1; k <= 3; ++k) window.Settings.AxisTextSize[k] = ScaledSize(window.Settings.AxisTextSize[k], scale);
-    for (TPlotTextItem& t : window.Texts) {
-        const int64_t left = newW * (t.Extent[0] - a.Left) / oldW + a.Left;
-        const int64_t top = newH * (t.Extent[1] - a.Top) / oldH + a.Top;
-        t.Extent[0] = Clamp16(left);
-        t.Extent[1] = Clamp16(top);
+        for (std::size_t k = 1; k <= 3; ++k) w.Settings.AxisTextSize[k] = RoundScaled(w.Settings.AxisTextSize[k], scale, 1);
+    for (TPlotTextItem& t : w.Texts) {
+        // A direction without a positive old and new span keeps its places.
+        const int32_t left = oldW > 0 && newW > 0 ? static_cast<int32_t>(static_cast<int64_t>(newW) * (t.Extent[0] - n.Left) / oldW + n.Left) : t.Extent[0];
+        const int32_t top = oldH > 0 && newH > 0 ? static_cast<int32_t>(static_cast<int64_t>(newH) * (t.Extent[1] - n.Top) / oldH + n.Top) : t.Extent[1];
+        t.Extent[0] = Clip16(left);
+        t.Extent[1] = Clip16(top);
+        if (!keepSizes) t.Size = RoundScaled(t.Size, scale, 1);
         t.Extent[2] = UnmeasuredExtent;
         t.Extent[3] = UnmeasuredExtent;
-        if (!keepSizes) t.Size = std::max<int16_t>(1, ScaledSize(t.Size, scale));
     }
 }
 
-void MapObjects(TPlotWindow& window, const TIntRect& oldRect) {
-    const TIntRect a = PlotAreaRect(window.Settings);
-    const int64_t oldW = int64_t{oldRect.Right} - a.Left, oldH = int64_t{oldRect.Bottom} - a.Top;
-    const int64_t newW = int64_t{a.Right} - a.Left, newH = int64_t{a.Bottom} - a.Top;
-    if (oldW <= 0 || oldH <= 0 || newW <= 0 || newH <= 0) return;
-    const double scale = std::sqrt(static_cast<double>(newW * newH) / static_cast<double>(oldW * oldH));
-    for (TDrawObjectBytes& o : window.Objects) {
-        const std::size_t b = DrawObjectBoundsOffset;
-        const int16_t left = ObjectField(o, b), top = ObjectField(o, b + 2), right = ObjectField(o, b + 4),
-                      bottom = ObjectField(o, b + 6);
-        const int16_t nl = Clamp16(a.Left + (left - a.Left) * newW / oldW), nt = Clamp16(a.Top + (top - a.Top) * newH / oldH);
-        const int16_t nr = Clamp16(a.Left + (right - a.Left) * newW / oldW),
-                      nb = Clamp16(a.Top + (bottom - a.Top) * newH / oldH);
-        // The handles move with the corner nearest them: shift by the first corner, then
-        // set the bounds exactly.
-        ShiftObject(o, nl - left, nt - top);
-        SetObjectField(o, b, nl);
-        SetObjectField(o, b + 2, nt);
-        SetObjectField(o, b + 4, nr);
-        SetObjectField(o, b + 6, nb);
-        if (o[DrawObjectKindOffset] == 0) {
-            const int16_t size = ObjectField(o, DrawObjectArrowSizeOffset);
-            SetObjectField(o, DrawObjectArrowSizeOffset, static_cast<int16_t>(std::clamp<int>(ScaledSize(size, scale), 1, 10)));
-        }
+void MapPlotItems(TPlotWindow& w, const TIntRect& old) {
+    MapPlotText(w, old, false);
+    MapObjects(w.Objects, PlotAreaOf(w), old);
+}
+
+void ResizePlotArea(TPlotWindow& w, int32_t right, int32_t bottom, bool keepTextSizes) {
+    const TIntRect old = PlotAreaOf(w);
+    TIntRect n = old;
+    n.Right = std::max(right, old.Left + MinPlotAreaSide);
+    n.Bottom = std::max(bottom, old.Top + MinPlotAreaSide);
+    SetPlotArea(w, n);
+    n = PlotAreaOf(w);
+    MapPlotText(w, old, keepTextSizes);
+    MapObjects(w.Objects, n, old);
+    const double oldW = old.Right - old.Left, oldH = old.Bottom - old.Top;
+    if (oldW <= 0 || oldH <= 0) return;
+    const double ratio = (n.Right - n.Left) / oldW * ((n.Bottom - n.Top) / oldH);
+    for (TPlotCurve& c : w.Curves) {
+        const double v = std::nearbyint(std::sqrt(ratio) * c.SymbolSize);
+        c.SymbolSize = static_cast<int16_t>(std::clamp<double>(v, MinResizedSymbol, MaxResizedSymbol));
     }
+}
+
+void MovePlot(TPlotWindow& w, int32_t dx, int32_t dy) {
+    for (TPlotTextItem& t : w.Texts) {
+        t.Extent[0] = Clip16(t.Extent[0] + dx);
+        t.Extent[1] = Clip16(t.Extent[1] + dy);
+        if (t.Extent[2] != UnmeasuredExtent) t.Extent[2] = Clip16(t.Extent[2] + dx);
+        if (t.Extent[3] != UnmeasuredExtent) t.Extent[3] = Clip16(t.Extent[3] + dy);
+    }
+    for (TDrawObject& o : w.Objects) {
+        OffsetSmallRect(o.Bounds, dx, dy);
+        SetObjectHandles(o);
+    }
+    TIntRect a = PlotAreaOf(w);
+    a.Left += dx;
+    a.Right += dx;
+    a.Top += dy;
+    a.Bottom += dy;
+    SetPlotArea(w, a);
 }
 
 }  // namespace qel

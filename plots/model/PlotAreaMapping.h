@@ -1,7 +1,7 @@
-// Texts and drawing objects follow the plot area when its size changes (Modify Plot,
-// the MODIFYPLOT macro command): their places are scaled from the area's corner and
-// text sizes by the square root of the area ratio. Also the small accessors of the
-// stored drawing-object bytes that moving needs.
+// What follows a change of a plot window's plot area: texts and drawing objects keep
+// their places relative to the plot's corner and scale with it, symbols and labels
+// grow or shrink with the area; and the whole plot moved with its items. Used by
+// the mouse, by Modify Plot and by the macro lines that set a plot's size.
 #pragma once
 #include <cstdint>
 #include "core/base/DrawingHelpers.h"
@@ -9,24 +9,32 @@
 
 namespace qel {
 
-// The plot area as a 32-bit rectangle.
-TIntRect PlotAreaRect(const TPlotSettings& settings);
+// The smallest plot area a resize leaves, each way.
+inline constexpr int32_t MinPlotAreaSide = 20;
+// Symbol sizes a resize keeps to.
+inline constexpr int16_t MinResizedSymbol = 4, MaxResizedSymbol = 18;
 
-// After PlotArea changed from oldRect (same left and top): every text keeps its place
-// relative to the area's corner; unless keepSizes, text and scale-label sizes scale
-// by sqrt(new area / old area). A degenerate old or new area moves nothing.
-void MapPlotText(TPlotWindow& window, const TIntRect& oldRect, bool keepSizes = false);
-// The same for the drawing objects' points; line arrow sizes scale (kept 1..10).
-void MapObjects(TPlotWindow& window, const TIntRect& oldRect);
+TIntRect PlotAreaOf(const TPlotWindow& window);
+void SetPlotArea(TPlotWindow& window, const TIntRect& area);
 
-// The int16 at a byte offset of a stored drawing object.
-int16_t ObjectField(const TDrawObjectBytes& object, std::size_t offset);
-void SetObjectField(TDrawObjectBytes& object, std::size_t offset, int16_t value);
-inline constexpr std::size_t DrawObjectKindOffset = 0;
-inline constexpr std::size_t DrawObjectBoundsOffset = 5;    // Left, Top, Right, Bottom
-inline constexpr std::size_t DrawObjectHandlesOffset = 21;  // four rectangles
-inline constexpr std::size_t DrawObjectArrowSizeOffset = 59;
-// Moves an object with its handles by (dx, dy).
-void ShiftObject(TDrawObjectBytes& object, int32_t dx, int32_t dy);
+// A text's hit rectangle: its extent normalised (a text written upwards keeps its
+// extent upside down and is found Size pixels lower).
+TIntRect TextHitRect(const TPlotTextItem& text);
+
+// Remaps the texts after the plot area changed from oldArea (the window holds the
+// new one; left and top unchanged). Unless keepSizes (Ctrl held), texts and scale
+// labels scale by the root of the area ratio. Texts are measured again.
+void MapPlotText(TPlotWindow& window, const TIntRect& oldArea, bool keepSizes);
+
+// Texts (sizes scaled) and objects follow a change of the plot area from oldArea to
+// the window's own, as Modify Plot and the macro lines that size a plot change it.
+void MapPlotItems(TPlotWindow& window, const TIntRect& oldArea);
+
+// Sets the plot area's lower right corner (kept at least 20 pixels from the upper
+// left), remaps texts and objects and rescales the symbols (4 to 18).
+void ResizePlotArea(TPlotWindow& window, int32_t right, int32_t bottom, bool keepTextSizes);
+
+// Moves plot area, texts and objects together.
+void MovePlot(TPlotWindow& window, int32_t dx, int32_t dy);
 
 }  // namespace qel

@@ -19,10 +19,6 @@ constexpr std::size_t OldValueGap = 4;
 // The tool bar of documents that did not store its place stands this far right of
 // the plot area.
 constexpr int16_t OldToolBarRightOfPlot = 50;
-// Drawing objects: their kind byte (0 a line), and the fields converted by version.
-constexpr std::size_t ObjectLineWidthOffset = 59, ObjectArrowOffset = 56;
-constexpr std::size_t ObjectColourIndexOffsets[2] = {63, 3}, ObjectColourOffsets[2] = {17, 13};
-constexpr int16_t DefaultObjectLineWidth = 3;
 constexpr int32_t StoredWindowNumberLimit = 10;
 
 void Put16(uint8_t* p, int16_t v) {
@@ -30,15 +26,6 @@ void Put16(uint8_t* p, int16_t v) {
     p[1] = static_cast<uint8_t>((static_cast<uint16_t>(v) >> 8) & 0xFF);
 }
 int16_t Get16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
-void Put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>((v >> (8 * i)) & 0xFF);
-}
-
-// A document stores colours as Windows colour values: red in the low byte.
-uint32_t StoredColour(int32_t index) {
-    const uint32_t rgb = ColorIndexToRGB(index);
-    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
-}
 
 void WriteValues(ByteWriter& w, const std::vector<Extended>& values, int32_t n) {
     for (int32_t i = 0; i < n; ++i) w.Ext(static_cast<std::size_t>(i) < values.size() ? values[static_cast<std::size_t>(i)] : 0);
@@ -215,29 +202,31 @@ private:
         if (r_.Failed() || count < 0 || static_cast<std::size_t>(count) * DrawObjectStoredSize > r_.Remaining())
             return false;
         for (int16_t i = 0; i < count; ++i) {
-            TDrawObjectBytes object{};
-            r_.Bytes(object.data(), object.size());
-            if (object[0] == 0) ConvertLineObject(object.data());
+            TDrawObject object;
+            if (!DecodeDrawObject(r_, object)) return false;
+            ConvertObject(object);
             image.Objects.push_back(object);
         }
         return true;
     }
 
-    void ConvertLineObject(uint8_t* o) const {
+    // Lines of documents before arrow settings get the default head; colour indexes
+    // of older documents become colour values, for lines and closed shapes alike.
+    void ConvertObject(TDrawObject& o) const {
         const double ver = v_.Number;
-        if (ver < V5_014) {
-            Put16(o + ObjectLineWidthOffset, DefaultObjectLineWidth);
-            o[ObjectArrowOffset] = 1;
-        } else {
-            const int16_t width = Get16(o + ObjectLineWidthOffset);
-            if (width < 1 || width > 10) Put16(o + ObjectLineWidthOffset, DefaultObjectLineWidth);
+        if (o.Kind == DrawLine) {
+            if (ver < V5_014) {
+                o.ArrowSize = DefaultArrowSize;
+                o.SingleArrow = 1;
+            } else if (o.ArrowSize < MinArrowSize || o.ArrowSize > MaxArrowSize) {
+                o.ArrowSize = DefaultArrowSize;
+            }
         }
         if (ver < V5_042) {
-            for (int i = 0; i < 2; ++i) {
-                const int16_t index = Get16(o + ObjectColourIndexOffsets[i]);
-                Put32(o + ObjectColourOffsets[i], StoredColour(index));
-                Put16(o + ObjectColourIndexOffsets[i], 0);
-            }
+            o.LineColor = RGBToColorValue(ColorIndexToRGB(o.OldLineColorIndex));
+            o.FillColor = RGBToColorValue(ColorIndexToRGB(o.OldFillColorIndex));
+            o.OldLineColorIndex = 0;
+            o.OldFillColorIndex = 0;
         }
     }
 
@@ -281,7 +270,7 @@ void EncodePlotSection(ByteWriter& w, const TPlotSectionImage& section) {
         for (const TPlotTextItem& t : image.Texts) EncodePlotTextItem(w, t);
         EncodePlotTextItem(w, MakeTitleRecord(image.Caption));
         w.I16(static_cast<int16_t>(image.Objects.size()));
-        for (const TDrawObjectBytes& o : image.Objects) w.Bytes(o.data(), o.size());
+        for (const TDrawObject& o : image.Objects) EncodeDrawObject(w, o);
         EncodePlotSettings(w, image.Settings, !image.Curves.empty());
     }
 }

@@ -20,7 +20,7 @@ struct TPlotWindowImage {
     std::vector<TPlotTextItem> Texts;       // without the title record
     bool HasTitle = false;
     std::string Caption;                    // the title record's text
-    std::vector<TDrawObjectBytes> Objects;
+    std::vector<TDrawObject> Objects;
     TPlotSettings Settings;
     bool Dispose = false;                   // read, but the window is to be emptied
 };

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "plots/model/DrawObject.h"
 #include "plots/model/PlotCurve.h"
 #include "plots/model/PlotSettings.h"
 #include "plots/model/PlotTextItem.h"
@@ -21,9 +22,6 @@ inline constexpr int32_t PlotWindowCount = 10;
 // Clearance right of and below the plot area inside a window.
 inline constexpr int32_t PlotWindowMarginRight = 70;
 inline constexpr int32_t PlotWindowMarginBottom = 60;
-// Drawing objects travel as the 67 bytes that documents keep of them.
-inline constexpr std::size_t DrawObjectStoredSize = 67;
-using TDrawObjectBytes = std::array<uint8_t, DrawObjectStoredSize>;
 
 // The screen a new window must fit on, in pixels.
 struct TScreenSize {
@@ -64,7 +62,7 @@ public:
 
     std::vector<TPlotCurve> Curves;   // in drawing order
     std::vector<TPlotTextItem> Texts;
-    std::vector<TDrawObjectBytes> Objects;
+    std::vector<TDrawObject> Objects;
     TPlotSettings Settings;
     int32_t OldPlotRight = 0;
     int32_t OldPlotBottom = 0;

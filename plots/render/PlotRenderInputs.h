@@ -9,6 +9,7 @@
 #include <vector>
 #include "core/base/DrawingHelpers.h"
 #include "core/base/Types.h"
+#include "plots/model/DrawObject.h"
 
 namespace qel::plots {
 
@@ -96,6 +97,7 @@ struct TRenderPlot {
     TRenderFrame Frame;
     std::vector<TRenderCurve> Curves;
     std::vector<TRenderText> Texts;  // their extents are measured while drawing
+    std::vector<TDrawObject> Objects;  // lines, rectangles and ellipses, drawn in order
 };
 
 }  // namespace qel::plots

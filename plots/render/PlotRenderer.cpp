@@ -82,6 +82,7 @@ void PlotRenderer::DisplayPlot(TRenderPlot& plot) {
         DrawPlotCurve(curve);
         if (!allLeft_ && curve.AxisSide == 2) rightAxisDrawn_ = true;
     }
+    DrawPlotObjects(plot.Objects);
     DrawPlotTexts(plot.Texts);
     plot_ = nullptr;
 }

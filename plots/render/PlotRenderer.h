@@ -61,6 +61,10 @@ private:
     // A run of points as one plain line or as dashes sharing one pattern state.
     void DrawRun(const std::vector<platform::SurfacePoint>& points, bool plain, DashState& dash);
 
+    // Drawing objects: the pass between the curves and the texts.
+    void DrawPlotObjects(const std::vector<TDrawObject>& objects);
+    void DrawObjectArrow(const TDrawObject& o, TPoint from, TPoint to, uint32_t rgb);
+
     // Texts.
     void DrawPlotTexts(std::vector<TRenderText>& texts);
     void DrawLegendSample(const TRenderText& text, const TIntRect& box);

@@ -1,5 +1,6 @@
 #include "plots/ui/PlotDialogCommands.h"
 
+#include "plots/model/PlotDialogs.h"
 #include "plots/model/PlotWindowChoice.h"
 #include "plots/model/PlotWindowModel.h"
 #include "plots/ui/ModifyAxisDlg.h"
@@ -21,6 +22,13 @@ int32_t PlotWindowForDialog(int32_t activeKind) {
 
 void ModifyPlotCommand(QWidget* parent) {
     if (const int32_t n = PlotWindowForDialog(ActiveChildKind())) OpenModifyPlotDialog(n, parent);
+}
+
+void InstallPlotDialogs() {
+    TPlotDialogEntries entries;
+    entries.OpenModifyAxisDialog = [](int32_t window, int32_t axis) { return OpenModifyAxisDialog(window, axis, nullptr); };
+    entries.OpenModifyPlotDialog = [](int32_t window) { return OpenModifyPlotDialog(window, nullptr); };
+    SetPlotDialogEntries(std::move(entries));
 }
 
 void ModifyAxesCommand(QWidget* parent) {

@@ -11,6 +11,10 @@ namespace qel {
 // The window a plot dialog works on without asking; 0 when none holds a plot.
 int32_t PlotWindowForDialog(int32_t activeKind);
 
+// Lets the plot windows open Modify Axis and Modify Plot from their axis bands and
+// plot areas; the program's start-up calls it.
+void InstallPlotDialogs();
+
 void ModifyPlotCommand(QWidget* parent);
 // Modify Axes opens on the X axis.
 void ModifyAxesCommand(QWidget* parent);

@@ -1,23 +1,102 @@
 #include "plots/ui/PlotForm.h"
 
 #include <algorithm>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QMdiArea>
+#include <QToolButton>
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "platform/qt/QtDrawingSurface.h"
 #include "platform/qt/TextCodec.h"
 #include "plots/model/AutomaticPlotData.h"
+#include "plots/model/PlotAreaMapping.h"
 #include "plots/model/PlotEditCaptions.h"
 #include "plots/model/PlotWindowModel.h"
+#include "plots/ui/AlignmentDialog.h"
+#include "plots/ui/FormatTextDialog.h"
+#include "plots/ui/PlotObjectDialogs.h"
 #include "plots/view/PlotCopy.h"
 #include "plots/view/PlotWindowPaint.h"
 
 namespace qel {
 
-PlotCanvas::PlotCanvas(int32_t number, QWidget* parent) : QWidget(parent), number_(number) {}
+namespace {
+
+TPoint At(const QMouseEvent* e) { return {e->position().toPoint().x(), e->position().toPoint().y()}; }
+
+TPlotModifiers ModifiersOf(Qt::KeyboardModifiers m) {
+    return {(m & Qt::ShiftModifier) != 0, (m & Qt::ControlModifier) != 0, (m & Qt::AltModifier) != 0};
+}
+
+PlotKey KeyOf(int key) {
+    switch (key) {
+        case Qt::Key_Left: return PlotKey::Left;
+        case Qt::Key_Up: return PlotKey::Up;
+        case Qt::Key_Right: return PlotKey::Right;
+        case Qt::Key_Down: return PlotKey::Down;
+        case Qt::Key_Delete: return PlotKey::Delete;
+        case Qt::Key_Control: return PlotKey::Control;
+        default: return PlotKey::Other;
+    }
+}
+
+Qt::CursorShape ShapeOf(PlotCursor c) {
+    switch (c) {
+        case PlotCursor::Drag: return Qt::DragMoveCursor;
+        case PlotCursor::SizeAll: return Qt::SizeAllCursor;
+        case PlotCursor::SizeNWSE: return Qt::SizeFDiagCursor;
+        case PlotCursor::SizeWE: return Qt::SizeHorCursor;
+        case PlotCursor::SizeNS: return Qt::SizeVerCursor;
+        case PlotCursor::IBeam: return Qt::IBeamCursor;
+        case PlotCursor::Cross: return Qt::CrossCursor;
+        case PlotCursor::Hidden: return Qt::BlankCursor;
+        default: return Qt::ArrowCursor;
+    }
+}
+
+// The rubber bands that the window's editor shows over the plot: the frame of a
+// plot move or resize, the object being drawn and the readout's crosshair.
+void PaintOverlays(QPainter& painter, const TPlotInteraction& editor, const TPlotWindow& w) {
+    painter.setBrush(Qt::NoBrush);
+    if (editor.FrameShown()) {
+        const TIntRect& f = editor.DragFrame();
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawRect(QRect(QPoint(f.Left, f.Top), QPoint(f.Right, f.Bottom)));
+    }
+    if (editor.RubberObjectShown()) {
+        const TDrawObject& o = editor.RubberObject();
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        const TSmallRect& b = o.Bounds;
+        const QRect r(QPoint(std::min(b.Left, b.Right), std::min(b.Top, b.Bottom)),
+                      QPoint(std::max(b.Left, b.Right), std::max(b.Top, b.Bottom)));
+        if (o.Kind == DrawLine) painter.drawLine(b.Left, b.Top, b.Right, b.Bottom);
+        else if (o.Kind == DrawEllipse) painter.drawEllipse(r);
+        else painter.drawRoundedRect(r, o.ArrowSize / 2.0, o.ArrowSize / 2.0);
+    }
+    if (editor.CrosshairShown()) {
+        const TIntRect a = PlotAreaOf(w);
+        const TPoint c = editor.Crosshair();
+        painter.setPen(QPen(Qt::red, 1));
+        painter.drawLine(a.Left, c.Y, a.Right, c.Y);
+        painter.drawLine(c.X, a.Bottom, c.X, a.Top);
+    }
+}
+
+}  // namespace
+
+PlotCanvas::PlotCanvas(int32_t number, TPlotInteraction& editor, QWidget* parent)
+    : QWidget(parent), number_(number), editor_(editor) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
 
 void PlotCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -26,21 +105,213 @@ void PlotCanvas::paintEvent(QPaintEvent*) {
     const bool white = w && w->Settings.AxisTextColor[0] != 0;
     painter.fillRect(rect(), white ? QColor(Qt::white) : palette().color(QPalette::Window));
     if (!w) return;
-    platform::QtDrawingSurface surface(painter);
-    const TIntRect drawn = PaintPlotWindow(*w, surface);
+    TIntRect drawn;
+    {
+        platform::QtDrawingSurface surface(painter);
+        drawn = PaintPlotWindow(*w, surface);
+    }
+    painter.setClipping(false);
+    PaintOverlays(painter, editor_, *w);
     // The scroll range takes in everything drawn.
     const QSize needed(std::max(drawn.Right + 4, minimumWidth()), std::max(drawn.Bottom + 4, minimumHeight()));
     if (minimumSize() != needed) setMinimumSize(needed);
 }
 
+void PlotCanvas::FollowCursor() { setCursor(ShapeOf(editor_.Cursor())); }
+
+void PlotCanvas::mousePressEvent(QMouseEvent* e) {
+    setFocus(Qt::MouseFocusReason);
+    editor_.Press(At(e), e->button() == Qt::RightButton, ModifiersOf(e->modifiers()));
+    FollowCursor();
+}
+
+void PlotCanvas::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    const TPlotModifiers keys = ModifiersOf(e->modifiers());
+    editor_.DoubleClick(keys);
+    // The press that follows a double click only ends it.
+    editor_.Press(At(e), false, keys);
+    FollowCursor();
+}
+
+void PlotCanvas::mouseMoveEvent(QMouseEvent* e) {
+    editor_.Move(At(e), ModifiersOf(e->modifiers()));
+    FollowCursor();
+}
+
+void PlotCanvas::mouseReleaseEvent(QMouseEvent* e) {
+    editor_.Release(At(e), ModifiersOf(e->modifiers()));
+    FollowCursor();
+}
+
+void PlotCanvas::keyPressEvent(QKeyEvent* e) {
+    const bool wasReadout = editor_.Mode() == PlotMode::Readout;
+    if (editor_.KeyDown(KeyOf(e->key()), e->key(), ModifiersOf(e->modifiers()))) {
+        // The readout starts where the mouse is.
+        if (!wasReadout && editor_.Mode() == PlotMode::Readout) {
+            const QPoint p = mapFromGlobal(QCursor::pos());
+            editor_.Move({p.x(), p.y()}, ModifiersOf(e->modifiers()));
+        }
+        FollowCursor();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void PlotCanvas::keyReleaseEvent(QKeyEvent* e) {
+    if (!e->isAutoRepeat()) editor_.KeyUp(KeyOf(e->key()), ModifiersOf(e->modifiers()));
+    FollowCursor();
+    QWidget::keyReleaseEvent(e);
+}
+
+void PlotCanvas::focusOutEvent(QFocusEvent* e) {
+    // A shortcut the main window took (a dialog opening) ends the readout too.
+    if (editor_.Mode() == PlotMode::Readout) editor_.KeyUp(PlotKey::Control, {});
+    FollowCursor();
+    QWidget::focusOutEvent(e);
+}
+
 PlotForm::PlotForm(int32_t number, QWidget* parent)
-    : ChildSubWindow(PlotWindowKind(number), "Plot Window " + std::to_string(number), parent), number_(number) {
-    canvas_ = new PlotCanvas(number);
+    : ChildSubWindow(PlotWindowKind(number), "Plot Window " + std::to_string(number), parent),
+      number_(number),
+      editor_(std::make_unique<TPlotInteraction>(number)) {
+    canvas_ = new PlotCanvas(number, *editor_);
     scroll_ = new QScrollArea;
     scroll_->setWidget(canvas_);
     scroll_->setWidgetResizable(true);
     SetContent(scroll_);
+    textEdit_ = new QLineEdit(canvas_);
+    textEdit_->hide();
+    textEdit_->installEventFilter(this);
+    MakeToolBar();
+    ConnectEditor();
     resize(420, 260);
+}
+
+PlotForm::~PlotForm() = default;
+
+void PlotForm::MakeToolBar() {
+    toolBar_ = new QFrame(canvas_);
+    toolBar_->setObjectName("PlotToolBar");
+    toolBar_->setFrameShape(QFrame::Panel);
+    toolBar_->setFrameShadow(QFrame::Raised);
+    auto* row = new QHBoxLayout(toolBar_);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(1);
+    auto add = [&](const char* name, const QString& text, const QString& tip, auto handler) {
+        auto* b = new QToolButton(toolBar_);
+        b->setObjectName(name);
+        b->setText(text);
+        b->setToolTip(tip);
+        row->addWidget(b);
+        connect(b, &QToolButton::clicked, this, handler);
+        return b;
+    };
+    add("TextButton", "T", "Add text", [this] {
+        if (editor_->Mode() == PlotMode::AddingText) FinishTyping();
+        else editor_->BeginText();
+    });
+    add("LineButton", "/", "Draw a line", [this] { editor_->BeginObject(DrawLine); });
+    add("BoxButton", QString::fromUtf8("\u25A1"), "Draw a rectangle", [this] { editor_->BeginObject(DrawRectangle); });
+    add("CircleButton", QString::fromUtf8("\u25CB"), "Draw an ellipse", [this] { editor_->BeginObject(DrawEllipse); });
+    alignButton_ = add("AlignButton", "Align", "Align the selected items", [this] { editor_->Align(); });
+    add("CloseToolBar", "x", "Hide the tool bar", [this] {
+        if (TPlotWindow* w = Model()) w->Settings.ToolBarVisible = 0;
+        PlaceToolBar();
+    });
+    toolBar_->adjustSize();
+}
+
+void PlotForm::PlaceToolBar() {
+    TPlotWindow* w = Model();
+    const bool shown = w && w->Settings.ToolBarVisible;
+    if (shown) toolBar_->move(std::max<int>(0, w->Settings.ToolBarLeft), std::max<int>(0, w->Settings.ToolBarTop));
+    toolBar_->setVisible(shown);
+    alignButton_->setEnabled(editor_->AlignEnabled());
+}
+
+void PlotForm::ConnectEditor() {
+    TPlotInteractionView view;
+    view.Repaint = [this] {
+        canvas_->update();
+        alignButton_->setEnabled(editor_->AlignEnabled());
+    };
+    view.Beep = [] { ThrottledBeep(); };
+    view.ObjectDialog = [this](bool line) {
+        if (TPlotWindow* w = Model()) {
+            if (line) RunPlotLineDialog(this, *w);
+            else RunPlotBoxDialog(this, *w);
+        }
+    };
+    view.FormatText = [this](int32_t index) {
+        if (TPlotWindow* w = Model()) RunFormatTextDialog(this, *w, index, editor_->FirstSelectedText());
+    };
+    view.AlignDialog = [this](int32_t n, int32_t& h, int32_t& v) { return RunAlignmentDialog(this, n, h, v); };
+    view.ToggleToolBar = [this] {
+        if (TPlotWindow* w = Model()) w->Settings.ToolBarVisible = w->Settings.ToolBarVisible ? 0 : 1;
+        PlaceToolBar();
+    };
+    view.ShowReadout = [this](const std::string& caption) { setWindowTitle(platform::FromWindows1252(caption)); };
+    view.RestoreCaption = [this] {
+        if (TPlotWindow* w = Model()) setWindowTitle(platform::FromWindows1252(w->Caption()));
+    };
+    view.ForwardKey = [this](PlotKey, int32_t code, TPlotModifiers keys) {
+        Qt::KeyboardModifiers m = Qt::ControlModifier;
+        if (keys.Shift) m |= Qt::ShiftModifier;
+        if (keys.Alt) m |= Qt::AltModifier;
+        // The main window takes the shortcut as if the plot had not seen it.
+        QWidget* main = window();
+        QApplication::postEvent(main, new QKeyEvent(QEvent::KeyPress, code, m));
+    };
+    view.ShowTextEditor = [this](int32_t x, int32_t y, const TInPlaceFont& font) {
+        QFont f(QString::fromStdString(FontFaceName(font.Font)));
+        f.setPointSize(std::max(1, font.Size * 72 / 96));
+        f.setBold(font.Style & 1);
+        f.setItalic(font.Style & 2);
+        f.setUnderline(font.Style & 4);
+        textEdit_->setFont(f);
+        textEdit_->clear();
+        textEdit_->setGeometry(x, y, 25, textEdit_->sizeHint().height());
+        textEdit_->show();
+        textEdit_->setFocus();
+    };
+    view.HideTextEditor = [this] {
+        textEdit_->clear();
+        textEdit_->hide();
+    };
+    view.CheckHotWire = [this] {
+        if (TPlotWindow* w = Model()) CheckHotWire(*w);
+    };
+    editor_->SetView(std::move(view));
+    connect(textEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        // The editor grows with its text.
+        const QFontMetrics m(textEdit_->font());
+        const int need = m.horizontalAdvance(text) + m.horizontalAdvance('G') + 5;
+        if (textEdit_->width() < need) textEdit_->resize(need + 5, textEdit_->height());
+    });
+}
+
+void PlotForm::FinishTyping() { editor_->FinishAddText(platform::ToWindows1252(textEdit_->text())); }
+
+bool PlotForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == textEdit_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            FinishTyping();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            textEdit_->clear();
+            FinishTyping();
+            return true;
+        }
+    }
+    if (watched == textEdit_ && event->type() == QEvent::FocusOut && editor_->Mode() == PlotMode::AddingText &&
+        !textEdit_->isHidden()) {
+        // A press elsewhere in the window ends the typing before it is handled.
+        FinishTyping();
+    }
+    return ChildSubWindow::eventFilter(watched, event);
 }
 
 TPlotWindow* PlotForm::Model() const { return PlotWindow(number_); }
@@ -48,7 +319,7 @@ TPlotWindow* PlotForm::Model() const { return PlotWindow(number_); }
 void PlotForm::FollowModel() {
     TPlotWindow* w = Model();
     if (!w) return;
-    setWindowTitle(platform::FromWindows1252(w->Caption()));
+    if (editor_->Mode() != PlotMode::Readout) setWindowTitle(platform::FromWindows1252(w->Caption()));
     // The canvas holds the plot area with the margins a new window gets around it.
     const TSmallRectArray& area = w->Settings.PlotArea;
     canvas_->setMinimumSize(std::max<int>(area[2] + PlotWindowMarginRight, canvas_->minimumWidth()),
@@ -64,6 +335,7 @@ void PlotForm::FollowModel() {
     } else if (!w->Shown() && isVisible()) {
         Hide();
     }
+    PlaceToolBar();
     canvas_->update();
 }
 
@@ -92,6 +364,7 @@ void PlotForm::OnActivated() {
 }
 
 void PlotForm::closeEvent(QCloseEvent* event) {
+    if (editor_->Mode() == PlotMode::AddingText) FinishTyping();
     ChildSubWindow::closeEvent(event);
     // Closing only hides the window; the model keeps its lines.
     if (TPlotWindow* w = Model(); w && w->Shown()) w->Hide();

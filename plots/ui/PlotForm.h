@@ -1,11 +1,19 @@
 // A plot window on screen (kinds 9 to 18): it shows its model window of the same
 // number, follows it when it is shown, hidden, emptied or captioned, and paints its
-// lines, axes and texts through the renderer. All data stay in the model.
+// lines, axes, objects and texts through the renderer. Its mouse and key events go
+// to the window's editor (TPlotInteraction); the canvas paints the editor's rubber
+// bands and crosshair over the plot and opens the dialogs it asks for. All data
+// stay in the model.
 #pragma once
 #include <QWidget>
+#include <memory>
+#include "plots/view/PlotInteraction.h"
 #include "windows/ui/ChildSubWindow.h"
 
+class QFrame;
+class QLineEdit;
 class QScrollArea;
+class QToolButton;
 
 namespace qel {
 
@@ -15,21 +23,35 @@ class TPlotWindow;
 class PlotCanvas : public QWidget {
     Q_OBJECT
 public:
-    explicit PlotCanvas(int32_t number, QWidget* parent = nullptr);
+    PlotCanvas(int32_t number, TPlotInteraction& editor, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void FollowCursor();
     int32_t number_;
+    TPlotInteraction& editor_;
 };
 
 class PlotForm : public ChildSubWindow {
     Q_OBJECT
 public:
     explicit PlotForm(int32_t number, QWidget* parent = nullptr);
+    ~PlotForm() override;
     int32_t Number() const { return number_; }
     PlotCanvas* Canvas() const { return canvas_; }
+    TPlotInteraction& Editor() { return *editor_; }
+    // The in-place editor of a new text and the tool bar, for tests and pictures.
+    QLineEdit* TextEditor() const { return textEdit_; }
+    QFrame* ToolBar() const { return toolBar_; }
     // The model window, nullptr before the models are made.
     TPlotWindow* Model() const;
     // Takes the model's caption and visibility and repaints.
@@ -44,11 +66,21 @@ public:
 protected:
     void OnActivated() override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void MakeToolBar();
+    void PlaceToolBar();
+    void ConnectEditor();
+    void FinishTyping();
+
     int32_t number_;
+    std::unique_ptr<TPlotInteraction> editor_;
     PlotCanvas* canvas_;
     QScrollArea* scroll_;
+    QLineEdit* textEdit_ = nullptr;
+    QFrame* toolBar_ = nullptr;
+    QToolButton* alignButton_ = nullptr;
     bool sized_ = false;
 };
 

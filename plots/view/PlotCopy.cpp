@@ -6,6 +6,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/settings/Settings.h"
 #include "platform/PictureClipboard.h"
+#include "plots/model/DrawObject.h"
 #include "plots/model/PlotAreaMapping.h"
 #include "plots/model/PlotMessageIds.h"
 #include "plots/view/PlotPrint.h"
@@ -22,11 +23,12 @@ bool CopyPlotToClipboard(TPlotWindow& window) {
     if (!clipboard) return false;
     // The extent: from the window's corner to past the plot area and every text.
     const TIntRect drawn = PlotDrawnExtent(window);
-    const TIntRect area = PlotAreaRect(window.Settings);
+    const TIntRect area = PlotAreaOf(window);
     TIntRect e{0, 0, std::max(area.Right + 30, drawn.Right), std::max(area.Bottom + 30, drawn.Bottom)};
-    for (const TDrawObjectBytes& o : window.Objects) {
-        e.Right = std::max<int32_t>(e.Right, ObjectField(o, DrawObjectBoundsOffset + 4));
-        e.Bottom = std::max<int32_t>(e.Bottom, ObjectField(o, DrawObjectBoundsOffset + 6));
+    for (const TDrawObject& o : window.Objects) {
+        const TSmallRect b = NormalizedBounds(o.Bounds);
+        e.Right = std::max<int32_t>(e.Right, b.Right);
+        e.Bottom = std::max<int32_t>(e.Bottom, b.Bottom);
     }
     platform::ClipboardPicture vector;
     vector.Width = e.Right;

@@ -6,6 +6,7 @@
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
 #include "platform/RecordingSurface.h"
+#include "plots/model/DrawObject.h"
 #include "plots/model/PlotAreaMapping.h"
 #include "plots/view/PlotWindowPaint.h"
 #include "windows/formatted/FormattedPrint.h"
@@ -27,7 +28,7 @@ TIntRect PlotDrawnExtent(TPlotWindow& window) {
     // The texts' extents are measured by drawing them once.
     platform::RecordingSurface measure;
     PaintPlotWindow(window, measure);
-    TIntRect e = PlotAreaRect(window.Settings);
+    TIntRect e = PlotAreaOf(window);
     for (const TPlotTextItem& t : window.Texts) {
         if (t.Extent[2] == UnmeasuredExtent || t.Extent[3] == UnmeasuredExtent) continue;
         e.Left = std::min<int32_t>(e.Left, t.Extent[0]);
@@ -46,12 +47,10 @@ TPlotWindow PlotOnDevice(const TPlotWindow& window, const std::function<int32_t(
     page.Settings.PlotArea = {clamp16(mapX(a[0])), clamp16(mapY(a[1])), clamp16(mapX(a[2])), clamp16(mapY(a[3]))};
     for (TPlotTextItem& t : page.Texts)
         t.Extent = {clamp16(mapX(t.Extent[0])), clamp16(mapY(t.Extent[1])), UnmeasuredExtent, UnmeasuredExtent};
-    for (TDrawObjectBytes& o : page.Objects) {
-        const int32_t x = ObjectField(o, DrawObjectBoundsOffset), y = ObjectField(o, DrawObjectBoundsOffset + 2);
-        const int32_t r = ObjectField(o, DrawObjectBoundsOffset + 4), b = ObjectField(o, DrawObjectBoundsOffset + 6);
-        ShiftObject(o, mapX(x) - x, mapY(y) - y);
-        SetObjectField(o, DrawObjectBoundsOffset + 4, clamp16(mapX(r)));
-        SetObjectField(o, DrawObjectBoundsOffset + 6, clamp16(mapY(b)));
+    for (TDrawObject& o : page.Objects) {
+        o.Bounds = {clamp16(mapX(o.Bounds.Left)), clamp16(mapY(o.Bounds.Top)), clamp16(mapX(o.Bounds.Right)),
+                    clamp16(mapY(o.Bounds.Bottom))};
+        SetObjectHandles(o);
     }
     return page;
 }
@@ -70,7 +69,7 @@ void PrintPlotWindow(TPlotWindow& window) {
     };
     auto mapY = [&](int32_t y) { return static_cast<int32_t>(std::trunc((y - drawn.Top) * scale)) + topOffset; };
     // Centred: the plot area's left edge moves so that the area sits between the margins.
-    const TIntRect area = PlotAreaRect(window.Settings);
+    const TIntRect area = PlotAreaOf(window);
     const int32_t left0 = mapX(area.Left, 0), width = mapX(area.Right, 0) - left0;
     const int32_t offset = (PrintPageWidth + PrintRightMargin - width) / 2 - left0;
     // The page gets a copy at printer coordinates; the window keeps its screen places.

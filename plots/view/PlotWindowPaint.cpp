@@ -94,6 +94,7 @@ plots::TRenderPlot RenderPlotOf(const TPlotWindow& w) {
     for (const TPlotCurve& c : w.Curves) plot.Curves.push_back(RenderCurveOf(c));
     plot.Texts.reserve(w.Texts.size());
     for (const TPlotTextItem& t : w.Texts) plot.Texts.push_back(RenderTextOf(t));
+    plot.Objects = w.Objects;
     return plot;
 }
 

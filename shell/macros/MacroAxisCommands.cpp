@@ -147,10 +147,9 @@ void ModifyPlotMacroCommand(TMacroRun& run, const std::string& line) {
         else
             area[3] = static_cast<int16_t>(std::min(area[1] + *pixels, 32600));
     }
-    const TIntRect old = PlotAreaRect(window->Settings);
+    const TIntRect old = PlotAreaOf(*window);
     window->Settings.PlotArea = area;
-    MapPlotText(*window, old);
-    MapObjects(*window, old);
+    MapPlotItems(*window, old);
     DocumentSaved = 0;
     run.Log(TrimBlanks(line));
     PlotWindowChanged(window->Number());

@@ -43,6 +43,7 @@
 #include "tables/TableWindowModel.h"
 #include "tables/ui/SolveTableDialog.h"
 #include "tables/ui/TableWindow.h"
+#include "plots/ui/PlotDialogCommands.h"
 #include "plots/ui/PlotForm.h"
 #include "windows/SolutionContent.h"
 #include "windows/ui/DebugForm.h"
@@ -93,6 +94,7 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {
     InstallMainWindowServices(this);
     // F1 in any dialog opens its help page, whichever part of the program made it.
     InstallHelpKeys();
+    InstallPlotDialogs();
 
     autoSaveTimer_ = new QTimer(this);
     connect(autoSaveTimer_, &QTimer::timeout, this, &MainFrame::AutoSaveTimerFired);

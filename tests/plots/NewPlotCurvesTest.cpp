@@ -177,7 +177,7 @@ TEST_F(NewPlotCurvesTest, AnOverlayGoesLeftWithTheFirstLinesScalesAndRightOtherw
 TEST_F(NewPlotCurvesTest, ANewPlotEmptiesItsWindowFirst) {
     TPlotWindow& w = *PlotWindow(1);
     ASSERT_EQ(MakePlotCurves(Request({&p_, &q_})).Message, 0);
-    w.Objects.push_back(TDrawObjectBytes{});
+    w.Objects.push_back(TDrawObject{});
     ASSERT_EQ(MakePlotCurves(Request({&h_})).Message, 0);
     EXPECT_EQ(w.Curves.size(), 1u);
     EXPECT_TRUE(w.Objects.empty());

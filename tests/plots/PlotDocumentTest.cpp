@@ -48,9 +48,9 @@ protected:
             w.Curves.push_back(c);
         }
         w.NewText("eta1", 0, 1, 1, 10, 0, 1, 0);
-        TDrawObjectBytes o{};
-        o[0] = 2;
-        o[20] = static_cast<uint8_t>(n);
+        TDrawObject o;
+        o.Kind = DrawEllipse;
+        o.FillColor = n;
         w.Objects.push_back(o);
         TPlotTextItem title;
         title.Text = "Loads of window " + std::to_string(n);
@@ -85,7 +85,7 @@ TEST_F(PlotDocumentTest, PlotsAreSavedOpenedIntoTheFirstWindowsAndSavedAgainIden
     EXPECT_EQ(PlotWindow(2)->Caption(), "Loads of window 5");
     EXPECT_EQ(PlotWindow(2)->Curves, curves);
     EXPECT_EQ(PlotWindow(2)->Settings.GridColor, 5);
-    EXPECT_EQ(PlotWindow(2)->Objects[0][20], 5);
+    EXPECT_EQ(PlotWindow(2)->Objects[0].FillColor, 5);
     EXPECT_EQ(PlotWindow(2)->Texts.size(), 1u);
     EXPECT_FALSE(PlotWindow(5)->HasPlot());
     EXPECT_EQ(PlotWindow(5)->Caption(), "Plot Window 5");

@@ -47,9 +47,9 @@ TPlotWindowImage SampleWindow(int32_t window) {
     image.Texts = {t};
     image.HasTitle = true;
     image.Caption = "Efficiency against pressure";
-    TDrawObjectBytes o{};
-    o[0] = 1;
-    o[66] = 0x5A;
+    TDrawObject o;
+    o.Kind = DrawRectangle;
+    o.FillStyle = 0x5A00;
     image.Objects = {o};
     image.Settings.PlotArea = {50, 20, 450, 320};
     image.Settings.ToolBarLeft = 470;
@@ -205,7 +205,7 @@ std::vector<uint8_t> OldBlock(double version, bool letter) {
     }
     if (version >= 4.015) {
         w.I16(1);
-        TDrawObjectBytes o{};
+        std::array<uint8_t, DrawObjectStoredSize> o{};
         o[3] = 2;   // colour index: red
         o[59] = 0;  // line width out of range
         w.Bytes(o.data(), o.size());
@@ -275,11 +275,11 @@ TEST_P(OldPlotSectionTest, EachVersionReadsWithItsConversions) {
     EXPECT_EQ(w.Settings.AutoScale[1], c.autoScaleStored ? 1 : 0);
     EXPECT_EQ(w.Objects.size(), c.objects ? 1u : 0u);
     if (c.objects) {
-        const TDrawObjectBytes& o = w.Objects[0];
-        EXPECT_EQ(o[59], 3);  // a line width outside 1 to 10, or none stored: 3
+        const TDrawObject& o = w.Objects[0];
+        EXPECT_EQ(o.ArrowSize, 3);  // a head size outside 1 to 10, or none stored: 3
         if (c.version < 5.042) {
-            EXPECT_EQ(o[3], 0);     // the colour index is converted ...
-            EXPECT_EQ(o[13], 0xFF);  // ... into a colour value with red in the low byte
+            EXPECT_EQ(o.OldLineColorIndex, 0);  // the colour index is converted ...
+            EXPECT_EQ(o.LineColor, 0xFF);       // ... into a colour value with red in the low byte
         }
     }
     if (c.version >= 3.0) {

@@ -41,7 +41,7 @@ protected:
         c.YData = {3, 4};
         w.Curves.push_back(c);
         w.NewText("label", 0, 0, 1, 10, 0, 0, 0);
-        w.Objects.push_back(TDrawObjectBytes{});
+        w.Objects.push_back(TDrawObject{});
         TPlotTextItem title;
         title.Text = "Efficiency";
         w.SetCaption(title);

@@ -41,6 +41,18 @@ protected:
     // until it appears. False when no such dialog came up.
     template <class Dialog>
     bool TriggerDialog(const char* item, std::function<void(Dialog*)> drive) {
+        return OnModalDialog<Dialog>(
+            [&] {
+                Frame().RefreshMenus();
+                Frame().Action(item)->trigger();
+            },
+            drive);
+    }
+
+    // Runs action; drive is called on the modal dialog of that type once it is up,
+    // which is rejected if still open afterwards. False when none came up.
+    template <class Dialog>
+    bool OnModalDialog(const std::function<void()>& action, const std::function<void(Dialog*)>& drive) {
         bool driven = false;
         QTimer poll;
         poll.setInterval(5);
@@ -53,8 +65,7 @@ protected:
             if (d->isVisible()) d->reject();  // never left hanging
         });
         poll.start();
-        Frame().RefreshMenus();
-        Frame().Action(item)->trigger();
+        action();
         poll.stop();
         return driven;
     }

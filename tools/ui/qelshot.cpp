@@ -23,7 +23,8 @@
 // (qel-distributable.png) dialogs, and the Formatted Equations window
 // (qel-formatted-equations.png). An X-Y plot of the Parametric table with a left and a
 // right overlay, a legend and a log axis is qel-plot.png; Modify Plot and Modify Axis on
-// it are qel-modify-plot.png and qel-modify-axis.png. The print preview of the solved model's Equations
+// it are qel-modify-plot.png and qel-modify-axis.png; the same plot edited with arrows,
+// a box, a legend and a turned note is qel-plot-edited.png. The print preview of the solved model's Equations
 // and Solution is qel-preview.png.
 #include <QApplication>
 #include <QCheckBox>
@@ -53,6 +54,7 @@
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
 #include "tables/OpenTables.h"
+#include "plots/model/DrawObject.h"
 #include "plots/ui/ModifyAxisDlg.h"
 #include "plots/ui/ModifyPlotDlg.h"
 #include "plots/model/NewPlotCurves.h"
@@ -218,6 +220,45 @@ bool GrabPlot(MainFrame& frame, const std::string& path) {
     return Grab(frame, path) && made;
 }
 
+// The plot of GrabPlot edited as an engineer would: two arrows pointing at the
+// curves, a rounded hatched box behind a legend, and a note turned by 30 degrees.
+bool GrabEditedPlot(MainFrame& frame, const std::string& path) {
+    TPlotWindow* w = PlotWindow(1);
+    if (!w || !w->HasPlot()) return false;
+    auto line = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t head, int32_t color) {
+        TDrawObject o;
+        o.Kind = DrawLine;
+        o.ArrowType = head;
+        o.ArrowSize = 4;
+        o.LineType = 2;
+        o.LineColor = color;
+        SetSmallRect(o.Bounds, x1, y1, x2, y2);
+        SetObjectHandles(o);
+        w->Objects.push_back(o);
+    };
+    line(560, 120, 470, 200, 1, 0x0000FF);
+    line(250, 390, 330, 330, 2, 0x800000);
+    TDrawObject box;
+    box.Kind = DrawRectangle;
+    box.ArrowSize = 16;
+    box.FillStyle = 2;
+    box.FillColor = 0xC0C0C0;
+    SetSmallRect(box.Bounds, 420, 370, 630, 440);
+    SetObjectHandles(box);
+    w->Objects.insert(w->Objects.begin(), box);
+    w->NewText("A  [m^2]", 0, 1, 1, 10, 0, 0, 0).Extent = {460, 382, UnmeasuredExtent, UnmeasuredExtent};
+    w->NewText("m_dot  [kg/s]", 0, 3, 1, 10, 0, 2, 0).Extent = {460, 410, UnmeasuredExtent, UnmeasuredExtent};
+    TPlotTextItem& note = w->NewText("laminar flow ends here", 2, 0, 2, 12, 2, 12, 0);
+    note.Angle = 30;
+    note.Extent = {470, 140, UnmeasuredExtent, UnmeasuredExtent};
+    PlotWindowChanged(1);
+    if (auto* plot = dynamic_cast<QMdiSubWindow*>(WindowOfKind(PlotWindowKind(1)))) {
+        plot->showMaximized();
+        plot->mdiArea()->setActiveSubWindow(plot);
+    }
+    return Grab(frame, path);
+}
+
 // A dialog shown over the frame: on a display the whole screen, else the dialog.
 bool GrabDialog(QDialog& dialog, const std::string& path) {
     dialog.show();
@@ -379,6 +420,7 @@ int main(int argc, char** argv) {
         ModifyAxisDlg modifyAxis(*plot, 2, &frame);
         ok = GrabDialog(modifyAxis, folder + "/qel-modify-axis.png") && ok;
     }
+    if (runs) ok = GrabEditedPlot(frame, folder + "/qel-plot-edited.png") && ok;
 
     // A Lookup table opened from a lookup file with header lines: the saturation
     // pressure of water (steam tables) by temperature.

@@ -6,6 +6,7 @@
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
 #include "plots/dialogs/ModifyAxis.h"
+#include "plots/model/DrawObject.h"
 #include "plots/model/PlotAreaMapping.h"
 #include "support/MacroLineRecorder.h"
 #include "support/QelTest.h"
@@ -147,12 +148,10 @@ TEST_F(ModifyAxisTest, ANoteAtADataPointStaysThereAndANoteOutsideThePlotDoesNotM
     inside.Extent = {120, 140, 160, 155};
     outside.Extent = {20, 10, 60, 25};
     Window().Texts = {inside, outside};
-    TDrawObjectBytes box{};
-    box[0] = 1;
-    SetObjectField(box, DrawObjectBoundsOffset, 120);
-    SetObjectField(box, DrawObjectBoundsOffset + 2, 140);
-    SetObjectField(box, DrawObjectBoundsOffset + 4, 150);
-    SetObjectField(box, DrawObjectBoundsOffset + 6, 160);
+    TDrawObject box;
+    box.Kind = DrawRectangle;
+    box.Bounds = {120, 140, 150, 160};
+    SetObjectHandles(box);
     Window().Objects = {box};
     TModifyAxis dialog(Window(), 1);
     dialog.Fields.Maximum = "50";
@@ -163,8 +162,8 @@ TEST_F(ModifyAxisTest, ANoteAtADataPointStaysThereAndANoteOutsideThePlotDoesNotM
     EXPECT_EQ(Window().Texts[0].Extent[1], 140);
     EXPECT_EQ(Window().Texts[0].Extent[2], 180);
     EXPECT_EQ(Window().Texts[1].Extent, outside.Extent);
-    EXPECT_EQ(ObjectField(Window().Objects[0], DrawObjectBoundsOffset), 140);
-    EXPECT_EQ(ObjectField(Window().Objects[0], DrawObjectBoundsOffset + 4), 170);
+    EXPECT_EQ(Window().Objects[0].Bounds.Left, 140);
+    EXPECT_EQ(Window().Objects[0].Bounds.Right, 170);
 }
 
 TEST_F(ModifyAxisTest, CancelAfterSeveralAxesRestoresEveryAxisAndLabelStyle) {

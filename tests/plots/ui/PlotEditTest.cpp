@@ -1,0 +1,348 @@
+// The plot window as a drawing editor, driven offscreen with mouse and key events on
+// the real window: moving and resizing the plot, selecting, moving and deleting
+// texts, drawing lines and boxes from the tool bar, the dialogs that double and
+// right clicks open, typing a text in place, the Ctrl readout and aligning.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include "plots/PlotTestSurface.h"
+#include "plots/model/PlotAreaMapping.h"
+#include "plots/model/PlotDialogs.h"
+#include "plots/model/PlotWindowModel.h"
+#include "plots/ui/AlignmentDialog.h"
+#include "plots/ui/FormatTextDialog.h"
+#include "plots/ui/PlotForm.h"
+#include "plots/ui/PlotObjectDialogs.h"
+#include "plots/ui/ModifyAxisDlg.h"
+#include "plots/ui/PlotDialogCommands.h"
+#include "support/DesktopUiTest.h"
+
+namespace qel::test {
+namespace {
+
+class PlotEditTest : public DesktopUiTest {
+protected:
+    void SetUp() override {
+        DesktopUiTest::SetUp();
+        TPlotWindow& w = *PlotWindow(1);
+        FillSimpleWindow(w);
+        w.Curves[0].SymbolSize = 8;
+        w.Show();
+        form_ = dynamic_cast<PlotForm*>(WindowOfKind(PlotWindowKind(1)));
+        ASSERT_NE(form_, nullptr);
+        canvas_ = form_->Canvas();
+        canvas_->resize(1000, 800);
+    }
+    void TearDown() override {
+        InstallPlotDialogs();  // as the program's start-up left them
+        DesktopUiTest::TearDown();
+    }
+    TPlotWindow& W() { return *PlotWindow(1); }
+
+    // A measured text whose box is (left, top) .. (left + 60, top + 14).
+    TPlotTextItem& AddText(const std::string& text, int16_t left, int16_t top) {
+        TPlotTextItem& t = W().NewText(text, 0, 0, 0, 10, 0, 0, 1);
+        t.Extent = {left, top, static_cast<int16_t>(left + 60), static_cast<int16_t>(top + 14)};
+        return t;
+    }
+    TDrawObject& AddLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        TDrawObject o;
+        o.Kind = DrawLine;
+        o.ArrowSize = 3;
+        SetSmallRect(o.Bounds, x1, y1, x2, y2);
+        SetObjectHandles(o);
+        W().Objects.push_back(o);
+        return W().Objects.back();
+    }
+
+    void Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent e(type, QPointF(p), canvas_->mapToGlobal(QPointF(p)), type == QEvent::MouseMove ? Qt::NoButton : button,
+                      held, keys);
+        QApplication::sendEvent(canvas_, &e);
+    }
+    void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, keys);
+        Mouse(QEvent::MouseMove, to, Qt::LeftButton, keys);
+        Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, keys);
+    }
+    void Click(QPoint p, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        Mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, keys);
+        Mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, keys);
+    }
+    void RightClick(QPoint p) {
+        Mouse(QEvent::MouseButtonPress, p, Qt::RightButton);
+        Mouse(QEvent::MouseButtonRelease, p, Qt::RightButton);
+    }
+    void DoubleClick(QPoint p) {
+        Click(p);
+        Mouse(QEvent::MouseButtonDblClick, p);
+        Mouse(QEvent::MouseButtonRelease, p);
+    }
+    void Key(QEvent::Type type, int key, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        QKeyEvent e(type, key, keys);
+        QApplication::sendEvent(canvas_, &e);
+    }
+    void ToolButton(const char* name) {
+        auto* b = form_->ToolBar()->findChild<QToolButton*>(name);
+        ASSERT_NE(b, nullptr) << name;
+        b->click();
+    }
+
+    PlotForm* form_ = nullptr;
+    QWidget* canvas_ = nullptr;
+};
+
+TEST_F(PlotEditTest, APlotMoveOfOnePixelDownChangesNothingOneAcrossMovesEverything) {
+    AddText("note", 300, 100);
+    AddLine(100, 250, 200, 250);
+    Drag({200, 200}, {200, 201});
+    EXPECT_EQ(PlotAreaOf(W()), (TIntRect{50, 20, 450, 320}));
+    EXPECT_EQ(W().Texts[0].Extent[0], 300);
+    Drag({200, 200}, {201, 200});
+    EXPECT_EQ(PlotAreaOf(W()), (TIntRect{51, 20, 451, 320}));
+    EXPECT_EQ(W().Texts[0].Extent[0], 301);
+    EXPECT_EQ(W().Objects[0].Bounds, (TSmallRect{101, 250, 201, 250}));
+    EXPECT_EQ(W().Objects[0].Handles[0], (TSmallRect{98, 247, 104, 253}));
+}
+
+TEST_F(PlotEditTest, ResizingByTheCornerScalesSymbolsAndTextsAndStopsAtTwentyPixels) {
+    AddText("note", 250, 170);
+    Drag({450, 320}, {850, 620});
+    EXPECT_EQ(PlotAreaOf(W()), (TIntRect{50, 20, 850, 620}));
+    EXPECT_EQ(W().Curves[0].SymbolSize, 16);
+    EXPECT_EQ(W().Texts[0].Size, 20);
+    EXPECT_EQ(W().Texts[0].Extent[0], 450);
+    // With Ctrl held the texts move but keep their sizes.
+    Drag({850, 620}, {450, 320}, Qt::ControlModifier);
+    EXPECT_EQ(W().Curves[0].SymbolSize, 8);
+    EXPECT_EQ(W().Texts[0].Size, 20);
+    EXPECT_EQ(W().Texts[0].Extent[0], 250);
+    // Dragged far past the plot's corner: a small plot, sizes still sound.
+    Drag({450, 320}, {-300, -200});
+    EXPECT_EQ(PlotAreaOf(W()), (TIntRect{50, 20, 70, 40}));
+    EXPECT_GE(W().Curves[0].SymbolSize, 4);
+    EXPECT_GE(W().Texts[0].Size, 1);
+    canvas_->grab();  // paints without failing
+}
+
+TEST_F(PlotEditTest, TextsAreSelectedWithShiftTogglingMovedByArrowKeysAndDeleted) {
+    AddText("first", 300, 100);
+    AddText("second", 300, 150);
+    Click({310, 105});
+    EXPECT_EQ(W().Texts[0].Selected, 1);
+    Click({310, 155}, Qt::ShiftModifier);
+    EXPECT_EQ(W().Texts[0].Selected, 1);
+    EXPECT_EQ(W().Texts[1].Selected, 1);
+    EXPECT_TRUE(form_->Editor().AlignEnabled());
+    Click({310, 155}, Qt::ShiftModifier);
+    EXPECT_EQ(W().Texts[1].Selected, 0);
+    Key(QEvent::KeyPress, Qt::Key_Right);
+    Key(QEvent::KeyPress, Qt::Key_Down);
+    EXPECT_EQ(W().Texts[0].Extent[0], 301);
+    EXPECT_EQ(W().Texts[0].Extent[1], 101);
+    EXPECT_EQ(W().Texts[1].Extent[0], 300);
+    // Dragging the selected text moves it by the mouse's way.
+    Drag({311, 106}, {331, 96});
+    EXPECT_EQ(W().Texts[0].Extent[0], 321);
+    EXPECT_EQ(W().Texts[0].Extent[1], 91);
+    Click({325, 95});
+    Key(QEvent::KeyPress, Qt::Key_Delete);
+    ASSERT_EQ(W().Texts.size(), 1u);
+    EXPECT_EQ(W().Texts[0].Text, "second");
+}
+
+TEST_F(PlotEditTest, ToolBarLinesFollowShiftAndCopyTheLastLineBoxesBecomeSquares) {
+    W().Settings.ToolBarVisible = 1;
+    form_->FollowModel();
+    ToolButton("LineButton");
+    Drag({100, 100}, {130, 110}, Qt::ShiftModifier);
+    ASSERT_EQ(W().Objects.size(), 1u);
+    EXPECT_EQ(W().Objects[0].Bounds, (TSmallRect{100, 100, 130, 100}));
+    EXPECT_EQ(W().Objects[0].Handles[1], (TSmallRect{127, 97, 133, 103}));
+    W().Objects[0].LineColor = 0x0000FF;
+    W().Objects[0].ArrowSize = 7;
+    ToolButton("LineButton");
+    Drag({100, 200}, {120, 225}, Qt::ShiftModifier);
+    ASSERT_EQ(W().Objects.size(), 2u);
+    EXPECT_EQ(W().Objects[1].Bounds, (TSmallRect{100, 200, 120, 220}));
+    EXPECT_EQ(W().Objects[1].LineColor, 0x0000FF);
+    EXPECT_EQ(W().Objects[1].ArrowSize, 7);
+    ToolButton("BoxButton");
+    Drag({300, 100}, {340, 170}, Qt::ShiftModifier);
+    ASSERT_EQ(W().Objects.size(), 3u);
+    EXPECT_EQ(W().Objects[2].Kind, DrawRectangle);
+    EXPECT_EQ(W().Objects[2].Bounds, (TSmallRect{300, 100, 340, 140}));
+    // Grabbing the new box's top handle with Shift keeps it square.
+    Click({320, 120});
+    Drag({320, 100}, {320, 80}, Qt::ShiftModifier);
+    EXPECT_EQ(W().Objects[2].Bounds, (TSmallRect{300, 80, 360, 140}));
+}
+
+TEST_F(PlotEditTest, APressJustBesideANearVerticalLineSoundsAndSelectsNothing) {
+    AddLine(100, 50, 102, 250);
+    const std::size_t beeps = platform_.beeps.size();
+    Click({103, 150});
+    EXPECT_EQ(W().Objects[0].Selected, 0);
+    EXPECT_EQ(platform_.beeps.size(), beeps + 1);
+    Click({98, 150});
+    EXPECT_EQ(W().Objects[0].Selected, 1);
+}
+
+// The program's start-up lets the window reach the axis and plot dialogs.
+TEST_F(PlotEditTest, ADoubleClickOnTheXAxisBandOpensModifyAxis) {
+    EXPECT_TRUE(OnModalDialog<ModifyAxisDlg>([&] { DoubleClick({250, 330}); }, [](ModifyAxisDlg* d) {
+        EXPECT_EQ(d->windowTitle(), "Modify Axis Information: Plot Window 1");
+        d->reject();
+    }));
+}
+
+TEST_F(PlotEditTest, DoubleAndRightClicksOpenTheDialogOfWhatIsUnderThem) {
+    std::vector<int32_t> axes;
+    int plots = 0;
+    TPlotDialogEntries entries;
+    entries.OpenModifyAxisDialog = [&](int32_t window, int32_t axis) {
+        EXPECT_EQ(window, 1);
+        axes.push_back(axis);
+        return true;
+    };
+    entries.OpenModifyPlotDialog = [&](int32_t) {
+        ++plots;
+        return false;
+    };
+    SetPlotDialogEntries(entries);
+    RightClick({250, 330});  // the X axis band
+    DoubleClick({250, 330});
+    RightClick({30, 200});   // the left axis band
+    RightClick({460, 200});  // the right band, but no curve is on the right: the tool bar
+    EXPECT_EQ(axes, (std::vector<int32_t>{1, 1, 2}));
+    EXPECT_EQ(W().Settings.ToolBarVisible, 1);
+    TPlotCurve right = W().Curves[0];
+    right.AxisSide = 2;
+    W().Curves.push_back(right);
+    RightClick({460, 200});
+    EXPECT_EQ(axes.back(), 3);
+    DoubleClick({250, 150});
+    EXPECT_EQ(plots, 1);
+    DoubleClick({700, 600});  // away from everything
+    EXPECT_EQ(W().Settings.ToolBarVisible, 0);
+
+    AddLine(100, 100, 200, 100);
+    EXPECT_TRUE(OnModalDialog<PlotLineDialog>([&] { DoubleClick({150, 101}); },
+                                         [](PlotLineDialog* d) {
+                                             d->findChild<QRadioButton*>("OpenB")->setChecked(true);
+                                             d->findChild<QPushButton*>("OKBtn")->click();
+                                         }));
+    EXPECT_EQ(W().Objects[0].ArrowType, 2);
+    EXPECT_EQ(W().Objects[0].Selected, 0);
+    AddText("note", 300, 60);
+    EXPECT_TRUE(OnModalDialog<FormatTextDialog>([&] { RightClick({310, 65}); },
+                                           [&](FormatTextDialog* d) {
+                                               auto* size = d->findChild<QLineEdit*>("SizeV");
+                                               size->setText("big");
+                                               d->findChild<QPushButton*>("OKBtn")->click();
+                                               EXPECT_TRUE(d->isVisible());  // refused, still open
+                                               size->setText("14");
+                                               d->findChild<QPushButton*>("OKBtn")->click();
+                                           }));
+    EXPECT_EQ(W().Texts.back().Size, 14);
+}
+
+TEST_F(PlotEditTest, ATextTypedInPlaceLandsWhereThePressWas) {
+    W().Settings.ToolBarVisible = 1;
+    form_->FollowModel();
+    AddText("look", 400, 40).Color = 2;
+    ToolButton("TextButton");
+    Click({200, 200});
+    QLineEdit* editor = form_->TextEditor();
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->pos(), QPoint(200, 192));
+    QTest::keyClicks(editor, "Hi");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_FALSE(editor->isVisible());
+    ASSERT_EQ(W().Texts.size(), 2u);
+    EXPECT_EQ(W().Texts[1].Text, "Hi");
+    EXPECT_EQ(W().Texts[1].Extent[0], 200);
+    EXPECT_EQ(W().Texts[1].Extent[1], 192);
+    EXPECT_EQ(W().Texts[1].Color, 2);  // the last text's look
+    EXPECT_EQ(W().Texts[1].Opaque, 1);
+    // Esc adds nothing.
+    ToolButton("TextButton");
+    Click({200, 260});
+    QTest::keyClicks(form_->TextEditor(), "gone");
+    QTest::keyClick(form_->TextEditor(), Qt::Key_Escape);
+    EXPECT_EQ(W().Texts.size(), 2u);
+}
+
+// Catches the keys posted to the main window.
+class KeyCatcher : public QObject {
+public:
+    std::vector<int> keys;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) keys.push_back(static_cast<QKeyEvent*>(e)->key());
+        return false;
+    }
+};
+
+TEST_F(PlotEditTest, CtrlShowsTheCoordinatesInTheCaptionAndPassesShortcutsOn) {
+    const QString caption = form_->windowTitle();
+    Key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_EQ(form_->Editor().Mode(), PlotMode::Readout);
+    Mouse(QEvent::MouseMove, {250, 170}, Qt::NoButton, Qt::ControlModifier);
+    EXPECT_EQ(form_->windowTitle(), QStringLiteral("X=5.000   Y=50.00"));
+    // A press during the readout is taken by it.
+    Click({250, 170}, Qt::ControlModifier);
+    EXPECT_EQ(PlotAreaOf(W()), (TIntRect{50, 20, 450, 320}));
+    Key(QEvent::KeyRelease, Qt::Key_Control);
+    EXPECT_EQ(form_->windowTitle(), caption);
+    EXPECT_EQ(form_->Editor().Mode(), PlotMode::Idle);
+
+    KeyCatcher catcher;
+    form_->window()->installEventFilter(&catcher);
+    Key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    Key(QEvent::KeyPress, Qt::Key_J, Qt::ControlModifier);
+    QApplication::processEvents();
+    form_->window()->removeEventFilter(&catcher);
+    EXPECT_EQ(form_->Editor().Mode(), PlotMode::Idle);
+    EXPECT_EQ(form_->windowTitle(), caption);
+    EXPECT_NE(std::find(catcher.keys.begin(), catcher.keys.end(), Qt::Key_J), catcher.keys.end());
+}
+
+TEST_F(PlotEditTest, AlignSpacesThreeSelectedTextsEquallyAndOffersSpacingOnlyFromThree) {
+    AddText("a", 50, 60);
+    AddText("b", 10, 90);
+    AddText("c", 200, 120);
+    W().Settings.ToolBarVisible = 1;
+    form_->FollowModel();
+    Click({55, 65});
+    Click({15, 95}, Qt::ShiftModifier);
+    EXPECT_TRUE(OnModalDialog<AlignmentDialog>([&] { ToolButton("AlignButton"); },
+                                          [](AlignmentDialog* d) {
+                                              EXPECT_FALSE(d->findChild<QRadioButton*>("SpaceHEqual")->isEnabled());
+                                          }));
+    Click({55, 65});
+    Click({15, 95}, Qt::ShiftModifier);
+    Click({205, 125}, Qt::ShiftModifier);
+    EXPECT_TRUE(OnModalDialog<AlignmentDialog>([&] { ToolButton("AlignButton"); },
+                                          [](AlignmentDialog* d) {
+                                              auto* space = d->findChild<QRadioButton*>("SpaceHEqual");
+                                              EXPECT_TRUE(space->isEnabled());
+                                              space->setChecked(true);
+                                              d->findChild<QPushButton*>("OKBtn")->click();
+                                          }));
+    EXPECT_EQ(W().Texts[1].Extent[0], 10);
+    EXPECT_EQ(W().Texts[0].Extent[0], 105);
+    EXPECT_EQ(W().Texts[2].Extent[0], 200);
+    EXPECT_EQ(W().Texts[0].Extent[1], 60);  // vertically unchanged
+}
+
+}  // namespace
+}  // namespace qel::test
