@@ -21,6 +21,7 @@
 #include "shell/CalculateCommands.h"
 #include "shell/UnitSystemDialogModel.h"
 #include "shell/macros/MacroPlotCommands.h"
+#include "shell/macros/MacroPropPlotCommand.h"
 #include "shell/macros/MacroText.h"
 #include "shell/print/MacroPrint.h"
 #include "tables/LookupTableFiles.h"
@@ -732,7 +733,8 @@ void DispatchMacroCommand(TMacroRun& run, const std::string& line) {
     if (StartsWith(f.first, "OPENLOOK")) return OpenLookCommand(run, f);
     if (f.first == "OVERLAYPLOT") return PlotMacroCommand(run, line, true);
     if (f.first == "NEWXYPLOT" || f.first == "NEWPLOT") return PlotMacroCommand(run, line, false);
-    if (f.first.find("MODIFYAX") != std::string::npos || f.first == "MODIFYPLOT" || StartsWith(f.U, "PROPPLOT"))
+    if (StartsWith(f.U, "PROPPLOT")) return PropPlotMacroCommand(run, line);
+    if (f.first.find("MODIFYAX") != std::string::npos || f.first == "MODIFYPLOT")
         return NotAvailable("Plotting", line);
     if (f.U.find("DELETEPLOT") != std::string::npos) return DeletePlotMacroCommand(f.U);
     run.handled = false;

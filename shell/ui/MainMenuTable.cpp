@@ -24,6 +24,7 @@
 #include "shell/ui/UnitSysDlg.h"
 #include "tables/TableForm.h"
 #include "plots/model/PlotWindowModel.h"
+#include "plots/ui/PropPlotDlg.h"
 #include "core/units/NamedConstants.h"
 #include "windows/formatted/FormattedCommand.h"
 #include "windows/ui/ConstantDlg.h"
@@ -56,6 +57,11 @@ bool CalculateRule(MainFrame& frame) {
 bool NotDistributable(MainFrame&) { return !Distributable; }
 
 bool HelpBuilt(MainFrame&) { return ProgramHelpAvailable(); }
+
+void PropertyPlotCommand(MainFrame& frame) {
+    PropPlotDlg dialog([&frame](const FunctionHelpRequest& request) { ShowFunctionHelp(request, &frame); }, &frame);
+    dialog.exec();
+}
 
 // What a distributable program's model allows (everything in an ordinary program).
 template <DistributableFlag flag>
@@ -251,7 +257,7 @@ std::vector<MenuRow> MainFrame::MenuRows() {
         Later("ShowToolBar1", "Show &Tool Bar"),
         Later("DeletePlotWindow1", "&Delete Plot Window..."),
         Separator(),
-        Later("PropertyPlot1", "&Property Plot..."),
+        Item("PropertyPlot1", "&Property Plot...", none, PropertyPlotCommand, Built),
         Later("CurveFit1", "&Curve Fit..."),
 
         // One item for each kind of child window.
