@@ -38,11 +38,16 @@ int main() {
     const TContourRange range{0, 1, 0, 1};
     for (bool bands : {false, true}) {
         TContourPoints p = points;
-        Clock::time_point last = Clock::now();
+        // The wait is measured from the first report, when the progress bar appears.
+        Clock::time_point last{};
         double longest = 0;
-        const TContourProgress progress = [&](int32_t) {
+        int32_t longestBefore = 0;
+        const TContourProgress progress = [&](int32_t percent) {
             const Clock::time_point now = Clock::now();
-            longest = std::max(longest, Seconds(now - last));
+            if (last != Clock::time_point{} && Seconds(now - last) > longest) {
+                longest = Seconds(now - last);
+                longestBefore = percent;
+            }
             last = now;
             return true;
         };
@@ -57,8 +62,8 @@ int main() {
         if (bands) curves = StoreBandGrid(grid, TPlotCurve{}, -0.2L, 1.2L, 0.05L).PointCount > 0 ? 1 : 0;
         else curves = BuildContourLines(grid, TPlotCurve{}, 0, 1.2L, 0.1L).size();
         const double total = Seconds(Clock::now() - start);
-        std::printf("%s: %zu points, grid %d, %zu curves, %.3f s, longest wait for Abort %.4f s\n",
-                    bands ? "bands" : "lines", p.Size(), n, curves, total, longest);
+        std::printf("%s: %zu points, grid %d, %zu curves, %.3f s, longest wait for Abort %.4f s (before %d %%)\n",
+                    bands ? "bands" : "lines", p.Size(), n, curves, total, longest, longestBefore);
     }
     return 0;
 }

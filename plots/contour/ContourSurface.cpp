@@ -40,8 +40,10 @@ bool ThinPoints(TContourPoints& p, int32_t resolution, const TContourRange& r) {
     if (static_cast<int64_t>(p.Size()) < static_cast<int64_t>(cells) * cells - 6) return true;
     {
         std::vector<int64_t> first(static_cast<std::size_t>(cells * cells), -1);
+        // A point exactly on an axis's upper limit belongs to the last cell.
         auto cell = [cells](Extended v, Extended min, Extended max) {
-            return static_cast<int64_t>(std::trunc(cells * (v - min) / (max - min))) + 1;
+            const int64_t c = static_cast<int64_t>(std::trunc(cells * (v - min) / (max - min))) + 1;
+            return c == cells + 1 && v == max ? cells : c;
         };
         for (std::size_t k = 0; k < p.Size(); ++k) {
             const int64_t i = cell(p.X[k], r.XMin, r.XMax), j = cell(p.Y[k], r.YMin, r.YMax);

@@ -31,7 +31,7 @@ void MergeEqualPoints(TContourPoints& points);
 
 // With resolution p (at most 31 counts): nothing happens below p² - 6 points;
 // otherwise only the first point in each cell of a p × p grid over the range is
-// kept, in cell order (x cells outer), and false (ErrorCode 433) when fewer than 20
+// kept (a point on an upper limit in the last cell), in cell order (x cells outer), and false (ErrorCode 433) when fewer than 20
 // remain.
 bool ThinPoints(TContourPoints& points, int32_t resolution, const TContourRange& range);
 
