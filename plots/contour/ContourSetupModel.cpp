@@ -3,6 +3,7 @@
 #include <cmath>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
+#include "core/model/TableWindows.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/TextNumbers.h"
 #include "plots/model/AutomaticAxisScale.h"
@@ -49,11 +50,8 @@ void TContourSetupModel::ChooseTable(int32_t kind) {
     TableKind = kind;
     columns_ = PlotColumnsOfTable(kind);
     Names.clear();
-    rows_ = 0;
-    for (const TPlotColumn& c : columns_) {
-        Names.push_back(c.Name);
-        rows_ = std::max(rows_, static_cast<int32_t>(c.Values.size()) - 1);
-    }
+    for (const TPlotColumn& c : columns_) Names.push_back(c.Name);
+    rows_ = kind >= 1 && kind <= 4 ? std::max(TableRows[static_cast<std::size_t>(kind)], 0) : 0;
     FirstRow = "1";
     LastRow = std::to_string(std::max(rows_, 1));
     Column = {0, 0, 1, 2};

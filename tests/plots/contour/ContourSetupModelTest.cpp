@@ -72,8 +72,7 @@ TEST_F(ContourSetupModelTest, RefusedEntriesKeepTheDialogOpen) {
 TEST_F(ContourSetupModelTest, OkDrawsAndSetsTheRunRange) {
     TContourSetupModel m;
     m.Activate();
-    m.FirstRow = "1";
-    m.LastRow = "36";
+    EXPECT_EQ(m.LastRow, "36");
     m.SetBands(true);
     ASSERT_EQ(m.Ok(), TContourOutcome::Plotted);
     EXPECT_EQ(FirstRun, 1);
