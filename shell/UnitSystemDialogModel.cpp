@@ -7,6 +7,7 @@
 #include "core/settings/DefaultsFile.h"
 #include "core/settings/SettingsChangeScope.h"
 #include "windows/EquationChangeTracker.h"
+#include "plots/property/PropPlotKeptData.h"
 
 namespace qel {
 
@@ -75,6 +76,8 @@ void UnitSystemDialogModel::Choose(UnitGroup group, int32_t button) {
 
 void UnitSystemDialogModel::Ok() {
     ChangeUnitSystem(choice_);
+    // The property plot dialog proposes its lines anew, in the new units.
+    PropPlotLastSubstance = -1;
     RecordMacroLine(UnitsMacroLine(choice_));
 }
 

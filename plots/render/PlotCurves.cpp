@@ -2,6 +2,7 @@
 // or segment pairs), error bars, symbols and bars.
 #include <algorithm>
 #include <cmath>
+#include "plots/render/ContourBands.h"
 #include "plots/render/PlotRenderer.h"
 #include "plots/render/PlotScale.h"
 #include "plots/render/PlotSpline.h"
@@ -47,9 +48,24 @@ void PlotRenderer::DrawCurveLine(const TRenderCurve& curve) {
     const int32_t color = Monochrome() ? 0 : curve.Color;
     SetPlotPen(kind, color);
     if (curve.Kind == 4) DrawSegmentPairs(curve);
+    else if (curve.Kind == 5) DrawContourBands(curve);
     else if (curve.Kind != 5 && curve.Spline) DrawSplineLine(curve, kind);
     else if (curve.Kind != 5) DrawDataLine(curve, kind);
     if (clip) surface_.ResetClip();
+}
+
+void PlotRenderer::DrawContourBands(const TRenderCurve& curve) {
+    // Bands keep their colours on paper printed in colour and in every copy.
+    const bool grey = out_.Printing && !out_.PrintInColor;
+    const int32_t n = BandLevels(curve.YData).N;
+    for (const TBandPolygon& polygon : BandPolygons(curve.XData, curve.YData)) {
+        const uint32_t rgb = BandColour(polygon.Band, n, grey);
+        std::vector<SurfacePoint> points;
+        for (const TBandPoint& p : polygon.Points) points.push_back({PixelX(curve, p.X), PixelY(curve, p.Y)});
+        surface_.SetPen(rgb, 1, platform::PenStyle::Solid);
+        surface_.SetBrush(rgb, platform::BrushStyle::Solid);
+        surface_.DrawPolygon(points);
+    }
 }
 
 void PlotRenderer::DrawDataLine(const TRenderCurve& curve, int32_t style) {

@@ -56,6 +56,8 @@ private:
     void DrawDataLine(const TRenderCurve& curve, int32_t style);
     void DrawSplineLine(const TRenderCurve& curve, int32_t style);
     void DrawSegmentPairs(const TRenderCurve& curve);
+    // A grid curve's colour bands (ContourBands).
+    void DrawContourBands(const TRenderCurve& curve);
     void DrawErrorBars(const TRenderCurve& curve);
     void DrawCurveSymbols(const TRenderCurve& curve);
     // A run of points as one plain line or as dashes sharing one pattern state.

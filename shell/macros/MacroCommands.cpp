@@ -23,6 +23,7 @@
 #include "shell/macros/MacroAxisCommands.h"
 #include "shell/macros/MacroPlotCommands.h"
 #include "shell/macros/MacroWordCommands.h"
+#include "shell/macros/MacroPropPlotCommand.h"
 #include "shell/macros/MacroText.h"
 #include "shell/print/MacroPrint.h"
 #include "tables/LookupTableFiles.h"
@@ -736,7 +737,7 @@ void DispatchMacroCommand(TMacroRun& run, const std::string& line) {
     if (f.first == "NEWXYPLOT" || f.first == "NEWPLOT") return PlotMacroCommand(run, line, false);
     if (f.first.find("MODIFYAX") != std::string::npos) return ModifyAxisMacroCommand(run, line);
     if (f.first == "MODIFYPLOT") return ModifyPlotMacroCommand(run, line);
-    if (StartsWith(f.U, "PROPPLOT")) return NotAvailable("Plotting", line);
+    if (StartsWith(f.U, "PROPPLOT")) return PropPlotMacroCommand(run, line);
     if (f.U.find("DELETEPLOT") != std::string::npos) return DeletePlotMacroCommand(f.U);
     run.handled = false;
     if ((StartsWith(f.first, "PARAMETRIC[") || StartsWith(f.first, "LOOKUP[")) && CellCommand(run, f)) return;

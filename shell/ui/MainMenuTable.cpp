@@ -25,6 +25,9 @@
 #include "tables/TableForm.h"
 #include "plots/model/PlotWindowModel.h"
 #include "plots/ui/PlotDialogCommands.h"
+#include "plots/model/NewPlotCurves.h"
+#include "plots/ui/PropPlotDlg.h"
+#include "plots/ui/ContourSetupDlg.h"
 #include "core/units/NamedConstants.h"
 #include "windows/formatted/FormattedCommand.h"
 #include "windows/ui/ConstantDlg.h"
@@ -58,6 +61,29 @@ bool NotDistributable(MainFrame&) { return !Distributable; }
 bool AnyPlotHeld(MainFrame&) { return PlotWindowsWithPlots() > 0; }
 
 bool HelpBuilt(MainFrame&) { return ProgramHelpAvailable(); }
+
+// A contour plot needs a table and a plot window without a plot.
+bool ContourPlotAllowed(MainFrame&) {
+    if (PlotWindowsWithPlots() >= PlotWindowCount) return false;
+    for (int32_t kind = 1; kind <= 4; ++kind)
+        if (!PlotColumnsOfTable(kind).empty()) return true;
+    return false;
+}
+
+void ContourPlotCommand(MainFrame& frame) {
+    int32_t window = 0;
+    for (int32_t w = 1; w <= PlotWindowCount && window == 0; ++w)
+        if (PlotWindow(w) && !PlotWindow(w)->HasPlot()) window = w;
+    if (window == 0) return;
+    CurrentPlotWindow = window;
+    ContourSetupDlg dialog(window, &frame);
+    dialog.exec();
+}
+
+void PropertyPlotCommand(MainFrame& frame) {
+    PropPlotDlg dialog([&frame](const FunctionHelpRequest& request) { ShowFunctionHelp(request, &frame); }, &frame);
+    dialog.exec();
+}
 
 // What a distributable program's model allows (everything in an ordinary program).
 template <DistributableFlag flag>
@@ -245,7 +271,7 @@ std::vector<MenuRow> MainFrame::MenuRows() {
         Submenu("NewPlotWindow1", "&New Plot Window"),
         Later("XYPlot1", "&X-Y Plot..."),
         Later("BarPlot1", "&Bar Plot..."),
-        Later("ContourPlot1", "&Contour Plot..."),
+        Item("ContourPlot1", "&Contour Plot...", none, ContourPlotCommand, ContourPlotAllowed),
         EndSubmenu(),
         Later("OverlayPlot1", "&Overlay Plot..."),
         Item("ModifyPlot1", "&Modify Plot...", none, [](MainFrame& f) { ModifyPlotCommand(&f); }, AnyPlotHeld),
@@ -253,7 +279,7 @@ std::vector<MenuRow> MainFrame::MenuRows() {
         Later("ShowToolBar1", "Show &Tool Bar"),
         Later("DeletePlotWindow1", "&Delete Plot Window..."),
         Separator(),
-        Later("PropertyPlot1", "&Property Plot..."),
+        Item("PropertyPlot1", "&Property Plot...", none, PropertyPlotCommand, Built),
         Later("CurveFit1", "&Curve Fit..."),
 
         // One item for each kind of child window.

@@ -26,6 +26,10 @@
 // it are qel-modify-plot.png and qel-modify-axis.png; the same plot edited with arrows,
 // a box, a legend and a turned note is qel-plot-edited.png. The print preview of the solved model's Equations
 // and Solution is qel-preview.png.
+// A P-h diagram of steam with quality lines beside a psychrometric chart is
+// qel-property-plot.png, the Property Plot dialog qel-property-plot-dialog.png, and
+// labelled contour lines beside a banded contour plot qel-contour-plot.png.
+#include <cmath>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,6 +62,11 @@
 #include "plots/ui/ModifyAxisDlg.h"
 #include "plots/ui/ModifyPlotDlg.h"
 #include "plots/model/NewPlotCurves.h"
+#include "core/functions/Substances.h"
+#include "plots/contour/ContourPlotRun.h"
+#include "plots/property/PropPlotDialogModel.h"
+#include "plots/property/PropertyPlotUnits.h"
+#include "plots/ui/PropPlotDlg.h"
 #include "tables/SolveTable.h"
 #include "tables/TableForm.h"
 #include "tables/ui/NewLookupDialog.h"
@@ -260,6 +269,80 @@ bool GrabEditedPlot(MainFrame& frame, const std::string& path) {
 }
 
 // A dialog shown over the frame: on a display the whole screen, else the dialog.
+bool GrabDialog(QDialog& dialog, const std::string& path);
+
+// Plot windows 1 and 2 side by side over the other windows.
+void PlotWindowsSideBySide() {
+    auto* left = dynamic_cast<QMdiSubWindow*>(WindowOfKind(PlotWindowKind(1)));
+    auto* right = dynamic_cast<QMdiSubWindow*>(WindowOfKind(PlotWindowKind(2)));
+    if (!left || !right || !left->parentWidget()) return;
+    const QSize area = left->parentWidget()->size();
+    left->showNormal();
+    right->showNormal();
+    left->setGeometry(0, 0, area.width() / 2, area.height());
+    right->setGeometry(area.width() / 2, 0, area.width() - area.width() / 2, area.height());
+    left->raise();
+    right->raise();
+}
+
+// A P-h diagram of steam with quality lines beside a psychrometric chart, each drawn
+// by the Property Plot dialog's OK with its default lines.
+bool GrabPropertyPlots(MainFrame& frame, const std::string& folder) {
+    DisposeAllPlotWindows();
+    for (int32_t n : {1, 2})
+        if (TPlotWindow* w = PlotWindow(n)) w->Settings.PlotArea = {90, 40, 520, 560};
+    auto plot = [](const char* substance, int32_t kind) {
+        TPropPlotDialogModel dialog;
+        dialog.Activate();
+        dialog.SelectSubstance(Substances[FindSubstance(substance)].AlphaPosition - 1);
+        if (kind != pkPsychro) dialog.ChooseKind(kind);
+        dialog.SetQualityLines(true);
+        return dialog.Ok().Outcome == TPropPlotOutcome::Plotted;
+    };
+    const bool made = plot("Steam", pkPh) && plot("AirH2O", pkPsychro);
+    PlotWindowsSideBySide();
+    bool ok = Grab(frame, folder + "/qel-property-plot.png") && made;
+    PropPlotDlg dialog({}, &frame);
+    ok = GrabDialog(dialog, folder + "/qel-property-plot-dialog.png") && ok;
+    return ok;
+}
+
+// Labelled contour lines beside a banded plot of Franke's test function sampled on a
+// 12 × 12 grid of table rows.
+bool GrabContourPlots(MainFrame& frame, const std::string& folder) {
+    DisposeAllPlotWindows();
+    TContourRequest request;
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 12; ++j) {
+            const double x = i / 11.0, y = j / 11.0;
+            const double z = 0.75 * std::exp(-(std::pow(9 * x - 2, 2) + std::pow(9 * y - 2, 2)) / 4) +
+                             0.75 * std::exp(-std::pow(9 * x + 1, 2) / 49 - (9 * y + 1) / 10) +
+                             0.5 * std::exp(-(std::pow(9 * x - 7, 2) + std::pow(9 * y - 3, 2)) / 4) -
+                             0.2 * std::exp(-std::pow(9 * x - 4, 2) - std::pow(9 * y - 7, 2));
+            request.Points.X.push_back(x);
+            request.Points.Y.push_back(y);
+            request.Points.Z.push_back(z);
+            request.Rows.push_back(static_cast<int32_t>(request.Rows.size() + 1));
+        }
+    request.Template.AxisMin = {0, 0};
+    request.Template.AxisMax = {1, 1};
+    request.Template.LabelFormat = {1, 1};
+    request.Template.LabelDigits = {1, 1};
+    request.Template.Intervals = {5, 5};
+    request.XTitle = "x";
+    request.YTitle = "y";
+    request.ContourMin = 0;
+    request.ContourMax = 1.2L;
+    request.ContourInterval = 0.1L;
+    for (int32_t n : {1, 2})
+        if (TPlotWindow* w = PlotWindow(n)) w->Settings.PlotArea = {80, 40, 480, 520};
+    bool made = RunContourPlot(request, 1) == TContourOutcome::Plotted;
+    request.Bands = true;
+    made = RunContourPlot(request, 2) == TContourOutcome::Plotted && made;
+    PlotWindowsSideBySide();
+    return Grab(frame, folder + "/qel-contour-plot.png") && made;
+}
+
 bool GrabDialog(QDialog& dialog, const std::string& path) {
     dialog.show();
     Settle();
@@ -518,6 +601,8 @@ int main(int argc, char** argv) {
     }
     Settle();
     ok = Grab(frame, folder + "/qel-formatted-equations.png") && ok;
+    ok = GrabPropertyPlots(frame, folder) && ok;
+    ok = GrabContourPlots(frame, folder) && ok;
     std::filesystem::remove_all(runtime);
     return ok && saved ? 0 : 1;
 }

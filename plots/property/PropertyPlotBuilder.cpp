@@ -1,0 +1,318 @@
+#include "plots/property/PropertyPlotBuilder.h"
+#include <cmath>
+#include "core/base/MacroRecorder.h"
+#include "core/base/RunState.h"
+#include "core/errors/ErrorState.h"
+#include "core/functions/FluidFactory.h"
+#include "core/functions/Substances.h"
+#include "core/settings/Settings.h"
+#include "core/text/TextNumbers.h"
+#include "plots/model/PlotWindowModel.h"
+#include "plots/property/PropertyPlotLabels.h"
+#include "plots/property/PropertyPlotScale.h"
+#include "plots/property/PropertyPlotUnits.h"
+
+namespace qel {
+
+namespace {
+
+constexpr int16_t Black = 0, Navy = 12, Silver = 14;
+constexpr int16_t ThickSolid = 3, ThinSolid = 1;
+constexpr int16_t ScaleHidden = 2;
+constexpr int32_t MacroLineMax = 255;
+
+struct LabelPlan {
+    TLabelAnchor Anchor;
+    Extended Value = 0;
+    int32_t UnitCode = 7;
+    int16_t Colour = 0;
+};
+
+// One build: the curves and label plans gathered before anything reaches a window.
+class Build {
+public:
+    Build(const TPropPlotChoice& choice, TFluidObject& object) : c_(choice), object_(object) {
+        idealGas_ = std::abs(Substances[choice.Substance].Kind) == skIdealGas;
+        english_ = IsEnglishUnits();
+    }
+
+    // Asks one line; a curve is added when the line has more than minPoints points.
+    // Returns the points got (0 when the model could not compute the line).
+    int32_t Line(int32_t request, int32_t k, TPlotValues values, int16_t style, int16_t colour, uint8_t spline,
+                 Extended lineValue, int32_t minPoints = 0, bool swap = false) {
+        ErrorCode = 0;
+        int32_t count = 0;
+        std::vector<Extended> xs, ys;
+        object_.PlotData(request, k, values, count, xs, ys);
+        // On P-v a line whose computation reported an error is left out whole; the other
+        // diagrams keep the points the model did compute.
+        const bool failed = ErrorCode > 0 && c_.Kind == pkPv;
+        ErrorCode = 0;
+        const int32_t n = std::min<int32_t>({count, static_cast<int32_t>(xs.size()), static_cast<int32_t>(ys.size())});
+        lastXs_.clear();
+        lastYs_.clear();
+        if (failed || n <= minPoints) return 0;
+        xs.resize(n);
+        ys.resize(n);
+        if (swap) std::swap(xs, ys);
+        TPlotCurve curve;
+        curve.PointCount = n;
+        curve.FirstRow = 1;
+        curve.LastRow = n;
+        curve.Kind = 1;
+        curve.Spline = spline;
+        curve.LineStyle = style;
+        curve.Color = colour;
+        curve.IntegralRun = lineValue;
+        curve.LogAxis = LogAxes();
+        curve.MinorTicks = {1, 1};
+        curve.TableKind = static_cast<int16_t>(-request);
+        curve.AxisSide = curves_.empty() ? 1 : 2;
+        if (!curves_.empty()) curve.LabelFormat[1] = ScaleHidden;
+        curve.CurveNumber = static_cast<int16_t>(curves_.size() + 1);
+        lastXs_ = xs;
+        lastYs_ = ys;
+        curve.XData = std::move(xs);
+        curve.YData = std::move(ys);
+        curves_.push_back(std::move(curve));
+        return n;
+    }
+
+    void Plan(TPropLineClass line, int32_t slot, Extended value, int32_t unitCode, int16_t colour) {
+        TPropAnchorInput in{c_.Kind, line, idealGas_, slot, c_.Mollier, english_};
+        labels_.push_back({PropLabelAnchor(in, lastXs_, lastYs_), value, unitCode, colour});
+    }
+
+    std::array<uint8_t, 2> LogAxes() const {
+        switch (c_.Kind) {
+            case pkTv: return {1, 0};
+            case pkPv: return {1, 1};
+            case pkPh: return {0, 1};
+            default: return {0, 0};
+        }
+    }
+
+    const TPropPlotChoice& c_;
+    TFluidObject& object_;
+    bool idealGas_ = false;
+    bool english_ = false;
+    std::vector<TPlotCurve> curves_;
+    std::vector<LabelPlan> labels_;
+    std::vector<Extended> lastXs_, lastYs_;
+    std::vector<TPlotTextItem> titles_;
+};
+
+bool ParseSlot(const std::string& text, Extended& value) {
+    bool ok = false;
+    value = ParseValueText(text, ok);
+    return ok;
+}
+
+std::string TrimLeft(const std::string& s) {
+    const auto p = s.find_first_not_of(' ');
+    return p == std::string::npos ? std::string() : s.substr(p);
+}
+
+int32_t FirstGroupUnit(int32_t kind) { return kind == pkPv || kind == pkPh || kind == pkPsychro ? 1 : 2; }
+
+std::unique_ptr<TFluidObject> ProgramObject(int32_t index) {
+    TFluidObject* object = nullptr;
+    CreateFluidObject(index, object);
+    return std::unique_ptr<TFluidObject>(object);
+}
+
+}  // namespace
+
+Extended PropQuality(int32_t kind, int32_t j) {
+    static const Extended common[] = {0.2L, 0.4L, 0.6L, 0.8L};
+    static const Extended volume[] = {0.05L, 0.1L, 0.2L, 0.5L};
+    static const Extended hs[] = {0.4L, 0.6L, 0.8L, 0.9L};
+    if (j < 1 || j > 4) return 0;
+    if (kind == pkTv || kind == pkPv) return volume[j - 1];
+    if (kind == pkHs) return hs[j - 1];
+    return common[j - 1];
+}
+
+TPropPlotResult BuildPropertyPlot(const TPropPlotChoice& c, const TFluidObjectMaker& makeObject) {
+    TPropPlotResult result;
+    auto bad = [&](int32_t entry) {
+        result.Outcome = TPropPlotOutcome::BadEntry;
+        result.BadEntry = entry;
+        return result;
+    };
+    // The values typed: a checked first-group slot must hold a number.
+    TPlotValues first{};
+    for (int32_t i = 1; i <= 6; ++i)
+        if (c.First.Checked[i - 1] && !ParseSlot(c.First.Texts[i - 1], first[i - 1])) return bad(i);
+    TPlotValues second{};
+    std::vector<int32_t> secondSlots;
+    if (c.SecondGroupShown) {
+        for (int32_t i = 1; i <= 6; ++i) {
+            if (!c.Second.Checked[i - 1] || TrimLeft(c.Second.Texts[i - 1]).empty()) continue;
+            if (!ParseSlot(c.Second.Texts[i - 1], second[i - 1])) return bad(10 + i);
+            second[i - 1] = RoundToNiceValue(2, second[i - 1]);
+            secondSlots.push_back(i);
+        }
+    }
+    if (c.Kind == pkPsychro) {
+        if (!ParseSlot(c.Pressure, first[9]) || first[9] <= 0) return bad(PropEntryPressure);
+        if (!ParseSlot(c.TLow, first[7])) return bad(PropEntryTLow);
+        if (!ParseSlot(c.THigh, first[8]) || first[8] <= first[7]) return bad(PropEntryTHigh);
+    }
+    int32_t window = 0;
+    for (int32_t w = 1; w <= PlotWindowCount && window == 0; ++w)
+        if (PlotWindow(w) && !PlotWindow(w)->HasPlot()) window = w;
+    if (window == 0) {
+        SetError(ErrAllPlotWindowsAllocated);
+        result.Outcome = TPropPlotOutcome::NoFreeWindow;
+        return result;
+    }
+    if (c.Substance < 1 || c.Substance > SubstanceCount) {
+        result.Outcome = TPropPlotOutcome::NoModel;
+        return result;
+    }
+    ClearErrorState();
+    std::unique_ptr<TFluidObject> object = makeObject ? makeObject(c.Substance) : ProgramObject(c.Substance);
+    if (!object) {
+        result.Outcome = TPropPlotOutcome::NoModel;
+        return result;
+    }
+    ErrorCode = 0;
+
+    Build b(c, *object);
+    const int32_t kind = c.Kind;
+    int32_t counted = 0;
+    auto failedLine = [&](const std::string& text) { result.FailedLines.push_back(TrimLeft(text)); };
+    if (kind != pkPsychro) {
+        const int32_t base = 10 * (kind + 1);
+        if (!(b.idealGas_ && kind == pkPh)) {
+            int32_t k = 0, count = 0;
+            TPlotValues scratch{};
+            std::vector<Extended> xs, ys;
+            object->PlotData(1, k, scratch, count, xs, ys);
+            ErrorCode = 0;
+        }
+        if (!b.idealGas_) {
+            const uint8_t spline = kind == pkPh || kind == pkHs ? 1 : 0;
+            b.Line(base + 1, 0, first, ThickSolid, Black, spline, NoIntegralRun);
+            b.Line(base + 2, 0, first, ThickSolid, Black, 0, NoIntegralRun);
+            counted += 2;
+        }
+        for (int32_t i = 1; i <= 6; ++i) {
+            if (!c.First.Checked[i - 1]) continue;
+            ++counted;
+            if (b.Line(base + 3, i, first, ThinSolid, Black, 0, first[i - 1], kind == pkPv ? 4 : 0) == 0)
+                failedLine(c.First.Texts[i - 1]);
+            b.Plan(TPropLineClass::First, i, first[i - 1], FirstGroupUnit(kind), Black);
+        }
+        TPlotValues qualities{};
+        auto qualityLines = [&] {
+            if (!c.QualityLines) return;
+            for (int32_t j = 1; j <= 4; ++j) {
+                qualities[j - 1] = PropQuality(kind, j);
+                b.Line(base + 4, j, qualities, ThinSolid, Silver, 0, qualities[j - 1]);
+                b.Plan(TPropLineClass::Quality, j, qualities[j - 1], 7, Silver);
+            }
+        };
+        if (kind != pkTs) qualityLines();
+        if (c.SecondGroupShown && kind != pkHs) {
+            const int32_t secondUnit = kind == pkTs ? -6 : 5;
+            for (std::size_t k = 0; k < secondSlots.size(); ++k) {
+                const int32_t i = secondSlots[k];
+                const int32_t minPoints = kind == pkPv ? 4 : kind == pkPh ? 2 : 0;
+                const int32_t got = b.Line(base + 6, i, second, ThinSolid, Navy, 0, second[i - 1], minPoints);
+                if (got == 0) {
+                    failedLine(c.Second.Texts[i - 1]);
+                    if (kind == pkPh) result.UncheckedSecondSlots.push_back(i);
+                }
+                // Only drawn lines count on P-v; the others still count as asked.
+                if (kind != pkPv || got > 0) ++counted;
+                const bool lastValue = k + 1 == secondSlots.size();
+                const bool stillChecked = got > 0 || kind != pkPh;
+                if (!b.idealGas_ || stillChecked)
+                    b.Plan(TPropLineClass::Second, i, second[i - 1], lastValue ? secondUnit : 7, Navy);
+            }
+        }
+        if (kind == pkTs) qualityLines();
+    } else {
+        const bool swap = c.Mollier;
+        counted = 1;
+        b.Line(51, 0, first, ThickSolid, Black, 1, NoIntegralRun, 0, swap);
+        if (!b.curves_.empty()) b.titles_ = MakePropAxisTitles(kind, c.Mollier, b.curves_.front(),
+                                                               PlotWindow(window)->Settings.PlotArea);
+        TPlotValues scratch{};
+        for (std::size_t k = 7; k < 10; ++k) scratch[k] = first[k];
+        for (int32_t i : secondSlots) {
+            scratch[i - 1] = second[i - 1];
+            if (b.Line(52, i, scratch, ThinSolid, Black, 1, second[i - 1], 0, swap) == 0)
+                failedLine(c.Second.Texts[i - 1]);
+            b.Plan(TPropLineClass::Humidity, i, second[i - 1], 7, Black);
+        }
+        for (int32_t i = 1; i <= 6; ++i) {
+            if (!c.First.Checked[i - 1]) continue;
+            if (b.Line(53, i, first, ThinSolid, Navy, 0, first[i - 1], 0, swap) == 0)
+                failedLine(c.First.Texts[i - 1]);
+            b.Plan(TPropLineClass::WetBulb, i, first[i - 1], 1, Navy);
+        }
+    }
+    object->Done();
+    object.reset();
+    ErrorCode = 0;
+    if (counted == 0 || b.curves_.empty()) {
+        result.Outcome = TPropPlotOutcome::NothingDrawn;
+        return result;
+    }
+
+    // Scales, titles and labels on the finished set of curves.
+    TPlotWindow& w = *PlotWindow(window);
+    const TSmallRectArray area = w.Settings.PlotArea;
+    const bool psychro = kind == pkPsychro;
+    const int32_t temperatureAxis = c.Mollier ? 2 : 1;
+    ScalePropAxis(b.curves_, 1, psychro, psychro && temperatureAxis == 1);
+    ScalePropAxis(b.curves_, 2, psychro, psychro && temperatureAxis == 2);
+    if (!psychro) b.titles_ = MakePropAxisTitles(kind, false, b.curves_.front(), area);
+    std::vector<TPlotTextItem> texts = b.titles_;
+    const TPlotCurve& scale = b.curves_.back();
+    const TPlotCurve& firstCurve = b.curves_.front();
+    for (const LabelPlan& plan : b.labels_) {
+        if (!plan.Anchor.Has) continue;
+        // A wet-bulb label outside the temperature scale would stand off the chart.
+        if (psychro && plan.Colour == Navy &&
+            (plan.Anchor.X < firstCurve.AxisMin[0] || plan.Anchor.X > firstCurve.AxisMax[0]))
+            continue;
+        texts.push_back(MakePropLabel(scale, area, plan.UnitCode, plan.Colour, plan.Anchor, plan.Value));
+    }
+    const std::string& name = Substances[c.Substance].Name;
+    texts.push_back(MakePropTitle(name, area));
+    if (b.curves_.size() > 1) b.curves_[1].LabelFormat[1] = ScaleHidden;
+
+    w.DisposeAll();
+    w.Curves = std::move(b.curves_);
+    w.Texts = std::move(texts);
+    w.Settings.ToolBarLeft = 10;
+    w.Settings.ToolBarTop = static_cast<int16_t>(area[1] - 20);
+    w.Settings.ToolBarVisible = 1;
+    w.Settings.PropertySubstance = static_cast<int16_t>(c.Substance);
+    w.SetCaption(MakeTitleRecord(PropWindowCaption(kind, name)));
+    CurrentPlotWindow = window;
+    DocumentSaved = 0;
+    w.Show();
+
+    static const char* const words[] = {"TS ", "TV ", "PV ", "PH ", "PSY ", "HS ", "TH "};
+    std::string line = "PropPlot " + name + " " + words[kind];
+    int32_t checked = 0;
+    for (bool on : c.First.Checked) checked += on ? 1 : 0;
+    line += std::to_string(checked) + " ";
+    for (int32_t i = 0; i < 6; ++i)
+        if (c.First.Checked[i]) line += c.First.Texts[i] + " ";
+    line += std::to_string(secondSlots.size()) + " ";
+    for (int32_t i : secondSlots) line += c.Second.Texts[i - 1] + " ";
+    if (c.QualityLines) line += "DoQLines";
+    result.MacroLine = line.substr(0, MacroLineMax);
+    RecordMacroLine(result.MacroLine);
+    result.Outcome = TPropPlotOutcome::Plotted;
+    result.Window = window;
+    return result;
+}
+
+}  // namespace qel

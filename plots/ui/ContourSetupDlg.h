@@ -1,0 +1,61 @@
+// "Setup for Plot Window n": the Contour Plot dialog. Its rules are
+// TContourSetupModel's; this shows them, and while the plot is computed shows the
+// progress with an Abort button that answers between the steps.
+#pragma once
+#include <QDialog>
+#include <array>
+#include "plots/contour/ContourSetupModel.h"
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QWidget;
+
+namespace qel {
+
+class ContourSetupDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit ContourSetupDlg(int32_t window, QWidget* parent = nullptr);
+
+    TContourSetupModel& Model() { return model_; }
+    QListWidget* List(int32_t axis) const { return lists_[static_cast<std::size_t>(axis)]; }
+    QLineEdit* MinEdit(int32_t axis) const { return min_[static_cast<std::size_t>(axis)]; }
+    QLineEdit* MaxEdit(int32_t axis) const { return max_[static_cast<std::size_t>(axis)]; }
+    QLineEdit* IntervalEdit(int32_t axis) const { return interval_[static_cast<std::size_t>(axis)]; }
+    QRadioButton* BandsButton() const { return bands_; }
+    QPushButton* OKBtn() const { return ok_; }
+    QPushButton* AbortBtn() const { return abort_; }
+
+    void OKBtnClick();
+
+private:
+    void Refresh();
+    void Take();
+    QLineEdit* EntryEdit(TContourEntry entry) const;
+
+    TContourSetupModel model_;
+    bool refreshing_ = false;
+    bool aborted_ = false;
+    std::array<QRadioButton*, 5> tables_{};
+    std::array<QListWidget*, 4> lists_{};
+    std::array<QLineEdit*, 4> min_{}, max_{}, interval_{};
+    std::array<QRadioButton*, 3> log_{};
+    QRadioButton* lines_ = nullptr;
+    QRadioButton* bands_ = nullptr;
+    QCheckBox* labels_ = nullptr;
+    QLineEdit* firstRow_ = nullptr;
+    QLineEdit* lastRow_ = nullptr;
+    QSlider* resolution_ = nullptr;
+    QSlider* smoothing_ = nullptr;
+    QWidget* progressPanel_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* abort_ = nullptr;
+    QPushButton* ok_ = nullptr;
+};
+
+}  // namespace qel

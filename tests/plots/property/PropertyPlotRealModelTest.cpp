@@ -1,0 +1,126 @@
+// The builder and the dialog on the program's own property models: every diagram a
+// substance offers is drawn, and the points of a drawn line satisfy the model's own
+// functions at the line's value.
+#include <gtest/gtest.h>
+#include <cmath>
+#include "core/errors/ErrorState.h"
+#include "core/functions/FluidFactory.h"
+#include "core/functions/Substances.h"
+#include "core/settings/Settings.h"
+#include "plots/model/PlotWindowModel.h"
+#include "plots/property/PropPlotDialogModel.h"
+#include "plots/property/PropPlotKeptData.h"
+#include "plots/property/PropertyPlotUnits.h"
+#include "properties/PropertyTestSupport.h"
+#include "support/QelTest.h"
+
+namespace qel {
+namespace {
+
+class PropertyPlotRealModelTest : public test::QelTest {
+protected:
+    void SetUp() override {
+        QelTest::SetUp();
+        CreatePlotWindows(TPreferences{});
+        BuildSubstanceTable();
+        ResetPropPlotKeptData();
+        test::UseSIUnits(true);
+    }
+    // The dialog on a substance and kind with its defaults, then OK.
+    static const TPlotWindow* Plot(const std::string& substance, int32_t kind) {
+        TPropPlotDialogModel dialog;
+        dialog.Activate();
+        dialog.SelectSubstance(Substances[FindSubstance(substance)].AlphaPosition - 1);
+        if (kind != pkPsychro) dialog.ChooseKind(kind);
+        const TPropPlotResult r = dialog.Ok();
+        if (r.Outcome != TPropPlotOutcome::Plotted) return nullptr;
+        return PlotWindow(r.Window);
+    }
+    static std::vector<const TPlotCurve*> Lines(const TPlotWindow& w, int16_t code) {
+        std::vector<const TPlotCurve*> lines;
+        for (const auto& c : w.Curves)
+            if (c.TableKind == code) lines.push_back(&c);
+        return lines;
+    }
+};
+
+TEST_F(PropertyPlotRealModelTest, EveryOfferedDiagramIsDrawn) {
+    struct Case {
+        const char* substance;
+        std::vector<int32_t> kinds;
+    };
+    for (const Case& c : {Case{"Air", {pkTs, pkTv, pkPv, pkPh, pkHs}}, Case{"CO2", {pkTs, pkTv, pkPv, pkPh, pkHs}},
+                          Case{"Steam", {pkTs, pkTv, pkPv, pkPh, pkHs}}, Case{"Water", {pkTs, pkTv, pkPv, pkPh, pkHs}},
+                          Case{"AirH2O", {pkPsychro}}}) {
+        for (int32_t kind : c.kinds) {
+            DisposeAllPlotWindows();
+            const TPlotWindow* w = Plot(c.substance, kind);
+            ASSERT_NE(w, nullptr) << c.substance << " " << kind;
+            EXPECT_GE(w->Curves.size(), 3u) << c.substance << " " << kind;
+            EXPECT_EQ(w->Caption(), PropWindowCaption(kind, Substances[FindSubstance(c.substance)].Name));
+        }
+    }
+}
+
+TEST_F(PropertyPlotRealModelTest, PointsOfIsobarsLieOnTheModelsIsobar) {
+    for (const char* substance : {"Air", "Steam"}) {
+        DisposeAllPlotWindows();
+        const TPlotWindow* w = Plot(substance, pkTs);
+        ASSERT_NE(w, nullptr);
+        auto object = MakeFluidObject(FindSubstance(substance));
+        const auto isobars = Lines(*w, -13);
+        ASSERT_FALSE(isobars.empty()) << substance;
+        for (const TPlotCurve* line : isobars) {
+            for (int32_t p = 0; p < line->PointCount; ++p) {
+                ErrorCode = 0;
+                const Extended T = test::CallProperty(*object, &TFluidObject::Temperature,
+                                                      {{piPressure, line->IntegralRun}, {piEntropy, line->XData[p]}});
+                EXPECT_NEAR(T, line->YData[p], 1e-4L * line->YData[p])
+                    << substance << " P=" << static_cast<double>(line->IntegralRun) << " point " << p;
+            }
+        }
+    }
+}
+
+TEST_F(PropertyPlotRealModelTest, SteamIsothermsOnPhAndTheDomeMeetingAtTheCriticalPoint) {
+    const TPlotWindow* w = Plot("Steam", pkPh);
+    ASSERT_NE(w, nullptr);
+    auto steam = MakeFluidObject(FindSubstance("Steam"));
+    for (const TPlotCurve* line : Lines(*w, -43)) {
+        for (int32_t p = 0; p < line->PointCount; ++p) {
+            const Extended T = test::CallProperty(*steam, &TFluidObject::Temperature,
+                                                  {{piPressure, line->YData[p]}, {piEnthalpy, line->XData[p]}});
+            EXPECT_NEAR(T, line->IntegralRun, 0.05L) << "point " << p;
+        }
+    }
+    DisposeAllPlotWindows();
+    w = Plot("Steam", pkTs);
+    ASSERT_NE(w, nullptr);
+    const TPlotCurve& liquid = w->Curves[0];
+    const TPlotCurve& vapour = w->Curves[1];
+    ASSERT_EQ(liquid.TableKind, -11);
+    ASSERT_EQ(vapour.TableKind, -12);
+    EXPECT_NEAR(liquid.XData.back(), vapour.XData.front(), 1e-9L);
+    EXPECT_NEAR(liquid.YData.back(), steam->TCrit(), 0.01L);
+    EXPECT_NEAR(vapour.YData.front(), steam->TCrit(), 0.01L);
+}
+
+TEST_F(PropertyPlotRealModelTest, PsychrometricSaturationCurveIsTheModelsSaturatedAir) {
+    const TPlotWindow* w = Plot("AirH2O", pkPsychro);
+    ASSERT_NE(w, nullptr);
+    const TPlotCurve& saturation = w->Curves.front();
+    ASSERT_EQ(saturation.TableKind, -51);
+    ASSERT_GT(saturation.PointCount, 10);
+    auto air = MakeFluidObject(FindSubstance("AirH2O"));
+    for (int32_t p = 0; p < saturation.PointCount; ++p) {
+        const Extended w100 = test::CallProperty(*air, &TFluidObject::HumRat,
+                                                 {{piTemperature, saturation.XData[p]}, {piRelHum, 1}, {piPressure, 101.3L}});
+        EXPECT_NEAR(saturation.YData[p], w100, 1e-6L * (1 + w100)) << "T=" << static_cast<double>(saturation.XData[p]);
+    }
+    // The temperature axis keeps the range of the dialog.
+    EXPECT_NEAR(saturation.AxisMin[0], saturation.XData.front(), 1e-9L);
+    EXPECT_NEAR(saturation.AxisMax[0], saturation.XData.back(), 1e-9L);
+}
+
+}  // namespace
+}  // namespace qel
