@@ -52,6 +52,10 @@ constexpr int kMaxPasses = 50;
 constexpr Real kResidualTolerance = 1E-7L;
 // The relative distance below TMin within which a state found counts as at TMin.
 constexpr Real kTMinSlack = 1E-6L;
+// Within this fraction of the ancillary vapour pressure a T-P state takes its phase
+// from the equation's own saturation pressure; beyond it the ancillaries, good to a
+// few tenths of a per cent, cannot put it on the wrong side.
+constexpr Real kNearSaturation = 0.05L;
 
 struct State {
     Real T = 0, P = 0, v = 0, u = 0, h = 0, s = 0;
@@ -260,27 +264,48 @@ void Flash::FlashTP(Real T, Real P) {
     const Real factor = P / Pc > 10 ? 1 + 0.1L * std::exp(-0.36L * T / Tc) * (P / Pc - 10) : 0.9L;
     bool liquidStart = false;
     Real vStart = factor * R * T / P;
+    // The phase of a pure fluid at T and P is that of the equation: liquid above its
+    // own saturation pressure, vapour below. The ancillaries stand in for it away from
+    // the line, but next to it their small misfit would put a vapour on the liquid side
+    // (or between the ancillary densities, in the two-phase region).
+    EquationSaturationPoint sat;
+    bool onEquation = false;
     if (T < Tc) {
         const Real ps = F.SatPressure(T);
         if (std::fabs(P - ps) < 1E-7L) return Fail(KernelStatus::AtSaturation);
-        if (P > ps) {
-            vStart = VL(T);
+        Real psPhase = ps;
+        if (std::fabs(P - ps) < kNearSaturation * ps && F.EquationSaturation(T, sat)) {
+            onEquation = true;
+            psPhase = sat.P;
+            if (std::fabs(P - psPhase) < 1E-7L) return Fail(KernelStatus::AtSaturation);
+        }
+        if (P > psPhase) {
+            vStart = onEquation ? 1 / sat.RhoLiquid : VL(T);
             liquidStart = true;
         }
     }
+    // A density on the other side of the equation's saturated state is a metastable
+    // root of the other phase.
+    const auto onItsSide = [&](Real v) {
+        return !onEquation || (liquidStart ? v * sat.RhoLiquid <= 1 : v * sat.RhoVapour >= 1);
+    };
     int passes = DensityFromTP(T, P, vStart);
-    if (passes >= kMaxPasses || Failed()) {
+    if (passes >= kMaxPasses || Failed() || !onItsSide(X)) {
         if (Status == KernelStatus::Cancelled) return;
         Status = KernelStatus::Ok;
-        passes = DensityFromTP(T, P, (liquidStart ? 0.9L : 0.6L) * R * T / P);
-        if (passes >= kMaxPasses || Failed()) return Fail(KernelStatus::NotConverged);
+        Real vAgain = (liquidStart ? 0.9L : 0.6L) * R * T / P;
+        if (onEquation) vAgain = liquidStart ? 0.99L / sat.RhoLiquid : 1.01L / sat.RhoVapour * sat.P / P;
+        passes = DensityFromTP(T, P, vAgain);
+        if (passes >= kMaxPasses || Failed() || !onItsSide(X)) return Fail(KernelStatus::NotConverged);
     }
+    // One phase at (T, v): never a mixture of the ancillary saturated states.
     const Real v = X;
-    St = FromTauDelta(Tc / T, Vc / v);
+    St = State{};
     St.T = T;
     St.P = P;
     St.v = v;
-    Result.x = (T < Tc && v < VV(T)) ? LiquidSideQuality : VapourSideQuality;
+    Caloric(Tc / T, Vc / v, St);
+    Result.x = T < Tc && liquidStart ? LiquidSideQuality : VapourSideQuality;
 }
 
 void Flash::FlashTY(Real T, int kind, Real y) {
