@@ -489,24 +489,41 @@ void Flash::FlashEnergyS(int kind, Real e, Real s) {
     // A state at TMin is found to the search's tolerance, a hair on either side.
     const Real tMin = F.Constants().TMin, tLowest = tMin * (1 - kTMinSlack);
     const Real tHighest = F.Constants().TMax * (1 + kTMinSlack);
-    if (Failed() || !(St.T < tLowest || St.T > tHighest)) return;
+    const auto outside = [&] { return St.T < tLowest || St.T > tHighest; };
+    if (Status == KernelStatus::Cancelled || (!Failed() && !outside())) return;
     // The equation continued below TMin can hold a second state of the same energy and
     // entropy, which the search from half the critical volume may reach first (a
-    // compressed liquid at TMin, for instance). Search again from the liquid at TMin with
-    // every trial temperature kept at or above TMin; when there is no such state the
-    // answer lies outside the fluid's range.
+    // compressed liquid at TMin, for instance), and a dense liquid far from the
+    // critical volume may not be reached from there at all. Search again from the
+    // liquid at TMin with every trial temperature kept at or above TMin.
+    const bool firstFailed = Failed();
     const Real below = St.T;
-    Result = FlashResult{};
+    const auto restart = [&] {
+        Status = KernelStatus::Ok;
+        Result = FlashResult{};
+        St = State{};
+    };
+    restart();
     TFloor = tLowest;
     SearchEnergyS(kind, e, s, VL(tMin));
     TFloor = 0;
-    if (Status == KernelStatus::Cancelled) return;
-    if (Failed() || St.T < tLowest || St.T > tHighest) {
-        Status = KernelStatus::Ok;
-        St = State{};
-        St.T = below;
-        Fail(KernelStatus::OutsideRange);
+    if (Status == KernelStatus::Cancelled || (!Failed() && !outside())) return;
+    Real outsideT = below;
+    if (firstFailed) {
+        // Neither search found a state in the range: once more without the floor
+        // tells a state outside the range (its temperature) from no state at all.
+        restart();
+        SearchEnergyS(kind, e, s, VL(tMin));
+        if (Status == KernelStatus::Cancelled) return;
+        if (Failed() || !outside()) {
+            restart();
+            return Fail(KernelStatus::EnergyEntropyMismatch);
+        }
+        outsideT = St.T;
     }
+    restart();
+    St.T = outsideT;
+    Fail(KernelStatus::OutsideRange);
 }
 
 void Flash::SearchEnergyS(int kind, Real e, Real s, Real vStart) {
