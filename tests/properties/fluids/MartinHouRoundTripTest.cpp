@@ -128,8 +128,7 @@ TEST_F(MartinHouRoundTripTest, R410A) {
     ExpectRoundTrips(siR410A, {{"liquid", piPressure, 0, 300}, {"saturated liquid", piQuality, 0, 0},
                                {"saturated vapour", piQuality, 80, 1}, {"wet", piQuality, 40, 0.3L},
                                {"superheated", piPressure, 150, 100}, {"supercritical", piPressure, 250, 900}},
-                     1e-4L, {"supercritical: HS", "supercritical: TS", "supercritical: TU", "supercritical: PH"},
-                     {"supercritical: PS", "supercritical: PU"});
+                     1e-4L, {"supercritical: HS", "supercritical: TS", "supercritical: TU", "supercritical: PH"});
 }
 
 TEST_F(MartinHouRoundTripTest, R407C) {
