@@ -79,6 +79,8 @@ private:
     Real X = 0;
     // The lowest temperature the h-v, u-v and s-v searches may try (K); 0: any.
     Real TFloor = 0;
+    // Set while the h-s search runs its inner h-v searches.
+    bool StopWhenStuck = false;
 
     bool Failed() const { return Status != KernelStatus::Ok; }
     void Fail(KernelStatus status) {
@@ -187,6 +189,14 @@ private:
                 e1 = residual(x1);
             }
             if (std::fabs(e1) < kResidualTolerance || pass > kMaxPasses) break;
+            // Inside the h-s search a trial volume may hold no state of the energy
+            // given: once twenty halvings cannot improve on the last point and no
+            // bracket has formed, the remaining passes cannot either.
+            const bool bracketed = bracket.FPos != 0 && bracket.FNeg != 0;
+            if (StopWhenStuck && !(std::fabs(e1) < std::fabs(e0)) && !bracketed) {
+                pass = kMaxPasses + 1;
+                break;
+            }
         }
         X = x1;
         return pass;
@@ -531,7 +541,9 @@ void Flash::SearchEnergyS(int kind, Real e, Real s, Real vStart) {
     // above the start at half the critical volume, which steps in v itself would not
     // reach within the passes.
     auto residual = [&](Real lnV) {
+        StopWhenStuck = true;
         FlashYV(kind, e, std::exp(lnV));
+        StopWhenStuck = false;
         // A trial volume without a state of energy e steps back instead of ending the
         // search; a cancel ends it.
         if (Status == KernelStatus::EnergyEntropyMismatch) {
