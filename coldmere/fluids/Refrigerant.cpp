@@ -103,20 +103,44 @@ double TRefrigerant::HDewP(double P, double TGuess, double VGuess) { return HGTP
 double TRefrigerant::SDewT(double T, double VGuess) { return SGTP(1, T, PDewT(T), VGuess); }
 double TRefrigerant::SDewP(double P, double TGuess, double VGuess) { return SGTP(1, TDewP(P, TGuess), P, VGuess); }
 
+// The dew temperature of V is where V is the saturated vapour's own volume. Below it
+// the point (T, V) lies inside the two-phase dome, where the equation's pressure can
+// cross the dew pressure again or turn negative, so a bracket on the pressure alone
+// lands on false roots. The saturated-vapour volume falls steadily with T: bisecting
+// on it brackets the one dew temperature; the pressure then refines it next to the
+// dew line, where its sign is sound.
 double TRefrigerant::TDewV(double V, double /*TGuess*/) {
-    double a = FTMin, b = FTck, Tm = a, f;
-    int i = 0;
-    do {
+    bool failed = false;
+    auto below = [&](double T) {  // true when T lies below the dew temperature of V
+        const double vg = VDewT(T, -1);
+        failed = failed || vg == ErrorValue;
+        return vg > V;
+    };
+    double a = FTMin, b = FTck;
+    if (!below(a) || failed) return ErrorValue;
+    for (int i = 0; i <= 100 && b - a > 0.05; ++i) {
+        const double Tm = (a + b) / 2;
+        (below(Tm) ? a : b) = Tm;
+        if (failed) return ErrorValue;
+    }
+    // No saturated vapour this small below the critical temperature.
+    if (FTck - a <= 0.05) return ErrorValue;
+    auto f = [&](double T) { return PDewT(T) - PTV(1, T, V); };
+    double fa = f(a);
+    if (fa * f(b) > 0) return (a + b) / 2;
+    double Tm = a;
+    for (int i = 0; i <= 100; ++i) {
         Tm = (a + b) / 2;
-        f = PDewT(Tm) - PTV(1, Tm, V);
-        const double fa = PDewT(a) - PTV(1, a, V);
-        if (f * fa > 0)
+        const double fm = f(Tm);
+        if (std::fabs(fm) < 0.1) return Tm;
+        if (fm * fa > 0) {
             a = Tm;
-        else
+            fa = fm;
+        } else {
             b = Tm;
-        ++i;
-    } while (!(std::fabs(f) < 0.1 || i > 100));
-    return i > 100 ? ErrorValue : Tm;
+        }
+    }
+    return ErrorValue;
 }
 
 void TRefrigerant::TPVDewS(double S, double& T, double& P, double& V, double TGuess) {
@@ -439,7 +463,14 @@ double TRefrigerant::VLiqTP(double T, double P, double VGuess) {
     const double Vs = VBubT(T);
     const double Vref = HasGuess(VGuess) ? VGuess : Vs;
     const TVolumeNewton scheme{0.001 * Vs, 0.0001 * Vs, Vref, Vref, 10, 0.2};
-    return SolveVolume(scheme, P, Vs, [&](double v) { return PTV(1, T, v); });
+    const auto p = [&](double v) { return PTV(1, T, v); };
+    const double V = SolveVolume(scheme, P, Vs, p);
+    if (V == ErrorValue) return V;
+    // The Newton may settle on the unstable middle root of the isotherm (the pressure
+    // rising with the volume) or on a vapour-like one; an equation without a liquid
+    // branch at T has no liquid volume to give.
+    const bool stable = p(V * (1 + 1e-6)) < p(V * (1 - 1e-6));
+    return stable && V < FVck ? V : ErrorValue;
 }
 
 void TRefrigerant::TVLiqSP(double S, double P, double& T, double& V, double TGuess, double VGuess) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include "core/base/ModelEvents.h"
 #include "core/base/NumericHelpers.h"
 #include "core/errors/ErrorState.h"
@@ -96,6 +97,15 @@ void FlashState(THighAccuracyFluid& fluid, int32_t numInputs, int32_t wanted, in
     for (const Extended value : {a, b}) {
         if (std::isfinite(value) && std::fabs(value) < InfiniteValue) continue;
         SetMessageParam(1, std::isnan(value) ? "NaN" : "Infinity");
+        SetMessageParam(2, Substances[fluid.FluidIndex].Name);
+        ErrorCode = ErrParameterOutOfRange;
+        return;
+    }
+    // No state has a specific volume at or below zero; the equations would take the
+    // logarithm of its density.
+    for (const auto& [kind, value] : {std::pair{kindA, a}, std::pair{kindB, b}}) {
+        if (kind != piVolume || value > 0) continue;
+        SetMessageParam(1, Formatted(value));
         SetMessageParam(2, Substances[fluid.FluidIndex].Name);
         ErrorCode = ErrParameterOutOfRange;
         return;

@@ -113,14 +113,14 @@ TEST_F(MartinHouRoundTripTest, R22) {
     ExpectRoundTrips(siR22, {{"liquid", piPressure, 0, 300}, {"saturated liquid", piQuality, 0, 0},
                              {"saturated vapour", piQuality, 80, 1}, {"wet", piQuality, 40, 0.3L},
                              {"superheated", piPressure, 150, 100}, {"supercritical", piPressure, 300, 900}},
-                     1e-4L, {"supercritical: HS", "saturated vapour: HS"}, {"wet: HS"});
+                     1e-4L, {"supercritical: HS"});
 }
 
 TEST_F(MartinHouRoundTripTest, Ammonia) {
     ExpectRoundTrips(siAmmonia, {{"liquid", piPressure, 0, 200}, {"saturated liquid", piQuality, 0, 0},
                                  {"saturated vapour", piQuality, 80, 1}, {"wet", piQuality, 40, 0.3L},
                                  {"superheated", piPressure, 150, 50}, {"supercritical", piPressure, 350, 2000}},
-                     1e-4L, {"supercritical: HS", "supercritical: US", "saturated vapour: HS"}, {"saturated liquid: US"});
+                     1e-4L, {"supercritical: HS", "supercritical: US"});
 }
 
 TEST_F(MartinHouRoundTripTest, R410A) {
@@ -128,8 +128,7 @@ TEST_F(MartinHouRoundTripTest, R410A) {
     ExpectRoundTrips(siR410A, {{"liquid", piPressure, 0, 300}, {"saturated liquid", piQuality, 0, 0},
                                {"saturated vapour", piQuality, 80, 1}, {"wet", piQuality, 40, 0.3L},
                                {"superheated", piPressure, 150, 100}, {"supercritical", piPressure, 250, 900}},
-                     1e-4L, {"supercritical: HS", "supercritical: TS", "supercritical: TU", "supercritical: PH"},
-                     {"supercritical: PS", "supercritical: PU"});
+                     1e-4L, {"supercritical: HS", "supercritical: TS", "supercritical: TU", "supercritical: PH"});
 }
 
 TEST_F(MartinHouRoundTripTest, R407C) {

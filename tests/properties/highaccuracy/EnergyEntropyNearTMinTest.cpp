@@ -20,6 +20,9 @@ TEST(EnergyEntropyNearTMinTest, CompressedLiquidNearTMinIsFoundAgain) {
     const LiquidState cases[] = {
         {HelmholtzFluid::Ethylene, 104, 26000},
         {HelmholtzFluid::Ethylene, 105, 2600},
+        // At PMax the liquid is too dense for the search from half the critical
+        // volume, which used to end without a state (h and s "not consistent").
+        {HelmholtzFluid::Ethylene, 109, 260000},
     };
     for (const LiquidState& c : cases) {
         const TabulatedHelmholtzEquation& fluid = SharedEquation(c.fluid);

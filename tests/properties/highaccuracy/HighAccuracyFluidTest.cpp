@@ -82,6 +82,9 @@ TEST_F(HighAccuracyFluidTest, AFailedStateFillsTheCacheARefusedInputKeepsIt) {
         {piTemperature, -1, piPressure, 100, ErrNegativeAbsoluteTemperature},
         {piTemperature, NAN, piPressure, 100, ErrParameterOutOfRange},
         {piVolume, INFINITY, piPressure, 100, ErrParameterOutOfRange},
+        // No state has a volume at or below zero.
+        {piPressure, 100, piVolume, -1, ErrParameterOutOfRange},
+        {piVolume, 0, piEntropy, 5, ErrParameterOutOfRange},
         {piTemperature, 300, piWetBulb, 290, ErrNoCorrelation},
     };
     for (const Case& c : refused) {

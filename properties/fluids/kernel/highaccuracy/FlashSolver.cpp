@@ -52,6 +52,10 @@ constexpr int kMaxPasses = 50;
 constexpr Real kResidualTolerance = 1E-7L;
 // The relative distance below TMin within which a state found counts as at TMin.
 constexpr Real kTMinSlack = 1E-6L;
+// Within this fraction of the ancillary vapour pressure a T-P state takes its phase
+// from the equation's own saturation pressure; beyond it the ancillaries, good to a
+// few tenths of a per cent, cannot put it on the wrong side.
+constexpr Real kNearSaturation = 0.05L;
 
 struct State {
     Real T = 0, P = 0, v = 0, u = 0, h = 0, s = 0;
@@ -75,6 +79,8 @@ private:
     Real X = 0;
     // The lowest temperature the h-v, u-v and s-v searches may try (K); 0: any.
     Real TFloor = 0;
+    // Set while the h-s search runs its inner h-v searches.
+    bool StopWhenStuck = false;
 
     bool Failed() const { return Status != KernelStatus::Ok; }
     void Fail(KernelStatus status) {
@@ -183,6 +189,14 @@ private:
                 e1 = residual(x1);
             }
             if (std::fabs(e1) < kResidualTolerance || pass > kMaxPasses) break;
+            // Inside the h-s search a trial volume may hold no state of the energy
+            // given: once twenty halvings cannot improve on the last point and no
+            // bracket has formed, the remaining passes cannot either.
+            const bool bracketed = bracket.FPos != 0 && bracket.FNeg != 0;
+            if (StopWhenStuck && !(std::fabs(e1) < std::fabs(e0)) && !bracketed) {
+                pass = kMaxPasses + 1;
+                break;
+            }
         }
         X = x1;
         return pass;
@@ -260,27 +274,48 @@ void Flash::FlashTP(Real T, Real P) {
     const Real factor = P / Pc > 10 ? 1 + 0.1L * std::exp(-0.36L * T / Tc) * (P / Pc - 10) : 0.9L;
     bool liquidStart = false;
     Real vStart = factor * R * T / P;
+    // The phase of a pure fluid at T and P is that of the equation: liquid above its
+    // own saturation pressure, vapour below. The ancillaries stand in for it away from
+    // the line, but next to it their small misfit would put a vapour on the liquid side
+    // (or between the ancillary densities, in the two-phase region).
+    EquationSaturationPoint sat;
+    bool onEquation = false;
     if (T < Tc) {
         const Real ps = F.SatPressure(T);
         if (std::fabs(P - ps) < 1E-7L) return Fail(KernelStatus::AtSaturation);
-        if (P > ps) {
-            vStart = VL(T);
+        Real psPhase = ps;
+        if (std::fabs(P - ps) < kNearSaturation * ps && F.EquationSaturation(T, sat)) {
+            onEquation = true;
+            psPhase = sat.P;
+            if (std::fabs(P - psPhase) < 1E-7L) return Fail(KernelStatus::AtSaturation);
+        }
+        if (P > psPhase) {
+            vStart = onEquation ? 1 / sat.RhoLiquid : VL(T);
             liquidStart = true;
         }
     }
+    // A density on the other side of the equation's saturated state is a metastable
+    // root of the other phase.
+    const auto onItsSide = [&](Real v) {
+        return !onEquation || (liquidStart ? v * sat.RhoLiquid <= 1 : v * sat.RhoVapour >= 1);
+    };
     int passes = DensityFromTP(T, P, vStart);
-    if (passes >= kMaxPasses || Failed()) {
+    if (passes >= kMaxPasses || Failed() || !onItsSide(X)) {
         if (Status == KernelStatus::Cancelled) return;
         Status = KernelStatus::Ok;
-        passes = DensityFromTP(T, P, (liquidStart ? 0.9L : 0.6L) * R * T / P);
-        if (passes >= kMaxPasses || Failed()) return Fail(KernelStatus::NotConverged);
+        Real vAgain = (liquidStart ? 0.9L : 0.6L) * R * T / P;
+        if (onEquation) vAgain = liquidStart ? 0.99L / sat.RhoLiquid : 1.01L / sat.RhoVapour * sat.P / P;
+        passes = DensityFromTP(T, P, vAgain);
+        if (passes >= kMaxPasses || Failed() || !onItsSide(X)) return Fail(KernelStatus::NotConverged);
     }
+    // One phase at (T, v): never a mixture of the ancillary saturated states.
     const Real v = X;
-    St = FromTauDelta(Tc / T, Vc / v);
+    St = State{};
     St.T = T;
     St.P = P;
     St.v = v;
-    Result.x = (T < Tc && v < VV(T)) ? LiquidSideQuality : VapourSideQuality;
+    Caloric(Tc / T, Vc / v, St);
+    Result.x = T < Tc && liquidStart ? LiquidSideQuality : VapourSideQuality;
 }
 
 void Flash::FlashTY(Real T, int kind, Real y) {
@@ -464,24 +499,41 @@ void Flash::FlashEnergyS(int kind, Real e, Real s) {
     // A state at TMin is found to the search's tolerance, a hair on either side.
     const Real tMin = F.Constants().TMin, tLowest = tMin * (1 - kTMinSlack);
     const Real tHighest = F.Constants().TMax * (1 + kTMinSlack);
-    if (Failed() || !(St.T < tLowest || St.T > tHighest)) return;
+    const auto outside = [&] { return St.T < tLowest || St.T > tHighest; };
+    if (Status == KernelStatus::Cancelled || (!Failed() && !outside())) return;
     // The equation continued below TMin can hold a second state of the same energy and
     // entropy, which the search from half the critical volume may reach first (a
-    // compressed liquid at TMin, for instance). Search again from the liquid at TMin with
-    // every trial temperature kept at or above TMin; when there is no such state the
-    // answer lies outside the fluid's range.
+    // compressed liquid at TMin, for instance), and a dense liquid far from the
+    // critical volume may not be reached from there at all. Search again from the
+    // liquid at TMin with every trial temperature kept at or above TMin.
+    const bool firstFailed = Failed();
     const Real below = St.T;
-    Result = FlashResult{};
+    const auto restart = [&] {
+        Status = KernelStatus::Ok;
+        Result = FlashResult{};
+        St = State{};
+    };
+    restart();
     TFloor = tLowest;
     SearchEnergyS(kind, e, s, VL(tMin));
     TFloor = 0;
-    if (Status == KernelStatus::Cancelled) return;
-    if (Failed() || St.T < tLowest || St.T > tHighest) {
-        Status = KernelStatus::Ok;
-        St = State{};
-        St.T = below;
-        Fail(KernelStatus::OutsideRange);
+    if (Status == KernelStatus::Cancelled || (!Failed() && !outside())) return;
+    Real outsideT = below;
+    if (firstFailed) {
+        // Neither search found a state in the range: once more without the floor
+        // tells a state outside the range (its temperature) from no state at all.
+        restart();
+        SearchEnergyS(kind, e, s, VL(tMin));
+        if (Status == KernelStatus::Cancelled) return;
+        if (Failed() || !outside()) {
+            restart();
+            return Fail(KernelStatus::EnergyEntropyMismatch);
+        }
+        outsideT = St.T;
     }
+    restart();
+    St.T = outsideT;
+    Fail(KernelStatus::OutsideRange);
 }
 
 void Flash::SearchEnergyS(int kind, Real e, Real s, Real vStart) {
@@ -489,7 +541,9 @@ void Flash::SearchEnergyS(int kind, Real e, Real s, Real vStart) {
     // above the start at half the critical volume, which steps in v itself would not
     // reach within the passes.
     auto residual = [&](Real lnV) {
+        StopWhenStuck = true;
         FlashYV(kind, e, std::exp(lnV));
+        StopWhenStuck = false;
         // A trial volume without a state of energy e steps back instead of ending the
         // search; a cancel ends it.
         if (Status == KernelStatus::EnergyEntropyMismatch) {

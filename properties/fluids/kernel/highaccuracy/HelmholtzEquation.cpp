@@ -62,6 +62,43 @@ Real HelmholtzEquation::SaturationDensity(Real T, Real guess) const {
     return guess;
 }
 
+bool HelmholtzEquation::EquationSaturation(Real T, EquationSaturationPoint& point) const {
+    const Real tc = C.TCritical, rhoC = 1 / C.VCritical;
+    if (!(T > 0) || !(T < tc)) return false;
+    const Real tau = tc / T;
+    // Pressure and Gibbs energy in reduced form, J = P / (rho_c R T) and
+    // K = g / (R T) - 1, with their delta slopes (the ideal part's taken as that of
+    // its ln(delta)).
+    struct Terms {
+        Real J, K, dJ, dK;
+    };
+    auto terms = [&](Real d) {
+        const Real a = PhiRDelta(tau, d), h = 1E-4L * d;
+        const Real add = (PhiRDelta(tau, d + h) - PhiRDelta(tau, d - h)) / (2 * h);
+        return Terms{d * (1 + d * a), d * a + PhiR(tau, d) + Phi0(tau, d), 1 + 2 * d * a + d * d * add,
+                     2 * a + d * add + 1 / d};
+    };
+    Real dL = SatLiquidDensity(T) / rhoC, dV = SatVaporDensity(T) / rhoC;
+    for (int step = 0; step < 30; ++step) {
+        if (!(dL > dV) || !(dV > 0) || !std::isfinite(dL)) return false;
+        const Terms l = terms(dL), v = terms(dV);
+        const Real det = v.dJ * l.dK - l.dJ * v.dK;
+        if (!(std::fabs(det) > 0) || !std::isfinite(det)) return false;
+        const Real stepL = ((v.K - l.K) * v.dJ - (v.J - l.J) * v.dK) / det;
+        const Real stepV = ((v.K - l.K) * l.dJ - (v.J - l.J) * l.dK) / det;
+        dL += stepL;
+        dV += stepV;
+        // Equations with difference derivatives settle to their own rounding only.
+        const Real settled = step < 20 ? 1E-12L : 1E-8L;
+        if (std::fabs(stepL) < settled * dL && std::fabs(stepV) < settled * dV) {
+            if (!(dL > dV * (1 + 1E-6L)) || !(dV > 0)) return false;
+            point = EquationSaturationPoint{rhoC * SpecificGasConstant() * T * terms(dV).J, dL * rhoC, dV * rhoC};
+            return std::isfinite(point.P) && point.P > 0;
+        }
+    }
+    return false;
+}
+
 Real HelmholtzEquation::NumericPhiRDelta(Real tau, Real delta) const {
     const Real hi = 1.001L * delta, lo = 0.999L * delta;
     return (PhiR(tau, hi) - PhiR(tau, lo)) / (hi - lo);

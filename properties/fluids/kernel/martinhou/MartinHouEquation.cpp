@@ -186,6 +186,42 @@ Real MartinHouVolume(TMartinHouContext& k, Real T, Real P) {
     return k.c(mhVc) * (k.c(mhPc) / P) * (T / k.Tc());
 }
 
+Real MartinHouVolumeOnEquation(TMartinHouContext& k, Real T, Real P) {
+    if (P <= 0 || (P - MartinHouSaturationPressure(k, T) > 1e-5L && T < k.Tc())) return MartinHouVolume(k, T, P);
+    int steps = 0;
+    for (const Real z0 : {1.0L, 0.4L}) {
+        const Real v = NewtonVolume(k, T, P, z0, steps);
+        if (k.Failed() || steps <= 50) return v;
+    }
+    // Down a logarithmic grid from well beyond the ideal-gas volume to the co-volume:
+    // the first sign change of P(T, v) - P holds the largest root, then bisection.
+    const Real b = k.c(mhCoVolume);
+    auto f = [&](Real v) { return MartinHouPressure(k, T, v) - P; };
+    Real hi = 4 * k.c(mhGasConstant) * T / P, fHi = f(hi);
+    for (int i = 0; i < 400 && hi > b; ++i) {
+        k.Poll();
+        if (k.Failed()) return hi;
+        const Real lo = b + (hi - b) * 0.95L, fLo = f(lo);
+        if ((fLo > 0) != (fHi > 0)) {
+            Real a = lo, c = hi, fa = fLo;
+            for (int n = 0; n < 200 && (c - a) > 1e-13L * c; ++n) {
+                const Real m = (a + c) / 2, fm = f(m);
+                if ((fm > 0) == (fa > 0)) {
+                    a = m;
+                    fa = fm;
+                } else {
+                    c = m;
+                }
+            }
+            return (a + c) / 2;
+        }
+        hi = lo;
+        fHi = fLo;
+    }
+    k.Fail(mhNotConverged);
+    return MartinHouFailed;
+}
+
 Real MartinHouEnthalpy(TMartinHouContext& k, Real T, Real v, Real P) {
     if (T <= 0) {
         k.Fail(mhNotConverged);

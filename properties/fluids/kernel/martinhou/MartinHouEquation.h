@@ -27,6 +27,11 @@ Real MartinHouLiquidDensity(const TMartinHouContext& k, Real T);
 // Below Tc and above the saturation pressure: the saturated-liquid volume of T;
 // otherwise the vapour root (P <= 0 counts as 1 psia).
 Real MartinHouVolume(TMartinHouContext& k, Real T, Real P);
+// As MartinHouVolume, but where both Newton runs give up (next to the critical point,
+// or a dense supercritical fluid whose compressibility lies below the Newton's floor)
+// the largest root of the equation at T and P itself, found by bracketing, instead of
+// the scaled critical volume; mhNotConverged when the isotherm has none.
+Real MartinHouVolumeOnEquation(TMartinHouContext& k, Real T, Real P);
 Real MartinHouEnthalpy(TMartinHouContext& k, Real T, Real v, Real P);
 Real MartinHouEntropy(TMartinHouContext& k, Real T, Real v);
 Real MartinHouLatentHeat(TMartinHouContext& k, Real P, Real vf, Real vg, Real T);

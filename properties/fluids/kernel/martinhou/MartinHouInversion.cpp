@@ -252,17 +252,32 @@ void MartinHouStateEs(TMartinHouContext& k, bool blend, bool energyIsU, Real ene
         return xh - xs;
     };
     // Scan: the grid from 0.95 Tc down to the first point below 0.1 Tc; the best
-    // |Q| whose mean quality is not negative.
+    // |Q| whose mean quality is not negative. The grid also keeps the first pair of
+    // neighbours between which Q changes sign with qualities near 0 to 1.
     const Real Tc = k.Tc();
     Real T0 = 0.95L * Tc, bestQ = 0;
     bool haveBest = false;
+    Real prevT = 0, prevQ = 0, bracketHigh = 0, bracketLow = 0, qHigh = 0, qLow = 0;
+    bool prevValid = false, bracketed = false;
     for (Real T = 0.95L * Tc;; T -= 0.05L * Tc) {
         const Real q = Q(T);
+        // Qualities a little outside 0 to 1 on either side of a saturated state.
+        const bool valid = !k.Failed() && std::isfinite(q) && st.x >= -0.5L && st.x <= 1.5L;
         if (!k.Failed() && st.x >= 0 && (!haveBest || std::fabs(q) < std::fabs(bestQ))) {
             T0 = T;
             bestQ = q;
             haveBest = true;
         }
+        if (valid && prevValid && !bracketed && (q < 0) != (prevQ < 0)) {
+            bracketed = true;
+            bracketHigh = prevT;
+            qHigh = prevQ;
+            bracketLow = T;
+            qLow = q;
+        }
+        prevValid = valid;
+        prevT = T;
+        prevQ = q;
         k.Status = mhOk;
         if (T < 0.1L * Tc) break;
     }
@@ -271,7 +286,49 @@ void MartinHouStateEs(TMartinHouContext& k, bool blend, bool energyIsU, Real ene
         T1 = 0.96L * T0;
         Q1 = Q(T1);
     }
-    const bool converged = SecantOnQuality(k, T0, Q0, T1, Q1, 0.8L, Q);
+    bool converged = SecantOnQuality(k, T0, Q0, T1, Q1, 0.8L, Q);
+    // The secant may run far from the scan's best point, to where the vapour pressure
+    // all but vanishes and Q is zero by accident (R22 near 67 R for a wet state at
+    // 40 F). Regula falsi (Illinois) between the grid points that bracket a sign
+    // change of Q cannot leave them: its answer stands when it finds one.
+    const bool secantFound = converged && st.x >= 0 && st.x <= 1 && !k.Failed();
+    const Real secantT = st.T;
+    if (bracketed) {
+        k.Status = mhOk;
+        bool found = false;
+        Real a = bracketLow, fa = qLow, b = bracketHigh, fb = qHigh;
+        int side = 0;
+        for (int n = 0; n < 100 && !k.Failed(); ++n) {
+            k.Poll();
+            const Real T = b - fb * (b - a) / (fb - fa);
+            const Real q = Q(T);
+            if (k.Failed()) break;
+            if (std::fabs(q) < 1e-5L) {
+                // On a saturated state the mean quality is 0 or 1 to the tolerance of Q.
+                found = st.x >= -1e-5L && st.x <= 1 + 1e-5L;
+                st.x = std::min<Real>(1, std::max<Real>(0, st.x));
+                break;
+            }
+            if ((q < 0) == (fb < 0)) {
+                b = T;
+                fb = q;
+                if (side == 1) fa /= 2;
+                side = 1;
+            } else {
+                a = T;
+                fa = q;
+                if (side == -1) fb /= 2;
+                side = -1;
+            }
+        }
+        if (found) {
+            converged = true;
+        } else {
+            k.Status = mhOk;
+            Q(secantT);  // the secant's state again
+            if (!secantFound) converged = false;
+        }
+    }
     if (converged && st.x >= 0 && st.x <= 1 && !k.Failed()) {
         // Two-phase.
     } else if (st.x < 1) {

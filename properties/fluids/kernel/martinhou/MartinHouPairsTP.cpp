@@ -61,6 +61,25 @@ void CompressedLiquidOfEnthalpy(TMartinHouContext& k, bool blend, Real P, Real h
     st.x = QualityCompressed;
 }
 
+// Searches T at fixed P with residual(T) from start and, when the state found lies
+// where the fluid's volume falls as it warms at this pressure (a vapour fit carried
+// into the dense supercritical region, R410A near 634 R at 900 psia), once more from
+// 1.2 Tc; a second such state is refused as not converged.
+template <class Residual>
+Real SearchVapourTemperature(TMartinHouContext& k, Real P, Real start, Residual residual) {
+    const auto shrinksWhenWarmed = [&](Real T) {
+        const Real v = MartinHouVolumeOnEquation(k, T, P), warmer = MartinHouVolumeOnEquation(k, T * (1 + 1e-4L), P);
+        return T > k.Tc() && warmer < v;
+    };
+    Real T = start;
+    MartinHouSolve(k, T, residual);
+    if (k.Failed() || !shrinksWhenWarmed(T)) return T;
+    T = 1.2L * k.Tc();
+    MartinHouSolve(k, T, residual);
+    if (!k.Failed() && shrinksWhenWarmed(T)) k.Fail(mhNotConverged);
+    return T;
+}
+
 }  // namespace
 
 void MartinHouStateTx(TMartinHouContext& k, bool blend, Real T, Real x, TMartinHouStateValues& st) {
@@ -328,7 +347,9 @@ void MartinHouStatePu(TMartinHouContext& k, bool blend, Real P, Real u, TMartinH
     TMartinHouStateValues liquid;
     MartinHouStateUx(k, blend, u, 0, liquid);
     if (k.Failed()) return;
-    if (P > liquid.P) {
+    // A saturated liquid of u found above the critical temperature is no liquid: the
+    // vapour-pressure correlation merely continues there.
+    if (P > liquid.P && liquid.T <= k.Tc()) {
         st = liquid;
         st.P = P;
         st.u = u;
@@ -356,16 +377,19 @@ void MartinHouStatePu(TMartinHouContext& k, bool blend, Real P, Real u, TMartinH
             return;
         }
     }
-    Real T = Td + 1;
-    MartinHouSolve(k, T, [&](Real Tt) {
-        st.v = MartinHouVolume(k, Tt, P);
+    // The vapour and supercritical states of the search take their volumes on the
+    // equation itself: the scaled critical volume that stands in next to the critical
+    // point would make u jump and the search settle on a false temperature.
+    const Real T = SearchVapourTemperature(k, P, Td + 1, [&](Real Tt) {
+        st.v = MartinHouVolumeOnEquation(k, Tt, P);
         st.h = MartinHouEnthalpy(k, Tt, st.v, P);
         return st.h - MartinHouPv * P * st.v - u;
     });
     if (k.Failed()) return;
     st.T = T;
     st.P = P;
-    st.v = MartinHouVolume(k, T, P);
+    st.v = MartinHouVolumeOnEquation(k, T, P);
+    if (k.Failed()) return;
     st.u = u;
     st.SetEnthalpy();
     st.s = MartinHouEntropy(k, T, st.v);
@@ -383,19 +407,19 @@ void MartinHouStatePs(TMartinHouContext& k, bool blend, Real P, Real s, TMartinH
     st.s = s;
     if (s > sg || P > Pc) {
         k.Status = mhOk;
-        Real T = Tc + 10;
-        MartinHouSolve(k, T, [&](Real Tt) {
+        const Real T = SearchVapourTemperature(k, P, Tc + 10, [&](Real Tt) {
             const Real Pb = MartinHouSaturationPressure(k, Tt);
             if (k.Failed()) return MartinHouFailed;
             if (Pb < P && P <= Pc) {
                 const TMartinHouSaturated sat = MartinHouSaturatedAt(k, Tt, Pb);
                 return sat.sg - sat.hfg / Tt - s;
             }
-            return MartinHouEntropy(k, Tt, MartinHouVolume(k, Tt, P)) - s;
+            return MartinHouEntropy(k, Tt, MartinHouVolumeOnEquation(k, Tt, P)) - s;
         });
         if (k.Failed()) return;
         st.T = T;
-        st.v = MartinHouVolume(k, T, P);
+        st.v = MartinHouVolumeOnEquation(k, T, P);
+        if (k.Failed()) return;
         st.h = MartinHouEnthalpy(k, T, st.v, P);
         st.x = QualitySuperheated;
         st.SetIntEnergy();
