@@ -5,6 +5,7 @@
 #include "core/base/RunState.h"
 #include "core/model/VariableTable.h"
 #include "support/SolvedTextTest.h"
+#include "tables/fit/FitGuesses.h"
 #include "tables/fit/UserEquationFit.h"
 
 namespace qel {
@@ -172,6 +173,54 @@ TEST_F(UserEquationFitTest, WithoutSmallImprovementsTheFitStops) {
     const TUserEquation::TOutcome outcome = equation_.Fit(fit, 100, 0.0001L);
     EXPECT_EQ(outcome.Iterations, 2 * 2 + 1);
     EXPECT_FALSE(outcome.IterationLimit);
+}
+
+TEST_F(UserEquationFitTest, GuessRowsByCoefficientNumber) {
+    ASSERT_TRUE(Check("Y=a2+a7*X")) << MessageText;
+    equation_.Coefficient(1).Lower = 0;
+    std::vector<TGuessCells> rows = GuessCells(equation_);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].Label, "    a2");
+    EXPECT_EQ(rows[1].Label, "    a7");
+    EXPECT_EQ(rows[0].Lower, "  -infinity");
+    EXPECT_EQ(rows[1].Upper, "  infinity");
+    EXPECT_EQ(rows[1].Lower, "  0.0000E+00");
+
+    struct Case {
+        TGuessCells a7;
+        int32_t column;  // refused cell of the a7 row, 0 none
+    };
+    const Case cases[] = {
+        {{"", "5", "-1", "INF"}, 0},  {{"", "x", "-1", "9"}, 1},  {{"", "5", "", "9"}, 2},
+        {{"", "5", "9", "1"}, 3},     // lower above upper
+        {{"", "10", "-1", "9"}, 1},   // the guess outside its bounds
+    };
+    for (const Case& c : cases) {
+        equation_.Coefficient(1).Guess = 1;
+        rows[0] = {"", "3", "-INF", "INF"};
+        rows[1] = c.a7;
+        const TGuessRefusal refusal = StoreGuessCells(equation_, rows);
+        EXPECT_EQ(refusal.Row, c.column == 0 ? -1 : 1) << c.a7.Guess;
+        EXPECT_EQ(refusal.Column, c.column) << c.a7.Guess;
+        // The other row is stored either way; a refused row keeps its old guess.
+        EXPECT_EQ(equation_.Coefficient(0).Guess, 3);
+        EXPECT_EQ(equation_.Coefficient(1).Guess, c.column == 0 ? 5 : 1);
+    }
+}
+
+TEST_F(UserEquationFitTest, IterationLimitAndTolerance) {
+    CurveFitSettings = TCurveFitSettings{};
+    EXPECT_EQ(MaxIterationsText(), "100");
+    EXPECT_EQ(ToleranceText(), "1.000E-04");
+    const std::pair<std::string, std::string> refusedLimits[] = {{"1", "1"}, {"2.5", "1"}, {"1e9", "1"}, {"", "1"}};
+    for (const auto& [limit, tol] : refusedLimits) EXPECT_EQ(StoreIterationSettings(limit, tol), 1) << limit;
+    EXPECT_EQ(StoreIterationSettings("2", "abc"), 2);
+    EXPECT_EQ(StoreIterationSettings("2", "-1"), 2);
+    EXPECT_EQ(CurveFitSettings.MaxIterations, 100);
+    EXPECT_EQ(StoreIterationSettings("2", "1e-6"), 0);
+    EXPECT_EQ(CurveFitSettings.MaxIterations, 2);
+    EXPECT_EQ(CurveFitSettings.Tolerance, 1e-6L);
+    CurveFitSettings = TCurveFitSettings{};
 }
 
 }  // namespace
