@@ -15,6 +15,7 @@
 #include "shell/help/TextbookCommands.h"
 #include "shell/ui/DVarInfoDlg.h"
 #include "shell/ui/DesktopTableDialogs.h"
+#include "shell/ui/FitCommands.h"
 #include "shell/ui/FunctionInfoCommand.h"
 #include "shell/ui/MacroForm.h"
 #include "shell/ui/MainFrame.h"
@@ -266,6 +267,7 @@ std::vector<MenuRow> MainFrame::MenuRows() {
         Later("InsertDeleteLookupCols1", "Insert/Delete Lookup &Cols..."),
         Item("DeleteLookupTable1", "Delete Loo&kup Table", none, [](MainFrame&) { DeleteLookupTableCommand(); },
              TableExists<LookupTableKind>),
+        Item("LinearRegression1", "Linear Regression...", none, LinearRegressionCommand, LinearRegressionAvailable),
 
         Menu("Plot1", "&Plot"),
         Submenu("NewPlotWindow1", "&New Plot Window"),
@@ -280,7 +282,7 @@ std::vector<MenuRow> MainFrame::MenuRows() {
         Later("DeletePlotWindow1", "&Delete Plot Window..."),
         Separator(),
         Item("PropertyPlot1", "&Property Plot...", none, PropertyPlotCommand, Built),
-        Later("CurveFit1", "&Curve Fit..."),
+        Item("CurveFit1", "&Curve Fit...", none, CurveFitCommand, CurveFitAvailable),
 
         // One item for each kind of child window.
         Menu("Window1", "&Windows"),

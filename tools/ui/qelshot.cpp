@@ -11,7 +11,9 @@
 // the same model, its first two variables taken into the table
 // (qel-new-parametric.png), and the New Lookup Table dialog (qel-new-lookup.png). Last
 // a solved Parametric table with its sum row, colours, a border and the run marker
-// (qel-parametric.png), a Lookup table opened from a lookup file (qel-lookup.png),
+// (qel-parametric.png), a Lookup table opened from a lookup file (qel-lookup.png), the
+// Curve Fit dialog after a fit (qel-curve-fit.png) with the plot that shows the fitted
+// curve and its equation (qel-curve-fit-plot.png), Linear Regression (qel-regression.png),
 // the Arrays table of the solved model, or of a built-in model of array variables
 // when it has none (qel-arrays.png), Insert/Modify Array over it (qel-insert-array.png),
 // Function Information with Enthalpy of Steam
@@ -40,6 +42,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QScreen>
 #include <unistd.h>
 #include <cstdio>
@@ -69,8 +72,11 @@
 #include "plots/ui/PropPlotDlg.h"
 #include "tables/SolveTable.h"
 #include "tables/TableForm.h"
+#include "tables/ui/CurveFitDialog.h"
+#include "tables/ui/LinearRegressionDialog.h"
 #include "tables/ui/NewLookupDialog.h"
 #include "tables/ui/NewTableDialog.h"
+#include "plots/model/CurveFitOnPlot.h"
 #include "tables/ui/SolveTableDialog.h"
 #include "platform/HeadlessPlatform.h"
 #include "shell/TableCommands.h"
@@ -353,6 +359,38 @@ bool GrabDialog(QDialog& dialog, const std::string& path) {
     return saved;
 }
 
+
+// The Curve Fit dialog after a quadratic fit of plot window 1's first curve
+// (qel-curve-fit.png), then the plot with the fitted curve and its equation
+// (qel-curve-fit-plot.png).
+bool GrabCurveFit(MainFrame& frame, const std::string& folder) {
+    CurrentPlotWindow = 1;
+    CurveFitDialog dialog(CurveFitSourceOf(1), &frame);
+    dialog.FormButton(FitPolynomial)->setChecked(true);
+    dialog.SpinDIG()->setValue(2);
+    dialog.OKBtn()->click();
+    dialog.LegendBox()->setChecked(true);
+    bool ok = GrabDialog(dialog, folder + "/qel-curve-fit.png");
+    ok = dialog.Session().Plot(true) && ok;
+    if (TPlotWindow* w = PlotWindow(1)) w->Show();
+    frame.ShowChildWindow(PlotWindowKind(1));
+    if (auto* plot = dynamic_cast<QMdiSubWindow*>(WindowOfKind(PlotWindowKind(1)))) plot->showMaximized();
+    PlotWindowChanged(1);
+    return Grab(frame, folder + "/qel-curve-fit-plot.png") && ok;
+}
+
+// The Linear Regression dialog after a quadratic fit of the Lookup table's second
+// column on its first.
+bool GrabRegression(MainFrame& frame, const std::string& path) {
+    LinearRegressionDialog dialog(&frame);
+    dialog.TableButton(LookupTableKind)->setChecked(true);
+    dialog.ListBox1()->setCurrentRow(1);
+    if (dialog.ListBox2()->count() > 0) dialog.ListBox2()->item(0)->setSelected(true);
+    dialog.SpinDIG()->setValue(2);
+    dialog.OKBtn()->click();
+    return GrabDialog(dialog, path);
+}
+
 }  // namespace
 
 // The print preview of the Equations and Solution windows: its first page.
@@ -513,6 +551,12 @@ int main(int argc, char** argv) {
                                                    "80\t47.414\t\r\n100\t101.42\t\r\n";
     const bool opened = OpenLookupFile(lookupFile);
     ok = Grab(frame, folder + "/qel-lookup.png") && ok && opened;
+
+    // The curve fit of the plot's first curve by a quadratic, fitted and ready to
+    // plot, then the plot with the fitted curve and its equation; the regression of
+    // the saturation pressure on the temperature, fitted.
+    if (runs) ok = GrabCurveFit(frame, folder) && ok;
+    if (opened) ok = GrabRegression(frame, folder + "/qel-regression.png") && ok;
 
     // The Arrays table beside the Solution window, from the model when it has arrays.
     Preferences.UseArraysWindow = 1;

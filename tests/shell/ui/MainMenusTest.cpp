@@ -118,6 +118,7 @@ TEST_F(MainMenusTest, EveryMenuItemIsInItsPlace) {
         "Tables1/InsertDeleteLookupRows1|Insert/Delete Lookup Ro&ws...||off",
         "Tables1/InsertDeleteLookupCols1|Insert/Delete Lookup &Cols...||off",
         "Tables1/DeleteLookupTable1|Delete Loo&kup Table||off",
+        "Tables1/LinearRegression1|Linear Regression...||off",
         "Plot1|&Plot",
         "Plot1/|&New Plot Window||on",
         "NewPlotWindow1/XYPlot1|&X-Y Plot...||off",

@@ -1,0 +1,42 @@
+#include "plots/model/CurveFitOnPlot.h"
+
+#include <algorithm>
+#include "core/base/RunState.h"
+#include "core/settings/Settings.h"
+#include "plots/model/FittedCurve.h"
+#include "plots/model/PlotWindowModel.h"
+
+namespace qel {
+
+TCurveFitSource CurveFitSourceOf(int32_t windowNumber) {
+    TCurveFitSource source;
+    TPlotWindow* window = PlotWindow(windowNumber);
+    if (!window) return source;
+    for (const TPlotCurve& curve : window->Curves) {
+        TFitCurveChoice c;
+        c.Description = curve.AxisName[1] + " vs. " + curve.AxisName[0];
+        c.X.assign(curve.XData.begin(), curve.XData.begin() + std::min<std::size_t>(curve.XData.size(), curve.PointCount));
+        c.Y.assign(curve.YData.begin(), curve.YData.begin() + std::min<std::size_t>(curve.YData.size(), curve.PointCount));
+        c.TableKind = curve.TableKind;
+        c.Source = curve.Source;
+        c.AxisNames = curve.AxisName;
+        c.LogX = curve.LogAxis[0] != 0;
+        c.LogY = curve.LogAxis[1] != 0;
+        source.Curves.push_back(std::move(c));
+    }
+    for (const TPlotTextItem& text : window->Texts) source.Texts.push_back(text.Text);
+    source.AddToPlot = [windowNumber](std::size_t curve, int32_t kind, const std::vector<Extended>& x,
+                                      const std::vector<Extended>& y, const std::string& equation) {
+        TPlotWindow* w = PlotWindow(windowNumber);
+        if (!w) return false;
+        const int16_t number = AddFittedCurve(*w, curve, kind, x, y);
+        if (number == 0) return false;
+        if (!equation.empty()) PlaceEquationOnPlot(*w, equation, number, Preferences);
+        DocumentSaved = 0;
+        PlotWindowChanged(windowNumber);
+        return true;
+    };
+    return source;
+}
+
+}  // namespace qel

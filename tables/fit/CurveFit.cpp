@@ -1,0 +1,285 @@
+#include "tables/fit/CurveFit.h"
+
+#include <algorithm>
+#include <cmath>
+#include "core/base/NumericHelpers.h"
+#include "core/errors/ErrorState.h"
+#include "core/text/NumberFormat.h"
+
+namespace qel {
+
+TCurveFitSettings CurveFitSettings;
+
+std::string FitCoefficientText(Extended value) {
+    const int32_t savedDigits = FormatDigits;
+    FormatDigits = 5;
+    std::string text = FormatNumber(value, TNumberFormat{FormatAutomatic, 4});
+    FormatDigits = savedDigits;
+    return text.substr(0, 30);
+}
+
+int32_t WrapFitOrder(int32_t order) {
+    if (order < 0) return MaxPolynomialOrder;
+    if (order > MaxPolynomialOrder) return 0;
+    return order;
+}
+
+std::string TooFewPointsText(int32_t order) {
+    return "A mininum of " + std::to_string(order + 1) + " data points are required.";
+}
+
+namespace {
+
+bool IsSeparator(char c) {
+    switch (c) {
+        case ' ': case '*': case '/': case '+': case '-': case '=': case '^': case '(': case ')': case ',': case ';':
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool Usable(Extended v) { return std::isfinite(v) && v != BlankValue && v != -BlankValue; }
+
+// Logarithms are taken of y for the exponential and power forms, of x for the power
+// and logarithmic forms.
+bool LogOfY(int32_t kind) { return kind == FitExponential || kind == FitPower; }
+bool LogOfX(int32_t kind) { return kind == FitPower || kind == FitLogarithmic; }
+
+}  // namespace
+
+bool IsStandaloneToken(const std::string& text, std::size_t p, std::size_t n) {
+    if (p > 0 && !IsSeparator(text[p - 1])) return false;
+    return p + n >= text.size() || IsSeparator(text[p + n]);
+}
+
+void CleanSignPairs(std::string& text) {
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t p = 0; p + 1 < text.size(); ++p) {
+            const std::string pair = text.substr(p, 2);
+            if (pair == "--") {
+                text.replace(p, 2, "+");
+            } else if (pair == "-+" || pair == "+-") {
+                text.replace(p, 2, "-");
+            } else {
+                continue;
+            }
+            changed = true;
+        }
+    }
+}
+
+void TCurveFit::SetPoints(const std::vector<Extended>& x, const std::vector<Extended>& y) {
+    x_.clear();
+    y_.clear();
+    const std::size_t n = std::min(x.size(), y.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!Usable(x[i]) || !Usable(y[i])) continue;
+        x_.push_back(x[i]);
+        y_.push_back(y[i]);
+    }
+    fitted_ = false;
+}
+
+int32_t TCurveFit::BuildNormalEquations(std::vector<Extended>& rightSide) {
+    const auto n = static_cast<std::size_t>(CoefCount);
+    Covariance = NewFitMatrix(MaxFitCoefficients);
+    rightSide.assign(MaxFitCoefficients, 0);
+    for (std::size_t p = 0; p < x_.size(); ++p) {
+        const bool xBad = LogOfX(Kind) && !(x_[p] > 0);
+        const bool yBad = LogOfY(Kind) && !(y_[p] > 0);
+        if (xBad || yBad) {
+            ThrottledBeep();
+            ErrorCode = ErrNegativeBasePower;
+            return ErrorCode;
+        }
+        const Extended u = LogOfX(Kind) ? std::log(x_[p]) : x_[p];
+        const Extended v = LogOfY(Kind) ? std::log(y_[p]) : y_[p];
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t j = 0; j < n; ++j) Covariance[i][j] += PowerInt(static_cast<int32_t>(i + j), u);
+            rightSide[i] += PowerInt(static_cast<int32_t>(i), u) * v;
+        }
+    }
+    return 0;
+}
+
+int32_t TCurveFit::Fit(int32_t kind, int32_t order) {
+    fitted_ = false;
+    RSquared = -1;
+    Kind = kind;
+    Order = order;
+    CoefCount = kind == FitPolynomial ? order + 1 : 2;
+    std::vector<Extended> rightSide;
+    if (BuildNormalEquations(rightSide) != 0) return ErrorCode;
+    std::vector<Extended> result(MaxFitCoefficients, 0);
+    if (!GaussJordanSolve(Covariance, CoefCount, rightSide, result)) return ErrorCode;
+    Coefficients.fill(0);
+    CoefMap.fill(-1);
+    for (int32_t i = 0; i < CoefCount; ++i) {
+        Coefficients[static_cast<std::size_t>(i)] = result[static_cast<std::size_t>(i)];
+        CoefMap[static_cast<std::size_t>(i)] = i;
+    }
+    if (LogOfY(Kind)) Coefficients[0] = std::exp(Coefficients[0]);
+    fitted_ = true;
+    ComputeFitStatistics();
+    ComputeStdErrors();
+    return 0;
+}
+
+void TCurveFit::FinishUserFit(std::function<Extended(Extended)> predict) {
+    Kind = FitUserEquation;
+    userPredict_ = std::move(predict);
+    fitted_ = true;
+    ComputeFitStatistics();
+    ComputeStdErrors();
+}
+
+void TCurveFit::ComputeStdErrors() {
+    StdErrors.fill(0);
+    for (int32_t i = 0; i < CoefCount; ++i) {
+        const auto p = static_cast<std::size_t>(i);
+        // A negative diagonal (rounding in a nearly singular system) counts as 1.
+        const Extended d = Covariance[p][p] < 0 ? 1 : Covariance[p][p];
+        const Extended rms = (i == 1 && LogOfY(Kind)) ? RmsLog : Rms;
+        StdErrors[p] = std::sqrt(d) * rms;
+    }
+}
+
+Extended TCurveFit::YPredicted(Extended x) const {
+    const Extended a0 = Coefficients[0], a1 = Coefficients[1];
+    switch (Kind) {
+        case FitPolynomial: {
+            Extended y = a0;
+            for (int32_t i = 1; i <= Order; ++i) y += Coefficients[static_cast<std::size_t>(i)] * PowerInt(i, x);
+            return y;
+        }
+        case FitExponential: return a0 * std::exp(a1 * x);
+        case FitPower: return x <= 0 ? 0 : a0 * std::exp(a1 * std::log(x));
+        case FitLogarithmic: return a0 + a1 * std::log(x);
+        default: return userPredict_ ? userPredict_(x) : 0;
+    }
+}
+
+void TCurveFit::ComputeFitStatistics() {
+    const auto n = static_cast<Extended>(x_.size());
+    // With a single point the divisor N - 1 is 0: the sums are shown undivided.
+    const Extended divisor = std::max<Extended>(n - 1, 1);
+    const bool logY = LogOfY(Kind);
+    Extended sum = 0, squares = 0, logSquares = 0, mean = 0;
+    std::vector<Extended> predicted(x_.size());
+    for (std::size_t i = 0; i < x_.size(); ++i) {
+        predicted[i] = YPredicted(x_[i]);
+        const Extended d = predicted[i] - y_[i];
+        sum += d;
+        squares += d * d;
+        if (logY) {
+            const Extended dl = std::log(predicted[i]) - std::log(y_[i]);
+            logSquares += dl * dl;
+        }
+        mean += logY ? std::log(y_[i]) : y_[i];
+    }
+    if (n == 0) return;
+    Bias = sum / n;
+    Rms = std::sqrt(squares / divisor);
+    RmsLog = logY ? std::sqrt(logSquares / divisor) : 0;
+    mean /= n;
+    if (Kind == FitUserEquation) {
+        RSquared = -1;
+        return;
+    }
+    Extended explained = 0, total = 0;
+    for (std::size_t i = 0; i < x_.size(); ++i) {
+        const Extended gp = logY ? std::log(predicted[i]) : predicted[i];
+        const Extended gy = logY ? std::log(y_[i]) : y_[i];
+        explained += (gp - mean) * (gp - mean);
+        total += (gy - mean) * (gy - mean);
+    }
+    // All Y equal: a fit through every point explains everything, any other nothing.
+    if (total == 0) {
+        RSquared = squares == 0 ? 100 : 0;
+    } else {
+        RSquared = 100 * explained / total;
+    }
+}
+
+std::string TCurveFit::CoefficientText(int32_t position, bool numbers) const {
+    const auto p = static_cast<std::size_t>(position);
+    if (numbers) return FitCoefficientText(Coefficients[p]);
+    const int32_t number = CoefMap[p] >= 0 ? CoefMap[p] : position;
+    return "a\\d" + std::to_string(number) + "\\";
+}
+
+std::string TCurveFit::EquationText(bool numbers, bool plain, const std::string& xName, const std::string& yName,
+                                    const std::string& userEquation) const {
+    numbers = numbers && fitted_;
+    const std::string dot = plain ? "*" : "\xB7";
+    const auto joined = [&](int32_t position) {
+        const std::string t = CoefficientText(position, numbers);
+        return t.starts_with("-") ? " - " + t.substr(1) : " + " + t;
+    };
+    if (xName == UnknownFitName) return CoefficientText(0, numbers);
+    std::string text;
+    if (Kind == FitUserEquation) {
+        std::string upper = userEquation;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (std::size_t p = 0; p < upper.size(); ++p) {
+            const char c = upper[p];
+            if ((c == 'X' || c == 'Y') && IsStandaloneToken(upper, p, 1)) {
+                text += c == 'X' ? xName : yName;
+                continue;
+            }
+            if (c == 'A' && p + 1 < upper.size() && std::isdigit(static_cast<unsigned char>(upper[p + 1])) &&
+                IsStandaloneToken(upper, p, 2)) {
+                const int32_t number = upper[p + 1] - '0';
+                const auto* found = std::find(CoefMap.begin(), CoefMap.begin() + CoefCount, number);
+                if (found != CoefMap.begin() + CoefCount) {
+                    text += CoefficientText(static_cast<int32_t>(found - CoefMap.begin()), numbers);
+                    ++p;
+                    continue;
+                }
+            }
+            text += c;
+        }
+    } else {
+        text = yName + "=" + CoefficientText(0, numbers);
+        switch (Kind) {
+            case FitPolynomial:
+                for (int32_t i = 1; i <= Order; ++i) {
+                    text += joined(i) + dot + xName;
+                    if (i > 1) text += plain ? "^" + std::to_string(i) : "\\u" + std::to_string(i) + "\\";
+                }
+                break;
+            case FitExponential:
+                text += dot + "exp(" + CoefficientText(1, numbers) + dot + xName + ")";
+                break;
+            case FitPower:
+                text += plain ? "*" + xName + "^(" + CoefficientText(1, numbers) + ")"
+                              : dot + xName + "\\u" + CoefficientText(1, numbers) + "\\";
+                break;
+            default:
+                text += joined(1) + (plain ? " * ln(" : dot + "ln(") + xName + ")";
+                break;
+        }
+    }
+    CleanSignPairs(text);
+    return text;
+}
+
+void TCurveFit::FittedCurvePoints(bool logX, bool logY, std::vector<Extended>& x, std::vector<Extended>& y) const {
+    x.assign(FittedCurvePointCount, 0);
+    y.assign(FittedCurvePointCount, 0);
+    if (x_.empty()) return;
+    const auto [low, high] = std::minmax_element(x_.begin(), x_.end());
+    for (int32_t i = 0; i < FittedCurvePointCount; ++i) {
+        const auto p = static_cast<std::size_t>(i);
+        Extended xi = *low + static_cast<Extended>(i) / (FittedCurvePointCount - 1) * (*high - *low);
+        if (logX && xi <= 0) xi = 0.1L;
+        Extended yi = YPredicted(xi);
+        if (logY && yi <= 0) yi = 0.1L;
+        x[p] = xi;
+        y[p] = yi;
+    }
+}
+
+}  // namespace qel

@@ -1,0 +1,22 @@
+// Gauss-Jordan elimination with full pivoting: the solver of every fit's normal
+// equations, which also leaves the inverse that the standard errors are read from.
+#pragma once
+#include <cstdint>
+#include <vector>
+#include "core/base/Types.h"
+
+namespace qel {
+
+using FitMatrix = std::vector<std::vector<Extended>>;
+
+// An n x n matrix of zeros.
+FitMatrix NewFitMatrix(int32_t n);
+
+// Solves matrix * x = rightSide over the first n rows and columns. The pivot of each
+// round is the largest remaining element, the last of equal ones winning; the matrix
+// becomes its inverse and rightSide the solution, which is copied to result. A zero
+// (or not finite) pivot is a singular matrix: ErrorCode ErrSingularity with the error
+// sound, result untouched, false.
+bool GaussJordanSolve(FitMatrix& matrix, int32_t n, std::vector<Extended>& rightSide, std::vector<Extended>& result);
+
+}  // namespace qel

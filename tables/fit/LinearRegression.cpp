@@ -1,0 +1,166 @@
+#include "tables/fit/LinearRegression.h"
+
+#include <algorithm>
+#include <cmath>
+#include "core/base/NumericHelpers.h"
+#include "core/errors/ErrorState.h"
+#include "tables/fit/CurveFit.h"
+
+namespace qel {
+
+void TLinearRegression::SetVariables(const std::string& dependent, const std::vector<std::string>& independents) {
+    dependent_ = dependent;
+    independents_.assign(independents.begin(),
+                         independents.begin() + std::min<std::ptrdiff_t>(MaxRegressionVariables,
+                                                                         static_cast<std::ptrdiff_t>(independents.size())));
+}
+
+void TLinearRegression::SetOrder(int32_t order) { order_ = std::clamp(order, 0, MaxRegressionOrder); }
+
+void TLinearRegression::BuildTerms() {
+    terms_.assign(1, TRegressionTerm{});
+    const auto vars = independents_.size();
+    for (std::size_t v = 0; v < vars; ++v) {
+        for (int32_t i = 1; i <= order_; ++i) {
+            TRegressionTerm term;
+            term.Powers[v] = i;
+            terms_.push_back(term);
+        }
+    }
+    if (crossTerms_) {
+        for (std::size_t v = 0; v < vars; ++v) {
+            for (int32_t i = 1; i < order_; ++i) {
+                for (std::size_t w = v + 1; w < vars; ++w) {
+                    for (int32_t l = 1; l < order_; ++l) {
+                        TRegressionTerm term;
+                        term.Powers[v] = i;
+                        term.Powers[w] = l;
+                        terms_.push_back(term);
+                    }
+                }
+            }
+        }
+    }
+    excluded_.assign(terms_.size(), 0);
+    fitted_ = false;
+}
+
+void TLinearRegression::ToggleExcluded(int32_t term) {
+    if (term < 0 || term >= static_cast<int32_t>(excluded_.size())) return;
+    excluded_[static_cast<std::size_t>(term)] ^= 1;
+    fitted_ = false;
+}
+
+int32_t TLinearRegression::IncludedCount() const {
+    return static_cast<int32_t>(std::count(excluded_.begin(), excluded_.end(), 0));
+}
+
+std::string TLinearRegression::TermText(std::size_t t, bool numbers) const {
+    std::string coefficient;
+    if (numbers) {
+        coefficient = FitCoefficientText(Coefficients[t]);
+    } else {
+        coefficient = "a" + std::to_string(t);
+    }
+    if (t > 0 && !coefficient.starts_with("-")) coefficient = "+" + coefficient;
+    std::string text = coefficient;
+    for (std::size_t v = 0; v < independents_.size(); ++v) {
+        const int32_t power = terms_[t].Powers[v];
+        if (power == 0) continue;
+        text += "*" + independents_[v];
+        if (power > 1) text += "^" + std::to_string(power);
+    }
+    return text;
+}
+
+std::string TLinearRegression::TermLabel(int32_t term) const {
+    const std::string text = TermText(static_cast<std::size_t>(term), false);
+    return text.starts_with("+") ? text.substr(1) : text;
+}
+
+std::string TLinearRegression::EquationText(bool numbers) const {
+    numbers = numbers && fitted_;
+    std::string text = dependent_ + "=";
+    for (std::size_t t = 0; t < terms_.size(); ++t) {
+        if (numbers && excluded_[t]) continue;
+        text += TermText(t, numbers);
+    }
+    return text;
+}
+
+Extended TLinearRegression::TermValue(const TRegressionTerm& term, const std::vector<std::vector<Extended>>& columns,
+                                      std::size_t row) const {
+    Extended value = 1;
+    for (std::size_t v = 0; v < independents_.size(); ++v) {
+        if (term.Powers[v] > 0) value *= PowerInt(term.Powers[v], columns[v + 1][row]);
+    }
+    return value;
+}
+
+int32_t TLinearRegression::Fit(const std::vector<std::vector<Extended>>& columns) {
+    ErrorCode = 0;
+    fitted_ = false;
+    if (TooManyTerms()) {
+        SetMessageParam(1, std::to_string(RegressionTermLimitShown));
+        return ErrorCode = ErrTooManyFitTerms;
+    }
+    const std::size_t n = columns.empty() ? 0 : columns[0].size();
+    const int32_t m = IncludedCount();
+    PointCount = static_cast<int32_t>(n);
+    if (static_cast<int32_t>(n) < m) {
+        SetMessageParam(1, std::to_string(m));
+        SetMessageParam(2, std::to_string(n));
+        return ErrorCode = ErrTooFewPointsForFit;
+    }
+    std::vector<std::size_t> included;
+    for (std::size_t t = 0; t < terms_.size(); ++t) {
+        if (!excluded_[t]) included.push_back(t);
+    }
+    FitMatrix matrix = NewFitMatrix(m);
+    std::vector<Extended> rightSide(static_cast<std::size_t>(m), 0), solution(static_cast<std::size_t>(m), 0);
+    std::vector<Extended> values(included.size());
+    for (std::size_t row = 0; row < n; ++row) {
+        for (std::size_t p = 0; p < included.size(); ++p) values[p] = TermValue(terms_[included[p]], columns, row);
+        for (std::size_t p = 0; p < included.size(); ++p) {
+            for (std::size_t q = 0; q < included.size(); ++q) matrix[p][q] += values[p] * values[q];
+            rightSide[p] += columns[0][row] * values[p];
+        }
+    }
+    if (!GaussJordanSolve(matrix, m, rightSide, solution)) return ErrorCode;
+    Coefficients.assign(terms_.size(), 0);
+    for (std::size_t p = 0; p < included.size(); ++p) Coefficients[included[p]] = solution[p];
+
+    const auto count = static_cast<Extended>(n);
+    Extended sum = 0, squares = 0, mean = 0;
+    std::vector<Extended> predicted(n);
+    for (std::size_t row = 0; row < n; ++row) {
+        predicted[row] = Coefficients[0];
+        for (std::size_t t = 1; t < terms_.size(); ++t) predicted[row] += Coefficients[t] * TermValue(terms_[t], columns, row);
+        const Extended d = predicted[row] - columns[0][row];
+        sum += d;
+        squares += d * d;
+        mean += columns[0][row];
+    }
+    mean /= count;
+    Bias = sum / count;
+    // With two rows or fewer the divisor N - 2 is not above 0: the sum is shown undivided.
+    Rms = std::sqrt(squares / std::max<Extended>(count - 2, 1));
+    Extended explained = 0, total = 0;
+    for (std::size_t row = 0; row < n; ++row) {
+        explained += (predicted[row] - mean) * (predicted[row] - mean);
+        total += (columns[0][row] - mean) * (columns[0][row] - mean);
+    }
+    // The same value in every row: a fit through every point explains everything.
+    RSquared = total == 0 ? (squares == 0 ? 100 : 0) : 100 * explained / total;
+
+    StdErrors.assign(terms_.size(), BlankValue);
+    for (std::size_t p = 0; p < included.size(); ++p) {
+        // A negative diagonal (rounding in a nearly singular system) counts as 1.
+        const Extended d = matrix[p][p] < 0 ? 1 : matrix[p][p];
+        StdErrors[included[p]] = std::sqrt(d) * Rms;
+    }
+    fitted_ = true;
+    return 0;
+}
+
+}  // namespace qel

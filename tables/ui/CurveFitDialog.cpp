@@ -1,0 +1,377 @@
+#include "tables/ui/CurveFitDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include "core/errors/ErrorState.h"
+#include "platform/Platform.h"
+#include "platform/qt/OkCancelRow.h"
+#include "platform/qt/TextCodec.h"
+#include "tables/fit/FitGuesses.h"
+#include "tables/fit/UserEquationFit.h"
+
+namespace qel {
+
+namespace {
+
+QString Text(const std::string& s) { return platform::FromWindows1252(s); }
+std::string Text(const QString& s) { return platform::ToWindows1252(s); }
+
+}  // namespace
+
+QString CurveFitDialog::EquationHtml(const std::string& text) {
+    QString html;
+    int open = 0;  // 1 superscript, 2 subscript, 3 subscript inside a superscript
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\' && i + 1 < text.size() && (text[i + 1] == 'u' || text[i + 1] == 'd')) {
+            const bool up = text[i + 1] == 'u';
+            html += up ? "<sup>" : "<sub>";
+            open = up ? 1 : (open == 1 ? 3 : 2);
+            ++i;
+        } else if (c == '\\') {
+            if (open == 3) {
+                html += "</sub>";
+                open = 1;
+            } else if (open != 0) {
+                html += open == 1 ? "</sup>" : "</sub>";
+                open = 0;
+            }
+        } else if (c == '-') {
+            html += QChar(0x2013);  // character 150 of Windows-1252
+        } else {
+            html += Text(std::string(1, c)).toHtmlEscaped();
+        }
+    }
+    return html;
+}
+
+CurveFitDialog::CurveFitDialog(TCurveFitSource source, QWidget* parent)
+    : QDialog(parent), session_(std::make_unique<TCurveFitSession>(std::move(source))) {
+    setWindowTitle(QStringLiteral("Curve Fit Plotted Data"));
+    setObjectName(QStringLiteral("CurveFitDlg"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Plot"), this));
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("ListBox"));
+    list_->setMaximumHeight(90);
+    for (const TFitCurveChoice& c : session_->Source().Curves) list_->addItem(Text(c.Description));
+    layout->addWidget(list_);
+
+    auto* middle = new QHBoxLayout;
+    auto* formBox = new QGroupBox(QStringLiteral("Equation form"), this);
+    auto* formLayout = new QGridLayout(formBox);
+    const char* captions[] = {"Polynomial order", "Exponential", "Power", "Logarithmic", "Enter/edit equation"};
+    const char* names[] = {"PolyB", "ExpoB", "PowerB", "LogB", "UserB"};
+    for (int k = 0; k < 5; ++k) {
+        forms_[static_cast<std::size_t>(k)] = new QRadioButton(QString::fromLatin1(captions[k]), formBox);
+        forms_[static_cast<std::size_t>(k)]->setObjectName(QString::fromLatin1(names[k]));
+        formLayout->addWidget(forms_[static_cast<std::size_t>(k)], k, 0);
+    }
+    order_ = new QSpinBox(formBox);
+    order_->setObjectName(QStringLiteral("SpinDIG"));
+    order_->setRange(0, MaxPolynomialOrder);
+    order_->setWrapping(true);
+    formLayout->addWidget(order_, 0, 1);
+    middle->addWidget(formBox);
+    auto* names_ = new QGridLayout;
+    xName_ = new QLineEdit(this);
+    xName_->setObjectName(QStringLiteral("XName"));
+    yName_ = new QLineEdit(this);
+    yName_->setObjectName(QStringLiteral("YName"));
+    names_->addWidget(new QLabel(QStringLiteral("X-Name"), this), 0, 0);
+    names_->addWidget(xName_, 0, 1);
+    names_->addWidget(new QLabel(QStringLiteral("Y-Name"), this), 1, 0);
+    names_->addWidget(yName_, 1, 1);
+    legendBox_ = new QCheckBox(QStringLiteral("Place equation on plot"), this);
+    legendBox_->setObjectName(QStringLiteral("LegendBox"));
+    copyBox_ = new QCheckBox(QStringLiteral("Copy equation to Clipboard"), this);
+    copyBox_->setObjectName(QStringLiteral("CopyBox"));
+    names_->addWidget(legendBox_, 2, 0, 1, 2);
+    names_->addWidget(copyBox_, 3, 0, 1, 2);
+    middle->addLayout(names_);
+    layout->addLayout(middle);
+
+    paintEqn_ = new QLabel(this);
+    paintEqn_->setObjectName(QStringLiteral("PaintEqn"));
+    paintEqn_->setTextFormat(Qt::RichText);
+    paintEqn_->setWordWrap(true);
+    paintEqn_->setMinimumHeight(48);
+    paintEqn_->setFrameShape(QFrame::Panel);
+    userEqn_ = new QPlainTextEdit(this);
+    userEqn_->setObjectName(QStringLiteral("UserEqn"));
+    userEqn_->setMaximumHeight(60);
+    layout->addWidget(paintEqn_);
+    layout->addWidget(userEqn_);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    okBtn_ = new QPushButton(QStringLiteral("Fit"), this);
+    okBtn_->setObjectName(QStringLiteral("OKBtn"));
+    okBtn_->setDefault(true);
+    statsBtn_ = new QPushButton(QStringLiteral("Stats"), this);
+    statsBtn_->setObjectName(QStringLiteral("StatsBtn"));
+    cancelBtn_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelBtn_->setObjectName(QStringLiteral("CancelBtn"));
+    buttons->addWidget(okBtn_);
+    buttons->addWidget(statsBtn_);
+    buttons->addWidget(cancelBtn_);
+    layout->addLayout(buttons);
+
+    // The settings kept from the last use.
+    filling_ = true;
+    order_->setValue(CurveFitSettings.Order);
+    legendBox_->setChecked(CurveFitSettings.PlaceOnPlot != 0);
+    copyBox_->setChecked(CurveFitSettings.CopyToClipboard != 0);
+    forms_[static_cast<std::size_t>(std::clamp(CurveFitSettings.Kind, 1, 5) - 1)]->setChecked(true);
+    if (list_->count() > 0) list_->setCurrentRow(0);
+    xName_->setText(Text(session_->XName()));
+    yName_->setText(Text(session_->YName()));
+    userEqn_->setPlainText(CurveFitSettings.EquationText.empty() ? Text(session_->UserPrompt())
+                                                                 : Text(CurveFitSettings.EquationText));
+    filling_ = false;
+    if (session_->Chosen() < 0) ThrottledBeep();
+
+    for (int k = 0; k < 5; ++k) {
+        connect(forms_[static_cast<std::size_t>(k)], &QRadioButton::toggled, this, [this, k](bool on) {
+            if (!on || filling_) return;
+            session_->SetKind(k + 1);
+            ShowForm();
+            Refresh();
+        });
+    }
+    connect(order_, &QSpinBox::valueChanged, this, [this](int value) {
+        if (filling_) return;
+        session_->SpinOrder(value - session_->Order());
+        filling_ = true;
+        forms_[0]->setChecked(true);
+        filling_ = false;
+        ShowForm();
+        Refresh();
+    });
+    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (filling_) return;
+        session_->ChooseCurve(row);
+        filling_ = true;
+        xName_->setText(Text(session_->XName()));
+        yName_->setText(Text(session_->YName()));
+        filling_ = false;
+        Refresh();
+    });
+    const auto namesChanged = [this] {
+        if (filling_) return;
+        session_->SetNames(Text(xName_->text()), Text(yName_->text()));
+        if (session_->Kind() != FitUserEquation) {
+            filling_ = true;
+            userEqn_->setPlainText(Text(session_->UserPrompt()));
+            filling_ = false;
+        }
+        Refresh();
+    };
+    connect(xName_, &QLineEdit::textEdited, this, namesChanged);
+    connect(yName_, &QLineEdit::textEdited, this, namesChanged);
+    connect(userEqn_, &QPlainTextEdit::textChanged, this, [this] {
+        if (filling_) return;
+        session_->SetUserEquation(Text(userEqn_->toPlainText()));
+        Refresh();
+    });
+    connect(okBtn_, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+    connect(statsBtn_, &QPushButton::clicked, this, [this] { StatsBtnClick(); });
+    connect(cancelBtn_, &QPushButton::clicked, this, &QDialog::reject);
+    ShowForm();
+    Refresh();
+}
+
+CurveFitDialog::~CurveFitDialog() = default;
+
+void CurveFitDialog::ShowForm() {
+    const bool user = session_->Kind() == FitUserEquation && !session_->Plotting();
+    paintEqn_->setVisible(!user);
+    userEqn_->setVisible(user);
+    if (user) {
+        userEqn_->selectAll();
+        userEqn_->setFocus();
+    }
+}
+
+void CurveFitDialog::Refresh() {
+    const bool plotting = session_->Plotting();
+    okBtn_->setText(plotting ? QStringLiteral("Plot") : QStringLiteral("Fit"));
+    legendBox_->setEnabled(plotting);
+    copyBox_->setEnabled(plotting);
+    statsBtn_->setEnabled(plotting);
+    paintEqn_->setText(QStringLiteral("<span style=\"color:%1\">%2</span>")
+                           .arg(plotting ? QStringLiteral("red") : QStringLiteral("blue"),
+                                EquationHtml(session_->ShownEquation())));
+    if (!plotting) ShowForm();
+}
+
+void CurveFitDialog::OKBtnClick() {
+    if (session_->Plotting()) {
+        CurveFitSettings.PlaceOnPlot = legendBox_->isChecked() ? 1 : 0;
+        CurveFitSettings.CopyToClipboard = copyBox_->isChecked() ? 1 : 0;
+        if (!session_->Plot(legendBox_->isChecked())) {
+            ThrottledBeep();
+            return;
+        }
+        if (copyBox_->isChecked()) platform::ClipboardText().SetText(session_->PlainEquation());
+        accept();
+        return;
+    }
+    const std::string few = session_->TooFewPoints();
+    if (!few.empty()) {
+        ShowMessageDialog(few, mkWarning, true);
+        return;
+    }
+    if (session_->Kind() == FitUserEquation) {
+        session_->SetUserEquation(Text(userEqn_->toPlainText()));
+        if (!session_->CheckUserEquation()) {
+            ShowMessageDialog(ErrorBoxText(ErrorCode), mkError, false);
+            ErrorCode = 0;
+            userEqn_->selectAll();
+            userEqn_->setFocus();
+            return;
+        }
+        CurveFitGuessDialog guesses(this);
+        if (guesses.exec() != QDialog::Accepted) return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool fitted = session_->DoFit();
+    QApplication::restoreOverrideCursor();
+    if (!fitted) {
+        // Esc stops the fit silently; every other failure is told, and no equation
+        // of an earlier fit stands for this one.
+        if (ErrorCode != 0 && ErrorCode != ErrCancelled) ShowMessageDialog(ErrorBoxText(ErrorCode), mkError, false);
+        ErrorCode = 0;
+        Refresh();
+        return;
+    }
+    if (session_->IterationLimit()) ShowMessageDialog(LoadMessageText(MsgIterationLimit), mkInformation, true);
+    Refresh();
+}
+
+void CurveFitDialog::StatsBtnClick() {
+    const TCurveFit& fit = session_->Fit();
+    CurveFitStatsDialog stats(
+        FitStatisticsLines(fit.PointCount(), fit.Rms, fit.Bias, fit.RSquared, CurveFitSettings.Iterations),
+        CurveFitStatsRows(fit), this);
+    stats.exec();
+}
+
+CurveFitStatsDialog::CurveFitStatsDialog(const std::vector<std::string>& lines, const std::vector<TStatsRow>& rows,
+                                         QWidget* parent)
+    : QDialog(parent), rows_(rows) {
+    setWindowTitle(QStringLiteral("Curve Fit Statistics"));
+    auto* layout = new QVBoxLayout(this);
+    for (const std::string& line : lines) layout->addWidget(new QLabel(Text(line), this));
+    grid_ = new QTableWidget(static_cast<int>(rows.size()), 2, this);
+    grid_->setObjectName(QStringLiteral("Grid"));
+    grid_->setHorizontalHeaderLabels({QStringLiteral("         Value"), QStringLiteral("     Std. Error")});
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        grid_->setVerticalHeaderItem(static_cast<int>(r), new QTableWidgetItem(Text(rows[r].Label)));
+        grid_->setItem(static_cast<int>(r), 0, new QTableWidgetItem(Text(rows[r].Value)));
+        grid_->setItem(static_cast<int>(r), 1, new QTableWidgetItem(Text(rows[r].Error)));
+    }
+    grid_->setColumnWidth(0, 108);
+    grid_->setColumnWidth(1, 108);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(grid_);
+    clipbox_ = new QCheckBox(QStringLiteral("Copy to Clipboard"), this);
+    clipbox_->setObjectName(QStringLiteral("Clipbox"));
+    layout->addWidget(clipbox_);
+    connect(grid_, &QTableWidget::itemSelectionChanged, this, [this] {
+        if (grid_->selectedItems().size() > 1) clipbox_->setChecked(true);
+    });
+    const platform::OkCancelButtons buttons = platform::AddOkCancelRow(this, layout);
+    connect(buttons.ok, &QPushButton::clicked, this, [this] {
+        if (clipbox_->isChecked()) {
+            int top = static_cast<int>(rows_.size()), bottom = -1, left = 2, right = 1;
+            for (const QTableWidgetSelectionRange& r : grid_->selectedRanges()) {
+                top = std::min(top, r.topRow());
+                bottom = std::max(bottom, r.bottomRow());
+                left = std::min(left, r.leftColumn() + 1);
+                right = std::max(right, r.rightColumn() + 1);
+            }
+            // Nothing selected: every row.
+            if (bottom < 0) {
+                top = 0;
+                bottom = static_cast<int>(rows_.size()) - 1;
+                left = 1;
+                right = 2;
+            }
+            platform::ClipboardText().SetText(StatsCopyText(rows_, top, bottom, left, right));
+        }
+        accept();
+    });
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+CurveFitGuessDialog::CurveFitGuessDialog(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(Text(CurveFitSettings.EquationText));
+    auto* layout = new QVBoxLayout(this);
+    const std::vector<TGuessCells> cells = GuessCells(CurveFitUserEquation());
+    grid_ = new QTableWidget(static_cast<int>(cells.size()), 3, this);
+    grid_->setObjectName(QStringLiteral("Grid"));
+    grid_->setHorizontalHeaderLabels(
+        {QStringLiteral("         Guess"), QStringLiteral("         Lower"), QStringLiteral("         Upper")});
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        const int row = static_cast<int>(r);
+        grid_->setVerticalHeaderItem(row, new QTableWidgetItem(Text(cells[r].Label)));
+        grid_->setItem(row, 0, new QTableWidgetItem(Text(cells[r].Guess)));
+        grid_->setItem(row, 1, new QTableWidgetItem(Text(cells[r].Lower)));
+        grid_->setItem(row, 2, new QTableWidgetItem(Text(cells[r].Upper)));
+    }
+    for (int c = 0; c < 3; ++c) grid_->setColumnWidth(c, 107);
+    layout->addWidget(grid_);
+    auto* edits = new QGridLayout;
+    maxIt_ = new QLineEdit(Text(MaxIterationsText()), this);
+    maxIt_->setObjectName(QStringLiteral("MaxIt"));
+    tol_ = new QLineEdit(Text(ToleranceText()), this);
+    tol_->setObjectName(QStringLiteral("tol"));
+    edits->addWidget(new QLabel(QStringLiteral("Maximum Iterations = "), this), 0, 0);
+    edits->addWidget(maxIt_, 0, 1);
+    edits->addWidget(new QLabel(QStringLiteral("Stopping tolerance ="), this), 1, 0);
+    edits->addWidget(tol_, 1, 1);
+    layout->addLayout(edits);
+    const platform::OkCancelButtons buttons = platform::AddOkCancelRow(this, layout);
+    connect(buttons.ok, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void CurveFitGuessDialog::OKBtnClick() {
+    std::vector<TGuessCells> rows;
+    for (int r = 0; r < grid_->rowCount(); ++r) {
+        const auto cell = [&](int c) { return grid_->item(r, c) ? Text(grid_->item(r, c)->text()) : std::string{}; };
+        rows.push_back({{}, cell(0), cell(1), cell(2)});
+    }
+    const TGuessRefusal refused = StoreGuessCells(CurveFitUserEquation(), rows);
+    if (refused.Row >= 0) {
+        ThrottledBeep();
+        grid_->setCurrentCell(refused.Row, refused.Column - 1);
+        grid_->setFocus();
+        return;
+    }
+    const int32_t bad = StoreIterationSettings(Text(maxIt_->text()), Text(tol_->text()));
+    if (bad != 0) {
+        QLineEdit* edit = bad == 1 ? maxIt_ : tol_;
+        ThrottledBeep();
+        edit->setFocus();
+        edit->selectAll();
+        return;
+    }
+    accept();
+}
+
+}  // namespace qel

@@ -1,0 +1,102 @@
+// "Curve Fit Plotted Data": fits one curve of a plot window with a polynomial of
+// order 0 to 6, an exponential, a power law, a logarithm or a typed equation, then
+// adds the fitted curve (and its equation) to the plot. OK reads "Fit" until a fit
+// succeeded and "Plot" after; every change of form, order, curve, names or equation
+// returns it to "Fit". The logic is TCurveFitSession's; this only shows it.
+#pragma once
+#include <QDialog>
+#include <memory>
+#include "tables/fit/CurveFitSession.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace qel {
+
+class CurveFitDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit CurveFitDialog(TCurveFitSource source, QWidget* parent = nullptr);
+    ~CurveFitDialog() override;
+
+    TCurveFitSession& Session() { return *session_; }
+    QListWidget* ListBox() const { return list_; }
+    QRadioButton* FormButton(int32_t kind) const { return forms_[static_cast<std::size_t>(kind - 1)]; }
+    QSpinBox* SpinDIG() const { return order_; }
+    QLineEdit* XName() const { return xName_; }
+    QLineEdit* YName() const { return yName_; }
+    QCheckBox* LegendBox() const { return legendBox_; }
+    QCheckBox* CopyBox() const { return copyBox_; }
+    QLabel* PaintEqn() const { return paintEqn_; }
+    QPlainTextEdit* UserEqn() const { return userEqn_; }
+    QPushButton* OKBtn() const { return okBtn_; }
+    QPushButton* StatsBtn() const { return statsBtn_; }
+    QPushButton* CancelBtn() const { return cancelBtn_; }
+
+    // The drawn equation as rich text: "\u" superscripts, "\d" subscripts, every
+    // minus sign as the dash of character 150.
+    static QString EquationHtml(const std::string& text);
+
+private:
+    void Refresh();
+    void OKBtnClick();
+    void StatsBtnClick();
+    void ShowForm();
+
+    std::unique_ptr<TCurveFitSession> session_;
+    QListWidget* list_ = nullptr;
+    std::array<QRadioButton*, 5> forms_{};
+    QSpinBox* order_ = nullptr;
+    QLineEdit* xName_ = nullptr;
+    QLineEdit* yName_ = nullptr;
+    QCheckBox* legendBox_ = nullptr;
+    QCheckBox* copyBox_ = nullptr;
+    QLabel* paintEqn_ = nullptr;
+    QPlainTextEdit* userEqn_ = nullptr;
+    QPushButton* okBtn_ = nullptr;
+    QPushButton* statsBtn_ = nullptr;
+    QPushButton* cancelBtn_ = nullptr;
+    bool filling_ = false;
+};
+
+// "Curve Fit Statistics": the points, rms, bias and R^2 (or the iterations) and the
+// coefficients with their standard errors; OK with "Copy to Clipboard" copies the
+// selected rows.
+class CurveFitStatsDialog : public QDialog {
+    Q_OBJECT
+public:
+    CurveFitStatsDialog(const std::vector<std::string>& lines, const std::vector<TStatsRow>& rows, QWidget* parent);
+    QTableWidget* Grid() const { return grid_; }
+    QCheckBox* Clipbox() const { return clipbox_; }
+
+private:
+    std::vector<TStatsRow> rows_;
+    QTableWidget* grid_ = nullptr;
+    QCheckBox* clipbox_ = nullptr;
+};
+
+// The guess values, bounds, iteration limit and tolerance of a typed equation: one
+// row for each coefficient it uses, labelled by the coefficient's own number.
+class CurveFitGuessDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit CurveFitGuessDialog(QWidget* parent);
+    QTableWidget* Grid() const { return grid_; }
+    QLineEdit* MaxIt() const { return maxIt_; }
+    QLineEdit* Tol() const { return tol_; }
+
+private:
+    void OKBtnClick();
+    QTableWidget* grid_ = nullptr;
+    QLineEdit* maxIt_ = nullptr;
+    QLineEdit* tol_ = nullptr;
+};
+
+}  // namespace qel

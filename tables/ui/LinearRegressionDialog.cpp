@@ -1,0 +1,286 @@
+#include "tables/ui/LinearRegressionDialog.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include "core/errors/ErrorState.h"
+#include "core/model/TableWindows.h"
+#include "core/text/TextNumbers.h"
+#include "platform/Platform.h"
+#include "platform/qt/TextCodec.h"
+#include "tables/TableForm.h"
+#include "tables/fit/CurveFitSession.h"
+#include "tables/ui/CurveFitDialog.h"
+
+namespace qel {
+
+namespace {
+
+QString Text(const std::string& s) { return platform::FromWindows1252(s); }
+std::string Text(const QString& s) { return platform::ToWindows1252(s); }
+
+QPushButton* Button(const char* caption, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+}  // namespace
+
+LinearRegressionDialog::LinearRegressionDialog(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Linear Regression"));
+    setObjectName(QStringLiteral("LinearRegressionDlg"));
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QGridLayout;
+    top->addWidget(new QLabel(QStringLiteral("Dependent variable"), this), 0, 0);
+    top->addWidget(new QLabel(QStringLiteral("Independent variable(s)"), this), 0, 1);
+    dependent_ = new QListWidget(this);
+    dependent_->setObjectName(QStringLiteral("ListBox1"));
+    independents_ = new QListWidget(this);
+    independents_->setObjectName(QStringLiteral("ListBox2"));
+    independents_->setSelectionMode(QAbstractItemView::MultiSelection);
+    top->addWidget(dependent_, 1, 0);
+    top->addWidget(independents_, 1, 1);
+    auto* tableBox = new QGroupBox(QStringLiteral("Table"), this);
+    tableBox->setObjectName(QStringLiteral("TableBox"));
+    auto* tableLayout = new QVBoxLayout(tableBox);
+    const char* names[] = {"Parametric", "Lookup", "Arrays", "Integrals"};
+    for (int k = 0; k < 4; ++k) {
+        tables_[static_cast<std::size_t>(k)] = new QRadioButton(QString::fromLatin1(names[k]), tableBox);
+        tables_[static_cast<std::size_t>(k)]->setObjectName(QString::fromLatin1(names[k]));
+        tables_[static_cast<std::size_t>(k)]->setEnabled(TableWindowOf(k + 1) != nullptr);
+        tableLayout->addWidget(tables_[static_cast<std::size_t>(k)]);
+    }
+    top->addWidget(tableBox, 1, 2);
+    layout->addLayout(top);
+
+    auto* rows = new QHBoxLayout;
+    fromRow_ = new QLineEdit(QStringLiteral("1"), this);
+    fromRow_->setObjectName(QStringLiteral("FromRowV"));
+    toRow_ = new QLineEdit(QStringLiteral("20"), this);
+    toRow_->setObjectName(QStringLiteral("ToRowV"));
+    rows->addWidget(new QLabel(QStringLiteral("First Row"), this));
+    rows->addWidget(fromRow_);
+    rows->addWidget(new QLabel(QStringLiteral("Last Row"), this));
+    rows->addWidget(toRow_);
+    layout->addLayout(rows);
+
+    auto* formBox = new QGroupBox(QStringLiteral("Equation form"), this);
+    auto* form = new QHBoxLayout(formBox);
+    order_ = new QSpinBox(formBox);
+    order_->setObjectName(QStringLiteral("SpinDIG"));
+    order_->setRange(0, MaxRegressionOrder);
+    order_->setValue(2);
+    form->addWidget(order_);
+    form->addWidget(new QLabel(QStringLiteral("Polynomial order"), formBox));
+    cross_ = new QCheckBox(QStringLiteral("Include cross-terms"), formBox);
+    cross_->setObjectName(QStringLiteral("CrossTermsBox"));
+    form->addWidget(cross_);
+    layout->addWidget(formBox);
+
+    equation_ = new QLabel(this);
+    equation_->setObjectName(QStringLiteral("Image"));
+    equation_->setWordWrap(true);
+    equation_->setMinimumHeight(60);
+    equation_->setStyleSheet(QStringLiteral("background: white"));
+    equation_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(equation_);
+    terms_ = new QListWidget(this);
+    terms_->setObjectName(QStringLiteral("Terms"));
+    terms_->setMaximumHeight(80);
+    layout->addWidget(terms_);
+
+    auto* buttons = new QHBoxLayout;
+    excludeBtn_ = Button("Exclude", "ExcludeBtn", this);
+    buttons->addWidget(excludeBtn_);
+    buttons->addStretch();
+    okBtn_ = Button("Fit", "OKBtn", this);
+    okBtn_->setDefault(true);
+    statsBtn_ = Button("Stats", "StatsBtn", this);
+    cancelBtn_ = Button("Cancel", "Cancel", this);
+    buttons->addWidget(okBtn_);
+    buttons->addWidget(statsBtn_);
+    buttons->addWidget(cancelBtn_);
+    layout->addLayout(buttons);
+
+    for (int k = 0; k < 4; ++k) {
+        connect(tables_[static_cast<std::size_t>(k)], &QRadioButton::toggled, this, [this, k](bool on) {
+            if (on && !filling_) ChooseTable(k + 1);
+        });
+    }
+    const auto rebuild = [this] {
+        if (!filling_) MakeEqn();
+    };
+    connect(order_, &QSpinBox::valueChanged, this, rebuild);
+    connect(cross_, &QCheckBox::toggled, this, rebuild);
+    connect(dependent_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (filling_) return;
+        // A dependent variable is no independent one at the same time.
+        if (row >= 0 && independents_->item(row) && independents_->item(row)->isSelected()) {
+            filling_ = true;
+            independents_->item(row)->setSelected(false);
+            filling_ = false;
+        }
+        MakeEqn();
+    });
+    connect(independents_, &QListWidget::itemSelectionChanged, this, [this] {
+        if (filling_) return;
+        const int row = dependent_->currentRow();
+        if (row >= 0 && independents_->item(row) && independents_->item(row)->isSelected()) {
+            filling_ = true;
+            dependent_->setCurrentRow(-1);
+            filling_ = false;
+        }
+        MakeEqn();
+    });
+    connect(terms_, &QListWidget::currentRowChanged, this, [this](int row) {
+        excludeBtn_->setEnabled(row >= 0 && !regression_.Fitted());
+        excludeBtn_->setText(row >= 0 && regression_.Excluded(row) ? QStringLiteral("Include")
+                                                                   : QStringLiteral("Exclude"));
+    });
+    connect(excludeBtn_, &QPushButton::clicked, this, [this] {
+        const int row = terms_->currentRow();
+        if (row < 0 || regression_.Fitted()) return;
+        regression_.ToggleExcluded(row);
+        DrawEqn();
+    });
+    connect(okBtn_, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+    connect(statsBtn_, &QPushButton::clicked, this, [this] { StatsBtnClick(); });
+    connect(cancelBtn_, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The first table that exists, Parametric first.
+    int32_t kind = 4;
+    for (int32_t k = 1; k <= 4; ++k) {
+        if (TableWindowOf(k)) {
+            kind = k;
+            break;
+        }
+    }
+    filling_ = true;
+    tables_[static_cast<std::size_t>(kind - 1)]->setChecked(true);
+    filling_ = false;
+    ChooseTable(kind);
+}
+
+TTableForm* LinearRegressionDialog::Table() const { return dynamic_cast<TTableForm*>(TableWindowOf(tableKind_)); }
+
+void LinearRegressionDialog::ChooseTable(int32_t kind) {
+    tableKind_ = kind;
+    filling_ = true;
+    dependent_->clear();
+    independents_->clear();
+    if (TTableForm* table = Table()) {
+        for (const TTableColumn& c : table->Columns) {
+            dependent_->addItem(Text(table->ColumnName(c.Number)));
+            independents_->addItem(Text(table->ColumnName(c.Number)));
+        }
+        range_ = RegressionTableRange(*table);
+        fromRow_->setText(QString::number(range_.First));
+        toRow_->setText(QString::number(range_.Last));
+    }
+    if (dependent_->count() > 0) dependent_->setCurrentRow(0);
+    filling_ = false;
+    MakeEqn();
+}
+
+void LinearRegressionDialog::MakeEqn() {
+    std::vector<std::string> names;
+    for (int i = 0; i < independents_->count(); ++i) {
+        if (independents_->item(i)->isSelected()) names.push_back(Text(independents_->item(i)->text()));
+    }
+    const int dep = dependent_->currentRow();
+    regression_.SetVariables(dep >= 0 ? Text(dependent_->item(dep)->text()) : std::string{}, names);
+    regression_.SetOrder(order_->value());
+    regression_.SetCrossTerms(cross_->isChecked());
+    regression_.BuildTerms();
+    okBtn_->setText(QStringLiteral("Fit"));
+    cancelBtn_->setText(QStringLiteral("Cancel"));
+    statsBtn_->setEnabled(false);
+    okBtn_->setEnabled(dep >= 0 && !names.empty());
+    DrawEqn();
+}
+
+void LinearRegressionDialog::DrawEqn() {
+    const bool fitted = regression_.Fitted();
+    QString text = Text(regression_.EquationText(fitted)).toHtmlEscaped();
+    text.replace(QLatin1Char('*'), QChar(0xB7));
+    equation_->setText(QStringLiteral("<span style=\"color:%1\">%2</span>")
+                           .arg(fitted ? QStringLiteral("black") : QStringLiteral("blue"), text));
+    const int current = terms_->currentRow();
+    terms_->clear();
+    for (std::size_t t = 0; t < regression_.Terms().size(); ++t) {
+        std::string term = regression_.TermLabel(static_cast<int32_t>(t));
+        if (regression_.Excluded(static_cast<int32_t>(t))) term += "   (excluded)";
+        terms_->addItem(Text(term));
+    }
+    if (current >= 0 && current < terms_->count()) terms_->setCurrentRow(current);
+    excludeBtn_->setEnabled(!fitted && terms_->currentRow() >= 0);
+}
+
+void LinearRegressionDialog::OKBtnClick() {
+    if (regression_.Fitted()) {
+        platform::ClipboardText().SetText(regression_.EquationText(true));
+        accept();
+        return;
+    }
+    if (regression_.TooManyTerms()) {
+        SetMessageParam(1, std::to_string(RegressionTermLimitShown));
+        ShowMessageDialog(LoadMessageText(ErrTooManyFitTerms), mkError, true);
+        return;
+    }
+    bool okFirst = false, okLast = false;
+    const Extended first = ParseValueText(Text(fromRow_->text()), okFirst);
+    const Extended last = ParseValueText(Text(toRow_->text()), okLast);
+    int32_t refused = (!okFirst || first != static_cast<int32_t>(first)) ? 1 : 0;
+    if (refused == 0 && (!okLast || last != static_cast<int32_t>(last))) refused = 2;
+    if (refused == 0) refused = CheckRegressionRows(static_cast<int32_t>(first), static_cast<int32_t>(last), range_);
+    if (refused != 0) {
+        QLineEdit* edit = refused == 1 ? fromRow_ : toRow_;
+        ThrottledBeep();
+        edit->setFocus();
+        edit->selectAll();
+        return;
+    }
+    TTableForm* table = Table();
+    if (!table) return;
+    std::vector<int32_t> columns = {dependent_->currentRow() + 1};
+    for (int i = 0; i < independents_->count() && columns.size() <= MaxRegressionVariables; ++i) {
+        if (independents_->item(i)->isSelected()) columns.push_back(i + 1);
+    }
+    const auto values = ReadRegressionColumns(*table, columns, static_cast<int32_t>(first), static_cast<int32_t>(last));
+    if (regression_.Fit(values) != 0) {
+        ShowMessageDialog(LoadMessageText(ErrorCode), mkError, true);
+        ErrorCode = 0;
+        return;
+    }
+    okBtn_->setText(QStringLiteral("Copy"));
+    cancelBtn_->setText(QStringLiteral("Done"));
+    statsBtn_->setEnabled(true);
+    DrawEqn();
+}
+
+void LinearRegressionDialog::StatsBtnClick() {
+    std::vector<TStatsRow> rows;
+    for (std::size_t t = 0; t < regression_.Coefficients.size(); ++t) {
+        const bool excluded = regression_.StdErrors[t] == BlankValue;
+        const auto exp7 = [](Extended v) { return "  " + FormatNumberStrict(v, TNumberFormat{FormatExponential, 6}); };
+        rows.push_back({"    a" + std::to_string(t), excluded ? ExcludedTermText : exp7(regression_.Coefficients[t]),
+                        excluded ? ExcludedTermText : exp7(regression_.StdErrors[t])});
+    }
+    // The regression always shows R^2, also when it is 0.
+    CurveFitStatsDialog stats(FitStatisticsLines(regression_.PointCount, regression_.Rms, regression_.Bias,
+                                                 std::max<Extended>(regression_.RSquared, 1e-300L), 0),
+                              rows, this);
+    stats.setWindowTitle(QStringLiteral("Linear Regression Coefficients"));
+    stats.exec();
+}
+
+}  // namespace qel

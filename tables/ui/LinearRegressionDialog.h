@@ -1,0 +1,71 @@
+// "Linear Regression": fits one column of a table as a polynomial in up to six
+// others, with cross terms when asked, over a range of rows. Terms can be excluded
+// before the fit by choosing them in the term list; after the fit OK reads "Copy"
+// (the numeric equation to the clipboard) and Cancel "Done". The logic is
+// TLinearRegression's and RegressionRows'; this only shows it.
+#pragma once
+#include <QDialog>
+#include <array>
+#include "tables/fit/LinearRegression.h"
+#include "tables/fit/RegressionRows.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+namespace qel {
+
+class TTableForm;
+
+class LinearRegressionDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit LinearRegressionDialog(QWidget* parent = nullptr);
+
+    TLinearRegression& Regression() { return regression_; }
+    QListWidget* ListBox1() const { return dependent_; }
+    QListWidget* ListBox2() const { return independents_; }
+    QRadioButton* TableButton(int32_t kind) const { return tables_[static_cast<std::size_t>(kind - 1)]; }
+    QLineEdit* FromRowV() const { return fromRow_; }
+    QLineEdit* ToRowV() const { return toRow_; }
+    QSpinBox* SpinDIG() const { return order_; }
+    QCheckBox* CrossTermsBox() const { return cross_; }
+    QListWidget* Terms() const { return terms_; }
+    QLabel* Equation() const { return equation_; }
+    QPushButton* OKBtn() const { return okBtn_; }
+    QPushButton* StatsBtn() const { return statsBtn_; }
+    QPushButton* CancelBtn() const { return cancelBtn_; }
+    QPushButton* ExcludeBtn() const { return excludeBtn_; }
+
+private:
+    void ChooseTable(int32_t kind);
+    void MakeEqn();
+    void DrawEqn();
+    void OKBtnClick();
+    void StatsBtnClick();
+    TTableForm* Table() const;
+
+    TLinearRegression regression_;
+    int32_t tableKind_ = 0;
+    TRegressionRange range_;
+    QListWidget* dependent_ = nullptr;
+    QListWidget* independents_ = nullptr;
+    std::array<QRadioButton*, 4> tables_{};
+    QLineEdit* fromRow_ = nullptr;
+    QLineEdit* toRow_ = nullptr;
+    QSpinBox* order_ = nullptr;
+    QCheckBox* cross_ = nullptr;
+    QListWidget* terms_ = nullptr;
+    QLabel* equation_ = nullptr;
+    QPushButton* okBtn_ = nullptr;
+    QPushButton* statsBtn_ = nullptr;
+    QPushButton* cancelBtn_ = nullptr;
+    QPushButton* excludeBtn_ = nullptr;
+    bool filling_ = false;
+};
+
+}  // namespace qel

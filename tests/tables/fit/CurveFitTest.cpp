@@ -1,0 +1,249 @@
+// The curve fit of plotted points: the solver of the normal equations, the four
+// linear forms, their statistics, equation texts and fitted curve.
+#include <gtest/gtest.h>
+#include <cmath>
+#include "core/errors/ErrorState.h"
+#include "support/QelTest.h"
+#include "tables/fit/CurveFit.h"
+#include "tables/fit/GaussJordan.h"
+
+namespace qel {
+namespace {
+
+class CurveFitTest : public test::QelTest {};
+
+// The exact inverse of the Hilbert matrix of order n (1-based i, j).
+Extended HilbertInverse(int n, int i, int j) {
+    const auto choose = [](int top, int k) {
+        Extended c = 1;
+        for (int m = 1; m <= k; ++m) c = c * (top - k + m) / m;
+        return c;
+    };
+    const Extended sign = (i + j) % 2 == 0 ? 1 : -1;
+    const Extended c = choose(i + j - 2, i - 1);
+    return sign * (i + j - 1) * choose(n + i - 1, n - j) * choose(n + j - 1, n - i) * c * c;
+}
+
+TEST_F(CurveFitTest, HilbertMatricesBecomeTheirExactInverses) {
+    for (int n = 3; n <= 6; ++n) {
+        FitMatrix h = NewFitMatrix(n);
+        std::vector<Extended> b(static_cast<std::size_t>(n)), x;
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) h[i][j] = 1.0L / (i + j + 1);
+            b[static_cast<std::size_t>(i)] = 0;
+            for (int j = 0; j < n; ++j) b[static_cast<std::size_t>(i)] += h[i][j];  // solution all ones
+        }
+        ASSERT_TRUE(GaussJordanSolve(h, n, b, x)) << n;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_NEAR(static_cast<double>(x[static_cast<std::size_t>(i)]), 1.0, 1e-9) << n;
+            for (int j = 0; j < n; ++j) {
+                const Extended exact = HilbertInverse(n, i + 1, j + 1);
+                EXPECT_LT(std::fabs(h[i][j] - exact) / std::fabs(exact), 1e-9L) << n << " " << i << " " << j;
+            }
+        }
+    }
+}
+
+TEST_F(CurveFitTest, ASingularMatrixLeavesTheResultAlone) {
+    FitMatrix m = {{1, 2}, {2, 4}};
+    std::vector<Extended> b = {1, 2}, x = {7, 8};
+    EXPECT_FALSE(GaussJordanSolve(m, 2, b, x));
+    EXPECT_EQ(ErrorCode, ErrSingularity);
+    EXPECT_EQ(x, (std::vector<Extended>{7, 8}));
+}
+
+TEST_F(CurveFitTest, PivotsAreTakenFromAnyRowAndColumn) {
+    // A zero on the diagonal needs full pivoting; the inverse comes back in order.
+    FitMatrix m = {{0, 2, 0}, {3, 0, 0}, {0, 0, 4}};
+    std::vector<Extended> b = {2, 6, 8}, x;
+    ASSERT_TRUE(GaussJordanSolve(m, 3, b, x));
+    EXPECT_EQ(x, (std::vector<Extended>{2, 1, 2}));
+    const FitMatrix inverse = {{0, 1.0L / 3, 0}, {0.5L, 0, 0}, {0, 0, 0.25L}};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) EXPECT_NEAR(static_cast<double>(m[i][j]), static_cast<double>(inverse[i][j]), 1e-18);
+    }
+}
+
+TEST_F(CurveFitTest, TheWorkedQuadratic) {
+    TCurveFit fit;
+    fit.SetPoints({0, 1, 2}, {1, 3, 7});
+    ASSERT_EQ(fit.Fit(FitPolynomial, 2), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(static_cast<double>(fit.Coefficients[i]), 1.0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(fit.Bias), 0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(fit.Rms), 0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(fit.RSquared), 100, 1e-12);
+}
+
+TEST_F(CurveFitTest, EachFormRecoversTheCoefficientsOfItsOwnCurve) {
+    struct Case {
+        int32_t kind;
+        Extended a0, a1;
+        Extended (*f)(Extended, Extended, Extended);
+    };
+    const Case cases[] = {
+        {FitPolynomial, -1.5L, 0.25L, [](Extended x, Extended a, Extended b) { return a + b * x; }},
+        {FitExponential, 2, 0.5L, [](Extended x, Extended a, Extended b) { return a * std::exp(b * x); }},
+        {FitPower, 3, 1.5L, [](Extended x, Extended a, Extended b) { return a * std::pow(x, b); }},
+        {FitLogarithmic, 1, -2, [](Extended x, Extended a, Extended b) { return a + b * std::log(x); }},
+    };
+    for (const Case& c : cases) {
+        std::vector<Extended> x, y;
+        for (int i = 1; i <= 8; ++i) {
+            x.push_back(0.5L * i);
+            y.push_back(c.f(0.5L * i, c.a0, c.a1));
+        }
+        TCurveFit fit;
+        fit.SetPoints(x, y);
+        ASSERT_EQ(fit.Fit(c.kind, 1), 0) << c.kind;
+        EXPECT_NEAR(static_cast<double>(fit.Coefficients[0]), static_cast<double>(c.a0), 1e-12) << c.kind;
+        EXPECT_NEAR(static_cast<double>(fit.Coefficients[1]), static_cast<double>(c.a1), 1e-12) << c.kind;
+        EXPECT_NEAR(static_cast<double>(fit.RSquared), 100, 1e-9) << c.kind;
+        EXPECT_NEAR(static_cast<double>(fit.YPredicted(1.25L)), static_cast<double>(c.f(1.25L, c.a0, c.a1)), 1e-12);
+    }
+}
+
+TEST_F(CurveFitTest, AnExponentialAfterAHigherPolynomialIsTheFreshOne) {
+    const std::vector<Extended> x = {1, 2, 3, 4, 5, 6, 7}, y = {2.1L, 3.9L, 8.2L, 15.8L, 33, 63, 130};
+    TCurveFit reused, fresh;
+    reused.SetPoints(x, y);
+    fresh.SetPoints(x, y);
+    ASSERT_EQ(reused.Fit(FitPolynomial, 5), 0);
+    ASSERT_EQ(reused.Fit(FitExponential, 5), 0);
+    ASSERT_EQ(fresh.Fit(FitExponential, 1), 0);
+    EXPECT_EQ(reused.Coefficients, fresh.Coefficients);
+    EXPECT_EQ(reused.StdErrors, fresh.StdErrors);
+    EXPECT_EQ(reused.RSquared, fresh.RSquared);
+    EXPECT_EQ(reused.EquationText(true, true, "X", "Y"), fresh.EquationText(true, true, "X", "Y"));
+}
+
+TEST_F(CurveFitTest, PointsTheFormCannotTakeAreRefused) {
+    struct Case {
+        int32_t kind;
+        std::vector<Extended> x, y;
+    };
+    const Case cases[] = {
+        {FitPower, {0, 1, 2}, {1, 2, 3}},      // x = 0
+        {FitPower, {1, 2, 3}, {1, -2, 3}},     // y below 0
+        {FitExponential, {1, 2, 3}, {1, 0, 3}},
+        {FitLogarithmic, {-1, 2, 3}, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        ErrorCode = 0;
+        TCurveFit fit;
+        fit.SetPoints(c.x, c.y);
+        EXPECT_EQ(fit.Fit(c.kind, 1), ErrNegativeBasePower) << c.kind;
+        EXPECT_EQ(ErrorCode, ErrNegativeBasePower);
+        EXPECT_FALSE(fit.Fitted());
+    }
+}
+
+TEST_F(CurveFitTest, ASingularFitShowsNoNumbersOfAnEarlierFit) {
+    TCurveFit fit;
+    fit.SetPoints({1, 2, 3}, {2, 4, 6});
+    ASSERT_EQ(fit.Fit(FitPolynomial, 1), 0);
+    EXPECT_EQ(fit.EquationText(true, true, "X", "Y"), "Y=0 + 2*X");
+    fit.SetPoints({2, 2, 2}, {1, 2, 3});  // every X alike: no line through them
+    EXPECT_EQ(fit.Fit(FitPolynomial, 1), ErrSingularity);
+    EXPECT_FALSE(fit.Fitted());
+    EXPECT_EQ(fit.EquationText(true, true, "X", "Y"), "Y=a\\d0\\ + a\\d1\\*X");
+}
+
+TEST_F(CurveFitTest, BlankAndInfinitePointsAreLeftOut) {
+    TCurveFit fit;
+    fit.SetPoints({0, 1, BlankValue, 2, 5}, {1, 3, 4, 7, std::numeric_limits<Extended>::infinity()});
+    EXPECT_EQ(fit.PointCount(), 3);
+    ASSERT_EQ(fit.Fit(FitPolynomial, 2), 0);
+    EXPECT_NEAR(static_cast<double>(fit.Coefficients[2]), 1.0, 1e-15);
+}
+
+TEST_F(CurveFitTest, EquationTexts) {
+    TCurveFit line;
+    line.SetPoints({0, 1, 2}, {1, -1.5L, -4});
+    ASSERT_EQ(line.Fit(FitPolynomial, 1), 0);
+    TCurveFit quadratic;
+    quadratic.SetPoints({0, 1, 2, 3}, {1, 3, 7, 13});
+    ASSERT_EQ(quadratic.Fit(FitPolynomial, 2), 0);
+    TCurveFit exponential, power, logarithmic;
+    exponential.SetPoints({0, 1, 2}, {2, 2 * std::exp(0.5L), 2 * std::exp(1.0L)});
+    ASSERT_EQ(exponential.Fit(FitExponential, 1), 0);
+    power.SetPoints({1, 4, 9}, {3, 24, 81});
+    ASSERT_EQ(power.Fit(FitPower, 1), 0);
+    logarithmic.SetPoints({1, std::exp(1.0L), std::exp(2.0L)}, {1, 3, 5});
+    ASSERT_EQ(logarithmic.Fit(FitLogarithmic, 1), 0);
+    struct Case {
+        const TCurveFit* fit;
+        bool numbers, plain;
+        std::string text;
+    };
+    const Case cases[] = {
+        // A coefficient of -2.5: a blank, the minus sign, a blank, the number.
+        {&line, true, false, "T=1 - 2.5\xB7P"},
+        {&line, true, true, "T=1 - 2.5*P"},
+        {&quadratic, false, false, "T=a\\d0\\ + a\\d1\\\xB7P + a\\d2\\\xB7P\\u2\\"},
+        {&quadratic, true, true, "T=1 + 1*P + 1*P^2"},
+        {&exponential, true, true, "T=2*exp(0.5*P)"},
+        {&exponential, true, false, "T=2\xB7" "exp(0.5\xB7P)"},
+        {&power, true, true, "T=3*P^(1.5)"},
+        {&power, true, false, "T=3\xB7P\\u1.5\\"},
+        {&logarithmic, true, true, "T=1 + 2 * ln(P)"},
+        {&logarithmic, false, false, "T=a\\d0\\ + a\\d1\\\xB7ln(P)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.fit->EquationText(c.numbers, c.plain, "P", "T"), c.text);
+    // Without a known X name only the first coefficient is shown.
+    EXPECT_EQ(line.EquationText(true, false, UnknownFitName, "T"), "1");
+}
+
+TEST_F(CurveFitTest, SignPairsAreCleaned) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Y=1--2", "Y=1+2"}, {"Y=1-+2", "Y=1-2"}, {"Y=1+-2", "Y=1-2"}, {"Y=1+--2", "Y=1+2"}, {"Y=---1", "Y=-1"},
+    };
+    for (auto [in, out] : cases) {
+        CleanSignPairs(in);
+        EXPECT_EQ(in, out);
+    }
+}
+
+TEST_F(CurveFitTest, TheOrderSpinWrapsAndTheMinimumIsTold) {
+    EXPECT_EQ(WrapFitOrder(-1), 6);
+    EXPECT_EQ(WrapFitOrder(7), 0);
+    EXPECT_EQ(WrapFitOrder(3), 3);
+    EXPECT_EQ(TooFewPointsText(2), "A mininum of 3 data points are required.");
+}
+
+TEST_F(CurveFitTest, TheFittedCurveSpansTheDataInThirtyOnePoints) {
+    TCurveFit fit;
+    fit.SetPoints({-2, 1, 4}, {-3, 0, 3});  // Y = X - 1
+    ASSERT_EQ(fit.Fit(FitPolynomial, 1), 0);
+    std::vector<Extended> x, y;
+    fit.FittedCurvePoints(false, false, x, y);
+    ASSERT_EQ(x.size(), 31u);
+    EXPECT_EQ(x.front(), -2);
+    EXPECT_NEAR(static_cast<double>(x[15]), 1.0, 1e-15);
+    EXPECT_EQ(x.back(), 4);
+    EXPECT_NEAR(static_cast<double>(y[30]), 3.0, 1e-15);
+    // On logarithmic axes values not above 0 are drawn at 0.1.
+    fit.FittedCurvePoints(true, true, x, y);
+    EXPECT_EQ(x[0], 0.1L);
+    EXPECT_EQ(y[0], 0.1L);                          // 0.1 - 1 is below 0
+    EXPECT_NEAR(static_cast<double>(y[30]), 3.0, 1e-15);
+}
+
+TEST_F(CurveFitTest, StatisticsOfAnInexactFit) {
+    // The least-squares line is 1 + 0.6 x; rms = sqrt(sum d^2 / (N - 1)).
+    TCurveFit fit;
+    fit.SetPoints({1, 2, 3, 4}, {2, 1, 4, 3});
+    ASSERT_EQ(fit.Fit(FitPolynomial, 1), 0);
+    EXPECT_NEAR(static_cast<double>(fit.Coefficients[0]), 1.0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(fit.Coefficients[1]), 0.6, 1e-15);
+    // Predicted 1.6, 2.2, 2.8, 3.4 against 2, 1, 4, 3.
+    const double squares = 0.16 + 1.44 + 1.44 + 0.16;
+    EXPECT_NEAR(static_cast<double>(fit.Rms), std::sqrt(squares / 3), 1e-15);
+    EXPECT_NEAR(static_cast<double>(fit.Bias), 0, 1e-15);
+    // SSR 1.8 of SST 5.
+    EXPECT_NEAR(static_cast<double>(fit.RSquared), 36, 1e-12);
+    // The standard error of the slope: sqrt((X'X)^-1 [1][1]) * rms = sqrt(1/5) * rms.
+    EXPECT_NEAR(static_cast<double>(fit.StdErrors[1]), std::sqrt(0.2) * std::sqrt(squares / 3), 1e-15);
+}
+
+}  // namespace
+}  // namespace qel

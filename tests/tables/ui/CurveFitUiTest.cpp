@@ -1,0 +1,118 @@
+// The Plot menu's Curve Fit and the Tables menu's Linear Regression driven through
+// their dialogs offscreen: a fit, the fitted curve and equation on the plot, the
+// clipboard, and a regression of Lookup columns.
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include "core/errors/ErrorState.h"
+#include "core/model/TableWindows.h"
+#include "plots/model/PlotWindowModel.h"
+#include "support/DesktopUiTest.h"
+#include "tables/NewLookupTable.h"
+#include "tables/OpenTables.h"
+#include "tables/fit/CurveFit.h"
+#include "tables/ui/CurveFitDialog.h"
+#include "tables/ui/LinearRegressionDialog.h"
+
+namespace qel::test {
+namespace {
+
+class CurveFitUiTest : public DesktopUiTest {
+protected:
+    void SetUp() override {
+        DesktopUiTest::SetUp();
+        CurveFitSettings = TCurveFitSettings{};
+    }
+    void TearDown() override {
+        CurveFitSettings = TCurveFitSettings{};
+        DesktopUiTest::TearDown();
+    }
+    static void PlotPoints() {
+        TPlotWindow* w = PlotWindow(1);
+        ASSERT_NE(w, nullptr);
+        TPlotCurve c;
+        c.PointCount = 3;
+        c.XData = {0, 1, 2};
+        c.YData = {1, 3, 7};
+        c.TableKind = PlotTableLookup;
+        c.AxisName = {"P", "T"};
+        w->Curves = {c};
+    }
+};
+
+TEST_F(CurveFitUiTest, AQuadraticFittedAndPlottedWithItsEquation) {
+    PlotPoints();
+    bool driven = TriggerDialog<CurveFitDialog>("CurveFit1", [](CurveFitDialog* d) {
+        EXPECT_EQ(d->XName()->text(), QStringLiteral("P"));
+        EXPECT_EQ(d->OKBtn()->text(), QStringLiteral("Fit"));
+        EXPECT_FALSE(d->StatsBtn()->isEnabled());
+        d->SpinDIG()->stepUp();  // order 2
+        EXPECT_TRUE(d->FormButton(FitPolynomial)->isChecked());
+        d->OKBtn()->click();
+        EXPECT_EQ(d->OKBtn()->text(), QStringLiteral("Plot"));
+        EXPECT_TRUE(d->StatsBtn()->isEnabled());
+        // The coefficient texts in the drawn equation.
+        EXPECT_TRUE(d->PaintEqn()->text().contains(QStringLiteral("T=1 + 1\u00B7P + 1\u00B7P<sup>2</sup>")))
+            << d->PaintEqn()->text().toStdString();
+        d->LegendBox()->setChecked(true);
+        d->CopyBox()->setChecked(true);
+        d->OKBtn()->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    ASSERT_TRUE(driven);
+    const TPlotWindow& w = *PlotWindow(1);
+    ASSERT_EQ(w.Curves.size(), 2u);
+    EXPECT_EQ(w.Curves[1].PointCount, 31);
+    EXPECT_EQ(w.Curves[1].TableKind, PlotTableLookup - 1000);
+    ASSERT_FALSE(w.Texts.empty());
+    EXPECT_EQ(w.Texts.back().Text, "T=1 + 1\xB7P + 1\xB7P\\u2\\");
+    EXPECT_EQ(platform_.clipboard, std::optional<std::string>("T=1 + 1*P + 1*P^2"));
+    EXPECT_EQ(CurveFitSettings.Order, 2);
+}
+
+TEST_F(CurveFitUiTest, APowerFitOfAZeroXIsRefusedAndTheDialogStays) {
+    PlotPoints();
+    TriggerDialog<CurveFitDialog>("CurveFit1", [this](CurveFitDialog* d) {
+        d->FormButton(FitPower)->setChecked(true);
+        d->OKBtn()->click();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->OKBtn()->text(), QStringLiteral("Fit"));
+        ASSERT_FALSE(platform_.shownBoxes.empty());
+        EXPECT_EQ(platform_.shownBoxes.back().text,
+                  "This equation attempts to raise a negative number to a non-integer power.");
+    });
+    EXPECT_EQ(PlotWindow(1)->Curves.size(), 1u);
+}
+
+TEST_F(CurveFitUiTest, ARegressionOfLookupColumns) {
+    std::unique_ptr<TTableForm> table = CreateLookupTable(4, 2);
+    ASSERT_NE(table, nullptr);
+    for (int r = 1; r <= 4; ++r) {
+        table->SetmyCell(LookupTableKind, r, 1, r, 1);
+        table->SetmyCell(LookupTableKind, r, 2, 1 + 2 * r, 1);
+    }
+    KeepTableForm(std::move(table));
+    bool driven = TriggerDialog<LinearRegressionDialog>("LinearRegression1", [](LinearRegressionDialog* d) {
+        EXPECT_TRUE(d->TableButton(LookupTableKind)->isChecked());
+        EXPECT_EQ(d->ToRowV()->text(), QStringLiteral("4"));
+        d->ListBox1()->setCurrentRow(1);
+        d->ListBox2()->item(0)->setSelected(true);
+        d->SpinDIG()->setValue(1);
+        d->OKBtn()->click();
+        EXPECT_EQ(d->OKBtn()->text(), QStringLiteral("Copy"));
+        EXPECT_EQ(d->CancelBtn()->text(), QStringLiteral("Done"));
+        d->OKBtn()->click();
+    });
+    ASSERT_TRUE(driven);
+    ASSERT_TRUE(platform_.clipboard.has_value());
+    EXPECT_TRUE(platform_.clipboard->ends_with("=1+2*" + TableWindowOf(LookupTableKind)->ColumnName(1)))
+        << *platform_.clipboard;
+}
+
+}  // namespace
+}  // namespace qel::test
