@@ -15,6 +15,8 @@
 #include "shell/help/TextbookCommands.h"
 #include "shell/ui/DVarInfoDlg.h"
 #include "shell/ui/DesktopTableDialogs.h"
+#include "shell/ui/DesktopPlotDialogs.h"
+#include "shell/PlotMenuCommands.h"
 #include "shell/ui/FunctionInfoCommand.h"
 #include "shell/ui/MacroForm.h"
 #include "shell/ui/MainFrame.h"
@@ -125,6 +127,20 @@ template <int32_t kind>
 void ShowWindow(MainFrame& frame) {
     RecordShowWindow(kind);
     frame.ShowChildWindow(kind);
+}
+
+// The Plot menu's commands that make and delete plots, with their dialogs.
+template <bool (*command)(PlotDialogs&)>
+void PlotCommand(MainFrame& frame) {
+    DesktopPlotDialogs dialogs(&frame);
+    command(dialogs);
+}
+bool XYPlot(PlotDialogs& dialogs) { return NewPlotCommand(dialogs, false); }
+bool BarPlot(PlotDialogs& dialogs) { return NewPlotCommand(dialogs, true); }
+
+template <bool PlotMenuState::*state>
+bool PlotRule(MainFrame&) {
+    return PlotMenuNow().*state;
 }
 
 }  // namespace
@@ -241,15 +257,17 @@ std::vector<MenuRow> MainFrame::MenuRows() {
 
         Menu("Plot1", "&Plot"),
         Submenu("NewPlotWindow1", "&New Plot Window"),
-        Later("XYPlot1", "&X-Y Plot..."),
-        Later("BarPlot1", "&Bar Plot..."),
+        Item("XYPlot1", "&X-Y Plot...", none, PlotCommand<XYPlot>, PlotRule<&PlotMenuState::newPlot>),
+        Item("BarPlot1", "&Bar Plot...", none, PlotCommand<BarPlot>, PlotRule<&PlotMenuState::newPlot>),
         Later("ContourPlot1", "&Contour Plot..."),
         EndSubmenu(),
-        Later("OverlayPlot1", "&Overlay Plot..."),
+        Item("OverlayPlot1", "&Overlay Plot...", none, PlotCommand<OverlayPlotCommand>,
+             PlotRule<&PlotMenuState::overlay>),
         Later("ModifyPlot1", "&Modify Plot..."),
         Later("ModifyAxes1", "Modify &Axes..."),
         Later("ShowToolBar1", "Show &Tool Bar"),
-        Later("DeletePlotWindow1", "&Delete Plot Window..."),
+        Item("DeletePlotWindow1", "&Delete Plot Window...", none, PlotCommand<DeletePlotWindowCommand>,
+             PlotRule<&PlotMenuState::deletePlot>),
         Separator(),
         Later("PropertyPlot1", "&Property Plot..."),
         Later("CurveFit1", "&Curve Fit..."),

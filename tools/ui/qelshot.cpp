@@ -22,7 +22,8 @@
 // Information (qel-default-info.png) and Make Distributable Program
 // (qel-distributable.png) dialogs, and the Formatted Equations window
 // (qel-formatted-equations.png). An X-Y plot of the Parametric table with a left and a
-// right overlay, a legend and a log axis is qel-plot.png. The print preview of the solved model's Equations
+// right overlay, a legend and a log axis is qel-plot.png; Plot Setup over the same table
+// is qel-plot-setup.png. The print preview of the solved model's Equations
 // and Solution is qel-preview.png.
 #include <QApplication>
 #include <QCheckBox>
@@ -53,6 +54,7 @@
 #include "core/settings/Settings.h"
 #include "tables/OpenTables.h"
 #include "plots/model/NewPlotCurves.h"
+#include "plots/ui/PlotSetupDlg.h"
 #include "tables/SolveTable.h"
 #include "tables/TableForm.h"
 #include "tables/ui/NewLookupDialog.h"
@@ -369,6 +371,15 @@ int main(int argc, char** argv) {
     }
     ok = Grab(frame, folder + "/qel-parametric.png") && ok && runs;
     if (runs) ok = GrabPlot(frame, folder + "/qel-plot.png") && ok;
+    if (runs) {
+        // Plot Setup for the next plot window over the same table, two Y columns chosen.
+        PlotSetupDlg plotSetup(2, false, false, &frame);
+        std::vector<bool> ys(plotSetup.Model().YItems.size(), false);
+        for (std::size_t i = 1; i < ys.size() && i < 3; ++i) ys[i] = true;
+        plotSetup.Model().SelectY(ys);
+        plotSetup.RefreshFromModel();
+        ok = GrabDialog(plotSetup, folder + "/qel-plot-setup.png") && ok;
+    }
 
     // A Lookup table opened from a lookup file with header lines: the saturation
     // pressure of water (steam tables) by temperature.
