@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include "core/base/DrawingHelpers.h"
 #include "platform/qt/TextCodec.h"
+#include "plots/model/PlotWindowPreferences.h"
 #include "shell/MainFrameState.h"
 #include "shell/OptionsCommands.h"
 #include "shell/ui/MainFrame.h"
@@ -412,6 +413,8 @@ void ApplyToWindows(MainFrame& frame) {
     frame.Residuals()->Refresh();
     if (!Preferences.UseArraysWindow) FreeTableForm(ArraysTableKind);
     FollowSumRowPreference();
+    // Windows without a plot take the new plot settings.
+    ApplyPlotPreferences(Preferences);
     for (int32_t kind : {ParametricTableKind, LookupTableKind, IntegralTableKind, ArraysTableKind}) {
         if (TableWindow* window = TableWindowOfKind(kind)) {
             window->Grid()->SetFont();

@@ -18,6 +18,7 @@
 #include "core/settings/Settings.h"
 #include "core/units/NamedConstants.h"
 #include "shell/ui/PreferencesDlg.h"
+#include "plots/model/PlotWindowModel.h"
 #include "support/DefaultsFileCopy.h"
 #include "support/DesktopUiTest.h"
 #include "windows/ui/ConstantDlg.h"
@@ -121,6 +122,9 @@ TEST_F(PreferencesUiTest, APlotWidthIsTypedInInchesAndARefusedOneKeepsTheDialogO
         EXPECT_FALSE(d->isVisible());
     });
     EXPECT_EQ(Preferences.PlotSize[0], 252);
+    // An empty plot window takes the new width at once.
+    const TSmallRectArray& area = PlotWindow(1)->Settings.PlotArea;
+    EXPECT_EQ(area[2] - area[0], 252);
 }
 
 TEST_F(PreferencesUiTest, ComplexAlgebraInDegreesSwitchesToRadiansBeforeTheDialogCloses) {
