@@ -16,6 +16,8 @@
 #include "shell/ui/DVarInfoDlg.h"
 #include "shell/ui/DesktopTableDialogs.h"
 #include "shell/ui/FitCommands.h"
+#include "shell/ui/DesktopPlotDialogs.h"
+#include "shell/PlotMenuCommands.h"
 #include "shell/ui/FunctionInfoCommand.h"
 #include "shell/ui/MacroForm.h"
 #include "shell/ui/MainFrame.h"
@@ -156,6 +158,20 @@ void ShowWindow(MainFrame& frame) {
     frame.ShowChildWindow(kind);
 }
 
+// The Plot menu's commands that make and delete plots, with their dialogs.
+template <bool (*command)(PlotDialogs&)>
+void PlotCommand(MainFrame& frame) {
+    DesktopPlotDialogs dialogs(&frame);
+    command(dialogs);
+}
+bool XYPlot(PlotDialogs& dialogs) { return NewPlotCommand(dialogs, false); }
+bool BarPlot(PlotDialogs& dialogs) { return NewPlotCommand(dialogs, true); }
+
+template <bool PlotMenuState::*state>
+bool PlotRule(MainFrame&) {
+    return PlotMenuNow().*state;
+}
+
 }  // namespace
 
 std::vector<MenuRow> MainFrame::MenuRows() {
@@ -271,15 +287,17 @@ std::vector<MenuRow> MainFrame::MenuRows() {
 
         Menu("Plot1", "&Plot"),
         Submenu("NewPlotWindow1", "&New Plot Window"),
-        Later("XYPlot1", "&X-Y Plot..."),
-        Later("BarPlot1", "&Bar Plot..."),
+        Item("XYPlot1", "&X-Y Plot...", none, PlotCommand<XYPlot>, PlotRule<&PlotMenuState::newPlot>),
+        Item("BarPlot1", "&Bar Plot...", none, PlotCommand<BarPlot>, PlotRule<&PlotMenuState::newPlot>),
         Item("ContourPlot1", "&Contour Plot...", none, ContourPlotCommand, ContourPlotAllowed),
         EndSubmenu(),
-        Later("OverlayPlot1", "&Overlay Plot..."),
+        Item("OverlayPlot1", "&Overlay Plot...", none, PlotCommand<OverlayPlotCommand>,
+             PlotRule<&PlotMenuState::overlay>),
         Item("ModifyPlot1", "&Modify Plot...", none, [](MainFrame& f) { ModifyPlotCommand(&f); }, AnyPlotHeld),
         Item("ModifyAxes1", "Modify &Axes...", none, [](MainFrame& f) { ModifyAxesCommand(&f); }, AnyPlotHeld),
         Later("ShowToolBar1", "Show &Tool Bar"),
-        Later("DeletePlotWindow1", "&Delete Plot Window..."),
+        Item("DeletePlotWindow1", "&Delete Plot Window...", none, PlotCommand<DeletePlotWindowCommand>,
+             PlotRule<&PlotMenuState::deletePlot>),
         Separator(),
         Item("PropertyPlot1", "&Property Plot...", none, PropertyPlotCommand, Built),
         Item("CurveFit1", "&Curve Fit...", none, CurveFitCommand, CurveFitAvailable),

@@ -20,6 +20,7 @@
 #include "core/base/DrawingHelpers.h"
 #include "platform/qt/HelpContext.h"
 #include "platform/qt/TextCodec.h"
+#include "plots/model/PlotWindowPreferences.h"
 #include "shell/MainFrameState.h"
 #include "shell/OptionsCommands.h"
 #include "shell/ui/HelpKey.h"
@@ -426,6 +427,8 @@ void ApplyToWindows(MainFrame& frame) {
     frame.Residuals()->Refresh();
     if (!Preferences.UseArraysWindow) FreeTableForm(ArraysTableKind);
     FollowSumRowPreference();
+    // Windows without a plot take the new plot settings.
+    ApplyPlotPreferences(Preferences);
     for (int32_t kind : {ParametricTableKind, LookupTableKind, IntegralTableKind, ArraysTableKind}) {
         if (TableWindow* window = TableWindowOfKind(kind)) {
             window->Grid()->SetFont();

@@ -24,9 +24,10 @@
 // Information (qel-default-info.png) and Make Distributable Program
 // (qel-distributable.png) dialogs, and the Formatted Equations window
 // (qel-formatted-equations.png). An X-Y plot of the Parametric table with a left and a
-// right overlay, a legend and a log axis is qel-plot.png; Modify Plot and Modify Axis on
-// it are qel-modify-plot.png and qel-modify-axis.png; the same plot edited with arrows,
-// a box, a legend and a turned note is qel-plot-edited.png. The print preview of the solved model's Equations
+// right overlay, a legend and a log axis is qel-plot.png; Plot Setup over the same table
+// is qel-plot-setup.png; Modify Plot and Modify Axis on the plot are qel-modify-plot.png
+// and qel-modify-axis.png; the same plot edited with arrows, a box, a legend and a turned
+// note is qel-plot-edited.png. The print preview of the solved model's Equations
 // and Solution is qel-preview.png.
 // A P-h diagram of steam with quality lines beside a psychrometric chart is
 // qel-property-plot.png, the Property Plot dialog qel-property-plot-dialog.png, and
@@ -70,6 +71,7 @@
 #include "plots/property/PropPlotDialogModel.h"
 #include "plots/property/PropertyPlotUnits.h"
 #include "plots/ui/PropPlotDlg.h"
+#include "plots/ui/PlotSetupDlg.h"
 #include "tables/SolveTable.h"
 #include "tables/TableForm.h"
 #include "tables/ui/CurveFitDialog.h"
@@ -542,6 +544,15 @@ int main(int argc, char** argv) {
         ok = GrabDialog(modifyAxis, folder + "/qel-modify-axis.png") && ok;
     }
     if (runs) ok = GrabEditedPlot(frame, folder + "/qel-plot-edited.png") && ok;
+    if (runs) {
+        // Plot Setup for the next plot window over the same table, two Y columns chosen.
+        PlotSetupDlg plotSetup(2, false, false, &frame);
+        std::vector<bool> ys(plotSetup.Model().YItems.size(), false);
+        for (std::size_t i = 1; i < ys.size() && i < 3; ++i) ys[i] = true;
+        plotSetup.Model().SelectY(ys);
+        plotSetup.RefreshFromModel();
+        ok = GrabDialog(plotSetup, folder + "/qel-plot-setup.png") && ok;
+    }
 
     // A Lookup table opened from a lookup file with header lines: the saturation
     // pressure of water (steam tables) by temperature.

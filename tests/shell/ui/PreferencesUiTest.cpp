@@ -20,6 +20,7 @@
 #include "core/units/NamedConstants.h"
 #include "platform/qt/HelpContext.h"
 #include "shell/ui/PreferencesDlg.h"
+#include "plots/model/PlotWindowModel.h"
 #include "support/DefaultsFileCopy.h"
 #include "support/DesktopUiTest.h"
 #include "support/HelpPageRecorder.h"
@@ -124,6 +125,9 @@ TEST_F(PreferencesUiTest, APlotWidthIsTypedInInchesAndARefusedOneKeepsTheDialogO
         EXPECT_FALSE(d->isVisible());
     });
     EXPECT_EQ(Preferences.PlotSize[0], 252);
+    // An empty plot window takes the new width at once.
+    const TSmallRectArray& area = PlotWindow(1)->Settings.PlotArea;
+    EXPECT_EQ(area[2] - area[0], 252);
 }
 
 TEST_F(PreferencesUiTest, ComplexAlgebraInDegreesSwitchesToRadiansBeforeTheDialogCloses) {
