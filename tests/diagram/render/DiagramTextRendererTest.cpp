@@ -14,6 +14,8 @@ class DiagramTextRendererTest : public test::QelTest {
 protected:
     void SetUp() override {
         QelTest::SetUp();
+        if (!MainModule) CreateMainModule();
+        MakeMainModuleCurrent();
         t_ = AddVariable("T");
         TVariableRecord& t = *VariableAt(MainModule, t_);
         t.Units = "C";

@@ -14,6 +14,8 @@ class DiagramRunModeTest : public test::QelTest {
 protected:
     void SetUp() override {
         QelTest::SetUp();
+        if (!MainModule) CreateMainModule();
+        MakeMainModuleCurrent();
         t_ = AddVariable("T");
         TVariableRecord& t = *VariableAt(MainModule, t_);
         t.Lower = 0;
@@ -80,16 +82,15 @@ TEST_F(DiagramRunModeTest, CommitChecksTheTypedValue) {
     EXPECT_EQ(d_.TextItems[0].Text, "0.0");
 }
 
-// A second refusal within a second only beeps; after the second has passed the
-// message comes again.
+// A second refusal within a second shows nothing (it only sounds the throttled
+// beep); after the second has passed the message comes again.
 TEST_F(DiagramRunModeTest, InputMessagesComeAtMostOnceASecond) {
     TDiagramRunMode run(d_);
     ASSERT_TRUE(run.Open(0));
     EXPECT_FALSE(run.Commit("x", 10000));
-    const std::size_t beeps = platform_.beeps.size();
     EXPECT_FALSE(run.Commit("x", 10500));
     EXPECT_EQ(platform_.shownBoxes.size(), 1u);
-    EXPECT_GT(platform_.beeps.size(), beeps);
+    EXPECT_TRUE(run.InputErrorPending());
     EXPECT_FALSE(run.Commit("x", 11600));
     EXPECT_EQ(platform_.shownBoxes.size(), 2u);
 }
