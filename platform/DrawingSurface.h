@@ -77,6 +77,9 @@ public:
     // Nothing is drawn outside the rectangle until ResetClip.
     virtual void SetClipRect(int32_t, int32_t, int32_t, int32_t) {}
     virtual void ResetClip() {}
+    // A bitmap of width x height pixels (0xRRGGBB, rows from the top) stretched over
+    // the rectangle; a surface without images draws nothing.
+    virtual void DrawBitmap(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const std::vector<uint32_t>&) {}
 };
 
 }  // namespace qel::platform

@@ -97,4 +97,12 @@ void RecordingSurface::InvertRect(int32_t left, int32_t top, int32_t right, int3
     Add(RecordedDrawing::Kind::Invert, left, top, right, bottom);
 }
 
+void RecordingSurface::DrawBitmap(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t width,
+                                  int32_t height, const std::vector<uint32_t>& pixels) {
+    RecordedDrawing& d = Add(RecordedDrawing::Kind::Bitmap, left, top, right, bottom);
+    d.Size = width;
+    d.Style = height;
+    d.Color = pixels.empty() ? 0 : pixels.front();
+}
+
 }  // namespace qel::platform

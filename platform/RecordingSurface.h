@@ -9,7 +9,7 @@
 namespace qel::platform {
 
 struct RecordedDrawing {
-    enum class Kind { Text, Line, HalfEllipse, Circle, Invert, Polyline, Polygon, Ellipse, Rectangle, FillRect, Clip, Unclip } What = Kind::Text;
+    enum class Kind { Text, Line, HalfEllipse, Circle, Invert, Polyline, Polygon, Ellipse, Rectangle, FillRect, Clip, Unclip, Bitmap } What = Kind::Text;
     int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;  // text: its corner; circle: centre and radius in X2
     std::string Text;
     int32_t Size = 0, Style = 0;             // the font of a text
@@ -53,6 +53,10 @@ public:
     void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t rgb) override;
     void SetClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     void ResetClip() override;
+    // Kept with the rectangle, the bitmap's size in Size (width) and Style (height),
+    // and its first pixel in Color.
+    void DrawBitmap(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t width, int32_t height,
+                    const std::vector<uint32_t>& pixels) override;
     void SetDotsPerInch(int32_t dpi) { dpi_ = dpi; }
 
     // Fixed metrics of a size.

@@ -9,10 +9,12 @@
 #include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
+#include "diagram/model/DiagramHooks.h"
 #include "platform/Platform.h"
 #include "shell/MainFrameState.h"
 #include "shell/SaveResultsOffer.h"
 #include "solver/CalculationGlobals.h"
+#include "solver/SolveModel.h"
 #include "solver/UncertaintySettings.h"
 #include "solver/minmax/MinMaxSetup.h"
 #include "tables/ParametricTableAdapter.h"
@@ -31,6 +33,8 @@ std::string SolutionCaption(bool solved) {
 
 bool CheckFormatCommand(CalculateWindows& windows, EquationWindowServices& editor) {
     if (RefuseWhileCalculating()) return false;
+    // The value being typed in the diagram is committed first; a refused one stops.
+    if (!diagram::CommitDiagramInputs()) return false;
     CalculationScope running;
     ErrorCode = 0;
     // An uncertainty analysis is over; a Min/Max mode stays.
@@ -109,6 +113,9 @@ void EnterMinMaxMode(CalculateWindows& windows) {
 bool SolveCommand(CalculateWindows& windows, EquationWindowServices& editor) {
     ErrorCode = 0;
     if (RefuseWhileCalculating()) return false;
+    // The value being typed in the diagram is committed first; a refused one stops.
+    if (!diagram::CommitDiagramInputs()) return false;
+    const bool fromDiagram = diagram::DiagramShowsResults();
     RecordMacroLine("Solve");
     SetCalculationMode(TCalculationMode::Plain);
     SolveTableOptions.UseDiagramInput = 1;
@@ -119,13 +126,42 @@ bool SolveCommand(CalculateWindows& windows, EquationWindowServices& editor) {
         ValuesComputed = 0;
         CompileEquations(editor.Text(), TCompileOptions{.Intent = TCompileIntent::Solve, .SetUpIntegralTable = true});
     }
-    ShowSolveResults(windows);
+    // A solve started from the diagram shows its outputs there.
+    if (fromDiagram && SolutionAvailable && diagram::DiagramWindowHooks.BringToFront) {
+        windows.SetSolutionCaption(SolutionCaption(true));
+        diagram::DiagramWindowHooks.BringToFront();
+    } else {
+        ShowSolveResults(windows);
+    }
+    diagram::RepaintDiagramWindows();
     OfferToSaveSolveResults();
     return true;
 }
 
+void DiagramUpdateCommand(EquationWindowServices& editor) {
+    if (RefuseWhileCalculating()) return;
+    CalculationScope running;
+    ErrorCode = 0;
+    QuietCheck = 1;
+    DiagramUpdating = 1;
+    SolveTableOptions.UseDiagramInput = 1;
+    EquationsCompiled = 0;
+    CompileEquations(editor.Text(), TCompileOptions{.Intent = TCompileIntent::QuietCheck});
+    if (ErrorCode == 0 && MainModule) {
+        TCurrentModuleScope main(MainModule);
+        SolveSingleUnknowns(nullptr);
+    }
+    // The update reports nothing.
+    ErrorCode = 0;
+    QuietCheck = 0;
+    DiagramUpdating = 0;
+    diagram::RepaintDiagramWindows();
+}
+
 bool SolveTableCommand(CalculateWindows& windows, EquationWindowServices& /*editor*/) {
     if (RefuseWhileCalculating()) return false;
+    // The value being typed in the diagram is committed first; a refused one stops.
+    if (!diagram::CommitDiagramInputs()) return false;
     TTableForm* table = TableForCommand();
     if (!table) return true;
     // An uncertainty analysis is over; the Min/Max mode goes once the table runs.
@@ -152,6 +188,8 @@ bool SolveTableCommand(CalculateWindows& windows, EquationWindowServices& /*edit
 
 bool MinMaxCommand(CalculateWindows& windows, EquationWindowServices& editor) {
     if (RefuseWhileCalculating()) return false;
+    // The value being typed in the diagram is committed first; a refused one stops.
+    if (!diagram::CommitDiagramInputs()) return false;
     EnterMinMaxMode(windows);
     {
         CalculationScope running;
@@ -162,11 +200,14 @@ bool MinMaxCommand(CalculateWindows& windows, EquationWindowServices& editor) {
         CompileEquations(editor.Text(), TCompileOptions{.Intent = TCompileIntent::MinMax});
     }
     ShowSolveResults(windows);
+    diagram::RepaintDiagramWindows();
     return true;
 }
 
 bool MinMaxTableCommand(CalculateWindows& windows, EquationWindowServices& editor) {
     if (RefuseWhileCalculating()) return false;
+    // The value being typed in the diagram is committed first; a refused one stops.
+    if (!diagram::CommitDiagramInputs()) return false;
     TTableForm* table = TableForCommand();
     if (!table) return true;
     EnterMinMaxMode(windows);
@@ -186,6 +227,8 @@ bool MinMaxTableCommand(CalculateWindows& windows, EquationWindowServices& edito
 
 bool UncertaintyCommand(CalculateWindows& windows, EquationWindowServices& editor) {
     if (RefuseWhileCalculating()) return false;
+    // The value being typed in the diagram is committed first; a refused one stops.
+    if (!diagram::CommitDiagramInputs()) return false;
     SolveTableOptions.UseDiagramInput = 1;
     windows.ReleaseDebug();
     windows.CloseFormatted();
@@ -208,6 +251,8 @@ bool UncertaintyCommand(CalculateWindows& windows, EquationWindowServices& edito
 
 bool UncertaintyTableCommand(CalculateWindows& windows, EquationWindowServices& editor) {
     if (RefuseWhileCalculating()) return false;
+    // The value being typed in the diagram is committed first; a refused one stops.
+    if (!diagram::CommitDiagramInputs()) return false;
     TTableForm* table = TableForCommand();
     if (!table) return true;
     // The runs are Solve Table's: no optimisation left from an earlier command.

@@ -37,6 +37,10 @@ std::string SolutionCaption(bool solved);
 // Each returns false when the busy guard refused it.
 bool CheckFormatCommand(CalculateWindows& windows, EquationWindowServices& editor);
 bool SolveCommand(CalculateWindows& windows, EquationWindowServices& editor);
+// The diagram's automatic update of outputs (a drop-down switched inputs and
+// outputs): a quiet compile with the diagram's inputs and the single-unknown pass,
+// which computes every output that follows directly from them; reports nothing.
+void DiagramUpdateCommand(EquationWindowServices& editor);
 // Check Units: compiles quietly without solving and lists in the Debug window the
 // equations whose units disagree. Refused in complex mode.
 bool CheckUnitsCommand(EquationWindowServices& editor);

@@ -7,6 +7,7 @@
 #include "core/base/RunState.h"
 #include "core/base/ShellServices.h"
 #include "core/errors/ErrorState.h"
+#include "core/errors/MessageIds.h"
 #include "core/model/ModelRecordCodec.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
@@ -16,6 +17,8 @@
 #include "core/text/StringPool.h"
 #include "core/text/TextCase.h"
 #include "core/text/TextNumbers.h"
+#include "diagram/model/DiagramVariables.h"
+#include "diagram/model/HotAreaPictureFiles.h"
 #include "platform/FileNames.h"
 #include "plots/model/PlotSectionCodec.h"
 #include "plots/model/PlotWindowModel.h"
@@ -250,6 +253,8 @@ TDocumentImage CaptureDocument(bool purge, bool withPlots) {
         for (int16_t& var : image.Tables[slot].ParametricVars) var = renumber(var);
     }
     if (withPlots) image.Plots = CapturePlotSection();
+    image.Diagram = diagram::Diagram();
+    for (diagram::TDiagramTextItem& item : image.Diagram.TextItems) item.VarIndex = renumber(item.VarIndex);
     image.MinMax = MinMaxSettings;
     image.Layout = DocumentLayout;
     image.Layout.resize(8);
@@ -294,6 +299,8 @@ void ApplyDocument(const TDocumentImage& image, const TDocumentVersion& version)
     ApplyVariables(MainModule, image.Variables);
     ApplyTables(image);
     ApplyPlotSection(image.Plots);
+    diagram::Diagram() = image.Diagram;
+    diagram::RefreshInputsFromDocument(diagram::Diagram());
     // A plot window read with lines comes up unless the layout kept it closed.
     for (int32_t n = 1; n <= PlotWindowCount; ++n) {
         const std::size_t slot = static_cast<std::size_t>(PlotWindowKind(n) - 1);
@@ -355,7 +362,13 @@ bool SaveDocumentFile(const std::string& fileName, bool purge, bool autoSave, bo
                 ShowMessageDialog(ErrorBoxText(ErrorCode), mkError, true);
                 return false;
             }
-        bytes = EncodeDocument(CaptureDocument(purge, withPlots));
+        TDocumentImage image = CaptureDocument(purge, withPlots);
+        // The child windows' pictures go into files beside the document.
+        int pictureFailure = 0;
+        image.DiagramPictureFiles =
+            diagram::WriteHotAreaPictures(platform::ResolveFileName(fileName), image.Diagram, pictureFailure);
+        if (pictureFailure != 0) ShowIOErrorMessage(pictureFailure, fileName);
+        bytes = EncodeDocument(image);
     } else {
         const std::string text = std::string(SeparatorTagStart) + DecimalSeparator + "}" + EquationWindow().Text();
         bytes.assign(text.begin(), text.end());
@@ -412,7 +425,13 @@ bool ReadDocumentFile(bool merge, const std::string& fileName) {
             return true;
         }
         ApplyDocument(image, result.Version);
+        diagram::ReadHotAreaPictures(path, diagram::Diagram(), image.DiagramPictureFiles);
         ShowPlotSectionNotices(image.Plots);
+        if (!result.DiagramDamage.empty()) {
+            SetMessageParam(1, fileName);
+            SetMessageParam(2, result.DiagramDamage);
+            ShowMessageDialog(LoadMessageText(ErrDiagramSectionDamaged), mkError, true);
+        }
         if (result.UncertaintyIndexBad)
             ShowMessageDialog("Error encountered in reading uncertainty analysis.", mkError, true);
         return true;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include "core/errors/MessageIds.h"
 #include "core/model/ModelRecordCodec.h"
+#include "core/text/DisplayNames.h"
+#include "diagram/model/DiagramSectionCodec.h"
 
 namespace qel {
 
@@ -11,7 +13,7 @@ namespace {
 
 // Version thresholds of the layout (the document's version is compared with them).
 constexpr double V3_2 = 3.2, V3_34 = 3.34, V3_51 = 3.51, V3_9 = 3.9;
-constexpr double V4_07 = 4.07, V4_202 = 4.202, V4_3231 = 4.3231;
+constexpr double V4_3231 = 4.3231;
 constexpr double V4_42 = 4.42, V4_43 = 4.43, V4_6 = 4.6, V4_617 = 4.617, V4_72 = 4.72;
 constexpr double V5_042 = 5.042, V5_146 = 5.146, V5_155 = 5.155;
 // The I/O result of a read past the end of a file, shown with message 368.
@@ -19,7 +21,6 @@ constexpr const char* ReadPastEnd = "100";
 // Bounds that meant "none" before infinite values had their own form.
 constexpr Extended OldInfinity = 9E98L;
 constexpr std::size_t OldVariableRecordSize = 118;
-constexpr std::size_t DrawObjectSize = 67, DiagramItemHeadSize = 75;
 constexpr std::size_t MaxShortString = 255;
 
 bool IsStringVariableName(const std::string& name) {
@@ -112,9 +113,11 @@ public:
         if (r_.Remaining() < MinMaxSettingsSize) return Truncated();
         image_.MinMax = DecodeMinMaxSettings(r_);
         if (!WindowLayout()) return false;
-        if (ver >= V3_51 && !SkipDiagramSection()) return false;
-        if (ver >= V4_42 && !SkipDropDownStrings()) return false;
-        if (ver >= V4_43 && !SkipCount16(DrawObjectSize)) return false;
+        if (ver >= V3_51) {
+            const int diagram = DiagramSections();
+            if (diagram < 0) return false;
+            if (diagram == 0) return true;
+        }
         image_.HasUncertainty = false;
         if (skipModules) return true;
         if (ver >= V4_6 && !DecodeModuleSection(r_, image_.Modules, result_.Version, result_)) return false;
@@ -183,14 +186,6 @@ private:
         if (lower <= -OldInfinity) lower = -InfiniteValue;
     }
 
-    bool Skip(std::size_t n) { return n <= r_.Remaining() ? r_.Skip(n) : Truncated(); }
-
-    // int16 count, then count records of size bytes.
-    bool SkipCount16(std::size_t size) {
-        const int16_t n = r_.I16();
-        if (r_.Failed() || n < 0) return Truncated();
-        return Skip(static_cast<std::size_t>(n) * size);
-    }
 
     // A table section; a Parametric column must name a variable of the document.
     bool Table(std::size_t slot) {
@@ -219,36 +214,33 @@ private:
         return DecodePlotSection(r_, version, image_.Plots) || Truncated();
     }
 
-    // The diagram is not kept yet: picture and items are passed over.
-    bool SkipDiagramSection() {
+    // The diagram's sections: 1 read whole; 0 damaged, what was read of it stands and,
+    // since nothing after it can be found, the reading ends there; -1 the file ends
+    // inside it, and like any file cut short the document is not read.
+    int DiagramSections() {
         const double ver = result_.Version.Number;
-        const int32_t flag = r_.I32();
-        if (r_.Failed()) return Truncated();
-        if (flag > 0) {
-            if (!Skip(8)) return false;
-            const int32_t size = r_.I32();
-            if (r_.Failed() || size < 0) return Truncated();
-            if (!Skip(static_cast<std::size_t>(size))) return false;
+        diagram::TDiagramReadContext context;
+        context.Version = ver;
+        const char decimal = image_.DecimalChar;
+        context.ConvertDirective = [decimal](std::string& names) {
+            const char saved = FileDecimalChar;
+            FileDecimalChar = decimal;
+            ConvertSeparators(names);
+            FileDecimalChar = saved;
+        };
+        diagram::TDiagramReadResult read = diagram::DecodeDiagramSection(r_, image_.Diagram, context);
+        bool whole = read.Damage.empty();
+        if (whole && ver >= V4_42) whole = diagram::DecodeDropDownStrings(r_, image_.Diagram, context, read);
+        if (whole && ver >= V4_43) whole = diagram::DecodeDiagramObjects(r_, image_.Diagram, context, read);
+        image_.DiagramPictureFiles = read.PictureFiles;
+        if (whole) return 1;
+        if (read.Truncated) {
+            Truncated();
+            return -1;
         }
-        if (ver < V4_07) return true;
-        const int16_t items = r_.I16();
-        if (r_.Failed() || items < 0) return Truncated();
-        for (int16_t i = 0; i < items; ++i) {
-            if (r_.Remaining() < DiagramItemHeadSize) return Truncated();
-            r_.Skip(73);
-            const int16_t len = r_.I16();
-            if (len < 0) return Truncated();
-            std::size_t textBytes = static_cast<std::size_t>(len);
-            if (ver >= V4_202) textBytes += 1;
-            if (!Skip(textBytes)) return false;
-        }
-        return true;
-    }
-
-    bool SkipDropDownStrings() {
-        const int32_t len = r_.I32();
-        if (r_.Failed() || len < 0) return Truncated();
-        return Skip(static_cast<std::size_t>(len));
+        result_.DiagramDamage = read.Damage;
+        image_.HasUncertainty = false;
+        return 0;
     }
 
     bool WindowLayout() {
@@ -458,11 +450,11 @@ std::vector<uint8_t> EncodeDocument(const TDocumentImage& image) {
     w.I16(static_cast<int16_t>(image.Layout.size()));
     for (const TWindowLayoutRecord& l : image.Layout) EncodeLayoutRecord(w, l);
     w.I16(image.ActiveKind);
-    w.I32(0);  // no diagram picture
-    w.I16(0);  // no diagram items
-    w.I32(1);  // drop-down strings block: empty
-    w.U8(0);
-    w.I16(0);  // no diagram drawing objects
+    const std::vector<std::string>& files = image.DiagramPictureFiles;
+    diagram::EncodeDiagramSections(w, image.Diagram, [&files](int32_t window) {
+        return window >= 0 && static_cast<std::size_t>(window) < files.size() ? files[static_cast<std::size_t>(window)]
+                                                                               : std::string();
+    });
     EncodeModuleSection(w, image.Modules);
     w.I32(30);
     EncodeUncertaintySettings(w, image.Uncertainty);

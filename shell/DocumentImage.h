@@ -10,6 +10,7 @@
 #include "core/model/ModelRecords.h"
 #include "core/model/TableSection.h"
 #include "core/settings/Settings.h"
+#include "diagram/model/DiagramModel.h"
 #include "plots/model/PlotSectionCodec.h"
 #include "solver/MinMaxSettings.h"
 #include "solver/UncertaintySettings.h"
@@ -70,6 +71,10 @@ struct TDocumentImage {
     // The plot windows that hold plot lines, and what reading them left to say.
     TPlotSectionImage Plots;
     TMinMaxSettings MinMax;
+    // The diagram with its windows, items and pictures; the child windows' pictures
+    // live in files beside the document, named by DiagramPictureFiles (by window).
+    diagram::TDiagramModel Diagram;
+    std::vector<std::string> DiagramPictureFiles;
     // Kinds 1 to 8 always; plot windows are written only with plot lines.
     std::vector<TWindowLayoutRecord> Layout = DefaultWindowLayout();
     int16_t ActiveKind = 1;                  // negative: maximised
@@ -107,6 +112,9 @@ struct TDocumentReadResult {
     // An uncertainty entry named no variable: that section and the ones after it
     // were not read; the rest of the document stands.
     bool UncertaintyIndexBad = false;
+    // The diagram was damaged: what it was (message 1170); the diagram read up to
+    // there stands, the sections after it were not read.
+    std::string DiagramDamage;
 };
 
 // Reads a binary document. programVersion: the running program's version number

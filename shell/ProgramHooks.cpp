@@ -11,6 +11,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/libraries/LibraryLoader.h"
 #include "core/lookup/LookupFileList.h"
+#include "diagram/model/DiagramHooks.h"
 #include "platform/Platform.h"
 #include "platform/ProgressWindow.h"
 #include "plots/model/PlotWindowModel.h"
@@ -41,8 +42,7 @@ void InstallProgramHooks() {
     LookupSearchFolders = [] { return std::vector<std::string>{ProgramDir, DirectoryList[0], DirectoryList[1]}; };
     // Nobody sees a box in an unattended run: its warnings go to the error output.
     CompileHooks.UnattendedWarning = [](const std::string& text) { std::fprintf(stderr, "warning: %s\n", text.c_str()); };
-    // The Diagram window comes later: no diagram holds inputs, and none is active.
-    CompileHooks.DiagramInputs = [] { return std::vector<TDiagramInputItem*>{}; };
+    diagram::InstallDiagramHooks();
     SolveDispatchHooks.DiagramIsActiveChild = [] { return false; };
     InstallMacroRecorder();
     // A textbook found in a library folder gives the main window its textbook menu.

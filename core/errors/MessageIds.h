@@ -385,6 +385,17 @@ inline constexpr int32_t ErrNoPlotInWindow = 628;                // "Plot Window
 inline constexpr int32_t ErrTableRunsConstrained = 46;         // runs %%1 not solved to the tolerance
 inline constexpr int32_t ErrTableRunWarnings = 335;            // warnings occurred in runs %%1
 
+// The diagram window.
+inline constexpr int32_t MsgConfirmClearWindow = 400;           // delete the entire contents of this window? (no Undo)
+inline constexpr int32_t ErrDiagramIllegalInput = 437;          // "Illegal input for %%1."
+inline constexpr int32_t ErrDiagramInputOutOfBounds = 438;      // the value of %%1 must be between %%2 and %%3
+inline constexpr int32_t MsgDiagramHelpLine1 = 439;             // the placeholder picture's three lines
+inline constexpr int32_t MsgDiagramHelpLine2 = 440;
+inline constexpr int32_t MsgDiagramHelpLine3 = 441;
+inline constexpr int32_t MsgInputParameters = 442;              // "Input Parameters": a new child window's caption
+// The diagram window: the program's own messages.
+inline constexpr int32_t ErrDiagramSectionDamaged = 1170;       // the diagram of %%1 is damaged (%%2): read up to there
+
 // Documents.
 inline constexpr int32_t ErrTooManyVariablesInFile = 397;       // a document holds more variables than allowed
 inline constexpr int32_t WarnNewerFileVersion = 561;            // the file comes from a newer version

@@ -506,6 +506,7 @@ const MessageEntry kMessageTable[] = {
     {1111, "%%1 could not be opened: no program to show it was found."},
     {1112, "The help file %%1 is not a text file."},
     {1160, "A plot line can hold at most 32767 points, and the chosen rows give %%1.  Choose fewer rows."},
+    {1170, "The diagram stored in %%1 is damaged (%%2).  What came before the damage was read; the rest of the diagram was left out."},
     {1175, "The property model could not compute the lines of %%1; the other lines are drawn."},
 };
 

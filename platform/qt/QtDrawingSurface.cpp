@@ -1,6 +1,7 @@
 #include "platform/qt/QtDrawingSurface.h"
 
 #include <algorithm>
+#include <QImage>
 #include "platform/qt/SymbolText.h"
 #include "platform/qt/TextCodec.h"
 
@@ -135,6 +136,23 @@ void QtDrawingSurface::SetClipRect(int32_t left, int32_t top, int32_t right, int
 }
 
 void QtDrawingSurface::ResetClip() { painter_.setClipping(false); }
+
+void QtDrawingSurface::DrawBitmap(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t width,
+                                  int32_t height, const std::vector<uint32_t>& pixels) {
+    if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return;
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int32_t y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int32_t x = 0; x < width; ++x) line[x] = 0xFF000000u | pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
+    // A rectangle given right to left or bottom to top shows the bitmap mirrored.
+    const bool flipX = right < left, flipY = bottom < top;
+    if (flipX || flipY) image = image.mirrored(flipX, flipY);
+    painter_.drawImage(QRect(QPoint(std::min(left, right), std::min(top, bottom)),
+                             QPoint(std::max(left, right) - 1, std::max(top, bottom) - 1)),
+                       image);
+}
 
 void QtDrawingSurface::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { painter_.drawLine(x1, y1, x2, y2); }
 

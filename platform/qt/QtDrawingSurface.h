@@ -34,6 +34,8 @@ public:
     void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t rgb) override;
     void SetClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     void ResetClip() override;
+    void DrawBitmap(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t width, int32_t height,
+                    const std::vector<uint32_t>& pixels) override;
 
 private:
     QString Shown(const std::string& text) const;

@@ -17,6 +17,8 @@
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
 #include "core/settings/Settings.h"
+#include "diagram/model/DiagramHooks.h"
+#include "diagram/ui/DiagramForm.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
 #include "platform/qt/TextCodec.h"
@@ -122,6 +124,9 @@ MainFrame::~MainFrame() {
     idleTimer_->stop();
     qApp->removeEventFilter(this);
     InstallMainWindowServices(nullptr);
+    diagram::DiagramWindowHooks.Calculate = nullptr;
+    diagram::DiagramWindowHooks.UpdateOutputs = nullptr;
+    diagram::DiagramWindowHooks.BringToFront = nullptr;
     InstallCompilingWindowServices(nullptr);
     InstallEquationWindowServices(nullptr);
     InstallTableWindows(nullptr);
@@ -216,7 +221,10 @@ void MainFrame::CreateChildWindows() {
     SetWindowOfKind(wkResiduals, residuals_);
     SetWindowOfKind(wkFormatted, AddChild(new FormattedForm));
     SetWindowOfKind(wkDebug, nullptr);
-    SetWindowOfKind(wkDiagram, AddChild(new DiagramPlaceholder));
+    SetWindowOfKind(wkDiagram, AddChild(new DiagramForm));
+    diagram::DiagramWindowHooks.Calculate = [this] { SolveCommand(); };
+    diagram::DiagramWindowHooks.UpdateOutputs = [this] { DiagramUpdateCommand(equations_->Model()); };
+    diagram::DiagramWindowHooks.BringToFront = [this] { ShowChild(wkDiagram); };
     equations_->SetSearchDialogs(search_.get());
     residuals_->SetSearchDialogs(search_.get());
     // Every table kept open has its window here; the run marker solves as F3 does.

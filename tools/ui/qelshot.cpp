@@ -23,7 +23,8 @@
 // (qel-constants.png), Variable Information (qel-varinfo.png), Default Variable
 // Information (qel-default-info.png) and Make Distributable Program
 // (qel-distributable.png) dialogs, and the Formatted Equations window
-// (qel-formatted-equations.png). An X-Y plot of the Parametric table with a left and a
+// (qel-formatted-equations.png), the diagram window after its Calculate button solved
+// the model (qel-diagram.png). An X-Y plot of the Parametric table with a left and a
 // right overlay, a legend and a log axis is qel-plot.png; Plot Setup over the same table
 // is qel-plot-setup.png; Modify Plot and Modify Axis on the plot are qel-modify-plot.png
 // and qel-modify-axis.png; the same plot edited with arrows, a box, a legend and a turned
@@ -61,6 +62,10 @@
 #include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
+#include "diagram/model/DiagramModel.h"
+#include "diagram/picture/MetafileRecords.h"
+#include "diagram/picture/MetafileWriter.h"
+#include "diagram/ui/DiagramForm.h"
 #include "tables/OpenTables.h"
 #include "plots/model/DrawObject.h"
 #include "plots/ui/ModifyAxisDlg.h"
@@ -393,6 +398,78 @@ bool GrabRegression(MainFrame& frame, const std::string& path) {
     return GrabDialog(dialog, path);
 }
 
+// The diagram window in run mode after its Calculate button solved the model: the
+// diagram of the document given, or a small heater with an input and an output.
+const char* const kDiagramExample = "m = 2\r\ncp = 4.18\r\nT1 = 20\r\nQ = m*cp*(T2 - T1)\r\n";
+
+diagram::TMetafilePicture HeaterPicture() {
+    using namespace diagram;
+    MetafileWriter w;
+    w.SetWindowOrg(0, 0);
+    w.SetWindowExt(400, 200);
+    w.Record(MetaCreatePenIndirect, {0, 3, 0, 0x8000, 0});        // dark green, 3 wide
+    w.Record(MetaCreateBrushIndirect, {0, 0xFFFF, 0x00E0, 0});     // light yellow
+    w.Record(MetaSelectObject, {0});
+    w.Record(MetaSelectObject, {1});
+    w.Record(MetaRoundRect, {20, 20, 150, 260, 50, 140});          // the heater
+    w.Record(MetaMoveTo, {100, 20});                                 // pipe in
+    w.Record(MetaLineTo, {100, 140});
+    w.Record(MetaMoveTo, {100, 260});                                // pipe out
+    w.Record(MetaLineTo, {100, 380});
+    w.Record(MetaPolygon, {3, 370, 92, 380, 100, 370, 108});         // the flow's arrow
+    TMetafilePicture p;
+    p.MapMode = MapAnisotropic;
+    p.XExt = 10160;  // 400 units
+    p.YExt = 5080;
+    p.Bits = w.Finish();
+    return p;
+}
+
+bool GrabDiagram(MainFrame& frame, const std::string& document, const std::string& path) {
+    diagram::TDiagramModel& d = diagram::Diagram();
+    if (!document.empty() && ReadDocumentFile(false, document) && !d.TextItems.empty()) {
+        // The document's own diagram.
+    } else {
+        frame.Equations()->Model().SetText(kDiagramExample);
+        const int32_t t2 = FindOrAddVariable("T2");
+        const int32_t q = FindOrAddVariable("Q");
+        d.Reset();
+        d.Main.Picture = HeaterPicture();
+        d.ShowsMessage = false;
+        diagram::TDiagramTextItem label;
+        label.Text = "Heater";
+        label.FontSize = 16;
+        label.FontStyle = 1;
+        label.Opaque = 0;
+        label.Bounds = {165, 75, diagram::NotMeasured, diagram::NotMeasured};
+        diagram::TDiagramTextItem input;
+        input.Kind = diagram::ItemInput;
+        input.VarIndex = static_cast<int16_t>(t2);
+        input.Text = "60";
+        input.Value = 60;
+        input.Bounds = {250, 20, diagram::NotMeasured, diagram::NotMeasured};
+        VariableAt(MainModule, t2)->Value = 60;
+        diagram::TDiagramTextItem output = input;
+        output.Kind = diagram::ItemOutput;
+        output.VarIndex = static_cast<int16_t>(q);
+        output.TextColor = 0x0000C0;  // dark red, stored as 0x00BBGGRR
+        output.Bounds = {250, 130, diagram::NotMeasured, diagram::NotMeasured};
+        d.TextItems = {label, input, output};
+        d.Main.Calculate.Visible = true;
+        d.Main.Calculate.Bounds = {20, 220, 110, 245};
+    }
+    frame.Action("DiagramWindow1")->trigger();
+    auto* form = dynamic_cast<DiagramForm*>(WindowOfKind(wkDiagram));
+    if (!form) return false;
+    form->showMaximized();
+    form->Canvas()->Sync();
+    Settle();
+    if (d.Main.Calculate.Visible) form->Canvas()->CalculateButton()->click();
+    else frame.SolveCommand();
+    Settle();
+    return Grab(frame, path);
+}
+
 }  // namespace
 
 // The print preview of the Equations and Solution windows: its first page.
@@ -658,6 +735,7 @@ int main(int argc, char** argv) {
     ok = Grab(frame, folder + "/qel-formatted-equations.png") && ok;
     ok = GrabPropertyPlots(frame, folder) && ok;
     ok = GrabContourPlots(frame, folder) && ok;
+    ok = GrabDiagram(frame, extension == ".QEL" ? argv[1] : std::string(), folder + "/qel-diagram.png") && ok;
     std::filesystem::remove_all(runtime);
     return ok && saved ? 0 : 1;
 }

@@ -138,7 +138,8 @@ TEST_F(MacroRunTest, TheFirstErrorEndsTheRunAndIsLoggedAfterTheLineInItsOwnWords
         {{"DEFVARINFO T 1 PRETTY"}, {"Setting Default VarInfo for T  Guess=1  ", "*** Error *** Unrecognized instruction in DEFVARINFO command: DEFVARINFO T 1 PRETTY"}},
         {{"STOPCRIT IT=1.5"}, {"*** Error *** '1.5' is not a valid integer value."}},
         {{"NEWPLOT X Y"}, {"NEWXYPlot   X=Y", "*** Error *** Can not plot because Parametric table does not exist."}},
-        {{"PROPPLOT R134A TS 0 0"}, {"*** Error *** Plotting is not available in this program yet: PROPPLOT R134A TS 0 0"}},
+        // No word processor on this platform: its commands stop the run.
+        {{"WORD.FILENEW"}, {"WORD object was not created.", "*** Error *** WORD object was not created."}},
         {{"SAVE out.txt"},
          {"Saving out.txt", "*** Error *** Reading and writing documents is not available in this program yet: SAVE out.txt"}},
     };

@@ -152,7 +152,7 @@ TEST_F(MainMenusTest, EveryMenuItemIsInItsPlace) {
         "PlotWindows1/PlotWindow91|Plot Window &9|Ctrl+9|off",
         "PlotWindows1/PlotWindow101|Plot Window 10|Ctrl+0|off",
         "Window1/LookupTable1|&Lookup Table|Ctrl+L|off",
-        "Window1/DiagramWindow1|&Diagram Window|Ctrl+D|off",
+        "Window1/DiagramWindow1|&Diagram Window|Ctrl+D|on",
         "Window1/DebugWindow1|Debug Window|Ctrl+B|off",
         "Window1/-",
         "Window1/Tile1|&Tile||on",
@@ -205,7 +205,7 @@ TEST_F(MainMenusTest, EveryToolButtonIsInItsPlace) {
         "FmtEqnsWindowButton1|Formatted Equations|on",
         "SolnWindowButton1|Solution Window|off",
         "ParametricWindowButton1|Parametric Table|off",
-        "DiagramWindowButton1|Diagram Window|off",
+        "DiagramWindowButton1|Diagram Window|on",
         "-",
         "HelpButton1|Help Index|on",
     };

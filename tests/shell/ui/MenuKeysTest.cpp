@@ -72,11 +72,11 @@ TEST_F(MenuKeysTest, TheWindowsMenusKeysBringTheirWindowsAndRecordTheirLines) {
         {Qt::Key_R, wkResiduals, "Show Residuals"},
         // Formatted Equations comes to the front and records no line.
         {Qt::Key_F, wkFormatted, ""},
-        // The plot windows and the Diagram are not built: nothing moves.
+        // The plot windows hold no plot: nothing moves.
         {Qt::Key_1, wkFormatted, ""},
-        {Qt::Key_D, wkFormatted, ""},
+        {Qt::Key_D, wkDiagram, ""},
         // There is no Debug window.
-        {Qt::Key_B, wkFormatted, ""},
+        {Qt::Key_B, wkDiagram, ""},
         {Qt::Key_E, wkEquations, "Show EquationWindow"},
     };
     for (const Case& c : cases) {

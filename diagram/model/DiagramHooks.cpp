@@ -1,0 +1,36 @@
+#include "diagram/model/DiagramHooks.h"
+
+#include "core/base/ModelEvents.h"
+#include "core/compiler/CompileDriver.h"
+#include "diagram/model/DiagramModel.h"
+#include "diagram/model/DiagramVariables.h"
+#include "windows/ChildWindow.h"
+
+namespace qel::diagram {
+
+TDiagramWindowHooks DiagramWindowHooks;
+
+bool CommitDiagramInputs() { return !DiagramWindowHooks.CommitInputs || DiagramWindowHooks.CommitInputs(); }
+
+void RepaintDiagramWindows() {
+    if (DiagramWindowHooks.Repaint) DiagramWindowHooks.Repaint();
+}
+
+bool DiagramShowsResults() {
+    const ChildWindow* active = ActiveChild();
+    return active && active->Kind() == wkDiagram && active->Shown() && Diagram().HasInputOrOutput();
+}
+
+void InstallDiagramHooks() {
+    // The diagram window installs its part when it is made.
+    DiagramWindowHooks = {};
+    Diagram().Reset();
+    ListenToModelEvent(ModelEvent::NewModel, [](const TModelEventArgs&) { Diagram().Reset(); });
+    CompileHooks.DiagramInputs = [] {
+        const ChildWindow* window = WindowOfKind(wkDiagram);
+        if (!window || !window->Shown()) return std::vector<TDiagramInputItem*>{};
+        return CompileInputs(Diagram());
+    };
+}
+
+}  // namespace qel::diagram

@@ -1,0 +1,30 @@
+// Paints one diagram window: its picture, its drawing objects and its text items, and
+// works out how far its content reaches.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include "diagram/model/DiagramModel.h"
+#include "diagram/render/DiagramTextRenderer.h"
+#include "platform/DrawingSurface.h"
+
+namespace qel::diagram {
+
+struct TPaintRequest {
+    int32_t Window = 0;
+    int32_t ScrollX = 0, ScrollY = 0;
+    int32_t ClientWidth = 800, ClientHeight = 600;
+    TItemRenderContext Items;
+    bool EditMode = false;  // selected items get their red frames
+    // The width of each input's drop-down box on the window, by item index; 0 when the
+    // item has none shown.
+    std::function<int32_t(std::size_t)> BoxWidth;
+};
+
+// Paints the window and gives the extent of its content in diagram coordinates.
+TIntRect PaintDiagramWindow(platform::DrawingSurface& surface, TDiagramModel& diagram, const TPaintRequest& request);
+
+// One drawing object of a window.
+void DrawDiagramObject(platform::DrawingSurface& surface, const TDrawObject& object, int32_t dx, int32_t dy,
+                       const TItemRenderContext& context);
+
+}  // namespace qel::diagram

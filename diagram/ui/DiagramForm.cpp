@@ -1,0 +1,245 @@
+#include "diagram/ui/DiagramForm.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include "core/base/RunState.h"
+#include "core/errors/ErrorState.h"
+#include "core/errors/MessageIds.h"
+#include "core/settings/Settings.h"
+#include "diagram/model/DiagramHooks.h"
+#include "diagram/render/DiagramPainter.h"
+#include "diagram/render/DiagramTextRenderer.h"
+#include "platform/Platform.h"
+#include "platform/qt/QtDrawingSurface.h"
+#include "platform/qt/TextCodec.h"
+
+namespace qel {
+
+namespace {
+
+diagram::TDiagramModel& Model() { return diagram::Diagram(); }
+
+uint32_t Now() { return platform::Ticks().TickCount(); }
+
+}  // namespace
+
+DiagramCanvas::DiagramCanvas(QWidget* parent)
+    : QWidget(parent), run_(Model()), editor_(new QLineEdit(this)), calculate_(new QPushButton(this)) {
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    editor_->hide();
+    editor_->setFrame(false);
+    editor_->installEventFilter(this);
+    calculate_->hide();
+    calculate_->installEventFilter(this);
+    connect(calculate_, &QPushButton::clicked, this, [] {
+        if (diagram::DiagramWindowHooks.Calculate) diagram::DiagramWindowHooks.Calculate();
+    });
+    setFocusPolicy(Qt::ClickFocus);
+    Sync();
+}
+
+QRect DiagramCanvas::ItemRect(int32_t item) const {
+    const diagram::TDiagramTextItem& t = Model().TextItems.at(static_cast<std::size_t>(item));
+    const int right = t.Bounds.Right == diagram::NotMeasured ? t.Bounds.Left + 60 : t.Bounds.Right;
+    const int bottom = t.Bounds.Bottom == diagram::NotMeasured ? t.Bounds.Top + 16 : t.Bounds.Bottom;
+    return QRect(QPoint(t.Bounds.Left, t.Bounds.Top), QPoint(right, bottom));
+}
+
+void DiagramCanvas::Sync() {
+    syncing_ = true;
+    diagram::TDiagramModel& d = Model();
+    // Drop-down boxes: one per drop-down input of the main window.
+    for (QComboBox* box : boxes_) box->deleteLater();
+    boxes_.clear();
+    boxItems_.clear();
+    for (std::size_t i = 0; i < d.TextItems.size(); ++i) {
+        const diagram::TDiagramTextItem& t = d.TextItems[i];
+        if (t.WindowNumber != 0 || t.Kind != diagram::ItemInput || !t.HasDropDown) continue;
+        auto* box = new QComboBox(this);
+        for (const std::string& s : t.DropDownStrings)
+            box->addItem(platform::FromWindows1252(t.FormatDisplay > 0 ? s.substr(0, s.find("//")) : s));
+        box->setCurrentIndex(t.ChoiceIndex);
+        QFont font(QString::fromStdString(diagram::ItemFaceName(t.FontFace)));
+        font.setPixelSize(std::max<int>(6, t.FontSize));
+        box->setFont(font);
+        box->adjustSize();
+        box->move(t.Bounds.Left + std::max<int>(t.NameWidth, 0), t.Bounds.Top);
+        box->installEventFilter(this);
+        const int32_t item = static_cast<int32_t>(i);
+        connect(box, &QComboBox::currentIndexChanged, this, [this, item](int entry) {
+            if (!syncing_) Chosen(item, entry);
+        });
+        box->show();
+        boxes_.push_back(box);
+        boxItems_.push_back(item);
+    }
+    const diagram::TFormButton& calc = d.Main.Calculate;
+    calculate_->setText(platform::FromWindows1252(calc.Caption));
+    if (calc.Visible) {
+        const int w = calc.Bounds.Right > calc.Bounds.Left ? calc.Bounds.Right - calc.Bounds.Left : 80;
+        const int h = calc.Bounds.Bottom > calc.Bounds.Top ? calc.Bounds.Bottom - calc.Bounds.Top : 25;
+        calculate_->setGeometry(calc.Bounds.Left, calc.Bounds.Top, w, h);
+        calculate_->show();
+    } else {
+        calculate_->hide();
+    }
+    if (run_.EditItem() < 0) editor_->hide();
+    syncing_ = false;
+    update();
+}
+
+void DiagramCanvas::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    platform::QtDrawingSurface surface(painter);
+    diagram::TPaintRequest q;
+    q.ClientWidth = width();
+    q.ClientHeight = height();
+    q.Items.ShowSubscripts = Preferences.ShowSubscripts != 0;
+    q.Items.SolutionAvailable = SolutionAvailable != 0;
+    q.BoxWidth = [this](std::size_t item) {
+        for (std::size_t k = 0; k < boxItems_.size(); ++k)
+            if (boxItems_[k] == static_cast<int32_t>(item)) return boxes_[k]->width();
+        return 0;
+    };
+    diagram::PaintDiagramWindow(surface, Model(), q);
+    // The boxes stand after their labels, measured now.
+    for (std::size_t k = 0; k < boxItems_.size(); ++k) {
+        const diagram::TDiagramTextItem& t = Model().TextItems[static_cast<std::size_t>(boxItems_[k])];
+        boxes_[k]->move(t.Bounds.Left + t.NameWidth, t.Bounds.Top);
+    }
+}
+
+void DiagramCanvas::OpenEditor(int32_t item) {
+    if (!run_.Open(item)) return;
+    const diagram::TDiagramTextItem& t = Model().TextItems[static_cast<std::size_t>(item)];
+    QFont font(QString::fromStdString(diagram::ItemFaceName(t.FontFace)));
+    font.setPixelSize(std::max<int>(6, t.FontSize));
+    editor_->setFont(font);
+    editor_->setText(platform::FromWindows1252(t.Text));
+    const int w = editor_->fontMetrics().horizontalAdvance(editor_->text()) + 10;
+    editor_->setGeometry(t.Bounds.Left + t.NameWidth - 3, t.Bounds.Top - 3, std::max(w + 6, 40),
+                         editor_->fontMetrics().height() + 6);
+    editor_->show();
+    editor_->raise();
+    editor_->setFocus();
+    editor_->selectAll();
+}
+
+bool DiagramCanvas::CommitEditor() {
+    if (run_.EditItem() < 0) return true;
+    const int32_t item = run_.EditItem();
+    if (!run_.Commit(platform::ToWindows1252(editor_->text()), Now())) {
+        // The editor stays on the refused entry, all of it selected.
+        editor_->show();
+        editor_->setFocus();
+        editor_->selectAll();
+        return false;
+    }
+    (void)item;
+    editor_->hide();
+    update();
+    return true;
+}
+
+void DiagramCanvas::mousePressEvent(QMouseEvent* event) {
+    if (!CommitEditor()) return;
+    const QPoint p = event->position().toPoint();
+    const diagram::TDiagramModel& d = Model();
+    // The topmost item is the last one listed.
+    for (int32_t i = static_cast<int32_t>(d.TextItems.size()) - 1; i >= 0; --i) {
+        const diagram::TDiagramTextItem& t = d.TextItems[static_cast<std::size_t>(i)];
+        if (t.WindowNumber != 0 || !ItemRect(i).contains(p)) continue;
+        OpenEditor(i);
+        break;
+    }
+}
+
+void DiagramCanvas::TabFrom(int32_t item) {
+    if (!CommitEditor()) return;
+    const int32_t next = run_.NextInput(0, item);
+    // From the last input the focus goes to the window's button when it has one.
+    int32_t last = -1;
+    for (std::size_t i = 0; i < Model().TextItems.size(); ++i)
+        if (Model().TextItems[i].Kind == diagram::ItemInput && Model().TextItems[i].WindowNumber == 0)
+            last = static_cast<int32_t>(i);
+    if (item == last && calculate_->isVisible()) {
+        calculate_->setFocus();
+        return;
+    }
+    if (next < 0) return;
+    for (std::size_t k = 0; k < boxItems_.size(); ++k)
+        if (boxItems_[k] == next) {
+            boxes_[k]->setFocus();
+            return;
+        }
+    OpenEditor(next);
+}
+
+bool DiagramCanvas::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab) {
+            if (watched == editor_) {
+                TabFrom(run_.EditItem());
+                return true;
+            }
+            for (std::size_t k = 0; k < boxes_.size(); ++k)
+                if (watched == boxes_[k]) {
+                    TabFrom(boxItems_[k]);
+                    return true;
+                }
+            if (watched == calculate_) {
+                TabFrom(-1);
+                return true;
+            }
+        }
+        if (watched == editor_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            CommitEditor();
+            return true;
+        }
+    }
+    if (watched == editor_ && event->type() == QEvent::FocusOut && editor_->isVisible()) CommitEditor();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DiagramCanvas::Chosen(int32_t item, int32_t entry) {
+    if (!CommitEditor()) return;
+    const bool update = run_.Choose(item, entry);
+    if (update && diagram::DiagramWindowHooks.UpdateOutputs) diagram::DiagramWindowHooks.UpdateOutputs();
+    this->update();
+}
+
+DiagramForm::DiagramForm(QWidget* parent) : ChildSubWindow(wkDiagram, "Diagram Window", parent), canvas_(new DiagramCanvas) {
+    SetContent(canvas_);
+    resize(520, 380);
+    diagram::DiagramWindowHooks.CommitInputs = [this] { return canvas_->CommitEditor(); };
+    diagram::DiagramWindowHooks.Repaint = [this] {
+        canvas_->Sync();
+        canvas_->update();
+    };
+}
+
+DiagramForm::~DiagramForm() {
+    diagram::DiagramWindowHooks.CommitInputs = nullptr;
+    diagram::DiagramWindowHooks.Repaint = nullptr;
+}
+
+std::string DiagramForm::CommandCaption(WindowCommand command) const {
+    if (command == WindowCommand::Copy) return LoadMessageText(MsgMenuCopyDiagram);
+    if (command == WindowCommand::Paste) return "Paste";
+    return {};
+}
+
+void DiagramForm::OnActivated() {
+    canvas_->RunMode().RefreshInputs(0);
+    canvas_->Sync();
+}
+
+}  // namespace qel

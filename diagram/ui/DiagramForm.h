@@ -1,0 +1,70 @@
+// The main diagram window in run mode: the picture with its items, an in-place editor
+// for the input being typed, drop-down lists for string inputs and the Calculate
+// button. What it shows and how inputs commit live in the display-free model and run
+// mode; this window only shows them and passes on the user's presses and keys.
+#pragma once
+#include <QWidget>
+#include <memory>
+#include <vector>
+#include "diagram/model/DiagramModel.h"
+#include "diagram/view/DiagramRunMode.h"
+#include "windows/ui/ChildSubWindow.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace qel {
+
+class DiagramCanvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit DiagramCanvas(QWidget* parent = nullptr);
+
+    // Commits the value being typed; false when it was refused (the editor stays on it).
+    bool CommitEditor();
+    // The window shows the model again: editor, drop-downs and buttons in their places.
+    void Sync();
+    // Opens the editor on item i (an input without a drop-down).
+    void OpenEditor(int32_t item);
+    QLineEdit* Editor() const { return editor_; }
+    QPushButton* CalculateButton() const { return calculate_; }
+    const std::vector<QComboBox*>& DropDowns() const { return boxes_; }
+    diagram::TDiagramRunMode& RunMode() { return run_; }
+    // Where item i stands in the window (its bounds, measured at the last paint).
+    QRect ItemRect(int32_t item) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Tab: from the editor to the next input, from the last one to the Calculate button.
+    void TabFrom(int32_t item);
+    void Chosen(int32_t item, int32_t entry);
+
+    diagram::TDiagramRunMode run_;
+    QLineEdit* editor_;
+    QPushButton* calculate_;
+    std::vector<QComboBox*> boxes_;
+    std::vector<int32_t> boxItems_;
+    bool syncing_ = false;
+};
+
+class DiagramForm : public ChildSubWindow {
+    Q_OBJECT
+public:
+    explicit DiagramForm(QWidget* parent = nullptr);
+    ~DiagramForm() override;
+    DiagramCanvas* Canvas() const { return canvas_; }
+    std::string CommandCaption(WindowCommand command) const override;
+
+protected:
+    void OnActivated() override;
+
+private:
+    DiagramCanvas* canvas_;
+};
+
+}  // namespace qel
