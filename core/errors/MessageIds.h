@@ -116,6 +116,7 @@ inline constexpr int32_t ErrTemperatureOnly = 136;              // the %%1 funct
 inline constexpr int32_t ErrTemperatureRange = 137;             // the temperature %%2 is outside the range %%1
 inline constexpr int32_t ErrPressureRange = 140;                // the pressure is outside the range %%1
 inline constexpr int32_t ErrConductivityPressureRange = 141;    // the pressure is outside the Conductivity range
+inline constexpr int32_t ErrTransportDataNotAvailable = 142;    // no transport data for these conditions
 inline constexpr int32_t ErrNegativeAbsoluteTemperature = 143;
 inline constexpr int32_t ErrNegativeAbsolutePressure = 144;
 inline constexpr int32_t ErrWetBulbNotConverged = 145;

@@ -10,7 +10,8 @@ Isobutane | n-Butane_ha |"), the transport table (header "| field | term | Metha
 Isobutane.md and n-Butane_ha.md are the fluid data files with their own residual
 tables of the same header. Writes
   properties/fluids/kernel/highaccuracy/AlkaneTables.cpp
-Every value carries the table row it came from in a comment (minus signs written as
+It also writes the transport constants of Methane and Ethane, whose columns the
+transport table shares. Every value carries the table row it came from in a comment (minus signs written as
 U+2212 in the tables are read as ASCII minus).
 """
 import os
@@ -21,6 +22,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 OUT = os.path.join(ROOT, "properties/fluids/kernel/highaccuracy/AlkaneTables.cpp")
 FLUIDS = ["Propane_ha", "Isobutane", "n-Butane_ha"]
+TRANSPORT_ONLY = ["Methane", "Ethane"]
 FUNCTION = {"Propane_ha": "PropaneHa", "Isobutane": "Isobutane", "n-Butane_ha": "NButaneHa"}
 
 
@@ -123,8 +125,26 @@ def render(constants, isobutane, nbutane):
         out.append("    return r;")
         out.append("}")
         out.append("")
+    # Methane and Ethane have equations of their own; only their transport constants
+    # come from the alkanes' table.
+    for fluid in TRANSPORT_ONLY:
+        out.append("AlkaneRecord Make%sTransport() {" % fluid)
+        out.append("    AlkaneRecord r{};")
+        out.append('    r.Name = "%s";' % fluid)
+        for row, text in transport_rows:
+            field, index = field_key(row[0])
+            out.append(assignment(field, index, row[transport_header.index(fluid)], text))
+        out.append("    return r;")
+        out.append("}")
+        out.append("")
     out.append("}  // namespace")
     out.append("")
+    for fluid in TRANSPORT_ONLY:
+        out.append("const AlkaneRecord& %sTransportRecord() {" % fluid)
+        out.append("    static const AlkaneRecord record = Make%sTransport();" % fluid)
+        out.append("    return record;")
+        out.append("}")
+        out.append("")
     for fluid in FLUIDS:
         out.append("const AlkaneRecord& %sRecord() {" % FUNCTION[fluid])
         out.append("    static const AlkaneRecord record = Make%s();" % FUNCTION[fluid])

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include "properties/fluids/highaccuracy/OwnTransport.h"
 
 namespace qel {
 
@@ -46,7 +47,8 @@ TAlkaneFluid::TAlkaneFluid(const highaccuracy::HelmholtzEquation& equation, cons
       EpsilonOverK(r.EpsilonOverK),
       DiluteViscosityFactor(r.DiluteViscosityFactor),
       VaporDensityExponent(r.VaporDensityExponent),
-      VaporPressureExponent(r.VaporPressureExponent) {
+      VaporPressureExponent(r.VaporPressureExponent),
+      Record(&r) {
     Copy(r.VaporPressureCoeffs, VaporPressureCoeffs);
     Copy(r.VaporDensityCoeffs, VaporDensityCoeffs);
     Copy(r.LiquidDensityCoeffs, LiquidDensityCoeffs);
@@ -57,6 +59,10 @@ TAlkaneFluid::TAlkaneFluid(const highaccuracy::HelmholtzEquation& equation, cons
     Copy(r.IdealCpCoeffs, IdealCpCoeffs);
 }
 
+Extended TAlkaneFluid::Viscosity(const TPropertyInputs& inputs) { return AlkaneTransport(*this, *Record, true, inputs); }
+Extended TAlkaneFluid::Conductivity(const TPropertyInputs& inputs) {
+    return AlkaneTransport(*this, *Record, false, inputs);
+}
 
 TPropaneHaFluid::TPropaneHaFluid() : TAlkaneFluid(PropaneHaEquation(), PropaneHaEquation().Record()) {}
 TPropaneHaFluid* TPropaneHaFluid::InitPropaneHaFluid() { return new (std::nothrow) TPropaneHaFluid(); }

@@ -12,6 +12,10 @@ class TAlkaneFluid : public THighAccuracyFluid {
 public:
     TAlkaneFluid(const highaccuracy::HelmholtzEquation& equation, const highaccuracy::AlkaneRecord& record);
 
+    // The kinetic-theory correlations of the record, for gas and liquid alike.
+    Extended Viscosity(const TPropertyInputs& inputs) override;
+    Extended Conductivity(const TPropertyInputs& inputs) override;
+
     Extended TripleTemperature = 0;    // K
     Extended TriplePressure = 0;       // MPa
     Extended TripleLiquidDensity = 0;  // mol/L
@@ -27,6 +31,9 @@ public:
     std::array<Extended, 8> ExcessConductivityCoeffs{};
     std::array<Extended, 2> EuckenCoeffs{};
     std::array<Extended, 9> IdealCpCoeffs{};
+
+private:
+    const highaccuracy::AlkaneRecord* Record;
 };
 
 class TPropaneHaFluid : public TAlkaneFluid {

@@ -1,11 +1,114 @@
 #include "properties/fluids/highaccuracy/CorrelatedFluid.h"
 
+#include <cmath>
+#include <string>
+#include "core/errors/ErrorState.h"
+#include "core/text/NumberFormat.h"
+#include "core/units/PropertyUnits.h"
+#include "properties/fluids/highaccuracy/FlashState.h"
+#include "properties/fluids/kernel/transport/DenseGasConductivity.h"
+#include "properties/fluids/kernel/transport/DenseGasViscosity.h"
+#include "properties/fluids/kernel/transport/HardSphereTransport.h"
+
 namespace qel {
+
+namespace {
+
+struct TFit {
+    Extended TMin, TMax;
+};
+
+// Whether the fit covers T; sets 215 (no data) or 137 (its range) naming the property
+// when it does not.
+bool FitCovers(const TFit& fit, Extended T, const char* name) {
+    if (fit.TMin < 0) {
+        SetMessageParam(1, name);
+        ErrorCode = ErrPropertyNotAvailable;
+        return false;
+    }
+    if (T >= fit.TMin && T <= fit.TMax) return true;
+    const TNumberFormat three{FormatAutomatic, 3};
+    SetMessageParam(1, FormatNumber(fit.TMin, three) + " < T [K] < " + FormatNumber(fit.TMax, three));
+    SetMessageParam(2, FormatNumber(T, three) + " K");
+    ErrorCode = ErrTemperatureRange;
+    return false;
+}
+
+Extended Cubic(const std::array<Extended, 4>& c, Extended x) { return c[0] + x * (c[1] + x * (c[2] + x * c[3])); }
+
+// The result in the user's units, or the failure value once an error is set.
+Extended Result(TQuantityCode code, Extended value) {
+    if (ErrorCode > 0) return FailureValue;
+    ConvertOutputFromSI(code, value);
+    return value;
+}
+
+}  // namespace
 
 TCorrelatedFluid::TCorrelatedFluid(const highaccuracy::HelmholtzEquation& equation, const THighAccuracyTypeData& data,
                                    const TCorrelatedTransport& transport)
     : THighAccuracyFluid(equation, data), Transport(transport) {}
 
+bool TCorrelatedFluid::LiquidSide() { return FlashStateCache[piQuality] <= 0.001L; }
+
+Extended TCorrelatedFluid::GasViscosity(Extended T, Extended rho) {
+    const TCorrelatedTransport& t = Transport;
+    Extended eta0 = 1;
+    if (FitCovers({t.GasViscosityTMin, t.GasViscosityTMax}, T, "Viscosity")) {
+        const auto& e = t.GasViscosityCoeffs;
+        const long tens = std::lround(t.ViscosityForms / 10);
+        if (tens == 1) eta0 = 1E-12L * std::sqrt(T) / (e[0] + e[1] / T + e[2] / (T * T));
+        if (tens == 2) eta0 = 1E-12L * Cubic(e, T);
+    }
+    const Extended rr = rho * VCritical;
+    if (rr > 2.6L) {
+        SetMessageParam(1, "reduced density < 2.6");
+        ErrorCode = ErrPressureRange;
+        return FailureValue;
+    }
+    // The critical pressure enters in bar.
+    const Extended xi = std::pow(TCritical, 1.0L / 6) / (std::sqrt(MolarWeight) * std::pow(PCritical / 100, 2.0L / 3));
+    return eta0 + 1E-7L * transport::DenseGasViscosityTerm(rr) / xi;
+}
+
+Extended TCorrelatedFluid::GasConductivity(Extended T, Extended rho) {
+    const TCorrelatedTransport& t = Transport;
+    Extended k0 = 1;
+    if (FitCovers({t.GasConductivityTMin, t.GasConductivityTMax}, T, "Conductivity")) {
+        const auto& k = t.GasConductivityCoeffs;
+        if (t.GasConductivityForm == 1) k0 = std::sqrt(T) / (k[0] + k[1] / T + k[2] / (T * T));
+        if (t.GasConductivityForm == 2) k0 = Cubic(k, T);
+    }
+    const Extended rr = rho * VCritical;
+    if (rr > transport::DenseGasConductivityMaxReducedDensity) {
+        ErrorCode = ErrConductivityPressureRange;
+        return FailureValue;
+    }
+    const Extended zc = PCritical * VCritical / (GasConstant / MolarWeight * TCritical);
+    const Extended gs = std::pow(zc, 5) * std::pow(TCritical, 1.0L / 6) * std::sqrt(MolarWeight) /
+                        std::pow(PCritical / 100, 2.0L / 3);
+    return k0 + transport::DenseGasConductivityTerm(rr) / gs;
+}
+
+Extended TCorrelatedFluid::Viscosity(const TPropertyInputs& inputs) {
+    Extended T = 0, rho = 0, P = 0;
+    if (!GetTransportState("Viscosity", inputs, T, rho, P)) return FailureValue;
+    if (!LiquidSide()) return Result(qcViscosity, GasViscosity(T, rho));
+    const TCorrelatedTransport& t = Transport;
+    if (!FitCovers({t.LiquidViscosityTMin, t.LiquidViscosityTMax}, T, "Viscosity")) return FailureValue;
+    const long tens = std::lround(t.ViscosityForms / 10);
+    const bool inverse = std::lround(t.ViscosityForms - 10 * tens) == 2;
+    return Result(qcViscosity, 1E-6L * Cubic(t.LiquidViscosityCoeffs, inverse ? 1 / T : T));
+}
+
+Extended TCorrelatedFluid::Conductivity(const TPropertyInputs& inputs) {
+    Extended T = 0, rho = 0, P = 0;
+    if (!GetTransportState("Conductivity", inputs, T, rho, P)) return FailureValue;
+    if (!LiquidSide()) return Result(qcConductivity, GasConductivity(T, rho));
+    const TCorrelatedTransport& t = Transport;
+    if (!FitCovers({t.LiquidConductivityTMin, t.LiquidConductivityTMax}, T, "Conductivity")) return FailureValue;
+    return Result(qcConductivity, Cubic(t.LiquidConductivityCoeffs, T));
+}
 
 TRefrigerantHaFluid::TRefrigerantHaFluid(const highaccuracy::HelmholtzEquation& equation,
                                          const THighAccuracyTypeData& data, const TCorrelatedTransport& transport,
@@ -13,5 +116,42 @@ TRefrigerantHaFluid::TRefrigerantHaFluid(const highaccuracy::HelmholtzEquation& 
     : TCorrelatedFluid(equation, data, transport),
       HardSphereVolumeCoeffs(hardSphere.HardSphereVolumeCoeffs),
       ConductivityRoughness(hardSphere.ConductivityRoughness) {}
+
+namespace {
+
+// Molar volume (m3/mol) and close-packed volume (m3/mol) of a liquid state.
+struct THardSphereState {
+    Extended vm, v0;
+};
+
+THardSphereState HardSphereState(const TRefrigerantHaFluid& f, Extended T, Extended rho) {
+    const Extended tr = T / f.TCritical;
+    const auto& h = f.HardSphereVolumeCoeffs;
+    return {f.MolarWeight / rho / 1000, 1E-6L * (h[0] + h[1] * tr + h[2] * tr * tr)};
+}
+
+}  // namespace
+
+Extended TRefrigerantHaFluid::Viscosity(const TPropertyInputs& inputs) {
+    Extended T = 0, rho = 0, P = 0;
+    if (!GetTransportState("Viscosity", inputs, T, rho, P)) return FailureValue;
+    if (!LiquidSide()) return Result(qcViscosity, GasViscosity(T, rho));
+    const THardSphereState s = HardSphereState(*this, T, rho);
+    return Result(qcViscosity, transport::HardSphereViscosity(s.v0, s.vm, T, MolarWeight / 1000, GasConstant));
+}
+
+Extended TRefrigerantHaFluid::Conductivity(const TPropertyInputs& inputs) {
+    Extended T = 0, rho = 0, P = 0;
+    if (!GetTransportState("Conductivity", inputs, T, rho, P)) return FailureValue;
+    if (!LiquidSide()) return Result(qcConductivity, GasConductivity(T, rho));
+    if (ConductivityRoughness[0] == -999) {
+        ErrorCode = ErrTransportDataNotAvailable;
+        return FailureValue;
+    }
+    const THardSphereState s = HardSphereState(*this, T, rho);
+    const Extended rk = ConductivityRoughness[0] + ConductivityRoughness[1] * (T / TCritical - 1);
+    return Result(qcConductivity,
+                  transport::HardSphereConductivity(s.v0, s.vm, T, MolarWeight / 1000, GasConstant, rk));
+}
 
 }  // namespace qel

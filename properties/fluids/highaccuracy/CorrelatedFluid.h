@@ -28,7 +28,21 @@ public:
     TCorrelatedFluid(const highaccuracy::HelmholtzEquation& equation, const THighAccuracyTypeData& data,
                      const TCorrelatedTransport& transport);
 
+    // The gas side (quality 0.999 and above, supercritical states included) adds the
+    // dense-gas terms to the dilute-gas fits; the liquid side takes the liquid fits.
+    Extended Viscosity(const TPropertyInputs& inputs) override;
+    Extended Conductivity(const TPropertyInputs& inputs) override;
+
     TCorrelatedTransport Transport;
+
+protected:
+    // Gas-side values in Pa s and W/(m K) at T (K) and density rho (kg/m3), with
+    // ErrorCode set when a fit has no data, T is outside its range or the state is
+    // denser than the dense-gas terms go.
+    Extended GasViscosity(Extended T, Extended rho);
+    Extended GasConductivity(Extended T, Extended rho);
+    // Whether the state of the last transport flash is on the liquid side.
+    static bool LiquidSide();
 };
 
 struct THardSphereConstants {
@@ -42,6 +56,10 @@ class TRefrigerantHaFluid : public TCorrelatedFluid {
 public:
     TRefrigerantHaFluid(const highaccuracy::HelmholtzEquation& equation, const THighAccuracyTypeData& data,
                         const TCorrelatedTransport& transport, const THardSphereConstants& hardSphere);
+
+    // The liquid side follows the hard-sphere scheme instead of the liquid fits.
+    Extended Viscosity(const TPropertyInputs& inputs) override;
+    Extended Conductivity(const TPropertyInputs& inputs) override;
 
     std::array<Extended, 3> HardSphereVolumeCoeffs;
     std::array<Extended, 2> ConductivityRoughness;

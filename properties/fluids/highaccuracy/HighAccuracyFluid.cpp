@@ -255,7 +255,20 @@ bool THighAccuracyFluid::GetTransportState(const std::string& name, const TPrope
     ConvertInputToSI(qcTemperature, T);
     ConvertInputToSI(qcDensity, rho);
     ConvertInputToSI(qcPressure, P);
+    // Every correlation takes the density per kilogram.
+    if (IsMolar()) rho *= MolarWeight;
     return true;
+}
+
+Extended THighAccuracyFluid::TransportFromCorrelation(
+    const char* name, TQuantityCode code, const TPropertyInputs& inputs,
+    const std::function<Extended(Extended T, Extended rho, Extended P)>& correlation) {
+    Extended T = 0, rho = 0, P = 0;
+    if (!GetTransportState(name, inputs, T, rho, P)) return FailureValue;
+    Extended value = correlation(T, rho, P);
+    if (ErrorCode > 0) return FailureValue;
+    ConvertOutputFromSI(code, value);
+    return value;
 }
 
 }  // namespace qel

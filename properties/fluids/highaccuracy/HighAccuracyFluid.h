@@ -4,8 +4,10 @@
 // and its transport properties.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include "core/functions/FluidObject.h"
+#include "core/units/PropertyUnits.h"
 #include "properties/fluids/kernel/highaccuracy/HelmholtzEquation.h"
 
 namespace qel {
@@ -61,6 +63,13 @@ public:
 
     const highaccuracy::HelmholtzEquation& Equation() const { return *Eq; }
 
+    // A transport property at the state of the inputs from a correlation of T (K),
+    // density (kg/m3) and P (kPa) that gives an SI value, in the user's units (code);
+    // the failure value when the state fails, is two-phase, or the correlation sets an
+    // error.
+    Extended TransportFromCorrelation(const char* name, TQuantityCode code, const TPropertyInputs& inputs,
+                                      const std::function<Extended(Extended T, Extended rho, Extended P)>& correlation);
+
     int32_t SubstanceIndex = 0;
     Extended PlotTMin = 0, PlotTMax = 0;
     bool SkipRangeCheck = false;
@@ -69,7 +78,8 @@ public:
     Extended TMin = 0, TMax = 0, PMax = 0;
 
 protected:
-    // The state of the inputs for a transport property, in K, kg/m3 and kPa; false
+    // The state of the inputs for a transport property, in K, kg/m3 (on either basis)
+    // and kPa; false
     // with ErrorCode set (214 naming the property for a two-phase state), and false
     // without an error during the compiler's trial call.
     bool GetTransportState(const std::string& name, const TPropertyInputs& inputs, Extended& T, Extended& rho,

@@ -82,7 +82,6 @@ bool TSteamIAPWSFluid::Transport(const TPropertyInputs& inputs, const char* name
         ErrorCode = ErrPressureRange;
         return false;
     }
-    if (UnitSettings.MolarBasis == 1) rho *= MolarWeight;
     highaccuracy::SteamTransport(t, rho, mu, lambda);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "properties/fluids/highaccuracy/TabulatedFluids.h"
 
 #include <new>
+#include "properties/fluids/highaccuracy/OwnTransport.h"
 
 namespace qel {
 
@@ -25,8 +26,7 @@ THighAccuracyTypeData WholeLineSigma(HelmholtzFluid fluid, int32_t index, Extend
     return TypeData(index, plotMin, plotMax, c.TMin, c.TCritical, sigma0, sigmaExponent);
 }
 
-// Forms and validity ranges of the transport fits; the coefficients of all but
-// Propylene and R22_ha come with the transport properties.
+// Forms and validity ranges of the transport fits.
 TCorrelatedTransport Fits(Extended viscosityForms, Range gasViscosity, Range liquidViscosity, Range gasConductivity,
                           Range liquidConductivity) {
     TCorrelatedTransport t;
@@ -40,6 +40,14 @@ TCorrelatedTransport Fits(Extended viscosityForms, Range gasViscosity, Range liq
     t.GasConductivityTMax = gasConductivity.max;
     t.LiquidConductivityTMin = liquidConductivity.min;
     t.LiquidConductivityTMax = liquidConductivity.max;
+    return t;
+}
+
+// The fits whose coefficients are not fitted yet: every side reports that it has no
+// data (215) rather than a value of zero coefficients. The ranges stay as the fits
+// will have them.
+TCorrelatedTransport WithoutCoefficients(TCorrelatedTransport t) {
+    t.GasViscosityTMin = t.LiquidViscosityTMin = t.GasConductivityTMin = t.LiquidConductivityTMin = -1;
     return t;
 }
 
@@ -70,35 +78,35 @@ Fluid* Allocate() {
 
 TAmmoniaHaFluid::TAmmoniaHaFluid()
     : TCorrelatedFluid(SharedEquation(HelmholtzFluid::AmmoniaHa), TypeData(50, 220, 550, 198, 400, 0.090245L, 1.0852L),
-                       Fits(21, {200, 1000}, {230, 390}, {230, 900}, {244, 406})) {}
+                       WithoutCoefficients(Fits(21, {200, 1000}, {230, 390}, {230, 900}, {244, 406}))) {}
 TAmmoniaHaFluid* TAmmoniaHaFluid::InitAmmoniaHaFluid() { return Allocate<TAmmoniaHaFluid>(); }
 
 THeliumFluid::THeliumFluid()
     : TCorrelatedFluid(SharedEquation(HelmholtzFluid::Helium), TypeData(33, 2.2L, 10, 2.2L, 5.1L, 0.00070841L, 1.1145L),
-                       Fits(21, {3, 600}, {3, 5}, {3, 600}, {3, 5})) {}
+                       WithoutCoefficients(Fits(21, {3, 600}, {3, 5}, {3, 600}, {3, 5}))) {}
 THeliumFluid* THeliumFluid::InitHeliumFluid() { return Allocate<THeliumFluid>(); }
 
 TOxygenFluid::TOxygenFluid()
     : TCorrelatedFluid(SharedEquation(HelmholtzFluid::Oxygen), TypeData(31, 60, 300, 80, 150, 0.038776L, 1.2313L),
-                       Fits(21, {80, 700}, {80, 155}, {80, 700}, {80, 155})) {}
+                       WithoutCoefficients(Fits(21, {80, 700}, {80, 155}, {80, 700}, {80, 155}))) {}
 TOxygenFluid* TOxygenFluid::InitOxygenFluid() { return Allocate<TOxygenFluid>(); }
 
 TNeonFluid::TNeonFluid()
     : TCorrelatedFluid(SharedEquation(HelmholtzFluid::Neon), TypeData(55, 25, 80, 25, 44, 0.015837L, 1.2603L),
-                       Fits(21, {27, 1000}, {25, 44}, {27, 1000}, {26, 44})) {}
+                       WithoutCoefficients(Fits(21, {27, 1000}, {25, 44}, {27, 1000}, {26, 44}))) {}
 TNeonFluid* TNeonFluid::InitNeonFluid() { return Allocate<TNeonFluid>(); }
 
 // IsoPentane has no conductivity data on either side.
 TIsoPentaneFluid::TIsoPentaneFluid()
     : TCorrelatedFluid(SharedEquation(HelmholtzFluid::IsoPentane),
                        WholeLineSigma(HelmholtzFluid::IsoPentane, 60, 273, 500, 0.055101L, 1.0955L),
-                       Fits(21, {273, 500}, {200, 300}, {-1, -1}, {-1, -1})) {}
+                       WithoutCoefficients(Fits(21, {273, 500}, {200, 300}, {-1, -1}, {-1, -1}))) {}
 TIsoPentaneFluid* TIsoPentaneFluid::InitIsoPentaneFluid() { return Allocate<TIsoPentaneFluid>(); }
 
 TEthyleneFluid::TEthyleneFluid()
     : TCorrelatedFluid(SharedEquation(HelmholtzFluid::Ethylene),
                        WholeLineSigma(HelmholtzFluid::Ethylene, 34, 160, 400, 0.055101L, 1.0955L),
-                       Fits(21, {169, 475}, {110, 270}, {169, 475}, {104, 270})) {}
+                       WithoutCoefficients(Fits(21, {169, 475}, {110, 270}, {169, 475}, {104, 270}))) {}
 TEthyleneFluid* TEthyleneFluid::InitEthyleneFluid() { return Allocate<TEthyleneFluid>(); }
 
 TPropyleneFluid::TPropyleneFluid()
@@ -110,13 +118,13 @@ TPropyleneFluid* TPropyleneFluid::InitPropyleneFluid() { return Allocate<TPropyl
 TRC318Fluid::TRC318Fluid()
     : TCorrelatedFluid(SharedEquation(HelmholtzFluid::RC318),
                        WholeLineSigma(HelmholtzFluid::RC318, 62, 260, 450, 0.047095L, 1.1725L),
-                       Fits(21, {232, 575}, {290, 375}, {233, 575}, {230, 360})) {}
+                       WithoutCoefficients(Fits(21, {232, 575}, {290, 375}, {233, 575}, {230, 360}))) {}
 TRC318Fluid* TRC318Fluid::InitRC318Fluid() { return Allocate<TRC318Fluid>(); }
 
 TR134aHaFluid::TR134aHaFluid()
     : TRefrigerantHaFluid(SharedEquation(HelmholtzFluid::R134aHa),
                           TypeData(47, 220, 500, 170, 374.1L, 0.06015L, 1.2596L),
-                          Fits(21, {230, 475}, {230, 375}, {230, 475}, {230, 375}),
+                          WithoutCoefficients(Fits(21, {230, 475}, {230, 375}, {230, 475}, {230, 375})),
                           THardSphereConstants{{50.74L, -7.48L, 0}, {1.74L, 0.74L}}) {}
 TR134aHaFluid* TR134aHaFluid::InitR134aHaFluid() { return Allocate<TR134aHaFluid>(); }
 
@@ -129,14 +137,14 @@ TR22HaFluid* TR22HaFluid::InitR22HaFluid() { return Allocate<TR22HaFluid>(); }
 TR32Fluid::TR32Fluid()
     : TRefrigerantHaFluid(SharedEquation(HelmholtzFluid::R32),
                           WholeLineSigma(HelmholtzFluid::R32, 37, 140, 400, 0.07216L, 1.252L),
-                          Fits(21, {190, 350}, {190, 350}, {190, 350}, {190, 350}),
+                          WithoutCoefficients(Fits(21, {190, 350}, {190, 350}, {190, 350}, {190, 350})),
                           THardSphereConstants{{33.07L, -18.61L, 9.26L}, {1.75L, 0.44L}}) {}
 TR32Fluid* TR32Fluid::InitR32Fluid() { return Allocate<TR32Fluid>(); }
 
 TR152aFluid::TR152aFluid()
     : TRefrigerantHaFluid(SharedEquation(HelmholtzFluid::R152a),
                           WholeLineSigma(HelmholtzFluid::R152a, 58, 200, 425, 0.059L, 1.221L),
-                          Fits(21, {160, 440}, {180, 370}, {160, 440}, {160, 440}),
+                          WithoutCoefficients(Fits(21, {160, 440}, {180, 370}, {160, 440}, {160, 440})),
                           THardSphereConstants{{47.63L, -16.91L, 5.67L}, {1.65L, 0.75L}}) {}
 TR152aFluid* TR152aFluid::InitR152aFluid() { return Allocate<TR152aFluid>(); }
 
@@ -145,20 +153,40 @@ TMethaneFluid::TMethaneFluid()
     : TOwnTransportFluid(SharedEquation(HelmholtzFluid::Methane),
                          TypeData(51, 100, 300, 90.1L, 188.15L, 0.037555L, 1.2102L)) {}
 TMethaneFluid* TMethaneFluid::InitMethaneFluid() { return Allocate<TMethaneFluid>(); }
+Extended TMethaneFluid::Viscosity(const TPropertyInputs& inputs) {
+    return AlkaneTransport(*this, highaccuracy::MethaneTransportRecord(), true, inputs);
+}
+Extended TMethaneFluid::Conductivity(const TPropertyInputs& inputs) {
+    return AlkaneTransport(*this, highaccuracy::MethaneTransportRecord(), false, inputs);
+}
 
 TEthaneFluid::TEthaneFluid()
     : TOwnTransportFluid(SharedEquation(HelmholtzFluid::Ethane),
                          TypeData(48, 100, 400, 90.1L, 303.15L, 0.050666L, 1.2334L)) {}
 TEthaneFluid* TEthaneFluid::InitEthaneFluid() { return Allocate<TEthaneFluid>(); }
+Extended TEthaneFluid::Viscosity(const TPropertyInputs& inputs) {
+    return AlkaneTransport(*this, highaccuracy::EthaneTransportRecord(), true, inputs);
+}
+Extended TEthaneFluid::Conductivity(const TPropertyInputs& inputs) {
+    return AlkaneTransport(*this, highaccuracy::EthaneTransportRecord(), false, inputs);
+}
 
 TArgonFluid::TArgonFluid()
     : TOwnTransportFluid(SharedEquation(HelmholtzFluid::Argon), TypeData(59, 60, 300, 90, 145, 0.03797L, 1.2804L)) {}
 TArgonFluid* TArgonFluid::InitArgonFluid() { return Allocate<TArgonFluid>(); }
+Extended TArgonFluid::Viscosity(const TPropertyInputs& inputs) { return ArgonTransport(*this, true, inputs); }
+Extended TArgonFluid::Conductivity(const TPropertyInputs& inputs) { return ArgonTransport(*this, false, inputs); }
 
 TCarbonDioxideFluid::TCarbonDioxideFluid()
     : TOwnTransportFluid(SharedEquation(HelmholtzFluid::CarbonDioxide),
                          TypeData(29, 220, 400, 233.15L, 304.1L, 0.082825L, 1.2801L)) {}
 TCarbonDioxideFluid* TCarbonDioxideFluid::InitCarbonDioxideFluid() { return Allocate<TCarbonDioxideFluid>(); }
+Extended TCarbonDioxideFluid::Viscosity(const TPropertyInputs& inputs) {
+    return CarbonDioxideViscosityOf(*this, inputs);
+}
+Extended TCarbonDioxideFluid::Conductivity(const TPropertyInputs& inputs) {
+    return CarbonDioxideConductivityOf(*this, inputs);
+}
 
 Extended TCarbonDioxideFluid::ResidualTerm(int32_t part, Extended tau, Extended delta) const {
     return SharedEquation(HelmholtzFluid::CarbonDioxide).ResidualTerm(part, tau, delta);
@@ -168,6 +196,8 @@ TR23Fluid::TR23Fluid()
     : TOwnTransportFluid(SharedEquation(HelmholtzFluid::R23),
                          WholeLineSigma(HelmholtzFluid::R23, 49, 160, 400, 0.06562L, 1.29L)) {}
 TR23Fluid* TR23Fluid::InitR23Fluid() { return Allocate<TR23Fluid>(); }
+Extended TR23Fluid::Viscosity(const TPropertyInputs& inputs) { return R23Transport(*this, true, inputs); }
+Extended TR23Fluid::Conductivity(const TPropertyInputs& inputs) { return R23Transport(*this, false, inputs); }
 
 namespace {
 

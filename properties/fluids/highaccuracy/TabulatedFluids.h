@@ -81,8 +81,7 @@ public:
 };
 
 // The fluids with transport correlations of their own (Methane and Ethane share the
-// alkanes' kinetic-theory record); until those come they refuse as every fluid
-// without correlations does.
+// alkanes' kinetic-theory record).
 class TOwnTransportFluid : public THighAccuracyFluid {
 public:
     using THighAccuracyFluid::THighAccuracyFluid;
@@ -92,18 +91,24 @@ class TMethaneFluid : public TOwnTransportFluid {
 public:
     TMethaneFluid();
     static TMethaneFluid* InitMethaneFluid();
+    Extended Viscosity(const TPropertyInputs& inputs) override;
+    Extended Conductivity(const TPropertyInputs& inputs) override;
 };
 
 class TEthaneFluid : public TOwnTransportFluid {
 public:
     TEthaneFluid();
     static TEthaneFluid* InitEthaneFluid();
+    Extended Viscosity(const TPropertyInputs& inputs) override;
+    Extended Conductivity(const TPropertyInputs& inputs) override;
 };
 
 class TArgonFluid : public TOwnTransportFluid {
 public:
     TArgonFluid();
     static TArgonFluid* InitArgonFluid();
+    Extended Viscosity(const TPropertyInputs& inputs) override;
+    Extended Conductivity(const TPropertyInputs& inputs) override;
 };
 
 // CarbonDioxide and R744: one type, substance index 29 for both.
@@ -111,6 +116,8 @@ class TCarbonDioxideFluid : public TOwnTransportFluid {
 public:
     TCarbonDioxideFluid();
     static TCarbonDioxideFluid* InitCarbonDioxideFluid();
+    Extended Viscosity(const TPropertyInputs& inputs) override;
+    Extended Conductivity(const TPropertyInputs& inputs) override;
     // part = 0: phiR; 1: its tau derivative; 2: its delta derivative; 0 for any other part.
     Extended ResidualTerm(int32_t part, Extended tau, Extended delta) const;
 };
@@ -119,6 +126,8 @@ class TR23Fluid : public TOwnTransportFluid {
 public:
     TR23Fluid();
     static TR23Fluid* InitR23Fluid();
+    Extended Viscosity(const TPropertyInputs& inputs) override;
+    Extended Conductivity(const TPropertyInputs& inputs) override;
 };
 
 // The object of a tabulated fluid's substance index (CarbonDioxide 29 and R744 43 give

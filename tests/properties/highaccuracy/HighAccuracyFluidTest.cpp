@@ -225,14 +225,6 @@ TEST_F(HighAccuracyFluidTest, SurfaceTensionOfNitrogen) {
     EXPECT_EQ(MessageParams[2], "126 K");
 }
 
-TEST_F(HighAccuracyFluidTest, NitrogenHasNoTransportDataYet) {
-    N2(&TFluidObject::Viscosity, piTemperature, 300, piPressure, 100);
-    EXPECT_EQ(ErrorCode, ErrPropertyNotAvailable);
-    EXPECT_EQ(LoadMessageText(ErrorCode), "Viscosity data are not available for this substance.");
-    N2(&TFluidObject::Conductivity, piTemperature, 300, piPressure, 100);
-    EXPECT_EQ(MessageParams[1], "Conductivity");
-}
-
 TEST_F(HighAccuracyFluidTest, WaterPrandtlNumberIsDimensionless) {
     const Extended mu = Water(&TFluidObject::Viscosity, piTemperature, 300, piPressure, 100);
     const Extended cp = Water(&TFluidObject::SpecHeat, piTemperature, 300, piPressure, 100);

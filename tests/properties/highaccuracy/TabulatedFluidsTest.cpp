@@ -109,8 +109,12 @@ TEST_F(TabulatedFluidsTest, SurfaceTensionSpansTheSaturationLineWhereNoRangeIsGi
     }
 }
 
-TEST_F(TabulatedFluidsTest, TransportPropertiesAreNotAvailableYet) {
+// The gas at 300 K and 1 bar of the fluids whose transport fits are not there yet
+// reports that it has no data, never a number.
+TEST_F(TabulatedFluidsTest, TransportWithoutFitsIsNotAvailable) {
     for (const IndexCase& c : kIndexCases) {
+        // R22_ha and Propylene have their fits; the others have correlations of their own.
+        if (c.index == 57 || c.index == 61 || c.family == Family::Other) continue;
         std::unique_ptr<THighAccuracyFluid> fluid(InitTabulatedFluid(c.index));
         for (auto [op, name] : {std::pair{&TFluidObject::Viscosity, "Viscosity"},
                                 std::pair{&TFluidObject::Conductivity, "Conductivity"}}) {

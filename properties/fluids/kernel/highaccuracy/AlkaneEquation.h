@@ -34,6 +34,10 @@ struct AlkaneRecord {
 const AlkaneRecord& PropaneHaRecord();
 const AlkaneRecord& IsobutaneRecord();
 const AlkaneRecord& NButaneHaRecord();
+// Records holding only the transport constants (collision diameter to ideal cp) of the
+// two alkanes whose equations are tables of their own.
+const AlkaneRecord& MethaneTransportRecord();
+const AlkaneRecord& EthaneTransportRecord();
 
 class AlkaneEquation : public HelmholtzEquation {
 public:

@@ -385,7 +385,95 @@ AlkaneRecord MakeNButaneHa() {
     return r;
 }
 
+AlkaneRecord MakeMethaneTransport() {
+    AlkaneRecord r{};
+    r.Name = "Methane";
+    r.CollisionDiameter = 0.3758L;  // | `CollisionDiameter` | sigma | 0.3758 | 0.44011 | 0.47 | 0.509217 | 0.503103 |
+    r.EpsilonOverK = 148.6L;  // | `EpsilonOverK` | | 148.6 | 240 | 358.9 | 418 | 440 |
+    r.DiluteViscosityFactor = 0.106925257L;  // | `DiluteViscosityFactor` | F | 0.106925257 | 0.146388493 | 0.177273976 | 0.203525266 | 0.20352457 |
+    r.InitialViscosityCoeffs[0] = 0.16969859271L;  // | `InitialViscosityCoeffs`[1] | A | 0.16969859271 | 2.102436247 | 0 | 1.687838652 | 1.630521851 |
+    r.InitialViscosityCoeffs[1] = -0.013337234608L;  // | `InitialViscosityCoeffs`[2] | B | -0.013337234608 | -1.065920192 | 0 | 0 | 0 |
+    r.InitialViscosityCoeffs[2] = 1.4L;  // | `InitialViscosityCoeffs`[3] | C | 1.4 | 1.4 | 1.12 | 1.4 | 1.4 |
+    r.InitialViscosityCoeffs[3] = 168.0L;  // | `InitialViscosityCoeffs`[4] | Tscale | 168 | 305.33 | 359 | 407.85 | 425.16 |
+    r.ExcessViscosityCoeffs[0] = -16.20427429L;  // | `ExcessViscosityCoeffs`[1] | j1 | -16.20427429 | -19.03481042 | -14.113294896 | -20.55498053 | -27.24386845 |
+    r.ExcessViscosityCoeffs[1] = 427.0589027L;  // | `ExcessViscosityCoeffs`[2] | j4 | 427.0589027 | 1799.260494 | 968.22940153 | 1357.076181 | 801.2766611 |
+    r.ExcessViscosityCoeffs[2] = 14.02597278L;  // | `ExcessViscosityCoeffs`[3] | j2 | 14.02597278 | 15.61316986 | 13.686545032 | 18.93774336 | 25.03978646 |
+    r.ExcessViscosityCoeffs[3] = -3916.837745L;  // | `ExcessViscosityCoeffs`[4] | j3 | -3916.837745 | -14972.21136 | -12511.628378 | -18222.77344 | -13097.04275 |
+    r.ExcessViscosityCoeffs[4] = -0.0347709909L;  // | `ExcessViscosityCoeffs`[5] | j5 | -0.0347709909 | 0.1130374601 | 0.0168910864 | -0.004599387773 | -0.08313305258 |
+    r.ExcessViscosityCoeffs[5] = 21.36542674L;  // | `ExcessViscosityCoeffs`[6] | j6 | 21.36542674 | -21.86440756 | 43.527109444 | 63.05247065 | 66.36975027 |
+    r.ExcessViscosityCoeffs[6] = 1436.802482L;  // | `ExcessViscosityCoeffs`[7] | j7 | 1436.802482 | 8235.954037 | 7659.4543472 | 12822.53921 | 9849.317662 |
+    r.ExcessConductivityCoeffs[0] = 0.002325800819L;  // | `ExcessConductivityCoeffs`[1] | l0 | 0.002325800819 | 0.002863803648 | 0.003113890422 | 0.004307008989 | 0.004024170074 |
+    r.ExcessConductivityCoeffs[1] = -0.2477927999L;  // | `ExcessConductivityCoeffs`[2] | l1 | -0.2477927999 | -0.459858003 | -0.225755973 | -1.509010974 | 1.561435847 |
+    r.ExcessConductivityCoeffs[2] = 38.80593713L;  // | `ExcessConductivityCoeffs`[3] | l2 | 38.80593713 | 77.72750057 | 56.74370999 | 469.3712392 | -600.4381127 |
+    r.ExcessConductivityCoeffs[3] = -1.579519146e-7L;  // | `ExcessConductivityCoeffs`[4] | g0 | -1.579519146e-7 | 0.00000138460594 | -0.00007840963643 | -0.0003554280979 | -0.0007547260841 |
+    r.ExcessConductivityCoeffs[4] = 0.003717991328L;  // | `ExcessConductivityCoeffs`[5] | g1 | 0.003717991328 | 0.018740040714 | 0.02291785465 | 0.1841552874 | -0.02069676662 |
+    r.ExcessConductivityCoeffs[5] = -0.9616989434L;  // | `ExcessConductivityCoeffs`[6] | g2 | -0.9616989434 | -3.009947821 | -2.52793989 | -38.92338766 | 93.82534978 |
+    r.ExcessConductivityCoeffs[6] = -0.0301735277L;  // | `ExcessConductivityCoeffs`[7] | m0 | -0.0301735277 | -0.04225741011 | -0.06265334654 | -0.09354624917 | -0.1711371457 |
+    r.ExcessConductivityCoeffs[7] = 0.4298153386L;  // | `ExcessConductivityCoeffs`[8] | m1 | 0.4298153386 | 1.028764297 | 2.518064809 | 7.11433059 | 36.47724935 |
+    r.EuckenCoeffs[0] = 1.346953698L;  // | `EuckenCoeffs`[1] | f1 | 1.346953698 | 1.545691277 | 1.422605 | 1.449797353 | 1.530992335 |
+    r.EuckenCoeffs[1] = -0.3254677753L;  // | `EuckenCoeffs`[2] | f2 | -0.3254677753 | -0.5086287855 | -0.179749 | -0.1685643887 | -0.2114511021 |
+    r.IdealCpCoeffs[0] = -1804475.0507L;  // | `IdealCpCoeffs`[1] | G1 | -1804475.0507 | -693414.06909 | 3125245.0099 | 17027919.006 | 388023.10194 |
+    r.IdealCpCoeffs[1] = 77426.666393L;  // | `IdealCpCoeffs`[2] | G2 | 77426.666393 | 31534.834135 | -114152.53638 | -472697.24737 | -154442.9689 |
+    r.IdealCpCoeffs[2] = -1324.165875L;  // | `IdealCpCoeffs`[3] | G3 | -1324.165875 | -610.3375287 | 1497.165072 | 4730.1406581 | 2845.5082239 |
+    r.IdealCpCoeffs[3] = 15.438149595L;  // | `IdealCpCoeffs`[4] | G4 | 15.438149595 | 9.9507922459 | -5.4041204338 | -17.231723278 | -13.491511376 |
+    r.IdealCpCoeffs[4] = -0.051479005257L;  // | `IdealCpCoeffs`[5] | G5 | -0.051479005257 | -0.028657877948 | 0.039215452897 | 0.058491344291 | 0.066142595353 |
+    r.IdealCpCoeffs[5] = 0.00010809172196L;  // | `IdealCpCoeffs`[6] | G6 | 0.00010809172196 | 0.000090922897821 | -0.000021738913926 | 0.0000089440351886 | -0.000024307965028 |
+    r.IdealCpCoeffs[6] = -6.5501783437e-8L;  // | `IdealCpCoeffs`[7] | G7 | -6.5501783437e-8 | -5.2750109915e-8 | 4.8274541303e-9 | -1.8274599197e-8 | 1.5044248429e-10 |
+    r.IdealCpCoeffs[7] = -6.7490056171L;  // | `IdealCpCoeffs`[8] | G8 | -6.7490056171 | -14.243593411 | 3.1907016349 | -19.283021962 | -8.3933423467 |
+    r.IdealCpCoeffs[8] = 3000.0L;  // | `IdealCpCoeffs`[9] | G9 | 3000 | 3000 | 1500 | 3000 | 3000 |
+    return r;
+}
+
+AlkaneRecord MakeEthaneTransport() {
+    AlkaneRecord r{};
+    r.Name = "Ethane";
+    r.CollisionDiameter = 0.44011L;  // | `CollisionDiameter` | sigma | 0.3758 | 0.44011 | 0.47 | 0.509217 | 0.503103 |
+    r.EpsilonOverK = 240.0L;  // | `EpsilonOverK` | | 148.6 | 240 | 358.9 | 418 | 440 |
+    r.DiluteViscosityFactor = 0.146388493L;  // | `DiluteViscosityFactor` | F | 0.106925257 | 0.146388493 | 0.177273976 | 0.203525266 | 0.20352457 |
+    r.InitialViscosityCoeffs[0] = 2.102436247L;  // | `InitialViscosityCoeffs`[1] | A | 0.16969859271 | 2.102436247 | 0 | 1.687838652 | 1.630521851 |
+    r.InitialViscosityCoeffs[1] = -1.065920192L;  // | `InitialViscosityCoeffs`[2] | B | -0.013337234608 | -1.065920192 | 0 | 0 | 0 |
+    r.InitialViscosityCoeffs[2] = 1.4L;  // | `InitialViscosityCoeffs`[3] | C | 1.4 | 1.4 | 1.12 | 1.4 | 1.4 |
+    r.InitialViscosityCoeffs[3] = 305.33L;  // | `InitialViscosityCoeffs`[4] | Tscale | 168 | 305.33 | 359 | 407.85 | 425.16 |
+    r.ExcessViscosityCoeffs[0] = -19.03481042L;  // | `ExcessViscosityCoeffs`[1] | j1 | -16.20427429 | -19.03481042 | -14.113294896 | -20.55498053 | -27.24386845 |
+    r.ExcessViscosityCoeffs[1] = 1799.260494L;  // | `ExcessViscosityCoeffs`[2] | j4 | 427.0589027 | 1799.260494 | 968.22940153 | 1357.076181 | 801.2766611 |
+    r.ExcessViscosityCoeffs[2] = 15.61316986L;  // | `ExcessViscosityCoeffs`[3] | j2 | 14.02597278 | 15.61316986 | 13.686545032 | 18.93774336 | 25.03978646 |
+    r.ExcessViscosityCoeffs[3] = -14972.21136L;  // | `ExcessViscosityCoeffs`[4] | j3 | -3916.837745 | -14972.21136 | -12511.628378 | -18222.77344 | -13097.04275 |
+    r.ExcessViscosityCoeffs[4] = 0.1130374601L;  // | `ExcessViscosityCoeffs`[5] | j5 | -0.0347709909 | 0.1130374601 | 0.0168910864 | -0.004599387773 | -0.08313305258 |
+    r.ExcessViscosityCoeffs[5] = -21.86440756L;  // | `ExcessViscosityCoeffs`[6] | j6 | 21.36542674 | -21.86440756 | 43.527109444 | 63.05247065 | 66.36975027 |
+    r.ExcessViscosityCoeffs[6] = 8235.954037L;  // | `ExcessViscosityCoeffs`[7] | j7 | 1436.802482 | 8235.954037 | 7659.4543472 | 12822.53921 | 9849.317662 |
+    r.ExcessConductivityCoeffs[0] = 0.002863803648L;  // | `ExcessConductivityCoeffs`[1] | l0 | 0.002325800819 | 0.002863803648 | 0.003113890422 | 0.004307008989 | 0.004024170074 |
+    r.ExcessConductivityCoeffs[1] = -0.459858003L;  // | `ExcessConductivityCoeffs`[2] | l1 | -0.2477927999 | -0.459858003 | -0.225755973 | -1.509010974 | 1.561435847 |
+    r.ExcessConductivityCoeffs[2] = 77.72750057L;  // | `ExcessConductivityCoeffs`[3] | l2 | 38.80593713 | 77.72750057 | 56.74370999 | 469.3712392 | -600.4381127 |
+    r.ExcessConductivityCoeffs[3] = 0.00000138460594L;  // | `ExcessConductivityCoeffs`[4] | g0 | -1.579519146e-7 | 0.00000138460594 | -0.00007840963643 | -0.0003554280979 | -0.0007547260841 |
+    r.ExcessConductivityCoeffs[4] = 0.018740040714L;  // | `ExcessConductivityCoeffs`[5] | g1 | 0.003717991328 | 0.018740040714 | 0.02291785465 | 0.1841552874 | -0.02069676662 |
+    r.ExcessConductivityCoeffs[5] = -3.009947821L;  // | `ExcessConductivityCoeffs`[6] | g2 | -0.9616989434 | -3.009947821 | -2.52793989 | -38.92338766 | 93.82534978 |
+    r.ExcessConductivityCoeffs[6] = -0.04225741011L;  // | `ExcessConductivityCoeffs`[7] | m0 | -0.0301735277 | -0.04225741011 | -0.06265334654 | -0.09354624917 | -0.1711371457 |
+    r.ExcessConductivityCoeffs[7] = 1.028764297L;  // | `ExcessConductivityCoeffs`[8] | m1 | 0.4298153386 | 1.028764297 | 2.518064809 | 7.11433059 | 36.47724935 |
+    r.EuckenCoeffs[0] = 1.545691277L;  // | `EuckenCoeffs`[1] | f1 | 1.346953698 | 1.545691277 | 1.422605 | 1.449797353 | 1.530992335 |
+    r.EuckenCoeffs[1] = -0.5086287855L;  // | `EuckenCoeffs`[2] | f2 | -0.3254677753 | -0.5086287855 | -0.179749 | -0.1685643887 | -0.2114511021 |
+    r.IdealCpCoeffs[0] = -693414.06909L;  // | `IdealCpCoeffs`[1] | G1 | -1804475.0507 | -693414.06909 | 3125245.0099 | 17027919.006 | 388023.10194 |
+    r.IdealCpCoeffs[1] = 31534.834135L;  // | `IdealCpCoeffs`[2] | G2 | 77426.666393 | 31534.834135 | -114152.53638 | -472697.24737 | -154442.9689 |
+    r.IdealCpCoeffs[2] = -610.3375287L;  // | `IdealCpCoeffs`[3] | G3 | -1324.165875 | -610.3375287 | 1497.165072 | 4730.1406581 | 2845.5082239 |
+    r.IdealCpCoeffs[3] = 9.9507922459L;  // | `IdealCpCoeffs`[4] | G4 | 15.438149595 | 9.9507922459 | -5.4041204338 | -17.231723278 | -13.491511376 |
+    r.IdealCpCoeffs[4] = -0.028657877948L;  // | `IdealCpCoeffs`[5] | G5 | -0.051479005257 | -0.028657877948 | 0.039215452897 | 0.058491344291 | 0.066142595353 |
+    r.IdealCpCoeffs[5] = 0.000090922897821L;  // | `IdealCpCoeffs`[6] | G6 | 0.00010809172196 | 0.000090922897821 | -0.000021738913926 | 0.0000089440351886 | -0.000024307965028 |
+    r.IdealCpCoeffs[6] = -5.2750109915e-8L;  // | `IdealCpCoeffs`[7] | G7 | -6.5501783437e-8 | -5.2750109915e-8 | 4.8274541303e-9 | -1.8274599197e-8 | 1.5044248429e-10 |
+    r.IdealCpCoeffs[7] = -14.243593411L;  // | `IdealCpCoeffs`[8] | G8 | -6.7490056171 | -14.243593411 | 3.1907016349 | -19.283021962 | -8.3933423467 |
+    r.IdealCpCoeffs[8] = 3000.0L;  // | `IdealCpCoeffs`[9] | G9 | 3000 | 3000 | 1500 | 3000 | 3000 |
+    return r;
+}
+
 }  // namespace
+
+const AlkaneRecord& MethaneTransportRecord() {
+    static const AlkaneRecord record = MakeMethaneTransport();
+    return record;
+}
+
+const AlkaneRecord& EthaneTransportRecord() {
+    static const AlkaneRecord record = MakeEthaneTransport();
+    return record;
+}
 
 const AlkaneRecord& PropaneHaRecord() {
     static const AlkaneRecord record = MakePropaneHa();

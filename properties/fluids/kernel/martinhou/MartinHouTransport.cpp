@@ -1,6 +1,7 @@
 #include "properties/fluids/kernel/martinhou/MartinHouTransport.h"
 
 #include <cmath>
+#include "properties/fluids/kernel/transport/DenseGasConductivity.h"
 #include "properties/fluids/kernel/transport/DenseGasViscosity.h"
 
 namespace qel::martinhou {
@@ -115,18 +116,11 @@ TMartinHouTransportResult MartinHouConductivity(const TMartinHouCoefficients& c,
     TMartinHouTransportResult r = MartinHouCorrelation(c, dataSet, mhGasConductivity, s.T / 1.8L);
     if (r.Status != mhtOk) return r;
     const Real rr = c[mhVc] / s.v;
-    Real E;
-    if (rr <= 0.5L)
-        E = 5.8576E-5L * (std::exp(0.535L * rr) - 1);
-    else if (rr <= 2.0L)
-        E = 5.48104E-5L * (std::exp(0.67L * rr) - 1.069L);
-    else if (rr <= 2.8L)
-        E = 1.2451584E-5L * (std::exp(1.155L * rr) + 2.016L);
-    else {
+    if (rr > transport::DenseGasConductivityMaxReducedDensity) {
         r.Status = mhtConductivityRange;
         return r;
     }
-    r.Value += E / MartinHouConductivityG(c, s.MolarWeight);
+    r.Value += transport::DenseGasConductivityTerm(rr) / MartinHouConductivityG(c, s.MolarWeight);
     return r;
 }
 

@@ -1,0 +1,171 @@
+#include "properties/fluids/highaccuracy/OwnTransport.h"
+
+#include <algorithm>
+#include <cmath>
+#include "core/errors/ErrorState.h"
+#include "core/settings/Settings.h"
+#include "core/text/NumberFormat.h"
+#include "properties/fluids/highaccuracy/FlashState.h"
+#include "properties/fluids/kernel/highaccuracy/AlkaneTransport.h"
+#include "properties/fluids/kernel/transport/ArgonTransport.h"
+#include "properties/fluids/kernel/transport/CarbonDioxideTransport.h"
+#include "properties/fluids/kernel/transport/R23Transport.h"
+
+namespace qel {
+
+namespace {
+
+const char* Name(bool viscosity) { return viscosity ? "Viscosity" : "Conductivity"; }
+TQuantityCode Code(bool viscosity) { return viscosity ? qcViscosity : qcConductivity; }
+bool IsMolar() { return UnitSettings.MolarBasis == 1; }
+
+// Sets 137 with the range text and T, or 140 for a pressure above 100 MPa.
+bool CarbonDioxideRangeRefuses(Extended T, Extended P, Extended tMax) {
+    if (P > 100000) {
+        SetMessageParam(1, "P <= 100 MPa");
+        ErrorCode = ErrPressureRange;
+        return true;
+    }
+    if (T < 200 || T > tMax) {
+        const TNumberFormat three{FormatAutomatic, 3};
+        SetMessageParam(1, "200 K <= T <= " + FormatNumber(tMax, three) + " K");
+        SetMessageParam(2, FormatNumber(T, three) + " K");
+        ErrorCode = ErrTemperatureRange;
+        return true;
+    }
+    return false;
+}
+
+// The neighbouring states of the critical enhancement, flashed in the user's units.
+class CarbonDioxideNeighbours {
+public:
+    explicit CarbonDioxideNeighbours(THighAccuracyFluid& fluid) : F(fluid) {}
+
+    // d rho / d P at constant T (K), in kg/m3 per MPa, at P in MPa.
+    Extended DensityPressureDerivative(Extended T, Extended P) {
+        const Extended rho1 = Density(T, 1.0001L * P), rho2 = Density(T, 0.9999L * P);
+        return (rho1 - rho2) / (0.0002L * P);
+    }
+
+    // cp in kJ/(kg K) at T (K) and P (MPa), differenced within the state's own phase.
+    Extended Cp(Extended T, Extended P, Extended rho) {
+        const Extended tu = User(qcTemperature, T), pu = User(qcPressure, P * 1000);
+        auto h = [&](Extended t, Extended& quality, Extended& density) {
+            FlashState(F, 2, piEnthalpy, piTemperature, piPressure, t, pu);
+            quality = FlashStateCache[piQuality];
+            density = CachedDensity();
+            return PerMass(FlashStateCache[piEnthalpy]);
+        };
+        Extended x1 = 0, x2 = 0, d1 = 0, d2 = 0, unused = 0;
+        const Extended h1 = h(tu + 0.0001L, x1, d1), h2 = h(tu - 0.0001L, x2, d2);
+        Extended cp = 0;
+        if (x1 == x2) {
+            cp = (h1 - h2) / 0.0002L;
+        } else if (std::fabs(d1 - rho) <= std::fabs(d2 - rho)) {
+            // The step crossed the saturation line: difference on the nearer side.
+            cp = (h1 - h(tu + 0.0002L, x1, unused)) / -0.0001L;
+        } else {
+            cp = (h(tu - 0.0002L, x2, unused) - h2) / -0.0001L;
+        }
+        ConvertInputToSI(qcSpecificHeat, cp);
+        return cp;
+    }
+
+    // cv in kJ/(kg K) at T (K) and rho (kg/m3).
+    Extended Cv(Extended T, Extended rho) {
+        const Extended tu = User(qcTemperature, T);
+        Extended v = User(qcVolume, 1 / rho);
+        if (IsMolar()) v *= F.MolarWeight;
+        auto u = [&](Extended t, Extended& quality) {
+            FlashState(F, 2, piIntEnergy, piTemperature, piVolume, t, v);
+            quality = FlashStateCache[piQuality];
+            return FlashStateCache[piIntEnergy];
+        };
+        Extended x1 = 0, x2 = 0;
+        const Extended u1 = u(tu, x1);
+        const Extended u2 = u(tu - 0.00001L, x2);
+        Extended cv = x1 == x2 ? (u1 - u2) / 0.00001L : (u1 - u(tu + 0.00001L, x2)) / -0.00001L;
+        ConvertInputToSI(qcSpecificHeat, cv);
+        return IsMolar() ? cv / F.MolarWeight : cv;
+    }
+
+private:
+    static Extended User(TQuantityCode code, Extended si) {
+        ConvertOutputFromSI(code, si);
+        return si;
+    }
+    Extended PerMass(Extended value) const { return IsMolar() ? value / F.MolarWeight : value; }
+    Extended CachedDensity() const {
+        Extended rho = 1 / FlashStateCache[piVolume];
+        ConvertInputToSI(qcDensity, rho);
+        return IsMolar() ? rho * F.MolarWeight : rho;
+    }
+    Extended Density(Extended T, Extended P) {
+        FlashState(F, 2, piVolume, piTemperature, piPressure, User(qcTemperature, T), User(qcPressure, P * 1000));
+        return CachedDensity();
+    }
+
+    THighAccuracyFluid& F;
+};
+
+}  // namespace
+
+Extended AlkaneTransport(THighAccuracyFluid& fluid, const highaccuracy::AlkaneRecord& record, bool viscosity,
+                         const TPropertyInputs& inputs) {
+    return fluid.TransportFromCorrelation(Name(viscosity), Code(viscosity), inputs, [&](Extended T, Extended rho, Extended) {
+        const Extended rhoM = rho / fluid.MolarWeight;
+        if (viscosity) return highaccuracy::AlkaneViscosity(record, T, rhoM, 1 / (fluid.VCritical * fluid.MolarWeight));
+        return highaccuracy::AlkaneConductivity(record, T, rhoM, fluid.GasConstant, fluid.MolarWeight);
+    });
+}
+
+Extended ArgonTransport(THighAccuracyFluid& fluid, bool viscosity, const TPropertyInputs& inputs) {
+    return fluid.TransportFromCorrelation(Name(viscosity), Code(viscosity), inputs, [&](Extended T, Extended rho, Extended) {
+        const Extended rhoM = rho / fluid.MolarWeight;
+        return viscosity ? transport::ArgonViscosity(T, rhoM) : transport::ArgonConductivity(T, rhoM);
+    });
+}
+
+Extended R23Transport(THighAccuracyFluid& fluid, bool viscosity, const TPropertyInputs& inputs) {
+    return fluid.TransportFromCorrelation(Name(viscosity), Code(viscosity), inputs, [&](Extended T, Extended rho, Extended) {
+        const Extended rhoM = rho / fluid.MolarWeight;
+        return viscosity ? transport::R23Viscosity(T, rhoM, fluid.MolarWeight) : transport::R23Conductivity(T, rhoM);
+    });
+}
+
+Extended CarbonDioxideViscosityOf(THighAccuracyFluid& fluid, const TPropertyInputs& inputs) {
+    return fluid.TransportFromCorrelation("Viscosity", qcViscosity, inputs, [](Extended T, Extended rho, Extended P) {
+        if (CarbonDioxideRangeRefuses(T, P, 1500)) return Extended{FailureValue};
+        return 1E-6L * transport::CarbonDioxideViscosity(T, rho);
+    });
+}
+
+Extended CarbonDioxideConductivityOf(THighAccuracyFluid& fluid, const TPropertyInputs& inputs) {
+    // The pressure is moved just off the saturation line, into the state's own phase,
+    // so that the derivatives below stay on one side of it.
+    return fluid.TransportFromCorrelation("Conductivity", qcConductivity, inputs, [&](Extended T, Extended rho, Extended) {
+        Extended pu = FlashStateCache[piPressure];
+        const Extended x = FlashStateCache[piQuality];
+        if (x <= 0.001L) pu += 0.001L;
+        if (x >= 0.999L) pu -= 0.001L;
+        Extended P = pu;
+        ConvertInputToSI(qcPressure, P);
+        if (CarbonDioxideRangeRefuses(T, P, 1000)) return Extended{FailureValue};
+        const Extended pMPa = P / 1000;
+        Extended k = transport::CarbonDioxideDiluteConductivity(T) + transport::CarbonDioxideExcessConductivity(rho);
+        CarbonDioxideNeighbours near(fluid);
+        const Extended zNear =
+            near.DensityPressureDerivative(std::min(T, Extended{transport::CarbonDioxideEnhancementLimit}), pMPa);
+        const Extended zRef = near.DensityPressureDerivative(transport::CarbonDioxideReferenceTemperature, pMPa);
+        if (ErrorCode > 0) return Extended{FailureValue};
+        const Extended xi = transport::CarbonDioxideCorrelationLength(T, rho, fluid.TCritical, zNear, zRef);
+        if (xi > 0) {
+            const Extended cp = near.Cp(T, pMPa, rho), cv = near.Cv(T, rho);
+            if (ErrorCode > 0) return Extended{FailureValue};
+            k += transport::CarbonDioxideCriticalEnhancement(T, rho, xi, cp, cv, transport::CarbonDioxideViscosity(T, rho));
+        }
+        return k / 1000;
+    });
+}
+
+}  // namespace qel

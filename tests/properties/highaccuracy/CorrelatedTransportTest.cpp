@@ -1,0 +1,148 @@
+// Viscosity and conductivity of the high-accuracy fluids with table-driven fits:
+// the gas side with its dense-gas terms, the liquid fits, the hard-sphere liquid of
+// the refrigerants, and the messages for states the fits do not cover.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include "core/errors/MessageIds.h"
+#include "properties/fluids/highaccuracy/NitrogenFluid.h"
+#include "properties/fluids/highaccuracy/TabulatedFluids.h"
+#include "properties/highaccuracy/TransportTestSupport.h"
+#include "properties/fluids/kernel/transport/DenseGasConductivity.h"
+
+namespace qel::test {
+namespace {
+
+class CorrelatedTransportTest : public HighAccuracyTransportTest {};
+
+struct TransportCase {
+    int32_t substance;  // 28 is Nitrogen
+    TOperation op;
+    TPropertyIndicator k1;
+    Extended v1;
+    TPropertyIndicator k2;
+    Extended v2;
+    Extended expected;  // Pa s or W/(m K)
+    Extended relTol;
+    const char* source;
+};
+
+THighAccuracyFluid* Make(int32_t substance) {
+    if (substance == 28) return TNitrogenFluid::InitNitrogenFluid();
+    return InitTabulatedFluid(substance);
+}
+
+const TransportCase kCases[] = {
+    // The dilute-gas cubic at 300 K; the dense term adds less than 1e-8 Pa s at 1 bar.
+    {28, kViscosity, piTemperature, 300, piPressure, 100,
+     1E-12L * (-137517.5L + 75575.79L * 300 - 57.31455L * 300 * 300 + 0.02240662L * 300 * 300 * 300), 5e-4L,
+     "the viscosity fit at 300 K"},
+    // Compressed liquid at 77 K: the liquid fits, whatever the pressure.
+    {28, kViscosity, piTemperature, 77, piPressure, 1000, 1.66938E-4L, 1e-5L, "liquid fit at 77 K"},
+    {28, kViscosity, piTemperature, 77, piPressure, 20000, 1.66938E-4L, 1e-5L, "liquid fit at 77 K"},
+    {28, kConductivity, piTemperature, 77, piPressure, 1000, 0.1380498L, 1e-6L, "liquid fit at 77 K"},
+    {28, kConductivity, piTemperature, 77, piPressure, 20000, 0.1380498L, 1e-6L, "liquid fit at 77 K"},
+    // Saturated liquid takes the liquid side, saturated vapour the gas side.
+    {28, kViscosity, piTemperature, 77, piQuality, 0, 1.66938E-4L, 1e-5L, "liquid fit at 77 K"},
+    // Nitrogen gas at 300 K, 1 bar: 0.02587 W/(m K) in the published tables (Lemmon and
+    // Jacobsen 2004 give 25.97 mW/(m K)); the fit is within 1 %.
+    {28, kConductivity, piTemperature, 300, piPressure, 100, 0.02597L, 1e-2L, "Lemmon-Jacobsen 2004"},
+    // Propylene's liquid viscosity in powers of 1/T at 200 K.
+    {61, kViscosity, piTemperature, 200, piQuality, 0,
+     1E-6L * (196.2013L - 96733.38L / 200 + 14849900.0L / (200 * 200) + 1304392000.0L / (200.0L * 200 * 200)), 1e-5L,
+     "the 1/T liquid fit"},
+    // R22 saturated liquid at 273.15 K: 0.2108 mPa s and 0.0948 W/(m K) in the ASHRAE
+    // handbook's R22 table; the hard-sphere scheme comes within a few per cent.
+    {57, kViscosity, piTemperature, 273.15L, piQuality, 0, 2.108E-4L, 6e-2L, "ASHRAE handbook, R22"},
+    {57, kConductivity, piTemperature, 273.15L, piQuality, 0, 0.0948L, 6e-2L, "ASHRAE handbook, R22"},
+};
+
+TEST_F(CorrelatedTransportTest, ValuesOfTheFits) {
+    for (const TransportCase& c : kCases) {
+        SCOPED_TRACE(c.source);
+        std::unique_ptr<THighAccuracyFluid> fluid(Make(c.substance));
+        const Extended value = Call(*fluid, c.op, c.k1, c.v1, c.k2, c.v2);
+        EXPECT_EQ(ErrorCode, 0) << MessageParams[1];
+        EXPECT_NEAR(static_cast<double>(value / c.expected), 1.0, static_cast<double>(c.relTol))
+            << static_cast<double>(value) << " at " << static_cast<double>(c.v1) << ", " << static_cast<double>(c.v2);
+    }
+}
+
+TEST_F(CorrelatedTransportTest, TheLiquidFitRefusesTemperaturesOutsideItsRange) {
+    std::unique_ptr<THighAccuracyFluid> n2(Make(28));
+    // 64 K is inside the equation's range but below the liquid fit's 65 K.
+    Call(*n2, kViscosity, piTemperature, 64, piPressure, 1000);
+    EXPECT_EQ(ErrorCode, ErrTemperatureRange);
+    EXPECT_EQ(MessageParams[1], "65 < T [K] < 125");
+    EXPECT_EQ(MessageParams[2], "64 K");
+}
+
+TEST_F(CorrelatedTransportTest, ATwoPhaseStateNamesTheProperty) {
+    std::unique_ptr<THighAccuracyFluid> n2(Make(28));
+    for (auto [op, name] : {std::pair{kViscosity, "Viscosity"}, std::pair{kConductivity, "Conductivity"}}) {
+        EXPECT_EQ(Call(*n2, op, piTemperature, 100, piQuality, 0.5L), FailureValue);
+        EXPECT_EQ(ErrorCode, ErrTwoPhaseProperty);
+        EXPECT_EQ(MessageParams[1], name);
+    }
+}
+
+TEST_F(CorrelatedTransportTest, IsoPentaneHasNoConductivityOnEitherSide) {
+    std::unique_ptr<THighAccuracyFluid> c5(Make(60));
+    for (Extended quality : {0.0L, 1.0L}) {
+        Call(*c5, kConductivity, piTemperature, 300, piQuality, quality);
+        EXPECT_EQ(ErrorCode, ErrPropertyNotAvailable);
+        EXPECT_EQ(MessageParams[1], "Conductivity");
+    }
+}
+
+// Above the critical temperature every state is on the gas side, however dense: the
+// dense-gas terms end at reduced densities of 2.6 (viscosity) and 2.8 (conductivity).
+TEST_F(CorrelatedTransportTest, StatesDenserThanTheDenseGasTermsAreRefused) {
+    std::unique_ptr<THighAccuracyFluid> n2(Make(28));
+    const Extended rhoC = 1 / n2->VCritical;
+    Call(*n2, kViscosity, piTemperature, 130, piVolume, 1 / (2.7L * rhoC));
+    EXPECT_EQ(ErrorCode, ErrPressureRange);
+    EXPECT_EQ(MessageParams[1], "reduced density < 2.6");
+    // Between the two limits the conductivity still has a value.
+    Call(*n2, kConductivity, piTemperature, 130, piVolume, 1 / (2.7L * rhoC));
+    EXPECT_EQ(ErrorCode, 0);
+    Call(*n2, kConductivity, piTemperature, 130, piVolume, 1 / (2.9L * rhoC));
+    EXPECT_EQ(ErrorCode, ErrConductivityPressureRange);
+}
+
+TEST_F(CorrelatedTransportTest, ARefrigerantWithoutRoughnessHasNoLiquidConductivity) {
+    std::unique_ptr<THighAccuracyFluid> fluid(Make(57));
+    auto* r22 = dynamic_cast<TRefrigerantHaFluid*>(fluid.get());
+    ASSERT_NE(r22, nullptr);
+    r22->ConductivityRoughness[0] = -999;
+    Call(*r22, kConductivity, piTemperature, 273.15L, piQuality, 0);
+    EXPECT_EQ(ErrorCode, ErrTransportDataNotAvailable);
+    // The hard-sphere viscosity needs no range: 150 K is below the liquid fit's 170 K.
+    Call(*r22, kViscosity, piTemperature, 150, piPressure, 1000);
+    EXPECT_EQ(ErrorCode, 0);
+}
+
+// On a molar basis the volume is per kilomole; the correlations still take the
+// density per kilogram, so the values do not change.
+TEST_F(CorrelatedTransportTest, TheMolarBasisGivesTheSameValues) {
+    std::unique_ptr<THighAccuracyFluid> n2(Make(28));
+    const Extended mass = Call(*n2, kConductivity, piTemperature, 200, piPressure, 5000);
+    UseUnits(false, true, true);
+    const Extended molar = Call(*n2, kConductivity, piTemperature, 200, piPressure, 5000);
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_NEAR(static_cast<double>(molar), static_cast<double>(mass), 1e-12);
+}
+
+// The published bands meet within half a per cent (0.36 % at 0.5, 0.12 % at 2.0).
+TEST(DenseGasConductivityTest, TheBandsMeetWithinTheirPublishedRounding) {
+    for (long double rr : {0.5L, 2.0L}) {
+        const long double below = transport::DenseGasConductivityTerm(rr);
+        const long double above = transport::DenseGasConductivityTerm(rr + 1e-12L);
+        EXPECT_NEAR(static_cast<double>(above / below), 1.0, 5e-3) << static_cast<double>(rr);
+    }
+}
+
+}  // namespace
+}  // namespace qel::test
