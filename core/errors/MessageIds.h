@@ -425,4 +425,28 @@ inline constexpr int32_t ErrHelpOpenerFailed = 1111;         // %%1 could not be
 inline constexpr int32_t ErrHelpNotText = 1112;              // %%1 is not a text file
 inline constexpr int32_t ErrPlotTooManyPoints = 1160;        // a plot line of %%1 points: the stored record holds 32767
 
+// Plots, their dialogs and menus.
+inline constexpr int32_t ErrPlotBitmapCopy = 199;              // no bitmap of the plot: it went as a picture only
+inline constexpr int32_t ErrOutOfMemoryNumber = 413;           // "Out of memory - Error # %%1"
+inline constexpr int32_t ErrReportToSupplier = 414;            // an internal error the user should report
+inline constexpr int32_t MsgSetupForPlotWindow = 426;          // "Setup for Plot Window %%1"
+inline constexpr int32_t MsgOverlayOnPlotWindow = 427;         // "Overlay on Plot Window %%1"
+inline constexpr int32_t MsgAutoChoice = 428;                  // "Auto": symbols or colours handed out in turn
+inline constexpr int32_t MsgNoSymbolChoice = 432;              // "None": the symbol and line lists' first item
+inline constexpr int32_t ErrContourNotEnoughData = 433;        // too few points for a contour plot
+inline constexpr int32_t MsgIncludeLegend = 434;               // "Include legend"
+inline constexpr int32_t MsgLabelContours = 435;               // "Label contours"
+inline constexpr int32_t MsgModifyPlotCaption = 448;           // "Modify Plot Window %%1"
+inline constexpr int32_t MsgSaturatedLiquidLine = 449;
+inline constexpr int32_t MsgSaturatedVaporLine = 450;
+inline constexpr int32_t MsgSaturationLine = 451;
+inline constexpr int32_t ErrPlotDataNotFound = 482;            // the data to update the plot could not be found
+inline constexpr int32_t MsgMenuCopyTextItem = 528;
+inline constexpr int32_t MsgMenuCutTextItem = 529;
+inline constexpr int32_t MsgMenuPasteTextItem = 530;
+inline constexpr int32_t MsgMenuCopyObject = 531;
+inline constexpr int32_t MsgMenuCutObject = 532;
+inline constexpr int32_t MsgMenuPasteObject = 533;
+inline constexpr int32_t MsgPropertyLinesNotDrawn = 1175;      // the model computed no line for the values %%1
+
 }  // namespace qel

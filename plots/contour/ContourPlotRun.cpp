@@ -2,7 +2,7 @@
 #include <cmath>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
-#include "core/errors/PlotMessageIds.h"
+#include "core/errors/MessageIds.h"
 #include "core/settings/ScreenFonts.h"
 #include "core/settings/Settings.h"
 #include "core/text/NumberFormat.h"

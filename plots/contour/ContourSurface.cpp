@@ -5,7 +5,7 @@
 #include <new>
 #include <utility>
 #include "core/errors/ErrorState.h"
-#include "core/errors/PlotMessageIds.h"
+#include "core/errors/MessageIds.h"
 
 namespace qel {
 
@@ -75,7 +75,7 @@ bool DecomposeLU(std::vector<double>& a, std::size_t n, std::vector<int32_t>& ro
         double big = 0;
         for (std::size_t j = 0; j < n; ++j) big = std::max(big, std::fabs(at(i, j)));
         if (big == 0) {
-            SetError(ErrSingularityEncountered);
+            SetError(ErrSingularity);
             return false;
         }
         scale[i] = 1 / big;

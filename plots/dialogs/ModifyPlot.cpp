@@ -8,7 +8,6 @@
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
-#include "plots/model/PlotMessageIds.h"
 #include "core/model/TableWindows.h"
 #include "core/settings/ScreenFonts.h"
 #include "core/settings/Settings.h"

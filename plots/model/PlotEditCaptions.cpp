@@ -2,7 +2,6 @@
 
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
-#include "plots/model/PlotMessageIds.h"
 
 namespace qel {
 

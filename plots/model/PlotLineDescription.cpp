@@ -3,7 +3,6 @@
 #include "core/base/NumericHelpers.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
-#include "plots/model/PlotMessageIds.h"
 #include "core/settings/Settings.h"
 #include "core/text/TextNumbers.h"
 

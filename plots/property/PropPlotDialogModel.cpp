@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include "core/errors/ErrorState.h"
-#include "core/errors/PlotMessageIds.h"
+#include "core/errors/MessageIds.h"
 #include "core/functions/FluidFactory.h"
 #include "core/functions/Substances.h"
 #include "core/text/NumberFormat.h"

@@ -10,7 +10,7 @@
 #include <vector>
 #include "plots/model/AutomaticAxisScale.h"
 #include "plots/model/NewPlotCurves.h"
-#include "plots/setup/PlotSetupMessages.h"
+#include "core/errors/MessageIds.h"
 
 namespace qel {
 

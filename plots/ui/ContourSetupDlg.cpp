@@ -13,7 +13,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 #include "core/errors/ErrorState.h"
-#include "core/errors/PlotMessageIds.h"
+#include "core/errors/MessageIds.h"
 #include "platform/qt/OkCancelRow.h"
 #include "platform/qt/TextCodec.h"
 
@@ -26,7 +26,7 @@ std::string Back(const QLineEdit* e) { return platform::ToWindows1252(e->text())
 
 ContourSetupDlg::ContourSetupDlg(int32_t window, QWidget* parent) : QDialog(parent) {
     SetMessageParam(1, std::to_string(window));
-    setWindowTitle(Text(LoadMessageText(MsgContourSetupCaption)));
+    setWindowTitle(Text(LoadMessageText(MsgSetupForPlotWindow)));
     setObjectName("ContourSetup");
     auto* top = new QVBoxLayout(this);
     auto* axes = new QHBoxLayout;

@@ -23,7 +23,6 @@
 #include "platform/Platform.h"
 #include "platform/qt/TextCodec.h"
 #include "plots/model/AutomaticPlotData.h"
-#include "plots/model/PlotMessageIds.h"
 
 namespace qel {
 

@@ -8,7 +8,7 @@
 #include "platform/PictureClipboard.h"
 #include "plots/model/DrawObject.h"
 #include "plots/model/PlotAreaMapping.h"
-#include "plots/model/PlotMessageIds.h"
+#include "core/errors/MessageIds.h"
 #include "plots/view/PlotPrint.h"
 #include "plots/view/PlotWindowPaint.h"
 

@@ -4,6 +4,7 @@
 // branch at all.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <string>
 #include "coldmere/MartinHouMembers.h"
 
 namespace coldmere::test {
@@ -33,7 +34,13 @@ INSTANTIATE_TEST_SUITE_P(MartinHouMembers, DewTemperatureOfVolume,
                          ::testing::Values(TDewCase{"R22", 0.6}, TDewCase{"R22", 0.8}, TDewCase{"R22", 0.9},
                                            TDewCase{"R22", 0.97}, TDewCase{"R12", 0.75}, TDewCase{"R12", 0.95},
                                            TDewCase{"R502", 0.85}, TDewCase{"R123", 0.8},
-                                           TDewCase{"R507", 0.9}));
+                                           TDewCase{"R507", 0.9}),
+                         // Stable names: the fluid and the fraction of its critical temperature.
+                         [](const ::testing::TestParamInfo<TDewCase>& info) {
+                             return std::string(info.param.RNumber) + "_at_" +
+                                    std::to_string(static_cast<int>(std::lround(info.param.TckFraction * 100))) +
+                                    "_percent_of_Tck";
+                         });
 
 TEST(DewTemperatureOfVolume, R22AtRoomTemperature) {
     // R22's saturated vapour at 22 C has about 0.0245 m3/kg (ASHRAE tables).

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include "core/errors/ErrorState.h"
-#include "core/errors/PlotMessageIds.h"
+#include "core/errors/MessageIds.h"
 #include "core/settings/Settings.h"
 #include "plots/contour/ContourLines.h"
 #include "plots/contour/ContourPlotRun.h"

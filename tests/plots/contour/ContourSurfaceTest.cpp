@@ -4,7 +4,7 @@
 #include <cmath>
 #include <random>
 #include "core/errors/ErrorState.h"
-#include "core/errors/PlotMessageIds.h"
+#include "core/errors/MessageIds.h"
 #include "plots/contour/ContourLines.h"
 #include "plots/contour/ContourSurface.h"
 #include "support/QelTest.h"
@@ -107,7 +107,7 @@ TEST_F(ContourSurfaceTest, LuSolvesAndRefusesAZeroRow) {
     EXPECT_NEAR(b[2], -23, 1e-12);
     std::vector<double> singular{1, 2, 0, 0};
     EXPECT_FALSE(DecomposeLU(singular, 2, rows));
-    EXPECT_EQ(ErrorCode, ErrSingularityEncountered);
+    EXPECT_EQ(ErrorCode, ErrSingularity);
 }
 
 TEST_F(ContourSurfaceTest, PlaneGivesStraightLevelLinesAtTheirPlaces) {
