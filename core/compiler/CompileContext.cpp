@@ -47,6 +47,13 @@ int32_t LibraryNesting() {
     return depth;
 }
 
+void ForgetCompiledEquation(const TEquationRecord* equation) {
+    for (TCompileContext* c = detail::currentCompile; c; c = c->Outer) {
+        if (c->CurrentEquation == equation) c->CurrentEquation = nullptr;
+        if (c->RepeatedEquation == equation) c->RepeatedEquation = nullptr;
+    }
+}
+
 void ResetCompileContext() {
     modelCompile = TCompileContext{};
     detail::currentCompile = &modelCompile;

@@ -110,6 +110,10 @@ extern TCompileContext* currentCompile;
 // The compile under way (or the last one, between compiles).
 inline TCompileContext& CurrentCompile() { return *detail::currentCompile; }
 
+// A disposed equation is no compile's current one any more: variables named after the
+// model was reset (a document read, File New) must not be noted in freed records.
+void ForgetCompiledEquation(const TEquationRecord* equation);
+
 // The compile of the model's own text, the outermost one.
 TCompileContext& ModelCompile();
 

@@ -13,6 +13,7 @@
 #include "core/settings/Settings.h"
 #include "core/settings/SettingsChangeScope.h"
 #include "core/base/ShellServices.h"
+#include "core/compiler/CompileContext.h"
 #include "core/model/EquationRecords.h"
 #include "core/model/IntegralCall.h"
 #include "core/model/LookupFiles.h"
@@ -300,6 +301,7 @@ void DisposeEquation(TEquationRecord*& handle) {
     TEquationRecord* e = handle;
     if (!e) return;
     handle = e->Next;
+    ForgetCompiledEquation(e);
     try {
         e->Text.clear();
         DisposeIfTargets(e->IfTargets);

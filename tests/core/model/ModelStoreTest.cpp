@@ -6,7 +6,9 @@
 #include "core/errors/ErrorState.h"
 #include "core/functions/FluidObject.h"
 #include "core/base/Handles.h"
+#include "core/compiler/CompileContext.h"
 #include "core/model/ModelStore.h"
+#include "core/model/VariableTable.h"
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
 #include "core/base/ShellServices.h"
@@ -334,6 +336,19 @@ TEST_F(ModelStoreTest, DisposingTheLastEquationClearsLastEquationOfEveryModule) 
     EXPECT_EQ(MainModule->FirstEquation, nullptr);
     EXPECT_EQ(MainModule->LastEquation, nullptr);
     EXPECT_EQ(lib->LastEquation, nullptr);
+}
+
+// The compile that made an equation keeps pointing at it as its current one; once the
+// model is reset, a variable named outside a compile (the diagram's, a macro's) must
+// not be noted in the freed record.
+TEST_F(ModelStoreTest, ADisposedEquationIsNoCompilesCurrentEquation) {
+    TEquationRecord* e = AddEquation(MainModule, "x=1");
+    CurrentCompile().CurrentEquation = e;
+    CurrentCompile().RepeatedEquation = e;
+    DisposeEquationChain(MainModule->FirstEquation);
+    EXPECT_EQ(CurrentCompile().CurrentEquation, nullptr);
+    EXPECT_EQ(CurrentCompile().RepeatedEquation, nullptr);
+    EXPECT_GT(FindOrAddVariable("T2"), 0);
 }
 
 TEST_F(ModelStoreTest, DisposeRoutinesKeepsLibraryRoutinesInTheirOrder) {
