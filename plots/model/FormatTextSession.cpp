@@ -144,10 +144,11 @@ bool TFormatTextSession::Apply(const TTextDialogSettings& s) {
     }
     TPlotTextItem& current = w_.Texts[static_cast<std::size_t>(edited_)];
     if (!Store(current, s, true)) return false;
-    const int16_t top = current.Extent[1];
-    TPlotTextItem& next = w_.NewText(NewTextCaption, 0, 0, current.Font, current.Size, current.Style, current.Color, 1);
-    next.Extent[0] = current.Extent[0];
-    next.Extent[1] = static_cast<int16_t>(std::min(32600, top + ApplyStep));
+    // A copy: the new text may move the window's texts, and `current` with them.
+    const TPlotTextItem applied = current;
+    TPlotTextItem& next = w_.NewText(NewTextCaption, 0, 0, applied.Font, applied.Size, applied.Style, applied.Color, 1);
+    next.Extent[0] = applied.Extent[0];
+    next.Extent[1] = static_cast<int16_t>(std::min(32600, applied.Extent[1] + ApplyStep));
     next.Pending = -1;
     edited_ = static_cast<int32_t>(w_.Texts.size()) - 1;
     untouched_ = true;

@@ -79,6 +79,8 @@ TEST_F(PlotPrintCopyTest, APrintedPlotIsCentredAndTheWindowKeepsItsPlaces) {
     EXPECT_EQ(*std::min_element(device.verticals.begin(), device.verticals.end()), 349);
     EXPECT_EQ(*std::max_element(device.verticals.begin(), device.verticals.end()), 349 + 1852);
     EXPECT_EQ(Window().Settings, before);
+    // Ended while its device lives.
+    EndPrintJob(true);
 }
 
 // Keeps what a copy put on the clipboard.
