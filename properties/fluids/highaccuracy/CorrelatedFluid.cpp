@@ -36,13 +36,6 @@ bool FitCovers(const TFit& fit, Extended T, const char* name) {
 
 Extended Cubic(const std::array<Extended, 4>& c, Extended x) { return c[0] + x * (c[1] + x * (c[2] + x * c[3])); }
 
-// The result in the user's units, or the failure value once an error is set.
-Extended Result(TQuantityCode code, Extended value) {
-    if (ErrorCode > 0) return FailureValue;
-    ConvertOutputFromSI(code, value);
-    return value;
-}
-
 }  // namespace
 
 TCorrelatedFluid::TCorrelatedFluid(const highaccuracy::HelmholtzEquation& equation, const THighAccuracyTypeData& data,
@@ -91,23 +84,23 @@ Extended TCorrelatedFluid::GasConductivity(Extended T, Extended rho) {
 }
 
 Extended TCorrelatedFluid::Viscosity(const TPropertyInputs& inputs) {
-    Extended T = 0, rho = 0, P = 0;
-    if (!GetTransportState("Viscosity", inputs, T, rho, P)) return FailureValue;
-    if (!LiquidSide()) return Result(qcViscosity, GasViscosity(T, rho));
-    const TCorrelatedTransport& t = Transport;
-    if (!FitCovers({t.LiquidViscosityTMin, t.LiquidViscosityTMax}, T, "Viscosity")) return FailureValue;
-    const long tens = std::lround(t.ViscosityForms / 10);
-    const bool inverse = std::lround(t.ViscosityForms - 10 * tens) == 2;
-    return Result(qcViscosity, 1E-6L * Cubic(t.LiquidViscosityCoeffs, inverse ? 1 / T : T));
+    return TransportFromCorrelation("Viscosity", qcViscosity, inputs, [this](Extended T, Extended rho, Extended) {
+        if (!LiquidSide()) return GasViscosity(T, rho);
+        const TCorrelatedTransport& t = Transport;
+        if (!FitCovers({t.LiquidViscosityTMin, t.LiquidViscosityTMax}, T, "Viscosity")) return Extended{FailureValue};
+        const long tens = std::lround(t.ViscosityForms / 10);
+        const bool inverse = std::lround(t.ViscosityForms - 10 * tens) == 2;
+        return 1E-6L * Cubic(t.LiquidViscosityCoeffs, inverse ? 1 / T : T);
+    });
 }
 
 Extended TCorrelatedFluid::Conductivity(const TPropertyInputs& inputs) {
-    Extended T = 0, rho = 0, P = 0;
-    if (!GetTransportState("Conductivity", inputs, T, rho, P)) return FailureValue;
-    if (!LiquidSide()) return Result(qcConductivity, GasConductivity(T, rho));
-    const TCorrelatedTransport& t = Transport;
-    if (!FitCovers({t.LiquidConductivityTMin, t.LiquidConductivityTMax}, T, "Conductivity")) return FailureValue;
-    return Result(qcConductivity, Cubic(t.LiquidConductivityCoeffs, T));
+    return TransportFromCorrelation("Conductivity", qcConductivity, inputs, [this](Extended T, Extended rho, Extended) {
+        if (!LiquidSide()) return GasConductivity(T, rho);
+        const TCorrelatedTransport& t = Transport;
+        if (!FitCovers({t.LiquidConductivityTMin, t.LiquidConductivityTMax}, T, "Conductivity")) return Extended{FailureValue};
+        return Cubic(t.LiquidConductivityCoeffs, T);
+    });
 }
 
 TRefrigerantHaFluid::TRefrigerantHaFluid(const highaccuracy::HelmholtzEquation& equation,
@@ -133,25 +126,24 @@ THardSphereState HardSphereState(const TRefrigerantHaFluid& f, Extended T, Exten
 }  // namespace
 
 Extended TRefrigerantHaFluid::Viscosity(const TPropertyInputs& inputs) {
-    Extended T = 0, rho = 0, P = 0;
-    if (!GetTransportState("Viscosity", inputs, T, rho, P)) return FailureValue;
-    if (!LiquidSide()) return Result(qcViscosity, GasViscosity(T, rho));
-    const THardSphereState s = HardSphereState(*this, T, rho);
-    return Result(qcViscosity, transport::HardSphereViscosity(s.v0, s.vm, T, MolarWeight / 1000, GasConstant));
+    return TransportFromCorrelation("Viscosity", qcViscosity, inputs, [this](Extended T, Extended rho, Extended) {
+        if (!LiquidSide()) return GasViscosity(T, rho);
+        const THardSphereState s = HardSphereState(*this, T, rho);
+        return transport::HardSphereViscosity(s.v0, s.vm, T, MolarWeight / 1000, GasConstant);
+    });
 }
 
 Extended TRefrigerantHaFluid::Conductivity(const TPropertyInputs& inputs) {
-    Extended T = 0, rho = 0, P = 0;
-    if (!GetTransportState("Conductivity", inputs, T, rho, P)) return FailureValue;
-    if (!LiquidSide()) return Result(qcConductivity, GasConductivity(T, rho));
-    if (ConductivityRoughness[0] == -999) {
-        ErrorCode = ErrTransportDataNotAvailable;
-        return FailureValue;
-    }
-    const THardSphereState s = HardSphereState(*this, T, rho);
-    const Extended rk = ConductivityRoughness[0] + ConductivityRoughness[1] * (T / TCritical - 1);
-    return Result(qcConductivity,
-                  transport::HardSphereConductivity(s.v0, s.vm, T, MolarWeight / 1000, GasConstant, rk));
+    return TransportFromCorrelation("Conductivity", qcConductivity, inputs, [this](Extended T, Extended rho, Extended) {
+        if (!LiquidSide()) return GasConductivity(T, rho);
+        if (ConductivityRoughness[0] == -999) {
+            ErrorCode = ErrTransportDataNotAvailable;
+            return Extended{FailureValue};
+        }
+        const THardSphereState s = HardSphereState(*this, T, rho);
+        const Extended rk = ConductivityRoughness[0] + ConductivityRoughness[1] * (T / TCritical - 1);
+        return transport::HardSphereConductivity(s.v0, s.vm, T, MolarWeight / 1000, GasConstant, rk);
+    });
 }
 
 }  // namespace qel
