@@ -128,6 +128,8 @@ public:
     TPlayResult Play() {
         const TMetafileScan scan = ScanMetafile(bits_);
         objects_.assign(std::min<std::size_t>(std::max<uint16_t>(scan.ObjectCount, 1), 65535), std::nullopt);
+        freeSlots_ = objects_.size();
+        lowestFree_ = 0;
         for (const TMetafileRecord& rec : scan.Records) {
             Params p(bits_, rec);
             if (Record(rec.Function, p) && !p.Failed()) ++result_.Played;
@@ -308,10 +310,15 @@ private:
         surface_.DrawBitmap(DX(xDst), DY(yDst), DX(xDst + destW), DY(yDst + destH), x1 - x0, y1 - y0, part);
     }
 
+    // The lowest free slot takes the object. The free count and the lowest free index
+    // keep a picture of many creations from searching a full table on every record.
     void Create(TObject object) {
-        for (std::optional<TObject>& slot : objects_)
-            if (!slot) {
-                slot = std::move(object);
+        if (freeSlots_ == 0) return;
+        for (std::size_t i = lowestFree_; i < objects_.size(); ++i)
+            if (!objects_[i]) {
+                objects_[i] = std::move(object);
+                --freeSlots_;
+                lowestFree_ = i + 1;
                 return;
             }
     }
@@ -370,7 +377,11 @@ private:
             case MetaSelectObject: Select(p.U16()); return true;
             case MetaDeleteObject: {
                 const uint16_t index = p.U16();
-                if (index < objects_.size()) objects_[index].reset();
+                if (index < objects_.size() && objects_[index]) {
+                    objects_[index].reset();
+                    ++freeSlots_;
+                    lowestFree_ = std::min<std::size_t>(lowestFree_, index);
+                }
                 return true;
             }
             case MetaSaveDC:
@@ -409,9 +420,9 @@ private:
             case MetaPolyPolygon: {
                 const uint16_t polygons = p.U16();
                 if (static_cast<std::size_t>(polygons) * 2 > p.Left()) return false;
-                std::vector<uint16_t> counts(polygons);
-                for (uint16_t& c : counts) c = p.U16();
-                for (uint16_t c : counts) {
+                std::vector<std::size_t> counts(polygons);
+                for (std::size_t& c : counts) c = p.U16();
+                for (std::size_t c : counts) {
                     std::vector<SurfacePoint> points;
                     if (!Points(p, points, c)) return false;
                     Shape(points, true);
@@ -459,6 +470,7 @@ private:
     TDeviceState s_;
     std::vector<TDeviceState> saved_;
     std::vector<std::optional<TObject>> objects_;
+    std::size_t freeSlots_ = 0, lowestFree_ = 0;
     TPlayResult result_;
 };
 

@@ -93,7 +93,8 @@ private:
                                           [](uint8_t b) { return b != 0; });
             image.Curves.push_back(std::move(curve));
         }
-        return true;
+        // A count that ends before the error-bar record its last line announced is damage.
+        return !errorRecordNext;
     }
 
     // The conversions of a stored line head for the document's version.

@@ -355,6 +355,20 @@ TEST(PlotSectionCodecTest, HostileCountsAreRefused) {
     EXPECT_FALSE(Decode(bytes, back));
 }
 
+// A line count that stops before the error-bar record its last line announces is
+// damage: the record must not be read as the texts.
+TEST(PlotSectionCodecTest, ACountEndingBeforeAnErrorBarRecordIsRefused) {
+    TPlotSectionImage section;
+    section.Windows = {SampleWindow(1)};
+    section.Windows[0].Curves.pop_back();  // one line with its error-bar record: count 2
+    auto bytes = Encoded(section);
+    TPlotSectionImage back;
+    ASSERT_TRUE(Decode(bytes, back));
+    bytes[2] = 1;
+    bytes[3] = 0;
+    EXPECT_FALSE(Decode(bytes, back));
+}
+
 class PlotSectionWindowsTest : public test::QelTest {
 protected:
     void SetUp() override {

@@ -116,6 +116,29 @@ TEST(MetafilePlayerTest, ObjectsAreSelectedByTheirSlot) {
     EXPECT_EQ(s.Drawings[0].Brush, platform::BrushStyle::Solid);
 }
 
+// A deleted object's slot is the lowest free one and takes the next creation; with the
+// table full a creation is dropped and the objects in it stay.
+TEST(MetafilePlayerTest, DeletedSlotIsReusedAndAFullTableDropsCreations) {
+    RawMetafile m(2);
+    m.Add(MetaCreatePalette, {0x300, 0});
+    m.Add(MetaCreatePenIndirect, {0, 3, 0, RawMetafile::Lo(RedRef), RawMetafile::Hi(RedRef)});
+    m.Add(MetaCreatePenIndirect, {0, 7, 0, 0, 0});  // the table is full: dropped
+    m.Add(MetaSelectObject, {1});
+    m.Add(MetaRectangle, {10, 10, 0, 0});
+    m.Add(MetaDeleteObject, {0});
+    m.Add(MetaCreatePenIndirect, {0, 5, 0, 0, 0});  // takes slot 0
+    m.Add(MetaSelectObject, {0});
+    m.Add(MetaRectangle, {10, 10, 0, 0});
+    m.Add(MetaSelectObject, {1});
+    m.Add(MetaRectangle, {10, 10, 0, 0});
+    const platform::RecordingSurface s = Play(m.Bytes());
+    ASSERT_EQ(s.Drawings.size(), 3u);
+    EXPECT_EQ(s.Drawings[0].PenWidth, 3);
+    EXPECT_EQ(s.Drawings[1].PenWidth, 5);
+    EXPECT_EQ(s.Drawings[2].PenWidth, 3);
+    EXPECT_EQ(s.Drawings[2].Color, Red);
+}
+
 TEST(MetafilePlayerTest, FontRecordGivesFaceHeightStyleAndTextColour) {
     RawMetafile m;
     // Height -20, bold (700), italic; face "Times".
