@@ -164,5 +164,30 @@ TEST_F(MartinHouRoundTripTest, R407C) {
                      1e-4L, {"supercritical: HS", "supercritical: PU"});
 }
 
+// The saturated vapour's enthalpy and internal energy rise to a maximum below Tc and
+// fall again: h (or u) with x = 1 belongs to two temperatures, and the one meant is
+// on the rising branch, where the vapour is used (F, Btu/lbm).
+TEST_F(MartinHouRoundTripTest, SaturatedVapourEnergyFindsTheRisingBranch) {
+    struct TCase {
+        int32_t substance;
+        const char* name;
+        Extended t;
+    };
+    const TCase cases[] = {{siR22, "R22", 20}, {siR22, "R22", 80}, {siR22, "R22", 110}, {siAmmonia, "Ammonia", 80},
+                           {siAmmonia, "Ammonia", 40}, {siR134a, "R134a", 120}, {siR12, "R12", 110}};
+    for (const TCase& c : cases) {
+        auto fluid = Fluid(c.substance);
+        for (const auto energy : {piEnthalpy, piIntEnergy}) {
+            BlankMartinHouState();
+            const Extended value = Call(*fluid, OperationOf(energy), piTemperature, c.t, piQuality, 1);
+            ASSERT_EQ(ErrorCode, 0) << c.name << " " << c.t;
+            BlankMartinHouState();
+            const Extended t = Call(*fluid, &TFluidObject::Temperature, energy, value, piQuality, 1);
+            EXPECT_EQ(ErrorCode, 0) << c.name << " " << c.t;
+            EXPECT_NEAR(t, c.t, 0.05) << c.name << " from " << (energy == piEnthalpy ? "h" : "u");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qel::test

@@ -23,8 +23,8 @@ Real ScanDown(TMartinHouContext& k, Real step, int steps, Residual R) {
     return 0.15L * Tc;
 }
 
-// The saturated vapour's enthalpy rises to a maximum below Tc and falls again, so an
-// enthalpy near the top belongs to two saturation temperatures, and a scan that stops
+// The saturated vapour's enthalpy (and internal energy) rises to a maximum below Tc
+// and falls again, so a value near the top belongs to two saturation temperatures, and a scan that stops
 // where |R| stops falling can start beside the upper one (R22 and ammonia at 80 F).
 // The state meant is the one on the rising branch, where the liquid's and a wet
 // state's enthalpy also lie: on the grid 0.95 Tc, 0.85 Tc, ... the lowest pair of
@@ -201,7 +201,8 @@ void MartinHouStateUx(TMartinHouContext& k, bool, Real u, Real x, TMartinHouStat
     const auto R = QualityResidual(k, x, [&](const TMartinHouSaturated& sat, Real, Real Ps) {
         return sat.hg - (1 - x) * sat.hfg - (u + ((1 - x) * sat.vf + x * sat.vg) * Ps * MartinHouPv);
     });
-    Real T = 0.8L * k.Tc();
+    // The saturated vapour's internal energy has its maximum below Tc as well.
+    Real T = StartOnRisingBranch(k, 0.8L * k.Tc(), R);
     MartinHouSolve(k, T, R);
     if (k.Failed()) return;
     const Real P = MartinHouSaturationPressure(k, T);
