@@ -146,6 +146,13 @@ void TRefProp::Construct(bool namesFromLibrary) {
 }
 
 bool TRefProp::Send(int32_t code, const std::vector<double>& in, int32_t nIn) {
+    // A value that is not a number or infinite never reaches the library: the request
+    // counts as refused.
+    for (const double value : in)
+        if (!std::isfinite(value)) {
+            ++refusals_;
+            return false;
+        }
     Code = code;
     NIn = nIn;
     std::fill(std::begin(In), std::end(In), 0.0);

@@ -254,6 +254,14 @@ TEST(RefPropAdapter, ARefusedRequestGivesErrorValueAndKeepsTheStates) {
     const int32_t count = standIn.Count();
     EXPECT_DOUBLE_EQ(fluid.PTV(1, 300, 0.02), 500000);
     EXPECT_EQ(standIn.Count(), count);  // still the kept state
+    // Inputs that are not finite are not sent at all.
+    for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        EXPECT_EQ(fluid.PTV(1, bad, 0.02), ErrorValue);
+        EXPECT_EQ(fluid.VTP(0, 300, bad, -1), ErrorValue);
+        EXPECT_EQ(fluid.PDewT(bad), ErrorValue);
+    }
+    EXPECT_EQ(standIn.Count(), count);
+    EXPECT_DOUBLE_EQ(fluid.PTV(1, 300, 0.02), 500000);
 }
 
 TEST(RefPropAdapter, CreationsThatMustFail) {
