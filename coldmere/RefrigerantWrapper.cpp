@@ -97,7 +97,12 @@ void TRefrigerantWrapper::CreateRefrigerant(int32_t Number) {
     current_.reset();
     if (refProp_) {
         try {
-            current_ = std::make_unique<TRefProp>(refPropSettings_, RefPropFluidRow(Number).RNumber);
+            if (Number == 0)
+                current_ = std::make_unique<TRefProp>(refPropSettings_, mixtureFiles_, mixtureComposition_);
+            else if (Number >= 1 && Number <= RefPropFluidCount)
+                current_ = std::make_unique<TRefProp>(refPropSettings_, RefPropFluidRow(Number).RNumber);
+            else
+                throw TRefPropError("There is no reference fluid of that number.");
             creationError_.clear();
         } catch (const TRefPropError& e) {
             creationError_ = e.what();

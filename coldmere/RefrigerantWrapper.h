@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 #include "coldmere/Catalogue.h"
 #include "coldmere/CommonTypes.h"
 #include "coldmere/fluids/CRefProp.h"
@@ -74,13 +75,24 @@ public:
     // The outside library's path; DefaultRefPropLibrary unless set.
     const std::string& RefPropLibrary() const { return refPropSettings_.Library; }
     void SetRefPropLibrary(const std::string& path) { refPropSettings_.Library = path; }
+    // The mixture that CreateRefrigerant(0) makes in the reference-fluid mode (the
+    // fluid numbered 1000): the library's fluid files, named as its set-up text takes
+    // them ("R22.fld"), and their mole fractions in the same order. Its names come
+    // from the library.
+    void SetMixture(const std::vector<std::string>& files, const std::vector<double>& composition) {
+        mixtureFiles_ = files;
+        mixtureComposition_ = composition;
+    }
+    const std::vector<std::string>& MixtureFiles() const { return mixtureFiles_; }
+    const std::vector<double>& MixtureComposition() const { return mixtureComposition_; }
     // Why the last creation of a reference fluid failed; empty after a success.
     const std::string& CreationError() const { return creationError_; }
 
     // True when Name is not in the column; Position is then Count + 1.
     bool FindRefrigerant(const std::string& Name, int32_t& Position, TCatalogueColumn Column) const;
-    // Frees the current fluid and makes a new one of that catalogue number current. A
-    // reference fluid that cannot be created raises TRefPropError and leaves no fluid.
+    // Frees the current fluid and makes a new one of that catalogue number current (in
+    // the reference-fluid mode 0 makes the mixture of SetMixture). A reference fluid
+    // that cannot be created raises TRefPropError and leaves no fluid.
     void CreateRefrigerant(int32_t Number);
     void BuildCatalogue();
     int32_t Count() const { return count_; }
@@ -137,6 +149,8 @@ private:
     bool refProp_ = false;
     TRefPropSettings refPropSettings_{DefaultRefPropLibrary, "", ""};
     std::string creationError_;
+    std::vector<std::string> mixtureFiles_;
+    std::vector<double> mixtureComposition_;
     int32_t count_ = 0;
     TCatalogueEntry catalogue_[CatalogueSize];
     std::unique_ptr<TRefrigerant> current_;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "coldmere/NameCompare.h"
 #include "coldmere/fluids/RefPropFluids.h"
+#include "coldmere/fluids/TwoVariableNewton.h"
 
 namespace coldmere {
 
@@ -145,6 +146,13 @@ void TRefProp::Construct(bool namesFromLibrary) {
 }
 
 bool TRefProp::Send(int32_t code, const std::vector<double>& in, int32_t nIn) {
+    // A value that is not a number or infinite never reaches the library: the request
+    // counts as refused.
+    for (const double value : in)
+        if (!std::isfinite(value)) {
+            ++refusals_;
+            return false;
+        }
     Code = code;
     NIn = nIn;
     std::fill(std::begin(In), std::end(In), 0.0);
@@ -152,6 +160,7 @@ bool TRefProp::Send(int32_t code, const std::vector<double>& in, int32_t nIn) {
     Text[TextSize] = '\0';
     entry_(Text, &Code, &NIn, In, &Unread, Out);
     Text[TextSize] = '\0';  // whatever the library wrote, the text stays terminated
+    if (Code != 0) ++refusals_;
     return Code == 0;
 }
 
@@ -252,10 +261,22 @@ bool TRefProp::VapourInstead(uint8_t xLiqGas) const {
     return xLiqGas == 1 && std::fabs(flash_.q) < Near && flash_.T < FTck;
 }
 
+const TRefProp::TState* TRefProp::StateTV(uint8_t xLiqGas, double T, double V) {
+    if (!Flash(TFlash::TV, T, V)) return nullptr;
+    if (VapourInstead(xLiqGas)) return Saturation(true, T, TSide::Dew) ? &dew_ : nullptr;
+    return &flash_;
+}
+
 double TRefProp::FromTV(uint8_t xLiqGas, double T, double V, double TState::*field) {
-    if (!Flash(TFlash::TV, T, V)) return ErrorValue;
-    if (VapourInstead(xLiqGas)) return Saturation(true, T, TSide::Dew) ? dew_.*field : ErrorValue;
-    return flash_.*field;
+    const TState* state = StateTV(xLiqGas, T, V);
+    return state ? state->*field : ErrorValue;
+}
+
+template <class F>
+double TRefProp::Guarded(F compute) {
+    const int64_t before = refusals_;
+    const double result = compute();
+    return refusals_ == before ? result : ErrorValue;
 }
 
 double TRefProp::FromTP(uint8_t xLiqGas, double T, double P, double VGuess, double TState::*field) {
@@ -398,6 +419,152 @@ double TRefProp::TDewV(double V, double) {
             b = Tm;
     }
     return ErrorValue;
+}
+
+// The saturated vapour's pressure, volume and entropy all come from the saturation
+// at T, the slope's second entropy from the one at T + 0.1.
+void TRefProp::TPVDewS(double S, double& T, double& P, double& V, double TGuess) {
+    double t = TGuess > 0 ? TGuess : 0.8 * FTck;
+    double step = 0.1, residual = 2;
+    int i = 0;
+    while ((step > 0.05 || residual > 1) && i < 100) {
+        if (!Saturation(true, t, TSide::Dew)) break;
+        P = dew_.P, V = dew_.V;
+        const double s1 = dew_.s;
+        if (!Saturation(true, t + 0.1, TSide::Dew)) break;
+        const double dT = (S - s1) / ((dew_.s - s1) / 0.1);
+        const double w = i < 5 ? 0.2 : 1.0;
+        t += w * dT;
+        step = std::fabs(dT);
+        residual = std::fabs(S - s1);
+        ++i;
+    }
+    if (i >= 100 || step > 0.05 || residual > 1) {
+        T = P = V = ErrorValue;
+        return;
+    }
+    T = t;
+}
+
+// h and s come from one state of T and V; the three states of an iteration (at T and
+// V, T + 0.05, V + 0.001 V) are each asked for once.
+void TRefProp::TVHS(double H, double S, double& T, double& V, uint8_t xLiqGas, double TGuess, double VGuess) {
+    T = V = ErrorValue;
+    const int64_t before = refusals_;
+    const double t = TGuess > 0 ? TGuess : FTck;
+    const double pMin = VGuess > 0 ? 0 : PMin();
+    if (refusals_ != before) return;
+    const double v = VGuess > 0 ? VGuess : GasConstant() * t / ((FPck + pMin) / 2);
+    struct TKept {
+        double T, V, h, s;
+    };
+    TKept kept[3] = {};
+    int next = 0;
+    auto at = [&](double a, double b) -> const TKept& {
+        for (const TKept& k : kept)
+            if (k.T == a && k.V == b) return k;
+        const TState* state = StateTV(xLiqGas, a, b);
+        TKept& k = kept[next];
+        next = (next + 1) % 3;
+        k = state ? TKept{a, b, state->h, state->s} : TKept{a, b, ErrorValue, ErrorValue};
+        return k;
+    };
+    auto h = [&](double a, double b) { return at(a, b).h; };
+    auto s = [&](double a, double b) { return at(a, b).s; };
+    SolveTwoVariables(
+        *this, EnthalpyEntropyScheme, H, S, t, v, T, V, h, s,
+        [&](double a, double b) { return (h(a + 0.05, b) - h(a, b)) / 0.05; },
+        [&](double a, double b) { return (h(a, b + 0.001 * b) - h(a, b)) / (0.001 * b); },
+        [&](double a, double b) { return (s(a + 0.05, b) - s(a, b)) / 0.05; },
+        [&](double a, double b) { return (s(a, b + 0.001 * b) - s(a, b)) / (0.001 * b); });
+    if (refusals_ != before) T = V = ErrorValue;
+}
+
+// Near the critical volume the search starts at Tck, whatever the guess.
+double TRefProp::TVP(uint8_t xLiqGas, double V, double P, double TGuess) {
+    const double T = V < 1.5 * FVck ? FTck : TGuess > 0 ? TGuess : P * V / GasConstant();
+    return Guarded([&] { return TemperatureAtPressure(xLiqGas, V, P, T); });
+}
+
+double TRefProp::TSV(uint8_t xLiqGas, double S, double V, double TGuess) {
+    return Guarded([&] { return TemperatureAtVolume(xLiqGas, false, S, V, TGuess); });
+}
+
+double TRefProp::THV(uint8_t xLiqGas, double H, double V, double TGuess) {
+    return Guarded([&] { return TemperatureAtVolume(xLiqGas, true, H, V, TGuess); });
+}
+
+double TRefProp::PHT(uint8_t xLiqGas, double H, double T, double PGuess) {
+    return Guarded([&] { return TRefrigerant::PHT(xLiqGas, H, T, PGuess); });
+}
+
+// Below 0.95 Tck the search starts at the saturated vapour's volume, found from the
+// dew pressure with the caller's phase selector.
+double TRefProp::VTS(uint8_t xLiqGas, double T, double S, double VGuess) {
+    return Guarded([&] {
+        double V = FVck;
+        if (VGuess > 0) {
+            V = VGuess;
+        } else if (T < 0.95 * FTck) {
+            const double P = PDewT(T);
+            if (P == ErrorValue) return ErrorValue;
+            V = VTP(xLiqGas, T, P, -1);
+            if (V == ErrorValue) return ErrorValue;
+        }
+        return VolumeAtEntropy(xLiqGas, T, S, V);
+    });
+}
+
+// cp, cv and the pressure of one state of T and V.
+double TRefProp::IsentExp(double T, double V) {
+    return Guarded([&] {
+        const TState* state = StateTV(1, T, V);
+        if (!state) return ErrorValue;
+        const double p = state->P, cp = state->cp, cv = state->cv;
+        return -(cp / cv) * (V / p) * DPDV(T, V);
+    });
+}
+
+double TRefProp::TBubV(double V, double TGuess) {
+    return Guarded([&] { return TRefrigerant::TBubV(V, TGuess); });
+}
+double TRefProp::TBubH(double H, double TGuess) {
+    return Guarded([&] { return TRefrigerant::TBubH(H, TGuess); });
+}
+double TRefProp::TBubS(double S, double TGuess) {
+    return Guarded([&] { return TRefrigerant::TBubS(S, TGuess); });
+}
+double TRefProp::DSDT(double T, double V) {
+    return Guarded([&] { return TRefrigerant::DSDT(T, V); });
+}
+double TRefProp::DSDV(double T, double V) {
+    return Guarded([&] { return TRefrigerant::DSDV(T, V); });
+}
+double TRefProp::DPDT(double T, double V) {
+    return Guarded([&] { return TRefrigerant::DPDT(T, V); });
+}
+double TRefProp::DPDV(double T, double V) {
+    return Guarded([&] { return TRefrigerant::DPDV(T, V); });
+}
+double TRefProp::DHDT(double T, double V) {
+    return Guarded([&] { return TRefrigerant::DHDT(T, V); });
+}
+double TRefProp::DHDV(double T, double V) {
+    return Guarded([&] { return TRefrigerant::DHDV(T, V); });
+}
+
+// The liquid state of P and s straight from the library's flash.
+void TRefProp::TVLiqSP(double S, double P, double& T, double& V, double, double) {
+    TemperatureAndVolume(TFlash::Ps, S, P, T, V, 0);
+}
+
+// The pressure of T and H by the generic search; the quality is that of the flash at
+// the pressure found.
+void TRefProp::PXTH(double T, double H, double& P, double& X) {
+    P = PHT(1, H, T, -1);
+    X = ErrorValue;
+    if (!(P > 0) || !Flash(TFlash::TP, T, P)) return;
+    X = Quality(flash_.q);
 }
 
 void TRefProp::TVSP(double S, double P, double& T, double& V, uint8_t xLiqGas, double, double) {

@@ -90,6 +90,27 @@ public:
     void TXPH(double P, double H, double& T, double& X, double TGuess) override;
     void TXPS(double P, double S, double& T, double& X, double TGuess) override;
     double XTP(double T, double P) override;
+    // The searches of the base, handing their caller's phase selector on to PTV, HGTV,
+    // SGTV and HGTP; any request refused inside one makes its result ErrorValue.
+    void TPVDewS(double S, double& T, double& P, double& V, double TGuess) override;
+    void TVHS(double H, double S, double& T, double& V, uint8_t xLiqGas, double TGuess, double VGuess) override;
+    double TVP(uint8_t xLiqGas, double V, double P, double TGuess) override;
+    double TSV(uint8_t xLiqGas, double S, double V, double TGuess) override;
+    double THV(uint8_t xLiqGas, double H, double V, double TGuess) override;
+    double PHT(uint8_t xLiqGas, double H, double T, double PGuess) override;
+    double VTS(uint8_t xLiqGas, double T, double S, double VGuess) override;
+    double IsentExp(double T, double V) override;
+    double TBubV(double V, double TGuess) override;
+    double TBubH(double H, double TGuess) override;
+    double TBubS(double S, double TGuess) override;
+    void TVLiqSP(double S, double P, double& T, double& V, double TGuess, double VGuess) override;
+    double DSDT(double T, double V) override;
+    double DSDV(double T, double V) override;
+    double DPDT(double T, double V) override;
+    double DPDV(double T, double V) override;
+    double DHDT(double T, double V) override;
+    double DHDV(double T, double V) override;
+    void PXTH(double T, double H, double& P, double& X) override;
 
 private:
     // A thermodynamic state in mass units.
@@ -118,6 +139,12 @@ private:
     // The phase rule: with xLiqGas 1 a flash that landed on the saturated liquid below
     // Tck gives the saturated vapour at T instead.
     bool VapourInstead(uint8_t xLiqGas) const;
+    // The state of T and V with the phase rule: the flash, or the saturated vapour at
+    // T; null when a request was refused.
+    const TState* StateTV(uint8_t xLiqGas, double T, double V);
+    // Runs a computation made of several requests: ErrorValue when any was refused.
+    template <class F>
+    double Guarded(F compute);
     double FromTP(uint8_t xLiqGas, double T, double P, double VGuess, double TState::*field);
     double FromTV(uint8_t xLiqGas, double T, double V, double TState::*field);
     double Quality(double q);
@@ -136,6 +163,7 @@ private:
     TState flash_;
     TState bubble_, dew_;
     double viscosity_ = ErrorValue, conductivity_ = ErrorValue;
+    int64_t refusals_ = 0;  // requests answered with a non-zero Code so far
     std::string FullNameText;
 };
 

@@ -1,6 +1,7 @@
 #include "coldmere/fluids/Refrigerant.h"
 #include <algorithm>
 #include <cmath>
+#include "coldmere/fluids/TwoVariableNewton.h"
 
 namespace coldmere {
 
@@ -167,54 +168,6 @@ void TRefrigerant::TPVDewS(double S, double& T, double& P, double& V, double TGu
     T = t;
 }
 
-namespace {
-
-// What distinguishes the four two-variable Newton iterations.
-struct TTwoVariableNewton {
-    bool damped;            // w = 0.2 in iterations 0 to 4, then 1
-    bool resetOutOfRange;   // after a failed iteration: T into range, V positive
-    double firstTolerance;  // of the first equation: absolute (h, s) or relative (p)
-    bool firstRelative;
-    double secondTolerance;
-    bool secondRelative;
-};
-
-}  // namespace
-
-// One scheme for TVSP, TVHP, TVHS and TVLiqSP: f1 and f2 are slots of the fluid,
-// picked by the caller with their own difference operations.
-template <class F1, class F2, class D1T, class D1V, class D2T, class D2V>
-static void SolveTwoVariables(TRefrigerant& fluid, const TTwoVariableNewton& scheme, double target1, double target2,
-                              double T, double V, double& TOut, double& VOut, F1 f1, F2 f2, D1T d1t, D1V d1v,
-                              D2T d2t, D2V d2v) {
-    const double tolV = 0.0001 * V;
-    for (int i = 0; i <= 100; ++i) {
-        const double a = d1t(T, V), b = d1v(T, V), c = d2t(T, V), d = d2v(T, V);
-        const double v1 = f1(T, V), v2 = f2(T, V);
-        const double r1 = v1 - target1, r2 = v2 - target2;
-        const double det = a * d - b * c;
-        const double w = scheme.damped && i <= 4 ? 0.2 : 1.0;
-        const double Tn = T - w * (r1 * d - r2 * b) / det;
-        const double Vn = V - w * (r2 * a - r1 * c) / det;
-        const bool first = scheme.firstRelative ? std::fabs(r1) / std::fabs(target1) < scheme.firstTolerance
-                                                : std::fabs(r1) < scheme.firstTolerance;
-        const bool second = scheme.secondRelative ? std::fabs(r2) / std::fabs(target2) < scheme.secondTolerance
-                                                  : std::fabs(r2) < scheme.secondTolerance;
-        if (std::fabs(Tn - T) < 0.01 && std::fabs(Vn - V) < tolV && first && second) {
-            TOut = Tn;
-            VOut = Vn;
-            return;
-        }
-        T = Tn;
-        V = Vn;
-        if (scheme.resetOutOfRange) {
-            if (T < fluid.TMin() || T > fluid.TMax()) T = (fluid.TMin() + fluid.TMax()) / 2;
-            if (V < 0) V = 0.5 * fluid.Vck();
-        }
-    }
-    TOut = VOut = ErrorValue;
-}
-
 void TRefrigerant::TVSP(double S, double P, double& T, double& V, uint8_t /*xLiqGas*/, double TGuess,
                         double VGuess) {
     const double t = HasGuess(TGuess) ? TGuess : FTck;
@@ -242,7 +195,7 @@ void TRefrigerant::TVHS(double H, double S, double& T, double& V, uint8_t /*xLiq
     const double t = HasGuess(TGuess) ? TGuess : FTck;
     const double v = HasGuess(VGuess) ? VGuess : GasConstant() * t / ((FPck + PMin()) / 2);
     SolveTwoVariables(
-        *this, {false, true, 100, false, 1, false}, H, S, t, v, T, V,
+        *this, EnthalpyEntropyScheme, H, S, t, v, T, V,
         [this](double a, double b) { return HGTV(1, a, b); }, [this](double a, double b) { return SGTV(1, a, b); },
         [this](double a, double b) { return DHDT(a, b); }, [this](double a, double b) { return DHDV(a, b); },
         [this](double a, double b) { return DSDT(a, b); }, [this](double a, double b) { return DSDV(a, b); });
@@ -254,9 +207,13 @@ double TRefrigerant::TVP(uint8_t /*xLiqGas*/, double V, double P, double TGuess)
         T = TGuess;
     else
         T = V < 1.5 * FVck ? FTck : P * V / GasConstant();
+    return TemperatureAtPressure(1, V, P, T);
+}
+
+double TRefrigerant::TemperatureAtPressure(uint8_t xLiqGas, double V, double P, double T) {
     for (int i = 0; i <= 100; ++i) {
-        const double p1 = PTV(1, T, V);
-        const double d = (PTV(1, T + 0.1, V) - p1) / 0.1;
+        const double p1 = PTV(xLiqGas, T, V);
+        const double d = (PTV(xLiqGas, T + 0.1, V) - p1) / 0.1;
         double Tn;
         if (std::fabs(d) < 1e-6)
             Tn = d > 0 ? T + 0.1 : T - 0.1;
@@ -285,13 +242,17 @@ static double SolveTemperatureAtVolume(double target, double T, F f) {
 }
 
 double TRefrigerant::TSV(uint8_t /*xLiqGas*/, double S, double V, double TGuess) {
-    return SolveTemperatureAtVolume(S, HasGuess(TGuess) ? TGuess : 0.95 * FTck,
-                                    [&](double T) { return SGTV(1, T, V); });
+    return TemperatureAtVolume(1, false, S, V, TGuess);
 }
 
 double TRefrigerant::THV(uint8_t /*xLiqGas*/, double H, double V, double TGuess) {
-    return SolveTemperatureAtVolume(H, HasGuess(TGuess) ? TGuess : 0.95 * FTck,
-                                    [&](double T) { return HGTV(1, T, V); });
+    return TemperatureAtVolume(1, true, H, V, TGuess);
+}
+
+double TRefrigerant::TemperatureAtVolume(uint8_t xLiqGas, bool enthalpy, double target, double V, double TGuess) {
+    return SolveTemperatureAtVolume(target, HasGuess(TGuess) ? TGuess : 0.95 * FTck, [&](double T) {
+        return enthalpy ? HGTV(xLiqGas, T, V) : SGTV(xLiqGas, T, V);
+    });
 }
 
 double TRefrigerant::PHT(uint8_t xLiqGas, double H, double T, double PGuess) {
@@ -356,18 +317,22 @@ double TRefrigerant::VTP(uint8_t /*xLiqGas*/, double T, double P, double VGuess)
 }
 
 double TRefrigerant::VTS(uint8_t /*xLiqGas*/, double T, double S, double VGuess) {
-    const double u = 0.001 * FVck;
     double V;
     if (HasGuess(VGuess))
         V = VGuess;
     else
         V = T < 0.95 * FTck ? VDewT(T, -1) : FVck;
+    return VolumeAtEntropy(1, T, S, V);
+}
+
+double TRefrigerant::VolumeAtEntropy(uint8_t xLiqGas, double T, double S, double V) {
+    const double u = 0.001 * FVck;
     double step = 10 * u;
-    double f = S - SGTV(1, T, V);
+    double f = S - SGTV(xLiqGas, T, V);
     int i = 0;
     while (std::fabs(step) > u && std::fabs(f) > 0.1 && i <= 100) {
-        f = S - SGTV(1, T, V);
-        const double d = (S - SGTV(1, T, V + u) - f) / u;
+        f = S - SGTV(xLiqGas, T, V);
+        const double d = (S - SGTV(xLiqGas, T, V + u) - f) / u;
         const double w = i < 5 ? 0.1 : 1.0;
         step = std::fabs(d) > 1e-8 ? -f / d : 5 * u;
         V += w * step;

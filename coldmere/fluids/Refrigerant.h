@@ -146,6 +146,13 @@ public:
     TComponentVector Concentrations;     // element 1 = 1, the rest 0 at creation
 
 protected:
+    // The Newton iterations of TVP, TSV and THV, and VTS from their start values, with
+    // the phase selector they hand to PTV, HGTV and SGTV: the generic operations hand
+    // on 1, a fluid that reads the selector hands on its caller's.
+    double TemperatureAtPressure(uint8_t xLiqGas, double V, double P, double TStart);
+    double TemperatureAtVolume(uint8_t xLiqGas, bool enthalpy, double target, double V, double TGuess);
+    double VolumeAtEntropy(uint8_t xLiqGas, double T, double S, double VStart);
+
     double H0 = 0;        // additive enthalpy constant; HGTV adds it
     double S0 = 0;        // additive entropy constant; SGTV adds it
     double T0 = 273.15;   // reference temperature of the ideal-gas part

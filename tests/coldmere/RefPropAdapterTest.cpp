@@ -6,7 +6,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -35,6 +37,7 @@ public:
         answer_ = reinterpret_cast<void (*)(int32_t, const double*, int32_t)>(dlsym(handle_, "RefStandInAnswer"));
         fail_ = reinterpret_cast<void (*)(int32_t, int32_t)>(dlsym(handle_, "RefStandInFail"));
         dewVolume_ = reinterpret_cast<void (*)(double)>(dlsym(handle_, "RefStandInDewVolume"));
+        model_ = reinterpret_cast<void (*)()>(dlsym(handle_, "RefStandInModel"));
         reset_();
     }
     ~TStandIn() { dlclose(handle_); }
@@ -54,6 +57,14 @@ public:
     void Fail(int32_t kind, int32_t code) { fail_(kind, code); }
     void Reset() { reset_(); }
     void DewVolume(double a) { dewVolume_(a); }
+    // Answers flashes and saturations from the stand-in's model fluid (see ModelFluid).
+    void Model() { model_(); }
+    // The requests from number first on.
+    std::vector<TRequest> Since(int32_t first) const {
+        std::vector<TRequest> out;
+        for (int32_t i = first; i < Count(); ++i) out.push_back(At(i));
+        return out;
+    }
 
 private:
     void* handle_;
@@ -63,6 +74,7 @@ private:
     void (*answer_)(int32_t, const double*, int32_t);
     void (*fail_)(int32_t, int32_t);
     void (*dewVolume_)(double);
+    void (*model_)();
 };
 
 TRefPropSettings StandInSettings(const std::string& folder = "/data/fluids/") {
@@ -201,6 +213,20 @@ TEST(RefPropAdapter, SaturationOperationsUseTheirOwnSaturatedStates) {
     EXPECT_DOUBLE_EQ(fluid.VISBub(280), 210e-6);
     EXPECT_EQ(standIn.Last().In[1], 280);
     EXPECT_DOUBLE_EQ(standIn.Last().In[2], 0.08);
+    EXPECT_DOUBLE_EQ(fluid.TCONBub(280), 0.09);
+    EXPECT_EQ(standIn.Last().Kind(), 9);
+    EXPECT_DOUBLE_EQ(standIn.Last().In[2], 0.08);
+    // The saturated liquid's cp: the liquid flash at the bubble state of T, its volume
+    // as the guess (12.5 mol/L).
+    standIn.Answer(25, Block(0, 0, 0.08, 0, 0, 90, 120, 0, 0));
+    EXPECT_DOUBLE_EQ(fluid.CPBub(280, -1), 1200);
+    const TRequest liquid = standIn.Last();
+    EXPECT_EQ(liquid.Kind(), 25);
+    EXPECT_EQ(liquid.In[1], 280);
+    EXPECT_DOUBLE_EQ(liquid.In[2], 500);
+    EXPECT_EQ(liquid.In[4], 1);  // the liquid phase, plus 1
+    EXPECT_EQ(liquid.In[5], 1);
+    EXPECT_DOUBLE_EQ(liquid.In[6], 12.5);
 }
 
 // A saturation at the same T is asked once; the dew temperature of a volume is found
@@ -228,6 +254,14 @@ TEST(RefPropAdapter, ARefusedRequestGivesErrorValueAndKeepsTheStates) {
     const int32_t count = standIn.Count();
     EXPECT_DOUBLE_EQ(fluid.PTV(1, 300, 0.02), 500000);
     EXPECT_EQ(standIn.Count(), count);  // still the kept state
+    // Inputs that are not finite are not sent at all.
+    for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        EXPECT_EQ(fluid.PTV(1, bad, 0.02), ErrorValue);
+        EXPECT_EQ(fluid.VTP(0, 300, bad, -1), ErrorValue);
+        EXPECT_EQ(fluid.PDewT(bad), ErrorValue);
+    }
+    EXPECT_EQ(standIn.Count(), count);
+    EXPECT_DOUBLE_EQ(fluid.PTV(1, 300, 0.02), 500000);
 }
 
 TEST(RefPropAdapter, CreationsThatMustFail) {
@@ -263,6 +297,202 @@ TEST(RefPropAdapter, AMixtureTakesItsNamesFromTheLibrary) {
     mixture.FullName(name);
     EXPECT_EQ(name, "R22,R22, CHLORODIFLUOROMETHANE,CHLORODIFLUOROMETHANE");
     EXPECT_EQ(mixture.Category(), 0);
+}
+
+// The stand-in's model fluid in the adapter's units (M = 100 g/mol): PV = RT + BP,
+// cp = 4R, and the vapour pressure Pc exp(6 (1 - Tc/T)) with Tc = 370 K, Pc = 4 MPa.
+namespace ModelFluid {
+constexpr double R = 83.14462618;  // J/(kg K)
+constexpr double B = -5e-4;        // m3/kg
+double Pressure(double T, double V) { return R * T / (V - B); }
+double Volume(double T, double P) { return R * T / P + B; }
+double Enthalpy(double T, double P) { return 4 * R * T + B * P; }
+double Entropy(double T, double P) { return 4 * R * std::log(T / 300) - R * std::log(P / 1e5); }
+double DewPressure(double T) { return 4e6 * std::exp(6 * (1 - 370 / T)); }
+double Latent() { return R * 6 * 370; }
+}  // namespace ModelFluid
+
+// A fluid of the adapter whose requests the stand-in's model fluid answers.
+class RefPropModel : public ::testing::Test {
+protected:
+    void SetUp() override { standIn.Model(); }
+    TStandIn standIn;
+    TRefProp fluid{StandInSettings(), "R134a"};
+};
+
+// Each search of the adapter finds the model fluid's own state again, in SI per kg.
+TEST_F(RefPropModel, SearchesFindTheModelFluidsStates) {
+    using namespace ModelFluid;
+    const double T = 400, V = 0.01, P = Pressure(T, V);
+    const double P2 = 2e6, V2 = Volume(T, P2);
+    const double Pw = 0.5 * DewPressure(300);
+    struct TCase {
+        const char* name;
+        std::function<double()> compute;
+        double expected, tolerance;
+    };
+    double outT = 0, outV = 0, outP = 0, outX = 0;
+    const TCase cases[] = {
+        {"TVP", [&] { return fluid.TVP(0, V, P, -1); }, T, 1e-6},
+        {"THV", [&] { return fluid.THV(0, Enthalpy(T, P), V, -1); }, T, 0.02},
+        {"TSV", [&] { return fluid.TSV(0, Entropy(T, P), V, -1); }, T, 0.02},
+        {"PHT", [&] { return fluid.PHT(1, Enthalpy(T, P2), T, -1); }, P2, 1},
+        {"VTS", [&] { return fluid.VTS(0, 300, Entropy(300, Pw), -1); }, Volume(300, Pw), 3e-3 * Volume(300, Pw)},
+        {"TVHS T",
+         [&] {
+             fluid.TVHS(Enthalpy(T, P2), Entropy(T, P2), outT, outV, 0, -1, -1);
+             return outT;
+         },
+         T, 0.02},
+        {"TVHS V", [&] { return outV; }, V2, 1e-4 * V2},
+        {"TVLiqSP T",
+         [&] {
+             fluid.TVLiqSP(Entropy(280, 3e6), 3e6, outT, outV, -1, -1);
+             return outT;
+         },
+         280, 1e-9},
+        {"TVLiqSP V", [&] { return outV; }, Volume(280, 3e6), 1e-12},
+        {"TPVDewS T",
+         [&] {
+             fluid.TPVDewS(Entropy(300, DewPressure(300)), outT, outP, outV, -1);
+             return outT;
+         },
+         300, 0.1},
+        {"TPVDewS P", [&] { return outP; }, DewPressure(300), 3e-3 * DewPressure(300)},
+        {"TBubH", [&] { return fluid.TBubH(Enthalpy(300, DewPressure(300)) - Latent(), -1); }, 300, 0.05},
+        {"TBubS", [&] { return fluid.TBubS(Entropy(300, DewPressure(300)) - Latent() / 300, -1); }, 300, 0.1},
+        {"IsentExp", [&] { return fluid.IsentExp(T, V); }, 4.0 / 3 * V / (V - B), 2e-3},
+        {"DPDT", [&] { return fluid.DPDT(T, V); }, R / (V - B), 1e-6},
+        {"DPDV", [&] { return fluid.DPDV(T, V); }, -R * T / ((V - B) * (V - B)), 2e-3 * R * T / ((V - B) * (V - B))},
+        {"DHDT", [&] { return fluid.DHDT(T, V); }, 4 * R + B * R / (V - B), 1e-4},
+        {"DHDV", [&] { return fluid.DHDV(T, V); }, -B * R * T / ((V - B) * (V - B)), 2e-3 * std::fabs(B) * R * T / ((V - B) * (V - B))},
+        {"DSDT", [&] { return fluid.DSDT(T, V); }, 3 * R / T, 3e-4 * R / T},
+        {"DSDV", [&] { return fluid.DSDV(T, V); }, R / (V - B), 2e-3 * R / (V - B)},
+        {"PXTH P",
+         [&] {
+             fluid.PXTH(T, Enthalpy(T, P2), outP, outX);
+             return outP;
+         },
+         P2, 1},
+        // The model's quality of a superheated state, as the quality request gives it back.
+        {"PXTH X", [&] { return outX; }, 998, 0},
+    };
+    for (const TCase& c : cases) EXPECT_NEAR(c.compute(), c.expected, c.tolerance) << c.name;
+    // PXTH's quality belongs to the flash at the pressure it found.
+    const std::vector<TRequest> all = standIn.Since(0);
+    ASSERT_EQ(all.back().Kind(), 29);
+    ASSERT_EQ(all.back().In[1], 998);
+    EXPECT_EQ(all[all.size() - 2].Kind(), 1);
+    EXPECT_NEAR(all[all.size() - 2].In[2], P2 / 1000, 1e-3);
+}
+
+// The request streams that show how the searches start and what they hand on.
+TEST_F(RefPropModel, SearchesStartAndHandOnThePhaseSelectorAsTheAdapterSays) {
+    using namespace ModelFluid;
+    auto kinds = [](const std::vector<TRequest>& requests) {
+        std::vector<int32_t> out;
+        for (const TRequest& r : requests) out.push_back(r.Kind());
+        return out;
+    };
+    // Below 1.5 Vck (0.00375 m3/kg) TVP starts at Tck whatever the guess; above it at the guess.
+    int32_t first = standIn.Count();
+    EXPECT_NEAR(fluid.TVP(0, 0.003, Pressure(400, 0.003), 450), 400, 1e-6);
+    EXPECT_EQ(standIn.At(first).In[1], 370);
+    first = standIn.Count();
+    EXPECT_NEAR(fluid.TVP(0, 0.01, Pressure(400, 0.01), 450), 400, 1e-6);
+    EXPECT_EQ(standIn.At(first).In[1], 450);
+    // A state on the liquid side below Tck: with 1 the entropy is the saturated vapour's
+    // (saturation requests at T), with 0 the flash's own.
+    const double Vl = 0.003, Sl = Entropy(300, Pressure(300, Vl));
+    first = standIn.Count();
+    EXPECT_NEAR(fluid.TSV(0, Sl, Vl, 300.5), 300, 0.02);
+    std::vector<int32_t> k = kinds(standIn.Since(first));
+    EXPECT_EQ(std::count(k.begin(), k.end(), 6), 0);
+    first = standIn.Count();
+    fluid.TSV(1, Sl, Vl, 300.5);
+    k = kinds(standIn.Since(first));
+    EXPECT_GT(std::count(k.begin(), k.end(), 6), 0);
+    // VTS below 0.95 Tck starts at the saturated vapour: the dew pressure of T, then the
+    // flash from T and that pressure.
+    first = standIn.Count();
+    fluid.VTS(0, 300, Entropy(300, 5e5), -1);
+    const std::vector<TRequest> vts = standIn.Since(first);
+    ASSERT_GE(vts.size(), 3u);
+    EXPECT_EQ(vts[0].Kind(), 6);
+    EXPECT_EQ(vts[0].In[1], 300);
+    EXPECT_EQ(vts[1].Kind(), 1);
+    EXPECT_NEAR(vts[1].In[2], DewPressure(300) / 1000, 1e-6);
+    // TVHS: h and s of one flash, three flashes an iteration (T + 0.05, T, V + 0.001 V).
+    first = standIn.Count();
+    double T = 0, V = 0;
+    fluid.TVHS(Enthalpy(400, 2e6), Entropy(400, 2e6), T, V, 0, -1, 0.02);
+    std::vector<TRequest> tvhs;
+    for (const TRequest& r : standIn.Since(first))
+        if (r.Kind() == 2) tvhs.push_back(r);
+    ASSERT_GE(tvhs.size(), 4u);
+    EXPECT_DOUBLE_EQ(tvhs[0].In[1], 370.05);
+    EXPECT_DOUBLE_EQ(tvhs[0].In[2], 0.5);  // 1 / (0.02 m3/kg 100 g/mol)
+    EXPECT_EQ(tvhs[1].In[1], 370);
+    EXPECT_DOUBLE_EQ(tvhs[1].In[2], 0.5);
+    EXPECT_EQ(tvhs[2].In[1], 370);
+    EXPECT_DOUBLE_EQ(tvhs[2].In[2], 0.5 / 1.001);
+    EXPECT_NE(tvhs[3].In[1], 370);
+    EXPECT_NE(tvhs[3].In[1], 370.05);
+    // TPVDewS asks only saturations, at T and at T + 0.1.
+    first = standIn.Count();
+    fluid.TPVDewS(Entropy(300, DewPressure(300)), T, V, V, 290);
+    const std::vector<TRequest> dew = standIn.Since(first);
+    ASSERT_GE(dew.size(), 2u);
+    for (const TRequest& r : dew) EXPECT_EQ(r.Kind(), 6);
+    EXPECT_EQ(dew[0].In[1], 290);
+    EXPECT_DOUBLE_EQ(dew[1].In[1], 290.1);
+}
+
+// A request refused anywhere inside a search makes the search's result ErrorValue,
+// never a number computed from ErrorValue.
+TEST_F(RefPropModel, ARefusedRequestInsideASearchGivesErrorValue) {
+    using namespace ModelFluid;
+    const double T = 400, V = 0.01, P = Pressure(T, V);
+    double a = 0, b = 0, c = 0;
+    struct TCase {
+        int32_t refused;
+        const char* name;
+        std::function<double()> compute;
+    };
+    const TCase cases[] = {
+        {2, "TVP", [&] { return fluid.TVP(0, V, P, -1); }},
+        {2, "THV", [&] { return fluid.THV(0, Enthalpy(T, P), V, -1); }},
+        {2, "TSV", [&] { return fluid.TSV(0, Entropy(T, P), V, -1); }},
+        {2, "DPDT", [&] { return fluid.DPDT(T, V); }},
+        {2, "DHDV", [&] { return fluid.DHDV(T, V); }},
+        {2, "IsentExp", [&] { return fluid.IsentExp(T, V); }},
+        {2, "VTS", [&] { return fluid.VTS(0, 300, Entropy(300, 5e5), -1); }},
+        // (at another T: the saturation at 300 K is still the adapter's kept state)
+        {6, "VTS", [&] { return fluid.VTS(0, 310, Entropy(310, 5e5), -1); }},
+        {1, "PHT", [&] { return fluid.PHT(1, Enthalpy(T, 2e6), T, -1); }},
+        {6, "TBubH", [&] { return fluid.TBubH(-85000, -1); }},
+        {2, "TVHS",
+         [&] {
+             fluid.TVHS(Enthalpy(T, 2e6), Entropy(T, 2e6), a, b, 0, -1, 0.02);
+             return a == ErrorValue && b == ErrorValue ? ErrorValue : 0;
+         }},
+        {6, "TPVDewS",
+         [&] {
+             fluid.TPVDewS(Entropy(300, DewPressure(300)), a, b, c, -1);
+             return a == ErrorValue && b == ErrorValue && c == ErrorValue ? ErrorValue : 0;
+         }},
+        {1, "PXTH",
+         [&] {
+             fluid.PXTH(T, Enthalpy(T, 2e6), a, b);
+             return a == ErrorValue && b == ErrorValue ? ErrorValue : 0;
+         }},
+    };
+    for (const TCase& c : cases) {
+        standIn.Reset();
+        standIn.Model();
+        standIn.Fail(c.refused, 5);
+        EXPECT_EQ(c.compute(), ErrorValue) << c.name << " with request " << c.refused << " refused";
+    }
 }
 
 class RefPropWrapper : public ::testing::Test {
@@ -309,6 +539,38 @@ TEST_F(RefPropWrapper, AMissingLibraryLeavesNoCurrentFluid) {
     EXPECT_EQ(wrapper.Current(), nullptr);
     EXPECT_EQ(wrapper.CreationError(), "Error loading Refprop DLL!");
     EXPECT_EQ(wrapper.Evaluate([](TRefrigerant& f) { return f.PDewT(250); }), ErrorValue);
+}
+
+TEST_F(RefPropWrapper, CatalogueNumberZeroMakesTheGivenMixture) {
+    TStandIn standIn;
+    TRefrigerantWrapper wrapper;
+    wrapper.SetFluidsDir(folder.string());
+    wrapper.SetMixFile("HMX.BNC");
+    wrapper.SetRefPropLibrary(QEL_COLDMERE_REF_STANDIN);
+    wrapper.SetRefProp(true);
+    ASSERT_TRUE(wrapper.RefProp());
+    wrapper.SetMixture({"R22.fld", "R152a.fld", "R124.fld"}, {0.53, 0.13, 0.34});
+    wrapper.CreateRefrigerant(0);
+    ASSERT_NE(wrapper.Current(), nullptr);
+    EXPECT_EQ(wrapper.InternalNumber(), 1000);
+    EXPECT_EQ(wrapper.NumComponents(), 3);
+    const TRequest setUp = standIn.At(0);
+    EXPECT_EQ(setUp.Text, folder.string() + "\\|HMX.BNC|R22.fld|R152a.fld|R124.fld|");
+    EXPECT_EQ(std::vector<double>(setUp.In, setUp.In + 3), (std::vector<double>{3, 3, 2}));
+    // Composition, reference state, critical point, range, then each component's name.
+    const int32_t kinds[] = {-1, 20, -2, 8, 23, 21, 21, 21};
+    ASSERT_EQ(standIn.Count(), 8);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(standIn.At(i).Kind(), kinds[i]) << i;
+    const TRequest composition = standIn.At(1);
+    EXPECT_EQ(std::vector<double>(composition.In + 1, composition.In + 4), (std::vector<double>{0.53, 0.13, 0.34}));
+    EXPECT_EQ(standIn.At(2).In[0], 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(standIn.At(5 + i).In[1], i + 1);
+    EXPECT_EQ(wrapper.RNumber(), "R22,R22,R22");
+    // Without files there is no mixture to make: an error and no current fluid.
+    wrapper.SetMixture({}, {});
+    EXPECT_THROW(wrapper.CreateRefrigerant(0), TRefPropError);
+    EXPECT_EQ(wrapper.Current(), nullptr);
+    EXPECT_FALSE(wrapper.CreationError().empty());
 }
 
 }  // namespace

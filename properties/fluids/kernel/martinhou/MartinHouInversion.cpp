@@ -23,6 +23,40 @@ Real ScanDown(TMartinHouContext& k, Real step, int steps, Residual R) {
     return 0.15L * Tc;
 }
 
+// The saturated vapour's enthalpy (and internal energy) rises to a maximum below Tc
+// and falls again, so a value near the top belongs to two saturation temperatures, and a scan that stops
+// where |R| stops falling can start beside the upper one (R22 and ammonia at 80 F).
+// The state meant is the one on the rising branch, where the liquid's and a wet
+// state's enthalpy also lie: on the grid 0.95 Tc, 0.85 Tc, ... the lowest pair of
+// neighbours between which R changes sign brackets it, and a bisection there to
+// 0.001 Tc gives the start. Without a change of sign (or where R fails) the scan's
+// start stands.
+template <class Residual>
+Real StartOnRisingBranch(TMartinHouContext& k, Real scanStart, Residual R) {
+    const Real Tc = k.Tc();
+    Real lower = 0, upper = 0, Rlower = 0;
+    Real T = 0.95L * Tc, RT = R(T);
+    for (int i = 0; i < 9 && !k.Failed(); ++i) {
+        const Real next = T - 0.1L * Tc, Rnext = R(next);
+        if (k.Failed()) break;
+        if ((Rnext < 0) != (RT < 0)) lower = next, upper = T, Rlower = Rnext;
+        T = next;
+        RT = Rnext;
+    }
+    k.Status = mhOk;
+    if (upper == 0) return scanStart;
+    for (int i = 0; i < 40 && upper - lower > 0.001L * Tc; ++i) {
+        const Real middle = (lower + upper) / 2, Rmiddle = R(middle);
+        if (k.Failed()) break;
+        if ((Rmiddle < 0) == (Rlower < 0))
+            lower = middle, Rlower = Rmiddle;
+        else
+            upper = middle;
+    }
+    k.Status = mhOk;
+    return (lower + upper) / 2;
+}
+
 // Saturated quantities at T and the two-phase pressure of x by the record's own
 // blend mark; false (status set) when the saturation pressure fails.
 bool SaturatedOfQuality(TMartinHouContext& k, Real T, Real x, Real& Ps, TMartinHouSaturated& sat) {
@@ -152,7 +186,7 @@ void MartinHouStateHx(TMartinHouContext& k, bool, Real h, Real x, TMartinHouStat
     const auto R = QualityResidual(k, x, [&](const TMartinHouSaturated& sat, Real, Real) {
         return sat.hg - (1 - x) * sat.hfg - h;
     });
-    Real T = ScanDown(k, 0.1L, 9, R);
+    Real T = StartOnRisingBranch(k, ScanDown(k, 0.1L, 9, R), R);
     MartinHouSolve(k, T, R);
     if (k.Failed()) return;
     const Real P = MartinHouSaturationPressure(k, T);
@@ -167,7 +201,8 @@ void MartinHouStateUx(TMartinHouContext& k, bool, Real u, Real x, TMartinHouStat
     const auto R = QualityResidual(k, x, [&](const TMartinHouSaturated& sat, Real, Real Ps) {
         return sat.hg - (1 - x) * sat.hfg - (u + ((1 - x) * sat.vf + x * sat.vg) * Ps * MartinHouPv);
     });
-    Real T = 0.8L * k.Tc();
+    // The saturated vapour's internal energy has its maximum below Tc as well.
+    Real T = StartOnRisingBranch(k, 0.8L * k.Tc(), R);
     MartinHouSolve(k, T, R);
     if (k.Failed()) return;
     const Real P = MartinHouSaturationPressure(k, T);

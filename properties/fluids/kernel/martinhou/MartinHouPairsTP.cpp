@@ -143,6 +143,16 @@ void MartinHouStateTv(TMartinHouContext& k, bool blend, Real T, Real v, TMartinH
     st.SetIntEnergy();
 }
 
+// A blend's pressure at quality x between its bubble and dew pressures, and the
+// saturated vapour's volume there. A liquid below the bubble line (x < 0) stays at
+// the bubble pressure: above it the equation's volume is the liquid's, and the
+// "vapour" entropy or enthalpy made from it is meaningless (R410A's saturated liquid
+// at 0 F from (T, h) had s = 114.5 Btu/lbm-R).
+static void BlendTwoPhase(TMartinHouContext& k, Real T, Real x, Real Pb, Real Pd, Real& P, Real& vg) {
+    P = Pb + std::max(x, Real(0)) * (Pd - Pb);
+    vg = MartinHouVolume(k, T, P);
+}
+
 void MartinHouStateTh(TMartinHouContext& k, bool blend, Real T, Real h, TMartinHouStateValues& st) {
     Real vStart = k.c(mhVc);
     const auto superheated = [&]() {
@@ -174,10 +184,7 @@ void MartinHouStateTh(TMartinHouContext& k, bool blend, Real T, Real h, TMartinH
     const Real hfg = MartinHouLatentHeat(k, Pd, vf, vg, T);
     Real x = 1 - (hg - h) / hfg;
     st.P = Pd;
-    if (blend) {
-        st.P = Pb + x * (Pd - Pb);
-        vg = MartinHouVolume(k, T, st.P);
-    }
+    if (blend) BlendTwoPhase(k, T, x, Pb, Pd, st.P, vg);
     const Real sg = MartinHouEntropy(k, T, vg);
     st.T = T;
     st.h = h;
@@ -225,10 +232,7 @@ void MartinHouStateTu(TMartinHouContext& k, bool blend, Real T, Real u, TMartinH
     const Real ufg = hfg - MartinHouPv * Pd * (vg - vf);
     const Real x = 1 - (ug - u) / ufg;
     st.P = Pd;
-    if (blend) {
-        st.P = Pb + x * (Pd - Pb);
-        vg = MartinHouVolume(k, T, st.P);
-    }
+    if (blend) BlendTwoPhase(k, T, x, Pb, Pd, st.P, vg);
     const Real sg = MartinHouEntropy(k, T, vg);
     if (x < 0) {
         st.x = QualityCompressed;
@@ -264,10 +268,7 @@ void MartinHouStateTs(TMartinHouContext& k, bool blend, Real T, Real s, TMartinH
     const Real hfg = MartinHouLatentHeat(k, Pd, vf, vg, T);
     const Real x = 1 - (sg - s) / (hfg / T);
     st.P = Pd;
-    if (blend) {
-        st.P = Pb + x * (Pd - Pb);
-        vg = MartinHouVolume(k, T, st.P);
-    }
+    if (blend) BlendTwoPhase(k, T, x, Pb, Pd, st.P, vg);
     const Real hg = MartinHouEnthalpy(k, T, vg, st.P);
     if (x < 0) {
         st.x = QualityCompressed;
