@@ -766,7 +766,7 @@ TEST_F(QelsolveTest, TheRefrigerantLibrarysTextStopsTheSolution) {
                           Case{"x = 2\r\nv = VDewP('R12', 1E5, x, 0.1, 7)\r\n", "VDewP: takes at most 3 inputs."},
                           Case{"P = PTV('R406A', 300, 0.1)\r\n", "PTV: R406A data not available."},
                           Case{"h = HGTP('R22', 300, -5)\r\n", "HGTP: R22 could not be computed for these inputs."},
-                          Case{"T = Tck('R401A', 0)\r\n", "Tck: R401A could not be computed for these inputs."},
+                          Case{"q = XTP('R407C', 300, 5E6)\r\n", "XTP: R407C could not be computed for these inputs."},
                           Case{"CALL SetH0S0('R22', 7 : d)\r\n", "SetH0S0: Reference must be 1, 2 or 3."}}) {
         const TRun run = RunModel(c.model);
         EXPECT_EQ(run.status, 1) << c.model;
