@@ -29,6 +29,18 @@
 #include "coldmere/fluids/CRefrig22.h"
 #include "coldmere/fluids/CRefrig23.h"
 #include "coldmere/fluids/CRefrig406A.h"
+#include "coldmere/fluids/CRefrig401A.h"
+#include "coldmere/fluids/CRefrig401B.h"
+#include "coldmere/fluids/CRefrig401C.h"
+#include "coldmere/fluids/CRefrig402A.h"
+#include "coldmere/fluids/CRefrig402B.h"
+#include "coldmere/fluids/CRefrig404A.h"
+#include "coldmere/fluids/CRefrig407A.h"
+#include "coldmere/fluids/CRefrig407B.h"
+#include "coldmere/fluids/CRefrig407C.h"
+#include "coldmere/fluids/CRefrig408A.h"
+#include "coldmere/fluids/CRefrig409A.h"
+#include "coldmere/fluids/CRefrig410A.h"
 #include "coldmere/fluids/CRefrig410B.h"
 #include "coldmere/fluids/CRefrig500.h"
 #include "coldmere/fluids/CRefrig502.h"
@@ -53,21 +65,21 @@ const TCatalogueRow Rows[BuiltInFluidCount] = {
     {"R600a", "CH(CH3)3", "2-methyl propane (isobutane)", 9, &MakeFluid<TRefrigR600a>},
     {"R152a", "CH3CHF2", "1,1-difluoroethane", 3, &MakeFluid<TRefrigR152a>},
     {"R744", "CO2", "Carbon dioxide", 9, &MakeFluid<TRefrigR744>},
-    {"R401A", "R22/152a/124 (53/13/34)", "R401A", 38, nullptr},
-    {"R401B", "R22/152a/124 (61/11/28)", "R401B", 38, nullptr},
-    {"R401C", "R22/152a/124 (33/15/52)", "R401C", 38, nullptr},
-    {"R402A", "R125/290/22 (60/2/38)", "R402A", 38, nullptr},
-    {"R402B", "R125/290/22 (38/2/60)", "R402B", 38, nullptr},
-    {"R404A", "R125/143a/134a (44/52/4)", "R404A", 38, nullptr},
-    {"R407A", "R32/125/134a (20/40/40)", "R407A", 38, nullptr},
-    {"R407B", "R32/125/134a (10/70/20)", "R407B", 38, nullptr},
-    {"R407C", "R32/125/134a (23/25/52)", "R407C", 38, nullptr},
-    {"R410A", "R32/125 (50/50)", "R410A", 38, nullptr},
+    {"R401A", "R22/152a/124 (53/13/34)", "R401A", 38, &MakeFluid<TRefrigR401A>},
+    {"R401B", "R22/152a/124 (61/11/28)", "R401B", 38, &MakeFluid<TRefrigR401B>},
+    {"R401C", "R22/152a/124 (33/15/52)", "R401C", 38, &MakeFluid<TRefrigR401C>},
+    {"R402A", "R125/290/22 (60/2/38)", "R402A", 38, &MakeFluid<TRefrigR402A>},
+    {"R402B", "R125/290/22 (38/2/60)", "R402B", 38, &MakeFluid<TRefrigR402B>},
+    {"R404A", "R125/143a/134a (44/52/4)", "R404A", 38, &MakeFluid<TRefrigR404A>},
+    {"R407A", "R32/125/134a (20/40/40)", "R407A", 38, &MakeFluid<TRefrigR407A>},
+    {"R407B", "R32/125/134a (10/70/20)", "R407B", 38, &MakeFluid<TRefrigR407B>},
+    {"R407C", "R32/125/134a (23/25/52)", "R407C", 38, &MakeFluid<TRefrigR407C>},
+    {"R410A", "R32/125 (50/50)", "R410A", 38, &MakeFluid<TRefrigR410A>},
     {"R410B", "R32/125 (45/55)", "R410B", 102, &MakeFluid<TRefrigR410B>},
     {"R718", "H2O", "Water", 9, &MakeFluid<TRefrigR718>},
     {"R23", "CHF3", "Trifluoromethane", 3, &MakeFluid<TRefrigR23>},
-    {"R408A", "R22/143a/125 (47/46/7)", "R408A", 38, nullptr},
-    {"R409A", "R22/124/142b (60/25/15)", "R409A", 38, nullptr},
+    {"R408A", "R22/143a/125 (47/46/7)", "R408A", 38, &MakeFluid<TRefrigR408A>},
+    {"R409A", "R22/124/142b (60/25/15)", "R409A", 38, &MakeFluid<TRefrigR409A>},
     {"R508A", "R23/116 (39/61)", "R508A", 22, &MakeFluid<TRefrigR508A>},
     {"R406A", "R22/142b/600a (55/41/4)", "R406A", 102, &MakeFluid<TRefrigR406A>},
     {"R13", "CClF3", "Chlorotrifluoromethane", 3, &MakeFluid<TRefrigR13>},

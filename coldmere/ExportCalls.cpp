@@ -91,6 +91,9 @@ void TExportCall::ReportFailure(const TRefrigerantWrapper& wrapper) {
         case TFailure::None: return;
         case TFailure::NoFluid: Fail("no refrigerant is selected."); return;
         case TFailure::DataNotAvailable: Fail(wrapper.RNumber() + " data not available."); return;
+        case TFailure::BadComposition:
+            Fail("the molar concentrations must not be negative and must sum to 1.");
+            return;
         case TFailure::NotComputed: Fail(wrapper.RNumber() + " could not be computed for these inputs."); return;
     }
 }

@@ -1,4 +1,5 @@
 #include "coldmere/RefrigerantWrapper.h"
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <utility>
@@ -117,8 +118,10 @@ void TRefrigerantWrapper::CreateRefrigerant(int32_t Number) {
         current_->VapourComposition = kept->second;
     if (auto kept = liquidCompositions_.find(Number); kept != liquidCompositions_.end())
         current_->LiquidComposition = kept->second;
-    if (auto kept = concentrations_.find(Number); kept != concentrations_.end())
+    if (auto kept = concentrations_.find(Number); kept != concentrations_.end()) {
         current_->Concentrations = kept->second;
+        current_->CompositionChanged();
+    }
     if (auto kept = references_.find(Number); kept != references_.end()) current_->SetReference(kept->second);
 }
 
@@ -181,7 +184,17 @@ void TRefrigerantWrapper::GetConcentrations(TComponentVector& out) const {
     CopyOut(&TRefrigerant::Concentrations, out);
 }
 void TRefrigerantWrapper::SetConcentrations(const TComponentVector& in) {
+    if (!current_) return;
+    // A pure fluid's entry is read by nothing; a blend's fractions are its equation.
+    const int count = std::clamp(current_->NumComponents(), 1, TComponentVector::Size);
+    double sum = count > 1 ? 0 : 1;
+    for (int i = 1; i <= count && count > 1; ++i) {
+        if (!(in[i] >= 0)) throw TBadComposition();
+        sum += in[i];
+    }
+    if (!(std::fabs(sum - 1) <= 1e-6)) throw TBadComposition();
     CopyIn(&TRefrigerant::Concentrations, concentrations_, in);
+    current_->CompositionChanged();
 }
 void TRefrigerantWrapper::ConcentrationsWeight(TComponentVector& out) {
     if (current_) current_->ConcentrationsWeight(out);
@@ -221,6 +234,8 @@ void TRefrigerantWrapper::EvaluateOutputs(const std::function<void(TRefrigerant&
         request(*current_, outputs);
     } catch (const TDataNotAvailable&) {
         return fail(TFailure::DataNotAvailable);
+    } catch (const TBadComposition&) {
+        return fail(TFailure::BadComposition);
     } catch (...) {
         return fail(TFailure::NotComputed);
     }

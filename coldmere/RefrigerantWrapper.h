@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 #include "coldmere/Catalogue.h"
@@ -22,7 +23,14 @@
 namespace coldmere {
 
 // Why the last guarded request gave ErrorValue.
-enum class TFailure { None, NoFluid, NotComputed, DataNotAvailable };
+enum class TFailure { None, NoFluid, NotComputed, DataNotAvailable, BadComposition };
+
+// Raised by SetConcentrations for mole fractions that are negative or do not sum
+// to 1 within 1e-6; the composition stays as it was.
+class TBadComposition : public std::runtime_error {
+public:
+    TBadComposition() : std::runtime_error("bad composition") {}
+};
 
 // The columns a name is looked up in.
 enum TCatalogueColumn { ColumnRNumber = 1, ColumnFormula = 2, ColumnChemicalName = 3, ColumnFullName = 4 };
@@ -109,6 +117,8 @@ public:
     void GetLiquidComposition(TComponentVector& out) const;
     void SetLiquidComposition(const TComponentVector& in);
     void GetConcentrations(TComponentVector& out) const;
+    // Refuses (TBadComposition) a blend's fractions that are negative or do not sum
+    // to 1 within 1e-6; a blend's constants then follow the new ones.
     void SetConcentrations(const TComponentVector& in);
     void ConcentrationsWeight(TComponentVector& out);
 

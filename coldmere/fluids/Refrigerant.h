@@ -140,6 +140,10 @@ public:
     virtual void PXTH(double T, double H, double& P, double& X);                   // 69
     virtual double XTP(double T, double P);                                        // 70
 
+    // Told by the wrapper after the overall composition (Concentrations) was set, so
+    // that a blend's constants can follow it; nothing for a pure fluid.
+    virtual void CompositionChanged() {}
+
     // Written by the wrapper's composition procedures and the blend iterations.
     TComponentVector VapourComposition;  // all 0 at creation
     TComponentVector LiquidComposition;  // all 0 at creation

@@ -387,6 +387,10 @@ TEST_F(ColdmereExportsTest, CompositionsFollowTheFluidsComponents) {
     EXPECT_EQ(Call(GetConcentrations, "R22", {0}, 1), (std::vector<long double>{1}));
     // The blend's composition is still there after R22 was selected.
     EXPECT_EQ(Call(GetConcentrations, "R401A", {0}, 3), (std::vector<long double>{0.5, 0.3, 0.2}));
+    // Fractions that do not sum to 1 are refused with the reason and change nothing.
+    EXPECT_EQ(Call(SetConcentrations, "R401A", {0.5, 0.3, 0.3}, 1), (std::vector<long double>{ErrorValue}));
+    EXPECT_EQ(lastText_, "SetConcentrations: the molar concentrations must not be negative and must sum to 1.");
+    EXPECT_EQ(Call(GetConcentrations, "R401A", {0}, 3), (std::vector<long double>{0.5, 0.3, 0.2}));
 }
 
 TEST(ColdmerePhaseSelectorTest, OutsideAByteIsRefused) {

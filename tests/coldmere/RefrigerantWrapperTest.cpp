@@ -6,6 +6,7 @@
 #include <limits>
 #include "FixtureCatalogue.h"
 #include "coldmere/RefrigerantWrapper.h"
+#include "coldmere/fluids/PendingFluid.h"
 
 namespace coldmere::test {
 namespace {
@@ -198,7 +199,11 @@ TEST(RefrigerantWrapperTest, TheReferenceFluidCatalogueIsRefused) {
 }
 
 TEST(RefrigerantWrapperTest, RowsStillToComeAnswerWithTheirTextsAndErrorValues) {
-    TRefrigerantWrapper wrapper;
+    // Every row has its class today; a catalogue whose R401A row had none.
+    TRefrigerantWrapper wrapper([](int32_t number) -> std::unique_ptr<TRefrigerant> {
+        if (number == 12) return std::make_unique<TPendingFluid>(number, BuiltInRow(number));
+        return CreateBuiltInFluid(number);
+    });
     wrapper.SetRNumber("R401A");
     ASSERT_FALSE(wrapper.SelectionFailed());
     EXPECT_EQ(wrapper.FullName(), "R401A, R22/152a/124 (53/13/34), R401A");

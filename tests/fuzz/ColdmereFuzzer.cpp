@@ -1,6 +1,6 @@
 // Calls the refrigerant library's exports as a careless host might: any routine,
-// any name (catalogue names in any case, with blanks, or bytes), help or
-// calculation, any High, input and output lists of any length (none, null) with
+// any name (catalogue names in any case, with blanks, or bytes; every blend among
+// them), help or calculation, any High, input and output lists of any length (none, null) with
 // any values, the host's blank and infinite markers among them. Nothing may crash,
 // read or write outside the nodes and the text, or throw out of the library.
 #include <cstddef>
@@ -24,8 +24,12 @@ struct TBytes {
     }
 };
 
-const char* const Names[] = {"R12", "r22", "R134a", "R134a ", "R406A", "R508A", "R123", "R14",
-                             "R744", "R729", "R999", "",      "RC318", "R1270", "R50",   "r600A"};
+// A name is picked by a byte that is not a multiple of 4: the entries at multiples
+// of 4 are reached only through raw bytes, so every blend stands elsewhere.
+const char* const Names[] = {"R12",   "r22",   "R134a", "R134a ", "R406A", "R508A", "R123",  "R14",
+                             "R744",  "R729",  "R999",  "",       "RC318", "R1270", "R50",   "r600A",
+                             "R407C", "R407C", "R410A", "R409A",  "R410A", "r408a", "R407B", "R407A",
+                             "R404A", "R404A", "R402B", "R402A",  "R409A", "R401C", "R401B", "R401A"};
 
 long double Value(TBytes& bytes) {
     switch (bytes.Next() % 8) {
@@ -55,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         unsigned char text[256] = {};
         const uint8_t how = bytes.Next();
         if (how % 4 != 0) {
-            const char* name = Names[how % 16];
+            const char* name = Names[how % 32];
             text[0] = static_cast<unsigned char>(std::strlen(name));
             std::memcpy(text + 1, name, text[0]);
         } else {

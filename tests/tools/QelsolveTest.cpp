@@ -766,7 +766,7 @@ TEST_F(QelsolveTest, TheRefrigerantLibrarysTextStopsTheSolution) {
                           Case{"x = 2\r\nv = VDewP('R12', 1E5, x, 0.1, 7)\r\n", "VDewP: takes at most 3 inputs."},
                           Case{"P = PTV('R406A', 300, 0.1)\r\n", "PTV: R406A data not available."},
                           Case{"h = HGTP('R22', 300, -5)\r\n", "HGTP: R22 could not be computed for these inputs."},
-                          Case{"T = Tck('R401A', 0)\r\n", "Tck: R401A could not be computed for these inputs."},
+                          Case{"q = XTP('R407C', 300, 5E6)\r\n", "XTP: R407C could not be computed for these inputs."},
                           Case{"CALL SetH0S0('R22', 7 : d)\r\n", "SetH0S0: Reference must be 1, 2 or 3."}}) {
         const TRun run = RunModel(c.model);
         EXPECT_EQ(run.status, 1) << c.model;
@@ -819,6 +819,72 @@ TEST_F(QelsolveTest, WaterFromTheRefrigerantLibraryInAModel) {
     EXPECT_NEAR(1 / ExactValue(run.out, "v"), 958.305, 0.01);
     EXPECT_NEAR(ExactValue(run.out, "Ps"), 101347.8, 0.05);
     EXPECT_NEAR(ExactValue(run.out, "Ps"), 101420, 100);
+}
+
+// Each blend of the refrigerant library in solved models: vapour states made with
+// HGTP, SGTP and VTP come back through TVHP and TVSP; single-phase states through
+// TXPH and TXPS with a quality outside 0 to 1; a two-phase enthalpy gives T and a
+// quality, PXTH at that T and enthalpy gives the pressure and quality back, and the
+// phase compositions the flash leaves satisfy the lever rule.
+TEST_F(QelsolveTest, BlendStatesRoundTripThroughTheRefrigerantLibrary) {
+    struct Blend {
+        const char* name;
+        double P, Tvapour, Tliquid;  // Pa, K, K: vapour and liquid states at P
+        double z[3];                 // stored mole fractions
+    };
+    const Blend blends[] = {
+        {"R410A", 800000, 320, 250, {0.69764603313, 0.30235396687, 0}},
+        {"R409A", 300000, 320, 250, {0.67605807215, 0.17850535551, 0.14543657234}},
+        {"R408A", 500000, 320, 250, {0.47293712725, 0.47631364173, 0.05074923102}},
+        {"R407C", 500000, 320, 250, {0.3811, 0.17956, 0.43934}},
+        {"R407B", 500000, 320, 250, {0.19788494034, 0.60033176853, 0.20178329112}},
+        {"R407A", 500000, 320, 250, {0.34644231893, 0.3002904179, 0.35326726317}},
+        {"R404A", 500000, 320, 250, {0.35782, 0.60392, 0.03826}},
+        {"R402B", 500000, 320, 250, {0.29986940608, 0.04296633061, 0.65716426332}},
+        {"R402A", 500000, 320, 250, {0.50766, 0.04606, 0.44628}},
+        {"R401C", 300000, 320, 250, {0.3855515333, 0.2294576877, 0.38499077901}},
+        {"R401B", 300000, 320, 250, {0.65488721933, 0.1546223338, 0.19049044687}},
+        {"R401A", 300000, 320, 250, {0.57885, 0.18587, 0.23528}},
+    };
+    for (const Blend& b : blends) {
+        const std::string f = "'" + std::string(b.name) + "'";
+        const std::string P = std::to_string(b.P);
+        std::string model = "P = " + P + "\r\nTv = " + std::to_string(b.Tvapour) + "\r\nTl = " + std::to_string(b.Tliquid) +
+                            "\r\nh = HGTP(" + f + ", Tv, P)\r\ns = SGTP(" + f + ", Tv, P)\r\nv = VTP(" + f + ", Tv, P)\r\n" +
+                            "CALL TVHP(" + f + ", h, P : T1, v1)\r\nCALL TVSP(" + f + ", s, P : T2, v2)\r\n" +
+                            "CALL TXPH(" + f + ", P, h : T3, x3)\r\nCALL TXPS(" + f + ", P, s : T4, x4)\r\n" +
+                            "vl = VLiqTP(" + f + ", Tl, P)\r\nhl = HGTV(" + f + ", Tl, vl)\r\nsl = SGTV(" + f + ", Tl, vl)\r\n" +
+                            "CALL TXPH(" + f + ", P, hl : T5, x5)\r\nCALL TXPS(" + f + ", P, sl : T6, x6)\r\n";
+        TRun run = RunModel(model, "--exact");
+        ASSERT_EQ(run.status, 0) << b.name << run.err;
+        for (const char* name : {"T1", "T2", "T3", "T4"})
+            EXPECT_NEAR(ExactValue(run.out, name), b.Tvapour, 0.02) << b.name << " " << name;
+        for (const char* name : {"T5", "T6"}) EXPECT_NEAR(ExactValue(run.out, name), b.Tliquid, 0.02) << b.name << " " << name;
+        const long double v = ExactValue(run.out, "v");
+        for (const char* name : {"v1", "v2"}) EXPECT_NEAR(ExactValue(run.out, name), v, 2e-4 * v) << b.name << " " << name;
+        for (const char* name : {"x3", "x4"}) EXPECT_GT(ExactValue(run.out, name), 1) << b.name << " " << name;
+        for (const char* name : {"x5", "x6"}) EXPECT_LT(ExactValue(run.out, name), 0) << b.name << " " << name;
+
+        // A two-phase state, then its phases: each step waits for the one before, so
+        // the compositions read are those of the last flash.
+        model = "P = " + P + "\r\nhb = HBubP(" + f + ", P)\r\nhd = HDewP(" + f + ", P)\r\nhm = 0.6*hb + 0.4*hd\r\n" +
+                "CALL TXPH(" + f + ", P, hm : T7, x7)\r\nCALL PXTH(" + f + ", T7, hm : P8, x8)\r\n" +
+                "CALL GetLiquidComposition(" + f + ", 0*x8 : l1, l2" + (b.z[2] > 0 ? ", l3" : "") + ")\r\n" +
+                "CALL GetVapourComposition(" + f + ", 0*l1 : y1, y2" + (b.z[2] > 0 ? ", y3" : "") + ")\r\n";
+        run = RunModel(model, "--exact");
+        ASSERT_EQ(run.status, 0) << b.name << run.err;
+        const long double q = ExactValue(run.out, "x7");
+        EXPECT_GT(q, 0.3) << b.name;
+        EXPECT_LT(q, 0.5) << b.name;
+        EXPECT_NEAR(ExactValue(run.out, "P8"), b.P, 100) << b.name;
+        EXPECT_NEAR(ExactValue(run.out, "x8"), q, 1e-3) << b.name;
+        const long double q8 = ExactValue(run.out, "x8");
+        const int n = b.z[2] > 0 ? 3 : 2;
+        for (int i = 1; i <= n; ++i) {
+            const long double x = ExactValue(run.out, "l" + std::to_string(i)), y = ExactValue(run.out, "y" + std::to_string(i));
+            EXPECT_NEAR((1 - q8) * x + q8 * y, b.z[i - 1], 1e-4) << b.name << " " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+// TRefrigR401A: R401A (R22/152a/124 53/13/34) by the Peng-Robinson-Stryjek-Vera
+// equation, with its own saturation pressures and liquid density.
+#pragma once
+#include "coldmere/mixture/PengRobinson.h"
+
+namespace coldmere {
+
+class TRefrigR401A : public TPengRobinson {
+public:
+    TRefrigR401A();
+    double PDewT(double T) override;
+    double PBubT(double T) override;
+    double VBubT(double T) override;
+};
+
+}  // namespace coldmere
