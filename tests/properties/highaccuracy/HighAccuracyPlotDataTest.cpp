@@ -10,6 +10,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
 #include "properties/fluids/highaccuracy/FlashState.h"
+#include "properties/factory/FluidObjectFactory.h"
 #include "properties/fluids/highaccuracy/NitrogenFluid.h"
 #include "properties/fluids/highaccuracy/TabulatedFluids.h"
 #include "properties/PlotDataCalls.h"
@@ -239,6 +240,32 @@ TEST_F(HighAccuracyPlotDataTest, DefaultIsentropesAreRound) {
         EXPECT_NEAR(step * 1E4L, std::round(step * 1E4L), 1e-6L) << code;
         EXPECT_NEAR(values_[0] * 1E4L, std::round(values_[0] * 1E4L), 1e-6L) << code;
         for (int i = 2; i < n_; ++i) EXPECT_NEAR(values_[i] - values_[i - 1], step, 1e-12L) << code;
+    }
+}
+
+// Every high-accuracy fluid draws its dome and its default isobars of T-s, with every
+// value finite and the dome's temperatures between Tc and the vapour line's last
+// point, a twentieth of Tc - PlotTMin below PlotTMin.
+TEST_F(HighAccuracyPlotDataTest, EveryFluidDrawsItsDome) {
+    for (int32_t index : {28, 29, 31, 33, 34, 37, 43, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62}) {
+        std::unique_ptr<TFluidObject> object = BuildFluidObject(index);
+        auto* fluid = dynamic_cast<THighAccuracyFluid*>(object.get());
+        ASSERT_NE(fluid, nullptr) << index;
+        Plot(*fluid, 10);
+        ASSERT_EQ(n_, 4) << index;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(std::isfinite(values_[i]) && values_[i] > 0 && values_[i] < fluid->PCritical) << index;
+        }
+        for (int32_t code : {11, 12}) {
+            Plot(*fluid, code);
+            EXPECT_GT(count_, 20) << index << " code " << code;
+            for (int32_t i = 0; i < count_; ++i) {
+                EXPECT_TRUE(std::isfinite(xs_[i])) << index << " code " << code << " point " << i;
+                EXPECT_LE(ys_[i], fluid->TCritical) << index << " code " << code << " point " << i;
+                const Extended lowest = fluid->PlotTMin - (fluid->TCritical - fluid->PlotTMin) / 20;
+                EXPECT_GE(ys_[i], lowest - 1e-9L) << index << " code " << code << " point " << i;
+            }
+        }
     }
 }
 
