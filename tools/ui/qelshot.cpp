@@ -31,7 +31,9 @@
 // note is qel-plot-edited.png. The print preview of the solved model's Equations
 // and Solution is qel-preview.png.
 // A P-h diagram of steam with quality lines beside a psychrometric chart is
-// qel-property-plot.png, the Property Plot dialog qel-property-plot-dialog.png, and
+// qel-property-plot.png, the Property Plot dialog qel-property-plot-dialog.png, T-s and
+// P-h diagrams of R134a_ha beside CarbonDioxide qel-property-plot-ha-ts.png and
+// qel-property-plot-ha-ph.png, and
 // labelled contour lines beside a banded contour plot qel-contour-plot.png.
 #include <cmath>
 #include <QApplication>
@@ -317,6 +319,15 @@ bool GrabPropertyPlots(MainFrame& frame, const std::string& folder) {
     bool ok = Grab(frame, folder + "/qel-property-plot.png") && made;
     PropPlotDlg dialog({}, &frame);
     ok = GrabDialog(dialog, folder + "/qel-property-plot-dialog.png") && ok;
+    // High-accuracy fluids: R134a_ha beside CarbonDioxide, in T-s and in P-h.
+    for (const auto& [kind, name] : {std::pair{pkTs, "ts"}, std::pair{pkPh, "ph"}}) {
+        DisposeAllPlotWindows();
+        for (int32_t n : {1, 2})
+            if (TPlotWindow* w = PlotWindow(n)) w->Settings.PlotArea = {90, 40, 520, 560};
+        const bool both = plot("R134a_ha", kind) && plot("CarbonDioxide", kind);
+        PlotWindowsSideBySide();
+        ok = Grab(frame, folder + "/qel-property-plot-ha-" + name + ".png") && both && ok;
+    }
     return ok;
 }
 

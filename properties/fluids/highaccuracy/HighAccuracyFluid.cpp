@@ -9,6 +9,7 @@
 #include "core/units/PropertyUnits.h"
 #include "properties/fluids/FluidPrandtl.h"
 #include "properties/fluids/highaccuracy/FlashState.h"
+#include "properties/fluids/highaccuracy/TemperatureDifferences.h"
 
 namespace qel {
 
@@ -151,18 +152,15 @@ Extended THighAccuracyFluid::DerivativeAtConstantP(const TPropertyInputs& inputs
     InputKinds[0] = piTemperature;
     InputKinds[1] = piPressure;
     NumInputs = 2;
-    auto property = [&](Extended t, Extended& quality) {
+    const TPropertyAlongT property = [&](Extended t) {
         const Extended value = expansion ? 1 / Volume({t, p0, 0}) : Enthalpy({t, p0, 0});
-        quality = FlashStateCache[piQuality];
-        return value;
+        return TPointAlongT{value, FlashStateCache[piQuality]};
     };
-    Extended x1 = 0, x2 = 0, x3 = 0;
-    const Extended y1 = property(t0, x1);
-    const Extended y2 = property(t0 - 0.001L, x2);
-    if (x1 == x2) return expansion ? -(1 / y1) * (y1 - y2) / 0.001L : (y1 - y2) / 0.001L;
-    // The step below crossed a phase boundary: difference above instead.
-    const Extended y3 = property(t0 + 0.001L, x3);
-    return expansion ? (1 / y1) * (y1 - y3) / 0.001L : (y3 - y1) / 0.001L;
+    // Backward below t0, or forward when the step below crosses a phase boundary.
+    const TPointAlongT at = property(t0);
+    Extended d = 0;
+    OneSidedDerivative(property, t0, at, 0.001L, d);
+    return expansion ? -(1 / at.value) * d : d;
 }
 
 bool THighAccuracyFluid::RefuseTwoPhaseState(const char* name) {
@@ -197,12 +195,13 @@ Extended THighAccuracyFluid::Cv(const TPropertyInputs&) {
     InputKinds[1] = saturated ? piQuality : piVolume;
     NumInputs = 2;
     const Extended second = saturated ? 0 : v0;
-    const Extended u1 = IntEnergy({t0 - dT, second, 0});
-    if (ErrorCode > 0) return FailureValue;
-    if (x0 == quality()) return (u0 - u1) / dT;
-    const Extended u2 = IntEnergy({t0 + dT, second, 0});
-    if (ErrorCode > 0) return FailureValue;
-    return (u2 - u0) / dT;
+    const TPropertyAlongT u = [&](Extended t) {
+        const Extended value = IntEnergy({t, second, 0});
+        return TPointAlongT{value, quality(), 0, ErrorCode <= 0};
+    };
+    Extended cv = 0;
+    if (!OneSidedDerivative(u, t0, TPointAlongT{u0, x0}, dT, cv)) return FailureValue;
+    return cv;
 }
 
 Extended THighAccuracyFluid::IsentropicIndex(const TPropertyInputs& inputs) {

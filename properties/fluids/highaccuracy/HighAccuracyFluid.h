@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 #include "core/functions/FluidObject.h"
 #include "core/units/PropertyUnits.h"
 #include "properties/fluids/kernel/highaccuracy/HelmholtzEquation.h"
@@ -47,6 +48,11 @@ public:
     Extended VolExpCoef(const TPropertyInputs& inputs) override;
     // cv in the user's units, from the state of the preceding flash; -999 when none.
     virtual Extended Cv(const TPropertyInputs& inputs);
+    // Diagram limits, default isoline values, the saturation dome and single isolines
+    // for the property-plot dialog, in the user's units; a point whose state cannot be
+    // computed is left out of its curve.
+    void PlotData(int32_t request, int32_t& n, TPlotValues& values, int32_t& count, std::vector<Extended>& xs,
+                  std::vector<Extended>& ys) override;
 
     // The equation in SI units (K, kPa, kg/m3).
     Extended Phi0(Extended tau, Extended delta) const { return Eq->Phi0(tau, delta); }

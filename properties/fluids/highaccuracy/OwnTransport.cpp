@@ -6,6 +6,7 @@
 #include "core/settings/Settings.h"
 #include "core/text/NumberFormat.h"
 #include "properties/fluids/highaccuracy/FlashState.h"
+#include "properties/fluids/highaccuracy/TemperatureDifferences.h"
 #include "properties/fluids/kernel/highaccuracy/AlkaneTransport.h"
 #include "properties/fluids/kernel/transport/ArgonTransport.h"
 #include "properties/fluids/kernel/transport/CarbonDioxideTransport.h"
@@ -49,24 +50,13 @@ public:
 
     // cp in kJ/(kg K) at T (K) and P (MPa), differenced within the state's own phase.
     Extended Cp(Extended T, Extended P, Extended rho) {
-        const Extended tu = User(qcTemperature, T), pu = User(qcPressure, P * 1000);
-        auto h = [&](Extended t, Extended& quality, Extended& density) {
+        const Extended pu = User(qcPressure, P * 1000);
+        const TPropertyAlongT h = [&](Extended t) {
             FlashState(F, 2, piEnthalpy, piTemperature, piPressure, t, pu);
-            quality = FlashStateCache[piQuality];
-            density = CachedDensity();
-            return PerMass(FlashStateCache[piEnthalpy]);
+            return TPointAlongT{PerMass(FlashStateCache[piEnthalpy]), FlashStateCache[piQuality], CachedDensity()};
         };
-        Extended x1 = 0, x2 = 0, d1 = 0, d2 = 0, unused = 0;
-        const Extended h1 = h(tu + 0.0001L, x1, d1), h2 = h(tu - 0.0001L, x2, d2);
         Extended cp = 0;
-        if (x1 == x2) {
-            cp = (h1 - h2) / 0.0002L;
-        } else if (std::fabs(d1 - rho) <= std::fabs(d2 - rho)) {
-            // The step crossed the saturation line: difference on the nearer side.
-            cp = (h1 - h(tu + 0.0002L, x1, unused)) / -0.0001L;
-        } else {
-            cp = (h(tu - 0.0002L, x2, unused) - h2) / -0.0001L;
-        }
+        CentralDerivative(h, User(qcTemperature, T), rho, 0.0001L, cp);
         ConvertInputToSI(qcSpecificHeat, cp);
         return cp;
     }
@@ -76,15 +66,12 @@ public:
         const Extended tu = User(qcTemperature, T);
         Extended v = User(qcVolume, 1 / rho);
         if (IsMolar()) v *= F.MolarWeight;
-        auto u = [&](Extended t, Extended& quality) {
+        const TPropertyAlongT u = [&](Extended t) {
             FlashState(F, 2, piIntEnergy, piTemperature, piVolume, t, v);
-            quality = FlashStateCache[piQuality];
-            return FlashStateCache[piIntEnergy];
+            return TPointAlongT{FlashStateCache[piIntEnergy], FlashStateCache[piQuality]};
         };
-        Extended x1 = 0, x2 = 0;
-        const Extended u1 = u(tu, x1);
-        const Extended u2 = u(tu - 0.00001L, x2);
-        Extended cv = x1 == x2 ? (u1 - u2) / 0.00001L : (u1 - u(tu + 0.00001L, x2)) / -0.00001L;
+        Extended cv = 0;
+        OneSidedDerivative(u, tu, u(tu), 0.00001L, cv);
         ConvertInputToSI(qcSpecificHeat, cv);
         return IsMolar() ? cv / F.MolarWeight : cv;
     }

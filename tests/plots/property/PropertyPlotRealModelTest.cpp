@@ -51,7 +51,9 @@ TEST_F(PropertyPlotRealModelTest, EveryOfferedDiagramIsDrawn) {
     };
     for (const Case& c : {Case{"Air", {pkTs, pkTv, pkPv, pkPh, pkHs}}, Case{"CO2", {pkTs, pkTv, pkPv, pkPh, pkHs}},
                           Case{"Steam", {pkTs, pkTv, pkPv, pkPh, pkHs}}, Case{"Water", {pkTs, pkTv, pkPv, pkPh, pkHs}},
-                          Case{"AirH2O", {pkPsychro}}}) {
+                          Case{"AirH2O", {pkPsychro}},
+                          Case{"R134a_ha", {pkTs, pkTv, pkPv, pkPh, pkHs, pkTh}},
+                          Case{"CarbonDioxide", {pkTs, pkTv, pkPv, pkPh, pkHs, pkTh}}}) {
         for (int32_t kind : c.kinds) {
             DisposeAllPlotWindows();
             const TPlotWindow* w = Plot(c.substance, kind);
@@ -63,7 +65,7 @@ TEST_F(PropertyPlotRealModelTest, EveryOfferedDiagramIsDrawn) {
 }
 
 TEST_F(PropertyPlotRealModelTest, PointsOfIsobarsLieOnTheModelsIsobar) {
-    for (const char* substance : {"Air", "Steam"}) {
+    for (const char* substance : {"Air", "Steam", "R134a_ha"}) {
         DisposeAllPlotWindows();
         const TPlotWindow* w = Plot(substance, pkTs);
         ASSERT_NE(w, nullptr);

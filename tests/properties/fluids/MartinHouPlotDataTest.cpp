@@ -5,28 +5,18 @@
 #include <cmath>
 #include <vector>
 #include "core/base/RunState.h"
+#include "properties/PlotDataCalls.h"
 #include "properties/fluids/MartinHouFluidSupport.h"
 
 namespace qel::test {
 namespace {
 
-class MartinHouPlotDataTest : public MartinHouFluidTest {
+class MartinHouPlotDataTest : public MartinHouFluidTest, protected PlotDataCalls {
 protected:
     void SetUp() override {
         MartinHouFluidTest::SetUp();
         UseUnits(true, true);  // R, psia, Btu/lbm
     }
-    void Plot(TFluidObject& fluid, int32_t code, int32_t n = 1) {
-        n_ = n;
-        xs_.clear();
-        ys_.clear();
-        count_ = -1;
-        ErrorCode = 0;
-        fluid.PlotData(code, n_, values_, count_, xs_, ys_);
-    }
-    int32_t n_ = 0, count_ = 0;
-    TPlotValues values_{};
-    std::vector<Extended> xs_, ys_;
 };
 
 TEST_F(MartinHouPlotDataTest, DiagramData) {

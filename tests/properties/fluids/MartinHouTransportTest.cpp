@@ -93,6 +93,36 @@ TEST(DenseGasViscosity, BandsJoin) {
     EXPECT_LT(DenseGasViscosityTerm(2.3L), DenseGasViscosityTerm(2.59L));
 }
 
+// The published upper bands: log10(4 - log10 Y) = 0.6439 - 0.1005 rr, with
+// 0.000475 (rr^3 - 10.65)^2 subtracted above 2.2.
+long double PublishedUpperBand(long double rr) {
+    long double e = 0.6439L - 0.1005L * rr;
+    if (rr > 2.2L) e -= 0.000475L * std::pow(rr * rr * rr - 10.65L, 2);
+    return std::pow(10.0L, 4 - std::pow(10.0L, e));
+}
+
+// The joins at 0.9 and 2.2 leave no step at all (the published bands miss each other
+// by 0.1 % at 0.9); past 2.2 the published form stands, and the correction that
+// closes the gap keeps the band within that 0.1 % of it.
+TEST(DenseGasViscosity, JoinsAreExactAndThePublishedFormStands) {
+    using transport::DenseGasViscosityTerm;
+    for (const long double at : {0.9L, 2.2L, std::cbrt(10.65L)}) {
+        for (const long double h : {1e-6L, 1e-9L, 1e-12L}) {
+            const long double below = DenseGasViscosityTerm(at - h), above = DenseGasViscosityTerm(at + h);
+            // The band's own slope over 2h is the only difference left.
+            const long double slope = (DenseGasViscosityTerm(at + 1e-4L) - DenseGasViscosityTerm(at - 1e-4L)) / 2e-4L;
+            EXPECT_NEAR(above - below, 2 * h * slope, 1e-12L * below + 1e-3L * 2 * h * std::fabs(slope))
+                << static_cast<double>(at) << " h " << static_cast<double>(h);
+        }
+    }
+    for (const long double rr : {2.25L, 2.4L, 2.6L})
+        EXPECT_NEAR(DenseGasViscosityTerm(rr) / PublishedUpperBand(rr), 1, 1e-14L) << static_cast<double>(rr);
+    for (long double rr = 0.91L; rr < 2.2L; rr += 0.1L) {
+        const long double ratio = DenseGasViscosityTerm(rr) / PublishedUpperBand(rr);
+        EXPECT_NEAR(ratio, 1, 1.2e-3L) << static_cast<double>(rr);
+    }
+}
+
 class MartinHouTransportTest : public MartinHouFluidTest {
 protected:
     void SetUp() override {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include "properties/fluids/kernel/highaccuracy/FlashSolver.h"
 #include "properties/fluids/kernel/highaccuracy/TabulatedHelmholtzEquation.h"
 
@@ -14,7 +15,15 @@ namespace {
 struct LiquidState {
     HelmholtzFluid fluid;
     Real T, P;  // K, kPa
+    int energy = fkH;  // the energy given with the entropy: h or u
 };
+
+// The state of the case's T and P, and the state found from its energy and entropy.
+std::pair<FlashResult, FlashResult> GivenAndFound(const LiquidState& c) {
+    const TabulatedHelmholtzEquation& fluid = SharedEquation(c.fluid);
+    const FlashResult given = FlashPair(fluid, fkT, c.T, fkP, c.P, {});
+    return {given, FlashPair(fluid, c.energy, c.energy == fkH ? given.h : given.u, fkS, given.s, {})};
+}
 
 TEST(EnergyEntropyNearTMinTest, CompressedLiquidNearTMinIsFoundAgain) {
     const LiquidState cases[] = {
@@ -23,13 +32,20 @@ TEST(EnergyEntropyNearTMinTest, CompressedLiquidNearTMinIsFoundAgain) {
         // At PMax the liquid is too dense for the search from half the critical
         // volume, which used to end without a state (h and s "not consistent").
         {HelmholtzFluid::Ethylene, 109, 260000},
+        // The same state by its internal energy: at the saturated liquid's volume of
+        // TMin no state has that energy, so the search must start denser.
+        {HelmholtzFluid::Ethylene, 109, 260000, fkU},
+        {HelmholtzFluid::Ethylene, 104, 26000, fkU},
+        // Next to the saturated liquid, where the entropy of the given enthalpy is steep
+        // on the liquid side and flat on the two-phase side of the volume: the secant
+        // steps used to get lost there (h and s "not consistent").
+        {HelmholtzFluid::R23, 119, 1000},
+        {HelmholtzFluid::R23, 119, 100000, fkU},
     };
     for (const LiquidState& c : cases) {
-        const TabulatedHelmholtzEquation& fluid = SharedEquation(c.fluid);
-        const FlashResult given = FlashPair(fluid, fkT, c.T, fkP, c.P, {});
+        const auto [given, found] = GivenAndFound(c);
         ASSERT_EQ(given.Status, KernelStatus::Ok);
-        const FlashResult found = FlashPair(fluid, fkH, given.h, fkS, given.s, {});
-        ASSERT_EQ(found.Status, KernelStatus::Ok) << static_cast<double>(c.T) << " K";
+        ASSERT_EQ(found.Status, KernelStatus::Ok) << static_cast<double>(c.T) << " K, energy " << c.energy;
         EXPECT_NEAR(static_cast<double>(found.T), static_cast<double>(c.T), 1E-4);
         EXPECT_NEAR(static_cast<double>(found.P), static_cast<double>(c.P), 1E-4 * static_cast<double>(c.P));
         EXPECT_EQ(found.x, LiquidSideQuality);
@@ -39,12 +55,21 @@ TEST(EnergyEntropyNearTMinTest, CompressedLiquidNearTMinIsFoundAgain) {
 // A liquid state below TMin has h and s too, but no answer inside the fluid's range:
 // the search says so and names the temperature it found instead of printing it.
 TEST(EnergyEntropyNearTMinTest, StateBelowTMinIsOutsideTheRange) {
-    const TabulatedHelmholtzEquation& ethylene = SharedEquation(HelmholtzFluid::Ethylene);
-    const FlashResult below = FlashPair(ethylene, fkT, 90, fkP, 26000, {});
-    ASSERT_EQ(below.Status, KernelStatus::Ok);
-    const FlashResult found = FlashPair(ethylene, fkH, below.h, fkS, below.s, {});
-    EXPECT_EQ(found.Status, KernelStatus::OutsideRange);
-    EXPECT_LT(found.T, ethylene.Constants().TMin);
+    const LiquidState cases[] = {
+        {HelmholtzFluid::Ethylene, 90, 26000},
+        // Just below the triple point of R23 (118.02 K), next to the saturated liquid:
+        // these used to end as "not consistent" instead of out of range.
+        {HelmholtzFluid::R23, 118, 1000},
+        {HelmholtzFluid::R23, 118, 100},
+        {HelmholtzFluid::R23, 118, 100000},
+        {HelmholtzFluid::R23, 118, 1000, fkU},
+    };
+    for (const LiquidState& c : cases) {
+        const auto [below, found] = GivenAndFound(c);
+        ASSERT_EQ(below.Status, KernelStatus::Ok);
+        EXPECT_EQ(found.Status, KernelStatus::OutsideRange) << static_cast<double>(c.P) << " kPa, energy " << c.energy;
+        EXPECT_LT(found.T, SharedEquation(c.fluid).Constants().TMin) << static_cast<double>(c.P) << " kPa, energy " << c.energy;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "properties/fluids/kernel/highaccuracy/FlashSolver.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace qel::highaccuracy {
 
@@ -50,6 +53,9 @@ namespace {
 
 constexpr int kMaxPasses = 50;
 constexpr Real kResidualTolerance = 1E-7L;
+// Halvings of a bracket of the h-s search: from a bracket a unit wide in ln v, far
+// below any tolerance.
+constexpr int kMaxHalvings = 80;
 // The relative distance below TMin within which a state found counts as at TMin.
 constexpr Real kTMinSlack = 1E-6L;
 // Within this fraction of the ancillary vapour pressure a T-P state takes its phase
@@ -212,7 +218,9 @@ private:
     void FlashPX(Real P, Real x);
     void FlashYV(int kind, Real y, Real v);
     void FlashEnergyS(int kind, Real e, Real s);
-    void SearchEnergyS(int kind, Real e, Real s, Real vStart);
+    // The h-s (u-s) search on the volume from vStart; fromLiquid for a start in the
+    // dense liquid.
+    void SearchEnergyS(int kind, Real e, Real s, Real vStart, bool fromLiquid);
     void FlashYX(int kind, Real y, Real x);
 
     void QualityOfVolume(Real v) {
@@ -495,7 +503,7 @@ void Flash::FlashYV(int kind, Real y, Real v) {
 }
 
 void Flash::FlashEnergyS(int kind, Real e, Real s) {
-    SearchEnergyS(kind, e, s, Vc / 2);
+    SearchEnergyS(kind, e, s, Vc / 2, false);
     // A state at TMin is found to the search's tolerance, a hair on either side.
     const Real tMin = F.Constants().TMin, tLowest = tMin * (1 - kTMinSlack);
     const Real tHighest = F.Constants().TMax * (1 + kTMinSlack);
@@ -505,7 +513,9 @@ void Flash::FlashEnergyS(int kind, Real e, Real s) {
     // entropy, which the search from half the critical volume may reach first (a
     // compressed liquid at TMin, for instance), and a dense liquid far from the
     // critical volume may not be reached from there at all. Search again from the
-    // liquid at TMin with every trial temperature kept at or above TMin.
+    // liquid at TMin, and then from the densest state of the range (the liquid at TMin
+    // under PMax: a liquid compressed that far has no state of its energy at the
+    // saturated liquid's volume), with every trial temperature kept at or above TMin.
     const bool firstFailed = Failed();
     const Real below = St.T;
     const auto restart = [&] {
@@ -514,16 +524,25 @@ void Flash::FlashEnergyS(int kind, Real e, Real s) {
         St = State{};
     };
     restart();
-    TFloor = tLowest;
-    SearchEnergyS(kind, e, s, VL(tMin));
-    TFloor = 0;
-    if (Status == KernelStatus::Cancelled || (!Failed() && !outside())) return;
+    const Real vSaturated = VL(tMin);
+    Real vDensest = vSaturated;
+    if (DensityFromTP(tMin, F.Constants().PMax, vSaturated) < kMaxPasses && !Failed() && X > 0 && X < vSaturated)
+        vDensest = X;
+    restart();
+    for (const Real vStart : {vSaturated, vDensest}) {
+        TFloor = tLowest;
+        SearchEnergyS(kind, e, s, vStart, true);
+        TFloor = 0;
+        if (Status == KernelStatus::Cancelled || (!Failed() && !outside())) return;
+        restart();
+        if (vDensest == vSaturated) break;
+    }
     Real outsideT = below;
     if (firstFailed) {
         // Neither search found a state in the range: once more without the floor
         // tells a state outside the range (its temperature) from no state at all.
         restart();
-        SearchEnergyS(kind, e, s, VL(tMin));
+        SearchEnergyS(kind, e, s, vSaturated, true);
         if (Status == KernelStatus::Cancelled) return;
         if (Failed() || !outside()) {
             restart();
@@ -536,7 +555,9 @@ void Flash::FlashEnergyS(int kind, Real e, Real s) {
     Fail(KernelStatus::OutsideRange);
 }
 
-void Flash::SearchEnergyS(int kind, Real e, Real s, Real vStart) {
+void Flash::SearchEnergyS(int kind, Real e, Real s, Real vStart, bool fromLiquid) {
+    // Every trial volume with a state of energy e, by its logarithm, and its residual.
+    std::vector<std::pair<Real, Real>> tried;
     // The volume is searched by its logarithm: gas states lie orders of magnitude
     // above the start at half the critical volume, which steps in v itself would not
     // reach within the passes.
@@ -550,11 +571,41 @@ void Flash::SearchEnergyS(int kind, Real e, Real s, Real vStart) {
             Status = KernelStatus::Ok;
             return 1E30L;
         }
+        tried.emplace_back(lnV, s - St.s);
         return s - St.s;
     };
     const Real x0 = std::log(vStart);
-    const int passes = Search(x0, x0 + std::log(1.05L), residual, [](Real&, Real, int) {}, false);
-    if (passes > kMaxPasses || Failed()) Fail(KernelStatus::EnergyEntropyMismatch);
+    Real step = std::log(1.05L);
+    // From a dense liquid a step of 5 % in volume can reach volumes without a state of
+    // the energy (below the temperature floor): the first step is shortened until it
+    // finds one, so the secant starts from two states.
+    for (int shorter = 0; fromLiquid && shorter < 3 && residual(x0 + step) == 1E30L; ++shorter) step /= 10;
+    const int passes = Search(x0, x0 + step, residual, [](Real&, Real, int) {}, false);
+    if (Status == KernelStatus::Cancelled) return;
+    if (passes <= kMaxPasses && !Failed()) return;
+    // Next to the saturated liquid the entropy of a fixed energy is steep on the liquid
+    // side and nearly flat in the two-phase region, where the secant steps get lost.
+    // Two neighbouring trial volumes of opposite residuals enclose a state: halve the
+    // interval, the pair nearest the start first.
+    Status = KernelStatus::Ok;
+    std::sort(tried.begin(), tried.end());
+    std::vector<std::pair<Real, Real>> brackets;
+    for (std::size_t i = 1; i < tried.size(); ++i)
+        if ((tried[i - 1].second > 0) != (tried[i].second > 0)) brackets.emplace_back(tried[i - 1].first, tried[i].first);
+    std::sort(brackets.begin(), brackets.end(), [&](const auto& a, const auto& b) {
+        return std::fabs(a.first + a.second - 2 * x0) < std::fabs(b.first + b.second - 2 * x0);
+    });
+    for (auto [lo, hi] : brackets) {
+        const bool loPositive = residual(lo) > 0;
+        for (int halving = 0; halving < kMaxHalvings; ++halving) {
+            if (Cancel && Cancel()) return Fail(KernelStatus::Cancelled);
+            const Real mid = (lo + hi) / 2;
+            const Real r = residual(mid);
+            if (std::fabs(r) < kResidualTolerance) return;
+            ((r > 0) == loPositive ? lo : hi) = mid;
+        }
+    }
+    Fail(KernelStatus::EnergyEntropyMismatch);
 }
 
 void Flash::FlashYX(int kind, Real y, Real x) {
