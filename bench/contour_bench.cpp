@@ -1,14 +1,17 @@
 // A contour plot of 961 points (a 31 × 31 sample of Franke's test function) at
 // resolution 31, as lines (grid 98) and as bands (grid 49): the time of the fit, the
 // grid and the curves, and the longest stretch between two progress reports, which
-// bounds how long Abort waits for an answer. Target: well under a second each, and
+// bounds how long Abort waits for an answer; for bands also the polygons one paint
+// cuts the grid into. Target: well under a second each, and
 // Abort answered within a tenth of a second.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include "plots/contour/ContourLines.h"
 #include "plots/contour/ContourSurface.h"
+#include "plots/render/ContourBands.h"
 
 namespace {
 
@@ -52,6 +55,9 @@ int main() {
             return true;
         };
         const Clock::time_point start = Clock::now();
+        // The processor time as well: on a busy machine the clock on the wall says
+        // more about the others than about this work.
+        const std::clock_t cpuStart = std::clock();
         MergeEqualPoints(p);
         if (!ThinPoints(p, resolution, range)) return 1;
         TContourSurface surface;
@@ -59,11 +65,24 @@ int main() {
         const int32_t n = ContourGridSize(resolution + 1, bands);
         TContourGrid grid{surface.Grid(n, progress), range};
         std::size_t curves = 0;
-        if (bands) curves = StoreBandGrid(grid, TPlotCurve{}, -0.2L, 1.2L, 0.05L).PointCount > 0 ? 1 : 0;
-        else curves = BuildContourLines(grid, TPlotCurve{}, 0, 1.2L, 0.1L).size();
+        TPlotCurve bandCurve;
+        if (bands) {
+            bandCurve = StoreBandGrid(grid, TPlotCurve{}, -0.2L, 1.2L, 0.05L);
+            curves = bandCurve.PointCount > 0 ? 1 : 0;
+        } else {
+            curves = BuildContourLines(grid, TPlotCurve{}, 0, 1.2L, 0.1L).size();
+        }
         const double total = Seconds(Clock::now() - start);
-        std::printf("%s: %zu points, grid %d, %zu curves, %.3f s, longest wait for Abort %.4f s (before %d %%)\n",
-                    bands ? "bands" : "lines", p.Size(), n, curves, total, longest, longestBefore);
+        const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        std::printf("%s: %zu points, grid %d, %zu curves, %.3f s (processor %.3f s), longest wait for Abort %.4f s "
+                    "(before %d %%)\n",
+                    bands ? "bands" : "lines", p.Size(), n, curves, total, cpu, longest, longestBefore);
+        if (bands) {
+            // What every paint of the banded window does: the cells cut into polygons.
+            const Clock::time_point paint = Clock::now();
+            const std::size_t polygons = plots::BandPolygons(bandCurve.XData, bandCurve.YData).size();
+            std::printf("band polygons of one paint: %zu, %.4f s\n", polygons, Seconds(Clock::now() - paint));
+        }
     }
     return 0;
 }

@@ -23,7 +23,7 @@ void ResetContourSettings();
 // Entries a refusal points at.
 enum TContourEntry : int32_t {
     ceNone = 0, ceXMin, ceXMax, ceXInterval, ceYMin, ceYMax, ceYInterval, ceZMin, ceZMax, ceZInterval,
-    ceFirstRow, ceLastRow, ceColumns
+    ceFirstRow, ceLastRow, ceColumns, ceFirstColumn, ceLastColumn
 };
 
 class TContourSetupModel {
@@ -34,6 +34,12 @@ public:
     void ChooseColumn(int32_t axis, int32_t listIndex, bool keepLimits = false);
     void SetLog(int32_t axis, bool log);
     void SetBands(bool bands);
+    // "3-column data" or "2-D table data": a block of the table whose columns are
+    // spread over the X axis and whose rows over the Y axis. keepLimits (Ctrl held)
+    // keeps the contour variable's limits.
+    void SetTableMode(bool twoD, bool keepLimits = false);
+    // The label format of axis 1 or 2: 'A' automatic, 'F' fixed, 'E' exponential.
+    void SetStyle(int32_t axis, char letter);
     // The proposal of axis 1 X, 2 Y, 3 Z from its column's data.
     void Propose(int32_t axis);
 
@@ -48,13 +54,22 @@ public:
     std::array<bool, 3> Log{};                   // axis 1, 2
     std::array<std::string, 4> Min, Max, Interval;
     std::array<int32_t, 3> Digits{0, 3, 3};
+    std::array<char, 3> Style{' ', 'A', 'A'};    // axis 1, 2
+    std::array<bool, 3> Grid{};                  // axis 1, 2: grid lines
+    // Shown rows (the Arrays table shows its first index on row 1).
     std::string FirstRow = "1", LastRow = "1";
+    int32_t RowOffset = 0;                       // table row minus shown row
+    bool TableMode2D = false;
+    std::string FirstColumn = "1", LastColumn = "1";
     bool Bands = false;
     bool Labels = true;
     int32_t Resolution = 15;
     int32_t Smoothing = 1;
 
 private:
+    void SetRows();
+    // The limits of axis 1 or 2 of 2-D table data: 1 to the count of columns or rows.
+    void ProposeCount(int32_t axis, int32_t count);
     std::vector<TPlotColumn> columns_;
     int32_t rows_ = 0;
 };

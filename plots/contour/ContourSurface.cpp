@@ -81,23 +81,30 @@ bool DecomposeLU(std::vector<double>& a, std::size_t n, std::vector<int32_t>& ro
         scale[i] = 1 / big;
     }
     if (!Report(progress, 70)) return false;
+    // Column j is worked on as a copy of its own: the sums then run along rows of the
+    // matrix and the copy, both in memory order (the same sums in the same order).
+    std::vector<double> column(n);
     for (std::size_t j = 0; j < n; ++j) {
+        for (std::size_t k = 0; k < n; ++k) column[k] = at(k, j);
         for (std::size_t i = 0; i < j; ++i) {
-            double sum = at(i, j);
-            for (std::size_t k = 0; k < i; ++k) sum -= at(i, k) * at(k, j);
-            at(i, j) = sum;
+            const double* row = &a[i * n];
+            double sum = column[i];
+            for (std::size_t k = 0; k < i; ++k) sum -= row[k] * column[k];
+            column[i] = sum;
         }
         double big = 0;
         std::size_t pivot = j;
         for (std::size_t i = j; i < n; ++i) {
-            double sum = at(i, j);
-            for (std::size_t k = 0; k < j; ++k) sum -= at(i, k) * at(k, j);
-            at(i, j) = sum;
+            const double* row = &a[i * n];
+            double sum = column[i];
+            for (std::size_t k = 0; k < j; ++k) sum -= row[k] * column[k];
+            column[i] = sum;
             if (scale[i] * std::fabs(sum) >= big) {
                 big = scale[i] * std::fabs(sum);
                 pivot = i;
             }
         }
+        for (std::size_t k = 0; k < n; ++k) at(k, j) = column[k];
         if (pivot != j) {
             for (std::size_t k = 0; k < n; ++k) std::swap(at(pivot, k), at(j, k));
             scale[pivot] = scale[j];

@@ -100,19 +100,27 @@ std::vector<TBandPolygon> BandPolygons(const std::vector<Extended>& xs, const st
     return out;
 }
 
-TBandKey BandKeyLayout(const TBandLevels& l, int32_t top, int32_t bottom, double scale) {
+TBandKey BandKeyLayout(const TBandLevels& l, int32_t top, int32_t bottom, int32_t right, double scale) {
+    // Round: halves go to the even neighbour.
+    auto round = [](double v) { return static_cast<int32_t>(std::nearbyint(v)); };
     TBandKey key;
     const int32_t boxes = l.N + 2;
     bool reduced = false;
-    if (bottom - top < static_cast<int32_t>(std::lround(20 * 0.95 * scale)) * boxes) {
-        key.BoxHeight = static_cast<int32_t>(std::lround((bottom - top) * 0.95 / boxes / scale));
+    if (bottom - top < round(20 * 0.95 * scale) * boxes) {
+        key.BoxHeight = std::max(1, round((bottom - top) * 0.95 / boxes / scale));
         reduced = true;
     }
-    const int32_t h = static_cast<int32_t>(std::lround(key.BoxHeight * scale));
-    for (int32_t m = 0; m < boxes; ++m) key.BoxTops.push_back(top + m * h);
+    key.Step = round(key.BoxHeight * scale);
+    key.Width = round(20 * scale);
+    key.Left = right + round(20 * scale);
+    key.LabelX = key.Left + key.Width + round(10 * scale);
+    for (int32_t m = 0; m < boxes; ++m) key.BoxTops.push_back(top + m * key.Step);
     for (int32_t m = l.N + 1; m >= 1; --m) {
         if (reduced && m != 1 && m != l.N + 1 && m != (l.N + 2) / 2) continue;
-        key.Labels.push_back({top + m * h, l.Last - (l.N + 1 - m) * l.Step});
+        Extended value = l.Last - (l.N + 1 - m) * l.Step;
+        // A level that is zero but for rounding (1.2 less twelve steps of 0.1) reads 0.
+        if (std::fabs(value) < std::fabs(l.Step) * 1E-9L) value = 0;
+        key.Labels.push_back({top + m * key.Step, value});
     }
     return key;
 }

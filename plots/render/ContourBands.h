@@ -32,17 +32,24 @@ uint32_t BandColour(int32_t band, int32_t n, bool monochrome);
 // The polygons of a grid curve's arrays (layout of the band curve), in drawing order.
 std::vector<TBandPolygon> BandPolygons(const std::vector<Extended>& xs, const std::vector<Extended>& ys);
 
-// The key: boxes from band 0 at the top to N + 1 at the bottom and the labels of the
-// boundaries between them, counted down from the last level.
+// The key beside the plot: boxes from band 0 at the top to N + 1 at the bottom, each
+// a box of Step pixels, and the labels of the boundaries between them, counted down
+// from the last level. A plot too short for boxes of 20 pixels gets smaller ones and
+// only the first, middle and last boundary labelled.
 struct TBandKeyLabel {
     int32_t Y = 0;       // the boundary's pixel row
     Extended Value = 0;
 };
 struct TBandKey {
-    int32_t BoxHeight = 20;
+    int32_t BoxHeight = 20;        // in screen pixels, before the print scale
+    int32_t Step = 20;             // a box's height in output pixels
+    int32_t Left = 0, Width = 20;  // the boxes' column
+    int32_t LabelX = 0;            // the labels' left edge
     std::vector<int32_t> BoxTops;  // band m's box top at index m
     std::vector<TBandKeyLabel> Labels;
+    int32_t Bottom() const { return BoxTops.empty() ? 0 : BoxTops.back() + Step; }
 };
-TBandKey BandKeyLayout(const TBandLevels& levels, int32_t plotTop, int32_t plotBottom, double printScale);
+TBandKey BandKeyLayout(const TBandLevels& levels, int32_t plotTop, int32_t plotBottom, int32_t plotRight,
+                       double printScale);
 
 }  // namespace qel::plots

@@ -2,6 +2,7 @@
 // or segment pairs), error bars, symbols and bars.
 #include <algorithm>
 #include <cmath>
+#include "core/text/NumberFormat.h"
 #include "plots/render/ContourBands.h"
 #include "plots/render/PlotRenderer.h"
 #include "plots/render/PlotScale.h"
@@ -52,6 +53,7 @@ void PlotRenderer::DrawCurveLine(const TRenderCurve& curve) {
     else if (curve.Kind != 5 && curve.Spline) DrawSplineLine(curve, kind);
     else if (curve.Kind != 5) DrawDataLine(curve, kind);
     if (clip) surface_.ResetClip();
+    if (curve.Kind == 5 && frame_.ShowBandKey) DrawBandKey(curve);
 }
 
 void PlotRenderer::DrawContourBands(const TRenderCurve& curve) {
@@ -66,6 +68,37 @@ void PlotRenderer::DrawContourBands(const TRenderCurve& curve) {
         surface_.SetBrush(rgb, platform::BrushStyle::Solid);
         surface_.DrawPolygon(points);
     }
+}
+
+void PlotRenderer::DrawBandKey(const TRenderCurve& curve) {
+    const TBandLevels levels = BandLevels(curve.YData);
+    if (curve.XData.size() < 4 || curve.YData.size() < 6) return;
+    const TIntRect& a = frame_.PlotArea;
+    const TBandKey key = BandKeyLayout(levels, a.Top, a.Bottom, a.Right, out_.PrintScale);
+    const bool grey = out_.Printing && !out_.PrintInColor;
+    for (std::size_t m = 0; m < key.BoxTops.size(); ++m) {
+        const uint32_t rgb = BandColour(static_cast<int32_t>(m), levels.N, grey);
+        const int32_t t = key.BoxTops[m], b = t + key.Step, l = key.Left, r = key.Left + key.Width;
+        surface_.SetPen(rgb, 1, platform::PenStyle::Solid);
+        surface_.SetBrush(rgb, platform::BrushStyle::Solid);
+        surface_.DrawPolygon({{l, t}, {r, t}, {r, b}, {l, b}});
+    }
+    // The labels take the left Y axis's label font and the automatic format of 4 digits.
+    SelectLabelFont(2, frame_.AxisTextSize[2]);
+    const int32_t savedDigits = FormatDigits;
+    FormatDigits = 4;
+    int32_t widest = 0;
+    alignH_ = 1;
+    alignV_ = 2;
+    for (const TBandKeyLabel& label : key.Labels) {
+        const std::string text = FormatNumber(label.Value, TNumberFormat{FormatAutomatic, 4});
+        widest = std::max(widest, surface_.TextWidth(text));
+        OutText(key.LabelX, label.Y, text);
+    }
+    alignV_ = 1;
+    FormatDigits = savedDigits;
+    // Copies and prints take in the whole key with its labels.
+    FillPlotMinMax(key.LabelX + std::max(30, widest), std::max(key.Bottom(), a.Top + key.Step + 10));
 }
 
 void PlotRenderer::DrawDataLine(const TRenderCurve& curve, int32_t style) {

@@ -76,6 +76,7 @@ struct TRenderFrame {
     int16_t MinorTickSize = 3;
     int16_t GridLineStyle = 1;  // 1 dotted, other thin solid
     int16_t GridColor = 9;
+    uint8_t ShowBandKey = 0;    // a banded contour plot draws its colour key beside the plot
 };
 
 // Where the plot goes: the scale of screen lengths and the output's modes.

@@ -58,6 +58,8 @@ private:
     void DrawSegmentPairs(const TRenderCurve& curve);
     // A grid curve's colour bands (ContourBands).
     void DrawContourBands(const TRenderCurve& curve);
+    // Its colour key right of the plot area, outside the clip.
+    void DrawBandKey(const TRenderCurve& curve);
     void DrawErrorBars(const TRenderCurve& curve);
     void DrawCurveSymbols(const TRenderCurve& curve);
     // A run of points as one plain line or as dashes sharing one pattern state.

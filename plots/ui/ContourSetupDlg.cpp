@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QToolButton>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +24,22 @@ namespace qel {
 namespace {
 QString Text(const std::string& s) { return platform::FromWindows1252(s); }
 std::string Back(const QLineEdit* e) { return platform::ToWindows1252(e->text()); }
+
+// A group of two edits, "First" and "Last" (a row or column range).
+QGroupBox* FirstLastBox(const char* title, QWidget* parent, const char* firstName, const char* lastName,
+                        QLineEdit*& first, QLineEdit*& last) {
+    auto* box = new QGroupBox(title, parent);
+    auto* layout = new QGridLayout(box);
+    first = new QLineEdit(box);
+    first->setObjectName(firstName);
+    last = new QLineEdit(box);
+    last->setObjectName(lastName);
+    layout->addWidget(new QLabel("First", box), 0, 0);
+    layout->addWidget(first, 0, 1);
+    layout->addWidget(new QLabel("Last", box), 1, 0);
+    layout->addWidget(last, 1, 1);
+    return box;
+}
 }  // namespace
 
 ContourSetupDlg::ContourSetupDlg(int32_t window, QWidget* parent) : QDialog(parent) {
@@ -54,8 +72,64 @@ ContourSetupDlg::ContourSetupDlg(int32_t window, QWidget* parent) : QDialog(pare
             auto* log = new QRadioButton("Log", g);
             linear->setChecked(true);
             log_[static_cast<std::size_t>(axis)] = log;
+            linear_[static_cast<std::size_t>(axis)] = linear;
             grid->addWidget(linear, 4, 0);
             grid->addWidget(log, 4, 1);
+            // "Format": the style letter and the digits, each a panel with its menu.
+            auto* format = new QHBoxLayout;
+            format->addWidget(new QLabel("Format", g));
+            auto* style = new QToolButton(g);
+            style->setObjectName(axis == 1 ? "XStyleBox" : "YStyleBox");
+            style->setPopupMode(QToolButton::InstantPopup);
+            auto* styleMenu = new QMenu(style);
+            const std::pair<const char*, char> styles[] = {{"Automatic", 'A'}, {"Fixed decimal", 'F'}, {"Exponential", 'E'}};
+            for (const auto& [caption, letter] : styles) {
+                QAction* a = styleMenu->addAction(caption);
+                a->setCheckable(true);
+                a->setData(QChar(letter));
+                connect(a, &QAction::triggered, this, [this, axis, letter = letter] {
+                    Take();
+                    model_.SetStyle(axis, letter);
+                    Refresh();
+                });
+            }
+            connect(styleMenu, &QMenu::aboutToShow, this, [this, axis, styleMenu] {
+                for (QAction* a : styleMenu->actions())
+                    a->setChecked(a->data().toChar() == QChar(model_.Style[static_cast<std::size_t>(axis)]));
+            });
+            style->setMenu(styleMenu);
+            style_[static_cast<std::size_t>(axis)] = style;
+            auto* digits = new QToolButton(g);
+            digits->setObjectName(axis == 1 ? "XDigitBox" : "YDigitBox");
+            digits->setPopupMode(QToolButton::InstantPopup);
+            auto* digitMenu = new QMenu(digits);
+            for (int32_t d = 0; d <= 9; ++d) {
+                QAction* a = digitMenu->addAction(QString::number(d));
+                a->setCheckable(true);
+                connect(a, &QAction::triggered, this, [this, axis, d] {
+                    Take();
+                    model_.Digits[static_cast<std::size_t>(axis)] = d;
+                    Refresh();
+                });
+            }
+            connect(digitMenu, &QMenu::aboutToShow, this, [this, axis, digitMenu] {
+                for (QAction* a : digitMenu->actions())
+                    a->setChecked(a->text().toInt() == model_.Digits[static_cast<std::size_t>(axis)]);
+            });
+            digits->setMenu(digitMenu);
+            digits_[static_cast<std::size_t>(axis)] = digits;
+            format->addWidget(style);
+            format->addWidget(digits);
+            format->addStretch();
+            grid->addLayout(format, 5, 0, 1, 2);
+            auto* gridBox = new QCheckBox("Grid lines", g);
+            grid_[static_cast<std::size_t>(axis)] = gridBox;
+            grid->addWidget(gridBox, 6, 0, 1, 2);
+            if (axis == 1) {
+                // The column range of 2-D table data, shown only then.
+                columnsBox_ = FirstLastBox("Columns", g, "FirstCol2D", "LastCol2D", firstCol_, lastCol_);
+                grid->addWidget(columnsBox_, 7, 0, 1, 2);
+            }
             connect(log, &QRadioButton::toggled, this, [this, axis](bool on) {
                 if (refreshing_) return;
                 Take();
@@ -100,17 +174,20 @@ ContourSetupDlg::ContourSetupDlg(int32_t window, QWidget* parent) : QDialog(pare
         });
     }
     bottom->addWidget(tableGroup);
-    auto* rows = new QGroupBox("Rows", this);
-    auto* rl = new QGridLayout(rows);
-    firstRow_ = new QLineEdit(rows);
-    firstRow_->setObjectName("FromRowV");
-    lastRow_ = new QLineEdit(rows);
-    lastRow_->setObjectName("ToRowV");
-    rl->addWidget(new QLabel("First", rows), 0, 0);
-    rl->addWidget(firstRow_, 0, 1);
-    rl->addWidget(new QLabel("Last", rows), 1, 0);
-    rl->addWidget(lastRow_, 1, 1);
-    bottom->addWidget(rows);
+    auto* typeGroup = new QGroupBox("Type", this);
+    auto* tyl = new QVBoxLayout(typeGroup);
+    columnsMode_ = new QRadioButton("3-column data", typeGroup);
+    tableMode_ = new QRadioButton("2-D table data", typeGroup);
+    tyl->addWidget(columnsMode_);
+    tyl->addWidget(tableMode_);
+    connect(tableMode_, &QRadioButton::toggled, this, [this](bool on) {
+        if (refreshing_) return;
+        Take();
+        model_.SetTableMode(on, QApplication::keyboardModifiers() & Qt::ControlModifier);
+        Refresh();
+    });
+    bottom->addWidget(typeGroup);
+    bottom->addWidget(FirstLastBox("Rows", this, "FromRowV", "ToRowV", firstRow_, lastRow_));
     auto* sliders = new QGroupBox(this);
     auto* sl = new QGridLayout(sliders);
     resolution_ = new QSlider(Qt::Horizontal, sliders);
@@ -166,11 +243,25 @@ void ContourSetupDlg::Refresh() {
         min_[static_cast<std::size_t>(axis)]->setText(Text(model_.Min[static_cast<std::size_t>(axis)]));
         max_[static_cast<std::size_t>(axis)]->setText(Text(model_.Max[static_cast<std::size_t>(axis)]));
         interval_[static_cast<std::size_t>(axis)]->setText(Text(model_.Interval[static_cast<std::size_t>(axis)]));
+        list->setVisible(!model_.TableMode2D);
         if (axis <= 2) {
-            log_[static_cast<std::size_t>(axis)]->setChecked(model_.Log[static_cast<std::size_t>(axis)]);
-            interval_[static_cast<std::size_t>(axis)]->setEnabled(!model_.Log[static_cast<std::size_t>(axis)]);
+            const std::size_t a = static_cast<std::size_t>(axis);
+            log_[a]->setChecked(model_.Log[a]);
+            linear_[a]->setChecked(!model_.Log[a]);
+            interval_[a]->setEnabled(!model_.Log[a]);
+            style_[a]->setText(QString(QChar(model_.Style[a])));
+            digits_[a]->setText(QString::number(model_.Digits[a]));
+            // The digits of the automatic style are its own: the panel is greyed.
+            digits_[a]->setEnabled(model_.Style[a] != 'A');
+            grid_[a]->setChecked(model_.Grid[a]);
+            grid_[a]->setVisible(!model_.Bands);
         }
     }
+    columnsBox_->setVisible(model_.TableMode2D);
+    firstCol_->setText(Text(model_.FirstColumn));
+    lastCol_->setText(Text(model_.LastColumn));
+    tableMode_->setChecked(model_.TableMode2D);
+    columnsMode_->setChecked(!model_.TableMode2D);
     bands_->setChecked(model_.Bands);
     lines_->setChecked(!model_.Bands);
     labels_->setText(Text(LoadMessageText(model_.Bands ? MsgIncludeLegend : MsgLabelContours)));
@@ -189,6 +280,9 @@ void ContourSetupDlg::Take() {
         model_.Interval[static_cast<std::size_t>(axis)] = Back(interval_[static_cast<std::size_t>(axis)]);
     }
     model_.Labels = labels_->isChecked();
+    model_.FirstColumn = Back(firstCol_);
+    model_.LastColumn = Back(lastCol_);
+    for (std::size_t a : {1u, 2u}) model_.Grid[a] = grid_[a]->isChecked();
     model_.FirstRow = Back(firstRow_);
     model_.LastRow = Back(lastRow_);
     model_.Resolution = resolution_->value();
@@ -208,6 +302,8 @@ QLineEdit* ContourSetupDlg::EntryEdit(TContourEntry e) const {
         case ceZInterval: return interval_[3];
         case ceFirstRow: return firstRow_;
         case ceLastRow: return lastRow_;
+        case ceFirstColumn: return firstCol_;
+        case ceLastColumn: return lastCol_;
         default: return nullptr;
     }
 }

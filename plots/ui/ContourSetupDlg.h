@@ -7,6 +7,8 @@
 #include "plots/contour/ContourSetupModel.h"
 
 class QCheckBox;
+class QGroupBox;
+class QToolButton;
 class QLineEdit;
 class QListWidget;
 class QProgressBar;
@@ -28,6 +30,18 @@ public:
     QLineEdit* MaxEdit(int32_t axis) const { return max_[static_cast<std::size_t>(axis)]; }
     QLineEdit* IntervalEdit(int32_t axis) const { return interval_[static_cast<std::size_t>(axis)]; }
     QRadioButton* BandsButton() const { return bands_; }
+    QRadioButton* LogButton(int32_t axis) const { return log_[static_cast<std::size_t>(axis)]; }
+    QRadioButton* TableDataButton() const { return tableMode_; }
+    QRadioButton* ColumnDataButton() const { return columnsMode_; }
+    QLineEdit* FirstColumnEdit() const { return firstCol_; }
+    QLineEdit* LastColumnEdit() const { return lastCol_; }
+    QLineEdit* FirstRowEdit() const { return firstRow_; }
+    QLineEdit* LastRowEdit() const { return lastRow_; }
+    // The label format panels of axis 1 or 2: the style letter and the digits, each
+    // opening its menu.
+    QToolButton* StyleBox(int32_t axis) const { return style_[static_cast<std::size_t>(axis)]; }
+    QToolButton* DigitBox(int32_t axis) const { return digits_[static_cast<std::size_t>(axis)]; }
+    QCheckBox* GridBox(int32_t axis) const { return grid_[static_cast<std::size_t>(axis)]; }
     QPushButton* OKBtn() const { return ok_; }
     QPushButton* AbortBtn() const { return abort_; }
 
@@ -45,6 +59,15 @@ private:
     std::array<QListWidget*, 4> lists_{};
     std::array<QLineEdit*, 4> min_{}, max_{}, interval_{};
     std::array<QRadioButton*, 3> log_{};
+    std::array<QRadioButton*, 3> linear_{};
+    std::array<QToolButton*, 3> style_{};
+    std::array<QToolButton*, 3> digits_{};
+    std::array<QCheckBox*, 3> grid_{};
+    QGroupBox* columnsBox_ = nullptr;
+    QLineEdit* firstCol_ = nullptr;
+    QLineEdit* lastCol_ = nullptr;
+    QRadioButton* columnsMode_ = nullptr;
+    QRadioButton* tableMode_ = nullptr;
     QRadioButton* lines_ = nullptr;
     QRadioButton* bands_ = nullptr;
     QCheckBox* labels_ = nullptr;

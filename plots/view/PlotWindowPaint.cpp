@@ -84,6 +84,7 @@ plots::TRenderFrame RenderFrameOf(const TPlotSettings& s) {
     f.MinorTickSize = s.MinorTickSize;
     f.GridLineStyle = s.GridLineStyle;
     f.GridColor = s.GridColor;
+    f.ShowBandKey = s.ShowBandKey;
     return f;
 }
 

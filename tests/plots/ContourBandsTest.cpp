@@ -81,21 +81,46 @@ TEST(ContourBandsTest, WholeGridBelowOrAboveIsOneBand) {
 
 TEST(ContourBandsTest, KeyLabelsCountDownFromTheLastLevel) {
     const TBandLevels levels{0, 10, 2, 5};
-    const TBandKey tall = BandKeyLayout(levels, 30, 330, 1);
+    auto values = [](const TBandKey& key) {
+        std::vector<Extended> v;
+        for (const auto& l : key.Labels) v.push_back(l.Value);
+        return v;
+    };
+    const TBandKey tall = BandKeyLayout(levels, 30, 330, 400, 1);
     ASSERT_EQ(tall.BoxTops.size(), 7u);
     EXPECT_EQ(tall.BoxHeight, 20);
-    std::vector<Extended> values;
-    for (const auto& l : tall.Labels) values.push_back(l.Value);
-    EXPECT_EQ(values, (std::vector<Extended>{10, 8, 6, 4, 2, 0}));
+    // From the bottom boundary upwards: 0 at the boundary above the lowest box.
+    EXPECT_EQ(values(tall), (std::vector<Extended>{10, 8, 6, 4, 2, 0}));
     EXPECT_EQ(tall.Labels.front().Y, 30 + 6 * 20);
-    const TBandKey shortKey = BandKeyLayout(levels, 30, 100, 1);
-    values.clear();
-    for (const auto& l : shortKey.Labels) values.push_back(l.Value);
-    EXPECT_EQ(values, (std::vector<Extended>{10, 4, 0}));
+    EXPECT_EQ(tall.Labels.back().Y, 30 + 20);
+    // A short plot: smaller boxes, only the first, middle and last boundary.
+    const TBandKey shortKey = BandKeyLayout(levels, 30, 100, 400, 1);
+    EXPECT_EQ(values(shortKey), (std::vector<Extended>{10, 4, 0}));
+    EXPECT_EQ(shortKey.BoxHeight, 10) << "70 x 0.95 / 7 = 9.5 rounds to the even 10";
+    EXPECT_LE(shortKey.Bottom(), 30 + 70);
     // A range that is no multiple of the step: labels count down from the last level.
-    const TBandKey odd = BandKeyLayout(BandLevels({0, 0, 0, 0, 9, 2}), 0, 400, 1);
-    EXPECT_EQ(odd.Labels.front().Value, 9);
-    EXPECT_EQ(odd.Labels.back().Value, 1);
+    const TBandKey odd = BandKeyLayout(BandLevels({0, 0, 0, 0, 9, 2}), 0, 400, 400, 1);
+    EXPECT_EQ(values(odd), (std::vector<Extended>{9, 7, 5, 3, 1}));
+    // Twelve steps of 0.1 below 1.2 read 0, not a rounding remainder.
+    const TBandKey tenths = BandKeyLayout({0, 1.2L, 0.1L, 12}, 0, 1000, 400, 1);
+    EXPECT_EQ(tenths.Labels.back().Value, 0);
+}
+
+TEST(ContourBandsTest, KeyGeometryBesideThePlotAtEveryScale) {
+    // Boxes 20 wide, 20 right of the plot, labels 10 right of the boxes; all scaled.
+    struct Case {
+        double scale;
+        int32_t left, width, labelX, step;
+    };
+    for (const Case c : {Case{1, 420, 20, 450, 20}, Case{3, 460, 60, 550, 60}, Case{1.5, 430, 30, 475, 30}}) {
+        const TBandKey key = BandKeyLayout({0, 10, 2, 5}, 0, 2000, 400, c.scale);
+        EXPECT_EQ(key.Left, c.left) << c.scale;
+        EXPECT_EQ(key.Width, c.width) << c.scale;
+        EXPECT_EQ(key.LabelX, c.labelX) << c.scale;
+        EXPECT_EQ(key.Step, c.step) << c.scale;
+        for (std::size_t m = 0; m < key.BoxTops.size(); ++m)
+            EXPECT_EQ(key.BoxTops[m], static_cast<int32_t>(m) * c.step) << "box " << m << " follows box " << m - 1;
+    }
 }
 
 }  // namespace

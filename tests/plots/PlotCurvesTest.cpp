@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include "plots/PlotTestSurface.h"
+#include "plots/render/ContourBands.h"
 #include "plots/render/PlotSpline.h"
 
 namespace qel::test {
@@ -340,6 +341,79 @@ TEST(PlotCurves, MonochromeOutputDrawsLinesBlackButFillsFilledSymbolsInColour) {
     const auto copied = Paint(plot, copy);
     EXPECT_EQ(curveLine(copied).Color, RGBBlack);
     EXPECT_EQ(OfKind(copied, Kind::Ellipse).back().BrushColor, RGBBlack);
+}
+
+// A band grid of z = x over the pixel plot: 2 cells a side, levels 0 to 10 by 2.
+plots::TRenderPlot BandPlot(bool key) {
+    plots::TRenderPlot plot = PixelPlot();
+    plots::TRenderCurve& c = plot.Curves[0];
+    c.Kind = 5;
+    c.XData = {2, 0, 400, 0, 0, 0, 5, 5, 5, 10, 10, 10};
+    c.YData = {2, 0, 300, 0, 10, 2, 0, 0, 0, 0, 0, 0};
+    plot.Frame.ShowBandKey = key ? 1 : 0;
+    plot.Frame.AxisTextSize = {10, 10, 12, 10};
+    return plot;
+}
+
+TEST(PlotCurves, TheBandKeyStacksItsBoxesBesideThePlotOutsideTheClip) {
+    plots::TRenderPlot plot = BandPlot(true);
+    const auto drawn = Paint(plot);
+    // The key comes after the bands' clip is lifted, so it may lie outside the plot.
+    std::size_t unclip = 0;
+    while (unclip < drawn.size() && drawn[unclip].What != Kind::Polygon) ++unclip;
+    while (unclip < drawn.size() && drawn[unclip].What != Kind::Unclip) ++unclip;
+    std::vector<RecordedDrawing> boxes, labels;
+    for (std::size_t k = unclip; k < drawn.size(); ++k) {
+        if (drawn[k].What == Kind::Polygon) boxes.push_back(drawn[k]);
+        if (drawn[k].What == Kind::Text && drawn[k].X1 >= 400) labels.push_back(drawn[k]);
+    }
+    ASSERT_EQ(boxes.size(), 7u) << "band 0 .. N + 1 with N = 5";
+    for (int m = 0; m < 7; ++m) {
+        EXPECT_EQ(boxes[m].Points, (std::vector<SurfacePoint>{{420, 20 * m}, {440, 20 * m}, {440, 20 * m + 20},
+                                                             {420, 20 * m + 20}}))
+            << m;
+        EXPECT_EQ(boxes[m].BrushColor, plots::BandColour(m, 5, false)) << m;
+        EXPECT_EQ(boxes[m].Color, boxes[m].BrushColor) << "outlined in its own colour";
+    }
+    EXPECT_EQ(boxes[0].BrushColor, 0x000080u) << "navy at the top";
+    EXPECT_EQ(boxes[6].BrushColor, 0xFF0001u) << "red at the bottom";
+    ASSERT_EQ(labels.size(), 6u);
+    const std::vector<std::string> expected{"10", "8", "6", "4", "2", "0"};
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        EXPECT_EQ(labels[k].Text, expected[k]);
+        EXPECT_EQ(labels[k].X1, 450);
+        // Centred on the boundary between box m - 1 and m, m = 6 down to 1, in the
+        // left Y axis's label font.
+        const int boundary = 20 * (6 - static_cast<int>(k));
+        EXPECT_EQ(labels[k].Y1, boundary - platform::RecordingSurface::LineHeightOf(12) / 2) << labels[k].Text;
+        EXPECT_EQ(labels[k].Size, 12);
+    }
+}
+
+TEST(PlotCurves, TheBandKeyFollowsItsSwitchAndTurnsGreyOnMonochromePaper) {
+    plots::TRenderPlot off = BandPlot(false);
+    for (const RecordedDrawing& d : Paint(off))
+        for (const SurfacePoint& p : d.Points) EXPECT_LE(p.X, 400) << "no key drawn";
+    plots::TRenderPlot on = BandPlot(true);
+    plots::TRenderOutput paper;
+    paper.Printing = true;
+    paper.PrintInColor = false;
+    std::vector<uint32_t> keyColours;
+    for (const RecordedDrawing& d : Paint(on, paper))
+        if (d.What == Kind::Polygon && d.Points.front().X >= 400) keyColours.push_back(d.BrushColor);
+    ASSERT_EQ(keyColours.size(), 7u);
+    EXPECT_EQ(keyColours.front(), 0x000000u);
+    EXPECT_EQ(keyColours.back(), 0xFFFFFFu);
+    for (uint32_t c : keyColours) EXPECT_EQ(c >> 16, c & 0xFF) << "grey";
+}
+
+TEST(PlotCurves, TheBandKeyBelongsToTheDrawnExtentOfCopies) {
+    plots::TRenderPlot plot = BandPlot(true);
+    platform::RecordingSurface surface;
+    plots::PlotRenderer renderer(surface, {});
+    renderer.DisplayPlot(plot);
+    EXPECT_GE(renderer.DrawnExtent().Right, 450 + 30);
+    EXPECT_GE(renderer.DrawnExtent().Bottom, 7 * 20);
 }
 
 TEST(PlotCurves, StoredCurvesWithNonsenseStillPaintSoundly) {

@@ -33,8 +33,8 @@
 // A P-h diagram of steam with quality lines beside a psychrometric chart is
 // qel-property-plot.png, the Property Plot dialog qel-property-plot-dialog.png, T-s and
 // P-h diagrams of R134a_ha beside CarbonDioxide qel-property-plot-ha-ts.png and
-// qel-property-plot-ha-ph.png, and
-// labelled contour lines beside a banded contour plot qel-contour-plot.png.
+// qel-property-plot-ha-ph.png, labelled contour lines beside a banded contour plot with
+// its colour key qel-contour-plot.png, the Contour Plot dialog qel-contour-plot-dialog.png.
 #include <cmath>
 #include <QApplication>
 #include <QCheckBox>
@@ -75,6 +75,7 @@
 #include "plots/model/NewPlotCurves.h"
 #include "core/functions/Substances.h"
 #include "plots/contour/ContourPlotRun.h"
+#include "plots/ui/ContourSetupDlg.h"
 #include "plots/property/PropPlotDialogModel.h"
 #include "plots/property/PropertyPlotUnits.h"
 #include "plots/ui/PropPlotDlg.h"
@@ -364,7 +365,11 @@ bool GrabContourPlots(MainFrame& frame, const std::string& folder) {
     request.Bands = true;
     made = RunContourPlot(request, 2) == TContourOutcome::Plotted && made;
     PlotWindowsSideBySide();
-    return Grab(frame, folder + "/qel-contour-plot.png") && made;
+    bool ok = Grab(frame, folder + "/qel-contour-plot.png") && made;
+    // The dialog as Plot > Contour Plot opens it over the tables there are.
+    ContourSetupDlg dialog(3, &frame);
+    ok = GrabDialog(dialog, folder + "/qel-contour-plot-dialog.png") && ok;
+    return ok;
 }
 
 bool GrabDialog(QDialog& dialog, const std::string& path) {

@@ -1,6 +1,7 @@
 // The contour surface: thinning and merging of the points, the LU solution, and the
 // fit against functions whose level lines are known.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include "core/errors/ErrorState.h"
@@ -151,6 +152,25 @@ TEST_F(ContourSurfaceTest, AbortStopsTheFitAndTheGrid) {
                      return percent < 97;
                  }).empty());
     EXPECT_EQ(percents.back(), 97);
+}
+
+
+TEST_F(ContourSurfaceTest, ProgressRisesThroughItsMilestones) {
+    // The system to 60 %, the row scales 70 %, the decomposition 90 %, the
+    // substitution 94 to 95 %, the grid on to 100 %; never backwards.
+    TContourPoints p = Sampled(10, Franke);
+    TContourSurface s;
+    std::vector<int32_t> seen;
+    auto record = [&](int32_t percent) {
+        seen.push_back(percent);
+        return true;
+    };
+    ASSERT_TRUE(s.Fit(p, {0, 1, 0, 1}, 0.02, record));
+    ASSERT_FALSE(s.Grid(20, record).empty());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    for (int32_t milestone : {60, 70, 90, 94, 95, 100})
+        EXPECT_NE(std::find(seen.begin(), seen.end(), milestone), seen.end()) << milestone;
+    EXPECT_EQ(seen.back(), 100);
 }
 
 }  // namespace
