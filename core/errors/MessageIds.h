@@ -388,12 +388,15 @@ inline constexpr int32_t ErrTableRunWarnings = 335;            // warnings occur
 
 // The diagram window.
 inline constexpr int32_t MsgConfirmClearWindow = 400;           // delete the entire contents of this window? (no Undo)
+inline constexpr int32_t MsgHotAreaOverlaps = 401;              // a new hot area overlaps the one of %%1; continue?
 inline constexpr int32_t ErrDiagramIllegalInput = 437;          // "Illegal input for %%1."
 inline constexpr int32_t ErrDiagramInputOutOfBounds = 438;      // the value of %%1 must be between %%2 and %%3
 inline constexpr int32_t MsgDiagramHelpLine1 = 439;             // the placeholder picture's three lines
 inline constexpr int32_t MsgDiagramHelpLine2 = 440;
 inline constexpr int32_t MsgDiagramHelpLine3 = 441;
 inline constexpr int32_t MsgInputParameters = 442;              // "Input Parameters": a new child window's caption
+inline constexpr int32_t MsgHotAreaName = 444;                  // "Enter a name for this hot area"
+inline constexpr int32_t MsgResizeDiagramToFit = 445;
 // The diagram window: the program's own messages.
 inline constexpr int32_t ErrDiagramSectionDamaged = 1170;       // the diagram of %%1 is damaged (%%2): read up to there
 
@@ -447,6 +450,8 @@ inline constexpr int32_t MsgMenuPasteTextItem = 530;
 inline constexpr int32_t MsgMenuCopyObject = 531;
 inline constexpr int32_t MsgMenuCutObject = 532;
 inline constexpr int32_t MsgMenuPasteObject = 533;
+inline constexpr int32_t MsgShowDiagramToolBar = 534;
+inline constexpr int32_t MsgHideDiagramToolBar = 535;
 inline constexpr int32_t MsgPropertyLinesNotDrawn = 1175;      // the model computed no line for the values %%1
 
 }  // namespace qel

@@ -10,6 +10,7 @@
 #include "core/errors/MessageIds.h"
 #include "core/settings/Settings.h"
 #include "diagram/model/DiagramHooks.h"
+#include "diagram/ui/DiagramEditHost.h"
 #include "diagram/render/DiagramPainter.h"
 #include "diagram/render/DiagramTextRenderer.h"
 #include "platform/Platform.h"
@@ -41,6 +42,7 @@ DiagramCanvas::DiagramCanvas(QWidget* parent)
         if (diagram::DiagramWindowHooks.Calculate) diagram::DiagramWindowHooks.Calculate();
     });
     setFocusPolicy(Qt::ClickFocus);
+    edit_ = new DiagramEditHost(this);
     Sync();
 }
 
@@ -90,6 +92,7 @@ void DiagramCanvas::Sync() {
         calculate_->hide();
     }
     if (run_.EditItem() < 0) editor_->hide();
+    if (edit_) edit_->Sync();
     syncing_ = false;
     update();
 }
@@ -103,6 +106,7 @@ void DiagramCanvas::paintEvent(QPaintEvent*) {
     q.ClientHeight = height();
     q.Items.ShowSubscripts = Preferences.ShowSubscripts != 0;
     q.Items.SolutionAvailable = SolutionAvailable != 0;
+    q.EditMode = edit_ && edit_->EditMode();
     q.BoxWidth = [this](std::size_t item) {
         for (std::size_t k = 0; k < boxItems_.size(); ++k)
             if (boxItems_[k] == static_cast<int32_t>(item)) return boxes_[k]->width();
@@ -236,6 +240,14 @@ std::string DiagramForm::CommandCaption(WindowCommand command) const {
     if (command == WindowCommand::Paste) return "Paste";
     return {};
 }
+
+bool DiagramForm::CanSelectAll() const { return canvas_->EditHost()->EditMode(); }
+
+void DiagramForm::SelectAll() { canvas_->EditHost()->Editing().SelectAll(); }
+
+void DiagramForm::ToggleToolBar() { canvas_->EditHost()->ToggleToolBar(); }
+
+bool DiagramForm::ToolBarShown() const { return canvas_->EditHost()->EditMode(); }
 
 void DiagramForm::OnActivated() {
     canvas_->RunMode().RefreshInputs(0);

@@ -16,6 +16,8 @@ class QPushButton;
 
 namespace qel {
 
+class DiagramEditHost;
+
 class DiagramCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +35,8 @@ public:
     diagram::TDiagramRunMode& RunMode() { return run_; }
     // Where item i stands in the window (its bounds, measured at the last paint).
     QRect ItemRect(int32_t item) const;
+    // Edit mode: the tool bar, selection, drags and the item dialogs.
+    DiagramEditHost* EditHost() const { return edit_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -50,6 +54,7 @@ private:
     std::vector<QComboBox*> boxes_;
     std::vector<int32_t> boxItems_;
     bool syncing_ = false;
+    DiagramEditHost* edit_ = nullptr;
 };
 
 class DiagramForm : public ChildSubWindow {
@@ -59,6 +64,11 @@ public:
     ~DiagramForm() override;
     DiagramCanvas* Canvas() const { return canvas_; }
     std::string CommandCaption(WindowCommand command) const override;
+    bool CanSelectAll() const override;
+    void SelectAll() override;
+    // Shows or hides the tool bar: edit mode on or off.
+    void ToggleToolBar();
+    bool ToolBarShown() const;
 
 protected:
     void OnActivated() override;

@@ -10,10 +10,16 @@ constexpr int32_t WhiteColorValue = 0xFFFFFF;
 
 int16_t ClampedLineType(int16_t t) { return std::clamp<int16_t>(t, 1, 3); }
 
-int32_t FirstSelectedOr(const std::vector<TDrawObject>& objects, bool (*wanted)(const TDrawObject&)) {
-    for (std::size_t i = 0; i < objects.size(); ++i)
+bool OnWindow(const TDrawObject& o, int32_t window) { return window == AllWindows || o.DiagramWindow == window; }
+
+int32_t FirstSelectedOr(const std::vector<TDrawObject>& objects, bool (*wanted)(const TDrawObject&), int32_t window) {
+    int32_t last = -1;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (!OnWindow(objects[i], window)) continue;
         if (objects[i].Selected && wanted(objects[i])) return static_cast<int32_t>(i);
-    return static_cast<int32_t>(objects.size()) - 1;
+        last = static_cast<int32_t>(i);
+    }
+    return last;
 }
 
 void UnselectAll(std::vector<TDrawObject>& objects) {
@@ -22,12 +28,12 @@ void UnselectAll(std::vector<TDrawObject>& objects) {
 
 }  // namespace
 
-int32_t LineDialogObject(const std::vector<TDrawObject>& objects) {
-    return FirstSelectedOr(objects, [](const TDrawObject& o) { return o.Kind == DrawLine; });
+int32_t LineDialogObject(const std::vector<TDrawObject>& objects, int32_t window) {
+    return FirstSelectedOr(objects, [](const TDrawObject& o) { return o.Kind == DrawLine; }, window);
 }
 
-int32_t BoxDialogObject(const std::vector<TDrawObject>& objects) {
-    return FirstSelectedOr(objects, [](const TDrawObject& o) { return o.Kind != DrawLine; });
+int32_t BoxDialogObject(const std::vector<TDrawObject>& objects, int32_t window) {
+    return FirstSelectedOr(objects, [](const TDrawObject& o) { return o.Kind != DrawLine; }, window);
 }
 
 TLineDialogSettings LineDialogSettingsOf(TDrawObject& o) {
@@ -60,8 +66,11 @@ TBoxDialogSettings BoxDialogSettingsOf(TDrawObject& o, int32_t selectedCount) {
     return s;
 }
 
-void ApplyLineDialog(std::vector<TDrawObject>& objects, int32_t edited, const TLineDialogSettings& s) {
+void ApplyLineDialog(std::vector<TDrawObject>& objects, int32_t edited, const TLineDialogSettings& s, int32_t window) {
     if (edited < 0 || edited >= static_cast<int32_t>(objects.size())) return;
+    if (window != AllWindows)
+        for (TDrawObject& o : objects)
+            if (OnWindow(o, window)) o.Fixed = s.Moveable ? 0 : 1;
     TDrawObject& e = objects[static_cast<std::size_t>(edited)];
     e.ArrowType = s.ArrowType;
     e.LineColor = s.LineColor;
@@ -71,7 +80,7 @@ void ApplyLineDialog(std::vector<TDrawObject>& objects, int32_t edited, const TL
     e.Fixed = s.Moveable ? 0 : 1;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         TDrawObject& o = objects[i];
-        if (!o.Selected || static_cast<int32_t>(i) == edited) continue;
+        if (!o.Selected || static_cast<int32_t>(i) == edited || !OnWindow(o, window)) continue;
         // A rectangle takes the head size as its corner roundness.
         o.LineType = e.LineType;
         o.OldLineColorIndex = e.OldLineColorIndex;
@@ -83,7 +92,7 @@ void ApplyLineDialog(std::vector<TDrawObject>& objects, int32_t edited, const TL
     UnselectAll(objects);
 }
 
-void ApplyBoxDialog(std::vector<TDrawObject>& objects, int32_t edited, const TBoxDialogSettings& s) {
+void ApplyBoxDialog(std::vector<TDrawObject>& objects, int32_t edited, const TBoxDialogSettings& s, int32_t window) {
     if (edited < 0 || edited >= static_cast<int32_t>(objects.size())) return;
     TDrawObject& e = objects[static_cast<std::size_t>(edited)];
     e.ArrowType = 0;
@@ -100,7 +109,7 @@ void ApplyBoxDialog(std::vector<TDrawObject>& objects, int32_t edited, const TBo
     }
     for (std::size_t i = 0; i < objects.size(); ++i) {
         TDrawObject& o = objects[i];
-        if (!o.Selected || static_cast<int32_t>(i) == edited) continue;
+        if (!o.Selected || static_cast<int32_t>(i) == edited || !OnWindow(o, window)) continue;
         // A line takes the corner roundness as its head size, and no head.
         o.LineType = e.LineType;
         o.LineColor = e.LineColor;
@@ -114,12 +123,12 @@ void ApplyBoxDialog(std::vector<TDrawObject>& objects, int32_t edited, const TBo
     UnselectAll(objects);
 }
 
-void DeleteSelectedLines(std::vector<TDrawObject>& objects) {
-    std::erase_if(objects, [](const TDrawObject& o) { return o.Selected && o.Kind == DrawLine; });
+void DeleteSelectedLines(std::vector<TDrawObject>& objects, int32_t window) {
+    std::erase_if(objects, [window](const TDrawObject& o) { return o.Selected && o.Kind == DrawLine && OnWindow(o, window); });
 }
 
-void DeleteSelectedBoxes(std::vector<TDrawObject>& objects) {
-    std::erase_if(objects, [](const TDrawObject& o) { return o.Selected && o.Kind != DrawLine; });
+void DeleteSelectedBoxes(std::vector<TDrawObject>& objects, int32_t window) {
+    std::erase_if(objects, [window](const TDrawObject& o) { return o.Selected && o.Kind != DrawLine && OnWindow(o, window); });
 }
 
 int32_t FillColorForStyle(int16_t style, int32_t color) { return style == 0 ? WhiteColorValue : color; }

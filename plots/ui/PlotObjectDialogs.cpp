@@ -76,18 +76,27 @@ ButtonRow AddButtonRow(QDialog* dialog, QVBoxLayout* layout) {
     return {buttons.ok, buttons.cancel, del};
 }
 
-void Changed(TPlotWindow& w) {
+
+// The document changed; a plot window also repaints.
+void MarkChanged(TPlotWindow* plot) {
     DocumentSaved = 0;
-    PlotWindowChanged(w.Number());
+    if (plot) PlotWindowChanged(plot->Number());
 }
 
 }  // namespace
 
-PlotLineDialog::PlotLineDialog(TPlotWindow& window, QWidget* parent) : QDialog(parent), window_(window) {
-    setWindowTitle("Plot Line Characteristics");
-    edited_ = LineDialogObject(window_.Objects);
+PlotLineDialog::PlotLineDialog(TPlotWindow& window, QWidget* parent) : PlotLineDialog(window.Objects, AllWindows, parent) {
+    plot_ = &window;
+}
+
+void PlotLineDialog::Changed() { MarkChanged(plot_); }
+
+PlotLineDialog::PlotLineDialog(std::vector<TDrawObject>& objects, int32_t diagramWindow, QWidget* parent)
+    : QDialog(parent), objects_(objects), window_(diagramWindow) {
+    setWindowTitle(window_ == AllWindows ? "Plot Line Characteristics" : "Diagram Line Characteristics");
+    edited_ = LineDialogObject(objects_, window_);
     TLineDialogSettings s;
-    if (edited_ >= 0) s = LineDialogSettingsOf(window_.Objects[static_cast<std::size_t>(edited_)]);
+    if (edited_ >= 0) s = LineDialogSettingsOf(objects_[static_cast<std::size_t>(edited_)]);
     color_ = s.LineColor;
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -132,6 +141,11 @@ PlotLineDialog::PlotLineDialog(TPlotWindow& window, QWidget* parent) : QDialog(p
     moveable_->setChecked(s.Moveable);
     layout->addWidget(doubleArrow_);
     layout->addWidget(moveable_);
+    // A diagram's lines are always moveable.
+    if (window_ != AllWindows) {
+        moveable_->setChecked(true);
+        moveable_->hide();
+    }
     const auto [ok, cancel, del] = AddButtonRow(this, layout);
     connect(ok, &QPushButton::clicked, this, &PlotLineDialog::Ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -181,26 +195,34 @@ void PlotLineDialog::Ok() {
     s.DoubleArrow = doubleArrow_->isChecked();
     s.LineType = static_cast<int16_t>(lineBox_->currentIndex() + 1);
     s.Moveable = moveable_->isChecked();
-    ApplyLineDialog(window_.Objects, edited_, s);
-    Changed(window_);
+    ApplyLineDialog(objects_, edited_, s, window_);
+    Changed();
     accept();
 }
 
 void PlotLineDialog::Delete() {
-    DeleteSelectedLines(window_.Objects);
-    Changed(window_);
+    DeleteSelectedLines(objects_, window_);
+    Changed();
     accept();
 }
 
-PlotBoxDialog::PlotBoxDialog(TPlotWindow& window, QWidget* parent) : QDialog(parent), window_(window) {
-    setWindowTitle("Plot Object Characteristics");
-    edited_ = BoxDialogObject(window_.Objects);
-    const int32_t selected = static_cast<int32_t>(
-        std::count_if(window_.Objects.begin(), window_.Objects.end(), [](const TDrawObject& o) { return o.Selected != 0; }));
+PlotBoxDialog::PlotBoxDialog(TPlotWindow& window, QWidget* parent) : PlotBoxDialog(window.Objects, AllWindows, parent) {
+    plot_ = &window;
+}
+
+void PlotBoxDialog::Changed() { MarkChanged(plot_); }
+
+PlotBoxDialog::PlotBoxDialog(std::vector<TDrawObject>& objects, int32_t diagramWindow, QWidget* parent)
+    : QDialog(parent), objects_(objects), window_(diagramWindow) {
+    setWindowTitle(window_ == AllWindows ? "Plot Object Characteristics" : "Diagram Object Characteristics");
+    edited_ = BoxDialogObject(objects_, window_);
+    const int32_t selected = static_cast<int32_t>(std::count_if(objects_.begin(), objects_.end(), [this](const TDrawObject& o) {
+        return o.Selected != 0 && (window_ == AllWindows || o.DiagramWindow == window_);
+    }));
     TBoxDialogSettings s;
     bool rectangle = true;
     if (edited_ >= 0) {
-        TDrawObject& o = window_.Objects[static_cast<std::size_t>(edited_)];
+        TDrawObject& o = objects_[static_cast<std::size_t>(edited_)];
         s = BoxDialogSettingsOf(o, selected);
         rectangle = o.Kind != DrawEllipse;
     }
@@ -246,6 +268,7 @@ PlotBoxDialog::PlotBoxDialog(TPlotWindow& window, QWidget* parent) : QDialog(par
     moveable_->setObjectName("MoveableB");
     moveable_->setChecked(s.Moveable);
     layout->addWidget(moveable_);
+    moveable_->setVisible(window_ == AllWindows);
     auto* place = new QHBoxLayout;
     auto* location = new QGroupBox("Location", this);
     auto* size = new QGroupBox("Size", this);
@@ -299,7 +322,7 @@ PlotBoxDialog::PlotBoxDialog(TPlotWindow& window, QWidget* parent) : QDialog(par
 
 void PlotBoxDialog::DrawSample() {
     const bool ellipse = !curveBar_->isVisible() && edited_ >= 0 &&
-                         window_.Objects[static_cast<std::size_t>(edited_)].Kind == DrawEllipse;
+                         objects_[static_cast<std::size_t>(edited_)].Kind == DrawEllipse;
     QPixmap picture(80, ellipse ? 80 : 45);
     picture.fill(QColor(192, 192, 192));
     QPainter p(&picture);
@@ -307,7 +330,7 @@ void PlotBoxDialog::DrawSample() {
     p.setBrush(QBrush(ColorOf(fillColor_), BrushOf(fillStyleBox_->currentIndex())));
     if (ellipse) {
         // The object's proportions fitted into 60 x 60.
-        const TSmallRect b = NormalizedBounds(window_.Objects[static_cast<std::size_t>(edited_)].Bounds);
+        const TSmallRect b = NormalizedBounds(objects_[static_cast<std::size_t>(edited_)].Bounds);
         const double w = std::max(1, b.Right - b.Left), h = std::max(1, b.Bottom - b.Top);
         const int ew = w >= h ? 60 : static_cast<int>(std::lround(w / h * 60));
         const int eh = h >= w ? 60 : static_cast<int>(std::lround(h / w * 60));
@@ -343,14 +366,14 @@ void PlotBoxDialog::Ok() {
             return;
         }
     }
-    ApplyBoxDialog(window_.Objects, edited_, s);
-    Changed(window_);
+    ApplyBoxDialog(objects_, edited_, s, window_);
+    Changed();
     accept();
 }
 
 void PlotBoxDialog::Delete() {
-    DeleteSelectedBoxes(window_.Objects);
-    Changed(window_);
+    DeleteSelectedBoxes(objects_, window_);
+    Changed();
     accept();
 }
 
@@ -363,6 +386,18 @@ void RunPlotLineDialog(QWidget* parent, TPlotWindow& window) {
 void RunPlotBoxDialog(QWidget* parent, TPlotWindow& window) {
     if (window.Objects.empty()) return;
     PlotBoxDialog dialog(window, parent);
+    dialog.exec();
+}
+
+void RunDiagramLineDialog(QWidget* parent, std::vector<TDrawObject>& objects, int32_t window) {
+    if (LineDialogObject(objects, window) < 0) return;
+    PlotLineDialog dialog(objects, window, parent);
+    dialog.exec();
+}
+
+void RunDiagramBoxDialog(QWidget* parent, std::vector<TDrawObject>& objects, int32_t window) {
+    if (BoxDialogObject(objects, window) < 0) return;
+    PlotBoxDialog dialog(objects, window, parent);
     dialog.exec();
 }
 

@@ -3,10 +3,14 @@
 // and "Plot Object Characteristics" (corner roundness, line, fill colour and style,
 // moveable, location and size). Both apply their settings to the edited object and
 // the other selected ones on OK, and remove the selected ones of their kind on
-// Delete; the rules are those of DrawObjectDialogRules.
+// Delete; the rules are those of DrawObjectDialogRules. In diagram mode they are
+// "Diagram Line Characteristics" and "Diagram Object Characteristics" and work on one
+// diagram window's objects.
 #pragma once
 #include <QDialog>
 #include <cstdint>
+#include <vector>
+#include "plots/model/DrawObject.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -24,12 +28,17 @@ class PlotLineDialog : public QDialog {
     Q_OBJECT
 public:
     PlotLineDialog(TPlotWindow& window, QWidget* parent = nullptr);
+    // Diagram mode: the objects of one diagram window.
+    PlotLineDialog(std::vector<TDrawObject>& objects, int32_t diagramWindow, QWidget* parent = nullptr);
 
 private:
     void DrawSamples();
     void Ok();
     void Delete();
-    TPlotWindow& window_;
+    void Changed();
+    TPlotWindow* plot_ = nullptr;
+    std::vector<TDrawObject>& objects_;
+    int32_t window_;
     int32_t edited_;
     int32_t color_ = 0;
     QButtonGroup* arrows_;
@@ -45,12 +54,17 @@ class PlotBoxDialog : public QDialog {
     Q_OBJECT
 public:
     PlotBoxDialog(TPlotWindow& window, QWidget* parent = nullptr);
+    // Diagram mode: the objects of one diagram window.
+    PlotBoxDialog(std::vector<TDrawObject>& objects, int32_t diagramWindow, QWidget* parent = nullptr);
 
 private:
     void DrawSample();
     void Ok();
     void Delete();
-    TPlotWindow& window_;
+    void Changed();
+    TPlotWindow* plot_ = nullptr;
+    std::vector<TDrawObject>& objects_;
+    int32_t window_;
     int32_t edited_;
     int32_t lineColor_ = 0, fillColor_ = 0xFFFFFF;
     bool locationEnabled_ = true;
@@ -67,5 +81,8 @@ private:
 // Shown modally for the window; the window is repainted afterwards.
 void RunPlotLineDialog(QWidget* parent, TPlotWindow& window);
 void RunPlotBoxDialog(QWidget* parent, TPlotWindow& window);
+// The same dialogs in diagram mode, on the objects of diagram window n.
+void RunDiagramLineDialog(QWidget* parent, std::vector<TDrawObject>& objects, int32_t window);
+void RunDiagramBoxDialog(QWidget* parent, std::vector<TDrawObject>& objects, int32_t window);
 
 }  // namespace qel

@@ -3,6 +3,7 @@
 #include <QMdiArea>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
+#include "core/errors/MessageIds.h"
 #include "core/units/ui/ConvertInfoDialog.h"
 #include "platform/qt/TextCodec.h"
 #include "shell/HelpMenuCommands.h"
@@ -32,6 +33,7 @@
 #include "plots/ui/PropPlotDlg.h"
 #include "plots/ui/ContourSetupDlg.h"
 #include "core/units/NamedConstants.h"
+#include "diagram/ui/DiagramForm.h"
 #include "windows/formatted/FormattedCommand.h"
 #include "windows/ui/ConstantDlg.h"
 #include "windows/ui/EquationEditor.h"
@@ -61,6 +63,33 @@ bool CalculateRule(MainFrame& frame) {
 }
 
 bool NotDistributable(MainFrame&) { return !Distributable; }
+
+DiagramForm* ActiveDiagram() {
+    return ActiveChildKind() == wkDiagram ? dynamic_cast<DiagramForm*>(WindowOfKind(wkDiagram)) : nullptr;
+}
+
+// Show Diagram Tool Bar: the active diagram window's tool bar, or the main diagram
+// window's brought to the front first.
+void ToggleDiagramToolBar(MainFrame& f) {
+    if (!ActiveDiagram()) f.ShowChildWindow(wkDiagram);
+    if (auto* form = dynamic_cast<DiagramForm*>(WindowOfKind(wkDiagram))) form->ToggleToolBar();
+}
+
+// Enabled while a diagram window is active (never in a distributable program); the
+// caption says what the command will do.
+bool DiagramToolBarRule(MainFrame& f) {
+    DiagramForm* form = ActiveDiagram();
+    if (QAction* a = f.Action("ShowDiagramToolBar"))
+        a->setText(platform::FromWindows1252(
+            LoadMessageText(form && form->ToolBarShown() ? MsgHideDiagramToolBar : MsgShowDiagramToolBar)));
+    return form && !Distributable;
+}
+
+// Ctrl+D: the active main diagram window toggles its tool bar; otherwise it is shown.
+void DiagramWindowCommand(MainFrame& f) {
+    if (ActiveDiagram() && !Distributable) ActiveDiagram()->ToggleToolBar();
+    else f.ShowChildWindow(wkDiagram);
+}
 bool AnyPlotHeld(MainFrame&) { return PlotWindowsWithPlots() > 0; }
 
 bool HelpBuilt(MainFrame&) { return ProgramHelpAvailable(); }
@@ -238,7 +267,7 @@ std::vector<MenuRow> MainFrame::MenuRows() {
              },
              [](MainFrame&) { return ConstantsFileFound; }),
         Item("Preferences1", "&Preferences...", none, PreferencesCommand, NotDistributable),
-        Later("ShowDiagramToolBar", "Show Diagram &Tool Bar"),
+        Item("ShowDiagramToolBar", "Show Diagram &Tool Bar", none, ToggleDiagramToolBar, DiagramToolBarRule),
 
         Menu("Calculate1", "&Calculate"),
         Item("ChecKFormat1", "Chec&k/Format", Qt::CTRL | Qt::Key_K, [](MainFrame& f) { f.CheckCommand(); }, Built),
@@ -330,8 +359,7 @@ std::vector<MenuRow> MainFrame::MenuRows() {
         PlotWindowItem<10>("PlotWindow101", "Plot Window 10", Qt::CTRL | Qt::Key_0),
         EndSubmenu(),
         TableWindowItem<LookupTableKind>("LookupTable1", "&Lookup Table", Qt::CTRL | Qt::Key_L),
-        Item("DiagramWindow1", "&Diagram Window", Qt::CTRL | Qt::Key_D,
-             [](MainFrame& f) { f.ShowChildWindow(wkDiagram); }, Built),
+        Item("DiagramWindow1", "&Diagram Window", Qt::CTRL | Qt::Key_D, DiagramWindowCommand, Built),
         Item("DebugWindow1", "Debug Window", Qt::CTRL | Qt::Key_B, [](MainFrame& f) { f.BringDebugWindowToFront(); },
              [](MainFrame& f) { return f.debug_ != nullptr; }),
         Separator(),

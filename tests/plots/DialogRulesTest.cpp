@@ -196,5 +196,38 @@ TEST(FormatTextRules, AngleChoiceAndSymbolGrids) {
     EXPECT_TRUE(SymbolGridInsertion(2, 25).Text.empty());
 }
 
+// In diagram mode the dialogs see only the objects of their diagram window: the
+// object shown, what OK gives to the other selected ones, Delete, and a line's
+// "Moveable" given to every object of the window.
+TEST(DrawObjectDialogRules, DiagramModeKeepsToItsWindow) {
+    auto on = [](uint8_t kind, bool selected, int16_t window) {
+        TDrawObject o = Shape(kind, selected);
+        o.DiagramWindow = window;
+        o.Fixed = 1;
+        return o;
+    };
+    std::vector<TDrawObject> objects = {on(DrawLine, true, 0), on(DrawLine, true, 1), on(DrawRectangle, true, 1),
+                                        on(DrawRectangle, false, 1), on(DrawEllipse, true, 0)};
+    EXPECT_EQ(LineDialogObject(objects, 1), 1);
+    EXPECT_EQ(LineDialogObject(objects, 2), -1);
+    EXPECT_EQ(BoxDialogObject(objects, 0), 4);
+    TLineDialogSettings s;
+    s.LineColor = 0x0000FF;
+    s.LineType = 2;
+    s.Moveable = true;
+    ApplyLineDialog(objects, 1, s, 1);
+    EXPECT_EQ(objects[1].LineColor, 0x0000FF);
+    EXPECT_EQ(objects[2].LineType, 2);
+    EXPECT_EQ(objects[0].LineType, 1);      // window 0 untouched
+    EXPECT_EQ(objects[4].LineColor, 0);
+    EXPECT_EQ(objects[3].Fixed, 0);         // every object of window 1
+    EXPECT_EQ(objects[0].Fixed, 1);
+    objects[0].Selected = objects[1].Selected = 1;
+    DeleteSelectedLines(objects, 1);
+    ASSERT_EQ(objects.size(), 4u);
+    EXPECT_EQ(objects[0].DiagramWindow, 0);
+    EXPECT_EQ(objects[1].Kind, DrawRectangle);
+}
+
 }  // namespace
 }  // namespace qel

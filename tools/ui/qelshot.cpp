@@ -67,6 +67,7 @@
 #include "diagram/model/DiagramModel.h"
 #include "diagram/picture/MetafileRecords.h"
 #include "diagram/picture/MetafileWriter.h"
+#include "diagram/ui/DiagramEditHost.h"
 #include "diagram/ui/DiagramForm.h"
 #include "tables/OpenTables.h"
 #include "plots/model/DrawObject.h"
@@ -486,6 +487,37 @@ bool GrabDiagram(MainFrame& frame, const std::string& document, const std::strin
     return Grab(frame, path);
 }
 
+// The diagram of the last picture in edit mode: its tool bar shown, an item and a
+// drawn rectangle selected (red frame, grab squares); back in run mode afterwards.
+bool GrabDiagramEdit(MainFrame& frame, const std::string& path) {
+    auto* form = dynamic_cast<DiagramForm*>(WindowOfKind(wkDiagram));
+    if (!form) return false;
+    diagram::TDiagramModel& d = diagram::Diagram();
+    const std::vector<TDrawObject> objects = d.Objects;
+    // The bar below the example's items, where it hides none of them.
+    d.Main.ToolBar.Bounds.Left = 130;
+    d.Main.ToolBar.Bounds.Top = 280;
+    if (!form->ToolBarShown()) form->ToggleToolBar();
+    TDrawObject box;
+    box.Kind = DrawRectangle;
+    box.LineType = 2;
+    box.LineColor = 0x808000;
+    box.FillColor = 0xFFFFFF;
+    box.Bounds = {240, 120, 420, 170};
+    box.Selected = 1;
+    SetObjectHandles(box);
+    d.Objects.push_back(box);
+    if (!d.TextItems.empty()) d.TextItems.front().Selected = 1;
+    form->Canvas()->Sync();
+    Settle();
+    const bool ok = Grab(frame, path);
+    d.Objects = objects;
+    form->Canvas()->EditHost()->Editing().UnselectAll();
+    form->ToggleToolBar();
+    Settle();
+    return ok;
+}
+
 }  // namespace
 
 // The print preview of the Equations and Solution windows: its first page.
@@ -752,6 +784,7 @@ int main(int argc, char** argv) {
     ok = GrabPropertyPlots(frame, folder) && ok;
     ok = GrabContourPlots(frame, folder) && ok;
     ok = GrabDiagram(frame, extension == ".QEL" ? argv[1] : std::string(), folder + "/qel-diagram.png") && ok;
+    ok = GrabDiagramEdit(frame, folder + "/qel-diagram-edit.png") && ok;
     std::filesystem::remove_all(runtime);
     return ok && saved ? 0 : 1;
 }
