@@ -18,6 +18,7 @@
 #include "core/text/NumberFormat.h"
 #include "core/text/StringPool.h"
 #include "core/text/TextNumbers.h"
+#include "tables/ColumnLayout.h"
 #include "tables/OpenTables.h"
 
 namespace qel {
@@ -419,7 +420,10 @@ void TTableForm::MakeUndo() {
     undoCols_ = TableCols[static_cast<std::size_t>(kind_)];
     undoGridRows_ = gridRows_;
     undoGridCols_ = gridCols_;
-    for (const TTableColumn& c : Columns) {
+    for (TTableColumn& c : Columns) {
+        // A Parametric column shows its variable's format, which Undo gives back.
+        if (kind_ == ParametricTableKind)
+            if (const TVariableRecord* v = MainVariable(c.VarIndex)) c.Format = v->Format;
         TTableColumn copy;
         copy.Number = c.Number;
         copy.VarIndex = c.VarIndex;
@@ -427,6 +431,8 @@ void TTableForm::MakeUndo() {
         copy.Format = c.Format;
         copy.IsString = c.IsString;
         copy.ColorIndex = c.ColorIndex;
+        copy.Width = c.Width;
+        copy.AlterMode = c.AlterMode;
         copy.Values.assign(static_cast<std::size_t>(std::max(undoRows_, 0)) + 2, BlankValue);
         copy.Entered.assign(copy.Values.size(), kind_ == ParametricTableKind ? 0 : 1);
         for (int32_t r = 1; r <= undoRows_ && static_cast<std::size_t>(r) < c.Values.size(); ++r) {
@@ -446,6 +452,8 @@ void TTableForm::Undo() {
     std::swap(TableCols[k], undoCols_);
     std::swap(gridCols_, undoGridCols_);
     std::swap(Columns, undoColumns_);
+    // Row settings stay by position, as many as the rows given back.
+    ManageRowInfo();
     DocumentSaved = 0;
     if (kind_ == ParametricTableKind) {
         ParametricColumnVars.clear();
@@ -453,6 +461,9 @@ void TTableForm::Undo() {
             if (TVariableRecord* v = MainVariable(c.VarIndex)) v->Format = c.Format;
             ParametricColumnVars.push_back(static_cast<int16_t>(c.VarIndex));
         }
+        // The copy keeps no sums: they follow the rows given back.
+        if (HasSumRow)
+            for (const TTableColumn& c : Columns) FillSumAvg(c.Number);
     }
     Repaint();
     RaiseModelEvent(ModelEvent::TableCellsChanged, kind_);
@@ -467,29 +478,21 @@ void TTableForm::DisposeUndo() {
 void TTableForm::DeleteColumn(int32_t column) {
     auto it = std::find_if(Columns.begin(), Columns.end(), [&](const TTableColumn& c) { return c.Number == column; });
     if (it == Columns.end()) return;
+    // The columns after it move one to the left, and the curves drawn from them with them.
+    std::vector<int32_t> newNumber(Columns.size() + 1, 0);
+    for (const TTableColumn& c : Columns)
+        if (c.Number >= 1 && static_cast<std::size_t>(c.Number) < newNumber.size())
+            newNumber[static_cast<std::size_t>(c.Number)] = c.Number < column ? c.Number : c.Number == column ? 0 : c.Number - 1;
     Columns.erase(it);
     const auto k = static_cast<std::size_t>(kind_);
     --TableCols[k];
     --gridCols_;
-    int32_t number = 0;
-    for (TTableColumn& c : Columns) c.Number = ++number;
-    if (kind_ == ParametricTableKind) {
-        ParametricColumnVars.clear();
-        for (const TTableColumn& c : Columns) ParametricColumnVars.push_back(static_cast<int16_t>(c.VarIndex));
-    }
+    RenumberTableColumns(*this);
+    FollowColumnNumbers(kind_, newNumber);
     // Column numbers compiled into table calls (INTERPOLATE and DIFFERENTIATE keep
     // theirs as #c, TABLEVALUE as 9000 + c, the lookups theirs) may have moved: every
     // equation calling a table function compiles anew.
-    constexpr TTokenCode TableFunctionCodes[] = {241, 244, 245, 246, 252};
-    if (CurrentModule) {
-        for (TEquationRecord* e = CurrentModule->FirstEquation; e; e = e->Next) {
-            for (TTokenCode code : TableFunctionCodes) {
-                if (!CodeHasToken(e->Tokens, code)) continue;
-                e->Text.clear();
-                break;
-            }
-        }
-    }
+    DiscardLookupCalls(true);
     DocumentSaved = 0;
     RaiseModelEvent(ModelEvent::TableCellsChanged, kind_);
     // A table without columns is no table: it goes with its window.

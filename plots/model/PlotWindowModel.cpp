@@ -4,6 +4,7 @@
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/settings/Settings.h"
+#include "tables/ColumnLayout.h"
 
 namespace qel {
 
@@ -132,11 +133,36 @@ void PlotWindowChanged(int32_t number) {
     if (ViewHook) ViewHook(number);
 }
 
+namespace {
+
+// The X and Y columns of the curves drawn from a table of this kind follow their
+// columns to their new numbers (newNumber[old], 0 for a column that went).
+void RemapCurveColumns(int32_t tableKind, const std::vector<int32_t>& newNumber) {
+    for (auto& w : Windows) {
+        if (!w) continue;
+        bool changed = false;
+        for (TPlotCurve& curve : w->Curves) {
+            if (curve.TableKind != tableKind) continue;
+            for (int16_t& source : curve.Source) {
+                if (source < 1 || static_cast<std::size_t>(source) >= newNumber.size()) continue;
+                const int32_t to = newNumber[static_cast<std::size_t>(source)];
+                if (to == 0 || to == source) continue;
+                source = static_cast<int16_t>(to);
+                changed = true;
+            }
+        }
+        if (changed) PlotWindowChanged(w->Number());
+    }
+}
+
+}  // namespace
+
 void InstallPlotWindowHooks() {
     ListenToModelEvent(ModelEvent::NewModel, [](const TModelEventArgs&) {
         // A document being opened at start-up fills the windows itself.
         if (!LoadingFile) DisposeAllPlotWindows();
     });
+    RemapPlotColumns = RemapCurveColumns;
 }
 
 }  // namespace qel

@@ -25,6 +25,7 @@
 #include "shell/ui/PreferencesDlg.h"
 #include "shell/ui/PrintDialog.h"
 #include "shell/ui/StopCritDlg.h"
+#include "shell/ui/TableEditCommands.h"
 #include "shell/ui/UnitSysDlg.h"
 #include "tables/TableForm.h"
 #include "plots/model/PlotWindowModel.h"
@@ -292,8 +293,9 @@ std::vector<MenuRow> MainFrame::MenuRows() {
 
         Menu("Tables1", "&Tables"),
         Item("NewParametricTable1", "&New Parametric Table...", none, TableCommand<NewParametricTable>, NotDistributable),
-        Later("AlterValues1", "&Alter Values..."),
-        Later("InsertDeleteRuns1", "Insert/Delete &Runs..."),
+        Item("AlterValues1", "&Alter Values...", none, AlterValuesCommand, TableExists<ParametricTableKind>),
+        Item("InsertDeleteRuns1", "Insert/Delete &Runs...", none, InsertDeleteRunsCommand,
+             TableExists<ParametricTableKind>),
         Item("InsertDeleteVars1", "Insert/Delete &Vars...", none, TableCommand<InsertDeleteVars>,
              TableExists<ParametricTableKind>),
         Item("DeleteParametricTable1", "&Delete Parametric Table", none,
@@ -308,8 +310,10 @@ std::vector<MenuRow> MainFrame::MenuRows() {
              ModelAllows<dfAllowLookup>),
         Item("SaveLookupTable1", "Sa&ve Lookup Table...", none, [](MainFrame&) { SaveLookupTableCommand(); },
              [](MainFrame&) { return DistributableFlagSet(dfAllowLookup) && TableWindowOf(LookupTableKind) != nullptr; }),
-        Later("InsertDeleteLookupRows1", "Insert/Delete Lookup Ro&ws..."),
-        Later("InsertDeleteLookupCols1", "Insert/Delete Lookup &Cols..."),
+        Item("InsertDeleteLookupRows1", "Insert/Delete Lookup Ro&ws...", none, InsertDeleteLookupRowsCommand,
+             TableExists<LookupTableKind>),
+        Item("InsertDeleteLookupCols1", "Insert/Delete Lookup &Cols...", none, InsertDeleteLookupColsCommand,
+             TableExists<LookupTableKind>),
         Item("DeleteLookupTable1", "Delete Loo&kup Table", none, [](MainFrame&) { DeleteLookupTableCommand(); },
              TableExists<LookupTableKind>),
         Item("LinearRegression1", "Linear Regression...", none, LinearRegressionCommand, LinearRegressionAvailable),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include "core/base/NumericHelpers.h"
 #include "core/base/RunState.h"
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/StatementCompiler.h"
@@ -247,6 +248,12 @@ TUserEquation::TOutcome TUserEquation::Fit(TCurveFit& fit, int32_t maxIterations
             }
         } else if (--small < limit) {
             stopped = true;
+        }
+        // Esc held ends the fit as a cancel, leaving no request behind for the next one.
+        if (IsEscDown()) {
+            AbortRequested = 1;
+            CheckUserAbort();
+            AbortRequested = 0;
         }
         CheckUserAbort();
         if (stopped || it > maxIterations) break;

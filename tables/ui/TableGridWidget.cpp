@@ -18,6 +18,8 @@
 #include "tables/TableCellDisplay.h"
 #include "tables/TableGridLayout.h"
 #include "tables/TablePrint.h"
+#include "tables/ui/FormatTableDialog.h"
+#include "tables/ui/TableChangeDialog.h"
 #include "windows/UnitsRuns.h"
 #include "windows/print/PrintEngine.h"
 #include "windows/print/PrintTarget.h"
@@ -425,9 +427,56 @@ void TableGridWidget::mousePressEvent(QMouseEvent* event) {
     switch (press) {
         case TGridPress::CellPopup: ShowCellMenu(event->globalPosition().toPoint()); break;
         case TGridPress::RowPopup: ShowRowMenu(event->globalPosition().toPoint()); break;
+        case TGridPress::FormatDialog:
+            if (OpenFormatDialog(model_.PressedColumn())) return;
+            break;
+        case TGridPress::AlterValues: OpenAlterValues(model_.PressedColumn(), true); break;
         default: break;
     }
     setFocus();
+    Refresh();
+}
+
+int TableGridWidget::RunDialog(QDialog& dialog) { return runDialog ? runDialog(dialog) : dialog.exec(); }
+
+bool TableGridWidget::OpenFormatDialog(int32_t column) {
+    if (!model_.Table().FindColumn(column)) return false;
+    if (EditorOpen() && !CommitEdit()) return false;
+    CloseEditor();
+    TTableForm& table = model_.Table();
+    const int32_t kind = model_.Kind();
+    int result = 0;
+    TGridRect selection = model_.Grid().Selection;
+    {
+        FormatTableDialog dialog(table, column, selection, this);
+        result = RunDialog(dialog);
+        selection = dialog.Selection();
+    }
+    // The last column deleted takes the table with it.
+    if (TableFormOf(kind) != &table) {
+        AfterCommand(true);
+        return true;
+    }
+    if (result == QDialog::Accepted) model_.Grid().Selection = selection;
+    if (result == FormatTableDialog::DeleteResult) model_.ClearSelection();
+    model_.SyncCounts();
+    if (widthsChanged) widthsChanged();
+    Refresh();
+    return false;
+}
+
+void TableGridWidget::OpenAlterValues(int32_t column, bool fromIcon) {
+    TTableForm& table = model_.Table();
+    if (!table.FindColumn(column) || table.StrVarType(column)) return;
+    if (EditorOpen() && !CommitEdit()) return;
+    CloseEditor();
+    const TGridRect selection = model_.Grid().Selection;
+    model_.ClearSelection();
+    {
+        TableChangeDialog dialog(table, column, selection, fromIcon, this);
+        RunDialog(dialog);
+    }
+    model_.MouseUp();
     Refresh();
 }
 
@@ -571,6 +620,7 @@ void TableGridWidget::BuildMenus() {
     cellMenu_->addSeparator();
     QAction* alter = cellMenu_->addAction(QStringLiteral("Alter Values"));
     alter->setObjectName(QStringLiteral("AlterValues1"));
+    connect(alter, &QAction::triggered, this, [this] { OpenAlterValues(model_.Grid().Selection.Left, false); });
     cellMenu_->addSeparator();
     QAction* insert = cellMenu_->addAction(QStringLiteral("Insert Row"));
     insert->setObjectName(QStringLiteral("InsertRow1"));
@@ -625,7 +675,7 @@ void TableGridWidget::ShowCellMenu(const QPoint& at) {
         if (name == "Cut1") a->setEnabled(state.Cut);
         if (name == "Copy1") a->setEnabled(state.Copy);
         if (name == "Paste1") a->setEnabled(state.Paste);
-        if (name == "AlterValues1") a->setEnabled(false);  // the Alter Values dialog comes later
+        if (name == "AlterValues1") a->setEnabled(state.AlterValues);
         if (name == "InsertRow1") a->setEnabled(state.InsertRow);
         if (name == "DeleteRows1") a->setEnabled(state.DeleteRows);
         if (name == "PrintSelection1") a->setEnabled(state.PrintSelection);

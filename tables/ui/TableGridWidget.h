@@ -8,6 +8,7 @@
 #include <functional>
 #include "tables/TableWindowModel.h"
 
+class QDialog;
 class QLineEdit;
 class QMenu;
 class QSpinBox;
@@ -39,6 +40,13 @@ public:
     std::function<void()> tableDeleted;
     // A column border was dragged: the window fits its grid again.
     std::function<void()> widthsChanged;
+    // Runs a dialog the grid opens (unset: modally); tests drive the dialog here.
+    std::function<int(QDialog&)> runDialog;
+    // The Format dialog of a column (a right press on its header); true when the
+    // table went with its last column.
+    bool OpenFormatDialog(int32_t column);
+    // Alter Values of a numeric column, from the header's icon or the cell popup.
+    void OpenAlterValues(int32_t column, bool fromIcon);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -68,6 +76,7 @@ private:
     // Commits the edit; a refused text puts the editor back on its cell.
     bool CommitEdit();
     void AfterCommand(bool deleted);
+    int RunDialog(QDialog& dialog);
     int ColumnBorderAt(int x, int y) const;
 
     TTableWindowModel& model_;

@@ -14,6 +14,8 @@
 // (qel-parametric.png), a Lookup table opened from a lookup file (qel-lookup.png), the
 // Curve Fit dialog after a fit (qel-curve-fit.png) with the plot that shows the fitted
 // curve and its equation (qel-curve-fit-plot.png), Linear Regression (qel-regression.png),
+// the table editing dialogs (qel-format-column.png, qel-alter-column.png,
+// qel-alter-values.png, qel-insert-runs.png, qel-insert-columns.png),
 // the Arrays table of the solved model, or of a built-in model of array variables
 // when it has none (qel-arrays.png), Insert/Modify Array over it (qel-insert-array.png),
 // Function Information with Enthalpy of Steam
@@ -83,12 +85,16 @@
 #include "plots/ui/PlotSetupDlg.h"
 #include "tables/SolveTable.h"
 #include "tables/TableForm.h"
+#include "tables/ui/AlterValuesDialog.h"
 #include "tables/ui/CurveFitDialog.h"
+#include "tables/ui/FormatTableDialog.h"
+#include "tables/ui/InsertDeleteDialog.h"
 #include "tables/ui/LinearRegressionDialog.h"
 #include "tables/ui/NewLookupDialog.h"
 #include "tables/ui/NewTableDialog.h"
 #include "plots/model/CurveFitOnPlot.h"
 #include "tables/ui/SolveTableDialog.h"
+#include "tables/ui/TableChangeDialog.h"
 #include "platform/HeadlessPlatform.h"
 #include "shell/TableCommands.h"
 #include "shell/DocumentFile.h"
@@ -415,6 +421,30 @@ bool GrabRegression(MainFrame& frame, const std::string& path) {
     return GrabDialog(dialog, path);
 }
 
+// The dialogs that edit the tables, nothing changed: Format of the Lookup table's
+// second column (qel-format-column.png), Alter Values of the Parametric table's first
+// column (qel-alter-column.png), the Tables menu's Alter Values (qel-alter-values.png),
+// Insert/Delete Runs (qel-insert-runs.png) and Insert/Delete Lookup Cols
+// (qel-insert-columns.png).
+bool GrabTableEditDialogs(MainFrame& frame, const std::string& folder) {
+    bool ok = true;
+    if (TTableForm* lookup = TableFormOf(LookupTableKind); lookup && lookup->FindColumn(2)) {
+        FormatTableDialog format(*lookup, 2, {2, 1, 2, 1}, &frame);
+        ok = GrabDialog(format, folder + "/qel-format-column.png") && ok;
+        InsertDeleteDialog columns(TReshapeItems::LookupColumns, &frame);
+        ok = GrabDialog(columns, folder + "/qel-insert-columns.png") && ok;
+    }
+    if (TTableForm* runs = TableFormOf(ParametricTableKind); runs && runs->FindColumn(1)) {
+        TableChangeDialog change(*runs, 1, {1, 2, 1, 5}, true, &frame);
+        ok = GrabDialog(change, folder + "/qel-alter-column.png") && ok;
+        AlterValuesDialog alter(*runs, &frame);
+        ok = GrabDialog(alter, folder + "/qel-alter-values.png") && ok;
+        InsertDeleteDialog rows(TReshapeItems::ParametricRuns, &frame);
+        ok = GrabDialog(rows, folder + "/qel-insert-runs.png") && ok;
+    }
+    return ok;
+}
+
 // The diagram window in run mode after its Calculate button solved the model: the
 // diagram of the document given, or a small heater with an input and an output.
 const char* const kDiagramExample = "m = 2\r\ncp = 4.18\r\nT1 = 20\r\nQ = m*cp*(T2 - T1)\r\n";
@@ -693,6 +723,7 @@ int main(int argc, char** argv) {
     // the saturation pressure on the temperature, fitted.
     if (runs) ok = GrabCurveFit(frame, folder) && ok;
     if (opened) ok = GrabRegression(frame, folder + "/qel-regression.png") && ok;
+    ok = GrabTableEditDialogs(frame, folder) && ok;
 
     // The Arrays table beside the Solution window, from the model when it has arrays.
     Preferences.UseArraysWindow = 1;

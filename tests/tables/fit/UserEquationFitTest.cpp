@@ -155,11 +155,19 @@ TEST_F(UserEquationFitTest, StoppingRules) {
     EXPECT_FALSE(outcome.IterationLimit);
     EXPECT_NEAR(static_cast<double>(line.Coefficients[1]), 3, 0.01);
 
-    // Esc ends the fit silently with the cancel state.
+    // Esc ends the fit silently with the cancel state: a pending cancel, or Esc held
+    // on the keyboard while the fit runs (which leaves nothing pending afterwards).
     AbortRequested = 1;
     equation_.Fit(fit, 100, 0.0001L);
     AbortRequested = 0;
     EXPECT_EQ(ErrorCode, ErrCancelled);
+    ErrorCode = 0;
+    platform_.escDown = true;
+    outcome = equation_.Fit(fit, 100, 0.0001L);
+    platform_.escDown = false;
+    EXPECT_EQ(ErrorCode, ErrCancelled);
+    EXPECT_EQ(outcome.Iterations, 1);
+    EXPECT_EQ(AbortRequested, 0);
 }
 
 TEST_F(UserEquationFitTest, WithoutSmallImprovementsTheFitStops) {
