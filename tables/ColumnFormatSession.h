@@ -12,9 +12,6 @@ namespace qel {
 
 // The example when the column's first cell is blank.
 inline constexpr Extended FormatExampleFallback = 987.654321L;
-// Asked when a Lookup column's title and units reach the limit: "... must be less than
-// %%1 characters.  Modify?" (its only user; to join the message id list).
-inline constexpr int32_t MsgColumnTitleTooLong = 578;
 // Title and units of a Lookup column together stay below this many characters.
 inline constexpr std::size_t ColumnTitleLimit = 30;
 

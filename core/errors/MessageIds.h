@@ -286,6 +286,7 @@ inline constexpr int32_t ErrPrinterException = 412;             // the printer f
 inline constexpr int32_t MsgIterationLimit = 415;               // "Maximum number of iterations exceeded."
 inline constexpr int32_t MsgDeleteWholeTable = 416;             // "This action will delete the table.  Continue?"
 inline constexpr int32_t ErrColumnLimit = 417;                  // at most %%1 columns
+inline constexpr int32_t MsgColumnTitleTooLong = 578;           // a Lookup column's title and units: "... must be less than %%1 characters.  Modify?"
 inline constexpr int32_t ErrTooFewPointsForFit = 418;           // %%1 coefficients cannot be fitted to %%2 points
 inline constexpr int32_t ErrTooManyFitTerms = 419;              // the equation form exceeds %%1 coefficients
 inline constexpr int32_t ErrDistributableExtension = 420;       // the program name must end in .EXE
