@@ -16,10 +16,13 @@ class QPushButton;
 
 namespace qel {
 
+class DiagramButtonWidgets;
+
 class DiagramCanvas : public QWidget {
     Q_OBJECT
 public:
-    explicit DiagramCanvas(QWidget* parent = nullptr);
+    explicit DiagramCanvas(QWidget* parent = nullptr, int32_t window = 0);
+    int32_t WindowNumber() const { return window_; }
 
     // Commits the value being typed; false when it was refused (the editor stays on it).
     bool CommitEditor();
@@ -50,15 +53,26 @@ private:
     std::vector<QComboBox*> boxes_;
     std::vector<int32_t> boxItems_;
     bool syncing_ = false;
+    int32_t window_ = 0;
+    DiagramButtonWidgets* buttons_ = nullptr;
 };
 
 class DiagramForm : public ChildSubWindow {
     Q_OBJECT
 public:
-    explicit DiagramForm(QWidget* parent = nullptr);
+    // window: 0 the main diagram window, n the child window of the n-th hot area.
+    explicit DiagramForm(QWidget* parent = nullptr, int32_t window = 0);
     ~DiagramForm() override;
     DiagramCanvas* Canvas() const { return canvas_; }
     std::string CommandCaption(WindowCommand command) const override;
+    // Copy: the selected items for pasting, else the window as a picture (with Ctrl
+    // held, without its texts); Cut: the selected items; Paste: the copied items.
+    bool CanCopy() const override { return true; }
+    void Copy() override;
+    bool CanCut() const override;
+    void Cut() override;
+    bool CanPaste() const override;
+    void Paste() override;
 
 protected:
     void OnActivated() override;
