@@ -10,6 +10,7 @@
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
 #include "diagram/model/DiagramHooks.h"
+#include "diagram/view/DiagramButtons.h"
 #include "platform/Platform.h"
 #include "shell/MainFrameState.h"
 #include "shell/SaveResultsOffer.h"
@@ -318,6 +319,44 @@ CalculateMenuState CalculateMenuFor(bool parametricTable) {
     s.resetGuesses = !DoingCalcs && hasVariables;
     s.checkUnits = !DoingCalcs && !Preferences.ComplexMode && !Distributable;
     return s;
+}
+
+bool DiagramCalculateCommand(CalculateWindows& windows, EquationWindowServices& editor, int16_t action,
+                             bool skipConfirmations) {
+    const diagram::TCalcPlan plan =
+        diagram::PlanCalculation(action, skipConfirmations, TableFormOf(ParametricTableKind) != nullptr);
+    TRunFlagScope fromDiagram(CalcFromDiagram, plan.FromDiagram ? 1 : 0);
+    switch (plan.Route) {
+        case diagram::CalcRoute::Solve: return SolveCommand(windows, editor);
+        case diagram::CalcRoute::SolveTable: return SolveTableCommand(windows, editor);
+        case diagram::CalcRoute::MinMax: return MinMaxCommand(windows, editor);
+        case diagram::CalcRoute::MinMaxTable: return MinMaxTableCommand(windows, editor);
+        case diagram::CalcRoute::SolveTableDirect:
+        case diagram::CalcRoute::MinMaxTableDirect: break;
+    }
+    // The table runs at once, without its dialog.
+    if (RefuseWhileCalculating()) return false;
+    if (!diagram::CommitDiagramInputs()) return false;
+    TTableForm* table = TableForCommand();
+    if (!table) return true;
+    ErrorCode = 0;
+    AbortRequested = 0;
+    if (!table->RegisterEdit()) return true;
+    windows.CloseFormatted();
+    CalculationScope running;
+    if (plan.Route == diagram::CalcRoute::MinMaxTableDirect) {
+        EnterMinMaxMode(windows);
+        if (!CompileOnly(editor) || !PrepareMinMax(1)) {
+            SetCalculationMode(TCalculationMode::Plain);
+            return true;
+        }
+    } else {
+        SetCalculationMode(TCalculationMode::Plain);
+    }
+    RunSolveTable(editor.Text());
+    if (TableFormOf(ParametricTableKind)) table->Repaint();
+    diagram::RepaintDiagramWindows();
+    return true;
 }
 
 }  // namespace qel

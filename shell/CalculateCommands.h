@@ -51,6 +51,10 @@ bool CheckUnitsCommand(EquationWindowServices& editor);
 bool SolveTableCommand(CalculateWindows& windows, EquationWindowServices& editor);
 bool MinMaxCommand(CalculateWindows& windows, EquationWindowServices& editor);
 bool MinMaxTableCommand(CalculateWindows& windows, EquationWindowServices& editor);
+// The diagram's Calculate button: its action (0 Solve, 1 Solve Table, 2 Min/Max, 3
+// Min/Max Table), a table run directly when confirmations are skipped and one exists.
+bool DiagramCalculateCommand(CalculateWindows& windows, EquationWindowServices& editor, int16_t action,
+                             bool skipConfirmations);
 bool UncertaintyCommand(CalculateWindows& windows, EquationWindowServices& editor);
 bool UncertaintyTableCommand(CalculateWindows& windows, EquationWindowServices& editor);
 bool UpdateGuessesCommand();

@@ -508,6 +508,10 @@ const MessageEntry kMessageTable[] = {
     {1160, "A plot line can hold at most 32767 points, and the chosen rows give %%1.  Choose fewer rows."},
     {1170, "The diagram stored in %%1 is damaged (%%2).  What came before the damage was read; the rest of the diagram was left out."},
     {1175, "The property model could not compute the lines of %%1; the other lines are drawn."},
+    {1241, "The hot area cannot be accessed from %%1: that window is reached only through this hot area."},
+    {1242, "%%1 must be a whole number."},
+    {1243, "This button starts another program:\n\n%%1\n\nStart it?  (Only start programs you trust.)"},
+    {1244, "Waiting for %%1 to end."},
 };
 
 const std::size_t kMessageTableSize = sizeof(kMessageTable) / sizeof(kMessageTable[0]);

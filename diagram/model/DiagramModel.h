@@ -84,8 +84,13 @@ struct TDiagramWindow {
     TIntRect Place{0, 0, 300, 250};  // left, top, width, height of a child window
     TToolBarPlace ToolBar;
     TFormButton Calculate, Help;
-    // The window's second button flag, stored inverted with its Calculate record.
+    // The window's second button flag, stored inverted with its Calculate record: the
+    // Calculate button's "Skip confirmations".
     uint8_t SecondButtonFlag = 0;
+    // Where a removed Print button stood and its caption, for when it comes back
+    // (-999: none removed yet).
+    int32_t PrintButtonLeft = -999, PrintButtonTop = -999;
+    std::string PrintCaption = "Print";
     bool operator==(const TDiagramWindow&) const = default;
 };
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include "core/base/DrawingHelpers.h"
 #include "diagram/picture/MetafilePlayer.h"
+#include "plots/render/DrawObjectPainter.h"
 
 namespace qel::diagram {
 
@@ -19,51 +20,14 @@ void Grow(TIntRect& e, int32_t x, int32_t y) {
 
 }  // namespace
 
-void DrawDiagramObject(platform::DrawingSurface& s, const TDrawObject& o, int32_t dx, int32_t dy,
-                       const TItemRenderContext& c) {
-    const uint8_t kind = o.Kind;
-    const int16_t lineType = o.LineType;
-    const int32_t l = o.Bounds.Left + dx, t = o.Bounds.Top + dy, r = o.Bounds.Right + dx, b = o.Bounds.Bottom + dy;
-    uint32_t line = ColorValueToRGB(o.LineColor);
-    uint32_t fill = ColorValueToRGB(o.FillColor);
-    if (c.Printing && !c.PrintInColor) line = line == RGBWhite ? RGBWhite : RGBBlack;
-    s.SetPen(line, lineType == 2 ? 2 : 1, lineType == 3 ? platform::PenStyle::Dot : platform::PenStyle::Solid);
-    if (kind == 0) {
-        s.DrawLine(l, t, r, b);
-        const int32_t style = o.ArrowType;
-        const double size = o.ArrowSize;
-        auto head = [&](TPoint from, TPoint to) {
-            const TArrowHead h = ComputeArrowHead(from, to, size, c.Scale, style, 0);
-            if (h.Circle) {
-                s.SetBrush(line, platform::BrushStyle::Solid);
-                s.FillCircle(h.Center.X, h.Center.Y, h.Radius);
-            } else if (!h.Polygon.empty()) {
-                std::vector<platform::SurfacePoint> points;
-                for (const TPoint& p : h.Polygon) points.push_back({p.X, p.Y});
-                s.SetBrush(style == 2 ? RGBWhite : line, platform::BrushStyle::Solid);
-                s.DrawPolygon(points);
-            }
-        };
-        if (o.ArrowType != 0) {
-            head({l, t}, {r, b});
-            if (o.SingleArrow == 0) head({r, b}, {l, t});
-        }
-        return;
-    }
-    const int16_t fillStyle = o.FillStyle;
-    platform::BrushStyle brush = platform::BrushStyle::Hollow;
-    switch (fillStyle) {
-        case 1: brush = platform::BrushStyle::Solid; break;
-        case 2: brush = platform::BrushStyle::BackDiagonal; break;
-        case 3: brush = platform::BrushStyle::ForwardDiagonal; break;
-        case 4: case 6: case 7: brush = platform::BrushStyle::Cross; break;
-        case 5: brush = platform::BrushStyle::DiagonalCross; break;
-        default: break;
-    }
-    if (c.Printing && !c.PrintInColor && fillStyle == 1) fill = RGBWhite;
-    s.SetBrush(fill, brush);
-    if (kind == 2) s.DrawEllipse(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b));
-    else s.DrawRectangle(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b));
+plots::TObjectPaint DiagramObjectPaint(const TItemRenderContext& c, int32_t dx, int32_t dy, bool editMode) {
+    plots::TObjectPaint paint;
+    paint.Scale = c.Scale;
+    paint.Dx = dx;
+    paint.Dy = dy;
+    paint.Monochrome = c.Printing && !c.PrintInColor ? plots::ObjectMonochrome::BlackKeepWhite : plots::ObjectMonochrome::None;
+    paint.ShowHandles = editMode && !c.Printing;
+    return paint;
 }
 
 TIntRect PaintDiagramWindow(platform::DrawingSurface& s, TDiagramModel& d, const TPaintRequest& q) {
@@ -80,7 +44,7 @@ TIntRect PaintDiagramWindow(platform::DrawingSurface& s, TDiagramModel& d, const
     }
     for (const TDrawObject& o : d.Objects) {
         if (o.DiagramWindow != q.Window) continue;
-        DrawDiagramObject(s, o, dx, dy, q.Items);
+        plots::PaintDrawObject(s, o, DiagramObjectPaint(q.Items, dx, dy, q.EditMode));
         Grow(extent, o.Bounds.Left, o.Bounds.Top);
         Grow(extent, o.Bounds.Right, o.Bounds.Bottom);
     }

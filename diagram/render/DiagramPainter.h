@@ -6,6 +6,7 @@
 #include "diagram/model/DiagramModel.h"
 #include "diagram/render/DiagramTextRenderer.h"
 #include "platform/DrawingSurface.h"
+#include "plots/render/DrawObjectPainter.h"
 
 namespace qel::diagram {
 
@@ -23,8 +24,8 @@ struct TPaintRequest {
 // Paints the window and gives the extent of its content in diagram coordinates.
 TIntRect PaintDiagramWindow(platform::DrawingSurface& surface, TDiagramModel& diagram, const TPaintRequest& request);
 
-// One drawing object of a window.
-void DrawDiagramObject(platform::DrawingSurface& surface, const TDrawObject& object, int32_t dx, int32_t dy,
-                       const TItemRenderContext& context);
+// How the window's drawing objects are painted: shifted by (dx, dy), black and white
+// on a printout without colour, handles of selected objects in edit mode on screen.
+plots::TObjectPaint DiagramObjectPaint(const TItemRenderContext& context, int32_t dx, int32_t dy, bool editMode);
 
 }  // namespace qel::diagram

@@ -13,6 +13,9 @@
 #include "diagram/ui/DiagramEditHost.h"
 #include "diagram/render/DiagramPainter.h"
 #include "diagram/render/DiagramTextRenderer.h"
+#include "diagram/ui/DiagramButtonsUi.h"
+#include "diagram/view/DiagramItemClipboard.h"
+#include "diagram/view/DiagramOutput.h"
 #include "platform/Platform.h"
 #include "platform/qt/QtDrawingSurface.h"
 #include "platform/qt/TextCodec.h"
@@ -27,8 +30,8 @@ uint32_t Now() { return platform::Ticks().TickCount(); }
 
 }  // namespace
 
-DiagramCanvas::DiagramCanvas(QWidget* parent)
-    : QWidget(parent), run_(Model()), editor_(new QLineEdit(this)), calculate_(new QPushButton(this)) {
+DiagramCanvas::DiagramCanvas(QWidget* parent, int32_t window)
+    : QWidget(parent), run_(Model()), editor_(new QLineEdit(this)), calculate_(new QPushButton(this)), window_(window) {
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
@@ -38,9 +41,8 @@ DiagramCanvas::DiagramCanvas(QWidget* parent)
     editor_->installEventFilter(this);
     calculate_->hide();
     calculate_->installEventFilter(this);
-    connect(calculate_, &QPushButton::clicked, this, [] {
-        if (diagram::DiagramWindowHooks.Calculate) diagram::DiagramWindowHooks.Calculate();
-    });
+    connect(calculate_, &QPushButton::clicked, this, [this] { PressWindowCalculate(window_); });
+    buttons_ = new DiagramButtonWidgets(this, window_);
     setFocusPolicy(Qt::ClickFocus);
     edit_ = new DiagramEditHost(this);
     Sync();
@@ -62,7 +64,7 @@ void DiagramCanvas::Sync() {
     boxItems_.clear();
     for (std::size_t i = 0; i < d.TextItems.size(); ++i) {
         const diagram::TDiagramTextItem& t = d.TextItems[i];
-        if (t.WindowNumber != 0 || t.Kind != diagram::ItemInput || !t.HasDropDown) continue;
+        if (t.WindowNumber != window_ || t.Kind != diagram::ItemInput || !t.HasDropDown) continue;
         auto* box = new QComboBox(this);
         for (const std::string& s : t.DropDownStrings)
             box->addItem(platform::FromWindows1252(t.FormatDisplay > 0 ? s.substr(0, s.find("//")) : s));
@@ -81,7 +83,8 @@ void DiagramCanvas::Sync() {
         boxes_.push_back(box);
         boxItems_.push_back(item);
     }
-    const diagram::TFormButton& calc = d.Main.Calculate;
+    const diagram::TDiagramWindow* own = d.Window(window_);
+    const diagram::TFormButton& calc = own ? own->Calculate : d.Main.Calculate;
     calculate_->setText(platform::FromWindows1252(calc.Caption));
     if (calc.Visible) {
         const int w = calc.Bounds.Right > calc.Bounds.Left ? calc.Bounds.Right - calc.Bounds.Left : 80;
@@ -93,6 +96,7 @@ void DiagramCanvas::Sync() {
     }
     if (run_.EditItem() < 0) editor_->hide();
     if (edit_) edit_->Sync();
+    buttons_->Sync();
     syncing_ = false;
     update();
 }
@@ -102,6 +106,7 @@ void DiagramCanvas::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::white);
     platform::QtDrawingSurface surface(painter);
     diagram::TPaintRequest q;
+    q.Window = window_;
     q.ClientWidth = width();
     q.ClientHeight = height();
     q.Items.ShowSubscripts = Preferences.ShowSubscripts != 0;
@@ -159,19 +164,20 @@ void DiagramCanvas::mousePressEvent(QMouseEvent* event) {
     // The topmost item is the last one listed.
     for (int32_t i = static_cast<int32_t>(d.TextItems.size()) - 1; i >= 0; --i) {
         const diagram::TDiagramTextItem& t = d.TextItems[static_cast<std::size_t>(i)];
-        if (t.WindowNumber != 0 || !ItemRect(i).contains(p)) continue;
+        if (t.WindowNumber != window_ || !ItemRect(i).contains(p)) continue;
         OpenEditor(i);
-        break;
+        return;
     }
+    OpenHotAreaAt(window_, p.x(), p.y());
 }
 
 void DiagramCanvas::TabFrom(int32_t item) {
     if (!CommitEditor()) return;
-    const int32_t next = run_.NextInput(0, item);
+    const int32_t next = run_.NextInput(window_, item);
     // From the last input the focus goes to the window's button when it has one.
     int32_t last = -1;
     for (std::size_t i = 0; i < Model().TextItems.size(); ++i)
-        if (Model().TextItems[i].Kind == diagram::ItemInput && Model().TextItems[i].WindowNumber == 0)
+        if (Model().TextItems[i].Kind == diagram::ItemInput && Model().TextItems[i].WindowNumber == window_)
             last = static_cast<int32_t>(i);
     if (item == last && calculate_->isVisible()) {
         calculate_->setFocus();
@@ -220,9 +226,14 @@ void DiagramCanvas::Chosen(int32_t item, int32_t entry) {
     this->update();
 }
 
-DiagramForm::DiagramForm(QWidget* parent) : ChildSubWindow(wkDiagram, "Diagram Window", parent), canvas_(new DiagramCanvas) {
+DiagramForm::DiagramForm(QWidget* parent, int32_t window)
+    : ChildSubWindow(wkDiagram, "Diagram Window", parent), canvas_(new DiagramCanvas(nullptr, window)) {
     SetContent(canvas_);
     resize(520, 380);
+    if (window != 0) {
+        resize(300, 250);
+        return;  // a child window: the main window takes the calculations' part
+    }
     diagram::DiagramWindowHooks.CommitInputs = [this] { return canvas_->CommitEditor(); };
     diagram::DiagramWindowHooks.Repaint = [this] {
         canvas_->Sync();
@@ -231,13 +242,16 @@ DiagramForm::DiagramForm(QWidget* parent) : ChildSubWindow(wkDiagram, "Diagram W
 }
 
 DiagramForm::~DiagramForm() {
+    if (canvas_->WindowNumber() != 0) return;
     diagram::DiagramWindowHooks.CommitInputs = nullptr;
     diagram::DiagramWindowHooks.Repaint = nullptr;
 }
 
 std::string DiagramForm::CommandCaption(WindowCommand command) const {
-    if (command == WindowCommand::Copy) return LoadMessageText(MsgMenuCopyDiagram);
-    if (command == WindowCommand::Paste) return "Paste";
+    const bool selected = diagram::HasSelection(Model(), canvas_->WindowNumber());
+    if (command == WindowCommand::Copy) return selected ? "Copy Items" : LoadMessageText(MsgMenuCopyDiagram);
+    if (command == WindowCommand::Cut) return "Cut Items";
+    if (command == WindowCommand::Paste) return "Paste Items";
     return {};
 }
 
@@ -248,9 +262,34 @@ void DiagramForm::SelectAll() { canvas_->EditHost()->Editing().SelectAll(); }
 void DiagramForm::ToggleToolBar() { canvas_->EditHost()->ToggleToolBar(); }
 
 bool DiagramForm::ToolBarShown() const { return canvas_->EditHost()->EditMode(); }
+void DiagramForm::Copy() {
+    const int32_t w = canvas_->WindowNumber();
+    if (diagram::CopySelectedItems(Model(), w, false, diagram::DiagramItemCopies())) {
+        canvas_->update();
+        return;
+    }
+    diagram::CopyDiagramPicture(Model(), w, canvas_->width(), canvas_->height(),
+                                !platform::Keys().IsKeyDown(platform::Key::Ctrl));
+}
+
+bool DiagramForm::CanCut() const { return diagram::HasSelection(Model(), canvas_->WindowNumber()); }
+
+void DiagramForm::Cut() {
+    if (!diagram::CopySelectedItems(Model(), canvas_->WindowNumber(), true, diagram::DiagramItemCopies())) return;
+    DocumentSaved = 0;
+    canvas_->Sync();
+}
+
+bool DiagramForm::CanPaste() const { return !diagram::DiagramItemCopies().Empty(); }
+
+void DiagramForm::Paste() {
+    if (!diagram::PasteItems(Model(), canvas_->WindowNumber(), diagram::DiagramItemCopies())) return;
+    DocumentSaved = 0;
+    canvas_->Sync();
+}
 
 void DiagramForm::OnActivated() {
-    canvas_->RunMode().RefreshInputs(0);
+    canvas_->RunMode().RefreshInputs(canvas_->WindowNumber());
     canvas_->Sync();
 }
 

@@ -17,11 +17,13 @@ class QPushButton;
 namespace qel {
 
 class DiagramEditHost;
+class DiagramButtonWidgets;
 
 class DiagramCanvas : public QWidget {
     Q_OBJECT
 public:
-    explicit DiagramCanvas(QWidget* parent = nullptr);
+    explicit DiagramCanvas(QWidget* parent = nullptr, int32_t window = 0);
+    int32_t WindowNumber() const { return window_; }
 
     // Commits the value being typed; false when it was refused (the editor stays on it).
     bool CommitEditor();
@@ -55,12 +57,15 @@ private:
     std::vector<int32_t> boxItems_;
     bool syncing_ = false;
     DiagramEditHost* edit_ = nullptr;
+    int32_t window_ = 0;
+    DiagramButtonWidgets* buttons_ = nullptr;
 };
 
 class DiagramForm : public ChildSubWindow {
     Q_OBJECT
 public:
-    explicit DiagramForm(QWidget* parent = nullptr);
+    // window: 0 the main diagram window, n the child window of the n-th hot area.
+    explicit DiagramForm(QWidget* parent = nullptr, int32_t window = 0);
     ~DiagramForm() override;
     DiagramCanvas* Canvas() const { return canvas_; }
     std::string CommandCaption(WindowCommand command) const override;
@@ -69,6 +74,14 @@ public:
     // Shows or hides the tool bar: edit mode on or off.
     void ToggleToolBar();
     bool ToolBarShown() const;
+    // Copy: the selected items for pasting, else the window as a picture (with Ctrl
+    // held, without its texts); Cut: the selected items; Paste: the copied items.
+    bool CanCopy() const override { return true; }
+    void Copy() override;
+    bool CanCut() const override;
+    void Cut() override;
+    bool CanPaste() const override;
+    void Paste() override;
 
 protected:
     void OnActivated() override;

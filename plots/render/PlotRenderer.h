@@ -67,7 +67,6 @@ private:
 
     // Drawing objects: the pass between the curves and the texts.
     void DrawPlotObjects(const std::vector<TDrawObject>& objects);
-    void DrawObjectArrow(const TDrawObject& o, TPoint from, TPoint to, uint32_t rgb);
 
     // Texts.
     void DrawPlotTexts(std::vector<TRenderText>& texts);

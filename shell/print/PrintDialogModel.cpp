@@ -12,7 +12,7 @@ namespace qel {
 
 TPrintDialogModel::TPrintDialogModel() {
     // The order of creation, which is the order of printing.
-    boxes_ = {{wkDiagram, "Diagram", false, false, false},
+    boxes_ = {{wkDiagram, "Diagram"},
               {wkEquations, "Equations"},
               {wkFormatted, "Formatted Equations"},
               {wkSolution, "Solution"},

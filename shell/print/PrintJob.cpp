@@ -6,6 +6,7 @@
 #include "core/model/LookupFiles.h"
 #include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
+#include "diagram/view/DiagramButtons.h"
 #include "plots/view/PlotPrint.h"
 #include "shell/MainFrameState.h"
 #include "tables/TablePrint.h"
@@ -55,6 +56,10 @@ void PrintWindowKind(int32_t kind, EquationWindowServices& editor) {
         case wkIntegral:
             KeepTableOffPageEnd();
             if (TTableForm* table = TableFormOf(TagToTableKind(kind))) PrintTable(*table);
+            break;
+        case wkDiagram:
+            diagram::PrintDiagramForJob();
+            AdvancePrintLines(1);
             break;
         case wkLookup:
             AdvancePrintLines(1);

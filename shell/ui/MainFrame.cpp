@@ -19,6 +19,7 @@
 #include "core/settings/Settings.h"
 #include "diagram/model/DiagramHooks.h"
 #include "diagram/ui/DiagramForm.h"
+#include "shell/ui/DiagramButtonCommands.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
 #include "platform/qt/TextCodec.h"
@@ -127,6 +128,7 @@ MainFrame::~MainFrame() {
     diagram::DiagramWindowHooks.Calculate = nullptr;
     diagram::DiagramWindowHooks.UpdateOutputs = nullptr;
     diagram::DiagramWindowHooks.BringToFront = nullptr;
+    RemoveDiagramButtonCommands();
     InstallCompilingWindowServices(nullptr);
     InstallEquationWindowServices(nullptr);
     InstallTableWindows(nullptr);
@@ -221,7 +223,9 @@ void MainFrame::CreateChildWindows() {
     SetWindowOfKind(wkResiduals, residuals_);
     SetWindowOfKind(wkFormatted, AddChild(new FormattedForm));
     SetWindowOfKind(wkDebug, nullptr);
-    SetWindowOfKind(wkDiagram, AddChild(new DiagramForm));
+    auto* diagramForm = AddChild(new DiagramForm);
+    SetWindowOfKind(wkDiagram, diagramForm);
+    InstallDiagramButtonCommands(*this, diagramForm);
     diagram::DiagramWindowHooks.Calculate = [this] { SolveCommand(); };
     diagram::DiagramWindowHooks.UpdateOutputs = [this] { DiagramUpdateCommand(equations_->Model()); };
     diagram::DiagramWindowHooks.BringToFront = [this] { ShowChild(wkDiagram); };

@@ -70,6 +70,8 @@
 #include "diagram/picture/MetafileRecords.h"
 #include "diagram/picture/MetafileWriter.h"
 #include "diagram/ui/DiagramEditHost.h"
+#include "diagram/ui/DiagramButtonDialogs.h"
+#include "diagram/view/DiagramButtons.h"
 #include "diagram/ui/DiagramForm.h"
 #include "tables/OpenTables.h"
 #include "plots/model/DrawObject.h"
@@ -550,6 +552,37 @@ bool GrabDiagramEdit(MainFrame& frame, const std::string& path) {
 
 }  // namespace
 
+// The diagram's button and hot-area dialogs, filled from the diagram (a hot area is
+// made for its dialog when the diagram has none).
+bool GrabDiagramButtonDialogs(const std::string& folder) {
+    diagram::TDiagramModel& d = diagram::Diagram();
+    if (d.HotAreas.empty()) {
+        diagram::THotArea a;
+        a.Name = "Heater details";
+        a.Bounds = {150, 60, 260, 110};
+        a.Window.WindowNumber = 1;
+        d.HotAreas.push_back(a);
+    }
+    HotAreaDialog hotArea(d, 1);
+    bool ok = GrabDialog(hotArea, folder + "/qel-diagram-hot-area.png");
+    diagram::TPlotButtonDialog plot;
+    plot.Open([](int32_t n) { return PlotWindow(n) && PlotWindow(n)->HasPlot(); });
+    PlotButtonDialog plotDialog(plot);
+    ok = GrabDialog(plotDialog, folder + "/qel-diagram-plot-button.png") && ok;
+    std::string caption = "Help", file = "heater.txt";
+    bool bitmap = true, skip = false;
+    HelpButtonDialog help(caption, file, bitmap);
+    ok = GrabDialog(help, folder + "/qel-diagram-help-button.png") && ok;
+    diagram::TLinkButtonDialog link;
+    link.Open(d);
+    LinkButtonDialog linkDialog(link);
+    ok = GrabDialog(linkDialog, folder + "/qel-diagram-link-button.png") && ok;
+    std::string calcCaption = "Calculate";
+    int16_t action = diagram::CalcSolve;
+    CalcButtonDialog calc(calcCaption, action, bitmap, skip);
+    return GrabDialog(calc, folder + "/qel-diagram-calculate-button.png") && ok;
+}
+
 // The print preview of the Equations and Solution windows: its first page.
 bool GrabPreview(MainFrame& frame, const std::string& path) {
     PrintDialog dialog(frame.Equations()->Model(), frame.DocumentFile(), &frame);
@@ -816,6 +849,7 @@ int main(int argc, char** argv) {
     ok = GrabContourPlots(frame, folder) && ok;
     ok = GrabDiagram(frame, extension == ".QEL" ? argv[1] : std::string(), folder + "/qel-diagram.png") && ok;
     ok = GrabDiagramEdit(frame, folder + "/qel-diagram-edit.png") && ok;
+    ok = GrabDiagramButtonDialogs(folder) && ok;
     std::filesystem::remove_all(runtime);
     return ok && saved ? 0 : 1;
 }

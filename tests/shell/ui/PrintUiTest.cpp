@@ -330,7 +330,8 @@ TEST_F(PrintUiTest, TheBoxesFollowTheWindowsShownAndTheRememberedSelection) {
     auto dialog = Dialog();
     EXPECT_TRUE(dialog->BoxOf(wkEquations)->isEnabled());
     EXPECT_TRUE(dialog->BoxOf(wkSolution)->isChecked());   // shown after the solve
-    EXPECT_FALSE(dialog->BoxOf(wkDiagram)->isEnabled());    // not built yet
+    EXPECT_TRUE(dialog->BoxOf(wkDiagram)->isEnabled());     // the diagram window exists,
+    EXPECT_FALSE(dialog->BoxOf(wkDiagram)->isChecked());    // hidden
     EXPECT_FALSE(dialog->BoxOf(PlotWindowKind(1))->isEnabled());
     EXPECT_FALSE(dialog->BoxOf(wkIntegral)->isEnabled());   // no Integral table
     dialog->BoxOf(wkSolution)->setChecked(false);

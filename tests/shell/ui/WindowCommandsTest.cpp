@@ -76,7 +76,8 @@ TEST_F(WindowCommandsTest, EachWindowOffersItsOwnCommands) {
         {"Solution", ofKind(wkSolution), "101101000", "Copy Solution", "&Paste", "&Select Display"},
         {"Residuals", ofKind(wkResiduals), "001101101", "&Copy Residual Window", "&Paste", "&Select Display"},
         {"Formatted Equations", ofKind(wkFormatted), "000101000", "&Copy", "&Paste", "&Select Display"},
-        {"Diagram", ofKind(wkDiagram), "000000000", "&Copy Diagram", "Paste", "&Select All"},
+        // The diagram copies itself as a picture; with nothing copied there is nothing to paste.
+        {"Diagram", ofKind(wkDiagram), "001000000", "&Copy Diagram", "Paste Items", "&Select All"},
         {"Plot 2", ofKind(PlotWindowKind(2)), "001000000", "&Copy Plot", "&Paste", "&Select All"},
         // The Debug window takes no part in editing: the Edit menu stays as it was.
         {"Debug",

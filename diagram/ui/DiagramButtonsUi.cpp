@@ -1,0 +1,426 @@
+#include "diagram/ui/DiagramButtonsUi.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <map>
+#include "core/base/ModelEvents.h"
+#include "core/base/RunState.h"
+#include "core/errors/ErrorState.h"
+#include "core/errors/MessageIds.h"
+#include "diagram/view/ButtonMessageIds.h"
+#include "core/model/ModelStore.h"
+#include "diagram/model/DiagramHooks.h"
+#include "diagram/ui/DiagramButtonDialogs.h"
+#include "diagram/ui/DiagramForm.h"
+#include "diagram/view/DiagramButtons.h"
+#include "diagram/view/DiagramOutput.h"
+#include "platform/Platform.h"
+#include "platform/PrintDevice.h"
+#include "platform/ProgramLauncher.h"
+#include "platform/qt/TextCodec.h"
+#include "windows/print/PrintEngine.h"
+
+namespace qel {
+
+namespace {
+
+diagram::TDiagramModel& Model() { return diagram::Diagram(); }
+
+constexpr int KindHelp = -1, KindSave = -2, KindLoad = -3;
+
+QPointer<DiagramForm> mainForm;
+std::map<int32_t, QPointer<DiagramForm>> children;
+std::function<std::string()> documentTitle;
+// A program link asks once per document before it starts anything.
+bool programsAllowed = false;
+
+void ForgetAllowedPrograms(const TModelEventArgs&) { programsAllowed = false; }
+
+bool EditMode(int32_t window) {
+    const diagram::TDiagramWindow* w = Model().Window(window);
+    return w && w->ToolBar.Visible && !Distributable;
+}
+
+void Changed() {
+    DocumentSaved = 0;
+    diagram::RepaintDiagramWindows();
+    for (auto& [n, child] : children)
+        if (child) child->Canvas()->Sync();
+}
+
+QString Q(const std::string& s) { return platform::FromWindows1252(s); }
+
+std::optional<std::string> AskCaption(QWidget* parent, int32_t titleId, const std::string& current) {
+    bool ok = false;
+    const QString answer = QInputDialog::getText(parent, Q(LoadMessageText(titleId)), Q(LoadMessageText(MsgButtonCaptionPrompt)),
+                                                 QLineEdit::Normal, Q(current), &ok);
+    if (!ok) return std::nullopt;
+    return platform::ToWindows1252(answer);
+}
+
+// Waits for a started program, checking once a second; the user may stop waiting.
+void WaitForProgram(int64_t id, const std::string& line) {
+    if (!platform::ProgramRunning(id)) return;
+    QDialog wait(mainForm);
+    wait.setWindowTitle("Qel");
+    auto* layout = new QVBoxLayout(&wait);
+    SetMessageParam(1, line);
+    layout->addWidget(new QLabel(Q(LoadMessageText(MsgWaitingForProgram)), &wait));
+    auto* stop = new QPushButton("Stop Waiting", &wait);
+    stop->setObjectName("StopWaiting");
+    layout->addWidget(stop);
+    QObject::connect(stop, &QPushButton::clicked, &wait, &QDialog::reject);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &wait, [&wait, id] {
+        if (!platform::ProgramRunning(id)) wait.accept();
+    });
+    poll.start(1000);
+    wait.exec();
+}
+
+bool RunProgram(const std::vector<std::string>& words, const std::string& line) {
+    if (!programsAllowed && !AutomationRun) {
+        SetMessageParam(1, line);
+        if (ShowMessageDialog(LoadMessageText(MsgConfirmStartProgram), mkWarningYesNo, false) != platform::mrYes)
+            return false;
+        programsAllowed = true;
+    }
+    const platform::StartedProgram started = platform::StartProgram(words);
+    if (started.Id < 0) {
+        SetMessageParam(1, started.Missing ? line : std::to_string(started.Error));
+        SetMessageParam(2, line);
+        ShowMessageDialog(LoadMessageText(started.Missing ? ErrFileNotFound : ErrProgramStart), mkError, true);
+        return false;
+    }
+    WaitForProgram(started.Id, line);
+    return true;
+}
+
+DiagramForm* FormOf(int32_t window) { return window == 0 ? mainForm.data() : DiagramChildWindow(window); }
+
+void ShowWindow(int32_t n) {
+    if (!mainForm) return;
+    if (n == 0) {
+        if (diagram::DiagramWindowHooks.BringToFront) diagram::DiagramWindowHooks.BringToFront();
+        return;
+    }
+    if (n < 1 || n > static_cast<int32_t>(Model().HotAreas.size())) return;
+    QPointer<DiagramForm>& child = children[n];
+    if (!child) {
+        child = new DiagramForm(nullptr, n);
+        if (QMdiArea* area = mainForm->mdiArea()) area->addSubWindow(child);
+    }
+    child->setWindowTitle(Q(Model().HotAreas[static_cast<std::size_t>(n - 1)].Name));
+    child->Canvas()->Sync();
+    child->show();
+    if (QMdiArea* area = child->mdiArea()) area->setActiveSubWindow(child);
+    child->raise();
+}
+
+void HideWindow(int32_t n) {
+    if (DiagramForm* f = FormOf(n)) f->hide();
+}
+
+void PrintWindow(int32_t window) {
+    platform::Printers* printers = platform::CurrentPrinters();
+    DiagramForm* form = FormOf(window);
+    if (!printers || !form) return;
+    PrintAbortState = 0;
+    PrintPreviewMode = 0;
+    Printing = 1;
+    PrintCopies = 1;
+    std::unique_ptr<platform::PrintDevice> device = printers->OpenDevice({});
+    const std::string file = documentTitle ? documentTitle() : std::string();
+    if (device && BeginPrintJob(*device, file.empty() ? "(Untitled)" : file, 1)) {
+        AdvancePrintLines(1);
+        diagram::PrintDiagramWindow(Model(), window, form->Canvas()->width(), form->Canvas()->height());
+        EndPrintJob();
+    }
+    Printing = 0;
+    PrintJobOpen = 0;
+    form->Canvas()->update();
+}
+
+}  // namespace
+
+int32_t DiagramCaptionWidth(const std::string& text) {
+    QFont font("MS Sans Serif");
+    font.setPixelSize(11);
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(Q(text));
+}
+
+DiagramButtonWidgets::DiagramButtonWidgets(QWidget* canvas, int32_t window)
+    : QObject(canvas), canvas_(canvas), window_(window) {}
+
+void DiagramButtonWidgets::Sync() {
+    for (QPushButton* b : buttons_) {
+        b->hide();
+        b->deleteLater();
+    }
+    buttons_.clear();
+    kinds_.clear();
+    diagram::TDiagramModel& d = Model();
+    const diagram::TDiagramWindow* w = d.Window(window_);
+    if (!w) return;
+    const bool edit = EditMode(window_);
+    auto add = [&](const TSmallRect& r, const std::string& caption, int kind, bool enabled, bool glyph) {
+        auto* b = new QPushButton(Q(caption), canvas_);
+        QFont font("MS Sans Serif");
+        font.setPixelSize(11);
+        font.setBold(true);
+        b->setFont(font);
+        const int width = r.Right > r.Left ? r.Right - r.Left
+                                           : diagram::SizeButtonCaption(caption, !glyph, DiagramCaptionWidth);
+        const int height = r.Bottom > r.Top ? r.Bottom - r.Top : diagram::ButtonHeight;
+        b->setGeometry(r.Left, r.Top, std::max(width, 20), height);
+        b->setEnabled(edit || enabled);
+        b->installEventFilter(this);
+        b->show();
+        buttons_.push_back(b);
+        kinds_.push_back(kind);
+        connect(b, &QPushButton::clicked, this, [this, kind] {
+            if (EditMode(window_)) return;
+            diagram::TDiagramModel& m = Model();
+            const diagram::TDiagramWindow* own = m.Window(window_);
+            if (!own) return;
+            if (kind == KindHelp) {
+                diagram::PressHelp(*own, window_ == 0 ? "Diagram Window" : m.HotAreas[static_cast<std::size_t>(window_ - 1)].Name);
+            } else if (kind == KindSave) {
+                if (diagram::DiagramButtonHooks.SaveInputs) diagram::DiagramButtonHooks.SaveInputs();
+            } else if (kind == KindLoad) {
+                if (diagram::DiagramButtonHooks.LoadInputs) diagram::DiagramButtonHooks.LoadInputs();
+            } else if (kind >= 0 && static_cast<std::size_t>(kind) < m.Buttons.size()) {
+                const diagram::TPlotButton button = m.Buttons[static_cast<std::size_t>(kind)];
+                if (button.ButtonKind == diagram::ButtonPlot) diagram::PressPlotButton(m, button);
+                else if (button.ButtonKind == diagram::ButtonLink) diagram::PressLinkButton(m, button);
+                else if (diagram::DiagramButtonHooks.PrintWindow) diagram::DiagramButtonHooks.PrintWindow(window_);
+            }
+        });
+    };
+    const bool solved = SolutionAvailable != 0, input = d.HasInput();
+    if (w->Help.Visible) add(w->Help.Bounds, w->Help.Caption, KindHelp, true, !w->Help.GlyphEmpty);
+    if (window_ == 0 && d.Save.Visible) add(d.Save.Bounds, d.Save.Caption, KindSave, solved && input, false);
+    if (window_ == 0 && d.Load.Visible) add(d.Load.Bounds, d.Load.Caption, KindLoad, input, false);
+    for (std::size_t i = 0; i < d.Buttons.size(); ++i) {
+        const diagram::TPlotButton& b = d.Buttons[i];
+        if (b.WindowNumber != window_ || !b.Visible) continue;
+        const bool macro = b.ButtonKind == diagram::ButtonLink && b.LinkKind == diagram::LinkMacro;
+        add(b.Bounds, b.Caption, static_cast<int>(i), !macro || solved, b.GlyphIndex > 0);
+    }
+}
+
+bool DiagramButtonWidgets::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton &&
+        EditMode(window_)) {
+        for (std::size_t k = 0; k < buttons_.size(); ++k) {
+            if (buttons_[k] != watched) continue;
+            const int kind = kinds_[k];
+            if (kind == KindHelp) HelpButtonSetup(canvas_, window_);
+            else if (kind == KindSave) {
+                if (auto a = AskCaption(canvas_, MsgSaveButtonCaption, Model().Save.Caption)) {
+                    diagram::ApplySaveCaption(Model(), *a, DiagramCaptionWidth);
+                    Changed();
+                }
+            } else if (kind == KindLoad) {
+                if (auto a = AskCaption(canvas_, MsgLoadButtonCaption, Model().Load.Caption)) {
+                    diagram::ApplyLoadCaption(Model(), *a, DiagramCaptionWidth);
+                    Changed();
+                }
+            } else {
+                PlotOrLinkButtonSetup(canvas_, static_cast<std::size_t>(kind));
+            }
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PressWindowCalculate(int32_t window) {
+    if (const diagram::TDiagramWindow* w = Model().Window(window)) diagram::PressCalculate(*w);
+}
+
+void OpenHotAreaAt(int32_t window, int32_t x, int32_t y) {
+    const diagram::TDiagramModel& d = Model();
+    for (int32_t k = static_cast<int32_t>(d.HotAreas.size()); k >= 1; --k) {
+        const diagram::THotArea& a = d.HotAreas[static_cast<std::size_t>(k - 1)];
+        if (a.HostWindow != window || !a.Enabled) continue;
+        if (x < a.Bounds.Left || x >= a.Bounds.Right || y < a.Bounds.Top || y >= a.Bounds.Bottom) continue;
+        if (diagram::DiagramButtonHooks.ShowWindow) diagram::DiagramButtonHooks.ShowWindow(k);
+        return;
+    }
+}
+
+void MakeCalcButtonClick(QWidget* parent, int32_t window) {
+    diagram::TDiagramWindow* w = Model().Window(window);
+    if (!w) return;
+    diagram::ToggleCalcButton(*w, parent ? parent->width() : 400, parent ? parent->height() : 300, DiagramCaptionWidth);
+    Changed();
+}
+
+void MakeSaveButtonClick() {
+    Model().Save.Visible = !Model().Save.Visible;
+    Changed();
+}
+
+void MakeLoadButtonClick() {
+    Model().Load.Visible = !Model().Load.Visible;
+    Changed();
+}
+
+void CalcButtonSetup(QWidget* parent, int32_t window) {
+    diagram::TDiagramWindow* w = Model().Window(window);
+    if (!w || Distributable) return;
+    std::string caption = w->Calculate.Caption;
+    int16_t action = w->Calculate.Tag;
+    bool bitmap = !w->Calculate.GlyphEmpty, skip = w->SecondButtonFlag != 0;
+    CalcButtonDialog dialog(caption, action, bitmap, skip, parent);
+    const int result = dialog.exec();
+    if (result == diagram::CalcDialogDeleted) w->Calculate.Visible = false;
+    else if (result == QDialog::Accepted) diagram::ApplyCalcButton(*w, caption, action, bitmap, skip, DiagramCaptionWidth);
+    else return;
+    Changed();
+}
+
+void HelpButtonSetup(QWidget* parent, int32_t window) {
+    diagram::TDiagramWindow* w = Model().Window(window);
+    if (!w) return;
+    std::string caption = w->Help.Caption, file = w->Help.HelpFile;
+    bool bitmap = !w->Help.GlyphEmpty;
+    HelpButtonDialog dialog(caption, file, bitmap, parent);
+    if (dialog.exec() == QDialog::Accepted) diagram::ApplyHelpButton(*w, caption, file, bitmap, DiagramCaptionWidth);
+    else diagram::SizeButton(w->Help.Bounds, w->Help.Caption, w->Help.GlyphEmpty, DiagramCaptionWidth);
+    Changed();
+}
+
+void AddHelpBtnClick(QWidget* parent, int32_t window) {
+    diagram::TDiagramWindow* w = Model().Window(window);
+    if (!w) return;
+    w->Help.Visible = !w->Help.Visible;
+    if (w->Help.Visible) HelpButtonSetup(parent, window);
+    Changed();
+}
+
+namespace {
+
+bool PlotHasCurves(int32_t plot) {
+    return diagram::DiagramButtonHooks.PlotHasCurves && diagram::DiagramButtonHooks.PlotHasCurves(plot);
+}
+
+}  // namespace
+
+void PlotButtonClick(QWidget* parent, int32_t window) {
+    diagram::TPlotButtonDialog state;
+    state.Open(PlotHasCurves);
+    PlotButtonDialog dialog(state, parent);
+    if (dialog.exec() != QDialog::Accepted) return;
+    diagram::AddPlotButton(Model(), window, state, DiagramCaptionWidth);
+    Changed();
+}
+
+void QELLinkClick(QWidget* parent, int32_t window) {
+    diagram::TLinkButtonDialog state;
+    state.Open(Model());
+    LinkButtonDialog dialog(state, parent);
+    if (dialog.exec() != QDialog::Accepted) return;
+    diagram::AddLinkButton(Model(), window, state, DiagramCaptionWidth);
+    Changed();
+}
+
+void MakePrintButtonClick(QWidget* parent, int32_t window) {
+    diagram::TogglePrintButton(Model(), window, parent ? parent->width() : 400, parent ? parent->height() : 300,
+                               diagram::SizeButtonCaption(Model().Window(window) ? Model().Window(window)->PrintCaption : "Print",
+                                                          false, DiagramCaptionWidth));
+    Changed();
+}
+
+void PlotOrLinkButtonSetup(QWidget* parent, std::size_t index) {
+    diagram::TDiagramModel& d = Model();
+    if (index >= d.Buttons.size()) return;
+    diagram::TPlotButton& b = d.Buttons[index];
+    int result = QDialog::Rejected;
+    if (b.ButtonKind == diagram::ButtonPlot) {
+        diagram::TPlotButtonDialog state;
+        state.PlotNumber = b.Tag;
+        state.Caption = b.Caption;
+        state.ShowBitmap = b.GlyphIndex > 0;
+        state.Open(PlotHasCurves);
+        PlotButtonDialog dialog(state, parent);
+        result = dialog.exec();
+        if (result == QDialog::Accepted) diagram::ApplyPlotButton(b, state, DiagramCaptionWidth);
+    } else if (b.ButtonKind == diagram::ButtonLink) {
+        diagram::TLinkButtonDialog state;
+        state.LinkKind = b.LinkKind;
+        state.Target = b.Target;
+        state.Caption = b.Caption;
+        state.GlyphIndex = b.GlyphIndex;
+        state.Open(d);
+        LinkButtonDialog dialog(state, parent);
+        result = dialog.exec();
+        if (result == QDialog::Accepted) diagram::ApplyLinkButton(b, state, DiagramCaptionWidth);
+    } else {
+        if (Distributable) return;
+        const auto answer = AskCaption(parent, MsgPrintButtonCaption, b.Caption);
+        if (!answer) return;
+        b.Caption = *answer;
+        diagram::SizeButton(b.Bounds, b.Caption, false, DiagramCaptionWidth);
+        result = QDialog::Accepted;
+    }
+    if (result == diagram::ButtonDialogDeleted) d.Buttons.erase(d.Buttons.begin() + static_cast<std::ptrdiff_t>(index));
+    else if (result != QDialog::Accepted) return;
+    Changed();
+}
+
+bool RunHotAreaDialog(QWidget* parent, int32_t area) {
+    const std::size_t before = Model().HotAreas.size();
+    HotAreaDialog dialog(Model(), area, parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    if (Model().HotAreas.size() != before) {
+        DocumentSaved = 0;
+        ForgetDiagramChildWindows();
+    } else if (DiagramForm* child = DiagramChildWindow(area)) {
+        child->setWindowTitle(Q(Model().HotAreas[static_cast<std::size_t>(area - 1)].Name));
+    }
+    Changed();
+    return true;
+}
+
+void InstallDiagramButtonWindows(DiagramForm* main) {
+    mainForm = main;
+    ForgetDiagramChildWindows();
+    ListenToModelEvent(ModelEvent::NewModel, ForgetAllowedPrograms);
+    ListenToModelEvent(ModelEvent::NewModel, [](const TModelEventArgs&) { ForgetDiagramChildWindows(); });
+    diagram::DiagramButtonHooks.ShowWindow = ShowWindow;
+    diagram::DiagramButtonHooks.HideWindow = HideWindow;
+    diagram::DiagramButtonHooks.RunProgram = RunProgram;
+    diagram::DiagramButtonHooks.PrintWindow = PrintWindow;
+    diagram::DiagramButtonHooks.ClientArea = [](int32_t window) {
+        DiagramForm* form = FormOf(window);
+        if (!form) form = mainForm;
+        return form ? TIntRect{0, 0, form->Canvas()->width(), form->Canvas()->height()} : TIntRect{0, 0, 800, 600};
+    };
+}
+
+void SetDiagramDocumentTitle(std::function<std::string()> title) { documentTitle = std::move(title); }
+
+DiagramForm* DiagramChildWindow(int32_t n) {
+    auto it = children.find(n);
+    return it == children.end() ? nullptr : it->second.data();
+}
+
+void ForgetDiagramChildWindows() {
+    for (auto& [n, child] : children)
+        if (child) child->deleteLater();
+    children.clear();
+}
+
+}  // namespace qel

@@ -1,0 +1,192 @@
+#include "diagram/view/DiagramOutput.h"
+
+#include <algorithm>
+#include <cmath>
+#include "core/base/RunState.h"
+#include "core/settings/Settings.h"
+#include "diagram/picture/MetafilePicture.h"
+#include "diagram/render/DiagramPainter.h"
+#include "platform/PictureClipboard.h"
+#include "platform/RecordingSurface.h"
+#include "plots/model/DrawObject.h"
+#include "windows/formatted/FormattedPrint.h"
+#include "windows/print/PrintEngine.h"
+
+namespace qel::diagram {
+
+namespace {
+
+constexpr uint32_t RGBSilver = 0xC0C0C0;
+
+int32_t Round(double v) { return static_cast<int32_t>(std::clamp<double>(std::nearbyint(v), -32000, 32000)); }
+
+void Grow(TIntRect& e, const TSmallRect& r) {
+    e.Left = std::min<int32_t>(e.Left, std::min(r.Left, r.Right));
+    e.Top = std::min<int32_t>(e.Top, std::min(r.Top, r.Bottom));
+    e.Right = std::max<int32_t>(e.Right, std::max(r.Left, r.Right));
+    e.Bottom = std::max<int32_t>(e.Bottom, std::max(r.Top, r.Bottom));
+}
+
+}  // namespace
+
+TIntRect MeasureDiagramContent(TDiagramModel& d, int32_t window, int32_t clientWidth, int32_t clientHeight,
+                               const TItemRenderContext& context) {
+    platform::RecordingSurface measure;
+    TPaintRequest q;
+    q.Window = window;
+    q.ClientWidth = clientWidth;
+    q.ClientHeight = clientHeight;
+    q.Items = context;
+    q.Items.Printing = false;
+    q.Items.Scale = 1.0;
+    TIntRect e = PaintDiagramWindow(measure, d, q);
+    const TDiagramWindow* w = d.Window(window);
+    bool any = w && w->Picture;
+    for (const TDiagramTextItem& t : d.TextItems)
+        if (t.WindowNumber == window && !t.Pending) {
+            if (!any) e = {t.Bounds.Left, t.Bounds.Top, t.Bounds.Left, t.Bounds.Top};
+            any = true;
+            Grow(e, t.Bounds);
+        }
+    for (const TDrawObject& o : d.Objects)
+        if (o.DiagramWindow == window) {
+            if (!any) e = {o.Bounds.Left, o.Bounds.Top, o.Bounds.Left, o.Bounds.Top};
+            any = true;
+            Grow(e, o.Bounds);
+        }
+    if (!any) return {0, 0, 0, 0};
+    e.Left = std::max(0, e.Left);
+    e.Top = std::max(0, e.Top);
+    return e;
+}
+
+TDiagramPageFit FitDiagramToPage(const TIntRect& content, int32_t dotsPerInch, int32_t pageWidth, int32_t pageHeight,
+                                 int32_t leftMargin, int32_t rightMargin, int32_t layoutDpi, int32_t top) {
+    TDiagramPageFit fit;
+    fit.Scale = dotsPerInch / 96.0;
+    const double width = content.Right - content.Left, height = content.Bottom - content.Top;
+    const double across = pageWidth - leftMargin - rightMargin, down = pageHeight - 1.2 * layoutDpi;
+    const double sx = across > 0 ? width * fit.Scale / across : 0, sy = down > 0 ? height * fit.Scale / down : 0;
+    if (sx > 1 || sy > 1) fit.Scale /= std::max(sx, sy);
+    fit.Left = Round((pageWidth - width * fit.Scale) / 2);
+    fit.Top = top;
+    return fit;
+}
+
+void DrawPrintedButton(platform::DrawingSurface& s, const TSmallRect& b, const std::string& caption, double scale,
+                       int32_t left, int32_t top, const TIntRect& content) {
+    const int32_t l = left + Round((b.Left - content.Left) * scale), t = top + Round((b.Top - content.Top) * scale);
+    const int32_t r = l + Round((b.Right - b.Left) * scale), bottom = t + Round((b.Bottom - b.Top) * scale);
+    s.SetPen(RGBBlack, 1, platform::PenStyle::Solid);
+    s.SetBrush(RGBSilver, platform::BrushStyle::Solid);
+    s.DrawRoundRect(l, t, r, bottom, Round(5 * scale));
+    platform::FontRequest font;
+    font.Face = "Arial";
+    font.HeightPixels = std::max(1, Round(11 * scale));  // the buttons' 8 points
+    font.StyleBits = 1;
+    s.SelectFont(font);
+    s.SetTextOpaque(false);
+    const int32_t w = s.TextWidth(caption);
+    s.DrawText(l + (r - l - w) / 2, t + (bottom - t) / 4, caption);
+    s.SetBrush(RGBWhite, platform::BrushStyle::Solid);
+}
+
+void PaintDiagramPlaced(platform::DrawingSurface& s, const TDiagramModel& d, int32_t window, const TIntRect& content,
+                        double scale, int32_t left, int32_t top, int32_t clientWidth, int32_t clientHeight,
+                        const TItemRenderContext& context, bool withTexts, bool withButtons) {
+    const TDiagramWindow* source = d.Window(window);
+    if (!source) return;
+    auto x = [&](int32_t v) { return static_cast<int16_t>(left + Round((v - content.Left) * scale)); };
+    auto y = [&](int32_t v) { return static_cast<int16_t>(top + Round((v - content.Top) * scale)); };
+    // A copy of the window's own content at its place on the target.
+    TDiagramModel m;
+    m.ShowsMessage = false;
+    m.Main = *source;
+    m.Main.WindowNumber = 0;
+    TPaintRequest q;
+    q.Items = context;
+    q.Items.Scale = scale;
+    q.ClientWidth = clientWidth;
+    q.ClientHeight = clientHeight;
+    if (m.Main.Picture) {
+        TMetafilePicture screen = *m.Main.Picture;
+        const TPicturePlacement p = PlacePicture(screen, clientWidth, clientHeight, 1.0);
+        if (m.Main.Picture->XExt == 0) {
+            q.ClientWidth = Round(p.Width * scale) + 20;
+            q.ClientHeight = Round(p.Height * scale) + 20;
+        } else if (m.Main.Picture->XExt < 0) {
+            q.ClientWidth = Round(clientWidth * scale);
+        }
+        m.Main.PictureOriginX = x(source->PictureOriginX);
+        m.Main.PictureOriginY = y(source->PictureOriginY);
+    }
+    for (const TDrawObject& o : d.Objects) {
+        if (o.DiagramWindow != window) continue;
+        TDrawObject placed = o;
+        placed.DiagramWindow = 0;
+        placed.Selected = 0;
+        placed.Bounds = {x(o.Bounds.Left), y(o.Bounds.Top), x(o.Bounds.Right), y(o.Bounds.Bottom)};
+        m.Objects.push_back(placed);
+    }
+    if (withTexts)
+        for (const TDiagramTextItem& t : d.TextItems) {
+            if (t.WindowNumber != window || t.Pending) continue;
+            TDiagramTextItem placed = t;
+            placed.WindowNumber = 0;
+            placed.Selected = 0;
+            placed.Bounds = {x(t.Bounds.Left), y(t.Bounds.Top), NotMeasured, NotMeasured};
+            m.TextItems.push_back(placed);
+        }
+    PaintDiagramWindow(s, m, q);
+    if (!withButtons) return;
+    auto button = [&](const TSmallRect& b, const std::string& caption) {
+        DrawPrintedButton(s, b, caption, scale, left, top, content);
+    };
+    if (source->Calculate.Visible) button(source->Calculate.Bounds, source->Calculate.Caption);
+    if (window == 0 && d.Save.Visible) button(d.Save.Bounds, d.Save.Caption);
+    if (window == 0 && d.Load.Visible) button(d.Load.Bounds, d.Load.Caption);
+    if (source->Help.Visible) button(source->Help.Bounds, source->Help.Caption);
+    for (const TPlotButton& b : d.Buttons)
+        if (b.WindowNumber == window && b.Visible) button(b.Bounds, b.Caption);
+}
+
+void PrintDiagramWindow(TDiagramModel& d, int32_t window, int32_t clientWidth, int32_t clientHeight) {
+    if (!PrintCanvas || !PrintJobOpen || PrintAbortState >= 2) return;
+    TItemRenderContext c;
+    c.ShowSubscripts = Preferences.ShowSubscripts != 0;
+    c.SolutionAvailable = SolutionAvailable != 0;
+    const TIntRect content = MeasureDiagramContent(d, window, clientWidth, clientHeight, c);
+    AdvancePrintLines(1);
+    const int32_t lineHeight = std::max(1, PrintLineHeight);
+    const TDiagramPageFit fit = FitDiagramToPage(content, PrintDotsPerInch, PrintPageWidth, PrintPageHeight,
+                                                 PrintLeftMargin, PrintRightMargin, PrintLayoutDPI, PrintLine * lineHeight);
+    c.Printing = true;
+    c.PrintInColor = Preferences.PrintInColor != 0;
+    {
+        PrintDeviceSurface surface(*PrintCanvas, PrintDotsPerInch);
+        PaintDiagramPlaced(surface, d, window, content, fit.Scale, fit.Left, fit.Top, clientWidth, clientHeight, c, true, true);
+    }
+    const int32_t lines = static_cast<int32_t>((content.Bottom - content.Top) * fit.Scale / lineHeight);
+    if (lines + 3 > PrintLinesPerPage - 8) NewPrintPage();
+    else AdvancePrintLines(lines + 3);
+}
+
+bool CopyDiagramPicture(TDiagramModel& d, int32_t window, int32_t clientWidth, int32_t clientHeight, bool withTexts) {
+    platform::PictureClipboard* clipboard = platform::CurrentPictureClipboard();
+    if (!clipboard) return false;
+    TItemRenderContext c;
+    c.ShowSubscripts = Preferences.ShowSubscripts != 0;
+    c.SolutionAvailable = SolutionAvailable != 0;
+    const TIntRect content = MeasureDiagramContent(d, window, clientWidth, clientHeight, c);
+    platform::ClipboardPicture picture;
+    picture.Width = content.Right - content.Left + 20;
+    picture.Height = content.Bottom - content.Top + 20;
+    c.Printing = true;  // drop-down boxes are drawn as framed texts
+    c.PrintInColor = true;
+    picture.Draw = [&](platform::DrawingSurface& s) {
+        PaintDiagramPlaced(s, d, window, content, 1.0, 0, 0, clientWidth, clientHeight, c, withTexts, false);
+    };
+    return clipboard->SetPictureAndBitmap(picture, picture, false) != platform::PictureCopy::Nothing;
+}
+
+}  // namespace qel::diagram

@@ -1,0 +1,46 @@
+#include "platform/ProgramLauncher.h"
+
+#include <cerrno>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace qel::platform {
+
+StartedProgram StartProgram(const std::vector<std::string>& words) {
+    StartedProgram started;
+    if (words.empty() || words.front().empty()) {
+        started.Error = ENOENT;
+        started.Missing = true;
+        return started;
+    }
+    std::vector<char*> argv;
+    for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) {
+        started.Error = rc;
+        started.Missing = rc == ENOENT;
+        return started;
+    }
+    // A program that could not be run ends at once with 127.
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 127) {
+        started.Error = ENOENT;
+        started.Missing = true;
+        return started;
+    }
+    started.Id = pid;
+    return started;
+}
+
+bool ProgramRunning(int64_t id) {
+    if (id <= 0) return false;
+    int status = 0;
+    const pid_t r = waitpid(static_cast<pid_t>(id), &status, WNOHANG);
+    return r == 0;
+}
+
+}  // namespace qel::platform

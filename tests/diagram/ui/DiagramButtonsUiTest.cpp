@@ -1,0 +1,187 @@
+// The diagram's buttons and their dialogs on the real windows: Calculate with skipped
+// confirmations and no table, links to child windows and back, the Help button without
+// its file, and the hot-area, plot, Help and link dialogs as a user fills them.
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include "core/base/RunState.h"
+#include "diagram/model/DiagramHooks.h"
+#include "diagram/ui/DiagramButtonDialogs.h"
+#include "diagram/ui/DiagramButtonsUi.h"
+#include "diagram/ui/DiagramForm.h"
+#include "diagram/view/DiagramButtons.h"
+#include "support/DesktopUiTest.h"
+#include "windows/ui/EquationForm.h"
+
+namespace qel::test {
+namespace {
+
+class DiagramButtonsUiTest : public DesktopUiTest {
+protected:
+    void SetUp() override {
+        DesktopUiTest::SetUp();
+        Frame().Equations()->Model().SetText("x = 2\r\n");
+        diagram::TDiagramModel& d = diagram::Diagram();
+        d.Reset();
+        for (const char* name : {"Pump", "Valve"}) {
+            diagram::THotArea a;
+            a.Name = name;
+            a.Bounds = {10, 10, 110, 60};
+            a.Window.WindowNumber = static_cast<int32_t>(d.HotAreas.size()) + 1;
+            d.HotAreas.push_back(a);
+        }
+        d.HotAreas[1].Bounds = {200, 10, 300, 60};
+        Frame().Action("DiagramWindow1")->trigger();
+        form_ = dynamic_cast<DiagramForm*>(WindowOfKind(wkDiagram));
+        ASSERT_NE(form_, nullptr);
+        canvas_ = form_->Canvas();
+    }
+    void TearDown() override {
+        ForgetDiagramChildWindows();
+        DesktopUiTest::TearDown();
+    }
+    QPushButton* Button(const std::string& caption) {
+        canvas_->Sync();
+        for (QPushButton* b : canvas_->findChildren<QPushButton*>())
+            if (b->text().toStdString() == caption && b->isVisible()) return b;
+        return nullptr;
+    }
+    DiagramForm* form_ = nullptr;
+    DiagramCanvas* canvas_ = nullptr;
+};
+
+TEST_F(DiagramButtonsUiTest, StartUpInstallsWhatTheButtonsNeed) {
+    const diagram::TDiagramButtonHooks& h = diagram::DiagramButtonHooks;
+    EXPECT_TRUE(h.Calculate && h.PlotHasCurves && h.ShowPlot && h.OpenModel && h.OpenDistributableModel &&
+                h.PlayMacro && h.ShowHelp && h.RunProgram && h.ShowWindow && h.HideWindow && h.PrintWindow &&
+                h.SaveInputs && h.LoadInputs && h.ClientArea);
+}
+
+TEST_F(DiagramButtonsUiTest, SkippedConfirmationsWithoutATableFallBackToTheCommandThatSaysSo) {
+    diagram::TDiagramWindow& w = diagram::Diagram().Main;
+    w.Calculate.Visible = true;
+    w.Calculate.Bounds = {300, 100, 380, 125};
+    w.Calculate.Tag = diagram::CalcSolveTable;
+    w.SecondButtonFlag = 1;
+    canvas_->Sync();
+    platform_.shownBoxes.clear();
+    QTest::mouseClick(canvas_->CalculateButton(), Qt::LeftButton);
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_NE(platform_.shownBoxes[0].text.find("Parametric"), std::string::npos) << platform_.shownBoxes[0].text;
+    EXPECT_EQ(CalcFromDiagram, 0);
+}
+
+TEST_F(DiagramButtonsUiTest, ALinkOpensAChildWindowAndItsWayBackLeadsHome) {
+    diagram::TPlotButton link;
+    link.ButtonKind = diagram::ButtonLink;
+    link.LinkKind = diagram::LinkChildWindow;
+    link.Target = "2";
+    link.Caption = "Valve details";
+    link.Bounds = {20, 150, 120, 175};
+    diagram::Diagram().Buttons.push_back(link);
+    QPushButton* b = Button("Valve details");
+    ASSERT_NE(b, nullptr);
+    QTest::mouseClick(b, Qt::LeftButton);
+    DiagramForm* child = DiagramChildWindow(2);
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(child->isVisible());
+    EXPECT_EQ(child->windowTitle().toStdString(), "Valve");
+    EXPECT_EQ(child->Canvas()->WindowNumber(), 2);
+    diagram::GoToMainWindow(2);
+    EXPECT_FALSE(child->isVisible());
+    EXPECT_TRUE(form_->isVisible());
+    // A click in a hot area of the main window opens its window.
+    QTest::mouseClick(canvas_, Qt::LeftButton, {}, QPoint(50, 30));
+    ASSERT_NE(DiagramChildWindow(1), nullptr);
+    EXPECT_TRUE(DiagramChildWindow(1)->isVisible());
+}
+
+TEST_F(DiagramButtonsUiTest, AHelpButtonWithoutItsFileSaysSo) {
+    diagram::TDiagramWindow& w = diagram::Diagram().Main;
+    w.Help.Visible = true;
+    w.Help.Caption = "Help";
+    w.Help.HelpFile = "/no/such/help.txt";
+    w.Help.Bounds = {20, 200, 80, 225};
+    QPushButton* b = Button("Help");
+    ASSERT_NE(b, nullptr);
+    platform_.shownBoxes.clear();
+    QTest::mouseClick(b, Qt::LeftButton);
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_EQ(platform_.shownBoxes[0].text, "File /no/such/help.txt was not found.");
+}
+
+TEST_F(DiagramButtonsUiTest, TheHotAreaDialogRefusesABadBoxAndDeletesWithItsTree) {
+    diagram::TDiagramModel& d = diagram::Diagram();
+    d.HotAreas[1].HostWindow = 1;  // Valve lies on Pump's window
+    HotAreaDialog dialog(d, 1);
+    dialog.show();
+    EXPECT_EQ(dialog.AccessedFromBox()->count(), 2);  // the main window and Valve, never Pump itself
+    dialog.PositionBox(2)->setText("wide");
+    dialog.NameBox()->setText("Big pump");
+    platform_.shownBoxes.clear();
+    QTest::mouseClick(dialog.findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_EQ(platform_.shownBoxes[0].text, "Width must be a whole number.");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(d.HotAreas[0].Name, "Pump");
+    dialog.PositionBox(2)->setText("40");
+    QTest::mouseClick(dialog.findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(d.HotAreas[0].Name, "Big pump");
+    EXPECT_EQ(d.HotAreas[0].Bounds.Right, 50);
+    HotAreaDialog again(d, 1);
+    again.show();
+    QTest::mouseClick(again.findChild<QPushButton*>("Delete"), Qt::LeftButton);
+    EXPECT_TRUE(d.HotAreas.empty());
+}
+
+TEST_F(DiagramButtonsUiTest, ANewPlotButtonChecksPlotOneEvenWhenItIsEmpty) {
+    diagram::TPlotButtonDialog state;
+    state.Open([](int32_t) { return false; });
+    PlotButtonDialog dialog(state);
+    EXPECT_TRUE(dialog.PlotRadio(1)->isChecked());
+    EXPECT_FALSE(dialog.PlotRadio(1)->isEnabled());
+    EXPECT_FALSE(dialog.findChild<QPushButton*>("DeleteBtn")->isVisibleTo(&dialog));
+    EXPECT_EQ(state.PlotNumber, 1);
+    EXPECT_EQ(state.Caption, "Show plot");
+}
+
+TEST_F(DiagramButtonsUiTest, TheHelpDialogNeedsAFileAndItsDeleteEmptiesBoth) {
+    std::string caption = "Help", file;
+    bool bitmap = true;
+    HelpButtonDialog dialog(caption, file, bitmap);
+    dialog.show();
+    EXPECT_FALSE(dialog.OkButton()->isEnabled());
+    dialog.FileBox()->setText("pump.txt");
+    EXPECT_TRUE(dialog.OkButton()->isEnabled());
+    QTest::mouseClick(dialog.findChild<QPushButton*>("DeleteBtn"), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(caption.empty());
+    EXPECT_TRUE(file.empty());
+}
+
+TEST_F(DiagramButtonsUiTest, ANewLinkIsAProgramLinkAndChildWindowsNeedHotAreas) {
+    diagram::TLinkButtonDialog state;
+    state.Open(diagram::Diagram());
+    LinkButtonDialog dialog(state);
+    EXPECT_TRUE(dialog.KindRadio(diagram::LinkProgram)->isChecked());
+    EXPECT_TRUE(dialog.KindRadio(diagram::LinkChildWindow)->isEnabled());
+    QTest::mouseClick(dialog.KindRadio(diagram::LinkChildWindow), Qt::LeftButton);
+    dialog.findChild<QComboBox*>("ChildNameList")->setCurrentIndex(1);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+    EXPECT_EQ(state.LinkKind, diagram::LinkChildWindow);
+    EXPECT_EQ(state.Target, "2");
+    EXPECT_EQ(state.Caption, "Link");
+    diagram::TDiagramModel empty;
+    diagram::TLinkButtonDialog none;
+    none.Open(empty);
+    LinkButtonDialog without(none);
+    EXPECT_FALSE(without.KindRadio(diagram::LinkChildWindow)->isEnabled());
+}
+
+}  // namespace
+}  // namespace qel::test
