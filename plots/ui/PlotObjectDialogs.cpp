@@ -20,6 +20,8 @@
 #include "platform/qt/OkCancelRow.h"
 #include "plots/model/DrawObjectDialogRules.h"
 #include "plots/model/PlotWindowModel.h"
+#include "platform/qt/HelpContext.h"
+#include "plots/ui/PlotHelpContexts.h"
 
 namespace qel {
 
@@ -85,6 +87,7 @@ void Changed(TPlotWindow& w) {
 
 PlotLineDialog::PlotLineDialog(TPlotWindow& window, QWidget* parent) : QDialog(parent), window_(window) {
     setWindowTitle("Plot Line Characteristics");
+    platform::SetHelpContext(this, PlotLineHelpContext);
     edited_ = LineDialogObject(window_.Objects);
     TLineDialogSettings s;
     if (edited_ >= 0) s = LineDialogSettingsOf(window_.Objects[static_cast<std::size_t>(edited_)]);
@@ -194,6 +197,7 @@ void PlotLineDialog::Delete() {
 
 PlotBoxDialog::PlotBoxDialog(TPlotWindow& window, QWidget* parent) : QDialog(parent), window_(window) {
     setWindowTitle("Plot Object Characteristics");
+    platform::SetHelpContext(this, PlotObjectHelpContext);
     edited_ = BoxDialogObject(window_.Objects);
     const int32_t selected = static_cast<int32_t>(
         std::count_if(window_.Objects.begin(), window_.Objects.end(), [](const TDrawObject& o) { return o.Selected != 0; }));
