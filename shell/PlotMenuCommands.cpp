@@ -1,5 +1,7 @@
 #include "shell/PlotMenuCommands.h"
 
+#include "core/errors/ErrorState.h"
+#include "core/errors/MessageIds.h"
 #include "core/model/TableWindows.h"
 #include "plots/model/PlotWindowChoice.h"
 #include "plots/model/PlotWindowModel.h"
@@ -64,6 +66,19 @@ bool OverlayPlotCommand(PlotDialogs& dialogs) {
 bool DeletePlotWindowCommand(PlotDialogs& dialogs) {
     if (!PlotMenuNow().deletePlot) return false;
     return dialogs.DeletePlot();
+}
+
+int32_t ToolBarPlotWindow() {
+    if (const TPlotWindow* w = PlotWindow(CurrentPlotWindow); w && w->HasPlot()) return CurrentPlotWindow;
+    for (int32_t n = 1; n <= PlotWindowCount; ++n)
+        if (const TPlotWindow* w = PlotWindow(n); w && w->HasPlot()) return n;
+    return 0;
+}
+
+std::string ShowToolBarCaption() {
+    const TPlotWindow* active = PlotWindow(ActivePlotWindow());
+    const bool hide = active && active->HasPlot() && active->Settings.ToolBarVisible;
+    return LoadMessageText(hide ? MsgMenuHideToolBar : MsgMenuShowToolBar);
 }
 
 }  // namespace qel

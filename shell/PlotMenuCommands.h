@@ -3,6 +3,7 @@
 // (asking only when it cannot be told), and the dialogs reached through PlotDialogs.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace qel {
 
@@ -37,5 +38,12 @@ bool SelectPlotCommand(PlotDialogs& dialogs);
 // Overlay Plot: the plot chosen, then Plot Setup as an overlay.
 bool OverlayPlotCommand(PlotDialogs& dialogs);
 bool DeletePlotWindowCommand(PlotDialogs& dialogs);
+
+// Show Tool Bar works on the current plot window when it holds a plot, else on the
+// first window that does; 0 when none does.
+int32_t ToolBarPlotWindow();
+// Its caption: "Hide &Tool Bar" while the active window is a plot window holding a
+// plot with its tool bar shown, "Show &Tool Bar" otherwise.
+std::string ShowToolBarCaption();
 
 }  // namespace qel

@@ -453,6 +453,8 @@ inline constexpr int32_t MsgMenuCutObject = 532;
 inline constexpr int32_t MsgMenuPasteObject = 533;
 inline constexpr int32_t MsgShowDiagramToolBar = 534;
 inline constexpr int32_t MsgHideDiagramToolBar = 535;
+inline constexpr int32_t MsgMenuShowToolBar = 601;             // "Show &Tool Bar" of the Plot menu
+inline constexpr int32_t MsgMenuHideToolBar = 602;
 inline constexpr int32_t MsgPropertyLinesNotDrawn = 1175;      // the model computed no line for the values %%1
 
 }  // namespace qel

@@ -1,6 +1,5 @@
 #include "plots/model/PlotDialogs.h"
 
-#include <algorithm>
 #include "plots/model/PlotWindowModel.h"
 
 namespace qel {
@@ -23,17 +22,6 @@ bool OpenModifyAxisDialog(int32_t window, int32_t axis) {
 
 bool OpenModifyPlotDialog(int32_t window) {
     return Entries().OpenModifyPlotDialog ? Entries().OpenModifyPlotDialog(window) : false;
-}
-
-void CutSelectedItems(int32_t window) {
-    TPlotWindow* w = PlotWindow(window);
-    if (!w) return;
-    const bool texts = std::any_of(w->Texts.begin(), w->Texts.end(), [](const TPlotTextItem& t) { return t.Selected; });
-    if (texts) {
-        std::erase_if(w->Texts, [](const TPlotTextItem& t) { return t.Selected != 0; });
-    } else {
-        std::erase_if(w->Objects, [](const TDrawObject& o) { return o.Selected != 0; });
-    }
 }
 
 }  // namespace qel

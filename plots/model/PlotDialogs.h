@@ -18,7 +18,5 @@ const TPlotDialogEntries& PlotDialogEntries();
 
 bool OpenModifyAxisDialog(int32_t window, int32_t axis);
 bool OpenModifyPlotDialog(int32_t window);
-// Removes the selected texts, or when none the selected objects, of the window.
-void CutSelectedItems(int32_t window);
 
 }  // namespace qel

@@ -7,6 +7,7 @@
 #include "core/functions/Substances.h"
 #include "core/settings/Settings.h"
 #include "core/text/TextNumbers.h"
+#include "plots/model/PlotToolBarPlace.h"
 #include "plots/model/PlotWindowModel.h"
 #include "plots/property/PropertyPlotLabels.h"
 #include "plots/property/PropertyPlotScale.h"
@@ -289,9 +290,8 @@ TPropPlotResult BuildPropertyPlot(const TPropPlotChoice& c, const TFluidObjectMa
     w.DisposeAll();
     w.Curves = std::move(b.curves_);
     w.Texts = std::move(texts);
-    w.Settings.ToolBarLeft = 10;
-    w.Settings.ToolBarTop = static_cast<int16_t>(area[1] - 20);
-    w.Settings.ToolBarVisible = 1;
+    // Beside the plot: over its top left corner the bar would hide the Y label.
+    PlaceToolBarBesidePlot(w.Settings);
     w.Settings.PropertySubstance = static_cast<int16_t>(c.Substance);
     w.SetCaption(MakeTitleRecord(PropWindowCaption(kind, name)));
     CurrentPlotWindow = window;

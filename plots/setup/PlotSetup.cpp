@@ -16,6 +16,7 @@
 #include "core/text/TextNumbers.h"
 #include "plots/model/AutomaticPlotData.h"
 #include "plots/model/PlotWindowModel.h"
+#include "plots/model/PlotToolBarPlace.h"
 #include "tables/TableForm.h"
 
 namespace qel {
@@ -27,8 +28,6 @@ constexpr int32_t LastPlainColor = 15;
 // More intervals than this are no scale anyone asked for (a typo in the interval):
 // the usual five are taken as for any other interval that does not fit.
 constexpr int32_t MostIntervals = 100;
-// A new plot's tool bar stands this far right of the plot area.
-constexpr int32_t ToolBarRightOfPlot = 50;
 constexpr std::size_t YLabelChars = 80;
 
 TTableForm* TableOf(int32_t kind) { return TableFormOf(kind); }
@@ -588,9 +587,7 @@ void TPlotSetup::Finish() {
     if (!w) return;
     CurrentPlotWindow = window_;
     if (!overlay_) {
-        w->Settings.ToolBarLeft = static_cast<int16_t>(w->Settings.PlotArea[2] + ToolBarRightOfPlot);
-        w->Settings.ToolBarTop = w->Settings.PlotArea[1];
-        w->Settings.ToolBarVisible = 1;
+        PlaceToolBarBesidePlot(w->Settings);
     } else {
         CheckHotWire(*w);
     }

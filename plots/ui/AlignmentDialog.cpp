@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 #include "platform/qt/OkCancelRow.h"
 #include "plots/model/AlignItems.h"
+#include "platform/qt/HelpContext.h"
+#include "plots/ui/PlotHelpContexts.h"
 
 namespace qel {
 
@@ -35,6 +37,7 @@ QButtonGroup* AddChoices(QDialog* dialog, QHBoxLayout* row, const char* title, c
 
 AlignmentDialog::AlignmentDialog(int32_t selectedCount, QWidget* parent) : QDialog(parent) {
     setWindowTitle("Alignment");
+    platform::SetHelpContext(this, AlignmentHelpContext);
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     const bool spacing = SpaceEquallyOffered(selectedCount);

@@ -18,6 +18,8 @@
 #include "core/errors/MessageIds.h"
 #include "platform/qt/OkCancelRow.h"
 #include "platform/qt/TextCodec.h"
+#include "platform/qt/HelpContext.h"
+#include "plots/ui/PlotHelpContexts.h"
 
 namespace qel {
 
@@ -46,6 +48,7 @@ ContourSetupDlg::ContourSetupDlg(int32_t window, QWidget* parent) : QDialog(pare
     SetMessageParam(1, std::to_string(window));
     setWindowTitle(Text(LoadMessageText(MsgSetupForPlotWindow)));
     setObjectName("ContourSetup");
+    platform::SetHelpContext(this, ContourPlotHelpContext);
     auto* top = new QVBoxLayout(this);
     auto* axes = new QHBoxLayout;
     top->addLayout(axes);

@@ -20,6 +20,8 @@
 #include "platform/qt/TextCodec.h"
 #include "plots/render/PlotRenderer.h"
 #include "plots/view/PlotWindowPaint.h"
+#include "platform/qt/HelpContext.h"
+#include "plots/ui/PlotHelpContexts.h"
 
 namespace qel {
 
@@ -35,6 +37,7 @@ constexpr int32_t AngleStep = 5;
 FormatTextDialog::FormatTextDialog(TPlotWindow& window, int32_t index, int32_t firstSelected, QWidget* parent)
     : QDialog(parent), window_(window), session_(window, index, firstSelected) {
     setWindowTitle(session_.SeveralTexts() ? "Format Selected Text Items" : "Format Text Item");
+    platform::SetHelpContext(this, FormatTextHelpContext);
     auto* layout = new QVBoxLayout(this);
     preview_ = new QLabel(this);
     preview_->setObjectName("PaintText");

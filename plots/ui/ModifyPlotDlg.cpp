@@ -23,6 +23,8 @@
 #include "platform/Platform.h"
 #include "platform/qt/TextCodec.h"
 #include "plots/model/AutomaticPlotData.h"
+#include "platform/qt/HelpContext.h"
+#include "plots/ui/PlotHelpContexts.h"
 
 namespace qel {
 
@@ -52,6 +54,7 @@ PlotDataChoiceDlg::PlotDataChoiceDlg(const TPlotDataChoice& choice, QWidget* par
     : QDialog(parent), choice_(choice) {
     setObjectName("HotWirePropDlg");
     setWindowTitle(PlotDataChoiceCaption);
+    platform::SetHelpContext(this, PlotDataHelpContext);
     auto* layout = new QVBoxLayout(this);
     auto* tableBox = new QGroupBox("Table");
     tableBox->setObjectName("TableBox");
@@ -138,6 +141,7 @@ void PlotDataChoiceDlg::accept() {
 ModifyPlotDlg::ModifyPlotDlg(TPlotWindow& window, int32_t pixelsPerInch, QWidget* parent)
     : QDialog(parent), model_(window, pixelsPerInch) {
     setObjectName("ModPlot");
+    platform::SetHelpContext(this, ModifyPlotHelpContext);
     setWindowTitle(platform::FromWindows1252(model_.Caption()));
     auto* layout = new QVBoxLayout(this);
     auto* titleRow = new QHBoxLayout;

@@ -7,6 +7,8 @@
 #include "platform/qt/TextCodec.h"
 #include "plots/model/PlotWindowChoice.h"
 #include "plots/model/PlotWindowModel.h"
+#include "platform/qt/HelpContext.h"
+#include "plots/ui/PlotHelpContexts.h"
 
 namespace qel {
 
@@ -38,6 +40,7 @@ QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
 SelectPlotDlg::SelectPlotDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("SelectPlotDlg"));
     setWindowTitle(QStringLiteral("Select Plot Window"));
+    platform::SetHelpContext(this, SelectPlotHelpContext);
     auto* layout = new QVBoxLayout(this);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("PlotListBox"));
@@ -68,6 +71,7 @@ void SelectPlotDlg::accept() {
 DeletePlotDlg::DeletePlotDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("DeletePlotDlg"));
     setWindowTitle(QStringLiteral("Delete Plot Window"));
+    platform::SetHelpContext(this, DeletePlotHelpContext);
     auto* layout = new QVBoxLayout(this);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("PlotListBox"));

@@ -5,26 +5,33 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
+#include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "platform/qt/QtDrawingSurface.h"
 #include "platform/qt/TextCodec.h"
 #include "plots/model/AutomaticPlotData.h"
+#include "plots/model/PlotClipboard.h"
 #include "plots/model/PlotAreaMapping.h"
 #include "plots/model/PlotEditCaptions.h"
+#include "plots/model/PlotToolBarPlace.h"
 #include "plots/model/PlotWindowModel.h"
 #include "plots/ui/AlignmentDialog.h"
 #include "plots/ui/FormatTextDialog.h"
 #include "plots/ui/PlotObjectDialogs.h"
 #include "plots/view/PlotCopy.h"
 #include "plots/view/PlotWindowPaint.h"
+#include "platform/qt/HelpContext.h"
+#include "plots/ui/PlotHelpContexts.h"
 
 namespace qel {
 
@@ -62,6 +69,8 @@ Qt::CursorShape ShapeOf(PlotCursor c) {
     }
 }
 
+constexpr int PlotCornerGripWidth = 17, PlotCornerGripHeight = 15;
+
 // The rubber bands that the window's editor shows over the plot: the frame of a
 // plot move or resize, the object being drawn and the readout's crosshair.
 void PaintOverlays(QPainter& painter, const TPlotInteraction& editor, const TPlotWindow& w) {
@@ -80,6 +89,16 @@ void PaintOverlays(QPainter& painter, const TPlotInteraction& editor, const TPlo
         if (o.Kind == DrawLine) painter.drawLine(b.Left, b.Top, b.Right, b.Bottom);
         else if (o.Kind == DrawEllipse) painter.drawEllipse(r);
         else painter.drawRoundedRect(r, o.ArrowSize / 2.0, o.ArrowSize / 2.0);
+    }
+    if (w.Settings.ToolBarVisible) {
+        // The resize grip at the plot's lower right corner says the corner can be
+        // dragged while the window is being edited.
+        const TIntRect a = PlotAreaOf(w);
+        const QRect grip(a.Right + 2 - PlotCornerGripWidth, a.Bottom - PlotCornerGripHeight, PlotCornerGripWidth,
+                         PlotCornerGripHeight);
+        painter.setPen(QPen(QColor(128, 128, 128), 1));
+        for (int k = 4; k <= 12; k += 4)
+            painter.drawLine(grip.right() - k, grip.bottom(), grip.right(), grip.bottom() - k);
     }
     if (editor.CrosshairShown()) {
         const TIntRect a = PlotAreaOf(w);
@@ -175,6 +194,7 @@ PlotForm::PlotForm(int32_t number, QWidget* parent)
     : ChildSubWindow(PlotWindowKind(number), "Plot Window " + std::to_string(number), parent),
       number_(number),
       editor_(std::make_unique<TPlotInteraction>(number)) {
+    platform::SetHelpContext(this, PlotWindowHelpContext);
     canvas_ = new PlotCanvas(number, *editor_);
     scroll_ = new QScrollArea;
     scroll_->setWidget(canvas_);
@@ -195,18 +215,39 @@ void PlotForm::MakeToolBar() {
     toolBar_->setObjectName("PlotToolBar");
     toolBar_->setFrameShape(QFrame::Panel);
     toolBar_->setFrameShadow(QFrame::Raised);
-    auto* row = new QHBoxLayout(toolBar_);
-    row->setContentsMargins(2, 2, 2, 2);
-    row->setSpacing(1);
+    toolBar_->setAutoFillBackground(true);
+    // A column of tools under a grip that drags the bar, as narrow as the space
+    // beside the plot.
+    auto* column = new QVBoxLayout(toolBar_);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(1);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(0);
+    toolGrip_ = new QFrame(toolBar_);
+    toolGrip_->setObjectName("ToolBarGrip");
+    toolGrip_->setFrameShape(QFrame::HLine);
+    toolGrip_->setFrameShadow(QFrame::Sunken);
+    toolGrip_->setFixedHeight(8);
+    toolGrip_->setCursor(Qt::SizeAllCursor);
+    toolGrip_->setToolTip(QStringLiteral("Drag to move the tool bar"));
+    toolGrip_->installEventFilter(this);
+    toolBar_->installEventFilter(this);
+    top->addWidget(toolGrip_, 1);
+    column->addLayout(top);
     auto add = [&](const char* name, const QString& text, const QString& tip, auto handler) {
         auto* b = new QToolButton(toolBar_);
         b->setObjectName(name);
         b->setText(text);
         b->setToolTip(tip);
-        row->addWidget(b);
+        b->setFixedSize(24, 22);
+        column->addWidget(b);
         connect(b, &QToolButton::clicked, this, handler);
         return b;
     };
+    auto* close = add("CloseToolBar", "x", "Hide the tool bar", [this] { SetToolBarShown(false); });
+    column->removeWidget(close);
+    close->setFixedSize(12, 10);
+    top->addWidget(close);
     add("TextButton", "T", "Add text", [this] {
         if (editor_->Mode() == PlotMode::AddingText) FinishTyping();
         else editor_->BeginText();
@@ -214,20 +255,73 @@ void PlotForm::MakeToolBar() {
     add("LineButton", "/", "Draw a line", [this] { editor_->BeginObject(DrawLine); });
     add("BoxButton", QString::fromUtf8("\u25A1"), "Draw a rectangle", [this] { editor_->BeginObject(DrawRectangle); });
     add("CircleButton", QString::fromUtf8("\u25CB"), "Draw an ellipse", [this] { editor_->BeginObject(DrawEllipse); });
-    alignButton_ = add("AlignButton", "Align", "Align the selected items", [this] { editor_->Align(); });
-    add("CloseToolBar", "x", "Hide the tool bar", [this] {
-        if (TPlotWindow* w = Model()) w->Settings.ToolBarVisible = 0;
-        PlaceToolBar();
-    });
+    alignButton_ = add("AlignButton", "Al", "Align the selected items", [this] { editor_->Align(); });
     toolBar_->adjustSize();
 }
 
 void PlotForm::PlaceToolBar() {
     TPlotWindow* w = Model();
     const bool shown = w && w->Settings.ToolBarVisible;
-    if (shown) toolBar_->move(std::max<int>(0, w->Settings.ToolBarLeft), std::max<int>(0, w->Settings.ToolBarTop));
+    if (shown) {
+        toolBar_->move(std::max<int>(0, w->Settings.ToolBarLeft), std::max<int>(0, w->Settings.ToolBarTop));
+        // The scroll range reaches the bar wherever it was put.
+        const QSize needed(std::max(canvas_->minimumWidth(), toolBar_->geometry().right() + 4),
+                           std::max(canvas_->minimumHeight(), toolBar_->geometry().bottom() + 4));
+        if (canvas_->minimumSize() != needed) canvas_->setMinimumSize(needed);
+    }
     toolBar_->setVisible(shown);
     alignButton_->setEnabled(editor_->AlignEnabled());
+}
+
+bool PlotForm::ToolBarShown() const {
+    const TPlotWindow* w = Model();
+    return w && w->Settings.ToolBarVisible;
+}
+
+void PlotForm::SetToolBarShown(bool shown) {
+    TPlotWindow* w = Model();
+    if (!w) return;
+    w->Settings.ToolBarVisible = shown ? 1 : 0;
+    PlaceToolBar();
+}
+
+void PlotForm::ToggleToolBar() {
+    TPlotWindow* w = Model();
+    if (!w) return;
+    DocumentSaved = 0;
+    if (w->Settings.ToolBarVisible) {
+        SetToolBarShown(false);
+        return;
+    }
+    w->Settings.ToolBarVisible = 1;
+    // Shown again wholly inside the part of the window that can be seen.
+    const QRect seen(scroll_->horizontalScrollBar()->value(), scroll_->verticalScrollBar()->value(),
+                     scroll_->viewport()->width(), scroll_->viewport()->height());
+    KeepToolBarInside(w->Settings, {seen.left(), seen.top(), seen.left() + seen.width(), seen.top() + seen.height()},
+                      toolBar_->width(), toolBar_->height());
+    PlaceToolBar();
+}
+
+void PlotForm::DragToolBar(QEvent* event) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    TPlotWindow* w = Model();
+    if (!w) return;
+    const QPoint at = mouse->globalPosition().toPoint();
+    if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        if (editor_->Mode() == PlotMode::AddingText) FinishTyping();
+        editor_->UnselectAll();
+        draggingToolBar_ = true;
+        toolBarGrab_ = at;
+    } else if (event->type() == QEvent::MouseMove && draggingToolBar_) {
+        // Never left of or above the window's corner.
+        const QPoint to = toolBar_->pos() + (at - toolBarGrab_);
+        w->Settings.ToolBarLeft = static_cast<int16_t>(std::clamp(to.x(), 0, int{INT16_MAX}));
+        w->Settings.ToolBarTop = static_cast<int16_t>(std::clamp(to.y(), 0, int{INT16_MAX}));
+        toolBarGrab_ = at;
+        PlaceToolBar();
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        draggingToolBar_ = false;
+    }
 }
 
 void PlotForm::ConnectEditor() {
@@ -247,10 +341,7 @@ void PlotForm::ConnectEditor() {
         if (TPlotWindow* w = Model()) RunFormatTextDialog(this, *w, index, editor_->FirstSelectedText());
     };
     view.AlignDialog = [this](int32_t n, int32_t& h, int32_t& v) { return RunAlignmentDialog(this, n, h, v); };
-    view.ToggleToolBar = [this] {
-        if (TPlotWindow* w = Model()) w->Settings.ToolBarVisible = w->Settings.ToolBarVisible ? 0 : 1;
-        PlaceToolBar();
-    };
+    view.ToggleToolBar = [this] { ToggleToolBar(); };
     view.ShowReadout = [this](const std::string& caption) { setWindowTitle(platform::FromWindows1252(caption)); };
     view.RestoreCaption = [this] {
         if (TPlotWindow* w = Model()) setWindowTitle(platform::FromWindows1252(w->Caption()));
@@ -294,6 +385,12 @@ void PlotForm::ConnectEditor() {
 void PlotForm::FinishTyping() { editor_->FinishAddText(platform::ToWindows1252(textEdit_->text())); }
 
 bool PlotForm::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == toolGrip_ || watched == toolBar_) &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+         event->type() == QEvent::MouseButtonRelease)) {
+        DragToolBar(event);
+        return true;
+    }
     if (watched == textEdit_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -341,18 +438,42 @@ void PlotForm::FollowModel() {
 
 std::string PlotForm::CommandCaption(WindowCommand command) const {
     TPlotEditState state;
-    if (const TPlotWindow* w = Model())
-        for (const TPlotTextItem& t : w->Texts) state.SelectedTexts += t.Selected ? 1 : 0;
+    if (const TPlotWindow* w = Model()) {
+        state.SelectedTexts = SelectedPlotTexts(*w);
+        state.SelectedObjects = SelectedPlotObjects(*w);
+    }
+    // Pasting is not offered in a distributable program.
+    if (!Distributable) {
+        state.ClipboardTexts = PlotClipboardTexts();
+        state.ClipboardObjects = PlotClipboardObjects();
+    }
     const std::string caption = PlotEditCaption(command, state);
     return caption.empty() ? StandardCommandCaption(command) : caption;
 }
 
+bool PlotForm::CanCut() const {
+    const TPlotWindow* w = Model();
+    return w && SelectedPlotTexts(*w) + SelectedPlotObjects(*w) > 0;
+}
+
+void PlotForm::Cut() {
+    if (editor_->Mode() == PlotMode::AddingText) FinishTyping();
+    editor_->CutItems();
+}
+
+bool PlotForm::CanPaste() const { return !Distributable && PlotClipboardTexts() + PlotClipboardObjects() > 0; }
+
+void PlotForm::Paste() {
+    if (!CanPaste()) return;
+    if (editor_->Mode() == PlotMode::AddingText) FinishTyping();
+    editor_->PasteItems();
+}
+
 void PlotForm::Copy() {
     TPlotWindow* w = Model();
-    if (!w || !w->HasPlot()) return;
-    // Selected texts are copied as texts, not as a picture of the plot.
-    for (const TPlotTextItem& t : w->Texts)
-        if (t.Selected) return;
+    if (!w) return;
+    // Selected texts or objects go to the plot clipboard, not a picture of the plot.
+    if (editor_->CopyItems() || !w->HasPlot()) return;
     CopyPlotToClipboard(*w);
 }
 

@@ -5,6 +5,7 @@
 // bands and crosshair over the plot and opens the dialogs it asks for. All data
 // stay in the model.
 #pragma once
+#include <QPoint>
 #include <QWidget>
 #include <memory>
 #include "plots/view/PlotInteraction.h"
@@ -56,11 +57,21 @@ public:
     TPlotWindow* Model() const;
     // Takes the model's caption and visibility and repaints.
     void FollowModel();
+    // The drawing tool bar: hidden when shown; else shown inside the visible part of
+    // the window (Show Tool Bar, a double click beside the plot).
+    bool ToolBarShown() const;
+    void ToggleToolBar();
 
-    // A plot window always has its picture to copy; Paste waits for plot items.
+    // A plot window always has its picture to copy; Cut takes the selected texts or
+    // objects into the plot clipboard and Paste adds what that holds.
     bool CanCopy() const override { return true; }
+    bool CanCut() const override;
+    void Cut() override;
+    bool CanPaste() const override;
+    void Paste() override;
     std::string CommandCaption(WindowCommand command) const override;
-    // Copy with nothing selected puts the whole plot on the clipboard.
+    // Copy takes the selected texts or objects; with nothing selected it puts the
+    // whole plot on the system clipboard.
     void Copy() override;
 
 protected:
@@ -71,6 +82,9 @@ protected:
 private:
     void MakeToolBar();
     void PlaceToolBar();
+    void SetToolBarShown(bool shown);
+    // A press on the bar's grip or frame and the moves after it drag the bar.
+    void DragToolBar(QEvent* event);
     void ConnectEditor();
     void FinishTyping();
 
@@ -80,6 +94,9 @@ private:
     QScrollArea* scroll_;
     QLineEdit* textEdit_ = nullptr;
     QFrame* toolBar_ = nullptr;
+    QFrame* toolGrip_ = nullptr;
+    bool draggingToolBar_ = false;
+    QPoint toolBarGrab_;
     QToolButton* alignButton_ = nullptr;
     bool sized_ = false;
 };

@@ -20,6 +20,8 @@
 #include "platform/qt/OkCancelRow.h"
 #include "plots/model/DrawObjectDialogRules.h"
 #include "plots/model/PlotWindowModel.h"
+#include "platform/qt/HelpContext.h"
+#include "plots/ui/PlotHelpContexts.h"
 
 namespace qel {
 
@@ -94,6 +96,7 @@ void PlotLineDialog::Changed() { MarkChanged(plot_); }
 PlotLineDialog::PlotLineDialog(std::vector<TDrawObject>& objects, int32_t diagramWindow, QWidget* parent)
     : QDialog(parent), objects_(objects), window_(diagramWindow) {
     setWindowTitle(window_ == AllWindows ? "Plot Line Characteristics" : "Diagram Line Characteristics");
+    platform::SetHelpContext(this, PlotLineHelpContext);
     edited_ = LineDialogObject(objects_, window_);
     TLineDialogSettings s;
     if (edited_ >= 0) s = LineDialogSettingsOf(objects_[static_cast<std::size_t>(edited_)]);
@@ -215,6 +218,7 @@ void PlotBoxDialog::Changed() { MarkChanged(plot_); }
 PlotBoxDialog::PlotBoxDialog(std::vector<TDrawObject>& objects, int32_t diagramWindow, QWidget* parent)
     : QDialog(parent), objects_(objects), window_(diagramWindow) {
     setWindowTitle(window_ == AllWindows ? "Plot Object Characteristics" : "Diagram Object Characteristics");
+    platform::SetHelpContext(this, PlotObjectHelpContext);
     edited_ = BoxDialogObject(objects_, window_);
     const int32_t selected = static_cast<int32_t>(std::count_if(objects_.begin(), objects_.end(), [this](const TDrawObject& o) {
         return o.Selected != 0 && (window_ == AllWindows || o.DiagramWindow == window_);

@@ -23,6 +23,8 @@
 #include "platform/qt/QtDrawingSurface.h"
 #include "platform/qt/TextCodec.h"
 #include "plots/render/PlotRenderer.h"
+#include "platform/qt/HelpContext.h"
+#include "plots/ui/PlotHelpContexts.h"
 
 namespace qel {
 
@@ -122,6 +124,7 @@ PlotSetupDlg::PlotSetupDlg(int32_t window, bool barPlot, bool overlay, QWidget* 
     : QDialog(parent), model_(window, barPlot, overlay) {
     setObjectName(QStringLiteral("PlotSetup"));
     setWindowTitle(QStringLiteral("Plot Setup"));
+    platform::SetHelpContext(this, overlay ? OverlayPlotHelpContext : barPlot ? BarPlotHelpContext : NewPlotHelpContext);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;

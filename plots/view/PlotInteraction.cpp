@@ -6,6 +6,7 @@
 #include "core/model/ModelStore.h"
 #include "core/settings/Settings.h"
 #include "plots/model/AlignItems.h"
+#include "plots/model/PlotClipboard.h"
 #include "plots/model/CoordinateReadout.h"
 #include "plots/model/DrawObjectGeometry.h"
 #include "plots/model/PlotAreaMapping.h"
@@ -461,10 +462,7 @@ bool TPlotInteraction::KeyDown(PlotKey key, int32_t code, TPlotModifiers keys) {
         case PlotKey::Up: MoveSelectedByKey(0, -1); return true;
         case PlotKey::Down: MoveSelectedByKey(0, 1); return true;
         case PlotKey::Delete:
-            if (SelectedTexts() + SelectedObjects() == 0) return true;
-            CutSelectedItems(window_);
-            UnselectAll();
-            Changed();
+            if (SelectedTexts() + SelectedObjects() > 0) CutItems();
             return true;
         case PlotKey::Control:
             if (keys.Shift || keys.Alt || w->Curves.empty()) return false;
@@ -487,6 +485,27 @@ void TPlotInteraction::EndReadout(bool forward, PlotKey key, int32_t code, TPlot
     if (view_.RestoreCaption) view_.RestoreCaption();
     Repaint();
     if (forward && view_.ForwardKey) view_.ForwardKey(key, code, keys);
+}
+
+void TPlotInteraction::CutItems() {
+    TPlotWindow* w = W();
+    if (Printing || !w || SelectedTexts() + SelectedObjects() == 0) return;
+    CutPlotItems(*w);
+    UnselectAll();
+    Changed();
+}
+
+bool TPlotInteraction::CopyItems() {
+    TPlotWindow* w = W();
+    // The selection stays, as after any copy.
+    return w && CopyPlotItems(*w);
+}
+
+void TPlotInteraction::PasteItems() {
+    TPlotWindow* w = W();
+    if (Printing || !w) return;
+    if (PastePlotItems(*w)) Changed();
+    UnselectAll();
 }
 
 void TPlotInteraction::BeginText() {

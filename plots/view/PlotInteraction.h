@@ -83,6 +83,14 @@ public:
     // and when the window is deactivated.
     void FinishAddText(const std::string& text);
 
+    // The Edit menu on this window: Cut takes the selected texts, else the selected
+    // objects, into the plot clipboard (so does Delete); Copy copies them, false when
+    // nothing is selected (the whole plot is copied then); Paste adds the clipboard's
+    // texts, else its objects. Cut and Paste leave nothing selected.
+    void CutItems();
+    bool CopyItems();
+    void PasteItems();
+
     void UnselectAll();
     int32_t SelectedTexts() const;
     int32_t SelectedObjects() const;

@@ -7,6 +7,7 @@
 #include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
 #include "diagram/view/DiagramButtons.h"
+#include "plots/model/AutomaticPlotData.h"
 #include "plots/view/PlotPrint.h"
 #include "shell/MainFrameState.h"
 #include "tables/TablePrint.h"
@@ -73,8 +74,15 @@ void PrintWindowKind(int32_t kind, EquationWindowServices& editor) {
             }
             break;
         default:
-            if (TPlotWindow* plot = IsPlotKind(kind) ? PlotWindow(kind - 8) : nullptr; plot && plot->HasPlot())
+            if (TPlotWindow* plot = IsPlotKind(kind) ? PlotWindow(kind - 8) : nullptr; plot && plot->HasPlot()) {
+                // Lines that follow their tables are brought up to date first (the
+                // update itself stands still while a job prints).
+                {
+                    const TRunFlagScope updating(Printing, 0);
+                    CheckHotWire(*plot);
+                }
                 PrintPlotWindow(*plot);
+            }
             break;
     }
 }

@@ -48,6 +48,7 @@
 #include "tables/ui/TableWindow.h"
 #include "plots/ui/PlotDialogCommands.h"
 #include "plots/ui/PlotForm.h"
+#include "shell/ui/PlotWindowPreviewMenu.h"
 #include "windows/SolutionContent.h"
 #include "windows/ui/DebugForm.h"
 #include "windows/ui/EquationEditor.h"
@@ -172,6 +173,7 @@ void MainFrame::BuildMenus() {
     }
     // The web-site item only when there is an address to open.
     Action("QELwebsite1")->setVisible(!ProgramWebAddress().empty());
+    InstallPlotWindowPreview(*this);
     fileMenu_ = menuBar()->findChild<QMenu*>(QStringLiteral("File1"));
     helpMenu_ = menuBar()->findChild<QMenu*>(QStringLiteral("Help1"));
     RefreshMenus();

@@ -30,6 +30,7 @@
 #include "tables/TableForm.h"
 #include "plots/model/PlotWindowModel.h"
 #include "plots/ui/PlotDialogCommands.h"
+#include "plots/ui/PlotForm.h"
 #include "plots/model/NewPlotCurves.h"
 #include "plots/ui/PropPlotDlg.h"
 #include "plots/ui/ContourSetupDlg.h"
@@ -197,6 +198,25 @@ void PlotCommand(MainFrame& frame) {
 bool XYPlot(PlotDialogs& dialogs) { return NewPlotCommand(dialogs, false); }
 bool BarPlot(PlotDialogs& dialogs) { return NewPlotCommand(dialogs, true); }
 
+// Show Tool Bar: the plot window comes to the front with its tool bar toggled.
+void ShowPlotToolBarCommand(MainFrame& frame) {
+    const int32_t n = ToolBarPlotWindow();
+    auto* form = n ? dynamic_cast<PlotForm*>(WindowOfKind(PlotWindowKind(n))) : nullptr;
+    if (!form) return;
+    PlotWindow(n)->Show();
+    frame.ShowChildWindow(PlotWindowKind(n));
+    form->ToggleToolBar();
+}
+
+// Enabled while a window holds a plot; the caption says what the command will do.
+bool ShowPlotToolBarState(MainFrame& frame) {
+    if (QAction* item = frame.Action("ShowToolBar1")) {
+        const QString caption = platform::FromWindows1252(ShowToolBarCaption());
+        if (item->text() != caption) item->setText(caption);
+    }
+    return AnyPlotHeld(frame);
+}
+
 template <bool PlotMenuState::*state>
 bool PlotRule(MainFrame&) {
     return PlotMenuNow().*state;
@@ -328,7 +348,7 @@ std::vector<MenuRow> MainFrame::MenuRows() {
              PlotRule<&PlotMenuState::overlay>),
         Item("ModifyPlot1", "&Modify Plot...", none, [](MainFrame& f) { ModifyPlotCommand(&f); }, AnyPlotHeld),
         Item("ModifyAxes1", "Modify &Axes...", none, [](MainFrame& f) { ModifyAxesCommand(&f); }, AnyPlotHeld),
-        Later("ShowToolBar1", "Show &Tool Bar"),
+        Item("ShowToolBar1", "Show &Tool Bar", none, ShowPlotToolBarCommand, ShowPlotToolBarState),
         Item("DeletePlotWindow1", "&Delete Plot Window...", none, PlotCommand<DeletePlotWindowCommand>,
              PlotRule<&PlotMenuState::deletePlot>),
         Separator(),

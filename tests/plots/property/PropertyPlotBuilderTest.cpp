@@ -78,6 +78,17 @@ TEST_F(PropertyPlotBuilderTest, RealFluidOnTsDrawsSaturationGroupsAndQualityLine
     EXPECT_EQ(DocumentSaved, 0);
 }
 
+// The tool bar of a new property plot stands beside the plot, not over its top left
+// corner where the Y label is.
+TEST_F(PropertyPlotBuilderTest, TheToolBarOpensBesideThePlot) {
+    auto r = BuildPropertyPlot(Choice("R134a", pkTs, {"100"}, {}, false), test::FakeMaker(log));
+    ASSERT_EQ(r.Outcome, TPropPlotOutcome::Plotted);
+    const TPlotSettings& s = PlotWindow(r.Window)->Settings;
+    EXPECT_EQ(s.ToolBarVisible, 1);
+    EXPECT_EQ(s.ToolBarLeft, s.PlotArea[2] + 50);
+    EXPECT_EQ(s.ToolBarTop, s.PlotArea[1]);
+}
+
 TEST_F(PropertyPlotBuilderTest, HighAccuracyFluidOnThUsesItsOwnRequests) {
     auto r = BuildPropertyPlot(Choice("R134a_ha", pkTh, {"100"}, {"1.5"}, true), test::FakeMaker(log));
     ASSERT_EQ(r.Outcome, TPropPlotOutcome::Plotted);

@@ -3,7 +3,10 @@
 // texts, drawing lines and boxes from the tool bar, the dialogs that double and
 // right clicks open, typing a text in place, the Ctrl readout and aligning.
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -13,7 +16,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include "plots/PlotTestSurface.h"
+#include "core/base/RunState.h"
 #include "plots/model/PlotAreaMapping.h"
+#include "plots/model/PlotClipboard.h"
 #include "plots/model/PlotDialogs.h"
 #include "plots/model/PlotWindowModel.h"
 #include "plots/ui/AlignmentDialog.h"
@@ -22,6 +27,7 @@
 #include "plots/ui/PlotObjectDialogs.h"
 #include "plots/ui/ModifyAxisDlg.h"
 #include "plots/ui/PlotDialogCommands.h"
+#include "shell/ui/MainFrame.h"
 #include "support/DesktopUiTest.h"
 
 namespace qel::test {
@@ -342,6 +348,153 @@ TEST_F(PlotEditTest, AlignSpacesThreeSelectedTextsEquallyAndOffersSpacingOnlyFro
     EXPECT_EQ(W().Texts[0].Extent[0], 105);
     EXPECT_EQ(W().Texts[2].Extent[0], 200);
     EXPECT_EQ(W().Texts[0].Extent[1], 60);  // vertically unchanged
+}
+
+// The Edit menu on a plot window: its captions follow the selection and the plot
+// clipboard; copied texts paste 15 pixels lower, cut ones in their places, and the
+// Delete key cuts.
+TEST_F(PlotEditTest, TheEditMenuCutsCopiesAndPastesTextsAndObjects) {
+    PlotClipboard() = {};
+    auto item = [&](const char* name) { return Frame().Action(name); };
+    AddText("first", 300, 100);
+    AddText("second", 300, 150);
+    Frame().RefreshMenus();
+    EXPECT_EQ(item("Copy1")->text(), "&Copy Plot");
+    EXPECT_FALSE(item("Cut1")->isEnabled());
+    EXPECT_FALSE(item("Paste1")->isEnabled());
+    Click({310, 105});
+    Click({310, 155}, Qt::ShiftModifier);
+    Frame().RefreshMenus();
+    EXPECT_EQ(item("Copy1")->text(), "&Copy Text Items");
+    EXPECT_EQ(item("Cut1")->text(), "Cu&t Text Items");
+    EXPECT_TRUE(item("Cut1")->isEnabled());
+    item("Copy1")->trigger();
+    Frame().RefreshMenus();
+    EXPECT_EQ(item("Paste1")->text(), "&Paste Text Items");
+    ASSERT_TRUE(item("Paste1")->isEnabled());
+    item("Paste1")->trigger();
+    item("Paste1")->trigger();
+    ASSERT_EQ(W().Texts.size(), 6u);
+    const int16_t tops[] = {100, 150, 115, 165, 115, 165};
+    for (std::size_t k = 0; k < 6; ++k) {
+        EXPECT_EQ(W().Texts[k].Extent[1], tops[k]) << k;
+        EXPECT_EQ(W().Texts[k].Selected, 0) << k;
+    }
+
+    // Delete cuts: the text comes back in its place.
+    W().Texts.resize(2);
+    Click({310, 105});
+    Key(QEvent::KeyPress, Qt::Key_Delete);
+    ASSERT_EQ(W().Texts.size(), 1u);
+    Frame().RefreshMenus();
+    EXPECT_EQ(item("Paste1")->text(), "&Paste Text Item");
+    item("Paste1")->trigger();
+    ASSERT_EQ(W().Texts.size(), 2u);
+    EXPECT_EQ(W().Texts[1].Text, "first");
+    EXPECT_EQ(W().Texts[1].Extent[1], 100);
+
+    // A fixed line: cut keeps it fixed, and it pastes lower.
+    AddLine(100, 250, 200, 250).Fixed = 1;
+    Click({150, 251});
+    ASSERT_EQ(W().Objects[0].Selected, 1);
+    Frame().RefreshMenus();
+    EXPECT_EQ(item("Copy1")->text(), "&Copy Object");
+    EXPECT_EQ(item("Cut1")->text(), "C&ut Object");
+    item("Cut1")->trigger();
+    EXPECT_TRUE(W().Objects.empty());
+    Frame().RefreshMenus();
+    EXPECT_EQ(item("Paste1")->text(), "&Paste Object");
+    item("Paste1")->trigger();
+    ASSERT_EQ(W().Objects.size(), 1u);
+    EXPECT_EQ(W().Objects[0].Bounds, (TSmallRect{100, 265, 200, 265}));
+    EXPECT_EQ(W().Objects[0].Fixed, 1);
+    EXPECT_FALSE(DocumentSaved);
+    PlotClipboard() = {};
+}
+
+// Show Tool Bar in the Plot menu: its caption says what it will do, the bar comes
+// back inside the part of the window that can be seen, and its grip drags it.
+TEST_F(PlotEditTest, ShowToolBarTogglesTheBarInSightAndTheGripDragsIt) {
+    QAction* item = Frame().Action("ShowToolBar1");
+    W().Settings.ToolBarVisible = 0;
+    W().Settings.ToolBarLeft = 3000;  // far outside the window
+    W().Settings.ToolBarTop = 2000;
+    form_->FollowModel();
+    Frame().RefreshMenus();
+    EXPECT_EQ(item->text(), "Show &Tool Bar");
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    QFrame* bar = form_->ToolBar();
+    ASSERT_TRUE(bar->isVisible());
+    const QWidget* viewport = canvas_->parentWidget();
+    const QRect seen(canvas_->mapFrom(viewport, QPoint(0, 0)), viewport->size());
+    EXPECT_TRUE(seen.contains(bar->geometry())) << bar->geometry().x() << "," << bar->geometry().y();
+    EXPECT_EQ(W().Settings.ToolBarLeft, bar->x());
+    Frame().RefreshMenus();
+    EXPECT_EQ(item->text(), "Hide &Tool Bar");
+
+    // Dragged by its grip, never past the window's corner.
+    auto* grip = bar->findChild<QFrame*>("ToolBarGrip");
+    ASSERT_NE(grip, nullptr);
+    const int16_t left = W().Settings.ToolBarLeft, top = W().Settings.ToolBarTop;
+    auto send = [&](QEvent::Type type, QPoint global) {
+        QMouseEvent e(type, QPointF(grip->mapFromGlobal(global)), QPointF(global),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grip, &e);
+    };
+    const QPoint at = grip->mapToGlobal(QPoint(5, 3));
+    send(QEvent::MouseButtonPress, at);
+    send(QEvent::MouseMove, at + QPoint(-30, 20));
+    send(QEvent::MouseButtonRelease, at + QPoint(-30, 20));
+    EXPECT_EQ(W().Settings.ToolBarLeft, left - 30);
+    EXPECT_EQ(W().Settings.ToolBarTop, top + 20);
+    EXPECT_EQ(bar->pos(), QPoint(left - 30, top + 20));
+    const QPoint again = grip->mapToGlobal(QPoint(5, 3));
+    send(QEvent::MouseButtonPress, again);
+    send(QEvent::MouseMove, again + QPoint(-5000, -5000));
+    send(QEvent::MouseButtonRelease, again + QPoint(-5000, -5000));
+    EXPECT_EQ(bar->pos(), QPoint(0, 0));
+
+    item->trigger();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(W().Settings.ToolBarVisible, 0);
+    Frame().RefreshMenus();
+    EXPECT_EQ(item->text(), "Show &Tool Bar");
+}
+
+// A face chosen with Ctrl held goes to every text of the window, the others keeping
+// their words, sizes and colours; without Ctrl only the text edited takes it.
+TEST_F(PlotEditTest, AFontChosenWithCtrlHeldReachesEveryText) {
+    AddText("one", 300, 100).Color = 2;
+    AddText("two", 300, 150).Font = 3;
+    AddText("three", 300, 200).Size = 14;
+    auto choose = [&](QPoint at, int face, bool ctrl) {
+        return OnModalDialog<FormatTextDialog>([&] { RightClick(at); }, [&](FormatTextDialog* d) {
+            auto* fonts = d->findChild<QComboBox*>("SFontBox");
+            ASSERT_NE(fonts, nullptr);
+            if (ctrl) QTest::keyPress(fonts, Qt::Key_Control, Qt::ControlModifier);
+            fonts->setCurrentIndex(face);
+            emit fonts->activated(face);
+            if (ctrl) QTest::keyRelease(fonts, Qt::Key_Control, Qt::NoModifier);
+            d->findChild<QPushButton*>("OKBtn")->click();
+        });
+    };
+    ASSERT_TRUE(choose({310, 105}, 2, true));
+    ASSERT_EQ(W().Texts.size(), 3u);
+    const char* words[] = {"one", "two", "three"};
+    const int16_t sizes[] = {10, 10, 14};
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(W().Texts[k].Font, 2) << k;
+        EXPECT_EQ(W().Texts[k].Text, words[k]);
+        EXPECT_EQ(W().Texts[k].Size, sizes[k]);
+    }
+    EXPECT_EQ(W().Texts[0].Color, 2);
+    canvas_->grab();  // the new faces are measured as they are painted
+    ASSERT_TRUE(choose({310, 155}, 5, false));
+    EXPECT_EQ(W().Texts[1].Font, 5);
+    EXPECT_EQ(W().Texts[0].Font, 2);
+    EXPECT_EQ(W().Texts[2].Font, 2);
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include "shell/macros/MacroRun.h"
 #include "shell/macros/MacroText.h"
 #include "shell/print/MacroPrint.h"
+#include "tables/NewLookupTable.h"
+#include "tables/OpenTables.h"
+#include "tables/TableForm.h"
 #include "support/StandInPrinters.h"
 #include "support/SolvedTextTest.h"
 
@@ -103,6 +106,33 @@ TEST_F(MacroPrintTest, APlotWindowPrintsWhenItHoldsAPlot) {
     EXPECT_EQ(ErrorCode, 0) << MessageText;
     EXPECT_EQ(log, "Printing  PLOT2  to /models/pump.pdf\r\n");
     EXPECT_NE(PrintedText().find("Head against flow"), std::string::npos) << PrintedText();
+}
+
+// A plot whose line follows its table prints what the table holds now.
+TEST_F(MacroPrintTest, APlotFollowingItsTableIsBroughtUpToDateBeforeItPrints) {
+    Solve("x = 1");
+    CreatePlotWindows(Preferences);
+    TTableForm* table = KeepTableForm(CreateLookupTable(3, 2));
+    for (int32_t r = 1; r <= 3; ++r) {
+        table->SetmyCell(LookupTableKind, r, 1, r, 1);
+        table->SetmyCell(LookupTableKind, r, 2, 10 * r, 1);
+    }
+    TPlotCurve c;
+    c.PointCount = 3;
+    c.XData = {1, 2, 3};
+    c.YData = {0, 0, 0};  // from before the table changed
+    c.AxisMax = {3, 30};
+    c.TableKind = LookupTableKind;
+    c.Source = {1, 2};
+    c.FirstRow = 1;
+    c.LastRow = 3;
+    c.AutoUpdate = 1;
+    PlotWindow(2)->Curves = {c};
+    Run("PRINT PLOT2");
+    EXPECT_EQ(ErrorCode, 0) << MessageText;
+    const std::vector<Extended> now{10, 20, 30};
+    EXPECT_EQ(PlotWindow(2)->Curves[0].YData, now);
+    FreeTableForms();
 }
 
 TEST_F(MacroPrintTest, TheIntegralTableIsNamedWhenThereIsNone) {

@@ -1,0 +1,30 @@
+#include "plots/model/PlotToolBarPlace.h"
+
+#include <algorithm>
+
+namespace qel {
+
+namespace {
+
+int16_t Clip16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, 0, INT16_MAX)); }
+
+}  // namespace
+
+void PlaceToolBarBesidePlot(TPlotSettings& settings) {
+    settings.ToolBarLeft = Clip16(int32_t{settings.PlotArea[2]} + ToolBarRightOfPlot);
+    settings.ToolBarTop = Clip16(settings.PlotArea[1]);
+    settings.ToolBarVisible = 1;
+}
+
+void KeepToolBarInside(TPlotSettings& settings, const TIntRect& visible, int32_t width, int32_t height) {
+    int32_t left = settings.ToolBarLeft, top = settings.ToolBarTop;
+    // The far edges first, so that a window smaller than the bar shows its top left.
+    left = std::min(left, visible.Right - width);
+    top = std::min(top, visible.Bottom - height);
+    left = std::max(left, visible.Left);
+    top = std::max(top, visible.Top);
+    settings.ToolBarLeft = Clip16(left);
+    settings.ToolBarTop = Clip16(top);
+}
+
+}  // namespace qel

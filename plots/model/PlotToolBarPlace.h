@@ -1,0 +1,22 @@
+// Where a plot window's drawing tool bar stands (plot coordinates, kept in the
+// window's settings block): beside the plot when a new plot opens it, so that it
+// covers neither the plot nor its labels, and inside the visible part of the window
+// when the user asks for it again.
+#pragma once
+#include <cstdint>
+#include "core/base/DrawingHelpers.h"
+#include "plots/model/PlotSettings.h"
+
+namespace qel {
+
+// Gap between the plot area's right edge and the tool bar of a new plot.
+inline constexpr int32_t ToolBarRightOfPlot = 50;
+
+// Shows the tool bar right of the plot area, level with its top.
+void PlaceToolBarBesidePlot(TPlotSettings& settings);
+// Moves a tool bar of that size so that it lies wholly inside the visible rectangle
+// (plot coordinates): past the right or bottom edge it ends there, above or left of
+// it it starts there, and never at a negative place.
+void KeepToolBarInside(TPlotSettings& settings, const TIntRect& visible, int32_t width, int32_t height);
+
+}  // namespace qel
