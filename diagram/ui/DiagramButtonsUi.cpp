@@ -16,7 +16,6 @@
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
-#include "diagram/view/ButtonMessageIds.h"
 #include "core/model/ModelStore.h"
 #include "diagram/model/DiagramHooks.h"
 #include "diagram/ui/DiagramButtonDialogs.h"

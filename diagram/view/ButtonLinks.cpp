@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include "core/errors/MessageIds.h"
-#include "diagram/view/ButtonMessageIds.h"
 #include "core/text/TextCase.h"
 
 namespace qel::diagram {

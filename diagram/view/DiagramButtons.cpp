@@ -6,7 +6,6 @@
 #include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
-#include "diagram/view/ButtonMessageIds.h"
 #include "core/text/TextCase.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"

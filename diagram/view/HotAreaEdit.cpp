@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include "core/errors/MessageIds.h"
-#include "diagram/view/ButtonMessageIds.h"
 #include "diagram/view/ButtonLinks.h"
 #include "diagram/view/DiagramButtons.h"
 
