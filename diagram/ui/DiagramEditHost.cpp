@@ -14,7 +14,10 @@
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
 #include "diagram/ui/DiagTextDlg.h"
+#include "diagram/ui/DiagramButtonsUi.h"
 #include "diagram/ui/DiagramForm.h"
+#include "diagram/view/DiagramButtons.h"
+#include "diagram/view/DiagramOutput.h"
 #include "platform/Platform.h"
 #include "platform/qt/TextCodec.h"
 #include "plots/ui/AlignmentDialog.h"
@@ -101,7 +104,8 @@ void DiagramToolBar::mouseMoveEvent(QMouseEvent* event) { mousePressEvent(event)
 void DiagramToolBar::mouseReleaseEvent(QMouseEvent* event) { mousePressEvent(event); }
 
 DiagramEditHost::DiagramEditHost(DiagramCanvas* canvas)
-    : QWidget(canvas), canvas_(canvas), editing_(diagram::Diagram(), 0), bar_(new DiagramToolBar(canvas)) {
+    : QWidget(canvas), canvas_(canvas), editing_(diagram::Diagram(), canvas->WindowNumber()),
+      bar_(new DiagramToolBar(canvas)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(canvas->rect());
     canvas->installEventFilter(this);
@@ -136,6 +140,17 @@ DiagramEditHost::DiagramEditHost(DiagramCanvas* canvas)
         canvas_->Sync();
     };
     view.AlignDialog = [this](int32_t n, int32_t& h, int32_t& v) { return RunAlignmentDialog(canvas_, n, h, v); };
+    view.ShowChildWindow = [](int32_t area) {
+        if (diagram::DiagramButtonHooks.ShowWindow) diagram::DiagramButtonHooks.ShowWindow(area);
+    };
+    view.HotAreaDialog = [this](int32_t area) {
+        if (RunHotAreaDialog(canvas_, area)) canvas_->Sync();
+    };
+    view.FitToScreen = [this] {
+        if (diagram::FitWindowToScreen(diagram::Diagram(), editing_.Window(), canvas_->width(), canvas_->height(),
+                                       platform::Keys().IsKeyDown(platform::Key::Ctrl)))
+            canvas_->Sync();
+    };
     view.Cut = [this] {
         // The window's Cut when it has one, else the selection simply goes.
         for (QWidget* w = canvas_; w; w = w->parentWidget())
@@ -155,10 +170,20 @@ DiagramEditHost::DiagramEditHost(DiagramCanvas* canvas)
     connect(bar_->Button("CircleButton"), &QToolButton::clicked, this, [this] { editing_.BeginObject(DrawEllipse); ShowCursor(); });
     connect(bar_->Button("AlignButton"), &QToolButton::clicked, this, [this] { editing_.Align(); });
     connect(bar_->findChild<QToolButton*>("CloseToolBar"), &QToolButton::clicked, this, &DiagramEditHost::ToggleToolBar);
-    // The window's buttons are made by their own commands once those are installed.
-    for (const char* name : {"MakeCalcButton", "PlotButton", "MakePrintButton", "MakeSaveButton", "MakeLoadButton",
-                             "AddHelpBtn", "QELLink"})
-        bar_->Button(name)->setEnabled(false);
+    // The window's buttons, each made or shown by its own command.
+    const auto command = [this](const char* name, std::function<void(QWidget*, int32_t)> run) {
+        connect(bar_->Button(name), &QToolButton::clicked, this, [this, run] {
+            run(canvas_, editing_.Window());
+            canvas_->Sync();
+        });
+    };
+    command("MakeCalcButton", MakeCalcButtonClick);
+    command("PlotButton", PlotButtonClick);
+    command("MakePrintButton", MakePrintButtonClick);
+    command("MakeSaveButton", [](QWidget*, int32_t) { MakeSaveButtonClick(); });
+    command("MakeLoadButton", [](QWidget*, int32_t) { MakeLoadButtonClick(); });
+    command("AddHelpBtn", AddHelpBtnClick);
+    command("QELLink", QELLinkClick);
 }
 
 void DiagramEditHost::ToggleToolBar() {

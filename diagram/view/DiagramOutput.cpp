@@ -6,6 +6,7 @@
 #include "core/settings/Settings.h"
 #include "diagram/picture/MetafilePicture.h"
 #include "diagram/render/DiagramPainter.h"
+#include "diagram/view/DiagramFit.h"
 #include "platform/PictureClipboard.h"
 #include "platform/RecordingSurface.h"
 #include "plots/model/DrawObject.h"
@@ -171,12 +172,27 @@ void PrintDiagramWindow(TDiagramModel& d, int32_t window, int32_t clientWidth, i
     else AdvancePrintLines(lines + 3);
 }
 
-bool CopyDiagramPicture(TDiagramModel& d, int32_t window, int32_t clientWidth, int32_t clientHeight, bool withTexts) {
-    platform::PictureClipboard* clipboard = platform::CurrentPictureClipboard();
-    if (!clipboard) return false;
+namespace {
+
+// The items as the screen shows them.
+TItemRenderContext ScreenItemContext() {
     TItemRenderContext c;
     c.ShowSubscripts = Preferences.ShowSubscripts != 0;
     c.SolutionAvailable = SolutionAvailable != 0;
+    return c;
+}
+
+}  // namespace
+
+bool FitWindowToScreen(TDiagramModel& d, int32_t window, int32_t clientWidth, int32_t clientHeight, bool pictureOnly) {
+    const TIntRect content = MeasureDiagramContent(d, window, clientWidth, clientHeight, ScreenItemContext());
+    return FitToScreen(d, window, content, clientWidth, clientHeight, pictureOnly);
+}
+
+bool CopyDiagramPicture(TDiagramModel& d, int32_t window, int32_t clientWidth, int32_t clientHeight, bool withTexts) {
+    platform::PictureClipboard* clipboard = platform::CurrentPictureClipboard();
+    if (!clipboard) return false;
+    TItemRenderContext c = ScreenItemContext();
     const TIntRect content = MeasureDiagramContent(d, window, clientWidth, clientHeight, c);
     platform::ClipboardPicture picture;
     picture.Width = content.Right - content.Left + 20;

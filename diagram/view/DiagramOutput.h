@@ -15,6 +15,11 @@ namespace qel::diagram {
 TIntRect MeasureDiagramContent(TDiagramModel& diagram, int32_t window, int32_t clientWidth, int32_t clientHeight,
                                const TItemRenderContext& context);
 
+// Fit to Screen on window as the screen measures its content (with pictureOnly only
+// the picture is scaled); false when nothing changed.
+bool FitWindowToScreen(TDiagramModel& diagram, int32_t window, int32_t clientWidth, int32_t clientHeight,
+                       bool pictureOnly);
+
 struct TDiagramPageFit {
     double Scale = 1.0;     // printer pixels per diagram unit
     int32_t Left = 0;       // where the content's left edge lands on the page

@@ -8,10 +8,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 #include "core/base/RunState.h"
 #include "diagram/model/DiagramHooks.h"
 #include "diagram/ui/DiagramButtonDialogs.h"
 #include "diagram/ui/DiagramButtonsUi.h"
+#include "diagram/ui/DiagramEditHost.h"
 #include "diagram/ui/DiagramForm.h"
 #include "diagram/view/DiagramButtons.h"
 #include "support/DesktopUiTest.h"
@@ -98,6 +100,24 @@ TEST_F(DiagramButtonsUiTest, ALinkOpensAChildWindowAndItsWayBackLeadsHome) {
     QTest::mouseClick(canvas_, Qt::LeftButton, {}, QPoint(50, 30));
     ASSERT_NE(DiagramChildWindow(1), nullptr);
     EXPECT_TRUE(DiagramChildWindow(1)->isVisible());
+}
+
+// In edit mode the tool bar's button tools show and hide the window's buttons.
+TEST_F(DiagramButtonsUiTest, TheToolBarsButtonToolsShowAndHideTheWindowsButtons) {
+    form_->ToggleToolBar();
+    DiagramToolBar* bar = canvas_->EditHost()->ToolBar();
+    ASSERT_TRUE(bar->isVisible());
+    for (const char* name : {"MakeCalcButton", "MakeSaveButton", "MakeLoadButton"}) {
+        ASSERT_TRUE(bar->Button(name)->isEnabled()) << name;
+        bar->Button(name)->click();
+    }
+    diagram::TDiagramModel& d = diagram::Diagram();
+    EXPECT_TRUE(d.Main.Calculate.Visible);
+    EXPECT_TRUE(d.Save.Visible);
+    EXPECT_TRUE(d.Load.Visible);
+    bar->Button("MakeSaveButton")->click();
+    EXPECT_FALSE(d.Save.Visible);
+    form_->ToggleToolBar();
 }
 
 TEST_F(DiagramButtonsUiTest, AHelpButtonWithoutItsFileSaysSo) {
