@@ -257,9 +257,11 @@ public:
         d_.Reset();
         d_.TextItems.clear();
         if (flag > 0) {
+            // Any positive flag announces a picture, not only the 16 this program writes.
             TMetafilePicture picture;
-            r_.Seek(r_.Position() - 4);
-            if (!DecodePicture(r_, picture)) return Cut("a picture larger than the file");
+            const PictureBodyRead read = DecodePictureBody(r_, picture);
+            if (read == PictureBodyRead::NegativeSize) return Damaged("a negative picture size");
+            if (read != PictureBodyRead::Read) return Cut("a picture larger than the file");
             d_.Main.Picture = std::move(picture);
             d_.ShowsMessage = false;
         }

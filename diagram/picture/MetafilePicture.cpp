@@ -26,14 +26,20 @@ void EncodePicture(ByteWriter& w, const TMetafilePicture& picture) {
 
 bool DecodePicture(ByteReader& r, TMetafilePicture& picture) {
     if (r.I32() != PictureFlag || r.Failed()) return false;
+    return DecodePictureBody(r, picture) == PictureBodyRead::Read;
+}
+
+PictureBodyRead DecodePictureBody(ByteReader& r, TMetafilePicture& picture) {
     picture.MapMode = r.I16();
     picture.XExt = r.I16();
     picture.YExt = r.I16();
     picture.Reserved = r.I16();
     const int32_t size = r.I32();
-    if (r.Failed() || size < 0 || static_cast<std::size_t>(size) > r.Remaining()) return false;
+    if (r.Failed()) return PictureBodyRead::SizeBeyondBytes;
+    if (size < 0) return PictureBodyRead::NegativeSize;
+    if (static_cast<std::size_t>(size) > r.Remaining()) return PictureBodyRead::SizeBeyondBytes;
     picture.Bits.assign(static_cast<std::size_t>(size), 0);
-    return r.Bytes(picture.Bits.data(), picture.Bits.size());
+    return r.Bytes(picture.Bits.data(), picture.Bits.size()) ? PictureBodyRead::Read : PictureBodyRead::SizeBeyondBytes;
 }
 
 TPicturePlacement PlacePicture(TMetafilePicture& picture, int32_t clientWidth, int32_t clientHeight,

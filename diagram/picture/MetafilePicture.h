@@ -26,6 +26,9 @@ void EncodePicture(ByteWriter& w, const TMetafilePicture& picture);
 // Reads what EncodePicture wrote (the int32 16 included). False, with the reader's
 // position undefined, when a size does not fit the bytes left or the flag is not 16.
 bool DecodePicture(ByteReader& r, TMetafilePicture& picture);
+// What follows the flag: the four header words, the size and the bits.
+enum class PictureBodyRead { Read, SizeBeyondBytes, NegativeSize };
+PictureBodyRead DecodePictureBody(ByteReader& r, TMetafilePicture& picture);
 
 // Where the picture plays in a window: the extent of the viewport the player maps the
 // metafile's window onto, and the size of the picture in window units.

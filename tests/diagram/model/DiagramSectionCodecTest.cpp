@@ -275,6 +275,7 @@ TEST_F(DiagramSectionCodecTest, DamagedLengthsStopTheSection) {
     };
     const Damage cases[] = {
         {"picture size beyond the file", [&](std::vector<uint8_t>& b) { setI16(b, 12, 0x7FFF); setI16(b, 14, 0x7FFF); }, 0, true},
+        {"negative picture size", [&](std::vector<uint8_t>& b) { setI16(b, 12, -1); setI16(b, 14, -1); }, 0, false},
         {"more records than the file holds", [&](std::vector<uint8_t>& b) { setI16(b, countAt, 30000); }, 0, true},
         {"negative record count", [&](std::vector<uint8_t>& b) { setI16(b, countAt, -1); }, 0, false},
         {"text longer than its field", [&](std::vector<uint8_t>& b) { setI16(b, inputAt + 73, 400); }, 0, false},
@@ -293,6 +294,21 @@ TEST_F(DiagramSectionCodecTest, DamagedLengthsStopTheSection) {
         EXPECT_FALSE(result.Damage.empty()) << c.Name;
         EXPECT_EQ(result.Truncated, c.FileCutShort) << c.Name;
         EXPECT_EQ(d.TextItems.size(), c.ItemsKept) << c.Name;
+    }
+}
+
+// Any positive picture flag announces the picture; the section reads whole.
+TEST_F(DiagramSectionCodecTest, AnyPositivePictureFlagReadsThePicture) {
+    const std::vector<uint8_t> good = Encode(SampleDiagram());
+    for (int16_t flag : {1, 16, 99}) {
+        std::vector<uint8_t> bytes = good;
+        bytes[0] = static_cast<uint8_t>(flag);
+        TDiagramModel d;
+        const TDiagramReadResult result = Decode(bytes, d);
+        EXPECT_TRUE(result.Damage.empty()) << flag << ": " << result.Damage;
+        ASSERT_TRUE(d.Main.Picture.has_value()) << flag;
+        EXPECT_FALSE(d.Main.Picture->Bits.empty()) << flag;
+        EXPECT_EQ(d.TextItems.size(), SampleDiagram().TextItems.size()) << flag;
     }
 }
 
