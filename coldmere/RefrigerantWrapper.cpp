@@ -195,6 +195,9 @@ void TRefrigerantWrapper::SetConcentrations(const TComponentVector& in) {
     if (!(std::fabs(sum - 1) <= 1e-6)) throw TBadComposition();
     CopyIn(&TRefrigerant::Concentrations, concentrations_, in);
     current_->CompositionChanged();
+    // The chosen reference state holds for the new composition too.
+    if (auto kept = references_.find(current_->InternalNumber()); kept != references_.end())
+        current_->SetReference(kept->second);
 }
 void TRefrigerantWrapper::ConcentrationsWeight(TComponentVector& out) {
     if (current_) current_->ConcentrationsWeight(out);

@@ -24,7 +24,10 @@ template <class LowPressure, class Saturated>
 double GasTransport(TRefrigerant& fluid, TPressureCorrection mode, double T, double P, LowPressure X0, Saturated Xs) {
     const double low = X0(T);
     if (T >= fluid.Tck()) return low;
-    return CorrectForPressure(mode, low, Xs(T), P, fluid.PDewT(T));
+    // A dew pressure the fluid cannot give makes the value unknown, never X0.
+    const double Ps = fluid.PDewT(T);
+    if (Ps == ErrorValue) return ErrorValue;
+    return CorrectForPressure(mode, low, Xs(T), P, Ps);
 }
 
 }  // namespace coldmere

@@ -81,7 +81,16 @@ double SaturationPoint(TMixture& f, const TSaturationKind& kind, TComponentVecto
     } else {
         const double T = fixed;
         for (int i = 1; i <= n; ++i) main += given[i] * Psat(i, T);
-        for (int i = 1; i < n; ++i) other[i] = kind.bubble ? given[i] * Psat(i, T) / main : given[i];
+        if (kind.bubble) {
+            for (int i = 1; i < n; ++i) other[i] = given[i] * Psat(i, T) / main;
+        } else {
+            // The dew liquid starts richer in the heavier components, as at a given P:
+            // a liquid equal to the vapour is itself a solution of the equations
+            // wherever the cubic has one root, and the iteration would stop on it.
+            double sum = 0;
+            for (int i = 1; i <= n; ++i) sum += given[i] / Psat(i, T);
+            for (int i = 1; i < n; ++i) other[i] = given[i] / Psat(i, T) / sum;
+        }
     }
     CloseSum(other, n);
     auto residuals = [&](double value, const TComponentVector& varied, double* F) {
@@ -122,7 +131,14 @@ double SaturationPoint(TMixture& f, const TSaturationKind& kind, TComponentVecto
         ++j;
     }
     incipient = other;
-    return j > 25 ? ErrorValue : main;
+    if (j > 25) return ErrorValue;
+    // Two phases of one volume are the trivial solution, not a saturation point.
+    const double T = kind.atPressure ? main : fixed, P = kind.atPressure ? fixed : main;
+    const TComponentVector& liquid = kind.bubble ? given : other;
+    const TComponentVector& vapour = kind.bubble ? other : given;
+    const double vL = f.LiquidVolume(liquid, n, P, T), vV = f.VapourVolume(vapour, n, P, T);
+    if (!(std::fabs(vV - vL) > 1e-6 * std::fabs(vV))) return ErrorValue;
+    return main;
 }
 
 }  // namespace

@@ -232,6 +232,45 @@ TEST(BlendConstants, AChangedCompositionUsesItsOwnMolarMass) {
     EXPECT_EQ(m.Tck(), 359.89);
 }
 
+// The reference state chosen for a blend holds for a changed composition at once,
+// as it does when the blend is selected again.
+TEST(BlendConstants, TheReferenceStateFollowsAChangedComposition) {
+    TRefrigerantWrapper wrapper;
+    wrapper.SetRNumber("R407C");
+    wrapper.SetReferenceState({ReferenceIIR, 0, 0, 0, 0});
+    TComponentVector z;
+    z[1] = 0.5;
+    z[2] = 0.2;
+    z[3] = 0.3;
+    wrapper.SetConcentrations(z);
+    EXPECT_NEAR(wrapper.Current()->HBubT(273.15, -1), 200000, 1);
+}
+
+// Near its critical point R407B's dew pressure is a true saturation point, with a
+// liquid of another volume whose fugacities equal the vapour's, or the error value;
+// never the start estimate, where liquid and vapour are one phase.
+TEST(BlendSaturation, TheDewPressureIsNeverTheOnePhaseStart) {
+    auto fluid = CreateBuiltInFluid(R407B);
+    TMixture& m = Mixture(fluid);
+    for (double T : {330.0, 338.0, 340.0, 342.0}) {
+        TComponentVector x;
+        const double P = m.DewPressure(m.Concentrations, 3, T, x);
+        if (P == ErrorValue) continue;
+        const double vL = m.LiquidVolume(x, 3, P, T), vV = m.VapourVolume(m.Concentrations, 3, P, T);
+        EXPECT_GT(std::fabs(vV - vL), 0.05 * vV) << T;
+        for (int i = 1; i <= 3; ++i) {
+            const double fL = m.ComponentFugacity(x, i, 3, vL, T), fV = m.ComponentFugacity(m.Concentrations, i, 3, vV, T);
+            EXPECT_NEAR(fL / fV, 1, 1e-3) << T << " component " << i;
+        }
+    }
+    // Where it converges the result lies on the curve found by continuation.
+    TComponentVector x;
+    const double P340 = m.DewPressure(m.Concentrations, 3, 340, x);
+    if (P340 != ErrorValue) {
+        EXPECT_NEAR(P340, 3.3735e6, 0.01 * 3.3735e6);
+    }
+}
+
 TEST(BlendConstants, BadFractionsAreRefusedAndChangeNothing) {
     TRefrigerantWrapper wrapper;
     wrapper.SetRNumber("R404A");
