@@ -101,7 +101,19 @@ void DiagramCanvas::Sync() {
     update();
 }
 
+bool DiagramCanvas::BoxesCurrent() const {
+    const diagram::TDiagramModel& d = Model();
+    for (int32_t item : boxItems_) {
+        if (item < 0 || static_cast<std::size_t>(item) >= d.TextItems.size()) return false;
+        const diagram::TDiagramTextItem& t = d.TextItems[static_cast<std::size_t>(item)];
+        if (t.WindowNumber != window_ || t.Kind != diagram::ItemInput || !t.HasDropDown) return false;
+    }
+    return true;
+}
+
 void DiagramCanvas::paintEvent(QPaintEvent*) {
+    // Another window's editing may have removed or moved items since the last Sync.
+    if (!BoxesCurrent()) Sync();
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     platform::QtDrawingSurface surface(painter);

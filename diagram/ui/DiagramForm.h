@@ -55,6 +55,8 @@ private:
     QPushButton* calculate_;
     std::vector<QComboBox*> boxes_;
     std::vector<int32_t> boxItems_;
+    // False when an entry of boxItems_ no longer names a drop-down input of this window.
+    bool BoxesCurrent() const;
     bool syncing_ = false;
     DiagramEditHost* edit_ = nullptr;
     int32_t window_ = 0;

@@ -89,9 +89,11 @@ void PressCalculate(const TDiagramWindow& window) {
 }
 
 void PressHelp(const TDiagramWindow& window, const std::string& subject) {
-    const std::string& file = window.Help.HelpFile;
+    // Names in documents may carry "\" and another letter case.
+    const std::string& stored = window.Help.HelpFile;
+    const std::string file = stored.empty() ? stored : platform::ResolveFileName(stored);
     if (file.empty() || !platform::FileExists(file)) {
-        Tell(ErrFileNotFound, mkError, file);
+        Tell(ErrFileNotFound, mkError, stored);
         return;
     }
     if (DiagramButtonHooks.ShowHelp) DiagramButtonHooks.ShowHelp(file, subject);
@@ -129,11 +131,11 @@ void PressLinkButton(const TDiagramModel& d, const TPlotButton& b) {
             return;
         }
         case LinkModelFile:
-            if (b.Target.empty() || !platform::FileExists(b.Target)) {
+            if (b.Target.empty() || !platform::FileExists(platform::ResolveFileName(b.Target))) {
                 Tell(ErrFileNotFound, mkWarning, b.Target);
                 return;
             }
-            if (DiagramButtonHooks.OpenModel) DiagramButtonHooks.OpenModel(b.Target);
+            if (DiagramButtonHooks.OpenModel) DiagramButtonHooks.OpenModel(platform::ResolveFileName(b.Target));
             return;
         case LinkDistributable: {
             if (!Distributable) {
@@ -160,7 +162,7 @@ void PressLinkButton(const TDiagramModel& d, const TPlotButton& b) {
                 Tell(link.MessageId, mkError);
                 return;
             }
-            if (!platform::FileExists(link.File)) {
+            if (!platform::FileExists(platform::ResolveFileName(link.File))) {
                 Tell(ErrFileNotFound, mkError, link.File);
                 return;
             }

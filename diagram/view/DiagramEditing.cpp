@@ -132,6 +132,9 @@ void TDiagramEditing::ToggleToolBar() {
         b.Left = std::max<int16_t>(b.Left, 0);
         b.Top = std::max<int16_t>(b.Top, 0);
     }
+    // A drawing tool chosen before the bar closed draws nothing in run mode.
+    if (gesture_ == DiagramGesture::WaitingForObject || gesture_ == DiagramGesture::DrawingObject)
+        gesture_ = DiagramGesture::None;
     UnselectAll();
     Changed();
     Repaint();
@@ -282,7 +285,7 @@ void TDiagramEditing::Press(TPoint p, bool rightButton, TDiagramKeys keys, uint3
     press_ = last_ = p;
     pressTick_ = tick;
     const bool edit = EditMode();
-    if (gesture_ == DiagramGesture::WaitingForObject) {
+    if (edit && gesture_ == DiagramGesture::WaitingForObject) {
         newObject_.Bounds = {Clip16(p.X), Clip16(p.Y), Clip16(p.X), Clip16(p.Y)};
         gesture_ = DiagramGesture::DrawingObject;
         return;
@@ -639,6 +642,8 @@ void TDiagramEditing::DoubleClick(TDiagramKeys keys) {
             return;
         }
     }
+    // Items of another window may have gone since the selection was made.
+    SetFirstSelectedText();
     if (firstSelectedText_ >= 0 && NTextSelected() >= 2) {
         if (view_.CommitInputs) view_.CommitInputs();
         if (view_.TextDialog) view_.TextDialog(TextDialogOnSelection);

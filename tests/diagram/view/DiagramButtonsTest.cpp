@@ -166,6 +166,20 @@ TEST_F(DiagramButtonPressTest, AMacroLinkPassesTheColonTheVariablesValueAndTheTe
     EXPECT_TRUE(platform_.shownBoxes.empty());
 }
 
+// Links written on another system name files with "\\" and another letter case; the
+// files are found as every other file name of a document is.
+TEST_F(DiagramButtonPressTest, LinkedFilesAreFoundWhateverTheirCaseAndSeparators) {
+    const std::string macro = File("RUN.QMF");
+    PressLinkButton(d_, Link(LinkMacro, folder_.string() + "\\run.qmf"));
+    EXPECT_FALSE(played_.empty());
+    const std::string model = File("Pump.QEL");
+    std::string opened;
+    DiagramButtonHooks.OpenModel = [&opened](const std::string& f) { opened = f; };
+    PressLinkButton(d_, Link(LinkModelFile, folder_.string() + "\\PUMP.qel"));
+    EXPECT_EQ(opened, model);
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+}
+
 TEST_F(DiagramButtonPressTest, FailuresAreToldAndNothingRuns) {
     struct Case {
         TPlotButton button;

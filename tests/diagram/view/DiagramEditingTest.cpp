@@ -267,6 +267,16 @@ TEST_F(DiagramEditingTest, ObjectHandlesResizeAndBodiesMove) {
     EXPECT_EQ(d_.Objects[1].Handles[1], HandleAround(230, 350));
 }
 
+// A tool chosen and left when the tool bar closes draws nothing in run mode: the
+// press goes to the diagram as any run-mode press.
+TEST_F(DiagramEditingTest, AToolLeftArmedDrawsNothingAfterTheBarCloses) {
+    edit_.BeginObject(DrawLine);
+    edit_.ToggleToolBar();
+    ASSERT_FALSE(edit_.EditMode());
+    Drag({100, 100}, {200, 110});
+    EXPECT_TRUE(d_.Objects.empty());
+}
+
 // The drawing tools: a new line copies the last line (or is thin, black, without
 // head, arrow size 3); with Shift it stays horizontal; a rectangle drawn with Shift
 // is square; the object lands on this window.
