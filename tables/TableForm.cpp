@@ -465,6 +465,9 @@ void TTableForm::Undo() {
         if (HasSumRow)
             for (const TTableColumn& c : Columns) FillSumAvg(c.Number);
     }
+    // Equations that address the table by column number compile against the columns
+    // given back.
+    DiscardLookupCalls(kind_ == ParametricTableKind);
     Repaint();
     RaiseModelEvent(ModelEvent::TableCellsChanged, kind_);
 }
