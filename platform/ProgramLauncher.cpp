@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 
 extern char** environ;
 
@@ -41,6 +42,16 @@ bool ProgramRunning(int64_t id) {
     int status = 0;
     const pid_t r = waitpid(static_cast<pid_t>(id), &status, WNOHANG);
     return r == 0;
+}
+
+void ReleaseProgram(int64_t id) {
+    if (!ProgramRunning(id)) return;
+    // Collected in the background when it ends, so that it never stays a zombie.
+    std::thread([pid = static_cast<pid_t>(id)] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
 }
 
 }  // namespace qel::platform

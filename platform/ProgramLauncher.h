@@ -16,5 +16,7 @@ struct StartedProgram {
 StartedProgram StartProgram(const std::vector<std::string>& words);
 // False once the program has ended (its end is collected).
 bool ProgramRunning(int64_t id);
+// No longer waited for: its end is collected whenever it comes.
+void ReleaseProgram(int64_t id);
 
 }  // namespace qel::platform

@@ -83,7 +83,7 @@ void WaitForProgram(int64_t id, const std::string& line) {
         if (!platform::ProgramRunning(id)) wait.accept();
     });
     poll.start(1000);
-    wait.exec();
+    if (wait.exec() != QDialog::Accepted) platform::ReleaseProgram(id);
 }
 
 bool RunProgram(const std::vector<std::string>& words, const std::string& line) {
