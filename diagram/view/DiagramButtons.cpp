@@ -144,7 +144,8 @@ void PressLinkButton(const TDiagramModel& d, const TPlotButton& b) {
             }
             // Only a model the program holds: 1 to 5, in a slot with a model.
             const int32_t n = LinkNumber(b.Target, 5);
-            if (n == 0 || DistributableHeader.ModelOffset[static_cast<std::size_t>(DistributableSlot(DistributableHeader, n) - 1)] == 0) {
+            // Slot n itself: the program's own slot lookup falls back to a lower one.
+            if (n == 0 || DistributableHeader.ModelOffset[static_cast<std::size_t>(n - 1)] == 0) {
                 Tell(ErrFileNotFound, mkError, b.Target);
                 return;
             }

@@ -211,7 +211,8 @@ TEST_F(DiagramButtonPressTest, ADistributableLinkOpensOnlyAModelTheProgramHolds)
     DistributableHeader.ModelOffset[1] = 2000;
     PressLinkButton(d_, Link(LinkDistributable, "2"));
     EXPECT_EQ(model_, 2);
-    for (const char* bad : {"0", "6", "99", "x"}) {
+    // Slot 4 holds nothing: never model 2 in its place.
+    for (const char* bad : {"0", "4", "6", "99", "x"}) {
         model_ = 0;
         platform_.shownBoxes.clear();
         PressLinkButton(d_, Link(LinkDistributable, bad));
