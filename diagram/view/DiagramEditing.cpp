@@ -451,9 +451,13 @@ void TDiagramEditing::Hover(TPoint p) {
 void TDiagramEditing::MoveSelected(TPoint p, TDiagramKeys keys) {
     const int32_t dx = p.X - last_.X, dy = p.Y - last_.Y;
     const int32_t objects = NObjectsSelected();
+    // The object pressed last counts only while it is still selected (Ctrl may have
+    // just unselected it, leaving another one selected).
     const bool single = gesture_ == DiagramGesture::ObjectDrag && objects == 1 &&
                         reference_.Kind != AlignRefKind::Text && currentObject_ >= 0 &&
-                        currentObject_ < static_cast<int32_t>(d_.Objects.size());
+                        currentObject_ < static_cast<int32_t>(d_.Objects.size()) &&
+                        d_.Objects[static_cast<std::size_t>(currentObject_)].Selected &&
+                        Mine(d_.Objects[static_cast<std::size_t>(currentObject_)]);
     if (single) {
         // The object pressed changes by the part that was hit.
         TDrawObject& o = d_.Objects[static_cast<std::size_t>(currentObject_)];

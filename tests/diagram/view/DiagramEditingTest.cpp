@@ -114,6 +114,18 @@ TEST_F(DiagramEditingTest, CtrlClickOnTheOnlySelectedObjectClearsTheReference) {
     EXPECT_EQ(edit_.Reference().Kind, AlignRefKind::None);
 }
 
+// A Ctrl press that unselects an object and goes on into a drag leaves that object
+// where it is.
+TEST_F(DiagramEditingTest, AnObjectUnselectedByCtrlIsNotDragged) {
+    d_.Objects = {Object(DrawRectangle, 100, 100, 160, 160), Object(DrawRectangle, 300, 100, 360, 160)};
+    Click({130, 130});
+    Click({330, 130}, {true, false});
+    ASSERT_EQ(d_.Objects[1].Selected, 1);
+    Drag({330, 130}, {350, 140}, {false, true});
+    EXPECT_EQ(d_.Objects[1].Selected, 0);
+    EXPECT_EQ(d_.Objects[1].Bounds, (TSmallRect{300, 100, 360, 160}));
+}
+
 // A selection band selects what lies wholly inside it; Esc during the band selects
 // nothing; objects of another window are never touched.
 TEST_F(DiagramEditingTest, SelectionBandAndEscape) {
