@@ -1,6 +1,7 @@
 #include "tables/ColumnLayout.h"
 
 #include <algorithm>
+#include <map>
 #include "core/base/ModelEvents.h"
 #include "core/base/RunState.h"
 #include "core/model/EquationRecords.h"
@@ -19,7 +20,31 @@ constexpr TTokenCode TableValueCode = 252;
 
 bool CurvesFollowColumns(int32_t kind) { return kind == LookupTableKind || kind == ArraysTableKind; }
 
+// Per table kind: where the columns of the table's undo copy stand now (empty: where
+// they stood), so that Undo can send the plot curves back.
+std::map<int32_t, std::vector<int32_t>> undoColumnMaps;
+
 }  // namespace
+
+void StartColumnUndo(int32_t tableKind) { undoColumnMaps.erase(tableKind); }
+
+void UndoColumnNumbers(int32_t tableKind) {
+    const auto found = undoColumnMaps.find(tableKind);
+    if (found == undoColumnMaps.end()) return;
+    const std::vector<int32_t> forward = found->second;
+    std::vector<int32_t> back;
+    for (std::size_t old = 1; old < forward.size(); ++old) {
+        const int32_t now = forward[old];
+        if (now <= 0) continue;
+        if (back.size() <= static_cast<std::size_t>(now)) back.resize(static_cast<std::size_t>(now) + 1, 0);
+        back[static_cast<std::size_t>(now)] = static_cast<int32_t>(old);
+    }
+    for (std::size_t now = 1; now < back.size(); ++now)
+        if (back[now] == 0) back[now] = static_cast<int32_t>(now);
+    FollowColumnNumbers(tableKind, back);
+    // A second Undo gives the change back, and the curves follow it again.
+    undoColumnMaps[tableKind] = back;
+}
 
 void DiscardLookupCalls(bool withTableValue) {
     if (!CurrentModule) return;
@@ -49,7 +74,18 @@ void RenumberTableColumns(TTableForm& table) {
 }
 
 void FollowColumnNumbers(int32_t tableKind, const std::vector<int32_t>& newNumber) {
-    if (!CurvesFollowColumns(tableKind) || !RemapPlotColumns) return;
+    if (!CurvesFollowColumns(tableKind)) return;
+    // Composed with what came before since the undo copy was made.
+    std::vector<int32_t>& sinceCopy = undoColumnMaps[tableKind];
+    if (sinceCopy.empty()) {
+        sinceCopy = newNumber;
+    } else {
+        for (std::size_t old = 1; old < sinceCopy.size(); ++old) {
+            const int32_t now = sinceCopy[old];
+            sinceCopy[old] = now > 0 && static_cast<std::size_t>(now) < newNumber.size() ? newNumber[static_cast<std::size_t>(now)] : 0;
+        }
+    }
+    if (!RemapPlotColumns) return;
     bool moved = false;
     for (std::size_t old = 1; old < newNumber.size(); ++old) moved = moved || newNumber[old] != static_cast<int32_t>(old);
     if (moved) RemapPlotColumns(tableKind, newNumber);

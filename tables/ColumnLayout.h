@@ -32,6 +32,11 @@ void RenumberTableColumns(TTableForm& table);
 // address the table by column number compile anew. Out-of-range numbers do nothing.
 void MoveTableColumn(TTableForm& table, int32_t from, int32_t to);
 
+// The table's undo copy was made (or dropped): its columns stand where they stood.
+void StartColumnUndo(int32_t tableKind);
+// Undo gave the copy's columns back: the curves follow them back to their numbers.
+void UndoColumnNumbers(int32_t tableKind);
+
 // The curves of a Lookup or Arrays table follow their columns after columns were
 // inserted or deleted: newNumber[old column] = its new number, 0 for one that went.
 void FollowColumnNumbers(int32_t tableKind, const std::vector<int32_t>& newNumber);

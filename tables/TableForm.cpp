@@ -416,6 +416,7 @@ void TTableForm::HeaderInfo(int32_t column, std::string& name, std::string& unit
 void TTableForm::MakeUndo() {
     if (kind_ != ParametricTableKind && kind_ != LookupTableKind) return;
     DisposeUndo();
+    StartColumnUndo(kind_);
     undoRows_ = TableRows[static_cast<std::size_t>(kind_)];
     undoCols_ = TableCols[static_cast<std::size_t>(kind_)];
     undoGridRows_ = gridRows_;
@@ -468,6 +469,7 @@ void TTableForm::Undo() {
     // Equations that address the table by column number compile against the columns
     // given back.
     DiscardLookupCalls(kind_ == ParametricTableKind);
+    UndoColumnNumbers(kind_);
     Repaint();
     RaiseModelEvent(ModelEvent::TableCellsChanged, kind_);
 }

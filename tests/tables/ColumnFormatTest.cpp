@@ -236,11 +236,13 @@ TEST_F(ColumnFormatTest, DeleteRemovesTheColumnAndUndoBringsItBack) {
     EXPECT_EQ(TableCols[LookupTableKind], 2);
     // The curves of column 3 now read column 2; column 2's had nothing to read.
     EXPECT_EQ(remapped, (std::vector<int32_t>{0, 1, 0, 2}));
-    // A lookup compiled against the two columns compiles anew once Undo gives three.
+    // A lookup compiled against the two columns compiles anew once Undo gives three,
+    // and the curves go back to their columns.
     TEquationRecord* lookup = Equation(244);
     ASSERT_FALSE(lookup->Text.empty());
     t.Undo();
     EXPECT_TRUE(lookup->Text.empty());
+    EXPECT_EQ(remapped, (std::vector<int32_t>{0, 1, 3}));
     ASSERT_EQ(t.Columns.size(), 3u);
     EXPECT_EQ(t.FindColumn(2)->Name, "B");
     EXPECT_EQ(t.FindColumn(2)->Values[1], 21);
