@@ -151,11 +151,21 @@ void PaintDiagramPlaced(platform::DrawingSurface& s, const TDiagramModel& d, int
         if (b.WindowNumber == window && b.Visible) button(b.Bounds, b.Caption);
 }
 
-void PrintDiagramWindow(TDiagramModel& d, int32_t window, int32_t clientWidth, int32_t clientHeight) {
-    if (!PrintCanvas || !PrintJobOpen || PrintAbortState >= 2) return;
+namespace {
+
+// The items as the screen shows them.
+TItemRenderContext ScreenItemContext() {
     TItemRenderContext c;
     c.ShowSubscripts = Preferences.ShowSubscripts != 0;
     c.SolutionAvailable = SolutionAvailable != 0;
+    return c;
+}
+
+}  // namespace
+
+void PrintDiagramWindow(TDiagramModel& d, int32_t window, int32_t clientWidth, int32_t clientHeight) {
+    if (!PrintCanvas || !PrintJobOpen || PrintAbortState >= 2) return;
+    TItemRenderContext c = ScreenItemContext();
     const TIntRect content = MeasureDiagramContent(d, window, clientWidth, clientHeight, c);
     AdvancePrintLines(1);
     const int32_t lineHeight = std::max(1, PrintLineHeight);
@@ -171,18 +181,6 @@ void PrintDiagramWindow(TDiagramModel& d, int32_t window, int32_t clientWidth, i
     if (lines + 3 > PrintLinesPerPage - 8) NewPrintPage();
     else AdvancePrintLines(lines + 3);
 }
-
-namespace {
-
-// The items as the screen shows them.
-TItemRenderContext ScreenItemContext() {
-    TItemRenderContext c;
-    c.ShowSubscripts = Preferences.ShowSubscripts != 0;
-    c.SolutionAvailable = SolutionAvailable != 0;
-    return c;
-}
-
-}  // namespace
 
 bool FitWindowToScreen(TDiagramModel& d, int32_t window, int32_t clientWidth, int32_t clientHeight, bool pictureOnly) {
     const TIntRect content = MeasureDiagramContent(d, window, clientWidth, clientHeight, ScreenItemContext());
