@@ -38,8 +38,10 @@ public:
     }
 
     // Asks one line; a curve is added when the line has more than minPoints points.
-    // Returns the points got (0 when the model could not compute the line).
-    int32_t Line(int32_t request, int32_t k, TPlotValues values, int16_t style, int16_t colour, uint8_t spline,
+    // Returns the points got (0 when the model could not compute the line). The values
+    // are the caller's: a model may leave a number in them for the next line (the
+    // liquid line of a P-h dome leaves its top enthalpy where the vapour line starts).
+    int32_t Line(int32_t request, int32_t k, TPlotValues& values, int16_t style, int16_t colour, uint8_t spline,
                  Extended lineValue, int32_t minPoints = 0, bool swap = false) {
         ErrorCode = 0;
         int32_t count = 0;
@@ -195,8 +197,11 @@ TPropPlotResult BuildPropertyPlot(const TPropPlotChoice& c, const TFluidObjectMa
         }
         if (!b.idealGas_) {
             const uint8_t spline = kind == pkPh || kind == pkHs ? 1 : 0;
-            b.Line(base + 1, 0, first, ThickSolid, Black, spline, NoIntegralRun);
-            b.Line(base + 2, 0, first, ThickSolid, Black, 0, NoIntegralRun);
+            // Both saturation lines see one array, so that the vapour line starts where
+            // the liquid line ended; the isoline values stay as the dialog gave them.
+            TPlotValues dome = first;
+            b.Line(base + 1, 0, dome, ThickSolid, Black, spline, NoIntegralRun);
+            b.Line(base + 2, 0, dome, ThickSolid, Black, 0, NoIntegralRun);
             counted += 2;
         }
         for (int32_t i = 1; i <= 6; ++i) {

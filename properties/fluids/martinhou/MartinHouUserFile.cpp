@@ -4,10 +4,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <new>
 #include <sstream>
+#include <system_error>
 #include <vector>
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
@@ -109,15 +111,19 @@ void ReadMartinHouFile(const std::string& fileName, int32_t dataSet, Extended& m
     }
     errno = 0;
     std::ifstream file(fileName, std::ios::binary);
-    if (!file) {
-        SetMessageParam(1, std::to_string(errno ? errno : 2));
+    std::ostringstream text;
+    // A folder opens like a file on this system but gives no bytes: it is unreadable,
+    // not a file that ends early.
+    std::error_code folderError;
+    const bool opened = file && !std::filesystem::is_directory(fileName, folderError);
+    if (opened) text << file.rdbuf();
+    if (!opened || file.bad()) {
+        SetMessageParam(1, std::to_string(errno ? errno : opened ? EIO : EISDIR));
         SetMessageParam(2, fileName.substr(0, ParamMax));
         ErrorCode = ErrFileRead;
         MessageText = LoadMessageText(ErrFileRead).substr(0, 255);
         return;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
     TMartinHouFileReader r(SplitLines(text.str()));
     auto record = std::make_unique<TMartinHouCoefficients>();
     TMartinHouCoefficients& c = *record;

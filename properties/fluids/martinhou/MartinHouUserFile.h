@@ -11,7 +11,7 @@ namespace qel {
 // Fills MartinHouCoefficientCache[dataSet] from fileName, or answers from the cache
 // when it holds the record already. molarMass is element 0; blend is element 45 above
 // 0.001 both times (the blend layout sets it to 1). Failures: ErrFileRead (355, with
-// MessageText composed) when the file cannot be opened, ErrFileLine (336, the first
+// MessageText composed) when the file cannot be opened or read, ErrFileLine (336, the first
 // line and the line number) for a line that cannot be read, a file that ends early, a
 // blend count outside 0..11 or a transport form other than 1 or 2; nothing is cached then.
 void ReadMartinHouFile(const std::string& fileName, int32_t dataSet, Extended& molarMass, bool& blend);

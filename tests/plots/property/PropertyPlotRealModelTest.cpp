@@ -107,6 +107,30 @@ TEST_F(PropertyPlotRealModelTest, SteamIsothermsOnPhAndTheDomeMeetingAtTheCritic
     EXPECT_NEAR(vapour.YData.front(), steam->TCrit(), 0.01L);
 }
 
+// The refrigerants' P-h dome: the liquid line ends with the saturated vapour just below
+// Pc and the vapour line starts at that enthalpy on Pc, not at an enthalpy of 0.
+TEST_F(PropertyPlotRealModelTest, RefrigerantPhDomeIsClosedAtItsTop) {
+    for (const char* substance : {"R134a", "R410A"}) {
+        SCOPED_TRACE(substance);
+        DisposeAllPlotWindows();
+        const TPlotWindow* w = Plot(substance, pkPh);
+        ASSERT_NE(w, nullptr);
+        const auto liquid = Lines(*w, -41), vapour = Lines(*w, -42);
+        ASSERT_EQ(liquid.size(), 1u);
+        ASSERT_EQ(vapour.size(), 1u);
+        ASSERT_GT(vapour[0]->PointCount, 3);
+        auto object = MakeFluidObject(FindSubstance(substance));
+        EXPECT_EQ(vapour[0]->XData.front(), liquid[0]->XData.back());
+        EXPECT_NEAR(vapour[0]->YData.front(), object->PCrit(), 1e-6L * object->PCrit());
+        // The two points found between the top and the first point by pressure go on
+        // from the top: the enthalpy rises and the pressure falls.
+        for (int32_t p = 1; p <= 3; ++p) {
+            EXPECT_GT(vapour[0]->XData[p], vapour[0]->XData[p - 1]) << p;
+            EXPECT_LT(vapour[0]->YData[p], vapour[0]->YData[p - 1]) << p;
+        }
+    }
+}
+
 TEST_F(PropertyPlotRealModelTest, PsychrometricSaturationCurveIsTheModelsSaturatedAir) {
     const TPlotWindow* w = Plot("AirH2O", pkPsychro);
     ASSERT_NE(w, nullptr);

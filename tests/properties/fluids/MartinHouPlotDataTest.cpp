@@ -61,15 +61,41 @@ TEST_F(MartinHouPlotDataTest, BlendDomeTop) {
     EXPECT_NEAR(ys_[0], 621.5L - 1.0001L, 1e-6L);
 }
 
-// The curves of kept points say how many they hold.
-TEST_F(MartinHouPlotDataTest, PointCountsOfKeptCurves) {
+// An isobar above Pc keeps only the states that were found, and says how many: R134a
+// finds all 14 at 800 psia; R410A's vapour fit fails next to its critical temperature
+// there, so some tries are left out. Every point kept lies on the isobar.
+TEST_F(MartinHouPlotDataTest, IsobarAbovePcKeepsTheStatesFound) {
+    struct Case {
+        int32_t substance;
+        bool complete;
+    } cases[] = {{siR134a, true}, {siR410A, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.substance);
+        auto fluid = Fluid(c.substance);
+        values_[0] = 800;  // psia
+        Plot(*fluid, 13);
+        ASSERT_EQ(count_, static_cast<int32_t>(xs_.size()));
+        ASSERT_EQ(ys_.size(), xs_.size());
+        if (c.complete) {
+            EXPECT_EQ(count_, 14);
+        } else {
+            EXPECT_LT(count_, 14);
+            EXPECT_GT(count_, 3);
+        }
+        const std::vector<Extended> s = xs_, T = ys_;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            if (i > 0) {
+                EXPECT_LT(s[i], s[i - 1]) << i;  // from the hot end down
+            }
+            EXPECT_NEAR(Call(*fluid, &TFluidObject::Temperature, piPressure, 800, piEntropy, s[i]), T[i], 1e-3L) << i;
+            EXPECT_EQ(ErrorCode, 0) << i;
+        }
+    }
+}
+
+// An isochore counts the points it keeps.
+TEST_F(MartinHouPlotDataTest, IsochoreCountsItsPoints) {
     auto r134a = Fluid(siR134a);
-    values_[0] = 800;  // psia, above Pc
-    Plot(*r134a, 13);
-    EXPECT_EQ(count_, static_cast<int32_t>(xs_.size()));
-    EXPECT_EQ(ys_.size(), xs_.size());
-    EXPECT_LE(count_, 14);
-    EXPECT_GT(count_, 0);
     values_[0] = 0.5L;  // ft3/lbm
     Plot(*r134a, 16);
     EXPECT_EQ(count_, static_cast<int32_t>(xs_.size()));
@@ -118,9 +144,12 @@ TEST_F(MartinHouPlotDataTest, FailingSaturatedPointIsGivenUp) {
     record[8] = std::nan("");  // no saturation pressure anywhere
     auto fluid = Fluid(siR134a);
     fluid->Coefficients = &record;
-    Plot(*fluid, 21);
-    EXPECT_EQ(ErrorCode, ErrPropertyNotConverged);
-    EXPECT_LT(count_, 18);
+    // The liquid lines by temperature (T-v) and by pressure (P-v).
+    for (int32_t code : {21, 31}) {
+        Plot(*fluid, code);
+        EXPECT_EQ(ErrorCode, ErrPropertyNotConverged) << code;
+        EXPECT_LT(count_, 18) << code;
+    }
     // Esc stops the retries at once.
     AbortRequested = 1;
     Plot(*fluid, 21);

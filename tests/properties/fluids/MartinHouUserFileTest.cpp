@@ -165,13 +165,21 @@ TEST_F(MartinHouUserFileTest, NamesInMessages) {
     Read(Write({std::string(150, 'N'), "abc"}));
     EXPECT_EQ(ErrorCode, ErrFileLine);
     EXPECT_EQ(MessageParams[1], std::string(120, 'N'));
+    // A missing file and a folder in place of the file: neither can be read.
     const std::string missing = PathOf("missing.MHE");
     std::filesystem::remove(missing);
-    Read(missing);
-    EXPECT_EQ(ErrorCode, ErrFileRead);
-    EXPECT_EQ(MessageParams[2], missing);
-    EXPECT_NE(MessageText.find(missing), std::string::npos);
-    EXPECT_EQ(MessageText.find("%%"), std::string::npos);
+    const std::string folder = PathOf("folder.MHE");
+    std::filesystem::create_directory(folder);
+    for (const std::string& path : {missing, folder}) {
+        SCOPED_TRACE(path);
+        Read(path);
+        EXPECT_EQ(ErrorCode, ErrFileRead);
+        EXPECT_NE(MessageParams[1], "0");
+        EXPECT_EQ(MessageParams[2], path);
+        EXPECT_NE(MessageText.find(path), std::string::npos);
+        EXPECT_EQ(MessageText.find("%%"), std::string::npos);
+        EXPECT_EQ(MartinHouCoefficientCache[63], nullptr);
+    }
 }
 
 // A read record serves every later call: the file may go away until the next start.
@@ -210,6 +218,12 @@ TEST_F(MartinHouUserFluidTextTest, EvaluatesLikeTheBuiltInFluid) {
     EXPECT_EQ(Value("h1"), Value("h2"));
     EXPECT_EQ(Value("mu1"), Value("mu2"));
     EXPECT_EQ(Value("p1"), Value("p2"));
+    // Once read, the fluid no longer needs its file until the next start.
+    const Extended h1 = Value("h1");
+    std::filesystem::remove(path);
+    Solve(Text({"$UNITS SI K KPA MASS", "h1 = Enthalpy(MyR134a, T=300, P=200)"}));
+    ASSERT_EQ(ErrorCode, 0) << MessageShown();
+    EXPECT_EQ(Value("h1"), h1);
 }
 
 TEST_F(MartinHouUserFluidTextTest, UnreadableFileIsReportedWhenUsed) {
