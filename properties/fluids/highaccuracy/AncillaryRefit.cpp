@@ -40,41 +40,6 @@ Real ReducedGibbs(const HelmholtzEquation& f, Real tau, Real delta) {
     return f.Phi0(tau, delta) + f.PhiR(tau, delta) + delta * f.PhiRDelta(tau, delta);
 }
 
-// Least squares of A p = b (rows x cols, row-major) by Householder reflections.
-bool SolveLeastSquares(std::vector<Real> a, std::vector<Real> b, int rows, int cols, std::vector<Real>& p) {
-    if (rows < cols) return false;
-    for (int k = 0; k < cols; ++k) {
-        Real norm = 0;
-        for (int i = k; i < rows; ++i) norm += a[i * cols + k] * a[i * cols + k];
-        norm = std::sqrt(norm);
-        if (norm == 0) return false;
-        const Real alpha = a[k * cols + k] > 0 ? -norm : norm;
-        std::vector<Real> v(rows, 0);
-        for (int i = k; i < rows; ++i) v[i] = a[i * cols + k];
-        v[k] -= alpha;
-        Real vv = 0;
-        for (int i = k; i < rows; ++i) vv += v[i] * v[i];
-        if (vv == 0) continue;
-        for (int j = k; j < cols; ++j) {
-            Real s = 0;
-            for (int i = k; i < rows; ++i) s += v[i] * a[i * cols + j];
-            s = 2 * s / vv;
-            for (int i = k; i < rows; ++i) a[i * cols + j] -= s * v[i];
-        }
-        Real s = 0;
-        for (int i = k; i < rows; ++i) s += v[i] * b[i];
-        s = 2 * s / vv;
-        for (int i = k; i < rows; ++i) b[i] -= s * v[i];
-    }
-    p.assign(cols, 0);
-    for (int k = cols - 1; k >= 0; --k) {
-        Real s = b[k];
-        for (int j = k + 1; j < cols; ++j) s -= a[k * cols + j] * p[j];
-        if (a[k * cols + k] == 0) return false;
-        p[k] = s / a[k * cols + k];
-    }
-    return true;
-}
 
 Real Evaluate(const AncillaryShape& shape, const AncillaryFluidData& fluid, std::span<const Real> n,
               const FitSample& s, bool isPressure) {
@@ -157,6 +122,41 @@ std::string Kelvin(Real x) {
 }
 
 }  // namespace
+
+bool SolveLeastSquares(std::vector<Real> a, std::vector<Real> b, int rows, int cols, std::vector<Real>& p) {
+    if (rows < cols) return false;
+    for (int k = 0; k < cols; ++k) {
+        Real norm = 0;
+        for (int i = k; i < rows; ++i) norm += a[i * cols + k] * a[i * cols + k];
+        norm = std::sqrt(norm);
+        if (norm == 0) return false;
+        const Real alpha = a[k * cols + k] > 0 ? -norm : norm;
+        std::vector<Real> v(rows, 0);
+        for (int i = k; i < rows; ++i) v[i] = a[i * cols + k];
+        v[k] -= alpha;
+        Real vv = 0;
+        for (int i = k; i < rows; ++i) vv += v[i] * v[i];
+        if (vv == 0) continue;
+        for (int j = k; j < cols; ++j) {
+            Real s = 0;
+            for (int i = k; i < rows; ++i) s += v[i] * a[i * cols + j];
+            s = 2 * s / vv;
+            for (int i = k; i < rows; ++i) a[i * cols + j] -= s * v[i];
+        }
+        Real s = 0;
+        for (int i = k; i < rows; ++i) s += v[i] * b[i];
+        s = 2 * s / vv;
+        for (int i = k; i < rows; ++i) b[i] -= s * v[i];
+    }
+    p.assign(cols, 0);
+    for (int k = cols - 1; k >= 0; --k) {
+        Real s = b[k];
+        for (int j = k + 1; j < cols; ++j) s -= a[k * cols + j] * p[j];
+        if (a[k * cols + k] == 0) return false;
+        p[k] = s / a[k * cols + k];
+    }
+    return true;
+}
 
 bool SolveEqualArea(const HelmholtzEquation& fluid, Real T, EqualAreaPoint& point) {
     const HelmholtzConstants& c = fluid.Constants();

@@ -18,6 +18,10 @@ struct EqualAreaPoint {
 // two phases); false when the isotherm shows no two-phase loop or the search fails.
 bool SolveEqualArea(const HelmholtzEquation& fluid, Real T, EqualAreaPoint& point);
 
+// Least squares of A p = b (rows x cols, row-major) by Householder reflections;
+// false when A has fewer rows than columns or is rank-deficient.
+bool SolveLeastSquares(std::vector<Real> a, std::vector<Real> b, int rows, int cols, std::vector<Real>& p);
+
 // One value to fit: the property at T, and the vapour pressure the form may read.
 struct FitSample {
     Real T = 0, Value = 0, Psat = 0;

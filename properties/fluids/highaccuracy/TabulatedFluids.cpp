@@ -7,6 +7,20 @@ namespace qel {
 
 namespace {
 
+// The dilute-gas fits refitted from kinetic theory by hagasfit (see each file's head).
+namespace gasfits {
+#include "properties/fluids/highaccuracy/gasfits/Ammonia_ha.inc"
+#include "properties/fluids/highaccuracy/gasfits/Ethylene.inc"
+#include "properties/fluids/highaccuracy/gasfits/Helium.inc"
+#include "properties/fluids/highaccuracy/gasfits/IsoPentane.inc"
+#include "properties/fluids/highaccuracy/gasfits/Neon.inc"
+#include "properties/fluids/highaccuracy/gasfits/Oxygen.inc"
+#include "properties/fluids/highaccuracy/gasfits/R134a_ha.inc"
+#include "properties/fluids/highaccuracy/gasfits/R152a.inc"
+#include "properties/fluids/highaccuracy/gasfits/R32.inc"
+#include "properties/fluids/highaccuracy/gasfits/RC318.inc"
+}  // namespace gasfits
+
 using highaccuracy::HelmholtzFluid;
 using highaccuracy::SharedEquation;
 
@@ -51,6 +65,29 @@ TCorrelatedTransport WithoutCoefficients(TCorrelatedTransport t) {
     return t;
 }
 
+using Pair = long double[2];
+using Four = long double[4];
+
+// The gas side from a refit (its range may be narrower than the record's, or absent);
+// the liquid side has no published fit to stand on and reports that it has no data.
+TCorrelatedTransport WithGasRefit(TCorrelatedTransport t, const Pair& viscosityRange, const Four& viscosity,
+                                  const Pair& conductivityRange, const Four& conductivity) {
+    t = WithoutCoefficients(t);
+    t.GasViscosityTMin = viscosityRange[0];
+    t.GasViscosityTMax = viscosityRange[1];
+    t.GasConductivityTMin = conductivityRange[0];
+    t.GasConductivityTMax = conductivityRange[1];
+    for (int i = 0; i < 4; ++i) {
+        t.GasViscosityCoeffs[i] = viscosity[i];
+        t.GasConductivityCoeffs[i] = conductivity[i];
+    }
+    return t;
+}
+
+#define QEL_GAS_REFIT(fits, fluid)                                                                       \
+    WithGasRefit(fits, gasfits::fluid::ViscosityRange, gasfits::fluid::Viscosity,                        \
+                 gasfits::fluid::ConductivityRange, gasfits::fluid::Conductivity)
+
 TCorrelatedTransport PropyleneTransport() {
     TCorrelatedTransport t = Fits(22, {225, 575}, {100, 325}, {200, 600}, {100, 360});
     t.GasConductivityCoeffs = {-0.009336824L, 0.00006184987L, 8.439854e-8L, 0};
@@ -78,35 +115,35 @@ Fluid* Allocate() {
 
 TAmmoniaHaFluid::TAmmoniaHaFluid()
     : TCorrelatedFluid(SharedEquation(HelmholtzFluid::AmmoniaHa), TypeData(50, 220, 550, 198, 400, 0.090245L, 1.0852L),
-                       WithoutCoefficients(Fits(21, {200, 1000}, {230, 390}, {230, 900}, {244, 406}))) {}
+                       QEL_GAS_REFIT(Fits(21, {200, 1000}, {230, 390}, {230, 900}, {244, 406}), Ammonia_ha)) {}
 TAmmoniaHaFluid* TAmmoniaHaFluid::InitAmmoniaHaFluid() { return Allocate<TAmmoniaHaFluid>(); }
 
 THeliumFluid::THeliumFluid()
     : TCorrelatedFluid(SharedEquation(HelmholtzFluid::Helium), TypeData(33, 2.2L, 10, 2.2L, 5.1L, 0.00070841L, 1.1145L),
-                       WithoutCoefficients(Fits(21, {3, 600}, {3, 5}, {3, 600}, {3, 5}))) {}
+                       QEL_GAS_REFIT(Fits(21, {3, 600}, {3, 5}, {3, 600}, {3, 5}), Helium)) {}
 THeliumFluid* THeliumFluid::InitHeliumFluid() { return Allocate<THeliumFluid>(); }
 
 TOxygenFluid::TOxygenFluid()
     : TCorrelatedFluid(SharedEquation(HelmholtzFluid::Oxygen), TypeData(31, 60, 300, 80, 150, 0.038776L, 1.2313L),
-                       WithoutCoefficients(Fits(21, {80, 700}, {80, 155}, {80, 700}, {80, 155}))) {}
+                       QEL_GAS_REFIT(Fits(21, {80, 700}, {80, 155}, {80, 700}, {80, 155}), Oxygen)) {}
 TOxygenFluid* TOxygenFluid::InitOxygenFluid() { return Allocate<TOxygenFluid>(); }
 
 TNeonFluid::TNeonFluid()
     : TCorrelatedFluid(SharedEquation(HelmholtzFluid::Neon), TypeData(55, 25, 80, 25, 44, 0.015837L, 1.2603L),
-                       WithoutCoefficients(Fits(21, {27, 1000}, {25, 44}, {27, 1000}, {26, 44}))) {}
+                       QEL_GAS_REFIT(Fits(21, {27, 1000}, {25, 44}, {27, 1000}, {26, 44}), Neon)) {}
 TNeonFluid* TNeonFluid::InitNeonFluid() { return Allocate<TNeonFluid>(); }
 
 // IsoPentane has no conductivity data on either side.
 TIsoPentaneFluid::TIsoPentaneFluid()
     : TCorrelatedFluid(SharedEquation(HelmholtzFluid::IsoPentane),
                        WholeLineSigma(HelmholtzFluid::IsoPentane, 60, 273, 500, 0.055101L, 1.0955L),
-                       WithoutCoefficients(Fits(21, {273, 500}, {200, 300}, {-1, -1}, {-1, -1}))) {}
+                       QEL_GAS_REFIT(Fits(21, {273, 500}, {200, 300}, {-1, -1}, {-1, -1}), IsoPentane)) {}
 TIsoPentaneFluid* TIsoPentaneFluid::InitIsoPentaneFluid() { return Allocate<TIsoPentaneFluid>(); }
 
 TEthyleneFluid::TEthyleneFluid()
     : TCorrelatedFluid(SharedEquation(HelmholtzFluid::Ethylene),
                        WholeLineSigma(HelmholtzFluid::Ethylene, 34, 160, 400, 0.055101L, 1.0955L),
-                       WithoutCoefficients(Fits(21, {169, 475}, {110, 270}, {169, 475}, {104, 270}))) {}
+                       QEL_GAS_REFIT(Fits(21, {169, 475}, {110, 270}, {169, 475}, {104, 270}), Ethylene)) {}
 TEthyleneFluid* TEthyleneFluid::InitEthyleneFluid() { return Allocate<TEthyleneFluid>(); }
 
 TPropyleneFluid::TPropyleneFluid()
@@ -118,13 +155,13 @@ TPropyleneFluid* TPropyleneFluid::InitPropyleneFluid() { return Allocate<TPropyl
 TRC318Fluid::TRC318Fluid()
     : TCorrelatedFluid(SharedEquation(HelmholtzFluid::RC318),
                        WholeLineSigma(HelmholtzFluid::RC318, 62, 260, 450, 0.047095L, 1.1725L),
-                       WithoutCoefficients(Fits(21, {232, 575}, {290, 375}, {233, 575}, {230, 360}))) {}
+                       QEL_GAS_REFIT(Fits(21, {232, 575}, {290, 375}, {233, 575}, {230, 360}), RC318)) {}
 TRC318Fluid* TRC318Fluid::InitRC318Fluid() { return Allocate<TRC318Fluid>(); }
 
 TR134aHaFluid::TR134aHaFluid()
     : TRefrigerantHaFluid(SharedEquation(HelmholtzFluid::R134aHa),
                           TypeData(47, 220, 500, 170, 374.1L, 0.06015L, 1.2596L),
-                          WithoutCoefficients(Fits(21, {230, 475}, {230, 375}, {230, 475}, {230, 375})),
+                          QEL_GAS_REFIT(Fits(21, {230, 475}, {230, 375}, {230, 475}, {230, 375}), R134a_ha),
                           THardSphereConstants{{50.74L, -7.48L, 0}, {1.74L, 0.74L}}) {}
 TR134aHaFluid* TR134aHaFluid::InitR134aHaFluid() { return Allocate<TR134aHaFluid>(); }
 
@@ -137,14 +174,14 @@ TR22HaFluid* TR22HaFluid::InitR22HaFluid() { return Allocate<TR22HaFluid>(); }
 TR32Fluid::TR32Fluid()
     : TRefrigerantHaFluid(SharedEquation(HelmholtzFluid::R32),
                           WholeLineSigma(HelmholtzFluid::R32, 37, 140, 400, 0.07216L, 1.252L),
-                          WithoutCoefficients(Fits(21, {190, 350}, {190, 350}, {190, 350}, {190, 350})),
+                          QEL_GAS_REFIT(Fits(21, {190, 350}, {190, 350}, {190, 350}, {190, 350}), R32),
                           THardSphereConstants{{33.07L, -18.61L, 9.26L}, {1.75L, 0.44L}}) {}
 TR32Fluid* TR32Fluid::InitR32Fluid() { return Allocate<TR32Fluid>(); }
 
 TR152aFluid::TR152aFluid()
     : TRefrigerantHaFluid(SharedEquation(HelmholtzFluid::R152a),
                           WholeLineSigma(HelmholtzFluid::R152a, 58, 200, 425, 0.059L, 1.221L),
-                          WithoutCoefficients(Fits(21, {160, 440}, {180, 370}, {160, 440}, {160, 440})),
+                          QEL_GAS_REFIT(Fits(21, {160, 440}, {180, 370}, {160, 440}, {160, 440}), R152a),
                           THardSphereConstants{{47.63L, -16.91L, 5.67L}, {1.65L, 0.75L}}) {}
 TR152aFluid* TR152aFluid::InitR152aFluid() { return Allocate<TR152aFluid>(); }
 
@@ -251,5 +288,7 @@ bool TabulatedFluidUsable(int32_t substanceIndex) {
     const IndexEntry* entry = EntryOf(substanceIndex);
     return entry && SharedEquation(entry->fluid).HasAncillaries();
 }
+
+#undef QEL_GAS_REFIT
 
 }  // namespace qel

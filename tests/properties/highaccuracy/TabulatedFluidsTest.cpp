@@ -1,10 +1,10 @@
 // The property objects of the tabulated high-accuracy fluids: which type and constants
-// each substance index gets, and what the objects answer before their transport
-// correlations come.
+// each substance index gets, and what their transport sides answer.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include "core/errors/ErrorState.h"
 #include "properties/basic/WaterTestSupport.h"
 #include "properties/fluids/highaccuracy/TabulatedFluids.h"
@@ -109,19 +109,25 @@ TEST_F(TabulatedFluidsTest, SurfaceTensionSpansTheSaturationLineWhereNoRangeIsGi
     }
 }
 
-// The gas at 300 K and 1 bar of the fluids whose transport fits are not there yet
-// reports that it has no data, never a number.
-TEST_F(TabulatedFluidsTest, TransportWithoutFitsIsNotAvailable) {
+// The dilute gas at 300 K of the fluids with table-driven fits has a value, or says
+// that it has no data (215) where no fit stands behind it: ammonia on the gas side,
+// isopentane's conductivity. Never a number without data, never a message with one.
+TEST_F(TabulatedFluidsTest, TheGasSideHasAFitOrSaysItHasNoData) {
     for (const IndexCase& c : kIndexCases) {
-        // R22_ha and Propylene have their fits; the others have correlations of their own.
-        if (c.index == 57 || c.index == 61 || c.family == Family::Other) continue;
+        if (c.family == Family::Other) continue;
         std::unique_ptr<THighAccuracyFluid> fluid(InitTabulatedFluid(c.index));
         for (auto [op, name] : {std::pair{&TFluidObject::Viscosity, "Viscosity"},
                                 std::pair{&TFluidObject::Conductivity, "Conductivity"}}) {
+            const bool noData = c.index == 50 || (c.index == 60 && std::string(name) == "Conductivity");
             ClearErrorState();
-            CallProperty(*fluid, op, piTemperature, 300, piPressure, 100);
-            EXPECT_EQ(ErrorCode, 215) << c.name;
-            EXPECT_EQ(LoadMessageText(ErrorCode), std::string(name) + " data are not available for this substance.");
+            const Extended value = CallProperty(*fluid, op, piTemperature, 300, piVolume, 1000);
+            if (noData) {
+                EXPECT_EQ(ErrorCode, 215) << c.name;
+                EXPECT_EQ(LoadMessageText(ErrorCode), std::string(name) + " data are not available for this substance.");
+            } else {
+                EXPECT_EQ(ErrorCode, 0) << c.name << " " << name;
+                EXPECT_GT(value, 0) << c.name << " " << name;
+            }
         }
     }
 }

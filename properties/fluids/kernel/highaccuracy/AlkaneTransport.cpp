@@ -2,26 +2,12 @@
 
 #include <cmath>
 #include "properties/fluids/kernel/highaccuracy/KernelMath.h"
+#include "properties/fluids/kernel/transport/KineticGas.h"
 
 namespace qel::highaccuracy {
 
-namespace {
-
-// The collision integral's coefficients C1 to C9: 1 / Omega = sum of C_i y^((4 - i)/3).
-constexpr Real CollisionIntegralCoeffs[] = {-3.0328138281L, 16.918880086L, -37.189364917L,
-                                            41.288861858L,  -24.61592114L, 8.948843096L,
-                                            -1.8739245042L, 0.209661014L,  -0.009657044L};
-
-Real CollisionIntegral(Real y) {
-    Real sum = 0;
-    for (int i = 1; i <= 9; ++i) sum += CollisionIntegralCoeffs[i - 1] * RealPow(y, (4 - i) / 3.0L);
-    return 1 / sum;
-}
-
-}  // namespace
-
 Real AlkaneDiluteViscosity(const AlkaneRecord& r, Real T) {
-    const Real omega = CollisionIntegral(r.EpsilonOverK / T);
+    const Real omega = transport::CollisionIntegral(r.EpsilonOverK / T);
     return r.DiluteViscosityFactor * std::sqrt(T) / (r.CollisionDiameter * r.CollisionDiameter * omega);
 }
 
@@ -52,9 +38,8 @@ Real AlkaneIdealCp(const AlkaneRecord& r, Real T, Real gasConstant) {
 Real AlkaneConductivity(const AlkaneRecord& r, Real T, Real rhoM, Real gasConstant, Real molarWeight) {
     const Real eta0 = AlkaneDiluteViscosity(r, T);
     const Real cp0 = AlkaneIdealCp(r, T, gasConstant);
-    const Real R = gasConstant;
-    const Real k0 = (eta0 * 0.001L / molarWeight) *
-                    (3.75L * R + (cp0 - 2.5L * R) * (r.EuckenCoeffs[0] + r.EuckenCoeffs[1] * r.EpsilonOverK / T));
+    const Real k0 = transport::EuckenConductivity(eta0, cp0, gasConstant, molarWeight,
+                                                  {r.EuckenCoeffs[0], r.EuckenCoeffs[1]}, r.EpsilonOverK, T);
     const Real* c = r.ExcessConductivityCoeffs;  // l0, l1, l2, g0, g1, g2, m0, m1
     const Real l = c[0] + c[1] / T + c[2] / (T * T);
     const Real g = c[3] + c[4] / T + c[5] / (T * T);
