@@ -168,6 +168,13 @@ TEST_F(FormattedFormUiTest, KeysWheelAndResizeScrollAndRepaintTheView) {
     Form()->resize(Form()->width() + 30, Form()->height());
     QApplication::processEvents();
     EXPECT_EQ(canvas->ResizeTick, platform_.tick);
+    // A taller window scrolls no further than the end of the view.
+    const int before = v->maximum();
+    Form()->resize(Form()->width(), Form()->height() + 200);
+    QApplication::processEvents();
+    canvas->viewport()->grab();
+    EXPECT_LT(v->maximum(), before);
+    EXPECT_EQ(v->maximum() + canvas->viewport()->height(), canvas->ContentHeight);
     // A sliver of a window still draws.
     Form()->resize(12, 40);
     QApplication::processEvents();
