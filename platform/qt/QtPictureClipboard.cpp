@@ -11,9 +11,19 @@
 
 namespace qel::platform {
 
+namespace {
+
+// A bitmap beyond what memory can be asked for is not attempted.
+constexpr qint64 MostBitmapPixels = qint64{1} << 28;
+
+}  // namespace
+
 bool QtPictureClipboard::SetPicture(const ClipboardPicture& picture) {
     QClipboard* cb = QGuiApplication::clipboard();
     if (!cb || picture.Width <= 0 || picture.Height <= 0 || !picture.Draw) return false;
+    // A picture too large for an image in memory goes as its SVG alone.
+    if (qint64{picture.Width} * picture.Height > MostBitmapPixels)
+        return SetPictureAndBitmap(picture, ClipboardPicture{}, false) != PictureCopy::Nothing;
     QImage image(picture.Width, picture.Height, QImage::Format_RGB32);
     image.fill(Qt::white);
     std::string svg;
@@ -48,11 +58,9 @@ PictureCopy QtPictureClipboard::SetPictureAndBitmap(const ClipboardPicture& vect
     }
     auto* data = new QMimeData;
     data->setData("image/svg+xml", QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
-    // A bitmap beyond what memory can be asked for is not attempted.
-    constexpr qint64 MostPixels = qint64{1} << 28;
     const qint64 pixels = qint64{bitmap.Width} * bitmap.Height;
     QImage image;
-    if (bitmap.Width > 0 && bitmap.Height > 0 && pixels <= MostPixels && bitmap.Draw)
+    if (bitmap.Width > 0 && bitmap.Height > 0 && pixels <= MostBitmapPixels && bitmap.Draw)
         image = QImage(bitmap.Width, bitmap.Height, QImage::Format_RGB32);
     if (image.isNull()) {
         cb->setMimeData(data);

@@ -1,6 +1,7 @@
 #include "windows/formatted/EquationFormatter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <iterator>
 #include "core/errors/ErrorState.h"
@@ -116,6 +117,8 @@ private:
     // A count, selector or number the code carries; -1 for anything else.
     static int32_t NumberOf(const TEntry& t) { return t.IsNumber ? static_cast<int32_t>(t.Value) : -1; }
 
+    // Whether the text writes the operand after a "/" as the next divisor of a chain.
+    bool WrittenAsChain(const std::string& name) const;
     std::string VariableName(int32_t index) const;
     std::string LocalName(int32_t index) const;
     void PushConstant();
@@ -149,6 +152,11 @@ private:
     bool Integral();
     bool SumProduct(bool product);
     bool Condition();
+    // The label an IF jumps to when its condition holds; 0 when it runs a statement.
+    int32_t ConditionJump() const;
+    // An IF or UNTIL of a block keeps the opposite of the condition written (it jumps
+    // past the block); a one-line IF keeps the condition as written.
+    bool ConditionReversed() const { return ConditionJump() > LastLabelNumber; }
     bool PlainCall(const std::string& name, int32_t arguments);
     // Lookup, LookupCol, LookupRow and the interpolations over a lookup file or a table
     // window, their tables and columns by name.
@@ -176,6 +184,32 @@ private:
     const TCallRecord* list_ = e_.ListRecords;  // the next list call's record
     bool done_ = false;
 };
+
+bool Walk::WrittenAsChain(const std::string& name) const {
+    // Each "/" of the text followed by the operand (a name, or a number when name is
+    // empty) is looked at: the chain a/b/c has a plain operand before that "/", the
+    // quotient (a/b)/c a closing parenthesis. Not found in the text: a chain.
+    const std::string& text = e_.Text;
+    const std::string upper = UpperText(name);
+    const auto isNamePart = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '[' || c == ']';
+    };
+    bool found = false;
+    for (std::size_t at = text.find('/'); at != std::string::npos; at = text.find('/', at + 1)) {
+        const std::size_t from = at + 1;
+        bool match;
+        if (upper.empty()) {
+            match = from < text.size() && (std::isdigit(static_cast<unsigned char>(text[from])) || text[from] == '.');
+        } else {
+            match = UpperText(text.substr(from, upper.size())) == upper &&
+                    (from + upper.size() >= text.size() || !isNamePart(text[from + upper.size()]));
+        }
+        if (!match || at == 0) continue;
+        found = true;
+        if (text[at - 1] != ')') return true;
+    }
+    return !found;
+}
 
 std::string Walk::VariableName(int32_t index) const {
     const TModuleRecord* m = module_ ? module_ : CurrentModule;
@@ -237,6 +271,11 @@ bool Walk::Operator(int32_t code) {
             if (!variable && t != tkConstant) break;
             q += variable ? 2 : 1;
             if (q >= e_.Tokens.size() || e_.Tokens[q] != tkDivide) break;
+            // (a/b)/c compiles as a/b/c does; the text tells which the user wrote.
+            if (variable && !WrittenAsChain(routine_ > 0 ? LocalName(e_.Tokens[p_ + 1])
+                                                         : VariableName(e_.Tokens[p_ + 1])))
+                break;
+            if (!variable && !WrittenAsChain(std::string())) break;
             ++p_;
             if (variable) {
                 const int32_t index = ReadWord();
@@ -273,12 +312,20 @@ bool Walk::Operator(int32_t code) {
     return true;
 }
 
+int32_t Walk::ConditionJump() const {
+    const TEquationRecord* jump = e_.IfTargets ? e_.IfTargets->WhenTrue : nullptr;
+    return jump && jump->Tokens.size() >= 2 && jump->Tokens[0] == tkLabel ? jump->Tokens[1] : 0;
+}
+
 bool Walk::Condition() {
     TEntry zero, condition;
     Pop(zero);
     Pop(condition);
     TBoxList boxes = std::move(condition.Boxes);
-    const bool until = e_.JumpTarget && e_.JumpTarget->Label > RepeatLabel;
+    const int32_t jump = ConditionJump();
+    const bool until = jump >= RepeatLabel;
+    // A one-line IF opens no block: its statement stands beside it.
+    const bool block = jump > LastLabelNumber && !until;
     TBoxList head = SingleBox(s_, until ? "Until " : "If  ", s_.BaseFontSize, 0);
     ShiftH(boxes, ExtentOf(head).Right - ExtentOf(boxes).Left);
     AlignAxis(boxes, head, s_);
@@ -286,14 +333,14 @@ bool Walk::Condition() {
     if (until) {
         if (pass_.BlockDepth > 0) --pass_.BlockDepth;
     } else {
-        ++pass_.BlockDepth;
+        if (block) ++pass_.BlockDepth;
         TBoxList then = SingleBox(s_, "  Then", s_.BaseFontSize, 0);
         ShiftH(then, ExtentOf(head).Right - ExtentOf(then).Left);
         AlignAxis(head, then, s_);
         AppendBoxes(head, then);
     }
     WrapGroup(head);
-    head.front().IsBlockLine = until ? 0 : 1;
+    head.front().IsBlockLine = block ? 1 : 0;
     Push(std::move(head));
     return true;
 }
@@ -802,7 +849,9 @@ bool Walk::Function(int32_t code) {
     static const char* const inverse[] = {"arcsin", "arccos", "arctan", "sinh", "cosh", "tanh"};
     static const char* const unitKeywords[] = {"SI", "EN", "MA", "MO", "DE", "RA", "KP",
                                                "BA", "PS", "AT", "C",  "K",  "F",  "R"};
-    static const char* const comparisons[] = {" >= ", " <= ", " > ", " < ", " <> ", " = ", " or ", " and "};
+    // By the compiler's comparison codes 1 to 8, as written and reversed.
+    static const char* const comparisons[] = {" < ", " > ", " <= ", " >= ", " = ", " <> ", " and ", " or "};
+    static const char* const reversed[] = {" >= ", " <= ", " > ", " < ", " <> ", " = ", " or ", " and "};
     static const char* const twoArguments[] = {"CONCAT$", "STRINGPOS", "INTEGRALVALUE", "Random"};
     static const char* const propertyLetters[] = {"T", "P", "h", "u", "s", "v", "x"};
     static const char* const transport[] = {"Cp", "Visc", "k", "Pr", "Cp/Cv", "SurfaceTension", "b"};
@@ -826,7 +875,7 @@ bool Walk::Function(int32_t code) {
             Pop(a);
             PopSelector(selector);
             if (selector < 1 || selector > 8) return Fail(ErrBooleanOperator);
-            TBoxList op = SingleBox(s_, comparisons[selector - 1], s_.BaseFontSize, 0);
+            TBoxList op = SingleBox(s_, (ConditionReversed() ? reversed : comparisons)[selector - 1], s_.BaseFontSize, 0);
             ShiftH(op, ExtentOf(a.Boxes).Right - ExtentOf(op).Left);
             AlignAxis(a.Boxes, op, s_);
             ShiftH(b.Boxes, ExtentOf(op).Right - ExtentOf(b.Boxes).Left);

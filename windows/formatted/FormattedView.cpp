@@ -57,8 +57,13 @@ bool IsCallOutputRecord(const TEquationRecord& e) {
 }
 
 // A later copy of a DUPLICATE block's statement: only the first copy is shown.
+// A statement's label and a one-line IF's condition stand ahead of the statement that
+// shares their text; they start no DUPLICATE copies.
+bool LeadsItsLine(const TEquationRecord& e) { return (e.Label > 0 && e.Tokens.empty()) || e.IfTargets; }
+
 bool IsRepeatedCopy(const TEquationRecord* previous, const TEquationRecord& e) {
-    return previous && previous->TextStart == e.TextStart && e.Label == 0 && e.TextEnd > 0 && !IsCallOutputRecord(e);
+    return previous && previous->TextStart == e.TextStart && e.Label == 0 && e.TextEnd > 0 &&
+           !IsCallOutputRecord(e) && !LeadsItsLine(*previous);
 }
 
 bool Holds(const TIntRect& r, int32_t x, int32_t y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
@@ -171,12 +176,12 @@ bool FormattedView::Draw(platform::DrawingSurface& surface, const TFormattedPass
     for (std::size_t i = 0; i < text.size(); ++i)
         if (text[i] == '\n') lineStarts_.push_back(static_cast<int32_t>(i) + 1);
 
-    // $INCLUDE lines, in green.
+    // $INCLUDE lines, in green; each entry is the whole line ("$Include " and the name).
     for (const TIncludeEntry& include : CurrentCompile().IncludeList) {
         surface.SetColor(IncludeGreen);
         TPen pen{x0_, line_, 0};
         SelectBoxFont(layout_, layout_.BaseFontSize, 0);
-        DrawString(layout_, pen, "$Include " + include.Text);
+        DrawString(layout_, pen, include.Text);
         maxX_ = std::max(maxX_, pen.MaxX);
         AdvanceLine(lineStep_);
         surface.SetColor(0);
@@ -259,7 +264,9 @@ bool FormattedView::DrawChain(const TEquationRecord* first, int32_t routine, con
 
         DrawComments(e->TextStart, text, LineOf(e->TextStart), previousLine);
         const int32_t eqLine = LineOf(e->TextStart);
-        const bool sameRow = rowOpen_ && eqLine == rowLine_ && routine == 0;
+        // In a routine only a label or a one-line IF keeps its statement beside it.
+        const bool sameRow = rowOpen_ && eqLine == rowLine_ &&
+                             (routine == 0 || (previousShown && LeadsItsLine(*previousShown)));
         if (!sameRow) {
             CloseRow();
             rowTop_ = line_;
@@ -583,8 +590,9 @@ void FormattedView::DrawCommentText(const std::string& comment, int32_t kind, in
     font(false);
     for (std::size_t i = 0; i < comment.size(); ++i) {
         const char c = comment[i];
-        const std::string rest = comment.substr(i);
-        const bool due = (penX > pageWidth - 5 * rightMargin / 2 && surface_->TextWidth(rest) > rightMargin) ||
+        // The rest of the text is measured only near the edge: a long comment stays linear.
+        const bool nearEdge = penX > pageWidth - 5 * rightMargin / 2;
+        const bool due = (nearEdge && surface_->TextWidth(comment.substr(i)) > rightMargin) ||
                          penX > pageWidth - rightMargin;
         if (due && i > 0) {
             if (penX > pageWidth) {

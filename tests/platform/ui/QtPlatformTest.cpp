@@ -2,9 +2,15 @@
 #include <QAbstractButton>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTimer>
+#include "platform/qt/QtPictureClipboard.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/SymbolText.h"
 #include "platform/qt/TextCodec.h"
 #include "support/QtApp.h"
 
@@ -110,6 +116,54 @@ TEST(TextCodecTest, RoundTripsEveryByte) {
     EXPECT_EQ(ToWindows1252(FromWindows1252(all)), all);
     EXPECT_EQ(FromWindows1252("\x80"), QString(QChar(0x20AC)));
     EXPECT_EQ(ToWindows1252(QString(QChar(0x4E2D))), "?");
+}
+
+// A picture goes to the clipboard as an SVG document and a PNG image; one too large
+// for an image in memory (a long copy of formatted equations) as its SVG alone.
+TEST_F(QtPlatformTest, PicturesGoAsSvgAndImageAndHugeOnesAsSvgAlone) {
+    QtPictureClipboard clipboard;
+    const struct {
+        int32_t width, height;
+        bool image;
+    } cases[] = {{120, 80, true}, {2000, 400000, false}};
+    for (const auto& c : cases) {
+        ClipboardPicture picture;
+        picture.Width = c.width;
+        picture.Height = c.height;
+        picture.Draw = [](DrawingSurface& s) { s.DrawLine(10, 10, 100, 60); };
+        ASSERT_TRUE(clipboard.SetPicture(picture)) << c.height;
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(data, nullptr);
+        EXPECT_TRUE(data->data("image/svg+xml").contains("<line")) << c.height;
+        EXPECT_EQ(data->hasImage(), c.image) << c.height;
+        if (c.image) {
+            EXPECT_EQ(qvariant_cast<QImage>(data->imageData()).size(), QSize(c.width, c.height));
+        }
+    }
+}
+
+// The signs the formatted equations write in the Symbol face, and the middle dot and
+// en dash of the plain face, reach the screen, the printer and the pictures as their
+// own characters.
+TEST(SymbolTextTest, SymbolCodesBecomeTheirCharacters) {
+    const struct {
+        const char* symbol;
+        char16_t shown;
+    } cases[] = {
+        {"\xF2", 0x222B},  // integral
+        {"S", 0x03A3},      // summation sign
+        {"P", 0x03A0},      // product sign
+        {"p", 0x03C0},      // pi
+        {"\xA5", 0x221E},  // infinity
+        {"\xB0", 0x00B0},  // degree
+        {"\xD0", 0x2220},  // angle
+        {"r", 0x03C1},      // rho
+        {"w", 0x03C9},      // omega
+        {"D", 0x0394},      // capital delta
+    };
+    for (const auto& c : cases) EXPECT_EQ(SymbolText(c.symbol), QString(QChar(c.shown))) << c.symbol;
+    EXPECT_EQ(FromWindows1252(" \xB7 "), QString::fromUtf16(u" \u00B7 "));
+    EXPECT_EQ(FromWindows1252(" \x96 "), QString::fromUtf16(u" \u2013 "));
 }
 
 }  // namespace

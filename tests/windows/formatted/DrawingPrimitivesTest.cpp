@@ -108,4 +108,18 @@ TEST_F(DrawingPrimitivesTest, PowerOfTenDrawsTimesTenAndARaisedExponent) {
     EXPECT_LT(texts[5].Size, texts[4].Size);
 }
 
+// The preference's size index gives the base font in pixels (points x 96 / 72): on
+// the screen 10, 9, 10, 12, 14, 16, 18 points, in print 9, 8, 9, 10, 11, 12, 14; an
+// index out of the table takes the first entry's size.
+TEST_F(DrawingPrimitivesTest, BaseFontSizesOfTheScreenAndPrintTables) {
+    const struct {
+        int32_t index, screen, print;
+    } cases[] = {{0, 13, 12}, {1, 12, 10}, {2, 13, 12}, {3, 16, 13}, {4, 18, 14},
+                 {5, 21, 16}, {6, 24, 18}, {7, 13, 12}, {-1, 13, 12}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ScreenBaseFontSize(c.index), c.screen) << c.index;
+        EXPECT_EQ(PrintBaseFontSize(c.index), c.print) << c.index;
+    }
+}
+
 }  // namespace qel::test

@@ -2,8 +2,11 @@
 // recording surface (a character 6 pixels wide, a line 15 high).
 #include "FormattedFixture.h"
 #include <fstream>
+#include "core/errors/MessageIds.h"
 #include "core/libraries/LibraryLoader.h"
 #include "core/lookup/LookupFileList.h"
+#include "core/model/CodeLayout.h"
+#include "core/model/EquationRecords.h"
 #include "core/settings/Settings.h"
 #include "platform/PictureClipboard.h"
 #include "support/TestLibraries.h"
@@ -441,6 +444,264 @@ TEST_F(FormattedViewTest, NamedConstantShowsValueAndUnits) {
     const auto open = std::find(texts.begin(), texts.end(), "(");
     ASSERT_NE(open, texts.end());
     EXPECT_EQ(*(open + 1), "9.80665");
+}
+
+}  // namespace qel::test
+
+namespace qel::test {
+
+// Built-in, property and unit functions are drawn under their display names with
+// their arguments; the texts drawn, in order, from the function's name on.
+TEST_F(FormattedViewTest, FunctionsAreDrawnUnderTheirDisplayNames) {
+    Preferences.ShowSubscripts = 1;
+    struct Case {
+        const char* equation;
+        std::vector<std::string> shown;
+    } cases[] = {
+        // A Bessel function: its letter with the order as a subscript.
+        {"y = BESSEL_I0(1)", {"I", "0", "(", "1", ")"}},
+        {"y = SpecHeat(Air, T=300)", {"Cp", "(", "Air", ", ", "T=", "300", ")"}},
+        {"y = Viscosity(Air, T=300)", {"Visc", "(", "Air", ", ", "T=", "300", ")"}},
+        // Density is the Greek rho (r in the Symbol face).
+        {"y = Density(Air, T=300, P=100)", {"r", "(", "Air", ", ", "T=", "300", ", ", "P=", "100", ")"}},
+        {"y = WetBulb(AirH2O, T=25, P=101.325, R=0.5)",
+         {"WB", "(", "AirH2O", ", ", "T=", "25", ", ", "P=", "101.325", ", ", "R=", "0.5", ")"}},
+        {"y = HumRat(AirH2O, T=25, P=101.325, R=0.5)", {"w", "(", "AirH2O"}},
+        {"y = UnitSystem('SI')", {"UnitSystem('SI')"}},
+        {"y = MolarMass(Air)", {"MolarMass", "(", "Air", ")"}},
+        {"y = exp(1) + arctan(1) + Trunc(2.5)", {"exp", "(", "1", ")", " + ", "arctan", "(", "1", ")", " + ",
+                                                 "Trunc", "(", "2.5", ")"}},
+        // Two unit strings: the units as a fraction (in tall brackets, drawn as lines).
+        {"y = 3*Convert(ft, m)", {"3", " \xB7 ", "ft", "m"}},
+    };
+    for (const Case& c : cases) ExpectDrawn(c.equation, c.shown);
+}
+
+}  // namespace qel::test
+
+namespace qel::test {
+
+// A labelled statement draws its label in front of it, not a syntax error; a one-line
+// IF draws its condition as written and its statement beside it, opening no block; a
+// REPEAT block stands like an IF block: the statements inside one step in, "Until "
+// with its condition back at "Repeat".
+TEST_F(FormattedViewTest, LabelsOneLineIfsAndRepeatBlocksOfAProcedure) {
+    Compile("PROCEDURE p(x : y)\r\n  y := 0\r\n  10: y := y + 1\r\n  IF (y < x) THEN GOTO 10\r\n"
+            "  IF (y <= 0) THEN y := 3\r\n  REPEAT\r\n    y := y + 2\r\n  UNTIL (y > 10)\r\nEND\r\n"
+            "CALL p(3 : z)\r\n");
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(ErrorCode, 0);
+    const std::vector<std::string> texts = Texts();
+    const std::vector<std::vector<std::string>> shown = {
+        {"10:", "y", " := ", "y", " + ", "1"},
+        {"If  ", "(", "y", " < ", "x", ")", "  Then", "GoTo", "10"},
+        {"If  ", "(", "y", " <= ", "0", ")", "  Then", "y", " := ", "3"},
+        {"Until ", "(", "y", " > ", "10", ")"},
+    };
+    for (const auto& run : shown)
+        EXPECT_NE(std::search(texts.begin(), texts.end(), run.begin(), run.end()), texts.end())
+            << ::testing::PrintToString(run) << " in " << ::testing::PrintToString(texts);
+    // The label and its statement share a row; so do a one-line IF and its statement.
+    const auto label = std::find_if(surface_.Drawings.begin(), surface_.Drawings.end(),
+                                    [](const auto& d) { return d.What == Kind::Text && d.Text == "10:"; });
+    ASSERT_NE(label, surface_.Drawings.end());
+    EXPECT_EQ((label + 1)->Y1, label->Y1);
+    // y := 0, at the routine's first indentation: the first "y" below the header.
+    const auto* header = TextDrawing("Procedure");
+    ASSERT_NE(header, nullptr);
+    const auto* first = &*std::find_if(surface_.Drawings.begin(), surface_.Drawings.end(), [&](const auto& d) {
+        return d.What == Kind::Text && d.Text == "y" && d.Y1 > header->Y1;
+    });
+    const auto* repeat = TextDrawing("Repeat");
+    const auto* until = TextDrawing("Until ");
+    ASSERT_TRUE(first && repeat && until);
+    EXPECT_EQ(repeat->X1, first->X1);  // the one-line IFs left the indentation as it was
+    EXPECT_EQ(until->X1, repeat->X1);
+    EXPECT_GT(until->Y1, repeat->Y1);
+    // The statement between them: "y" drawn on a line between the two, one step in.
+    const auto inside = std::find_if(surface_.Drawings.begin(), surface_.Drawings.end(), [&](const auto& d) {
+        return d.What == Kind::Text && d.Text == "y" && d.Y1 > repeat->Y1 && d.Y1 < until->Y1;
+    });
+    ASSERT_NE(inside, surface_.Drawings.end());
+    EXPECT_EQ(inside->X1, repeat->X1 + 3 * 6);
+}
+
+// Code the view cannot read (a damaged record) stops the pass with its message at
+// the equation, whose text is selected in the Equations window; the pass says so.
+TEST_F(FormattedViewTest, UnreadableCodeIsReportedAtItsEquation) {
+    const int32_t integral = OpcodeIntegral;
+    struct Case {
+        std::vector<int32_t> tokens;
+        std::vector<Extended> constants;
+        int32_t message;
+    } cases[] = {
+        {{tkConstant, tkPlus}, {1}, ErrSyntax},
+        {{tkConstant, tkConstant}, {1, 2}, ErrMissingOperator},
+        // A comparison with one operand.
+        {{tkConstant, tkConstant, 199}, {1, 2}, ErrBooleanOperator},
+        // A lookup table number that names no loaded file.
+        {{tkConstant, tkConstant, tkConstant, tkConstant, tkConstant, OpcodeLookup}, {1, 7, 2, 3, 0},
+         ErrNoLookupTable},
+        // An integral whose code names no integral record.
+        {{tkConstant, tkConstant, tkConstant, tkConstant, tkConstant, tkConstant, tkConstant, integral},
+         {0, 1, 2, 5, 0, 1, 0}, ErrIntegralsImproperlyNested},
+        // A Bessel function of an unknown order.
+        {{tkConstant, tkConstant, OpcodeBessel}, {20, 1}, ErrMissingOperator},
+    };
+    for (const Case& c : cases) {
+        Compile("a = 1\r\nbb = 2\r\nc = 3\r\n");
+        TEquationRecord* b = MainModule->FirstEquation->Next;
+        ASSERT_EQ(b->Text, "bb=2");
+        b->Tokens = c.tokens;
+        b->Constants = c.constants;
+        EXPECT_FALSE(Draw()) << c.message;
+        EXPECT_EQ(ErrorCode, c.message);
+        EXPECT_EQ(editor_.Text().substr(static_cast<std::size_t>(editor_.SelectionStart()), 6), "bb = 2")
+            << c.message;
+        ClearErrorState();
+    }
+}
+
+}  // namespace qel::test
+
+namespace qel::test {
+
+// Hard input draws soundly (no message, fonts within their sizes) on a normal window
+// and on a sliver of one, and leaves the model's text as it was.
+TEST_F(FormattedViewTest, HardInputDrawsSoundlyAtAnyWidth) {
+    Preferences.ShowSubscripts = 1;
+    // Each within the longest line a model may have.
+    std::string nested = "x";
+    for (int i = 0; i < 35; ++i) nested = "(" + nested + "+1)*x";
+    std::string fractions = "x";
+    for (int i = 0; i < 25; ++i) fractions = "1/(1 + " + fractions + ")";
+    std::string powers = "x";
+    for (int i = 0; i < 12; ++i) powers = "(1 + " + powers + ")^2";
+    std::string wide = "w=x";
+    for (int i = 0; i < 24; ++i) wide += "+x^" + std::to_string(i % 7 + 2) + "/(" + std::to_string(i % 10) + "+x)";
+    const std::string models[] = {
+        "x = 0.5\r\ny = " + nested + "\r\n",
+        "x = 0.5\r\ny = " + fractions + "\r\n",
+        "x = 0.5\r\ny = " + powers + "\r\n",
+        "x = 0.5\r\n" + wide + "\r\n",
+        // Thirty-character names with several subscripts and accents.
+        "alpha_beta_gamma_delta_dot_bar = 1\r\nT_inlet_outlet_x_y_z_w_star12 = 2\r\nDELTA_omega_i_j_k_hat[3] = 4\r\n",
+        // Comments whose markup is cut off, and characters above 127.
+        "\"x_\"\r\na = 1\r\n\"T[\"\r\nb = 2\r\n\"v^\"\r\nc = 3\r\n\"q_d\" d = 4\r\n{w_dot_}\r\n"
+        "\"Temperature in \xB0" "C \x96 d\xFC\x6E\x6E\"\r\ns$ = 'caf\xE9'\r\n",
+    };
+    for (const std::string& model : models) {
+        Compile(model);
+        for (int32_t width : {800, 1}) {
+            ASSERT_TRUE(Draw(width)) << model << " at " << width;
+            EXPECT_EQ(ErrorCode, 0) << model;
+            EXPECT_FALSE(view().Records().empty()) << model;
+            for (const auto& d : surface_.Drawings)
+                if (d.What == Kind::Text) {
+                    EXPECT_GE(d.Size, 6) << model << " " << d.Text;
+                    EXPECT_LE(d.Size, 28) << model << " " << d.Text;
+                }
+        }
+        EXPECT_EQ(editor_.Text(), model);
+    }
+}
+
+}  // namespace qel::test
+
+namespace qel::test {
+
+// The view's order: the included files' lines in green, the FUNCTIONs with their
+// header and END line, the MODULEs in the order of their text (not of their names or
+// calls), then the main program; a routine from an included file is not shown.
+TEST_F(FormattedViewTest, IncludeLinesRoutinesModulesThenTheMainProgram) {
+    const std::string folder = MakeTempFolder();
+    std::ofstream(folder + "/lib.txt", std::ios::binary) << "FUNCTION sq(x)\r\n  sq := x*x\r\nEND\r\n";
+    Compile("$INCLUDE " + folder + "/lib.txt\r\nFUNCTION f(x)\r\n  f := x + 1\r\nEND\r\n"
+            "MODULE Zeta(a : b)\r\n  b = 2*a\r\nEND\r\nMODULE Alpha(c : d)\r\n  d = 3*c\r\nEND\r\n"
+            "CALL Alpha(1 : u)\r\nCALL Zeta(2 : v)\r\ny = f(1) + sq(2)\r\n");
+    ASSERT_TRUE(Draw());
+    const auto* include = TextDrawing("$Include " + folder + "/lib.txt");
+    ASSERT_NE(include, nullptr) << ::testing::PrintToString(Texts());
+    EXPECT_EQ(include->Color, 0x008000u);
+    const auto* function = TextDrawing("Function");
+    const auto* zeta = TextDrawing("Zeta");
+    const auto* alpha = TextDrawing("Alpha");
+    ASSERT_TRUE(function && zeta && alpha) << ::testing::PrintToString(Texts());
+    const auto* main = &*std::find_if(surface_.Drawings.begin(), surface_.Drawings.end(),
+                                       [](const auto& d) { return d.What == Kind::Text && d.Text == "y"; });
+    EXPECT_LT(include->Y1, function->Y1);
+    EXPECT_LT(function->Y1, zeta->Y1);
+    EXPECT_LT(zeta->Y1, alpha->Y1);
+    EXPECT_LT(alpha->Y1, main->Y1);
+    const std::vector<std::string> texts = Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "End"), 1);  // f's END line only
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "END"), 2);  // the two MODULEs'
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "sq"), 1);   // called, not shown
+}
+
+}  // namespace qel::test
+
+namespace qel::test {
+
+// A drag far off keeps an equation's and a MODULE line's offset within 16 bits; a
+// FUNCTION's header and END lines and comments keep the whole distance.
+TEST_F(FormattedViewTest, DragOffsetsKeepTheirWidths) {
+    Compile("\"note\"\r\nFUNCTION f(x)\r\n  f := x + 1\r\nEND\r\nMODULE M(a : b)\r\n  b = 2*a\r\nEND\r\n"
+            "CALL M(1 : u)\r\ny = f(2)\r\n");
+    ASSERT_TRUE(Draw());
+    const auto keyOf = [&](auto pick) {
+        for (const TFormatRecord& r : view().Records())
+            if (pick(r)) return r.Key;
+        return std::string();
+    };
+    const struct {
+        std::string key;
+        int32_t kept;
+    } cases[] = {
+        {keyOf([](const TFormatRecord& r) { return r.Equation && r.Equation->Text == "y=f(2)"; }), 32767},
+        {keyOf([](const TFormatRecord& r) { return !r.Equation && r.Module > 0; }), 32767},
+        {keyOf([](const TFormatRecord& r) { return !r.Equation && r.Routine > 0; }), 40000},
+        {keyOf([](const TFormatRecord& r) { return !r.Equation && r.Routine < 0; }), 40000},
+        {CommentRecord(1) ? CommentRecord(1)->Key : std::string(), 40000},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.key.empty());
+        const TIntRect r = view().ItemRect(c.key);
+        const int32_t x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
+        ASSERT_EQ(view().ItemAt(x, y), c.key);
+        view().Press(x, y);
+        view().Release(x + 40000, y - 40000);
+        EXPECT_EQ(view().Items()[c.key].DX, c.kept) << c.key;
+        EXPECT_EQ(view().Items()[c.key].DY, -c.kept - (c.kept == 32767 ? 1 : 0)) << c.key;
+    }
+}
+
+// After the first full pass a screen pass formats only the equations near the visible
+// band; the others keep their place, so the view is as tall as before.
+TEST_F(FormattedViewTest, LaterPassesFormatOnlyWhatIsNearTheVisibleBand) {
+    std::string text;
+    for (int i = 1; i <= 200; ++i) text += "v" + std::to_string(i) + " = " + std::to_string(i) + "/7\r\n";
+    Compile(text);
+    ASSERT_TRUE(Draw());
+    const int32_t height = view().Bottom();
+    const std::size_t all = view().Records().size();
+    surface_.Drawings.clear();
+    TFormattedPass pass;
+    pass.PageWidth = 800;
+    pass.VisibleTop = 1000;
+    pass.VisibleBottom = 1300;
+    ASSERT_TRUE(view().Draw(surface_, pass));
+    EXPECT_EQ(view().Bottom(), height);
+    EXPECT_EQ(view().Records().size(), all);
+    int32_t texts = 0;
+    for (const auto& d : surface_.Drawings)
+        if (d.What == Kind::Text) {
+            ++texts;
+            // An equation is formatted when its top or bottom lies in the band.
+            EXPECT_GE(d.Y1, 1000 - 64 - 40) << d.Text;
+            EXPECT_LE(d.Y1, 1300 + 64 + 40) << d.Text;
+        }
+    EXPECT_GT(texts, 0);
 }
 
 }  // namespace qel::test

@@ -84,6 +84,7 @@ QRect FormattedCanvas::Visible() const {
 }
 
 void FormattedCanvas::ResetScroll() {
+    ContentHeight = ContentWidth = 0;
     verticalScrollBar()->setRange(0, 0);
     horizontalScrollBar()->setRange(0, 0);
 }
@@ -110,11 +111,12 @@ void FormattedCanvas::paintEvent(QPaintEvent*) {
         painter.drawRect(dragRect_);
     }
     painter.end();
-    // The ranges grow with what was drawn, never shrink while the window is shown.
-    const int height = view.Bottom() * 100 / 96 - viewport()->height();
-    const int width = view.MaxX() + 25 - viewport()->width();
-    if (height > verticalScrollBar()->maximum()) verticalScrollBar()->setRange(0, std::max(height, 0));
-    if (width > horizontalScrollBar()->maximum()) horizontalScrollBar()->setRange(0, std::max(width, 0));
+    // The extent grows with what was drawn, never shrinks while the window is shown;
+    // the scroll bars reach its end at the window's present size.
+    ContentHeight = std::max(ContentHeight, view.Bottom() * 100 / 96);
+    ContentWidth = std::max(ContentWidth, view.MaxX() + 25);
+    verticalScrollBar()->setRange(0, std::max(ContentHeight - viewport()->height(), 0));
+    horizontalScrollBar()->setRange(0, std::max(ContentWidth - viewport()->width(), 0));
     verticalScrollBar()->setPageStep(viewport()->height());
     if (!ok) QTimer::singleShot(0, form_, [form = form_] { form->Hide(); });
 }

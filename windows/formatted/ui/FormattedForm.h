@@ -43,6 +43,9 @@ public:
     void ResetScroll();
     // Tick of the last repaint a resize caused (the next waits 150 ms).
     uint32_t ResizeTick = 0;
+    // The extent of the view drawn since the window was activated.
+    int ContentHeight = 0;
+    int ContentWidth = 0;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

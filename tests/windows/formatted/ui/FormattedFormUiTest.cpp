@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "platform/PictureClipboard.h"
@@ -124,6 +125,61 @@ TEST_F(FormattedFormUiTest, AModelWithAnErrorKeepsTheWindowClosed) {
     Open("a = 1 +\r\n");
     ASSERT_NE(Form(), nullptr);
     EXPECT_FALSE(Form()->Shown());
+}
+
+}  // namespace qel::test
+
+namespace qel::test {
+
+// Page keys step by the window's height less a line, End and Home go to the ends, the
+// wheel scrolls by its own distance; a resize repaints at most every 150 ms.
+TEST_F(FormattedFormUiTest, KeysWheelAndResizeScrollAndRepaintTheView) {
+    std::string text;
+    for (int i = 1; i <= 300; ++i) text += "x" + std::to_string(i) + " = " + std::to_string(i) + "/3\r\n";
+    Open(text.c_str());
+    ASSERT_NE(Form(), nullptr);
+    FormattedCanvas* canvas = Form()->Canvas();
+    QScrollBar* v = canvas->verticalScrollBar();
+    const int height = canvas->viewport()->height();
+    ASSERT_GT(v->maximum(), 2 * height);
+    QTest::keyClick(canvas, Qt::Key_PageDown);
+    EXPECT_EQ(v->value(), height - 15);
+    QTest::keyClick(canvas, Qt::Key_PageUp);
+    EXPECT_EQ(v->value(), 0);
+    QTest::keyClick(canvas, Qt::Key_End);
+    EXPECT_EQ(v->value(), v->maximum());
+    QTest::keyClick(canvas, Qt::Key_Home);
+    EXPECT_EQ(v->value(), 0);
+    QWheelEvent wheel(QPointF(10, 10), canvas->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas->viewport(), &wheel);
+    EXPECT_EQ(v->value(), 120);
+
+    platform_.tick += 1000;
+    Form()->resize(Form()->width() + 30, Form()->height());
+    QApplication::processEvents();
+    const uint32_t first = canvas->ResizeTick;
+    EXPECT_EQ(first, platform_.tick);
+    platform_.tick += 50;  // too soon: the repaint waits
+    Form()->resize(Form()->width() + 30, Form()->height());
+    QApplication::processEvents();
+    EXPECT_EQ(canvas->ResizeTick, first);
+    platform_.tick += 200;
+    Form()->resize(Form()->width() + 30, Form()->height());
+    QApplication::processEvents();
+    EXPECT_EQ(canvas->ResizeTick, platform_.tick);
+    // A taller window scrolls no further than the end of the view.
+    const int before = v->maximum();
+    Form()->resize(Form()->width(), Form()->height() + 200);
+    QApplication::processEvents();
+    canvas->viewport()->grab();
+    EXPECT_LT(v->maximum(), before);
+    EXPECT_EQ(v->maximum() + canvas->viewport()->height(), canvas->ContentHeight);
+    // A sliver of a window still draws.
+    Form()->resize(12, 40);
+    QApplication::processEvents();
+    canvas->viewport()->grab();
+    EXPECT_TRUE(Form()->Shown());
 }
 
 }  // namespace qel::test
