@@ -9,6 +9,7 @@
 #include "properties/basic/WaterTestSupport.h"
 #include "properties/factory/FluidObjectFactory.h"
 #include "properties/fluids/highaccuracy/FlashState.h"
+#include "properties/fluids/highaccuracy/AncillaryRefit.h"
 #include "properties/fluids/highaccuracy/HighAccuracyFluid.h"
 #include "properties/fluids/kernel/highaccuracy/AncillaryCatalogue.h"
 #include "properties/fluids/kernel/highaccuracy/NitrogenEquation.h"
@@ -81,15 +82,30 @@ TEST(FluidAncillariesTest, RefinedDensitiesHaveTheVapourPressureOnTheEquation) {
     }
 }
 
-// Equal-area saturation of the data files against the refitted ancillaries. R32's
-// four-term vapour-pressure form, pinned to its literal critical point, follows its
-// equation within 5e-4 at 0 C (1.3e-3 at the triple point): that is the form's limit,
-// not the fit's.
-TEST(FluidAncillariesTest, R32AtZeroCelsius) {
+// R32's refitted ancillaries against its equation's equal-area line across the range
+// and against the data file's points. The four-term vapour-pressure form cannot follow
+// the equation closer than about 6.4e-4 from the triple point up (even with the
+// equation's own critical pressure in place of the literal one); the least worst fit
+// reaches that, where a least-squares one was 1.3e-3 off at the triple point.
+TEST(FluidAncillariesTest, R32FollowsItsEquationAsCloseAsItsFormsAllow) {
     const highaccuracy::HelmholtzEquation& r32 = EquationNamed("R32");
-    EXPECT_LT(Relative(r32.SatPressure(273.15L), 813.094315L), 6e-4);
-    EXPECT_LT(Relative(r32.SatLiquidDensity(273.15L), 1055.25788L), 6e-4);
-    EXPECT_LT(Relative(r32.SatVaporDensity(273.15L), 22.0909678L), 1.5e-3);
+    const highaccuracy::RefitOutcome line =
+        highaccuracy::RefitAncillaries(r32, *highaccuracy::FindAncillaryShapes("R32"), 40);
+    ASSERT_FALSE(line.Line.empty());
+    const highaccuracy::AncillaryDeviations d = highaccuracy::DeviationsFromLine(
+        highaccuracy::AncillaryDataOf(r32), *highaccuracy::FindAncillaries("R32"), line.Line);
+    EXPECT_LT(d.Worst[0], 6.5e-4L);
+    EXPECT_LT(d.Worst[1], 4.3e-4L);
+    EXPECT_LT(d.Worst[2], 1.05e-3L);
+    const struct {
+        Real T, P, liquid, vapour;
+    } points[] = {{223.15L, 110.141986L, 1208.36233L, 3.2316425L}, {273.15L, 813.094315L, 1055.25788L, 22.0909678L}};
+    for (const auto& p : points) {
+        SCOPED_TRACE(static_cast<double>(p.T));
+        EXPECT_LT(Relative(r32.SatPressure(p.T), p.P), 6.5e-4);
+        EXPECT_LT(Relative(r32.SatLiquidDensity(p.T), p.liquid), 4.3e-4);
+        EXPECT_LT(Relative(r32.SatVaporDensity(p.T), p.vapour), 1.05e-3);
+    }
 }
 
 class FluidStatesTest : public QelTest {
