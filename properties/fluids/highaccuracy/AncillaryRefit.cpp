@@ -119,45 +119,63 @@ std::vector<Real> Jacobian(const AncillaryShape& shape, const AncillaryFluidData
     return jac;
 }
 
-// The Gauss-Newton step of the weighted relative deviations; false when singular.
-bool GaussNewtonStep(const std::vector<Real>& jac, const std::vector<Real>& r, const std::vector<Real>& w, int cols,
-                     std::vector<Real>& step) {
+// The step of the weighted relative deviations, damped by lambda times each
+// coefficient's own scale (Levenberg-Marquardt; lambda 0 is the Gauss-Newton step);
+// false when singular.
+bool DampedStep(const std::vector<Real>& jac, const std::vector<Real>& r, const std::vector<Real>& w, int cols,
+                Real lambda, std::vector<Real>& step) {
     const int rows = static_cast<int>(r.size());
-    std::vector<Real> a(jac.size()), b(r.size());
+    const int extra = lambda > 0 ? cols : 0;
+    std::vector<Real> a(static_cast<std::size_t>((rows + extra) * cols), 0), b(static_cast<std::size_t>(rows + extra), 0);
     for (int i = 0; i < rows; ++i) {
         const Real root = std::sqrt(w[i]);
         for (int j = 0; j < cols; ++j) a[i * cols + j] = root * jac[i * cols + j];
         b[i] = -root * r[i];
     }
-    return SolveLeastSquares(a, b, rows, cols, step);
+    for (int j = 0; j < extra; ++j) {
+        Real norm = 0;
+        for (int i = 0; i < rows; ++i) norm += w[i] * jac[i * cols + j] * jac[i * cols + j];
+        a[(rows + j) * cols + j] = std::sqrt(lambda * norm);
+    }
+    return SolveLeastSquares(a, b, rows + extra, cols, step);
 }
 
-// Gauss-Newton steps on the relative deviations themselves, each kept only when it
-// lowers their weighted sum of squares (the linearised fit weighs the rational forms a
-// little differently).
+bool GaussNewtonStep(const std::vector<Real>& jac, const std::vector<Real>& r, const std::vector<Real>& w, int cols,
+                     std::vector<Real>& step) {
+    return DampedStep(jac, r, w, cols, 0, step);
+}
+
+// Damped Gauss-Newton steps on the relative deviations themselves, each kept only when
+// it lowers their weighted sum of squares (the linearised fit weighs the rational
+// forms differently, and can start them far off).
 void Polish(const AncillaryShape& shape, const AncillaryFluidData& fluid, std::span<const FitSample> samples,
             bool isPressure, const std::vector<Real>& w, std::vector<Real>& n) {
     const int cols = static_cast<int>(n.size());
     std::vector<Real> r = Deviations(shape, fluid, n, samples, isPressure);
     Real best = SumOfSquares(r, w);
-    for (int iteration = 0; iteration < 40; ++iteration) {
-        std::vector<Real> step;
-        if (!GaussNewtonStep(Jacobian(shape, fluid, samples, isPressure, n, r), r, w, cols, step)) return;
-        bool improved = false;
-        for (Real scale = 1; scale > 1E-3L; scale /= 2) {
+    Real lambda = 1E-4L;
+    for (int iteration = 0; iteration < 200; ++iteration) {
+        const std::vector<Real> jac = Jacobian(shape, fluid, samples, isPressure, n, r);
+        bool moved = false, done = false;
+        for (int attempt = 0; attempt < 12 && !moved; ++attempt) {
+            std::vector<Real> step;
+            if (!DampedStep(jac, r, w, cols, lambda, step)) return;
             std::vector<Real> trial = n;
-            for (int j = 0; j < cols; ++j) trial[j] += scale * step[j];
+            for (int j = 0; j < cols; ++j) trial[j] += step[j];
             const std::vector<Real> rt = Deviations(shape, fluid, trial, samples, isPressure);
             const Real sum = SumOfSquares(rt, w);
             if (sum < best) {
-                improved = best - sum > 1E-12L * best;
+                done = best - sum <= 1E-12L * best;
                 best = sum;
                 n = trial;
                 r = rt;
-                break;
+                moved = true;
+                lambda = std::fmax(lambda / 10, 1E-12L);
+            } else {
+                lambda *= 10;
             }
         }
-        if (!improved) return;
+        if (!moved || done) return;
     }
 }
 

@@ -192,6 +192,16 @@ TEST(AncillaryRefitTest, RefitsOfPublishedAncillariesMatchThemOnTheirEquations) 
     }
 }
 
+// Ethane's vapour form is rational in its coefficients; its linearised fit starts
+// several times the density off, and the fit on the deviations themselves must still
+// find the close one (undamped steps stalled there at 50 %).
+TEST(AncillaryRefitTest, EthanesRationalVapourFormIsFittedFromAFarStart) {
+    const RefitOutcome outcome = RefitAncillaries(SharedEquation(HelmholtzFluid::Ethane), Shapes("Ethane"), RefitChoices{});
+    ASSERT_TRUE(outcome.Ok);
+    EXPECT_LT(outcome.Pressure.WorstDeviation, 5e-4L);
+    EXPECT_LT(outcome.Vapour.WorstDeviation, 1e-3L);
+}
+
 // An equation of the ideal gas: its isotherms have no two-phase loop.
 class IdealGasEquation : public NitrogenEquation {
 public:
