@@ -82,6 +82,41 @@ TEST(FluidAncillariesTest, RefinedDensitiesHaveTheVapourPressureOnTheEquation) {
     }
 }
 
+// Above the critical temperature theta is negative: every real power of it is 0, so a
+// V1 pressure is its Pc and an L1 or L3 liquid density is rho_c there; R134a_ha's vapour
+// form alone takes -theta. No message is set (the callers keep T below the critical
+// point; this is what they would see if they did not).
+TEST(FluidAncillariesTest, AboveTheCriticalTemperatureTheFormsAnswerWithoutAMessage) {
+    for (int i = 0; i < highaccuracy::AncillaryFluidCount(); ++i) {
+        const std::string_view name = highaccuracy::AncillaryFluidName(i);
+        SCOPED_TRACE(std::string(name));
+        const highaccuracy::HelmholtzEquation& f = EquationNamed(name);
+        const highaccuracy::SaturationAncillaries& a = *highaccuracy::FindAncillaries(name);
+        const highaccuracy::HelmholtzConstants& c = f.Constants();
+        const Real T = 1.02L * c.TCritical;
+        ClearErrorState();
+        const Real p = f.SatPressure(T), rl = f.SatLiquidDensity(T), rv = f.SatVaporDensity(T);
+        EXPECT_EQ(ErrorCode, 0);
+        EXPECT_TRUE(std::isfinite(p) && std::isfinite(rl) && std::isfinite(rv));
+        if (a.Pressure.Shape.Form == highaccuracy::AncillaryForm::V1) {
+            EXPECT_EQ(p, a.Pressure.Shape.Reference > 0 ? a.Pressure.Shape.Reference : c.PCritical);
+        }
+        const highaccuracy::AncillaryForm liquid = a.Liquid.Shape.Form;
+        if (!a.Liquid.Shape.Refined &&
+            (liquid == highaccuracy::AncillaryForm::L1 || liquid == highaccuracy::AncillaryForm::L3)) {
+            EXPECT_EQ(rl, a.Liquid.Shape.Reference > 0 ? a.Liquid.Shape.Reference : 1 / c.VCritical);
+        }
+    }
+    // R134a_ha's vapour: 516.86 exp(sum of n_i (T/374.18 - 1)^t_i).
+    const highaccuracy::HelmholtzEquation& r134a = EquationNamed("R134a_ha");
+    const highaccuracy::AncillaryEquation& vapour = highaccuracy::FindAncillaries("R134a_ha")->Vapour;
+    const Real T = 390, mirrored = T / 374.18L - 1;
+    Real sum = 0;
+    for (std::size_t k = 0; k < vapour.N.size(); ++k) sum += vapour.N[k] * std::pow(mirrored, vapour.Shape.Exponents[k]);
+    EXPECT_LT(Relative(r134a.SatVaporDensity(T), 516.86L * std::exp(sum)), 1e-15);
+    EXPECT_GT(Relative(r134a.SatVaporDensity(T), 516.86L), 1e-3);
+}
+
 // R32's refitted ancillaries against its equation's equal-area line across the range
 // and against the data file's points. The four-term vapour-pressure form cannot follow
 // the equation closer than about 6.4e-4 from the triple point up (even with the
