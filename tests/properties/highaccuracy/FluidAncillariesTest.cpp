@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 #include "core/errors/ErrorState.h"
 #include "properties/basic/WaterTestSupport.h"
 #include "properties/factory/FluidObjectFactory.h"
@@ -29,24 +31,48 @@ const highaccuracy::HelmholtzEquation& EquationNamed(std::string_view name) {
     return nitrogen;
 }
 
-TEST(FluidAncillariesTest, EveryFluidOfTheCatalogueHasItsSaturationLine) {
+// Each fluid of the ancillary catalogue with its equation and ancillaries.
+struct CatalogueFluid {
+    std::string name;
+    const highaccuracy::HelmholtzEquation& f;
+    const highaccuracy::SaturationAncillaries& a;
+};
+std::vector<CatalogueFluid> CatalogueFluids() {
+    std::vector<CatalogueFluid> fluids;
     for (int i = 0; i < highaccuracy::AncillaryFluidCount(); ++i) {
         const std::string_view name = highaccuracy::AncillaryFluidName(i);
-        SCOPED_TRACE(std::string(name));
-        const highaccuracy::HelmholtzEquation& f = EquationNamed(name);
-        const highaccuracy::SaturationAncillaries& a = *highaccuracy::FindAncillaries(name);
+        fluids.push_back({std::string(name), EquationNamed(name), *highaccuracy::FindAncillaries(name)});
+    }
+    return fluids;
+}
+
+// The Pc of a V1 form and the rho_c of an L1 or L3 form: a literal, or the fluid's own.
+Real FormPc(const highaccuracy::AncillaryEquation& e, const highaccuracy::HelmholtzConstants& c) {
+    return e.Shape.Reference > 0 ? e.Shape.Reference : c.PCritical;
+}
+Real FormRhoC(const highaccuracy::AncillaryEquation& e, const highaccuracy::HelmholtzConstants& c) {
+    return e.Shape.Reference > 0 ? e.Shape.Reference : 1 / c.VCritical;
+}
+bool IsL1OrL3(const highaccuracy::AncillaryEquation& e) {
+    return e.Shape.Form == highaccuracy::AncillaryForm::L1 || e.Shape.Form == highaccuracy::AncillaryForm::L3;
+}
+
+TEST(FluidAncillariesTest, EveryFluidOfTheCatalogueHasItsSaturationLine) {
+    for (const CatalogueFluid& fluid : CatalogueFluids()) {
+        SCOPED_TRACE(fluid.name);
+        const highaccuracy::HelmholtzEquation& f = fluid.f;
+        const highaccuracy::SaturationAncillaries& a = fluid.a;
         const highaccuracy::HelmholtzConstants& c = f.Constants();
         // V1 gives its Pc at its critical temperature; L1 and L3 give rho_c there.
         if (a.Pressure.Shape.Form == highaccuracy::AncillaryForm::V1) {
             const Real tc = a.Pressure.Shape.LiteralTc > 0 ? a.Pressure.Shape.LiteralTc : c.TCritical;
-            const Real pc = a.Pressure.Shape.Reference > 0 ? a.Pressure.Shape.Reference : c.PCritical;
-            EXPECT_EQ(highaccuracy::EvaluatePressureAncillary(a.Pressure, highaccuracy::AncillaryDataOf(f), tc), pc);
+            EXPECT_EQ(highaccuracy::EvaluatePressureAncillary(a.Pressure, highaccuracy::AncillaryDataOf(f), tc),
+                      FormPc(a.Pressure, c));
         }
-        const highaccuracy::AncillaryForm liquid = a.Liquid.Shape.Form;
-        if (liquid == highaccuracy::AncillaryForm::L1 || liquid == highaccuracy::AncillaryForm::L3) {
+        if (IsL1OrL3(a.Liquid)) {
             const Real tc = a.Liquid.Shape.LiteralTc > 0 ? a.Liquid.Shape.LiteralTc : c.TCritical;
-            const Real rc = a.Liquid.Shape.Reference > 0 ? a.Liquid.Shape.Reference : 1 / c.VCritical;
-            EXPECT_EQ(highaccuracy::EvaluateDensityAncillary(a.Liquid, highaccuracy::AncillaryDataOf(f), tc, 0), rc);
+            EXPECT_EQ(highaccuracy::EvaluateDensityAncillary(a.Liquid, highaccuracy::AncillaryDataOf(f), tc, 0),
+                      FormRhoC(a.Liquid, c));
         }
         // Across the range the line is a two-phase line: liquid denser than vapour,
         // pressure rising with temperature.
@@ -63,10 +89,10 @@ TEST(FluidAncillariesTest, EveryFluidOfTheCatalogueHasItsSaturationLine) {
 }
 
 TEST(FluidAncillariesTest, RefinedDensitiesHaveTheVapourPressureOnTheEquation) {
-    for (int i = 0; i < highaccuracy::AncillaryFluidCount(); ++i) {
-        const std::string_view name = highaccuracy::AncillaryFluidName(i);
-        const highaccuracy::SaturationAncillaries& a = *highaccuracy::FindAncillaries(name);
-        const highaccuracy::HelmholtzEquation& f = EquationNamed(name);
+    for (const CatalogueFluid& fluid : CatalogueFluids()) {
+        const std::string& name = fluid.name;
+        const highaccuracy::SaturationAncillaries& a = fluid.a;
+        const highaccuracy::HelmholtzEquation& f = fluid.f;
         const highaccuracy::HelmholtzConstants& c = f.Constants();
         for (int k = 0; k <= 8; ++k) {
             const Real T = c.TMin + (0.98L * c.TCritical - c.TMin) * k / 8 + 0.01L;
@@ -87,24 +113,21 @@ TEST(FluidAncillariesTest, RefinedDensitiesHaveTheVapourPressureOnTheEquation) {
 // form alone takes -theta. No message is set (the callers keep T below the critical
 // point; this is what they would see if they did not).
 TEST(FluidAncillariesTest, AboveTheCriticalTemperatureTheFormsAnswerWithoutAMessage) {
-    for (int i = 0; i < highaccuracy::AncillaryFluidCount(); ++i) {
-        const std::string_view name = highaccuracy::AncillaryFluidName(i);
-        SCOPED_TRACE(std::string(name));
-        const highaccuracy::HelmholtzEquation& f = EquationNamed(name);
-        const highaccuracy::SaturationAncillaries& a = *highaccuracy::FindAncillaries(name);
-        const highaccuracy::HelmholtzConstants& c = f.Constants();
+    for (const CatalogueFluid& fluid : CatalogueFluids()) {
+        SCOPED_TRACE(fluid.name);
+        const highaccuracy::HelmholtzConstants& c = fluid.f.Constants();
+        const highaccuracy::SaturationAncillaries& a = fluid.a;
+        const highaccuracy::HelmholtzEquation& f = fluid.f;
         const Real T = 1.02L * c.TCritical;
         ClearErrorState();
         const Real p = f.SatPressure(T), rl = f.SatLiquidDensity(T), rv = f.SatVaporDensity(T);
         EXPECT_EQ(ErrorCode, 0);
         EXPECT_TRUE(std::isfinite(p) && std::isfinite(rl) && std::isfinite(rv));
         if (a.Pressure.Shape.Form == highaccuracy::AncillaryForm::V1) {
-            EXPECT_EQ(p, a.Pressure.Shape.Reference > 0 ? a.Pressure.Shape.Reference : c.PCritical);
+            EXPECT_EQ(p, FormPc(a.Pressure, c));
         }
-        const highaccuracy::AncillaryForm liquid = a.Liquid.Shape.Form;
-        if (!a.Liquid.Shape.Refined &&
-            (liquid == highaccuracy::AncillaryForm::L1 || liquid == highaccuracy::AncillaryForm::L3)) {
-            EXPECT_EQ(rl, a.Liquid.Shape.Reference > 0 ? a.Liquid.Shape.Reference : 1 / c.VCritical);
+        if (!a.Liquid.Shape.Refined && IsL1OrL3(a.Liquid)) {
+            EXPECT_EQ(rl, FormRhoC(a.Liquid, c));
         }
     }
     // R134a_ha's vapour: 516.86 exp(sum of n_i (T/374.18 - 1)^t_i).
