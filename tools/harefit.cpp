@@ -1,15 +1,21 @@
 // The ancillary refit tool: `harefit FLUID... [--write FOLDER]` solves each named
 // high-accuracy fluid's own equal-area saturation line from TMin to near TCritical,
 // fits the coefficients of its three ancillary forms (the exponents and literals the
-// fluid's ancillaries are written with) by least squares and prints the worst
-// relative deviations of the refit, and of the ancillaries the program has now.
+// fluid's ancillaries are written with) for the least worst relative deviation and
+// prints the worst relative deviations of the refit, and of the ancillaries the
+// program has now.
 // With --write, a fluid whose ancillaries are refits (not published with its
 // equation) gets its coefficient file FOLDER/FLUID.inc, with the provenance and the
 // worst deviations in its head. `harefit --all` takes every fluid of the catalogue.
 // When the equal-area line cannot be solved at some temperature the tool names the
 // fluid and the temperature, writes no file for that fluid and ends with status 1.
+// Other fit choices can be tried: --points N, --nearest THETA (the
+// sample nearest the critical point, as 1 - T/TCritical), --even (samples even in
+// temperature instead of denser towards the critical point) and --squares (least sum
+// of squares instead of least worst deviation).
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -36,21 +42,21 @@ void PrintCurrent(const HelmholtzEquation& fluid, const SaturationAncillaries& a
                 d.Worst[0], d.At[0], d.Worst[1], d.At[1], d.Worst[2], d.At[2]);
 }
 
-int Refit(const std::string& name, const std::string& folder) {
+int Refit(const std::string& name, const std::string& folder, const RefitChoices& choices) {
     const AncillaryShapes* shapes = FindAncillaryShapes(name);
     const HelmholtzEquation* fluid = EquationNamed(name);
     if (!shapes || !fluid) {
         std::fprintf(stderr, "%s: not a high-accuracy fluid with ancillaries\n", name.c_str());
         return 1;
     }
-    const RefitOutcome outcome = RefitAncillaries(*fluid, *shapes);
+    const RefitOutcome outcome = RefitAncillaries(*fluid, *shapes, choices);
     if (outcome.FailedT > 0) {
         std::fprintf(stderr, "%s: the equal-area saturation line cannot be solved at %.4Lf K; no table written\n",
                      name.c_str(), outcome.FailedT);
         return 1;
     }
     if (!outcome.Ok) {
-        std::fprintf(stderr, "%s: the least-squares fit failed; no table written\n", name.c_str());
+        std::fprintf(stderr, "%s: the fit failed; no table written\n", name.c_str());
         return 1;
     }
     std::printf("%s: %d equal-area points from %.3Lf K to %.3Lf K\n", name.c_str(), outcome.Points, outcome.TLow,
@@ -97,10 +103,19 @@ int Refit(const std::string& name, const std::string& folder) {
 int main(int argc, char** argv) {
     std::vector<std::string> fluids;
     std::string folder;
+    RefitChoices choices;  // those the coefficient files are written with
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--write" && i + 1 < argc) {
             folder = argv[++i];
+        } else if (arg == "--points" && i + 1 < argc) {
+            choices.Points = std::atoi(argv[++i]);
+        } else if (arg == "--nearest" && i + 1 < argc) {
+            choices.ThetaNearest = std::strtold(argv[++i], nullptr);
+        } else if (arg == "--even") {
+            choices.DenserNearCritical = false;
+        } else if (arg == "--squares") {
+            choices.Criterion = FitCriterion::LeastSquares;
         } else if (arg == "--all") {
             for (int k = 0; k < AncillaryFluidCount(); ++k) fluids.emplace_back(AncillaryFluidName(k));
         } else {
@@ -108,10 +123,16 @@ int main(int argc, char** argv) {
         }
     }
     if (fluids.empty()) {
-        std::fprintf(stderr, "usage: harefit FLUID... | --all [--write FOLDER]\n");
+        std::fprintf(stderr,
+                     "usage: harefit FLUID... | --all [--write FOLDER] [--points N] [--nearest THETA] [--even] "
+                     "[--squares]\n");
+        return 2;
+    }
+    if (choices.Points < 10 || !(choices.ThetaNearest > 0 && choices.ThetaNearest < 0.5L)) {
+        std::fprintf(stderr, "harefit: at least 10 points, and a nearest theta between 0 and 0.5\n");
         return 2;
     }
     int status = 0;
-    for (const std::string& name : fluids) status |= Refit(name, folder);
+    for (const std::string& name : fluids) status |= Refit(name, folder, choices);
     return status;
 }

@@ -21,14 +21,28 @@ int RunTool(const std::string& arguments, const std::string& folder) {
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
-TEST(HarefitTest, TheCoefficientFileInTheTreeIsWhatTheToolWritesToday) {
+TEST(HarefitTest, TheCoefficientFilesInTheTreeAreWhatTheToolWritesToday) {
     const std::string folder = test::MakeTempFolder();
-    ASSERT_EQ(RunTool("R32 --write '" + folder + "'", folder), 0) << test::ReadFileText(folder + "/err.txt");
-    const std::string written = test::ReadFileText(folder + "/R32.inc");
-    EXPECT_FALSE(written.empty());
-    EXPECT_EQ(written, test::ReadFileText(std::string(QEL_ANCILLARY_DIR) + "/R32.inc"));
+    ASSERT_EQ(RunTool("--all --write '" + folder + "'", folder), 0) << test::ReadFileText(folder + "/err.txt");
+    // Every file of the tree is written again, to the letter, and no other.
+    int compared = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(QEL_ANCILLARY_DIR)) {
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        const std::string written = test::ReadFileText(folder + "/" + name);
+        EXPECT_FALSE(written.empty());
+        EXPECT_EQ(written, test::ReadFileText(entry.path().string()));
+        ++compared;
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".inc") {
+            EXPECT_TRUE(fs::exists(fs::path(QEL_ANCILLARY_DIR) / entry.path().filename())) << entry.path();
+        }
+    }
+    EXPECT_GT(compared, 0);
     // The report names the worst deviations of the refit and of the ancillaries in use.
     const std::string out = test::ReadFileText(folder + "/out.txt");
+    EXPECT_NE(out.find("R32: 80 equal-area points"), std::string::npos) << out;
     EXPECT_NE(out.find("refit pressure  worst"), std::string::npos) << out;
     EXPECT_NE(out.find("present ancillaries:"), std::string::npos) << out;
 }

@@ -56,48 +56,122 @@ std::vector<Real> Deviations(const AncillaryShape& shape, const AncillaryFluidDa
     return r;
 }
 
-Real SumOfSquares(const std::vector<Real>& r) {
+Real SumOfSquares(const std::vector<Real>& r, const std::vector<Real>& w) {
     Real sum = 0;
-    for (Real x : r) sum += std::isfinite(x) ? x * x : 1E30L;
+    for (std::size_t i = 0; i < r.size(); ++i) sum += std::isfinite(r[i]) ? w[i] * r[i] * r[i] : 1E30L;
     return sum;
 }
 
-// Gauss-Newton steps on the relative deviations themselves, each kept only when it
-// lowers their sum of squares (the linearised fit weighs the rational forms a little
-// differently).
-void Polish(const AncillaryShape& shape, const AncillaryFluidData& fluid, std::span<const FitSample> samples,
-            bool isPressure, std::vector<Real>& n) {
+Real Worst(const std::vector<Real>& r) {
+    Real worst = 0;
+    for (Real x : r) worst = std::isfinite(x) ? std::fmax(worst, std::fabs(x)) : 1E30L;
+    return worst;
+}
+
+// The Jacobian of the relative deviations by the coefficients (forward differences).
+std::vector<Real> Jacobian(const AncillaryShape& shape, const AncillaryFluidData& fluid,
+                           std::span<const FitSample> samples, bool isPressure, const std::vector<Real>& n,
+                           const std::vector<Real>& r) {
     const int cols = static_cast<int>(n.size()), rows = static_cast<int>(samples.size());
+    std::vector<Real> jac(static_cast<std::size_t>(rows * cols));
+    for (int j = 0; j < cols; ++j) {
+        std::vector<Real> moved = n;
+        const Real h = 1E-7L * std::fmax(std::fabs(n[j]), 1E-3L);
+        moved[j] += h;
+        const std::vector<Real> rj = Deviations(shape, fluid, moved, samples, isPressure);
+        for (int i = 0; i < rows; ++i) jac[i * cols + j] = (rj[i] - r[i]) / h;
+    }
+    return jac;
+}
+
+// The step of the weighted relative deviations, damped by lambda times each
+// coefficient's own scale (Levenberg-Marquardt; lambda 0 is the Gauss-Newton step);
+// false when singular.
+bool DampedStep(const std::vector<Real>& jac, const std::vector<Real>& r, const std::vector<Real>& w, int cols,
+                Real lambda, std::vector<Real>& step) {
+    const int rows = static_cast<int>(r.size());
+    const int extra = lambda > 0 ? cols : 0;
+    std::vector<Real> a(static_cast<std::size_t>((rows + extra) * cols), 0), b(static_cast<std::size_t>(rows + extra), 0);
+    for (int i = 0; i < rows; ++i) {
+        const Real root = std::sqrt(w[i]);
+        for (int j = 0; j < cols; ++j) a[i * cols + j] = root * jac[i * cols + j];
+        b[i] = -root * r[i];
+    }
+    for (int j = 0; j < extra; ++j) {
+        Real norm = 0;
+        for (int i = 0; i < rows; ++i) norm += w[i] * jac[i * cols + j] * jac[i * cols + j];
+        a[(rows + j) * cols + j] = std::sqrt(lambda * norm);
+    }
+    return SolveLeastSquares(a, b, rows + extra, cols, step);
+}
+
+bool GaussNewtonStep(const std::vector<Real>& jac, const std::vector<Real>& r, const std::vector<Real>& w, int cols,
+                     std::vector<Real>& step) {
+    return DampedStep(jac, r, w, cols, 0, step);
+}
+
+// Damped Gauss-Newton steps on the relative deviations themselves, each kept only when
+// it lowers their weighted sum of squares (the linearised fit weighs the rational
+// forms differently, and can start them far off).
+void Polish(const AncillaryShape& shape, const AncillaryFluidData& fluid, std::span<const FitSample> samples,
+            bool isPressure, const std::vector<Real>& w, std::vector<Real>& n) {
+    const int cols = static_cast<int>(n.size());
     std::vector<Real> r = Deviations(shape, fluid, n, samples, isPressure);
-    Real best = SumOfSquares(r);
-    for (int iteration = 0; iteration < 40; ++iteration) {
-        std::vector<Real> jac(static_cast<std::size_t>(rows * cols));
-        for (int j = 0; j < cols; ++j) {
-            std::vector<Real> moved = n;
-            const Real h = 1E-7L * std::fmax(std::fabs(n[j]), 1E-3L);
-            moved[j] += h;
-            const std::vector<Real> rj = Deviations(shape, fluid, moved, samples, isPressure);
-            for (int i = 0; i < rows; ++i) jac[i * cols + j] = (rj[i] - r[i]) / h;
-        }
-        std::vector<Real> minus(r.size());
-        for (std::size_t i = 0; i < r.size(); ++i) minus[i] = -r[i];
-        std::vector<Real> step;
-        if (!SolveLeastSquares(jac, minus, rows, cols, step)) return;
-        bool improved = false;
-        for (Real scale = 1; scale > 1E-3L; scale /= 2) {
+    Real best = SumOfSquares(r, w);
+    Real lambda = 1E-4L;
+    for (int iteration = 0; iteration < 200; ++iteration) {
+        const std::vector<Real> jac = Jacobian(shape, fluid, samples, isPressure, n, r);
+        bool moved = false, done = false;
+        for (int attempt = 0; attempt < 12 && !moved; ++attempt) {
+            std::vector<Real> step;
+            if (!DampedStep(jac, r, w, cols, lambda, step)) return;
             std::vector<Real> trial = n;
-            for (int j = 0; j < cols; ++j) trial[j] += scale * step[j];
+            for (int j = 0; j < cols; ++j) trial[j] += step[j];
             const std::vector<Real> rt = Deviations(shape, fluid, trial, samples, isPressure);
-            const Real sum = SumOfSquares(rt);
+            const Real sum = SumOfSquares(rt, w);
             if (sum < best) {
-                improved = best - sum > 1E-12L * best;
+                done = best - sum <= 1E-12L * best;
                 best = sum;
                 n = trial;
                 r = rt;
-                break;
+                moved = true;
+                lambda = std::fmax(lambda / 10, 1E-12L);
+            } else {
+                lambda *= 10;
             }
         }
-        if (!improved) return;
+        if (!moved || done) return;
+    }
+}
+
+// The least worst relative deviation, by Lawson's reweighting: each round fits the
+// weighted squares and then moves weight towards the samples that deviate most, which
+// drives the fit to the equal-ripple one. Keeps the coefficients with the least worst
+// deviation met on the way.
+void LeastWorst(const AncillaryShape& shape, const AncillaryFluidData& fluid, std::span<const FitSample> samples,
+                bool isPressure, std::vector<Real>& n) {
+    const int cols = static_cast<int>(n.size()), rows = static_cast<int>(samples.size());
+    std::vector<Real> w(static_cast<std::size_t>(rows), 1.0L / rows);
+    std::vector<Real> current = n;
+    Real bestWorst = Worst(Deviations(shape, fluid, n, samples, isPressure));
+    for (int round = 0; round < 1000; ++round) {
+        // One Gauss-Newton step of the weighted squares per round, a few at the start.
+        for (int inner = 0; inner < (round == 0 ? 5 : 1); ++inner) {
+            const std::vector<Real> r = Deviations(shape, fluid, current, samples, isPressure);
+            std::vector<Real> step;
+            if (!GaussNewtonStep(Jacobian(shape, fluid, samples, isPressure, current, r), r, w, cols, step)) return;
+            for (int j = 0; j < cols; ++j) current[j] += step[j];
+        }
+        const std::vector<Real> r = Deviations(shape, fluid, current, samples, isPressure);
+        const Real worst = Worst(r);
+        if (worst < bestWorst) {
+            bestWorst = worst;
+            n = current;
+        }
+        Real total = 0;
+        for (int i = 0; i < rows; ++i) total += w[i] * std::fabs(r[i]);
+        if (!(total > 0) || !std::isfinite(total)) return;
+        for (int i = 0; i < rows; ++i) w[i] = w[i] * std::fabs(r[i]) / total;
     }
 }
 
@@ -213,7 +287,7 @@ bool SolveEqualArea(const HelmholtzEquation& fluid, Real T, EqualAreaPoint& poin
 }
 
 AncillaryFit FitAncillaryShape(const AncillaryShape& shape, const AncillaryFluidData& fluid,
-                               std::span<const FitSample> samples, bool isPressure) {
+                               std::span<const FitSample> samples, bool isPressure, FitCriterion criterion) {
     AncillaryFit fit;
     const int cols = LinearParameterCount(shape);
     if (cols == 0 || cols > 16) return fit;
@@ -230,7 +304,8 @@ AncillaryFit FitAncillaryShape(const AncillaryShape& shape, const AncillaryFluid
     if (!SolveLeastSquares(a, b, rows, cols, p)) return fit;
     fit.N.assign(static_cast<std::size_t>(CoefficientCount(shape)), 0);
     CoefficientsFromLinear(shape, p, fit.N);
-    Polish(shape, fluid, samples, isPressure, fit.N);
+    Polish(shape, fluid, samples, isPressure, std::vector<Real>(samples.size(), 1.0L), fit.N);
+    if (criterion == FitCriterion::LeastWorst) LeastWorst(shape, fluid, samples, isPressure, fit.N);
     const std::vector<Real> r = Deviations(shape, fluid, fit.N, samples, isPressure);
     fit.Ok = true;
     for (std::size_t i = 0; i < r.size(); ++i) {
@@ -244,14 +319,23 @@ AncillaryFit FitAncillaryShape(const AncillaryShape& shape, const AncillaryFluid
 }
 
 RefitOutcome RefitAncillaries(const HelmholtzEquation& fluid, const AncillaryShapes& shapes, int points) {
+    RefitChoices choices;
+    choices.Points = points;
+    return RefitAncillaries(fluid, shapes, choices);
+}
+
+RefitOutcome RefitAncillaries(const HelmholtzEquation& fluid, const AncillaryShapes& shapes,
+                              const RefitChoices& choices) {
     RefitOutcome outcome;
     const HelmholtzConstants& c = fluid.Constants();
-    // Denser towards the critical point, where the line bends most.
-    const Real thetaHigh = 1 - c.TMin / c.TCritical, thetaLow = 0.005L;
+    const int points = choices.Points;
+    const Real thetaHigh = 1 - c.TMin / c.TCritical, thetaLow = choices.ThetaNearest;
     std::vector<EqualAreaPoint> line;
     for (int j = 0; j < points; ++j) {
         const Real s = static_cast<Real>(j) / (points - 1);
-        const Real T = c.TCritical * (1 - (thetaLow + (thetaHigh - thetaLow) * s * s));
+        // Denser towards the critical point, where the line bends most, or even in T.
+        const Real step = choices.DenserNearCritical ? s * s : s;
+        const Real T = c.TCritical * (1 - (thetaLow + (thetaHigh - thetaLow) * step));
         EqualAreaPoint point;
         if (!SolveEqualArea(fluid, T, point)) {
             outcome.FailedT = T;
@@ -260,6 +344,7 @@ RefitOutcome RefitAncillaries(const HelmholtzEquation& fluid, const AncillarySha
         line.push_back(point);
     }
     outcome.Line = line;
+    outcome.Criterion = choices.Criterion;
     outcome.TLow = line.back().T;
     outcome.THigh = line.front().T;
     outcome.Points = points;
@@ -267,7 +352,7 @@ RefitOutcome RefitAncillaries(const HelmholtzEquation& fluid, const AncillarySha
 
     std::vector<FitSample> pressures;
     for (const EqualAreaPoint& p : line) pressures.push_back({p.T, p.P, p.P});
-    outcome.Pressure = FitAncillaryShape(shapes.Pressure, data, pressures, true);
+    outcome.Pressure = FitAncillaryShape(shapes.Pressure, data, pressures, true, choices.Criterion);
     // The density forms that read the vapour pressure read the fitted one.
     std::span<const Real> pn = outcome.Pressure.N;
     const AncillaryEquation pressureEq{shapes.Pressure, pn};
@@ -280,8 +365,8 @@ RefitOutcome RefitAncillaries(const HelmholtzEquation& fluid, const AncillarySha
             vapours.push_back({p.T, p.RhoVapour, psat});
     }
     const bool pressureFitted = CoefficientCount(shapes.Pressure) == 0 || outcome.Pressure.Ok;
-    outcome.Liquid = FitAncillaryShape(shapes.Liquid, data, liquids, false);
-    outcome.Vapour = FitAncillaryShape(shapes.Vapour, data, vapours, false);
+    outcome.Liquid = FitAncillaryShape(shapes.Liquid, data, liquids, false, choices.Criterion);
+    outcome.Vapour = FitAncillaryShape(shapes.Vapour, data, vapours, false, choices.Criterion);
     auto fitted = [](const AncillaryShape& shape, const AncillaryFit& fit) {
         return CoefficientCount(shape) == 0 || fit.Ok;
     };
@@ -313,7 +398,9 @@ std::string AncillaryFileText(const std::string& fluidName, const AncillaryShape
     text += "// Saturation ancillaries of " + fluidName + ", refitted to its own equation of state by\n";
     text += "// harefit: the equation's equal-area saturation line at " + std::to_string(outcome.Points) +
             " temperatures from\n// " + Kelvin(outcome.TLow) + " to " + Kelvin(outcome.THigh) +
-            ", coefficients of each form by least squares in relative deviation.\n";
+            (outcome.Criterion == FitCriterion::LeastWorst
+                 ? ", coefficients of each form for the least worst relative deviation.\n"
+                 : ", coefficients of each form by least squares in relative deviation.\n");
     text += "// Written by the tool; do not edit by hand (run harefit " + fluidName + " again).\n";
     text += "// Worst relative deviations from the equal-area line:\n";
     const struct {

@@ -34,10 +34,15 @@ struct AncillaryFit {
     Real WorstDeviation = 0, WorstT = 0;
 };
 
-// Least-squares coefficients (in relative deviation) of a pressure (isPressure) or
-// density form through the samples.
+// How the coefficients are chosen: the least sum of squared relative deviations, or
+// the least worst relative deviation (starting from the least squares).
+enum class FitCriterion { LeastSquares, LeastWorst };
+
+// Coefficients of a pressure (isPressure) or density form through the samples, by
+// relative deviation.
 AncillaryFit FitAncillaryShape(const AncillaryShape& shape, const AncillaryFluidData& fluid,
-                               std::span<const FitSample> samples, bool isPressure);
+                               std::span<const FitSample> samples, bool isPressure,
+                               FitCriterion criterion = FitCriterion::LeastSquares);
 
 struct RefitOutcome {
     bool Ok = false;
@@ -45,6 +50,7 @@ struct RefitOutcome {
     Real TLow = 0, THigh = 0;
     int Points = 0;
     std::vector<EqualAreaPoint> Line;
+    FitCriterion Criterion = FitCriterion::LeastSquares;
     AncillaryFit Pressure, Liquid, Vapour;
 };
 
@@ -57,8 +63,23 @@ struct AncillaryDeviations {
 AncillaryDeviations DeviationsFromLine(const AncillaryFluidData& fluid, const SaturationAncillaries& ancillaries,
                                        std::span<const EqualAreaPoint> line);
 
-// Solves the equal-area line at `points` temperatures from TMin to near TCritical and
-// fits the three forms; stops at the first temperature it cannot solve.
+// Where the line is sampled and how it is fitted.
+struct RefitChoices {
+    int Points = 80;
+    // The sample nearest the critical point, as 1 - T / TCritical.
+    Real ThetaNearest = 0.005L;
+    // Points closer together towards the critical point (theta growing with the square
+    // of the step), or evenly in temperature.
+    bool DenserNearCritical = true;
+    // The least worst deviation: least squares leave the sparse end of the line (the
+    // triple point) two to three times further off for the same form.
+    FitCriterion Criterion = FitCriterion::LeastWorst;
+};
+
+// Solves the equal-area line from TMin to near TCritical and fits the three forms;
+// stops at the first temperature it cannot solve.
+RefitOutcome RefitAncillaries(const HelmholtzEquation& fluid, const AncillaryShapes& shapes,
+                              const RefitChoices& choices);
 RefitOutcome RefitAncillaries(const HelmholtzEquation& fluid, const AncillaryShapes& shapes, int points = 80);
 
 // The text of a fluid's coefficient file, with its provenance and worst deviations.

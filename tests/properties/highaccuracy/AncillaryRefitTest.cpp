@@ -96,6 +96,39 @@ TEST(AncillaryRefitTest, LeastSquaresRecoverTheCoefficientsOfEveryForm) {
     }
 }
 
+// A vapour-pressure line the four-term form cannot follow exactly (a fifth term added):
+// the least worst fit leaves a smaller worst deviation than least squares, and its
+// deviations ripple evenly, the largest ones alternating in sign at least once more
+// often than the form has coefficients (the mark of the best uniform fit).
+TEST(AncillaryRefitTest, TheLeastWorstFitRipplesEvenly) {
+    const AncillaryShape& shape = Shapes("R32").Pressure;
+    constexpr Real kExtra[] = {-7.4L, 1.8L, -2.2L, -2.9L};
+    std::vector<FitSample> samples;
+    for (int j = 0; j < 120; ++j) {
+        const Real T = 140 + (350 - 140) * j / 119.0L;
+        const Real theta = 1 - T / 351.255L;
+        const Real lnP = 351.255L / T * (kExtra[0] * theta + kExtra[1] * std::pow(theta, 1.5L) +
+                                         kExtra[2] * std::pow(theta, 2.5L) + kExtra[3] * std::pow(theta, 5.0L) +
+                                         0.8L * std::pow(theta, 3.5L));
+        samples.push_back({T, 5781.16L * std::exp(lnP), 0});
+    }
+    const AncillaryFit squares = FitAncillaryShape(shape, kR32, samples, true, FitCriterion::LeastSquares);
+    const AncillaryFit worst = FitAncillaryShape(shape, kR32, samples, true, FitCriterion::LeastWorst);
+    ASSERT_TRUE(squares.Ok && worst.Ok);
+    EXPECT_GT(worst.WorstDeviation, 1e-5L);
+    EXPECT_LT(worst.WorstDeviation, 0.8L * squares.WorstDeviation);
+    int alternations = 0, lastSign = 0;
+    for (const FitSample& s : samples) {
+        const Real r = EvaluatePressureAncillary(AncillaryEquation{shape, worst.N}, kR32, s.T) / s.Value - 1;
+        EXPECT_LE(std::fabs(r), worst.WorstDeviation);
+        if (std::fabs(r) < 0.97L * worst.WorstDeviation) continue;
+        const int sign = r > 0 ? 1 : -1;
+        if (sign != lastSign) ++alternations;
+        lastSign = sign;
+    }
+    EXPECT_GE(alternations, CoefficientCount(shape) + 1);
+}
+
 TEST(AncillaryRefitTest, EqualAreaSaturationOfNitrogenAtItsNormalBoilingPoint) {
     const NitrogenEquation n2;
     EqualAreaPoint p;
@@ -157,6 +190,16 @@ TEST(AncillaryRefitTest, RefitsOfPublishedAncillariesMatchThemOnTheirEquations) 
         EXPECT_LT(outcome.Liquid.WorstDeviation, 2e-4L);
         EXPECT_LT(outcome.Vapour.WorstDeviation, 2e-4L);
     }
+}
+
+// Ethane's vapour form is rational in its coefficients; its linearised fit starts
+// several times the density off, and the fit on the deviations themselves must still
+// find the close one (undamped steps stalled there at 50 %).
+TEST(AncillaryRefitTest, EthanesRationalVapourFormIsFittedFromAFarStart) {
+    const RefitOutcome outcome = RefitAncillaries(SharedEquation(HelmholtzFluid::Ethane), Shapes("Ethane"), RefitChoices{});
+    ASSERT_TRUE(outcome.Ok);
+    EXPECT_LT(outcome.Pressure.WorstDeviation, 5e-4L);
+    EXPECT_LT(outcome.Vapour.WorstDeviation, 1e-3L);
 }
 
 // An equation of the ideal gas: its isotherms have no two-phase loop.

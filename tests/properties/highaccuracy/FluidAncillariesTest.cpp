@@ -5,10 +5,13 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 #include "core/errors/ErrorState.h"
 #include "properties/basic/WaterTestSupport.h"
 #include "properties/factory/FluidObjectFactory.h"
 #include "properties/fluids/highaccuracy/FlashState.h"
+#include "properties/fluids/highaccuracy/AncillaryRefit.h"
 #include "properties/fluids/highaccuracy/HighAccuracyFluid.h"
 #include "properties/fluids/kernel/highaccuracy/AncillaryCatalogue.h"
 #include "properties/fluids/kernel/highaccuracy/NitrogenEquation.h"
@@ -28,24 +31,48 @@ const highaccuracy::HelmholtzEquation& EquationNamed(std::string_view name) {
     return nitrogen;
 }
 
-TEST(FluidAncillariesTest, EveryFluidOfTheCatalogueHasItsSaturationLine) {
+// Each fluid of the ancillary catalogue with its equation and ancillaries.
+struct CatalogueFluid {
+    std::string name;
+    const highaccuracy::HelmholtzEquation& f;
+    const highaccuracy::SaturationAncillaries& a;
+};
+std::vector<CatalogueFluid> CatalogueFluids() {
+    std::vector<CatalogueFluid> fluids;
     for (int i = 0; i < highaccuracy::AncillaryFluidCount(); ++i) {
         const std::string_view name = highaccuracy::AncillaryFluidName(i);
-        SCOPED_TRACE(std::string(name));
-        const highaccuracy::HelmholtzEquation& f = EquationNamed(name);
-        const highaccuracy::SaturationAncillaries& a = *highaccuracy::FindAncillaries(name);
+        fluids.push_back({std::string(name), EquationNamed(name), *highaccuracy::FindAncillaries(name)});
+    }
+    return fluids;
+}
+
+// The Pc of a V1 form and the rho_c of an L1 or L3 form: a literal, or the fluid's own.
+Real FormPc(const highaccuracy::AncillaryEquation& e, const highaccuracy::HelmholtzConstants& c) {
+    return e.Shape.Reference > 0 ? e.Shape.Reference : c.PCritical;
+}
+Real FormRhoC(const highaccuracy::AncillaryEquation& e, const highaccuracy::HelmholtzConstants& c) {
+    return e.Shape.Reference > 0 ? e.Shape.Reference : 1 / c.VCritical;
+}
+bool IsL1OrL3(const highaccuracy::AncillaryEquation& e) {
+    return e.Shape.Form == highaccuracy::AncillaryForm::L1 || e.Shape.Form == highaccuracy::AncillaryForm::L3;
+}
+
+TEST(FluidAncillariesTest, EveryFluidOfTheCatalogueHasItsSaturationLine) {
+    for (const CatalogueFluid& fluid : CatalogueFluids()) {
+        SCOPED_TRACE(fluid.name);
+        const highaccuracy::HelmholtzEquation& f = fluid.f;
+        const highaccuracy::SaturationAncillaries& a = fluid.a;
         const highaccuracy::HelmholtzConstants& c = f.Constants();
         // V1 gives its Pc at its critical temperature; L1 and L3 give rho_c there.
         if (a.Pressure.Shape.Form == highaccuracy::AncillaryForm::V1) {
             const Real tc = a.Pressure.Shape.LiteralTc > 0 ? a.Pressure.Shape.LiteralTc : c.TCritical;
-            const Real pc = a.Pressure.Shape.Reference > 0 ? a.Pressure.Shape.Reference : c.PCritical;
-            EXPECT_EQ(highaccuracy::EvaluatePressureAncillary(a.Pressure, highaccuracy::AncillaryDataOf(f), tc), pc);
+            EXPECT_EQ(highaccuracy::EvaluatePressureAncillary(a.Pressure, highaccuracy::AncillaryDataOf(f), tc),
+                      FormPc(a.Pressure, c));
         }
-        const highaccuracy::AncillaryForm liquid = a.Liquid.Shape.Form;
-        if (liquid == highaccuracy::AncillaryForm::L1 || liquid == highaccuracy::AncillaryForm::L3) {
+        if (IsL1OrL3(a.Liquid)) {
             const Real tc = a.Liquid.Shape.LiteralTc > 0 ? a.Liquid.Shape.LiteralTc : c.TCritical;
-            const Real rc = a.Liquid.Shape.Reference > 0 ? a.Liquid.Shape.Reference : 1 / c.VCritical;
-            EXPECT_EQ(highaccuracy::EvaluateDensityAncillary(a.Liquid, highaccuracy::AncillaryDataOf(f), tc, 0), rc);
+            EXPECT_EQ(highaccuracy::EvaluateDensityAncillary(a.Liquid, highaccuracy::AncillaryDataOf(f), tc, 0),
+                      FormRhoC(a.Liquid, c));
         }
         // Across the range the line is a two-phase line: liquid denser than vapour,
         // pressure rising with temperature.
@@ -62,10 +89,10 @@ TEST(FluidAncillariesTest, EveryFluidOfTheCatalogueHasItsSaturationLine) {
 }
 
 TEST(FluidAncillariesTest, RefinedDensitiesHaveTheVapourPressureOnTheEquation) {
-    for (int i = 0; i < highaccuracy::AncillaryFluidCount(); ++i) {
-        const std::string_view name = highaccuracy::AncillaryFluidName(i);
-        const highaccuracy::SaturationAncillaries& a = *highaccuracy::FindAncillaries(name);
-        const highaccuracy::HelmholtzEquation& f = EquationNamed(name);
+    for (const CatalogueFluid& fluid : CatalogueFluids()) {
+        const std::string& name = fluid.name;
+        const highaccuracy::SaturationAncillaries& a = fluid.a;
+        const highaccuracy::HelmholtzEquation& f = fluid.f;
         const highaccuracy::HelmholtzConstants& c = f.Constants();
         for (int k = 0; k <= 8; ++k) {
             const Real T = c.TMin + (0.98L * c.TCritical - c.TMin) * k / 8 + 0.01L;
@@ -81,15 +108,62 @@ TEST(FluidAncillariesTest, RefinedDensitiesHaveTheVapourPressureOnTheEquation) {
     }
 }
 
-// Equal-area saturation of the data files against the refitted ancillaries. R32's
-// four-term vapour-pressure form, pinned to its literal critical point, follows its
-// equation within 5e-4 at 0 C (1.3e-3 at the triple point): that is the form's limit,
-// not the fit's.
-TEST(FluidAncillariesTest, R32AtZeroCelsius) {
+// Above the critical temperature theta is negative: every real power of it is 0, so a
+// V1 pressure is its Pc and an L1 or L3 liquid density is rho_c there; R134a_ha's vapour
+// form alone takes -theta. No message is set (the callers keep T below the critical
+// point; this is what they would see if they did not).
+TEST(FluidAncillariesTest, AboveTheCriticalTemperatureTheFormsAnswerWithoutAMessage) {
+    for (const CatalogueFluid& fluid : CatalogueFluids()) {
+        SCOPED_TRACE(fluid.name);
+        const highaccuracy::HelmholtzConstants& c = fluid.f.Constants();
+        const highaccuracy::SaturationAncillaries& a = fluid.a;
+        const highaccuracy::HelmholtzEquation& f = fluid.f;
+        const Real T = 1.02L * c.TCritical;
+        ClearErrorState();
+        const Real p = f.SatPressure(T), rl = f.SatLiquidDensity(T), rv = f.SatVaporDensity(T);
+        EXPECT_EQ(ErrorCode, 0);
+        EXPECT_TRUE(std::isfinite(p) && std::isfinite(rl) && std::isfinite(rv));
+        if (a.Pressure.Shape.Form == highaccuracy::AncillaryForm::V1) {
+            EXPECT_EQ(p, FormPc(a.Pressure, c));
+        }
+        if (!a.Liquid.Shape.Refined && IsL1OrL3(a.Liquid)) {
+            EXPECT_EQ(rl, FormRhoC(a.Liquid, c));
+        }
+    }
+    // R134a_ha's vapour: 516.86 exp(sum of n_i (T/374.18 - 1)^t_i).
+    const highaccuracy::HelmholtzEquation& r134a = EquationNamed("R134a_ha");
+    const highaccuracy::AncillaryEquation& vapour = highaccuracy::FindAncillaries("R134a_ha")->Vapour;
+    const Real T = 390, mirrored = T / 374.18L - 1;
+    Real sum = 0;
+    for (std::size_t k = 0; k < vapour.N.size(); ++k) sum += vapour.N[k] * std::pow(mirrored, vapour.Shape.Exponents[k]);
+    EXPECT_LT(Relative(r134a.SatVaporDensity(T), 516.86L * std::exp(sum)), 1e-15);
+    EXPECT_GT(Relative(r134a.SatVaporDensity(T), 516.86L), 1e-3);
+}
+
+// R32's refitted ancillaries against its equation's equal-area line across the range
+// and against the data file's points. The four-term vapour-pressure form cannot follow
+// the equation closer than about 6.4e-4 from the triple point up (even with the
+// equation's own critical pressure in place of the literal one); the least worst fit
+// reaches that, where a least-squares one was 1.3e-3 off at the triple point.
+TEST(FluidAncillariesTest, R32FollowsItsEquationAsCloseAsItsFormsAllow) {
     const highaccuracy::HelmholtzEquation& r32 = EquationNamed("R32");
-    EXPECT_LT(Relative(r32.SatPressure(273.15L), 813.094315L), 6e-4);
-    EXPECT_LT(Relative(r32.SatLiquidDensity(273.15L), 1055.25788L), 6e-4);
-    EXPECT_LT(Relative(r32.SatVaporDensity(273.15L), 22.0909678L), 1.5e-3);
+    const highaccuracy::RefitOutcome line =
+        highaccuracy::RefitAncillaries(r32, *highaccuracy::FindAncillaryShapes("R32"), 40);
+    ASSERT_FALSE(line.Line.empty());
+    const highaccuracy::AncillaryDeviations d = highaccuracy::DeviationsFromLine(
+        highaccuracy::AncillaryDataOf(r32), *highaccuracy::FindAncillaries("R32"), line.Line);
+    EXPECT_LT(d.Worst[0], 6.5e-4L);
+    EXPECT_LT(d.Worst[1], 4.3e-4L);
+    EXPECT_LT(d.Worst[2], 1.05e-3L);
+    const struct {
+        Real T, P, liquid, vapour;
+    } points[] = {{223.15L, 110.141986L, 1208.36233L, 3.2316425L}, {273.15L, 813.094315L, 1055.25788L, 22.0909678L}};
+    for (const auto& p : points) {
+        SCOPED_TRACE(static_cast<double>(p.T));
+        EXPECT_LT(Relative(r32.SatPressure(p.T), p.P), 6.5e-4);
+        EXPECT_LT(Relative(r32.SatLiquidDensity(p.T), p.liquid), 4.3e-4);
+        EXPECT_LT(Relative(r32.SatVaporDensity(p.T), p.vapour), 1.05e-3);
+    }
 }
 
 class FluidStatesTest : public QelTest {

@@ -119,7 +119,8 @@ inline const SaturationCheck kSaturationChecks[] = {
 };
 
 // Saturated liquid and vapour at 273.15 K with the equation's own ideal part (kPa,
-// kJ/kg, kJ/kg-K). Ethane's were computed with another Planck-Einstein theta and are left out.
+// kJ/kg, kJ/kg-K). Ethane's file computed them with another Planck-Einstein theta; they
+// are moved onto the theta of its published equation.
 struct ReferenceStateCheck {
     HelmholtzFluid fluid;
     long double T, pressure, liquidEnthalpy, liquidEntropy, vaporEnthalpy, vaporEntropy;
@@ -135,6 +136,7 @@ inline const ReferenceStateCheck kReferenceStateChecks[] = {
     {HelmholtzFluid::R22Ha, 273.15L, 498.17584L, 200.000012L, 0.999999963L, 404.98033L, 1.7504313L},  // R22_ha.md
     {HelmholtzFluid::R32, 273.15L, 813.09432L, 199.998306L, 0.999991467L, 515.29497L, 2.15429007L},  // R32.md
     {HelmholtzFluid::R152a, 273.15L, 264.28687L, 200.020648L, 1.00013158L, 506.552355L, 2.12234174L},  // R152a.md
+    {HelmholtzFluid::Ethane, 273.15L, 2387.5758L, -26.467961409006747L, 5.283268227138589L, 274.80340659099323L, 6.386220327138589L},  // Ethane.md, h and s moved onto the Planck-Einstein theta 5.5074874
     {HelmholtzFluid::CarbonDioxide, 273.15L, 3485.0931L, -306.773833L, -1.7389726L, -75.8852911L, -0.893691466L},  // CarbonDioxide.md
     {HelmholtzFluid::R23, 273.15L, 2498.3258L, 200.0L, 1.00000004L, 335.985667L, 1.49784249L},  // R23.md
 };

@@ -88,12 +88,12 @@ void CheckEnthalpyEntropyRoundTrip(THighAccuracyFluid& fluid, Extended T, Extend
 }
 
 TEST_F(HighAccuracySweepTest, EveryStateGivesAValueOrAMessage) {
-    int fluids = 0;
+    std::vector<int32_t> swept;
     for (int32_t index = 28; index <= 62; ++index) {
         std::unique_ptr<TFluidObject> object = BuildFluidObject(index);
         auto* fluid = dynamic_cast<THighAccuracyFluid*>(object.get());
         if (!fluid) continue;
-        ++fluids;
+        swept.push_back(index);
         const Extended tMin = fluid->TMin, tMax = fluid->TMax, tc = fluid->TCritical;
         const Extended pc = fluid->PCritical, pMax = fluid->PMax;
         const std::vector<Extended> temperatures = {tMin,           tMin * 1.001L, (tMin + tc) / 2, 0.9L * tc,
@@ -140,8 +140,10 @@ TEST_F(HighAccuracySweepTest, EveryStateGivesAValueOrAMessage) {
             }
         }
     }
-    // Nitrogen and Steam_IAPWS at least.
-    EXPECT_GE(fluids, 2);
+    // Every high-accuracy fluid, R744 besides CarbonDioxide.
+    const std::vector<int32_t> all = {28, 29, 31, 33, 34, 37, 43, 47, 48, 49, 50, 51,
+                                      52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62};
+    EXPECT_EQ(swept, all);
 }
 
 }  // namespace

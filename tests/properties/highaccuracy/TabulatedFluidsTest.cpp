@@ -7,6 +7,11 @@
 #include <string>
 #include "core/errors/ErrorState.h"
 #include "properties/basic/WaterTestSupport.h"
+#include <typeinfo>
+#include "properties/factory/FluidObjectFactory.h"
+#include "properties/fluids/highaccuracy/AlkaneFluid.h"
+#include "properties/fluids/highaccuracy/NitrogenFluid.h"
+#include "properties/fluids/highaccuracy/SteamIAPWSFluid.h"
 #include "properties/fluids/highaccuracy/TabulatedFluids.h"
 
 namespace qel::test {
@@ -71,6 +76,32 @@ TEST_F(TabulatedFluidsTest, EachSubstanceIndexMakesItsFluidsType) {
     std::unique_ptr<THighAccuracyFluid> r744(InitTabulatedFluid(43));
     EXPECT_NE(dynamic_cast<TCarbonDioxideFluid*>(r744.get()), nullptr);
     for (int32_t other : {0, 28, 30, 52, 53, 54, 56, 63}) EXPECT_EQ(InitTabulatedFluid(other), nullptr) << other;
+}
+
+// The factory the program installs gives each of the 23 substance indexes of the 22
+// high-accuracy fluids its type; CarbonDioxide and R744 share one, as 29.
+TEST_F(TabulatedFluidsTest, TheFactoryMakesEveryHighAccuracyIndexsType) {
+    const struct {
+        int32_t index;
+        const std::type_info& type;
+    } cases[] = {
+        {28, typeid(TNitrogenFluid)},    {29, typeid(TCarbonDioxideFluid)}, {31, typeid(TOxygenFluid)},
+        {33, typeid(THeliumFluid)},      {34, typeid(TEthyleneFluid)},      {37, typeid(TR32Fluid)},
+        {43, typeid(TCarbonDioxideFluid)}, {47, typeid(TR134aHaFluid)},     {48, typeid(TEthaneFluid)},
+        {49, typeid(TR23Fluid)},         {50, typeid(TAmmoniaHaFluid)},     {51, typeid(TMethaneFluid)},
+        {52, typeid(TPropaneHaFluid)},   {53, typeid(TIsobutaneFluid)},     {54, typeid(TNButaneHaFluid)},
+        {55, typeid(TNeonFluid)},        {56, typeid(TSteamIAPWSFluid)},    {57, typeid(TR22HaFluid)},
+        {58, typeid(TR152aFluid)},       {59, typeid(TArgonFluid)},         {60, typeid(TIsoPentaneFluid)},
+        {61, typeid(TPropyleneFluid)},   {62, typeid(TRC318Fluid)},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<TFluidObject> object = BuildFluidObject(c.index);
+        ASSERT_NE(object, nullptr) << c.index;
+        EXPECT_EQ(typeid(*object), c.type) << c.index;
+        auto* fluid = dynamic_cast<THighAccuracyFluid*>(object.get());
+        ASSERT_NE(fluid, nullptr) << c.index;
+        EXPECT_EQ(fluid->SubstanceIndex, c.index == 43 ? 29 : c.index);
+    }
 }
 
 TEST_F(TabulatedFluidsTest, CarbonDioxideResidualTermSelectsThePart) {
