@@ -188,6 +188,7 @@ DiagramEditHost::DiagramEditHost(DiagramCanvas* canvas)
 
 void DiagramEditHost::ToggleToolBar() {
     editing_.SetClientSize(canvas_->ClientSize().width(), canvas_->ClientSize().height());
+    editing_.SetViewOrigin(canvas_->ViewRect().left(), canvas_->ViewRect().top());
     editing_.SetToolBarSize(bar_->width(), bar_->height());
     if (!editing_.EditMode() && !canvas_->CommitEditor()) return;
     editing_.ToggleToolBar();

@@ -2,18 +2,35 @@
 
 #include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
+#include <vector>
+#include "core/base/ModelEvents.h"
 #include "diagram/ui/DiagramForm.h"
 #include "diagram/view/DiagramScrollExtent.h"
 
 namespace qel {
 
+namespace {
+
+std::vector<DiagramScrollArea*> liveAreas;
+
+void ScrollEveryDiagramHome(const TModelEventArgs&) {
+    for (DiagramScrollArea* area : liveAreas) area->ScrollHome();
+}
+
+}  // namespace
+
 DiagramScrollArea::DiagramScrollArea(DiagramCanvas* canvas) : canvas_(canvas) {
+    liveAreas.push_back(this);
+    ListenToModelEvent(ModelEvent::NewModel, ScrollEveryDiagramHome);
     setObjectName("DiagramScrollArea");
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
     setBackgroundRole(QPalette::Base);
     setWidget(canvas);
 }
+
+DiagramScrollArea::~DiagramScrollArea() { std::erase(liveAreas, this); }
 
 void DiagramScrollArea::SetContent(const TIntRect& content) {
     if (content == content_) return;

@@ -13,9 +13,10 @@ class DiagramScrollArea : public QScrollArea {
     Q_OBJECT
 public:
     explicit DiagramScrollArea(DiagramCanvas* canvas);
+    ~DiagramScrollArea() override;
     // The content as last painted: the canvas grows or shrinks to cover it.
     void SetContent(const TIntRect& content);
-    // Both scroll positions back to 0 (a new model).
+    // Both scroll positions back to 0; every diagram window does so for a new model.
     void ScrollHome();
 
 protected:

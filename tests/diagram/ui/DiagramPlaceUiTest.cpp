@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <optional>
+#include "core/base/ModelEvents.h"
 #include "core/base/RunState.h"
 #include "core/settings/DistributableHeader.h"
 #include "diagram/ui/DiagramButtonDialogs.h"
@@ -186,6 +187,7 @@ TEST_F(DiagramPlaceUiTest, TheWindowScrollsOverADiagramLargerThanItself) {
     // Positions stay in the diagram's own coordinates: a press on the far item in
     // edit mode selects it, and the items keep their places.
     form_->ToggleToolBar();
+    EXPECT_TRUE(view.contains(canvas_->EditHost()->ToolBar()->geometry())) << "the tool bar comes up in view";
     DragOn(canvas_, canvas_->mapToGlobal(QPoint(905, 705)), canvas_->mapToGlobal(QPoint(905, 705)));
     EXPECT_EQ(d.TextItems[1].Selected, 1);
     EXPECT_EQ(d.TextItems[0].Selected, 0);
@@ -195,6 +197,10 @@ TEST_F(DiagramPlaceUiTest, TheWindowScrollsOverADiagramLargerThanItself) {
     canvas_->EditHost()->ToolBar()->Button("MakeSaveButton")->click();
     EXPECT_TRUE(view.contains(RectOf(d.Save.Bounds))) << d.Save.Bounds.Left << "," << d.Save.Bounds.Top;
     form_->ToggleToolBar();
+    // A new model starts at the diagram's top-left corner.
+    RaiseModelEvent(ModelEvent::NewModel);
+    EXPECT_EQ(area->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(area->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(DiagramPlaceUiTest, TheWindowsMenuListsTheDiagramWindowsAsATree) {
