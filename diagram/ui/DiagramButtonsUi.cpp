@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMouseEvent>
@@ -215,6 +216,7 @@ void DiagramButtonWidgets::Sync() {
         const int height = r.Bottom > r.Top ? r.Bottom - r.Top : diagram::ButtonHeight;
         b->setGeometry(r.Left, r.Top, std::max(width, 20), height);
         b->setEnabled(edit || enabled);
+        b->setAutoDefault(true);  // Enter on the focused button presses it in run mode
         b->installEventFilter(this);
         b->show();
         buttons_.push_back(b);
@@ -252,6 +254,7 @@ void DiagramButtonWidgets::Sync() {
 
 void DiagramButtonWidgets::WatchCalculate(QPushButton* calculate) {
     calculate_ = calculate;
+    calculate->setAutoDefault(true);  // Enter on the focused button presses it
     calculate->installEventFilter(this);
 }
 
@@ -262,26 +265,16 @@ bool DiagramButtonWidgets::Drag(QObject* watched, QEvent* event) {
     const QPoint g = mouse->globalPosition().toPoint();
     if (type == QEvent::MouseButtonPress) {
         if (mouse->button() != Qt::LeftButton || !EditMode(window_)) return false;
-        diagram::TButtonRef ref;
-        if (watched == calculate_) {
-            ref.Kind = diagram::DraggedButton::Calculate;
-        } else {
-            const auto it = std::find(buttons_.begin(), buttons_.end(), watched);
-            if (it == buttons_.end()) return false;
-            const int kind = kinds_[static_cast<std::size_t>(it - buttons_.begin())];
-            ref.Kind = kind == KindHelp   ? diagram::DraggedButton::Help
-                       : kind == KindSave ? diagram::DraggedButton::Save
-                       : kind == KindLoad ? diagram::DraggedButton::Load
-                                          : diagram::DraggedButton::Listed;
-            ref.Index = kind >= 0 ? static_cast<std::size_t>(kind) : 0;
-        }
+        const std::optional<diagram::TButtonRef> ref = RefOf(watched);
+        if (!ref) return false;
         // A press on a button ends the window's selection.
         if (auto* canvas = qobject_cast<DiagramCanvas*>(canvas_); canvas && canvas->EditHost()) {
             canvas->EditHost()->Editing().UnselectAll();
             canvas->update();
         }
-        if (!drag_.Begin(Model(), window_, ref, {g.x(), g.y()})) return false;
+        if (!drag_.Begin(Model(), window_, *ref, {g.x(), g.y()})) return false;
         dragged_ = static_cast<QPushButton*>(watched);
+        dragged_->setFocus();  // the arrow keys move it further
         return true;
     }
     if (watched != dragged_ || !drag_.Active()) return false;
@@ -292,12 +285,61 @@ bool DiagramButtonWidgets::Drag(QObject* watched, QEvent* event) {
     }
     if (mouse->button() != Qt::LeftButton) return true;
     dragged_ = nullptr;
-    if (drag_.End({g.x(), g.y()})) Changed();
+    const diagram::TButtonRef ref = drag_.Button();
+    if (drag_.End({g.x(), g.y()})) {
+        Changed();
+        if (QPushButton* again = WidgetOf(ref)) again->setFocus();
+    }
+    return true;
+}
+
+std::optional<diagram::TButtonRef> DiagramButtonWidgets::RefOf(QObject* watched) const {
+    diagram::TButtonRef ref;
+    if (watched && watched == calculate_) {
+        ref.Kind = diagram::DraggedButton::Calculate;
+        return ref;
+    }
+    const auto it = std::find(buttons_.begin(), buttons_.end(), watched);
+    if (it == buttons_.end()) return std::nullopt;
+    const int kind = kinds_[static_cast<std::size_t>(it - buttons_.begin())];
+    ref.Kind = kind == KindHelp   ? diagram::DraggedButton::Help
+               : kind == KindSave ? diagram::DraggedButton::Save
+               : kind == KindLoad ? diagram::DraggedButton::Load
+                                  : diagram::DraggedButton::Listed;
+    ref.Index = kind >= 0 ? static_cast<std::size_t>(kind) : 0;
+    return ref;
+}
+
+QPushButton* DiagramButtonWidgets::WidgetOf(const diagram::TButtonRef& ref) const {
+    if (ref.Kind == diagram::DraggedButton::Calculate) return calculate_;
+    for (std::size_t k = 0; k < buttons_.size(); ++k) {
+        const std::optional<diagram::TButtonRef> r = RefOf(buttons_[k]);
+        if (r && r->Kind == ref.Kind && r->Index == ref.Index) return buttons_[k];
+    }
+    return nullptr;
+}
+
+bool DiagramButtonWidgets::Nudge(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !EditMode(window_)) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const TPoint step = key == Qt::Key_Left    ? TPoint{-1, 0}
+                        : key == Qt::Key_Right ? TPoint{1, 0}
+                        : key == Qt::Key_Up    ? TPoint{0, -1}
+                        : key == Qt::Key_Down  ? TPoint{0, 1}
+                                               : TPoint{};
+    if (step == TPoint{}) return false;
+    const std::optional<diagram::TButtonRef> ref = RefOf(watched);
+    if (!ref) return false;
+    diagram::TButtonDrag nudge;
+    if (nudge.Begin(Model(), window_, *ref, {0, 0}) && nudge.End(step)) {
+        Changed();
+        if (QPushButton* again = WidgetOf(*ref)) again->setFocus();
+    }
     return true;
 }
 
 bool DiagramButtonWidgets::eventFilter(QObject* watched, QEvent* event) {
-    if (Drag(watched, event)) return true;
+    if (Drag(watched, event) || Nudge(watched, event)) return true;
     if (watched == calculate_ && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && EditMode(window_)) {
         CalcButtonSetup(canvas_, window_);

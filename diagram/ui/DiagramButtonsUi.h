@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 #include "diagram/view/ButtonDrag.h"
@@ -39,8 +40,11 @@ private:
     std::vector<QPushButton*> buttons_;
     std::vector<int32_t> kinds_;  // -1 Help, -2 Save, -3 Load, else index in Buttons
     QPushButton* calculate_ = nullptr;
-    // Edit mode: the button being dragged.
+    // Edit mode: the button being dragged, and a focused one moved a unit by the arrows.
     bool Drag(QObject* watched, QEvent* event);
+    bool Nudge(QObject* watched, QEvent* event);
+    std::optional<diagram::TButtonRef> RefOf(QObject* watched) const;
+    QPushButton* WidgetOf(const diagram::TButtonRef& ref) const;
     diagram::TButtonDrag drag_;
     QPushButton* dragged_ = nullptr;
 };

@@ -209,6 +209,8 @@ void DiagramEditHost::Sync() {
     for (QComboBox* box : canvas_->DropDowns()) box->setEnabled(!edit);
     editing_.SetToolBarSize(bar_->width(), bar_->height());
     if (QToolButton* align = bar_->Button("AlignButton")) align->setEnabled(edit && editing_.AlignEnabled());
+    // Save and Load buttons belong to the main window only.
+    for (const char* name : {"MakeSaveButton", "MakeLoadButton"}) bar_->Button(name)->setEnabled(editing_.Window() == 0);
     raise();
     bar_->raise();
     update();

@@ -139,6 +139,11 @@ TEST_F(DiagramPlaceUiTest, ButtonsAreDraggedInEditModeAndClickedInRunMode) {
     EXPECT_EQ(d.Buttons[0].Bounds.Right - d.Buttons[0].Bounds.Left, 80) << "a drag keeps the size";
     EXPECT_EQ(DocumentSaved, 0);
     EXPECT_EQ(Button("Show plot")->pos(), QPoint(90, 130));
+    // The arrow keys move a focused button a unit at a time.
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Down, Qt::Key_Down})
+        QTest::keyClick(Button("Show plot"), key);
+    EXPECT_EQ(d.Buttons[0].Bounds.Left, 91);
+    EXPECT_EQ(d.Buttons[0].Bounds.Top, 133);
 
     QPushButton* calc = canvas_->CalculateButton();
     const QPoint c = calc->mapToGlobal(QPoint(5, 5));
@@ -155,8 +160,15 @@ TEST_F(DiagramPlaceUiTest, ButtonsAreDraggedInEditModeAndClickedInRunMode) {
     b = Button("Show plot");
     const QPoint again = b->mapToGlobal(QPoint(10, 10));
     DragOn(b, again, again + QPoint(40, 30));
-    EXPECT_EQ(d.Buttons[0].Bounds.Left, 90);
-    EXPECT_EQ(d.Buttons[0].Bounds.Top, 130);
+    EXPECT_EQ(d.Buttons[0].Bounds.Left, 91);
+    EXPECT_EQ(d.Buttons[0].Bounds.Top, 133);
+    // Enter on the focused Calculate button calculates; the arrows move nothing.
+    calc->setFocus();
+    QTest::keyClick(calc, Qt::Key_Down);
+    EXPECT_EQ(d.Main.Calculate.Bounds.Top, 160);
+    SolutionAvailable = 0;
+    QTest::keyClick(calc, Qt::Key_Return);
+    EXPECT_EQ(SolutionAvailable, 1);
 }
 
 TEST_F(DiagramPlaceUiTest, TheWindowScrollsOverADiagramLargerThanItself) {
