@@ -62,12 +62,17 @@ bool DiagramWindowsSubmenuRule(MainFrame& frame) {
         item->setMenu(menu);
     }
     menu->clear();
-    // Ctrl+D moves from the item to the main window's entry.
-    item->setShortcut({});
+    // Ctrl+D stays the item's key (a key of an entry inside the submenu is not heard
+    // while the menus are closed) and does what the main window's entry does.
+    item->setShortcut(DiagramShortcut);
     for (const diagram::TDiagramMenuEntry& e : entries) {
         QAction* a = menu->addAction(platform::FromWindows1252(e.Caption));
         a->setData(e.Window);
-        if (e.Window == 0) a->setShortcut(DiagramShortcut);
+        if (e.Window == 0) {
+            // Shown beside the main window's entry; heard only while the submenu is open.
+            a->setShortcut(DiagramShortcut);
+            a->setShortcutContext(Qt::WidgetShortcut);
+        }
         QObject::connect(a, &QAction::triggered, &frame, [&frame, window = e.Window] { ShowDiagramWindow(frame, window); });
     }
     return true;

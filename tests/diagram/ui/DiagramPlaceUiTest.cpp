@@ -25,6 +25,7 @@
 #include "plots/model/PlotWindowModel.h"
 #include "plots/ui/PlotForm.h"
 #include "support/DesktopUiTest.h"
+#include "windows/ui/EquationEditor.h"
 #include "windows/ui/EquationForm.h"
 
 namespace qel::test {
@@ -231,8 +232,7 @@ TEST_F(DiagramPlaceUiTest, TheWindowsMenuListsTheDiagramWindowsAsATree) {
     QStringList captions;
     for (QAction* a : menu->actions()) captions << a->text();
     EXPECT_EQ(captions, (QStringList{"Main Diagram Window", "    A", "        C", "    B"}));
-    EXPECT_EQ(menu->actions()[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D)) << "Ctrl+D moves to the main entry";
-    EXPECT_TRUE(item->shortcut().isEmpty());
+    EXPECT_EQ(menu->actions()[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D)) << "Ctrl+D shown at the main entry";
 
     menu->actions()[2]->trigger();
     ASSERT_NE(DiagramChildWindow(3), nullptr);
@@ -242,7 +242,10 @@ TEST_F(DiagramPlaceUiTest, TheWindowsMenuListsTheDiagramWindowsAsATree) {
     menu->actions()[2]->trigger();
     EXPECT_TRUE(DiagramChildWindow(3)->ToolBarShown());
     DiagramChildWindow(3)->ToggleToolBar();
-    menu->actions()[0]->trigger();
+    // Ctrl+D brings the main diagram window as its entry does.
+    Frame().ShowChildWindow(wkEquations);
+    ASSERT_NE(ActiveChild(), dynamic_cast<ChildWindow*>(form_));
+    QTest::keyClick(Frame().Equations()->Editor(), Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(ActiveChild(), dynamic_cast<ChildWindow*>(form_));
 
     d.HotAreas.clear();
