@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMouseEvent>
@@ -20,6 +21,8 @@
 #include "diagram/model/DiagramHooks.h"
 #include "diagram/ui/DiagramButtonDialogs.h"
 #include "diagram/ui/DiagramForm.h"
+#include "diagram/ui/DiagramEditHost.h"
+#include "diagram/view/ButtonPlacement.h"
 #include "diagram/view/DiagramButtons.h"
 #include "diagram/view/DiagramOutput.h"
 #include "platform/Platform.h"
@@ -57,6 +60,36 @@ void Changed() {
 }
 
 QString Q(const std::string& s) { return platform::FromWindows1252(s); }
+
+// The client area of a diagram window's canvas, and the part of the diagram in view.
+QSize ClientOf(QWidget* w) {
+    if (auto* canvas = qobject_cast<DiagramCanvas*>(w)) return canvas->ClientSize();
+    return w ? w->size() : QSize(400, 300);
+}
+
+TIntRect ViewOf(QWidget* w) {
+    const QRect r = qobject_cast<DiagramCanvas*>(w) ? static_cast<DiagramCanvas*>(w)->ViewRect()
+                                                    : QRect(QPoint(0, 0), ClientOf(w));
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+// The tool bar's rectangle while it is shown: new buttons keep out from under it.
+std::optional<TIntRect> ToolBarOf(QWidget* w) {
+    auto* canvas = qobject_cast<DiagramCanvas*>(w);
+    if (!canvas || !canvas->EditHost() || !canvas->EditHost()->EditMode()) return std::nullopt;
+    const QRect r = canvas->EditHost()->ToolBar()->geometry();
+    return TIntRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+// A form button just shown that never had a place gets a free one.
+void PlaceIfNew(QWidget* parent, int32_t window, diagram::TFormButton& b, bool glyphEmpty) {
+    diagram::PlaceFormButtonIfNew(Model(), window, b, diagram::SizeButtonCaption(b.Caption, glyphEmpty, DiagramCaptionWidth),
+                                  ViewOf(parent), ToolBarOf(parent));
+}
+
+void PlaceLastButton(QWidget* parent) {
+    if (!Model().Buttons.empty()) diagram::PlaceListedButton(Model(), Model().Buttons.size() - 1, ViewOf(parent), ToolBarOf(parent));
+}
 
 std::optional<std::string> AskCaption(QWidget* parent, int32_t titleId, const std::string& current) {
     bool ok = false;
@@ -141,7 +174,7 @@ void PrintWindow(int32_t window) {
     const std::string file = documentTitle ? documentTitle() : std::string();
     if (device && BeginPrintJob(*device, file.empty() ? "(Untitled)" : file, 1)) {
         AdvancePrintLines(1);
-        diagram::PrintDiagramWindow(Model(), window, form->Canvas()->width(), form->Canvas()->height());
+        diagram::PrintDiagramWindow(Model(), window, form->Canvas()->ClientSize().width(), form->Canvas()->ClientSize().height());
         EndPrintJob();
     }
     Printing = 0;
@@ -183,6 +216,7 @@ void DiagramButtonWidgets::Sync() {
         const int height = r.Bottom > r.Top ? r.Bottom - r.Top : diagram::ButtonHeight;
         b->setGeometry(r.Left, r.Top, std::max(width, 20), height);
         b->setEnabled(edit || enabled);
+        b->setAutoDefault(true);  // Enter on the focused button presses it in run mode
         b->installEventFilter(this);
         b->show();
         buttons_.push_back(b);
@@ -218,7 +252,100 @@ void DiagramButtonWidgets::Sync() {
     }
 }
 
+void DiagramButtonWidgets::WatchCalculate(QPushButton* calculate) {
+    calculate_ = calculate;
+    calculate->setAutoDefault(true);  // Enter on the focused button presses it
+    calculate->installEventFilter(this);
+}
+
+bool DiagramButtonWidgets::Drag(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint g = mouse->globalPosition().toPoint();
+    if (type == QEvent::MouseButtonPress) {
+        if (mouse->button() != Qt::LeftButton || !EditMode(window_)) return false;
+        const std::optional<diagram::TButtonRef> ref = RefOf(watched);
+        if (!ref) return false;
+        // A press on a button ends the window's selection.
+        if (auto* canvas = qobject_cast<DiagramCanvas*>(canvas_); canvas && canvas->EditHost()) {
+            canvas->EditHost()->Editing().UnselectAll();
+            canvas->update();
+        }
+        if (!drag_.Begin(Model(), window_, *ref, {g.x(), g.y()})) return false;
+        dragged_ = static_cast<QPushButton*>(watched);
+        dragged_->setFocus();  // the arrow keys move it further
+        return true;
+    }
+    if (watched != dragged_ || !drag_.Active()) return false;
+    if (type == QEvent::MouseMove) {
+        const TSmallRect r = drag_.Move({g.x(), g.y()});
+        dragged_->move(r.Left, r.Top);
+        return true;
+    }
+    if (mouse->button() != Qt::LeftButton) return true;
+    dragged_ = nullptr;
+    const diagram::TButtonRef ref = drag_.Button();
+    if (drag_.End({g.x(), g.y()})) {
+        Changed();
+        if (QPushButton* again = WidgetOf(ref)) again->setFocus();
+    }
+    return true;
+}
+
+std::optional<diagram::TButtonRef> DiagramButtonWidgets::RefOf(QObject* watched) const {
+    diagram::TButtonRef ref;
+    if (watched && watched == calculate_) {
+        ref.Kind = diagram::DraggedButton::Calculate;
+        return ref;
+    }
+    const auto it = std::find(buttons_.begin(), buttons_.end(), watched);
+    if (it == buttons_.end()) return std::nullopt;
+    const int kind = kinds_[static_cast<std::size_t>(it - buttons_.begin())];
+    ref.Kind = kind == KindHelp   ? diagram::DraggedButton::Help
+               : kind == KindSave ? diagram::DraggedButton::Save
+               : kind == KindLoad ? diagram::DraggedButton::Load
+                                  : diagram::DraggedButton::Listed;
+    ref.Index = kind >= 0 ? static_cast<std::size_t>(kind) : 0;
+    return ref;
+}
+
+QPushButton* DiagramButtonWidgets::WidgetOf(const diagram::TButtonRef& ref) const {
+    if (ref.Kind == diagram::DraggedButton::Calculate) return calculate_;
+    for (std::size_t k = 0; k < buttons_.size(); ++k) {
+        const std::optional<diagram::TButtonRef> r = RefOf(buttons_[k]);
+        if (r && r->Kind == ref.Kind && r->Index == ref.Index) return buttons_[k];
+    }
+    return nullptr;
+}
+
+bool DiagramButtonWidgets::Nudge(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !EditMode(window_)) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const TPoint step = key == Qt::Key_Left    ? TPoint{-1, 0}
+                        : key == Qt::Key_Right ? TPoint{1, 0}
+                        : key == Qt::Key_Up    ? TPoint{0, -1}
+                        : key == Qt::Key_Down  ? TPoint{0, 1}
+                                               : TPoint{};
+    if (step == TPoint{}) return false;
+    const std::optional<diagram::TButtonRef> ref = RefOf(watched);
+    if (!ref) return false;
+    diagram::TButtonDrag nudge;
+    if (nudge.Begin(Model(), window_, *ref, {0, 0}) && nudge.End(step)) {
+        Changed();
+        if (QPushButton* again = WidgetOf(*ref)) again->setFocus();
+    }
+    return true;
+}
+
 bool DiagramButtonWidgets::eventFilter(QObject* watched, QEvent* event) {
+    if (Drag(watched, event) || Nudge(watched, event)) return true;
+    if (watched == calculate_ && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && EditMode(window_)) {
+        CalcButtonSetup(canvas_, window_);
+        if (auto* canvas = qobject_cast<DiagramCanvas*>(canvas_)) canvas->Sync();
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton &&
         EditMode(window_)) {
         for (std::size_t k = 0; k < buttons_.size(); ++k) {
@@ -262,17 +389,28 @@ void OpenHotAreaAt(int32_t window, int32_t x, int32_t y) {
 void MakeCalcButtonClick(QWidget* parent, int32_t window) {
     diagram::TDiagramWindow* w = Model().Window(window);
     if (!w) return;
-    diagram::ToggleCalcButton(*w, parent ? parent->width() : 400, parent ? parent->height() : 300, DiagramCaptionWidth);
+    const bool placed = w->Calculate.Bounds.Right > w->Calculate.Bounds.Left;
+    if (!placed && !w->Calculate.Visible) {
+        w->Calculate.Visible = true;
+        PlaceIfNew(parent, window, w->Calculate, w->Calculate.GlyphEmpty);
+        w->Calculate.Visible = false;
+    }
+    const TIntRect view = ViewOf(parent);
+    diagram::ToggleCalcButton(*w, view.Right, view.Bottom, DiagramCaptionWidth);
     Changed();
 }
 
-void MakeSaveButtonClick() {
+void MakeSaveButtonClick(QWidget* parent, int32_t window) {
+    if (window != 0) return;
     Model().Save.Visible = !Model().Save.Visible;
+    PlaceIfNew(parent, window, Model().Save, true);
     Changed();
 }
 
-void MakeLoadButtonClick() {
+void MakeLoadButtonClick(QWidget* parent, int32_t window) {
+    if (window != 0) return;
     Model().Load.Visible = !Model().Load.Visible;
+    PlaceIfNew(parent, window, Model().Load, true);
     Changed();
 }
 
@@ -305,6 +443,7 @@ void AddHelpBtnClick(QWidget* parent, int32_t window) {
     diagram::TDiagramWindow* w = Model().Window(window);
     if (!w) return;
     w->Help.Visible = !w->Help.Visible;
+    PlaceIfNew(parent, window, w->Help, w->Help.GlyphEmpty);
     if (w->Help.Visible) HelpButtonSetup(parent, window);
     Changed();
 }
@@ -323,6 +462,7 @@ void PlotButtonClick(QWidget* parent, int32_t window) {
     PlotButtonDialog dialog(state, parent);
     if (dialog.exec() != QDialog::Accepted) return;
     diagram::AddPlotButton(Model(), window, state, DiagramCaptionWidth);
+    PlaceLastButton(parent);
     Changed();
 }
 
@@ -332,13 +472,18 @@ void QELLinkClick(QWidget* parent, int32_t window) {
     LinkButtonDialog dialog(state, parent);
     if (dialog.exec() != QDialog::Accepted) return;
     diagram::AddLinkButton(Model(), window, state, DiagramCaptionWidth);
+    PlaceLastButton(parent);
     Changed();
 }
 
 void MakePrintButtonClick(QWidget* parent, int32_t window) {
-    diagram::TogglePrintButton(Model(), window, parent ? parent->width() : 400, parent ? parent->height() : 300,
-                               diagram::SizeButtonCaption(Model().Window(window) ? Model().Window(window)->PrintCaption : "Print",
-                                                          false, DiagramCaptionWidth));
+    const TIntRect view = ViewOf(parent);
+    const diagram::TDiagramWindow* w = Model().Window(window);
+    const bool remembered = w && w->PrintButtonLeft >= 1 && w->PrintButtonTop >= 1;
+    if (diagram::TogglePrintButton(Model(), window, view.Right, view.Bottom,
+                                   diagram::SizeButtonCaption(w ? w->PrintCaption : "Print", false, DiagramCaptionWidth)) &&
+        !remembered)
+        PlaceLastButton(parent);
     Changed();
 }
 
@@ -405,7 +550,8 @@ void InstallDiagramButtonWindows(DiagramForm* main) {
     diagram::DiagramButtonHooks.ClientArea = [](int32_t window) {
         DiagramForm* form = FormOf(window);
         if (!form) form = mainForm;
-        return form ? TIntRect{0, 0, form->Canvas()->width(), form->Canvas()->height()} : TIntRect{0, 0, 800, 600};
+        return form ? TIntRect{0, 0, form->Canvas()->ClientSize().width(), form->Canvas()->ClientSize().height()}
+                    : TIntRect{0, 0, 800, 600};
     };
 }
 

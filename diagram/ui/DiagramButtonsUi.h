@@ -7,8 +7,10 @@
 #include <QPointer>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+#include "diagram/view/ButtonDrag.h"
 
 class QPushButton;
 class QWidget;
@@ -26,6 +28,8 @@ public:
     // The push button of the Help, Save and Load buttons and of each plot, link and
     // Print button of the window, in that order (tests press them).
     const std::vector<QPushButton*>& Buttons() const { return buttons_; }
+    // The window's Calculate button, dragged and set up like the others in edit mode.
+    void WatchCalculate(QPushButton* calculate);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,6 +39,14 @@ private:
     int32_t window_;
     std::vector<QPushButton*> buttons_;
     std::vector<int32_t> kinds_;  // -1 Help, -2 Save, -3 Load, else index in Buttons
+    QPushButton* calculate_ = nullptr;
+    // Edit mode: the button being dragged, and a focused one moved a unit by the arrows.
+    bool Drag(QObject* watched, QEvent* event);
+    bool Nudge(QObject* watched, QEvent* event);
+    std::optional<diagram::TButtonRef> RefOf(QObject* watched) const;
+    QPushButton* WidgetOf(const diagram::TButtonRef& ref) const;
+    diagram::TButtonDrag drag_;
+    QPushButton* dragged_ = nullptr;
 };
 
 // The width of a button for its caption in the buttons' font.
@@ -46,8 +58,9 @@ void OpenHotAreaAt(int32_t window, int32_t x, int32_t y);
 
 // The tool bar's button commands on window w (parent: the window for the dialogs).
 void MakeCalcButtonClick(QWidget* parent, int32_t window);
-void MakeSaveButtonClick();
-void MakeLoadButtonClick();
+// New buttons go where nothing stands in the part of the window in view.
+void MakeSaveButtonClick(QWidget* parent, int32_t window);
+void MakeLoadButtonClick(QWidget* parent, int32_t window);
 void AddHelpBtnClick(QWidget* parent, int32_t window);
 void PlotButtonClick(QWidget* parent, int32_t window);
 void QELLinkClick(QWidget* parent, int32_t window);

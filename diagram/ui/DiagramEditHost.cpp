@@ -130,7 +130,7 @@ DiagramEditHost::DiagramEditHost(DiagramCanvas* canvas)
     view.TextDialog = [this](int32_t item) {
         const bool several = item == diagram::TextDialogOnSelection;
         RunDiagramTextDialog(canvas_, editing_.Window(), several ? -1 : item, several ? editing_.FirstSelectedText() : -1,
-                             canvas_->width(), canvas_->height());
+                             canvas_->ClientSize().width(), canvas_->ClientSize().height());
         editing_.UnselectAll();
         canvas_->Sync();
     };
@@ -147,7 +147,7 @@ DiagramEditHost::DiagramEditHost(DiagramCanvas* canvas)
         if (RunHotAreaDialog(canvas_, area)) canvas_->Sync();
     };
     view.FitToScreen = [this] {
-        if (diagram::FitWindowToScreen(diagram::Diagram(), editing_.Window(), canvas_->width(), canvas_->height(),
+        if (diagram::FitWindowToScreen(diagram::Diagram(), editing_.Window(), canvas_->ClientSize().width(), canvas_->ClientSize().height(),
                                        platform::Keys().IsKeyDown(platform::Key::Ctrl)))
             canvas_->Sync();
     };
@@ -180,14 +180,15 @@ DiagramEditHost::DiagramEditHost(DiagramCanvas* canvas)
     command("MakeCalcButton", MakeCalcButtonClick);
     command("PlotButton", PlotButtonClick);
     command("MakePrintButton", MakePrintButtonClick);
-    command("MakeSaveButton", [](QWidget*, int32_t) { MakeSaveButtonClick(); });
-    command("MakeLoadButton", [](QWidget*, int32_t) { MakeLoadButtonClick(); });
+    command("MakeSaveButton", MakeSaveButtonClick);
+    command("MakeLoadButton", MakeLoadButtonClick);
     command("AddHelpBtn", AddHelpBtnClick);
     command("QELLink", QELLinkClick);
 }
 
 void DiagramEditHost::ToggleToolBar() {
-    editing_.SetClientSize(canvas_->width(), canvas_->height());
+    editing_.SetClientSize(canvas_->ClientSize().width(), canvas_->ClientSize().height());
+    editing_.SetViewOrigin(canvas_->ViewRect().left(), canvas_->ViewRect().top());
     editing_.SetToolBarSize(bar_->width(), bar_->height());
     if (!editing_.EditMode() && !canvas_->CommitEditor()) return;
     editing_.ToggleToolBar();
@@ -208,6 +209,8 @@ void DiagramEditHost::Sync() {
     for (QComboBox* box : canvas_->DropDowns()) box->setEnabled(!edit);
     editing_.SetToolBarSize(bar_->width(), bar_->height());
     if (QToolButton* align = bar_->Button("AlignButton")) align->setEnabled(edit && editing_.AlignEnabled());
+    // Save and Load buttons belong to the main window only.
+    for (const char* name : {"MakeSaveButton", "MakeLoadButton"}) bar_->Button(name)->setEnabled(editing_.Window() == 0);
     raise();
     bar_->raise();
     update();
@@ -221,7 +224,7 @@ void DiagramEditHost::AddText() {
     EnsureEquationsCompiled(EquationWindow().Text(), 1);
     if (ErrorCode == 0) {
         editing_.UnselectAll();
-        if (RunDiagramTextDialog(canvas_, editing_.Window(), -1, -1, canvas_->width(), canvas_->height())) {
+        if (RunDiagramTextDialog(canvas_, editing_.Window(), -1, -1, canvas_->ClientSize().width(), canvas_->ClientSize().height())) {
             if (QWidget* top = canvas_->window()) top->raise();
         }
     }
@@ -249,7 +252,7 @@ void DiagramEditHost::Forward(QEvent* event) {
     const QPoint q = m->position().toPoint();
     const TPoint p{q.x(), q.y()};
     const diagram::TDiagramKeys keys = KeysOf(m->modifiers());
-    editing_.SetClientSize(canvas_->width(), canvas_->height());
+    editing_.SetClientSize(canvas_->ClientSize().width(), canvas_->ClientSize().height());
     switch (event->type()) {
         case QEvent::MouseButtonPress:
             if (m->button() == Qt::LeftButton || m->button() == Qt::RightButton)
@@ -276,7 +279,7 @@ bool DiagramEditHost::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::Resize:
             setGeometry(canvas_->rect());
-            editing_.SetClientSize(canvas_->width(), canvas_->height());
+            editing_.SetClientSize(canvas_->ClientSize().width(), canvas_->ClientSize().height());
             return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:

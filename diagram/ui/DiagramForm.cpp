@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
@@ -14,7 +15,10 @@
 #include "diagram/render/DiagramPainter.h"
 #include "diagram/render/DiagramTextRenderer.h"
 #include "diagram/ui/DiagramButtonsUi.h"
+#include "diagram/ui/DiagramScrollArea.h"
+#include "diagram/ui/DiagramScreenFit.h"
 #include "diagram/view/DiagramItemClipboard.h"
+#include "diagram/view/DiagramScrollExtent.h"
 #include "diagram/view/DiagramOutput.h"
 #include "platform/Platform.h"
 #include "platform/qt/QtDrawingSurface.h"
@@ -43,6 +47,7 @@ DiagramCanvas::DiagramCanvas(QWidget* parent, int32_t window)
     calculate_->installEventFilter(this);
     connect(calculate_, &QPushButton::clicked, this, [this] { PressWindowCalculate(window_); });
     buttons_ = new DiagramButtonWidgets(this, window_);
+    buttons_->WatchCalculate(calculate_);
     setFocusPolicy(Qt::ClickFocus);
     edit_ = new DiagramEditHost(this);
     Sync();
@@ -114,13 +119,14 @@ bool DiagramCanvas::BoxesCurrent() const {
 void DiagramCanvas::paintEvent(QPaintEvent*) {
     // Another window's editing may have removed or moved items since the last Sync.
     if (!BoxesCurrent()) Sync();
+    if (fitPending_ && FitDistributableDiagram(*this)) fitPending_ = false;
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     platform::QtDrawingSurface surface(painter);
     diagram::TPaintRequest q;
     q.Window = window_;
-    q.ClientWidth = width();
-    q.ClientHeight = height();
+    q.ClientWidth = ClientSize().width();
+    q.ClientHeight = ClientSize().height();
     q.Items.ShowSubscripts = Preferences.ShowSubscripts != 0;
     q.Items.SolutionAvailable = SolutionAvailable != 0;
     q.EditMode = edit_ && edit_->EditMode();
@@ -129,12 +135,32 @@ void DiagramCanvas::paintEvent(QPaintEvent*) {
             if (boxItems_[k] == static_cast<int32_t>(item)) return boxes_[k]->width();
         return 0;
     };
-    diagram::PaintDiagramWindow(surface, Model(), q);
+    const TIntRect painted = diagram::PaintDiagramWindow(surface, Model(), q);
+    // The scroll range follows the content; it is changed after this paint.
+    const TIntRect content = diagram::ContentWithButtons(Model(), window_, painted);
+    if (!(content == content_)) {
+        content_ = content;
+        QMetaObject::invokeMethod(this, [this, content] {
+            if (contentListener_) contentListener_(content);
+        }, Qt::QueuedConnection);
+    }
     // The boxes stand after their labels, measured now.
     for (std::size_t k = 0; k < boxItems_.size(); ++k) {
         const diagram::TDiagramTextItem& t = Model().TextItems[static_cast<std::size_t>(boxItems_[k])];
         boxes_[k]->move(t.Bounds.Left + t.NameWidth, t.Bounds.Top);
     }
+}
+
+QSize DiagramCanvas::ClientSize() const {
+    QWidget* viewport = parentWidget();
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(viewport ? viewport->parentWidget() : nullptr))
+        return area->viewport()->size();
+    return size();
+}
+
+QRect DiagramCanvas::ViewRect() const {
+    const QSize client = ClientSize();
+    return client == size() ? rect() : QRect(-pos(), client);
 }
 
 void DiagramCanvas::OpenEditor(int32_t item) {
@@ -240,7 +266,9 @@ void DiagramCanvas::Chosen(int32_t item, int32_t entry) {
 
 DiagramForm::DiagramForm(QWidget* parent, int32_t window)
     : ChildSubWindow(wkDiagram, "Diagram Window", parent), canvas_(new DiagramCanvas(nullptr, window)) {
-    SetContent(canvas_);
+    scroll_ = new DiagramScrollArea(canvas_);
+    canvas_->SetContentListener([this](const TIntRect& content) { scroll_->SetContent(content); });
+    SetContent(scroll_);
     resize(520, 380);
     if (window != 0) {
         resize(300, 250);
@@ -280,7 +308,7 @@ void DiagramForm::Copy() {
         canvas_->update();
         return;
     }
-    diagram::CopyDiagramPicture(Model(), w, canvas_->width(), canvas_->height(),
+    diagram::CopyDiagramPicture(Model(), w, canvas_->ClientSize().width(), canvas_->ClientSize().height(),
                                 !platform::Keys().IsKeyDown(platform::Key::Ctrl));
 }
 

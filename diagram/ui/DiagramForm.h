@@ -4,6 +4,7 @@
 // mode; this window only shows them and passes on the user's presses and keys.
 #pragma once
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 #include "diagram/model/DiagramModel.h"
@@ -18,6 +19,7 @@ namespace qel {
 
 class DiagramEditHost;
 class DiagramButtonWidgets;
+class DiagramScrollArea;
 
 class DiagramCanvas : public QWidget {
     Q_OBJECT
@@ -39,6 +41,14 @@ public:
     QRect ItemRect(int32_t item) const;
     // Edit mode: the tool bar, selection, drags and the item dialogs.
     DiagramEditHost* EditHost() const { return edit_; }
+    // The window's client area (the scrolled view's size), and the part of the diagram
+    // in view, in diagram coordinates.
+    QSize ClientSize() const;
+    QRect ViewRect() const;
+    // Told the window's content extent (buttons included) when a paint changed it.
+    void SetContentListener(std::function<void(const TIntRect&)> listener) { contentListener_ = std::move(listener); }
+    const TIntRect& Content() const { return content_; }
+    DiagramButtonWidgets* ButtonWidgets() const { return buttons_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -61,6 +71,10 @@ private:
     DiagramEditHost* edit_ = nullptr;
     int32_t window_ = 0;
     DiagramButtonWidgets* buttons_ = nullptr;
+    std::function<void(const TIntRect&)> contentListener_;
+    TIntRect content_{};
+    // A distributable model may ask for the content fitted to the window once.
+    bool fitPending_ = true;
 };
 
 class DiagramForm : public ChildSubWindow {
@@ -70,6 +84,7 @@ public:
     explicit DiagramForm(QWidget* parent = nullptr, int32_t window = 0);
     ~DiagramForm() override;
     DiagramCanvas* Canvas() const { return canvas_; }
+    DiagramScrollArea* ScrollArea() const { return scroll_; }
     std::string CommandCaption(WindowCommand command) const override;
     bool CanSelectAll() const override;
     void SelectAll() override;
@@ -90,6 +105,7 @@ protected:
 
 private:
     DiagramCanvas* canvas_;
+    DiagramScrollArea* scroll_ = nullptr;
 };
 
 }  // namespace qel

@@ -125,12 +125,13 @@ void TDiagramEditing::ToggleToolBar() {
         w->ToolBar.Visible = false;
     } else if (!Distributable) {
         w->ToolBar.Visible = true;
-        // Back inside the client area, its left and top edges never above or left of it.
+        // Back inside the client area (where the window is scrolled to), its left and
+        // top edges never above or left of it.
         TSmallRect& b = w->ToolBar.Bounds;
-        if (b.Left + barW_ > clientW_) b.Left = Clip16(clientW_ - barW_);
-        if (b.Top + barH_ > clientH_) b.Top = Clip16(clientH_ - barH_);
-        b.Left = std::max<int16_t>(b.Left, 0);
-        b.Top = std::max<int16_t>(b.Top, 0);
+        if (b.Left + barW_ > viewX_ + clientW_) b.Left = Clip16(viewX_ + clientW_ - barW_);
+        if (b.Top + barH_ > viewY_ + clientH_) b.Top = Clip16(viewY_ + clientH_ - barH_);
+        b.Left = Clip16(std::max<int32_t>(b.Left, viewX_));
+        b.Top = Clip16(std::max<int32_t>(b.Top, viewY_));
     }
     // A drawing tool chosen before the bar closed draws nothing in run mode.
     if (gesture_ == DiagramGesture::WaitingForObject || gesture_ == DiagramGesture::DrawingObject)

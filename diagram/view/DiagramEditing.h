@@ -73,6 +73,8 @@ public:
     // is kept) and the tool bar's size.
     void SetClientSize(int32_t width, int32_t height) { clientW_ = width; clientH_ = height; }
     void SetToolBarSize(int32_t width, int32_t height) { barW_ = width; barH_ = height; }
+    // The scroll positions: the client area's corner in diagram coordinates.
+    void SetViewOrigin(int32_t x, int32_t y) { viewX_ = x; viewY_ = y; }
 
     // Edit mode while the window's tool bar is shown.
     bool EditMode() const;
@@ -155,6 +157,7 @@ private:
     int32_t window_;
     TDiagramEditView view_;
     int32_t clientW_ = 800, clientH_ = 600, barW_ = 0, barH_ = 0;
+    int32_t viewX_ = 0, viewY_ = 0;
     DiagramGesture gesture_ = DiagramGesture::None;
     DiagramCursor cursor_ = DiagramCursor::Arrow;
     TPoint press_, last_;

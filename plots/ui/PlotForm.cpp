@@ -1,5 +1,7 @@
 #include "plots/ui/PlotForm.h"
 
+#include "plots/ui/PlotReturnButton.h"
+
 #include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
@@ -205,8 +207,15 @@ PlotForm::PlotForm(int32_t number, QWidget* parent)
     textEdit_->installEventFilter(this);
     MakeToolBar();
     ConnectEditor();
+    returnButton_ = new PlotReturnButton(scroll_);
     resize(420, 260);
 }
+
+void PlotForm::ShowReturnButton(std::function<void()> back) {
+    returnButton_->Arm([this] { Hide(); }, std::move(back));
+}
+
+QToolButton* PlotForm::ReturnButton() const { return returnButton_; }
 
 PlotForm::~PlotForm() = default;
 

@@ -7,6 +7,7 @@
 #pragma once
 #include <QPoint>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include "plots/view/PlotInteraction.h"
 #include "windows/ui/ChildSubWindow.h"
@@ -19,6 +20,7 @@ class QToolButton;
 namespace qel {
 
 class TPlotWindow;
+class PlotReturnButton;
 
 // The painted plot: the model's window drawn on white or on the dialog face.
 class PlotCanvas : public QWidget {
@@ -61,6 +63,10 @@ public:
     // the window (Show Tool Bar, a double click beside the plot).
     bool ToolBarShown() const;
     void ToggleToolBar();
+    // A diagram's plot button showed this plot: the return button, shown in the
+    // client area's corner, hides this window and calls back (shows that diagram).
+    void ShowReturnButton(std::function<void()> back);
+    QToolButton* ReturnButton() const;
 
     // A plot window always has its picture to copy; Cut takes the selected texts or
     // objects into the plot clipboard and Paste adds what that holds.
@@ -99,6 +105,7 @@ private:
     QPoint toolBarGrab_;
     QToolButton* alignButton_ = nullptr;
     bool sized_ = false;
+    PlotReturnButton* returnButton_ = nullptr;
 };
 
 // Lets the model's windows tell their plot windows on screen of every change.

@@ -9,6 +9,7 @@
 #include "diagram/view/DiagramInputFiles.h"
 #include "platform/FileNames.h"
 #include "plots/model/PlotWindowModel.h"
+#include "plots/ui/PlotForm.h"
 #include "shell/CalculateCommands.h"
 #include "shell/FileCommands.h"
 #include "shell/distributable/ui/DistributableMenus.h"
@@ -43,7 +44,14 @@ void InstallDiagramButtonCommands(MainFrame& frame, DiagramForm* form) {
         const TPlotWindow* plot = PlotWindow(n);
         return plot && plot->HasPlot();
     };
-    h.ShowPlot = [&frame](int32_t n, int32_t) { frame.ShowChildWindow(PlotWindowKind(n)); };
+    h.ShowPlot = [&frame](int32_t n, int32_t returnWindow) {
+        frame.ShowChildWindow(PlotWindowKind(n));
+        // The plot's return button leads back to the diagram window that showed it.
+        if (auto* plot = dynamic_cast<PlotForm*>(WindowOfKind(PlotWindowKind(n))))
+            plot->ShowReturnButton([returnWindow] {
+                if (diagram::DiagramButtonHooks.ShowWindow) diagram::DiagramButtonHooks.ShowWindow(returnWindow);
+            });
+    };
     h.OpenModel = [&frame](const std::string& path) {
         if (CanClear(frame)) OpenFileName(frame, path);
     };

@@ -36,6 +36,7 @@
 #include "plots/ui/ContourSetupDlg.h"
 #include "core/units/NamedConstants.h"
 #include "diagram/ui/DiagramForm.h"
+#include "shell/ui/DiagramWindowsSubmenu.h"
 #include "windows/formatted/FormattedCommand.h"
 #include "windows/ui/ConstantDlg.h"
 #include "windows/ui/EquationEditor.h"
@@ -383,7 +384,7 @@ std::vector<MenuRow> MainFrame::MenuRows() {
         PlotWindowItem<10>("PlotWindow101", "Plot Window 10", Qt::CTRL | Qt::Key_0),
         EndSubmenu(),
         TableWindowItem<LookupTableKind>("LookupTable1", "&Lookup Table", Qt::CTRL | Qt::Key_L),
-        Item("DiagramWindow1", "&Diagram Window", Qt::CTRL | Qt::Key_D, DiagramWindowCommand, Built),
+        Item("DiagramWindow1", "&Diagram Window", Qt::CTRL | Qt::Key_D, DiagramWindowCommand, DiagramWindowsSubmenuRule),
         Item("DebugWindow1", "Debug Window", Qt::CTRL | Qt::Key_B, [](MainFrame& f) { f.BringDebugWindowToFront(); },
              [](MainFrame& f) { return f.debug_ != nullptr; }),
         Separator(),

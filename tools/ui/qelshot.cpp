@@ -26,7 +26,8 @@
 // Information (qel-default-info.png) and Make Distributable Program
 // (qel-distributable.png) dialogs, and the Formatted Equations window
 // (qel-formatted-equations.png), the diagram window after its Calculate button solved
-// the model (qel-diagram.png). An X-Y plot of the Parametric table with a left and a
+// the model (qel-diagram.png) and the same diagram with Save, Load and Print buttons
+// just made from its tool bar (qel-diagram-new-buttons.png). An X-Y plot of the Parametric table with a left and a
 // right overlay, a legend and a log axis is qel-plot.png; Plot Setup over the same table
 // is qel-plot-setup.png; Modify Plot and Modify Axis on the plot are qel-modify-plot.png
 // and qel-modify-axis.png; the same plot edited with arrows, a box, a legend and a turned
@@ -41,6 +42,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QToolButton>
 #include <QTimer>
 #include <QListWidget>
 #include <QDir>
@@ -555,6 +557,28 @@ bool GrabDiagramEdit(MainFrame& frame, const std::string& path) {
     return ok;
 }
 
+// New buttons made with the tool bar's Save, Load and Print tools, each in a free place
+// of the window (none under the tool bar or on another); the diagram's buttons are
+// put back afterwards.
+bool GrabDiagramNewButtons(MainFrame& frame, const std::string& path) {
+    auto* form = dynamic_cast<DiagramForm*>(WindowOfKind(wkDiagram));
+    if (!form) return false;
+    diagram::TDiagramModel& d = diagram::Diagram();
+    const diagram::TDiagramModel kept = d;
+    d.Main.ToolBar.Bounds.Left = 15;
+    d.Main.ToolBar.Bounds.Top = 15;
+    if (!form->ToolBarShown()) form->ToggleToolBar();
+    DiagramToolBar* bar = form->Canvas()->EditHost()->ToolBar();
+    for (const char* tool : {"MakeSaveButton", "MakeLoadButton", "MakePrintButton"}) bar->Button(tool)->click();
+    Settle();
+    const bool ok = Grab(frame, path);
+    form->ToggleToolBar();
+    d = kept;
+    form->Canvas()->Sync();
+    Settle();
+    return ok;
+}
+
 }  // namespace
 
 // The diagram's button and hot-area dialogs, filled from the diagram (a hot area is
@@ -854,6 +878,7 @@ int main(int argc, char** argv) {
     ok = GrabContourPlots(frame, folder) && ok;
     ok = GrabDiagram(frame, extension == ".QEL" ? argv[1] : std::string(), folder + "/qel-diagram.png") && ok;
     ok = GrabDiagramEdit(frame, folder + "/qel-diagram-edit.png") && ok;
+    ok = GrabDiagramNewButtons(frame, folder + "/qel-diagram-new-buttons.png") && ok;
     ok = GrabDiagramButtonDialogs(folder) && ok;
     std::filesystem::remove_all(runtime);
     return ok && saved ? 0 : 1;
