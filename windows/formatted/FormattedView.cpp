@@ -25,6 +25,16 @@ constexpr uint32_t IncludeGreen = 0x008000;
 // Items this far below the visible band are still formatted.
 constexpr int32_t VisibleSlack = 64;
 
+// "Else" in front of the ELSE statement of a one-line IF, on the statement's axis.
+void PrefixElse(TLayoutState& s, TBoxList& list) {
+    TBoxList head = SingleBox(s, "  Else  ", s.BaseFontSize, 0);
+    AlignAxis(list, head, s);
+    ShiftH(list, ExtentOf(head).Right - ExtentOf(list).Left);
+    head.front().Indent = list.front().Indent;
+    AppendBoxes(head, list);
+    list = std::move(head);
+}
+
 bool IsShownComment(const TCommentSpan& span) {
     TCommentSpanInfo info;
     return span.Category == 1 || (GetCommentSpanInfo(&span, info) && info.IsQuoted);
@@ -249,14 +259,31 @@ bool FormattedView::DrawChain(const TEquationRecord* first, int32_t routine, con
     const bool printing = pass_.Output == TFormattedOutput::Print;
     int32_t previousLine = -1;
     const TEquationRecord* previousShown = nullptr;
-    for (const TEquationRecord* e = first; e; e = e->Next) {
+    // The ELSE statement of a one-line IF stands off the chain: it is drawn after the
+    // THEN statement, on its row, and the chain goes on from there.
+    const TIfTargets* oneLineIf = nullptr;
+    const TEquationRecord* elseStatement = nullptr;
+    const TEquationRecord* afterElse = nullptr;
+    const auto following = [&](const TEquationRecord* e) -> const TEquationRecord* {
+        if (e->IfTargets && e->IfTargets->OwnedElse) oneLineIf = e->IfTargets;
+        if (oneLineIf && e == oneLineIf->WhenTrue) {
+            elseStatement = oneLineIf->OwnedElse;
+            afterElse = e->Next;
+            oneLineIf = nullptr;
+            return elseStatement;
+        }
+        if (e == elseStatement) return afterElse;
+        return e->Next;
+    };
+    for (const TEquationRecord* e = first; e; e = following(e)) {
         if (printing && PrintAbortState >= 2) break;
         if (e->FromInclude) continue;
         // The copies a MODULE call or a DUPLICATE block leaves in the chain: a block
         // shows its first copy with the ranges; a call's copies are the module's own,
         // and its last link shows the CALL.
         if (!e->Text.empty() && e->Text[0] == '@' && e->ModuleCall >= 0) continue;
-        if (IsRepeatedCopy(previousShown, *e)) continue;
+        const bool isElse = e == elseStatement;
+        if (!isElse && IsRepeatedCopy(previousShown, *e)) continue;
         const std::string key = EquationKey(*e, routine, module ? module->Index : 0);
         TFormattedItem& item = items_[key];
         if (copying && !item.Selected) continue;
@@ -266,7 +293,7 @@ bool FormattedView::DrawChain(const TEquationRecord* first, int32_t routine, con
         const int32_t eqLine = LineOf(e->TextStart);
         // In a routine only a label or a one-line IF keeps its statement beside it.
         const bool sameRow = rowOpen_ && eqLine == rowLine_ &&
-                             (routine == 0 || (previousShown && LeadsItsLine(*previousShown)));
+                             (routine == 0 || isElse || (previousShown && LeadsItsLine(*previousShown)));
         if (!sameRow) {
             CloseRow();
             rowTop_ = line_;
@@ -306,7 +333,8 @@ bool FormattedView::DrawChain(const TEquationRecord* first, int32_t routine, con
         previousShown = e;
         previousLine = eqLine;
         if (list.empty()) continue;
-        if (e->Next && IsRepeatedCopy(e, *e->Next))
+        if (isElse) PrefixElse(layout_, list);
+        if (!isElse && e->Next && IsRepeatedCopy(e, *e->Next))
             AppendDuplicateRanges(layout_, list, DuplicateRangesAt(text, e->TextStart));
         // Place: top on the row's line, x after a comment in front and the indent.
         const TIntRect extent = ExtentOf(list);

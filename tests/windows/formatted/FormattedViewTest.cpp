@@ -482,12 +482,13 @@ TEST_F(FormattedViewTest, FunctionsAreDrawnUnderTheirDisplayNames) {
 namespace qel::test {
 
 // A labelled statement draws its label in front of it, not a syntax error; a one-line
-// IF draws its condition as written and its statement beside it, opening no block; a
+// IF draws its condition as written and its statement beside it (and "Else" with the
+// other statement after it), opening no block; a
 // REPEAT block stands like an IF block: the statements inside one step in, "Until "
 // with its condition back at "Repeat".
 TEST_F(FormattedViewTest, LabelsOneLineIfsAndRepeatBlocksOfAProcedure) {
     Compile("PROCEDURE p(x : y)\r\n  y := 0\r\n  10: y := y + 1\r\n  IF (y < x) THEN GOTO 10\r\n"
-            "  IF (y <= 0) THEN y := 3\r\n  REPEAT\r\n    y := y + 2\r\n  UNTIL (y > 10)\r\nEND\r\n"
+            "  IF (y <= 0) THEN y := 3\r\n  IF (x > 5) THEN y := 4 ELSE y := 5\r\n  REPEAT\r\n    y := y + 2\r\n  UNTIL (y > 10)\r\nEND\r\n"
             "CALL p(3 : z)\r\n");
     ASSERT_TRUE(Draw());
     EXPECT_EQ(ErrorCode, 0);
@@ -496,6 +497,8 @@ TEST_F(FormattedViewTest, LabelsOneLineIfsAndRepeatBlocksOfAProcedure) {
         {"10:", "y", " := ", "y", " + ", "1"},
         {"If  ", "(", "y", " < ", "x", ")", "  Then", "GoTo", "10"},
         {"If  ", "(", "y", " <= ", "0", ")", "  Then", "y", " := ", "3"},
+        // A one-line IF with an ELSE: both statements on its row.
+        {"If  ", "(", "x", " > ", "5", ")", "  Then", "y", " := ", "4", "  Else  ", "y", " := ", "5"},
         {"Until ", "(", "y", " > ", "10", ")"},
     };
     for (const auto& run : shown)
@@ -506,6 +509,11 @@ TEST_F(FormattedViewTest, LabelsOneLineIfsAndRepeatBlocksOfAProcedure) {
                                     [](const auto& d) { return d.What == Kind::Text && d.Text == "10:"; });
     ASSERT_NE(label, surface_.Drawings.end());
     EXPECT_EQ((label + 1)->Y1, label->Y1);
+    const auto* otherwise = TextDrawing("  Else  ");
+    const auto* four = TextDrawing("4");
+    ASSERT_TRUE(otherwise && four);
+    EXPECT_EQ(otherwise->Y1, four->Y1);
+    EXPECT_GT(otherwise->X1, four->X1);
     // y := 0, at the routine's first indentation: the first "y" below the header.
     const auto* header = TextDrawing("Procedure");
     ASSERT_NE(header, nullptr);
