@@ -101,6 +101,7 @@
 #include "shell/TableCommands.h"
 #include "shell/DocumentFile.h"
 #include "shell/ui/DesktopSession.h"
+#include "shell/ui/LookupFileDialog.h"
 #include "shell/ui/MacroForm.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/PrintDialog.h"
@@ -580,7 +581,10 @@ bool GrabDiagramButtonDialogs(const std::string& folder) {
     std::string calcCaption = "Calculate";
     int16_t action = diagram::CalcSolve;
     CalcButtonDialog calc(calcCaption, action, bitmap, skip);
-    return GrabDialog(calc, folder + "/qel-diagram-calculate-button.png") && ok;
+    ok = GrabDialog(calc, folder + "/qel-diagram-calculate-button.png") && ok;
+    // The Print dialog's choice of diagram windows (the diagram has a child window).
+    LookupFileDialog printWindows(nullptr, LookupFileDialog::Mode::DiagramWindows);
+    return GrabDialog(printWindows, folder + "/qel-diagram-print-windows.png") && ok;
 }
 
 // The print preview of the Equations and Solution windows: its first page.
