@@ -266,13 +266,11 @@ std::string DiagramForm::CommandCaption(WindowCommand command) const {
     const bool selected = diagram::HasSelection(Model(), canvas_->WindowNumber());
     if (command == WindowCommand::Copy) return selected ? "Copy Items" : LoadMessageText(MsgMenuCopyDiagram);
     if (command == WindowCommand::Cut) return "Cut Items";
-    if (command == WindowCommand::Paste) {
-        switch (diagram::ChooseDiagramPaste(diagram::DiagramItemCopies(), diagram::ClipboardOffersDiagramPicture())) {
-            case diagram::DiagramPaste::Picture: return "Paste Diagram";
-            case diagram::DiagramPaste::Items: return "Paste Items";
-            case diagram::DiagramPaste::Nothing: return {};
-        }
-    }
+    if (command == WindowCommand::Paste)
+        return diagram::ChooseDiagramPaste(diagram::DiagramItemCopies(), diagram::ClipboardOffersDiagramPicture()) ==
+                       diagram::DiagramPaste::Picture
+                   ? "Paste Diagram"
+                   : "Paste Items";
     return {};
 }
 

@@ -10,6 +10,8 @@
 #include "diagram/model/DiagramModel.h"
 #include "diagram/picture/MetafileWriter.h"
 #include "diagram/ui/DiagramForm.h"
+#include "diagram/view/DiagramItemClipboard.h"
+#include "diagram/view/DiagramUndo.h"
 #include "platform/qt/QtPictureClipboard.h"
 #include "support/DesktopUiTest.h"
 
@@ -34,6 +36,8 @@ protected:
         ASSERT_NE(form_, nullptr);
     }
     void TearDown() override {
+        diagram::DiagramItemCopies() = diagram::TDiagramItemCopies{};
+        diagram::DiagramUndo().Forget();
         QGuiApplication::clipboard()->clear();
         platform::InstallPictureClipboard(saved_);
         DesktopUiTest::TearDown();
@@ -50,7 +54,7 @@ protected:
 TEST_F(DiagramPasteUiTest, AnImagePastedFromTheEditMenuShowsAndUndoBringsTheOldDiagramBack) {
     diagram::TDiagramModel& d = diagram::Diagram();
     const diagram::TDiagramModel before = d;
-    EXPECT_EQ(Refreshed("Paste1")->text().toStdString(), "&Paste");
+    EXPECT_EQ(Refreshed("Paste1")->text().toStdString(), "Paste Items");
     EXPECT_FALSE(Refreshed("Paste1")->isEnabled());
     // A red square on a transparent ground.
     QImage image(60, 40, QImage::Format_ARGB32);
