@@ -554,7 +554,8 @@ bool GrabDiagramEdit(MainFrame& frame, const std::string& path) {
 }  // namespace
 
 // The diagram's button and hot-area dialogs, filled from the diagram (a hot area is
-// made for its dialog when the diagram has none).
+// made for its dialog when the diagram has none), and the Print dialog's choice of
+// diagram windows (qel-diagram-print-windows.png).
 bool GrabDiagramButtonDialogs(const std::string& folder) {
     diagram::TDiagramModel& d = diagram::Diagram();
     if (d.HotAreas.empty()) {
