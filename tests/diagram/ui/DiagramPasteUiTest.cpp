@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include "core/errors/ErrorState.h"
 #include "diagram/model/DiagramModel.h"
 #include "diagram/picture/MetafileWriter.h"
 #include "diagram/ui/DiagramForm.h"
@@ -72,7 +73,7 @@ TEST_F(DiagramPasteUiTest, AnImagePastedFromTheEditMenuShowsAndUndoBringsTheOldD
     platform_.answers.push_back(platform::mrNo);
     paste->trigger();
     ASSERT_EQ(platform_.shownBoxes.size(), 1u);
-    EXPECT_EQ(platform_.shownBoxes[0].text, "Keep existing text items?");
+    EXPECT_EQ(platform_.shownBoxes[0].text, LoadMessageText(MsgKeepTextItems));
     EXPECT_TRUE(d.TextItems.empty());
     ASSERT_TRUE(d.Main.Picture);
     EXPECT_NE(*d.Main.Picture, diagram::MakePlaceholderPicture());
