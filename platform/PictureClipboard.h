@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 #include "platform/DrawingSurface.h"
 
 namespace qel::platform {
@@ -12,6 +14,14 @@ struct ClipboardPicture {
     int32_t Width = 0;
     int32_t Height = 0;
     std::function<void(DrawingSurface&)> Draw;
+};
+
+// A picture the clipboard offers for pasting: a Windows metafile as its bytes (with
+// or without the placeable header), else a plain image (PNG and the like) as pixels.
+struct PastablePicture {
+    std::vector<uint8_t> Metafile;
+    int32_t Width = 0, Height = 0;  // of the image
+    std::vector<uint32_t> Pixels;   // 0xRRGGBB, rows from the top; transparency on white
 };
 
 // What a copy with a bitmap of its own put on the clipboard.
@@ -28,6 +38,18 @@ public:
         (void)bitmap;
         (void)monochrome;
         return SetPicture(vector) ? PictureCopy::Both : PictureCopy::Nothing;
+    }
+    // Empties the clipboard (a copy of diagram items leaves nothing there, so that
+    // Paste takes the items).
+    virtual void Clear() {}
+    // True when the clipboard offers a metafile or an image.
+    virtual bool HasPicture() { return false; }
+    // The offered picture, a metafile before an image; an image is scaled down to at
+    // most maxSide pixels a side. Nothing when none is offered or it cannot be read
+    // (an image too large for memory among them).
+    virtual std::optional<PastablePicture> GetPicture(int32_t maxSide) {
+        (void)maxSide;
+        return std::nullopt;
     }
 };
 

@@ -470,5 +470,6 @@ inline constexpr int32_t ErrHotAreaHostCycle = 1241;            // a hot area ca
 inline constexpr int32_t ErrBoxNotWholeNumber = 1242;           // a position box holds no whole number
 inline constexpr int32_t MsgConfirmStartProgram = 1243;         // a link button starts another program: asked once
 inline constexpr int32_t MsgWaitingForProgram = 1244;           // the wait for a started program, with a way out
+inline constexpr int32_t ErrNoPastablePicture = 1256;           // Paste Diagram found no picture it can read
 
 }  // namespace qel

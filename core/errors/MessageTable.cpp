@@ -512,6 +512,7 @@ const MessageEntry kMessageTable[] = {
     {1242, "%%1 must be a whole number."},
     {1243, "This button starts another program:\n\n%%1\n\nStart it?  (Only start programs you trust.)"},
     {1244, "Waiting for %%1 to end."},
+    {1256, "The clipboard holds no picture that can be pasted into the diagram (a Windows metafile or an image).  The diagram was not changed."},
 };
 
 const std::size_t kMessageTableSize = sizeof(kMessageTable) / sizeof(kMessageTable[0]);

@@ -54,6 +54,7 @@ void TDiagramModel::Reset() {
     Buttons.clear();
     HotAreas.clear();
     Main = TDiagramWindow{};
+    Main.PrintChosen = true;
     ResetFormButtons(Main);
     Main.Picture = MakePlaceholderPicture();
     ShowsMessage = true;

@@ -91,6 +91,9 @@ struct TDiagramWindow {
     // (-999: none removed yet).
     int32_t PrintButtonLeft = -999, PrintButtonTop = -999;
     std::string PrintCaption = "Print";
+    // The Print command prints this window (the main window's flag is set at a reset;
+    // a child window's is set only by choosing it).
+    bool PrintChosen = false;
     bool operator==(const TDiagramWindow&) const = default;
 };
 

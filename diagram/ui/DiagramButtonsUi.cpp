@@ -25,6 +25,7 @@
 #include "diagram/view/ButtonPlacement.h"
 #include "diagram/view/DiagramButtons.h"
 #include "diagram/view/DiagramOutput.h"
+#include "diagram/view/SetupTarget.h"
 #include "platform/Platform.h"
 #include "platform/PrintDevice.h"
 #include "platform/ProgramLauncher.h"
@@ -415,13 +416,16 @@ void MakeLoadButtonClick(QWidget* parent, int32_t window) {
 }
 
 void CalcButtonSetup(QWidget* parent, int32_t window) {
-    diagram::TDiagramWindow* w = Model().Window(window);
-    if (!w || Distributable) return;
-    std::string caption = w->Calculate.Caption;
-    int16_t action = w->Calculate.Tag;
-    bool bitmap = !w->Calculate.GlyphEmpty, skip = w->SecondButtonFlag != 0;
+    const diagram::TDiagramWindow* opened = Model().Window(window);
+    if (!opened || Distributable) return;
+    const diagram::TDiagramWindow before = *opened;
+    std::string caption = before.Calculate.Caption;
+    int16_t action = before.Calculate.Tag;
+    bool bitmap = !before.Calculate.GlyphEmpty, skip = before.SecondButtonFlag != 0;
     CalcButtonDialog dialog(caption, action, bitmap, skip, parent);
     const int result = dialog.exec();
+    diagram::TDiagramWindow* w = diagram::WindowStillAt(Model(), window, before);
+    if (!w) return;
     if (result == diagram::CalcDialogDeleted) w->Calculate.Visible = false;
     else if (result == QDialog::Accepted) diagram::ApplyCalcButton(*w, caption, action, bitmap, skip, DiagramCaptionWidth);
     else return;
@@ -429,12 +433,16 @@ void CalcButtonSetup(QWidget* parent, int32_t window) {
 }
 
 void HelpButtonSetup(QWidget* parent, int32_t window) {
-    diagram::TDiagramWindow* w = Model().Window(window);
-    if (!w) return;
-    std::string caption = w->Help.Caption, file = w->Help.HelpFile;
-    bool bitmap = !w->Help.GlyphEmpty;
+    const diagram::TDiagramWindow* opened = Model().Window(window);
+    if (!opened) return;
+    const diagram::TDiagramWindow before = *opened;
+    std::string caption = before.Help.Caption, file = before.Help.HelpFile;
+    bool bitmap = !before.Help.GlyphEmpty;
     HelpButtonDialog dialog(caption, file, bitmap, parent);
-    if (dialog.exec() == QDialog::Accepted) diagram::ApplyHelpButton(*w, caption, file, bitmap, DiagramCaptionWidth);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    diagram::TDiagramWindow* w = diagram::WindowStillAt(Model(), window, before);
+    if (!w) return;
+    if (accepted) diagram::ApplyHelpButton(*w, caption, file, bitmap, DiagramCaptionWidth);
     else diagram::SizeButton(w->Help.Bounds, w->Help.Caption, w->Help.GlyphEmpty, DiagramCaptionWidth);
     Changed();
 }
@@ -490,33 +498,39 @@ void MakePrintButtonClick(QWidget* parent, int32_t window) {
 void PlotOrLinkButtonSetup(QWidget* parent, std::size_t index) {
     diagram::TDiagramModel& d = Model();
     if (index >= d.Buttons.size()) return;
-    diagram::TPlotButton& b = d.Buttons[index];
+    // The button is found again after its dialog: the list may have changed meanwhile.
+    const diagram::TPlotButton before = d.Buttons[index];
     int result = QDialog::Rejected;
-    if (b.ButtonKind == diagram::ButtonPlot) {
+    if (before.ButtonKind == diagram::ButtonPlot) {
         diagram::TPlotButtonDialog state;
-        state.PlotNumber = b.Tag;
-        state.Caption = b.Caption;
-        state.ShowBitmap = b.GlyphIndex > 0;
+        state.PlotNumber = before.Tag;
+        state.Caption = before.Caption;
+        state.ShowBitmap = before.GlyphIndex > 0;
         state.Open(PlotHasCurves);
         PlotButtonDialog dialog(state, parent);
         result = dialog.exec();
-        if (result == QDialog::Accepted) diagram::ApplyPlotButton(b, state, DiagramCaptionWidth);
-    } else if (b.ButtonKind == diagram::ButtonLink) {
+        diagram::TPlotButton* b = diagram::ButtonStillAt(d, index, before);
+        if (!b) return;
+        if (result == QDialog::Accepted) diagram::ApplyPlotButton(*b, state, DiagramCaptionWidth);
+    } else if (before.ButtonKind == diagram::ButtonLink) {
         diagram::TLinkButtonDialog state;
-        state.LinkKind = b.LinkKind;
-        state.Target = b.Target;
-        state.Caption = b.Caption;
-        state.GlyphIndex = b.GlyphIndex;
+        state.LinkKind = before.LinkKind;
+        state.Target = before.Target;
+        state.Caption = before.Caption;
+        state.GlyphIndex = before.GlyphIndex;
         state.Open(d);
         LinkButtonDialog dialog(state, parent);
         result = dialog.exec();
-        if (result == QDialog::Accepted) diagram::ApplyLinkButton(b, state, DiagramCaptionWidth);
+        diagram::TPlotButton* b = diagram::ButtonStillAt(d, index, before);
+        if (!b) return;
+        if (result == QDialog::Accepted) diagram::ApplyLinkButton(*b, state, DiagramCaptionWidth);
     } else {
         if (Distributable) return;
-        const auto answer = AskCaption(parent, MsgPrintButtonCaption, b.Caption);
-        if (!answer) return;
-        b.Caption = *answer;
-        diagram::SizeButton(b.Bounds, b.Caption, false, DiagramCaptionWidth);
+        const auto answer = AskCaption(parent, MsgPrintButtonCaption, before.Caption);
+        diagram::TPlotButton* b = diagram::ButtonStillAt(d, index, before);
+        if (!answer || !b) return;
+        b->Caption = *answer;
+        diagram::SizeButton(b->Bounds, b->Caption, false, DiagramCaptionWidth);
         result = QDialog::Accepted;
     }
     if (result == diagram::ButtonDialogDeleted) d.Buttons.erase(d.Buttons.begin() + static_cast<std::ptrdiff_t>(index));

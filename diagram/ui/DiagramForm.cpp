@@ -20,6 +20,9 @@
 #include "diagram/view/DiagramItemClipboard.h"
 #include "diagram/view/DiagramScrollExtent.h"
 #include "diagram/view/DiagramOutput.h"
+#include "diagram/view/DiagramPicturePaste.h"
+#include "diagram/view/DiagramUndo.h"
+#include "platform/PictureClipboard.h"
 #include "platform/Platform.h"
 #include "platform/qt/QtDrawingSurface.h"
 #include "platform/qt/TextCodec.h"
@@ -291,7 +294,11 @@ std::string DiagramForm::CommandCaption(WindowCommand command) const {
     const bool selected = diagram::HasSelection(Model(), canvas_->WindowNumber());
     if (command == WindowCommand::Copy) return selected ? "Copy Items" : LoadMessageText(MsgMenuCopyDiagram);
     if (command == WindowCommand::Cut) return "Cut Items";
-    if (command == WindowCommand::Paste) return "Paste Items";
+    if (command == WindowCommand::Paste)
+        return diagram::ChooseDiagramPaste(diagram::DiagramItemCopies(), diagram::ClipboardOffersDiagramPicture()) ==
+                       diagram::DiagramPaste::Picture
+                   ? "Paste Diagram"
+                   : "Paste Items";
     return {};
 }
 
@@ -305,6 +312,8 @@ bool DiagramForm::ToolBarShown() const { return canvas_->EditHost()->EditMode();
 void DiagramForm::Copy() {
     const int32_t w = canvas_->WindowNumber();
     if (diagram::CopySelectedItems(Model(), w, false, diagram::DiagramItemCopies())) {
+        // The clipboard is emptied, so that Paste takes these items and no older picture.
+        if (platform::PictureClipboard* clipboard = platform::CurrentPictureClipboard()) clipboard->Clear();
         canvas_->update();
         return;
     }
@@ -316,16 +325,41 @@ bool DiagramForm::CanCut() const { return diagram::HasSelection(Model(), canvas_
 
 void DiagramForm::Cut() {
     if (!diagram::CopySelectedItems(Model(), canvas_->WindowNumber(), true, diagram::DiagramItemCopies())) return;
+    if (platform::PictureClipboard* clipboard = platform::CurrentPictureClipboard()) clipboard->Clear();
     DocumentSaved = 0;
     canvas_->Sync();
 }
 
-bool DiagramForm::CanPaste() const { return !diagram::DiagramItemCopies().Empty(); }
+bool DiagramForm::CanPaste() const {
+    return diagram::ChooseDiagramPaste(diagram::DiagramItemCopies(), diagram::ClipboardOffersDiagramPicture()) !=
+           diagram::DiagramPaste::Nothing;
+}
 
 void DiagramForm::Paste() {
-    if (!diagram::PasteItems(Model(), canvas_->WindowNumber(), diagram::DiagramItemCopies())) return;
+    const int32_t w = canvas_->WindowNumber();
+    const diagram::DiagramPaste what =
+        diagram::ChooseDiagramPaste(diagram::DiagramItemCopies(), diagram::ClipboardOffersDiagramPicture());
+    if (what == diagram::DiagramPaste::Picture) {
+        if (!canvas_->CommitEditor()) return;
+        diagram::TDiagramModel before = Model();
+        if (diagram::PasteDiagramPicture(Model(), w) != diagram::PicturePasteResult::Pasted) return;
+        diagram::DiagramUndo().Keep(w, std::move(before), Model());
+    } else if (what != diagram::DiagramPaste::Items || !diagram::PasteItems(Model(), w, diagram::DiagramItemCopies())) {
+        return;
+    }
     DocumentSaved = 0;
     canvas_->Sync();
+    if (w != 0 && diagram::DiagramWindowHooks.Repaint) diagram::DiagramWindowHooks.Repaint();
+}
+
+bool DiagramForm::CanUndo() const { return diagram::DiagramUndo().CanRestore(Model(), canvas_->WindowNumber()); }
+
+void DiagramForm::Undo() {
+    if (!canvas_->CommitEditor()) return;
+    if (!diagram::DiagramUndo().Restore(Model(), canvas_->WindowNumber())) return;
+    DocumentSaved = 0;
+    canvas_->Sync();
+    if (canvas_->WindowNumber() != 0 && diagram::DiagramWindowHooks.Repaint) diagram::DiagramWindowHooks.Repaint();
 }
 
 void DiagramForm::OnActivated() {

@@ -92,13 +92,17 @@ public:
     void ToggleToolBar();
     bool ToolBarShown() const;
     // Copy: the selected items for pasting, else the window as a picture (with Ctrl
-    // held, without its texts); Cut: the selected items; Paste: the copied items.
+    // held, without its texts); Cut: the selected items; Paste: the copied items, or
+    // the clipboard's picture (Paste Diagram).
     bool CanCopy() const override { return true; }
     void Copy() override;
     bool CanCut() const override;
     void Cut() override;
     bool CanPaste() const override;
     void Paste() override;
+    // Undo of a picture paste (the only diagram edit that keeps a copy).
+    bool CanUndo() const override;
+    void Undo() override;
 
 protected:
     void OnActivated() override;

@@ -13,6 +13,8 @@
 #include "core/text/NumberFormat.h"
 #include "diagram/view/ButtonLinks.h"
 #include "diagram/view/DiagramOutput.h"
+#include "diagram/view/DiagramPrintChoice.h"
+#include "windows/print/PrintEngine.h"
 #include "platform/FileNames.h"
 
 namespace qel::diagram {
@@ -180,8 +182,16 @@ void PressLinkButton(const TDiagramModel& d, const TPlotButton& b) {
 }
 
 void PrintDiagramForJob() {
-    const TIntRect client = DiagramButtonHooks.ClientArea ? DiagramButtonHooks.ClientArea(0) : TIntRect{0, 0, 800, 600};
-    PrintDiagramWindow(Diagram(), 0, client.Right - client.Left, client.Bottom - client.Top);
+    bool first = true;
+    for (int32_t window : DiagramWindowsChosen(Diagram())) {
+        if (PrintAbortState >= 2) return;
+        // Each window after the first starts a page of its own.
+        if (!first) NewPrintPage();
+        first = false;
+        const TIntRect client =
+            DiagramButtonHooks.ClientArea ? DiagramButtonHooks.ClientArea(window) : TIntRect{0, 0, 800, 600};
+        PrintDiagramWindow(Diagram(), window, client.Right - client.Left, client.Bottom - client.Top);
+    }
 }
 
 void GoToMainWindow(int32_t window) {

@@ -80,7 +80,9 @@ void PressLinkButton(const TDiagramModel& diagram, const TPlotButton& button);
 void GoToMainWindow(int32_t window);
 void GoUpOneLevel(const TDiagramModel& diagram, int32_t window);
 
-// The Print command's diagram: the main window at the current line of the open job.
+// The Print command's diagram: the chosen windows (the main window unless another
+// choice was made) from the current line of the open job, each after the first on a
+// new page.
 void PrintDiagramForJob();
 
 // A macro link's parameters as the macro gets them: a piece that begins with a letter

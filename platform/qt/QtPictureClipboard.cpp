@@ -13,10 +13,65 @@ namespace qel::platform {
 
 namespace {
 
+// The media types under which desktops and converters offer a Windows metafile.
+const char* const MetafileTypes[] = {"image/x-wmf", "image/wmf", "application/x-wmf", "application/x-msmetafile",
+                                     "windows/metafile"};
+
 // A bitmap beyond what memory can be asked for is not attempted.
 constexpr qint64 MostBitmapPixels = qint64{1} << 28;
 
+const QMimeData* Offered() {
+    QClipboard* cb = QGuiApplication::clipboard();
+    return cb ? cb->mimeData() : nullptr;
+}
+
 }  // namespace
+
+void QtPictureClipboard::Clear() {
+    if (QClipboard* cb = QGuiApplication::clipboard()) cb->clear();
+}
+
+bool QtPictureClipboard::HasPicture() {
+    const QMimeData* data = Offered();
+    if (!data) return false;
+    for (const char* type : MetafileTypes)
+        if (data->hasFormat(type)) return true;
+    return data->hasImage();
+}
+
+std::optional<PastablePicture> QtPictureClipboard::GetPicture(int32_t maxSide) {
+    const QMimeData* data = Offered();
+    if (!data) return std::nullopt;
+    PastablePicture picture;
+    for (const char* type : MetafileTypes) {
+        if (!data->hasFormat(type)) continue;
+        const QByteArray bytes = data->data(type);
+        if (bytes.isEmpty()) continue;
+        picture.Metafile.assign(bytes.begin(), bytes.end());
+        return picture;
+    }
+    if (!data->hasImage()) return std::nullopt;
+    // Qt refuses an image beyond its allocation limit: it comes back null.
+    QImage image = qvariant_cast<QImage>(data->imageData());
+    if (image.isNull() || maxSide < 1) return std::nullopt;
+    if (image.width() > maxSide || image.height() > maxSide)
+        image = image.scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage flat(image.size(), QImage::Format_RGB32);
+    if (flat.isNull()) return std::nullopt;
+    flat.fill(Qt::white);
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, image);
+    }
+    picture.Width = flat.width();
+    picture.Height = flat.height();
+    picture.Pixels.reserve(static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height));
+    for (int y = 0; y < flat.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(flat.constScanLine(y));
+        for (int x = 0; x < flat.width(); ++x) picture.Pixels.push_back(row[x] & 0xFFFFFFu);
+    }
+    return picture;
+}
 
 bool QtPictureClipboard::SetPicture(const ClipboardPicture& picture) {
     QClipboard* cb = QGuiApplication::clipboard();

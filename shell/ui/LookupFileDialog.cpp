@@ -4,24 +4,34 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 #include <vector>
+#include "diagram/view/DiagramPrintChoice.h"
 #include "platform/qt/TextCodec.h"
 #include "shell/print/LookupFilesToPrint.h"
 #include "shell/ui/HelpKey.h"
 
 namespace qel {
 
-LookupFileDialog::LookupFileDialog(QWidget* parent) : QDialog(parent) {
+LookupFileDialog::LookupFileDialog(QWidget* parent, Mode mode) : QDialog(parent), mode_(mode) {
     setObjectName(QStringLiteral("LookupFileDlg"));
-    setWindowTitle(QStringLiteral("Select Lookup files to print"));
-    AddHelpKey(this, LookupFilesToPrintHelpContext);
     auto* layout = new QVBoxLayout(this);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("ListBox"));
     list_->setSelectionMode(QAbstractItemView::MultiSelection);
-    for (const TPrintChoice& line : LookupFilesToPrint()) {
-        auto* item = new QListWidgetItem(platform::FromWindows1252(line.Text), list_);
-        item->setSelected(line.Selected);
+    std::vector<std::pair<std::string, bool>> lines;
+    if (mode_ == Mode::DiagramWindows) {
+        setWindowTitle(QStringLiteral("Select Diagram windows to print"));
+        for (const diagram::TDiagramPrintLine& line : diagram::DiagramWindowsToPrint(diagram::Diagram()))
+            lines.emplace_back(line.Text, line.Selected);
+    } else {
+        setWindowTitle(QStringLiteral("Select Lookup files to print"));
+        AddHelpKey(this, LookupFilesToPrintHelpContext);
+        for (const TPrintChoice& line : LookupFilesToPrint()) lines.emplace_back(line.Text, line.Selected);
+    }
+    for (const auto& [text, selected] : lines) {
+        auto* item = new QListWidgetItem(platform::FromWindows1252(text), list_);
+        item->setSelected(selected);
     }
     layout->addWidget(list_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -35,7 +45,8 @@ LookupFileDialog::LookupFileDialog(QWidget* parent) : QDialog(parent) {
 void LookupFileDialog::OKBtnClick() {
     std::vector<bool> selected;
     for (int i = 0; i < list_->count(); ++i) selected.push_back(list_->item(i)->isSelected());
-    ChooseLookupFilesToPrint(selected);
+    if (mode_ == Mode::DiagramWindows) diagram::ChooseDiagramWindowsToPrint(diagram::Diagram(), selected);
+    else ChooseLookupFilesToPrint(selected);
     accept();
 }
 

@@ -1,5 +1,6 @@
 // "Select Lookup files to print": the lookup files held in memory, several of which
-// may be chosen; OK sets their print flags.
+// may be chosen; OK sets their print flags. In its diagram form, "Select Diagram
+// windows to print": the main diagram window and its child windows.
 #pragma once
 #include <QDialog>
 
@@ -11,7 +12,8 @@ namespace qel {
 class LookupFileDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit LookupFileDialog(QWidget* parent = nullptr);
+    enum class Mode { LookupFiles, DiagramWindows };
+    explicit LookupFileDialog(QWidget* parent = nullptr, Mode mode = Mode::LookupFiles);
     QListWidget* List() const { return list_; }
     QPushButton* OkButton() const { return ok_; }
 
@@ -20,6 +22,7 @@ private:
 
     QListWidget* list_ = nullptr;
     QPushButton* ok_ = nullptr;
+    Mode mode_ = Mode::LookupFiles;
 };
 
 }  // namespace qel

@@ -15,6 +15,7 @@
 #include "core/model/LookupFiles.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/Settings.h"
+#include "diagram/model/DiagramModel.h"
 #include "platform/Platform.h"
 #include "platform/qt/QtPrintDevice.h"
 #include "shell/print/MacroPrint.h"
@@ -64,6 +65,17 @@ PrintDialog::PrintDialog(EquationWindowServices& editor, const std::string& docu
     connect(boxes_[wkLookup], &QCheckBox::clicked, this, [this](bool on) {
         if (!on || !LookupFiles) return;
         LookupFileDialog choose(this);
+        choose.exec();
+    });
+    // Checked by the user, the Diagram box asks which diagram windows print when the
+    // diagram has child windows; otherwise it prints the main diagram window.
+    connect(boxes_[wkDiagram], &QCheckBox::clicked, this, [this](bool on) {
+        if (!on) return;
+        if (diagram::Diagram().HotAreas.empty()) {
+            diagram::Diagram().Main.PrintChosen = true;
+            return;
+        }
+        LookupFileDialog choose(this, LookupFileDialog::Mode::DiagramWindows);
         choose.exec();
     });
     layout->addWidget(windows);

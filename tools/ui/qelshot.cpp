@@ -103,6 +103,7 @@
 #include "shell/TableCommands.h"
 #include "shell/DocumentFile.h"
 #include "shell/ui/DesktopSession.h"
+#include "shell/ui/LookupFileDialog.h"
 #include "shell/ui/MacroForm.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/PrintDialog.h"
@@ -582,7 +583,8 @@ bool GrabDiagramNewButtons(MainFrame& frame, const std::string& path) {
 }  // namespace
 
 // The diagram's button and hot-area dialogs, filled from the diagram (a hot area is
-// made for its dialog when the diagram has none).
+// made for its dialog when the diagram has none), and the Print dialog's choice of
+// diagram windows (qel-diagram-print-windows.png).
 bool GrabDiagramButtonDialogs(const std::string& folder) {
     diagram::TDiagramModel& d = diagram::Diagram();
     if (d.HotAreas.empty()) {
@@ -609,7 +611,10 @@ bool GrabDiagramButtonDialogs(const std::string& folder) {
     std::string calcCaption = "Calculate";
     int16_t action = diagram::CalcSolve;
     CalcButtonDialog calc(calcCaption, action, bitmap, skip);
-    return GrabDialog(calc, folder + "/qel-diagram-calculate-button.png") && ok;
+    ok = GrabDialog(calc, folder + "/qel-diagram-calculate-button.png") && ok;
+    // The Print dialog's choice of diagram windows (the diagram has a child window).
+    LookupFileDialog printWindows(nullptr, LookupFileDialog::Mode::DiagramWindows);
+    return GrabDialog(printWindows, folder + "/qel-diagram-print-windows.png") && ok;
 }
 
 // The print preview of the Equations and Solution windows: its first page.

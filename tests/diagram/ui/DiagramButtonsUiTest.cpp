@@ -2,12 +2,14 @@
 // confirmations and no table, links to child windows and back, the Help button without
 // its file, and the hot-area, plot, Help and link dialogs as a user fills them.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include "core/base/RunState.h"
 #include "diagram/model/DiagramHooks.h"
@@ -201,6 +203,64 @@ TEST_F(DiagramButtonsUiTest, ANewLinkIsAProgramLinkAndChildWindowsNeedHotAreas) 
     none.Open(empty);
     LinkButtonDialog without(none);
     EXPECT_FALSE(without.KindRadio(diagram::LinkChildWindow)->isEnabled());
+}
+
+// While a set-up dialog is open something else changes the buttons or windows; OK
+// must then leave whatever now stands in the old place alone (and touch no freed
+// element): the changed caption lands nowhere.
+TEST_F(DiagramButtonsUiTest, ASetUpDialogWhoseButtonWentMeanwhileChangesNothingElse) {
+    struct Case {
+        const char* name;
+        std::function<void()> open;    // runs the dialog on the first button or on window 2
+        std::function<void()> change;  // what happens while it is open
+    };
+    diagram::TDiagramModel& d = diagram::Diagram();
+    for (const char* caption : {"Pump plot", "Valve plot"}) {
+        diagram::TPlotButton b;
+        b.ButtonKind = diagram::ButtonPlot;
+        b.Tag = 1;
+        b.Caption = caption;
+        b.Bounds = {20, 150, 120, 175};
+        d.Buttons.push_back(b);
+    }
+    d.Buttons[1].ButtonKind = diagram::ButtonLink;
+    d.Buttons[1].LinkKind = diagram::LinkModelFile;
+    for (diagram::THotArea& a : d.HotAreas) {
+        a.Window.Calculate.Caption = a.Name;
+        a.Window.Help.HelpFile = a.Name + ".txt";
+    }
+    const diagram::TDiagramModel before = d;
+    const Case cases[] = {
+        {"plot button removed", [&] { PlotOrLinkButtonSetup(canvas_, 0); },
+         [&] { d.Buttons.erase(d.Buttons.begin()); }},
+        {"link button pushed along", [&] { PlotOrLinkButtonSetup(canvas_, 1); },
+         [&] { d.Buttons.insert(d.Buttons.begin(), d.Buttons[0]); }},
+        {"Calculate's window gone", [&] { CalcButtonSetup(canvas_, 2); },
+         [&] { d.HotAreas.erase(d.HotAreas.begin() + 1); }},
+        {"Help's window renumbered", [&] { HelpButtonSetup(canvas_, 2); },
+         [&] { d.HotAreas.erase(d.HotAreas.begin()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        d = before;
+        c.change();
+        const diagram::TDiagramModel expected = d;
+        d = before;
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            c.change();
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog) return;
+            answered = true;
+            for (QLineEdit* e : dialog->findChildren<QLineEdit*>()) e->setText("Changed");
+            if (auto* ok = dialog->findChild<QPushButton*>("OKBtn")) ok->click();
+        });
+        c.open();
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(d.Buttons, expected.Buttons);
+        EXPECT_EQ(d.HotAreas, expected.HotAreas);
+        EXPECT_EQ(d.Main, expected.Main);
+    }
 }
 
 }  // namespace

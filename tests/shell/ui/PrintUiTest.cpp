@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "core/model/LookupFiles.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/Settings.h"
+#include "diagram/model/DiagramModel.h"
 #include "platform/qt/QtPrinters.h"
 #include "plots/model/PlotWindowModel.h"
 #include "shell/print/LookupFilesToPrint.h"
@@ -92,6 +94,28 @@ protected:
     }
     std::unique_ptr<PrintDialog> Dialog() {
         return std::make_unique<PrintDialog>(Frame().Equations()->Model(), Frame().DocumentFile(), &Frame());
+    }
+    // Clicks box as the user does; in the selection dialog that opens, selects exactly
+    // the lines chosen and presses OK. Gives the dialog's title and lines.
+    QStringList ChooseOnClick(QCheckBox* box, const std::vector<int>& chosen) {
+        QStringList seen;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* choose = qobject_cast<LookupFileDialog*>(QApplication::activeModalWidget());
+            if (!choose) return;
+            poll.stop();
+            seen << choose->windowTitle();
+            for (int i = 0; i < choose->List()->count(); ++i) {
+                seen << choose->List()->item(i)->text();
+                choose->List()->item(i)->setSelected(std::find(chosen.begin(), chosen.end(), i) != chosen.end());
+            }
+            choose->OkButton()->click();
+        });
+        poll.start();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        poll.stop();
+        return seen;
     }
     NoPrinters printers_;
     std::string folder_;
@@ -169,6 +193,46 @@ TEST_F(PrintUiTest, PrintChecksTheEquationsQuietlyFirstAndKeepsTheSolution) {
 
 // Checking the Lookup box asks which lookup files in memory print with it; only the
 // chosen ones print, and the choice is offered again next time.
+// Checked by the user on a diagram with child windows, the Diagram box asks which
+// diagram windows print; only those chosen are printed.
+TEST_F(PrintUiTest, TheDiagramBoxPrintsTheDiagramWindowsChosen) {
+    SolveLongModel(2);
+    diagram::TDiagramModel& d = diagram::Diagram();
+    d.Reset();
+    d.DropPlaceholder();
+    auto text = [&](int32_t window, const char* words) {
+        diagram::TDiagramTextItem t;
+        t.Text = words;
+        t.Bounds = {20, 30, diagram::NotMeasured, diagram::NotMeasured};
+        t.WindowNumber = static_cast<int16_t>(window);
+        d.TextItems.push_back(t);
+    };
+    text(0, "Boiler house");
+    for (const char* name : {"Pump", "Valve"}) {
+        diagram::THotArea a;
+        a.Name = name;
+        a.Bounds = {10, 10, 60, 60};
+        a.Window.WindowNumber = static_cast<int32_t>(d.HotAreas.size()) + 1;
+        d.HotAreas.push_back(a);
+        text(a.Window.WindowNumber, name == std::string("Pump") ? "Pump room" : "Valve room");
+    }
+    auto dialog = Dialog();
+    QCheckBox* box = dialog->BoxOf(wkDiagram);
+    ASSERT_TRUE(box->isEnabled());
+    box->setChecked(false);
+    EXPECT_EQ(ChooseOnClick(box, {2}), (QStringList{"Select Diagram windows to print", "Main Diagram Window", "Pump", "Valve"}));
+    ASSERT_TRUE(box->isChecked());
+    for (int32_t kind : {wkEquations, wkSolution}) dialog->BoxOf(kind)->setChecked(false);
+    const std::string pdf = folder_ + "/diagram.pdf";
+    dialog->SetPdfFile(pdf);
+    dialog->Print();
+    const std::string printed = PdfText(pdf);
+    EXPECT_NE(printed.find("Valve room"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("Boiler house"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("Pump room"), std::string::npos) << printed;
+    d.Reset();
+}
+
 TEST_F(PrintUiTest, TheLookupBoxPrintsTheLookupFilesChosen) {
     SolveLongModel(2);
     std::vector<std::string> files;
@@ -182,22 +246,8 @@ TEST_F(PrintUiTest, TheLookupBoxPrintsTheLookupFilesChosen) {
     QCheckBox* lookup = dialog->BoxOf(wkLookup);
     ASSERT_TRUE(lookup->isEnabled());
     EXPECT_FALSE(lookup->isChecked());  // no Lookup table: nothing chosen yet
-    QStringList listed;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* choose = qobject_cast<LookupFileDialog*>(QApplication::activeModalWidget());
-        if (!choose) return;
-        poll.stop();
-        EXPECT_EQ(choose->windowTitle(), "Select Lookup files to print");
-        for (int i = 0; i < choose->List()->count(); ++i) listed << choose->List()->item(i)->text();
-        choose->List()->item(1)->setSelected(true);
-        choose->OkButton()->click();
-    });
-    poll.start();
-    QTest::mouseClick(lookup, Qt::LeftButton, {}, QPoint(8, lookup->height() / 2));
-    poll.stop();
-    EXPECT_EQ(listed, (QStringList{QString::fromStdString(files[0]), QString::fromStdString(files[1])}));
+    EXPECT_EQ(ChooseOnClick(lookup, {1}), (QStringList{"Select Lookup files to print", QString::fromStdString(files[0]),
+                                                       QString::fromStdString(files[1])}));
     ASSERT_TRUE(lookup->isChecked());
     dialog->BoxOf(wkEquations)->setChecked(false);
     dialog->BoxOf(wkSolution)->setChecked(false);
