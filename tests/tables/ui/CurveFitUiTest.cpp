@@ -1,16 +1,22 @@
 // The Plot menu's Curve Fit and the Tables menu's Linear Regression driven through
 // their dialogs offscreen: a fit, the fitted curve and equation on the plot, the
-// clipboard, and a regression of Lookup columns.
+// clipboard, a regression of Lookup columns and a term excluded by clicking it in the
+// drawn equation.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
 #include "core/errors/ErrorState.h"
 #include "core/model/TableWindows.h"
+#include "platform/qt/HelpContext.h"
 #include "plots/model/PlotWindowModel.h"
 #include "support/DesktopUiTest.h"
 #include "tables/NewLookupTable.h"
@@ -112,6 +118,67 @@ TEST_F(CurveFitUiTest, ARegressionOfLookupColumns) {
     ASSERT_TRUE(platform_.clipboard.has_value());
     EXPECT_TRUE(platform_.clipboard->ends_with("=1+2*" + TableWindowOf(LookupTableKind)->ColumnName(1)))
         << *platform_.clipboard;
+}
+
+TEST_F(CurveFitUiTest, ATermClickedInTheDrawnEquationIsExcludedFromTheFit) {
+    // y = 1 + 2x + x^2 / 10 with a little scatter: a quadratic fit has an X^2 term.
+    std::unique_ptr<TTableForm> table = CreateLookupTable(6, 2);
+    ASSERT_NE(table, nullptr);
+    const Extended scatter[] = {0.01, -0.02, 0.015, 0, -0.01, 0.02};
+    for (int r = 1; r <= 6; ++r) {
+        table->SetmyCell(LookupTableKind, r, 1, r, 1);
+        table->SetmyCell(LookupTableKind, r, 2, 1 + 2 * r + r * r / 10.0L + scatter[r - 1], 1);
+    }
+    KeepTableForm(std::move(table));
+    const std::string x = TableWindowOf(LookupTableKind)->ColumnName(1);
+    std::vector<std::string> shownRows;
+    bool driven = TriggerDialog<LinearRegressionDialog>("LinearRegression1", [&](LinearRegressionDialog* d) {
+        d->ListBox1()->setCurrentRow(1);
+        d->ListBox2()->item(0)->setSelected(true);
+        d->SpinDIG()->setValue(2);
+        QApplication::processEvents();
+        EXPECT_FALSE(d->ExcludeBtn()->isEnabled());
+        ASSERT_EQ(d->Picture().TermRects().size(), 3u);
+        const TTermRect x2 = d->Picture().TermRects()[2];
+        const QPoint inX2((x2.Left + x2.Right) / 2, (x2.Top + x2.Bottom) / 2);
+        // The picture scrolls within its box: presses are in the picture's own pixels.
+        ASSERT_TRUE(d->ScrollBox()->widget() == d->Image());
+        QTest::mouseClick(d->Image(), Qt::LeftButton, {}, inX2);
+        EXPECT_EQ(d->Picture().SelectedTerm(), 2);
+        EXPECT_TRUE(d->ExcludeBtn()->isEnabled());
+        EXPECT_EQ(d->ExcludeBtn()->text(), QStringLiteral("Exclude"));
+        d->ExcludeBtn()->click();
+        EXPECT_TRUE(d->Regression().Excluded(2));
+        EXPECT_FALSE(d->ExcludeBtn()->isEnabled());
+        // Chosen again it offers to put the term back.
+        QTest::mouseClick(d->Image(), Qt::LeftButton, {}, inX2);
+        EXPECT_EQ(d->ExcludeBtn()->text(), QStringLiteral("Include"));
+        QTest::mouseClick(d->Image(), Qt::LeftButton, {}, inX2);
+
+        d->OKBtn()->click();
+        ASSERT_EQ(d->OKBtn()->text(), QStringLiteral("Copy"));
+        // A fitted equation has no terms to choose.
+        QTest::mouseClick(d->Image(), Qt::LeftButton, {}, inX2);
+        EXPECT_FALSE(d->ExcludeBtn()->isEnabled());
+        OnModalDialog<CurveFitStatsDialog>([&] { d->StatsBtn()->click(); }, [&](CurveFitStatsDialog* s) {
+            EXPECT_EQ(s->windowTitle(), QStringLiteral("Linear Regression Coefficients"));
+            EXPECT_EQ(platform::HelpContextAt(s->Grid()), 175);
+            for (int r = 0; r < s->Grid()->rowCount(); ++r)
+                shownRows.push_back(s->Grid()->item(r, 0)->text().toStdString() + "|" +
+                                    s->Grid()->item(r, 1)->text().toStdString());
+        });
+        d->OKBtn()->click();
+    });
+    ASSERT_TRUE(driven);
+    // The line through the points, a2 gone from the equation and the statistics.
+    ASSERT_TRUE(platform_.clipboard.has_value());
+    const std::string& equation = *platform_.clipboard;
+    EXPECT_EQ(equation.find('^'), std::string::npos) << equation;
+    EXPECT_EQ(std::count(equation.begin(), equation.end(), '*'), 1) << equation;
+    EXPECT_TRUE(equation.ends_with("*" + x)) << equation;
+    ASSERT_EQ(shownRows.size(), 3u);
+    EXPECT_EQ(shownRows[2], "  *****|  *****");
+    EXPECT_NE(shownRows[1].find("E+00"), std::string::npos) << shownRows[1];
 }
 
 }  // namespace
