@@ -21,6 +21,8 @@
 #include "platform/qt/TextCodec.h"
 #include "tables/fit/FitGuesses.h"
 #include "tables/fit/UserEquationFit.h"
+#include "platform/qt/HelpContext.h"
+#include "tables/ui/TableHelpContexts.h"
 
 namespace qel {
 
@@ -61,6 +63,7 @@ QString CurveFitDialog::EquationHtml(const std::string& text) {
 CurveFitDialog::CurveFitDialog(TCurveFitSource source, QWidget* parent)
     : QDialog(parent), session_(std::make_unique<TCurveFitSession>(std::move(source))) {
     setWindowTitle(QStringLiteral("Curve Fit Plotted Data"));
+    platform::SetHelpContext(this, CurveFitHelpContext);
     setObjectName(QStringLiteral("CurveFitDlg"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Plot"), this));
@@ -274,6 +277,7 @@ CurveFitStatsDialog::CurveFitStatsDialog(const std::vector<std::string>& lines, 
                                          QWidget* parent)
     : QDialog(parent), rows_(rows) {
     setWindowTitle(QStringLiteral("Curve Fit Statistics"));
+    platform::SetHelpContext(this, CurveFitStatsHelpContext);
     auto* layout = new QVBoxLayout(this);
     for (const std::string& line : lines) layout->addWidget(new QLabel(Text(line), this));
     grid_ = new QTableWidget(static_cast<int>(rows.size()), 2, this);
@@ -320,6 +324,7 @@ CurveFitStatsDialog::CurveFitStatsDialog(const std::vector<std::string>& lines, 
 
 CurveFitGuessDialog::CurveFitGuessDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(Text(CurveFitSettings.EquationText));
+    platform::SetHelpContext(this, CurveFitGuessHelpContext);
     auto* layout = new QVBoxLayout(this);
     const std::vector<TGuessCells> cells = GuessCells(CurveFitUserEquation());
     grid_ = new QTableWidget(static_cast<int>(cells.size()), 3, this);
