@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -250,9 +251,16 @@ void CurveFitDialog::OKBtnClick() {
         CurveFitGuessDialog guesses(this);
         if (guesses.exec() != QDialog::Accepted) return;
     }
+    // A long fit lets the desktop handle its messages now and then, to hear Esc: the
+    // dialog takes no input meanwhile, so that the Esc stops the fit and not the dialog
+    // and no click starts anything while it runs.
+    QPointer<QWidget> focused = focusWidget();
+    setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool fitted = session_->DoFit();
     QApplication::restoreOverrideCursor();
+    setEnabled(true);
+    if (focused) focused->setFocus();
     if (!fitted) {
         // Esc stops the fit silently; every other failure is told, and no equation
         // of an earlier fit stands for this one.

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +23,7 @@
 #include "tables/NewLookupTable.h"
 #include "tables/OpenTables.h"
 #include "tables/fit/CurveFit.h"
+#include "tables/fit/UserEquationFit.h"
 #include "tables/ui/CurveFitDialog.h"
 #include "tables/ui/LinearRegressionDialog.h"
 
@@ -179,6 +181,84 @@ TEST_F(CurveFitUiTest, ATermClickedInTheDrawnEquationIsExcludedFromTheFit) {
     ASSERT_EQ(shownRows.size(), 3u);
     EXPECT_EQ(shownRows[2], "  *****|  *****");
     EXPECT_NE(shownRows[1].find("E+00"), std::string::npos) << shownRows[1];
+}
+
+// The desktop while a fit runs: time passes a tenth of a second each time the clock is
+// read, and each handling of pending messages is noted; at the second one Esc is
+// typed.
+class TypingDuringFit : public platform::Clock, public platform::MessageBoxes {
+public:
+    TypingDuringFit(platform::ScriptedPlatform& p, QWidget* dialog)
+        : p_(p), dialog_(dialog), saved_(platform::Current()) {
+        platform::Current().clock = this;
+        platform::Current().messages = this;
+    }
+    ~TypingDuringFit() override { platform::Install(saved_); }
+    TypingDuringFit(const TypingDuringFit&) = delete;
+    TypingDuringFit& operator=(const TypingDuringFit&) = delete;
+    uint32_t TickCount() override { return p_.tick += 100; }
+    int32_t ShowMessageBox(const platform::MessageBoxRequest& r) override { return p_.ShowMessageBox(r); }
+    void ProcessPendingMessages() override {
+        ++pumps;
+        if (dialog_->isEnabled()) inputTaken = true;
+        if (pumps == 2) p_.escDown = true;
+    }
+    int pumps = 0;
+    bool inputTaken = false;
+
+private:
+    platform::ScriptedPlatform& p_;
+    QWidget* dialog_;
+    platform::Services saved_;
+};
+
+TEST_F(CurveFitUiTest, EscTypedWhileAUserEquationIsFittedStopsTheFitAndNotTheDialog) {
+    TPlotCurve c;
+    c.TableKind = PlotTableLookup;
+    c.AxisName = {"X", "Y"};
+    for (int i = 0; i < 60; ++i) {
+        c.XData.push_back(i);
+        c.YData.push_back(2 + 3 * i + (i % 3 - 1) * 0.1L);
+    }
+    c.PointCount = 60;
+    PlotWindow(1)->Curves = {c};
+    int pumps = 0;
+    bool inputTaken = true, escHeld = false;
+    bool driven = TriggerDialog<CurveFitDialog>("CurveFit1", [&](CurveFitDialog* d) {
+        d->FormButton(FitUserEquation)->setChecked(true);
+        d->UserEqn()->setPlainText(QStringLiteral("Y=a0+a1*X"));
+        {
+            TypingDuringFit desktop(platform_, d);
+            const bool guessed = OnModalDialog<CurveFitGuessDialog>([&] { d->OKBtn()->click(); }, [](CurveFitGuessDialog* g) {
+                g->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+            });
+            EXPECT_TRUE(guessed);
+            pumps = desktop.pumps;
+            inputTaken = desktop.inputTaken;
+        }
+        escHeld = platform_.escDown;
+        platform_.escDown = false;
+        // Stopped silently at once (this fit takes several steps otherwise), the dialog
+        // still open to fit again.
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(d->isEnabled());
+        EXPECT_EQ(d->OKBtn()->text(), QStringLiteral("Fit"));
+        EXPECT_FALSE(d->StatsBtn()->isEnabled());
+        EXPECT_LE(CurveFitSettings.Iterations, 1);
+        // Fitted again without Esc it runs its steps to the end.
+        OnModalDialog<CurveFitGuessDialog>([&] { d->OKBtn()->click(); }, [](CurveFitGuessDialog* g) {
+            g->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        EXPECT_EQ(d->OKBtn()->text(), QStringLiteral("Plot"));
+        EXPECT_GT(CurveFitSettings.Iterations, 1);
+    });
+    ASSERT_TRUE(driven);
+    EXPECT_TRUE(escHeld);
+    EXPECT_EQ(pumps, 2);
+    EXPECT_FALSE(inputTaken) << "the dialog took input while the fit ran";
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(PlotWindow(1)->Curves.size(), 1u);
 }
 
 }  // namespace
