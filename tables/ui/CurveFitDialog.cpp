@@ -152,7 +152,7 @@ CurveFitDialog::CurveFitDialog(TCurveFitSource source, QWidget* parent)
         connect(forms_[static_cast<std::size_t>(k)], &QRadioButton::toggled, this, [this, k](bool on) {
             if (!on || filling_) return;
             session_->SetKind(k + 1);
-            ShowForm();
+            ShowForm(true);
             Refresh();
         });
     }
@@ -194,17 +194,17 @@ CurveFitDialog::CurveFitDialog(TCurveFitSource source, QWidget* parent)
     connect(okBtn_, &QPushButton::clicked, this, [this] { OKBtnClick(); });
     connect(statsBtn_, &QPushButton::clicked, this, [this] { StatsBtnClick(); });
     connect(cancelBtn_, &QPushButton::clicked, this, &QDialog::reject);
-    ShowForm();
+    ShowForm(true);
     Refresh();
 }
 
 CurveFitDialog::~CurveFitDialog() = default;
 
-void CurveFitDialog::ShowForm() {
+void CurveFitDialog::ShowForm(bool chosen) {
     const bool user = session_->Kind() == FitUserEquation && !session_->Plotting();
     paintEqn_->setVisible(!user);
     userEqn_->setVisible(user);
-    if (user) {
+    if (user && chosen) {
         userEqn_->selectAll();
         userEqn_->setFocus();
     }

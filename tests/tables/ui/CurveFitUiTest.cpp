@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextCursor>
 #include "core/errors/ErrorState.h"
 #include "core/model/TableWindows.h"
 #include "platform/qt/HelpContext.h"
@@ -226,7 +227,16 @@ TEST_F(CurveFitUiTest, EscTypedWhileAUserEquationIsFittedStopsTheFitAndNotTheDia
     bool inputTaken = true, escHeld = false;
     bool driven = TriggerDialog<CurveFitDialog>("CurveFit1", [&](CurveFitDialog* d) {
         d->FormButton(FitUserEquation)->setChecked(true);
-        d->UserEqn()->setPlainText(QStringLiteral("Y=a0+a1*X"));
+        // Names and the equation typed key by key (over the prompt, which the form
+        // selected): every key stays where it was typed.
+        d->UserEqn()->moveCursor(QTextCursor::End);
+        d->YName()->clear();
+        QTest::keyClicks(d->YName(), QStringLiteral("Yv"));
+        EXPECT_EQ(d->YName()->text(), QStringLiteral("Yv"));
+        EXPECT_FALSE(d->UserEqn()->textCursor().hasSelection()) << "a name typed took the memo";
+        d->UserEqn()->selectAll();
+        QTest::keyClicks(d->UserEqn(), QStringLiteral("Yv=a0+a1*X"));
+        EXPECT_EQ(d->UserEqn()->toPlainText(), QStringLiteral("Yv=a0+a1*X"));
         {
             TypingDuringFit desktop(platform_, d);
             const bool guessed = OnModalDialog<CurveFitGuessDialog>([&] { d->OKBtn()->click(); }, [](CurveFitGuessDialog* g) {
