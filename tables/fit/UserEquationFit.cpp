@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include "core/base/NumericHelpers.h"
 #include "core/base/RunState.h"
 #include "core/compiler/CompileContext.h"
@@ -171,6 +172,17 @@ void TUserEquation::KeepAlive(TWork& w) {
     if (now - w.lastPump < static_cast<uint32_t>(EscapePollIntervalMs)) return;
     w.lastPump = now;
     platform::Messages().ProcessPendingMessages();
+    // A quick tap is pressed and let go within one pass: the key-down message tells of
+    // it when the key is no longer held.
+    bool tapped = false;
+    while (const std::optional<platform::KeyMessage> key = platform::Keys().TakeKeyMessage()) {
+        if (key->keyDown && key->isEsc()) tapped = true;
+    }
+    if (tapped) {
+        AbortRequested = 1;
+        CheckUserAbort();
+        AbortRequested = 0;
+    }
     TakeEscAsCancel();
 }
 

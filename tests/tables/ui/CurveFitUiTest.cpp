@@ -186,7 +186,7 @@ TEST_F(CurveFitUiTest, ATermClickedInTheDrawnEquationIsExcludedFromTheFit) {
 
 // The desktop while a fit runs: time passes a tenth of a second each time the clock is
 // read, and each handling of pending messages is noted; at the second one Esc is
-// typed.
+// tapped (pressed and let go at once).
 class TypingDuringFit : public platform::Clock, public platform::MessageBoxes {
 public:
     TypingDuringFit(platform::ScriptedPlatform& p, QWidget* dialog)
@@ -202,7 +202,10 @@ public:
     void ProcessPendingMessages() override {
         ++pumps;
         if (dialog_->isEnabled()) inputTaken = true;
-        if (pumps == 2) p_.escDown = true;
+        if (pumps == 2) {
+            p_.keyQueue.push_back({true, platform::Key::Esc});
+            p_.keyQueue.push_back({false, platform::Key::Esc});
+        }
     }
     int pumps = 0;
     bool inputTaken = false;
@@ -224,7 +227,7 @@ TEST_F(CurveFitUiTest, EscTypedWhileAUserEquationIsFittedStopsTheFitAndNotTheDia
     c.PointCount = 60;
     PlotWindow(1)->Curves = {c};
     int pumps = 0;
-    bool inputTaken = true, escHeld = false;
+    bool inputTaken = true;
     bool driven = TriggerDialog<CurveFitDialog>("CurveFit1", [&](CurveFitDialog* d) {
         d->FormButton(FitUserEquation)->setChecked(true);
         // Names and the equation typed key by key (over the prompt, which the form
@@ -246,8 +249,7 @@ TEST_F(CurveFitUiTest, EscTypedWhileAUserEquationIsFittedStopsTheFitAndNotTheDia
             pumps = desktop.pumps;
             inputTaken = desktop.inputTaken;
         }
-        escHeld = platform_.escDown;
-        platform_.escDown = false;
+        EXPECT_TRUE(platform_.keyQueue.empty());
         // Stopped silently at once (this fit takes several steps otherwise), the dialog
         // still open to fit again.
         EXPECT_TRUE(d->isVisible());
@@ -263,7 +265,6 @@ TEST_F(CurveFitUiTest, EscTypedWhileAUserEquationIsFittedStopsTheFitAndNotTheDia
         EXPECT_GT(CurveFitSettings.Iterations, 1);
     });
     ASSERT_TRUE(driven);
-    EXPECT_TRUE(escHeld);
     EXPECT_EQ(pumps, 2);
     EXPECT_FALSE(inputTaken) << "the dialog took input while the fit ran";
     EXPECT_TRUE(platform_.shownBoxes.empty());
