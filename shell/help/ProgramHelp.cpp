@@ -41,6 +41,10 @@ constexpr HelpPage kHelpPages[] = {
     {50, "tables.html"},     {51, "tables.html"},    {52, "tables.html"},    {54, "tables.html"},
     {55, "tables.html"},     {56, "tables.html"},    {57, "tables.html"},    {58, "tables.html"},
     {59, "tables.html"},     {60, "tables.html"},    {61, "tables.html"},    {62, "tables.html"},
+    {171, "tables.html"},     // Format of a column and its Alter Values
+    {172, "tables.html"},
+    {72, "curve-fit.html"},   // Curve Fit, its statistics and guesses, Linear Regression
+    {75, "curve-fit.html"},  {76, "curve-fit.html"}, {175, "curve-fit.html"},
     {35, "variable-info.html"},  // Variable Information
     {36, "function-info.html"},  // Function Information
     {37, "units.html"},       // Unit System, Unit Conversion Info

@@ -6,6 +6,7 @@
 #include <QTextCursor>
 #include <QToolBar>
 #include <cstdio>
+#include <cstdlib>
 #include "core/base/RunState.h"
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
@@ -161,6 +162,11 @@ bool DesktopSession::Start(const std::vector<std::string>& args, const std::stri
 }
 
 int RunDesktop(int argc, char** argv, const std::string& macroLog) {
+    // Long work (a curve fit, a calculation) lets the desktop handle its messages now
+    // and then to hear Esc. The GLib event loop does not read the display's keys and
+    // clicks again while the handler that started the work still runs, so that Esc
+    // would only arrive afterwards; Qt's own event loop reads them.
+    if (!std::getenv("QT_NO_GLIB")) setenv("QT_NO_GLIB", "1", 1);
     QApplication app(argc, argv);
     InstallFatalErrorSave();
     platform::QtPlatform platform;

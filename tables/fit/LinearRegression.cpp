@@ -55,36 +55,54 @@ int32_t TLinearRegression::IncludedCount() const {
     return static_cast<int32_t>(std::count(excluded_.begin(), excluded_.end(), 0));
 }
 
-std::string TLinearRegression::TermText(std::size_t t, bool numbers) const {
-    std::string coefficient;
-    if (numbers) {
-        coefficient = FitCoefficientText(Coefficients[t]);
-    } else {
-        coefficient = "a" + std::to_string(t);
-    }
-    if (t > 0 && !coefficient.starts_with("-")) coefficient = "+" + coefficient;
-    std::string text = coefficient;
-    for (std::size_t v = 0; v < independents_.size(); ++v) {
-        const int32_t power = terms_[t].Powers[v];
-        if (power == 0) continue;
-        text += "*" + independents_[v];
+std::string TRegressionTermText::Text() const {
+    std::string text = (Sign == "=" ? std::string{} : Sign) + Coefficient;
+    for (const auto& [name, power] : Factors) {
+        text += "*" + name;
         if (power > 1) text += "^" + std::to_string(power);
     }
     return text;
 }
 
+TRegressionTermText TLinearRegression::TermText(std::size_t t, bool numbers) const {
+    TRegressionTermText term;
+    term.Term = static_cast<int32_t>(t);
+    term.Symbolic = !numbers;
+    term.Coefficient = numbers ? FitCoefficientText(Coefficients[t]) : "a" + std::to_string(t);
+    if (t == 0) {
+        term.Sign = "=";
+    } else if (term.Coefficient.starts_with("-")) {
+        term.Sign = "-";
+        term.Coefficient.erase(0, 1);
+    } else {
+        term.Sign = "+";
+    }
+    for (std::size_t v = 0; v < independents_.size(); ++v) {
+        const int32_t power = terms_[t].Powers[v];
+        if (power > 0) term.Factors.emplace_back(independents_[v], power);
+    }
+    return term;
+}
+
 std::string TLinearRegression::TermLabel(int32_t term) const {
-    const std::string text = TermText(static_cast<std::size_t>(term), false);
-    return text.starts_with("+") ? text.substr(1) : text;
+    TRegressionTermText text = TermText(static_cast<std::size_t>(term), false);
+    text.Sign = "=";
+    return text.Text();
+}
+
+std::vector<TRegressionTermText> TLinearRegression::EquationTerms(bool numbers) const {
+    numbers = numbers && fitted_;
+    std::vector<TRegressionTermText> out;
+    for (std::size_t t = 0; t < terms_.size(); ++t) {
+        if (numbers && excluded_[t]) continue;
+        out.push_back(TermText(t, numbers));
+    }
+    return out;
 }
 
 std::string TLinearRegression::EquationText(bool numbers) const {
-    numbers = numbers && fitted_;
     std::string text = dependent_ + "=";
-    for (std::size_t t = 0; t < terms_.size(); ++t) {
-        if (numbers && excluded_[t]) continue;
-        text += TermText(t, numbers);
-    }
+    for (const TRegressionTermText& term : EquationTerms(numbers)) text += term.Text();
     return text;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 #include "core/base/Types.h"
 #include "tables/fit/GaussJordan.h"
@@ -23,6 +24,20 @@ inline constexpr const char* ExcludedTermText = "  *****";
 
 struct TRegressionTerm {
     std::array<int32_t, MaxRegressionVariables> Powers{};
+};
+
+// One term of the equation as it is written and drawn: the sign that starts it ("="
+// for the constant, else "+" or "-"), its coefficient ("a3", or the fitted value
+// without its minus sign; the constant keeps its own) and its factors, each a
+// variable's name with its power.
+struct TRegressionTermText {
+    int32_t Term = 0;
+    std::string Sign;
+    std::string Coefficient;
+    bool Symbolic = true;
+    std::vector<std::pair<std::string, int32_t>> Factors;
+    // "+a2*X^2": the sign (not for the constant), the coefficient and the factors.
+    std::string Text() const;
 };
 
 class TLinearRegression {
@@ -52,6 +67,9 @@ public:
     // "Y=a0+a1*X+a2*X^2..." before a fit; with numbers the coefficients, excluded
     // terms left out.
     std::string EquationText(bool numbers) const;
+    // The terms of that text one by one, after the dependent name.
+    std::vector<TRegressionTermText> EquationTerms(bool numbers) const;
+    const std::string& Dependent() const { return dependent_; }
 
     // Fits columns[0] (the dependent values) on columns[1..] (one per independent
     // variable), all of the same rows. 0 on success, else the error, also left in
@@ -70,7 +88,7 @@ public:
 private:
     Extended TermValue(const TRegressionTerm& term, const std::vector<std::vector<Extended>>& columns,
                        std::size_t row) const;
-    std::string TermText(std::size_t t, bool numbers) const;
+    TRegressionTermText TermText(std::size_t t, bool numbers) const;
 
     std::string dependent_;
     std::vector<std::string> independents_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include "core/base/NumericHelpers.h"
 #include "core/base/RunState.h"
 #include "core/compiler/CompileContext.h"
@@ -11,6 +12,7 @@
 #include "core/model/EquationRecords.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
+#include "platform/Platform.h"
 #include "solver/eval/Interpreter.h"
 
 namespace qel {
@@ -48,6 +50,16 @@ bool Refuse(const std::string& text) {
     ErrorCode = ErrComposedText;
     MessageText = text;
     return false;
+}
+
+// Esc held ends the fit as a cancel, leaving no request behind for the next one.
+void TakeEscAsCancel() {
+    if (IsEscDown()) {
+        AbortRequested = 1;
+        CheckUserAbort();
+        AbortRequested = 0;
+    }
+    CheckUserAbort();
 }
 
 std::string Upper(std::string s) {
@@ -147,7 +159,32 @@ struct TUserEquation::TWork {
     Extended chiSquare = 0;
     Extended best = 0;
     FitMatrix covariance;
+    // When the desktop last handled its pending messages during the fit.
+    uint32_t lastPump = 0;
 };
+
+// A fit that takes a while keeps the program alive: between points, once a quarter of
+// a second has passed, the desktop handles what is pending (the window repaints, an
+// Esc typed now reaches the keyboard state), and Esc ends the fit. A quick fit never
+// stops for this.
+void TUserEquation::KeepAlive(TWork& w) {
+    const uint32_t now = platform::Ticks().TickCount();
+    if (now - w.lastPump < static_cast<uint32_t>(EscapePollIntervalMs)) return;
+    w.lastPump = now;
+    platform::Messages().ProcessPendingMessages();
+    // A quick tap is pressed and let go within one pass: the key-down message tells of
+    // it when the key is no longer held.
+    bool tapped = false;
+    while (const std::optional<platform::KeyMessage> key = platform::Keys().TakeKeyMessage()) {
+        if (key->keyDown && key->isEsc()) tapped = true;
+    }
+    if (tapped) {
+        AbortRequested = 1;
+        CheckUserAbort();
+        AbortRequested = 0;
+    }
+    TakeEscAsCancel();
+}
 
 void TUserEquation::AccumulateCurvature(TWork& w, const std::vector<Extended>& c, FitMatrix& alpha,
                                         std::vector<Extended>& beta, Extended& chiSquare) const {
@@ -159,6 +196,8 @@ void TUserEquation::AccumulateCurvature(TWork& w, const std::vector<Extended>& c
     const std::vector<Extended>& xs = w.fit->X();
     const std::vector<Extended>& ys = w.fit->Y();
     for (std::size_t i = 0; i < xs.size() && ErrorCode == 0; ++i) {
+        KeepAlive(w);
+        if (ErrorCode != 0) break;
         const Extended ym = Predict(xs[i]);
         for (std::size_t p = 0; p < w.n; ++p) {
             TVariableRecord& var = Coefficient(static_cast<int32_t>(p));
@@ -229,6 +268,7 @@ TUserEquation::TOutcome TUserEquation::Fit(TCurveFit& fit, int32_t maxIterations
     if (!equation_) return outcome;
     TWork w;
     w.fit = &fit;
+    w.lastPump = platform::Ticks().TickCount();
     w.n = static_cast<std::size_t>(coefCount_);
     w.a.resize(w.n);
     for (std::size_t p = 0; p < w.n; ++p) w.a[p] = Coefficient(static_cast<int32_t>(p)).Guess;
@@ -249,13 +289,7 @@ TUserEquation::TOutcome TUserEquation::Fit(TCurveFit& fit, int32_t maxIterations
         } else if (--small < limit) {
             stopped = true;
         }
-        // Esc held ends the fit as a cancel, leaving no request behind for the next one.
-        if (IsEscDown()) {
-            AbortRequested = 1;
-            CheckUserAbort();
-            AbortRequested = 0;
-        }
-        CheckUserAbort();
+        TakeEscAsCancel();
         if (stopped || it > maxIterations) break;
     }
     outcome.Iterations = it;

@@ -55,6 +55,7 @@ public:
 
 private:
     struct TWork;
+    static void KeepAlive(TWork& w);
     void MarquardtStep(TWork& w, bool final) const;
     void AccumulateCurvature(TWork& w, const std::vector<Extended>& c, FitMatrix& alpha, std::vector<Extended>& beta,
                              Extended& chiSquare) const;

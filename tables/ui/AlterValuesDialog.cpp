@@ -13,6 +13,8 @@
 #include "platform/qt/NamedWidget.h"
 #include "platform/qt/TextCodec.h"
 #include "tables/ui/TableChangeDialog.h"
+#include "platform/qt/HelpContext.h"
+#include "tables/ui/TableHelpContexts.h"
 
 namespace qel {
 
@@ -29,6 +31,7 @@ AlterValuesDialog::AlterValuesDialog(TTableForm& table, QWidget* parent)
     setObjectName(QStringLiteral("AlterValuesDlg"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("Alter Parametric Table Values"));
+    platform::SetHelpContext(this, AlterParametricValuesHelpContext);
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     listBox_ = NamedWidget<QListWidget>("ListBox", this);

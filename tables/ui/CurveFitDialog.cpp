@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -21,6 +22,8 @@
 #include "platform/qt/TextCodec.h"
 #include "tables/fit/FitGuesses.h"
 #include "tables/fit/UserEquationFit.h"
+#include "platform/qt/HelpContext.h"
+#include "tables/ui/TableHelpContexts.h"
 
 namespace qel {
 
@@ -61,6 +64,7 @@ QString CurveFitDialog::EquationHtml(const std::string& text) {
 CurveFitDialog::CurveFitDialog(TCurveFitSource source, QWidget* parent)
     : QDialog(parent), session_(std::make_unique<TCurveFitSession>(std::move(source))) {
     setWindowTitle(QStringLiteral("Curve Fit Plotted Data"));
+    platform::SetHelpContext(this, CurveFitHelpContext);
     setObjectName(QStringLiteral("CurveFitDlg"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Plot"), this));
@@ -148,7 +152,7 @@ CurveFitDialog::CurveFitDialog(TCurveFitSource source, QWidget* parent)
         connect(forms_[static_cast<std::size_t>(k)], &QRadioButton::toggled, this, [this, k](bool on) {
             if (!on || filling_) return;
             session_->SetKind(k + 1);
-            ShowForm();
+            ShowForm(true);
             Refresh();
         });
     }
@@ -190,17 +194,17 @@ CurveFitDialog::CurveFitDialog(TCurveFitSource source, QWidget* parent)
     connect(okBtn_, &QPushButton::clicked, this, [this] { OKBtnClick(); });
     connect(statsBtn_, &QPushButton::clicked, this, [this] { StatsBtnClick(); });
     connect(cancelBtn_, &QPushButton::clicked, this, &QDialog::reject);
-    ShowForm();
+    ShowForm(true);
     Refresh();
 }
 
 CurveFitDialog::~CurveFitDialog() = default;
 
-void CurveFitDialog::ShowForm() {
+void CurveFitDialog::ShowForm(bool chosen) {
     const bool user = session_->Kind() == FitUserEquation && !session_->Plotting();
     paintEqn_->setVisible(!user);
     userEqn_->setVisible(user);
-    if (user) {
+    if (user && chosen) {
         userEqn_->selectAll();
         userEqn_->setFocus();
     }
@@ -247,9 +251,16 @@ void CurveFitDialog::OKBtnClick() {
         CurveFitGuessDialog guesses(this);
         if (guesses.exec() != QDialog::Accepted) return;
     }
+    // A long fit lets the desktop handle its messages now and then, to hear Esc: the
+    // dialog takes no input meanwhile, so that the Esc stops the fit and not the dialog
+    // and no click starts anything while it runs.
+    QPointer<QWidget> focused = focusWidget();
+    setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool fitted = session_->DoFit();
     QApplication::restoreOverrideCursor();
+    setEnabled(true);
+    if (focused) focused->setFocus();
     if (!fitted) {
         // Esc stops the fit silently; every other failure is told, and no equation
         // of an earlier fit stands for this one.
@@ -274,6 +285,7 @@ CurveFitStatsDialog::CurveFitStatsDialog(const std::vector<std::string>& lines, 
                                          QWidget* parent)
     : QDialog(parent), rows_(rows) {
     setWindowTitle(QStringLiteral("Curve Fit Statistics"));
+    platform::SetHelpContext(this, CurveFitStatsHelpContext);
     auto* layout = new QVBoxLayout(this);
     for (const std::string& line : lines) layout->addWidget(new QLabel(Text(line), this));
     grid_ = new QTableWidget(static_cast<int>(rows.size()), 2, this);
@@ -320,6 +332,7 @@ CurveFitStatsDialog::CurveFitStatsDialog(const std::vector<std::string>& lines, 
 
 CurveFitGuessDialog::CurveFitGuessDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(Text(CurveFitSettings.EquationText));
+    platform::SetHelpContext(this, CurveFitGuessHelpContext);
     auto* layout = new QVBoxLayout(this);
     const std::vector<TGuessCells> cells = GuessCells(CurveFitUserEquation());
     grid_ = new QTableWidget(static_cast<int>(cells.size()), 3, this);

@@ -48,7 +48,10 @@ private:
     void Refresh();
     void OKBtnClick();
     void StatsBtnClick();
-    void ShowForm();
+    // The equation box or the memo by the form; the memo, when the user equation form
+    // was just chosen, gets the focus with its text selected (not while it is typed
+    // in, nor while the names are).
+    void ShowForm(bool chosen = false);
 
     std::unique_ptr<TCurveFitSession> session_;
     QListWidget* list_ = nullptr;

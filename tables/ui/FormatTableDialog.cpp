@@ -17,6 +17,8 @@
 #include "platform/qt/NamedWidget.h"
 #include "platform/qt/TextCodec.h"
 #include "tables/TableCellDisplay.h"
+#include "platform/qt/HelpContext.h"
+#include "tables/ui/TableHelpContexts.h"
 
 namespace qel {
 
@@ -43,6 +45,7 @@ FormatTableDialog::FormatTableDialog(TTableForm& table, int32_t column, const TG
     setObjectName(QStringLiteral("FormatTableDlg"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(platform::FromWindows1252(session_->Caption()));
+    platform::SetHelpContext(this, FormatColumnHelpContext);
     auto* layout = new QVBoxLayout(this);
 
     headerGroup_ = new QGroupBox(QStringLiteral("Column Header"), this);

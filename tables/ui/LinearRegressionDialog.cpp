@@ -4,21 +4,29 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include "core/errors/ErrorState.h"
 #include "core/model/TableWindows.h"
 #include "core/text/TextNumbers.h"
 #include "platform/Platform.h"
+#include "platform/qt/QtDrawingSurface.h"
 #include "platform/qt/TextCodec.h"
 #include "tables/TableForm.h"
 #include "tables/fit/CurveFitSession.h"
 #include "tables/ui/CurveFitDialog.h"
+#include "platform/qt/HelpContext.h"
+#include "tables/ui/TableHelpContexts.h"
 
 namespace qel {
 
@@ -35,8 +43,42 @@ QPushButton* Button(const char* caption, const char* name, QWidget* parent) {
 
 }  // namespace
 
+// The picture of the equation: paints what the dialog's picture holds and passes
+// presses and new widths back to the dialog.
+class RegressionImage : public QWidget {
+public:
+    RegressionImage(const TRegressionEquationPicture& picture, const TLinearRegression& regression, QWidget* parent)
+        : QWidget(parent), picture_(picture), regression_(regression) {
+        setObjectName(QStringLiteral("Image"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    std::function<void(int32_t, int32_t)> Pressed;
+    std::function<void()> Resized;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        platform::QtDrawingSurface surface(painter);
+        picture_.Draw(surface, regression_);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && Pressed) Pressed(event->position().toPoint().x(), event->position().toPoint().y());
+    }
+    void resizeEvent(QResizeEvent*) override {
+        if (Resized) Resized();
+    }
+
+private:
+    const TRegressionEquationPicture& picture_;
+    const TLinearRegression& regression_;
+};
+
+QWidget* LinearRegressionDialog::Image() const { return image_; }
+
 LinearRegressionDialog::LinearRegressionDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Linear Regression"));
+    platform::SetHelpContext(this, LinearRegressionHelpContext);
     setObjectName(QStringLiteral("LinearRegressionDlg"));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QGridLayout;
@@ -86,17 +128,13 @@ LinearRegressionDialog::LinearRegressionDialog(QWidget* parent) : QDialog(parent
     form->addWidget(cross_);
     layout->addWidget(formBox);
 
-    equation_ = new QLabel(this);
-    equation_->setObjectName(QStringLiteral("Image"));
-    equation_->setWordWrap(true);
-    equation_->setMinimumHeight(60);
-    equation_->setStyleSheet(QStringLiteral("background: white"));
-    equation_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(equation_);
-    terms_ = new QListWidget(this);
-    terms_->setObjectName(QStringLiteral("Terms"));
-    terms_->setMaximumHeight(80);
-    layout->addWidget(terms_);
+    scrollBox_ = new QScrollArea(this);
+    scrollBox_->setObjectName(QStringLiteral("ScrollBox"));
+    scrollBox_->setWidgetResizable(true);
+    scrollBox_->setMinimumHeight(90);
+    image_ = new RegressionImage(picture_, regression_, scrollBox_);
+    scrollBox_->setWidget(image_);
+    layout->addWidget(scrollBox_, 1);
 
     auto* buttons = new QHBoxLayout;
     excludeBtn_ = Button("Exclude", "ExcludeBtn", this);
@@ -141,15 +179,14 @@ LinearRegressionDialog::LinearRegressionDialog(QWidget* parent) : QDialog(parent
         }
         MakeEqn();
     });
-    connect(terms_, &QListWidget::currentRowChanged, this, [this](int row) {
-        excludeBtn_->setEnabled(row >= 0 && !regression_.Fitted());
-        excludeBtn_->setText(row >= 0 && regression_.Excluded(row) ? QStringLiteral("Include")
-                                                                   : QStringLiteral("Exclude"));
-    });
+    image_->Pressed = [this](int32_t x, int32_t y) { ImagePressed(x, y); };
+    image_->Resized = [this] {
+        // A new width lays the equation out again when its lines would break elsewhere.
+        if (scrollBox_->viewport()->width() != laidOutWidth_) DrawEqn();
+    };
     connect(excludeBtn_, &QPushButton::clicked, this, [this] {
-        const int row = terms_->currentRow();
-        if (row < 0 || regression_.Fitted()) return;
-        regression_.ToggleExcluded(row);
+        if (regression_.Fitted()) return;
+        picture_.ToggleSelected(regression_);
         DrawEqn();
     });
     connect(okBtn_, &QPushButton::clicked, this, [this] { OKBtnClick(); });
@@ -201,6 +238,7 @@ void LinearRegressionDialog::MakeEqn() {
     regression_.SetOrder(order_->value());
     regression_.SetCrossTerms(cross_->isChecked());
     regression_.BuildTerms();
+    picture_.ClearSelection();
     okBtn_->setText(QStringLiteral("Fit"));
     cancelBtn_->setText(QStringLiteral("Cancel"));
     statsBtn_->setEnabled(false);
@@ -209,20 +247,27 @@ void LinearRegressionDialog::MakeEqn() {
 }
 
 void LinearRegressionDialog::DrawEqn() {
-    const bool fitted = regression_.Fitted();
-    QString text = Text(regression_.EquationText(fitted)).toHtmlEscaped();
-    text.replace(QLatin1Char('*'), QChar(0xB7));
-    equation_->setText(QStringLiteral("<span style=\"color:%1\">%2</span>")
-                           .arg(fitted ? QStringLiteral("black") : QStringLiteral("blue"), text));
-    const int current = terms_->currentRow();
-    terms_->clear();
-    for (std::size_t t = 0; t < regression_.Terms().size(); ++t) {
-        std::string term = regression_.TermLabel(static_cast<int32_t>(t));
-        if (regression_.Excluded(static_cast<int32_t>(t))) term += "   (excluded)";
-        terms_->addItem(Text(term));
-    }
-    if (current >= 0 && current < terms_->count()) terms_->setCurrentRow(current);
-    excludeBtn_->setEnabled(!fitted && terms_->currentRow() >= 0);
+    laidOutWidth_ = scrollBox_->viewport()->width();
+    // Texts are measured on a scratch picture in the font the screen draws with.
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    platform::QtDrawingSurface measure(painter);
+    picture_.Layout(regression_, laidOutWidth_, measure);
+    image_->setMinimumSize(picture_.Width(), picture_.Height());
+    image_->update();
+    ShowExcludeBtn();
+}
+
+void LinearRegressionDialog::ImagePressed(int32_t x, int32_t y) {
+    if (regression_.Fitted()) return;
+    picture_.Press(x, y);
+    image_->update();
+    ShowExcludeBtn();
+}
+
+void LinearRegressionDialog::ShowExcludeBtn() {
+    excludeBtn_->setEnabled(picture_.ExcludeEnabled());
+    excludeBtn_->setText(Text(picture_.ExcludeCaption(regression_)));
 }
 
 void LinearRegressionDialog::OKBtnClick() {
@@ -280,6 +325,7 @@ void LinearRegressionDialog::StatsBtnClick() {
                                                  std::max<Extended>(regression_.RSquared, 1e-300L), 0),
                               rows, this);
     stats.setWindowTitle(QStringLiteral("Linear Regression Coefficients"));
+    platform::SetHelpContext(&stats, LinearRegressionHelpContext);
     stats.exec();
 }
 

@@ -1,12 +1,15 @@
 // "Linear Regression": fits one column of a table as a polynomial in up to six
-// others, with cross terms when asked, over a range of rows. Terms can be excluded
-// before the fit by choosing them in the term list; after the fit OK reads "Copy"
-// (the numeric equation to the clipboard) and Cancel "Done". The logic is
-// TLinearRegression's and RegressionRows'; this only shows it.
+// others, with cross terms when asked, over a range of rows. Before the fit a click
+// on a term of the drawn equation chooses it and Exclude (Include) takes it out of
+// the fit (puts it back); after the fit OK reads "Copy" (the numeric equation to the
+// clipboard) and Cancel "Done". The logic is TLinearRegression's, RegressionRows' and
+// TRegressionEquationPicture's; this only shows it.
 #pragma once
 #include <QDialog>
 #include <array>
+#include <functional>
 #include "tables/fit/LinearRegression.h"
+#include "tables/fit/RegressionEquationPicture.h"
 #include "tables/fit/RegressionRows.h"
 
 class QCheckBox;
@@ -15,11 +18,13 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSpinBox;
 
 namespace qel {
 
 class TTableForm;
+class RegressionImage;
 
 class LinearRegressionDialog : public QDialog {
     Q_OBJECT
@@ -34,8 +39,10 @@ public:
     QLineEdit* ToRowV() const { return toRow_; }
     QSpinBox* SpinDIG() const { return order_; }
     QCheckBox* CrossTermsBox() const { return cross_; }
-    QListWidget* Terms() const { return terms_; }
-    QLabel* Equation() const { return equation_; }
+    // The drawn equation: presses on it choose terms, in its own pixels.
+    QWidget* Image() const;
+    QScrollArea* ScrollBox() const { return scrollBox_; }
+    const TRegressionEquationPicture& Picture() const { return picture_; }
     QPushButton* OKBtn() const { return okBtn_; }
     QPushButton* StatsBtn() const { return statsBtn_; }
     QPushButton* CancelBtn() const { return cancelBtn_; }
@@ -45,6 +52,8 @@ private:
     void ChooseTable(int32_t kind);
     void MakeEqn();
     void DrawEqn();
+    void ImagePressed(int32_t x, int32_t y);
+    void ShowExcludeBtn();
     void OKBtnClick();
     void StatsBtnClick();
     TTableForm* Table() const;
@@ -59,8 +68,10 @@ private:
     QLineEdit* toRow_ = nullptr;
     QSpinBox* order_ = nullptr;
     QCheckBox* cross_ = nullptr;
-    QListWidget* terms_ = nullptr;
-    QLabel* equation_ = nullptr;
+    QScrollArea* scrollBox_ = nullptr;
+    RegressionImage* image_ = nullptr;
+    TRegressionEquationPicture picture_;
+    int32_t laidOutWidth_ = -1;
     QPushButton* okBtn_ = nullptr;
     QPushButton* statsBtn_ = nullptr;
     QPushButton* cancelBtn_ = nullptr;

@@ -11,6 +11,8 @@
 #include "platform/qt/OkCancelRow.h"
 #include "platform/qt/NamedWidget.h"
 #include "platform/qt/TextCodec.h"
+#include "platform/qt/HelpContext.h"
+#include "tables/ui/TableHelpContexts.h"
 
 namespace qel {
 
@@ -49,6 +51,7 @@ TableChangeDialog::TableChangeDialog(TTableForm& table, int32_t column, const TG
     setObjectName(QStringLiteral("TableChgDlg"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(platform::FromWindows1252(session_->Caption()));
+    platform::SetHelpContext(this, AlterColumnValuesHelpContext);
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     firstRunV_ = NamedEdit("FirstRunV", session_->FirstRowText, this);

@@ -13,7 +13,8 @@
 // a solved Parametric table with its sum row, colours, a border and the run marker
 // (qel-parametric.png), a Lookup table opened from a lookup file (qel-lookup.png), the
 // Curve Fit dialog after a fit (qel-curve-fit.png) with the plot that shows the fitted
-// curve and its equation (qel-curve-fit-plot.png), Linear Regression (qel-regression.png),
+// curve and its equation (qel-curve-fit-plot.png), Linear Regression (qel-regression.png;
+// before its fit with a term excluded, qel-regression-terms.png),
 // the table editing dialogs (qel-format-column.png, qel-alter-column.png,
 // qel-alter-values.png, qel-insert-runs.png, qel-insert-columns.png),
 // the Arrays table of the solved model, or of a built-in model of array variables
@@ -47,6 +48,7 @@
 #include <QListWidget>
 #include <QDir>
 #include <QMdiArea>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -431,6 +433,31 @@ bool GrabRegression(MainFrame& frame, const std::string& path) {
     return GrabDialog(dialog, path);
 }
 
+// The Linear Regression dialog before its fit, as a user leaves out a term: the
+// quadratic term clicked and excluded (crossed out in red), then the linear term
+// clicked (framed) (qel-regression-terms.png).
+bool GrabRegressionTerms(MainFrame& frame, const std::string& path) {
+    LinearRegressionDialog dialog(&frame);
+    dialog.TableButton(LookupTableKind)->setChecked(true);
+    dialog.ListBox1()->setCurrentRow(1);
+    if (dialog.ListBox2()->count() > 0) dialog.ListBox2()->item(0)->setSelected(true);
+    dialog.SpinDIG()->setValue(2);
+    dialog.show();
+    Settle();
+    const auto click = [&](std::size_t term) {
+        if (term >= dialog.Picture().TermRects().size()) return;
+        const TTermRect r = dialog.Picture().TermRects()[term];
+        const QPointF at((r.Left + r.Right) / 2.0, (r.Top + r.Bottom) / 2.0);
+        QMouseEvent press(QEvent::MouseButtonPress, at, dialog.Image()->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(dialog.Image(), &press);
+    };
+    click(2);
+    dialog.ExcludeBtn()->click();
+    click(1);
+    return GrabDialog(dialog, path);
+}
+
 // The dialogs that edit the tables, nothing changed: Format of the Lookup table's
 // second column (qel-format-column.png), Alter Values of the Parametric table's first
 // column (qel-alter-column.png), the Tables menu's Alter Values (qel-alter-values.png),
@@ -790,6 +817,7 @@ int main(int argc, char** argv) {
     // the saturation pressure on the temperature, fitted.
     if (runs) ok = GrabCurveFit(frame, folder) && ok;
     if (opened) ok = GrabRegression(frame, folder + "/qel-regression.png") && ok;
+    if (opened) ok = GrabRegressionTerms(frame, folder + "/qel-regression-terms.png") && ok;
     ok = GrabTableEditDialogs(frame, folder) && ok;
 
     // The Arrays table beside the Solution window, from the model when it has arrays.
