@@ -176,7 +176,6 @@ private:
     const TModuleRecord* module_;
     std::vector<TEntry> stack_;  // grows with the code: an expanded array range pushes one entry per element
     std::size_t p_ = 0;
-    std::size_t end_ = 0;
     std::size_t constant_ = 0;
     std::size_t string_ = 0;
     const TFluidObject* property_ = nullptr;
