@@ -47,6 +47,8 @@ void TLinearRegression::BuildTerms() {
 
 void TLinearRegression::ToggleExcluded(int32_t term) {
     if (term < 0 || term >= static_cast<int32_t>(excluded_.size())) return;
+    // The last term left in stays in: a fit needs one.
+    if (!excluded_[static_cast<std::size_t>(term)] && IncludedCount() == 1) return;
     excluded_[static_cast<std::size_t>(term)] ^= 1;
     fitted_ = false;
 }
@@ -97,6 +99,11 @@ std::vector<TRegressionTermText> TLinearRegression::EquationTerms(bool numbers) 
         if (numbers && excluded_[t]) continue;
         out.push_back(TermText(t, numbers));
     }
+    // With a0 left out the first term shown follows the "=" and keeps its minus.
+    if (!out.empty() && out.front().Sign != "=") {
+        if (out.front().Sign == "-") out.front().Coefficient.insert(0, "-");
+        out.front().Sign = "=";
+    }
     return out;
 }
 
@@ -125,7 +132,8 @@ int32_t TLinearRegression::Fit(const std::vector<std::vector<Extended>>& columns
     const std::size_t n = columns.empty() ? 0 : columns[0].size();
     const int32_t m = IncludedCount();
     PointCount = static_cast<int32_t>(n);
-    if (static_cast<int32_t>(n) < m) {
+    // Every term left out leaves nothing to fit: no equation is made.
+    if (static_cast<int32_t>(n) < m || m == 0) {
         SetMessageParam(1, std::to_string(m));
         SetMessageParam(2, std::to_string(n));
         return ErrorCode = ErrTooFewPointsForFit;

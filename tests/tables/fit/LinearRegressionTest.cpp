@@ -88,6 +88,24 @@ TEST_F(LinearRegressionTest, AnExcludedTermIsLeftOut) {
     EXPECT_FALSE(r.Excluded(2));
 }
 
+TEST_F(LinearRegressionTest, WithoutTheConstantTheEquationStillReadsYEquals) {
+    // y = -2x exactly, a0 left out: "Y=-2*X", not "Y-2*X" or "Y=+...".
+    TLinearRegression r;
+    r.SetVariables("Y", {"X"});
+    r.SetOrder(1);
+    r.BuildTerms();
+    r.ToggleExcluded(0);
+    ASSERT_EQ(r.Fit({{0, -2, -4, -6}, {0, 1, 2, 3}}), 0);
+    const auto terms = r.EquationTerms(true);
+    ASSERT_EQ(terms.size(), 1u);
+    EXPECT_EQ(terms[0].Sign, "=");
+    EXPECT_EQ(r.EquationText(true), "Y=-2*X");
+    // The last term left in cannot be left out: a fit of nothing is no equation.
+    r.ToggleExcluded(1);
+    EXPECT_FALSE(r.Excluded(1));
+    EXPECT_EQ(r.IncludedCount(), 1);
+}
+
 TEST_F(LinearRegressionTest, RefusedFits) {
     TLinearRegression r;
     r.SetVariables("Y", {"X", "Z"});
