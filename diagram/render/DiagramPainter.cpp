@@ -37,10 +37,16 @@ TIntRect PaintDiagramWindow(platform::DrawingSurface& s, TDiagramModel& d, const
     const int32_t dx = -q.ScrollX, dy = -q.ScrollY;
     TIntRect extent{w->PictureOriginX, w->PictureOriginY, w->PictureOriginX, w->PictureOriginY};
     if (w->Picture) {
+        // A picture given only as a shape is as wide as the client area: it never
+        // widens the scroll range, which would narrow the client area and so the
+        // picture again, without end.
+        const bool followsClient = w->Picture->XExt < 0;
         const TPicturePlacement placement = PlacePicture(*w->Picture, q.ClientWidth, q.ClientHeight, q.Items.Scale);
         PlayMetafile(w->Picture->Bits, FrameForPicture(*w->Picture, placement, w->PictureOriginX + dx, w->PictureOriginY + dy), s);
-        extent.Right += placement.Width;
-        extent.Bottom += placement.Height;
+        if (!followsClient) {
+            extent.Right += placement.Width;
+            extent.Bottom += placement.Height;
+        }
     }
     for (const TDrawObject& o : d.Objects) {
         if (o.DiagramWindow != q.Window) continue;

@@ -343,6 +343,10 @@ void DiagramForm::Paste() {
         if (!canvas_->CommitEditor()) return;
         diagram::TDiagramModel before = Model();
         if (diagram::PasteDiagramPicture(Model(), w) != diagram::PicturePasteResult::Pasted) return;
+        // A picture without a size takes the client area's at its first paint; it is
+        // sized now, so that the paint does not change the diagram Undo compares with.
+        if (diagram::TDiagramWindow* pasted = Model().Window(w); pasted && pasted->Picture && pasted->Picture->XExt == 0)
+            diagram::PlacePicture(*pasted->Picture, canvas_->ClientSize().width(), canvas_->ClientSize().height(), 1.0);
         diagram::DiagramUndo().Keep(w, std::move(before), Model());
     } else if (what != diagram::DiagramPaste::Items || !diagram::PasteItems(Model(), w, diagram::DiagramItemCopies())) {
         return;

@@ -1,10 +1,20 @@
 #include "diagram/view/DiagramUndo.h"
 
 #include <utility>
+#include "core/base/ModelEvents.h"
 
 namespace qel::diagram {
 
+namespace {
+
+void ForgetWithTheDocument(const TModelEventArgs&) { DiagramUndo().Forget(); }
+
+}  // namespace
+
 void TDiagramUndo::Keep(int32_t window, TDiagramModel before, TDiagramModel after) {
+    // The copy belongs to the document it was made in: a new or opened document
+    // (which may even equal it) never offers it.
+    ListenToModelEvent(ModelEvent::NewModel, ForgetWithTheDocument);
     window_ = window;
     other_ = std::move(before);
     current_ = std::move(after);

@@ -114,5 +114,25 @@ TEST_F(DiagramObjectPaintTest, SelectedObjectsShowHandlesOnlyInEditModeOnScreen)
     EXPECT_TRUE(OfKind(Paint(q), Kind::FillRect).empty());
 }
 
+// A picture given only by its shape is as wide as the client area, so it does not
+// count in the content the scroll range covers (which would narrow the client area,
+// then the picture, then the range again); a picture of its own size does.
+TEST_F(DiagramObjectPaintTest, APictureThatFollowsTheClientAreaDoesNotWidenTheContent) {
+    TPaintRequest q;
+    q.ClientWidth = 400;
+    q.ClientHeight = 300;
+    d_.Main.Picture = TMetafilePicture{};
+    d_.Main.Picture->XExt = -4;
+    d_.Main.Picture->YExt = -3;
+    platform::RecordingSurface s;
+    const TIntRect shaped = PaintDiagramWindow(s, d_, q);
+    EXPECT_LT(shaped.Right - shaped.Left, 400);
+    d_.Main.Picture->XExt = 5080;  // 200 units wide, 100 high
+    d_.Main.Picture->YExt = 2540;
+    const TIntRect sized = PaintDiagramWindow(s, d_, q);
+    EXPECT_GE(sized.Right - sized.Left, 200);
+    EXPECT_GE(sized.Bottom - sized.Top, 100);
+}
+
 }  // namespace
 }  // namespace qel::diagram

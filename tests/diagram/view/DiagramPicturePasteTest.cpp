@@ -3,6 +3,7 @@
 // clipboard that changes nothing, the choice between items and picture, the Undo of a
 // paste, and a document that holds the pasted picture unchanged through save and read.
 #include <gtest/gtest.h>
+#include "core/base/ModelEvents.h"
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
@@ -310,6 +311,19 @@ TEST_F(DiagramPicturePasteTest, UndoExchangesThePasteWhileNothingElseChanged) {
     EXPECT_FALSE(undo.CanRestore(d_, 0));
     EXPECT_FALSE(undo.Restore(d_, 0));
     EXPECT_EQ(d_.TextItems.size(), 1u);
+}
+
+// The program's copy is forgotten with its document: a new or opened document equal to
+// the pasted one offers no Undo.
+TEST_F(DiagramPicturePasteTest, ANewDocumentForgetsTheUndoCopy) {
+    clipboard_.offered = OfferedMetafile(LineMetafile());
+    platform_.answers.push_back(platform::mrYes);
+    const TDiagramModel before = d_;
+    ASSERT_EQ(PasteDiagramPicture(d_, 0), PicturePasteResult::Pasted);
+    DiagramUndo().Keep(0, before, d_);
+    ASSERT_TRUE(DiagramUndo().CanRestore(d_, 0));
+    RaiseModelEvent(ModelEvent::NewModel);
+    EXPECT_FALSE(DiagramUndo().CanRestore(d_, 0));
 }
 
 }  // namespace
