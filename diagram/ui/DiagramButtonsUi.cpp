@@ -278,7 +278,7 @@ bool DiagramButtonWidgets::Drag(QObject* watched, QEvent* event) {
         dragged_->setFocus();  // the arrow keys move it further
         return true;
     }
-    if (watched != dragged_ || !drag_.Active()) return false;
+    if (!dragged_ || watched != dragged_.data() || !drag_.Active()) return false;
     if (type == QEvent::MouseMove) {
         const TSmallRect r = drag_.Move({g.x(), g.y()});
         dragged_->move(r.Left, r.Top);

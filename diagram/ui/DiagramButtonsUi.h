@@ -46,7 +46,7 @@ private:
     std::optional<diagram::TButtonRef> RefOf(QObject* watched) const;
     QPushButton* WidgetOf(const diagram::TButtonRef& ref) const;
     diagram::TButtonDrag drag_;
-    QPushButton* dragged_ = nullptr;
+    QPointer<QPushButton> dragged_;  // cleared when a re-sync deletes the button mid-drag
 };
 
 // The width of a button for its caption in the buttons' font.

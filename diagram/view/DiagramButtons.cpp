@@ -182,15 +182,15 @@ void PressLinkButton(const TDiagramModel& d, const TPlotButton& b) {
 }
 
 void PrintDiagramForJob() {
-    bool first = true;
+    bool onFreshPage = true;
     for (int32_t window : DiagramWindowsChosen(Diagram())) {
         if (PrintAbortState >= 2) return;
-        // Each window after the first starts a page of its own.
-        if (!first) NewPrintPage();
-        first = false;
+        // Each window after the first starts a page of its own, unless the one before
+        // filled its page and began the next already (no empty page between).
+        if (!onFreshPage) NewPrintPage();
         const TIntRect client =
             DiagramButtonHooks.ClientArea ? DiagramButtonHooks.ClientArea(window) : TIntRect{0, 0, 800, 600};
-        PrintDiagramWindow(Diagram(), window, client.Right - client.Left, client.Bottom - client.Top);
+        onFreshPage = PrintDiagramWindow(Diagram(), window, client.Right - client.Left, client.Bottom - client.Top);
     }
 }
 

@@ -163,8 +163,8 @@ TItemRenderContext ScreenItemContext() {
 
 }  // namespace
 
-void PrintDiagramWindow(TDiagramModel& d, int32_t window, int32_t clientWidth, int32_t clientHeight) {
-    if (!PrintCanvas || !PrintJobOpen || PrintAbortState >= 2) return;
+bool PrintDiagramWindow(TDiagramModel& d, int32_t window, int32_t clientWidth, int32_t clientHeight) {
+    if (!PrintCanvas || !PrintJobOpen || PrintAbortState >= 2) return false;
     TItemRenderContext c = ScreenItemContext();
     const TIntRect content = MeasureDiagramContent(d, window, clientWidth, clientHeight, c);
     AdvancePrintLines(1);
@@ -178,8 +178,12 @@ void PrintDiagramWindow(TDiagramModel& d, int32_t window, int32_t clientWidth, i
         PaintDiagramPlaced(surface, d, window, content, fit.Scale, fit.Left, fit.Top, clientWidth, clientHeight, c, true, true);
     }
     const int32_t lines = static_cast<int32_t>((content.Bottom - content.Top) * fit.Scale / lineHeight);
-    if (lines + 3 > PrintLinesPerPage - 8) NewPrintPage();
-    else AdvancePrintLines(lines + 3);
+    if (lines + 3 > PrintLinesPerPage - 8) {
+        NewPrintPage();
+        return true;
+    }
+    AdvancePrintLines(lines + 3);
+    return false;
 }
 
 bool FitWindowToScreen(TDiagramModel& d, int32_t window, int32_t clientWidth, int32_t clientHeight, bool pictureOnly) {

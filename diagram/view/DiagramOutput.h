@@ -42,7 +42,8 @@ void DrawPrintedButton(platform::DrawingSurface& surface, const TSmallRect& boun
 
 // Prints window at the current line of the open print job and moves the line past it
 // (a new page when it does not fit on this one).
-void PrintDiagramWindow(TDiagramModel& diagram, int32_t window, int32_t clientWidth, int32_t clientHeight);
+// True when the window filled its page and a new page was begun after it.
+bool PrintDiagramWindow(TDiagramModel& diagram, int32_t window, int32_t clientWidth, int32_t clientHeight);
 
 // Copy Diagram: the window as a picture (an empty one 20 x 20); withTexts false (Ctrl
 // held) leaves the text items out. False when the clipboard took nothing.
