@@ -42,7 +42,9 @@ int32_t AutoSaveInterval(int32_t minutes, bool distributable) {
 }
 
 bool AutoSaveAllowedNow() {
-    return !(AutomationRun || MacroRecording || MacroExecuting || DDESolveRunning || Distributable);
+    // Not while a calculation or a fit runs: their progress pumps the timers, and the
+    // document would be saved with trial values in the middle of it.
+    return !(AutomationRun || MacroRecording || MacroExecuting || DDESolveRunning || Distributable || DoingCalcs);
 }
 
 std::string AutoSaveFileName(const std::string& documentFile) {

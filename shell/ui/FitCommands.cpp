@@ -1,5 +1,7 @@
 #include "shell/ui/FitCommands.h"
 
+#include <QTimer>
+
 #include "core/model/TableWindows.h"
 #include "plots/model/CurveFitOnPlot.h"
 #include "plots/model/PlotWindowChoice.h"
@@ -21,7 +23,13 @@ void CurveFitCommand(MainFrame& frame) {
     }
     CurrentPlotWindow = number;
     CurveFitDialog dialog(CurveFitSourceOf(number), &frame);
-    if (dialog.exec() != QDialog::Accepted) return;
+    // A fit handles the desktop's messages between its points: auto-save waits until
+    // the dialog closes, so the document is never saved with trial coefficients.
+    const bool autoSaving = frame.AutoSaveTimer() && frame.AutoSaveTimer()->isActive();
+    if (autoSaving) frame.AutoSaveTimer()->stop();
+    const int answer = dialog.exec();
+    if (autoSaving) frame.StartAutoSaveTimer();
+    if (answer != QDialog::Accepted) return;
     if (TPlotWindow* w = PlotWindow(number)) {
         w->Show();
         frame.ShowChildWindow(8 + number);

@@ -54,6 +54,11 @@ TEST_F(MainFrameStateTest, CaptionAndAutoSaveName) {
     EXPECT_EQ(AutoSaveInterval(0, false), 0);
     EXPECT_EQ(AutoSaveInterval(10, true), 0);
     EXPECT_TRUE(AutoSaveAllowedNow());
+    {
+        CalculationScope running;  // a calculation or a fit whose progress pumps the timers
+        EXPECT_FALSE(AutoSaveAllowedNow());
+    }
+    EXPECT_TRUE(AutoSaveAllowedNow());
     MacroRecording = 1;
     EXPECT_FALSE(AutoSaveAllowedNow());
     EXPECT_EQ(UnitSystemImage(0), 9);
