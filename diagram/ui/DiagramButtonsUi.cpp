@@ -273,8 +273,9 @@ bool DiagramButtonWidgets::Drag(QObject* watched, QEvent* event) {
             canvas->EditHost()->Editing().UnselectAll();
             canvas->update();
         }
-        if (!drag_.Begin(Model(), window_, *ref, {g.x(), g.y()})) return false;
-        dragged_ = static_cast<QPushButton*>(watched);
+        auto* pressed = static_cast<QPushButton*>(watched);
+        if (!drag_.Begin(Model(), window_, *ref, {g.x(), g.y()}, {pressed->width(), pressed->height()})) return false;
+        dragged_ = pressed;
         dragged_->setFocus();  // the arrow keys move it further
         return true;
     }

@@ -21,7 +21,7 @@ TSmallRect* TButtonDrag::Bounds() const {
     return nullptr;
 }
 
-bool TButtonDrag::Begin(TDiagramModel& diagram, int32_t window, TButtonRef button, TPoint p) {
+bool TButtonDrag::Begin(TDiagramModel& diagram, int32_t window, TButtonRef button, TPoint p, TPoint shown) {
     diagram_ = &diagram;
     window_ = window;
     button_ = button;
@@ -32,6 +32,10 @@ bool TButtonDrag::Begin(TDiagramModel& diagram, int32_t window, TButtonRef butto
     }
     press_ = p;
     start_ = now_ = *b;
+    // A button never placed (drawn at its standard size) is stored with the size it
+    // shows, so that the scroll range and the free-place search count it after a move.
+    if (start_.Right <= start_.Left && shown.X > 0 && shown.Y > 0)
+        SetSmallRect(start_, start_.Left, start_.Top, start_.Left + shown.X, start_.Top + shown.Y);
     return true;
 }
 

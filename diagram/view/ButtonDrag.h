@@ -18,8 +18,9 @@ struct TButtonRef {
 
 class TButtonDrag {
 public:
-    // p: the press in screen coordinates (the drag follows the mouse's movement).
-    bool Begin(TDiagramModel& diagram, int32_t window, TButtonRef button, TPoint p);
+    // p: the press in screen coordinates (the drag follows the mouse's movement);
+    // shown: the button's size on screen, which a button stored without a size takes.
+    bool Begin(TDiagramModel& diagram, int32_t window, TButtonRef button, TPoint p, TPoint shown = {0, 0});
     // The button's rectangle where the mouse has taken it (also while dragging).
     TSmallRect Move(TPoint p);
     // Ends the drag and stores the place; true when the button moved.

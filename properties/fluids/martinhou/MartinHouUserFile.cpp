@@ -118,7 +118,9 @@ void ReadMartinHouFile(const std::string& fileName, int32_t dataSet, Extended& m
     const bool opened = file && !std::filesystem::is_directory(fileName, folderError);
     if (opened) text << file.rdbuf();
     if (!opened || file.bad()) {
-        SetMessageParam(1, std::to_string(errno ? errno : opened ? EIO : EISDIR));
+        // The system's reason when it gave one; else a file that would not open is
+        // taken as missing, one that opened and failed as a read error.
+        SetMessageParam(1, std::to_string(errno ? errno : !file ? ENOENT : opened ? EIO : EISDIR));
         SetMessageParam(2, fileName.substr(0, ParamMax));
         ErrorCode = ErrFileRead;
         MessageText = LoadMessageText(ErrFileRead).substr(0, 255);

@@ -142,6 +142,18 @@ TEST(ButtonDragging, AClickInPlaceChangesNothing) {
     EXPECT_EQ(DocumentSaved, 1);
 }
 
+// A Calculate button stored without a size (drawn at its standard size) keeps the
+// size it shows once dragged: a button of no width would count as never placed.
+TEST(ButtonDragging, AnUnsizedButtonIsStoredWithItsShownSize) {
+    TDiagramModel d;
+    d.Main.Calculate.Visible = true;
+    d.Main.Calculate.Bounds = Rect(40, 40, 40, 40);
+    TButtonDrag drag;
+    ASSERT_TRUE(drag.Begin(d, 0, {DraggedButton::Calculate, 0}, {60, 50}, {80, 25}));
+    EXPECT_TRUE(drag.End({160, 150}));
+    EXPECT_EQ(d.Main.Calculate.Bounds, Rect(140, 140, 220, 165));
+}
+
 TEST(ButtonDragging, OnlyTheWindowsOwnButtonsAreDragged) {
     TDiagramModel d;
     THotArea a;
