@@ -36,15 +36,15 @@ std::string ModelName(MainFrame& frame) {
 }  // namespace
 
 void InstallDiagramButtonCommands(MainFrame& frame, DiagramForm* form) {
-    diagram::TDiagramButtonHooks& h = diagram::DiagramButtonHooks;
-    h.Calculate = [&frame](int16_t action, bool skip) {
+    // The program's start-up installs every command the diagram's buttons reach.
+    diagram::DiagramButtonHooks.Calculate = [&frame](int16_t action, bool skip) {
         DiagramCalculateCommand(frame, frame.Equations()->Model(), action, skip);
     };
-    h.PlotHasCurves = [](int32_t n) {
+    diagram::DiagramButtonHooks.PlotHasCurves = [](int32_t n) {
         const TPlotWindow* plot = PlotWindow(n);
         return plot && plot->HasPlot();
     };
-    h.ShowPlot = [&frame](int32_t n, int32_t returnWindow) {
+    diagram::DiagramButtonHooks.ShowPlot = [&frame](int32_t n, int32_t returnWindow) {
         frame.ShowChildWindow(PlotWindowKind(n));
         // The plot's return button leads back to the diagram window that showed it.
         if (auto* plot = dynamic_cast<PlotForm*>(WindowOfKind(PlotWindowKind(n))))
@@ -52,11 +52,11 @@ void InstallDiagramButtonCommands(MainFrame& frame, DiagramForm* form) {
                 if (diagram::DiagramButtonHooks.ShowWindow) diagram::DiagramButtonHooks.ShowWindow(returnWindow);
             });
     };
-    h.OpenModel = [&frame](const std::string& path) {
+    diagram::DiagramButtonHooks.OpenModel = [&frame](const std::string& path) {
         if (CanClear(frame)) OpenFileName(frame, path);
     };
-    h.OpenDistributableModel = [&frame](int32_t n) { OpenDistributableModel(frame, n); };
-    h.PlayMacro = [&frame](const std::string& file, const std::vector<std::string>& parameters) {
+    diagram::DiagramButtonHooks.OpenDistributableModel = [&frame](int32_t n) { OpenDistributableModel(frame, n); };
+    diagram::DiagramButtonHooks.PlayMacro = [&frame](const std::string& file, const std::vector<std::string>& parameters) {
         DesktopMacroHost host(frame);
         TMacroRequest request;
         request.name = platform::ResolveFileName(file);
@@ -64,15 +64,15 @@ void InstallDiagramButtonCommands(MainFrame& frame, DiagramForm* form) {
         request.logPath = platform::JoinPath(ProgramDir, "QELMacro.log");
         RunMacro(host, request);
     };
-    h.ShowHelp = [&frame](const std::string& file, const std::string& subject) {
+    diagram::DiagramButtonHooks.ShowHelp = [&frame](const std::string& file, const std::string& subject) {
         HelpWindowContent content;
         content.HelpFileName = file;
         content.HelpSubject = subject;
         content.SetupWindow();
         if (!content.HelpShownExternally && content.HasText) ShowHelpWindow(content, &frame);
     };
-    h.SaveInputs = [&frame] { diagram::SaveDiagramInputs(ModelName(frame)); };
-    h.LoadInputs = [&frame] {
+    diagram::DiagramButtonHooks.SaveInputs = [&frame] { diagram::SaveDiagramInputs(ModelName(frame)); };
+    diagram::DiagramButtonHooks.LoadInputs = [&frame] {
         if (diagram::LoadDiagramInputs(diagram::Diagram(), ModelName(frame))) diagram::RepaintDiagramWindows();
     };
     InstallDiagramButtonWindows(form);
