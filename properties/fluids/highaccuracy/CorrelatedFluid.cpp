@@ -38,6 +38,21 @@ Extended Cubic(const std::array<Extended, 4>& c, Extended x) { return c[0] + x *
 
 }  // namespace
 
+Extended DiluteGasViscosityFit(const TCorrelatedTransport& t, Extended T) {
+    const auto& e = t.GasViscosityCoeffs;
+    const long tens = std::lround(t.ViscosityForms / 10);
+    if (tens == 1) return 1E-12L * std::sqrt(T) / (e[0] + e[1] / T + e[2] / (T * T));
+    if (tens == 2) return 1E-12L * Cubic(e, T);
+    return 1;
+}
+
+Extended DiluteGasConductivityFit(const TCorrelatedTransport& t, Extended T) {
+    const auto& k = t.GasConductivityCoeffs;
+    if (t.GasConductivityForm == 1) return std::sqrt(T) / (k[0] + k[1] / T + k[2] / (T * T));
+    if (t.GasConductivityForm == 2) return Cubic(k, T);
+    return 1;
+}
+
 TCorrelatedFluid::TCorrelatedFluid(const highaccuracy::HelmholtzEquation& equation, const THighAccuracyTypeData& data,
                                    const TCorrelatedTransport& transport)
     : THighAccuracyFluid(equation, data), Transport(transport) {}
@@ -47,12 +62,7 @@ bool TCorrelatedFluid::LiquidSide() { return FlashStateCache[piQuality] <= 0.001
 Extended TCorrelatedFluid::GasViscosity(Extended T, Extended rho) {
     const TCorrelatedTransport& t = Transport;
     Extended eta0 = 1;
-    if (FitCovers({t.GasViscosityTMin, t.GasViscosityTMax}, T, "Viscosity")) {
-        const auto& e = t.GasViscosityCoeffs;
-        const long tens = std::lround(t.ViscosityForms / 10);
-        if (tens == 1) eta0 = 1E-12L * std::sqrt(T) / (e[0] + e[1] / T + e[2] / (T * T));
-        if (tens == 2) eta0 = 1E-12L * Cubic(e, T);
-    }
+    if (FitCovers({t.GasViscosityTMin, t.GasViscosityTMax}, T, "Viscosity")) eta0 = DiluteGasViscosityFit(t, T);
     const Extended rr = rho * VCritical;
     if (rr > 2.6L) {
         SetMessageParam(1, "reduced density < 2.6");
@@ -67,11 +77,8 @@ Extended TCorrelatedFluid::GasViscosity(Extended T, Extended rho) {
 Extended TCorrelatedFluid::GasConductivity(Extended T, Extended rho) {
     const TCorrelatedTransport& t = Transport;
     Extended k0 = 1;
-    if (FitCovers({t.GasConductivityTMin, t.GasConductivityTMax}, T, "Conductivity")) {
-        const auto& k = t.GasConductivityCoeffs;
-        if (t.GasConductivityForm == 1) k0 = std::sqrt(T) / (k[0] + k[1] / T + k[2] / (T * T));
-        if (t.GasConductivityForm == 2) k0 = Cubic(k, T);
-    }
+    if (FitCovers({t.GasConductivityTMin, t.GasConductivityTMax}, T, "Conductivity"))
+        k0 = DiluteGasConductivityFit(t, T);
     const Extended rr = rho * VCritical;
     if (rr > transport::DenseGasConductivityMaxReducedDensity) {
         ErrorCode = ErrConductivityPressureRange;

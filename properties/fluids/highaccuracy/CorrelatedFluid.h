@@ -23,6 +23,11 @@ struct TCorrelatedTransport {
     std::array<Extended, 4> LiquidViscosityCoeffs{};
 };
 
+// The dilute-gas fits of a record at T (K), by their forms (1 for a form that is
+// neither 1 nor 2): viscosity in Pa s, conductivity in W/(m K). Ranges are not checked.
+Extended DiluteGasViscosityFit(const TCorrelatedTransport& t, Extended T);
+Extended DiluteGasConductivityFit(const TCorrelatedTransport& t, Extended T);
+
 class TCorrelatedFluid : public THighAccuracyFluid {
 public:
     TCorrelatedFluid(const highaccuracy::HelmholtzEquation& equation, const THighAccuracyTypeData& data,

@@ -1,61 +1,5 @@
 #include "properties/fluids/highaccuracy/GasTransportRefit.h"
 
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
 #include <cmath>
 #include <cstdio>
 #include <array>
@@ -158,15 +102,6 @@ const TCorrelatedTransport* PublishedFits(const std::string& name) {
     return nullptr;
 }
 
-// The dilute-gas viscosity of a transport record's fit in Pa s: form 1 or 2.
-Real FitViscosity(const TCorrelatedTransport& t, Real T) {
-    const auto& e = t.GasViscosityCoeffs;
-    if (std::lround(t.ViscosityForms / 10) == 1) return 1E-12L * std::sqrt(T) / (e[0] + e[1] / T + e[2] / (T * T));
-    return 1E-12L * (e[0] + T * (e[1] + T * (e[2] + T * e[3])));
-}
-
-Real Cubic(const std::array<Real, 4>& c, Real T) { return c[0] + T * (c[1] + T * (c[2] + T * c[3])); }
-
 }  // namespace
 
 std::span<const KineticGasCheck> KineticGasChecks() { return kChecks; }
@@ -184,7 +119,7 @@ const HelmholtzEquation* CheckedEquation(const std::string& name) {
 }
 
 Real KnownDiluteViscosity(const std::string& name, Real T) {
-    if (const TCorrelatedTransport* t = PublishedFits(name)) return FitViscosity(*t, T);
+    if (const TCorrelatedTransport* t = PublishedFits(name)) return DiluteGasViscosityFit(*t, T);
     if (const AlkaneRecord* r = AlkaneTransportRecord(name)) return 1E-6L * AlkaneDiluteViscosity(*r, T);
     if (name == "Argon") return transport::ArgonViscosity(T, 0);
     if (name == "CarbonDioxide") return 1E-6L * transport::CarbonDioxideViscosity(T, 0);
@@ -193,7 +128,7 @@ Real KnownDiluteViscosity(const std::string& name, Real T) {
 }
 
 Real KnownDiluteConductivity(const std::string& name, Real T) {
-    if (const TCorrelatedTransport* t = PublishedFits(name)) return Cubic(t->GasConductivityCoeffs, T);
+    if (const TCorrelatedTransport* t = PublishedFits(name)) return DiluteGasConductivityFit(*t, T);
     if (const AlkaneRecord* r = AlkaneTransportRecord(name)) {
         const HelmholtzConstants& c = CheckedEquation(name)->Constants();
         return AlkaneConductivity(*r, T, 0, c.GasConstant, c.MolarWeight);
