@@ -153,16 +153,17 @@ void LeastWorst(const AncillaryShape& shape, const AncillaryFluidData& fluid, st
     const int cols = static_cast<int>(n.size()), rows = static_cast<int>(samples.size());
     std::vector<Real> w(static_cast<std::size_t>(rows), 1.0L / rows);
     std::vector<Real> current = n;
-    Real bestWorst = Worst(Deviations(shape, fluid, n, samples, isPressure));
+    // The deviations of the current coefficients, kept from one step to the next.
+    std::vector<Real> r = Deviations(shape, fluid, current, samples, isPressure);
+    Real bestWorst = Worst(r);
     for (int round = 0; round < 1000; ++round) {
         // One Gauss-Newton step of the weighted squares per round, a few at the start.
         for (int inner = 0; inner < (round == 0 ? 5 : 1); ++inner) {
-            const std::vector<Real> r = Deviations(shape, fluid, current, samples, isPressure);
             std::vector<Real> step;
             if (!GaussNewtonStep(Jacobian(shape, fluid, samples, isPressure, current, r), r, w, cols, step)) return;
             for (int j = 0; j < cols; ++j) current[j] += step[j];
+            r = Deviations(shape, fluid, current, samples, isPressure);
         }
-        const std::vector<Real> r = Deviations(shape, fluid, current, samples, isPressure);
         const Real worst = Worst(r);
         if (worst < bestWorst) {
             bestWorst = worst;
