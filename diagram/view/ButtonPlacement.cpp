@@ -18,9 +18,11 @@ bool Overlaps(const TIntRect& a, const TIntRect& b) {
     return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
-TIntRect Grown(const TSmallRect& r) {
+TIntRect Grown(const TIntRect& r) {
     return {r.Left - PlacementGap, r.Top - PlacementGap, r.Right + PlacementGap, r.Bottom + PlacementGap};
 }
+
+TIntRect Grown(const TSmallRect& r) { return Grown(SmallRectToRect(r)); }
 
 // What a new button must not cover on window w.
 std::vector<TIntRect> Occupied(const TDiagramModel& d, int32_t window, const std::optional<TIntRect>& toolBar,
@@ -42,10 +44,7 @@ std::vector<TIntRect> Occupied(const TDiagramModel& d, int32_t window, const std
         if (i != skip && b.WindowNumber == window && b.Visible) taken.push_back(Grown(b.Bounds));
     }
     for (const TDiagramTextItem& t : d.TextItems)
-        if (t.WindowNumber == window && !t.Pending) {
-            const TIntRect r = TDiagramEditing::ItemBox(t);
-            taken.push_back({r.Left - PlacementGap, r.Top - PlacementGap, r.Right + PlacementGap, r.Bottom + PlacementGap});
-        }
+        if (t.WindowNumber == window && !t.Pending) taken.push_back(Grown(TDiagramEditing::ItemBox(t)));
     if (toolBar) taken.push_back(*toolBar);
     return taken;
 }
