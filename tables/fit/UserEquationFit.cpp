@@ -52,9 +52,10 @@ bool Refuse(const std::string& text) {
     return false;
 }
 
-// Esc held ends the fit as a cancel, leaving no request behind for the next one.
-void TakeEscAsCancel() {
-    if (IsEscDown()) {
+// Esc held (or tapped since the last look) ends the fit as a cancel, leaving no
+// request behind for the next one.
+void TakeEscAsCancel(bool tapped = false) {
+    if (tapped || IsEscDown()) {
         AbortRequested = 1;
         CheckUserAbort();
         AbortRequested = 0;
@@ -178,12 +179,7 @@ void TUserEquation::KeepAlive(TWork& w) {
     while (const std::optional<platform::KeyMessage> key = platform::Keys().TakeKeyMessage()) {
         if (key->keyDown && key->isEsc()) tapped = true;
     }
-    if (tapped) {
-        AbortRequested = 1;
-        CheckUserAbort();
-        AbortRequested = 0;
-    }
-    TakeEscAsCancel();
+    TakeEscAsCancel(tapped);
 }
 
 void TUserEquation::AccumulateCurvature(TWork& w, const std::vector<Extended>& c, FitMatrix& alpha,
