@@ -93,23 +93,7 @@ void FlashState(THighAccuracyFluid& fluid, int32_t numInputs, int32_t wanted, in
         std::swap(kindA, kindB);
         std::swap(a, b);
     }
-    // A value that is not a number would pass every comparison of the range test.
-    for (const Extended value : {a, b}) {
-        if (std::isfinite(value) && std::fabs(value) < InfiniteValue) continue;
-        SetMessageParam(1, std::isnan(value) ? "NaN" : "Infinity");
-        SetMessageParam(2, Substances[fluid.FluidIndex].Name);
-        ErrorCode = ErrParameterOutOfRange;
-        return;
-    }
-    // No state has a specific volume at or below zero; the equations would take the
-    // logarithm of its density.
-    for (const auto& [kind, value] : {std::pair{kindA, a}, std::pair{kindB, b}}) {
-        if (kind != piVolume || value > 0) continue;
-        SetMessageParam(1, Formatted(value));
-        SetMessageParam(2, Substances[fluid.FluidIndex].Name);
-        ErrorCode = ErrParameterOutOfRange;
-        return;
-    }
+    if (!CheckInputValues(kindA, a, kindB, b, Substances[fluid.FluidIndex].Name)) return;
 
     const bool molar = UnitSettings.MolarBasis == 1;
     if (FlashStateCache[10] == fluid.SubstanceIndex && !(kindA == piTemperature && kindB == piPressure) &&
