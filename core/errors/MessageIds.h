@@ -472,4 +472,7 @@ inline constexpr int32_t MsgConfirmStartProgram = 1243;         // a link button
 inline constexpr int32_t MsgWaitingForProgram = 1244;           // the wait for a started program, with a way out
 inline constexpr int32_t ErrNoPastablePicture = 1256;           // Paste Diagram found no picture it can read
 
+// Fluid property models: the program's own messages.
+inline constexpr int32_t ErrNoStateOfTAnd = 1320;               // no state with these values of T and %%1 (u, s or v)
+
 }  // namespace qel

@@ -513,6 +513,7 @@ const MessageEntry kMessageTable[] = {
     {1243, "This button starts another program:\n\n%%1\n\nStart it?  (Only start programs you trust.)"},
     {1244, "Waiting for %%1 to end."},
     {1256, "The clipboard holds no picture that can be pasted into the diagram (a Windows metafile or an image).  The diagram was not changed."},
+    {1320, "A thermodynamic state with these values of T and %%1 does not exist: %%1 lies below its value for the saturated liquid at this temperature."},
 };
 
 const std::size_t kMessageTableSize = sizeof(kMessageTable) / sizeof(kMessageTable[0]);

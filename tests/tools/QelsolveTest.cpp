@@ -753,6 +753,173 @@ TEST_F(QelsolveTest, RefrigerantPropertiesSolveInEnglishUnits) {
     EXPECT_NE(run.err.find("It appears that P is the saturation pressure"), std::string::npos) << run.err;
 }
 
+// The Martin-Hou refrigerants answer only inside their range: every other state, and
+// inputs that are no numbers or no volume, stop the solution with a message and no
+// number is printed. The range's own text names its limits in K and kPa.
+TEST_F(QelsolveTest, RefrigerantStatesOutsideTheRangeGetAMessageNotANumber) {
+    const std::string tRange = "Temperature is out of range.  The allowable range is 169.9 < T [K] < 600. The "
+                               "temperature provided to this function is ";
+    const std::string pRange = "Pressure is out of range.  The allowable range is 0.007829 < P [kPa] < 12196.";
+    const std::string value = "Calculations have been halted because a parameter is out of range.  The value of the "
+                              "parameter is ";
+    const std::string nan = "This statement generated an invalid mathematical operation exception.";
+    const std::string negativeT = "The absolute temperature supplied to this property function is negative.";
+    const std::string negativeP = "The absolute pressure supplied to this property function is negative.";
+    const std::string negativePh = "Pressure < 0. It may help to set a lower limit on the pressure variable";
+    const std::string quality = "Quality must be between 0 and 1.";
+    const std::string notConverged = "Thermodynamic function call did not converge.";
+    const std::string belowLiquidH = "A thermodynamic state with these values of T and h does not exist";
+    const std::string belowLiquidS = "A thermodynamic state with these values of T and s does not exist: s lies below "
+                                     "its value for the saturated liquid at this temperature.";
+    const struct {
+        std::string call, expected;  // the message, or the value printed
+    } cases[] = {
+        // Below the triple point, 1 GPa, and a state that is both.
+        {"Pressure(R134a, T=100, x=0)", tRange + "100 K."},
+        {"Enthalpy(R134a, T=300, P=1E6)", pRange},
+        {"Enthalpy(R134a, T=150, P=100)", tRange + "150 K."},
+        {"Volume(R134a, T=300, P=0)", pRange},
+        {"Enthalpy(R134a, T=300, P=1E300)", pRange},
+        {"Density(R134a, T=300, P=1E4000)", value + "Infinity in R134a."},
+        {"Pressure(R134a, T=300, v=0)", value + "0 in R134a."},
+        {"Enthalpy(R134a, T=300, v=-1)", value + "-1 in R134a."},
+        {"Temperature(R134a, h=1E300, s=1.099)", notConverged},
+        {"Conductivity(R134a, T=300, P=1E300)", pRange},
+        {"Viscosity(R134a, T=1E300, P=100)", tRange + "1.000E+300 K."},
+        {"Viscosity(R134a, T=300, P=0)", pRange},
+        {"Prandtl(R134a, T=300, P=1E300)", pRange},
+        {"SurfaceTension(R134a, T=1E300)", "Temperature is out of range.  The allowable range is 170 K < T < 374.1 K. "
+                                           "The temperature provided to this function is 1.000E+300 K."},
+        {"SpecHeat(R134a, T=1000, P=100)", tRange + "1000 K."},
+        {"IsentropicIndex(R134a, T=300, P=0)", pRange},
+        {"VolExpCoef(R134a, T=1E5, P=100)", tRange + "100000 K."},
+        // Each input pair with a value that is no number, infinite, negative, zero and huge.
+        {"Volume(R134a, T=0/0, P=100)", nan},
+        {"Volume(R134a, T=1E4000, P=100)", value + "Infinity in R134a."},
+        {"Volume(R134a, T=-1, P=100)", negativeT},
+        {"Volume(R134a, T=0, P=100)", tRange + "0 K."},
+        {"Volume(R134a, T=1E300, P=100)", tRange + "1.000E+300 K."},
+        {"Volume(R134a, T=300, P=0/0)", nan},
+        {"Volume(R134a, T=300, P=1E4000)", value + "Infinity in R134a."},
+        {"Volume(R134a, T=300, P=-1)", negativeP},
+        {"Volume(R134a, T=300, P=1E300)", pRange},
+        {"Volume(R134a, T=0/0, x=0.5)", nan},
+        {"Volume(R134a, T=1E4000, x=0.5)", value + "Infinity in R134a."},
+        {"Volume(R134a, T=-1, x=0.5)", negativeT},
+        {"Volume(R134a, T=0, x=0.5)", tRange + "0 K."},
+        {"Volume(R134a, T=1E300, x=0.5)", tRange + "1.000E+300 K."},
+        {"Volume(R134a, T=300, x=0/0)", nan},
+        {"Volume(R134a, T=300, x=1E4000)", value + "Infinity in R134a."},
+        {"Volume(R134a, T=300, x=-1)", quality},
+        {"Volume(R134a, T=300, x=0)", "0.0008331 [m^3/kg]"},
+        {"Volume(R134a, T=300, x=1E300)", quality},
+        {"Volume(R134a, P=0/0, x=0.5)", nan},
+        {"Volume(R134a, P=1E4000, x=0.5)", value + "Infinity in R134a."},
+        {"Volume(R134a, P=-1, x=0.5)", negativeP},
+        {"Volume(R134a, P=0, x=0.5)", pRange},
+        {"Volume(R134a, P=1E300, x=0.5)", pRange},
+        {"Volume(R134a, P=300, x=0/0)", nan},
+        {"Volume(R134a, P=300, x=1E4000)", value + "Infinity in R134a."},
+        {"Volume(R134a, P=300, x=-1)", quality},
+        {"Volume(R134a, P=300, x=0)", "0.0007734 [m^3/kg]"},
+        {"Volume(R134a, P=300, x=1E300)", quality},
+        {"Enthalpy(R134a, T=0/0, v=0.2394)", nan},
+        {"Enthalpy(R134a, T=1E4000, v=0.2394)", value + "Infinity in R134a."},
+        {"Enthalpy(R134a, T=-1, v=0.2394)", negativeT},
+        {"Enthalpy(R134a, T=0, v=0.2394)", tRange + "0 K."},
+        {"Enthalpy(R134a, T=1E300, v=0.2394)", tRange + "1.000E+300 K."},
+        {"Enthalpy(R134a, T=300, v=0/0)", nan},
+        {"Enthalpy(R134a, T=300, v=1E4000)", value + "Infinity in R134a."},
+        {"Enthalpy(R134a, T=300, v=1E300)", pRange},
+        {"Enthalpy(R134a, P=0/0, v=0.2394)", nan},
+        {"Enthalpy(R134a, P=1E4000, v=0.2394)", value + "Infinity in R134a."},
+        {"Enthalpy(R134a, P=-1, v=0.2394)", negativeP},
+        {"Enthalpy(R134a, P=0, v=0.2394)", pRange},
+        {"Enthalpy(R134a, P=1E300, v=0.2394)", pRange},
+        {"Enthalpy(R134a, P=100, v=0/0)", nan},
+        {"Enthalpy(R134a, P=100, v=1E4000)", value + "Infinity in R134a."},
+        {"Enthalpy(R134a, P=100, v=-1)", value + "-1 in R134a."},
+        {"Enthalpy(R134a, P=100, v=0)", value + "0 in R134a."},
+        {"Enthalpy(R134a, P=100, v=1E300)", tRange + "7.663E+06 K."},
+        {"Volume(R134a, h=0/0, s=1.099)", nan},
+        {"Volume(R134a, h=1E4000, s=1.099)", value + "Infinity in R134a."},
+        {"Volume(R134a, h=-1E300, s=1.099)", notConverged},
+        {"Volume(R134a, h=0, s=1.099)", notConverged},
+        {"Volume(R134a, h=1E300, s=1.099)", notConverged},
+        {"Volume(R134a, h=274.9, s=0/0)", nan},
+        {"Volume(R134a, h=274.9, s=1E4000)", value + "Infinity in R134a."},
+        {"Volume(R134a, h=274.9, s=-1E300)", tRange + "0.1901 K."},
+        {"Volume(R134a, h=274.9, s=0)", pRange},
+        {"Volume(R134a, h=274.9, s=1E300)", notConverged},
+        {"Volume(R134a, P=0/0, h=274.9)", nan},
+        {"Volume(R134a, P=1E4000, h=274.9)", value + "Infinity in R134a."},
+        {"Volume(R134a, P=-1, h=274.9)", negativePh},
+        {"Volume(R134a, P=0, h=274.9)", pRange},
+        {"Volume(R134a, P=1E300, h=274.9)", pRange},
+        {"Volume(R134a, P=100, h=0/0)", nan},
+        {"Volume(R134a, P=100, h=1E4000)", value + "Infinity in R134a."},
+        {"Volume(R134a, P=100, h=-1E300)", notConverged},
+        // h = 0 and s = 0: the liquid at -40 C, compressed to 100 kPa.
+        {"Volume(R134a, P=100, h=0)", "0.0007055 [m^3/kg]"},
+        {"Volume(R134a, P=100, h=1E300)", notConverged},
+        {"Volume(R134a, P=0/0, s=1.099)", nan},
+        {"Volume(R134a, P=1E4000, s=1.099)", value + "Infinity in R134a."},
+        {"Volume(R134a, P=-1, s=1.099)", negativePh},
+        {"Volume(R134a, P=0, s=1.099)", pRange},
+        {"Volume(R134a, P=1E300, s=1.099)", pRange},
+        {"Volume(R134a, P=100, s=0/0)", nan},
+        {"Volume(R134a, P=100, s=1E4000)", value + "Infinity in R134a."},
+        {"Volume(R134a, P=100, s=-1E300)", notConverged},
+        {"Volume(R134a, P=100, s=0)", "0.0007055 [m^3/kg]"},
+        {"Volume(R134a, P=100, s=1E300)", notConverged},
+        {"Volume(R134a, T=0/0, h=274.9)", nan},
+        {"Volume(R134a, T=1E4000, h=274.9)", value + "Infinity in R134a."},
+        {"Volume(R134a, T=-1, h=274.9)", negativeT},
+        {"Volume(R134a, T=0, h=274.9)", tRange + "0 K."},
+        {"Volume(R134a, T=1E300, h=274.9)", tRange + "1.000E+300 K."},
+        {"Volume(R134a, T=300, h=0/0)", nan},
+        {"Volume(R134a, T=300, h=1E4000)", value + "Infinity in R134a."},
+        {"Volume(R134a, T=300, h=-1E300)", belowLiquidH},
+        {"Volume(R134a, T=300, h=0)", belowLiquidH},
+        {"Volume(R134a, T=300, h=1E300)", notConverged},
+        {"Volume(R134a, T=0/0, s=1.099)", nan},
+        {"Volume(R134a, T=1E4000, s=1.099)", value + "Infinity in R134a."},
+        {"Volume(R134a, T=-1, s=1.099)", negativeT},
+        {"Volume(R134a, T=0, s=1.099)", tRange + "0 K."},
+        {"Volume(R134a, T=1E300, s=1.099)", tRange + "1.000E+300 K."},
+        {"Volume(R134a, T=300, s=0/0)", nan},
+        {"Volume(R134a, T=300, s=1E4000)", value + "Infinity in R134a."},
+        {"Volume(R134a, T=300, s=-1E300)", belowLiquidS},
+        {"Volume(R134a, T=300, s=0)", belowLiquidS},
+        {"Volume(R134a, T=300, s=1E300)", notConverged},
+        // The other fluids by their own ranges.
+        {"Pressure(R22, T=100, x=0)", "Temperature is out of range.  The allowable range is 115.7 < T [K] < 600. The "
+                                      "temperature provided to this function is 100 K."},
+        {"Enthalpy(R410A, T=300, P=1E5)", "Pressure is out of range.  The allowable range is 0.009172 < P [kPa] < 14774."},
+        {"Volume(Ammonia, T=300, P=0)", "Pressure is out of range.  The allowable range is 0.04691 < P [kPa] < 34079."},
+        {"Enthalpy(Propane, T=150, P=100)", "Temperature is out of range.  The allowable range is 180 < T [K] < 600. "
+                                            "The temperature provided to this function is 150 K."},
+        {"Enthalpy(R407C, T=520, P=100)", "Temperature is out of range.  The allowable range is 200 < T [K] < 500. The "
+                                          "temperature provided to this function is 520 K."},
+        {"Pressure(R123, T=300, v=0)", value + "0 in R123."},
+        {"Enthalpy(R404A, T=300, v=-1)", value + "-1 in R404A."},
+        // Inside the range the numbers stay.
+        {"Enthalpy(R134a, T=300, P=100)", "274.9 [kJ/kg]"},
+        {"Enthalpy(R134a, T=590, P=100)", "583.3 [kJ/kg]"},
+    };
+    for (const auto& c : cases) {
+        const TRun run = RunModel("$UNITS SI K KPA MASS\r\ny = " + c.call + "\r\n");
+        if (c.expected.back() == ']') {  // a value with its unit
+            EXPECT_EQ(run.status, 0) << c.call << ": " << run.err;
+            EXPECT_EQ(run.out, "y=" + c.expected + "\n") << c.call;
+        } else {
+            EXPECT_EQ(run.status, 1) << c.call;
+            EXPECT_EQ(run.out, "") << c.call;
+            EXPECT_EQ(run.err, Report(ModelPath(), 2, c.expected, "y = " + c.call)) << c.call;
+        }
+    }
+}
+
 // The refrigerant library in USERLIB beside the program is loaded at start-up; a
 // routine of it that cannot answer stops the solution with the library's own text
 // instead of solving on with -1.1E38.
