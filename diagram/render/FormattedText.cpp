@@ -191,7 +191,10 @@ bool SplitGreekPrefix(const std::string& text, char& letter, std::string& rest) 
     if (!name.empty()) MakeGreekDisplayName(name, 30, greek);
     if (!greek || name.empty() || name[0] == SymbolInfinityChar) return false;
     letter = name[0];
-    rest = name.substr(1) + (end == std::string::npos ? std::string() : text.substr(end));
+    // DELTAT becomes D and _@T: the letter's T stands on the base line beside it.
+    std::string after = name.substr(1);
+    if (after.rfind("_@", 0) == 0) after.erase(0, 2);
+    rest = after + (end == std::string::npos ? std::string() : text.substr(end));
     return true;
 }
 
