@@ -124,8 +124,8 @@ TEST_F(PlotDialogsUiTest, ModifyPlotShowsLineAndSymbolSamplesInTheChosenColour) 
         // Thick lines take more ink than thin ones, dotted less than solid.
         EXPECT_GT(InkCount(lines->itemIcon(3), lineSize), InkCount(lines->itemIcon(1), lineSize));
         EXPECT_LT(InkCount(lines->itemIcon(2), lineSize), InkCount(lines->itemIcon(1), lineSize));
-        EXPECT_NE(InkOf(symbols->itemIcon(1), symbolSize), InkOf(symbols->itemIcon(8), symbolSize))
-            << "an open circle and a filled disc differ";
+        EXPECT_GT(InkCount(symbols->itemIcon(8), symbolSize), InkCount(symbols->itemIcon(1), symbolSize))
+            << "a filled disc takes more ink than an open circle";
         colour->setCurrentIndex(4);
         const std::set<QRgb> red = InkOf(lines->itemIcon(1), lineSize);
         EXPECT_TRUE(red.count(ColorIndexToRGB(4) | 0xFF000000u)) << "the sample takes the chosen colour";
