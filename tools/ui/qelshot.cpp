@@ -37,7 +37,9 @@
 // A P-h diagram of steam with quality lines beside a psychrometric chart is
 // qel-property-plot.png, the Property Plot dialog qel-property-plot-dialog.png, T-s and
 // P-h diagrams of R134a_ha beside CarbonDioxide qel-property-plot-ha-ts.png and
-// qel-property-plot-ha-ph.png, labelled contour lines beside a banded contour plot with
+// qel-property-plot-ha-ph.png, Steam's h-s beside its T-s qel-property-plot-steam-hs-ts.png,
+// its T-v beside its P-v qel-property-plot-steam-tv-pv.png, R134a's T-s beside its P-h
+// qel-property-plot-r134a.png, labelled contour lines beside a banded contour plot with
 // its colour key qel-contour-plot.png, the Contour Plot dialog qel-contour-plot-dialog.png.
 #include <cmath>
 #include <QApplication>
@@ -339,15 +341,22 @@ bool GrabPropertyPlots(MainFrame& frame, const std::string& folder) {
     bool ok = Grab(frame, folder + "/qel-property-plot.png") && made;
     PropPlotDlg dialog({}, &frame);
     ok = GrabDialog(dialog, folder + "/qel-property-plot-dialog.png") && ok;
-    // High-accuracy fluids: R134a_ha beside CarbonDioxide, in T-s and in P-h.
-    for (const auto& [kind, name] : {std::pair{pkTs, "ts"}, std::pair{pkPh, "ph"}}) {
+    // Two diagrams side by side in one picture.
+    auto pair = [&](const char* left, int32_t leftKind, const char* right, int32_t rightKind, const std::string& name) {
         DisposeAllPlotWindows();
         for (int32_t n : {1, 2})
             if (TPlotWindow* w = PlotWindow(n)) w->Settings.PlotArea = {90, 40, 520, 560};
-        const bool both = plot("R134a_ha", kind) && plot("CarbonDioxide", kind);
+        const bool both = plot(left, leftKind) && plot(right, rightKind);
         PlotWindowsSideBySide();
-        ok = Grab(frame, folder + "/qel-property-plot-ha-" + name + ".png") && both && ok;
-    }
+        return Grab(frame, folder + "/" + name) && both;
+    };
+    // High-accuracy fluids: R134a_ha beside CarbonDioxide, in T-s and in P-h.
+    ok = pair("R134a_ha", pkTs, "CarbonDioxide", pkTs, "qel-property-plot-ha-ts.png") && ok;
+    ok = pair("R134a_ha", pkPh, "CarbonDioxide", pkPh, "qel-property-plot-ha-ph.png") && ok;
+    // Steam's h-s beside its T-s, its T-v beside its P-v, and R134a's T-s beside its P-h.
+    ok = pair("Steam", pkHs, "Steam", pkTs, "qel-property-plot-steam-hs-ts.png") && ok;
+    ok = pair("Steam", pkTv, "Steam", pkPv, "qel-property-plot-steam-tv-pv.png") && ok;
+    ok = pair("R134a", pkTs, "R134a", pkPh, "qel-property-plot-r134a.png") && ok;
     return ok;
 }
 
