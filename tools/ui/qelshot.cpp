@@ -14,7 +14,8 @@
 // (qel-parametric.png), a Lookup table opened from a lookup file (qel-lookup.png), the
 // Curve Fit dialog after a fit (qel-curve-fit.png) with the plot that shows the fitted
 // curve and its equation (qel-curve-fit-plot.png), Linear Regression (qel-regression.png;
-// before its fit with a term excluded, qel-regression-terms.png),
+// its coefficients qel-regression-stats.png; before its fit with a term excluded,
+// qel-regression-terms.png),
 // the table editing dialogs (qel-format-column.png, qel-alter-column.png,
 // qel-alter-values.png, qel-insert-runs.png, qel-insert-columns.png),
 // the Arrays table of the solved model, or of a built-in model of array variables
@@ -431,7 +432,7 @@ bool GrabCurveFit(MainFrame& frame, const std::string& folder) {
 }
 
 // The Linear Regression dialog after a quadratic fit of the Lookup table's second
-// column on its first.
+// column on its first, then its coefficients (qel-regression-stats.png beside it).
 bool GrabRegression(MainFrame& frame, const std::string& path) {
     LinearRegressionDialog dialog(&frame);
     dialog.TableButton(LookupTableKind)->setChecked(true);
@@ -439,7 +440,9 @@ bool GrabRegression(MainFrame& frame, const std::string& path) {
     if (dialog.ListBox2()->count() > 0) dialog.ListBox2()->item(0)->setSelected(true);
     dialog.SpinDIG()->setValue(2);
     dialog.OKBtn()->click();
-    return GrabDialog(dialog, path);
+    bool ok = GrabDialog(dialog, path);
+    const std::string stats = path.substr(0, path.size() - 4) + "-stats.png";
+    return GrabDialog(*dialog.MakeStatsDialog(), stats) && ok;
 }
 
 // The Linear Regression dialog before its fit, as a user leaves out a term: the
