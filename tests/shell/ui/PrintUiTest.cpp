@@ -360,9 +360,14 @@ TEST_F(PrintUiTest, ThePreviewShowsThreePagesWithNextNextAndDone) {
                               Qt::LeftButton);
         }
     });
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
     press.start();
     dialog->Preview();
     press.stop();
+    // Done leaves the dialog open in front, where the preview was asked for.
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get(), 2000));
     EXPECT_EQ(dialog->PagesPreviewed(), 3);
     EXPECT_EQ(seen, (std::vector<std::string>{"Next/Cancel", "Next/Cancel", "-/Done"}));
     EXPECT_TRUE(recorded_.empty());  // a preview records nothing
