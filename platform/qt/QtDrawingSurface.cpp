@@ -17,6 +17,8 @@ QtFrameSurface::QtFrameSurface(QPainter& painter, const SurfaceFrame& frame) : Q
     framed_.save();
     framed_.translate(frame.OriginX, frame.OriginY);
     if (frame.Scale > 0) framed_.scale(frame.Scale, frame.Scale);
+    // Hatched fills grow with the drawing, as the window shows them.
+    framed_.setRenderHint(QPainter::NonCosmeticBrushPatterns);
 }
 
 QtFrameSurface::~QtFrameSurface() { framed_.restore(); }

@@ -27,6 +27,7 @@
 #include "core/settings/Settings.h"
 #include "platform/qt/QtPictureClipboard.h"
 #include "platform/qt/QtPrinters.h"
+#include "plots/model/DrawObject.h"
 #include "plots/model/PlotAreaMapping.h"
 #include "plots/model/PlotWindowModel.h"
 #include "plots/property/PropPlotDialogModel.h"
@@ -330,6 +331,13 @@ double InkCovered(const QImage& a, const QImage& b) {
 
 TEST_F(PlotPrintPageTest, APrintedPlotLooksAsTheWindowShowsIt) {
     TPlotWindow& w = PumpPlot();
+    // A hatched box among the curves.
+    TDrawObject box;
+    box.Kind = DrawRectangle;
+    box.FillStyle = 4;
+    SetSmallRect(box.Bounds, 120, 220, 220, 300);
+    SetObjectHandles(box);
+    w.Objects.push_back(box);
     const QImage window = Painted(2);
     const std::string pdf = PrintToPdf(2, "look.pdf");
     const std::vector<PdfPage> pages = PdfWords(pdf);
