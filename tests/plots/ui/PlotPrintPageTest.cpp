@@ -5,6 +5,7 @@
 // (pdftoppm) at the resolution that makes the frame the window's size shows the ink
 // of the window's own painting, within a pixel or two.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -12,7 +13,10 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLabel>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -35,6 +39,7 @@
 #include "plots/ui/PlotForm.h"
 #include "plots/view/PlotPrint.h"
 #include "shell/ui/PrintDialog.h"
+#include "shell/ui/PrintPreview.h"
 #include "support/DesktopUiTest.h"
 #include "support/PdfPages.h"
 #include "windows/ChildWindow.h"
@@ -381,6 +386,45 @@ TEST_F(PlotPrintPageTest, APrintedPlotLooksAsTheWindowShowsIt) {
         shown.save(QString::fromStdString(std::string(keep) + ".window.png"));
         bestPrinted.save(QString::fromStdString(std::string(keep) + ".page.png"));
     }
+}
+
+// Print Preview shows the page that prints: the previewed page and the PDF page
+// rendered at the preview's size carry the same ink, turned titles turned alike.
+TEST_F(PlotPrintPageTest, ThePreviewShowsThePlotAsItPrints) {
+    PumpPlot();
+    Painted(2);
+    const std::string pdf = PrintToPdf(2, "preview.pdf");
+    PrintDialog dialog(Frame().Equations()->Model(), "/tmp/pump.QEL", &Frame());
+    for (int32_t kind : {wkEquations, wkSolution, wkResiduals})
+        if (QCheckBox* box = dialog.BoxOf(kind)) box->setChecked(false);
+    dialog.BoxOf(PlotWindowKind(2))->setChecked(true);
+    QImage previewed;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* preview = qobject_cast<PrintPreviewWindow*>(top);
+            if (!preview || !preview->isVisible() || preview->PageCount() == 0) continue;
+            if (const QLabel* page = preview->findChild<QLabel*>(); page && previewed.isNull())
+                previewed = page->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+            preview->CancelButton()->click();
+        }
+    });
+    look.start();
+    dialog.Preview();
+    look.stop();
+    ASSERT_FALSE(previewed.isNull());
+    const std::string stem = folder_ + "/preview";
+    CommandOutput("pdftoppm -png -singlefile -scale-to-x " + std::to_string(previewed.width()) + " -scale-to-y " +
+                  std::to_string(previewed.height()) + " '" + pdf + "' '" + stem + "'");
+    const QImage printed = QImage(QString::fromStdString(stem + ".png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(printed.size(), previewed.size());
+    // Below the page's header (its time may differ by a second).
+    const int32_t below = previewed.height() / 12;
+    const QRect body(0, below, previewed.width(), previewed.height() - below);
+    // The two pages agree all but pixel for pixel.
+    EXPECT_GT(InkCovered(previewed.copy(body), printed.copy(body)), 0.98);
+    EXPECT_GT(InkCovered(printed.copy(body), previewed.copy(body)), 0.98);
 }
 
 // Copy Plot's SVG picture: the vertical titles turned about their corners, every text
