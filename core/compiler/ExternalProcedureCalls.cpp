@@ -35,8 +35,10 @@ bool IsTextArgument(const std::string& item) {
 
 bool CompileExternalProcedureCall(const std::string& name, const std::string& arguments, int32_t maxLen,
                                   const TStatementContext& context) {
-    const TExternalProcedure* procedure = FindExternalProcedure(NameToUpper(name));
+    TExternalProcedure* procedure = FindExternalProcedure(NameToUpper(name));
     if (!procedure) return false;
+    // A library whose routines were registered from its kept names loads now.
+    if (!BindExternalRoutine(*procedure)) return true;
     const std::string declared = procedure->UpperName;
     const int32_t number = procedure->Number;
     AdjustNameCase(name, declared, context.TextStart, NameKindFunction);

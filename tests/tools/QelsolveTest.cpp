@@ -809,6 +809,19 @@ TEST_F(QelsolveTest, RefrigerantLibraryValuesInAModel) {
     }
 }
 
+// The refrigerant library is loaded when a model first names one of its routines:
+// a model without them never loads it (the loader's trace names every object it
+// opens).
+TEST_F(QelsolveTest, TheRefrigerantLibraryLoadsWhenAModelNamesItsRoutines) {
+    TRun run = RunModel("x = 1\r\n", "", "LD_DEBUG=files");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("COLDMERE.SO"), std::string::npos);
+    run = RunModel("P = PDewT('R12', 273.15)\r\n", "--exact", "LD_DEBUG=files");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("COLDMERE.SO"), std::string::npos);
+    EXPECT_NEAR(ExactValue(run.out, "P"), 308609.5, 0.05);
+}
+
 // Water from the refrigerant library in a solved model, against the check values of
 // its fundamental equation (R718-KKHM.md) and the steam tables' 101.42 kPa at 100 C.
 TEST_F(QelsolveTest, WaterFromTheRefrigerantLibraryInAModel) {
