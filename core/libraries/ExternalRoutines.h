@@ -57,6 +57,7 @@ struct TExternalProcedure : TExternalRoutineBase {
     int32_t LastString = -1;                     // StringPool index of the last text
     int32_t LastInputCount = -1;                 // inputs and outputs of the last call
     int32_t LastOutputCount = -1;
+    std::string LastWarning;                     // the warning the last call gave
     TExternalProcedure* Next = nullptr;
 };
 
