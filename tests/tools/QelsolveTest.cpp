@@ -932,9 +932,8 @@ TEST_F(QelsolveTest, TheRefrigerantLibrarysTextStopsTheSolution) {
                           Case{"P = PDewT('R134a ', 250)\r\n", "Unknown refrigerant 'R134a '."},
                           Case{"x = 2\r\nv = VDewP('R12', 1E5, x, 0.1, 7)\r\n", "VDewP: takes at most 3 inputs."},
                           Case{"P = PTV('R406A', 300, 0.1)\r\n", "PTV: R406A data not available."},
-                          Case{"h = HGTP('R22', 300, -5)\r\n", "HGTP: R22 could not be computed for these inputs."},
                           Case{"q = XTP('R407C', 300, 5E6)\r\n", "XTP: R407C could not be computed for these inputs."},
-                          Case{"CALL SetH0S0('R22', 7 : d)\r\n", "SetH0S0: Reference must be 1, 2 or 3."}}) {
+                          Case{"CALL SetH0S0('R22', 7 : d)\r\n", "SetH0S0: Reference must be 1, 2, 3 or 4."}}) {
         const TRun run = RunModel(c.model);
         EXPECT_EQ(run.status, 1) << c.model;
         EXPECT_NE(run.err.find(c.text), std::string::npos) << c.model << run.err << run.out;
@@ -946,7 +945,7 @@ TEST_F(QelsolveTest, TheRefrigerantLibrarysTextStopsTheSolution) {
 TEST_F(QelsolveTest, RefrigerantLibraryValuesInAModel) {
     const TRun run = RunModel(
         "P = PDewT('R12', 273.15)\r\nv = VBubT('R12', 273.15)\r\nP2 = PDewT('R22', 273.15)\r\n"
-        "v_crit = VBubT('R12', 400)\r\nP3 = PTV('R123', 350, 0.05)\r\nT4 = TDewP('R406A', 1E5)\r\n"
+        "P3 = PTV('R123', 350, 0.05)\r\nT4 = TDewP('R406A', 1E5)\r\n"
         "CALL SetH0S0('R22', 3 : d)\r\nP5 = PDewT('R12', 250)\r\nh = HBubT('R22', 273.15)\r\n"
         "s = SBubT('R22', 273.15)\r\n",
         "--exact");
@@ -960,7 +959,6 @@ TEST_F(QelsolveTest, RefrigerantLibraryValuesInAModel) {
         {"P", 308609.5, 0.05},                     // handbook 308.6 kPa
         {"v", 0.00071588, 5e-9},
         {"P2", 497587.8, 0.05},                    // handbook 497.6 kPa
-        {"v_crit", 1 / (34.84 * 16.01891), 1e-15},  // above Tck: the density term alone
         {"P3", 346176.32, 346176.32 * 1e-7},
         {"T4", 2261.115 / 9.931376 + 22.0412, 1e-9},
         // On R22's IIR scale, chosen before R12 was selected in between.
@@ -974,6 +972,122 @@ TEST_F(QelsolveTest, RefrigerantLibraryValuesInAModel) {
         ASSERT_NE(at, std::string::npos) << c.name << "\n" << run.out;
         EXPECT_NEAR(std::stod(lines.substr(at + key.size())), c.value, c.tolerance) << c.name;
     }
+}
+
+// The reference state a model chooses with SetH0S0 holds for every call of the
+// refrigerant library in it, whatever the order of the lines: 2 ASHRAE (h' = 0 and
+// s' = 0 at -40 C), 3 IIR (200 kJ/kg and 1 kJ/kg-K at 0 C), 4 the normal boiling
+// point (h' = 0 and s' = 0 at the bubble point of 101325 Pa).
+TEST_F(QelsolveTest, TheChosenReferenceStateHoldsForEveryCallOfTheModel) {
+    struct Choice {
+        const char* fluid;
+        int reference;
+    };
+    struct Case {
+        Choice choices[3];
+    };
+    const Case cases[] = {
+        {{{"R22", 2}, {"R134a", 3}, {"R407C", 4}}},
+        {{{"R22", 3}, {"R134a", 4}, {"R407C", 2}}},
+        {{{"R22", 4}, {"R717", 2}, {"R410A", 3}}},
+    };
+    for (const Case& c : cases) {
+        std::string calls, properties;
+        for (int i = 0; i < 3; ++i) {
+            const Choice& choice = c.choices[i];
+            const std::string n = std::to_string(i + 1), fluid = std::string("'") + choice.fluid + "'";
+            calls += "CALL SetH0S0(" + fluid + ", " + std::to_string(choice.reference) + " : d" + n + ")\r\n";
+            const std::string T = choice.reference == 2   ? "233.15"
+                                  : choice.reference == 3 ? "273.15"
+                                                          : "TBubP(" + fluid + ", 101325)";
+            properties += "T" + n + " = " + T + "\r\nh" + n + " = HBubT(" + fluid + ", T" + n + ")\r\ns" + n +
+                          " = SBubT(" + fluid + ", T" + n + ")\r\n";
+        }
+        // The choices written first, as the help shows, and written last.
+        for (const std::string& model : {calls + properties, properties + calls}) {
+            const TRun run = RunModel(model, "--exact");
+            ASSERT_EQ(run.status, 0) << model << run.err;
+            for (int i = 0; i < 3; ++i) {
+                const std::string n = std::to_string(i + 1);
+                const bool iir = c.choices[i].reference == 3;
+                EXPECT_NEAR(ExactValue(run.out, "h" + n), iir ? 200000 : 0, 1e-6) << model;
+                EXPECT_NEAR(ExactValue(run.out, "s" + n), iir ? 1000 : 0, 1e-9) << model;
+            }
+        }
+    }
+}
+
+// The refrigerant library through a model: what is no state, or has no value, stops
+// the solution with the reason; a value outside the range of the fluid's equations
+// is printed with a warning that says so.
+TEST_F(QelsolveTest, TheRefrigerantLibraryRefusesWhatIsNoStateAndWarnsOfExtrapolation) {
+    struct Case {
+        const char* model;
+        int status;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"P = PTV('R22', -5, 0.25)\r\n", 1, "PTV: the temperature must be above 0 K (-5 K given)."},
+        {"v = VTP('R407C', 300, -5)\r\n", 1, "VTP: the pressure must be above 0 Pa (-5 Pa given)."},
+        {"P = PDewT('R718', -5)\r\n", 1, "PDewT: the temperature must be above 0 K (-5 K given)."},
+        {"P = PBubT('R410A', 400)\r\n", 1,
+         "PBubT: R410A has no saturation state above its critical temperature 347.82 K (T = 400 K)."},
+        {"v = VLiqTP('R152a', 233.15, 1E6)\r\n", 1, "VLiqTP: R152a's equation of state has no liquid at T = 233.15 K"},
+        {"v = VLiqTP('R12', 300, 3E6)\r\n", 1, "VLiqTP: R12's equation of state has no liquid at T = 300 K"},
+        {"v = VLiqTP('R717', 233.15, 1E6)\r\n", 1, "VLiqTP: R717's equation of state has no liquid at T = 233.15 K"},
+        {"v = VLiqTP('R407C', 300, 3E6)\r\n", 1, "VLiqTP: R407C's equation of state has no liquid at T = 300 K"},
+        {"v = VLiqTP('R409A', 250, 3E5)\r\n", 1, "VLiqTP: R409A's equation of state has no liquid at T = 250 K"},
+        {"v = VBubT('R12', 400)\r\n", 1,
+         "VBubT: R12 has no saturation state above its critical temperature 385.15 K (T = 400 K)."},
+        {"CALL SetConcentrations('R406A', -0.5, 1, 0.5 : d)\r\n", 1,
+         "SetConcentrations: R406A has 1 component: give 1 value (3 given)."},
+        {"CALL GetConcentrations('R407C', 0 : c1, c2, c3, c4)\r\n", 1,
+         "GetConcentrations: R407C has 3 components: give 3 outputs (4 given)."},
+        {"P = PDewT('R22', 20)\r\n", 0,
+         "warning: PDewT: R22 extrapolated: T = 20 K lies outside 123.15 K to 1273.15 K, the range of its equations."},
+        {"h = HGTP('R134a', 2000, 1E5)\r\n", 0,
+         "warning: HGTP: R134a extrapolated: T = 2000 K lies outside 169.85 K to 1273.15 K, the range of its "
+         "equations."},
+        {"CALL TVHP('R22', 7E5, 6E7 : T, v)\r\n", 0,
+         "warning: TVHP: R22 extrapolated: P = 6e+07 Pa lies above 3e+07 Pa, the range of its equations."},
+    };
+    for (const Case& c : cases) {
+        const TRun run = RunModel(c.model);
+        EXPECT_EQ(run.status, c.status) << c.model << run.err;
+        EXPECT_NE(run.err.find(c.text), std::string::npos) << c.model << run.err;
+        if (c.status == 0) EXPECT_FALSE(run.out.empty()) << c.model;
+    }
+}
+
+// The blends' saturation inverses give back what the forward functions took, and a
+// two-phase split just inside the dew enthalpy is just below quality 1.
+TEST_F(QelsolveTest, BlendSaturationInversesGiveTheirInputBack) {
+    for (const std::string fluid : {"R407C", "R404A", "R410A"}) {
+        const std::string f = "'" + fluid + "'";
+        const TRun run = RunModel("Pb = PBubT(" + f + ", 263.15)\r\nTb = TBubP(" + f + ", Pb)\r\nPd = PDewT(" + f +
+                                      ", 263.15)\r\nTd = TDewP(" + f + ", Pd)\r\nhd = HDewT(" + f +
+                                      ", 263.15)\r\nCALL TXPH(" + f + ", Pd, hd - 1 : T, x)\r\n",
+                                  "--exact");
+        ASSERT_EQ(run.status, 0) << fluid << run.err;
+        EXPECT_NEAR(ExactValue(run.out, "Tb"), 263.15, 1e-6) << fluid;
+        EXPECT_NEAR(ExactValue(run.out, "Td"), 263.15, 1e-6) << fluid;
+        EXPECT_NEAR(ExactValue(run.out, "T"), 263.15, 1e-3) << fluid;
+        EXPECT_LE(ExactValue(run.out, "x"), 1) << fluid;
+        EXPECT_GT(ExactValue(run.out, "x"), 0.9999) << fluid;
+    }
+}
+
+// The refrigerant library is loaded when a model first names one of its routines:
+// a model without them never loads it (the loader's trace names every object it
+// opens).
+TEST_F(QelsolveTest, TheRefrigerantLibraryLoadsWhenAModelNamesItsRoutines) {
+    TRun run = RunModel("x = 1\r\n", "", "LD_DEBUG=files");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("COLDMERE.SO"), std::string::npos);
+    run = RunModel("P = PDewT('R12', 273.15)\r\n", "--exact", "LD_DEBUG=files");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("COLDMERE.SO"), std::string::npos);
+    EXPECT_NEAR(ExactValue(run.out, "P"), 308609.5, 0.05);
 }
 
 // Water from the refrigerant library in a solved model, against the check values of
@@ -998,12 +1112,15 @@ TEST_F(QelsolveTest, BlendStatesRoundTripThroughTheRefrigerantLibrary) {
         const char* name;
         double P, Tvapour, Tliquid;  // Pa, K, K: vapour and liquid states at P
         double z[3];                 // stored mole fractions
+        // Its cubic equation's liquid lies within 3 % of its own saturated-liquid
+        // volume; R407C's, R408A's and R409A's do not, and VLiqTP refuses them.
+        bool liquid = true;
     };
     const Blend blends[] = {
         {"R410A", 800000, 320, 250, {0.69764603313, 0.30235396687, 0}},
-        {"R409A", 300000, 320, 250, {0.67605807215, 0.17850535551, 0.14543657234}},
-        {"R408A", 500000, 320, 250, {0.47293712725, 0.47631364173, 0.05074923102}},
-        {"R407C", 500000, 320, 250, {0.3811, 0.17956, 0.43934}},
+        {"R409A", 300000, 320, 250, {0.67605807215, 0.17850535551, 0.14543657234}, false},
+        {"R408A", 500000, 320, 250, {0.47293712725, 0.47631364173, 0.05074923102}, false},
+        {"R407C", 500000, 320, 250, {0.3811, 0.17956, 0.43934}, false},
         {"R407B", 500000, 320, 250, {0.19788494034, 0.60033176853, 0.20178329112}},
         {"R407A", 500000, 320, 250, {0.34644231893, 0.3002904179, 0.35326726317}},
         {"R404A", 500000, 320, 250, {0.35782, 0.60392, 0.03826}},
@@ -1019,18 +1136,23 @@ TEST_F(QelsolveTest, BlendStatesRoundTripThroughTheRefrigerantLibrary) {
         std::string model = "P = " + P + "\r\nTv = " + std::to_string(b.Tvapour) + "\r\nTl = " + std::to_string(b.Tliquid) +
                             "\r\nh = HGTP(" + f + ", Tv, P)\r\ns = SGTP(" + f + ", Tv, P)\r\nv = VTP(" + f + ", Tv, P)\r\n" +
                             "CALL TVHP(" + f + ", h, P : T1, v1)\r\nCALL TVSP(" + f + ", s, P : T2, v2)\r\n" +
-                            "CALL TXPH(" + f + ", P, h : T3, x3)\r\nCALL TXPS(" + f + ", P, s : T4, x4)\r\n" +
-                            "vl = VLiqTP(" + f + ", Tl, P)\r\nhl = HGTV(" + f + ", Tl, vl)\r\nsl = SGTV(" + f + ", Tl, vl)\r\n" +
+                            "CALL TXPH(" + f + ", P, h : T3, x3)\r\nCALL TXPS(" + f + ", P, s : T4, x4)\r\n";
+        if (b.liquid)
+            model += "vl = VLiqTP(" + f + ", Tl, P)\r\nhl = HGTV(" + f + ", Tl, vl)\r\nsl = SGTV(" + f + ", Tl, vl)\r\n" +
                             "CALL TXPH(" + f + ", P, hl : T5, x5)\r\nCALL TXPS(" + f + ", P, sl : T6, x6)\r\n";
         TRun run = RunModel(model, "--exact");
         ASSERT_EQ(run.status, 0) << b.name << run.err;
         for (const char* name : {"T1", "T2", "T3", "T4"})
             EXPECT_NEAR(ExactValue(run.out, name), b.Tvapour, 0.02) << b.name << " " << name;
-        for (const char* name : {"T5", "T6"}) EXPECT_NEAR(ExactValue(run.out, name), b.Tliquid, 0.02) << b.name << " " << name;
+        for (const char* name : {"T5", "T6"}) {
+            if (b.liquid) EXPECT_NEAR(ExactValue(run.out, name), b.Tliquid, 0.02) << b.name << " " << name;
+        }
         const long double v = ExactValue(run.out, "v");
         for (const char* name : {"v1", "v2"}) EXPECT_NEAR(ExactValue(run.out, name), v, 2e-4 * v) << b.name << " " << name;
         for (const char* name : {"x3", "x4"}) EXPECT_GT(ExactValue(run.out, name), 1) << b.name << " " << name;
-        for (const char* name : {"x5", "x6"}) EXPECT_LT(ExactValue(run.out, name), 0) << b.name << " " << name;
+        for (const char* name : {"x5", "x6"}) {
+            if (b.liquid) EXPECT_LT(ExactValue(run.out, name), 0) << b.name << " " << name;
+        }
 
         // A two-phase state, then its phases: each step waits for the one before, so
         // the compositions read are those of the last flash.
