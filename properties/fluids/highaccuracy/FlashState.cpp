@@ -6,6 +6,7 @@
 #include "core/base/ModelEvents.h"
 #include "core/base/NumericHelpers.h"
 #include "core/errors/ErrorState.h"
+#include "core/errors/PendingWarning.h"
 #include "core/functions/Substances.h"
 #include "core/settings/Settings.h"
 #include "core/text/NumberFormat.h"
@@ -79,6 +80,9 @@ void CheckInputRange(const THighAccuracyFluid& fluid, int32_t kind, Extended val
 void FlashState(THighAccuracyFluid& fluid, int32_t numInputs, int32_t wanted, int32_t kind1, int32_t kind2,
                 Extended value1, Extended value2) {
     const int32_t savedError = ErrorCode;
+    // The state's own errors are told from a clear error state; a warning of an
+    // earlier call stays when this one ends without an error.
+    const TPendingWarningKept warning;
     ErrorCode = 0;
     if (!CheckInputPair(numInputs, wanted, kind1, kind2)) return;
     if (kind1 < piTemperature || kind1 > piQuality || kind2 < piTemperature || kind2 > piQuality) {
