@@ -1,6 +1,7 @@
 #include "properties/fluids/kernel/highaccuracy/FlashSolver.h"
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -561,7 +562,11 @@ void Flash::SearchEnergyS(int kind, Real e, Real s, Real vStart, bool fromLiquid
     // The volume is searched by its logarithm: gas states lie orders of magnitude
     // above the start at half the critical volume, which steps in v itself would not
     // reach within the passes.
+    // No fluid is a twentieth of its critical volume, nor a gas 1E20 times as large: a
+    // secant step beyond them steps back instead of evaluating the equation there.
+    const Real lnVc = std::log(Vc), lnVLowest = lnVc - std::log(20.0L), lnVHighest = lnVc + 46;
     auto residual = [&](Real lnV) {
+        if (!(lnV > lnVLowest && lnV < lnVHighest)) return 1E30L;
         StopWhenStuck = true;
         FlashYV(kind, e, std::exp(lnV));
         StopWhenStuck = false;
@@ -667,8 +672,18 @@ FlashResult Flash::Run(int a, Real va, int b, Real vb) {
 }  // namespace
 
 FlashResult FlashPair(const HelmholtzEquation& fluid, int kindA, Real a, int kindB, Real b, const CancelCheck& cancel) {
+    // A search may try a point where the equation has no value (an overflow, say) and
+    // step back from it: that is no fault of the caller's, whose floating-point flags
+    // come back as they were. What went wrong is told by the status alone.
+    std::fexcept_t callersFlags;
+    std::fegetexceptflag(&callersFlags, FE_ALL_EXCEPT);
     Flash flash(fluid, cancel);
-    return flash.Run(kindA, a, kindB, b);
+    FlashResult r = flash.Run(kindA, a, kindB, b);
+    const bool finite = std::isfinite(r.T) && std::isfinite(r.P) && std::isfinite(r.h) && std::isfinite(r.u) &&
+                        std::isfinite(r.s) && std::isfinite(r.v) && std::isfinite(r.x);
+    if (r.Status == KernelStatus::Ok && !finite) r.Status = KernelStatus::NotConverged;
+    std::fesetexceptflag(&callersFlags, FE_ALL_EXCEPT);
+    return r;
 }
 
 }  // namespace qel::highaccuracy
