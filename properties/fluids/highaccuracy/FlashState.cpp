@@ -48,6 +48,13 @@ std::string Formatted(Extended value) { return FormatNumber(value, TNumberFormat
 
 bool IsSpecific(int32_t kind) { return kind >= piEnthalpy && kind <= piVolume; }
 
+// The lowest pressure accepted (kPa): 1E-6 kPa, or less for a fluid whose vapour
+// pressure at TMin lies below it (Propane_ha's, 1.7E-7 kPa), so that every saturated
+// state of the range and the vapour beside it are accepted.
+Extended LowestPressure(const THighAccuracyFluid& fluid) {
+    return std::fmin(1E-6L, 1E-3L * fluid.Equation().SatPressure(fluid.TMin));
+}
+
 }  // namespace
 
 void ClearFlashStateCache() { FlashStateCache.fill(BlankValue); }
@@ -70,7 +77,7 @@ void CheckInputRange(const THighAccuracyFluid& fluid, int32_t kind, Extended val
     } else if (kind == piPressure) {
         if (value < 0) {
             ErrorCode = ErrNegativeAbsolutePressure;
-        } else if (!(value >= 1E-6L && value <= fluid.PMax)) {
+        } else if (!(value >= LowestPressure(fluid) && value <= fluid.PMax)) {
             SetMessageParam(1, "0 < P [kPa] < " + Formatted(fluid.PMax));
             ErrorCode = ErrPressureRange;
         }

@@ -200,9 +200,11 @@ TEST_F(HighAccuracyFluidTest, SharedCvAgreesWithTheAnalyticCvOfWater) {
 }
 
 TEST_F(HighAccuracyFluidTest, QualityOfTemperatureAndPressure) {
+    // The compiler's trial call accepts the pair; only a P at the vapour pressure
+    // itself has no phase.
     n2->Checking = 1;
     N2(&TFluidObject::Quality, piTemperature, 1, piPressure, 1);
-    EXPECT_EQ(ErrorCode, ErrAtSaturation);
+    EXPECT_EQ(ErrorCode, 0);
     n2->Checking = 0;
     EXPECT_EQ(N2(&TFluidObject::Quality, piTemperature, 300, piPressure, 100), 100);
     EXPECT_EQ(N2(&TFluidObject::Quality, piTemperature, 80, piPressure, 1000), -100);
