@@ -3,7 +3,6 @@
 #include <cmath>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
-#include "core/errors/PendingWarning.h"
 #include "core/functions/FluidFactory.h"
 #include "core/functions/PropertyOperations.h"
 #include "solver/eval/Interpreter.h"
@@ -30,9 +29,6 @@ TFluidObject* CallObject(TEvaluationFrame& f, TTokenCode code) {
 
 void RunPropertyFunction(TEvaluationFrame& f, TTokenCode code) {
     if (code == 218) return;
-    // A model that starts its work with a clear error state leaves the range warning
-    // of an earlier equation standing.
-    const TPendingWarningKept warning;
     TFluidObject* const current = f.PropertyCursor;
     TFluidObject* const next = current ? current->Next : nullptr;
     TFluidObject* object = CallObject(f, code);
