@@ -742,6 +742,102 @@ TEST_F(QelsolveTest, HighAccuracyFluidsGiveThePublishedStates) {
     for (const auto& c : cases) EXPECT_NEAR(ExactValue(run.out, c.name), c.expected, c.tolerance) << c.call;
 }
 
+// States of the high-accuracy fluids beside the saturation line, at its ends, and
+// after a call that warned, each of which once printed a wrong number as success: each
+// model gives its value (the variable named), or stops with the message said.
+TEST_F(QelsolveTest, HighAccuracyStatesGiveTheirValueOrSaySoClearly) {
+    const std::string atSaturation = FindMessage(ErrAtSaturation);
+    const struct {
+        const char* what;
+        const char* model;     // statements, one a line
+        const char* variable;  // what is compared; "" for a model that stops
+        long double expected, tolerance;
+        std::string message;  // what standard error says after "FILE:LINE: "; "" for nothing
+        int line;             // the model's line the message names (the units come first)
+    } cases[] = {
+        // The liquid 0.1 % above the printed vapour pressure (995.1 kPa), with the
+        // saturated liquid's enthalpy (270.8 kJ/kg; the vapour has 602) and volume, and
+        // the vapour 0.1 % below it, carrying on from 1 and 2 % below (21.31 and 21.04
+        // kg/m3), although the equation's own saturation pressure lies 0.4 % higher.
+        {"Propane_ha liquid just above Psat", "ps = Pressure(Propane_ha, T=300, x=0)\nh = Enthalpy(Propane_ha, T=300, P=ps*1.001)",
+         "h", 270.7L, 0.3L, "", 0},
+        {"Propane_ha liquid volume just above Psat",
+         "ps = Pressure(Propane_ha, T=300, x=0)\nv = Volume(Propane_ha, T=300, P=ps*1.001)", "v", 0.002043L, 2e-6L, "", 0},
+        {"Propane_ha vapour just below Psat", "ps = Pressure(Propane_ha, T=300, x=0)\nrho = Density(Propane_ha, T=300, P=ps*0.999)",
+         "rho", 21.56L, 0.01L, "", 0},
+        // The liquid 0.02 % above Psat has the saturated liquid's enthalpy, 114.4 kJ/kg.
+        {"R134a_ha liquid just above Psat",
+         "ps = Pressure(R134a_ha, T=205.799, x=0)\nh = Enthalpy(R134a_ha, T=205.799, P=1.0002*ps)", "h", 114.4L, 0.1L, "", 0},
+        // Vapours just below Psat where the equation's line lies lower (by 0.7, 0.035,
+        // 0.15 and 0.03 %; the saturated vapours' densities 0.559, 0.900, 2.125 and
+        // 0.8187 kg/m3).
+        {"Isobutane vapour just below Psat",
+         "ps = Pressure(Isobutane, T=224.318, x=0)\nrho = Density(Isobutane, T=224.318, P=0.999*ps)", "rho", 0.5585L, 0.002L, "", 0},
+        {"Ethylene vapour just below Psat",
+         "ps = Pressure(Ethylene, T=155.29, x=0)\nrho = Density(Ethylene, T=155.29, P=0.9998*ps)", "rho", 0.8998L, 0.002L, "", 0},
+        {"Propylene vapour just below Psat",
+         "ps = Pressure(Propylene, T=222.998, x=0)\nrho = Density(Propylene, T=222.998, P=0.999*ps)", "rho", 2.123L, 0.002L, "", 0},
+        {"Ethane vapour just below Psat",
+         "ps = Pressure(Ethane, T=167.931, x=0)\nrho = Density(Ethane, T=167.931, P=0.9998*ps)", "rho", 0.8185L, 0.0005L, "", 0},
+        // A kelvin below Propane_ha's critical point the printed vapour pressure lies
+        // above all the pressures its equation's vapour reaches.
+        {"Propane_ha just below Psat next to the critical point",
+         "ps = Pressure(Propane_ha, T=368.85, x=0)\nh = Enthalpy(Propane_ha, T=368.85, P=0.9999*ps)", "", 0, 0, atSaturation, 3},
+        // The quality of a single-phase state from T and P, as every pair gives it.
+        {"superheated nitrogen", "x = Quality(Nitrogen, T=300, P=100)", "x", 100, 0, "", 0},
+        {"compressed liquid nitrogen", "x = Quality(Nitrogen, T=100, P=1000)", "x", -100, 0, "", 0},
+        // Cold compressed liquids from h and s alone (75.7 K and 10.19 MPa, 221.9 K and
+        // 12.7 MPa, 224.5 K and 12.2 MPa), with no earlier state to answer from.
+        {"Nitrogen compressed liquid from h and s", "T = Temperature(Nitrogen, h=-427.529062, s=-4.110493)", "T", 75.7L,
+         1e-4L, "", 0},
+        {"Propane_ha compressed liquid from h and s", "T = Temperature(Propane_ha, h=92.454186, s=0.478490)", "T",
+         221.9L, 1e-4L, "", 0},
+        {"R134a_ha compressed liquid from h and s", "T = Temperature(R134a_ha, h=142.207754, s=0.732867)", "T", 224.5L,
+         1e-4L, "", 0},
+        // The inverse of the printed vapour pressure at both ends of the line: 0.05 K
+        // below the critical point, where Propane_ha's line lies above PCritical, and
+        // 0.01 K above TMin, where its vapour pressure is 1.7E-7 kPa.
+        {"Propane_ha saturation temperature next to the critical point",
+         "ps = Pressure(Propane_ha, T=369.8, x=0)\nT = Temperature(Propane_ha, P=ps, x=1)", "T", 369.8L, 1e-6L, "", 0},
+        {"Propane_ha saturation temperature next to TMin",
+         "ps = Pressure(Propane_ha, T=85.48, x=0)\nT = Temperature(Propane_ha, P=ps, x=0)", "T", 85.48L, 1e-6L, "", 0},
+        {"Nitrogen saturation temperature next to TMin",
+         "ps = Pressure(Nitrogen, T=63.158, x=0)\nT = Temperature(Nitrogen, P=ps, x=1)", "T", 63.158L, 1e-6L, "", 0},
+        // A range warning stays when a high-accuracy call follows (IAPWS-95 gives
+        // 15,974 kJ/kg for steam at 5000 K).
+        {"steam beyond its tables, then nitrogen",
+         "h = Enthalpy(Steam, T=5000, P=100)\nh2 = Enthalpy(Nitrogen, T=300, P=100 + 0*h)", "h2", 0, -1,
+         std::string("warning: Steam") + FindMessage(MsgCorrelationRangeNote) + "T < 2273.15 K", 2},
+        {"air beyond its fit, then water by IAPWS-95",
+         "h = Enthalpy(Air, T=5000)\nh2 = Enthalpy(Steam_IAPWS, T=400, P=100 + 0*h)", "h2", 0, -1,
+         std::string("warning: Air") + FindMessage(MsgCorrelationRangeNote) + "100<T<3500 K", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string model = "$UNITS SI K KPA MASS\r\n";
+        for (const char* p = c.model; *p; ++p) model += *p == '\n' ? std::string("\r\n") : std::string(1, *p);
+        model += "\r\n";
+        const TRun run = RunModel(model, "--exact");
+        if (c.message.empty()) {
+            EXPECT_EQ(run.err, "");
+        } else {
+            EXPECT_EQ(run.err.find(ModelPath() + ":" + std::to_string(c.line) + ": " + c.message), 0u) << run.err;
+        }
+        if (*c.variable == 0) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, "");
+            continue;
+        }
+        EXPECT_EQ(run.status, 0) << run.err;
+        const long double value = ExactValue(run.out, c.variable);
+        if (c.tolerance >= 0) {
+            EXPECT_NEAR(value, c.expected, c.tolerance) << run.out;
+        } else {
+            EXPECT_TRUE(std::isfinite(value)) << run.out;
+        }
+    }
+}
+
 TEST_F(QelsolveTest, RefrigerantPropertiesSolveInEnglishUnits) {
     // R134a by its natural-logarithm vapour pressure, R12 by its common-logarithm one
     // (308.6 kPa in the handbook).
