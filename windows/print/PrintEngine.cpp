@@ -205,7 +205,7 @@ void AdvancePrintLines(int32_t n) {
     }
 }
 
-bool EndPrintJob(bool stopped) {
+bool EndPrintJob(bool) {
     bool written = true;
     if (PrintJobOpen && PrintCanvas) {
         if (PrintCanvas->IsPreview()) {
@@ -213,8 +213,7 @@ bool EndPrintJob(bool stopped) {
             NewPrintPage();
         }
         written = PrintCanvas->End();
-        // A stopped job's pages are not all there: its file keeps what it held.
-        if (written && !stopped) written = WriteOutputFile(*PrintCanvas);
+        if (written) written = WriteOutputFile(*PrintCanvas);
     }
     PrintJobOpen = 0;
     PrintCanvas = nullptr;

@@ -53,7 +53,6 @@ void NewPrintPage();
 // its end (the block then starts n lines below the new page's header).
 void AdvancePrintLines(int32_t n);
 // Closes the job; false when the device could not finish it (a PDF not written).
-// A stopped job writes no file: an older one of that name stays as it was.
 bool EndPrintJob(bool stopped = false);
 bool AltKeyHeld();
 

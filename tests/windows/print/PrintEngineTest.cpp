@@ -135,11 +135,6 @@ TEST_F(PrintEngineTest, AJobsFileIsWrittenAtTheEndAndWhatIsNoFileIsRefusedAtTheS
     const std::string pdf = folder + "/pump.pdf";
     std::ofstream(pdf) << "an older print";
     device_.outputFile = pdf;
-    // A job the user stopped leaves the older file as it was.
-    ASSERT_TRUE(Begin());
-    EXPECT_TRUE(EndPrintJob(true));
-    EXPECT_EQ(ReadFileText(pdf), "an older print");
-    Printing = 1;
     ASSERT_TRUE(Begin());
     EXPECT_EQ(ReadFileText(pdf), "an older print");  // nothing written while the job runs
     EXPECT_TRUE(EndPrintJob());
