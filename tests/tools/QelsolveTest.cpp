@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <algorithm>
 #include <cstdlib>
@@ -653,6 +654,46 @@ TEST_F(QelsolveTest, AMacroFileRunsWithOrWithoutADisplayAndItsStatusSaysWhetherI
     EXPECT_EQ(ReadWhole(folder_ + "/Heating.qel"), ReadWhole(Examples() + "/heating.QEL"));
 }
 
+// What would ask the user at the desktop (a warning, a question, an error box, a
+// print onto a pipe) never holds an unattended run: with or without a display the
+// macro ends with its status, and the log says why.
+TEST_F(QelsolveTest, AnUnattendedMacroNeverWaitsForAnAnswer) {
+    const std::string program = test::ProgramDataFolder() + "/qel";
+    if (!fs::exists(program)) GTEST_SKIP() << "built without the Qt user interface";
+    std::ofstream(folder_ + "/complex.txt", std::ios::binary) << "x = 1\r\n$COMPLEX ON\r\ny = 2\r\n";
+    std::ofstream(folder_ + "/plain.txt", std::ios::binary) << "x = 1\r\n";
+    ASSERT_EQ(::mkfifo((folder_ + "/plain.pdf").c_str(), 0666), 0);
+    std::string elevenPlots;
+    for (int i = 0; i < 11; ++i) elevenPlots += "PROPPLOT Air TS 1 100 0\r\n";
+    const struct {
+        const char* name;
+        std::string macro;
+        std::string logged;  // with a display; without one a print cannot start
+        std::string loggedHeadless;
+    } cases[] = {
+        {"complex mode", "OPEN complex.txt\r\nSOLVE\r\n", "You have changed the complex number mode.", ""},
+        {"a line not drawn", "PROPPLOT R134a PH 0 1 50\r\n", "could not compute the lines of 50", ""},
+        {"a psychrometric chart", "PROPPLOT AIRH2O PSY 1 100 1 0.5\r\n", "could not compute the lines of 100", ""},
+        {"an eleventh plot", elevenPlots, "*** Error *** All plot windows are allocated", ""},
+        {"a print onto a pipe", "OPEN plain.txt\r\nSOLVE\r\nPRINT EQU SOL\r\n", "is a pipe, not a file",
+         "*** Error *** Printing needs a display"},
+    };
+    const std::string log = folder_ + "/macro.log";
+    for (const std::string display : {"-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM", "QT_QPA_PLATFORM=offscreen"}) {
+        const bool headless = display.find("offscreen") == std::string::npos;
+        for (const auto& c : cases) {
+            std::ofstream(folder_ + "/m.vuv", std::ios::binary) << c.macro;
+            const TRun run = Run("'" + folder_ + "/m.vuv' --log '" + log + "'", "-C '" + folder_ + "' " + display, program);
+            EXPECT_EQ(run.status, 1) << c.name << ", " << display << run.err;
+            const std::string written = ReadWhole(log);
+            const std::string& logged = headless && !c.loggedHeadless.empty() ? c.loggedHeadless : c.logged;
+            EXPECT_NE(written.find(logged), std::string::npos) << c.name << ", " << display << ":\n" << written;
+            EXPECT_NE(written.find("\r\nStopping at: "), std::string::npos) << c.name << ", " << display;
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(folder_ + "/plain.pdf"));
+}
+
 // The guess stored with the document picks the root: x^2 = 4 solved from the
 // text alone (guess 1) gives 2; from the document with guess -3 it gives -2.
 TEST_F(QelsolveTest, ADocumentOrAnExportIsSolvedWithItsStoredGuesses) {
@@ -703,6 +744,23 @@ TEST_F(QelsolveTest, LookupDirectivesOpenAndSaveTheLookupTable) {
     run = RunModel("$OPENLOOKUP '" + folder_ + "/saved.lkt'\r\nz = LOOKUP(2, 2)\r\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "z=8\n");
+
+    // A lookup file that cannot be written fails the run as an export file does; the
+    // solve itself stands.
+    const struct {
+        std::string file, says;
+    } refused[] = {
+        {folder_ + "/nodir/x.lkt", "Unexpected I/O error: number 2"},
+        {"/dev/null", "/dev/null is a device, not a file: it can be neither read nor written as one."},
+        {folder_, folder_ + " is a folder, not a file"},
+    };
+    for (const auto& r : refused) {
+        run = RunModel("$OPENLOOKUP '" + folder_ + "/cubes.txt'\r\n$SAVELOOKUP '" + r.file + "'\r\ny = LOOKUP(3, 2)\r\n");
+        EXPECT_EQ(run.status, 1) << r.file;
+        EXPECT_EQ(run.err.rfind(ModelPath() + ": The file " + r.file + " cannot be written: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(r.says), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "y=27\n") << r.file;
+    }
 }
 
 // The value printed for a variable by --exact ("NAME=value [unit]"); NaN when absent.
