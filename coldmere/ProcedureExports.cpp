@@ -217,7 +217,7 @@ void RunSetH0S0(unsigned char* text, int32_t high, int32_t mode, TExternalArgNod
             return WriteErrorOutputs(outputs, 1);
         }
         TReferenceState rec;
-        rec.Kind = reference == 1 ? 0 : reference == 4 ? ReferenceNBP : static_cast<uint8_t>(reference);
+        rec.Kind = reference == 1 ? 0 : reference == 4 ? static_cast<uint8_t>(ReferenceNBP) : static_cast<uint8_t>(reference);
         wrapper->SetReferenceState(rec);
         TExternalArgNode* node = nullptr;
         if (OutputNodes(outputs, 1, &node) == 1) node->Value = 0;
