@@ -21,16 +21,7 @@
 #include "tables/TableForm.h"
 #include "FuzzSession.h"
 
-namespace {
-
-qel::HeadlessSession* session = nullptr;
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    session = qel::fuzz::StartFuzzSession("lookup_fuzzer");
-    return 0;
-}
+QEL_FUZZ_SESSION("lookup_fuzzer")
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace qel;

@@ -21,17 +21,12 @@
 
 namespace {
 
-qel::HeadlessSession* session = nullptr;
-
 // Few lines are enough to reach every command; a long run of SOLVE lines only costs time.
 constexpr std::size_t MaxLines = 40;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    session = qel::fuzz::StartFuzzSession("macro_fuzzer");
-    return 0;
-}
+QEL_FUZZ_SESSION("macro_fuzzer")
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace qel;

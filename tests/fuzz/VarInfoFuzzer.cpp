@@ -18,18 +18,13 @@
 
 namespace {
 
-qel::HeadlessSession* session = nullptr;
-
 const char* const Model =
     "MODULE Pipe(k, Q : dP)\r\n  dP = k*Q^2\r\nEND\r\n"
-    "CALL Pipe(2, Q : dP1)\r\nx = 2*y + 1\r\ny^2 = 4\r\nname$ = 'steel'\r\nz[1..3] = 1\r\n";
+    "CALL Pipe(2, Q : dP1)\r\nx = 2*y + 1\r\ny^2 = 4\r\nname$ = 'steel'\r\nz[1] = 1\r\nz[2] = x\r\n";
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    session = qel::fuzz::StartFuzzSession("varinfo_fuzzer");
-    return 0;
-}
+QEL_FUZZ_SESSION("varinfo_fuzzer")
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace qel;
