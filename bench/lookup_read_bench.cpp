@@ -1,5 +1,6 @@
-// Reads generated lookup files of growing size (comma-separated, with a numeric and a
-// text column of all different texts, and the text form with header lines) and prints
+// Reads generated lookup files of growing size (comma-separated numbers; the same
+// with a first column of all different texts, "csv$"; and the text form with header
+// lines) and prints
 // the time per megabyte of each: reading must take time in proportion to the file's
 // size, so the figure stays flat from the smallest file to the largest (60 MB, under
 // the 64 MB read limit). Argument: the largest size in MB (default 60).
@@ -14,11 +15,12 @@
 
 namespace {
 
-std::string CsvFile(std::size_t bytes) {
+// texts: a first column of different texts, else numbers alone.
+std::string CsvFile(std::size_t bytes, bool texts) {
     std::string text;
     text.reserve(bytes + 64);
     for (long row = 1; text.size() < bytes; ++row)
-        text += "'pipe " + std::to_string(row) + "'," + std::to_string(row) + ".25,\r\n";
+        text += (texts ? "'pipe " + std::to_string(row) + "'," : std::to_string(row * 7) + ",") + std::to_string(row) + ".25,\r\n";
     return text;
 }
 
@@ -40,9 +42,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::printf("%-6s %8s %10s %12s\n", "form", "MB", "rows", "cpu s/MB");
-    for (const bool csv : {true, false}) {
+    for (const char* form : {"csv", "csv$", "text"}) {
+        const bool csv = form[0] == 'c';
         for (int mb = 1; mb <= largest; mb = mb < largest && mb * 4 > largest ? largest : mb * 4) {
-            const std::string text = csv ? CsvFile(std::size_t(mb) << 20) : TextFile(std::size_t(mb) << 20);
+            const std::size_t bytes = std::size_t(mb) << 20;
+            const std::string text = csv ? CsvFile(bytes, form[3] == '$') : TextFile(bytes);
             ClearStringPool();
             ClearErrorState();
             TTableSection section;
@@ -54,7 +58,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "the %d MB file was not read (message %d)\n", mb, ErrorCode);
                 return 1;
             }
-            std::printf("%-6s %8d %10d %12.3f\n", csv ? "csv" : "text", mb, section.Rows, t.cpu / mb);
+            std::printf("%-6s %8d %10d %12.3f\n", form, mb, section.Rows, t.cpu / mb);
             if (mb == largest) break;
         }
     }
