@@ -190,6 +190,39 @@ TEST_F(OptimiserTest, SeveralIndependentVariablesFindTheOptimum) {
     }
 }
 
+// The direct search ends by its step test on a smooth bowl, in few calls at the
+// default tolerance; in Rosenbrock's curved valley, where the steps shrink long
+// before the optimum, a point is taken for the optimum only where the objective
+// rises along every variable: the search goes on to (1, 1), or says that it stopped
+// at its call limit, never that a point of the valley's slope is the optimum.
+TEST_F(OptimiserTest, TheDirectSearchStopsByItsTestOnlyAtAnOptimum) {
+    struct Case {
+        const char* what;
+        const char* text;
+        std::vector<TVary> vary;
+        int32_t maxCalls;
+        Extended optimum[2];
+        int32_t mostCalls;
+    } cases[] = {
+        {"bowl", "f = (x - 1)^2 + 2 * (y + 0.5)^2 + 3", {{"x", -5, 5, 0.3L}, {"y", -5, 5, 0.7L}}, 400, {1, -0.5L}, 120},
+        {"Rosenbrock", "f = (1 - x)^2 + 100 * (y - x^2)^2", {{"x", -2, 2, -1}, {"y", -1, 3, 1}}, 20000, {1, 1}, 20000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        choice = TChoice{};
+        choice.objective = "f";
+        choice.vary = c.vary;
+        choice.method = 1;
+        choice.maxCalls = c.maxCalls;
+        Optimise(c.text);
+        ASSERT_EQ(ErrorCode, 0) << MessageText;
+        EXPECT_EQ(Search().Termination, TSolveTermination::Converged);
+        EXPECT_LE(Search().FunctionCalls, c.mostCalls);
+        for (std::size_t j = 0; j < 2; ++j)
+            EXPECT_NEAR(static_cast<double>(ValueOf(c.vary[j].name)), static_cast<double>(c.optimum[j]), 2E-3) << c.vary[j].name;
+    }
+}
+
 TEST_F(OptimiserTest, AnOptimumOnABoundStaysWithinIt) {
     choice.objective = "f";
     choice.vary = {{"x", 1, 3, 2}, {"y", -1, 1, 0.5L}};
