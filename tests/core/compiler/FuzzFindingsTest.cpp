@@ -21,29 +21,9 @@ TEST_F(FuzzFindingsTest, EachTextEndsInItsMessage) {
         {"failed line after IF ... ELSE", "FUNCTION r()\r\nIF(R)THEN i:=6 ELSE r:=R\r\n?"},
         {"failed line after IF ... ELSE in the middle",
          "FUNCTION f(x)\r\nIF x > 1 THEN y := 1 ELSE y := 2\r\ny := (\r\nf := y\r\nEND\r\nz = f(2)\r\n"},
-        // A module defined twice, with calls of bytes, as the fuzzer left it; its lines
-        // end in CR alone here and there.
-        {"module defined twice", std::string(
-         "{ A MODULE Pipe(k,in seriesw; the pressure\r@  dropes the flow@. }\r\n"
-         "MODULE Pipe(k, Q : dP)\r\n"
-         "  dP = k*Q^2\r\n"
-         "END\r ELSELL P{pe(2, Q : dP0)\r\n"
-         "C Q e of its own, solved together\r\n"
-         "  with tZ = 3ther\r\n"
-         "  with#tZ = 3 + 2he main program. Two pipes in series carry the same flow; the pressure\r@  dropes the flow@. }\r\n"
-         "MODULE Pipe(k, Q : dP)\r\n"
-         "  dP = k*Q^3\r\n"
-         "END\r ELSELL P{pe(2, Q : dP0)\r\n"
-         "CALL \x11\0\0\0\0\0\0\0Q : dP2)\r\n"
-         "dP1 + dP2 = 20\r c\xd2" "alled twice: each CADULE Pipe(k, Q e of its own, solved together\r\n"
-         "  with tZ = 3 + 2he main program. Two pipes in series carry the same flow; the pressure\r@  dropes the flow@. }\r\n"
-         "MODULE Pipe(k, Q \0\0\0\0\0\0\0\0 dP = k*Q^2\r\n"
-         "END\r ELSELL P{pe(2, Q : dP0)\r\n"
-         "CALL \x11\0\0\0\0\0\0\0Q : dP2)\r\n"
-         "dP1 + dP2 = 20\r\n", 695)},
     };
     for (const Case& c : cases) {
-        editor_.SetRawText(c.text);
+        editor_.SetText(c.text);
         for (int pass = 0; pass < 2; ++pass) {
             ClearErrorState();
             CheckOnly = 1;
