@@ -409,6 +409,15 @@ bool AtCoordinateMinimum() {
     return true;
 }
 
+// Whether P lies farther from before than the step test allows in any variable.
+bool MovedBeyondTolerance(const TVector& before) {
+    for (int32_t j = 0; j < run.n; ++j) {
+        const Extended allowed = std::fabs(MinMaxSettings.Tolerance * run.P[j]);
+        if (allowed > 1E-30L && std::fabs(run.P[j] - before[j]) > allowed) return true;
+    }
+    return false;
+}
+
 // Powell's direction-set method: line minimisations along each direction in turn,
 // the overall step of a sweep replacing the oldest direction.
 void DirectSearch() {
@@ -444,10 +453,19 @@ void DirectSearch() {
         run.D[n - 1] = delta;
         // The step test takes the sweep's length times the last line step (Xi still
         // holds it). Both are small where the search merely crawls along a curved
-        // valley, so a point that passes is taken for the optimum only once the
-        // objective is seen to rise on both sides of it along every variable.
+        // valley, so a point that passes is taken for the optimum only once a line
+        // along the sweep's direction leads no farther and the objective is seen to
+        // rise on both sides of it along every variable.
         if (MinMaxConverged(length)) {
             if (Stopped()) break;
+            // Along a curved valley the sweep's own direction still leads on: a line
+            // minimisation along it moves the point beyond the tolerance there, and
+            // not at an optimum.
+            const TVector before = run.P;
+            run.Xi = run.D[n - 1];
+            LineMinimize();
+            if (Stopped()) break;
+            if (MovedBeyondTolerance(before)) continue;
             if (AtCoordinateMinimum()) {
                 EvaluateObjectivePoint(run.P, true);
                 break;

@@ -174,8 +174,8 @@ TEST_F(RoutineBlocksTest, FaultsAreReportedOnTheirStatements) {
         // Found once the last line is read, by the labels' binding: the routine's own
         // header is selected, wherever it stands.
         {"two ELSE keywords in a routine below other lines",
-         Text({"y = G(2)", "", "FUNCTION G(x)", "  IF x > 0 THEN", "    G := 1", "  ELSE", "    G := 2", "  ELSE",
-               "    G := 3", "  ENDIF", "END", "z = y + 1"}),
+         Text({"FUNCTION F(x)", "  F := 2*x", "END", "", "FUNCTION G(x)", "  IF x > 0 THEN", "    G := 1", "  ELSE",
+               "    G := 2", "  ELSE", "    G := 3", "  ENDIF", "END", "y = G(2) + F(1)"}),
          ErrIfNesting, "FUNCTION G(x)", "IF-THEN-ELSE statements appear to be improperly nested."},
         {"an ENDIF without an IF", Text({"FUNCTION F(x)", "  F := 1", "  ENDIF", "END"}), ErrIfNesting, "ENDIF",
          "improperly nested"},
