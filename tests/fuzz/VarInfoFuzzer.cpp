@@ -5,6 +5,7 @@
 //   build-fuzz/bin/varinfo_fuzzer -max_total_time=600 corpus/
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 #include "core/base/RunState.h"
@@ -26,7 +27,12 @@ const char* const Model =
 
 QEL_FUZZ_SESSION("varinfo_fuzzer")
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+namespace {
+
+// The model is compiled once per process, before the first input: compiling it for
+// every input cost most of the target's time. Each input changes only the guesses,
+// bounds, formats and units the file gives; the strings it pools are dropped again.
+std::size_t CompiledPoolSize() {
     using namespace qel;
     session->Editor().SetRawText(Model);
     ClearErrorState();
@@ -34,17 +40,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     EquationsCompiled = 0;
     CompileEquations(session->Editor().Text(), TCompileOptions{.Intent = TCompileIntent::CompileOnly});
     ClearErrorState();
-    // Each module's lines: the main program's, then the module's.
-    std::vector<TModuleRecord*> modules = ModuleList;
-    modules.insert(modules.begin(), MainModule);
-    for (TModuleRecord* module : modules) {
+    // Freed before the list of modules goes at exit, where the leak check would
+    // otherwise find the module's record held by nothing.
+    std::atexit([] { ResetModel(); });
+    return StringPool.size();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    using namespace qel;
+    static const std::size_t poolSize = CompiledPoolSize();
+    const std::vector<uint8_t> bytes(data, data + size);
+    // Each module's lines: the main program's (the list's first), then the module's.
+    for (TModuleRecord* module : ModuleList) {
         if (!module) continue;
         CurrentModule = module;
-        ApplyVarInfoText(std::vector<uint8_t>(data, data + size), true, true, "fuzz.QEL");
+        ApplyVarInfoText(bytes, true, true, "fuzz.QEL");
         ClearErrorState();
     }
     CurrentModule = MainModule;
-    ResetModel();
-    ClearStringPool();
+    StringPool.resize(poolSize);
     return 0;
 }
