@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -62,10 +62,10 @@ bool PathExists(const std::string& path) {
 }
 
 double GetFileDateTime(const std::string& fileName) {
-    std::ifstream probe(fileName, std::ios::binary);
-    if (!probe) return 0;
+    // A file that cannot be read has no date to go by; asked without opening it, so
+    // that a pipe put in the file's place does not wait for a writer.
     struct stat st {};
-    if (::stat(fileName.c_str(), &st) != 0) return 0;
+    if (::access(fileName.c_str(), R_OK) != 0 || ::stat(fileName.c_str(), &st) != 0) return 0;
     // Local time, as the file dates are shown to the user.
     std::time_t t = st.st_mtime;
     std::tm local{};

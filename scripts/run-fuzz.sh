@@ -22,7 +22,7 @@ if ! cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPI
   echo "Configuring $folder failed (output above, also in $folder/configure.log)." >&2
   exit 1
 fi
-targets=(compile_fuzzer document_fuzzer coldmere_fuzzer)
+targets=(compile_fuzzer document_fuzzer lookup_fuzzer userfluid_fuzzer varinfo_fuzzer macro_fuzzer coldmere_fuzzer)
 cmake --build "$folder" -j"${QEL_JOBS:-$(nproc)}" --target "${targets[@]}" qeldata
 
 # Each target runs in an empty folder of its own ($INCLUDE names resolve against

@@ -1,6 +1,7 @@
 #include "shell/MainWindowState.h"
 
-#include <fstream>
+#include <vector>
+#include "core/base/WholeFiles.h"
 #include "core/functions/BuiltinFunctions.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
@@ -9,6 +10,7 @@
 #include "core/functions/Substances.h"
 #include "core/libraries/ExternalRoutines.h"
 #include "core/libraries/LibraryLoader.h"
+#include "core/text/TextLines.h"
 #include "core/units/UnitTable.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
@@ -25,13 +27,14 @@ std::array<std::string, 3> DirectoryList;
 
 void ReadDirectoryList() {
     DirectoryList = {};
-    std::ifstream in(platform::ResolveFileName(platform::JoinPath(ProgramDir, "QEL.DIR")), std::ios::binary);
-    std::string line;
-    for (auto& entry : DirectoryList) {
-        if (!std::getline(in, line)) break;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        entry = CutCopy(line);
-    }
+    // Three folder names: what lies beyond the file's start is never needed, and a
+    // folder, device or pipe in its place is not read at all.
+    std::vector<uint8_t> bytes;
+    if (ReadFileStart(platform::ResolveFileName(platform::JoinPath(ProgramDir, "QEL.DIR")), bytes, DirectoryListReadBytes) !=
+        TFileRead::Read)
+        return;
+    const std::vector<std::string> lines = SplitTextLines(bytes);
+    for (std::size_t i = 0; i < DirectoryList.size() && i < lines.size(); ++i) DirectoryList[i] = CutCopy(lines[i]);
 }
 
 bool CreateMainWindowState(const std::function<void()>& beforeLibraries) {

@@ -13,7 +13,9 @@ extern std::string ProgramDir;
 // QEL.DIR: default folder of the file dialogs, user-library folder, macro folder.
 extern std::array<std::string, 3> DirectoryList;
 
-// Reads QEL.DIR from the program folder (missing lines stay empty).
+// Reads QEL.DIR from the program folder (missing lines stay empty), from its first
+// 64 KB alone.
+inline constexpr std::size_t DirectoryListReadBytes = 64 << 10;
 void ReadDirectoryList();
 // Runs the main window's part of start-up. False when the program must end (the
 // message has been shown). beforeLibraries runs once the defaults are read, just

@@ -23,6 +23,10 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int Get() const { return fd_; }
+    void Reset(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
     // Closes now; the error of close (a delayed write failure) as errno, or 0.
     int Close() {
         const int fd = fd_;
@@ -170,50 +174,85 @@ bool WriteSyncedAndClose(FileDescriptor& fd, const std::vector<uint8_t>& data, i
     return ok;
 }
 
-}  // namespace
-
-TFileRead ReadFileWithLimit(const std::string& path, std::vector<uint8_t>& out, std::uintmax_t limit) {
-    out.clear();
+// Opens a regular file for reading without ever blocking: a folder, device or pipe
+// is refused before it is opened, and again when it took the file's place meanwhile.
+// size: the file's size when it was opened.
+TFileRead OpenRegularFile(const std::string& path, FileDescriptor& fd, std::uintmax_t& size) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR ? TFileRead::Missing : TFileRead::Failed;
-    // A pipe or device would block or never end: it is not opened.
     if (!S_ISREG(info.st_mode)) {
         errno = EISDIR;
         return TFileRead::NotRegular;
     }
-    if (static_cast<std::uintmax_t>(info.st_size) > limit) {
-        errno = EFBIG;
-        return TFileRead::TooLarge;
-    }
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    fd.Reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.Get() < 0) return TFileRead::Failed;
-    // Swapped for another kind of file since the look above.
     if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         errno = EISDIR;
         return TFileRead::NotRegular;
     }
+    size = static_cast<std::uintmax_t>(info.st_size);
+    return TFileRead::Read;
+}
+
+// Reads up to count bytes into data; the bytes read (fewer when the file ends
+// first), or -1 with errno set.
+ssize_t ReadUpTo(int fd, uint8_t* data, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(fd, data + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+}  // namespace
+
+TFileRead ReadFileWithLimit(const std::string& path, std::vector<uint8_t>& out, std::uintmax_t limit) {
+    out.clear();
+    FileDescriptor fd(-1);
+    std::uintmax_t size = 0;
+    if (const TFileRead opened = OpenRegularFile(path, fd, size); opened != TFileRead::Read) return opened;
+    if (size > limit) {
+        errno = EFBIG;
+        return TFileRead::TooLarge;
+    }
     // Read one byte past the limit, so that a file that grows meanwhile is refused too.
-    out.resize(static_cast<std::size_t>(info.st_size) + 1);
+    out.resize(static_cast<std::size_t>(size) + 1);
     std::size_t done = 0;
     while (true) {
-        if (done == out.size()) {
-            if (out.size() > limit) {
-                out.clear();
-                errno = EFBIG;
-                return TFileRead::TooLarge;
-            }
-            out.resize(std::min<std::uintmax_t>(limit + 1, out.size() * 2));
-        }
-        const ssize_t n = ::read(fd.Get(), out.data() + done, out.size() - done);
-        if (n < 0 && errno == EINTR) continue;
+        const ssize_t n = ReadUpTo(fd.Get(), out.data() + done, out.size() - done);
         if (n < 0) {
             out.clear();
             return TFileRead::Failed;
         }
-        if (n == 0) break;
         done += static_cast<std::size_t>(n);
+        if (done < out.size()) break;
+        if (out.size() > limit) {
+            out.clear();
+            errno = EFBIG;
+            return TFileRead::TooLarge;
+        }
+        out.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(limit + 1, out.size() * 2)));
     }
     out.resize(done);
+    return TFileRead::Read;
+}
+
+TFileRead ReadFileStart(const std::string& path, std::vector<uint8_t>& out, std::size_t count) {
+    out.clear();
+    FileDescriptor fd(-1);
+    std::uintmax_t size = 0;
+    if (const TFileRead opened = OpenRegularFile(path, fd, size); opened != TFileRead::Read) return opened;
+    out.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(size, count)));
+    const ssize_t n = ReadUpTo(fd.Get(), out.data(), out.size());
+    if (n < 0) {
+        out.clear();
+        return TFileRead::Failed;
+    }
+    out.resize(static_cast<std::size_t>(n));
     return TFileRead::Read;
 }
 

@@ -18,6 +18,10 @@ enum class TFileRead { Read, Missing, NotRegular, TooLarge, Failed };
 // NotRegular (and never opened); a larger file is TooLarge (and never read).
 TFileRead ReadFileWithLimit(const std::string& path, std::vector<uint8_t>& out,
                             std::uintmax_t limit = MaxFileReadBytes);
+// Reads the first bytes of a regular file, at most count of them, whatever the
+// file's size: enough for a line that names what the file holds. Refuses what
+// ReadFileWithLimit refuses, except a file over the limit.
+TFileRead ReadFileStart(const std::string& path, std::vector<uint8_t>& out, std::size_t count);
 // The same as a yes or no; errno tells why not (EFBIG for a file over the limit).
 // IOErrorNumber turns EFBIG into IoFileTooLarge.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);

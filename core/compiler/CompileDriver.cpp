@@ -339,8 +339,11 @@ void KeepUnreachedEquations() {
         TEquationRecord** own = nullptr;
         if (CurrentRoutine > 0 && CurrentRoutine <= RoutineTableSize && RoutineTable[CurrentRoutine])
             own = &RoutineTable[CurrentRoutine]->FirstEquation;
-        else if (compile.CompilingModule != 0 && CurrentModule && CurrentModule != MainModule)
-            own = &CurrentModule->FirstEquation;
+        else if (compile.CompilingModule > 0 && static_cast<std::size_t>(compile.CompilingModule) < ModuleList.size() &&
+                 ModuleList[static_cast<std::size_t>(compile.CompilingModule)])
+            // Found by its number: a header that failed has put CurrentModule back to
+            // the main program already.
+            own = &ModuleList[static_cast<std::size_t>(compile.CompilingModule)]->FirstEquation;
         if (own) AppendEquationChain(*own, compile.ReusableEquations);
     }
     TEquationRecord*& leftover = inBlock ? compile.SavedReusableEquations : compile.ReusableEquations;

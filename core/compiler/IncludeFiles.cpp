@@ -1,9 +1,10 @@
 #include "core/compiler/IncludeFiles.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <optional>
+#include <vector>
 #include "core/base/RunState.h"
+#include "core/base/WholeFiles.h"
 #include "core/base/ShellServices.h"
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/CompileDriver.h"
@@ -14,6 +15,7 @@
 #include "core/text/DisplayNames.h"
 #include "core/model/ModelStore.h"
 #include "core/text/TextCase.h"
+#include "core/text/TextLines.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
 
@@ -62,45 +64,44 @@ void IncludeEquationLibrary(const std::string& path) {
     SortRoutineTable(1, RoutineCount);
 }
 
-// One line of an included file, without its line end; false at the end of the file.
-// readError: the errno of a failed read, 0 when none.
-bool ReadIncludedLine(std::FILE* file, std::string& line, int& readError) {
-    line.clear();
-    int c = 0;
-    bool any = false;
-    while ((c = std::fgetc(file)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        line += static_cast<char>(c);
-    }
-    if (c == EOF && std::ferror(file)) {
-        readError = errno != 0 ? errno : EIO;
-        return false;
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return any;
-}
-
 // The lines of an included text file compiled in turn; errors in them select the
 // $INCLUDE statement. A line is held to the length of a line of the Equations text
 // once its comments are removed: cutting it would compile another equation.
 void IncludeTextFile(TCompileRun& run, const std::string& path) {
     TCompileContext& compile = CurrentCompile();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        ShowIOErrorMessage(errno == EACCES ? 5 : 2);
+    std::vector<uint8_t> bytes;
+    errno = 0;
+    switch (ReadFileWithLimit(path, bytes)) {
+    case TFileRead::Read: break;
+    case TFileRead::TooLarge:
+        // Read like every other file: a file of gigabytes is no equation text.
+        SetIOError(IoFileTooLarge, path);
+        ReportCompileError();
+        return;
+    case TFileRead::Failed:
+        if (errno != 0 && errno != EACCES && errno != EPERM && errno != ENOENT) {
+            // Opened, and then the reading failed.
+            SetMessageParam(1, std::to_string(errno));
+            ErrorCode = ErrUnexpectedIO;
+            ReportCompileError();
+            return;
+        }
+        [[fallthrough]];
+    default:
+        ShowIOErrorMessage(errno == EACCES || errno == EPERM ? 5 : 2);
         ErrorCode = ErrCancelled;  // shown already; the compile stops
         return;
     }
+    // CR LF, LF and a lone CR each end a line.
+    const std::vector<std::string> lines = SplitTextLines(bytes);
+    bytes = {};
     const int32_t start = compile.EquationTextStart;
     const int32_t end = compile.EquationTextEnd;
     const uint8_t savedIncluding = compile.IncludeFileCompiling;
     const TIncludedLine savedLine = compile.IncludedLine;
     const int32_t entry = LastIncludeEntry();
-    int32_t fileLine = 0;
-    int readError = 0;
-    bool atEnd = false;
-    while (ErrorCode == 0 && !AbortRequested && (!atEnd || run.remainderPending)) {
+    std::size_t fileLine = 0;
+    while (ErrorCode == 0 && !AbortRequested && (fileLine < lines.size() || run.remainderPending)) {
         compile.IncludeFileCompiling = 1;
         TTextPiece statement;
         if (run.remainderPending) {
@@ -109,10 +110,8 @@ void IncludeTextFile(TCompileRun& run, const std::string& path) {
             compile.EquationTextStart = run.remainderStart;
             compile.EquationTextEnd = run.remainderEnd;
         } else {
-            std::string line;
-            if (!ReadIncludedLine(file, line, readError)) break;
-            compile.IncludedLine = {entry, ++fileLine};
-            atEnd = std::feof(file) != 0;
+            std::string line = lines[fileLine++];
+            compile.IncludedLine = {entry, static_cast<int32_t>(fileLine)};
             ConvertSeparators(line);
             statement = TTextPiece::Detached(line);
             compile.EquationTextStart = start;
@@ -128,17 +127,9 @@ void IncludeTextFile(TCompileRun& run, const std::string& path) {
         }
         ProcessStatement(run, statement, MaxStatementLength, false);
     }
-    std::fclose(file);
     compile.IncludeFileCompiling = savedIncluding;
     // After an error the place of the failed line stays for the report.
     if (ErrorCode == 0) compile.IncludedLine = savedLine;
-    if (ErrorCode == 0 && readError != 0) {
-        compile.EquationTextStart = start;
-        compile.EquationTextEnd = end;
-        SetMessageParam(1, std::to_string(readError));
-        ErrorCode = ErrUnexpectedIO;
-        ReportCompileError();
-    }
     if (ErrorCode == 0 && run.reader.CommentDepth > 0) {
         // A comment the file leaves open would swallow the rest of the equations.
         run.reader.CommentDepth = 0;

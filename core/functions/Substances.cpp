@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <numeric>
 #include "core/functions/BuiltinFunctions.h"
 #include "core/errors/ErrorState.h"
 #include "core/base/NumericHelpers.h"
+#include "core/base/WholeFiles.h"
 #include "core/text/TextTrim.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
@@ -115,31 +115,20 @@ void FailFirstLine(const std::string& path) {
 }
 
 // Reads the first line (CR, LF or CR LF ends it; the rest beyond 255 characters is
-// dropped). False with ioError set when the file cannot be opened or read.
+// dropped). Only the file's first 255 bytes are read, whatever its size, and a
+// folder, device or pipe is refused unopened: every start reads these lines. False
+// with ioError set when the file cannot be opened or read.
 bool ReadFirstLine(const std::string& path, std::string& line, int32_t& ioError) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        ioError = IOErrorNumber(EISDIR);
-        return false;
-    }
+    std::vector<uint8_t> bytes;
     errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        ioError = IOErrorNumber(errno ? errno : ENOENT);
-        return false;
+    switch (ReadFileStart(path, bytes, FirstLineMax)) {
+    case TFileRead::Read: break;
+    case TFileRead::Missing: ioError = IOErrorNumber(ENOENT); return false;
+    case TFileRead::NotRegular: ioError = IOErrorNumber(EISDIR); return false;
+    default: ioError = IOErrorNumber(errno ? errno : EIO); return false;
     }
-    line.clear();
-    int c;
-    while ((c = std::fgetc(file)) != EOF && c != '\n' && c != '\r') {
-        if (line.size() < FirstLineMax) line.push_back(static_cast<char>(c));
-    }
-    bool failed = std::ferror(file) != 0;
-    int err = errno;
-    std::fclose(file);
-    if (failed) {
-        ioError = IOErrorNumber(err ? err : EIO);
-        return false;
-    }
+    const auto end = std::find_if(bytes.begin(), bytes.end(), [](uint8_t c) { return c == '\n' || c == '\r'; });
+    line.assign(bytes.begin(), end);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/model/TableWindows.h"
 #include "core/text/StringPool.h"
+#include "core/text/TextLines.h"
 #include "core/text/TextNumbers.h"
 #include "platform/FileNames.h"
 
@@ -287,7 +288,8 @@ void SplitTitle(const std::string& title, std::string& name, std::string& units)
 
 }  // namespace
 
-bool ParseLookupText(const std::string& text, const std::string& shownName, TTableSection& section) {
+bool ParseLookupText(const std::string& fileText, const std::string& shownName, TTableSection& section) {
+    const std::string text = WithLineFeeds(fileText);
     std::size_t at = 0;
     if (IsBlankLine(text, 0, text.size())) {
         UnexpectedTextError(IoCodeReadPastEnd, shownName);
@@ -329,7 +331,8 @@ bool ParseLookupText(const std::string& text, const std::string& shownName, TTab
     return true;
 }
 
-bool ParseLookupCsv(const std::string& text, const std::string& shownName, TTableSection& section) {
+bool ParseLookupCsv(const std::string& fileText, const std::string& shownName, TTableSection& section) {
+    const std::string text = WithLineFeeds(fileText);
     std::size_t at = 0;
     while (at < text.size()) {
         const std::size_t end = std::min(text.find('\n', at), text.size());

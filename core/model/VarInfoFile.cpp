@@ -88,6 +88,11 @@ struct TWrittenNotice {
 bool ReadVarInfoFile(const std::string& path, bool allVariables, bool checkDocument, const std::string& documentName) {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(platform::ResolveFileName(path), bytes)) return false;
+    return ApplyVarInfoText(bytes, allVariables, checkDocument, documentName);
+}
+
+bool ApplyVarInfoText(const std::vector<uint8_t>& bytes, bool allVariables, bool checkDocument,
+                      const std::string& documentName) {
     TModuleRecord* m = CurrentModule ? CurrentModule : MainModule;
     if (!m) return false;
     const std::string moduleName = m == MainModule ? "MAIN" : UpperCaseAscii(m->Name);

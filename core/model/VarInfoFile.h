@@ -2,6 +2,7 @@
 // and units of variables as TAB-separated text lines, one variable a line, so they
 // can be carried to another model or restored later.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ namespace qel {
 // stopped; lines read before a bad line stay.
 bool ReadVarInfoFile(const std::string& path, bool allVariables, bool checkDocument,
                      const std::string& documentName = {});
+// The same from the file's bytes (at most 64 MB are read from a file).
+bool ApplyVarInfoText(const std::vector<uint8_t>& bytes, bool allVariables, bool checkDocument,
+                      const std::string& documentName);
 
 // The lines of an existing file merged with the used variables of CurrentModule: a
 // variable's line replaces the line of exactly the same name, others are added; the

@@ -1,5 +1,6 @@
 #include "core/text/StringPool.h"
 
+#include <unordered_map>
 #include "core/errors/ErrorState.h"
 #include "core/text/TextCase.h"
 #include "core/base/Types.h"
@@ -9,7 +10,39 @@ namespace qel {
 std::vector<std::string> StringPool;
 
 namespace {
-}
+
+// The pool's entries by their upper-case text (the first entry of each text), so
+// that pooling a text takes the same time however many the pool holds: a lookup
+// file of a million string cells is read in one pass, not a million. Kept up with
+// the pool as it grows; built anew when the pool was emptied or changed beside it.
+struct TPoolIndex {
+    std::unordered_map<std::string, std::size_t> byText;
+    std::size_t indexed = 0;
+
+    void Rebuild() {
+        byText.clear();
+        indexed = 0;
+    }
+    void CatchUp() {
+        if (indexed > StringPool.size()) Rebuild();
+        for (; indexed < StringPool.size(); ++indexed) byText.emplace(UpperCaseText(StringPool[indexed]), indexed);
+    }
+    // The position of the entry equal to s ignoring case, or npos.
+    std::size_t Find(const std::string& s) {
+        CatchUp();
+        auto found = byText.find(UpperCaseText(s));
+        if (found != byText.end() && !SameTextIgnoringCase(StringPool[found->second], s)) {
+            Rebuild();
+            CatchUp();
+            found = byText.find(UpperCaseText(s));
+        }
+        return found == byText.end() ? std::string::npos : found->second;
+    }
+};
+
+TPoolIndex PoolIndex;
+
+}  // namespace
 
 int32_t PoolString(const std::string& text) {
     std::string s = CutCopy(text);
@@ -17,11 +50,9 @@ int32_t PoolString(const std::string& text) {
         // A lone quote is both first and last character: it becomes empty.
         s = s.size() >= 2 ? s.substr(1, s.size() - 2) : std::string();
     }
-    for (std::size_t i = 0; i < StringPool.size(); ++i) {
-        if (SameTextIgnoringCase(StringPool[i], s)) {
-            StringPool[i] = s;
-            return static_cast<int32_t>(i + 1);
-        }
+    if (const std::size_t i = PoolIndex.Find(s); i != std::string::npos) {
+        StringPool[i] = s;
+        return static_cast<int32_t>(i + 1);
     }
     StringPool.push_back(s);
     return static_cast<int32_t>(StringPool.size());
@@ -45,6 +76,7 @@ std::string GetPooledString(int32_t index) {
 
 void ClearStringPool() {
     StringPool.clear();
+    PoolIndex.Rebuild();
 }
 
 }  // namespace qel

@@ -12,5 +12,7 @@ namespace qel {
 // first name into another. Text after the last line end is a line; nothing after it
 // is not one.
 std::vector<std::string> SplitTextLines(const std::vector<uint8_t>& bytes);
+// The same text with each of those line ends written as one LF.
+std::string WithLineFeeds(const std::string& text);
 
 }  // namespace qel

@@ -2,10 +2,12 @@
 
 #include <ctime>
 #include <new>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include "core/base/WholeFiles.h"
 #include "core/errors/ErrorState.h"
+#include "core/text/TextLines.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
 #include "platform/UnattendedMode.h"
@@ -35,13 +37,16 @@ void DispatchLine(TMacroRun& run, const std::string& line) {
 bool ReadMacroFile(const std::string& path, std::vector<std::string>& lines, std::size_t longestLine) {
     std::vector<uint8_t> bytes;
     if (ReadFileWithLimit(platform::ResolveFileName(path), bytes, kMaxMacroBytes) != TFileRead::Read) return false;
-    std::istringstream stream(std::string(bytes.begin(), bytes.end()));
-    for (std::string line; std::getline(stream, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() > longestLine) line.resize(longestLine);
-        lines.push_back(line);
-    }
+    std::vector<std::string> read = MacroFileLines(bytes, longestLine);
+    lines.insert(lines.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
     return true;
+}
+
+std::vector<std::string> MacroFileLines(const std::vector<uint8_t>& bytes, std::size_t longestLine) {
+    std::vector<std::string> lines = SplitTextLines(bytes);
+    for (std::string& line : lines)
+        if (line.size() > longestLine) line.resize(longestLine);
+    return lines;
 }
 
 std::string MacroLogTime() {

@@ -76,7 +76,10 @@ TMacroOutcome RunMacro(MacroHost& host, const TMacroRequest& request);
 
 // The lines of a macro file, each cut at longestLine characters (a run reads at most
 // 255 of a line; the Macro window shows them whole); false when it cannot be read.
+// A file of more than 16 MB is no macro and is not read.
 bool ReadMacroFile(const std::string& path, std::vector<std::string>& lines, std::size_t longestLine);
+// The lines of a macro file's bytes (CR LF, LF or a lone CR ending each), cut alike.
+std::vector<std::string> MacroFileLines(const std::vector<uint8_t>& bytes, std::size_t longestLine);
 
 // The log's date and time: short date and long time.
 std::string MacroLogTime();

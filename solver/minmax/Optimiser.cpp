@@ -368,6 +368,56 @@ void ReturnToBestPoint() {
     }
 }
 
+// Whether P lies within the tolerance of the lowest objective along each variable:
+// from the objective at P and at P plus and minus a small step (kept within the
+// bounds), the parabola through the three points puts the lowest point within
+// Tolerance x |P[j]| of P[j] (or at the bound P[j] stands on). These calls count,
+// and a point of them that is better becomes the best point.
+bool AtCoordinateMinimum() {
+    const Extended tol = MinMaxSettings.Tolerance;
+    const Extended f0 = EvaluateObjectivePoint(run.P, true);
+    if (Stopped() || !(f0 < BlankValue)) return false;
+    for (int32_t j = 0; j < run.n; ++j) {
+        const TVariableRecord* v = run.vars[j];
+        const Extended x0 = Clamped(v, run.P[j]);
+        // Where the optimum lies at 0 the relative tolerance gives no step: the
+        // bounds give one.
+        const Extended within = std::max(std::fabs(tol * x0), tol * tol * (v->Upper - v->Lower));
+        if (!(within > 0)) continue;
+        TVector x = run.P;
+        x[j] = Clamped(v, x0 + within);
+        const Extended up = x[j] - x0;
+        const Extended fUp = up > 0 ? EvaluateObjectivePoint(x, true) : f0;
+        x[j] = Clamped(v, x0 - within);
+        const Extended down = x0 - x[j];
+        const Extended fDown = down > 0 ? EvaluateObjectivePoint(x, true) : f0;
+        if (Stopped()) return false;
+        // On a bound the objective need only rise inward.
+        if (up <= 0 || down <= 0) {
+            if ((up > 0 && fUp < f0) || (down > 0 && fDown < f0)) return false;
+            continue;
+        }
+        // The parabola's lowest point, as a step from x0.
+        const Extended slope = (fUp - fDown) / (up + down);
+        const Extended curvature = 2 * ((fUp - f0) / up + (fDown - f0) / down) / (up + down);
+        if (!(curvature > 0)) {
+            if (fUp < f0 || fDown < f0) return false;
+            continue;
+        }
+        if (std::fabs(slope / curvature) > within) return false;
+    }
+    return true;
+}
+
+// Whether P lies farther from before than the step test allows in any variable.
+bool MovedBeyondTolerance(const TVector& before) {
+    for (int32_t j = 0; j < run.n; ++j) {
+        const Extended allowed = std::fabs(MinMaxSettings.Tolerance * run.P[j]);
+        if (allowed > 1E-30L && std::fabs(run.P[j] - before[j]) > allowed) return true;
+    }
+    return false;
+}
+
 // Powell's direction-set method: line minimisations along each direction in turn,
 // the overall step of a sweep replacing the oldest direction.
 void DirectSearch() {
@@ -401,13 +451,29 @@ void DirectSearch() {
         for (int32_t j = 0; j < n; ++j) delta[j] /= length;
         for (int32_t i = 0; i + 1 < n; ++i) run.D[i] = run.D[i + 1];
         run.D[n - 1] = delta;
-        // The test is on the sweep's own movement of each variable. (Taking the
-        // sweep's length times the last line step instead stops in a curved valley,
-        // where both are small, far from the optimum.)
-        run.Xi = delta;
+        // The step test takes the sweep's length times the last line step (Xi still
+        // holds it). Both are small where the search merely crawls along a curved
+        // valley, so a point that passes is taken for the optimum only once a line
+        // along the sweep's direction leads no farther and the objective is seen to
+        // rise on both sides of it along every variable.
         if (MinMaxConverged(length)) {
-            EvaluateObjectivePoint(run.P, true);
-            break;
+            if (Stopped()) break;
+            // Along a curved valley the sweep's own direction still leads on: a line
+            // minimisation along it moves the point beyond the tolerance there, and
+            // not at an optimum.
+            const TVector before = run.P;
+            run.Xi = run.D[n - 1];
+            LineMinimize();
+            if (Stopped()) break;
+            if (MovedBeyondTolerance(before)) continue;
+            if (AtCoordinateMinimum()) {
+                EvaluateObjectivePoint(run.P, true);
+                break;
+            }
+            if (Stopped()) break;
+            // Not yet there: on with a fresh set of directions from this point.
+            iter = 0;
+            ResetDirections();
         }
     }
     ReturnToBestPoint();

@@ -22,18 +22,12 @@
 
 namespace {
 
-// Started once and never ended: the fuzzer exits without returning.
-qel::HeadlessSession* session = nullptr;
-
 // The Equations window holds at most 60,000 characters; one more tests the edge.
 constexpr std::size_t kMaxText = 60001;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    session = qel::fuzz::StartFuzzSession("compile_fuzzer");
-    return 0;
-}
+QEL_FUZZ_SESSION("compile_fuzzer")
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace qel;

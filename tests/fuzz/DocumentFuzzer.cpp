@@ -16,17 +16,7 @@
 #include "shell/LibraryFile.h"
 #include "FuzzSession.h"
 
-namespace {
-
-// Started once and never ended: the fuzzer exits without returning.
-qel::HeadlessSession* session = nullptr;
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    session = qel::fuzz::StartFuzzSession("document_fuzzer");
-    return 0;
-}
+QEL_FUZZ_SESSION("document_fuzzer")
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace qel;

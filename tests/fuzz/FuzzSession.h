@@ -21,3 +21,13 @@ inline HeadlessSession* StartFuzzSession(const char* target) {
 }
 
 }  // namespace qel::fuzz
+
+// The target's session, started before the first input and never ended.
+#define QEL_FUZZ_SESSION(target)                                  \
+    namespace {                                                   \
+    qel::HeadlessSession* session = nullptr;                      \
+    }                                                             \
+    extern "C" int LLVMFuzzerInitialize(int*, char***) {          \
+        session = qel::fuzz::StartFuzzSession(target);            \
+        return 0;                                                 \
+    }

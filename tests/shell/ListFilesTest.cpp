@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include "shell/ListFiles.h"
@@ -73,6 +74,23 @@ TEST_F(ListFilesTest, FolderListIsWrittenBesideTheProgram) {
     EXPECT_EQ(DirectoryList[0], "/home/u/models");
     EXPECT_EQ(DirectoryList[1], "/home/u/lib");
     EXPECT_EQ(DirectoryList[2], "");
+}
+
+// Lines ended in any way are read; a file of gigabytes (sparse here) is read from its
+// start alone, and a pipe in its place is not opened (the start would wait).
+TEST_F(ListFilesTest, FolderListIsReadFromItsStartAlone) {
+    ProgramDir = folder_;
+    const std::string path = folder_ + "/QEL.DIR";
+    std::ofstream(path, std::ios::binary) << "/home/u/models\r/home/u/lib\r/home/u/macros\r";
+    std::filesystem::resize_file(path, std::uintmax_t{3} << 30);
+    ReadDirectoryList();
+    EXPECT_EQ(DirectoryList[0], "/home/u/models");
+    EXPECT_EQ(DirectoryList[1], "/home/u/lib");
+    EXPECT_EQ(DirectoryList[2], "/home/u/macros");
+    std::filesystem::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    ReadDirectoryList();
+    EXPECT_EQ(DirectoryList[0], "");
 }
 
 }  // namespace

@@ -90,6 +90,47 @@ void ForgetUserGasRecord(int32_t index) {
     if (index >= 0 && index <= MaxSubstanceIndex) UserGasRecords[index].reset();
 }
 
+int32_t ParseIdealGasText(const std::string& text, TIdealGasRecord& record) {
+    TIdgReader reader{text};
+    reader.SkipFirstLine();
+    record = TIdealGasRecord{};
+    int32_t line = 1;
+    // One line item: its number(s), then the rest of the line dropped.
+    auto read = [&](Extended& value) {
+        ++line;
+        if (!reader.Number(value, false)) return false;
+        reader.SkipRestOfLine();
+        return true;
+    };
+    auto readPair = [&](TCpTerm& term) {
+        ++line;
+        if (!reader.Number(term.Coefficient, false) || !reader.Number(term.Exponent, true)) return false;
+        reader.SkipRestOfLine();
+        return true;
+    };
+    // Values the correlation divides by or takes the logarithm of.
+    auto positive = [](Extended value) { return value > 0; };
+
+    if (!read(record.MolarMass) || !positive(record.MolarMass)) return line;
+    if (!read(record.TemperatureScale) || !positive(record.TemperatureScale)) return line;
+    if (!read(record.LowerLimit) || !read(record.UpperLimit)) return line;
+    if (record.LowerLimit > record.UpperLimit) return line;
+    for (TCpTerm& term : record.Terms)
+        if (!readPair(term)) return line;
+    if (!read(record.RefTemperature) || !positive(record.RefTemperature)) return line;
+    if (!read(record.RefPressure) || !positive(record.RefPressure)) return line;
+    if (!read(record.RefEnthalpy) || !read(record.RefEntropy)) return line;
+    if (!read(record.ExtraConstant1) || !read(record.ExtraConstant2)) return line;
+    if (!read(record.ViscosityLow) || !read(record.ViscosityHigh)) return line;
+    for (Extended& c : record.Viscosity)
+        if (!read(c)) return line;
+    if (!read(record.ConductivityLow) || !read(record.ConductivityHigh)) return line;
+    for (std::size_t k = 0; k < 6; ++k)
+        if (!read(record.Conductivity[k])) return line;
+    record.Conductivity[6] = 0;
+    return 0;
+}
+
 void ReadIdealGasFile(const std::string& fileName, TUserIdealGasFluid& gas) {
     const int32_t index = gas.RecordId;
     if (const TIdealGasRecord* cached = CachedRecordOf(index)) {
@@ -107,58 +148,11 @@ void ReadIdealGasFile(const std::string& fileName, TUserIdealGasFluid& gas) {
         SetError(ErrFileRead);
         return;
     }
-    TIdgReader reader{std::string(bytes.begin(), bytes.end())};
-    reader.SkipFirstLine();
-
     TIdealGasRecord record;
-    int32_t line = 1;
-    // One line item: its number(s), then the rest of the line dropped.
-    auto read = [&](Extended& value) {
-        ++line;
-        if (!reader.Number(value, false)) {
-            FailLine(fileName, line);
-            return false;
-        }
-        reader.SkipRestOfLine();
-        return true;
-    };
-    auto readPair = [&](TCpTerm& term) {
-        ++line;
-        if (!reader.Number(term.Coefficient, false) || !reader.Number(term.Exponent, true)) {
-            FailLine(fileName, line);
-            return false;
-        }
-        reader.SkipRestOfLine();
-        return true;
-    };
-    // Values the correlation divides by or takes the logarithm of.
-    auto positive = [&](Extended value) {
-        if (value > 0) return true;
-        FailLine(fileName, line);
-        return false;
-    };
-
-    if (!read(record.MolarMass) || !positive(record.MolarMass)) return;
-    if (!read(record.TemperatureScale) || !positive(record.TemperatureScale)) return;
-    if (!read(record.LowerLimit) || !read(record.UpperLimit)) return;
-    if (record.LowerLimit > record.UpperLimit) {
-        FailLine(fileName, line);
+    if (const int32_t failed = ParseIdealGasText(std::string(bytes.begin(), bytes.end()), record)) {
+        FailLine(fileName, failed);
         return;
     }
-    for (TCpTerm& term : record.Terms)
-        if (!readPair(term)) return;
-    if (!read(record.RefTemperature) || !positive(record.RefTemperature)) return;
-    if (!read(record.RefPressure) || !positive(record.RefPressure)) return;
-    if (!read(record.RefEnthalpy) || !read(record.RefEntropy)) return;
-    if (!read(record.ExtraConstant1) || !read(record.ExtraConstant2)) return;
-    if (!read(record.ViscosityLow) || !read(record.ViscosityHigh)) return;
-    for (Extended& c : record.Viscosity)
-        if (!read(c)) return;
-    if (!read(record.ConductivityLow) || !read(record.ConductivityHigh)) return;
-    for (std::size_t k = 0; k < 6; ++k)
-        if (!read(record.Conductivity[k])) return;
-    record.Conductivity[6] = 0;
-
     gas.OwnRecord = record;
     CopyConstants(record, gas);
     UserGasRecords[index] = std::make_unique<TIdealGasRecord>(record);

@@ -31,6 +31,10 @@ std::unique_ptr<TFluidObject> InitIdealGasUserFluid(int32_t index);
 // 355 or 336 (file name and line number in the message) on failure.
 void ReadIdealGasFile(const std::string& fileName, TUserIdealGasFluid& gas);
 
+// The content of a .IDG file (its first line, the name, passed over) into record:
+// 0 when read whole, else the number of the line that cannot be used.
+int32_t ParseIdealGasText(const std::string& text, TIdealGasRecord& record);
+
 // Forgets the cached records (a new substance table, or a substance registered
 // anew at index).
 void ForgetUserGasRecords();

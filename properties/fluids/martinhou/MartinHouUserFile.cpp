@@ -4,16 +4,14 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <new>
-#include <sstream>
-#include <system_error>
 #include <vector>
+#include "core/base/WholeFiles.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
 #include "core/functions/Substances.h"
+#include "core/text/TextLines.h"
 #include "properties/fluids/martinhou/MartinHouCaches.h"
 #include "properties/fluids/martinhou/MartinHouFluid.h"
 
@@ -23,18 +21,6 @@ namespace {
 
 constexpr std::size_t ParamMax = 120;
 constexpr int MaxBlendCount = 11;
-
-// The lines of the file without their line ends; a final line end opens no new line.
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::istringstream in(text);
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 // The numbers a value line starts with (count of them, separated by blanks or a
 // comma); the rest of the line is a comment.
@@ -102,33 +88,10 @@ void CheckForm(TMartinHouFileReader& r, const TMartinHouCoefficients& c, int for
 
 }  // namespace
 
-void ReadMartinHouFile(const std::string& fileName, int32_t dataSet, Extended& molarMass, bool& blend) {
-    if (dataSet < 1 || dataSet > MartinHouCacheSize) return;
-    if (const TMartinHouCoefficients* cached = MartinHouCoefficientCache[dataSet]) {
-        molarMass = (*cached)[0];
-        blend = (*cached)[martinhou::mhBlendIndicator] > 0.001;
-        return;
-    }
-    errno = 0;
-    std::ifstream file(fileName, std::ios::binary);
-    std::ostringstream text;
-    // A folder opens like a file on this system but gives no bytes: it is unreadable,
-    // not a file that ends early.
-    std::error_code folderError;
-    const bool opened = file && !std::filesystem::is_directory(fileName, folderError);
-    if (opened) text << file.rdbuf();
-    if (!opened || file.bad()) {
-        // The system's reason when it gave one; else a file that would not open is
-        // taken as missing, one that opened and failed as a read error.
-        SetMessageParam(1, std::to_string(errno ? errno : !file ? ENOENT : opened ? EIO : EISDIR));
-        SetMessageParam(2, fileName.substr(0, ParamMax));
-        ErrorCode = ErrFileRead;
-        MessageText = LoadMessageText(ErrFileRead).substr(0, 255);
-        return;
-    }
-    TMartinHouFileReader r(SplitLines(text.str()));
-    auto record = std::make_unique<TMartinHouCoefficients>();
-    TMartinHouCoefficients& c = *record;
+int ParseMartinHouFile(const std::vector<uint8_t>& bytes, TMartinHouCoefficients& c, std::string& firstLine) {
+    TMartinHouFileReader r(SplitTextLines(bytes));
+    firstLine = r.FirstLine();
+    c = TMartinHouCoefficients{};
     double mass = 0, marker = 0;
     r.Values(2, &mass);
     r.Values(3, &marker);
@@ -148,7 +111,7 @@ void ReadMartinHouFile(const std::string& fileName, int32_t dataSet, Extended& m
         // The count fills elements 55 to 65 at most.
         if (r.Values(line, &n) && (n != std::floor(n) || n < 0 || n > MaxBlendCount)) r.Fail(line);
         ++line;
-        count = static_cast<int>(n);
+        count = r.FailedLine() ? 0 : static_cast<int>(n);
         c[martinhou::mhBlendIndicator] = 1;
         line = r.Block(line, c, 55, count);
     } else {
@@ -160,15 +123,44 @@ void ReadMartinHouFile(const std::string& fileName, int32_t dataSet, Extended& m
     r.Block(line, c, 82, 13);
     CheckForm(r, c, 66, viscosityLine);
     CheckForm(r, c, 82, conductivityLine);
-    if (r.FailedLine()) {
-        SetMessageParam(1, r.FirstLine());
-        SetMessageParam(2, std::to_string(r.FailedLine()));
+    if (r.FailedLine()) return r.FailedLine();
+    c[0] = mass;
+    return 0;
+}
+
+void ReadMartinHouFile(const std::string& fileName, int32_t dataSet, Extended& molarMass, bool& blend) {
+    if (dataSet < 1 || dataSet > MartinHouCacheSize) return;
+    if (const TMartinHouCoefficients* cached = MartinHouCoefficientCache[dataSet]) {
+        molarMass = (*cached)[0];
+        blend = (*cached)[martinhou::mhBlendIndicator] > 0.001;
+        return;
+    }
+    std::vector<uint8_t> bytes;
+    errno = 0;
+    const TFileRead read = ReadFileWithLimit(fileName, bytes);
+    if (read == TFileRead::TooLarge) {
+        SetIOError(IoFileTooLarge, fileName);
+        return;
+    }
+    if (read != TFileRead::Read) {
+        // The system's reason when it gave one; a folder, device or pipe is unreadable.
+        const int reason = read == TFileRead::Missing ? ENOENT : read == TFileRead::NotRegular ? EISDIR : errno ? errno : EIO;
+        SetMessageParam(1, std::to_string(reason));
+        SetMessageParam(2, fileName.substr(0, ParamMax));
+        ErrorCode = ErrFileRead;
+        MessageText = LoadMessageText(ErrFileRead).substr(0, 255);
+        return;
+    }
+    auto record = std::make_unique<TMartinHouCoefficients>();
+    std::string firstLine;
+    if (const int failed = ParseMartinHouFile(bytes, *record, firstLine)) {
+        SetMessageParam(1, firstLine);
+        SetMessageParam(2, std::to_string(failed));
         ErrorCode = ErrFileLine;
         return;
     }
-    c[0] = mass;
-    molarMass = mass;
-    blend = c[martinhou::mhBlendIndicator] > 0.001;
+    molarMass = (*record)[0];
+    blend = (*record)[martinhou::mhBlendIndicator] > 0.001;
     delete MartinHouCoefficientCache[dataSet];
     MartinHouCoefficientCache[dataSet] = record.release();
 }

@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 #include "core/base/Types.h"
+#include "properties/fluids/kernel/martinhou/MartinHouCoefficientSets.h"
 
 namespace qel {
 
@@ -14,6 +16,13 @@ namespace qel {
 // MessageText composed) when the file cannot be opened or read, ErrFileLine (336, the first
 // line and the line number) for a line that cannot be read, a file that ends early, a
 // blend count outside 0..11 or a transport form other than 1 or 2; nothing is cached then.
+// The file is read whole only when it holds at most 64 MB, like every file the
+// program reads.
 void ReadMartinHouFile(const std::string& fileName, int32_t dataSet, Extended& molarMass, bool& blend);
+
+// The content of a file: its lines (CR, LF or CR LF ending each) into record. 0 when
+// read whole, else the number of the line that failed; firstLine: the file's first
+// line, cut for a message.
+int ParseMartinHouFile(const std::vector<uint8_t>& bytes, martinhou::TMartinHouCoefficients& record, std::string& firstLine);
 
 }  // namespace qel

@@ -446,7 +446,11 @@ TEST_F(CompileDriverTest, IncludesThatCannotBeReadStopTheCompileWithAMessage) {
         {"/dev/null", ErrIncludeNotText, ""},
         // A file whose reading fails (reading this one at offset 0 is an I/O error).
         {"/proc/self/mem", ErrUnexpectedIO, ""},
+        // Read like any other file: 3 GB without a line end (sparse) is not read at all.
+        {"huge.txt", ErrFileTooLarge, "huge.txt is larger than 64 MB and was not read."},
     };
+    WriteFile("huge.txt", "x=2\r\n");
+    fs::resize_file(folder_ + "/huge.txt", std::uintmax_t{3} << 30);
     for (const Case& c : cases) {
         compiled_.clear();
         platform_.shownBoxes.clear();
@@ -457,6 +461,19 @@ TEST_F(CompileDriverTest, IncludesThatCannotBeReadStopTheCompileWithAMessage) {
         EXPECT_EQ(compiled_.size(), 1u) << c.name;  // b=2 not compiled
         EXPECT_EQ(EquationsCompiled, 0) << c.name;
         ASSERT_EQ(platform_.shownBoxes.size(), 1u) << c.name;
+    }
+}
+
+TEST_F(CompileDriverTest, IncludedLinesEndWithCrLfLfOrCrAlike) {
+    UseRecordingCompiler();
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        compiled_.clear();
+        WriteFile("eqns.txt", std::string("b=2") + end + "c=3; d=4" + end + end + "e=5" + end);
+        Compile("a=1\r\n$INCLUDE eqns.txt\r\nf=6");
+        EXPECT_EQ(ErrorCode, 0) << MessageText;
+        std::vector<std::string> texts;
+        for (const auto& c : compiled_) texts.push_back(c.text);
+        EXPECT_EQ(texts, (std::vector<std::string>{"a=1", "b=2", "c=3", "d=4", "e=5", "f=6"})) << end[0] + 0 << end[1] + 0;
     }
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -254,6 +255,23 @@ TEST_F(SubstancesTest, FirstLineGivesNameAndHelpReference) {
     }
 }
 
+// Every start reads the first line of each user file: of a file of gigabytes without
+// a line end (sparse here) only the start is read, and it registers all the same.
+TEST_F(SubstancesTest, OnlyTheStartOfAHugeFileIsRead) {
+    const std::string userLib = MakeFolder("USERLIB");
+    for (const char* name : {"big.MHE", "big.IDG"}) {
+        const std::string path = WriteFile(userLib, name, "BigFluid|big.htm ");
+        fs::resize_file(path, std::uintmax_t{3} << 30);
+    }
+    BuildSubstanceTable();
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    ASSERT_EQ(SubstanceCount, 64);
+    EXPECT_EQ(Substances[63].Name, "BigFluid");
+    EXPECT_EQ(Substances[64].Name, "BigFluid");
+    EXPECT_EQ(Substances[63].Kind, 2);
+    EXPECT_EQ(Substances[64].Kind, 1);
+}
+
 TEST_F(SubstancesTest, HelpReferencesNumberTheirLinesInRegistrationOrder) {
     BuildSubstanceTable();
     AddUserSubstanceFile(WriteFile(programFolder_, "a.IDG", "GasA|a.htm\n"));
@@ -319,9 +337,13 @@ TEST_F(SubstancesTest, FullTableStopsTheFolderScanWithOneMessage) {
 TEST_F(SubstancesTest, UnreadableFileIsReportedWithItsIOErrorAndPath) {
     BuildSubstanceTable();
     struct Case { std::string path; const char* code; };
+    // A pipe is refused unopened: it would keep the start waiting for a writer.
+    const std::string pipe = programFolder_ + "/pipe.IDG";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     const Case cases[] = {{programFolder_ + "/missing.MHE", "2"},
                           {programFolder_ + "/no folder/x.IDG", "2"},
-                          {MakeFolder("dir.MHE"), "5"}};
+                          {MakeFolder("dir.MHE"), "5"},
+                          {pipe, "5"}};
     for (const Case& c : cases) {
         ClearErrorState();
         AddUserSubstanceFile(c.path);

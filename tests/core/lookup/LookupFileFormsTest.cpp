@@ -173,6 +173,41 @@ TEST_F(LookupFileFormsTest, BadTextFilesGiveTheirMessagesAndLeaveTheSectionAlone
     }
 }
 
+// Files written on any system: CR LF, LF alone and CR alone end a line alike, in the
+// counts, the header lines, the counted rows and the cells.
+TEST_F(LookupFileFormsTest, EveryLineEndReadsAlike) {
+    struct Case {
+        const char* name;
+        std::string text;  // lines ended by "|"
+        bool csv;
+        int32_t rows, cols;
+        std::string cells;
+    } cases[] = {
+        {"counted rows, header lines", "-1 -2|F2 Temperature [C]|E3 Pressure|10 1.2|20 2.3||", false, 2, 2, "10 1.2/20 2.3"},
+        {"given counts, strings", "2 2|'Water' 1|'Dry air' 2|", false, 2, 2, "'Water' 1/'Dry air' 2"},
+        {"short lines continue", "2 2|1|2 9|3 4", false, 2, 2, "1 2/3 4"},
+        {"comma-separated", "1,2,|3,4,||", true, 2, 2, "1 2/3 4"},
+        {"comma-separated, one column", "1|2|3", true, 3, 1, "1/2/3"},
+    };
+    for (const Case& c : cases) {
+        for (const char* end : {"\r\n", "\n", "\r"}) {
+            std::string text;
+            for (const char ch : c.text) text += ch == '|' ? std::string(end) : std::string(1, ch);
+            const std::string what = std::string(c.name) + (end[0] == '\n' ? " LF" : end[1] ? " CR LF" : " CR");
+            ClearErrorState();
+            TTableSection s;
+            ASSERT_TRUE(c.csv ? ParseLookupCsv(text, "T.CSV", s) : ParseLookupText(text, "T.TXT", s))
+                << what << ": " << ErrorBoxText(ErrorCode);
+            EXPECT_EQ(s.Rows, c.rows) << what;
+            EXPECT_EQ(static_cast<int32_t>(s.Columns.size()), c.cols) << what;
+            EXPECT_EQ(Cells(s), c.cells) << what;
+            if (c.text[0] == '-') {
+                EXPECT_EQ(s.Columns[0].Name, "Temperature\r[C]") << what;
+            }
+        }
+    }
+}
+
 // Row counts beyond what 16 bits hold are read as they are.
 TEST_F(LookupFileFormsTest, ThirtyTwoThousandAndMoreRowsAreReadWhole) {
     std::string text = "-1 -1\r\nF1 x\r\n";
@@ -182,6 +217,27 @@ TEST_F(LookupFileFormsTest, ThirtyTwoThousandAndMoreRowsAreReadWhole) {
     ASSERT_EQ(s.Rows, 40000);
     EXPECT_EQ(s.Columns[0].Values[32767], 32768);
     EXPECT_EQ(s.Columns[0].Values[39999], 40000);
+}
+
+// A file of many rows with a text column of as many different texts (the pool of
+// strings grows by each), every value where it belongs. Its time grows with its
+// size alone: bench/lookup_read_bench measures that.
+TEST_F(LookupFileFormsTest, ManyRowsOfDifferentTextsReadWhole) {
+    constexpr int Rows = 30000;
+    std::string text;
+    for (int r = 1; r <= Rows; ++r) text += "'pipe " + std::to_string(r) + "'," + std::to_string(r) + ".5," + std::to_string(-r) + ",\r\n";
+    TTableSection s;
+    ASSERT_TRUE(ParseLookupCsv(text, "T.CSV", s)) << ErrorBoxText(ErrorCode);
+    ASSERT_EQ(s.Rows, Rows);
+    ASSERT_EQ(s.Columns.size(), 3u);
+    for (const int r : {1, 2, 17000, Rows}) {
+        const auto row = static_cast<std::size_t>(r - 1);
+        EXPECT_EQ(GetPooledString(static_cast<int32_t>(s.Columns[0].Values[row])), "pipe " + std::to_string(r));
+        EXPECT_EQ(s.Columns[1].Values[row], r + 0.5L);
+        EXPECT_EQ(s.Columns[2].Values[row], -r);
+    }
+    // The same text in another case is the same string.
+    EXPECT_EQ(PoolString("PIPE 17000"), static_cast<int32_t>(s.Columns[0].Values[16999]));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <utility>
 #include "core/text/TextLines.h"
 
 namespace qel {
@@ -22,6 +23,18 @@ TEST(TextLinesTest, EveryWayOfEndingALineGivesTheSameLines) {
     for (const auto& c : cases) {
         EXPECT_EQ(SplitTextLines(std::vector<uint8_t>(c.bytes.begin(), c.bytes.end())), c.lines) << c.bytes;
     }
+}
+
+TEST(TextLinesTest, EveryLineEndBecomesOneLineFeed) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\r\nb\r\n", "a\nb\n"},
+        {"a\rb\r", "a\nb\n"},
+        {"a\nb", "a\nb"},
+        {"a\r\r\nb\n\rc", "a\n\nb\n\nc"},  // CR then CR LF: two ends, as two lines
+        {"\r", "\n"},
+        {"", ""},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(WithLineFeeds(text), expected) << text;
 }
 
 }  // namespace

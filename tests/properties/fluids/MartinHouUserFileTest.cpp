@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 #include "core/functions/Substances.h"
 #include "properties/fluids/MartinHouFluidSupport.h"
 #include "properties/fluids/martinhou/MartinHouUserFile.h"
@@ -142,6 +143,7 @@ TEST_F(MartinHouUserFileTest, RefusedLines) {
         {"blend count 12", [] { Lines l = BlendFile(7); l[47] = "12"; return l; }, 48},
         {"blend count -1", [] { Lines l = BlendFile(7); l[47] = "-1"; return l; }, 48},
         {"blend count 2.5", [] { Lines l = BlendFile(7); l[47] = "2.5"; return l; }, 48},
+        {"blend count 1E30", [] { Lines l = BlendFile(7); l[47] = "1E30"; return l; }, 48},
         {"viscosity form 3", [] { Lines l = PureFile(); l[48] = "3"; return l; }, 49},
         {"conductivity form 0", [] { Lines l = PureFile(); l[61] = "0"; return l; }, 62},
         {"blend viscosity form 3", [] { Lines l = BlendFile(7); l[55] = "3"; return l; }, 56},
@@ -180,6 +182,45 @@ TEST_F(MartinHouUserFileTest, NamesInMessages) {
         EXPECT_EQ(MessageText.find("%%"), std::string::npos);
         EXPECT_EQ(MartinHouCoefficientCache[63], nullptr);
     }
+}
+
+// Files saved on any system read alike: CR LF, LF or a lone CR ends each line.
+TEST_F(MartinHouUserFileTest, EveryLineEndReadsAlike) {
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(end[1] ? "CR LF" : end[0] == '\n' ? "LF" : "CR");
+        for (const Lines& lines : {PureFile(), BlendFile(7)}) {
+            std::string text;
+            for (const auto& l : lines) text += l + end;
+            const std::string path = PathOf("ends.MHE");
+            std::ofstream(path, std::ios::binary) << text;
+            FreeMartinHouCoefficients();
+            Read(path);
+            ASSERT_EQ(ErrorCode, 0) << MessageText;
+            ASSERT_NE(MartinHouCoefficientCache[63], nullptr);
+            EXPECT_EQ(molarMass_, std::stod(lines[1]));
+            EXPECT_EQ(blend_, lines[2] == "400");
+        }
+    }
+}
+
+// What no fluid file is: a file of gigabytes is refused without being read (this one
+// is sparse and takes no disk space), and a pipe is not opened (it would wait for a
+// writer).
+TEST_F(MartinHouUserFileTest, FilesThatAreNoFluidFilesAreRefusedUnread) {
+    Lines lines = PureFile();
+    const std::string huge = Write(lines, "huge.MHE");
+    std::filesystem::resize_file(huge, std::uintmax_t{3} << 30);
+    Read(huge);
+    EXPECT_EQ(ErrorCode, ErrFileTooLarge);
+    EXPECT_EQ(LoadMessageText(ErrorCode), huge + " is larger than 64 MB and was not read.");
+    EXPECT_EQ(MartinHouCoefficientCache[63], nullptr);
+
+    const std::string pipe = PathOf("pipe.MHE");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    Read(pipe);
+    EXPECT_EQ(ErrorCode, ErrFileRead);
+    EXPECT_EQ(MessageParams[2], pipe);
+    EXPECT_EQ(MartinHouCoefficientCache[63], nullptr);
 }
 
 // A read record serves every later call: the file may go away until the next start.

@@ -171,6 +171,12 @@ TEST_F(RoutineBlocksTest, FaultsAreReportedOnTheirStatements) {
          Text({"FUNCTION F(x)", "  IF x > 0 THEN", "    F := 1", "  ELSE", "    F := 2", "  ELSE", "    F := 3",
                "  ENDIF", "END"}),
          ErrIfNesting, "FUNCTION F(x)", "IF-THEN-ELSE statements appear to be improperly nested."},
+        // Found once the last line is read, by the labels' binding: the routine's own
+        // header is selected, wherever it stands.
+        {"two ELSE keywords in a routine below other lines",
+         Text({"FUNCTION F(x)", "  F := 2*x", "END", "", "FUNCTION G(x)", "  IF x > 0 THEN", "    G := 1", "  ELSE",
+               "    G := 2", "  ELSE", "    G := 3", "  ENDIF", "END", "y = G(2) + F(1)"}),
+         ErrIfNesting, "FUNCTION G(x)", "IF-THEN-ELSE statements appear to be improperly nested."},
         {"an ENDIF without an IF", Text({"FUNCTION F(x)", "  F := 1", "  ENDIF", "END"}), ErrIfNesting, "ENDIF",
          "improperly nested"},
         {"a label that is not there", Text({"FUNCTION F(x)", "  GOTO 10", "  F := x", "END", "y = F(2)"}),

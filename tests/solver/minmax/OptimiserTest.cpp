@@ -190,6 +190,64 @@ TEST_F(OptimiserTest, SeveralIndependentVariablesFindTheOptimum) {
     }
 }
 
+// The direct search ends by its step test on a smooth bowl, in few calls at the
+// default tolerance; in Rosenbrock's curved valley, where the steps shrink long
+// before the optimum, a point is taken for the optimum only where the objective
+// rises along every variable: the search goes on to (1, 1), or says that it stopped
+// at its call limit, never that a point of the valley's slope is the optimum.
+TEST_F(OptimiserTest, TheDirectSearchStopsByItsTestOnlyAtAnOptimum) {
+    struct Case {
+        const char* what;
+        const char* text;
+        std::vector<TVary> vary;
+        int32_t maxCalls;
+        Extended optimum[2];
+        Extended accuracy;  // of x and y; the valley is flat along its floor
+        int32_t mostCalls;
+    } cases[] = {
+        {"bowl", "f = (x - 1)^2 + 2 * (y + 0.5)^2 + 3", {{"x", -5, 5, 0.3L}, {"y", -5, 5, 0.7L}}, 400, {1, -0.5L},
+         2E-4L, 60},
+        {"Rosenbrock", "f = (1 - x)^2 + 100 * (y - x^2)^2", {{"x", -2, 2, -1}, {"y", -1, 3, 1}}, 20000, {1, 1}, 2E-2L,
+         20000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        choice = TChoice{};
+        choice.objective = "f";
+        choice.vary = c.vary;
+        choice.method = 1;
+        choice.maxCalls = c.maxCalls;
+        Optimise(c.text);
+        ASSERT_EQ(ErrorCode, 0) << MessageText;
+        EXPECT_EQ(Search().Termination, TSolveTermination::Converged);
+        EXPECT_LE(Search().FunctionCalls, c.mostCalls);
+        for (std::size_t j = 0; j < 2; ++j)
+            EXPECT_NEAR(static_cast<double>(ValueOf(c.vary[j].name)), static_cast<double>(c.optimum[j]),
+                        static_cast<double>(c.accuracy))
+                << c.vary[j].name << " after " << Search().FunctionCalls << " calls";
+    }
+}
+
+// Stopped by its call limit before its test is met (No to doubling the limit), the
+// direct search in Rosenbrock's valley says that it did not converge, and shows its
+// best point, never a point of the valley as the optimum.
+TEST_F(OptimiserTest, ADirectSearchStoppedByItsCallLimitSaysSo) {
+    choice.objective = "f";
+    choice.vary = {{"x", -2, 2, -1}, {"y", -1, 3, 1}};
+    choice.method = 1;
+    choice.maxCalls = 150;
+    platform_.answers = {platform::mrNo};
+    Optimise("f = (1 - x)^2 + 100 * (y - x^2)^2");
+    EXPECT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(Search().Termination, TSolveTermination::IterationLimit);
+    EXPECT_EQ(ValueOf("x"), MinMaxBestPoint[0]);
+    EXPECT_EQ(ValueOf("y"), MinMaxBestPoint[1]);
+    int questions = 0;
+    for (const auto& box : platform_.shownBoxes)
+        if (box.text == LoadMessageText(MsgDoubleCallLimit)) ++questions;
+    EXPECT_EQ(questions, 1);
+}
+
 TEST_F(OptimiserTest, AnOptimumOnABoundStaysWithinIt) {
     choice.objective = "f";
     choice.vary = {{"x", 1, 3, 2}, {"y", -1, 1, 0.5L}};
