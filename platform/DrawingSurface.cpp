@@ -4,6 +4,11 @@
 
 namespace qel::platform {
 
+namespace {
+constexpr double Pi = 3.14159265358979323846;
+constexpr int32_t ArcSteps = 16;
+}  // namespace
+
 void DrawingSurface::SelectFont(const FontRequest& font) {
     int32_t style = tsPlain;
     if (font.Face == "Symbol") style = tsSymbol;
@@ -53,6 +58,29 @@ void DrawingSurface::DrawRoundRect(int32_t left, int32_t top, int32_t right, int
                               static_cast<int32_t>(std::lround(cy[q] - r * std::sin(a)))});
         }
     DrawPolygon(points);
+}
+
+void DrawHalfEllipseAsLines(DrawingSurface& s, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                            bool leftHalf) {
+    const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
+    const double rx = (right - left) / 2.0, ry = (bottom - top) / 2.0;
+    // From the top through the left (or right) side to the bottom.
+    int32_t px = static_cast<int32_t>(std::lround(cx)), py = top;
+    for (int32_t i = 1; i <= ArcSteps; ++i) {
+        const double a = Pi / 2 + (leftHalf ? 1 : -1) * Pi * i / ArcSteps;
+        const int32_t x = static_cast<int32_t>(std::lround(cx + rx * std::cos(a)));
+        const int32_t y = static_cast<int32_t>(std::lround(cy - ry * std::sin(a)));
+        s.DrawLine(px, py, x, y);
+        px = x;
+        py = y;
+    }
+}
+
+void FillCircleAsLines(DrawingSurface& s, int32_t cx, int32_t cy, int32_t radius) {
+    for (int32_t dy = -radius; dy <= radius; ++dy) {
+        const auto half = static_cast<int32_t>(std::lround(std::sqrt(static_cast<double>(radius * radius - dy * dy))));
+        s.DrawLine(cx - half, cy + dy, cx + half, cy + dy);
+    }
 }
 
 }  // namespace qel::platform

@@ -34,6 +34,15 @@ struct FontRequest {
     bool operator==(const FontRequest&) const = default;
 };
 
+// Where a drawing given in a window's pixels lands on a device: the window's point
+// (x, y) at (OriginX + Scale x, OriginY + Scale y), with every length, font and pen
+// Scale times its size in the window. A page or a copied bitmap gets the window's own
+// drawing this way, only larger.
+struct SurfaceFrame {
+    double OriginX = 0, OriginY = 0, Scale = 1;
+    bool operator==(const SurfaceFrame&) const = default;
+};
+
 class DrawingSurface {
 public:
     virtual ~DrawingSurface() = default;
@@ -81,5 +90,10 @@ public:
     // the rectangle; a surface without images draws nothing.
     virtual void DrawBitmap(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const std::vector<uint32_t>&) {}
 };
+
+// Half an ellipse and a filled circle as short lines, for surfaces that draw lines only.
+void DrawHalfEllipseAsLines(DrawingSurface& surface, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                            bool leftHalf);
+void FillCircleAsLines(DrawingSurface& surface, int32_t cx, int32_t cy, int32_t radius);
 
 }  // namespace qel::platform

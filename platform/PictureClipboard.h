@@ -9,11 +9,13 @@
 
 namespace qel::platform {
 
-// A picture: its size in pixels and what draws it.
+// A picture: its size in pixels and what draws it, in a window's pixels that the
+// frame lays into the picture (a bitmap larger than the window scales them).
 struct ClipboardPicture {
     int32_t Width = 0;
     int32_t Height = 0;
     std::function<void(DrawingSurface&)> Draw;
+    SurfaceFrame Frame;
 };
 
 // A picture the clipboard offers for pasting: a Windows metafile as its bytes (with

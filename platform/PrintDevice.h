@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "platform/DrawingSurface.h"
 
 namespace qel::platform {
 
@@ -46,6 +47,10 @@ public:
     // Greek and mathematical characters.
     virtual void DrawText(int32_t x, int32_t y, const std::string& text) = 0;
     virtual void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) = 0;
+    // A surface on the current page that takes a window's drawing in the window's
+    // pixels and lays it into the frame (turned texts, pens and fonts scaled with
+    // it), so that a window prints as it shows. Used and dropped within one page.
+    virtual std::unique_ptr<DrawingSurface> FrameSurface(const SurfaceFrame& frame);
 
     // A preview shows each page and waits for the user; a printer starts a new page.
     virtual bool IsPreview() { return false; }

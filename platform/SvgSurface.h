@@ -1,5 +1,6 @@
 // A drawing surface that writes an SVG picture of what is drawn; text is measured by
-// another surface (the device the picture stands for).
+// another surface (the device the picture stands for). Charts come out whole: turned
+// texts turned about their corner, pens, fills, clipping.
 #pragma once
 #include <string>
 #include "platform/DrawingSurface.h"
@@ -19,15 +20,40 @@ public:
     void FillCircle(int32_t cx, int32_t cy, int32_t radius) override;
     // A picture shows no selection.
     void InvertRect(int32_t, int32_t, int32_t, int32_t) override {}
+    void SelectFont(const FontRequest& font) override;
+    void SetPen(uint32_t rgb, int32_t width, PenStyle style) override;
+    void SetBrush(uint32_t rgb, BrushStyle style) override;
+    void SetTextOpaque(bool opaque) override { opaque_ = opaque; }
+    void DrawPolyline(const std::vector<SurfacePoint>& points) override;
+    void DrawPolygon(const std::vector<SurfacePoint>& points) override;
+    void DrawEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+    void DrawRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+    void DrawRoundRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t corner) override;
+    void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t rgb) override;
+    void SetClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+    void ResetClip() override;
     // The whole document, UTF-8.
     std::string Document() const;
 
 private:
+    // The stroke of the pen in force, and the fill of the brush.
+    std::string Stroke() const;
+    std::string Fill();
     DrawingSurface& measurer_;
     int32_t width_, height_;
     int32_t size_ = 13, style_ = 0;
+    // The font of SelectFont: face, style bits and the angle of the line of text.
+    std::string face_ = "Arial";
+    int32_t styleBits_ = 0, angle_ = 0;
+    bool symbol_ = false, opaque_ = false;
     std::string colour_ = "#000000";
-    std::string body_;
+    int32_t penWidth_ = 1;
+    PenStyle penStyle_ = PenStyle::Solid;
+    std::string brush_ = "#FFFFFF";
+    BrushStyle brushStyle_ = BrushStyle::Solid;
+    std::string defs_, body_;
+    int32_t clips_ = 0, patterns_ = 0;
+    bool clipped_ = false;
 };
 
 // The UTF-8 text of a Windows-1252 text; in the Symbol face the letters stand for

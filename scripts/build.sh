@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds everything in parallel: in ./build, or in the folder named
 # first, with any further arguments given to cmake (such as -DQEL_SANITIZE=ON).
-# QEL_JOBS sets the number of parallel jobs (default: one per processor).
+# QEL_JOBS sets the number of parallel jobs (default: one per processor);
+# QEL_TARGETS names the targets to build instead of everything (with what they need).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 folder=${1:-build}
@@ -19,4 +20,6 @@ if ! cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >"$folder/co
   echo "Configuring $folder failed (output above, also in $folder/configure.log)." >&2
   exit 1
 fi
-cmake --build "$folder" -j"${QEL_JOBS:-$(nproc)}"
+targets=()
+for t in ${QEL_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$folder" -j"${QEL_JOBS:-$(nproc)}" "${targets[@]}"

@@ -1,5 +1,6 @@
 #include "diagram/model/DiagramModel.h"
 
+#include "core/base/SingletonResets.h"
 #include <algorithm>
 #include "diagram/picture/MetafileWriter.h"
 
@@ -92,6 +93,7 @@ bool TDiagramModel::HasInputOrOutput() const {
 
 TDiagramModel& Diagram() {
     static TDiagramModel model;
+    [[maybe_unused]] static const bool reset = RegisterSingletonReset("Diagram", [] { model = TDiagramModel{}; });
     return model;
 }
 

@@ -90,6 +90,15 @@ void DrawTextItem(platform::DrawingSurface& s, TDiagramTextItem& item, const TIt
     const bool draw = !c.MeasureOnly;
     const TVariableRecord* v = item.Kind == ItemStatic ? nullptr : ItemVariable(item);
     TSmallRect& b = item.Bounds;
+    if (item.Opaque && !item.HasDropDown && draw && (b.Right == NotMeasured || b.Bottom == NotMeasured)) {
+        // An item not measured yet (new, edited or moved) is measured first, so that
+        // its background is painted at this drawing and not only at the next.
+        TItemRenderContext measuring = c;
+        measuring.MeasureOnly = true;
+        DrawTextItem(s, item, measuring);
+        SelectPlain(s, font);
+        item.NameWidth = 0;
+    }
     const bool measured = b.Right != NotMeasured && b.Bottom != NotMeasured;
 
     if (item.Opaque && !item.HasDropDown && measured && draw)
@@ -155,6 +164,10 @@ void DrawTextItem(platform::DrawingSurface& s, TDiagramTextItem& item, const TIt
         std::string name = v->Name;
         MakeGreekDisplayName(name, 30, greekName);
     }
+    // A static text that starts with a Greek letter's name shows the letter too.
+    char letter = 0;
+    std::string afterLetter;
+    if (c.ShowSubscripts && !greekName) greekName = SplitGreekPrefix(text, letter, afterLetter);
     const bool formatted = stale || (c.ShowSubscripts && NeedsFormatting(text, greekName) && !stringInput);
 
     int32_t right = 0;

@@ -95,6 +95,17 @@ public:
 
     void SetLeft(int32_t left) { left_ = left; }
 
+    // The Greek letter that a name such as eta or DELTAT begins with, drawn in the
+    // Symbol face at the text's own size.
+    void GreekLetter(char letter) {
+        symbol_ = true;
+        Select(false);
+        Put(std::string(1, letter));
+        symbol_ = false;
+        Select(false);
+        wordStart_ = x_;
+    }
+
 private:
     bool Small() const { return sub_ || super_; }
     void Select(bool small) {
@@ -173,12 +184,31 @@ int32_t ScriptSize(int32_t size) { return size < 16 ? size - 2 : size * 3 / 4; }
 
 std::string ShownEntryText(const std::string& entry) { return entry.substr(0, entry.find("//")); }
 
+bool SplitGreekPrefix(const std::string& text, char& letter, std::string& rest) {
+    const std::size_t end = text.find_first_of("=_ |^\\[\x01");
+    std::string name = text.substr(0, end);
+    bool greek = false;
+    if (!name.empty()) MakeGreekDisplayName(name, 30, greek);
+    if (!greek || name.empty() || name[0] == SymbolInfinityChar) return false;
+    letter = name[0];
+    // DELTAT becomes D and _@T: the letter's T stands on the base line beside it.
+    std::string after = name.substr(1);
+    if (after.rfind("_@", 0) == 0) after.erase(0, 2);
+    rest = after + (end == std::string::npos ? std::string() : text.substr(end));
+    return true;
+}
+
 TFormattedResult DrawFormattedText(platform::DrawingSurface& surface, const TFormattedFont& font,
                                    const std::string& text, int32_t x, int32_t y, bool draw, double scale,
                                    bool entryRules) {
     Writer w(surface, font, x, y, draw, scale, entryRules);
     w.SetLeft(x);
-    return w.Run(entryRules ? ShownEntryText(text) : text);
+    if (entryRules) return w.Run(ShownEntryText(text));
+    char letter = 0;
+    std::string rest;
+    if (!SplitGreekPrefix(text, letter, rest)) return w.Run(text);
+    w.GreekLetter(letter);
+    return w.Run(rest);
 }
 
 }  // namespace qel::diagram

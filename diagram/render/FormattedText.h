@@ -33,6 +33,11 @@ TFormattedResult DrawFormattedText(platform::DrawingSurface& surface, const TFor
                                    const std::string& text, int32_t x, int32_t y, bool draw, double scale = 1.0,
                                    bool entryRules = false);
 
+// A text that begins with the name of a Greek letter (up to "=", "_", a blank or
+// the end: eta, omega_1=314, DELTAT): that letter in the Symbol face and the text
+// that follows it; false for any other text. Only while subscripts are shown.
+bool SplitGreekPrefix(const std::string& text, char& letter, std::string& rest);
+
 // The part of a drop-down entry that is shown: what comes before "//".
 std::string ShownEntryText(const std::string& entry);
 

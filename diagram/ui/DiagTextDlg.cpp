@@ -74,6 +74,9 @@ DiagTextDlg::DiagTextDlg(diagram::TDiagramModel& diagram, int32_t window, int32_
     listGroup_ = Named(new QGroupBox("Select input variable", this), "ListGroup");
     auto* listBox = new QVBoxLayout(listGroup_);
     list_ = Named(new QListWidget(listGroup_), "ListBox1");
+    // Room for a dozen names at once, so that a model's variables can be picked
+    // without scrolling five rows at a time.
+    list_->setMinimumHeight(12 * list_->fontMetrics().height() + 2 * list_->frameWidth());
     hideArraysCB_ = Named(new QCheckBox("Hide array variables", listGroup_), "HideArrayVarsCB");
     listBox->addWidget(list_);
     listBox->addWidget(hideArraysCB_);

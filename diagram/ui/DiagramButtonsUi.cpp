@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -29,6 +31,7 @@
 #include "platform/Platform.h"
 #include "platform/PrintDevice.h"
 #include "platform/ProgramLauncher.h"
+#include "platform/qt/QtDrawingSurface.h"
 #include "platform/qt/TextCodec.h"
 #include "windows/print/PrintEngine.h"
 
@@ -192,6 +195,22 @@ int32_t DiagramCaptionWidth(const std::string& text) {
     return QFontMetrics(font).horizontalAdvance(Q(text));
 }
 
+void SetButtonGlyph(QPushButton* button, diagram::TButtonGlyph glyph) {
+    if (glyph == diagram::TButtonGlyph::None) {
+        button->setIcon(QIcon());
+        return;
+    }
+    QPixmap picture(diagram::ButtonGlyphSide, diagram::ButtonGlyphSide);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        platform::QtDrawingSurface surface(painter);
+        diagram::DrawButtonGlyph(surface, glyph, 0, 0);
+    }
+    button->setIcon(QIcon(picture));
+    button->setIconSize(picture.size());
+}
+
 DiagramButtonWidgets::DiagramButtonWidgets(QWidget* canvas, int32_t window)
     : QObject(canvas), canvas_(canvas), window_(window) {}
 
@@ -206,8 +225,10 @@ void DiagramButtonWidgets::Sync() {
     const diagram::TDiagramWindow* w = d.Window(window_);
     if (!w) return;
     const bool edit = EditMode(window_);
-    auto add = [&](const TSmallRect& r, const std::string& caption, int kind, bool enabled, bool glyph) {
+    auto add = [&](const TSmallRect& r, const std::string& caption, int kind, bool enabled, diagram::TButtonGlyph picture) {
+        const bool glyph = picture != diagram::TButtonGlyph::None;
         auto* b = new QPushButton(Q(caption), canvas_);
+        SetButtonGlyph(b, picture);
         QFont font("MS Sans Serif");
         font.setPixelSize(11);
         font.setBold(true);
@@ -242,14 +263,15 @@ void DiagramButtonWidgets::Sync() {
         });
     };
     const bool solved = SolutionAvailable != 0, input = d.HasInput();
-    if (w->Help.Visible) add(w->Help.Bounds, w->Help.Caption, KindHelp, true, !w->Help.GlyphEmpty);
-    if (window_ == 0 && d.Save.Visible) add(d.Save.Bounds, d.Save.Caption, KindSave, solved && input, false);
-    if (window_ == 0 && d.Load.Visible) add(d.Load.Bounds, d.Load.Caption, KindLoad, input, false);
+    if (w->Help.Visible) add(w->Help.Bounds, w->Help.Caption, KindHelp, true, diagram::HelpGlyph(w->Help));
+    if (window_ == 0 && d.Save.Visible)
+        add(d.Save.Bounds, d.Save.Caption, KindSave, solved && input, diagram::TButtonGlyph::None);
+    if (window_ == 0 && d.Load.Visible) add(d.Load.Bounds, d.Load.Caption, KindLoad, input, diagram::TButtonGlyph::None);
     for (std::size_t i = 0; i < d.Buttons.size(); ++i) {
         const diagram::TPlotButton& b = d.Buttons[i];
         if (b.WindowNumber != window_ || !b.Visible) continue;
         const bool macro = b.ButtonKind == diagram::ButtonLink && b.LinkKind == diagram::LinkMacro;
-        add(b.Bounds, b.Caption, static_cast<int>(i), !macro || solved, b.GlyphIndex > 0);
+        add(b.Bounds, b.Caption, static_cast<int>(i), !macro || solved, diagram::ButtonGlyph(b));
     }
 }
 

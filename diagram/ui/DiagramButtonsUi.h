@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "diagram/render/ButtonGlyphs.h"
 #include "diagram/view/ButtonDrag.h"
 
 class QPushButton;
@@ -51,6 +52,9 @@ private:
 
 // The width of a button for its caption in the buttons' font.
 int32_t DiagramCaptionWidth(const std::string& text);
+
+// Gives a button its glyph (the picture a printed button shows too), or none.
+void SetButtonGlyph(QPushButton* button, diagram::TButtonGlyph glyph);
 
 // Calculate on window w, and a press on window w that may open a hot area's window.
 void PressWindowCalculate(int32_t window);

@@ -94,6 +94,7 @@ void DiagramCanvas::Sync() {
     const diagram::TDiagramWindow* own = d.Window(window_);
     const diagram::TFormButton& calc = own ? own->Calculate : d.Main.Calculate;
     calculate_->setText(platform::FromWindows1252(calc.Caption));
+    SetButtonGlyph(calculate_, diagram::CalculateGlyph(calc));
     if (calc.Visible) {
         const int w = calc.Bounds.Right > calc.Bounds.Left ? calc.Bounds.Right - calc.Bounds.Left : 80;
         const int h = calc.Bounds.Bottom > calc.Bounds.Top ? calc.Bounds.Bottom - calc.Bounds.Top : 25;

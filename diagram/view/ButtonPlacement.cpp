@@ -1,6 +1,7 @@
 #include "diagram/view/ButtonPlacement.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 #include "diagram/view/DiagramButtons.h"
 #include "diagram/view/DiagramEditing.h"
@@ -45,7 +46,10 @@ std::vector<TIntRect> Occupied(const TDiagramModel& d, int32_t window, const std
     }
     for (const TDiagramTextItem& t : d.TextItems)
         if (t.WindowNumber == window && !t.Pending) taken.push_back(Grown(TDiagramEditing::ItemBox(t)));
-    if (toolBar) taken.push_back(*toolBar);
+    // The tool bar's whole row: a button beside the bar would seem to belong to it.
+    if (toolBar)
+        taken.push_back({std::numeric_limits<int32_t>::min() / 2, toolBar->Top - PlacementGap,
+                         std::numeric_limits<int32_t>::max() / 2, toolBar->Bottom + PlacementGap});
     return taken;
 }
 

@@ -1,5 +1,6 @@
 #include "diagram/view/DiagramItemClipboard.h"
 
+#include "core/base/SingletonResets.h"
 #include <algorithm>
 #include <cctype>
 #include "core/model/ModelStore.h"
@@ -18,6 +19,7 @@ int16_t Lower(int16_t v, int32_t by) { return static_cast<int16_t>(std::clamp<in
 
 TDiagramItemCopies& DiagramItemCopies() {
     static TDiagramItemCopies copies;
+    [[maybe_unused]] static const bool reset = RegisterSingletonReset("DiagramItemCopies", [] { copies = {}; });
     return copies;
 }
 

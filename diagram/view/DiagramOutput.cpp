@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
 #include "diagram/picture/MetafilePicture.h"
+#include "diagram/render/ButtonGlyphs.h"
 #include "diagram/render/DiagramPainter.h"
 #include "diagram/view/DiagramFit.h"
 #include "platform/PictureClipboard.h"
 #include "platform/RecordingSurface.h"
 #include "plots/model/DrawObject.h"
-#include "windows/formatted/FormattedPrint.h"
 #include "windows/print/PrintEngine.h"
 
 namespace qel::diagram {
@@ -74,31 +75,36 @@ TDiagramPageFit FitDiagramToPage(const TIntRect& content, int32_t dotsPerInch, i
     return fit;
 }
 
-void DrawPrintedButton(platform::DrawingSurface& s, const TSmallRect& b, const std::string& caption, double scale,
-                       int32_t left, int32_t top, const TIntRect& content) {
-    const int32_t l = left + Round((b.Left - content.Left) * scale), t = top + Round((b.Top - content.Top) * scale);
-    const int32_t r = l + Round((b.Right - b.Left) * scale), bottom = t + Round((b.Bottom - b.Top) * scale);
+void DrawPrintedButton(platform::DrawingSurface& s, const TSmallRect& b, const std::string& caption, TButtonGlyph glyph) {
     s.SetPen(RGBBlack, 1, platform::PenStyle::Solid);
     s.SetBrush(RGBSilver, platform::BrushStyle::Solid);
-    s.DrawRoundRect(l, t, r, bottom, Round(5 * scale));
+    s.DrawRoundRect(b.Left, b.Top, b.Right, b.Bottom, 5);
+    // The caption is centred between the glyph (or the button's left edge) and the right edge.
+    int32_t captionLeft = b.Left;
+    if (glyph != TButtonGlyph::None) {
+        DrawButtonGlyph(s, glyph, b.Left + ButtonGlyphInset, b.Top + ButtonGlyphInset);
+        captionLeft = b.Left + ButtonGlyphInset + ButtonGlyphSide;
+    }
     platform::FontRequest font;
     font.Face = "Arial";
-    font.HeightPixels = std::max(1, Round(11 * scale));  // the buttons' 8 points
+    font.HeightPixels = 11;  // the buttons' 8 points
     font.StyleBits = 1;
     s.SelectFont(font);
     s.SetTextOpaque(false);
+    s.SetColor(RGBBlack);
     const int32_t w = s.TextWidth(caption);
-    s.DrawText(l + (r - l - w) / 2, t + (bottom - t) / 4, caption);
+    s.DrawText(captionLeft + (b.Right - captionLeft - w) / 2, b.Top + (b.Bottom - b.Top) / 4, caption);
     s.SetBrush(RGBWhite, platform::BrushStyle::Solid);
 }
 
-void PaintDiagramPlaced(platform::DrawingSurface& s, const TDiagramModel& d, int32_t window, const TIntRect& content,
-                        double scale, int32_t left, int32_t top, int32_t clientWidth, int32_t clientHeight,
-                        const TItemRenderContext& context, bool withTexts, bool withButtons) {
+void PaintDiagramMoved(platform::DrawingSurface& s, const TDiagramModel& d, int32_t window, int32_t dx, int32_t dy,
+                       int32_t clientWidth, int32_t clientHeight, const TItemRenderContext& context, bool withTexts,
+                       bool withButtons) {
     const TDiagramWindow* source = d.Window(window);
     if (!source) return;
-    auto x = [&](int32_t v) { return static_cast<int16_t>(left + Round((v - content.Left) * scale)); };
-    auto y = [&](int32_t v) { return static_cast<int16_t>(top + Round((v - content.Top) * scale)); };
+    auto x = [&](int32_t v) { return static_cast<int16_t>(std::clamp(v + dx, -32000, 32000)); };
+    auto y = [&](int32_t v) { return static_cast<int16_t>(std::clamp(v + dy, -32000, 32000)); };
+    auto moved = [&](const TSmallRect& r) { return TSmallRect{x(r.Left), y(r.Top), x(r.Right), y(r.Bottom)}; };
     // A copy of the window's own content at its place on the target.
     TDiagramModel m;
     m.ShowsMessage = false;
@@ -106,17 +112,15 @@ void PaintDiagramPlaced(platform::DrawingSurface& s, const TDiagramModel& d, int
     m.Main.WindowNumber = 0;
     TPaintRequest q;
     q.Items = context;
-    q.Items.Scale = scale;
+    q.Items.Scale = 1.0;
     q.ClientWidth = clientWidth;
     q.ClientHeight = clientHeight;
     if (m.Main.Picture) {
         TMetafilePicture screen = *m.Main.Picture;
         const TPicturePlacement p = PlacePicture(screen, clientWidth, clientHeight, 1.0);
         if (m.Main.Picture->XExt == 0) {
-            q.ClientWidth = Round(p.Width * scale) + 20;
-            q.ClientHeight = Round(p.Height * scale) + 20;
-        } else if (m.Main.Picture->XExt < 0) {
-            q.ClientWidth = Round(clientWidth * scale);
+            q.ClientWidth = p.Width + 20;
+            q.ClientHeight = p.Height + 20;
         }
         m.Main.PictureOriginX = x(source->PictureOriginX);
         m.Main.PictureOriginY = y(source->PictureOriginY);
@@ -126,7 +130,7 @@ void PaintDiagramPlaced(platform::DrawingSurface& s, const TDiagramModel& d, int
         TDrawObject placed = o;
         placed.DiagramWindow = 0;
         placed.Selected = 0;
-        placed.Bounds = {x(o.Bounds.Left), y(o.Bounds.Top), x(o.Bounds.Right), y(o.Bounds.Bottom)};
+        placed.Bounds = moved(o.Bounds);
         m.Objects.push_back(placed);
     }
     if (withTexts)
@@ -140,15 +144,15 @@ void PaintDiagramPlaced(platform::DrawingSurface& s, const TDiagramModel& d, int
         }
     PaintDiagramWindow(s, m, q);
     if (!withButtons) return;
-    auto button = [&](const TSmallRect& b, const std::string& caption) {
-        DrawPrintedButton(s, b, caption, scale, left, top, content);
+    auto button = [&](const TSmallRect& b, const std::string& caption, TButtonGlyph glyph) {
+        DrawPrintedButton(s, moved(b), caption, glyph);
     };
-    if (source->Calculate.Visible) button(source->Calculate.Bounds, source->Calculate.Caption);
-    if (window == 0 && d.Save.Visible) button(d.Save.Bounds, d.Save.Caption);
-    if (window == 0 && d.Load.Visible) button(d.Load.Bounds, d.Load.Caption);
-    if (source->Help.Visible) button(source->Help.Bounds, source->Help.Caption);
+    if (source->Calculate.Visible) button(source->Calculate.Bounds, source->Calculate.Caption, CalculateGlyph(source->Calculate));
+    if (window == 0 && d.Save.Visible) button(d.Save.Bounds, d.Save.Caption, TButtonGlyph::None);
+    if (window == 0 && d.Load.Visible) button(d.Load.Bounds, d.Load.Caption, TButtonGlyph::None);
+    if (source->Help.Visible) button(source->Help.Bounds, source->Help.Caption, HelpGlyph(source->Help));
     for (const TPlotButton& b : d.Buttons)
-        if (b.WindowNumber == window && b.Visible) button(b.Bounds, b.Caption);
+        if (b.WindowNumber == window && b.Visible) button(b.Bounds, b.Caption, ButtonGlyph(b));
 }
 
 namespace {
@@ -174,8 +178,10 @@ bool PrintDiagramWindow(TDiagramModel& d, int32_t window, int32_t clientWidth, i
     c.Printing = true;
     c.PrintInColor = Preferences.PrintInColor != 0;
     {
-        PrintDeviceSurface surface(*PrintCanvas, PrintDotsPerInch);
-        PaintDiagramPlaced(surface, d, window, content, fit.Scale, fit.Left, fit.Top, clientWidth, clientHeight, c, true, true);
+        // The window's drawing at its own size, laid into the page's frame.
+        const platform::SurfaceFrame frame{fit.Left - content.Left * fit.Scale, fit.Top - content.Top * fit.Scale, fit.Scale};
+        std::unique_ptr<platform::DrawingSurface> surface = PrintCanvas->FrameSurface(frame);
+        PaintDiagramMoved(*surface, d, window, 0, 0, clientWidth, clientHeight, c, true, true);
     }
     const int32_t lines = static_cast<int32_t>((content.Bottom - content.Top) * fit.Scale / lineHeight);
     if (lines + 3 > PrintLinesPerPage - 8) {
@@ -202,7 +208,7 @@ bool CopyDiagramPicture(TDiagramModel& d, int32_t window, int32_t clientWidth, i
     c.Printing = true;  // drop-down boxes are drawn as framed texts
     c.PrintInColor = true;
     picture.Draw = [&](platform::DrawingSurface& s) {
-        PaintDiagramPlaced(s, d, window, content, 1.0, 0, 0, clientWidth, clientHeight, c, withTexts, false);
+        PaintDiagramMoved(s, d, window, -content.Left, -content.Top, clientWidth, clientHeight, c, withTexts, false);
     };
     return clipboard->SetPictureAndBitmap(picture, picture, false) != platform::PictureCopy::Nothing;
 }

@@ -1,10 +1,11 @@
 // A diagram window on paper and on the clipboard: its content measured at screen
 // size, fitted onto the page (scaled down between the margins and within the page
-// height less 1.2 inches, never enlarged, centred across), drawn at a place and scale
-// of its own with its buttons as printed boxes, and copied as a picture.
+// height less 1.2 inches, never enlarged, centred across) and drawn there as the
+// window draws it, with its buttons as printed boxes; and copied as a picture.
 #pragma once
 #include <cstdint>
 #include "diagram/model/DiagramModel.h"
+#include "diagram/render/ButtonGlyphs.h"
 #include "diagram/render/DiagramTextRenderer.h"
 #include "platform/DrawingSurface.h"
 
@@ -30,15 +31,17 @@ struct TDiagramPageFit {
 TDiagramPageFit FitDiagramToPage(const TIntRect& content, int32_t dotsPerInch, int32_t pageWidth, int32_t pageHeight,
                                  int32_t leftMargin, int32_t rightMargin, int32_t layoutDpi, int32_t top);
 
-// Draws window's content with its corner content.Left/Top at (left, top), scale times
-// its screen size; texts only when withTexts; buttons as printed boxes when withButtons.
-void PaintDiagramPlaced(platform::DrawingSurface& surface, const TDiagramModel& diagram, int32_t window,
-                        const TIntRect& content, double scale, int32_t left, int32_t top, int32_t clientWidth,
-                        int32_t clientHeight, const TItemRenderContext& context, bool withTexts, bool withButtons);
+// Draws window's content moved by (dx, dy) at its size on screen; texts only when
+// withTexts; buttons as printed boxes when withButtons. A page or a picture lays it
+// into its frame.
+void PaintDiagramMoved(platform::DrawingSurface& surface, const TDiagramModel& diagram, int32_t window, int32_t dx,
+                       int32_t dy, int32_t clientWidth, int32_t clientHeight, const TItemRenderContext& context,
+                       bool withTexts, bool withButtons);
 
-// A printed button: a silver rounded box with its caption centred in Arial.
+// A printed button: a silver rounded box with its glyph and its caption centred in
+// Arial beside it.
 void DrawPrintedButton(platform::DrawingSurface& surface, const TSmallRect& bounds, const std::string& caption,
-                       double scale, int32_t left, int32_t top, const TIntRect& content);
+                       TButtonGlyph glyph);
 
 // Prints window at the current line of the open print job and moves the line past it
 // (a new page when it does not fit on this one).

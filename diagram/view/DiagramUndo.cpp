@@ -1,5 +1,6 @@
 #include "diagram/view/DiagramUndo.h"
 
+#include "core/base/SingletonResets.h"
 #include <utility>
 #include "core/base/ModelEvents.h"
 
@@ -39,6 +40,7 @@ void TDiagramUndo::Forget() {
 
 TDiagramUndo& DiagramUndo() {
     static TDiagramUndo undo;
+    [[maybe_unused]] static const bool reset = RegisterSingletonReset("DiagramUndo", [] { undo.Forget(); });
     return undo;
 }
 

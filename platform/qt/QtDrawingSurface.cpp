@@ -13,6 +13,16 @@ QtDrawingSurface::QtDrawingSurface(QPainter& painter, int32_t dotsPerInch)
     painter_.setPen(QPen(colour_, std::max(1, dpi_ / 96)));
 }
 
+QtFrameSurface::QtFrameSurface(QPainter& painter, const SurfaceFrame& frame) : QtDrawingSurface(painter), framed_(painter) {
+    framed_.save();
+    framed_.translate(frame.OriginX, frame.OriginY);
+    if (frame.Scale > 0) framed_.scale(frame.Scale, frame.Scale);
+    // Hatched fills grow with the drawing, as the window shows them.
+    framed_.setRenderHint(QPainter::NonCosmeticBrushPatterns);
+}
+
+QtFrameSurface::~QtFrameSurface() { framed_.restore(); }
+
 namespace {
 
 QColor FromRgb(uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }

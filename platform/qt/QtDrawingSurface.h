@@ -53,4 +53,16 @@ private:
     bool opaque_ = false;
 };
 
+// The surface in a frame of the painter's device: for the surface's life the painter
+// is moved and scaled so that a window's drawing lands in the frame, texts, pens and
+// pictures scaled with it; then the painter is given back as it was.
+class QtFrameSurface : public QtDrawingSurface {
+public:
+    QtFrameSurface(QPainter& painter, const SurfaceFrame& frame);
+    ~QtFrameSurface() override;
+
+private:
+    QPainter& framed_;
+};
+
 }  // namespace qel::platform

@@ -84,10 +84,13 @@ bool QtPictureClipboard::SetPicture(const ClipboardPicture& picture) {
     std::string svg;
     {
         QPainter painter(&image);
-        QtDrawingSurface surface(painter);
-        picture.Draw(surface);
+        QtDrawingSurface measure(painter);
+        {
+            QtFrameSurface surface(painter, picture.Frame);
+            picture.Draw(surface);
+        }
         // The SVG measures its text with the image's fonts.
-        SvgSurface vector(surface, picture.Width, picture.Height);
+        SvgSurface vector(measure, picture.Width, picture.Height);
         picture.Draw(vector);
         svg = vector.Document();
     }
@@ -124,7 +127,7 @@ PictureCopy QtPictureClipboard::SetPictureAndBitmap(const ClipboardPicture& vect
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        QtDrawingSurface surface(painter);
+        QtFrameSurface surface(painter, bitmap.Frame);
         bitmap.Draw(surface);
     }
     if (monochrome) {

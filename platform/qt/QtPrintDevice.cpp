@@ -4,6 +4,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include "platform/qt/FontFaces.h"
+#include "platform/qt/QtDrawingSurface.h"
 #include "platform/qt/SymbolText.h"
 #include "platform/qt/TextCodec.h"
 
@@ -41,6 +42,11 @@ void QtPainterPrintDevice::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t 
     pen.setWidth(std::max(1, painter_.device()->logicalDpiY() / 150));
     painter_.setPen(pen);
     painter_.drawLine(x1, y1, x2, y2);
+}
+
+std::unique_ptr<DrawingSurface> QtPainterPrintDevice::FrameSurface(const SurfaceFrame& frame) {
+    if (!painter_.isActive()) return PrintDevice::FrameSurface(frame);
+    return std::make_unique<QtFrameSurface>(painter_, frame);
 }
 
 QtPagedPrintDevice::QtPagedPrintDevice(const std::string& printerName, const std::string& pdfFile, bool landscape,

@@ -19,6 +19,8 @@ public:
     void SetColor(uint32_t rgb) override;
     void DrawText(int32_t x, int32_t y, const std::string& text) override;
     void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
+    // The page's own painter, moved and scaled into the frame.
+    std::unique_ptr<DrawingSurface> FrameSurface(const SurfaceFrame& frame) override;
 
 protected:
     QString Shown(const std::string& text) const;

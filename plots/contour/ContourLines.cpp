@@ -3,6 +3,7 @@
 #include <cmath>
 #include "core/settings/Settings.h"
 #include "core/text/NumberFormat.h"
+#include "plots/model/LabelLayout.h"
 
 namespace qel {
 
@@ -52,12 +53,22 @@ void TraceContourLevel(const TContourGrid& grid, Extended level, std::vector<Ext
         }
 }
 
+Extended ContourLevel(Extended first, Extended step, int32_t i) {
+    const Extended level = first + i * step;
+    if (!(step != 0) || !std::isfinite(level)) return level;
+    const Extended steps = level / step, whole = std::nearbyint(steps);
+    return std::fabs(steps - whole) < 1E-9L ? whole * step : level;
+}
+
 std::vector<TPlotCurve> BuildContourLines(const TContourGrid& grid, const TPlotCurve& pattern, Extended min,
                                           Extended max, Extended interval, std::vector<Extended>* levels) {
     std::vector<TPlotCurve> curves;
     if (!(interval > 0) || grid.N() < 1) return curves;
-    Extended level = min;
-    for (int32_t k = 0; level <= max && k <= MaxContourBandLevels; ++k, level += interval) {
+    // The last level may come out a rounding residue above the maximum it equals.
+    const Extended top = max + 1E-9L * interval;
+    for (int32_t k = 0; k <= MaxContourBandLevels; ++k) {
+        const Extended level = ContourLevel(min, interval, k);
+        if (!(level <= top)) break;
         std::vector<Extended> xs, ys;
         TraceContourLevel(grid, level, xs, ys);
         if (xs.size() < 3) continue;
@@ -97,6 +108,31 @@ TPlotTextItem MakeContourLabel(const TPlotCurve& c, Extended level, const TSmall
                 UnmeasuredExtent, UnmeasuredExtent};
     t.SavedExtent = t.Extent;
     return t;
+}
+
+std::vector<TPlotTextItem> PlaceContourLabels(const std::vector<TPlotCurve>& curves,
+                                              const std::vector<Extended>& levels, const TSmallRectArray& area) {
+    std::vector<TLayoutLine> lines;
+    std::vector<TLabelRequest> requests;
+    for (std::size_t k = 0; k < curves.size() && k < levels.size(); ++k) {
+        const TPlotCurve& c = curves[k];
+        auto pixel = [&](Extended x, Extended y) {
+            const Extended fx = (x - c.AxisMin[0]) / (c.AxisMax[0] - c.AxisMin[0]);
+            const Extended fy = (y - c.AxisMin[1]) / (c.AxisMax[1] - c.AxisMin[1]);
+            return TLayoutPoint{static_cast<double>(area[0] + fx * (area[2] - area[0])),
+                                static_cast<double>(area[3] + fy * (area[1] - area[3]))};
+        };
+        TLayoutLine line;
+        line.Pairs = true;
+        const std::size_t n = std::min(c.XData.size(), c.YData.size());
+        for (std::size_t i = 0; i < n; ++i) line.Points.push_back(pixel(c.XData[i], c.YData[i]));
+        lines.push_back(std::move(line));
+        if (n == 0) continue;
+        const std::size_t middle = static_cast<std::size_t>(std::max(1, c.PointCount / 2) - 1);
+        requests.push_back({MakeContourLabel(c, levels[k], area), static_cast<int32_t>(k),
+                            pixel(c.XData[std::min(middle, n - 1)], c.YData[std::min(middle, n - 1)])});
+    }
+    return ArrangeLineLabels(requests, lines, TIntRect{area[0], area[1], area[2], area[3]});
 }
 
 TPlotCurve StoreBandGrid(const TContourGrid& grid, const TPlotCurve& pattern, Extended min, Extended max,

@@ -21,6 +21,11 @@ struct TContourGrid {
     int32_t N() const { return static_cast<int32_t>(Z.size()) - 1; }
 };
 
+// Level i (from 0) of the levels first, first + step, ...: computed as first + i × step,
+// not by adding steps, and a value within 1E-9 steps of a multiple of the step is that
+// multiple, so that a level meant to be 0 reads 0 and not a rounding residue.
+Extended ContourLevel(Extended first, Extended step, int32_t i);
+
 // The segments where the grid's surface crosses level: pairs of points, x then y.
 void TraceContourLevel(const TContourGrid& grid, Extended level, std::vector<Extended>& xs,
                        std::vector<Extended>& ys);
@@ -34,6 +39,11 @@ std::vector<TPlotCurve> BuildContourLines(const TContourGrid& grid, const TPlotC
 
 // The level label of a contour curve: at its middle point, in the plot area.
 TPlotTextItem MakeContourLabel(const TPlotCurve& curve, Extended level, const TSmallRectArray& plotArea);
+
+// The level labels of the contour curves (levels[k] is curve k's), each moved along
+// its line, or left out, so that no two overlap and none leaves the plot area.
+std::vector<TPlotTextItem> PlaceContourLabels(const std::vector<TPlotCurve>& curves,
+                                              const std::vector<Extended>& levels, const TSmallRectArray& plotArea);
 
 // The band curve: (N + 1)² + 3 values in each array: N, the axis ranges, the levels
 // (Y elements 4 to 6) and the grid row by row (X from element 4).

@@ -111,8 +111,7 @@ TContourOutcome RunContourPlot(const TContourRequest& in, int32_t window, const 
     } else {
         std::vector<Extended> levels;
         curves = BuildContourLines(grid, pattern, in.ContourMin, in.ContourMax, in.ContourInterval, &levels);
-        if (in.Labels)
-            for (std::size_t k = 0; k < curves.size(); ++k) texts.push_back(MakeContourLabel(curves[k], levels[k], area));
+        if (in.Labels) texts = PlaceContourLabels(curves, levels, area);
     }
     w->DisposeAll();
     if (curves.empty()) {

@@ -250,18 +250,22 @@ void TModifyAxis::MapTextsAndObjects() {
     if (window_.Curves.empty()) return;
     const TPlotCurve& first = window_.Curves[0];
     const TSmallRectArray& a = window_.Settings.PlotArea;
-    // A corner at a data point goes to the pixel of that point on the new scale.
+    // A corner at a data point goes to the pixel of that point on the new scale; the
+    // old pixel is read on the old scale, linear or logarithmic as it was then.
+    const std::array<uint8_t, 2> oldLog = savedCurves_.empty() ? first.LogAxis : savedCurves_.front().LogAxis;
     auto mapX = [&](int32_t x) {
-        const Extended v = AxisPixelToValue(window_, 1, x, oldMax_[0], oldMin_[0], first.LogAxis[0] == 1);
+        const Extended v = AxisPixelToValue(window_, 1, x, oldMax_[0], oldMin_[0], oldLog[0] == 1);
         return std::max(0, AxisValueToPixel(window_, 1, v));
     };
     auto mapY = [&](int32_t y) {
-        const Extended v = AxisPixelToValue(window_, 2, y, oldMax_[1], oldMin_[1], first.LogAxis[1] == 1);
+        const Extended v = AxisPixelToValue(window_, 2, y, oldMax_[1], oldMin_[1], oldLog[1] == 1);
         return std::max(0, AxisValueToPixel(window_, 2, v));
     };
     for (TPlotTextItem& t : window_.Texts) {
         const int32_t x = t.Extent[0], y = t.Extent[1];
         if (x < a[0] || x > a[2] || y < a[1] || y > a[3]) continue;
+        // A legend entry names a line; it stays in its column whatever the scale.
+        if (t.LegendCurve > 0) continue;
         const int32_t dx = mapX(x) - x, dy = mapY(y) - y;
         t.Extent[0] = static_cast<int16_t>(x + dx);
         t.Extent[1] = static_cast<int16_t>(y + dy);

@@ -1,8 +1,10 @@
 #include "plots/model/AutomaticAxisScale.h"
 
+#include <algorithm>
 #include <cmath>
 #include "core/base/NumericHelpers.h"
 #include "core/text/NumberFormat.h"
+#include "plots/model/RoundAxisStep.h"
 #include "plots/render/PlotScale.h"
 
 namespace qel {
@@ -84,6 +86,11 @@ void LinearScale(Extended m0, Extended M0, Extended& min, Extended& max, int32_t
     Trim(m0, M0, min, max, n);
     if (digits && *digits == 0 && std::fabs(min - RoundToWhole(min)) > 0.01L) *digits = 1;
     n = IntervalCount(min, max, step);
+    // Trimming can leave ticks off the round values (1085..1252 became 1075..1275 in
+    // steps of 40): such a scale is made again on a round step.
+    if (!HasRoundStep(min, max, n)) RoundStepScale(m0, M0, min, max, n);
+    // One number of decimals that shows every tick: no 0.3 beside 0.25.
+    if (digits && std::abs(e) < 5) *digits = std::max(*digits, DecimalsOfStep((max - min) / n));
 }
 
 // Decades around the data; false when no value is above 0. keepDataMinimum: a data

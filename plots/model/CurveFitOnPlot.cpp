@@ -4,6 +4,7 @@
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
 #include "plots/model/FittedCurve.h"
+#include "plots/model/PlotLineDescription.h"
 #include "plots/model/PlotWindowModel.h"
 
 namespace qel {
@@ -14,7 +15,8 @@ TCurveFitSource CurveFitSourceOf(int32_t windowNumber) {
     if (!window) return source;
     for (const TPlotCurve& curve : window->Curves) {
         TFitCurveChoice c;
-        c.Description = curve.AxisName[1] + " vs. " + curve.AxisName[0];
+        // As the plot names its lines: a fitted line by its fit.
+        c.Description = DescribePlotLine(&curve);
         c.X.assign(curve.XData.begin(), curve.XData.begin() + std::min<std::size_t>(curve.XData.size(), curve.PointCount));
         c.Y.assign(curve.YData.begin(), curve.YData.begin() + std::min<std::size_t>(curve.YData.size(), curve.PointCount));
         c.TableKind = curve.TableKind;

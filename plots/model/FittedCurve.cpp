@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "core/settings/Settings.h"
+#include "plots/model/LegendPlacement.h"
 #include "plots/model/PlotWindowModel.h"
 
 namespace qel {
@@ -35,19 +36,13 @@ int16_t AddFittedCurve(TPlotWindow& window, std::size_t chosen, int32_t fitKind,
 
 void PlaceEquationOnPlot(TPlotWindow& window, const std::string& equation, int16_t legendCurve,
                          const TPreferences& preferences) {
-    const auto& area = window.Settings.PlotArea;
-    const auto left = static_cast<int16_t>(area[0] + 30);
-    int16_t top = static_cast<int16_t>(area[1] + 12);
-    const auto taken = [&](int16_t t) {
-        return std::any_of(window.Texts.begin(), window.Texts.end(),
-                           [&](const TPlotTextItem& item) { return item.Extent[0] == left && item.Extent[1] == t; });
-    };
-    while (taken(top)) top = static_cast<int16_t>(top + 12);
-    TPlotTextItem& text = window.NewText(equation, 0, 0, preferences.PlotTextFonts[0],
-                                         static_cast<int16_t>(preferences.PlotTextSizes[0] - 1), 0, 0, 1);
-    text.Extent = {left, top, UnmeasuredExtent, UnmeasuredExtent};
-    text.SavedExtent = text.Extent;
+    TPlotTextItem text = window.NewText(equation, 0, 0, preferences.PlotTextFonts[0],
+                                        static_cast<int16_t>(preferences.PlotTextSizes[0] - 1), 0, 0, 1);
+    window.Texts.pop_back();
     text.LegendCurve = legendCurve;
+    // In the legend column, clear of the legend entries and boxes already there.
+    PlaceInLegendColumn(window, text);
+    window.Texts.push_back(std::move(text));
 }
 
 }  // namespace qel

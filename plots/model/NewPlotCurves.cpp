@@ -11,6 +11,7 @@
 #include "core/settings/Settings.h"
 #include "core/text/DisplayNames.h"
 #include "core/text/NumberFormat.h"
+#include "plots/model/LegendPlacement.h"
 #include "tables/TableForm.h"
 
 namespace qel {
@@ -20,10 +21,6 @@ namespace {
 // Colours and symbols that "Auto" hands out run through these.
 constexpr int16_t LastAutoColor = 15;
 constexpr int16_t LastAutoSymbol = 15;
-// A legend entry stands this far right of the plot area's left edge, and the
-// entries of successive lines this far apart.
-constexpr int32_t LegendLeft = 30;
-constexpr int32_t LegendSpacing = 12;
 
 const char* TableTag(int32_t kind) {
     switch (kind) {
@@ -88,6 +85,21 @@ void TakeYScale(TPlotCurve& c, const TPlotCurve& from) {
     c.LogAxis[1] = from.LogAxis[1];
 }
 
+// The width of the widest end label of a curve's Y scale at a label size.
+int32_t ScaleLabelWidth(const TPlotCurve& c, int32_t size) {
+    TNumberFormat f;
+    f.Kind = c.LabelFormat[1] == 1 ? FormatFixed : c.LabelFormat[1] == 3 ? FormatAutomatic : FormatExponential;
+    f.Digits = c.LabelDigits[1];
+    TPlotTextItem label;
+    label.Size = static_cast<int16_t>(std::max(1, size));
+    int32_t widest = 0;
+    for (Extended v : {c.AxisMin[1], c.AxisMax[1]}) {
+        label.Text = FormatNumber(v, f);
+        widest = std::max(widest, static_cast<int32_t>(EstimatedTextSize(label).X));
+    }
+    return widest;
+}
+
 void AddAxisLabels(TPlotWindow& w, const TPlotCurve& c, const std::string& xText, const std::string& yText,
                    bool xLabel, bool yLabel) {
     const TSmallRectArray& r = w.Settings.PlotArea;
@@ -106,7 +118,12 @@ void AddAxisLabels(TPlotWindow& w, const TPlotCurve& c, const std::string& xText
         f.Kind = c.LabelFormat[1] == 1 ? FormatFixed : c.LabelFormat[1] == 3 ? FormatAutomatic : FormatExponential;
         f.Digits = c.LabelDigits[1];
         const int32_t width = static_cast<int32_t>(FormatNumber(c.AxisMax[1], f).size()) * ScreenCharWidth + 20;
-        const int32_t left = c.AxisSide == 2 ? r[2] + width - 5 : r[0] - width - 5;
+        int32_t left = c.AxisSide == 2 ? r[2] + width - 5 : r[0] - width - 5;
+        // Clear of the scale's labels as the window draws them, at the side's own size.
+        const int32_t labels = ScaleLabelWidth(c, w.Settings.AxisTextSize[c.AxisSide == 2 ? 3 : 2]);
+        const int32_t titleHeight = static_cast<int32_t>(EstimatedTextSize(t).Y);
+        if (c.AxisSide == 2) left = std::max(left, r[2] + 3 + labels + 4);
+        else left = std::min(left, r[0] - 1 - labels - 4 - titleHeight);
         t.Extent[0] = static_cast<int16_t>(std::max(left, 5));
         t.Extent[1] = static_cast<int16_t>((r[1] + r[3]) / 2 - EstimateNameWidth(yText) / 2);
         t.Extent[2] = t.Extent[3] = UnmeasuredExtent;
@@ -117,9 +134,11 @@ void AddLegend(TPlotWindow& w, const TPlotCurve& c) {
     const TPreferences& p = Preferences;
     TPlotTextItem& t = w.NewText(FixedVarName(c.AxisName[1]), 0, c.CurveNumber, p.PlotTextFonts[0],
                                  static_cast<int16_t>(p.PlotTextSizes[0] - 1), 0, 0, 1);
-    t.Extent[0] = static_cast<int16_t>(w.Settings.PlotArea[0] + LegendLeft);
-    t.Extent[1] = static_cast<int16_t>(w.Settings.PlotArea[1] + LegendSpacing * c.CurveNumber);
-    t.Extent[2] = t.Extent[3] = UnmeasuredExtent;
+    TPlotTextItem placed = t;
+    w.Texts.pop_back();
+    // Below the entries there are, never over one of them.
+    PlaceInLegendColumn(w, placed);
+    w.Texts.push_back(std::move(placed));
 }
 
 // The run whose integrals an Integral-table line shows: the run the table window has

@@ -23,15 +23,20 @@ TIntRect TextHitRect(const TPlotTextItem& text);
 
 // Remaps the texts after the plot area changed from oldArea (the window holds the
 // new one; left and top unchanged). Unless keepSizes (Ctrl held), texts and scale
-// labels scale by the root of the area ratio. Texts are measured again.
-void MapPlotText(TPlotWindow& window, const TIntRect& oldArea, bool keepSizes);
+// labels scale by the root of the area ratio. Texts inside the plot keep their
+// places in it; titles and labels beside it keep their gaps to its edges, grown with
+// their sizes, and stay centred along it. Texts are measured again. Returns how far
+// the whole plot must move right and down so that no text starts left of or above
+// the window's corner (the callers move it once the objects are mapped too).
+TPoint MapPlotText(TPlotWindow& window, const TIntRect& oldArea, bool keepSizes);
 
 // Texts (sizes scaled) and objects follow a change of the plot area from oldArea to
 // the window's own, as Modify Plot and the macro lines that size a plot change it.
 void MapPlotItems(TPlotWindow& window, const TIntRect& oldArea);
 
 // Sets the plot area's lower right corner (kept at least 20 pixels from the upper
-// left), remaps texts and objects and rescales the symbols (4 to 18).
+// left), remaps texts and objects and rescales the symbols (4 to 18); the plot moves
+// as far as its texts need to stay inside the window.
 void ResizePlotArea(TPlotWindow& window, int32_t right, int32_t bottom, bool keepTextSizes);
 
 // Moves plot area, texts and objects together.

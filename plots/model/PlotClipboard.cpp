@@ -1,5 +1,6 @@
 #include "plots/model/PlotClipboard.h"
 
+#include "core/base/SingletonResets.h"
 #include <algorithm>
 
 namespace qel {
@@ -26,6 +27,7 @@ int16_t Lower(int16_t v) { return static_cast<int16_t>(std::min<int32_t>(v + Plo
 
 TPlotClipboard& PlotClipboard() {
     static TPlotClipboard clipboard;
+    [[maybe_unused]] static const bool reset = RegisterSingletonReset("PlotClipboard", [] { clipboard = {}; });
     return clipboard;
 }
 

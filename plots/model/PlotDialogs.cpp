@@ -1,5 +1,6 @@
 #include "plots/model/PlotDialogs.h"
 
+#include "core/base/SingletonResets.h"
 #include "plots/model/PlotWindowModel.h"
 
 namespace qel {
@@ -8,6 +9,7 @@ namespace {
 
 TPlotDialogEntries& Entries() {
     static TPlotDialogEntries entries;
+    [[maybe_unused]] static const bool reset = RegisterSingletonReset("PlotDialogEntries", [] { entries = {}; });
     return entries;
 }
 

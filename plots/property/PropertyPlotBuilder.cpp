@@ -7,6 +7,7 @@
 #include "core/functions/Substances.h"
 #include "core/settings/Settings.h"
 #include "core/text/TextNumbers.h"
+#include "plots/model/LabelLayout.h"
 #include "plots/model/PlotToolBarPlace.h"
 #include "plots/model/PlotWindowModel.h"
 #include "plots/property/PropertyPlotLabels.h"
@@ -24,6 +25,7 @@ constexpr int32_t MacroLineMax = 255;
 
 struct LabelPlan {
     TLabelAnchor Anchor;
+    int32_t Curve = -1;  // index of the line's curve
     Extended Value = 0;
     int32_t UnitCode = 7;
     int16_t Colour = 0;
@@ -83,7 +85,8 @@ public:
 
     void Plan(TPropLineClass line, int32_t slot, Extended value, int32_t unitCode, int16_t colour) {
         TPropAnchorInput in{c_.Kind, line, idealGas_, slot, c_.Mollier, english_};
-        labels_.push_back({PropLabelAnchor(in, lastXs_, lastYs_), value, unitCode, colour});
+        const int32_t curve = lastXs_.empty() ? -1 : static_cast<int32_t>(curves_.size()) - 1;
+        labels_.push_back({PropLabelAnchor(in, lastXs_, lastYs_), curve, value, unitCode, colour});
     }
 
     std::array<uint8_t, 2> LogAxes() const {
@@ -280,14 +283,20 @@ TPropPlotResult BuildPropertyPlot(const TPropPlotChoice& c, const TFluidObjectMa
     std::vector<TPlotTextItem> texts = b.titles_;
     const TPlotCurve& scale = b.curves_.back();
     const TPlotCurve& firstCurve = b.curves_.front();
+    std::vector<TLabelRequest> requests;
     for (const LabelPlan& plan : b.labels_) {
         if (!plan.Anchor.Has) continue;
         // A wet-bulb label outside the temperature scale would stand off the chart.
         if (psychro && plan.Colour == Navy &&
             (plan.Anchor.X < firstCurve.AxisMin[0] || plan.Anchor.X > firstCurve.AxisMax[0]))
             continue;
-        texts.push_back(MakePropLabel(scale, area, plan.UnitCode, plan.Colour, plan.Anchor, plan.Value));
+        requests.push_back({MakePropLabel(scale, area, plan.UnitCode, plan.Colour, plan.Anchor, plan.Value), plan.Curve,
+                            PropAnchorPixel(scale, area, plan.Anchor)});
     }
+    // Each label moves along its line, or is left out, until none covers another.
+    for (TPlotTextItem& label : ArrangeLineLabels(requests, PropLayoutLines(b.curves_, scale, area),
+                                                  TIntRect{area[0], area[1], area[2], area[3]}))
+        texts.push_back(std::move(label));
     const std::string& name = Substances[c.Substance].Name;
     texts.push_back(MakePropTitle(name, area));
     if (b.curves_.size() > 1) b.curves_[1].LabelFormat[1] = ScaleHidden;

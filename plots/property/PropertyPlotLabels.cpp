@@ -144,6 +144,25 @@ TPlotTextItem MakePropLabel(const TPlotCurve& scale, const TSmallRectArray& area
     return t;
 }
 
+TLayoutPoint PropAnchorPixel(const TPlotCurve& scale, const TSmallRectArray& area, const TLabelAnchor& anchor) {
+    return {static_cast<double>(PropToPixel(scale, area, 1, anchor.X)),
+            static_cast<double>(PropToPixel(scale, area, 2, anchor.Y))};
+}
+
+std::vector<TLayoutLine> PropLayoutLines(const std::vector<TPlotCurve>& curves, const TPlotCurve& scale,
+                                         const TSmallRectArray& area) {
+    std::vector<TLayoutLine> lines;
+    for (const TPlotCurve& c : curves) {
+        TLayoutLine line;
+        const std::size_t n = std::min({c.XData.size(), c.YData.size(), static_cast<std::size_t>(std::max(0, c.PointCount))});
+        for (std::size_t i = 0; i < n; ++i)
+            line.Points.push_back({static_cast<double>(PropToPixel(scale, area, 1, c.XData[i])),
+                                   static_cast<double>(PropToPixel(scale, area, 2, c.YData[i]))});
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 std::vector<TPlotTextItem> MakePropAxisTitles(int32_t kind, bool mollier, const TPlotCurve& first,
                                               const TSmallRectArray& area) {
     const int32_t xSize = Preferences.PlotTextSizes[0], ySize = Preferences.PlotTextSizes[1];

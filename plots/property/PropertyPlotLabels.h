@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "core/base/Types.h"
+#include "plots/model/LabelLayout.h"
 #include "plots/model/PlotCurve.h"
 #include "plots/model/PlotTextItem.h"
 
@@ -41,6 +42,13 @@ TLabelAnchor PropLabelAnchor(const TPropAnchorInput& in, const std::vector<Exten
 // A placed text ready for the window (extent set, size 9, font 1).
 TPlotTextItem MakePropLabel(const TPlotCurve& scale, const TSmallRectArray& plotArea, int32_t unitCode,
                             int16_t colour, const TLabelAnchor& anchor, Extended value);
+
+// The window pixel of an anchor's point.
+TLayoutPoint PropAnchorPixel(const TPlotCurve& scale, const TSmallRectArray& plotArea, const TLabelAnchor& anchor);
+
+// The curves of a diagram as lines of window pixels, for placing their labels.
+std::vector<TLayoutLine> PropLayoutLines(const std::vector<TPlotCurve>& curves, const TPlotCurve& scale,
+                                         const TSmallRectArray& plotArea);
 
 // The axis titles of a diagram (X first); firstCurve gives the Y scale text width.
 std::vector<TPlotTextItem> MakePropAxisTitles(int32_t kind, bool mollier, const TPlotCurve& firstCurve,

@@ -1,6 +1,7 @@
 #include "plots/property/PropertyPlotScale.h"
 #include <algorithm>
 #include <cmath>
+#include "plots/model/RoundAxisStep.h"
 
 namespace qel {
 
@@ -98,6 +99,16 @@ void ScalePropAxis(std::vector<TPlotCurve>& curves, int32_t axis, bool psychrome
             last.Intervals[a] = static_cast<int16_t>(ChooseAxisIntervals(min, max, d));
             ChooseAxisDigits(last, a, min, max, k);
             TrimAxisRange(last.Intervals[a], min, max, dataMin, dataMax);
+            if (!HasRoundStep(min, max, last.Intervals[a])) {
+                // Ticks off the round values: the scale is made again on a round step.
+                int32_t n = last.Intervals[a];
+                RoundStepScale(dataMin, dataMax, min, max, n);
+                last.Intervals[a] = static_cast<int16_t>(n);
+            }
+            // One number of decimals that shows every tick.
+            if (std::fabs(k) < 5)
+                last.LabelDigits[a] = static_cast<int16_t>(
+                    std::max<int32_t>(last.LabelDigits[a], DecimalsOfStep((max - min) / last.Intervals[a])));
             if (psychrometric && temperatureAxis) {
                 // The chart keeps exactly the temperatures asked for.
                 min = dataMin;

@@ -31,6 +31,9 @@ TPropUnitText PropUnitText(int32_t code) {
         case -6:
             if (english) return {molar ? "[ft3/lbmol]" : " [ft3/lbm]", 3};
             return {molar ? " [m3/kmol]" : " [m3/kg]", 3};
+        case 8:
+            // The humidity ratio of moist air: mass of water per mass of dry air.
+            return {english ? " [lb\\dm\\/lb\\dm\\]" : " [kg/kg]", 4};
         case 13: return {"", 4};
         case 14: return {"", 2};
         default: return {"", -1};
@@ -48,7 +51,7 @@ std::string PropLabelUnit(int32_t code) {
 std::string PropAxisCaption(int32_t kind, int32_t axis, bool mollier) {
     if (kind == pkPsychro) {
         const bool temperatureAxis = (axis == 2) == mollier;
-        return temperatureAxis ? "T" + SUnits(1) : "Humidity Ratio";
+        return temperatureAxis ? "T" + SUnits(1) : "Humidity Ratio" + SUnits(8);
     }
     struct Titles {
         const char* x;

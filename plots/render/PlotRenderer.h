@@ -29,6 +29,9 @@ public:
     // One symbol or bar at (x, y); barCount above 0 stands bars on rect's bottom.
     void DrawSymbol(int32_t x, int32_t y, int32_t code, int32_t color, int32_t size, int32_t barCount,
                     const TIntRect& rect);
+    // A curve's line style from left to right on one row: the legend's sample and the
+    // samples of the line-style lists; nothing for style 0.
+    void DrawLineSample(int32_t left, int32_t right, int32_t row, int32_t style, int32_t color);
     // The pens of curve lines (kinds 1..6), the solid grid (15) and dotted grid (16).
     void SetPlotPen(int32_t kind, int32_t color);
     // The pixel points of a smoothed curve over the plot area, as drawn (every second

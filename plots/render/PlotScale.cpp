@@ -39,7 +39,27 @@ int32_t LogDecades(const TRenderAxis& axis) {
 }
 
 TickWalk::TickWalk(const TRenderAxis& axis, int32_t origin, int32_t span)
-    : axis_(axis), origin_(origin), span_(span), decades_(axis.LogAxis == 1 ? LogDecades(axis) : 0) {}
+    : axis_(axis), origin_(origin), span_(span), decades_(axis.LogAxis == 1 ? LogDecades(axis) : 0) {
+    if (axis.LabelFormat == 3 && axis.LogAxis != 1) sharedDecimals_ = SharedLabelDecimals(axis);
+}
+
+int32_t SharedLabelDecimals(const TRenderAxis& axis) {
+    if (axis.LabelFormat != 3 || axis.LogAxis == 1) return -1;
+    TRenderAxis plain = axis;
+    plain.LabelFormat = 1;  // the walk below must not ask this function again
+    TickWalk walk(plain, 0, 1000);
+    int32_t decimals = 0;
+    const int16_t digits = static_cast<int16_t>(std::clamp<int32_t>(axis.LabelDigits, 0, 18));
+    for (;;) {
+        const TTick tick = walk.Next();
+        const std::string text = FormatNumber(tick.Value, TNumberFormat{FormatAutomatic, digits});
+        if (text.find_first_of("Ee") != std::string::npos) return -1;
+        const std::size_t point = text.find_first_of(".,");
+        if (point != std::string::npos) decimals = std::max(decimals, static_cast<int32_t>(text.size() - point - 1));
+        if (tick.Last) break;
+    }
+    return decimals;
+}
 
 TTick TickWalk::Next() {
     ++index_;
@@ -51,9 +71,13 @@ TTick TickWalk::Next() {
         tick.Value = lo;
     } else if (!log) {
         const int32_t n = axis_.Intervals == 0 ? 5 : std::abs(static_cast<int32_t>(axis_.Intervals));
-        tick.Value = previous_ + (hi - lo) / n;
+        // Tick i is the minimum and i - 1 steps, not the steps added one by one: the
+        // rounding of the additions would put a last tick a hair below the maximum,
+        // drawn and labelled again beside it.
+        const Extended step = (hi - lo) / n;
+        tick.Value = lo + (index_ - 1) * step;
         // A step that does not move on (or a scale that is not a number) ends the axis.
-        if (tick.Value >= hi || !(tick.Value > previous_) || index_ > MaxTicks) {
+        if (tick.Value >= hi - 1E-9L * step || !(tick.Value > previous_) || index_ > MaxTicks) {
             tick.Value = hi;
             tick.Last = true;
         }
@@ -92,8 +116,13 @@ TTick TickWalk::Next() {
     // A first tick that is not a number ends the axis at once.
     if (index_ == 1 && !std::isfinite(tick.Value)) tick.Last = true;
     tick.Pixel = ValueToPixel(axis_, origin_, span_, tick.Value);
-    const uint8_t kind = axis_.LabelFormat == 1 ? FormatFixed : axis_.LabelFormat == 3 ? FormatAutomatic : FormatExponential;
-    if (tick.Labelled) tick.Label = CutCopy(FormatNumber(tick.Value, TNumberFormat{kind, static_cast<int16_t>(std::clamp<int32_t>(axis_.LabelDigits, 0, 18))}));
+    uint8_t kind = axis_.LabelFormat == 1 ? FormatFixed : axis_.LabelFormat == 3 ? FormatAutomatic : FormatExponential;
+    int32_t digits = std::clamp<int32_t>(axis_.LabelDigits, 0, 18);
+    if (sharedDecimals_ >= 0) {
+        kind = FormatFixed;
+        digits = sharedDecimals_;
+    }
+    if (tick.Labelled) tick.Label = CutCopy(FormatNumber(tick.Value, TNumberFormat{kind, static_cast<int16_t>(digits)}));
     previous_ = tick.Value;
     return tick;
 }

@@ -16,6 +16,10 @@ Extended Log10Clipped(Extended x);
 // The pixel of v on an axis drawn from origin over span pixels (negative for Y).
 int32_t ValueToPixel(const TRenderAxis& axis, int32_t origin, int32_t span, Extended v);
 
+// The decimals that every automatic label of a linear axis needs, so that 0.4 is
+// written 0.40 beside 0.41; -1 when a label would be exponential, or for other axes.
+int32_t SharedLabelDecimals(const TRenderAxis& axis);
+
 // The whole decades a logarithmic axis spans.
 int32_t LogDecades(const TRenderAxis& axis);
 
@@ -37,6 +41,9 @@ public:
 private:
     TRenderAxis axis_;
     int32_t origin_, span_, decades_;
+    // Automatic labels of a linear axis share one number of decimals; -1 when some
+    // label needs the exponential form (each then chooses its own).
+    int32_t sharedDecimals_ = -1;
     int32_t index_ = 0;
     Extended previous_ = 0;
 };

@@ -229,18 +229,21 @@ void PlotRenderer::DrawLegendSample(const TRenderText& text, const TIntRect& box
         again.Framed = 0;
         DrawPlotText(again, true);
     }
-    const int32_t style = curve->LineStyle;
-    if (style >= 1 && style <= 16) SetPlotPen(style, curve->Color);
+    DrawLineSample(box.Left - length, box.Left - qr(2), row, curve->LineStyle, curve->Color);
+    const TIntRect bars{box.Left - length, box.Top + qr(2), box.Left - qr(3), box.Bottom - qr(4)};
+    DrawSymbol(box.Left - length / 2, row, curve->Symbol, curve->Color, curve->SymbolSize, -1, bars);
+}
+
+void PlotRenderer::DrawLineSample(int32_t left, int32_t right, int32_t row, int32_t style, int32_t color) {
+    if (style >= 1 && style <= 16) SetPlotPen(style, color);
     if (style == 1 || style == 3) {
-        surface_.DrawLine(box.Left - length, row, box.Left - qr(2), row);
+        surface_.DrawLine(left, row, right, row);
     } else if (style == 2 || style == 4 || style == 5 || style == 6) {
         DashState fresh;
         const DashPattern pattern = PatternOf(style == 2 || style == 5, out_.PrintScale);
         surface_.SetPen(penRgb_, penWidth_, platform::PenStyle::Solid);
-        DrawDottedLine(surface_, {box.Left - length, row}, {box.Left - qr(2), row}, fresh, pattern);
+        DrawDottedLine(surface_, {left, row}, {right, row}, fresh, pattern);
     }
-    const TIntRect bars{box.Left - length, box.Top + qr(2), box.Left - qr(3), box.Bottom - qr(4)};
-    DrawSymbol(box.Left - length / 2, row, curve->Symbol, curve->Color, curve->SymbolSize, -1, bars);
 }
 
 void PlotRenderer::DrawPlotTexts(std::vector<TRenderText>& texts) {

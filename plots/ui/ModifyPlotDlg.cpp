@@ -25,6 +25,7 @@
 #include "plots/model/AutomaticPlotData.h"
 #include "platform/qt/HelpContext.h"
 #include "plots/ui/PlotHelpContexts.h"
+#include "plots/ui/PlotStyleSamples.h"
 
 namespace qel {
 
@@ -275,6 +276,13 @@ ModifyPlotDlg::ModifyPlotDlg(TPlotWindow& window, int32_t pixelsPerInch, QWidget
     connect(legend_, &QCheckBox::toggled, this, [this](bool on) {
         if (!showing_) model_.ChooseIncludeLegend(on);
     });
+    // The line and symbol lists show samples in the chosen colour and symbol size.
+    auto samples = [this] {
+        ShowLineStyleSamples(line_, color_->currentIndex());
+        ShowSymbolSamples(symbol_, color_->currentIndex(), size_->value());
+    };
+    connect(color_, &QComboBox::currentIndexChanged, this, samples);
+    connect(size_, &QSlider::valueChanged, this, samples);
     connect(symbol_, &QComboBox::currentIndexChanged, this, [this](int index) {
         size_->setEnabled(index != 0 && index < 16);
         step_->setEnabled(index != 0);
@@ -283,6 +291,7 @@ ModifyPlotDlg::ModifyPlotDlg(TPlotWindow& window, int32_t pixelsPerInch, QWidget
     });
     title_->setText(platform::FromWindows1252(model_.Window.Title));
     ShowAll();
+    samples();
 }
 
 void ModifyPlotDlg::ShowAll() {

@@ -165,7 +165,27 @@ void PlotCanvas::mouseReleaseEvent(QMouseEvent* e) {
     FollowCursor();
 }
 
+bool PlotCanvas::event(QEvent* e) {
+    // A Ctrl shortcut (Ctrl+P) runs its command without the key reaching the window:
+    // the readout ends before the command's dialog takes the keys and the mouse.
+    if (e->type() == QEvent::ShortcutOverride && editor_.Mode() == PlotMode::Readout) {
+        if (static_cast<QKeyEvent*>(e)->key() != Qt::Key_Control) {
+            editor_.EndReadoutElsewhere();
+            FollowCursor();
+        }
+    } else if (e->type() == QEvent::WindowDeactivate) {
+        editor_.EndReadoutElsewhere();
+        FollowCursor();
+    }
+    return QWidget::event(e);
+}
+
 void PlotCanvas::keyPressEvent(QKeyEvent* e) {
+    // Ctrl held down repeats its press: only the first one starts the readout.
+    if (e->isAutoRepeat() && e->key() == Qt::Key_Control) {
+        e->accept();
+        return;
+    }
     const bool wasReadout = editor_.Mode() == PlotMode::Readout;
     if (editor_.KeyDown(KeyOf(e->key()), e->key(), ModifiersOf(e->modifiers()))) {
         // The readout starts where the mouse is.
@@ -187,9 +207,14 @@ void PlotCanvas::keyReleaseEvent(QKeyEvent* e) {
 
 void PlotCanvas::focusOutEvent(QFocusEvent* e) {
     // A shortcut the main window took (a dialog opening) ends the readout too.
-    if (editor_.Mode() == PlotMode::Readout) editor_.KeyUp(PlotKey::Control, {});
+    editor_.EndReadoutElsewhere();
     FollowCursor();
     QWidget::focusOutEvent(e);
+}
+
+void PlotCanvas::hideEvent(QHideEvent* e) {
+    editor_.EndReadoutElsewhere();
+    QWidget::hideEvent(e);
 }
 
 PlotForm::PlotForm(int32_t number, QWidget* parent)

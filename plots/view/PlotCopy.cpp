@@ -47,14 +47,14 @@ bool CopyPlotToClipboard(TPlotWindow& window) {
     const int64_t w = int64_t{scale} * (int64_t{e.Right} - e.Left + 50), h = int64_t{scale} * (int64_t{e.Bottom} - e.Top + 25);
     bitmap.Width = static_cast<int32_t>(std::min<int64_t>(w, INT32_MAX));
     bitmap.Height = static_cast<int32_t>(std::min<int64_t>(h, INT32_MAX));
-    bitmap.Draw = [&window, e, scale](platform::DrawingSurface& surface) {
-        TPlotWindow copy = PlotOnDevice(
-            window, [&](int32_t x) { return (x - e.Left) * scale; }, [&](int32_t y) { return (y - e.Top) * scale + 5; });
+    // The window's own drawing, laid into the bitmap at the scale.
+    bitmap.Frame = {-static_cast<double>(e.Left) * scale, -static_cast<double>(e.Top) * scale + 5, static_cast<double>(scale)};
+    bitmap.Draw = [&window](platform::DrawingSurface& surface) {
+        TPlotWindow copy = window;
         plots::TRenderOutput output;
         output.BitmapMode = true;
         output.PlotCopying = true;
         output.PlotBitmapCopying = true;
-        output.PrintScale = scale;
         output.CopyPlotsInColor = Preferences.CopyPlotsInColor != 0;
         PaintPlotWindow(copy, surface, output);
     };

@@ -160,7 +160,11 @@ void TPlotInteraction::Press(TPoint p, bool rightButton, TPlotModifiers keys) {
     TPlotWindow* w = W();
     if (Printing || !w) return;
     switch (mode_) {
-        case PlotMode::Readout: return;  // the readout takes the window's events
+        case PlotMode::Readout:
+            // A press with Ctrl held ends the readout and does what it does without it:
+            // pressed on the plot's corner it resizes the plot, keeping the texts' sizes.
+            EndReadout(false, PlotKey::Control, 0, keys);
+            break;
         case PlotMode::WaitingForText:
             if (rightButton) return;
             mode_ = PlotMode::AddingText;
@@ -476,6 +480,10 @@ bool TPlotInteraction::KeyDown(PlotKey key, int32_t code, TPlotModifiers keys) {
 
 void TPlotInteraction::KeyUp(PlotKey key, TPlotModifiers keys) {
     if (mode_ == PlotMode::Readout) EndReadout(false, key, 0, keys);
+}
+
+void TPlotInteraction::EndReadoutElsewhere() {
+    if (mode_ == PlotMode::Readout) EndReadout(false, PlotKey::Control, 0, {});
 }
 
 void TPlotInteraction::EndReadout(bool forward, PlotKey key, int32_t code, TPlotModifiers keys) {

@@ -64,7 +64,7 @@ public:
     explicit TPlotInteraction(int32_t window);
     void SetView(TPlotInteractionView view) { view_ = std::move(view); }
 
-    // Mouse events in plot coordinates.
+    // Mouse events in plot coordinates. A press during the readout ends it first.
     void Press(TPoint p, bool rightButton, TPlotModifiers keys);
     void Move(TPoint p, TPlotModifiers keys);
     void Release(TPoint p, TPlotModifiers keys);
@@ -73,6 +73,9 @@ public:
     // True when the key was used.
     bool KeyDown(PlotKey key, int32_t code, TPlotModifiers keys);
     void KeyUp(PlotKey key, TPlotModifiers keys);
+    // The window's keys went elsewhere (a shortcut ran a command, another window took
+    // the focus): the readout ends, its crosshair goes and the caption comes back.
+    void EndReadoutElsewhere();
 
     // Tool bar: a text typed in place, a new line, rectangle (1) or ellipse (2), Align.
     void BeginText();

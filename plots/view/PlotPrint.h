@@ -1,10 +1,11 @@
-// A plot window on paper: drawn into the open print job at its current line, scaled to
-// the page's width (never larger than 8/7 of its size on a 96-pixel-per-inch screen)
-// and centred between the margins. The window itself is not changed.
+// A plot window on paper: the window's own drawing laid into a frame of the page at
+// the open print job's current line, scaled to the page's width (never larger than
+// 8/7 of its size on a 96-pixel-per-inch screen) and centred between the margins.
+// Texts, pens and turned titles scale with the geometry. The window is not changed.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include "core/base/DrawingHelpers.h"
+#include "platform/DrawingSurface.h"
 #include "plots/model/PlotWindowModel.h"
 
 namespace qel {
@@ -14,14 +15,13 @@ namespace qel {
 double PlotPrintScale(int32_t pageWidth, int32_t leftMargin, int32_t rightMargin, int32_t drawnWidth, int32_t printerDpi,
                       int32_t screenPpi = 96);
 
-// The box a plot covers on screen: its plot area grown to every text's extent.
-TIntRect PlotDrawnExtent(TPlotWindow& window);
+// The box a plot covers on screen: its plot area grown to every text's extent. Texts
+// not measured yet are measured with metrics (a device's fonts), else with fixed ones.
+TIntRect PlotDrawnExtent(TPlotWindow& window, platform::DrawingSurface* metrics = nullptr);
 
-// A copy of the window placed on another device: its plot area and texts' corners
-// through the two mappings (texts measured again when drawn), objects moved with
-// their first corner.
-TPlotWindow PlotOnDevice(const TPlotWindow& window, const std::function<int32_t(int32_t)>& mapX,
-                         const std::function<int32_t(int32_t)>& mapY);
+// Where the window's drawing lands on the page: its drawn extent's corner at the
+// left margin and a half, moved so that the plot area is centred, its top at top.
+platform::SurfaceFrame PlotPageFrame(const TPlotWindow& window, const TIntRect& drawn, double scale, int32_t top);
 
 // Prints the window into the open job (PrintCanvas) from the current line; does
 // nothing without a job.

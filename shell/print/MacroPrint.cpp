@@ -113,11 +113,8 @@ void MacroPrintCommand(TMacroRun& run, const std::string& U) {
         }
         for (const TPrintItem& item : Items) {
             if (!StartsWith(token, item.prefix)) continue;
-            if (item.kind != wkDiagram && item.kind != wkFormatted) {
-                EquationWindowServices& editor = run.Host().Editor();
-                PrintWindowKind(item.kind, editor);
-                log += item.word;
-            }
+            PrintWindowKind(item.kind, run.Host().Editor());
+            log += item.word;
             AdvancePrintLines(1);
             break;
         }

@@ -172,6 +172,9 @@ void PrintDialog::Preview() {
     RunPrintJob(device, request, editor_, {}, printed);
     pagesPreviewed_ = device.PagesShown();
     Activate();
+    // The dialog stays open after the preview: in front, where the user left it.
+    raise();
+    activateWindow();
 }
 
 PrintSetupDialog::PrintSetupDialog(QWidget* parent) : QDialog(parent) {

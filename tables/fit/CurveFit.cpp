@@ -5,6 +5,7 @@
 #include "core/base/NumericHelpers.h"
 #include "core/errors/ErrorState.h"
 #include "core/text/NumberFormat.h"
+#include "tables/fit/LeastSquares.h"
 
 namespace qel {
 
@@ -39,14 +40,19 @@ bool IsSeparator(char c) {
     }
 }
 
-bool Usable(Extended v) { return std::isfinite(v) && v != BlankValue && v != -BlankValue; }
-
 // Logarithms are taken of y for the exponential and power forms, of x for the power
 // and logarithmic forms.
 bool LogOfY(int32_t kind) { return kind == FitExponential || kind == FitPower; }
 bool LogOfX(int32_t kind) { return kind == FitPower || kind == FitLogarithmic; }
 
 }  // namespace
+
+bool IsFitValue(Extended v) { return std::isfinite(v) && v != BlankValue && v != -BlankValue; }
+
+Extended FitRSquared(Extended residualSquares, Extended total) {
+    if (total == 0) return residualSquares == 0 ? 100 : 0;
+    return std::clamp<Extended>(100 * (1 - residualSquares / total), 0, 100);
+}
 
 bool IsStandaloneToken(const std::string& text, std::size_t p, std::size_t n) {
     if (p > 0 && !IsSeparator(text[p - 1])) return false;
@@ -75,17 +81,17 @@ void TCurveFit::SetPoints(const std::vector<Extended>& x, const std::vector<Exte
     y_.clear();
     const std::size_t n = std::min(x.size(), y.size());
     for (std::size_t i = 0; i < n; ++i) {
-        if (!Usable(x[i]) || !Usable(y[i])) continue;
+        if (!IsFitValue(x[i]) || !IsFitValue(y[i])) continue;
         x_.push_back(x[i]);
         y_.push_back(y[i]);
     }
     fitted_ = false;
 }
 
-int32_t TCurveFit::BuildNormalEquations(std::vector<Extended>& rightSide) {
+int32_t TCurveFit::BuildDesign(std::vector<std::vector<Extended>>& design, std::vector<Extended>& fitted) const {
     const auto n = static_cast<std::size_t>(CoefCount);
-    Covariance = NewFitMatrix(MaxFitCoefficients);
-    rightSide.assign(MaxFitCoefficients, 0);
+    design.assign(x_.size(), std::vector<Extended>(n));
+    fitted.assign(x_.size(), 0);
     for (std::size_t p = 0; p < x_.size(); ++p) {
         const bool xBad = LogOfX(Kind) && !(x_[p] > 0);
         const bool yBad = LogOfY(Kind) && !(y_[p] > 0);
@@ -95,11 +101,8 @@ int32_t TCurveFit::BuildNormalEquations(std::vector<Extended>& rightSide) {
             return ErrorCode;
         }
         const Extended u = LogOfX(Kind) ? std::log(x_[p]) : x_[p];
-        const Extended v = LogOfY(Kind) ? std::log(y_[p]) : y_[p];
-        for (std::size_t i = 0; i < n; ++i) {
-            for (std::size_t j = 0; j < n; ++j) Covariance[i][j] += PowerInt(static_cast<int32_t>(i + j), u);
-            rightSide[i] += PowerInt(static_cast<int32_t>(i), u) * v;
-        }
+        fitted[p] = LogOfY(Kind) ? std::log(y_[p]) : y_[p];
+        for (std::size_t i = 0; i < n; ++i) design[p][i] = PowerInt(static_cast<int32_t>(i), u);
     }
     return 0;
 }
@@ -110,25 +113,34 @@ int32_t TCurveFit::Fit(int32_t kind, int32_t order) {
     Kind = kind;
     Order = order;
     CoefCount = kind == FitPolynomial ? order + 1 : 2;
-    std::vector<Extended> rightSide;
-    if (BuildNormalEquations(rightSide) != 0) return ErrorCode;
-    std::vector<Extended> result(MaxFitCoefficients, 0);
-    if (!GaussJordanSolve(Covariance, CoefCount, rightSide, result)) return ErrorCode;
+    std::vector<std::vector<Extended>> design;
+    std::vector<Extended> fitted;
+    if (BuildDesign(design, fitted) != 0) return ErrorCode;
+    TLeastSquaresSolution solution;
+    if (!SolveLeastSquares(design, fitted, solution)) {
+        ThrottledBeep();
+        return ErrorCode = ErrSingularity;
+    }
     Coefficients.fill(0);
     CoefMap.fill(-1);
+    Covariance = NewFitMatrix(MaxFitCoefficients);
     for (int32_t i = 0; i < CoefCount; ++i) {
-        Coefficients[static_cast<std::size_t>(i)] = result[static_cast<std::size_t>(i)];
-        CoefMap[static_cast<std::size_t>(i)] = i;
+        const auto p = static_cast<std::size_t>(i);
+        Coefficients[p] = solution.Coefficients[p];
+        CoefMap[p] = i;
+        for (std::size_t q = 0; q < static_cast<std::size_t>(CoefCount); ++q) Covariance[p][q] = solution.Inverse[p][q];
     }
     if (LogOfY(Kind)) Coefficients[0] = std::exp(Coefficients[0]);
+    freeCount_ = CoefCount;
     fitted_ = true;
     ComputeFitStatistics();
     ComputeStdErrors();
     return 0;
 }
 
-void TCurveFit::FinishUserFit(std::function<Extended(Extended)> predict) {
+void TCurveFit::FinishUserFit(std::function<Extended(Extended)> predict, int32_t freeCount) {
     Kind = FitUserEquation;
+    freeCount_ = freeCount;
     userPredict_ = std::move(predict);
     fitted_ = true;
     ComputeFitStatistics();
@@ -137,13 +149,17 @@ void TCurveFit::FinishUserFit(std::function<Extended(Extended)> predict) {
 
 void TCurveFit::ComputeStdErrors() {
     StdErrors.fill(0);
+    const auto freedom = static_cast<Extended>(x_.size()) - static_cast<Extended>(freeCount_);
+    // An exact fit of as many points as coefficients has no degree of freedom left:
+    // its sum is taken undivided.
+    const Extended deviation = std::sqrt(residualSquares_ / std::max<Extended>(freedom, 1));
     for (int32_t i = 0; i < CoefCount; ++i) {
         const auto p = static_cast<std::size_t>(i);
-        // A negative diagonal (rounding in a nearly singular system) counts as 1.
-        const Extended d = Covariance[p][p] < 0 ? 1 : Covariance[p][p];
-        const Extended rms = (i == 1 && LogOfY(Kind)) ? RmsLog : Rms;
-        StdErrors[p] = std::sqrt(d) * rms;
+        // The inverse's diagonal is a sum of squares; a user fit leaves 0 for a
+        // coefficient it held fixed.
+        StdErrors[p] = std::sqrt(std::max<Extended>(Covariance[p][p], 0)) * deviation;
     }
+    if (LogOfY(Kind)) StdErrors[0] *= Coefficients[0];
 }
 
 Extended TCurveFit::YPredicted(Extended x) const {
@@ -179,6 +195,7 @@ void TCurveFit::ComputeFitStatistics() {
         }
         mean += logY ? std::log(y_[i]) : y_[i];
     }
+    residualSquares_ = logY ? logSquares : squares;
     if (n == 0) return;
     Bias = sum / n;
     Rms = std::sqrt(squares / divisor);
@@ -188,19 +205,14 @@ void TCurveFit::ComputeFitStatistics() {
         RSquared = -1;
         return;
     }
-    Extended explained = 0, total = 0;
+    // Every linear form has its constant: R^2 compares the residuals of the fit
+    // with the deviations from the mean.
+    Extended total = 0;
     for (std::size_t i = 0; i < x_.size(); ++i) {
-        const Extended gp = logY ? std::log(predicted[i]) : predicted[i];
         const Extended gy = logY ? std::log(y_[i]) : y_[i];
-        explained += (gp - mean) * (gp - mean);
         total += (gy - mean) * (gy - mean);
     }
-    // All Y equal: a fit through every point explains everything, any other nothing.
-    if (total == 0) {
-        RSquared = squares == 0 ? 100 : 0;
-    } else {
-        RSquared = 100 * explained / total;
-    }
+    RSquared = FitRSquared(residualSquares_, total);
 }
 
 std::string TCurveFit::CoefficientText(int32_t position, bool numbers) const {

@@ -1,6 +1,6 @@
 // The curve fit of plotted points, apart from any dialog: the polynomial,
-// exponential, power and logarithmic forms fitted by linear least squares on their
-// normal equations, the statistics of a fit, the equation texts (the drawn form with
+// exponential, power and logarithmic forms fitted by linear least squares
+// (LeastSquares), the statistics of a fit, the equation texts (the drawn form with
 // its sub- and superscript marks and the plain form for the clipboard) and the
 // points of the fitted curve. A user equation is fitted by UserEquationFit, which
 // fills the same results.
@@ -45,6 +45,14 @@ extern TCurveFitSettings CurveFitSettings;
 // significant digits, at most 30 characters.
 std::string FitCoefficientText(Extended value);
 
+// A value a fit can use: finite and not an empty cell.
+bool IsFitValue(Extended v);
+// R^2 in percent from the residual sum of squares and the total one (about the mean,
+// or about zero for a fit without a constant): 100 (1 - RSS / total). A total of 0
+// (the same value at every point) gives 100 when the fit passes through every point,
+// else 0.
+Extended FitRSquared(Extended residualSquares, Extended total);
+
 // The order spin: below 0 wraps to 6, above 6 to 0.
 int32_t WrapFitOrder(int32_t order);
 // The warning before a polynomial fit of too few points.
@@ -62,12 +70,15 @@ public:
     // Fits a linear form (kind 1 to 4; order for the polynomial) and computes the
     // statistics and standard errors. 0 on success, else the error, which is also in
     // ErrorCode: ErrNegativeBasePower for a point the form cannot take (x or y not
-    // above 0), ErrSingularity for singular normal equations. A failed fit keeps no
-    // coefficients: Fitted() is false and no numeric equation can be made.
+    // above 0), ErrSingularity for a problem without a trustworthy solution (too
+    // few distinct x for the order, or too badly conditioned). A failed fit keeps
+    // no coefficients: Fitted() is false and no numeric equation can be made.
     int32_t Fit(int32_t kind, int32_t order);
-    // After a user-equation fit has filled Coefficients, Covariance and CoefMap:
-    // the statistics and standard errors, as after a linear fit.
-    void FinishUserFit(std::function<Extended(Extended)> predict);
+    // After a user-equation fit has filled Coefficients, Covariance (the inverse of
+    // the undamped curvature J^T J at the solution) and CoefMap: the statistics and
+    // standard errors, as after a linear fit.
+    // freeCount: the coefficients fitted, without those held fixed by equal bounds.
+    void FinishUserFit(std::function<Extended(Extended)> predict, int32_t freeCount);
     bool Fitted() const { return fitted_; }
     void Forget() { fitted_ = false; }
 
@@ -91,6 +102,8 @@ public:
     int32_t Kind = FitPolynomial;
     int32_t Order = 1;
     int32_t CoefCount = 0;
+    // (A^T A)^-1 of the fitted form (of its logarithm for the exponential and power
+    // forms): times the residual variance, the covariance of the coefficients.
     FitMatrix Covariance = NewFitMatrix(MaxFitCoefficients);
     std::array<Extended, MaxFitCoefficients> Coefficients{};
     std::array<Extended, MaxFitCoefficients> StdErrors{};
@@ -101,11 +114,25 @@ public:
     Extended RSquared = -1;
 
 private:
-    int32_t BuildNormalEquations(std::vector<Extended>& rightSide);
+    // The rows (1, u, u^2 ...) of the design matrix and the values fitted to them,
+    // with u = ln x for the power and logarithmic forms and ln y fitted for the
+    // exponential and power forms.
+    int32_t BuildDesign(std::vector<std::vector<Extended>>& design, std::vector<Extended>& fitted) const;
+    // The standard error of each coefficient: the square root of its diagonal
+    // element of Covariance times the residual standard deviation, whose variance
+    // (of the logarithms for the exponential and power
+    // forms, where a0 = exp(c0) gets a0 times the error of c0), N - p for the p
+    // coefficients fitted.
     void ComputeStdErrors();
 
     std::vector<Extended> x_, y_;
     std::function<Extended(Extended)> userPredict_;
+    // The residual sum of squares of the fitted form (of the logarithms for the
+    // exponential and power forms).
+    Extended residualSquares_ = 0;
+    // The coefficients the fit moved: the residual variance has N less these degrees
+    // of freedom.
+    int32_t freeCount_ = 0;
     bool fitted_ = false;
 };
 

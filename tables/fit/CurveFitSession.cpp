@@ -1,5 +1,6 @@
 #include "tables/fit/CurveFitSession.h"
 
+#include <algorithm>
 #include "core/errors/ErrorState.h"
 #include "core/text/TextNumbers.h"
 #include "tables/fit/UserEquationFit.h"
@@ -28,8 +29,16 @@ void TCurveFitSession::SetNames(const std::string& x, const std::string& y) {
     ToFitting();
 }
 
+namespace {
+
+const char* const PromptStart = "Enter your equation here in the form ";
+
+}  // namespace
+
+bool TCurveFitSession::IsUserPrompt(const std::string& text) { return text.empty() || text.starts_with(PromptStart); }
+
 std::string TCurveFitSession::UserPrompt() const {
-    return "Enter your equation here in the form " + yName_ + " = f(" + xName_ + ").  " +
+    return PromptStart + yName_ + " = f(" + xName_ + ").  " +
            " The coefficients which are to be determined must be represented as a0, a1, a2, ... a6.";
 }
 
@@ -139,6 +148,24 @@ std::vector<TStatsRow> CurveFitStatsRows(const TCurveFit& fit) {
     return rows;
 }
 
+std::vector<TStatsRow> RegressionStatsRows(const TLinearRegression& regression) {
+    std::vector<TStatsRow> rows;
+    for (std::size_t t = 0; t < regression.Coefficients.size(); ++t) {
+        const std::string label = "    a" + std::to_string(t);
+        if (regression.StdErrors[t] == BlankValue) {
+            rows.push_back({label, ExcludedTermText, ExcludedTermText});
+        } else {
+            rows.push_back({label, "  " + Exponent(regression.Coefficients[t], 6), "  " + Exponent(regression.StdErrors[t], 6)});
+        }
+    }
+    return rows;
+}
+
+std::vector<std::string> RegressionStatisticsLines(const TLinearRegression& regression) {
+    return FitStatisticsLines(regression.PointCount, regression.Rms, regression.Bias,
+                              std::max<Extended>(regression.RSquared, 1e-300L), 0);
+}
+
 std::string StatsCopyText(const std::vector<TStatsRow>& rows, int32_t first, int32_t last, int32_t leftColumn,
                           int32_t rightColumn) {
     std::string text;
@@ -149,7 +176,7 @@ std::string StatsCopyText(const std::vector<TStatsRow>& rows, int32_t first, int
         if (rightColumn >= 2) text += row.Error + "\r";
     }
     if (!text.empty() && text.back() == '\t') text.pop_back();
-    return text.substr(0, 255);
+    return text;
 }
 
 }  // namespace qel

@@ -8,6 +8,7 @@
 #include <vector>
 #include "tables/fit/CurveFit.h"
 #include "tables/fit/CurveFitSource.h"
+#include "tables/fit/LinearRegression.h"
 
 namespace qel {
 
@@ -24,6 +25,8 @@ public:
     void SetNames(const std::string& x, const std::string& y);
     // "Enter your equation here in the form Y = f(X). ..." with the names.
     std::string UserPrompt() const;
+    // Whether a text of the memo is a prompt (of any names) and not an equation.
+    static bool IsUserPrompt(const std::string& text);
 
     int32_t Kind() const { return CurveFitSettings.Kind; }
     int32_t Order() const { return CurveFitSettings.Order; }
@@ -76,6 +79,10 @@ struct TStatsRow {
     std::string Label, Value, Error;
 };
 std::vector<TStatsRow> CurveFitStatsRows(const TCurveFit& fit);
+// The regression's rows: one per term, "  *****" for an excluded one.
+std::vector<TStatsRow> RegressionStatsRows(const TLinearRegression& regression);
+// The regression's lines: R^2 always, also when it is 0.
+std::vector<std::string> RegressionStatisticsLines(const TLinearRegression& regression);
 // The copy of the selected rows first .. last (0-based) and columns (1 value, 2
 // error): the value and a tab when the selection starts at the value column, the
 // error and a carriage return when it ends at the error column; a tab left at a

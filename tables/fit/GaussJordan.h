@@ -1,5 +1,5 @@
-// Gauss-Jordan elimination with full pivoting: the solver of every fit's normal
-// equations, which also leaves the inverse that the standard errors are read from.
+// Gauss-Jordan elimination with full pivoting: the solver of the steps of the user
+// equation's fit, which also leaves the inverse of its curvature matrix.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -5,6 +5,7 @@
 #include "core/base/NumericHelpers.h"
 #include "core/errors/ErrorState.h"
 #include "tables/fit/CurveFit.h"
+#include "tables/fit/LeastSquares.h"
 
 namespace qel {
 
@@ -129,7 +130,15 @@ int32_t TLinearRegression::Fit(const std::vector<std::vector<Extended>>& columns
         SetMessageParam(1, std::to_string(RegressionTermLimitShown));
         return ErrorCode = ErrTooManyFitTerms;
     }
-    const std::size_t n = columns.empty() ? 0 : columns[0].size();
+    // A row with an empty cell in any of the columns is no point of the fit.
+    std::vector<std::size_t> rows;
+    const std::size_t available = columns.empty() ? 0 : columns[0].size();
+    for (std::size_t row = 0; row < available; ++row) {
+        bool usable = true;
+        for (const std::vector<Extended>& column : columns) usable = usable && row < column.size() && IsFitValue(column[row]);
+        if (usable) rows.push_back(row);
+    }
+    const std::size_t n = rows.size();
     const int32_t m = IncludedCount();
     PointCount = static_cast<int32_t>(n);
     // Every term left out leaves nothing to fit: no equation is made.
@@ -142,49 +151,41 @@ int32_t TLinearRegression::Fit(const std::vector<std::vector<Extended>>& columns
     for (std::size_t t = 0; t < terms_.size(); ++t) {
         if (!excluded_[t]) included.push_back(t);
     }
-    FitMatrix matrix = NewFitMatrix(m);
-    std::vector<Extended> rightSide(static_cast<std::size_t>(m), 0), solution(static_cast<std::size_t>(m), 0);
-    std::vector<Extended> values(included.size());
-    for (std::size_t row = 0; row < n; ++row) {
-        for (std::size_t p = 0; p < included.size(); ++p) values[p] = TermValue(terms_[included[p]], columns, row);
-        for (std::size_t p = 0; p < included.size(); ++p) {
-            for (std::size_t q = 0; q < included.size(); ++q) matrix[p][q] += values[p] * values[q];
-            rightSide[p] += columns[0][row] * values[p];
-        }
+    std::vector<std::vector<Extended>> design(n, std::vector<Extended>(included.size()));
+    std::vector<Extended> y(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t p = 0; p < included.size(); ++p) design[i][p] = TermValue(terms_[included[p]], columns, rows[i]);
+        y[i] = columns[0][rows[i]];
     }
-    if (!GaussJordanSolve(matrix, m, rightSide, solution)) return ErrorCode;
+    TLeastSquaresSolution solution;
+    if (!SolveLeastSquares(design, y, solution)) {
+        ThrottledBeep();
+        return ErrorCode = ErrSingularity;
+    }
     Coefficients.assign(terms_.size(), 0);
-    for (std::size_t p = 0; p < included.size(); ++p) Coefficients[included[p]] = solution[p];
+    for (std::size_t p = 0; p < included.size(); ++p) Coefficients[included[p]] = solution.Coefficients[p];
 
     const auto count = static_cast<Extended>(n);
-    Extended sum = 0, squares = 0, mean = 0;
-    std::vector<Extended> predicted(n);
-    for (std::size_t row = 0; row < n; ++row) {
-        predicted[row] = Coefficients[0];
-        for (std::size_t t = 1; t < terms_.size(); ++t) predicted[row] += Coefficients[t] * TermValue(terms_[t], columns, row);
-        const Extended d = predicted[row] - columns[0][row];
-        sum += d;
-        squares += d * d;
-        mean += columns[0][row];
+    Extended residualSum = 0, mean = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        residualSum += solution.Residuals[i];
+        mean += y[i];
     }
     mean /= count;
-    Bias = sum / count;
-    // With two rows or fewer the divisor N - 2 is not above 0: the sum is shown undivided.
-    Rms = std::sqrt(squares / std::max<Extended>(count - 2, 1));
-    Extended explained = 0, total = 0;
-    for (std::size_t row = 0; row < n; ++row) {
-        explained += (predicted[row] - mean) * (predicted[row] - mean);
-        total += (columns[0][row] - mean) * (columns[0][row] - mean);
-    }
+    Bias = -residualSum / count;
+    // The residual variance has N - m degrees of freedom; an exact fit of as many
+    // points as terms has none, and its sum is shown undivided.
+    Rms = std::sqrt(solution.ResidualSquares / std::max<Extended>(count - static_cast<Extended>(m), 1));
+    // Without the constant term the fit is not measured against the mean but
+    // against zero: R^2 is the uncentred 1 - RSS / sum of y^2.
+    const Extended centre = excluded_[0] ? 0 : mean;
+    Extended total = 0;
+    for (std::size_t i = 0; i < n; ++i) total += (y[i] - centre) * (y[i] - centre);
     // The same value in every row: a fit through every point explains everything.
-    RSquared = total == 0 ? (squares == 0 ? 100 : 0) : 100 * explained / total;
+    RSquared = FitRSquared(solution.ResidualSquares, total);
 
     StdErrors.assign(terms_.size(), BlankValue);
-    for (std::size_t p = 0; p < included.size(); ++p) {
-        // A negative diagonal (rounding in a nearly singular system) counts as 1.
-        const Extended d = matrix[p][p] < 0 ? 1 : matrix[p][p];
-        StdErrors[included[p]] = std::sqrt(d) * Rms;
-    }
+    for (std::size_t p = 0; p < included.size(); ++p) StdErrors[included[p]] = std::sqrt(solution.Inverse[p][p]) * Rms;
     fitted_ = true;
     return 0;
 }

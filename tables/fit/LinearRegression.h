@@ -1,8 +1,8 @@
 // The linear regression of one table column on up to six others, apart from any
 // dialog: the terms of a polynomial of an order with optional cross terms, the
 // equation text (symbolic or with the fitted coefficients, in growing strings that
-// keep every term), the exclusion of single terms, the least-squares fit on the
-// normal equations and its statistics.
+// keep every term), the exclusion of single terms, the least-squares fit
+// (LeastSquares) and its statistics.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 #include "core/base/Types.h"
-#include "tables/fit/GaussJordan.h"
 
 namespace qel {
 
@@ -72,9 +71,13 @@ public:
     const std::string& Dependent() const { return dependent_; }
 
     // Fits columns[0] (the dependent values) on columns[1..] (one per independent
-    // variable), all of the same rows. 0 on success, else the error, also left in
-    // ErrorCode with its message parameters: ErrTooManyFitTerms, ErrTooFewPointsForFit,
-    // ErrSingularity.
+    // variable), all of the same rows; a row with an empty cell is left out. 0 on
+    // success, else the error, also left in ErrorCode with its message parameters:
+    // ErrTooManyFitTerms, ErrTooFewPointsForFit, ErrSingularity (the terms are
+    // dependent, or so nearly that no coefficient could be trusted).
+    // Rms is the residual standard deviation, of N - m degrees of freedom for m
+    // terms; R^2 is centred, or uncentred (about zero) when the constant term is
+    // excluded.
     int32_t Fit(const std::vector<std::vector<Extended>>& columns);
     bool Fitted() const { return fitted_; }
 

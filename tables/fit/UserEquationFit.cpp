@@ -144,6 +144,11 @@ Extended TUserEquation::Predict(Extended x) const {
     return -residual;
 }
 
+bool TUserEquation::HeldFixed(std::size_t position) const {
+    const TVariableRecord& v = Coefficient(static_cast<int32_t>(position));
+    return v.Lower == v.Upper;
+}
+
 Extended TUserEquation::Clamp(int32_t position, Extended value) const {
     const TVariableRecord& v = Coefficient(position);
     if (value < v.Lower) return v.Lower;
@@ -222,6 +227,29 @@ void TUserEquation::AccumulateCurvature(TWork& w, const std::vector<Extended>& c
     }
 }
 
+// The covariance (per unit residual variance) is the inverse of the curvature J^T J
+// at the solution, without the damping of the last step: damped, a large lambda
+// would shrink the standard errors by orders of magnitude. A coefficient held by
+// equal bounds is no coefficient of the fit: it has no row, and its derivative of
+// 1 would make the undamped matrix singular.
+void TUserEquation::StoreCovariance(TWork& w) const {
+    std::vector<std::size_t> free;
+    for (std::size_t p = 0; p < w.n; ++p) {
+        if (!HeldFixed(p)) free.push_back(p);
+    }
+    w.covariance = NewFitMatrix(static_cast<int32_t>(w.n));
+    if (free.empty()) return;
+    FitMatrix curvature = NewFitMatrix(static_cast<int32_t>(free.size()));
+    for (std::size_t j = 0; j < free.size(); ++j) {
+        for (std::size_t k = 0; k < free.size(); ++k) curvature[j][k] = w.alpha[free[j]][free[k]];
+    }
+    std::vector<Extended> unused(free.size(), 0);
+    if (!GaussJordanSolve(curvature, static_cast<int32_t>(free.size()), unused, unused)) return;
+    for (std::size_t j = 0; j < free.size(); ++j) {
+        for (std::size_t k = 0; k < free.size(); ++k) w.covariance[free[j]][free[k]] = curvature[j][k];
+    }
+}
+
 void TUserEquation::MarquardtStep(TWork& w, bool final) const {
     if (w.lambda < 0) {
         w.lambda = 0.001L;
@@ -230,14 +258,14 @@ void TUserEquation::MarquardtStep(TWork& w, bool final) const {
         w.atry = w.a;
     }
     if (ErrorCode != 0) return;
+    if (final) {
+        StoreCovariance(w);
+        return;
+    }
     w.trial = w.alpha;
     for (std::size_t j = 0; j < w.n; ++j) w.trial[j][j] *= 1 + w.lambda;
     w.da = w.beta;
     if (!GaussJordanSolve(w.trial, static_cast<int32_t>(w.n), w.da, w.da)) return;
-    if (final) {
-        w.covariance = w.trial;
-        return;
-    }
     for (std::size_t p = 0; p < w.n; ++p) {
         w.atry[p] = Clamp(static_cast<int32_t>(p), w.a[p] + w.da[p]);
         w.da[p] = w.atry[p] - w.a[p];
@@ -306,7 +334,9 @@ TUserEquation::TOutcome TUserEquation::Fit(TCurveFit& fit, int32_t maxIterations
         fit.Forget();
         return outcome;
     }
-    fit.FinishUserFit([this](Extended x) { return Predict(x); });
+    int32_t free = 0;
+    for (std::size_t p = 0; p < w.n; ++p) free += HeldFixed(p) ? 0 : 1;
+    fit.FinishUserFit([this](Extended x) { return Predict(x); }, free);
     outcome.IterationLimit = it > maxIterations;
     return outcome;
 }

@@ -57,9 +57,12 @@ private:
     struct TWork;
     static void KeepAlive(TWork& w);
     void MarquardtStep(TWork& w, bool final) const;
+    void StoreCovariance(TWork& w) const;
     void AccumulateCurvature(TWork& w, const std::vector<Extended>& c, FitMatrix& alpha, std::vector<Extended>& beta,
                              Extended& chiSquare) const;
     Extended Clamp(int32_t position, Extended value) const;
+    // Equal bounds hold a coefficient at its value: it is not fitted.
+    bool HeldFixed(std::size_t position) const;
     void Dispose();
 
     TEquationRecord* equation_ = nullptr;

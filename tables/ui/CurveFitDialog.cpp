@@ -23,6 +23,7 @@
 #include "tables/fit/FitGuesses.h"
 #include "tables/fit/UserEquationFit.h"
 #include "platform/qt/HelpContext.h"
+#include "tables/ui/GridToContents.h"
 #include "tables/ui/TableHelpContexts.h"
 
 namespace qel {
@@ -172,16 +173,13 @@ CurveFitDialog::CurveFitDialog(TCurveFitSource source, QWidget* parent)
         xName_->setText(Text(session_->XName()));
         yName_->setText(Text(session_->YName()));
         filling_ = false;
+        RefreshPrompt();
         Refresh();
     });
     const auto namesChanged = [this] {
         if (filling_) return;
         session_->SetNames(Text(xName_->text()), Text(yName_->text()));
-        if (session_->Kind() != FitUserEquation) {
-            filling_ = true;
-            userEqn_->setPlainText(Text(session_->UserPrompt()));
-            filling_ = false;
-        }
+        RefreshPrompt();
         Refresh();
     };
     connect(xName_, &QLineEdit::textEdited, this, namesChanged);
@@ -199,6 +197,15 @@ CurveFitDialog::CurveFitDialog(TCurveFitSource source, QWidget* parent)
 }
 
 CurveFitDialog::~CurveFitDialog() = default;
+
+void CurveFitDialog::RefreshPrompt() {
+    // An equation typed in the memo stays while its form is chosen; a prompt (or an
+    // equation put aside for another form) takes the names now in use.
+    if (session_->Kind() == FitUserEquation && !TCurveFitSession::IsUserPrompt(Text(userEqn_->toPlainText()))) return;
+    filling_ = true;
+    userEqn_->setPlainText(Text(session_->UserPrompt()));
+    filling_ = false;
+}
 
 void CurveFitDialog::ShowForm(bool chosen) {
     const bool user = session_->Kind() == FitUserEquation && !session_->Plotting();
@@ -219,7 +226,9 @@ void CurveFitDialog::Refresh() {
     paintEqn_->setText(QStringLiteral("<span style=\"color:%1\">%2</span>")
                            .arg(plotting ? QStringLiteral("red") : QStringLiteral("blue"),
                                 EquationHtml(session_->ShownEquation())));
-    if (!plotting) ShowForm();
+    // After a fit of a typed equation the fitted one, with its numbers, takes the
+    // memo's place.
+    ShowForm();
 }
 
 void CurveFitDialog::OKBtnClick() {
@@ -296,9 +305,8 @@ CurveFitStatsDialog::CurveFitStatsDialog(const std::vector<std::string>& lines, 
         grid_->setItem(static_cast<int>(r), 0, new QTableWidgetItem(Text(rows[r].Value)));
         grid_->setItem(static_cast<int>(r), 1, new QTableWidgetItem(Text(rows[r].Error)));
     }
-    grid_->setColumnWidth(0, 108);
-    grid_->setColumnWidth(1, 108);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    WidenGridToContents(grid_, 108, 12);
     layout->addWidget(grid_);
     clipbox_ = new QCheckBox(QStringLiteral("Copy to Clipboard"), this);
     clipbox_->setObjectName(QStringLiteral("Clipbox"));
@@ -346,7 +354,8 @@ CurveFitGuessDialog::CurveFitGuessDialog(QWidget* parent) : QDialog(parent) {
         grid_->setItem(row, 1, new QTableWidgetItem(Text(cells[r].Lower)));
         grid_->setItem(row, 2, new QTableWidgetItem(Text(cells[r].Upper)));
     }
-    for (int c = 0; c < 3; ++c) grid_->setColumnWidth(c, 107);
+    // Room for the widest value a cell can take: "-1.0000E+100" or "-infinity".
+    WidenGridToContents(grid_, 107, 10);
     layout->addWidget(grid_);
     auto* edits = new QGridLayout;
     maxIt_ = new QLineEdit(Text(MaxIterationsText()), this);

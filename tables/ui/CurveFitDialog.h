@@ -52,6 +52,8 @@ private:
     // was just chosen, gets the focus with its text selected (not while it is typed
     // in, nor while the names are).
     void ShowForm(bool chosen = false);
+    // The memo's prompt names the X and Y now chosen.
+    void RefreshPrompt();
 
     std::unique_ptr<TCurveFitSession> session_;
     QListWidget* list_ = nullptr;

@@ -312,21 +312,14 @@ void LinearRegressionDialog::OKBtnClick() {
     DrawEqn();
 }
 
-void LinearRegressionDialog::StatsBtnClick() {
-    std::vector<TStatsRow> rows;
-    for (std::size_t t = 0; t < regression_.Coefficients.size(); ++t) {
-        const bool excluded = regression_.StdErrors[t] == BlankValue;
-        const auto exp7 = [](Extended v) { return "  " + FormatNumberStrict(v, TNumberFormat{FormatExponential, 6}); };
-        rows.push_back({"    a" + std::to_string(t), excluded ? ExcludedTermText : exp7(regression_.Coefficients[t]),
-                        excluded ? ExcludedTermText : exp7(regression_.StdErrors[t])});
-    }
-    // The regression always shows R^2, also when it is 0.
-    CurveFitStatsDialog stats(FitStatisticsLines(regression_.PointCount, regression_.Rms, regression_.Bias,
-                                                 std::max<Extended>(regression_.RSquared, 1e-300L), 0),
-                              rows, this);
-    stats.setWindowTitle(QStringLiteral("Linear Regression Coefficients"));
-    platform::SetHelpContext(&stats, LinearRegressionHelpContext);
-    stats.exec();
+std::unique_ptr<CurveFitStatsDialog> LinearRegressionDialog::MakeStatsDialog() {
+    auto stats = std::make_unique<CurveFitStatsDialog>(RegressionStatisticsLines(regression_),
+                                                       RegressionStatsRows(regression_), this);
+    stats->setWindowTitle(QStringLiteral("Linear Regression Coefficients"));
+    platform::SetHelpContext(stats.get(), LinearRegressionHelpContext);
+    return stats;
 }
+
+void LinearRegressionDialog::StatsBtnClick() { MakeStatsDialog()->exec(); }
 
 }  // namespace qel

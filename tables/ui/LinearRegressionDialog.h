@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <memory>
 #include "tables/fit/LinearRegression.h"
 #include "tables/fit/RegressionEquationPicture.h"
 #include "tables/fit/RegressionRows.h"
@@ -25,6 +26,7 @@ namespace qel {
 
 class TTableForm;
 class RegressionImage;
+class CurveFitStatsDialog;
 
 class LinearRegressionDialog : public QDialog {
     Q_OBJECT
@@ -47,6 +49,8 @@ public:
     QPushButton* StatsBtn() const { return statsBtn_; }
     QPushButton* CancelBtn() const { return cancelBtn_; }
     QPushButton* ExcludeBtn() const { return excludeBtn_; }
+    // "Linear Regression Coefficients" of the fit, as Stats shows it.
+    std::unique_ptr<CurveFitStatsDialog> MakeStatsDialog();
 
 private:
     void ChooseTable(int32_t kind);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include "plots/model/AutomaticAxisScale.h"
+#include "plots/model/RoundAxisStep.h"
 
 namespace qel {
 namespace {
@@ -45,10 +46,46 @@ INSTANTIATE_TEST_SUITE_P(Worked, ProposedScaleTest, ::testing::Values(
     ScaleCase{"From250To1130", 250, 1130, false, 200, 1200, 5, 0},
     ScaleCase{"SmallDecimals", 0.013L, 0.0172L, false, 0.013L, 0.0175L, 9, 4},
     ScaleCase{"AroundZero", -5, 5, false, -5, 5, 5, 1},
+    // Trimming alone would give 1075 .. 1275 in steps of 40.
+    ScaleCase{"NetWorkOfAnOverlay", 1085, 1252, false, 1080, 1260, 9, 0},
+    ScaleCase{"QuartersOfAUnit", 0.3L, 2.45L, false, 0.25L, 2.5L, 9, 2},
     ScaleCase{"NarrowSpreadKeepsTheData", 7.5L, 7.5000001L, false, 7.5L, 7.5000001L, 5, 4},
     ScaleCase{"LogTwoToSeven", 2, 7, true, 1, 10, 5, 0},
     ScaleCase{"LogAcrossFourDecades", 0.05L, 37, true, 0.01L, 100, 5, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProposedScaleTest, EveryLinearProposalStepsRoundlyAndEnclosesTheData) {
+    // A sweep of data ranges: each scale has a step of 1, 2, 2.5 or 5 times a power of
+    // ten, 3 to 10 intervals, limits around the data and enough digits for every tick.
+    for (Extended m0 : {-7.3L, 0.0L, 0.013L, 3.2L, 96.5L, 1085.0L, 2.2E4L}) {
+        for (Extended spread : {0.0042L, 0.37L, 1.9L, 16.7L, 167.0L, 555.0L, 4321.0L}) {
+            TAxisScale s;
+            s.Format = {FormatFixed, 2};
+            ProposeAxisScale(m0, m0 + spread, false, s);
+            SCOPED_TRACE(::testing::Message() << static_cast<double>(m0) << " + " << static_cast<double>(spread));
+            ASSERT_GE(s.Intervals, 3);
+            ASSERT_LE(s.Intervals, 10);
+            const Extended step = (s.Max - s.Min) / s.Intervals;
+            EXPECT_TRUE(IsRoundStep(step)) << "step " << static_cast<double>(step);
+            EXPECT_LE(s.Min, m0);
+            EXPECT_GE(s.Max, m0 + spread);
+            EXPECT_GE(s.Digits, DecimalsOfStep(step)) << "ticks " << static_cast<double>(step) << " apart";
+        }
+    }
+}
+
+TEST(RoundAxisStepTest, RoundStepsAndTheirDecimals) {
+    struct Case {
+        Extended step;
+        bool round;
+        int32_t decimals;
+    };
+    for (const Case& c : {Case{20, true, 0}, Case{40, false, 0}, Case{2.5L, true, 1}, Case{0.25L, true, 2},
+                          Case{7.5L, false, 1}, Case{0.0005L, true, 4}, Case{1000, true, 0}, Case{0, false, 0}}) {
+        EXPECT_EQ(IsRoundStep(c.step), c.round) << static_cast<double>(c.step);
+        EXPECT_EQ(DecimalsOfStep(c.step), c.decimals) << static_cast<double>(c.step);
+    }
+}
 
 TEST(ProposedScaleTest, WithoutDataOnlyTheFormatAndDigitsChange) {
     TAxisScale s;
@@ -94,6 +131,7 @@ TEST(ScaleRuleTest, TheAutomaticUpdateGivesTheWorkedScales) {
     const ScaleCase cases[] = {
         {"ZeroTo150", 0, 150, false, 0, 160, 8, -1},
         {"From250To1130", 250, 1130, false, 200, 1200, 5, -1},
+        {"NetWorkOfAnOverlay", 1085, 1252, false, 1080, 1260, 9, -1},
         {"LogTwoToSeven", 2, 7, true, 1, 10, 5, -1},
         {"LogAcrossFourDecades", 0.05L, 37, true, 0.01L, 100, 5, -1},
     };

@@ -1,7 +1,9 @@
 // The fitted curve and the equation a curve fit adds to a plot window.
 #include <gtest/gtest.h>
 #include "core/settings/Settings.h"
+#include "plots/model/DrawObject.h"
 #include "plots/model/FittedCurve.h"
+#include "plots/model/LegendPlacement.h"
 #include "plots/model/PlotWindowModel.h"
 #include "support/QelTest.h"
 
@@ -53,11 +55,11 @@ TEST_F(FittedCurveTest, TheCurveCopiesTheChosenOneAndNamesTheFit) {
     EXPECT_EQ(AddFittedCurve(*window_, 5, 1, x, y), 0);
 }
 
-TEST_F(FittedCurveTest, EquationsGoToTheFirstFreeHeight) {
+TEST_F(FittedCurveTest, EquationsGoToTheLegendColumnClearOfEveryText) {
     PlaceEquationOnPlot(*window_, "Y=1 + 2\xB7X", 3, prefs_);
     PlaceEquationOnPlot(*window_, "Y=2\xB7" "exp(X)", 4, prefs_);
-    // A text somewhere else does not take a height.
-    window_->NewText("label", 0, 0, 0, 10, 0, 0, 0).Extent = {121, 66, 999, 999};
+    // A note where the next entry would go, and a box drawn round the legend.
+    window_->NewText("label", 0, 0, 0, 10, 0, 0, 0).Extent = {121, 82, 999, 999};
     PlaceEquationOnPlot(*window_, "Y=3", 5, prefs_);
     ASSERT_EQ(window_->Texts.size(), 4u);
     const TPlotTextItem& first = window_->Texts[0];
@@ -68,8 +70,21 @@ TEST_F(FittedCurveTest, EquationsGoToTheFirstFreeHeight) {
     EXPECT_EQ(first.Size, 10);
     EXPECT_EQ(first.Color, 0);
     EXPECT_EQ(first.Opaque, 1);
-    EXPECT_EQ(window_->Texts[1].Extent[1], 54);
-    EXPECT_EQ(window_->Texts[3].Extent[1], 66);
+    for (std::size_t i = 0; i < window_->Texts.size(); ++i)
+        for (std::size_t j = i + 1; j < window_->Texts.size(); ++j)
+            EXPECT_FALSE(ShapesOverlap(PlacedTextShape(window_->Texts[i]), PlacedTextShape(window_->Texts[j])))
+                << window_->Texts[i].Text << " over " << window_->Texts[j].Text;
+    EXPECT_EQ(window_->Texts[3].Extent[0], 120) << "in the legend column";
+    EXPECT_GT(window_->Texts[3].Extent[1], window_->Texts[1].Extent[1]);
+}
+
+TEST_F(FittedCurveTest, TheEquationGoesBelowABoxDrawnAroundTheLegend) {
+    TDrawObject box;
+    box.Kind = DrawRectangle;
+    SetSmallRect(box.Bounds, 100, 35, 300, 90);
+    window_->Objects.push_back(box);
+    PlaceEquationOnPlot(*window_, "Y=1 + 2\xB7X", 3, prefs_);
+    EXPECT_GE(window_->Texts.back().Extent[1], 90);
 }
 
 }  // namespace

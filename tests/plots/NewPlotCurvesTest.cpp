@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include "core/errors/MessageIds.h"
 #include "core/settings/Settings.h"
+#include "plots/model/LegendPlacement.h"
 #include "plots/model/NewPlotCurves.h"
 #include "support/QelTest.h"
 #include "core/model/ModelStore.h"
@@ -195,6 +196,22 @@ TEST_F(NewPlotCurvesTest, ALegendEntryPerLineNamesItsCurve) {
     EXPECT_EQ(texts[3].Text, "Q");
     EXPECT_EQ(texts[3].LegendCurve, 2);
     EXPECT_EQ(texts[3].Opaque, 1);
+}
+
+TEST_F(NewPlotCurvesTest, AnOverlaysLegendEntryStandsBelowTheFirst) {
+    TNewPlotRequest q = Request({&p_});
+    q.Legend = true;
+    ASSERT_EQ(MakePlotCurves(q).CurvesMade, 1);
+    q.Overlay = true;
+    q.Y = {&q_};
+    ASSERT_EQ(MakePlotCurves(q).CurvesMade, 1);
+    std::vector<const TPlotTextItem*> legends;
+    for (const TPlotTextItem& t : PlotWindow(1)->Texts)
+        if (t.LegendCurve > 0) legends.push_back(&t);
+    ASSERT_EQ(legends.size(), 2u);
+    EXPECT_FALSE(ShapesOverlap(PlacedTextShape(*legends[0]), PlacedTextShape(*legends[1])));
+    EXPECT_EQ(legends[1]->Extent[0], legends[0]->Extent[0]) << "one column";
+    EXPECT_GT(legends[1]->Extent[1], legends[0]->Extent[1]) << "the overlay's entry below";
 }
 
 TEST(PlotAxisLabelTest, UnitsFollowTheNameInBrackets) {

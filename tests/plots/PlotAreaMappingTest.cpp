@@ -63,6 +63,43 @@ TEST_F(PlotAreaMappingTest, DoublingTheAreaDoublesSymbolsTextsAndLabelsUnlessCtr
     EXPECT_EQ(w.Curves[0].SymbolSize, 18);  // symbols stop at 18
 }
 
+// Titles and labels beside the plot keep their gaps to its edges, grown with their
+// sizes (kept with Ctrl), and stay centred along the edge; one that would leave the
+// window at its left or top takes the whole plot along instead.
+TEST_F(PlotAreaMappingTest, TextsBesideThePlotKeepTheirGapsAndStayInTheWindow) {
+    struct Case {
+        const char* what;
+        uint8_t orientation;
+        TSmallRectArray box;
+        bool ctrl;
+        int16_t left, top;   // where the text starts after 400 x 300 became 800 x 600
+        TIntRect area;       // the plot area then
+    };
+    const TIntRect grown{50, 20, 850, 620};
+    const Case cases[] = {
+        {"Y title", 1, {10, 120, 24, 220}, false, 0, 220, {80, 20, 880, 620}},
+        {"Y title", 1, {10, 120, 24, 220}, true, 10, 270, grown},
+        {"X title", 0, {200, 350, 300, 364}, false, 350, 680, grown},
+        {"X title", 0, {200, 350, 300, 364}, true, 400, 650, grown},
+        {"plot title", 0, {180, 0, 320, 16}, false, 310, 0, {50, 40, 850, 640}},
+        {"plot title", 0, {180, 0, 320, 16}, true, 380, 0, grown},
+        {"right title", 1, {470, 120, 484, 220}, false, 890, 220, grown},
+        {"right title", 1, {470, 120, 484, 220}, true, 870, 270, grown},
+    };
+    for (const Case& c : cases) {
+        TPlotWindow& w = Window();
+        w.Objects.clear();
+        TPlotTextItem& t = w.Texts[0];
+        t.Orientation = c.orientation;
+        t.Extent = c.box;
+        ResizePlotArea(w, 850, 620, c.ctrl);
+        const std::string where = std::string(c.what) + (c.ctrl ? " with Ctrl" : "");
+        EXPECT_EQ(w.Texts[0].Extent, (TSmallRectArray{c.left, c.top, UnmeasuredExtent, UnmeasuredExtent})) << where;
+        EXPECT_EQ(PlotAreaOf(w), c.area) << where;
+        w.DisposeAll();
+    }
+}
+
 TEST_F(PlotAreaMappingTest, ADragPastThePlotsCornerLeavesTwentyPixelsAndFiniteSizes) {
     TPlotWindow& w = Window();
     ResizePlotArea(w, -400, 5, false);

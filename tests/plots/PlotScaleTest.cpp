@@ -77,6 +77,22 @@ TEST(PlotScale, LinearTicksAddTheIntervalAndEndExactlyAtTheMaximum) {
     EXPECT_EQ(thirds.Values[2], 1.0L / 3 + 1.0L / 3);
 }
 
+TEST(PlotScale, AutomaticLabelsOfALinearAxisShareTheirDecimals) {
+    struct Case {
+        TRenderAxis Axis;
+        std::vector<std::string> Labels;
+    } cases[] = {
+        {Axis(0.38L, 0.42L, 0, 0, 4, 3), {"0.38", "0.39", "0.40", "0.41", "0.42"}},
+        {Axis(0, 1, 0, 0, 4, 3), {"0.00", "0.25", "0.50", "0.75", "1.00"}},
+        {Axis(1000, 1200, 0, 0, 4, 3), {"1000", "1050", "1100", "1150", "1200"}},
+        // Fixed labels keep the digits asked for.
+        {Axis(0.38L, 0.42L, 0, 0, 4, 1, 3), {"0.380", "0.390", "0.400", "0.410", "0.420"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Walk(c.Axis).Labels, c.Labels);
+    // A label that needs the exponential form leaves each its own automatic form.
+    EXPECT_EQ(plots::SharedLabelDecimals(Axis(0, 4E7L, 0, 0, 4, 3)), -1);
+}
+
 TEST(PlotScale, LogarithmicTicksAndTheirLabels) {
     struct Case {
         const char* Name;

@@ -1,6 +1,7 @@
 #include "support/QelTest.h"
 
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "core/model/VariableTable.h"
 #include "core/base/NumericHelpers.h"
 #include "core/base/RunState.h"
+#include "core/base/SingletonResets.h"
 #include "core/settings/Settings.h"
 #include "platform/SystemOpener.h"
 #include "core/base/ShellServices.h"
@@ -49,6 +51,38 @@ TTempFolders& TempFolders() {
     return folders;
 }
 
+// The program folder the tests see: a temporary folder of links to the shipped files,
+// so that what the program writes beside itself (the folder and recent-file lists,
+// the macro log) stays with the test program instead of landing in the build. Made
+// before any test runs, and named in QEL_PROGRAM_DIR for the programs tests start.
+struct TProgramFolder {
+    std::filesystem::path real;
+    std::filesystem::path shadow;
+    TProgramFolder() {
+        const char* d = std::getenv("QEL_PROGRAM_DIR");
+        real = std::filesystem::absolute(d && *d ? d : QEL_PROGRAM_DATA_DIR);
+        std::error_code ec;
+        shadow = std::filesystem::temp_directory_path(ec) / ("qeltest-program-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(shadow, ec);
+        std::filesystem::create_directories(shadow, ec);
+        for (const auto& entry : std::filesystem::directory_iterator(real, ec))
+            std::filesystem::create_symlink(std::filesystem::absolute(entry.path()), shadow / entry.path().filename(), ec);
+        ::setenv("QEL_PROGRAM_DIR", shadow.c_str(), 1);
+    }
+    ~TProgramFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(shadow, ec);
+    }
+};
+
+const TProgramFolder& ProgramFolder() {
+    static TProgramFolder folder;
+    return folder;
+}
+
+// Before main: every test, and every program a test starts, finds the folder set.
+[[maybe_unused]] const bool ProgramFolderReady = (ProgramFolder(), true);
+
 }  // namespace
 
 void ResetGlobalState() {
@@ -72,6 +106,8 @@ void ResetGlobalState() {
     FileDecimalChar = '.';
     SimulatedAllocationFailures = 0;
     DropMacroWindow();
+    // Clipboards, undo copies and the like that a test left behind.
+    ResetSingletons();
     // Every hook as the program's start-up leaves it, whatever the last test put there.
     ResetProgramHooks();
     // No test starts a browser: a page handed on is refused unless a test listens.
@@ -86,6 +122,8 @@ std::string ReadFileText(const std::string& path) {
 }
 
 void QelTest::SetUp() {
+    // The program folder unless the test names another.
+    if (platform_.programFolder == ".") platform_.programFolder = ProgramDataFolder();
     platform::Install(platform_.AsServices());
     ResetGlobalState();
 }
@@ -110,9 +148,8 @@ std::string TestDataFolder() {
     return d && *d ? d : QEL_TEST_DATA_DIR;
 }
 
-std::string ProgramDataFolder() {
-    const char* d = std::getenv("QEL_PROGRAM_DIR");
-    return d && *d ? d : QEL_PROGRAM_DATA_DIR;
-}
+std::string ProgramDataFolder() { return ProgramFolder().shadow.string(); }
+
+std::string BuiltProgramFolder() { return ProgramFolder().real.string(); }
 
 }  // namespace qel::test

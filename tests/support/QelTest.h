@@ -24,7 +24,10 @@ std::string MakeTempFolder();
 std::string ReadFileText(const std::string& path);
 // The folder that holds the test fixtures (tests/data).
 std::string TestDataFolder();
-// The folder with the shipped data files (the build's program folder).
+// The program folder the tests run in: links to the shipped data files (the build's
+// program folder), in a temporary folder of this test program's own.
 std::string ProgramDataFolder();
+// The build's program folder itself, for what lies beside it (the test libraries).
+std::string BuiltProgramFolder();
 
 }  // namespace qel::test

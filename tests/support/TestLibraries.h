@@ -14,7 +14,7 @@ enum class TestLibrary { Sound = 0, FaultyLists = 1, NoLists = 2 };
 inline std::string TestLibraryFile(TestLibrary variant) {
     // Built beside the program's folder.
     const char* dir = std::getenv("QEL_TEST_LIBRARIES_DIR");
-    return (dir ? std::string(dir) : ProgramDataFolder() + "/../testlibs") + "/qel_test_routines" +
+    return (dir ? std::string(dir) : BuiltProgramFolder() + "/../testlibs") + "/qel_test_routines" +
            std::to_string(static_cast<int>(variant)) + ".so";
 }
 

@@ -14,7 +14,8 @@
 // (qel-parametric.png), a Lookup table opened from a lookup file (qel-lookup.png), the
 // Curve Fit dialog after a fit (qel-curve-fit.png) with the plot that shows the fitted
 // curve and its equation (qel-curve-fit-plot.png), Linear Regression (qel-regression.png;
-// before its fit with a term excluded, qel-regression-terms.png),
+// its coefficients qel-regression-stats.png; before its fit with a term excluded,
+// qel-regression-terms.png),
 // the table editing dialogs (qel-format-column.png, qel-alter-column.png,
 // qel-alter-values.png, qel-insert-runs.png, qel-insert-columns.png),
 // the Arrays table of the solved model, or of a built-in model of array variables
@@ -32,13 +33,17 @@
 // right overlay, a legend and a log axis is qel-plot.png; Plot Setup over the same table
 // is qel-plot-setup.png; Modify Plot and Modify Axis on the plot are qel-modify-plot.png
 // and qel-modify-axis.png; the same plot edited with arrows, a box, a legend and a turned
-// note is qel-plot-edited.png. The print preview of the solved model's Equations
-// and Solution is qel-preview.png.
+// note is qel-plot-edited.png, its print preview qel-plot-preview.png and the plot
+// printed to a PDF file qel-plot-printed.pdf. The print preview of the solved model's
+// Equations and Solution is qel-preview.png.
 // A P-h diagram of steam with quality lines beside a psychrometric chart is
-// qel-property-plot.png, the Property Plot dialog qel-property-plot-dialog.png, T-s and
+// qel-property-plot.png (both printed: qel-property-plot-printed.pdf), the Property Plot dialog qel-property-plot-dialog.png, T-s and
 // P-h diagrams of R134a_ha beside CarbonDioxide qel-property-plot-ha-ts.png and
-// qel-property-plot-ha-ph.png, labelled contour lines beside a banded contour plot with
+// qel-property-plot-ha-ph.png, Steam's h-s beside its T-s qel-property-plot-steam-hs-ts.png,
+// its T-v beside its P-v qel-property-plot-steam-tv-pv.png, R134a's T-s beside its P-h
+// qel-property-plot-r134a.png, labelled contour lines beside a banded contour plot with
 // its colour key qel-contour-plot.png, the Contour Plot dialog qel-contour-plot-dialog.png.
+#include <algorithm>
 #include <cmath>
 #include <QApplication>
 #include <QCheckBox>
@@ -110,6 +115,7 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/PrintDialog.h"
 #include "shell/ui/PrintPreview.h"
+#include "platform/qt/QtPrinters.h"
 #include <QTabWidget>
 #include "shell/distributable/ui/StandAloneDlg.h"
 #include "shell/ui/DVarInfoDlg.h"
@@ -320,6 +326,22 @@ void PlotWindowsSideBySide() {
     right->raise();
 }
 
+// The windows of the given kinds printed into a PDF file, as File > Print writes it.
+bool PrintToPdf(MainFrame& frame, const std::string& path, const std::vector<int32_t>& kinds, const char* what) {
+    PrintDialog dialog(frame.Equations()->Model(), frame.DocumentFile(), &frame);
+    for (int32_t kind = 1; kind <= WindowKindCount; ++kind)
+        if (QCheckBox* box = dialog.BoxOf(kind)) box->setChecked(std::find(kinds.begin(), kinds.end(), kind) != kinds.end());
+    std::filesystem::remove(path);
+    // To the file whatever printers the machine has.
+    for (QComboBox* printers : dialog.findChildren<QComboBox*>())
+        if (const int pdf = printers->findText(PrintDialog::PdfEntry()); pdf >= 0) printers->setCurrentIndex(pdf);
+    dialog.SetPdfFile(path);
+    dialog.Print();
+    const bool ok = std::filesystem::exists(path);
+    std::printf("%s %s: %s printed\n", ok ? "wrote" : "could not write", path.c_str(), what);
+    return ok;
+}
+
 // A P-h diagram of steam with quality lines beside a psychrometric chart, each drawn
 // by the Property Plot dialog's OK with its default lines.
 bool GrabPropertyPlots(MainFrame& frame, const std::string& folder) {
@@ -337,17 +359,26 @@ bool GrabPropertyPlots(MainFrame& frame, const std::string& folder) {
     const bool made = plot("Steam", pkPh) && plot("AirH2O", pkPsychro);
     PlotWindowsSideBySide();
     bool ok = Grab(frame, folder + "/qel-property-plot.png") && made;
+    ok = PrintToPdf(frame, folder + "/qel-property-plot-printed.pdf", {PlotWindowKind(1), PlotWindowKind(2)},
+                    "the steam P-h diagram and the psychrometric chart") && ok;
     PropPlotDlg dialog({}, &frame);
     ok = GrabDialog(dialog, folder + "/qel-property-plot-dialog.png") && ok;
-    // High-accuracy fluids: R134a_ha beside CarbonDioxide, in T-s and in P-h.
-    for (const auto& [kind, name] : {std::pair{pkTs, "ts"}, std::pair{pkPh, "ph"}}) {
+    // Two diagrams side by side in one picture.
+    auto pair = [&](const char* left, int32_t leftKind, const char* right, int32_t rightKind, const std::string& name) {
         DisposeAllPlotWindows();
         for (int32_t n : {1, 2})
             if (TPlotWindow* w = PlotWindow(n)) w->Settings.PlotArea = {90, 40, 520, 560};
-        const bool both = plot("R134a_ha", kind) && plot("CarbonDioxide", kind);
+        const bool both = plot(left, leftKind) && plot(right, rightKind);
         PlotWindowsSideBySide();
-        ok = Grab(frame, folder + "/qel-property-plot-ha-" + name + ".png") && both && ok;
-    }
+        return Grab(frame, folder + "/" + name) && both;
+    };
+    // High-accuracy fluids: R134a_ha beside CarbonDioxide, in T-s and in P-h.
+    ok = pair("R134a_ha", pkTs, "CarbonDioxide", pkTs, "qel-property-plot-ha-ts.png") && ok;
+    ok = pair("R134a_ha", pkPh, "CarbonDioxide", pkPh, "qel-property-plot-ha-ph.png") && ok;
+    // Steam's h-s beside its T-s, its T-v beside its P-v, and R134a's T-s beside its P-h.
+    ok = pair("Steam", pkHs, "Steam", pkTs, "qel-property-plot-steam-hs-ts.png") && ok;
+    ok = pair("Steam", pkTv, "Steam", pkPv, "qel-property-plot-steam-tv-pv.png") && ok;
+    ok = pair("R134a", pkTs, "R134a", pkPh, "qel-property-plot-r134a.png") && ok;
     return ok;
 }
 
@@ -422,7 +453,7 @@ bool GrabCurveFit(MainFrame& frame, const std::string& folder) {
 }
 
 // The Linear Regression dialog after a quadratic fit of the Lookup table's second
-// column on its first.
+// column on its first, then its coefficients (qel-regression-stats.png beside it).
 bool GrabRegression(MainFrame& frame, const std::string& path) {
     LinearRegressionDialog dialog(&frame);
     dialog.TableButton(LookupTableKind)->setChecked(true);
@@ -430,7 +461,9 @@ bool GrabRegression(MainFrame& frame, const std::string& path) {
     if (dialog.ListBox2()->count() > 0) dialog.ListBox2()->item(0)->setSelected(true);
     dialog.SpinDIG()->setValue(2);
     dialog.OKBtn()->click();
-    return GrabDialog(dialog, path);
+    bool ok = GrabDialog(dialog, path);
+    const std::string stats = path.substr(0, path.size() - 4) + "-stats.png";
+    return GrabDialog(*dialog.MakeStatsDialog(), stats) && ok;
 }
 
 // The Linear Regression dialog before its fit, as a user leaves out a term: the
@@ -644,11 +677,11 @@ bool GrabDiagramButtonDialogs(const std::string& folder) {
     return GrabDialog(printWindows, folder + "/qel-diagram-print-windows.png") && ok;
 }
 
-// The print preview of the Equations and Solution windows: its first page.
-bool GrabPreview(MainFrame& frame, const std::string& path) {
+// The print preview of the windows of the given kinds: its first page.
+bool GrabPreview(MainFrame& frame, const std::string& path, const std::vector<int32_t>& kinds, const char* what) {
     PrintDialog dialog(frame.Equations()->Model(), frame.DocumentFile(), &frame);
     for (int32_t kind = 1; kind <= WindowKindCount; ++kind)
-        if (QCheckBox* box = dialog.BoxOf(kind)) box->setChecked(kind == wkEquations || kind == wkSolution);
+        if (QCheckBox* box = dialog.BoxOf(kind)) box->setChecked(std::find(kinds.begin(), kinds.end(), kind) != kinds.end());
     bool ok = false;
     QTimer shot;
     shot.setInterval(20);
@@ -661,7 +694,7 @@ bool GrabPreview(MainFrame& frame, const std::string& path) {
             const QPixmap screen =
                 std::getenv("DISPLAY") ? QGuiApplication::primaryScreen()->grabWindow(0) : preview->grab();
             ok = screen.save(QString::fromStdString(path), "PNG");
-            if (ok) std::printf("wrote %s: the print preview of the Equations and Solution windows\n", path.c_str());
+            if (ok) std::printf("wrote %s: the print preview of %s\n", path.c_str(), what);
             preview->CancelButton()->click();
         }
     });
@@ -676,6 +709,9 @@ int main(int argc, char** argv) {
     platform::HeadlessPlatform headless;
     headless.quiet = true;
     platform::Install(headless.AsServices());
+    // The system's printers, and PDF files, as the program prints to them.
+    platform::QtPrinters printers;
+    platform::InstallPrinters(&printers);
 
     std::string model = kExample;
     if (argc > 1) {
@@ -717,7 +753,7 @@ int main(int argc, char** argv) {
     frame.Action("Residuals1")->trigger();
     frame.Area()->tileSubWindows();
     ok = Grab(frame, folder + "/qel-residuals.png") && ok;
-    ok = GrabPreview(frame, folder + "/qel-preview.png") && ok;
+    ok = GrabPreview(frame, folder + "/qel-preview.png", {wkEquations, wkSolution}, "the Equations and Solution windows") && ok;
 
     frame.Equations()->Model().SetText(kShort);
     frame.SolveCommand();  // the count question takes its first button: the Debug window
@@ -793,6 +829,10 @@ int main(int argc, char** argv) {
         ok = GrabDialog(modifyAxis, folder + "/qel-modify-axis.png") && ok;
     }
     if (runs) ok = GrabEditedPlot(frame, folder + "/qel-plot-edited.png") && ok;
+    if (runs) {
+        ok = GrabPreview(frame, folder + "/qel-plot-preview.png", {PlotWindowKind(1)}, "the edited plot") && ok;
+        ok = PrintToPdf(frame, folder + "/qel-plot-printed.pdf", {PlotWindowKind(1)}, "the edited plot") && ok;
+    }
     if (runs) {
         // Plot Setup for the next plot window over the same table, two Y columns chosen.
         PlotSetupDlg plotSetup(2, false, false, &frame);

@@ -17,6 +17,9 @@ namespace qel {
 
 namespace {
 
+// The lines of constant v of a T-s diagram start at this multiple of Tc, the top of
+// the chart; its isobars run up to it as well.
+constexpr Extended IsochoreTop = 1.25L;
 // A saturated point that keeps failing is given up after this many lower tries.
 constexpr int MaxSaturatedRetries = 200;
 
@@ -130,6 +133,19 @@ public:
         Store();
     }
     bool Stopped() const { return ErrorCode == ErrCancelled || AbortRequested; }
+
+    // The entropy (user's units) of pressure P (English) at the highest temperature from top
+    // down towards bottom that the model accepts; false when it accepts none.
+    bool EntropyNearTop(Extended P, Extended top, Extended bottom, Extended& s) {
+        constexpr int Tries = 20;
+        for (int i = 0; i < Tries && !Stopped(); ++i) {
+            if (EvaluateEnglish(piTemperature, top - i * (top - bottom) / Tries, piPressure, P)) {
+                s = Get(piEntropy);
+                return true;
+            }
+        }
+        return false;
+    }
 
     Extended LinearT(int i, int N) const { return Tlow + static_cast<Extended>(i) / N * (Tc - Tlow); }
     Extended LogP(int i, int N) const { return std::exp(lnPlow + static_cast<Extended>(i) / N * (lnPc - lnPlow)); }
@@ -346,6 +362,10 @@ void TMartinHouFluid::PlotData(int32_t request, int32_t& n, TPlotValues& values,
             Extended smax = p.Get(piEntropy);
             p.EvaluateEnglish(piTemperature, p.Tlow, piQuality, 1);
             smax = std::max(smax, p.Get(piEntropy));
+            // Up to the top of the chart, which the lines of constant v reach, as far as
+            // the model goes.
+            Extended sTop = 0;
+            if (p.EntropyNearTop(P, IsochoreTop * p.Tc, p.Tc, sTop)) smax = std::max(smax, sTop);
             for (int i = 3; i <= 14 && !p.Stopped(); ++i)
                 p.All(piPressure, P, piEntropy, p.English(piEntropy, sg + (smax - sg) * (i - 2) / 12));
             break;
@@ -360,6 +380,8 @@ void TMartinHouFluid::PlotData(int32_t request, int32_t& n, TPlotValues& values,
         Extended sa = p.Get(piEntropy);
         p.EvaluateEnglish(piTemperature, p.Tc + 0.25L * span, piPressure, P);
         sa = std::max(sa, p.Get(piEntropy));
+        Extended sTop = 0;
+        if (request == 13 && p.EntropyNearTop(P, IsochoreTop * p.Tc, p.Tc, sTop)) sa = std::max(sa, sTop);
         for (int i = 0; i <= 13 && !p.Stopped(); ++i)
             p.Kept(piPressure, P, piEntropy, p.English(piEntropy, sa + i / 14.0L * (send - sa)));
         break;
@@ -418,7 +440,7 @@ void TMartinHouFluid::PlotData(int32_t request, int32_t& n, TPlotValues& values,
     }
     case 16: {
         const Extended v = p.English(piVolume, lineValue);
-        const Extended Ttop = 1.25L * p.Tc;
+        const Extended Ttop = IsochoreTop * p.Tc;
         Extended Tsat = Ttop;
         const bool upper = p.EvaluateEnglish(piVolume, v, piQuality, 1);
         if (upper) {

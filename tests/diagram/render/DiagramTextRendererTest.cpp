@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
+#include "core/settings/Settings.h"
 #include "diagram/render/DiagramTextRenderer.h"
 #include "platform/RecordingSurface.h"
 #include "support/QelTest.h"
@@ -163,6 +164,63 @@ TEST_F(DiagramTextRendererTest, FormattingLanguage) {
         EXPECT_EQ(drawn, k.Drawn) << k.Text;
         EXPECT_EQ(small, k.Small) << k.Text;
     }
+}
+
+// A name of a Greek letter at the start of a text is drawn as that letter in the
+// Symbol face, at the text's size, as the tables show it; the rest follows as usual.
+TEST_F(DiagramTextRendererTest, GreekNamesAreDrawnAsTheirLetters) {
+    struct Case {
+        const char* Text;
+        const char* Letter;  // drawn in the Symbol face
+        const char* Rest;    // drawn in the item's face
+    };
+    const Case cases[] = {
+        {"eta", "h", ""},
+        {"eta_th", "h", "th"},
+        {"omega_1=314", "w", "1=314"},
+        {"DELTAT", "D", "T"},
+        {"Theta", "q", ""},
+        {"beta2 x", "", "beta2 x"},  // not a letter's name: drawn as typed
+    };
+    Preferences.ShowSubscripts = 1;
+    TItemRenderContext c;
+    c.SolutionAvailable = true;
+    c.ShowSubscripts = true;
+    for (const Case& k : cases) {
+        TDiagramTextItem item = Item(ItemStatic, 0, k.Text);
+        platform::RecordingSurface s;
+        DrawTextItem(s, item, c);
+        std::string letter, rest;
+        for (const platform::RecordedDrawing& d : Texts(s)) {
+            if (d.Face == "Symbol") {
+                letter += d.Text;
+                EXPECT_EQ(d.Size, 12) << k.Text << ": the letter has the text's size";
+            } else {
+                rest += d.Text;
+            }
+        }
+        EXPECT_EQ(letter, k.Letter) << k.Text;
+        EXPECT_EQ(rest, k.Rest) << k.Text;
+    }
+}
+
+// An opaque item gets its background at its first drawing too, before it was ever
+// measured (a new or just edited item in edit mode), behind the whole text.
+TEST_F(DiagramTextRendererTest, AnOpaqueItemIsFilledAtItsFirstDrawing) {
+    TItemRenderContext c;
+    c.SolutionAvailable = true;
+    TDiagramTextItem item = Item(ItemStatic, 0, "Pump inlet");
+    item.Opaque = 1;
+    item.FillColor = RgbToColorRef(0xFFFFFF);
+    platform::RecordingSurface s;
+    DrawTextItem(s, item, c);
+    ASSERT_FALSE(s.Drawings.empty());
+    const platform::RecordedDrawing& fill = s.Drawings.front();
+    ASSERT_EQ(fill.What, Kind::FillRect);
+    EXPECT_LE(fill.X1, item.Bounds.Left);
+    EXPECT_GE(fill.X2, item.Bounds.Right);
+    EXPECT_NE(item.Bounds.Right, NotMeasured);
+    EXPECT_EQ(Joined(s), "Pump inlet") << "the text is drawn once";
 }
 
 // Formatted drop-down entries are drawn up to their "//"; plain ones whole.

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include "core/base/RunState.h"
 #include "core/model/VariableTable.h"
+#include <QListWidget>
 #include "diagram/ui/DiagTextDlg.h"
 #include "diagram/ui/DiagramEditHost.h"
 #include "diagram/ui/DiagramForm.h"
@@ -170,6 +171,15 @@ TEST_F(DiagramEditUiTest, CancelGivesTheItemsBack) {
         QTest::mouseClick(dialog.findChild<QPushButton*>("CancelBtn"), Qt::LeftButton);
     }
     EXPECT_EQ(diagram::Diagram().TextItems, before);
+}
+
+// The variable list of the text-item dialog shows a dozen rows, not five.
+TEST_F(DiagramEditUiTest, TheVariableListShowsADozenRows) {
+    DiagTextDlg dialog(diagram::Diagram(), 0, -1, -1, 500, 400);
+    dialog.show();
+    auto* list = dialog.findChild<QListWidget*>("ListBox1");
+    ASSERT_NE(list, nullptr);
+    EXPECT_GE(list->minimumHeight(), 12 * list->fontMetrics().height());
 }
 
 }  // namespace

@@ -47,7 +47,9 @@ TEST(NewButtonPlace, GoesWhereNothingStandsInView) {
          [](TDiagramModel& d) { d.Buttons.push_back(ButtonAt(Rect(10, 10, 90, 35), 1)); }, {0, 0, 400, 300},
          std::nullopt, Rect(10, 10, 90, 35)},
         {"below the tool bar that spans the top", [](TDiagramModel&) {}, {0, 0, 400, 300},
-         TIntRect{15, 15, 400, 45}, Rect(10, 45, 90, 70)},
+         TIntRect{15, 15, 400, 45}, Rect(10, 50, 90, 75)},
+        {"below a short tool bar, not beside it on its row", [](TDiagramModel&) {}, {0, 0, 400, 300},
+         TIntRect{15, 15, 120, 45}, Rect(10, 50, 90, 75)},
         {"beside a shown Save button",
          [](TDiagramModel& d) {
              d.Save.Visible = true;

@@ -124,6 +124,50 @@ TEST(DiagramPageFit, ALargeDiagramIsScaledDownAndASmallOneIsCentredAtItsNaturalS
     EXPECT_NEAR(tall.Scale * 2000, 6600 - 720, 1e-9);
 }
 
+// A printed button shows the picture its window's button shows, in the square at its
+// left, with the caption centred in the room beside it; a button without a picture
+// centres its caption across the whole button.
+TEST(DiagramPrintedButton, ShowsItsPictureAndCentresTheCaptionBesideIt) {
+    TFormButton calculate, bare;
+    bare.GlyphEmpty = true;
+    TPlotButton plot, print;
+    plot.ButtonKind = ButtonPlot;
+    plot.GlyphIndex = 3;
+    print.ButtonKind = ButtonPrint;
+    EXPECT_EQ(CalculateGlyph(calculate), TButtonGlyph::Calculate);
+    EXPECT_EQ(HelpGlyph(bare), TButtonGlyph::None);
+    EXPECT_EQ(ButtonGlyph(plot), TButtonGlyph::Plot);
+    EXPECT_EQ(ButtonGlyph(print), TButtonGlyph::Print);
+    const TSmallRect b{10, 20, 130, 45};
+    for (const TButtonGlyph glyph : {TButtonGlyph::Calculate, TButtonGlyph::Help, TButtonGlyph::Plot,
+                                     TButtonGlyph::Link, TButtonGlyph::Print, TButtonGlyph::None}) {
+        platform::RecordingSurface s;
+        DrawPrintedButton(s, b, "Run", glyph);
+        const int32_t glyphLeft = b.Left + ButtonGlyphInset, glyphTop = b.Top + ButtonGlyphInset;
+        int32_t inSquare = 0, outside = 0;
+        const platform::RecordedDrawing* caption = nullptr;
+        for (const platform::RecordedDrawing& r : s.Drawings) {
+            if (r.What == platform::RecordedDrawing::Kind::Text && r.Text == "Run") {
+                caption = &r;
+                continue;
+            }
+            if (r.What == platform::RecordedDrawing::Kind::Rectangle && r.Corner > 0) continue;  // the button
+            auto in = [&](int32_t x, int32_t y) {
+                return x >= glyphLeft && y >= glyphTop && x <= glyphLeft + ButtonGlyphSide && y <= glyphTop + ButtonGlyphSide;
+            };
+            bool within = r.Points.empty() ? in(r.X1, r.Y1) : true;
+            for (const platform::SurfacePoint& p : r.Points) within = within && in(p.X, p.Y);
+            (within ? inSquare : outside) += 1;
+        }
+        const int gi = static_cast<int>(glyph);
+        EXPECT_EQ(outside, 0) << gi;
+        EXPECT_EQ(inSquare > 0, glyph != TButtonGlyph::None) << gi;
+        ASSERT_NE(caption, nullptr) << gi;
+        const int32_t room = glyph == TButtonGlyph::None ? b.Left : glyphLeft + ButtonGlyphSide;
+        EXPECT_EQ(caption->X1, room + (b.Right - room - s.TextWidth("Run")) / 2) << gi;
+    }
+}
+
 class RecordingPictureClipboard : public platform::PictureClipboard {
 public:
     bool SetPicture(const platform::ClipboardPicture& picture) override {

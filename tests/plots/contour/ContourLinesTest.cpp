@@ -34,6 +34,38 @@ TEST_F(ContourLinesTest, LevelsWithoutPointsLeaveNoCurveAndNoNumber) {
     EXPECT_TRUE(BuildContourLines(g, TPlotCurve{}, 0, 10, 0).empty()) << "an interval of 0 draws nothing";
 }
 
+TEST_F(ContourLinesTest, LevelsAreFirstPlusIStepsAndSnapToMultiplesOfTheStep) {
+    struct Case {
+        Extended first, step;
+        int32_t i;
+        Extended level;
+    };
+    // Twelve additions of 0.1 to -1.2 leave about -1.4E-20, not 0.
+    for (const Case& c : {Case{-1.2L, 0.1L, 12, 0}, Case{-1.2L, 0.1L, 3, -0.9L}, Case{0.05L, 0.1L, 2, 0.25L},
+                          Case{0, 0.1L, 12, 1.2L}, Case{-50, 12.5L, 4, 0}, Case{3, -1, 3, 0}}) {
+        const Extended level = ContourLevel(c.first, c.step, c.i);
+        EXPECT_NEAR(level, c.level, 1E-18L) << c.first << " + " << c.i << " x " << c.step;
+        if (c.level == 0) EXPECT_EQ(level, 0) << "a level meant to be 0 is exactly 0";
+    }
+}
+
+TEST_F(ContourLinesTest, ALevelAtZeroIsLabelledZeroAndTheMaximumIsKept) {
+    // z = x - 2 on a 4 x 4 grid, levels -1.2 .. 1.2 by 0.1: each one crosses it.
+    TContourGrid g = GridOf(4, [](int32_t i, int32_t) { return static_cast<Extended>(i) - 2; });
+    std::vector<Extended> levels;
+    TPlotCurve pattern;
+    pattern.AxisMax = {4, 4};
+    const auto curves = BuildContourLines(g, pattern, -1.2L, 1.2L, 0.1L, &levels);
+    ASSERT_EQ(levels.size(), 25u) << "the last level, 1.2, is drawn too";
+    EXPECT_EQ(levels[12], 0);
+    std::vector<std::string> texts;
+    for (std::size_t k = 0; k < curves.size(); ++k)
+        texts.push_back(MakeContourLabel(curves[k], levels[k], TSmallRectArray{80, 40, 480, 440}).Text);
+    EXPECT_EQ(texts[12], "0");
+    EXPECT_EQ(texts[11], "-0.1");
+    EXPECT_EQ(texts[24], "1.2");
+}
+
 TEST_F(ContourLinesTest, ALevelOfMoreThan32767PointsBecomesSeveralCurves) {
     // A checkerboard crossed at 0.5 in every triangle: 4 N² points.
     TContourGrid g = GridOf(100, [](int32_t i, int32_t j) { return static_cast<Extended>((i + j) % 2); });

@@ -166,6 +166,28 @@ TEST_F(ModifyAxisTest, ANoteAtADataPointStaysThereAndANoteOutsideThePlotDoesNotM
     EXPECT_EQ(Window().Objects[0].Bounds.Right, 170);
 }
 
+TEST_F(ModifyAxisTest, ALogXAxisKeepsNotesAtTheirDataAndLegendEntriesInTheirColumn) {
+    // X 1 .. 100 linear; a note at X = 10 (pixel 100 + 400 x 9/99), two legend entries.
+    Window().Curves.front().XData = {1, 100};
+    Window().Curves.front().AxisMin[0] = 1;
+    TPlotTextItem note, first, second;
+    note.Extent = {136, 200, UnmeasuredExtent, UnmeasuredExtent};
+    first.Extent = {130, 62, UnmeasuredExtent, UnmeasuredExtent};
+    first.LegendCurve = 1;
+    second.Extent = {130, 80, UnmeasuredExtent, UnmeasuredExtent};
+    second.LegendCurve = 2;
+    Window().Texts = {note, first, second};
+    TModifyAxis dialog(Window(), 1);
+    dialog.ChooseLog(true);
+    dialog.Fields.Minimum = "1";
+    dialog.Fields.Maximum = "100";
+    ASSERT_EQ(dialog.Ok(), TAxisBox::None);
+    // X 10 is half way along two decades.
+    EXPECT_NEAR(Window().Texts[0].Extent[0], 300, 1);
+    EXPECT_EQ(Window().Texts[1].Extent, first.Extent);
+    EXPECT_EQ(Window().Texts[2].Extent, second.Extent);
+}
+
 TEST_F(ModifyAxisTest, CancelAfterSeveralAxesRestoresEveryAxisAndLabelStyle) {
     Window().Curves = {Line(1), Line(2)};
     const std::vector<TPlotCurve> before = Window().Curves;

@@ -7,6 +7,8 @@
 #include "core/functions/FluidFactory.h"
 #include "core/functions/Substances.h"
 #include "core/settings/Settings.h"
+#include <algorithm>
+#include "plots/model/LabelLayout.h"
 #include "plots/model/PlotWindowModel.h"
 #include "plots/property/PropPlotDialogModel.h"
 #include "plots/property/PropPlotKeptData.h"
@@ -43,6 +45,73 @@ protected:
         return lines;
     }
 };
+
+// The value labels of a window: its size-9 plain texts (titles are bold).
+std::vector<const TPlotTextItem*> ValueLabels(const TPlotWindow& w) {
+    std::vector<const TPlotTextItem*> labels;
+    for (const TPlotTextItem& t : w.Texts)
+        if (t.Size == 9 && t.Style == 0) labels.push_back(&t);
+    return labels;
+}
+
+TEST_F(PropertyPlotRealModelTest, LineLabelsNeitherOverlapNorLeaveThePlot) {
+    struct Case {
+        const char* substance;
+        int32_t kind;
+        std::vector<std::string> mustShow;  // labels that may not be dropped
+    };
+    const Case cases[] = {
+        {"Steam", pkHs, {}},
+        {"Steam", pkTs, {}},
+        {"Steam", pkPh, {}},
+        {"R134a", pkTs, {" 0.03 ", " 0.056 ", " 0.1 "}},
+        {"R134a", pkPh, {}},
+        {"AirH2O", pkPsychro, {}},
+        // The quality lines 0.05 and 0.1 start at one point near the triple line.
+        {"Steam", pkTv, {" 0.05 ", " 0.1 ", " 0.2 ", " 0.5 "}},
+        {"Steam", pkPv, {" 0.05 ", " 0.1 ", " 0.2 ", " 0.5 "}},
+    };
+    for (const Case& c : cases) {
+        DisposeAllPlotWindows();
+        TPropPlotDialogModel dialog;
+        dialog.Activate();
+        dialog.SelectSubstance(Substances[FindSubstance(c.substance)].AlphaPosition - 1);
+        if (c.kind != pkPsychro) dialog.ChooseKind(c.kind);
+        dialog.SetQualityLines(true);
+        const TPropPlotResult r = dialog.Ok();
+        ASSERT_EQ(r.Outcome, TPropPlotOutcome::Plotted) << c.substance << " " << c.kind;
+        const TPlotWindow& w = *PlotWindow(r.Window);
+        const auto& a = w.Settings.PlotArea;
+        const std::vector<const TPlotTextItem*> labels = ValueLabels(w);
+        SCOPED_TRACE(::testing::Message() << c.substance << " kind " << c.kind);
+        EXPECT_GE(labels.size(), 4u);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            EXPECT_TRUE(ShapeInside(TextShape(*labels[i]), TIntRect{a[0], a[1], a[2], a[3]})) << labels[i]->Text;
+            for (std::size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(ShapesOverlap(TextShape(*labels[i]), TextShape(*labels[j])))
+                    << "\"" << labels[i]->Text << "\" over \"" << labels[j]->Text << "\"";
+        }
+        for (const std::string& text : c.mustShow)
+            EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                                    [&](const TPlotTextItem* t) { return t->Text.rfind(text, 0) == 0; }))
+                << "no label " << text;
+    }
+}
+
+TEST_F(PropertyPlotRealModelTest, RefrigerantIsobarsOnTsRunToTheTopOfTheChart) {
+    // The lines of constant v start at 1.25 Tc; every isobar reaches that high too.
+    const TPlotWindow* w = Plot("R134a", pkTs);
+    ASSERT_NE(w, nullptr);
+    const std::vector<const TPlotCurve*> isobars = Lines(*w, -13);
+    ASSERT_FALSE(isobars.empty());
+    const TPlotCurve& first = w->Curves.front();
+    const Extended top = first.AxisMax[1], step = (first.AxisMax[1] - first.AxisMin[1]) / first.Intervals[1];
+    for (const TPlotCurve* c : isobars) {
+        const Extended highest = *std::max_element(c->YData.begin(), c->YData.end());
+        EXPECT_GT(highest, top - step) << "the isobar of " << static_cast<double>(c->IntegralRun) << " ends at "
+                                       << static_cast<double>(highest);
+    }
+}
 
 TEST_F(PropertyPlotRealModelTest, EveryOfferedDiagramIsDrawn) {
     struct Case {

@@ -1,6 +1,7 @@
 // Round line values, the scale of a property diagram's axes and the unit texts.
 #include <gtest/gtest.h>
 #include "core/settings/Settings.h"
+#include "plots/model/RoundAxisStep.h"
 #include "plots/property/PropertyPlotScale.h"
 #include "plots/property/PropertyPlotUnits.h"
 #include "support/QelTest.h"
@@ -38,7 +39,8 @@ TEST(ScalePropAxisTest, RoundScalesWithEmptyOuterIntervalsTrimmed) {
         int16_t intervals;
     };
     for (Case c : {Case{6.2L, 47.8L, false, 5, 50, 9}, Case{3.2L, 47.8L, false, 0, 50, 10},
-                   Case{250, 1250, false, 200, 1400, 6}, Case{0.0012L, 3.4L, true, 0.001L, 10, 5},
+                   Case{250, 1250, false, 200, 1400, 6}, Case{1085, 1252, false, 1075, 1275, 8},
+                   Case{0.0012L, 3.4L, true, 0.001L, 10, 5},
                    Case{7, 7, false, 7, 7, 0}}) {
         std::vector<TPlotCurve> curves{LineFrom(c.low, (c.low + c.high) / 2, c.log), LineFrom(c.high, c.high, c.log)};
         ScalePropAxis(curves, 1);
@@ -50,6 +52,13 @@ TEST(ScalePropAxisTest, RoundScalesWithEmptyOuterIntervalsTrimmed) {
         if (c.intervals) {
             EXPECT_EQ(curves.front().Intervals[0], c.intervals);
         }
+    }
+    for (Extended high : {55.0L, 1252.0L, 2.45L, 0.0172L}) {
+        // Whatever the data, ticks stand a round step apart.
+        std::vector<TPlotCurve> curves{LineFrom(high * 0.87L, high, false)};
+        ScalePropAxis(curves, 1);
+        EXPECT_TRUE(IsRoundStep((curves[0].AxisMax[0] - curves[0].AxisMin[0]) / curves[0].Intervals[0]))
+            << static_cast<double>(high);
     }
     std::vector<TPlotCurve> curves{LineFrom(6.2L, 47.8L, false)};
     ScalePropAxis(curves, 1);
@@ -83,6 +92,7 @@ TEST_F(PropertyPlotScaleTest, UnitTextsFollowTheUnitSettings) {
     EXPECT_EQ(SUnits(-6), " [m3/kg]");
     EXPECT_EQ(PropLabelUnit(2), " kPa");
     EXPECT_EQ(PropLabelUnit(1), "\xB0" "C");
+    EXPECT_EQ(PropAxisCaption(pkPsychro, 2, false), "Humidity Ratio [kg/kg]");
     UnitSettings.UnitSystem = 1;
     UnitSettings.MolarBasis = 1;
     UnitSettings.AbsoluteTemperature = 1;
@@ -93,7 +103,7 @@ TEST_F(PropertyPlotScaleTest, UnitTextsFollowTheUnitSettings) {
     EXPECT_EQ(SUnits(6), "[ft\\u3\\/lbmol]");
     EXPECT_EQ(PropAxisCaption(pkPh, 1), "h [Btu/lbmol]");
     EXPECT_EQ(PropAxisCaption(pkPsychro, 2, true), "T [R]");
-    EXPECT_EQ(PropAxisCaption(pkPsychro, 1, true), "Humidity Ratio");
+    EXPECT_EQ(PropAxisCaption(pkPsychro, 1, true), "Humidity Ratio [lb\\dm\\/lb\\dm\\]");
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 #include "core/settings/Settings.h"
 #include "plots/model/PlotWindowModel.h"
 #include "plots/ui/ModifyAxisDlg.h"
+#include <set>
+#include <QComboBox>
+#include <QImage>
+#include "core/base/DrawingHelpers.h"
 #include "plots/ui/ModifyPlotDlg.h"
 #include "plots/PlotTestSurface.h"
 #include "support/DesktopUiTest.h"
@@ -81,6 +85,52 @@ TEST_F(PlotDialogsUiTest, ModifyPlotAppliesTheSizeOnceAndCancelRestoresThePlot) 
     // Exchanged once: the old Y scale is now on X.
     EXPECT_EQ(PlotWindow(2)->Curves[0].AxisMax[0], 100);
     EXPECT_EQ(PlotWindow(2)->Curves[0].AxisMax[1], 10);
+}
+
+// The colours of a sample's pixels that are not white.
+std::set<QRgb> InkOf(const QIcon& icon, QSize size) {
+    const QImage image = icon.pixmap(size).toImage();
+    std::set<QRgb> ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) ink.insert(image.pixel(x, y));
+    return ink;
+}
+
+int InkCount(const QIcon& icon, QSize size) {
+    const QImage image = icon.pixmap(size).toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) != qRgb(255, 255, 255);
+    return count;
+}
+
+TEST_F(PlotDialogsUiTest, ModifyPlotShowsLineAndSymbolSamplesInTheChosenColour) {
+    ASSERT_TRUE(TriggerDialog<ModifyPlotDlg>("ModifyPlot1", [&](ModifyPlotDlg* d) {
+        auto* lines = Child<QComboBox>(d, "LineBox");
+        auto* symbols = Child<QComboBox>(d, "SymbolBox");
+        auto* colour = Child<QComboBox>(d, "ColorBox");
+        ASSERT_EQ(lines->count(), 7);
+        ASSERT_EQ(symbols->count(), 22);
+        EXPECT_EQ(lines->itemText(0), "None");
+        EXPECT_EQ(symbols->itemText(0), "None");
+        const QSize lineSize = lines->iconSize(), symbolSize = symbols->iconSize();
+        // Every style and symbol is a drawing, not a name or a number.
+        for (int i = 1; i < 7; ++i) {
+            EXPECT_TRUE(lines->itemText(i).isEmpty()) << i;
+            EXPECT_GT(InkCount(lines->itemIcon(i), lineSize), 0) << "line style " << i;
+        }
+        for (int i = 1; i < 22; ++i) EXPECT_GT(InkCount(symbols->itemIcon(i), symbolSize), 0) << "symbol " << i;
+        // Thick lines take more ink than thin ones, dotted less than solid.
+        EXPECT_GT(InkCount(lines->itemIcon(3), lineSize), InkCount(lines->itemIcon(1), lineSize));
+        EXPECT_LT(InkCount(lines->itemIcon(2), lineSize), InkCount(lines->itemIcon(1), lineSize));
+        EXPECT_GT(InkCount(symbols->itemIcon(8), symbolSize), InkCount(symbols->itemIcon(1), symbolSize))
+            << "a filled disc takes more ink than an open circle";
+        colour->setCurrentIndex(4);
+        const std::set<QRgb> red = InkOf(lines->itemIcon(1), lineSize);
+        EXPECT_TRUE(red.count(ColorIndexToRGB(4) | 0xFF000000u)) << "the sample takes the chosen colour";
+        QTest::mouseClick(Child<QPushButton>(d, "CancelBtn"), Qt::LeftButton);
+    }));
 }
 
 }  // namespace

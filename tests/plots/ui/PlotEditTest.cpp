@@ -140,6 +140,46 @@ TEST_F(PlotEditTest, ResizingByTheCornerScalesSymbolsAndTextsAndStopsAtTwentyPix
     canvas_->grab();  // paints without failing
 }
 
+// The plot's corner dragged out to twice the size, with Ctrl pressed only once the
+// drag began and without it: the titles beside the plot stay beside it, inside the
+// window, the Y title left of the scale labels and the X title as far below the plot
+// as before (twice as far when the texts grew with it).
+TEST_F(PlotEditTest, TitlesStayBesideAPlotEnlargedByItsCornerWithCtrlOrWithout) {
+    for (const bool ctrl : {true, false}) {
+        TPlotWindow& w = W();
+        w.DisposeAll();
+        FillSimpleWindow(w);
+        TPlotTextItem& y = w.NewText("Head [kPa]", 1, 0, 0, 12, 0, 0, 0);
+        y.Extent = {8, 120, UnmeasuredExtent, UnmeasuredExtent};
+        TPlotTextItem& x = w.NewText("Flow rate [m3/h]", 0, 0, 0, 12, 0, 0, 0);
+        x.Extent = {200, 345, UnmeasuredExtent, UnmeasuredExtent};
+        TPlotTextItem& title = w.NewText("Pump head", 0, 0, 0, 10, 0, 0, 0);
+        title.Extent = {210, 0, UnmeasuredExtent, UnmeasuredExtent};
+        canvas_->grab();  // measures the texts
+        const TIntRect before = PlotAreaOf(w);
+        const int32_t xGap = TextHitRect(w.Texts[1]).Top - before.Bottom;
+        Mouse(QEvent::MouseButtonPress, {450, 320});
+        Mouse(QEvent::MouseMove, {850, 620});
+        if (ctrl) Key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        Mouse(QEvent::MouseButtonRelease, {850, 620}, Qt::LeftButton, ctrl ? Qt::ControlModifier : Qt::NoModifier);
+        if (ctrl) Key(QEvent::KeyRelease, Qt::Key_Control);
+        canvas_->grab();
+        const TIntRect area = PlotAreaOf(w);
+        const TIntRect yBox = TextHitRect(w.Texts[0]), xBox = TextHitRect(w.Texts[1]), top = TextHitRect(w.Texts[2]);
+        const char* how = ctrl ? "with Ctrl" : "without Ctrl";
+        EXPECT_EQ(area.Right - area.Left, 800) << how;
+        EXPECT_EQ(w.Texts[0].Size, ctrl ? 12 : 24) << how;
+        EXPECT_GE(yBox.Left, 0) << how;
+        EXPECT_LE(yBox.Right, area.Left) << how;
+        EXPECT_GT(yBox.Bottom, area.Top) << how;
+        EXPECT_LT(yBox.Top, area.Bottom) << how;
+        EXPECT_NEAR(xBox.Top - area.Bottom, ctrl ? xGap : 2 * xGap, 2) << how;
+        EXPECT_GE(top.Top, 0) << how;
+        EXPECT_LE(top.Bottom, area.Top) << how;
+        EXPECT_LT(std::abs((top.Left + top.Right) / 2 - (area.Left + area.Right) / 2), 60) << how;
+    }
+}
+
 TEST_F(PlotEditTest, TextsAreSelectedWithShiftTogglingMovedByArrowKeysAndDeleted) {
     AddText("first", 300, 100);
     AddText("second", 300, 150);
@@ -304,11 +344,13 @@ TEST_F(PlotEditTest, CtrlShowsTheCoordinatesInTheCaptionAndPassesShortcutsOn) {
     EXPECT_EQ(form_->Editor().Mode(), PlotMode::Readout);
     Mouse(QEvent::MouseMove, {250, 170}, Qt::NoButton, Qt::ControlModifier);
     EXPECT_EQ(form_->windowTitle(), QStringLiteral("X=5.000   Y=50.00"));
-    // A press during the readout is taken by it.
-    Click({250, 170}, Qt::ControlModifier);
-    EXPECT_EQ(PlotAreaOf(W()), (TIntRect{50, 20, 450, 320}));
+    EXPECT_TRUE(form_->Editor().CrosshairShown());
     Key(QEvent::KeyRelease, Qt::Key_Control);
     EXPECT_EQ(form_->windowTitle(), caption);
+    EXPECT_EQ(form_->Editor().Mode(), PlotMode::Idle);
+    // Held down, Ctrl repeats its press: the readout does not start again.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, QString(), true);
+    QApplication::sendEvent(canvas_, &repeat);
     EXPECT_EQ(form_->Editor().Mode(), PlotMode::Idle);
 
     KeyCatcher catcher;
@@ -320,6 +362,41 @@ TEST_F(PlotEditTest, CtrlShowsTheCoordinatesInTheCaptionAndPassesShortcutsOn) {
     EXPECT_EQ(form_->Editor().Mode(), PlotMode::Idle);
     EXPECT_EQ(form_->windowTitle(), caption);
     EXPECT_NE(std::find(catcher.keys.begin(), catcher.keys.end(), Qt::Key_J), catcher.keys.end());
+}
+
+// Ctrl pressed before the corner is dragged: the press ends the readout and the drag
+// resizes the plot, the texts keeping their sizes.
+TEST_F(PlotEditTest, ACornerDraggedWithCtrlHeldFromBeforeResizesThePlot) {
+    AddText("note", 250, 170);
+    const QString caption = form_->windowTitle();
+    Key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    Mouse(QEvent::MouseMove, {440, 300}, Qt::NoButton, Qt::ControlModifier);
+    ASSERT_EQ(form_->Editor().Mode(), PlotMode::Readout);
+    Drag({450, 320}, {850, 620}, Qt::ControlModifier);
+    EXPECT_EQ(form_->Editor().Mode(), PlotMode::Idle);
+    EXPECT_FALSE(form_->Editor().CrosshairShown());
+    EXPECT_EQ(form_->windowTitle(), caption);
+    EXPECT_EQ(PlotAreaOf(W()), (TIntRect{50, 20, 850, 620}));
+    EXPECT_EQ(W().Texts[0].Size, 10);
+    Key(QEvent::KeyRelease, Qt::Key_Control);
+}
+
+// Ctrl+P during the readout: the readout ends with the Print dialog, and nothing of
+// it is left once the dialog is closed.
+TEST_F(PlotEditTest, CtrlPEndsTheReadoutBeforeThePrintDialog) {
+    const QString caption = form_->windowTitle();
+    canvas_->setFocus();
+    QTest::keyPress(canvas_, Qt::Key_Control, Qt::ControlModifier);
+    Mouse(QEvent::MouseMove, {250, 170}, Qt::NoButton, Qt::ControlModifier);
+    ASSERT_TRUE(form_->Editor().CrosshairShown());
+    bool readoutInDialog = true;
+    EXPECT_TRUE(OnModalDialog<QDialog>([&] { QTest::keyClick(canvas_, Qt::Key_P, Qt::ControlModifier); },
+                                       [&](QDialog*) { readoutInDialog = form_->Editor().Mode() == PlotMode::Readout; }));
+    EXPECT_FALSE(readoutInDialog);
+    QTest::keyRelease(canvas_, Qt::Key_Control, Qt::NoModifier);
+    EXPECT_EQ(form_->Editor().Mode(), PlotMode::Idle);
+    EXPECT_FALSE(form_->Editor().CrosshairShown());
+    EXPECT_EQ(form_->windowTitle(), caption);
 }
 
 TEST_F(PlotEditTest, AlignSpacesThreeSelectedTextsEquallyAndOffersSpacingOnlyFromThree) {

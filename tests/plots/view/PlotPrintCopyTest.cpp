@@ -72,12 +72,18 @@ TEST_F(PlotPrintCopyTest, APrintedPlotIsCentredAndTheWindowKeepsItsPlaces) {
     PrintPageWidth = 2400;
     PrintLeftMargin = PrintRightMargin = 150;
     PrintDotsPerInch = 600;
+    Window().NewText("Head against flow", 0, 0, 0, 12, 0, 0, 0);
     const TPlotSettings before = Window().Settings;
     PrintPlotWindow(Window());
-    // 600 pixels at 3.0875 are 1852 dots, centred: (2400 + 150 - 1852) div 2.
+    // 600 pixels at 3.0875 are 1852.5 dots, centred: (2400 + 150 - 1852) div 2.
     ASSERT_FALSE(device.verticals.empty());
     EXPECT_EQ(*std::min_element(device.verticals.begin(), device.verticals.end()), 349);
-    EXPECT_EQ(*std::max_element(device.verticals.begin(), device.verticals.end()), 349 + 1852);
+    EXPECT_NEAR(*std::max_element(device.verticals.begin(), device.verticals.end()), 349 + 1852.5, 1);
+    // The texts grow with the plot: 12 pixels at 3.0875.
+    const auto title = std::find_if(device.texts.begin(), device.texts.end(),
+                                    [](const test::PrintedText& t) { return t.Text == "Head against flow"; });
+    ASSERT_NE(title, device.texts.end());
+    EXPECT_EQ(title->Font.Height, 37);
     EXPECT_EQ(Window().Settings, before);
     // Ended while its device lives.
     EndPrintJob(true);

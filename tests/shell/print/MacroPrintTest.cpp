@@ -7,6 +7,7 @@
 #include <sstream>
 #include "core/errors/ErrorState.h"
 #include "core/settings/Settings.h"
+#include "diagram/model/DiagramModel.h"
 #include "plots/model/PlotWindowModel.h"
 #include "shell/macros/MacroHost.h"
 #include "shell/macros/MacroRun.h"
@@ -109,6 +110,29 @@ TEST_F(MacroPrintTest, APlotWindowPrintsWhenItHoldsAPlot) {
 }
 
 // A plot whose line follows its table prints what the table holds now.
+// PRINT FOR and PRINT DIAG print what the Print dialog prints for them: the formatted
+// equations and the diagram, not only the page's header.
+TEST_F(MacroPrintTest, TheFormattedEquationsAndTheDiagramPrintInFull) {
+    diagram::TDiagramModel& d = diagram::Diagram();
+    d.Reset();
+    diagram::TDiagramTextItem t;
+    t.Text = "Boiler house";
+    t.Bounds = {40, 60, diagram::NotMeasured, diagram::NotMeasured};
+    d.TextItems.push_back(t);
+    Solve("P_in = 120\r\nhead = 4.5 * P_in");
+    ASSERT_EQ(ErrorCode, 0);
+    const std::string log = Run("PRINT FOR DIAG");
+    EXPECT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(log, "Printing  FOR DIAG  to /models/pump.pdf\r\n");
+    const std::string printed = PrintedText();
+    const std::size_t header = printed.find("File:/models/pump.QEL");
+    const std::size_t equation = printed.find("head");
+    EXPECT_NE(header, std::string::npos) << printed;
+    EXPECT_NE(equation, std::string::npos) << printed;
+    EXPECT_NE(printed.find("Boiler house", equation), std::string::npos) << printed;
+    d.Reset();
+}
+
 TEST_F(MacroPrintTest, APlotFollowingItsTableIsBroughtUpToDateBeforeItPrints) {
     Solve("x = 1");
     CreatePlotWindows(Preferences);

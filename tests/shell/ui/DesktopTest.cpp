@@ -19,6 +19,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/Settings.h"
+#include "plots/model/PlotWindowModel.h"
 #include "shell/MainFrameState.h"
 #include "shell/TextOutputFile.h"
 #include "shell/ui/CompilingBox.h"
@@ -27,6 +28,7 @@
 #include "shell/ui/SaveAppendDialog.h"
 #include "support/QelTest.h"
 #include "support/QtApp.h"
+#include "windows/ChildWindow.h"
 #include "windows/ui/ChildSubWindow.h"
 #include "windows/ui/EquationEditor.h"
 #include "windows/ui/EquationForm.h"
@@ -407,6 +409,55 @@ TEST_F(DesktopTest, NewAndOpenFromTheFileMenu) {
         if (item->objectName() == QStringLiteral("RecentFile1")) recent = item;
     ASSERT_NE(recent, nullptr);
     EXPECT_EQ(recent->text().toStdString(), "1. " + folder + "/B.QEL");
+}
+
+// A plot window that was open when the document was saved is open again, on screen,
+// when the document is opened from the File menu and when it is opened at start-up.
+TEST_F(DesktopTest, PlotWindowsOpenWhenSavedComeBackOpen) {
+    ASSERT_TRUE(Start());
+    const std::string folder = MakeTempFolder();
+    const std::string path = folder + "/PLOTS.QEL";
+    Frame().Equations()->Model().SetText("x = 3\r\n");
+    auto fill = [](TPlotWindow& w) {
+        TPlotCurve c;
+        c.PointCount = 2;
+        c.XData = {0, 10};
+        c.YData = {0, 100};
+        c.AxisMin = {0, 0};
+        c.AxisMax = {10, 100};
+        c.Intervals = {5, 5};
+        c.LineStyle = 1;
+        w.Curves.push_back(c);
+    };
+    fill(*PlotWindow(1));
+    fill(*PlotWindow(2));
+    auto OnScreen = [](int32_t kind) {
+        auto* w = dynamic_cast<QWidget*>(WindowOfKind(kind));
+        return w && w->isVisible();
+    };
+    // Window 1 opened from the Windows menu, window 2 made but closed.
+    PlotWindow(1)->Show();
+    Frame().ShowChildWindow(PlotWindowKind(1));
+    QApplication::processEvents();
+    ASSERT_TRUE(OnScreen(PlotWindowKind(1)));
+    platform_.fileAnswers.push_back(platform::FileDialogResult{{path}, false});
+    Frame().Action("SaveAs1")->trigger();
+    Frame().Action("New1")->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(PlotWindow(1)->HasPlot());
+    platform_.fileAnswers.push_back(platform::FileDialogResult{{path}, false});
+    Frame().Action("Open1")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(PlotWindow(1)->HasPlot());
+    EXPECT_TRUE(OnScreen(PlotWindowKind(1))) << "opened from the File menu";
+    EXPECT_FALSE(OnScreen(PlotWindowKind(2)));
+    session_.reset();
+
+    ASSERT_TRUE(Start({path}));
+    QApplication::processEvents();
+    ASSERT_TRUE(PlotWindow(1)->HasPlot());
+    EXPECT_TRUE(OnScreen(PlotWindowKind(1))) << "opened at start-up";
+    EXPECT_FALSE(OnScreen(PlotWindowKind(2)));
 }
 
 class CompilingBoxTest : public QelTest {

@@ -25,9 +25,11 @@
 #include "plots/model/PlotWindowModel.h"
 #include "shell/print/LookupFilesToPrint.h"
 #include "shell/ui/LookupFileDialog.h"
+#include "shell/ui/MacroForm.h"
 #include "shell/ui/PrintDialog.h"
 #include "shell/ui/PrintPreview.h"
 #include "support/DesktopUiTest.h"
+#include "support/PdfPages.h"
 #include "support/HelpPageRecorder.h"
 #include "windows/ChildWindow.h"
 #include "windows/print/PrintEngine.h"
@@ -35,34 +37,6 @@
 
 namespace qel::test {
 namespace {
-
-// The text of a PDF file by pdftotext, pages separated by form feeds.
-std::string PdfText(const std::string& pdf) {
-    const std::string command = "pdftotext -layout '" + pdf + "' - 2>/dev/null";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer;
-        while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-        pclose(pipe);
-    }
-    return out;
-}
-
-std::vector<std::string> Pages(const std::string& text) {
-    std::vector<std::string> pages;
-    std::size_t from = 0;
-    for (std::size_t ff; (ff = text.find('\f', from)) != std::string::npos; from = ff + 1)
-        pages.push_back(text.substr(from, ff - from));
-    return pages;
-}
-
-// The system's print support with no printer installed, whatever the machine has:
-// every print goes to a PDF file.
-class NoPrinters : public platform::QtPrinters {
-public:
-    std::vector<std::string> Names() override { return {}; }
-    std::string CurrentPrinter() override { return {}; }
-};
 
 class PrintUiTest : public DesktopUiTest {
 protected:
@@ -233,6 +207,63 @@ TEST_F(PrintUiTest, TheDiagramBoxPrintsTheDiagramWindowsChosen) {
     d.Reset();
 }
 
+// A model without a diagram prints the diagram's placeholder as the window shows it:
+// its three lines one under the other, starting at the same left edge.
+TEST_F(PrintUiTest, TheDiagramPlaceholderPrintsItsThreeLinesOneUnderTheOther) {
+    SolveLongModel(2);
+    diagram::TDiagramModel& d = diagram::Diagram();
+    d.Reset();
+    ASSERT_TRUE(d.ShowsMessage);
+    auto dialog = Dialog();
+    for (int32_t kind : {wkEquations, wkSolution}) dialog->BoxOf(kind)->setChecked(false);
+    dialog->BoxOf(wkDiagram)->setChecked(true);
+    const std::string pdf = folder_ + "/placeholder.pdf";
+    dialog->SetPdfFile(pdf);
+    dialog->Print();
+    const std::vector<PdfPage> pages = PdfWords(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    std::vector<const PdfWord*> starts;
+    for (const char* first : {"See", "for", "and"}) {
+        starts.push_back(FindWord(pages[0], first));
+        ASSERT_NE(starts.back(), nullptr) << first;
+    }
+    const double step = starts[1]->Top - starts[0]->Top;
+    EXPECT_GT(step, starts[0]->Height());  // the lines do not touch
+    EXPECT_NEAR(starts[2]->Top - starts[1]->Top, step, 1);
+    for (const PdfWord* w : starts) EXPECT_NEAR(w->Left, starts[0]->Left, 1) << w->Text;
+    EXPECT_TRUE(OverlappingWords(pages[0], 0.5).empty());
+}
+
+// The macro's PRINT FOR and PRINT DIAG, as a macro run without a desktop plays them,
+// write the formatted equations and the diagram into the PDF named after the document.
+TEST_F(PrintUiTest, AMacroPrintsTheFormattedEquationsAndTheDiagram) {
+    Frame().Equations()->Model().SetText("P_in = 120\r\nhead = 4.5 * P_in\r\n");
+    Frame().SetDocumentFile(folder_ + "/pump.QEL");
+    Frame().Action("Solve1")->trigger();
+    ASSERT_TRUE(SolutionAvailable);
+    diagram::TDiagramModel& d = diagram::Diagram();
+    d.Reset();
+    diagram::TDiagramTextItem t;
+    t.Text = "Boiler house";
+    t.Bounds = {40, 60, diagram::NotMeasured, diagram::NotMeasured};
+    d.TextItems.push_back(t);
+    const std::string macro = folder_ + "/print.vuv";
+    std::ofstream(macro, std::ios::binary) << "PRINT FOR DIAG\r\n";
+    MacroForm* form = ShowMacroWindow(Frame(), folder_ + "/print");
+    ASSERT_NE(form, nullptr);
+    form->PlayButton()->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(platform_.shownBoxes.empty()) << platform_.shownBoxes.front().text;
+    const std::vector<std::string> pages = Pages(PdfText(folder_ + "/pump.pdf"));
+    ASSERT_FALSE(pages.empty());
+    EXPECT_NE(pages[0].find("File:" + folder_ + "/pump.QEL"), std::string::npos) << pages[0];
+    // The formatted equations (the subscript set apart), then the diagram's text.
+    const std::size_t equation = pages[0].find("head = 4.5");
+    EXPECT_NE(equation, std::string::npos) << pages[0];
+    EXPECT_NE(pages[0].find("Boiler house", equation), std::string::npos) << pages[0];
+    d.Reset();
+}
+
 TEST_F(PrintUiTest, TheLookupBoxPrintsTheLookupFilesChosen) {
     SolveLongModel(2);
     std::vector<std::string> files;
@@ -329,9 +360,14 @@ TEST_F(PrintUiTest, ThePreviewShowsThreePagesWithNextNextAndDone) {
                               Qt::LeftButton);
         }
     });
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
     press.start();
     dialog->Preview();
     press.stop();
+    // Done leaves the dialog open in front, where the preview was asked for.
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get(), 2000));
     EXPECT_EQ(dialog->PagesPreviewed(), 3);
     EXPECT_EQ(seen, (std::vector<std::string>{"Next/Cancel", "Next/Cancel", "-/Done"}));
     EXPECT_TRUE(recorded_.empty());  // a preview records nothing

@@ -241,8 +241,44 @@ TEST_F(CurveFitTest, StatisticsOfAnInexactFit) {
     EXPECT_NEAR(static_cast<double>(fit.Bias), 0, 1e-15);
     // SSR 1.8 of SST 5.
     EXPECT_NEAR(static_cast<double>(fit.RSquared), 36, 1e-12);
-    // The standard error of the slope: sqrt((X'X)^-1 [1][1]) * rms = sqrt(1/5) * rms.
-    EXPECT_NEAR(static_cast<double>(fit.StdErrors[1]), std::sqrt(0.2) * std::sqrt(squares / 3), 1e-15);
+    // The standard error of the slope: sqrt((X'X)^-1 [1][1]) = sqrt(1/5) times the
+    // residual standard deviation, whose variance has N - 2 degrees of freedom.
+    EXPECT_NEAR(static_cast<double>(fit.StdErrors[1]), std::sqrt(0.2) * std::sqrt(squares / 2), 1e-15);
+}
+
+TEST_F(CurveFitTest, TheExponentialsErrorsAreThoseOfItsLogarithmicLine) {
+    // ln y = ln a0 + a1 x is the straight line fitted: the slope's standard error is
+    // the line's, and a0 = exp(c0) has a0 times the error of c0.
+    const std::vector<Extended> x = {1, 2, 3, 4, 5, 6, 7}, y = {2.1L, 3.9L, 8.2L, 15.8L, 33, 63, 130};
+    std::vector<Extended> logY;
+    for (Extended v : y) logY.push_back(std::log(v));
+    TCurveFit exponential, line;
+    exponential.SetPoints(x, y);
+    line.SetPoints(x, logY);
+    ASSERT_EQ(exponential.Fit(FitExponential, 1), 0);
+    ASSERT_EQ(line.Fit(FitPolynomial, 1), 0);
+    EXPECT_NEAR(static_cast<double>(exponential.Coefficients[1]), static_cast<double>(line.Coefficients[1]), 1e-15);
+    EXPECT_NEAR(static_cast<double>(exponential.StdErrors[1] / line.StdErrors[1]), 1, 1e-15);
+    EXPECT_NEAR(static_cast<double>(exponential.StdErrors[0] / (exponential.Coefficients[0] * line.StdErrors[0])), 1,
+                1e-15);
+    EXPECT_NEAR(static_cast<double>(exponential.RSquared), static_cast<double>(line.RSquared), 1e-12);
+}
+
+TEST_F(CurveFitTest, APolynomialTooIllConditionedToTrustIsSingular) {
+    // Order 6 over x = 1E6 .. 1E6 + 6: the powers agree in all but their last
+    // digits, and no coefficient could be trusted. The same shape at x = 0 .. 6 fits.
+    std::vector<Extended> far, near, y;
+    for (int i = 0; i <= 6; ++i) {
+        near.push_back(i);
+        far.push_back(1e6L + i);
+        y.push_back(1 + i * i - (i % 2));
+    }
+    TCurveFit fit;
+    fit.SetPoints(near, y);
+    ASSERT_EQ(fit.Fit(FitPolynomial, 6), 0);
+    fit.SetPoints(far, y);
+    EXPECT_EQ(fit.Fit(FitPolynomial, 6), ErrSingularity);
+    EXPECT_FALSE(fit.Fitted());
 }
 
 }  // namespace

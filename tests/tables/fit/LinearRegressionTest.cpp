@@ -114,9 +114,49 @@ TEST_F(LinearRegressionTest, RefusedFits) {
     EXPECT_EQ(r.Fit({{1, 2}, {1, 2}, {3, 4}}), ErrTooFewPointsForFit);
     EXPECT_EQ(MessageParams[1], "3");
     EXPECT_EQ(MessageParams[2], "2");
-    // Z is twice X: the normal equations are singular.
-    EXPECT_EQ(r.Fit({{1, 2, 4, 3}, {1, 2, 3, 4}, {2, 4, 6, 8}}), ErrSingularity);
     EXPECT_FALSE(r.Fitted());
+}
+
+TEST_F(LinearRegressionTest, DependentTermsAreSingularAndShowNoNumbers) {
+    struct Case {
+        const char* what;
+        int32_t order;
+        std::vector<std::vector<Extended>> columns;  // Y, X, Z
+    };
+    // Z off X by parts in 1e16: within the digits the data hold, the same column.
+    std::vector<Extended> nearlyX;
+    for (int i = 1; i <= 5; ++i) nearlyX.push_back(i * (1 + (i % 2) * 1e-16L));
+    const Case cases[] = {
+        {"Z twice X", 1, {{1, 2, 4, 3, 5}, {1, 2, 3, 4, 5}, {2, 4, 6, 8, 10}}},
+        {"Z nearly X", 1, {{1, 2, 4, 3, 5}, {1, 2, 3, 4, 5}, nearlyX}},
+        // Two distinct X take no square: X^2 = 3 X - 2 at X = 1 and 2.
+        {"two X values", 2, {{1, 2, 4, 3, 5}, {1, 2, 1, 2, 1}, {5, 1, 4, 2, 3}}},
+    };
+    for (const Case& c : cases) {
+        TLinearRegression r;
+        r.SetVariables("Y", {"X", "Z"});
+        r.SetOrder(c.order);
+        r.BuildTerms();
+        ErrorCode = 0;
+        EXPECT_EQ(r.Fit(c.columns), ErrSingularity) << c.what;
+        EXPECT_EQ(ErrorCode, ErrSingularity) << c.what;
+        EXPECT_FALSE(r.Fitted()) << c.what;
+        EXPECT_EQ(r.EquationText(true), r.EquationText(false)) << c.what;
+    }
+}
+
+TEST_F(LinearRegressionTest, ARowWithAnEmptyCellIsNoPoint) {
+    // y = 1 + 2x at four rows; the row whose x is empty would otherwise be a point
+    // at 1E3999.
+    TLinearRegression r;
+    r.SetVariables("Y", {"X"});
+    r.SetOrder(1);
+    r.BuildTerms();
+    ASSERT_EQ(r.Fit({{3, 5, 100, 7, 9}, {1, 2, BlankValue, 3, 4}}), 0);
+    EXPECT_EQ(r.PointCount, 4);
+    EXPECT_NEAR(static_cast<double>(r.Coefficients[0]), 1.0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(r.Coefficients[1]), 2.0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(r.RSquared), 100, 1e-12);
 }
 
 TEST_F(LinearRegressionTest, StatisticsUseNMinusTwo) {

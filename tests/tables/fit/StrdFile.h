@@ -1,6 +1,7 @@
 // Reads a NIST statistical reference data set (tests/data/strd): its observations,
 // its certified estimates with their standard deviations, R-squared for the linear
-// sets and the two start points of the nonlinear ones.
+// sets, the residual standard deviation and the two start points of the nonlinear
+// ones.
 #pragma once
 #include <array>
 #include <cmath>
@@ -21,6 +22,7 @@ struct TStrdSet {
     std::vector<Extended> CertifiedSd;
     std::vector<std::array<Extended, 2>> Starts;
     Extended RSquared = 0;
+    Extended ResidualSd = 0;
 
     std::vector<Extended> Column(std::size_t c) const {
         std::vector<Extended> v;
@@ -78,6 +80,8 @@ inline TStrdSet ReadStrd(const std::string& name) {
                 set.CertifiedSd.push_back(n[1]);
             } else if (line.find("R-Squared") != std::string::npos && !n.empty()) {
                 set.RSquared = n[0];
+            } else if (line.find("Standard Deviation") != std::string::npos && n.size() == 1) {
+                set.ResidualSd = n[0];
             }
         }
     }

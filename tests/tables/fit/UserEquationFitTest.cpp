@@ -103,6 +103,34 @@ TEST_F(UserEquationFitTest, ACoefficientWithEqualBoundsStaysFixed) {
     // mean of y - 2x = 4.5; the fixed coefficient's derivative of 1 shares each step
     // with it, so it gets there slowly.
     EXPECT_NEAR(static_cast<double>(fit.Coefficients[0]), 4.5, 0.1);
+    // The held coefficient has no error; the intercept's is that of a mean of six
+    // points, of five degrees of freedom.
+    EXPECT_EQ(fit.StdErrors[1], 0);
+    Extended squares = 0;
+    for (int i = 0; i < 6; ++i) squares += std::pow(2 + 3 * i - (fit.Coefficients[0] + 2 * i), 2);
+    EXPECT_NEAR(static_cast<double>(fit.StdErrors[0]), static_cast<double>(std::sqrt(squares / 5 / 6)), 1e-4);
+}
+
+TEST_F(UserEquationFitTest, StandardErrorsAreThoseOfTheSameFormFittedLinearly) {
+    // A quadratic typed as an equation: its coefficients and standard errors are the
+    // polynomial fit's, whatever damping the last step had.
+    ASSERT_TRUE(Check("Y=a0+a1*X+a2*X^2")) << MessageText;
+    std::vector<Extended> x, y;
+    for (int i = 0; i < 12; ++i) {
+        x.push_back(100 + 50 * i);
+        y.push_back(0.4L + 1.5e-4L * x.back() - 6e-8L * x.back() * x.back() + ((i * 7) % 5 - 2) * 1e-3L);
+    }
+    TCurveFit typed, polynomial;
+    typed.SetPoints(x, y);
+    polynomial.SetPoints(x, y);
+    ASSERT_EQ(polynomial.Fit(FitPolynomial, 2), 0);
+    for (int32_t p = 0; p < 3; ++p) equation_.Coefficient(p).Guess = 0;
+    equation_.Fit(typed, 200, 1e-10L);
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    for (std::size_t p = 0; p < 3; ++p) {
+        EXPECT_NEAR(static_cast<double>(typed.Coefficients[p] / polynomial.Coefficients[p]), 1, 1e-6) << p;
+        EXPECT_NEAR(static_cast<double>(typed.StdErrors[p] / polynomial.StdErrors[p]), 1, 1e-6) << p;
+    }
 }
 
 TEST_F(UserEquationFitTest, ABoundHoldsTheCoefficient) {

@@ -1,10 +1,13 @@
 // The Plot menu's Curve Fit and the Tables menu's Linear Regression driven through
 // their dialogs offscreen: a fit, the fitted curve and equation on the plot, the
-// clipboard, a regression of Lookup columns and a term excluded by clicking it in the
-// drawn equation.
+// clipboard, a regression of Lookup columns, a term excluded by clicking it in the
+// drawn equation, the tenth-degree reference set fitted to its certified digits, and
+// grids whose cells show their whole texts.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,10 +15,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextCursor>
+#include "core/base/NumericHelpers.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/TableWindows.h"
 #include "platform/qt/HelpContext.h"
@@ -27,6 +32,7 @@
 #include "tables/fit/UserEquationFit.h"
 #include "tables/ui/CurveFitDialog.h"
 #include "tables/ui/LinearRegressionDialog.h"
+#include "tables/fit/StrdFile.h"
 
 namespace qel::test {
 namespace {
@@ -40,6 +46,31 @@ protected:
     void TearDown() override {
         CurveFitSettings = TCurveFitSettings{};
         DesktopUiTest::TearDown();
+    }
+    // Every cell and header of a grid shows its whole text: no column is narrower than
+    // its widest text needs, and the grid shows every column.
+    static void ExpectWholeTexts(QTableWidget* grid) {
+        QApplication::processEvents();
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            for (int r = 0; r < grid->rowCount(); ++r) {
+                EXPECT_GE(grid->columnWidth(c), grid->sizeHintForIndex(grid->model()->index(r, c)).width())
+                    << grid->item(r, c)->text().toStdString();
+            }
+            EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)) << "column " << c;
+        }
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << "the grid hides part of its columns";
+    }
+    // A Lookup curve of the points (i, f(i)), i = 0 .. n - 1.
+    static TPlotCurve LookupCurve(const char* x, const char* y, int n, const std::function<Extended(int)>& f) {
+        TPlotCurve c;
+        c.TableKind = PlotTableLookup;
+        c.AxisName = {x, y};
+        for (int i = 0; i < n; ++i) {
+            c.XData.push_back(i);
+            c.YData.push_back(f(i));
+        }
+        c.PointCount = n;
+        return c;
     }
     static void PlotPoints() {
         TPlotWindow* w = PlotWindow(1);
@@ -217,15 +248,7 @@ private:
 };
 
 TEST_F(CurveFitUiTest, EscTypedWhileAUserEquationIsFittedStopsTheFitAndNotTheDialog) {
-    TPlotCurve c;
-    c.TableKind = PlotTableLookup;
-    c.AxisName = {"X", "Y"};
-    for (int i = 0; i < 60; ++i) {
-        c.XData.push_back(i);
-        c.YData.push_back(2 + 3 * i + (i % 3 - 1) * 0.1L);
-    }
-    c.PointCount = 60;
-    PlotWindow(1)->Curves = {c};
+    PlotWindow(1)->Curves = {LookupCurve("X", "Y", 60, [](int i) { return 2 + 3 * i + (i % 3 - 1) * 0.1L; })};
     int pumps = 0;
     bool inputTaken = true;
     bool driven = TriggerDialog<CurveFitDialog>("CurveFit1", [&](CurveFitDialog* d) {
@@ -270,6 +293,174 @@ TEST_F(CurveFitUiTest, EscTypedWhileAUserEquationIsFittedStopsTheFitAndNotTheDia
     EXPECT_TRUE(platform_.shownBoxes.empty());
     EXPECT_EQ(ErrorCode, 0);
     EXPECT_EQ(PlotWindow(1)->Curves.size(), 1u);
+}
+
+// The label of the statistics dialog that starts with the given text.
+std::string StatsLine(QDialog* dialog, const QString& start) {
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->text().startsWith(start)) return label->text().toStdString();
+    }
+    return {};
+}
+
+TEST_F(CurveFitUiTest, TheTenthDegreeReferenceSetShowsItsCertifiedFit) {
+    // Filip's data in a Lookup table as y, x, x^3, x^4, x^5, x^7 and x^9; fitted to the
+    // second order with the squares of x^7 and x^9 left out, the regression is the
+    // certified polynomial of degree ten.
+    const TStrdSet set = ReadStrd("Filip");
+    ASSERT_EQ(set.Rows.size(), 82u);
+    const int32_t powers[] = {1, 3, 4, 5, 7, 9};
+    std::unique_ptr<TTableForm> table = CreateLookupTable(82, 7);
+    ASSERT_NE(table, nullptr);
+    for (int r = 1; r <= 82; ++r) {
+        const std::vector<Extended>& row = set.Rows[static_cast<std::size_t>(r - 1)];
+        table->SetmyCell(LookupTableKind, r, 1, row[0], 1);
+        for (int v = 0; v < 6; ++v) table->SetmyCell(LookupTableKind, r, v + 2, PowerInt(powers[v], row[1]), 1);
+    }
+    KeepTableForm(std::move(table));
+    // The certified coefficient of each term: a0 .. a12 hold the powers 0, 1, 2, 3, 6, 4,
+    // 8, 5, 10, 7, (14), 9, (18).
+    const int term_powers[] = {0, 1, 2, 3, 6, 4, 8, 5, 10, 7, -1, 9, -1};
+    std::vector<std::string> values, errors;
+    std::string rSquared, copied;
+    bool driven = TriggerDialog<LinearRegressionDialog>("LinearRegression1", [&](LinearRegressionDialog* d) {
+        d->ListBox1()->setCurrentRow(0);
+        for (int i = 1; i <= 6; ++i) d->ListBox2()->item(i)->setSelected(true);
+        d->SpinDIG()->setValue(2);
+        QApplication::processEvents();
+        ASSERT_EQ(d->Picture().TermRects().size(), 13u);
+        for (std::size_t term : {10u, 12u}) {
+            const TTermRect r = d->Picture().TermRects()[term];
+            QTest::mouseClick(d->Image(), Qt::LeftButton, {}, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+            ASSERT_EQ(d->Picture().SelectedTerm(), static_cast<int32_t>(term));
+            d->ExcludeBtn()->click();
+        }
+        d->OKBtn()->click();
+        ASSERT_EQ(d->OKBtn()->text(), QStringLiteral("Copy")) << platform_.shownBoxes.size();
+        OnModalDialog<CurveFitStatsDialog>([&] { d->StatsBtn()->click(); }, [&](CurveFitStatsDialog* s) {
+            rSquared = StatsLine(s, QStringLiteral("R^2"));
+            for (int r = 0; r < s->Grid()->rowCount(); ++r) {
+                values.push_back(s->Grid()->item(r, 0)->text().toStdString());
+                errors.push_back(s->Grid()->item(r, 1)->text().toStdString());
+            }
+            ExpectWholeTexts(s->Grid());
+            s->Grid()->selectAll();
+            EXPECT_TRUE(s->Clipbox()->isChecked());
+            s->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+            copied = platform_.clipboard.value_or("");
+        });
+    });
+    ASSERT_TRUE(driven);
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+    // The optimum's R^2 of 0.996727416185620, never more.
+    EXPECT_EQ(rSquared, "R^2 = 99.67%");
+    ASSERT_EQ(values.size(), 13u);
+    for (std::size_t t = 0; t < values.size(); ++t) {
+        if (term_powers[t] < 0) {
+            EXPECT_EQ(values[t], "  *****");
+            continue;
+        }
+        // Seven digits shown, all of them the certified ones.
+        const auto k = static_cast<std::size_t>(term_powers[t]);
+        EXPECT_NEAR(static_cast<double>(std::strtold(values[t].c_str(), nullptr) / set.Certified[k]), 1, 6e-7) << t;
+        EXPECT_NEAR(static_cast<double>(std::strtold(errors[t].c_str(), nullptr) / set.CertifiedSd[k]), 1, 6e-7) << t;
+    }
+    // Every row copied, the last one too.
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), '\r'), 13) << copied;
+    EXPECT_NE(copied.find(values[11] + "\t" + errors[11]), std::string::npos) << copied;
+}
+
+TEST_F(CurveFitUiTest, DependentColumnsAreSingularInsteadOfAFit) {
+    // The third column is the second doubled: no regression on both.
+    std::unique_ptr<TTableForm> table = CreateLookupTable(5, 3);
+    ASSERT_NE(table, nullptr);
+    for (int r = 1; r <= 5; ++r) {
+        table->SetmyCell(LookupTableKind, r, 1, r * r % 7, 1);
+        table->SetmyCell(LookupTableKind, r, 2, r, 1);
+        table->SetmyCell(LookupTableKind, r, 3, 2 * r, 1);
+    }
+    KeepTableForm(std::move(table));
+    bool driven = TriggerDialog<LinearRegressionDialog>("LinearRegression1", [&](LinearRegressionDialog* d) {
+        d->ListBox1()->setCurrentRow(0);
+        d->ListBox2()->item(1)->setSelected(true);
+        d->ListBox2()->item(2)->setSelected(true);
+        d->SpinDIG()->setValue(1);
+        d->OKBtn()->click();
+        EXPECT_EQ(d->OKBtn()->text(), QStringLiteral("Fit"));
+        EXPECT_FALSE(d->StatsBtn()->isEnabled());
+    });
+    ASSERT_TRUE(driven);
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_EQ(platform_.shownBoxes.back().text, "Singularity encountered.");
+}
+
+TEST_F(CurveFitUiTest, AFittedTypedEquationShowsItsNumbersAndTheirErrors) {
+    // y = 1 + 2x + x^2 with a little scatter, fitted as a typed quadratic: the
+    // equation box shows the fitted one, and the statistics the polynomial fit's errors.
+    const TPlotCurve c =
+        LookupCurve("P_high", "eta", 8, [](int i) { return 1 + 2 * i + i * i + ((i * 5) % 3 - 1) * 0.05L; });
+    PlotWindow(1)->Curves = {c};
+    TCurveFit polynomial;
+    polynomial.SetPoints(c.XData, c.YData);
+    ASSERT_EQ(polynomial.Fit(FitPolynomial, 2), 0);
+    std::vector<std::string> errors;
+    bool driven = TriggerDialog<CurveFitDialog>("CurveFit1", [&](CurveFitDialog* d) {
+        d->FormButton(FitUserEquation)->setChecked(true);
+        d->UserEqn()->setPlainText(QStringLiteral("eta=a0+a1*P_high+a2*P_high^2"));
+        OnModalDialog<CurveFitGuessDialog>([&] { d->OKBtn()->click(); }, [&](CurveFitGuessDialog* g) {
+            ExpectWholeTexts(g->Grid());
+            g->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        ASSERT_EQ(d->OKBtn()->text(), QStringLiteral("Plot"));
+        EXPECT_FALSE(d->UserEqn()->isVisibleTo(d));
+        EXPECT_TRUE(d->PaintEqn()->isVisibleTo(d));
+        // The typed equation in capitals with the fitted numbers for a0, a1 and a2.
+        const QString shown = d->PaintEqn()->text();
+        EXPECT_TRUE(shown.contains(QStringLiteral("ETA=0.9"))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("<sub>"))) << shown.toStdString();
+        OnModalDialog<CurveFitStatsDialog>([&] { d->StatsBtn()->click(); }, [&](CurveFitStatsDialog* s) {
+            for (int r = 0; r < s->Grid()->rowCount(); ++r) errors.push_back(s->Grid()->item(r, 1)->text().toStdString());
+            ExpectWholeTexts(s->Grid());
+        });
+    });
+    ASSERT_TRUE(driven);
+    ASSERT_EQ(errors.size(), 3u);
+    for (std::size_t p = 0; p < 3; ++p) {
+        EXPECT_NEAR(static_cast<double>(std::strtold(errors[p].c_str(), nullptr) / polynomial.StdErrors[p]), 1, 1e-5)
+            << errors[p];
+    }
+}
+
+TEST_F(CurveFitUiTest, CurvesAreListedAsThePlotNamesThemAndThePromptFollowsTheChoice) {
+    TPlotCurve measured;
+    measured.CurveNumber = 1;
+    measured.TableKind = PlotTableLookup;
+    measured.AxisName = {"P_high", "eta"};
+    measured.PointCount = 3;
+    measured.XData = {1, 2, 3};
+    measured.YData = {2, 3, 5};
+    TPlotCurve fitted = measured;
+    fitted.CurveNumber = 2;
+    fitted.TableKind = PlotTableLookup - 1000;
+    TPlotCurve other = measured;
+    other.CurveNumber = 3;
+    other.AxisName = {"T_cond", "COP"};
+    PlotWindow(1)->Curves = {measured, fitted, other};
+    bool driven = TriggerDialog<CurveFitDialog>("CurveFit1", [&](CurveFitDialog* d) {
+        ASSERT_EQ(d->ListBox()->count(), 3);
+        EXPECT_EQ(d->ListBox()->item(0)->text(), QStringLiteral("1.  eta vs P_high"));
+        EXPECT_EQ(d->ListBox()->item(1)->text(), QStringLiteral("2.  Poly fit of eta vs P_high"));
+        d->FormButton(FitUserEquation)->setChecked(true);
+        EXPECT_TRUE(d->UserEqn()->toPlainText().contains(QStringLiteral("eta = f(P_high)")));
+        d->ListBox()->setCurrentRow(2);
+        EXPECT_TRUE(d->UserEqn()->toPlainText().contains(QStringLiteral("COP = f(T_cond)")))
+            << d->UserEqn()->toPlainText().toStdString();
+        // An equation typed stays when another curve is chosen.
+        d->UserEqn()->setPlainText(QStringLiteral("COP=a0+a1*T_cond"));
+        d->ListBox()->setCurrentRow(0);
+        EXPECT_EQ(d->UserEqn()->toPlainText(), QStringLiteral("COP=a0+a1*T_cond"));
+    });
+    ASSERT_TRUE(driven);
 }
 
 }  // namespace
