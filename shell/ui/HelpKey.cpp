@@ -13,15 +13,20 @@ namespace qel {
 namespace {
 
 // Sees F1 before the focused control: controls never use the key, and windows
-// without a help context let it pass to the menus' Help Index.
+// without a help context let it pass to the menus' Help Index. A child window of the
+// main window with a context of its own claims the key before that shortcut.
 class HelpKeyFilter : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier || !watched->isWidgetType()) return false;
         const int32_t context = platform::HelpContextAt(static_cast<QWidget*>(watched));
         if (context <= 0) return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
         ShowProgramHelp(context);
         return true;
     }

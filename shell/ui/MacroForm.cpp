@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
+#include "platform/qt/HelpContext.h"
 #include "platform/qt/TextCodec.h"
 #include "shell/MainFrameState.h"
 #include "shell/help/ProgramHelp.h"
@@ -33,6 +34,7 @@ MacroForm::MacroForm(MainFrame& frame, TMacroWindow& model) : frame_(frame), mod
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(platform::FromWindows1252(model_->Caption()));
+    platform::SetHelpContext(this, MacroWindowHelpContext);  // F1, as its Help button
     client_ = new QWidget(this);
     memo_ = new QPlainTextEdit(client_);
     memo_->setObjectName(QStringLiteral("MacroMemo"));

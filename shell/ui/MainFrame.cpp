@@ -22,6 +22,7 @@
 #include "shell/ui/DiagramButtonCommands.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
+#include "platform/qt/HelpContext.h"
 #include "platform/qt/TextCodec.h"
 #include "shell/CustomColours.h"
 #include "shell/OptionsCommands.h"
@@ -487,8 +488,10 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
         // itself) still runs its menu command; a text field keeps its own editing keys.
         auto* widget = qobject_cast<QWidget*>(watched);
         const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F12;
+        // F1 in a window with a help page of its own is the help key's (shell/ui/HelpKey.h).
+        const bool windowHelp = widget && key->key() == Qt::Key_F1 && platform::HelpContextAt(widget) > 0;
         if (widget && widget->window() == this && ((key->modifiers() & Qt::ControlModifier) || functionKey) &&
-            !KeptByTextField(widget, *key)) {
+            !windowHelp && !KeptByTextField(widget, *key)) {
             const QKeySequence pressed(key->keyCombination());
             for (const auto& [name, action] : actions_) {
                 if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == pressed) {

@@ -4,7 +4,9 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include "platform/Platform.h"
+#include "platform/qt/HelpContext.h"
 #include "platform/qt/TextCodec.h"
+#include "windows/WindowHelpContexts.h"
 
 namespace qel {
 
@@ -12,6 +14,7 @@ ChildSubWindow::ChildSubWindow(int32_t kind, const std::string& caption, QWidget
     : QMdiSubWindow(parent), ChildWindow(kind, caption) {
     setWindowTitle(platform::FromWindows1252(caption));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    if (const int32_t context = HelpContextOfWindowKind(kind)) platform::SetHelpContext(this, context);
 }
 
 void ChildSubWindow::GuardPresses(bool onlyWhenActive) {

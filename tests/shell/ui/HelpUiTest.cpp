@@ -1,7 +1,9 @@
-// Function Information, the textbook menu with Select Problem, and the help window,
-// driven as a user drives them.
+// Function Information, the textbook menu with Select Problem, the help window and F1
+// in the child windows, driven as a user drives them.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -19,8 +21,11 @@
 #include "shell/ui/SelectProblemDialog.h"
 #include "shell/ui/TextbookMenu.h"
 #include "support/DesktopUiTest.h"
+#include "support/HelpPageRecorder.h"
 #include "windows/ui/EquationForm.h"
 #include "windows/ui/FunctionInfoDialog.h"
+#include "windows/ui/ResidualForm.h"
+#include "windows/ui/SolutionForm.h"
 
 namespace qel::test {
 namespace {
@@ -154,6 +159,39 @@ TEST_F(HelpUiTest, TheHelpWindowCopiesTheSelectionOnly) {
     EXPECT_TRUE(window.CopyButton()->isEnabled());
     QTest::mouseClick(window.CopyButton(), Qt::LeftButton);
     EXPECT_EQ(platform_.clipboard, "First line\r\nSecond line");
+}
+
+TEST_F(HelpUiTest, FOneInAChildWindowOpensItsPageAndInTheFrameTheIndex) {
+    Frame().Equations()->Model().SetText("x + y = 10\r\nx - y = 2\r\n");
+    Frame().Action("Solve1")->trigger();
+    platform_.shownBoxes.clear();
+    struct Case {
+        const char* window;
+        QWidget* form;
+        const char* page;
+    };
+    const Case cases[] = {
+        {"Equations", Frame().Equations(), "equations.html"},
+        {"Solution", Frame().Solution(), "solution.html"},
+        {"Residuals", Frame().Residuals(), "residuals.html"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        HelpPageRecorder help;
+        c.form->show();
+        auto* sub = static_cast<QMdiSubWindow*>(c.form);
+        QWidget* inside = sub->widget() ? sub->widget() : c.form;
+        inside->setFocus();
+        QApplication::processEvents();
+        // The key goes to the control inside the window, past the Help Index shortcut.
+        QTest::keyClick(inside, Qt::Key_F1);
+        EXPECT_EQ(help.pages, std::vector<std::string>{c.page});
+    }
+    // Outside any child window F1 is the Help menu's Help Index.
+    HelpPageRecorder help;
+    QTest::keyClick(Frame().menuBar(), Qt::Key_F1);
+    EXPECT_EQ(help.pages, std::vector<std::string>{"index.html"});
+    for (const auto& box : platform_.shownBoxes) ADD_FAILURE() << "box shown: " << box.text;
 }
 
 }  // namespace

@@ -102,12 +102,15 @@ TEST_F(MacroFormTest, TheMenuItemOpensTheWindowAlongTheBottomAndClosesIt) {
     EXPECT_TRUE(Frame().Action("LoadTextbook1")->isEnabled());
 }
 
-TEST_F(MacroFormTest, HelpOpensTheMacroPage) {
+TEST_F(MacroFormTest, HelpAndFOneOpenTheMacroPage) {
     HelpPageRecorder help;
     MacroForm* form = ShowMacroWindow(Frame(), Path("help"));
     ASSERT_NE(form, nullptr);
     form->HelpButton()->click();
-    EXPECT_EQ(help.pages, std::vector<std::string>{"macros.html"});
+    // F1 in the macro lines, not the Help menu's index.
+    form->Memo()->setFocus();
+    QTest::keyClick(form->Memo(), Qt::Key_F1);
+    EXPECT_EQ(help.pages, (std::vector<std::string>{"macros.html", "macros.html"}));
     EXPECT_TRUE(platform_.shownBoxes.empty());
 }
 
