@@ -45,7 +45,8 @@ int main() {
     TExternalFunction* hbubp = FindExternalFunction("HBUBP");
     TExternalFunction* hdewp = FindExternalFunction("HDEWP");
     TExternalProcedure* txph = FindExternalProcedure("TXPH");
-    if (!hgtp || !hbubp || !hdewp || !txph) {
+    // The library loads when a routine of it is first wanted.
+    if (!hgtp || !hbubp || !hdewp || !txph || !BindExternalRoutine(*hgtp) || !BindExternalRoutine(*txph)) {
         std::fprintf(stderr, "blends_bench: the refrigerant library is not in USERLIB beside the program\n");
         return 1;
     }

@@ -61,7 +61,8 @@ int main() {
     if (!StartBenchSession(headless, session, "coldmere_bench")) return 1;
     TExternalFunction* hgtp = FindExternalFunction("HGTP");
     TExternalProcedure* tvhp = FindExternalProcedure("TVHP");
-    if (!hgtp || !tvhp) {
+    // The library loads when a routine of it is first wanted.
+    if (!hgtp || !tvhp || !BindExternalRoutine(*hgtp) || !BindExternalRoutine(*tvhp)) {
         std::fprintf(stderr, "coldmere_bench: the refrigerant library is not in USERLIB beside the program\n");
         return 1;
     }

@@ -29,9 +29,14 @@ enum TReferenceKind : uint8_t {
     ReferenceIIR = 3,
     ReferenceUserLiquid = 4,
     ReferenceUserState = 5,
+    // h = 0 and s = 0 for the saturated liquid at the normal boiling point (the
+    // bubble point at 101325 Pa).
+    ReferenceNBP = 6,
 };
+// The pressure of the normal boiling point, Pa.
+inline constexpr double NormalBoilingPressure = 101325;
 struct __attribute__((packed)) TReferenceState {
-    uint8_t Kind = 0;  // 0 or 1 default, 2 ASHRAE, 3 IIR, 4 user liquid, 5 user T and P
+    uint8_t Kind = 0;  // 0 or 1 default, 2 ASHRAE, 3 IIR, 4 user liquid, 5 user T and P, 6 NBP
     double H0 = 0;     // enthalpy wanted at the reference state (kinds 4 and 5)
     double S0 = 0;     // entropy wanted there (kinds 4 and 5)
     double T0 = 0;     // reference temperature (kinds 4 and 5)
@@ -44,6 +49,13 @@ struct __attribute__((packed)) TReferenceState {
 class TDataNotAvailable : public std::runtime_error {
 public:
     TDataNotAvailable() : std::runtime_error("data not available") {}
+};
+
+// Raised where an operation has no sound answer for the state asked: the wrapper
+// gives ErrorValue and the text (what() names the fluid and says why).
+class TStateRefused : public std::runtime_error {
+public:
+    explicit TStateRefused(const std::string& why) : std::runtime_error(why) {}
 };
 
 }  // namespace coldmere

@@ -37,6 +37,10 @@ std::string TExportCall::ReadText() const {
 
 void TExportCall::Fail(const std::string& what) const { WriteText(std::string(name_) + ": " + what); }
 
+void TExportCall::Warn(const std::string& what) const {
+    WriteText(std::string(qel::QelWarningPrefix) + name_ + ": " + what);
+}
+
 TRefrigerantWrapper* TExportCall::Select() {
     TRefrigerantWrapper* wrapper = LibraryWrapper();
     if (!wrapper) {
@@ -95,6 +99,7 @@ void TExportCall::ReportFailure(const TRefrigerantWrapper& wrapper) {
             Fail("the molar concentrations must not be negative and must sum to 1.");
             return;
         case TFailure::NotComputed: Fail(wrapper.RNumber() + " could not be computed for these inputs."); return;
+        case TFailure::Refused: Fail(wrapper.RefusedText()); return;
     }
 }
 

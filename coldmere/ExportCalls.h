@@ -1,8 +1,11 @@
 // What every exported function and procedure does around its fluid operation: the
-// help call, selecting the fluid named in S, reading and checking the input nodes,
-// and, when a result is ErrorValue, a short text in S saying which routine failed
-// for which fluid and why (the host then stops with that text instead of solving
-// on with -1.1E38). Nothing thrown leaves through here.
+// help call, selecting the fluid named in S, reading and checking the input nodes
+// and the state they describe (StateChecks.h), and, when a result is ErrorValue, a
+// short text in S saying which routine failed for which fluid and why (the host then
+// stops with that text instead of solving on with -1.1E38). A value computed outside
+// the range of the fluid's equations stands, with a text in S that begins with
+// QelWarningPrefix: the host shows it as a warning. Nothing thrown leaves through
+// here.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -39,21 +42,25 @@ std::string DecimalText(int value);
 // A phase selector given as a number: rounded, halves to even; false outside a byte.
 bool PhaseSelector(double value, uint8_t& selector);
 
-// One exported call: the routine's name and its text argument.
-// An exported function: its name, help text, inputs and the fluid operation.
+// An exported function: its name, help text, inputs, what its inputs and result
+// stand for (kind letters of StateChecks.h) and the fluid operation.
 struct TFunctionSpec {
     const char* Name;
     const char* Help;
     int Required;
     int Largest;
     TInputRule Rule;
+    const char* Kinds;
+    char Result;
     double (*Compute)(TRefrigerant& fluid, const TInputs& in);
 };
 
 // Sizes that follow the current fluid.
 inline constexpr int PerComponent = -1;
 
-// An exported procedure. Required and Outputs may be PerComponent.
+// An exported procedure. Required, Largest and Outputs may be PerComponent: such
+// a procedure takes exactly as many values as the fluid has components. Results
+// holds the kind of each output.
 struct TProcedureSpec {
     const char* Name;
     const char* Help;
@@ -61,6 +68,8 @@ struct TProcedureSpec {
     int Largest;
     TInputRule Rule;
     int Outputs;
+    const char* Kinds;
+    const char* Results;
     void (*Compute)(TRefrigerantWrapper& wrapper, TRefrigerant& fluid, const TInputs& in, double* out);
 };
 
@@ -83,6 +92,8 @@ public:
     void ReportFailure(const TRefrigerantWrapper& wrapper);
     // "<routine>: <what>"
     void Fail(const std::string& what) const;
+    // QelWarningPrefix, then "<routine>: <what>".
+    void Warn(const std::string& what) const;
 
 private:
     const char* name_;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include "coldmere/ExportCalls.h"
 #include "coldmere/LibraryState.h"
+#include "coldmere/StateChecks.h"
 
 namespace coldmere {
 
@@ -41,41 +42,41 @@ uint8_t Phase(double value) {
 }
 
 const TProcedureSpec Procedures[] = {
-    {"GetVapourComposition", "CALL GetVapourComposition('RNumber$',Dummy:Comp1,Comp2,...,NumComponents) {[molar concentrations]}", 0, 0, TInputRule::Fixed, PerComponent,
+    {"GetVapourComposition", "CALL GetVapourComposition('RNumber$',Dummy:Comp1,Comp2,...,NumComponents) {[molar concentrations]}", 0, 0, TInputRule::Fixed, PerComponent, "", "",
      [](TRefrigerantWrapper& w, TRefrigerant&, const TInputs&, double* out) { GetComponents(w, &TRefrigerantWrapper::GetVapourComposition, out); }},
-    {"SetVapourComposition", "CALL SetVapourComposition('RNumber$',Comp1,Comp2,...,NumComponents:Dummy) {[molar concentrations]}", PerComponent, PerComponent, TInputRule::Fixed, 1,
+    {"SetVapourComposition", "CALL SetVapourComposition('RNumber$',Comp1,Comp2,...,NumComponents:Dummy) {[molar concentrations]}", PerComponent, PerComponent, TInputRule::Counted, 1, "", "",
      [](TRefrigerantWrapper& w, TRefrigerant&, const TInputs& in, double* out) { SetComponents(w, &TRefrigerantWrapper::GetVapourComposition, &TRefrigerantWrapper::SetVapourComposition, in, out); }},
-    {"GetLiquidComposition", "CALL GetLiquidComposition('RNumber$',Dummy:Comp1,Comp2,...,NumComponents) {[molar concentrations]}", 0, 0, TInputRule::Fixed, PerComponent,
+    {"GetLiquidComposition", "CALL GetLiquidComposition('RNumber$',Dummy:Comp1,Comp2,...,NumComponents) {[molar concentrations]}", 0, 0, TInputRule::Fixed, PerComponent, "", "",
      [](TRefrigerantWrapper& w, TRefrigerant&, const TInputs&, double* out) { GetComponents(w, &TRefrigerantWrapper::GetLiquidComposition, out); }},
-    {"SetLiquidComposition", "CALL SetLiquidComposition('RNumber$',Comp1,Comp2,...,NumComponents:Dummy) {[molar concentrations]}", PerComponent, PerComponent, TInputRule::Fixed, 1,
+    {"SetLiquidComposition", "CALL SetLiquidComposition('RNumber$',Comp1,Comp2,...,NumComponents:Dummy) {[molar concentrations]}", PerComponent, PerComponent, TInputRule::Counted, 1, "", "",
      [](TRefrigerantWrapper& w, TRefrigerant&, const TInputs& in, double* out) { SetComponents(w, &TRefrigerantWrapper::GetLiquidComposition, &TRefrigerantWrapper::SetLiquidComposition, in, out); }},
-    {"GetConcentrations", "CALL GetConcentrations('RNumber$',Dummy:Comp1,Comp2,...,NumComponents) {[molar concentrations]}", 0, 0, TInputRule::Fixed, PerComponent,
+    {"GetConcentrations", "CALL GetConcentrations('RNumber$',Dummy:Comp1,Comp2,...,NumComponents) {[molar concentrations]}", 0, 0, TInputRule::Fixed, PerComponent, "", "",
      [](TRefrigerantWrapper& w, TRefrigerant&, const TInputs&, double* out) { GetComponents(w, &TRefrigerantWrapper::GetConcentrations, out); }},
-    {"SetConcentrations", "CALL SetConcentrations('RNumber$',Comp1,Comp2,...,NumComponents:Dummy) {[molar concentrations]}", PerComponent, PerComponent, TInputRule::Fixed, 1,
+    {"SetConcentrations", "CALL SetConcentrations('RNumber$',Comp1,Comp2,...,NumComponents:Dummy) {[molar concentrations]}", PerComponent, PerComponent, TInputRule::Counted, 1, "", "",
      [](TRefrigerantWrapper& w, TRefrigerant&, const TInputs& in, double* out) { SetComponents(w, &TRefrigerantWrapper::GetConcentrations, &TRefrigerantWrapper::SetConcentrations, in, out); }},
-    {"ConcentrationsWeight", "CALL ConcentrationsWeight('RNumber$',Dummy:Comp1,Comp2,...,NumComponents) {[mass concentrations]}", 0, 0, TInputRule::Fixed, PerComponent,
+    {"ConcentrationsWeight", "CALL ConcentrationsWeight('RNumber$',Dummy:Comp1,Comp2,...,NumComponents) {[mass concentrations]}", 0, 0, TInputRule::Fixed, PerComponent, "", "",
      [](TRefrigerantWrapper& w, TRefrigerant&, const TInputs&, double* out) { GetComponents(w, &TRefrigerantWrapper::ConcentrationsWeight, out); }},
-    {"SetH0S0", "CALL SetH0S0('RNumber$',Reference:Dummy) {Reference = 1,2 or 3. 1:Default; 2:ASHRAE; 3:IIR} [-]", 1, 1, TInputRule::Fixed, 1,
+    {"SetH0S0", "CALL SetH0S0('RNumber$',Reference:Dummy) {Reference = 1,2 or 3. 1:Default; 2:ASHRAE; 3:IIR} [-]", 1, 1, TInputRule::Fixed, 1, "", "",
      nullptr},
-    {"TPVDewS", "CALL TPVDewS('RNumber$',SSat[,TGuess]:TSat,PSat,VSat) {[K],[Pa],[m^3/kg]}", 1, 2, TInputRule::OneGuess, 3,
+    {"TPVDewS", "CALL TPVDewS('RNumber$',SSat[,TGuess]:TSat,PSat,VSat) {[K],[Pa],[m^3/kg]}", 1, 2, TInputRule::OneGuess, 3, "Sg", "tpv",
      [](TRefrigerantWrapper&, TRefrigerant& f, const TInputs& in, double* out) { f.TPVDewS(in[0], out[0], out[1], out[2], in.Optional(1)); }},
-    {"TVSP", "CALL TVSP('RNumber$',SGas,PGas:TGas,VGas) {[K],[m^3/kg]}", 2, 2, TInputRule::Fixed, 2,
+    {"TVSP", "CALL TVSP('RNumber$',SGas,PGas:TGas,VGas) {[K],[m^3/kg]}", 2, 2, TInputRule::Fixed, 2, "SP", "TV",
      [](TRefrigerantWrapper&, TRefrigerant& f, const TInputs& in, double* out) { f.TVSP(in[0], in[1], out[0], out[1], 1, -1, -1); }},
-    {"TVHP", "CALL TVHP('RNumber$',HGas,PGas:TGas,VGas) {[K],[m^3/kg]}", 2, 2, TInputRule::Fixed, 2,
+    {"TVHP", "CALL TVHP('RNumber$',HGas,PGas:TGas,VGas) {[K],[m^3/kg]}", 2, 2, TInputRule::Fixed, 2, "HP", "TV",
      [](TRefrigerantWrapper&, TRefrigerant& f, const TInputs& in, double* out) { f.TVHP(in[0], in[1], out[0], out[1], 1, -1, -1); }},
-    {"TXPH", "CALL TXPH('RNumber$',PTwoPhase,HTwoPhase:TTwoPhase,XTwoPhase) {[K],[-]}", 2, 2, TInputRule::Fixed, 2,
+    {"TXPH", "CALL TXPH('RNumber$',PTwoPhase,HTwoPhase:TTwoPhase,XTwoPhase) {[K],[-]}", 2, 2, TInputRule::Fixed, 2, "pH", "t-",
      [](TRefrigerantWrapper&, TRefrigerant& f, const TInputs& in, double* out) { f.TXPH(in[0], in[1], out[0], out[1], -1); }},
-    {"TXPS", "CALL TXPS('RNumber$',PTwoPhase,STwoPhase:TTwoPhase,XTwoPhase) {[K],[-]}", 2, 2, TInputRule::Fixed, 2,
+    {"TXPS", "CALL TXPS('RNumber$',PTwoPhase,STwoPhase:TTwoPhase,XTwoPhase) {[K],[-]}", 2, 2, TInputRule::Fixed, 2, "pS", "t-",
      [](TRefrigerantWrapper&, TRefrigerant& f, const TInputs& in, double* out) { f.TXPS(in[0], in[1], out[0], out[1], -1); }},
-    {"PXTH", "CALL PXTH('RNumber$',TTwoPhase,HTwoPhase:PTwoPhase,XTwoPhase) {[Pa],[-]}", 2, 2, TInputRule::Fixed, 2,
+    {"PXTH", "CALL PXTH('RNumber$',TTwoPhase,HTwoPhase:PTwoPhase,XTwoPhase) {[Pa],[-]}", 2, 2, TInputRule::Fixed, 2, "tH", "p-",
      [](TRefrigerantWrapper&, TRefrigerant& f, const TInputs& in, double* out) { f.PXTH(in[0], in[1], out[0], out[1]); }},
-    {"RefTer", "CALL RefTer('RNumber$',Dummy:Dummy) {Generates error with reference for thermodynamic properties}", 0, 0, TInputRule::Fixed, 0,
+    {"RefTer", "CALL RefTer('RNumber$',Dummy:Dummy) {Generates error with reference for thermodynamic properties}", 0, 0, TInputRule::Fixed, 0, "", "",
      nullptr},
-    {"RefFys", "CALL RefFys('RNumber$',Dummy:Dummy) {Generates error with reference for thermophysical properties}", 0, 0, TInputRule::Fixed, 0,
+    {"RefFys", "CALL RefFys('RNumber$',Dummy:Dummy) {Generates error with reference for thermophysical properties}", 0, 0, TInputRule::Fixed, 0, "", "",
      nullptr},
-    {"TVLiqSP", "CALL TVLiqSP('RNumber$',S,P[,TGuess,VGuess]:T,V) {[K],[m^3/kg]}", 2, 4, TInputRule::Counted, 2,
+    {"TVLiqSP", "CALL TVLiqSP('RNumber$',S,P[,TGuess,VGuess]:T,V) {[K],[m^3/kg]}", 2, 4, TInputRule::Counted, 2, "SPgg", "TV",
      [](TRefrigerantWrapper&, TRefrigerant& f, const TInputs& in, double* out) { f.TVLiqSP(in[0], in[1], out[0], out[1], in.Optional(2), in.Optional(3)); }},
-    {"TVHS", "CALL TVHS('RNumber$',H,S[,xLiqGas,TGuess,VGuess]:T,V) {[K],[m^3/kg]}", 2, 5, TInputRule::Counted, 2,
+    {"TVHS", "CALL TVHS('RNumber$',H,S[,xLiqGas,TGuess,VGuess]:T,V) {[K],[m^3/kg]}", 2, 5, TInputRule::Counted, 2, "HSxgg", "TV",
      [](TRefrigerantWrapper&, TRefrigerant& f, const TInputs& in, double* out) { f.TVHS(in[0], in[1], out[0], out[1], Phase(in.Optional(2, 1)), in.Optional(3), in.Optional(4)); }},
 };
 
@@ -98,6 +99,30 @@ void WriteErrorOutputs(TExternalArgNode* outputs, int count) {
 }
 
 int Resolve(int size, TRefrigerant& fluid) { return size == PerComponent ? ComponentCount(fluid) : size; }
+
+// Nodes are counted only this far, so a list that never ends is not followed for ever.
+constexpr int MostCounted = TComponentVector::Size + 1;
+
+// The nodes of a list, counted up to most.
+int CountNodes(TExternalArgNode* list, int most) {
+    int count = 0;
+    for (TExternalArgNode* node = list; node && count < most; node = node->Next) ++count;
+    return count;
+}
+
+std::string GivenText(int count) {
+    return count >= MostCounted ? "more than " + DecimalText(MostCounted - 1) : DecimalText(count);
+}
+
+// A composition procedure given another number of values than the fluid has
+// components: "R406A has 1 component: give 1 value (3 given)."
+std::string ComponentsText(TRefrigerant& fluid, int given, const char* what) {
+    const int n = ComponentCount(fluid);
+    std::string noun = what;
+    if (n == 1) noun.pop_back();
+    return fluid.RNumber() + " has " + DecimalText(n) + (n == 1 ? " component" : " components") + ": give " +
+           DecimalText(n) + " " + noun + " (" + GivenText(given) + " given).";
+}
 
 void RunSetH0S0(unsigned char* text, int32_t high, int32_t mode, TExternalArgNode* inputs, TExternalArgNode* outputs);
 void RunReference(const char* name, bool thermodynamic, unsigned char* text, int32_t high, int32_t mode);
@@ -132,21 +157,42 @@ void RunProcedure(const TProcedureSpec& spec, unsigned char* text, int32_t high,
         if (!wrapper) return WriteErrorOutputs(outputs, most);
         TRefrigerant& fluid = *wrapper->Current();
         const int count = Resolve(spec.Outputs, fluid);
+        // An output it does not write would keep the host's preset as a result.
         TExternalArgNode* nodes[TComponentVector::Size];
-        if (OutputNodes(outputs, count, nodes) < count) {
-            call.Fail("needs " + DecimalText(count) + (count == 1 ? " output." : " outputs."));
+        const int found = CountNodes(outputs, MostCounted);
+        if (found != count) {
+            call.Fail(spec.Outputs == PerComponent ? ComponentsText(fluid, found, "outputs")
+                      : found < count          ? "needs " + DecimalText(count) + (count == 1 ? " output." : " outputs.")
+                                               : "gives " + DecimalText(count) + (count == 1 ? " output" : " outputs") +
+                                                     " (" + GivenText(found) + " asked).");
             return WriteErrorOutputs(outputs, count);
         }
+        OutputNodes(outputs, count, nodes);
         const int required = Resolve(spec.Required, fluid);
+        if (spec.Required == PerComponent && CountNodes(inputs, MostCounted) != required) {
+            call.Fail(ComponentsText(fluid, CountNodes(inputs, MostCounted), "values"));
+            return WriteErrorOutputs(outputs, count);
+        }
         TInputs in;
         if (!call.ReadInputs(inputs, required, Resolve(spec.Largest, fluid), spec.Rule, in))
             return WriteErrorOutputs(outputs, count);
         double values[TComponentVector::Size];
         std::fill(std::begin(values), std::end(values), ErrorValue);
+        TStateCheck check;
         wrapper->EvaluateOutputs(
-            [&](TRefrigerant& current, double* out) { spec.Compute(*wrapper, current, in, out); }, values, count);
+            [&](TRefrigerant& current, double* out) {
+                CheckInputs(current, spec.Kinds, in.Values, in.Count, check);
+                if (!check.Error.empty()) return;
+                spec.Compute(*wrapper, current, in, out);
+                for (int i = 0; i < count && spec.Results[i] != '\0'; ++i)
+                    CheckResult(current, spec.Results[i], out[i], check);
+                if (!check.Error.empty()) std::fill(out, out + count, ErrorValue);
+            },
+            values, count);
         WriteOutputs(nodes, count, values);
+        if (!check.Error.empty()) return call.Fail(check.Error);
         call.ReportFailure(*wrapper);
+        if (wrapper->LastFailure() == TFailure::None && !check.Warning.empty()) call.Warn(check.Warning);
     } catch (...) {
         // Nothing leaves the library.
     }
@@ -164,13 +210,14 @@ void RunSetH0S0(unsigned char* text, int32_t high, int32_t mode, TExternalArgNod
         TRefrigerantWrapper* wrapper = call.Select();
         TInputs in;
         if (!wrapper || !call.ReadInputs(inputs, 1, 1, TInputRule::Fixed, in)) return WriteErrorOutputs(outputs, 1);
+        // 1 the fluid's own scale, 2 ASHRAE, 3 IIR, 4 the normal boiling point.
         const double reference = std::nearbyint(in[0]);
-        if (reference != 1 && reference != 2 && reference != 3) {
-            call.Fail("Reference must be 1, 2 or 3.");
+        if (reference != 1 && reference != 2 && reference != 3 && reference != 4) {
+            call.Fail("Reference must be 1, 2, 3 or 4.");
             return WriteErrorOutputs(outputs, 1);
         }
         TReferenceState rec;
-        rec.Kind = reference == 1 ? 0 : static_cast<uint8_t>(reference);
+        rec.Kind = reference == 1 ? 0 : reference == 4 ? ReferenceNBP : static_cast<uint8_t>(reference);
         wrapper->SetReferenceState(rec);
         TExternalArgNode* node = nullptr;
         if (OutputNodes(outputs, 1, &node) == 1) node->Value = 0;

@@ -185,10 +185,10 @@ void TRefrigerantWrapper::GetConcentrations(TComponentVector& out) const {
 }
 void TRefrigerantWrapper::SetConcentrations(const TComponentVector& in) {
     if (!current_) return;
-    // A pure fluid's entry is read by nothing; a blend's fractions are its equation.
+    // A blend's fractions are its equation; a pure fluid's one entry can only be 1.
     const int count = std::clamp(current_->NumComponents(), 1, TComponentVector::Size);
-    double sum = count > 1 ? 0 : 1;
-    for (int i = 1; i <= count && count > 1; ++i) {
+    double sum = 0;
+    for (int i = 1; i <= count; ++i) {
         if (!(in[i] >= 0)) throw TBadComposition();
         sum += in[i];
     }
@@ -239,6 +239,9 @@ void TRefrigerantWrapper::EvaluateOutputs(const std::function<void(TRefrigerant&
         return fail(TFailure::DataNotAvailable);
     } catch (const TBadComposition&) {
         return fail(TFailure::BadComposition);
+    } catch (const TStateRefused& e) {
+        refusedText_ = e.what();
+        return fail(TFailure::Refused);
     } catch (...) {
         return fail(TFailure::NotComputed);
     }

@@ -23,7 +23,7 @@
 namespace coldmere {
 
 // Why the last guarded request gave ErrorValue.
-enum class TFailure { None, NoFluid, NotComputed, DataNotAvailable, BadComposition };
+enum class TFailure { None, NoFluid, NotComputed, DataNotAvailable, BadComposition, Refused };
 
 // Raised by SetConcentrations for mole fractions that are negative or do not sum
 // to 1 within 1e-6; the composition stays as it was.
@@ -117,8 +117,9 @@ public:
     void GetLiquidComposition(TComponentVector& out) const;
     void SetLiquidComposition(const TComponentVector& in);
     void GetConcentrations(TComponentVector& out) const;
-    // Refuses (TBadComposition) a blend's fractions that are negative or do not sum
-    // to 1 within 1e-6; a blend's constants then follow the new ones.
+    // Refuses (TBadComposition) fractions that are negative or do not sum to 1
+    // within 1e-6 (a pure fluid's one fraction is 1); a blend's constants then
+    // follow the new ones.
     void SetConcentrations(const TComponentVector& in);
     void ConcentrationsWeight(TComponentVector& out);
 
@@ -143,6 +144,8 @@ public:
     void EvaluateOutputs(const std::function<void(TRefrigerant&, double* outputs)>& request, double* outputs,
                          int count);
     TFailure LastFailure() const { return lastFailure_; }
+    // The reason of a Refused failure.
+    const std::string& RefusedText() const { return refusedText_; }
 
 private:
     void SelectByName(const std::string& name, TCatalogueColumn column);
@@ -165,6 +168,7 @@ private:
     TCatalogueEntry catalogue_[CatalogueSize];
     std::unique_ptr<TRefrigerant> current_;
     TFailure lastFailure_ = TFailure::None;
+    std::string refusedText_;
     // Kept per catalogue number until set again or the library is unloaded.
     std::map<int32_t, TReferenceState> references_;
     std::map<int32_t, TComponentVector> vapourCompositions_;

@@ -32,6 +32,14 @@ public:
     virtual bool Begin(const std::string& title, int32_t copies) = 0;
     // Why Begin or End failed, for the message; empty when nothing is known.
     virtual std::string FailureText() { return {}; }
+    // Why the print engine ended the job (the file could not be written).
+    virtual void NoteFailure(const std::string& /*text*/) {}
+    // A device that makes a file (a PDF) makes it in memory: the file it is for, and
+    // its bytes once End succeeded. The print engine writes the file as every save
+    // does, so a folder, device or pipe in its place is refused, never opened, and a
+    // failed write leaves no half file. Empty for a printer or a preview.
+    virtual std::string OutputFile() { return {}; }
+    virtual std::vector<uint8_t> TakeOutput() { return {}; }
     virtual int32_t PageWidth() = 0;   // printable, in pixels
     virtual int32_t PageHeight() = 0;
     // The physical page's long side in millimetres (for the dots per inch).
@@ -73,7 +81,8 @@ public:
     virtual void SetLandscapeOrientation(bool landscape) = 0;
     virtual int32_t Copies() = 0;
     virtual void SetCopies(int32_t copies) = 0;
-    // A device for the current printer, or for a PDF file when pdfFile is given.
+    // A device for the current printer, or for a PDF file when pdfFile is given (made
+    // in memory: see OutputFile).
     virtual std::unique_ptr<PrintDevice> OpenDevice(const std::string& pdfFile) = 0;
 };
 

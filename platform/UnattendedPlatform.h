@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdio>
 #include "platform/HeadlessPlatform.h"
+#include "platform/UnattendedMode.h"
 
 namespace qel::platform {
 
@@ -11,11 +12,7 @@ class UnattendedPlatform : public HeadlessPlatform {
 public:
     int32_t ShowMessageBox(const MessageBoxRequest& request) override {
         std::fprintf(stderr, "%s\n", request.text.c_str());
-        switch (request.buttons) {
-            case MessageButtons::OK: return mrOK;
-            case MessageButtons::OKCancel: return mrCancel;
-            default: return mrNo;
-        }
+        return UnattendedAnswer(request.buttons);
     }
 };
 

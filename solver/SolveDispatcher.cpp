@@ -111,25 +111,28 @@ TDispatchEnd OrdinarySolve(TSolveObserver& observer) {
     return summary.AnalysisFailed ? TDispatchEnd::AtOnce : TDispatchEnd::FinalSteps;
 }
 
-// An export file that was not written is reported, never passed over: the user would
-// take the file for this solve's results. The solution itself stands; an unattended
-// run, which shows no box, keeps the error as its outcome.
-void ReportExportError(int32_t& saved) {
+// A lookup or export file that was not written is reported, never passed over: the
+// user would take the file for this solve's results. The solution itself stands; an
+// unattended run, which shows no box, keeps the error as its outcome.
+void ReportResultFileError(int32_t& saved) {
     ReportEquationError(ErrorCode, 0, 0, 0);
     if (AutomationRun) saved = ErrorCode;
 }
 
 void FinalSteps() {
     int32_t saved = ErrorCode;
-    if (SolveDispatchHooks.LookupSavePending && SolveDispatchHooks.SaveLookupTableFile && !LookupFileName.empty() &&
-        ErrorCode <= 0 && SolveDispatchHooks.LookupSavePending())
-        SolveDispatchHooks.SaveLookupTableFile();
-    ErrorCode = saved;
-    if (SolveDispatchHooks.ExportPending && SolveDispatchHooks.WriteExportFiles && ErrorCode <= 0 &&
-        SolveDispatchHooks.ExportPending()) {
+    const TSolveDispatchHooks& hooks = SolveDispatchHooks;
+    if (saved <= 0 && hooks.LookupSavePending && hooks.SaveLookupTableFile && !LookupFileName.empty() &&
+        hooks.LookupSavePending()) {
         ErrorCode = 0;
-        SolveDispatchHooks.WriteExportFiles(0);
-        if (ErrorCode > 0) ReportExportError(saved);
+        hooks.SaveLookupTableFile();
+        if (ErrorCode > 0) ReportResultFileError(saved);
+    }
+    ErrorCode = saved;
+    if (ErrorCode <= 0 && hooks.ExportPending && hooks.WriteExportFiles && hooks.ExportPending()) {
+        ErrorCode = 0;
+        hooks.WriteExportFiles(0);
+        if (ErrorCode > 0) ReportResultFileError(saved);
     }
     ErrorCode = saved;
     if ((DegreesOfFreedom == 0 && !MinMaxMode) || (DegreesOfFreedom >= 1 && MinMaxMode)) {

@@ -23,10 +23,12 @@ struct TSolveDispatchHooks {
     // result; OK = 1).
     int32_t (*MinMaxDialog)() = nullptr;
     // True while a $SAVELOOKUP directive is in force and the Lookup table window is
-    // open; the file named by LookupFileName is then written.
+    // open; the file named by LookupFileName is then written. A file that cannot be
+    // written leaves its error in ErrorCode and shows nothing: the solve reports it.
     bool (*LookupSavePending)() = nullptr;
     void (*SaveLookupTableFile)() = nullptr;
-    // True when $EXPORT directives hold lines; then their files are written for run.
+    // True when $EXPORT directives hold lines; then their files are written for run,
+    // a failure left in ErrorCode like the lookup file's.
     bool (*ExportPending)() = nullptr;
     void (*WriteExportFiles)(int32_t run) = nullptr;
     // Rebuilds the Arrays table window (show: 1 to bring it up).

@@ -13,6 +13,7 @@
 #include "solver/minmax/MinMaxSetup.h"
 #include "solver/integrals/Integrals.h"
 #include "solver/minmax/Optimiser.h"
+#include "solver/newton/Residuals.h"
 #include "solver/newton/SingleUnknownSolver.h"
 #include "solver/SolveDispatcher.h"
 #include "solver/SolveModel.h"
@@ -60,6 +61,7 @@ const bool dispatchSlotsRegistered = [] {
 void InstallSolverHooks() {
     CompileHooks.SolveDispatcher = [](TCompileIntent intent) { DispatchSolve(intent); };
     CompileHooks.SolveForSingleUnknown = SolveWhileCompiling;
+    CompileHooks.RunWhileCompiling = [](TEquationRecord* equation) { EvaluateResidual(equation); };
     CompileHooks.ShowDebugWindow = ShowModuleDebugWindow;
     CompileHooks.ProgressDialogOpen = [] { return ProgressDlg != nullptr; };
     InstallIntegrationVariableHooks();

@@ -92,7 +92,7 @@ std::string HeaderLine(const TTableColumn& c) {
 }  // namespace
 
 void SetFileWriteError(const std::string& path, int code) {
-    MessageText = "The file " + path + " cannot be written: " + IOErrorText(code, path);
+    MessageText = FileWriteErrorText(path, code);
     ErrorCode = ErrComposedText;
 }
 
@@ -148,11 +148,13 @@ std::unique_ptr<TTableForm> OpenLookupTable(const std::string& path) {
     return table;
 }
 
-bool SaveLookupTableFile() {
+namespace {
+
+bool SaveOpenLookupTable(bool showFailure) {
     TTableForm* table = TableFormOf(LookupTableKind);
     if (!table || LookupFileName.empty()) return false;
     if (!SaveLookupTable(*table, LookupFileName)) {
-        ShowMessageDialog(ErrorBoxText(ErrorCode), mkError, true);
+        if (showFailure) ShowMessageDialog(ErrorBoxText(ErrorCode), mkError, true);
         return false;
     }
     // The lookup calls read the new contents at the next compile.
@@ -165,6 +167,10 @@ bool SaveLookupTableFile() {
     return true;
 }
 
-void SaveLookupTableAfterSolve() { SaveLookupTableFile(); }
+}  // namespace
+
+bool SaveLookupTableFile() { return SaveOpenLookupTable(true); }
+
+void SaveLookupTableAfterSolve() { SaveOpenLookupTable(false); }
 
 }  // namespace qel

@@ -44,7 +44,8 @@ std::unique_ptr<TTableForm> OpenLookupTable(const std::string& path);
 bool SaveLookupTableFile();
 
 // What Solve does after a solve while a lookup save is in force: SaveLookupTableFile
-// when a Lookup table is open.
+// when a Lookup table is open, with a failure left in ErrorCode for the solve to
+// report (as it reports an export file that was not written).
 void SaveLookupTableAfterSolve();
 
 }  // namespace qel

@@ -177,15 +177,16 @@ void WriteRunValues(TTableForm& table, int32_t run) {
 }
 
 // The lookup file and the export lines that directives ask for after each run; a run
-// that failed has no values worth writing. An export that fails stops the table after
-// this run with its error, which belongs to no equation.
+// that failed has no values worth writing. A file that cannot be written stops the
+// table after this run with its error, which belongs to no equation.
 void WriteRunFiles(int32_t run) {
     const TSolveDispatchHooks& hooks = SolveDispatchHooks;
     const int32_t saved = ErrorCode;
+    ErrorCode = 0;
     if (hooks.LookupSavePending && hooks.SaveLookupTableFile && !LookupFileName.empty() && hooks.LookupSavePending())
         hooks.SaveLookupTableFile();
-    ErrorCode = 0;
-    if (hooks.ExportPending && hooks.WriteExportFiles && hooks.ExportPending()) hooks.WriteExportFiles(run);
+    if (ErrorCode <= 0 && hooks.ExportPending && hooks.WriteExportFiles && hooks.ExportPending())
+        hooks.WriteExportFiles(run);
     if (ErrorCode > 0) {
         MainModule->LastEquation = nullptr;
         return;

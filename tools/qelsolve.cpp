@@ -401,13 +401,19 @@ void PrintUncertainty(bool exact) {
     }
 }
 
-// An export file that cannot be written leaves the solve itself standing: its error is
-// kept, so that the solution is printed after the report.
-int32_t exportError = 0;
+// A lookup or export file that cannot be written leaves the solve itself standing:
+// its error is kept, so that the solution is printed after the report.
+int32_t resultFileError = 0;
+void (*saveLookupFile)() = nullptr;
 
 void WriteExportFilesAndKeepTheirError(int32_t run) {
     WriteExportFiles(run);
-    if (ErrorCode > 0) exportError = ErrorCode;
+    if (ErrorCode > 0) resultFileError = ErrorCode;
+}
+
+void SaveLookupFileAndKeepItsError() {
+    saveLookupFile();
+    if (ErrorCode > 0) resultFileError = ErrorCode;
 }
 
 }  // namespace
@@ -494,6 +500,8 @@ int main(int argc, char** argv) {
     if (minMax) SolveDispatchHooks.MinMaxDialog = CommandLineMinMaxChoice;
     SolveTableOptions.UseDiagramInput = 1;
     SolveDispatchHooks.WriteExportFiles = WriteExportFilesAndKeepTheirError;
+    saveLookupFile = SolveDispatchHooks.SaveLookupTableFile;
+    if (saveLookupFile) SolveDispatchHooks.SaveLookupTableFile = SaveLookupFileAndKeepItsError;
     if (timings) {
         timings->Install(minMax);
         timings->CompileStarts();
@@ -518,7 +526,7 @@ int main(int argc, char** argv) {
     if (ErrorCode > 0) {
         PrintReport(editor, file, ErrorCode, "", ErrorBoxText(ErrorCode));
         // A search that failed part way leaves the model at its best point: show it.
-        if ((exportError != 0 && ErrorCode == exportError) || (minMax && MinMaxBestValue < BlankValue))
+        if ((resultFileError != 0 && ErrorCode == resultFileError) || (minMax && MinMaxBestValue < BlankValue))
             PrintSolution(exact);
         status = 1;
     } else if (endedEarly) {

@@ -25,6 +25,7 @@ void EquationTextBuffer::SetText(const std::string& text) { SetRawText(Normalise
 
 void EquationTextBuffer::SetRawText(const std::string& text) {
     text_ = text;
+    lineOffsetsValid_ = false;
     styles_.assign(text_.size(), PlainStyle);
     // A new text is shown from its first line, the caret there.
     selStart_ = 0;
@@ -60,32 +61,45 @@ void EquationTextBuffer::ReplaceRange(int32_t start, int32_t length, const std::
     const int32_t n = TextLength();
     start = std::clamp(start, 0, n);
     length = std::clamp(length, 0, n - start);
-    text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(length), text);
-    styles_.erase(styles_.begin() + start, styles_.begin() + start + length);
-    styles_.insert(styles_.begin() + start, text.size(), PlainStyle);
+    const auto begin = text_.begin() + start, end = begin + length;
+    const bool lineEnds = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; }) != end ||
+                          text.find_first_of("\r\n") != std::string::npos;
+    if (static_cast<std::size_t>(length) == text.size()) {
+        // A name written in another case: the text keeps its length and its lines.
+        std::copy(text.begin(), text.end(), begin);
+        std::fill(styles_.begin() + start, styles_.begin() + start + length, PlainStyle);
+    } else {
+        text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(length), text);
+        styles_.erase(styles_.begin() + start, styles_.begin() + start + length);
+        styles_.insert(styles_.begin() + start, text.size(), PlainStyle);
+        lineOffsetsValid_ = false;
+    }
+    if (lineEnds) lineOffsetsValid_ = false;
     selStart_ = start + static_cast<int32_t>(text.size());
     selLength_ = 0;
 }
 
-std::vector<int32_t> EquationTextBuffer::LineOffsets() const {
-    std::vector<int32_t> starts{0};
+const std::vector<int32_t>& EquationTextBuffer::LineOffsets() const {
+    if (lineOffsetsValid_) return lineOffsets_;
+    lineOffsets_.assign(1, 0);
     for (std::size_t i = 0; i + 1 < text_.size(); ++i) {
-        if (text_[i] == '\r' && text_[i + 1] == '\n') starts.push_back(static_cast<int32_t>(i + 2));
+        if (text_[i] == '\r' && text_[i + 1] == '\n') lineOffsets_.push_back(static_cast<int32_t>(i + 2));
     }
-    return starts;
+    lineOffsetsValid_ = true;
+    return lineOffsets_;
 }
 
 int32_t EquationTextBuffer::LineCount() { return static_cast<int32_t>(LineOffsets().size()); }
 
 int32_t EquationTextBuffer::LineFromPosition(int32_t position) {
     if (position < 0 || position > TextLength()) return -1;
-    std::vector<int32_t> starts = LineOffsets();
+    const std::vector<int32_t>& starts = LineOffsets();
     auto it = std::upper_bound(starts.begin(), starts.end(), position);
     return static_cast<int32_t>(it - starts.begin()) - 1;
 }
 
 int32_t EquationTextBuffer::LineStartPosition(int32_t line) {
-    std::vector<int32_t> starts = LineOffsets();
+    const std::vector<int32_t>& starts = LineOffsets();
     if (line < 0 || line >= static_cast<int32_t>(starts.size())) return -1;
     return starts[static_cast<std::size_t>(line)];
 }

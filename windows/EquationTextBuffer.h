@@ -78,10 +78,15 @@ public:
 
 private:
     void ClampSelection();
-    // Offsets at which each line begins (always at least one line).
-    std::vector<int32_t> LineOffsets() const;
+    // Offsets at which each line begins (always at least one line). Kept until the
+    // line ends change: the compiler asks for lines once per name it writes back in
+    // its declared case, and a table built anew for each would make a long model's
+    // compile grow with the square of its length.
+    const std::vector<int32_t>& LineOffsets() const;
 
     std::string text_;
+    mutable std::vector<int32_t> lineOffsets_;
+    mutable bool lineOffsetsValid_ = false;
     std::vector<int8_t> styles_;
     std::vector<int32_t> lineStarts_;
     int32_t selStart_ = 0;

@@ -214,18 +214,35 @@ std::string FunctionInfo::LibraryExample(const Item& item) {
     return heading;
 }
 
+namespace {
+
+// The help text is the library's own: a library whose routines were registered from
+// its kept names loads now. One that cannot be loaded has no example, and its error
+// is not the model's.
+template <class Record>
+bool LoadedForHelp(const Record& routine) {
+    const int32_t code = ErrorCode;
+    const std::string text = MessageText;
+    const bool loaded = BindExternalRoutine(const_cast<Record&>(routine));
+    ErrorCode = code;
+    MessageText = text;
+    return loaded;
+}
+
+}  // namespace
+
 std::string FunctionInfo::ExternalExample(const Item& item) const {
     unsigned char text[QelTextBufferSize] = {};
     if (item.second) {
         const auto procedures = ListOf(ExternalProcedures);
         const TExternalProcedure& routine = *procedures[static_cast<std::size_t>(item.source)];
         // The FORTRAN form has no help mode: asking it would run it.
-        if (routine.IsFortran || !routine.EntryPoint) return "no example available";
+        if (routine.IsFortran || !LoadedForHelp(routine) || !routine.EntryPoint) return "no example available";
         routine.EntryPoint(text, QelTextMaxLength, QelModeHelp, nullptr, nullptr);
     } else {
         const auto functions = ListOf(ExternalFunctions);
         const TExternalFunction& routine = *functions[static_cast<std::size_t>(item.source)];
-        if (!routine.EntryPoint) return "no example available";
+        if (!LoadedForHelp(routine) || !routine.EntryPoint) return "no example available";
         routine.EntryPoint(text, QelTextMaxLength, QelModeHelp, nullptr);
     }
     const std::string example = PrefixedText(text);

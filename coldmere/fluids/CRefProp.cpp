@@ -309,6 +309,11 @@ void TRefProp::SetReference(const TReferenceState& Rec) {
         case 5:
             if (Rec.T0 > -1 && Rec.P0 > -1) send(4, Rec.T0, Rec.P0, Rec.H0, Rec.S0);
             break;
+        case ReferenceNBP: {
+            const double Tb = TBubP(NormalBoilingPressure, -1);
+            if (Tb > 0) send(4, Tb, NormalBoilingPressure, 0, 0);
+            break;
+        }
         default:
             break;
     }

@@ -19,8 +19,8 @@ constexpr TDensityFormS Density{381.16, 0.5891813, 510.6, {2.301857, 2.833603, 1
 
 TRefrigR401A::TRefrigR401A() { Store(Data); }
 
-double TRefrigR401A::PDewT(double T) { return SaturationFormK(DewCurve, T); }
-double TRefrigR401A::PBubT(double T) { return SaturationFormK(BubbleCurve, T); }
-double TRefrigR401A::VBubT(double T) { return LiquidVolumeFormS(Density, T); }
+double TRefrigR401A::PDewT(double T) { return OwnSaturationCurves() ? SaturationFormK(DewCurve, T) : TMixture::PDewT(T); }
+double TRefrigR401A::PBubT(double T) { return OwnSaturationCurves() ? SaturationFormK(BubbleCurve, T) : TMixture::PBubT(T); }
+double TRefrigR401A::VBubT(double T) { return AtConstructedComposition() ? LiquidVolumeFormS(Density, T) : TMixture::VBubT(T); }
 
 }  // namespace coldmere

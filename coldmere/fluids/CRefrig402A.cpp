@@ -19,8 +19,8 @@ constexpr TDensityFormS Density{348.65, 0.5735863, 541.7, {2.256102, 2.805985, 1
 
 TRefrigR402A::TRefrigR402A() { Store(Data); }
 
-double TRefrigR402A::PDewT(double T) { return SaturationFormK(DewCurve, T); }
-double TRefrigR402A::PBubT(double T) { return SaturationFormK(BubbleCurve, T); }
-double TRefrigR402A::VBubT(double T) { return LiquidVolumeFormS(Density, T); }
+double TRefrigR402A::PDewT(double T) { return OwnSaturationCurves() ? SaturationFormK(DewCurve, T) : TMixture::PDewT(T); }
+double TRefrigR402A::PBubT(double T) { return OwnSaturationCurves() ? SaturationFormK(BubbleCurve, T) : TMixture::PBubT(T); }
+double TRefrigR402A::VBubT(double T) { return AtConstructedComposition() ? LiquidVolumeFormS(Density, T) : TMixture::VBubT(T); }
 
 }  // namespace coldmere

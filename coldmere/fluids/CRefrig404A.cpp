@@ -19,8 +19,8 @@ constexpr TSaturationCorrelation DewCurve{68.9227, -4061.71, -8.71773, 1.68264e-
 
 TRefrigR404A::TRefrigR404A() { Store(Data); }
 
-double TRefrigR404A::PDewT(double T) { return SaturationFormK(DewCurve, T); }
-double TRefrigR404A::PBubT(double T) { return SaturationFormK(BubbleCurve, T); }
+double TRefrigR404A::PDewT(double T) { return OwnSaturationCurves() ? SaturationFormK(DewCurve, T) : TMixture::PDewT(T); }
+double TRefrigR404A::PBubT(double T) { return OwnSaturationCurves() ? SaturationFormK(BubbleCurve, T) : TMixture::PBubT(T); }
 double TRefrigR404A::VISG(double T, double) { return (0.010527 - 0.799031 / T + 5.37031e-08 * T * T) / 1000; }
 
 double TRefrigR404A::TCONG(double T, double) { return 2.03903e-07 * T * T - 1.63795e-10 * T * T * T; }

@@ -8,6 +8,8 @@ namespace coldmere {
 class TRefrigR404A : public TPengRobinson {
 public:
     TRefrigR404A();
+    // Its correlations at the composition it was built with, else the equation of state.
+    bool OwnSaturationCurves() const override { return AtConstructedComposition(); }
     double PDewT(double T) override;
     double PBubT(double T) override;
     // Of temperature alone: the pressure is not used.

@@ -20,9 +20,9 @@ constexpr TGasPair Gas{{0, -0.0013724, 5.359e-05, -1.53122e-08, 0}, {-33.3749, 0
 
 TRefrigR407C::TRefrigR407C() { Store(Data); }
 
-double TRefrigR407C::PDewT(double T) { return SaturationFormK(DewCurve, T); }
-double TRefrigR407C::PBubT(double T) { return SaturationFormK(BubbleCurve, T); }
-double TRefrigR407C::VBubT(double T) { return LiquidVolumeFormP(FTck, T); }
+double TRefrigR407C::PDewT(double T) { return OwnSaturationCurves() ? SaturationFormK(DewCurve, T) : TMixture::PDewT(T); }
+double TRefrigR407C::PBubT(double T) { return OwnSaturationCurves() ? SaturationFormK(BubbleCurve, T) : TMixture::PBubT(T); }
+double TRefrigR407C::VBubT(double T) { return AtConstructedComposition() ? LiquidVolumeFormP(FTck, T) : TMixture::VBubT(T); }
 double TRefrigR407C::VISG(double T, double P) { return GasPairViscosity(*this, Gas, T, P); }
 double TRefrigR407C::TCONG(double T, double P) { return GasPairConductivity(*this, Gas, T, P); }
 double TRefrigR407C::VISBub(double T) { return SaturatedLiquidViscosity(*this, LiquidViscosity, T); }

@@ -8,6 +8,8 @@ namespace coldmere {
 class TRefrigR407C : public TPengRobinson {
 public:
     TRefrigR407C();
+    // Its correlations at the composition it was built with, else the equation of state.
+    bool OwnSaturationCurves() const override { return AtConstructedComposition(); }
     double PDewT(double T) override;
     double PBubT(double T) override;
     double VBubT(double T) override;

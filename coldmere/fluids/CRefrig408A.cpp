@@ -20,8 +20,8 @@ constexpr double Density[4] = {584.8379, 1700.013, -2311.861, 1456.608};
 
 TRefrigR408A::TRefrigR408A() { Store(Data); }
 
-double TRefrigR408A::PDewT(double T) { return SaturationFormB(DewCurve, T); }
-double TRefrigR408A::PBubT(double T) { return SaturationFormB(BubbleCurve, T); }
-double TRefrigR408A::VBubT(double T) { return LiquidVolumeFormD(480.4, Density, FTck, T); }
+double TRefrigR408A::PDewT(double T) { return OwnSaturationCurves() ? SaturationFormB(DewCurve, T) : TMixture::PDewT(T); }
+double TRefrigR408A::PBubT(double T) { return OwnSaturationCurves() ? SaturationFormB(BubbleCurve, T) : TMixture::PBubT(T); }
+double TRefrigR408A::VBubT(double T) { return AtConstructedComposition() ? LiquidVolumeFormD(480.4, Density, FTck, T) : TMixture::VBubT(T); }
 
 }  // namespace coldmere

@@ -18,6 +18,6 @@ constexpr double Density[4] = {788.3629, 1221.612, -1639.051, 1110.175};
 
 TRefrigR409A::TRefrigR409A() { Store(Data); }
 
-double TRefrigR409A::VBubT(double T) { return LiquidVolumeFormD(514.25, Density, FTck, T); }
+double TRefrigR409A::VBubT(double T) { return AtConstructedComposition() ? LiquidVolumeFormD(514.25, Density, FTck, T) : TMixture::VBubT(T); }
 
 }  // namespace coldmere

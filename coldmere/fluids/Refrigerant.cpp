@@ -1,6 +1,7 @@
 #include "coldmere/fluids/Refrigerant.h"
 #include <algorithm>
 #include <cmath>
+#include "coldmere/fluids/SaturationTemperature.h"
 #include "coldmere/fluids/TwoVariableNewton.h"
 
 namespace coldmere {
@@ -61,6 +62,14 @@ void TRefrigerant::SetReference(const TReferenceState& Rec) {
                 HOffset = h0 - HGTP(1, t0, p0, -1);
                 SOffset = s0 - SGTP(1, t0, p0, -1);
                 break;
+            case ReferenceNBP: {
+                const double Tb = TBubP(NormalBoilingPressure, -1);
+                if (Tb != ErrorValue && Tb < FTck) {
+                    HOffset = -HBubT(Tb, -1);
+                    SOffset = -SBubT(Tb, -1);
+                }
+                break;
+            }
             default: break;
         }
     } catch (...) {
@@ -90,7 +99,8 @@ double TRefrigerant::TDewP(double P, double TGuess) {
             if (Tn > FTck) Tn = FTck - 0.01;
         }
         const double fn = PDewT(Tn) - P;
-        if (step < 0.01 && std::fabs(fn / P) < 0.001) return Tn;
+        if (step < 0.01 && std::fabs(fn / P) < 0.001)
+            return RefineSaturationTemperature([this](double t) { return PDewT(t); }, P, Tn);
         T = Tn;
         f = fn;
     }

@@ -70,6 +70,12 @@ public:
     // Called after the overall composition was set: the mixture constants follow it.
     void CompositionChanged() override;
 
+    // True where the blend's bubble and dew pressures come from correlations of its
+    // own (which hold for the composition it was built with): its saturation
+    // temperatures and two-phase states then follow those curves, so that each
+    // inverse gives back what the forward function took.
+    virtual bool OwnSaturationCurves() const { return false; }
+
     // TRefrigerant's operations, mixture versions.
     void ConcentrationsWeight(TComponentVector& W) override;
     double PDewT(double T) override;
@@ -139,9 +145,12 @@ protected:
     // composition it was built with.
     void KeepConstructedConstants();
 
+    // The overall composition is still the one the constructor gave: the blend's
+    // own correlations hold.
+    bool AtConstructedComposition() const;
+
 private:
     int Count() const { return FNumComponents; }
-    bool AtConstructedComposition() const;
 
     TComponentVector constructedComposition_;
     double constructedTck_ = 0, constructedPck_ = 0, constructedVck_ = 0, constructedRMol_ = 0;

@@ -29,6 +29,14 @@ bool Solve(TMatrix12 J, int size, TVector12& step) {
     return true;
 }
 
+// The blend's own saturation curves hold for the composition asked.
+bool OwnCurvesFor(const TMixture& f, const TComponentVector& z, int n) {
+    if (!f.OwnSaturationCurves()) return false;
+    for (int i = 1; i <= n; ++i)
+        if (z[i] != f.Concentrations[i]) return false;
+    return true;
+}
+
 // A composition of one substance takes the single-substance branches.
 bool IsBlend(const TComponentVector& z, int n) {
     for (int i = 1; i <= n; ++i)
@@ -62,6 +70,35 @@ void Residuals(TFluid& f, const TComponentVector& x, const TComponentVector& y, 
     const double vL = f.LiquidVolume(x, n, P, T);
     const double vV = f.VapourVolume(y, n, P, T);
     for (int i = 1; i <= n; ++i) F[i] = f.ComponentFugacity(x, i, n, vL, T) - f.ComponentFugacity(y, i, n, vV, T);
+}
+
+// The tests of the bubble and dew iterations stop within 0.1 K (100 to 1000 Pa) of
+// the point; full Newton steps from there take it to the precision of the equation,
+// so that the bubble pressure at the bubble temperature of P gives P back. A step
+// that fails, or that does not shrink, ends the refinement where it was.
+template <class TNewton, class TLargest, class TTake>
+void Refine(double& main, TComponentVector& other, TNewton newton, TLargest largestFraction, TTake take) {
+    double previous = HUGE_VAL;
+    for (int i = 0; i < 8; ++i) {
+        const double keptMain = main;
+        const TComponentVector keptOther = other;
+        TVector12 step;
+        bool failed = false;
+        try {
+            failed = !newton(step);
+        } catch (const TArithmeticFault&) {
+            failed = true;
+        }
+        const double size = failed ? HUGE_VAL : std::fabs(step[1]) / std::max(std::fabs(main), 1e-300);
+        if (!(size < previous)) {
+            main = keptMain;
+            other = keptOther;
+            return;
+        }
+        take(step, 1.0);
+        previous = size;
+        if (size < 1e-13 && largestFraction(step) < 1e-12) return;
+    }
 }
 
 // The bubble and dew iterations: the given phase fixed, the unknown (T or P) and the
@@ -100,9 +137,9 @@ double SaturationPoint(TMixture& f, const TSaturationKind& kind, TComponentVecto
         else
             Residuals(f, varied, given, n, P, T, F);
     };
-    double mainStep = kind.preset, fractionStep = 0.002;
-    int j = 1;
-    while ((std::fabs(mainStep) > kind.tolerance || fractionStep > 0.001) && j <= 25) {
+    // One Newton step from (main, other): the undamped step into step; false for a
+    // singular Jacobian.
+    auto newton = [&](TVector12& step) {
         double F[TComponentVector::Size + 1], G[TComponentVector::Size + 1];
         TMatrix12 J;
         residuals(main, other, F);
@@ -115,23 +152,36 @@ double SaturationPoint(TMixture& f, const TSaturationKind& kind, TComponentVecto
             residuals(main, moved, G);
             for (int i = 1; i <= n; ++i) J(i, k + 1) = (G[i] - F[i]) / kind.fractionStep;
         }
-        TVector12 step;
         for (int i = 1; i <= n; ++i) step[i] = -F[i];
-        if (!Solve(J, n, step)) {
+        return Solve(J, n, step);
+    };
+    auto largestFraction = [&](const TVector12& step) {
+        double largest = 0;
+        for (int k = 1; k < n; ++k) largest = std::max(largest, std::fabs(step[k + 1]));
+        return largest;
+    };
+    auto take = [&](const TVector12& step, double lambda) {
+        main += lambda * step[1];
+        for (int k = 1; k < n; ++k) other[k] += lambda * step[k + 1];
+        CloseSum(other, n);
+    };
+    double mainStep = kind.preset, fractionStep = 0.002;
+    int j = 1;
+    while ((std::fabs(mainStep) > kind.tolerance || fractionStep > 0.001) && j <= 25) {
+        TVector12 step;
+        if (!newton(step)) {
             incipient = other;
             return ErrorValue;
         }
         mainStep = step[1];
-        fractionStep = 0;
-        for (int k = 1; k < n; ++k) fractionStep = std::max(fractionStep, std::fabs(step[k + 1]));
-        const double lambda = 1 - kind.damping / j;
-        main += lambda * step[1];
-        for (int k = 1; k < n; ++k) other[k] += lambda * step[k + 1];
-        CloseSum(other, n);
+        fractionStep = largestFraction(step);
+        take(step, 1 - kind.damping / j);
         ++j;
     }
     incipient = other;
     if (j > 25) return ErrorValue;
+    Refine(main, other, newton, largestFraction, take);
+    incipient = other;
     // Two phases of one volume are the trivial solution, not a saturation point.
     const double T = kind.atPressure ? main : fixed, P = kind.atPressure ? fixed : main;
     const TComponentVector& liquid = kind.bubble ? given : other;
@@ -306,38 +356,40 @@ bool TwoPhaseNewton(TMixture& f, const TCaloric& caloric, const TComponentVector
 
 namespace {
 
-// The flashes from P (T unknown) or from T (P unknown) with h or s.
+// The flashes from P (T unknown) or from T (P unknown) with h or s. The two-phase
+// iteration solves the equation of state between its own bubble and dew points; a
+// blend with saturation curves of its own has its two-phase span between those
+// curves' points instead, and the iteration's span is stretched onto it (the caloric
+// value given and the temperature or pressure found, both linearly), so that each
+// end of the span is the state the saturation functions give.
 void CaloricFlash(TMixture& f, bool entropy, bool onTemperature, const TComponentVector& z, int n, double fixed,
                   double given, double& value, double& q, TComponentVector& x, TComponentVector& y) {
     const TCaloric caloric{f, entropy};
     TComponentVector yb, xd;
-    double bubble, dew, cb, cd;
-    if (onTemperature) {
-        bubble = f.BubbleTemperature(z, n, fixed, yb);
-        dew = f.DewTemperature(z, n, fixed, xd);
-        if (bubble == ErrorValue || dew == ErrorValue) {
-            value = q = ErrorValue;
-            x = y = z;
-            return;
-        }
-        cb = caloric(z, n, f.LiquidVolume(z, n, fixed, bubble), bubble);
-        cd = caloric(z, n, f.VapourVolume(z, n, fixed, dew), dew);
-    } else {
-        bubble = f.BubblePressure(z, n, fixed, yb);
-        dew = f.DewPressure(z, n, fixed, xd);
-        if (bubble == ErrorValue || dew == ErrorValue) {
-            value = q = ErrorValue;
-            x = y = z;
-            return;
-        }
-        cb = caloric(z, n, f.LiquidVolume(z, n, bubble, fixed), fixed);
-        cd = caloric(z, n, f.VapourVolume(z, n, dew, fixed), fixed);
+    const double bubbleEq = onTemperature ? f.BubbleTemperature(z, n, fixed, yb) : f.BubblePressure(z, n, fixed, yb);
+    const double dewEq = onTemperature ? f.DewTemperature(z, n, fixed, xd) : f.DewPressure(z, n, fixed, xd);
+    double bubble = bubbleEq, dew = dewEq;
+    if (OwnCurvesFor(f, z, n)) {
+        bubble = onTemperature ? f.TBubP(fixed, -1) : f.PBubT(fixed);
+        dew = onTemperature ? f.TDewP(fixed, -1) : f.PDewT(fixed);
     }
+    if (bubbleEq == ErrorValue || dewEq == ErrorValue || bubble == ErrorValue || dew == ErrorValue) {
+        value = q = ErrorValue;
+        x = y = z;
+        return;
+    }
+    // The caloric value of the blend as saturated liquid or vapour at a point.
+    auto saturated = [&](bool liquid, double point) {
+        const double T = onTemperature ? point : fixed, P = onTemperature ? fixed : point;
+        return caloric(z, n, liquid ? f.LiquidVolume(z, n, P, T) : f.VapourVolume(z, n, P, T), T);
+    };
+    const double cb = saturated(true, bubble), cd = saturated(false, dew);
     const double qSingle = CheckedDivide(given - cb, cd - cb);
     int counter = 0;
     x = y = z;
     q = qSingle;
     const bool blend = IsBlend(z, n);
+    auto narrow = [&](double b, double d) { return onTemperature ? d - b < 0.1 : b - d < 100; };
     if (given == cb) {
         // The saturated liquid itself: its bubble point, with the incipient vapour.
         value = bubble;
@@ -349,17 +401,23 @@ void CaloricFlash(TMixture& f, bool entropy, bool onTemperature, const TComponen
         value = SinglePhaseLoop(f, caloric, z, n, given, dew, false, onTemperature, fixed, 3, counter);
     } else if (!blend) {
         value = bubble;
-    } else if (onTemperature ? dew - bubble < 0.1 : bubble - dew < 100) {
-        // A near-azeotrope: the mean of its bubble and dew points.
-        value = (bubble + dew) / 2;
+    } else if (narrow(bubble, dew) || narrow(bubbleEq, dewEq)) {
+        // A near-azeotrope: between its bubble and dew points by the quality, so that
+        // each end meets the single-phase states beside it.
+        value = bubble + q * (dew - bubble);
     } else {
-        value = (bubble + dew) / 2;
+        const bool stretched = bubble != bubbleEq || dew != dewEq;
+        const double cbEq = stretched ? saturated(true, bubbleEq) : cb;
+        const double cdEq = stretched ? saturated(false, dewEq) : cd;
+        const double onEquation = cbEq + (given - cb) * CheckedDivide(cdEq - cbEq, cd - cb);
+        value = (bubbleEq + dewEq) / 2;
         x = xd;
         y = yb;
-        if (!TwoPhaseNewton(f, caloric, z, n, given, onTemperature, fixed, value, q, x, y, counter)) {
+        if (!TwoPhaseNewton(f, caloric, z, n, onEquation, onTemperature, fixed, value, q, x, y, counter)) {
             value = q = ErrorValue;
             return;
         }
+        if (stretched) value = bubble + (value - bubbleEq) * CheckedDivide(dew - bubble, dewEq - bubbleEq);
     }
     if (counter >= 50) value = q = ErrorValue;
 }
@@ -382,16 +440,21 @@ void TMixture::MixFlashTH(TComponentVector z, int n, double T, double h, double&
 void TMixture::MixFlashTP(TComponentVector z, int n, double T, double P, double& q, TComponentVector& x,
                           TComponentVector& y) {
     TComponentVector yb, xd;
-    const double Pb = BubblePressure(z, n, T, yb);
-    const double Pd = DewPressure(z, n, T, xd);
+    const double PbEq = BubblePressure(z, n, T, yb);
+    const double PdEq = DewPressure(z, n, T, xd);
+    // A blend's own curves bound its two-phase span; the iteration runs on the
+    // equation's span, stretched onto it (as in the flashes above).
+    const bool own = OwnCurvesFor(*this, z, n);
+    const double Pb = own ? PBubT(T) : PbEq, Pd = own ? PDewT(T) : PdEq;
     x = y = z;
     q = ErrorValue;
-    if (Pb == ErrorValue || Pd == ErrorValue || P >= Pb || P <= Pd) return;
+    if (Pb == ErrorValue || Pd == ErrorValue || PbEq == ErrorValue || PdEq == ErrorValue || P >= Pb || P <= Pd) return;
     if (!IsBlend(z, n)) {
         q = 0.5;
         return;
     }
-    if (std::fabs(Pb - Pd) < 100) return;
+    if (std::fabs(Pb - Pd) < 100 || std::fabs(PbEq - PdEq) < 100) return;
+    P = PdEq + (P - Pd) * CheckedDivide(PbEq - PdEq, Pb - Pd);
     TComponentVector xl = xd, yv = yb;
     double quality = CheckedDivide(z[1] - xl[1], yv[1] - xl[1]);
     const int size = 2 * n - 1;

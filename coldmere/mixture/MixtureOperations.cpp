@@ -1,6 +1,7 @@
 // The blend versions of the fluid operations: specific values through RMol, the
 // reference offsets added, the phase iterations' compositions left in the fluid.
 #include "coldmere/mixture/Mixture.h"
+#include "coldmere/fluids/SaturationTemperature.h"
 
 namespace coldmere {
 
@@ -45,7 +46,10 @@ double TMixture::RT(double T) {
     return Failed(vapour) || Failed(liquid) ? ErrorValue : vapour - liquid;
 }
 
-double TMixture::TDewP(double P, double) { return DewTemperature(Concentrations, Count(), P, LiquidComposition); }
+double TMixture::TDewP(double P, double) {
+    if (OwnSaturationCurves()) return InverseSaturationCurve([this](double T) { return PDewT(T); }, P, FTck);
+    return DewTemperature(Concentrations, Count(), P, LiquidComposition);
+}
 
 void TMixture::TVSP(double S, double P, double& T, double& V, uint8_t, double, double) {
     double v = 0;
@@ -81,7 +85,10 @@ double TMixture::SBubT(double T, double) {
     return MolarEntropy(Concentrations, Count(), v * FRMol, T) / FRMol + SOffset;
 }
 
-double TMixture::TBubP(double P, double) { return BubbleTemperature(Concentrations, Count(), P, VapourComposition); }
+double TMixture::TBubP(double P, double) {
+    if (OwnSaturationCurves()) return InverseSaturationCurve([this](double T) { return PBubT(T); }, P, FTck);
+    return BubbleTemperature(Concentrations, Count(), P, VapourComposition);
+}
 
 double TMixture::PBubT(double T) { return BubblePressure(Concentrations, Count(), T, VapourComposition); }
 

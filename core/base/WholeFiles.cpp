@@ -241,6 +241,17 @@ int WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& dat
     return 0;
 }
 
+int CheckSaveTarget(const std::string& path) {
+    TSaveTarget target;
+    if (const int refused = ResolveSaveTarget(path, target)) return refused;
+    const std::string folder = FolderOf(target.path);
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) return IoCodeFromErrno(errno);
+    if (!S_ISDIR(info.st_mode)) return 3;
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return IoFolderNotWritable;
+    return 0;
+}
+
 int AppendToFileSafely(const std::string& path, const std::vector<uint8_t>& data) {
     TSaveTarget target;
     if (const int refused = ResolveSaveTarget(path, target)) return refused;

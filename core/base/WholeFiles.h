@@ -37,6 +37,9 @@ inline constexpr int IoFileTooLarge = 1027;
 // one's mode (and its group where the user may give it), or the usual mode of a new
 // file. Returns 0 on success, else an I/O code.
 int WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data);
+// Whether WriteFileAtomically may write there, asked before work whose result goes
+// to the file (a print): 0, or the I/O code the save would fail with.
+int CheckSaveTarget(const std::string& path);
 // Adds bytes to the end of a file (a new file when there is none) under the same
 // rules; a failed append cuts the file back to its old end.
 int AppendToFileSafely(const std::string& path, const std::vector<uint8_t>& data);

@@ -46,6 +46,7 @@ namespace {
 const bool solveHandOverRegistered = [] {
     RegisterPlainHookSlot("CompileHooks.ShowDebugWindow", CompileHooks.ShowDebugWindow);
     RegisterPlainHookSlot("CompileHooks.SolveForSingleUnknown", CompileHooks.SolveForSingleUnknown);
+    RegisterPlainHookSlot("CompileHooks.RunWhileCompiling", CompileHooks.RunWhileCompiling);
     RegisterPlainHookSlot("CompileHooks.AssignIntegrationVariables", CompileHooks.AssignIntegrationVariables);
     RegisterPlainHookSlot("CompileHooks.SetupIntegralTable", CompileHooks.SetupIntegralTable);
     RegisterPlainHookSlot("CompileHooks.SolveDispatcher", CompileHooks.SolveDispatcher);
@@ -158,10 +159,15 @@ void CompileUnhandled(TCompileRun& run, std::string& statement, int32_t maxLen) 
     CallStatementCompiler(statement, maxLen, compile.EquationTextStart, compile.LineNumber, compile.EquationTextEnd);
     TakeWarning(run);
 
-    // An equation with a single unknown is solved at once when it can be.
+    // An equation with a single unknown is solved at once when it can be; one that
+    // calls an external routine waits for the solve, after every CALL with constant
+    // inputs ran while compiling (ExternalProcedureCalls.cpp): what such a CALL sets
+    // in the routines' library (a reference state, a composition) then holds for the
+    // model's every call, whichever line comes first.
     TEquationRecord* eq = compile.CurrentEquation;
     if (ErrorCode == 0 && CurrentRoutine == 0 && compile.CompilingModule == 0 && eq && !eq->IsConstant &&
-        eq->SingleUnknown && CompileHooks.SolveForSingleUnknown) {
+        eq->SingleUnknown && CompileHooks.SolveForSingleUnknown && !CodeHasToken(eq->Tokens, tkExternalFunction) &&
+        !CodeHasToken(eq->Tokens, tkExternalProcedureOutput)) {
         CompileHooks.SolveForSingleUnknown(eq);
         ErrorCode = 0;
     }
@@ -765,6 +771,7 @@ void ResetCompileDriver() {
     CompileHooks.CompileStatement = CompileStatement;
     CompileHooks.ShowDebugWindow = nullptr;
     CompileHooks.SolveForSingleUnknown = nullptr;
+    CompileHooks.RunWhileCompiling = nullptr;
     CompileHooks.AssignIntegrationVariables = nullptr;
     CompileHooks.SetupIntegralTable = nullptr;
     CompileHooks.SolveDispatcher = nullptr;

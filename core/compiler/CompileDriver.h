@@ -51,6 +51,9 @@ struct TCompileHooks {
     std::function<void(TModuleRecord* module)> ShowDebugWindow;
 
     std::function<void(TEquationRecord*)> SolveForSingleUnknown;
+    // Evaluates an equation once for what its calls do (a CALL of an external
+    // procedure whose inputs are known runs while compiling); it settles nothing.
+    std::function<void(TEquationRecord*)> RunWhileCompiling;
     std::function<void(TModuleRecord*)> AssignIntegrationVariables;
     std::function<void()> SetupIntegralTable;
     // The hand-over to solving after a compile without error whose intent is a solve

@@ -281,9 +281,13 @@ bool CompileUserFunctionCall(std::string& text, int32_t& position, TNameOperand&
 
 bool CompileExternalFunctionCall(std::string& text, int32_t& position, TNameOperand& name) {
     if (name.Next != '(') return false;
-    const TExternalFunction* function = FindExternalFunction(name.UpperName);
+    TExternalFunction* function = FindExternalFunction(name.UpperName);
     if (!function || function->Number <= 0) return false;
-    const std::string declared = function->UpperName;
+    // A library whose routines were registered from its kept names loads now.
+    if (!BindExternalRoutine(*function)) return true;
+    // Written back as its library lists it ("PDewT"), not in the capitals it is
+    // found by.
+    const std::string declared = function->ExportName.empty() ? function->UpperName : function->ExportName;
     const int32_t number = function->Number;
     TCompileContext& compile = CurrentCompile();
     compile.RangeArguments = 1;

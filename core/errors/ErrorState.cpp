@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <sys/stat.h>
 #include "core/base/WholeFiles.h"
 #include "core/errors/MessageTable.h"
 #include "core/model/ModelStore.h"
@@ -98,10 +99,26 @@ int32_t IOErrorNumber(int err) {
 
 namespace {
 
+// A path refused because it names no file (a link is followed): the message says
+// what it is instead, for "access denied" would send the user after permissions.
+bool NotAFile(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return false;
+    const char* kind = S_ISDIR(info.st_mode)                          ? "a folder"
+                       : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                       : S_ISFIFO(info.st_mode)                       ? "a pipe"
+                       : S_ISSOCK(info.st_mode)                       ? "a socket"
+                                                                      : "a special file";
+    SetMessageParam(1, path);
+    SetMessageParam(2, kind);
+    return true;
+}
+
 // The message id of an I/O result code with its placeholders set; 0 for a full disk,
 // whose text is composed.
 int32_t PrepareIOError(int32_t code, const std::string& path) {
     SetMessageParam(1, CutCopy(std::to_string(code), 15));
+    if (code == 5 && NotAFile(path)) return ErrNotAFile;
     if (code == 5) return ErrAccessDenied;
     if (code == 0 || code == 101) return 0;
     if (code == IoFolderNotWritable) {
@@ -124,6 +141,10 @@ std::string DiskFullText() { return "The file could not be written (I/O error " 
 std::string IOErrorText(int32_t code, const std::string& path) {
     const int32_t id = PrepareIOError(code, path);
     return id != 0 ? LoadMessageText(id) : DiskFullText();
+}
+
+std::string FileWriteErrorText(const std::string& name, int32_t code, const std::string& path) {
+    return "The file " + name + " cannot be written: " + IOErrorText(code, path.empty() ? name : path);
 }
 
 void ShowIOErrorMessage(int32_t code, const std::string& path) {

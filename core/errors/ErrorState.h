@@ -39,11 +39,15 @@ std::string FillMessagePlaceholders(const std::string& source);
 void SetMessageParam(int n, const std::string& text);
 // Modal box; returns the button result (OK 1, Cancel 2, Yes 6, No 7, All 8).
 int32_t ShowMessageDialog(const std::string& text, TMessageKind kind, bool beep);
-// The text of an I/O result code of a file written or read: access denied, disk
+// The text of an I/O result code of a file written or read: access denied (for a
+// path that names a folder, device, pipe or socket: what it is instead), disk
 // full, a folder that takes no new files (naming the folder of path), a file too large
 // to be read (naming path), or the unexpected-error message with the code.
 std::string IOErrorText(int32_t code, const std::string& path = {});
 void ShowIOErrorMessage(int32_t code, const std::string& path = {});
+// "The file NAME cannot be written: " and the text of the I/O code of a save (path:
+// the file as found, when the name was written otherwise).
+std::string FileWriteErrorText(const std::string& name, int32_t code, const std::string& path = {});
 // The same message left in ErrorCode instead of shown.
 void SetIOError(int32_t code, const std::string& path);
 // The I/O error number shown in messages for a host errno value when a file is read:

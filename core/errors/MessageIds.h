@@ -472,4 +472,14 @@ inline constexpr int32_t MsgConfirmStartProgram = 1243;         // a link button
 inline constexpr int32_t MsgWaitingForProgram = 1244;           // the wait for a started program, with a way out
 inline constexpr int32_t ErrNoPastablePicture = 1256;           // Paste Diagram found no picture it can read
 
+// Fluid property models: the program's own messages.
+inline constexpr int32_t ErrNoStateOfTAnd = 1320;               // no state with these values of T and %%1 (u, s or v)
+
+// Unattended runs: the property plot macro command, and files that are no files.
+inline constexpr int32_t ErrPropPlotLine = 1380;                // a PROPPLOT line without its lists whole
+inline constexpr int32_t ErrPropPlotValue = 1381;               // a PROPPLOT value that is not a number
+inline constexpr int32_t ErrPropPlotNothingDrawn = 1382;        // the model drew no line of a PROPPLOT plot
+inline constexpr int32_t ErrPropPlotChartRange = 1383;          // a psychrometric chart range the model cannot draw
+inline constexpr int32_t ErrNotAFile = 1384;                    // a save onto a folder, device, pipe or socket
+
 }  // namespace qel

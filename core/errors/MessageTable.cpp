@@ -513,6 +513,12 @@ const MessageEntry kMessageTable[] = {
     {1243, "This button starts another program:\n\n%%1\n\nStart it?  (Only start programs you trust.)"},
     {1244, "Waiting for %%1 to end."},
     {1256, "The clipboard holds no picture that can be pasted into the diagram (a Windows metafile or an image).  The diagram was not changed."},
+    {1320, "A thermodynamic state with these values of T and %%1 does not exist: %%1 lies below its value for the saturated liquid at this temperature."},
+    {1380, "PROPPLOT needs a substance, a diagram type and two lists, each a count of 0 to 6 followed by that many values: %%1"},
+    {1381, "%%1 is not a value for a line of a property plot (a number of at most 30 characters): %%2"},
+    {1382, "The property model of %%1 drew no line of this plot: %%2"},
+    {1383, "The psychrometric chart cannot be drawn from %%1 at %%2."},
+    {1384, "%%1 is %%2, not a file: it can be neither read nor written as one."},
 };
 
 const std::size_t kMessageTableSize = sizeof(kMessageTable) / sizeof(kMessageTable[0]);

@@ -4,6 +4,7 @@
 // compiled code names it by its Number. The records live until the program ends.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 #include "core/model/ExternalRoutineInterface.h"
@@ -12,6 +13,15 @@ namespace qel {
 
 // Longest routine name, as for every name of the equation language.
 inline constexpr std::size_t ExternalNameMax = 30;
+
+// A library whose routines were registered from the names kept beside it
+// (LibraryNames.h): loaded when a model first names one of them.
+struct TDeferredLibrary {
+    std::string Folder;
+    std::string File;
+    std::string ShownName;  // the file name in capitals, for messages
+    bool Tried = false;     // loading was attempted (once only)
+};
 
 // What the two kinds of record share.
 struct TExternalRoutineBase {
@@ -22,6 +32,9 @@ struct TExternalRoutineBase {
     uint8_t OwnsLibrary = 0;        // 1 = this record unloads the library at exit
     std::string UpperName;          // at most 30 characters, in capitals
     int32_t Number = 0;             // the count of its list after registration
+    std::string ExportName;         // the symbol of the routine in its library
+    // Set while its library is still to be loaded; the entry point is then null.
+    std::shared_ptr<TDeferredLibrary> Deferred;
 };
 
 struct TExternalFunction : TExternalRoutineBase {
@@ -44,6 +57,7 @@ struct TExternalProcedure : TExternalRoutineBase {
     int32_t LastString = -1;                     // StringPool index of the last text
     int32_t LastInputCount = -1;                 // inputs and outputs of the last call
     int32_t LastOutputCount = -1;
+    std::string LastWarning;                     // the warning the last call gave
     TExternalProcedure* Next = nullptr;
 };
 
@@ -71,8 +85,16 @@ bool AddExternalProcedure(const std::string& folder, const std::string& file, co
 // Loads a library that lists its routines through DLFNames, DLPNames and FDLNames
 // and registers each listed routine. A library that cannot be loaded, has none of
 // the name-list exports or lists too long or bad a name gives message 368. Returns
-// the number of routines registered.
+// the number of routines registered. A library with its names kept beside it
+// (LibraryNames.h) is not loaded: its routines are registered from those names and
+// the library is loaded by BindExternalRoutine.
 int32_t LoadRoutineLibrary(const std::string& folder, const std::string& file);
+// Makes sure the routine's library is loaded and its entry point found: true when
+// it can be called. A deferred library is loaded once, for all its routines; one
+// that cannot be loaded leaves ErrorCode at message 368 (an export it lacks: 407 or
+// 408).
+bool BindExternalRoutine(TExternalFunction& routine);
+bool BindExternalRoutine(TExternalProcedure& routine);
 // The built-in reference-fluid procedure QELREFP6 (FORTRAN form): not counted, no
 // library. entry: its work, installed by the property models (nullptr until then).
 void RegisterRefFluidProcedure(TQelFortranRoutine entry);

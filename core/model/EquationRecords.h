@@ -57,6 +57,7 @@ inline constexpr TTokenCode tkLastProperty = 223;
 inline constexpr TTokenCode tkFirstBuiltinHigh = 225;
 inline constexpr TTokenCode tkLastBuiltin = 252;
 inline constexpr TTokenCode tkModuleCall = 253;
+inline constexpr TTokenCode tkExternalProcedureOutput = 254;  // one output of a CALL of an external procedure
 inline constexpr TTokenCode tkExternalFunction = 255;  // number first, argument count last
 
 constexpr bool IsBuiltinFunctionCode(TTokenCode code) {

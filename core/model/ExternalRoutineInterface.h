@@ -46,6 +46,11 @@ static_assert(sizeof(TExternalArgNode) == 32);
 inline constexpr int32_t QelTextMaxLength = 255;
 inline constexpr std::size_t QelTextBufferSize = QelTextMaxLength + 1;
 
+// A returned text that begins with this prefix is a warning, not an error: the
+// value (the outputs) stands, and the rest of the text is shown with the solution's
+// warnings (a state outside the range of a library's equations, for instance).
+inline constexpr char QelWarningPrefix[] = "Warning: ";
+
 // Mode: 1 when an equation is solved; -1 asks for the routine's help text in S.
 inline constexpr int32_t QelModeSolve = 1;
 inline constexpr int32_t QelModeHelp = -1;

@@ -1,6 +1,5 @@
 #include "platform/qt/QtPrintDevice.h"
 
-#include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrinter>
 #include "platform/qt/FontFaces.h"
@@ -54,7 +53,8 @@ QtPagedPrintDevice::QtPagedPrintDevice(const std::string& printerName, const std
     : pdfFile_(pdfFile), landscape_(landscape) {
     const QPageLayout::Orientation orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
     if (!pdfFile.empty()) {
-        auto writer = std::make_unique<QPdfWriter>(QString::fromLocal8Bit(pdfFile.c_str()));
+        pdf_.open(QIODevice::WriteOnly);
+        auto writer = std::make_unique<QPdfWriter>(&pdf_);
         writer->setResolution(300);
         writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0)));
         device_ = std::move(writer);
@@ -74,13 +74,6 @@ QtPagedPrintDevice::~QtPagedPrintDevice() {
 bool QtPagedPrintDevice::Begin(const std::string& title, int32_t copies) {
     if (auto* writer = dynamic_cast<QPdfWriter*>(device_.get())) {
         writer->setTitle(FromWindows1252(title));
-        // QPdfWriter only says it failed when painting begins: try the file first.
-        const QFileInfo info(QString::fromLocal8Bit(pdfFile_.c_str()));
-        if (info.isDir() || (info.exists() && !info.isWritable()) ||
-            (!info.exists() && !QFileInfo(info.absolutePath()).isWritable())) {
-            failure_ = "The file " + pdfFile_ + " cannot be written.";
-            return false;
-        }
     } else if (auto* printer = dynamic_cast<QPrinter*>(device_.get())) {
         printer->setDocName(FromWindows1252(title));
         printer->setCopyCount(std::max(1, copies));
@@ -113,12 +106,15 @@ int32_t QtPagedPrintDevice::EndPage(bool) {
 bool QtPagedPrintDevice::End() {
     if (!painter_.isActive()) return false;
     const bool ok = painter_.end();
-    if (!ok) failure_ = pdfFile_.empty() ? "The printer failed." : "The file " + pdfFile_ + " cannot be written.";
-    if (ok && !pdfFile_.empty() && !QFileInfo::exists(QString::fromLocal8Bit(pdfFile_.c_str()))) {
-        failure_ = "The file " + pdfFile_ + " cannot be written.";
-        return false;
-    }
+    if (!ok) failure_ = pdfFile_.empty() ? "The printer failed." : "The pages for " + pdfFile_ + " could not be made.";
     return ok;
+}
+
+std::vector<uint8_t> QtPagedPrintDevice::TakeOutput() {
+    const QByteArray& bytes = pdf_.data();
+    std::vector<uint8_t> out(bytes.begin(), bytes.end());
+    pdf_.buffer().clear();
+    return out;
 }
 
 }  // namespace qel::platform

@@ -1,6 +1,7 @@
 // The print device on a QPainter: a printer or a PDF file (QtPagedPrintDevice) and
 // the picture of one page that the preview shows (drawn by the same code).
 #pragma once
+#include <QBuffer>
 #include <QFont>
 #include <QPainter>
 #include <memory>
@@ -29,13 +30,17 @@ protected:
     QColor color_ = Qt::black;
 };
 
-// A printer of the system, or a PDF file when a file name is given.
+// A printer of the system, or a PDF file when a file name is given (its pages made
+// in memory for the print engine to write).
 class QtPagedPrintDevice : public QtPainterPrintDevice {
 public:
     QtPagedPrintDevice(const std::string& printerName, const std::string& pdfFile, bool landscape, int32_t copies);
     ~QtPagedPrintDevice() override;
     bool Begin(const std::string& title, int32_t copies) override;
     std::string FailureText() override { return failure_; }
+    void NoteFailure(const std::string& text) override { failure_ = text; }
+    std::string OutputFile() override { return pdfFile_; }
+    std::vector<uint8_t> TakeOutput() override;
     int32_t PageWidth() override;
     int32_t PageHeight() override;
     double LongSideMillimetres() override;
@@ -44,6 +49,7 @@ public:
     bool End() override;
 
 private:
+    QBuffer pdf_;  // before device_, which writes into it
     std::unique_ptr<QPagedPaintDevice> device_;
     std::string pdfFile_;
     bool landscape_ = false;

@@ -217,7 +217,7 @@ FunctionHelpRequest TPropPlotDialogModel::FluidInfo() {
     return request;
 }
 
-TPropPlotResult TPropPlotDialogModel::Ok() {
+TPropPlotResult TPropPlotDialogModel::Plot() {
     TPropPlotChoice c;
     c.Substance = Substance();
     c.Kind = Kind;
@@ -234,6 +234,26 @@ TPropPlotResult TPropPlotDialogModel::Ok() {
     c.Pressure = Pressure;
     c.Mollier = Mollier;
     TPropPlotResult r = BuildPropertyPlot(c, make_);
+    if (r.Outcome != TPropPlotOutcome::Plotted) return r;
+    for (int32_t slot : r.UncheckedSecondSlots) Checked[10 + slot] = false;
+    for (int32_t slot : {1, 2, 3, 4, 5, 6, 11, 12, 13, 14, 15, 16}) {
+        PropPlotKeptTexts[slot] = Texts[slot].substr(0, KeptTextChars);
+        PropPlotKeptChecks[slot] = Checked[slot] ? 1 : 0;
+    }
+    PropPlotLastSubstance = listIndex_;
+    PropPlotOption = static_cast<uint8_t>(Kind);
+    return r;
+}
+
+std::string PropPlotFailedLinesText(const TPropPlotResult& result) {
+    std::string values;
+    for (const std::string& v : result.FailedLines) values += (values.empty() ? "" : ", ") + v;
+    SetMessageParam(1, values);
+    return LoadMessageText(MsgPropertyLinesNotDrawn);
+}
+
+TPropPlotResult TPropPlotDialogModel::Ok() {
+    const TPropPlotResult r = Plot();
     switch (r.Outcome) {
         case TPropPlotOutcome::BadEntry:
             if (!MacroExecuting && !AutomationRun) ThrottledBeep();
@@ -245,23 +265,10 @@ TPropPlotResult TPropPlotDialogModel::Ok() {
             ThrottledBeep();
             return r;
         case TPropPlotOutcome::NothingDrawn:
-            break;
         case TPropPlotOutcome::Plotted:
-            for (int32_t slot : r.UncheckedSecondSlots) Checked[10 + slot] = false;
-            for (int32_t slot : {1, 2, 3, 4, 5, 6, 11, 12, 13, 14, 15, 16}) {
-                PropPlotKeptTexts[slot] = Texts[slot].substr(0, KeptTextChars);
-                PropPlotKeptChecks[slot] = Checked[slot] ? 1 : 0;
-            }
-            PropPlotLastSubstance = listIndex_;
-            PropPlotOption = static_cast<uint8_t>(Kind);
             break;
     }
-    if (!r.FailedLines.empty()) {
-        std::string values;
-        for (const std::string& v : r.FailedLines) values += (values.empty() ? "" : ", ") + v;
-        SetMessageParam(1, values);
-        ShowMessageDialog(LoadMessageText(MsgPropertyLinesNotDrawn), mkWarning, true);
-    }
+    if (!r.FailedLines.empty()) ShowMessageDialog(PropPlotFailedLinesText(r), mkWarning, true);
     return r;
 }
 

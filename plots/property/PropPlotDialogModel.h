@@ -37,8 +37,11 @@ public:
     FunctionHelpRequest FluidInfo();
 
     // Builds the plot. Plotted: the dialog's data are kept and the dialog closes. A
-    // bad entry (BadEntry of the result) keeps the dialog open on that entry.
+    // bad entry (BadEntry of the result) keeps the dialog open on that entry. Ok
+    // shows the boxes that tell what went wrong; Plot leaves that to its caller (a
+    // macro says it in its own words).
     TPropPlotResult Ok();
+    TPropPlotResult Plot();
 
     int32_t ListIndex() const { return listIndex_; }
     int32_t Substance() const;
@@ -70,5 +73,8 @@ private:
     int32_t listIndex_ = 0;
     std::array<int32_t, 3> pressY_{};
 };
+
+// The message for the lines a build could not draw, their values listed.
+std::string PropPlotFailedLinesText(const TPropPlotResult& result);
 
 }  // namespace qel

@@ -285,7 +285,8 @@ TPropPlotResult BuildPropertyPlot(const TPropPlotChoice& c, const TFluidObjectMa
     const TPlotCurve& firstCurve = b.curves_.front();
     std::vector<TLabelRequest> requests;
     for (const LabelPlan& plan : b.labels_) {
-        if (!plan.Anchor.Has) continue;
+        // A line computed from a wild value may leave its label nowhere on the plot.
+        if (!plan.Anchor.Has || !std::isfinite(plan.Anchor.X) || !std::isfinite(plan.Anchor.Y)) continue;
         // A wet-bulb label outside the temperature scale would stand off the chart.
         if (psychro && plan.Colour == Navy &&
             (plan.Anchor.X < firstCurve.AxisMin[0] || plan.Anchor.X > firstCurve.AxisMax[0]))

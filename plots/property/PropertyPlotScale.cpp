@@ -150,6 +150,9 @@ int32_t PropToPixel(const TPlotCurve& scale, const TSmallRectArray& area, int32_
         f = (value - min) / (max - min);
     }
     const Extended p = origin + RoundEven(f * span);
+    // No place on the scale (a value or a range that is not finite): the axis' origin,
+    // for a pixel must stay a number the drawing can add to.
+    if (std::isnan(p)) return origin;
     return static_cast<int32_t>(std::clamp(p, -32766.0L, 32766.0L));
 }
 

@@ -36,11 +36,8 @@ AutomationResult ShellAutomationHost::PlayMacro(const std::string& file) {
     TMacroRequest request;
     request.name = file;
     request.logPath = macroLog_.empty() ? platform::JoinPath(ProgramDir, "QELMacro.log") : macroLog_;
-    TMacroOutcome outcome;
-    {
-        CapturedMessages boxes;
-        outcome = RunMacro(macroHost_, request);
-    }
+    request.unattended = true;
+    const TMacroOutcome outcome = RunMacro(macroHost_, request);
     macroHost_.SetDocuments(saved);
     ErrorCode = 0;
     AutomationResult result;

@@ -73,6 +73,7 @@ int RunCommandLineMacro(MacroHost& host, FileCommandWindows& windows, const std:
     TMacroRequest request;
     request.name = resolved;
     request.logPath = logPath;
+    request.unattended = true;
     TMacroOutcome outcome;
     {
         const UnattendedFaults faults(logPath);

@@ -71,7 +71,7 @@ bool WriteMacroTextFile(const std::string& name, const std::string& text, bool a
     const std::string path = platform::ResolveFileName(name);
     const std::vector<uint8_t> bytes(text.begin(), text.end());
     if (const int code = append ? AppendToFileSafely(path, bytes) : WriteFileAtomically(path, bytes)) {
-        SetComposedError("The file " + name + " cannot be written: " + IOErrorText(code, path));
+        SetComposedError(FileWriteErrorText(name, code, path));
         return false;
     }
     return true;

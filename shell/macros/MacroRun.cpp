@@ -2,11 +2,13 @@
 
 #include <ctime>
 #include <new>
+#include <optional>
 #include <sstream>
 #include "core/base/WholeFiles.h"
 #include "core/errors/ErrorState.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
+#include "platform/UnattendedMode.h"
 #include "shell/macros/MacroCommands.h"
 #include "shell/macros/MacroText.h"
 #include "solver/CalculationGlobals.h"
@@ -91,6 +93,11 @@ TMacroOutcome RunMacro(MacroHost& host, const TMacroRequest& request) {
     }
     run.OpenLog(request.logPath);
     run.Log("Starting execution of " + request.name + " at: " + MacroLogTime());
+    std::optional<platform::UnattendedMode> unattended;
+    if (request.unattended) unattended.emplace([&run](const std::string& text) {
+        run.Log(text);
+        run.problemsLogged = true;
+    });
     ErrorCode = 0;
     if (!readable) {
         // Callers check that the file exists; one that went away or is no text file

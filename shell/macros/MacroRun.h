@@ -24,6 +24,10 @@ struct TMacroRequest {
     std::string logPath;
     // A run of the Macro window: shows the failing line (0-based) before its message.
     std::function<void(int32_t line)> showFailedLine;
+    // Nobody answers boxes (a run from the command line or another program): every
+    // box of the run goes to the log as a problem instead, with the unattended
+    // answer, and every file dialog is cancelled.
+    bool unattended = false;
 };
 
 struct TMacroOutcome {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include "core/base/RunState.h"
+#include "core/base/WholeFiles.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
@@ -37,6 +38,15 @@ const TPrintItem Items[] = {
     {"INT", wkIntegral, " INT", "Integral table"},
 };
 
+// The plot window a PLOT item names: a whole number 1 to 10, else 0.
+int32_t PlotNumber(const std::string& text) {
+    int32_t n = 0;
+    bool ok = false;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+    ParseIntegerText(text, n, ok);
+    return ok && n >= 1 && n <= PlotWindowCount ? n : 0;
+}
+
 bool Printable(int32_t kind) {
     switch (kind) {
         case wkSolution:
@@ -57,6 +67,15 @@ void MacroPrintCommand(TMacroRun& run, const std::string& U) {
     // A window that cannot be printed stops the command before anything prints.
     for (std::string check = rest; !check.empty();) {
         const std::string token = NextMacroToken(check);
+        if (StartsWith(token, "PLOT")) {
+            const std::string number = token.size() > 4 ? token.substr(4) : NextMacroToken(check);
+            if (PlotNumber(number) == 0) {
+                run.Log("Printing ");
+                SetMessageParam(1, number);
+                return SetError(ErrPlotWindowNumber);
+            }
+            continue;
+        }
         for (const TPrintItem& item : Items)
             if (StartsWith(token, item.prefix)) {
                 if (Printable(item.kind)) break;
@@ -77,6 +96,13 @@ void MacroPrintCommand(TMacroRun& run, const std::string& U) {
     std::string pdf;
     if (printers->CurrentPrinter().empty()) pdf = PdfFileForDocument(documentFile);
     std::string log = "Printing ";
+    // A file the pages cannot go to is refused as a save refuses it, before printing.
+    if (const int refused = pdf.empty() ? 0 : CheckSaveTarget(pdf)) {
+        run.Log(log);
+        MessageText = FileWriteErrorText(pdf, refused);
+        ErrorCode = ErrComposedText;
+        return;
+    }
     std::unique_ptr<platform::PrintDevice> device = printers->OpenDevice(pdf);
     PrintDocumentFile = documentFile;
     PrintAbortState = 0;
@@ -98,12 +124,8 @@ void MacroPrintCommand(TMacroRun& run, const std::string& U) {
         const std::string token = NextMacroToken(rest);
         if (StartsWith(token, "PLOT")) {
             // PLOT2 (as the Print dialog records it) or PLOT 2: that window, when it holds a plot.
-            std::string number = token.substr(4);
-            if (number.empty()) number = NextMacroToken(rest);
-            int32_t n = 0;
-            bool ok = false;
-            ParseIntegerText(number, n, ok);
-            const TPlotWindow* plot = ok ? PlotWindow(n) : nullptr;
+            const int32_t n = PlotNumber(token.size() > 4 ? token.substr(4) : NextMacroToken(rest));
+            const TPlotWindow* plot = PlotWindow(n);
             if (plot && plot->HasPlot()) {
                 PrintWindowKind(PlotWindowKind(n), run.Host().Editor());
                 log += " PLOT" + std::to_string(n);

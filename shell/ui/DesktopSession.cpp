@@ -7,6 +7,7 @@
 #include <QToolBar>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include "core/base/RunState.h"
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
@@ -14,6 +15,7 @@
 #include "core/settings/Settings.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
+#include "platform/UnattendedMode.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtSystemOpener.h"
 #include "platform/qt/QtPrinters.h"
@@ -177,12 +179,18 @@ int RunDesktop(int argc, char** argv, const std::string& macroLog) {
     InstallQtProgressWindows();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    // A macro run from the command line is unattended from its start: a box of the
+    // start-up (a library that does not load) is printed, never left waiting.
+    std::optional<platform::UnattendedMode> unattended;
+    if (NamesMacroFile(args))
+        unattended.emplace([](const std::string& text) { std::fprintf(stderr, "qel: %s\n", text.c_str()); });
     DesktopSession session;
     session.SetMacroLog(macroLog);
     session.SetSplashWait(true);
     // A declined second copy ends before any window exists, and that is no failure.
     if (!session.Start(args, UserRuntimeFolder())) return session.Frame() ? 1 : 0;
     if (session.Arguments().automationRun) return session.MacroStatus();
+    unattended.reset();
     // Other programs of the user may drive this copy while it runs.
     const DesktopAutomation automation(*session.Frame());
     return app.exec();

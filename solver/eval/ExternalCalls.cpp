@@ -65,6 +65,17 @@ void FailWithText(const std::string& text) {
     MessageText = CutCopy(text);
 }
 
+// A returned text that a library marks as a warning: the value stands.
+bool IsWarningText(const std::string& text) { return text.rfind(QelWarningPrefix, 0) == 0; }
+
+// The warning stands with the solution's others; an error or an earlier warning
+// keeps its place, as with the property models' range warnings.
+void WarnWithText(const std::string& text) {
+    if (ErrorCode != 0) return;
+    ErrorCode = WarnComposed;
+    MessageText = CutCopy(text.substr(std::char_traits<char>::length(QelWarningPrefix)));
+}
+
 // A list of new nodes holding values[0..n), first value first; nullptr for none.
 TExternalArgNode* MakeValueList(const Extended* values, int32_t n) {
     TExternalArgNode* head = nullptr;
@@ -114,7 +125,9 @@ void RunExternalFunction(TEvaluationFrame& f, TTokenCode) {
     FreeValueList(inputs);
     f.Count = numberPlace;
     const std::string message = ReturnedMessage(text.Text(), index, given);
-    if (!message.empty()) {
+    if (IsWarningText(message)) {
+        WarnWithText(message);
+    } else if (!message.empty()) {
         FailWithText(message);
         result = 0;
     }
@@ -142,8 +155,13 @@ Extended CallProcedureForm(TExternalProcedure& p, const Extended* values, int32_
         CallShielded([&] { p.EntryPoint(text.Bytes, QelTextMaxLength, QelModeSolve, inputs, outputs); });
         p.LastOutputList = outputs;
         message = ReturnedMessage(text.Text(), index, given);
+        // A warning belongs to the outputs: each output statement that takes them gives it.
+        p.LastWarning.clear();
+        if (IsWarningText(message)) p.LastWarning = message;
     }
-    if (!message.empty()) {
+    if (!p.LastWarning.empty()) {
+        WarnWithText(p.LastWarning);
+    } else if (!message.empty()) {
         // Nothing of a failed call is kept: the next evaluation calls again.
         FreeValueList(inputs);
         FreeValueList(p.LastOutputList);

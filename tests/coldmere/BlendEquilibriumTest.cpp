@@ -44,7 +44,8 @@ TEST(BlendFlash, SingleSidesGiveQualitiesOutsideZeroToOne) {
 
 TEST(BlendFlash, TheBubbleEnthalpyIsTheSaturatedLiquid) {
     // Its own bubble temperature and quality 0, from P (and P back from T), not a
-    // vapour searched for with the liquid's enthalpy.
+    // vapour searched for with the liquid's enthalpy. R407C's bubble point is that of
+    // its own bubble curve.
     for (int32_t number : {R407C, R409A, R410A}) {
         auto fluid = CreateBuiltInFluid(number);
         TMixture& m = Mixture(fluid);
@@ -52,13 +53,13 @@ TEST(BlendFlash, TheBubbleEnthalpyIsTheSaturatedLiquid) {
         const int n = m.NumComponents();
         const double P = 400000;
         TComponentVector y, x, vapour, liquid;
-        const double Tb = m.BubbleTemperature(z, n, P, y);
+        const double Tb = m.TBubP(P, -1);
         const double hb = m.MolarEnthalpy(z, n, m.LiquidVolume(z, n, P, Tb), Tb);
         double T = 0, q = -7;
         m.MixFlashPH(z, n, P, hb, T, q, liquid, vapour);
         EXPECT_EQ(T, Tb) << m.RNumber();
         EXPECT_EQ(q, 0) << m.RNumber();
-        const double Pb = m.BubblePressure(z, n, Tb, y);
+        const double Pb = m.PBubT(Tb);
         const double hbT = m.MolarEnthalpy(z, n, m.LiquidVolume(z, n, Pb, Tb), Tb);
         double Pfound = 0;
         m.MixFlashTH(z, n, Tb, hbT, Pfound, q, liquid, vapour);
@@ -67,7 +68,7 @@ TEST(BlendFlash, TheBubbleEnthalpyIsTheSaturatedLiquid) {
     }
 }
 
-TEST(BlendFlash, ANearAzeotropeTakesTheMeanTemperature) {
+TEST(BlendFlash, ANearAzeotropeGoesFromItsBubbleToItsDewPointByTheQuality) {
     // R410A's glide at its dew pressure of 233.15 K is under 0.1 K.
     auto fluid = CreateBuiltInFluid(R410A);
     TMixture& m = Mixture(fluid);
@@ -81,7 +82,7 @@ TEST(BlendFlash, ANearAzeotropeTakesTheMeanTemperature) {
     const double hd = m.MolarEnthalpy(z, 2, m.VapourVolume(z, 2, P, Td), Td);
     double T = 0, q = 0;
     m.MixFlashPH(z, 2, P, hb + 0.3 * (hd - hb), T, q, liquid, vapour);
-    EXPECT_DOUBLE_EQ(T, (Tb + Td) / 2);
+    EXPECT_NEAR(T, Tb + 0.3 * (Td - Tb), 1e-9);
     EXPECT_NEAR(q, 0.3, 1e-12);
     EXPECT_EQ(liquid[1], z[1]);
     EXPECT_EQ(vapour[1], z[1]);

@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 #include <vector>
+#include "ExportArguments.h"
 #include "FixtureCatalogue.h"
 #include "coldmere/ExportCalls.h"
 #include "coldmere/LibraryState.h"
@@ -43,29 +44,6 @@ void GetConcentrations(unsigned char*, int32_t, int32_t, TExternalArgNode*, TExt
 
 namespace coldmere::test {
 namespace {
-
-// A length-prefixed text buffer of 256 bytes, as the host passes S.
-struct TText {
-    unsigned char bytes[256] = {};
-    explicit TText(const std::string& text) { Set(text); }
-    void Set(const std::string& text) {
-        bytes[0] = static_cast<unsigned char>(text.size());
-        std::memcpy(bytes + 1, text.data(), text.size());
-    }
-    std::string Get() const { return std::string(reinterpret_cast<const char*>(bytes + 1), bytes[0]); }
-};
-
-// A node list the host would build.
-struct TNodes {
-    std::vector<TExternalArgNode> nodes;
-    explicit TNodes(const std::vector<long double>& values) : nodes(values.size()) {
-        std::size_t i = 0;
-        for (long double v : values) nodes[i++].Value = v;
-        for (std::size_t k = 0; k < nodes.size(); ++k) nodes[k].Next = k + 1 < nodes.size() ? &nodes[k + 1] : nullptr;
-    }
-    TExternalArgNode* First() { return nodes.empty() ? nullptr : nodes.data(); }
-    long double operator[](std::size_t i) const { return nodes[i].Value; }
-};
 
 class ColdmereExportsTest : public ::testing::Test {
 protected:
@@ -237,11 +215,16 @@ TEST_F(ColdmereExportsTest, AnUnknownRefrigerantIsAnErrorNotThePreviousFluid) {
 }
 
 TEST_F(ColdmereExportsTest, AFailureWritesWhichRoutineFailedForWhichFluid) {
+    // R22 of this catalogue has its critical point at 302 K.
     EXPECT_EQ(Call(VLiqTP, "R22", {900, 1e5}), ErrorValue);
-    EXPECT_EQ(lastText_, "VLiqTP: R22 could not be computed for these inputs.");
-    // An infinite pressure at zero volume is an error result as well.
+    EXPECT_EQ(lastText_, "VLiqTP: R22 has no saturation state above its critical temperature 302 K (T = 900 K).");
     EXPECT_EQ(Call(PTV, "R22", {300, 0}), ErrorValue);
-    EXPECT_EQ(lastText_, "PTV: R22 could not be computed for these inputs.");
+    EXPECT_EQ(lastText_, "PTV: the specific volume must be above 0 m3/kg (0 m3/kg given).");
+    // An iteration that fails.
+    auto& fluid = static_cast<TIdealGasFluid&>(Current());
+    fluid.flatDewCurve = true;
+    EXPECT_EQ(Call(TDewP, "R22", {1e5}), ErrorValue);
+    EXPECT_EQ(lastText_, "TDewP: R22 could not be computed for these inputs.");
 }
 
 TEST_F(ColdmereExportsTest, TheNumberOfInputNodes) {
@@ -358,9 +341,9 @@ TEST_F(ColdmereExportsTest, TheReferenceScaleIsChosenPerFluidAndHolds) {
     // 2.4 rounds to the ASHRAE choice.
     Call(SetH0S0, "R22", {2.4}, 1);
     EXPECT_NEAR(static_cast<double>(Call(HBubT, "R22", {233.15})), 0, 1e-6);
-    for (long double reference : {0.0L, 4.0L, 5.0L, -1.0L}) {
+    for (long double reference : {0.0L, 5.0L, -1.0L}) {
         EXPECT_EQ(Call(SetH0S0, "R22", {reference}, 1), (std::vector<long double>{ErrorValue}));
-        EXPECT_EQ(lastText_, "SetH0S0: Reference must be 1, 2 or 3.");
+        EXPECT_EQ(lastText_, "SetH0S0: Reference must be 1, 2, 3 or 4.");
         EXPECT_NEAR(static_cast<double>(Call(HBubT, "R22", {233.15})), 0, 1e-6);
     }
     Call(SetH0S0, "R22", {1}, 1);
@@ -381,9 +364,10 @@ TEST_F(ColdmereExportsTest, TheReferenceTextsComeFromTheFluidTheLastCallSelected
 TEST_F(ColdmereExportsTest, CompositionsFollowTheFluidsComponents) {
     // R401A has three components in this catalogue, R22 one.
     EXPECT_EQ(Call(NumComponents, "R401A", {0}), 3);
-    EXPECT_EQ(Call(SetConcentrations, "R401A", {0.5, 0.3, 0.2, 9}, 1), (std::vector<long double>{0}));
+    EXPECT_EQ(Call(SetConcentrations, "R401A", {0.5, 0.3, 0.2}, 1), (std::vector<long double>{0}));
     EXPECT_EQ(Call(GetConcentrations, "R401A", {0}, 3), (std::vector<long double>{0.5, 0.3, 0.2}));
     EXPECT_EQ(Call(SetConcentrations, "R401A", {0.5, 0.5}, 1), (std::vector<long double>{ErrorValue}));
+    EXPECT_EQ(lastText_, "SetConcentrations: R401A has 3 components: give 3 values (2 given).");
     EXPECT_EQ(Call(GetConcentrations, "R22", {0}, 1), (std::vector<long double>{1}));
     // The blend's composition is still there after R22 was selected.
     EXPECT_EQ(Call(GetConcentrations, "R401A", {0}, 3), (std::vector<long double>{0.5, 0.3, 0.2}));

@@ -250,7 +250,7 @@ TEST(RefrigerantTest, ReferenceChoicesThatLeaveTheOwnScale) {
         double tck;
         double t0;
     };
-    for (const Case& c : {Case{0, 300, 0}, Case{1, 300, 0}, Case{6, 300, 0}, Case{ReferenceASHRAE, 227.45, 0},
+    for (const Case& c : {Case{0, 300, 0}, Case{1, 300, 0}, Case{7, 300, 0}, Case{ReferenceASHRAE, 227.45, 0},
                           Case{ReferenceUserLiquid, 300, 300}}) {
         struct TFluid : F {
             explicit TFluid(double tck) { FTck = tck; }

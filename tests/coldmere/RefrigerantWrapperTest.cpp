@@ -165,12 +165,15 @@ TEST(RefrigerantWrapperTest, AFaultInOneOutputOfSeveralSpoilsAllButANonFiniteOne
 TEST(RefrigerantWrapperTest, AFluidsChoicesOutliveItsObject) {
     TFixtureCatalogue fixtures;
     TRefrigerantWrapper wrapper(fixtures.Factory());
-    wrapper.SetRNumber("R22");
-    wrapper.SetReferenceState({ReferenceIIR, 0, 0, 0, 0});
+    // R401A has three components in this catalogue.
+    wrapper.SetRNumber("R401A");
     TComponentVector concentrations;
     concentrations[1] = 0.25;
-    concentrations[2] = 0.75;
+    concentrations[2] = 0.7;
+    concentrations[3] = 0.05;
     wrapper.SetConcentrations(concentrations);
+    wrapper.SetRNumber("R22");
+    wrapper.SetReferenceState({ReferenceIIR, 0, 0, 0, 0});
     const double h = wrapper.Evaluate([](TRefrigerant& f) { return f.HBubT(273.15, -1); });
     EXPECT_NEAR(h, 200000, 1e-6);
 
@@ -178,10 +181,13 @@ TEST(RefrigerantWrapperTest, AFluidsChoicesOutliveItsObject) {
     EXPECT_EQ(wrapper.Evaluate([](TRefrigerant& f) { return f.GetHOffset(); }), 0);
     wrapper.SetRNumber("R22");
     EXPECT_EQ(wrapper.Evaluate([](TRefrigerant& f) { return f.HBubT(273.15, -1); }), h);
+    wrapper.SetRNumber("R401A");
     TComponentVector back;
     wrapper.GetConcentrations(back);
     EXPECT_EQ(back[1], 0.25);
-    EXPECT_EQ(back[2], 0.75);
+    EXPECT_EQ(back[2], 0.7);
+    EXPECT_EQ(back[3], 0.05);
+    wrapper.SetRNumber("R22");
 
     // Choosing the own scale again holds as well.
     wrapper.SetReferenceState({0, 0, 0, 0, 0});

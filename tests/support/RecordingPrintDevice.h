@@ -31,6 +31,18 @@ public:
         if (keepEnded) *keepEnded = ended;
     }
 
+    // A PDF device's file (empty: a printer); its bytes are the texts drawn, one a line.
+    std::string outputFile;
+    std::string failure;  // what the print engine noted
+    std::string OutputFile() override { return outputFile; }
+    std::vector<uint8_t> TakeOutput() override {
+        std::string bytes = "%PDF stand-in\n";
+        for (const PrintedText& t : texts) bytes += t.Text + "\n";
+        return {bytes.begin(), bytes.end()};
+    }
+    void NoteFailure(const std::string& text) override { failure = text; }
+    std::string FailureText() override { return failure; }
+
     bool Begin(const std::string&, int32_t) override { return !beginFails; }
     int32_t PageWidth() override { return width; }
     int32_t PageHeight() override { return height; }

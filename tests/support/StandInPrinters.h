@@ -1,6 +1,7 @@
 // A stand-in for the system's printers: names, the current printer, orientation and
 // copies as set; every device opened records what is drawn on it and leaves its texts
-// and whether its job ended here when it goes.
+// and whether its job ended here when it goes. A PDF file's device makes the file of
+// its texts (RecordingPrintDevice::TakeOutput).
 #pragma once
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@ public:
     std::unique_ptr<platform::PrintDevice> OpenDevice(const std::string& pdf) override {
         opened.push_back(pdf);
         auto device = std::make_unique<RecordingPrintDevice>();
+        device->outputFile = pdf;
         device->keepTexts = &texts;
         device->keepEnded = &ended;
         return device;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <algorithm>
 #include <cstdlib>
@@ -653,6 +654,46 @@ TEST_F(QelsolveTest, AMacroFileRunsWithOrWithoutADisplayAndItsStatusSaysWhetherI
     EXPECT_EQ(ReadWhole(folder_ + "/Heating.qel"), ReadWhole(Examples() + "/heating.QEL"));
 }
 
+// What would ask the user at the desktop (a warning, a question, an error box, a
+// print onto a pipe) never holds an unattended run: with or without a display the
+// macro ends with its status, and the log says why.
+TEST_F(QelsolveTest, AnUnattendedMacroNeverWaitsForAnAnswer) {
+    const std::string program = test::ProgramDataFolder() + "/qel";
+    if (!fs::exists(program)) GTEST_SKIP() << "built without the Qt user interface";
+    std::ofstream(folder_ + "/complex.txt", std::ios::binary) << "x = 1\r\n$COMPLEX ON\r\ny = 2\r\n";
+    std::ofstream(folder_ + "/plain.txt", std::ios::binary) << "x = 1\r\n";
+    ASSERT_EQ(::mkfifo((folder_ + "/plain.pdf").c_str(), 0666), 0);
+    std::string elevenPlots;
+    for (int i = 0; i < 11; ++i) elevenPlots += "PROPPLOT Air TS 1 100 0\r\n";
+    const struct {
+        const char* name;
+        std::string macro;
+        std::string logged;  // with a display; without one a print cannot start
+        std::string loggedHeadless;
+    } cases[] = {
+        {"complex mode", "OPEN complex.txt\r\nSOLVE\r\n", "You have changed the complex number mode.", ""},
+        {"a line not drawn", "PROPPLOT R134a PH 0 1 50\r\n", "could not compute the lines of 50", ""},
+        {"a psychrometric chart", "PROPPLOT AIRH2O PSY 1 100 1 0.5\r\n", "could not compute the lines of 100", ""},
+        {"an eleventh plot", elevenPlots, "*** Error *** All plot windows are allocated", ""},
+        {"a print onto a pipe", "OPEN plain.txt\r\nSOLVE\r\nPRINT EQU SOL\r\n", "is a pipe, not a file",
+         "*** Error *** Printing needs a display"},
+    };
+    const std::string log = folder_ + "/macro.log";
+    for (const std::string display : {"-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM", "QT_QPA_PLATFORM=offscreen"}) {
+        const bool headless = display.find("offscreen") == std::string::npos;
+        for (const auto& c : cases) {
+            std::ofstream(folder_ + "/m.vuv", std::ios::binary) << c.macro;
+            const TRun run = Run("'" + folder_ + "/m.vuv' --log '" + log + "'", "-C '" + folder_ + "' " + display, program);
+            EXPECT_EQ(run.status, 1) << c.name << ", " << display << run.err;
+            const std::string written = ReadWhole(log);
+            const std::string& logged = headless && !c.loggedHeadless.empty() ? c.loggedHeadless : c.logged;
+            EXPECT_NE(written.find(logged), std::string::npos) << c.name << ", " << display << ":\n" << written;
+            EXPECT_NE(written.find("\r\nStopping at: "), std::string::npos) << c.name << ", " << display;
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(folder_ + "/plain.pdf"));
+}
+
 // The guess stored with the document picks the root: x^2 = 4 solved from the
 // text alone (guess 1) gives 2; from the document with guess -3 it gives -2.
 TEST_F(QelsolveTest, ADocumentOrAnExportIsSolvedWithItsStoredGuesses) {
@@ -703,6 +744,23 @@ TEST_F(QelsolveTest, LookupDirectivesOpenAndSaveTheLookupTable) {
     run = RunModel("$OPENLOOKUP '" + folder_ + "/saved.lkt'\r\nz = LOOKUP(2, 2)\r\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "z=8\n");
+
+    // A lookup file that cannot be written fails the run as an export file does; the
+    // solve itself stands.
+    const struct {
+        std::string file, says;
+    } refused[] = {
+        {folder_ + "/nodir/x.lkt", "Unexpected I/O error: number 2"},
+        {"/dev/null", "/dev/null is a device, not a file: it can be neither read nor written as one."},
+        {folder_, folder_ + " is a folder, not a file"},
+    };
+    for (const auto& r : refused) {
+        run = RunModel("$OPENLOOKUP '" + folder_ + "/cubes.txt'\r\n$SAVELOOKUP '" + r.file + "'\r\ny = LOOKUP(3, 2)\r\n");
+        EXPECT_EQ(run.status, 1) << r.file;
+        EXPECT_EQ(run.err.rfind(ModelPath() + ": The file " + r.file + " cannot be written: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(r.says), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "y=27\n") << r.file;
+    }
 }
 
 // The value printed for a variable by --exact ("NAME=value [unit]"); NaN when absent.
@@ -742,6 +800,102 @@ TEST_F(QelsolveTest, HighAccuracyFluidsGiveThePublishedStates) {
     for (const auto& c : cases) EXPECT_NEAR(ExactValue(run.out, c.name), c.expected, c.tolerance) << c.call;
 }
 
+// States of the high-accuracy fluids beside the saturation line, at its ends, and
+// after a call that warned, each of which once printed a wrong number as success: each
+// model gives its value (the variable named), or stops with the message said.
+TEST_F(QelsolveTest, HighAccuracyStatesGiveTheirValueOrSaySoClearly) {
+    const std::string atSaturation = FindMessage(ErrAtSaturation);
+    const struct {
+        const char* what;
+        const char* model;     // statements, one a line
+        const char* variable;  // what is compared; "" for a model that stops
+        long double expected, tolerance;
+        std::string message;  // what standard error says after "FILE:LINE: "; "" for nothing
+        int line;             // the model's line the message names (the units come first)
+    } cases[] = {
+        // The liquid 0.1 % above the printed vapour pressure (995.1 kPa), with the
+        // saturated liquid's enthalpy (270.8 kJ/kg; the vapour has 602) and volume, and
+        // the vapour 0.1 % below it, carrying on from 1 and 2 % below (21.31 and 21.04
+        // kg/m3), although the equation's own saturation pressure lies 0.4 % higher.
+        {"Propane_ha liquid just above Psat", "ps = Pressure(Propane_ha, T=300, x=0)\nh = Enthalpy(Propane_ha, T=300, P=ps*1.001)",
+         "h", 270.7L, 0.3L, "", 0},
+        {"Propane_ha liquid volume just above Psat",
+         "ps = Pressure(Propane_ha, T=300, x=0)\nv = Volume(Propane_ha, T=300, P=ps*1.001)", "v", 0.002043L, 2e-6L, "", 0},
+        {"Propane_ha vapour just below Psat", "ps = Pressure(Propane_ha, T=300, x=0)\nrho = Density(Propane_ha, T=300, P=ps*0.999)",
+         "rho", 21.56L, 0.01L, "", 0},
+        // The liquid 0.02 % above Psat has the saturated liquid's enthalpy, 114.4 kJ/kg.
+        {"R134a_ha liquid just above Psat",
+         "ps = Pressure(R134a_ha, T=205.799, x=0)\nh = Enthalpy(R134a_ha, T=205.799, P=1.0002*ps)", "h", 114.4L, 0.1L, "", 0},
+        // Vapours just below Psat where the equation's line lies lower (by 0.7, 0.035,
+        // 0.15 and 0.03 %; the saturated vapours' densities 0.559, 0.900, 2.125 and
+        // 0.8187 kg/m3).
+        {"Isobutane vapour just below Psat",
+         "ps = Pressure(Isobutane, T=224.318, x=0)\nrho = Density(Isobutane, T=224.318, P=0.999*ps)", "rho", 0.5585L, 0.002L, "", 0},
+        {"Ethylene vapour just below Psat",
+         "ps = Pressure(Ethylene, T=155.29, x=0)\nrho = Density(Ethylene, T=155.29, P=0.9998*ps)", "rho", 0.8998L, 0.002L, "", 0},
+        {"Propylene vapour just below Psat",
+         "ps = Pressure(Propylene, T=222.998, x=0)\nrho = Density(Propylene, T=222.998, P=0.999*ps)", "rho", 2.123L, 0.002L, "", 0},
+        {"Ethane vapour just below Psat",
+         "ps = Pressure(Ethane, T=167.931, x=0)\nrho = Density(Ethane, T=167.931, P=0.9998*ps)", "rho", 0.8185L, 0.0005L, "", 0},
+        // A kelvin below Propane_ha's critical point the printed vapour pressure lies
+        // above all the pressures its equation's vapour reaches.
+        {"Propane_ha just below Psat next to the critical point",
+         "ps = Pressure(Propane_ha, T=368.85, x=0)\nh = Enthalpy(Propane_ha, T=368.85, P=0.9999*ps)", "", 0, 0, atSaturation, 3},
+        // The quality of a single-phase state from T and P, as every pair gives it.
+        {"superheated nitrogen", "x = Quality(Nitrogen, T=300, P=100)", "x", 100, 0, "", 0},
+        {"compressed liquid nitrogen", "x = Quality(Nitrogen, T=100, P=1000)", "x", -100, 0, "", 0},
+        // Cold compressed liquids from h and s alone (75.7 K and 10.19 MPa, 221.9 K and
+        // 12.7 MPa, 224.5 K and 12.2 MPa), with no earlier state to answer from.
+        {"Nitrogen compressed liquid from h and s", "T = Temperature(Nitrogen, h=-427.529062, s=-4.110493)", "T", 75.7L,
+         1e-4L, "", 0},
+        {"Propane_ha compressed liquid from h and s", "T = Temperature(Propane_ha, h=92.454186, s=0.478490)", "T",
+         221.9L, 1e-4L, "", 0},
+        {"R134a_ha compressed liquid from h and s", "T = Temperature(R134a_ha, h=142.207754, s=0.732867)", "T", 224.5L,
+         1e-4L, "", 0},
+        // The inverse of the printed vapour pressure at both ends of the line: 0.05 K
+        // below the critical point, where Propane_ha's line lies above PCritical, and
+        // 0.01 K above TMin, where its vapour pressure is 1.7E-7 kPa.
+        {"Propane_ha saturation temperature next to the critical point",
+         "ps = Pressure(Propane_ha, T=369.8, x=0)\nT = Temperature(Propane_ha, P=ps, x=1)", "T", 369.8L, 1e-6L, "", 0},
+        {"Propane_ha saturation temperature next to TMin",
+         "ps = Pressure(Propane_ha, T=85.48, x=0)\nT = Temperature(Propane_ha, P=ps, x=0)", "T", 85.48L, 1e-6L, "", 0},
+        {"Nitrogen saturation temperature next to TMin",
+         "ps = Pressure(Nitrogen, T=63.158, x=0)\nT = Temperature(Nitrogen, P=ps, x=1)", "T", 63.158L, 1e-6L, "", 0},
+        // A range warning stays when a high-accuracy call follows (IAPWS-95 gives
+        // 15,974 kJ/kg for steam at 5000 K).
+        {"steam beyond its tables, then nitrogen",
+         "h = Enthalpy(Steam, T=5000, P=100)\nh2 = Enthalpy(Nitrogen, T=300, P=100 + 0*h)", "h2", 0, -1,
+         std::string("warning: Steam") + FindMessage(MsgCorrelationRangeNote) + "T < 2273.15 K", 2},
+        {"air beyond its fit, then water by IAPWS-95",
+         "h = Enthalpy(Air, T=5000)\nh2 = Enthalpy(Steam_IAPWS, T=400, P=100 + 0*h)", "h2", 0, -1,
+         std::string("warning: Air") + FindMessage(MsgCorrelationRangeNote) + "100<T<3500 K", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string model = "$UNITS SI K KPA MASS\r\n";
+        for (const char* p = c.model; *p; ++p) model += *p == '\n' ? std::string("\r\n") : std::string(1, *p);
+        model += "\r\n";
+        const TRun run = RunModel(model, "--exact");
+        if (c.message.empty()) {
+            EXPECT_EQ(run.err, "");
+        } else {
+            EXPECT_EQ(run.err.find(ModelPath() + ":" + std::to_string(c.line) + ": " + c.message), 0u) << run.err;
+        }
+        if (*c.variable == 0) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, "");
+            continue;
+        }
+        EXPECT_EQ(run.status, 0) << run.err;
+        const long double value = ExactValue(run.out, c.variable);
+        if (c.tolerance >= 0) {
+            EXPECT_NEAR(value, c.expected, c.tolerance) << run.out;
+        } else {
+            EXPECT_TRUE(std::isfinite(value)) << run.out;
+        }
+    }
+}
+
 TEST_F(QelsolveTest, RefrigerantPropertiesSolveInEnglishUnits) {
     // R134a by its natural-logarithm vapour pressure, R12 by its common-logarithm one
     // (308.6 kPa in the handbook).
@@ -751,6 +905,173 @@ TEST_F(QelsolveTest, RefrigerantPropertiesSolveInEnglishUnits) {
     run = RunModel("$UNITS ENG F PSIA MASS\r\nx = Quality(R134a, T=32, P=40)\r\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("It appears that P is the saturation pressure"), std::string::npos) << run.err;
+}
+
+// The Martin-Hou refrigerants answer only inside their range: every other state, and
+// inputs that are no numbers or no volume, stop the solution with a message and no
+// number is printed. The range's own text names its limits in K and kPa.
+TEST_F(QelsolveTest, RefrigerantStatesOutsideTheRangeGetAMessageNotANumber) {
+    const std::string tRange = "Temperature is out of range.  The allowable range is 169.9 < T [K] < 600. The "
+                               "temperature provided to this function is ";
+    const std::string pRange = "Pressure is out of range.  The allowable range is 0.007829 < P [kPa] < 12196.";
+    const std::string value = "Calculations have been halted because a parameter is out of range.  The value of the "
+                              "parameter is ";
+    const std::string nan = "This statement generated an invalid mathematical operation exception.";
+    const std::string negativeT = "The absolute temperature supplied to this property function is negative.";
+    const std::string negativeP = "The absolute pressure supplied to this property function is negative.";
+    const std::string negativePh = "Pressure < 0. It may help to set a lower limit on the pressure variable";
+    const std::string quality = "Quality must be between 0 and 1.";
+    const std::string notConverged = "Thermodynamic function call did not converge.";
+    const std::string belowLiquidH = "A thermodynamic state with these values of T and h does not exist";
+    const std::string belowLiquidS = "A thermodynamic state with these values of T and s does not exist: s lies below "
+                                     "its value for the saturated liquid at this temperature.";
+    const struct {
+        std::string call, expected;  // the message, or the value printed
+    } cases[] = {
+        // Below the triple point, 1 GPa, and a state that is both.
+        {"Pressure(R134a, T=100, x=0)", tRange + "100 K."},
+        {"Enthalpy(R134a, T=300, P=1E6)", pRange},
+        {"Enthalpy(R134a, T=150, P=100)", tRange + "150 K."},
+        {"Volume(R134a, T=300, P=0)", pRange},
+        {"Enthalpy(R134a, T=300, P=1E300)", pRange},
+        {"Density(R134a, T=300, P=1E4000)", value + "Infinity in R134a."},
+        {"Pressure(R134a, T=300, v=0)", value + "0 in R134a."},
+        {"Enthalpy(R134a, T=300, v=-1)", value + "-1 in R134a."},
+        {"Temperature(R134a, h=1E300, s=1.099)", notConverged},
+        {"Conductivity(R134a, T=300, P=1E300)", pRange},
+        {"Viscosity(R134a, T=1E300, P=100)", tRange + "1.000E+300 K."},
+        {"Viscosity(R134a, T=300, P=0)", pRange},
+        {"Prandtl(R134a, T=300, P=1E300)", pRange},
+        {"SurfaceTension(R134a, T=1E300)", "Temperature is out of range.  The allowable range is 170 K < T < 374.1 K. "
+                                           "The temperature provided to this function is 1.000E+300 K."},
+        {"SpecHeat(R134a, T=1000, P=100)", tRange + "1000 K."},
+        {"IsentropicIndex(R134a, T=300, P=0)", pRange},
+        {"VolExpCoef(R134a, T=1E5, P=100)", tRange + "100000 K."},
+        // Each input pair with a value that is no number, infinite, negative, zero and huge.
+        {"Volume(R134a, T=0/0, P=100)", nan},
+        {"Volume(R134a, T=1E4000, P=100)", value + "Infinity in R134a."},
+        {"Volume(R134a, T=-1, P=100)", negativeT},
+        {"Volume(R134a, T=0, P=100)", tRange + "0 K."},
+        {"Volume(R134a, T=1E300, P=100)", tRange + "1.000E+300 K."},
+        {"Volume(R134a, T=300, P=0/0)", nan},
+        {"Volume(R134a, T=300, P=1E4000)", value + "Infinity in R134a."},
+        {"Volume(R134a, T=300, P=-1)", negativeP},
+        {"Volume(R134a, T=300, P=1E300)", pRange},
+        {"Volume(R134a, T=0/0, x=0.5)", nan},
+        {"Volume(R134a, T=1E4000, x=0.5)", value + "Infinity in R134a."},
+        {"Volume(R134a, T=-1, x=0.5)", negativeT},
+        {"Volume(R134a, T=0, x=0.5)", tRange + "0 K."},
+        {"Volume(R134a, T=1E300, x=0.5)", tRange + "1.000E+300 K."},
+        {"Volume(R134a, T=300, x=0/0)", nan},
+        {"Volume(R134a, T=300, x=1E4000)", value + "Infinity in R134a."},
+        {"Volume(R134a, T=300, x=-1)", quality},
+        {"Volume(R134a, T=300, x=0)", "0.0008331 [m^3/kg]"},
+        {"Volume(R134a, T=300, x=1E300)", quality},
+        {"Volume(R134a, P=0/0, x=0.5)", nan},
+        {"Volume(R134a, P=1E4000, x=0.5)", value + "Infinity in R134a."},
+        {"Volume(R134a, P=-1, x=0.5)", negativeP},
+        {"Volume(R134a, P=0, x=0.5)", pRange},
+        {"Volume(R134a, P=1E300, x=0.5)", pRange},
+        {"Volume(R134a, P=300, x=0/0)", nan},
+        {"Volume(R134a, P=300, x=1E4000)", value + "Infinity in R134a."},
+        {"Volume(R134a, P=300, x=-1)", quality},
+        {"Volume(R134a, P=300, x=0)", "0.0007734 [m^3/kg]"},
+        {"Volume(R134a, P=300, x=1E300)", quality},
+        {"Enthalpy(R134a, T=0/0, v=0.2394)", nan},
+        {"Enthalpy(R134a, T=1E4000, v=0.2394)", value + "Infinity in R134a."},
+        {"Enthalpy(R134a, T=-1, v=0.2394)", negativeT},
+        {"Enthalpy(R134a, T=0, v=0.2394)", tRange + "0 K."},
+        {"Enthalpy(R134a, T=1E300, v=0.2394)", tRange + "1.000E+300 K."},
+        {"Enthalpy(R134a, T=300, v=0/0)", nan},
+        {"Enthalpy(R134a, T=300, v=1E4000)", value + "Infinity in R134a."},
+        {"Enthalpy(R134a, T=300, v=1E300)", pRange},
+        {"Enthalpy(R134a, P=0/0, v=0.2394)", nan},
+        {"Enthalpy(R134a, P=1E4000, v=0.2394)", value + "Infinity in R134a."},
+        {"Enthalpy(R134a, P=-1, v=0.2394)", negativeP},
+        {"Enthalpy(R134a, P=0, v=0.2394)", pRange},
+        {"Enthalpy(R134a, P=1E300, v=0.2394)", pRange},
+        {"Enthalpy(R134a, P=100, v=0/0)", nan},
+        {"Enthalpy(R134a, P=100, v=1E4000)", value + "Infinity in R134a."},
+        {"Enthalpy(R134a, P=100, v=-1)", value + "-1 in R134a."},
+        {"Enthalpy(R134a, P=100, v=0)", value + "0 in R134a."},
+        {"Enthalpy(R134a, P=100, v=1E300)", tRange + "7.663E+06 K."},
+        {"Volume(R134a, h=0/0, s=1.099)", nan},
+        {"Volume(R134a, h=1E4000, s=1.099)", value + "Infinity in R134a."},
+        {"Volume(R134a, h=-1E300, s=1.099)", notConverged},
+        {"Volume(R134a, h=0, s=1.099)", notConverged},
+        {"Volume(R134a, h=1E300, s=1.099)", notConverged},
+        {"Volume(R134a, h=274.9, s=0/0)", nan},
+        {"Volume(R134a, h=274.9, s=1E4000)", value + "Infinity in R134a."},
+        {"Volume(R134a, h=274.9, s=-1E300)", tRange + "0.1901 K."},
+        {"Volume(R134a, h=274.9, s=0)", pRange},
+        {"Volume(R134a, h=274.9, s=1E300)", notConverged},
+        {"Volume(R134a, P=0/0, h=274.9)", nan},
+        {"Volume(R134a, P=1E4000, h=274.9)", value + "Infinity in R134a."},
+        {"Volume(R134a, P=-1, h=274.9)", negativePh},
+        {"Volume(R134a, P=0, h=274.9)", pRange},
+        {"Volume(R134a, P=1E300, h=274.9)", pRange},
+        {"Volume(R134a, P=100, h=0/0)", nan},
+        {"Volume(R134a, P=100, h=1E4000)", value + "Infinity in R134a."},
+        {"Volume(R134a, P=100, h=-1E300)", notConverged},
+        // h = 0 and s = 0: the liquid at -40 C, compressed to 100 kPa.
+        {"Volume(R134a, P=100, h=0)", "0.0007055 [m^3/kg]"},
+        {"Volume(R134a, P=100, h=1E300)", notConverged},
+        {"Volume(R134a, P=0/0, s=1.099)", nan},
+        {"Volume(R134a, P=1E4000, s=1.099)", value + "Infinity in R134a."},
+        {"Volume(R134a, P=-1, s=1.099)", negativePh},
+        {"Volume(R134a, P=0, s=1.099)", pRange},
+        {"Volume(R134a, P=1E300, s=1.099)", pRange},
+        {"Volume(R134a, P=100, s=0/0)", nan},
+        {"Volume(R134a, P=100, s=1E4000)", value + "Infinity in R134a."},
+        {"Volume(R134a, P=100, s=-1E300)", notConverged},
+        {"Volume(R134a, P=100, s=0)", "0.0007055 [m^3/kg]"},
+        {"Volume(R134a, P=100, s=1E300)", notConverged},
+        {"Volume(R134a, T=0/0, h=274.9)", nan},
+        {"Volume(R134a, T=1E4000, h=274.9)", value + "Infinity in R134a."},
+        {"Volume(R134a, T=-1, h=274.9)", negativeT},
+        {"Volume(R134a, T=0, h=274.9)", tRange + "0 K."},
+        {"Volume(R134a, T=1E300, h=274.9)", tRange + "1.000E+300 K."},
+        {"Volume(R134a, T=300, h=0/0)", nan},
+        {"Volume(R134a, T=300, h=1E4000)", value + "Infinity in R134a."},
+        {"Volume(R134a, T=300, h=-1E300)", belowLiquidH},
+        {"Volume(R134a, T=300, h=0)", belowLiquidH},
+        {"Volume(R134a, T=300, h=1E300)", notConverged},
+        {"Volume(R134a, T=0/0, s=1.099)", nan},
+        {"Volume(R134a, T=1E4000, s=1.099)", value + "Infinity in R134a."},
+        {"Volume(R134a, T=-1, s=1.099)", negativeT},
+        {"Volume(R134a, T=0, s=1.099)", tRange + "0 K."},
+        {"Volume(R134a, T=1E300, s=1.099)", tRange + "1.000E+300 K."},
+        {"Volume(R134a, T=300, s=0/0)", nan},
+        {"Volume(R134a, T=300, s=1E4000)", value + "Infinity in R134a."},
+        {"Volume(R134a, T=300, s=-1E300)", belowLiquidS},
+        {"Volume(R134a, T=300, s=0)", belowLiquidS},
+        {"Volume(R134a, T=300, s=1E300)", notConverged},
+        // The other fluids by their own ranges.
+        {"Pressure(R22, T=100, x=0)", "Temperature is out of range.  The allowable range is 115.7 < T [K] < 600. The "
+                                      "temperature provided to this function is 100 K."},
+        {"Enthalpy(R410A, T=300, P=1E5)", "Pressure is out of range.  The allowable range is 0.009172 < P [kPa] < 14774."},
+        {"Volume(Ammonia, T=300, P=0)", "Pressure is out of range.  The allowable range is 0.04691 < P [kPa] < 34079."},
+        {"Enthalpy(Propane, T=150, P=100)", "Temperature is out of range.  The allowable range is 180 < T [K] < 600. "
+                                            "The temperature provided to this function is 150 K."},
+        {"Enthalpy(R407C, T=520, P=100)", "Temperature is out of range.  The allowable range is 200 < T [K] < 500. The "
+                                          "temperature provided to this function is 520 K."},
+        {"Pressure(R123, T=300, v=0)", value + "0 in R123."},
+        {"Enthalpy(R404A, T=300, v=-1)", value + "-1 in R404A."},
+        // Inside the range the numbers stay.
+        {"Enthalpy(R134a, T=300, P=100)", "274.9 [kJ/kg]"},
+        {"Enthalpy(R134a, T=590, P=100)", "583.3 [kJ/kg]"},
+    };
+    for (const auto& c : cases) {
+        const TRun run = RunModel("$UNITS SI K KPA MASS\r\ny = " + c.call + "\r\n");
+        if (c.expected.back() == ']') {  // a value with its unit
+            EXPECT_EQ(run.status, 0) << c.call << ": " << run.err;
+            EXPECT_EQ(run.out, "y=" + c.expected + "\n") << c.call;
+        } else {
+            EXPECT_EQ(run.status, 1) << c.call;
+            EXPECT_EQ(run.out, "") << c.call;
+            EXPECT_EQ(run.err, Report(ModelPath(), 2, c.expected, "y = " + c.call)) << c.call;
+        }
+    }
 }
 
 // The refrigerant library in USERLIB beside the program is loaded at start-up; a
@@ -765,9 +1086,8 @@ TEST_F(QelsolveTest, TheRefrigerantLibrarysTextStopsTheSolution) {
                           Case{"P = PDewT('R134a ', 250)\r\n", "Unknown refrigerant 'R134a '."},
                           Case{"x = 2\r\nv = VDewP('R12', 1E5, x, 0.1, 7)\r\n", "VDewP: takes at most 3 inputs."},
                           Case{"P = PTV('R406A', 300, 0.1)\r\n", "PTV: R406A data not available."},
-                          Case{"h = HGTP('R22', 300, -5)\r\n", "HGTP: R22 could not be computed for these inputs."},
                           Case{"q = XTP('R407C', 300, 5E6)\r\n", "XTP: R407C could not be computed for these inputs."},
-                          Case{"CALL SetH0S0('R22', 7 : d)\r\n", "SetH0S0: Reference must be 1, 2 or 3."}}) {
+                          Case{"CALL SetH0S0('R22', 7 : d)\r\n", "SetH0S0: Reference must be 1, 2, 3 or 4."}}) {
         const TRun run = RunModel(c.model);
         EXPECT_EQ(run.status, 1) << c.model;
         EXPECT_NE(run.err.find(c.text), std::string::npos) << c.model << run.err << run.out;
@@ -779,7 +1099,7 @@ TEST_F(QelsolveTest, TheRefrigerantLibrarysTextStopsTheSolution) {
 TEST_F(QelsolveTest, RefrigerantLibraryValuesInAModel) {
     const TRun run = RunModel(
         "P = PDewT('R12', 273.15)\r\nv = VBubT('R12', 273.15)\r\nP2 = PDewT('R22', 273.15)\r\n"
-        "v_crit = VBubT('R12', 400)\r\nP3 = PTV('R123', 350, 0.05)\r\nT4 = TDewP('R406A', 1E5)\r\n"
+        "P3 = PTV('R123', 350, 0.05)\r\nT4 = TDewP('R406A', 1E5)\r\n"
         "CALL SetH0S0('R22', 3 : d)\r\nP5 = PDewT('R12', 250)\r\nh = HBubT('R22', 273.15)\r\n"
         "s = SBubT('R22', 273.15)\r\n",
         "--exact");
@@ -793,7 +1113,6 @@ TEST_F(QelsolveTest, RefrigerantLibraryValuesInAModel) {
         {"P", 308609.5, 0.05},                     // handbook 308.6 kPa
         {"v", 0.00071588, 5e-9},
         {"P2", 497587.8, 0.05},                    // handbook 497.6 kPa
-        {"v_crit", 1 / (34.84 * 16.01891), 1e-15},  // above Tck: the density term alone
         {"P3", 346176.32, 346176.32 * 1e-7},
         {"T4", 2261.115 / 9.931376 + 22.0412, 1e-9},
         // On R22's IIR scale, chosen before R12 was selected in between.
@@ -807,6 +1126,122 @@ TEST_F(QelsolveTest, RefrigerantLibraryValuesInAModel) {
         ASSERT_NE(at, std::string::npos) << c.name << "\n" << run.out;
         EXPECT_NEAR(std::stod(lines.substr(at + key.size())), c.value, c.tolerance) << c.name;
     }
+}
+
+// The reference state a model chooses with SetH0S0 holds for every call of the
+// refrigerant library in it, whatever the order of the lines: 2 ASHRAE (h' = 0 and
+// s' = 0 at -40 C), 3 IIR (200 kJ/kg and 1 kJ/kg-K at 0 C), 4 the normal boiling
+// point (h' = 0 and s' = 0 at the bubble point of 101325 Pa).
+TEST_F(QelsolveTest, TheChosenReferenceStateHoldsForEveryCallOfTheModel) {
+    struct Choice {
+        const char* fluid;
+        int reference;
+    };
+    struct Case {
+        Choice choices[3];
+    };
+    const Case cases[] = {
+        {{{"R22", 2}, {"R134a", 3}, {"R407C", 4}}},
+        {{{"R22", 3}, {"R134a", 4}, {"R407C", 2}}},
+        {{{"R22", 4}, {"R717", 2}, {"R410A", 3}}},
+    };
+    for (const Case& c : cases) {
+        std::string calls, properties;
+        for (int i = 0; i < 3; ++i) {
+            const Choice& choice = c.choices[i];
+            const std::string n = std::to_string(i + 1), fluid = std::string("'") + choice.fluid + "'";
+            calls += "CALL SetH0S0(" + fluid + ", " + std::to_string(choice.reference) + " : d" + n + ")\r\n";
+            const std::string T = choice.reference == 2   ? "233.15"
+                                  : choice.reference == 3 ? "273.15"
+                                                          : "TBubP(" + fluid + ", 101325)";
+            properties += "T" + n + " = " + T + "\r\nh" + n + " = HBubT(" + fluid + ", T" + n + ")\r\ns" + n +
+                          " = SBubT(" + fluid + ", T" + n + ")\r\n";
+        }
+        // The choices written first, as the help shows, and written last.
+        for (const std::string& model : {calls + properties, properties + calls}) {
+            const TRun run = RunModel(model, "--exact");
+            ASSERT_EQ(run.status, 0) << model << run.err;
+            for (int i = 0; i < 3; ++i) {
+                const std::string n = std::to_string(i + 1);
+                const bool iir = c.choices[i].reference == 3;
+                EXPECT_NEAR(ExactValue(run.out, "h" + n), iir ? 200000 : 0, 1e-6) << model;
+                EXPECT_NEAR(ExactValue(run.out, "s" + n), iir ? 1000 : 0, 1e-9) << model;
+            }
+        }
+    }
+}
+
+// The refrigerant library through a model: what is no state, or has no value, stops
+// the solution with the reason; a value outside the range of the fluid's equations
+// is printed with a warning that says so.
+TEST_F(QelsolveTest, TheRefrigerantLibraryRefusesWhatIsNoStateAndWarnsOfExtrapolation) {
+    struct Case {
+        const char* model;
+        int status;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"P = PTV('R22', -5, 0.25)\r\n", 1, "PTV: the temperature must be above 0 K (-5 K given)."},
+        {"v = VTP('R407C', 300, -5)\r\n", 1, "VTP: the pressure must be above 0 Pa (-5 Pa given)."},
+        {"P = PDewT('R718', -5)\r\n", 1, "PDewT: the temperature must be above 0 K (-5 K given)."},
+        {"P = PBubT('R410A', 400)\r\n", 1,
+         "PBubT: R410A has no saturation state above its critical temperature 347.82 K (T = 400 K)."},
+        {"v = VLiqTP('R152a', 233.15, 1E6)\r\n", 1, "VLiqTP: R152a's equation of state has no liquid at T = 233.15 K"},
+        {"v = VLiqTP('R12', 300, 3E6)\r\n", 1, "VLiqTP: R12's equation of state has no liquid at T = 300 K"},
+        {"v = VLiqTP('R717', 233.15, 1E6)\r\n", 1, "VLiqTP: R717's equation of state has no liquid at T = 233.15 K"},
+        {"v = VLiqTP('R407C', 300, 3E6)\r\n", 1, "VLiqTP: R407C's equation of state has no liquid at T = 300 K"},
+        {"v = VLiqTP('R409A', 250, 3E5)\r\n", 1, "VLiqTP: R409A's equation of state has no liquid at T = 250 K"},
+        {"v = VBubT('R12', 400)\r\n", 1,
+         "VBubT: R12 has no saturation state above its critical temperature 385.15 K (T = 400 K)."},
+        {"CALL SetConcentrations('R406A', -0.5, 1, 0.5 : d)\r\n", 1,
+         "SetConcentrations: R406A has 1 component: give 1 value (3 given)."},
+        {"CALL GetConcentrations('R407C', 0 : c1, c2, c3, c4)\r\n", 1,
+         "GetConcentrations: R407C has 3 components: give 3 outputs (4 given)."},
+        {"P = PDewT('R22', 20)\r\n", 0,
+         "warning: PDewT: R22 extrapolated: T = 20 K lies outside 123.15 K to 1273.15 K, the range of its equations."},
+        {"h = HGTP('R134a', 2000, 1E5)\r\n", 0,
+         "warning: HGTP: R134a extrapolated: T = 2000 K lies outside 169.85 K to 1273.15 K, the range of its "
+         "equations."},
+        {"CALL TVHP('R22', 7E5, 6E7 : T, v)\r\n", 0,
+         "warning: TVHP: R22 extrapolated: P = 6e+07 Pa lies above 3e+07 Pa, the range of its equations."},
+    };
+    for (const Case& c : cases) {
+        const TRun run = RunModel(c.model);
+        EXPECT_EQ(run.status, c.status) << c.model << run.err;
+        EXPECT_NE(run.err.find(c.text), std::string::npos) << c.model << run.err;
+        if (c.status == 0) EXPECT_FALSE(run.out.empty()) << c.model;
+    }
+}
+
+// The blends' saturation inverses give back what the forward functions took, and a
+// two-phase split just inside the dew enthalpy is just below quality 1.
+TEST_F(QelsolveTest, BlendSaturationInversesGiveTheirInputBack) {
+    for (const std::string fluid : {"R407C", "R404A", "R410A"}) {
+        const std::string f = "'" + fluid + "'";
+        const TRun run = RunModel("Pb = PBubT(" + f + ", 263.15)\r\nTb = TBubP(" + f + ", Pb)\r\nPd = PDewT(" + f +
+                                      ", 263.15)\r\nTd = TDewP(" + f + ", Pd)\r\nhd = HDewT(" + f +
+                                      ", 263.15)\r\nCALL TXPH(" + f + ", Pd, hd - 1 : T, x)\r\n",
+                                  "--exact");
+        ASSERT_EQ(run.status, 0) << fluid << run.err;
+        EXPECT_NEAR(ExactValue(run.out, "Tb"), 263.15, 1e-6) << fluid;
+        EXPECT_NEAR(ExactValue(run.out, "Td"), 263.15, 1e-6) << fluid;
+        EXPECT_NEAR(ExactValue(run.out, "T"), 263.15, 1e-3) << fluid;
+        EXPECT_LE(ExactValue(run.out, "x"), 1) << fluid;
+        EXPECT_GT(ExactValue(run.out, "x"), 0.9999) << fluid;
+    }
+}
+
+// The refrigerant library is loaded when a model first names one of its routines:
+// a model without them never loads it (the loader's trace names every object it
+// opens).
+TEST_F(QelsolveTest, TheRefrigerantLibraryLoadsWhenAModelNamesItsRoutines) {
+    TRun run = RunModel("x = 1\r\n", "", "LD_DEBUG=files");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("COLDMERE.SO"), std::string::npos);
+    run = RunModel("P = PDewT('R12', 273.15)\r\n", "--exact", "LD_DEBUG=files");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("COLDMERE.SO"), std::string::npos);
+    EXPECT_NEAR(ExactValue(run.out, "P"), 308609.5, 0.05);
 }
 
 // Water from the refrigerant library in a solved model, against the check values of
@@ -831,12 +1266,15 @@ TEST_F(QelsolveTest, BlendStatesRoundTripThroughTheRefrigerantLibrary) {
         const char* name;
         double P, Tvapour, Tliquid;  // Pa, K, K: vapour and liquid states at P
         double z[3];                 // stored mole fractions
+        // Its cubic equation's liquid lies within 3 % of its own saturated-liquid
+        // volume; R407C's, R408A's and R409A's do not, and VLiqTP refuses them.
+        bool liquid = true;
     };
     const Blend blends[] = {
         {"R410A", 800000, 320, 250, {0.69764603313, 0.30235396687, 0}},
-        {"R409A", 300000, 320, 250, {0.67605807215, 0.17850535551, 0.14543657234}},
-        {"R408A", 500000, 320, 250, {0.47293712725, 0.47631364173, 0.05074923102}},
-        {"R407C", 500000, 320, 250, {0.3811, 0.17956, 0.43934}},
+        {"R409A", 300000, 320, 250, {0.67605807215, 0.17850535551, 0.14543657234}, false},
+        {"R408A", 500000, 320, 250, {0.47293712725, 0.47631364173, 0.05074923102}, false},
+        {"R407C", 500000, 320, 250, {0.3811, 0.17956, 0.43934}, false},
         {"R407B", 500000, 320, 250, {0.19788494034, 0.60033176853, 0.20178329112}},
         {"R407A", 500000, 320, 250, {0.34644231893, 0.3002904179, 0.35326726317}},
         {"R404A", 500000, 320, 250, {0.35782, 0.60392, 0.03826}},
@@ -852,18 +1290,23 @@ TEST_F(QelsolveTest, BlendStatesRoundTripThroughTheRefrigerantLibrary) {
         std::string model = "P = " + P + "\r\nTv = " + std::to_string(b.Tvapour) + "\r\nTl = " + std::to_string(b.Tliquid) +
                             "\r\nh = HGTP(" + f + ", Tv, P)\r\ns = SGTP(" + f + ", Tv, P)\r\nv = VTP(" + f + ", Tv, P)\r\n" +
                             "CALL TVHP(" + f + ", h, P : T1, v1)\r\nCALL TVSP(" + f + ", s, P : T2, v2)\r\n" +
-                            "CALL TXPH(" + f + ", P, h : T3, x3)\r\nCALL TXPS(" + f + ", P, s : T4, x4)\r\n" +
-                            "vl = VLiqTP(" + f + ", Tl, P)\r\nhl = HGTV(" + f + ", Tl, vl)\r\nsl = SGTV(" + f + ", Tl, vl)\r\n" +
+                            "CALL TXPH(" + f + ", P, h : T3, x3)\r\nCALL TXPS(" + f + ", P, s : T4, x4)\r\n";
+        if (b.liquid)
+            model += "vl = VLiqTP(" + f + ", Tl, P)\r\nhl = HGTV(" + f + ", Tl, vl)\r\nsl = SGTV(" + f + ", Tl, vl)\r\n" +
                             "CALL TXPH(" + f + ", P, hl : T5, x5)\r\nCALL TXPS(" + f + ", P, sl : T6, x6)\r\n";
         TRun run = RunModel(model, "--exact");
         ASSERT_EQ(run.status, 0) << b.name << run.err;
         for (const char* name : {"T1", "T2", "T3", "T4"})
             EXPECT_NEAR(ExactValue(run.out, name), b.Tvapour, 0.02) << b.name << " " << name;
-        for (const char* name : {"T5", "T6"}) EXPECT_NEAR(ExactValue(run.out, name), b.Tliquid, 0.02) << b.name << " " << name;
+        for (const char* name : {"T5", "T6"}) {
+            if (b.liquid) EXPECT_NEAR(ExactValue(run.out, name), b.Tliquid, 0.02) << b.name << " " << name;
+        }
         const long double v = ExactValue(run.out, "v");
         for (const char* name : {"v1", "v2"}) EXPECT_NEAR(ExactValue(run.out, name), v, 2e-4 * v) << b.name << " " << name;
         for (const char* name : {"x3", "x4"}) EXPECT_GT(ExactValue(run.out, name), 1) << b.name << " " << name;
-        for (const char* name : {"x5", "x6"}) EXPECT_LT(ExactValue(run.out, name), 0) << b.name << " " << name;
+        for (const char* name : {"x5", "x6"}) {
+            if (b.liquid) EXPECT_LT(ExactValue(run.out, name), 0) << b.name << " " << name;
+        }
 
         // A two-phase state, then its phases: each step waits for the one before, so
         // the compositions read are those of the last flash.

@@ -4,6 +4,7 @@
 #include <ctime>
 #include "core/base/DrawingHelpers.h"
 #include "core/base/RunState.h"
+#include "core/base/WholeFiles.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/ScreenFonts.h"
@@ -31,6 +32,16 @@ std::array<platform::PrintFontDesc, 6> PrintFonts;
 bool PrintPreviewLastPage = false;
 
 namespace {
+
+// The file a device made in memory, written as every save writes; false (the reason
+// noted on the device) when it could not be.
+bool WriteOutputFile(platform::PrintDevice& device) {
+    const std::string file = device.OutputFile();
+    if (file.empty()) return true;
+    const int code = WriteFileAtomically(file, device.TakeOutput());
+    if (code != 0) device.NoteFailure(FileWriteErrorText(file, code));
+    return code == 0;
+}
 
 // The date and time in the locale's short form.
 std::string NowText() {
@@ -112,11 +123,17 @@ bool BeginPrintJob(platform::PrintDevice& device, const std::string& title, int3
     PrintPreviewLastPage = false;
     PrintCanvas = &device;
     bool open = false;
-    try {
-        open = device.Begin(title, copies);
-    } catch (...) {
-        PrintCanvas = nullptr;
-        throw;  // the caller reports the printer's failure
+    // A file the job's pages cannot go to is refused before anything is printed.
+    const std::string file = device.OutputFile();
+    if (const int refused = file.empty() ? 0 : CheckSaveTarget(file)) {
+        device.NoteFailure(FileWriteErrorText(file, refused));
+    } else {
+        try {
+            open = device.Begin(title, copies);
+        } catch (...) {
+            PrintCanvas = nullptr;
+            throw;  // the caller reports the printer's failure
+        }
     }
     if (open) {
         PrintJobOpen = 1;
@@ -196,6 +213,7 @@ bool EndPrintJob(bool) {
             NewPrintPage();
         }
         written = PrintCanvas->End();
+        if (written) written = WriteOutputFile(*PrintCanvas);
     }
     PrintJobOpen = 0;
     PrintCanvas = nullptr;

@@ -9,30 +9,10 @@ namespace qel::highaccuracy {
 
 namespace {
 
-// A root of f between a and b (f(a), f(b) of opposite signs) by the Illinois form of
-// regula falsi, down to a relative width of about 1e-17.
+// A root of f between a and b (f(a), f(b) of opposite signs), down to a relative
+// width of about 1e-17.
 Real Bracketed(const std::function<Real(Real)>& f, Real a, Real b, Real fa, Real fb) {
-    int side = 0;
-    Real c = a;
-    for (int i = 0; i < 300; ++i) {
-        c = (fa * b - fb * a) / (fa - fb);
-        if (!(c > std::fmin(a, b) && c < std::fmax(a, b))) c = (a + b) / 2;
-        const Real fc = f(c);
-        if (fc == 0) return c;
-        if ((fc > 0) == (fb > 0)) {
-            b = c;
-            fb = fc;
-            if (side == -1) fa /= 2;
-            side = -1;
-        } else {
-            a = c;
-            fa = fc;
-            if (side == 1) fb /= 2;
-            side = 1;
-        }
-        if (std::fabs(b - a) <= 1E-17L * std::fabs(c)) break;
-    }
-    return c;
+    return IllinoisZero(f, a, b, fa, fb, 0, 1E-17L, 300).x;
 }
 
 // Gibbs energy / (R T) less 1 at (tau, delta).

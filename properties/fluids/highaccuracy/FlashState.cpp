@@ -6,6 +6,7 @@
 #include "core/base/ModelEvents.h"
 #include "core/base/NumericHelpers.h"
 #include "core/errors/ErrorState.h"
+#include "core/errors/PendingWarning.h"
 #include "core/functions/Substances.h"
 #include "core/settings/Settings.h"
 #include "core/text/NumberFormat.h"
@@ -47,6 +48,13 @@ std::string Formatted(Extended value) { return FormatNumber(value, TNumberFormat
 
 bool IsSpecific(int32_t kind) { return kind >= piEnthalpy && kind <= piVolume; }
 
+// The lowest pressure accepted (kPa): 1E-6 kPa, or less for a fluid whose vapour
+// pressure at TMin lies below it (Propane_ha's, 1.7E-7 kPa), so that every saturated
+// state of the range and the vapour beside it are accepted.
+Extended LowestPressure(const THighAccuracyFluid& fluid) {
+    return std::fmin(1E-6L, 1E-3L * fluid.Equation().SatPressure(fluid.TMin));
+}
+
 }  // namespace
 
 void ClearFlashStateCache() { FlashStateCache.fill(BlankValue); }
@@ -69,7 +77,7 @@ void CheckInputRange(const THighAccuracyFluid& fluid, int32_t kind, Extended val
     } else if (kind == piPressure) {
         if (value < 0) {
             ErrorCode = ErrNegativeAbsolutePressure;
-        } else if (!(value >= 1E-6L && value <= fluid.PMax)) {
+        } else if (!(value >= LowestPressure(fluid) && value <= fluid.PMax)) {
             SetMessageParam(1, "0 < P [kPa] < " + Formatted(fluid.PMax));
             ErrorCode = ErrPressureRange;
         }
@@ -79,6 +87,9 @@ void CheckInputRange(const THighAccuracyFluid& fluid, int32_t kind, Extended val
 void FlashState(THighAccuracyFluid& fluid, int32_t numInputs, int32_t wanted, int32_t kind1, int32_t kind2,
                 Extended value1, Extended value2) {
     const int32_t savedError = ErrorCode;
+    // The state's own errors are told from a clear error state; a warning of an
+    // earlier call stays when this one ends without an error.
+    const TPendingWarningKept warning;
     ErrorCode = 0;
     if (!CheckInputPair(numInputs, wanted, kind1, kind2)) return;
     if (kind1 < piTemperature || kind1 > piQuality || kind2 < piTemperature || kind2 > piQuality) {
@@ -93,23 +104,7 @@ void FlashState(THighAccuracyFluid& fluid, int32_t numInputs, int32_t wanted, in
         std::swap(kindA, kindB);
         std::swap(a, b);
     }
-    // A value that is not a number would pass every comparison of the range test.
-    for (const Extended value : {a, b}) {
-        if (std::isfinite(value) && std::fabs(value) < InfiniteValue) continue;
-        SetMessageParam(1, std::isnan(value) ? "NaN" : "Infinity");
-        SetMessageParam(2, Substances[fluid.FluidIndex].Name);
-        ErrorCode = ErrParameterOutOfRange;
-        return;
-    }
-    // No state has a specific volume at or below zero; the equations would take the
-    // logarithm of its density.
-    for (const auto& [kind, value] : {std::pair{kindA, a}, std::pair{kindB, b}}) {
-        if (kind != piVolume || value > 0) continue;
-        SetMessageParam(1, Formatted(value));
-        SetMessageParam(2, Substances[fluid.FluidIndex].Name);
-        ErrorCode = ErrParameterOutOfRange;
-        return;
-    }
+    if (!CheckInputValues(kindA, a, kindB, b, Substances[fluid.FluidIndex].Name)) return;
 
     const bool molar = UnitSettings.MolarBasis == 1;
     if (FlashStateCache[10] == fluid.SubstanceIndex && !(kindA == piTemperature && kindB == piPressure) &&

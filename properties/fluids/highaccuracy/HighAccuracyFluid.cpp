@@ -117,14 +117,9 @@ Extended THighAccuracyFluid::IntEnergy(const TPropertyInputs& inputs) { return A
 Extended THighAccuracyFluid::Entropy(const TPropertyInputs& inputs) { return Accessor(piEntropy, inputs); }
 Extended THighAccuracyFluid::Volume(const TPropertyInputs& inputs) { return Accessor(piVolume, inputs); }
 
-Extended THighAccuracyFluid::Quality(const TPropertyInputs& inputs) {
-    // T and P cannot tell a saturated state: the check refuses the pair at once.
-    if (Checking && HasInput(*this, piTemperature) && HasInput(*this, piPressure)) {
-        ErrorCode = ErrAtSaturation;
-        return FlashStateCache[piQuality];
-    }
-    return Accessor(piQuality, inputs);
-}
+// T and P give the quality of a single-phase state, 100 or -100, like every other
+// pair: only a P at the vapour pressure itself has no phase, and the state says so.
+Extended THighAccuracyFluid::Quality(const TPropertyInputs& inputs) { return Accessor(piQuality, inputs); }
 
 void THighAccuracyFluid::FlashForDerivedProperty(const TPropertyInputs& inputs) {
     const int32_t wanted = HasInput(*this, piIntEnergy) ? piEnthalpy : piIntEnergy;

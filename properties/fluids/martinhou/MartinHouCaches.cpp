@@ -8,6 +8,7 @@ int32_t LastStateDataSet = 0;
 std::array<TMartinHouCoefficients*, MartinHouCacheSize + 1> MartinHouCoefficientCache{};
 int32_t CurrentDataSet = 0;
 std::array<double, martinhou::MartinHouCurrentElements> CurrentCoefficients{};
+int32_t CurrentSubstance = 0;
 
 TMartinHouCoefficients* FillMartinHouCoefficients(int32_t dataSet) {
     if (dataSet < 1 || dataSet > martinhou::MartinHouBuiltinSets) return nullptr;

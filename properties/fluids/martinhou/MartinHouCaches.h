@@ -25,6 +25,9 @@ extern std::array<TMartinHouCoefficients*, MartinHouCacheSize + 1> MartinHouCoef
 // The fluid the Martin-Hou routines work on: its data set and elements 0..65.
 extern int32_t CurrentDataSet;
 extern std::array<double, martinhou::MartinHouCurrentElements> CurrentCoefficients;
+// The substance index of the object that selected the current fluid, which messages
+// about its inputs name.
+extern int32_t CurrentSubstance;
 
 // The record of a built-in data set (1..23), built on first use and shared.
 TMartinHouCoefficients* FillMartinHouCoefficients(int32_t dataSet);

@@ -74,6 +74,7 @@ TMartinHouFluid* TMartinHouFluid::InitMartinHouFluid(int32_t substanceIndex) {
 
 void TMartinHouFluid::SelectFluid() const {
     CurrentDataSet = DataSet;
+    CurrentSubstance = FluidIndex;
     std::copy_n(Coefficients->begin(), CurrentCoefficients.size(), CurrentCoefficients.begin());
 }
 
@@ -119,7 +120,11 @@ Extended TMartinHouFluid::Quality(const TPropertyInputs& inputs) {
 }
 
 Extended TMartinHouFluid::SpecHeat(const TPropertyInputs& inputs) {
-    StateValue(EnergyWanted(*this), inputs, false);
+    {
+        // The compiler's trial call evaluates its inputs of 1 as they are.
+        TMartinHouRangeWaiver trial(Checking != 0);
+        StateValue(EnergyWanted(*this), inputs, false);
+    }
     if (ErrorCode > 0) return FailureValue;
     const Extended x = MartinHouState[7];
     if (RefuseTwoPhase("SpecHeat", x)) return FailureValue;
@@ -130,6 +135,7 @@ Extended TMartinHouFluid::SpecHeat(const TPropertyInputs& inputs) {
     if (x >= 0.999L && x <= 1) P0 *= 0.9999L;
     if (Checking) return FailureValue;
     TSavedCall saved(*this);
+    TMartinHouRangeWaiver steps;
     InputKinds[0] = piTemperature;
     InputKinds[1] = piPressure;
     const Extended H1 = Enthalpy({T0, P0, 0});
@@ -144,6 +150,7 @@ Extended TMartinHouFluid::SpecHeat(const TPropertyInputs& inputs) {
 
 Extended TMartinHouFluid::Cv(const TPropertyInputs&) {
     TSavedCall saved(*this);
+    TMartinHouRangeWaiver steps;
     if (Checking || ErrorCode > 0) return FailureValue;
     const auto phase = [](Extended x) { return x < 1e-6L ? -100.0L : x; };
     const Extended T0 = MartinHouState[1], U0 = MartinHouState[4], V0 = MartinHouState[6];
@@ -163,7 +170,9 @@ Extended TMartinHouFluid::Cv(const TPropertyInputs&) {
 
 Extended TMartinHouFluid::IsentropicIndex(const TPropertyInputs& inputs) {
     const Extended cp = SpecHeat(inputs);
-    SetMessageParam(1, "IsentropicIndex");
+    // A two-phase state is refused under this function's name; the other messages
+    // keep their own first parameter (a range, a value).
+    if (ErrorCode == ErrTwoPhaseProperty) SetMessageParam(1, "IsentropicIndex");
     if (ErrorCode > 0 || Checking) return FailureValue;
     const Extended cv = Cv(inputs);
     if (ErrorCode > 0) return FailureValue;
@@ -171,7 +180,10 @@ Extended TMartinHouFluid::IsentropicIndex(const TPropertyInputs& inputs) {
 }
 
 Extended TMartinHouFluid::VolExpCoef(const TPropertyInputs& inputs) {
-    StateValue(EnergyWanted(*this), inputs, false);
+    {
+        TMartinHouRangeWaiver trial(Checking != 0);
+        StateValue(EnergyWanted(*this), inputs, false);
+    }
     TSavedCall saved(*this);
     if (ErrorCode > 0) return FailureValue;
     const Extended x = MartinHouState[7];
@@ -181,6 +193,7 @@ Extended TMartinHouFluid::VolExpCoef(const TPropertyInputs& inputs) {
     if (x >= 0 && x <= 0.001L) P0 *= 1.01L;
     if (x >= 0.99L && x <= 1) P0 *= 0.99L;
     if (Checking) return FailureValue;
+    TMartinHouRangeWaiver steps;
     InputKinds[0] = piTemperature;
     InputKinds[1] = piPressure;
     const Extended R1 = 1 / Volume({T0, P0, 0});

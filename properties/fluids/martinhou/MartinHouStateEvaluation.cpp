@@ -5,14 +5,65 @@
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
+#include "core/functions/Substances.h"
 #include "core/units/PropertyUnits.h"
 #include "properties/fluids/InputPairCheck.h"
 #include "properties/fluids/kernel/martinhou/MartinHouPairs.h"
 #include "properties/fluids/martinhou/MartinHouCaches.h"
+#include "properties/fluids/martinhou/MartinHouRange.h"
 
 namespace qel {
 
 namespace {
+
+// Set while a TMartinHouRangeWaiver lives.
+bool RangeWaived = false;
+
+// The substance named in a message about an input's value.
+std::string CurrentSubstanceName() {
+    return CurrentSubstance >= 0 && CurrentSubstance <= MaxSubstanceIndex ? Substances[CurrentSubstance].Name : "";
+}
+
+// A given temperature or pressure (English units) within the range; the other kinds
+// are held to it through the state they give.
+bool InputInRange(const TMartinHouRange& range, int32_t kind, Extended value) {
+    if (kind == martinhou::mhT) return CheckMartinHouTemperature(range, value);
+    if (kind == martinhou::mhP) return CheckMartinHouPressure(range, value);
+    return true;
+}
+
+// Every entry a number: a search that ran away leaves infinities or NaN behind.
+bool StateIsFinite(const martinhou::TMartinHouStateValues& st) {
+    for (const Extended value : {st.T, st.P, st.h, st.u, st.s, st.v, st.x})
+        if (!std::isfinite(value)) return false;
+    return true;
+}
+
+Extended ValueOfKind(const martinhou::TMartinHouStateValues& st, int32_t kind) {
+    switch (kind) {
+    case martinhou::mhH: return st.h;
+    case martinhou::mhU: return st.u;
+    case martinhou::mhS: return st.s;
+    default: return st.v;
+    }
+}
+
+// Given T, an h, u, s or v below the saturated liquid's belongs to no state: the
+// compressed liquid keeps the saturated liquid's v, u and s and has a higher h. The
+// state routine answers such a value with the saturated liquid at its vapour
+// pressure (quality -100); beyond the round-off of a value computed at saturation
+// (a millionth of the way to the saturated vapour's) that is refused.
+bool BelowSaturatedLiquid(martinhou::TMartinHouContext& k, bool blend, int32_t kind, Extended value,
+                          const martinhou::TMartinHouStateValues& st) {
+    using namespace martinhou;
+    if (st.x != QualityCompressed) return false;
+    TMartinHouStateValues liquid, vapour;
+    MartinHouStateTx(k, blend, st.T, 0, liquid);
+    MartinHouStateTx(k, blend, st.T, 1, vapour);
+    if (k.Failed()) return false;
+    const Extended f = ValueOfKind(liquid, kind), g = ValueOfKind(vapour, kind);
+    return value < f - 1e-6L * std::fabs(g - f);
+}
 
 // The kernel's cancel check: the program's Esc poll.
 bool EscapePressed(void*) {
@@ -33,6 +84,9 @@ void MartinHouTransportState(Extended T, Extended P) {
     LastStateDataSet = -99;
     if (k.Failed()) ErrorCode = MartinHouMessageId(k.Status);
 }
+
+TMartinHouRangeWaiver::TMartinHouRangeWaiver(bool waive) : saved_(RangeWaived) { RangeWaived = RangeWaived || waive; }
+TMartinHouRangeWaiver::~TMartinHouRangeWaiver() { RangeWaived = saved_; }
 
 bool ValuesMatch(Extended a, Extended b) { return std::fabs(a - b) < 1e-9L; }
 
@@ -70,6 +124,7 @@ void EvaluateMartinHouState(bool checking, bool blend, int32_t numInputs, Extend
         ErrorCode = ErrNoCorrelation;
         return;
     }
+    if (!CheckInputValues(kind1, value1, kind2, value2, CurrentSubstanceName())) return;
     // T with P, and a compressed liquid, are always computed again.
     const bool pairTP = kind1 == martinhou::mhT && kind2 == martinhou::mhP;
     if (LastStateDataSet == CurrentDataSet && ValuesMatch(value1, MartinHouState[kind1]) &&
@@ -84,6 +139,8 @@ void EvaluateMartinHouState(bool checking, bool blend, int32_t numInputs, Extend
             ErrorCode = ErrNegativePressureInput;
         return;
     }
+    const TMartinHouRange range = MartinHouRangeOf(CurrentDataSet, CurrentCoefficients.data());
+    if (!RangeWaived && !(InputInRange(range, kind1, value1) && InputInRange(range, kind2, value2))) return;
     martinhou::TMartinHouContext k;
     k.DataSet = CurrentDataSet;
     k.C = CurrentCoefficients.data();
@@ -94,6 +151,19 @@ void EvaluateMartinHouState(bool checking, bool blend, int32_t numInputs, Extend
         ErrorCode = MartinHouMessageId(k.Status);
         return;
     }
+    if (!StateIsFinite(st)) {
+        ErrorCode = ErrPropertyNotConverged;
+        return;
+    }
+    if (!RangeWaived && kind1 == martinhou::mhT && kind2 != martinhou::mhP &&
+        BelowSaturatedLiquid(k, blend, kind2, value2, st)) {
+        const char* letter = kind2 == martinhou::mhU ? "u" : kind2 == martinhou::mhS ? "s" : "v";
+        if (kind2 != martinhou::mhH) SetMessageParam(1, letter);
+        ErrorCode = kind2 == martinhou::mhH ? ErrBelowLiquid : ErrNoStateOfTAnd;
+        return;
+    }
+    // A state found from other inputs (h and s, T and v, ...) lies in the range too.
+    if (!RangeWaived && !(CheckMartinHouTemperature(range, st.T) && CheckMartinHouPressure(range, st.P))) return;
     Extended values[8] = {0, st.T, st.P, st.h, st.u, st.s, st.v, st.x};
     for (int32_t code = 1; code <= 6; ++code) ConvertOutputFromEnglish(code, values[code], molarMass);
     for (int i = 1; i <= 7; ++i) MartinHouState[i] = values[i];

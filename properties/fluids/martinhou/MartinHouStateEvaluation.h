@@ -8,8 +8,11 @@ namespace qel {
 
 // Checks the inputs (ErrTwoInputs, ErrSameInputs, ErrInputIsWanted), and unless
 // checking, solves the state of (kind1, value1), (kind2, value2) for the fluid of
-// CurrentDataSet and CurrentCoefficients into MartinHouState. A failure sets
-// ErrorCode and leaves MartinHouState and LastStateDataSet as they were.
+// CurrentDataSet and CurrentCoefficients into MartinHouState. Inputs that are no
+// numbers or no volume (ErrParameterOutOfRange), and a temperature or pressure
+// outside the fluid's range, given or solved for (ErrTemperatureRange,
+// ErrPressureRange), are refused. A failure sets ErrorCode and leaves MartinHouState
+// and LastStateDataSet as they were.
 void EvaluateMartinHouState(bool checking, bool blend, int32_t numInputs, Extended molarMass, int32_t wanted,
                             int32_t kind1, int32_t kind2, Extended value1, Extended value2);
 
@@ -17,6 +20,20 @@ void EvaluateMartinHouState(bool checking, bool blend, int32_t numInputs, Extend
 // volume (entry 6) and, below Tc, the saturation pressure (entry 8); every other entry
 // blank and LastStateDataSet -99, so the next state request is computed afresh.
 void MartinHouTransportState(Extended T, Extended P);
+
+// While one lives, the state evaluation does not hold states to the fluid's range:
+// the finite differences of a derived property step just beyond a state already
+// accepted, and the compiler's trial call evaluates its inputs of 1 as they are.
+class TMartinHouRangeWaiver {
+public:
+    explicit TMartinHouRangeWaiver(bool waive = true);
+    ~TMartinHouRangeWaiver();
+    TMartinHouRangeWaiver(const TMartinHouRangeWaiver&) = delete;
+    TMartinHouRangeWaiver& operator=(const TMartinHouRangeWaiver&) = delete;
+
+private:
+    bool saved_;
+};
 
 // True when |a - b| < 1e-9: the cache key test.
 bool ValuesMatch(Extended a, Extended b);

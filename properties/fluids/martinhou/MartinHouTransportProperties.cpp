@@ -114,7 +114,8 @@ Extended TMartinHouFluid::SurfaceTension(const TPropertyInputs& inputs) {
     }
     Extended T = inputs[0];
     ConvertInputToSI(1, T);
-    if (T < SigmaTMin || T > SigmaTMax) {
+    // Written so that not-a-number lies outside too.
+    if (!(T >= SigmaTMin && T <= SigmaTMax)) {
         SetMessageParam(1, Format3(SigmaTMin) + " K < T < " + Format3(SigmaTMax) + " K");
         SetMessageParam(2, Format3(T) + " K");
         ErrorCode = ErrTemperatureRange;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <dlfcn.h>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 #include "core/errors/ErrorState.h"
 #include "core/libraries/ExternalRoutines.h"
 #include "core/libraries/LibraryLoader.h"
+#include "core/libraries/LibraryNames.h"
 #include "platform/SharedLibraries.h"
 #include "support/QelTest.h"
 #include "support/TestLibraries.h"
@@ -171,6 +174,89 @@ TEST_F(ExternalRoutinesTest, FaultyLibrariesGiveTheirMessages) {
     EXPECT_TRUE(FunctionNames().empty());
     EXPECT_EQ(ProcedureNames(), (std::vector<std::string>{"STATS/P", "FSTATS/F"}));
     EXPECT_EQ(ExternalProcedureCount, 2);
+}
+
+// Whether the process has the library file at path loaded.
+bool IsLoaded(const std::string& path) {
+    void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (handle) dlclose(handle);
+    return handle != nullptr;
+}
+
+// The names a library lists, kept beside it: its routines are registered from them
+// without loading it, and it is loaded for all of them when one is first wanted.
+TEST_F(ExternalRoutinesTest, ALibraryWithItsNamesKeptLoadsWhenARoutineIsWanted) {
+    const std::string path = PlaceTestLibrary(TestLibrary::Sound, folder_, "kept.so");
+    ASSERT_EQ(WriteKeptLibraryNames(path, {"CUBE,,TEXTLEN", "STATS", "FSTATS"}), 0);
+    LoadUserLibrary(path, false);
+    EXPECT_EQ(FunctionNames(), (std::vector<std::string>{"CUBE", "TEXTLEN"}));
+    EXPECT_EQ(ProcedureNames(), (std::vector<std::string>{"STATS/P", "FSTATS/F"}));
+    EXPECT_FALSE(IsLoaded(path));
+    TExternalFunction* cube = FindExternalFunction("CUBE");
+    EXPECT_EQ(cube->EntryPoint, nullptr);
+    EXPECT_EQ(cube->LibraryPath, path);
+    EXPECT_EQ(cube->ExportName, "CUBE");
+
+    ASSERT_TRUE(BindExternalRoutine(*FindExternalProcedure("FSTATS")));
+    EXPECT_TRUE(IsLoaded(path));
+    EXPECT_NE(FindExternalProcedure("FSTATS")->FortranEntry, nullptr);
+    // Every routine of the library is bound by the one load, and the first listed
+    // unloads it at exit.
+    EXPECT_NE(cube->EntryPoint, nullptr);
+    EXPECT_EQ(cube->OwnsLibrary, 1);
+    EXPECT_EQ(FindExternalProcedure("STATS")->LibraryHandle, cube->LibraryHandle);
+    EXPECT_EQ(FindExternalProcedure("STATS")->OwnsLibrary, 0);
+    TExternalArgNode two{2, nullptr};
+    unsigned char text[256] = {};
+    EXPECT_EQ(cube->EntryPoint(text, 255, QelModeSolve, &two), 8);
+    EXPECT_TRUE(BindExternalRoutine(*cube));
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+}
+
+TEST_F(ExternalRoutinesTest, KeptNamesOfAnotherBuildOfTheLibraryAreNotTrusted) {
+    const std::string path = PlaceTestLibrary(TestLibrary::Sound, folder_, "changed.so");
+    ASSERT_EQ(WriteKeptLibraryNames(path, {"CUBE", "", ""}), 0);
+    // The library replaced after its names were kept: loaded at once, its own lists read.
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+    LoadUserLibrary(path, false);
+    EXPECT_EQ(FunctionNames(), (std::vector<std::string>{"CUBE", "TEXTLEN"}));
+    EXPECT_NE(FindExternalFunction("CUBE")->EntryPoint, nullptr);
+    EXPECT_TRUE(IsLoaded(path));
+    // A damaged names file is no names file either.
+    const std::string other = PlaceTestLibrary(TestLibrary::Sound, folder_ + "/b", "damaged.so");
+    std::ofstream(LibraryNamesPath(other), std::ios::binary) << "Qelwright routine names 1\nlibrary 1 2\n";
+    TLibraryNames names;
+    EXPECT_FALSE(ReadKeptLibraryNames(other, names));
+}
+
+// A routine whose library cannot be loaded when it is wanted, or lacks its export,
+// says so in ErrorCode; the library is tried once.
+TEST_F(ExternalRoutinesTest, AKeptLibraryThatCannotBeLoadedWhenWantedIsAnError) {
+    const std::string path = PlaceTestLibrary(TestLibrary::Sound, folder_, "gone.so");
+    ASSERT_EQ(WriteKeptLibraryNames(path, {"CUBE,NOSUCHFUNCTION", "", ""}), 0);
+    LoadUserLibrary(path, false);
+    TExternalFunction* missing = FindExternalFunction("NOSUCHFUNCTION");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_FALSE(BindExternalRoutine(*missing));
+    EXPECT_EQ(ErrorCode, ErrFunctionNotFound);
+    EXPECT_EQ(MessageParams[1], "NOSUCHFUNCTION");
+    ClearErrorState();
+    EXPECT_TRUE(BindExternalRoutine(*FindExternalFunction("CUBE")));
+
+    const std::string vanished = PlaceTestLibrary(TestLibrary::Sound, folder_ + "/c", "vanished.so");
+    ASSERT_EQ(WriteKeptLibraryNames(vanished, {"TEXTLEN", "", ""}), 0);
+    FreeExternalRoutines();
+    LoadUserLibrary(vanished, false);
+    std::filesystem::remove(vanished);
+    TExternalFunction* textlen = FindExternalFunction("TEXTLEN");
+    ASSERT_NE(textlen, nullptr);
+    EXPECT_FALSE(BindExternalRoutine(*textlen));
+    EXPECT_EQ(ErrorCode, ErrUnexpectedReadError);
+    EXPECT_EQ(MessageParams[2], "VANISHED.SO");
+    ClearErrorState();
+    EXPECT_FALSE(BindExternalRoutine(*textlen));
+    EXPECT_EQ(ErrorCode, ErrUnexpectedReadError);
+    EXPECT_TRUE(platform_.shownBoxes.empty());
 }
 
 TEST_F(ExternalRoutinesTest, TheReferenceFluidProcedureIsAppendedUncounted) {

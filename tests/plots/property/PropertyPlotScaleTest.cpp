@@ -1,5 +1,6 @@
 // Round line values, the scale of a property diagram's axes and the unit texts.
 #include <gtest/gtest.h>
+#include <limits>
 #include "core/settings/Settings.h"
 #include "plots/model/RoundAxisStep.h"
 #include "plots/property/PropertyPlotScale.h"
@@ -82,6 +83,13 @@ TEST(PropToPixelTest, LinearAndLogarithmicAxesClampedToThePixelRange) {
     EXPECT_EQ(PropToPixel(scale, area, 1, 50), 200);
     EXPECT_EQ(PropToPixel(scale, area, 2, 10), 250 - 67);
     EXPECT_EQ(PropToPixel(scale, area, 1, 1E9L), 32766);
+    // What has no place on the scale stays a pixel the drawing can compute with.
+    const Extended inf = std::numeric_limits<Extended>::infinity();
+    EXPECT_EQ(PropToPixel(scale, area, 1, -inf), -32766);
+    EXPECT_EQ(PropToPixel(scale, area, 1, std::numeric_limits<Extended>::quiet_NaN()), 100);
+    EXPECT_EQ(PropToPixel(scale, area, 2, std::numeric_limits<Extended>::quiet_NaN()), 250);
+    scale.AxisMax[0] = inf;
+    EXPECT_EQ(PropToPixel(scale, area, 1, inf), 100);
 }
 
 TEST_F(PropertyPlotScaleTest, UnitTextsFollowTheUnitSettings) {

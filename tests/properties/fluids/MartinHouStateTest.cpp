@@ -25,10 +25,11 @@ TEST_F(MartinHouFluidTest, RepeatedInputsAreServedFromTheStoredStateButTAndPAreN
     MartinHouState[piEnthalpy] = 12345;
     EXPECT_EQ(Call(*r134a, &TF::Enthalpy, piTemperature, 100, piPressure, 20), h) << "(T, P) computed again";
     // A compressed liquid is computed again too.
-    const Extended s = Call(*r134a, &TF::Entropy, piTemperature, 32, piVolume, 0.005L);
+    const Extended v = Call(*r134a, &TF::Volume, piTemperature, 32, piQuality, 0) * (1 - 1e-5L);
+    const Extended s = Call(*r134a, &TF::Entropy, piTemperature, 32, piVolume, v);
     EXPECT_EQ(MartinHouState[piQuality], -100);
     MartinHouState[piEntropy] = 12345;
-    EXPECT_EQ(Call(*r134a, &TF::Entropy, piTemperature, 32, piVolume, 0.005L), s);
+    EXPECT_EQ(Call(*r134a, &TF::Entropy, piTemperature, 32, piVolume, v), s);
     EXPECT_EQ(ErrorCode, 0);
 }
 
@@ -63,12 +64,35 @@ TEST_F(MartinHouFluidTest, CompressedLiquidHasTheSaturatedLiquidOfItsTemperature
         EXPECT_NEAR(MartinHouState[piEnthalpy], uf + 0.18509L * P * vf, 1e-12L) << T;
         EXPECT_EQ(ErrorCode, 0) << T;
     }
-    // Below the saturated-liquid volume (T, v) is liquid with the saturated h and s.
+    // Just below the saturated-liquid volume, as a value computed there may lie, (T, v)
+    // is liquid with the saturated h and s.
     const Extended hf = Call(*r134a, &TF::Enthalpy, piTemperature, 32, piQuality, 0);
     const Extended sf = Call(*r134a, &TF::Entropy, piTemperature, 32, piQuality, 0);
-    EXPECT_EQ(Call(*r134a, &TF::Quality, piTemperature, 32, piVolume, 0.005L), -100);
+    const Extended vf = MartinHouState[piVolume], uf = MartinHouState[piIntEnergy];
+    EXPECT_EQ(Call(*r134a, &TF::Quality, piTemperature, 32, piVolume, vf * (1 - 1e-5L)), -100);
     EXPECT_NEAR(MartinHouState[piEnthalpy], hf, 1e-9L);
     EXPECT_NEAR(MartinHouState[piEntropy], sf, 1e-12L);
+    // Further below no state has these values: the compressed liquid keeps the
+    // saturated liquid's v, u and s, and its h lies above.
+    const struct {
+        TPropertyIndicator kind;
+        Extended value;
+        int32_t message;
+    } below[] = {
+        {piVolume, 0.9L * vf, ErrNoStateOfTAnd},
+        {piIntEnergy, uf - 1, ErrNoStateOfTAnd},
+        {piEntropy, sf - 0.01L, ErrNoStateOfTAnd},
+        {piEnthalpy, hf - 1, ErrBelowLiquid},
+    };
+    for (const auto& b : below) {
+        MartinHouState.fill(7);
+        Call(*r134a, &TF::Pressure, piTemperature, 32, b.kind, b.value);
+        EXPECT_EQ(ErrorCode, b.message) << b.kind;
+        EXPECT_EQ(MartinHouState[1], 7);
+    }
+    EXPECT_EQ(LoadMessageText(ErrNoStateOfTAnd),
+              "A thermodynamic state with these values of T and s does not exist: s lies below its value for the "
+              "saturated liquid at this temperature.");
 }
 
 TEST_F(MartinHouFluidTest, BadInputGetsItsMessage) {
@@ -90,7 +114,7 @@ TEST_F(MartinHouFluidTest, BadInputGetsItsMessage) {
         {&TF::Enthalpy, piTemperature, 50, piPressure, -4, ErrNegativeAbsolutePressure},
         {&TF::Temperature, piPressure, -4, piEnthalpy, 50, ErrNegativePressureInput},
         {&TF::Temperature, piEntropy, 0.2L, piPressure, -4, ErrNegativePressureInput},
-        {&TF::Enthalpy, piTemperature, -459.67L, piQuality, 0.5L, ErrPropertyNotConverged},
+        {&TF::Enthalpy, piTemperature, -459.67L, piQuality, 0.5L, ErrTemperatureRange},
     };
     for (TF* fluid : {static_cast<TF*>(r134a.get()), static_cast<TF*>(r407c.get())}) {
         for (const TMessageCase& c : cases) {

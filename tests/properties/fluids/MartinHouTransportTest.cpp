@@ -136,6 +136,16 @@ Extended R12DiluteGas(Extended T) { return 1e-6L * std::sqrt(T) / (188.969L / T 
 // xi of R12: Tc 693.3 R, Pc 596.9 psia, M 120.91.
 Extended R12Xi() { return std::pow(693.3L / 1.8L, 1.0L / 6) / (std::sqrt(120.91L) * std::pow(596.9L / 14.697L, 2.0L / 3)); }
 
+// A supercritical gas of a reduced density at T (K), as the correlations take it.
+TMartinHouTransportState DenseGas(const TMartinHouFluid& fluid, Extended T, Extended reducedDensity) {
+    TMartinHouTransportState state;
+    state.T = 1.8L * T;
+    state.Psat = -1;
+    state.v = (*fluid.Coefficients)[mhVc] / reducedDensity;
+    state.MolarWeight = fluid.MolarWeight;
+    return state;
+}
+
 TEST_F(MartinHouTransportTest, DenseGasViscosityBands) {
     auto r12 = Fluid(siR12);
     const Extended vc = r12->VCrit();
@@ -148,9 +158,14 @@ TEST_F(MartinHouTransportTest, DenseGasViscosityBands) {
     ASSERT_EQ(ErrorCode, 0);
     EXPECT_NEAR(mu2, (R12DiluteGas(430) * 1E7L + 0.0607L * std::pow(9.045L * 0.9L + 0.63L, 1.739L) / R12Xi()) / 1E7L,
                 1e-12L);
+    // Beyond 2.2 the band of the published form, and from 2.6 on no value.
+    EXPECT_NEAR(MartinHouViscosity(*r12->Coefficients, r12->DataSet, DenseGas(*r12, 430, 2.4L)).Value,
+                (R12DiluteGas(430) * 1E7L + transport::DenseGasViscosityTerm(2.4L) / R12Xi()) / 1E7L, 1e-12L);
+    EXPECT_EQ(MartinHouViscosity(*r12->Coefficients, r12->DataSet, DenseGas(*r12, 430, 2.6L)).Status, mhtDensityRange);
+    // Such a state is no state of the equation of state (26 critical pressures at
+    // twice the critical density): it is refused by its pressure first.
     Call(*r12, &TFluidObject::Viscosity, piTemperature, 430, piVolume, vc / 2.6L);
     EXPECT_EQ(ErrorCode, ErrPressureRange);
-    EXPECT_EQ(MessageParams[1], "reduced density < 2.6");
 }
 
 TEST_F(MartinHouTransportTest, ConductivityBands) {
@@ -167,13 +182,15 @@ TEST_F(MartinHouTransportTest, ConductivityBands) {
         {2.0L, 5.48104E-5L * (std::exp(0.67L * 2.0L) - 1.069L)},
         {2.8L, 1.2451584E-5L * (std::exp(1.155L * 2.8L) + 2.016L)},
     };
-    for (const auto& cs : cases) {
-        const Extended k = Call(*r12, &TFluidObject::Conductivity, piTemperature, T, piVolume, vc / cs.rr);
-        ASSERT_EQ(ErrorCode, 0) << cs.rr;
-        EXPECT_NEAR(k, k0 + cs.E / G, 1e-9L) << cs.rr;
-    }
-    Call(*r12, &TFluidObject::Conductivity, piTemperature, T, piVolume, vc / 2.81L);
-    EXPECT_EQ(ErrorCode, ErrConductivityPressureRange);
+    // The first band through the property call; the denser ones lie beyond the
+    // pressures the equation of state is held to and are asked of the correlation.
+    const Extended k = Call(*r12, &TFluidObject::Conductivity, piTemperature, T, piVolume, vc / cases[0].rr);
+    ASSERT_EQ(ErrorCode, 0);
+    EXPECT_NEAR(k, k0 + cases[0].E / G, 1e-9L);
+    for (const auto& cs : cases)
+        EXPECT_NEAR(MartinHouConductivity(c, r12->DataSet, DenseGas(*r12, T, cs.rr)).Value, k0 + cs.E / G, 1e-9L)
+            << cs.rr;
+    EXPECT_EQ(MartinHouConductivity(c, r12->DataSet, DenseGas(*r12, T, 2.81L)).Status, mhtConductivityRange);
 }
 
 // A saturated vapour is taken 0.001 below its pressure, a saturated liquid 0.001 above.

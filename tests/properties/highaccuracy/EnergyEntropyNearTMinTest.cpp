@@ -4,9 +4,13 @@
 // 104 K); it must find the state it was given.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
+#include <memory>
 #include <utility>
+#include "properties/fluids/kernel/highaccuracy/AlkaneEquation.h"
 #include "properties/fluids/kernel/highaccuracy/FlashSolver.h"
+#include "properties/fluids/kernel/highaccuracy/NitrogenEquation.h"
 #include "properties/fluids/kernel/highaccuracy/TabulatedHelmholtzEquation.h"
 
 namespace qel::highaccuracy {
@@ -69,6 +73,38 @@ TEST(EnergyEntropyNearTMinTest, StateBelowTMinIsOutsideTheRange) {
         ASSERT_EQ(below.Status, KernelStatus::Ok);
         EXPECT_EQ(found.Status, KernelStatus::OutsideRange) << static_cast<double>(c.P) << " kPa, energy " << c.energy;
         EXPECT_LT(found.T, SharedEquation(c.fluid).Constants().TMin) << static_cast<double>(c.P) << " kPa, energy " << c.energy;
+    }
+}
+
+// Cold compressed liquids far from TMin, from h and s alone: the volume search used to
+// step to volumes where the equation has no value, and the call stopped with an invalid
+// operation. Each is found, and the caller's floating-point flags come back as they
+// were, clear or raised.
+TEST(EnergyEntropyNearTMinTest, ColdCompressedLiquidsAreFoundWithTheCallersFlagsKept) {
+    const NitrogenEquation nitrogen;
+    const AlkaneEquation propane(PropaneHaRecord());
+    const struct {
+        const HelmholtzEquation& fluid;
+        Real T, P;
+    } cases[] = {
+        {nitrogen, 75.7L, 10190},
+        {propane, 221.9L, 12700},
+        {SharedEquation(HelmholtzFluid::R134aHa), 224.5L, 12200},
+    };
+    for (const auto& c : cases) {
+        const FlashResult given = FlashPair(c.fluid, fkT, c.T, fkP, c.P, {});
+        ASSERT_EQ(given.Status, KernelStatus::Ok);
+        for (const int raised : {0, FE_DIVBYZERO}) {
+            std::feclearexcept(FE_ALL_EXCEPT);
+            if (raised) std::feraiseexcept(raised);
+            const FlashResult found = FlashPair(c.fluid, fkH, given.h, fkS, given.s, {});
+            EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), raised) << static_cast<double>(c.T);
+            std::feclearexcept(FE_ALL_EXCEPT);
+            ASSERT_EQ(found.Status, KernelStatus::Ok) << static_cast<double>(c.T);
+            EXPECT_NEAR(static_cast<double>(found.T), static_cast<double>(c.T), 1E-4);
+            EXPECT_NEAR(static_cast<double>(found.P), static_cast<double>(c.P), 1E-4 * static_cast<double>(c.P));
+            EXPECT_EQ(found.x, LiquidSideQuality);
+        }
     }
 }
 

@@ -200,15 +200,44 @@ TEST_F(HighAccuracyFluidTest, SharedCvAgreesWithTheAnalyticCvOfWater) {
 }
 
 TEST_F(HighAccuracyFluidTest, QualityOfTemperatureAndPressure) {
+    // The compiler's trial call accepts the pair; only a P at the vapour pressure
+    // itself has no phase.
     n2->Checking = 1;
     N2(&TFluidObject::Quality, piTemperature, 1, piPressure, 1);
-    EXPECT_EQ(ErrorCode, ErrAtSaturation);
+    EXPECT_EQ(ErrorCode, 0);
     n2->Checking = 0;
     EXPECT_EQ(N2(&TFluidObject::Quality, piTemperature, 300, piPressure, 100), 100);
     EXPECT_EQ(N2(&TFluidObject::Quality, piTemperature, 80, piPressure, 1000), -100);
     const Extended ps = n2->SatPressure(100);
     N2(&TFluidObject::Quality, piTemperature, 100, piPressure, ps);
     EXPECT_EQ(ErrorCode, ErrAtSaturation);
+}
+
+TEST_F(HighAccuracyFluidTest, APendingWarningStaysThroughACallUnlessTheCallFails) {
+    const struct {
+        const char* what;
+        TPropertyIndicator k1;
+        Extended v1;
+        TPropertyIndicator k2;
+        Extended v2;
+        int32_t after;
+    } cases[] = {
+        {"a state from the cache", piTemperature, 100, piQuality, 0.5L, WarnComposed},
+        {"a state computed", piTemperature, 300, piPressure, 100, WarnComposed},
+        {"a state out of range", piTemperature, 50, piPressure, 100, ErrTemperatureRange},
+        {"a state at the vapour pressure", piTemperature, 100, piPressure, n2->SatPressure(100), ErrAtSaturation},
+    };
+    N2(&TFluidObject::Enthalpy, piTemperature, 100, piQuality, 0.5L);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ErrorCode = WarnComposed;
+        MessageText = "Steam property correlations may not be accurate";
+        CallProperty(*n2, &TFluidObject::Enthalpy, c.k1, c.v1, c.k2, c.v2);
+        EXPECT_EQ(ErrorCode, c.after);
+        if (c.after == WarnComposed) {
+            EXPECT_EQ(MessageText, "Steam property correlations may not be accurate");
+        }
+    }
 }
 
 TEST_F(HighAccuracyFluidTest, SurfaceTensionOfNitrogen) {

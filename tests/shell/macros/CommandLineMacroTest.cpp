@@ -1,7 +1,8 @@
 // A macro run from the command line, unattended: its log never replaces the macro,
-// and a fatal fault is written to the log and ends the run instead of waiting for an
-// answer to a box.
+// a fatal fault is written to the log and ends the run instead of waiting for an
+// answer to a box, and so is every message a box would have shown.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
@@ -10,10 +11,13 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include "plots/model/PlotWindowModel.h"
+#include "plots/property/PropPlotKeptData.h"
 #include "shell/HeadlessFileWindows.h"
 #include "shell/FatalErrorSave.h"
 #include "shell/macros/CommandLineMacro.h"
 #include "support/SolvedTextTest.h"
+#include "support/StandInPrinters.h"
 
 namespace qel {
 namespace {
@@ -81,6 +85,88 @@ TEST_F(CommandLineMacroTest, AFatalFaultIsLoggedAndEndsTheRunWithAFailingStatus)
               std::string::npos)
         << log;
     EXPECT_FALSE(fs::exists(Path(FatalErrorFileName)));
+}
+
+// What would have been a box waiting for an answer nobody gives goes to the log: each
+// macro below, run unattended, ends with its status and the message that says why.
+// The scripted platform stands for the desktop: no box and no file dialog reaches it.
+TEST_F(CommandLineMacroTest, EveryMessageOfAnUnattendedRunIsLoggedAndTheRunEndsWithItsStatus) {
+    CreatePlotWindows(Preferences);
+    test::StandInPrinters printers;  // no printer: a print goes to the document's PDF
+    platform::InstallPrinters(&printers);
+    std::ofstream(Path("cubes.txt"), std::ios::binary) << "3 2\r\n1 1\r\n2 8\r\n3 27\r\n";
+    const std::string lookup = "$OPENLOOKUP '" + Path("cubes.txt") + "'\r\n";
+    const std::string solved = "x = 2\r\n";
+    std::string elevenPlots;
+    for (int i = 0; i < 11; ++i) elevenPlots += "PROPPLOT Air TS 1 100 0\r\n";
+    const std::string wild = " PH 4 1E300 -5 0 1E4000 4 -1E300 1E-300 7 99999 DOQLINES";
+    const struct {
+        const char* name;
+        std::string model;  // opened first when not empty
+        std::string macro;
+        int status;
+        std::string logged;
+        char pdf = 'd';  // what stands where a print's PDF goes: a folder, a pipe
+    } cases[] = {
+        {"lookup file into a missing folder", lookup + "$SAVELOOKUP '" + Path("nodir/x.lkt") + "'\r\ny = LOOKUP(3, 2)\r\n",
+         "SOLVE\r\n", 1,
+         "\r\nThe file " + Path("nodir/x.lkt") + " cannot be written: Unexpected I/O error: number 2\r\n"},
+        {"lookup file onto a device", lookup + "$SAVELOOKUP '/dev/null'\r\ny = LOOKUP(3, 2)\r\n", "SOLVE\r\n", 1,
+         "\r\nThe file /dev/null cannot be written: /dev/null is a device, not a file"},
+        {"integral table of no integration variable", "v = 2\r\n$INTEGRALTABLE t:0.5 v\r\n", "SOLVE\r\nUNITS K\r\n", 1,
+         "\r\nt must be an integration variable in the equation-based integral. An Integral Table will not be "
+         "created.\r\nSetting the Unit Sytem to"},
+        {"complex mode changed in the text", "x = 1\r\n$COMPLEX ON\r\ny = 2\r\n", "SOLVE\r\n", 1,
+         "\r\nYou have changed the complex number mode.  Please select the Check/Format  menu item"},
+        {"a line the model cannot compute", solved, "PROPPLOT R134a PH 0 1 50\r\nUNITS K\r\n", 1,
+         "\r\nThe property model could not compute the lines of 50; the other lines are drawn.\r\nSetting the Unit"},
+        {"wild line values, R134a", solved, "PROPPLOT R134a" + wild + "\r\n", 1, "could not compute the lines of"},
+        {"wild line values, Nitrogen", solved, "PROPPLOT Nitrogen" + wild + "\r\n", 1, "could not compute the lines of"},
+        {"an eleventh plot", solved, elevenPlots + "UNITS K\r\n", 1, "*** Error *** All plot windows are allocated\r\nStopping"},
+        {"an unknown substance", solved, "PROPPLOT NoSuchFluid PH 1 300 0\r\n", 1,
+         "*** Error *** NoSuchFluid is not a recognized substance name.\r\n"},
+        {"a psychrometric line up to 100 C", solved, "PROPPLOT AIRH2O PSY 1 100 1 0.5\r\n", 1,
+         "could not compute the lines of 100"},
+        {"a list longer than the dialog's", solved, "PROPPLOT R134a PH 7 1 2 3 4 5 6 7 0\r\n", 1,
+         "*** Error *** PROPPLOT needs a substance, a diagram type and two lists"},
+        {"a list that ends early", solved, "PROPPLOT R134a TS 3 10 20\r\n", 1, "*** Error *** PROPPLOT needs"},
+        {"a value that is no number", solved, "PROPPLOT R134a PH 1 warm 0\r\n", 1,
+         "*** Error *** warm is not a value for a line of a property plot"},
+        {"a PDF that is a folder", solved, "SOLVE\r\nPRINT EQU\r\n", 1,
+         "*** Error *** The file " + Path("model.pdf") + " cannot be written: " + Path("model.pdf") + " is a folder"},
+        {"a PDF that is a pipe", solved, "SOLVE\r\nPRINT EQU SOL\r\n", 1,
+         "*** Error *** The file " + Path("model.pdf") + " cannot be written: " + Path("model.pdf") + " is a pipe", 'p'},
+        {"a plot number that is none", solved, "SOLVE\r\nPRINT PLOT 11\r\n", 1,
+         "*** Error *** Unrecognized plot window number: 11."},
+    };
+    for (const auto& c : cases) {
+        DisposeAllPlotWindows();
+        ResetPropPlotKeptData();
+        Preferences.ComplexMode = 0;
+        std::filesystem::remove_all(Path("model.pdf"));
+        if (c.pdf == 'd') std::filesystem::create_directory(Path("model.pdf"));
+        if (c.pdf == 'p') {
+            ASSERT_EQ(::mkfifo(Path("model.pdf").c_str(), 0666), 0);
+        }
+        std::string macro = c.macro;
+        if (!c.model.empty()) {
+            std::ofstream(Path("model.txt"), std::ios::binary) << c.model;
+            macro = "OPEN " + Path("model.txt") + "\r\n" + macro;
+        }
+        std::ofstream(Path("m.vuv"), std::ios::binary) << macro;
+        MacroHost host(editor_);
+        EXPECT_EQ(RunCommandLineMacro(host, windows_, Path("m.vuv"), Path("m.log")), c.status) << c.name;
+        const std::string log = test::ReadFileText(Path("m.log"));
+        EXPECT_NE(log.find(c.logged), std::string::npos) << c.name << ":\n" << log;
+        EXPECT_NE(log.find("\r\nStopping at: "), std::string::npos) << c.name;
+        EXPECT_TRUE(platform_.shownBoxes.empty()) << c.name << ": " << platform_.shownBoxes.front().text;
+        EXPECT_TRUE(platform_.fileRequests.empty()) << c.name;
+        platform_.shownBoxes.clear();
+        platform_.fileRequests.clear();
+    }
+    platform::InstallPrinters(nullptr);
+    DisposeAllPlotWindows();
+    ResetPropPlotKeptData();
 }
 
 }  // namespace

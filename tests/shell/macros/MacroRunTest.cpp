@@ -374,7 +374,7 @@ TEST_F(MacroRunTest, SaveCommandsWriteOnlyRegularFilesAndFollowLinks) {
         for (const char* append : {"", " /APPEND"}) {
             const TMacroOutcome outcome = Run({command + Path("pipe.txt") + append});
             EXPECT_TRUE(outcome.stopped) << command << append;
-            EXPECT_NE(outcome.errorText.find("File access denied."), std::string::npos) << outcome.errorText;
+            EXPECT_NE(outcome.errorText.find(Path("pipe.txt") + " is a pipe, not a file"), std::string::npos) << outcome.errorText;
             EXPECT_TRUE(std::filesystem::is_fifo(Path("pipe.txt"))) << command << append;
         }
     }

@@ -1,9 +1,14 @@
 // The macro lines PRINT and PRINTSETUP against a stand-in for the system's printers:
-// without a printer the job goes to a PDF named after the document, and its name is
-// logged; PRINTSETUP picks the printer by name, the orientation and the copies.
+// without a printer the job goes to a PDF named after the document, written as a
+// save writes (what is no file, or may not be written, is refused before anything
+// prints), and its name is logged; PRINTSETUP picks the printer by name, the
+// orientation and the copies.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include "core/errors/ErrorState.h"
 #include "core/settings/Settings.h"
@@ -31,7 +36,8 @@ public:
     bool Merge(const std::string&, int32_t) override { return true; }
     bool New() override { return true; }
     bool LoadLibrary(const std::string&) override { return true; }
-    std::string DocumentFile() override { return "/models/pump.QEL"; }
+    std::string DocumentFile() override { return file; }
+    std::string file;
 };
 
 class MacroPrintTest : public test::SolvedTextTest {
@@ -41,7 +47,9 @@ protected:
         platform::InstallPrinters(&printers_);
         host_ = std::make_unique<MacroHost>(editor_);
         host_->SetDocuments(&document_);
-        log_ = test::MakeTempFolder() + "/print.log";
+        folder_ = test::MakeTempFolder();
+        document_.file = folder_ + "/pump.QEL";
+        log_ = folder_ + "/print.log";
     }
     void TearDown() override {
         platform::InstallPrinters(nullptr);
@@ -67,6 +75,7 @@ protected:
     StandInPrinters printers_;
     FixedDocument document_;
     std::unique_ptr<MacroHost> host_;
+    std::string folder_;
     std::string log_;
 };
 
@@ -75,13 +84,68 @@ TEST_F(MacroPrintTest, WithoutAPrinterTheJobGoesToAPdfNamedAfterTheDocument) {
     ASSERT_EQ(ErrorCode, 0);
     const std::string log = Run("PRINT EQU SOL");
     EXPECT_EQ(ErrorCode, 0) << MessageText;
-    ASSERT_EQ(printers_.opened, (std::vector<std::string>{"/models/pump.pdf"}));
-    EXPECT_EQ(log, "Printing  EQU SOL  to /models/pump.pdf\r\n");
+    const std::string pdf = folder_ + "/pump.pdf";
+    ASSERT_EQ(printers_.opened, (std::vector<std::string>{pdf}));
+    EXPECT_EQ(log, "Printing  EQU SOL  to " + pdf + "\r\n");
     const std::string printed = PrintedText();
-    EXPECT_NE(printed.find("File:/models/pump.QEL"), std::string::npos);
+    EXPECT_NE(printed.find("File:" + folder_ + "/pump.QEL"), std::string::npos);
     EXPECT_NE(printed.find("x - y = 2"), std::string::npos);
     EXPECT_NE(printed.find("y\n = 4 "), std::string::npos);  // the solution: name, then its value
     EXPECT_TRUE(printers_.ended);
+    // The file holds the pages the device made, and nothing is left beside it.
+    EXPECT_EQ(test::ReadFileText(pdf), "%PDF stand-in\n" + printed);
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+        EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos) << entry.path();
+}
+
+// What stands where the PDF goes and is no file the user may replace is refused as a
+// save refuses it, before anything prints: a pipe is never opened (that would wait
+// for a reader for good), a folder or a file the user may not write is left as it is.
+TEST_F(MacroPrintTest, APdfThatCannotBeWrittenIsRefusedBeforeAnythingPrints) {
+    Solve("x = 1");
+    const std::string pdf = folder_ + "/pump.pdf";
+    const bool superuser = ::geteuid() == 0;
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::string says;
+        bool asUserOnly;  // the superuser may write anything
+    } cases[] = {
+        {"folder", [&] { std::filesystem::create_directory(pdf); }, pdf + " is a folder, not a file", false},
+        {"pipe", [&] { ASSERT_EQ(::mkfifo(pdf.c_str(), 0666), 0); }, pdf + " is a pipe, not a file", false},
+        {"link to a pipe",
+         [&] {
+             ASSERT_EQ(::mkfifo((folder_ + "/pipe").c_str(), 0666), 0);
+             std::filesystem::create_symlink("pipe", pdf);
+         },
+         pdf + " is a pipe, not a file", false},
+        {"read-only file",
+         [&] {
+             std::ofstream(pdf) << "old";
+             std::filesystem::permissions(pdf, std::filesystem::perms::owner_read);
+         },
+         "File access denied.", true},
+        {"read-only folder",
+         [&] { std::filesystem::permissions(folder_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec); },
+         "The folder " + folder_ + " is not writable", true},
+    };
+    for (const auto& c : cases) {
+        if (c.asUserOnly && superuser) continue;
+        c.make();
+        const std::filesystem::file_type before = std::filesystem::symlink_status(pdf).type();
+        printers_.opened.clear();
+        const std::string log = Run("PRINT EQU");
+        EXPECT_EQ(ErrorCode, ErrComposedText) << c.name;
+        EXPECT_EQ(MessageText.rfind("The file " + pdf + " cannot be written: ", 0), 0u) << c.name << ": " << MessageText;
+        EXPECT_NE(MessageText.find(c.says), std::string::npos) << c.name << ": " << MessageText;
+        EXPECT_EQ(log, "Printing \r\n") << c.name;
+        EXPECT_TRUE(printers_.opened.empty()) << c.name;
+        EXPECT_EQ(std::filesystem::symlink_status(pdf).type(), before) << c.name;
+        std::error_code ec;
+        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(pdf, ec);
+        std::filesystem::remove(folder_ + "/pipe", ec);
+    }
 }
 
 TEST_F(MacroPrintTest, WithAPrinterTheJobGoesToIt) {
@@ -103,10 +167,24 @@ TEST_F(MacroPrintTest, APlotWindowPrintsWhenItHoldsAPlot) {
     w.Curves = {c};
     w.NewText("Head against flow", 0, 0, 0, 10, 0, 0, 0);
     Solve("x = 1");
-    const std::string log = Run("PRINT PLOT2 PLOT 5 PLOT11");
+    const std::string log = Run("PRINT PLOT2 PLOT 5");
     EXPECT_EQ(ErrorCode, 0) << MessageText;
-    EXPECT_EQ(log, "Printing  PLOT2  to /models/pump.pdf\r\n");
+    EXPECT_EQ(log, "Printing  PLOT2  to " + folder_ + "/pump.pdf\r\n");
     EXPECT_NE(PrintedText().find("Head against flow"), std::string::npos) << PrintedText();
+}
+
+// A plot number that names no plot window stops the command before anything prints.
+TEST_F(MacroPrintTest, APlotNumberOutsideTheWindowsIsRefused) {
+    CreatePlotWindows(Preferences);
+    Solve("x = 1");
+    for (const char* line : {"PRINT EQU PLOT11", "PRINT PLOT 0", "PRINT PLOT -1", "PRINT PLOT 99999999999",
+                             "PRINT PLOT", "PRINT PLOTX", "PRINT PLOT 2.5"}) {
+        printers_.opened.clear();
+        ErrorCode = 0;
+        Run(line);
+        EXPECT_EQ(ErrorCode, ErrPlotWindowNumber) << line;
+        EXPECT_TRUE(printers_.opened.empty()) << line;
+    }
 }
 
 // A plot whose line follows its table prints what the table holds now.

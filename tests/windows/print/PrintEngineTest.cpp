@@ -1,6 +1,10 @@
 // The print engine's pages: margins, line heights, the header on every page, page
-// breaks of blocks, and the Equations text printed with long lines wrapped.
+// breaks of blocks, the Equations text printed with long lines wrapped, and the file
+// a PDF job writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <filesystem>
+#include <fstream>
 #include "core/model/ModelStore.h"
 #include "core/settings/Settings.h"
 #include "support/QelTest.h"
@@ -121,6 +125,45 @@ TEST_F(PrintEngineTest, AJobThatCannotBeginSaysSoAndClearsPrinting) {
     EXPECT_EQ(platform_.shownBoxes[0].caption, "Error");
     EXPECT_EQ(Printing, 0);
     EXPECT_EQ(PrintJobOpen, 0);
+}
+
+// A PDF is written when its job ends, as a save writes a file: whole, through a file
+// renamed over the old one. A pipe in its place is refused before the job begins and
+// never opened (the print would wait for a reader for good, at the desktop too).
+TEST_F(PrintEngineTest, AJobsFileIsWrittenAtTheEndAndWhatIsNoFileIsRefusedAtTheStart) {
+    const std::string folder = MakeTempFolder();
+    const std::string pdf = folder + "/pump.pdf";
+    std::ofstream(pdf) << "an older print";
+    device_.outputFile = pdf;
+    ASSERT_TRUE(Begin());
+    EXPECT_EQ(ReadFileText(pdf), "an older print");  // nothing written while the job runs
+    EXPECT_TRUE(EndPrintJob());
+    EXPECT_EQ(ReadFileText(pdf).rfind("%PDF stand-in\nFile:/home/eng/pump.QEL\n", 0), 0u) << ReadFileText(pdf);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);  // no temporary left
+
+    std::filesystem::remove(pdf);
+    ASSERT_EQ(::mkfifo((folder + "/pipe").c_str(), 0666), 0);
+    std::filesystem::create_symlink("pipe", pdf);
+    RecordingPrintDevice refused;
+    refused.outputFile = pdf;
+    Printing = 1;
+    EXPECT_FALSE(BeginPrintJob(refused, "pump", 1));
+    EXPECT_TRUE(refused.texts.empty());
+    EXPECT_EQ(refused.failure, "The file " + pdf + " cannot be written: " + pdf + " is a pipe, not a file: it can be neither "
+                               "read nor written as one.");
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_EQ(platform_.shownBoxes[0].text, "Printer initialization failed\n\n" + refused.failure);
+    EXPECT_TRUE(std::filesystem::is_fifo(pdf));
+
+    // A file that cannot be written when the job ends: the job says so.
+    std::filesystem::remove(pdf);
+    RecordingPrintDevice late;
+    late.outputFile = pdf;
+    Printing = 1;
+    ASSERT_TRUE(BeginPrintJob(late, "pump", 1));
+    std::filesystem::create_directory(pdf);
+    EXPECT_FALSE(EndPrintJob());
+    EXPECT_EQ(late.failure.rfind("The file " + pdf + " cannot be written: " + pdf + " is a folder", 0), 0u) << late.failure;
 }
 
 TEST_F(PrintEngineTest, ALongLinePrintsItsFirst2048CharactersWrappedWithIndentedContinuations) {

@@ -1,6 +1,7 @@
 #include "properties/fluids/kernel/highaccuracy/FlashSolver.h"
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -58,10 +59,6 @@ constexpr Real kResidualTolerance = 1E-7L;
 constexpr int kMaxHalvings = 80;
 // The relative distance below TMin within which a state found counts as at TMin.
 constexpr Real kTMinSlack = 1E-6L;
-// Within this fraction of the ancillary vapour pressure a T-P state takes its phase
-// from the equation's own saturation pressure; beyond it the ancillaries, good to a
-// few tenths of a per cent, cannot put it on the wrong side.
-constexpr Real kNearSaturation = 0.05L;
 
 struct State {
     Real T = 0, P = 0, v = 0, u = 0, h = 0, s = 0;
@@ -89,6 +86,11 @@ private:
     bool StopWhenStuck = false;
 
     bool Failed() const { return Status != KernelStatus::Ok; }
+    // The highest pressure of the saturation line: its vapour pressure at Tc, which
+    // lies above Pc for some ancillaries (the alkanes'), or Pc itself.
+    Real SaturationTop() const { return std::fmax(Pc, F.SatPressure(Tc)); }
+    // A temperature found below TMin, beyond the search's tolerance.
+    bool BelowRange(Real T) const { return T < F.Constants().TMin * (1 - kTMinSlack); }
     void Fail(KernelStatus status) {
         if (!Failed()) Status = status;
     }
@@ -107,8 +109,10 @@ private:
         State st;
         st.T = Tc / tau;
         st.v = Vc / delta;
-        if (st.T < Tc) {
-            const Real vl = VL(st.T), vv = VV(st.T);
+        const Real vl = st.T < Tc ? VL(st.T) : 0, vv = st.T < Tc ? VV(st.T) : 0;
+        // Far below their range (a trial temperature of a search) the ancillaries
+        // describe no saturation line: the equation alone describes the point.
+        if (vl > 0 && vv > vl && std::isfinite(vv)) {
             if (std::fabs(st.v - vl) < 1E-9L || std::fabs(st.v - vv) < 1E-9L) {
                 st.P = F.SatPressure(st.T);
                 Caloric(tau, delta, st);
@@ -210,6 +214,10 @@ private:
 
     int DensityFromTP(Real T, Real P, Real vStart);
     void FlashTP(Real T, Real P);
+    // The volume of the liquid (or vapour) at T below Tc and P on that phase's own
+    // branch of the isotherm (ps: the vapour pressure at T); AtSaturation when the
+    // branch ends towards the other phase before it reaches P.
+    KernelStatus PhaseVolume(Real T, Real P, Real ps, bool liquid, Real& v);
     void FlashTY(Real T, int kind, Real y);
     void FlashTV(Real T, Real v);
     void FlashTX(Real T, Real x);
@@ -279,51 +287,106 @@ int Flash::DensityFromTP(Real T, Real P, Real vStart) {
 void Flash::FlashTP(Real T, Real P) {
     if (T <= 0) return Fail(KernelStatus::NegativeTemperature);
     if (P <= 0) return Fail(KernelStatus::NegativePressure);
-    const Real factor = P / Pc > 10 ? 1 + 0.1L * std::exp(-0.36L * T / Tc) * (P / Pc - 10) : 0.9L;
-    bool liquidStart = false;
-    Real vStart = factor * R * T / P;
-    // The phase of a pure fluid at T and P is that of the equation: liquid above its
-    // own saturation pressure, vapour below. The ancillaries stand in for it away from
-    // the line, but next to it their small misfit would put a vapour on the liquid side
-    // (or between the ancillary densities, in the two-phase region).
-    EquationSaturationPoint sat;
-    bool onEquation = false;
+    Real v = 0;
+    bool liquid = false;
     if (T < Tc) {
+        // The saturation line is the one every other pair uses, the ancillary vapour
+        // pressure: above it the liquid, below it the vapour, each searched on its own
+        // branch of the isotherm. Next to the line the equation's own saturation
+        // pressure may lie a few tenths of a per cent away; the state is then the
+        // phase's metastable continuation, never the other phase.
         const Real ps = F.SatPressure(T);
-        if (std::fabs(P - ps) < 1E-7L) return Fail(KernelStatus::AtSaturation);
-        Real psPhase = ps;
-        if (std::fabs(P - ps) < kNearSaturation * ps && F.EquationSaturation(T, sat)) {
-            onEquation = true;
-            psPhase = sat.P;
-            if (std::fabs(P - psPhase) < 1E-7L) return Fail(KernelStatus::AtSaturation);
+        // At the vapour pressure itself (to 1E-7 kPa, or a billionth of pressures far
+        // below 100 kPa) no phase is known.
+        if (std::fabs(P - ps) < std::fmin(kResidualTolerance, 1E-9L * ps)) return Fail(KernelStatus::AtSaturation);
+        liquid = P > ps;
+        const KernelStatus found = PhaseVolume(T, P, ps, liquid, v);
+        if (found != KernelStatus::Ok) return Fail(found);
+    } else {
+        const Real factor = P / Pc > 10 ? 1 + 0.1L * std::exp(-0.36L * T / Tc) * (P / Pc - 10) : 0.9L;
+        int passes = DensityFromTP(T, P, factor * R * T / P);
+        if (passes >= kMaxPasses || Failed()) {
+            if (Status == KernelStatus::Cancelled) return;
+            Status = KernelStatus::Ok;
+            passes = DensityFromTP(T, P, 0.6L * R * T / P);
+            if (passes >= kMaxPasses || Failed()) return Fail(KernelStatus::NotConverged);
         }
-        if (P > psPhase) {
-            vStart = onEquation ? 1 / sat.RhoLiquid : VL(T);
-            liquidStart = true;
-        }
-    }
-    // A density on the other side of the equation's saturated state is a metastable
-    // root of the other phase.
-    const auto onItsSide = [&](Real v) {
-        return !onEquation || (liquidStart ? v * sat.RhoLiquid <= 1 : v * sat.RhoVapour >= 1);
-    };
-    int passes = DensityFromTP(T, P, vStart);
-    if (passes >= kMaxPasses || Failed() || !onItsSide(X)) {
-        if (Status == KernelStatus::Cancelled) return;
-        Status = KernelStatus::Ok;
-        Real vAgain = (liquidStart ? 0.9L : 0.6L) * R * T / P;
-        if (onEquation) vAgain = liquidStart ? 0.99L / sat.RhoLiquid : 1.01L / sat.RhoVapour * sat.P / P;
-        passes = DensityFromTP(T, P, vAgain);
-        if (passes >= kMaxPasses || Failed() || !onItsSide(X)) return Fail(KernelStatus::NotConverged);
+        v = X;
     }
     // One phase at (T, v): never a mixture of the ancillary saturated states.
-    const Real v = X;
     St = State{};
     St.T = T;
     St.P = P;
     St.v = v;
     Caloric(Tc / T, Vc / v, St);
-    Result.x = T < Tc && liquidStart ? LiquidSideQuality : VapourSideQuality;
+    Result.x = liquid ? LiquidSideQuality : VapourSideQuality;
+}
+
+KernelStatus Flash::PhaseVolume(Real T, Real P, Real ps, bool liquid, Real& v) {
+    const Real dL = Vc * F.SatLiquidDensity(T), dV = Vc * F.SatVaporDensity(T);
+    // Between the two branches lies the unstable part of the isotherm, whose pressure
+    // falls as the density rises; the mean of the saturated densities lies inside it.
+    const Real dMid = (dL + dV) / 2;
+    const auto onBranch = [&](Real d, Real slope) {
+        return slope > 0 && std::isfinite(slope) && (liquid ? d > dMid : d > 0 && d < dMid);
+    };
+    // The branch ends towards the other phase: P lies beyond the metastable part of
+    // this phase, within the saturation line's uncertainty next to the critical point.
+    const auto endsTowardsOtherPhase = [&](Real off, Real on) { return liquid ? off < on : off > on; };
+    // The liquid from its saturated density; the vapour from its saturated density
+    // scaled to P, nearly the ideal gas far below the line.
+    Real d = liquid ? dL : dV * std::fmin(1, P / ps);
+    // The nearest densities known on the branch with a pressure below and above P, the
+    // last one known off it and the last one on it; 0: none yet.
+    Real below = 0, above = 0, off = 0, lastOn = 0;
+    for (int pass = 1; pass <= 4 * kMaxPasses; ++pass) {
+        if (Cancel && Cancel()) return KernelStatus::Cancelled;
+        const Real p = Peos(T, d);
+        const Real h = 1E-7L * d;
+        const Real slope = std::isfinite(p) ? (Peos(T, d + h) - p) / h : NAN;
+        if (!onBranch(d, slope)) {
+            if (lastOn == 0) {
+                // Next to the critical point the saturated density of the ancillaries
+                // may lie on the unstable part: the branch lies further out.
+                d = liquid ? 1.02L * d : d / 1.02L;
+                if (liquid ? d > 4 * dL : d < dV / 4) return KernelStatus::AtSaturation;
+                continue;
+            }
+            // Back halfway to the last density on the branch.
+            off = d;
+            d = (d + lastOn) / 2;
+            if (std::fabs(d - lastOn) <= 1E-15L * lastOn)
+                return endsTowardsOtherPhase(off, lastOn) ? KernelStatus::AtSaturation : KernelStatus::NotConverged;
+            continue;
+        }
+        lastOn = d;
+        const Real f = p - P;
+        if (std::fabs(f) < std::fmin(kResidualTolerance, 1E-10L * P)) {
+            v = Vc / d;
+            return KernelStatus::Ok;
+        }
+        (f < 0 ? below : above) = d;
+        Real next = d - f / slope;
+        // Inside the densities known on either side of P, short of the one known off
+        // the branch, and a tenth denser at most.
+        if (below != 0 && above != 0 && !(next > std::fmin(below, above) && next < std::fmax(below, above)))
+            next = (below + above) / 2;
+        if (off != 0 && (off < d ? next <= off : next >= off)) next = (d + off) / 2;
+        if (!(next > 0)) next = d / 2;
+        next = std::fmin(next, 1.1L * d);
+        if (std::fabs(next - d) <= 1E-14L * d) {
+            // A step below the equation's rounding meets P as closely as the equation
+            // can (a dense liquid at a low pressure); one pinched against the end of
+            // the branch does not.
+            if (std::fabs(f) < 1E-9L * R * T * d / Vc) {
+                v = Vc / d;
+                return KernelStatus::Ok;
+            }
+            return off != 0 && endsTowardsOtherPhase(off, d) ? KernelStatus::AtSaturation : KernelStatus::NotConverged;
+        }
+        d = next;
+    }
+    return KernelStatus::NotConverged;
 }
 
 void Flash::FlashTY(Real T, int kind, Real y) {
@@ -409,7 +472,7 @@ void Flash::FlashTX(Real T, Real x) {
 void Flash::FlashPY(Real P, int kind, Real y) {
     Real tStart = Tc;
     Result.x = VapourSideQuality;
-    if (P < Pc) {
+    if (P < SaturationTop()) {
         const Real ts = F.SatTemperature(P, Status);
         if (Failed()) return;
         State l, g;
@@ -420,6 +483,10 @@ void Flash::FlashPY(Real P, int kind, Real y) {
         // be no single-phase state with it).
         const Real snap = 1E-6L * (yv - yl);
         if (yv > yl && y >= yl - snap && y <= yv + snap) {
+            if (BelowRange(ts)) {
+                St.T = ts;
+                return Fail(KernelStatus::OutsideRange);
+            }
             const Real x = std::fmin(1, std::fmax(0, (y - yl) / (yv - yl)));
             St = Mix(l, g, x, P);
             St.u = Between(l.u, g.u, x);
@@ -449,6 +516,12 @@ void Flash::FlashPY(Real P, int kind, Real y) {
     // search that did not converge; a cancel stays a cancel.
     if (Failed() && Status != KernelStatus::Cancelled) Status = KernelStatus::NotConverged;
     if (passes >= kMaxPasses || Failed()) return Fail(KernelStatus::NotConverged);
+    if (BelowRange(St.T)) {
+        const Real below = St.T;
+        St = State{};
+        St.T = below;
+        return Fail(KernelStatus::OutsideRange);
+    }
     Result.x = quality;
 }
 
@@ -471,10 +544,14 @@ void Flash::FlashPV(Real P, Real v) {
 }
 
 void Flash::FlashPX(Real P, Real x) {
-    if (P > Pc) return Fail(KernelStatus::AboveCritical);
+    if (P > SaturationTop()) return Fail(KernelStatus::AboveCritical);
     if (x < 0 || x > 1) return Fail(KernelStatus::QualityOutOfRange);
     const Real T = F.SatTemperature(P, Status);
     if (Failed()) return;
+    if (BelowRange(T)) {
+        St.T = T;
+        return Fail(KernelStatus::OutsideRange);
+    }
     State l, g;
     Saturated(T, l, g);
     St = Mix(l, g, x, P);
@@ -561,7 +638,11 @@ void Flash::SearchEnergyS(int kind, Real e, Real s, Real vStart, bool fromLiquid
     // The volume is searched by its logarithm: gas states lie orders of magnitude
     // above the start at half the critical volume, which steps in v itself would not
     // reach within the passes.
+    // No fluid is a twentieth of its critical volume, nor a gas 1E20 times as large: a
+    // secant step beyond them steps back instead of evaluating the equation there.
+    const Real lnVc = std::log(Vc), lnVLowest = lnVc - std::log(20.0L), lnVHighest = lnVc + 46;
     auto residual = [&](Real lnV) {
+        if (!(lnV > lnVLowest && lnV < lnVHighest)) return 1E30L;
         StopWhenStuck = true;
         FlashYV(kind, e, std::exp(lnV));
         StopWhenStuck = false;
@@ -667,8 +748,18 @@ FlashResult Flash::Run(int a, Real va, int b, Real vb) {
 }  // namespace
 
 FlashResult FlashPair(const HelmholtzEquation& fluid, int kindA, Real a, int kindB, Real b, const CancelCheck& cancel) {
+    // A search may try a point where the equation has no value (an overflow, say) and
+    // step back from it: that is no fault of the caller's, whose floating-point flags
+    // come back as they were. What went wrong is told by the status alone.
+    std::fexcept_t callersFlags;
+    std::fegetexceptflag(&callersFlags, FE_ALL_EXCEPT);
     Flash flash(fluid, cancel);
-    return flash.Run(kindA, a, kindB, b);
+    FlashResult r = flash.Run(kindA, a, kindB, b);
+    const bool finite = std::isfinite(r.T) && std::isfinite(r.P) && std::isfinite(r.h) && std::isfinite(r.u) &&
+                        std::isfinite(r.s) && std::isfinite(r.v) && std::isfinite(r.x);
+    if (r.Status == KernelStatus::Ok && !finite) r.Status = KernelStatus::NotConverged;
+    std::fesetexceptflag(&callersFlags, FE_ALL_EXCEPT);
+    return r;
 }
 
 }  // namespace qel::highaccuracy

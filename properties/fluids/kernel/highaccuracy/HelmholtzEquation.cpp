@@ -11,34 +11,40 @@ Real HelmholtzEquation::EquationPressure(Real T, Real rho) const {
 
 Real HelmholtzEquation::SatTemperature(Real P, KernelStatus& status) const {
     const Real tc = C.TCritical;
-    auto residual = [&](Real t) { return t > tc ? 9.99E9L : P - SatPressure(t); };
-    Real t1 = 0.7L * tc;
-    Real f1 = residual(t1);
-    Real t2 = 1.01L * t1;
-    Real f2 = residual(t2);
-    Real tn = t2;
-    for (int steps = 1;; ++steps) {
-        Real step = f2 * (t2 - t1) / (f2 - f1);
-        tn = t2 - step;
-        Real fn = residual(tn);
-        for (int halvings = 0; (std::fabs(fn) > std::fabs(f2) || tn > tc) && halvings < 11; ++halvings) {
-            step /= 2;
-            tn = t2 - step;
-            fn = residual(tn);
-        }
-        const Real change = std::fabs(t2 - tn);
-        t1 = t2;
-        f1 = f2;
-        t2 = tn;
-        f2 = fn;
-        if (std::fabs(fn) < 1E-6L || change < 0.001L) break;
-        // A flat or undefined step cannot lead anywhere.
-        if (!std::isfinite(tn) || steps >= 101) {
-            status = KernelStatus::NotConverged;
-            break;
-        }
+    // The residual in the logarithm of the pressure, searched in 1 / T, where it is
+    // nearly a straight line: as exact for the vapour pressure of 1E-7 kPa at a triple
+    // point as for 1 MPa.
+    const Real lnP = std::log(P);
+    auto residual = [&](Real t) {
+        const Real ps = SatPressure(t);
+        return ps > 0 && std::isfinite(ps) ? std::log(ps) - lnP : NAN;
+    };
+    // The root lies between TMin and Tc for every pressure of the line: the bracket
+    // keeps the search off the ancillary's continuation outside its range, which may
+    // reach the same pressure again. A pressure below the line's lowest one is
+    // looked for below TMin, where the caller names it out of range.
+    Real hi = tc, fHi = residual(hi);
+    // An ancillary with a critical temperature of its own may end its line a hair
+    // below PCritical (R134a_ha's by 0.008 kPa): a pressure up to PCritical is then
+    // that of the line's end.
+    if (fHi < 0 && P <= C.PCritical) return tc;
+    if (!(fHi >= 0)) {
+        status = KernelStatus::NotConverged;
+        return 0.999999L * tc;
     }
-    return tn;
+    Real lo = C.TMin, fLo = residual(lo);
+    for (int lower = 0; !(fLo <= 0) && lower < 20; ++lower) fLo = residual(lo *= 0.9L);
+    if (!(fLo <= 0)) {
+        status = KernelStatus::NotConverged;
+        return lo;
+    }
+    if (fLo == 0) return lo;
+    if (fHi == 0) return hi;
+    // In x = 1 / T, to the pressure's last digits.
+    const BracketedZero z = IllinoisZero([&](Real x) { return residual(1 / x); }, 1 / lo, 1 / hi, fLo, fHi, 1E-13L,
+                                         1E-15L, 100);
+    if (!z.settled) status = KernelStatus::NotConverged;
+    return 1 / z.x;
 }
 
 Real HelmholtzEquation::SaturationDensity(Real T, Real guess) const {
@@ -60,43 +66,6 @@ Real HelmholtzEquation::SaturationDensity(Real T, Real guess) const {
         if (std::fabs(f1) < 0.001L) return rhoNew;
     }
     return guess;
-}
-
-bool HelmholtzEquation::EquationSaturation(Real T, EquationSaturationPoint& point) const {
-    const Real tc = C.TCritical, rhoC = 1 / C.VCritical;
-    if (!(T > 0) || !(T < tc)) return false;
-    const Real tau = tc / T;
-    // Pressure and Gibbs energy in reduced form, J = P / (rho_c R T) and
-    // K = g / (R T) - 1, with their delta slopes (the ideal part's taken as that of
-    // its ln(delta)).
-    struct Terms {
-        Real J, K, dJ, dK;
-    };
-    auto terms = [&](Real d) {
-        const Real a = PhiRDelta(tau, d), h = 1E-4L * d;
-        const Real add = (PhiRDelta(tau, d + h) - PhiRDelta(tau, d - h)) / (2 * h);
-        return Terms{d * (1 + d * a), d * a + PhiR(tau, d) + Phi0(tau, d), 1 + 2 * d * a + d * d * add,
-                     2 * a + d * add + 1 / d};
-    };
-    Real dL = SatLiquidDensity(T) / rhoC, dV = SatVaporDensity(T) / rhoC;
-    for (int step = 0; step < 30; ++step) {
-        if (!(dL > dV) || !(dV > 0) || !std::isfinite(dL)) return false;
-        const Terms l = terms(dL), v = terms(dV);
-        const Real det = v.dJ * l.dK - l.dJ * v.dK;
-        if (!(std::fabs(det) > 0) || !std::isfinite(det)) return false;
-        const Real stepL = ((v.K - l.K) * v.dJ - (v.J - l.J) * v.dK) / det;
-        const Real stepV = ((v.K - l.K) * l.dJ - (v.J - l.J) * l.dK) / det;
-        dL += stepL;
-        dV += stepV;
-        // Equations with difference derivatives settle to their own rounding only.
-        const Real settled = step < 20 ? 1E-12L : 1E-8L;
-        if (std::fabs(stepL) < settled * dL && std::fabs(stepV) < settled * dV) {
-            if (!(dL > dV * (1 + 1E-6L)) || !(dV > 0)) return false;
-            point = EquationSaturationPoint{rhoC * SpecificGasConstant() * T * terms(dV).J, dL * rhoC, dV * rhoC};
-            return std::isfinite(point.P) && point.P > 0;
-        }
-    }
-    return false;
 }
 
 Real HelmholtzEquation::NumericPhiRDelta(Real tau, Real delta) const {

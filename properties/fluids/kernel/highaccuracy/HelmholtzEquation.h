@@ -37,11 +37,6 @@ struct HelmholtzConstants {
     Real PMax = 0;         // kPa
 };
 
-// The saturated states of the equation itself at one temperature (kPa, kg/m3).
-struct EquationSaturationPoint {
-    Real P = 0, RhoLiquid = 0, RhoVapour = 0;
-};
-
 class HelmholtzEquation {
 public:
     explicit HelmholtzEquation(const HelmholtzConstants& constants) : C(constants) {}
@@ -61,8 +56,10 @@ public:
     virtual Real SatPressure(Real T) const = 0;
     virtual Real SatLiquidDensity(Real T) const = 0;
     virtual Real SatVaporDensity(Real T) const = 0;
-    // The temperature whose SatPressure is P (a secant search on the vapour
-    // pressure); status NotConverged when it runs out of steps.
+    // The temperature whose SatPressure is P, between TMin and TCritical (below TMin
+    // for a pressure below the line's lowest; TCritical for one between the line's
+    // top, SatPressure(TCritical), and PCritical); status NotConverged when P lies
+    // above both, or the search runs out of steps.
     virtual Real SatTemperature(Real P, KernelStatus& status) const;
 
     // Pressure of the equation at T and rho (kPa).
@@ -70,11 +67,6 @@ public:
     // The density near guess whose pressure on the equation is SatPressure(T), or the
     // guess itself when the secant search does not settle within 15 steps.
     Real SaturationDensity(Real T, Real guess) const;
-    // The saturation line of the equation itself at T below TCritical: the liquid and
-    // vapour densities of equal pressure and equal Gibbs energy, by Newton from the
-    // ancillary densities. False when it does not settle on two distinct phases (close
-    // to the critical point, for instance); the ancillaries then stand in for it.
-    bool EquationSaturation(Real T, EquationSaturationPoint& point) const;
     // Central differences for equations without analytic derivatives.
     Real NumericPhiRDelta(Real tau, Real delta) const;
     Real NumericPhiRTau(Real tau, Real delta) const;

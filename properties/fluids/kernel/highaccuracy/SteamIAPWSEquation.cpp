@@ -211,7 +211,10 @@ Real SteamIAPWSEquation::SatTemperature(Real P, KernelStatus& status) const {
     for (int pass = 1;; ++pass) {
         Real slope = 0;
         const Real g = ReducedSatPressure(theta, slope);
-        const bool converged = std::fabs((g - b) / b) < 8E-6L;
+        // Newton's steps halve the digits left each time: one more of them takes the
+        // temperature from within 1E-4 K (8E-6 of the pressure) to its last digits, so
+        // that the vapour pressure of a state gives back its temperature.
+        const bool converged = std::fabs((g - b) / b) < 1E-13L;
         if (!converged) {
             const Real inverse = 1 / theta + (lnB - std::log(g)) / (-theta * theta * slope / g);
             theta = 1 / inverse;

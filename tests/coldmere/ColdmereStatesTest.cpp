@@ -1,0 +1,248 @@
+// The exports on the built-in fluids, as a model meets them: inputs that are no
+// state, saturation states above the critical point, states outside the range of a
+// fluid's equations, liquid volumes of equations without a liquid, compositions of
+// the wrong size, the reference states SetH0S0 chooses, and the saturation inverses
+// against the forward functions.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "ExportArguments.h"
+#include "coldmere/ExportCalls.h"
+#include "coldmere/LibraryState.h"
+#include "coldmere/mixture/Mixture.h"
+
+namespace coldmere::test {
+namespace {
+
+// The text S holds after the last call.
+std::string lastText;
+
+double Call(const char* function, const std::string& fluid, const std::vector<long double>& inputs) {
+    TText text(fluid);
+    TNodes nodes(inputs);
+    const double result = static_cast<double>(RunFunction(FindFunction(function), text.bytes, 255, 1, nodes.First()));
+    lastText = text.Get();
+    return result;
+}
+
+std::vector<double> CallProcedure(const char* procedure, const std::string& fluid,
+                                  const std::vector<long double>& inputs, std::size_t outputs) {
+    TText text(fluid);
+    TNodes in(inputs);
+    TNodes out(std::vector<long double>(outputs, -999));
+    RunProcedure(FindProcedure(procedure), text.bytes, 255, 1, in.First(), out.First());
+    lastText = text.Get();
+    std::vector<double> values;
+    for (const TExternalArgNode& node : out.nodes) values.push_back(static_cast<double>(node.Value));
+    return values;
+}
+
+// Every fluid back on its own scale after a test.
+class ColdmereStatesTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (const char* fluid : {"R12", "R22", "R134a", "R717", "R718", "R290", "R123", "R407C", "R404A", "R410A"})
+            CallProcedure("SetH0S0", fluid, {1}, 1);
+    }
+};
+
+TEST_F(ColdmereStatesTest, InputsThatAreNoStateAndSaturationAboveTheCriticalPointAreRefused) {
+    struct Case {
+        const char* function;
+        const char* fluid;
+        std::vector<long double> inputs;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"PTV", "R22", {-5, 0.25}, "PTV: the temperature must be above 0 K (-5 K given)."},
+        {"VTP", "R407C", {300, -5}, "VTP: the pressure must be above 0 Pa (-5 Pa given)."},
+        {"PDewT", "R718", {-5}, "PDewT: the temperature must be above 0 K (-5 K given)."},
+        {"HGTV", "R134a", {300, 0}, "HGTV: the specific volume must be above 0 m3/kg (0 m3/kg given)."},
+        {"PBubT", "R410A", {400},
+         "PBubT: R410A has no saturation state above its critical temperature 347.82 K (T = 400 K)."},
+        {"HDewT", "R22", {370}, "HDewT: R22 has no saturation state above its critical temperature 369.15 K (T = 370 K)."},
+        {"TDewP", "R22", {6e6},
+         "TDewP: R22 has no saturation state above its critical pressure 4.9774e+06 Pa (P = 6e+06 Pa)."},
+        // Inside R22's two-phase dome its equation of state turns negative.
+        {"PTV", "R22", {250, 0.005},
+         "PTV: R22 gives no positive pressure for these inputs (-100820 Pa): the state lies outside its equations."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Call(c.function, c.fluid, c.inputs), ErrorValue) << c.function << " " << c.fluid;
+        EXPECT_EQ(lastText, c.text);
+    }
+}
+
+TEST_F(ColdmereStatesTest, AValueOutsideTheRangeOfTheEquationsStandsWithAWarning) {
+    struct Case {
+        const char* function;
+        const char* fluid;
+        std::vector<long double> inputs;
+        double value;  // relative tolerance 1e-9
+        const char* text;
+    };
+    const Case cases[] = {
+        // R22's vapour-pressure equation carried far below its lowest temperature.
+        {"PDewT", "R22", {20}, 8.257988902e-64,
+         "Warning: PDewT: R22 extrapolated: T = 20 K lies outside 123.15 K to 1273.15 K, the range of its "
+         "equations."},
+        {"HGTP", "R134a", {2000, 1e5}, 1532477.391,
+         "Warning: HGTP: R134a extrapolated: T = 2000 K lies outside 169.85 K to 1273.15 K, the range of its "
+         "equations."},
+        {"HGTP", "R134a", {400, 1e7}, 399818.9707,
+         "Warning: HGTP: R134a extrapolated: P = 1e+07 Pa lies above 7.5e+06 Pa, the range of its equations."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(Call(c.function, c.fluid, c.inputs), c.value, std::fabs(c.value) * 1e-9) << c.function;
+        EXPECT_EQ(lastText, c.text);
+        EXPECT_EQ(lastText.rfind(qel::QelWarningPrefix, 0), 0u);
+    }
+    // Inside the range nothing is said.
+    Call("HGTP", "R134a", {300, 1e5});
+    EXPECT_EQ(lastText, "R134a");
+}
+
+// A compressed liquid is never larger than the saturated liquid at its temperature:
+// an equation without a liquid there (R152a's describes the vapour only; R12's,
+// R717's and R407C's liquid lies 4 to 120 % off) is refused, and a sound liquid
+// gives its volume (water at 100 C: 958.3 kg/m3).
+TEST_F(ColdmereStatesTest, TheLiquidVolumeIsTheEquationsLiquidOrNone) {
+    struct Refused {
+        const char* fluid;
+        double T, P;
+    };
+    for (const Refused& c : {Refused{"R152a", 233.15, 1e6}, Refused{"R12", 300, 3e6}, Refused{"R717", 233.15, 1e6},
+                             Refused{"R407C", 300, 3e6}}) {
+        EXPECT_EQ(Call("VLiqTP", c.fluid, {c.T, c.P}), ErrorValue) << c.fluid;
+        EXPECT_EQ(lastText.rfind("VLiqTP: " + std::string(c.fluid) + "'s equation of state has no liquid at T = ", 0),
+                  0u)
+            << lastText;
+    }
+    EXPECT_NEAR(1 / Call("VLiqTP", "R718", {373.15, 101418}), 958.305, 0.01);
+    // Liquids that the equation has, compressed above their bubble pressure: within
+    // 3 % of the saturated liquid and smaller than it.
+    struct Sound {
+        const char* fluid;
+        double T, P;
+    };
+    for (const Sound& c : {Sound{"R744", 250, 5e6}, Sound{"R290", 250, 2e6}, Sound{"R717", 350, 5e6},
+                           Sound{"R404A", 250, 2e6}, Sound{"R410A", 250, 2e6}}) {
+        const double V = Call("VLiqTP", c.fluid, {c.T, c.P});
+        const double saturated = Call("VBubT", c.fluid, {c.T});
+        EXPECT_LT(V, saturated) << c.fluid;
+        EXPECT_GT(V, 0.95 * saturated) << c.fluid;
+    }
+}
+
+TEST_F(ColdmereStatesTest, CompositionsTakeExactlyOneValuePerComponent) {
+    // R406A is computed as one fluid; R407C has three components.
+    EXPECT_EQ(CallProcedure("SetConcentrations", "R406A", {-0.5, 1, 0.5}, 1), (std::vector<double>{ErrorValue}));
+    EXPECT_EQ(lastText, "SetConcentrations: R406A has 1 component: give 1 value (3 given).");
+    EXPECT_EQ(CallProcedure("SetConcentrations", "R406A", {0.5}, 1), (std::vector<double>{ErrorValue}));
+    EXPECT_EQ(lastText, "SetConcentrations: the molar concentrations must not be negative and must sum to 1.");
+    EXPECT_EQ(CallProcedure("SetConcentrations", "R406A", {1}, 1), (std::vector<double>{0}));
+    const std::vector<double> four = CallProcedure("GetConcentrations", "R407C", {0}, 4);
+    EXPECT_EQ(four[0], ErrorValue);
+    EXPECT_EQ(lastText, "GetConcentrations: R407C has 3 components: give 3 outputs (4 given).");
+    EXPECT_EQ(CallProcedure("GetConcentrations", "R407C", {0}, 3), (std::vector<double>{0.3811, 0.17956, 0.43934}));
+    EXPECT_EQ(CallProcedure("SetConcentrations", "R407C", {0.3811, 0.17956}, 1), (std::vector<double>{ErrorValue}));
+    EXPECT_EQ(lastText, "SetConcentrations: R407C has 3 components: give 3 values (2 given).");
+    // A procedure given more outputs than it writes.
+    EXPECT_EQ(CallProcedure("TVHP", "R22", {420000, 1e5}, 3)[0], ErrorValue);
+    EXPECT_EQ(lastText, "TVHP: gives 2 outputs (3 asked).");
+}
+
+// SetH0S0: 2 ASHRAE (h' = 0, s' = 0 at -40 C), 3 IIR (200 kJ/kg, 1 kJ/kg-K at 0 C),
+// 4 the normal boiling point (h' = 0, s' = 0 at the bubble point of 101325 Pa), 1
+// the fluid's own scale again.
+TEST_F(ColdmereStatesTest, EachReferenceStateHoldsAtItsTemperature) {
+    struct Kind {
+        double reference;
+        double T;  // 0: the normal boiling point
+        double h, s;
+    };
+    const Kind kinds[] = {{2, 233.15, 0, 0}, {3, 273.15, 200000, 1000}, {4, 0, 0, 0}};
+    for (const char* fluid : {"R12", "R22", "R134a", "R717", "R718", "R290", "R123", "R407C", "R404A", "R410A"}) {
+        for (const Kind& k : kinds) {
+            ASSERT_EQ(CallProcedure("SetH0S0", fluid, {k.reference}, 1), (std::vector<double>{0})) << fluid;
+            const double T = k.T > 0 ? k.T : Call("TBubP", fluid, {101325});
+            EXPECT_NEAR(Call("HBubT", fluid, {T}), k.h, 1e-6) << fluid << " " << k.reference;
+            EXPECT_NEAR(Call("SBubT", fluid, {T}), k.s, 1e-9) << fluid << " " << k.reference;
+        }
+        // The normal boiling point is that of 101325 Pa on the fluid's bubble curve.
+        EXPECT_NEAR(Call("PBubT", fluid, {Call("TBubP", fluid, {101325})}), 101325, 1e-6) << fluid;
+        CallProcedure("SetH0S0", fluid, {1}, 1);
+        EXPECT_GT(std::fabs(Call("HBubT", fluid, {233.15})), 1000) << fluid;
+    }
+    EXPECT_EQ(CallProcedure("SetH0S0", "R22", {5}, 1), (std::vector<double>{ErrorValue}));
+    EXPECT_EQ(lastText, "SetH0S0: Reference must be 1, 2, 3 or 4.");
+}
+
+// Each saturation inverse gives back what its forward function took: the blends'
+// own bubble and dew curves and their cubic equations alike, and the pure fluids'
+// vapour-pressure curves.
+TEST_F(ColdmereStatesTest, SaturationInversesGiveTheirInputBack) {
+    for (const char* fluid : {"R401A", "R401B", "R402A", "R404A", "R407A", "R407C", "R408A", "R409A", "R410A"}) {
+        for (double T : {200.0, 233.15, 263.15, 300.0, 330.0}) {
+            EXPECT_NEAR(Call("TBubP", fluid, {Call("PBubT", fluid, {T})}), T, 1e-6) << fluid << " " << T;
+            EXPECT_NEAR(Call("TDewP", fluid, {Call("PDewT", fluid, {T})}), T, 1e-6) << fluid << " " << T;
+        }
+    }
+    for (const char* fluid : {"R12", "R22", "R134a", "R717", "R718", "R290", "R744", "R123", "R410B", "R406A"}) {
+        for (double fraction : {0.6, 0.8, 0.95}) {
+            const double T = fraction * Call("Tck", fluid, {});
+            EXPECT_NEAR(Call("TDewP", fluid, {Call("PDewT", fluid, {T})}), T, 1e-6) << fluid << " " << T;
+            EXPECT_NEAR(Call("TBubP", fluid, {Call("PBubT", fluid, {T})}), T, 1e-6) << fluid << " " << T;
+        }
+    }
+}
+
+// The two-phase splits of the blends end where their saturation functions do: just
+// inside the dew enthalpy the quality is just below 1, just inside the bubble
+// enthalpy just above 0, at the temperature or pressure of the saturation state.
+TEST_F(ColdmereStatesTest, TwoPhaseSplitsMeetTheSaturationFunctions) {
+    for (const char* fluid : {"R401A", "R402A", "R404A", "R407C", "R408A", "R409A", "R410A"}) {
+        for (double T : {233.15, 263.15, 300.0}) {
+            const double Pd = Call("PDewT", fluid, {T}), Pb = Call("PBubT", fluid, {T});
+            const double hd = Call("HDewT", fluid, {T}), hb = Call("HBubT", fluid, {T});
+            std::vector<double> split = CallProcedure("TXPH", fluid, {Pd, hd - 1}, 2);
+            EXPECT_NEAR(split[0], T, 1e-3) << fluid << " " << T;
+            EXPECT_LE(split[1], 1) << fluid << " " << T;
+            EXPECT_GT(split[1], 0.9999) << fluid << " " << T;
+            split = CallProcedure("TXPH", fluid, {Pb, hb + 1}, 2);
+            EXPECT_NEAR(split[0], T, 1e-3) << fluid << " " << T;
+            EXPECT_GE(split[1], 0) << fluid << " " << T;
+            EXPECT_LT(split[1], 1e-4) << fluid << " " << T;
+            // From T and h: the dew pressure back.
+            split = CallProcedure("PXTH", fluid, {T, hd - 1}, 2);
+            EXPECT_NEAR(split[0], Pd, 1e-4 * Pd) << fluid << " " << T;
+            EXPECT_LE(split[1], 1) << fluid << " " << T;
+            // Halfway between the bubble and dew pressures, a two-phase state.
+            const double q = Call("XTP", fluid, {T, (Pb + Pd) / 2});
+            EXPECT_GT(q, 0) << fluid << " " << T;
+            EXPECT_LT(q, 1) << fluid << " " << T;
+        }
+    }
+}
+
+// A blend's own saturation curves hold for the composition it was built with; for
+// another one its equation of state answers, with inverses to match.
+TEST_F(ColdmereStatesTest, AnotherCompositionLeavesTheBlendsOwnCurves) {
+    TRefrigerantWrapper& wrapper = *LibraryWrapper();
+    const double own = Call("PBubT", "R407C", {263.15});
+    ASSERT_EQ(CallProcedure("SetConcentrations", "R407C", {0.5, 0.2, 0.3}, 1), (std::vector<double>{0}));
+    auto& blend = dynamic_cast<TMixture&>(*wrapper.Current());
+    TComponentVector y;
+    const double equation = blend.BubblePressure(blend.Concentrations, 3, 263.15, y);
+    const double other = Call("PBubT", "R407C", {263.15});
+    EXPECT_NEAR(other, equation, 1e-6 * equation);
+    EXPECT_GT(std::fabs(other - own), 0.05 * own);
+    EXPECT_NEAR(Call("TBubP", "R407C", {other}), 263.15, 1e-6);
+    CallProcedure("SetConcentrations", "R407C", {0.3811, 0.17956, 0.43934}, 1);
+    EXPECT_EQ(Call("PBubT", "R407C", {263.15}), own);
+}
+
+}  // namespace
+}  // namespace coldmere::test
