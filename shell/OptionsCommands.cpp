@@ -4,6 +4,7 @@
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
+#include "core/settings/Settings.h"
 #include "shell/MainFrameState.h"
 #include "solver/minmax/MinMaxSetup.h"
 #include "tables/ArraysTable.h"
@@ -47,6 +48,24 @@ void RecompileQuietly(CalculateWindows& windows, EquationWindowServices& editor)
     ErrorCode = 0;
     CalculationScope running;
     EnsureEquationsCompiled(editor.Text(), 1);
+}
+
+CompileSettings CurrentCompileSettings() {
+    const TPreferences& p = Preferences;
+    return CompileSettings{.allowEqual = p.AllowEqualInFunctions,
+                           .complex = p.ComplexMode,
+                           .imaginaryJ = p.ImaginaryJ,
+                           .uniformCase = p.UniformVariableCase,
+                           .radians = UnitSettings.Radians,
+                           .functionCase = p.FunctionNameCase,
+                           .keywordCase = p.KeywordCase};
+}
+
+bool RecompileAfterPreferences(const CompileSettings& before, CalculateWindows& windows,
+                               EquationWindowServices& editor) {
+    if (EquationsCompiled && before == CurrentCompileSettings()) return false;
+    RecompileQuietly(windows, editor);
+    return true;
 }
 
 }  // namespace qel

@@ -441,6 +441,7 @@ void ApplyToWindows(MainFrame& frame) {
 
 void PreferencesCommand(MainFrame& frame) {
     if (RefuseWhileCalculating()) return;
+    const CompileSettings before = CurrentCompileSettings();
     {
         PreferencesDlg dialog(&frame);
         if (dialog.exec() != QDialog::Accepted) return;
@@ -449,7 +450,7 @@ void PreferencesCommand(MainFrame& frame) {
     frame.StartAutoSaveTimer();
     frame.ToolBar()->setVisible(!Preferences.HideSpeedbar);
     frame.RebuildRecentFileItems();
-    RecompileQuietly(frame, frame.Equations()->Model());
+    RecompileAfterPreferences(before, frame, frame.Equations()->Model());
     frame.RefreshCommandState();
 }
 
