@@ -1209,7 +1209,9 @@ TEST_F(QelsolveTest, TheRefrigerantLibraryRefusesWhatIsNoStateAndWarnsOfExtrapol
         const TRun run = RunModel(c.model);
         EXPECT_EQ(run.status, c.status) << c.model << run.err;
         EXPECT_NE(run.err.find(c.text), std::string::npos) << c.model << run.err;
-        if (c.status == 0) EXPECT_FALSE(run.out.empty()) << c.model;
+        if (c.status == 0) {
+            EXPECT_FALSE(run.out.empty()) << c.model;
+        }
     }
 }
 
@@ -1299,13 +1301,17 @@ TEST_F(QelsolveTest, BlendStatesRoundTripThroughTheRefrigerantLibrary) {
         for (const char* name : {"T1", "T2", "T3", "T4"})
             EXPECT_NEAR(ExactValue(run.out, name), b.Tvapour, 0.02) << b.name << " " << name;
         for (const char* name : {"T5", "T6"}) {
-            if (b.liquid) EXPECT_NEAR(ExactValue(run.out, name), b.Tliquid, 0.02) << b.name << " " << name;
+            if (b.liquid) {
+                EXPECT_NEAR(ExactValue(run.out, name), b.Tliquid, 0.02) << b.name << " " << name;
+            }
         }
         const long double v = ExactValue(run.out, "v");
         for (const char* name : {"v1", "v2"}) EXPECT_NEAR(ExactValue(run.out, name), v, 2e-4 * v) << b.name << " " << name;
         for (const char* name : {"x3", "x4"}) EXPECT_GT(ExactValue(run.out, name), 1) << b.name << " " << name;
         for (const char* name : {"x5", "x6"}) {
-            if (b.liquid) EXPECT_LT(ExactValue(run.out, name), 0) << b.name << " " << name;
+            if (b.liquid) {
+                EXPECT_LT(ExactValue(run.out, name), 0) << b.name << " " << name;
+            }
         }
 
         // A two-phase state, then its phases: each step waits for the one before, so

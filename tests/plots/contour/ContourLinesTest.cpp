@@ -45,7 +45,9 @@ TEST_F(ContourLinesTest, LevelsAreFirstPlusIStepsAndSnapToMultiplesOfTheStep) {
                           Case{0, 0.1L, 12, 1.2L}, Case{-50, 12.5L, 4, 0}, Case{3, -1, 3, 0}}) {
         const Extended level = ContourLevel(c.first, c.step, c.i);
         EXPECT_NEAR(level, c.level, 1E-18L) << c.first << " + " << c.i << " x " << c.step;
-        if (c.level == 0) EXPECT_EQ(level, 0) << "a level meant to be 0 is exactly 0";
+        if (c.level == 0) {
+            EXPECT_EQ(level, 0) << "a level meant to be 0 is exactly 0";
+        }
     }
 }
 

@@ -123,8 +123,9 @@ TEST_F(ProgramHelpTest, EveryLinkResolvesAndEveryPageIsReachableFromTheIndex) {
         for (const std::string& fragment : refs.fragments) {
             const size_t hash = fragment.find('#');
             const auto target = pages.find(fragment.substr(0, hash));
-            if (target != pages.end())
+            if (target != pages.end()) {
                 EXPECT_TRUE(target->second.ids.count(fragment.substr(hash + 1))) << name << " links to " << fragment;
+            }
         }
     }
     // Every page can be reached from the index by following links.

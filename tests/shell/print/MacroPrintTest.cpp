@@ -201,9 +201,9 @@ TEST_F(MacroPrintTest, TheFormattedEquationsAndTheDiagramPrintInFull) {
     ASSERT_EQ(ErrorCode, 0);
     const std::string log = Run("PRINT FOR DIAG");
     EXPECT_EQ(ErrorCode, 0) << MessageText;
-    EXPECT_EQ(log, "Printing  FOR DIAG  to /models/pump.pdf\r\n");
+    EXPECT_EQ(log, "Printing  FOR DIAG  to " + folder_ + "/pump.pdf\r\n");
     const std::string printed = PrintedText();
-    const std::size_t header = printed.find("File:/models/pump.QEL");
+    const std::size_t header = printed.find("File:" + folder_ + "/pump.QEL");
     const std::size_t equation = printed.find("head");
     EXPECT_NE(header, std::string::npos) << printed;
     EXPECT_NE(equation, std::string::npos) << printed;
