@@ -242,6 +242,44 @@ TEST_F(VariableTableTest, StringVariablesAndArrayUnits) {
     EXPECT_EQ(Var(s2).Units, "");
 }
 
+// A new element takes the units of the first element of its array by index, however
+// many other arrays lie between them, and after a rename or after the variables were
+// emptied and added again the first element is found as it is now.
+TEST_F(VariableTableTest, ANewElementTakesTheUnitsOfItsArraysFirstElementAsItIsNow) {
+    const int32_t q = AddVariable("Q");
+    Var(q).Units = "m";
+    const int32_t a1 = AddVariable("A[1]");
+    Var(a1).Units = "kPa";
+    const int32_t b1 = AddVariable("B[1]");
+    Var(b1).Units = "K";
+    const int32_t a2 = AddVariable("A[2]");
+    Var(a2).Units = "Pa";  // a later element's own units are not copied
+    const int32_t b2 = AddVariable("b[2]");
+    const int32_t a3 = AddVariable("a[3]");
+    const int32_t ab = AddVariable("AB[1]");
+    EXPECT_EQ(Var(b2).Units, "K");
+    EXPECT_EQ(Var(a3).Units, "kPa");
+    EXPECT_EQ(Var(ab).Units, "");
+    Var(b2).Units = "R";
+
+    // Q, before every element of A, becomes one of them: now the first.
+    RenameVariable(q, "A[0]");
+    EXPECT_EQ(Var(AddVariable("A[4]")).Units, "m");
+    // The first element of B renamed away: the next one is the first.
+    RenameVariable(b1, "C");
+    EXPECT_EQ(Var(AddVariable("B[3]")).Units, "R");
+
+    // Emptied and added again: the old first elements are gone.
+    DisposeModuleVariables(CurrentModule);
+    const int32_t x1 = AddVariable("X[1]");
+    Var(x1).Units = "s";
+    const int32_t newA1 = AddVariable("A[1]");
+    EXPECT_EQ(Var(newA1).Units, "");
+    Var(newA1).Units = "kJ";
+    EXPECT_EQ(Var(AddVariable("A[2]")).Units, "kJ");
+    EXPECT_EQ(Var(AddVariable("X[2]")).Units, "s");
+}
+
 TEST_F(VariableTableTest, AModuleVariableStartsFromTheMainProgramsVariable) {
     const int32_t mainT = AddVariable("T");
     Var(mainT).Guess = 5;
