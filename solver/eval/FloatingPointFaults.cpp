@@ -15,6 +15,6 @@ int32_t PendingFloatingPointFault() {
 
 void ClearFloatingPointFaults() { std::feclearexcept(FloatingPointFaultFlags); }
 
-TFloatingPointFaultScope::TFloatingPointFaultScope() { ClearFloatingPointFaults(); }
+bool FaultTestsDeferred = false;
 
 }  // namespace qel

@@ -35,18 +35,47 @@ private:
 };
 
 // Starts a calculation with the fault flags lowered and, when it ends, gives the
-// caller its own flags back, so a fault is reported once, by the calculation that
-// raised it, and a fault the caller had pending is neither lost nor blamed on it.
+// caller its own fault flags back, so a fault is reported once, by the calculation
+// that raised it, and a fault the caller had pending is neither lost nor blamed on it.
+// Most calculations start and end with no flag raised: then it only tests them.
 class TFloatingPointFaultScope {
 public:
-    TFloatingPointFaultScope();
+    TFloatingPointFaultScope() : callers_(std::fetestexcept(FloatingPointFaultFlags)) {
+        if (callers_) std::feclearexcept(callers_);
+    }
+    ~TFloatingPointFaultScope() {
+        const int raised = std::fetestexcept(FloatingPointFaultFlags);
+        if (raised & ~callers_) std::feclearexcept(raised & ~callers_);
+        if (callers_ & ~raised) std::feraiseexcept(callers_ & ~raised);
+    }
     TFloatingPointFaultScope(const TFloatingPointFaultScope&) = delete;
     TFloatingPointFaultScope& operator=(const TFloatingPointFaultScope&) = delete;
     // The message of a fault raised since the scope began; 0 for none.
     int32_t Fault() const { return PendingFloatingPointFault(); }
 
 private:
-    TFloatingPointFlagsKept callers_;
+    int callers_;
+};
+
+// Whether the evaluation about to start leaves its fault test to the sweep of
+// evaluations it belongs to (a block's residuals, a Jacobian row): testing the flags
+// once per sweep instead of after every step of every equation. A sweep that ends
+// with a flag raised is run again with the tests on, which finds the equation and the
+// message exactly as an evaluation on its own does. Only the outermost evaluation
+// defers: the statements of a routine it calls test their own steps, so a loop in a
+// procedure never runs on with an infinity.
+extern bool FaultTestsDeferred;
+
+// Sets FaultTestsDeferred for its lifetime and restores it.
+class TFaultTestsDeferred {
+public:
+    explicit TFaultTestsDeferred(bool deferred) : saved_(FaultTestsDeferred) { FaultTestsDeferred = deferred; }
+    ~TFaultTestsDeferred() { FaultTestsDeferred = saved_; }
+    TFaultTestsDeferred(const TFaultTestsDeferred&) = delete;
+    TFaultTestsDeferred& operator=(const TFaultTestsDeferred&) = delete;
+
+private:
+    bool saved_;
 };
 
 }  // namespace qel

@@ -1,4 +1,5 @@
 #include "solver/eval/Interpreter.h"
+#include <optional>
 #include "core/model/VariableTable.h"
 
 #include <cmath>
@@ -585,7 +586,12 @@ Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
     f.Imaginary[0] = 0;
     PollEscapeKey();
 
-    TFloatingPointFaultScope faults;
+    // Inside a sweep the flags are tested once at the sweep's end; whatever this
+    // evaluation calls (a routine's statements) tests its own as always.
+    const bool deferred = FaultTestsDeferred;
+    const TFaultTestsDeferred callsTestTheirOwn(false);
+    std::optional<TFloatingPointFaultScope> faults;
+    if (!deferred) faults.emplace();
     int32_t p = 0;
     while (ErrorCode < 1 && p >= 0 && static_cast<std::size_t>(p) < equation->Tokens.size()) {
         f.Position = p;
@@ -593,8 +599,8 @@ Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
         const bool goOn = t < 1 ? ExecuteOperand(f, t, p) : (ExecuteOperator(f, t), true);
         if (f.Stopped) return f.Result;
         // Nothing traps: a fault raised by this step ends the evaluation as a trap would.
-        if (ErrorCode < 1) {
-            if (const int32_t fault = faults.Fault()) {
+        if (faults && ErrorCode < 1) {
+            if (const int32_t fault = faults->Fault()) {
                 SetError(fault);
                 return 1;
             }
@@ -633,8 +639,8 @@ Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
             }
         }
     }
-    if (ErrorCode < 1) {
-        if (const int32_t fault = faults.Fault()) {
+    if (faults && ErrorCode < 1) {
+        if (const int32_t fault = faults->Fault()) {
             SetError(fault);  // the scaling itself overflowed
             return 1;
         }

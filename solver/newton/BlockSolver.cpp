@@ -143,18 +143,23 @@ void TBlockSolve::EvaluateBlockResiduals(bool load) {
     if (!m) return;
     m->MaxResidual = 0;
     if (!EnsureStepVector(m)) return;
-    int32_t position = m->BlockFirst;
-    for (int32_t row = m->BlockFirst; row <= m->BlockLast; ++row) {
-        TEquationRecord* e = RowEquation(m, row);
-        if (!e) {
-            ReportBlockInconsistent(m);
-            return;
+    const TResidualsKept kept(m->BlockFirst, m->BlockLast);
+    const auto sweep = [&] {
+        m->MaxResidual = 0;
+        int32_t position = m->BlockFirst;
+        for (int32_t row = m->BlockFirst; row <= m->BlockLast; ++row) {
+            TEquationRecord* e = RowEquation(m, row);
+            if (!e) {
+                ReportBlockInconsistent(m);
+                return;
+            }
+            e->RawResidual = EvaluateResidual(e);
+            if (ErrorCode > 0) return;
+            if (std::fabs(e->Residual) > std::fabs(m->MaxResidual)) m->MaxResidual = e->Residual;
+            if (load) StepVector[static_cast<std::size_t>(position++)] = e->RawResidual;
         }
-        e->RawResidual = EvaluateResidual(e);
-        if (ErrorCode > 0) return;
-        if (std::fabs(e->Residual) > std::fabs(m->MaxResidual)) m->MaxResidual = e->Residual;
-        if (load) StepVector[static_cast<std::size_t>(position++)] = e->RawResidual;
-    }
+    };
+    SweepWithFaultTestAtEnd(kept, sweep, sweep);
 }
 
 void TBlockSolve::SolveBlockNewton(int32_t block) {

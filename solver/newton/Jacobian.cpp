@@ -1,6 +1,7 @@
 #include "solver/newton/Jacobian.h"
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
@@ -37,12 +38,11 @@ Extended NumericalDerivative(int32_t varIndex, TEquationRecord* equation) {
     return (r - base) / d;
 }
 
-void ComputeJacobian(TBlockSolve* solve) {
-    TModuleRecord* m = CurrentModule;
-    if (!HasIncidenceLists(m)) return;
-    const int32_t first = m->BlockFirst;
-    const int32_t last = std::min<int32_t>(m->BlockLast, static_cast<int32_t>(m->RowHeads.size()) - 1);
-    for (int32_t row = std::max<int32_t>(first, 1); row <= last; ++row) {
+namespace {
+
+// The entries of rows first..last in order; the solve's observer hears of each.
+void ComputeEntries(TModuleRecord* m, int32_t first, int32_t last, TBlockSolve* solve) {
+    for (int32_t row = first; row <= last; ++row) {
         int32_t h = m->RowHeads[row];
         while (h) {
             // Looked up afresh for every entry: an evaluation may solve a module,
@@ -60,6 +60,45 @@ void ComputeJacobian(TBlockSolve* solve) {
             if (ErrorCode > 0) return;
         }
     }
+}
+
+// The entries' values of rows first..last as they were, put back before the search for
+// a fault's equation, so that the entries after the fault keep them as they would have.
+class TEntryValuesKept {
+public:
+    TEntryValuesKept(TModuleRecord* m, int32_t first, int32_t last) : m_(m) {
+        const std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
+        for (int32_t row = first; row <= last; ++row)
+            for (int32_t h = m->RowHeads[row]; h > 0 && h < static_cast<int32_t>(E.size()); h = E[h].NextInRow)
+                kept_.emplace_back(h, E[h].Value);
+    }
+    void Restore() const {
+        std::vector<TIncidenceEntry>& E = IncidenceEntries(m_);
+        for (const auto& [h, value] : kept_)
+            if (h < static_cast<int32_t>(E.size())) E[h].Value = value;
+    }
+
+private:
+    TModuleRecord* m_;
+    std::vector<std::pair<int32_t, Extended>> kept_;
+};
+
+}  // namespace
+
+void ComputeJacobian(TBlockSolve* solve) {
+    TModuleRecord* m = CurrentModule;
+    if (!HasIncidenceLists(m)) return;
+    const int32_t first = std::max<int32_t>(m->BlockFirst, 1);
+    const int32_t last = std::min<int32_t>(m->BlockLast, static_cast<int32_t>(m->RowHeads.size()) - 1);
+    const TResidualsKept kept(first, last);
+    // The observer has heard of the entries once; the search for a fault's equation
+    // computes them again without telling it.
+    const TEntryValuesKept values(m, first, last);
+    SweepWithFaultTestAtEnd(kept, [&] { ComputeEntries(m, first, last, solve); },
+                            [&] {
+                                values.Restore();
+                                ComputeEntries(m, first, last, nullptr);
+                            });
 }
 
 }  // namespace qel

@@ -22,7 +22,34 @@ const bool residualSlotRegistered =
      true);
 }  // namespace
 
+TErrorStateMark::TErrorStateMark()
+    : code_(ErrorCode), text_(MessageText), params_(MessageParams), errorEquation_(ErrorEquation),
+      lastEquation_(CurrentModule ? CurrentModule->LastEquation : nullptr) {}
+
+void TErrorStateMark::Rewind() const {
+    ErrorCode = code_;
+    MessageText = text_;
+    MessageParams = params_;
+    ErrorEquation = errorEquation_;
+    if (CurrentModule) CurrentModule->LastEquation = lastEquation_;
+}
+
+TResidualsKept::TResidualsKept(int32_t first, int32_t last) {
+    if (last >= first) kept_.reserve(static_cast<std::size_t>(last - first + 1));
+    for (int32_t row = first; row <= last; ++row)
+        if (TEquationRecord* e = RowEquation(CurrentModule, row)) kept_.push_back({e, e->Residual, e->RawResidual});
+}
+
+void TResidualsKept::Restore() const {
+    for (const TKept& k : kept_) {
+        k.Equation->Residual = k.Residual;
+        k.Equation->RawResidual = k.RawResidual;
+    }
+}
+
 Extended EvaluateResidual(TEquationRecord* equation) {
+    // Inside a sweep the sweep tests the flags once at its end.
+    if (FaultTestsDeferred) return ResidualFunction ? ResidualFunction(equation, 0) : 1;
     // Only this evaluation's faults count; those of an enclosing evaluation (a module
     // solved inside an equation) are given back when the scope ends.
     TFloatingPointFaultScope faults;

@@ -404,9 +404,14 @@ void MartinHouStateEv(TMartinHouContext& k, bool blend, bool energyIsU, Real ene
         st.x = (xv + xh) / 2;
         return xh - xv;
     };
+    // Faults raised before the scan belong to the caller's calculation (a sweep of
+    // several equations tests the flags once at its end): they are raised again after it.
+    const int callersFaults = std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
     std::feclearexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
     Real T0 = ScanDown(k, 0.05L, 16, Q);
-    if (std::fetestexcept(FE_OVERFLOW | FE_INVALID)) return k.Fail(mhNotConverged);
+    const bool scanFaulted = std::fetestexcept(FE_OVERFLOW | FE_INVALID) != 0;
+    if (callersFaults) std::feraiseexcept(callersFaults);
+    if (scanFaulted) return k.Fail(mhNotConverged);
     Real Q0 = Q(T0), T1 = 1.05L * T0, Q1 = Q(T1);
     if (SecantOnQuality(k, T0, Q0, T1, Q1, 1, Q) && T1 <= k.Tc() && st.x <= 1 && !k.Failed()) {
         const Real x = st.x;
