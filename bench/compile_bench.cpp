@@ -100,6 +100,10 @@ int main(int argc, char** argv) {
                     t.wall, count / t.wall, t.cpu, count / t.cpu);
     };
     show("compile from scratch:", fresh);
+    // The target holds for one core: the processor time, not the wall time of a busy machine.
+    constexpr double kGoal = 100000;
+    std::printf("  goal: at least %.0f equations/s from scratch (processor time): %s\n", kGoal,
+                count / fresh.cpu >= kGoal ? "met" : "NOT MET");
     if (scratchOnly) return 0;
     const TBenchTimes again = CompileSeconds();
     if (ErrorCode != 0) {

@@ -1,6 +1,7 @@
 // Creation, lookup and disposal of modules, routines and equation chains, and the
 // two resets of the compiled model.
 #include "core/model/ModelStore.h"
+#include "core/model/ArrayFirstElements.h"
 #include "core/text/TextCase.h"
 
 #include <algorithm>
@@ -232,6 +233,7 @@ void DisposeModuleVariables(TModuleRecord* module) {
     module->NumUsed = 0;
     module->NumSolve = 0;
     std::fill(module->NameHash.begin(), module->NameHash.end(), int16_t{0});
+    ForgetArrayFirstElements(module);
 }
 
 TCurrentModuleScope::TCurrentModuleScope(TModuleRecord* module) : saved_(CurrentModule) { CurrentModule = module; }

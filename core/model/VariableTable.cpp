@@ -1,4 +1,5 @@
 #include "core/model/VariableTable.h"
+#include "core/model/ArrayFirstElements.h"
 #include "core/text/TextCase.h"
 
 #include <algorithm>
@@ -147,15 +148,9 @@ void CopyArrayUnits(const std::string& name) {
     const std::size_t bracket = name.find('[');
     if (!added || bracket == std::string::npos) return;
     const std::string base = NameToUpper(name.substr(0, bracket));
-    for (int32_t j = 1; j < m->NumVariables; ++j) {
-        const TVariableRecord* v = VariableAt(*m, j);
-        if (!v) continue;
-        const std::size_t b = v->UpperName.find('[');
-        if (b != std::string::npos && v->UpperName.compare(0, b, base) == 0 && b == base.size()) {
-            added->Units = v->Units;
-            added->UnitsPending = 0;
-            return;
-        }
+    if (const TVariableRecord* v = VariableAt(*m, FirstArrayElement(*m, base, m->NumVariables - 1))) {
+        added->Units = v->Units;
+        added->UnitsPending = 0;
     }
 }
 
@@ -384,6 +379,7 @@ void RenameVariable(int32_t index, const std::string& newName) {
     renamed.OldName = v->Name;
     const int32_t oldSlot = FindNameSlot(v->UpperName);
     if (oldSlot > 0 && m->NameHash[oldSlot] == index) m->NameHash[oldSlot] = DeletedNameSlot;
+    ForgetArrayFirstElements(m);
     v->Name = CutCopy(newName, MaxNameLength);
     v->UpperName = NameToUpper(v->Name);
     v->IsString = IsStringName(v->Name) ? 1 : 0;
