@@ -129,6 +129,9 @@ int main() {
                 kCalls / solveOnly, solveOnly / object);
     std::printf("  in equations, whole Solve     %9.0f calls/s (compile %.3f s, Solve %.3f s)\n", kCalls / solve,
                 compile, solve);
+    constexpr double kGoal = 35000;
+    std::printf("  goal: at least %.0f calls/s in equations, Solve less compile: %s\n", kGoal,
+                kCalls / solveOnly >= kGoal ? "met" : "NOT MET");
     std::printf("  equation evaluations of the solve: %ld (%.2f per property equation)\n", solveEvaluations,
                 static_cast<double>(solveEvaluations) / kCalls);
     std::printf("  sum of h: model %.6Lf, object %.6Lf\n", static_cast<long double>(modelSum),

@@ -58,13 +58,31 @@ Extended RelativeMiss(Extended tK, Extended rho, Extended pMPa) {
     return std::fabs(1 - p / pMPa);
 }
 
+// x^n for a whole n >= 0 by multiplication: the formulation's powers are small whole
+// numbers, and a general power costs a logarithm and an exponential each.
+Extended WholePower(Extended x, int n) {
+    Extended r = 1;
+    for (; n > 0; --n) r *= x;
+    return r;
+}
+
+// w^1, w^1.5, ..., w^4.5 (the powers (i + 1) / 2 of the vapour-pressure sum, i = 1..8)
+// from one square root.
+void HalfPowers(Extended w, Extended (&powers)[8]) {
+    const Extended root = std::sqrt(w);
+    powers[0] = w;
+    for (int i = 1; i < 8; ++i) powers[i] = powers[i - 1] * root;
+}
+
 // The auxiliary vapour-pressure equation above 314 K (MPa).
 Extended AuxiliaryPressure(Extended tK) {
     const TSteamCoefficientSet& c = Coefficients();
     const Extended tr = tK / 647.1422L;
     const Extended w = std::fabs(1 - tr);
+    Extended powers[8];
+    HalfPowers(w, powers);
     Extended sum = 0;
-    for (int i = 1; i <= 8; ++i) sum += c.A[i - 1] * std::pow(w, (i + 1) / 2.0L);
+    for (int i = 1; i <= 8; ++i) sum += c.A[i - 1] * powers[i - 1];
     return CriticalPressureMPa * std::exp(sum / tr);
 }
 
@@ -144,8 +162,17 @@ Extended SteamSatPressureSlope(Extended tK) {
     const Extended tr = tK / 647.1422L;
     const Extended w = 1 - tr;
     const Extended p = AuxiliaryPressure(tK);
+    if (!(w > 0)) {
+        // At or above the critical temperature: the general power's values (the
+        // square root of a negative number raises the invalid-operation fault).
+        Extended sum = 0;
+        for (int i = 1; i <= 8; ++i) sum += c.A[i - 1] * std::pow(w, (i + 1) / 2.0L) / w * (0.5L - 0.5L * i - 1 / tr);
+        return p * sum;
+    }
+    Extended powers[8];
+    HalfPowers(w, powers);
     Extended sum = 0;
-    for (int i = 1; i <= 8; ++i) sum += c.A[i - 1] * std::pow(w, (i + 1) / 2.0L) / w * (0.5L - 0.5L * i - 1 / tr);
+    for (int i = 1; i <= 8; ++i) sum += c.A[i - 1] * powers[i - 1] / w * (0.5L - 0.5L * i - 1 / tr);
     return p * sum;
 }
 
@@ -229,7 +256,7 @@ TSteamBaseCoefficients SteamBaseCoefficients(Extended tK) {
     return r;
 }
 
-TSteamBaseValues SteamBaseFunction(Extended tK, Extended rho) {
+TSteamBaseValues SteamBaseFunction(Extended tK, Extended rho, bool withEnergy) {
     const TSteamCoefficientSet& c = Coefficients();
     const TSteamBaseCoefficients k = SteamBaseCoefficients(tK);
     const Extended y = k.b * rho / 4;
@@ -239,10 +266,11 @@ TSteamBaseValues SteamBaseFunction(Extended tK, Extended rho) {
     const Extended dz0 = (c.Alpha + 2 * c.Beta * y) / (oneMinus * oneMinus * oneMinus) +
                          3 * poly / (oneMinus * oneMinus * oneMinus * oneMinus);
     const Extended virial = k.B / k.b - c.Gamma;
-    TSteamBaseValues r;
+    TSteamBaseValues r{0, 0, 0, 0, 0};
     r.Z = z0 + 4 * y * virial;
     r.P = rho * R * tK * r.Z;
     r.DPDRho = R * tK * (r.Z + y * (dz0 + 4 * virial));
+    if (!withEnergy) return r;
     r.U = -tK * (k.db / k.b) * (z0 - 1) - rho * tK * (k.dB - c.Gamma * k.db);
     r.A = -std::log(oneMinus) - (c.Beta - 1) / oneMinus + (c.Alpha + c.Beta + 1) / (2 * oneMinus * oneMinus) +
           4 * y * virial - (c.Alpha - c.Beta + 3) / 2 + std::log(rho * R * tK / c.P0);
@@ -283,10 +311,13 @@ TSteamResidualValues SteamResidualFunction(Extended rho, Extended tK) {
         const int n = c.Jj[i];
         const Extended alpha = c.AddAlpha[a];
         const Extended beta = c.AddBeta[a];
-        const Extended exponent = -alpha * std::pow(d, m) - beta * tau * tau;
-        const Extended q = exponent < -673.5L ? 0 : std::pow(d, n) * std::exp(exponent);
-        const Extended psi = n / d - m * alpha * std::pow(d, m - 1);
-        const Extended dpsi = -n / (d * d) - m * (m - 1) * alpha * std::pow(d, m - 2);
+        // m is 2 or 4 and n 0 or 2: whole powers of d.
+        const Extended dm2 = WholePower(d, m - 2);
+        const Extended dm1 = dm2 * d;
+        const Extended exponent = -alpha * (dm1 * d) - beta * tau * tau;
+        const Extended q = exponent < -673.5L ? 0 : WholePower(d, n) * std::exp(exponent);
+        const Extended psi = n / d - m * alpha * dm1;
+        const Extended dpsi = -n / (d * d) - m * (m - 1) * alpha * dm2;
         const Extended f = -2 * beta * tau / c.AddT[a];
         const Extended g = c.G[i];
         r.A += g * q;
@@ -322,7 +353,7 @@ TSteamIdealValues SteamIdealPart(Extended tK) {
 }
 
 void SteamPressure(Extended tK, Extended rho, Extended& p, Extended& dpdrho) {
-    const TSteamBaseValues b = SteamBaseFunction(tK, rho);
+    const TSteamBaseValues b = SteamBaseFunction(tK, rho, false);
     const TSteamResidualValues r = SteamResidualFunction(rho, tK);
     p = b.P + r.P;
     dpdrho = b.DPDRho + r.DPDRho;

@@ -32,11 +32,12 @@ struct TSteamBaseCoefficients {
 TSteamBaseCoefficients SteamBaseCoefficients(Extended tK);
 
 // Base part at (T, rho): a_b = A_b/RT, Z_b, u_b/RT (without the ideal-gas -1),
-// pressure (MPa) and dP/drho.
+// pressure (MPa) and dP/drho. Without energy, A and U are left 0: the density search
+// needs only the pressure, and A costs two logarithms.
 struct TSteamBaseValues {
     Extended A, Z, U, P, DPDRho;
 };
-TSteamBaseValues SteamBaseFunction(Extended tK, Extended rho);
+TSteamBaseValues SteamBaseFunction(Extended tK, Extended rho, bool withEnergy = true);
 
 // Residual part at (rho, T): A (kJ/kg), P (MPa), dP/drho, s (kJ/kg-K), u (kJ/kg).
 struct TSteamResidualValues {
