@@ -24,6 +24,10 @@ GUESS = 1.0            # the default guess of a new variable
 TABLE_RUNS = 1000
 TABLE_UNKNOWNS = 20
 AGREE = 1e-6           # largest difference of two solutions that agree
+# SAVETABLE writes every value with six significant digits (1.23457E+0000), whatever
+# the column's display format: a saved value agrees with SciPy's when it differs from
+# it by at most half a unit of its sixth digit (the rounding) and AGREE beyond that.
+TABLE_DIGITS = 6
 
 
 def crlf(lines):
@@ -64,9 +68,7 @@ def table_model():
 
 def table_macro(model, result):
     names = [x(i) for i in range(1, TABLE_UNKNOWNS + 1)]
-    # Nine decimals in the saved table, so that it can be compared with SciPy's.
-    formats = ["VARINFO %s DISPLAY F9" % name for name in ["a"] + names]
-    return crlf(["OPEN %s" % model] + formats + ["NEWTABLE %d a %s" % (TABLE_RUNS, " ".join(names)),
+    return crlf(["OPEN %s" % model, "NEWTABLE %d a %s" % (TABLE_RUNS, " ".join(names)),
                  "ALTERVAL a FIRST=1 LAST=10", "SOLVETABLE", "SAVETABLE %s" % result])
 
 
@@ -128,6 +130,23 @@ def read_qel_table(path):
     return [[float(v) for v in line.split("\t")] for line in lines[1:]]
 
 
+def last_digit(value, digits=TABLE_DIGITS):
+    """One unit of the last of `digits` significant digits of value, as written."""
+    if value == 0:
+        return 10.0 ** (1 - digits)
+    return 10.0 ** (math.floor(math.log10(abs(value))) + 1 - digits)
+
+
+def largest_table_difference(ours, theirs):
+    """The largest difference of a saved value from SciPy's beyond the rounding to the
+    digits written (0 when every difference is within it); inf when the tables differ
+    in shape."""
+    if len(ours) != len(theirs) or any(len(p) != len(q) for p, q in zip(ours, theirs)):
+        return math.inf
+    return max(max(abs(p - q) - last_digit(p) / 2, 0.0)
+               for row_p, row_q in zip(ours, theirs) for p, q in zip(row_p, row_q))
+
+
 def largest_difference(a, b):
     if a is None or b is None or len(a) != len(b):
         return math.inf
@@ -154,7 +173,16 @@ def show_times(timings, names):
               (name, min(t), statistics.median(t), min(c), statistics.median(c), timings.memory[name] / 1024.0))
 
 
-def show_ratios(timings, qel_names, other_names):
+# The speed targets, as the largest ratio qel / SciPy of the median processor times,
+# and the smallest N each applies from.
+GOALS = {
+    "SciPy sparse Newton": (1.0, 0, "faster than the sparse Newton"),
+    "SciPy newton_krylov": (1 / 30.0, 2000, "at least 30 times faster than newton_krylov"),
+    "SciPy fsolve loop, Jacobian": (1.0, 0, "no slower than the fsolve loop"),
+}
+
+
+def show_ratios(timings, qel_names, other_names, n=0):
     # Each round's qel run beside the SciPy run that followed it.
     for q in qel_names:
         for o in other_names:
@@ -162,6 +190,10 @@ def show_ratios(timings, qel_names, other_names):
             cpu = [a / b for a, b in zip(timings.cpu[q], timings.cpu[o])]
             print("  ratio %-19s / %-27s wall min %6.3f median %6.3f   cpu min %6.3f median %6.3f" %
                   (q, o, min(wall), statistics.median(wall), min(cpu), statistics.median(cpu)))
+            if o in GOALS and n >= GOALS[o][1]:
+                limit, _, what = GOALS[o]
+                median = statistics.median(cpu)
+                print("    goal: %s (ratio at most %.3f): %s" % (what, limit, "met" if median <= limit else "NOT MET"))
 
 
 def bratu(args, folder, n, agreement):
@@ -199,7 +231,7 @@ def bratu(args, folder, n, agreement):
                 solutions[name] = ([r[0] for r in rows], ok, why)
     print("Bratu, lambda = %g, N = %d, every u from %g (%d rounds):" % (LAMBDA, n, GUESS, args.rounds))
     show_times(timings, [p[0] for p in programs])
-    show_ratios(timings, ["qelsolve lines", "qelsolve DUPLICATE"], [p[0] for p in programs[2:]])
+    show_ratios(timings, ["qelsolve lines", "qelsolve DUPLICATE"], [p[0] for p in programs[2:]], n)
     reference = solutions["qelsolve lines"][0]
     for name, (values, ok, why) in solutions.items():
         diff = largest_difference(reference, values)
@@ -241,13 +273,12 @@ def solve_table(args, folder, agreement):
     show_ratios(timings, ["qel macro SOLVETABLE"], ["SciPy fsolve loop, Jacobian"])
     ours = read_qel_table(result) if status == 0 and os.path.exists(result) else []
     theirs, ok, why = read_scipy(scipy_out)
-    diff = math.inf
-    if len(ours) == len(theirs) == TABLE_RUNS:
-        diff = max(largest_difference(p, q) for p, q in zip(ours, theirs))
+    diff = largest_table_difference(ours, theirs) if len(ours) == len(theirs) == TABLE_RUNS else math.inf
     agrees = ok and status == 0 and diff <= AGREE
     agreement.append(agrees)
-    print("  runs %d and %d, largest difference %.1e  %s" % (len(ours), len(theirs), diff,
-          "agree" if agrees else "DO NOT AGREE (qel status %d, SciPy %s)" % (status, why)))
+    print("  runs %d and %d, written with %d significant digits; largest difference beyond their rounding "
+          "%.1e  %s" % (len(ours), len(theirs), TABLE_DIGITS, diff,
+                        "agree" if agrees else "DO NOT AGREE (qel status %d, SciPy %s)" % (status, why)))
 
 
 def startup(args, folder):
@@ -269,7 +300,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--qelsolve", default=os.path.join(build, "qelsolve"))
     parser.add_argument("--qel", default=os.path.join(build, "qel"))
-    parser.add_argument("--sizes", default="1000,3000,9000", help="the Bratu N, comma separated")
+    parser.add_argument("--sizes", default="1000,2000,3000,9000", help="the Bratu N, comma separated")
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--fsolve-max", type=int, default=1000,
                         help="largest N for fsolve (its dense Jacobian grows as N^2, its factorisation as N^3; "
