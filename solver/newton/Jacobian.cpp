@@ -68,9 +68,16 @@ class TEntryValuesKept {
 public:
     TEntryValuesKept(TModuleRecord* m, int32_t first, int32_t last) : m_(m) {
         const std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
-        for (int32_t row = first; row <= last; ++row)
-            for (int32_t h = m->RowHeads[row]; h > 0 && h < static_cast<int32_t>(E.size()); h = E[h].NextInRow)
-                kept_.emplace_back(h, E[h].Value);
+        const auto each = [&](auto&& keep) {
+            for (int32_t row = first; row <= last; ++row)
+                for (int32_t h = m->RowHeads[row]; h > 0 && h < static_cast<int32_t>(E.size()); h = E[h].NextInRow)
+                    keep(h);
+        };
+        // Counted first: one allocation a Jacobian, not one each time the list grows.
+        std::size_t count = 0;
+        each([&](int32_t) { ++count; });
+        kept_.reserve(count);
+        each([&](int32_t h) { kept_.emplace_back(h, E[h].Value); });
     }
     void Restore() const {
         std::vector<TIncidenceEntry>& E = IncidenceEntries(m_);
