@@ -172,9 +172,8 @@ void PressLinkButton(const TDiagramModel& d, const TPlotButton& b) {
             if (link.StoppedAtParenthesis) Tell(ErrIllegalName, mkError);
             const std::vector<std::string> parameters = MacroParameters(link.Pieces);
             if (!DiagramButtonHooks.PlayMacro) return;
-            AutomationRun = 1;
+            const TRunFlagScope unattended(AutomationRun, 1);
             DiagramButtonHooks.PlayMacro(link.File, parameters);
-            AutomationRun = 0;
             return;
         }
         default: return;
