@@ -143,8 +143,9 @@ void DiagramUpdateCommand(EquationWindowServices& editor) {
     if (RefuseWhileCalculating()) return;
     CalculationScope running;
     ErrorCode = 0;
-    QuietCheck = 1;
-    DiagramUpdating = 1;
+    const TRunFlagScope quiet(QuietCheck, 1);
+    // The compile ends it early once it has read the diagram's lines.
+    const TRunFlagScope updating(DiagramUpdating, 1);
     SolveTableOptions.UseDiagramInput = 1;
     EquationsCompiled = 0;
     CompileEquations(editor.Text(), TCompileOptions{.Intent = TCompileIntent::QuietCheck});
@@ -154,8 +155,6 @@ void DiagramUpdateCommand(EquationWindowServices& editor) {
     }
     // The update reports nothing.
     ErrorCode = 0;
-    QuietCheck = 0;
-    DiagramUpdating = 0;
     diagram::RepaintDiagramWindows();
 }
 

@@ -270,7 +270,7 @@ void LoadLibraryCommand(FileCommandWindows& windows) {
 bool LoadLibraryFiles(FileCommandWindows& windows, const std::vector<std::string>& files) {
     SolutionAvailable = 0;
     windows.HideResults();
-    LoadingFile = 1;
+    const TRunFlagScope loading(LoadingFile, 1);
     ErrorCode = 0;
     EquationWindowServices& editor = EquationWindow();
     bool loaded = true;
@@ -303,7 +303,6 @@ bool LoadLibraryFiles(FileCommandWindows& windows, const std::vector<std::string
     ClearCompiledCode();
     EquationsCompiled = 0;
     ErrorCode = 0;
-    LoadingFile = 0;
     windows.ShowEquations();
     return loaded;
 }

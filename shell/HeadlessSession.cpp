@@ -7,7 +7,7 @@ namespace qel {
 
 bool HeadlessSession::Start(const platform::Services& services, bool automationRun) {
     platform::Install(services);
-    AutomationRun = automationRun ? 1 : 0;
+    automation_.emplace(AutomationRun, automationRun ? 1 : 0);
     if (!CreateMainWindowState()) return false;
     InstallEquationWindowServices(&editor_);
     started_ = true;

@@ -3,6 +3,8 @@
 // program installs (built-in calls, the solver, integrals, the model resets) and a
 // figure measured on one of them is the program's own.
 #pragma once
+#include <optional>
+#include "core/base/RunState.h"
 #include "platform/Platform.h"
 #include "windows/EquationTextBuffer.h"
 
@@ -26,6 +28,8 @@ public:
 
 private:
     EquationTextBuffer editor_;
+    // Unattended or not for as long as the session runs.
+    std::optional<TRunFlagScope> automation_;
     bool started_ = false;
 };
 

@@ -26,6 +26,7 @@
 #include "solver/SolverHookup.h"
 #include "solver/minmax/MinMaxSetup.h"
 #include "tables/TableHooks.h"
+#include "windows/print/PrintText.h"
 
 namespace qel {
 
@@ -50,6 +51,8 @@ void InstallProgramHooks() {
     // Without a display a dialog is cancelled, as a message box is answered.
     SolveDispatchHooks.MinMaxDialog = [] { return static_cast<int32_t>(platform::mrCancel); };
     VariableInfoDialog = [] { return false; };
+    // Outside a job with an Abort of its own nothing stops a print.
+    PrintAbortPoll = [] { return false; };
 }
 
 void ResetProgramHooks() {

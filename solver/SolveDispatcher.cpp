@@ -35,6 +35,11 @@ constexpr int32_t kDebugModeConstrained = 1;
 // errors, a min/max set-up that failed, the uncertainty driver's turn).
 enum class TDispatchEnd { FinalSteps, AtOnce };
 
+// A solve that iterated nothing ends the dispatch at once.
+TDispatchEnd EndAfter(const TSolveSummary& summary) {
+    return summary.NothingIterated() ? TDispatchEnd::AtOnce : TDispatchEnd::FinalSteps;
+}
+
 TCalculationMode ModeFor(TCompileIntent intent) {
     if (intent == TCompileIntent::MinMax) return TCalculationMode::MinMax;
     if (intent == TCompileIntent::Uncertainty) return TCalculationMode::Uncertainty;
@@ -84,10 +89,7 @@ TDispatchEnd MinMaxSolve(TSolveObserver& observer) {
     if (!PrepareMinMax(0)) return TDispatchEnd::AtOnce;
     TSolveOptions options = DispatchOptions(TCalculationMode::MinMax);
     options.StartFromGuesses = false;
-    if (Distributable || CalcFromDiagram) {
-        SolveModel(*MainModule, options, observer);
-        return TDispatchEnd::FinalSteps;
-    }
+    if (Distributable || CalcFromDiagram) return EndAfter(SolveModel(*MainModule, options, observer));
     const int32_t result = SolveDispatchHooks.MinMaxDialog ? SolveDispatchHooks.MinMaxDialog() : platform::mrCancel;
     if (result != platform::mrOK) {
         SolutionAvailable = 0;
@@ -95,8 +97,8 @@ TDispatchEnd MinMaxSolve(TSolveObserver& observer) {
         return TDispatchEnd::AtOnce;
     }
     ResetToGuessValues();
-    if (ErrorCode == 0) SolveModel(*MainModule, options, observer);
-    return TDispatchEnd::FinalSteps;
+    if (ErrorCode != 0) return TDispatchEnd::FinalSteps;
+    return EndAfter(SolveModel(*MainModule, options, observer));
 }
 
 // Structural analysis and the block solver, again from the updated guesses while the
@@ -107,8 +109,7 @@ TDispatchEnd OrdinarySolve(TSolveObserver& observer) {
         SolutionAvailable = 1;
         return TDispatchEnd::FinalSteps;
     }
-    const TSolveSummary summary = SolveModel(*MainModule, DispatchOptions(TCalculationMode::Plain), observer);
-    return summary.AnalysisFailed ? TDispatchEnd::AtOnce : TDispatchEnd::FinalSteps;
+    return EndAfter(SolveModel(*MainModule, DispatchOptions(TCalculationMode::Plain), observer));
 }
 
 // A lookup or export file that was not written is reported, never passed over: the
@@ -151,6 +152,12 @@ TDispatchEnd Dispatch(TCalculationMode mode, TSolveObserver& observer) {
     TakeIntegrationVariablesOutOfSolveList(false);
     DegreesOfFreedom = MainModule->NumSolve - MainModule->NumEquations;
     SolutionAvailable = 0;
+    // Nothing is solved with stop criteria out of range, the single unknowns of a
+    // model whose counts differ included: the values would pass for a solution.
+    if (RefuseStopCriteria(StopCriteria)) {
+        ReportEquationError(ErrorCode, 0, 0, 0);
+        return TDispatchEnd::AtOnce;
+    }
 
     if (mode != TCalculationMode::MinMax && DegreesOfFreedom != 0) return CountsDiffer();
 

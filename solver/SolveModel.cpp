@@ -5,6 +5,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
+#include "core/settings/SettingsRanges.h"
 #include "platform/Platform.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/minmax/Optimiser.h"
@@ -186,12 +187,26 @@ TSolveOptions TSolveOptions::FromSettings() {
     return options;
 }
 
+bool RefuseStopCriteria(const TStopCriteria& stop) {
+    if (StopTolerancesUsable(stop)) return false;
+    SetMessageParam(1, StopCriteriaFault(stop));
+    SetError(ErrStopCriteriaOutOfRange);
+    return true;
+}
+
 TSolveSummary SolveModel(TModuleRecord& module, const TSolveOptions& options, TSolveObserver& observer) {
     TRunningSolveScope solving(options, observer);
     TSolveSummary summary;
     summary.Module = &module;
     summary.Run = options.Run;
     summary.Nested = solving.Nested();
+    if (RefuseStopCriteria(options.Stop)) {
+        module.LastEquation = nullptr;  // the message belongs to no equation
+        summary.Termination = TSolveTermination::Refused;
+        summary.MessageId = ErrorCode;
+        observer.Finished(summary);
+        return summary;
+    }
     // A solve inside another is part of that calculation: its mode and run stand.
     std::optional<TCalculationModeScope> mode;
     std::optional<TRunNumberScope> run;
@@ -230,7 +245,13 @@ TSolveControl SettingsControl(TSolveObserver* observer) {
     return ControlFor(TSolveOptions::FromSettings(), observer ? *observer : HeadlessSolveObserver());
 }
 
-void SolveSingleUnknowns(TSolveObserver* observer) { SolveSingleUnknownPass(SettingsControl(observer)); }
+void SolveSingleUnknowns(TSolveObserver* observer) {
+    if (RefuseStopCriteria(StopCriteria)) {
+        if (CurrentModule) CurrentModule->LastEquation = nullptr;
+        return;
+    }
+    SolveSingleUnknownPass(SettingsControl(observer));
+}
 
 const TSolveOptions& RunningSolveOptions() {
     static TSolveOptions none;

@@ -47,7 +47,15 @@ struct TSolveOptions {
     static TSolveOptions FromSettings();
 };
 
-// Solves the module. In Plain and UncertaintyTable mode: guesses, structure, the
+// Tolerances that would end the iteration far from the solution and take it for one
+// (0.9 stops Newton at once) are refused, with the range the Tolerances dialog and
+// QEL.DFT keep: true, with the error set (its text says which), when one is out of
+// range. Limits of iterations or time out of range are not refused here: reaching
+// them ends a solve as not converged, never as solved.
+bool RefuseStopCriteria(const TStopCriteria& stop);
+
+// Solves the module, unless its stop criteria are refused (a Refused summary, nothing
+// solved). In Plain and UncertaintyTable mode: guesses, structure, the
 // block Newton iteration, and again from the values reached while the observer
 // agrees to continue after too many iterations; UncertaintyTable then propagates the
 // uncertainties of the run. In MinMax mode the search of MinMaxSettings, whose trial
@@ -59,7 +67,8 @@ TSolveSummary SolveModel(TModuleRecord& module, const TSolveOptions& options, TS
 // The single-unknown equations of the current module solved directly, before the
 // blocks (the dispatcher, a table's runs, the uncertainty dialog's lists) or as they
 // are compiled: with the document's stop criteria, in the calculation's mode, asking
-// the observer (the headless one when none is given) whether to stop.
+// the observer (the headless one when none is given) whether to stop. Refused, with
+// the error set, like SolveModel when the stop criteria are out of range.
 void SolveSingleUnknowns(TSolveObserver* observer = nullptr);
 // The control those solves run under.
 TSolveControl SettingsControl(TSolveObserver* observer = nullptr);

@@ -19,6 +19,7 @@ enum class TSolveTermination : uint8_t {
     TimeLimit,       // the calculation ran past the stop criteria's time
     Failed,          // an error: MessageId names it, Equation where it arose
     Cancelled,       // Escape, the Abort button or No to "continue?"
+    Refused,         // the options cannot give a right answer: nothing was solved
 };
 
 struct TSolveSummary {
@@ -52,6 +53,11 @@ struct TSolveSummary {
     bool Nested = false;
 
     bool Converged() const { return Termination == TSolveTermination::Converged; }
+    // The solve ended with an error (not a warning): its values are no solution.
+    bool Failed() const { return MessageId > 0; }
+    // Nothing was iterated: the options were refused or the structure was; a table's
+    // runs or a search cannot go on from it.
+    bool NothingIterated() const { return AnalysisFailed || Termination == TSolveTermination::Refused; }
 };
 
 // What the solver is doing now.

@@ -166,7 +166,7 @@ bool SolveRun(int32_t run, bool analyse, TSolveObserver& observer) {
     options.Run = run;
     options.AnalyseStructure = analyse;
     options.KeepStructure = true;
-    return !SolveModel(*MainModule, options, observer).AnalysisFailed;
+    return !SolveModel(*MainModule, options, observer).NothingIterated();
 }
 
 void WriteRunValues(TTableForm& table, int32_t run) {

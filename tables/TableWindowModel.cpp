@@ -262,7 +262,7 @@ void TTableWindowModel::RunMarker() {
     const int32_t first = FirstRun, last = LastRun;
     if (Commit()) {
         MainWindow().CloseFormattedWindow();
-        MinMaxMode = 0;
+        SetMinMaxMode(false);  // the marked runs are solved, not searched
         const int32_t runs = std::max(TableRows[ParametricTableKind], 1);
         FirstRun = std::clamp(ShownFirstRun, 1, runs);
         LastRun = std::clamp(ShownLastRun, FirstRun, runs);

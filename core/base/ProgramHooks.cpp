@@ -12,18 +12,27 @@ std::vector<THookSlot>& Slots() {
 
 }  // namespace
 
-void RegisterHookSlot(std::string name, std::function<bool()> filled, std::function<void()> reset) {
-    Slots().push_back(THookSlot{std::move(name), std::move(filled), std::move(reset)});
+void RegisterHookSlot(std::string name, std::function<bool()> filled, std::function<void()> reset,
+                      bool desktopOnly) {
+    Slots().push_back(THookSlot{std::move(name), std::move(filled), std::move(reset), desktopOnly});
 }
 
 const std::vector<THookSlot>& HookSlots() { return Slots(); }
 
-std::vector<std::string> EmptyHookSlots() {
+namespace {
+
+std::vector<std::string> EmptyOf(bool withDesktop) {
     std::vector<std::string> empty;
     for (const THookSlot& slot : Slots())
-        if (!slot.Filled()) empty.push_back(slot.Name);
+        if ((withDesktop || !slot.DesktopOnly) && !slot.Filled()) empty.push_back(slot.Name);
     return empty;
 }
+
+}  // namespace
+
+std::vector<std::string> EmptyHookSlots() { return EmptyOf(true); }
+
+std::vector<std::string> EmptyHookSlotsWithoutDisplay() { return EmptyOf(false); }
 
 void ClearHookSlots() {
     for (const THookSlot& slot : Slots()) slot.Reset();

@@ -20,22 +20,33 @@ struct THookSlot {
     std::string Name;
     std::function<bool()> Filled;
     std::function<void()> Reset;
+    // Only the desktop fills it (its windows, menus and buttons have no counterpart
+    // in a session without a display); the callers do without it there.
+    bool DesktopOnly = false;
 };
 
 // Adds a slot. A THook registers itself; a slot of another form (a service
 // interface, a record of function pointers) is registered by the code that owns it.
-void RegisterHookSlot(std::string name, std::function<bool()> filled, std::function<void()> reset);
+void RegisterHookSlot(std::string name, std::function<bool()> filled, std::function<void()> reset,
+                      bool desktopOnly = false);
 // Registers a slot of another form that holds one function or one object (a function
 // pointer, a std::function member of a record, a pointer): filled when set, emptied by
 // the reset. The slot must outlive the program (a global).
 template <class Slot>
-void RegisterPlainHookSlot(const char* name, Slot& slot) {
-    RegisterHookSlot(name, [&slot] { return static_cast<bool>(slot); }, [&slot] { slot = nullptr; });
+void RegisterPlainHookSlot(const char* name, Slot& slot, bool desktopOnly = false) {
+    RegisterHookSlot(name, [&slot] { return static_cast<bool>(slot); }, [&slot] { slot = nullptr; }, desktopOnly);
+}
+// The same for a slot that only the desktop fills.
+template <class Slot>
+void RegisterDesktopHookSlot(const char* name, Slot& slot) {
+    RegisterPlainHookSlot(name, slot, true);
 }
 // Every slot registered so far, in registration order.
 const std::vector<THookSlot>& HookSlots();
 // The names of the slots with nothing installed.
 std::vector<std::string> EmptyHookSlots();
+// The same, leaving out the slots that only the desktop fills.
+std::vector<std::string> EmptyHookSlotsWithoutDisplay();
 // Every slot back to its start value: the state before any start-up installed
 // anything.
 void ClearHookSlots();

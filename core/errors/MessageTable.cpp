@@ -519,6 +519,7 @@ const MessageEntry kMessageTable[] = {
     {1382, "The property model of %%1 drew no line of this plot: %%2"},
     {1383, "The psychrometric chart cannot be drawn from %%1 at %%2."},
     {1384, "%%1 is %%2, not a file: it can be neither read nor written as one."},
+    {1540, "The stop criteria cannot be used: %%1.  Nothing was solved; set them in Options > Tolerances."},
 };
 
 const std::size_t kMessageTableSize = sizeof(kMessageTable) / sizeof(kMessageTable[0]);

@@ -494,8 +494,7 @@ void ResetModel() {
 }
 
 void DestroyModelStore() {
-    const uint8_t savedDisposeLibraries = DisposeLibraries;
-    DisposeLibraries = 1;
+    const TRunFlagScope disposeLibraries(DisposeLibraries, 1);
     for (TModuleRecord* m : ModuleList)
         if (m) DisposeEquationChain(m->FirstEquation);
     RoutineCount = RoutineTableSize;  // every slot, whatever the count says
@@ -522,7 +521,6 @@ void DestroyModelStore() {
         LookupFiles = next;
     }
     ErrorEquation = nullptr;
-    DisposeLibraries = savedDisposeLibraries;
 }
 
 }  // namespace qel

@@ -38,6 +38,8 @@ std::string UnitSettingsFault(const TUnitSettings& s) {
     return "";
 }
 
+bool StopTolerancesUsable(const TStopCriteria& s) { return Tolerance(s.MaxRelResidual) && Tolerance(s.MaxVarChange); }
+
 std::string StopCriteriaFault(const TStopCriteria& s) {
     const std::string limit = Shown(MaxStopTolerance);
     if (!Tolerance(s.MaxRelResidual))

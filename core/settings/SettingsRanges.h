@@ -18,6 +18,9 @@ inline constexpr int32_t MaxStopSeconds = 86400;  // one day
 // Every choice 0 or 1; the angle factor the one of the angle unit chosen.
 std::string UnitSettingsFault(const TUnitSettings& s);
 std::string StopCriteriaFault(const TStopCriteria& s);
+// Whether both tolerances are in range, without the text: every solve asks it, a
+// MODULE's at every call.
+bool StopTolerancesUsable(const TStopCriteria& s);
 // Guess and bounds numbers with lower <= guess <= upper, display kind 0 to 3, digits 0
 // to 9, units of at most 30 characters (unitsLength is the stored length byte).
 // letter names the record in the text.

@@ -1,5 +1,6 @@
 #include "diagram/model/DiagramHooks.h"
 
+#include "core/base/ProgramHooks.h"
 #include "core/base/ModelEvents.h"
 #include "core/compiler/CompileDriver.h"
 #include "diagram/model/DiagramModel.h"
@@ -9,6 +10,21 @@
 namespace qel::diagram {
 
 TDiagramWindowHooks DiagramWindowHooks;
+
+namespace {
+
+// The diagram window and the main window fill them on the desktop.
+const bool windowHooksRegistered = [] {
+    TDiagramWindowHooks& h = DiagramWindowHooks;
+    RegisterDesktopHookSlot("DiagramWindowHooks.CommitInputs", h.CommitInputs);
+    RegisterDesktopHookSlot("DiagramWindowHooks.Repaint", h.Repaint);
+    RegisterDesktopHookSlot("DiagramWindowHooks.Calculate", h.Calculate);
+    RegisterDesktopHookSlot("DiagramWindowHooks.UpdateOutputs", h.UpdateOutputs);
+    RegisterDesktopHookSlot("DiagramWindowHooks.BringToFront", h.BringToFront);
+    return true;
+}();
+
+}  // namespace
 
 bool CommitDiagramInputs() { return !DiagramWindowHooks.CommitInputs || DiagramWindowHooks.CommitInputs(); }
 

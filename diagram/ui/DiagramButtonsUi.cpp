@@ -1,5 +1,6 @@
 #include "diagram/ui/DiagramButtonsUi.h"
 
+#include "core/base/ProgramHooks.h"
 #include <QDialog>
 #include <QEvent>
 #include <QFont>
@@ -46,6 +47,10 @@ constexpr int KindHelp = -1, KindSave = -2, KindLoad = -3;
 QPointer<DiagramForm> mainForm;
 std::map<int32_t, QPointer<DiagramForm>> children;
 std::function<std::string()> documentTitle;
+const bool documentTitleRegistered = [] {
+    RegisterDesktopHookSlot("DiagramDocumentTitle", documentTitle);
+    return true;
+}();
 // A program link asks once per document before it starts anything.
 bool programsAllowed = false;
 

@@ -1,5 +1,6 @@
 #include "diagram/view/DiagramButtons.h"
 
+#include "core/base/ProgramHooks.h"
 #include <algorithm>
 #include <cctype>
 #include "core/base/RunState.h"
@@ -22,6 +23,26 @@ namespace qel::diagram {
 TDiagramButtonHooks DiagramButtonHooks;
 
 namespace {
+
+// The buttons act only on the desktop, which installs every action at start-up.
+const bool buttonHooksRegistered = [] {
+    TDiagramButtonHooks& h = DiagramButtonHooks;
+    RegisterDesktopHookSlot("DiagramButtonHooks.Calculate", h.Calculate);
+    RegisterDesktopHookSlot("DiagramButtonHooks.PlotHasCurves", h.PlotHasCurves);
+    RegisterDesktopHookSlot("DiagramButtonHooks.ShowPlot", h.ShowPlot);
+    RegisterDesktopHookSlot("DiagramButtonHooks.OpenModel", h.OpenModel);
+    RegisterDesktopHookSlot("DiagramButtonHooks.OpenDistributableModel", h.OpenDistributableModel);
+    RegisterDesktopHookSlot("DiagramButtonHooks.PlayMacro", h.PlayMacro);
+    RegisterDesktopHookSlot("DiagramButtonHooks.ShowHelp", h.ShowHelp);
+    RegisterDesktopHookSlot("DiagramButtonHooks.RunProgram", h.RunProgram);
+    RegisterDesktopHookSlot("DiagramButtonHooks.ShowWindow", h.ShowWindow);
+    RegisterDesktopHookSlot("DiagramButtonHooks.HideWindow", h.HideWindow);
+    RegisterDesktopHookSlot("DiagramButtonHooks.PrintWindow", h.PrintWindow);
+    RegisterDesktopHookSlot("DiagramButtonHooks.SaveInputs", h.SaveInputs);
+    RegisterDesktopHookSlot("DiagramButtonHooks.LoadInputs", h.LoadInputs);
+    RegisterDesktopHookSlot("DiagramButtonHooks.ClientArea", h.ClientArea);
+    return true;
+}();
 
 void Tell(int32_t id, TMessageKind kind, const std::string& p1 = {}, const std::string& p2 = {}) {
     SetMessageParam(1, p1);
@@ -172,9 +193,8 @@ void PressLinkButton(const TDiagramModel& d, const TPlotButton& b) {
             if (link.StoppedAtParenthesis) Tell(ErrIllegalName, mkError);
             const std::vector<std::string> parameters = MacroParameters(link.Pieces);
             if (!DiagramButtonHooks.PlayMacro) return;
-            AutomationRun = 1;
+            const TRunFlagScope unattended(AutomationRun, 1);
             DiagramButtonHooks.PlayMacro(link.File, parameters);
-            AutomationRun = 0;
             return;
         }
         default: return;

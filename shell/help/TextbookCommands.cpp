@@ -1,5 +1,6 @@
 #include "shell/help/TextbookCommands.h"
 
+#include "core/base/ProgramHooks.h"
 #include <filesystem>
 #include <system_error>
 #include "core/errors/ErrorState.h"
@@ -15,6 +16,15 @@ namespace qel {
 
 TextbookState Textbook;
 std::function<void()> TextbookMenuChanged;
+
+namespace {
+
+const bool menuChangedRegistered = [] {
+    RegisterDesktopHookSlot("TextbookMenuChanged", TextbookMenuChanged);
+    return true;
+}();
+
+}  // namespace
 
 void SetTextbookFile(const std::string& path) {
     Textbook.TextbookFile = path;

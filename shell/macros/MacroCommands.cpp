@@ -14,6 +14,7 @@
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
 #include "core/settings/SettingsChangeScope.h"
+#include "core/settings/SettingsRanges.h"
 #include "core/text/StringPool.h"
 #include "core/text/TextNumbers.h"
 #include "platform/FileNames.h"
@@ -187,8 +188,11 @@ void UnitsCommand(TMacroRun& run, const TLineForms& f) {
     ChangeUnitSystem(u);
 }
 
+// Criteria out of the ranges that the Tolerances dialog keeps are refused, and the
+// ones before the line stay.
 void StopCritCommand(const TLineForms& f) {
     const SettingsChangeScope settings;
+    const TStopCriteria before = StopCriteria;
     std::string rest = f.U;
     NextMacroToken(rest);
     while (!rest.empty() && ErrorCode <= 0) {
@@ -204,6 +208,11 @@ void StopCritCommand(const TLineForms& f) {
             (item == "RES" ? StopCriteria.MaxRelResidual : StopCriteria.MaxVarChange) = x;
         }
     }
+    const std::string fault = ErrorCode <= 0 ? StopCriteriaFault(StopCriteria) : std::string();
+    if (fault.empty()) return;
+    StopCriteria = before;
+    SetMessageParam(1, fault);
+    SetError(ErrStopCriteriaOutOfRange);
 }
 
 // VARINFO and DEFVARINFO change the same fields of different records.

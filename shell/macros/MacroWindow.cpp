@@ -29,16 +29,17 @@ std::string MacroFileText(const std::vector<std::string>& lines) {
     return text;
 }
 
-// Recording is off while the memo plays and on again afterwards, whatever the run did.
+// Recording is off while the memo plays and on again afterwards (the window records
+// while it is open), and the run has ended, whatever it did.
 class PlayScope {
 public:
-    PlayScope() { MacroRecording = 0; }
-    ~PlayScope() {
-        MacroExecuting = 0;
-        MacroRecording = 1;
-    }
+    PlayScope() : recording_(MacroRecording, 0) {}
+    ~PlayScope() { MacroExecuting = 0; }
     PlayScope(const PlayScope&) = delete;
     PlayScope& operator=(const PlayScope&) = delete;
+
+private:
+    TRunFlagScope recording_;
 };
 
 }  // namespace

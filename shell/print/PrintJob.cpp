@@ -1,5 +1,6 @@
 #include "shell/print/PrintJob.h"
 
+#include <functional>
 #include "core/base/RunState.h"
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
@@ -16,6 +17,7 @@
 #include "windows/ChildWindow.h"
 #include "windows/print/EquationPrint.h"
 #include "windows/print/PrintEngine.h"
+#include "windows/print/PrintText.h"
 #include "windows/print/ReportPrint.h"
 
 namespace qel {
@@ -104,6 +106,8 @@ void CheckBeforePrinting(EquationWindowServices& editor) {
 bool RunPrintJob(platform::PrintDevice& device, const TPrintRequest& request, EquationWindowServices& editor,
                  const std::function<bool()>& aborted, std::string& printed) {
     printed.clear();
+    // The job's Abort is asked between the lines and pages of every window too.
+    const TRunStateScope<std::function<bool()>> poll(PrintAbortPoll, aborted ? aborted : PrintAbortPoll);
     PrintAbortState = 0;
     PrintCopies = request.Copies;
     PrintDocumentFile = request.DocumentFile;
@@ -121,8 +125,7 @@ bool RunPrintJob(platform::PrintDevice& device, const TPrintRequest& request, Eq
     }
     bool anything = false;
     for (int32_t kind : request.Kinds) {
-        if (aborted && aborted()) PrintAbortState = 2;
-        if (PrintAbortState >= 2) break;
+        if (PrintStopped()) break;
         if (anything && request.PageBreaks) NewPrintPage();
         if (PrintAbortState >= 2) break;
         PrintWindowKind(kind, editor);

@@ -102,13 +102,12 @@ bool DesktopSession::Start(const std::vector<std::string>& args, const std::stri
     frame_->SetDocumentFile({});
     frame_->CreateChildWindows();
 
-    AutomationRun = 0;
     MacroExecuting = 0;
     DDESolveRunning = 0;
     arguments_ = ReadStartupArguments(args, Distributable != 0);
     for (const std::string& s : arguments_.unknownSwitches)
         std::fprintf(stderr, "qel: the switch %s is not known and is passed over\n", s.c_str());
-    if (arguments_.automationRun) AutomationRun = 1;
+    automation_.emplace(AutomationRun, arguments_.automationRun ? 1 : 0);
     if (QScreen* screen = QGuiApplication::primaryScreen()) frame_->setGeometry(screen->availableGeometry());
     if (AutomationRun || arguments_.hiddenStart) frame_->showMinimized();
     else frame_->showMaximized();

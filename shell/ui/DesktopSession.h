@@ -3,8 +3,10 @@
 // the Equations window in front and the quiet check of the start-up document.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+#include "core/base/RunState.h"
 #include "shell/CommandLine.h"
 #include "shell/InstanceLock.h"
 
@@ -44,6 +46,9 @@ private:
     bool CheckSingleInstance(const std::vector<std::string>& args, const std::string& runtimeFolder);
 
     std::unique_ptr<InstanceLock> lock_;
+    // Unattended (a macro file on the command line) for as long as the session runs,
+    // its windows' shutdown included: declared before them, given back after them.
+    std::optional<TRunFlagScope> automation_;
     std::unique_ptr<MainFrame> frame_;
     StartupArguments arguments_;
     std::string title_;

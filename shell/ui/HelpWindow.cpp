@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include "core/base/ProgramHooks.h"
 #include "platform/Platform.h"
 #include "platform/qt/TextCodec.h"
 
@@ -12,7 +13,8 @@ namespace qel {
 
 namespace {
 
-void (*helpWindowRunner)(HelpWindow& window) = nullptr;
+// The program shows the window modally; a test looks at it instead.
+THook<void(HelpWindow& window)> helpWindowRunner{"HelpWindowRunner", [](HelpWindow& window) { window.exec(); }};
 
 }  // namespace
 
@@ -60,10 +62,12 @@ void ShowHelpWindow(HelpWindowContent& content, QWidget* parent) {
     content.SetupWindow();
     if (content.HelpShownExternally == 1 || !content.HasText) return;
     HelpWindow window(content, parent);
-    if (helpWindowRunner) helpWindowRunner(window);
-    else window.exec();
+    helpWindowRunner(window);
 }
 
-void SetHelpWindowRunner(void (*runner)(HelpWindow& window)) { helpWindowRunner = runner; }
+void SetHelpWindowRunner(void (*runner)(HelpWindow& window)) {
+    if (runner) helpWindowRunner = runner;
+    else helpWindowRunner.Reset();
+}
 
 }  // namespace qel

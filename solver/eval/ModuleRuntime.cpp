@@ -86,6 +86,7 @@ void RunModuleCall(TEvaluationFrame& f, TTokenCode) {
     if (!unchanged) {
         TakeCommonValues(*m);
         RefreshSolveListBounds(*m);
+        bool solved = false;
         if (ErrorCode <= 0) {
             // The module's own solve, from the values it holds, with the stop criteria
             // and the observer of the solve that evaluates the call. Called outside a
@@ -97,9 +98,9 @@ void RunModuleCall(TEvaluationFrame& f, TTokenCode) {
             options.AnalyseStructure = m->NumSolve > 0 && (m->RowHeads.size() < 2 || m->RowHeads[1] == 0);
             options.KeepStructure = true;
             options.OfferToContinue = false;
-            SolveModel(*m, options, RunningSolveObserver());
+            solved = !SolveModel(*m, options, RunningSolveObserver()).Failed();
         }
-        if (ErrorCode <= 0) {
+        if (solved) {
             for (int32_t j = 1; j <= m->NumOutputs; ++j)
                 m->SavedValues[static_cast<std::size_t>(n + j)] =
                     ValueOf(*m, m->OutputVars[static_cast<std::size_t>(j)]);

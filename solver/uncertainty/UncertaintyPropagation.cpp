@@ -37,8 +37,7 @@ void SolveBlocks() {
     perturbed.AnalyseStructure = false;
     perturbed.KeepStructure = true;
     perturbed.OfferToContinue = false;
-    SolveModel(*MainModule, perturbed, RunningSolveObserver());
-    if (ErrorCode <= 0) SolutionAvailable = 1;
+    if (!SolveModel(*MainModule, perturbed, RunningSolveObserver()).Failed()) SolutionAvailable = 1;
 }
 
 // The used variables of the main program in used-list order.
@@ -185,8 +184,8 @@ TSolveSummary RunUncertaintyPropagation(TSolveObserver* observer) {
     options.Run = 0;
     TProgressObserver progress;
     const TSolveSummary summary = SolveModel(*MainModule, options, observer ? *observer : progress);
-    if (!summary.AnalysisFailed) DocumentSaved = 0;
-    if (ErrorCode > 0) ReportSolveError();
+    if (!summary.NothingIterated()) DocumentSaved = 0;
+    if (summary.Failed()) ReportSolveError();
     return summary;
 }
 

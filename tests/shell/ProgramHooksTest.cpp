@@ -1,6 +1,7 @@
-// Every hook the code declares is filled by the start-up of each session without a
-// display (the solver driver's, a macro run's), and the shared reset puts back what a
-// test put in their place.
+// Every hook the code declares, apart from those of the desktop's windows, menus and
+// buttons, is filled by the start-up of each session without a display (the solver
+// driver's, a macro run's), and the shared reset puts back what a test put in their
+// place.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <fstream>
@@ -56,7 +57,7 @@ TEST_F(ProgramHooksTest, TheSolverDriversStartUpFillsEveryHook) {
     platform::UnattendedPlatform unattended;
     HeadlessSession session;
     ASSERT_TRUE(session.Start(unattended.AsServices(), true));
-    EXPECT_EQ(EmptyHookSlots(), Names{});
+    EXPECT_EQ(EmptyHookSlotsWithoutDisplay(), Names{});
 }
 
 TEST_F(ProgramHooksTest, AMacroRunFromTheCommandLineFillsEveryHook) {
@@ -64,18 +65,18 @@ TEST_F(ProgramHooksTest, AMacroRunFromTheCommandLineFillsEveryHook) {
     const std::string macro = platform::JoinPath(folder, "nothing.vuv");
     std::ofstream(macro, std::ios::binary) << "; nothing to do\r\n";
     EXPECT_EQ(RunMacroFromCommandLine(macro, platform::JoinPath(folder, "macro.log")), 0);
-    EXPECT_EQ(EmptyHookSlots(), Names{});
+    EXPECT_EQ(EmptyHookSlotsWithoutDisplay(), Names{});
 }
 
 TEST_F(ProgramHooksTest, TheResetPutsBackWhatATestReplaced) {
     ResetProgramHooks();
-    EXPECT_EQ(EmptyHookSlots(), Names{});
+    EXPECT_EQ(EmptyHookSlotsWithoutDisplay(), Names{});
     OpcodeHandlers[200] = nullptr;
     CompileHooks.UnattendedWarning = nullptr;
     LookupSearchFolders = [] { return std::vector<std::string>{"/nowhere"}; };
     SolveDispatchHooks.MakeArraysTable = nullptr;
     ResetProgramHooks();
-    EXPECT_EQ(EmptyHookSlots(), Names{});
+    EXPECT_EQ(EmptyHookSlotsWithoutDisplay(), Names{});
     EXPECT_EQ(OpcodeHandlers, ProgramOpcodeTable());
     EXPECT_EQ(LookupSearchFolders(), (Names{ProgramDir, DirectoryList[0], DirectoryList[1]}));
 }

@@ -187,6 +187,48 @@ TEST_F(SolveDispatcherTest, AnUnattendedRunReturnsTheSummaryAsItsError) {
     EXPECT_TRUE(window_.debugShown.empty());
 }
 
+// Stop criteria out of range (a document or an export may hold any) are refused before
+// anything is solved: with a tolerance of 0.9 the pair below "solved" to x = 0.4448,
+// y = 6.657, printed as a solution. The block's unknowns get no values. (Limits of
+// iterations or time out of range end as not converged: no wrong answer.)
+TEST_F(SolveDispatcherTest, StopCriteriaOutOfRangeAreRefusedAndNothingIsSolved) {
+    struct Case {
+        TStopCriteria stop;
+        const char* fault;
+    };
+    const TStopCriteria good = StopCriteria;
+    auto with = [&](auto change) {
+        TStopCriteria s = good;
+        change(s);
+        return s;
+    };
+    const Case cases[] = {
+        {with([](TStopCriteria& s) { s.MaxRelResidual = s.MaxVarChange = 0.9L; }),
+         "the tolerance of the relative residuals 0.9 is not above 0 and at most 0.01"},
+        {with([](TStopCriteria& s) { s.MaxVarChange = 0; }), "the tolerance of the variable changes 0 is not above 0 and at most 0.01"},
+    };
+    for (const Case& c : cases) {
+        observer_.finished.clear();
+        platform_.shownBoxes.clear();
+        StopCriteria = c.stop;
+        Solve("a = 2*b\r\nb^2 = 9\r\nx^2 + y^2 = 25\r\nx*y = 12");
+        EXPECT_EQ(ErrorCode, ErrStopCriteriaOutOfRange) << c.fault;
+        ASSERT_EQ(platform_.shownBoxes.size(), 1u) << c.fault;
+        EXPECT_EQ(platform_.shownBoxes[0].text, std::string("The stop criteria cannot be used: ") + c.fault +
+                                                    ".  Nothing was solved; set them in Options > Tolerances.");
+        EXPECT_EQ(SolutionAvailable, 0) << c.fault;
+        EXPECT_TRUE(observer_.finished.empty()) << c.fault;
+        for (const char* name : {"x", "y"}) EXPECT_EQ(ValueOf(name), BlankValue) << c.fault << " " << name;
+        EXPECT_TRUE(hookLog.exportRuns.empty()) << c.fault;
+    }
+    // In range again, the same text solves.
+    StopCriteria = good;
+    Solve("a = 2*b\r\nb^2 = 9\r\nx^2 + y^2 = 25\r\nx*y = 12");
+    EXPECT_EQ(ErrorCode, 0) << LoadMessageText(ErrorCode);
+    EXPECT_NEAR(ValueOf("x") * ValueOf("y"), 12, 1E-6L);
+    EXPECT_NEAR(ValueOf("x") * ValueOf("x") + ValueOf("y") * ValueOf("y"), 25, 1E-6L);
+}
+
 TEST_F(SolveDispatcherTest, EverythingComputedDirectlyNeedsNoStructuralAnalysis) {
     Solve("x = 2\r\ny = x*3\r\nz^2 + 1 = y + 4");
     EXPECT_EQ(ErrorCode, 0);

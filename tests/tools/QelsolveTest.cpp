@@ -726,6 +726,27 @@ TEST_F(QelsolveTest, ADocumentOrAnExportIsSolvedWithItsStoredGuesses) {
     EXPECT_EQ(run.out, "x=-2\n");
 }
 
+// A document keeps its own stop criteria, which may lie out of range: they are refused
+// as the Tolerances dialog refuses them, before anything is solved. With a tolerance
+// of 0.9 the pair "solved" to x = 0.4448, y = 6.657 with status 0.
+TEST_F(QelsolveTest, ADocumentWhoseStopCriteriaAreOutOfRangeIsNotSolved) {
+    TDocumentImage image;
+    image.Version = "5.213";
+    image.Text = "x^2 + y^2 = 25\r\nx*y = 12\r\n";
+    image.Stop.MaxRelResidual = 0.9L;
+    image.Stop.MaxVarChange = 0.9L;
+    const std::vector<uint8_t> bytes = EncodeDocument(image);
+    std::ofstream(folder_ + "/loose.qel", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const TRun run = Run("'" + folder_ + "/loose.qel'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("The stop criteria cannot be used: the tolerance of the relative residuals 0.9 is not "
+                           "above 0 and at most 0.01.  Nothing was solved; set them in Options > Tolerances."),
+              std::string::npos)
+        << run.err;
+}
+
 TEST_F(QelsolveTest, ADamagedDocumentPrintsItsMessageAndEndsWithStatus1) {
     std::ofstream(folder_ + "/bad.QEL", std::ios::binary) << std::string("\x04X5.2", 5);
     TRun run = Run("'" + folder_ + "/bad.QEL'");

@@ -10,9 +10,10 @@ bool CheckForFormattedEquations(const std::string& equationText) {
     const uint8_t solved = SolutionAvailable;
     AbortRequested = 0;
     ErrorCode = 0;
-    QuietCheck = 1;
-    EnsureEquationsCompiled(equationText, 0);
-    QuietCheck = 0;
+    {
+        const TRunFlagScope quiet(QuietCheck, 1);
+        EnsureEquationsCompiled(equationText, 0);
+    }
     if (ErrorCode != 0) return false;
     SolutionAvailable = solved;
     return true;

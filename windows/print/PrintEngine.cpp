@@ -10,6 +10,7 @@
 #include "core/settings/ScreenFonts.h"
 #include "core/settings/Settings.h"
 #include "platform/Platform.h"
+#include "windows/print/PrintText.h"
 
 namespace qel {
 
@@ -182,6 +183,8 @@ void PrintPageHeader() {
 void NewPrintPage() {
     if (PrintAbortState > 1) return;
     PrintAbortState = 0;
+    // Every printer breaks its pages here: an Abort ends the job within the page.
+    if (PrintStopped()) return;
     if (!PrintJobOpen || !PrintCanvas) return;
     if (PrintCanvas->IsPreview()) {
         PrintAbortState = PrintCanvas->EndPage(PrintPreviewLastPage);

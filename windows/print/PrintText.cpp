@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include "core/base/DrawingHelpers.h"
+#include "core/base/ProgramHooks.h"
 #include "core/settings/Settings.h"
 #include "platform/Platform.h"
 #include "windows/SolutionContent.h"
@@ -10,6 +11,15 @@
 namespace qel {
 
 std::function<bool()> PrintAbortPoll;
+
+namespace {
+
+const bool abortPollRegistered = [] {
+    RegisterPlainHookSlot("PrintAbortPoll", PrintAbortPoll);
+    return true;
+}();
+
+}  // namespace
 
 void SelectPrintFont(int32_t index) {
     if (PrintCanvas && index >= 0 && index < static_cast<int32_t>(PrintFonts.size()))

@@ -26,8 +26,9 @@ int32_t PrintKindText(int32_t x, const std::string& text, int32_t kind, bool use
 int32_t PrintScriptRuns(int32_t x, const std::vector<TScriptRun>& runs, int32_t kind, bool useColor, int32_t loweredBy,
                         uint32_t overrideRgb = 0);
 
-// Asked between lines of long texts: true when the user stopped the print (the
-// progress box's Abort or a key); it then sets PrintAbortState to 2. Empty: never.
+// Asked between lines of long texts and at every page break: true when the user
+// stopped the print (the progress box's Abort or a key); it then sets PrintAbortState
+// to 2. A print job installs its own for as long as it runs; the start-up's says never.
 extern std::function<bool()> PrintAbortPoll;
 bool PrintStopped();
 

@@ -154,6 +154,41 @@ TEST_F(MacroRunTest, TheFirstErrorEndsTheRunAndIsLoggedAfterTheLineInItsOwnWords
     EXPECT_EQ(UnitSettings.UnitSystem, 0);
 }
 
+// STOPCRIT keeps the ranges of the Tolerances dialog: a line out of range stops the
+// run with the reason, the criteria before it stay, and the SOLVE after it never
+// prints a wrong answer (0.9 "solved" the pair to x = 0.4448, y = 6.657).
+TEST_F(MacroRunTest, StopCritOutOfRangeIsRefusedAndTheCriteriaBeforeStay) {
+    struct Case {
+        const char* line;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"STOPCRIT RES=0.9 VAR=0.9", "the tolerance of the relative residuals 0.9 is not above 0 and at most 0.01"},
+        {"STOPCRIT VAR=0", "the tolerance of the variable changes 0 is not above 0 and at most 0.01"},
+        {"STOPCRIT IT=20000", "the iteration limit 20000 is not between 1 and 10000"},
+        {"STOPCRIT TIME=0", "the time limit 0 s is not between 1 and 86400 s"},
+    };
+    editor_.SetText("x^2 + y^2 = 25\r\nx*y = 12\r\n");
+    for (const Case& c : cases) {
+        const TStopCriteria before = StopCriteria;
+        const TMacroOutcome outcome = Run({"STOPCRIT IT=77", c.line, "SOLVE", "SAVESOL " + Path("solution.txt")});
+        EXPECT_TRUE(outcome.stopped) << c.line;
+        EXPECT_EQ(outcome.errorText, std::string("The stop criteria cannot be used: ") + c.fault +
+                                         ".  Nothing was solved; set them in Options > Tolerances.")
+            << c.line;
+        EXPECT_EQ(StopCriteria.MaxIterations, 77) << c.line;
+        EXPECT_EQ(StopCriteria.MaxRelResidual, before.MaxRelResidual) << c.line;
+        EXPECT_EQ(StopCriteria.MaxVarChange, before.MaxVarChange) << c.line;
+        EXPECT_EQ(StopCriteria.MaxElapsedTime, before.MaxElapsedTime) << c.line;
+        EXPECT_FALSE(std::filesystem::exists(Path("solution.txt"))) << c.line;
+    }
+    // Within range the line is taken and the pair solves.
+    const TMacroOutcome outcome = Run({"STOPCRIT RES=1E-8 VAR=1E-10", "SOLVE", "SAVESOL " + Path("solution.txt")});
+    EXPECT_FALSE(outcome.stopped) << outcome.errorText;
+    EXPECT_EQ(StopCriteria.MaxRelResidual, 1E-8L);
+    EXPECT_TRUE(std::filesystem::exists(Path("solution.txt")));
+}
+
 TEST_F(MacroRunTest, UnitWordsSetTheirSystemAndTheLastWordWins) {
     Run({"UNITS K PSIA"});
     EXPECT_EQ(UnitSettings.UnitSystem, 1);

@@ -44,4 +44,30 @@ TEST_F(PrintJobTest, TheFormattedEquationsPrintAfterTheEquationText) {
     EXPECT_LT(x.Y, two.Y);
 }
 
+// The progress box's Abort is asked while a window prints, not only between windows:
+// pressed during page 2 of a long Equations text, nothing is printed past that page
+// (before, the whole text of many pages came out, and the Formatted window after it).
+TEST_F(PrintJobTest, AbortDuringALongWindowStopsWithinThePage) {
+    std::string text;
+    for (int i = 1; i <= 600; ++i) text += "x" + std::to_string(i) + " = " + std::to_string(i) + "\r\n";
+    editor_.SetText(text);
+    TPrintRequest request;
+    request.Kinds = {wkEquations, wkFormatted};
+    request.Title = "long";
+    std::string printed;
+    // Whole, the text runs over more than three pages.
+    ASSERT_TRUE(RunPrintJob(device_, request, editor_, nullptr, printed));
+    ASSERT_GT(device_.page, 4);
+
+    RecordingPrintDevice aborted;
+    const auto pressedOnPageTwo = [&] { return aborted.page >= 2; };
+    RunPrintJob(aborted, request, editor_, pressedOnPageTwo, printed);
+    int32_t lastPage = 0;
+    for (const PrintedText& t : aborted.texts) lastPage = std::max(lastPage, t.Page);
+    EXPECT_EQ(lastPage, 2);
+    EXPECT_TRUE(aborted.ended);
+    // The Formatted window after it printed nothing: no stacked equals sign.
+    for (const PrintedText& t : aborted.texts) EXPECT_NE(t.Text, "  =  ");
+}
+
 }  // namespace qel::test

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,39 @@ protected:
 
 TEST_F(ProgramHooksUiTest, TheDesktopsStartUpFillsEveryHook) {
     EXPECT_EQ(EmptyHookSlots(), std::vector<std::string>{});
+}
+
+// Every place where lower code calls up into higher code, named once: a slot added
+// without registering it (and so unchecked at start-up) or registered twice shows
+// here. The desktop's windows, menus and buttons fill theirs only on the desktop.
+TEST_F(ProgramHooksUiTest, EverySlotIsRegisteredOnceAndTheDesktopOnesAreMarked) {
+    const std::vector<std::string> anywhere = {
+        "CompileHooks.AssignIntegrationVariables", "CompileHooks.CompileStatement", "CompileHooks.DiagramInputs",
+        "CompileHooks.ProgressDialogOpen", "CompileHooks.RunWhileCompiling", "CompileHooks.SetupIntegralTable",
+        "CompileHooks.ShowDebugWindow", "CompileHooks.SolveDispatcher", "CompileHooks.SolveForSingleUnknown",
+        "CompileHooks.UnattendedWarning", "ComplexHandlers", "DirectiveWindowHooks.CloseLookupWindow",
+        "DirectiveWindowHooks.FreeArraysWindow", "DirectiveWindowHooks.LookupWindowFile",
+        "DirectiveWindowHooks.OpenLookupFile", "FluidObjectBuilder", "HelpWindowRunner", "IntegralTableChanged",
+        "LookupSearchFolders", "MacroLineSink", "MakeTableView", "MeasureScreenFontHook", "OpcodeHandlers",
+        "ParametricTable", "PrintAbortPoll", "RemapPlotColumns", "ResidualFunction", "RunMarkerSolve",
+        "SolveDispatchHooks.DiagramIsActiveChild", "SolveDispatchHooks.ExportPending",
+        "SolveDispatchHooks.LookupSavePending", "SolveDispatchHooks.MakeArraysTable", "SolveDispatchHooks.MinMaxDialog",
+        "SolveDispatchHooks.Observer", "SolveDispatchHooks.SaveLookupTableFile", "SolveDispatchHooks.WriteExportFiles",
+        "TextBookFound", "VariableInfoDialog"};
+    const std::vector<std::string> desktopOnly = {
+        "DiagramButtonHooks.Calculate", "DiagramButtonHooks.ClientArea", "DiagramButtonHooks.HideWindow",
+        "DiagramButtonHooks.LoadInputs", "DiagramButtonHooks.OpenDistributableModel", "DiagramButtonHooks.OpenModel",
+        "DiagramButtonHooks.PlayMacro", "DiagramButtonHooks.PlotHasCurves", "DiagramButtonHooks.PrintWindow",
+        "DiagramButtonHooks.RunProgram", "DiagramButtonHooks.SaveInputs", "DiagramButtonHooks.ShowHelp",
+        "DiagramButtonHooks.ShowPlot", "DiagramButtonHooks.ShowWindow", "DiagramDocumentTitle",
+        "DiagramWindowHooks.BringToFront", "DiagramWindowHooks.Calculate", "DiagramWindowHooks.CommitInputs",
+        "DiagramWindowHooks.Repaint", "DiagramWindowHooks.UpdateOutputs", "TextbookMenuChanged"};
+    std::vector<std::string> registeredAnywhere, registeredDesktop;
+    for (const THookSlot& slot : HookSlots()) (slot.DesktopOnly ? registeredDesktop : registeredAnywhere).push_back(slot.Name);
+    std::sort(registeredAnywhere.begin(), registeredAnywhere.end());
+    std::sort(registeredDesktop.begin(), registeredDesktop.end());
+    EXPECT_EQ(registeredAnywhere, anywhere);
+    EXPECT_EQ(registeredDesktop, desktopOnly);
 }
 
 TEST_F(ProgramHooksUiTest, UnitConversionInfoOpensItsDialog) {

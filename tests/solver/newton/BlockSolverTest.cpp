@@ -132,6 +132,36 @@ TEST_F(BlockSolverTest, LinearBlockConvergesAfterOneNewtonStep) {
     EXPECT_EQ(RowEquation(m_, 1), nullptr);
 }
 
+// Every caller's stop criteria are checked where the solve starts: out of range the
+// summary refuses, nothing is evaluated, and the values stay where they were.
+TEST_F(BlockSolverTest, StopCriteriaOutOfRangeGiveARefusingSummaryAndNoIteration) {
+    Unknown("x");
+    Unknown("y");
+    Eq("@x @y + c3 =");
+    Eq("@x @y - c1 =");
+    int evaluations = 0;
+    UseStandIn([&](TEquationRecord*) {
+        ++evaluations;
+        return Extended{1};
+    });
+    test::RecordingSolveObserver observer;
+    ClearErrorState();
+    TSolveOptions options = TSolveOptions::FromSettings();
+    options.Stop.MaxRelResidual = 0.9L;
+    const TSolveSummary summary = SolveModel(*m_, options, observer);
+    EXPECT_EQ(summary.Termination, TSolveTermination::Refused);
+    EXPECT_TRUE(summary.Failed());
+    EXPECT_TRUE(summary.NothingIterated());
+    EXPECT_EQ(summary.MessageId, ErrStopCriteriaOutOfRange);
+    EXPECT_EQ(summary.Equation, nullptr);
+    EXPECT_EQ(summary.Iterations, 0);
+    EXPECT_EQ(evaluations, 0);
+    EXPECT_EQ(MessageText.rfind("The stop criteria cannot be used: the tolerance of the relative residuals 0.9", 0), 0u)
+        << MessageText;
+    ASSERT_EQ(observer.finished.size(), 1u);
+    EXPECT_EQ(observer.finished[0].Termination, TSolveTermination::Refused);
+}
+
 TEST_F(BlockSolverTest, BlocksAreSolvedInOrderWithEarlierResultsKnown) {
     // x^2 + y = 11 and x + y^2 = 7 (root 3, 2) need z = 2 solved first.
     Unknown("z", 5);
