@@ -10,8 +10,9 @@ TRefrigR1150::TRefrigR1150() {
                     "Stanford University, 1979.",
                     NotAvailableText});
     T0 = 150;
-    // No coefficient of its row has been found: the record stays missing as a
-    // whole.
+    // Its 19-term pressure equation has not been found: the vapour pressure, the
+    // liquid density and the ideal-gas cv0 fitted to the reference tables stand.
+    Fields = ReynoldsSetR1150;
 }
 
 }  // namespace coldmere

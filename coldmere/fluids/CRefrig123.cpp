@@ -27,9 +27,12 @@ TRefrigR123::TRefrigR123() {
     SetKnown = true;
 }
 
+// Fitted by tools/coldmere/reference_groups.py to the saturation table of the R123
+// reference equation (Younglove and McLinden 1994) from 170 to 455 K: within 0.34 %
+// of it (the form stored before was 6 % high at 233 K and 25 % at 200 K).
 double TRefrigR123::PDewT(double T) {
-    return CheckedExp(17.92522 * CheckedLn(T) - 5711753.437734449 / T + 3820.755430113089 - 0.20420199587006535 * T +
-                      461.7861 * (1666.667 - T) / T * CheckedLn(1666.667 - T));
+    return CheckedExp(-10.957043773618087 * CheckedLn(T) - 1082660.8316493481 / T + 823.9960226384095 -
+                      0.02016945069084305 * T + 87.1013235679061 * (1666.667 - T) / T * CheckedLn(1666.667 - T));
 }
 
 double TRefrigR123::DPDewDT(double T) { return (PDewT(T + 1e-5) - PDewT(T - 1e-5)) / 2e-5; }

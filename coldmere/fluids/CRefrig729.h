@@ -1,8 +1,9 @@
 // TRefrigR729: Air (R729), a member of the 32-term family computed as one
-// pseudo-pure fluid. Its 32 pressure coefficients, Gamma, R and liquid density
-// have not been found, so everything built on the pressure equation answers
-// "data not available"; what it has stands: separate dew and bubble curves and
-// an ideal part mixed from nitrogen, argon and oxygen.
+// pseudo-pure fluid. Its 32 pressure coefficients, Gamma and R have not been
+// found, so everything built on the pressure equation answers "data not
+// available"; what it has stands: separate dew and bubble curves, a liquid
+// density fitted to the reference table and an ideal part mixed from nitrogen,
+// argon and oxygen.
 #pragma once
 #include "coldmere/fluids/Member.h"
 #include "coldmere/fluids/ReynoldsPTV4.h"

@@ -10,7 +10,9 @@ TRefrigR740::TRefrigR740() {
                     "Stanford University, 1979.",
                     NotAvailableText});
     T0 = 83.8;
-    // Its 19-term row has not been found: only the ideal part below stands.
+    // Its 19-term pressure equation has not been found: the vapour pressure and the
+    // liquid density fitted to the reference tables and the ideal part below stand.
+    Fields = ReynoldsSetR740;
 }
 
 double TRefrigR740::IdealGasPart(uint8_t Selector, double T) {

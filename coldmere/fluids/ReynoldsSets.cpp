@@ -50,30 +50,62 @@ const TReynoldsPTV3Fields ReynoldsSetR744 = {
 const TReynoldsPTV2Fields ReynoldsSetR170 = {
     {{276.5531628}, true},  // R: R (reynolds/R170.md)
     {{399.3806967, 0.001714971024, 27075370.52, 1311956813.0, 41562595720.0, 1.382265273, 1.34134162e-05, 129832.8794, 24.06787003, 8.140035182e-09, 1.291559495e-05}, true},  // BWR: A0, B0, C0, D0, E0, a, b, c, d, Alpha, Gamma (reynolds/R170.md)
-    {{}, false},  // VP: missing (reynolds/R170.md)
-    {{}, false},  // Tp: missing (reynolds/R170.md)
-    {{}, false},  // DL: missing (reynolds/R170.md)
-    {{}, false},  // CV: missing (reynolds/R170.md)
+    {{-5.92729642964952, -0.04377430269058994, -1.6360962835743655, 0.6096377272529637, 3.4844771702276307, -1.6830078882850628, -31.59773541249839, -37.01226384382143}, true},  // VP: fitted to reference/saturation-Ethane.csv 95 to 300 K, within 0.66 % (reynolds/R170.md)
+    {{200.0}, true},  // Tp: the fit's reference temperature (reynolds/R170.md)
+    {{171.52727137100567, 619.6089696974983, -885.8113242493298, 2006.690121570055, -1964.7526660166034, 802.7882758023275}, true},  // DL: fitted to reference/saturation-Ethane.csv 95 to 300 K, within 0.011 % (reynolds/R170.md)
+    {{-45505.89281844007, 1866.3606025583447, -8.375324467627285, 0.0384021984641466, -5.096302763590033e-05, 2.3966297837167028e-08}, true},  // CV: fitted to reference/idealgas-Ethane.csv 95 to 675 K, within 0.46 % (reynolds/R170.md)
 };
 
 // R600: K. E. Starling, Fluid Thermodynamic Properties for Light Petroleum Systems, Gulf Publishing Company, 1973.
 const TReynoldsPTV2Fields ReynoldsSetR600 = {
     {{143.0824777}, true},  // R: R (reynolds/R600.md)
     {{258.8846729, 0.001681945886, 33742834.6, 454422787.2, 1749700600.0, 0.6082030228, 1.054592403e-05, 184612.0036, 172.89895, 4.96922604e-09, 8.70058981e-06}, true},  // BWR: A0, B0, C0, D0, E0, a, b, c, d, Alpha, Gamma (reynolds/R600.md)
-    {{}, false},  // VP: missing (reynolds/R600.md)
-    {{}, false},  // Tp: missing (reynolds/R600.md)
-    {{}, false},  // DL: missing (reynolds/R600.md)
-    {{}, false},  // CV: missing (reynolds/R600.md)
+    {{-6.481174911497424, 0.39856735936620025, -1.7092848235685612, 0.499163336608068, -1.1123875663020841, -2.080207558921955, -1.1703867883426868, 0.8687995161942939}, true},  // VP: fitted to reference/saturation-n-Butane.csv 135 to 420 K, within 0.049 % (reynolds/R600.md)
+    {{280.0}, true},  // Tp: the fit's reference temperature (reynolds/R600.md)
+    {{244.32002071414848, 401.8807537381976, -232.7320678876819, 1297.1085028333855, -1650.7674201034513, 801.4348943931524}, true},  // DL: fitted to reference/saturation-n-Butane.csv 135 to 420 K, within 0.057 % (reynolds/R600.md)
+    {{-142019.66620364282, 3444.8153256115, -18.692035311257612, 0.07332372689862732, -0.00010581423136176618, 5.591906370252345e-08}, true},  // CV: fitted to reference/idealgas-n-Butane.csv 135 to 575 K, within 0.11 % (reynolds/R600.md)
 };
 
 // R600a: K. E. Starling, Fluid Thermodynamic Properties for Light Petroleum Systems, Gulf Publishing Company, 1973.
 const TReynoldsPTV2Fields ReynoldsSetR600a = {
     {{143.0824777}, true},  // R: R (reynolds/R600a.md)
     {{296.425484, 0.0020181675, 24898586.14, 1163716471.0, 63717648470.0, 0.4100498837, 9.906718738e-06, 107269.4465, 102.9419912, 5.254279439e-09, 8.208682204e-06}, true},  // BWR: A0, B0, C0, D0, E0, a, b, c, d, Alpha, Gamma (reynolds/R600a.md)
-    {{}, false},  // VP: missing (reynolds/R600a.md)
-    {{}, false},  // Tp: missing (reynolds/R600a.md)
-    {{}, false},  // DL: missing (reynolds/R600a.md)
-    {{}, false},  // CV: missing (reynolds/R600a.md)
+    {{-6.364069708434425, 0.510982147148422, -1.5833547977641376, 0.5738316226580338, -0.9582291123576332, -1.1477903817376693, 2.7829266346844994, 4.441858042633138}, true},  // VP: fitted to reference/saturation-IsoButane.csv 115 to 405 K, within 0.29 % (reynolds/R600a.md)
+    {{260.0}, true},  // Tp: the fit's reference temperature (reynolds/R600a.md)
+    {{173.5567542453762, 746.1267840339369, -953.6278975576311, 1948.359980672375, -1833.100956948731, 766.6442367911733}, true},  // DL: fitted to reference/saturation-IsoButane.csv 115 to 405 K, within 0.23 % (reynolds/R600a.md)
+    {{-89942.8973533681, 2121.7426422318617, -9.575530453415062, 0.0446544708568752, -6.256238194966423e-05, 3.085018129701927e-08}, true},  // CV: fitted to reference/idealgas-IsoButane.csv 115 to 575 K, within 0.44 % (reynolds/R600a.md)
+};
+
+// R740: groups fitted to the reference tables; no pressure equation was found.
+const TReynoldsPTV3Fields ReynoldsSetR740 = {
+    {{}, false},  // A: missing (no data file)
+    {{}, false},  // Gamma: missing (no data file)
+    {{}, false},  // R: missing (no data file)
+    {{-5.428737492901224, -0.7381463836875095, -1.638644756952168, -2.28065041114245, -5.200452685779529, 0.0, 0.0, 0.0}, true},  // VP: fitted to reference/saturation-Argon.csv 85 to 150 K, within 0.11 % (no data file)
+    {{120.0}, true},  // Tp: the fit's reference temperature (no data file)
+    {{527.0474052103763, 891.1231752585394, 38.89229729123169, 954.9414290269198, -1164.6857043967225, 610.3006057434063}, true},  // DL: fitted to reference/saturation-Argon.csv 85 to 150 K, within 0.024 % (no data file)
+    {{}, false},  // CV: missing (no data file)
+};
+
+// R1150: groups fitted to the reference tables; no pressure equation was found.
+const TReynoldsPTV3Fields ReynoldsSetR1150 = {
+    {{}, false},  // A: missing (no data file)
+    {{}, false},  // Gamma: missing (no data file)
+    {{}, false},  // R: missing (no data file)
+    {{-5.8335999463130594, -0.11522534753667374, -1.4852248935001042, 0.3153726200279268, -1.1762830044026824, -3.6950694445052585, -10.841265392033328, -11.302893356597632}, true},  // VP: fitted to reference/saturation-Ethylene.csv 105 to 280 K, within 0.053 % (no data file)
+    {{200.0}, true},  // Tp: the fit's reference temperature (no data file)
+    {{193.45040614252744, 516.7610090469553, -487.9768527079417, 1327.7617292802488, -1378.1094567684713, 613.0169008478586}, true},  // DL: fitted to reference/saturation-Ethylene.csv 105 to 280 K, within 0.0021 % (no data file)
+    {{633.5563768713423, 7.994181662050991, -0.09515977998109929, 0.0005266838438137523, -1.3533225187152102e-06, 1.700838055374818e-09, -8.526449239633638e-13, 0.0}, true},  // CV: fitted to reference/idealgas-Ethylene.csv 105 to 450 K, within 0.033 % (no data file)
+};
+
+// R729: groups fitted to the reference tables; no pressure equation was found.
+const TReynoldsPTV4Fields ReynoldsSetR729 = {
+    {{}, false},  // G: missing (no data file)
+    {{}, false},  // Gamma: missing (no data file)
+    {{}, false},  // R: missing (no data file)
+    {{}, false},  // VP: missing (no data file)
+    {{280.0558326969397, 1082.7975795684806, -2147.446842007642, 5036.651222176795, -5051.23032024184, 2000.808143520185}, true},  // DL: fitted to reference/saturation-Air.csv 60 to 130 K, within 0.031 % (no data file)
+    {{}, false},  // CV: missing (no data file)
 };
 
 }  // namespace coldmere

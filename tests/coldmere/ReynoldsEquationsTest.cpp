@@ -197,8 +197,9 @@ double Through(TRefrigerantWrapper& wrapper, const char* fluid, const std::funct
     return wrapper.Evaluate(call);
 }
 
-// The groups that were never published give "data not available", and never a
-// number.
+// The groups that were never published and that no reference table covers (the
+// pressure equations of ethylene, argon and air) give "data not available", and
+// never a number.
 TEST(ReynoldsEquations, MissingCoefficientsAreNotAvailable) {
     TRefrigerantWrapper wrapper;
     const struct {
@@ -206,23 +207,12 @@ TEST(ReynoldsEquations, MissingCoefficientsAreNotAvailable) {
         const char* operation;
         std::function<double(TRefrigerant&)> call;
     } cases[] = {
-        {"R170", "PDewT", [](TRefrigerant& f) { return f.PDewT(250); }},
-        {"R170", "VBubT", [](TRefrigerant& f) { return f.VBubT(250); }},
-        {"R170", "HGTV", [](TRefrigerant& f) { return f.HGTV(1, 400, 0.005); }},
-        {"R600", "SGTV", [](TRefrigerant& f) { return f.SGTV(1, 400, 0.05); }},
-        {"R600", "DPDewDT", [](TRefrigerant& f) { return f.DPDewDT(300); }},
-        {"R600a", "HDewT", [](TRefrigerant& f) { return f.HDewT(300, -1); }},
-        {"R600a", "VBubT", [](TRefrigerant& f) { return f.VBubT(300); }},
-        // Below Tck the gas transport's pressure correction needs the dew
-        // pressure.
-        {"R600", "VISG", [](TRefrigerant& f) { return f.VISG(300, 1e5); }},
-        {"R600a", "TCONG", [](TRefrigerant& f) { return f.TCONG(300, 1e5); }},
         {"R1150", "PTV", [](TRefrigerant& f) { return f.PTV(1, 300, 0.1); }},
         {"R1150", "HGTV", [](TRefrigerant& f) { return f.HGTV(1, 300, 0.1); }},
-        {"R740", "PDewT", [](TRefrigerant& f) { return f.PDewT(100); }},
+        {"R740", "HGTV", [](TRefrigerant& f) { return f.HGTV(1, 300, 0.1); }},
         {"R740", "PTV", [](TRefrigerant& f) { return f.PTV(1, 300, 0.1); }},
         {"R729", "PTV", [](TRefrigerant& f) { return f.PTV(1, 300, 0.1); }},
-        {"R729", "VBubT", [](TRefrigerant& f) { return f.VBubT(100); }},
+        {"R729", "HBubT", [](TRefrigerant& f) { return f.HBubT(100, -1); }},
         {"R729", "RT", [](TRefrigerant& f) { return f.RT(100); }},
     };
     for (const auto& c : cases) {

@@ -3,7 +3,7 @@
 coefficient table and their check values from the refrigerant data files, so that no
 coefficient is typed by hand.
 
-    python3 tools/coldmere/make_reynolds_sets.py DATA_FOLDER
+    python3 tools/coldmere/make_reynolds_sets.py DATA_FOLDER [REFERENCE_FOLDER]
 
 DATA_FOLDER holds reynolds/<fluid>.md (the 32-term members R728, R732 and R50, the
 eleven-constant members R170, R600 and R600a), R744.md (the 19-term carbon dioxide
@@ -11,7 +11,11 @@ record) and R718-KKHM.md (water's table as the library stores it). Writes
   coldmere/fluids/ReynoldsSets.cpp      the records, each value with its file and field
   coldmere/fluids/WaterTable.cpp        water's 10 x 7 table, each row with its file
   tests/coldmere/ReynoldsSetChecks.h    the files' own check values
-A group a file marks "not sourced" is written as missing, never as zeros.
+A group a file marks "not sourced" is written as missing, never as zeros, unless the
+reference tables in REFERENCE_FOLDER (default: "reference" beside DATA_FOLDER) cover it:
+then reference_groups.py fits it and its comment names the table and the fit's worst
+deviation. Argon (R740), ethylene (R1150) and air (R729) have no file: their pressure
+equations stay missing, and only the groups the tables cover are written.
 """
 import os
 import re
@@ -21,6 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
 from make_martinhou_sets import fmt, numbers  # noqa: E402
+import reference_groups  # noqa: E402
 
 # Group name in the files -> (field of the record, number of values), per family.
 PTV4_GROUPS = [("G[1..32]", "G", 32), ("Gamma", "Gamma", 1), ("R", "R", 1), ("VP[1..10]", "VP", 10),
@@ -111,6 +116,32 @@ def ptv3_record_r744(folder):
     return record, "R744.md"
 
 
+# Members without a data file: (family, fields in order); every group not fitted stays missing.
+TABLE_ONLY_MEMBERS = [("R740", "TReynoldsPTV3Fields", [f for _k, f, _n in PTV3_GROUPS]),
+                      ("R1150", "TReynoldsPTV3Fields", [f for _k, f, _n in PTV3_GROUPS]),
+                      ("R729", "TReynoldsPTV4Fields", [f for _k, f, _n in PTV4_GROUPS])]
+REFERENCE_NAMES = {m: v[0] for m, v in reference_groups.MEMBERS.items()}
+
+
+def with_reference_groups(record, name, reference_folder):
+    """The record with its missing groups fitted to the reference tables where they exist."""
+    fits = reference_groups.member_groups(reference_folder, name)
+    out = []
+    for field, values, key in record:
+        if values is None and field in fits:
+            fitted, dev, rng = fits[field]
+            table = "idealgas" if field == "CV" else "saturation"
+            note = "fitted to reference/%s-%s.csv" % (table, REFERENCE_NAMES[name])
+            if field != "Tp":
+                note += " %s, within %.2g %%" % (rng, 100 * dev)
+            else:
+                note = "the fit's reference temperature"
+            out.append((field, fitted, note))
+        else:
+            out.append((field, values, key))
+    return out
+
+
 def group_text(values):
     if values is None:
         return "{{}, false}"
@@ -133,7 +164,7 @@ def header(script_note):
             "// do not edit by hand. " + script_note]
 
 
-def write_sets(folder):
+def write_sets(folder, reference_folder):
     out = header("Every group carries the file and field it was read from;")
     out.append("// a group the file does not have stands as missing.")
     out.append('#include "coldmere/fluids/ReynoldsSets.h"')
@@ -148,8 +179,13 @@ def write_sets(folder):
     out += record_text("TReynoldsPTV3Fields", "R744", record, where, source_line(read(os.path.join(folder, "R744.md"))))
     for name in PTV2_MEMBERS:
         record, where = ptv2_record(folder, name)
+        record = with_reference_groups(record, name, reference_folder)
         out += record_text("TReynoldsPTV2Fields", name, record, where,
                            source_line(read(os.path.join(folder, "reynolds", name + ".md"))))
+    for name, type_name, fields in TABLE_ONLY_MEMBERS:
+        record = with_reference_groups([(f, None, "") for f in fields], name, reference_folder)
+        out += record_text(type_name, name, record, "no data file",
+                           "groups fitted to the reference tables; no pressure equation was found")
     out.append("}  // namespace coldmere")
     open(os.path.join(ROOT, "coldmere/fluids/ReynoldsSets.cpp"), "w", encoding="utf-8").write("\n".join(out) + "\n")
 
@@ -263,7 +299,9 @@ def write_checks(folder):
 
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "."
-    write_sets(folder)
+    reference_folder = sys.argv[2] if len(sys.argv) > 2 else os.path.join(os.path.dirname(os.path.abspath(folder)),
+                                                                          "reference")
+    write_sets(folder, reference_folder)
     write_water(folder)
     write_checks(folder)
 

@@ -292,6 +292,17 @@ LAYOUT = {"gas viscosity": (66, 67, 69), "liquid viscosity": (None, 73, 75), "ga
 NO_DATA = -999.0
 
 
+def store_correlation(elements, prop, form, lo, hi, coeffs, origin):
+    """Puts one correlation's form, range and coefficients into elements {e: (value, origin)}."""
+    form_e, range_e, coeff_e = LAYOUT[prop]
+    if form_e is not None:
+        elements[form_e] = (float(form), origin)
+    elements[range_e] = (lo, origin)
+    elements[range_e + 1] = (hi, origin)
+    for k, v in enumerate(coeffs):
+        elements[coeff_e + k] = (v, origin)
+
+
 def transport_elements(name, exp_liquid_viscosity=False):
     """{element: (value, origin)} and the check rows [(property, T, expected, exact)] of one fluid."""
     tmin, tmax, tck = RANGES[name]
@@ -320,12 +331,7 @@ def transport_elements(name, exp_liquid_viscosity=False):
             origin = "DERIVED: fitted to the handbook %s within 1 %% over %g to %g K" % (prop, lo, hi)
             is_exact = False
         assert all(record_value(prop, form, coeffs, T, exp_form) > 0 for T in (lo, hi)), (name, prop)
-        if form_e is not None:
-            elements[form_e] = (float(form), origin)
-        elements[range_e] = (lo, origin)
-        elements[range_e + 1] = (hi, origin)
-        for k, v in enumerate(coeffs):
-            elements[coeff_e + k] = (v, origin)
+        store_correlation(elements, prop, form, lo, hi, coeffs, origin)
         ranges.append((prop, lo, hi, is_exact))
         for frac in (0, 0.25, 0.5, 0.75, 1):
             T = lo + frac * (hi - lo)

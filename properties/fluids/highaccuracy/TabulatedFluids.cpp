@@ -21,6 +21,12 @@ namespace gasfits {
 #include "properties/fluids/highaccuracy/gasfits/RC318.inc"
 }  // namespace gasfits
 
+// The saturated-liquid fits to the reference tables by make_liquid_fits.py (see each file's head).
+namespace liquidfits {
+#include "properties/fluids/highaccuracy/liquidfits/Ammonia_ha.inc"
+#include "properties/fluids/highaccuracy/liquidfits/Oxygen.inc"
+}  // namespace liquidfits
+
 using highaccuracy::HelmholtzFluid;
 using highaccuracy::SharedEquation;
 
@@ -68,21 +74,36 @@ TCorrelatedTransport WithoutCoefficients(TCorrelatedTransport t) {
 using Pair = long double[2];
 using Four = long double[4];
 
+// One fit's range and its four coefficients.
+template <class Bound, class Coefficients>
+void StoreFit(Bound& tMin, Bound& tMax, Coefficients& coefficients, const Pair& range, const Four& values) {
+    tMin = range[0];
+    tMax = range[1];
+    for (int i = 0; i < 4; ++i) coefficients[i] = values[i];
+}
+
 // The gas side from a refit (its range may be narrower than the record's, or absent);
 // the liquid side has no published fit to stand on and reports that it has no data.
 TCorrelatedTransport WithGasRefit(TCorrelatedTransport t, const Pair& viscosityRange, const Four& viscosity,
                                   const Pair& conductivityRange, const Four& conductivity) {
     t = WithoutCoefficients(t);
-    t.GasViscosityTMin = viscosityRange[0];
-    t.GasViscosityTMax = viscosityRange[1];
-    t.GasConductivityTMin = conductivityRange[0];
-    t.GasConductivityTMax = conductivityRange[1];
-    for (int i = 0; i < 4; ++i) {
-        t.GasViscosityCoeffs[i] = viscosity[i];
-        t.GasConductivityCoeffs[i] = conductivity[i];
-    }
+    StoreFit(t.GasViscosityTMin, t.GasViscosityTMax, t.GasViscosityCoeffs, viscosityRange, viscosity);
+    StoreFit(t.GasConductivityTMin, t.GasConductivityTMax, t.GasConductivityCoeffs, conductivityRange, conductivity);
     return t;
 }
+
+// The liquid side from a fit to the fluid's reference table (liquidfits/).
+TCorrelatedTransport WithLiquidFit(TCorrelatedTransport t, const Pair& viscosityRange, const Four& viscosity,
+                                   const Pair& conductivityRange, const Four& conductivity) {
+    StoreFit(t.LiquidViscosityTMin, t.LiquidViscosityTMax, t.LiquidViscosityCoeffs, viscosityRange, viscosity);
+    StoreFit(t.LiquidConductivityTMin, t.LiquidConductivityTMax, t.LiquidConductivityCoeffs, conductivityRange,
+             conductivity);
+    return t;
+}
+
+#define QEL_LIQUID_FIT(transport, fluid)                                                                   \
+    WithLiquidFit(transport, liquidfits::fluid::ViscosityRange, liquidfits::fluid::Viscosity,               \
+                  liquidfits::fluid::ConductivityRange, liquidfits::fluid::Conductivity)
 
 #define QEL_GAS_REFIT(fits, fluid)                                                                       \
     WithGasRefit(fits, gasfits::fluid::ViscosityRange, gasfits::fluid::Viscosity,                        \
@@ -115,7 +136,8 @@ Fluid* Allocate() {
 
 TAmmoniaHaFluid::TAmmoniaHaFluid()
     : TCorrelatedFluid(SharedEquation(HelmholtzFluid::AmmoniaHa), TypeData(50, 220, 550, 198, 400, 0.090245L, 1.0852L),
-                       QEL_GAS_REFIT(Fits(21, {200, 1000}, {230, 390}, {230, 900}, {244, 406}), Ammonia_ha)) {}
+                       QEL_LIQUID_FIT(QEL_GAS_REFIT(Fits(21, {200, 1000}, {230, 390}, {230, 900}, {244, 406}), Ammonia_ha),
+                                      Ammonia_ha)) {}
 TAmmoniaHaFluid* TAmmoniaHaFluid::InitAmmoniaHaFluid() { return Allocate<TAmmoniaHaFluid>(); }
 
 THeliumFluid::THeliumFluid()
@@ -125,7 +147,8 @@ THeliumFluid* THeliumFluid::InitHeliumFluid() { return Allocate<THeliumFluid>();
 
 TOxygenFluid::TOxygenFluid()
     : TCorrelatedFluid(SharedEquation(HelmholtzFluid::Oxygen), TypeData(31, 60, 300, 80, 150, 0.038776L, 1.2313L),
-                       QEL_GAS_REFIT(Fits(21, {80, 700}, {80, 155}, {80, 700}, {80, 155}), Oxygen)) {}
+                       QEL_LIQUID_FIT(QEL_GAS_REFIT(Fits(21, {80, 700}, {80, 155}, {80, 700}, {80, 155}), Oxygen),
+                                      Oxygen)) {}
 TOxygenFluid* TOxygenFluid::InitOxygenFluid() { return Allocate<TOxygenFluid>(); }
 
 TNeonFluid::TNeonFluid()

@@ -6,6 +6,7 @@
 #include "core/errors/MessageIds.h"
 #include "core/text/NumberFormat.h"
 #include "core/units/PropertyUnits.h"
+#include "properties/fluids/kernel/martinhou/MartinHouCoefficientSets.h"
 #include "properties/fluids/kernel/martinhou/MartinHouContext.h"
 
 namespace qel {
@@ -101,6 +102,17 @@ bool CheckMartinHouPressure(const TMartinHouRange& range, Extended psia) {
     if (Within(psia / PsiaPerKPaEnglishModels, range.PMin, range.PMax)) return true;
     SetMessageParam(1, MartinHouPressureRangeText(range));
     ErrorCode = ErrPressureRange;
+    return false;
+}
+
+bool CheckMartinHouSaturatedState(int32_t dataSet, Extended rankine, Extended quality) {
+    const Extended limit = dataSet >= 1 && dataSet <= martinhou::MartinHouBuiltinSets
+                               ? martinhou::BuiltinLatentHeatLimit(dataSet)
+                               : 0;
+    if (limit <= 0 || quality > 1 || rankine <= limit * (1 + 1e-12L)) return true;
+    SetMessageParam(1, Formatted(limit / RankinePerKelvin));
+    SetMessageParam(2, Formatted(rankine / RankinePerKelvin));
+    ErrorCode = ErrBlendSaturationRange;
     return false;
 }
 

@@ -36,4 +36,10 @@ std::string MartinHouPressureRangeText(const TMartinHouRange& range);
 bool CheckMartinHouTemperature(const TMartinHouRange& range, Extended rankine);
 bool CheckMartinHouPressure(const TMartinHouRange& range, Extended psia);
 
+// ErrBlendSaturationRange (with the limit and the temperature in K) for a saturated,
+// two-phase or compressed-liquid state (quality at most 1) of a built-in blend above
+// the temperature its latent heat was fitted to: its saturated liquid is formed from
+// the vapour at the bubble pressure, which its record no longer has there. False then.
+bool CheckMartinHouSaturatedState(int32_t dataSet, Extended rankine, Extended quality);
+
 }  // namespace qel

@@ -164,6 +164,8 @@ void EvaluateMartinHouState(bool checking, bool blend, int32_t numInputs, Extend
     }
     // A state found from other inputs (h and s, T and v, ...) lies in the range too.
     if (!RangeWaived && !(CheckMartinHouTemperature(range, st.T) && CheckMartinHouPressure(range, st.P))) return;
+    // Not waived for plots either: past the limit such a state is no state of the fluid.
+    if (!CheckMartinHouSaturatedState(CurrentDataSet, st.T, st.x)) return;
     Extended values[8] = {0, st.T, st.P, st.h, st.u, st.s, st.v, st.x};
     for (int32_t code = 1; code <= 6; ++code) ConvertOutputFromEnglish(code, values[code], molarMass);
     for (int i = 1; i <= 7; ++i) MartinHouState[i] = values[i];

@@ -161,7 +161,7 @@ TEST_F(MartinHouRoundTripTest, R407C) {
     ExpectRoundTrips(siR407C, {{"liquid", piPressure, 0, 200}, {"saturated liquid", piQuality, 0, 0},
                                {"saturated vapour", piQuality, 80, 1}, {"wet", piQuality, 40, 0.3L},
                                {"superheated", piPressure, 150, 100}, {"supercritical", piPressure, 300, 900}},
-                     1e-4L, {"supercritical: HS", "supercritical: PU"});
+                     1e-4L, {"supercritical: HS"});
 }
 
 // The saturated vapour's enthalpy and internal energy rise to a maximum below Tc and

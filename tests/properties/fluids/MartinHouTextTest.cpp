@@ -31,7 +31,7 @@ TEST_F(MartinHouTextTest, WorkedValues) {
     EXPECT_NEAR(Value("p5"), 115.853, 0.0005);
     EXPECT_NEAR(Value("p6"), 115.505, 0.0005);
     EXPECT_NEAR(Value("h5"), 24.26958, 0.000005);
-    EXPECT_NEAR(Value("h7"), 22.36538, 0.000005);
+    EXPECT_NEAR(Value("h7"), 23.05984, 0.000005);  // with R407C's refitted latent heat
     EXPECT_EQ(Value("p8"), Value("p4"));
     EXPECT_NEAR(Value("m"), 44.097, 1e-12);
 }

@@ -32,9 +32,7 @@
 //   R502 gas conductivity: 203.15 to 1273.15
 //   R502 liquid conductivity: 203.15 to 355.35
 //   R717 gas viscosity: 195.49 to 811, fitted within 1 %
-//   R717 liquid viscosity: 226 to 405.5, fitted within 1 %
 //   R717 gas conductivity: 195.49 to 580, fitted within 1 %
-//   R717 liquid conductivity: 195.49 to 405.5
 //   R290 gas viscosity: 151 to 387, fitted within 1 %
 //   R290 liquid viscosity: 224 to 369.82, fitted within 1 %
 //   R290 gas conductivity: 143.15 to 575, fitted within 1 %
@@ -212,21 +210,11 @@ inline constexpr TMartinHouTransportCheck MartinHouTransportChecks[] = {
     {10, "R717", 1, 503.245L, 1.7759424050860724e-05L, false},
     {10, "R717", 1, 657.1225L, 2.350139081213826e-05L, false},
     {10, "R717", 1, 811.0L, 2.9152151725554028e-05L, false},
-    {10, "R717", 2, 226.0L, 0.00031090467752857516L, false},
-    {10, "R717", 2, 270.875L, 0.00019451678356785022L, false},
-    {10, "R717", 2, 315.75L, 0.00011842824563498742L, false},
-    {10, "R717", 2, 360.625L, 7.470134016015794e-05L, false},
-    {10, "R717", 2, 405.5L, 4.9518538957534685e-05L, false},
     {10, "R717", 3, 195.49L, 0.015853336264270716L, false},
     {10, "R717", 3, 291.6175L, 0.023672723907855818L, false},
     {10, "R717", 3, 387.745L, 0.03489188536167975L, false},
     {10, "R717", 3, 483.8725L, 0.04805969275554536L, false},
     {10, "R717", 3, 580.0L, 0.06266329175505818L, false},
-    {10, "R717", 4, 195.49L, 0.71874065L, true},
-    {10, "R717", 4, 247.9925L, 0.5971973625L, true},
-    {10, "R717", 4, 300.495L, 0.475654075L, true},
-    {10, "R717", 4, 352.9975L, 0.3541107875L, true},
-    {10, "R717", 4, 405.5L, 0.23256750000000015L, true},
     {15, "R290", 1, 151.0L, 4.882436812997991e-06L, false},
     {15, "R290", 1, 210.0L, 5.961463995972691e-06L, false},
     {15, "R290", 1, 269.0L, 7.442887895620535e-06L, false},

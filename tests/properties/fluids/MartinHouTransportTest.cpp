@@ -3,9 +3,12 @@
 // the dense-gas bands, the phase sides and every refusal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include "properties/fluids/MartinHouFluidSupport.h"
+#include "properties/fluids/MartinHouReferenceTransportChecks.h"
 #include "properties/fluids/MartinHouTransportChecks.h"
 #include "properties/fluids/kernel/martinhou/MartinHouTransport.h"
 #include "properties/fluids/kernel/transport/DenseGasViscosity.h"
@@ -53,8 +56,8 @@ TEST(MartinHouTransportRecords, FormsAndMissingData) {
             }
         }
     }
-    for (int set : {11, 20, 21, 22, 23})
-        for (int element : {67, 73, 83, 89}) EXPECT_EQ(BuiltinMartinHouRecord(set)[element], -999) << set;
+    // R141b alone has no source.
+    for (int element : {67, 73, 83, 89}) EXPECT_EQ(BuiltinMartinHouRecord(20)[element], -999);
     // R14 has no liquid viscosity, R500 no gas conductivity.
     EXPECT_LT(BuiltinMartinHouRecord(4)[73], 0);
     EXPECT_LT(BuiltinMartinHouRecord(7)[83], 0);
@@ -213,11 +216,11 @@ TEST_F(MartinHouTransportTest, SaturatedStatesStayOnTheirSide) {
 
 TEST_F(MartinHouTransportTest, Refusals) {
     // No source of transport data: 215 naming the property.
-    auto r123 = Fluid(siR123);
-    Call(*r123, &TFluidObject::Viscosity, piTemperature, 400, piPressure, 100);
+    auto r141b = Fluid(siR141b);
+    Call(*r141b, &TFluidObject::Viscosity, piTemperature, 400, piPressure, 100);
     EXPECT_EQ(ErrorCode, ErrPropertyNotAvailable);
     EXPECT_EQ(MessageParams[1], "Viscosity");
-    Call(*r123, &TFluidObject::Conductivity, piTemperature, 400, piPressure, 100);
+    Call(*r141b, &TFluidObject::Conductivity, piTemperature, 400, piPressure, 100);
     EXPECT_EQ(ErrorCode, ErrPropertyNotAvailable);
     EXPECT_EQ(MessageParams[1], "Conductivity");
     // A liquid below its fitted range: 137 with the range and the temperature.
@@ -291,6 +294,92 @@ TEST_F(MartinHouTransportTextTest, InEquations) {
     EXPECT_NEAR(Value("mu"), 1.19E-5, 0.005E-5);
     // The handbook's low-pressure propane correlation gives 0.02254 W/(m K) at 300 K.
     EXPECT_NEAR(Value("k"), 0.0226, 0.0003);
+}
+
+// The largest deviation from the reference transport tables that each fitted fluid is
+// held to, by property and kind of state (0 saturated liquid, 1 saturated vapour, 2
+// vapour isobars of 100 kPa and 1 MPa), over the tables' states between the fitted
+// rows. The vapour combines the fitted dilute-gas part with the generic dense-gas
+// term, which falls short near the critical point: the saturated vapour's figure is
+// set by its last rows. The README quotes these figures.
+struct TReferenceBound {
+    const char* substance;
+    int kind;
+    double viscosity, conductivity;
+};
+constexpr TReferenceBound ReferenceBounds[] = {
+    {"R123", 0, 0.015, 0.007},  {"R123", 1, 0.025, 0.003},  {"R123", 2, 0.021, 0.003},
+    {"R407C", 0, 0.005, 0.005}, {"R407C", 1, 0.06, 0.08},   {"R407C", 2, 0.01, 0.026},
+    {"R410A", 0, 0.005, 0.005}, {"R410A", 1, 0.025, 0.01},  {"R410A", 2, 0.005, 0.005},
+    {"R404A", 0, 0.005, 0.005}, {"R404A", 1, 0.07, 0.07},   {"R404A", 2, 0.01, 0.025},
+    // Ammonia's liquid correlations replace the handbook's, which were 11 % off.
+    {"Ammonia", 0, 0.012, 0.002},
+};
+
+int32_t SubstanceOf(const std::string& name) {
+    if (name == "R123") return siR123;
+    if (name == "R407C") return siR407C;
+    if (name == "R410A") return siR410A;
+    if (name == "Ammonia") return siAmmonia;
+    return siR404A;
+}
+
+class MartinHouReferenceTransport : public MartinHouFluidTest {
+protected:
+    void SetUp() override {
+        MartinHouFluidTest::SetUp();
+        UseUnits(false, true);  // K, kPa; Pa s and W/(m K)
+    }
+    // The property at the check's state: a saturated liquid or vapour by its quality,
+    // an isobar point by T and P. A temperature outside the stored range gives the
+    // range message, never a value.
+    Extended At(TMartinHouFluid& fluid, TOperation op, const TMartinHouReferenceTransportCheck& c) {
+        if (c.kind == 2) return Call(fluid, op, piTemperature, c.t, piPressure, c.p / 1000);
+        return Call(fluid, op, piTemperature, c.t, piQuality, c.kind == 0 ? 0 : 1);
+    }
+};
+
+TEST_F(MartinHouReferenceTransport, FittedFluidsFollowTheReferenceTables) {
+    for (const TReferenceBound& bound : ReferenceBounds) {
+        auto fluid = Fluid(SubstanceOf(bound.substance));
+        double worst[2] = {0, 0};
+        int counted[2] = {0, 0};
+        for (const auto& c : MartinHouReferenceTransportChecks) {
+            if (std::string(c.substance) != bound.substance || c.kind != bound.kind) continue;
+            int which = 0;
+            for (auto op : {&TFluidObject::Viscosity, &TFluidObject::Conductivity}) {
+                const int start = MartinHouCorrelationStart(
+                    bound.kind == 0 ? (which == 0 ? mhLiquidViscosity : mhLiquidConductivity)
+                                    : (which == 0 ? mhGasViscosity : mhGasConductivity));
+                const Extended value = At(*fluid, op, c);
+                const TMartinHouCoefficients& record = *fluid->Coefficients;
+                SCOPED_TRACE(std::string(bound.substance) + " kind " + std::to_string(bound.kind) + " at " +
+                             std::to_string(static_cast<double>(c.t)) + " K");
+                if (c.t < record[start] || c.t > record[start + 1]) {
+                    EXPECT_EQ(ErrorCode, ErrTemperatureRange);
+                } else {
+                    EXPECT_EQ(ErrorCode, 0);
+                    const Extended expected = which == 0 ? c.viscosity : c.conductivity;
+                    worst[which] = std::max(worst[which], static_cast<double>(std::fabs(value / expected - 1)));
+                    ++counted[which];
+                }
+                ++which;
+            }
+        }
+        EXPECT_GT(counted[0], 2) << bound.substance;
+        EXPECT_GT(counted[1], 2) << bound.substance;
+        EXPECT_LE(worst[0], bound.viscosity) << bound.substance << " kind " << bound.kind;
+        EXPECT_LE(worst[1], bound.conductivity) << bound.substance << " kind " << bound.kind;
+        std::printf("%s kind %d: viscosity %.2f %%, conductivity %.2f %%\n", bound.substance, bound.kind,
+                    100 * worst[0], 100 * worst[1]);
+    }
+}
+
+// R141b has no table and still says so.
+TEST_F(MartinHouReferenceTransport, R141bStillHasNoData) {
+    auto fluid = Fluid(siR141b);
+    Call(*fluid, &TFluidObject::Viscosity, piTemperature, 300, piPressure, 10);
+    EXPECT_EQ(ErrorCode, ErrPropertyNotAvailable);
 }
 
 }  // namespace

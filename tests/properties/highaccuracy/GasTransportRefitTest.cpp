@@ -144,16 +144,14 @@ TEST_F(GasTransportRefitTest, NarrowedRangesRefuseTheColdOrWarmEnd) {
 
 // Sides with neither a published fit nor a trusted refit report 215 naming the
 // property, never a number: ammonia's gas, and the liquids of the fluids whose liquid
-// transport has no correlation at hand.
+// transport has no correlation or reference table at hand.
 TEST_F(GasTransportRefitTest, SidesWithoutDataSayTheyHaveNone) {
     const struct {
         int32_t substance;
         Real T, P;
     } states[] = {
         {50, 300, 100},    // ammonia gas
-        {50, 300, 5000},   // ammonia liquid
         {33, 4, 200},      // helium liquid
-        {31, 90, 1000},    // oxygen liquid
         {55, 27, 1000},    // neon liquid
         {60, 250, 100},    // isopentane liquid
         {34, 150, 1000},   // ethylene liquid
@@ -167,6 +165,34 @@ TEST_F(GasTransportRefitTest, SidesWithoutDataSayTheyHaveNone) {
             EXPECT_EQ(MessageParams[1], name);
         }
     }
+}
+
+// The saturated liquids of Oxygen and Ammonia_ha follow their reference tables (the
+// correlations of Lemmon and Jacobsen, of Fenghour et al. and Tufeu et al.) at the
+// tables' rows between those the fits were made on; below a fit's range the range is
+// named.
+TEST_F(GasTransportRefitTest, LiquidsFollowTheirReferenceTables) {
+    const struct {
+        int32_t substance;
+        Real T, viscosity, conductivity;
+    } rows[] = {
+        {31, 75, 0.0003086595L, 0.1725808L},    {31, 95, 0.0001721164L, 0.1438089L},
+        {31, 115, 0.0001088117L, 0.1145701L},   {31, 125, 8.708637e-05L, 0.0999125L},
+        {50, 245, 0.0002374674L, 0.6478063L},   {50, 285, 0.000150305L, 0.5239469L},
+        {50, 325, 0.0001020619L, 0.4111457L},   {50, 365, 6.914485e-05L, 0.3033995L},
+    };
+    for (const auto& r : rows) {
+        std::unique_ptr<THighAccuracyFluid> fluid(InitTabulatedFluid(r.substance));
+        const Real eta = Call(*fluid, kViscosity, piTemperature, r.T, piQuality, 0);
+        ASSERT_EQ(ErrorCode, 0) << r.substance << " at " << static_cast<double>(r.T);
+        EXPECT_NEAR(eta / r.viscosity, 1, 0.02) << r.substance << " at " << static_cast<double>(r.T);
+        const Real k = Call(*fluid, kConductivity, piTemperature, r.T, piQuality, 0);
+        ASSERT_EQ(ErrorCode, 0) << r.substance << " at " << static_cast<double>(r.T);
+        EXPECT_NEAR(k / r.conductivity, 1, 0.002) << r.substance << " at " << static_cast<double>(r.T);
+    }
+    std::unique_ptr<THighAccuracyFluid> ammonia(InitTabulatedFluid(50));
+    Call(*ammonia, kViscosity, piTemperature, 205, piQuality, 0);
+    EXPECT_EQ(ErrorCode, ErrTemperatureRange);
 }
 
 }  // namespace

@@ -734,12 +734,12 @@ const TMartinHouElement kSet10[] = {
     {70, 0.0004829447623192778L},  // handbook R717: DERIVED: fitted to the handbook gas viscosity within 1 % over 195.49 to 811 K
     {71, -0.03167786471094167L},  // handbook R717: DERIVED: fitted to the handbook gas viscosity within 1 % over 195.49 to 811 K
     {72, 0.0L},  // handbook R717: DERIVED: fitted to the handbook gas viscosity within 1 % over 195.49 to 811 K
-    {73, 226.0L},  // handbook R717: DERIVED: fitted to the handbook liquid viscosity within 1 % over 226 to 405.5 K
-    {74, 405.5L},  // handbook R717: DERIVED: fitted to the handbook liquid viscosity within 1 % over 226 to 405.5 K
-    {75, 2041.5185056315763L},  // handbook R717: DERIVED: fitted to the handbook liquid viscosity within 1 % over 226 to 405.5 K
-    {76, -13.225345301367891L},  // handbook R717: DERIVED: fitted to the handbook liquid viscosity within 1 % over 226 to 405.5 K
-    {77, 0.029980649076575945L},  // handbook R717: DERIVED: fitted to the handbook liquid viscosity within 1 % over 226 to 405.5 K
-    {78, -2.3380157988368132e-05L},  // handbook R717: DERIVED: fitted to the handbook liquid viscosity within 1 % over 226 to 405.5 K
+    {73, 230.0L},  // reference table: DERIVED: fitted to the reference table transport-Ammonia-saturation.csv 230 to 370 K, within 1.8 % of the table
+    {74, 370.0L},  // reference table: DERIVED: fitted to the reference table transport-Ammonia-saturation.csv 230 to 370 K, within 1.8 % of the table
+    {75, 3169.011465688204L},  // reference table: DERIVED: fitted to the reference table transport-Ammonia-saturation.csv 230 to 370 K, within 1.8 % of the table
+    {76, -24.898421710492066L},  // reference table: DERIVED: fitted to the reference table transport-Ammonia-saturation.csv 230 to 370 K, within 1.8 % of the table
+    {77, 0.06888785782057402L},  // reference table: DERIVED: fitted to the reference table transport-Ammonia-saturation.csv 230 to 370 K, within 1.8 % of the table
+    {78, -6.559034252558507e-05L},  // reference table: DERIVED: fitted to the reference table transport-Ammonia-saturation.csv 230 to 370 K, within 1.8 % of the table
     {82, 2.0L},  // handbook R717: DERIVED: fitted to the handbook gas conductivity within 1 % over 195.49 to 580 K
     {83, 195.49L},  // handbook R717: DERIVED: fitted to the handbook gas conductivity within 1 % over 195.49 to 580 K
     {84, 580.0L},  // handbook R717: DERIVED: fitted to the handbook gas conductivity within 1 % over 195.49 to 580 K
@@ -747,12 +747,12 @@ const TMartinHouElement kSet10[] = {
     {86, -5.578504423465826e-05L},  // handbook R717: DERIVED: fitted to the handbook gas conductivity within 1 % over 195.49 to 580 K
     {87, 3.6410164930430456e-07L},  // handbook R717: DERIVED: fitted to the handbook gas conductivity within 1 % over 195.49 to 580 K
     {88, -2.1528200393556586e-10L},  // handbook R717: DERIVED: fitted to the handbook gas conductivity within 1 % over 195.49 to 580 K
-    {89, 195.49L},  // handbook R717: SOURCED: handbook liquid conductivity re-expressed exactly
-    {90, 405.5L},  // handbook R717: SOURCED: handbook liquid conductivity re-expressed exactly
-    {91, 1.1713L},  // handbook R717: SOURCED: handbook liquid conductivity re-expressed exactly
-    {92, -0.002315L},  // handbook R717: SOURCED: handbook liquid conductivity re-expressed exactly
-    {93, 0.0L},  // handbook R717: SOURCED: handbook liquid conductivity re-expressed exactly
-    {94, 0.0L},  // handbook R717: SOURCED: handbook liquid conductivity re-expressed exactly
+    {89, 200.0L},  // reference table: DERIVED: fitted to the reference table transport-Ammonia-saturation.csv 200 to 370 K, within 0.1 % of the table
+    {90, 370.0L},  // reference table: DERIVED: fitted to the reference table transport-Ammonia-saturation.csv 200 to 370 K, within 0.1 % of the table
+    {91, 1.9539142753151992L},  // reference table: DERIVED: fitted to the reference table transport-Ammonia-saturation.csv 200 to 370 K, within 0.1 % of the table
+    {92, -0.008265704633449035L},  // reference table: DERIVED: fitted to the reference table transport-Ammonia-saturation.csv 200 to 370 K, within 0.1 % of the table
+    {93, 1.547422931264212e-05L},  // reference table: DERIVED: fitted to the reference table transport-Ammonia-saturation.csv 200 to 370 K, within 0.1 % of the table
+    {94, -1.4295934271179287e-08L},  // reference table: DERIVED: fitted to the reference table transport-Ammonia-saturation.csv 200 to 370 K, within 0.1 % of the table
 };
 
 // Data set 11, R123.
@@ -803,10 +803,32 @@ const TMartinHouElement kSet11[] = {
     {43, 0.02912428L},  // R123.md: SOURCED: reference EOS critical state (rounded)
     {44, 0.0L},  // R123.md: COMPUTED: layout
     {45, 0.0L},  // R123.md: COMPUTED: layout
-    {67, -999.0L},  // no source: no source of transport data found
-    {73, -999.0L},  // no source: no source of transport data found
-    {83, -999.0L},  // no source: no source of transport data found
-    {89, -999.0L},  // no source: no source of transport data found
+    {66, 2.0L},  // reference table: DERIVED: fitted to the reference table transport-R123-*.csv 200 to 450 K, within 4.3 % of the table
+    {67, 200.0L},  // reference table: DERIVED: fitted to the reference table transport-R123-*.csv 200 to 450 K, within 4.3 % of the table
+    {68, 450.0L},  // reference table: DERIVED: fitted to the reference table transport-R123-*.csv 200 to 450 K, within 4.3 % of the table
+    {69, -7395932.6316821575L},  // reference table: DERIVED: fitted to the reference table transport-R123-*.csv 200 to 450 K, within 4.3 % of the table
+    {70, 106019.97212428594L},  // reference table: DERIVED: fitted to the reference table transport-R123-*.csv 200 to 450 K, within 4.3 % of the table
+    {71, -212.48094097902987L},  // reference table: DERIVED: fitted to the reference table transport-R123-*.csv 200 to 450 K, within 4.3 % of the table
+    {72, 0.20220338107547947L},  // reference table: DERIVED: fitted to the reference table transport-R123-*.csv 200 to 450 K, within 4.3 % of the table
+    {73, 260.0L},  // reference table: DERIVED: fitted to the reference table transport-R123-*.csv 260 to 440 K, within 2.0 % of the table
+    {74, 440.0L},  // reference table: DERIVED: fitted to the reference table transport-R123-*.csv 260 to 440 K, within 2.0 % of the table
+    {75, 6738.674788897393L},  // reference table: DERIVED: fitted to the reference table transport-R123-*.csv 260 to 440 K, within 2.0 % of the table
+    {76, -44.91072392402314L},  // reference table: DERIVED: fitted to the reference table transport-R123-*.csv 260 to 440 K, within 2.0 % of the table
+    {77, 0.1045094308668214L},  // reference table: DERIVED: fitted to the reference table transport-R123-*.csv 260 to 440 K, within 2.0 % of the table
+    {78, -8.363449158776852e-05L},  // reference table: DERIVED: fitted to the reference table transport-R123-*.csv 260 to 440 K, within 2.0 % of the table
+    {82, 2.0L},  // reference table: DERIVED: fitted to the reference table transport-R123-*.csv 200 to 360 K, within 0.3 % of the table
+    {83, 200.0L},  // reference table: DERIVED: fitted to the reference table transport-R123-*.csv 200 to 360 K, within 0.3 % of the table
+    {84, 360.0L},  // reference table: DERIVED: fitted to the reference table transport-R123-*.csv 200 to 360 K, within 0.3 % of the table
+    {85, -0.010576826963337855L},  // reference table: DERIVED: fitted to the reference table transport-R123-*.csv 200 to 360 K, within 0.3 % of the table
+    {86, 9.176317021563756e-05L},  // reference table: DERIVED: fitted to the reference table transport-R123-*.csv 200 to 360 K, within 0.3 % of the table
+    {87, -1.4092343042846915e-07L},  // reference table: DERIVED: fitted to the reference table transport-R123-*.csv 200 to 360 K, within 0.3 % of the table
+    {88, 1.8338858536374433e-10L},  // reference table: DERIVED: fitted to the reference table transport-R123-*.csv 200 to 360 K, within 0.3 % of the table
+    {89, 200.0L},  // reference table: DERIVED: fitted to the reference table transport-R123-*.csv 200 to 440 K, within 1.0 % of the table
+    {90, 440.0L},  // reference table: DERIVED: fitted to the reference table transport-R123-*.csv 200 to 440 K, within 1.0 % of the table
+    {91, 0.20702908713776788L},  // reference table: DERIVED: fitted to the reference table transport-R123-*.csv 200 to 440 K, within 1.0 % of the table
+    {92, -0.0006799866940755701L},  // reference table: DERIVED: fitted to the reference table transport-R123-*.csv 200 to 440 K, within 1.0 % of the table
+    {93, 1.0517505711218376e-06L},  // reference table: DERIVED: fitted to the reference table transport-R123-*.csv 200 to 440 K, within 1.0 % of the table
+    {94, -7.997644674495479e-10L},  // reference table: DERIVED: fitted to the reference table transport-R123-*.csv 200 to 440 K, within 1.0 % of the table
 };
 
 // Data set 15, R290.
@@ -1056,8 +1078,8 @@ const TMartinHouElement kSet21[] = {
     {36, -1.047482e-10L},  // R407C.md: DERIVED: fitted (derived)
     {37, -2.570215e-11L},  // R407C.md: DERIVED: fitted (derived)
     {38, 0.0L},  // R407C.md: DERIVED: zero by choice of form
-    {39, 56.174899L},  // R407C.md: DERIVED: fitted (derived)
-    {40, -0.1555485L},  // R407C.md: DERIVED: fitted (derived)
+    {39, 55.3829442635001L},  // reference table: DERIVED: h = 0 for the saturated liquid at -40 F with the refitted latent heat
+    {40, -0.1574356197970146L},  // reference table: DERIVED: s = 0 for the saturated liquid at -40 F with the refitted latent heat
     {41, 671.8L},  // R407C.md: SOURCED: reference EOS critical state (rounded)
     {42, 646.82L},  // R407C.md: SOURCED: reference EOS critical state (rounded)
     {43, 0.03532724L},  // R407C.md: SOURCED: reference EOS critical state (rounded)
@@ -1070,16 +1092,38 @@ const TMartinHouElement kSet21[] = {
     {52, -5.393556e-07L},  // R407C.md: DERIVED: fitted (derived)
     {53, 0.0L},  // R407C.md: DERIVED: zero by choice of form
     {55, 1.0L},  // R407C.md: COMPUTED: layout
-    {56, 0.5696519L},  // R407C.md: DERIVED: fitted (derived)
-    {57, 81.2881L},  // R407C.md: DERIVED: fitted (derived)
-    {58, 167.4364L},  // R407C.md: DERIVED: fitted (derived)
-    {59, 15.62458L},  // R407C.md: DERIVED: fitted (derived)
-    {60, -41.46784L},  // R407C.md: DERIVED: fitted (derived)
-    {61, -9.973811L},  // R407C.md: DERIVED: fitted (derived)
-    {67, -999.0L},  // no source: no source of transport data found
-    {73, -999.0L},  // no source: no source of transport data found
-    {83, -999.0L},  // no source: no source of transport data found
-    {89, -999.0L},  // no source: no source of transport data found
+    {56, 0.61033649230896L},  // reference table: DERIVED: latent heat refitted to the reference table saturation-R407C.csv 200 to 340 K through the program's saturated-liquid path, within 0.15 %
+    {57, 86.55010597325415L},  // reference table: DERIVED: latent heat refitted to the reference table saturation-R407C.csv 200 to 340 K through the program's saturated-liquid path, within 0.15 %
+    {58, 176.4845011752993L},  // reference table: DERIVED: latent heat refitted to the reference table saturation-R407C.csv 200 to 340 K through the program's saturated-liquid path, within 0.15 %
+    {59, -1.9967339777766986L},  // reference table: DERIVED: latent heat refitted to the reference table saturation-R407C.csv 200 to 340 K through the program's saturated-liquid path, within 0.15 %
+    {60, 98.14393214274725L},  // reference table: DERIVED: latent heat refitted to the reference table saturation-R407C.csv 200 to 340 K through the program's saturated-liquid path, within 0.15 %
+    {61, 135.47727094668218L},  // reference table: DERIVED: latent heat refitted to the reference table saturation-R407C.csv 200 to 340 K through the program's saturated-liquid path, within 0.15 %
+    {66, 1.0L},  // reference table: DERIVED: fitted to the reference table transport-R407C-*.csv 200 to 450 K, within 5.5 % of the table
+    {67, 200.0L},  // reference table: DERIVED: fitted to the reference table transport-R407C-*.csv 200 to 450 K, within 5.5 % of the table
+    {68, 450.0L},  // reference table: DERIVED: fitted to the reference table transport-R407C-*.csv 200 to 450 K, within 5.5 % of the table
+    {69, 5.658327465400928e-07L},  // reference table: DERIVED: fitted to the reference table transport-R407C-*.csv 200 to 450 K, within 5.5 % of the table
+    {70, 0.00027350322649783565L},  // reference table: DERIVED: fitted to the reference table transport-R407C-*.csv 200 to 450 K, within 5.5 % of the table
+    {71, -0.005705752746444013L},  // reference table: DERIVED: fitted to the reference table transport-R407C-*.csv 200 to 450 K, within 5.5 % of the table
+    {72, 0.0L},  // reference table: DERIVED: fitted to the reference table transport-R407C-*.csv 200 to 450 K, within 5.5 % of the table
+    {73, 200.0L},  // reference table: DERIVED: fitted to the reference table transport-R407C-*.csv 200 to 335 K, within 0.2 % of the table
+    {74, 335.0L},  // reference table: DERIVED: fitted to the reference table transport-R407C-*.csv 200 to 335 K, within 0.2 % of the table
+    {75, 4063.3176539079013L},  // reference table: DERIVED: fitted to the reference table transport-R407C-*.csv 200 to 335 K, within 0.2 % of the table
+    {76, -32.28676296354583L},  // reference table: DERIVED: fitted to the reference table transport-R407C-*.csv 200 to 335 K, within 0.2 % of the table
+    {77, 0.09084203958063869L},  // reference table: DERIVED: fitted to the reference table transport-R407C-*.csv 200 to 335 K, within 0.2 % of the table
+    {78, -8.907431840059039e-05L},  // reference table: DERIVED: fitted to the reference table transport-R407C-*.csv 200 to 335 K, within 0.2 % of the table
+    {82, 1.0L},  // reference table: DERIVED: fitted to the reference table transport-R407C-*.csv 200 to 450 K, within 7.7 % of the table
+    {83, 200.0L},  // reference table: DERIVED: fitted to the reference table transport-R407C-*.csv 200 to 450 K, within 7.7 % of the table
+    {84, 450.0L},  // reference table: DERIVED: fitted to the reference table transport-R407C-*.csv 200 to 450 K, within 7.7 % of the table
+    {85, 934.3732332336299L},  // reference table: DERIVED: fitted to the reference table transport-R407C-*.csv 200 to 450 K, within 7.7 % of the table
+    {86, -297249.30281034147L},  // reference table: DERIVED: fitted to the reference table transport-R407C-*.csv 200 to 450 K, within 7.7 % of the table
+    {87, 119924023.30522056L},  // reference table: DERIVED: fitted to the reference table transport-R407C-*.csv 200 to 450 K, within 7.7 % of the table
+    {88, 0.0L},  // reference table: DERIVED: fitted to the reference table transport-R407C-*.csv 200 to 450 K, within 7.7 % of the table
+    {89, 200.0L},  // reference table: DERIVED: fitted to the reference table transport-R407C-*.csv 200 to 335 K, within 0.4 % of the table
+    {90, 335.0L},  // reference table: DERIVED: fitted to the reference table transport-R407C-*.csv 200 to 335 K, within 0.4 % of the table
+    {91, 0.36527799227323754L},  // reference table: DERIVED: fitted to the reference table transport-R407C-*.csv 200 to 335 K, within 0.4 % of the table
+    {92, -0.002028076957147429L},  // reference table: DERIVED: fitted to the reference table transport-R407C-*.csv 200 to 335 K, within 0.4 % of the table
+    {93, 5.609369394880947e-06L},  // reference table: DERIVED: fitted to the reference table transport-R407C-*.csv 200 to 335 K, within 0.4 % of the table
+    {94, -6.603288568954195e-09L},  // reference table: DERIVED: fitted to the reference table transport-R407C-*.csv 200 to 335 K, within 0.4 % of the table
 };
 
 // Data set 22, R410A.
@@ -1143,10 +1187,32 @@ const TMartinHouElement kSet22[] = {
     {59, 13.75282L},  // R410A.md: SOURCED: the program's own set, unchanged
     {60, 0.0L},  // R410A.md: SOURCED: the program's own set, unchanged
     {61, 0.0L},  // R410A.md: SOURCED: the program's own set, unchanged
-    {67, -999.0L},  // no source: no source of transport data found
-    {73, -999.0L},  // no source: no source of transport data found
-    {83, -999.0L},  // no source: no source of transport data found
-    {89, -999.0L},  // no source: no source of transport data found
+    {66, 1.0L},  // reference table: DERIVED: fitted to the reference table transport-R410A-*.csv 200 to 450 K, within 3.2 % of the table
+    {67, 200.0L},  // reference table: DERIVED: fitted to the reference table transport-R410A-*.csv 200 to 450 K, within 3.2 % of the table
+    {68, 450.0L},  // reference table: DERIVED: fitted to the reference table transport-R410A-*.csv 200 to 450 K, within 3.2 % of the table
+    {69, 7.06687981137108e-07L},  // reference table: DERIVED: fitted to the reference table transport-R410A-*.csv 200 to 450 K, within 3.2 % of the table
+    {70, 0.000152598629257525L},  // reference table: DERIVED: fitted to the reference table transport-R410A-*.csv 200 to 450 K, within 3.2 % of the table
+    {71, 0.010740696849353904L},  // reference table: DERIVED: fitted to the reference table transport-R410A-*.csv 200 to 450 K, within 3.2 % of the table
+    {72, 0.0L},  // reference table: DERIVED: fitted to the reference table transport-R410A-*.csv 200 to 450 K, within 3.2 % of the table
+    {73, 200.0L},  // reference table: DERIVED: fitted to the reference table transport-R410A-*.csv 200 to 320 K, within 0.0 % of the table
+    {74, 320.0L},  // reference table: DERIVED: fitted to the reference table transport-R410A-*.csv 200 to 320 K, within 0.0 % of the table
+    {75, 2309.703223655896L},  // reference table: DERIVED: fitted to the reference table transport-R410A-*.csv 200 to 320 K, within 0.0 % of the table
+    {76, -16.488696909689807L},  // reference table: DERIVED: fitted to the reference table transport-R410A-*.csv 200 to 320 K, within 0.0 % of the table
+    {77, 0.04205477827832459L},  // reference table: DERIVED: fitted to the reference table transport-R410A-*.csv 200 to 320 K, within 0.0 % of the table
+    {78, -3.8215925488118304e-05L},  // reference table: DERIVED: fitted to the reference table transport-R410A-*.csv 200 to 320 K, within 0.0 % of the table
+    {82, 2.0L},  // reference table: DERIVED: fitted to the reference table transport-R410A-*.csv 200 to 450 K, within 1.4 % of the table
+    {83, 200.0L},  // reference table: DERIVED: fitted to the reference table transport-R410A-*.csv 200 to 450 K, within 1.4 % of the table
+    {84, 450.0L},  // reference table: DERIVED: fitted to the reference table transport-R410A-*.csv 200 to 450 K, within 1.4 % of the table
+    {85, -0.008942586114849814L},  // reference table: DERIVED: fitted to the reference table transport-R410A-*.csv 200 to 450 K, within 1.4 % of the table
+    {86, 7.528678173138687e-05L},  // reference table: DERIVED: fitted to the reference table transport-R410A-*.csv 200 to 450 K, within 1.4 % of the table
+    {87, -5.4918653893565675e-09L},  // reference table: DERIVED: fitted to the reference table transport-R410A-*.csv 200 to 450 K, within 1.4 % of the table
+    {88, 7.33391445112834e-12L},  // reference table: DERIVED: fitted to the reference table transport-R410A-*.csv 200 to 450 K, within 1.4 % of the table
+    {89, 200.0L},  // reference table: DERIVED: fitted to the reference table transport-R410A-*.csv 200 to 320 K, within 0.1 % of the table
+    {90, 320.0L},  // reference table: DERIVED: fitted to the reference table transport-R410A-*.csv 200 to 320 K, within 0.1 % of the table
+    {91, 0.3971076133260698L},  // reference table: DERIVED: fitted to the reference table transport-R410A-*.csv 200 to 320 K, within 0.1 % of the table
+    {92, -0.002235201635157978L},  // reference table: DERIVED: fitted to the reference table transport-R410A-*.csv 200 to 320 K, within 0.1 % of the table
+    {93, 6.770381328915498e-06L},  // reference table: DERIVED: fitted to the reference table transport-R410A-*.csv 200 to 320 K, within 0.1 % of the table
+    {94, -9.234105876818818e-09L},  // reference table: DERIVED: fitted to the reference table transport-R410A-*.csv 200 to 320 K, within 0.1 % of the table
 };
 
 // Data set 23, R404A.
@@ -1210,10 +1276,32 @@ const TMartinHouElement kSet23[] = {
     {59, 10.91939L},  // R404A.md: DERIVED: fitted (derived)
     {60, -44.77538L},  // R404A.md: DERIVED: fitted (derived)
     {61, -7.385005L},  // R404A.md: DERIVED: fitted (derived)
-    {67, -999.0L},  // no source: no source of transport data found
-    {73, -999.0L},  // no source: no source of transport data found
-    {83, -999.0L},  // no source: no source of transport data found
-    {89, -999.0L},  // no source: no source of transport data found
+    {66, 1.0L},  // reference table: DERIVED: fitted to the reference table transport-R404A-*.csv 200 to 450 K, within 6.7 % of the table
+    {67, 200.0L},  // reference table: DERIVED: fitted to the reference table transport-R404A-*.csv 200 to 450 K, within 6.7 % of the table
+    {68, 450.0L},  // reference table: DERIVED: fitted to the reference table transport-R404A-*.csv 200 to 450 K, within 6.7 % of the table
+    {69, 5.720864371451037e-07L},  // reference table: DERIVED: fitted to the reference table transport-R404A-*.csv 200 to 450 K, within 6.7 % of the table
+    {70, 0.0003133921329698874L},  // reference table: DERIVED: fitted to the reference table transport-R404A-*.csv 200 to 450 K, within 6.7 % of the table
+    {71, -0.018403160238651853L},  // reference table: DERIVED: fitted to the reference table transport-R404A-*.csv 200 to 450 K, within 6.7 % of the table
+    {72, 0.0L},  // reference table: DERIVED: fitted to the reference table transport-R404A-*.csv 200 to 450 K, within 6.7 % of the table
+    {73, 200.0L},  // reference table: DERIVED: fitted to the reference table transport-R404A-*.csv 200 to 325 K, within 0.1 % of the table
+    {74, 325.0L},  // reference table: DERIVED: fitted to the reference table transport-R404A-*.csv 200 to 325 K, within 0.1 % of the table
+    {75, 3556.9665259478443L},  // reference table: DERIVED: fitted to the reference table transport-R404A-*.csv 200 to 325 K, within 0.1 % of the table
+    {76, -28.13457130707117L},  // reference table: DERIVED: fitted to the reference table transport-R404A-*.csv 200 to 325 K, within 0.1 % of the table
+    {77, 0.07872932720899896L},  // reference table: DERIVED: fitted to the reference table transport-R404A-*.csv 200 to 325 K, within 0.1 % of the table
+    {78, -7.701186854096293e-05L},  // reference table: DERIVED: fitted to the reference table transport-R404A-*.csv 200 to 325 K, within 0.1 % of the table
+    {82, 1.0L},  // reference table: DERIVED: fitted to the reference table transport-R404A-*.csv 200 to 450 K, within 6.6 % of the table
+    {83, 200.0L},  // reference table: DERIVED: fitted to the reference table transport-R404A-*.csv 200 to 450 K, within 6.6 % of the table
+    {84, 450.0L},  // reference table: DERIVED: fitted to the reference table transport-R404A-*.csv 200 to 450 K, within 6.6 % of the table
+    {85, 795.6360876896491L},  // reference table: DERIVED: fitted to the reference table transport-R404A-*.csv 200 to 450 K, within 6.6 % of the table
+    {86, -175010.8127579001L},  // reference table: DERIVED: fitted to the reference table transport-R404A-*.csv 200 to 450 K, within 6.6 % of the table
+    {87, 94268023.89680833L},  // reference table: DERIVED: fitted to the reference table transport-R404A-*.csv 200 to 450 K, within 6.6 % of the table
+    {88, 0.0L},  // reference table: DERIVED: fitted to the reference table transport-R404A-*.csv 200 to 450 K, within 6.6 % of the table
+    {89, 200.0L},  // reference table: DERIVED: fitted to the reference table transport-R404A-*.csv 200 to 325 K, within 0.4 % of the table
+    {90, 325.0L},  // reference table: DERIVED: fitted to the reference table transport-R404A-*.csv 200 to 325 K, within 0.4 % of the table
+    {91, 0.29215700000422445L},  // reference table: DERIVED: fitted to the reference table transport-R404A-*.csv 200 to 325 K, within 0.4 % of the table
+    {92, -0.0017576818389606337L},  // reference table: DERIVED: fitted to the reference table transport-R404A-*.csv 200 to 325 K, within 0.4 % of the table
+    {93, 5.429532250939553e-06L},  // reference table: DERIVED: fitted to the reference table transport-R404A-*.csv 200 to 325 K, within 0.4 % of the table
+    {94, -6.89121317025847e-09L},  // reference table: DERIVED: fitted to the reference table transport-R404A-*.csv 200 to 325 K, within 0.4 % of the table
 };
 
 }  // namespace
@@ -1238,6 +1326,13 @@ TMartinHouElementList BuiltinMartinHouElements(int dataSet) {
     case 22: return {kSet22, sizeof kSet22 / sizeof kSet22[0]};
     case 23: return {kSet23, sizeof kSet23 / sizeof kSet23[0]};
     default: return {nullptr, 0};  // sets 12, 13, 14, 16, 17 and 19 stay empty
+    }
+}
+
+long double BuiltinLatentHeatLimit(int dataSet) {
+    switch (dataSet) {
+    case 21: return 612.0L;  // the highest temperature of its refitted latent heat, R
+    default: return 0;
     }
 }
 

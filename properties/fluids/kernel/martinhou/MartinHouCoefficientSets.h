@@ -31,4 +31,9 @@ TMartinHouElementList BuiltinMartinHouElements(int dataSet);
 // The record of a built-in set: its elements, every other element 0.
 TMartinHouCoefficients BuiltinMartinHouRecord(int dataSet);
 
+// The highest temperature (R) up to which the latent heat of a built-in blend set was
+// fitted, 0 where there is no such limit: above it the set has no vapour at its bubble
+// pressure, from which the saturated liquid is formed.
+long double BuiltinLatentHeatLimit(int dataSet);
+
 }  // namespace qel::martinhou
