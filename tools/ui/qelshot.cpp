@@ -779,7 +779,7 @@ int main(int argc, char** argv) {
     FirstRun = 1;
     LastRun = 10;
     frame.RefreshCalculateMenu();
-    SolveTableDialog dialog(&frame);
+    SolveTableDialog dialog(false, &frame);
     dialog.show();
     Settle();
     const QPixmap screen = std::getenv("DISPLAY") ? QGuiApplication::primaryScreen()->grabWindow(0) : dialog.grab();
