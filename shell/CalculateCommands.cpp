@@ -257,7 +257,8 @@ bool UncertaintyTableCommand(CalculateWindows& windows, EquationWindowServices& 
     if (!table) return true;
     // The runs are Solve Table's: no optimisation left from an earlier command.
     SetCalculationMode(TCalculationMode::UncertaintyTable);
-    SolveTableOptions.UseDiagramInput = 0;  // no diagram window yet
+    // The runs take the diagram's inputs while its window is shown.
+    SolveTableOptions.UseDiagramInput = diagram::DiagramWindowShown() ? 1 : 0;
     windows.ReleaseDebug();
     windows.CloseFormatted();
     windows.CloseResults();

@@ -14,6 +14,7 @@
 #include "core/settings/Settings.h"
 #include "core/text/StringPool.h"
 #include "core/text/TextCase.h"
+#include "core/text/TextNumbers.h"
 #include "platform/FileNames.h"
 #include "tables/TableFileLimits.h"
 
@@ -26,13 +27,9 @@ constexpr std::size_t VersionTagChars = 15;
 constexpr uint8_t FormatKindN = 2;
 constexpr int32_t MaxHeaderDigits = 9;
 
-// Enough digits for an extended value to read back as the same value; the value
-// written with a point.
-std::string ExactText(Extended v) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.21Lg", v);
-    return buffer;
-}
+// Values go into a text or CSV file as 8-digit exponential numbers, a blank cell as
+// the blank value itself; the decimal separator is the locale's.
+constexpr TNumberFormat FileValueFormat{FormatExponential, 8};
 
 char FormatLetter(uint8_t kind) {
     switch (kind) {
@@ -58,7 +55,7 @@ std::string StringCell(Extended v) {
 int32_t RowCount() { return std::max(TableRows[LookupTableKind], 0); }
 
 // The rows of values: each value followed by the separator, then CR LF.
-std::string ValueLines(const TTableForm& table, char separator, bool decimalComma) {
+std::string ValueLines(const TTableForm& table, char separator) {
     std::string text;
     for (int32_t r = 1; r <= RowCount(); ++r) {
         for (const TTableColumn& c : table.Columns) {
@@ -66,9 +63,7 @@ std::string ValueLines(const TTableForm& table, char separator, bool decimalComm
             if (IsStringColumn(c)) {
                 text += StringCell(v);
             } else {
-                std::string number = ExactText(v);
-                if (decimalComma) std::replace(number.begin(), number.end(), '.', ',');
-                text += number;
+                text += FormatNumberStrict(v, FileValueFormat);
             }
             text += separator;
         }
@@ -98,14 +93,14 @@ void SetFileWriteError(const std::string& path, int code) {
 
 std::string LookupTableCsv(const TTableForm& table) {
     // Where the decimal separator is a comma the values are separated by ";".
-    return ValueLines(table, ListSeparator, ListSeparator != ',' && DecimalSeparator == ',');
+    return ValueLines(table, ListSeparator);
 }
 
 std::string LookupTableText(const TTableForm& table) {
     const auto cols = static_cast<int32_t>(table.Columns.size());
     std::string text = std::to_string(RowCount()) + " " + std::to_string(-cols) + "\r\n";
     for (const TTableColumn& c : table.Columns) text += HeaderLine(c);
-    return text + ValueLines(table, '\t', false);
+    return text + ValueLines(table, '\t');
 }
 
 std::vector<uint8_t> LookupTableBinary(const TTableForm& table) {

@@ -18,7 +18,8 @@ inline constexpr int32_t HelpContextOfWindowKind(int32_t kind) {
         case wkFormatted: return 10;
         case wkDebug: return 11;
         case wkIntegral: return 319;
-        default: return 0;  // the diagram windows: F1 opens the help index
+        case wkDiagram: return 9;
+        default: return 0;  // F1 opens the help index
     }
 }
 

@@ -103,8 +103,19 @@ void PlaceLabel(int32_t label, const TStatementRange& range) {
     CompileGenerated(std::to_string(label) + ":", range);
 }
 
-// What the handler does with a statement.
-enum class IfPart { None, OneLineIf, OpenIf, ElseOrEndIf, Stray };
+// What the handler does with a statement. A one-line IF whose THEN or ELSE branch is
+// a CALL is taken apart here like a block IF: the statement compiler's one-line IF
+// compiles its branches as equations, and a CALL is none.
+enum class IfPart { None, OneLineIf, OneLineIfWithCall, OpenIf, ElseOrEndIf, Stray };
+
+bool StartsWithCall(const std::string& upper) { return upper.compare(0, 5, "CALL ") == 0; }
+
+// The THEN branch (upper case, trimmed) or the ELSE branch written after it is a CALL.
+bool BranchIsCall(const std::string& rest) {
+    if (StartsWithCall(rest)) return true;
+    std::size_t b = 0, e = 0;
+    return FindElse(rest, b, e) && StartsWithCall(Trimmed(rest.substr(e)));
+}
 
 IfPart Classify(const std::string& upper, std::size_t& thenPos) {
     thenPos = std::string::npos;
@@ -115,7 +126,8 @@ IfPart Classify(const std::string& upper, std::size_t& thenPos) {
         // A THEN branch on the line, ending in ELSE: the ELSE branch follows on the
         // next lines, so the IF stays open.
         const bool endsWithElse = rest == "ELSE" || (rest.size() > 4 && rest.compare(rest.size() - 5, 5, " ELSE") == 0);
-        return rest.empty() || endsWithElse ? IfPart::OpenIf : IfPart::OneLineIf;
+        if (rest.empty() || endsWithElse) return IfPart::OpenIf;
+        return BranchIsCall(rest) ? IfPart::OneLineIfWithCall : IfPart::OneLineIf;
     }
     std::size_t b = 0, e = 0;
     const bool keyword = FindElse(upper, b, e) || IsEndIf(upper);
@@ -180,7 +192,9 @@ bool HandleIfStatementAt(std::string& statement, const TStatementRange& range) {
     }
     statement.clear();
 
-    if (part == IfPart::OpenIf) {
+    const bool oneLine = part == IfPart::OneLineIfWithCall;
+    const std::size_t openBefore = ifStack.size();
+    if (part == IfPart::OpenIf || oneLine) {
         if (!CheckParentheses(text)) return true;
         if (thenPos == std::string::npos) {
             SetError(ErrThenMissing);
@@ -229,6 +243,13 @@ bool HandleIfStatementAt(std::string& statement, const TStatementRange& range) {
         text = Trimmed(text.substr(5));
     }
     if (!text.empty()) CompileAt(text, range);
+    if (Failed()) return true;
+    // A one-line IF without ELSE closes where its line ends.
+    if (oneLine && ifStack.size() > openBefore) {
+        const TOpenIf top = ifStack.back();
+        ifStack.pop_back();
+        PlaceLabel(FalseLabel(top.Number), range);
+    }
     return true;
 }
 

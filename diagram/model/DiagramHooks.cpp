@@ -37,14 +37,18 @@ bool DiagramShowsResults() {
     return active && active->Kind() == wkDiagram && active->Shown() && Diagram().HasInputOrOutput();
 }
 
+bool DiagramWindowShown() {
+    const ChildWindow* window = WindowOfKind(wkDiagram);
+    return window && window->Shown();
+}
+
 void InstallDiagramHooks() {
     // The diagram window installs its part when it is made.
     DiagramWindowHooks = {};
     Diagram().Reset();
     ListenToModelEvent(ModelEvent::NewModel, [](const TModelEventArgs&) { Diagram().Reset(); });
     CompileHooks.DiagramInputs = [] {
-        const ChildWindow* window = WindowOfKind(wkDiagram);
-        if (!window || !window->Shown()) return std::vector<TDiagramInputItem*>{};
+        if (!DiagramWindowShown()) return std::vector<TDiagramInputItem*>{};
         return CompileInputs(Diagram());
     };
 }

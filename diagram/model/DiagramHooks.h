@@ -26,6 +26,8 @@ bool CommitDiagramInputs();
 void RepaintDiagramWindows();
 // True while the active child window is the diagram and it has an input or output.
 bool DiagramShowsResults();
+// True while the main diagram window is shown: the compile driver takes its inputs.
+bool DiagramWindowShown();
 
 void InstallDiagramHooks();
 

@@ -27,6 +27,7 @@
 #include "diagram/ui/DiagramEditHost.h"
 #include "diagram/view/ButtonPlacement.h"
 #include "diagram/view/DiagramButtons.h"
+#include "diagram/view/DiagramEditing.h"
 #include "diagram/view/DiagramOutput.h"
 #include "diagram/view/SetupTarget.h"
 #include "platform/Platform.h"
@@ -598,6 +599,19 @@ void InstallDiagramButtonWindows(DiagramForm* main) {
 }
 
 void SetDiagramDocumentTitle(std::function<std::string()> title) { documentTitle = std::move(title); }
+
+void SetAllDiagramToolBars(bool show) {
+    if (!mainForm || !mainForm->Canvas()->CommitEditor()) return;
+    diagram::SetDiagramToolBars(Model(), show, Distributable != 0);
+    std::vector<DiagramForm*> forms{mainForm.data()};
+    for (auto& [n, child] : children)
+        if (child) forms.push_back(child.data());
+    for (DiagramForm* form : forms) {
+        form->Canvas()->EditHost()->Editing().UnselectAll();
+        form->Canvas()->Sync();
+        form->Canvas()->update();
+    }
+}
 
 DiagramForm* DiagramChildWindow(int32_t n) {
     auto it = children.find(n);

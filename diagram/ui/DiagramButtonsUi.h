@@ -82,6 +82,10 @@ bool RunHotAreaDialog(QWidget* parent, int32_t area);
 void InstallDiagramButtonWindows(DiagramForm* main);
 // The title of a print job of the Print button: the document's file name.
 void SetDiagramDocumentTitle(std::function<std::string()> title);
+// Shows or hides together the tool bars of the main diagram window and of the windows
+// whose hot areas lie on it (never shown in a distributable program); the value being
+// typed in the main window goes in first, and a refused one changes nothing.
+void SetAllDiagramToolBars(bool show);
 // The child window of hot area n while it exists (tests look at it).
 DiagramForm* DiagramChildWindow(int32_t n);
 // Child windows are made again after hot areas were deleted and renumbered.

@@ -15,6 +15,7 @@
 #include "diagram/render/DiagramPainter.h"
 #include "diagram/render/DiagramTextRenderer.h"
 #include "diagram/ui/DiagramButtonsUi.h"
+#include "diagram/ui/DiagramNavigation.h"
 #include "diagram/ui/DiagramScrollArea.h"
 #include "diagram/ui/DiagramScreenFit.h"
 #include "diagram/view/DiagramItemClipboard.h"
@@ -275,6 +276,7 @@ DiagramForm::DiagramForm(QWidget* parent, int32_t window)
     SetContent(scroll_);
     resize(520, 380);
     if (window != 0) {
+        navigation_ = new DiagramNavigation(scroll_, window);
         resize(300, 250);
         return;  // a child window: the main window takes the calculations' part
     }
@@ -370,6 +372,7 @@ void DiagramForm::Undo() {
 void DiagramForm::OnActivated() {
     canvas_->RunMode().RefreshInputs(canvas_->WindowNumber());
     canvas_->Sync();
+    if (navigation_) navigation_->Sync();
 }
 
 }  // namespace qel

@@ -19,6 +19,7 @@ namespace qel {
 
 class DiagramEditHost;
 class DiagramButtonWidgets;
+class DiagramNavigation;
 class DiagramScrollArea;
 
 class DiagramCanvas : public QWidget {
@@ -85,6 +86,9 @@ public:
     ~DiagramForm() override;
     DiagramCanvas* Canvas() const { return canvas_; }
     DiagramScrollArea* ScrollArea() const { return scroll_; }
+    // A child window's buttons back to the main window and up one level (none on the
+    // main window).
+    DiagramNavigation* Navigation() const { return navigation_; }
     std::string CommandCaption(WindowCommand command) const override;
     bool CanSelectAll() const override;
     void SelectAll() override;
@@ -110,6 +114,7 @@ protected:
 private:
     DiagramCanvas* canvas_;
     DiagramScrollArea* scroll_ = nullptr;
+    DiagramNavigation* navigation_ = nullptr;
 };
 
 }  // namespace qel

@@ -32,6 +32,7 @@ constexpr HelpPage kHelpPages[] = {
     {7, "plot-window.html"},    // a plot window, its tool bar and the dialogs of its items
     {69, "plot-window.html"},   {73, "plot-window.html"},  {231, "plot-window.html"},
     {238, "plot-window.html"},  {240, "plot-window.html"}, {321, "plot-window.html"},
+    {9, "diagram.html"},        // the diagram windows
     {197, "diagram.html"},      // Options > Show Diagram Tool Bar
     {337, "macros.html"},       // the Macro window
     // File menu.
@@ -72,6 +73,8 @@ constexpr HelpPage kHelpPages[] = {
 
 }  // namespace
 
+std::function<void(const std::string& path)> ShowHelpPage;
+
 std::string HelpPageForContext(int32_t contextId) {
     const auto found = std::find_if(std::begin(kHelpPages), std::end(kHelpPages),
                                     [contextId](const HelpPage& page) { return page.context == contextId; });
@@ -88,6 +91,10 @@ bool ShowProgramHelp(int32_t contextId) {
         SetMessageParam(1, path);
         ShowMessageDialog(LoadMessageText(ErrFileNotFound), mkWarning, true);
         return false;
+    }
+    if (ShowHelpPage) {
+        ShowHelpPage(path);
+        return true;
     }
     if (platform::OpenWithRegisteredProgram(path)) return true;
     SetMessageParam(1, path);

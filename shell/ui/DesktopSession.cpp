@@ -21,6 +21,7 @@
 #include "platform/qt/QtPrinters.h"
 #include "shell/FatalErrorSave.h"
 #include "shell/FileCommands.h"
+#include "shell/help/ProgramHelp.h"
 #include "shell/MainFrameState.h"
 #include "shell/MainWindowState.h"
 #include "shell/automation/ui/DesktopAutomation.h"
@@ -28,6 +29,7 @@
 #include "shell/macros/CommandLineMacro.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/DesktopMacroHost.h"
+#include "shell/ui/HelpBrowser.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/TextbookMenu.h"
 #include "solver/CalculationGlobals.h"
@@ -42,6 +44,8 @@ namespace qel {
 DesktopSession::DesktopSession() = default;
 
 DesktopSession::~DesktopSession() {
+    // The help window goes with the frame.
+    ShowHelpPage = nullptr;
     frame_.reset();
     if (stateCreated_) DestroyMainWindowState();
 }
@@ -82,6 +86,8 @@ bool DesktopSession::Start(const std::vector<std::string>& args, const std::stri
     frame_ = std::make_unique<MainFrame>();
     // A textbook found by the start-up scan gets its menu at once.
     InstallTextbookMenu(*frame_);
+    // Help pages open in the program's own help window.
+    InstallHelpBrowser(frame_.get());
     stateCreated_ = true;
     // The About box stays up while the user's libraries load (not for a macro run,
     // which the defaults just read tell apart: a distributable program runs none).

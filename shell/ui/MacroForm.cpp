@@ -63,8 +63,11 @@ MacroForm::MacroForm(MainFrame& frame, TMacroWindow& model) : frame_(frame), mod
 
     frame_.Area()->addSubWindow(this);
     show();
-    PlaceAtBottom();
     frame_.Area()->setActiveSubWindow(this);
+    // Activated while another window fills the frame, it would fill it too and hide
+    // what it records: it keeps to its strip along the bottom.
+    if (isMaximized()) showNormal();
+    PlaceAtBottom();
     raise();
 }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -18,6 +19,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/settings/Settings.h"
 #include "diagram/model/DiagramHooks.h"
+#include "diagram/model/DiagramModel.h"
 #include "diagram/ui/DiagramForm.h"
 #include "shell/ui/DiagramButtonCommands.h"
 #include "platform/FileNames.h"
@@ -73,6 +75,12 @@ bool KeptByTextField(QWidget* widget, const QKeyEvent& key) {
                                         QKeySequence::SelectAll, QKeySequence::Undo, QKeySequence::Redo})
         if (key.matches(k)) return true;
     return false;
+}
+// A modal dialog shown and taking input: a calculation started before it waits for
+// its answer (a dialog that works shows the progress window or takes no input).
+bool WaitsForAnswer(const QWidget* widget) {
+    const auto* dialog = widget ? qobject_cast<const QDialog*>(widget->window()) : nullptr;
+    return dialog && dialog->isModal() && dialog->isVisible() && dialog->isEnabled();
 }
 }  // namespace
 
@@ -160,9 +168,13 @@ void MainFrame::BuildMenus() {
             case MenuRowType::EndSubmenu: open.pop_back(); break;
             case MenuRowType::Separator: open.back()->addSeparator(); break;
             case MenuRowType::Item: {
-                QAction* a = open.back()->addAction(QString::fromLatin1(row.caption));
+                // A hidden item belongs to the frame itself, where its key still acts.
+                QAction* a = new QAction(QString::fromLatin1(row.caption), this);
+                if (row.hidden) addAction(a);
+                else open.back()->addAction(a);
                 a->setObjectName(QString::fromLatin1(row.name));
-                a->setShortcut(row.shortcut);
+                if (row.alternate.isEmpty()) a->setShortcut(row.shortcut);
+                else a->setShortcuts({row.shortcut, row.alternate});
                 a->setCheckable(row.checked != nullptr);
                 if (row.run) connect(a, &QAction::triggered, this, [this, run = row.run] { run(*this); });
                 else if (!row.enabled) connect(a, &QAction::triggered, this, [this, c = row.command] { RunWindowCommand(c); });
@@ -446,7 +458,7 @@ void MainFrame::ShowSolution(const std::string& caption) {
 void MainFrame::SetSolutionCaption(const std::string& caption) { solution_->SetCaption(caption); }
 
 int32_t MainFrame::RunSolveTableDialog() {
-    SolveTableDialog dialog(this);
+    SolveTableDialog dialog(diagram::Diagram().HasInput(), this);
     const int32_t result = dialog.exec() == QDialog::Accepted ? platform::mrOK : platform::mrCancel;
     // The runs solved are shown.
     if (result == platform::mrOK && TableFormOf(ParametricTableKind)) ShowTable(ParametricTableKind);
@@ -481,12 +493,14 @@ bool MainFrame::SaveSolutionTo(const std::string& path, bool append) {
 bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        // Esc cancels a running calculation and nothing else sees it then.
-        if (key->key() == Qt::Key_Escape && TakeEscapeKey()) return true;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        // Esc cancels a running calculation and nothing else sees it then; a dialog
+        // that waits for the user's answer (Solve Table's, before its runs start)
+        // keeps its own Esc.
+        if (key->key() == Qt::Key_Escape && !WaitsForAnswer(widget) && TakeEscapeKey()) return true;
         // A key that reaches a window of the frame unclaimed (the desktop did not
         // mark the frame active, so no shortcut ran, or a window took the key for
         // itself) still runs its menu command; a text field keeps its own editing keys.
-        auto* widget = qobject_cast<QWidget*>(watched);
         const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F12;
         // F1 in a window with a help page of its own is the help key's (shell/ui/HelpKey.h).
         const bool windowHelp = widget && key->key() == Qt::Key_F1 && platform::HelpContextAt(widget) > 0;
@@ -494,7 +508,7 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
             !windowHelp && !KeptByTextField(widget, *key)) {
             const QKeySequence pressed(key->keyCombination());
             for (const auto& [name, action] : actions_) {
-                if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == pressed) {
+                if (action->isEnabled() && action->shortcuts().contains(pressed)) {
                     action->trigger();
                     return true;
                 }

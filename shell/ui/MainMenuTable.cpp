@@ -34,7 +34,9 @@
 #include "plots/model/NewPlotCurves.h"
 #include "plots/ui/PropPlotDlg.h"
 #include "plots/ui/ContourSetupDlg.h"
+#include "core/settings/Settings.h"
 #include "core/units/NamedConstants.h"
+#include "diagram/ui/DiagramButtonsUi.h"
 #include "diagram/ui/DiagramForm.h"
 #include "shell/ui/DiagramWindowsSubmenu.h"
 #include "windows/formatted/FormattedCommand.h"
@@ -86,6 +88,12 @@ bool DiagramToolBarRule(MainFrame& f) {
         a->setText(platform::FromWindows1252(
             LoadMessageText(form && form->ToolBarShown() ? MsgHideDiagramToolBar : MsgShowDiagramToolBar)));
     return form && !Distributable;
+}
+
+// Ctrl+Shift+D: every diagram tool bar takes the opposite of the main window's.
+void ShowHideAllDiagramToolBars(MainFrame&) {
+    auto* home = dynamic_cast<DiagramForm*>(WindowOfKind(wkDiagram));
+    if (home && ActiveChild()) SetAllDiagramToolBars(!home->ToolBarShown());
 }
 
 // Ctrl+D: the active main diagram window toggles its tool bar; otherwise it is shown.
@@ -258,7 +266,8 @@ std::vector<MenuRow> MainFrame::MenuRows() {
         WindowItem("Undo1", "&Undo", QKeySequence::Undo, W::Undo),
         Separator(),
         WindowItem("Cut1", "C&ut", QKeySequence::Cut, W::Cut),
-        WindowItem("Copy1", "&Copy", QKeySequence::Copy, W::Copy),
+        // Copy with Shift held copies a table with its headers: Ctrl+Shift+C is that.
+        WithAlternateKey(WindowItem("Copy1", "&Copy", QKeySequence::Copy, W::Copy), Qt::CTRL | Qt::SHIFT | Qt::Key_C),
         WindowItem("Paste1", "&Paste", QKeySequence::Paste, W::Paste),
         WindowItem("Clear1", "&Delete", none, W::Clear),
         WindowItem("SelectAll1", "&Select All", QKeySequence::SelectAll, W::SelectAll),
@@ -287,7 +296,8 @@ std::vector<MenuRow> MainFrame::MenuRows() {
              [](MainFrame& f) {
                  if (!RefuseWhileCalculating()) ConstantsCommand(f.Equations()->Model(), &f);
              },
-             [](MainFrame&) { return ConstantsFileFound; }),
+             // A named constant is a real number: complex mode has none to offer.
+             [](MainFrame&) { return ConstantsFileFound && !Preferences.ComplexMode; }),
         Item("Preferences1", "&Preferences...", none, PreferencesCommand, NotDistributable),
         Item("ShowDiagramToolBar", "Show Diagram &Tool Bar", none, ToggleDiagramToolBar, DiagramToolBarRule),
 
@@ -390,6 +400,8 @@ std::vector<MenuRow> MainFrame::MenuRows() {
         Separator(),
         Item("Tile1", "&Tile", none, [](MainFrame& f) { f.area_->tileSubWindows(); }, Built),
         Item("Cascade1", "&Cascade", none, [](MainFrame& f) { f.area_->cascadeSubWindows(); }, Built),
+        Hidden(Item("ShowHideToolbars1", "Show/Hide Diagram Tool Bars", Qt::CTRL | Qt::SHIFT | Qt::Key_D,
+                    ShowHideAllDiagramToolBars, Built)),
 
         Menu("Help1", "&Help"),
         Item("HelpIndex1", "Help &Index", Qt::Key_F1, [](MainFrame&) { OpenProgramHelp(ProgramHelpPage::Index); },

@@ -29,6 +29,10 @@ struct MenuRow {
     WindowCommand command = WindowCommand::Undo;
     // For a checkable item: when it carries its check mark.
     FrameRule checked = nullptr;
+    // A second key that runs the item too.
+    QKeySequence alternate;
+    // An item in no menu: only its key reaches it.
+    bool hidden = false;
 };
 
 // Rules for items whose state never changes.
@@ -63,6 +67,14 @@ inline MenuRow WindowItem(const char* name, const char* caption, QKeySequence sh
 }
 inline MenuRow Later(const char* name, const char* caption, QKeySequence shortcut = {}) {
     return Item(name, caption, shortcut, nullptr, NotBuiltYet);
+}
+inline MenuRow WithAlternateKey(MenuRow row, QKeySequence alternate) {
+    row.alternate = alternate;
+    return row;
+}
+inline MenuRow Hidden(MenuRow row) {
+    row.hidden = true;
+    return row;
 }
 inline MenuRow Checkable(MenuRow row, FrameRule checked) {
     row.checked = checked;

@@ -32,7 +32,7 @@ QCheckBox* NamedBox(const char* name, const QString& text, QWidget* parent) {
 
 }  // namespace
 
-SolveTableDialog::SolveTableDialog(QWidget* parent) : QDialog(parent) {
+SolveTableDialog::SolveTableDialog(bool diagramInputs, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Solve Table"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);
@@ -57,10 +57,10 @@ SolveTableDialog::SolveTableDialog(QWidget* parent) : QDialog(parent) {
     cancelBtn_ = buttons.cancel;
     connect(okBtn_, &QPushButton::clicked, this, [this] { OKBtnClick(); });
     connect(cancelBtn_, &QPushButton::clicked, this, &QDialog::reject);
-    FormActivate();
+    FormActivate(diagramInputs);
 }
 
-void SolveTableDialog::FormActivate() {
+void SolveTableDialog::FormActivate(bool diagramInputs) {
     firstV_->setText(QString::number(FirstRun));
     lastV_->setText(QString::number(LastRun));
     updateGuessBox_->setChecked(SolveTableOptions.UpdateGuesses != 0);
@@ -68,9 +68,9 @@ void SolveTableDialog::FormActivate() {
     const bool warnings = Preferences.ShowWarnings != 0;
     stopOnWarningBox_->setEnabled(warnings);
     stopOnWarningBox_->setChecked(warnings && SolveTableOptions.StopOnWarning != 0);
-    // No diagram window has an input item yet.
-    useDiagramW_->setChecked(false);
-    useDiagramW_->setEnabled(false);
+    // Without an input item the diagram has nothing to give the runs.
+    useDiagramW_->setEnabled(diagramInputs);
+    useDiagramW_->setChecked(diagramInputs && SolveTableOptions.UseDiagramInput != 0);
 }
 
 void SolveTableDialog::Reject(QLineEdit* edit) {

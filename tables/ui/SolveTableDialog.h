@@ -13,7 +13,8 @@ namespace qel {
 class SolveTableDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit SolveTableDialog(QWidget* parent = nullptr);
+    // diagramInputs: the main diagram has an input item, whose values the runs may take.
+    explicit SolveTableDialog(bool diagramInputs, QWidget* parent = nullptr);
 
     QLineEdit* FirstV() const { return firstV_; }
     QLineEdit* LastV() const { return lastV_; }
@@ -24,7 +25,7 @@ public:
     QPushButton* CancelBtn() const { return cancelBtn_; }
 
 private:
-    void FormActivate();
+    void FormActivate(bool diagramInputs);
     void OKBtnClick();
     // Focus to the edit, its text selected, a beep; the dialog stays open.
     void Reject(QLineEdit* edit);

@@ -82,6 +82,12 @@ protected:
         expected_[0] = table_->Columns[0].Values;
         expected_[1] = table_->Columns[1].Values;
     }
+    // What a text or CSV file gives back: the values to nine significant figures.
+    void RememberAsWritten() {
+        Remember();
+        expected_[1][1] = 0.333333333L;
+        expected_[1][3] = 1.0L;
+    }
     std::string folder_, savedVersion_;
     std::unique_ptr<TTableForm> table_;
     std::vector<Extended> expected_[2];
@@ -104,8 +110,8 @@ TEST_F(LookupTableFilesTest, BinaryFileSavesAndOpensByteForByte) {
     EXPECT_EQ(second, first);
 }
 
-TEST_F(LookupTableFilesTest, TextFileSavesExactValuesBlanksAndStrings) {
-    Remember();
+TEST_F(LookupTableFilesTest, TextFileSavesValuesBlanksAndStrings) {
+    RememberAsWritten();
     const std::string text = LookupTableText(*table_);
     EXPECT_EQ(text.substr(0, text.find("\r\n", text.find("\r\n") + 2) + 2), "3 -3\r\nF2 T [C]\r\n");
     const std::string path = platform::JoinPath(folder_, "data.txt");
@@ -122,14 +128,14 @@ TEST_F(LookupTableFilesTest, TextFileSavesExactValuesBlanksAndStrings) {
 }
 
 TEST_F(LookupTableFilesTest, CommaSeparatedFileSavesValuesAndStrings) {
-    Remember();
+    RememberAsWritten();
     const std::string path = platform::JoinPath(folder_, "data.csv");
     ASSERT_TRUE(SaveLookupTable(*table_, path)) << MessageText;
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(ReadWholeFile(path, bytes));
     const std::string text(bytes.begin(), bytes.end());
     // No header; every value followed by the separator.
-    EXPECT_EQ(text.substr(0, text.find("\r\n") + 2), "10.5,0.333333333333333333342,'Water',\r\n");
+    EXPECT_EQ(text.substr(0, text.find("\r\n") + 2), "1.05000000E+01,3.33333333E-01,'Water',\r\n");
     table_.reset();
     std::unique_ptr<TTableForm> back = OpenLookupTable(path);
     ASSERT_NE(back, nullptr) << MessageText;
@@ -141,6 +147,50 @@ TEST_F(LookupTableFilesTest, CommaSeparatedFileSavesValuesAndStrings) {
     std::string fluid;
     back->GetMyCell(2, 3, CellWantsString, &fluid);
     EXPECT_EQ(fluid, "Dry air");
+}
+
+// A value goes into a text or CSV file with nine significant figures, as the
+// lookup functions show it, and never with the noise of its last binary digits.
+TEST_F(LookupTableFilesTest, ValuesAreWrittenAsEightDigitExponentials) {
+    struct Case {
+        Extended value;
+        const char* written;
+        Extended readBack;
+    };
+    const Case cases[] = {
+        {0.82L, "8.20000000E-01", 0.82L},
+        {0.1L + 0.7L, "8.00000000E-01", 0.8L},
+        {-1234.56789012L, "-1.23456789E+03", -1234.56789L},
+        {6.02214076E23L, "6.02214076E+23", 6.02214076E23L},
+        {1.0E-300L, "1.00000000E-300", 1.0E-300L},
+        {0.0L, "0.00000000E+00", 0.0L},
+        {BlankValue, "9.99000000E+3998", BlankValue},
+    };
+    table_.reset();
+    TableRows[LookupTableKind] = static_cast<int32_t>(std::size(cases));
+    TableCols[LookupTableKind] = 1;
+    table_ = TTableForm::Create(LookupTableKind);
+    ASSERT_NE(table_, nullptr);
+    table_->Columns[0].Format = {FormatFixed, 2};
+    for (std::size_t r = 0; r < std::size(cases); ++r)
+        table_->SetmyCell(LookupTableKind, static_cast<int32_t>(r + 1), 1, cases[r].value, 1);
+    for (const char* file : {"v.csv", "v.txt"}) {
+        const std::string path = platform::JoinPath(folder_, file);
+        ASSERT_TRUE(SaveLookupTable(*table_, path)) << MessageText;
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(ReadWholeFile(path, bytes));
+        const std::string text = "\n" + std::string(bytes.begin(), bytes.end());
+        const char separator = std::string(file) == "v.csv" ? ',' : '\t';
+        for (const Case& c : cases) {
+            EXPECT_NE(text.find("\n" + std::string(c.written) + separator + "\r\n"), std::string::npos)
+                << file << ": " << c.written << " in\n" << text;
+        }
+        std::unique_ptr<TTableForm> back = OpenLookupTable(path);
+        ASSERT_NE(back, nullptr) << file << ": " << ErrorBoxText(ErrorCode);
+        for (std::size_t r = 0; r < std::size(cases); ++r)
+            EXPECT_EQ(back->Columns[0].Values[r + 1], cases[r].readBack) << file << " " << cases[r].written;
+        table_.reset(back.release());
+    }
 }
 
 TEST_F(LookupTableFilesTest, AFileThatCannotBeReadOpensNothing) {
@@ -171,9 +221,9 @@ TEST_F(LookupTableFilesTest, EachFormWritesEveryRowAndReadsBackTheSameTable) {
         std::size_t lines;
         std::string start;
     } cases[] = {
-        {"t.txt", 1 + 2 + 24, "24 -2\r\nF3 Speed [m/s]\r\nS9 Fluid\r\n0.125\t'F1'\t\r\n"},
+        {"t.txt", 1 + 2 + 24, "24 -2\r\nF3 Speed [m/s]\r\nS9 Fluid\r\n1.25000000E-01\t'F1'\t\r\n"},
         {"t.dat", 1 + 2 + 24, "24 -2\r\n"},
-        {"t.csv", 24, "0.125,'F1',\r\n"},
+        {"t.csv", 24, "1.25000000E-01,'F1',\r\n"},
         {"t.lkt", 0, std::string(1, static_cast<char>(VersionString.size() + 1)) + "W" + VersionString},
         {"t.lktx", 0, std::string(1, static_cast<char>(VersionString.size() + 1)) + "W" + VersionString},
     };
@@ -247,7 +297,7 @@ TEST_F(LookupTableFilesTest, TheBinaryFormEndsWithTheWindowRectangle) {
 // Where the decimal separator is a comma a CSV file is separated by ";" and reads back
 // with its columns, in that setting and in the other.
 TEST_F(LookupTableFilesTest, ACommaSeparatedFileWrittenWithDecimalCommasReadsBack) {
-    Remember();
+    RememberAsWritten();
     DecimalSeparator = ',';
     BuildCharacterSets(',');
     const std::string path = platform::JoinPath(folder_, "comma.csv");
@@ -255,7 +305,7 @@ TEST_F(LookupTableFilesTest, ACommaSeparatedFileWrittenWithDecimalCommasReadsBac
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(ReadWholeFile(path, bytes));
     const std::string text(bytes.begin(), bytes.end());
-    EXPECT_EQ(text.substr(0, text.find("\r\n") + 2), "10,5;0,333333333333333333342;'Water';\r\n");
+    EXPECT_EQ(text.substr(0, text.find("\r\n") + 2), "1,05000000E+01;3,33333333E-01;'Water';\r\n");
     for (const char separator : {',', '.'}) {
         DecimalSeparator = separator;
         BuildCharacterSets(separator);

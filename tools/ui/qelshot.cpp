@@ -1,7 +1,8 @@
 // Screenshots of the main window, for looking at the windows without a desktop:
-// `qelshot [MODEL [FOLDER]]` starts the program's main window (under Xvfb, or with
-// Qt's offscreen platform when no display is set), solves the model (by default a
-// small built-in example), and writes PNG pictures of the frame with the Solution
+// `qelshot [MODEL [FOLDER]]` (`--help` or `-h`: the usage) starts the program's main
+// window (under Xvfb, or with Qt's offscreen platform when no display is set), solves
+// the model (by default, or for an empty MODEL, a small built-in example), and writes
+// PNG pictures of the frame with the Solution
 // window, the Residuals window and, for a model one equation short, the Debug window
 // into FOLDER (by default "screenshots" in the build folder, beside bin/). Then it
 // opens a Parametric table of ten runs over the model's first two numeric variables
@@ -97,6 +98,7 @@
 #include "tables/SolveTable.h"
 #include "tables/TableForm.h"
 #include "tables/ui/AlterValuesDialog.h"
+#include "tables/fit/CurveFitSession.h"
 #include "tables/ui/CurveFitDialog.h"
 #include "tables/ui/FormatTableDialog.h"
 #include "tables/ui/InsertDeleteDialog.h"
@@ -434,8 +436,8 @@ bool GrabDialog(QDialog& dialog, const std::string& path) {
 
 
 // The Curve Fit dialog after a quadratic fit of plot window 1's first curve
-// (qel-curve-fit.png), then the plot with the fitted curve and its equation
-// (qel-curve-fit-plot.png).
+// (qel-curve-fit.png) and its Stats (qel-curve-fit-stats.png), then the plot with the
+// fitted curve and its equation (qel-curve-fit-plot.png).
 bool GrabCurveFit(MainFrame& frame, const std::string& folder) {
     CurrentPlotWindow = 1;
     CurveFitDialog dialog(CurveFitSourceOf(1), &frame);
@@ -444,6 +446,14 @@ bool GrabCurveFit(MainFrame& frame, const std::string& folder) {
     dialog.OKBtn()->click();
     dialog.LegendBox()->setChecked(true);
     bool ok = GrabDialog(dialog, folder + "/qel-curve-fit.png");
+    // Its Stats: every value and error whole.
+    {
+        const TCurveFit& fit = dialog.Session().Fit();
+        CurveFitStatsDialog stats(
+            FitStatisticsLines(fit.PointCount(), fit.Rms, fit.Bias, fit.RSquared, CurveFitSettings.Iterations),
+            CurveFitStatsRows(fit), &frame);
+        ok = GrabDialog(stats, folder + "/qel-curve-fit-stats.png") && ok;
+    }
     ok = dialog.Session().Plot(true) && ok;
     if (TPlotWindow* w = PlotWindow(1)) w->Show();
     frame.ShowChildWindow(PlotWindowKind(1));
@@ -703,8 +713,35 @@ bool GrabPreview(MainFrame& frame, const std::string& path, const std::vector<in
     return ok;
 }
 
+// Qt's offscreen platform says of every window shown or raised that it cannot pass
+// on size hints or raise it, and the runtime folder note: nothing the pictures lack.
+QtMessageHandler qtHandler = nullptr;
+void QuietNotes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtCriticalMsg && type != QtFatalMsg &&
+        (text.startsWith(QStringLiteral("This plugin does not support")) ||
+         text.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))))
+        return;
+    if (qtHandler) qtHandler(type, context, text);
+}
+void QuietQtPlatformNotes() { qtHandler = qInstallMessageHandler(QuietNotes); }
+
+constexpr const char* kUsage =
+    "usage: qelshot [MODEL [FOLDER]]\n"
+    "Starts the program's main window (on the display, or offscreen without one), solves\n"
+    "MODEL (an equation text, or a .QEL, .LIB or .XPT document; an empty MODEL or none:\n"
+    "a small built-in example) and writes PNG pictures of the windows and dialogs into\n"
+    "FOLDER (default: screenshots beside the program's bin folder), printing each one.\n"
+    "Status 0 when every picture was written, 1 when one was not, 2 for a MODEL it\n"
+    "cannot read.\n";
+
 int main(int argc, char** argv) {
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first == "--help" || first == "-h") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QuietQtPlatformNotes();
     QApplication app(argc, argv);
     platform::HeadlessPlatform headless;
     headless.quiet = true;
@@ -714,7 +751,9 @@ int main(int argc, char** argv) {
     platform::InstallPrinters(&printers);
 
     std::string model = kExample;
-    if (argc > 1) {
+    // An empty MODEL keeps the example, so that a FOLDER can follow it.
+    const bool modelGiven = !first.empty();
+    if (modelGiven) {
         std::vector<uint8_t> bytes;
         if (!ReadWholeFile(argv[1], bytes)) {
             std::fprintf(stderr, "qelshot: cannot read %s (a regular file of at most 64 MB)\n", argv[1]);
@@ -723,7 +762,7 @@ int main(int argc, char** argv) {
         model.assign(bytes.begin(), bytes.end());
     }
     const std::string folder =
-        argc > 2 ? argv[2] : (std::filesystem::path(platform::ExecutableFolder()).parent_path() / "screenshots").string();
+        argc > 2 && *argv[2] ? argv[2] : (std::filesystem::path(platform::ExecutableFolder()).parent_path() / "screenshots").string();
     std::filesystem::create_directories(folder);
     // A runtime folder of this run's own: two runs at once do not share or remove it.
     const std::string runtime = (std::filesystem::temp_directory_path() / ("qelshot-run-" + std::to_string(getpid()))).string();
@@ -738,7 +777,7 @@ int main(int argc, char** argv) {
 
     // A document holds its equations among its other sections: open it as File > Open
     // does and take the equations from the window.
-    const std::string extension = argc > 1 ? UpperCaseAscii(std::filesystem::path(argv[1]).extension().string()) : "";
+    const std::string extension = modelGiven ? UpperCaseAscii(std::filesystem::path(argv[1]).extension().string()) : "";
     if (extension == ".QEL" || extension == ".LIB" || extension == ".XPT") {
         if (!ReadDocumentFile(false, argv[1])) {
             std::fprintf(stderr, "qelshot: cannot open the document %s\n", argv[1]);
@@ -747,6 +786,8 @@ int main(int argc, char** argv) {
         model = frame.Equations()->Model().Text();
     }
     frame.Equations()->Model().SetText(model);
+    // The pictures name the model's file as the program names an opened one.
+    if (modelGiven) frame.SetDocumentFile(std::filesystem::absolute(argv[1]).string());
     frame.SolveCommand();
     frame.Area()->tileSubWindows();
     bool ok = Grab(frame, folder + "/qel-solution.png");
@@ -779,7 +820,7 @@ int main(int argc, char** argv) {
     FirstRun = 1;
     LastRun = 10;
     frame.RefreshCalculateMenu();
-    SolveTableDialog dialog(&frame);
+    SolveTableDialog dialog(false, &frame);
     dialog.show();
     Settle();
     const QPixmap screen = std::getenv("DISPLAY") ? QGuiApplication::primaryScreen()->grabWindow(0) : dialog.grab();
@@ -906,6 +947,9 @@ int main(int argc, char** argv) {
         frame.Area()->setActiveSubWindow(form);
     }
     ok = Grab(frame, folder + "/qel-macro.png") && ok && recording;
+    // Recording ends with its picture: the window would stand behind every later one.
+    if (MacroForm* form = OpenMacroForm()) form->close();
+    Settle();
 
     // The settings dialogs of the Options menu over the model.
     StopCritDlg tolerances(&frame);
@@ -935,7 +979,7 @@ int main(int argc, char** argv) {
     // The Formatted Equations window over the given model, or over an example with
     // fractions, roots, an integral, a sum, Greek names, a DUPLICATE block, routines
     // and both kinds of comments.
-    frame.Equations()->Model().SetText(argc > 1 ? model : kFormattedExample);
+    frame.Equations()->Model().SetText(modelGiven ? model : kFormattedExample);
     EquationsCompiled = 0;  // as an edit of the text leaves it
     frame.Action("FormattedEquations1")->trigger();
     auto* formatted = dynamic_cast<QMdiSubWindow*>(WindowOfKind(wkFormatted));

@@ -172,7 +172,7 @@ void PrintPageHeader() {
     PrintLine += 1;
     const std::string file = Distributable ? "File: " + platform::Location().ProgramFile() + " (" +
                                                  PrintDistributableModel + ")"
-                                           : "File:" + PrintDocumentFile;
+                                           : "File:" + (PrintDocumentFile.empty() ? "(Untitled)" : PrintDocumentFile);
     device.DrawText(PrintLeftMargin, PrintLineY(), file);
     ++PrintPageNumber;
     const std::string right = NowText() + "  Page " + std::to_string(PrintPageNumber);

@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 #include "core/base/RunState.h"
 #include "platform/qt/HelpContext.h"
@@ -160,16 +162,6 @@ ConstantDlg::ConstantDlg(EquationWindowServices& editor, QWidget* parent) : QDia
     buttons->addWidget(cancel_);
     layout->addLayout(buttons);
 
-    const double scale = Scale(parent);
-    if (KeptSize.isValid()) {
-        resize(KeptSize);
-        for (int k = 0; k < 3; ++k) grid_->setColumnWidth(k, KeptWidths[static_cast<std::size_t>(k)]);
-    } else {
-        const int widths[] = {100, 280, 95};
-        for (int k = 0; k < 3; ++k) grid_->setColumnWidth(k, static_cast<int>(widths[k] * scale));
-        resize(static_cast<int>(620 * scale), static_cast<int>(360 * scale));
-    }
-
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         model_.Sort(static_cast<ConstantColumn>(column));
         Fill();
@@ -192,6 +184,31 @@ ConstantDlg::ConstantDlg(EquationWindowServices& editor, QWidget* parent) : QDia
     });
     Fill();
     if (grid_->rowCount() > 0) grid_->selectRow(0);
+    if (KeptSize.isValid()) {
+        resize(KeptSize);
+        for (int k = 0; k < 3; ++k) grid_->setColumnWidth(k, KeptWidths[static_cast<std::size_t>(k)]);
+    } else {
+        FirstSize(Scale(parent));
+    }
+}
+
+void ConstantDlg::FirstSize(double scale) {
+    // The usual widths, each widened to the column's widest text: a value or a name
+    // cut short reads as another number or constant.
+    const int widths[] = {100, 280, 95};
+    int columns = 0;
+    for (int k = 0; k < 4; ++k) {
+        grid_->resizeColumnToContents(k);
+        const int wanted = k < 3 ? std::max(static_cast<int>(widths[k] * scale), grid_->columnWidth(k)) : grid_->columnWidth(k);
+        if (k < 3) grid_->setColumnWidth(k, wanted);
+        columns += wanted;
+    }
+    const QMargins margins = layout()->contentsMargins();
+    const int room = columns + 2 * grid_->frameWidth() + margins.left() + margins.right() +
+                     grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_) + 4;
+    int width = std::max(static_cast<int>(620 * scale), room);
+    if (const QScreen* screen = this->screen()) width = std::min(width, screen->availableGeometry().width());
+    resize(width, static_cast<int>(360 * scale));
 }
 
 void ConstantDlg::Fill() {

@@ -68,6 +68,8 @@ public:
 
 private:
     void Fill();
+    // The first opening's size: every name, description and value whole.
+    void FirstSize(double scale);
     void AddBtnClick();
 
     ConstantsDialogModel model_;

@@ -3,7 +3,11 @@
 // its file, and the hot-area, plot, Help and link dialogs as a user fills them.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QAction>
 #include <QCheckBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,7 +20,9 @@
 #include "diagram/ui/DiagramButtonDialogs.h"
 #include "diagram/ui/DiagramButtonsUi.h"
 #include "diagram/ui/DiagramEditHost.h"
+#include "diagram/ui/DiagramScrollArea.h"
 #include "diagram/ui/DiagramForm.h"
+#include "diagram/ui/DiagramNavigation.h"
 #include "diagram/view/DiagramButtons.h"
 #include "support/DesktopUiTest.h"
 #include "windows/ui/EquationForm.h"
@@ -102,6 +108,88 @@ TEST_F(DiagramButtonsUiTest, ALinkOpensAChildWindowAndItsWayBackLeadsHome) {
     QTest::mouseClick(canvas_, Qt::LeftButton, {}, QPoint(50, 30));
     ASSERT_NE(DiagramChildWindow(1), nullptr);
     EXPECT_TRUE(DiagramChildWindow(1)->isVisible());
+}
+
+// A child window's own buttons, at the bottom-right corner of its client area: back to
+// the main window, and up to the window its hot area lies on when that is another
+// child window. Each closes the window it stands on.
+TEST_F(DiagramButtonsUiTest, AChildWindowsButtonsLeadHomeAndUpOneLevel) {
+    diagram::TDiagramModel& d = diagram::Diagram();
+    d.HotAreas[1].HostWindow = 1;  // Valve lies on Pump's window
+    d.HotAreas[1].Window.ParentWindowNumber = 1;
+    EXPECT_EQ(form_->Navigation(), nullptr) << "the main window has no way back";
+    diagram::DiagramButtonHooks.ShowWindow(2);
+    DiagramForm* valve = DiagramChildWindow(2);
+    ASSERT_NE(valve, nullptr);
+    ASSERT_NE(valve->Navigation(), nullptr);
+    QApplication::processEvents();
+    QToolButton* home = valve->Navigation()->MainButton();
+    QToolButton* up = valve->Navigation()->UpButton();
+    EXPECT_TRUE(home->isVisible());
+    EXPECT_TRUE(up->isVisible());
+    EXPECT_EQ(home->toolTip(), QStringLiteral("Main Diagram Window"));
+    // In the corner of the client area, the up button just left of the other.
+    const QRect client = valve->ScrollArea()->viewport()->geometry();
+    EXPECT_EQ(home->geometry().bottomRight(), client.bottomRight());
+    EXPECT_EQ(up->geometry().right() + 1, home->geometry().left());
+    EXPECT_EQ(up->y(), home->y());
+    // They stay in the corner when the window grows.
+    valve->resize(valve->width() + 120, valve->height() + 80);
+    QApplication::processEvents();
+    EXPECT_EQ(home->geometry().bottomRight(), valve->ScrollArea()->viewport()->geometry().bottomRight());
+
+    QTest::mouseClick(up, Qt::LeftButton);
+    DiagramForm* pump = DiagramChildWindow(1);
+    ASSERT_NE(pump, nullptr);
+    EXPECT_FALSE(valve->isVisible());
+    EXPECT_TRUE(pump->isVisible());
+    QApplication::processEvents();
+    // Pump lies on the main window: only the way home.
+    EXPECT_TRUE(pump->Navigation()->MainButton()->isVisible());
+    EXPECT_FALSE(pump->Navigation()->UpButton()->isVisible());
+    QTest::mouseClick(pump->Navigation()->MainButton(), Qt::LeftButton);
+    EXPECT_FALSE(pump->isVisible());
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(ActiveChild(), form_);
+}
+
+// Ctrl+Shift+D (the Windows menu's hidden item) shows the tool bars of the main window
+// and of the windows on it, or hides them all, as the main window's is hidden or shown.
+TEST_F(DiagramButtonsUiTest, CtrlShiftDShowsOrHidesEveryToolBarTogether) {
+    diagram::TDiagramModel& d = diagram::Diagram();
+    d.HotAreas[1].HostWindow = 1;  // Valve lies on Pump's window, not on the main one
+    d.HotAreas[1].Window.ParentWindowNumber = 1;
+    diagram::DiagramButtonHooks.ShowWindow(1);
+    diagram::DiagramButtonHooks.ShowWindow(2);
+    DiagramForm* pump = DiagramChildWindow(1);
+    DiagramForm* valve = DiagramChildWindow(2);
+    ASSERT_TRUE(pump && valve);
+    QAction* item = Frame().Action("ShowHideToolbars1");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    for (QMenu* menu : Frame().menuBar()->findChildren<QMenu*>()) EXPECT_FALSE(menu->actions().contains(item));
+
+    // Pressed in the Valve window: the main window's bar decides.
+    valve->Canvas()->setFocus();
+    QTest::keyClick(valve->Canvas(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(form_->ToolBarShown());
+    EXPECT_TRUE(pump->ToolBarShown());
+    EXPECT_FALSE(valve->ToolBarShown()) << "Valve's area lies on Pump's window";
+    EXPECT_TRUE(canvas_->EditHost()->ToolBar()->isVisible());
+    EXPECT_TRUE(pump->Canvas()->EditHost()->ToolBar()->isVisible());
+    EXPECT_EQ(DocumentSaved, 0);
+
+    QTest::keyClick(valve->Canvas(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(form_->ToolBarShown());
+    EXPECT_FALSE(pump->ToolBarShown());
+    EXPECT_FALSE(pump->Canvas()->EditHost()->ToolBar()->isVisible());
+
+    // A distributable program never shows them.
+    Distributable = 1;
+    QTest::keyClick(valve->Canvas(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    Distributable = 0;
+    EXPECT_FALSE(form_->ToolBarShown());
+    EXPECT_FALSE(pump->ToolBarShown());
 }
 
 // In edit mode the tool bar's button tools show and hide the window's buttons.

@@ -77,7 +77,7 @@ TEST_F(ProgramHelpTest, EveryWindowAndDialogContextHasAPageOfItsOwn) {
                               {wkFormatted, "formatted-equations.html"}, {wkArrays, "arrays.html"},
                               {wkParametric, "table-windows.html"},    {wkLookup, "table-windows.html"},
                               {wkIntegral, "table-windows.html"},      {PlotWindowKind(1), "plot-window.html"},
-                              {PlotWindowKind(10), "plot-window.html"}, {wkDiagram, "index.html"}};
+                              {PlotWindowKind(10), "plot-window.html"}, {wkDiagram, "diagram.html"}};
     for (const Window& w : windows)
         EXPECT_EQ(HelpPageForContext(HelpContextOfWindowKind(w.kind)), w.page) << "window kind " << w.kind;
 }

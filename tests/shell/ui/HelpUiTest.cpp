@@ -12,11 +12,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextBrowser>
+#include <QToolButton>
 #include <filesystem>
 #include <fstream>
 #include "core/libraries/LibraryLoader.h"
+#include "platform/SystemOpener.h"
 #include "platform/qt/TextCodec.h"
 #include "shell/help/TextbookCommands.h"
+#include "shell/ui/HelpBrowser.h"
 #include "shell/ui/HelpWindow.h"
 #include "shell/ui/SelectProblemDialog.h"
 #include "shell/ui/TextbookMenu.h"
@@ -191,6 +195,82 @@ TEST_F(HelpUiTest, FOneInAChildWindowOpensItsPageAndInTheFrameTheIndex) {
     HelpPageRecorder help;
     QTest::keyClick(Frame().menuBar(), Qt::Key_F1);
     EXPECT_EQ(help.pages, std::vector<std::string>{"index.html"});
+    for (const auto& box : platform_.shownBoxes) ADD_FAILURE() << "box shown: " << box.text;
+}
+
+// Help Index shows the pages in the program's own window, handed to no outside
+// program: its links are followed inside it, Back returns, the index is searched by
+// the words of a title, and Using Help shows its page in the same window.
+TEST_F(HelpUiTest, HelpIndexShowsThePagesInTheProgramsOwnWindow) {
+    std::vector<std::string> handedOut;
+    platform::InstallSystemOpener([&](const std::string& target) {
+        handedOut.push_back(target);
+        return true;
+    });
+    Frame().Action("HelpIndex1")->trigger();
+    HelpBrowser* help = CurrentHelpBrowser();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->isWindow());
+    EXPECT_EQ(help->PageShown(), "index.html");
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("QEL Help"));
+    EXPECT_FALSE(help->BackButton()->isEnabled());
+    EXPECT_EQ(help->IndexList()->count(), static_cast<int>(help->Contents().Index().size()));
+    // A link followed from the keyboard: Tab to the first one, Enter.
+    help->Page()->setFocus();
+    QTest::keyClick(help->Page(), Qt::Key_Tab);
+    QTest::keyClick(help->Page(), Qt::Key_Return);
+    EXPECT_NE(help->PageShown(), "index.html");
+    EXPECT_TRUE(help->BackButton()->isEnabled());
+    QTest::mouseClick(help->BackButton(), Qt::LeftButton);
+    EXPECT_EQ(help->PageShown(), "index.html");
+    // The index narrowed to the titles holding the words typed; Enter opens the first.
+    QTest::keyClicks(help->SearchField(), "Toleran");
+    ASSERT_EQ(help->IndexList()->count(), 1);
+    EXPECT_EQ(help->IndexList()->item(0)->text(), QStringLiteral("Tolerances  (The Calculate menu)"));
+    QTest::keyClick(help->SearchField(), Qt::Key_Return);
+    EXPECT_EQ(help->PageShown(), "solve.html");
+    EXPECT_EQ(help->Page()->source().fragment(), QStringLiteral("tolerances"));
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("QEL Help - The Calculate menu"));
+    EXPECT_TRUE(help->Page()->toPlainText().contains(QStringLiteral("Tolerances")));
+    // A title clicked in the index.
+    help->SearchField()->clear();
+    QListWidget* index = help->IndexList();
+    const int debug = RowStartingWith(index, QStringLiteral("The Debug window"));
+    ASSERT_GE(debug, 0);
+    QTest::mouseClick(index->viewport(), Qt::LeftButton, {}, index->visualItemRect(index->item(debug)).center());
+    EXPECT_EQ(help->PageShown(), "debug.html");
+    QTest::mouseClick(help->ContentsButton(), Qt::LeftButton);
+    EXPECT_EQ(help->PageShown(), "index.html");
+
+    Frame().Action("UsingHelp1")->trigger();
+    EXPECT_EQ(CurrentHelpBrowser(), help);
+    EXPECT_EQ(help->PageShown(), "using-help.html");
+    EXPECT_TRUE(handedOut.empty());
+    for (const auto& box : platform_.shownBoxes) ADD_FAILURE() << "box shown: " << box.text;
+}
+
+// F1 in a plot window and in the diagram window opens the window's own page in the
+// help window, not the index.
+TEST_F(HelpUiTest, FOneInPlotAndDiagramWindowsOpensTheirOwnPages) {
+    struct Case {
+        int32_t kind;
+        const char* page;
+    };
+    const Case cases[] = {{PlotWindowKind(1), "plot-window.html"}, {wkDiagram, "diagram.html"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        Frame().ShowChildWindow(c.kind);
+        auto* sub = dynamic_cast<QMdiSubWindow*>(WindowOfKind(c.kind));
+        ASSERT_NE(sub, nullptr);
+        ASSERT_TRUE(sub->isVisible());
+        QWidget* inside = sub->focusWidget() ? sub->focusWidget() : (sub->widget() ? sub->widget() : sub);
+        inside->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(inside, Qt::Key_F1);
+        ASSERT_NE(CurrentHelpBrowser(), nullptr);
+        EXPECT_EQ(CurrentHelpBrowser()->PageShown(), c.page);
+    }
     for (const auto& box : platform_.shownBoxes) ADD_FAILURE() << "box shown: " << box.text;
 }
 

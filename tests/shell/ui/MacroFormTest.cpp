@@ -102,6 +102,25 @@ TEST_F(MacroFormTest, TheMenuItemOpensTheWindowAlongTheBottomAndClosesIt) {
     EXPECT_TRUE(Frame().Action("LoadTextbook1")->isEnabled());
 }
 
+// Opened while the Equations window fills the frame, the Macro window keeps to its
+// strip along the bottom, in front, and the Equations window stays as it was.
+TEST_F(MacroFormTest, OverAMaximisedWindowTheMacroWindowKeepsToTheBottom) {
+    Frame().Equations()->showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(Frame().Equations()->isMaximized());
+    Choose(Path("over"));
+    Trigger("MakeMacro1");
+    MacroForm* form = OpenMacroForm();
+    ASSERT_NE(form, nullptr);
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isMaximized());
+    const QWidget* room = Frame().Area()->viewport();
+    EXPECT_EQ(form->geometry().bottom(), room->height() - 1);
+    EXPECT_LT(form->height(), room->height() / 2);
+    EXPECT_EQ(Frame().Area()->activeSubWindow(), form);
+    EXPECT_TRUE(form->isVisible());
+}
+
 TEST_F(MacroFormTest, HelpAndFOneOpenTheMacroPage) {
     HelpPageRecorder help;
     MacroForm* form = ShowMacroWindow(Frame(), Path("help"));

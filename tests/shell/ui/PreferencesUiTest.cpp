@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -243,6 +244,45 @@ TEST_F(ConstantsUiTest, TheMenuItemNeedsTheFileAndPasteGoesInAtTheCaret) {
     }));
     EXPECT_EQ(Frame().Equations()->Model().Text(), "F = m*g#\r\n");
     EXPECT_EQ(platform_.clipboard, "kept");
+}
+
+// A named constant is a real value: complex mode offers none.
+TEST_F(ConstantsUiTest, TheMenuItemIsOffInComplexMode) {
+    Preferences.ComplexMode = 1;
+    Frame().RefreshMenus();
+    EXPECT_FALSE(Frame().Action("Constants1")->isEnabled());
+    Preferences.ComplexMode = 0;
+    Frame().RefreshMenus();
+    EXPECT_TRUE(Frame().Action("Constants1")->isEnabled());
+}
+
+// Every name, description and value is shown whole at the first opening: a value cut
+// to "1.66053906..." reads as another number.
+TEST_F(ConstantsUiTest, EveryNameDescriptionAndValueIsShownWhole) {
+    const std::string text =
+        "atomic_mass_constant#	Atomic mass constant (unified atomic mass unit, 1/12 of carbon 12)	"
+        "1.66053906660E-27	kg	?	lb_m
+"
+        "g#	Standard acceleration of gravity	9.80665	m/s^2	?	ft/s^2
+";
+    ASSERT_EQ(WriteFileAtomically(folder_ + "/Constants.txt", std::vector<uint8_t>(text.begin(), text.end())), 0);
+    NamedConstants.clear();
+    ASSERT_TRUE(LoadConstantsFrom(folder_ + "/Constants.txt"));
+    ASSERT_TRUE(TriggerDialog<ConstantDlg>("Constants1", [](ConstantDlg* d) {
+        QApplication::processEvents();
+        QTableWidget* grid = d->Grid();
+        for (int c = 0; c < 3; ++c) {
+            for (int r = 0; r < grid->rowCount(); ++r) {
+                const QTableWidgetItem* item = grid->item(r, c);
+                EXPECT_GE(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(item->text()))
+                    << item->text().toStdString();
+            }
+            EXPECT_GE(grid->columnWidth(c), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c)) << "column " << c;
+        }
+        EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("1.66053906660E-27"));
+        // The dialog is as wide as its columns: nothing scrolls sideways.
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    }));
 }
 
 TEST_F(ConstantsUiTest, AddConvertsTheValueAndCancelUndoesItWhileStoreKeepsIt) {

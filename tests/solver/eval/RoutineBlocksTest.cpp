@@ -150,6 +150,36 @@ TEST_F(RoutineBlocksTest, CallErrorInARoutineStopsWithTheComposedMessage) {
     EXPECT_EQ(Value("y"), 6.0);
 }
 
+TEST_F(RoutineBlocksTest, ACallInAOneLineIfRunsOnlyWhenItsBranchIsTaken) {
+    struct Case {
+        const char* routine;  // the routine's lines; Q(x) calls it
+        double below;         // Q(1)
+    };
+    const Case cases[] = {
+        {"FUNCTION Q(x)|  IF (x > 2) THEN CALL ERROR('value XXXF2 is too high', x)|  Q := x|END", 1.0},
+        {"FUNCTION Q(x)|  IF x > 2 THEN CALL ERROR('value XXXF2 is too high', x) ELSE Q := 10*x|END", 10.0},
+        {"FUNCTION Q(x)|  IF (x <= 2) THEN Q := -x ELSE CALL ERROR('value XXXF2 is too high', x)|END", -1.0},
+        {"PROCEDURE R(x : y)|  y := x + 1|  IF (x > 2) THEN CALL ERROR('value XXXF2 is too high', x)|END|"
+         "FUNCTION Q(x)|  CALL R(x : z)|  Q := z|END",
+         2.0},
+        {"PROCEDURE Half(x : h)|  h := x/2|END|FUNCTION Q(x)|  h := 7|  IF (x < 2) THEN CALL Half(x : h)|"
+         "  IF (x > 2) THEN CALL ERROR('value XXXF2 is too high', x)|  Q := h|END",
+         0.5},
+    };
+    for (const Case& c : cases) {
+        std::string routine = std::string(c.routine) + "|";
+        for (std::size_t p = routine.find('|'); p != std::string::npos; p = routine.find('|', p))
+            routine.replace(p, 1, "\r\n");
+        Solve(routine + "y = Q(1)\r\n");
+        ASSERT_EQ(ErrorCode, 0) << c.routine << "\n" << MessageText;
+        EXPECT_EQ(Value("y"), c.below) << c.routine;
+        Solve(routine + "y = Q(3.14159)\r\n");
+        EXPECT_EQ(ErrorCode, ErrComposedText) << c.routine;
+        EXPECT_EQ(MessageText, "value 3.14 is too high") << c.routine;
+        EXPECT_EQ(SolutionAvailable, 0) << c.routine;
+    }
+}
+
 TEST_F(RoutineBlocksTest, FaultsAreReportedOnTheirStatements) {
     struct Case {
         const char* what;
@@ -184,10 +214,10 @@ TEST_F(RoutineBlocksTest, FaultsAreReportedOnTheirStatements) {
         {"a fault in a one-line IF",
          Text({"FUNCTION F(x)", "  IF x > 0 THEN F := 2 +* x ELSE F := 0", "END", "y = F(2)"}), ErrSyntax,
          "F := 2 +* x", ""},
-        {"a CALL in a one-line IF, which takes an assignment",
-         Text({"PROCEDURE P(x : y)", "  y := x", "  IF (x > 1) THEN CALL ERROR('too high', x) ELSE y := 0", "END",
+        {"a CALL of nothing known in a one-line IF",
+         Text({"PROCEDURE P(x : y)", "  y := x", "  IF (x > 1) THEN CALL Missing(x : y) ELSE y := 0", "END",
                "CALL P(3 : y)"}),
-         ErrMissingOperator, "CALL ERROR('too high', x)", ""},
+         ErrCallFormat, "IF (x > 1) THEN CALL Missing(x : y) ELSE y := 0", ""},
         {"a DUPLICATE without its bounds", Text({"DUPLICATE i", "x[i] = i", "END"}), ErrDuplicateSyntax, "DUPLICATE i",
          "Duplicate K=1,3"},
         {"a DUPLICATE with one bound", Text({"DUPLICATE i=1", "x[i] = i", "END"}), ErrDuplicateSyntax, "DUPLICATE i=1",

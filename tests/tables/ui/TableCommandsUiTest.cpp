@@ -22,6 +22,7 @@
 #include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
+#include "diagram/model/DiagramModel.h"
 #include "shell/MainFrameState.h"
 #include "shell/ui/DesktopSession.h"
 #include "shell/ui/MainFrame.h"
@@ -44,6 +45,7 @@ class TableCommandsUiTest : public DesktopUiTest {
 protected:
     void TearDown() override {
         table_.reset();
+        diagram::Diagram().Reset();
         Preferences.ShowWarnings = 1;
         SolveTableOptions = TSolveTableOptions{};
         DesktopUiTest::TearDown();
@@ -68,6 +70,21 @@ protected:
         LastRun = runs;
     }
     Extended Cell(int32_t run, int32_t column) { return table_->GetMyCell(run, column, CellWantsNumber); }
+    // The main diagram window shown with one input item giving variable name its value.
+    void ShowDiagramInput(const char* name, const char* value) {
+        const int32_t v = FindOrAddVariable(name);
+        diagram::TDiagramModel& d = diagram::Diagram();
+        d.Reset();
+        diagram::TDiagramTextItem input;
+        input.Kind = diagram::ItemInput;
+        input.VarIndex = static_cast<int16_t>(v);
+        input.Text = value;
+        input.Bounds = {20, 20, diagram::NotMeasured, diagram::NotMeasured};
+        d.TextItems = {input};
+        Frame().RefreshMenus();
+        Frame().Action("DiagramWindow1")->trigger();
+        ASSERT_TRUE(WindowOfKind(wkDiagram) && WindowOfKind(wkDiagram)->Shown());
+    }
 
     template <class Dialog>
     bool Trigger(const char* item, std::function<void(Dialog*)> drive) {
@@ -157,6 +174,48 @@ TEST_F(TableCommandsUiTest, TheDialogKeepsItsOptionsAndOffersNoStopWithoutWarnin
     EXPECT_EQ(SolveTableOptions.StopOnWarning, 0);
 }
 
+TEST_F(TableCommandsUiTest, EscapeClosesTheSolveTableDialogAndSolvesNothing) {
+    Open("x = 2*y", {"y", "x"}, 2, {{1, 2}});
+    bool closed = false;
+    const bool driven = Trigger<SolveTableDialog>("SolveTable1", [&](SolveTableDialog* d) {
+        QTest::keyClick(d->FirstV(), Qt::Key_Escape);
+        closed = !d->isVisible();
+    });
+    ASSERT_TRUE(driven);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(AbortRequested, 0);
+    EXPECT_EQ(Cell(1, 2), BlankValue);
+    EXPECT_EQ(Cell(2, 2), BlankValue);
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+    // The next Solve Table runs as usual.
+    Trigger<SolveTableDialog>("SolveTable1", [](SolveTableDialog* d) { d->OKBtn()->click(); });
+    EXPECT_NEAR(Cell(2, 2), 4, 1E-12L);
+}
+
+// With an input item on the diagram the runs may take its values; the choice is kept.
+TEST_F(TableCommandsUiTest, SolveTableOffersTheDiagramsInputsWhenItHasSome) {
+    Frame().Equations()->Model().SetText("x = a*y\r\n");
+    ShowDiagramInput("a", "5");
+    Open("x = a*y", {"y", "x"}, 2, {{1, 2}});
+    SolveTableOptions.UseDiagramInput = 1;
+    Trigger<SolveTableDialog>("SolveTable1", [](SolveTableDialog* d) {
+        EXPECT_TRUE(d->UseDiagramW()->isEnabled());
+        EXPECT_TRUE(d->UseDiagramW()->isChecked());
+        d->OKBtn()->click();
+    });
+    EXPECT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_NEAR(Cell(1, 2), 5, 1E-12L);
+    EXPECT_NEAR(Cell(2, 2), 10, 1E-12L);
+    // Unchecked, the runs leave the diagram's a out: one equation for two unknowns.
+    Trigger<SolveTableDialog>("SolveTable1", [](SolveTableDialog* d) {
+        d->UseDiagramW()->setChecked(false);
+        d->OKBtn()->click();
+    });
+    EXPECT_EQ(SolveTableOptions.UseDiagramInput, 0);
+    EXPECT_NE(ErrorCode, 0);
+}
+
 TEST_F(TableCommandsUiTest, MinMaxTableFindsTheOptimumOfEveryRun) {
     // f is least where x = y; y is entered in each run, x varies within its bounds.
     Open("f = (x - y)^2 + 1", {"y", "x", "f"}, 3, {{1, 2, 3}});
@@ -234,6 +293,27 @@ TEST_F(TableCommandsUiTest, UncertaintyPropagationTableGivesEachRunItsUncertaint
     std::string shown;
     table_->GetMyCell(2, 3, CellWantsNumber, &shown);
     EXPECT_NE(shown.find("\xB1"), std::string::npos) << shown;  // value ± uncertainty
+}
+
+// While the main diagram window is shown its inputs hold in every run, as in Solve.
+TEST_F(TableCommandsUiTest, UncertaintyPropagationTableTakesTheDiagramsInputs) {
+    Frame().Equations()->Model().SetText("Y = x1 * a\r\n");
+    ShowDiagramInput("a", "5");
+    Open("Y = x1 * a", {"x1", "Y"}, 2, {{1, 2}});
+    Var("x1")->Uncertainty = 0.1L;
+    const bool driven = Trigger<UncertaintyDialog>("UncertaintyPropagationTable1", [](UncertaintyDialog* d) {
+        Choose(d->ListBox1(), {"Y"});
+        Choose(d->ListBox2(), {"x1"});
+        d->OK()->click();
+    });
+    ASSERT_TRUE(driven);
+    EXPECT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(SolveTableOptions.UseDiagramInput, 1);
+    EXPECT_NEAR(static_cast<double>(Cell(1, 2)), 5, 1E-9);
+    EXPECT_NEAR(static_cast<double>(Cell(2, 2)), 10, 1E-9);
+    ASSERT_EQ(table_->RunUncertainties.size(), 2u);
+    EXPECT_NEAR(static_cast<double>(table_->RunUncertainties[0]), 0.5, 1E-6);
+    EXPECT_NEAR(static_cast<double>(table_->RunUncertainties[1]), 0.5, 1E-6);
 }
 
 }  // namespace

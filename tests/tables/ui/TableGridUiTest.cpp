@@ -27,6 +27,7 @@
 #include "tables/OpenTables.h"
 #include "tables/ParametricTableFile.h"
 #include "tables/TableCellDisplay.h"
+#include "tables/TableClipboard.h"
 #include "tables/ui/TableGridWidget.h"
 #include "tables/ui/TableWindow.h"
 #include "windows/ui/EquationForm.h"
@@ -143,6 +144,29 @@ TEST_F(TableGridUiTest, ShiftClicksPopupsAndDeleteKey) {
     EXPECT_FALSE(enabled("Copy1"));
     Frame().RefreshMenus();
     EXPECT_FALSE(Frame().Action("Copy1")->isEnabled());
+}
+
+// Ctrl+C copies the selected cells; Ctrl+Shift+C, the Edit menu's Copy with Shift
+// held ("Copy Table with Headers"), puts the names and units lines first.
+TEST_F(TableGridUiTest, CtrlShiftCCopiesTheSelectionWithItsHeaders) {
+    TableWindow& w = Open(3);
+    Click(w, 0, 1);
+    Click(w, 0, 2, Qt::ShiftModifier);
+    const TGridRect selection = w.Model()->Grid().Selection;
+    platform_.clipboard.clear();
+    QTest::keyClick(w.Grid(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(platform_.clipboard, TableCopyText(*TableFormOf(ParametricTableKind), selection, false));
+    EXPECT_EQ(platform_.clipboard.rfind("1\t", 0), 0u) << platform_.clipboard;
+    // Shift is held while C is pressed, and the menu says what it will do.
+    platform_.shiftDown = true;
+    Frame().RefreshMenus();
+    EXPECT_EQ(Frame().Action("Copy1")->text(), "&Copy Table with Headers");
+    platform_.clipboard.clear();
+    QTest::keyClick(w.Grid(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    platform_.shiftDown = false;
+    const std::string withHeaders = TableCopyText(*TableFormOf(ParametricTableKind), selection, true);
+    EXPECT_EQ(platform_.clipboard, withHeaders);
+    EXPECT_EQ(platform_.clipboard.rfind("X\tY", 0), 0u) << platform_.clipboard;
 }
 
 TEST_F(TableGridUiTest, RowPopupSetsBordersAndColours) {

@@ -89,6 +89,16 @@ TEST_F(PrintEngineTest, EveryPageHasItsHeaderAndPageNumbersRestartInEachJob) {
     }
 }
 
+// A document not saved yet is named as the Print button's job names it.
+TEST_F(PrintEngineTest, AnUntitledDocumentIsNamedSoInTheHeader) {
+    PrintDocumentFile.clear();
+    ASSERT_TRUE(Begin());
+    EndPrintJob();
+    const std::vector<std::string> header = HeaderTexts(1);
+    ASSERT_EQ(header.size(), 2u);
+    EXPECT_EQ(header[0], "File:(Untitled)");
+}
+
 TEST_F(PrintEngineTest, HoldingAltLeavesTheHeaderEmptyButAsHigh) {
     platform_.altDown = true;
     ASSERT_TRUE(Begin());
