@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPaintEngine>
@@ -256,6 +257,48 @@ TEST_F(ResultWindowsUiTest, TheSolutionRaisesTheExponentsOfUnits) {
     texts = drawn();
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[2].text, QStringLiteral("[m^3/kg]"));
+}
+
+// The Arrays table comes up by itself after Solve while "Place array variables in the
+// Arrays Window" is on; the Solution window says so and leaves the elements out.
+TEST_F(ResultWindowsUiTest, SolveBringsUpTheArraysWindow) {
+    ASSERT_EQ(Preferences.UseArraysWindow, 1);
+    Solve("X[1] = 3\r\nX[2] = X[1] + 1\r\na = 1");
+    ASSERT_EQ(ErrorCode, 0);
+    EXPECT_EQ(Items(), std::vector<std::string>{"a = 1 "});
+    EXPECT_EQ(Solution().Layout().Texts.back().Text, "Array variables are in the Arrays window");
+    // Shown over the Equations window, under the Solution window.
+    const auto stacking = [this] {
+        std::vector<QMdiSubWindow*> shown;
+        for (QMdiSubWindow* sub : Frame().Area()->subWindowList(QMdiArea::StackingOrder))
+            if (sub->isVisible()) shown.push_back(sub);
+        return shown;
+    };
+    auto* arrays = dynamic_cast<QMdiSubWindow*>(WindowOfKind(wkArrays));
+    ASSERT_NE(arrays, nullptr);
+    EXPECT_TRUE(arrays->isVisible());
+    EXPECT_TRUE(WindowOfKind(wkArrays)->Shown());
+    std::vector<QMdiSubWindow*> order = stacking();
+    const auto place = [&order](QMdiSubWindow* w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
+    EXPECT_GT(place(arrays), place(Frame().Equations()));
+    EXPECT_EQ(order.back(), &Solution());
+    // A second solve from the editor (F2) brings the rebuilt table up again.
+    Frame().Equations()->Model().SetText("X[1] = 5\r\nX[2] = X[1] + 1\r\na = 1");
+    Frame().Equations()->Model().ShowAndFocus();
+    QTest::keyClick(Frame().Equations()->Editor(), Qt::Key_F2);
+    QApplication::processEvents();
+    arrays = dynamic_cast<QMdiSubWindow*>(WindowOfKind(wkArrays));
+    ASSERT_NE(arrays, nullptr);
+    EXPECT_TRUE(arrays->isVisible());
+    order = stacking();
+    EXPECT_GT(place(arrays), place(Frame().Equations()));
+    EXPECT_EQ(order.back(), &Solution());
+    // Off: the table is rebuilt hidden, for the Windows menu.
+    Preferences.UseArraysWindow = 0;
+    Solve("X[1] = 7\r\nX[2] = X[1] + 1\r\na = 1");
+    arrays = dynamic_cast<QMdiSubWindow*>(WindowOfKind(wkArrays));
+    ASSERT_NE(arrays, nullptr);
+    EXPECT_FALSE(arrays->isVisible());
 }
 
 // A MODULE one equation short stops the compile; Yes opens the Debug window on it.
