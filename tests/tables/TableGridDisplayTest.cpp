@@ -10,7 +10,7 @@
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
 #include "support/QelTest.h"
-#include "tables/HeaderNameRuns.h"
+#include "windows/NameDisplayRuns.h"
 #include "tables/OpenTables.h"
 #include "tables/TableCellDisplay.h"
 #include "tables/TableGridLayout.h"
@@ -180,12 +180,12 @@ TEST_F(TableGridDisplayTest, NameRendererRuns) {
         {"Q|2", {{"Q"}, {"2", L::Raised}}, TNameAccent::None},
     };
     for (const Case& c : cases) {
-        const TNameLayout layout = HeaderNameRuns(c.name);
+        const TNameLayout layout = NameDisplayRuns(c.name);
         EXPECT_EQ(layout.Runs, c.runs) << c.name;
         EXPECT_EQ(layout.Accent, c.accent) << c.name;
     }
     Preferences.ShowSubscripts = 0;
-    EXPECT_EQ(HeaderNameRuns("T_1").Runs, (std::vector<TNameRun>{{"T_1"}}));
+    EXPECT_EQ(NameDisplayRuns("T_1").Runs, (std::vector<TNameRun>{{"T_1"}}));
 }
 
 TEST_F(TableGridDisplayTest, HeaderUnitsRaiseTheirPowers) {

@@ -41,7 +41,7 @@ TEST_F(ResultWindowsTest, TheSolutionListsTheVariablesWithValuesAndUnits) {
     EXPECT_EQ(layout.Items[0].Line, layout.Items[2].Line);
     ASSERT_FALSE(layout.Texts.empty());
     EXPECT_EQ(layout.Texts.back().Text, "Calculation time = 1.2 sec");
-    EXPECT_EQ(SolutionCopyText(), "Name$=pump \r\nx=6 [m]\r\ny=4 \r\n");
+    EXPECT_EQ(SolutionCopyText(), "Name$=pump\r\nx=6 [m]\r\ny=4\r\n");
 }
 
 TEST_F(ResultWindowsTest, ComplexValuesShowInRectangularOrPolarForm) {
@@ -105,7 +105,7 @@ TEST_F(ResultWindowsTest, HiddenAndArrayVariablesAreLeftOutButSavedByAMacro) {
     ASSERT_EQ(layout.Items.size(), 1u);
     EXPECT_EQ(layout.Items[0].Name, "a");
     EXPECT_EQ(layout.Texts.back().Text, "Array variables are in the Arrays window");
-    EXPECT_EQ(SolutionCopyText(), "a=1 \r\n");
+    EXPECT_EQ(SolutionCopyText(), "a=1\r\n");
 
     const std::string folder = MakeTempFolder();
     const std::string path = folder + "/out.txt";
