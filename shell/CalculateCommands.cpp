@@ -21,6 +21,7 @@
 #include "tables/ParametricTableAdapter.h"
 #include "tables/SolveTable.h"
 #include "tables/TableForm.h"
+#include "tables/TableWindowShow.h"
 #include "windows/ChildWindow.h"
 #include "windows/DebugReport.h"
 #include "windows/SolutionContent.h"
@@ -52,11 +53,21 @@ bool CheckFormatCommand(CalculateWindows& windows, EquationWindowServices& edito
 
 namespace {
 
+// The Arrays table that the solve's last steps brought up ("Place array variables in
+// the Arrays Window"): in front again once the compile has given the Equations
+// window back its focus, which raised that window over it.
+void BringArraysTableToFront() {
+    const ChildWindow* arrays = WindowOfKind(wkArrays);
+    if (Preferences.UseArraysWindow && TableFormOf(ArraysTableKind) && arrays && arrays->Shown())
+        ShowTableWindow(ArraysTableKind);
+}
+
 // The Solution window after a solve or an optimisation: the solution, the values the
 // failed solve reached, or nothing to show.
 void ShowSolveResults(CalculateWindows& windows) {
     TCurrentModuleScope main(MainModule);
     if (SolutionAvailable) {
+        BringArraysTableToFront();
         if (VarinSolution()) windows.ShowSolution(SolutionCaption(true));
         else windows.SetSolutionCaption(SolutionCaption(true));
     } else if (ValuesComputed && VarinSolution()) {

@@ -317,10 +317,18 @@ void RunLoop(TTableForm& table, const std::string& text, TRunOutcome& outcome, T
 
 }  // namespace
 
-void ClampRunRange() {
+TRunRange ClampedRunRange() {
     const int32_t runs = std::max(TableRows[ParametricTableKind], 1);
-    FirstRun = std::clamp(FirstRun, 1, runs);
-    LastRun = LastRun == 0 ? runs : std::clamp(LastRun, FirstRun, runs);
+    TRunRange range;
+    range.First = std::clamp(FirstRun, 1, runs);
+    range.Last = LastRun == 0 ? runs : std::clamp(LastRun, range.First, runs);
+    return range;
+}
+
+void ClampRunRange() {
+    const TRunRange range = ClampedRunRange();
+    FirstRun = range.First;
+    LastRun = range.Last;
 }
 
 void RunSolveTable(const std::string& text) {

@@ -23,5 +23,10 @@ void RunSolveTable(const std::string& text);
 // before the first; a last run of 0 means all runs): a range outside the table would
 // read and write rows that do not exist.
 void ClampRunRange();
+// The same range without moving FirstRun and LastRun: what Solve Table would solve.
+struct TRunRange {
+    int32_t First = 1, Last = 1;
+};
+TRunRange ClampedRunRange();
 
 }  // namespace qel

@@ -17,6 +17,10 @@ TCellStyle StyleOf(int16_t code) {
 
 const TVariableRecord* MainVariable(int32_t index) { return MainModule ? VariableAt(MainModule, index) : nullptr; }
 
+// The Arrays and Integral tables hold only what a calculation wrote: nobody types
+// into them, so their cells are drawn as calculated and offer no Alter Values.
+bool HoldsOnlyResults(int32_t kind) { return kind == ArraysTableKind || kind == IntegralTableKind; }
+
 }  // namespace
 
 bool IsSumRow(const TTableForm& table, int32_t row) {
@@ -29,7 +33,7 @@ TCellLook DataCellLook(TTableForm& table, int32_t row, int32_t col) {
     if (!c) return look;
     uint8_t entered = 0;
     table.GetMyCell(row, col, c->IsString ? CellWantsString : CellWantsNumber, &look.Text, &entered);
-    look.Entered = entered != 0;
+    look.Entered = entered != 0 && !HoldsOnlyResults(table.Kind());
     const bool sum = IsSumRow(table, row);
     look.Style = StyleOf(Preferences.TextStyles[look.Entered && !sum ? 6 : 7]);
     look.TextRGB = sum ? RGBBlack : ColorIndexToRGB(Preferences.TextStyles[look.Entered ? 4 : 5]);
@@ -78,7 +82,7 @@ THeaderLook ColumnHeaderLook(TTableForm& table, int32_t col) {
         }
     }
     look.Units = units;
-    look.AlterIcon = kind != ArraysTableKind && !table.StrVarType(col);
+    look.AlterIcon = !HoldsOnlyResults(kind) && !table.StrVarType(col);
     return look;
 }
 

@@ -7,7 +7,7 @@
 #include "core/settings/Settings.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/StringPool.h"
-#include "tables/HeaderNameRuns.h"
+#include "windows/NameDisplayRuns.h"
 #include "tables/TableCellDisplay.h"
 #include "windows/print/PrintEngine.h"
 #include "windows/UnitsRuns.h"
@@ -72,7 +72,7 @@ void Put(int32_t x, const std::string& text, TCellStyle style, uint32_t color = 
 }
 
 // A heading as the table window draws it (with subscripts shown): the name's runs
-// from HeaderNameRuns, the units' from UnitsRuns, raised and lowered runs smaller.
+// from NameDisplayRuns, the units' from UnitsRuns, raised and lowered runs smaller.
 struct HeadingRun {
     std::string Text;
     int32_t Shift = 0;  // pixels down from the line's top
@@ -93,7 +93,7 @@ platform::PrintFontDesc SmallerTableFont() {
 
 Heading NameHeading(const std::string& name) {
     Heading heading;
-    const TNameLayout layout = HeaderNameRuns(name);
+    const TNameLayout layout = NameDisplayRuns(name);
     heading.Accent = layout.Accent;
     for (const TNameRun& run : layout.Runs) {
         HeadingRun out{run.Text, 0, run.Small ? SmallerTableFont() : TableFont(TCellStyle::Plain)};

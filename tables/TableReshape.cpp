@@ -89,6 +89,8 @@ TReshapeResult InsertDeleteRows(int32_t tableKind, const TReshapeRequest& reques
     if (tableKind == ParametricTableKind) {
         LastRun = std::max(TableRows[ParametricTableKind], 1);
         FirstRun = std::clamp(FirstRun, 1, LastRun);
+        // The window shows the new range under its run marker.
+        table->Repaint();
     }
     DocumentSaved = 0;
     RaiseModelEvent(ModelEvent::TableCellsChanged, tableKind);

@@ -26,8 +26,7 @@ bool EditableKind(int32_t kind) { return kind == ParametricTableKind || kind == 
 TTableWindowModel::TTableWindowModel(TTableForm& table) : table_(table) {
     SyncCounts();
     grid_.Selection = {1, 1, 1, 1};
-    ShownFirstRun = FirstRun;
-    ShownLastRun = LastRun;
+    FollowRunRange();
 }
 
 bool TTableWindowModel::ReadOnly() const { return !EditableKind(table_.Kind()); }
@@ -67,10 +66,7 @@ void TTableWindowModel::StoreWidths() {
 
 void TTableWindowModel::Activated(uint32_t tick) {
     activateTick_ = tick;
-    if (table_.Kind() == ParametricTableKind) {
-        ShownFirstRun = FirstRun;
-        ShownLastRun = LastRun;
-    }
+    FollowRunRange();
     for (TTableColumn& c : table_.Columns) c.MaxTextWidth = 25;
 }
 
@@ -250,10 +246,18 @@ void TTableWindowModel::ShiftChanged(bool down) {
         ShownFirstRun = std::clamp(grid_.Selection.Top, 1, runs);
         ShownLastRun = std::clamp(grid_.Selection.Bottom, ShownFirstRun, runs);
     } else {
-        ShownFirstRun = FirstRun;
-        ShownLastRun = LastRun;
+        const TRunRange range = ClampedRunRange();
+        ShownFirstRun = range.First;
+        ShownLastRun = range.Last;
     }
     if (oldFirst != ShownFirstRun || oldLast != ShownLastRun) table_.Repaint();
+}
+
+void TTableWindowModel::FollowRunRange() {
+    if (table_.Kind() != ParametricTableKind || shiftHeld_) return;
+    const TRunRange range = ClampedRunRange();
+    ShownFirstRun = range.First;
+    ShownLastRun = range.Last;
 }
 
 void TTableWindowModel::RunMarker() {

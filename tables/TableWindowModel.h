@@ -93,6 +93,9 @@ public:
     void ShiftChanged(bool down);
     bool ShiftHeld() const { return shiftHeld_; }
     int32_t ShownFirstRun = 1, ShownLastRun = 1;
+    // Without Shift the marker shows the runs Solve Table would solve now, also after
+    // a command changed the table's runs while the window stayed active.
+    void FollowRunRange();
     // The run marker: the shown runs solved, FirstRun and LastRun as before afterwards.
     void RunMarker();
 

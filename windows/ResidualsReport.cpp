@@ -189,7 +189,8 @@ void AddModuleReport(TResidualReport& r, int32_t moduleIndex, int32_t origin, in
 
 std::string ResidualsHeader(int32_t equations, int32_t blocks, bool addedBlock, const std::string& ending) {
     const int32_t shownBlocks = blocks + (addedBlock ? 1 : 0);
-    std::string blockWord = blocks <= 0 ? "block " : "blocks";
+    // The word agrees with the number shown, and the full stop follows it.
+    const std::string blockWord = shownBlocks == 1 ? "block" : "blocks";
     if (equations == 1)
         return "There is a total of 1 equation in " + std::to_string(shownBlocks) + " " + blockWord + ending;
     return "There are a total of " + std::to_string(equations) + " equations in " + std::to_string(shownBlocks) + " " +

@@ -292,13 +292,17 @@ bool VarinSolution() {
 
 namespace {
 
-// "name=value [units]" as copied and saved; substituteUnits shows the string of a
-// variable named by the units.
-std::string SolutionTextLine(const TModuleRecord& m, const TVariableRecord& v, bool substituteUnits) {
+enum class TTextLineUse { Copied, Saved };
+
+// "name=value [units]" as copied and saved. A saved line shows the string of a
+// variable named by the units and keeps its blank without units (the file's form);
+// a copied line ends at its value then, as a pasted cell should.
+std::string SolutionTextLine(const TModuleRecord& m, const TVariableRecord& v, TTextLineUse use) {
     std::string name;
     FormatModuleVariableName(v.Name, name);
-    std::string line = CutCopy(name + "=", kNameAndEqualMax) + PlainValueText(v) + " ";
-    const std::string units = substituteUnits ? UnitsText(m, v) : v.Units;
+    std::string line = CutCopy(name + "=", kNameAndEqualMax) + PlainValueText(v);
+    const std::string units = use == TTextLineUse::Saved ? UnitsText(m, v) : v.Units;
+    if (!units.empty() || use == TTextLineUse::Saved) line += " ";
     if (!units.empty()) line += CutCopy("[" + units + "]", kUnitsMax);
     return CutCopy(line) + "\r\n";
 }
@@ -310,7 +314,7 @@ std::string SolutionCopyText() {
     if (!MainModule) return text;
     ForEachUsed(*MainModule, [&](int32_t, TVariableRecord& v) {
         if (ShownDisplayCode(v) % 10 == dsHidden || LeftToArraysWindow(v, true)) return;
-        text += SolutionTextLine(*MainModule, v, false);
+        text += SolutionTextLine(*MainModule, v, TTextLineUse::Copied);
     });
     return text;
 }
@@ -322,7 +326,7 @@ bool SaveSolution(const std::string& path, bool append) {
         ForEachUsed(*MainModule, [&](int32_t, TVariableRecord& v) {
             if (LeftToArraysWindow(v, true)) return;
             if (ShownDisplayCode(v) % 10 == dsHidden && !hiddenToo) return;
-            text += SolutionTextLine(*MainModule, v, true);
+            text += SolutionTextLine(*MainModule, v, TTextLineUse::Saved);
         });
     }
     text += "\r\n";

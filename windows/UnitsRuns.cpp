@@ -36,16 +36,4 @@ std::vector<TScriptRun> UnitsRuns(const std::string& units) {
     return runs;
 }
 
-std::vector<TScriptRun> NameRuns(const std::string& name) {
-    const std::size_t cut = name.find('_');
-    if (cut == std::string::npos || cut == 0) return {{name, TScriptLevel::Base}};
-    std::string subscripts;
-    for (std::size_t from = cut + 1; from <= name.size();) {
-        const std::size_t next = std::min(name.find('_', from), name.size());
-        if (next > from) subscripts += (subscripts.empty() ? "" : ",") + name.substr(from, next - from);
-        from = next + 1;
-    }
-    return {{name.substr(0, cut), TScriptLevel::Base}, {subscripts, TScriptLevel::Lowered}};
-}
-
 }  // namespace qel

@@ -23,10 +23,4 @@ struct TScriptRun {
 // exponent's sign (m^-3).
 std::vector<TScriptRun> UnitsRuns(const std::string& units);
 
-// A variable name as the Solution window draws it with subscripts shown: the part
-// before the first "_" on the base line, the parts after it lowered and separated by
-// commas ("T_in_1": "T", lowered "in,1"). A name without "_", or beginning with it,
-// is one base run.
-std::vector<TScriptRun> NameRuns(const std::string& name);
-
 }  // namespace qel

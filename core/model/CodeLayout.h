@@ -41,6 +41,7 @@ inline constexpr int32_t OpcodeTan = 230;
 inline constexpr int32_t OpcodeSqrt = 231;
 inline constexpr int32_t OpcodeAbs = 232;
 inline constexpr int32_t OpcodeList = 233;        // sub-opcode, the values, their count
+inline constexpr int32_t OpcodeArrayElement = 234; // sub-opcode, array name, indices, their count + 1
 inline constexpr int32_t OpcodeArcSin = 235;
 inline constexpr int32_t OpcodeArcCos = 236;
 inline constexpr int32_t OpcodeArcTan = 237;

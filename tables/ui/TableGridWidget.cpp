@@ -14,7 +14,7 @@
 #include "platform/Platform.h"
 #include "platform/qt/SymbolText.h"
 #include "platform/qt/TextCodec.h"
-#include "tables/HeaderNameRuns.h"
+#include "windows/NameDisplayRuns.h"
 #include "tables/TableCellDisplay.h"
 #include "tables/TableGridLayout.h"
 #include "tables/TablePrint.h"
@@ -252,7 +252,7 @@ void TableGridWidget::PaintHeader(QPainter& p, int32_t col, const QRect& r) {
 }
 
 int TableGridWidget::DrawName(QPainter& p, const std::string& name, int x, int y, bool draw) {
-    const TNameLayout layout = HeaderNameRuns(name);
+    const TNameLayout layout = NameDisplayRuns(name);
     const QFontMetrics base(font_);
     int width = 0, baseWidth = 0;
     for (std::size_t k = 0; k < layout.Runs.size(); ++k) {

@@ -82,6 +82,7 @@ void TableWindow::TableChanged() {
     if (!table_) return;
     const bool counts = model_->SyncCounts();
     if (counts) FitToGrid();
+    model_->FollowRunRange();
     // A saved Lookup table names its new file.
     setWindowTitle(platform::FromWindows1252(CaptionOf(*table_)));
     grid_->Refresh();

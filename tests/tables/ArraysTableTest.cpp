@@ -179,14 +179,14 @@ TEST_F(ArraysTableTest, CopyAndSaveSolutionLeaveTheArraysToTheTableOnlyWhileItHo
     ASSERT_EQ(ErrorCode, 0) << MessageText;
     ASSERT_NE(Table(), nullptr);
     const std::string path = test::MakeTempFolder() + "/solution.txt";
-    EXPECT_EQ(SolutionCopyText(), "a=1 \r\n");
+    EXPECT_EQ(SolutionCopyText(), "a=1\r\n");
     ASSERT_TRUE(SaveSolution(path, false));
     EXPECT_EQ(FileText(path), "a=1 \r\n\r\n");
     EXPECT_EQ(LayoutSolution(80, true, 0).Texts.back().Text, "Array variables are in the Arrays window");
 
     // Without the table (closed with Ctrl, or never made) the arrays are nowhere else.
     FreeTableForm(ArraysTableKind);
-    EXPECT_EQ(SolutionCopyText(), "a=1 \r\nX[1]=3 \r\nX[2]=4 \r\n");
+    EXPECT_EQ(SolutionCopyText(), "a=1\r\nX[1]=3\r\nX[2]=4\r\n");
     ASSERT_TRUE(SaveSolution(path, false));
     EXPECT_EQ(FileText(path), "a=1 \r\nX[1]=3 \r\nX[2]=4 \r\n\r\n");
     const TSolutionLayout layout = LayoutSolution(80, true, 0);

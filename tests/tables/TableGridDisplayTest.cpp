@@ -10,7 +10,7 @@
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
 #include "support/QelTest.h"
-#include "tables/HeaderNameRuns.h"
+#include "windows/NameDisplayRuns.h"
 #include "tables/OpenTables.h"
 #include "tables/TableCellDisplay.h"
 #include "tables/TableGridLayout.h"
@@ -159,6 +159,34 @@ TEST_F(TableGridDisplayTest, HeadersShowNamesUnitsAndTheAlterIcon) {
     EXPECT_FALSE(ColumnHeaderLook(*a, 1).AlterIcon);
 }
 
+// The Arrays and Integral tables hold what a calculation wrote: their cells are drawn
+// as calculated, whatever the table stores as entered, and their read-only headers
+// offer no Alter Values. The Lookup table holds the user's data: entered.
+TEST_F(TableGridDisplayTest, ResultTablesDrawCalculatedCellsWithoutAlterValues) {
+    Preferences.TextStyles[4] = 1;  // entered: blue
+    Preferences.TextStyles[5] = 2;  // calculated: red
+    Preferences.TextStyles[6] = 2;  // entered bold
+    Preferences.TextStyles[7] = 0;  // calculated plain
+    struct Case {
+        int32_t kind;
+        bool entered;
+    };
+    for (const Case c : {Case{ArraysTableKind, false}, Case{IntegralTableKind, false}, Case{LookupTableKind, true}}) {
+        TableRows[static_cast<std::size_t>(c.kind)] = 2;
+        TableCols[static_cast<std::size_t>(c.kind)] = 1;
+        TTableForm* t = KeepTableForm(TTableForm::Create(c.kind));
+        ASSERT_NE(t, nullptr) << c.kind;
+        t->FindColumn(1)->VarIndex = x_;
+        t->SetmyCell(c.kind, 1, 1, 4.5L, c.kind == LookupTableKind ? 1 : 0);
+        const TCellLook look = DataCellLook(*t, 1, 1);
+        EXPECT_EQ(look.Text, "4.5") << c.kind;
+        EXPECT_EQ(look.Entered, c.entered) << c.kind;
+        EXPECT_EQ(look.Style, c.entered ? TCellStyle::Bold : TCellStyle::Plain) << c.kind;
+        EXPECT_EQ(look.TextRGB, ColorIndexToRGB(c.entered ? 1 : 2)) << c.kind;
+        EXPECT_EQ(ColumnHeaderLook(*t, 1).AlterIcon, c.entered) << c.kind;
+    }
+}
+
 TEST_F(TableGridDisplayTest, NameRendererRuns) {
     using L = TNameLevel;
     struct Case {
@@ -180,12 +208,12 @@ TEST_F(TableGridDisplayTest, NameRendererRuns) {
         {"Q|2", {{"Q"}, {"2", L::Raised}}, TNameAccent::None},
     };
     for (const Case& c : cases) {
-        const TNameLayout layout = HeaderNameRuns(c.name);
+        const TNameLayout layout = NameDisplayRuns(c.name);
         EXPECT_EQ(layout.Runs, c.runs) << c.name;
         EXPECT_EQ(layout.Accent, c.accent) << c.name;
     }
     Preferences.ShowSubscripts = 0;
-    EXPECT_EQ(HeaderNameRuns("T_1").Runs, (std::vector<TNameRun>{{"T_1"}}));
+    EXPECT_EQ(NameDisplayRuns("T_1").Runs, (std::vector<TNameRun>{{"T_1"}}));
 }
 
 TEST_F(TableGridDisplayTest, HeaderUnitsRaiseTheirPowers) {

@@ -41,7 +41,7 @@ TEST_F(ResultWindowsTest, TheSolutionListsTheVariablesWithValuesAndUnits) {
     EXPECT_EQ(layout.Items[0].Line, layout.Items[2].Line);
     ASSERT_FALSE(layout.Texts.empty());
     EXPECT_EQ(layout.Texts.back().Text, "Calculation time = 1.2 sec");
-    EXPECT_EQ(SolutionCopyText(), "Name$=pump \r\nx=6 [m]\r\ny=4 \r\n");
+    EXPECT_EQ(SolutionCopyText(), "Name$=pump\r\nx=6 [m]\r\ny=4\r\n");
 }
 
 TEST_F(ResultWindowsTest, ComplexValuesShowInRectangularOrPolarForm) {
@@ -79,7 +79,7 @@ TEST_F(ResultWindowsTest, ThousandsOfVariablesAreLaidOutAndListed) {
     EXPECT_EQ(layout.Items.size(), 5000u);
     EXPECT_GT(layout.LastLine, 5000 / layout.Columns);
     const TResidualReport r = BuildResidualReport(1);
-    EXPECT_EQ(r.Lines[0].Pieces[0].Text, "There are a total of 5000 equations in 1 block .");
+    EXPECT_EQ(r.Lines[0].Pieces[0].Text, "There are a total of 5000 equations in 1 block.");
 }
 
 TEST_F(ResultWindowsTest, UnitLineAndTimingText) {
@@ -105,7 +105,7 @@ TEST_F(ResultWindowsTest, HiddenAndArrayVariablesAreLeftOutButSavedByAMacro) {
     ASSERT_EQ(layout.Items.size(), 1u);
     EXPECT_EQ(layout.Items[0].Name, "a");
     EXPECT_EQ(layout.Texts.back().Text, "Array variables are in the Arrays window");
-    EXPECT_EQ(SolutionCopyText(), "a=1 \r\n");
+    EXPECT_EQ(SolutionCopyText(), "a=1\r\n");
 
     const std::string folder = MakeTempFolder();
     const std::string path = folder + "/out.txt";
@@ -193,7 +193,9 @@ TEST_F(ResultWindowsTest, ResidualsListEveryEquationByBlockWithTheFoundVariables
     EXPECT_EQ(texts[2], "\x01z\x01=2*x");
     EXPECT_EQ(texts[0], "\x01x\x01^2+\x01y\x01^2=25");
     EXPECT_EQ(r.Lines.back().Pieces[0].Text, "Bold font indicates the variables that are found by the equation(s) in each block.");
-    EXPECT_EQ(ResidualsHeader(1, 0, true, "."), "There is a total of 1 equation in 1 block .");
+    EXPECT_EQ(ResidualsHeader(1, 0, true, "."), "There is a total of 1 equation in 1 block.");
+    EXPECT_EQ(ResidualsHeader(4, 1, false, " in Module M."), "There are a total of 4 equations in 1 block in Module M.");
+    EXPECT_EQ(ResidualsHeader(4, 1, true, "."), "There are a total of 4 equations in 2 blocks.");
     // Find: whole word T does not stop at T_1.
     EXPECT_EQ(FindInResiduals(r, "X", 0, true, false), r.Lines[2].Line);
     EXPECT_EQ(FindInResiduals(r, "2*x", r.Lines[2].Line, false, true), r.Lines[4].Line);

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include "core/compiler/CharacterSets.h"
+#include "core/settings/Settings.h"
+#include "support/QelTest.h"
+#include "windows/NameDisplayRuns.h"
 #include "windows/UnitsRuns.h"
 
 namespace qel {
@@ -27,19 +31,37 @@ TEST(UnitsRunsTest, WhatFollowsACaretIsRaisedAndWhatFollowsAnUnderscoreLowered) 
     for (const Case& c : cases) EXPECT_EQ(UnitsRuns(c.units), c.runs) << c.units;
 }
 
-TEST(UnitsRunsTest, ANamesPartsAfterTheFirstUnderscoreAreOneLoweredRun) {
+class SolutionNameRunsTest : public test::QelTest {};
+
+// The Solution window shows a name as the tables and the Formatted Equations window
+// do: Greek letters, accents and subscripts; only an array element keeps its brackets.
+TEST_F(SolutionNameRunsTest, GreekLettersAccentsAndSubscriptsWithTheBracketsKept) {
+    using N = TNameLevel;
     struct Case {
         std::string name;
-        std::vector<TScriptRun> runs;
+        std::vector<TNameRun> runs;
+        TNameAccent accent;
     };
+    const std::string comma(1, ListSeparator);
     const Case cases[] = {
-        {"T_in_1", {{"T", B}, {"in,1", L}}},
-        {"h_out", {{"h", B}, {"out", L}}},
-        {"T__a", {{"T", B}, {"a", L}}},
-        {"X[2]", {{"X[2]", B}}},
-        {"_x", {{"_x", B}}},
+        {"T_in_1", {{"T"}, {"in", N::Lowered, false, true}, {comma, N::Lowered, false, true}, {"1", N::Lowered, false, true}},
+         TNameAccent::None},
+        {"eta", {{"h", N::Base, true}}, TNameAccent::None},
+        {"eta_pump", {{"h", N::Base, true}, {"pump", N::Lowered, false, true}}, TNameAccent::None},
+        {"DELTAT", {{"D", N::Base, true}, {"T"}}, TNameAccent::None},
+        {"Q_dot", {{"Q"}}, TNameAccent::Dot},
+        {"Q_dot_in", {{"Q"}, {"in", N::Lowered, false, true}}, TNameAccent::Dot},
+        {"X[2]", {{"X[2]"}}, TNameAccent::None},
     };
-    for (const Case& c : cases) EXPECT_EQ(NameRuns(c.name), c.runs) << c.name;
+    Preferences.ShowSubscripts = 1;
+    for (const Case& c : cases) {
+        const TNameLayout layout = NameDisplayRuns(c.name, TElementIndex::AsWritten);
+        EXPECT_EQ(layout.Runs, c.runs) << c.name;
+        EXPECT_EQ(layout.Accent, c.accent) << c.name;
+    }
+    // Without "Display subscripts and Greek symbols" the name is written as it is.
+    Preferences.ShowSubscripts = 0;
+    EXPECT_EQ(NameDisplayRuns("eta_pump", TElementIndex::AsWritten).Runs, (std::vector<TNameRun>{{"eta_pump"}}));
 }
 
 }  // namespace

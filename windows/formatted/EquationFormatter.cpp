@@ -127,6 +127,9 @@ private:
     bool Function(int32_t code);
     bool NamedFunction(const char* const* names, int32_t count, int32_t selector, const TBoxList& argument);
     bool ListFunction();
+    // An element whose subscript only run time knows (a[i] in a routine): the name
+    // with its index expressions as subscripts.
+    bool ArrayElement();
     // The arguments of a list function; the elements an array range expanded into
     // are shown as the range again, as the call's record (list) marks them.
     std::vector<TBoxList> JoinRanges(std::vector<TEntry> args, const TCallRecord* list);
@@ -517,6 +520,20 @@ bool Walk::ListFunction() {
     static const char* const names[] = {"Min", "Max", "Average", "Sum"};
     if (selector < 1 || selector > 4) return Fail(ErrMissingOperator);
     Push(LayoutNamedArguments(s_, names[selector - 1], JoinArguments(s_, std::move(args)), 2 * s_.UnitX, false));
+    return true;
+}
+
+bool Walk::ArrayElement() {
+    TEntry countEntry;
+    if (!Pop(countEntry)) return false;
+    // The count takes the name and the indices.
+    const int32_t count = NumberOf(countEntry);
+    if (count < 2 || static_cast<std::size_t>(count) + 1 > stack_.size()) return Fail(ErrSyntax);
+    std::vector<TBoxList> indices = PopLists(count - 1);
+    TEntry name;
+    int32_t selector = 0;
+    if (!Pop(name) || !PopSelector(selector)) return false;
+    Push(LayoutArrayElement(s_, std::move(name.Boxes), std::move(indices)));
     return true;
 }
 
@@ -952,6 +969,7 @@ bool Walk::Function(int32_t code) {
             Push(LayoutAbs(s_, std::move(a.Boxes)));
             return true;
         case OpcodeList: return ListFunction();
+        case OpcodeArrayElement: return ArrayElement();
         case OpcodeUnitSystem:
             if (!PopSelector(selector)) return false;
             if (selector < 1 || selector > 14) return Fail(ErrMissingOperator);

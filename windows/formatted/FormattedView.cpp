@@ -559,7 +559,9 @@ void FormattedView::DrawComments(int32_t before, const std::string& text, int32_
             commentIndent_ = comment.empty() ? 0 : width + 15 * pass_.UnitX;
             line_ = before;
         } else if (sharesRow) {
-            commentIndent_ = width + 30 * pass_.UnitX;
+            // After the equation before it: what follows on this row starts past the
+            // comment (rowRight_); a later row owes it nothing.
+            commentIndent_ = 0;
             rowRight_ = item.LastRect.Right;
         } else {
             commentIndent_ = 0;

@@ -90,6 +90,37 @@ int32_t PrintScriptRuns(int32_t x, const std::vector<TScriptRun>& runs, int32_t 
     return width;
 }
 
+int32_t PrintNameRuns(int32_t x, const TNameLayout& name, int32_t kind, bool useColor, int32_t loweredBy,
+                      uint32_t overrideRgb) {
+    if (!PrintCanvas) return 0;
+    const uint32_t rgb = overrideRgb != 0 && useColor ? overrideRgb : PrintKindColor(kind, useColor);
+    int32_t width = 0, baseWidth = 0;
+    for (std::size_t k = 0; k < name.Runs.size(); ++k) {
+        const TNameRun& run = name.Runs[k];
+        int32_t font = kind == tkBoldText ? pfBold : pfNormal;
+        if (run.Symbol) font = run.Small ? pfSmallSymbol : pfSymbol;
+        else if (run.Small) font = pfSmall;
+        SelectPrintFont(font);
+        PrintCanvas->SetColor(rgb);
+        const int32_t shift = run.Level == TNameLevel::Lowered ? loweredBy : run.Level == TNameLevel::Raised ? -loweredBy : 0;
+        PrintCanvas->DrawText(x + width, PrintLineY() + shift, run.Text);
+        width += PrintCanvas->TextWidth(run.Text);
+        if (k == 0) baseWidth = width;
+    }
+    if (name.Accent != TNameAccent::None && baseWidth > 0) {
+        const int32_t top = PrintLineY() - PrintScaled(1), mid = x + baseWidth / 2, d = PrintScaled(3);
+        if (name.Accent == TNameAccent::Bar) PrintCanvas->DrawLine(x, top, x + baseWidth - 1, top);
+        if (name.Accent == TNameAccent::Hat) {
+            PrintCanvas->DrawLine(mid - d, top + d, mid, top);
+            PrintCanvas->DrawLine(mid, top, mid + d, top + d);
+        }
+        if (name.Accent == TNameAccent::Dot) PrintCanvas->DrawLine(mid - 1, top, mid + 1, top);
+    }
+    SelectPrintFont(pfNormal);
+    PrintCanvas->SetColor(RGBBlack);
+    return width;
+}
+
 bool PrintStopped() {
     if (PrintAbortState < 2 && PrintAbortPoll && PrintAbortPoll()) PrintAbortState = 2;
     return PrintAbortState >= 2;

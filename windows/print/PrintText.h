@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "windows/NameDisplayRuns.h"
 #include "windows/UnitsRuns.h"
 
 namespace qel {
@@ -25,6 +26,11 @@ int32_t PrintKindText(int32_t x, const std::string& text, int32_t kind, bool use
 // printer) and lowered by loweredBy printer pixels. Returns the width in pixels.
 int32_t PrintScriptRuns(int32_t x, const std::vector<TScriptRun>& runs, int32_t kind, bool useColor, int32_t loweredBy,
                         uint32_t overrideRgb = 0);
+// Writes a name's runs as the Solution window shows them: Greek letters in the
+// Symbol font, subscripts in the small font lowered by loweredBy printer pixels, a
+// raised part raised as much, the accent over the base. Returns the width in pixels.
+int32_t PrintNameRuns(int32_t x, const TNameLayout& name, int32_t kind, bool useColor, int32_t loweredBy,
+                      uint32_t overrideRgb = 0);
 
 // Asked between lines of long texts and at every page break: true when the user
 // stopped the print (the progress box's Abort or a key); it then sets PrintAbortState

@@ -57,11 +57,10 @@ void PrintSolution() {
             const int32_t kind = parts.Style == dsBold ? tkBoldText : tkNormalText;
             const uint32_t rgb = parts.TextColor > 0 ? DisplayTextColor(parts.TextColor) : 0;
             int32_t x = ColumnX(item.Column);
-            // With subscripts shown, as on the screen: the parts of a name after "_" a
-            // third of a line lower, in units what follows "^" raised and "_" lowered.
-            if (Preferences.ShowSubscripts)
-                x += PrintScriptRuns(x, NameRuns(item.Name), kind, color, PrintLineHeight / 3, rgb);
-            else x += PrintKindText(x, item.Name, kind, color, rgb);
+            // With subscripts shown, as on the screen: Greek letters, the parts of a name
+            // after "_" a third of a line lower, in units what follows "^" raised and "_"
+            // lowered.
+            x += PrintNameRuns(x, NameDisplayRuns(item.Name, TElementIndex::AsWritten), kind, color, PrintLineHeight / 3, rgb);
             x += PrintKindText(x, item.Value, kind, color, rgb);
             const int32_t unitsX = ColumnX(CharsWide(x - PrintLeftMargin));
             int32_t right = unitsX;

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include "platform/qt/SymbolText.h"
 #include "platform/qt/TextCodec.h"
 #include "windows/DisplayCode.h"
 
@@ -96,6 +97,51 @@ int ReportView::DrawRunsAt(QPainter& p, int x, int line, const std::vector<TScri
         width += DrawTextAt(p, x + width, line, run.Text, kind, textColorIndex, run.Level != TScriptLevel::Base, -shift);
     }
     return width;
+}
+
+int ReportView::DrawNameAt(QPainter& p, int x, int line, const TNameLayout& name, int kind, int textColorIndex) {
+    const QFont baseFont = FontForKind(kind);
+    const QFontMetrics base(baseFont);
+    const int baseline = LineTop(line) + base.ascent() + 1;
+    QColor colour = KindColour(kind);
+    if (textColorIndex > 0) colour = QColor::fromRgb(DisplayTextColor(textColorIndex));
+    p.setPen(colour);
+    int width = 0, baseWidth = 0;
+    for (std::size_t k = 0; k < name.Runs.size(); ++k) {
+        const TNameRun& run = name.Runs[k];
+        QFont f = baseFont;
+        if (run.Small) f.setPointSizeF(f.pointSizeF() > 0 ? f.pointSizeF() * 0.75 : 8);
+        const QString text = run.Symbol ? platform::SymbolText(run.Text) : platform::FromWindows1252(run.Text);
+        const int shift = static_cast<int>(run.Level) * LineHeight() / 3;
+        p.setFont(f);
+        p.drawText(x + width, baseline - shift, text);
+        width += QFontMetrics(f).horizontalAdvance(text);
+        if (k == 0) baseWidth = width;
+    }
+    if (name.Accent != TNameAccent::None && baseWidth > 0) {
+        // Over the base, as the tables draw it.
+        const int top = baseline - base.capHeight() - 2;
+        const int mid = x + baseWidth / 2;
+        if (name.Accent == TNameAccent::Bar) p.drawLine(x, top, x + baseWidth - 1, top);
+        if (name.Accent == TNameAccent::Hat) {
+            p.drawLine(mid - 3, top + 1, mid, top - 2);
+            p.drawLine(mid, top - 2, mid + 3, top + 1);
+        }
+        if (name.Accent == TNameAccent::Dot) {
+            p.setBrush(colour);
+            p.drawEllipse(QPoint(mid, top), 1, 1);
+            p.setBrush(Qt::NoBrush);
+        }
+    }
+    return width;
+}
+
+int ReportView::LoweredBottom(int line) const {
+    // A lowered run's baseline stands a third of a line below the base line; its
+    // small letters reach their descent further.
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() > 0 ? small.pointSizeF() * 0.75 : 8);
+    return LineTop(line) + QFontMetrics(font()).ascent() + 1 + LineHeight() / 3 + QFontMetrics(small).descent();
 }
 
 QImage ReportView::RenderContent(int width, int height) {

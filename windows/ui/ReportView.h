@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "windows/NameDisplayRuns.h"
 #include "windows/UnitsRuns.h"
 
 namespace qel {
@@ -40,6 +41,12 @@ public:
     // Runs of text one after another from x: raised and lowered runs in the small
     // font, a third of a line above or below the base line. Returns the pixel width.
     int DrawRunsAt(QPainter& p, int x, int line, const std::vector<TScriptRun>& runs, int kind, int textColorIndex = 0);
+    // A name's runs from x: Greek letters as such, subscripts in the small font a
+    // third of a line lower, a raised part a third higher, the accent over the base.
+    // Returns the pixel width.
+    int DrawNameAt(QPainter& p, int x, int line, const TNameLayout& name, int kind, int textColorIndex = 0);
+    // The content y that the small letters of a lowered run on a line reach down to.
+    int LoweredBottom(int line) const;
     static QColor KindColour(int kind);
     QFont FontForKind(int kind) const;
 

@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QMimeData>
 #include <QPainter>
+#include <QRegion>
+#include <algorithm>
 #include <QScrollBar>
 #include "core/base/MacroRecorder.h"
 #include "core/errors/ErrorState.h"
@@ -78,6 +80,9 @@ void SolutionForm::Paint(QPainter& p) {
     rects_.assign(layout_.Items.size(), QRect());
     // On screen only the lines in view are drawn (and can be hit).
     const QRect visible = view_->VisibleContent();
+    // Selected items are inverted once, together: an item whose subscripts reach into
+    // the line below would otherwise invert its neighbour's top back.
+    QRegion selected;
     for (std::size_t k = 0; k < layout_.Items.size(); ++k) {
         const TSolutionItem& item = layout_.Items[k];
         const int lineTop = view_->LineTop(item.Line);
@@ -87,14 +92,22 @@ void SolutionForm::Paint(QPainter& p) {
         const int kind = parts.Style == dsBold ? tkBoldText : tkNormalText;
         const int top = view_->LineTop(item.Line) - 2;
         const int left = item.Column * cw - 3;
+        const TNameLayout name = NameDisplayRuns(item.Name, TElementIndex::AsWritten);
+        const std::vector<TScriptRun> units =
+            Preferences.ShowSubscripts ? UnitsRuns(item.Units) : std::vector<TScriptRun>{{item.Units}};
+        const bool lowered =
+            std::any_of(name.Runs.begin(), name.Runs.end(), [](const TNameRun& r) { return r.Level == TNameLevel::Lowered; }) ||
+            std::any_of(units.begin(), units.end(), [](const TScriptRun& r) { return r.Level == TScriptLevel::Lowered; });
+        // The highlight and the selection cover the subscripts too.
+        const int bottom = std::max(top + view_->LineHeight(), lowered ? view_->LoweredBottom(item.Line) + 1 : 0);
         auto drawAll = [&] {
             int x = item.Column * cw;
-            x += DrawName(p, x, item.Line, item.Name, kind, parts.TextColor);
+            x += view_->DrawNameAt(p, x, item.Line, name, kind, parts.TextColor);
             x += view_->DrawTextAt(p, x, item.Line, item.Value, kind, parts.TextColor);
             const int column = (x + cw - 1) / cw;
-            int units = 0;
-            if (!item.Units.empty()) units = DrawUnits(p, column * cw, item.Line, item.Units);
-            return QRect(left, top, (column - item.Column) * cw + units + 6, view_->LineHeight());
+            int unitsWidth = 0;
+            if (!item.Units.empty()) unitsWidth = view_->DrawRunsAt(p, column * cw, item.Line, units, tkBlueText);
+            return QRect(left, top, (column - item.Column) * cw + unitsWidth + 6, bottom - top);
         };
         QRect r = drawAll();
         if (parts.Highlight > 0) {
@@ -104,28 +117,14 @@ void SolutionForm::Paint(QPainter& p) {
         p.setPen(Qt::black);
         if (parts.Style == dsUnderlined) p.drawLine(r.left(), r.bottom() - 2, r.right(), r.bottom() - 2);
         if (parts.Style == dsBoxed) p.drawRect(r.adjusted(0, 0, -1, -1));
-        if (item.Selected && !measuring_) {
-            p.save();
-            p.setCompositionMode(QPainter::RasterOp_NotDestination);
-            p.fillRect(r, Qt::black);
-            p.restore();
-        }
+        if (item.Selected && !measuring_) selected += r;
         rects_[k] = r;
     }
-}
-
-int SolutionForm::DrawName(QPainter& p, int x, int line, const std::string& name, int kind, int colour) {
-    // With subscripts shown, the parts after "_" are written small below the line,
-    // separated by commas: T_in_1 shows as T with "in,1" below.
-    if (!Preferences.ShowSubscripts) return view_->DrawTextAt(p, x, line, name, kind, colour);
-    const std::vector<TScriptRun> runs = NameRuns(name);
-    if (runs.size() == 1) return view_->DrawTextAt(p, x, line, name, kind, colour);
-    return view_->DrawRunsAt(p, x, line, runs, kind, colour);
-}
-
-int SolutionForm::DrawUnits(QPainter& p, int x, int line, const std::string& units) {
-    if (!Preferences.ShowSubscripts) return view_->DrawTextAt(p, x, line, units, tkBlueText);
-    return view_->DrawRunsAt(p, x, line, UnitsRuns(units), tkBlueText);
+    if (selected.isEmpty()) return;
+    p.save();
+    p.setCompositionMode(QPainter::RasterOp_NotDestination);
+    for (const QRect& band : selected) p.fillRect(band, Qt::black);
+    p.restore();
 }
 
 int SolutionForm::ItemAt(const QPoint& point) const {

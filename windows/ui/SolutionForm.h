@@ -59,10 +59,6 @@ private:
     void Paint(QPainter& p);
     void Pressed(const QPoint& point, Qt::MouseButton button, bool doubleClick);
     int ItemAt(const QPoint& point) const;
-    // The name with its subscripts; returns its pixel width.
-    int DrawName(QPainter& p, int x, int line, const std::string& name, int kind, int colour);
-    // The bracketed units, raised after "^" and lowered after "_"; returns their width.
-    int DrawUnits(QPainter& p, int x, int line, const std::string& units);
     int WidthChars() const;
 
     ReportView* view_ = nullptr;

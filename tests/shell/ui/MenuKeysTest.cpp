@@ -137,7 +137,7 @@ TEST_F(MenuKeysTest, CtrlAAndCtrlCActInTheSolutionWindow) {
     for (const TSolutionItem& item : solution->Layout().Items) EXPECT_TRUE(item.Selected) << item.Name;
     platform_.clipboard.reset();
     Press(Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(platform_.clipboard.value_or(""), "p=1 \r\nq=2 \r\n");
+    EXPECT_EQ(platform_.clipboard.value_or(""), "p=1\r\nq=2\r\n");
 }
 
 TEST_F(MenuKeysTest, ATextFieldKeepsItsOwnEditingKeys) {

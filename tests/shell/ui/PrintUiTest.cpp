@@ -317,6 +317,24 @@ TEST_F(PrintUiTest, ThePrintedSolutionShowsSubscriptsAsTheWindowDoes) {
     }
 }
 
+TEST_F(PrintUiTest, ThePrintedSolutionShowsGreekLettersAsTheWindowDoes) {
+    Frame().Equations()->Model().SetText("eta = 0.5\r\nDELTAT = 3\r\n");
+    Frame().Action("Solve1")->trigger();
+    ASSERT_TRUE(SolutionAvailable);
+    Preferences.ShowSubscripts = 1;
+    auto dialog = Dialog();
+    dialog->BoxOf(wkEquations)->setChecked(false);
+    dialog->BoxOf(wkSolution)->setChecked(true);
+    const std::string pdf = folder_ + "/greek.pdf";
+    dialog->SetPdfFile(pdf);
+    dialog->Print();
+    const std::string text = PdfText(pdf);
+    EXPECT_NE(text.find("\u03B7"), std::string::npos) << text;        // eta
+    EXPECT_NE(text.find("\u0394T"), std::string::npos) << text;       // DELTAT
+    EXPECT_EQ(text.find("eta"), std::string::npos) << text;
+    EXPECT_EQ(text.find("DELTA"), std::string::npos) << text;
+}
+
 TEST_F(PrintUiTest, FOneInThePrintDialogOpensThePrintingPage) {
     HelpPageRecorder help;
     auto dialog = Dialog();

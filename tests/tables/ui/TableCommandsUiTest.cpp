@@ -36,6 +36,8 @@
 #include "tables/TableForm.h"
 #include "tables/ui/SolveTableDialog.h"
 #include "windows/ui/EquationForm.h"
+#include "windows/ResidualsReport.h"
+#include "windows/ui/ResidualForm.h"
 #include "windows/ui/SolutionForm.h"
 
 namespace qel::test {
@@ -146,6 +148,29 @@ TEST_F(TableCommandsUiTest, SolveTableRefusesABadRunRangeAndSolvesTheRunsItIsGiv
     EXPECT_NEAR(Cell(2, 2), 2, 1E-6L);
     EXPECT_NEAR(Cell(3, 2), 3, 1E-6L);
     EXPECT_TRUE(platform_.shownBoxes.empty());
+}
+
+// After Solve Table the Residuals window (screen and print) shows how the last run
+// was solved, as after Solve: every equation with its block.
+TEST_F(TableCommandsUiTest, TheResidualsAfterSolveTableListTheLastRunsBlocks) {
+    // x and u are found together (block 1), w after them (a single-unknown equation).
+    Open("x + u = y\r\nx - u = 1\r\nw = x*u", {"y", "x", "u", "w"}, 3, {{1, 4, 9}});
+    ASSERT_TRUE(Trigger<SolveTableDialog>("SolveTable1", [](SolveTableDialog* d) { d->OKBtn()->click(); }));
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    ASSERT_NEAR(Cell(3, 4), 20, 1E-9L);
+    Frame().RefreshMenus();
+    ASSERT_TRUE(Frame().Action("Residuals1")->isEnabled());
+    Frame().Action("Residuals1")->trigger();
+    QApplication::processEvents();
+    const TResidualReport& report = Frame().Residuals()->Report();
+    ASSERT_FALSE(report.Lines.empty());
+    EXPECT_EQ(report.Lines[0].Pieces[0].Text, "There are a total of 3 equations in 2 blocks.");
+    std::vector<std::string> rows;
+    for (const TResidualLine& l : report.Lines)
+        if (l.Equation) rows.push_back(l.Equation->Text);
+    EXPECT_EQ(rows.size(), 3u) << ::testing::PrintToString(rows);
+    // The print reads the same report.
+    EXPECT_EQ(BuildResidualReport(0).Lines[0].Pieces[0].Text, report.Lines[0].Pieces[0].Text);
 }
 
 TEST_F(TableCommandsUiTest, TheDialogKeepsItsOptionsAndOffersNoStopWithoutWarnings) {

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -238,6 +239,32 @@ TEST_F(TableEditDialogsUiTest, TheMenusAlterValuesAppliesAndCancelUndoesEveryApp
     EXPECT_EQ(Column(ParametricTableKind, 1), (std::vector<Extended>{0, 0.25, 0.5, 0.75, 1}));
     TableWindowOfKind(ParametricTableKind)->Undo();
     EXPECT_EQ(Column(ParametricTableKind, 1), (std::vector<Extended>{1, 2, 3, 4, 5}));
+}
+
+// The run marker of the table in front names the runs Solve Table would solve, also
+// right after Insert Runs changed them while the table stayed the active window.
+TEST_F(TableEditDialogsUiTest, TheRunMarkerFollowsRunsInsertedWhileTheTableIsInFront) {
+    TableWindow& w = Parametric(6);
+    ASSERT_EQ(Frame().Area()->activeSubWindow(), &w);
+    ASSERT_EQ(w.Model()->ShownLastRun, 6);
+    ASSERT_TRUE(TriggerDialog<InsertDeleteDialog>("InsertDeleteRuns1", [&](InsertDeleteDialog* d) {
+        d->Atbottom()->setChecked(true);
+        d->CountEdit()->setText("2");
+        d->OKBtn()->click();
+    }));
+    QApplication::processEvents();
+    EXPECT_EQ(LastRun, 8);
+    EXPECT_EQ(w.Model()->ShownFirstRun, 1);
+    EXPECT_EQ(w.Model()->ShownLastRun, 8);
+    // Deleting three from the bottom: 1..5.
+    ASSERT_TRUE(TriggerDialog<InsertDeleteDialog>("InsertDeleteRuns1", [&](InsertDeleteDialog* d) {
+        d->DeleteButton()->setChecked(true);
+        d->Atbottom()->setChecked(true);
+        d->CountEdit()->setText("3");
+        d->OKBtn()->click();
+    }));
+    QApplication::processEvents();
+    EXPECT_EQ(w.Model()->ShownLastRun, 5);
 }
 
 TEST_F(TableEditDialogsUiTest, InsertDeleteRunsAndLookupColumnsThroughTheMenus) {

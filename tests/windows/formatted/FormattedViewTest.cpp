@@ -386,6 +386,58 @@ TEST_F(FormattedViewTest, DuplicateBlockShowsItsFirstEquationAndItsRange) {
     EXPECT_EQ(tail, (std::vector<std::string>{"for ", " i", " = ", "1  to  ", "3"}));
 }
 
+// A comment after an equation stands on that equation's row only: the rows below
+// start at the left edge again, however many of them follow such a comment.
+TEST_F(FormattedViewTest, AUnitsCommentAfterAnEquationPushesNoLaterRow) {
+    Compile("m_h = 0.2 \"[kg/s]\"\r\na = 1\r\nb = 2 \"[m]\"\r\nc = 3\r\nd = 4; e = 5\r\n");
+    ASSERT_TRUE(Draw());
+    const TFormatRecord* m = RecordOf("m_h=0.2");
+    const TFormatRecord* comment = CommentRecord(1);
+    ASSERT_TRUE(m && comment);
+    EXPECT_EQ(comment->Rect.Left, m->Rect.Right - 3 + 15);
+    for (const char* text : {"a=1", "b=2", "c=3", "d=4"}) {
+        const TFormatRecord* r = RecordOf(text);
+        ASSERT_NE(r, nullptr) << text;
+        EXPECT_EQ(r->Rect.Left, m->Rect.Left) << text;
+    }
+    // An equation after another on its line still stands 10 units after it.
+    EXPECT_EQ((RecordOf("e=5")->Rect.Left + 3) - (RecordOf("d=4")->Rect.Right - 3), 10);
+}
+
+// A block whose limit is a variable is drawn as one with a number: its first copy
+// and the range line, the limit as written.
+TEST_F(FormattedViewTest, DuplicateBlockWithAVariableLimitShowsOneCopyAndItsRange) {
+    Compile("N = 30\r\nDUPLICATE i=1,N\r\nX[i] = i\r\nEND\r\n");
+    ASSERT_TRUE(Draw());
+    const std::vector<std::string> texts = Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "  =  "), 2) << ::testing::PrintToString(texts);
+    const auto range = std::find(texts.begin(), texts.end(), "for ");
+    ASSERT_NE(range, texts.end()) << ::testing::PrintToString(texts);
+    const std::vector<std::string> tail(range, std::min(range + 5, texts.end()));
+    EXPECT_EQ(tail, (std::vector<std::string>{"for ", " i", " = ", "1  to  ", "N"}));
+}
+
+// An element whose subscript only run time knows (a[i] inside a FUNCTION) is drawn
+// as the array's name with the index below it, and the model that solves is shown.
+TEST_F(FormattedViewTest, ARunTimeSubscriptInAFunctionIsDrawnAsAnElement) {
+    Compile("FUNCTION f(x)\r\n  a[1] := x\r\n  a[2] := 2*x\r\n  i := 2\r\n  f := a[i]\r\nEND\r\ny = f(3)\r\n");
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(ErrorCode, 0);
+    const std::vector<std::string> texts = Texts();
+    const std::vector<std::string> shown = {"f", " := ", "a", "i"};
+    EXPECT_NE(std::search(texts.begin(), texts.end(), shown.begin(), shown.end()), texts.end())
+        << ::testing::PrintToString(texts);
+    // The index is a subscript: smaller and lower than the name.
+    const auto element = std::search(texts.begin(), texts.end(), shown.begin(), shown.end());
+    ASSERT_NE(element, texts.end());
+    const std::size_t at = static_cast<std::size_t>(element - texts.begin()) + 2;
+    std::vector<const platform::RecordedDrawing*> drawn;
+    for (const auto& d : surface_.Drawings)
+        if (d.What == Kind::Text) drawn.push_back(&d);
+    ASSERT_LT(at + 1, drawn.size());
+    EXPECT_GT(drawn[at + 1]->Y1, drawn[at]->Y1);
+}
+
 TEST_F(FormattedViewTest, FunctionsWithoutDisplayNamesAndLongArrayRangesAreDrawn) {
     // The table-row count and the random numbers are drawn by name, not refused; an
     // expanded range of more than a thousand elements fits the operand stack.

@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPaintEngine>
+#include <QImage>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -100,6 +102,17 @@ protected:
         for (const TSolutionItem& item : Solution().Layout().Items) out.push_back(item.Name + item.Value + item.Units);
         return out;
     }
+    // The texts the Solution window draws for its items (the timing line left out).
+    std::vector<DrawnText> DrawnItems() {
+        TextRecorder device;
+        QPainter painter(&device);
+        Solution().View()->paintContent(painter);
+        painter.end();
+        std::vector<DrawnText> items;
+        for (const DrawnText& t : device.Texts())
+            if (!t.text.startsWith(QStringLiteral("Calculation time"))) items.push_back(t);
+        return items;
+    }
     // Right-click in the middle of a content rectangle of a report view.
     void RightClick(ReportView* view, const QPoint& content) {
         const QPoint at = content - view->VisibleContent().topLeft();
@@ -117,7 +130,7 @@ TEST_F(ResultWindowsUiTest, SolveShowsTheSolutionWithItsValuesAndCopiesThem) {
     EXPECT_EQ(Items(), (std::vector<std::string>{"x = 6 ", "y = 4 "}));
     Frame().RefreshEditMenu();
     Frame().Action("Copy1")->trigger();
-    EXPECT_EQ(platform_.clipboard.value_or(""), "x=6 \r\ny=4 \r\n");
+    EXPECT_EQ(platform_.clipboard.value_or(""), "x=6\r\ny=4\r\n");
     EXPECT_EQ(DoingCalcs, 0);
 }
 
@@ -132,7 +145,7 @@ TEST_F(ResultWindowsUiTest, F2InTheEditorSolvesAndSelectAllSelectsWhatIsInView) 
     // Copy leaves nothing selected.
     Frame().Action("Copy1")->trigger();
     for (const TSolutionItem& item : Solution().Layout().Items) EXPECT_FALSE(item.Selected) << item.Name;
-    EXPECT_EQ(platform_.clipboard.value_or(""), "p=1 \r\nq=2 \r\n");
+    EXPECT_EQ(platform_.clipboard.value_or(""), "p=1\r\nq=2\r\n");
 }
 
 TEST_F(ResultWindowsUiTest, AFailedSolveShowsTheLastIterationValues) {
@@ -223,17 +236,7 @@ TEST_F(ResultWindowsUiTest, TheDebugAndCheckUnitsWindowsOpenAtTheTopLeftAtTheirO
 TEST_F(ResultWindowsUiTest, TheSolutionRaisesTheExponentsOfUnits) {
     Solve("v_in = 2 \"[m^3/kg]\"");
     ASSERT_EQ(Items(), std::vector<std::string>{"v_in = 2 [m^3/kg]"});
-    const auto drawn = [this] {
-        TextRecorder device;
-        QPainter painter(&device);
-        Solution().View()->paintContent(painter);
-        painter.end();
-        std::vector<DrawnText> items;
-        for (const DrawnText& t : device.Texts())
-            if (!t.text.startsWith(QStringLiteral("Calculation time"))) items.push_back(t);
-        return items;
-    };
-    std::vector<DrawnText> texts = drawn();
+    std::vector<DrawnText> texts = DrawnItems();
     ASSERT_EQ(texts.size(), 6u);
     const DrawnText& v = texts[0];
     const DrawnText& in = texts[1];
@@ -253,9 +256,103 @@ TEST_F(ResultWindowsUiTest, TheSolutionRaisesTheExponentsOfUnits) {
     EXPECT_EQ(kg.size, m.size);
 
     Preferences.ShowSubscripts = 0;
-    texts = drawn();
+    texts = DrawnItems();
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[2].text, QStringLiteral("[m^3/kg]"));
+}
+
+// With "Display subscripts and Greek symbols" on, Greek names are drawn as their
+// letters and accents over the base, as in the Formatted Equations window and the
+// table headings; off, the names are written as typed.
+TEST_F(ResultWindowsUiTest, TheSolutionShowsGreekLettersAndAccents) {
+    Preferences.ShowSubscripts = 1;
+    Solve("eta = 0.5\r\nDELTAT = 3\r\nQ_dot = eta*DELTAT");
+    ASSERT_EQ(Items(), (std::vector<std::string>{"DELTAT = 3 ", "eta = 0.5 ", "Q_dot = 1.5 "}));
+    std::vector<QString> texts;
+    for (const DrawnText& t : DrawnItems()) texts.push_back(t.text);
+    const std::vector<QString> greek = {QString(QChar(0x0394)), QStringLiteral("T"), QStringLiteral(" = 3 "),
+                                        QString(QChar(0x03B7)), QStringLiteral(" = 0.5 "),
+                                        QStringLiteral("Q"),    QStringLiteral(" = 1.5 ")};
+    EXPECT_EQ(texts, greek);
+    // The dot of Q_dot stands over the Q: one filled dot drawn, no "dot" written.
+    Preferences.ShowSubscripts = 0;
+    texts.clear();
+    for (const DrawnText& t : DrawnItems()) texts.push_back(t.text);
+    EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("DELTAT"), QStringLiteral(" = 3 "), QStringLiteral("eta"),
+                                           QStringLiteral(" = 0.5 "), QStringLiteral("Q_dot"), QStringLiteral(" = 1.5 ")}));
+}
+
+// Select All's highlight covers the whole item, its lowered subscripts too, and
+// items on neighbouring lines do not undo each other's inversion.
+TEST_F(ResultWindowsUiTest, SelectAllCoversTheSubscripts) {
+    Preferences.ShowSubscripts = 1;
+    Solution().resize(160, 300);  // one item a line
+    Solve("T_in_1 = 2\r\nT_out_1 = 3");
+    ASSERT_EQ(Solution().Layout().Items.size(), 2u);
+    Frame().RefreshCommandState();
+    Frame().Action("SelectAll1")->trigger();
+    const std::vector<DrawnText> texts = DrawnItems();
+    ASSERT_GE(texts.size(), 2u);
+    ASSERT_EQ(texts[1].text, QStringLiteral("in"));
+    const QRect first = Solution().ItemRect(0);
+    EXPECT_GT(first.bottom(), texts[1].baseline);
+    EXPECT_TRUE(first.contains(first.left() + 1, static_cast<int>(texts[1].baseline)));
+    // Inverted once: a pixel of the first item's lower part that the second item's
+    // rectangle also covers is inverted, not put back.
+    const QRect second = Solution().ItemRect(1);
+    ASSERT_LT(second.top(), first.bottom());
+    QImage picture(Solution().View()->viewport()->size(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter p(&picture);
+        p.setFont(Solution().View()->font());
+        p.translate(-Solution().View()->VisibleContent().topLeft());
+        Solution().View()->paintContent(p);
+    }
+    const QPoint overlap(std::max(first.left(), second.left()) + 1, second.top() + 1);
+    EXPECT_EQ(QColor(picture.pixel(overlap - Solution().View()->VisibleContent().topLeft())), QColor(Qt::black));
+}
+
+// The Arrays table comes up by itself after Solve while "Place array variables in the
+// Arrays Window" is on; the Solution window says so and leaves the elements out.
+TEST_F(ResultWindowsUiTest, SolveBringsUpTheArraysWindow) {
+    ASSERT_EQ(Preferences.UseArraysWindow, 1);
+    Solve("X[1] = 3\r\nX[2] = X[1] + 1\r\na = 1");
+    ASSERT_EQ(ErrorCode, 0);
+    EXPECT_EQ(Items(), std::vector<std::string>{"a = 1 "});
+    EXPECT_EQ(Solution().Layout().Texts.back().Text, "Array variables are in the Arrays window");
+    // Shown over the Equations window, under the Solution window.
+    const auto stacking = [this] {
+        std::vector<QMdiSubWindow*> shown;
+        for (QMdiSubWindow* sub : Frame().Area()->subWindowList(QMdiArea::StackingOrder))
+            if (sub->isVisible()) shown.push_back(sub);
+        return shown;
+    };
+    auto* arrays = dynamic_cast<QMdiSubWindow*>(WindowOfKind(wkArrays));
+    ASSERT_NE(arrays, nullptr);
+    EXPECT_TRUE(arrays->isVisible());
+    EXPECT_TRUE(WindowOfKind(wkArrays)->Shown());
+    std::vector<QMdiSubWindow*> order = stacking();
+    const auto place = [&order](QMdiSubWindow* w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
+    EXPECT_GT(place(arrays), place(Frame().Equations()));
+    EXPECT_EQ(order.back(), &Solution());
+    // A second solve from the editor (F2) brings the rebuilt table up again.
+    Frame().Equations()->Model().SetText("X[1] = 5\r\nX[2] = X[1] + 1\r\na = 1");
+    Frame().Equations()->Model().ShowAndFocus();
+    QTest::keyClick(Frame().Equations()->Editor(), Qt::Key_F2);
+    QApplication::processEvents();
+    arrays = dynamic_cast<QMdiSubWindow*>(WindowOfKind(wkArrays));
+    ASSERT_NE(arrays, nullptr);
+    EXPECT_TRUE(arrays->isVisible());
+    order = stacking();
+    EXPECT_GT(place(arrays), place(Frame().Equations()));
+    EXPECT_EQ(order.back(), &Solution());
+    // Off: the table is rebuilt hidden, for the Windows menu.
+    Preferences.UseArraysWindow = 0;
+    Solve("X[1] = 7\r\nX[2] = X[1] + 1\r\na = 1");
+    arrays = dynamic_cast<QMdiSubWindow*>(WindowOfKind(wkArrays));
+    ASSERT_NE(arrays, nullptr);
+    EXPECT_FALSE(arrays->isVisible());
 }
 
 // A MODULE one equation short stops the compile; Yes opens the Debug window on it.

@@ -1,4 +1,4 @@
-#include "tables/HeaderNameRuns.h"
+#include "windows/NameDisplayRuns.h"
 
 #include "core/compiler/CharacterSets.h"
 #include "core/settings/Settings.h"
@@ -26,14 +26,14 @@ std::string TakeToSeparator(std::string& rest) {
 
 }  // namespace
 
-TNameLayout HeaderNameRuns(const std::string& name) {
+TNameLayout NameDisplayRuns(const std::string& name, TElementIndex index) {
     TNameLayout layout;
     std::string text = name;
     if (!Preferences.ShowSubscripts) {
         layout.Runs.push_back({text});
         return layout;
     }
-    if (!text.empty() && text.back() == ']') {
+    if (index == TElementIndex::Lowered && !text.empty() && text.back() == ']') {
         text.pop_back();
         const std::size_t open = text.find('[');
         if (open != std::string::npos) text[open] = '_';

@@ -1,9 +1,10 @@
-// A variable name as a table heading draws it, without drawing it: the base with
-// Greek letters in the Symbol font and an accent over it (bar, hat, dot), a part
-// raised after "|", the subscripts after "_" lowered in the smaller font with the
-// list separator between them (X_1_2 shows 1,2 below the line), an array element
-// T[3] with its index as subscript, and DELTA names as the Greek letter. Tables draw
-// their column headings with it on the screen and in print.
+// A variable name as the program shows it, without drawing it: the base with Greek
+// letters in the Symbol font and an accent over it (bar, hat, dot), a part raised
+// after "|", the subscripts after "_" lowered in the smaller font with the list
+// separator between them (X_1_2 shows 1,2 below the line), and DELTA names as the
+// Greek letter. Table headings also show an array element T[3] with its index as
+// subscript. The Solution window and the tables draw names with it, on the screen
+// and in print.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -27,8 +28,10 @@ struct TNameLayout {
     TNameAccent Accent = TNameAccent::None;  // drawn over the base
 };
 
+enum class TElementIndex : uint8_t { AsWritten, Lowered };
+
 // With subscripts shown (Preferences.ShowSubscripts) the runs above; otherwise the
 // name as written in one run.
-TNameLayout HeaderNameRuns(const std::string& name);
+TNameLayout NameDisplayRuns(const std::string& name, TElementIndex index = TElementIndex::Lowered);
 
 }  // namespace qel
