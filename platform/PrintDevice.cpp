@@ -5,14 +5,14 @@
 namespace qel::platform {
 
 namespace {
-Printers* installed = nullptr;
+Printers* installedPrinters = nullptr;
 }
 
 std::unique_ptr<DrawingSurface> PrintDevice::FrameSurface(const SurfaceFrame& frame) {
     return std::make_unique<PrintFrameSurface>(*this, frame);
 }
 
-Printers* CurrentPrinters() { return installed; }
-void InstallPrinters(Printers* printers) { installed = printers; }
+Printers* CurrentPrinters() { return installedPrinters; }
+void InstallPrinters(Printers* printers) { installedPrinters = printers; }
 
 }  // namespace qel::platform

@@ -23,7 +23,7 @@ namespace {
 
 // The position of the angle in the dimension vector: a difference there alone is
 // forgiven when the factors agree (radians against a plain number).
-constexpr std::size_t kAngleDimension = 4;
+constexpr std::size_t kAngleExponentIndex = 4;
 // The parser's name of the unit and the variable together are cut to this.
 constexpr std::size_t kVariableSuffixLength = 53;
 // Whole exponents beyond this size, and powers that would take a dimension beyond the
@@ -126,7 +126,7 @@ void CompareOperandUnits(const TUnitCheck& check, const TUnitEntry& l, const TUn
     const bool sameFactor = std::fabs(ratio - 1) <= UnitFactorTolerance;
     for (std::size_t d = 0; d < l.Exponents.size(); ++d) {
         if (l.Exponents[d] == r.Exponents[d]) continue;
-        if (d == kAngleDimension && (sameFactor || (l.Exponents[d] != 0 && r.Exponents[d] != 0))) continue;
+        if (d == kAngleExponentIndex && (sameFactor || (l.Exponents[d] != 0 && r.Exponents[d] != 0))) continue;
         SetMessageParam(1, OperandText(l));
         SetMessageParam(2, OperandText(r));
         ErrorCode = ErrComposedText;

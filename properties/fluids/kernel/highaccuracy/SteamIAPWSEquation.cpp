@@ -15,11 +15,11 @@ constexpr Real kN0[9] = {0, -8.32044648483L, 6.68321052775L, 3.00632L, 0.012436L
 constexpr Real kGamma0[9] = {0, 0, 0, 0, 1.28728967L, 3.53734222L, 7.74073708L, 9.24437796L, 27.5075105L};
 
 // Terms 1 to 51: c = 0 for the polynomial terms 1 to 7.
-struct PowerTerm {
+struct SteamPowerTerm {
     int c, d;
     Real t, n;
 };
-constexpr PowerTerm kPowerTerms[51] = {
+constexpr SteamPowerTerm kPowerTerms[51] = {
     {0, 1, -0.5L, 0.012533547935523L},   {0, 1, 0.875L, 7.8957634722828L},      {0, 1, 1, -8.7803203303561L},
     {0, 2, 0.5L, 0.31802509345418L},     {0, 2, 0.75L, -0.26145533859358L},     {0, 3, 0.375L, -0.0078199751687981L},
     {0, 4, 1, 0.0088089493102134L},      {1, 1, 4, -0.66856572307965L},         {1, 1, 6, 0.20433810950965L},
@@ -136,7 +136,7 @@ HelmholtzDerivatives SteamIAPWSEquation::IdealPart(Real tau, Real delta, unsigne
 
 HelmholtzDerivatives SteamIAPWSEquation::ResidualPart(Real tau, Real delta, unsigned parts) {
     HelmholtzDerivatives sum;
-    for (const PowerTerm& k : kPowerTerms) {
+    for (const SteamPowerTerm& k : kPowerTerms) {
         Real v = k.n * IntPow(delta, k.d) * (k.c == 0 ? RealPow(tau, k.t) : IntPow(tau, static_cast<int>(k.t)));
         Real shift = k.d;  // delta times the log-derivative by delta
         Real dd = k.d * (k.d - 1);

@@ -9,7 +9,7 @@ namespace {
 long double PowerOrZero(long double x, long double y) { return x > 0 ? std::pow(x, y) : 0; }
 
 // Integer powers of ln T* for either sign of the logarithm.
-long double CollisionIntegral(long double T) {
+long double R23CollisionIntegral(long double T) {
     constexpr long double a[] = {0.4425728L, -0.5138403L, 0.1547566L, -0.02821844L, 0.001578286L};
     const long double L = std::log(T / 243.91L);
     return std::exp(a[0] + L * (a[1] + L * (a[2] + L * (a[3] + L * a[4]))));
@@ -31,7 +31,7 @@ long double R23DiluteViscosity(long double T, long double molarWeight) {
     constexpr long double kBoltzmann = 1.380658E-23L;
     constexpr long double kPiTimesAvogadro = 1.891910135811252E27L;  // 1000 pi N_A
     return 0.3125L * 1E24L * std::sqrt(molarWeight * kBoltzmann * T / kPiTimesAvogadro) /
-           (0.42781L * 0.42781L * CollisionIntegral(T));
+           (0.42781L * 0.42781L * R23CollisionIntegral(T));
 }
 
 long double R23Viscosity(long double T, long double rhoM, long double molarWeight) {
