@@ -24,13 +24,13 @@ QToolButton* NavigationButton(const char* name, const QString& hint, QStyle::Sta
 
 DiagramNavigation::DiagramNavigation(QAbstractScrollArea* area, int32_t window)
     : QObject(area),
-      area_(area),
+      viewport_(area->viewport()),
       window_(window),
       main_(NavigationButton("GotoDBtn", QStringLiteral("Main Diagram Window"), QStyle::SP_DirHomeIcon, area)),
       up_(NavigationButton("UpaLevelBtn", QStringLiteral("Up One Level"), QStyle::SP_ArrowUp, area)) {
     connect(main_, &QToolButton::clicked, this, [this] { diagram::GoToMainWindow(window_); });
     connect(up_, &QToolButton::clicked, this, [this] { diagram::GoUpOneLevel(diagram::Diagram(), window_); });
-    area_->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
     Sync();
 }
 
@@ -43,7 +43,8 @@ void DiagramNavigation::Sync() {
 
 void DiagramNavigation::Place() {
     // Over the client area's bottom-right corner, above the scrolled content.
-    const QRect client = area_->viewport()->geometry();
+    if (!viewport_ || !main_ || !up_) return;
+    const QRect client = viewport_->geometry();
     const QSize size = main_->sizeHint();
     main_->setGeometry(client.right() + 1 - size.width(), client.bottom() + 1 - size.height(), size.width(), size.height());
     up_->setGeometry(main_->x() - size.width(), main_->y(), size.width(), size.height());
@@ -52,7 +53,7 @@ void DiagramNavigation::Place() {
 }
 
 bool DiagramNavigation::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == area_->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) Place();
+    if (watched == viewport_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) Place();
     return QObject::eventFilter(watched, event);
 }
 

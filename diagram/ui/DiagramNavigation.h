@@ -4,6 +4,7 @@
 // on (shown only when that is another child window). Each closes this window.
 #pragma once
 #include <QObject>
+#include <QPointer>
 #include <cstdint>
 
 class QAbstractScrollArea;
@@ -27,10 +28,12 @@ protected:
 private:
     void Place();
 
-    QAbstractScrollArea* area_;
+    // The area's viewport, kept on its own: while the area is torn down it still reports
+    // resizes, and the buttons may already be gone.
+    QPointer<QWidget> viewport_;
     int32_t window_;
-    QToolButton* main_;
-    QToolButton* up_;
+    QPointer<QToolButton> main_;
+    QPointer<QToolButton> up_;
 };
 
 }  // namespace qel

@@ -66,6 +66,8 @@ TEST_F(BlockFaultMessagesTest, EachFaultIsReportedOnTheEquationThatRaisedIt) {
     };
     for (const Case& c : cases) {
         platform_.shownBoxes.clear();
+        // A test run before may leave a flag raised, and the solve keeps the caller's.
+        std::feclearexcept(FE_ALL_EXCEPT);
         Solve(c.text);
         EXPECT_EQ(ErrorCode, c.error) << c.what;
         ASSERT_FALSE(platform_.shownBoxes.empty()) << c.what;

@@ -16,16 +16,16 @@ namespace fs = std::filesystem;
 
 // Runs qelshot offscreen with the arguments (each quoted); its status, and what it
 // printed on its standard output and error.
-struct Run {
+struct QelshotRun {
     int status = -1;
     std::string out, err;
 };
-Run Qelshot(const std::string& folder, const std::string& arguments) {
+QelshotRun Qelshot(const std::string& folder, const std::string& arguments) {
     const std::string out = folder + "/out.txt", err = folder + "/err.txt";
     const std::string command = "env -u DISPLAY QT_QPA_PLATFORM=offscreen timeout 120 '" + test::ProgramDataFolder() +
                                 "/qelshot' " + arguments + " >'" + out + "' 2>'" + err + "'";
     const int raw = std::system(command.c_str());
-    Run run;
+    QelshotRun run;
     if (WIFEXITED(raw)) run.status = WEXITSTATUS(raw);
     std::stringstream printed, errors;
     printed << std::ifstream(out).rdbuf();
@@ -38,7 +38,7 @@ Run Qelshot(const std::string& folder, const std::string& arguments) {
 TEST(QelshotTest, HelpPrintsTheUsageAndTakesNoPictures) {
     const std::string folder = test::MakeTempFolder();
     for (const char* option : {"--help", "-h"}) {
-        const Run run = Qelshot(folder, std::string("'") + option + "' '" + folder + "/shots'");
+        const QelshotRun run = Qelshot(folder, std::string("'") + option + "' '" + folder + "/shots'");
         EXPECT_EQ(run.status, 0) << option << ": " << run.err;
         EXPECT_EQ(run.out.rfind("usage: qelshot [MODEL [FOLDER]]\n", 0), 0u) << run.out;
         EXPECT_NE(run.out.find("an empty MODEL or none"), std::string::npos) << run.out;
@@ -52,7 +52,7 @@ TEST(QelshotTest, TheSolveTablePictureShowsTheGivenModel) {
     const std::string folder = test::MakeTempFolder();
     const std::string model = folder + "/model.txt";
     std::ofstream(model, std::ios::binary) << "Rate = 2\r\nCost = Rate * 3 \"[m^3/kg]\"\r\n";
-    const Run run = Qelshot(folder, "'" + model + "' '" + folder + "/shots'");
+    const QelshotRun run = Qelshot(folder, "'" + model + "' '" + folder + "/shots'");
     const std::string printed = run.out + run.err;
     ASSERT_EQ(run.status, 0) << printed;
     // Offscreen, Qt's notes about what the platform cannot do are no news.
