@@ -1,7 +1,8 @@
 # Sources compiled on their own in a unity build: each defines a file-local name
 # (a constant, a helper, an overload) that another source of its target defines too,
 # so in one batch they would clash or, worse, a call would pick the other's overload;
-# or it opens a namespace (using namespace) for the sources after it in a batch.
+# or it opens a namespace (using namespace, a header's nested test namespace) for the
+# sources after it in a batch.
 set(QEL_UNITY_ALONE
   coldmere/ProcedureExports.cpp
   core/compiler/Directives.cpp
@@ -83,6 +84,45 @@ set(QEL_UNITY_ALONE
   tables/ui/LinearRegressionDialog.cpp
   tables/ui/TableChangeDialog.cpp
   tables/ui/TableGridWidget.cpp
+  tests/coldmere/BlendMixtureTest.cpp
+  tests/core/compiler/StatementCompilerTest.cpp
+  tests/core/libraries/ExternalRoutinesTest.cpp
+  tests/core/model/ModelRecordCodecTest.cpp
+  tests/core/units/PropertyUnitsTest.cpp
+  tests/diagram/picture/MetafilePlayerTest.cpp
+  tests/diagram/picture/MetafileWriterTest.cpp
+  tests/diagram/render/DiagramObjectPaintTest.cpp
+  tests/diagram/view/DiagramPicturePasteTest.cpp
+  tests/plots/AutomaticAxisScaleTest.cpp
+  tests/plots/ContourBandsTest.cpp
+  tests/plots/DrawObjectTest.cpp
+  tests/plots/PlotAxesTest.cpp
+  tests/plots/PlotSectionCodecTest.cpp
+  tests/plots/dialogs/ModifyAxisTest.cpp
+  tests/plots/dialogs/ModifyPlotTest.cpp
+  tests/properties/basic/gases/AirFluidTest.cpp
+  tests/properties/basic/gases/IdealGasFluidTest.cpp
+  tests/properties/basic/gases/UserIdealGasTest.cpp
+  tests/properties/fluids/MartinHouEquationTest.cpp
+  tests/properties/fluids/MartinHouRangeTest.cpp
+  tests/properties/fluids/MartinHouTermRuleTest.cpp
+  tests/properties/fluids/MartinHouTransportTest.cpp
+  tests/properties/highaccuracy/AlkaneEquationTest.cpp
+  tests/properties/highaccuracy/AncillaryRefitTest.cpp
+  tests/properties/highaccuracy/CorrelatedTransportTest.cpp
+  tests/properties/highaccuracy/FluidAncillariesTest.cpp
+  tests/properties/highaccuracy/GasTransportRefitTest.cpp
+  tests/properties/highaccuracy/SaturationAncillaryTest.cpp
+  tests/properties/highaccuracy/TabulatedHelmholtzEquationTest.cpp
+  tests/shell/distributable/DistributableBuilderTest.cpp
+  tests/solver/builtins/BesselFunctionsTest.cpp
+  tests/solver/builtins/BuiltinMathHandlersTest.cpp
+  tests/solver/newton/BlockSolverTest.cpp
+  tests/solver/newton/ResidualsTest.cpp
+  tests/tables/AlterValuesTest.cpp
+  tests/windows/formatted/DrawingPrimitivesTest.cpp
+  tests/windows/formatted/FormattedViewTest.cpp
+  tests/windows/formatted/ui/FormattedFormUiTest.cpp
   windows/DefaultVariableInfo.cpp
   windows/SolutionContent.cpp
   windows/ui/ConstantDlg.cpp
