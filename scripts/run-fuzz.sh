@@ -15,9 +15,9 @@ bash scripts/install-deps.sh clang libclang-rt-14-dev
 
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 mkdir -p "$folder"
-# Only the fuzz targets: no Qt, no tests.
+# Only the fuzz targets: no Qt, no tests; sources compiled in batches (unity build).
 if ! cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQEL_FUZZ=ON \
-    -DQEL_WITH_QT=OFF -DQEL_BUILD_TESTS=OFF >"$folder/configure.log" 2>&1; then
+    -DQEL_WITH_QT=OFF -DQEL_BUILD_TESTS=OFF -DQEL_UNITY=ON >"$folder/configure.log" 2>&1; then
   cat "$folder/configure.log" >&2
   echo "Configuring $folder failed (output above, also in $folder/configure.log)." >&2
   exit 1

@@ -17,4 +17,6 @@ if [[ "${QEL_EACH_TEST_ALONE:-0}" == 1 ]]; then
 fi
 tested=$SECONDS
 bash scripts/run-shuffled.sh "$folder"
+# The source checks (layering, include circles, table scripts) are not test programs.
+(cd "$folder" && ctest -L checks --output-on-failure)
 echo "$folder: built in $((built - start)) s, each test alone $((tested - built)) s, test programs shuffled $((SECONDS - tested)) s"

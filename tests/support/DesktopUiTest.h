@@ -4,7 +4,10 @@
 #pragma once
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
+#include <QWidget>
+#include <QtTest/qtestspontaneevent.h>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +24,7 @@ class DesktopUiTest : public QelTest {
 protected:
     void SetUp() override {
         EnsureQApplication();
+        ReleaseHeldKeys();
         QelTest::SetUp();
         platform_.programFolder = ProgramDataFolder();
         runtime_ = MakeTempFolder();
@@ -34,6 +38,16 @@ protected:
         QelTest::TearDown();
     }
     MainFrame& Frame() { return *session_->Frame(); }
+
+    // A test that pressed Ctrl and never let go leaves the application believing it
+    // is still held (QApplication::keyboardModifiers), which menus and drags read: a
+    // release as from the keyboard clears it.
+    static void ReleaseHeldKeys() {
+        QWidget sink;
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+        QSpontaneKeyEvent::setSpontaneous(&release);
+        QApplication::instance()->notify(&sink, &release);
+    }
 
     // Runs the menu item; drive is called on the modal dialog once it is up (of the
     // given type), and the dialog is cancelled if it is still open afterwards. The
