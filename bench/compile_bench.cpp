@@ -2,9 +2,11 @@
 // lines and statement separators included) and prints equations per second: once
 // from scratch and once more with every statement unchanged, when each keeps its
 // compiled code. Arguments: the number of equations (default 9,000; at most 9,000,
-// as a model holds 10,000 variables), and "scratch" to leave out the second compile
-// (for a profiler). Prints wall and processor time: on a busy machine the second
-// is the steadier.
+// as a model holds 10,000 variables), "scratch" to leave out the second compile
+// (for a profiler), and "separate" or "interleaved" to compile two arrays of N/2
+// elements instead, a[i] = i and b[i] = a[i]*2, set in two DUPLICATE blocks or in one
+// (either order must cost the same). Prints wall and processor time: on a busy
+// machine the second is the steadier.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +25,8 @@
 namespace {
 
 int kEquations = 9000;
+
+enum class TArrayOrder { None, Separate, Interleaved };
 
 std::string Name(int i) { return "x" + std::to_string(i); }
 
@@ -57,6 +61,16 @@ std::string GenerateText() {
     return text;
 }
 
+// Two arrays, each of half the equations, set by DUPLICATE blocks.
+std::string GenerateArrayText(TArrayOrder order) {
+    const std::string half = std::to_string(kEquations / 2);
+    const std::string first = "  a[i] = i\r\n";
+    const std::string second = "  b[i] = a[i]*2\r\n";
+    const std::string open = "DUPLICATE i = 1, " + half + "\r\n";
+    if (order == TArrayOrder::Separate) return open + first + "END\r\n" + open + second + "END\r\n";
+    return open + first + second + "END\r\n";
+}
+
 qel::TBenchTimes CompileSeconds() {
     qel::ClearErrorState();
     qel::EquationsCompiled = 0;
@@ -70,13 +84,18 @@ qel::TBenchTimes CompileSeconds() {
 int main(int argc, char** argv) {
     using namespace qel;
     bool scratchOnly = false;
+    TArrayOrder arrays = TArrayOrder::None;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "scratch") == 0) {
             scratchOnly = true;
+        } else if (std::strcmp(argv[i], "separate") == 0) {
+            arrays = TArrayOrder::Separate;
+        } else if (std::strcmp(argv[i], "interleaved") == 0) {
+            arrays = TArrayOrder::Interleaved;
         } else if (const int n = std::atoi(argv[i]); n >= 10 && n <= 9000) {
             kEquations = n;
         } else {
-            std::fprintf(stderr, "usage: compile_bench [EQUATIONS (10..9000)] [scratch]\n");
+            std::fprintf(stderr, "usage: compile_bench [EQUATIONS (10..9000)] [scratch] [separate|interleaved]\n");
             return 2;
         }
     }
@@ -84,7 +103,7 @@ int main(int argc, char** argv) {
     HeadlessSession session;
     if (!StartBenchSession(headless, session, "compile_bench")) return 1;
     EquationTextBuffer& editor = session.Editor();
-    editor.SetText(GenerateText());
+    editor.SetText(arrays == TArrayOrder::None ? GenerateText() : GenerateArrayText(arrays));
 
     const TBenchTimes fresh = CompileSeconds();
     if (ErrorCode != 0) {
