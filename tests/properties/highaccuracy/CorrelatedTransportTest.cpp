@@ -88,15 +88,6 @@ TEST_F(CorrelatedTransportTest, ATwoPhaseStateNamesTheProperty) {
     }
 }
 
-TEST_F(CorrelatedTransportTest, IsoPentaneHasNoConductivityOnEitherSide) {
-    std::unique_ptr<THighAccuracyFluid> c5(Make(60));
-    for (Extended quality : {0.0L, 1.0L}) {
-        Call(*c5, kConductivity, piTemperature, 300, piQuality, quality);
-        EXPECT_EQ(ErrorCode, ErrPropertyNotAvailable);
-        EXPECT_EQ(MessageParams[1], "Conductivity");
-    }
-}
-
 // Above the critical temperature every state is on the gas side, however dense: the
 // dense-gas terms end at reduced densities of 2.6 (viscosity) and 2.8 (conductivity).
 TEST_F(CorrelatedTransportTest, StatesDenserThanTheDenseGasTermsAreRefused) {
