@@ -275,8 +275,14 @@ Extended TEthaneFluid::Conductivity(const TPropertyInputs& inputs) {
 TArgonFluid::TArgonFluid()
     : TOwnTransportFluid(SharedEquation(HelmholtzFluid::Argon), TypeData(59, 60, 300, 90, 145, 0.03797L, 1.2804L)) {}
 TArgonFluid* TArgonFluid::InitArgonFluid() { return Allocate<TArgonFluid>(); }
-Extended TArgonFluid::Viscosity(const TPropertyInputs& inputs) { return ArgonTransport(*this, true, inputs); }
-Extended TArgonFluid::Conductivity(const TPropertyInputs& inputs) { return ArgonTransport(*this, false, inputs); }
+// Argon's own correlation was 10-13 % low in conductivity (120 K, 500 kPa; 200 K, 10 MPa);
+// the published reference correlations replace it.
+Extended TArgonFluid::Viscosity(const TPropertyInputs& inputs) {
+    return LemmonJacobsenTransport(*this, transport::LemmonJacobsenFluid::Argon, true, inputs);
+}
+Extended TArgonFluid::Conductivity(const TPropertyInputs& inputs) {
+    return LemmonJacobsenTransport(*this, transport::LemmonJacobsenFluid::Argon, false, inputs);
+}
 
 TCarbonDioxideFluid::TCarbonDioxideFluid()
     : TOwnTransportFluid(SharedEquation(HelmholtzFluid::CarbonDioxide),
