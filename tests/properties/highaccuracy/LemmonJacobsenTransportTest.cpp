@@ -1,12 +1,13 @@
 // Nitrogen and argon transport by the correlations of Lemmon and Jacobsen (2004): the
 // check values the paper prints for verifying an implementation (T, molar density ->
 // viscosity in micropascal-seconds, conductivity in milliwatts per metre-kelvin), the
-// correlations alone and, with the critical enhancement from the program's equation of
-// state, through the Argon fluid.
+// correlations alone and, with the critical enhancement from the program's equations of
+// state, through the Nitrogen and Argon fluids.
 #include <gtest/gtest.h>
 
 #include <memory>
-#include "properties/fluids/highaccuracy/TabulatedFluids.h"
+#include "properties/factory/FluidObjectFactory.h"
+#include "properties/fluids/highaccuracy/HighAccuracyFluid.h"
 #include "properties/fluids/kernel/transport/LemmonJacobsenTransport.h"
 #include "properties/highaccuracy/TransportTestSupport.h"
 
@@ -47,28 +48,37 @@ TEST(LemmonJacobsenTransportTest, TheCorrelationsGiveThePapersCheckValues) {
     }
 }
 
-class ArgonTransportTest : public HighAccuracyTransportTest {};
+class LemmonJacobsenFluidTest : public HighAccuracyTransportTest {};
 
-// Through the fluid at T and v, the enhancement from the program's own equation of state
-// (Tegeler, Span and Wagner, the paper's own): the check values, the near-critical one
-// (where the conductivity is 30 times its background) to 1 %.
-TEST_F(ArgonTransportTest, TheFluidGivesThePapersCheckValues) {
+// Through the fluids at T and v, the enhancement from the program's own equations of
+// state: the check values; the near-critical ones (where the conductivity is 20 to 30
+// times its background) to 1 % for argon, whose equation is the paper's, and 4.2 % for
+// nitrogen, whose equation puts its critical point at 126.193 K and 11.177 mol/L
+// instead of the paper's 126.192 K and 11.1839 mol/L.
+TEST_F(LemmonJacobsenFluidTest, TheFluidsGiveThePapersCheckValues) {
     const struct {
+        int32_t substance;
         long double T, rhoM, eta, lambda, tolerance;
     } checks[] = {
-        {100, 33, 184.232L, 111.266L, 1E-4L},
-        {200, 10, 25.5662L, 26.1377L, 1E-4L},
-        {300, 5, 26.3706L, 23.2302L, 1E-4L},
-        {150.69L, 13.4L, 27.6101L, 856.793L, 1E-2L},
+        {28, 100, 25, 79.7418L, 103.834L, 1E-4L},
+        {28, 200, 10, 21.0810L, 36.0099L, 1E-4L},
+        {28, 300, 5, 20.7430L, 32.7694L, 1E-4L},
+        {28, 126.195L, 11.18L, 18.2978L, 675.800L, 4.2E-2L},
+        {59, 100, 33, 184.232L, 111.266L, 1E-4L},
+        {59, 200, 10, 25.5662L, 26.1377L, 1E-4L},
+        {59, 300, 5, 26.3706L, 23.2302L, 1E-4L},
+        {59, 150.69L, 13.4L, 27.6101L, 856.793L, 1E-2L},
     };
-    std::unique_ptr<THighAccuracyFluid> argon(InitTabulatedFluid(59));
     for (const auto& c : checks) {
-        SCOPED_TRACE(testing::Message() << static_cast<double>(c.T) << " K");
-        const Extended v = 1 / (c.rhoM * argon->MolarWeight);
-        const Extended eta = Call(*argon, kViscosity, piTemperature, c.T, piVolume, v);
+        SCOPED_TRACE(testing::Message() << c.substance << " at " << static_cast<double>(c.T) << " K");
+        std::unique_ptr<TFluidObject> fluid = BuildFluidObject(c.substance);
+        auto* highAccuracy = dynamic_cast<THighAccuracyFluid*>(fluid.get());
+        ASSERT_NE(highAccuracy, nullptr);
+        const Extended v = 1 / (c.rhoM * highAccuracy->MolarWeight);
+        const Extended eta = Call(*fluid, kViscosity, piTemperature, c.T, piVolume, v);
         ASSERT_EQ(ErrorCode, 0);
         EXPECT_NEAR(static_cast<double>(eta * 1E6L / c.eta), 1, 3E-6);
-        const Extended lambda = Call(*argon, kConductivity, piTemperature, c.T, piVolume, v);
+        const Extended lambda = Call(*fluid, kConductivity, piTemperature, c.T, piVolume, v);
         ASSERT_EQ(ErrorCode, 0);
         EXPECT_NEAR(static_cast<double>(lambda * 1E3L / c.lambda), 1, static_cast<double>(c.tolerance));
     }
