@@ -16,14 +16,14 @@ namespace {
 
 using transport::LemmonJacobsenFluid;
 
-struct PaperCheck {
+struct TLemmonJacobsenPaperCheck {
     LemmonJacobsenFluid fluid;
     long double T, rhoM;       // K, mol/L
     long double eta, lambda;   // the paper's values
     long double enhancement;   // share of lambda the critical enhancement makes, roughly
 };
 
-const PaperCheck kPaperChecks[] = {
+const TLemmonJacobsenPaperCheck kLemmonJacobsenPaperChecks[] = {
     {LemmonJacobsenFluid::Nitrogen, 100, 0, 6.90349L, 9.27749L, 0},
     {LemmonJacobsenFluid::Nitrogen, 100, 25, 79.7418L, 103.834L, 0.004L},
     {LemmonJacobsenFluid::Nitrogen, 200, 10, 21.0810L, 36.0099L, 0.03L},
@@ -38,7 +38,7 @@ const PaperCheck kPaperChecks[] = {
 // The viscosity to every printed digit; the conductivity without its enhancement falls
 // short by no more than the enhancement's share.
 TEST(LemmonJacobsenTransportTest, TheCorrelationsGiveThePapersCheckValues) {
-    for (const PaperCheck& c : kPaperChecks) {
+    for (const TLemmonJacobsenPaperCheck& c : kLemmonJacobsenPaperChecks) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.fluid) << " at " << static_cast<double>(c.T) << " K, "
                                         << static_cast<double>(c.rhoM) << " mol/L");
         EXPECT_NEAR(static_cast<double>(transport::LemmonJacobsenViscosity(c.fluid, c.T, c.rhoM) / c.eta), 1, 3E-6);

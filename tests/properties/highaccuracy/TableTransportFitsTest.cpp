@@ -15,10 +15,10 @@ namespace {
 
 class TableTransportFitsTest : public HighAccuracyTransportTest {};
 
-constexpr Extended kSaturatedVapour = 0;
-constexpr Extended kSaturatedLiquid = -1;
+constexpr Extended kTableFitSaturatedVapour = 0;
+constexpr Extended kTableFitSaturatedLiquid = -1;
 
-struct TableRow {
+struct TTableFitRow {
     int32_t substance;
     TOperation op;
     Extended T;
@@ -27,52 +27,52 @@ struct TableRow {
     Extended tolerance;  // relative
 };
 
-constexpr int32_t kAmmonia = 50;
-constexpr int32_t kIsoPentane = 60;
+constexpr int32_t kTableFitAmmonia = 50;
+constexpr int32_t kTableFitIsoPentane = 60;
 
-const TableRow kRows[] = {
+const TTableFitRow kTableFitRows[] = {
     // Ammonia_ha gas viscosity: within 5.4 % (saturated vapour, 365 K), 2.5 % at 0.1 MPa.
-    {kAmmonia, kViscosity, 205, kSaturatedVapour, 7.079721e-06L, 0.055L},
-    {kAmmonia, kViscosity, 285, kSaturatedVapour, 9.421301e-06L, 0.055L},
-    {kAmmonia, kViscosity, 365, kSaturatedVapour, 1.267549e-05L, 0.055L},
-    {kAmmonia, kViscosity, 395, kSaturatedVapour, 1.668212e-05L, 0.055L},
-    {kAmmonia, kViscosity, 325, 100, 1.108995e-05L, 0.026L},
-    {kAmmonia, kViscosity, 595, 100, 2.149361e-05L, 0.026L},
-    {kAmmonia, kViscosity, 365, 1000, 1.252973e-05L, 0.026L},
+    {kTableFitAmmonia, kViscosity, 205, kTableFitSaturatedVapour, 7.079721e-06L, 0.055L},
+    {kTableFitAmmonia, kViscosity, 285, kTableFitSaturatedVapour, 9.421301e-06L, 0.055L},
+    {kTableFitAmmonia, kViscosity, 365, kTableFitSaturatedVapour, 1.267549e-05L, 0.055L},
+    {kTableFitAmmonia, kViscosity, 395, kTableFitSaturatedVapour, 1.668212e-05L, 0.055L},
+    {kTableFitAmmonia, kViscosity, 325, 100, 1.108995e-05L, 0.026L},
+    {kTableFitAmmonia, kViscosity, 595, 100, 2.149361e-05L, 0.026L},
+    {kTableFitAmmonia, kViscosity, 365, 1000, 1.252973e-05L, 0.026L},
     // Ammonia_ha gas conductivity: within 3.9 % (saturated vapour, 325 K), 1.4 % at 0.1-1 MPa.
-    {kAmmonia, kConductivity, 205, kSaturatedVapour, 0.0197599L, 0.04L},
-    {kAmmonia, kConductivity, 325, kSaturatedVapour, 0.03048798L, 0.04L},
-    {kAmmonia, kConductivity, 295, 100, 0.02465382L, 0.015L},
-    {kAmmonia, kConductivity, 595, 100, 0.06792031L, 0.015L},
-    {kAmmonia, kConductivity, 305, 1000, 0.02673604L, 0.015L},
+    {kTableFitAmmonia, kConductivity, 205, kTableFitSaturatedVapour, 0.0197599L, 0.04L},
+    {kTableFitAmmonia, kConductivity, 325, kTableFitSaturatedVapour, 0.03048798L, 0.04L},
+    {kTableFitAmmonia, kConductivity, 295, 100, 0.02465382L, 0.015L},
+    {kTableFitAmmonia, kConductivity, 595, 100, 0.06792031L, 0.015L},
+    {kTableFitAmmonia, kConductivity, 305, 1000, 0.02673604L, 0.015L},
     // Dense supercritical ammonia: the general dense-gas term is 12.7 % off at 20 MPa.
-    {kAmmonia, kViscosity, 410, 20000, 5.287125e-05L, 0.13L},
+    {kTableFitAmmonia, kViscosity, 410, 20000, 5.287125e-05L, 0.13L},
     // Ammonia's conductivity there is 19 % above a table that lacks its critical enhancement.
-    {kAmmonia, kConductivity, 410, 20000, 0.2392737L, 0.2L},
+    {kTableFitAmmonia, kConductivity, 410, 20000, 0.2392737L, 0.2L},
     // IsoPentane gas conductivity: within 2.1 % from 200 to 500 K.
-    {kIsoPentane, kConductivity, 205, kSaturatedVapour, 0.006417598L, 0.021L},
-    {kIsoPentane, kConductivity, 265, kSaturatedVapour, 0.01116347L, 0.021L},
-    {kIsoPentane, kConductivity, 385, kSaturatedVapour, 0.02483859L, 0.021L},
-    {kIsoPentane, kConductivity, 405, 100, 0.02758363L, 0.021L},
-    {kIsoPentane, kConductivity, 395, 1000, 0.02622275L, 0.021L},
-    {kIsoPentane, kConductivity, 495, 100, 0.04150128L, 0.021L},
+    {kTableFitIsoPentane, kConductivity, 205, kTableFitSaturatedVapour, 0.006417598L, 0.021L},
+    {kTableFitIsoPentane, kConductivity, 265, kTableFitSaturatedVapour, 0.01116347L, 0.021L},
+    {kTableFitIsoPentane, kConductivity, 385, kTableFitSaturatedVapour, 0.02483859L, 0.021L},
+    {kTableFitIsoPentane, kConductivity, 405, 100, 0.02758363L, 0.021L},
+    {kTableFitIsoPentane, kConductivity, 395, 1000, 0.02622275L, 0.021L},
+    {kTableFitIsoPentane, kConductivity, 495, 100, 0.04150128L, 0.021L},
     // IsoPentane liquid conductivity: within 0.9 % from 200 to 440 K.
-    {kIsoPentane, kConductivity, 205, kSaturatedLiquid, 0.135925L, 0.009L},
-    {kIsoPentane, kConductivity, 325, kSaturatedLiquid, 0.09371277L, 0.009L},
-    {kIsoPentane, kConductivity, 415, kSaturatedLiquid, 0.0665934L, 0.009L},
-    {kIsoPentane, kConductivity, 435, kSaturatedLiquid, 0.06090282L, 0.009L},
+    {kTableFitIsoPentane, kConductivity, 205, kTableFitSaturatedLiquid, 0.135925L, 0.009L},
+    {kTableFitIsoPentane, kConductivity, 325, kTableFitSaturatedLiquid, 0.09371277L, 0.009L},
+    {kTableFitIsoPentane, kConductivity, 415, kTableFitSaturatedLiquid, 0.0665934L, 0.009L},
+    {kTableFitIsoPentane, kConductivity, 435, kTableFitSaturatedLiquid, 0.06090282L, 0.009L},
     // Dense supercritical isopentane: 14.8 % at 10 MPa.
-    {kIsoPentane, kConductivity, 500, 10000, 0.06459247L, 0.15L},
+    {kTableFitIsoPentane, kConductivity, 500, 10000, 0.06459247L, 0.15L},
 };
 
 TEST_F(TableTransportFitsTest, StatesBetweenTheFittedRowsFollowTheTables) {
-    for (const TableRow& r : kRows) {
+    for (const TTableFitRow& r : kTableFitRows) {
         SCOPED_TRACE(testing::Message() << r.substance << " at " << static_cast<double>(r.T) << " K, "
                                         << static_cast<double>(r.P) << " kPa");
         std::unique_ptr<THighAccuracyFluid> fluid(InitTabulatedFluid(r.substance));
         ClearFlashStateCache();
         const Extended value = r.P > 0 ? Call(*fluid, r.op, piTemperature, r.T, piPressure, r.P)
-                                   : Call(*fluid, r.op, piTemperature, r.T, piQuality, r.P == kSaturatedVapour ? 1 : 0);
+                                   : Call(*fluid, r.op, piTemperature, r.T, piQuality, r.P == kTableFitSaturatedVapour ? 1 : 0);
         ASSERT_EQ(ErrorCode, 0);
         EXPECT_NEAR(static_cast<double>(value / r.table), 1.0, static_cast<double>(r.tolerance));
     }
@@ -87,9 +87,9 @@ TEST_F(TableTransportFitsTest, BeyondTheTablesTheRangeIsNamed) {
         Extended P;
         const char* range;
     } cases[] = {
-        {kAmmonia, kViscosity, 650, 100, "200 < T [K] < 600"},
-        {kAmmonia, kConductivity, 650, 100, "200 < T [K] < 600"},
-        {kIsoPentane, kConductivity, 450, kSaturatedLiquid, "200 < T [K] < 440"},
+        {kTableFitAmmonia, kViscosity, 650, 100, "200 < T [K] < 600"},
+        {kTableFitAmmonia, kConductivity, 650, 100, "200 < T [K] < 600"},
+        {kTableFitIsoPentane, kConductivity, 450, kTableFitSaturatedLiquid, "200 < T [K] < 440"},
     };
     for (const auto& c : cases) {
         std::unique_ptr<THighAccuracyFluid> fluid(InitTabulatedFluid(c.substance));
