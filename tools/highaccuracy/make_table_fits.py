@@ -7,9 +7,10 @@ table (data/reference/transport-<F>-saturation.csv and -isobars.csv):
 Liquid: the fluid's liquid forms, cubics in T (viscosity in micro-Pa s, conductivity in
 W/(m K)), fitted by tools/martinhou/reference_transport.py on the saturated-liquid rows at
 multiples of 10 K over the widest run of rows it holds within 2 %.
-Gas: the dilute-gas forms of the record (form 1 or 2, whichever deviates less), fitted to
-the table's gas values less the program's dense-gas term at the table's density, on the
-rows at multiples of 10 K of the saturated vapour and of the 0.1 and 1 MPa isobars.
+Gas: the dilute-gas forms of the record (form 1 or 2 by least squares, or the cubic of the
+least worst deviation, whichever deviates less), fitted to the table's gas values less the
+program's dense-gas term at the table's density, on the rows at multiples of 10 K of the
+saturated vapour and of the 0.1 and 1 MPa isobars.
 Both stop at the highest temperature given below: the reference conductivities lack their
 critical enhancement above it, or the table ends. Writes
 properties/fluids/highaccuracy/tablefits/<fluid>.inc with the worst deviations from the
@@ -24,7 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tools", "martinhou"))
 import reference_transport as rt  # noqa: E402
-from transport_elements import record_value  # noqa: E402
+from transport_elements import least_squares, record_value  # noqa: E402
 
 GAS_ISOBARS_FITTED = 1.0e6  # Pa: the isobars up to this pressure are fitted
 
@@ -73,6 +74,24 @@ def gas_rows(folder, fluid, prop):
     return [g for g in rows if g[2] is not None and g[1] * fluid.vc < 2.6 and g[0] >= fluid.t_min]
 
 
+def least_worst_cubic(prop, points):
+    """Form 2 (a cubic in T) fitted to (T, dilute value, whole value) for the least worst
+    deviation relative to the whole value: Lawson's reweighting of least squares."""
+    scale = 1e-12 if prop == "gas viscosity" else 1.0
+    Ts = [T for T, _, _ in points]
+    mid, half = (min(Ts) + max(Ts)) / 2, (max(Ts) - min(Ts)) / 2
+    rows = [[((T - mid) / half) ** k for k in range(4)] for T in Ts]
+    targets = [y / scale for _, y, _ in points]
+    wholes = [whole / scale for _, _, whole in points]
+    w = [1.0] * len(points)
+    for _ in range(300):
+        z = least_squares(rows, targets, [math.sqrt(wi) / h for wi, h in zip(w, wholes)])
+        e = [abs(sum(zk * rk for zk, rk in zip(z, r)) - y) / h for r, y, h in zip(rows, targets, wholes)]
+        total = sum(wi * ei for wi, ei in zip(w, e))
+        w = [wi * ei / total for wi, ei in zip(w, e)]
+    return rt.powers_of_t(z, mid, half)
+
+
 def gas_fit(folder, fluid, prop):
     """(form, lo, hi, coeffs, worst fitted, worst between, worst denser) or None."""
     last = fluid.gas_last[prop]
@@ -81,7 +100,12 @@ def gas_fit(folder, fluid, prop):
     rows = gas_rows(folder, fluid, prop)
     used = [g for g in rows if (g[3] == "sat" and g[0] <= last) or (g[3] != "sat" and g[3] <= GAS_ISOBARS_FITTED)]
     points = [(T, value - fluid.dense(prop, rho), value) for T, rho, value, _ in used if rt.fitted(T)]
+    # The least-squares fit of either form, or the least worst cubic if that is closer.
     form, coeffs, _ = rt.fit_dilute(prop, points)
+    cubic = least_worst_cubic(prop, points)
+    if max(abs(record_value(prop, 2, cubic, T) - y) / whole for T, y, whole in points) < \
+            max(abs(record_value(prop, form, coeffs, T) - y) / whole for T, y, whole in points):
+        form, coeffs = 2, cubic
     lo, hi = min(g[0] for g in used), max(g[0] for g in used)
 
     def deviation(g):

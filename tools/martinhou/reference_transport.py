@@ -120,6 +120,11 @@ def cubic_in_t(points, mid, half):
     through z = (T - mid)/half."""
     rows = [[1.0, (T - mid) / half, ((T - mid) / half) ** 2, ((T - mid) / half) ** 3] for T, _, _ in points]
     z = least_squares(rows, [y for _, y, _ in points], [1 / whole for _, _, whole in points])
+    return powers_of_t(z, mid, half)
+
+
+def powers_of_t(z, mid, half):
+    """The coefficients in powers of T of the polynomial sum z_k ((T - mid)/half)^k."""
     p, q = -mid / half, 1 / half
     coeffs = [0.0] * 4
     for k, zk in enumerate(z):

@@ -31,21 +31,21 @@ constexpr int32_t kTableFitAmmonia = 50;
 constexpr int32_t kTableFitIsoPentane = 60;
 
 const TTableFitRow kTableFitRows[] = {
-    // Ammonia_ha gas viscosity: within 5.4 % (saturated vapour, 365 K), 2.5 % at 0.1 MPa.
-    {kTableFitAmmonia, kViscosity, 205, kTableFitSaturatedVapour, 7.079721e-06L, 0.055L},
-    {kTableFitAmmonia, kViscosity, 285, kTableFitSaturatedVapour, 9.421301e-06L, 0.055L},
-    {kTableFitAmmonia, kViscosity, 365, kTableFitSaturatedVapour, 1.267549e-05L, 0.055L},
-    {kTableFitAmmonia, kViscosity, 395, kTableFitSaturatedVapour, 1.668212e-05L, 0.055L},
-    {kTableFitAmmonia, kViscosity, 325, 100, 1.108995e-05L, 0.026L},
-    {kTableFitAmmonia, kViscosity, 595, 100, 2.149361e-05L, 0.026L},
-    {kTableFitAmmonia, kViscosity, 365, 1000, 1.252973e-05L, 0.026L},
-    // Ammonia_ha gas conductivity: within 3.9 % (saturated vapour, 325 K), 1.4 % at 0.1-1 MPa.
-    {kTableFitAmmonia, kConductivity, 205, kTableFitSaturatedVapour, 0.0197599L, 0.04L},
-    {kTableFitAmmonia, kConductivity, 325, kTableFitSaturatedVapour, 0.03048798L, 0.04L},
-    {kTableFitAmmonia, kConductivity, 295, 100, 0.02465382L, 0.015L},
-    {kTableFitAmmonia, kConductivity, 595, 100, 0.06792031L, 0.015L},
-    {kTableFitAmmonia, kConductivity, 305, 1000, 0.02673604L, 0.015L},
-    // Dense supercritical ammonia: the general dense-gas term is 12.7 % off at 20 MPa.
+    // Ammonia_ha gas viscosity: within 3.8 % (saturated vapour and 0.1 MPa at 360 K).
+    {kTableFitAmmonia, kViscosity, 205, kTableFitSaturatedVapour, 7.079721e-06L, 0.039L},
+    {kTableFitAmmonia, kViscosity, 285, kTableFitSaturatedVapour, 9.421301e-06L, 0.039L},
+    {kTableFitAmmonia, kViscosity, 365, kTableFitSaturatedVapour, 1.267549e-05L, 0.039L},
+    {kTableFitAmmonia, kViscosity, 395, kTableFitSaturatedVapour, 1.668212e-05L, 0.039L},
+    {kTableFitAmmonia, kViscosity, 325, 100, 1.108995e-05L, 0.039L},
+    {kTableFitAmmonia, kViscosity, 595, 100, 2.149361e-05L, 0.039L},
+    {kTableFitAmmonia, kViscosity, 365, 1000, 1.252973e-05L, 0.039L},
+    // Ammonia_ha gas conductivity: within 2.9 % (saturated vapour, 325 K).
+    {kTableFitAmmonia, kConductivity, 205, kTableFitSaturatedVapour, 0.0197599L, 0.029L},
+    {kTableFitAmmonia, kConductivity, 325, kTableFitSaturatedVapour, 0.03048798L, 0.029L},
+    {kTableFitAmmonia, kConductivity, 295, 100, 0.02465382L, 0.029L},
+    {kTableFitAmmonia, kConductivity, 595, 100, 0.06792031L, 0.029L},
+    {kTableFitAmmonia, kConductivity, 305, 1000, 0.02673604L, 0.029L},
+    // Dense supercritical ammonia: the general dense-gas term is 12.2 % off at 20 MPa.
     {kTableFitAmmonia, kViscosity, 410, 20000, 5.287125e-05L, 0.13L},
     // Ammonia's conductivity there is 19 % above a table that lacks its critical enhancement.
     {kTableFitAmmonia, kConductivity, 410, 20000, 0.2392737L, 0.2L},
@@ -61,8 +61,8 @@ const TTableFitRow kTableFitRows[] = {
     {kTableFitIsoPentane, kConductivity, 325, kTableFitSaturatedLiquid, 0.09371277L, 0.009L},
     {kTableFitIsoPentane, kConductivity, 415, kTableFitSaturatedLiquid, 0.0665934L, 0.009L},
     {kTableFitIsoPentane, kConductivity, 435, kTableFitSaturatedLiquid, 0.06090282L, 0.009L},
-    // Dense supercritical isopentane: 14.8 % at 10 MPa.
-    {kTableFitIsoPentane, kConductivity, 500, 10000, 0.06459247L, 0.15L},
+    // Dense supercritical isopentane: 15.2 % at 10 MPa.
+    {kTableFitIsoPentane, kConductivity, 500, 10000, 0.06459247L, 0.16L},
 };
 
 TEST_F(TableTransportFitsTest, StatesBetweenTheFittedRowsFollowTheTables) {
