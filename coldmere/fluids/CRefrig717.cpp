@@ -115,9 +115,15 @@ double TRefrigR717::TCONG(double T, double P) {
         });
 }
 
+// The handbook's coefficients (2614.41, -7.9732, -243288) were -20 % to +16 % off the
+// reference correlation of Fenghour et al. (1995); these are refitted in the same form
+// by tools/coldmere/reference_groups.py to transport-Ammonia-saturation.csv: within
+// 3.5 % from 200 to 370 K, then +5 % at 375 K, +11 % at 385 K and +21 % at 395 K.
 double TRefrigR717::VISBub(double T) {
-    return SaturatedLiquid(
-        T, [](double T) { return FromMillipascalSeconds(CheckedExp(2614.41 / T - 7.9732 - 243288 / (T * T))); });
+    return SaturatedLiquid(T, [](double T) {
+        return FromMillipascalSeconds(
+            CheckedExp(1426.9895641412945 / T - 6.0146856095638785 - 73048.49676863589 / (T * T)));
+    });
 }
 
 double TRefrigR717::TCONBub(double T) {

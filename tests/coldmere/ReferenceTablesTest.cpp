@@ -143,5 +143,17 @@ TEST(ReferenceTables, R507KeepsItsPublishedRow) {
     EXPECT_NEAR((r507->HDewT(320, -1) - r507->HBubT(320, -1)) / 104988.1 - 1, 0.083, 0.003);
 }
 
+// Ammonia's saturated-liquid viscosity, refitted in the handbook's form to the reference
+// correlation of Fenghour et al.: within 3.5 % up to 370 K; closer to the critical point
+// the form runs off (the figures the README states).
+TEST(ReferenceTables, AmmoniaLiquidViscosity) {
+    const auto r717 = MakeBuiltIn("R717");
+    for (const auto& [T, eta] : {std::pair{205.0, 0.0004586046}, {235.0, 0.0002726781}, {275.0, 0.0001668208},
+                                 {325.0, 0.0001020619}, {365.0, 6.914485e-05}})
+        EXPECT_NEAR(r717->VISBub(T) / eta, 1, 0.035) << T;
+    EXPECT_NEAR(r717->VISBub(385) / 5.468379e-05 - 1, 0.11, 0.01);
+    EXPECT_NEAR(r717->VISBub(395) / 4.667156e-05 - 1, 0.21, 0.01);
+}
+
 }  // namespace
 }  // namespace coldmere::test

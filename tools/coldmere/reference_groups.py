@@ -7,6 +7,8 @@ the library's own forms:
   CV      cv0 = CV1/T + CV2 + CV3 T + ... + CV6 T^4                     (11-term)
           cv0 = sum(i=1..8) CVi T^(i-1)                                  (19-term)
   R123    ln P = a ln T + b/T + c + d T + e (F - T)/T ln(F - T), F = 1666.667
+  R717    ln(eta' / mPa s) = a/T + b + c/T^2, the saturated liquid's viscosity
+          (transport-Ammonia-saturation.csv), for the least worst deviation up to 370 K
 
 Only the rows at multiples of 10 K are fitted; the rows in between are left for the
 tests to check against. Each fit reports its worst relative deviation from the table
@@ -129,6 +131,26 @@ MEMBERS = {
 }
 
 
+R717_VISCOSITY_LAST = 370.0  # K; above it the form runs off the table (+11 % at 385 K)
+
+
+def r717_liquid_viscosity(points):
+    """a, b, c of VISBub and the worst deviation, from (T, eta Pa s): Lawson's reweighting
+    of least squares in ln(eta) turns it into the least worst fit."""
+    fit = [(T, y) for T, y in points if T <= R717_VISCOSITY_LAST and fitted(T)]
+    rows = [[100 / T, 1.0, (100 / T) ** 2] for T, _ in fit]
+    logs = [math.log(y * 1000) for _, y in fit]
+    w = [1.0] * len(fit)
+    for _ in range(300):
+        c = lstsq(rows, logs, [math.sqrt(x) for x in w])
+        e = [abs(sum(ci * ri for ci, ri in zip(c, r)) - l) for r, l in zip(rows, logs)]
+        total = sum(wi * ei for wi, ei in zip(w, e))
+        w = [wi * ei / total for wi, ei in zip(w, e)]
+    a, b, c = c[0] * 100, c[1], c[2] * 1e4
+    used = [(T, y) for T, y in points if T <= R717_VISCOSITY_LAST]
+    return [a, b, c], worst(lambda T: math.exp(a / T + b + c / T ** 2) / 1000, used)
+
+
 def member_groups(folder, member):
     """{group: (values, worst deviation, range text)} of one member."""
     name, Tck, Pck, Tp, ideal = MEMBERS[member]
@@ -158,3 +180,5 @@ if __name__ == "__main__":
             print(member, group, rng, "%.3f %%" % (100 * dev), values)
     sat = read(folder, "saturation-R123.csv")
     print("R123 PDewT", r123_dew_pressure([(r["T_K"], r["p_dew_Pa"]) for r in sat]))
+    ammonia = read(folder, "transport-Ammonia-saturation.csv")
+    print("R717 VISBub", r717_liquid_viscosity([(r["T_K"], r["eta_liquid_Pa_s"]) for r in ammonia]))

@@ -120,6 +120,11 @@ def cubic_in_t(points, mid, half):
     through z = (T - mid)/half."""
     rows = [[1.0, (T - mid) / half, ((T - mid) / half) ** 2, ((T - mid) / half) ** 3] for T, _, _ in points]
     z = least_squares(rows, [y for _, y, _ in points], [1 / whole for _, _, whole in points])
+    return powers_of_t(z, mid, half)
+
+
+def powers_of_t(z, mid, half):
+    """The coefficients in powers of T of the polynomial sum z_k ((T - mid)/half)^k."""
     p, q = -mid / half, 1 / half
     coeffs = [0.0] * 4
     for k, zk in enumerate(z):
@@ -190,14 +195,19 @@ def reference_elements(folder, fluid, record, molar_weight):
     return elements, deviations
 
 
-def liquid_elements(folder, fluid, t_last):
+def liquid_elements(folder, fluid, t_last, t_first=0.0):
     """The liquid correlations alone, from a high-accuracy fluid's saturation table
-    (transport-<F>-saturation.csv with eta_liquid_Pa_s and lambda_liquid_W_mK), up to
-    t_last (K): {element: (value, origin)} and the deviations as reference_elements."""
+    (transport-<F>-saturation.csv with eta_liquid_Pa_s and lambda_liquid_W_mK), from
+    t_first up to t_last (K): {element: (value, origin)} and the deviations as
+    reference_elements. A column the table leaves empty (no published correlation) gives
+    no correlation."""
     sat = read(os.path.join(folder, "transport-%s-saturation.csv" % fluid))
-    liquid = [(r["T_K"], r["eta_liquid_Pa_s"], r["lambda_liquid_W_mK"]) for r in sat if r["T_K"] <= t_last]
+    liquid = [(r["T_K"], r.get("eta_liquid_Pa_s"), r["lambda_liquid_W_mK"]) for r in sat
+              if t_first <= r["T_K"] <= t_last]
     elements, deviations = {}, []
     for prop, column, factor in (("liquid viscosity", 1, 1e6), ("liquid conductivity", 2, 1.0)):
+        if any(l[column] is None for l in liquid):
+            continue
         lo, hi, coeffs, _ = fit_liquid([(l[0], l[column]) for l in liquid], factor)
         value = lambda T: sum(c * T ** k for k, c in enumerate(coeffs)) / factor
         devs = [(l[0], value(l[0]) / l[column] - 1) for l in liquid if lo <= l[0] <= hi]

@@ -1,6 +1,7 @@
 #include "properties/fluids/highaccuracy/NitrogenFluid.h"
 
 #include <new>
+#include "properties/fluids/highaccuracy/OwnTransport.h"
 #include "properties/fluids/kernel/highaccuracy/NitrogenEquation.h"
 
 namespace qel {
@@ -38,5 +39,13 @@ TCorrelatedTransport NitrogenTransport() {
 TNitrogenFluid::TNitrogenFluid() : TCorrelatedFluid(SharedEquation(), kNitrogenData, NitrogenTransport()) {}
 
 TNitrogenFluid* TNitrogenFluid::InitNitrogenFluid() { return new (std::nothrow) TNitrogenFluid(); }
+
+Extended TNitrogenFluid::Viscosity(const TPropertyInputs& inputs) {
+    return LemmonJacobsenTransport(*this, transport::LemmonJacobsenFluid::Nitrogen, true, inputs);
+}
+
+Extended TNitrogenFluid::Conductivity(const TPropertyInputs& inputs) {
+    return LemmonJacobsenTransport(*this, transport::LemmonJacobsenFluid::Nitrogen, false, inputs);
+}
 
 }  // namespace qel

@@ -8,8 +8,8 @@
 #include "properties/fluids/highaccuracy/FlashState.h"
 #include "properties/fluids/highaccuracy/TemperatureDifferences.h"
 #include "properties/fluids/kernel/highaccuracy/AlkaneTransport.h"
-#include "properties/fluids/kernel/transport/ArgonTransport.h"
 #include "properties/fluids/kernel/transport/CarbonDioxideTransport.h"
+#include "properties/fluids/kernel/transport/LemmonJacobsenTransport.h"
 #include "properties/fluids/kernel/transport/R23Transport.h"
 
 namespace qel {
@@ -106,10 +106,42 @@ Extended AlkaneTransport(THighAccuracyFluid& fluid, const highaccuracy::AlkaneRe
     });
 }
 
-Extended ArgonTransport(THighAccuracyFluid& fluid, bool viscosity, const TPropertyInputs& inputs) {
+namespace {
+
+// The critical enhancement's inputs from the fluid's own equation at T (K) and rho
+// (kg/m3), by central differences: cp and cv, and d rho / d p at T and at the
+// correlation's reference temperature.
+transport::TLemmonJacobsenState LemmonJacobsenStateOf(const highaccuracy::HelmholtzEquation& eq,
+                                                      transport::LemmonJacobsenFluid which, Extended T, Extended rho) {
+    const highaccuracy::HelmholtzConstants& c = eq.Constants();
+    const Extended R = eq.SpecificGasConstant();  // kJ/(kg K)
+    const Extended delta = rho * c.VCritical, tau = c.TCritical / T, h = 1E-5L;
+    const Extended tauTau = (eq.Phi0Tau(tau * (1 + h), delta) + eq.PhiRTau(tau * (1 + h), delta) -
+                             eq.Phi0Tau(tau * (1 - h), delta) - eq.PhiRTau(tau * (1 - h), delta)) /
+                            (2 * h * tau);
+    const Extended cv = -R * tau * tau * tauTau;
+    auto dPdRho = [&](Extended t) {  // kPa per kg/m3
+        return (eq.EquationPressure(t, rho * (1 + h)) - eq.EquationPressure(t, rho * (1 - h))) / (2 * h * rho);
+    };
+    const Extended dPdT = (eq.EquationPressure(T * (1 + h), rho) - eq.EquationPressure(T * (1 - h), rho)) / (2 * h * T);
+    const Extended pRho = dPdRho(T);
+    const Extended cp = cv + T * dPdT * dPdT / (rho * rho * pRho);
+    // kg/m3 per kPa to (mol/L) per MPa.
+    const Extended toMolarPerMPa = 1000 / c.MolarWeight;
+    return {cp * c.MolarWeight, cv * c.MolarWeight, toMolarPerMPa / pRho,
+            toMolarPerMPa / dPdRho(transport::LemmonJacobsenReferenceTemperature(which))};
+}
+
+}  // namespace
+
+Extended LemmonJacobsenTransport(THighAccuracyFluid& fluid, transport::LemmonJacobsenFluid which, bool viscosity,
+                                 const TPropertyInputs& inputs) {
     return fluid.TransportFromCorrelation(Name(viscosity), Code(viscosity), inputs, [&](Extended T, Extended rho, Extended) {
         const Extended rhoM = rho / fluid.MolarWeight;
-        return viscosity ? transport::ArgonViscosity(T, rhoM) : transport::ArgonConductivity(T, rhoM);
+        if (viscosity) return 1E-6L * transport::LemmonJacobsenViscosity(which, T, rhoM);
+        const transport::TLemmonJacobsenState state = LemmonJacobsenStateOf(fluid.Equation(), which, T, rho);
+        return 1E-3L * (transport::LemmonJacobsenBackgroundConductivity(which, T, rhoM) +
+                        transport::LemmonJacobsenEnhancement(which, T, rhoM, state));
     });
 }
 

@@ -1,5 +1,6 @@
 #include "properties/fluids/highaccuracy/TabulatedFluids.h"
 
+#include <cmath>
 #include <new>
 #include "properties/fluids/highaccuracy/OwnTransport.h"
 
@@ -21,11 +22,12 @@ namespace gasfits {
 #include "properties/fluids/highaccuracy/gasfits/RC318.inc"
 }  // namespace gasfits
 
-// The saturated-liquid fits to the reference tables by make_liquid_fits.py (see each file's head).
-namespace liquidfits {
-#include "properties/fluids/highaccuracy/liquidfits/Ammonia_ha.inc"
-#include "properties/fluids/highaccuracy/liquidfits/Oxygen.inc"
-}  // namespace liquidfits
+// The fits to the reference tables by make_table_fits.py (see each file's head).
+namespace tablefits {
+#include "properties/fluids/highaccuracy/tablefits/Ammonia_ha.inc"
+#include "properties/fluids/highaccuracy/tablefits/IsoPentane.inc"
+#include "properties/fluids/highaccuracy/tablefits/Oxygen.inc"
+}  // namespace tablefits
 
 using highaccuracy::HelmholtzFluid;
 using highaccuracy::SharedEquation;
@@ -92,18 +94,51 @@ TCorrelatedTransport WithGasRefit(TCorrelatedTransport t, const Pair& viscosityR
     return t;
 }
 
-// The liquid side from a fit to the fluid's reference table (liquidfits/).
-TCorrelatedTransport WithLiquidFit(TCorrelatedTransport t, const Pair& viscosityRange, const Four& viscosity,
-                                   const Pair& conductivityRange, const Four& conductivity) {
-    StoreFit(t.LiquidViscosityTMin, t.LiquidViscosityTMax, t.LiquidViscosityCoeffs, viscosityRange, viscosity);
-    StoreFit(t.LiquidConductivityTMin, t.LiquidConductivityTMax, t.LiquidConductivityCoeffs, conductivityRange,
-             conductivity);
+// The sides a fluid's reference table covers (tablefits/) replace those of its record; a
+// fit with a negative range is one the table cannot give, and the record's side stays.
+template <class Bound, class Coefficients>
+void StoreTableFit(Bound& tMin, Bound& tMax, Coefficients& coefficients, const Pair& range, const Four& values) {
+    if (range[0] >= 0) StoreFit(tMin, tMax, coefficients, range, values);
+}
+
+struct TTableFits {
+    const Pair& liquidViscosityRange;
+    const Four& liquidViscosity;
+    const Pair& liquidConductivityRange;
+    const Four& liquidConductivity;
+    int gasViscosityForm;
+    const Pair& gasViscosityRange;
+    const Four& gasViscosity;
+    int gasConductivityForm;
+    const Pair& gasConductivityRange;
+    const Four& gasConductivity;
+};
+
+TCorrelatedTransport WithTableFits(TCorrelatedTransport t, const TTableFits& f) {
+    StoreTableFit(t.LiquidViscosityTMin, t.LiquidViscosityTMax, t.LiquidViscosityCoeffs, f.liquidViscosityRange,
+                  f.liquidViscosity);
+    StoreTableFit(t.LiquidConductivityTMin, t.LiquidConductivityTMax, t.LiquidConductivityCoeffs,
+                  f.liquidConductivityRange, f.liquidConductivity);
+    if (f.gasViscosityRange[0] >= 0) {
+        const long liquidForm = std::lround(t.ViscosityForms) % 10;
+        t.ViscosityForms = 10 * f.gasViscosityForm + liquidForm;
+        StoreFit(t.GasViscosityTMin, t.GasViscosityTMax, t.GasViscosityCoeffs, f.gasViscosityRange, f.gasViscosity);
+    }
+    if (f.gasConductivityRange[0] >= 0) {
+        t.GasConductivityForm = f.gasConductivityForm;
+        StoreFit(t.GasConductivityTMin, t.GasConductivityTMax, t.GasConductivityCoeffs, f.gasConductivityRange,
+                 f.gasConductivity);
+    }
     return t;
 }
 
-#define QEL_LIQUID_FIT(transport, fluid)                                                                   \
-    WithLiquidFit(transport, liquidfits::fluid::ViscosityRange, liquidfits::fluid::Viscosity,               \
-                  liquidfits::fluid::ConductivityRange, liquidfits::fluid::Conductivity)
+#define QEL_TABLE_FIT(transport, fluid)                                                                        \
+    WithTableFits(transport,                                                                                    \
+                  {tablefits::fluid::LiquidViscosityRange, tablefits::fluid::LiquidViscosity,                   \
+                   tablefits::fluid::LiquidConductivityRange, tablefits::fluid::LiquidConductivity,             \
+                   tablefits::fluid::GasViscosityForm, tablefits::fluid::GasViscosityRange,                     \
+                   tablefits::fluid::GasViscosity, tablefits::fluid::GasConductivityForm,                       \
+                   tablefits::fluid::GasConductivityRange, tablefits::fluid::GasConductivity})
 
 #define QEL_GAS_REFIT(fits, fluid)                                                                       \
     WithGasRefit(fits, gasfits::fluid::ViscosityRange, gasfits::fluid::Viscosity,                        \
@@ -134,21 +169,25 @@ Fluid* Allocate() {
 
 }  // namespace
 
+// The surface tensions of Ammonia_ha and Helium: one term fitted (in the largest relative
+// deviation) to the correlations of Mulero, Cachadina and Parra, J. Phys. Chem. Ref. Data
+// 41, 043105 (2012), over the whole range; largest deviation 1.9 % and 2.3 % (the
+// handbook constants before were 51 % and 35 % high near the critical point).
 TAmmoniaHaFluid::TAmmoniaHaFluid()
-    : TCorrelatedFluid(SharedEquation(HelmholtzFluid::AmmoniaHa), TypeData(50, 220, 550, 198, 400, 0.090245L, 1.0852L),
-                       QEL_LIQUID_FIT(QEL_GAS_REFIT(Fits(21, {200, 1000}, {230, 390}, {230, 900}, {244, 406}), Ammonia_ha),
-                                      Ammonia_ha)) {}
+    : TCorrelatedFluid(SharedEquation(HelmholtzFluid::AmmoniaHa), TypeData(50, 220, 550, 198, 400, 0.0987502L, 1.1973L),
+                       QEL_TABLE_FIT(QEL_GAS_REFIT(Fits(21, {200, 1000}, {230, 390}, {230, 900}, {244, 406}), Ammonia_ha),
+                                     Ammonia_ha)) {}
 TAmmoniaHaFluid* TAmmoniaHaFluid::InitAmmoniaHaFluid() { return Allocate<TAmmoniaHaFluid>(); }
 
 THeliumFluid::THeliumFluid()
-    : TCorrelatedFluid(SharedEquation(HelmholtzFluid::Helium), TypeData(33, 2.2L, 10, 2.2L, 5.1L, 0.00070841L, 1.1145L),
+    : TCorrelatedFluid(SharedEquation(HelmholtzFluid::Helium), TypeData(33, 2.2L, 10, 2.2L, 5.1L, 0.000522766L, 1.0636L),
                        QEL_GAS_REFIT(Fits(21, {3, 600}, {3, 5}, {3, 600}, {3, 5}), Helium)) {}
 THeliumFluid* THeliumFluid::InitHeliumFluid() { return Allocate<THeliumFluid>(); }
 
 TOxygenFluid::TOxygenFluid()
     : TCorrelatedFluid(SharedEquation(HelmholtzFluid::Oxygen), TypeData(31, 60, 300, 80, 150, 0.038776L, 1.2313L),
-                       QEL_LIQUID_FIT(QEL_GAS_REFIT(Fits(21, {80, 700}, {80, 155}, {80, 700}, {80, 155}), Oxygen),
-                                      Oxygen)) {}
+                       QEL_TABLE_FIT(QEL_GAS_REFIT(Fits(21, {80, 700}, {80, 155}, {80, 700}, {80, 155}), Oxygen),
+                                     Oxygen)) {}
 TOxygenFluid* TOxygenFluid::InitOxygenFluid() { return Allocate<TOxygenFluid>(); }
 
 TNeonFluid::TNeonFluid()
@@ -156,11 +195,13 @@ TNeonFluid::TNeonFluid()
                        QEL_GAS_REFIT(Fits(21, {27, 1000}, {25, 44}, {27, 1000}, {26, 44}), Neon)) {}
 TNeonFluid* TNeonFluid::InitNeonFluid() { return Allocate<TNeonFluid>(); }
 
-// IsoPentane has no conductivity data on either side.
+// IsoPentane's conductivity comes from its reference table alone; its liquid viscosity
+// has no correlation to stand on.
 TIsoPentaneFluid::TIsoPentaneFluid()
     : TCorrelatedFluid(SharedEquation(HelmholtzFluid::IsoPentane),
                        WholeLineSigma(HelmholtzFluid::IsoPentane, 60, 273, 500, 0.055101L, 1.0955L),
-                       QEL_GAS_REFIT(Fits(21, {273, 500}, {200, 300}, {-1, -1}, {-1, -1}), IsoPentane)) {}
+                       QEL_TABLE_FIT(QEL_GAS_REFIT(Fits(21, {273, 500}, {200, 300}, {-1, -1}, {-1, -1}), IsoPentane),
+                                     IsoPentane)) {}
 TIsoPentaneFluid* TIsoPentaneFluid::InitIsoPentaneFluid() { return Allocate<TIsoPentaneFluid>(); }
 
 TEthyleneFluid::TEthyleneFluid()
@@ -234,8 +275,14 @@ Extended TEthaneFluid::Conductivity(const TPropertyInputs& inputs) {
 TArgonFluid::TArgonFluid()
     : TOwnTransportFluid(SharedEquation(HelmholtzFluid::Argon), TypeData(59, 60, 300, 90, 145, 0.03797L, 1.2804L)) {}
 TArgonFluid* TArgonFluid::InitArgonFluid() { return Allocate<TArgonFluid>(); }
-Extended TArgonFluid::Viscosity(const TPropertyInputs& inputs) { return ArgonTransport(*this, true, inputs); }
-Extended TArgonFluid::Conductivity(const TPropertyInputs& inputs) { return ArgonTransport(*this, false, inputs); }
+// Argon's own correlation was 10-13 % low in conductivity (120 K, 500 kPa; 200 K, 10 MPa);
+// the published reference correlations replace it.
+Extended TArgonFluid::Viscosity(const TPropertyInputs& inputs) {
+    return LemmonJacobsenTransport(*this, transport::LemmonJacobsenFluid::Argon, true, inputs);
+}
+Extended TArgonFluid::Conductivity(const TPropertyInputs& inputs) {
+    return LemmonJacobsenTransport(*this, transport::LemmonJacobsenFluid::Argon, false, inputs);
+}
 
 TCarbonDioxideFluid::TCarbonDioxideFluid()
     : TOwnTransportFluid(SharedEquation(HelmholtzFluid::CarbonDioxide),
@@ -313,5 +360,6 @@ bool TabulatedFluidUsable(int32_t substanceIndex) {
 }
 
 #undef QEL_GAS_REFIT
+#undef QEL_TABLE_FIT
 
 }  // namespace qel

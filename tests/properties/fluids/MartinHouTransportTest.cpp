@@ -261,6 +261,37 @@ TEST_F(MartinHouTransportTest, Prandtl) {
     EXPECT_EQ(MessageParams[1], "Prandtl");
 }
 
+// Correlations known to stand further from published values than the reference tables
+// allow to refit (no table covers these fluids): the measured deviations, which the
+// README states, pinned so that a change of them is seen. R134a's saturated liquid at
+// 273.15 K against 266.5 uPa s and 0.0921 W/(m K) (Huber et al. 2003, Perkins et al.);
+// propane gas at 300 K and 100 kPa against 0.01851 W/(m K) (Marsh, Perkins and Ramires).
+// R407C's stand-in equation of state: the dilute vapour's cp against the reference
+// table's cp0 (idealgas-R407C.csv), within 0.7 %; its denser vapour has no table.
+TEST_F(MartinHouTransportTest, KnownDeviationsFromPublishedValues) {
+    const struct {
+        int32_t substance;
+        TOperation op;
+        TPropertyIndicator k2;
+        Extended v2;
+        Extended T, published, low, high;  // the ratio to the published value lies in [low, high]
+    } cases[] = {
+        {siR134a, &TFluidObject::Viscosity, piQuality, 0, 273.15L, 266.5E-6L, 1.23L, 1.25L},
+        {siR134a, &TFluidObject::Conductivity, piQuality, 0, 273.15L, 0.0921L, 1.07L, 1.09L},
+        {siR290, &TFluidObject::Conductivity, piPressure, 100, 300, 0.01851L, 1.21L, 1.23L},
+        {siR407C, &TFluidObject::SpecHeat, piPressure, 10, 300, 0.8229962L, 0.993L, 1.007L},
+        {siR407C, &TFluidObject::SpecHeat, piPressure, 10, 400, 0.9830874L, 0.993L, 1.007L},
+        {siR407C, &TFluidObject::SpecHeat, piPressure, 10, 250, 0.7389588L, 0.993L, 1.007L},
+    };
+    for (const auto& c : cases) {
+        auto fluid = Fluid(c.substance);
+        const Extended value = Call(*fluid, c.op, piTemperature, c.T, c.k2, c.v2);
+        ASSERT_EQ(ErrorCode, 0) << c.substance;
+        EXPECT_GE(value / c.published, c.low) << c.substance;
+        EXPECT_LE(value / c.published, c.high) << c.substance;
+    }
+}
+
 TEST_F(MartinHouTransportTest, SurfaceTension) {
     auto r12 = Fluid(siR12);
     ErrorCode = 0;

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 #include "core/errors/MessageIds.h"
-#include "properties/fluids/highaccuracy/NitrogenFluid.h"
 #include "properties/fluids/highaccuracy/TabulatedFluids.h"
 #include "properties/highaccuracy/TransportTestSupport.h"
 #include "properties/fluids/kernel/transport/DenseGasConductivity.h"
@@ -18,7 +17,7 @@ namespace {
 class CorrelatedTransportTest : public HighAccuracyTransportTest {};
 
 struct TransportCase {
-    int32_t substance;  // 28 is Nitrogen
+    int32_t substance;  // 31 is Oxygen
     TOperation op;
     TPropertyIndicator k1;
     Extended v1;
@@ -29,26 +28,22 @@ struct TransportCase {
     const char* source;
 };
 
-THighAccuracyFluid* Make(int32_t substance) {
-    if (substance == 28) return TNitrogenFluid::InitNitrogenFluid();
-    return InitTabulatedFluid(substance);
-}
+THighAccuracyFluid* Make(int32_t substance) { return InitTabulatedFluid(substance); }
 
 const TransportCase kCases[] = {
-    // The dilute-gas cubic at 300 K; the dense term adds less than 1e-8 Pa s at 1 bar.
-    {28, kViscosity, piTemperature, 300, piPressure, 100,
-     1E-12L * (-137517.5L + 75575.79L * 300 - 57.31455L * 300 * 300 + 0.02240662L * 300 * 300 * 300), 5e-4L,
-     "the viscosity fit at 300 K"},
-    // Compressed liquid at 77 K: the liquid fits, whatever the pressure.
-    {28, kViscosity, piTemperature, 77, piPressure, 1000, 1.66938E-4L, 1e-5L, "liquid fit at 77 K"},
-    {28, kViscosity, piTemperature, 77, piPressure, 20000, 1.66938E-4L, 1e-5L, "liquid fit at 77 K"},
-    {28, kConductivity, piTemperature, 77, piPressure, 1000, 0.1380498L, 1e-6L, "liquid fit at 77 K"},
-    {28, kConductivity, piTemperature, 77, piPressure, 20000, 0.1380498L, 1e-6L, "liquid fit at 77 K"},
+    // Oxygen's dilute-gas fit at 300 K against Lemmon and Jacobsen's (2004) 20.6307 uPa s
+    // and 26.4403 mW/(m K); the dense term adds less than 1e-8 Pa s at 1 bar.
+    {31, kViscosity, piTemperature, 300, piPressure, 100, 20.6307E-6L, 3e-2L, "Lemmon-Jacobsen 2004, oxygen"},
+    {31, kConductivity, piTemperature, 300, piPressure, 100, 0.0264403L, 2e-2L, "Lemmon-Jacobsen 2004, oxygen"},
+    // Compressed liquid at 95 K: the liquid fits, whatever the pressure, against the
+    // saturated liquid of the reference table.
+    {31, kViscosity, piTemperature, 95, piPressure, 1000, 1.721164E-4L, 2e-2L, "liquid fit at 95 K"},
+    {31, kViscosity, piTemperature, 95, piPressure, 20000, 1.721164E-4L, 2e-2L, "liquid fit at 95 K"},
+    {31, kConductivity, piTemperature, 95, piPressure, 1000, 0.1438089L, 2e-3L, "liquid fit at 95 K"},
+    {31, kConductivity, piTemperature, 95, piPressure, 20000, 0.1438089L, 2e-3L, "liquid fit at 95 K"},
     // Saturated liquid takes the liquid side, saturated vapour the gas side.
-    {28, kViscosity, piTemperature, 77, piQuality, 0, 1.66938E-4L, 1e-5L, "liquid fit at 77 K"},
-    // Nitrogen gas at 300 K, 1 bar: 0.02587 W/(m K) in the published tables (Lemmon and
-    // Jacobsen 2004 give 25.97 mW/(m K)); the fit is within 1 %.
-    {28, kConductivity, piTemperature, 300, piPressure, 100, 0.02597L, 1e-2L, "Lemmon-Jacobsen 2004"},
+    {31, kViscosity, piTemperature, 95, piQuality, 0, 1.721164E-4L, 2e-2L, "liquid fit at 95 K"},
+    {31, kViscosity, piTemperature, 95, piQuality, 1, 7.330068E-6L, 3e-2L, "gas side at 95 K"},
     // Propylene's liquid viscosity in powers of 1/T at 200 K.
     {61, kViscosity, piTemperature, 200, piQuality, 0,
      1E-6L * (196.2013L - 96733.38L / 200 + 14849900.0L / (200 * 200) + 1304392000.0L / (200.0L * 200 * 200)), 1e-5L,
@@ -71,44 +66,35 @@ TEST_F(CorrelatedTransportTest, ValuesOfTheFits) {
 }
 
 TEST_F(CorrelatedTransportTest, TheLiquidFitRefusesTemperaturesOutsideItsRange) {
-    std::unique_ptr<THighAccuracyFluid> n2(Make(28));
-    // 64 K is inside the equation's range but below the liquid fit's 65 K.
-    Call(*n2, kViscosity, piTemperature, 64, piPressure, 1000);
+    std::unique_ptr<THighAccuracyFluid> o2(Make(31));
+    // 65 K is inside the equation's range but below the liquid fit's 70 K.
+    Call(*o2, kViscosity, piTemperature, 65, piPressure, 1000);
     EXPECT_EQ(ErrorCode, ErrTemperatureRange);
-    EXPECT_EQ(MessageParams[1], "65 < T [K] < 125");
-    EXPECT_EQ(MessageParams[2], "64 K");
+    EXPECT_EQ(MessageParams[1], "70 < T [K] < 130");
+    EXPECT_EQ(MessageParams[2], "65 K");
 }
 
 TEST_F(CorrelatedTransportTest, ATwoPhaseStateNamesTheProperty) {
-    std::unique_ptr<THighAccuracyFluid> n2(Make(28));
+    std::unique_ptr<THighAccuracyFluid> o2(Make(31));
     for (auto [op, name] : {std::pair{kViscosity, "Viscosity"}, std::pair{kConductivity, "Conductivity"}}) {
-        EXPECT_EQ(Call(*n2, op, piTemperature, 100, piQuality, 0.5L), FailureValue);
+        EXPECT_EQ(Call(*o2, op, piTemperature, 100, piQuality, 0.5L), FailureValue);
         EXPECT_EQ(ErrorCode, ErrTwoPhaseProperty);
         EXPECT_EQ(MessageParams[1], name);
-    }
-}
-
-TEST_F(CorrelatedTransportTest, IsoPentaneHasNoConductivityOnEitherSide) {
-    std::unique_ptr<THighAccuracyFluid> c5(Make(60));
-    for (Extended quality : {0.0L, 1.0L}) {
-        Call(*c5, kConductivity, piTemperature, 300, piQuality, quality);
-        EXPECT_EQ(ErrorCode, ErrPropertyNotAvailable);
-        EXPECT_EQ(MessageParams[1], "Conductivity");
     }
 }
 
 // Above the critical temperature every state is on the gas side, however dense: the
 // dense-gas terms end at reduced densities of 2.6 (viscosity) and 2.8 (conductivity).
 TEST_F(CorrelatedTransportTest, StatesDenserThanTheDenseGasTermsAreRefused) {
-    std::unique_ptr<THighAccuracyFluid> n2(Make(28));
-    const Extended rhoC = 1 / n2->VCritical;
-    Call(*n2, kViscosity, piTemperature, 130, piVolume, 1 / (2.7L * rhoC));
+    std::unique_ptr<THighAccuracyFluid> o2(Make(31));
+    const Extended rhoC = 1 / o2->VCritical;
+    Call(*o2, kViscosity, piTemperature, 160, piVolume, 1 / (2.7L * rhoC));
     EXPECT_EQ(ErrorCode, ErrPressureRange);
     EXPECT_EQ(MessageParams[1], "reduced density < 2.6");
     // Between the two limits the conductivity still has a value.
-    Call(*n2, kConductivity, piTemperature, 130, piVolume, 1 / (2.7L * rhoC));
+    Call(*o2, kConductivity, piTemperature, 160, piVolume, 1 / (2.7L * rhoC));
     EXPECT_EQ(ErrorCode, 0);
-    Call(*n2, kConductivity, piTemperature, 130, piVolume, 1 / (2.9L * rhoC));
+    Call(*o2, kConductivity, piTemperature, 160, piVolume, 1 / (2.9L * rhoC));
     EXPECT_EQ(ErrorCode, ErrConductivityPressureRange);
 }
 
@@ -127,10 +113,10 @@ TEST_F(CorrelatedTransportTest, ARefrigerantWithoutRoughnessHasNoLiquidConductiv
 // On a molar basis the volume is per kilomole; the correlations still take the
 // density per kilogram, so the values do not change.
 TEST_F(CorrelatedTransportTest, TheMolarBasisGivesTheSameValues) {
-    std::unique_ptr<THighAccuracyFluid> n2(Make(28));
-    const Extended mass = Call(*n2, kConductivity, piTemperature, 200, piPressure, 5000);
+    std::unique_ptr<THighAccuracyFluid> o2(Make(31));
+    const Extended mass = Call(*o2, kConductivity, piTemperature, 200, piPressure, 5000);
     UseUnits(false, true, true);
-    const Extended molar = Call(*n2, kConductivity, piTemperature, 200, piPressure, 5000);
+    const Extended molar = Call(*o2, kConductivity, piTemperature, 200, piPressure, 5000);
     EXPECT_EQ(ErrorCode, 0);
     EXPECT_NEAR(static_cast<double>(molar), static_cast<double>(mass), 1e-12);
 }

@@ -142,24 +142,25 @@ TEST_F(GasTransportRefitTest, NarrowedRangesRefuseTheColdOrWarmEnd) {
     }
 }
 
-// Sides with neither a published fit nor a trusted refit report 215 naming the
-// property, never a number: ammonia's gas, and the liquids of the fluids whose liquid
-// transport has no correlation or reference table at hand.
+// Sides with neither a published fit, a trusted refit nor a reference table report 215
+// naming the property, never a number: the liquids of the fluids whose liquid transport
+// has no correlation at hand (IsoPentane's liquid has a conductivity, not a viscosity).
 TEST_F(GasTransportRefitTest, SidesWithoutDataSayTheyHaveNone) {
     const struct {
         int32_t substance;
         Real T, P;
+        bool conductivityToo;
     } states[] = {
-        {50, 300, 100},    // ammonia gas
-        {33, 4, 200},      // helium liquid
-        {55, 27, 1000},    // neon liquid
-        {60, 250, 100},    // isopentane liquid
-        {34, 150, 1000},   // ethylene liquid
-        {62, 300, 1000},   // RC318 liquid
+        {33, 4, 200, true},      // helium liquid
+        {55, 27, 1000, true},    // neon liquid
+        {60, 250, 100, false},   // isopentane liquid
+        {34, 150, 1000, true},   // ethylene liquid
+        {62, 300, 1000, true},   // RC318 liquid
     };
     for (const auto& s : states) {
         std::unique_ptr<THighAccuracyFluid> fluid(InitTabulatedFluid(s.substance));
         for (auto [op, name] : {std::pair{kViscosity, "Viscosity"}, std::pair{kConductivity, "Conductivity"}}) {
+            if (op == kConductivity && !s.conductivityToo) continue;
             Call(*fluid, op, piTemperature, s.T, piPressure, s.P);
             EXPECT_EQ(ErrorCode, ErrPropertyNotAvailable) << s.substance << " at " << static_cast<double>(s.T);
             EXPECT_EQ(MessageParams[1], name);

@@ -140,26 +140,41 @@ TEST_F(TabulatedFluidsTest, SurfaceTensionSpansTheSaturationLineWhereNoRangeIsGi
     }
 }
 
-// The dilute gas at 300 K of the fluids with table-driven fits has a value, or says
-// that it has no data (215) where no fit stands behind it: ammonia on the gas side,
-// isopentane's conductivity. Never a number without data, never a message with one.
-TEST_F(TabulatedFluidsTest, TheGasSideHasAFitOrSaysItHasNoData) {
+// The dilute gas at 300 K of the fluids with table-driven fits has a value: a refit from
+// kinetic theory or a fit to a reference table stands behind every gas side.
+TEST_F(TabulatedFluidsTest, TheGasSideHasAFit) {
     for (const IndexCase& c : kIndexCases) {
         if (c.family == Family::Other) continue;
         std::unique_ptr<THighAccuracyFluid> fluid(InitTabulatedFluid(c.index));
         for (auto [op, name] : {std::pair{&TFluidObject::Viscosity, "Viscosity"},
                                 std::pair{&TFluidObject::Conductivity, "Conductivity"}}) {
-            const bool noData = c.index == 50 || (c.index == 60 && std::string(name) == "Conductivity");
             ClearErrorState();
             const Extended value = CallProperty(*fluid, op, piTemperature, 300, piVolume, 1000);
-            if (noData) {
-                EXPECT_EQ(ErrorCode, 215) << c.name;
-                EXPECT_EQ(LoadMessageText(ErrorCode), std::string(name) + " data are not available for this substance.");
-            } else {
-                EXPECT_EQ(ErrorCode, 0) << c.name << " " << name;
-                EXPECT_GT(value, 0) << c.name << " " << name;
-            }
+            EXPECT_EQ(ErrorCode, 0) << c.name << " " << name;
+            EXPECT_GT(value, 0) << c.name << " " << name;
         }
+    }
+}
+
+// Ammonia_ha and Helium against the published surface-tension correlations of Mulero,
+// Cachadina and Parra (2012), across their ranges: within 1.9 % and 2.3 %.
+TEST_F(TabulatedFluidsTest, SurfaceTensionFollowsThePublishedCorrelations) {
+    const struct {
+        int32_t index;
+        Extended T, published;  // K, N/m
+        double tolerance;
+    } cases[] = {
+        {50, 200, 0.0430034L, 0.02},  {50, 250, 0.0317415L, 0.02},      {50, 300, 0.0200633L, 0.02},
+        {50, 350, 0.00922933L, 0.02}, {50, 395, 0.00121751L, 0.02},     {33, 2.5L, 0.000259375L, 0.024},
+        {33, 3.5L, 0.000162483L, 0.024}, {33, 4.2L, 9.07889e-05L, 0.024}, {33, 5, 1.56008e-05L, 0.024},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<THighAccuracyFluid> fluid(InitTabulatedFluid(c.index));
+        ClearErrorState();
+        const Extended sigma = CallProperty(*fluid, &TFluidObject::SurfaceTension, piTemperature, c.T);
+        ASSERT_EQ(ErrorCode, 0) << c.index << " at " << static_cast<double>(c.T);
+        EXPECT_NEAR(static_cast<double>(sigma / c.published), 1.0, c.tolerance)
+            << c.index << " at " << static_cast<double>(c.T);
     }
 }
 
