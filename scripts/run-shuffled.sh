@@ -12,6 +12,10 @@ folder=${1:-build}
 seed=${QEL_TEST_SEED:-$((RANDOM % 99999 + 1))}
 bin=$PWD/$folder/bin
 programs=$(find "$bin" -maxdepth 1 -name 'test_*' -type f -executable -printf '%f\n' | sort)
+# The longest programs start first, so that none is left running alone at the end.
+longest="test_tools test_ui test_properties test_solver test_tables test_shell"
+programs=$( (for p in $longest; do grep -qx "$p" <<<"$programs" && echo "$p"; done
+  grep -vxF -f <(tr ' ' '\n' <<<"$longest") <<<"$programs") || true)
 if [[ -z "$programs" ]]; then
   echo "No test programs in $bin" >&2
   exit 1

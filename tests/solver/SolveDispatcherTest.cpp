@@ -221,12 +221,13 @@ TEST_F(SolveDispatcherTest, StopCriteriaOutOfRangeAreRefusedAndNothingIsSolved) 
         for (const char* name : {"x", "y"}) EXPECT_EQ(ValueOf(name), BlankValue) << c.fault << " " << name;
         EXPECT_TRUE(hookLog.exportRuns.empty()) << c.fault;
     }
-    // In range again, the same text solves.
+    // In range again, the same text solves, to the default relative residual of 1E-6
+    // (how close within it depends on where the iteration starts).
     StopCriteria = good;
     Solve("a = 2*b\r\nb^2 = 9\r\nx^2 + y^2 = 25\r\nx*y = 12");
     EXPECT_EQ(ErrorCode, 0) << LoadMessageText(ErrorCode);
-    EXPECT_NEAR(ValueOf("x") * ValueOf("y"), 12, 1E-6L);
-    EXPECT_NEAR(ValueOf("x") * ValueOf("x") + ValueOf("y") * ValueOf("y"), 25, 1E-6L);
+    EXPECT_NEAR(ValueOf("x") * ValueOf("y"), 12, 12 * 1E-6L);
+    EXPECT_NEAR(ValueOf("x") * ValueOf("x") + ValueOf("y") * ValueOf("y"), 25, 25 * 1E-6L);
 }
 
 TEST_F(SolveDispatcherTest, EverythingComputedDirectlyNeedsNoStructuralAnalysis) {
