@@ -452,6 +452,9 @@ void MainFrame::ShowSolution(const std::string& caption) {
     solution_->SetCaption(caption);
     solution_->SetElapsed(CalcStopTick - CalcStartTick);
     ShowChild(wkSolution);
+    // The Arrays table the solve brought up stays in sight beside the solution.
+    if (TableWindow* arrays = TableWindowOfKind(ArraysTableKind); arrays && arrays->isVisible())
+        arrays->MoveClearOf(solution_->geometry());
     solution_->Refresh();
 }
 

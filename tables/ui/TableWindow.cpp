@@ -11,6 +11,7 @@
 #include "tables/OpenTables.h"
 #include "tables/TableClipboard.h"
 #include "tables/TableGridLayout.h"
+#include "tables/TableWindowSpot.h"
 #include "tables/ui/TableGridWidget.h"
 
 namespace qel {
@@ -76,6 +77,16 @@ void TableWindow::FitToGrid() {
     resize(fit.ClientWidth - barsWidth + frameWidth, fit.ClientHeight - barsHeight + frameHeight);
     model_->StoreWidths();
     grid_->Refresh();
+}
+
+void TableWindow::MoveClearOf(const QRect& cover) {
+    if (!table_ || !area_ || isMaximized() || isMinimized()) return;
+    const QSize room = area_->viewport()->size();
+    const TWindowSpot spot =
+        SpotClearOf(WindowRect(), {cover.top(), cover.left(), cover.width(), cover.height()}, room.width(), room.height());
+    if (!spot.Move) return;
+    move(spot.Left, spot.Top);
+    FitToGrid();
 }
 
 void TableWindow::TableChanged() {
