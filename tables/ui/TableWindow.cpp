@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -33,7 +34,13 @@ bool ClipboardHasText() {
     return text && !text->empty();
 }
 
-bool ShiftHeld() { return platform::Keys().IsKeyDown(platform::Key::Shift); }
+// Shift as the key or click that runs the command had it (Ctrl+Shift+C carries it),
+// or as the keyboard has it now: a question to the system after the event may come
+// when a quick hand has let go already.
+bool ShiftHeld() {
+    return QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier) ||
+           platform::Keys().IsKeyDown(platform::Key::Shift);
+}
 
 }  // namespace
 
