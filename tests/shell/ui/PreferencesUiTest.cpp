@@ -284,7 +284,10 @@ TEST_F(ConstantsUiTest, EveryNameDescriptionAndValueIsShownWhole) {
             // The dialog is as wide as its columns: nothing scrolls sideways.
             EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << opening;
             // The user narrows the columns; the widths are kept for the next opening.
-            for (int c = 0; c < 3; ++c) grid->setColumnWidth(c, 30);
+            // The second time they go back to the usual ones, as the next test expects.
+            const bool first = std::string(opening) == "first";
+            const int usual[] = {100, 280, 95};
+            for (int c = 0; c < 3; ++c) grid->setColumnWidth(c, first ? 30 : usual[c]);
         }));
     }
 }
