@@ -5,6 +5,7 @@
 #include <set>
 #include "core/compiler/CharacterSets.h"
 #include "core/compiler/CompileContext.h"
+#include "core/base/RunState.h"
 #include "core/base/ShellServices.h"
 #include "core/compiler/LineReader.h"
 #include "core/errors/ErrorState.h"
@@ -15,6 +16,7 @@
 #include "platform/PictureClipboard.h"
 #include "windows/formatted/BoxLayout.h"
 #include "windows/formatted/DuplicateRanges.h"
+#include "windows/formatted/DuplicateTemplates.h"
 #include "windows/formatted/FormattedDrawing.h"
 #include "windows/print/PrintEngine.h"
 
@@ -265,6 +267,8 @@ bool FormattedView::DrawChain(const TEquationRecord* first, int32_t routine, con
     // the later index values repeat a text already shown.
     const TDuplicateSpans blocks(text);
     std::set<int32_t> blockStatementsShown;
+    // A statement of a block is drawn as written, with its index (X[i] = 2*i).
+    TDuplicateTemplates templates;
     const TEquationRecord* previousRecord = nullptr;
     bool previousSkipped = false;
     // A record that goes with the one before it: the statement after its label or
@@ -298,12 +302,13 @@ bool FormattedView::DrawChain(const TEquationRecord* first, int32_t routine, con
         const bool isElse = e == elseStatement;
         const std::vector<TDuplicateRange>& loops = blocks.At(e->TextStart);
         bool repeated = false;
+        const bool goesWithPrevious = continues(previousRecord, *e);
         if (isElse) {
             repeated = false;
         } else if (loops.empty()) {
             repeated = IsRepeatedCopy(previousShown, *e);
         } else {
-            repeated = continues(previousRecord, *e) ? previousSkipped : blockStatementsShown.count(e->TextStart) > 0;
+            repeated = goesWithPrevious ? previousSkipped : blockStatementsShown.count(e->TextStart) > 0;
             if (!repeated) blockStatementsShown.insert(e->TextStart);
         }
         previousRecord = e;
@@ -349,7 +354,19 @@ bool FormattedView::DrawChain(const TEquationRecord* first, int32_t routine, con
             }
         }
         layout_.Y = y;
-        TBoxList list = FormatEquation(layout_, walk_, *e, routine, module);
+        // A block's statement of one record (no CALL, label or IF with it): its
+        // template; when that cannot be drawn, its first copy.
+        TBoxList list;
+        const bool lone = !goesWithPrevious && !(e->Next && continues(e, *e->Next)) && !IsCallOutputRecord(*e) &&
+                          e->ModuleCall == 0 && e->Label == 0 && !e->IfTargets;
+        if (!loops.empty() && !isElse && routine == 0 && lone) {
+            if (const TEquationRecord* written = templates.For(StatementText(text, e->TextStart, e->TextEnd))) {
+                const TRunNumberScope keep(ErrorCode, ErrorCode);
+                list = FormatEquation(layout_, walk_, *written, routine, module);
+                if (ErrorCode != 0) list.clear();
+            }
+        }
+        if (list.empty()) list = FormatEquation(layout_, walk_, *e, routine, module);
         if (ErrorCode != 0) {
             ReportEquationError(ErrorCode, e->TextStart, e->TextEnd, e->Line);
             return false;

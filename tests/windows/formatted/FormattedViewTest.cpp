@@ -423,6 +423,30 @@ TEST_F(FormattedViewTest, EachStatementOfABlockIsShownOnceWithItsRange) {
     }
 }
 
+// A block's statement is drawn as written, with its index: X[i] = 2*i, not its first
+// copy X[1] = 2*1; drawing it leaves the model's lists and solution state alone.
+TEST_F(FormattedViewTest, ABlocksStatementIsDrawnWithItsIndex) {
+    Compile("N = 4\r\nDUPLICATE i=1,N\r\nX[i] = 2*i {twice}\r\nEND\r\n");
+    const int32_t used = MainModule->NumUsed, solve = MainModule->NumSolve;
+    const std::size_t variables = MainModule->Variables.size();
+    const uint8_t solved = SolutionAvailable;
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(ErrorCode, 0);
+    const std::vector<std::string> texts = Texts();
+    const std::vector<std::string> written = {"X", "i", "  =  ", "2"};
+    const auto at = std::search(texts.begin(), texts.end(), written.begin(), written.end());
+    ASSERT_NE(at, texts.end()) << ::testing::PrintToString(texts);
+    // No 1 of the first copy (the lower limit reads "1  to  ").
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "1"), 0) << ::testing::PrintToString(texts);
+    EXPECT_EQ(MainModule->NumUsed, used);
+    EXPECT_EQ(MainModule->NumSolve, solve);
+    EXPECT_LE(MainModule->Variables.size(), variables + 2);  // at most i and X[i], unused
+    EXPECT_EQ(SolutionAvailable, solved);
+    // A second pass draws the same.
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(Texts(), texts);
+}
+
 // A comment after an equation stands on that equation's row only: the rows below
 // start at the left edge again, however many of them follow such a comment.
 TEST_F(FormattedViewTest, AUnitsCommentAfterAnEquationPushesNoLaterRow) {
