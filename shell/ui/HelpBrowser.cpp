@@ -97,7 +97,9 @@ HelpBrowser::HelpBrowser(const std::string& folder, QWidget* parent)
     connect(home_, &QToolButton::clicked, this, [this] { ShowPage(contents_->PathForContext(HelpIndexContext)); });
     connect(page_, &QTextBrowser::backwardAvailable, back_, &QToolButton::setEnabled);
     connect(page_, &QTextBrowser::forwardAvailable, forward_, &QToolButton::setEnabled);
+    // Links, Back and Forward: the title follows once the history holds the page.
     connect(page_, &QTextBrowser::sourceChanged, this, [this] { PageChanged(); });
+    connect(page_, &QTextBrowser::historyChanged, this, [this] { PageChanged(); });
     connect(search_, &QLineEdit::textChanged, this, [this] { FillIndex(); });
     // Enter in the search field opens the first title found.
     connect(search_, &QLineEdit::returnPressed, this, [this] {
@@ -131,7 +133,7 @@ void HelpBrowser::OpenEntry(int row) {
 void HelpBrowser::ShowPage(const std::string& path) {
     const QUrl url = PageUrl(path);
     if (page_->source() != url) page_->setSource(url);
-    else PageChanged();
+    PageChanged();
     if (!isVisible()) show();
     raise();
     activateWindow();
@@ -140,10 +142,12 @@ void HelpBrowser::ShowPage(const std::string& path) {
 std::string HelpBrowser::PageShown() const { return QFileInfo(page_->source().toLocalFile()).fileName().toStdString(); }
 
 void HelpBrowser::PageChanged() {
-    // The index page's own title is the window's.
-    const std::string title = contents_->TitleOf(PageShown());
+    // The page's own title as the page shown holds it, else as the index read it;
+    // the index page's title is the window's own.
+    QString title = page_->documentTitle().simplified();
+    if (title.isEmpty()) title = Utf8(contents_->TitleOf(PageShown()));
     const QString own = QStringLiteral("QEL Help");
-    setWindowTitle(title.empty() || Utf8(title) == own ? own : own + QStringLiteral(" - ") + Utf8(title));
+    setWindowTitle(title.isEmpty() || title == own ? own : own + QStringLiteral(" - ") + title);
 }
 
 void InstallHelpBrowser(QWidget* parent) {

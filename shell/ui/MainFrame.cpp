@@ -452,6 +452,9 @@ void MainFrame::ShowSolution(const std::string& caption) {
     solution_->SetCaption(caption);
     solution_->SetElapsed(CalcStopTick - CalcStartTick);
     ShowChild(wkSolution);
+    // The Arrays table the solve brought up stays in sight beside the solution.
+    if (TableWindow* arrays = TableWindowOfKind(ArraysTableKind); arrays && arrays->isVisible())
+        arrays->MoveClearOf(solution_->geometry());
     solution_->Refresh();
 }
 
@@ -491,6 +494,16 @@ bool MainFrame::SaveSolutionTo(const std::string& path, bool append) {
 }
 
 bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // A key that may be a menu's shortcut: the items take the state of the window in
+    // front first (a selection made a moment ago enables Copy), since a disabled
+    // item's key does nothing and the idle refresh may not have run yet.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F12;
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this && ((key->modifiers() & Qt::ControlModifier) || functionKey))
+            RefreshMenus();
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);

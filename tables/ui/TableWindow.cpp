@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -11,6 +12,7 @@
 #include "tables/OpenTables.h"
 #include "tables/TableClipboard.h"
 #include "tables/TableGridLayout.h"
+#include "tables/TableWindowSpot.h"
 #include "tables/ui/TableGridWidget.h"
 
 namespace qel {
@@ -32,7 +34,13 @@ bool ClipboardHasText() {
     return text && !text->empty();
 }
 
-bool ShiftHeld() { return platform::Keys().IsKeyDown(platform::Key::Shift); }
+// Shift as the key or click that runs the command had it (Ctrl+Shift+C carries it),
+// or as the keyboard has it now: a question to the system after the event may come
+// when a quick hand has let go already.
+bool ShiftHeld() {
+    return QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier) ||
+           platform::Keys().IsKeyDown(platform::Key::Shift);
+}
 
 }  // namespace
 
@@ -76,6 +84,16 @@ void TableWindow::FitToGrid() {
     resize(fit.ClientWidth - barsWidth + frameWidth, fit.ClientHeight - barsHeight + frameHeight);
     model_->StoreWidths();
     grid_->Refresh();
+}
+
+void TableWindow::MoveClearOf(const QRect& cover) {
+    if (!table_ || !area_ || isMaximized() || isMinimized()) return;
+    const QSize room = area_->viewport()->size();
+    const TWindowSpot spot =
+        SpotClearOf(WindowRect(), {cover.top(), cover.left(), cover.width(), cover.height()}, room.width(), room.height());
+    if (!spot.Move) return;
+    move(spot.Left, spot.Top);
+    FitToGrid();
 }
 
 void TableWindow::TableChanged() {

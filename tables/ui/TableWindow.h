@@ -10,6 +10,7 @@
 #include "windows/ui/ChildSubWindow.h"
 
 class QMdiArea;
+class QRect;
 
 namespace qel {
 
@@ -27,6 +28,9 @@ public:
     TableGridWidget* Grid() const { return grid_; }
     // Fits the window to its grid within the main window's room (not when maximised).
     void FitToGrid();
+    // Another window came up over this one (the Solution window after Solve): this
+    // one moves beside or under it, fitted to the room there, so both stay in sight.
+    void MoveClearOf(const QRect& cover);
 
     // TTableView.
     void TableChanged() override;

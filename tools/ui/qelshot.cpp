@@ -50,6 +50,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QToolButton>
+#include <QPointer>
 #include <QTimer>
 #include <QListWidget>
 #include <QDir>
@@ -696,17 +697,25 @@ bool GrabPreview(MainFrame& frame, const std::string& path, const std::vector<in
     QTimer shot;
     shot.setInterval(20);
     QObject::connect(&shot, &QTimer::timeout, [&] {
+        // The list is looked at once, before events run: the events of the picture
+        // and of Cancel close and delete windows that a list kept longer would name.
+        QPointer<PrintPreviewWindow> preview;
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* preview = qobject_cast<PrintPreviewWindow*>(w);
-            if (!preview || !preview->isVisible()) continue;
-            shot.stop();
-            Settle();
-            const QPixmap screen =
-                std::getenv("DISPLAY") ? QGuiApplication::primaryScreen()->grabWindow(0) : preview->grab();
-            ok = screen.save(QString::fromStdString(path), "PNG");
-            if (ok) std::printf("wrote %s: the print preview of %s\n", path.c_str(), what);
-            preview->CancelButton()->click();
+            auto* shown = qobject_cast<PrintPreviewWindow*>(w);
+            if (shown && shown->isVisible()) {
+                preview = shown;
+                break;
+            }
         }
+        if (!preview) return;
+        shot.stop();
+        Settle();
+        if (!preview) return;
+        const QPixmap screen =
+            std::getenv("DISPLAY") ? QGuiApplication::primaryScreen()->grabWindow(0) : preview->grab();
+        ok = screen.save(QString::fromStdString(path), "PNG");
+        if (ok) std::printf("wrote %s: the print preview of %s\n", path.c_str(), what);
+        if (preview) preview->CancelButton()->click();
     });
     shot.start();
     dialog.Preview();

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include "core/compiler/CharacterSets.h"
 #include "core/compiler/CompileContext.h"
+#include "core/base/RunState.h"
 #include "core/base/ShellServices.h"
 #include "core/compiler/LineReader.h"
 #include "core/errors/ErrorState.h"
@@ -14,6 +16,7 @@
 #include "platform/PictureClipboard.h"
 #include "windows/formatted/BoxLayout.h"
 #include "windows/formatted/DuplicateRanges.h"
+#include "windows/formatted/DuplicateTemplates.h"
 #include "windows/formatted/FormattedDrawing.h"
 #include "windows/print/PrintEngine.h"
 
@@ -259,6 +262,20 @@ bool FormattedView::DrawChain(const TEquationRecord* first, int32_t routine, con
     const bool printing = pass_.Output == TFormattedOutput::Print;
     int32_t previousLine = -1;
     const TEquationRecord* previousShown = nullptr;
+    // DUPLICATE blocks: each statement of a block is shown once (its first copy),
+    // however many statements the block holds and whatever its limits; the copies of
+    // the later index values repeat a text already shown.
+    const TDuplicateSpans blocks(text);
+    std::set<int32_t> blockStatementsShown;
+    // A statement of a block is drawn as written, with its index (X[i] = 2*i).
+    TDuplicateTemplates templates;
+    const TEquationRecord* previousRecord = nullptr;
+    bool previousSkipped = false;
+    // A record that goes with the one before it: the statement after its label or
+    // one-line IF, the outputs of one CALL.
+    const auto continues = [](const TEquationRecord* before, const TEquationRecord& e) {
+        return before && before->TextStart == e.TextStart && !IsRepeatedCopy(before, e);
+    };
     // The ELSE statement of a one-line IF stands off the chain: it is drawn after the
     // THEN statement, on its row, and the chain goes on from there.
     const TIfTargets* oneLineIf = nullptr;
@@ -283,7 +300,20 @@ bool FormattedView::DrawChain(const TEquationRecord* first, int32_t routine, con
         // and its last link shows the CALL.
         if (!e->Text.empty() && e->Text[0] == '@' && e->ModuleCall >= 0) continue;
         const bool isElse = e == elseStatement;
-        if (!isElse && IsRepeatedCopy(previousShown, *e)) continue;
+        const std::vector<TDuplicateRange>& loops = blocks.At(e->TextStart);
+        bool repeated = false;
+        const bool goesWithPrevious = continues(previousRecord, *e);
+        if (isElse) {
+            repeated = false;
+        } else if (loops.empty()) {
+            repeated = IsRepeatedCopy(previousShown, *e);
+        } else {
+            repeated = goesWithPrevious ? previousSkipped : blockStatementsShown.count(e->TextStart) > 0;
+            if (!repeated) blockStatementsShown.insert(e->TextStart);
+        }
+        previousRecord = e;
+        previousSkipped = repeated;
+        if (repeated) continue;
         const std::string key = EquationKey(*e, routine, module ? module->Index : 0);
         TFormattedItem& item = items_[key];
         if (copying && !item.Selected) continue;
@@ -324,7 +354,19 @@ bool FormattedView::DrawChain(const TEquationRecord* first, int32_t routine, con
             }
         }
         layout_.Y = y;
-        TBoxList list = FormatEquation(layout_, walk_, *e, routine, module);
+        // A block's statement of one record (no CALL, label or IF with it): its
+        // template; when that cannot be drawn, its first copy.
+        TBoxList list;
+        const bool lone = !goesWithPrevious && !(e->Next && continues(e, *e->Next)) && !IsCallOutputRecord(*e) &&
+                          e->ModuleCall == 0 && e->Label == 0 && !e->IfTargets;
+        if (!loops.empty() && !isElse && routine == 0 && lone) {
+            if (const TEquationRecord* written = templates.For(StatementText(text, e->TextStart, e->TextEnd))) {
+                const TRunNumberScope keep(ErrorCode, ErrorCode);
+                list = FormatEquation(layout_, walk_, *written, routine, module);
+                if (ErrorCode != 0) list.clear();
+            }
+        }
+        if (list.empty()) list = FormatEquation(layout_, walk_, *e, routine, module);
         if (ErrorCode != 0) {
             ReportEquationError(ErrorCode, e->TextStart, e->TextEnd, e->Line);
             return false;
@@ -334,8 +376,12 @@ bool FormattedView::DrawChain(const TEquationRecord* first, int32_t routine, con
         previousLine = eqLine;
         if (list.empty()) continue;
         if (isElse) PrefixElse(layout_, list);
-        if (!isElse && e->Next && IsRepeatedCopy(e, *e->Next))
-            AppendDuplicateRanges(layout_, list, DuplicateRangesAt(text, e->TextStart));
+        // The range line closes the statement (after the last record that goes with it).
+        if (!isElse && !loops.empty() && !(e->Next && continues(e, *e->Next))) {
+            const int32_t start = std::clamp<int32_t>(e->TextStart, 0, static_cast<int32_t>(text.size()));
+            const int32_t end = std::clamp<int32_t>(e->TextEnd, start, static_cast<int32_t>(text.size()));
+            AppendDuplicateRanges(layout_, list, RangesNamedBy(loops, text.substr(start, end - start)));
+        }
         // Place: top on the row's line, x after a comment in front and the indent.
         const TIntRect extent = ExtentOf(list);
         ShiftV(list, y - extent.Top);

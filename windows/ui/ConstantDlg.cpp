@@ -184,31 +184,33 @@ ConstantDlg::ConstantDlg(EquationWindowServices& editor, QWidget* parent) : QDia
     });
     Fill();
     if (grid_->rowCount() > 0) grid_->selectRow(0);
+    const double scale = Scale(parent);
     if (KeptSize.isValid()) {
-        resize(KeptSize);
-        for (int k = 0; k < 3; ++k) grid_->setColumnWidth(k, KeptWidths[static_cast<std::size_t>(k)]);
+        // The user's widths of the last opening, again never narrower than a text:
+        // a constant added since may hold a longer value.
+        FitColumns({KeptWidths[0], KeptWidths[1], KeptWidths[2]}, KeptSize);
     } else {
-        FirstSize(Scale(parent));
+        FitColumns({static_cast<int>(100 * scale), static_cast<int>(280 * scale), static_cast<int>(95 * scale)},
+                   QSize(static_cast<int>(620 * scale), static_cast<int>(360 * scale)));
     }
 }
 
-void ConstantDlg::FirstSize(double scale) {
-    // The usual widths, each widened to the column's widest text: a value or a name
-    // cut short reads as another number or constant.
-    const int widths[] = {100, 280, 95};
+void ConstantDlg::FitColumns(const std::array<int, 3>& widths, QSize size) {
+    // Each width widened to the column's widest text: a value or a name cut short
+    // reads as another number or constant.
     int columns = 0;
     for (int k = 0; k < 4; ++k) {
         grid_->resizeColumnToContents(k);
-        const int wanted = k < 3 ? std::max(static_cast<int>(widths[k] * scale), grid_->columnWidth(k)) : grid_->columnWidth(k);
+        const int wanted = k < 3 ? std::max(widths[static_cast<std::size_t>(k)], grid_->columnWidth(k)) : grid_->columnWidth(k);
         if (k < 3) grid_->setColumnWidth(k, wanted);
         columns += wanted;
     }
     const QMargins margins = layout()->contentsMargins();
     const int room = columns + 2 * grid_->frameWidth() + margins.left() + margins.right() +
                      grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_) + 4;
-    int width = std::max(static_cast<int>(620 * scale), room);
+    int width = std::max(size.width(), room);
     if (const QScreen* screen = this->screen()) width = std::min(width, screen->availableGeometry().width());
-    resize(width, static_cast<int>(360 * scale));
+    resize(width, size.height());
 }
 
 void ConstantDlg::Fill() {

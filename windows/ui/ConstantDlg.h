@@ -2,8 +2,10 @@
 // Paste into the Equations window, Add through "Add New Constant", Store and Done.
 // Its rules are in windows/ConstantsDialogModel; this shows them.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <QDialog>
+#include <QSize>
 #include "windows/ConstantsDialogModel.h"
 
 class QLineEdit;
@@ -68,8 +70,10 @@ public:
 
 private:
     void Fill();
-    // The first opening's size: every name, description and value whole.
-    void FirstSize(double scale);
+    // The widths given (the first opening's, or the last opening's), each widened to
+    // show every name, description and value whole, and the dialog at least the size
+    // given and as wide as its columns.
+    void FitColumns(const std::array<int, 3>& widths, QSize size);
     void AddBtnClick();
 
     ConstantsDialogModel model_;

@@ -201,8 +201,8 @@ TEST_F(HelpUiTest, FOneInAChildWindowOpensItsPageAndInTheFrameTheIndex) {
 // Help Index shows the pages in the program's own window, handed to no outside
 // program: its links are followed inside it, Back returns, the index is searched by
 // the words of a title, and Using Help shows its page in the same window.
-// Not yet passing: the window title lacks the page title.
-TEST_F(HelpUiTest, DISABLED_HelpIndexShowsThePagesInTheProgramsOwnWindow) {
+// The window's title names the page shown.
+TEST_F(HelpUiTest, HelpIndexShowsThePagesInTheProgramsOwnWindow) {
     std::vector<std::string> handedOut;
     platform::InstallSystemOpener([&](const std::string& target) {
         handedOut.push_back(target);
@@ -223,8 +223,11 @@ TEST_F(HelpUiTest, DISABLED_HelpIndexShowsThePagesInTheProgramsOwnWindow) {
     QTest::keyClick(help->Page(), Qt::Key_Return);
     EXPECT_NE(help->PageShown(), "index.html");
     EXPECT_TRUE(help->BackButton()->isEnabled());
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("QEL Help - ") + help->Page()->documentTitle());
+    EXPECT_NE(help->windowTitle(), QStringLiteral("QEL Help - "));
     QTest::mouseClick(help->BackButton(), Qt::LeftButton);
     EXPECT_EQ(help->PageShown(), "index.html");
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("QEL Help"));
     // The index narrowed to the titles holding the words typed; Enter opens the first.
     QTest::keyClicks(help->SearchField(), "Toleran");
     ASSERT_EQ(help->IndexList()->count(), 1);

@@ -256,10 +256,10 @@ TEST_F(ConstantsUiTest, TheMenuItemIsOffInComplexMode) {
     EXPECT_TRUE(Frame().Action("Constants1")->isEnabled());
 }
 
-// Every name, description and value is shown whole at the first opening: a value cut
-// to "1.66053906..." reads as another number.
-// Not yet passing: the columns keep their first widths (100, 280, 95).
-TEST_F(ConstantsUiTest, DISABLED_EveryNameDescriptionAndValueIsShownWhole) {
+// Every name, description and value is shown whole: a value cut to "1.66053906..."
+// reads as another number. The next opening keeps the user's widths, yet never below
+// a text (a constant added meanwhile may be longer).
+TEST_F(ConstantsUiTest, EveryNameDescriptionAndValueIsShownWhole) {
     const std::string text =
         "atomic_mass_constant#\tAtomic mass constant (unified atomic mass unit, 1/12 of carbon 12)\t"
         "1.66053906660E-27\tkg\t?\tlb_m\r\n"
@@ -267,21 +267,29 @@ TEST_F(ConstantsUiTest, DISABLED_EveryNameDescriptionAndValueIsShownWhole) {
     ASSERT_EQ(WriteFileAtomically(folder_ + "/Constants.txt", std::vector<uint8_t>(text.begin(), text.end())), 0);
     NamedConstants.clear();
     ASSERT_TRUE(LoadConstantsFrom(folder_ + "/Constants.txt"));
-    ASSERT_TRUE(TriggerDialog<ConstantDlg>("Constants1", [](ConstantDlg* d) {
-        QApplication::processEvents();
-        QTableWidget* grid = d->Grid();
-        for (int c = 0; c < 3; ++c) {
-            for (int r = 0; r < grid->rowCount(); ++r) {
-                const QTableWidgetItem* item = grid->item(r, c);
-                EXPECT_GE(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(item->text()))
-                    << item->text().toStdString();
+    for (const char* opening : {"first", "after narrowing"}) {
+        ASSERT_TRUE(TriggerDialog<ConstantDlg>("Constants1", [opening](ConstantDlg* d) {
+            QApplication::processEvents();
+            QTableWidget* grid = d->Grid();
+            for (int c = 0; c < 3; ++c) {
+                for (int r = 0; r < grid->rowCount(); ++r) {
+                    const QTableWidgetItem* item = grid->item(r, c);
+                    EXPECT_GE(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(item->text()))
+                        << opening << ": " << item->text().toStdString();
+                }
+                EXPECT_GE(grid->columnWidth(c), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c))
+                    << opening << ": column " << c;
             }
-            EXPECT_GE(grid->columnWidth(c), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c)) << "column " << c;
-        }
-        EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("1.66053906660E-27"));
-        // The dialog is as wide as its columns: nothing scrolls sideways.
-        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
-    }));
+            EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("1.66053906660E-27"));
+            // The dialog is as wide as its columns: nothing scrolls sideways.
+            EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << opening;
+            // The user narrows the columns; the widths are kept for the next opening.
+            // The second time they go back to the usual ones, as the next test expects.
+            const bool first = std::string(opening) == "first";
+            const int usual[] = {100, 280, 95};
+            for (int c = 0; c < 3; ++c) grid->setColumnWidth(c, first ? 30 : usual[c]);
+        }));
+    }
 }
 
 TEST_F(ConstantsUiTest, AddConvertsTheValueAndCancelUndoesItWhileStoreKeepsIt) {

@@ -22,6 +22,7 @@
 #include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
+#include "core/text/TextNumbers.h"
 #include "diagram/model/DiagramModel.h"
 #include "shell/MainFrameState.h"
 #include "shell/ui/DesktopSession.h"
@@ -80,7 +81,11 @@ protected:
         diagram::TDiagramTextItem input;
         input.Kind = diagram::ItemInput;
         input.VarIndex = static_cast<int16_t>(v);
+        // As the diagram's editor leaves an input: the text shown and its value.
         input.Text = value;
+        bool read = false;
+        input.Value = ParseValueText(value, read);
+        ASSERT_TRUE(read) << value;
         input.Bounds = {20, 20, diagram::NotMeasured, diagram::NotMeasured};
         d.TextItems = {input};
         Frame().RefreshMenus();
@@ -219,8 +224,7 @@ TEST_F(TableCommandsUiTest, EscapeClosesTheSolveTableDialogAndSolvesNothing) {
 }
 
 // With an input item on the diagram the runs may take its values; the choice is kept.
-// Not yet passing: the runs do not take the diagram's inputs.
-TEST_F(TableCommandsUiTest, DISABLED_SolveTableOffersTheDiagramsInputsWhenItHasSome) {
+TEST_F(TableCommandsUiTest, SolveTableOffersTheDiagramsInputsWhenItHasSome) {
     Frame().Equations()->Model().SetText("x = a*y\r\n");
     ShowDiagramInput("a", "5");
     Open("x = a*y", {"y", "x"}, 2, {{1, 2}});
@@ -239,7 +243,9 @@ TEST_F(TableCommandsUiTest, DISABLED_SolveTableOffersTheDiagramsInputsWhenItHasS
         d->OKBtn()->click();
     });
     EXPECT_EQ(SolveTableOptions.UseDiagramInput, 0);
-    EXPECT_NE(ErrorCode, 0);
+    ASSERT_FALSE(platform_.shownBoxes.empty());
+    EXPECT_EQ(platform_.shownBoxes.back().text.rfind("Error in Run 1: ", 0), 0u) << platform_.shownBoxes.back().text;
+    EXPECT_EQ(Cell(1, 2), BlankValue);
 }
 
 TEST_F(TableCommandsUiTest, MinMaxTableFindsTheOptimumOfEveryRun) {
@@ -322,8 +328,7 @@ TEST_F(TableCommandsUiTest, UncertaintyPropagationTableGivesEachRunItsUncertaint
 }
 
 // While the main diagram window is shown its inputs hold in every run, as in Solve.
-// Not yet passing: the table does not take the diagram's inputs.
-TEST_F(TableCommandsUiTest, DISABLED_UncertaintyPropagationTableTakesTheDiagramsInputs) {
+TEST_F(TableCommandsUiTest, UncertaintyPropagationTableTakesTheDiagramsInputs) {
     Frame().Equations()->Model().SetText("Y = x1 * a\r\n");
     ShowDiagramInput("a", "5");
     Open("Y = x1 * a", {"x1", "Y"}, 2, {{1, 2}});

@@ -148,8 +148,8 @@ TEST_F(TableGridUiTest, ShiftClicksPopupsAndDeleteKey) {
 
 // Ctrl+C copies the selected cells; Ctrl+Shift+C, the Edit menu's Copy with Shift
 // held ("Copy Table with Headers"), puts the names and units lines first.
-// Not yet passing: Ctrl+C here leaves the clipboard untouched in this fixture.
-TEST_F(TableGridUiTest, DISABLED_CtrlShiftCCopiesTheSelectionWithItsHeaders) {
+// The keys act at once after the selection grew, before the menus were looked at.
+TEST_F(TableGridUiTest, CtrlShiftCCopiesTheSelectionWithItsHeaders) {
     TableWindow& w = Open(3);
     Click(w, 0, 1);
     Click(w, 0, 2, Qt::ShiftModifier);
@@ -158,13 +158,16 @@ TEST_F(TableGridUiTest, DISABLED_CtrlShiftCCopiesTheSelectionWithItsHeaders) {
     QTest::keyClick(w.Grid(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(platform_.clipboard, TableCopyText(*TableFormOf(ParametricTableKind), selection, false));
     EXPECT_EQ(platform_.clipboard.value_or("").rfind("1\t", 0), 0u) << platform_.clipboard.value_or("");
-    // Shift is held while C is pressed, and the menu says what it will do.
-    platform_.shiftDown = true;
+    // The copy left one cell selected: the two again. With Shift held the Edit menu
+    // says what Copy will do, and Ctrl+Shift+C does it.
+    Click(w, 0, 1);
+    Click(w, 0, 2, Qt::ShiftModifier);
+    QTest::keyPress(w.Grid(), Qt::Key_Shift, Qt::ShiftModifier);
     Frame().RefreshMenus();
     EXPECT_EQ(Frame().Action("Copy1")->text(), "&Copy Table with Headers");
     platform_.clipboard.reset();
     QTest::keyClick(w.Grid(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    platform_.shiftDown = false;
+    QTest::keyRelease(w.Grid(), Qt::Key_Shift);
     const std::string withHeaders = TableCopyText(*TableFormOf(ParametricTableKind), selection, true);
     EXPECT_EQ(platform_.clipboard, withHeaders);
     EXPECT_EQ(platform_.clipboard.value_or("").rfind("X\tY", 0), 0u) << platform_.clipboard.value_or("");

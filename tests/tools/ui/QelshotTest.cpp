@@ -66,5 +66,36 @@ TEST(QelshotTest, TheSolveTablePictureShowsTheGivenModel) {
     fs::remove_all(folder);
 }
 
+// On a display the print previews are taken from the screen, while the preview's own
+// events close windows: every picture is written and the program ends by itself.
+// Xvfb stands in for the display; without xvfb-run there is none to take.
+TEST(QelshotTest, OnADisplayThePrintPreviewsAreWrittenAndTheProgramEnds) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    const std::string folder = test::MakeTempFolder();
+    const std::string out = folder + "/out.txt", err = folder + "/err.txt";
+    // The libraries of the X connection read past their strings (the keyboard map)
+    // and keep allocations of their own (D-Bus): reports of the sanitizer about code
+    // outside this program, so its strict string checks and leak check are off here;
+    // the offscreen runs above keep both.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::string options = asan ? asan : "";
+    for (const char* on : {"strict_string_checks=1", "detect_leaks=1"})
+        for (std::size_t p = options.find(on); p != std::string::npos; p = options.find(on))
+            options[p + std::char_traits<char>::length(on) - 1] = '0';
+    const std::string command = "env -u QT_QPA_PLATFORM ASAN_OPTIONS='" + options +
+                                "' timeout 300 xvfb-run -a -s '-screen 0 1280x900x24' '" + test::ProgramDataFolder() +
+                                "/qelshot' '' '" + folder + "/shots' >'" + out + "' 2>'" + err + "'";
+    const int raw = std::system(command.c_str());
+    std::stringstream printed, errors;
+    printed << std::ifstream(out).rdbuf();
+    errors << std::ifstream(err).rdbuf();
+    ASSERT_TRUE(WIFEXITED(raw)) << errors.str();
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << printed.str() << errors.str();
+    for (const char* picture : {"qel-preview.png", "qel-plot-preview.png", "qel-diagram-print-windows.png"})
+        EXPECT_TRUE(fs::exists(folder + "/shots/" + picture) && fs::file_size(folder + "/shots/" + picture) > 0)
+            << picture << "\n" << printed.str() << errors.str();
+    fs::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace qel

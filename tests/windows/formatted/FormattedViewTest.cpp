@@ -386,6 +386,67 @@ TEST_F(FormattedViewTest, DuplicateBlockShowsItsFirstEquationAndItsRange) {
     EXPECT_EQ(tail, (std::vector<std::string>{"for ", " i", " = ", "1  to  ", "3"}));
 }
 
+// Every statement of a block is shown once with its range line, whatever the limits
+// and however many statements the block holds; a nested block's statement names the
+// loops whose index it uses.
+TEST_F(FormattedViewTest, EachStatementOfABlockIsShownOnceWithItsRange) {
+    struct Case {
+        const char* model;
+        int equals;                                  // "  =  " drawn
+        std::vector<std::vector<std::string>> ranges;  // the range lines, in order
+    };
+    const Case cases[] = {
+        {"N = 6\r\nDUPLICATE i=1,N\r\nX[i] = i\r\nY[i] = 2*X[i]\r\nEND\r\n", 3,
+         {{"for ", " i", " = ", "1  to  ", "N"}, {"for ", " i", " = ", "1  to  ", "N"}}},
+        {"DUPLICATE j=1,5\r\nA[j] = j; B[j] = A[j]^2\r\nEND\r\n", 2,
+         {{"for ", " j", " = ", "1  to  ", "5"}, {"for ", " j", " = ", "1  to  ", "5"}}},
+        // One copy only: the range still says which index it stands for.
+        {"M = 1\r\nDUPLICATE k=1,M\r\nZ[k] = 3\r\nEND\r\n", 2, {{"for ", " k", " = ", "1  to  ", "M"}}},
+        {"DUPLICATE i=1,2\r\nP[i] = i\r\nDUPLICATE j=1,3\r\nQ[i,j] = i*j\r\nEND\r\nEND\r\n", 2,
+         {{"for ", " i", " = ", "1  to  ", "2"},
+          {"for ", " i", " = ", "1  to  ", "2", ",", " j", " = ", "1  to  ", "3"}}},
+    };
+    for (const Case& c : cases) {
+        Compile(c.model);
+        ASSERT_TRUE(Draw()) << c.model;
+        const std::vector<std::string> texts = Texts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "  =  "), c.equals) << c.model << ::testing::PrintToString(texts);
+        // A range line: "for ", the index, " = ", the lower limit, the upper; a nested
+        // loop's five more after the list separator.
+        std::vector<std::vector<std::string>> ranges;
+        for (auto at = std::find(texts.begin(), texts.end(), "for "); at != texts.end();
+             at = std::find(at + 1, texts.end(), "for ")) {
+            const bool nested = texts.end() - at > 5 && at[5] == ",";
+            ranges.emplace_back(at, at + std::min<std::ptrdiff_t>(nested ? 10 : 5, texts.end() - at));
+        }
+        EXPECT_EQ(ranges, c.ranges) << c.model << ::testing::PrintToString(texts);
+    }
+}
+
+// A block's statement is drawn as written, with its index: X[i] = 2*i, not its first
+// copy X[1] = 2*1; drawing it leaves the model's lists and solution state alone.
+TEST_F(FormattedViewTest, ABlocksStatementIsDrawnWithItsIndex) {
+    Compile("N = 4\r\nDUPLICATE i=1,N\r\nX[i] = 2*i {twice}\r\nEND\r\n");
+    const int32_t used = MainModule->NumUsed, solve = MainModule->NumSolve;
+    const std::size_t variables = MainModule->Variables.size();
+    const uint8_t solved = SolutionAvailable;
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(ErrorCode, 0);
+    const std::vector<std::string> texts = Texts();
+    const std::vector<std::string> written = {"X", "i", "  =  ", "2"};
+    const auto at = std::search(texts.begin(), texts.end(), written.begin(), written.end());
+    ASSERT_NE(at, texts.end()) << ::testing::PrintToString(texts);
+    // No 1 of the first copy (the lower limit reads "1  to  ").
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "1"), 0) << ::testing::PrintToString(texts);
+    EXPECT_EQ(MainModule->NumUsed, used);
+    EXPECT_EQ(MainModule->NumSolve, solve);
+    EXPECT_LE(MainModule->Variables.size(), variables + 2);  // at most i and X[i], unused
+    EXPECT_EQ(SolutionAvailable, solved);
+    // A second pass draws the same.
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(Texts(), texts);
+}
+
 // A comment after an equation stands on that equation's row only: the rows below
 // start at the left edge again, however many of them follow such a comment.
 TEST_F(FormattedViewTest, AUnitsCommentAfterAnEquationPushesNoLaterRow) {

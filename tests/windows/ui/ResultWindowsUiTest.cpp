@@ -336,6 +336,15 @@ TEST_F(ResultWindowsUiTest, SolveBringsUpTheArraysWindow) {
     const auto place = [&order](QMdiSubWindow* w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
     EXPECT_GT(place(arrays), place(Frame().Equations()));
     EXPECT_EQ(order.back(), &Solution());
+    // In sight: not under the Solution window (which would hide the whole table at its
+    // first place), and within the main window.
+    const auto inSight = [this](QMdiSubWindow* w) {
+        EXPECT_FALSE(w->geometry().intersects(Solution().geometry()))
+            << "table " << w->geometry().x() << "," << w->geometry().y() << " " << w->width() << "x" << w->height()
+            << "; solution " << Solution().width() << "x" << Solution().height();
+        EXPECT_TRUE(Frame().Area()->viewport()->rect().contains(w->geometry()));
+    };
+    inSight(arrays);
     // A second solve from the editor (F2) brings the rebuilt table up again.
     Frame().Equations()->Model().SetText("X[1] = 5\r\nX[2] = X[1] + 1\r\na = 1");
     Frame().Equations()->Model().ShowAndFocus();
@@ -347,6 +356,7 @@ TEST_F(ResultWindowsUiTest, SolveBringsUpTheArraysWindow) {
     order = stacking();
     EXPECT_GT(place(arrays), place(Frame().Equations()));
     EXPECT_EQ(order.back(), &Solution());
+    inSight(arrays);
     // Off: the table is rebuilt hidden, for the Windows menu.
     Preferences.UseArraysWindow = 0;
     Solve("X[1] = 7\r\nX[2] = X[1] + 1\r\na = 1");
