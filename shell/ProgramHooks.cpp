@@ -19,6 +19,7 @@
 #include "properties/factory/FluidObjectFactory.h"
 #include "properties/fluids/highaccuracy/FlashState.h"
 #include "properties/fluids/martinhou/MartinHouCaches.h"
+#include "shell/MainWindowReset.h"
 #include "shell/MainWindowState.h"
 #include "shell/help/TextbookCommands.h"
 #include "shell/macros/MacroWindow.h"
@@ -26,11 +27,16 @@
 #include "solver/SolverHookup.h"
 #include "solver/minmax/MinMaxSetup.h"
 #include "tables/TableHooks.h"
+#include "windows/ResultWindowsEvents.h"
 #include "windows/print/PrintText.h"
 
 namespace qel {
 
 void InstallProgramHooks() {
+    // The model reset's listeners are called in this order: the main window, the
+    // windows of equations and results, then the tables and plots.
+    InstallMainWindowReset();
+    InstallResultWindowsEvents();
     InstallSolverHooks();
     InstallTableHooks();
     InstallPlotWindowHooks();

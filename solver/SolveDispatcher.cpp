@@ -1,7 +1,6 @@
 #include "solver/SolveDispatcher.h"
 
 #include <cstddef>
-#include "core/base/ModelEvents.h"
 #include "core/compiler/CompileContext.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/Guesses.h"
@@ -240,18 +239,15 @@ void CheckResidualTolerance(int32_t quiet) {
 
 void DispatchSolve(TCompileIntent intent) {
     if (!MainModule) return;
-    {
-        // The calculation the intent asks for is what the run state says while it
-        // runs; the dispatch solves the main program outside any table run.
-        const TCalculationMode mode = ModeFor(intent);
-        TCalculationModeScope modeScope(mode);
-        TCurrentModuleScope main(MainModule);
-        TRunNumberScope run(CurrentRun, 0);
-        TProgressObserver progress;
-        TSolveObserver& observer = SolveDispatchHooks.Observer ? *SolveDispatchHooks.Observer : progress;
-        if (Dispatch(mode, observer) == TDispatchEnd::FinalSteps) FinalSteps();
-    }
-    RaiseModelEvent(ModelEvent::SolveFinished, ErrorCode <= 0 && SolutionAvailable ? SolveEndedSolved : SolveEndedUnsolved);
+    // The calculation the intent asks for is what the run state says while it runs;
+    // the dispatch solves the main program outside any table run.
+    const TCalculationMode mode = ModeFor(intent);
+    TCalculationModeScope modeScope(mode);
+    TCurrentModuleScope main(MainModule);
+    TRunNumberScope run(CurrentRun, 0);
+    TProgressObserver progress;
+    TSolveObserver& observer = SolveDispatchHooks.Observer ? *SolveDispatchHooks.Observer : progress;
+    if (Dispatch(mode, observer) == TDispatchEnd::FinalSteps) FinalSteps();
 }
 
 void ResetSolveDispatcher() {

@@ -2,7 +2,9 @@
 
 #include <utility>
 #include "core/base/ModelEvents.h"
+#include "core/base/RunState.h"
 #include "core/model/ModelStore.h"
+#include "tables/OpenTables.h"
 #include "tables/TableForm.h"
 
 namespace qel {
@@ -28,9 +30,23 @@ void ShowNewVariableInfo(const TModelEventArgs& /*args*/) {
     if (TTableForm* table = TableFormOf(ParametricTableKind)) table->Repaint();
 }
 
+// Whatever changed the cells (an edit, a macro line, an equation assigning a Lookup
+// cell, a Solve Table), the table's window shows them.
+void RedrawChangedTable(const TModelEventArgs& args) {
+    if (TTableForm* table = TableFormOf(args.Argument)) table->Repaint();
+}
+
+// The tables go before the variables their columns name; a document being read
+// brings its own tables and closes these itself.
+void FreeTablesOfTheOldModel(const TModelEventArgs& /*args*/) {
+    if (!LoadingFile) FreeTableForms();
+}
+
 constexpr std::pair<ModelEvent, ModelEventListener> Listeners[] = {
     {ModelEvent::VariableRenamed, TakeNewVariableName},
     {ModelEvent::VariableInfoChanged, ShowNewVariableInfo},
+    {ModelEvent::ModelResetting, FreeTablesOfTheOldModel},
+    {ModelEvent::TableCellsChanged, RedrawChangedTable},
 };
 
 }  // namespace

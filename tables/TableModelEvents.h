@@ -1,7 +1,8 @@
 // What the table windows do when the model changes under them. A Parametric or
 // Integral column heading shows its variable's name and units: a renamed variable of
 // the main program gives its columns the new name, and variable information written
-// back (units among it) redraws the Parametric table. Registered at start-up.
+// back (units among it) redraws the Parametric table; a table whose cells changed is
+// redrawn; the model reset closes the tables, except while a document is read. Registered at start-up.
 #pragma once
 
 namespace qel {

@@ -2,7 +2,8 @@
 # in cmake/FolderLayers.cmake (the list that also links the folder libraries): an
 # include of a folder above, Qt or a ui/ header outside the widget code, anything of
 # the program but the routine interface and the fluid kernel in the refrigerant
-# library. Every `#include`, `# include` or `#  include` counts.
+# library. Every `#include`, `# include` or `#  include` counts, in sources, headers and
+# the `.inc` files that sources include.
 # Run as: cmake -DSOURCE_DIR=TREE -P LayeringCheck.cmake
 # The rules are always this checkout's, also for another TREE (the check's own test
 # runs it on a copy with planted includes).
@@ -25,7 +26,7 @@ list(REMOVE_DUPLICATES top_folders)
 
 set(files)
 foreach(folder IN LISTS QEL_LAYER_FOLDERS)
-  file(GLOB_RECURSE found ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)
+  file(GLOB_RECURSE found ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.inc)
   list(APPEND files ${found})
 endforeach()
 list(REMOVE_DUPLICATES files)

@@ -65,6 +65,8 @@ set(plants
   "${coldmere_file}|#include \"properties/fluids/FluidCaches.h\""
   # the kernel shared with it stands alone
   "properties/fluids/kernel/Planted.h|#include \"core/base/NumericHelpers.h\""
+  # a table file that sources include is read too
+  "properties/fluids/kernel/Planted.inc|#include \"solver/SolveDispatcher.h\""
   # a quoted name found beside the file, reaching up
   "${core_file}|#include \"../../shell/Planted.h\"")
 file(WRITE ${copy}/shell/Planted.h "#pragma once\n")

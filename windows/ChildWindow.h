@@ -47,6 +47,8 @@ public:
     void Show();
     // Hides the window; it keeps its contents and its table entry.
     void Hide();
+    // Draws what it shows anew.
+    void RedrawContents() { Invalidate(); }
     // The window's activation handler: it becomes the active child and notes the tick.
     void Activated(uint32_t tick);
     uint32_t ActivateTick() const { return activateTick_; }

@@ -13,18 +13,11 @@ TRefrigR123::TRefrigR123() {
                     "Standard Equation of State for the Thermodynamic Properties of Refrigerant 123\", J. Phys. "
                     "Chem. Ref. Data 23, 731-779 (1994).",
                     "N/A"});
-    // A set derived for this program (see its citation), stored in kPa and kJ and
-    // converted here; H0 and S0 put it on the IIR scale (R123Scale.h).
-    Set = MartinHouStoredSetR123;
-    for (int i = 0; i < 5; ++i) {
-        Set.A[i] *= 1000;
-        Set.B[i] *= 1000;
-        Set.C[i] *= 1000;
-    }
-    Set.R *= 1000;
-    for (int j = 0; j < 7; ++j) Set.CP[j] *= 1000;
+    // A set derived for this program (see its citation), the one the program's data
+    // set 11 holds, converted here; H0 and S0 put it on the IIR scale (R123Scale.h).
+    // The stored polynomial is cp0: cv0 plus R.
+    SetKnown = MartinHouFieldsInSI(MartinHouEnglishSetR123, Set);
     Set.CP[0] += UniversalGasConstant / FRMol;
-    SetKnown = true;
 }
 
 // Fitted by tools/coldmere/reference_groups.py to the saturation table of the R123

@@ -2,6 +2,7 @@
 // member (psia, ft3/lb, R, Btu/lb) and the 29 of an SI member, each in field order so
 // that a set reads as its source lists it.
 #pragma once
+#include "properties/fluids/kernel/martinhou/MartinHouPublishedSets.h"
 
 namespace coldmere {
 
@@ -30,7 +31,12 @@ struct TMartinHouFields {
 extern const TMartinHouUKFields MartinHouUKSetR11, MartinHouUKSetR12, MartinHouUKSetR13, MartinHouUKSetR14, MartinHouUKSetR21,
     MartinHouUKSetR22, MartinHouUKSetR23, MartinHouUKSetR113, MartinHouUKSetR114, MartinHouUKSetR500,
     MartinHouUKSetR502, MartinHouUKSetRC318;
-// R123 as stored, in kPa and kJ: the member's constructor converts it.
-extern const TMartinHouFields MartinHouStoredSetR123;
+// R123's set as the program's data set 11 holds it, in English units.
+extern const qel::martinhou::TMartinHouPublishedSet<double>& MartinHouEnglishSetR123;
+
+// An English-unit set in the SI units of an SI member: A, B, C in Pa (m3/kg)^i (B per
+// K), R and the cv0 polynomial in J/(kg K) of T in K, b in m3/kg. The cv0 term in
+// 1/T^2 has no place in the polynomial: a set with one gives false.
+bool MartinHouFieldsInSI(const qel::martinhou::TMartinHouPublishedSet<double>& english, TMartinHouFields& si);
 
 }  // namespace coldmere

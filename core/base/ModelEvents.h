@@ -1,5 +1,5 @@
 // Model events: what code above the model core (property caches, solver settings,
-// the table windows, later plots and the diagram) must hear about the model. Each
+// the windows, tables, plots and the diagram) must hear about the model. Each
 // listener's owner registers it once at start-up; the code that makes a change
 // raises its event without knowing who listens, so the model core never includes
 // the code that reacts.
@@ -13,6 +13,7 @@ struct TModuleRecord;
 
 enum class ModelEvent {
     ProgramStart,         // global initialisation at start-up
+    ModelResetting,       // ResetModel begins: what shows the old model lets go of it
     NewModel,             // ResetModel: a new document
     CompiledCodeCleared,  // ClearCompiledCode: before every compile
     SubstanceTableBuilt,  // the substance table was built anew
@@ -22,16 +23,12 @@ enum class ModelEvent {
     PreferencesChanged,   // Argument: the SettingsRecord flags of what changed
     UnitSystemChanged,    // UnitSettings hold other values
     TableCellsChanged,    // Argument: the table kind (ParametricTableKind ...)
-    SolveFinished,        // Argument: SolveEndedSolved or SolveEndedUnsolved
 };
-inline constexpr int32_t ModelEventCount = static_cast<int32_t>(ModelEvent::SolveFinished) + 1;
+inline constexpr int32_t ModelEventCount = static_cast<int32_t>(ModelEvent::TableCellsChanged) + 1;
 
 // PreferencesChanged: which records changed.
 inline constexpr int32_t SettingsRecordPreferences = 1;
 inline constexpr int32_t SettingsRecordStopCriteria = 2;
-// SolveFinished: how the solve ended.
-inline constexpr int32_t SolveEndedUnsolved = 0;
-inline constexpr int32_t SolveEndedSolved = 1;
 
 struct TModelEventArgs {
     ModelEvent Event = ModelEvent::ProgramStart;

@@ -68,7 +68,7 @@ public:
     virtual void StyleRange(int32_t /*first*/, int32_t /*last*/, int32_t /*category*/) {}
 };
 
-// The main window and the child windows that the model reset touches.
+// The main window's menus and captions, and the Debug window it keeps.
 class MainWindowServices {
 public:
     virtual ~MainWindowServices() = default;
@@ -83,17 +83,12 @@ public:
     virtual void TrimHelpMenu() {
         for (int32_t n = HelpMenuItemCount(); n > 6; --n) DeleteLastHelpMenuItem();
     }
-    virtual void ResetDiagramWindow() {}
     // Input items of the Diagram window; 0 when it does not exist or has no inputs.
     virtual int32_t DiagramInputCount() { return 0; }
     // Start-up: every entry of the window table (kinds 1 to 19) is emptied.
     virtual void ClearWindowTable() {}
     virtual void SetSaveMenuCaption(const std::string& /*caption*/) {}
     virtual void SetDocumentCaption(const std::string& /*name*/) {}
-    virtual void FreeTableWindows() {}
-    virtual void DisposePlotWindows() {}
-    // Solution, Residuals, Formatted windows hidden; plots closed; Debug window released.
-    virtual void ResetResultWindows() {}
     virtual void FreeDebugWindow() {}
     // The Formatted Equations window (kind 5) is closed when it is open.
     virtual void CloseFormattedWindow() {}

@@ -48,11 +48,10 @@ void IncludeEquationLibrary(const std::string& path) {
         return;
     }
     // The run-state flags and the open module or routine of the including compile
-    // come back when the library is in.
+    // come back when the library is in (the loader gives LoadingFile back itself).
     TModuleRecord* const module = CurrentModule;
     TEquationRecord* const moduleLast = module ? module->LastEquation : nullptr;
     {
-        TRunFlagScope loadingFile(LoadingFile, 1);
         TRunFlagScope distributable(Distributable, 0);
         TRunNumberScope routine(CurrentRoutine, CurrentRoutine);
         TCurrentModuleScope current(module);
@@ -168,8 +167,6 @@ void IncludeNativeLibrary(const std::string& name, const std::string& path) {
                 return;
         }
     }
-    // The loader clears LoadingFile when it is done; the including compile's comes back.
-    TRunFlagScope loadingFile(LoadingFile, LoadingFile);
     LoadUserLibrary(path, false);
 }
 

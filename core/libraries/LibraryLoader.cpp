@@ -83,7 +83,6 @@ void LoadEquationLibrary(const std::string& path, bool asInclude) {
     }
     const std::optional<std::string> text = ReadLibraryText(path);
     if (!text) return;
-    LoadingFile = 1;
     const std::string help = FindLibraryHelpFile(path);
     CompileEquationLibrary(*text, path, help);
 }
@@ -107,7 +106,6 @@ void LoadFolderLibraries(const std::string& folder) {
     SortRoutineTable(1, RoutineCount);
     Preferences.AllowEqualInFunctions = allowEqual;
     DocumentSaved = 1;
-    LoadingFile = 0;
 }
 
 void FindTextBookFile(const std::string& folder) {
@@ -119,7 +117,10 @@ void FindTextBookFile(const std::string& folder) {
 }  // namespace
 
 void LoadUserLibrary(const std::string& path, bool asInclude) {
-    LoadingFile = 1;
+    // The library's compile reads and registers as a file being loaded (its modules are
+    // library modules, the Equations window is left alone); whoever asked gets the
+    // flag back as it was.
+    const TRunFlagScope loading(LoadingFile, 1);
     const std::string resolved = platform::ResolveFileName(path);
     const std::string folder = platform::FolderOfPath(resolved);
     const std::string file = platform::FileOfPath(resolved);
@@ -152,10 +153,7 @@ void SortRoutineTable(int32_t first, int32_t last) {
 
 bool ScanLibraryFolder(const std::string& folder) {
     if (IsCtrlDown()) return true;
-    if (!platform::FolderExists(folder)) {
-        LoadingFile = 0;
-        return false;
-    }
+    if (!platform::FolderExists(folder)) return false;
     FindTextBookFile(folder);
     LoadFolderLibraries(folder);
     for (const std::string& sub : platform::ListSubfolders(folder)) {

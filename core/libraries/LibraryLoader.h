@@ -17,7 +17,8 @@ extern THook<void(const std::string& path)> TextBookFound;
 // .DLF is one function, .DLP one procedure, .FDL one FORTRAN-style procedure; any
 // other extension is an equation library. asInclude: an equation library named by
 // $INCLUDE, skipped silently when it is loaded already (otherwise the user is
-// asked before it is loaded again). Leaves LoadingFile set.
+// asked before it is loaded again). LoadingFile is set while it loads and is given
+// back as it was.
 void LoadUserLibrary(const std::string& path, bool asInclude);
 // Sorts entries first..last of RoutineTable by their names in capitals.
 void SortRoutineTable(int32_t first, int32_t last);

@@ -13,7 +13,6 @@
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
 #include "core/settings/SettingsChangeScope.h"
-#include "core/base/ShellServices.h"
 #include "core/compiler/CompileContext.h"
 #include "core/model/EquationRecords.h"
 #include "core/model/IntegralCall.h"
@@ -450,16 +449,10 @@ void ClearCompiledCode() {
 
 void ResetModel() {
     const SettingsChangeScope settings;
-    MainWindowServices& mainWindow = MainWindow();
-    mainWindow.TrimHelpMenu();
+    // The windows let go of the old model before its records go.
+    RaiseModelEvent(ModelEvent::ModelResetting);
     RecycleCommentList();
-    mainWindow.ResetDiagramWindow();
-    EquationWindow().ClearForNewModel();
-    mainWindow.SetSaveMenuCaption(LoadMessageText(MsgSaveCaption));
-    mainWindow.SetDocumentCaption("");
-    if (!LoadingFile) mainWindow.FreeTableWindows();
     DisposeModuleVariables(MainModule);
-    if (!LoadingFile) mainWindow.DisposePlotWindows();
     DisposeLookupFiles(false);
     for (TModuleRecord* m : ModuleList) {
         if (!m || !ModuleIsDisposable(m)) continue;
@@ -469,7 +462,6 @@ void ResetModel() {
     DisposeRoutines();
     DisposeModules();
     Printing = 0;
-    mainWindow.ResetResultWindows();
 
     RegressionDialogGeometry = TRegressionDialogGeometry{};
     ResultWindowKind = 1;
@@ -486,7 +478,6 @@ void ResetModel() {
         MainModule->LastEquation = nullptr;
     }
     for (std::size_t kind = 1; kind < PrintStates.size(); ++kind) PrintStates[kind] = -1;
-    mainWindow.FreeDebugWindow();
     UnitSettings = DefaultUnitSettings;
     RaiseModelEvent(ModelEvent::NewModel);
 

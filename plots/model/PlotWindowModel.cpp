@@ -5,6 +5,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/settings/Settings.h"
 #include "tables/ColumnLayout.h"
+#include "windows/ChildWindow.h"
 
 namespace qel {
 
@@ -158,6 +159,10 @@ void RemapCurveColumns(int32_t tableKind, const std::vector<int32_t>& newNumber)
 }  // namespace
 
 void InstallPlotWindowHooks() {
+    ListenToModelEvent(ModelEvent::ModelResetting, [](const TModelEventArgs&) {
+        for (int32_t kind = wkFirstPlot; kind <= wkLastPlot; ++kind)
+            if (ChildWindow* w = WindowOfKind(kind)) w->Hide();
+    });
     ListenToModelEvent(ModelEvent::NewModel, [](const TModelEventArgs&) {
         // A document being opened at start-up fills the windows itself.
         if (!LoadingFile) DisposeAllPlotWindows();

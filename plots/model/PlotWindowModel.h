@@ -96,7 +96,8 @@ void SetPlotWindowViewHook(PlotWindowViewHook hook);
 bool PlotWindowViewInstalled();
 void PlotWindowChanged(int32_t number);
 
-// The model reset empties the windows. Installed once at start-up.
+// The model reset hides the plot windows and empties them (not while a document is
+// read, which fills them itself). Installed once at start-up.
 void InstallPlotWindowHooks();
 
 }  // namespace qel

@@ -487,7 +487,6 @@ void AlterValCommand(TMacroRun& run, const TLineForms& f) {
         case None: break;
         }
     }
-    table->Repaint();
     RaiseModelEvent(ModelEvent::TableCellsChanged, ParametricTableKind);
 }
 
@@ -539,7 +538,6 @@ bool CellCommand(TMacroRun& run, const TLineForms& f) {
         return true;
     }
     table->SetmyCell(kind, r, c, value, 1);
-    table->Repaint();
     RaiseModelEvent(ModelEvent::TableCellsChanged, kind);
     run.Log(f.line);
     return true;

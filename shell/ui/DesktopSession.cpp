@@ -31,6 +31,7 @@
 #include "shell/ui/DesktopMacroHost.h"
 #include "shell/ui/HelpBrowser.h"
 #include "shell/ui/MainFrame.h"
+#include "shell/ui/ScreenFontMeasure.h"
 #include "shell/ui/TextbookMenu.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/ui/MinMaxDialog.h"
@@ -81,6 +82,8 @@ bool DesktopSession::Start(const std::vector<std::string>& args, const std::stri
     Distributable = 0;
     Exiting = 0;
     ClearWindowTable();
+    // The screen fonts that the defaults make are measured as the screen draws them.
+    InstallQtScreenFontMeasure();
 
     // The main window's creation: the program's state, its files and its timer.
     frame_ = std::make_unique<MainFrame>();

@@ -395,8 +395,6 @@ void MainFrame::CloseChildWindows() {
     FreeDebugWindow();
 }
 
-void MainFrame::FreeTableWindows() { FreeTableForms(); }
-
 void MainFrame::WriteListFiles() {
     if (AutomationRun || Distributable) return;
     if (Preferences.RecentFileCount > 0)
@@ -547,14 +545,6 @@ void MainFrame::closeEvent(QCloseEvent* event) {
 }
 
 void MainFrame::ClearWindowTable() { qel::ClearWindowTable(); }
-
-void MainFrame::ResetResultWindows() {
-    FreeDebugWindow();
-    for (int32_t kind : {wkSolution, wkResiduals, wkFormatted})
-        if (ChildWindow* w = WindowOfKind(kind)) w->Hide();
-    for (int32_t kind = wkFirstPlot; kind <= wkLastPlot; ++kind)
-        if (ChildWindow* w = WindowOfKind(kind)) w->Hide();
-}
 
 void MainFrame::CloseFormattedWindow() {
     if (ChildWindow* w = WindowOfKind(wkFormatted)) w->Hide();

@@ -129,8 +129,6 @@ public:
     void ClearWindowTable() override;
     void SetDocumentCaption(const std::string& name) override;
     void SetSaveMenuCaption(const std::string& caption) override { SetSaveCaption(caption); }
-    void FreeTableWindows() override;
-    void ResetResultWindows() override;
     void CloseFormattedWindow() override;
     bool DebugWindowOpen() override;
     void FreeDebugWindow() override;

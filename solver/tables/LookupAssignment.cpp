@@ -169,7 +169,7 @@ void AssignLookupCell(const TLookupOperand& row, const TLookupOperand& column, E
         return;
     }
     table->SetmyCell(LookupTableKind, r, c, value, 0);
-    table->Repaint();
+    // The table's window redraws itself when it hears of the change.
     RaiseModelEvent(ModelEvent::TableCellsChanged, LookupTableKind);
 }
 

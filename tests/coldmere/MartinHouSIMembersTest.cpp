@@ -2,7 +2,9 @@
 // R508A with only their correlations (their stored coefficients were never found).
 #include <gtest/gtest.h>
 #include <cmath>
+#include <string>
 #include "coldmere/MartinHouMembers.h"
+#include "coldmere/fluids/MartinHouSets.h"
 
 namespace coldmere::test {
 namespace {
@@ -10,6 +12,35 @@ namespace {
 TEST(R123, PressureOfItsDerivedSet) {
     // The data file's check value, from its stored values rounded to 7 digits.
     EXPECT_NEAR(MakeMember("R123")->PTV(1, 350, 0.05), 346176.32, 346176.32 * 1e-7);
+}
+
+TEST(R123, ItsSetIsTheProgramsConvertedToSI) {
+    // The data file's SI form of the set (in kPa and kJ, rounded to 7 digits), computed
+    // there from the English record that the program's data set 11 holds.
+    TMartinHouFields si;
+    ASSERT_TRUE(MartinHouFieldsInSI(MartinHouEnglishSetR123, si));
+    struct Case {
+        const char* field;
+        double converted, file;
+    };
+    const Case cases[] = {
+        {"A2", si.A[0], -0.09146775},   {"A3", si.A[1], 9.202585e-05}, {"A4", si.A[2], -6.264503e-08},
+        {"A5", si.A[3], 1.354745e-11},  {"B2", si.B[0], 6.918876e-05}, {"B3", si.B[1], -2.953803e-08},
+        {"B5", si.B[3], 1.643279e-14},  {"C2", si.C[0], -1.791517},    {"C3", si.C[1], 0.003135717},
+        {"C5", si.C[3], -9.157892e-10}, {"R", si.R, 0.05436772},       {"b", si.b, 0.0003681999},
+        {"cv0 1", si.CP[0], 0.05686914}, {"cv0 T", si.CP[1], 0.002645906},
+        {"cv0 T2", si.CP[2], -3.03734e-06}, {"cv0 T3", si.CP[3], 1.535065e-09},
+    };
+    for (const Case& c : cases) {
+        // kPa and kJ to Pa and J, but for the covolume.
+        const double file = c.file * (std::string(c.field) == "b" ? 1 : 1000);
+        EXPECT_NEAR(c.converted, file, std::fabs(file) * 6e-7) << c.field;
+    }
+    for (const double zero : {si.A[4], si.B[2], si.B[4], si.C[2], si.C[4], si.CP[4]}) EXPECT_EQ(zero, 0);
+    // A set with a cv0 term in 1/T^2 cannot go into the polynomial.
+    qel::martinhou::TMartinHouPublishedSet<double> withF = MartinHouEnglishSetR123;
+    withF.Cv[4] = -336.8;
+    EXPECT_FALSE(MartinHouFieldsInSI(withF, si));
 }
 
 TEST(R123, ItsOwnScaleIsTheIirOne) {

@@ -18,6 +18,7 @@
 #include "support/SolvedTextTest.h"
 #include "tables/SolveTable.h"
 #include "tables/TableForm.h"
+#include "tables/OpenTables.h"
 #include "tables/TableModelEvents.h"
 
 namespace qel {
@@ -97,6 +98,26 @@ TEST_F(TableModelEventsTest, WithoutTheListenersTheTablesKeepTheirNames) {
     EXPECT_EQ(parametric->ColumnName(1), "X");
 }
 
+TEST_F(TableModelEventsTest, TheModelResetClosesTheTablesUnlessADocumentIsRead) {
+    // The listener that the program's start-up registers (the fixture's hooks are the
+    // program's) closes them; the model core knows no table.
+    for (const uint8_t loading : {1, 0}) {
+        SCOPED_TRACE(loading ? "while a document is read" : "File New");
+        TableRows[ParametricTableKind] = 3;
+        TableCols[ParametricTableKind] = 1;
+        ParametricColumnVars = {static_cast<int16_t>(x_)};
+        KeepTableForm(TTableForm::Create(ParametricTableKind));
+        TableRows[LookupTableKind] = 2;
+        TableCols[LookupTableKind] = 2;
+        KeepTableForm(TTableForm::Create(LookupTableKind));
+        LoadingFile = loading;
+        ResetModel();
+        EXPECT_EQ(TableFormOf(ParametricTableKind) != nullptr, loading == 1);
+        EXPECT_EQ(TableFormOf(LookupTableKind) != nullptr, loading == 1);
+    }
+    LoadingFile = 0;
+}
+
 TEST_F(TableModelEventsTest, EveryEditOfCellsTellsWhichTableChanged) {
     TTableForm* parametric = Parametric();
     TTableForm* lookup = Lookup();
@@ -132,6 +153,34 @@ TEST_F(TableModelEventsTest, EveryEditOfCellsTellsWhichTableChanged) {
         c.make();
         EXPECT_EQ(heard.Arguments(ModelEvent::TableCellsChanged), c.kinds) << c.edit;
     }
+}
+
+// Counts the redraws a table asks of its window.
+class CountingTableView : public TTableView {
+public:
+    int32_t changes = 0;
+    void TableChanged() override { ++changes; }
+    void TableGone() override {}
+    TTableWindowRect WindowRect() const override { return {}; }
+    void ClientSize(int32_t& width, int32_t& height) const override { width = height = 0; }
+    void PlaceWindow(const TTableWindowRect&) override {}
+    void ShowInFront() override {}
+};
+
+TEST_F(TableModelEventsTest, ATableWhoseCellsAnEquationChangedIsRedrawn) {
+    TTableForm* lookup = Lookup();
+    CountingTableView view;
+    lookup->View = &view;
+    const auto assign = [] {
+        AssignLookupCell({LookupOperandKind::Constant, 2, {}}, {LookupOperandKind::Constant, 1, {}}, 4);
+    };
+    assign();
+    EXPECT_EQ(view.changes, 1);
+    // The solver only tells of the change: the table's listener redraws it.
+    RemoveTableEventListeners();
+    assign();
+    EXPECT_EQ(view.changes, 1);
+    lookup->View = nullptr;
 }
 
 class SolveTableEventsTest : public test::SolvedTextTest {

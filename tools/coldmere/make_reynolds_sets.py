@@ -24,7 +24,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
-from make_martinhou_sets import fmt, numbers  # noqa: E402
+sys.path.insert(0, os.path.join(ROOT, "tools", "martinhou"))
+from coldmere_sets import fmt, numbers  # noqa: E402
 import reference_groups  # noqa: E402
 
 # Group name in the files -> (field of the record, number of values), per family.

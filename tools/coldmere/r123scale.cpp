@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::fprintf(out,
-                 "// Written by tools/coldmere/r123scale from R123's derived set (MartinHouStoredSetR123,\n"
-                 "// read from the refrigerant data file martin-hou-2/R123.md); do not edit by hand.\n"
+                 "// Written by tools/coldmere/r123scale from R123's derived set (the one shared with\n"
+                 "// the program's data set 11, MartinHouPublishedSets.inc); do not edit by hand.\n"
                  "// H0 (J/kg) and S0 (J/kg-K) put the set on the IIR scale: through the member's own\n"
                  "// HBubT and SBubT the saturated liquid at 273.15 K has h = 200000 J/kg and\n"
                  "// s = 1000 J/kg-K (computed %.6f and %.9f there with H0 = S0 = 0).\n"

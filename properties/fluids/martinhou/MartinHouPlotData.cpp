@@ -9,6 +9,7 @@
 #include "core/errors/MessageIds.h"
 #include "core/settings/Settings.h"
 #include "core/units/PropertyUnits.h"
+#include "properties/basic/PropertyUnitsScope.h"
 #include "properties/fluids/kernel/martinhou/MartinHouEquation.h"
 #include "properties/fluids/martinhou/MartinHouFluid.h"
 #include "properties/fluids/martinhou/MartinHouStateEvaluation.h"
@@ -170,8 +171,8 @@ void TMartinHouFluid::PlotData(int32_t request, int32_t& n, TPlotValues& values,
     // Types 1 to 4 have every kind; the h-s diagram (6) has no second family.
     const bool lineOfType = (type >= 1 && type <= 4 && kind <= 6) || (type == 6 && kind <= 4);
     if (request != 1 && !lineOfType) return;
-    const uint8_t savedConvert = ConvertPropertyUnits;
-    ConvertPropertyUnits = 1;
+    // The lines are given in the user's units.
+    const TPropertyUnitsScope userUnits(1);
     Checking = 0;
     SelectFluid();
     const auto savedKinds = InputKinds;
@@ -464,7 +465,6 @@ void TMartinHouFluid::PlotData(int32_t request, int32_t& n, TPlotValues& values,
     if (ErrorCode < 0 && !Preferences.ShowWarnings) ErrorCode = 0;
     InputKinds = savedKinds;
     NumInputs = savedNumInputs;
-    ConvertPropertyUnits = savedConvert;
 }
 
 }  // namespace qel

@@ -31,7 +31,7 @@ protected:
         CurrentModule = MainModule;
     }
     void TearDown() override {
-        for (ModelEvent e : {ModelEvent::TableCellsChanged, ModelEvent::SolveFinished}) {
+        for (ModelEvent e : {ModelEvent::TableCellsChanged, ModelEvent::UnitSystemChanged}) {
             StopListeningToModelEvent(e, First);
             StopListeningToModelEvent(e, Second);
         }
@@ -48,15 +48,15 @@ TEST_F(ModelEventsTest, AListenerRegisteredTwiceRunsOnceAndListenersRunInTheirOr
     EXPECT_EQ(calls, (std::vector<std::string>{"second 2", "first 2"}));
     // Another event has listeners of its own.
     calls.clear();
-    RaiseModelEvent(ModelEvent::SolveFinished, SolveEndedSolved);
+    RaiseModelEvent(ModelEvent::UnitSystemChanged, 1);
     EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(ModelEventsTest, AListenerThatStopsListeningHearsNoMore) {
-    ListenToModelEvent(ModelEvent::SolveFinished, First);
-    ListenToModelEvent(ModelEvent::SolveFinished, Second);
-    StopListeningToModelEvent(ModelEvent::SolveFinished, First);
-    RaiseModelEvent(ModelEvent::SolveFinished, SolveEndedUnsolved);
+    ListenToModelEvent(ModelEvent::UnitSystemChanged, First);
+    ListenToModelEvent(ModelEvent::UnitSystemChanged, Second);
+    StopListeningToModelEvent(ModelEvent::UnitSystemChanged, First);
+    RaiseModelEvent(ModelEvent::UnitSystemChanged, 0);
     EXPECT_EQ(calls, (std::vector<std::string>{"second 0"}));
 }
 

@@ -185,6 +185,38 @@ TEST_F(LibraryLoaderTest, IncludeOfAnEquationLibraryGoesThroughTheLoader) {
     EXPECT_EQ(RoutineTable[1]->UpperName, "TWICE");
     EXPECT_EQ(Text(RoutineTable[1]->LibraryFile), folder_ + "/lib/funcs.lib");
     EXPECT_EQ(Text(RoutineTable[1]->HelpFile), "$");  // no help file
+    // The compile that included it is no file being loaded afterwards.
+    EXPECT_EQ(LoadingFile, 0);
+}
+
+TEST_F(LibraryLoaderTest, ALoadGivesTheLoadingFlagBackAsItFoundIt) {
+    // A flag left set would keep the next File New from closing the table and plot
+    // windows and stop the Equations window from tracking changes.
+    PlaceTestLibrary(TestLibrary::Sound, folder_, "cube.dlf");
+    WriteFile(folder_ + "/pipes.lib", "MODULE Pipe(a : b)\r\n  b = a\r\nEND\r\n");
+    struct Case {
+        const char* file;
+        bool asInclude;
+        uint8_t before;
+    };
+    const Case cases[] = {
+        {"cube.dlf", false, 0}, {"cube.dlf", false, 1}, {"pipes.lib", false, 0},
+        {"pipes.lib", true, 0}, {"pipes.lib", true, 1}, {"missing.lib", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.asInclude ? " by $INCLUDE" : "") + " with the flag " +
+                     std::to_string(c.before));
+        LoadingFile = c.before;
+        LoadUserLibrary(folder_ + "/" + c.file, c.asInclude);
+        ClearErrorState();
+        EXPECT_EQ(LoadingFile, c.before);
+    }
+    // While it loaded, the library's module was registered as a library module.
+    const TModuleRecord* pipe = FindOrCreateModule("PIPE");
+    EXPECT_EQ(pipe->LibraryFile, folder_ + "/pipes.lib");
+    EXPECT_EQ(pipe->IsLibrary, 1);
+    EXPECT_NE(FindExternalFunction("CUBE"), nullptr);
+    LoadingFile = 0;
 }
 
 }  // namespace

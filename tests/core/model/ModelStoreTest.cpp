@@ -38,12 +38,8 @@ public:
         --helpItems;
         log_.calls.push_back("DeleteLastHelpMenuItem");
     }
-    void ResetDiagramWindow() override { log_.calls.push_back("ResetDiagramWindow"); }
     void SetSaveMenuCaption(const std::string& c) override { log_.calls.push_back("SaveCaption:" + c); }
     void SetDocumentCaption(const std::string& n) override { log_.calls.push_back("DocumentCaption:" + n); }
-    void FreeTableWindows() override { log_.calls.push_back("FreeTableWindows"); }
-    void DisposePlotWindows() override { log_.calls.push_back("DisposePlotWindows"); }
-    void ResetResultWindows() override { log_.calls.push_back("ResetResultWindows"); }
     void FreeDebugWindow() override { log_.calls.push_back("FreeDebugWindow"); }
 
 private:
@@ -509,22 +505,21 @@ TEST_F(ModelStoreTest, ResetModelWithALibraryLoadedKeepsTheLibrary) {
     EXPECT_EQ(CurrentModule, MainModule);
 }
 
+// The steps are the listeners that the program's start-up registers (the fixture
+// installs them as the program does): the reset itself calls no window.
 TEST_F(ModelStoreTest, ResetModelRunsTheWindowStepsInOrder) {
-    mainWindow_.helpItems = 8;
-    ResetModel();
-    const std::vector<std::string> expected = {
-        "DeleteLastHelpMenuItem", "DeleteLastHelpMenuItem", "ResetDiagramWindow", "ClearForNewModel",
-        "SaveCaption:Save ", "DocumentCaption:", "FreeTableWindows", "DisposePlotWindows",
-        "ResetResultWindows", "FreeDebugWindow"};
-    EXPECT_EQ(log_.calls, expected);
-}
-
-TEST_F(ModelStoreTest, ResetModelLeavesTablesAndPlotsWhileAFileLoads) {
-    LoadingFile = 1;
-    ResetModel();
-    const std::vector<std::string> expected = {"ResetDiagramWindow", "ClearForNewModel", "SaveCaption:Save ",
-                                               "DocumentCaption:", "ResetResultWindows", "FreeDebugWindow"};
-    EXPECT_EQ(log_.calls, expected);
+    for (const uint8_t loading : {0, 1}) {
+        SCOPED_TRACE(loading ? "while a file loads" : "File New");
+        log_.calls.clear();
+        mainWindow_.helpItems = 8;
+        LoadingFile = loading;
+        ResetModel();
+        const std::vector<std::string> expected = {"DeleteLastHelpMenuItem", "DeleteLastHelpMenuItem",
+                                                   "SaveCaption:Save ", "DocumentCaption:", "ClearForNewModel",
+                                                   "FreeDebugWindow"};
+        EXPECT_EQ(log_.calls, expected);
+    }
+    LoadingFile = 0;
 }
 
 TEST_F(ModelStoreTest, ResetModelTrimsOnlyLibraryHelpEntries) {

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -13,12 +16,16 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <cmath>
+#include <cstdlib>
 #include "core/base/RunState.h"
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
+#include "core/settings/ScreenFonts.h"
 #include "core/settings/Settings.h"
+#include "platform/qt/FontFaces.h"
 #include "plots/model/PlotWindowModel.h"
 #include "shell/MainFrameState.h"
 #include "shell/TextOutputFile.h"
@@ -93,6 +100,27 @@ TEST_F(DesktopTest, StartsWithTheWindowsInTheirOrderAndTheLockTaken) {
     EXPECT_EQ(pid, getpid());
     session_.reset();
     EXPECT_FALSE(std::filesystem::exists(LockPath()));
+}
+
+TEST_F(DesktopTest, TheScreenFontIsMeasuredAsTheScreenDrawsIt) {
+    ASSERT_TRUE(Start());
+    // Each size of the preference: the widths of names and plot texts come from the
+    // font the windows draw with, not from the proportions a program without a
+    // display assumes.
+    for (const uint8_t size : {0, 1, 5}) {
+        SCOPED_TRACE(static_cast<int>(size));
+        Preferences.ScreenFontSize = size;
+        CreateScreenFonts();
+        const TScreenFontDesc& normal = ScreenFontTable[0];
+        const int pixels = std::abs(normal.Height);
+        const QFontMetrics drawn(platform::FaceFont(normal.Face, pixels, false, false));
+        const int dpi = static_cast<int>(std::lround(QGuiApplication::primaryScreen()->logicalDotsPerInch()));
+        EXPECT_EQ(ScreenCharWidth, drawn.averageCharWidth() * dpi / 96);
+        EXPECT_GE(ScreenLineHeight, drawn.height() * dpi / 96);
+        TScreenFontMetrics estimated;
+        EstimateScreenFontMetrics(normal, estimated);
+        EXPECT_NE(ScreenCharWidth, estimated.AverageCharWidth * dpi / 96) << "the estimate, not the font";
+    }
 }
 
 TEST_F(DesktopTest, ARunningCopyIsAskedAbout) {

@@ -90,7 +90,6 @@ TEST_F(ExternalCallStatementsTest, EquationLibraryRoutinesAreCallableAndTheUsers
     ASSERT_EQ(ErrorCode, 0) << MessageText;
     LoadUserLibrary(folder_ + "/HALVES.LIB", false);
     ASSERT_EQ(ErrorCode, 0) << MessageText;
-    LoadingFile = 0;  // as the Load Library command leaves it
     Solve(Text({"FUNCTION Own(x)", "  Own := 2*x", "END", "y = Half(Own(4))", "CALL Split(y : p, q)"}));
     ASSERT_EQ(ErrorCode, 0) << MessageText;
     Expect("y", 4);

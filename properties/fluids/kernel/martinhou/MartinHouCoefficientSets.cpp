@@ -2,55 +2,24 @@
 // files; do not edit by hand. Each element: {index, value}, its file and origin.
 #include "properties/fluids/kernel/martinhou/MartinHouCoefficientSets.h"
 
+#include "properties/fluids/kernel/martinhou/MartinHouPublishedSets.h"
+
 namespace qel::martinhou {
 
 namespace {
 
+// The sets the refrigerant library uses as well: their equation of state, liquid
+// density, vapour pressure, cv0 and constants. The lists below hold the rest.
+#define QEL_MARTINHOU_VALUE(v) v##L
+constexpr TMartinHouPublishedSet<long double> kSetsSharedWithTheLibrary[] = {
+#include "properties/fluids/kernel/martinhou/MartinHouPublishedSets.inc"
+};
+#undef QEL_MARTINHOU_VALUE
+
 // Data set 1, R11.
 const TMartinHouElement kSet1[] = {
     {0, 0.0L},  // R11.md: SOURCED
-    {1, 34.57L},  // R11.md: SOURCED
-    {2, 57.63811L},  // R11.md: SOURCED
-    {3, 43.6322L},  // R11.md: SOURCED
-    {4, -42.82356L},  // R11.md: SOURCED
-    {5, 36.70663L},  // R11.md: SOURCED
-    {6, 0.0L},  // R11.md: SOURCED
-    {7, 0.0L},  // R11.md: SOURCED
-    {8, 42.14702865L},  // R11.md: SOURCED
-    {9, -4344.343807L},  // R11.md: SOURCED
-    {10, -12.84596753L},  // R11.md: SOURCED
-    {11, 0.0040083725L},  // R11.md: SOURCED
-    {12, 0.0313605356L},  // R11.md: SOURCED
-    {13, 862.07L},  // R11.md: SOURCED
-    {14, 0.078117L},  // R11.md: SOURCED
-    {15, 0.0019L},  // R11.md: SOURCED
-    {16, -3.126759L},  // R11.md: SOURCED
-    {17, 0.001318523L},  // R11.md: SOURCED
-    {18, -35.76999L},  // R11.md: SOURCED
-    {19, -0.025341L},  // R11.md: SOURCED
-    {20, 4.875121e-05L},  // R11.md: SOURCED
-    {21, 1.220367L},  // R11.md: SOURCED
-    {22, 0.001687277L},  // R11.md: SOURCED
-    {23, -1.805062e-06L},  // R11.md: SOURCED
-    {24, 0.0L},  // R11.md: SOURCED
-    {25, -2.35893e-05L},  // R11.md: SOURCED
-    {26, 2.448303e-08L},  // R11.md: SOURCED
-    {27, -0.0001478379L},  // R11.md: SOURCED
-    {28, 105750400.0L},  // R11.md: SOURCED
-    {29, -94721.03L},  // R11.md: SOURCED
-    {30, 0.0L},  // R11.md: SOURCED
-    {31, 4.5L},  // R11.md: SOURCED
-    {32, 580.0L},  // R11.md: SOURCED
-    {33, 0.0L},  // R11.md: SOURCED
-    {34, 0.023815L},  // R11.md: SOURCED
-    {35, 0.0002798823L},  // R11.md: SOURCED
-    {36, -2.123734e-07L},  // R11.md: SOURCED
-    {37, 5.999018e-11L},  // R11.md: SOURCED
-    {38, -336.80703L},  // R11.md: SOURCED
-    {39, 50.5418L},  // R11.md: SOURCED
-    {40, -0.0918395L},  // R11.md: SOURCED
     {41, 639.5L},  // R11-critical.md: COMPUTED: P(Tc, vc) of the set's own equation, 0.1 psia
-    {42, 848.07L},  // R11.md: SOURCED
     {43, 0.02892682L},  // R11-critical.md: COMPUTED: vc = 1/Af
     {44, 0.0L},  // R11.md: SOURCED
     {45, 0.0L},  // R11.md: SOURCED
@@ -85,48 +54,7 @@ const TMartinHouElement kSet1[] = {
 // Data set 2, R12.
 const TMartinHouElement kSet2[] = {
     {0, 0.0L},  // R12.md: SOURCED
-    {1, 34.84L},  // R12.md: SOURCED
-    {2, 53.341187L},  // R12.md: SOURCED
-    {3, 0.0L},  // R12.md: SOURCED
-    {4, 18.69137L},  // R12.md: SOURCED
-    {5, 0.0L},  // R12.md: SOURCED
-    {6, 21.98396L},  // R12.md: SOURCED
-    {7, -3.150994L},  // R12.md: SOURCED
-    {8, 39.88381727L},  // R12.md: SOURCED
-    {9, -3436.632228L},  // R12.md: SOURCED
-    {10, -12.47152228L},  // R12.md: SOURCED
-    {11, 0.00473044244L},  // R12.md: SOURCED
-    {12, 0.0L},  // R12.md: SOURCED
-    {13, 0.0L},  // R12.md: SOURCED
-    {14, 0.088734L},  // R12.md: SOURCED
-    {15, 0.0065093886L},  // R12.md: SOURCED
-    {16, -3.40972713L},  // R12.md: SOURCED
-    {17, 0.00159434848L},  // R12.md: SOURCED
-    {18, -56.7627671L},  // R12.md: SOURCED
-    {19, 0.0602394465L},  // R12.md: SOURCED
-    {20, -1.87961843e-05L},  // R12.md: SOURCED
-    {21, 1.31139908L},  // R12.md: SOURCED
-    {22, -0.00054873701L},  // R12.md: SOURCED
-    {23, 0.0L},  // R12.md: SOURCED
-    {24, 0.0L},  // R12.md: SOURCED
-    {25, 0.0L},  // R12.md: SOURCED
-    {26, 3.468834e-09L},  // R12.md: SOURCED
-    {27, -2.54390678e-05L},  // R12.md: SOURCED
-    {28, 0.0L},  // R12.md: SOURCED
-    {29, 0.0L},  // R12.md: SOURCED
-    {30, 0.0L},  // R12.md: SOURCED
-    {31, 5.475L},  // R12.md: SOURCED
-    {32, 0.0L},  // R12.md: SOURCED
-    {33, 0.0L},  // R12.md: SOURCED
-    {34, 0.0080945L},  // R12.md: SOURCED
-    {35, 0.000332662L},  // R12.md: SOURCED
-    {36, -2.413896e-07L},  // R12.md: SOURCED
-    {37, 6.72363e-11L},  // R12.md: SOURCED
-    {38, 0.0L},  // R12.md: SOURCED
-    {39, 39.556551L},  // R12.md: SOURCED
-    {40, -0.016537936L},  // R12.md: SOURCED
     {41, 596.9L},  // R12-critical.md: COMPUTED: P(Tc, vc) of the set's own equation, 0.1 psia
-    {42, 693.3L},  // R12.md: SOURCED
     {43, 0.02870264L},  // R12-critical.md: COMPUTED: vc = 1/Af
     {44, 0.0L},  // R12.md: SOURCED
     {45, 0.0L},  // R12.md: SOURCED
@@ -161,48 +89,7 @@ const TMartinHouElement kSet2[] = {
 // Data set 3, R13.
 const TMartinHouElement kSet3[] = {
     {0, 0.0L},  // R13.md: SOURCED
-    {1, 36.06996L},  // R13.md: SOURCED
-    {2, 54.395124L},  // R13.md: SOURCED
-    {3, 0.0L},  // R13.md: SOURCED
-    {4, 8.512776L},  // R13.md: SOURCED
-    {5, 0.0L},  // R13.md: SOURCED
-    {6, 25.879906L},  // R13.md: SOURCED
-    {7, 9.589006L},  // R13.md: SOURCED
-    {8, 25.967975L},  // R13.md: SOURCED
-    {9, -2709.538217L},  // R13.md: SOURCED
-    {10, -7.17234391L},  // R13.md: SOURCED
-    {11, 0.002545154L},  // R13.md: SOURCED
-    {12, 0.280301091L},  // R13.md: SOURCED
-    {13, 546.0L},  // R13.md: SOURCED
-    {14, 0.102728L},  // R13.md: SOURCED
-    {15, 0.0048L},  // R13.md: SOURCED
-    {16, -3.083417L},  // R13.md: SOURCED
-    {17, 0.002341695L},  // R13.md: SOURCED
-    {18, -18.212643L},  // R13.md: SOURCED
-    {19, 0.058854L},  // R13.md: SOURCED
-    {20, -5.671268e-05L},  // R13.md: SOURCED
-    {21, 0.571958L},  // R13.md: SOURCED
-    {22, -0.001026061L},  // R13.md: SOURCED
-    {23, 1.338679e-06L},  // R13.md: SOURCED
-    {24, 0.0L},  // R13.md: SOURCED
-    {25, 5.290649e-06L},  // R13.md: SOURCED
-    {26, -7.395111e-09L},  // R13.md: SOURCED
-    {27, -3.874233e-05L},  // R13.md: SOURCED
-    {28, 73786010.0L},  // R13.md: SOURCED
-    {29, -74355.65L},  // R13.md: SOURCED
-    {30, 0.0L},  // R13.md: SOURCED
-    {31, 4.0L},  // R13.md: SOURCED
-    {32, 625.0L},  // R13.md: SOURCED
-    {33, 0.0L},  // R13.md: SOURCED
-    {34, 0.01602L},  // R13.md: SOURCED
-    {35, 0.0002823L},  // R13.md: SOURCED
-    {36, -1.159e-07L},  // R13.md: SOURCED
-    {37, 0.0L},  // R13.md: SOURCED
-    {38, 0.0L},  // R13.md: SOURCED
-    {39, 20.911L},  // R13.md: SOURCED
-    {40, -0.05676L},  // R13.md: SOURCED
     {41, 561.3L},  // R13-critical.md: COMPUTED: P(Tc, vc) of the set's own equation, 0.1 psia
-    {42, 543.6L},  // R13.md: SOURCED
     {43, 0.0277239L},  // R13-critical.md: COMPUTED: vc = 1/Af
     {44, 0.0L},  // R13.md: SOURCED
     {45, 0.0L},  // R13.md: SOURCED
@@ -237,48 +124,7 @@ const TMartinHouElement kSet3[] = {
 // Data set 4, R14.
 const TMartinHouElement kSet4[] = {
     {0, 0.0L},  // R14.md: SOURCED
-    {1, 39.06L},  // R14.md: SOURCED
-    {2, 69.568489L},  // R14.md: SOURCED
-    {3, 4.5866114L},  // R14.md: SOURCED
-    {4, 36.1716662L},  // R14.md: SOURCED
-    {5, -8.058986L},  // R14.md: SOURCED
-    {6, 0.0L},  // R14.md: SOURCED
-    {7, 0.0L},  // R14.md: SOURCED
-    {8, 20.71545389L},  // R14.md: SOURCED
-    {9, -2467.505285L},  // R14.md: SOURCED
-    {10, -4.69017025L},  // R14.md: SOURCED
-    {11, 0.00064798076L},  // R14.md: SOURCED
-    {12, 0.770707795L},  // R14.md: SOURCED
-    {13, 424.0L},  // R14.md: SOURCED
-    {14, 0.1219336L},  // R14.md: SOURCED
-    {15, 0.0015L},  // R14.md: SOURCED
-    {16, -2.162959L},  // R14.md: SOURCED
-    {17, 0.002135114L},  // R14.md: SOURCED
-    {18, -18.941131L},  // R14.md: SOURCED
-    {19, 0.004404057L},  // R14.md: SOURCED
-    {20, 1.282818e-05L},  // R14.md: SOURCED
-    {21, 0.539776L},  // R14.md: SOURCED
-    {22, 0.0001921072L},  // R14.md: SOURCED
-    {23, -3.918263e-07L},  // R14.md: SOURCED
-    {24, 0.0L},  // R14.md: SOURCED
-    {25, -4.481049e-06L},  // R14.md: SOURCED
-    {26, 9.062318e-09L},  // R14.md: SOURCED
-    {27, -4.836678e-05L},  // R14.md: SOURCED
-    {28, 58388230.0L},  // R14.md: SOURCED
-    {29, -92639.23L},  // R14.md: SOURCED
-    {30, 0.0L},  // R14.md: SOURCED
-    {31, 4.0L},  // R14.md: SOURCED
-    {32, 661.199997L},  // R14.md: SOURCED
-    {33, 0.0L},  // R14.md: SOURCED
-    {34, 0.0300559282L},  // R14.md: SOURCED
-    {35, 0.00023704335L},  // R14.md: SOURCED
-    {36, -2.85660077e-08L},  // R14.md: SOURCED
-    {37, -2.95338805e-11L},  // R14.md: SOURCED
-    {38, 0.0L},  // R14.md: SOURCED
-    {39, 86.102162L},  // R14.md: SOURCED
-    {40, 0.36172528L},  // R14.md: SOURCED
     {41, 543.2L},  // R14-critical.md: COMPUTED: P(Tc, vc) of the set's own equation, 0.1 psia
-    {42, 409.5L},  // R14.md: SOURCED
     {43, 0.02560164L},  // R14-critical.md: COMPUTED: vc = 1/Af
     {44, 0.0L},  // R14.md: SOURCED
     {45, 0.0L},  // R14.md: SOURCED
@@ -308,48 +154,7 @@ const TMartinHouElement kSet4[] = {
 // Data set 5, R22.
 const TMartinHouElement kSet5[] = {
     {0, 0.0L},  // R22.md: SOURCED
-    {1, 32.76L},  // R22.md: SOURCED
-    {2, 54.634409L},  // R22.md: SOURCED
-    {3, 36.74892L},  // R22.md: SOURCED
-    {4, -22.2925657L},  // R22.md: SOURCED
-    {5, 20.4732886L},  // R22.md: SOURCED
-    {6, 0.0L},  // R22.md: SOURCED
-    {7, 0.0L},  // R22.md: SOURCED
-    {8, 29.35754453L},  // R22.md: SOURCED
-    {9, -3845.193152L},  // R22.md: SOURCED
-    {10, -7.86103122L},  // R22.md: SOURCED
-    {11, 0.002190939L},  // R22.md: SOURCED
-    {12, 0.445746703L},  // R22.md: SOURCED
-    {13, 686.1L},  // R22.md: SOURCED
-    {14, 0.124098L},  // R22.md: SOURCED
-    {15, 0.002L},  // R22.md: SOURCED
-    {16, -4.353547L},  // R22.md: SOURCED
-    {17, 0.002407252L},  // R22.md: SOURCED
-    {18, -44.066868L},  // R22.md: SOURCED
-    {19, -0.017464L},  // R22.md: SOURCED
-    {20, 7.62789e-05L},  // R22.md: SOURCED
-    {21, 1.483763L},  // R22.md: SOURCED
-    {22, 0.002310142L},  // R22.md: SOURCED
-    {23, -3.605723e-06L},  // R22.md: SOURCED
-    {24, 0.0L},  // R22.md: SOURCED
-    {25, -3.724044e-05L},  // R22.md: SOURCED
-    {26, 5.355465e-08L},  // R22.md: SOURCED
-    {27, -0.0001845051L},  // R22.md: SOURCED
-    {28, 136338700.0L},  // R22.md: SOURCED
-    {29, -167261.2L},  // R22.md: SOURCED
-    {30, 0.0L},  // R22.md: SOURCED
-    {31, 4.2L},  // R22.md: SOURCED
-    {32, 548.2L},  // R22.md: SOURCED
-    {33, 0.0L},  // R22.md: SOURCED
-    {34, 0.02812836L},  // R22.md: SOURCED
-    {35, 0.0002255408L},  // R22.md: SOURCED
-    {36, -6.509607e-08L},  // R22.md: SOURCED
-    {37, 0.0L},  // R22.md: SOURCED
-    {38, 257.341L},  // R22.md: SOURCED
-    {39, 62.4009L},  // R22.md: SOURCED
-    {40, -0.0453335L},  // R22.md: SOURCED
     {41, 721.9L},  // R22-critical.md: COMPUTED: P(Tc, vc) of the set's own equation, 0.1 psia
-    {42, 664.5L},  // R22.md: SOURCED
     {43, 0.03052503L},  // R22-critical.md: COMPUTED: vc = 1/Af
     {44, 0.0L},  // R22.md: SOURCED
     {45, 0.0L},  // R22.md: SOURCED
@@ -384,48 +189,7 @@ const TMartinHouElement kSet5[] = {
 // Data set 6, R114.
 const TMartinHouElement kSet6[] = {
     {0, 0.0L},  // R114.md: SOURCED
-    {1, 36.32L},  // R114.md: SOURCED
-    {2, 61.146414L},  // R114.md: SOURCED
-    {3, 0.0L},  // R114.md: SOURCED
-    {4, 16.418015L},  // R114.md: SOURCED
-    {5, 0.0L},  // R114.md: SOURCED
-    {6, 17.476838L},  // R114.md: SOURCED
-    {7, 1.119828L},  // R114.md: SOURCED
-    {8, 27.071306L},  // R114.md: SOURCED
-    {9, -5113.7021L},  // R114.md: SOURCED
-    {10, -6.3086761L},  // R114.md: SOURCED
-    {11, 0.0006913003L},  // R114.md: SOURCED
-    {12, 0.78142111L},  // R114.md: SOURCED
-    {13, 768.35L},  // R114.md: SOURCED
-    {14, 0.062780807L},  // R114.md: SOURCED
-    {15, 0.005914907L},  // R114.md: SOURCED
-    {16, -2.3856704L},  // R114.md: SOURCED
-    {17, 0.0010801207L},  // R114.md: SOURCED
-    {18, -6.5643648L},  // R114.md: SOURCED
-    {19, 0.034055687L},  // R114.md: SOURCED
-    {20, -5.3336494e-06L},  // R114.md: SOURCED
-    {21, 0.16366057L},  // R114.md: SOURCED
-    {22, -0.0003857481L},  // R114.md: SOURCED
-    {23, 0.0L},  // R114.md: SOURCED
-    {24, 0.0L},  // R114.md: SOURCED
-    {25, 1.6017659e-06L},  // R114.md: SOURCED
-    {26, 6.2632341e-10L},  // R114.md: SOURCED
-    {27, -1.0165314e-05L},  // R114.md: SOURCED
-    {28, 0.0L},  // R114.md: SOURCED
-    {29, 0.0L},  // R114.md: SOURCED
-    {30, 0.0L},  // R114.md: SOURCED
-    {31, 3.0L},  // R114.md: SOURCED
-    {32, 0.0L},  // R114.md: SOURCED
-    {33, 0.0L},  // R114.md: SOURCED
-    {34, 0.0175L},  // R114.md: SOURCED
-    {35, 0.000349L},  // R114.md: SOURCED
-    {36, -1.67e-07L},  // R114.md: SOURCED
-    {37, 0.0L},  // R114.md: SOURCED
-    {38, 0.0L},  // R114.md: SOURCED
-    {39, 25.3396621L},  // R114.md: SOURCED
-    {40, -0.11513718L},  // R114.md: SOURCED
     {41, 473.2L},  // R114-critical.md: COMPUTED: P(Tc, vc) of the set's own equation, 0.1 psia
-    {42, 753.95L},  // R114.md: SOURCED
     {43, 0.02753304L},  // R114-critical.md: COMPUTED: vc = 1/Af
     {44, 0.0L},  // R114.md: SOURCED
     {45, 0.0L},  // R114.md: SOURCED
@@ -460,48 +224,7 @@ const TMartinHouElement kSet6[] = {
 // Data set 7, R500.
 const TMartinHouElement kSet7[] = {
     {0, 0.0L},  // R500.md: SOURCED
-    {1, 31.0L},  // R500.md: SOURCED
-    {2, 43.562L},  // R500.md: SOURCED
-    {3, 74.709L},  // R500.md: SOURCED
-    {4, -87.583L},  // R500.md: SOURCED
-    {5, 56.483L},  // R500.md: SOURCED
-    {6, 0.0L},  // R500.md: SOURCED
-    {7, 0.0L},  // R500.md: SOURCED
-    {8, 17.780935L},  // R500.md: SOURCED
-    {9, -3422.69717L},  // R500.md: SOURCED
-    {10, -3.63691L},  // R500.md: SOURCED
-    {11, 0.00050272207L},  // R500.md: SOURCED
-    {12, 0.4629401L},  // R500.md: SOURCED
-    {13, 695.57L},  // R500.md: SOURCED
-    {14, 0.10805L},  // R500.md: SOURCED
-    {15, 0.006034229L},  // R500.md: SOURCED
-    {16, -4.549888L},  // R500.md: SOURCED
-    {17, 0.002308415L},  // R500.md: SOURCED
-    {18, -92.90748L},  // R500.md: SOURCED
-    {19, 0.08660634L},  // R500.md: SOURCED
-    {20, -3.141665e-05L},  // R500.md: SOURCED
-    {21, 2.742282L},  // R500.md: SOURCED
-    {22, -0.0008726016L},  // R500.md: SOURCED
-    {23, 0.0L},  // R500.md: SOURCED
-    {24, 0.0L},  // R500.md: SOURCED
-    {25, -1.375958e-06L},  // R500.md: SOURCED
-    {26, 9.14957e-09L},  // R500.md: SOURCED
-    {27, -0.0002102661L},  // R500.md: SOURCED
-    {28, 0.0L},  // R500.md: SOURCED
-    {29, 0.0L},  // R500.md: SOURCED
-    {30, 0.0L},  // R500.md: SOURCED
-    {31, 5.475L},  // R500.md: SOURCED
-    {32, 0.0L},  // R500.md: SOURCED
-    {33, 0.0L},  // R500.md: SOURCED
-    {34, 0.026803537L},  // R500.md: SOURCED
-    {35, 0.00028373408L},  // R500.md: SOURCED
-    {36, -9.7167893e-08L},  // R500.md: SOURCED
-    {37, 0.0L},  // R500.md: SOURCED
-    {38, 0.0L},  // R500.md: SOURCED
-    {39, 46.4734L},  // R500.md: SOURCED
-    {40, -0.09012707564L},  // R500.md: SOURCED
     {41, 641.9L},  // R500-critical.md: COMPUTED: P(Tc, vc) of the set's own equation, 0.1 psia
-    {42, 681.59L},  // R500.md: SOURCED
     {43, 0.03225806L},  // R500-critical.md: COMPUTED: vc = 1/Af
     {44, 0.0L},  // R500.md: SOURCED
     {45, 0.0L},  // R500.md: SOURCED
@@ -530,48 +253,7 @@ const TMartinHouElement kSet7[] = {
 // Data set 8, R502.
 const TMartinHouElement kSet8[] = {
     {0, 0.0L},  // R502.md: SOURCED
-    {1, 35.0L},  // R502.md: SOURCED
-    {2, 53.48437L},  // R502.md: SOURCED
-    {3, 63.86417L},  // R502.md: SOURCED
-    {4, -70.08066L},  // R502.md: SOURCED
-    {5, 48.47901L},  // R502.md: SOURCED
-    {6, 0.0L},  // R502.md: SOURCED
-    {7, 0.0L},  // R502.md: SOURCED
-    {8, 10.644955L},  // R502.md: SOURCED
-    {9, -3671.153813L},  // R502.md: SOURCED
-    {10, -0.369835L},  // R502.md: SOURCED
-    {11, -0.001746352L},  // R502.md: SOURCED
-    {12, 0.8161139L},  // R502.md: SOURCED
-    {13, 654.0L},  // R502.md: SOURCED
-    {14, 0.096125L},  // R502.md: SOURCED
-    {15, 0.00167L},  // R502.md: SOURCED
-    {16, -3.2613344L},  // R502.md: SOURCED
-    {17, 0.0020576287L},  // R502.md: SOURCED
-    {18, -24.24879L},  // R502.md: SOURCED
-    {19, 0.034866748L},  // R502.md: SOURCED
-    {20, -8.6791313e-06L},  // R502.md: SOURCED
-    {21, 0.33274779L},  // R502.md: SOURCED
-    {22, -0.00085765677L},  // R502.md: SOURCED
-    {23, 7.0240549e-07L},  // R502.md: SOURCED
-    {24, 0.022412368L},  // R502.md: SOURCED
-    {25, 8.8368967e-06L},  // R502.md: SOURCED
-    {26, -7.9168095e-09L},  // R502.md: SOURCED
-    {27, -0.00037167231L},  // R502.md: SOURCED
-    {28, -38257766.0L},  // R502.md: SOURCED
-    {29, 55816.094L},  // R502.md: SOURCED
-    {30, 1537837700.0L},  // R502.md: SOURCED
-    {31, 4.2L},  // R502.md: SOURCED
-    {32, 609.0L},  // R502.md: SOURCED
-    {33, 7e-07L},  // R502.md: SOURCED
-    {34, 0.020419L},  // R502.md: SOURCED
-    {35, 0.0002996802L},  // R502.md: SOURCED
-    {36, -1.409043e-07L},  // R502.md: SOURCED
-    {37, 2.210861e-11L},  // R502.md: SOURCED
-    {38, 0.0L},  // R502.md: SOURCED
-    {39, 35.308L},  // R502.md: SOURCED
-    {40, -0.07444L},  // R502.md: SOURCED
     {41, 591.0L},  // R502-critical.md: COMPUTED: P(Tc, vc) of the set's own equation, 0.1 psia
-    {42, 639.56L},  // R502.md: SOURCED
     {43, 0.02857143L},  // R502-critical.md: COMPUTED: vc = 1/Af
     {44, 0.0L},  // R502.md: SOURCED
     {45, 0.0L},  // R502.md: SOURCED
@@ -758,48 +440,7 @@ const TMartinHouElement kSet10[] = {
 // Data set 11, R123.
 const TMartinHouElement kSet11[] = {
     {0, 0.0L},  // R123.md: COMPUTED: layout
-    {1, 34.33561L},  // R123.md: SOURCED: reference EOS critical state (rounded)
-    {2, 56.50361L},  // R123.md: DERIVED: fitted (derived)
-    {3, 60.68299L},  // R123.md: DERIVED: fitted (derived)
-    {4, -77.88549L},  // R123.md: DERIVED: fitted (derived)
-    {5, 58.84726L},  // R123.md: DERIVED: fitted (derived)
-    {6, 0.0L},  // R123.md: DERIVED: zero by choice of form
-    {7, 0.0L},  // R123.md: DERIVED: zero by choice of form
-    {8, -8396.682L},  // R123.md: DERIVED: fitted (derived)
-    {9, 25.44872L},  // R123.md: DERIVED: fitted (derived)
-    {10, -0.01807685L},  // R123.md: DERIVED: fitted (derived)
-    {11, -0.1504355L},  // R123.md: DERIVED: fitted (derived)
-    {12, 8.732707e-06L},  // R123.md: DERIVED: fitted (derived)
-    {13, 0.0L},  // R123.md: DERIVED: zero by choice of form
-    {14, 0.07017307L},  // R123.md: COMPUTED: reference EOS gas constant / M
-    {15, 0.005897997L},  // R123.md: COMPUTED: Martin-Hou covolume relation
-    {16, -3.404009L},  // R123.md: DERIVED: fitted (derived)
-    {17, 0.001430493L},  // R123.md: DERIVED: fitted (derived)
-    {18, -66.67203L},  // R123.md: DERIVED: fitted (derived)
-    {19, 0.0548597L},  // R123.md: DERIVED: fitted (derived)
-    {20, -9.782563e-06L},  // R123.md: DERIVED: fitted (derived)
-    {21, 1.869306L},  // R123.md: DERIVED: fitted (derived)
-    {22, -0.0005982064L},  // R123.md: DERIVED: fitted (derived)
-    {23, 0.0L},  // R123.md: DERIVED: zero by choice of form
-    {24, 0.0L},  // R123.md: DERIVED: zero by choice of form
-    {25, 2.072253e-06L},  // R123.md: DERIVED: fitted (derived)
-    {26, 1.396446e-09L},  // R123.md: DERIVED: fitted (derived)
-    {27, -0.0001400815L},  // R123.md: DERIVED: fitted (derived)
-    {28, 0.0L},  // R123.md: DERIVED: zero by choice of form
-    {29, 0.0L},  // R123.md: DERIVED: zero by choice of form
-    {30, 0.0L},  // R123.md: DERIVED: zero by choice of form
-    {31, 5.475L},  // R123.md: DERIVED: k = 5.475 (as in the R12/R134a records)
-    {32, 0.0L},  // R123.md: DERIVED: zero by choice of form
-    {33, 0.0L},  // R123.md: DERIVED: zero by choice of form
-    {34, 0.01358296L},  // R123.md: DERIVED: fitted (derived)
-    {35, 0.000351091L},  // R123.md: DERIVED: fitted (derived)
-    {36, -2.239062e-07L},  // R123.md: DERIVED: fitted (derived)
-    {37, 6.286763e-11L},  // R123.md: DERIVED: fitted (derived)
-    {38, 0.0L},  // R123.md: DERIVED: zero by choice of form
-    {39, 47.585733L},  // R123.md: DERIVED: fitted (derived)
-    {40, -0.06209787L},  // R123.md: DERIVED: fitted (derived)
     {41, 532.6L},  // R123.md: SOURCED: reference EOS critical state (rounded)
-    {42, 822.3L},  // R123.md: SOURCED: reference EOS critical state (rounded)
     {43, 0.02912428L},  // R123.md: SOURCED: reference EOS critical state (rounded)
     {44, 0.0L},  // R123.md: COMPUTED: layout
     {45, 0.0L},  // R123.md: COMPUTED: layout
@@ -1327,6 +968,12 @@ TMartinHouElementList BuiltinMartinHouElements(int dataSet) {
     case 23: return {kSet23, sizeof kSet23 / sizeof kSet23[0]};
     default: return {nullptr, 0};  // sets 12, 13, 14, 16, 17 and 19 stay empty
     }
+}
+
+const TMartinHouPublishedSet<long double>* BuiltinSharedMartinHouSet(int dataSet) {
+    for (const TMartinHouPublishedSet<long double>& s : kSetsSharedWithTheLibrary)
+        if (s.DataSet == dataSet) return &s;
+    return nullptr;
 }
 
 long double BuiltinLatentHeatLimit(int dataSet) {
