@@ -56,6 +56,16 @@ Lines BlendFile(int n) {
 
 class MartinHouUserFileTest : public MartinHouFluidTest {
 protected:
+    // The records read stay cached between reads (and so between tests): each test
+    // starts from none and leaves none, so that a read is never a hit on another's.
+    void SetUp() override {
+        MartinHouFluidTest::SetUp();
+        FreeMartinHouCoefficients();
+    }
+    void TearDown() override {
+        FreeMartinHouCoefficients();
+        MartinHouFluidTest::TearDown();
+    }
     // A file in this test's own folder, removed when the test ends.
     std::string PathOf(const std::string& name) {
         if (folder_.empty()) folder_ = MakeTempFolder();
