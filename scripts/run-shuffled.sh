@@ -26,11 +26,12 @@ trap 'rm -rf "$logs"' EXIT
 export bin seed logs
 run_one() {
   # Where ctest runs them: in the program folder, Qt without a display.
+  local start=$SECONDS
   if (cd "$bin" && QEL_PROGRAM_DIR=$bin QT_QPA_PLATFORM=offscreen timeout 1800 \
       "./$1" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 >"$logs/$1.log" 2>&1); then
-    echo "  $1: passed"
+    echo "  $1: passed ($((SECONDS - start)) s)"
   else
-    echo "  $1: FAILED with seed $seed"
+    echo "  $1: FAILED with seed $seed ($((SECONDS - start)) s)"
     touch "$logs/$1.failed"
   fi
 }
