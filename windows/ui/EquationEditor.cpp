@@ -89,7 +89,11 @@ void EquationEditor::ApplyPreferences() {
     setFont(font);
     setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 4);
     setViewportMargins(MarginWidth(), 0, 0, 0);
+    // The new colours change the document's formats only: no edit, so the compiled
+    // model, the solution and the saved state stay.
+    showingModel_ = true;
     highlighter_->ReadPreferences();
+    showingModel_ = false;
     resizeEvent(nullptr);
 }
 

@@ -3,6 +3,7 @@
 // windows, the question of complex algebra, and the constants' grid with Paste, Add,
 // Store and Cancel.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -28,6 +29,7 @@
 #include "windows/ui/ConstantDlg.h"
 #include "windows/ui/EquationEditor.h"
 #include "windows/ui/EquationForm.h"
+#include "windows/ui/SolutionForm.h"
 
 namespace qel::test {
 namespace {
@@ -157,6 +159,21 @@ TEST_F(PreferencesUiTest, OkRecompilesTheEquationsQuietlyAndCancelDoesNot) {
     EXPECT_EQ(SolutionAvailable, 0);
     EXPECT_TRUE(platform_.shownBoxes.empty());
     EXPECT_EQ(DocumentSaved, 0);
+}
+
+// OK with nothing the compiler reads changed keeps the solved model: the editor taking
+// its font and colours anew is no edit, so the Solution window stays shown.
+TEST_F(PreferencesUiTest, OkWithNothingChangedKeepsTheSolution) {
+    Frame().Equations()->Model().SetText("x + y = 10\r\nx - y = 2\r\n");
+    Frame().Action("SolveButton1")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(SolutionAvailable, 1);
+    ASSERT_TRUE(Frame().Solution()->Shown());
+    OpenPreferences([](PreferencesDlg* d) { d->OKBtn()->click(); });
+    QApplication::processEvents();
+    EXPECT_EQ(SolutionAvailable, 1);
+    EXPECT_EQ(EquationsCompiled, 1);
+    EXPECT_TRUE(Frame().Solution()->Shown());
 }
 
 TEST_F(PreferencesUiTest, HidingTheSpeedbarAndCancelChangeNothingElse) {
