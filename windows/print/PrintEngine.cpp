@@ -1,60 +1,40 @@
 #include "windows/print/PrintEngine.h"
 
 #include <cmath>
-#include <ctime>
-#include "core/base/DrawingHelpers.h"
-#include "core/base/RunState.h"
-#include "core/base/WholeFiles.h"
-#include "core/errors/ErrorState.h"
-#include "core/model/ModelStore.h"
 #include "core/settings/ScreenFonts.h"
 #include "core/settings/Settings.h"
 #include "platform/Platform.h"
-#include "windows/print/PrintText.h"
 
 namespace qel {
 
-uint8_t PrintPreviewMode = 0;
-uint8_t PrintJobOpen = 0;
-int32_t PrintAbortState = 0;
-std::string PrintTitle;
-int32_t PrintCopies = 1;
-platform::PrintDevice* PrintCanvas = nullptr;
-int32_t PrintPageWidth = 0, PrintPageHeight = 0;
-int32_t PrintDotsPerInch = 0, PrintLayoutDPI = 0;
-int32_t PrintLeftMargin = 0, PrintRightMargin = 0;
-int32_t PrintLineHeight = 0, PrintTextHeight = 0, PrintCharWidth = 0, PrintCharsPerLine = 0;
-int32_t PrintLinesPerPage = 0;
-int32_t PrintLine = 1;
-int32_t PrintPageNumber = 0;
-std::string PrintDocumentFile;
-std::string PrintDistributableModel;
-std::array<platform::PrintFontDesc, 6> PrintFonts;
-bool PrintPreviewLastPage = false;
-
 namespace {
-
-// The file a device made in memory, written as every save writes; false (the reason
-// noted on the device) when it could not be.
-bool WriteOutputFile(platform::PrintDevice& device) {
-    const std::string file = device.OutputFile();
-    if (file.empty()) return true;
-    const int code = WriteFileAtomically(file, device.TakeOutput());
-    if (code != 0) device.NoteFailure(FileWriteErrorText(file, code));
-    return code == 0;
-}
-
-// The date and time in the locale's short form.
-std::string NowText() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[64];
-    const std::size_t n = std::strftime(buffer, sizeof buffer, "%x %X", &local);
-    return std::string(buffer, n);
-}
-
+TPrintJob sharedJob;
 }  // namespace
+
+TPrintJob& SharedPrintJob() { return sharedJob; }
+uint8_t& PrintPreviewMode = sharedJob.PrintPreviewMode;
+uint8_t& PrintJobOpen = sharedJob.PrintJobOpen;
+int32_t& PrintAbortState = sharedJob.PrintAbortState;
+std::string& PrintTitle = sharedJob.PrintTitle;
+int32_t& PrintCopies = sharedJob.PrintCopies;
+platform::PrintDevice*& PrintCanvas = sharedJob.PrintCanvas;
+int32_t& PrintPageWidth = sharedJob.PrintPageWidth;
+int32_t& PrintPageHeight = sharedJob.PrintPageHeight;
+int32_t& PrintDotsPerInch = sharedJob.PrintDotsPerInch;
+int32_t& PrintLayoutDPI = sharedJob.PrintLayoutDPI;
+int32_t& PrintLeftMargin = sharedJob.PrintLeftMargin;
+int32_t& PrintRightMargin = sharedJob.PrintRightMargin;
+int32_t& PrintLineHeight = sharedJob.PrintLineHeight;
+int32_t& PrintTextHeight = sharedJob.PrintTextHeight;
+int32_t& PrintCharWidth = sharedJob.PrintCharWidth;
+int32_t& PrintCharsPerLine = sharedJob.PrintCharsPerLine;
+int32_t& PrintLinesPerPage = sharedJob.PrintLinesPerPage;
+int32_t& PrintLine = sharedJob.PrintLine;
+int32_t& PrintPageNumber = sharedJob.PrintPageNumber;
+std::string& PrintDocumentFile = sharedJob.PrintDocumentFile;
+std::string& PrintDistributableModel = sharedJob.PrintDistributableModel;
+std::array<platform::PrintFontDesc, 6>& PrintFonts = sharedJob.PrintFonts;
+bool& PrintPreviewLastPage = sharedJob.PrintPreviewLastPage;
 
 int32_t SmallPrintPoints(int32_t sizeCode) {
     switch (sizeCode) {
@@ -86,143 +66,14 @@ std::array<platform::PrintFontDesc, 6> MakePrintFonts(int32_t dotsPerInch) {
 
 bool AltKeyHeld() { return platform::Keys().IsKeyDown(platform::Key::Alt); }
 
-void SetupPrintPage() {
-    platform::PrintDevice& device = *PrintCanvas;
-    // Pixels per inch along the page's long side.
-    const double inches = device.LongSideMillimetres() / 25.4;
-    const int32_t longSide = device.Landscape() ? device.PageWidth() : device.PageHeight();
-    PrintDotsPerInch = inches > 0 ? static_cast<int32_t>(std::lround(longSide / inches)) : 300;
-    if (PrintDotsPerInch <= 0) PrintDotsPerInch = 300;
-    PrintLayoutDPI = PrintDotsPerInch;
-    PrintFonts = MakePrintFonts(PrintDotsPerInch);
-    device.SetFont(PrintFonts[pfNormal]);
-    if (PrintLinesPerPage <= 0) {
-        PrintPageWidth = device.PageWidth();
-        PrintPageHeight = device.PageHeight();
-        PrintLeftMargin = static_cast<int32_t>(std::lround(PrintDotsPerInch * 0.5));
-        PrintRightMargin = PrintLeftMargin;
-    }
-    const platform::PrintFontMetrics m = device.Metrics();
-    switch (Preferences.PrintLineSpacing) {
-        case 0: PrintLineHeight = static_cast<int32_t>(std::lround((m.Height + m.ExternalLeading) * 1.2)); break;
-        case 1: PrintLineHeight = m.Height + m.Height / 2; break;
-        case 2: PrintLineHeight = 2 * m.Height; break;
-        default: break;
-    }
-    PrintTextHeight = m.Height + m.ExternalLeading;
-    PrintCharWidth = m.AverageCharWidth > 0 ? m.AverageCharWidth : 1;
-    if (PrintLinesPerPage <= 0) PrintCharsPerLine = PrintPageWidth / PrintCharWidth;
-    if (PrintLineHeight <= 0) PrintLineHeight = ScreenLineHeight > 0 ? ScreenLineHeight : 1;
-    if (Printing || PrintLinesPerPage <= 0) PrintLinesPerPage = std::max(PrintPageHeight / PrintLineHeight, 5);
-    PrintLine = 1;
-}
-
+void SetupPrintPage() { sharedJob.SetupPrintPage(); }
 bool BeginPrintJob(platform::PrintDevice& device, const std::string& title, int32_t copies) {
-    PrintTitle = title;
-    PrintLinesPerPage = 0;
-    PrintAbortState = 0;
-    PrintPreviewLastPage = false;
-    PrintCanvas = &device;
-    bool open = false;
-    // A file the job's pages cannot go to is refused before anything is printed.
-    const std::string file = device.OutputFile();
-    if (const int refused = file.empty() ? 0 : CheckSaveTarget(file)) {
-        device.NoteFailure(FileWriteErrorText(file, refused));
-    } else {
-        try {
-            open = device.Begin(title, copies);
-        } catch (...) {
-            PrintCanvas = nullptr;
-            throw;  // the caller reports the printer's failure
-        }
-    }
-    if (open) {
-        PrintJobOpen = 1;
-        device.SetColor(RGBBlack);
-        SetupPrintPage();
-        PrintPageNumber = 0;
-        PrintPageHeader();
-        return true;
-    }
-    ThrottledBeep();
-    std::string text = "Printer initialization failed";
-    const std::string why = device.FailureText();
-    if (!why.empty()) text += "\n\n" + why;
-    platform::MessageBoxRequest box;
-    box.text = text;
-    box.caption = "Error";
-    box.icon = platform::MessageIcon::Warning;
-    platform::Messages().ShowMessageBox(box);
-    PrintCanvas = nullptr;
-    PrintJobOpen = 0;
-    Printing = 0;
-    return false;
+    return sharedJob.BeginPrintJob(device, title, copies);
 }
-
-void PrintPageHeader() {
-    // The header's own lines never break the page (a page of 5 lines would start
-    // a new one for ever).
-    if (AltKeyHeld()) {
-        PrintLine += 3;
-        return;
-    }
-    platform::PrintDevice& device = *PrintCanvas;
-    device.SetFont(PrintFonts[pfNormal]);
-    device.SetColor(RGBBlack);
-    PrintLine += 1;
-    const std::string file = Distributable ? "File: " + platform::Location().ProgramFile() + " (" +
-                                                 PrintDistributableModel + ")"
-                                           : "File:" + (PrintDocumentFile.empty() ? "(Untitled)" : PrintDocumentFile);
-    device.DrawText(PrintLeftMargin, PrintLineY(), file);
-    ++PrintPageNumber;
-    const std::string right = NowText() + "  Page " + std::to_string(PrintPageNumber);
-    device.DrawText(PrintPageWidth - PrintRightMargin - device.TextWidth(right), PrintLineY(), right);
-    PrintLine += 2;
-}
-
-void NewPrintPage() {
-    if (PrintAbortState > 1) return;
-    PrintAbortState = 0;
-    // Every printer breaks its pages here: an Abort ends the job within the page.
-    if (PrintStopped()) return;
-    if (!PrintJobOpen || !PrintCanvas) return;
-    if (PrintCanvas->IsPreview()) {
-        PrintAbortState = PrintCanvas->EndPage(PrintPreviewLastPage);
-        PrintLine = 1;
-        if (PrintPreviewLastPage || PrintAbortState > 1) return;
-        PrintPageHeader();
-        AdvancePrintLines(1);
-        return;
-    }
-    PrintCanvas->EndPage(false);
-    PrintLine = 1;
-    PrintPageHeader();
-    AdvancePrintLines(1);
-}
-
-void AdvancePrintLines(int32_t n) {
-    PrintLine += n;
-    if (PrintJobOpen && PrintLine > PrintLinesPerPage - 3) {
-        NewPrintPage();
-        PrintLine += n;
-    }
-}
-
-bool EndPrintJob(bool) {
-    bool written = true;
-    if (PrintJobOpen && PrintCanvas) {
-        if (PrintCanvas->IsPreview()) {
-            PrintPreviewLastPage = true;
-            NewPrintPage();
-        }
-        written = PrintCanvas->End();
-        if (written) written = WriteOutputFile(*PrintCanvas);
-    }
-    PrintJobOpen = 0;
-    PrintCanvas = nullptr;
-    PrintPreviewMode = 0;
-    PrintPreviewLastPage = false;
-    return written;
-}
+void PrintPageHeader() { sharedJob.PrintPageHeader(); }
+void NewPrintPage() { sharedJob.NewPrintPage(); }
+void AdvancePrintLines(int32_t n) { sharedJob.AdvancePrintLines(n); }
+bool EndPrintJob(bool stopped) { return sharedJob.EndPrintJob(stopped); }
+int32_t PrintLineY() { return sharedJob.PrintLineY(); }
 
 }  // namespace qel

@@ -1,40 +1,36 @@
-// The one print job every window prints into: it is opened once, the windows' print
-// routines draw on its device line by line, and the engine breaks the pages and puts
-// the header on each (the document's file, date, time and page number). The job goes
-// to a printer, a PDF file or the preview; the print routines do not know which.
+// The print fonts every job makes at its resolution, and the state of the job the
+// windows' print routines still share.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <string>
 #include "platform/PrintDevice.h"
+#include "windows/print/PrintJob.h"
 
 namespace qel {
 
-// The job's state, read and written by the print routines of the windows.
-extern uint8_t PrintPreviewMode;   // 1: the job goes to the preview (cleared by EndPrintJob)
-extern uint8_t PrintJobOpen;
-// 0 printing, 1 the preview's Next was pressed, 2 or more stopped by the user: page
-// breaks do nothing and print loops stop.
-extern int32_t PrintAbortState;
-extern std::string PrintTitle;
-extern int32_t PrintCopies;
-extern platform::PrintDevice* PrintCanvas;  // where the routines draw while a job is open
-extern int32_t PrintPageWidth, PrintPageHeight;
-extern int32_t PrintDotsPerInch, PrintLayoutDPI;
-extern int32_t PrintLeftMargin, PrintRightMargin;
-extern int32_t PrintLineHeight, PrintTextHeight, PrintCharWidth, PrintCharsPerLine;
-extern int32_t PrintLinesPerPage;  // 0 until the page is set up
-extern int32_t PrintLine;          // 1-based; a line's top is PrintLine * PrintLineHeight
-extern int32_t PrintPageNumber;
-
-// What the header names: "File:" + the document's path, or in a distributable
-// program the program file and its model. The shell sets them before a job.
-extern std::string PrintDocumentFile;
-extern std::string PrintDistributableModel;
+// The job every print routine prints into, while they are moved to a job of their
+// own: its state under the names the routines use.
+TPrintJob& SharedPrintJob();
+extern uint8_t& PrintPreviewMode;
+extern uint8_t& PrintJobOpen;
+extern int32_t& PrintAbortState;
+extern std::string& PrintTitle;
+extern int32_t& PrintCopies;
+extern platform::PrintDevice*& PrintCanvas;
+extern int32_t &PrintPageWidth, &PrintPageHeight;
+extern int32_t &PrintDotsPerInch, &PrintLayoutDPI;
+extern int32_t &PrintLeftMargin, &PrintRightMargin;
+extern int32_t &PrintLineHeight, &PrintTextHeight, &PrintCharWidth, &PrintCharsPerLine;
+extern int32_t& PrintLinesPerPage;
+extern int32_t& PrintLine;
+extern int32_t& PrintPageNumber;
+extern std::string& PrintDocumentFile;
+extern std::string& PrintDistributableModel;
 
 // The six print fonts: 0 normal, 1 bold, 2 italic, 3 small, 4 Symbol, 5 small Symbol.
 enum TPrintFontIndex : int32_t { pfNormal = 0, pfBold, pfItalic, pfSmall, pfSymbol, pfSmallSymbol };
-extern std::array<platform::PrintFontDesc, 6> PrintFonts;
+extern std::array<platform::PrintFontDesc, 6>& PrintFonts;
 // The fonts of the print preferences at a resolution.
 std::array<platform::PrintFontDesc, 6> MakePrintFonts(int32_t dotsPerInch);
 // The small font's points for a print size code.
@@ -57,8 +53,8 @@ bool EndPrintJob(bool stopped = false);
 bool AltKeyHeld();
 
 // The y of the current line's top.
-inline int32_t PrintLineY() { return PrintLine * PrintLineHeight; }
+int32_t PrintLineY();
 // The preview's last page offers only Done.
-extern bool PrintPreviewLastPage;
+extern bool& PrintPreviewLastPage;
 
 }  // namespace qel

@@ -10,7 +10,7 @@
 
 namespace qel {
 
-std::function<bool()> PrintAbortPoll;
+std::function<bool()>& PrintAbortPoll = SharedPrintJob().PrintAbortPoll;
 
 namespace {
 
@@ -21,10 +21,7 @@ const bool abortPollRegistered = [] {
 
 }  // namespace
 
-void SelectPrintFont(int32_t index) {
-    if (PrintCanvas && index >= 0 && index < static_cast<int32_t>(PrintFonts.size()))
-        PrintCanvas->SetFont(PrintFonts[static_cast<std::size_t>(index)]);
-}
+void SelectPrintFont(int32_t index) { SharedPrintJob().SelectPrintFont(index); }
 
 bool PrintUsesColor() { return Preferences.PrintInColor != 0 && !platform::Keys().IsKeyDown(platform::Key::Shift); }
 
@@ -66,9 +63,7 @@ int32_t PrintKindText(int32_t x, const std::string& text, int32_t kind, bool use
     return width;
 }
 
-int32_t PrintScaled(int32_t screenPixels) {
-    return static_cast<int32_t>(std::lround(screenPixels * PrintDotsPerInch / 96.0));
-}
+int32_t PrintScaled(int32_t screenPixels) { return SharedPrintJob().PrintScaled(screenPixels); }
 
 int32_t PrintScriptRuns(int32_t x, const std::vector<TScriptRun>& runs, int32_t kind, bool useColor, int32_t loweredBy,
                         uint32_t overrideRgb) {
@@ -121,9 +116,6 @@ int32_t PrintNameRuns(int32_t x, const TNameLayout& name, int32_t kind, bool use
     return width;
 }
 
-bool PrintStopped() {
-    if (PrintAbortState < 2 && PrintAbortPoll && PrintAbortPoll()) PrintAbortState = 2;
-    return PrintAbortState >= 2;
-}
+bool PrintStopped() { return SharedPrintJob().PrintStopped(); }
 
 }  // namespace qel

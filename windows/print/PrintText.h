@@ -35,7 +35,7 @@ int32_t PrintNameRuns(int32_t x, const TNameLayout& name, int32_t kind, bool use
 // Asked between lines of long texts and at every page break: true when the user
 // stopped the print (the progress box's Abort or a key); it then sets PrintAbortState
 // to 2. A print job installs its own for as long as it runs; the start-up's says never.
-extern std::function<bool()> PrintAbortPoll;
+extern std::function<bool()>& PrintAbortPoll;
 bool PrintStopped();
 
 }  // namespace qel
