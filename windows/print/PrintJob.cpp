@@ -10,7 +10,7 @@
 #include "core/settings/ScreenFonts.h"
 #include "core/settings/Settings.h"
 #include "platform/Platform.h"
-#include "windows/print/PrintEngine.h"
+#include "windows/print/PrintFonts.h"
 
 namespace qel {
 
