@@ -28,7 +28,6 @@
 #include "solver/minmax/MinMaxSetup.h"
 #include "tables/TableHooks.h"
 #include "windows/ResultWindowsEvents.h"
-#include "windows/print/PrintText.h"
 
 namespace qel {
 
@@ -57,8 +56,6 @@ void InstallProgramHooks() {
     // Without a display a dialog is cancelled, as a message box is answered.
     SolveDispatchHooks.MinMaxDialog = [] { return static_cast<int32_t>(platform::mrCancel); };
     VariableInfoDialog = [] { return false; };
-    // Outside a job with an Abort of its own nothing stops a print.
-    PrintAbortPoll = [] { return false; };
 }
 
 void ResetProgramHooks() {

@@ -9,9 +9,9 @@
 #include "core/text/StringPool.h"
 #include "windows/NameDisplayRuns.h"
 #include "tables/TableCellDisplay.h"
-#include "windows/print/PrintEngine.h"
+#include "windows/print/PrintFonts.h"
 #include "windows/UnitsRuns.h"
-#include "windows/print/PrintText.h"
+#include "windows/print/PrintJob.h"
 
 namespace qel {
 
@@ -40,7 +40,7 @@ struct PrintGrid {
 };
 
 // The table font: the print font preference's face at its size less 2 points.
-platform::PrintFontDesc TableFont(TCellStyle style) {
+platform::PrintFontDesc TableFont(const TPrintJob& job, TCellStyle style) {
     static const char* const faces[] = {nullptr, "Arial", "Times New Roman", "Courier New", "Symbol", "MS Sans Serif",
                                         "Century SchoolBook", "Bookman Old Style"};
     int32_t points = 10;
@@ -52,23 +52,23 @@ platform::PrintFontDesc TableFont(TCellStyle style) {
         case 6: points = 16; break;
         default: points = 10; break;
     }
-    platform::PrintFontDesc font = PrintFonts[pfNormal];
+    platform::PrintFontDesc font = job.PrintFonts[pfNormal];
     if (Preferences.PrintFont >= 1 && Preferences.PrintFont <= 7) font.Face = faces[Preferences.PrintFont];
-    font.Height = PrintDotsPerInch * (points - 2) / 72;
+    font.Height = job.PrintDotsPerInch * (points - 2) / 72;
     font.Bold = style == TCellStyle::Bold;
     font.Italic = style == TCellStyle::Italic;
     return font;
 }
 
-int32_t Width(const std::string& text, TCellStyle style = TCellStyle::Plain) {
-    PrintCanvas->SetFont(TableFont(style));
-    return PrintCanvas->TextWidth(text);
+int32_t Width(TPrintJob& job, const std::string& text, TCellStyle style = TCellStyle::Plain) {
+    job.PrintCanvas->SetFont(TableFont(job, style));
+    return job.PrintCanvas->TextWidth(text);
 }
 
-void Put(int32_t x, const std::string& text, TCellStyle style, uint32_t color = RGBBlack) {
-    PrintCanvas->SetFont(TableFont(style));
-    PrintCanvas->SetColor(color);
-    PrintCanvas->DrawText(x, PrintLineY(), text);
+void Put(TPrintJob& job, int32_t x, const std::string& text, TCellStyle style, uint32_t color = RGBBlack) {
+    job.PrintCanvas->SetFont(TableFont(job, style));
+    job.PrintCanvas->SetColor(color);
+    job.PrintCanvas->DrawText(x, job.PrintLineY(), text);
 }
 
 // A heading as the table window draws it (with subscripts shown): the name's runs
@@ -85,126 +85,126 @@ struct Heading {
     int32_t BaseWidth = 0;
 };
 
-platform::PrintFontDesc SmallerTableFont() {
-    platform::PrintFontDesc font = TableFont(TCellStyle::Plain);
-    font.Height -= PrintDotsPerInch * 2 / 72;
+platform::PrintFontDesc SmallerTableFont(const TPrintJob& job) {
+    platform::PrintFontDesc font = TableFont(job, TCellStyle::Plain);
+    font.Height -= job.PrintDotsPerInch * 2 / 72;
     return font;
 }
 
-Heading NameHeading(const std::string& name) {
+Heading NameHeading(const TPrintJob& job, const std::string& name) {
     Heading heading;
     const TNameLayout layout = NameDisplayRuns(name);
     heading.Accent = layout.Accent;
     for (const TNameRun& run : layout.Runs) {
-        HeadingRun out{run.Text, 0, run.Small ? SmallerTableFont() : TableFont(TCellStyle::Plain)};
+        HeadingRun out{run.Text, 0, run.Small ? SmallerTableFont(job) : TableFont(job, TCellStyle::Plain)};
         if (run.Symbol) out.Font.Face = "Symbol";
-        if (run.Level == TNameLevel::Lowered) out.Shift = PrintLineHeight / 3;
-        if (run.Level == TNameLevel::Raised) out.Shift = -PrintLineHeight / 3;
+        if (run.Level == TNameLevel::Lowered) out.Shift = job.PrintLineHeight / 3;
+        if (run.Level == TNameLevel::Raised) out.Shift = -job.PrintLineHeight / 3;
         heading.Runs.push_back(out);
     }
     return heading;
 }
 
-Heading UnitsHeading(const std::string& units) {
+Heading UnitsHeading(const TPrintJob& job, const std::string& units) {
     Heading heading;
     const std::vector<TScriptRun> runs = Preferences.ShowSubscripts ? UnitsRuns(units) : std::vector<TScriptRun>{{units}};
     for (const TScriptRun& run : runs) {
-        if (run.Level == TScriptLevel::Base) heading.Runs.push_back({run.Text, 0, TableFont(TCellStyle::Plain)});
-        else heading.Runs.push_back({run.Text, run.Level == TScriptLevel::Raised ? -PrintScaled(2) : PrintScaled(6), SmallerTableFont()});
+        if (run.Level == TScriptLevel::Base) heading.Runs.push_back({run.Text, 0, TableFont(job, TCellStyle::Plain)});
+        else heading.Runs.push_back({run.Text, run.Level == TScriptLevel::Raised ? -job.PrintScaled(2) : job.PrintScaled(6), SmallerTableFont(job)});
     }
     return heading;
 }
 
 // The heading's width; drawn at x on the current line when draw is set.
-int32_t PutHeading(int32_t x, Heading& heading, bool draw) {
+int32_t PutHeading(TPrintJob& job, int32_t x, Heading& heading, bool draw) {
     int32_t width = 0;
-    PrintCanvas->SetColor(RGBBlack);
+    job.PrintCanvas->SetColor(RGBBlack);
     for (std::size_t k = 0; k < heading.Runs.size(); ++k) {
         const HeadingRun& run = heading.Runs[k];
-        PrintCanvas->SetFont(run.Font);
-        if (draw) PrintCanvas->DrawText(x + width, PrintLineY() + run.Shift, run.Text);
-        width += PrintCanvas->TextWidth(run.Text);
+        job.PrintCanvas->SetFont(run.Font);
+        if (draw) job.PrintCanvas->DrawText(x + width, job.PrintLineY() + run.Shift, run.Text);
+        width += job.PrintCanvas->TextWidth(run.Text);
         if (k == 0) heading.BaseWidth = width;
     }
     if (draw && heading.Accent != TNameAccent::None && heading.BaseWidth > 0) {
         // Over the base, as on the screen: a bar, a hat or a dot.
-        const int32_t top = PrintLineY() - PrintScaled(1), w = heading.BaseWidth, mid = x + w / 2, d = PrintScaled(3);
-        if (heading.Accent == TNameAccent::Bar) PrintCanvas->DrawLine(x, top, x + w - 1, top);
+        const int32_t top = job.PrintLineY() - job.PrintScaled(1), w = heading.BaseWidth, mid = x + w / 2, d = job.PrintScaled(3);
+        if (heading.Accent == TNameAccent::Bar) job.PrintCanvas->DrawLine(x, top, x + w - 1, top);
         if (heading.Accent == TNameAccent::Hat) {
-            PrintCanvas->DrawLine(mid - d, top + d, mid, top);
-            PrintCanvas->DrawLine(mid, top, mid + d, top + d);
+            job.PrintCanvas->DrawLine(mid - d, top + d, mid, top);
+            job.PrintCanvas->DrawLine(mid, top, mid + d, top + d);
         }
-        if (heading.Accent == TNameAccent::Dot) PrintCanvas->DrawLine(mid - 1, top, mid + 1, top);
+        if (heading.Accent == TNameAccent::Dot) job.PrintCanvas->DrawLine(mid - 1, top, mid + 1, top);
     }
     return width;
 }
 
-void PrintStrips(const PrintGrid& grid) {
-    const int32_t gap = 4 * PrintCharWidth;
+void PrintStrips(TPrintJob& job, const PrintGrid& grid) {
+    const int32_t gap = 4 * job.PrintCharWidth;
     const std::size_t n = grid.Names.size();
     std::vector<int32_t> widths(n, 0);
     std::vector<Heading> names, units;
     for (std::size_t c = 0; c < n; ++c) {
-        names.push_back(NameHeading(grid.Names[c]));
-        units.push_back(UnitsHeading(grid.Units[c]));
-        widths[c] = std::max(PutHeading(0, names[c], false), PutHeading(0, units[c], false));
+        names.push_back(NameHeading(job, grid.Names[c]));
+        units.push_back(UnitsHeading(job, grid.Units[c]));
+        widths[c] = std::max(PutHeading(job, 0, names[c], false), PutHeading(job, 0, units[c], false));
         for (const PrintRow& row : grid.Rows)
-            if (c < row.Cells.size()) widths[c] = std::max(widths[c], Width(row.Cells[c].Text + " ", row.Cells[c].Style));
+            if (c < row.Cells.size()) widths[c] = std::max(widths[c], Width(job, row.Cells[c].Text + " ", row.Cells[c].Style));
     }
     const int32_t digits = grid.RowCount < 10 ? 1 : grid.RowCount < 100 ? 2 : grid.RowCount < 1000 ? 3 : 4;
-    const int32_t labelWidth = Width("Run " + std::string(static_cast<std::size_t>(digits), '9')) + 2 * gap;
-    const int32_t room = PrintPageWidth - PrintLeftMargin - PrintRightMargin - labelWidth;
-    const int32_t ruleX = PrintLeftMargin + labelWidth - gap / 2;
-    for (std::size_t first = 0; first < n && !PrintStopped();) {
+    const int32_t labelWidth = Width(job, "Run " + std::string(static_cast<std::size_t>(digits), '9')) + 2 * gap;
+    const int32_t room = job.PrintPageWidth - job.PrintLeftMargin - job.PrintRightMargin - labelWidth;
+    const int32_t ruleX = job.PrintLeftMargin + labelWidth - gap / 2;
+    for (std::size_t first = 0; first < n && !job.PrintStopped();) {
         // As many consecutive columns as fit, at least one.
         std::size_t last = first;
         int32_t used = widths[first] + gap;
         while (last + 1 < n && used + widths[last + 1] + gap <= room) used += widths[++last] + gap;
         std::vector<int32_t> rights;
-        int32_t x = PrintLeftMargin + labelWidth;
+        int32_t x = job.PrintLeftMargin + labelWidth;
         for (std::size_t c = first; c <= last; ++c) rights.push_back(x += widths[c] + gap);
         const int32_t stripRight = rights.back();
         auto header = [&] {
-            AdvancePrintLines(1);
-            Put(PrintLeftMargin, grid.Title, TCellStyle::Bold);
-            AdvancePrintLines(1);
+            job.AdvancePrintLines(1);
+            Put(job, job.PrintLeftMargin, grid.Title, TCellStyle::Bold);
+            job.AdvancePrintLines(1);
             for (std::size_t c = first; c <= last; ++c)
-                PutHeading(rights[c - first] - PutHeading(0, names[c], false) - gap / 2, names[c], true);
+                PutHeading(job, rights[c - first] - PutHeading(job, 0, names[c], false) - gap / 2, names[c], true);
             if (grid.AnyUnits) {
-                AdvancePrintLines(1);
+                job.AdvancePrintLines(1);
                 for (std::size_t c = first; c <= last; ++c)
-                    PutHeading(rights[c - first] - PutHeading(0, units[c], false) - gap / 2, units[c], true);
+                    PutHeading(job, rights[c - first] - PutHeading(job, 0, units[c], false) - gap / 2, units[c], true);
             }
-            const int32_t ruleY = PrintLineY() + PrintLineHeight;
-            PrintCanvas->SetColor(RGBBlack);
-            PrintCanvas->DrawLine(PrintLeftMargin, ruleY, stripRight, ruleY);
+            const int32_t ruleY = job.PrintLineY() + job.PrintLineHeight;
+            job.PrintCanvas->SetColor(RGBBlack);
+            job.PrintCanvas->DrawLine(job.PrintLeftMargin, ruleY, stripRight, ruleY);
         };
         header();
         for (const PrintRow& row : grid.Rows) {
-            if (PrintStopped()) break;
-            const int32_t page = PrintPageNumber;
-            AdvancePrintLines(1);
-            if (PrintPageNumber != page) {
+            if (job.PrintStopped()) break;
+            const int32_t page = job.PrintPageNumber;
+            job.AdvancePrintLines(1);
+            if (job.PrintPageNumber != page) {
                 // A new page: the strip's header again above the row.
                 header();
-                AdvancePrintLines(1);
+                job.AdvancePrintLines(1);
             }
-            Put(PrintLeftMargin, row.Label, row.BoldLabel ? TCellStyle::Bold : TCellStyle::Plain);
+            Put(job, job.PrintLeftMargin, row.Label, row.BoldLabel ? TCellStyle::Bold : TCellStyle::Plain);
             for (std::size_t c = first; c <= last && c < row.Cells.size(); ++c) {
                 const PrintCell& cell = row.Cells[c];
                 const std::string text = cell.Text + " ";
-                Put(rights[c - first] - Width(text, cell.Style) - gap / 2 + Width(" ", cell.Style), text, cell.Style,
+                Put(job, rights[c - first] - Width(job, text, cell.Style) - gap / 2 + Width(job, " ", cell.Style), text, cell.Style,
                     cell.Color);
             }
-            const int32_t top = PrintLineY(), bottom = top + PrintLineHeight;
-            PrintCanvas->SetColor(RGBBlack);
-            PrintCanvas->DrawLine(ruleX, top, ruleX, bottom);
-            if (row.Border) PrintCanvas->DrawLine(PrintLeftMargin, bottom, stripRight, bottom);
+            const int32_t top = job.PrintLineY(), bottom = top + job.PrintLineHeight;
+            job.PrintCanvas->SetColor(RGBBlack);
+            job.PrintCanvas->DrawLine(ruleX, top, ruleX, bottom);
+            if (row.Border) job.PrintCanvas->DrawLine(job.PrintLeftMargin, bottom, stripRight, bottom);
         }
         first = last + 1;
     }
-    PrintCanvas->SetColor(RGBBlack);
-    SelectPrintFont(pfNormal);
+    job.PrintCanvas->SetColor(RGBBlack);
+    job.SelectPrintFont(pfNormal);
 }
 
 std::string Cut(std::string text) {
@@ -223,8 +223,8 @@ const char* TablePrintTitle(int32_t kind) {
     }
 }
 
-void PrintTable(TTableForm& table, const TGridRect* selection) {
-    if (!PrintCanvas) return;
+void PrintTable(TPrintJob& job, TTableForm& table, const TGridRect* selection) {
+    if (!job.PrintCanvas) return;
     const int32_t dataRows = table.GridRows() - 1;  // the sum row included
     const int32_t cols = table.GridCols() - 1;
     int32_t left = 1, right = cols, top = 1, bottom = dataRows;
@@ -263,17 +263,17 @@ void PrintTable(TTableForm& table, const TGridRect* selection) {
         grid.Rows.push_back(std::move(row));
     }
     if (table.Kind() == LookupTableKind && LookupFiles != nullptr) {
-        AdvancePrintLines(1);
-        Put(PrintLeftMargin, LookupFileName.empty() ? "LookupWindow" : "LookupWindow: " + LookupFileName,
+        job.AdvancePrintLines(1);
+        Put(job, job.PrintLeftMargin, LookupFileName.empty() ? "LookupWindow" : "LookupWindow: " + LookupFileName,
             TCellStyle::Plain);
     }
-    if (!grid.Names.empty()) PrintStrips(grid);
+    if (!grid.Names.empty()) PrintStrips(job, grid);
 }
 
-void PrintLookupFile(const TLookupFile& file) {
-    if (!PrintCanvas) return;
-    AdvancePrintLines(1);
-    Put(PrintLeftMargin, "Lookup File: " + file.FileName, TCellStyle::Plain);
+void PrintLookupFile(TPrintJob& job, const TLookupFile& file) {
+    if (!job.PrintCanvas) return;
+    job.AdvancePrintLines(1);
+    Put(job, job.PrintLeftMargin, "Lookup File: " + file.FileName, TCellStyle::Plain);
     PrintGrid grid;
     grid.Title = "Lookup File";
     grid.RowCount = file.Rows;
@@ -298,7 +298,7 @@ void PrintLookupFile(const TLookupFile& file) {
         }
         grid.Rows.push_back(std::move(row));
     }
-    if (!grid.Names.empty()) PrintStrips(grid);
+    if (!grid.Names.empty()) PrintStrips(job, grid);
 }
 
 }  // namespace qel

@@ -10,12 +10,14 @@
 
 namespace qel {
 
+class TPrintJob;
+
 // A printed cell is cut to this many characters.
 inline constexpr std::size_t PrintedCellLimit = 60;
 
 // The whole table, or only the selection's columns and rows.
-void PrintTable(TTableForm& table, const TGridRect* selection = nullptr);
-void PrintLookupFile(const TLookupFile& file);
+void PrintTable(TPrintJob& job, TTableForm& table, const TGridRect* selection = nullptr);
+void PrintLookupFile(TPrintJob& job, const TLookupFile& file);
 // The title of a table's strips: "Parametric", "Lookup", "Arrays", "Integral".
 const char* TablePrintTitle(int32_t kind);
 

@@ -89,6 +89,8 @@ public:
     virtual void ClearWindowTable() {}
     virtual void SetSaveMenuCaption(const std::string& /*caption*/) {}
     virtual void SetDocumentCaption(const std::string& /*name*/) {}
+    // The document's path (empty: untitled), as page headers and saved files name it.
+    virtual std::string DocumentFile() { return {}; }
     virtual void FreeDebugWindow() {}
     // The Formatted Equations window (kind 5) is closed when it is open.
     virtual void CloseFormattedWindow() {}

@@ -35,7 +35,7 @@
 #include "platform/ProgramLauncher.h"
 #include "platform/qt/QtDrawingSurface.h"
 #include "platform/qt/TextCodec.h"
-#include "windows/print/PrintEngine.h"
+#include "windows/print/PrintJob.h"
 
 namespace qel {
 
@@ -176,19 +176,18 @@ void PrintWindow(int32_t window) {
     platform::Printers* printers = platform::CurrentPrinters();
     DiagramForm* form = FormOf(window);
     if (!printers || !form) return;
-    PrintAbortState = 0;
-    PrintPreviewMode = 0;
     Printing = 1;
-    PrintCopies = 1;
     std::unique_ptr<platform::PrintDevice> device = printers->OpenDevice({});
     const std::string file = documentTitle ? documentTitle() : std::string();
-    if (device && BeginPrintJob(*device, file.empty() ? "(Untitled)" : file, 1)) {
-        AdvancePrintLines(1);
-        diagram::PrintDiagramWindow(Model(), window, form->Canvas()->ClientSize().width(), form->Canvas()->ClientSize().height());
-        EndPrintJob();
+    TPrintJob job;
+    job.PrintDocumentFile = file;
+    if (device && job.BeginPrintJob(*device, file.empty() ? "(Untitled)" : file, 1)) {
+        job.AdvancePrintLines(1);
+        diagram::PrintDiagramWindow(job, Model(), window, form->Canvas()->ClientSize().width(),
+                                    form->Canvas()->ClientSize().height());
+        job.EndPrintJob();
     }
     Printing = 0;
-    PrintJobOpen = 0;
     form->Canvas()->update();
 }
 

@@ -15,7 +15,7 @@
 #include "diagram/view/ButtonLinks.h"
 #include "diagram/view/DiagramOutput.h"
 #include "diagram/view/DiagramPrintChoice.h"
-#include "windows/print/PrintEngine.h"
+#include "windows/print/PrintJob.h"
 #include "platform/FileNames.h"
 
 namespace qel::diagram {
@@ -201,16 +201,16 @@ void PressLinkButton(const TDiagramModel& d, const TPlotButton& b) {
     }
 }
 
-void PrintDiagramForJob() {
+void PrintDiagramForJob(TPrintJob& job) {
     bool onFreshPage = true;
     for (int32_t window : DiagramWindowsChosen(Diagram())) {
-        if (PrintAbortState >= 2) return;
+        if (job.PrintAbortState >= 2) return;
         // Each window after the first starts a page of its own, unless the one before
         // filled its page and began the next already (no empty page between).
-        if (!onFreshPage) NewPrintPage();
+        if (!onFreshPage) job.NewPrintPage();
         const TIntRect client =
             DiagramButtonHooks.ClientArea ? DiagramButtonHooks.ClientArea(window) : TIntRect{0, 0, 800, 600};
-        onFreshPage = PrintDiagramWindow(Diagram(), window, client.Right - client.Left, client.Bottom - client.Top);
+        onFreshPage = PrintDiagramWindow(job, Diagram(), window, client.Right - client.Left, client.Bottom - client.Top);
     }
 }
 

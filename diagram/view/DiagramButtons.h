@@ -9,6 +9,10 @@
 #include <vector>
 #include "diagram/model/DiagramModel.h"
 
+namespace qel {
+class TPrintJob;
+}  // namespace qel
+
 namespace qel::diagram {
 
 // Glyphs take this much more room than the caption alone.
@@ -83,7 +87,7 @@ void GoUpOneLevel(const TDiagramModel& diagram, int32_t window);
 // The Print command's diagram: the chosen windows (the main window unless another
 // choice was made) from the current line of the open job, each after the first on a
 // new page.
-void PrintDiagramForJob();
+void PrintDiagramForJob(TPrintJob& job);
 
 // A macro link's parameters as the macro gets them: a piece that begins with a letter
 // and names a variable of the main program becomes its value in its display format.

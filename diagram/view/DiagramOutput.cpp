@@ -12,7 +12,7 @@
 #include "platform/PictureClipboard.h"
 #include "platform/RecordingSurface.h"
 #include "plots/model/DrawObject.h"
-#include "windows/print/PrintEngine.h"
+#include "windows/print/PrintJob.h"
 
 namespace qel::diagram {
 
@@ -167,28 +167,28 @@ TItemRenderContext ScreenItemContext() {
 
 }  // namespace
 
-bool PrintDiagramWindow(TDiagramModel& d, int32_t window, int32_t clientWidth, int32_t clientHeight) {
-    if (!PrintCanvas || !PrintJobOpen || PrintAbortState >= 2) return false;
+bool PrintDiagramWindow(TPrintJob& job, TDiagramModel& d, int32_t window, int32_t clientWidth, int32_t clientHeight) {
+    if (!job.PrintCanvas || !job.PrintJobOpen || job.PrintAbortState >= 2) return false;
     TItemRenderContext c = ScreenItemContext();
     const TIntRect content = MeasureDiagramContent(d, window, clientWidth, clientHeight, c);
-    AdvancePrintLines(1);
-    const int32_t lineHeight = std::max(1, PrintLineHeight);
-    const TDiagramPageFit fit = FitDiagramToPage(content, PrintDotsPerInch, PrintPageWidth, PrintPageHeight,
-                                                 PrintLeftMargin, PrintRightMargin, PrintLayoutDPI, PrintLine * lineHeight);
+    job.AdvancePrintLines(1);
+    const int32_t lineHeight = std::max(1, job.PrintLineHeight);
+    const TDiagramPageFit fit = FitDiagramToPage(content, job.PrintDotsPerInch, job.PrintPageWidth, job.PrintPageHeight,
+                                                 job.PrintLeftMargin, job.PrintRightMargin, job.PrintLayoutDPI, job.PrintLine * lineHeight);
     c.Printing = true;
     c.PrintInColor = Preferences.PrintInColor != 0;
     {
         // The window's drawing at its own size, laid into the page's frame.
         const platform::SurfaceFrame frame{fit.Left - content.Left * fit.Scale, fit.Top - content.Top * fit.Scale, fit.Scale};
-        std::unique_ptr<platform::DrawingSurface> surface = PrintCanvas->FrameSurface(frame);
+        std::unique_ptr<platform::DrawingSurface> surface = job.PrintCanvas->FrameSurface(frame);
         PaintDiagramMoved(*surface, d, window, 0, 0, clientWidth, clientHeight, c, true, true);
     }
     const int32_t lines = static_cast<int32_t>((content.Bottom - content.Top) * fit.Scale / lineHeight);
-    if (lines + 3 > PrintLinesPerPage - 8) {
-        NewPrintPage();
+    if (lines + 3 > job.PrintLinesPerPage - 8) {
+        job.NewPrintPage();
         return true;
     }
-    AdvancePrintLines(lines + 3);
+    job.AdvancePrintLines(lines + 3);
     return false;
 }
 

@@ -9,6 +9,10 @@
 #include "diagram/render/DiagramTextRenderer.h"
 #include "platform/DrawingSurface.h"
 
+namespace qel {
+class TPrintJob;
+}  // namespace qel
+
 namespace qel::diagram {
 
 // The extent of window's content at screen size (picture, objects, measured items);
@@ -46,7 +50,8 @@ void DrawPrintedButton(platform::DrawingSurface& surface, const TSmallRect& boun
 // Prints window at the current line of the open print job and moves the line past it
 // (a new page when it does not fit on this one).
 // True when the window filled its page and a new page was begun after it.
-bool PrintDiagramWindow(TDiagramModel& diagram, int32_t window, int32_t clientWidth, int32_t clientHeight);
+bool PrintDiagramWindow(TPrintJob& job, TDiagramModel& diagram, int32_t window, int32_t clientWidth,
+                        int32_t clientHeight);
 
 // Copy Diagram: the window as a picture (an empty one 20 x 20); withTexts false (Ctrl
 // held) leaves the text items out. False when the clipboard took nothing.

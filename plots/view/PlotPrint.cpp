@@ -9,7 +9,7 @@
 #include "platform/RecordingSurface.h"
 #include "plots/model/PlotAreaMapping.h"
 #include "plots/view/PlotWindowPaint.h"
-#include "windows/print/PrintEngine.h"
+#include "windows/print/PrintJob.h"
 
 namespace qel {
 
@@ -40,12 +40,13 @@ TIntRect PlotDrawnExtent(TPlotWindow& window, platform::DrawingSurface* metrics)
     return e;
 }
 
-platform::SurfaceFrame PlotPageFrame(const TPlotWindow& window, const TIntRect& drawn, double scale, int32_t top) {
+platform::SurfaceFrame PlotPageFrame(const TPrintJob& job, const TPlotWindow& window, const TIntRect& drawn, double scale,
+                                     int32_t top) {
     // The plot area's width on the page, centred between the left and right edges
     // as the margins place it.
     const TIntRect area = PlotAreaOf(window);
     const double width = std::trunc((area.Right - area.Left) * scale);
-    const double areaLeft = std::floor((PrintPageWidth + PrintRightMargin - width) / 2);
+    const double areaLeft = std::floor((job.PrintPageWidth + job.PrintRightMargin - width) / 2);
     platform::SurfaceFrame frame;
     frame.Scale = scale;
     frame.OriginX = areaLeft - area.Left * scale;
@@ -53,26 +54,26 @@ platform::SurfaceFrame PlotPageFrame(const TPlotWindow& window, const TIntRect& 
     return frame;
 }
 
-void PrintPlotWindow(TPlotWindow& window) {
-    if (!PrintCanvas || !PrintJobOpen || PrintAbortState >= 2) return;
+void PrintPlotWindow(TPrintJob& job, TPlotWindow& window) {
+    if (!job.PrintCanvas || !job.PrintJobOpen || job.PrintAbortState >= 2) return;
     // The page draws a copy: the window keeps its places and its measured texts.
     TPlotWindow page = window;
     TIntRect drawn;
     {
-        std::unique_ptr<platform::DrawingSurface> metrics = PrintCanvas->FrameSurface({});
+        std::unique_ptr<platform::DrawingSurface> metrics = job.PrintCanvas->FrameSurface({});
         drawn = PlotDrawnExtent(page, metrics.get());
     }
-    const double scale = PlotPrintScale(PrintPageWidth, PrintLeftMargin, PrintRightMargin, drawn.Right - drawn.Left,
-                                        PrintDotsPerInch, std::max<int32_t>(1, window.Settings.ResolutionX));
-    const int32_t lineHeight = std::max(1, PrintLineHeight);
+    const double scale = PlotPrintScale(job.PrintPageWidth, job.PrintLeftMargin, job.PrintRightMargin, drawn.Right - drawn.Left,
+                                        job.PrintDotsPerInch, std::max<int32_t>(1, window.Settings.ResolutionX));
+    const int32_t lineHeight = std::max(1, job.PrintLineHeight);
     const auto lines = static_cast<int32_t>(RoundToWhole((drawn.Bottom - drawn.Top) * scale / lineHeight + 2));
-    AdvancePrintLines(lines);
-    const int32_t top = lineHeight * (PrintLine - lines + 2);
+    job.AdvancePrintLines(lines);
+    const int32_t top = lineHeight * (job.PrintLine - lines + 2);
     plots::TRenderOutput output;
     output.Printing = true;
-    output.PrintPreviewMode = PrintPreviewMode != 0;
+    output.PrintPreviewMode = job.PrintPreviewMode != 0;
     output.PrintInColor = Preferences.PrintInColor != 0;
-    std::unique_ptr<platform::DrawingSurface> surface = PrintCanvas->FrameSurface(PlotPageFrame(page, drawn, scale, top));
+    std::unique_ptr<platform::DrawingSurface> surface = job.PrintCanvas->FrameSurface(PlotPageFrame(job, page, drawn, scale, top));
     PaintPlotWindow(page, *surface, output);
 }
 

@@ -10,6 +10,8 @@
 
 namespace qel {
 
+class TPrintJob;
+
 // The scale of a plot drawnWidth screen pixels wide (texts included) on a page of
 // pageWidth dots with the margins, on a printer of printerDpi dots per inch.
 double PlotPrintScale(int32_t pageWidth, int32_t leftMargin, int32_t rightMargin, int32_t drawnWidth, int32_t printerDpi,
@@ -19,12 +21,13 @@ double PlotPrintScale(int32_t pageWidth, int32_t leftMargin, int32_t rightMargin
 // not measured yet are measured with metrics (a device's fonts), else with fixed ones.
 TIntRect PlotDrawnExtent(TPlotWindow& window, platform::DrawingSurface* metrics = nullptr);
 
-// Where the window's drawing lands on the page: its drawn extent's corner at the
-// left margin and a half, moved so that the plot area is centred, its top at top.
-platform::SurfaceFrame PlotPageFrame(const TPlotWindow& window, const TIntRect& drawn, double scale, int32_t top);
+// Where the window's drawing lands on the job's page: its drawn extent's corner at
+// the left margin and a half, moved so that the plot area is centred, its top at top.
+platform::SurfaceFrame PlotPageFrame(const TPrintJob& job, const TPlotWindow& window, const TIntRect& drawn, double scale,
+                                     int32_t top);
 
-// Prints the window into the open job (PrintCanvas) from the current line; does
-// nothing without a job.
-void PrintPlotWindow(TPlotWindow& window);
+// Prints the window into the job from its current line; does nothing unless the job
+// is open.
+void PrintPlotWindow(TPrintJob& job, TPlotWindow& window);
 
 }  // namespace qel

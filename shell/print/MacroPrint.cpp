@@ -13,7 +13,7 @@
 #include "shell/print/PrintJob.h"
 #include "tables/TableForm.h"
 #include "windows/ChildWindow.h"
-#include "windows/print/PrintEngine.h"
+#include "windows/print/PrintJob.h"
 #include "windows/print/PrintTarget.h"
 
 namespace qel {
@@ -104,12 +104,12 @@ void MacroPrintCommand(TMacroRun& run, const std::string& U) {
         return;
     }
     std::unique_ptr<platform::PrintDevice> device = printers->OpenDevice(pdf);
-    PrintDocumentFile = documentFile;
-    PrintAbortState = 0;
+    TPrintJob job;
+    job.PrintDocumentFile = documentFile;
     Printing = 1;
     bool open = false;
     try {
-        open = BeginPrintJob(*device, documentFile + " from " + run.Name(), 1);
+        open = job.BeginPrintJob(*device, documentFile + " from " + run.Name(), 1);
     } catch (...) {
         open = false;
     }
@@ -127,21 +127,21 @@ void MacroPrintCommand(TMacroRun& run, const std::string& U) {
             const int32_t n = PlotNumber(token.size() > 4 ? token.substr(4) : NextMacroToken(rest));
             const TPlotWindow* plot = PlotWindow(n);
             if (plot && plot->HasPlot()) {
-                PrintWindowKind(PlotWindowKind(n), run.Host().Editor());
+                PrintWindowKind(job, PlotWindowKind(n), run.Host().Editor());
                 log += " PLOT" + std::to_string(n);
-                AdvancePrintLines(1);
+                job.AdvancePrintLines(1);
             }
             continue;
         }
         for (const TPrintItem& item : Items) {
             if (!StartsWith(token, item.prefix)) continue;
-            PrintWindowKind(item.kind, run.Host().Editor());
+            PrintWindowKind(job, item.kind, run.Host().Editor());
             log += item.word;
-            AdvancePrintLines(1);
+            job.AdvancePrintLines(1);
             break;
         }
     }
-    const bool written = EndPrintJob(false);
+    const bool written = job.EndPrintJob(false);
     Printing = 0;
     if (!pdf.empty()) log += "  to " + pdf;
     run.Log(log);

@@ -16,8 +16,7 @@
 #include "windows/formatted/FormattedPrint.h"
 #include "windows/ChildWindow.h"
 #include "windows/print/EquationPrint.h"
-#include "windows/print/PrintEngine.h"
-#include "windows/print/PrintText.h"
+#include "windows/print/PrintJob.h"
 #include "windows/print/ReportPrint.h"
 
 namespace qel {
@@ -25,8 +24,8 @@ namespace qel {
 namespace {
 
 // A table never starts in the last 6 lines of a page.
-void KeepTableOffPageEnd() {
-    while (PrintJobOpen && PrintLine >= PrintLinesPerPage - 6 && PrintAbortState < 2) AdvancePrintLines(1);
+void KeepTableOffPageEnd(TPrintJob& job) {
+    while (job.PrintJobOpen && job.PrintLine >= job.PrintLinesPerPage - 6 && job.PrintAbortState < 2) job.AdvancePrintLines(1);
 }
 
 }  // namespace
@@ -46,33 +45,33 @@ std::string PrintMacroWord(int32_t kind) {
     }
 }
 
-void PrintWindowKind(int32_t kind, EquationWindowServices& editor) {
+void PrintWindowKind(TPrintJob& job, int32_t kind, EquationWindowServices& editor) {
     switch (kind) {
-        case wkEquations: PrintEquationText(editor.Text()); break;
-        case wkSolution: PrintSolution(); break;
-        case wkResiduals: PrintResiduals(); break;
+        case wkEquations: PrintEquationText(job, editor.Text()); break;
+        case wkSolution: PrintSolution(job); break;
+        case wkResiduals: PrintResiduals(job); break;
         case wkFormatted:
-            if (CheckForFormattedEquations(editor.Text())) PrintFormattedEquations();
+            if (CheckForFormattedEquations(editor.Text())) PrintFormattedEquations(job);
             break;
         case wkParametric:
         case wkArrays:
         case wkIntegral:
-            KeepTableOffPageEnd();
-            if (TTableForm* table = TableFormOf(TagToTableKind(kind))) PrintTable(*table);
+            KeepTableOffPageEnd(job);
+            if (TTableForm* table = TableFormOf(TagToTableKind(kind))) PrintTable(job, *table);
             break;
         case wkDiagram:
-            diagram::PrintDiagramForJob();
-            AdvancePrintLines(1);
+            diagram::PrintDiagramForJob(job);
+            job.AdvancePrintLines(1);
             break;
         case wkLookup:
-            AdvancePrintLines(1);
-            KeepTableOffPageEnd();
-            if (TTableForm* table = TableFormOf(LookupTableKind)) PrintTable(*table);
-            for (TLookupFile* file = LookupFiles; file && PrintAbortState < 2; file = file->Next) {
+            job.AdvancePrintLines(1);
+            KeepTableOffPageEnd(job);
+            if (TTableForm* table = TableFormOf(LookupTableKind)) PrintTable(job, *table);
+            for (TLookupFile* file = LookupFiles; file && job.PrintAbortState < 2; file = file->Next) {
                 if (!file->Selected) continue;
-                AdvancePrintLines(1);
-                KeepTableOffPageEnd();
-                PrintLookupFile(*file);
+                job.AdvancePrintLines(1);
+                KeepTableOffPageEnd(job);
+                PrintLookupFile(job, *file);
             }
             break;
         default:
@@ -83,7 +82,7 @@ void PrintWindowKind(int32_t kind, EquationWindowServices& editor) {
                     const TRunFlagScope updating(Printing, 0);
                     CheckHotWire(*plot);
                 }
-                PrintPlotWindow(*plot);
+                PrintPlotWindow(job, *plot);
             }
             break;
     }
@@ -106,36 +105,34 @@ void CheckBeforePrinting(EquationWindowServices& editor) {
 bool RunPrintJob(platform::PrintDevice& device, const TPrintRequest& request, EquationWindowServices& editor,
                  const std::function<bool()>& aborted, std::string& printed) {
     printed.clear();
+    TPrintJob job;
     // The job's Abort is asked between the lines and pages of every window too.
-    const TRunStateScope<std::function<bool()>> poll(PrintAbortPoll, aborted ? aborted : PrintAbortPoll);
-    PrintAbortState = 0;
-    PrintCopies = request.Copies;
-    PrintDocumentFile = request.DocumentFile;
+    job.PrintAbortPoll = aborted;
+    job.PrintDocumentFile = request.DocumentFile;
+    job.PrintPreviewMode = request.Preview ? 1 : 0;
     Printing = 1;
     bool open = false;
     try {
-        open = BeginPrintJob(device, request.Title, request.Copies);
+        open = job.BeginPrintJob(device, request.Title, request.Copies);
     } catch (...) {
         ShowMessageDialog(LoadMessageText(ErrPrinterException), mkError, true);
     }
     if (!open) {
         Printing = 0;
-        PrintJobOpen = 0;
         return false;
     }
     bool anything = false;
     for (int32_t kind : request.Kinds) {
-        if (PrintStopped()) break;
-        if (anything && request.PageBreaks) NewPrintPage();
-        if (PrintAbortState >= 2) break;
-        PrintWindowKind(kind, editor);
-        if (kind == wkEquations || kind == wkSolution || kind == wkResiduals) AdvancePrintLines(1);
+        if (job.PrintStopped()) break;
+        if (anything && request.PageBreaks) job.NewPrintPage();
+        if (job.PrintAbortState >= 2) break;
+        PrintWindowKind(job, kind, editor);
+        if (kind == wkEquations || kind == wkSolution || kind == wkResiduals) job.AdvancePrintLines(1);
         printed += PrintMacroWord(kind);
         anything = true;
     }
-    const bool ended = EndPrintJob(PrintAbortState >= 2);
+    const bool ended = job.EndPrintJob(job.PrintAbortState >= 2);
     Printing = 0;
-    PrintJobOpen = 0;
     if (!ended) {
         const std::string failure = device.FailureText();
         ShowMessageDialog(LoadMessageText(ErrPrinterException) + (failure.empty() ? "" : "\n\n" + failure), mkError,

@@ -11,12 +11,15 @@
 
 namespace qel {
 
+class TPrintJob;
+
 struct TPrintRequest {
     std::vector<int32_t> Kinds;  // window kinds in the dialog's order
     bool PageBreaks = false;     // each window after the first on a new page
     int32_t Copies = 1;
     std::string Title;
     std::string DocumentFile;    // for the page headers
+    bool Preview = false;        // the job goes to the preview
 };
 
 // The macro word of a window kind: " Equ", " Sol", ... (empty for none).
@@ -34,6 +37,6 @@ void CheckBeforePrinting(EquationWindowServices& editor);
 bool RunPrintJob(platform::PrintDevice& device, const TPrintRequest& request, EquationWindowServices& editor,
                  const std::function<bool()>& aborted, std::string& printed);
 // Prints one window into the open job (no job handling).
-void PrintWindowKind(int32_t kind, EquationWindowServices& editor);
+void PrintWindowKind(TPrintJob& job, int32_t kind, EquationWindowServices& editor);
 
 }  // namespace qel

@@ -1,6 +1,5 @@
 #include "shell/ui/MainFrame.h"
 
-#include "windows/print/PrintEngine.h"
 
 #include <QAction>
 #include <QApplication>
@@ -334,7 +333,6 @@ void MainFrame::SetUnitImage(int32_t image) {
 
 void MainFrame::SetDocumentFile(const std::string& path) {
     documentFile_ = path.substr(0, 255);
-    PrintDocumentFile = documentFile_;  // the page headers name it
     setWindowTitle(platform::FromWindows1252(MainWindowCaption(documentFile_)));
 }
 

@@ -24,7 +24,6 @@
 #include "shell/ui/PrintPreview.h"
 #include "shell/ui/PrintProgress.h"
 #include "windows/ChildWindow.h"
-#include "windows/print/PrintEngine.h"
 #include "windows/print/PrintTarget.h"
 
 namespace qel {
@@ -120,7 +119,6 @@ void PrintDialog::Activate() {
         printers_->addItem(PdfEntry());
         printers_->setCurrentIndex(current >= 0 ? current : printers_->count() - 1);
     }
-    PrintPreviewMode = 0;
     model_.Activate();
     for (const TPrintBox& box : model_.Boxes()) {
         QCheckBox* check = boxes_[box.Kind];
@@ -165,9 +163,9 @@ void PrintDialog::Print() {
 
 void PrintDialog::Preview() {
     if (Printing) return;
-    const TPrintRequest request = Chosen();
+    TPrintRequest request = Chosen();
+    request.Preview = true;
     PreviewPrintDevice device(this);
-    PrintPreviewMode = 1;
     std::string printed;
     RunPrintJob(device, request, editor_, {}, printed);
     pagesPreviewed_ = device.PagesShown();
@@ -216,7 +214,6 @@ void PrintSetupDialog::Apply() {
 }
 
 void PrintMenuCommand(QWidget* parent, EquationWindowServices& editor, const std::string& documentFile) {
-    PrintDocumentFile = documentFile;
     CheckBeforePrinting(editor);
     PrintDialog dialog(editor, documentFile, parent);
     dialog.exec();

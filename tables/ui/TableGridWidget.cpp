@@ -21,7 +21,7 @@
 #include "tables/ui/FormatTableDialog.h"
 #include "tables/ui/TableChangeDialog.h"
 #include "windows/UnitsRuns.h"
-#include "windows/print/PrintEngine.h"
+#include "windows/print/PrintJob.h"
 #include "windows/print/PrintTarget.h"
 
 namespace qel {
@@ -640,9 +640,9 @@ void TableGridWidget::BuildMenus() {
     connect(print, &QAction::triggered, this, [this] {
         if (!model_.Commit()) return;
         const TGridRect selection = model_.Grid().Selection;
-        RunSelectionPrintJob([&] {
-            AdvancePrintLines(1);
-            PrintTable(model_.Table(), &selection);
+        RunSelectionPrintJob([&](TPrintJob& job) {
+            job.AdvancePrintLines(1);
+            PrintTable(job, model_.Table(), &selection);
         });
     });
 

@@ -5,7 +5,7 @@
 #include "core/settings/Settings.h"
 #include "windows/formatted/FormattedDrawing.h"
 #include "windows/formatted/FormattedView.h"
-#include "windows/print/PrintEngine.h"
+#include "windows/print/PrintJob.h"
 
 namespace qel {
 
@@ -26,22 +26,23 @@ void PrintDeviceSurface::FillCircle(int32_t cx, int32_t cy, int32_t radius) {
     platform::FillCircleAsLines(*this, cx, cy, radius);
 }
 
-void PrintFormattedEquations() {
-    if (!PrintCanvas) return;
-    PrintDeviceSurface surface(*PrintCanvas, PrintDotsPerInch);
+void PrintFormattedEquations(TPrintJob& job) {
+    if (!job.PrintCanvas) return;
+    PrintDeviceSurface surface(*job.PrintCanvas, job.PrintDotsPerInch);
     TFormattedPass pass;
     pass.Output = TFormattedOutput::Print;
-    pass.UnitX = std::max(PrintDotsPerInch / 96, 1);
-    pass.UnitY = std::max(PrintLayoutDPI / 96, 1);
+    pass.Job = &job;
+    pass.UnitX = std::max(job.PrintDotsPerInch / 96, 1);
+    pass.UnitY = std::max(job.PrintLayoutDPI / 96, 1);
     pass.BaseFontSize = PrintBaseFontSize(Preferences.PrintFontSize);
-    pass.PageWidth = PrintPageWidth;
-    pass.LeftMargin = PrintLeftMargin;
-    pass.RightMargin = PrintRightMargin;
+    pass.PageWidth = job.PrintPageWidth;
+    pass.LeftMargin = job.PrintLeftMargin;
+    pass.RightMargin = job.PrintRightMargin;
     pass.DrawAll = true;
     pass.CommentColours = Preferences.PrintInColor != 0;
     FormattedView& view = TheFormattedView();
     view.Draw(surface, pass);
-    PrintLine = (view.Bottom() + PrintLineHeight - 1) / std::max(PrintLineHeight, 1);
+    job.PrintLine = (view.Bottom() + job.PrintLineHeight - 1) / std::max(job.PrintLineHeight, 1);
 }
 
 }  // namespace qel

@@ -7,6 +7,8 @@
 
 namespace qel {
 
+class TPrintJob;
+
 // A drawing surface on a print device: sizes given at 96 pixels per inch grow with
 // the device's resolution; arcs and circles are drawn as short lines.
 class PrintDeviceSurface : public platform::DrawingSurface {
@@ -28,7 +30,7 @@ private:
     int32_t dpi_;
 };
 
-// Prints the view into the open job (PrintCanvas) from the current line.
-void PrintFormattedEquations();
+// Prints the view into the open job from its current line.
+void PrintFormattedEquations(TPrintJob& job);
 
 }  // namespace qel

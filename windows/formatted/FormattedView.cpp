@@ -18,7 +18,7 @@
 #include "windows/formatted/DuplicateRanges.h"
 #include "windows/formatted/DuplicateTemplates.h"
 #include "windows/formatted/FormattedDrawing.h"
-#include "windows/print/PrintEngine.h"
+#include "windows/print/PrintJob.h"
 
 namespace qel {
 
@@ -103,12 +103,12 @@ void FormattedView::Activated() {
 
 int32_t FormattedView::ScaledX(int32_t dx) const {
     if (pass_.Output != TFormattedOutput::Print) return dx;
-    return static_cast<int32_t>(std::lround(static_cast<double>(dx) * PrintDotsPerInch / 96.0));
+    return static_cast<int32_t>(std::lround(static_cast<double>(dx) * pass_.Job->PrintDotsPerInch / 96.0));
 }
 
 int32_t FormattedView::ScaledY(int32_t dy) const {
     if (pass_.Output != TFormattedOutput::Print) return dy;
-    return static_cast<int32_t>(std::lround(static_cast<double>(dy) * PrintLayoutDPI / 96.0));
+    return static_cast<int32_t>(std::lround(static_cast<double>(dy) * pass_.Job->PrintLayoutDPI / 96.0));
 }
 
 void FormattedView::AdvanceLine(int32_t h) {
@@ -119,9 +119,10 @@ void FormattedView::AdvanceLine(int32_t h) {
     if (h % 2) ++h;
     const int32_t k = (2 * h + lineStep_ - 1) / std::max(lineStep_, 1);
     line_ += k * lineStep_ / 2;
-    if (line_ >= PrintPageHeight - lineStep_ * 3 / 2 && PrintAbortState < 2) {
-        NewPrintPage();
-        line_ = PrintLine * PrintLineHeight + k * lineStep_ / 2;
+    TPrintJob& job = *pass_.Job;
+    if (line_ >= job.PrintPageHeight - lineStep_ * 3 / 2 && job.PrintAbortState < 2) {
+        job.NewPrintPage();
+        line_ = job.PrintLine * job.PrintLineHeight + k * lineStep_ / 2;
     }
 }
 
@@ -164,11 +165,12 @@ bool FormattedView::Draw(platform::DrawingSurface& surface, const TFormattedPass
     lineStep_ = SetupFonts(layout_, pass.BaseFontSize);
     if (pass.Output == TFormattedOutput::Print) {
         // Sizes are in screen pixels; the printer's fonts scale them by its resolution.
-        layout_.LineHeight = PrintLineHeight;
-        lineStep_ = PrintLinesPerPage > 0 ? PrintPageHeight / PrintLinesPerPage : PrintLineHeight;
+        const TPrintJob& job = *pass.Job;
+        layout_.LineHeight = job.PrintLineHeight;
+        lineStep_ = job.PrintLinesPerPage > 0 ? job.PrintPageHeight / job.PrintLinesPerPage : job.PrintLineHeight;
         if (lineStep_ % 2) ++lineStep_;
         layout_.IndentStep = 30 * pass.UnitX;
-        line_ = PrintLine * PrintLineHeight;
+        line_ = job.PrintLine * job.PrintLineHeight;
     } else {
         surface.SetFont(layout_.BaseFontSize, 0);
         layout_.IndentStep = 3 * surface.TextWidth("0");
@@ -183,7 +185,7 @@ bool FormattedView::Draw(platform::DrawingSurface& surface, const TFormattedPass
     lastCommentRect_ = {9999, 9999, 0, 0};
     ErrorCode = 0;
     AdvanceLine(lineStep_);
-    x0_ = pass.Output == TFormattedOutput::Print ? PrintLeftMargin : 10 * pass.UnitX;
+    x0_ = pass.Output == TFormattedOutput::Print ? pass.LeftMargin : 10 * pass.UnitX;
     const std::string text = EquationWindow().Text();
     lineStarts_.assign(1, 0);
     for (std::size_t i = 0; i < text.size(); ++i)
@@ -293,7 +295,7 @@ bool FormattedView::DrawChain(const TEquationRecord* first, int32_t routine, con
         return e->Next;
     };
     for (const TEquationRecord* e = first; e; e = following(e)) {
-        if (printing && PrintAbortState >= 2) break;
+        if (printing && pass_.Job->PrintAbortState >= 2) break;
         if (e->FromInclude) continue;
         // The copies a MODULE call or a DUPLICATE block leaves in the chain: a block
         // shows its first copy with the ranges; a call's copies are the module's own,
@@ -415,8 +417,8 @@ bool FormattedView::DrawChain(const TEquationRecord* first, int32_t routine, con
         TPen pen{0, 0, maxX_};
         int32_t brackets = 0;
         const int32_t width = r.Right - r.Left;
-        const int32_t room = PrintPageWidth - PrintLeftMargin - PrintRightMargin / 2;
-        if (printing && width > room && PrintAbortState < 2) {
+        const int32_t room = pass_.PageWidth - pass_.LeftMargin - pass_.RightMargin / 2;
+        if (printing && width > room && pass_.Job->PrintAbortState < 2) {
             // Too wide for the page: continued on the next lines, broken only before an
             // operator box (stacked parts, exponents and roots have none).
             TBoxList part;
@@ -424,13 +426,13 @@ bool FormattedView::DrawChain(const TEquationRecord* first, int32_t routine, con
             int32_t lastBreak = -1;
             for (std::size_t i = 0; i < list.size(); ++i) {
                 const TFormatBox& b = list[i];
-                if (b.Kind == bkOperator && b.Rect.Right - partLeft + (startX - PrintLeftMargin) > room &&
+                if (b.Kind == bkOperator && b.Rect.Right - partLeft + (startX - pass_.LeftMargin) > room &&
                     lastBreak >= 0) {
                     DrawFormattedEqn(layout_, pen, part, startX - partLeft + ScaledX(item.DX), ScaledY(item.DY),
                                      brackets);
                     part.clear();
                     AdvanceLine(h);
-                    startX = PrintLeftMargin * 4 / 3;
+                    startX = pass_.LeftMargin * 4 / 3;
                     partLeft = b.Rect.Left;
                     const int32_t shift = line_ - h - b.Rect.Top + (b.Rect.Top - r.Top);
                     for (std::size_t j = i; j < list.size(); ++j) {

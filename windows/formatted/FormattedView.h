@@ -15,10 +15,13 @@
 
 namespace qel {
 
+class TPrintJob;
+
 enum class TFormattedOutput : uint8_t { Screen, Print, Copy };
 
 struct TFormattedPass {
     TFormattedOutput Output = TFormattedOutput::Screen;
+    TPrintJob* Job = nullptr;     // the job a print pass prints into
     int32_t BaseFontSize = 13;
     int32_t UnitX = 1;
     int32_t UnitY = 1;

@@ -1,9 +1,10 @@
 #include "windows/print/PrintTarget.h"
 
+#include "core/base/ShellServices.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "platform/Platform.h"
-#include "windows/print/PrintEngine.h"
+#include "windows/print/PrintJob.h"
 
 namespace qel {
 
@@ -33,21 +34,20 @@ std::unique_ptr<platform::PrintDevice> OpenPrintTarget() {
         return nullptr;
     }
     if (!printers->CurrentPrinter().empty()) return printers->OpenDevice({});
-    const std::string pdf = AskPdfFile(PrintDocumentFile);
+    const std::string pdf = AskPdfFile(MainWindow().DocumentFile());
     return pdf.empty() ? nullptr : printers->OpenDevice(pdf);
 }
 
-bool RunSelectionPrintJob(const std::function<void()>& body) {
+bool RunSelectionPrintJob(const std::function<void(TPrintJob&)>& body) {
     if (Printing) return false;
     std::unique_ptr<platform::PrintDevice> device = OpenPrintTarget();
     if (!device) return false;
-    PrintAbortState = 0;
-    PrintPreviewMode = 0;
-    PrintCopies = 1;
+    TPrintJob job;
+    job.PrintDocumentFile = MainWindow().DocumentFile();
     Printing = 1;
     bool open = false;
     try {
-        open = BeginPrintJob(*device, PrintDocumentFile.empty() ? "(Untitled)" : PrintDocumentFile, 1);
+        open = job.BeginPrintJob(*device, job.PrintDocumentFile.empty() ? "(Untitled)" : job.PrintDocumentFile, 1);
     } catch (...) {
         ShowMessageDialog(LoadMessageText(ErrPrinterException), mkError, true);
     }
@@ -55,8 +55,8 @@ bool RunSelectionPrintJob(const std::function<void()>& body) {
         Printing = 0;
         return false;
     }
-    body();
-    const bool ended = EndPrintJob(PrintAbortState >= 2);
+    body(job);
+    const bool ended = job.EndPrintJob(job.PrintAbortState >= 2);
     Printing = 0;
     if (!ended) {
         const std::string why = device->FailureText();

@@ -9,6 +9,8 @@
 
 namespace qel {
 
+class TPrintJob;
+
 // The PDF file a document prints to: its path with ".pdf"; "Untitled.pdf" without one.
 std::string PdfFileForDocument(const std::string& documentFile);
 // Asks for the PDF file a print goes to (the document's name proposed); empty when
@@ -18,7 +20,8 @@ std::string AskPdfFile(const std::string& documentFile);
 // name proposed from the document's); nullptr when cancelled or nothing can print.
 std::unique_ptr<platform::PrintDevice> OpenPrintTarget();
 // One job of one copy on the print target, titled with the document's file name (or
-// "(Untitled)"), in which body prints; false when no job was opened or finished.
-bool RunSelectionPrintJob(const std::function<void()>& body);
+// "(Untitled)"), which body gets to print into; false when no job was opened or
+// finished.
+bool RunSelectionPrintJob(const std::function<void(TPrintJob&)>& body);
 
 }  // namespace qel

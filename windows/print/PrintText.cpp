@@ -2,29 +2,13 @@
 
 #include <cmath>
 #include "core/base/DrawingHelpers.h"
-#include "core/base/ProgramHooks.h"
 #include "core/settings/Settings.h"
 #include "platform/Platform.h"
 #include "windows/SolutionContent.h"
-#include "windows/print/PrintEngine.h"
+#include "windows/print/PrintFonts.h"
+#include "windows/print/PrintJob.h"
 
 namespace qel {
-
-std::function<bool()> PrintAbortPoll;
-
-namespace {
-
-const bool abortPollRegistered = [] {
-    RegisterPlainHookSlot("PrintAbortPoll", PrintAbortPoll);
-    return true;
-}();
-
-}  // namespace
-
-void SelectPrintFont(int32_t index) {
-    if (PrintCanvas && index >= 0 && index < static_cast<int32_t>(PrintFonts.size()))
-        PrintCanvas->SetFont(PrintFonts[static_cast<std::size_t>(index)]);
-}
 
 bool PrintUsesColor() { return Preferences.PrintInColor != 0 && !platform::Keys().IsKeyDown(platform::Key::Shift); }
 
@@ -38,8 +22,9 @@ uint32_t PrintKindColor(int32_t kind, bool useColor) {
     }
 }
 
-int32_t PrintKindText(int32_t x, const std::string& text, int32_t kind, bool useColor, uint32_t overrideRgb) {
-    if (!PrintCanvas) return 0;
+int32_t PrintKindText(TPrintJob& job, int32_t x, const std::string& text, int32_t kind, bool useColor,
+                      uint32_t overrideRgb) {
+    if (!job.PrintCanvas) return 0;
     if (kind == tkSymbolText) {
         // Only the partial sign is a Symbol character; the names stay in the normal font.
         int32_t width = 0;
@@ -47,52 +32,48 @@ int32_t PrintKindText(int32_t x, const std::string& text, int32_t kind, bool use
             const bool sign = text[from] == '\xB6';
             std::size_t to = from + 1;
             while (to < text.size() && (text[to] == '\xB6') == sign) ++to;
-            SelectPrintFont(sign ? pfSymbol : pfNormal);
-            PrintCanvas->SetColor(PrintKindColor(kind, useColor));
+            job.SelectPrintFont(sign ? pfSymbol : pfNormal);
+            job.PrintCanvas->SetColor(PrintKindColor(kind, useColor));
             const std::string piece = text.substr(from, to - from);
-            PrintCanvas->DrawText(x + width, PrintLineY(), piece);
-            width += PrintCanvas->TextWidth(piece);
+            job.PrintCanvas->DrawText(x + width, job.PrintLineY(), piece);
+            width += job.PrintCanvas->TextWidth(piece);
             from = to;
         }
-        SelectPrintFont(pfNormal);
+        job.SelectPrintFont(pfNormal);
         return width;
     }
-    SelectPrintFont(kind == tkBoldText ? pfBold : pfNormal);
-    PrintCanvas->SetColor(overrideRgb != 0 && useColor ? overrideRgb : PrintKindColor(kind, useColor));
-    PrintCanvas->DrawText(x, PrintLineY(), text);
-    const int32_t width = PrintCanvas->TextWidth(text);
-    SelectPrintFont(pfNormal);
-    PrintCanvas->SetColor(RGBBlack);
+    job.SelectPrintFont(kind == tkBoldText ? pfBold : pfNormal);
+    job.PrintCanvas->SetColor(overrideRgb != 0 && useColor ? overrideRgb : PrintKindColor(kind, useColor));
+    job.PrintCanvas->DrawText(x, job.PrintLineY(), text);
+    const int32_t width = job.PrintCanvas->TextWidth(text);
+    job.SelectPrintFont(pfNormal);
+    job.PrintCanvas->SetColor(RGBBlack);
     return width;
 }
 
-int32_t PrintScaled(int32_t screenPixels) {
-    return static_cast<int32_t>(std::lround(screenPixels * PrintDotsPerInch / 96.0));
-}
-
-int32_t PrintScriptRuns(int32_t x, const std::vector<TScriptRun>& runs, int32_t kind, bool useColor, int32_t loweredBy,
-                        uint32_t overrideRgb) {
-    if (!PrintCanvas) return 0;
+int32_t PrintScriptRuns(TPrintJob& job, int32_t x, const std::vector<TScriptRun>& runs, int32_t kind, bool useColor,
+                        int32_t loweredBy, uint32_t overrideRgb) {
+    if (!job.PrintCanvas) return 0;
     int32_t width = 0;
     for (const TScriptRun& run : runs) {
         if (run.Level == TScriptLevel::Base) {
-            width += PrintKindText(x + width, run.Text, kind, useColor, overrideRgb);
+            width += PrintKindText(job, x + width, run.Text, kind, useColor, overrideRgb);
             continue;
         }
-        const int32_t shift = run.Level == TScriptLevel::Raised ? -PrintScaled(2) : loweredBy;
-        SelectPrintFont(pfSmall);
-        PrintCanvas->SetColor(overrideRgb != 0 && useColor ? overrideRgb : PrintKindColor(kind, useColor));
-        PrintCanvas->DrawText(x + width, PrintLineY() + shift, run.Text);
-        width += PrintCanvas->TextWidth(run.Text);
-        SelectPrintFont(pfNormal);
-        PrintCanvas->SetColor(RGBBlack);
+        const int32_t shift = run.Level == TScriptLevel::Raised ? -job.PrintScaled(2) : loweredBy;
+        job.SelectPrintFont(pfSmall);
+        job.PrintCanvas->SetColor(overrideRgb != 0 && useColor ? overrideRgb : PrintKindColor(kind, useColor));
+        job.PrintCanvas->DrawText(x + width, job.PrintLineY() + shift, run.Text);
+        width += job.PrintCanvas->TextWidth(run.Text);
+        job.SelectPrintFont(pfNormal);
+        job.PrintCanvas->SetColor(RGBBlack);
     }
     return width;
 }
 
-int32_t PrintNameRuns(int32_t x, const TNameLayout& name, int32_t kind, bool useColor, int32_t loweredBy,
-                      uint32_t overrideRgb) {
-    if (!PrintCanvas) return 0;
+int32_t PrintNameRuns(TPrintJob& job, int32_t x, const TNameLayout& name, int32_t kind, bool useColor,
+                      int32_t loweredBy, uint32_t overrideRgb) {
+    if (!job.PrintCanvas) return 0;
     const uint32_t rgb = overrideRgb != 0 && useColor ? overrideRgb : PrintKindColor(kind, useColor);
     int32_t width = 0, baseWidth = 0;
     for (std::size_t k = 0; k < name.Runs.size(); ++k) {
@@ -100,30 +81,25 @@ int32_t PrintNameRuns(int32_t x, const TNameLayout& name, int32_t kind, bool use
         int32_t font = kind == tkBoldText ? pfBold : pfNormal;
         if (run.Symbol) font = run.Small ? pfSmallSymbol : pfSymbol;
         else if (run.Small) font = pfSmall;
-        SelectPrintFont(font);
-        PrintCanvas->SetColor(rgb);
+        job.SelectPrintFont(font);
+        job.PrintCanvas->SetColor(rgb);
         const int32_t shift = run.Level == TNameLevel::Lowered ? loweredBy : run.Level == TNameLevel::Raised ? -loweredBy : 0;
-        PrintCanvas->DrawText(x + width, PrintLineY() + shift, run.Text);
-        width += PrintCanvas->TextWidth(run.Text);
+        job.PrintCanvas->DrawText(x + width, job.PrintLineY() + shift, run.Text);
+        width += job.PrintCanvas->TextWidth(run.Text);
         if (k == 0) baseWidth = width;
     }
     if (name.Accent != TNameAccent::None && baseWidth > 0) {
-        const int32_t top = PrintLineY() - PrintScaled(1), mid = x + baseWidth / 2, d = PrintScaled(3);
-        if (name.Accent == TNameAccent::Bar) PrintCanvas->DrawLine(x, top, x + baseWidth - 1, top);
+        const int32_t top = job.PrintLineY() - job.PrintScaled(1), mid = x + baseWidth / 2, d = job.PrintScaled(3);
+        if (name.Accent == TNameAccent::Bar) job.PrintCanvas->DrawLine(x, top, x + baseWidth - 1, top);
         if (name.Accent == TNameAccent::Hat) {
-            PrintCanvas->DrawLine(mid - d, top + d, mid, top);
-            PrintCanvas->DrawLine(mid, top, mid + d, top + d);
+            job.PrintCanvas->DrawLine(mid - d, top + d, mid, top);
+            job.PrintCanvas->DrawLine(mid, top, mid + d, top + d);
         }
-        if (name.Accent == TNameAccent::Dot) PrintCanvas->DrawLine(mid - 1, top, mid + 1, top);
+        if (name.Accent == TNameAccent::Dot) job.PrintCanvas->DrawLine(mid - 1, top, mid + 1, top);
     }
-    SelectPrintFont(pfNormal);
-    PrintCanvas->SetColor(RGBBlack);
+    job.SelectPrintFont(pfNormal);
+    job.PrintCanvas->SetColor(RGBBlack);
     return width;
-}
-
-bool PrintStopped() {
-    if (PrintAbortState < 2 && PrintAbortPoll && PrintAbortPoll()) PrintAbortState = 2;
-    return PrintAbortState >= 2;
 }
 
 }  // namespace qel

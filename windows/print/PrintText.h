@@ -1,8 +1,7 @@
-// Small drawing helpers the windows' print routines share: the print fonts and the
-// colours of the Solution window's text kinds on the print device.
+// Small drawing helpers the windows' print routines share: texts in the job's print
+// fonts and the colours of the Solution window's text kinds on its device.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 #include "windows/NameDisplayRuns.h"
@@ -10,32 +9,24 @@
 
 namespace qel {
 
-// Selects print font index (TPrintFontIndex) on the job's device.
-void SelectPrintFont(int32_t index);
+class TPrintJob;
+
 // The colour of a text kind (tkRedText, ...) when colours are used, else black.
 uint32_t PrintKindColor(int32_t kind, bool useColor);
 // True when the print uses colours: the preference, and Shift not held.
 bool PrintUsesColor();
-// A distance in pixels of a 96-dpi screen on the printer.
-int32_t PrintScaled(int32_t screenPixels);
 // Writes a text of a kind at a character column of the current line; returns its
 // width in pixels.
-int32_t PrintKindText(int32_t x, const std::string& text, int32_t kind, bool useColor, uint32_t overrideRgb = 0);
+int32_t PrintKindText(TPrintJob& job, int32_t x, const std::string& text, int32_t kind, bool useColor, uint32_t overrideRgb = 0);
 // Writes runs on the current line as PrintKindText does, raised and lowered runs in
 // the small print font: raised by 2 pixels of a 96-dpi screen (scaled to the
 // printer) and lowered by loweredBy printer pixels. Returns the width in pixels.
-int32_t PrintScriptRuns(int32_t x, const std::vector<TScriptRun>& runs, int32_t kind, bool useColor, int32_t loweredBy,
+int32_t PrintScriptRuns(TPrintJob& job, int32_t x, const std::vector<TScriptRun>& runs, int32_t kind, bool useColor, int32_t loweredBy,
                         uint32_t overrideRgb = 0);
 // Writes a name's runs as the Solution window shows them: Greek letters in the
 // Symbol font, subscripts in the small font lowered by loweredBy printer pixels, a
 // raised part raised as much, the accent over the base. Returns the width in pixels.
-int32_t PrintNameRuns(int32_t x, const TNameLayout& name, int32_t kind, bool useColor, int32_t loweredBy,
+int32_t PrintNameRuns(TPrintJob& job, int32_t x, const TNameLayout& name, int32_t kind, bool useColor, int32_t loweredBy,
                       uint32_t overrideRgb = 0);
-
-// Asked between lines of long texts and at every page break: true when the user
-// stopped the print (the progress box's Abort or a key); it then sets PrintAbortState
-// to 2. A print job installs its own for as long as it runs; the start-up's says never.
-extern std::function<bool()> PrintAbortPoll;
-bool PrintStopped();
 
 }  // namespace qel

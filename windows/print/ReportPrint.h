@@ -5,7 +5,9 @@
 
 namespace qel {
 
-void PrintSolution();
-void PrintResiduals();
+class TPrintJob;
+
+void PrintSolution(TPrintJob& job);
+void PrintResiduals(TPrintJob& job);
 
 }  // namespace qel

@@ -5,8 +5,8 @@
 #include "core/errors/MessageIds.h"
 #include "core/model/ModelStore.h"
 #include "windows/VariableInfo.h"
-#include "windows/print/PrintEngine.h"
-#include "windows/print/PrintText.h"
+#include "windows/print/PrintFonts.h"
+#include "windows/print/PrintJob.h"
 
 namespace qel {
 
@@ -23,31 +23,31 @@ std::string DisplayText(const VariableInfo& info, int32_t row) {
 
 }  // namespace
 
-void PrintVariableInfoRows(const VariableInfo& info) {
+void PrintVariableInfoRows(TPrintJob& job, const VariableInfo& info) {
     std::size_t longest = 9;
     for (int32_t r = 0; r < info.RowCount(); ++r) longest = std::max(longest, info.CellText(r, vcName).size());
     const int32_t n = 20 + static_cast<int32_t>(longest);
     // Character columns of the guess, lower, upper, display and units.
     const int32_t columns[] = {n, n + 18, n + 36, n + 54, n + 64};
-    auto x = [](int32_t column) { return PrintLeftMargin + column * PrintCharWidth; };
-    SelectPrintFont(pfNormal);
+    auto x = [&job](int32_t column) { return job.PrintLeftMargin + column * job.PrintCharWidth; };
+    job.SelectPrintFont(pfNormal);
     const int32_t titles[] = {MsgGuessTitle, MsgLowerTitle, MsgUpperTitle, MsgDisplayTitle, MsgUnitsTitle};
-    PrintCanvas->DrawText(PrintLeftMargin, PrintLineY(), LoadMessageText(MsgVariableTitle));
-    for (int k = 0; k < 5; ++k) PrintCanvas->DrawText(x(columns[k]), PrintLineY(), LoadMessageText(titles[k]));
-    const int32_t ruleY = PrintLineY() + PrintTextHeight + 1;
-    PrintCanvas->DrawLine(PrintLeftMargin, ruleY, PrintPageWidth - PrintRightMargin, ruleY);
-    AdvancePrintLines(1);
-    for (int32_t r = 0; r < info.RowCount() && PrintAbortState < 2 && !PrintStopped(); ++r) {
-        PrintCanvas->DrawText(PrintLeftMargin, PrintLineY(), info.CellText(r, vcName));
-        PrintCanvas->DrawText(x(columns[0]), PrintLineY(), info.CellText(r, vcGuess));
+    job.PrintCanvas->DrawText(job.PrintLeftMargin, job.PrintLineY(), LoadMessageText(MsgVariableTitle));
+    for (int k = 0; k < 5; ++k) job.PrintCanvas->DrawText(x(columns[k]), job.PrintLineY(), LoadMessageText(titles[k]));
+    const int32_t ruleY = job.PrintLineY() + job.PrintTextHeight + 1;
+    job.PrintCanvas->DrawLine(job.PrintLeftMargin, ruleY, job.PrintPageWidth - job.PrintRightMargin, ruleY);
+    job.AdvancePrintLines(1);
+    for (int32_t r = 0; r < info.RowCount() && job.PrintAbortState < 2 && !job.PrintStopped(); ++r) {
+        job.PrintCanvas->DrawText(job.PrintLeftMargin, job.PrintLineY(), info.CellText(r, vcName));
+        job.PrintCanvas->DrawText(x(columns[0]), job.PrintLineY(), info.CellText(r, vcGuess));
         for (int32_t column : {int32_t(vcLower), int32_t(vcUpper)}) {
-            SelectPrintFont(info.CellItalic(r, column) ? pfItalic : pfNormal);
-            PrintCanvas->DrawText(x(columns[column - vcGuess]), PrintLineY(), info.CellText(r, column));
+            job.SelectPrintFont(info.CellItalic(r, column) ? pfItalic : pfNormal);
+            job.PrintCanvas->DrawText(x(columns[column - vcGuess]), job.PrintLineY(), info.CellText(r, column));
         }
-        SelectPrintFont(pfNormal);
-        PrintCanvas->DrawText(x(columns[3]), PrintLineY(), DisplayText(info, r));
-        PrintCanvas->DrawText(x(columns[4]), PrintLineY(), info.CellText(r, vcUnits));
-        AdvancePrintLines(1);
+        job.SelectPrintFont(pfNormal);
+        job.PrintCanvas->DrawText(x(columns[3]), job.PrintLineY(), DisplayText(info, r));
+        job.PrintCanvas->DrawText(x(columns[4]), job.PrintLineY(), info.CellText(r, vcUnits));
+        job.AdvancePrintLines(1);
     }
 }
 

@@ -5,10 +5,11 @@
 
 namespace qel {
 
+class TPrintJob;
 class VariableInfo;
 
 // Prints into the open job (the dialog's Print opens it as the other windows' prints
 // do).
-void PrintVariableInfoRows(const VariableInfo& info);
+void PrintVariableInfoRows(TPrintJob& job, const VariableInfo& info);
 
 }  // namespace qel

@@ -16,6 +16,7 @@
 #include "platform/qt/TextCodec.h"
 #include "windows/EquationEditing.h"
 #include "windows/print/EquationPrint.h"
+#include "windows/print/PrintJob.h"
 #include "windows/print/PrintTarget.h"
 #include "windows/ui/CommentHighlighter.h"
 
@@ -300,7 +301,7 @@ QMenu* EquationEditor::PreparePopupMenu() {
             const std::string selection =
                 start < text.size() ? text.substr(start, static_cast<std::size_t>(std::max(0, model_.SelectionLength())))
                                     : std::string();
-            RunSelectionPrintJob([&] { PrintEquationSelection(selection); });
+            RunSelectionPrintJob([&](TPrintJob& job) { PrintEquationSelection(job, selection); });
         });
     }
     QList<QAction*> items = popup_->actions();

@@ -19,7 +19,7 @@
 #include "platform/qt/TextCodec.h"
 #include "solver/minmax/MinMaxSetup.h"
 #include "windows/DisplayCode.h"
-#include "windows/print/PrintEngine.h"
+#include "windows/print/PrintJob.h"
 #include "windows/print/PrintTarget.h"
 #include "windows/print/VarInfoPrint.h"
 #include "windows/ui/InfoGrid.h"
@@ -156,7 +156,7 @@ VarInfoDlg::VarInfoDlg(QWidget* parent) : QDialog(parent) {
         const auto chosen = platform::Files().SaveFile(request);
         if (!chosen || chosen->files.empty()) return;
         const std::string& path = chosen->files.front();
-        if (const int32_t code = info_->SaveVarFile(path, PrintDocumentFile)) ShowIOErrorMessage(code, path);
+        if (const int32_t code = info_->SaveVarFile(path, MainWindow().DocumentFile())) ShowIOErrorMessage(code, path);
     });
     print_ = new QPushButton(QStringLiteral("Print"), this);
     print_->setObjectName(QStringLiteral("PrintBtn"));
@@ -363,7 +363,7 @@ void VarInfoDlg::PrintBtnClick() {
         return ReturnToBadCell();
     }
     // The same job as the other windows' prints: the printer, or a PDF file asked for.
-    RunSelectionPrintJob([this] { PrintVariableInfoRows(*info_); });
+    RunSelectionPrintJob([this](TPrintJob& job) { PrintVariableInfoRows(job, *info_); });
     accept();
 }
 

@@ -7,7 +7,7 @@
 #include "diagram/view/DiagramPrintChoice.h"
 #include "support/QelTest.h"
 #include "support/RecordingPrintDevice.h"
-#include "windows/print/PrintEngine.h"
+#include "windows/print/PrintJob.h"
 
 namespace qel::diagram {
 namespace {
@@ -31,7 +31,6 @@ protected:
         }
     }
     void TearDown() override {
-        if (PrintJobOpen) EndPrintJob();
         Printing = 0;
         Preferences = saved_;
         Diagram().Reset();
@@ -93,9 +92,10 @@ TEST_F(DiagramPrintChoiceTest, TheChosenWindowsPrintEachAfterTheFirstOnANewPage)
         ChooseDiagramWindowsToPrint(Diagram(), c.chosen);
         test::RecordingPrintDevice device;
         Printing = 1;
-        ASSERT_TRUE(BeginPrintJob(device, "pump", 1));
-        PrintDiagramForJob();
-        EndPrintJob();
+        TPrintJob job;
+        ASSERT_TRUE(job.BeginPrintJob(device, "pump", 1));
+        PrintDiagramForJob(job);
+        job.EndPrintJob();
         EXPECT_EQ(PagesOf(device), c.pages) << c.chosen[0] << c.chosen[1] << c.chosen[2];
     }
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <memory>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -43,7 +44,8 @@
 #include "support/DesktopUiTest.h"
 #include "support/PdfPages.h"
 #include "windows/ChildWindow.h"
-#include "windows/print/PrintEngine.h"
+#include "platform/PrintDevice.h"
+#include "windows/print/PrintJob.h"
 #include "windows/ui/EquationForm.h"
 
 namespace qel::test {
@@ -128,6 +130,12 @@ protected:
         dialog.SetPdfFile(pdf);
         dialog.Print();
         return pdf;
+    }
+    // The page of a job on the PDF printer, as the print above had it.
+    void MeasurePdfPage(TPrintJob& job) {
+        std::unique_ptr<platform::PrintDevice> device = printers_.OpenDevice(folder_ + "/measured.pdf");
+        ASSERT_TRUE(job.BeginPrintJob(*device, "measured", 1));
+        job.EndPrintJob();
     }
 
     NoPrinters printers_;
@@ -286,9 +294,12 @@ TEST_F(PlotPrintPageTest, PrintedPropertyChartsKeepTheirTextsApartAndAtTheWindow
         const PdfPage& page = pages[0];
         ASSERT_GT(page.Words.size(), 20u) << substance;
         const TIntRect drawn = PlotDrawnExtent(w);
-        const double scale = PlotPrintScale(PrintPageWidth, PrintLeftMargin, PrintRightMargin, drawn.Right - drawn.Left,
-                                            PrintDotsPerInch, std::max<int32_t>(1, w.Settings.ResolutionX)) *
-                             72.0 / PrintDotsPerInch;
+        TPrintJob measured;
+        MeasurePdfPage(measured);
+        const double scale = PlotPrintScale(measured.PrintPageWidth, measured.PrintLeftMargin, measured.PrintRightMargin,
+                                            drawn.Right - drawn.Left, measured.PrintDotsPerInch,
+                                            std::max<int32_t>(1, w.Settings.ResolutionX)) *
+                             72.0 / measured.PrintDotsPerInch;
         // The sizes the window's texts and scale labels are drawn at.
         std::vector<double> heights;
         for (std::size_t k = 1; k <= 3; ++k) heights.push_back(FontHeight(w.Settings.AxisTextSize[k]));

@@ -12,7 +12,7 @@
 #include "support/MacroLineRecorder.h"
 #include "support/QelTest.h"
 #include "support/RecordingPrintDevice.h"
-#include "windows/print/PrintEngine.h"
+#include "windows/print/PrintJob.h"
 
 namespace qel {
 namespace {
@@ -46,12 +46,13 @@ protected:
         Window().Settings.PlotArea = {50, 30, 650, 330};  // 600 x 300
     }
     void TearDown() override {
-        if (PrintJobOpen) EndPrintJob();
+        if (job_.PrintJobOpen) job_.EndPrintJob();
         Printing = 0;
         platform::InstallPictureClipboard(nullptr);
         QelTest::TearDown();
     }
     static TPlotWindow& Window() { return *PlotWindow(3); }
+    TPrintJob job_;
 };
 
 TEST(PlotPrintScaleTest, APlotFillsThePageWidthButNeverGrowsBeyondEightSevenths) {
@@ -68,13 +69,13 @@ TEST_F(PlotPrintCopyTest, APrintedPlotIsCentredAndTheWindowKeepsItsPlaces) {
     Printing = 1;
     LineRecordingDevice device;
     device.width = 2400;
-    ASSERT_TRUE(BeginPrintJob(device, "plot", 1));
-    PrintPageWidth = 2400;
-    PrintLeftMargin = PrintRightMargin = 150;
-    PrintDotsPerInch = 600;
+    ASSERT_TRUE(job_.BeginPrintJob(device, "plot", 1));
+    job_.PrintPageWidth = 2400;
+    job_.PrintLeftMargin = job_.PrintRightMargin = 150;
+    job_.PrintDotsPerInch = 600;
     Window().NewText("Head against flow", 0, 0, 0, 12, 0, 0, 0);
     const TPlotSettings before = Window().Settings;
-    PrintPlotWindow(Window());
+    PrintPlotWindow(job_, Window());
     // 600 pixels at 3.0875 are 1852.5 dots, centred: (2400 + 150 - 1852) div 2.
     ASSERT_FALSE(device.verticals.empty());
     EXPECT_EQ(*std::min_element(device.verticals.begin(), device.verticals.end()), 349);
@@ -86,7 +87,7 @@ TEST_F(PlotPrintCopyTest, APrintedPlotIsCentredAndTheWindowKeepsItsPlaces) {
     EXPECT_EQ(title->Font.Height, 37);
     EXPECT_EQ(Window().Settings, before);
     // Ended while its device lives.
-    EndPrintJob(true);
+    job_.EndPrintJob(true);
 }
 
 // Keeps what a copy put on the clipboard.

@@ -32,7 +32,6 @@
 #include "support/PdfPages.h"
 #include "support/HelpPageRecorder.h"
 #include "windows/ChildWindow.h"
-#include "windows/print/PrintEngine.h"
 #include "windows/ui/EquationForm.h"
 
 namespace qel::test {
@@ -389,7 +388,6 @@ TEST_F(PrintUiTest, ThePreviewShowsThreePagesWithNextNextAndDone) {
     EXPECT_EQ(dialog->PagesPreviewed(), 3);
     EXPECT_EQ(seen, (std::vector<std::string>{"Next/Cancel", "Next/Cancel", "-/Done"}));
     EXPECT_TRUE(recorded_.empty());  // a preview records nothing
-    EXPECT_EQ(PrintPreviewMode, 0);
 }
 
 TEST_F(PrintUiTest, AnyKeyInTheProgressBoxStopsThePrint) {

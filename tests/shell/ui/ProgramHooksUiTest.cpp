@@ -57,7 +57,7 @@ TEST_F(ProgramHooksUiTest, EverySlotIsRegisteredOnceAndTheDesktopOnesAreMarked) 
         "DirectiveWindowHooks.FreeArraysWindow", "DirectiveWindowHooks.LookupWindowFile",
         "DirectiveWindowHooks.OpenLookupFile", "FluidObjectBuilder", "HelpWindowRunner", "IntegralTableChanged",
         "LookupSearchFolders", "MacroLineSink", "MakeTableView", "MeasureScreenFontHook", "OpcodeHandlers",
-        "ParametricTable", "PrintAbortPoll", "RemapPlotColumns", "ResidualFunction", "RunMarkerSolve",
+        "ParametricTable", "RemapPlotColumns", "ResidualFunction", "RunMarkerSolve",
         "SolveDispatchHooks.DiagramIsActiveChild", "SolveDispatchHooks.ExportPending",
         "SolveDispatchHooks.LookupSavePending", "SolveDispatchHooks.MakeArraysTable", "SolveDispatchHooks.MinMaxDialog",
         "SolveDispatchHooks.Observer", "SolveDispatchHooks.SaveLookupTableFile", "SolveDispatchHooks.WriteExportFiles",

@@ -10,7 +10,7 @@
 #include "support/RecordingPrintDevice.h"
 #include "tables/TableForm.h"
 #include "tables/TablePrint.h"
-#include "windows/print/PrintEngine.h"
+#include "windows/print/PrintJob.h"
 
 namespace qel {
 namespace {
@@ -22,7 +22,7 @@ protected:
         Printing = 1;
     }
     void TearDown() override {
-        if (PrintJobOpen) EndPrintJob();
+        if (job_.PrintJobOpen) job_.EndPrintJob();
         Printing = 0;
         table_.reset();
         QelTest::TearDown();
@@ -44,14 +44,15 @@ protected:
         return nullptr;
     }
     test::RecordingPrintDevice device_;
+    TPrintJob job_;
     std::unique_ptr<TTableForm> table_;
 };
 
 TEST_F(TablePrintTest, AWideTablePrintsInStripsEachWithItsBoldTitle) {
     MakeLookup(2, 40);
-    ASSERT_TRUE(BeginPrintJob(device_, "t", 1));
-    PrintTable(*table_);
-    EndPrintJob();
+    ASSERT_TRUE(job_.BeginPrintJob(device_, "t", 1));
+    PrintTable(job_, *table_);
+    job_.EndPrintJob();
     const int strips = Count("Lookup");
     EXPECT_GE(strips, 2);
     ASSERT_NE(Find("Lookup"), nullptr);
@@ -64,9 +65,9 @@ TEST_F(TablePrintTest, AWideTablePrintsInStripsEachWithItsBoldTitle) {
 
 TEST_F(TablePrintTest, ANewPageRepeatsTheStripHeader) {
     MakeLookup(300, 2);
-    ASSERT_TRUE(BeginPrintJob(device_, "t", 1));
-    PrintTable(*table_);
-    EndPrintJob();
+    ASSERT_TRUE(job_.BeginPrintJob(device_, "t", 1));
+    PrintTable(job_, *table_);
+    job_.EndPrintJob();
     ASSERT_GE(device_.page, 3);
     for (int32_t page = 1; page < device_.page; ++page) {
         bool title = false;
@@ -82,10 +83,10 @@ TEST_F(TablePrintTest, ANewPageRepeatsTheStripHeader) {
 
 TEST_F(TablePrintTest, PrintSelectionPrintsOnlyTheSelectedCells) {
     MakeLookup(5, 4);
-    ASSERT_TRUE(BeginPrintJob(device_, "t", 1));
+    ASSERT_TRUE(job_.BeginPrintJob(device_, "t", 1));
     const TGridRect selection{2, 3, 3, 4};  // columns 2..3, rows 3..4
-    PrintTable(*table_, &selection);
-    EndPrintJob();
+    PrintTable(job_, *table_, &selection);
+    job_.EndPrintJob();
     EXPECT_EQ(Count("302 "), 1);
     EXPECT_EQ(Count("403 "), 1);
     EXPECT_EQ(Count("301 "), 0);
@@ -103,9 +104,9 @@ TEST_F(TablePrintTest, HeadingsPrintWithTheirSubscriptsAsTheWindowShowsThem) {
         MakeLookup(1, 1);
         table_->Columns[0].Name = "T_in\r[m^3]";
         device_.texts.clear();
-        ASSERT_TRUE(BeginPrintJob(device_, "t", 1));
-        PrintTable(*table_);
-        EndPrintJob();
+        ASSERT_TRUE(job_.BeginPrintJob(device_, "t", 1));
+        PrintTable(job_, *table_);
+        job_.EndPrintJob();
         EXPECT_EQ(Find("T_in") != nullptr, !subscripts);
         EXPECT_EQ(Find("[m^3]") != nullptr, !subscripts);
         if (!subscripts) continue;

@@ -6,7 +6,7 @@
 #include "support/RecordingPrintDevice.h"
 #include "windows/formatted/FormattedPrint.h"
 #include "windows/formatted/FormattedView.h"
-#include "windows/print/PrintEngine.h"
+#include "windows/print/PrintJob.h"
 
 namespace qel::test {
 
@@ -17,7 +17,7 @@ protected:
         Printing = 1;
     }
     void TearDown() override {
-        if (PrintJobOpen) EndPrintJob();
+        if (job_.PrintJobOpen) job_.EndPrintJob();
         Printing = 0;
         TheFormattedView().Reset();
         FormattedFixture::TearDown();
@@ -28,6 +28,7 @@ protected:
         return nullptr;
     }
     RecordingPrintDevice device_;
+    TPrintJob job_;
 };
 
 TEST_F(FormattedPrintTest, ALineWiderThanThePageIsContinuedBeforeAnOperator) {
@@ -36,17 +37,17 @@ TEST_F(FormattedPrintTest, ALineWiderThanThePageIsContinuedBeforeAnOperator) {
     std::string text = sum + "\r\n";
     for (int i = 1; i <= 60; ++i) text += "a" + std::to_string(i) + " = " + std::to_string(i) + "\r\n";
     Compile(text);
-    ASSERT_TRUE(BeginPrintJob(device_, "sum", 1));
-    PrintFormattedEquations();
+    ASSERT_TRUE(job_.BeginPrintJob(device_, "sum", 1));
+    PrintFormattedEquations(job_);
     ASSERT_NE(Printed("y"), nullptr);
-    EXPECT_EQ(Printed("y")->X, PrintLeftMargin);
+    EXPECT_EQ(Printed("y")->X, job_.PrintLeftMargin);
     // Continuation lines start at 4/3 of the left margin with an operator.
     std::vector<const PrintedText*> continued;
     for (const PrintedText& t : device_.texts)
-        if (t.X == PrintLeftMargin * 4 / 3) continued.push_back(&t);
+        if (t.X == job_.PrintLeftMargin * 4 / 3) continued.push_back(&t);
     ASSERT_FALSE(continued.empty());
     for (const PrintedText* t : continued) EXPECT_EQ(t->Text, " + ");
-    for (const PrintedText& t : device_.texts) EXPECT_LE(t.X, PrintPageWidth) << t.Text;
+    for (const PrintedText& t : device_.texts) EXPECT_LE(t.X, job_.PrintPageWidth) << t.Text;
 }
 
 TEST_F(FormattedPrintTest, DragOffsetsAreScaledToThePrinter) {
@@ -57,18 +58,18 @@ TEST_F(FormattedPrintTest, DragOffsetsAreScaledToThePrinter) {
     ASSERT_TRUE(TheFormattedView().Draw(screen, pass));
     const TFormatRecord& a = TheFormattedView().Records().front();
     TheFormattedView().Items()[a.Key].DX = 96;
-    ASSERT_TRUE(BeginPrintJob(device_, "ab", 1));
-    PrintFormattedEquations();
+    ASSERT_TRUE(job_.BeginPrintJob(device_, "ab", 1));
+    PrintFormattedEquations(job_);
     ASSERT_NE(Printed("a"), nullptr);
     ASSERT_NE(Printed("b"), nullptr);
-    EXPECT_EQ(Printed("a")->X - Printed("b")->X, PrintDotsPerInch);  // 96 screen pixels are an inch
+    EXPECT_EQ(Printed("a")->X - Printed("b")->X, job_.PrintDotsPerInch);  // 96 screen pixels are an inch
 }
 
 TEST_F(FormattedPrintTest, BlackAndWhitePrintingDrawsCommentsBlack) {
     Compile("\"a comment\"\r\na = 1\r\n");
     Preferences.PrintInColor = 0;
-    ASSERT_TRUE(BeginPrintJob(device_, "c", 1));
-    PrintFormattedEquations();
+    ASSERT_TRUE(job_.BeginPrintJob(device_, "c", 1));
+    PrintFormattedEquations(job_);
     EXPECT_EQ(device_.colours, std::vector<uint32_t>(device_.colours.size(), 0u));
 }
 

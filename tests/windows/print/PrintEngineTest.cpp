@@ -10,7 +10,7 @@
 #include "support/QelTest.h"
 #include "support/RecordingPrintDevice.h"
 #include "windows/print/EquationPrint.h"
-#include "windows/print/PrintEngine.h"
+#include "windows/print/PrintJob.h"
 
 namespace qel::test {
 namespace {
@@ -21,17 +21,17 @@ protected:
         QelTest::SetUp();
         saved_ = Preferences;
         Preferences.PrintLineSpacing = 0;
-        PrintDocumentFile = "/home/eng/pump.QEL";
+        job_.PrintDocumentFile = "/home/eng/pump.QEL";
         Printing = 1;
     }
     void TearDown() override {
-        if (PrintJobOpen) EndPrintJob();
+        if (job_.PrintJobOpen) job_.EndPrintJob();
         Printing = 0;
-        PrintDocumentFile.clear();
+        job_.PrintDocumentFile.clear();
         Preferences = saved_;
         QelTest::TearDown();
     }
-    bool Begin() { return BeginPrintJob(device_, "pump", 1); }
+    bool Begin() { return job_.BeginPrintJob(device_, "pump", 1); }
     std::vector<std::string> HeaderTexts(int32_t page) {
         std::vector<std::string> out;
         for (const PrintedText& t : device_.OnPage(page))
@@ -39,19 +39,20 @@ protected:
         return out;
     }
     RecordingPrintDevice device_;
+    TPrintJob job_;
     TPreferences saved_;
 };
 
 TEST_F(PrintEngineTest, ThePageIsMeasuredFromThePrinter) {
     ASSERT_TRUE(Begin());
-    EXPECT_EQ(PrintDotsPerInch, 300);  // 3508 pixels over 297 mm
-    EXPECT_EQ(PrintLeftMargin, 150);
-    EXPECT_EQ(PrintRightMargin, 150);
-    EXPECT_EQ(PrintLineHeight, 30);    // round(25 * 1.2)
-    EXPECT_EQ(PrintLinesPerPage, 3508 / 30);
-    EXPECT_EQ(PrintCharWidth, 10);
+    EXPECT_EQ(job_.PrintDotsPerInch, 300);  // 3508 pixels over 297 mm
+    EXPECT_EQ(job_.PrintLeftMargin, 150);
+    EXPECT_EQ(job_.PrintRightMargin, 150);
+    EXPECT_EQ(job_.PrintLineHeight, 30);    // round(25 * 1.2)
+    EXPECT_EQ(job_.PrintLinesPerPage, 3508 / 30);
+    EXPECT_EQ(job_.PrintCharWidth, 10);
     // The header took three lines: the next line is line 4.
-    EXPECT_EQ(PrintLine, 4);
+    EXPECT_EQ(job_.PrintLine, 4);
 }
 
 TEST_F(PrintEngineTest, LineSpacingFollowsThePreference) {
@@ -62,15 +63,15 @@ TEST_F(PrintEngineTest, LineSpacingFollowsThePreference) {
     for (const auto& c : cases) {
         Preferences.PrintLineSpacing = c.spacing;
         ASSERT_TRUE(Begin());
-        EXPECT_EQ(PrintLineHeight, c.height) << "spacing " << c.spacing;
-        EndPrintJob();
+        EXPECT_EQ(job_.PrintLineHeight, c.height) << "spacing " << c.spacing;
+        job_.EndPrintJob();
     }
 }
 
 TEST_F(PrintEngineTest, ASmallPageStillHoldsFiveLines) {
     device_.height = 60;
     ASSERT_TRUE(Begin());
-    EXPECT_EQ(PrintLinesPerPage, 5);
+    EXPECT_EQ(job_.PrintLinesPerPage, 5);
 }
 
 TEST_F(PrintEngineTest, EveryPageHasItsHeaderAndPageNumbersRestartInEachJob) {
@@ -78,8 +79,8 @@ TEST_F(PrintEngineTest, EveryPageHasItsHeaderAndPageNumbersRestartInEachJob) {
         device_.texts.clear();
         device_.page = 1;
         ASSERT_TRUE(Begin());
-        for (int i = 0; i < 2 * PrintLinesPerPage; ++i) AdvancePrintLines(1);
-        EndPrintJob();
+        for (int i = 0; i < 2 * job_.PrintLinesPerPage; ++i) job_.AdvancePrintLines(1);
+        job_.EndPrintJob();
         for (int32_t page = 1; page <= 3; ++page) {
             const std::vector<std::string> header = HeaderTexts(page);
             ASSERT_EQ(header.size(), 2u) << "page " << page;
@@ -91,9 +92,9 @@ TEST_F(PrintEngineTest, EveryPageHasItsHeaderAndPageNumbersRestartInEachJob) {
 
 // A document not saved yet is named as the Print button's job names it.
 TEST_F(PrintEngineTest, AnUntitledDocumentIsNamedSoInTheHeader) {
-    PrintDocumentFile.clear();
+    job_.PrintDocumentFile.clear();
     ASSERT_TRUE(Begin());
-    EndPrintJob();
+    job_.EndPrintJob();
     const std::vector<std::string> header = HeaderTexts(1);
     ASSERT_EQ(header.size(), 2u);
     EXPECT_EQ(header[0], "File:(Untitled)");
@@ -102,29 +103,29 @@ TEST_F(PrintEngineTest, AnUntitledDocumentIsNamedSoInTheHeader) {
 TEST_F(PrintEngineTest, HoldingAltLeavesTheHeaderEmptyButAsHigh) {
     platform_.altDown = true;
     ASSERT_TRUE(Begin());
-    EXPECT_EQ(PrintLine, 4);
-    for (int i = 0; i < PrintLinesPerPage; ++i) AdvancePrintLines(1);
-    EndPrintJob();
+    EXPECT_EQ(job_.PrintLine, 4);
+    for (int i = 0; i < job_.PrintLinesPerPage; ++i) job_.AdvancePrintLines(1);
+    job_.EndPrintJob();
     EXPECT_TRUE(device_.texts.empty());
 }
 
 TEST_F(PrintEngineTest, ABlockThatReachesThePageEndStartsBelowTheNextHeader) {
     ASSERT_TRUE(Begin());
-    PrintLine = PrintLinesPerPage - 8;
-    AdvancePrintLines(4);  // still 4 lines from the end: stays
-    EXPECT_EQ(PrintPageNumber, 1);
-    AdvancePrintLines(4);  // within 3 lines of the end: the next page
-    EXPECT_EQ(PrintPageNumber, 2);
+    job_.PrintLine = job_.PrintLinesPerPage - 8;
+    job_.AdvancePrintLines(4);  // still 4 lines from the end: stays
+    EXPECT_EQ(job_.PrintPageNumber, 1);
+    job_.AdvancePrintLines(4);  // within 3 lines of the end: the next page
+    EXPECT_EQ(job_.PrintPageNumber, 2);
     EXPECT_EQ(device_.page, 2);
     // Header lines 1 to 3, one more line, then the block's 4 lines.
-    EXPECT_EQ(PrintLine, 1 + 3 + 1 + 4);
+    EXPECT_EQ(job_.PrintLine, 1 + 3 + 1 + 4);
 }
 
 TEST_F(PrintEngineTest, AStoppedPrintBreaksNoMorePages) {
     ASSERT_TRUE(Begin());
-    PrintAbortState = 2;
-    for (int i = 0; i < 3 * PrintLinesPerPage; ++i) AdvancePrintLines(1);
-    EXPECT_EQ(PrintPageNumber, 1);
+    job_.PrintAbortState = 2;
+    for (int i = 0; i < 3 * job_.PrintLinesPerPage; ++i) job_.AdvancePrintLines(1);
+    EXPECT_EQ(job_.PrintPageNumber, 1);
 }
 
 TEST_F(PrintEngineTest, AJobThatCannotBeginSaysSoAndClearsPrinting) {
@@ -134,7 +135,7 @@ TEST_F(PrintEngineTest, AJobThatCannotBeginSaysSoAndClearsPrinting) {
     EXPECT_EQ(platform_.shownBoxes[0].text, "Printer initialization failed");
     EXPECT_EQ(platform_.shownBoxes[0].caption, "Error");
     EXPECT_EQ(Printing, 0);
-    EXPECT_EQ(PrintJobOpen, 0);
+    EXPECT_EQ(job_.PrintJobOpen, 0);
 }
 
 // A PDF is written when its job ends, as a save writes a file: whole, through a file
@@ -147,7 +148,7 @@ TEST_F(PrintEngineTest, AJobsFileIsWrittenAtTheEndAndWhatIsNoFileIsRefusedAtTheS
     device_.outputFile = pdf;
     ASSERT_TRUE(Begin());
     EXPECT_EQ(ReadFileText(pdf), "an older print");  // nothing written while the job runs
-    EXPECT_TRUE(EndPrintJob());
+    EXPECT_TRUE(job_.EndPrintJob());
     EXPECT_EQ(ReadFileText(pdf).rfind("%PDF stand-in\nFile:/home/eng/pump.QEL\n", 0), 0u) << ReadFileText(pdf);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);  // no temporary left
 
@@ -157,7 +158,7 @@ TEST_F(PrintEngineTest, AJobsFileIsWrittenAtTheEndAndWhatIsNoFileIsRefusedAtTheS
     RecordingPrintDevice refused;
     refused.outputFile = pdf;
     Printing = 1;
-    EXPECT_FALSE(BeginPrintJob(refused, "pump", 1));
+    EXPECT_FALSE(job_.BeginPrintJob(refused, "pump", 1));
     EXPECT_TRUE(refused.texts.empty());
     EXPECT_EQ(refused.failure, "The file " + pdf + " cannot be written: " + pdf + " is a pipe, not a file: it can be neither "
                                "read nor written as one.");
@@ -170,9 +171,9 @@ TEST_F(PrintEngineTest, AJobsFileIsWrittenAtTheEndAndWhatIsNoFileIsRefusedAtTheS
     RecordingPrintDevice late;
     late.outputFile = pdf;
     Printing = 1;
-    ASSERT_TRUE(BeginPrintJob(late, "pump", 1));
+    ASSERT_TRUE(job_.BeginPrintJob(late, "pump", 1));
     std::filesystem::create_directory(pdf);
-    EXPECT_FALSE(EndPrintJob());
+    EXPECT_FALSE(job_.EndPrintJob());
     EXPECT_EQ(late.failure.rfind("The file " + pdf + " cannot be written: " + pdf + " is a folder", 0), 0u) << late.failure;
 }
 
@@ -182,8 +183,8 @@ TEST_F(PrintEngineTest, ALongLinePrintsItsFirst2048CharactersWrappedWithIndented
     std::string line;
     for (int i = 0; line.size() < 3000; ++i) line += std::string(9, static_cast<char>('a' + i % 26)) + " ";
     line.resize(3000);
-    PrintEquationText("x = 1\r\n" + line + "\r\ny = 2");
-    EndPrintJob();
+    PrintEquationText(job_, "x = 1\r\n" + line + "\r\ny = 2");
+    job_.EndPrintJob();
     std::string printed;
     std::vector<PrintedText> body;
     for (const PrintedText& t : device_.texts)
@@ -194,9 +195,9 @@ TEST_F(PrintEngineTest, ALongLinePrintsItsFirst2048CharactersWrappedWithIndented
     for (std::size_t k = 1; k + 1 < body.size(); ++k) {
         printed += body[k].Text;
         // The first piece at the margin, every continuation 60 pixels right of it.
-        EXPECT_EQ(body[k].X, k == 1 ? PrintLeftMargin : PrintLeftMargin + ContinuationIndent) << k;
+        EXPECT_EQ(body[k].X, k == 1 ? job_.PrintLeftMargin : job_.PrintLeftMargin + ContinuationIndent) << k;
         // Each piece fits the usable width.
-        EXPECT_LE(body[k].X + 10 * static_cast<int32_t>(body[k].Text.size()), PrintPageWidth - PrintRightMargin) << k;
+        EXPECT_LE(body[k].X + 10 * static_cast<int32_t>(body[k].Text.size()), job_.PrintPageWidth - job_.PrintRightMargin) << k;
         // Pieces break before a blank: every continuation starts with it.
         if (k > 1) {
             EXPECT_EQ(body[k].Text[0], ' ') << k;
@@ -209,8 +210,8 @@ TEST_F(PrintEngineTest, CommentsPrintInTheirStyles) {
     Preferences.TextStyles[2] = 2;  // comments in italics
     Preferences.TextStyles[3] = 1;  // "!" comments bold
     ASSERT_TRUE(Begin());
-    PrintEquationText("x = 1 {a note} \"!loud\" y");
-    EndPrintJob();
+    PrintEquationText(job_, "x = 1 {a note} \"!loud\" y");
+    job_.EndPrintJob();
     std::vector<std::pair<std::string, int>> pieces;  // text, 0 plain 1 italic 2 bold
     for (const PrintedText& t : device_.texts)
         if (t.Text.rfind("File:", 0) != 0 && t.Text.find("  Page ") == std::string::npos && !t.Text.empty())

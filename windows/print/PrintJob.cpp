@@ -1,4 +1,4 @@
-#include "windows/print/PrintEngine.h"
+#include "windows/print/PrintJob.h"
 
 #include <cmath>
 #include <ctime>
@@ -10,27 +10,9 @@
 #include "core/settings/ScreenFonts.h"
 #include "core/settings/Settings.h"
 #include "platform/Platform.h"
-#include "windows/print/PrintText.h"
+#include "windows/print/PrintFonts.h"
 
 namespace qel {
-
-uint8_t PrintPreviewMode = 0;
-uint8_t PrintJobOpen = 0;
-int32_t PrintAbortState = 0;
-std::string PrintTitle;
-int32_t PrintCopies = 1;
-platform::PrintDevice* PrintCanvas = nullptr;
-int32_t PrintPageWidth = 0, PrintPageHeight = 0;
-int32_t PrintDotsPerInch = 0, PrintLayoutDPI = 0;
-int32_t PrintLeftMargin = 0, PrintRightMargin = 0;
-int32_t PrintLineHeight = 0, PrintTextHeight = 0, PrintCharWidth = 0, PrintCharsPerLine = 0;
-int32_t PrintLinesPerPage = 0;
-int32_t PrintLine = 1;
-int32_t PrintPageNumber = 0;
-std::string PrintDocumentFile;
-std::string PrintDistributableModel;
-std::array<platform::PrintFontDesc, 6> PrintFonts;
-bool PrintPreviewLastPage = false;
 
 namespace {
 
@@ -56,37 +38,7 @@ std::string NowText() {
 
 }  // namespace
 
-int32_t SmallPrintPoints(int32_t sizeCode) {
-    switch (sizeCode) {
-        case 0:
-        case 2: return 7;
-        case 1: return 6;
-        case 3: return 8;
-        case 4: return 9;
-        case 5: return 10;
-        case 6: return 12;
-        default: return 0;  // the normal height
-    }
-}
-
-std::array<platform::PrintFontDesc, 6> MakePrintFonts(int32_t dotsPerInch) {
-    platform::PrintFontDesc normal;
-    normal.Face = FontFaceName(Preferences.PrintFont);
-    normal.Height = std::abs(FontHeightForSize(Preferences.PrintFontSize, dotsPerInch));
-    const int32_t smallPoints = SmallPrintPoints(Preferences.PrintFontSize);
-    platform::PrintFontDesc small = normal;
-    if (smallPoints > 0) small.Height = dotsPerInch * smallPoints / 72;
-    std::array<platform::PrintFontDesc, 6> fonts{normal, normal, normal, small, normal, small};
-    fonts[pfBold].Bold = true;
-    fonts[pfItalic].Italic = true;
-    fonts[pfSymbol].Face = "Symbol";
-    fonts[pfSmallSymbol].Face = "Symbol";
-    return fonts;
-}
-
-bool AltKeyHeld() { return platform::Keys().IsKeyDown(platform::Key::Alt); }
-
-void SetupPrintPage() {
+void TPrintJob::SetupPrintPage() {
     platform::PrintDevice& device = *PrintCanvas;
     // Pixels per inch along the page's long side.
     const double inches = device.LongSideMillimetres() / 25.4;
@@ -117,8 +69,9 @@ void SetupPrintPage() {
     PrintLine = 1;
 }
 
-bool BeginPrintJob(platform::PrintDevice& device, const std::string& title, int32_t copies) {
+bool TPrintJob::BeginPrintJob(platform::PrintDevice& device, const std::string& title, int32_t copies) {
     PrintTitle = title;
+    PrintCopies = copies;
     PrintLinesPerPage = 0;
     PrintAbortState = 0;
     PrintPreviewLastPage = false;
@@ -159,7 +112,7 @@ bool BeginPrintJob(platform::PrintDevice& device, const std::string& title, int3
     return false;
 }
 
-void PrintPageHeader() {
+void TPrintJob::PrintPageHeader() {
     // The header's own lines never break the page (a page of 5 lines would start
     // a new one for ever).
     if (AltKeyHeld()) {
@@ -180,7 +133,7 @@ void PrintPageHeader() {
     PrintLine += 2;
 }
 
-void NewPrintPage() {
+void TPrintJob::NewPrintPage() {
     if (PrintAbortState > 1) return;
     PrintAbortState = 0;
     // Every printer breaks its pages here: an Abort ends the job within the page.
@@ -200,7 +153,7 @@ void NewPrintPage() {
     AdvancePrintLines(1);
 }
 
-void AdvancePrintLines(int32_t n) {
+void TPrintJob::AdvancePrintLines(int32_t n) {
     PrintLine += n;
     if (PrintJobOpen && PrintLine > PrintLinesPerPage - 3) {
         NewPrintPage();
@@ -208,7 +161,7 @@ void AdvancePrintLines(int32_t n) {
     }
 }
 
-bool EndPrintJob(bool) {
+bool TPrintJob::EndPrintJob(bool) {
     bool written = true;
     if (PrintJobOpen && PrintCanvas) {
         if (PrintCanvas->IsPreview()) {
@@ -223,6 +176,20 @@ bool EndPrintJob(bool) {
     PrintPreviewMode = 0;
     PrintPreviewLastPage = false;
     return written;
+}
+
+bool TPrintJob::PrintStopped() {
+    if (PrintAbortState < 2 && PrintAbortPoll && PrintAbortPoll()) PrintAbortState = 2;
+    return PrintAbortState >= 2;
+}
+
+void TPrintJob::SelectPrintFont(int32_t index) {
+    if (PrintCanvas && index >= 0 && index < static_cast<int32_t>(PrintFonts.size()))
+        PrintCanvas->SetFont(PrintFonts[static_cast<std::size_t>(index)]);
+}
+
+int32_t TPrintJob::PrintScaled(int32_t screenPixels) const {
+    return static_cast<int32_t>(std::lround(screenPixels * PrintDotsPerInch / 96.0));
 }
 
 }  // namespace qel
