@@ -10,6 +10,7 @@
 #include "core/settings/Settings.h"
 #include "core/units/PropertyUnits.h"
 #include "properties/basic/PropertyUnitsScope.h"
+#include "properties/fluids/PlotDataRequests.h"
 #include "properties/fluids/kernel/martinhou/MartinHouEquation.h"
 #include "properties/fluids/martinhou/MartinHouFluid.h"
 #include "properties/fluids/martinhou/MartinHouStateEvaluation.h"
@@ -154,6 +155,7 @@ public:
         return std::exp(std::log(a) + f * (std::log(b) - std::log(a)));
     }
     bool Blend() const { return blend_; }
+    Extended MolarWeight() const { return M_; }
     // Saturation of the model's equation (English units), no state evaluated.
     Extended SaturationPressure(Extended T) { return martinhou::MartinHouSaturationPressure(k_, T); }
     Extended SaturationTemperature(Extended P) { return martinhou::MartinHouSaturationTemperature(k_, P); }
@@ -183,9 +185,9 @@ void SetLimits(TPlotter& p, int type) {
 }
 
 // Request 1: molar weight, critical temperature and pressure, critical compressibility.
-void DiagramData(TPlotter& p, Extended molarWeight, int32_t& n, TPlotValues& values) {
+void DiagramData(TPlotter& p, int32_t& n, TPlotValues& values) {
     n = 4;
-    values[0] = molarWeight;
+    values[0] = p.MolarWeight();
     values[1] = p.User(piTemperature, p.Tc);
     values[2] = p.User(piPressure, p.Pc);
     values[3] = p.Pc * p.vc / (p.Coefficient(martinhou::mhGasConstant) * p.Tc);
@@ -275,7 +277,8 @@ void DefaultPhIsentropes(TPlotter& p, int32_t& n, TPlotValues& values) {
 }
 
 // The liquid line by temperature, up to Tc (T-s from the low end, h-s from halfway).
-void LiquidLineByTemperature(TPlotter& p, bool fromLowEnd) {
+void LiquidLineByTemperature(TPlotter& p, const TPlotLine& line) {
+    const bool fromLowEnd = line.Diagram == 1;
     const Extended Tm = (p.Tlow + p.Tc) / 2;
     const Extended span = p.Tc - p.Tlow;
     for (int i = 0; i <= 13 && !p.Stopped(); ++i)
@@ -286,7 +289,8 @@ void LiquidLineByTemperature(TPlotter& p, bool fromLowEnd) {
 }
 
 // The vapour line by temperature, down from just below Tc (a blend's 1 R further).
-void VapourLineByTemperature(TPlotter& p, bool ts) {
+void VapourLineByTemperature(TPlotter& p, const TPlotLine& line) {
+    const bool ts = line.Diagram == 1;
     const Extended T1 = p.Tc - 0.0001L - (p.Blend() ? 1 : 0);
     if (!p.Saturated(piTemperature, T1, 0)) return;
     const Extended first = p.GetEnglish(piTemperature);
@@ -303,14 +307,14 @@ void VapourLineByTemperature(TPlotter& p, bool ts) {
 }
 
 // The liquid line of T-v, closed at the critical point.
-void TvLiquidLine(TPlotter& p) {
+void TvLiquidLine(TPlotter& p, const TPlotLine&) {
     for (int i = 0; i <= 15 && !p.Stopped(); ++i) p.Saturated(piTemperature, p.LinearT(i, 16), 0);
     p.Saturated(piTemperature, 0.99L * p.Tc, 0);
     p.StoreUser(p.User(piVolume, p.vc), p.User(piTemperature, p.Tc));
 }
 
 // The vapour line of T-v, from the critical point down.
-void TvVapourLine(TPlotter& p) {
+void TvVapourLine(TPlotter& p, const TPlotLine&) {
     p.StoreUser(p.User(piVolume, p.vc), p.User(piTemperature, p.Tc));
     p.EvaluateEnglish(piTemperature, p.LinearT(15, 16), piQuality, 1);
     const Extended vg = p.GetEnglish(piVolume);
@@ -320,13 +324,14 @@ void TvVapourLine(TPlotter& p) {
 
 // The liquid line by pressure. P-v closes it at the critical point; P-h ends it with
 // the vapour at 0.995 Pc and leaves that enthalpy in Values[10] for the vapour line.
-void LiquidLineByPressure(TPlotter& p, bool pv, TPlotValues& values) {
+void LiquidLineByPressure(TPlotter& p, const TPlotLine& line) {
+    const bool pv = line.Diagram == 3;
     for (int m = 0; m <= 15 && !p.Stopped(); ++m) p.Saturated(piPressure, p.LogP(m, 16), 0);
     p.Saturated(piPressure, 0.985L * p.Pc, 0);
     if (pv) {
         p.StoreUser(p.User(piVolume, p.vc), p.User(piPressure, p.Pc));
     } else if (p.Saturated(piPressure, 0.995L * p.Pc, 1)) {
-        values[9] = p.Get(piEnthalpy);
+        line.Values[9] = p.Get(piEnthalpy);
     }
 }
 
@@ -345,8 +350,9 @@ void PhVapourPointAbove(TPlotter& p, Extended target, Extended P2) {
 
 // The vapour line by pressure, from the critical point (P-v) or the liquid line's top
 // (P-h) down.
-void VapourLineByPressure(TPlotter& p, bool pv, const TPlotValues& values) {
-    const Extended X1 = pv ? p.User(piVolume, p.vc) : values[9];
+void VapourLineByPressure(TPlotter& p, const TPlotLine& line) {
+    const bool pv = line.Diagram == 3;
+    const Extended X1 = pv ? p.User(piVolume, p.vc) : line.Values[9];
     p.StoreUser(X1, p.User(piPressure, p.Pc));
     p.EvaluateEnglish(piPressure, p.LogP(31, 32), piQuality, 1);
     const Extended X2 = p.Get(p.axes.x), P2 = p.GetEnglish(piPressure);
@@ -397,8 +403,9 @@ void IsobarByEntropy(TPlotter& p, Extended P, bool ts) {
 }
 
 // A T-s or h-s isobar (pressure in the user's units).
-void Isobar(TPlotter& p, Extended lineValue, bool ts) {
-    const Extended P = p.English(piPressure, lineValue);
+void Isobar(TPlotter& p, const TPlotLine& line) {
+    const bool ts = line.Diagram == 1;
+    const Extended P = p.English(piPressure, line.Value);
     if (ts && P <= p.Pc)
         TsIsobarBelowPc(p, P);
     else
@@ -407,8 +414,8 @@ void Isobar(TPlotter& p, Extended lineValue, bool ts) {
 
 // A T-v isobar: both saturated ends and the superheat by temperature, or above Pc the
 // states kept from the top down.
-void TvIsobar(TPlotter& p, Extended lineValue) {
-    const Extended P = p.English(piPressure, lineValue);
+void TvIsobar(TPlotter& p, const TPlotLine& line) {
+    const Extended P = p.English(piPressure, line.Value);
     const Extended span = p.Tc - p.Tlow;
     if (P <= p.Pc) {
         p.All(piPressure, P, piQuality, 0);
@@ -437,8 +444,9 @@ void IsothermBelowTc(TPlotter& p, Extended T) {
 
 // A P-v or P-h isotherm (temperature in the user's units); above Tc by pressure on P-h
 // and by the vapour line's volumes on P-v.
-void Isotherm(TPlotter& p, Extended lineValue, bool pv) {
-    const Extended T = p.English(piTemperature, lineValue);
+void Isotherm(TPlotter& p, const TPlotLine& line) {
+    const bool pv = line.Diagram == 3;
+    const Extended T = p.English(piTemperature, line.Value);
     if (T <= p.Tc) {
         IsothermBelowTc(p, T);
     } else if (!pv) {
@@ -454,23 +462,24 @@ void Isotherm(TPlotter& p, Extended lineValue, bool pv) {
 }
 
 // A line of constant quality by temperature (T-s, T-v), from 0.95 Tc down.
-void QualityLineByTemperature(TPlotter& p, Extended quality) {
+void QualityLineByTemperature(TPlotter& p, const TPlotLine& line) {
     for (int i = 0; i <= 21 && !p.Stopped(); ++i)
-        p.Kept(piTemperature, 0.95L * p.Tc + i / 21.0L * (p.Tlow - 0.95L * p.Tc), piQuality, quality);
+        p.Kept(piTemperature, 0.95L * p.Tc + i / 21.0L * (p.Tlow - 0.95L * p.Tc), piQuality, line.Value);
 }
 
 // A line of constant quality by pressure (P-v, P-h, h-s), down in log P.
-void QualityLineByPressure(TPlotter& p, Extended quality, bool hs) {
+void QualityLineByPressure(TPlotter& p, const TPlotLine& line) {
+    const bool hs = line.Diagram == 6;
     const Extended high = hs ? 0.9L * p.Pc : p.Plow + 0.9L * (p.Pc - p.Plow);
     const Extended low = hs ? HsLowPressure(p) : p.Plow;
     for (int i = 0; i <= 21 && !p.Stopped(); ++i)
-        p.Kept(piPressure, p.LogBetween(high, low, i / 21.0L), piQuality, quality);
+        p.Kept(piPressure, p.LogBetween(high, low, i / 21.0L), piQuality, line.Value);
 }
 
 // A T-s isochore from the top of the chart down through its saturated vapour (when the
 // volume has one) to the low end.
-void Isochore(TPlotter& p, Extended lineValue) {
-    const Extended v = p.English(piVolume, lineValue);
+void Isochore(TPlotter& p, const TPlotLine& line) {
+    const Extended v = p.English(piVolume, line.Value);
     const Extended Ttop = IsochoreTop * p.Tc;
     Extended Tsat = Ttop;
     if (p.EvaluateEnglish(piVolume, v, piQuality, 1)) {
@@ -481,38 +490,10 @@ void Isochore(TPlotter& p, Extended lineValue) {
 }
 
 // An isentrope of T-v, P-v or P-h, from 2.5 Pc down in log P.
-void Isentrope(TPlotter& p, Extended lineValue) {
-    const Extended s = p.English(piEntropy, lineValue);
+void Isentrope(TPlotter& p, const TPlotLine& line) {
+    const Extended s = p.English(piEntropy, line.Value);
     for (int i = 0; i <= 21 && !p.Stopped(); ++i)
         p.Kept(piPressure, p.LogBetween(2.5L * p.Pc, p.Plow, i / 21.0L), piEntropy, s);
-}
-
-// One request's values or points.
-void Answer(TPlotter& p, int32_t request, Extended molarWeight, int32_t& n, TPlotValues& values, Extended lineValue) {
-    switch (request) {
-    case 1: DiagramData(p, molarWeight, n, values); break;
-    case 10: case 20: DefaultIsobars(p, n, values); break;
-    case 30: case 40: DefaultIsotherms(p, n, values); break;
-    case 60: DefaultHsIsobars(p, n, values); break;
-    case 15: DefaultIsochores(p, n, values); break;
-    case 25: DefaultTvIsentropes(p, n, values); break;
-    case 35: DefaultPvIsentropes(p, n, values); break;
-    case 45: DefaultPhIsentropes(p, n, values); break;
-    case 11: case 61: LiquidLineByTemperature(p, request == 11); break;
-    case 12: case 62: VapourLineByTemperature(p, request == 12); break;
-    case 21: TvLiquidLine(p); break;
-    case 22: TvVapourLine(p); break;
-    case 31: case 41: LiquidLineByPressure(p, request == 31, values); break;
-    case 32: case 42: VapourLineByPressure(p, request == 32, values); break;
-    case 13: case 63: Isobar(p, lineValue, request == 13); break;
-    case 23: TvIsobar(p, lineValue); break;
-    case 33: case 43: Isotherm(p, lineValue, request == 33); break;
-    case 14: case 24: QualityLineByTemperature(p, lineValue); break;
-    case 34: case 44: case 64: QualityLineByPressure(p, lineValue, request == 64); break;
-    case 16: Isochore(p, lineValue); break;
-    case 26: case 36: case 46: Isentrope(p, lineValue); break;
-    default: break;
-    }
 }
 
 }  // namespace
@@ -541,7 +522,7 @@ void TMartinHouFluid::PlotData(int32_t request, int32_t& n, TPlotValues& values,
         xs.clear();
         ys.clear();
     }
-    Answer(p, request, MolarWeight, n, values, lineValue);
+    AnswerPlotRequest(p, request, n, values, lineValue);
     if (!valueRequest) count = static_cast<int32_t>(xs.size());
     if (ErrorCode < 0 && !Preferences.ShowWarnings) ErrorCode = 0;
     InputKinds = savedKinds;
