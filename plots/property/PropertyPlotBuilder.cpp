@@ -127,159 +127,159 @@ std::unique_ptr<TFluidObject> ProgramObject(int32_t index) {
     return std::unique_ptr<TFluidObject>(object);
 }
 
-}  // namespace
+// The values typed in the dialog.
+struct TEntries {
+    TPlotValues First{}, Second{};
+    std::vector<int32_t> SecondSlots;  // the second-group slots that hold a value
+};
 
-Extended PropQuality(int32_t kind, int32_t j) {
-    static const Extended common[] = {0.2L, 0.4L, 0.6L, 0.8L};
-    static const Extended volume[] = {0.05L, 0.1L, 0.2L, 0.5L};
-    static const Extended hs[] = {0.4L, 0.6L, 0.8L, 0.9L};
-    if (j < 1 || j > 4) return 0;
-    if (kind == pkTv || kind == pkPv) return volume[j - 1];
-    if (kind == pkHs) return hs[j - 1];
-    return common[j - 1];
-}
-
-TPropPlotResult BuildPropertyPlot(const TPropPlotChoice& c, const TFluidObjectMaker& makeObject) {
-    TPropPlotResult result;
-    auto bad = [&](int32_t entry) {
-        result.Outcome = TPropPlotOutcome::BadEntry;
-        result.BadEntry = entry;
-        return result;
-    };
-    // The values typed: a checked first-group slot must hold a number.
-    TPlotValues first{};
+// Reads the values: a checked first-group slot must hold a number; a second-group value
+// is rounded to a nice one; a psychrometric chart needs its pressure and a rising
+// temperature range. Returns the entry of the first bad value, 0 when all are good.
+int32_t ReadEntries(const TPropPlotChoice& c, TEntries& v) {
     for (int32_t i = 1; i <= 6; ++i)
-        if (c.First.Checked[i - 1] && !ParseSlot(c.First.Texts[i - 1], first[i - 1])) return bad(i);
-    TPlotValues second{};
-    std::vector<int32_t> secondSlots;
+        if (c.First.Checked[i - 1] && !ParseSlot(c.First.Texts[i - 1], v.First[i - 1])) return i;
     if (c.SecondGroupShown) {
         for (int32_t i = 1; i <= 6; ++i) {
             if (!c.Second.Checked[i - 1] || TrimLeft(c.Second.Texts[i - 1]).empty()) continue;
-            if (!ParseSlot(c.Second.Texts[i - 1], second[i - 1])) return bad(10 + i);
-            second[i - 1] = RoundToNiceValue(2, second[i - 1]);
-            secondSlots.push_back(i);
+            if (!ParseSlot(c.Second.Texts[i - 1], v.Second[i - 1])) return 10 + i;
+            v.Second[i - 1] = RoundToNiceValue(2, v.Second[i - 1]);
+            v.SecondSlots.push_back(i);
         }
     }
     if (c.Kind == pkPsychro) {
-        if (!ParseSlot(c.Pressure, first[9]) || first[9] <= 0) return bad(PropEntryPressure);
-        if (!ParseSlot(c.TLow, first[7])) return bad(PropEntryTLow);
-        if (!ParseSlot(c.THigh, first[8]) || first[8] <= first[7]) return bad(PropEntryTHigh);
+        if (!ParseSlot(c.Pressure, v.First[9]) || v.First[9] <= 0) return PropEntryPressure;
+        if (!ParseSlot(c.TLow, v.First[7])) return PropEntryTLow;
+        if (!ParseSlot(c.THigh, v.First[8]) || v.First[8] <= v.First[7]) return PropEntryTHigh;
     }
-    int32_t window = 0;
-    for (int32_t w = 1; w <= PlotWindowCount && window == 0; ++w)
-        if (PlotWindow(w) && !PlotWindow(w)->HasPlot()) window = w;
-    if (window == 0) {
-        SetError(ErrAllPlotWindowsAllocated);
-        result.Outcome = TPropPlotOutcome::NoFreeWindow;
-        return result;
-    }
-    if (c.Substance < 1 || c.Substance > SubstanceCount) {
-        result.Outcome = TPropPlotOutcome::NoModel;
-        return result;
-    }
-    ClearErrorState();
-    std::unique_ptr<TFluidObject> object = makeObject ? makeObject(c.Substance) : ProgramObject(c.Substance);
-    if (!object) {
-        result.Outcome = TPropPlotOutcome::NoModel;
-        return result;
-    }
-    ErrorCode = 0;
+    return 0;
+}
 
-    Build b(c, *object);
-    const int32_t kind = c.Kind;
+// The first plot window without a plot; 0 when every one has one.
+int32_t FreePlotWindow() {
+    for (int32_t w = 1; w <= PlotWindowCount; ++w)
+        if (PlotWindow(w) && !PlotWindow(w)->HasPlot()) return w;
+    return 0;
+}
+
+void NoteFailedLine(TPropPlotResult& result, const std::string& text) { result.FailedLines.push_back(TrimLeft(text)); }
+
+// The saturation dome. Both lines see one array, so that the vapour line starts where
+// the liquid line ended; the isoline values stay as the dialog gave them.
+void AddDome(Build& b, int32_t base, const TPlotValues& first) {
+    const int32_t kind = b.c_.Kind;
+    const uint8_t spline = kind == pkPh || kind == pkHs ? 1 : 0;
+    TPlotValues dome = first;
+    b.Line(base + 1, 0, dome, ThickSolid, Black, spline, NoIntegralRun);
+    b.Line(base + 2, 0, dome, ThickSolid, Black, 0, NoIntegralRun);
+}
+
+// The lines of the first group (isobars, isotherms...); returns how many were asked.
+int32_t AddFirstGroup(Build& b, int32_t base, TPlotValues& first, TPropPlotResult& result) {
+    const TPropPlotChoice& c = b.c_;
     int32_t counted = 0;
-    auto failedLine = [&](const std::string& text) { result.FailedLines.push_back(TrimLeft(text)); };
-    if (kind != pkPsychro) {
-        const int32_t base = 10 * (kind + 1);
-        if (!(b.idealGas_ && kind == pkPh)) {
-            int32_t k = 0, count = 0;
-            TPlotValues scratch{};
-            std::vector<Extended> xs, ys;
-            object->PlotData(1, k, scratch, count, xs, ys);
-            ErrorCode = 0;
-        }
-        if (!b.idealGas_) {
-            const uint8_t spline = kind == pkPh || kind == pkHs ? 1 : 0;
-            // Both saturation lines see one array, so that the vapour line starts where
-            // the liquid line ended; the isoline values stay as the dialog gave them.
-            TPlotValues dome = first;
-            b.Line(base + 1, 0, dome, ThickSolid, Black, spline, NoIntegralRun);
-            b.Line(base + 2, 0, dome, ThickSolid, Black, 0, NoIntegralRun);
-            counted += 2;
-        }
-        for (int32_t i = 1; i <= 6; ++i) {
-            if (!c.First.Checked[i - 1]) continue;
-            ++counted;
-            if (b.Line(base + 3, i, first, ThinSolid, Black, 0, first[i - 1], kind == pkPv ? 4 : 0) == 0)
-                failedLine(c.First.Texts[i - 1]);
-            b.Plan(TPropLineClass::First, i, first[i - 1], FirstGroupUnit(kind), Black);
-        }
-        TPlotValues qualities{};
-        auto qualityLines = [&] {
-            if (!c.QualityLines) return;
-            for (int32_t j = 1; j <= 4; ++j) {
-                qualities[j - 1] = PropQuality(kind, j);
-                b.Line(base + 4, j, qualities, ThinSolid, Silver, 0, qualities[j - 1]);
-                b.Plan(TPropLineClass::Quality, j, qualities[j - 1], 7, Silver);
-            }
-        };
-        if (kind != pkTs) qualityLines();
-        if (c.SecondGroupShown && kind != pkHs) {
-            const int32_t secondUnit = kind == pkTs ? -6 : 5;
-            for (std::size_t k = 0; k < secondSlots.size(); ++k) {
-                const int32_t i = secondSlots[k];
-                const int32_t minPoints = kind == pkPv ? 4 : kind == pkPh ? 2 : 0;
-                const int32_t got = b.Line(base + 6, i, second, ThinSolid, Navy, 0, second[i - 1], minPoints);
-                if (got == 0) {
-                    failedLine(c.Second.Texts[i - 1]);
-                    if (kind == pkPh) result.UncheckedSecondSlots.push_back(i);
-                }
-                // Only drawn lines count on P-v; the others still count as asked.
-                if (kind != pkPv || got > 0) ++counted;
-                const bool lastValue = k + 1 == secondSlots.size();
-                const bool stillChecked = got > 0 || kind != pkPh;
-                if (!b.idealGas_ || stillChecked)
-                    b.Plan(TPropLineClass::Second, i, second[i - 1], lastValue ? secondUnit : 7, Navy);
-            }
-        }
-        if (kind == pkTs) qualityLines();
-    } else {
-        const bool swap = c.Mollier;
-        counted = 1;
-        b.Line(51, 0, first, ThickSolid, Black, 1, NoIntegralRun, 0, swap);
-        if (!b.curves_.empty()) b.titles_ = MakePropAxisTitles(kind, c.Mollier, b.curves_.front(),
-                                                               PlotWindow(window)->Settings.PlotArea);
-        TPlotValues scratch{};
-        for (std::size_t k = 7; k < 10; ++k) scratch[k] = first[k];
-        for (int32_t i : secondSlots) {
-            scratch[i - 1] = second[i - 1];
-            if (b.Line(52, i, scratch, ThinSolid, Black, 1, second[i - 1], 0, swap) == 0)
-                failedLine(c.Second.Texts[i - 1]);
-            b.Plan(TPropLineClass::Humidity, i, second[i - 1], 7, Black);
-        }
-        for (int32_t i = 1; i <= 6; ++i) {
-            if (!c.First.Checked[i - 1]) continue;
-            if (b.Line(53, i, first, ThinSolid, Navy, 0, first[i - 1], 0, swap) == 0)
-                failedLine(c.First.Texts[i - 1]);
-            b.Plan(TPropLineClass::WetBulb, i, first[i - 1], 1, Navy);
-        }
+    for (int32_t i = 1; i <= 6; ++i) {
+        if (!c.First.Checked[i - 1]) continue;
+        ++counted;
+        if (b.Line(base + 3, i, first, ThinSolid, Black, 0, first[i - 1], c.Kind == pkPv ? 4 : 0) == 0)
+            NoteFailedLine(result, c.First.Texts[i - 1]);
+        b.Plan(TPropLineClass::First, i, first[i - 1], FirstGroupUnit(c.Kind), Black);
     }
-    object->Done();
-    object.reset();
-    ErrorCode = 0;
-    if (counted == 0 || b.curves_.empty()) {
-        result.Outcome = TPropPlotOutcome::NothingDrawn;
-        return result;
-    }
+    return counted;
+}
 
-    // Scales, titles and labels on the finished set of curves.
-    TPlotWindow& w = *PlotWindow(window);
-    const TSmallRectArray area = w.Settings.PlotArea;
-    const bool psychro = kind == pkPsychro;
+void AddQualityLines(Build& b, int32_t base) {
+    if (!b.c_.QualityLines) return;
+    TPlotValues qualities{};
+    for (int32_t j = 1; j <= 4; ++j) {
+        qualities[j - 1] = PropQuality(b.c_.Kind, j);
+        b.Line(base + 4, j, qualities, ThinSolid, Silver, 0, qualities[j - 1]);
+        b.Plan(TPropLineClass::Quality, j, qualities[j - 1], 7, Silver);
+    }
+}
+
+// The lines of the second group; returns how many count (on P-v only those drawn).
+int32_t AddSecondGroup(Build& b, int32_t base, TEntries& v, TPropPlotResult& result) {
+    const TPropPlotChoice& c = b.c_;
+    const int32_t kind = c.Kind;
+    const int32_t secondUnit = kind == pkTs ? -6 : 5;
+    int32_t counted = 0;
+    for (std::size_t k = 0; k < v.SecondSlots.size(); ++k) {
+        const int32_t i = v.SecondSlots[k];
+        const int32_t minPoints = kind == pkPv ? 4 : kind == pkPh ? 2 : 0;
+        const int32_t got = b.Line(base + 6, i, v.Second, ThinSolid, Navy, 0, v.Second[i - 1], minPoints);
+        if (got == 0) {
+            NoteFailedLine(result, c.Second.Texts[i - 1]);
+            if (kind == pkPh) result.UncheckedSecondSlots.push_back(i);
+        }
+        // Only drawn lines count on P-v; the others still count as asked.
+        if (kind != pkPv || got > 0) ++counted;
+        const bool lastValue = k + 1 == v.SecondSlots.size();
+        const bool stillChecked = got > 0 || kind != pkPh;
+        if (!b.idealGas_ || stillChecked)
+            b.Plan(TPropLineClass::Second, i, v.Second[i - 1], lastValue ? secondUnit : 7, Navy);
+    }
+    return counted;
+}
+
+// The lines of a property diagram; returns how many lines count.
+int32_t AddDiagramLines(Build& b, TEntries& v, TPropPlotResult& result) {
+    const int32_t kind = b.c_.Kind;
+    const int32_t base = 10 * (kind + 1);
+    int32_t counted = 0;
+    if (!(b.idealGas_ && kind == pkPh)) {
+        // The diagram's data (request 1) are asked before any line.
+        int32_t k = 0, count = 0;
+        TPlotValues scratch{};
+        std::vector<Extended> xs, ys;
+        b.object_.PlotData(1, k, scratch, count, xs, ys);
+        ErrorCode = 0;
+    }
+    if (!b.idealGas_) {
+        AddDome(b, base, v.First);
+        counted += 2;
+    }
+    counted += AddFirstGroup(b, base, v.First, result);
+    if (kind != pkTs) AddQualityLines(b, base);
+    if (b.c_.SecondGroupShown && kind != pkHs) counted += AddSecondGroup(b, base, v, result);
+    if (kind == pkTs) AddQualityLines(b, base);
+    return counted;
+}
+
+// The saturation line, the lines of constant humidity and the wet-bulb lines of a
+// psychrometric chart, its axes swapped for a Mollier chart; returns how many count.
+int32_t AddPsychrometricLines(Build& b, TEntries& v, int32_t window, TPropPlotResult& result) {
+    const TPropPlotChoice& c = b.c_;
+    const bool swap = c.Mollier;
+    b.Line(51, 0, v.First, ThickSolid, Black, 1, NoIntegralRun, 0, swap);
+    if (!b.curves_.empty())
+        b.titles_ = MakePropAxisTitles(c.Kind, c.Mollier, b.curves_.front(), PlotWindow(window)->Settings.PlotArea);
+    TPlotValues scratch{};
+    for (std::size_t k = 7; k < 10; ++k) scratch[k] = v.First[k];
+    for (int32_t i : v.SecondSlots) {
+        scratch[i - 1] = v.Second[i - 1];
+        if (b.Line(52, i, scratch, ThinSolid, Black, 1, v.Second[i - 1], 0, swap) == 0)
+            NoteFailedLine(result, c.Second.Texts[i - 1]);
+        b.Plan(TPropLineClass::Humidity, i, v.Second[i - 1], 7, Black);
+    }
+    for (int32_t i = 1; i <= 6; ++i) {
+        if (!c.First.Checked[i - 1]) continue;
+        if (b.Line(53, i, v.First, ThinSolid, Navy, 0, v.First[i - 1], 0, swap) == 0)
+            NoteFailedLine(result, c.First.Texts[i - 1]);
+        b.Plan(TPropLineClass::WetBulb, i, v.First[i - 1], 1, Navy);
+    }
+    return 1;
+}
+
+// Scales both axes over the finished curves and makes the texts: the axis titles, the
+// line labels that find a place, and the substance's title.
+std::vector<TPlotTextItem> ScaleAndLabel(Build& b, const TSmallRectArray& area) {
+    const TPropPlotChoice& c = b.c_;
+    const bool psychro = c.Kind == pkPsychro;
     const int32_t temperatureAxis = c.Mollier ? 2 : 1;
     ScalePropAxis(b.curves_, 1, psychro, psychro && temperatureAxis == 1);
     ScalePropAxis(b.curves_, 2, psychro, psychro && temperatureAxis == 2);
-    if (!psychro) b.titles_ = MakePropAxisTitles(kind, false, b.curves_.front(), area);
+    if (!psychro) b.titles_ = MakePropAxisTitles(c.Kind, false, b.curves_.front(), area);
     std::vector<TPlotTextItem> texts = b.titles_;
     const TPlotCurve& scale = b.curves_.back();
     const TPlotCurve& firstCurve = b.curves_.front();
@@ -298,23 +298,31 @@ TPropPlotResult BuildPropertyPlot(const TPropPlotChoice& c, const TFluidObjectMa
     for (TPlotTextItem& label : ArrangeLineLabels(requests, PropLayoutLines(b.curves_, scale, area),
                                                   TIntRect{area[0], area[1], area[2], area[3]}))
         texts.push_back(std::move(label));
-    const std::string& name = Substances[c.Substance].Name;
-    texts.push_back(MakePropTitle(name, area));
-    if (b.curves_.size() > 1) b.curves_[1].LabelFormat[1] = ScaleHidden;
+    texts.push_back(MakePropTitle(Substances[c.Substance].Name, area));
+    return texts;
+}
 
+// Puts the curves and texts into the window and shows it.
+void ShowInWindow(int32_t window, Build& b, std::vector<TPlotTextItem> texts) {
+    const TPropPlotChoice& c = b.c_;
+    TPlotWindow& w = *PlotWindow(window);
+    if (b.curves_.size() > 1) b.curves_[1].LabelFormat[1] = ScaleHidden;
     w.DisposeAll();
     w.Curves = std::move(b.curves_);
     w.Texts = std::move(texts);
     // Beside the plot: over its top left corner the bar would hide the Y label.
     PlaceToolBarBesidePlot(w.Settings);
     w.Settings.PropertySubstance = static_cast<int16_t>(c.Substance);
-    w.SetCaption(MakeTitleRecord(PropWindowCaption(kind, name)));
+    w.SetCaption(MakeTitleRecord(PropWindowCaption(c.Kind, Substances[c.Substance].Name)));
     CurrentPlotWindow = window;
     DocumentSaved = 0;
     w.Show();
+}
 
+// The macro command that draws the same plot again.
+std::string MacroLineOf(const TPropPlotChoice& c, const std::vector<int32_t>& secondSlots) {
     static const char* const words[] = {"TS ", "TV ", "PV ", "PH ", "PSY ", "HS ", "TH "};
-    std::string line = "PropPlot " + name + " " + words[kind];
+    std::string line = "PropPlot " + Substances[c.Substance].Name + " " + words[c.Kind];
     int32_t checked = 0;
     for (bool on : c.First.Checked) checked += on ? 1 : 0;
     line += std::to_string(checked) + " ";
@@ -323,7 +331,61 @@ TPropPlotResult BuildPropertyPlot(const TPropPlotChoice& c, const TFluidObjectMa
     line += std::to_string(secondSlots.size()) + " ";
     for (int32_t i : secondSlots) line += c.Second.Texts[i - 1] + " ";
     if (c.QualityLines) line += "DoQLines";
-    result.MacroLine = line.substr(0, MacroLineMax);
+    return line.substr(0, MacroLineMax);
+}
+
+}  // namespace
+
+Extended PropQuality(int32_t kind, int32_t j) {
+    static const Extended common[] = {0.2L, 0.4L, 0.6L, 0.8L};
+    static const Extended volume[] = {0.05L, 0.1L, 0.2L, 0.5L};
+    static const Extended hs[] = {0.4L, 0.6L, 0.8L, 0.9L};
+    if (j < 1 || j > 4) return 0;
+    if (kind == pkTv || kind == pkPv) return volume[j - 1];
+    if (kind == pkHs) return hs[j - 1];
+    return common[j - 1];
+}
+
+TPropPlotResult BuildPropertyPlot(const TPropPlotChoice& c, const TFluidObjectMaker& makeObject) {
+    TPropPlotResult result;
+    TEntries v;
+    if (const int32_t bad = ReadEntries(c, v); bad != 0) {
+        result.Outcome = TPropPlotOutcome::BadEntry;
+        result.BadEntry = bad;
+        return result;
+    }
+    const int32_t window = FreePlotWindow();
+    if (window == 0) {
+        SetError(ErrAllPlotWindowsAllocated);
+        result.Outcome = TPropPlotOutcome::NoFreeWindow;
+        return result;
+    }
+    if (c.Substance < 1 || c.Substance > SubstanceCount) {
+        result.Outcome = TPropPlotOutcome::NoModel;
+        return result;
+    }
+    ClearErrorState();
+    std::unique_ptr<TFluidObject> object = makeObject ? makeObject(c.Substance) : ProgramObject(c.Substance);
+    if (!object) {
+        result.Outcome = TPropPlotOutcome::NoModel;
+        return result;
+    }
+    ErrorCode = 0;
+
+    Build b(c, *object);
+    const int32_t counted =
+        c.Kind == pkPsychro ? AddPsychrometricLines(b, v, window, result) : AddDiagramLines(b, v, result);
+    object->Done();
+    object.reset();
+    ErrorCode = 0;
+    if (counted == 0 || b.curves_.empty()) {
+        result.Outcome = TPropPlotOutcome::NothingDrawn;
+        return result;
+    }
+
+    std::vector<TPlotTextItem> texts = ScaleAndLabel(b, PlotWindow(window)->Settings.PlotArea);
+    ShowInWindow(window, b, std::move(texts));
+    result.MacroLine = MacroLineOf(c, v.SecondSlots);
     RecordMacroLine(result.MacroLine);
     result.Outcome = TPropPlotOutcome::Plotted;
     result.Window = window;

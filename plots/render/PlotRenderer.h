@@ -11,6 +11,8 @@
 
 namespace qel::plots {
 
+class MarkupTextWriter;
+
 class PlotRenderer {
 public:
     PlotRenderer(platform::DrawingSurface& surface, const TRenderOutput& output);
@@ -72,7 +74,20 @@ private:
     void DrawPlotObjects(const std::vector<TDrawObject>& objects);
 
     // Texts.
+    friend class MarkupTextWriter;
+    // A text's measured width and height, and for a turned text its unturned height.
+    struct TTextSize {
+        int32_t Width, Height, TurnedHeight;
+    };
     void DrawPlotTexts(std::vector<TRenderText>& texts);
+    // Measures the text and fills its box white when it is opaque (a turned text draws
+    // its own background).
+    void ClearTextBox(TRenderText& text, int32_t orientation);
+    // Sets the text's extent from the selected font's measures.
+    TTextSize MeasurePlotText(TRenderText& text, const std::string& s, int32_t orientation, int32_t angle);
+    void WritePlainText(const TRenderText& text, const std::string& s, int32_t orientation, int32_t angle,
+                        int32_t turnedHeight);
+    void DrawTextLegendAndFrame(const TRenderText& text, int32_t orientation);
     void DrawLegendSample(const TRenderText& text, const TIntRect& box);
     // The length of a legend sample: 25 screen pixels, scaled on paper and in bitmaps.
     int32_t LegendLength() const;

@@ -35,22 +35,152 @@ void PlotRenderer::SelectTextFont(const TRenderText& text, int32_t face, int32_t
     surface_.SetColor(PenRgb(text.Color));
 }
 
-void PlotRenderer::DrawPlotText(TRenderText& text, bool draw) {
-    const std::string s = CutCopy(text.Text, TextMax);
-    TIntRect& e = text.Extent;
-    const int32_t size = std::clamp<int32_t>(text.Size, 1, 500);
-    const int32_t orientation = text.Orientation > 2 ? 0 : text.Orientation;
-    const int32_t angle = std::clamp<int32_t>(text.Angle, -90, 90);
-    const bool markup = out_.ShowSubscripts && HasMarkup(s);
+// Writes a text with markup character by character: "_" opens a subscript (joined by
+// the list separator when repeated); a backslash with d or u opens a lowered or raised
+// run, with s or n switches to the Symbol face and back, with '.', '^' or '_' puts an
+// accent over what was written. A vertical or turned text runs up from the bottom.
+class MarkupTextWriter {
+public:
+    MarkupTextWriter(PlotRenderer& r, TRenderText& text, const std::string& s, int32_t size, int32_t orientation,
+                     const PlotRenderer::TTextSize& box, bool draw)
+        : r_(r), text_(text), s_(s), e_(text.Extent), size_(size), w_(box.Width), h_(box.Height), draw_(draw),
+          horizontal_(orientation == 0), accents_(orientation != 2), small_(size <= 15 ? size - 2 : 3 * size / 4),
+          capital_(!s.empty() && s[0] >= 'A' && s[0] <= 'Z'), accentRgb_(ColorIndexToRGB(text.Color)),
+          pen_(horizontal_ ? e_.Left : e_.Bottom), row_(e_.Top), column_(e_.Left) {}
 
-    if (draw && (text.Opaque || e.Right == 999 || e.Bottom == 999)) {
-        DrawPlotText(text, false);
-        if (text.Opaque && orientation != 2) surface_.FillRect(e.Left - 2, e.Top - 1, e.Right + 2, e.Bottom + 1, RGBWhite);
+    // Writes the text and ends its extent where the pen stopped.
+    void Write() {
+        for (std::size_t i = 0; i < s_.size();) {
+            const char c = s_[i];
+            if (c == '_') {
+                if (underscoreRun_) WriteChar(r_.out_.ListSeparator);
+                else {
+                    underscoreRun_ = true;
+                    StartRun(true);
+                }
+                ++i;
+            } else if ((c == ' ' || c == '=') && underscoreRun_) {
+                underscoreRun_ = false;
+                EndRun();
+                WriteChar(c);
+                ++i;
+            } else if (c == '\\') {
+                ++i;
+                Backslash(i);
+            } else {
+                WriteChar(c);
+                ++i;
+            }
+        }
+        if (horizontal_) e_.Right = pen_;
+        else e_.Top = pen_;
     }
-    surface_.SetTextOpaque(draw && text.Opaque && orientation == 2);
 
-    SelectTextFont(text, text.Font, size);
-    alignH_ = alignV_ = 1;
+private:
+    void EndRun() {
+        r_.SelectTextFont(text_, text_.Font, size_);
+        row_ = e_.Top;
+        column_ = e_.Left;
+    }
+    void StartRun(bool lowered) {
+        r_.SelectTextFont(text_, text_.Font, std::max(1, small_));
+        if (lowered) {
+            row_ = e_.Top + 3 * h_ / 8;
+            column_ = e_.Left + 3 * w_ / 8;
+        } else {
+            row_ = e_.Top - 3 * h_ / 12;
+            column_ = e_.Left - 3 * w_ / 8;
+        }
+    }
+    void WriteChar(char c) {
+        const std::string one(1, c);
+        const int32_t width = r_.surface_.TextWidth(one);
+        if (horizontal_) {
+            if (draw_) r_.OutText(pen_, row_, one);
+            pen_ += width;
+        } else {
+            if (draw_) r_.OutText(column_, pen_, one);
+            pen_ -= width;
+        }
+    }
+    void CloseOne() {
+        if (underscoreRun_) underscoreRun_ = false;
+        else if (downRun_) downRun_ = false;
+        else if (upRun_) upRun_ = false;
+        EndRun();
+    }
+    void Accent(char kind) {
+        if (!draw_ || !accents_) return;
+        platform::DrawingSurface& surface = r_.surface_;
+        const int32_t lower = capital_ ? 0 : 1;
+        surface.SetPen(accentRgb_, 1, platform::PenStyle::Solid);
+        if (!horizontal_) {
+            if (kind == '.') surface.FillCircle(e_.Left + lower, (e_.Bottom + pen_) / 2, r_.Scaled(size_ / 12.0));
+            else surface.DrawLine(e_.Left, e_.Bottom, e_.Left, pen_);
+        } else if (kind == '.') {
+            surface.FillCircle((e_.Left + pen_) / 2, row_ + lower, r_.Scaled(size_ / 12.0));
+        } else if (kind == '_') {
+            surface.DrawLine(e_.Left, row_ + lower, pen_, row_ + lower);
+        } else {
+            for (const TStroke& stroke : HatStrokes(capital_, e_.Left, pen_ - e_.Left, row_, h_, r_.out_.PrintScale))
+                surface.DrawLine(stroke.From.X, stroke.From.Y, stroke.To.X, stroke.To.Y);
+        }
+        surface.SetColor(r_.PenRgb(text_.Color));
+    }
+    // What follows a backslash at i: a run opened, an accent, or what AfterBackslash does.
+    void Backslash(std::size_t& i) {
+        const char next = i < s_.size() ? s_[i] : '\0';
+        if (next == 'd' || next == 'u') {
+            (next == 'd' ? downRun_ : upRun_) = true;
+            StartRun(next == 'd');
+            ++i;
+        } else if (next == '.' || next == '^' || next == '_') {
+            Accent(next);
+            ++i;
+            AfterBackslash(i);
+        } else {
+            AfterBackslash(i);
+        }
+    }
+    // After a backslash (or an accent): a face switch, or the end of one open run.
+    void AfterBackslash(std::size_t& i) {
+        if (i >= s_.size()) {
+            CloseOne();
+            return;
+        }
+        const char c = s_[i];
+        if (c == 's' || c == 'n') {
+            r_.SelectTextFont(text_, c == 's' ? SymbolFaceCode : text_.Font, size_);
+            ++i;
+            return;
+        }
+        CloseOne();
+        WriteChar(c);
+        ++i;
+    }
+
+    PlotRenderer& r_;
+    const TRenderText& text_;
+    const std::string& s_;
+    TIntRect& e_;
+    const int32_t size_, w_, h_;
+    const bool draw_, horizontal_, accents_;
+    const int32_t small_;
+    const bool capital_;
+    const uint32_t accentRgb_;
+    int32_t pen_, row_, column_;
+    bool underscoreRun_ = false, downRun_ = false, upRun_ = false;
+};
+
+void PlotRenderer::ClearTextBox(TRenderText& text, int32_t orientation) {
+    DrawPlotText(text, false);
+    const TIntRect& e = text.Extent;
+    if (text.Opaque && orientation != 2) surface_.FillRect(e.Left - 2, e.Top - 1, e.Right + 2, e.Bottom + 1, RGBWhite);
+}
+
+PlotRenderer::TTextSize PlotRenderer::MeasurePlotText(TRenderText& text, const std::string& s, int32_t orientation,
+                                                      int32_t angle) {
+    TIntRect& e = text.Extent;
     int32_t w = surface_.TextWidth(s);
     int32_t h = s.empty() ? 0 : surface_.TextHeight(s) * 96 / 72;
     const int32_t h0 = orientation == 2 ? h : 0;
@@ -63,127 +193,19 @@ void PlotRenderer::DrawPlotText(TRenderText& text, bool draw) {
     }
     e.Right = e.Left + w + 1;
     if (e.Bottom == 999) e.Bottom = e.Top + h + 1;
+    return {w, h, h0};
+}
 
-    if (!markup) {
-        if (draw) {
-            if (orientation == 0) OutText(e.Left, e.Top, s);
-            else if (orientation == 1) OutText(e.Left, e.Bottom, s);
-            else OutText(angle < 0 ? e.Left + h0 : e.Left, e.Top, s);
-        }
-    } else {
-        // Character by character; a vertical or turned text runs up from the bottom.
-        const bool horizontal = orientation == 0;
-        const bool accents = orientation != 2;
-        const int32_t small = size <= 15 ? size - 2 : 3 * size / 4;
-        const bool capital = !s.empty() && s[0] >= 'A' && s[0] <= 'Z';
-        const uint32_t accentRgb = ColorIndexToRGB(text.Color);
-        int32_t pen = horizontal ? e.Left : e.Bottom;
-        int32_t row = e.Top, column = e.Left;
-        bool underscoreRun = false, downRun = false, upRun = false;
-        auto endRun = [&] {
-            SelectTextFont(text, text.Font, size);
-            row = e.Top;
-            column = e.Left;
-        };
-        auto startRun = [&](bool lowered) {
-            SelectTextFont(text, text.Font, std::max(1, small));
-            if (lowered) {
-                row = e.Top + 3 * h / 8;
-                column = e.Left + 3 * w / 8;
-            } else {
-                row = e.Top - 3 * h / 12;
-                column = e.Left - 3 * w / 8;
-            }
-        };
-        auto write = [&](char c) {
-            const std::string one(1, c);
-            const int32_t width = surface_.TextWidth(one);
-            if (horizontal) {
-                if (draw) OutText(pen, row, one);
-                pen += width;
-            } else {
-                if (draw) OutText(column, pen, one);
-                pen -= width;
-            }
-        };
-        auto closeOne = [&] {
-            if (underscoreRun) underscoreRun = false;
-            else if (downRun) downRun = false;
-            else if (upRun) upRun = false;
-            endRun();
-        };
-        auto accent = [&](char kind) {
-            if (!draw || !accents) return;
-            const int32_t lower = capital ? 0 : 1;
-            surface_.SetPen(accentRgb, 1, platform::PenStyle::Solid);
-            if (!horizontal) {
-                if (kind == '.') surface_.FillCircle(e.Left + lower, (e.Bottom + pen) / 2, Scaled(size / 12.0));
-                else surface_.DrawLine(e.Left, e.Bottom, e.Left, pen);
-            } else if (kind == '.') {
-                surface_.FillCircle((e.Left + pen) / 2, row + lower, Scaled(size / 12.0));
-            } else if (kind == '_') {
-                surface_.DrawLine(e.Left, row + lower, pen, row + lower);
-            } else {
-                for (const TStroke& stroke : HatStrokes(capital, e.Left, pen - e.Left, row, h, out_.PrintScale))
-                    surface_.DrawLine(stroke.From.X, stroke.From.Y, stroke.To.X, stroke.To.Y);
-            }
-            surface_.SetColor(PenRgb(text.Color));
-        };
-        // After a backslash (or an accent): a face switch, or the end of one open run.
-        auto afterBackslash = [&](std::size_t& i) {
-            if (i >= s.size()) {
-                closeOne();
-                return;
-            }
-            const char c = s[i];
-            if (c == 's' || c == 'n') {
-                SelectTextFont(text, c == 's' ? SymbolFaceCode : text.Font, size);
-                ++i;
-                return;
-            }
-            closeOne();
-            write(c);
-            ++i;
-        };
-        for (std::size_t i = 0; i < s.size();) {
-            const char c = s[i];
-            if (c == '_') {
-                if (underscoreRun) write(out_.ListSeparator);
-                else {
-                    underscoreRun = true;
-                    startRun(true);
-                }
-                ++i;
-            } else if ((c == ' ' || c == '=') && underscoreRun) {
-                underscoreRun = false;
-                endRun();
-                write(c);
-                ++i;
-            } else if (c == '\\') {
-                ++i;
-                const char next = i < s.size() ? s[i] : '\0';
-                if (next == 'd' || next == 'u') {
-                    (next == 'd' ? downRun : upRun) = true;
-                    startRun(next == 'd');
-                    ++i;
-                } else if (next == '.' || next == '^' || next == '_') {
-                    accent(next);
-                    ++i;
-                    afterBackslash(i);
-                } else {
-                    afterBackslash(i);
-                }
-            } else {
-                write(c);
-                ++i;
-            }
-        }
-        if (horizontal) e.Right = pen;
-        else e.Top = pen;
-    }
-    surface_.SetTextOpaque(false);
-    if (!draw) return;
+void PlotRenderer::WritePlainText(const TRenderText& text, const std::string& s, int32_t orientation, int32_t angle,
+                                  int32_t turnedHeight) {
+    const TIntRect& e = text.Extent;
+    if (orientation == 0) OutText(e.Left, e.Top, s);
+    else if (orientation == 1) OutText(e.Left, e.Bottom, s);
+    else OutText(angle < 0 ? e.Left + turnedHeight : e.Left, e.Top, s);
+}
 
+void PlotRenderer::DrawTextLegendAndFrame(const TRenderText& text, int32_t orientation) {
+    const TIntRect& e = text.Extent;
     int32_t sample = 0;
     if (orientation == 0 && text.LegendCurve > 0) {
         const TIntRect box = e;
@@ -201,6 +223,26 @@ void PlotRenderer::DrawPlotText(TRenderText& text, bool draw) {
         surface_.DrawRectangle(e.Left - sample - 3, e.Top - 1, e.Right + 3, e.Bottom + 1);
         surface_.SetBrush(RGBWhite, platform::BrushStyle::Solid);
     }
+}
+
+void PlotRenderer::DrawPlotText(TRenderText& text, bool draw) {
+    const std::string s = CutCopy(text.Text, TextMax);
+    const TIntRect& e = text.Extent;
+    const int32_t size = std::clamp<int32_t>(text.Size, 1, 500);
+    const int32_t orientation = text.Orientation > 2 ? 0 : text.Orientation;
+    const int32_t angle = std::clamp<int32_t>(text.Angle, -90, 90);
+    const bool markup = out_.ShowSubscripts && HasMarkup(s);
+
+    // An opaque box, or a text not measured yet, is measured first.
+    if (draw && (text.Opaque || e.Right == 999 || e.Bottom == 999)) ClearTextBox(text, orientation);
+    surface_.SetTextOpaque(draw && text.Opaque && orientation == 2);
+    SelectTextFont(text, text.Font, size);
+    alignH_ = alignV_ = 1;
+    const TTextSize box = MeasurePlotText(text, s, orientation, angle);
+    if (markup) MarkupTextWriter(*this, text, s, size, orientation, box, draw).Write();
+    else if (draw) WritePlainText(text, s, orientation, angle, box.TurnedHeight);
+    surface_.SetTextOpaque(false);
+    if (draw) DrawTextLegendAndFrame(text, orientation);
 }
 
 int32_t PlotRenderer::LegendLength() const {

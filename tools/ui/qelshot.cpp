@@ -743,60 +743,67 @@ constexpr const char* kUsage =
     "Status 0 when every picture was written, 1 when one was not, 2 for a MODEL it\n"
     "cannot read.\n";
 
-int main(int argc, char** argv) {
+namespace {
+
+// What the command line asks: the model's text (and its file), the pictures' folder.
+struct TShotOptions {
+    std::string Model = kExample;
+    std::string ModelFile;  // empty for the built-in example
+    std::string Folder;
+};
+
+// Reads the command line; false with the exit status for help (0) or a MODEL that
+// cannot be read (2).
+bool ReadArguments(int argc, char** argv, TShotOptions& options, int& status) {
     const std::string first = argc > 1 ? argv[1] : "";
     if (first == "--help" || first == "-h") {
         std::fputs(kUsage, stdout);
-        return 0;
+        status = 0;
+        return false;
     }
-    if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QuietQtPlatformNotes();
-    QApplication app(argc, argv);
-    platform::HeadlessPlatform headless;
-    headless.quiet = true;
-    platform::Install(headless.AsServices());
-    // The system's printers, and PDF files, as the program prints to them.
-    platform::QtPrinters printers;
-    platform::InstallPrinters(&printers);
-
-    std::string model = kExample;
     // An empty MODEL keeps the example, so that a FOLDER can follow it.
-    const bool modelGiven = !first.empty();
-    if (modelGiven) {
+    if (!first.empty()) {
         std::vector<uint8_t> bytes;
         if (!ReadWholeFile(argv[1], bytes)) {
             std::fprintf(stderr, "qelshot: cannot read %s (a regular file of at most 64 MB)\n", argv[1]);
-            return 2;
+            status = 2;
+            return false;
         }
-        model.assign(bytes.begin(), bytes.end());
+        options.Model.assign(bytes.begin(), bytes.end());
+        options.ModelFile = first;
     }
-    const std::string folder =
-        argc > 2 && *argv[2] ? argv[2] : (std::filesystem::path(platform::ExecutableFolder()).parent_path() / "screenshots").string();
-    std::filesystem::create_directories(folder);
-    // A runtime folder of this run's own: two runs at once do not share or remove it.
-    const std::string runtime = (std::filesystem::temp_directory_path() / ("qelshot-run-" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(runtime);
+    options.Folder = argc > 2 && *argv[2]
+                         ? argv[2]
+                         : (std::filesystem::path(platform::ExecutableFolder()).parent_path() / "screenshots").string();
+    return true;
+}
 
-    DesktopSession session;
-    if (!session.Start({"/MULT"}, runtime)) return 1;
-    MainFrame& frame = *session.Frame();
-    frame.showNormal();
-    frame.setGeometry(0, 0, 1280, 800);
-    Settle();
+// The model's file type, upper case (".QEL"); empty for the built-in example.
+std::string ModelExtension(const TShotOptions& options) {
+    return options.ModelFile.empty() ? ""
+                                     : UpperCaseAscii(std::filesystem::path(options.ModelFile).extension().string());
+}
 
-    // A document holds its equations among its other sections: open it as File > Open
-    // does and take the equations from the window.
-    const std::string extension = modelGiven ? UpperCaseAscii(std::filesystem::path(argv[1]).extension().string()) : "";
-    if (extension == ".QEL" || extension == ".LIB" || extension == ".XPT") {
-        if (!ReadDocumentFile(false, argv[1])) {
-            std::fprintf(stderr, "qelshot: cannot open the document %s\n", argv[1]);
-            return 2;
-        }
-        model = frame.Equations()->Model().Text();
+// A document holds its equations among its other sections: open it as File > Open
+// does and take the equations from the window. False when it cannot be opened.
+bool TakeDocumentEquations(MainFrame& frame, TShotOptions& options) {
+    const std::string extension = ModelExtension(options);
+    if (extension != ".QEL" && extension != ".LIB" && extension != ".XPT") return true;
+    if (!ReadDocumentFile(false, options.ModelFile)) {
+        std::fprintf(stderr, "qelshot: cannot open the document %s\n", options.ModelFile.c_str());
+        return false;
     }
-    frame.Equations()->Model().SetText(model);
+    options.Model = frame.Equations()->Model().Text();
+    return true;
+}
+
+// The model solved with its Solution, Residuals and print preview; then a model one
+// equation short, whose count question takes its first button: the Debug window.
+bool GrabSolvedModel(MainFrame& frame, const TShotOptions& options) {
+    const std::string& folder = options.Folder;
+    frame.Equations()->Model().SetText(options.Model);
     // The pictures name the model's file as the program names an opened one.
-    if (modelGiven) frame.SetDocumentFile(std::filesystem::absolute(argv[1]).string());
+    if (!options.ModelFile.empty()) frame.SetDocumentFile(std::filesystem::absolute(options.ModelFile).string());
     frame.SolveCommand();
     frame.Area()->tileSubWindows();
     bool ok = Grab(frame, folder + "/qel-solution.png");
@@ -806,13 +813,14 @@ int main(int argc, char** argv) {
     ok = GrabPreview(frame, folder + "/qel-preview.png", {wkEquations, wkSolution}, "the Equations and Solution windows") && ok;
 
     frame.Equations()->Model().SetText(kShort);
-    frame.SolveCommand();  // the count question takes its first button: the Debug window
+    frame.SolveCommand();
     frame.Area()->tileSubWindows();
-    ok = Grab(frame, folder + "/qel-debug.png") && ok;
+    return Grab(frame, folder + "/qel-debug.png") && ok;
+}
 
-    // The Solve Table dialog over the model, with a Parametric table of ten runs.
-    frame.Equations()->Model().SetText(model);
-    frame.CheckCommand();
+// The model's first two numeric variables as the Parametric table's columns; their
+// names, joined by commas.
+std::string ChooseParametricColumns() {
     ParametricColumnVars.clear();
     std::string columns;
     if (const TModuleRecord* main = ModuleList.empty() ? nullptr : ModuleList[0]) {
@@ -823,6 +831,18 @@ int main(int argc, char** argv) {
             columns += (columns.empty() ? "" : ", ") + v->Name;
         }
     }
+    return columns;
+}
+
+// The Solve Table dialog over the model with a Parametric table of ten runs (on a
+// display the whole screen, as the user sees it); then the New Parametric Table dialog
+// with the first two variables taken into the table, and New Lookup Table. saved says
+// whether the Solve Table picture was written.
+bool GrabTableDialogs(MainFrame& frame, const TShotOptions& options, bool& saved) {
+    const std::string& folder = options.Folder;
+    frame.Equations()->Model().SetText(options.Model);
+    frame.CheckCommand();
+    const std::string columns = ChooseParametricColumns();
     TableRows[ParametricTableKind] = 10;
     TableCols[ParametricTableKind] = static_cast<int32_t>(ParametricColumnVars.size());
     std::unique_ptr<TTableForm> table = TTableForm::Create(ParametricTableKind);
@@ -834,23 +854,22 @@ int main(int argc, char** argv) {
     Settle();
     const QPixmap screen = std::getenv("DISPLAY") ? QGuiApplication::primaryScreen()->grabWindow(0) : dialog.grab();
     const std::string path = folder + "/qel-solvetable.png";
-    const bool saved = screen.save(QString::fromStdString(path), "PNG");
+    saved = screen.save(QString::fromStdString(path), "PNG");
     std::printf("%s %s: Solve Table over %s\n", saved ? "wrote" : "could not write", path.c_str(),
                 columns.empty() ? "no variables" : columns.c_str());
     dialog.close();
 
-    // New Parametric Table with the model's first two variables taken into the table.
     NewTableDialog newTable(0, &frame);
     for (int i = 0; i < 2 && i < newTable.VarList()->count(); ++i) newTable.VarList()->item(i)->setSelected(true);
     newTable.IncludeBtn()->click();
-    ok = GrabDialog(newTable, folder + "/qel-new-parametric.png") && ok;
+    bool ok = GrabDialog(newTable, folder + "/qel-new-parametric.png");
     NewLookupDialog newLookup(&frame);
-    ok = GrabDialog(newLookup, folder + "/qel-new-lookup.png") && ok;
+    return GrabDialog(newLookup, folder + "/qel-new-lookup.png") && ok;
+}
 
-    table.reset();
-
-    // The Parametric table solved, with its sum row, a coloured column and row, a
-    // border and the run marker.
+// The Parametric table of the pipe example solved, with its sum row, a coloured column
+// and row, a border and the run marker; null when it could not be made.
+TTableForm* SolvedParametricTable(MainFrame& frame) {
     frame.Equations()->Model().SetText(kTableExample);
     frame.CheckCommand();
     Preferences.TableSumRow = 1;
@@ -859,60 +878,70 @@ int main(int argc, char** argv) {
     TableRows[ParametricTableKind] = 10;
     TableCols[ParametricTableKind] = 4;
     TTableForm* runs = KeepTableForm(TTableForm::Create(ParametricTableKind));
-    if (runs) {
-        for (int32_t r = 1; r <= 10; ++r) runs->SetmyCell(ParametricTableKind, r, 1, 0.01L * r, 1);
-        runs->FindColumn(4)->ColorIndex = 7;
-        runs->RowInfo[2].Border = 1;
-        runs->RowInfo[5].ColorIndex = 1;
-        FirstRun = 1;
-        LastRun = 10;
-        RunSolveTable(kTableExample);
-        frame.ShowTable(ParametricTableKind);
-    }
-    ok = Grab(frame, folder + "/qel-parametric.png") && ok && runs;
-    if (runs) ok = GrabPlot(frame, folder + "/qel-plot.png") && ok;
-    // Modify Plot and Modify Axis on that plot (the left Y axis).
-    if (TPlotWindow* plot = PlotWindow(1); runs && plot && plot->HasPlot()) {
+    if (!runs) return nullptr;
+    for (int32_t r = 1; r <= 10; ++r) runs->SetmyCell(ParametricTableKind, r, 1, 0.01L * r, 1);
+    runs->FindColumn(4)->ColorIndex = 7;
+    runs->RowInfo[2].Border = 1;
+    runs->RowInfo[5].ColorIndex = 1;
+    FirstRun = 1;
+    LastRun = 10;
+    RunSolveTable(kTableExample);
+    frame.ShowTable(ParametricTableKind);
+    return runs;
+}
+
+// The X-Y plot of the solved table; Modify Plot and Modify Axis (its left Y axis) on
+// it; the plot edited, its preview and its print to PDF; Plot Setup for the next plot
+// window over the same table with two Y columns chosen.
+bool GrabTablePlot(MainFrame& frame, const std::string& folder) {
+    bool ok = GrabPlot(frame, folder + "/qel-plot.png");
+    if (TPlotWindow* plot = PlotWindow(1); plot && plot->HasPlot()) {
         ModifyPlotDlg modifyPlot(*plot, 96, &frame);
         ok = GrabDialog(modifyPlot, folder + "/qel-modify-plot.png") && ok;
         ModifyAxisDlg modifyAxis(*plot, 2, &frame);
         ok = GrabDialog(modifyAxis, folder + "/qel-modify-axis.png") && ok;
     }
-    if (runs) ok = GrabEditedPlot(frame, folder + "/qel-plot-edited.png") && ok;
-    if (runs) {
-        ok = GrabPreview(frame, folder + "/qel-plot-preview.png", {PlotWindowKind(1)}, "the edited plot") && ok;
-        ok = PrintToPdf(frame, folder + "/qel-plot-printed.pdf", {PlotWindowKind(1)}, "the edited plot") && ok;
-    }
-    if (runs) {
-        // Plot Setup for the next plot window over the same table, two Y columns chosen.
-        PlotSetupDlg plotSetup(2, false, false, &frame);
-        std::vector<bool> ys(plotSetup.Model().YItems.size(), false);
-        for (std::size_t i = 1; i < ys.size() && i < 3; ++i) ys[i] = true;
-        plotSetup.Model().SelectY(ys);
-        plotSetup.RefreshFromModel();
-        ok = GrabDialog(plotSetup, folder + "/qel-plot-setup.png") && ok;
-    }
+    ok = GrabEditedPlot(frame, folder + "/qel-plot-edited.png") && ok;
+    ok = GrabPreview(frame, folder + "/qel-plot-preview.png", {PlotWindowKind(1)}, "the edited plot") && ok;
+    ok = PrintToPdf(frame, folder + "/qel-plot-printed.pdf", {PlotWindowKind(1)}, "the edited plot") && ok;
+    PlotSetupDlg plotSetup(2, false, false, &frame);
+    std::vector<bool> ys(plotSetup.Model().YItems.size(), false);
+    for (std::size_t i = 1; i < ys.size() && i < 3; ++i) ys[i] = true;
+    plotSetup.Model().SelectY(ys);
+    plotSetup.RefreshFromModel();
+    return GrabDialog(plotSetup, folder + "/qel-plot-setup.png") && ok;
+}
 
-    // A Lookup table opened from a lookup file with header lines: the saturation
-    // pressure of water (steam tables) by temperature.
+// A Lookup table opened from a lookup file with header lines: the saturation pressure
+// of water (steam tables) by temperature. False when it did not open.
+bool OpenSaturationLookup(const std::string& runtime) {
     const std::string lookupFile = runtime + "/Saturation.txt";
     std::ofstream(lookupFile, std::ios::binary) << "-1 -2\r\nF1 T [C]\r\nF3 P_sat [kPa]\r\n"
                                                    "20\t2.339\t\r\n40\t7.384\t\r\n60\t19.946\t\r\n"
                                                    "80\t47.414\t\r\n100\t101.42\t\r\n";
-    const bool opened = OpenLookupFile(lookupFile);
-    ok = Grab(frame, folder + "/qel-lookup.png") && ok && opened;
+    return OpenLookupFile(lookupFile);
+}
 
-    // The curve fit of the plot's first curve by a quadratic, fitted and ready to
-    // plot, then the plot with the fitted curve and its equation; the regression of
-    // the saturation pressure on the temperature, fitted.
+// The solved Parametric table and its plots, the Lookup table, the curve fit of the
+// plot's first curve, the regression of the lookup's saturation pressure on its
+// temperature, and the table editing dialogs.
+bool GrabTables(MainFrame& frame, const std::string& folder, const std::string& runtime) {
+    TTableForm* runs = SolvedParametricTable(frame);
+    bool ok = Grab(frame, folder + "/qel-parametric.png") && runs;
+    if (runs) ok = GrabTablePlot(frame, folder) && ok;
+    const bool opened = OpenSaturationLookup(runtime);
+    ok = Grab(frame, folder + "/qel-lookup.png") && ok && opened;
     if (runs) ok = GrabCurveFit(frame, folder) && ok;
     if (opened) ok = GrabRegression(frame, folder + "/qel-regression.png") && ok;
     if (opened) ok = GrabRegressionTerms(frame, folder + "/qel-regression-terms.png") && ok;
-    ok = GrabTableEditDialogs(frame, folder) && ok;
+    return GrabTableEditDialogs(frame, folder) && ok;
+}
 
-    // The Arrays table beside the Solution window, from the model when it has arrays.
+// The Arrays table beside the Solution window, from the model when it has arrays, else
+// from the wall example; Insert/Modify Array over it with its first array chosen.
+bool GrabArrays(MainFrame& frame, const TShotOptions& options) {
     Preferences.UseArraysWindow = 1;
-    frame.Equations()->Model().SetText(model);
+    frame.Equations()->Model().SetText(options.Model);
     frame.SolveCommand();
     const bool ownArrays = TableFormOf(ArraysTableKind) != nullptr;
     if (!ownArrays) {
@@ -921,32 +950,31 @@ int main(int argc, char** argv) {
     }
     const bool arrays = TableFormOf(ArraysTableKind) != nullptr;
     if (arrays) frame.ShowTable(ArraysTableKind);
-    const std::string arraysPath = folder + "/qel-arrays.png";
-    ok = Grab(frame, arraysPath) && ok && arrays;
+    bool ok = Grab(frame, options.Folder + "/qel-arrays.png") && arrays;
     std::printf("  the Arrays table of %s\n", ownArrays ? "the model" : "the built-in wall example");
-    // Insert/Modify Array over the same solved model, its first array chosen.
-    {
-        InsertArrayDlg insertArray(frame.Equations()->Model(), frame.Equations()->width(), &frame);
-        if (insertArray.NameList()->count() > 0) insertArray.NameList()->setCurrentIndex(0);
-        ok = GrabDialog(insertArray, folder + "/qel-insert-array.png") && ok;
-    }
+    InsertArrayDlg insertArray(frame.Equations()->Model(), frame.Equations()->width(), &frame);
+    if (insertArray.NameList()->count() > 0) insertArray.NameList()->setCurrentIndex(0);
+    return GrabDialog(insertArray, options.Folder + "/qel-insert-array.png") && ok;
+}
 
-    // Function Information with a property function and a substance chosen.
-    {
-        FunctionInfoState().Reset();
-        FunctionInfoDialog functionInfo(FunctionInfoState(), {}, {}, &frame);
-        functionInfo.CategoryButton(fcThermo)->click();
-        for (int i = 0; i < functionInfo.Functions()->count(); ++i)
-            if (functionInfo.Functions()->item(i)->text().startsWith(QStringLiteral("ENTHALPY ")))
-                functionInfo.Functions()->setCurrentRow(i);
-        const auto steam = functionInfo.SubstanceList()->findItems(QStringLiteral("Steam"), Qt::MatchExactly);
-        if (!steam.isEmpty()) functionInfo.SubstanceList()->setCurrentItem(steam.front());
-        ok = GrabDialog(functionInfo, folder + "/qel-function-info.png") && ok;
-    }
-    // The Macro window along the bottom, recording: the model solved and its solution
-    // copied.
-    frame.Equations()->Model().SetText(model);
-    bool recording = ShowMacroWindow(frame, runtime + "/Session.vuv") != nullptr;
+// Function Information with Enthalpy and Steam chosen.
+bool GrabFunctionInfo(MainFrame& frame, const std::string& folder) {
+    FunctionInfoState().Reset();
+    FunctionInfoDialog functionInfo(FunctionInfoState(), {}, {}, &frame);
+    functionInfo.CategoryButton(fcThermo)->click();
+    for (int i = 0; i < functionInfo.Functions()->count(); ++i)
+        if (functionInfo.Functions()->item(i)->text().startsWith(QStringLiteral("ENTHALPY ")))
+            functionInfo.Functions()->setCurrentRow(i);
+    const auto steam = functionInfo.SubstanceList()->findItems(QStringLiteral("Steam"), Qt::MatchExactly);
+    if (!steam.isEmpty()) functionInfo.SubstanceList()->setCurrentItem(steam.front());
+    return GrabDialog(functionInfo, folder + "/qel-function-info.png");
+}
+
+// The Macro window along the bottom, recording: the model solved and its solution
+// copied. Recording ends with its picture: the window would stand behind every later one.
+bool GrabMacroRecording(MainFrame& frame, const TShotOptions& options, const std::string& runtime) {
+    frame.Equations()->Model().SetText(options.Model);
+    const bool recording = ShowMacroWindow(frame, runtime + "/Session.vuv") != nullptr;
     frame.Equations()->Model().SetSelection(0, 5);
     frame.Equations()->Copy();
     frame.SolveCommand();
@@ -955,14 +983,17 @@ int main(int argc, char** argv) {
         form->raise();
         frame.Area()->setActiveSubWindow(form);
     }
-    ok = Grab(frame, folder + "/qel-macro.png") && ok && recording;
-    // Recording ends with its picture: the window would stand behind every later one.
+    const bool ok = Grab(frame, options.Folder + "/qel-macro.png") && recording;
     if (MacroForm* form = OpenMacroForm()) form->close();
     Settle();
+    return ok;
+}
 
-    // The settings dialogs of the Options menu over the model.
+// The settings dialogs of the Options menu over the model, and File > Make
+// Distributable Program on its first model's page.
+bool GrabSettingsDialogs(MainFrame& frame, const std::string& folder) {
     StopCritDlg tolerances(&frame);
-    ok = GrabDialog(tolerances, folder + "/qel-tolerances.png") && ok;
+    bool ok = GrabDialog(tolerances, folder + "/qel-tolerances.png");
     UnitSysDlg unitSystem(&frame);
     ok = GrabDialog(unitSystem, folder + "/qel-unit-system.png") && ok;
     PreferencesDlg preferences(&frame);
@@ -980,17 +1011,19 @@ int main(int argc, char** argv) {
     ok = GrabDialog(defaultInfo, folder + "/qel-default-info.png") && ok;
     defaultInfo.reject();
 
-    // File > Make Distributable Program over the model, on its first model's page.
     StandAloneDlg distributable(frame.DocumentFile().empty() ? "Model.QEL" : frame.DocumentFile(), &frame);
     distributable.Pages()->setCurrentIndex(1);
-    ok = GrabDialog(distributable, folder + "/qel-distributable.png") && ok;
+    return GrabDialog(distributable, folder + "/qel-distributable.png") && ok;
+}
 
-    // The Formatted Equations window over the given model, or over an example with
-    // fractions, roots, an integral, a sum, Greek names, a DUPLICATE block, routines
-    // and both kinds of comments.
-    frame.Equations()->Model().SetText(modelGiven ? model : kFormattedExample);
+// The Formatted Equations window over the given model, or over an example with
+// fractions, roots, an integral, a sum, Greek names, a DUPLICATE block, routines and
+// both kinds of comments.
+bool GrabFormattedEquations(MainFrame& frame, const TShotOptions& options) {
+    frame.Equations()->Model().SetText(options.ModelFile.empty() ? kFormattedExample : options.Model);
     EquationsCompiled = 0;  // as an edit of the text leaves it
     frame.Action("FormattedEquations1")->trigger();
+    bool ok = true;
     auto* formatted = dynamic_cast<QMdiSubWindow*>(WindowOfKind(wkFormatted));
     if (!formatted || !WindowOfKind(wkFormatted)->Shown()) {
         std::fprintf(stderr, "qelshot: the Formatted Equations window did not open (an error in the model?)\n");
@@ -999,10 +1032,51 @@ int main(int argc, char** argv) {
         formatted->showMaximized();
     }
     Settle();
-    ok = Grab(frame, folder + "/qel-formatted-equations.png") && ok;
+    return Grab(frame, options.Folder + "/qel-formatted-equations.png") && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TShotOptions options;
+    if (int status = 0; !ReadArguments(argc, argv, options, status)) return status;
+    if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QuietQtPlatformNotes();
+    QApplication app(argc, argv);
+    platform::HeadlessPlatform headless;
+    headless.quiet = true;
+    platform::Install(headless.AsServices());
+    // The system's printers, and PDF files, as the program prints to them.
+    platform::QtPrinters printers;
+    platform::InstallPrinters(&printers);
+
+    const std::string& folder = options.Folder;
+    std::filesystem::create_directories(folder);
+    // A runtime folder of this run's own: two runs at once do not share or remove it.
+    const std::string runtime = (std::filesystem::temp_directory_path() / ("qelshot-run-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(runtime);
+
+    DesktopSession session;
+    if (!session.Start({"/MULT"}, runtime)) return 1;
+    MainFrame& frame = *session.Frame();
+    frame.showNormal();
+    frame.setGeometry(0, 0, 1280, 800);
+    Settle();
+    if (!TakeDocumentEquations(frame, options)) return 2;
+
+    bool ok = GrabSolvedModel(frame, options);
+    bool saved = false;
+    ok = GrabTableDialogs(frame, options, saved) && ok;
+    ok = GrabTables(frame, folder, runtime) && ok;
+    ok = GrabArrays(frame, options) && ok;
+    ok = GrabFunctionInfo(frame, folder) && ok;
+    ok = GrabMacroRecording(frame, options, runtime) && ok;
+    ok = GrabSettingsDialogs(frame, folder) && ok;
+    ok = GrabFormattedEquations(frame, options) && ok;
     ok = GrabPropertyPlots(frame, folder) && ok;
     ok = GrabContourPlots(frame, folder) && ok;
-    ok = GrabDiagram(frame, extension == ".QEL" ? argv[1] : std::string(), folder + "/qel-diagram.png") && ok;
+    ok = GrabDiagram(frame, ModelExtension(options) == ".QEL" ? options.ModelFile : std::string(),
+                     folder + "/qel-diagram.png") && ok;
     ok = GrabDiagramEdit(frame, folder + "/qel-diagram-edit.png") && ok;
     ok = GrabDiagramNewButtons(frame, folder + "/qel-diagram-new-buttons.png") && ok;
     ok = GrabDiagramButtonDialogs(folder) && ok;

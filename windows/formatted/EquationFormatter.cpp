@@ -125,6 +125,23 @@ private:
     void PushName(const std::string& name, int32_t variable);
     bool Operator(int32_t code);
     bool Function(int32_t code);
+    // Bessel, complex-part and one-argument functions: the name by the selector below
+    // the argument.
+    bool SelectorFunction(int32_t code);
+    // A comparison of an IF or UNTIL, bracketed, reversed when the code keeps it so.
+    bool Comparison();
+    bool ErrorCall();
+    // CONVERT: a fraction of the units when both are fixed, else the call.
+    bool Convert();
+    // A transport property (selector below the inputs) or a critical constant
+    // (selector below the substance).
+    bool TransportOrConstant(int32_t code);
+    bool UnitSystem();
+    bool TwoArgumentFunction();
+    bool ThreeArgumentFunction();
+    // The functions named by a range of codes: state properties, psychrometrics,
+    // elementary functions and lookups.
+    bool FunctionOfRange(int32_t code);
     bool NamedFunction(const char* const* names, int32_t count, int32_t selector, const TBoxList& argument);
     bool ListFunction();
     // An element whose subscript only run time knows (a[i] in a routine): the name
@@ -853,7 +870,7 @@ bool Walk::SumProduct(bool product) {
     return true;
 }
 
-bool Walk::Function(int32_t code) {
+bool Walk::SelectorFunction(int32_t code) {
     static const char* const bessel[] = {"I_0", "I_1", "J_0", "J_1", "K_0", "K_1", "Y_0", "Y_1"};
     static const char* const complexNames[] = {"real",  "imag",     "magnitude", "angle",
                                                "angleDeg", "angleRad", "conj",      "cis"};
@@ -861,156 +878,143 @@ bool Walk::Function(int32_t code) {
                                               "Erf",   "Erfc",  "Step",    "lowercase$", "UPPERCASE$",
                                               // Drawn by name although the table of names has none for it.
                                               "NTableRows"};
-    static const char* const elementary[] = {"exp", "log", "ln", "sin", "cos", "tan"};
-    static const char* const inverse[] = {"arcsin", "arccos", "arctan", "sinh", "cosh", "tanh"};
-    static const char* const unitKeywords[] = {"SI", "EN", "MA", "MO", "DE", "RA", "KP",
-                                               "BA", "PS", "AT", "C",  "K",  "F",  "R"};
+    TEntry a;
+    int32_t selector = 0;
+    if (!Pop(a) || !PopSelector(selector)) return false;
+    if (code == OpcodeBessel) return NamedFunction(bessel, 8, selector, a.Boxes);
+    if (code == 202) return NamedFunction(complexNames, 8, selector, a.Boxes);
+    return NamedFunction(oneArgument, 13, selector, a.Boxes);
+}
+
+bool Walk::Comparison() {
     // By the compiler's comparison codes 1 to 8, as written and reversed.
     static const char* const comparisons[] = {" < ", " > ", " <= ", " >= ", " = ", " <> ", " and ", " or "};
     static const char* const reversed[] = {" >= ", " <= ", " > ", " < ", " <> ", " = ", " or ", " and "};
-    static const char* const twoArguments[] = {"CONCAT$", "STRINGPOS", "INTEGRALVALUE", "Random"};
-    static const char* const propertyLetters[] = {"T", "P", "h", "u", "s", "v", "x"};
+    if (stack_.size() < 3) return Fail(ErrBooleanOperator);
+    TEntry a, b;
+    int32_t selector = 0;
+    Pop(b);
+    Pop(a);
+    PopSelector(selector);
+    if (selector < 1 || selector > 8) return Fail(ErrBooleanOperator);
+    TBoxList op = SingleBox(s_, (ConditionReversed() ? reversed : comparisons)[selector - 1], s_.BaseFontSize, 0);
+    ShiftH(op, ExtentOf(a.Boxes).Right - ExtentOf(op).Left);
+    AlignAxis(a.Boxes, op, s_);
+    ShiftH(b.Boxes, ExtentOf(op).Right - ExtentOf(b.Boxes).Left);
+    AlignAxis(a.Boxes, b.Boxes, s_);
+    AppendBoxes(a.Boxes, op);
+    AppendBoxes(a.Boxes, b.Boxes);
+    WrapGroup(a.Boxes);
+    Parenthesize(s_, a.Boxes);
+    Push(std::move(a.Boxes));
+    return true;
+}
+
+bool Walk::ErrorCall() {
+    TEntry message;
+    if (!Pop(message)) return false;
+    std::string text = message.PoolString >= 0 ? GetPooledString(message.PoolString) : std::string();
+    if (text.size() > 30) text = text.substr(0, 26) + "..";
+    Push(LayoutFunctionCall(s_, "ERROR", SingleBox(s_, QuotedText(text), s_.BaseFontSize, 0)));
+    return true;
+}
+
+bool Walk::Convert() {
+    if (stack_.size() < 3) return Fail(ErrSyntax);
+    TEntry a, b, c;
+    Pop(b);
+    Pop(a);
+    Pop(c);  // the factor the compiler worked out
+    const bool fixedA = a.IsNumber && a.Value >= FixedTextOffset;
+    const bool fixedB = b.IsNumber && b.Value >= FixedTextOffset;
+    const auto unitText = [](const TEntry& t) {
+        return GetPooledString(static_cast<int32_t>(t.Value) - FixedTextOffset);
+    };
+    if (fixedA && fixedB) {
+        TBoxList f = LayoutFraction(s_, SingleBox(s_, RaisedUnits(unitText(a)), s_.BaseFontSize, 2),
+                                    SingleBox(s_, RaisedUnits(unitText(b)), s_.BaseFontSize, 2));
+        Parenthesize(s_, f);
+        Push(std::move(f));
+        return true;
+    }
+    if (fixedA) a.Boxes = SingleBox(s_, QuotedText(unitText(a)), s_.BaseFontSize, 0);
+    if (fixedB) b.Boxes = SingleBox(s_, QuotedText(unitText(b)), s_.BaseFontSize, 0);
+    Push(LayoutCall2(s_, "Convert", std::move(a.Boxes), std::move(b.Boxes), true));
+    return true;
+}
+
+bool Walk::TransportOrConstant(int32_t code) {
     static const char* const transport[] = {"Cp", "Visc", "k", "Pr", "Cp/Cv", "SurfaceTension", "b"};
     static const char* const constants[] = {"MolarMass", "T_Crit", "P_Crit", "v_Crit"};
-    static const char* const psychro[] = {"WB", "DP", "w", "RH", "r"};
-    TEntry a, b, c;
-    int32_t selector = 0;
-    switch (code) {
-        case tkSumBegin: return SumProduct(false);
-        case tkProductBegin: return SumProduct(true);
-        case OpcodeBessel:
-        case 202:
-        case OpcodeOneArgument:
-            if (!Pop(a) || !PopSelector(selector)) return false;
-            if (code == OpcodeBessel) return NamedFunction(bessel, 8, selector, a.Boxes);
-            if (code == 202) return NamedFunction(complexNames, 8, selector, a.Boxes);
-            return NamedFunction(oneArgument, 13, selector, a.Boxes);
-        case 199: {
-            if (stack_.size() < 3) return Fail(ErrBooleanOperator);
-            Pop(b);
-            Pop(a);
-            PopSelector(selector);
-            if (selector < 1 || selector > 8) return Fail(ErrBooleanOperator);
-            TBoxList op = SingleBox(s_, (ConditionReversed() ? reversed : comparisons)[selector - 1], s_.BaseFontSize, 0);
-            ShiftH(op, ExtentOf(a.Boxes).Right - ExtentOf(op).Left);
-            AlignAxis(a.Boxes, op, s_);
-            ShiftH(b.Boxes, ExtentOf(op).Right - ExtentOf(b.Boxes).Left);
-            AlignAxis(a.Boxes, b.Boxes, s_);
-            AppendBoxes(a.Boxes, op);
-            AppendBoxes(a.Boxes, b.Boxes);
-            WrapGroup(a.Boxes);
-            Parenthesize(s_, a.Boxes);
-            Push(std::move(a.Boxes));
-            return true;
-        }
-        case 198: {
-            TEntry message;
-            if (!Pop(message)) return false;
-            std::string text = message.PoolString >= 0 ? GetPooledString(message.PoolString) : std::string();
-            if (text.size() > 30) text = text.substr(0, 26) + "..";
-            Push(LayoutFunctionCall(s_, "ERROR", SingleBox(s_, QuotedText(text), s_.BaseFontSize, 0)));
-            return true;
-        }
-        case OpcodeConvert: {
-            if (stack_.size() < 3) return Fail(ErrSyntax);
-            Pop(b);
-            Pop(a);
-            Pop(c);  // the factor the compiler worked out
-            const bool fixedA = a.IsNumber && a.Value >= FixedTextOffset;
-            const bool fixedB = b.IsNumber && b.Value >= FixedTextOffset;
-            const auto unitText = [](const TEntry& t) {
-                return GetPooledString(static_cast<int32_t>(t.Value) - FixedTextOffset);
-            };
-            if (fixedA && fixedB) {
-                TBoxList f = LayoutFraction(s_, SingleBox(s_, RaisedUnits(unitText(a)), s_.BaseFontSize, 2),
-                                            SingleBox(s_, RaisedUnits(unitText(b)), s_.BaseFontSize, 2));
-                Parenthesize(s_, f);
-                Push(std::move(f));
-                return true;
-            }
-            if (fixedA) a.Boxes = SingleBox(s_, QuotedText(unitText(a)), s_.BaseFontSize, 0);
-            if (fixedB) b.Boxes = SingleBox(s_, QuotedText(unitText(b)), s_.BaseFontSize, 0);
-            Push(LayoutCall2(s_, "Convert", std::move(a.Boxes), std::move(b.Boxes), true));
-            return true;
-        }
-        case 203:
-            if (!Pop(b) || !Pop(a)) return false;
-            Push(LayoutPolarToRect(s_, std::move(a.Boxes), std::move(b.Boxes)));
-            return true;
-        case OpcodeIf: return PlainCall("If", 5);
-        case tkUserFunction: return RoutineCall();
-        case OpcodeTransport:
-        case OpcodeSubstanceOnly: {
-            // The selector stands below the inputs (or the substance).
-            const int32_t inputs = code == OpcodeTransport && property_ ? property_->NumInputs : 0;
-            const std::size_t at = stack_.size() >= static_cast<std::size_t>(inputs) + 2
-                                       ? stack_.size() - static_cast<std::size_t>(inputs) - 2
-                                       : 0;
-            if (stack_.size() < static_cast<std::size_t>(inputs) + 2) return Fail(ErrSyntax);
-            selector = stack_[at].IsNumber ? static_cast<int32_t>(stack_[at].Value) : -1;
-            stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(at));
-            if (code == OpcodeTransport) {
-                if (selector < 1 || selector > 7) return Fail(ErrMissingOperator);
-                return PropertyFunction(code, transport[selector - 1]);
-            }
-            if (selector < 1 || selector > 4) return Fail(ErrMissingOperator);
-            Pop(a);
-            Push(LayoutNamedArguments(s_, constants[selector - 1],
-                                      SingleBox(s_, SubstanceName(a), s_.BaseFontSize, 0), 2 * s_.UnitX, true));
-            if (property_) property_ = property_->Next;
-            return true;
-        }
-        case OpcodeSqrt:
-            if (!Pop(a)) return false;
-            Push(LayoutSqrt(s_, std::move(a.Boxes)));
-            return true;
-        case OpcodeAbs:
-            if (!Pop(a)) return false;
-            Push(LayoutAbs(s_, std::move(a.Boxes)));
-            return true;
-        case OpcodeList: return ListFunction();
-        case OpcodeArrayElement: return ArrayElement();
-        case OpcodeUnitSystem:
-            if (!PopSelector(selector)) return false;
-            if (selector < 1 || selector > 14) return Fail(ErrMissingOperator);
-            Push(SingleBox(s_, std::string("UnitSystem('") + unitKeywords[selector - 1] + "')", s_.BaseFontSize, 1));
-            return true;
-        case OpcodeTwoArguments:
-            if (!Pop(b) || !Pop(a) || !PopSelector(selector)) return false;
-            if (selector < 1 || selector > 4) return Fail(ErrMissingOperator);
-            if (selector == SubIntegralValue && a.IsNumber)
-                a.Boxes = {MakeNameBox(s_, VariableName(static_cast<int32_t>(a.Value)))};
-            Push(LayoutCall2(s_, twoArguments[selector - 1], std::move(a.Boxes), std::move(b.Boxes), true));
-            return true;
-        case OpcodeThreeArguments: {
-            TEntry d;
-            if (!Pop(d) || !Pop(b) || !Pop(a) || !PopSelector(selector)) return false;
-            if (selector < 1 || selector > 2) return Fail(ErrMissingOperator);
-            if (selector == SubConvertTemp) {
-                for (TEntry* t : {&a, &b})
-                    if (t->IsNumber) {
-                        int32_t n = static_cast<int32_t>(t->Value);
-                        if (n > FixedTextOffset) n -= FixedTextOffset;
-                        t->Boxes = SingleBox(s_, UpperText(GetPooledString(n)), s_.BaseFontSize, 0);
-                    }
-            }
-            Push(LayoutCall3(s_, selector == SubCopy ? "COPY$" : "ConvertTemp", std::move(a.Boxes), std::move(b.Boxes),
-                             std::move(d.Boxes)));
-            return true;
-        }
-        case OpcodeIntegral: return Integral();
-        case tkModuleCall: return ModuleCall();
-        case ExternalProcedureCode: return ExternalProcedure();
-        case tkExternalFunction: return ExternalFunction();
-        case OpcodeTableValue:
-            if (!Pop(b) || !Pop(a)) return false;
-            Push(LayoutCall2(s_, "TableValue", std::move(a.Boxes), std::move(b.Boxes), true));
-            return true;
-        default: break;
+    // The selector stands below the inputs (or the substance).
+    const int32_t inputs = code == OpcodeTransport && property_ ? property_->NumInputs : 0;
+    const std::size_t at = stack_.size() >= static_cast<std::size_t>(inputs) + 2
+                               ? stack_.size() - static_cast<std::size_t>(inputs) - 2
+                               : 0;
+    if (stack_.size() < static_cast<std::size_t>(inputs) + 2) return Fail(ErrSyntax);
+    const int32_t selector = stack_[at].IsNumber ? static_cast<int32_t>(stack_[at].Value) : -1;
+    stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(at));
+    if (code == OpcodeTransport) {
+        if (selector < 1 || selector > 7) return Fail(ErrMissingOperator);
+        return PropertyFunction(code, transport[selector - 1]);
     }
+    if (selector < 1 || selector > 4) return Fail(ErrMissingOperator);
+    TEntry a;
+    Pop(a);
+    Push(LayoutNamedArguments(s_, constants[selector - 1], SingleBox(s_, SubstanceName(a), s_.BaseFontSize, 0),
+                              2 * s_.UnitX, true));
+    if (property_) property_ = property_->Next;
+    return true;
+}
+
+bool Walk::UnitSystem() {
+    static const char* const unitKeywords[] = {"SI", "EN", "MA", "MO", "DE", "RA", "KP",
+                                               "BA", "PS", "AT", "C",  "K",  "F",  "R"};
+    int32_t selector = 0;
+    if (!PopSelector(selector)) return false;
+    if (selector < 1 || selector > 14) return Fail(ErrMissingOperator);
+    Push(SingleBox(s_, std::string("UnitSystem('") + unitKeywords[selector - 1] + "')", s_.BaseFontSize, 1));
+    return true;
+}
+
+bool Walk::TwoArgumentFunction() {
+    static const char* const twoArguments[] = {"CONCAT$", "STRINGPOS", "INTEGRALVALUE", "Random"};
+    TEntry a, b;
+    int32_t selector = 0;
+    if (!Pop(b) || !Pop(a) || !PopSelector(selector)) return false;
+    if (selector < 1 || selector > 4) return Fail(ErrMissingOperator);
+    if (selector == SubIntegralValue && a.IsNumber) a.Boxes = {MakeNameBox(s_, VariableName(static_cast<int32_t>(a.Value)))};
+    Push(LayoutCall2(s_, twoArguments[selector - 1], std::move(a.Boxes), std::move(b.Boxes), true));
+    return true;
+}
+
+bool Walk::ThreeArgumentFunction() {
+    TEntry a, b, d;
+    int32_t selector = 0;
+    if (!Pop(d) || !Pop(b) || !Pop(a) || !PopSelector(selector)) return false;
+    if (selector < 1 || selector > 2) return Fail(ErrMissingOperator);
+    if (selector == SubConvertTemp) {
+        for (TEntry* t : {&a, &b})
+            if (t->IsNumber) {
+                int32_t n = static_cast<int32_t>(t->Value);
+                if (n > FixedTextOffset) n -= FixedTextOffset;
+                t->Boxes = SingleBox(s_, UpperText(GetPooledString(n)), s_.BaseFontSize, 0);
+            }
+    }
+    Push(LayoutCall3(s_, selector == SubCopy ? "COPY$" : "ConvertTemp", std::move(a.Boxes), std::move(b.Boxes),
+                     std::move(d.Boxes)));
+    return true;
+}
+
+bool Walk::FunctionOfRange(int32_t code) {
+    static const char* const elementary[] = {"exp", "log", "ln", "sin", "cos", "tan"};
+    static const char* const inverse[] = {"arcsin", "arccos", "arctan", "sinh", "cosh", "tanh"};
+    static const char* const propertyLetters[] = {"T", "P", "h", "u", "s", "v", "x"};
+    static const char* const psychro[] = {"WB", "DP", "w", "RH", "r"};
     if (code >= OpcodeTemperature && code <= OpcodeQuality)
         return PropertyFunction(code, propertyLetters[code - OpcodeTemperature]);
     if (code >= OpcodeWetBulb && code <= OpcodeDensity) return PropertyFunction(code, psychro[code - OpcodeWetBulb]);
+    TEntry a;
     if (code >= OpcodeExp && code <= OpcodeTan) {
         if (!Pop(a)) return false;
         Push(LayoutFunctionCall(s_, elementary[code - OpcodeExp], std::move(a.Boxes)));
@@ -1024,6 +1028,50 @@ bool Walk::Function(int32_t code) {
     if (code == OpcodeLookup || code == OpcodeLookupCol || code == OpcodeLookupRow || code == OpcodeInterpolate)
         return TableFunction(code);
     return true;  // codes the view does not show
+}
+
+bool Walk::Function(int32_t code) {
+    TEntry a, b;
+    switch (code) {
+        case tkSumBegin: return SumProduct(false);
+        case tkProductBegin: return SumProduct(true);
+        case OpcodeBessel:
+        case 202:  // the complex parts
+        case OpcodeOneArgument: return SelectorFunction(code);
+        case 199: return Comparison();
+        case 198: return ErrorCall();
+        case OpcodeConvert: return Convert();
+        case 203:  // polar to rectangular
+            if (!Pop(b) || !Pop(a)) return false;
+            Push(LayoutPolarToRect(s_, std::move(a.Boxes), std::move(b.Boxes)));
+            return true;
+        case OpcodeIf: return PlainCall("If", 5);
+        case tkUserFunction: return RoutineCall();
+        case OpcodeTransport:
+        case OpcodeSubstanceOnly: return TransportOrConstant(code);
+        case OpcodeSqrt:
+            if (!Pop(a)) return false;
+            Push(LayoutSqrt(s_, std::move(a.Boxes)));
+            return true;
+        case OpcodeAbs:
+            if (!Pop(a)) return false;
+            Push(LayoutAbs(s_, std::move(a.Boxes)));
+            return true;
+        case OpcodeList: return ListFunction();
+        case OpcodeArrayElement: return ArrayElement();
+        case OpcodeUnitSystem: return UnitSystem();
+        case OpcodeTwoArguments: return TwoArgumentFunction();
+        case OpcodeThreeArguments: return ThreeArgumentFunction();
+        case OpcodeIntegral: return Integral();
+        case tkModuleCall: return ModuleCall();
+        case ExternalProcedureCode: return ExternalProcedure();
+        case tkExternalFunction: return ExternalFunction();
+        case OpcodeTableValue:
+            if (!Pop(b) || !Pop(a)) return false;
+            Push(LayoutCall2(s_, "TableValue", std::move(a.Boxes), std::move(b.Boxes), true));
+            return true;
+        default: return FunctionOfRange(code);
+    }
 }
 
 void Walk::Tokens(std::size_t end) {

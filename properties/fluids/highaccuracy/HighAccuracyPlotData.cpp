@@ -11,6 +11,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/units/PropertyUnits.h"
 #include "properties/fluids/highaccuracy/FlashState.h"
+#include "properties/fluids/PlotDataRequests.h"
 #include "properties/fluids/highaccuracy/HighAccuracyFluid.h"
 
 namespace qel {
@@ -102,6 +103,27 @@ public:
 
     static Extended Get(int32_t kind) { return FlashStateCache[kind]; }
 
+    // The diagram's limits (K, kPa): the critical point, the plot's temperature range
+    // and the saturation pressure at its low end.
+    void SetLimits() {
+        Tc = fluid_.TCritical;
+        Pc = fluid_.PCritical;
+        Tl = fluid_.PlotTMin;
+        Th = fluid_.PlotTMax;
+        P0 = fluid_.SatPressure(Tl);
+        lnP0 = std::log(P0);
+        lnPc = std::log(Pc);
+    }
+    Extended Tc = 0, Pc = 0, Tl = 0, Th = 0, P0 = 0, lnP0 = 0, lnPc = 0;
+
+    // The temperature a/m of the way from the low end to Tc.
+    Extended GridT(Extended a, Extended m) const { return Tl + a / m * (Tc - Tl); }
+    // The value a fraction f of the way from a to b in log.
+    static Extended LogBetween(Extended f, Extended a, Extended b) {
+        return std::exp(std::log(a) + f * (std::log(b) - std::log(a)));
+    }
+    THighAccuracyFluid& Fluid() const { return fluid_; }
+
     // Stores the cached state unless its flash failed: a failed flash leaves the
     // failure value in every entry of the cache, which would be a point far off the
     // diagram. With strict set a warning counts as a failure too.
@@ -131,6 +153,295 @@ private:
     THighAccuracyFluid& fluid_;
 };
 
+using P = TPlotter;
+// A warning counts as a failure for the points of these lines.
+constexpr bool Strict = true;
+
+// Request 1: the diagram's marker and the critical point in the user's units.
+void DiagramData(TPlotter& p, int32_t& n, TPlotValues& values) {
+    n = 4;
+    values[0] = 18;
+    values[1] = p.Fluid().TCrit();
+    values[2] = p.Fluid().PCrit();
+    values[3] = p.Fluid().VCrit();
+}
+
+// Default isobars of T-s, T-v and T-h: saturation pressures in the middle of four
+// temperature bands below Tc.
+void DefaultIsobars(TPlotter& p, int32_t& n, TPlotValues& values) {
+    n = 4;
+    for (int i = 1; i <= 4; ++i)
+        values[i - 1] = P::UserP(p.Fluid().SatPressure(p.Tc - (i - 0.5L) * (p.Tc - p.Tl) / 4));
+}
+
+// Default isotherms of P-v and P-h: the values come in as fractions of the logarithmic
+// pressure span down from Pc and go out as the saturation temperatures there.
+void DefaultIsotherms(TPlotter& p, int32_t& n, TPlotValues& values) {
+    n = 4;
+    for (int i = 0; i < 4; ++i)
+        values[i] = P::UserT(p.Fluid().SatTemperature(std::exp(p.lnPc - values[i] * (p.lnPc - p.lnP0))));
+}
+
+// Default isobars of h-s: six from 0.9 Pc down to 5 kPa, or the low end's pressure
+// when that is lower, evenly spaced in log P.
+void DefaultHsIsobars(TPlotter& p, int32_t& n, TPlotValues& values) {
+    n = 6;
+    const Extended high = 0.9L * p.Pc, low = std::min<Extended>(5, p.P0);
+    values[0] = P::UserP(high);
+    values[5] = P::UserP(low);
+    for (int i = 2; i <= 5; ++i) values[i - 1] = P::UserP(P::LogBetween((i - 1) / 5.0L, high, low));
+}
+
+// Default isochores of T-s: six volumes in log steps from the liquid's to the vapour's
+// at the low end.
+void DefaultIsochores(TPlotter& p, int32_t& n, TPlotValues& values) {
+    n = 6;
+    p.AtT(p.Tl, piQuality, 0);
+    values[0] = P::Get(piVolume);
+    p.AtT(p.Tl, piQuality, 1);
+    values[5] = P::Get(piVolume);
+    for (int i = 1; i <= 5; ++i)
+        values[i - 1] = std::exp(std::log(values[0]) + i / 6.0L * (std::log(values[5]) - std::log(values[0])));
+}
+
+// Default isentropes of T-v: from the wet vapour at half Pc to the gas at Tc.
+void DefaultTvIsentropes(TPlotter& p, int32_t& n, TPlotValues& values) {
+    n = 4;
+    p.AtP(0.5L * p.Pc, piQuality, 0.9L);
+    values[0] = P::Get(piEntropy);
+    p.Flash(piTemperature, P::UserT(p.Tc), piPressure, P::UserP(0.5L * p.Pc));
+    values[3] = P::Get(piEntropy);
+    RoundedSteps(values, 4);
+}
+
+// Default isentropes of P-v: from the vapour at 0.95 Pc to a superheated gas at the low
+// end's pressure.
+void DefaultPvIsentropes(TPlotter& p, int32_t& n, TPlotValues& values) {
+    n = 4;
+    p.AtP(0.95L * p.Pc, piQuality, 1);
+    values[0] = P::Get(piEntropy);
+    p.AtP(p.P0, piQuality, 1);
+    const Extended v = P::Get(piVolume);
+    p.AtP(p.P0, piVolume, 1.4L * v);
+    values[3] = P::Get(piEntropy);
+    RoundedSteps(values, 4);
+}
+
+// Default isentropes of P-h: the vapour's entropies at five pressures, moved into the
+// superheat when the vapour line's enthalpy falls with pressure.
+void DefaultPhIsentropes(TPlotter& p, int32_t& n, TPlotValues& values) {
+    n = 5;
+    Extended Pi[5], h[5];
+    for (int i = 0; i < 5; ++i) {
+        Pi[i] = p.Pc * std::pow(p.P0 / p.Pc, (i + 0.5L) / 5);
+        p.AtP(Pi[i], piQuality, 1);
+        values[i] = P::Get(piEntropy);
+        h[i] = P::Get(piEnthalpy);
+    }
+    if (h[4] < h[0])
+        for (int i = 1; i < 5; ++i) {
+            p.AtP(Pi[i], piEnthalpy, h[0] + i * (h[0] - h[4]) / 5);
+            values[i] = P::Get(piEntropy);
+        }
+    RoundedSteps(values, 5);
+}
+
+// The liquid line by temperature (T-s from the low end, h-s from halfway), closing in on
+// Tc in shrinking steps.
+void LiquidLineByTemperature(TPlotter& p, const TPlotLine& line) {
+    const bool fromLowEnd = line.Diagram == 1;
+    const Extended m = (p.Tl + p.Tc) / 2;
+    Extended Tk = 0;
+    for (int i = 1; i <= 22; ++i) {
+        Tk = fromLowEnd ? p.GridT(i - 1, 22) : m + i / 27.0L * (p.Tc - m);
+        p.Keep(p.AtT(Tk, piQuality, 0));
+    }
+    for (const Extended f : {0.5L, 0.75L, 0.9L, 0.98L}) p.Keep(p.AtT(Tk + f * (p.Tc - Tk), piQuality, 0));
+    p.Keep(p.AtT(p.Tc - 1E-6L, piQuality, 0));
+}
+
+// The vapour line by temperature (T-s, h-s), down from just below Tc.
+void VapourLineByTemperature(TPlotter& p, const TPlotLine&) {
+    p.Keep(p.AtT(p.Tc - 1E-6L, piQuality, 0));
+    p.Keep(p.AtT(p.Tl + 0.998L * (p.Tc - p.Tl), piQuality, 1));
+    p.Keep(p.AtT(p.Tl + 0.99L * (p.Tc - p.Tl), piQuality, 1));
+    for (int i = 4; i <= 24; ++i) p.Keep(p.AtT(p.GridT(23 - i, 20), piQuality, 1));
+}
+
+// The liquid line of T-v and T-h, its last points closing in on Tc quadratically.
+void TvLiquidLine(TPlotter& p, const TPlotLine&) {
+    for (int i = 1; i <= 12; ++i) p.Keep(p.AtT(p.GridT(i - 1, 12), piQuality, 0));
+    const Extended T12 = p.GridT(11, 12);
+    for (int i = 13; i <= 15; ++i)
+        p.Keep(p.AtT(p.Tc - (p.Tc - T12) * (i - 15) * (i - 15) / 9 - 1E-6L, piQuality, 0));
+}
+
+// The vapour line of T-v and T-h, from the critical point down.
+void TvVapourLine(TPlotter& p, const TPlotLine&) {
+    const Extended T18 = p.GridT(17, 18);
+    for (int i = 1; i <= 3; ++i)
+        p.Keep(p.AtT(p.Tc - (p.Tc - T18) * (i - 1) / 3 - 1E-6L, piQuality, i == 1 ? 0 : 1));
+    for (int i = 1; i <= 18; ++i) p.Keep(p.AtT(p.GridT(18 - i, 18), piQuality, 1));
+}
+
+// The liquid line by pressure (P-v, P-h), its last points closing in on Pc
+// quadratically.
+void LiquidLineByPressure(TPlotter& p, const TPlotLine&) {
+    const Extended P10 = p.P0 * std::pow(p.Pc / p.P0, 9 / 10.0L);
+    for (int i = 1; i <= 10; ++i) p.Keep(p.AtP(p.P0 * std::pow(p.Pc / p.P0, (i - 1) / 10.0L), piQuality, 0));
+    for (int i = 11; i <= 14; ++i) p.Keep(p.AtP((p.Pc - 1E-6L) - (p.Pc - P10) * (i - 14) * (i - 14) / 16, piQuality, 0));
+}
+
+// The vapour line by pressure (P-v, P-h), from the critical point down.
+void VapourLineByPressure(TPlotter& p, const TPlotLine&) {
+    const Extended P24 = p.P0 * std::pow(p.Pc / p.P0, 23 / 24.0L);
+    for (int i = 1; i <= 4; ++i)
+        p.Keep(p.AtP((p.Pc - 1E-6L) - (p.Pc - P24) * (i - 1) * (i - 1) / 16, piQuality, i == 1 ? 0 : 1));
+    for (int i = 1; i <= 24; ++i) p.Keep(p.AtP(p.P0 * std::pow(p.Pc / p.P0, (24 - i) / 24.0L), piQuality, 1));
+}
+
+// An isobar at or below Pc from its saturated ends up through the superheat by entropy
+// to the diagram's top temperature (y: the pressure in the user's units).
+void SaturatedIsobar(TPlotter& p, Extended y) {
+    p.Keep(p.Flash(piPressure, y, piQuality, 0));
+    // Without the saturated vapour the line has no start.
+    if (!p.Keep(p.Flash(piPressure, y, piQuality, 1))) return;
+    const Extended sV = P::Get(piEntropy);
+    p.Flash(piTemperature, P::UserT(p.Th), piPressure, y);
+    const Extended sH = P::Get(piEntropy);
+    for (int i = 3; i <= 22; ++i) p.Keep(p.Flash(piPressure, y, piEntropy, sV + (i - 2) * (sH - sV) / 20));
+}
+
+// An isobar by entropy down from the diagram's top temperature, past the liquid (above
+// Pc, at a temperature off the dome) or the wet state of quality 0.4.
+void IsobarFromHotEnd(TPlotter& p, Extended y) {
+    if (P::KPa(y) > p.Pc) {
+        Extended TL = p.Th - 0.05L * (p.Th - p.Tl);
+        if (TL > p.Tc) TL = p.Tc - 0.35L * (p.Tc - p.Tl);
+        p.AtT(TL, piQuality, 0);
+    } else {
+        p.Flash(piPressure, y, piQuality, 0.4L);
+    }
+    const Extended sL = P::Get(piEntropy);
+    p.Flash(piTemperature, P::UserT(p.Th), piPressure, y);
+    const Extended sH = P::Get(piEntropy);
+    for (int i = 1; i <= 22; ++i)
+        p.Keep(p.Flash(piPressure, y, piEntropy, sH + 1.001L * (sL - sH) * (i - 1) / 21), Strict);
+}
+
+// An isobar of T-s, h-s or T-h: h-s always from the hot end.
+void Isobar(TPlotter& p, const TPlotLine& line) {
+    if (P::KPa(line.Value) <= p.Pc && line.Diagram != 6)
+        SaturatedIsobar(p, line.Value);
+    else
+        IsobarFromHotEnd(p, line.Value);
+}
+
+// A T-v isobar by volume: from its saturated ends up to the top temperature, or above
+// Pc down from the top past the liquid near Tc.
+void TvIsobar(TPlotter& p, const TPlotLine& line) {
+    const Extended y = line.Value;
+    const Extended Huser = P::UserT(p.Th);
+    if (P::KPa(y) <= p.Pc) {
+        p.Keep(p.Flash(piPressure, y, piQuality, 0));
+        if (!p.Keep(p.Flash(piPressure, y, piQuality, 1))) return;
+        const Extended vV = P::Get(piVolume);
+        p.Flash(piTemperature, Huser, piPressure, y);
+        const Extended vH = P::Get(piVolume);
+        for (int i = 3; i <= 12; ++i) p.Keep(p.Flash(piPressure, y, piVolume, vV + (i - 2) * (vH - vV) / 10));
+    } else {
+        p.AtT(p.Tc - 0.05L * (p.Tc - p.Tl), piQuality, 0);
+        const Extended vA = P::Get(piVolume);
+        p.Flash(piTemperature, Huser, piPressure, y);
+        const Extended vH = P::Get(piVolume);
+        for (int i = 1; i <= 12; ++i)
+            p.Keep(p.Flash(piPressure, y, piVolume, vH + 1.001L * (vA - vH) * (i - 1) / 11), Strict);
+    }
+}
+
+// An isotherm at or below Tc (y in the user's units): the compressed liquid down from
+// 5 Pc, both saturated ends, and the superheat down to the low end's pressure in m - 11
+// steps.
+void IsothermBelowTc(TPlotter& p, Extended y, int m) {
+    if (p.Flash(piTemperature, y, piQuality, 0) > 0) return;  // no saturation pressure to start from
+    const Extended Ps = P::KPa(P::Get(piPressure));
+    for (int i = 1; i <= 8; ++i)
+        p.Keep(p.Flash(piTemperature, y, piPressure, P::UserP(P::LogBetween((i - 1) / 8.0L, 5 * p.Pc, Ps))));
+    p.Keep(p.Flash(piTemperature, y, piQuality, 0));
+    p.Keep(p.Flash(piTemperature, y, piQuality, 1));
+    p.Keep(p.Flash(piTemperature, y, piPressure, P::UserP(P::LogBetween(0.3L / (m - 11), Ps, p.P0))));
+    for (int i = 12; i <= m; ++i)
+        p.Keep(p.Flash(piTemperature, y, piPressure,
+                       P::UserP(P::LogBetween(static_cast<Extended>(i - 11) / (m - 11), Ps, p.P0))));
+}
+
+// A P-v isotherm above Tc, by the vapour line's volumes in log steps.
+void PvIsothermAboveTc(TPlotter& p, Extended y) {
+    p.AtP(p.Pc - 10, piQuality, 1);
+    const Extended vA = P::Get(piVolume);
+    p.AtP(p.P0, piQuality, 1);
+    const Extended vB = P::Get(piVolume);
+    for (int i = 1; i <= 19; ++i)
+        p.Keep(p.Flash(piTemperature, y, piVolume, std::exp(std::log(vB) + (19 - i) / 18.0L * (std::log(vA) - std::log(vB)))),
+               Strict);
+}
+
+// A P-h isotherm above Tc, from 5 Pc down to the low end's pressure.
+void PhIsothermAboveTc(TPlotter& p, Extended y) {
+    for (int i = 1; i <= 36; ++i)
+        p.Keep(p.Flash(piTemperature, y, piPressure, P::UserP(P::LogBetween(i / 36.0L, 5 * p.Pc, p.P0))), Strict);
+}
+
+// An isotherm of P-v or P-h (y in the user's units).
+void Isotherm(TPlotter& p, const TPlotLine& line) {
+    const Extended y = line.Value;
+    const bool pv = line.Diagram == 3;
+    if (P::Kelvin(y) <= p.Tc)
+        IsothermBelowTc(p, y, pv ? 19 : 20);
+    else if (pv)
+        PvIsothermAboveTc(p, y);
+    else
+        PhIsothermAboveTc(p, y);
+}
+
+// A T-s isochore from the top temperature down, through its saturated vapour when the
+// volume has one.
+void Isochore(TPlotter& p, const TPlotLine& line) {
+    const Extended y = line.Value;
+    if (p.Flash(piVolume, y, piQuality, 1) == 0) {
+        const Extended Tsat = P::Kelvin(P::Get(piTemperature));
+        for (int i = 1; i <= 12; ++i) p.Keep(p.AtT(p.Th + (i - 1) / 11.0L * (Tsat - p.Th), piVolume, y), Strict);
+        for (int i = 1; i <= 12; ++i) p.Keep(p.AtT(Tsat + i / 12.0L * (p.Tl - Tsat), piVolume, y), Strict);
+    } else {
+        for (int i = 1; i <= 24; ++i) p.Keep(p.AtT(p.Th + i / 24.0L * (p.Tl - p.Th), piVolume, y), Strict);
+    }
+}
+
+// A line of constant quality by temperature (T-s, T-v), the states below Tc.
+void QualityLineByTemperature(TPlotter& p, const TPlotLine& line) {
+    for (int i = 0; i <= 21; ++i) p.Keep(p.AtT(p.Th + i / 21.0L * (p.Tl - p.Th), piQuality, line.Value), Strict);
+}
+
+// A line of constant quality by pressure (P-v, P-h, h-s, T-h), from 0.9 Pc down.
+void QualityLineByPressure(TPlotter& p, const TPlotLine& line) {
+    for (int i = 0; i <= 21; ++i)
+        p.Keep(p.AtP(P::LogBetween(i / 21.0L, 0.9L * p.Pc, p.P0), piQuality, line.Value), Strict);
+}
+
+// An isentrope by pressure from 4 Pc down, the points above the top temperature left out.
+void Isentrope(TPlotter& p, const TPlotLine& line) {
+    for (int i = 0; i <= 21; ++i) {
+        const int32_t error = p.AtP(P::LogBetween(i / 21.0L, 4 * p.Pc, p.P0), piEntropy, line.Value);
+        if (error == 0 && P::Kelvin(P::Get(piTemperature)) <= p.Th) p.Keep(error);
+    }
+}
+
+// An isentrope by temperature, from 2 Tc down to the low end (request 99, the T-v
+// isentrope only this family draws).
+void IsentropeByTemperature(TPlotter& p, Extended s) {
+    for (int i = 0; i <= 21; ++i) p.Keep(p.AtT(2 * p.Tc + i / 21.0L * (p.Tl - 2 * p.Tc), piEntropy, s), Strict);
+}
+
 }  // namespace
 
 void THighAccuracyFluid::PlotData(int32_t request, int32_t& n, TPlotValues& values, int32_t& count,
@@ -139,249 +450,17 @@ void THighAccuracyFluid::PlotData(int32_t request, int32_t& n, TPlotValues& valu
     TSkipRangeScope skip(*this);
     Checking = 0;
     ConvertPropertyUnits = 1;
-    const Extended Tc = TCritical, Pc = PCritical, Tl = PlotTMin, Th = PlotTMax;
-    const Extended P0 = SatPressure(Tl);
-    const Extended lnP0 = std::log(P0), lnPc = std::log(Pc);
-    auto G = [&](Extended a, Extended m) { return Tl + a / m * (Tc - Tl); };
-    auto L = [](Extended f, Extended a, Extended b) { return std::exp(std::log(a) + f * (std::log(b) - std::log(a))); };
     const int kind = request % 10;
     const bool valueRequest = request == 1 || kind == 0 || kind == 5;
     xs.clear();
     ys.clear();
     TPlotter p(*this, AxesOf(request / 10), xs, ys);
-    using P = TPlotter;
+    p.SetLimits();
     const Extended y = n >= 1 && n <= 10 ? values[n - 1] : 0;
-    constexpr bool strict = true;
-
-    switch (request) {
-    case 1:
-        n = 4;
-        values[0] = 18;
-        values[1] = TCrit();
-        values[2] = PCrit();
-        values[3] = VCrit();
-        break;
-    case 10:
-    case 20:
-    case 70:
-        n = 4;
-        for (int i = 1; i <= 4; ++i) values[i - 1] = P::UserP(SatPressure(Tc - (i - 0.5L) * (Tc - Tl) / 4));
-        break;
-    case 30:
-    case 40:
-        n = 4;
-        for (int i = 0; i < 4; ++i) values[i] = P::UserT(SatTemperature(std::exp(lnPc - values[i] * (lnPc - lnP0))));
-        break;
-    case 60: {
-        n = 6;
-        const Extended high = 0.9L * Pc, low = std::min<Extended>(5, P0);
-        values[0] = P::UserP(high);
-        values[5] = P::UserP(low);
-        for (int i = 2; i <= 5; ++i) values[i - 1] = P::UserP(L((i - 1) / 5.0L, high, low));
-        break;
-    }
-    case 15:
-        n = 6;
-        p.AtT(Tl, piQuality, 0);
-        values[0] = P::Get(piVolume);
-        p.AtT(Tl, piQuality, 1);
-        values[5] = P::Get(piVolume);
-        for (int i = 1; i <= 5; ++i)
-            values[i - 1] = std::exp(std::log(values[0]) + i / 6.0L * (std::log(values[5]) - std::log(values[0])));
-        break;
-    case 25:
-        n = 4;
-        p.AtP(0.5L * Pc, piQuality, 0.9L);
-        values[0] = P::Get(piEntropy);
-        p.Flash(piTemperature, P::UserT(Tc), piPressure, P::UserP(0.5L * Pc));
-        values[3] = P::Get(piEntropy);
-        RoundedSteps(values, 4);
-        break;
-    case 35: {
-        n = 4;
-        p.AtP(0.95L * Pc, piQuality, 1);
-        values[0] = P::Get(piEntropy);
-        p.AtP(P0, piQuality, 1);
-        const Extended v = P::Get(piVolume);
-        p.AtP(P0, piVolume, 1.4L * v);
-        values[3] = P::Get(piEntropy);
-        RoundedSteps(values, 4);
-        break;
-    }
-    case 45: {
-        n = 5;
-        Extended Pi[5], h[5];
-        for (int i = 0; i < 5; ++i) {
-            Pi[i] = Pc * std::pow(P0 / Pc, (i + 0.5L) / 5);
-            p.AtP(Pi[i], piQuality, 1);
-            values[i] = P::Get(piEntropy);
-            h[i] = P::Get(piEnthalpy);
-        }
-        if (h[4] < h[0])
-            for (int i = 1; i < 5; ++i) {
-                p.AtP(Pi[i], piEnthalpy, h[0] + i * (h[0] - h[4]) / 5);
-                values[i] = P::Get(piEntropy);
-            }
-        RoundedSteps(values, 5);
-        break;
-    }
-    case 11:
-    case 61: {
-        const Extended m = (Tl + Tc) / 2;
-        Extended Tk = 0;
-        for (int i = 1; i <= 22; ++i) {
-            Tk = request == 11 ? G(i - 1, 22) : m + i / 27.0L * (Tc - m);
-            p.Keep(p.AtT(Tk, piQuality, 0));
-        }
-        for (const Extended f : {0.5L, 0.75L, 0.9L, 0.98L}) p.Keep(p.AtT(Tk + f * (Tc - Tk), piQuality, 0));
-        p.Keep(p.AtT(Tc - 1E-6L, piQuality, 0));
-        break;
-    }
-    case 12:
-    case 62:
-        p.Keep(p.AtT(Tc - 1E-6L, piQuality, 0));
-        p.Keep(p.AtT(Tl + 0.998L * (Tc - Tl), piQuality, 1));
-        p.Keep(p.AtT(Tl + 0.99L * (Tc - Tl), piQuality, 1));
-        for (int i = 4; i <= 24; ++i) p.Keep(p.AtT(G(23 - i, 20), piQuality, 1));
-        break;
-    case 21:
-    case 71: {
-        for (int i = 1; i <= 12; ++i) p.Keep(p.AtT(G(i - 1, 12), piQuality, 0));
-        const Extended T12 = G(11, 12);
-        for (int i = 13; i <= 15; ++i)
-            p.Keep(p.AtT(Tc - (Tc - T12) * (i - 15) * (i - 15) / 9 - 1E-6L, piQuality, 0));
-        break;
-    }
-    case 22:
-    case 72: {
-        const Extended T18 = G(17, 18);
-        for (int i = 1; i <= 3; ++i) p.Keep(p.AtT(Tc - (Tc - T18) * (i - 1) / 3 - 1E-6L, piQuality, i == 1 ? 0 : 1));
-        for (int i = 1; i <= 18; ++i) p.Keep(p.AtT(G(18 - i, 18), piQuality, 1));
-        break;
-    }
-    case 31:
-    case 41: {
-        const Extended P10 = P0 * std::pow(Pc / P0, 9 / 10.0L);
-        for (int i = 1; i <= 10; ++i) p.Keep(p.AtP(P0 * std::pow(Pc / P0, (i - 1) / 10.0L), piQuality, 0));
-        for (int i = 11; i <= 14; ++i) p.Keep(p.AtP((Pc - 1E-6L) - (Pc - P10) * (i - 14) * (i - 14) / 16, piQuality, 0));
-        break;
-    }
-    case 32:
-    case 42: {
-        const Extended P24 = P0 * std::pow(Pc / P0, 23 / 24.0L);
-        for (int i = 1; i <= 4; ++i)
-            p.Keep(p.AtP((Pc - 1E-6L) - (Pc - P24) * (i - 1) * (i - 1) / 16, piQuality, i == 1 ? 0 : 1));
-        for (int i = 1; i <= 24; ++i) p.Keep(p.AtP(P0 * std::pow(Pc / P0, (24 - i) / 24.0L), piQuality, 1));
-        break;
-    }
-    case 13:
-    case 63:
-    case 73: {
-        const Extended Pk = P::KPa(y);
-        const Extended Huser = P::UserT(Th);
-        if (Pk <= Pc && request != 63) {
-            p.Keep(p.Flash(piPressure, y, piQuality, 0));
-            // Without the saturated vapour the line has no start.
-            if (!p.Keep(p.Flash(piPressure, y, piQuality, 1))) break;
-            const Extended sV = P::Get(piEntropy);
-            p.Flash(piTemperature, Huser, piPressure, y);
-            const Extended sH = P::Get(piEntropy);
-            for (int i = 3; i <= 22; ++i) p.Keep(p.Flash(piPressure, y, piEntropy, sV + (i - 2) * (sH - sV) / 20));
-            break;
-        }
-        if (Pk > Pc) {
-            Extended TL = Th - 0.05L * (Th - Tl);
-            if (TL > Tc) TL = Tc - 0.35L * (Tc - Tl);
-            p.AtT(TL, piQuality, 0);
-        } else {
-            p.Flash(piPressure, y, piQuality, 0.4L);
-        }
-        const Extended sL = P::Get(piEntropy);
-        p.Flash(piTemperature, Huser, piPressure, y);
-        const Extended sH = P::Get(piEntropy);
-        for (int i = 1; i <= 22; ++i) p.Keep(p.Flash(piPressure, y, piEntropy, sH + 1.001L * (sL - sH) * (i - 1) / 21), strict);
-        break;
-    }
-    case 23: {
-        const Extended Pk = P::KPa(y);
-        const Extended Huser = P::UserT(Th);
-        if (Pk <= Pc) {
-            p.Keep(p.Flash(piPressure, y, piQuality, 0));
-            if (!p.Keep(p.Flash(piPressure, y, piQuality, 1))) break;
-            const Extended vV = P::Get(piVolume);
-            p.Flash(piTemperature, Huser, piPressure, y);
-            const Extended vH = P::Get(piVolume);
-            for (int i = 3; i <= 12; ++i) p.Keep(p.Flash(piPressure, y, piVolume, vV + (i - 2) * (vH - vV) / 10));
-        } else {
-            p.AtT(Tc - 0.05L * (Tc - Tl), piQuality, 0);
-            const Extended vA = P::Get(piVolume);
-            p.Flash(piTemperature, Huser, piPressure, y);
-            const Extended vH = P::Get(piVolume);
-            for (int i = 1; i <= 12; ++i)
-                p.Keep(p.Flash(piPressure, y, piVolume, vH + 1.001L * (vA - vH) * (i - 1) / 11), strict);
-        }
-        break;
-    }
-    case 33:
-    case 43: {
-        const Extended T = P::Kelvin(y);
-        if (T <= Tc) {
-            const int m = request == 33 ? 19 : 20;
-            if (p.Flash(piTemperature, y, piQuality, 0) > 0) break;  // no saturation pressure to start from
-            const Extended Ps = P::KPa(P::Get(piPressure));
-            for (int i = 1; i <= 8; ++i) p.Keep(p.Flash(piTemperature, y, piPressure, P::UserP(L((i - 1) / 8.0L, 5 * Pc, Ps))));
-            p.Keep(p.Flash(piTemperature, y, piQuality, 0));
-            p.Keep(p.Flash(piTemperature, y, piQuality, 1));
-            p.Keep(p.Flash(piTemperature, y, piPressure, P::UserP(L(0.3L / (m - 11), Ps, P0))));
-            for (int i = 12; i <= m; ++i)
-                p.Keep(p.Flash(piTemperature, y, piPressure, P::UserP(L(static_cast<Extended>(i - 11) / (m - 11), Ps, P0))));
-        } else if (request == 33) {
-            p.AtP(Pc - 10, piQuality, 1);
-            const Extended vA = P::Get(piVolume);
-            p.AtP(P0, piQuality, 1);
-            const Extended vB = P::Get(piVolume);
-            for (int i = 1; i <= 19; ++i)
-                p.Keep(p.Flash(piTemperature, y, piVolume, std::exp(std::log(vB) + (19 - i) / 18.0L * (std::log(vA) - std::log(vB)))),
-                       strict);
-        } else {
-            for (int i = 1; i <= 36; ++i) p.Keep(p.Flash(piTemperature, y, piPressure, P::UserP(L(i / 36.0L, 5 * Pc, P0))), strict);
-        }
-        break;
-    }
-    case 16: {
-        if (p.Flash(piVolume, y, piQuality, 1) == 0) {
-            const Extended Tsat = P::Kelvin(P::Get(piTemperature));
-            for (int i = 1; i <= 12; ++i) p.Keep(p.AtT(Th + (i - 1) / 11.0L * (Tsat - Th), piVolume, y), strict);
-            for (int i = 1; i <= 12; ++i) p.Keep(p.AtT(Tsat + i / 12.0L * (Tl - Tsat), piVolume, y), strict);
-        } else {
-            for (int i = 1; i <= 24; ++i) p.Keep(p.AtT(Th + i / 24.0L * (Tl - Th), piVolume, y), strict);
-        }
-        break;
-    }
-    case 14:
-    case 24:
-        for (int i = 0; i <= 21; ++i) p.Keep(p.AtT(Th + i / 21.0L * (Tl - Th), piQuality, y), strict);
-        break;
-    case 34:
-    case 44:
-    case 64:
-    case 74:
-        for (int i = 0; i <= 21; ++i) p.Keep(p.AtP(L(i / 21.0L, 0.9L * Pc, P0), piQuality, y), strict);
-        break;
-    case 26:
-    case 36:
-    case 46:
-    case 76:
-        for (int i = 0; i <= 21; ++i) {
-            const int32_t error = p.AtP(L(i / 21.0L, 4 * Pc, P0), piEntropy, y);
-            if (error == 0 && P::Kelvin(P::Get(piTemperature)) <= Th) p.Keep(error);
-        }
-        break;
-    case 99:
-        for (int i = 0; i <= 21; ++i) p.Keep(p.AtT(2 * Tc + i / 21.0L * (Tl - 2 * Tc), piEntropy, y), strict);
-        break;
-    default: break;
-    }
+    if (request == 99)
+        IsentropeByTemperature(p, y);
+    else
+        AnswerPlotRequest(p, request, n, values, y);
     if (!valueRequest) count = static_cast<int32_t>(xs.size());
 }
 

@@ -66,6 +66,40 @@ TEST(QelshotTest, TheSolveTablePictureShowsTheGivenModel) {
     fs::remove_all(folder);
 }
 
+// A document's equations are taken from it: the pictures show its model, its diagram
+// among them, and every picture printed as written is there.
+TEST(QelshotTest, ADocumentIsOpenedAndEveryPictureIsWritten) {
+    const std::string folder = test::MakeTempFolder();
+    const std::string document = test::TestDataFolder() + "/../../examples/heating.QEL";
+    const QelshotRun run = Qelshot(folder, "'" + document + "' '" + folder + "/shots'");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("qel-solvetable.png: Solve Table over cp, m\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("could not"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("qelshot:"), std::string::npos) << run.err;
+    std::istringstream lines(run.out);
+    int written = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("wrote ", 0) != 0) continue;
+        const std::size_t colon = line.find(':', 6);
+        const std::string path = line.substr(6, colon == std::string::npos ? std::string::npos : colon - 6);
+        EXPECT_TRUE(fs::exists(path) && fs::file_size(path) > 0) << path;
+        ++written;
+    }
+    EXPECT_GE(written, 50);
+    EXPECT_TRUE(fs::exists(folder + "/shots/qel-diagram.png"));
+    fs::remove_all(folder);
+}
+
+// A MODEL that cannot be read ends the run with status 2 before any folder is made.
+TEST(QelshotTest, AnUnreadableModelEndsWithStatusTwo) {
+    const std::string folder = test::MakeTempFolder();
+    const QelshotRun run = Qelshot(folder, "'" + folder + "/missing.txt' '" + folder + "/shots'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("qelshot: cannot read " + folder + "/missing.txt"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(folder + "/shots"));
+    fs::remove_all(folder);
+}
+
 // On a display the print previews are taken from the screen, while the preview's own
 // events close windows: every picture is written and the program ends by itself.
 // Xvfb stands in for the display; without xvfb-run there is none to take.
