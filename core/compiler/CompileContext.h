@@ -10,6 +10,8 @@
 #include <deque>
 #include <string>
 #include <vector>
+#include "core/compiler/IfBlocks.h"
+#include "core/compiler/StatementCompiler.h"
 #include "core/model/ModelRecords.h"
 
 namespace qel {
@@ -29,7 +31,16 @@ struct TIncludedLine {
     int32_t Line = 0;
 };
 
-struct TCompileContext {
+// What the statement handlers keep from one statement to the next while one text is
+// compiled; a nested library compile has its own.
+struct TStatementWork {
+    // IF and REPEAT of the routine body being compiled.
+    TStatementState Statement;
+    // IF ... ELSE ... ENDIF blocks of the routine body being compiled.
+    TIfBlockState IfBlocks;
+};
+
+struct TCompileContext : TStatementWork {
     // ---- The statement being compiled ----
 
     // The equation record made last (and, while evaluating, the one being evaluated).

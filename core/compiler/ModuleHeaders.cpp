@@ -134,7 +134,7 @@ void OpenModule(const std::string& statement) {
         return;
     }
     compile.MainHasEquations = 1;
-    RepeatCounter = 0;
+    compile.Statement.RepeatCounter = 0;
     AdjustNameCase(statement.substr(0, 6), "MODULE", compile.EquationTextStart, NameKindKeyword);
     const std::string text = WithoutBlanks(statement.substr(6));
     const std::size_t open = text.find('(');

@@ -153,8 +153,8 @@ void EndRoutine(std::string& label) {
     }
     CurrentRoutine = 0;
     compile.CurrentEquation = nullptr;
-    if (CloseOpenIfBlocks() || PendingIfRecord) {
-        PendingIfRecord = nullptr;
+    if (CloseOpenIfBlocks() || compile.Statement.PendingIfRecord) {
+        compile.Statement.PendingIfRecord = nullptr;
         SetError(ErrEndIfMissing);
     }
 }

@@ -29,8 +29,8 @@ protected:
         ASSERT_NE(CreateMainModule(), nullptr);
         SavedStringLiterals.clear();
         CurrentCompile().StringOutputAssignment = 0;
-        RepeatCounter = 0;
-        RepeatLabelPending = 0;
+        CurrentCompile().Statement.RepeatCounter = 0;
+        CurrentCompile().Statement.RepeatLabelPending = 0;
     }
     void TearDown() override {
         CurrentRoutine = 0;
@@ -343,8 +343,8 @@ TEST_F(NormaliserTest, StatementLabels) {
     };
     for (const Case& c : cases) {
         ErrorCode = 0;
-        RepeatCounter = c.repeatCounter;
-        RepeatLabelPending = c.repeatPending;
+        CurrentCompile().Statement.RepeatCounter = c.repeatCounter;
+        CurrentCompile().Statement.RepeatLabelPending = c.repeatPending;
         NewEquation(c.text, 1);
         std::string text = c.text;
         ParseStatementLabel(text, true);
