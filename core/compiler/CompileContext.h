@@ -10,6 +10,8 @@
 #include <deque>
 #include <string>
 #include <vector>
+#include "core/compiler/DuplicateBlocks.h"
+#include "core/compiler/ExpansionQueue.h"
 #include "core/compiler/IfBlocks.h"
 #include "core/compiler/StatementCompiler.h"
 #include "core/model/ModelRecords.h"
@@ -38,6 +40,10 @@ struct TStatementWork {
     TStatementState Statement;
     // IF ... ELSE ... ENDIF blocks of the routine body being compiled.
     TIfBlockState IfBlocks;
+    // DUPLICATE blocks being read.
+    TDuplicateState Duplicates;
+    // The terms of the SUM or PRODUCT being expanded in the statement.
+    TExpansionQueue Expansions;
 };
 
 struct TCompileContext : TStatementWork {

@@ -195,14 +195,14 @@ TEST_F(PostfixCompilerTest, ExpansionTermsAreSplicedIn) {
     BuildBuiltinFunctionTable();
     EXPECT_EQ(Code("x = SUM(X[i], i=1, 3) * 2"), "x 195 X[1] X[2] 5 X[3] 5 197 197 4 2 8 7");
     EXPECT_EQ(ErrorCode, 0);
-    EXPECT_EQ(ExpansionQueue, nullptr);
+    EXPECT_EQ(CurrentCompile().Expansions.First, nullptr);
 }
 
 TEST_F(PostfixCompilerTest, AFailedExpansionLeavesNoTermsBehind) {
     BuildBuiltinFunctionTable();
     Compile("x = SUM(1.2.3*X[i], i=1, 2)");
     EXPECT_GT(ErrorCode, 0);
-    EXPECT_EQ(ExpansionQueue, nullptr);
+    EXPECT_EQ(CurrentCompile().Expansions.First, nullptr);
     EXPECT_EQ(Code("y = SUM(X[i], i=1, 3)"), "y 195 X[1] X[2] 5 X[3] 5 197 197 4 7");
 }
 
