@@ -15,6 +15,7 @@
 #include "core/compiler/IfBlocks.h"
 #include "core/compiler/StatementCompiler.h"
 #include "core/model/ModelRecords.h"
+#include "core/units/PendingUnits.h"
 
 namespace qel {
 
@@ -44,6 +45,14 @@ struct TStatementWork {
     TDuplicateState Duplicates;
     // The terms of the SUM or PRODUCT being expanded in the statement.
     TExpansionQueue Expansions;
+    // Item 0: the statement as given to NormaliseEquation; items 1, 2 ...: the contents
+    // of its string literals in order of appearance, until they are put back.
+    std::vector<std::string> SavedStringLiterals;
+    // Running correction between positions in the working text and in the typed text.
+    int32_t TextPosShift = 0;
+    // Units from the "[...]" at the start of a comment, waiting for the equation of
+    // their line.
+    TPendingUnits PendingUnits;
 };
 
 struct TCompileContext : TStatementWork {

@@ -266,7 +266,7 @@ void ProcessStatement(TCompileRun& run, TTextPiece statement, int32_t maxLen, bo
         split = true;
     }
 
-    TextPosShift = 0;
+    compile.TextPosShift = 0;
     BlankControlCharacters(statement.Text);
     const std::string beforeStripping = statement.Text;
     statement.Truncate(static_cast<std::size_t>(std::max(0, maxLen)));

@@ -48,7 +48,7 @@ protected:
         ResetCompileContext();
         ResetCompileDriver();
         ResetStatementState();
-        PendingUnits = TPendingUnits{};
+        CurrentCompile().PendingUnits = TPendingUnits{};
         ASSERT_NE(CreateMainModule(), nullptr);
         InstallEquationWindowServices(&editor_);
         folder_ = test::MakeTempFolder();

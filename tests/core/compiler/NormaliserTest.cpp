@@ -27,7 +27,7 @@ protected:
         QelTest::SetUp();
         ResetCompileContext();
         ASSERT_NE(CreateMainModule(), nullptr);
-        SavedStringLiterals.clear();
+        CurrentCompile().SavedStringLiterals.clear();
         CurrentCompile().StringOutputAssignment = 0;
         CurrentCompile().Statement.RepeatCounter = 0;
         CurrentCompile().Statement.RepeatLabelPending = 0;
@@ -205,17 +205,17 @@ TEST_F(NormaliserTest, GotoKeepsItsLabelBlanksInsideARoutine) {
 }
 
 TEST_F(NormaliserTest, LiteralsAreProtectedAndRestoredInOrder) {
-    SavedStringLiterals = {"statement"};
+    CurrentCompile().SavedStringLiterals = {"statement"};
     std::string text = "a='x y'+''+'z'";
     ProtectStringLiterals(text);
     EXPECT_EQ(text, "a=\x05&&&\x05+\x05\x05+\x05&\x05");
-    EXPECT_EQ(SavedStringLiterals, (std::vector<std::string>{"statement", "x y", "", "z"}));
+    EXPECT_EQ(CurrentCompile().SavedStringLiterals, (std::vector<std::string>{"statement", "x y", "", "z"}));
     RestoreStringLiterals(text);
     EXPECT_EQ(text, "a='x y'+''+'z'");
-    EXPECT_EQ(SavedStringLiterals, (std::vector<std::string>{"statement"}));
+    EXPECT_EQ(CurrentCompile().SavedStringLiterals, (std::vector<std::string>{"statement"}));
 
     // The placeholders may also have been written with quotes.
-    SavedStringLiterals = {"s", "ab", "c"};
+    CurrentCompile().SavedStringLiterals = {"s", "ab", "c"};
     text = "x='&&'+'&'";
     RestoreStringLiterals(text);
     EXPECT_EQ(text, "x='ab'+'c'");

@@ -46,7 +46,7 @@ protected:
     static void Reset() {
         FreeBuiltinFunctionTables();
         ClearExpansionQueue();
-        PendingUnits = {};
+        CurrentCompile().PendingUnits = {};
         NamedConstants.clear();
         CurrentCompile().RangeStatement = CurrentCompile().RangeArguments = CurrentCompile().StringOutputAssignment = 0;
     }
@@ -348,16 +348,16 @@ TEST_F(PostfixCompilerTest, ShortcutsInsideARoutineFixLocals) {
 }
 
 TEST_F(PostfixCompilerTest, UnitsWrittenWithTheEquation) {
-    PendingUnits = {"kPa", 7};
+    CurrentCompile().PendingUnits = {"kPa", 7};
     Compile("P = 100", 6);
     EXPECT_NE(Var("P")->Units, "kPa");
-    EXPECT_EQ(PendingUnits.Line, 7);
+    EXPECT_EQ(CurrentCompile().PendingUnits.Line, 7);
     Compile("P[1] = 100", 7);  // not a bare name
     EXPECT_NE(Var("P[1]")->Units, "kPa");
     Compile("Q = 100", 7);
     EXPECT_EQ(Var("Q")->Units, "kPa");
     EXPECT_EQ(Var("Q")->UnitsPending, 0);
-    EXPECT_EQ(PendingUnits.Line, 0);
+    EXPECT_EQ(CurrentCompile().PendingUnits.Line, 0);
 }
 
 TEST_F(PostfixCompilerTest, ComplexModeGivesBothParts) {
