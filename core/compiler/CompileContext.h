@@ -19,6 +19,9 @@
 
 namespace qel {
 
+struct TCompileRun;
+struct TLibraryDefinitions;
+
 // One included file: "$Include " + file name and the line of the directive.
 struct TIncludeEntry {
     std::string Text;
@@ -53,6 +56,9 @@ struct TStatementWork {
     // Units from the "[...]" at the start of a comment, waiting for the equation of
     // their line.
     TPendingUnits PendingUnits;
+    // The main program's last equation when the MODULE being compiled began: its
+    // chain goes on from there after the END.
+    TEquationRecord* MainLastEquation = nullptr;
 };
 
 struct TCompileContext : TStatementWork {
@@ -128,6 +134,10 @@ struct TCompileContext : TStatementWork {
     std::string LibraryKey;
     // Its file as named, for the place of an error in it.
     std::string LibraryFile;
+    // What the equation-library compile under way defines; nil for the model's text.
+    TLibraryDefinitions* LibraryDefinitions = nullptr;
+    // The run whose statement the handlers work on now.
+    TCompileRun* ActiveRun = nullptr;
 };
 
 namespace detail {

@@ -148,9 +148,6 @@ bool HoldsCompilerMark(const std::string& statement) {
     return false;
 }
 
-// The run whose statement the handlers work on now.
-TCompileRun* activeRun = nullptr;
-
 // A statement no handler took: the statement compiler, then, for an equation of the
 // main program, the solve of a single unknown and the imaginary twin.
 void CompileUnhandled(TCompileRun& run, std::string& statement, int32_t maxLen) {
@@ -190,12 +187,7 @@ void CompileUnhandled(TCompileRun& run, std::string& statement, int32_t maxLen) 
 
 void CompileOneStatement(TCompileRun& run, std::string& statement, int32_t maxLen) {
     TCompileContext& compile = CurrentCompile();
-    TCompileRun* const outerRun = activeRun;
-    activeRun = &run;
-    struct TRestore {
-        TCompileRun* run;
-        ~TRestore() { activeRun = run; }
-    } restore{outerRun};
+    const TRunStateScope<TCompileRun*> active(compile.ActiveRun, &run);
     if (compile.CompilingWindowInUse) UpdateCompilingWindow(compile.LineNumber);
     if (ErrorCode != 0) return;
     if (HoldsCompilerMark(statement)) {
@@ -229,8 +221,8 @@ void CompileOneStatement(TCompileRun& run, std::string& statement, int32_t maxLe
 }  // namespace
 
 void CompileHandledStatement(std::string& statement) {
-    if (activeRun) {
-        CompileUnhandled(*activeRun, statement, MaxStatementLength);
+    if (TCompileRun* active = CurrentCompile().ActiveRun) {
+        CompileUnhandled(*active, statement, MaxStatementLength);
         return;
     }
     TCompileRun run;
