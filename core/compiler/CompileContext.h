@@ -38,7 +38,8 @@ struct TIncludedLine {
 };
 
 // What the statement handlers keep from one statement to the next while one text is
-// compiled; a nested library compile has its own.
+// compiled. Every compile starts with all of it empty (ClearStatementWork), so nothing
+// of one compile reaches the next; a nested library compile has its own.
 struct TStatementWork {
     // IF and REPEAT of the routine body being compiled.
     TStatementState Statement;
@@ -175,6 +176,10 @@ bool LibraryBeingCompiled(const std::string& libraryKey);
 int32_t LastIncludeEntry();
 // How many library compiles are nested in the model's own.
 int32_t LibraryNesting();
+
+// The statement handlers' state of the current compile back to empty (the start of a
+// compile).
+void ClearStatementWork();
 
 // The context back to its state at program start, nested contexts dropped (tests use it).
 void ResetCompileContext();

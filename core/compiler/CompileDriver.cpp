@@ -15,7 +15,6 @@
 #include "core/text/DisplayNames.h"
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
-#include "core/compiler/ExpansionQueue.h"
 #include "core/model/Guesses.h"
 #include "core/compiler/LineReader.h"
 #include "core/model/ModelStore.h"
@@ -645,8 +644,7 @@ void CompileEquations(const std::string& text, const TCompileOptions& options) {
     compile.DebugModule = nullptr;
     // The state the statement handlers keep per compile.
     ResetDirectiveState();
-    FreeDuplicates();
-    ResetIfBlocks();
+    ClearStatementWork();
     ResetStatementState();
     // The compile driver owns CurrentModule while it compiles: the main program, or a
     // MODULE from its header to its END.
@@ -686,7 +684,6 @@ void CompileEquations(const std::string& text, const TCompileOptions& options) {
     CurrentRoutine = 0;
     compile.CompilingModule = 0;
     compile.MainHasEquations = 0;
-    ClearExpansionQueue();
     if (!library) ResetPerCompileModuleState();
     compile.CurrentEquation = nullptr;
     CurrentModule = MainModule;
