@@ -96,7 +96,7 @@ void CompileListCall(std::string& text, TBuiltinCall& call, const std::string& n
 // Where a name stands in the Equations window, for writing it back in its case;
 // the window search starts a little before it, so an estimate serves.
 int32_t WindowPosition(int32_t start) {
-    const int32_t offset = start - 2 - TextPosShift;
+    const int32_t offset = start - 2 - CurrentCompile().TextPosShift;
     return CurrentCompile().EquationTextStart + (offset > 0 ? offset : 0);
 }
 
@@ -240,7 +240,7 @@ bool CompileBuiltinCall(std::string& text, int32_t& position, TNameOperand& name
 
     const std::size_t start = CharIndex(name.Start);
     text.replace(start, name.Name.size(), std::string(1, static_cast<char>(op)));
-    TextPosShift += static_cast<int32_t>(name.Name.size()) - 1;
+    CurrentCompile().TextPosShift += static_cast<int32_t>(name.Name.size()) - 1;
     if (sub > 0) text.insert(start + 2, std::to_string(sub) + ListSeparator);
     position = name.Start - 1;
     return true;

@@ -79,7 +79,7 @@ TEquationRecord* CompileGeneratedEquation(std::string statement, int32_t maxLen,
     if (ErrorCode > 0 || compile.CurrentEquation == before || !compile.CurrentEquation) return nullptr;
     compile.CurrentEquation->SingleUnknown = 0;
     compile.CurrentEquation->PartKind = 2;
-    if (first) ResolvePendingIf(PendingIfRecord);
+    if (first) ResolvePendingIf(compile.Statement.PendingIfRecord);
     return compile.CurrentEquation;
 }
 

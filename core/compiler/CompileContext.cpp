@@ -54,6 +54,8 @@ void ForgetCompiledEquation(const TEquationRecord* equation) {
     }
 }
 
+void ClearStatementWork() { static_cast<TStatementWork&>(CurrentCompile()) = TStatementWork{}; }
+
 void ResetCompileContext() {
     modelCompile = TCompileContext{};
     detail::currentCompile = &modelCompile;

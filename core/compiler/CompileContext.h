@@ -10,9 +10,17 @@
 #include <deque>
 #include <string>
 #include <vector>
+#include "core/compiler/DuplicateBlocks.h"
+#include "core/compiler/ExpansionQueue.h"
+#include "core/compiler/IfBlocks.h"
+#include "core/compiler/StatementCompiler.h"
 #include "core/model/ModelRecords.h"
+#include "core/units/PendingUnits.h"
 
 namespace qel {
+
+struct TCompileRun;
+struct TLibraryDefinitions;
 
 // One included file: "$Include " + file name and the line of the directive.
 struct TIncludeEntry {
@@ -29,7 +37,32 @@ struct TIncludedLine {
     int32_t Line = 0;
 };
 
-struct TCompileContext {
+// What the statement handlers keep from one statement to the next while one text is
+// compiled. Every compile starts with all of it empty (ClearStatementWork), so nothing
+// of one compile reaches the next; a nested library compile has its own.
+struct TStatementWork {
+    // IF and REPEAT of the routine body being compiled.
+    TStatementState Statement;
+    // IF ... ELSE ... ENDIF blocks of the routine body being compiled.
+    TIfBlockState IfBlocks;
+    // DUPLICATE blocks being read.
+    TDuplicateState Duplicates;
+    // The terms of the SUM or PRODUCT being expanded in the statement.
+    TExpansionQueue Expansions;
+    // Item 0: the statement as given to NormaliseEquation; items 1, 2 ...: the contents
+    // of its string literals in order of appearance, until they are put back.
+    std::vector<std::string> SavedStringLiterals;
+    // Running correction between positions in the working text and in the typed text.
+    int32_t TextPosShift = 0;
+    // Units from the "[...]" at the start of a comment, waiting for the equation of
+    // their line.
+    TPendingUnits PendingUnits;
+    // The main program's last equation when the MODULE being compiled began: its
+    // chain goes on from there after the END.
+    TEquationRecord* MainLastEquation = nullptr;
+};
+
+struct TCompileContext : TStatementWork {
     // ---- The statement being compiled ----
 
     // The equation record made last (and, while evaluating, the one being evaluated).
@@ -102,6 +135,10 @@ struct TCompileContext {
     std::string LibraryKey;
     // Its file as named, for the place of an error in it.
     std::string LibraryFile;
+    // What the equation-library compile under way defines; nil for the model's text.
+    TLibraryDefinitions* LibraryDefinitions = nullptr;
+    // The run whose statement the handlers work on now.
+    TCompileRun* ActiveRun = nullptr;
 };
 
 namespace detail {
@@ -139,6 +176,10 @@ bool LibraryBeingCompiled(const std::string& libraryKey);
 int32_t LastIncludeEntry();
 // How many library compiles are nested in the model's own.
 int32_t LibraryNesting();
+
+// The statement handlers' state of the current compile back to empty (the start of a
+// compile).
+void ClearStatementWork();
 
 // The context back to its state at program start, nested contexts dropped (tests use it).
 void ResetCompileContext();

@@ -15,7 +15,6 @@
 #include "core/text/DisplayNames.h"
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
-#include "core/compiler/ExpansionQueue.h"
 #include "core/model/Guesses.h"
 #include "core/compiler/LineReader.h"
 #include "core/model/ModelStore.h"
@@ -148,9 +147,6 @@ bool HoldsCompilerMark(const std::string& statement) {
     return false;
 }
 
-// The run whose statement the handlers work on now.
-TCompileRun* activeRun = nullptr;
-
 // A statement no handler took: the statement compiler, then, for an equation of the
 // main program, the solve of a single unknown and the imaginary twin.
 void CompileUnhandled(TCompileRun& run, std::string& statement, int32_t maxLen) {
@@ -190,12 +186,7 @@ void CompileUnhandled(TCompileRun& run, std::string& statement, int32_t maxLen) 
 
 void CompileOneStatement(TCompileRun& run, std::string& statement, int32_t maxLen) {
     TCompileContext& compile = CurrentCompile();
-    TCompileRun* const outerRun = activeRun;
-    activeRun = &run;
-    struct TRestore {
-        TCompileRun* run;
-        ~TRestore() { activeRun = run; }
-    } restore{outerRun};
+    const TRunStateScope<TCompileRun*> active(compile.ActiveRun, &run);
     if (compile.CompilingWindowInUse) UpdateCompilingWindow(compile.LineNumber);
     if (ErrorCode != 0) return;
     if (HoldsCompilerMark(statement)) {
@@ -229,8 +220,8 @@ void CompileOneStatement(TCompileRun& run, std::string& statement, int32_t maxLe
 }  // namespace
 
 void CompileHandledStatement(std::string& statement) {
-    if (activeRun) {
-        CompileUnhandled(*activeRun, statement, MaxStatementLength);
+    if (TCompileRun* active = CurrentCompile().ActiveRun) {
+        CompileUnhandled(*active, statement, MaxStatementLength);
         return;
     }
     TCompileRun run;
@@ -266,7 +257,7 @@ void ProcessStatement(TCompileRun& run, TTextPiece statement, int32_t maxLen, bo
         split = true;
     }
 
-    TextPosShift = 0;
+    compile.TextPosShift = 0;
     BlankControlCharacters(statement.Text);
     const std::string beforeStripping = statement.Text;
     statement.Truncate(static_cast<std::size_t>(std::max(0, maxLen)));
@@ -653,8 +644,7 @@ void CompileEquations(const std::string& text, const TCompileOptions& options) {
     compile.DebugModule = nullptr;
     // The state the statement handlers keep per compile.
     ResetDirectiveState();
-    FreeDuplicates();
-    ResetIfBlocks();
+    ClearStatementWork();
     ResetStatementState();
     // The compile driver owns CurrentModule while it compiles: the main program, or a
     // MODULE from its header to its END.
@@ -694,7 +684,6 @@ void CompileEquations(const std::string& text, const TCompileOptions& options) {
     CurrentRoutine = 0;
     compile.CompilingModule = 0;
     compile.MainHasEquations = 0;
-    ClearExpansionQueue();
     if (!library) ResetPerCompileModuleState();
     compile.CurrentEquation = nullptr;
     CurrentModule = MainModule;

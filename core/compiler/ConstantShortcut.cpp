@@ -17,8 +17,6 @@
 
 namespace qel {
 
-TPendingUnits PendingUnits;
-
 namespace {
 
 bool IsIntegrationVariable(const TModuleRecord& m, int32_t index) {
@@ -44,12 +42,12 @@ void TakeUnitsFromAssignment() {
     const bool bareName = std::none_of(target.begin(), target.end(), [](char c) {
         return DelimiterString.find(c) != std::string::npos;
     });
-    if (PendingUnits.Line != 0 && eq->Line == PendingUnits.Line && code.size() >= 2 && code[0] == tkVariable &&
-        bareName) {
+    TPendingUnits& pending = CurrentCompile().PendingUnits;
+    if (pending.Line != 0 && eq->Line == pending.Line && code.size() >= 2 && code[0] == tkVariable && bareName) {
         if (TVariableRecord* v = VariableAt(CurrentModule, code[1])) {
-            v->Units = CutCopy(PendingUnits.Units, 30);
+            v->Units = CutCopy(pending.Units, 30);
             v->UnitsPending = 0;
-            PendingUnits.Line = 0;
+            pending.Line = 0;
         }
         return;
     }

@@ -25,32 +25,7 @@ constexpr std::size_t MaxExpandedLength = 252;
 // mistyped bound would otherwise fill the memory with equations.
 constexpr int64_t MaxDuplicateCopies = 100000;
 
-struct TRecordedStatement {
-    std::string Text;
-    TStatementRange Range;
-    bool NestedBlock = false;  // where the block's nested DUPLICATE stands
-};
-
-struct TDuplicateRecord {
-    TDuplicateRecord* Parent = nullptr;
-    int32_t Current = 0;
-    int32_t First = 0;
-    std::string FirstText;
-    std::string LastText;
-    std::string Index;       // as written
-    std::string UpperIndex;
-    std::vector<TRecordedStatement> Statements;
-    TStatementRange Range;   // the DUPLICATE statement
-};
-
-// The blocks being read, outermost first; each after the first is nested in the one
-// before it.
-std::vector<std::unique_ptr<TDuplicateRecord>> duplicateList;
-TDuplicateRecord* currentDuplicate = nullptr;
-// An inner END was read since the outermost DUPLICATE began.
-bool duplicateEndSeen = false;
-// Copies compiled by the expansion under way.
-int64_t copiesMade = 0;
+TDuplicateState& Duplicates() { return CurrentCompile().Duplicates; }
 
 TStatementRange CurrentRange() {
     const TCompileContext& compile = CurrentCompile();
@@ -115,7 +90,8 @@ void CompileCopy(std::string& text, const TStatementRange& range) {
 }
 
 void ExpandDuplicate(std::size_t position) {
-    TDuplicateRecord& record = *duplicateList[position];
+    TDuplicateState& blocks = Duplicates();
+    TDuplicateRecord& record = *blocks.Records[position];
     record.First = EvaluateDuplicateBound(record, record.FirstText);
     const int32_t last = ErrorCode > 0 ? 0 : EvaluateDuplicateBound(record, record.LastText);
     if (ErrorCode > 0) {
@@ -123,8 +99,8 @@ void ExpandDuplicate(std::size_t position) {
         return;
     }
     const auto perIndex = static_cast<int64_t>(std::max<std::size_t>(record.Statements.size(), 1));
-    copiesMade += std::max<int64_t>(int64_t{last} - record.First + 1, 0) * perIndex;
-    if (copiesMade > MaxDuplicateCopies) {
+    blocks.CopiesMade += std::max<int64_t>(int64_t{last} - record.First + 1, 0) * perIndex;
+    if (blocks.CopiesMade > MaxDuplicateCopies) {
         SelectRange(record.Range);
         SetError(ErrTooManyEquations);
         return;
@@ -134,7 +110,7 @@ void ExpandDuplicate(std::size_t position) {
         for (const TRecordedStatement& s : record.Statements) {
             if (ErrorCode > 0 || AbortRequested) return;
             if (s.NestedBlock) {
-                if (position + 1 < duplicateList.size()) ExpandDuplicate(position + 1);
+                if (position + 1 < blocks.Records.size()) ExpandDuplicate(position + 1);
                 continue;
             }
             std::string text = s.Text;
@@ -164,8 +140,9 @@ void OpenDuplicate(const std::string& text) {
     if (index.empty()) return syntaxError();
     CheckVariableName(index);
     if (ErrorCode > 0) return;
+    TDuplicateState& blocks = Duplicates();
     const std::string upperIndex = NameToUpper(index);
-    for (const auto& r : duplicateList) {
+    for (const auto& r : blocks.Records) {
         if (r->UpperIndex != upperIndex) continue;
         SetMessageParam(1, index);
         SetMessageParam(2, index);
@@ -176,7 +153,7 @@ void OpenDuplicate(const std::string& text) {
     const std::string bounds = rest.substr(equal + 1);
     const std::size_t separator = bounds.find(ListSeparator);
     if (separator == std::string::npos) return syntaxError();
-    if (!duplicateList.empty() && duplicateEndSeen) {
+    if (!blocks.Records.empty() && blocks.EndSeen) {
         // Only one block may stand inside another.
         SetError(ErrDuplicateNesting);
         return;
@@ -188,55 +165,53 @@ void OpenDuplicate(const std::string& text) {
     record->FirstText = bounds.substr(0, separator);
     record->LastText = bounds.substr(separator + 1);
     record->Range = CurrentRange();
-    if (duplicateList.empty()) {
-        duplicateEndSeen = false;
+    if (blocks.Records.empty()) {
+        blocks.EndSeen = false;
     } else {
-        record->Parent = duplicateList.back().get();
+        record->Parent = blocks.Records.back().get();
         record->Parent->Statements.push_back({std::string(), {}, true});
     }
-    currentDuplicate = record.get();
-    duplicateList.push_back(std::move(record));
+    blocks.Open = record.get();
+    blocks.Records.push_back(std::move(record));
 }
 
 void CloseDuplicate() {
+    TDuplicateState& blocks = Duplicates();
     AdjustNameCase("END", "END", CurrentCompile().EquationTextStart, NameKindKeyword);
-    duplicateEndSeen = true;
-    currentDuplicate = currentDuplicate->Parent;
-    if (currentDuplicate) return;
+    blocks.EndSeen = true;
+    blocks.Open = blocks.Open->Parent;
+    if (blocks.Open) return;
     // The outermost block ended: its equations stand here, in the order recorded.
-    copiesMade = 0;
+    blocks.CopiesMade = 0;
     ExpandDuplicate(0);
     FreeDuplicates();
 }
 
 }  // namespace
 
-bool DuplicateRecording() { return currentDuplicate != nullptr; }
+bool DuplicateRecording() { return Duplicates().Open != nullptr; }
 
-void FreeDuplicates() {
-    duplicateList.clear();
-    currentDuplicate = nullptr;
-    duplicateEndSeen = false;
-}
+void FreeDuplicates() { Duplicates() = TDuplicateState{}; }
 
 bool HandleDuplicateStatement(std::string& statement) {
+    TDuplicateState& blocks = Duplicates();
     const std::string text = Trimmed(statement);
     const std::string upper = UpperCaseAscii(text);
     if (IsDuplicateHeader(upper)) {
         OpenDuplicate(text);
         return true;
     }
-    if (!currentDuplicate) return false;
+    if (!blocks.Open) return false;
     if (IsEndStatement(text)) {
         CloseDuplicate();
         return true;
     }
-    currentDuplicate->Statements.push_back({text, CurrentRange(), false});
+    blocks.Open->Statements.push_back({text, CurrentRange(), false});
     return true;
 }
 
 bool DuplicateIndexInUse(const std::string& upperName) {
-    for (const auto& r : duplicateList)
+    for (const auto& r : Duplicates().Records)
         if (r->UpperIndex == upperName) return true;
     return false;
 }

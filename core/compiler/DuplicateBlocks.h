@@ -5,9 +5,46 @@
 // A block may hold one nested block (which may hold one in turn); its bounds may use
 // the indices of the blocks around it.
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+#include "core/compiler/IfBlocks.h"
 
 namespace qel {
+
+// A statement of a block as it was read.
+struct TRecordedStatement {
+    std::string Text;
+    TStatementRange Range;
+    bool NestedBlock = false;  // where the block's nested DUPLICATE stands
+};
+
+// One DUPLICATE block being read.
+struct TDuplicateRecord {
+    TDuplicateRecord* Parent = nullptr;
+    int32_t Current = 0;
+    int32_t First = 0;
+    std::string FirstText;
+    std::string LastText;
+    std::string Index;       // as written
+    std::string UpperIndex;
+    std::vector<TRecordedStatement> Statements;
+    TStatementRange Range;   // the DUPLICATE statement
+};
+
+// The blocks of the text being compiled, kept in the compile's context.
+struct TDuplicateState {
+    // The blocks being read, outermost first; each after the first is nested in the
+    // one before it.
+    std::vector<std::unique_ptr<TDuplicateRecord>> Records;
+    // The innermost block whose END is still to come; nil when none is open.
+    TDuplicateRecord* Open = nullptr;
+    // An inner END was read since the outermost DUPLICATE began.
+    bool EndSeen = false;
+    // Copies compiled by the expansion under way.
+    int64_t CopiesMade = 0;
+};
 
 // The compile driver's DUPLICATE handler: true when it took the statement (a
 // DUPLICATE header, the END of a block, or a statement recorded inside one).

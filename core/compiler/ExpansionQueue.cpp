@@ -2,44 +2,55 @@
 
 #include <utility>
 #include "core/base/Handles.h"
+#include "core/compiler/CompileContext.h"
 
 namespace qel {
 
-TExpansionText* ExpansionQueue = nullptr;
+TExpansionQueue::TExpansionQueue(TExpansionQueue&& other) noexcept
+    : First(std::exchange(other.First, nullptr)), Last(std::exchange(other.Last, nullptr)) {}
 
-namespace {
-// The last term, so that appending does not walk the queue: an expansion of n terms
-// is queued in time proportional to n.
-TExpansionText* queueLast = nullptr;
+TExpansionQueue& TExpansionQueue::operator=(TExpansionQueue&& other) noexcept {
+    if (this != &other) {
+        Clear();
+        First = std::exchange(other.First, nullptr);
+        Last = std::exchange(other.Last, nullptr);
+    }
+    return *this;
+}
+
+TExpansionQueue::~TExpansionQueue() { Clear(); }
+
+void TExpansionQueue::Clear() {
+    while (First) {
+        TExpansionText* next = First->Next;
+        FreeRecord(First);
+        First = next;
+    }
+    Last = nullptr;
 }
 
 void AppendExpansionText(const std::string& text) {
     TExpansionText* record = NewRecord<TExpansionText>();
     if (!record) return;
     record->Text = text;
-    if (!ExpansionQueue) queueLast = nullptr;
-    if (queueLast) queueLast->Next = record;
-    else ExpansionQueue = record;
-    queueLast = record;
+    TExpansionQueue& queue = CurrentCompile().Expansions;
+    if (!queue.First) queue.Last = nullptr;
+    if (queue.Last) queue.Last->Next = record;
+    else queue.First = record;
+    queue.Last = record;
 }
 
 bool TakeExpansionText(std::string& text) {
-    TExpansionText* first = ExpansionQueue;
+    TExpansionQueue& queue = CurrentCompile().Expansions;
+    TExpansionText* first = queue.First;
     if (!first) return false;
-    ExpansionQueue = first->Next;
-    if (!ExpansionQueue) queueLast = nullptr;
+    queue.First = first->Next;
+    if (!queue.First) queue.Last = nullptr;
     text = std::move(first->Text);
     FreeRecord(first);
     return true;
 }
 
-void ClearExpansionQueue() {
-    while (ExpansionQueue) {
-        TExpansionText* next = ExpansionQueue->Next;
-        FreeRecord(ExpansionQueue);
-        ExpansionQueue = next;
-    }
-    queueLast = nullptr;
-}
+void ClearExpansionQueue() { CurrentCompile().Expansions.Clear(); }
 
 }  // namespace qel

@@ -14,13 +14,7 @@
 namespace qel {
 namespace {
 
-struct TOpenIf {
-    int32_t Number = 0;
-    bool ElseSeen = false;
-};
-
-int32_t ifCounter = 0;
-std::vector<TOpenIf> ifStack;
+using TOpenIf = TIfBlockState::TOpenIf;
 
 int32_t FalseLabel(int32_t n) { return IfLabelBase + 2 * n; }
 int32_t EndLabel(int32_t n) { return IfLabelBase + 1 + 2 * n; }
@@ -94,9 +88,9 @@ void CompileAt(std::string text, const TStatementRange& range) {
 
 // A label or jump the handler wrote: its number lies above the user's labels.
 void CompileGenerated(const std::string& text, const TStatementRange& range) {
-    RepeatLabelPending = 1;
+    CurrentCompile().Statement.RepeatLabelPending = 1;
     CompileAt(text, range);
-    RepeatLabelPending = 0;
+    CurrentCompile().Statement.RepeatLabelPending = 0;
 }
 
 void PlaceLabel(int32_t label, const TStatementRange& range) {
@@ -132,7 +126,7 @@ IfPart Classify(const std::string& upper, std::size_t& thenPos) {
     std::size_t b = 0, e = 0;
     const bool keyword = FindElse(upper, b, e) || IsEndIf(upper);
     if (!keyword) return IfPart::None;
-    return ifStack.empty() ? IfPart::Stray : IfPart::ElseOrEndIf;
+    return CurrentCompile().IfBlocks.Open.empty() ? IfPart::Stray : IfPart::ElseOrEndIf;
 }
 
 }  // namespace
@@ -150,15 +144,13 @@ bool CheckParentheses(const std::string& text) {
     return false;
 }
 
-void ResetIfBlocks() {
-    ifCounter = 0;
-    ifStack.clear();
-}
+void ResetIfBlocks() { CurrentCompile().IfBlocks = TIfBlockState{}; }
 
 bool CloseOpenIfBlocks() {
-    const bool open = !ifStack.empty();
-    ifStack.clear();
-    return open;
+    std::vector<TOpenIf>& open = CurrentCompile().IfBlocks.Open;
+    const bool wasOpen = !open.empty();
+    open.clear();
+    return wasOpen;
 }
 
 bool HandleIfStatement(std::string& statement) {
@@ -168,6 +160,7 @@ bool HandleIfStatement(std::string& statement) {
 
 bool HandleIfStatementAt(std::string& statement, const TStatementRange& range) {
     if (CurrentRoutine < 1 || DuplicateRecording()) return false;
+    TIfBlockState& ifs = CurrentCompile().IfBlocks;
     std::string label;
     std::string text = Trimmed(statement);
     TakeLabel(text, label);
@@ -177,7 +170,7 @@ bool HandleIfStatementAt(std::string& statement, const TStatementRange& range) {
     if (part == IfPart::None) return false;
     if (part == IfPart::OneLineIf) {
         // Counted, so that the n-th IF keeps its labels however the others are written.
-        ++ifCounter;
+        ++ifs.Counter;
         return false;
     }
     if (part == IfPart::Stray) {
@@ -193,15 +186,15 @@ bool HandleIfStatementAt(std::string& statement, const TStatementRange& range) {
     statement.clear();
 
     const bool oneLine = part == IfPart::OneLineIfWithCall;
-    const std::size_t openBefore = ifStack.size();
+    const std::size_t openBefore = ifs.Open.size();
     if (part == IfPart::OpenIf || oneLine) {
         if (!CheckParentheses(text)) return true;
         if (thenPos == std::string::npos) {
             SetError(ErrThenMissing);
             return true;
         }
-        const int32_t n = ++ifCounter;
-        ifStack.push_back({n, false});
+        const int32_t n = ++ifs.Counter;
+        ifs.Open.push_back({n, false});
         // The jump is taken when the written condition does not hold.
         CompileGenerated("IFNOT" + text.substr(2, thenPos - 2) + "THEN GOTO " + std::to_string(FalseLabel(n)), range);
         if (Failed()) return true;
@@ -213,7 +206,7 @@ bool HandleIfStatementAt(std::string& statement, const TStatementRange& range) {
     if (FindElse(upper, elseBegin, elseEnd)) {
         // A second ELSE in one IF places its label twice: the label check after the
         // last line reports it at the routine's header.
-        TOpenIf& top = ifStack.back();
+        TOpenIf& top = ifs.Open.back();
         top.ElseSeen = true;
         const std::string before = Trimmed(text.substr(0, elseBegin));
         if (!before.empty()) {
@@ -236,8 +229,8 @@ bool HandleIfStatementAt(std::string& statement, const TStatementRange& range) {
     }
 
     if (IsEndIf(upper)) {
-        const TOpenIf top = ifStack.back();
-        ifStack.pop_back();
+        const TOpenIf top = ifs.Open.back();
+        ifs.Open.pop_back();
         PlaceLabel(top.ElseSeen ? EndLabel(top.Number) : FalseLabel(top.Number), range);
         if (Failed()) return true;
         text = Trimmed(text.substr(5));
@@ -245,9 +238,9 @@ bool HandleIfStatementAt(std::string& statement, const TStatementRange& range) {
     if (!text.empty()) CompileAt(text, range);
     if (Failed()) return true;
     // A one-line IF without ELSE closes where its line ends.
-    if (oneLine && ifStack.size() > openBefore) {
-        const TOpenIf top = ifStack.back();
-        ifStack.pop_back();
+    if (oneLine && ifs.Open.size() > openBefore) {
+        const TOpenIf top = ifs.Open.back();
+        ifs.Open.pop_back();
         PlaceLabel(FalseLabel(top.Number), range);
     }
     return true;

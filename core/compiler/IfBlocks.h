@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qel {
 
@@ -18,6 +19,18 @@ struct TStatementRange {
     int32_t Start = 0;
     int32_t End = 0;
     int32_t Line = 0;
+};
+
+// The IF blocks of the routine body being compiled, kept in the compile's context.
+struct TIfBlockState {
+    struct TOpenIf {
+        int32_t Number = 0;
+        bool ElseSeen = false;
+    };
+    // IF statements met in the routine so far: the n-th uses the labels of n.
+    int32_t Counter = 0;
+    // The IFs whose ENDIF is still to come, innermost last.
+    std::vector<TOpenIf> Open;
 };
 
 // The compile driver's IF handler: true when it took the statement (its parts are

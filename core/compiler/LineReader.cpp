@@ -286,8 +286,8 @@ void RecordCommentSpan(int32_t start, int32_t finish, bool quoted) {
         const std::size_t limit = std::min(static_cast<std::size_t>(finish), from + kUnitsReadLimit);
         const std::size_t close = CurrentCompile().Text.find(']', from);
         if (close != std::string::npos && close < limit) {
-            PendingUnits.Units = CurrentCompile().Text.substr(from, std::min(close - from, kUnitsKept));
-            PendingUnits.Line = CurrentCompile().LineNumber;
+            CurrentCompile().PendingUnits.Units = CurrentCompile().Text.substr(from, std::min(close - from, kUnitsKept));
+            CurrentCompile().PendingUnits.Line = CurrentCompile().LineNumber;
         }
     }
 

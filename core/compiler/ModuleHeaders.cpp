@@ -23,10 +23,6 @@ namespace {
 
 constexpr int32_t kModuleParameterLimit = 200;
 
-// The main program's last equation when the MODULE began: its chain goes on from
-// there after the END.
-TEquationRecord* mainLastEquation = nullptr;
-
 void BackToMain() { CurrentModule = MainModule; }
 
 // A parameter of the header: a variable of the module, entered in its table.
@@ -134,7 +130,7 @@ void OpenModule(const std::string& statement) {
         return;
     }
     compile.MainHasEquations = 1;
-    RepeatCounter = 0;
+    compile.Statement.RepeatCounter = 0;
     AdjustNameCase(statement.substr(0, 6), "MODULE", compile.EquationTextStart, NameKindKeyword);
     const std::string text = WithoutBlanks(statement.substr(6));
     const std::size_t open = text.find('(');
@@ -156,7 +152,7 @@ void OpenModule(const std::string& statement) {
         return;
     }
     NoteLibraryModule(module);
-    mainLastEquation = compile.CurrentEquation;
+    compile.MainLastEquation = compile.CurrentEquation;
     compile.SavedReusableEquations = compile.ReusableEquations;
     compile.ReusableEquations = module->FirstEquation;
     module->FirstEquation = nullptr;
@@ -241,10 +237,10 @@ void CloseModule() {
     CurrentModule = MainModule;
     if (MainModule) {
         MainModule->FirstLine = compile.EquationTextEnd + 1;
-        MainModule->LastEquation = mainLastEquation;
+        MainModule->LastEquation = compile.MainLastEquation;
     }
-    compile.CurrentEquation = mainLastEquation;
-    mainLastEquation = nullptr;
+    compile.CurrentEquation = compile.MainLastEquation;
+    compile.MainLastEquation = nullptr;
 }
 
 }  // namespace

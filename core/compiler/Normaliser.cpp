@@ -13,9 +13,6 @@
 
 namespace qel {
 
-std::vector<std::string> SavedStringLiterals;
-int32_t TextPosShift = 0;
-
 namespace {
 
 bool IsOneOf(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
@@ -123,7 +120,7 @@ void MarkUnarySigns(std::string& text) {
             previous = c;
             if (c == '+') {
                 text.erase(i, 1);
-                --TextPosShift;
+                --CurrentCompile().TextPosShift;
                 continue;
             }
             text[i] = UnaryMinusChar;
@@ -232,25 +229,27 @@ void StripBlanks(std::string& text) {
 }
 
 void ProtectStringLiterals(std::string& text) {
+    std::vector<std::string>& literals = CurrentCompile().SavedStringLiterals;
     std::size_t from = 0;
     for (;;) {
         const std::size_t open = text.find('\'', from);
         if (open == std::string::npos) return;
         const std::size_t close = text.find('\'', open + 1);
         if (close == std::string::npos) {
-            const std::string statement = SavedStringLiterals.empty() ? std::string() : SavedStringLiterals[0];
+            const std::string statement = literals.empty() ? std::string() : literals[0];
             SetMessageParam(1, "in " + statement);
             SetError(ErrUnmatchedQuotes);
             return;
         }
         const std::size_t length = close - open - 1;
-        SavedStringLiterals.push_back(text.substr(open + 1, length));
+        literals.push_back(text.substr(open + 1, length));
         text.replace(open, length + 2, LiteralMarkChar + std::string(length, '&') + LiteralMarkChar);
         from = close + 1;
     }
 }
 
 void RestoreStringLiterals(std::string& text) {
+    std::vector<std::string>& literals = CurrentCompile().SavedStringLiterals;
     std::size_t item = 1;
     std::size_t i = 0;
     auto isQuote = [](char c) { return c == '\'' || c == LiteralMarkChar; };
@@ -262,8 +261,8 @@ void RestoreStringLiterals(std::string& text) {
         std::size_t close = i + 1;
         while (close < text.size() && !isQuote(text[close])) ++close;
         if (close >= text.size()) break;
-        if (item < SavedStringLiterals.size()) {
-            const std::string& saved = SavedStringLiterals[item++];
+        if (item < literals.size()) {
+            const std::string& saved = literals[item++];
             text.replace(i, close - i + 1, "'" + saved + "'");
             i += saved.size() + 2;
         } else {
@@ -271,14 +270,15 @@ void RestoreStringLiterals(std::string& text) {
         }
     }
     // Every item is used once; whatever is left over belongs to no placeholder.
-    if (SavedStringLiterals.size() > 1) SavedStringLiterals.resize(1);
+    if (literals.size() > 1) literals.resize(1);
 }
 
 void NormaliseEquation(std::string& text) {
     ErrorCode = 0;
-    TextPosShift = 0;
-    SavedStringLiterals.clear();
-    SavedStringLiterals.push_back(text);
+    TCompileContext& compile = CurrentCompile();
+    compile.TextPosShift = 0;
+    compile.SavedStringLiterals.clear();
+    compile.SavedStringLiterals.push_back(text);
     ProtectStringLiterals(text);
     for (char& c : text) {
         if (c == LiteralMarkChar) c = '\'';

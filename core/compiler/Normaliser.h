@@ -18,19 +18,13 @@ inline constexpr char EndMarkChar = '\xC1';      // end of the statement (operat
 inline constexpr char LiteralMarkChar = '\x05';  // quote of a literal while literals are set aside
 inline constexpr char KeptBlankChar = '\xA0';    // a blank inside a literal while blanks are removed
 
-// Item 0: the statement as given to NormaliseEquation; items 1, 2 ...: the contents
-// of its string literals in order of appearance, until they are put back.
-extern std::vector<std::string> SavedStringLiterals;
-// Running correction between positions in the working text and in the typed text.
-extern int32_t TextPosShift;
-
 // Removes blanks (and characters 1 and carriage returns). A blank between two name or
 // number characters is ErrMissingOperator (ErrIfOutsideRoutine for a text beginning
 // with IF); blanks inside a literal stay. Inside a routine a GOTO keeps the blanks
 // after its keyword.
 void StripBlanks(std::string& text);
 // Replaces every literal 'abc' by 0x05 + "&&&" + 0x05 and saves its contents in
-// SavedStringLiterals; an unmatched quote is ErrUnmatchedQuotes.
+// the compile's SavedStringLiterals; an unmatched quote is ErrUnmatchedQuotes.
 void ProtectStringLiterals(std::string& text);
 // Puts the saved contents back into the placeholders, in order of appearance.
 void RestoreStringLiterals(std::string& text);

@@ -54,7 +54,7 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 // Where a name stands in the Equations window, for writing it back in its case;
 // the window search starts a little before it, so an estimate serves.
 int32_t WindowPosition(int32_t start) {
-    const int32_t offset = start - 2 - TextPosShift;
+    const int32_t offset = start - 2 - CurrentCompile().TextPosShift;
     return CurrentCompile().EquationTextStart + (offset > 0 ? offset : 0);
 }
 

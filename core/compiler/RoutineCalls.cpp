@@ -39,7 +39,7 @@ TRoutineRecord* OpenRoutine() {
 // Replaces the name by one opcode character; position goes just before it.
 void PutOpcode(std::string& text, int32_t& position, const TNameOperand& name, int32_t opcode) {
     text.replace(CharIndex(name.Start), name.Name.size(), std::string(1, static_cast<char>(opcode)));
-    TextPosShift += static_cast<int32_t>(name.Name.size()) - 1;
+    CurrentCompile().TextPosShift += static_cast<int32_t>(name.Name.size()) - 1;
     position = name.Start - 1;
 }
 
@@ -252,7 +252,7 @@ bool CompileUserFunctionCall(std::string& text, int32_t& position, TNameOperand&
     compile.RangeArguments = 1;
     AdjustNameCase(name.Name, routine.Name, WindowPosition(name.Start), NameKindFunction);
     text.erase(CharIndex(name.Start), name.Name.size());
-    TextPosShift += static_cast<int32_t>(name.Name.size());
+    CurrentCompile().TextPosShift += static_cast<int32_t>(name.Name.size());
     position = name.Start - 1;
     TCallRecord* record = NewCallRecord(k, routine.Name, compile.PendingCallRecords);
     if (!record) return true;

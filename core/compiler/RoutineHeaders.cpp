@@ -153,8 +153,8 @@ void EndRoutine(std::string& label) {
     }
     CurrentRoutine = 0;
     compile.CurrentEquation = nullptr;
-    if (CloseOpenIfBlocks() || PendingIfRecord) {
-        PendingIfRecord = nullptr;
+    if (CloseOpenIfBlocks() || compile.Statement.PendingIfRecord) {
+        compile.Statement.PendingIfRecord = nullptr;
         SetError(ErrEndIfMissing);
     }
 }
@@ -292,8 +292,6 @@ bool ParseFunctionHeader(const std::string& header) {
     return ErrorCode <= 0;
 }
 
-TLibraryDefinitions* libraryDefinitions = nullptr;
-
 // FUNCTION and PROCEDURE blocks do not nest and stand before every MODULE and
 // main-program equation.
 bool RoutineHeaderPlaced() {
@@ -368,7 +366,7 @@ bool HandleFunctionStatement(std::string& statement) {
         if (ParseFunctionHeader(text)) {
             if (TRoutineRecord* r = OpenRoutineRecord()) {
                 r->IsFunction = 1;
-                if (libraryDefinitions) libraryDefinitions->Routines.push_back(CurrentRoutine);
+                if (compile.LibraryDefinitions) compile.LibraryDefinitions->Routines.push_back(CurrentRoutine);
             }
         }
         return true;
@@ -479,7 +477,8 @@ void ResolveRoutineLabels(TRoutineRecord& routine) {
 }
 
 void NoteLibraryModule(TModuleRecord* module) {
-    if (libraryDefinitions && module) libraryDefinitions->Modules.push_back(module);
+    TLibraryDefinitions* defined = CurrentCompile().LibraryDefinitions;
+    if (defined && module) defined->Modules.push_back(module);
 }
 
 TLibraryDefinitions CompileEquationLibrary(const std::string& text, const std::string& libraryFile,
@@ -488,16 +487,15 @@ TLibraryDefinitions CompileEquationLibrary(const std::string& text, const std::s
     // A compile of its own, nested in the one under way (if any): the model's own
     // equations are neither re-used nor freed by it.
     const std::string key = UpperCaseAscii(libraryFile);
+    TLibraryDefinitions* const outer = CurrentCompile().LibraryDefinitions;
     std::optional<TNestedCompile> nested;
     if (!LibraryBeingCompiled(key)) nested.emplace(key);
     CurrentCompile().LibraryFile = libraryFile;
-    TLibraryDefinitions* const outer = libraryDefinitions;
-    libraryDefinitions = &defined;
     {
+        TRunStateScope<TLibraryDefinitions*> collecting(CurrentCompile().LibraryDefinitions, &defined);
         TRunFlagScope loading(LoadingFile, 1);
         CompileEquations(text, TCompileOptions{.Intent = TCompileIntent::Library});
     }
-    libraryDefinitions = outer;
     nested.reset();
     // Only what this compile defined becomes a library item: the user's own
     // routines and modules stay theirs.

@@ -69,8 +69,9 @@ void ParseStatementLabel(std::string& text, bool assignment) {
     const std::size_t colon = text.find(':');
     if (colon != std::string::npos && colon > 0 && AllDigits(std::string_view(text).substr(0, colon))) {
         const int64_t value = DigitValue(std::string_view(text).substr(0, colon));
-        const bool valid = (value >= 1 && value <= MaxUserLabel + RepeatCounter) || value == AnyTimeLabel ||
-                           (RepeatLabelPending && value >= 0);
+        const TStatementState& state = CurrentCompile().Statement;
+        const bool valid = (value >= 1 && value <= MaxUserLabel + state.RepeatCounter) || value == AnyTimeLabel ||
+                           (state.RepeatLabelPending && value >= 0);
         if (!valid) {
             SetError(ErrBadLabel);
             return;

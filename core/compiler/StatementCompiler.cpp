@@ -19,23 +19,14 @@
 
 namespace qel {
 
-TIfTargets* PendingIfRecord = nullptr;
-uint8_t IfHasElse = 0;
-TEquationRecord* LastIfCondition = nullptr;
-int32_t RepeatCounter = 0;
-std::vector<int32_t> RepeatStack;
-uint8_t RepeatLabelPending = 0;
-
 namespace {
 
 constexpr int32_t kShortString = 255;
 constexpr char kComparison = static_cast<char>(ComparisonChar);
 
-// Set while the line being compiled was written by the compiler (an UNTIL), so
-// its keywords are not looked for in the Equations window.
-bool lineIsGenerated = false;
-
 bool Failed() { return ErrorCode > 0; }
+
+TStatementState& State() { return CurrentCompile().Statement; }
 
 int32_t Limit(int32_t maxLen) { return maxLen > 0 ? maxLen : kShortString; }
 
@@ -144,7 +135,7 @@ int32_t TextPosition(const std::string& text, int32_t from, int32_t endPos) {
 }
 
 void AdjustKeyword(const std::string& typed, const std::string& keyword, int32_t position) {
-    if (lineIsGenerated || typed.empty()) return;
+    if (State().LineIsGenerated || typed.empty()) return;
     AdjustNameCase(typed, keyword, position, NameKindKeyword);
 }
 
@@ -245,20 +236,14 @@ void ResetStatementState() {
     compile.RangeStatement = 0;
     compile.RangeArguments = 0;
     compile.StringOutputAssignment = 0;
-    PendingIfRecord = nullptr;
-    IfHasElse = 0;
-    LastIfCondition = nullptr;
-    RepeatCounter = 0;
-    RepeatStack.clear();
-    RepeatLabelPending = 0;
-    lineIsGenerated = false;
+    compile.Statement = TStatementState{};
     ResetIfBlocks();
 }
 
 void ResolvePendingIf(TIfTargets*& record) {
     TCompileContext& compile = CurrentCompile();
     TEquationRecord* next = compile.CurrentEquation;
-    if (record && ErrorCode <= 0 && !IfHasElse) record->WhenFalse = next;
+    if (record && ErrorCode <= 0 && !State().IfHasElse) record->WhenFalse = next;
     // The statement after the IF, a failed one too, hangs behind the THEN branch,
     // whose chain owns it: behind the ELSE branch alone, which owns nothing after
     // itself, it would be lost. The IF's own statements are never linked again.
@@ -326,24 +311,25 @@ void ConvertConditionToEquation(std::string& text, int32_t maxLen, bool negate) 
 }
 
 void RewriteRepeatUntil(std::string& text, int32_t maxLen) {
+    TStatementState& state = State();
     const std::string upper = UpperCaseText(text);
     if (StartsWithKeyword(upper, "REPEAT")) {
-        ++RepeatCounter;
-        RepeatStack.push_back(RepeatCounter);
+        ++state.RepeatCounter;
+        state.RepeatStack.push_back(state.RepeatCounter);
         // The label takes the keyword's place; a statement written after the
         // keyword follows the label instead of being dropped.
-        text = std::to_string(RepeatLabelBase + RepeatCounter) + ":" + text.substr(6);
-        RepeatLabelPending = 1;
+        text = std::to_string(RepeatLabelBase + state.RepeatCounter) + ":" + text.substr(6);
+        state.RepeatLabelPending = 1;
         Fits(text, maxLen);
         return;
     }
     if (StartsWithKeyword(upper, "UNTIL")) {
-        if (RepeatStack.empty()) {
+        if (state.RepeatStack.empty()) {
             SetError(ErrUnbalancedRepeat);
             return;
         }
-        const int32_t n = RepeatStack.back();
-        RepeatStack.pop_back();
+        const int32_t n = state.RepeatStack.back();
+        state.RepeatStack.pop_back();
         std::string condition = text.substr(5);
         if (condition.empty() || (condition[0] != ' ' && condition[0] != '(')) condition.insert(0, 1, ' ');
         text = "IFNOT" + condition + " THEN GOTO " + std::to_string(RepeatLabelBase + n);
@@ -427,6 +413,7 @@ void CompileEquation(std::string& text, int32_t maxLen, int32_t startPos, int32_
 
 void CompileIfStatement(std::string& text, const TStatementContext& context) {
     TCompileContext& compile = CurrentCompile();
+    TStatementState& state = compile.Statement;
     const std::string upper = UpperCaseText(text);
     bool negate = false;
     std::size_t conditionStart = 0;
@@ -449,7 +436,7 @@ void CompileIfStatement(std::string& text, const TStatementContext& context) {
         // A statement that made no equation (nothing left after blank removal)
         // leaves an open IF to the next one; resolving it here would send the IF's
         // open ends to the IF's own statements.
-        if (compile.CurrentEquation != before || Failed()) ResolvePendingIf(PendingIfRecord);
+        if (compile.CurrentEquation != before || Failed()) ResolvePendingIf(state.PendingIfRecord);
         return;
     }
 
@@ -474,12 +461,12 @@ void CompileIfStatement(std::string& text, const TStatementContext& context) {
     const std::size_t restOffset = thenPos + 5;
     const std::string rest = text.substr(restOffset);
 
-    TIfTargets* previous = PendingIfRecord;
+    TIfTargets* previous = state.PendingIfRecord;
     TIfTargets* record = NewRecord<TIfTargets>();
     if (!record) return;
-    PendingIfRecord = record;
+    state.PendingIfRecord = record;
     auto abandon = [&]() {
-        if (PendingIfRecord == record) PendingIfRecord = nullptr;
+        if (state.PendingIfRecord == record) state.PendingIfRecord = nullptr;
     };
 
     WrapCondition(condition, kShortString);
@@ -495,7 +482,7 @@ void CompileIfStatement(std::string& text, const TStatementContext& context) {
     TEquationRecord* before = compile.CurrentEquation;
     CompileEquation(condition, kShortString, context.StartPos, 1, context.Line, context.EndPos);
     const bool made = compile.CurrentEquation != before && compile.CurrentEquation;
-    if (made) LastIfCondition = compile.CurrentEquation;
+    if (made) state.LastIfCondition = compile.CurrentEquation;
     ResolvePendingIf(previous);
     if (!made) {
         abandon();
@@ -514,8 +501,8 @@ void CompileIfStatement(std::string& text, const TStatementContext& context) {
     }
 
     const std::size_t elsePos = FindOutsideQuotes(UpperCaseText(rest), " ELSE ");
-    IfHasElse = elsePos != std::string::npos ? 1 : 0;
-    std::string thenPart = IfHasElse ? rest.substr(0, elsePos) : rest;
+    state.IfHasElse = elsePos != std::string::npos ? 1 : 0;
+    std::string thenPart = state.IfHasElse ? rest.substr(0, elsePos) : rest;
 
     before = compile.CurrentEquation;
     const TStatementContext thenContext = PartContext(context, restOffset, thenPart);
@@ -528,7 +515,7 @@ void CompileIfStatement(std::string& text, const TStatementContext& context) {
     TEquationRecord* thenEquation = compile.CurrentEquation;
     record->WhenTrue = thenEquation;
 
-    if (IfHasElse) {
+    if (state.IfHasElse) {
         const std::size_t elseOffset = restOffset + elsePos + 6;
         std::string elsePart = rest.substr(elsePos + 6);
         before = compile.CurrentEquation;
@@ -546,7 +533,7 @@ void CompileIfStatement(std::string& text, const TStatementContext& context) {
 
     AdjustKeyword(text.substr(0, keywordLength), negate ? "IFNOT" : "IF", context.TextStart);
     AdjustKeyword(text.substr(thenPos, 4), "THEN", PartContext(context, thenPos, "THEN").TextStart);
-    if (IfHasElse)
+    if (state.IfHasElse)
         AdjustKeyword(rest.substr(elsePos + 1, 4), "ELSE", PartContext(context, restOffset + elsePos + 1, "ELSE").TextStart);
 
     // The statement after the IF continues the THEN branch (ResolvePendingIf).
@@ -556,10 +543,11 @@ void CompileIfStatement(std::string& text, const TStatementContext& context) {
 }
 
 void CompileStatement(std::string& text, int32_t maxLen, int32_t startPos, int32_t line, int32_t endPos) {
+    TStatementState& state = State();
     ErrorCode = 0;
     CurrentCompile().RangeStatement = 0;
     CurrentCompile().RangeArguments = 0;
-    lineIsGenerated = false;
+    state.LineIsGenerated = false;
     const std::size_t lead = Trim(text);
     TStatementContext context{startPos, line, std::max(endPos, startPos),
                               TextPosition(text, startPos + static_cast<int32_t>(lead), endPos)};
@@ -574,26 +562,26 @@ void CompileStatement(std::string& text, int32_t maxLen, int32_t startPos, int32
         return;
     }
 
-    const int32_t repeatsBefore = RepeatCounter;
-    const uint8_t labelPendingBefore = RepeatLabelPending;
+    const int32_t repeatsBefore = state.RepeatCounter;
+    const uint8_t labelPendingBefore = state.RepeatLabelPending;
     const bool untilLine = StartsWithKeyword(UpperCaseText(text), "UNTIL");
     RewriteRepeatUntil(text, maxLen);
-    const bool repeatLine = RepeatCounter != repeatsBefore;
+    const bool repeatLine = state.RepeatCounter != repeatsBefore;
     if (Failed()) {
-        if (repeatLine) RepeatLabelPending = labelPendingBefore;
+        if (repeatLine) state.RepeatLabelPending = labelPendingBefore;
         return;
     }
-    lineIsGenerated = untilLine;
+    state.LineIsGenerated = untilLine;
 
     SplitStatementLabel(text, maxLen, context);
     // Only the REPEAT label itself may lie above the user range.
-    if (repeatLine) RepeatLabelPending = labelPendingBefore;
+    if (repeatLine) state.RepeatLabelPending = labelPendingBefore;
     if (Failed() || text.empty()) {
-        lineIsGenerated = false;
+        state.LineIsGenerated = false;
         return;
     }
     CompileIfStatement(text, context);
-    lineIsGenerated = false;
+    state.LineIsGenerated = false;
 }
 
 }  // namespace qel

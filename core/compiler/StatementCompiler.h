@@ -12,17 +12,22 @@
 
 namespace qel {
 
-// IF bookkeeping of the routine body being compiled.
-extern TIfTargets* PendingIfRecord;  // open ends filled by the next statement; nil when none
-extern uint8_t IfHasElse;            // 1 when the last IF had an ELSE part
-extern TEquationRecord* LastIfCondition;
-
-// REPEAT bookkeeping: the n-th REPEAT of a routine is the label 32000 + n.
-extern int32_t RepeatCounter;
-extern std::vector<int32_t> RepeatStack;
-// Set while a generated label above the user range is being compiled, so the
-// label check accepts it.
-extern uint8_t RepeatLabelPending;
+// The IF and REPEAT bookkeeping of the routine body being compiled, kept in the
+// compile's context (CurrentCompile().Statement).
+struct TStatementState {
+    TIfTargets* PendingIfRecord = nullptr;  // open ends filled by the next statement; nil when none
+    uint8_t IfHasElse = 0;                  // 1 when the last IF had an ELSE part
+    TEquationRecord* LastIfCondition = nullptr;
+    // The n-th REPEAT of a routine is the label 32000 + n.
+    int32_t RepeatCounter = 0;
+    std::vector<int32_t> RepeatStack;
+    // Set while a generated label above the user range is being compiled, so the
+    // label check accepts it.
+    uint8_t RepeatLabelPending = 0;
+    // Set while the line being compiled was written by the compiler (an UNTIL), so
+    // its keywords are not looked for in the Equations window.
+    bool LineIsGenerated = false;
+};
 
 inline constexpr int32_t RepeatLabelBase = 32000;
 

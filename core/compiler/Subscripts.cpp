@@ -32,7 +32,7 @@ bool IsArithmetic(char c) { return c == '+' || c == '*' || c == '/' || IsSign(c)
 // Where a name stands in the Equations window, for writing it back in its case;
 // the window search starts a little before it, so an estimate serves.
 int32_t WindowPosition(int32_t start) {
-    const int32_t offset = start - 2 - TextPosShift;
+    const int32_t offset = start - 2 - CurrentCompile().TextPosShift;
     return CurrentCompile().EquationTextStart + (offset > 0 ? offset : 0);
 }
 

@@ -132,7 +132,7 @@ void ExpandSumProduct(std::string& text, const TNameOperand& name, char op) {
         if (ErrorCode > 0) return;
         WriteBoundValue(highText, high);
     }
-    if (ExpansionQueue) {
+    if (compile.Expansions.First) {
         SetError(ErrNestedSum);
         return;
     }

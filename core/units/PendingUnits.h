@@ -1,6 +1,6 @@
 // Units written in square brackets at the start of a comment after an equation:
 // the line reader finds them, the constant shortcut gives them to the variable the
-// equation on that line sets.
+// equation on that line sets. Each compile keeps its own (in its context).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,6 +11,4 @@ struct TPendingUnits {
     std::string Units;  // at most 30 characters
     int32_t Line = 0;   // line where the comment stood; 0 = none pending
 };
-extern TPendingUnits PendingUnits;
-
 }  // namespace qel

@@ -6,6 +6,7 @@
 #include "core/compiler/SumProduct.h"
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
+#include "core/compiler/CompileContext.h"
 #include "core/compiler/ExpansionQueue.h"
 #include "core/model/IntegralCall.h"
 #include "core/settings/Settings.h"
@@ -116,7 +117,7 @@ TEST_F(BuiltinCallsTest, WrongCallsGiveTheirMessages) {
     for (const Case& c : cases) {
         Compile(c.statement);
         EXPECT_EQ(ErrorCode, c.message) << c.statement;
-        EXPECT_EQ(ExpansionQueue, nullptr) << c.statement;
+        EXPECT_EQ(CurrentCompile().Expansions.First, nullptr) << c.statement;
     }
     Compile("y = SIN(X, Y)");
     EXPECT_EQ(MessageText, "The sin function should have 1 argument(s).");
@@ -355,7 +356,7 @@ TEST_F(BuiltinCallsTest, AnyCallTextCompilesOrFailsCleanly) {
         std::string expression;
         for (unsigned n = 1 + rng() % 10; n > 0; --n) expression += pieces[rng() % std::size(pieces)];
         TEquationRecord* eq = Compile("y = " + expression);
-        ASSERT_EQ(ExpansionQueue, nullptr) << expression;
+        ASSERT_EQ(CurrentCompile().Expansions.First, nullptr) << expression;
         if (eq && ErrorCode <= 0) {
             ASSERT_FALSE(eq->Tokens.empty()) << expression;
             ASSERT_EQ(eq->Tokens.back(), tkEquals) << expression;

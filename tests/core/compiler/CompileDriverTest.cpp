@@ -12,6 +12,7 @@
 #include "core/compiler/UsedVariableOrder.h"
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/CharacterSets.h"
+#include "core/compiler/Directives.h"
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
 #include "core/compiler/LineReader.h"
@@ -24,6 +25,7 @@
 #include "core/base/ShellServices.h"
 #include "core/compiler/StatementCompiler.h"
 #include "core/model/VariableTable.h"
+#include "core/text/StringPool.h"
 #include "support/QelTest.h"
 #include "support/TestLibraries.h"
 #include "windows/EquationTextBuffer.h"
@@ -48,7 +50,7 @@ protected:
         ResetCompileContext();
         ResetCompileDriver();
         ResetStatementState();
-        PendingUnits = TPendingUnits{};
+        CurrentCompile().PendingUnits = TPendingUnits{};
         ASSERT_NE(CreateMainModule(), nullptr);
         InstallEquationWindowServices(&editor_);
         folder_ = test::MakeTempFolder();
@@ -116,6 +118,45 @@ protected:
     void WriteFile(const std::string& name, const std::string& content) {
         fs::create_directories(fs::path(folder_ + "/" + name).parent_path());
         std::ofstream(folder_ + "/" + name, std::ios::binary) << content;
+    }
+    // A chain of equations as compiled: each one's place, text, code and constants,
+    // with variables named and a string given by its text (not by its place in the
+    // variable table or the pool, which earlier compiles fill).
+    static std::string CompiledChain(const TEquationRecord* first, const TModuleRecord& module) {
+        std::string out;
+        for (const TEquationRecord* e = first; e; e = e->Next) {
+            out += std::to_string(e->Line) + " " + std::to_string(e->TextStart) + "-" + std::to_string(e->TextEnd) +
+                   " " + e->Text + " |";
+            for (std::size_t i = 0; i < e->Tokens.size(); ++i) {
+                const int32_t token = e->Tokens[i];
+                if (token == tkVariable && i + 1 < e->Tokens.size()) {
+                    const TVariableRecord* v = VariableAt(module, e->Tokens[++i]);
+                    out += " " + (v ? v->Name : std::string("?"));
+                } else {
+                    out += " " + std::to_string(token);
+                    // A local's position or a label's number, not a token of its own.
+                    if ((token == tkLocalVariable || token == tkLabel) && i + 1 < e->Tokens.size())
+                        out += ":" + std::to_string(e->Tokens[++i]);
+                }
+            }
+            for (Extended c : e->Constants) out += " c" + std::to_string(static_cast<double>(c));
+            for (int32_t k : e->StringConstants) out += " '" + GetPooledString(k) + "'";
+            out += "\n";
+        }
+        return out;
+    }
+    // What a compile leaves of a text: the main program's equations, those of the
+    // FUNCTION named, the used variables with their units, and the directives read.
+    std::string CompiledModel(const std::string& upperFunction) {
+        std::string out = CompiledChain(MainModule->FirstEquation, *MainModule);
+        for (const TRoutineRecord* r : RoutineTable)
+            if (r && r->UpperName == upperFunction) out += r->Name + ":\n" + CompiledChain(r->FirstEquation, *MainModule);
+        for (int32_t i = 1; i <= MainModule->NumUsed; ++i) {
+            const TVariableRecord* v = VariableAt(*MainModule, MainModule->UsedList[static_cast<std::size_t>(i)]);
+            if (v) out += v->Name + " [" + v->Units + "]\n";
+        }
+        for (const std::string& d : ExportDirectives) out += "$Export " + d + "\n";
+        return out + "$IntegralTable " + IntegralTableSpec + "\n";
     }
     int32_t BoxesWithText(const std::string& part) {
         int32_t n = 0;
@@ -653,6 +694,43 @@ TEST_F(CompileDriverTest, DiagramInputsFixTheirVariablesAndFeedTheirLines) {
     CompileHooks.DiagramInputs = [&] { return std::vector<TDiagramInputItem*>{&choice}; };
     Compile("x=1");
     EXPECT_EQ(ChainTexts(), (std::vector<std::string>{"x=1"}));
+}
+
+TEST_F(CompileDriverTest, ATextCompilesTheSameAfterAnotherAsItDoesFirst) {
+    // The first text leaves behind what its statements kept while it compiled: REPEAT
+    // and IF blocks, a DUPLICATE, string literals, directives, and units in a comment
+    // (line 9) that no equation of its line took.
+    const std::string first =
+        "FUNCTION F(n)\r\n  k := 0\r\n  REPEAT\r\n    k := k + 1\r\n  UNTIL (k >= n)\r\n"
+        "  IF (k > 2) THEN F := k ELSE F := 0\r\nEND\r\n"
+        "$IntegralTable t, q\r\n"
+        "{[kPa]}\r\n"
+        "DUPLICATE i=1,3\r\n  x[i] = F(i)\r\nEND\r\n"
+        "s$ = 'first text'\r\n";
+    const std::string second =
+        "FUNCTION G(n)\r\n  REPEAT\r\n    n := n - 1\r\n  UNTIL (n < 1)\r\n"
+        "  IF (n < 0) THEN n := 0\r\n  G := n\r\nEND\r\n"
+        "t$ = 'second text'\r\n"
+        "b = 3\r\n"
+        "u$ = t$\r\n"
+        "DUPLICATE j=1,2\r\n  y[j] = 2*j\r\nEND\r\n"
+        "$Export /A out.csv y[1]\r\n";
+    Compile(first);
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    Compile(second);
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    const std::string afterFirst = CompiledModel("G");
+
+    // The same text compiled by a program that compiled nothing before.
+    DisposeEquationChain(CurrentCompile().ReusableEquations);
+    RecycleCommentList();
+    RecycleCommentList();
+    DestroyModelStore();
+    ResetCompileContext();
+    ASSERT_NE(CreateMainModule(), nullptr);
+    Compile(second);
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(afterFirst, CompiledModel("G"));
 }
 
 TEST_F(CompileDriverTest, UsedVariablesAreSortedByNameAndArrayIndex) {

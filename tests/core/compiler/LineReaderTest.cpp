@@ -22,7 +22,7 @@ protected:
         QelTest::SetUp();
         ResetCompileContext();
         ResetCompileDriver();
-        PendingUnits = TPendingUnits{};
+        CurrentCompile().PendingUnits = TPendingUnits{};
         InstallEquationWindowServices(&editor_);
     }
     void TearDown() override {
@@ -165,11 +165,11 @@ TEST_F(LineReaderTest, ACommentOpenAtTheEndOfALineGoesOnOnTheNext) {
 TEST_F(LineReaderTest, UnitsInBracketsAtTheStartOfAComment) {
     CurrentCompile().LineNumber = 7;
     Strip("p = 100 {[kPa] the pressure}");
-    EXPECT_EQ(PendingUnits.Units, "kPa");
-    EXPECT_EQ(PendingUnits.Line, 7);
-    PendingUnits = TPendingUnits{};
+    EXPECT_EQ(CurrentCompile().PendingUnits.Units, "kPa");
+    EXPECT_EQ(CurrentCompile().PendingUnits.Line, 7);
+    CurrentCompile().PendingUnits = TPendingUnits{};
     Strip("p = 100 {kPa [x]}");
-    EXPECT_EQ(PendingUnits.Line, 0);
+    EXPECT_EQ(CurrentCompile().PendingUnits.Line, 0);
 }
 
 TEST_F(LineReaderTest, AnEqualQuotedCommentTakesOverTheKeptAttributesOnce) {

@@ -27,10 +27,10 @@ protected:
         QelTest::SetUp();
         ResetCompileContext();
         ASSERT_NE(CreateMainModule(), nullptr);
-        SavedStringLiterals.clear();
+        CurrentCompile().SavedStringLiterals.clear();
         CurrentCompile().StringOutputAssignment = 0;
-        RepeatCounter = 0;
-        RepeatLabelPending = 0;
+        CurrentCompile().Statement.RepeatCounter = 0;
+        CurrentCompile().Statement.RepeatLabelPending = 0;
     }
     void TearDown() override {
         CurrentRoutine = 0;
@@ -205,17 +205,17 @@ TEST_F(NormaliserTest, GotoKeepsItsLabelBlanksInsideARoutine) {
 }
 
 TEST_F(NormaliserTest, LiteralsAreProtectedAndRestoredInOrder) {
-    SavedStringLiterals = {"statement"};
+    CurrentCompile().SavedStringLiterals = {"statement"};
     std::string text = "a='x y'+''+'z'";
     ProtectStringLiterals(text);
     EXPECT_EQ(text, "a=\x05&&&\x05+\x05\x05+\x05&\x05");
-    EXPECT_EQ(SavedStringLiterals, (std::vector<std::string>{"statement", "x y", "", "z"}));
+    EXPECT_EQ(CurrentCompile().SavedStringLiterals, (std::vector<std::string>{"statement", "x y", "", "z"}));
     RestoreStringLiterals(text);
     EXPECT_EQ(text, "a='x y'+''+'z'");
-    EXPECT_EQ(SavedStringLiterals, (std::vector<std::string>{"statement"}));
+    EXPECT_EQ(CurrentCompile().SavedStringLiterals, (std::vector<std::string>{"statement"}));
 
     // The placeholders may also have been written with quotes.
-    SavedStringLiterals = {"s", "ab", "c"};
+    CurrentCompile().SavedStringLiterals = {"s", "ab", "c"};
     text = "x='&&'+'&'";
     RestoreStringLiterals(text);
     EXPECT_EQ(text, "x='ab'+'c'");
@@ -343,8 +343,8 @@ TEST_F(NormaliserTest, StatementLabels) {
     };
     for (const Case& c : cases) {
         ErrorCode = 0;
-        RepeatCounter = c.repeatCounter;
-        RepeatLabelPending = c.repeatPending;
+        CurrentCompile().Statement.RepeatCounter = c.repeatCounter;
+        CurrentCompile().Statement.RepeatLabelPending = c.repeatPending;
         NewEquation(c.text, 1);
         std::string text = c.text;
         ParseStatementLabel(text, true);

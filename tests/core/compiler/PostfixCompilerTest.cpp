@@ -46,7 +46,7 @@ protected:
     static void Reset() {
         FreeBuiltinFunctionTables();
         ClearExpansionQueue();
-        PendingUnits = {};
+        CurrentCompile().PendingUnits = {};
         NamedConstants.clear();
         CurrentCompile().RangeStatement = CurrentCompile().RangeArguments = CurrentCompile().StringOutputAssignment = 0;
     }
@@ -195,14 +195,14 @@ TEST_F(PostfixCompilerTest, ExpansionTermsAreSplicedIn) {
     BuildBuiltinFunctionTable();
     EXPECT_EQ(Code("x = SUM(X[i], i=1, 3) * 2"), "x 195 X[1] X[2] 5 X[3] 5 197 197 4 2 8 7");
     EXPECT_EQ(ErrorCode, 0);
-    EXPECT_EQ(ExpansionQueue, nullptr);
+    EXPECT_EQ(CurrentCompile().Expansions.First, nullptr);
 }
 
 TEST_F(PostfixCompilerTest, AFailedExpansionLeavesNoTermsBehind) {
     BuildBuiltinFunctionTable();
     Compile("x = SUM(1.2.3*X[i], i=1, 2)");
     EXPECT_GT(ErrorCode, 0);
-    EXPECT_EQ(ExpansionQueue, nullptr);
+    EXPECT_EQ(CurrentCompile().Expansions.First, nullptr);
     EXPECT_EQ(Code("y = SUM(X[i], i=1, 3)"), "y 195 X[1] X[2] 5 X[3] 5 197 197 4 7");
 }
 
@@ -348,16 +348,16 @@ TEST_F(PostfixCompilerTest, ShortcutsInsideARoutineFixLocals) {
 }
 
 TEST_F(PostfixCompilerTest, UnitsWrittenWithTheEquation) {
-    PendingUnits = {"kPa", 7};
+    CurrentCompile().PendingUnits = {"kPa", 7};
     Compile("P = 100", 6);
     EXPECT_NE(Var("P")->Units, "kPa");
-    EXPECT_EQ(PendingUnits.Line, 7);
+    EXPECT_EQ(CurrentCompile().PendingUnits.Line, 7);
     Compile("P[1] = 100", 7);  // not a bare name
     EXPECT_NE(Var("P[1]")->Units, "kPa");
     Compile("Q = 100", 7);
     EXPECT_EQ(Var("Q")->Units, "kPa");
     EXPECT_EQ(Var("Q")->UnitsPending, 0);
-    EXPECT_EQ(PendingUnits.Line, 0);
+    EXPECT_EQ(CurrentCompile().PendingUnits.Line, 0);
 }
 
 TEST_F(PostfixCompilerTest, ComplexModeGivesBothParts) {

@@ -250,8 +250,8 @@ TEST_F(StatementCompilerTest, IfWithoutElseContinuesAtTheNextStatement) {
     EXPECT_EQ(targets->WhenFalse, chain[2]);
     EXPECT_EQ(chain[1]->Next, chain[2]);
     EXPECT_EQ(chain[2]->Tokens, (Tokens{tkLocalVariable, Local("z"), tkConstant, tkEquals}));
-    EXPECT_EQ(PendingIfRecord, nullptr);
-    EXPECT_EQ(LastIfCondition, chain[0]);
+    EXPECT_EQ(CurrentCompile().Statement.PendingIfRecord, nullptr);
+    EXPECT_EQ(CurrentCompile().Statement.LastIfCondition, chain[0]);
 }
 
 TEST_F(StatementCompilerTest, TwoIfsInARowPointAtTheSecondCondition) {
@@ -323,7 +323,7 @@ TEST_F(StatementCompilerTest, IfAtTheEndOfABodyLeavesItsEndsOpen) {
     ASSERT_EQ(chain.size(), 2u);
     EXPECT_EQ(chain[0]->IfTargets->WhenFalse, nullptr);
     EXPECT_EQ(chain[1]->Next, nullptr);
-    EXPECT_EQ(PendingIfRecord, chain[0]->IfTargets);
+    EXPECT_EQ(CurrentCompile().Statement.PendingIfRecord, chain[0]->IfTargets);
 }
 
 TEST_F(StatementCompilerTest, AssignmentGotoAndLabelStatements) {
@@ -384,8 +384,8 @@ TEST_F(StatementCompilerTest, RepeatUntilBecomesLabelAndConditionalJump) {
     EXPECT_EQ(chain[4]->Constants, (Pool{3, 10, 0}));
     EXPECT_EQ(chain[5]->Tokens, (Tokens{tkLabel, 32001}));
     EXPECT_EQ(chain[4]->IfTargets->WhenTrue, chain[5]);
-    EXPECT_TRUE(RepeatStack.empty());
-    EXPECT_EQ(RepeatLabelPending, 0);
+    EXPECT_TRUE(CurrentCompile().Statement.RepeatStack.empty());
+    EXPECT_EQ(CurrentCompile().Statement.RepeatLabelPending, 0);
 }
 
 TEST_F(StatementCompilerTest, NestedRepeatsCloseInnermostFirst) {
@@ -412,7 +412,7 @@ TEST_F(StatementCompilerTest, RepeatAndUntilAreWholeWords) {
     EXPECT_EQ(chain[0]->Tokens[1], Local("REPEATS"));
     EXPECT_EQ(chain[1]->Tokens[1], Local("UNTILX"));
     EXPECT_EQ(chain[3]->Tokens[1], Local("GOTOX"));
-    EXPECT_EQ(RepeatCounter, 0);
+    EXPECT_EQ(CurrentCompile().Statement.RepeatCounter, 0);
 }
 
 TEST_F(StatementCompilerTest, StatementAfterRepeatIsKept) {
@@ -474,7 +474,7 @@ TEST_F(StatementCompilerTest, StatementErrorsGiveTheirMessages) {
     for (const Case& c : cases) {
         OpenFunction("F", {"x"});
         EXPECT_EQ(Compile(c.statement), c.error) << c.statement;
-        EXPECT_EQ(PendingIfRecord, nullptr) << c.statement;
+        EXPECT_EQ(CurrentCompile().Statement.PendingIfRecord, nullptr) << c.statement;
         DestroyModelStore();
         ASSERT_NE(CreateMainModule(), nullptr);
     }
