@@ -220,6 +220,8 @@ void FreeDuplicates() {
 }
 
 bool HandleDuplicateStatement(std::string& statement) {
+    // Outside a block only a header is taken.
+    if (!currentDuplicate && !StartsWithWord(statement, "DUPLICATE")) return false;
     const std::string text = Trimmed(statement);
     const std::string upper = UpperCaseAscii(text);
     if (IsDuplicateHeader(upper)) {
