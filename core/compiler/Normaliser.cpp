@@ -1,6 +1,7 @@
 #include "core/compiler/Normaliser.h"
 #include "core/text/TextCase.h"
 
+#include <algorithm>
 #include <bitset>
 #include <string_view>
 #include "core/compiler/CompileContext.h"
@@ -214,28 +215,36 @@ void StripBlanks(std::string& text) {
     const bool polar = CurrentModule && CurrentModule->ComplexMode;
     auto isDelimiter = [polar](char c) { return IsDelimiter(c) || (polar && c == PolarAngleChar); };
     const std::size_t lastQuote = cleaned.rfind('\'');
+    // The kept text is written into out's own buffer, which no character of the
+    // statement can overrun (each adds one at most), with room for the parentheses
+    // and the end mark the normaliser adds; out is cut to its length at the end.
     std::string out;
-    // With room for the parentheses and the end mark the normaliser adds.
     out.reserve(cleaned.size() + 8);
+    out.resize(cleaned.size());
+    char* const kept = out.data();
+    std::size_t length = 0;
     std::size_t quotes = 0;
     bool lastKept = false;
-    auto keepTheRest = [&](std::size_t from) { out.append(cleaned, from, std::string::npos); };
+    auto keepTheRest = [&](std::size_t from) {
+        cleaned.copy(kept + length, std::string::npos, from);
+        length += cleaned.size() - from;
+    };
     for (std::size_t i = 0; i < cleaned.size(); ++i) {
         const char c = cleaned[i];
         if (c != ' ') {
-            out += c;
+            kept[length++] = c;
             quotes += c == '\'';
             lastKept = false;
             continue;
         }
-        if (out.empty()) {
+        if (length == 0) {
             ++CurrentCompile().EquationTextStart;
             continue;
         }
-        bool mayGo = isDelimiter(lastKept ? KeptBlankChar : out.back());
+        bool mayGo = isDelimiter(lastKept ? KeptBlankChar : kept[length - 1]);
         // A GOTO of a routine keeps the blanks of its label for the GOTO compiler.
         if (!mayGo && CurrentRoutine > 0) {
-            std::string head = out.substr(0, 5);
+            std::string head(kept, std::min<std::size_t>(length, 5));
             if (head.size() < 5) head += cleaned.substr(i, 5 - head.size());
             if (BeginsWithIgnoringCase(head, "GOTO ")) {
                 keepTheRest(i);
@@ -245,14 +254,16 @@ void StripBlanks(std::string& text) {
         if (!mayGo) mayGo = i + 1 == cleaned.size() || isDelimiter(cleaned[i + 1]);
         const bool inLiteral = quotes % 2 == 1 && lastQuote != std::string::npos && lastQuote > i;
         if (inLiteral) {
-            out += ' ';
+            kept[length++] = ' ';
             lastKept = true;
         } else if (!mayGo) {
-            SetError(BeginsWithIgnoringCase(out, "IF") ? ErrIfOutsideRoutine : ErrMissingOperator);
+            SetError(BeginsWithIgnoringCase(std::string(kept, length), "IF") ? ErrIfOutsideRoutine
+                                                                                : ErrMissingOperator);
             keepTheRest(i);
             break;
         }
     }
+    out.resize(length);
     text.swap(out);
 }
 
