@@ -197,6 +197,7 @@ void ParseNumber(const std::string& text, int32_t& position) {
         return;
     }
     for (char c : number) {
+        if (c >= '0' && c <= '9') continue;  // the digits are always number characters
         if (NumberChars.find(c) == std::string::npos) {
             SetMessageParam(1, std::string(1, c));
             SetMessageParam(2, number);
