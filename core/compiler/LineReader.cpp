@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
@@ -48,11 +49,12 @@ void AppendCommentSpan(TCommentSpan* span) {
 
 // ---- TTextPiece ----
 
-TTextPiece TTextPiece::At(const std::string& text, int32_t start) {
+TTextPiece TTextPiece::At(std::string text, int32_t start) {
     TTextPiece piece;
-    piece.Text = text;
-    piece.Positions.resize(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) piece.Positions[i] = start + static_cast<int32_t>(i);
+    piece.Text = std::move(text);
+    const std::size_t size = piece.Text.size();
+    piece.Positions.resize(size);
+    for (std::size_t i = 0; i < size; ++i) piece.Positions[i] = start + static_cast<int32_t>(i);
     return piece;
 }
 
