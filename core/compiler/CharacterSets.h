@@ -22,7 +22,14 @@ extern std::string NameLetters;
 // separator ","; anything else is taken as the decimal comma, which moves the list
 // separator to ";" and the range separator to ":".
 void BuildCharacterSets(char decimalSeparator);
+// True for an ASCII letter or digit: no delimiter or operator set holds one, so
+// the names and numbers that make up most of a statement skip the set searches.
+inline bool IsAsciiLetterOrDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 // True for a character that ends a name (a member of DelimiterString).
-inline bool IsDelimiter(char c) { return DelimiterString.find(c) != std::string::npos; }
+inline bool IsDelimiter(char c) {
+    return !IsAsciiLetterOrDigit(c) && DelimiterString.find(c) != std::string::npos;
+}
 
 }  // namespace qel

@@ -259,7 +259,8 @@ void ProcessStatement(TCompileRun& run, TTextPiece statement, int32_t maxLen, bo
 
     compile.TextPosShift = 0;
     BlankControlCharacters(statement.Text);
-    const std::string beforeStripping = statement.Text;
+    // Only a statement cut at a separator looks back at its comments.
+    const std::string beforeStripping = split ? statement.Text : std::string();
     statement.Truncate(static_cast<std::size_t>(std::max(0, maxLen)));
     StripComments(run.reader, statement);
     if (split && statement.Size() < beforeStripping.size() && LeftTrimmed(beforeStripping).rfind('"', 0) == 0) {

@@ -195,6 +195,8 @@ void FreeDuplicates() { Duplicates() = TDuplicateState{}; }
 
 bool HandleDuplicateStatement(std::string& statement) {
     TDuplicateState& blocks = Duplicates();
+    // Outside a block only a header is taken.
+    if (!blocks.Open && !StartsWithWord(statement, "DUPLICATE")) return false;
     const std::string text = Trimmed(statement);
     const std::string upper = UpperCaseAscii(text);
     if (IsDuplicateHeader(upper)) {

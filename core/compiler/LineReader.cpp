@@ -2,8 +2,10 @@
 #include "core/text/TextCase.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
@@ -47,11 +49,12 @@ void AppendCommentSpan(TCommentSpan* span) {
 
 // ---- TTextPiece ----
 
-TTextPiece TTextPiece::At(const std::string& text, int32_t start) {
+TTextPiece TTextPiece::At(std::string text, int32_t start) {
     TTextPiece piece;
-    piece.Text = text;
-    piece.Positions.resize(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) piece.Positions[i] = start + static_cast<int32_t>(i);
+    piece.Text = std::move(text);
+    const std::size_t size = piece.Text.size();
+    piece.Positions.resize(size);
+    for (std::size_t i = 0; i < size; ++i) piece.Positions[i] = start + static_cast<int32_t>(i);
     return piece;
 }
 
@@ -209,7 +212,16 @@ TDelimiterKind FindCommentDelimiter(const std::string& text, std::size_t from, i
                                     std::size_t& position) {
     const char* wanted = "{}\"";
     if (depth > 0) wanted = CurrentCompile().CommentMode == 2 ? "\"" : "{}";
-    position = text.find_first_of(wanted, from);
+    // Read character by character: a search of the set for every character of the
+    // line would cost more than the line.
+    position = std::string::npos;
+    for (std::size_t k = from; k < text.size(); ++k) {
+        const char c = text[k];
+        if ((c == '{' || c == '}' || c == '"') && std::strchr(wanted, c)) {
+            position = k;
+            break;
+        }
+    }
     if (position == std::string::npos) return TDelimiterKind::None;
     const char c = text[position];
     if (c == '{') {
@@ -226,13 +238,22 @@ TDelimiterKind FindCommentDelimiter(const std::string& text, std::size_t from, i
 
 void StripComments(TLineReader& reader, TTextPiece& text) {
     if (text.Clean >= text.Size()) return;
-    TTextPiece kept = text.Sub(0, text.Clean);
     const std::string& s = text.Text;
     std::size_t i = text.Clean;
+    std::size_t p = 0;
+    TDelimiterKind kind = FindCommentDelimiter(s, i, reader.CommentDepth, p);
+    // A line outside comments with no comment in it (or a "}" without its "{")
+    // stays as it is, without being copied piece by piece.
+    if (reader.CommentDepth == 0 && (kind == TDelimiterKind::None || kind == TDelimiterKind::StrayClose)) {
+        text.Clean = text.Size();
+        return;
+    }
+    TTextPiece kept = text.Sub(0, text.Clean);
+    bool found = true;  // the first delimiter is already looked for
     // Iterative: a long line can hold thousands of delimiters.
     while (i < s.size()) {
-        std::size_t p = 0;
-        const TDelimiterKind kind = FindCommentDelimiter(s, i, reader.CommentDepth, p);
+        if (!found) kind = FindCommentDelimiter(s, i, reader.CommentDepth, p);
+        found = false;
         if (reader.CommentDepth > 0) {
             if (kind == TDelimiterKind::None) break;  // the rest of the line is comment
             i = p + 1;

@@ -25,7 +25,7 @@ struct TTextPiece {
     std::size_t Clean = 0;
 
     // Text standing at start.. in the text being compiled.
-    static TTextPiece At(const std::string& text, int32_t start);
+    static TTextPiece At(std::string text, int32_t start);
     // Text from elsewhere.
     static TTextPiece Detached(const std::string& text);
     std::size_t Size() const { return Text.size(); }

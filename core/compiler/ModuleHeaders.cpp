@@ -247,6 +247,10 @@ void CloseModule() {
 
 bool HandleModuleStatement(std::string& statement) {
     TCompileContext& compile = CurrentCompile();
+    // Neither a header nor an END.
+    if (!StartsWithWord(statement, "SUBPROGRAM") && !StartsWithWord(statement, "MODULE") &&
+        AsciiUpper(FirstNonBlank(statement)) != 'E')
+        return false;
     const std::string text = Trimmed(statement);
     const std::string upper = UpperCaseAscii(text);
     if (BeginsWithKeyword(upper, "SUBPROGRAM")) {

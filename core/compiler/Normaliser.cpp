@@ -1,6 +1,8 @@
 #include "core/compiler/Normaliser.h"
 #include "core/text/TextCase.h"
 
+#include <algorithm>
+#include <bitset>
 #include <string_view>
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/CharacterSets.h"
@@ -19,6 +21,7 @@ bool IsOneOf(char c, std::string_view set) { return set.find(c) != std::string_v
 
 // 1-based position of the character in OperatorString; 0 when it is not there.
 int32_t OperatorPosition(char c) {
+    if (IsAsciiLetterOrDigit(c)) return 0;
     const std::size_t p = OperatorString.find(c);
     return p == std::string::npos ? 0 : static_cast<int32_t>(p) + 1;
 }
@@ -38,11 +41,28 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     }
 }
 
+// True when two neighbouring characters of the text form one of the pairs: one
+// pass over the text, looking at the pairs only where a second character of one
+// stands (a search for each pair would pass the text once for each).
+template <std::size_t N>
+bool HoldsAnyPair(const std::string& text, const std::string_view (&pairs)[N]) {
+    std::bitset<256> seconds;
+    for (std::string_view pair : pairs) seconds.set(static_cast<unsigned char>(pair[1]));
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (!seconds.test(static_cast<unsigned char>(text[i]))) continue;
+        for (std::string_view pair : pairs)
+            if (pair[0] == text[i - 1] && pair[1] == text[i]) return true;
+    }
+    return false;
+}
+
 // The characters one of which may not end an equation, and the pairs that never
 // stand in a correct one.
 constexpr std::string_view kBadLastChars = "=+-(^*/";
 constexpr std::string_view kBadPairs[] = {"=*", "=/", "()", ",)", "^)", ",,", ",:",
                                           "*)", "/)", "+)", "-)", ")("};
+// The doubled operators that are simplified; without one the text stays as it is.
+constexpr std::string_view kDoubledOperators[] = {"**", "--", "+-", "-+", "++", "=-", "(-"};
 
 // A leading sign, trailing blanks, the endings and pairs that are never correct,
 // and the simplification of doubled operators; the text is still "left = right".
@@ -54,12 +74,11 @@ void CheckAndSimplify(std::string& text) {
         SetError(ErrSyntax);
         return;
     }
-    for (std::string_view pair : kBadPairs) {
-        if (Contains(text, pair)) {
-            SetError(ErrSyntax);
-            return;
-        }
+    if (HoldsAnyPair(text, kBadPairs)) {
+        SetError(ErrSyntax);
+        return;
     }
+    if (!HoldsAnyPair(text, kDoubledOperators)) return;
     ReplaceAll(text, "**", "^");
     ReplaceAll(text, "--", "+");
     ReplaceAll(text, "+-", "-");
@@ -110,10 +129,10 @@ void CheckStructure(const std::string& text, std::size_t& equalsAt) {
 }
 
 // A "+" or "-" after "(", a separator, an operator or ":" is a sign: "+" goes,
-// "-" becomes the unary-minus character.
-void MarkUnarySigns(std::string& text) {
+// "-" becomes the unary-minus character. The text is read from "from" on.
+void MarkUnarySigns(std::string& text, std::size_t from = 0) {
     char previous = '+';
-    std::size_t i = 0;
+    std::size_t i = from;
     while (i < text.size()) {
         const char c = text[i];
         if ((c == '+' || c == '-') && OperatorPosition(previous) > 2) {
@@ -163,6 +182,7 @@ void CheckStrings(const std::string& text, std::size_t leftLength) {
         SetError(ErrStringOperation);
         return;
     }
+    if (text.find('$') == std::string::npos) return;
     for (std::string_view pair : {"$+", "$-", "$*", "$/", "$^"}) {
         if (Contains(text, pair)) {
             SetError(ErrStringOperation);
@@ -174,10 +194,15 @@ void CheckStrings(const std::string& text, std::size_t leftLength) {
 }  // namespace
 
 void StripBlanks(std::string& text) {
+    // Most statements hold neither character: they are taken over without a copy.
     std::string cleaned;
-    cleaned.reserve(text.size());
-    for (char c : text) {
-        if (c != '\x01' && c != '\r') cleaned += c;
+    if (text.find('\x01') == std::string::npos && text.find('\r') == std::string::npos) {
+        cleaned.swap(text);
+    } else {
+        cleaned.reserve(text.size());
+        for (char c : text) {
+            if (c != '\x01' && c != '\r') cleaned += c;
+        }
     }
 
     // One pass: the text kept so far grows in out, the quotes in it are counted (they
@@ -187,27 +212,36 @@ void StripBlanks(std::string& text) {
     const bool polar = CurrentModule && CurrentModule->ComplexMode;
     auto isDelimiter = [polar](char c) { return IsDelimiter(c) || (polar && c == PolarAngleChar); };
     const std::size_t lastQuote = cleaned.rfind('\'');
+    // The kept text is written into out's own buffer, which no character of the
+    // statement can overrun (each adds one at most), with room for the parentheses
+    // and the end mark the normaliser adds; out is cut to its length at the end.
     std::string out;
-    out.reserve(cleaned.size());
+    out.reserve(cleaned.size() + 8);
+    out.resize(cleaned.size());
+    char* const kept = out.data();
+    std::size_t length = 0;
     std::size_t quotes = 0;
     bool lastKept = false;
-    auto keepTheRest = [&](std::size_t from) { out.append(cleaned, from, std::string::npos); };
+    auto keepTheRest = [&](std::size_t from) {
+        cleaned.copy(kept + length, std::string::npos, from);
+        length += cleaned.size() - from;
+    };
     for (std::size_t i = 0; i < cleaned.size(); ++i) {
         const char c = cleaned[i];
         if (c != ' ') {
-            out += c;
+            kept[length++] = c;
             quotes += c == '\'';
             lastKept = false;
             continue;
         }
-        if (out.empty()) {
+        if (length == 0) {
             ++CurrentCompile().EquationTextStart;
             continue;
         }
-        bool mayGo = isDelimiter(lastKept ? KeptBlankChar : out.back());
+        bool mayGo = isDelimiter(lastKept ? KeptBlankChar : kept[length - 1]);
         // A GOTO of a routine keeps the blanks of its label for the GOTO compiler.
         if (!mayGo && CurrentRoutine > 0) {
-            std::string head = out.substr(0, 5);
+            std::string head(kept, std::min<std::size_t>(length, 5));
             if (head.size() < 5) head += cleaned.substr(i, 5 - head.size());
             if (BeginsWithIgnoringCase(head, "GOTO ")) {
                 keepTheRest(i);
@@ -217,14 +251,16 @@ void StripBlanks(std::string& text) {
         if (!mayGo) mayGo = i + 1 == cleaned.size() || isDelimiter(cleaned[i + 1]);
         const bool inLiteral = quotes % 2 == 1 && lastQuote != std::string::npos && lastQuote > i;
         if (inLiteral) {
-            out += ' ';
+            kept[length++] = ' ';
             lastKept = true;
         } else if (!mayGo) {
-            SetError(BeginsWithIgnoringCase(out, "IF") ? ErrIfOutsideRoutine : ErrMissingOperator);
+            SetError(BeginsWithIgnoringCase(std::string(kept, length), "IF") ? ErrIfOutsideRoutine
+                                                                                : ErrMissingOperator);
             keepTheRest(i);
             break;
         }
     }
+    out.resize(length);
     text.swap(out);
 }
 
@@ -250,6 +286,8 @@ void ProtectStringLiterals(std::string& text) {
 
 void RestoreStringLiterals(std::string& text) {
     std::vector<std::string>& literals = CurrentCompile().SavedStringLiterals;
+    // Nothing was set aside: no placeholder to fill and nothing to drop.
+    if (literals.size() <= 1) return;
     std::size_t item = 1;
     std::size_t i = 0;
     auto isQuote = [](char c) { return c == '\'' || c == LiteralMarkChar; };
@@ -277,8 +315,12 @@ void NormaliseEquation(std::string& text) {
     ErrorCode = 0;
     TCompileContext& compile = CurrentCompile();
     compile.TextPosShift = 0;
-    compile.SavedStringLiterals.clear();
-    compile.SavedStringLiterals.push_back(text);
+    // The statement as written comes first; its string is reused from one statement
+    // to the next.
+    std::vector<std::string>& literals = compile.SavedStringLiterals;
+    if (literals.empty()) literals.emplace_back();
+    literals.resize(1);
+    literals[0].assign(text);
     ProtectStringLiterals(text);
     for (char& c : text) {
         if (c == LiteralMarkChar) c = '\'';
@@ -290,11 +332,18 @@ void NormaliseEquation(std::string& text) {
     if (ErrorCode == 0) {
         // Each side is marked on its own ("(" before both), so the length of the
         // left side is known after a unary "+" has gone.
-        std::string left = "(" + text.substr(0, equalsAt) + ")";
-        std::string right = "(" + text.substr(equalsAt + 1) + ")";
+        // The right side is marked in place, behind the marked left side.
+        std::string left;
+        left.reserve(equalsAt + 2);
+        left += '(';
+        left.append(text, 0, equalsAt);
+        left += ')';
         MarkUnarySigns(left);
-        MarkUnarySigns(right);
-        text = left + "=" + right + EndMarkChar;
+        text.replace(0, equalsAt + 1, "=(");
+        text.insert(0, left);
+        text += ')';
+        text += EndMarkChar;
+        MarkUnarySigns(text, left.size() + 1);
         CheckStrings(text, left.size() - 2);
     }
     if (ErrorCode == 0 && CurrentModule && CurrentModule->ComplexMode) {

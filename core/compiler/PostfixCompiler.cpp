@@ -2,6 +2,7 @@
 #include "core/text/TextCase.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -36,15 +37,41 @@ constexpr int32_t kEndMarkCode = 0xC1;
 
 // 1-based position of the character in OperatorString; 0 when it is not there.
 int32_t OperatorPosition(char c) {
+    if (IsAsciiLetterOrDigit(c)) return 0;
     const std::size_t p = OperatorString.find(c);
     return p == std::string::npos ? 0 : static_cast<int32_t>(p) + 1;
 }
 
-// The code of a character in the conversion: its operator position below 194, the
-// character code itself from 194 on.
-int32_t CharCode(char c) {
-    const int32_t code = static_cast<unsigned char>(c);
-    return code >= kSpliceCode ? code : OperatorPosition(c);
+// The code of every character in the conversion: its operator position below 194,
+// the character code itself from 194 on. Made once for a conversion, which reads
+// each character of the statement and each operator it stacks.
+class TCharCodes {
+public:
+    TCharCodes() {
+        // OperatorString holds a dozen characters; the first occurrence counts.
+        for (std::size_t k = OperatorString.size(); k-- > 0;)
+            operators_[static_cast<unsigned char>(OperatorString[k])] = static_cast<uint8_t>(k + 1);
+    }
+    int32_t Of(char c) const {
+        const int32_t code = static_cast<unsigned char>(c);
+        return code >= kSpliceCode ? code : operators_[static_cast<std::size_t>(code)];
+    }
+    int32_t OperatorAt(char c) const { return operators_[static_cast<unsigned char>(c)]; }
+
+private:
+    std::array<uint8_t, 256> operators_{};
+};
+
+// Ten digits and the decimal separator start a number, the letters (and at times
+// "@") a name; the digits and letters are always in these sets.
+bool StartsNumber(char c) {
+    if (c >= '0' && c <= '9') return true;
+    return !IsAsciiLetterOrDigit(c) && DigitChars.find(c) != std::string::npos;
+}
+
+bool StartsName(char c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+    return NameLetters.find(AsciiUpper(c)) != std::string::npos;
 }
 
 bool EndsWith(const std::string& text, const std::string& tail) {
@@ -170,6 +197,7 @@ void ParseNumber(const std::string& text, int32_t& position) {
         return;
     }
     for (char c : number) {
+        if (c >= '0' && c <= '9') continue;  // the digits are always number characters
         if (NumberChars.find(c) == std::string::npos) {
             SetMessageParam(1, std::string(1, c));
             SetMessageParam(2, number);
@@ -322,8 +350,10 @@ void CompileName(std::string& text, int32_t& position) {
 void ConvertToPostfix(std::string& text) {
     ErrorCode = 0;
     int32_t position = 0;
-    // The bottom blank has code 0, so no operator pops it.
-    std::vector<char> stack{' '};
+    const TCharCodes codes;
+    // The bottom blank has code 0, so no operator pops it. A string keeps a stack of
+    // a usual statement's depth without allocating.
+    std::string stack(1, ' ');
     // Besides the checks of the classic conversion, every operand must stand where
     // an operand is expected and every operator between two operands; otherwise the
     // code would leave the interpreter's stack short or long, and the equation would
@@ -336,10 +366,10 @@ void ConvertToPostfix(std::string& text) {
            static_cast<unsigned char>(stack.back()) != kEndMarkCode && ErrorCode <= 0) {
         ++position;
         const char ch = text[static_cast<std::size_t>(position) - 1];
-        const int32_t c = CharCode(ch);
+        const int32_t c = codes.Of(ch);
         if (c == 0) {
-            const bool number = DigitChars.find(ch) != std::string::npos;
-            const bool name = !number && NameLetters.find(AsciiUpper(ch)) != std::string::npos;
+            const bool number = StartsNumber(ch);
+            const bool name = !number && StartsName(ch);
             if (!number && !name && ch != '\'') {
                 fail(ErrIllegalName);
                 break;
@@ -370,11 +400,11 @@ void ConvertToPostfix(std::string& text) {
                 fail(ErrSyntax);
                 break;
             }
-            while (stack.size() > 2 && CharCode(stack.back()) != tkLeftParen) {
-                AppendToken(CharCode(stack.back()));
+            while (stack.size() > 2 && codes.Of(stack.back()) != tkLeftParen) {
+                AppendToken(codes.Of(stack.back()));
                 stack.pop_back();
             }
-            if (CharCode(stack.back()) != tkLeftParen) {
+            if (codes.Of(stack.back()) != tkLeftParen) {
                 fail(1);
                 break;
             }
@@ -409,7 +439,7 @@ void ConvertToPostfix(std::string& text) {
             EmitUserFunctionCall();
         } else {
             // End, separator, operators and function opcodes.
-            const int32_t d = position > 1 ? OperatorPosition(text[static_cast<std::size_t>(position) - 2]) : 0;
+            const int32_t d = position > 1 ? codes.OperatorAt(text[static_cast<std::size_t>(position) - 2]) : 0;
             if (d > tkArgSeparator && (c <= tkPower || d > tkPower)) {
                 fail(ErrSyntax);
                 break;
@@ -419,12 +449,12 @@ void ConvertToPostfix(std::string& text) {
                 fail(ErrSyntax);
                 break;
             }
-            int32_t t = CharCode(stack.back());
+            int32_t t = codes.Of(stack.back());
             // An open parenthesis is closed only by its ")".
             while ((t >= c || t > tkColon) && t != tkLeftParen && stack.size() > 1) {
                 AppendToken(t);
                 stack.pop_back();
-                t = CharCode(stack.back());
+                t = codes.Of(stack.back());
             }
             stack.push_back(ch);
             expectOperand = c != tkEnd;
@@ -440,7 +470,7 @@ void ConvertToPostfix(std::string& text) {
         SetError(ErrSyntax);
     } else if (stack.size() > 2) {
         // Something was left open when the end was reached.
-        SetError(CharCode(stack[stack.size() - 2]) == tkLeftParen ? ErrUnmatchedParentheses : ErrSyntax);
+        SetError(codes.Of(stack[stack.size() - 2]) == tkLeftParen ? ErrUnmatchedParentheses : ErrSyntax);
     }
     if (ErrorCode > 0) ClearExpansionQueue();
 }

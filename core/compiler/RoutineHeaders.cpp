@@ -316,6 +316,21 @@ std::string Trimmed(const std::string& s) {
     return s.substr(first, last - first);
 }
 
+bool StartsWithWord(const std::string& statement, std::string_view word) {
+    std::size_t first = 0;
+    while (first < statement.size() && IsBlank(statement[first])) ++first;
+    if (statement.size() - first < word.size()) return false;
+    for (std::size_t k = 0; k < word.size(); ++k)
+        if (AsciiUpper(statement[first + k]) != word[k]) return false;
+    return true;
+}
+
+char FirstNonBlank(const std::string& statement) {
+    for (char c : statement)
+        if (!IsBlank(c)) return c;
+    return '\0';
+}
+
 std::string WithoutBlanks(const std::string& s) {
     std::string t;
     for (char c : s)
@@ -357,6 +372,10 @@ void CheckRoutineName(const std::string& name) {
 
 bool HandleFunctionStatement(std::string& statement) {
     TCompileContext& compile = CurrentCompile();
+    // Neither a header nor an END, with or without a label before it.
+    if (!StartsWithWord(statement, "FUNCTION") && AsciiUpper(FirstNonBlank(statement)) != 'E' &&
+        statement.find(':') == std::string::npos)
+        return false;
     std::string text = Trimmed(statement);
     const std::string upper = UpperCaseAscii(text);
     if (BeginsWithKeyword(upper, "FUNCTION")) {
@@ -386,6 +405,7 @@ bool HandleFunctionStatement(std::string& statement) {
 }
 
 bool HandleProcedureStatement(std::string& statement) {
+    if (!StartsWithWord(statement, "PROCEDURE")) return false;
     const std::string text = Trimmed(statement);
     if (!BeginsWithKeyword(UpperCaseAscii(text), "PROCEDURE")) return false;
     if (!RoutineHeaderPlaced()) return true;

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 #include "core/model/ModelRecords.h"
 
@@ -17,6 +18,13 @@ bool BeginsWithKeyword(const std::string& upper, const std::string& keyword);
 // The statement without blanks or control characters at either end; without any.
 std::string Trimmed(const std::string& s);
 std::string WithoutBlanks(const std::string& s);
+// True when the statement, after its leading blanks and control characters, begins
+// with the upper-case word in any case. The handlers ask it before they copy the
+// statement: most statements are equations that begin with no keyword.
+bool StartsWithWord(const std::string& statement, std::string_view word);
+// The statement's first character that is no blank or control character; '\0' when
+// there is none.
+char FirstNonBlank(const std::string& statement);
 // "END" alone or followed by a blank or a comment.
 bool IsEndStatement(const std::string& statement);
 

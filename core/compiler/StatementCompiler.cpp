@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/compiler/ConstantShortcut.h"
@@ -91,7 +92,13 @@ bool StartsWithIfKeyword(const std::string& upper, const std::string& keyword) {
     return next == ' ' || next == '(';
 }
 
-bool IsCallLine(const std::string& text) { return UpperCaseText(text.substr(0, 5)) == "CALL "; }
+bool IsCallLine(const std::string& text) {
+    constexpr std::string_view kCall = "CALL ";
+    if (text.size() < kCall.size()) return false;
+    for (std::size_t k = 0; k < kCall.size(); ++k)
+        if (AsciiUpper(text[k]) != kCall[k]) return false;
+    return true;
+}
 
 void CompileCallLine(std::string& text, int32_t maxLen, const TStatementContext& context) {
     CompileCallStatement(text, maxLen, context);
@@ -128,9 +135,15 @@ int32_t TextPosition(const std::string& text, int32_t from, int32_t endPos) {
     const std::size_t n = std::min<std::size_t>(text.size(), 8);
     if (n == 0 || from < 0) return from;
     const std::string head = UpperCaseAscii(text.substr(0, n));
+    // Compared in place: the statement is usually found at the first position tried.
+    auto matchesAt = [&](std::size_t p) {
+        for (std::size_t k = 0; k < n; ++k)
+            if (AsciiUpper(all[p + k]) != head[k]) return false;
+        return true;
+    };
     for (std::size_t p = static_cast<std::size_t>(from);
          p <= static_cast<std::size_t>(std::max(endPos, from)) && p + n <= all.size(); ++p)
-        if (UpperCaseAscii(all.substr(p, n)) == head) return static_cast<int32_t>(p);
+        if (matchesAt(p)) return static_cast<int32_t>(p);
     return from;
 }
 

@@ -202,8 +202,10 @@ void FreeBuiltinFunctionTables() {
 }
 
 int32_t FindBuiltinFunction(const std::string& name, bool parenthesisFollows) {
+    // Without "(" only PI is one: most names (variables) are told apart uncopied.
+    if (!parenthesisFollows && !(name.size() == 2 && AsciiUpper(name[0]) == 'P' && AsciiUpper(name[1]) == 'I'))
+        return 0;
     std::string upper = UpperCaseAscii(name);
-    if (!parenthesisFollows && upper != "PI") return 0;
     char letter = FirstLetter(upper);
     if (letter < 'A' || letter > 'Z') return 0;
     int first = BuiltinIndex[letter - 'A'];

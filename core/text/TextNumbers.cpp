@@ -1,6 +1,7 @@
 #include "core/text/TextNumbers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -83,6 +84,60 @@ void ReplaceFirstPoint(std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// 10^0 .. 10^27: every one exact in an extended value (5^27 is below 2^64).
+constexpr int kExactPowers = 28;
+constexpr std::array<Extended, kExactPowers> kPowersOfTen = [] {
+    std::array<Extended, kExactPowers> powers{};
+    Extended p = 1;
+    for (Extended& power : powers) {
+        power = p;
+        p *= 10;
+    }
+    return powers;
+}();
+
+// A checked number of at most 19 digits whose exponent, less its decimals, is within
+// 27: its digits and the power of ten are exact, and one multiplication or division
+// rounds once, to the same nearest value the general conversion finds. Most
+// constants with decimals (1.0001, 3.25E-2) are such numbers. False for the others.
+bool ParseShortDecimal(const std::string& s, Extended& value) {
+    std::size_t i = (s[0] == '+' || s[0] == '-') ? 1 : 0;
+    uint64_t whole = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; i < s.size() && s[i] != 'E' && s[i] != 'e'; ++i) {
+        if (s[i] == '.') {
+            point = true;
+            continue;
+        }
+        if (++digits > 19) return false;
+        whole = whole * 10 + static_cast<uint64_t>(s[i] - '0');
+        decimals += point ? 1 : 0;
+    }
+    int exponent = 0;
+    if (i < s.size()) {
+        ++i;
+        const bool negative = s[i] == '-';
+        if (s[i] == '+' || s[i] == '-') ++i;
+        for (; i < s.size(); ++i) {
+            exponent = exponent * 10 + (s[i] - '0');
+            if (exponent > 1000) return false;
+        }
+        if (negative) exponent = -exponent;
+    }
+    const int scale = exponent - decimals;
+    if (scale >= kExactPowers || scale <= -kExactPowers) return false;
+    const Extended magnitude = scale >= 0 ? static_cast<Extended>(whole) * kPowersOfTen[static_cast<std::size_t>(scale)]
+                                          : static_cast<Extended>(whole) / kPowersOfTen[static_cast<std::size_t>(-scale)];
+    value = s[0] == '-' ? -magnitude : magnitude;
+    return true;
+}
+
+}  // namespace
+
 void ParseExtended(const std::string& text, Extended& value, int32_t& errorPos) {
     std::string s = text;
     if (DecimalSeparator != '.') {
@@ -118,6 +173,10 @@ void ParseExtended(const std::string& text, Extended& value, int32_t& errorPos) 
         uint64_t whole = 0;
         for (std::size_t k = digitsFrom; k < n; ++k) whole = whole * 10 + static_cast<uint64_t>(s[k] - '0');
         value = s[0] == '-' ? -static_cast<Extended>(whole) : static_cast<Extended>(whole);
+        errorPos = 0;
+        return;
+    }
+    if (ParseShortDecimal(s, value)) {
         errorPos = 0;
         return;
     }

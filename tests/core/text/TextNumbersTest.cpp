@@ -1,4 +1,7 @@
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <locale.h>
 #include <limits>
 #include <string>
 #include <gtest/gtest.h>
@@ -70,6 +73,41 @@ TEST_F(TextNumbersTest, ParseExtendedReadsOnlyTheNumberSyntax) {
             EXPECT_EQ(value, static_cast<Extended>(c.value));
         }
     }
+}
+
+// Decimals with up to 19 digits and a small exponent are read without the library
+// conversion: each must come out as the very value it gives (the nearest one).
+TEST_F(TextNumbersTest, ParseExtendedGivesTheNearestValueOfEveryDecimal) {
+    locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    ASSERT_NE(c, static_cast<locale_t>(nullptr));
+    auto expectNearest = [c](const std::string& text) {
+        Extended value = -7;
+        int32_t errorPos = -1;
+        ParseExtended(text, value, errorPos);
+        ASSERT_EQ(errorPos, 0) << text;
+        const Extended nearest = strtold_l(text.c_str(), nullptr, c);
+        EXPECT_EQ(std::memcmp(&value, &nearest, 10), 0) << text << " read as " << static_cast<double>(value);
+    };
+    // Halfway-looking and long ones, 19 and 20 digits, the scales at and past 27.
+    for (const char* text : {"0.1", "1.0001", "3.25E-2", "-0.0", "0.30000000000000004", "9999999999999999999.5",
+                             "18446744073709551615", "1844674407370955161.5", "0.3333333333333333333",
+                             "1E27", "1E28", "1E-27", "1E-28", "12345678901234567890E-27", "4.9E-26", "7.7E+26",
+                             "1234567.890123456789", ".0000000000000000000000000001", "5e-324", "2.5E10"})
+        expectNearest(text);
+    // A sweep of mantissas and exponents (a fixed linear congruential sequence).
+    uint64_t state = 12345;
+    auto next = [&state] { return state = state * 6364136223846793005ULL + 1442695040888963407ULL; };
+    for (int k = 0; k < 20000; ++k) {
+        const int digits = 1 + static_cast<int>(next() >> 59) % 19;
+        std::string mantissa;
+        for (int d = 0; d < digits; ++d) mantissa += static_cast<char>('0' + (next() >> 60) % 10);
+        const std::size_t point = (next() >> 40) % (mantissa.size() + 1);
+        mantissa.insert(point, ".");
+        const int exponent = static_cast<int>((next() >> 40) % 61) - 30;
+        expectNearest(mantissa + "E" + std::to_string(exponent));
+        expectNearest("-" + mantissa);
+    }
+    freelocale(c);
 }
 
 TEST_F(TextNumbersTest, ParseExtendedRefusesOverflowInsteadOfGivingInfinity) {
