@@ -7,6 +7,7 @@
 #include "core/base/WholeFiles.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
+#include "core/settings/DistributableHeader.h"
 #include "core/settings/ScreenFonts.h"
 #include "core/settings/Settings.h"
 #include "platform/Platform.h"
@@ -123,8 +124,9 @@ void TPrintJob::PrintPageHeader() {
     device.SetFont(PrintFonts[pfNormal]);
     device.SetColor(RGBBlack);
     PrintLine += 1;
+    // A distributable program names itself and the number of the model it runs.
     const std::string file = Distributable ? "File: " + platform::Location().ProgramFile() + " (" +
-                                                 PrintDistributableModel + ")"
+                                                 std::to_string(DistributableModel) + ")"
                                            : "File:" + (PrintDocumentFile.empty() ? "(Untitled)" : PrintDocumentFile);
     device.DrawText(PrintLeftMargin, PrintLineY(), file);
     ++PrintPageNumber;

@@ -23,7 +23,6 @@ public:
     // What the header names: "File:" + the document's path, or in a distributable
     // program the program file and its model.
     std::string PrintDocumentFile;
-    std::string PrintDistributableModel;
     uint8_t PrintPreviewMode = 0;  // 1: the job goes to the preview
     // Asked between lines of long texts and at every page break: true when the user
     // stopped the print (the progress box's Abort or a key). Empty: never.

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include "core/model/ModelStore.h"
+#include "core/settings/DistributableHeader.h"
 #include "core/settings/Settings.h"
+#include "platform/Platform.h"
 #include "support/QelTest.h"
 #include "support/RecordingPrintDevice.h"
 #include "windows/print/EquationPrint.h"
@@ -98,6 +100,17 @@ TEST_F(PrintEngineTest, AnUntitledDocumentIsNamedSoInTheHeader) {
     const std::vector<std::string> header = HeaderTexts(1);
     ASSERT_EQ(header.size(), 2u);
     EXPECT_EQ(header[0], "File:(Untitled)");
+}
+
+// A distributable program's pages name the program file and the model it runs.
+TEST_F(PrintEngineTest, ADistributableProgramNamesItselfAndItsModel) {
+    const TRunStateScope<uint8_t> distributable(Distributable, 1);
+    const TRunStateScope<int16_t> model(DistributableModel, 3);
+    ASSERT_TRUE(Begin());
+    job_.EndPrintJob();
+    const std::vector<std::string> header = HeaderTexts(1);
+    ASSERT_EQ(header.size(), 2u);
+    EXPECT_EQ(header[0], "File: " + platform::Location().ProgramFile() + " (3)");
 }
 
 TEST_F(PrintEngineTest, HoldingAltLeavesTheHeaderEmptyButAsHigh) {
