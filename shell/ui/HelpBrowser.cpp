@@ -120,7 +120,27 @@ void HelpBrowser::FillIndex() {
         const std::string text = e.Anchor.empty() ? e.Title : e.Title + "  (" + e.PageTitle + ")";
         index_->addItem(Utf8(text));
     }
-    if (index_->count() > 0) index_->setCurrentRow(0);
+    // Typed words: Enter opens the first title found; else the page shown is marked.
+    if (!search_->text().isEmpty() && index_->count() > 0) index_->setCurrentRow(0);
+    else MarkShownEntry();
+}
+
+void HelpBrowser::MarkShownEntry() {
+    const std::string page = PageShown();
+    const std::string anchor = page_->source().fragment().toStdString();
+    int row = -1;
+    for (std::size_t i = 0; i < shown_.size() && row < 0; ++i)
+        if (shown_[i].Page == page && shown_[i].Anchor == anchor) row = static_cast<int>(i);
+    // A heading without its own entry marks its page's title.
+    for (std::size_t i = 0; i < shown_.size() && row < 0; ++i)
+        if (shown_[i].Page == page && shown_[i].Anchor.empty()) row = static_cast<int>(i);
+    if (row >= 0) {
+        index_->setCurrentRow(row);
+        index_->scrollToItem(index_->item(row));
+    } else {
+        index_->setCurrentRow(-1);
+        index_->clearSelection();
+    }
 }
 
 void HelpBrowser::OpenEntry(int row) {
@@ -148,6 +168,7 @@ void HelpBrowser::PageChanged() {
     if (title.isEmpty()) title = Utf8(contents_->TitleOf(PageShown()));
     const QString own = QStringLiteral("QEL Help");
     setWindowTitle(title.isEmpty() || title == own ? own : own + QStringLiteral(" - ") + title);
+    if (search_->text().isEmpty()) MarkShownEntry();
 }
 
 void InstallHelpBrowser(QWidget* parent) {

@@ -37,6 +37,8 @@ public:
 
 private:
     void FillIndex();
+    // Marks the index entry of the page shown (nothing when it has none).
+    void MarkShownEntry();
     void OpenEntry(int row);
     void PageChanged();
 

@@ -217,6 +217,12 @@ TEST_F(HelpUiTest, HelpIndexShowsThePagesInTheProgramsOwnWindow) {
     EXPECT_EQ(help->windowTitle(), QStringLiteral("QEL Help"));
     EXPECT_FALSE(help->BackButton()->isEnabled());
     EXPECT_EQ(help->IndexList()->count(), static_cast<int>(help->Contents().Index().size()));
+    // The index marks the page shown, and no other title.
+    auto marked = [help]() -> QString {
+        const QListWidgetItem* item = help->IndexList()->currentItem();
+        return item && item->isSelected() ? item->text() : QString();
+    };
+    EXPECT_EQ(marked(), QStringLiteral("QEL Help"));
     // A link followed from the keyboard: Tab to the first one, Enter.
     help->Page()->setFocus();
     QTest::keyClick(help->Page(), Qt::Key_Tab);
@@ -244,8 +250,10 @@ TEST_F(HelpUiTest, HelpIndexShowsThePagesInTheProgramsOwnWindow) {
     ASSERT_GE(debug, 0);
     QTest::mouseClick(index->viewport(), Qt::LeftButton, {}, index->visualItemRect(index->item(debug)).center());
     EXPECT_EQ(help->PageShown(), "debug.html");
+    EXPECT_EQ(marked(), QStringLiteral("The Debug window"));
     QTest::mouseClick(help->ContentsButton(), Qt::LeftButton);
     EXPECT_EQ(help->PageShown(), "index.html");
+    EXPECT_EQ(marked(), QStringLiteral("QEL Help"));
 
     Frame().Action("UsingHelp1")->trigger();
     EXPECT_EQ(CurrentHelpBrowser(), help);
