@@ -37,12 +37,4 @@ double TRefrigR123::VBubT(double T) {
 
 double TRefrigR123::VTS(uint8_t, double T, double S, double) { return VolumeByEntropy(*this, T, S); }
 
-double TRefrigR123::VISG(double, double) { return ErrorValue; }
-
-double TRefrigR123::TCONG(double, double) { return ErrorValue; }
-
-double TRefrigR123::VISBub(double) { return ErrorValue; }
-
-double TRefrigR123::TCONBub(double) { return ErrorValue; }
-
 }  // namespace coldmere

@@ -2,10 +2,12 @@
 #pragma once
 #include "coldmere/fluids/MartinHou.h"
 #include "coldmere/fluids/MartinHouMember.h"
+#include "coldmere/fluids/WithoutTransport.h"
 
 namespace coldmere {
 
-class TRefrigR123 : public TMartinHouMember<TMartinHou> {
+// No transport correlation was published for it.
+class TRefrigR123 : public TWithoutTransport<TMartinHouMember<TMartinHou>> {
 public:
     TRefrigR123();
     double PDewT(double T) override;
@@ -13,10 +15,6 @@ public:
     double VBubT(double T) override;
     // By bisection on v between its two bounds; the guess is not used.
     double VTS(uint8_t xLiqGas, double T, double S, double VGuess) override;
-    double VISG(double T, double P) override;
-    double TCONG(double T, double P) override;
-    double VISBub(double T) override;
-    double TCONBub(double T) override;
 };
 
 }  // namespace coldmere

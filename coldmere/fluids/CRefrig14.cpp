@@ -21,7 +21,7 @@ double TRefrigR14::TCONG(double T, double P) {
         });
 }
 
-double TRefrigR14::VISBub(double) { return ErrorValue; }
+double TRefrigR14::VISBub(double) { throw TDataNotAvailable(); }
 
 double TRefrigR14::TCONBub(double T) {
     return SaturatedLiquid(T, [](double T) { return -0.0008 - 0.000792 * (T - 273.15); });

@@ -66,9 +66,9 @@ double TRefrigR152a::VBubT(double T) {
     return CheckedDivide(0.18096, S * FRMol);
 }
 
-double TRefrigR152a::VISG(double, double) { return ErrorValue; }
+double TRefrigR152a::VISG(double, double) { throw TDataNotAvailable(); }
 
-double TRefrigR152a::TCONG(double, double) { return ErrorValue; }
+double TRefrigR152a::TCONG(double, double) { throw TDataNotAvailable(); }
 
 double TRefrigR152a::VISBub(double T) {
     return SaturatedLiquid(T, [](double T) { return FromMillipascalSeconds(CheckedExp(753.013 / T - 4.28224)); });

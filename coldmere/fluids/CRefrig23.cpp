@@ -25,12 +25,4 @@ double TRefrigR23::DPDewDT(double T) {
     return ln10 * P * 1.8 * (vp[2] / (t * ln10) - vp[1] / (t * t) + vp[3] + 2 * vp[4] * t + 3 * vp[5] * t * t);
 }
 
-double TRefrigR23::VISG(double, double) { return ErrorValue; }
-
-double TRefrigR23::TCONG(double, double) { return ErrorValue; }
-
-double TRefrigR23::VISBub(double) { return ErrorValue; }
-
-double TRefrigR23::TCONBub(double) { return ErrorValue; }
-
 }  // namespace coldmere

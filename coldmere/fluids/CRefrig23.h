@@ -2,19 +2,17 @@
 #pragma once
 #include "coldmere/fluids/MartinHouMember.h"
 #include "coldmere/fluids/MartinHouUK.h"
+#include "coldmere/fluids/WithoutTransport.h"
 
 namespace coldmere {
 
-class TRefrigR23 : public TMartinHouMember<TMartinHouUK> {
+// No transport correlation was published for it.
+class TRefrigR23 : public TWithoutTransport<TMartinHouMember<TMartinHouUK>> {
 public:
     TRefrigR23();
     // Its own dew curve: log10 P' a polynomial in T (R).
     double PDewT(double T) override;
     double DPDewDT(double T) override;
-    double VISG(double T, double P) override;
-    double TCONG(double T, double P) override;
-    double VISBub(double T) override;
-    double TCONBub(double T) override;
 };
 
 }  // namespace coldmere

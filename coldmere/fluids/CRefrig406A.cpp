@@ -22,7 +22,7 @@ double TRefrigR406A::TBubP(double P, double) {
     return CheckedDivide(2096.669, 9.559264 - CheckedLn(P / 100000)) + 21.3515;
 }
 
-double TRefrigR406A::DPDewDT(double) { return ErrorValue; }
+double TRefrigR406A::DPDewDT(double) { throw TDataNotAvailable(); }
 
 double TRefrigR406A::VBubT(double T) {
     const double x = Power(1 - T / FTck, 1 / 3.0);
@@ -44,13 +44,5 @@ double TRefrigR406A::HBubT(double T, double) {
 double TRefrigR406A::SBubT(double T, double) {
     return 1000 * CheckedExp(1.818092 - CheckedDivide(702.0696, T + 113.0783)) + SOffset;
 }
-
-double TRefrigR406A::VISG(double, double) { return ErrorValue; }
-
-double TRefrigR406A::TCONG(double, double) { return ErrorValue; }
-
-double TRefrigR406A::VISBub(double) { return ErrorValue; }
-
-double TRefrigR406A::TCONBub(double) { return ErrorValue; }
 
 }  // namespace coldmere

@@ -2,10 +2,12 @@
 #pragma once
 #include "coldmere/fluids/MartinHou.h"
 #include "coldmere/fluids/MartinHouMember.h"
+#include "coldmere/fluids/WithoutTransport.h"
 
 namespace coldmere {
 
-class TRefrigR406A : public TMartinHouMember<TMartinHou> {
+// No transport correlation was published for it.
+class TRefrigR406A : public TWithoutTransport<TMartinHouMember<TMartinHou>> {
 public:
     TRefrigR406A();
     // Two Antoine equations in bar, for the dew and the bubble line; guesses are not used.
@@ -21,10 +23,6 @@ public:
     // Its own liquid enthalpy and entropy (on the IIR scale), shifted by the offsets.
     double HBubT(double T, double VGuess) override;
     double SBubT(double T, double VGuess) override;
-    double VISG(double T, double P) override;
-    double TCONG(double T, double P) override;
-    double VISBub(double T) override;
-    double TCONBub(double T) override;
 };
 
 }  // namespace coldmere

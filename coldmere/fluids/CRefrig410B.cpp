@@ -64,7 +64,7 @@ double TRefrigR410B::PBubT(double T) {
     return FPck * CheckedExp(SaturationExponent(BubbleCurve, Tr) / Tr);
 }
 
-double TRefrigR410B::DPDewDT(double) { return ErrorValue; }
+double TRefrigR410B::DPDewDT(double) { throw TDataNotAvailable(); }
 
 double TRefrigR410B::VBubT(double T) {
     const double Tr = T / FTck;

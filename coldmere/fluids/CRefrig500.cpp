@@ -17,7 +17,7 @@ double TRefrigR500::VISG(double T, double P) {
         [](double T) { return FromMillipascalSeconds(Cubic(T, 4.26522e-09, -3.55137e-06, 0.0010315, -0.09247)); });
 }
 
-double TRefrigR500::TCONG(double, double) { return ErrorValue; }
+double TRefrigR500::TCONG(double, double) { throw TDataNotAvailable(); }
 
 double TRefrigR500::VISBub(double T) {
     return SaturatedLiquid(T, [](double T) {

@@ -44,12 +44,4 @@ double TRefrigR507::VBubT(double T) {
 
 double TRefrigR507::VTS(uint8_t, double T, double S, double) { return VolumeByEntropy(*this, T, S); }
 
-double TRefrigR507::VISG(double, double) { return ErrorValue; }
-
-double TRefrigR507::TCONG(double, double) { return ErrorValue; }
-
-double TRefrigR507::VISBub(double) { return ErrorValue; }
-
-double TRefrigR507::TCONBub(double) { return ErrorValue; }
-
 }  // namespace coldmere

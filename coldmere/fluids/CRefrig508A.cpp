@@ -47,7 +47,7 @@ double TRefrigR508A::PBubT(double T) {
 
 double TRefrigR508A::TBubP(double P, double) { return TemperatureOfCubic(Bubble, P); }
 
-double TRefrigR508A::DPDewDT(double) { return ErrorValue; }
+double TRefrigR508A::DPDewDT(double) { throw TDataNotAvailable(); }
 
 double TRefrigR508A::VBubT(double T) {
     const double x = Power(1 - T / FTck, 1 / 3.0);

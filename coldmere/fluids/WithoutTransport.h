@@ -1,5 +1,6 @@
 // A fluid with no published transport correlation: its four transport
-// operations answer ErrorValue without computing anything.
+// operations raise TDataNotAvailable without computing anything, so the host
+// hears that the data are missing, not that its inputs were wrong.
 #pragma once
 #include "coldmere/CommonTypes.h"
 
@@ -8,10 +9,10 @@ namespace coldmere {
 template <class Base>
 class TWithoutTransport : public Base {
 public:
-    double VISG(double, double) override { return ErrorValue; }
-    double TCONG(double, double) override { return ErrorValue; }
-    double VISBub(double) override { return ErrorValue; }
-    double TCONBub(double) override { return ErrorValue; }
+    double VISG(double, double) override { throw TDataNotAvailable(); }
+    double TCONG(double, double) override { throw TDataNotAvailable(); }
+    double VISBub(double) override { throw TDataNotAvailable(); }
+    double TCONBub(double) override { throw TDataNotAvailable(); }
 };
 
 }  // namespace coldmere

@@ -15,7 +15,7 @@ void TMixture::ConcentrationsWeight(TComponentVector& W) {
 
 double TMixture::PDewT(double T) { return DewPressure(Concentrations, Count(), T, LiquidComposition); }
 
-double TMixture::DPDewDT(double) { return ErrorValue; }
+double TMixture::DPDewDT(double) { throw TDataNotAvailable(); }
 
 double TMixture::PTV(uint8_t, double T, double V) { return MixturePressure(Concentrations, Count(), V * FRMol, T); }
 
@@ -27,10 +27,10 @@ double TMixture::SGTV(uint8_t, double T, double V) {
     return MolarEntropy(Concentrations, Count(), V * FRMol, T) / FRMol + SOffset;
 }
 
-double TMixture::VISG(double, double) { return ErrorValue; }
-double TMixture::TCONG(double, double) { return ErrorValue; }
-double TMixture::VISBub(double) { return ErrorValue; }
-double TMixture::TCONBub(double) { return ErrorValue; }
+double TMixture::VISG(double, double) { throw TDataNotAvailable(); }
+double TMixture::TCONG(double, double) { throw TDataNotAvailable(); }
+double TMixture::VISBub(double) { throw TDataNotAvailable(); }
+double TMixture::TCONBub(double) { throw TDataNotAvailable(); }
 
 double TMixture::VBubT(double T) {
     const double Pb = PBubT(T);

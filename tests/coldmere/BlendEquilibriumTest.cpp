@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include "coldmere/Catalogue.h"
+#include "coldmere/DataNotAvailableCases.h"
 #include "coldmere/RefrigerantWrapper.h"
 #include "coldmere/mixture/Mixture.h"
 
@@ -309,10 +310,10 @@ TEST(BlendTransport, GasPairAndTemperatureOnlyForms) {
     auto r404a = CreateBuiltInFluid(R404A);
     EXPECT_EQ(r404a->TCONG(300, 100000), r404a->TCONG(300, 3000000));
     EXPECT_NEAR(r404a->TCONG(300, 100000), 2.03903e-07 * 300 * 300 - 1.63795e-10 * 300 * 300 * 300, 1e-15);
-    // Blends without transport correlations have none.
-    auto r410a = CreateBuiltInFluid(R410A);
-    EXPECT_EQ(r410a->VISG(300, 100000), ErrorValue);
-    EXPECT_EQ(r410a->TCONBub(260), ErrorValue);
+    // What a blend has no correlation for is missing data, and so is every blend's dew slope.
+    test::ExpectDataNotAvailable({test::GasViscosity("R410A"), test::GasConductivity("R401A"),
+                                  test::LiquidViscosity("R409A"), test::LiquidConductivity("R410A"),
+                                  test::DewSlope("R404A")});
 }
 
 // Saturation states of R407C, R404A and R410A from the published pseudo-pure

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <string>
+#include "coldmere/DataNotAvailableCases.h"
 #include "coldmere/MartinHouMembers.h"
 #include "coldmere/fluids/MartinHouSets.h"
 
@@ -120,7 +121,7 @@ class WithoutEquationOfState : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WithoutEquationOfState, SaysDataNotAvailableInsteadOfComputingWithZeros) {
     const auto f = MakeMember(GetParam());
-    EXPECT_EQ(f->DPDewDT(250), ErrorValue);
+    ExpectDataNotAvailable({DewSlope(GetParam())});
     EXPECT_THROW(f->PTV(1, 250, 0.05), TDataNotAvailable);
     EXPECT_THROW(f->HGTV(1, 250, 0.05), TDataNotAvailable);
     EXPECT_THROW(f->SGTV(1, 250, 0.05), TDataNotAvailable);

@@ -4,7 +4,9 @@
 // and the saturated-liquid correlations, which have no answer above Tck.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <set>
 #include <string>
+#include "coldmere/DataNotAvailableCases.h"
 #include "coldmere/MartinHouMembers.h"
 #include "coldmere/fluids/PressureCorrection.h"
 
@@ -136,28 +138,32 @@ TEST(TransportRows, MatchThePublishedCorrelations) {
 }
 
 // R14's liquid conductivity would cross zero near 272.14 K, 45 K above its Tck.
+// The rows that are missing say so at any temperature (below).
 TEST(SaturatedLiquidTransport, AboveTheCriticalTemperatureIsAnError) {
+    const std::set<std::string> withoutRows = {"R23", "R123", "R406A", "R507"};
     for (const TMemberFactory& m : MartinHouMembers) {
+        if (withoutRows.count(m.RNumber) != 0) continue;
         const auto f = m.Make();
         SCOPED_TRACE(m.RNumber);
-        EXPECT_EQ(f->VISBub(f->Tck() + 0.01), ErrorValue);
-        EXPECT_EQ(f->TCONBub(f->Tck() + 0.01), ErrorValue);
+        const double above = f->Tck() + 0.01;
+        if (std::string(m.RNumber) != "R14") {
+            EXPECT_EQ(f->VISBub(above), ErrorValue);
+        }
+        EXPECT_EQ(f->TCONBub(above), ErrorValue);
     }
     EXPECT_EQ(MakeMember("R14")->TCONBub(272.14), ErrorValue);
     EXPECT_GT(MakeMember("R14")->TCONBub(227.45), 0);
 }
 
-TEST(TransportRows, MembersWithoutDataGiveErrorValue) {
-    for (const char* name : {"R23", "R123", "R406A", "R507"}) {
-        const auto f = MakeMember(name);
-        SCOPED_TRACE(name);
-        EXPECT_EQ(f->VISG(250, 100000), ErrorValue);
-        EXPECT_EQ(f->TCONG(250, 100000), ErrorValue);
-        EXPECT_EQ(f->VISBub(250), ErrorValue);
-        EXPECT_EQ(f->TCONBub(250), ErrorValue);
-    }
-    EXPECT_EQ(MakeMember("R500")->TCONG(250, 100000), ErrorValue);
-    EXPECT_EQ(MakeMember("R14")->VISBub(200), ErrorValue);
+// A row that was never published is missing data, not a failed computation.
+TEST(TransportRows, MembersWithoutDataSayDataNotAvailable) {
+    for (const char* name : {"R23", "R123", "R406A", "R507"})
+        ExpectDataNotAvailable(
+            {GasViscosity(name), GasConductivity(name), LiquidViscosity(name), LiquidConductivity(name)});
+    ExpectDataNotAvailable({GasConductivity("R500"), LiquidViscosity("R14")});
+    // The rows they do have still answer.
+    EXPECT_GT(MakeMember("R500")->VISG(250, 100000), 0);
+    EXPECT_GT(MakeMember("R14")->TCONBub(200), 0);
 }
 
 }  // namespace

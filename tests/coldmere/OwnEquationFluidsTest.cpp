@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include "coldmere/BuiltInMembers.h"
+#include "coldmere/DataNotAvailableCases.h"
 #include "coldmere/RefrigerantWrapper.h"
 #include "coldmere/fluids/CRefrig718.h"
 
@@ -132,7 +133,7 @@ TEST(OwnEquationFluids, R410BsLatentHeatStartsFromTheBubbleLiquidAtTheDewPressur
     EXPECT_NEAR(f.PBubT(Tb), P, 1e-3 * P);
     EXPECT_NEAR(f.RT(T), f.HGTP(1, T, P, -1) - f.HBubT(Tb, -1), 1e-6);
     EXPECT_GT(f.RT(T), f.HGTP(1, T, P, -1) - f.HBubT(T, -1));
-    EXPECT_EQ(wrapper.Evaluate([](TRefrigerant& g) { return g.DPDewDT(273.15); }), ErrorValue);
+    ExpectDataNotAvailable({DewSlope("R410B")});
 }
 
 TEST(OwnEquationFluids, R152aCatchesItsOwnPressureFault) {
@@ -168,18 +169,12 @@ TEST(OwnEquationFluidsTransport, R134aDependsOnTemperatureAlone) {
     EXPECT_NEAR(f->VISBub(273.15), 0.000267, 0.00002);  // handbook 267 uPa s
 }
 
-TEST(OwnEquationFluidsTransport, FluidsWithoutCorrelationsGiveErrorValue) {
-    const auto r152a = MakeBuiltIn("R152a");
-    EXPECT_EQ(r152a->VISG(300, 1e5), ErrorValue);
-    EXPECT_EQ(r152a->TCONG(300, 1e5), ErrorValue);
-    EXPECT_GT(r152a->VISBub(250), 0);
-    for (const char* name : {"R718", "R410B"}) {
-        const auto f = MakeBuiltIn(name);
-        EXPECT_EQ(f->VISG(300, 1e5), ErrorValue) << name;
-        EXPECT_EQ(f->TCONG(300, 1e5), ErrorValue) << name;
-        EXPECT_EQ(f->VISBub(280), ErrorValue) << name;
-        EXPECT_EQ(f->TCONBub(280), ErrorValue) << name;
-    }
+TEST(OwnEquationFluidsTransport, FluidsWithoutCorrelationsSayDataNotAvailable) {
+    ExpectDataNotAvailable({GasViscosity("R152a"), GasConductivity("R152a")});
+    EXPECT_GT(MakeBuiltIn("R152a")->VISBub(250), 0);
+    for (const char* name : {"R718", "R410B"})
+        ExpectDataNotAvailable(
+            {GasViscosity(name), GasConductivity(name), LiquidViscosity(name), LiquidConductivity(name)});
 }
 
 }  // namespace

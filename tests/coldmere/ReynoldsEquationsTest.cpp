@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 #include "coldmere/BuiltInMembers.h"
+#include "coldmere/DataNotAvailableCases.h"
 #include "coldmere/RefrigerantWrapper.h"
 #include "coldmere/ReynoldsSetChecks.h"
 #include "coldmere/fluids/CRefrig729.h"
@@ -201,12 +202,7 @@ double Through(TRefrigerantWrapper& wrapper, const char* fluid, const std::funct
 // pressure equations of ethylene, argon and air) give "data not available", and
 // never a number.
 TEST(ReynoldsEquations, MissingCoefficientsAreNotAvailable) {
-    TRefrigerantWrapper wrapper;
-    const struct {
-        const char* fluid;
-        const char* operation;
-        std::function<double(TRefrigerant&)> call;
-    } cases[] = {
+    ExpectDataNotAvailable({
         {"R1150", "PTV", [](TRefrigerant& f) { return f.PTV(1, 300, 0.1); }},
         {"R1150", "HGTV", [](TRefrigerant& f) { return f.HGTV(1, 300, 0.1); }},
         {"R740", "HGTV", [](TRefrigerant& f) { return f.HGTV(1, 300, 0.1); }},
@@ -214,11 +210,7 @@ TEST(ReynoldsEquations, MissingCoefficientsAreNotAvailable) {
         {"R729", "PTV", [](TRefrigerant& f) { return f.PTV(1, 300, 0.1); }},
         {"R729", "HBubT", [](TRefrigerant& f) { return f.HBubT(100, -1); }},
         {"R729", "RT", [](TRefrigerant& f) { return f.RT(100); }},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(Through(wrapper, c.fluid, c.call), ErrorValue) << c.fluid << " " << c.operation;
-        EXPECT_EQ(wrapper.LastFailure(), TFailure::DataNotAvailable) << c.fluid << " " << c.operation;
-    }
+    });
 }
 
 // What the eleven-constant members have works: the pressure equation and the
@@ -295,14 +287,11 @@ TEST(ReynoldsTransport, CorrelationsOfTheMembers) {
                 1e-15);
 }
 
-TEST(ReynoldsTransport, MembersWithoutCorrelationsGiveErrorValue) {
-    for (const char* name : {"R170", "R1150", "R1270", "R740", "R728", "R729", "R732", "R50"}) {
-        const auto f = MakeBuiltIn(name);
-        EXPECT_EQ(f->VISG(300, 1e5), ErrorValue) << name;
-        EXPECT_EQ(f->TCONG(300, 1e5), ErrorValue) << name;
-        EXPECT_EQ(f->VISBub(100), ErrorValue) << name;
-        EXPECT_EQ(f->TCONBub(100), ErrorValue) << name;
-    }
+// No transport correlation was published for these members.
+TEST(ReynoldsTransport, MembersWithoutCorrelationsSayDataNotAvailable) {
+    for (const char* name : {"R170", "R1150", "R1270", "R740", "R728", "R729", "R732", "R50"})
+        ExpectDataNotAvailable(
+            {GasViscosity(name), GasConductivity(name), LiquidViscosity(name), LiquidConductivity(name)});
 }
 
 }  // namespace

@@ -1107,6 +1107,7 @@ TEST_F(QelsolveTest, TheRefrigerantLibrarysTextStopsTheSolution) {
                           Case{"P = PDewT('R134a ', 250)\r\n", "Unknown refrigerant 'R134a '."},
                           Case{"x = 2\r\nv = VDewP('R12', 1E5, x, 0.1, 7)\r\n", "VDewP: takes at most 3 inputs."},
                           Case{"P = PTV('R406A', 300, 0.1)\r\n", "PTV: R406A data not available."},
+                          Case{"v = VISG('R23', 300, 1E5)\r\n", "VISG: R23 data not available."},
                           Case{"q = XTP('R407C', 300, 5E6)\r\n", "XTP: R407C could not be computed for these inputs."},
                           Case{"CALL SetH0S0('R22', 7 : d)\r\n", "SetH0S0: Reference must be 1, 2, 3 or 4."}}) {
         const TRun run = RunModel(c.model);
