@@ -58,6 +58,12 @@ Extended SafeSqrt(Extended x) {
 }
 
 Extended SafeExp(Extended x) {
+    // Within these bounds e^x neither overflows nor underflows (the limits are near
+    // +-11,356), so there is no fault to look for and the flags need not be saved:
+    // the residual of every equation with an exp passes here. The comparison is a
+    // quiet one: an ordered one raises the invalid-operation flag for a NaN.
+    constexpr Extended QuietArgument = 11000;
+    if (std::islessequal(std::fabs(x), QuietArgument)) return std::exp(x);
     // The floating-point environment is left as the caller had it; only this call's
     // overflow is looked at. The result is checked as well, since e^inf raises nothing.
     std::fexcept_t saved;

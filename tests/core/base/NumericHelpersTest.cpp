@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cfenv>
 #include <climits>
 #include <cmath>
 #include <numbers>
@@ -79,6 +80,8 @@ TEST_F(NumericHelpersTest, GuardedFunctionsReportDomainErrors) {
         {"SafeExp", SafeExp, INFINITY, 1, ErrFaultInvalidOperation},
         {"SafeExp", SafeExp, 0, 1, 0},
         {"SafeExp", SafeExp, -20000, 0, 0},   // underflow is no error
+        {"SafeExp", SafeExp, 11357, 1, ErrFaultInvalidOperation},  // just past the largest extended value
+        {"SafeExp", SafeExp, NAN, 1, ErrFaultInvalidOperation},
     };
     for (const Case& c : cases) {
         ErrorCode = 0;
@@ -88,6 +91,27 @@ TEST_F(NumericHelpersTest, GuardedFunctionsReportDomainErrors) {
     ErrorCode = 0;
     EXPECT_EQ(SafeExp(11000), std::exp(11000.0L));  // above the double range, within extended
     EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(SafeExp(11356), std::exp(11356.0L));  // the largest whole power that fits
+    EXPECT_EQ(ErrorCode, 0);
+}
+
+TEST_F(NumericHelpersTest, SafeExpNeitherRaisesNorLowersTheCallersFaultFlags) {
+    // A residual with exp is evaluated inside a sweep that tests the flags once at its
+    // end: SafeExp must leave no fault flag of its own, in range or out of it, and keep
+    // one the caller had raised.
+    constexpr int Faults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+    const Extended arguments[] = {-11000, 1, 11000, 11356, 11357, 12000, -20000, INFINITY, NAN};
+    for (const Extended x : arguments) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        ErrorCode = 0;
+        SafeExp(x);
+        EXPECT_EQ(std::fetestexcept(Faults), 0) << x;
+        std::feraiseexcept(FE_DIVBYZERO);
+        SafeExp(x);
+        EXPECT_EQ(std::fetestexcept(Faults), FE_DIVBYZERO) << x;
+    }
+    std::feclearexcept(FE_ALL_EXCEPT);
+    ErrorCode = 0;
 }
 
 TEST_F(NumericHelpersTest, Log10UsesTheRoundedDivisorOfStoredFits) {
