@@ -439,11 +439,4 @@ bool IsWholeWordAt(const std::string& word, const std::string& text, int32_t pos
     return before && afterOk;
 }
 
-TVariableRecord* VariableAt(const TModuleRecord& m, int64_t index) {
-    if (index < 1 || index > m.NumVariables || static_cast<uint64_t>(index) >= m.Variables.size()) return nullptr;
-    return m.Variables[static_cast<std::size_t>(index)];
-}
-
-TVariableRecord* VariableAt(const TModuleRecord* m, int64_t index) { return m ? VariableAt(*m, index) : nullptr; }
-
 }  // namespace qel

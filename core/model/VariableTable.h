@@ -17,9 +17,13 @@ inline constexpr std::size_t MaxNameLength = 30;
 inline constexpr int16_t DeletedNameSlot = -1;
 
 // The variable at a 1-based index of a module's table; nullptr when the index is
-// outside the table or the module is missing.
-TVariableRecord* VariableAt(const TModuleRecord& m, int64_t index);
-TVariableRecord* VariableAt(const TModuleRecord* m, int64_t index);
+// outside the table or the module is missing. Inline: the evaluator looks up a
+// variable for every operand of every equation it evaluates.
+inline TVariableRecord* VariableAt(const TModuleRecord& m, int64_t index) {
+    if (index < 1 || index > m.NumVariables || static_cast<uint64_t>(index) >= m.Variables.size()) return nullptr;
+    return m.Variables[static_cast<std::size_t>(index)];
+}
+inline TVariableRecord* VariableAt(const TModuleRecord* m, int64_t index) { return m ? VariableAt(*m, index) : nullptr; }
 
 // The slot (1..12000) of CurrentModule's name hash that holds the upper-case name,
 // or the free slot where it is to be entered (a deleted slot passed on the way is

@@ -96,8 +96,9 @@ void ReleaseRoutineTexts(int32_t number) {
     }
 }
 
-// Reads the word that follows an operand code.
-bool ReadWord(TEvaluationFrame& f, int32_t& p, int32_t& word) {
+// Reads the word that follows an operand code. Inline: every variable operand of
+// every evaluation reads one.
+inline bool ReadWord(TEvaluationFrame& f, int32_t& p, int32_t& word) {
     const auto& tokens = f.Equation->Tokens;
     if (p < 0 || static_cast<std::size_t>(p) >= tokens.size()) {
         SetError(ErrMissingOperator);
