@@ -529,6 +529,29 @@ void PermuteColumns(const std::vector<int32_t>& order) {
     }
 }
 
+namespace {
+
+// Puts one row's (or column's) list in the order of key, the column (or row) of its
+// entries. A position holds at most one entry of a list, so the order is unique. Most
+// lists are in order already (every factorisation sorts them again): they are only
+// checked.
+void SortList(std::vector<TIncidenceEntry>& E, int32_t& head, int32_t TIncidenceEntry::*next,
+              int32_t TIncidenceEntry::*key, std::vector<int32_t>& items) {
+    items.clear();
+    for (int32_t h = head; h; h = E[h].*next) items.push_back(h);
+    const auto before = [&](int32_t a, int32_t b) { return E[a].*key < E[b].*key; };
+    if (std::is_sorted(items.begin(), items.end(), before)) return;
+    std::sort(items.begin(), items.end(), before);
+    int32_t following = 0;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        E[*it].*next = following;
+        following = *it;
+    }
+    head = following;
+}
+
+}  // namespace
+
 void SortIncidenceLists() {
     // Each list of the range is sorted where it stands, so entries that reach
     // outside the range (kept when the counts differ) stay in their other lists.
@@ -537,28 +560,10 @@ void SortIncidenceLists() {
     if (!ValidRange(m, first, last)) return;
     std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
     std::vector<int32_t> items;
-    for (int32_t r = first; r <= last; ++r) {
-        items.clear();
-        for (int32_t h = m->RowHeads[r]; h; h = E[h].NextInRow) items.push_back(h);
-        std::sort(items.begin(), items.end(), [&](int32_t a, int32_t b) { return E[a].Column < E[b].Column; });
-        int32_t next = 0;
-        for (auto it = items.rbegin(); it != items.rend(); ++it) {
-            E[*it].NextInRow = next;
-            next = *it;
-        }
-        m->RowHeads[r] = next;
-    }
-    for (int32_t c = first; c <= last; ++c) {
-        items.clear();
-        for (int32_t h = m->ColumnHeads[c]; h; h = E[h].NextInColumn) items.push_back(h);
-        std::sort(items.begin(), items.end(), [&](int32_t a, int32_t b) { return E[a].Row < E[b].Row; });
-        int32_t next = 0;
-        for (auto it = items.rbegin(); it != items.rend(); ++it) {
-            E[*it].NextInColumn = next;
-            next = *it;
-        }
-        m->ColumnHeads[c] = next;
-    }
+    for (int32_t r = first; r <= last; ++r)
+        SortList(E, m->RowHeads[r], &TIncidenceEntry::NextInRow, &TIncidenceEntry::Column, items);
+    for (int32_t c = first; c <= last; ++c)
+        SortList(E, m->ColumnHeads[c], &TIncidenceEntry::NextInColumn, &TIncidenceEntry::Row, items);
 }
 
 }  // namespace qel
