@@ -456,13 +456,12 @@ void ExecuteOperator(TEvaluationFrame& f, TTokenCode t) {
     switch (t) {
     case tkEnd: case tkRightParen: case tkLeftParen: case tkArgSeparator: case tkColon:
         return;
-    case tkPlus: case tkMinus: case tkEquals:
-        if (f.ComplexFlag) ComplexAdditive(f, t);
-        else RealBinary(f, t);
-        return;
-    case tkTimes: case tkDivide: case tkPower:
-        if (f.ComplexFlag) RunHandler(ComplexHandlers, f, t);
-        else RealBinary(f, t);
+    case tkPlus: case tkMinus: case tkEquals: case tkTimes: case tkDivide: case tkPower:
+        // One call of the real form, which the compiler then puts in line: the
+        // arithmetic of every equation comes this way.
+        if (!f.ComplexFlag) RealBinary(f, t);
+        else if (t == tkPlus || t == tkMinus || t == tkEquals) ComplexAdditive(f, t);
+        else RunHandler(ComplexHandlers, f, t);
         return;
     case tkNegate:
         if (f.ComplexFlag) RunHandler(ComplexHandlers, f, t);
