@@ -5,6 +5,7 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 #include <cstdint>
 
 class QAbstractScrollArea;

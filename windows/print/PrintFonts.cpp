@@ -1,6 +1,7 @@
 #include "windows/print/PrintFonts.h"
 
 #include <cmath>
+#include "core/base/DrawingHelpers.h"
 #include "core/settings/ScreenFonts.h"
 #include "core/settings/Settings.h"
 #include "platform/Platform.h"

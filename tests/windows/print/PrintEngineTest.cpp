@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
+#include "core/base/RunState.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/DistributableHeader.h"
 #include "core/settings/Settings.h"
