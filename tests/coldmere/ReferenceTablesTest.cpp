@@ -117,8 +117,8 @@ TEST(ReferenceTables, R123VapourPressureAndVapourDensity) {
 }
 
 // R152a keeps the 1986 handbook's two-constant vapour-pressure equation: within 1 %
-// of its reference table from 275 K up, and high below, by the figures the README
-// states (+8 % at 235 K, +157 % at its lowest temperature).
+// of its reference table from 275 K up, and high below, by the figures the fluids help
+// page states (+8 % at 235 K, +157 % at its lowest temperature).
 TEST(ReferenceTables, R152aVapourPressureKeepsItsHandbookEquation) {
     const auto r152a = MakeBuiltIn("R152a");
     const struct {
@@ -134,7 +134,7 @@ TEST(ReferenceTables, R152aVapourPressureKeepsItsHandbookEquation) {
 // R507 keeps its stored row as published: its ideal-gas part integrates to a cp near
 // R507A's cv0, so its vapour cp is 12 % low, and its latent heat from the Clapeyron
 // slope of its own curve grows high towards the critical point. These are the figures
-// the README states (R507A's reference tables: cp0 986 J/(kg K) at 373.15 K, h'' - h'
+// the fluids help page states (R507A's reference tables: cp0 986 J/(kg K) at 373.15 K, h'' - h'
 // 134221.5 J/kg at 300 K and 104988.1 J/kg at 320 K).
 TEST(ReferenceTables, R507KeepsItsPublishedRow) {
     const auto r507 = MakeBuiltIn("R507");
@@ -145,7 +145,7 @@ TEST(ReferenceTables, R507KeepsItsPublishedRow) {
 
 // Ammonia's saturated-liquid viscosity, refitted in the handbook's form to the reference
 // correlation of Fenghour et al.: within 3.5 % up to 370 K; closer to the critical point
-// the form runs off (the figures the README states).
+// the form runs off (the figures the fluids help page states).
 TEST(ReferenceTables, AmmoniaLiquidViscosity) {
     const auto r717 = MakeBuiltIn("R717");
     for (const auto& [T, eta] : {std::pair{205.0, 0.0004586046}, {235.0, 0.0002726781}, {275.0, 0.0001668208},

@@ -263,7 +263,7 @@ TEST_F(MartinHouTransportTest, Prandtl) {
 
 // Correlations known to stand further from published values than the reference tables
 // allow to refit (no table covers these fluids): the measured deviations, which the
-// README states, pinned so that a change of them is seen. R134a's saturated liquid at
+// fluids help page states, pinned so that a change of them is seen. R134a's saturated liquid at
 // 273.15 K against 266.5 uPa s and 0.0921 W/(m K) (Huber et al. 2003, Perkins et al.);
 // propane gas at 300 K and 100 kPa against 0.01851 W/(m K) (Marsh, Perkins and Ramires).
 // R407C's stand-in equation of state: the dilute vapour's cp against the reference
@@ -332,7 +332,7 @@ TEST_F(MartinHouTransportTextTest, InEquations) {
 // vapour isobars of 100 kPa and 1 MPa), over the tables' states between the fitted
 // rows. The vapour combines the fitted dilute-gas part with the generic dense-gas
 // term, which falls short near the critical point: the saturated vapour's figure is
-// set by its last rows. The README quotes these figures.
+// set by its last rows. The fluids help page quotes these figures.
 struct TReferenceBound {
     const char* substance;
     int kind;
