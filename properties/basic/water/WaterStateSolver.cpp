@@ -11,6 +11,7 @@
 #include "properties/basic/water/WaterCorrelations.h"
 #include "properties/basic/water/WaterFluid.h"
 #include "properties/basic/water/WaterIteration.h"
+#include "properties/fluids/InputPairCheck.h"
 
 namespace qel {
 
@@ -171,6 +172,12 @@ bool SolveTAndProperty(Extended t, int32_t kind, Extended value, TWaterState& st
         const Extended pSat = WaterSaturationPressure(t);
         if (ErrorCode > 0) return false;
         const TSaturation sat = SaturationAt(t, pSat);
+        // The liquid of this model has the saturated liquid's volume at every
+        // pressure: no state at T has a smaller one.
+        if (kind == piVolume && value < sat.vf * (1 - 1e-9L)) {
+            SetMessageParam(1, "v");
+            return Fail(ErrNoStateOfTAnd);
+        }
         if (value <= sat.Liquid(kind)) {
             st = SaturatedLiquid(t, kind, value);
             if (kind == piIntEnergy) st.h = sat.hf;
@@ -476,6 +483,12 @@ void SolveWaterState(bool checking, int32_t numInputs, int32_t wanted, Extended 
     const int32_t remembered = ErrorCode;
     ErrorCode = 0;
     if (!AcceptWaterInputs(numInputs, wanted, kind1, kind2) || checking) return;
+    if (!CheckInputValues(kind1, value1, kind2, value2, "Water")) {
+        ClearWaterStateAfterFailure();
+        SteamStateCache[WaterCacheValidity] = 0;
+        if (remembered > 0) ErrorCode = remembered;
+        return;
+    }
     OrderInputs(kind1, value1, kind2, value2);
     // A pending error with the inputs of the cached state: nothing to recompute.
     if (remembered > 0 && WaterCacheMatches(WaterCacheWaterState, value1, value2, kind1, kind2)) {

@@ -85,17 +85,18 @@ TEST_F(CorrelatedTransportTest, ATwoPhaseStateNamesTheProperty) {
 
 // Above the critical temperature every state is on the gas side, however dense: the
 // dense-gas terms end at reduced densities of 2.6 (viscosity) and 2.8 (conductivity).
+// Such densities lie beyond the highest pressure of oxygen's equation (82 MPa gives
+// 2.42 at 160 K), so the state itself is refused, before its transport properties.
 TEST_F(CorrelatedTransportTest, StatesDenserThanTheDenseGasTermsAreRefused) {
     std::unique_ptr<THighAccuracyFluid> o2(Make(31));
     const Extended rhoC = 1 / o2->VCritical;
-    Call(*o2, kViscosity, piTemperature, 160, piVolume, 1 / (2.7L * rhoC));
-    EXPECT_EQ(ErrorCode, ErrPressureRange);
-    EXPECT_EQ(MessageParams[1], "reduced density < 2.6");
-    // Between the two limits the conductivity still has a value.
-    Call(*o2, kConductivity, piTemperature, 160, piVolume, 1 / (2.7L * rhoC));
-    EXPECT_EQ(ErrorCode, 0);
-    Call(*o2, kConductivity, piTemperature, 160, piVolume, 1 / (2.9L * rhoC));
-    EXPECT_EQ(ErrorCode, ErrConductivityPressureRange);
+    for (const Extended reduced : {2.7L, 2.9L}) {
+        for (auto op : {kViscosity, kConductivity}) {
+            Call(*o2, op, piTemperature, 160, piVolume, 1 / (reduced * rhoC));
+            EXPECT_EQ(ErrorCode, ErrPressureRange) << reduced;
+            EXPECT_EQ(MessageParams[1], "0 < P [kPa] < 82000") << reduced;
+        }
+    }
 }
 
 TEST_F(CorrelatedTransportTest, ARefrigerantWithoutRoughnessHasNoLiquidConductivity) {
