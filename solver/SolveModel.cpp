@@ -10,6 +10,7 @@
 #include "solver/CalculationGlobals.h"
 #include "solver/minmax/Optimiser.h"
 #include "solver/newton/BlockSolver.h"
+#include "solver/newton/RestartDraws.h"
 #include "solver/newton/SingleUnknownSolver.h"
 #include "solver/newton/StructuralAnalysis.h"
 #include "solver/uncertainty/UncertaintyPropagation.h"
@@ -213,6 +214,9 @@ TSolveSummary SolveModel(TModuleRecord& module, const TSolveOptions& options, TS
     if (!summary.Nested) {
         mode.emplace(options.Mode);
         run.emplace(CurrentRun, options.Run);
+        // The restarts draw the same numbers at every solve: a model solves the same
+        // on every run.
+        SeedRestartDraws();
     }
     const uint32_t start = platform::Ticks().TickCount();
     {
@@ -250,6 +254,7 @@ void SolveSingleUnknowns(TSolveObserver* observer) {
         if (CurrentModule) CurrentModule->LastEquation = nullptr;
         return;
     }
+    if (!running) SeedRestartDraws();
     SolveSingleUnknownPass(SettingsControl(observer));
 }
 
