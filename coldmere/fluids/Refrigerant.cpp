@@ -437,7 +437,12 @@ double TRefrigerant::VLiqTP(double T, double P, double VGuess) {
     if (T > FTck) return ErrorValue;
     const double Vs = VBubT(T);
     const double Vref = HasGuess(VGuess) ? VGuess : Vs;
-    const TVolumeNewton scheme{0.001 * Vs, 0.0001 * Vs, Vref, Vref, 10, 0.2};
+    // A first step from the saturated liquid far into the compressed liquid (near the
+    // critical point, where the isotherm is flat there) overshoots below zero: it
+    // restarts at half the start volume, a liquid twice as dense, from where the
+    // Newton falls to the root; restarting at a fifth of it would land on a density
+    // where the pressure equation has no meaning.
+    const TVolumeNewton scheme{0.001 * Vs, 0.0001 * Vs, Vref, 2.5 * Vref, 10, 0.2};
     const auto p = [&](double v) { return PTV(1, T, v); };
     const double V = SolveVolume(scheme, P, Vs, p);
     if (V == ErrorValue) return V;

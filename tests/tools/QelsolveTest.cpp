@@ -1237,6 +1237,38 @@ TEST_F(QelsolveTest, TheRefrigerantLibraryRefusesWhatIsNoStateAndWarnsOfExtrapol
     }
 }
 
+// Argon, ethylene and air answer through a model, by their fitted pressure equations:
+// values of the reference grids of their published equations of state, each within the
+// largest deviation measured between the fitted rows (ReferenceTables tests of the
+// library), and the (h, P) inverse giving its state back.
+TEST_F(QelsolveTest, ArgonEthyleneAndAirFromTheirFittedEquations) {
+    struct Case {
+        const char* name;
+        const char* call;
+        double value, tolerance;  // relative
+    };
+    const Case cases[] = {
+        {"v1", "VTP('R740', 175, 5572665)", 1 / 214.24, 2.5e-3},
+        {"v2", "VLiqTP('R740', 85, 4849362)", 1 / 1422.385, 4.5e-3},
+        {"v3", "VDewT('R1150', 185)", 1 / 4.528484, 1e-3},
+        {"v4", "VLiqTP('R729', 65, 2.804714E7)", 1 / 976.3417, 6.5e-4},
+        {"v5", "VTP('R729', 150, 8921272)", 1 / 453.8261, 8e-4},
+        {"r1", "RT('R740', 115)", 133772.1, 7e-3},
+        {"r2", "HDewT('R1150', 175) - HBubT('R1150', 175)", 474113.1, 1.1e-3},
+        {"c1", "CPGas('R740', 135, 2550872)", 1482.15, 0.045},
+        {"c2", "CPGas('R1150', 280, 3436651)", 2619.216, 0.014},
+        // h from the grid's 300 K state at its lowest density (19029.1 Pa).
+        {"h1", "HGTP('R1150', 450, 1.695381E7) - HGTP('R1150', 300, 19029.1)", 151789.3 - 2540.063, 0.013},
+    };
+    std::string model = "CALL TVHP('R1150', HGTP('R1150', 430, 1.999625E7), 1.999625E7 : T, v)\r\n";
+    for (const Case& c : cases) model += std::string(c.name) + " = " + c.call + "\r\n";
+    const TRun run = RunModel(model, "--exact");
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const Case& c : cases) EXPECT_NEAR(ExactValue(run.out, c.name) / c.value, 1, c.tolerance) << c.call;
+    EXPECT_NEAR(ExactValue(run.out, "T"), 430, 1e-3);
+    EXPECT_NEAR(ExactValue(run.out, "v"), 1 / 192.816, 2e-3 / 192.816);
+}
+
 // The blends' saturation inverses give back what the forward functions took, and a
 // two-phase split just inside the dew enthalpy is just below quality 1.
 TEST_F(QelsolveTest, BlendSaturationInversesGiveTheirInputBack) {
