@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include "core/errors/ErrorState.h"
+#include "core/lookup/LookupFileList.h"
 #include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/SettingsRanges.h"
@@ -196,6 +197,7 @@ bool RefuseStopCriteria(const TStopCriteria& stop) {
 
 TSolveSummary SolveModel(TModuleRecord& module, const TSolveOptions& options, TSolveObserver& observer) {
     TRunningSolveScope solving(options, observer);
+    const TLookupDateCheckRound lookupDates;
     TSolveSummary summary;
     summary.Module = &module;
     summary.Run = options.Run;
@@ -250,6 +252,7 @@ void SolveSingleUnknowns(TSolveObserver* observer) {
         if (CurrentModule) CurrentModule->LastEquation = nullptr;
         return;
     }
+    const TLookupDateCheckRound lookupDates;
     SolveSingleUnknownPass(SettingsControl(observer));
 }
 
