@@ -118,6 +118,7 @@ struct TRun {
 
 TRun SolveOnce(const std::string& text, int n) {
     TRun run;
+    ResetModel();  // every compile from scratch: an unchanged statement would be kept
     ClearErrorState();
     CompileEquations(text, TCompileOptions{});
     if (ErrorCode != 0) {
