@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include "core/errors/ErrorState.h"
+#include "core/lookup/LookupFileList.h"
 #include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/SettingsRanges.h"
@@ -197,6 +198,7 @@ bool RefuseStopCriteria(const TStopCriteria& stop) {
 
 TSolveSummary SolveModel(TModuleRecord& module, const TSolveOptions& options, TSolveObserver& observer) {
     TRunningSolveScope solving(options, observer);
+    const TLookupDateCheckRound lookupDates;
     TSolveSummary summary;
     summary.Module = &module;
     summary.Run = options.Run;
@@ -255,6 +257,7 @@ void SolveSingleUnknowns(TSolveObserver* observer) {
         return;
     }
     if (!running) SeedRestartDraws();
+    const TLookupDateCheckRound lookupDates;
     SolveSingleUnknownPass(SettingsControl(observer));
 }
 
