@@ -1269,6 +1269,36 @@ TEST_F(QelsolveTest, ArgonEthyleneAndAirFromTheirFittedEquations) {
     EXPECT_NEAR(ExactValue(run.out, "v"), 1 / 192.816, 2e-3 / 192.816);
 }
 
+// R134a and propane (the Martin-Hou fluids) and R134a_ha and Propane_ha: viscosity and
+// conductivity through a model against the reference tables of the published
+// correlations (transport-R134a-*, transport-Propane-*), each within the largest deviation
+// measured for its kind of state. R134a's liquid viscosity was 24 % high and propane's gas
+// conductivity 22 % high before the Martin-Hou correlations were refitted to the tables.
+TEST_F(QelsolveTest, R134aAndPropaneTransportFollowTheReferenceTables) {
+    struct Case {
+        const char* name;
+        const char* call;
+        double value, tolerance;  // relative
+    };
+    const Case cases[] = {
+        {"m1", "Viscosity(R134a, T=275, x=0)", 0.0002603079, 0.014},
+        {"k1", "Conductivity(R134a, T=275, x=0)", 0.09119451, 0.001},
+        {"k2", "Conductivity(R134a, T=405, P=1000)", 0.02223387, 0.03},
+        {"m2", "Viscosity(Propane, T=305, x=0)", 9.040835e-05, 0.015},
+        {"k3", "Conductivity(Propane, T=305, P=100)", 0.01906911, 0.019},
+        {"k4", "Conductivity(R290, T=305, x=1)", 0.02002201, 0.146},
+        {"m3", "Viscosity(R134a_ha, T=275, x=0)", 0.0002603079, 0.046},
+        {"k5", "Conductivity(R134a_ha, T=275, x=0)", 0.09119451, 0.061},
+        {"m4", "Viscosity(Propane_ha, T=305, x=0)", 9.040835e-05, 0.02},
+        {"k6", "Conductivity(Propane_ha, T=305, P=100)", 0.01906911, 0.031},
+    };
+    std::string model = "$UNITS SI K kPa MASS\r\n";
+    for (const Case& c : cases) model += std::string(c.name) + " = " + c.call + "\r\n";
+    const TRun run = RunModel(model, "--exact");
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const Case& c : cases) EXPECT_NEAR(ExactValue(run.out, c.name) / c.value, 1, c.tolerance) << c.call;
+}
+
 // The blends' saturation inverses give back what the forward functions took, and a
 // two-phase split just inside the dew enthalpy is just below quality 1.
 TEST_F(QelsolveTest, BlendSaturationInversesGiveTheirInputBack) {
