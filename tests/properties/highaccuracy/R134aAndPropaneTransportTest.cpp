@@ -27,53 +27,53 @@ namespace {
 
 class R134aAndPropaneTransportTest : public HighAccuracyTransportTest {};
 
-constexpr int32_t kR134aHa = 47, kPropaneHa = 52;
+constexpr int32_t kReferenceR134aHa = 47, kReferencePropaneHa = 52;
 
 const TTableFitRow kRows[] = {
-    {kR134aHa, kViscosity, 220, kTableFitSaturatedLiquid, 0.0005821589L, 0.046L},
-    {kR134aHa, kViscosity, 300, kTableFitSaturatedLiquid, 0.0001904569L, 0.046L},
-    {kR134aHa, kConductivity, 200, kTableFitSaturatedLiquid, 0.1277443L, 0.061L},
-    {kR134aHa, kConductivity, 290, kTableFitSaturatedLiquid, 0.08464371L, 0.061L},
-    {kR134aHa, kConductivity, 365, kTableFitSaturatedLiquid, 0.0520941L, 0.18L},
-    {kR134aHa, kViscosity, 320, kTableFitSaturatedVapour, 1.273464e-05L, 0.078L},
-    {kR134aHa, kViscosity, 250, kTableFitSaturatedVapour, 9.885253e-06L, 0.078L},
-    {kR134aHa, kConductivity, 340, kTableFitSaturatedVapour, 0.0197111L, 0.052L},
-    {kR134aHa, kConductivity, 300, kTableFitSaturatedVapour, 0.01401115L, 0.052L},
-    {kR134aHa, kConductivity, 365, kTableFitSaturatedVapour, 0.0316691L, 0.24L},
-    {kR134aHa, kViscosity, 315, 1000, 1.245071e-05L, 0.076L},
-    {kR134aHa, kViscosity, 400, 100, 1.571568e-05L, 0.076L},
-    {kR134aHa, kConductivity, 450, 1000, 0.02577909L, 0.03L},
-    {kR134aHa, kConductivity, 300, 100, 0.01353783L, 0.03L},
-    {kPropaneHa, kViscosity, 360, kTableFitSaturatedLiquid, 4.226606e-05L, 0.02L},
-    {kPropaneHa, kViscosity, 200, kTableFitSaturatedLiquid, 0.0002879935L, 0.02L},
-    {kPropaneHa, kConductivity, 250, kTableFitSaturatedLiquid, 0.1186134L, 0.033L},
-    {kPropaneHa, kConductivity, 360, kTableFitSaturatedLiquid, 0.06776595L, 0.086L},
-    {kPropaneHa, kViscosity, 315, kTableFitSaturatedVapour, 8.978758e-06L, 0.06L},
-    {kPropaneHa, kViscosity, 200, kTableFitSaturatedVapour, 5.51464e-06L, 0.06L},
-    {kPropaneHa, kConductivity, 150, kTableFitSaturatedVapour, 0.005341825L, 0.071L},
-    {kPropaneHa, kConductivity, 200, kTableFitSaturatedVapour, 0.008970983L, 0.071L},
-    {kPropaneHa, kConductivity, 90, kTableFitSaturatedVapour, 0.001919391L, 0.462L},
-    {kPropaneHa, kViscosity, 305, 1000, 8.473861e-06L, 0.055L},
-    {kPropaneHa, kViscosity, 400, 100, 1.081885e-05L, 0.055L},
-    {kPropaneHa, kConductivity, 275, 100, 0.01584037L, 0.031L},
-    {kPropaneHa, kConductivity, 450, 1000, 0.03938221L, 0.031L},
+    {kReferenceR134aHa, kViscosity, 220, kTableFitSaturatedLiquid, 0.0005821589L, 0.046L},
+    {kReferenceR134aHa, kViscosity, 300, kTableFitSaturatedLiquid, 0.0001904569L, 0.046L},
+    {kReferenceR134aHa, kConductivity, 200, kTableFitSaturatedLiquid, 0.1277443L, 0.061L},
+    {kReferenceR134aHa, kConductivity, 290, kTableFitSaturatedLiquid, 0.08464371L, 0.061L},
+    {kReferenceR134aHa, kConductivity, 365, kTableFitSaturatedLiquid, 0.0520941L, 0.18L},
+    {kReferenceR134aHa, kViscosity, 320, kTableFitSaturatedVapour, 1.273464e-05L, 0.078L},
+    {kReferenceR134aHa, kViscosity, 250, kTableFitSaturatedVapour, 9.885253e-06L, 0.078L},
+    {kReferenceR134aHa, kConductivity, 340, kTableFitSaturatedVapour, 0.0197111L, 0.052L},
+    {kReferenceR134aHa, kConductivity, 300, kTableFitSaturatedVapour, 0.01401115L, 0.052L},
+    {kReferenceR134aHa, kConductivity, 365, kTableFitSaturatedVapour, 0.0316691L, 0.24L},
+    {kReferenceR134aHa, kViscosity, 315, 1000, 1.245071e-05L, 0.076L},
+    {kReferenceR134aHa, kViscosity, 400, 100, 1.571568e-05L, 0.076L},
+    {kReferenceR134aHa, kConductivity, 450, 1000, 0.02577909L, 0.03L},
+    {kReferenceR134aHa, kConductivity, 300, 100, 0.01353783L, 0.03L},
+    {kReferencePropaneHa, kViscosity, 360, kTableFitSaturatedLiquid, 4.226606e-05L, 0.02L},
+    {kReferencePropaneHa, kViscosity, 200, kTableFitSaturatedLiquid, 0.0002879935L, 0.02L},
+    {kReferencePropaneHa, kConductivity, 250, kTableFitSaturatedLiquid, 0.1186134L, 0.033L},
+    {kReferencePropaneHa, kConductivity, 360, kTableFitSaturatedLiquid, 0.06776595L, 0.086L},
+    {kReferencePropaneHa, kViscosity, 315, kTableFitSaturatedVapour, 8.978758e-06L, 0.06L},
+    {kReferencePropaneHa, kViscosity, 200, kTableFitSaturatedVapour, 5.51464e-06L, 0.06L},
+    {kReferencePropaneHa, kConductivity, 150, kTableFitSaturatedVapour, 0.005341825L, 0.071L},
+    {kReferencePropaneHa, kConductivity, 200, kTableFitSaturatedVapour, 0.008970983L, 0.071L},
+    {kReferencePropaneHa, kConductivity, 90, kTableFitSaturatedVapour, 0.001919391L, 0.462L},
+    {kReferencePropaneHa, kViscosity, 305, 1000, 8.473861e-06L, 0.055L},
+    {kReferencePropaneHa, kViscosity, 400, 100, 1.081885e-05L, 0.055L},
+    {kReferencePropaneHa, kConductivity, 275, 100, 0.01584037L, 0.031L},
+    {kReferencePropaneHa, kConductivity, 450, 1000, 0.03938221L, 0.031L},
 };
 
-THighAccuracyFluid* Make(int32_t substance) {
-    if (substance == kPropaneHa) return TPropaneHaFluid::InitPropaneHaFluid();
+THighAccuracyFluid* MakeReferenceFluid(int32_t substance) {
+    if (substance == kReferencePropaneHa) return TPropaneHaFluid::InitPropaneHaFluid();
     return InitTabulatedFluid(substance);
 }
 
 TEST_F(R134aAndPropaneTransportTest, AgainstTheReferenceTables) {
     for (const TTableFitRow& r : kRows) {
-        std::unique_ptr<THighAccuracyFluid> fluid(Make(r.substance));
+        std::unique_ptr<THighAccuracyFluid> fluid(MakeReferenceFluid(r.substance));
         ExpectTableValue(*fluid, r);
     }
 }
 
 // R134a_ha's gas correlations start at 230 K: the saturated vapour below says so.
 TEST_F(R134aAndPropaneTransportTest, R134aGasBelowItsRangeIsRefused) {
-    std::unique_ptr<THighAccuracyFluid> fluid(Make(kR134aHa));
+    std::unique_ptr<THighAccuracyFluid> fluid(MakeReferenceFluid(kReferenceR134aHa));
     Call(*fluid, kViscosity, piTemperature, 225, piQuality, 1);
     EXPECT_EQ(ErrorCode, ErrTemperatureRange);
 }
