@@ -13,6 +13,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageTable.h"
 #include "core/settings/DefaultsFile.h"
@@ -1237,17 +1238,30 @@ TEST_F(QelsolveTest, TheRefrigerantLibraryRefusesWhatIsNoStateAndWarnsOfExtrapol
     }
 }
 
+// One equation "name = call" of a model and the value it must solve to.
+struct TModelValue {
+    const char* name;
+    const char* call;
+    double value, tolerance;  // relative
+};
+
+// The model text followed by one equation per value.
+std::string WithEquations(std::string model, const std::vector<TModelValue>& values) {
+    for (const TModelValue& v : values) model += std::string(v.name) + " = " + v.call + "\r\n";
+    return model;
+}
+
+void ExpectValues(const TRun& run, const std::vector<TModelValue>& values) {
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const TModelValue& v : values) EXPECT_NEAR(ExactValue(run.out, v.name) / v.value, 1, v.tolerance) << v.call;
+}
+
 // Argon, ethylene and air answer through a model, by their fitted pressure equations:
 // values of the reference grids of their published equations of state, each within the
 // largest deviation measured between the fitted rows (ReferenceTables tests of the
 // library), and the (h, P) inverse giving its state back.
 TEST_F(QelsolveTest, ArgonEthyleneAndAirFromTheirFittedEquations) {
-    struct Case {
-        const char* name;
-        const char* call;
-        double value, tolerance;  // relative
-    };
-    const Case cases[] = {
+    const std::vector<TModelValue> values = {
         {"v1", "VTP('R740', 175, 5572665)", 1 / 214.24, 2.5e-3},
         {"v2", "VLiqTP('R740', 85, 4849362)", 1 / 1422.385, 4.5e-3},
         {"v3", "VDewT('R1150', 185)", 1 / 4.528484, 1e-3},
@@ -1260,13 +1274,33 @@ TEST_F(QelsolveTest, ArgonEthyleneAndAirFromTheirFittedEquations) {
         // h from the grid's 300 K state at its lowest density (19029.1 Pa).
         {"h1", "HGTP('R1150', 450, 1.695381E7) - HGTP('R1150', 300, 19029.1)", 151789.3 - 2540.063, 0.013},
     };
-    std::string model = "CALL TVHP('R1150', HGTP('R1150', 430, 1.999625E7), 1.999625E7 : T, v)\r\n";
-    for (const Case& c : cases) model += std::string(c.name) + " = " + c.call + "\r\n";
-    const TRun run = RunModel(model, "--exact");
-    ASSERT_EQ(run.status, 0) << run.err;
-    for (const Case& c : cases) EXPECT_NEAR(ExactValue(run.out, c.name) / c.value, 1, c.tolerance) << c.call;
+    const TRun run =
+        RunModel(WithEquations("CALL TVHP('R1150', HGTP('R1150', 430, 1.999625E7), 1.999625E7 : T, v)\r\n", values),
+                 "--exact");
+    ExpectValues(run, values);
     EXPECT_NEAR(ExactValue(run.out, "T"), 430, 1e-3);
     EXPECT_NEAR(ExactValue(run.out, "v"), 1 / 192.816, 2e-3 / 192.816);
+}
+
+// R134a and propane (the Martin-Hou fluids) and R134a_ha and Propane_ha: viscosity and
+// conductivity through a model against the reference tables of the published
+// correlations (transport-R134a-*, transport-Propane-*), each within the largest deviation
+// measured for its kind of state. R134a's liquid viscosity was 24 % high and propane's gas
+// conductivity 22 % high before the Martin-Hou correlations were refitted to the tables.
+TEST_F(QelsolveTest, R134aAndPropaneTransportFollowTheReferenceTables) {
+    const std::vector<TModelValue> values = {
+        {"m1", "Viscosity(R134a, T=275, x=0)", 0.0002603079, 0.014},
+        {"k1", "Conductivity(R134a, T=275, x=0)", 0.09119451, 0.001},
+        {"k2", "Conductivity(R134a, T=405, P=1000)", 0.02223387, 0.03},
+        {"m2", "Viscosity(Propane, T=305, x=0)", 9.040835e-05, 0.015},
+        {"k3", "Conductivity(Propane, T=305, P=100)", 0.01906911, 0.019},
+        {"k4", "Conductivity(R290, T=305, x=1)", 0.02002201, 0.146},
+        {"m3", "Viscosity(R134a_ha, T=275, x=0)", 0.0002603079, 0.046},
+        {"k5", "Conductivity(R134a_ha, T=275, x=0)", 0.09119451, 0.061},
+        {"m4", "Viscosity(Propane_ha, T=305, x=0)", 9.040835e-05, 0.02},
+        {"k6", "Conductivity(Propane_ha, T=305, P=100)", 0.01906911, 0.031},
+    };
+    ExpectValues(RunModel(WithEquations("$UNITS SI K kPa MASS\r\n", values), "--exact"), values);
 }
 
 // The blends' saturation inverses give back what the forward functions took, and a
