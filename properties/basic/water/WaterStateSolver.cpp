@@ -425,6 +425,14 @@ constexpr TPairSolvers WaterSolvers{SolveTAndPair,     SolveTX,           SolveT
 
 Extended CacheValueOfKind(int32_t kind) { return SteamStateCache[kind]; }
 
+constexpr Extended WaterHighestPressureAtm = 350;
+
+// A pressure in the user's units in standard atmospheres.
+Extended WaterPressureInAtm(Extended p) {
+    if (IsEnglishUnits()) return UnitSettings.PressureUnit == 1 ? p : p / 14.696L;
+    return UnitSettings.PressureUnit == 1 ? p / 1.01325L : p / 101.325L;
+}
+
 }  // namespace
 
 bool SolveWaterPairEnglish(int32_t kind1, Extended value1, int32_t kind2, Extended value2, TFluidState& state) {
@@ -510,10 +518,10 @@ void SolveWaterState(bool checking, int32_t numInputs, int32_t wanted, Extended 
         Extended values[6] = {st.T, st.P, st.h, st.u, st.s, st.v};
         for (int k = 0; k < 6; ++k) ConvertOutputFromEnglish(-(k + 1), values[k], WaterMolarMass);
         StoreWaterState(values, st.x, kind1, given1, kind2, given2, WaterCacheWaterState);
-        // The correlations were fitted up to 350 atm.
-        Extended atm = values[1];
-        if (UnitSettings.PressureUnit != 1) atm /= IsEnglishUnits() ? 14.7L : 100;
-        if (atm > 350) ErrorCode = ErrWaterPressureTooHigh;
+        // The correlations were fitted up to 350 atm, the limit the message names:
+        // 35,463.75 kPa, 354.6375 bar or 5,143.6 psia.
+        if (WaterPressureInAtm(values[1]) > WaterHighestPressureAtm * (1 + 1e-12L))
+            ErrorCode = ErrWaterPressureTooHigh;
     }
     if (remembered > 0) ErrorCode = remembered;
 }
