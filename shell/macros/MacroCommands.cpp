@@ -182,6 +182,12 @@ void UnitsCommand(TMacroRun& run, const TLineForms& f) {
         } else if (w == "DEG") {
             u.Radians = 0;
             u.AngleFactor = DegreesAngleFactor;
+        } else if (w != "SI" && w != "ENG" && w != "KJ" && w != "BTU") {
+            // A unit the program cannot set (MPA, say): the line is refused, and the
+            // units stay as they were, rather than values read in other units.
+            SetMessageParam(1, w);
+            SetError(ErrBadUnitTerm);
+            return;
         }
     }
     // As the Unit System dialog's OK: the compiled model and the solution go.

@@ -205,6 +205,20 @@ TEST_F(MacroRunTest, UnitWordsSetTheirSystemAndTheLastWordWins) {
     EXPECT_EQ(UnitSettings.AngleFactor, DegreesAngleFactor);
 }
 
+// A word that sets no unit (MPa is none of the program's pressure units) stops the
+// macro with a message, and the units stay as they were: left unseen, it would have
+// left pressures in kPa.
+TEST_F(MacroRunTest, AnUnknownUnitWordIsRefusedAndChangesNothing) {
+    Run({"UNITS SI K KPA MASS"});
+    const TMacroOutcome outcome = Run({"UNITS SI MASS K MPA"});
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.errorText, "MPA is not a recognized unit specification.");
+    EXPECT_EQ(UnitSettings.PressureUnit, 0);
+    EXPECT_EQ(UnitSettings.AbsoluteTemperature, 1);
+    EXPECT_FALSE(Run({"UNITS SI C KPA KJ"}).stopped);
+    EXPECT_EQ(UnitSettings.AbsoluteTemperature, 0);
+}
+
 TEST_F(MacroRunTest, DocumentCommandsGoToTheDocumentCode) {
     FakeDocuments documents;
     host_->SetDocuments(&documents);
