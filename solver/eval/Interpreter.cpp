@@ -263,16 +263,28 @@ bool RealPower(TEvaluationFrame& f, Extended l, Extended r, Extended& result) {
     return true;
 }
 
+// Terms of a sum or a difference: the rounding noise of its result is relative to
+// the larger of them.
+void NoteTerms(TEvaluationFrame& f, Extended l, Extended r) {
+    f.LargestTerm = std::max(f.LargestTerm, std::max(std::fabs(l), std::fabs(r)));
+}
+
 void RealBinary(TEvaluationFrame& f, TTokenCode t) {
     if (!f.Require(2)) return;
     const Extended r = f.Values[static_cast<std::size_t>(f.Count)];
     const Extended l = f.Values[static_cast<std::size_t>(f.Count - 1)];
     Extended result = 0;
     switch (t) {
-    case tkPlus: result = l + r; break;
-    case tkMinus: result = l - r; break;
+    case tkPlus:
+        NoteTerms(f, l, r);
+        result = l + r;
+        break;
+    case tkMinus:
+        NoteTerms(f, l, r);
+        result = l - r;
+        break;
     case tkEquals:
-        f.Equation->ResidualScale = (r != 0 && l != 0) ? r : 1;
+        f.Equation->ResidualScale = ResidualScaleFor(l, r, f.LargestTerm);
         result = l - r;
         break;
     case tkTimes: result = l * r; break;
@@ -298,8 +310,11 @@ void ComplexAdditive(TEvaluationFrame& f, TTokenCode t) {
     const Extended ri = f.Imaginary[top], li = f.Imaginary[top - 1];
     if (t == tkEquals) {
         TEquationRecord& e = *f.Equation;
-        if (e.PartKind == 1) e.ResidualScale = (ri != 0 && li != 0) ? ri : 1;
-        else e.ResidualScale = (r != 0 && l != 0) ? r : 1;
+        if (e.PartKind == 1) e.ResidualScale = ResidualScaleFor(li, ri, f.LargestTerm);
+        else e.ResidualScale = ResidualScaleFor(l, r, f.LargestTerm);
+    } else {
+        NoteTerms(f, l, r);
+        NoteTerms(f, li, ri);
     }
     const bool add = t == tkPlus;
     f.Values[top - 1] = add ? l + r : l - r;
@@ -476,6 +491,12 @@ void ExecuteOperator(TEvaluationFrame& f, TTokenCode t) {
 
 }  // namespace
 
+Extended ResidualScaleFor(Extended l, Extended r, Extended largestTerm) {
+    if (l == 0 || r == 0) return 1;
+    const Extended floor = SmallSideFraction * largestTerm;
+    return std::fabs(r) > floor ? r : floor;
+}
+
 bool TEvaluationFrame::Push(Extended value) {
     if (Count >= ValueStackLimit) {
         SetError(ErrStackLimit);
@@ -574,6 +595,7 @@ Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
     f.Result = 0;
     f.Stopped = false;
     f.AssignmentTarget = assignment;
+    f.LargestTerm = 0;
     equation->AssignedElement = nullptr;
 
     const bool remembersEquation = routine == 0 || !routineRecord->IsLibrary;

@@ -170,6 +170,36 @@ TEST_F(InterpreterTest, EqualsScalesTheResidualByTheRightSide) {
     }
 }
 
+// A side small against the terms added or subtracted in the equation (below a
+// millionth of the largest) is rounding-sized: the residual is measured against that
+// millionth of the terms, not against the side. Without sums nothing changes.
+TEST_F(InterpreterTest, ASideSmallAgainstTheTermsIsMeasuredAgainstThem) {
+    const Extended justAboveHalf = 0.5L + std::ldexp(1.0L, -30);
+    struct Case { const char* what; const char* code; Extended y, x, scale; };
+    const Case cases[] = {
+        // Y = X - 0.5 near the root at 0: both sides of order 1E-9, the terms 0.5.
+        {"both sides near 0", "v1 v2 c0.5 - =", std::ldexp(1.0L, -31), justAboveHalf, 1E-6L * justAboveHalf},
+        {"right side large against the terms", "v1 v2 c0.5 - =", 0.1L, 0.75L, 0.25L},
+        // Y^3 = 1E-10 has no sum: its small right side is no rounding, the residual
+        // stays relative to it, and Y = 2E-9 does not pass.
+        {"no sum: relative to the side", "v1 v1 * v1 * c1e-10 =", 2E-9L, 0, 1E-10L},
+        // X - 0.5 = 1E-9 with X = 1.5 is far from solved, measured against the terms.
+        {"left side large, right side small", "v2 c0.5 - c1e-9 =", 0, 1.5L, 1.5E-6L},
+    };
+    for (const Case& c : cases) {
+        DestroyModelStore();
+        ASSERT_NE(CreateMainModule(), nullptr);
+        Var("Y", c.y);
+        Var("X", c.x);
+        TEquationRecord& e = Equation(c.code);
+        ClearErrorState();
+        const Extended raw = EvaluateEquation(&e, 0);
+        EXPECT_EQ(ErrorCode, 0) << c.what;
+        EXPECT_NEAR(static_cast<double>(e.ResidualScale / c.scale), 1.0, 1E-15) << c.what;
+        EXPECT_EQ(e.Residual, raw / e.ResidualScale) << c.what;
+    }
+}
+
 TEST_F(InterpreterTest, PowerRules) {
     struct Case { const char* code; Extended expected; int32_t error; };
     const Case cases[] = {
