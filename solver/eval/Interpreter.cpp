@@ -29,6 +29,21 @@ constexpr Extended PiAsStored = 3.14159265359L;
 // cannot loop for billions of steps and underflows quietly instead of overflowing
 // in an intermediate power.
 constexpr Extended RepeatedProductLimit = 65536;
+// Whole powers of a positive base up to this one are products.
+constexpr Extended SmallWholePowerLimit = 8;
+
+// The Esc poll reads the clock, which cost some per cent of a large solve when every
+// evaluation did it: one evaluation in so many polls (and the first after the poll
+// was reset), the poll's own interval deciding as before whether the key is looked at.
+constexpr uint32_t EvaluationsBetweenEscapePolls = 32;
+uint32_t evaluationsSinceEscapePoll = 0;
+
+void PollEscapeKeyEveryFewEvaluations() {
+    if (++evaluationsSinceEscapePoll < EvaluationsBetweenEscapePolls && LastEscapePollTick != EscapePollNever) return;
+    evaluationsSinceEscapePoll = 0;
+    PollEscapeKey();
+}
+
 // A code read from the stack that no table knows.
 constexpr int32_t NoCode = INT32_MIN;
 
@@ -241,6 +256,15 @@ bool RealPower(TEvaluationFrame& f, Extended l, Extended r, Extended& result) {
         return true;
     }
     if (l > 0) {
+        // A small whole power is a product: exp(n ln x) in extended precision costs
+        // a logarithm and an exponential, and agrees with the product to a unit in
+        // the last place of a double while n ln x is small. Bases farther from 1 keep
+        // the exponential, whose error grows with the logarithm.
+        constexpr Extended SmallestBase = 1E-30L, LargestBase = 1E30L;
+        if (r >= 1 && r <= SmallWholePowerLimit && r == std::trunc(r) && l >= SmallestBase && l <= LargestBase) {
+            result = PowerInt(static_cast<int32_t>(r), l);
+            return true;
+        }
         result = SafeExp(std::log(l) * r);
         return true;
     }
@@ -606,7 +630,7 @@ Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
     f.ImaginaryCount = 0;
     f.Values[0] = 0;
     f.Imaginary[0] = 0;
-    PollEscapeKey();
+    PollEscapeKeyEveryFewEvaluations();
 
     // Inside a sweep the flags are tested once at the sweep's end; whatever this
     // evaluation calls (a routine's statements) tests its own as always.

@@ -24,6 +24,13 @@ namespace {
 // StepRow[step] that row; the same for columns. 0 = not pivoted.
 struct TOrderArrays {
     std::vector<int32_t> RowStep, StepRow, ColumnStep, StepColumn;
+    // The rows and columns from step DenseFirst on, factorised as one dense square:
+    // DenseFactors holds L (below the diagonal, multipliers) and U of the square's
+    // row DenseRows[k] at step DenseFirst + k, row by row; 0 when the block has none.
+    int32_t DenseFirst = 0;
+    std::size_t DenseSize = 0;
+    std::vector<std::size_t> DenseRows;
+    std::vector<Extended> DenseFactors;
 };
 
 class BlockFactorization {
@@ -44,8 +51,6 @@ private:
     bool DenseRestPays(int32_t step) const;
     // False when it did not start (the sparse elimination goes on).
     bool FactorDenseRest(int32_t step);
-    void StoreDenseFactors(const std::vector<int32_t>& rows, const std::vector<int32_t>& columns,
-                           const std::vector<int32_t>& place, const std::vector<Extended>& a);
     void PushCandidate(int32_t row, int32_t count);
     void RemoveCandidate(int32_t row);
     int32_t PopLowestCandidate();
@@ -200,7 +205,8 @@ bool BlockFactorization::DenseRestPays(int32_t step) const {
 
 // The unpivoted rows and columns, their values copied into one contiguous square in
 // row order, factorised with partial pivoting (each column's largest value in the
-// rows left); rows and columns then take the following steps in that order.
+// rows left); rows and columns then take the following steps in that order. The
+// factors stay in the square for the solve: the rows' entries are not filled in.
 bool BlockFactorization::FactorDenseRest(int32_t step) {
     const std::size_t rest = static_cast<std::size_t>(last_ - step + 1);
     // place: a column's place in the square, -1 for the columns pivoted before.
@@ -251,32 +257,11 @@ bool BlockFactorization::FactorDenseRest(int32_t step) {
             for (std::size_t j = k + 1; j < rest; ++j) row[j] -= multiplier * pivotRow[j];
         }
     }
-    StoreDenseFactors(rows, columns, place, a);
+    order_.DenseFirst = step;
+    order_.DenseSize = rest;
+    order_.DenseRows = std::move(order);
+    order_.DenseFactors = std::move(a);
     return true;
-}
-
-// The dense factors go back into the rows' entries, as the sparse elimination leaves
-// them (multipliers in the columns pivoted before the row, the rest of U after), with
-// a fill-in entry for each non-zero that has none.
-void BlockFactorization::StoreDenseFactors(const std::vector<int32_t>& rows, const std::vector<int32_t>& columns,
-                                           const std::vector<int32_t>& place, const std::vector<Extended>& a) {
-    const std::size_t rest = rows.size();
-    std::vector<int32_t> entryAt(rest, 0);
-    for (std::size_t i = 0; i < rest; ++i) {
-        const int32_t r = rows[i];
-        for (int32_t h = m_->RowHeads[r]; h; h = E_[h].NextInRow)
-            if (InBlock(E_[h].Column) && place[E_[h].Column - first_] >= 0)
-                entryAt[static_cast<std::size_t>(place[E_[h].Column - first_])] = h;
-        const Extended* values = &a[i * rest];
-        for (std::size_t j = 0; j < rest; ++j) {
-            if (!entryAt[j] && values[j] != 0) {
-                entryAt[j] = NewIncidenceEntry(m_, r, columns[j], 0, nullptr);
-                if (!entryAt[j]) return;
-            }
-            if (entryAt[j]) E_[entryAt[j]].Value = values[j];
-            entryAt[j] = 0;
-        }
-    }
 }
 
 void BlockFactorization::ReportSingular(int32_t step) {
@@ -306,7 +291,7 @@ void BlockFactorization::FinishOrder(std::vector<int32_t>& itemStep, std::vector
 void BlockFactorization::ScalePivotRows() {
     for (int32_t r = first_; r <= last_; ++r) {
         const int32_t step = order_.RowStep[r - first_];
-        if (step == 0) continue;
+        if (step == 0 || (order_.DenseFirst > 0 && step >= order_.DenseFirst)) continue;
         int32_t pivotEntry = 0;
         for (int32_t h = m_->RowHeads[r]; h; h = E_[h].NextInRow) {
             const int32_t c = E_[h].Column;
@@ -433,14 +418,24 @@ void SolveLinearBlock(std::vector<Extended>& step, TBlockSolve* solve) {
 
     std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
     std::vector<int32_t> diagonal(size, 0);
+    // The rows of a dense rest read their factors in its square; their entries in its
+    // columns are left over from the Jacobian and take no part.
+    const int32_t dense = order.DenseFirst > 0 ? order.DenseFirst : last + 1;
+    const std::size_t n = order.DenseSize;
+    auto denseRow = [&](int32_t i) { return &order.DenseFactors[order.DenseRows[static_cast<std::size_t>(i - dense)] * n]; };
     for (int32_t i = first; i <= last; ++i) {
         Extended sum = b[i - first];
+        const int32_t listed = i < dense ? i : dense;
         for (int32_t h = m->RowHeads[i]; h; h = E[h].NextInRow) {
             const int32_t c = E[h].Column;
-            if (c >= first && c < i)
+            if (c >= first && c < listed)
                 sum -= E[h].Value * b[c - first];
-            else if (c == i)
+            else if (c == i && i < dense)
                 diagonal[i - first] = h;
+        }
+        if (i >= dense) {
+            const Extended* factors = denseRow(i);
+            for (int32_t j = dense; j < i; ++j) sum -= factors[j - dense] * b[j - first];
         }
         b[i - first] = sum;
     }
@@ -450,9 +445,15 @@ void SolveLinearBlock(std::vector<Extended>& step, TBlockSolve* solve) {
     PollAbort(observer);
     for (int32_t i = last; i >= first; --i) {
         Extended sum = b[i - first];
-        for (int32_t h = m->RowHeads[i]; h; h = E[h].NextInRow) {
-            const int32_t c = E[h].Column;
-            if (c > i && c <= last) sum -= E[h].Value * b[c - first];
+        if (i >= dense) {
+            const Extended* factors = denseRow(i);
+            for (int32_t j = i + 1; j <= last; ++j) sum -= factors[j - dense] * b[j - first];
+            sum /= factors[i - dense];
+        } else {
+            for (int32_t h = m->RowHeads[i]; h; h = E[h].NextInRow) {
+                const int32_t c = E[h].Column;
+                if (c > i && c <= last) sum -= E[h].Value * b[c - first];
+            }
         }
         b[i - first] = sum;
     }
