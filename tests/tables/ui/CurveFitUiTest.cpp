@@ -110,7 +110,8 @@ TEST_F(CurveFitUiTest, AQuadraticFittedAndPlottedWithItsEquation) {
     EXPECT_EQ(w.Curves[1].PointCount, 31);
     EXPECT_EQ(w.Curves[1].TableKind, PlotTableLookup - 1000);
     ASSERT_FALSE(w.Texts.empty());
-    EXPECT_EQ(w.Texts.back().Text, "T=1 + 1\xB7P + 1\xB7P\\u2\\");
+    // On the plot with a blank each side of "=".
+    EXPECT_EQ(w.Texts.back().Text, "T = 1 + 1\xB7P + 1\xB7P\\u2\\");
     EXPECT_EQ(platform_.clipboard, std::optional<std::string>("T=1 + 1*P + 1*P^2"));
     EXPECT_EQ(CurveFitSettings.Order, 2);
 }
@@ -414,9 +415,10 @@ TEST_F(CurveFitUiTest, AFittedTypedEquationShowsItsNumbersAndTheirErrors) {
         ASSERT_EQ(d->OKBtn()->text(), QStringLiteral("Plot"));
         EXPECT_FALSE(d->UserEqn()->isVisibleTo(d));
         EXPECT_TRUE(d->PaintEqn()->isVisibleTo(d));
-        // The typed equation in capitals with the fitted numbers for a0, a1 and a2.
+        // The typed equation with its names as typed and the fitted numbers for a0,
+        // a1 and a2.
         const QString shown = d->PaintEqn()->text();
-        EXPECT_TRUE(shown.contains(QStringLiteral("ETA=0.9"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("eta=0.9"))) << shown.toStdString();
         EXPECT_FALSE(shown.contains(QStringLiteral("<sub>"))) << shown.toStdString();
         OnModalDialog<CurveFitStatsDialog>([&] { d->StatsBtn()->click(); }, [&](CurveFitStatsDialog* s) {
             for (int r = 0; r < s->Grid()->rowCount(); ++r) errors.push_back(s->Grid()->item(r, 1)->text().toStdString());
