@@ -208,7 +208,9 @@ TEST_F(TableCommandsUiTest, EscapeClosesTheSolveTableDialogAndSolvesNothing) {
     Open("x = 2*y", {"y", "x"}, 2, {{1, 2}});
     bool closed = false;
     const bool driven = Trigger<SolveTableDialog>("SolveTable1", [&](SolveTableDialog* d) {
-        QTest::keyClick(d->FirstV(), Qt::Key_Escape);
+        // As from the keyboard: the key reaches the dialog's window before its field.
+        d->FirstV()->setFocus();
+        QTest::keyClick(d->windowHandle(), Qt::Key_Escape);
         closed = !d->isVisible();
     });
     ASSERT_TRUE(driven);
