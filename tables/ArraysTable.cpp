@@ -147,8 +147,8 @@ void MakeArraysTable(uint8_t show) {
     for (const TElement& element : elements)
         table->SetmyCell(ArraysTableKind, element.index - lowest + 1, columnOf[element.entry],
                          element.variable->Value, 0);
+    // Every solve makes the table again: the document does not count as changed.
     table->Repaint();
-    DocumentSaved = 0;
     // The window comes up by itself only with the preference; otherwise it waits,
     // hidden, for the Windows menu.
     if (show && Preferences.UseArraysWindow) ShowTableWindow(ArraysTableKind);

@@ -310,7 +310,9 @@ void TTableForm::SetmyCell(int32_t source, int32_t row, int32_t column, Extended
         else sum = BlankValue;
         Repaint();
     }
-    DocumentSaved = 0;
+    // The Arrays table holds the last solve's values, made again by every solve: no
+    // change of the user's.
+    if (kind_ != ArraysTableKind) DocumentSaved = 0;
     if (MacroRecording) {
         const std::string cell = "[" + std::to_string(row) + ListSeparator + std::to_string(column) + "]=";
         if (kind_ == ParametricTableKind && entered > 0) RecordMacroLine("Parametric" + cell + FormatNumber(value, CellFormat(*c)));

@@ -655,6 +655,24 @@ TEST_F(QelsolveTest, AMacroFileRunsWithOrWithoutADisplayAndItsStatusSaysWhetherI
     EXPECT_EQ(ReadWhole(folder_ + "/Heating.qel"), ReadWhole(Examples() + "/heating.QEL"));
 }
 
+// A macro's PRINT on a machine without any display writes the PDF beside the
+// document, the same pages the desktop prints: the Equations and the Solution.
+TEST_F(QelsolveTest, AMacroPrintsItsPdfWithoutAnyDisplay) {
+    const std::string program = test::ProgramDataFolder() + "/qel";
+    if (!fs::exists(program)) GTEST_SKIP() << "built without the Qt user interface";
+    std::ofstream(folder_ + "/report.txt", std::ios::binary) << "x = 1.5\r\ny = x^2 + 0.25\r\n";
+    std::ofstream(folder_ + "/print.vuv", std::ios::binary) << "OPEN report.txt\r\nSOLVE\r\nPRINT EQU SOL\r\n";
+    const std::string log = folder_ + "/print.log";
+    const TRun run = Run("'" + folder_ + "/print.vuv' --log '" + log + "'",
+                         "-C '" + folder_ + "' -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM", program);
+    EXPECT_EQ(run.status, 0) << run.err << ReadWhole(log);
+    EXPECT_NE(ReadWhole(log).find("\r\nPrinting  EQU SOL"), std::string::npos) << ReadWhole(log);
+    const std::string pdf = ReadWhole(folder_ + "/report.pdf");
+    ASSERT_GT(pdf.size(), 1000u) << ReadWhole(log);
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_NE(pdf.find("/Type /Page"), std::string::npos);
+}
+
 // What would ask the user at the desktop (a warning, a question, an error box, a
 // print onto a pipe) never holds an unattended run: with or without a display the
 // macro ends with its status, and the log says why.
@@ -669,15 +687,14 @@ TEST_F(QelsolveTest, AnUnattendedMacroNeverWaitsForAnAnswer) {
     const struct {
         const char* name;
         std::string macro;
-        std::string logged;  // with a display; without one a print cannot start
-        std::string loggedHeadless;
+        std::string logged;
+        std::string loggedHeadless;  // when it differs without a display
     } cases[] = {
         {"complex mode", "OPEN complex.txt\r\nSOLVE\r\n", "You have changed the complex number mode.", ""},
         {"a line not drawn", "PROPPLOT R134a PH 0 1 50\r\n", "could not compute the lines of 50", ""},
         {"a psychrometric chart", "PROPPLOT AIRH2O PSY 1 100 1 0.5\r\n", "could not compute the lines of 100", ""},
         {"an eleventh plot", elevenPlots, "*** Error *** All plot windows are allocated", ""},
-        {"a print onto a pipe", "OPEN plain.txt\r\nSOLVE\r\nPRINT EQU SOL\r\n", "is a pipe, not a file",
-         "*** Error *** Printing needs a display"},
+        {"a print onto a pipe", "OPEN plain.txt\r\nSOLVE\r\nPRINT EQU SOL\r\n", "is a pipe, not a file", ""},
     };
     const std::string log = folder_ + "/macro.log";
     for (const std::string display : {"-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM", "QT_QPA_PLATFORM=offscreen"}) {

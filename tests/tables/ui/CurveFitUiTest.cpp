@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <functional>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QMdiArea>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +26,10 @@
 #include "core/errors/ErrorState.h"
 #include "core/model/TableWindows.h"
 #include "platform/qt/HelpContext.h"
+#include "plots/model/PlotWindowChoice.h"
 #include "plots/model/PlotWindowModel.h"
+#include "windows/ChildWindow.h"
+#include "windows/ui/ChildSubWindow.h"
 #include "support/DesktopUiTest.h"
 #include "tables/NewLookupTable.h"
 #include "tables/OpenTables.h"
@@ -114,6 +119,41 @@ TEST_F(CurveFitUiTest, AQuadraticFittedAndPlottedWithItsEquation) {
     EXPECT_EQ(w.Texts.back().Text, "T = 1 + 1\xB7P + 1\xB7P\\u2\\");
     EXPECT_EQ(platform_.clipboard, std::optional<std::string>("T=1 + 1*P + 1*P^2"));
     EXPECT_EQ(CurveFitSettings.Order, 2);
+}
+
+TEST_F(CurveFitUiTest, TheWindowInFrontIsFittedAndAnotherCanBeChosen) {
+    // Plots in windows 1 and 3; window 3 in front.
+    PlotWindow(1)->Curves = {LookupCurve("P", "T", 4, [](int i) { return 1 + i; })};
+    PlotWindow(3)->Curves = {LookupCurve("m", "h", 5, [](int i) { return 2.0 * i * i; })};
+    auto* third = dynamic_cast<ChildSubWindow*>(WindowOfKind(PlotWindowKind(3)));
+    ASSERT_NE(third, nullptr);
+    third->Show();
+    Frame().Area()->setActiveSubWindow(third);
+    Frame().RefreshCommandState();
+    ASSERT_TRUE(TriggerDialog<CurveFitDialog>("CurveFit1", [](CurveFitDialog* d) {
+        // Window 3's curve, with every window that holds a plot offered.
+        EXPECT_EQ(d->PlotWindowNumber(), 3);
+        EXPECT_TRUE(d->PlotWindowBox()->isVisibleTo(d));
+        ASSERT_EQ(d->PlotWindowBox()->count(), 2);
+        EXPECT_EQ(d->PlotWindowBox()->currentText().toStdString(), PlotListEntry(*PlotWindow(3), false));
+        EXPECT_EQ(d->XName()->text(), QStringLiteral("m"));
+        EXPECT_EQ(d->YName()->text(), QStringLiteral("h"));
+        // Window 1 chosen: its curve, its names, and the fit goes there.
+        d->PlotWindowBox()->setCurrentIndex(0);
+        EXPECT_EQ(d->PlotWindowNumber(), 1);
+        ASSERT_EQ(d->ListBox()->count(), 1);
+        EXPECT_EQ(d->XName()->text(), QStringLiteral("P"));
+        EXPECT_EQ(d->YName()->text(), QStringLiteral("T"));
+        d->FormButton(FitPolynomial)->click();
+        d->OKBtn()->click();
+        EXPECT_EQ(d->OKBtn()->text(), QStringLiteral("Plot"));
+        d->LegendBox()->setChecked(false);
+        d->OKBtn()->click();
+        EXPECT_FALSE(d->isVisible());
+    }));
+    EXPECT_EQ(PlotWindow(1)->Curves.size(), 2u);
+    EXPECT_EQ(PlotWindow(3)->Curves.size(), 1u);
+    EXPECT_EQ(ActiveChildKind(), PlotWindowKind(1));
 }
 
 TEST_F(CurveFitUiTest, APowerFitOfAZeroXIsRefusedAndTheDialogStays) {
