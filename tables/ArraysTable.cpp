@@ -115,6 +115,9 @@ void MakeArraysTable(uint8_t show) {
             if (column.find("$[") != std::string::npos) e.Format.Kind = FormatString;
             entries.push_back(std::move(e));
             found = entries.end() - 1;
+        } else if (found->Units.empty()) {
+            // The column shows the units of the array, whichever element was met first.
+            found->Units = v->Units;
         }
         elements.push_back({v, index, static_cast<std::size_t>(found - entries.begin())});
     }
