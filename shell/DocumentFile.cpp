@@ -337,6 +337,14 @@ void ApplyDocument(const TDocumentImage& image, const TDocumentVersion& version)
     DocumentLayout = image.Layout;
     DocumentLayout.resize(8);
     DocumentLayout.resize(LayoutWindowKinds, TWindowLayoutRecord{});
+    // A plot window without a record of its own (a file written without them) comes
+    // up when it holds a plot.
+    for (int32_t n = 1; n <= PlotWindowCount; ++n) {
+        const TPlotWindow* w = PlotWindow(n);
+        const int32_t kind = PlotWindowKind(n);
+        if (kind >= wkFirstPlot && kind <= LayoutWindowKinds)
+            DocumentLayout[static_cast<std::size_t>(kind - 1)].Shown = w && w->HasPlot() ? 1 : 0;
+    }
     for (std::size_t k = 0; k < image.Plots.Windows.size() && 8 + k < image.Layout.size(); ++k) {
         const int32_t kind = PlotWindowKind(image.Plots.Windows[k].Window);
         if (kind >= wkFirstPlot && kind <= LayoutWindowKinds) DocumentLayout[static_cast<std::size_t>(kind - 1)] = image.Layout[8 + k];

@@ -113,6 +113,9 @@ void MakeArraysTable(uint8_t show) {
             }
             if (column.find("$[") != std::string::npos) e.Format.Kind = FormatString;
             entries.push_back(std::move(e));
+        } else if (TArraysColumnEntry& entry = entries[found->second]; entry.Units.empty()) {
+            // The column shows the units of the array, whichever element carries them.
+            entry.Units = v->Units;
         }
         elements.push_back({v, index, found->second});
     }

@@ -1,10 +1,12 @@
 #include "tables/TableClipboard.h"
 
 #include <algorithm>
+#include <cstdio>
 #include "core/base/MacroRecorder.h"
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
+#include "core/base/LocaleSettings.h"
 #include "core/text/StringPool.h"
 #include "core/text/TextNumbers.h"
 #include "platform/Platform.h"
@@ -61,6 +63,28 @@ void CellsStored(TTableForm& table) {
     table.Repaint();
 }
 
+// A number goes to the clipboard whole, not cut to the digits its column shows
+// (86.1024 shown as 86.1): 15 significant digits, the shortest form that holds them,
+// the locale's decimal separator; the uncertainty shown after it goes along as shown.
+constexpr char PlusMinus = '\xB1';
+
+std::string WholeNumberText(Extended value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15Lg", static_cast<long double>(value));
+    std::string text = buffer;
+    for (char& ch : text) {
+        if (ch == '.') ch = DecimalSeparator;
+        else if (ch == 'e') ch = 'E';
+    }
+    return text;
+}
+
+std::string CopiedCellText(TTableForm& table, int32_t column, Extended value, const std::string& shown) {
+    if (shown.empty() || value == BlankValue || table.StrVarType(column)) return shown;
+    const std::size_t uncertainty = shown.find(PlusMinus);
+    return WholeNumberText(value) + (uncertainty == std::string::npos ? "" : shown.substr(uncertainty));
+}
+
 }  // namespace
 
 std::string TableCopyText(TTableForm& table, const TGridRect& selection, bool headers) {
@@ -92,9 +116,9 @@ std::string TableCopyText(TTableForm& table, const TGridRect& selection, bool he
         endLine();
         for (int32_t c = s.Left; c <= s.Right; ++c) {
             std::string cell;
-            table.GetMyCell(r, c, CellWantsEither, &cell);
+            const Extended value = table.GetMyCell(r, c, CellWantsEither, &cell);
             if (c > s.Left) text += '\t';
-            text += cell;
+            text += CopiedCellText(table, c, value, cell);
         }
     }
     return text;

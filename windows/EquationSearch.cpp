@@ -2,6 +2,7 @@
 
 #include "core/base/Types.h"
 #include "core/errors/ErrorState.h"
+#include "core/errors/MessageIds.h"
 #include "core/text/TextCase.h"
 #include "core/text/TextSearch.h"
 #include "windows/ChildWindow.h"
@@ -21,6 +22,12 @@ int32_t SearchFromCaret(EquationWindowServices& editor, const std::string& text,
     return SearchTextBuffer(all.data(), static_cast<int32_t>(all.size()), editor.SelectionStart(), 0, text, Flags(options));
 }
 
+// A search that found nothing says so, with the error sound.
+void SayNotFound(const std::string& text) {
+    SetMessageParam(1, text);
+    ShowMessageDialog(LoadMessageText(MsgSearchTextNotFound), mkInformation, true);
+}
+
 // The current match is not found again: the caret moves one character on.
 void StepPastSelection(EquationWindowServices& editor) {
     if (editor.SelectionLength() > 0) editor.SetSelection(editor.SelectionStart() + 1, 0);
@@ -31,7 +38,8 @@ void StepPastSelection(EquationWindowServices& editor) {
 bool FindInEquations(EquationWindowServices& editor, const std::string& text, TSearchOptions options) {
     const int32_t at = text.empty() ? -1 : SearchFromCaret(editor, text, options);
     if (at < 0) {
-        ThrottledBeep();
+        if (text.empty()) ThrottledBeep();
+        else SayNotFound(text);
         return false;
     }
     editor.FocusEditor();
@@ -56,12 +64,17 @@ void ReplaceInEquations(EquationWindowServices& editor, const std::string& find,
         }
     }
     int32_t at = SearchFromCaret(editor, find, options);
+    int32_t replaced = 0;
     while (all && at >= 0) {
         editor.ReplaceRange(at, static_cast<int32_t>(find.size()), replace);
         editor.SetSelection(at + static_cast<int32_t>(replace.size()), 0);
+        ++replaced;
         at = SearchFromCaret(editor, find, options);
     }
-    if (at < 0) ThrottledBeep();
+    // Replace All ends at its last replacement with the error sound; a search that
+    // replaced nothing says so.
+    if (at < 0 && replaced == 0) SayNotFound(find);
+    else if (at < 0) ThrottledBeep();
 }
 
 void FindDialogState::Activate(int32_t kind) {
@@ -83,6 +96,7 @@ bool FindDialogState::FindNext(EquationWindowServices& editor, const std::string
         const bool found = residuals && residuals(SearchTexts.Find, startAtCursor, options);
         // After a miss the next search starts at the top again.
         first = !found;
+        if (!found && !SearchTexts.Find.empty()) SayNotFound(SearchTexts.Find);
         return found;
     }
     first = false;

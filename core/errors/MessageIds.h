@@ -482,6 +482,7 @@ inline constexpr int32_t ErrPropPlotValue = 1381;               // a PROPPLOT va
 inline constexpr int32_t ErrPropPlotNothingDrawn = 1382;        // the model drew no line of a PROPPLOT plot
 inline constexpr int32_t ErrPropPlotChartRange = 1383;          // a psychrometric chart range the model cannot draw
 inline constexpr int32_t ErrNotAFile = 1384;                    // a save onto a folder, device, pipe or socket
+inline constexpr int32_t MsgSearchTextNotFound = 1390;         // a Find or Replace that met nothing
 
 // Solving: options the solver cannot give a right answer with.
 inline constexpr int32_t ErrStopCriteriaOutOfRange = 1540;      // %%1 says which stop criterion lies outside its range

@@ -36,16 +36,19 @@ int32_t SearchTextBuffer(const char* buffer, int32_t length, int32_t selStart, i
         return static_cast<char>(matchCase ? c : UpperChar1252(c));
     };
     auto delimiterAt = [&](int64_t p) { return p < 0 || p >= length || !IsWordCharacter(buffer[p]); };
+    // A whole word is not part of a longer word: a word character at an end of the
+    // text searched for must not go on into one beside the match. A text that begins
+    // or ends with punctuation ($UNITS, h$, T[1]) is whole at that end already.
+    const bool wordFirst = IsWordCharacter(text.front()), wordLast = IsWordCharacter(text.back());
 
     const int64_t step = down ? 1 : -1;
     for (int64_t p = start; down ? p <= lastStart : p >= 0; p += step) {
-        // A whole word starts at a word character preceded by a delimiter or the
-        // buffer's start, so a word standing exactly at the start position counts.
-        if (wholeWord && (delimiterAt(p) || !delimiterAt(p - 1))) continue;
+        // A word standing exactly at the start position counts.
+        if (wholeWord && wordFirst && !delimiterAt(p - 1)) continue;
         int64_t i = 0;
         while (i < len && mapped(p + i) == pattern[i]) ++i;
         if (i < len) continue;
-        if (!wholeWord || delimiterAt(p + len)) return static_cast<int32_t>(p);
+        if (!wholeWord || !wordLast || delimiterAt(p + len)) return static_cast<int32_t>(p);
     }
     return -1;
 }

@@ -447,7 +447,19 @@ void DirectSearch() {
             delta[j] = run.P[j] - start[j];
             length += delta[j] * delta[j];
         }
-        length = length > 0 ? std::sqrt(length) : 1;
+        if (length == 0) {
+            // A sweep that moved nowhere has no direction to add: every line of the
+            // set leads no farther from this point.
+            if (AtCoordinateMinimum()) {
+                EvaluateObjectivePoint(run.P, true);
+                break;
+            }
+            if (Stopped()) break;
+            iter = 0;
+            ResetDirections();
+            continue;
+        }
+        length = std::sqrt(length);
         for (int32_t j = 0; j < n; ++j) delta[j] /= length;
         for (int32_t i = 0; i + 1 < n; ++i) run.D[i] = run.D[i + 1];
         run.D[n - 1] = delta;

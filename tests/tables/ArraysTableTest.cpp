@@ -173,6 +173,21 @@ TEST_F(ArraysTableTest, VariableInformationRebuildsTheTableOfASolvedModelOnly) {
     EXPECT_EQ(Table(), nullptr);
 }
 
+// The units of an array's column are those its elements have, whichever element
+// carries them.
+TEST_F(ArraysTableTest, AColumnShowsTheUnitsOfAnyOfItsElements) {
+    for (const char* withUnits : {"X[1]", "X[3]"}) {
+        SCOPED_TRACE(withUnits);
+        Solve(Text({"X[1] = 1", "X[2] = 2", "X[3] = 3"}));
+        ASSERT_EQ(ErrorCode, 0) << MessageText;
+        for (const char* name : {"X[1]", "X[2]", "X[3]"}) VariableAt(MainModule, FindVariable(name))->Units.clear();
+        VariableAt(MainModule, FindVariable(withUnits))->Units = "kPa";
+        MakeArraysTable(0);
+        ASSERT_NE(Table(), nullptr);
+        EXPECT_EQ(Titles(), (std::vector<std::string>{"X[i]\r[kPa]"}));
+    }
+}
+
 TEST_F(ArraysTableTest, CopyAndSaveSolutionLeaveTheArraysToTheTableOnlyWhileItHoldsThem) {
     Preferences.UseArraysWindow = 1;
     Solve(Text({"a = 1", "X[1] = 3", "X[2] = 4"}));

@@ -347,6 +347,34 @@ TEST_F(TableWindowModelTest, CopyGivesTabbedTextWithoutATrailingLineBreak) {
     EXPECT_EQ(TableCopyText(T(), {1, 1, 2, 2}, true), "X\tY\r\n[kPa]\t\r\n1\t10\r\n2\t20");
 }
 
+// A copied number carries every digit it has, whatever its column shows.
+TEST_F(TableWindowModelTest, CopyCarriesTheWholeValueNotTheDigitsShown) {
+    Parametric(5, false);
+    VariableAt(MainModule, vars_[1])->Format = TNumberFormat{FormatFixed, 1};
+    const struct {
+        Extended value;
+        const char* shown;
+        const char* copied;
+    } cases[] = {
+        {86.1024L, "86.1", "86.1024"},
+        {-322.8459268L, "-322.8", "-322.8459268"},
+        {0.000123456789L, "0.0", "0.000123456789"},
+        {20, "20.0", "20"},
+        {1.5E-20L, "0.0", "1.5E-20"},
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const int32_t run = static_cast<int32_t>(k) + 1;
+        T().SetmyCell(-1, run, 2, cases[k].value, 0);
+        std::string shown;
+        T().GetMyCell(run, 2, CellWantsEither, &shown);
+        EXPECT_EQ(shown, cases[k].shown);
+        EXPECT_EQ(TableCopyText(T(), {2, run, 2, run}, false), cases[k].copied) << cases[k].shown;
+    }
+    // An empty cell stays empty.
+    T().SetmyCell(-1, 1, 2, BlankValue, 0);
+    EXPECT_EQ(TableCopyText(T(), {2, 1, 2, 1}, false), "");
+}
+
 TEST_F(TableWindowModelTest, PasteCases) {
     struct Case {
         std::string text;

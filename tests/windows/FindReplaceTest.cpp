@@ -32,7 +32,29 @@ TEST_F(FindReplaceTest, FindNextWithTheSelectionOnAMatchFindsTheNextOneEvenOverl
     EXPECT_FALSE(find.FindNext(editor_, "aa", true, nullptr));
     EXPECT_EQ(editor_.SelectionStart(), 8);  // the caret moved on, nothing selected
     EXPECT_EQ(editor_.SelectionLength(), 0);
-    EXPECT_EQ(platform_.beeps.size(), 1u);
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_EQ(platform_.shownBoxes[0].text, "\"aa\" was not found.");
+}
+
+// Whole words that begin or end with punctuation are found; a text found nowhere,
+// by Find or by Replace, is said to be missing.
+TEST_F(FindReplaceTest, WholeWordsWithPunctuationAreFoundAndAMissIsSaid) {
+    editor_.SetText("surname$ = name$\r\n$UNITS SI\r\n");
+    FindDialogState find;
+    find.Activate(wkEquations);
+    find.options.WholeWord = true;
+    ASSERT_TRUE(find.FindNext(editor_, "name$", false, nullptr));
+    EXPECT_EQ(editor_.SelectionStart(), 11);
+    ASSERT_TRUE(find.FindNext(editor_, "$UNITS", false, nullptr));
+    EXPECT_EQ(editor_.SelectedText(), "$UNITS");
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+    ReplaceDialogState replace;
+    replace.Activate();
+    replace.options.WholeWord = true;
+    replace.ReplaceAll(editor_, "sur", "X", false);
+    EXPECT_EQ(editor_.Text(), "surname$ = name$\r\n$UNITS SI\r\n");
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_EQ(platform_.shownBoxes[0].text, "\"sur\" was not found.");
 }
 
 TEST_F(FindReplaceTest, TopOfFileStartsTheFirstSearchAtZeroAndTheNextFromTheHit) {

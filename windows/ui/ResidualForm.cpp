@@ -71,10 +71,8 @@ void ResidualForm::CopyToClipboard() { platform::ClipboardText().SetText(Residua
 
 bool ResidualForm::Find(const std::string& text, bool continueSearch, TSearchOptions options) {
     const int32_t hit = FindInResiduals(report_, text, continueSearch ? foundLine_ : -1, options.WholeWord, options.MatchCase);
-    if (hit <= 0) {
-        ThrottledBeep();
-        return false;
-    }
+    // A miss is said by the Find dialog.
+    if (hit <= 0) return false;
     foundLine_ = hit;
     const QRect visible = view_->VisibleContent();
     const int top = view_->LineTop(hit);

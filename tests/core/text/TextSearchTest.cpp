@@ -46,6 +46,14 @@ TEST(TextSearchTest, FindsMatchesInBothDirections) {
         {"T1+T2", 0, 0, "t2", Down | FindWholeWord, 3},
         {"x_1 x", 5, 0, "x", Up | FindWholeWord, 4},
         {"x_1 x", 4, 0, "x", Up | FindWholeWord, -1},
+        // A text that begins or ends with punctuation is a whole word at that end;
+        // at its other end it must still not go on into a longer word.
+        {"$UNITS SI\r\n$UNITSX", 0, 0, "$UNITS", Down | FindWholeWord, 0},
+        {"a$UNITSX $UNITS", 0, 0, "$UNITS", Down | FindWholeWord, 9},
+        {"name$ = 'x'", 0, 0, "name$", Down | FindWholeWord, 0},
+        {"surname$ = name$", 0, 0, "name$", Down | FindWholeWord, 11},
+        {"T[1] = T[10]", 0, 0, "T[1]", Down | FindWholeWord, 0},
+        {"xT[1] = T[1]", 0, 0, "T[1]", Down | FindWholeWord, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "'" << c.buffer << "' from " << c.selStart << "+" << c.selLength
