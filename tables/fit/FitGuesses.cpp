@@ -16,8 +16,9 @@ std::string Cell(Extended value) { return "  " + FormatNumberStrict(value, TNumb
 std::vector<TGuessCells> GuessCells(const TUserEquation& equation) {
     std::vector<TGuessCells> rows;
     for (int32_t p = 0; p < equation.CoefCount(); ++p) {
-        const TVariableRecord& v = equation.Coefficient(p);
-        rows.push_back({"    a" + std::to_string(equation.CoefNumber(p)), Cell(v.Guess), Cell(v.Lower), Cell(v.Upper)});
+        const TVariableRecord* v = equation.FindCoefficient(p);
+        if (!v) return {};
+        rows.push_back({"    a" + std::to_string(equation.CoefNumber(p)), Cell(v->Guess), Cell(v->Lower), Cell(v->Upper)});
     }
     return rows;
 }
@@ -40,10 +41,11 @@ TGuessRefusal StoreGuessCells(const TUserEquation& equation, const std::vector<T
             if (first.Row < 0) first = {p, refused};
             continue;
         }
-        TVariableRecord& v = equation.Coefficient(p);
-        v.Guess = values[0];
-        v.Lower = values[1];
-        v.Upper = values[2];
+        TVariableRecord* v = equation.FindCoefficient(p);
+        if (!v) break;
+        v->Guess = values[0];
+        v->Lower = values[1];
+        v->Upper = values[2];
     }
     return first;
 }

@@ -131,6 +131,11 @@ TVariableRecord& TUserEquation::Coefficient(int32_t position) const {
     return *VariableAt(CurrentModule, coefVars_[static_cast<std::size_t>(coefMap_[static_cast<std::size_t>(position)])]);
 }
 
+TVariableRecord* TUserEquation::FindCoefficient(int32_t position) const {
+    if (!equation_ || position < 0 || position >= coefCount_ || !CurrentModule) return nullptr;
+    return VariableAt(CurrentModule, coefVars_[static_cast<std::size_t>(coefMap_[static_cast<std::size_t>(position)])]);
+}
+
 Extended TUserEquation::Predict(Extended x) const {
     TVariableRecord* xv = VariableAt(CurrentModule, xVar_);
     TVariableRecord* yv = VariableAt(CurrentModule, yVar_);

@@ -39,6 +39,9 @@ public:
     int32_t CoefNumber(int32_t position) const { return coefMap_[static_cast<std::size_t>(position)]; }
     // The variable of the coefficient at position p: guess, bounds and trial value.
     TVariableRecord& Coefficient(int32_t position) const;
+    // The same, or nullptr where the equation is not compiled for the model in use (a
+    // new document came since the check): what a dialog may show.
+    TVariableRecord* FindCoefficient(int32_t position) const;
 
     // f(x): X set to x and Y to 0, the equation evaluated, the residual negated; the
     // values X and Y held before come back.
