@@ -485,5 +485,8 @@ inline constexpr int32_t ErrNotAFile = 1384;                    // a save onto a
 
 // Solving: options the solver cannot give a right answer with.
 inline constexpr int32_t ErrStopCriteriaOutOfRange = 1540;      // %%1 says which stop criterion lies outside its range
+inline constexpr int32_t MsgFailedBlockNamed = 1541;            // block %%1 of %%2 and its variables %%3
+inline constexpr int32_t MsgFailedBlockValues = 1542;           // block %%1 of %%2: last values and residuals follow
+inline constexpr int32_t MsgEquationsOutsideTolerance = 1543;   // the equations beyond the tolerance follow
 
 }  // namespace qel

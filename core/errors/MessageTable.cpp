@@ -521,6 +521,9 @@ const MessageEntry kMessageTable[] = {
     {1384, "%%1 is %%2, not a file: it can be neither read nor written as one."},
     {1500, "Saturated and two-phase states of this blend are computed only up to %%1 K; the temperature here is %%2 K."},
     {1540, "The stop criteria cannot be used: %%1.  Nothing was solved; set them in Options > Tolerances."},
+    {1541, "Block %%1 of %%2 failed: %%3."},
+    {1542, "The equations of block %%1 of %%2 were being solved.  Their variables at the last iteration, and the relative residuals of the equations:"},
+    {1543, "The equations outside the tolerance, with their relative residuals:"},
 };
 
 const std::size_t kMessageTableSize = sizeof(kMessageTable) / sizeof(kMessageTable[0]);
