@@ -370,6 +370,15 @@ void TProgressObserver::Release(bool succeeded) {
     ReleaseProgressDialog();
 }
 
+namespace {
+
+std::string TrimmedQuestion(std::string question) {
+    question.erase(0, question.find_first_not_of(' '));
+    return question;
+}
+
+}  // namespace
+
 bool TProgressObserver::ContinueAfterNotConverged(const TSolveSummary& attempt) {
     // The dialog of a solve that failed to converge goes; one kept over a table or a
     // search only steps aside while the question is up.
@@ -377,6 +386,11 @@ bool TProgressObserver::ContinueAfterNotConverged(const TSolveSummary& attempt) 
     std::string text = LoadMessageText(ErrNotConverged);
     if (attempt.Run > 0)
         text = "Run " + std::to_string(attempt.Run % 100000) + text.substr(std::min<std::size_t>(11, text.size()));
+    // The block that did not converge is named before the question.
+    if (const std::string block = ErrorDetailOf(ErrNotConverged); !block.empty()) {
+        const std::string statement = WithoutClosingQuestion(text);
+        text = statement + "\n" + block + "\n" + TrimmedQuestion(text.substr(statement.size()));
+    }
     if (ProgressDlg) ProgressDlg->Window().Hide();
     const bool goOn = ShowMessageDialog(text, mkWarningOKCancel, true) == platform::mrOK;
     if (goOn && ProgressDlg) ProgressDlg->Window().Show();

@@ -17,6 +17,7 @@
 #include "solver/integrals/Integrals.h"
 #include "solver/minmax/MinMaxSetup.h"
 #include "solver/newton/BlockSolver.h"
+#include "solver/newton/FailedBlock.h"
 #include "solver/newton/SingleUnknownSolver.h"
 #include "solver/newton/StopRules.h"
 #include "solver/newton/StructuralAnalysis.h"
@@ -229,7 +230,10 @@ void CheckResidualTolerance(int32_t quiet) {
         m->LastEquation = e;
         if (ResidualWithinTolerance(StopCriteria, e->Residual)) continue;
         SetError(ErrConstrained);
-        if (quiet) return;
+        if (quiet) {
+            DescribeEquationsOutsideTolerance(*m, StopCriteria, ErrConstrained);
+            return;
+        }
         if (ShowMessageDialog(MessageText, mkErrorYesNo, true) == platform::mrYes) {
             MainWindow().ShowDebugWindow(kDebugModeConstrained, 0);
             SolutionAvailable = 0;

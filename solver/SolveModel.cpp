@@ -219,6 +219,8 @@ TSolveSummary SolveModel(TModuleRecord& module, const TSolveOptions& options, TS
         // The restarts draw the same numbers at every solve: a model solves the same
         // on every run.
         SeedRestartDraws();
+        // A failed block of an earlier solve is not this one's.
+        SetErrorDetail(0, {});
     }
     const uint32_t start = platform::Ticks().TickCount();
     {

@@ -327,7 +327,16 @@ void PrintReport(ReportingEditor& editor, const std::string& file, int32_t code,
                  const std::string& text) {
     std::string prefix, statement;
     editor.DescribePlace(file, code, prefix, statement);
-    std::fprintf(stderr, "%s %s%s\n%s", prefix.c_str(), kind, text.c_str(), statement.c_str());
+    // The detail of the message (the block that failed, its values and residuals)
+    // follows the statement the message is about.
+    std::string message = text, detail = ErrorDetailOf(code < 0 ? -code : code);
+    if (!detail.empty() && message.size() > detail.size() &&
+        message.compare(message.size() - detail.size() - 1, std::string::npos, "\n" + detail) == 0)
+        message.resize(message.size() - detail.size() - 1);
+    else
+        detail.clear();
+    std::fprintf(stderr, "%s %s%s\n%s", prefix.c_str(), kind, message.c_str(), statement.c_str());
+    if (!detail.empty()) std::fprintf(stderr, "%s\n", detail.c_str());
     editor.ForgetPlace();
 }
 

@@ -174,10 +174,32 @@ void CheckUserAbort() {
     }
 }
 
+namespace {
+
+int32_t detailCode = 0;
+std::string detailText;
+
+}  // namespace
+
+void SetErrorDetail(int32_t code, const std::string& detail) {
+    detailCode = code;
+    detailText = detail;
+}
+
+std::string ErrorDetailOf(int32_t code) { return code == detailCode ? detailText : std::string(); }
+
+std::string WithoutClosingQuestion(const std::string& text) {
+    if (text.empty() || text.back() != '?') return text;
+    const std::size_t end = text.rfind(".  ");
+    return end == std::string::npos ? text : text.substr(0, end + 1);
+}
+
 std::string ErrorBoxText(int32_t code) {
     const int32_t id = code < 0 ? -code : code;
     std::string text = (id == ErrComposedText || id == -WarnComposed) ? MessageText : LoadMessageText(id);
     if (CompilingDiagramInput && id != ErrComposedText) text = CutCopy(MessageText + ".  " + text);
+    if (AutomationRun) text = WithoutClosingQuestion(text);
+    if (const std::string detail = ErrorDetailOf(id); !detail.empty()) text += "\n" + detail;
     return text;
 }
 
@@ -231,6 +253,7 @@ void ClearErrorState() {
     ErrorCode = 0;
     MessageText.clear();
     for (auto& p : MessageParams) p.clear();
+    SetErrorDetail(0, {});
 }
 
 }  // namespace qel

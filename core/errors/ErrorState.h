@@ -59,8 +59,17 @@ void ThrottledBeep();
 void CheckUserAbort();
 // The text the box for an error or warning code shows: the composed MessageText for
 // ErrComposedText and WarnComposed, else the message of the code's absolute value;
-// while diagram input is compiled, the input line comes first.
+// while diagram input is compiled, the input line comes first. The detail set for
+// the code follows. In an unattended run, where nobody answers, a closing question
+// of the message is left out.
 std::string ErrorBoxText(int32_t code);
+// A detail for the message of code (which block of equations failed, and how): what
+// ErrorBoxText adds to that message until ClearErrorState or another detail.
+void SetErrorDetail(int32_t code, const std::string& detail);
+// The detail set for code; empty when there is none.
+std::string ErrorDetailOf(int32_t code);
+// The message text without a closing question ("... continue?").
+std::string WithoutClosingQuestion(const std::string& text);
 // Shows message id (its absolute value) for an error located at start..end on line
 // of the Equations text; line <= 0: no position; -4: in the Parametric table.
 void ReportEquationError(int32_t id, int32_t start, int32_t end, int32_t line);

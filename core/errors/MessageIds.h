@@ -486,5 +486,9 @@ inline constexpr int32_t MsgSearchTextNotFound = 1390;         // a Find or Repl
 
 // Solving: options the solver cannot give a right answer with.
 inline constexpr int32_t ErrStopCriteriaOutOfRange = 1540;      // %%1 says which stop criterion lies outside its range
+inline constexpr int32_t MsgFailedBlockNamed = 1541;            // block %%1 of %%2 and its variables %%3
+inline constexpr int32_t MsgFailedBlockValues = 1542;           // block %%1 of %%2: last values and residuals follow
+inline constexpr int32_t MsgEquationsOutsideTolerance = 1543;   // the equations beyond the tolerance follow
+inline constexpr int32_t ErrMinMaxNotOptimum = 1544;            // the search ended off the optimum; %%1 the steps left
 
 }  // namespace qel

@@ -522,6 +522,10 @@ const MessageEntry kMessageTable[] = {
     {1390, "\"%%1\" was not found."},
     {1500, "Saturated, two-phase and liquid states of this blend are computed only up to %%1 K (its liquid is formed from the vapour at the bubble pressure, which its equation no longer has above it); the temperature here is %%2 K."},
     {1540, "The stop criteria cannot be used: %%1.  Nothing was solved; set them in Options > Tolerances."},
+    {1541, "Block %%1 of %%2 failed: %%3."},
+    {1542, "The equations of block %%1 of %%2 were being solved.  Their variables at the last iteration, and the relative residuals of the equations:"},
+    {1543, "The equations outside the tolerance, with their relative residuals:"},
+    {1544, "The search ended at a point that is not an optimum within the tolerance: the objective still improves with a step of %%1.  The values shown are those of the best point found."},
 };
 
 const std::size_t kMessageTableSize = sizeof(kMessageTable) / sizeof(kMessageTable[0]);

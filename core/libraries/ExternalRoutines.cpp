@@ -414,8 +414,6 @@ void FreeExternalRoutines() {
     while (TExternalProcedure* p = ExternalProcedures) {
         ExternalProcedures = p->Next;
         if (p->OwnsLibrary) platform::CloseSharedLibrary(p->LibraryHandle);
-        FreeValueList(p->LastInputList);
-        FreeValueList(p->LastOutputList);
         delete p;
     }
     ExternalFunctionCount = 0;

@@ -4,9 +4,11 @@
 // compiled code names it by its Number. The records live until the program ends.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
+#include "core/base/Types.h"
 #include "core/model/ExternalRoutineInterface.h"
 
 namespace qel {
@@ -42,6 +44,16 @@ struct TExternalFunction : TExternalRoutineBase {
     TExternalFunction* Next = nullptr;
 };
 
+// A call of an external procedure remembered with its outputs.
+struct TRememberedCall {
+    int32_t Text = -1;              // StringPool index of the text given
+    std::vector<Extended> Inputs;
+    std::vector<Extended> Outputs;  // as many as the CALL has
+    std::string Warning;            // the warning the call gave
+};
+// How many calls of one procedure are remembered.
+inline constexpr std::size_t RememberedCallLimit = 16;
+
 struct TExternalProcedure : TExternalRoutineBase {
     TQelExternalProcedure EntryPoint = nullptr;  // procedure form
     TQelFortranRoutine FortranEntry = nullptr;   // FORTRAN form
@@ -49,15 +61,15 @@ struct TExternalProcedure : TExternalRoutineBase {
     // The counts of inputs and outputs of the CALL compiled last.
     int32_t CallInputs = 0;
     int32_t CallOutputs = 0;
-    // The last call, so that further outputs of one CALL cost no new call.
-    TExternalArgNode* LastInputList = nullptr;   // procedure form
-    TExternalArgNode* LastOutputList = nullptr;
+    // The recent calls, the latest first: further outputs of one CALL, and every
+    // CALL whose inputs come again (several CALLs of the procedure in one model, the
+    // next evaluation, the next solve), cost no new call.
+    std::deque<TRememberedCall> RememberedCalls;
     std::vector<double> LastInputs;              // FORTRAN form: 100 each; +infinity
     std::vector<double> LastOutputs;             // means no previous call
     int32_t LastString = -1;                     // StringPool index of the last text
     int32_t LastInputCount = -1;                 // inputs and outputs of the last call
     int32_t LastOutputCount = -1;
-    std::string LastWarning;                     // the warning the last call gave
     TExternalProcedure* Next = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "solver/eval/ExternalCalls.h"
 
 #include <cfenv>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -94,12 +95,6 @@ TExternalArgNode* MakeValueList(const Extended* values, int32_t n) {
     return head;
 }
 
-bool SameValues(const TExternalArgNode* list, const Extended* values, int32_t n) {
-    for (int32_t i = 0; i < n; ++i, list = list->Next)
-        if (!list || list->Value != values[i]) return false;
-    return list == nullptr;
-}
-
 void RunExternalFunction(TEvaluationFrame& f, TTokenCode) {
     if (!f.Require(1)) return;
     const int32_t c = Whole(f.Top());  // the text index and the n inputs
@@ -134,49 +129,67 @@ void RunExternalFunction(TEvaluationFrame& f, TTokenCode) {
     At(f, numberPlace) = result;
 }
 
+// The remembered call with this text, these inputs and m outputs, moved to the
+// front; nullptr when there is none.
+const TRememberedCall* Recall(TExternalProcedure& p, int32_t index, const Extended* values, int32_t n, int32_t m) {
+    for (auto it = p.RememberedCalls.begin(); it != p.RememberedCalls.end(); ++it) {
+        if (it->Text != index || static_cast<int32_t>(it->Outputs.size()) != m ||
+            !std::equal(it->Inputs.begin(), it->Inputs.end(), values, values + n))
+            continue;
+        if (it != p.RememberedCalls.begin()) {
+            TRememberedCall found = std::move(*it);
+            p.RememberedCalls.erase(it);
+            p.RememberedCalls.push_front(std::move(found));
+        }
+        return &p.RememberedCalls.front();
+    }
+    return nullptr;
+}
+
+void Remember(TExternalProcedure& p, int32_t index, const Extended* values, int32_t n,
+              std::vector<Extended> outputs, const std::string& warning) {
+    p.RememberedCalls.push_front({index, std::vector<Extended>(values, values + n), std::move(outputs), warning});
+    if (p.RememberedCalls.size() > RememberedCallLimit) p.RememberedCalls.pop_back();
+}
+
+// Output k (1-based) of a call's outputs; 1 when there is no such output.
+Extended OutputOf(const std::vector<Extended>& outputs, int32_t k) {
+    return k >= 1 && k <= static_cast<int32_t>(outputs.size()) ? outputs[static_cast<std::size_t>(k - 1)] : 1;
+}
+
 // The procedure form. values: the n inputs; returns the value of output k.
 Extended CallProcedureForm(TExternalProcedure& p, const Extended* values, int32_t n, int32_t m, int32_t k,
                            int32_t index) {
-    bool reuse = SameValues(p.LastInputList, values, n) && index == p.LastString && m == p.LastOutputCount;
-    FreeValueList(p.LastInputList);
+    if (const TRememberedCall* known = Recall(p, index, values, n, m)) {
+        // A warning belongs to the outputs: each output statement that takes them gives it.
+        if (!known->Warning.empty()) WarnWithText(known->Warning);
+        return OutputOf(known->Outputs, k);
+    }
     TExternalArgNode* inputs = MakeValueList(values, n);
     if (n > 0 && !inputs) return 1;
-    std::string message;
-    if (!reuse || !p.LastOutputList) {
-        FreeValueList(p.LastOutputList);
-        std::vector<Extended> preset(static_cast<std::size_t>(m), FailureValue);
-        TExternalArgNode* outputs = MakeValueList(preset.data(), m);
-        if (m > 0 && !outputs) {
-            FreeValueList(inputs);
-            return 1;
-        }
-        const std::string given = PooledText(index);
-        TShortText text(given);
-        CallShielded([&] { p.EntryPoint(text.Bytes, QelTextMaxLength, QelModeSolve, inputs, outputs); });
-        p.LastOutputList = outputs;
-        message = ReturnedMessage(text.Text(), index, given);
-        // A warning belongs to the outputs: each output statement that takes them gives it.
-        p.LastWarning.clear();
-        if (IsWarningText(message)) p.LastWarning = message;
+    std::vector<Extended> preset(static_cast<std::size_t>(m), FailureValue);
+    TExternalArgNode* outputs = MakeValueList(preset.data(), m);
+    if (m > 0 && !outputs) {
+        FreeValueList(inputs);
+        return 1;
     }
-    if (!p.LastWarning.empty()) {
-        WarnWithText(p.LastWarning);
+    const std::string given = PooledText(index);
+    TShortText text(given);
+    CallShielded([&] { p.EntryPoint(text.Bytes, QelTextMaxLength, QelModeSolve, inputs, outputs); });
+    std::vector<Extended> results;
+    for (const TExternalArgNode* node = outputs; node; node = node->Next) results.push_back(node->Value);
+    FreeValueList(inputs);
+    FreeValueList(outputs);
+    const std::string message = ReturnedMessage(text.Text(), index, given);
+    if (IsWarningText(message)) {
+        WarnWithText(message);
     } else if (!message.empty()) {
         // Nothing of a failed call is kept: the next evaluation calls again.
-        FreeValueList(inputs);
-        FreeValueList(p.LastOutputList);
-        p.LastString = -1;
-        p.LastOutputCount = -1;
         FailWithText(message);
         return 1;
     }
-    p.LastInputList = inputs;
-    p.LastString = index;
-    p.LastOutputCount = m;
-    Extended result = 1;
-    int32_t i = 1;
-    for (const TExternalArgNode* node = p.LastOutputList; node; node = node->Next, ++i)
-        if (i == k) result = node->Value;
+    const Extended result = OutputOf(results, k);
+    Remember(p, index, values, n, std::move(results), IsWarningText(message) ? message : std::string());
     return result;
 }
 
@@ -192,6 +205,7 @@ Extended CallFortranRoutine(TExternalProcedure& p, const Extended* values, int32
         SetError(ErrExternalNotFound);
         return 1;
     }
+    if (const TRememberedCall* known = Recall(p, index, values, n, m)) return OutputOf(known->Outputs, k);
     if (p.LastInputs.size() < QelFortranMaxValues || p.LastOutputs.size() < QelFortranMaxValues) {
         p.LastInputs.assign(QelFortranMaxValues, std::numeric_limits<double>::infinity());
         p.LastOutputs.assign(QelFortranMaxValues, std::numeric_limits<double>::infinity());
@@ -234,6 +248,8 @@ Extended CallFortranRoutine(TExternalProcedure& p, const Extended* values, int32
             // A failed call is never reused.
             std::fill(p.LastInputs.begin(), p.LastInputs.begin() + n, std::numeric_limits<double>::infinity());
             p.LastInputCount = -1;
+        } else {
+            Remember(p, index, values, n, std::vector<Extended>(outputs.begin(), outputs.begin() + m), {});
         }
     }
     return k >= 1 && k <= m ? static_cast<Extended>(outputs[static_cast<std::size_t>(k - 1)]) : 1;

@@ -11,6 +11,7 @@
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
+#include "core/text/NumberFormat.h"
 #include "platform/Platform.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/CalculationProgress.h"
@@ -35,6 +36,9 @@ constexpr Extended kMagnify = 1.618034L;       // growth of the bracketing steps
 constexpr Extended kTiny = 1E-20L;
 constexpr Extended kDerivativeStep = 1E-4L;    // relative step of the gradient's differences
 constexpr Extended kFunctionTolerance = 1E-7L; // variable metric: relative change of the objective
+// Direct search: how often a point that passed the step test may prove no optimum
+// before the search ends with that message.
+constexpr int32_t kOptimumChecks = 8;
 
 struct TLinePoint {
     Extended t = 0;  // a value of the variable (one variable) or a step along Xi
@@ -409,6 +413,90 @@ bool AtCoordinateMinimum() {
     return true;
 }
 
+// The step toward the lowest point of the quadratic through the objective at P and
+// at P moved by the tolerance along each variable and along each pair of them
+// (gradient and Hessian by differences). Variables on a bound stay out of it. False
+// when the point is no optimum within the tolerance: some variable would move by
+// more than Tolerance x |P[j]| (or the Hessian is not positive definite); step is
+// then the way on. These calls count like every other.
+bool AtQuadraticMinimum(TVector& step, Extended& largest) {
+    const int32_t n = run.n;
+    const Extended tol = MinMaxSettings.Tolerance;
+    step = TVector{};
+    largest = 0;
+    const Extended f0 = EvaluateObjectivePoint(run.P, true);
+    if (Stopped() || !(f0 < BlankValue)) return false;
+    TVector h{}, fUp{}, fDown{};
+    std::array<int32_t, kMax> movable{};
+    int32_t m = 0;
+    for (int32_t j = 0; j < n; ++j) {
+        const TVariableRecord* v = run.vars[j];
+        const Extended x0 = Clamped(v, run.P[j]);
+        const Extended within = std::max(std::fabs(tol * x0), tol * tol * (v->Upper - v->Lower));
+        if (!(within > 0) || x0 - within < v->Lower || x0 + within > v->Upper) continue;
+        TVector x = run.P;
+        x[j] = x0 + within;
+        fUp[j] = EvaluateObjectivePoint(x, true);
+        x[j] = x0 - within;
+        fDown[j] = EvaluateObjectivePoint(x, true);
+        if (Stopped()) return false;
+        h[j] = within;
+        movable[m++] = j;
+    }
+    // The quadratic's system over the free variables: H s = -g.
+    std::array<TVector, kMax> a{};
+    TVector b{};
+    for (int32_t r = 0; r < m; ++r) {
+        const int32_t i = movable[r];
+        b[r] = -(fUp[i] - fDown[i]) / (2 * h[i]);
+        a[r][r] = (fUp[i] - 2 * f0 + fDown[i]) / (h[i] * h[i]);
+        for (int32_t c = 0; c < r; ++c) {
+            const int32_t j = movable[c];
+            TVector x = run.P;
+            x[i] = Clamped(run.vars[i], run.P[i]) + h[i];
+            x[j] = Clamped(run.vars[j], run.P[j]) + h[j];
+            const Extended fBoth = EvaluateObjectivePoint(x, true);
+            if (Stopped()) return false;
+            a[r][c] = a[c][r] = (fBoth - fUp[i] - fUp[j] + f0) / (h[i] * h[j]);
+        }
+    }
+    // Cholesky: a positive definite Hessian, or no minimum here.
+    for (int32_t r = 0; r < m; ++r) {
+        for (int32_t c = 0; c <= r; ++c) {
+            Extended sum = a[r][c];
+            for (int32_t k = 0; k < c; ++k) sum -= a[r][k] * a[c][k];
+            if (r == c) {
+                if (!(sum > 0)) {
+                    for (int32_t q = 0; q < m; ++q) {  // downhill
+                        step[movable[q]] = b[q];
+                        largest = std::max(largest, std::fabs(b[q]));
+                    }
+                    return false;
+                }
+                a[r][r] = std::sqrt(sum);
+            } else {
+                a[r][c] = sum / a[c][c];
+            }
+        }
+    }
+    for (int32_t r = 0; r < m; ++r) {
+        for (int32_t k = 0; k < r; ++k) b[r] -= a[r][k] * b[k];
+        b[r] /= a[r][r];
+    }
+    for (int32_t r = m - 1; r >= 0; --r) {
+        for (int32_t k = r + 1; k < m; ++k) b[r] -= a[k][r] * b[k];
+        b[r] /= a[r][r];
+    }
+    bool within = true;
+    for (int32_t r = 0; r < m; ++r) {
+        const int32_t j = movable[r];
+        step[j] = b[r];
+        largest = std::max(largest, std::fabs(b[r]));
+        if (std::fabs(b[r]) > h[j]) within = false;
+    }
+    return within;
+}
+
 // Whether P lies farther from before than the step test allows in any variable.
 bool MovedBeyondTolerance(const TVector& before) {
     for (int32_t j = 0; j < run.n; ++j) {
@@ -427,6 +515,7 @@ void DirectSearch() {
     run.Xi = run.D[n - 1];
     LineObjective(0);
     int32_t iter = 0;
+    int32_t offOptimum = 0;
     while (ErrorCode <= 0 && !AbortRequested) {
         if (++iter > n + 1) {
             iter = 1;
@@ -447,22 +536,16 @@ void DirectSearch() {
             delta[j] = run.P[j] - start[j];
             length += delta[j] * delta[j];
         }
-        if (length == 0) {
-            // A sweep that moved nowhere has no direction to add: every line of the
-            // set leads no farther from this point.
-            if (AtCoordinateMinimum()) {
-                EvaluateObjectivePoint(run.P, true);
-                break;
-            }
-            if (Stopped()) break;
-            iter = 0;
-            ResetDirections();
-            continue;
+        // A sweep that moved nothing has no direction to add: a zero direction would
+        // end the next line search as diverged.
+        if (length > 0) {
+            length = std::sqrt(length);
+            for (int32_t j = 0; j < n; ++j) delta[j] /= length;
+            for (int32_t i = 0; i + 1 < n; ++i) run.D[i] = run.D[i + 1];
+            run.D[n - 1] = delta;
+        } else {
+            length = 1;
         }
-        length = std::sqrt(length);
-        for (int32_t j = 0; j < n; ++j) delta[j] /= length;
-        for (int32_t i = 0; i + 1 < n; ++i) run.D[i] = run.D[i + 1];
-        run.D[n - 1] = delta;
         // The step test takes the sweep's length times the last line step (Xi still
         // holds it). Both are small where the search merely crawls along a curved
         // valley, so a point that passes is taken for the optimum only once a line
@@ -479,8 +562,27 @@ void DirectSearch() {
             if (Stopped()) break;
             if (MovedBeyondTolerance(before)) continue;
             if (AtCoordinateMinimum()) {
-                EvaluateObjectivePoint(run.P, true);
-                break;
+                // Along a narrow curved valley every variable alone is at its lowest
+                // while the valley still descends: the quadratic in all of them
+                // together tells, and its step leads on.
+                TVector step{};
+                Extended largest = 0;
+                if (AtQuadraticMinimum(step, largest)) {
+                    EvaluateObjectivePoint(run.P, true);
+                    break;
+                }
+                if (Stopped()) break;
+                if (++offOptimum > kOptimumChecks) {
+                    SetMessageParam(1, FormatNumber(largest, TNumberFormat{}));
+                    SetError(ErrMinMaxNotOptimum);
+                    break;
+                }
+                // A step of 0 in every variable leads nowhere: fresh directions go on.
+                if (std::any_of(step.begin(), step.begin() + n, [](Extended x) { return x != 0; })) {
+                    run.Xi = step;
+                    LineMinimize();
+                    if (Stopped()) break;
+                }
             }
             if (Stopped()) break;
             // Not yet there: on with a fresh set of directions from this point.

@@ -1,4 +1,5 @@
 #include "solver/newton/BlockSolver.h"
+#include "solver/newton/FailedBlock.h"
 #include "solver/newton/StopRules.h"
 #include "core/base/NumericHelpers.h"
 #include "core/model/VariableTable.h"
@@ -205,13 +206,19 @@ void TBlockSolve::SolveBlockNewton(int32_t block) {
     ValuesComputed = 1;
     // An error or an abort that ended the iteration is the outcome; only a plain
     // failure to converge may become the question whether to go on.
-    if (ErrorCode > 0 || aborted) return;
-    if (m->Iteration > limits.MaxIterations)
-        SetError(ErrNotConverged);
-    else if (timeUp)
-        SetError(ErrTimeExceeded);
-    else
-        SetError(ErrSolutionDiverged);
+    if (aborted) return;
+    if (ErrorCode <= 0) {
+        if (m->Iteration > limits.MaxIterations)
+            SetError(ErrNotConverged);
+        else if (timeUp)
+            SetError(ErrTimeExceeded);
+        else
+            SetError(ErrSolutionDiverged);
+    }
+    // The message names the block whose equations failed.
+    if (ErrorCode == ErrNotConverged || ErrorCode == ErrTimeExceeded || ErrorCode == ErrSolutionDiverged ||
+        ErrorCode == ErrSingularEquation || ErrorCode == ErrInconsistentSet)
+        DescribeFailedBlock(*m, ErrorCode);
 }
 
 void TBlockSolve::SolveBlockRange(int32_t firstBlock, int32_t lastBlock) {

@@ -323,8 +323,11 @@ TEST_F(SolveDispatcherTest, ContinuingTwiceAndThenCancellingEndsSilentlyAsCancel
     Solve(kSlowBlock);
     EXPECT_EQ(ErrorCode, ErrCancelled);
     ASSERT_EQ(platform_.shownBoxes.size(), 3u);
+    // The question names the block that did not converge before it asks.
+    const std::string question = WithoutClosingQuestion(LoadMessageText(ErrNotConverged)) +
+                                 "\nBlock 1 of 1 failed: x, y.\nUpdate guess values and continue?";
     for (const auto& box : platform_.shownBoxes) {
-        EXPECT_EQ(box.text, LoadMessageText(ErrNotConverged));
+        EXPECT_EQ(box.text, question);
         EXPECT_EQ(box.buttons, platform::MessageButtons::OKCancel);
     }
     // Continuing made the values reached the new guesses.

@@ -191,6 +191,9 @@ TEST_F(QelsolveTest, FailingModelsPrintFileLineMessageAndStatementAndEndWithStat
         int line;  // 0: the message concerns the whole model
         std::string message;
         const char* statement;
+        // A block that failed: the block follows the statement (its lines are
+        // checked by the test of the block report).
+        bool block = false;
     };
     const Case cases[] = {
         {"division by zero", "y = 0\nx = 1/y\n", 2, FindMessage(ErrFaultDivisionByZero), "x = 1/y"},
@@ -199,12 +202,14 @@ TEST_F(QelsolveTest, FailingModelsPrintFileLineMessageAndStatementAndEndWithStat
         {"square root of a negative number", "x = sqrt(y)\ny = -4\n", 1, FindMessage(ErrSqrtOfNegative), "x = sqrt(y)"},
         {"exponential beyond the number range", "x = exp(y)\ny = 20000\n", 1, FindMessage(ErrNumberTooLarge), "x = exp(y)"},
         {"overflow", "y = 1E3000\nx = y*y\n", 2, FindMessage(ErrFaultOverflow), "x = y*y"},
-        {"singular block", "x + y = 10\n2*x + 2*y = 20\n", 1, FindMessage(ErrSingularEquation), "x + y = 10"},
+        {"singular block", "x + y = 10\n2*x + 2*y = 20\n", 1, FindMessage(ErrSingularEquation), "x + y = 10", true},
         {"more equations than variables", "x + y = 10\nx - y = 2\n2*x + y = 14\n", 0,
          "There are 3 equations and 2 variables.  The problem is overspecified and cannot be solved.", ""},
         {"more variables than equations", "x + y = 10\n", 0,
          "There is one equation and 2 variables.  The problem is underspecified and cannot be solved.", ""},
-        {"block that never converges", "x^2 + y^2 = -1\nx - y = 0\n", 1, FindMessage(ErrNotConverged), "x^2 + y^2 = -1"},
+        // Nobody answers the desktop's question: it is left out.
+        {"block that never converges", "x^2 + y^2 = -1\nx - y = 0\n", 1,
+         WithoutClosingQuestion(FindMessage(ErrNotConverged)), "x^2 + y^2 = -1", true},
         {"single unknown that never converges", "x^2 = -1\n", 1, FindMessage(ErrSingleUnknownNotConverged), "x^2 = -1"},
         {"variable set twice", "x = 2\nx = 3\n", 2, "The value of variable x has been previously defined.", "x = 3"},
         {"integration variable set to a value", "t = 3\nA = INTEGRAL(t, t, 0, 1)\n", 2,
@@ -222,8 +227,53 @@ TEST_F(QelsolveTest, FailingModelsPrintFileLineMessageAndStatementAndEndWithStat
     for (const Case& c : cases) {
         TRun run = RunModel(c.text);
         EXPECT_EQ(run.status, 1) << c.what;
-        EXPECT_EQ(run.err, Report(ModelPath(), c.line, c.message, c.statement)) << c.what;
+        const std::string report = Report(ModelPath(), c.line, c.message, c.statement);
+        if (c.block) {
+            EXPECT_EQ(run.err.substr(0, report.size()), report) << c.what;
+            EXPECT_NE(run.err.find("\nThe equations of block 1 of 1 were being solved.", report.size() - 1),
+                      std::string::npos) << c.what << ":\n" << run.err;
+        } else {
+            EXPECT_EQ(run.err, report) << c.what;
+        }
         EXPECT_EQ(run.out, "") << c.what;
+    }
+}
+
+// A block that failed is named with its variables at their last values and the
+// relative residuals of its equations, after the message and its statement; an
+// unattended run asks none of the desktop's questions. Equations left outside the
+// tolerance are listed with their residuals.
+TEST_F(QelsolveTest, AFailedBlockIsPrintedWithItsVariablesValuesAndResiduals) {
+    const std::string number = "-?[0-9.]+(e[-+][0-9]+)?";
+    const std::string blockHeader =
+        "The equations of block 2 of 2 were being solved\\.  Their variables at the last iteration, and the "
+        "relative residuals of the equations:\n";
+    struct Case {
+        const char* what;
+        const char* text;
+        std::string message;
+        std::string lines;  // a pattern of what follows the statement
+    };
+    const Case cases[] = {
+        // a and b are solved first (block 1); x and y fail in block 2.
+        {"diverged", "a + b = 3\na - b = 1\nexp(x) + y^2 = 0.5*a/2\nx - y = 1\n", WithoutClosingQuestion(FindMessage(ErrNotConverged)),
+         blockHeader + "    x = " + number + "\n    y = " + number + "\n(    " + number +
+             " in line [34]: (exp\\(x\\)\\+y\\^2=0\\.5\\*a/2|x-y=1)\n){2}"},
+        {"singular", "a + b = 3\na - b = 1\nx + y = a\n2*x + 2*y = 3*a\n", FindMessage(ErrSingularEquation),
+         blockHeader + "    x = " + number + "\n    y = " + number + "\n(    " + number +
+             " in line [34]: (x\\+y=a|2\\*x\\+2\\*y=3\\*a)\n){2}"},
+        {"constrained", "sin(x) = 0.5*x\n", WithoutClosingQuestion(FindMessage(ErrConstrained)),
+         "The equations outside the tolerance, with their relative residuals:\n    " + number +
+             " in line 1: sin\\(x\\)=0\\.5\\*x\n"},
+    };
+    for (const Case& c : cases) {
+        TRun run = RunModel(c.text);
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_EQ(run.err.find('?'), std::string::npos) << c.what << ":\n" << run.err;
+        const std::size_t statementEnd = run.err.find("\n", run.err.find("\n") + 1);
+        ASSERT_NE(statementEnd, std::string::npos) << c.what << ":\n" << run.err;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')).substr(run.err.find(": ") + 2), c.message) << c.what;
+        EXPECT_TRUE(std::regex_match(run.err.substr(statementEnd + 1), std::regex(c.lines))) << c.what << ":\n" << run.err;
     }
 }
 

@@ -125,6 +125,38 @@ TEST_F(ExternalCallStatementsTest, AProcedureCallGivesEveryOutputFromOneLibraryC
     Expect("p3", 30, 1E-8);
 }
 
+// A CALL whose inputs are known runs once in a solve: two CALLs of one procedure
+// with different inputs used to take turns with its one remembered call and ran
+// twice each. Each form below runs the library as often as it has CALLs.
+TEST_F(ExternalCallStatementsTest, EachCallWithKnownInputsRunsOnce) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int calls;
+    };
+    // Every case has inputs of its own: a call remembered from a case before would
+    // not run again.
+    const Case cases[] = {
+        {"one call", Text({"CALL STATS('x', 1, 2, 3 : s, p, m)"}), 1},
+        {"two calls, different inputs",
+         Text({"CALL STATS('x', 11, 12, 13 : s, p, m)", "CALL STATS('x', 14, 15, 16 : s2, p2, m2)"}), 2},
+        {"two calls, different texts",
+         Text({"CALL STATS('y', 21, 22, 23 : s, p, m)", "CALL STATS('neg', 21, 22, 23 : s2, p2, m2)"}), 2},
+        {"three calls, inputs from variables",
+         Text({"a = 2", "CALL STATS('x', a, 32, 33 : s, p, m)", "CALL STATS('x', 37, a, 33 : s2, p2, m2)",
+               "CALL STATS('x', s, s2, 31 : s3, p3, m3)"}),
+         3},
+        {"the same call twice",
+         Text({"CALL STATS('x', 41, 42, 43 : s, p, m)", "CALL STATS('x', 41, 42, 43 : s2, p2, m2)"}), 1},
+    };
+    for (const Case& c : cases) {
+        const int before = calls_();
+        Solve(c.text);
+        ASSERT_EQ(ErrorCode, 0) << c.what << ": " << MessageText;
+        EXPECT_EQ(calls_() - before, c.calls) << c.what;
+    }
+}
+
 TEST_F(ExternalCallStatementsTest, AFortranStyleProcedureGetsABlankTextAndItsErrorsAreReported) {
     Solve(Text({"CALL FSTATS(1, 2, 3 : s, p, m)", "CALL fstats('neg', 2, 2, 2 : s2, p2, m2)"}));
     ASSERT_EQ(ErrorCode, 0) << MessageText;

@@ -129,7 +129,11 @@ TEST_F(ExternalCallsTest, ACallWithOtherCountsIsNeverAnsweredFromTheLastOne) {
         EXPECT_EQ(ErrorCode, ErrComposedText) << name;
         EXPECT_NE(MessageText.find("takes 3 inputs and gives 3 outputs"), std::string::npos) << MessageText;
         EXPECT_EQ(callCount_() - before, 1) << name;
-        // After a failure the next call is made again.
+        // A failed call is not remembered: made again, it reaches the library again.
+        Procedure(name, "", {2, 3}, 3, 1);
+        EXPECT_EQ(ErrorCode, ErrComposedText) << name;
+        EXPECT_EQ(callCount_() - before, 2) << name;
+        // The call before it, which succeeded, is still remembered.
         EXPECT_EQ(Procedure(name, "", {2, 3, 4}, 3, 1), 9);
         EXPECT_EQ(callCount_() - before, 2) << name;
     }

@@ -209,6 +209,20 @@ TEST_F(OptimiserTest, TheDirectSearchStopsByItsTestOnlyAtAnOptimum) {
          2E-4L, 60},
         {"Rosenbrock", "f = (1 - x)^2 + 100 * (y - x^2)^2", {{"x", -2, 2, -1}, {"y", -1, 3, 1}}, 20000, {1, 1}, 2E-2L,
          20000},
+        // From here the search once stopped at (0.9918, 0.9837), where each variable
+        // alone is at its lowest while the valley still descends: the quadratic in
+        // both variables together says it is no optimum, and the search goes on.
+        {"Rosenbrock from (-1.2, 1)", "f = (1 - x)^2 + 100 * (y - x^2)^2", {{"x", -2, 2, -1.2L}, {"y", -1, 3, 1}},
+         20000, {1, 1}, 1E-3L, 20000},
+        // A start at 0, where the relative step test gives no step: a sweep that
+        // moved nothing once ended as "diverged"; the search crawls, but gets there.
+        {"Rosenbrock from (0, 0)", "f = (1 - x)^2 + 100 * (y - x^2)^2", {{"x", -2, 2, 0}, {"y", -1, 3, 0}}, 20000,
+         {1, 1}, 1E-3L, 81920},
+        {"Rosenbrock from (1.5, 2.5)", "f = (1 - x)^2 + 100 * (y - x^2)^2", {{"x", -2, 2, 1.5L}, {"y", -1, 3, 2.5L}},
+         20000, {1, 1}, 1E-3L, 20000},
+        // A narrow valley along x = 2*y.
+        {"tilted valley", "f = (x - 2*y)^2*1000 + (y - 0.5)^2", {{"x", -3, 3, 2}, {"y", -3, 3, -1}}, 20000, {1, 0.5L},
+         1E-3L, 20000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,92 @@
+#include "solver/newton/FailedBlock.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include "core/base/RunState.h"
+#include "core/errors/ErrorState.h"
+#include "core/errors/MessageIds.h"
+#include "core/model/VariableTable.h"
+#include "solver/newton/StopRules.h"
+#include "solver/newton/StructuralAnalysis.h"
+
+namespace qel {
+
+namespace {
+
+// The names of a long block stop here on the desktop, whose boxes hold 255
+// characters; the rest are counted.
+constexpr int32_t kNamesShown = 6;
+// An unattended report lists this many lines of each kind at most.
+constexpr int32_t kLinesListed = 50;
+
+// A message filled with its own parameters, leaving those of the error standing.
+std::string Filled(int32_t id, const std::string& p1, const std::string& p2, const std::string& p3) {
+    const std::array<std::string, 5> kept = MessageParams;
+    SetMessageParam(1, p1);
+    SetMessageParam(2, p2);
+    SetMessageParam(3, p3);
+    std::string text = LoadMessageText(id);
+    MessageParams = kept;
+    return text;
+}
+
+std::string Number(Extended value) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.10Lg", static_cast<long double>(value));
+    return text;
+}
+
+// "line 4: y = 3*x - b" (the statement as compiled, blanks removed).
+std::string EquationLabel(const TEquationRecord& e) {
+    return "line " + std::to_string(e.Line) + ": " + e.Text;
+}
+
+std::string More(int32_t count) { return "    ... " + std::to_string(count) + " more\n"; }
+
+}  // namespace
+
+void DescribeFailedBlock(const TModuleRecord& module, int32_t code) {
+    const TModuleRecord* m = &module;
+    const std::string block = std::to_string(m->CurrentBlock), blocks = std::to_string(m->BlockCount);
+    std::string names, values, residuals;
+    int32_t named = 0, listed = 0;
+    for (int32_t i = m->BlockFirst; i <= m->BlockLast; ++i) {
+        const TVariableRecord* v = VariableAt(m, ColumnVariable(m, i));
+        if (!v) continue;
+        const std::string name = VariableDisplayName(v->Name);
+        if (named++ < kNamesShown) names += (names.empty() ? "" : ", ") + name;
+        if (listed++ < kLinesListed) values += "    " + name + " = " + Number(v->Value) + "\n";
+    }
+    if (named > kNamesShown) names += " and " + std::to_string(named - kNamesShown) + " more";
+    if (listed > kLinesListed) values += More(listed - kLinesListed);
+    listed = 0;
+    for (int32_t row = m->BlockFirst; row <= m->BlockLast; ++row) {
+        const TEquationRecord* e = RowEquation(m, row);
+        if (e && listed++ < kLinesListed) residuals += "    " + Number(e->Residual) + " in " + EquationLabel(*e) + "\n";
+    }
+    if (listed > kLinesListed) residuals += More(listed - kLinesListed);
+    if (!AutomationRun) {
+        SetErrorDetail(code, Filled(MsgFailedBlockNamed, block, blocks, names));
+        return;
+    }
+    std::string detail = Filled(MsgFailedBlockValues, block, blocks, "") + "\n" + values + residuals;
+    detail.pop_back();  // the last line end: the report ends its lines itself
+    SetErrorDetail(code, detail);
+}
+
+void DescribeEquationsOutsideTolerance(const TModuleRecord& module, const TStopCriteria& stop, int32_t code) {
+    if (!AutomationRun) return;
+    std::string lines;
+    int32_t listed = 0;
+    for (const TEquationRecord* e = module.FirstEquation; e; e = e->Next) {
+        if (ResidualWithinTolerance(stop, e->Residual)) continue;
+        if (listed++ < kLinesListed) lines += "    " + Number(e->Residual) + " in " + EquationLabel(*e) + "\n";
+    }
+    if (listed > kLinesListed) lines += More(listed - kLinesListed);
+    if (lines.empty()) return;
+    lines.pop_back();
+    SetErrorDetail(code, LoadMessageText(MsgEquationsOutsideTolerance) + "\n" + lines);
+}
+
+}  // namespace qel
