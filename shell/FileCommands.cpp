@@ -18,8 +18,10 @@
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
 #include "shell/DocumentFile.h"
+#include "shell/LibraryFile.h"
 #include "shell/MainFrameState.h"
 #include "shell/MainWindowState.h"
+#include "tables/OpenTables.h"
 
 namespace qel {
 
@@ -78,6 +80,17 @@ bool SaveUnder(FileCommandWindows& windows, const std::string& path, bool purge)
     return true;
 }
 
+// The tables a text file would leave out, named for a question; empty when the
+// model has none. A document (.QEL) and an export keep them.
+std::string TablesTextDrops(const std::string& kind) {
+    if (kind == ".QEL" || kind == ".XPT") return {};
+    const bool parametric = TableFormOf(ParametricTableKind) != nullptr;
+    const bool lookup = TableFormOf(LookupTableKind) != nullptr;
+    if (parametric && lookup) return "Parametric and Lookup tables";
+    if (parametric) return "Parametric table and its results";
+    return lookup ? "Lookup table" : std::string{};
+}
+
 int32_t AskToSave(const std::string& question) {
     platform::MessageBoxRequest request;
     request.text = question;
@@ -109,6 +122,14 @@ bool CanClear(FileCommandWindows& windows) {
         SetMessageParam(1, document);
         SetMessageParam(2, saveAs);
         question = LoadMessageText(MsgFileSavedAsOther);
+    } else if (const std::string drops = TablesTextDrops(kind); !drops.empty()) {
+        // Saving the text alone would drop the tables without a word: the document
+        // form is offered instead.
+        saveAs = ChangeFileExtension(document, ".QEL");
+        SetMessageParam(1, document);
+        SetMessageParam(2, drops);
+        SetMessageParam(3, saveAs);
+        question = LoadMessageText(MsgChangedTextDropsTables);
     } else {
         SetMessageParam(1, document);
         question = LoadMessageText(MsgFileChanged);
@@ -221,6 +242,17 @@ bool MergeFile(FileCommandWindows& windows, const std::string& path) {
 bool SaveCommand(FileCommandWindows& windows) {
     const std::string document = windows.DocumentFile();
     if (document.empty()) return SaveAsCommand(windows);
+    if (const std::string drops = TablesTextDrops(DocumentKind(document)); !drops.empty() && !AutomationRun) {
+        const std::string asDocument = ChangeFileExtension(document, ".QEL");
+        SetMessageParam(1, document);
+        SetMessageParam(2, drops);
+        SetMessageParam(3, asDocument);
+        switch (AskToSave(LoadMessageText(MsgTextSaveDropsTables))) {
+            case platform::mrYes: return SaveUnder(windows, asDocument, false);
+            case platform::mrNo: break;
+            default: return false;
+        }
+    }
     return SaveUnder(windows, document, false);
 }
 
@@ -285,7 +317,8 @@ bool LoadLibraryFiles(FileCommandWindows& windows, const std::vector<std::string
             const uint8_t saved = DocumentSaved;
             const std::string text = editor.Text();
             const int32_t start = editor.SelectionStart(), length = editor.SelectionLength();
-            LoadUserLibrary(platform::ResolveFileName(file), false);
+            const std::string resolved = platform::ResolveFileName(file);
+            if (kind != ".LIB" || CheckLibraryFileWhole(resolved)) LoadUserLibrary(resolved, false);
             if (kind == ".LIB") {
                 editor.SetText(text);
                 editor.SetSelection(start, length);

@@ -28,7 +28,8 @@ public:
     virtual AutomationResult OpenDocument(const std::string& file) = 0;
     // Solves the open model; a failure when no solution was found.
     virtual AutomationResult Solve() = 0;
-    // The Solution window's text written to the file, not appended.
+    // Every result of the solved model (arrays too, with all the digits of a double)
+    // written to the file, not appended.
     virtual AutomationResult SaveSolutionText(const std::string& file) = 0;
     // Before the document is dropped: a changed document is written to its auto-save
     // file ("~" + its name beside it; an untitled one "~UNTITLED.QEL" in the current
