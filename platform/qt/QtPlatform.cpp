@@ -118,7 +118,13 @@ int32_t QtPlatform::ShowMessageBox(const MessageBoxRequest& request) {
     return cancel ? mrCancel : (no ? mrNo : mrOK);
 }
 
-void QtPlatform::ProcessPendingMessages() { QApplication::processEvents(); }
+void QtPlatform::ProcessPendingMessages() {
+    QApplication::processEvents();
+    // Windows closed since (a table window whose table went with the document a
+    // macro replaced) are freed now: outside the event loop, before the desktop's
+    // loop starts or during a long run, they would otherwise pile up.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 void QtPlatform::MessageBeep(uint32_t) { QApplication::beep(); }
 

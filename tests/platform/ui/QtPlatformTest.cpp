@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
+#include <QWidget>
 #include <QTimer>
 #include "platform/qt/QtPictureClipboard.h"
 #include "platform/qt/QtPlatform.h"
@@ -99,6 +101,20 @@ TEST_F(QtPlatformTest, AnEscHandledWhileIdleIsNotPendingForTheNextCalculation) {
     QTimer::singleShot(30, &idle, &QEventLoop::quit);
     idle.exec();
     EXPECT_FALSE(p.TakeKeyMessage().has_value());
+}
+
+// A window closed while a macro runs outside the event loop (a table window whose
+// table went with the document that an OPEN replaced) is freed at the next pass
+// over the pending messages, not kept until the loop starts: a macro of thousands
+// of OPEN lines stays in the same memory.
+TEST_F(QtPlatformTest, WindowsClosedOutsideTheEventLoopAreFreedAtTheNextPass) {
+    QtPlatform p;
+    for (int pass = 0; pass < 3; ++pass) {
+        QPointer<QWidget> closed = new QWidget;
+        closed->deleteLater();
+        p.ProcessPendingMessages();
+        EXPECT_TRUE(closed.isNull()) << "pass " << pass;
+    }
 }
 
 TEST_F(QtPlatformTest, ClipboardCarriesWindows1252Text) {
