@@ -760,8 +760,8 @@ TEST_F(MacroDocumentTest, AFileThatCannotBeReadOrWrittenStopsTheRunWithItsMessag
 // Every writer of a table refuses, before it writes and with the limit named, a file
 // its reader would refuse: at 32,000 rows a table of 180 columns is saved as a
 // document and as a binary lookup file and read back, one of 200 columns would pass
-// the 64 MB that is read (11 bytes a cell) and is not saved; the text form, about
-// 17 bytes a cell, already passes it at 130 columns.
+// the 64 MB that is read (11 bytes a cell) and is not saved; the text and CSV forms,
+// about 17 bytes a cell, already pass it at 130 columns.
 TEST_F(MacroDocumentTest, EveryTableWriterRefusesWhatItsReaderWouldNotTakeAndNamesTheLimit) {
     MakeDocument("A.QEL", "x = 2\r\n");
     struct Case {
@@ -772,6 +772,7 @@ TEST_F(MacroDocumentTest, EveryTableWriterRefusesWhatItsReaderWouldNotTakeAndNam
     const Case cases[] = {
         {180, "big.QEL", true},  {180, "big.lkt", true},  {200, "big.QEL", false},
         {200, "big.lkt", false}, {100, "big.txt", true},  {130, "big.txt", false},
+        {100, "big.csv", true},  {130, "big.csv", false},
     };
     for (const Case& c : cases) {
         Empty();
