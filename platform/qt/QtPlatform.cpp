@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <QWindow>
 #include "platform/HeadlessPlatform.h"
 #include "platform/qt/QtPictureClipboard.h"
@@ -120,10 +121,11 @@ int32_t QtPlatform::ShowMessageBox(const MessageBoxRequest& request) {
 
 void QtPlatform::ProcessPendingMessages() {
     QApplication::processEvents();
-    // Windows closed since (a table window whose table went with the document a
-    // macro replaced) are freed now: outside the event loop, before the desktop's
-    // loop starts or during a long run, they would otherwise pile up.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Before the event loop runs (a macro named on the command line), windows closed
+    // since (a table window whose table went with the document an OPEN replaced)
+    // would never be freed while the run lasts: they are freed now. Inside the loop
+    // they go when it takes over again, never under a handler still running.
+    if (QThread::currentThread()->loopLevel() == 0) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void QtPlatform::MessageBeep(uint32_t) { QApplication::beep(); }

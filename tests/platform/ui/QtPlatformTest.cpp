@@ -106,7 +106,8 @@ TEST_F(QtPlatformTest, AnEscHandledWhileIdleIsNotPendingForTheNextCalculation) {
 // A window closed while a macro runs outside the event loop (a table window whose
 // table went with the document that an OPEN replaced) is freed at the next pass
 // over the pending messages, not kept until the loop starts: a macro of thousands
-// of OPEN lines stays in the same memory.
+// of OPEN lines stays in the same memory. Inside the loop, a window closed by a
+// handler still running is left to the loop.
 TEST_F(QtPlatformTest, WindowsClosedOutsideTheEventLoopAreFreedAtTheNextPass) {
     QtPlatform p;
     for (int pass = 0; pass < 3; ++pass) {
@@ -115,6 +116,20 @@ TEST_F(QtPlatformTest, WindowsClosedOutsideTheEventLoopAreFreedAtTheNextPass) {
         p.ProcessPendingMessages();
         EXPECT_TRUE(closed.isNull()) << "pass " << pass;
     }
+    QPointer<QWidget> underHandler;
+    bool keptWhileHandled = false;
+    QEventLoop loop;
+    QTimer::singleShot(0, [&] {
+        underHandler = new QWidget;
+        underHandler->deleteLater();
+        p.ProcessPendingMessages();
+        keptWhileHandled = !underHandler.isNull();
+        loop.quit();
+    });
+    loop.exec();
+    EXPECT_TRUE(keptWhileHandled);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(underHandler.isNull());
 }
 
 TEST_F(QtPlatformTest, ClipboardCarriesWindows1252Text) {
