@@ -255,9 +255,10 @@ TEST_F(AutomationServerTest, EveryFailureIsAcknowledgedWithItsReason) {
         {"RUN", Path("missing.QEL"), "was not found"},
         {"RUN", "", "No file was named"},
         {"PLAY " + Path("missing.vuv"), "", "was not found"},
-        // Nothing that is not a plain file is opened: a pipe would hold the program.
-        {"RUN", Path("pipe.QEL"), "was not found"},
-        {"RUN", Path("folder.QEL"), "was not found"},
+        // Nothing that is not a plain file is opened (a pipe would hold the program),
+        // and it is named for what it is.
+        {"RUN", Path("pipe.QEL"), "pipe.QEL is a pipe, not a file"},
+        {"RUN", Path("folder.QEL"), "folder.QEL is a folder, not a file"},
         {"RUN", Path(std::string(5000, 'a')), "too long"},
         {"RUN", Path("a\x01.QEL"), "control characters"},
         // A model that does not compile: no solution file passes for one.
