@@ -18,8 +18,10 @@
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
 #include "shell/DocumentFile.h"
+#include "shell/LibraryFile.h"
 #include "shell/MainFrameState.h"
 #include "shell/MainWindowState.h"
+#include "tables/OpenTables.h"
 
 namespace qel {
 
@@ -78,6 +80,17 @@ bool SaveUnder(FileCommandWindows& windows, const std::string& path, bool purge)
     return true;
 }
 
+// The tables a text file would leave out, named for a question; empty when the
+// model has none. A document (.QEL) and an export keep them.
+std::string TablesTextDrops(const std::string& kind) {
+    if (kind == ".QEL" || kind == ".XPT") return {};
+    const bool parametric = TableFormOf(ParametricTableKind) != nullptr;
+    const bool lookup = TableFormOf(LookupTableKind) != nullptr;
+    if (parametric && lookup) return "Parametric and Lookup tables";
+    if (parametric) return "Parametric table and its results";
+    return lookup ? "Lookup table" : std::string{};
+}
+
 int32_t AskToSave(const std::string& question) {
     platform::MessageBoxRequest request;
     request.text = question;
@@ -100,9 +113,19 @@ bool CanClear(FileCommandWindows& windows) {
     // solved, with nothing typed, is dropped as it is.
     if (DocumentSaved) return true;
     const std::string document = windows.DocumentFile();
+    const std::string kind = DocumentKind(document);
     std::string question;
+    std::string saveAs = document;
     if (document.empty()) {
         question = LoadMessageText(MsgFileChangedUntitled);
+    } else if (const std::string drops = TablesTextDrops(kind); !drops.empty()) {
+        // Saving the text alone would drop the tables without a word: the document
+        // form is offered instead.
+        saveAs = ChangeFileExtension(document, ".QEL");
+        SetMessageParam(1, document);
+        SetMessageParam(2, drops);
+        SetMessageParam(3, saveAs);
+        question = LoadMessageText(MsgChangedTextDropsTables);
     } else {
         SetMessageParam(1, document);
         question = LoadMessageText(MsgFileChanged);
@@ -110,8 +133,8 @@ bool CanClear(FileCommandWindows& windows) {
     switch (AskToSave(question)) {
         case platform::mrYes:
             // The document may be dropped only when it really was saved.
-            if (document.empty()) return SaveAsCommand(windows);
-            return SaveUnder(windows, document, false);
+            if (saveAs.empty()) return SaveAsCommand(windows);
+            return SaveUnder(windows, saveAs, false);
         case platform::mrNo: return true;
         default: return false;
     }
@@ -216,6 +239,17 @@ bool MergeFile(FileCommandWindows& windows, const std::string& path) {
 bool SaveCommand(FileCommandWindows& windows) {
     const std::string document = windows.DocumentFile();
     if (document.empty()) return SaveAsCommand(windows);
+    if (const std::string drops = TablesTextDrops(DocumentKind(document)); !drops.empty() && !AutomationRun) {
+        const std::string asDocument = ChangeFileExtension(document, ".QEL");
+        SetMessageParam(1, document);
+        SetMessageParam(2, drops);
+        SetMessageParam(3, asDocument);
+        switch (AskToSave(LoadMessageText(MsgTextSaveDropsTables))) {
+            case platform::mrYes: return SaveUnder(windows, asDocument, false);
+            case platform::mrNo: break;
+            default: return false;
+        }
+    }
     return SaveUnder(windows, document, false);
 }
 
@@ -280,7 +314,8 @@ bool LoadLibraryFiles(FileCommandWindows& windows, const std::vector<std::string
             const uint8_t saved = DocumentSaved;
             const std::string text = editor.Text();
             const int32_t start = editor.SelectionStart(), length = editor.SelectionLength();
-            LoadUserLibrary(platform::ResolveFileName(file), false);
+            const std::string resolved = platform::ResolveFileName(file);
+            if (kind != ".LIB" || CheckLibraryFileWhole(resolved)) LoadUserLibrary(resolved, false);
             if (kind == ".LIB") {
                 editor.SetText(text);
                 editor.SetSelection(start, length);

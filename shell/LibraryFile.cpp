@@ -1,5 +1,7 @@
 #include "shell/LibraryFile.h"
 
+#include "core/base/WholeFiles.h"
+#include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
 #include "core/libraries/LibraryHeader.h"
 
@@ -46,6 +48,24 @@ TDocumentReadResult DecodeLibraryFile(const std::vector<uint8_t>& bytes, TLibrar
     r.Seek(head.End);
     if (result.Version.Number >= ModulesFrom) DecodeModuleSection(r, library.Modules, result.Version, result);
     return result;
+}
+
+bool CheckLibraryFileWhole(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) return true;
+    TDocumentReadResult result;
+    if (bytes.empty()) {
+        result.Message = ErrUnexpectedReadError;
+        result.Params[0] = "100";
+    } else {
+        TLibraryImage library;
+        result = DecodeLibraryFile(bytes, library);
+    }
+    if (result.Message == 0) return true;
+    SetMessageParam(1, result.Params[0]);
+    SetMessageParam(2, result.Message == ErrUnexpectedReadError ? path : result.Params[1]);
+    SetError(result.Message);
+    return false;
 }
 
 }  // namespace qel

@@ -24,5 +24,10 @@ std::string LibraryHeaderText(const TDocumentImage& image);
 std::vector<uint8_t> EncodeLibraryFile(const TDocumentImage& image);
 // A file without the header decodes as no library (IsLibrary false, no message).
 TDocumentReadResult DecodeLibraryFile(const std::vector<uint8_t>& bytes, TLibraryImage& library);
+// Whether the library file at path is whole: an empty file, or a library whose
+// records end early, is refused as a cut document is (ErrorCode and its message
+// set), for loading its text alone would drop the variable information it holds.
+// A file that cannot be read passes: its loader says why.
+bool CheckLibraryFileWhole(const std::string& path);
 
 }  // namespace qel

@@ -3,6 +3,8 @@
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/settings/Settings.h"
+#include "platform/FileNames.h"
+#include "shell/DocumentFile.h"
 #include "shell/distributable/DistributableMode.h"
 #include "solver/CalculationGlobals.h"
 
@@ -48,9 +50,13 @@ bool AutoSaveAllowedNow() {
 }
 
 std::string AutoSaveFileName(const std::string& documentFile) {
-    const std::size_t slash = documentFile.find_last_of("/\\");
-    if (slash == std::string::npos) return "~" + documentFile;
-    return documentFile.substr(0, slash + 1) + "~" + documentFile.substr(slash + 1);
+    // Always the document form: a text or library form would drop the tables, the
+    // guesses and the settings the auto-save is there to keep.
+    const std::string document =
+        platform::UpperExtension(documentFile) == ".QEL" ? documentFile : ChangeFileExtension(documentFile, ".QEL");
+    const std::size_t slash = document.find_last_of("/\\");
+    if (slash == std::string::npos) return "~" + document;
+    return document.substr(0, slash + 1) + "~" + document.substr(slash + 1);
 }
 
 ItemState CommandItemState(const ChildWindowCommands* window, WindowCommand command, bool distributable) {

@@ -51,7 +51,38 @@ std::optional<std::string> ChooseFile(bool save, const platform::FileDialogReque
 
 }  // namespace
 
+namespace {
+
+// The runs of the Parametric table that hold a result of a solve (a value the user
+// did not type).
+int32_t RunsWithResults(const TTableForm& table) {
+    int32_t runs = 0;
+    for (int32_t r = 1; r <= TableRows[ParametricTableKind]; ++r) {
+        const auto row = static_cast<std::size_t>(r);
+        for (const TTableColumn& c : table.Columns) {
+            if (row < c.Values.size() && c.Values[row] != BlankValue && (row >= c.Entered.size() || c.Entered[row] == 0)) {
+                ++runs;
+                break;
+            }
+        }
+    }
+    return runs;
+}
+
+// A new table replaces the open one: results in it are not dropped without asking.
+bool MayReplaceParametricTable() {
+    const TTableForm* table = TableFormOf(ParametricTableKind);
+    if (!table || AutomationRun) return true;
+    const int32_t runs = RunsWithResults(*table);
+    if (runs == 0) return true;
+    SetMessageParam(1, std::to_string(runs));
+    return ShowMessageDialog(LoadMessageText(MsgReplaceTableWithResults), mkWarningOKCancel, true) == platform::mrOK;
+}
+
+}  // namespace
+
 void NewParametricTableCommand(FileCommandWindows& windows, TableDialogs& dialogs) {
+    if (!MayReplaceParametricTable()) return;
     if (CheckForNewTable()) dialogs.NewParametric(0);
     windows.ClearUndo();
 }

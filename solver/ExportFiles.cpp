@@ -146,7 +146,9 @@ bool WriteExportDirective(const std::string& directive, int32_t run) {
     content += "\r\n";
 
     const std::vector<uint8_t> bytes(content.begin(), content.end());
-    const int32_t code = addToEnd ? AppendToFileSafely(path, bytes) : WriteFileAtomically(path, bytes);
+    // The file is read back as a lookup file: a line that would take it past the
+    // reader's limit is refused, not written to a file nothing can open.
+    const int32_t code = addToEnd ? AppendToFileSafely(path, bytes, MaxFileReadBytes) : WriteFileAtomically(path, bytes);
     if (code != 0) {
         ReportWriteFailure(code, name);
         return false;

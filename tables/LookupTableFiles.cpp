@@ -57,13 +57,16 @@ int32_t RowCount() { return std::max(TableRows[LookupTableKind], 0); }
 // The rows of values: each value followed by the separator, then CR LF.
 std::string ValueLines(const TTableForm& table, char separator) {
     std::string text;
+    // Formatted once: the exact digits of the blank value take long to compute, and
+    // a large table is mostly blank.
+    const std::string blank = FormatNumberStrict(BlankValue, FileValueFormat);
     for (int32_t r = 1; r <= RowCount(); ++r) {
         for (const TTableColumn& c : table.Columns) {
             const Extended v = static_cast<std::size_t>(r) < c.Values.size() ? c.Values[static_cast<std::size_t>(r)] : BlankValue;
             if (IsStringColumn(c)) {
                 text += StringCell(v);
             } else {
-                text += FormatNumberStrict(v, FileValueFormat);
+                text += v == BlankValue ? blank : FormatNumberStrict(v, FileValueFormat);
             }
             text += separator;
         }

@@ -30,6 +30,7 @@
 // `--stats` prints on standard error, after everything else, the time of start-up,
 // compile, structural analysis, solve and output and the Newton iterations.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -488,12 +489,9 @@ int main(int argc, char** argv) {
     ReportingEditor editor;
     InstallEquationWindowServices(&editor);
     // A document brings its settings, guesses and bounds along with its equations.
-    const std::string ext = platform::UpperExtension(file);
-    if (ext == ".QEL" || ext == ".XPT" || ext == ".LIB") {
-        if (!ReadDocumentFile(false, file)) return 1;  // the message has been printed
-    } else {
-        editor.SetText(text);
-    }
+    // A text file is opened as qel opens it: a first line {$DS,} says its numbers
+    // have a decimal comma.
+    if (!ReadDocumentFile(false, file)) return 1;  // the message has been printed
     CompileHooks.UnattendedWarning = [&](const std::string& warning) {
         PrintReport(editor, file, ErrorCode, "warning: ", warning);
     };
@@ -560,7 +558,14 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
-    std::fflush(stdout);
+    // Results that could not be written (a full disk, a closed pipe) are no success.
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int err = errno;
+        std::fprintf(stderr, "qelsolve: the results could not be written to standard output%s%s\n",
+                     err != 0 ? ": " : "", err != 0 ? std::strerror(err) : "");
+        status = 1;
+    }
     if (timings) {
         timings->Print();
         timings->Uninstall();

@@ -2,10 +2,13 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,7 +44,8 @@ private:
 int IoCodeFromErrno(int e) {
     switch (e) {
         case EACCES: case EPERM: case EROFS: case EISDIR: case ENXIO: return 5;
-        case ENOSPC: case EDQUOT: case EFBIG: return 101;
+        case ENOSPC: case EDQUOT: return 101;
+        case EFBIG: return IoFileSizeLimit;
         case ENOENT: return 2;
         case ENOTDIR: return 3;
         default: return e == 0 ? 101 : 100 + e;
@@ -100,20 +104,41 @@ int CheckTarget(const std::string& target, bool& exists, struct stat& info) {
     return 0;
 }
 
-// A new file beside the target, under a name no other file has; its name stays
-// within 255 bytes whatever the target's name is. -1 with err set on failure.
-int CreateTemporary(const std::string& target, std::string& temp, int& err) {
+// The temporary files of a target: "." + its name (at most 200 bytes of it) + ".~"
+// and eight hexadecimal digits, beside it.
+std::string TemporaryPrefix(const std::string& target) {
     const std::size_t slash = target.find_last_of('/');
     std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     if (base.size() > 200) base.resize(200);
+    return "." + base + ".~";
+}
+
+constexpr std::size_t TemporarySuffixDigits = 8;
+
+bool IsTemporaryName(const std::string& name, const std::string& prefix) {
+    if (name.size() != prefix.size() + TemporarySuffixDigits || name.compare(0, prefix.size(), prefix) != 0) return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+// A new file beside the target, under a name no other file has; its name stays
+// within 255 bytes whatever the target's name is. It is locked for as long as the
+// save holds it, so that the next save can tell it from one a killed save left.
+// -1 with err set on failure.
+int CreateTemporary(const std::string& target, std::string& temp, int& err) {
+    const std::string prefix = FolderOf(target) + "/" + TemporaryPrefix(target);
     static std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[24];
-        std::snprintf(suffix, sizeof suffix, ".~%08llx", static_cast<unsigned long long>(random() & 0xffffffffu));
-        temp = FolderOf(target) + "/." + base + suffix;
+        std::snprintf(suffix, sizeof suffix, "%08llx", static_cast<unsigned long long>(random() & 0xffffffffu));
+        temp = prefix + suffix;
         // The mode is the usual one of a new file (0666 less the umask).
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd >= 0) return fd;
+        if (fd >= 0) {
+            (void)::flock(fd, LOCK_EX | LOCK_NB);
+            return fd;
+        }
         if (errno != EEXIST) {
             err = errno;
             return -1;
@@ -121,6 +146,26 @@ int CreateTemporary(const std::string& target, std::string& temp, int& err) {
     }
     err = EEXIST;
     return -1;
+}
+
+// Removes the temporary files of the target that no save holds any more: those a
+// save killed before its rename left behind. A file held by a running save stays.
+void RemoveStaleTemporaries(const std::string& target) {
+    const std::string folder = FolderOf(target);
+    const std::string prefix = TemporaryPrefix(target);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!IsTemporaryName(name, prefix)) continue;
+        const std::string path = folder + "/" + name;
+        FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+        struct stat info {};
+        if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+    }
+    ::closedir(dir);
 }
 
 // The replaced file's owner, group and mode for the new one. Only the superuser may
@@ -260,13 +305,17 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
     return ReadFileWithLimit(path, out) == TFileRead::Read;
 }
 
-int WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data) {
+int WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data, std::uintmax_t readLimit) {
+    if (data.size() > readLimit) return IoBeyondReadLimit;
     TSaveTarget target;
     if (const int refused = ResolveSaveTarget(path, target)) return refused;
+    RemoveStaleTemporaries(target.path);
     std::string temp;
     int err = 0;
     FileDescriptor fd(CreateTemporary(target.path, temp, err));
     if (fd.Get() < 0) return err == EACCES || err == EPERM ? IoFolderNotWritable : IoCodeFromErrno(err);
+    // The lock lasts until the rename: closing the written descriptor alone keeps it.
+    const FileDescriptor lockHolder(::dup(fd.Get()));
     if (target.exists) KeepOwnership(fd.Get(), target.old);
     bool ok = WriteSyncedAndClose(fd, data, err);
     if (ok && ::rename(temp.c_str(), target.path.c_str()) != 0) {
@@ -291,10 +340,12 @@ int CheckSaveTarget(const std::string& path) {
     return 0;
 }
 
-int AppendToFileSafely(const std::string& path, const std::vector<uint8_t>& data) {
+int AppendToFileSafely(const std::string& path, const std::vector<uint8_t>& data, std::uintmax_t readLimit) {
     TSaveTarget target;
     if (const int refused = ResolveSaveTarget(path, target)) return refused;
-    if (!target.exists) return WriteFileAtomically(target.path, data);
+    if (!target.exists) return WriteFileAtomically(target.path, data, readLimit);
+    const auto oldSize = static_cast<std::uintmax_t>(target.old.st_size);
+    if (oldSize > readLimit || data.size() > readLimit - oldSize) return IoBeyondReadLimit;
     // Never blocks on a pipe put in the file's place since the look above.
     FileDescriptor fd(::open(target.path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.Get() < 0) return IoCodeFromErrno(errno);

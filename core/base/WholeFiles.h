@@ -33,19 +33,31 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
 inline constexpr int IoFolderNotWritable = 1005;
 // The I/O code of a file over the read limit.
 inline constexpr int IoFileTooLarge = 1027;
+// The I/O code of a write that the system's limit on a file's size stopped (EFBIG).
+inline constexpr int IoFileSizeLimit = 1028;
+// The I/O code of a save refused before anything was written: the file would be
+// larger than its reader takes, and the work would be lost to the program.
+inline constexpr int IoBeyondReadLimit = 1029;
+// The limit of a file no part of this program reads back (a printout).
+inline constexpr std::uintmax_t NoReadLimit = UINTMAX_MAX;
 
 // Writes a file through a temporary file in the target's folder that is then
 // renamed over it, so a failed write never leaves a half-written file in place. A
 // symbolic link is followed and its target written; a folder, device, pipe or socket
 // is refused, and so is a file the user may not write. The new file gets the old
 // one's mode (and its group where the user may give it), or the usual mode of a new
-// file. Returns 0 on success, else an I/O code.
-int WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data);
+// file. Data larger than readLimit (what the file's reader takes) is refused with
+// IoBeyondReadLimit before the target is touched. A temporary file that a killed
+// save left beside the target is removed. Returns 0 on success, else an I/O code.
+int WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data,
+                        std::uintmax_t readLimit = MaxFileReadBytes);
 // Whether WriteFileAtomically may write there, asked before work whose result goes
 // to the file (a print): 0, or the I/O code the save would fail with.
 int CheckSaveTarget(const std::string& path);
 // Adds bytes to the end of a file (a new file when there is none) under the same
-// rules; a failed append cuts the file back to its old end.
-int AppendToFileSafely(const std::string& path, const std::vector<uint8_t>& data);
+// rules; a failed append cuts the file back to its old end. A file that is read
+// back passes its reader's limit: an append that would take it beyond is refused.
+int AppendToFileSafely(const std::string& path, const std::vector<uint8_t>& data,
+                       std::uintmax_t readLimit = NoReadLimit);
 
 }  // namespace qel

@@ -18,6 +18,10 @@ using TOpenIf = TIfBlockState::TOpenIf;
 
 int32_t FalseLabel(int32_t n) { return IfLabelBase + 2 * n; }
 int32_t EndLabel(int32_t n) { return IfLabelBase + 1 + 2 * n; }
+// The most IF statements a routine holds: the last one's end label is the one just
+// below the first REPEAT label.
+constexpr int32_t MaxIfBlocks = (RepeatLabelBase - IfLabelBase - 1) / 2;
+static_assert(IfLabelBase + 1 + 2 * MaxIfBlocks <= RepeatLabelBase);
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
@@ -194,6 +198,12 @@ bool HandleIfStatementAt(std::string& statement, const TStatementRange& range) {
             return true;
         }
         const int32_t n = ++ifs.Counter;
+        // The labels of the n-th IF must stay below those of the REPEAT loops.
+        if (n > MaxIfBlocks) {
+            SetMessageParam(1, std::to_string(MaxIfBlocks));
+            SetError(ErrTooManyIfBlocks);
+            return true;
+        }
         ifs.Open.push_back({n, false});
         // The jump is taken when the written condition does not hold.
         CompileGenerated("IFNOT" + text.substr(2, thenPos - 2) + "THEN GOTO " + std::to_string(FalseLabel(n)), range);

@@ -16,6 +16,7 @@
 #include "core/model/ModelStore.h"
 #include "core/text/TextCase.h"
 #include "core/text/TextLines.h"
+#include "core/text/TextTrim.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
 
@@ -123,6 +124,13 @@ void IncludeTextFile(TCompileRun& run, const std::string& path) {
                     break;
                 }
             }
+        }
+        if (run.reader.CommentDepth == 0 && UpperCaseAscii(TrimmedText(statement.Text, " \t")).rfind("$INCLUDE", 0) == 0) {
+            // Included files are not expanded again: say so, not "syntax error".
+            SetMessageParam(1, path);
+            SetError(ErrIncludeInIncludedFile);
+            ReportCompileError();
+            break;
         }
         ProcessStatement(run, statement, MaxStatementLength, false);
     }

@@ -126,10 +126,14 @@ int32_t PrepareIOError(int32_t code, const std::string& path) {
         SetMessageParam(1, slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash));
         return ErrFolderNotWritable;
     }
-    if (code == IoFileTooLarge) {
-        SetMessageParam(1, path);
+    if (code == IoFileTooLarge || code == IoBeyondReadLimit) {
+        SetMessageParam(1, path.empty() ? std::string("The file") : path);
         SetMessageParam(2, std::to_string(MaxFileReadBytes >> 20));
-        return ErrFileTooLarge;
+        return code == IoFileTooLarge ? ErrFileTooLarge : ErrFileBeyondReadLimit;
+    }
+    if (code == IoFileSizeLimit) {
+        SetMessageParam(1, path.empty() ? std::string("The file") : path);
+        return ErrFileSizeLimit;
     }
     return ErrUnexpectedIO;
 }

@@ -413,6 +413,15 @@ inline constexpr int32_t MsgVarInfoOtherDocument = 567;      // a .VAR file save
 
 // Files: the program's own messages.
 inline constexpr int32_t ErrFileTooLarge = 1101;             // %%1 is larger than %%2 MB: not read
+inline constexpr int32_t ErrFileBeyondReadLimit = 1105;      // %%1 would be larger than the %%2 MB read back: not written
+inline constexpr int32_t ErrFileSizeLimit = 1106;            // %%1 reached the system's largest file size (EFBIG)
+inline constexpr int32_t ErrLookupBinaryAppend = 1107;       // a binary lookup file %%1 cannot be appended to
+inline constexpr int32_t ErrFitNotFinite = 1108;             // a fit's statistics (rms %%1, R^2 %%2) are not finite
+inline constexpr int32_t ErrTooManyIfBlocks = 1109;          // a routine holds more than %%1 IF statements
+inline constexpr int32_t ErrIncludeInIncludedFile = 1113;    // $INCLUDE on a line of an included file (%%1)
+inline constexpr int32_t MsgChangedTextDropsTables = 1114;   // changed text file %%1: its %%2 need the document %%3
+inline constexpr int32_t MsgTextSaveDropsTables = 1115;      // a save of text file %%1 would drop its %%2: save %%3?
+inline constexpr int32_t MsgReplaceTableWithResults = 1116;  // the Parametric table holds results of %%1 runs: replace?
 inline constexpr int32_t ErrFolderNotWritable = 1102;        // the folder %%1 is not writable: not saved
 inline constexpr int32_t ErrNotAvailableYet = 1103;          // %%1 (a feature) is not available in this program yet
 inline constexpr int32_t ErrTableTooLargeToStore = 1104;     // %%1 (a table) with %%2 rows and %%3 columns does not fit a stored table

@@ -176,6 +176,10 @@ void MakeStringColumn(TSectionColumn& column, std::size_t rowsRead) {
 // read-past-end error.
 bool ReadCells(TCellReader& reader, TTableSection& section, const std::string& shownName) {
     std::string cell;
+    // The last number read, kept: a cell that repeats it (the blank value of a mostly
+    // empty table, whose huge exponent takes long to parse) is not parsed again.
+    std::string lastNumber;
+    Extended lastValue = 0;
     const auto rows = static_cast<std::size_t>(section.Rows);
     for (std::size_t r = 0; r < rows; ++r) {
         for (TSectionColumn& column : section.Columns) {
@@ -199,6 +203,10 @@ bool ReadCells(TCellReader& reader, TTableSection& section, const std::string& s
             } else {
                 // A decimal comma reads as the point whatever the program's separator.
                 std::replace(cell.begin(), cell.end(), ',', '.');
+                if (cell == lastNumber) {
+                    v = lastValue;
+                    continue;
+                }
                 bool ok = false;
                 v = ParseValueText(cell, ok);
                 if (!ok) {
@@ -207,6 +215,8 @@ bool ReadCells(TCellReader& reader, TTableSection& section, const std::string& s
                     SetError(ErrFileRead);
                     return false;
                 }
+                lastNumber = cell;
+                lastValue = v;
             }
         }
         reader.EndRow();

@@ -381,7 +381,7 @@ bool WriteDefaultsFile() {
     EncodeDefaultsBlock(w);
     int code = WriteFileAtomically(DefaultsFilePath(), w.Data());
     if (code != 0) {
-        ShowIOErrorMessage(code);
+        ShowIOErrorMessage(code, DefaultsFilePath());
         return false;
     }
     return true;

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <QWindow>
 #include "platform/HeadlessPlatform.h"
 #include "platform/qt/QtPictureClipboard.h"
@@ -118,7 +119,14 @@ int32_t QtPlatform::ShowMessageBox(const MessageBoxRequest& request) {
     return cancel ? mrCancel : (no ? mrNo : mrOK);
 }
 
-void QtPlatform::ProcessPendingMessages() { QApplication::processEvents(); }
+void QtPlatform::ProcessPendingMessages() {
+    QApplication::processEvents();
+    // Before the event loop runs (a macro named on the command line), windows closed
+    // since (a table window whose table went with the document an OPEN replaced)
+    // would never be freed while the run lasts: they are freed now. Inside the loop
+    // they go when it takes over again, never under a handler still running.
+    if (QThread::currentThread()->loopLevel() == 0) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 void QtPlatform::MessageBeep(uint32_t) { QApplication::beep(); }
 

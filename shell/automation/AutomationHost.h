@@ -28,11 +28,13 @@ public:
     virtual AutomationResult OpenDocument(const std::string& file) = 0;
     // Solves the open model; a failure when no solution was found.
     virtual AutomationResult Solve() = 0;
-    // The Solution window's text written to the file, not appended.
+    // Every result of the solved model (arrays too, with all the digits of a double)
+    // written to the file, not appended.
     virtual AutomationResult SaveSolutionText(const std::string& file) = 0;
-    // Before the document is dropped: a changed document is written to its auto-save
-    // file ("~" + its name beside it; an untitled one "~UNTITLED.QEL" in the current
-    // folder). A failure keeps the document.
+    // Before the document is dropped: a changed document is written whole, in the
+    // document form, to its auto-save file ("~" + its name with the extension .QEL
+    // beside it; an untitled one "~UNTITLED.QEL" in the current folder). A failure
+    // keeps the document.
     virtual AutomationResult SaveChangedDocument() = 0;
     // Ends the program once the answer has gone.
     virtual void Quit() = 0;

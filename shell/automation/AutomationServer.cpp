@@ -1,5 +1,6 @@
 #include "shell/automation/AutomationServer.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
@@ -156,8 +157,11 @@ std::string AutomationServer::RunFile(const AutomationCommand& command) {
     if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }))
         return Reply("FAILED", "The file name holds control characters.");
     const std::string file = platform::ResolveFileName(name);
-    // Only a regular file: a pipe or a device could hold the program for good.
+    // Only a regular file: a pipe or a device could hold the program for good. One
+    // that is there is named for what it is, not as missing.
     if (!platform::FileExists(file)) {
+        struct stat info {};
+        if (::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return Reply("FAILED", IOErrorText(5, file));
         SetMessageParam(1, name);
         return Reply("FAILED", LoadMessageText(ErrFileNotFound));
     }

@@ -1,8 +1,16 @@
 #include "shell/automation/AutomationHost.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include "core/base/RunState.h"
+#include "core/base/WholeFiles.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
+#include "core/model/VariableTable.h"
+#include "core/text/DisplayNames.h"
+#include "core/text/StringPool.h"
 #include "platform/FileNames.h"
 #include "shell/DocumentFile.h"
 #include "shell/MainFrameState.h"
@@ -67,11 +75,49 @@ AutomationResult ShellAutomationHost::Solve() {
     return {};
 }
 
+namespace {
+
+// Every result of the main program, the elements of arrays too, one line each:
+// the name, "=", the value with the 17 significant digits that give a double back
+// exactly and, when it has units, a blank and the units in brackets. Variables the
+// user hid from the Solution window stay out.
+std::string FullResultsText() {
+    std::string text;
+    const TModuleRecord* m = MainModule;
+    if (!m) return text;
+    const int32_t count = std::min<int32_t>(m->NumUsed, static_cast<int32_t>(m->UsedList.size()) - 1);
+    for (int32_t i = 1; i <= count; ++i) {
+        const int16_t index = m->UsedList[static_cast<std::size_t>(i)];
+        if (index < 1 || static_cast<std::size_t>(index) >= m->Variables.size()) continue;
+        const TVariableRecord* v = m->Variables[static_cast<std::size_t>(index)];
+        if (!v || std::abs(v->Listed) % 10 == 0) continue;
+        std::string name;
+        FormatModuleVariableName(v->Name, name);
+        std::string value;
+        if (v->IsString) {
+            value = GetPooledString(static_cast<int32_t>(std::lround(static_cast<double>(v->Value))));
+        } else {
+            char buffer[64];
+            std::snprintf(buffer, sizeof buffer, "%.17Lg", static_cast<long double>(v->Value));
+            value = buffer;
+        }
+        text += name + "=" + value;
+        if (!v->Units.empty() && !v->IsString) text += " [" + v->Units + "]";
+        text += "\r\n";
+    }
+    return text;
+}
+
+}  // namespace
+
 AutomationResult ShellAutomationHost::SaveSolutionText(const std::string& file) {
     CapturedMessages boxes;
     ErrorCode = 0;
-    if (SaveSolution(file, false) && ErrorCode <= 0) return {};
-    return FailureOf(boxes, "The solution could not be written to " + file);
+    if (!SolutionAvailable) return FailureOf(boxes, "There is no solution to write to " + file);
+    const std::string text = FullResultsText();
+    const int code = WriteFileAtomically(platform::ResolveFileName(file), std::vector<uint8_t>(text.begin(), text.end()));
+    if (code == 0) return {};
+    return AutomationResult::Failed(FileWriteErrorText(file, code));
 }
 
 AutomationResult ShellAutomationHost::SaveChangedDocument() {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <sys/stat.h>
+#include "core/errors/ErrorState.h"
 #include "platform/FileNames.h"
 #include "shell/FatalErrorSave.h"
 #include "shell/MainWindowState.h"
@@ -53,16 +54,31 @@ bool SameFile(const std::string& a, const std::string& b) {
            first.st_ino == second.st_ino;
 }
 
+// Something there that is no regular file (a link is followed).
+bool IsNoRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 }  // namespace
 
 int RunCommandLineMacro(MacroHost& host, FileCommandWindows& windows, const std::string& macroFile,
                         std::string logPath) {
     const std::string resolved = platform::ResolveFileName(macroFile);
+    // A pipe or a device would be waited on for ever: it is named for what it is.
+    if (IsNoRegularFile(resolved)) {
+        std::fprintf(stderr, "qel: the macro file %s\n", IOErrorText(5, resolved).c_str());
+        return 2;
+    }
     if (!platform::FileExists(resolved)) {
         std::fprintf(stderr, "qel: the macro file %s was not found\n", macroFile.c_str());
         return 2;
     }
     if (logPath.empty()) logPath = platform::JoinPath(ProgramDir, "QELMacro.log");
+    if (IsNoRegularFile(logPath)) {
+        std::fprintf(stderr, "qel: the macro log %s  Name a regular file with --log.\n", IOErrorText(5, logPath).c_str());
+        return 2;
+    }
     if (SameFile(resolved, logPath)) {
         std::fprintf(stderr, "qel: the log %s is the macro file itself; name another log with --log\n",
                      logPath.c_str());

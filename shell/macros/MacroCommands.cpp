@@ -7,7 +7,9 @@
 #include "core/base/ModelEvents.h"
 #include "core/base/RunState.h"
 #include "core/compiler/CharacterSets.h"
+#include "core/base/WholeFiles.h"
 #include "core/errors/ErrorState.h"
+#include "core/lookup/LookupFileReader.h"
 #include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
@@ -68,10 +70,12 @@ void NotAvailable(const std::string& what, const std::string& line) {
 }
 
 // A write of the text file a command names; false with the message in ErrorCode.
-bool WriteMacroTextFile(const std::string& name, const std::string& text, bool append) {
+// appendLimit: the most an appended file may hold (what its reader takes).
+bool WriteMacroTextFile(const std::string& name, const std::string& text, bool append,
+                        std::uintmax_t appendLimit = NoReadLimit) {
     const std::string path = platform::ResolveFileName(name);
     const std::vector<uint8_t> bytes(text.begin(), text.end());
-    if (const int code = append ? AppendToFileSafely(path, bytes) : WriteFileAtomically(path, bytes)) {
+    if (const int code = append ? AppendToFileSafely(path, bytes, appendLimit) : WriteFileAtomically(path, bytes)) {
         SetComposedError(FileWriteErrorText(name, code, path));
         return false;
     }
@@ -589,6 +593,21 @@ void OpenLookCommand(TMacroRun& run, const TLineForms& f) {
     if (table) run.Host().AdoptTable(std::move(table));
 }
 
+// SAVELOOK writes a lookup file that OPENLOOK and the lookup functions read back,
+// in the form its extension names. An append adds rows where the file stays one
+// (.CSV); a binary file cannot take them; a text file gets the table's text.
+void SaveLookupCommand(TTableForm& table, const std::string& file, bool append) {
+    if (!append) {
+        SaveLookupTable(table, file);
+        return;
+    }
+    switch (LookupFormOf(file)) {
+    case LookupFileForm::Binary: return SetErrorWith(ErrLookupBinaryAppend, file);
+    case LookupFileForm::Csv: WriteMacroTextFile(file, LookupTableCsv(table), true, MaxFileReadBytes); return;
+    default: WriteMacroTextFile(file, TableFileText(table, TableFileSeparator(file)), true); return;
+    }
+}
+
 // SAVESOL, SAVETABLE, SAVELOOK, SAVEARR: false when the line is not this command.
 bool SaveTextCommand(TMacroRun& run, const TLineForms& f, const std::string& keyword) {
     if (!StartsWith(f.first, keyword.substr(0, 30))) return false;
@@ -620,7 +639,8 @@ bool SaveTextCommand(TMacroRun& run, const TLineForms& f, const std::string& key
         else SetComposedError("There is no Arrays table to save to " + file + ".");
         return true;
     }
-    WriteMacroTextFile(file, TableFileText(*table, TableFileSeparator(file)), append);
+    if (kind == LookupTableKind) SaveLookupCommand(*table, file, append);
+    else WriteMacroTextFile(file, TableFileText(*table, TableFileSeparator(file)), append);
     return true;
 }
 

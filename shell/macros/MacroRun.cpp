@@ -1,5 +1,9 @@
 #include "shell/macros/MacroRun.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdio>
 #include <ctime>
 #include <new>
 #include <iterator>
@@ -63,7 +67,16 @@ TMacroRun::~TMacroRun() {
 }
 
 bool TMacroRun::OpenLog(const std::string& path) {
-    log_ = std::fopen(path.c_str(), "wb");
+    // Opened without waiting: a pipe or device put there is refused, never waited on.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    struct stat info {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::ftruncate(fd, 0) != 0)) {
+        ::close(fd);
+        logFailed = true;
+        return false;
+    }
+    log_ = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (fd >= 0 && !log_) ::close(fd);
     logFailed = log_ == nullptr;
     return log_ != nullptr;
 }
@@ -106,9 +119,15 @@ TMacroOutcome RunMacro(MacroHost& host, const TMacroRequest& request) {
     ErrorCode = 0;
     if (!readable) {
         // Callers check that the file exists; one that went away or is no text file
-        // is an error of the run all the same, never an empty success.
-        SetMessageParam(1, request.name);
-        SetError(ErrFileNotFound);
+        // is an error of the run all the same, never an empty success. A pipe or a
+        // folder is named for what it is.
+        struct stat info {};
+        if (::stat(request.name.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            SetIOError(5, request.name);
+        } else {
+            SetMessageParam(1, request.name);
+            SetError(ErrFileNotFound);
+        }
     }
     int32_t failedLine = -1;
     for (std::size_t next = 0; readable && next < lines.size();) {

@@ -5,6 +5,7 @@
 #include "core/base/NumericHelpers.h"
 #include "core/errors/ErrorState.h"
 #include "core/text/NumberFormat.h"
+#include "core/text/TextNumbers.h"
 #include "tables/fit/LeastSquares.h"
 
 namespace qel {
@@ -63,6 +64,16 @@ bool IsFitValue(Extended v) { return std::isfinite(v) && v != BlankValue && v !=
 Extended FitRSquared(Extended residualSquares, Extended total) {
     if (total == 0) return residualSquares == 0 ? 100 : 0;
     return std::clamp<Extended>(100 * (1 - residualSquares / total), 0, 100);
+}
+
+bool CheckFitStatisticsFinite(Extended rms, Extended rSquared, const std::vector<Extended>& others) {
+    bool finite = std::isfinite(rms) && std::isfinite(rSquared);
+    for (const Extended v : others) finite = finite && std::isfinite(v);
+    if (finite) return true;
+    SetMessageParam(1, FormatNumberStrict(rms, TNumberFormat{FormatExponential, 4}));
+    SetMessageParam(2, FormatNumberStrict(rSquared, TNumberFormat{FormatExponential, 4}));
+    SetError(ErrFitNotFinite);
+    return false;
 }
 
 bool IsStandaloneToken(const std::string& text, std::size_t p, std::size_t n) {
@@ -152,7 +163,18 @@ int32_t TCurveFit::Fit(int32_t kind, int32_t order) {
     fitted_ = true;
     ComputeFitStatistics();
     ComputeStdErrors();
-    return 0;
+    return KeepOnlyFiniteFit() ? 0 : ErrorCode;
+}
+
+bool TCurveFit::KeepOnlyFiniteFit() {
+    std::vector<Extended> others = {Bias, RmsLog};
+    for (int32_t i = 0; i < CoefCount; ++i) {
+        others.push_back(Coefficients[static_cast<std::size_t>(i)]);
+        others.push_back(StdErrors[static_cast<std::size_t>(i)]);
+    }
+    if (CheckFitStatisticsFinite(Rms, RSquared, others)) return true;
+    fitted_ = false;
+    return false;
 }
 
 void TCurveFit::FinishUserFit(std::function<Extended(Extended)> predict, int32_t freeCount) {
@@ -162,6 +184,7 @@ void TCurveFit::FinishUserFit(std::function<Extended(Extended)> predict, int32_t
     fitted_ = true;
     ComputeFitStatistics();
     ComputeStdErrors();
+    KeepOnlyFiniteFit();
 }
 
 void TCurveFit::ComputeStdErrors() {

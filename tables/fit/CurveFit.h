@@ -53,6 +53,11 @@ bool IsFitValue(Extended v);
 // else 0.
 Extended FitRSquared(Extended residualSquares, Extended total);
 
+// Whether every statistic of a fit is a finite number. When one is not (values near
+// the blank marker overflow the sums) the fit is refused: ErrorCode is
+// ErrFitNotFinite, naming the rms and R^2, and false is returned.
+bool CheckFitStatisticsFinite(Extended rms, Extended rSquared, const std::vector<Extended>& others);
+
 // The order spin: below 0 wraps to 6, above 6 to 0.
 int32_t WrapFitOrder(int32_t order);
 // The warning before a polynomial fit of too few points.
@@ -72,11 +77,13 @@ public:
     // ErrorCode: ErrNegativeBasePower for a point the form cannot take (x or y not
     // above 0), ErrSingularity for a problem without a trustworthy solution (too
     // few distinct x for the order, or too badly conditioned). A failed fit keeps
-    // no coefficients: Fitted() is false and no numeric equation can be made.
+    // no coefficients: Fitted() is false and no numeric equation can be made. A fit
+    // whose statistics are not finite is refused with ErrFitNotFinite.
     int32_t Fit(int32_t kind, int32_t order);
     // After a user-equation fit has filled Coefficients, Covariance (the inverse of
     // the undamped curvature J^T J at the solution) and CoefMap: the statistics and
-    // standard errors, as after a linear fit.
+    // standard errors, as after a linear fit; statistics that are not finite undo the
+    // fit (Fitted() false) with ErrFitNotFinite in ErrorCode.
     // freeCount: the coefficients fitted, without those held fixed by equal bounds.
     void FinishUserFit(std::function<Extended(Extended)> predict, int32_t freeCount);
     bool Fitted() const { return fitted_; }
@@ -124,6 +131,8 @@ private:
     // forms, where a0 = exp(c0) gets a0 times the error of c0), N - p for the p
     // coefficients fitted.
     void ComputeStdErrors();
+    // CheckFitStatisticsFinite of this fit; a fit that fails it is forgotten.
+    bool KeepOnlyFiniteFit();
 
     std::vector<Extended> x_, y_;
     std::function<Extended(Extended)> userPredict_;

@@ -186,6 +186,12 @@ int32_t TLinearRegression::Fit(const std::vector<std::vector<Extended>>& columns
 
     StdErrors.assign(terms_.size(), BlankValue);
     for (std::size_t p = 0; p < included.size(); ++p) StdErrors[included[p]] = std::sqrt(solution.Inverse[p][p]) * Rms;
+    std::vector<Extended> others = {Bias};
+    for (const std::size_t p : included) {
+        others.push_back(Coefficients[p]);
+        others.push_back(StdErrors[p]);
+    }
+    if (!CheckFitStatisticsFinite(Rms, RSquared, others)) return ErrorCode;
     fitted_ = true;
     return 0;
 }

@@ -628,15 +628,17 @@ TEST_F(DocumentFileTest, AFailedSaveLeavesTheFileOnDiskWhole) {
     const auto before = FileBytes(Path("M.QEL"));
     editor_.SetText("x = 3\r\n");
     DocumentSaved = 0;
-    // The temporary file cannot be written whole, as when the disk is full: the write
-    // fails before the rename.
+    // The temporary file cannot be written whole, stopped by the file size limit: the
+    // write fails before the rename, and the message names the limit, not a full disk.
     {
         const test::FileSizeLimit full(16);
         EXPECT_FALSE(SaveDocumentFile(Path("M.QEL"), false, false));
     }
     EXPECT_TRUE(WriteFailed);
     EXPECT_EQ(DocumentSaved, 0);
-    EXPECT_EQ(LastBox(), "The file could not be written (I/O error 101):  Disk full");
+    EXPECT_EQ(LastBox(), Path("M.QEL") + " would be larger than the largest file this system allows (its file size "
+                                         "limit): it was not written.  The disk is not full; save a smaller file or "
+                                         "raise the limit.");
     EXPECT_EQ(FileBytes(Path("M.QEL")), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("")), {}), 1);  // no temporary left
 }

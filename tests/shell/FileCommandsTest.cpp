@@ -9,6 +9,7 @@
 #include "shell/FatalErrorSave.h"
 #include "shell/FileCommands.h"
 #include "support/SolvedTextTest.h"
+#include "tables/NewLookupTable.h"
 #include "tables/OpenTables.h"
 
 namespace qel::test {
@@ -116,6 +117,53 @@ TEST_F(FileCommandsTest, SolvingAnOpenedTextModelWithArraysLeavesNothingToAskAbo
     EXPECT_EQ(DocumentSaved, 1);
     EXPECT_TRUE(CanClear(windows_));
     EXPECT_TRUE(platform_.shownBoxes.empty());
+}
+
+// A model opened from text that holds tables: saving its text alone would drop them,
+// so the prompt on closing and the Save command say so and offer the document form.
+TEST_F(FileCommandsTest, AModelOpenedFromTextWithTablesIsOfferedTheDocumentForm) {
+    struct Case {
+        const char* what;
+        bool closing;    // CanClear, else SaveCommand
+        int32_t answer;
+        bool result;
+        const char* written;  // the file written, "" none
+    };
+    const Case cases[] = {
+        {"closing, Yes", true, platform::mrYes, true, "hx.QEL"},
+        {"closing, No", true, platform::mrNo, true, ""},
+        {"closing, Cancel", true, platform::mrCancel, false, ""},
+        {"saving, Yes", false, platform::mrYes, true, "hx.QEL"},
+        {"saving, No", false, platform::mrNo, true, "hx.txt"},
+        {"saving, Cancel", false, platform::mrCancel, false, ""},
+    };
+    for (const Case& c : cases) {
+        Solve("x = 1\r\n");
+        FreeTableForms();
+        KeepTableForm(CreateLookupTable(2, 2));
+        for (const char* name : {"hx.QEL", "hx.txt"}) std::filesystem::remove(Path(name));
+        windows_.document = Path("hx.txt");
+        DocumentSaved = 0;
+        platform_.shownBoxes.clear();
+        platform_.answers = {c.answer};
+        EXPECT_EQ(c.closing ? CanClear(windows_) : SaveCommand(windows_), c.result) << c.what;
+        ASSERT_EQ(platform_.shownBoxes.size(), 1u) << c.what;
+        const std::string expected =
+            c.closing ? "File " + Path("hx.txt") + " has changed.  As text it keeps only the equations, not the Lookup "
+                            "table.  Save the model as the document " + Path("hx.QEL") + "?"
+                      : Path("hx.txt") + " keeps only the equations, not the Lookup table.  Save the model as the "
+                            "document " + Path("hx.QEL") + " instead?  (No: the equations alone.)";
+        EXPECT_EQ(platform_.shownBoxes[0].text, expected) << c.what;
+        for (const char* name : {"hx.QEL", "hx.txt"})
+            EXPECT_EQ(std::filesystem::exists(Path(name)), std::string(c.written) == name) << c.what << ": " << name;
+        if (std::string(c.written) == "hx.QEL") {
+            EXPECT_EQ(windows_.document, Path("hx.QEL")) << c.what;
+            FreeTableForms();
+            ASSERT_TRUE(ReadDocumentFile(false, Path("hx.QEL"))) << c.what;
+            EXPECT_NE(TableFormOf(LookupTableKind), nullptr) << c.what;
+        }
+    }
+    FreeTableForms();
 }
 
 TEST_F(FileCommandsTest, ASaveThatFailsOrIsCancelledKeepsTheDocument) {

@@ -130,6 +130,53 @@ TEST_F(TableCommandsTest, RecordedTableCommandsReplayToTheSameTables) {
     EXPECT_EQ(lookupValue_, 4);
 }
 
+// A new Parametric table replaces the open one: when that one holds results of a
+// solve, the user is asked first, and Cancel keeps it with its results.
+TEST_F(TableCommandsTest, ANewParametricTableAsksBeforeItReplacesOneHoldingResults) {
+    struct Case {
+        const char* what;
+        bool results;
+        int32_t answer;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"a table of typed values only", false, platform::mrOK, true},
+        {"a table of results, Cancel", true, platform::mrCancel, false},
+        {"a table of results, OK", true, platform::mrOK, true},
+    };
+    for (const Case& c : cases) {
+        FreeTableForms();
+        platform_.shownBoxes.clear();
+        dialogs_.modes.clear();
+        dialogs_.variables = {"T", "h"};
+        dialogs_.runs = "3";
+        NewParametricTableCommand(windows_, dialogs_);
+        TTableForm* table = TableFormOf(ParametricTableKind);
+        ASSERT_NE(table, nullptr) << c.what;
+        for (std::size_t r = 1; r <= 3; ++r) {
+            table->Columns[0].Values[r] = 290 + 10 * static_cast<Extended>(r);
+            table->Columns[0].Entered[r] = 1;
+            // h as a solve writes it: a value nobody typed.
+            if (c.results) table->Columns[1].Values[r] = 390 + 13 * static_cast<Extended>(r);
+        }
+        platform_.answers = {c.answer};
+        dialogs_.variables = {"P"};
+        dialogs_.runs = "5";
+        NewParametricTableCommand(windows_, dialogs_);
+        if (c.results) {
+            ASSERT_EQ(platform_.shownBoxes.size(), 1u) << c.what;
+            EXPECT_EQ(platform_.shownBoxes[0].text,
+                      "The Parametric table holds the results of 3 runs, which a new table replaces.  Replace it?");
+        } else {
+            EXPECT_TRUE(platform_.shownBoxes.empty()) << c.what;
+        }
+        EXPECT_EQ(TableRows[ParametricTableKind], c.replaced ? 5 : 3) << c.what;
+        if (!c.replaced) {
+            EXPECT_EQ(TableFormOf(ParametricTableKind)->Columns[1].Values[2], 416) << c.what;
+        }
+    }
+}
+
 TEST_F(TableCommandsTest, NewParametricTableNeedsAModelThatChecks) {
     // As the Equations window does when its text changes.
     auto text = [this](const std::string& t) {

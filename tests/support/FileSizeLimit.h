@@ -1,5 +1,5 @@
 // While it lasts, no file this process writes may grow beyond a limit: a write past
-// it fails as on a full disk. A failed save can so be caused for the superuser too,
+// it fails (EFBIG), as a write to a full disk would. A failed save can so be caused for the superuser too,
 // whom no permission stops.
 #pragma once
 #include <csignal>

@@ -481,6 +481,52 @@ TEST_F(QelsolveTest, WhatIsNotARegularFileIsRefused) {
     EXPECT_EQ(run.err, "qelsolve: " + huge + " is larger than 67108864 bytes, too large for a model\n");
 }
 
+// Output that is lost is no success, and an input that is no regular file is named
+// for what it is instead of being waited on: each ends with its message and status.
+TEST_F(QelsolveTest, LostOutputAndInputsThatAreNoFilesEndWithTheirMessage) {
+    const std::string qel = test::ProgramDataFolder() + "/qel";
+    std::ofstream(ModelPath(), std::ios::binary) << "x = 2\r\ny = 3*x\r\n";
+    std::ofstream(folder_ + "/m.vuv", std::ios::binary) << "OPEN model.txt\r\nSOLVE\r\n";
+    ASSERT_EQ(::mkfifo((folder_ + "/log.fifo").c_str(), 0666), 0);
+    ASSERT_EQ(::mkfifo((folder_ + "/macro.vuv").c_str(), 0666), 0);
+    struct Case {
+        const char* what;
+        bool needsQel;
+        std::string command;  // run in the folder, its standard error kept
+        int status;
+        std::string error;    // a part of standard error
+    };
+    const Case cases[] = {
+        {"results to a full disk", false, "'" + Program() + "' model.txt >/dev/full", 1,
+         "qelsolve: the results could not be written to standard output: No space left on device\n"},
+        {"a log that is a pipe", true, "'" + qel + "' m.vuv --log log.fifo >/dev/null", 2,
+         "qel: the macro log log.fifo is a pipe, not a file"},
+        {"a macro file that is a pipe", true, "'" + qel + "' macro.vuv --log macro.log >/dev/null", 2,
+         "macro.vuv is a pipe, not a file"},
+    };
+    for (const Case& c : cases) {
+        if (c.needsQel && !fs::exists(qel)) continue;
+        const std::string err = folder_ + "/err.txt";
+        const std::string command = "cd '" + folder_ + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
+                                    "LANG=en_US.UTF-8 timeout 60 " + c.command + " 2>'" + err + "'";
+        const int raw = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status) << c.what;
+        const std::string written = ReadWhole(err);
+        EXPECT_NE(written.find(c.error), std::string::npos) << c.what << ":\n" << written;
+    }
+    EXPECT_TRUE(fs::is_fifo(folder_ + "/log.fifo"));
+    // Written where it can be, the same model ends well.
+    EXPECT_EQ(Run("'" + ModelPath() + "'").status, 0);
+}
+
+// A first line {$DS,} says the numbers have a decimal comma (and lists a ";"), as
+// the program reads it.
+TEST_F(QelsolveTest, ADecimalCommaFirstLineIsReadAsTheProgramReadsIt) {
+    const TRun run = RunModel("{$DS,}\r\nx = 1,5\r\ny = max(x; 2,25)*2\r\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "x=1.5\ny=4.5\n") << run.err;
+}
+
 // A program library runs its code in the driver: only the user's consent on the
 // command line loads one that the model names.
 TEST_F(QelsolveTest, AnIncludedProgramLibraryIsLoadedOnlyWithAllowLibraries) {

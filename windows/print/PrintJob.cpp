@@ -22,7 +22,8 @@ namespace {
 bool WriteOutputFile(platform::PrintDevice& device) {
     const std::string file = device.OutputFile();
     if (file.empty()) return true;
-    const int code = WriteFileAtomically(file, device.TakeOutput());
+    // A printout is never read back: its size is the printer's concern.
+    const int code = WriteFileAtomically(file, device.TakeOutput(), NoReadLimit);
     if (code != 0) device.NoteFailure(FileWriteErrorText(file, code));
     return code == 0;
 }

@@ -6,11 +6,14 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +22,7 @@
 #include <string>
 #include <vector>
 #include "core/base/WholeFiles.h"
+#include "core/errors/ErrorState.h"
 #include "support/QelTest.h"
 
 namespace qel {
@@ -112,7 +116,10 @@ TEST_F(WholeFilesTest, OnlyRegularFilesAreWrittenAndLinksAreFollowed) {
         // A copy of /dev/null: only the superuser may make it.
         {"device", [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }, 5, nullptr},
     };
-    for (const auto& write : {WriteFileAtomically, AppendToFileSafely}) {
+    for (const bool append : {false, true}) {
+        const auto write = [append](const std::string& p, const std::vector<uint8_t>& d) {
+            return append ? AppendToFileSafely(p, d) : WriteFileAtomically(p, d);
+        };
         for (const Target& t : targets) {
             TearDown();
             SetUp();
@@ -128,7 +135,7 @@ TEST_F(WholeFilesTest, OnlyRegularFilesAreWrittenAndLinksAreFollowed) {
                 EXPECT_EQ(ModeOf(path) & S_IFMT, before & S_IFMT) << t.name;
             }
             if (t.written) {
-                const bool appended = write == AppendToFileSafely && std::string(t.name) != "new" &&
+                const bool appended = append && std::string(t.name) != "new" &&
                                       std::string(t.name) != "dangling-link";
                 EXPECT_EQ(Content(Path(t.written)), appended ? "oldnew" : "new") << t.name;
             }
@@ -246,6 +253,94 @@ TEST_F(WholeFilesTest, ReadsAreLimitedAndNeverOpenWhatIsNoRegularFile) {
     EXPECT_EQ(ReadFileWithLimit(Path("pipe"), bytes), TFileRead::NotRegular);
     EXPECT_EQ(ReadFileWithLimit(folder_, bytes), TFileRead::NotRegular);
     EXPECT_EQ(ReadFileWithLimit(Path("absent"), bytes), TFileRead::Missing);
+}
+
+// Every save is refused before it starts when its reader would refuse the file: at
+// the reader's limit the file is written and read back whole, one byte more and the
+// old file stays as it was, with the limit named in the message.
+TEST_F(WholeFilesTest, ASaveTheReaderWouldRefuseIsRefusedBeforeItStarts) {
+    struct Case {
+        const char* what;
+        std::string old;          // the file before ("" none)
+        std::size_t bytes;        // what the save writes or appends
+        bool append;
+        std::uintmax_t limit;     // the reader's limit
+        int code;
+    };
+    const std::uintmax_t max = MaxFileReadBytes;
+    const Case cases[] = {
+        {"a save of the reader's limit", "old", max, false, max, 0},
+        {"a save one byte past it", "old", max + 1, false, max, IoBeyondReadLimit},
+        {"an append that reaches the limit", "12345", 5, true, 10, 0},
+        {"an append one byte past it", "12345", 6, true, 10, IoBeyondReadLimit},
+        {"an append to a file already past it", "12345678901", 1, true, 10, IoBeyondReadLimit},
+        {"an append that makes a new file past it", "", 11, true, 10, IoBeyondReadLimit},
+        {"an append to a report no one reads back", "12345", 6, true, NoReadLimit, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Path("table.lkt");
+        fs::remove(path);
+        if (!c.old.empty()) Write(path, c.old);
+        const std::vector<uint8_t> data(c.bytes, 'x');
+        const int code = c.append ? AppendToFileSafely(path, data, c.limit) : WriteFileAtomically(path, data, c.limit);
+        EXPECT_EQ(code, c.code) << c.what;
+        if (c.code != 0) {
+            EXPECT_EQ(Content(path), c.old) << c.what;
+            ExpectOnly(c.old.empty() ? std::vector<std::string>{} : std::vector<std::string>{"table.lkt"});
+            continue;
+        }
+        std::vector<uint8_t> back;
+        ASSERT_EQ(ReadFileWithLimit(path, back, c.limit), TFileRead::Read) << c.what;
+        EXPECT_EQ(back.size(), (c.append ? c.old.size() : 0) + c.bytes) << c.what;
+    }
+    EXPECT_EQ(IOErrorText(IoBeyondReadLimit, "big.QEL"),
+              "big.QEL would be larger than 64 MB, the most this program reads back: it was not written, for the work in "
+              "it could not be opened again.  Make the tables smaller or save them in parts.");
+}
+
+// A save killed before its rename leaves its temporary file; the next save of the
+// same file removes it, but never the file of a save still running (which holds it
+// locked) nor a file that only looks alike.
+TEST_F(WholeFilesTest, TheNextSaveRemovesTheTemporaryFileOfAKilledSave) {
+    Write(Path("doc.QEL"), "old");
+    Write(Path(".doc.QEL.~0badf00d"), "left by a killed save");
+    Write(Path(".doc.QEL.~1234567"), "seven digits: not a temporary file");
+    Write(Path(".other.QEL.~0badf00d"), "another file's");
+    Write(Path(".doc.QEL.~00c0ffee"), "a running save's");
+    const int running = ::open(Path(".doc.QEL.~00c0ffee").c_str(), O_RDONLY);
+    ASSERT_GE(running, 0);
+    ASSERT_EQ(::flock(running, LOCK_EX), 0);
+    EXPECT_EQ(WriteFileAtomically(Path("doc.QEL"), kNew), 0);
+    EXPECT_EQ(Content(Path("doc.QEL")), "new");
+    ExpectOnly({"doc.QEL", ".doc.QEL.~1234567", ".other.QEL.~0badf00d", ".doc.QEL.~00c0ffee"});
+    ::close(running);
+}
+
+// A write stopped by the system's file size limit (EFBIG) says so: the disk is not full.
+TEST_F(WholeFilesTest, AFileSizeLimitIsNotReportedAsAFullDisk) {
+    const std::string path = Path("big.txt");
+    int result[2];
+    ASSERT_EQ(::pipe(result), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16, 16};
+        int code = -1;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) == 0) code = WriteFileAtomically(path, std::vector<uint8_t>(100, 'x'));
+        if (::write(result[1], &code, sizeof code) != sizeof code) ::_exit(1);
+        ::_exit(0);
+    }
+    ::close(result[1]);
+    int code = -1;
+    ASSERT_EQ(::read(result[0], &code, sizeof code), static_cast<ssize_t>(sizeof code));
+    ::close(result[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(code, IoFileSizeLimit);
+    EXPECT_EQ(IOErrorText(code, path), path + " would be larger than the largest file this system allows (its file size "
+                                              "limit): it was not written.  The disk is not full; save a smaller file or "
+                                              "raise the limit.");
+    ExpectOnly({});
 }
 
 }  // namespace

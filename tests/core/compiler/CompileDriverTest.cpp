@@ -505,6 +505,41 @@ TEST_F(CompileDriverTest, IncludesThatCannotBeReadStopTheCompileWithAMessage) {
     }
 }
 
+// Included files are not expanded again: an $INCLUDE on a line of one is refused with
+// a message that says so and names the file, wherever on the line it stands; inside
+// a comment it is no statement.
+TEST_F(CompileDriverTest, AnIncludeInsideAnIncludedFileIsRefusedWithItsOwnMessage) {
+    UseRecordingCompiler();
+    WriteFile("inner.txt", "z=9\r\n");
+    struct Case {
+        const char* line;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"$INCLUDE inner.txt", true},
+        {"   $include inner.txt", true},
+        {"c=3; $INCLUDE inner.txt", true},
+        {"{$INCLUDE inner.txt}", false},
+    };
+    for (const Case& c : cases) {
+        compiled_.clear();
+        platform_.shownBoxes.clear();
+        WriteFile("outer.txt", std::string("b=2\r\n") + c.line + "\r\n");
+        Compile("a=1\r\n$INCLUDE outer.txt\r\nf=6");
+        if (!c.refused) {
+            EXPECT_EQ(ErrorCode, 0) << c.line << ": " << MessageText;
+            continue;
+        }
+        EXPECT_EQ(ErrorCode, ErrIncludeInIncludedFile) << c.line << ": " << MessageText;
+        ASSERT_EQ(platform_.shownBoxes.size(), 1u) << c.line;
+        EXPECT_NE(platform_.shownBoxes[0].text.find("$INCLUDE cannot be used inside an included file ("), std::string::npos)
+            << platform_.shownBoxes[0].text;
+        EXPECT_NE(platform_.shownBoxes[0].text.find("outer.txt"), std::string::npos) << platform_.shownBoxes[0].text;
+        EXPECT_EQ(editor_.SelectedText(), "$INCLUDE outer.txt\r") << c.line;
+        EXPECT_EQ(EquationsCompiled, 0) << c.line;
+    }
+}
+
 TEST_F(CompileDriverTest, IncludedLinesEndWithCrLfLfOrCrAlike) {
     UseRecordingCompiler();
     for (const char* end : {"\r\n", "\n", "\r"}) {

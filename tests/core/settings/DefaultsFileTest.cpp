@@ -510,12 +510,15 @@ TEST_F(DefaultsFileTest, AFailedWriteLeavesTheOldFileAndIsReported) {
     WriteFile("QEL.DFT", original);
     ASSERT_TRUE(ReadDefaultsFile());
     DefaultUnitSettings.UnitSystem = 0;
-    // The temporary file cannot be written whole, as when the disk is full.
+    // The temporary file cannot be written whole: the file size limit stops it, and
+    // the message says so (the disk is not full).
     {
         const test::FileSizeLimit full(16);
         EXPECT_FALSE(WriteDefaultsFile());
     }
-    EXPECT_EQ(OnlyBoxText(), "The file could not be written (I/O error 101):  Disk full");
+    EXPECT_EQ(OnlyBoxText(), DefaultsFilePath() + " would be larger than the largest file this system allows (its file "
+                                                  "size limit): it was not written.  The disk is not full; save a smaller "
+                                                  "file or raise the limit.");
     EXPECT_EQ(FileBytes("QEL.DFT"), original);
 }
 

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
+#include <QWidget>
 #include <QTimer>
 #include "platform/qt/QtPictureClipboard.h"
 #include "platform/qt/QtPlatform.h"
@@ -99,6 +101,35 @@ TEST_F(QtPlatformTest, AnEscHandledWhileIdleIsNotPendingForTheNextCalculation) {
     QTimer::singleShot(30, &idle, &QEventLoop::quit);
     idle.exec();
     EXPECT_FALSE(p.TakeKeyMessage().has_value());
+}
+
+// A window closed while a macro runs outside the event loop (a table window whose
+// table went with the document that an OPEN replaced) is freed at the next pass
+// over the pending messages, not kept until the loop starts: a macro of thousands
+// of OPEN lines stays in the same memory. Inside the loop, a window closed by a
+// handler still running is left to the loop.
+TEST_F(QtPlatformTest, WindowsClosedOutsideTheEventLoopAreFreedAtTheNextPass) {
+    QtPlatform p;
+    for (int pass = 0; pass < 3; ++pass) {
+        QPointer<QWidget> closed = new QWidget;
+        closed->deleteLater();
+        p.ProcessPendingMessages();
+        EXPECT_TRUE(closed.isNull()) << "pass " << pass;
+    }
+    QPointer<QWidget> underHandler;
+    bool keptWhileHandled = false;
+    QEventLoop loop;
+    QTimer::singleShot(0, [&] {
+        underHandler = new QWidget;
+        underHandler->deleteLater();
+        p.ProcessPendingMessages();
+        keptWhileHandled = !underHandler.isNull();
+        loop.quit();
+    });
+    loop.exec();
+    EXPECT_TRUE(keptWhileHandled);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(underHandler.isNull());
 }
 
 TEST_F(QtPlatformTest, ClipboardCarriesWindows1252Text) {

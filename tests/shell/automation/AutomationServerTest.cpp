@@ -22,6 +22,9 @@
 #include "shell/automation/AutomationServer.h"
 #include "support/AutomationCalls.h"
 #include "support/SolvedTextTest.h"
+#include "core/model/TableWindows.h"
+#include "tables/TableForm.h"
+#include "tables/OpenTables.h"
 
 extern char** environ;
 
@@ -252,9 +255,10 @@ TEST_F(AutomationServerTest, EveryFailureIsAcknowledgedWithItsReason) {
         {"RUN", Path("missing.QEL"), "was not found"},
         {"RUN", "", "No file was named"},
         {"PLAY " + Path("missing.vuv"), "", "was not found"},
-        // Nothing that is not a plain file is opened: a pipe would hold the program.
-        {"RUN", Path("pipe.QEL"), "was not found"},
-        {"RUN", Path("folder.QEL"), "was not found"},
+        // Nothing that is not a plain file is opened (a pipe would hold the program),
+        // and it is named for what it is.
+        {"RUN", Path("pipe.QEL"), "pipe.QEL is a pipe, not a file"},
+        {"RUN", Path("folder.QEL"), "folder.QEL is a folder, not a file"},
         {"RUN", Path(std::string(5000, 'a')), "too long"},
         {"RUN", Path("a\x01.QEL"), "control characters"},
         // A model that does not compile: no solution file passes for one.
@@ -355,6 +359,44 @@ TEST_F(AutomationServerTest, QuitKeepsAChangedDocumentInItsAutoSaveFileFirst) {
     EXPECT_EQ(quits_, 1);
     EXPECT_EQ(Request("RUN", Path("other.QEL")).outcome, AutomationOutcome::Failed);
     EXPECT_EQ(editor_.Text(), "x = 9\r\n");
+}
+
+// What RUN and QUIT put aside is kept whole: a changed model opened from text, with
+// a Parametric table solved in it, goes to its auto-save file in the document form,
+// which opens again with the table and its results.
+TEST_F(AutomationServerTest, TheAutoSaveOfAModelOpenedFromTextKeepsItsTables) {
+    editor_.SetText("cp = 4.18\r\nT1 = 20\r\nm = 2\r\nq = m*cp*(T2 - T1)\r\n");
+    std::ofstream(Path("table.vuv"), std::ios::binary) << "NEWTABLE 3 T2 q\r\nALTERVAL T2 FIRST=40 INC=20\r\nSOLVETABLE\r\n";
+    ASSERT_EQ(Request("PLAY", Path("table.vuv")).outcome, AutomationOutcome::Done) << ReadFile(Path("macro.log"));
+    WriteDocument(Path("other.QEL"), "z = 1\r\n");
+    editor_.SetText("cp = 4.18\r\nT1 = 20\r\nm = 2\r\nq = m*cp*(T2 - T1)\r\n");
+    const Extended q[] = {167.2L, 334.4L, 501.6L};  // 2 kg * 4.18 kJ/kg-K * (T2 - 20 C)
+    for (const char* command : {"RUN", "QUIT"}) {
+        windows_.SetDocumentFile(Path("hx.txt"));
+        DocumentSaved = 0;
+        fs::remove(Path("~hx.QEL"));
+        const AutomationAnswer answer = std::string(command) == "RUN" ? Request("RUN", Path("other.QEL")) : Execute("QUIT");
+        ASSERT_EQ(answer.outcome, AutomationOutcome::Done) << command << ": " << answer.message;
+        EXPECT_FALSE(fs::exists(Path("~hx.txt"))) << command;
+        FreeTableForms();
+        ASSERT_TRUE(ReadDocumentFile(false, Path("~hx.QEL"))) << command;
+        const TTableForm* table = TableFormOf(ParametricTableKind);
+        ASSERT_NE(table, nullptr) << command;
+        ASSERT_EQ(TableRows[ParametricTableKind], 3) << command;
+        for (int32_t r = 1; r <= 3; ++r)
+            EXPECT_NEAR(TableFormOf(ParametricTableKind)->GetMyCell(r, 2, CellWantsEither), q[r - 1], 1E-9L) << command;
+    }
+}
+
+// RUN's output file holds every result, the elements of arrays too, with all the
+// digits a double holds.
+TEST_F(AutomationServerTest, RunWritesEveryResultWithAllItsDigits) {
+    WriteDocument(Path("Arrays.QEL"), "DUPLICATE i=1,3\r\n  x[i] = i/3\r\nEND\r\ny = 2/3\r\n");
+    ASSERT_EQ(Request("RUN", Path("Arrays.QEL")).outcome, AutomationOutcome::Done);
+    const std::string written = ReadFile(Path("Arrays.TXT"));
+    for (const char* line : {"x[1]=0.33333333333333333\r\n", "x[2]=0.66666666666666667\r\n", "x[3]=1\r\n",
+                             "y=0.66666666666666667\r\n"})
+        EXPECT_NE(written.find(line), std::string::npos) << line << " in\n" << written;
 }
 
 TEST_F(AutomationServerTest, AClientThatHangsUpOrFloodsLeavesTheServerUsable) {

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 #include "core/base/ModelEvents.h"
+#include "core/base/WholeFiles.h"
 #include "core/base/RunState.h"
+#include "core/libraries/LibraryHeader.h"
 #include "core/model/TableWindows.h"
 #include "core/settings/Settings.h"
 #include "solver/CalculationGlobals.h"
@@ -489,6 +491,65 @@ TEST_F(MacroRunTest, HugeFilesAreRefusedOrAppendedToWithoutBeingRead) {
     EXPECT_NE(added.find("x=2"), std::string::npos) << added;
 }
 
+// SAVELOOK writes the lookup file its extension names, so that OPENLOOK and the
+// lookup functions read back every value; rows are added only where the file stays
+// a lookup file.
+TEST_F(MacroRunTest, SaveLookWritesALookupFileThatOpenLookAndTheLookupFunctionsReadBack) {
+    const Extended values[3][2] = {{1.5L, -2.25E-7L}, {123456.789L, 0}, {-7, 6.02214076E23L}};
+    std::vector<std::string> table = {"NEWLOOK ROWS 3 COLS 2"};
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 2; ++c) {
+            std::ostringstream cell;
+            cell.precision(12);
+            cell << "LOOKUP[" << r << "," << c << "]=" << static_cast<double>(values[r - 1][c - 1]);
+            table.push_back(cell.str());
+        }
+    for (const char* name : {"look.lkt", "LOOK2.LKT", "look.csv", "look.txt", "look.dat"}) {
+        std::vector<std::string> lines = table;
+        lines.push_back("SAVELOOK " + Path(name));
+        TMacroOutcome outcome = Run(lines);
+        ASSERT_FALSE(outcome.stopped) << name << ": " << outcome.errorText;
+        FreeTableForms();
+        outcome = Run({"OPENLOOK " + Path(name)});
+        ASSERT_FALSE(outcome.stopped) << name << ": " << outcome.errorText;
+        ASSERT_EQ(TableRows[LookupTableKind], 3) << name;
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= 2; ++c)
+                EXPECT_NEAR(Cell(LookupTableKind, r, c), values[r - 1][c - 1], 1E-8L * std::fabs(values[r - 1][c - 1]))
+                    << name << " row " << r << " column " << c;
+        FreeTableForms();
+        Solve("y = Lookup('" + Path(name) + "', 3, 2)\r\n");
+        EXPECT_EQ(ErrorCode, 0) << name << ": " << ErrorBoxText(ErrorCode);
+        EXPECT_NEAR(ValueOf("y"), 6.02214076E23L, 1E15L) << name;
+    }
+
+    struct AppendCase {
+        const char* name;
+        std::string error;   // "" when the rows are added
+        int32_t rowsAfter;   // the rows OPENLOOK then reads
+    };
+    const AppendCase appends[] = {
+        {"look.lkt", Path("look.lkt") + " is a binary lookup file, which rows cannot be added to: save the Lookup table "
+                                        "without /APPEND, or add its rows to a .CSV file.", 3},
+        {"look.csv", "", 6},
+    };
+    for (const AppendCase& a : appends) {
+        std::vector<std::string> lines = table;
+        lines.push_back("SAVELOOK " + Path(a.name) + " /APPEND");
+        const std::string before = ReadFile(Path(a.name));
+        const TMacroOutcome outcome = Run(lines);
+        EXPECT_EQ(outcome.stopped, !a.error.empty()) << a.name;
+        EXPECT_EQ(outcome.errorText, a.error) << a.name;
+        if (!a.error.empty()) {
+            EXPECT_EQ(ReadFile(Path(a.name)), before) << a.name;
+        }
+        FreeTableForms();
+        ASSERT_FALSE(Run({"OPENLOOK " + Path(a.name)}).stopped) << a.name;
+        EXPECT_EQ(TableRows[LookupTableKind], a.rowsAfter) << a.name;
+        EXPECT_EQ(Cell(LookupTableKind, a.rowsAfter, 1), -7) << a.name;
+    }
+}
+
 TEST_F(MacroRunTest, CopyPutsTheNamedRangeOfATableOnTheClipboard) {
     std::vector<std::string> lines = {"NEWLOOK ROWS 6 COLS 4"};
     for (int r = 1; r <= 6; ++r)
@@ -687,6 +748,18 @@ TEST_F(MacroDocumentTest, AFileThatCannotBeReadOrWrittenStopsTheRunWithItsMessag
     // A folder name that is a regular file: nothing can be written below it.
     WriteModel("plain.txt", "x = 1\r\n");
     std::ofstream(Path("broken.lib"), std::ios::binary) << "FUNCTION twice(x)\r\n  twice := 2*\r\nEND\r\n";
+    // A library with a module, whole, then cut after its equation text and inside
+    // its variable records; and an empty one.
+    Solve("MODULE Pump(a : b)\r\n  b = 2*a\r\nEND\r\nCALL Pump(3 : y)\r\n");
+    ASSERT_TRUE(SaveDocumentFile(Path("whole.LIB"), false, false));
+    const std::string library = ReadFile(Path("whole.LIB"));
+    TLibraryHead head;
+    ASSERT_TRUE(ReadLibraryHead(std::vector<uint8_t>(library.begin(), library.end()), head));
+    ASSERT_LT(head.End + 10, library.size());
+    std::ofstream(Path("cut.LIB"), std::ios::binary) << library.substr(0, head.End);
+    std::ofstream(Path("cutrecords.LIB"), std::ios::binary) << library.substr(0, library.size() - 10);
+    std::ofstream(Path("empty.LIB"), std::ios::binary) << "";
+    Empty();
     // Far larger than any document or library (sparse: no disk space taken).
     for (const char* name : {"huge.QEL", "huge.LIB", "huge.txt"}) {
         std::ofstream(Path(name), std::ios::binary) << "x = 1\r\n";
@@ -703,6 +776,10 @@ TEST_F(MacroDocumentTest, AFileThatCannotBeReadOrWrittenStopsTheRunWithItsMessag
         {"SAVE " + Path("plain.txt/out.QEL"), "Unexpected I/O error"},
         {"SAVE " + Path("plain.txt/out.txt"), "Unexpected I/O error"},
         {"LOADLIB " + Path("broken.LIB"), ""},
+        // Records that end early are refused as a cut document is, not loaded in part.
+        {"LOADLIB " + Path("cut.LIB"), "Unexpected error 100 occurred while reading " + Path("cut.LIB")},
+        {"LOADLIB " + Path("cutrecords.LIB"), "Unexpected error 100 occurred while reading " + Path("cutrecords.LIB")},
+        {"LOADLIB " + Path("empty.LIB"), "Unexpected error 100 occurred while reading " + Path("empty.LIB")},
         {"OPEN " + Path("huge.QEL"), Path("huge.QEL") + " is larger than 64 MB and was not read."},
         {"OPEN " + Path("huge.txt"), Path("huge.txt") + " is larger than 64 MB and was not read."},
         {"MERGE " + Path("huge.QEL"), Path("huge.QEL") + " is larger than 64 MB and was not read."},
@@ -725,6 +802,55 @@ TEST_F(MacroDocumentTest, AFileThatCannotBeReadOrWrittenStopsTheRunWithItsMessag
         EXPECT_EQ(windows_.DocumentFile(), Path("A.QEL")) << c.line;
         EXPECT_TRUE(std::filesystem::is_regular_file(Path("plain.txt")));
         EXPECT_EQ(LoadingFile, 0) << c.line;
+    }
+    EXPECT_TRUE(platform_.shownBoxes.empty()) << LastBox();
+}
+
+// Every writer of a table refuses, before it writes and with the limit named, a file
+// its reader would refuse: at 32,000 rows a table of 180 columns is saved as a
+// document and as a binary lookup file and read back, one of 200 columns would pass
+// the 64 MB that is read (11 bytes a cell) and is not saved; the text and CSV forms,
+// about 17 bytes a cell, already pass it at 130 columns.
+TEST_F(MacroDocumentTest, EveryTableWriterRefusesWhatItsReaderWouldNotTakeAndNamesTheLimit) {
+    MakeDocument("A.QEL", "x = 2\r\n");
+    struct Case {
+        int32_t columns;
+        const char* file;
+        bool written;
+    };
+    const Case cases[] = {
+        {180, "big.QEL", true},  {180, "big.lkt", true},  {200, "big.QEL", false},
+        {200, "big.lkt", false}, {100, "big.txt", true},  {130, "big.txt", false},
+        {100, "big.csv", true},  {130, "big.csv", false},
+    };
+    for (const Case& c : cases) {
+        Empty();
+        const std::string path = Path(c.file);
+        std::ofstream(path, std::ios::binary) << "old";
+        const bool document = std::string(c.file).find(".QEL") != std::string::npos;
+        const std::string save = (document ? "SAVE " : "SAVELOOK ") + path;
+        const TMacroOutcome outcome = Run({"OPEN " + Path("A.QEL"),
+                                           "NEWLOOK ROWS 32000 COLS " + std::to_string(c.columns), "LOOKUP[32000,1]=1.25",
+                                           save});
+        const std::string what = std::to_string(c.columns) + " columns to " + c.file;
+        if (!c.written) {
+            EXPECT_TRUE(outcome.stopped) << what;
+            EXPECT_NE(outcome.errorText.find(path + " would be larger than 64 MB, the most this program reads back: it "
+                                                    "was not written"),
+                      std::string::npos)
+                << what << ": " << outcome.errorText;
+            EXPECT_EQ(ReadFile(path), "old") << what;
+            continue;
+        }
+        ASSERT_FALSE(outcome.stopped) << what << ": " << outcome.errorText;
+        EXPECT_LE(std::filesystem::file_size(path), MaxFileReadBytes) << what;
+        Empty();
+        const TMacroOutcome reopened = Run({(document ? "OPEN " : "OPENLOOK ") + path});
+        ASSERT_FALSE(reopened.stopped) << what << ": " << reopened.errorText;
+        ASSERT_NE(TableFormOf(LookupTableKind), nullptr) << what;
+        EXPECT_EQ(TableRows[LookupTableKind], 32000) << what;
+        EXPECT_EQ(TableFormOf(LookupTableKind)->Columns.size(), static_cast<std::size_t>(c.columns)) << what;
+        EXPECT_EQ(Cell(LookupTableKind, 32000, 1), 1.25L) << what;
     }
     EXPECT_TRUE(platform_.shownBoxes.empty()) << LastBox();
 }

@@ -218,6 +218,44 @@ TEST_F(RoutineBlocksTest, ACallInAOneLineIfRunsOnlyWhenItsBranchIsTaken) {
     }
 }
 
+// The labels of a routine's IF statements lie below those of its REPEAT loops: up to
+// 999 IFs, nested or one after another, compile and solve; the next one is refused
+// with a message that says so (not one about GOTO labels), whatever the depth.
+TEST_F(RoutineBlocksTest, ARoutineHoldsAtMost999IfStatements) {
+    struct Case {
+        const char* what;
+        int count;
+        bool nested;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"999 IFs one after another", 999, false, false}, {"999 IFs nested", 999, true, false},
+        {"1000 IFs one after another", 1000, false, true}, {"1000 IFs nested", 1000, true, true},
+        {"IFs nested 10,000 deep", 10000, true, true},
+    };
+    for (const Case& c : cases) {
+        platform_.shownBoxes.clear();
+        std::string text = "FUNCTION F(x)\r\n  s := 0\r\n";
+        for (int i = 0; i < c.count; ++i) text += c.nested ? "  IF x > 0 THEN\r\n" : "  IF x > 0 THEN\r\n  s := s + 1\r\n  ENDIF\r\n";
+        if (c.nested) {
+            text += "  s := 7\r\n";
+            for (int i = 0; i < c.count; ++i) text += "  ENDIF\r\n";
+        }
+        text += "  F := s\r\nEND\r\ny = F(1)\r\n";
+        Solve(text);
+        if (!c.refused) {
+            ASSERT_EQ(ErrorCode, 0) << c.what << ": " << MessageText;
+            EXPECT_EQ(Value("y"), c.nested ? 7 : c.count) << c.what;
+            continue;
+        }
+        EXPECT_EQ(ErrorCode, ErrTooManyIfBlocks) << c.what << ": " << MessageText;
+        EXPECT_EQ(Selected(), "IF x > 0 THEN") << c.what;
+        EXPECT_EQ(LastMessage(), "A FUNCTION or PROCEDURE can hold at most 999 IF statements, nested or one after another, "
+                                 "and this one holds more.  Split it into smaller routines.")
+            << c.what;
+    }
+}
+
 TEST_F(RoutineBlocksTest, FaultsAreReportedOnTheirStatements) {
     struct Case {
         const char* what;

@@ -137,6 +137,46 @@ TEST_F(CurveFitTest, PointsTheFormCannotTakeAreRefused) {
     }
 }
 
+// Values near the blank marker (9.99E3998) fit, but their squares overflow: a fit
+// whose rms or R^2 is no finite number is refused in every form, with its numbers.
+TEST_F(CurveFitTest, AFitWhoseStatisticsAreNotFiniteIsRefused) {
+    const std::vector<Extended> x = {1, 2, 3, 4}, y = {1E3990L, 3E3990L, 2E3990L, 5E3990L};
+    struct Case {
+        const char* form;
+        int32_t kind;
+    };
+    const Case cases[] = {{"polynomial", FitPolynomial},
+                          {"exponential", FitExponential},
+                          {"power", FitPower},
+                          {"logarithmic", FitLogarithmic},
+                          {"user equation", FitUserEquation}};
+    for (const Case& c : cases) {
+        ErrorCode = 0;
+        TCurveFit fit;
+        fit.SetPoints(x, y);
+        if (c.kind == FitUserEquation) {
+            // The coefficients a user fit found: the line through the first and last point.
+            fit.CoefCount = 2;
+            fit.Coefficients[0] = -1E3990L / 3;
+            fit.Coefficients[1] = 4E3990L / 3;
+            fit.FinishUserFit([&fit](Extended v) { return fit.Coefficients[0] + fit.Coefficients[1] * v; }, 2);
+        } else {
+            EXPECT_EQ(fit.Fit(c.kind, 1), ErrFitNotFinite) << c.form;
+        }
+        EXPECT_EQ(ErrorCode, ErrFitNotFinite) << c.form;
+        EXPECT_FALSE(fit.Fitted()) << c.form;
+        EXPECT_EQ(fit.EquationText(true, true, "X", "Y").find("E+"), std::string::npos) << c.form;
+        EXPECT_EQ(LoadMessageText(ErrFitNotFinite).rfind("The fit was not made: its statistics are no finite numbers (rms = ", 0),
+                  0u)
+            << c.form;
+    }
+    // The same points a billion times smaller fit as before.
+    TCurveFit fit;
+    fit.SetPoints(x, {1, 3, 2, 5});
+    ASSERT_EQ(fit.Fit(FitPolynomial, 1), 0);
+    EXPECT_TRUE(std::isfinite(fit.Rms));
+}
+
 TEST_F(CurveFitTest, ASingularFitShowsNoNumbersOfAnEarlierFit) {
     TCurveFit fit;
     fit.SetPoints({1, 2, 3}, {2, 4, 6});

@@ -171,6 +171,20 @@ TEST_F(LinearRegressionTest, StatisticsUseNMinusTwo) {
     EXPECT_NEAR(static_cast<double>(r.StdErrors[1]), std::sqrt(0.2 * 1.6), 1e-15);
 }
 
+// Values near the blank marker: the residual sums overflow, and a regression with
+// an rms or R^2 that is no finite number is refused instead of shown.
+TEST_F(LinearRegressionTest, ARegressionWhoseStatisticsAreNotFiniteIsRefused) {
+    TLinearRegression r;
+    r.SetVariables("Y", {"X"});
+    r.SetOrder(1);
+    r.BuildTerms();
+    EXPECT_EQ(r.Fit({{2E3990L, 1E3990L, 4E3990L, 3E3990L}, {1, 2, 3, 4}}), ErrFitNotFinite);
+    EXPECT_EQ(ErrorCode, ErrFitNotFinite);
+    EXPECT_FALSE(r.Fitted());
+    ASSERT_EQ(r.Fit({{2, 1, 4, 3}, {1, 2, 3, 4}}), 0);
+    EXPECT_TRUE(r.Fitted());
+}
+
 TEST_F(LinearRegressionTest, RowsOfTheTables) {
     // Three points are the fewest: the first row may be the last row - 2.
     const TRegressionRange range{1, 10};
