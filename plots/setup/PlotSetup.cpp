@@ -93,10 +93,6 @@ void TPlotSetup::SetYList() {
 }
 
 void TPlotSetup::SetErrorBarBox() {
-    if (barPlot_) {
-        ErrorBarsChecked = ErrorBarsEnabled = false;
-        return;
-    }
     if (TableKind != PlotTableParametric) return;
     const TTableForm* t = TableOf(ParametricTableKind);
     const auto y = std::find(YSelected.begin(), YSelected.end(), true);
@@ -158,7 +154,12 @@ void TPlotSetup::MinMax(int32_t axis) {
             for (std::size_t r = 1; r < rows; ++r) range.Add(c.Values[r]);
         }
         empty = range.Empty();
+        // Bars stand on 0: their axis starts there (or ends there for negative data).
+        if (!empty && barPlot_ && axis == 1 && !a.Log) {
+            range.Add(0);
+        }
         ProposeAxisScale(empty ? BlankValue : range.Min, empty ? -BlankValue : range.Max, a.Log, s);
+        if (!empty && axis == 0 && !a.Log) LeaveRoomPastEnds(range.Min, range.Max, s);
         if (empty) s.Min = BlankValue;
     } else {
         empty = s.Min == BlankValue;
@@ -245,10 +246,7 @@ void TPlotSetup::SetAutoItems() {
 
 void TPlotSetup::Open() {
     CurrentPlotWindow = window_;
-    if (barPlot_) {
-        SplineChecked = false;
-        ErrorBarsChecked = false;
-    }
+    if (barPlot_) SplineChecked = false;
     UseLeftScaleChecked = false;
     ReadSides();
     const TPlotWindow* w = PlotWindow(window_);
@@ -545,7 +543,7 @@ TPlotSetupOk TPlotSetup::Ok() {
             t.Intervals[1] = static_cast<int16_t>(leftY_.Intervals);
         }
     }
-    t.ErrorBars[0] = t.ErrorBars[1] = !barPlot_ && ErrorBarsChecked;
+    t.ErrorBars[0] = t.ErrorBars[1] = ErrorBarsChecked;
     q.Legend = LegendChecked;
     q.X = &columns_[static_cast<std::size_t>(XItem)];
     for (std::size_t i = 0; i < YSelected.size() && i < columns_.size(); ++i)

@@ -274,7 +274,6 @@ PlotSetupDlg::PlotSetupDlg(int32_t window, bool barPlot, bool overlay, QWidget* 
     symbolBox_->setVisible(!model_.BarPlot());
     barBox_->setVisible(model_.BarPlot());
     spline_->setVisible(!model_.BarPlot());
-    errorBars_->setVisible(!model_.BarPlot());
     symbolLabel_->setText(model_.BarPlot() ? QStringLiteral("Bar type") : QStringLiteral("Symbol"));
     Refresh();
 }

@@ -74,27 +74,55 @@ protected:
     TTableForm* table_ = nullptr;
 };
 
-// What the dialog proposes for a column, as X and as Y: the scale rule over all runs.
+// What the dialog proposes for a column, as Y and as X: the scale rule over all runs;
+// as X, a limit on the first or last value moves one interval out (not past 0 for
+// data that do not cross it), so that the end symbols are drawn whole.
 struct ScaleCase {
     Item item;
     Extended min, max;
     int32_t intervals;
+    Extended xMin, xMax;
+    int32_t xIntervals;
 };
 
 TEST_F(PlotSetupTest, EachColumnGetsItsRoundScaleAsXAndAsY) {
-    for (const ScaleCase& k : {ScaleCase{T, 0, 160, 8}, ScaleCase{P, 200, 1200, 5},
-                               ScaleCase{Q, 0.013L, 0.0175L, 9}, ScaleCase{H, -5, 5, 5}}) {
+    for (const ScaleCase& k : {ScaleCase{T, 0, 160, 8, 0, 160, 8}, ScaleCase{P, 200, 1200, 5, 200, 1200, 5},
+                               ScaleCase{Q, 0.013L, 0.0175L, 9, 0.0125L, 0.0175L, 10},
+                               ScaleCase{H, -5, 5, 5, -7, 7, 7}}) {
         SCOPED_TRACE(k.item);
         TPlotSetup s(1, false, false);
         s.Open();
         s.ClickX(k.item);
         s.SelectY(Ys({k.item}));
-        for (int axis = 0; axis < 2; ++axis) {
-            EXPECT_NEAR(static_cast<double>(s.Proposal(axis).Min), static_cast<double>(k.min), 1E-12);
-            EXPECT_NEAR(static_cast<double>(s.Proposal(axis).Max), static_cast<double>(k.max), 1E-12);
-            EXPECT_EQ(s.Proposal(axis).Intervals, k.intervals);
-        }
+        EXPECT_NEAR(static_cast<double>(s.Proposal(1).Min), static_cast<double>(k.min), 1E-12);
+        EXPECT_NEAR(static_cast<double>(s.Proposal(1).Max), static_cast<double>(k.max), 1E-12);
+        EXPECT_EQ(s.Proposal(1).Intervals, k.intervals);
+        EXPECT_NEAR(static_cast<double>(s.Proposal(0).Min), static_cast<double>(k.xMin), 1E-12);
+        EXPECT_NEAR(static_cast<double>(s.Proposal(0).Max), static_cast<double>(k.xMax), 1E-12);
+        EXPECT_EQ(s.Proposal(0).Intervals, k.xIntervals);
     }
+}
+
+TEST_F(PlotSetupTest, ABarPlotsYAxisStandsOnZeroAndOffersErrorBars) {
+    TPlotSetup s(1, true, false);
+    s.Open();
+    s.ClickX(T);
+    s.SelectY(Ys({P}));  // 250 to 1130
+    EXPECT_EQ(s.Proposal(1).Min, 0);
+    EXPECT_EQ(s.Proposal(1).Max, 1200);
+    TPlotSetup lines(1, false, false);
+    lines.Open();
+    lines.ClickX(T);
+    lines.SelectY(Ys({P}));
+    EXPECT_EQ(lines.Proposal(1).Min, 200) << "lines keep the data's own range";
+    // The calculated variable of an uncertainty run gets its error bars on bars too.
+    table_->RunUncertainties.assign(10, 2);
+    table_->UncertaintyColumn = table_->Columns[P].Number;
+    s.SelectY(Ys({P}));
+    EXPECT_TRUE(s.ErrorBarsEnabled);
+    EXPECT_TRUE(s.ErrorBarsChecked);
+    ASSERT_TRUE(s.Ok().Closed);
+    EXPECT_EQ(PlotWindow(1)->Curves[0].ErrorBars, (std::array<uint8_t, 2>{1, 1}));
 }
 
 TEST_F(PlotSetupTest, TheScaleUsesRowsOutsideTheChosenOnesAndSkipsBlanks) {
