@@ -1,6 +1,7 @@
 #include "plots/setup/PlotSetup.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include "core/base/NumericHelpers.h"
 #include "core/base/RunState.h"
@@ -51,7 +52,44 @@ TNumberFormat ColumnFormat(int32_t kind, int32_t source) {
     return TNumberFormat{FormatFixed, 3};
 }
 
-std::string Shown(Extended value, TNumberFormat format) { return FormatNumber(value, format); }
+// A limit in its column's format, the zeros that end an exponent form's mantissa
+// left out: "-3E-01", not "-3.000000000E-01" that its box would show cut.
+std::string Shown(Extended value, TNumberFormat format) {
+    std::string text = FormatNumber(value, format);
+    const std::size_t e = text.find_first_of("Ee");
+    const std::size_t point = text.find_first_of(".,");
+    if (e == std::string::npos || point == std::string::npos || point > e) return text;
+    std::size_t end = e;
+    while (end > point + 1 && text[end - 1] == '0') --end;
+    if (end == point + 1) end = point;
+    return text.erase(end, e - end);
+}
+
+// The variable a property chart's X axis shows, read from its X title (the first
+// text below the plot): "T", "s", "h", "v", or "w" for the humidity ratio. Empty for a
+// plot of table columns.
+std::string ChartXVariable(const TPlotWindow& w) {
+    const bool chart = std::any_of(w.Curves.begin(), w.Curves.end(), [](const TPlotCurve& c) { return c.Kind == 1; });
+    if (!chart) return {};
+    for (const TPlotTextItem& t : w.Texts) {
+        if (t.Orientation != 0 || t.Extent[1] <= w.Settings.PlotArea[3]) continue;
+        const std::string word = t.Text.substr(0, t.Text.find_first_of(" [\\"));
+        return word == "Humidity" ? "w" : word;
+    }
+    return {};
+}
+
+// Whether a column holds that variable: its name's letters before any digit,
+// subscript or index are the variable's ("T", "T[3]", "T_1", "T2" for T).
+bool NamesVariable(const std::string& column, const std::string& variable) {
+    std::size_t n = 0;
+    while (n < column.size() && std::isalpha(static_cast<unsigned char>(column[n]))) ++n;
+    if (n != variable.size()) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::toupper(static_cast<unsigned char>(column[i])) != std::toupper(static_cast<unsigned char>(variable[i])))
+            return false;
+    return true;
+}
 
 }  // namespace
 
@@ -295,10 +333,15 @@ void TPlotSetup::Open() {
     } else if (last) {
         SetMessageParam(1, std::to_string(window_));
         Caption = LoadMessageText(MsgOverlayOnPlotWindow);
-        // The X column of the last line.
+        // The X column of the last line; on a property chart the column of the
+        // chart's X variable.
         int32_t x = 0;
+        const std::string chartX = ChartXVariable(*w);
         for (std::size_t i = 0; i < columns_.size(); ++i)
-            if (columns_[i].Source == last->Source[0]) x = static_cast<int32_t>(i);
+            if (chartX.empty() ? columns_[i].Source == last->Source[0] : NamesVariable(columns_[i].Name, chartX)) {
+                x = static_cast<int32_t>(i);
+                if (!chartX.empty()) break;
+            }
         XItem = columns_.empty() ? -1 : x;
         SetErrorBarBox();
         SplineEnabled = OkToSmooth(XItem);
@@ -353,9 +396,10 @@ void TPlotSetup::ChooseTable(int32_t kind) {
 }
 
 void TPlotSetup::ClickX(int32_t item) {
-    if (overlay_ || item < 0 || item >= static_cast<int32_t>(XItems.size())) return;
+    if (item < 0 || item >= static_cast<int32_t>(XItems.size())) return;
     XItem = item;
-    if (!IsCtrlDown()) MinMax(0);
+    // An overlay draws on the plot's own X axis.
+    if (!overlay_ && !IsCtrlDown()) MinMax(0);
     SplineEnabled = OkToSmooth(item);
     if (!SplineEnabled) SplineChecked = false;
     SetErrorBarBox();
@@ -467,6 +511,15 @@ TPlotSetupOk TPlotSetup::Ok() {
         result.Refused = edit;
         return result;
     };
+
+    // A chart's lines must be drawn against its own X variable.
+    const std::string chartX = overlay_ ? ChartXVariable(*w) : std::string();
+    if (!chartX.empty() && !NamesVariable(columns_[static_cast<std::size_t>(XItem)].Name, chartX)) {
+        SetMessageParam(1, chartX);
+        ShowMessageDialog(LoadMessageText(ErrOverlayNotChartX), mkError, true);
+        result.Message = ErrOverlayNotChartX;
+        return result;
+    }
 
     TNewPlotRequest q;
     q.Window = window_;

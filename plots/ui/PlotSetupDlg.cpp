@@ -371,7 +371,6 @@ void PlotSetupDlg::Refresh() {
     fill(listX_, m.XItems);
     fill(listY_, m.YItems);
     listX_->setCurrentRow(m.XItem);
-    listX_->setEnabled(!m.Overlay());
     for (int i = 0; i < listY_->count() && i < static_cast<int>(m.YSelected.size()); ++i)
         listY_->item(i)->setSelected(m.YSelected[static_cast<std::size_t>(i)]);
     SetText(fromRow_, m.FromRow);

@@ -103,6 +103,19 @@ TEST_F(PlotSetupTest, EachColumnGetsItsRoundScaleAsXAndAsY) {
     }
 }
 
+TEST_F(PlotSetupTest, LimitsInAnExponentFormatAreShownWithoutTheirTrailingZeros) {
+    VariableAt(MainModule, ParametricColumnVars[H])->Format = TNumberFormat{FormatExponential, 9};
+    VariableAt(MainModule, ParametricColumnVars[Q])->Format = TNumberFormat{FormatExponential, 9};
+    TPlotSetup s(1, false, false);
+    s.Open();
+    s.SelectY(Ys({H}));
+    EXPECT_EQ(s.Axis[1].Min, "-5E+00");
+    EXPECT_EQ(s.Axis[1].Max, "5E+00");
+    EXPECT_EQ(s.Axis[1].Interval, "2E+00");
+    s.SelectY(Ys({Q}));
+    EXPECT_EQ(s.Axis[1].Max, "1.75E-02") << "every digit that counts stays";
+}
+
 TEST_F(PlotSetupTest, ABarPlotsYAxisStandsOnZeroAndOffersErrorBars) {
     TPlotSetup s(1, true, false);
     s.Open();
@@ -358,6 +371,53 @@ TEST_F(PlotSetupTest, ErrorBarsAreOfferedForTheCalculatedVariableOfAnUncertainty
     const TPlotCurve& c = PlotWindow(1)->Curves[0];
     EXPECT_EQ(c.ErrorBars, (std::array<uint8_t, 2>{1, 1}));
     EXPECT_EQ(c.ErrorData[1], std::vector<Extended>(10, 2));
+}
+
+TEST_F(PlotSetupTest, AnOverlayChoosesItsXColumnAndKeepsThePlotsXAxis) {
+    NewPlot({P});
+    const TPlotCurve first = PlotWindow(1)->Curves[0];
+    TPlotSetup s(1, false, true);
+    s.Open();
+    EXPECT_EQ(s.XItem, T) << "the last line's X column first";
+    s.ClickX(Q);
+    EXPECT_EQ(s.XItem, Q);
+    s.SelectY(Ys({H}));
+    ASSERT_TRUE(s.Ok().Closed);
+    const TPlotCurve& added = PlotWindow(1)->Curves.back();
+    EXPECT_EQ(added.XData.front(), QValues[0]) << "drawn against the column chosen";
+    EXPECT_EQ(added.AxisMin[0], first.AxisMin[0]) << "on the plot's X axis";
+    EXPECT_EQ(added.AxisMax[0], first.AxisMax[0]);
+}
+
+TEST_F(PlotSetupTest, AnOverlayOnAPropertyChartTakesOnlyTheChartsXVariable) {
+    // A chart of T (X) against P, as the property plot makes it: property lines and
+    // the X title below the plot.
+    TPlotWindow& w = *PlotWindow(1);
+    TPlotCurve line;
+    line.Kind = 1;
+    line.PointCount = 2;
+    line.XData = {0, 200};
+    line.YData = {100, 1500};
+    line.AxisMin = {0, 0};
+    line.AxisMax = {200, 1500};
+    w.Curves = {line};
+    w.NewText("T [C]", 0, 0, 0, 12, 1, 0, 0).Extent = {200, static_cast<int16_t>(w.Settings.PlotArea[3] + 25), 999, 999};
+    w.NewText("P [kPa]", 1, 0, 0, 12, 1, 0, 0).Extent = {20, 100, 999, 999};
+    TPlotSetup s(1, false, true);
+    s.Open();
+    EXPECT_EQ(s.XItem, T) << "the column of the chart's X variable is proposed";
+    s.ClickX(H);
+    s.SelectY(Ys({P}));
+    const std::size_t boxes = platform_.shownBoxes.size();
+    const TPlotSetupOk refused = s.Ok();
+    EXPECT_FALSE(refused.Closed);
+    EXPECT_EQ(refused.Message, ErrOverlayNotChartX);
+    ASSERT_EQ(platform_.shownBoxes.size(), boxes + 1);
+    EXPECT_NE(platform_.shownBoxes.back().text.find("The X axis of this chart is T"), std::string::npos);
+    EXPECT_EQ(w.Curves.size(), 1u) << "nothing drawn against h";
+    s.ClickX(T);
+    ASSERT_TRUE(s.Ok().Closed);
+    EXPECT_EQ(w.Curves.size(), 2u);
 }
 
 TEST_F(PlotSetupTest, AnOverlayWithTheFirstLinesScaleGoesLeftAndAnotherRangeStartsTheRightAxis) {
