@@ -101,7 +101,8 @@ std::vector<TLayoutLine> CurvePixelLines(const TPlotWindow& w) {
     const TIntRect area{w.Settings.PlotArea[0], w.Settings.PlotArea[1], w.Settings.PlotArea[2], w.Settings.PlotArea[3]};
     std::vector<TLayoutLine> lines;
     for (const TPlotCurve& c : w.Curves) {
-        const std::size_t n = std::min({c.XData.size(), c.YData.size(), static_cast<std::size_t>(std::max(0, c.PointCount))});
+        const std::size_t n =
+            std::min({c.XData.size(), c.YData.size(), static_cast<std::size_t>(std::max(0, c.PointCount))});
         // A bar stands from the plot's bottom up to its point.
         const bool bars = plots::IsBarSymbol(c.Symbol);
         TLayoutLine line;
