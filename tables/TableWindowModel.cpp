@@ -64,6 +64,13 @@ void TTableWindowModel::StoreWidths() {
     for (TTableColumn& c : table_.Columns) c.Width = grid_.ColWidth(c.Number);
 }
 
+bool TTableWindowModel::WidenToFit(int32_t col, int32_t textWidth) {
+    if (col < 1 || col >= grid_.ColCount() || textWidth <= grid_.ColWidth(col)) return false;
+    grid_.SetColWidth(col, textWidth);
+    StoreWidths();
+    return true;
+}
+
 void TTableWindowModel::Activated(uint32_t tick) {
     activateTick_ = tick;
     FollowRunRange();

@@ -60,6 +60,10 @@ public:
     int32_t ClientHeight() const { return clientHeight_; }
     // Each column's Width follows the grid.
     void StoreWidths();
+    // A cell text of this width (pixels, with its margins) must show whole: a column
+    // too narrow for it widens, so that no digit (an exponent's last) is cut. True
+    // when the column widened.
+    bool WidenToFit(int32_t col, int32_t textWidth);
 
     // Activation: the tick, the shown run range, the widest texts measured anew.
     void Activated(uint32_t tick);

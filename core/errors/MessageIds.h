@@ -296,6 +296,7 @@ inline constexpr int32_t MsgBrowseForFile = 424;                // file %%1 was 
 inline constexpr int32_t MsgNoPlotData = 425;                   // "No data"
 inline constexpr int32_t ErrPlotMissingData = 429;              // "Missing data in row %%1"
 inline constexpr int32_t ErrPlotLogOfNonPositive = 430;         // a log axis meets zero or a negative value in row %%1
+inline constexpr int32_t ErrOverlayNotChartX = 1393;            // an overlay on a property chart whose X column is not the chart's %%1
 inline constexpr int32_t ErrPlotEnterYLabel = 431;              // "Enter the Y-Axis label"
 inline constexpr int32_t ErrIntegrationStepTooSmall = 436;
 inline constexpr int32_t MsgNoUnitProblems = 461;

@@ -529,6 +529,7 @@ const MessageEntry kMessageTable[] = {
     {1383, "The psychrometric chart cannot be drawn from %%1 at %%2."},
     {1384, "%%1 is %%2, not a file: it can be neither read nor written as one."},
     {1390, "\"%%1\" was not found."},
+    {1393, "The X axis of this chart is %%1: choose the column of %%1 as X, or the lines would be drawn against the wrong variable."},
     {1500, "Saturated, two-phase and liquid states of this blend are computed only up to %%1 K (its liquid is formed from the vapour at the bubble pressure, which its equation no longer has above it); the temperature here is %%2 K."},
     {1540, "The stop criteria cannot be used: %%1.  Nothing was solved; set them in Options > Tolerances."},
     {1541, "Block %%1 of %%2 failed: %%3."},

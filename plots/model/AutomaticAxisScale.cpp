@@ -155,6 +155,30 @@ void ProposeAxisScale(Extended m0, Extended M0, bool logarithmic, TAxisScale& sc
     LinearScale(m0, M0, scale.Min, scale.Max, scale.Intervals, &scale.Digits);
 }
 
+void LeaveRoomPastEnds(Extended m0, Extended M0, TAxisScale& scale) {
+    const int32_t n = scale.Intervals > 0 ? scale.Intervals : 5;
+    const Extended step = (scale.Max - scale.Min) / n;
+    if (!(step > 0) || !std::isfinite(step) || !(M0 > m0)) return;
+    const Extended near = step * 1E-9L;
+    int32_t added = 0;
+    if (std::fabs(scale.Min - m0) <= near && !(m0 >= 0 && scale.Min - step < -near)) {
+        scale.Min -= step;
+        ++added;
+    }
+    if (std::fabs(scale.Max - M0) <= near && !(M0 <= 0 && scale.Max + step > near)) {
+        scale.Max += step;
+        ++added;
+    }
+    scale.Intervals = n + added;
+    // More than ten intervals crowd their labels: twice the step, on its multiples.
+    if (scale.Intervals > 10) {
+        const Extended wide = 2 * step;
+        scale.Min = std::floor(scale.Min / wide + 1E-9L) * wide;
+        scale.Max = std::ceil(scale.Max / wide - 1E-9L) * wide;
+        scale.Intervals = static_cast<int32_t>(std::lround(static_cast<double>((scale.Max - scale.Min) / wide)));
+    }
+}
+
 bool ApplyScaleRule(Extended m0, Extended M0, bool logarithmic, Extended& min, Extended& max, int32_t& intervals) {
     if (std::isnan(m0) || std::isnan(M0)) return false;
     if (logarithmic) {

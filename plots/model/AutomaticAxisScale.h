@@ -34,6 +34,11 @@ struct TDataRange {
 //   dialog refuses the axis anyway).
 void ProposeAxisScale(Extended m0, Extended M0, bool logarithmic, TAxisScale& scale);
 
+// Room past the ends of an X scale: a linear limit that falls on the first or last
+// value moves one interval further out, so that the symbols, bars and error bars
+// there are drawn whole; a limit at 0 stays for data that do not cross 0.
+void LeaveRoomPastEnds(Extended m0, Extended M0, TAxisScale& scale);
+
 // The scale rule of an automatic axis: min, max and intervals become the round scale
 // of the data m0 to M0. False, with min, max and intervals as they were, for a
 // logarithmic axis without a value above 0 and for data that are not numbers; a

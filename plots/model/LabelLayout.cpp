@@ -32,7 +32,8 @@ constexpr double RunScale = 0.8;
 // Character widths as fractions of the font height, as sans-serif faces draw them.
 double CharWidth(char c) {
     if (c == ' ' || c == '\xB7' || c == '.' || c == ',' || c == ':' || c == ';' || c == '!' || c == '|' ||
-        c == '\'' || c == 'i' || c == 'l' || c == 'j' || c == 'I' || c == '[' || c == ']' || c == '(' || c == ')' || c == 'f' || c == 't')
+        c == '\'' || c == 'i' || c == 'l' || c == 'j' || c == 'I' || c == '[' || c == ']' || c == '(' || c == ')' ||
+        c == 'f' || c == 't')
         return 0.32;
     if ((c >= 'A' && c <= 'Z') || c == 'm' || c == 'w' || c == '%' || c == '@') return 0.84;
     return 0.58;

@@ -10,8 +10,6 @@ namespace qel {
 namespace {
 
 constexpr double Gap = 2;
-// Bar symbols; a bar stands from the plot's bottom up to its point.
-constexpr int16_t FirstBarSymbol = 16;
 
 TLabelShape Box(double left, double top, double right, double bottom) {
     return {TLayoutPoint{left, top}, TLayoutPoint{right, top}, TLayoutPoint{right, bottom},
@@ -103,8 +101,10 @@ std::vector<TLayoutLine> CurvePixelLines(const TPlotWindow& w) {
     const TIntRect area{w.Settings.PlotArea[0], w.Settings.PlotArea[1], w.Settings.PlotArea[2], w.Settings.PlotArea[3]};
     std::vector<TLayoutLine> lines;
     for (const TPlotCurve& c : w.Curves) {
-        const std::size_t n = std::min({c.XData.size(), c.YData.size(), static_cast<std::size_t>(std::max(0, c.PointCount))});
-        const bool bars = c.Symbol >= FirstBarSymbol;
+        const std::size_t n =
+            std::min({c.XData.size(), c.YData.size(), static_cast<std::size_t>(std::max(0, c.PointCount))});
+        // A bar stands from the plot's bottom up to its point.
+        const bool bars = plots::IsBarSymbol(c.Symbol);
         TLayoutLine line;
         // Points alone are pairs of one point each.
         line.Pairs = c.LineStyle == 0 || bars;
@@ -204,7 +204,7 @@ void ArrangeLegend(TPlotWindow& w, std::size_t fresh) {
     around.Curves = CurvePixelLines(w);
     int16_t largestSymbol = 0;
     for (const TPlotCurve& c : w.Curves)
-        if (c.Symbol > 0 && c.Symbol < FirstBarSymbol) largestSymbol = std::max(largestSymbol, c.SymbolSize);
+        if (c.Symbol > 0 && !plots::IsBarSymbol(c.Symbol)) largestSymbol = std::max(largestSymbol, c.SymbolSize);
     around.CurveMargin = 3 + largestSymbol / 2.0;
     around.Obstacles = ItemShapes(w, false);
     around.OutsideLeft = around.Area.Right + LegendInset + RightScaleWidth(w);

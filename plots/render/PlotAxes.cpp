@@ -204,21 +204,22 @@ bool PlotRenderer::DrawTickLabel(int32_t set, int32_t x, int32_t y, const std::s
     const int32_t height = surface_.TextHeight(parts.Exponential ? std::string("10") : text);
     if (!parts.Exponential) {
         const int32_t width = surface_.TextWidth(text);
+        // The box of the ink: OutText aligns a box 4 pixels wider than the text.
+        const int32_t left = set == 1 ? x - (width + 4) / 2 : set == 2 ? x - width - 4 : x;
         if (set == 1) {
-            if (lastXLabelEnd_ > 0 && x < lastXLabelEnd_ && !out_.MetafileMode) return false;
+            // A label that would come within a blank's width of the one before is left out.
+            if (lastXLabelEnd_ > 0 && left < lastXLabelEnd_ + Scaled(4) && !out_.MetafileMode) return false;
             alignH_ = 2;
             alignV_ = 3;
         } else {
             alignH_ = set == 2 ? 3 : 1;
             alignV_ = 2;
         }
-        // The box of the ink: OutText aligns a box 4 pixels wider than the text.
-        const int32_t left = set == 1 ? x - (width + 4) / 2 : set == 2 ? x - width - 4 : x;
         const int32_t top = set == 1 ? y - height : y - height / 2;
         if (box) *box = {left, top, left + width, top + height};
         if (!draw) return true;
         OutText(x, y, text);
-        if (set == 1) lastXLabelEnd_ = x + width;
+        if (set == 1) lastXLabelEnd_ = left + width;
         return true;
     }
     const int32_t expSize = size > 15 ? 2 * size / 3 : size - 2;

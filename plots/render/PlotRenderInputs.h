@@ -13,6 +13,9 @@
 
 namespace qel::plots {
 
+// Symbol codes 16 to 21 draw bars; codes above 21 wrap round to 1.
+inline bool IsBarSymbol(int32_t code) { return code > 0 && (code - 1) % 21 + 1 >= 16; }
+
 // The scale of one axis of a curve.
 struct TRenderAxis {
     Extended AxisMin = 0;

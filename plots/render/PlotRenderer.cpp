@@ -95,9 +95,12 @@ void PlotRenderer::DrawPlotCurve(const TRenderCurve& curve) {
     if (curve.Axis[2].GridLines) yGridDrawn_ = true;
     if (!allLeft_ && curve.AxisSide == 2) rightAxisDrawn_ = true;
     DrawCurveLine(curve);
-    DrawErrorBars(curve);
+    // Bars would hide their error bars: those are drawn over them.
+    const bool bars = IsBarSymbol(curve.Symbol);
+    if (!bars) DrawErrorBars(curve);
     SetPlotPen(1, axisPenColor_);
     if (curve.Symbol > 0) DrawCurveSymbols(curve);
+    if (bars) DrawErrorBars(curve);
     DrawPlotBorder();
     SetPlotPen(1, axisPenColor_);
     DrawZeroLines(curve);

@@ -1,6 +1,7 @@
 #include "plots/setup/PlotSetup.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include "core/base/NumericHelpers.h"
 #include "core/base/RunState.h"
@@ -51,7 +52,44 @@ TNumberFormat ColumnFormat(int32_t kind, int32_t source) {
     return TNumberFormat{FormatFixed, 3};
 }
 
-std::string Shown(Extended value, TNumberFormat format) { return FormatNumber(value, format); }
+// A limit in its column's format, the zeros that end an exponent form's mantissa
+// left out: "-3E-01", not "-3.000000000E-01" that its box would show cut.
+std::string Shown(Extended value, TNumberFormat format) {
+    std::string text = FormatNumber(value, format);
+    const std::size_t e = text.find_first_of("Ee");
+    const std::size_t point = text.find_first_of(".,");
+    if (e == std::string::npos || point == std::string::npos || point > e) return text;
+    std::size_t end = e;
+    while (end > point + 1 && text[end - 1] == '0') --end;
+    if (end == point + 1) end = point;
+    return text.erase(end, e - end);
+}
+
+// The variable a property chart's X axis shows, read from its X title (the first
+// text below the plot): "T", "s", "h", "v", or "w" for the humidity ratio. Empty for a
+// plot of table columns.
+std::string ChartXVariable(const TPlotWindow& w) {
+    const bool chart = std::any_of(w.Curves.begin(), w.Curves.end(), [](const TPlotCurve& c) { return c.Kind == 1; });
+    if (!chart) return {};
+    for (const TPlotTextItem& t : w.Texts) {
+        if (t.Orientation != 0 || t.Extent[1] <= w.Settings.PlotArea[3]) continue;
+        const std::string word = t.Text.substr(0, t.Text.find_first_of(" [\\"));
+        return word == "Humidity" ? "w" : word;
+    }
+    return {};
+}
+
+// Whether a column holds that variable: its name's letters before any digit,
+// subscript or index are the variable's ("T", "T[3]", "T_1", "T2" for T).
+bool NamesVariable(const std::string& column, const std::string& variable) {
+    std::size_t n = 0;
+    while (n < column.size() && std::isalpha(static_cast<unsigned char>(column[n]))) ++n;
+    if (n != variable.size()) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::toupper(static_cast<unsigned char>(column[i])) != std::toupper(static_cast<unsigned char>(variable[i])))
+            return false;
+    return true;
+}
 
 }  // namespace
 
@@ -93,10 +131,6 @@ void TPlotSetup::SetYList() {
 }
 
 void TPlotSetup::SetErrorBarBox() {
-    if (barPlot_) {
-        ErrorBarsChecked = ErrorBarsEnabled = false;
-        return;
-    }
     if (TableKind != PlotTableParametric) return;
     const TTableForm* t = TableOf(ParametricTableKind);
     const auto y = std::find(YSelected.begin(), YSelected.end(), true);
@@ -158,7 +192,12 @@ void TPlotSetup::MinMax(int32_t axis) {
             for (std::size_t r = 1; r < rows; ++r) range.Add(c.Values[r]);
         }
         empty = range.Empty();
+        // Bars stand on 0: their axis starts there (or ends there for negative data).
+        if (!empty && barPlot_ && axis == 1 && !a.Log) {
+            range.Add(0);
+        }
         ProposeAxisScale(empty ? BlankValue : range.Min, empty ? -BlankValue : range.Max, a.Log, s);
+        if (!empty && axis == 0 && !a.Log) LeaveRoomPastEnds(range.Min, range.Max, s);
         if (empty) s.Min = BlankValue;
     } else {
         empty = s.Min == BlankValue;
@@ -245,10 +284,7 @@ void TPlotSetup::SetAutoItems() {
 
 void TPlotSetup::Open() {
     CurrentPlotWindow = window_;
-    if (barPlot_) {
-        SplineChecked = false;
-        ErrorBarsChecked = false;
-    }
+    if (barPlot_) SplineChecked = false;
     UseLeftScaleChecked = false;
     ReadSides();
     const TPlotWindow* w = PlotWindow(window_);
@@ -297,10 +333,15 @@ void TPlotSetup::Open() {
     } else if (last) {
         SetMessageParam(1, std::to_string(window_));
         Caption = LoadMessageText(MsgOverlayOnPlotWindow);
-        // The X column of the last line.
+        // The X column of the last line; on a property chart the column of the
+        // chart's X variable.
         int32_t x = 0;
+        const std::string chartX = ChartXVariable(*w);
         for (std::size_t i = 0; i < columns_.size(); ++i)
-            if (columns_[i].Source == last->Source[0]) x = static_cast<int32_t>(i);
+            if (chartX.empty() ? columns_[i].Source == last->Source[0] : NamesVariable(columns_[i].Name, chartX)) {
+                x = static_cast<int32_t>(i);
+                if (!chartX.empty()) break;
+            }
         XItem = columns_.empty() ? -1 : x;
         SetErrorBarBox();
         SplineEnabled = OkToSmooth(XItem);
@@ -355,9 +396,10 @@ void TPlotSetup::ChooseTable(int32_t kind) {
 }
 
 void TPlotSetup::ClickX(int32_t item) {
-    if (overlay_ || item < 0 || item >= static_cast<int32_t>(XItems.size())) return;
+    if (item < 0 || item >= static_cast<int32_t>(XItems.size())) return;
     XItem = item;
-    if (!IsCtrlDown()) MinMax(0);
+    // An overlay draws on the plot's own X axis.
+    if (!overlay_ && !IsCtrlDown()) MinMax(0);
     SplineEnabled = OkToSmooth(item);
     if (!SplineEnabled) SplineChecked = false;
     SetErrorBarBox();
@@ -470,6 +512,15 @@ TPlotSetupOk TPlotSetup::Ok() {
         return result;
     };
 
+    // A chart's lines must be drawn against its own X variable.
+    const std::string chartX = overlay_ ? ChartXVariable(*w) : std::string();
+    if (!chartX.empty() && !NamesVariable(columns_[static_cast<std::size_t>(XItem)].Name, chartX)) {
+        SetMessageParam(1, chartX);
+        ShowMessageDialog(LoadMessageText(ErrOverlayNotChartX), mkError, true);
+        result.Message = ErrOverlayNotChartX;
+        return result;
+    }
+
     TNewPlotRequest q;
     q.Window = window_;
     q.TableKind = TableKind;
@@ -545,7 +596,7 @@ TPlotSetupOk TPlotSetup::Ok() {
             t.Intervals[1] = static_cast<int16_t>(leftY_.Intervals);
         }
     }
-    t.ErrorBars[0] = t.ErrorBars[1] = !barPlot_ && ErrorBarsChecked;
+    t.ErrorBars[0] = t.ErrorBars[1] = ErrorBarsChecked;
     q.Legend = LegendChecked;
     q.X = &columns_[static_cast<std::size_t>(XItem)];
     for (std::size_t i = 0; i < YSelected.size() && i < columns_.size(); ++i)

@@ -460,9 +460,11 @@ void PlotForm::FollowModel() {
                        std::max<int>(area[3] + PlotWindowMarginBottom, drawn.Y + 10));
     canvas_->setMinimumSize(std::max(needed.width(), canvas_->minimumWidth()),
                             std::max(needed.height(), canvas_->minimumHeight()));
-    if (sized_ && isVisible() && needed_.isValid() && (needed.width() > needed_.width() || needed.height() > needed_.height())) {
+    const bool grew = needed_.isValid() && (needed.width() > needed_.width() || needed.height() > needed_.height());
+    if (sized_ && isVisible() && grew) {
         const QSize seen = scroll_->viewport()->size();
-        QSize grown = size() + QSize(std::max(0, needed.width() - seen.width()), std::max(0, needed.height() - seen.height()));
+        QSize grown = size() + QSize(std::max(0, needed.width() - seen.width()),
+                                     std::max(0, needed.height() - seen.height()));
         if (mdiArea()) grown = grown.boundedTo(mdiArea()->viewport()->size());
         resize(grown.expandedTo(size()));
     }

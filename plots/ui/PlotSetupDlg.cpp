@@ -274,7 +274,6 @@ PlotSetupDlg::PlotSetupDlg(int32_t window, bool barPlot, bool overlay, QWidget* 
     symbolBox_->setVisible(!model_.BarPlot());
     barBox_->setVisible(model_.BarPlot());
     spline_->setVisible(!model_.BarPlot());
-    errorBars_->setVisible(!model_.BarPlot());
     symbolLabel_->setText(model_.BarPlot() ? QStringLiteral("Bar type") : QStringLiteral("Symbol"));
     Refresh();
 }
@@ -372,7 +371,6 @@ void PlotSetupDlg::Refresh() {
     fill(listX_, m.XItems);
     fill(listY_, m.YItems);
     listX_->setCurrentRow(m.XItem);
-    listX_->setEnabled(!m.Overlay());
     for (int i = 0; i < listY_->count() && i < static_cast<int>(m.YSelected.size()); ++i)
         listY_->item(i)->setSelected(m.YSelected[static_cast<std::size_t>(i)]);
     SetText(fromRow_, m.FromRow);

@@ -54,14 +54,16 @@ const TPlotColumn* FindPlotColumn(const std::vector<TPlotColumn>& columns, const
     return nullptr;
 }
 
-// The range plot setup proposes for the chosen rows of a column.
-TAxisScale ProposedScale(const TPlotColumn& column, int32_t firstRow, int32_t lastRow, bool logarithmic) {
+// The range plot setup proposes for the chosen rows of a column; an X scale leaves
+// room past the first and last values.
+TAxisScale ProposedScale(const TPlotColumn& column, int32_t firstRow, int32_t lastRow, bool logarithmic, bool x) {
     TDataRange range;
     for (int32_t r = firstRow; r <= lastRow; ++r)
         if (r >= 0 && static_cast<std::size_t>(r) < column.Values.size()) range.Add(column.Values[static_cast<std::size_t>(r)]);
     TAxisScale scale;
     scale.Format = TNumberFormat{FormatAutomatic, 3};
     ProposeAxisScale(range.Empty() ? BlankValue : range.Min, range.Max, logarithmic, scale);
+    if (x && !logarithmic && !range.Empty()) LeaveRoomPastEnds(range.Min, range.Max, scale);
     return scale;
 }
 
@@ -189,8 +191,8 @@ void MakeMacroPlot(TMacroRun& run, const std::string& line, bool overlay, std::s
     t.LineStyle = o.LineStyle;
     t.Symbol = o.Symbol;
     t.Color = o.Color;
-    const TAxisScale xs = ProposedScale(*x, first, last, t.LogAxis[0] != 0);
-    const TAxisScale ys = ProposedScale(*y, first, last, false);
+    const TAxisScale xs = ProposedScale(*x, first, last, t.LogAxis[0] != 0, true);
+    const TAxisScale ys = ProposedScale(*y, first, last, false, false);
     t.AxisMin = {xs.Min, ys.Min};
     t.AxisMax = {xs.Max, ys.Max};
     t.Intervals = {static_cast<int16_t>(xs.Intervals), static_cast<int16_t>(ys.Intervals)};

@@ -168,14 +168,17 @@ std::vector<std::string> RegressionStatisticsLines(const TLinearRegression& regr
 
 std::string StatsCopyText(const std::vector<TStatsRow>& rows, int32_t first, int32_t last, int32_t leftColumn,
                           int32_t rightColumn) {
+    const auto trimmed = [](const std::string& cell) {
+        return cell.substr(std::min(cell.find_first_not_of(' '), cell.size()));
+    };
     std::string text;
     for (int32_t r = std::max(first, 0); r <= last && r < static_cast<int32_t>(rows.size()); ++r) {
         const TStatsRow& row = rows[static_cast<std::size_t>(r)];
-        if (!text.empty() && text.back() == '\t') text.back() = '\r';
-        if (leftColumn <= 1) text += row.Value + "\t";
-        if (rightColumn >= 2) text += row.Error + "\r";
+        if (!text.empty()) text += "\r\n";
+        text += trimmed(row.Label);
+        if (leftColumn <= 1) text += "\t" + trimmed(row.Value);
+        if (rightColumn >= 2) text += "\t" + trimmed(row.Error);
     }
-    if (!text.empty() && text.back() == '\t') text.pop_back();
     return text;
 }
 

@@ -84,9 +84,9 @@ std::vector<TStatsRow> RegressionStatsRows(const TLinearRegression& regression);
 // The regression's lines: R^2 always, also when it is 0.
 std::vector<std::string> RegressionStatisticsLines(const TLinearRegression& regression);
 // The copy of the selected rows first .. last (0-based) and columns (1 value, 2
-// error): the value and a tab when the selection starts at the value column, the
-// error and a carriage return when it ends at the error column; a tab left at a
-// row's end becomes a carriage return, one at the very end goes.
+// error), as the tables copy theirs: a line per row with the coefficient's name
+// ("a0"), then the value and the error chosen, each after a tab, lines ended by
+// CR LF (none after the last), blanks before the numbers left out.
 std::string StatsCopyText(const std::vector<TStatsRow>& rows, int32_t first, int32_t last, int32_t leftColumn,
                           int32_t rightColumn);
 

@@ -211,6 +211,8 @@ void TableGridWidget::PaintCell(QPainter& p, int32_t col, int32_t row) {
         const QString text = platform::FromWindows1252(look.Text);
         const int w = fm.horizontalAdvance(text);
         if (TTableColumn* c = table.FindColumn(col)) c->MaxTextWidth = std::max(c->MaxTextWidth, w);
+        // A number wider than its column widens it (drawn again at once), never cut.
+        if (model_.WidenToFit(col, w + 10)) viewport()->update();
         p.setPen(FromRgb(look.TextRGB));
         p.drawText(std::max(r.left(), r.right() + 1 - w - 8), r.top() + 2 + fm.ascent(), text);
         if (look.Border) p.fillRect(QRect(r.left(), r.bottom() - 1, r.width(), 2), Qt::black);

@@ -74,6 +74,31 @@ TEST(ProposedScaleTest, EveryLinearProposalStepsRoundlyAndEnclosesTheData) {
     }
 }
 
+TEST(ProposedScaleTest, AnXScaleLeavesRoomPastItsFirstAndLastValues) {
+    struct Case {
+        const char* what;
+        Extended m0, M0;
+        Extended min, max;
+        int32_t intervals;
+    } cases[] = {
+        {"ends on round values move out; twelve intervals become six", 2000, 20000, 0, 24000, 6},
+        {"a limit inside the data's room stays", 0.013L, 0.0172L, 0.0125L, 0.0175L, 10},
+        {"0 is not passed by data that start there", 0, 100, 0, 120, 6},
+        {"data across 0 get room on both sides", -5, 5, -7, 7, 7},
+        {"negative data stop at 0 too", -100, 0, -120, 0, 6},
+        {"limits clear of the data stay", 1, 9, 0, 10, 10},
+    };
+    for (const Case& c : cases) {
+        TAxisScale s;
+        s.Format = TNumberFormat{FormatAutomatic, 4};
+        ProposeAxisScale(c.m0, c.M0, false, s);
+        LeaveRoomPastEnds(c.m0, c.M0, s);
+        EXPECT_NEAR(static_cast<double>(s.Min), static_cast<double>(c.min), 1E-12) << c.what;
+        EXPECT_NEAR(static_cast<double>(s.Max), static_cast<double>(c.max), 1E-12) << c.what;
+        EXPECT_EQ(s.Intervals, c.intervals) << c.what;
+    }
+}
+
 TEST(RoundAxisStepTest, RoundStepsAndTheirDecimals) {
     struct Case {
         Extended step;

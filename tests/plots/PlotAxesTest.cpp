@@ -207,6 +207,11 @@ TEST(PlotAxes, CrowdedXLabelsAreSkippedExceptInAVectorCopy) {
     plots::TRenderOutput copy;
     copy.MetafileMode = true;
     EXPECT_EQ(count(Paint(plot, copy)), 21);
+    // Labels exactly as wide as the ticks are apart ("0.625", 25 px) would touch:
+    // every other one is written.
+    plot.Curves[0].Axis[1].Intervals = 16;
+    EXPECT_EQ(count(Paint(plot)), 9);
+    plot.Curves[0].Axis[1].Intervals = 20;
 
     // Exponent labels 38 px wide ("0.00", "x", "10", "0"), 20 px apart: one drawn in
     // three, since a label must start half its width right of where the last exponent

@@ -300,6 +300,25 @@ TEST(PlotCurves, BarsOfATenPointPlotAre7Point5PercentWideAndStandOnTheBottom) {
     }
 }
 
+TEST(PlotCurves, ABarsErrorBarIsDrawnOverTheBar) {
+    plots::TRenderPlot plot = SimplePlot();
+    plots::TRenderCurve& c = plot.Curves[0];
+    c.XData = {5};
+    c.YData = {50};
+    c.LineStyle = 0;
+    c.Symbol = 16;
+    c.ErrorBars = {0, 0, 1};
+    c.ErrorData[2] = {10};
+    const auto drawn = Paint(plot);
+    const auto bar = std::find_if(drawn.begin(), drawn.end(), [](const RecordedDrawing& d) { return d.What == Kind::Rectangle; });
+    const auto error = std::find_if(drawn.begin(), drawn.end(), [](const RecordedDrawing& d) {
+        return d.What == Kind::Line && d.X1 == 250 && d.Y1 == 140 && d.X2 == 250 && d.Y2 == 200;
+    });
+    ASSERT_NE(bar, drawn.end());
+    ASSERT_NE(error, drawn.end());
+    EXPECT_GT(error - drawn.begin(), bar - drawn.begin()) << "the bar would hide it";
+}
+
 TEST(PlotCurves, SymbolStepsBelowOneMarkEveryPoint) {
     for (int16_t step : {1, 0, -3}) {
         plots::TRenderPlot plot = SimplePlot();

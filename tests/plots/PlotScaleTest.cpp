@@ -103,7 +103,8 @@ TEST(PlotScale, AnAutomaticAxisWritesAllItsLabelsInOneForm) {
         {"a linear axis past a million", Axis(0, 3.5E6L, 0, 0, 7, 3, 4),
          {"0", "5.0E+05", "1.0E+06", "1.5E+06", "2.0E+06", "2.5E+06", "3.0E+06", "3.5E+06"}},
         {"whole mantissas need no decimals", Axis(0, 4E7L, 0, 0, 4, 3, 4), {"0", "1E+07", "2E+07", "3E+07", "4E+07"}},
-        {"a log axis over nine decades", Axis(0.01L, 1E7L, 1, 0, 5, 3, 4), {"1E-02", "1E-01", "1E+00", "1E+01", "1E+02", "1E+03", "1E+04", "1E+05", "1E+06", "1E+07"}},
+        {"a log axis over nine decades", Axis(0.01L, 1E7L, 1, 0, 5, 3, 4),
+         {"1E-02", "1E-01", "1E+00", "1E+01", "1E+02", "1E+03", "1E+04", "1E+05", "1E+06", "1E+07"}},
         {"a log axis of plain numbers keeps them", Axis(1, 1000, 1, 0, 5, 3, 4), {"1", "10", "100", "1000"}},
     };
     for (const Case& c : cases) EXPECT_EQ(Walk(c.axis).Labels, c.labels) << c.what;

@@ -74,27 +74,68 @@ protected:
     TTableForm* table_ = nullptr;
 };
 
-// What the dialog proposes for a column, as X and as Y: the scale rule over all runs.
+// What the dialog proposes for a column, as Y and as X: the scale rule over all runs;
+// as X, a limit on the first or last value moves one interval out (not past 0 for
+// data that do not cross it), so that the end symbols are drawn whole.
 struct ScaleCase {
     Item item;
     Extended min, max;
     int32_t intervals;
+    Extended xMin, xMax;
+    int32_t xIntervals;
 };
 
 TEST_F(PlotSetupTest, EachColumnGetsItsRoundScaleAsXAndAsY) {
-    for (const ScaleCase& k : {ScaleCase{T, 0, 160, 8}, ScaleCase{P, 200, 1200, 5},
-                               ScaleCase{Q, 0.013L, 0.0175L, 9}, ScaleCase{H, -5, 5, 5}}) {
+    for (const ScaleCase& k : {ScaleCase{T, 0, 160, 8, 0, 160, 8}, ScaleCase{P, 200, 1200, 5, 200, 1200, 5},
+                               ScaleCase{Q, 0.013L, 0.0175L, 9, 0.0125L, 0.0175L, 10},
+                               ScaleCase{H, -5, 5, 5, -7, 7, 7}}) {
         SCOPED_TRACE(k.item);
         TPlotSetup s(1, false, false);
         s.Open();
         s.ClickX(k.item);
         s.SelectY(Ys({k.item}));
-        for (int axis = 0; axis < 2; ++axis) {
-            EXPECT_NEAR(static_cast<double>(s.Proposal(axis).Min), static_cast<double>(k.min), 1E-12);
-            EXPECT_NEAR(static_cast<double>(s.Proposal(axis).Max), static_cast<double>(k.max), 1E-12);
-            EXPECT_EQ(s.Proposal(axis).Intervals, k.intervals);
-        }
+        EXPECT_NEAR(static_cast<double>(s.Proposal(1).Min), static_cast<double>(k.min), 1E-12);
+        EXPECT_NEAR(static_cast<double>(s.Proposal(1).Max), static_cast<double>(k.max), 1E-12);
+        EXPECT_EQ(s.Proposal(1).Intervals, k.intervals);
+        EXPECT_NEAR(static_cast<double>(s.Proposal(0).Min), static_cast<double>(k.xMin), 1E-12);
+        EXPECT_NEAR(static_cast<double>(s.Proposal(0).Max), static_cast<double>(k.xMax), 1E-12);
+        EXPECT_EQ(s.Proposal(0).Intervals, k.xIntervals);
     }
+}
+
+TEST_F(PlotSetupTest, LimitsInAnExponentFormatAreShownWithoutTheirTrailingZeros) {
+    VariableAt(MainModule, ParametricColumnVars[H])->Format = TNumberFormat{FormatExponential, 9};
+    VariableAt(MainModule, ParametricColumnVars[Q])->Format = TNumberFormat{FormatExponential, 9};
+    TPlotSetup s(1, false, false);
+    s.Open();
+    s.SelectY(Ys({H}));
+    EXPECT_EQ(s.Axis[1].Min, "-5E+00");
+    EXPECT_EQ(s.Axis[1].Max, "5E+00");
+    EXPECT_EQ(s.Axis[1].Interval, "2E+00");
+    s.SelectY(Ys({Q}));
+    EXPECT_EQ(s.Axis[1].Max, "1.75E-02") << "every digit that counts stays";
+}
+
+TEST_F(PlotSetupTest, ABarPlotsYAxisStandsOnZeroAndOffersErrorBars) {
+    TPlotSetup s(1, true, false);
+    s.Open();
+    s.ClickX(T);
+    s.SelectY(Ys({P}));  // 250 to 1130
+    EXPECT_EQ(s.Proposal(1).Min, 0);
+    EXPECT_EQ(s.Proposal(1).Max, 1200);
+    TPlotSetup lines(1, false, false);
+    lines.Open();
+    lines.ClickX(T);
+    lines.SelectY(Ys({P}));
+    EXPECT_EQ(lines.Proposal(1).Min, 200) << "lines keep the data's own range";
+    // The calculated variable of an uncertainty run gets its error bars on bars too.
+    table_->RunUncertainties.assign(10, 2);
+    table_->UncertaintyColumn = table_->Columns[P].Number;
+    s.SelectY(Ys({P}));
+    EXPECT_TRUE(s.ErrorBarsEnabled);
+    EXPECT_TRUE(s.ErrorBarsChecked);
+    ASSERT_TRUE(s.Ok().Closed);
+    EXPECT_EQ(PlotWindow(1)->Curves[0].ErrorBars, (std::array<uint8_t, 2>{1, 1}));
 }
 
 TEST_F(PlotSetupTest, TheScaleUsesRowsOutsideTheChosenOnesAndSkipsBlanks) {
@@ -330,6 +371,53 @@ TEST_F(PlotSetupTest, ErrorBarsAreOfferedForTheCalculatedVariableOfAnUncertainty
     const TPlotCurve& c = PlotWindow(1)->Curves[0];
     EXPECT_EQ(c.ErrorBars, (std::array<uint8_t, 2>{1, 1}));
     EXPECT_EQ(c.ErrorData[1], std::vector<Extended>(10, 2));
+}
+
+TEST_F(PlotSetupTest, AnOverlayChoosesItsXColumnAndKeepsThePlotsXAxis) {
+    NewPlot({P});
+    const TPlotCurve first = PlotWindow(1)->Curves[0];
+    TPlotSetup s(1, false, true);
+    s.Open();
+    EXPECT_EQ(s.XItem, T) << "the last line's X column first";
+    s.ClickX(Q);
+    EXPECT_EQ(s.XItem, Q);
+    s.SelectY(Ys({H}));
+    ASSERT_TRUE(s.Ok().Closed);
+    const TPlotCurve& added = PlotWindow(1)->Curves.back();
+    EXPECT_EQ(added.XData.front(), QValues[0]) << "drawn against the column chosen";
+    EXPECT_EQ(added.AxisMin[0], first.AxisMin[0]) << "on the plot's X axis";
+    EXPECT_EQ(added.AxisMax[0], first.AxisMax[0]);
+}
+
+TEST_F(PlotSetupTest, AnOverlayOnAPropertyChartTakesOnlyTheChartsXVariable) {
+    // A chart of T (X) against P, as the property plot makes it: property lines and
+    // the X title below the plot.
+    TPlotWindow& w = *PlotWindow(1);
+    TPlotCurve line;
+    line.Kind = 1;
+    line.PointCount = 2;
+    line.XData = {0, 200};
+    line.YData = {100, 1500};
+    line.AxisMin = {0, 0};
+    line.AxisMax = {200, 1500};
+    w.Curves = {line};
+    w.NewText("T [C]", 0, 0, 0, 12, 1, 0, 0).Extent = {200, static_cast<int16_t>(w.Settings.PlotArea[3] + 25), 999, 999};
+    w.NewText("P [kPa]", 1, 0, 0, 12, 1, 0, 0).Extent = {20, 100, 999, 999};
+    TPlotSetup s(1, false, true);
+    s.Open();
+    EXPECT_EQ(s.XItem, T) << "the column of the chart's X variable is proposed";
+    s.ClickX(H);
+    s.SelectY(Ys({P}));
+    const std::size_t boxes = platform_.shownBoxes.size();
+    const TPlotSetupOk refused = s.Ok();
+    EXPECT_FALSE(refused.Closed);
+    EXPECT_EQ(refused.Message, ErrOverlayNotChartX);
+    ASSERT_EQ(platform_.shownBoxes.size(), boxes + 1);
+    EXPECT_NE(platform_.shownBoxes.back().text.find("The X axis of this chart is T"), std::string::npos);
+    EXPECT_EQ(w.Curves.size(), 1u) << "nothing drawn against h";
+    s.ClickX(T);
+    ASSERT_TRUE(s.Ok().Closed);
+    EXPECT_EQ(w.Curves.size(), 2u);
 }
 
 TEST_F(PlotSetupTest, AnOverlayWithTheFirstLinesScaleGoesLeftAndAnotherRangeStartsTheRightAxis) {

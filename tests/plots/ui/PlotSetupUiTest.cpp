@@ -214,11 +214,16 @@ TEST_F(PlotSetupUiTest, OverlayOnTheOnlyPlotAsksNoWindowAndAddsItsLine) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Overlay on Plot Window 1"));
         EXPECT_FALSE(d->MinV(0)->isEnabled());
         EXPECT_TRUE(d->UseLeftScaleBox()->isVisible());
+        // The X column can be chosen; the plot's X axis stays.
+        EXPECT_TRUE(d->ListBoxX()->isEnabled());
+        Choose(d->ListBoxX(), {"Q"});
         Choose(d->ListBoxY(), {"Q"});
         QTest::mouseClick(d->OKBtn(), Qt::LeftButton);
     }));
     const TPlotWindow& w = *PlotWindow(1);
     ASSERT_EQ(w.Curves.size(), 2u);
+    EXPECT_EQ(w.Curves[1].AxisName[0], "Q");
+    EXPECT_EQ(w.Curves[1].AxisMax[0], w.Curves[0].AxisMax[0]);
     // Q's range is another than P's: the right axis.
     EXPECT_EQ(w.Curves[1].AxisSide, 2);
     EXPECT_EQ(w.Curves[1].CurveNumber, 2);

@@ -95,9 +95,10 @@ TEST_F(CurveFitSessionTest, StatisticsTextsAndTheirCopy) {
               (std::vector<std::string>{"No. points = 3", "rms = 1.2346E-03", "bias = -2.5000E-07", "R^2 = 99.50%"}));
     EXPECT_EQ(FitStatisticsLines(5, 0, 0, -1, 12).back(), "No. iterations = 12");
     const std::vector<TStatsRow> rows = {{"    a0", "  1", "  2"}, {"    a1", "  3", "  4"}};
-    EXPECT_EQ(StatsCopyText(rows, 0, 1, 1, 2), "  1\t  2\r  3\t  4\r");
-    EXPECT_EQ(StatsCopyText(rows, 0, 1, 1, 1), "  1\r  3");
-    EXPECT_EQ(StatsCopyText(rows, 1, 1, 2, 2), "  4\r");
+    // Rows paste as rows (CR LF as the tables copy), each named by its coefficient.
+    EXPECT_EQ(StatsCopyText(rows, 0, 1, 1, 2), "a0\t1\t2\r\na1\t3\t4");
+    EXPECT_EQ(StatsCopyText(rows, 0, 1, 1, 1), "a0\t1\r\na1\t3");
+    EXPECT_EQ(StatsCopyText(rows, 1, 1, 2, 2), "a1\t4");
 }
 
 }  // namespace

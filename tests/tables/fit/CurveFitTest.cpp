@@ -232,7 +232,8 @@ TEST_F(CurveFitTest, EquationTexts) {
     // Coefficients below 1E-4 are written with their exponent, with the same five
     // significant digits: one form for the small terms of one equation.
     TCurveFit small;
-    small.SetPoints({0, 1, 2, 3}, {0.32206L, 0.32206L + 1.0805E-05L, 0.32206L + 2 * 1.0805E-05L, 0.32206L + 3 * 1.0805E-05L});
+    const Extended a0 = 0.32206L, a1 = 1.0805E-05L;
+    small.SetPoints({0, 1, 2, 3}, {a0, a0 + a1, a0 + 2 * a1, a0 + 3 * a1});
     ASSERT_EQ(small.Fit(FitPolynomial, 1), 0);
     EXPECT_EQ(small.EquationText(true, false, "P_high", "eta"), "eta=0.32206 + 1.0805E-05\xB7P_high");
     EXPECT_EQ(FitCoefficientText(-3.1032E-10L), "-3.1032E-10");

@@ -406,9 +406,10 @@ TEST_F(CurveFitUiTest, TheTenthDegreeReferenceSetShowsItsCertifiedFit) {
         EXPECT_NEAR(static_cast<double>(std::strtold(values[t].c_str(), nullptr) / set.Certified[k]), 1, 6e-7) << t;
         EXPECT_NEAR(static_cast<double>(std::strtold(errors[t].c_str(), nullptr) / set.CertifiedSd[k]), 1, 6e-7) << t;
     }
-    // Every row copied, the last one too.
-    EXPECT_EQ(std::count(copied.begin(), copied.end(), '\r'), 13) << copied;
-    EXPECT_NE(copied.find(values[11] + "\t" + errors[11]), std::string::npos) << copied;
+    // Every row copied, the last one too, one line each (CR LF between) and named.
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 12) << copied;
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), '\r'), 12) << copied;
+    EXPECT_NE(copied.find("a11\t" + values[11].substr(2) + "\t" + errors[11].substr(2)), std::string::npos) << copied;
 }
 
 TEST_F(CurveFitUiTest, DependentColumnsAreSingularInsteadOfAFit) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMdiArea>
@@ -28,6 +29,7 @@
 #include "tables/ParametricTableFile.h"
 #include "tables/TableCellDisplay.h"
 #include "tables/TableClipboard.h"
+#include "tables/TableGridLayout.h"
 #include "tables/ui/TableGridWidget.h"
 #include "tables/ui/TableWindow.h"
 #include "windows/ui/EquationForm.h"
@@ -286,6 +288,24 @@ TEST_F(TableGridUiTest, ClosingHidesAndCtrlCloseDeletes) {
     EXPECT_EQ(TableFormOf(ParametricTableKind), nullptr);
     QApplication::processEvents();
     EXPECT_EQ(TableWindowOfKind(ParametricTableKind), nullptr);
+}
+
+TEST_F(TableGridUiTest, ANumberWiderThanItsColumnWidensItAndKeepsEveryDigit) {
+    TableWindow& w = Open(3);
+    TTableForm& t = *TableFormOf(ParametricTableKind);
+    VariableAt(MainModule, t.FindColumn(2)->VarIndex)->Format = TNumberFormat{FormatExponential, 9};
+    t.SetmyCell(ParametricTableKind, 1, 2, -322.8459268L, 1);
+    const std::string text = DataCellLook(t, 1, 2).Text;
+    EXPECT_EQ(text, "-3.228459268E+02");
+    const int before = w.Model()->Grid().ColWidth(2);
+    w.Grid()->viewport()->repaint();
+    QApplication::processEvents();
+    QFont font(QString::fromStdString(TableFontName(Preferences.ScreenFont)));
+    font.setPointSize(TableFontPoints(Preferences.ScreenFontSize));
+    const int needed = QFontMetrics(font).horizontalAdvance(QString::fromStdString(text));
+    EXPECT_GT(w.Model()->Grid().ColWidth(2), before);
+    EXPECT_GE(w.Model()->Grid().ColWidth(2), needed + 8) << "the whole number fits";
+    EXPECT_EQ(t.FindColumn(2)->Width, w.Model()->Grid().ColWidth(2)) << "kept with the table";
 }
 
 TEST_F(TableGridUiTest, OnlyVisibleCellsArePainted) {
