@@ -1095,6 +1095,47 @@ TEST_F(QelsolveTest, RefrigerantStatesOutsideTheRangeGetAMessageNotANumber) {
     }
 }
 
+// Above the critical pressure a Martin-Hou fluid has its compressed liquid up to 0.95 Tc
+// and its equation of state from where that has a single root; between them no state,
+// and the message names the region. Inverses find the state of their own (T, P): the
+// cases that printed the other side's value (R134a, h falling 75 kJ/kg across Tc; R22
+// 0.97 Tc at 1.2 Pc, 9.4 % off) or a temperature whose enthalpy was not the one given.
+TEST_F(QelsolveTest, MartinHouStatesAboveTheCriticalPressureAreTheModelsOrRefusedWithTheRegion) {
+    struct Case {
+        std::string call, expected;
+    };
+    const std::string r134a = "R134a has no state above its critical pressure (4065 kPa) from 355.53 K to 374.25 K: "
+                              "its compressed liquid ends at 355.53 K, and its equation of state has one root at such "
+                              "pressures only from 374.25 K.";
+    const Case cases[] = {
+        {"Enthalpy(R134a, T=371.25, P=8130.46)", r134a},
+        {"Entropy(R134a, T=356, P=4300)", r134a},
+        {"Volume(R22, T=358.09, P=5970.89)",
+         "R22 has no state above its critical pressure (4976 kPa) from 350.70 K to 369.17 K: its compressed liquid "
+         "ends at 350.70 K, and its equation of state has one root at such pressures only from 369.17 K."},
+        // R410A's isotherms loop above Pc up to 1.5 Tc, beyond its 500 K.
+        {"Enthalpy(R410A, T=350, P=6000)",
+         "R410A has no state above its critical pressure (4925 kPa) from 328.01 K to 518.78 K: its compressed liquid ends "
+         "at 328.01 K, and its equation of state has one root at such pressures only from 518.78 K."},
+        // Either side of the region: the liquid, the equation's state.
+        {"Enthalpy(R134a, T=355, P=8130.46)", "179.7 [kJ/kg]"},
+        {"Enthalpy(R134a, T=374.25, P=8130.46)", "190.3 [kJ/kg]"},
+        // The state of which the enthalpy was given (378 K; 395.28 K).
+        {"Temperature(R22, P=5970.89, h=214.703)", "378 [K]"},
+        {"Temperature(R407C, P=6945.6, h=303.448)", "395.3 [K]"},
+    };
+    for (const auto& c : cases) {
+        const TRun run = RunModel("$UNITS SI K KPA MASS\r\ny = " + c.call + "\r\n");
+        if (c.expected.back() == ']') {
+            EXPECT_EQ(run.status, 0) << c.call << ": " << run.err;
+            EXPECT_EQ(run.out, "y=" + c.expected + "\n") << c.call;
+        } else {
+            EXPECT_EQ(run.status, 1) << c.call;
+            EXPECT_EQ(run.err, Report(ModelPath(), 2, c.expected, "y = " + c.call)) << c.call;
+        }
+    }
+}
+
 // The refrigerant library in USERLIB beside the program is loaded at start-up; a
 // routine of it that cannot answer stops the solution with the library's own text
 // instead of solving on with -1.1E38.

@@ -125,43 +125,44 @@ TEST_F(MartinHouRoundTripTest, R134a) {
     ExpectRoundTrips(siR134a, {{"liquid", piPressure, 32, 300}, {"saturated liquid", piQuality, 32, 0},
                                {"saturated vapour", piQuality, 100, 1}, {"wet", piQuality, 50, 0.3L},
                                {"superheated", piPressure, 150, 50}, {"supercritical", piPressure, 300, 800}},
-                     1e-4L, {"supercritical: HS"});
+                     1e-4L);
 }
 
 TEST_F(MartinHouRoundTripTest, R12) {
     ExpectRoundTrips(siR12, {{"liquid", piPressure, 0, 200}, {"saturated liquid", piQuality, 0, 0},
                              {"saturated vapour", piQuality, 80, 1}, {"wet", piQuality, 40, 0.3L},
                              {"superheated", piPressure, 150, 60}, {"supercritical", piPressure, 300, 800}},
-                     1e-4L, {"supercritical: HS"});
+                     1e-4L);
 }
 
 TEST_F(MartinHouRoundTripTest, R22) {
     ExpectRoundTrips(siR22, {{"liquid", piPressure, 0, 300}, {"saturated liquid", piQuality, 0, 0},
                              {"saturated vapour", piQuality, 80, 1}, {"wet", piQuality, 40, 0.3L},
                              {"superheated", piPressure, 150, 100}, {"supercritical", piPressure, 300, 900}},
-                     1e-4L, {"supercritical: HS"});
+                     1e-4L);
 }
 
 TEST_F(MartinHouRoundTripTest, Ammonia) {
     ExpectRoundTrips(siAmmonia, {{"liquid", piPressure, 0, 200}, {"saturated liquid", piQuality, 0, 0},
                                  {"saturated vapour", piQuality, 80, 1}, {"wet", piQuality, 40, 0.3L},
                                  {"superheated", piPressure, 150, 50}, {"supercritical", piPressure, 350, 2000}},
-                     1e-4L, {"supercritical: HS", "supercritical: US"});
+                     1e-4L);
 }
 
 TEST_F(MartinHouRoundTripTest, R410A) {
-    // Supercritical above the equation's own critical temperature, 626.45 R (166.78 F).
+    // Above the equation's own critical temperature, 626.45 R (166.78 F), below Pc: above
+    // it the equation's isotherms loop up to 1.5 Tc and no state is given.
     ExpectRoundTrips(siR410A, {{"liquid", piPressure, 0, 300}, {"saturated liquid", piQuality, 0, 0},
                                {"saturated vapour", piQuality, 80, 1}, {"wet", piQuality, 40, 0.3L},
-                               {"superheated", piPressure, 150, 100}, {"supercritical", piPressure, 250, 900}},
-                     1e-4L, {"supercritical: HS", "supercritical: TS", "supercritical: TU", "supercritical: PH"});
+                               {"superheated", piPressure, 150, 100}, {"above Tc", piPressure, 250, 600}},
+                     1e-4L, {"above Tc: TU", "above Tc: TS", "above Tc: HS"});
 }
 
 TEST_F(MartinHouRoundTripTest, R407C) {
     ExpectRoundTrips(siR407C, {{"liquid", piPressure, 0, 200}, {"saturated liquid", piQuality, 0, 0},
                                {"saturated vapour", piQuality, 80, 1}, {"wet", piQuality, 40, 0.3L},
                                {"superheated", piPressure, 150, 100}, {"supercritical", piPressure, 300, 900}},
-                     1e-4L, {"supercritical: HS"});
+                     1e-4L);
 }
 
 // The saturated vapour's enthalpy and internal energy rise to a maximum below Tc and
