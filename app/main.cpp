@@ -3,13 +3,13 @@
 // beside it and ends; with a model file after --report it reports that file too.
 // With a macro file (.VUV) as its first argument it runs the macro and ends with the
 // macro's status (`--log FILE` puts the macro log elsewhere than the program folder):
-// minimised on the desktop when there is a display, else without any display.
+// minimised on the desktop when there is a display, else drawn offscreen, so that a
+// macro's PRINT writes the same PDF pages on a machine without any display.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include "platform/FileNames.h"
 #include "shell/StartupReport.h"
-#include "shell/macros/HeadlessMacro.h"
 #include "shell/ui/DesktopSession.h"
 
 namespace {
@@ -22,10 +22,15 @@ bool DisplayAvailable() {
     return false;
 }
 
-// A macro run is unattended: when the display named in the environment cannot be
-// reached, Qt falls back to drawing offscreen instead of ending the program.
+// A macro run is unattended: without a display its windows are drawn offscreen, and
+// when the display named in the environment cannot be reached, Qt falls back to
+// drawing offscreen instead of ending the program.
 void AllowOffscreenFallback() {
     if (const char* platform = std::getenv("QT_QPA_PLATFORM"); platform && *platform) return;
+    if (!DisplayAvailable()) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        return;
+    }
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     setenv("QT_QPA_PLATFORM", wayland && *wayland ? "wayland;xcb;offscreen" : "xcb;offscreen", 1);
 }
@@ -42,7 +47,6 @@ int main(int argc, char** argv) {
             return 2;
         }
         const std::string log = withLog ? argv[3] : "";
-        if (!DisplayAvailable()) return qel::RunMacroFromCommandLine(argv[1], log);
         AllowOffscreenFallback();
         // The desktop program sees the macro file alone; the log is no document.
         int macroArgc = 2;

@@ -21,6 +21,8 @@
 #include "core/base/ShellServices.h"
 #include "core/model/VariableTable.h"
 #include "platform/HeadlessPlatform.h"
+#include <map>
+#include "bench/BenchInstructions.h"
 #include "bench/BenchSession.h"
 #include "shell/HeadlessSession.h"
 #include "solver/eval/Interpreter.h"
@@ -131,7 +133,7 @@ int main() {
 
     ClearErrorState();
     const auto t0 = std::chrono::steady_clock::now();
-    CompileEquations(editor.Text(), TCompileOptions{.SetUpIntegralTable = true});
+    CountedStep("bratu", [&] { CompileEquations(editor.Text(), TCompileOptions{.SetUpIntegralTable = true}); });
     const auto t1 = std::chrono::steady_clock::now();
     if (ErrorCode != 0) {
         std::fprintf(stderr, "bratu_bench: error %d: %s\n", ErrorCode,
@@ -144,7 +146,10 @@ int main() {
     for (TEquationRecord* e = MainModule->FirstEquation; e; e = e->Next)
         if (e->RawResidual != BlankValue) largest = std::max(largest, std::fabs(e->RawResidual));
 
+    if (BenchCounting()) return 0;
+    const std::map<std::string, double> counts = CountBenchInstructions("");
     std::printf("bratu_bench: u'' + exp(u) = 0, %d interior points\n", kPoints);
+    std::printf("  Qel Solve (compile and solve)   %sM instructions\n", MillionsText(counts, "bratu").c_str());
     std::printf("  Qel Solve (compile and solve)   %8.3f s  %d equations  %d block(s)  %d Newton iterations  "
                 "%ld residual evaluations  largest residual %.3Le  max u %.12Lf\n",
                 seconds, CountEquations(MainModule) - 1, MainModule->BlockCount, MainModule->Iteration, evaluations,

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <map>
+#include "bench/BenchInstructions.h"
 #include "bench/BenchSession.h"
 #include "core/base/RunState.h"
 #include "core/compiler/CompileDriver.h"
@@ -59,14 +61,14 @@ std::unique_ptr<TTableForm> MakeTable() {
 
 // Seconds for the best of three Solve Tables over every run; -1 after an error or a
 // cell left blank.
-double TimeTable(TTableForm& table, const std::string& text) {
+double TimeTable(TTableForm& table, const std::string& text, const std::string& label) {
     double best = -1;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < (BenchCounting() ? 1 : 3); ++k) {
         FirstRun = 1;
         LastRun = kRuns;
         ClearErrorState();
         const auto t0 = std::chrono::steady_clock::now();
-        RunSolveTable(text);
+        CountedStep(label, [&] { RunSolveTable(text); });
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (ErrorCode != 0) {
             std::fprintf(stderr, "solve_table_bench: error %d: %s\n", ErrorCode,
@@ -100,18 +102,25 @@ int main() {
     }
     std::unique_ptr<TTableForm> table = MakeTable();
     if (!table) return 1;
-    std::printf("solve_table_bench: %d runs of %d coupled nonlinear equations (one block)\n", kRuns, kUnknowns);
+    const char* labels[] = {"same guesses", "previous run"};
+    double times[2] = {0, 0};
+    long double x1[2] = {0, 0}, largest[2] = {0, 0};
     for (uint8_t update : {0, 1}) {
         SolveTableOptions.UpdateGuesses = update;
-        const double seconds = TimeTable(*table, editor.Text());
-        if (seconds < 0) return 1;
-        Extended largest = 0;
+        times[update] = TimeTable(*table, editor.Text(), labels[update]);
+        if (times[update] < 0) return 1;
         for (TEquationRecord* e = MainModule->FirstEquation; e; e = e->Next)
-            if (e->RawResidual != BlankValue) largest = std::max(largest, std::fabs(e->RawResidual));
-        std::printf("  %-34s %7.3f s  %8.0f runs/s  x1 of run %d = %.9Lf  largest residual %.3Le\n",
-                    update ? "guesses from the previous run:" : "guesses the same for every run:", seconds,
-                    kRuns / seconds, kRuns, static_cast<long double>(table->GetMyCell(kRuns, 2, CellWantsNumber)),
-                    static_cast<long double>(largest));
+            if (e->RawResidual != BlankValue) largest[update] = std::max<long double>(largest[update], std::fabs(e->RawResidual));
+        x1[update] = table->GetMyCell(kRuns, 2, CellWantsNumber);
     }
+    if (BenchCounting()) return 0;
+    const std::map<std::string, double> counts = CountBenchInstructions("");
+    std::printf("solve_table_bench: %d runs of %d coupled nonlinear equations (one block)\n", kRuns, kUnknowns);
+    for (uint8_t update : {0, 1})
+        std::printf("  %-34s %7.3f s  %8.0f runs/s  %sM instructions  x1 of run %d = %.9Lf  largest residual %.3Le\n",
+                    update ? "guesses from the previous run:" : "guesses the same for every run:", times[update],
+                    kRuns / times[update], MillionsText(counts, labels[update]).c_str(), kRuns, x1[update],
+                    largest[update]);
+    std::printf("  goal: no slower than a loop of SciPy's fsolve with the analytic Jacobian (bench/scipy/run.sh)\n");
     return 0;
 }

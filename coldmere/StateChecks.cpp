@@ -68,6 +68,7 @@ std::string NumberText(double value) {
 }
 
 void CheckInputs(TRefrigerant& fluid, const char* kinds, const double* inputs, int count, TStateCheck& check) {
+    fluid.OutsideFitNote.clear();
     for (int i = 0; i < count && kinds[i] != '\0'; ++i) {
         const char kind = kinds[i];
         const TQuantity* q = QuantityOf(kind);
@@ -102,6 +103,8 @@ void CheckInputs(TRefrigerant& fluid, const char* kinds, const double* inputs, i
 }
 
 void CheckResult(TRefrigerant& fluid, char kind, double value, TStateCheck& check) {
+    if (!fluid.OutsideFitNote.empty() && value != ErrorValue) Warn(check, fluid.OutsideFitNote);
+    fluid.OutsideFitNote.clear();
     const TQuantity* q = QuantityOf(kind);
     if (!q || value == ErrorValue) return;
     if (!(value > 0)) {

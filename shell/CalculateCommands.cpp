@@ -230,7 +230,11 @@ bool MinMaxTableCommand(CalculateWindows& windows, EquationWindowServices& edito
     TRunNumberScope firstRun(CurrentRun, 1);
     if (PrepareMinMax(1) && windows.RunMinMaxTableDialog() == platform::mrOK) {
         RunSolveTable(editor.Text());
-        if (TableFormOf(ParametricTableKind)) table->Repaint();
+        // The runs just optimised come up, as after Solve Table.
+        if (TableFormOf(ParametricTableKind)) {
+            table->Repaint();
+            ShowTableWindow(ParametricTableKind);
+        }
     }
     firstRun.Set(0);
     return true;
@@ -284,7 +288,11 @@ bool UncertaintyTableCommand(CalculateWindows& windows, EquationWindowServices& 
     // The table shows each run's uncertainty while the mode stays set.
     if (ErrorCode > 0 || result != platform::mrOK) SetCalculationMode(TCalculationMode::Plain);
     firstRun.Set(0);
-    if (TableFormOf(ParametricTableKind)) table->Repaint();
+    if (TableFormOf(ParametricTableKind)) {
+        table->Repaint();
+        // The runs with their uncertainties come up, as after Solve Table.
+        if (result == platform::mrOK) ShowTableWindow(ParametricTableKind);
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include "core/base/LocaleSettings.h"
 #include "core/base/RunState.h"
@@ -12,6 +13,7 @@
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
 #include "core/settings/SettingsChangeScope.h"
+#include "core/settings/ScreenFonts.h"
 #include "core/settings/Settings.h"
 #include "core/text/DisplayNames.h"
 #include "core/text/StringPool.h"
@@ -32,6 +34,7 @@
 namespace qel {
 
 std::vector<TWindowLayoutRecord> DocumentLayout = DefaultWindowLayout();
+std::function<void()> NoteWindowLayout;
 int16_t DocumentActiveKind = 1;
 std::vector<std::string> DocumentCustomColours;
 bool WriteFailed = false;
@@ -46,6 +49,20 @@ std::string UpperExtension(const std::string& fileName) {
     const std::string name = std::filesystem::path(fileName).filename().string();
     const std::size_t dot = name.rfind('.');
     return dot == std::string::npos ? std::string{} : UpperCaseAscii(name.substr(dot));
+}
+
+// A document's preferences replace those in use, except the ones that belong to the
+// program rather than to a model: the recent-file list, auto-save and the tool bar,
+// and the integration defaults of new documents.
+void TakeDocumentPreferences(const TPreferences& stored) {
+    TPreferences p = stored;
+    p.RecentFileCount = Preferences.RecentFileCount;
+    p.AutosaveMinutes = Preferences.AutosaveMinutes;
+    p.HideSpeedbar = Preferences.HideSpeedbar;
+    StoreIntegrationDefaults(p, IntegrationDefaultsOf(Preferences));
+    Preferences = p;
+    ImaginaryUnitChar = Preferences.ImaginaryJ ? 'j' : 'i';
+    CreateScreenFonts();
 }
 
 // The document's table slots by table kind: Parametric, Lookup, Arrays.
@@ -196,6 +213,11 @@ void ApplyTables(const TDocumentImage& image) {
 
 }  // namespace
 
+TWindowLayoutRecord LayoutOfKind(int32_t kind) {
+    return kind >= 1 && static_cast<std::size_t>(kind) <= DocumentLayout.size() ? DocumentLayout[static_cast<std::size_t>(kind - 1)]
+                                                                                 : TWindowLayoutRecord{};
+}
+
 std::string ChangeFileExtension(const std::string& fileName, const std::string& extension) {
     const std::size_t nameStart = fileName.find_last_of("\\/") == std::string::npos ? 0 : fileName.find_last_of("\\/") + 1;
     const std::size_t dot = fileName.find('.', nameStart);
@@ -212,7 +234,10 @@ int32_t CountUnusedVariables() {
 }
 
 TDocumentImage CaptureDocument(bool purge, bool withPlots) {
+    if (NoteWindowLayout) NoteWindowLayout();
     TDocumentImage image;
+    image.HasPreferences = true;
+    image.Preferences = Preferences;
     image.ComplexMode = Preferences.ComplexMode != 0;
     image.DecimalChar = DecimalSeparator;
     image.Version = VersionString;
@@ -264,15 +289,20 @@ TDocumentImage CaptureDocument(bool purge, bool withPlots) {
     for (int32_t n = 1; withPlots && n <= PlotWindowCount; ++n) {
         const TPlotWindow* w = PlotWindow(n);
         if (!w || !w->HasPlot()) continue;
-        const std::size_t slot = static_cast<std::size_t>(PlotWindowKind(n) - 1);
-        TWindowLayoutRecord record = slot < DocumentLayout.size() ? DocumentLayout[slot] : TWindowLayoutRecord{};
-        record.Shown = w->Shown() ? 1 : 0;
+        TWindowLayoutRecord record = LayoutOfKind(PlotWindowKind(n));
+        // The desktop has noted its windows; without them the plot's own flag tells.
+        if (!NoteWindowLayout) record.Shown = w->Shown() ? 1 : 0;
         image.Layout.push_back(record);
     }
     if (TableFormOf(ParametricTableKind)) StoreParametricLayout(image.Layout[ParametricLayoutSlot]);
     // Result windows and the Formatted Equations window never reopen by themselves.
     for (std::size_t kind : {2u, 3u, 5u}) image.Layout[kind - 1].Shown = 0;
     image.ActiveKind = DocumentActiveKind;
+    // A plot window in front without a plot has no record: the Equations window is.
+    if (const int32_t front = std::abs(image.ActiveKind); IsPlotKind(front)) {
+        const TPlotWindow* w = PlotWindow(front - PlotWindowKind(0));
+        if (!withPlots || !w || !w->HasPlot()) image.ActiveKind = wkEquations;
+    }
     for (std::size_t i = 1; i < ModuleList.size(); ++i) {
         const TModuleRecord* m = ModuleList[i];
         if (!m || m->IsLibrary) continue;
@@ -290,6 +320,8 @@ void ApplyDocument(const TDocumentImage& image, const TDocumentVersion& version)
     ResetModel();
     FreeTableForms();
     FileDecimalChar = image.DecimalChar;
+    // The preferences come first: the tables read next follow them (the sum row).
+    if (image.HasPreferences) TakeDocumentPreferences(image.Preferences);
     Preferences.ComplexMode = image.ComplexMode ? 1 : 0;
     if (MainModule) MainModule->ComplexMode = Preferences.ComplexMode;
     PutText(image.Text, false);
@@ -301,17 +333,24 @@ void ApplyDocument(const TDocumentImage& image, const TDocumentVersion& version)
     ApplyPlotSection(image.Plots);
     diagram::Diagram() = image.Diagram;
     diagram::RefreshInputsFromDocument(diagram::Diagram());
+    // The layout by window kind: the k-th plot record belongs to the k-th plot read.
+    DocumentLayout = image.Layout;
+    DocumentLayout.resize(8);
+    DocumentLayout.resize(LayoutWindowKinds, TWindowLayoutRecord{});
+    for (std::size_t k = 0; k < image.Plots.Windows.size() && 8 + k < image.Layout.size(); ++k) {
+        const int32_t kind = PlotWindowKind(image.Plots.Windows[k].Window);
+        if (kind >= wkFirstPlot && kind <= LayoutWindowKinds) DocumentLayout[static_cast<std::size_t>(kind - 1)] = image.Layout[8 + k];
+    }
     // A plot window read with lines comes up unless the layout kept it closed.
     for (int32_t n = 1; n <= PlotWindowCount; ++n) {
-        const std::size_t slot = static_cast<std::size_t>(PlotWindowKind(n) - 1);
         TPlotWindow* w = PlotWindow(n);
-        if (w && w->HasPlot() && slot < image.Layout.size() && !image.Layout[slot].Shown) w->Hide();
+        if (w && w->HasPlot() && !LayoutOfKind(PlotWindowKind(n)).Shown) w->Hide();
     }
     MinMaxSettings = image.MinMax;
-    DocumentLayout = image.Layout;
     if (TableFormOf(ParametricTableKind))
         ApplyParametricLayout(image.Layout[ParametricLayoutSlot], TableRows[ParametricTableKind]);
     DocumentActiveKind = image.ActiveKind;
+    if (const int32_t front = std::abs(image.ActiveKind); IsPlotKind(front)) CurrentPlotWindow = front - PlotWindowKind(0);
     ApplyModules(image.Modules);
     if (image.HasUncertainty) {
         UncertaintySettings = image.Uncertainty;

@@ -3,6 +3,7 @@
 // on disk as it was; a failed open leaves the open model as it was.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 #include "shell/DocumentImage.h"
@@ -11,8 +12,14 @@ namespace qel {
 
 // The window layout and custom colours of the current document, as last read or as
 // the windows last reported them; written back by the next save.
+// The layout holds one record for each window kind 1 to 18 (plot windows by number).
 extern std::vector<TWindowLayoutRecord> DocumentLayout;
 extern int16_t DocumentActiveKind;
+// The record of a window kind (the empty record when the layout has none).
+TWindowLayoutRecord LayoutOfKind(int32_t kind);
+// Set by the desktop: notes where its windows stand and which are open into
+// DocumentLayout, DocumentActiveKind and the diagram, just before a save takes them.
+extern std::function<void()> NoteWindowLayout;
 extern std::vector<std::string> DocumentCustomColours;
 // Set by the last save: a write failed and the file on disk was left as it was.
 extern bool WriteFailed;

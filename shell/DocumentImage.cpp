@@ -125,7 +125,17 @@ public:
         // After a bad uncertainty entry the position in the file is lost.
         if (stopped_) return true;
         if (ver >= V5_042 && !CustomColours()) return false;
+        DocumentPreferences();
         return true;
+    }
+
+    // The preferences follow the colours as int32 254 and the record; an older
+    // document ends before them and keeps the preferences in use.
+    void DocumentPreferences() {
+        if (r_.Remaining() < 4 + PreferencesSize) return;
+        if (r_.I32() != static_cast<int32_t>(PreferencesSize)) return;
+        image_.Preferences = DecodePreferences(r_);
+        image_.HasPreferences = !r_.Failed();
     }
 
     bool VariableSection(std::vector<TVariableRecord>& out) {
@@ -275,7 +285,8 @@ private:
         if (r_.Failed()) return Truncated();
         const bool maximised = active < 0;
         int16_t kind = static_cast<int16_t>(std::abs(active));
-        if (kind > LayoutWindowKinds || kind == 0 || kind == 2 || kind == 3 || kind == 5 || kind == 8 || kind > 8) {
+        // The result windows and the Arrays table never open first; a plot window does.
+        if (kind > LayoutWindowKinds || kind == 0 || kind == 2 || kind == 3 || kind == 5 || kind == 8) {
             kind = 1;
             image_.ActiveKind = 1;
         } else {
@@ -474,6 +485,10 @@ std::vector<uint8_t> EncodeDocument(const TDocumentImage& image) {
         w.I32(static_cast<int32_t>(cut.size() + 1));
         w.U8(static_cast<uint8_t>(cut.size()));
         w.Bytes(cut.data(), cut.size());
+    }
+    if (image.HasPreferences) {
+        w.I32(static_cast<int32_t>(PreferencesSize));
+        EncodePreferences(w, image.Preferences);
     }
     return w.Data();
 }

@@ -83,6 +83,10 @@ struct TDocumentImage {
     TUncertaintySettings Uncertainty;
     std::vector<TUncertaintyEntry> UncertaintyEntries;
     std::vector<std::string> CustomColours;
+    // The document's preferences (set with OK in the Preferences dialog), after the
+    // custom colours; documents written before they were kept have none.
+    bool HasPreferences = false;
+    TPreferences Preferences;
 };
 
 // How the reader takes the header: the document's version as a number and whether

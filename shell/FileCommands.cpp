@@ -96,19 +96,13 @@ std::string DocumentKind(const std::string& documentFile) {
 
 bool CanClear(FileCommandWindows& windows) {
     if (LoadingFile) return true;
+    // Only a change of the user's is worth a question: a text file opened and
+    // solved, with nothing typed, is dropped as it is.
+    if (DocumentSaved) return true;
     const std::string document = windows.DocumentFile();
-    const std::string kind = DocumentKind(document);
-    if (DocumentSaved && kind == ".QEL") return true;
     std::string question;
-    std::string saveAs = document;
     if (document.empty()) {
         question = LoadMessageText(MsgFileChangedUntitled);
-    } else if (DocumentSaved) {
-        // A text or library file: offer the document of the same name.
-        saveAs = ChangeFileExtension(document, ".QEL");
-        SetMessageParam(1, document);
-        SetMessageParam(2, saveAs);
-        question = LoadMessageText(MsgFileSavedAsOther);
     } else {
         SetMessageParam(1, document);
         question = LoadMessageText(MsgFileChanged);
@@ -116,8 +110,8 @@ bool CanClear(FileCommandWindows& windows) {
     switch (AskToSave(question)) {
         case platform::mrYes:
             // The document may be dropped only when it really was saved.
-            if (saveAs.empty()) return SaveAsCommand(windows);
-            return SaveUnder(windows, saveAs, false);
+            if (document.empty()) return SaveAsCommand(windows);
+            return SaveUnder(windows, document, false);
         case platform::mrNo: return true;
         default: return false;
     }
@@ -138,7 +132,8 @@ bool ReadaFile(FileCommandWindows& windows, const std::string& path) {
     if (path.size() >= ShortestRecentName) recent.Add(path, Preferences.RecentFileCount);
     else recent.Remove(path);
     windows.RebuildRecentFileItems();
-    windows.ShowEquations();
+    if (DocumentKind(path) == ".QEL") windows.ShowDocumentWindows();
+    else windows.ShowEquations();
     windows.ClearUndo();
     return true;
 }

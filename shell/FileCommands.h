@@ -25,6 +25,9 @@ public:
     virtual void SetSaveCaption(const std::string& /*caption*/) {}
     // The Equations window shown, in front and focused.
     virtual void ShowEquations() {}
+    // After a document (.QEL) was read: every window it had open comes back in its
+    // place and size (DocumentLayout), the active one in front.
+    virtual void ShowDocumentWindows() { ShowEquations(); }
     virtual void ClearUndo() {}
     // Solution and Residuals hidden (a loaded library changes what they would show).
     virtual void HideResults() {}
@@ -36,12 +39,13 @@ public:
 // 1 once Exit has passed the save prompt.
 extern uint8_t Exiting;
 
-// The extension by which the prompt knows the document: the file name part's
-// extension in capitals, at most 4 characters; ".QEL" for an untitled document.
+// The kind of a document by its name: the file name part's extension in capitals,
+// at most 4 characters; ".QEL" for an untitled document.
 std::string DocumentKind(const std::string& documentFile);
 
-// The save prompt: true when the caller may drop the document (it was saved, the
-// user saved it, or answered No); false after Cancel or a save that failed.
+// The save prompt, asked only when the user changed the document since it was read
+// or saved: true when the caller may drop the document (nothing changed, the user
+// saved it, or answered No); false after Cancel or a save that failed.
 bool CanClear(FileCommandWindows& windows);
 
 // Opens a document by name: the model, the name and the recent list change only

@@ -16,7 +16,7 @@
 #include "platform/Platform.h"
 #include "plots/model/PlotWindowModel.h"
 #include "properties/fluids/martinhou/MartinHouCaches.h"
-#include "shell/ProgramHooks.h"
+#include "shell/ProgramHookInstaller.h"
 #include "tables/OpenTables.h"
 #include "solver/external/RefFluidProcedure.h"
 

@@ -39,8 +39,6 @@ bool VariableInfoCommand(CalculateWindows& windows, EquationWindowServices& edit
     return true;
 }
 
-void OptionsMenuOpened() { DocumentSaved = 0; }
-
 void RecompileQuietly(CalculateWindows& windows, EquationWindowServices& editor) {
     EquationsCompiled = 0;
     windows.CloseFormatted();

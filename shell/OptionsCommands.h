@@ -11,11 +11,6 @@ namespace qel {
 // units. False when the busy guard refused it.
 bool VariableInfoCommand(CalculateWindows& windows, EquationWindowServices& editor);
 
-// The Options menu opens: its settings dialogs change the document's settings
-// directly, so the document counts as changed from here on and the next Exit asks
-// to save it.
-void OptionsMenuOpened();
-
 // After Preferences: the compiled model is dropped and the equations compiled again
 // quietly, without solving, so that they take the new options (complex algebra, = in
 // routines, name cases); the Formatted Equations window closes.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include "core/compiler/CompileContext.h"
 #include "core/errors/ErrorState.h"
+#include "core/lookup/LookupFileList.h"
 #include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
@@ -145,6 +146,7 @@ void FinalSteps() {
 }
 
 TDispatchEnd Dispatch(TCalculationMode mode, TSolveObserver& observer) {
+    const TLookupDateCheckRound lookupDates;
     CalcStartTick = platform::Ticks().TickCount();
     ProgressTick = CalcStartTick;
     CalcStopTick = CalcStartTick;  // never the stop of an earlier calculation

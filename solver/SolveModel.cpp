@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include "core/errors/ErrorState.h"
+#include "core/lookup/LookupFileList.h"
 #include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/SettingsRanges.h"
@@ -10,6 +11,7 @@
 #include "solver/CalculationGlobals.h"
 #include "solver/minmax/Optimiser.h"
 #include "solver/newton/BlockSolver.h"
+#include "solver/newton/RestartDraws.h"
 #include "solver/newton/SingleUnknownSolver.h"
 #include "solver/newton/StructuralAnalysis.h"
 #include "solver/uncertainty/UncertaintyPropagation.h"
@@ -196,6 +198,7 @@ bool RefuseStopCriteria(const TStopCriteria& stop) {
 
 TSolveSummary SolveModel(TModuleRecord& module, const TSolveOptions& options, TSolveObserver& observer) {
     TRunningSolveScope solving(options, observer);
+    const TLookupDateCheckRound lookupDates;
     TSolveSummary summary;
     summary.Module = &module;
     summary.Run = options.Run;
@@ -213,6 +216,9 @@ TSolveSummary SolveModel(TModuleRecord& module, const TSolveOptions& options, TS
     if (!summary.Nested) {
         mode.emplace(options.Mode);
         run.emplace(CurrentRun, options.Run);
+        // The restarts draw the same numbers at every solve: a model solves the same
+        // on every run.
+        SeedRestartDraws();
     }
     const uint32_t start = platform::Ticks().TickCount();
     {
@@ -250,6 +256,8 @@ void SolveSingleUnknowns(TSolveObserver* observer) {
         if (CurrentModule) CurrentModule->LastEquation = nullptr;
         return;
     }
+    if (!running) SeedRestartDraws();
+    const TLookupDateCheckRound lookupDates;
     SolveSingleUnknownPass(SettingsControl(observer));
 }
 

@@ -2,7 +2,7 @@
 // early solving of single-unknown equations while the text is read, whether the
 // calculation's progress dialog is open, the integration variables, and the min/max
 // set-up, optimiser and export files behind the dispatcher. Part of the program's
-// start-up (shell/ProgramHooks.h); calling it again changes nothing.
+// start-up (shell/ProgramHookInstaller.h); calling it again changes nothing.
 #pragma once
 
 namespace qel {

@@ -1,6 +1,7 @@
 #include "tables/ArraysTable.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 #include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
@@ -48,18 +49,13 @@ std::string ColumnKey(const std::string& title) {
     return UpperCaseAscii(close == std::string::npos ? name : name.substr(0, close + 1));
 }
 
-// The previous table's column of that name and its position (1-based); nullptr when
-// it had none.
-const TTableColumn* OldColumn(const TTableForm* old, const std::string& name, int32_t& position) {
-    if (!old) return nullptr;
-    const std::string key = ColumnKey(name);
-    for (std::size_t i = 0; i < old->Columns.size(); ++i) {
-        if (ColumnKey(old->Columns[i].Name) == key) {
-            position = static_cast<int32_t>(i) + 1;
-            return &old->Columns[i];
-        }
-    }
-    return nullptr;
+// The previous table's columns by their key: the position (1-based) of the first
+// column of each.
+std::unordered_map<std::string, int32_t> OldColumnPositions(const TTableForm& old) {
+    std::unordered_map<std::string, int32_t> positions;
+    for (std::size_t i = 0; i < old.Columns.size(); ++i)
+        positions.emplace(ColumnKey(old.Columns[i].Name), static_cast<int32_t>(i) + 1);
+    return positions;
 }
 
 }  // namespace
@@ -78,6 +74,11 @@ void MakeArraysTable(uint8_t show) {
     const TTableForm* old = TableFormOf(ArraysTableKind);
     int32_t lowest = 32766, highest = -32766;
     std::vector<TArraysColumnEntry> entries;
+    // Each array's entry by its upper-case column name, and the previous table's
+    // columns by theirs: one look-up an element, whatever the number of arrays.
+    std::unordered_map<std::string, std::size_t> entryOf;
+    const std::unordered_map<std::string, int32_t> oldPositions =
+        old ? OldColumnPositions(*old) : std::unordered_map<std::string, int32_t>{};
     struct TElement {
         const TVariableRecord* variable;
         int32_t index;
@@ -94,29 +95,26 @@ void MakeArraysTable(uint8_t show) {
         const int32_t index = FirstArrayIndex(*v);
         lowest = std::min(lowest, index);
         highest = std::max(highest, index);
-        const std::string upper = UpperCaseAscii(column);
-        auto found = std::find_if(entries.begin(), entries.end(),
-                                  [&](const TArraysColumnEntry& e) { return UpperCaseAscii(e.Name) == upper; });
-        if (found == entries.end()) {
+        const auto [found, added] = entryOf.try_emplace(UpperCaseAscii(column), entries.size());
+        if (added) {
             TArraysColumnEntry e;
             e.Name = column;
             e.Units = v->Units;
             e.SortKey = static_cast<int32_t>(entries.size()) + 1;
             e.Format = v->Format;
             if (old) {
-                int32_t position = 0;
-                const TTableColumn* before = OldColumn(old, column, position);
-                e.SortKey = before ? position : NewArrayKey;
-                if (before) {
-                    e.Format = before->Format;
-                    e.ColorIndex = before->ColorIndex;
+                const auto before = oldPositions.find(ColumnKey(column));
+                e.SortKey = before != oldPositions.end() ? before->second : NewArrayKey;
+                if (before != oldPositions.end()) {
+                    const TTableColumn& c = old->Columns[static_cast<std::size_t>(before->second) - 1];
+                    e.Format = c.Format;
+                    e.ColorIndex = c.ColorIndex;
                 }
             }
             if (column.find("$[") != std::string::npos) e.Format.Kind = FormatString;
             entries.push_back(std::move(e));
-            found = entries.end() - 1;
         }
-        elements.push_back({v, index, static_cast<std::size_t>(found - entries.begin())});
+        elements.push_back({v, index, found->second});
     }
 
     FreeTableForm(ArraysTableKind);
@@ -149,8 +147,8 @@ void MakeArraysTable(uint8_t show) {
     for (const TElement& element : elements)
         table->SetmyCell(ArraysTableKind, element.index - lowest + 1, columnOf[element.entry],
                          element.variable->Value, 0);
+    // Every solve makes the table again: the document does not count as changed.
     table->Repaint();
-    DocumentSaved = 0;
     // The window comes up by itself only with the preference; otherwise it waits,
     // hidden, for the Windows menu.
     if (show && Preferences.UseArraysWindow) ShowTableWindow(ArraysTableKind);

@@ -9,6 +9,7 @@
 #include "core/base/ShellServices.h"
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
+#include "core/lookup/LookupFileList.h"
 #include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
@@ -265,6 +266,7 @@ void RunLoop(TTableForm& table, const std::string& text, TRunOutcome& outcome, T
     int32_t lastDone = FirstRun - 1;
     while (lastDone < LastRun && !AbortRequested && ErrorCode <= 0) {
         const int32_t run = lastDone + 1;
+        const TLookupDateCheckRound lookupDates;
         currentRun.Set(run);
         PollAbort(progress);
         if (ErrorCode > 0) break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 #include "core/compiler/CharacterSets.h"
 #include "core/base/MemoryBudget.h"
 #include "core/base/ModelEvents.h"
@@ -210,13 +211,15 @@ TTableSection TTableForm::MakeSection() const {
 }
 
 TTableColumn* TTableForm::FindColumn(int32_t number) {
-    for (TTableColumn& c : Columns) {
-        if (c.Number == number) return &c;
-    }
-    return nullptr;
+    return const_cast<TTableColumn*>(std::as_const(*this).FindColumn(number));
 }
 
 const TTableColumn* TTableForm::FindColumn(int32_t number) const {
+    // Numbers are unique and nearly always a column's place: that place is tried first,
+    // so that filling a table cell by cell does not search its columns each time.
+    if (number >= 1 && static_cast<std::size_t>(number) <= Columns.size() &&
+        Columns[static_cast<std::size_t>(number) - 1].Number == number)
+        return &Columns[static_cast<std::size_t>(number) - 1];
     for (const TTableColumn& c : Columns) {
         if (c.Number == number) return &c;
     }
@@ -307,7 +310,9 @@ void TTableForm::SetmyCell(int32_t source, int32_t row, int32_t column, Extended
         else sum = BlankValue;
         Repaint();
     }
-    DocumentSaved = 0;
+    // The Arrays table holds the last solve's values, made again by every solve: no
+    // change of the user's.
+    if (kind_ != ArraysTableKind) DocumentSaved = 0;
     if (MacroRecording) {
         const std::string cell = "[" + std::to_string(row) + ListSeparator + std::to_string(column) + "]=";
         if (kind_ == ParametricTableKind && entered > 0) RecordMacroLine("Parametric" + cell + FormatNumber(value, CellFormat(*c)));

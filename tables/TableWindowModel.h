@@ -47,6 +47,8 @@ public:
     bool ReadOnly() const;
     // In-place editing is on: an editable table and Shift not held.
     bool EditingAllowed() const { return !ReadOnly() && !shiftHeld_; }
+    // Text typed in a cell and not yet committed.
+    bool EditPending() const { return table_.EditRow > 0; }
 
     // The grid's sizes from the font's average character width and line height.
     void SetFontMetrics(int32_t charWidth, int32_t lineHeight);

@@ -1,5 +1,5 @@
 # The subfolders of core/ and solver/ include each other in no circle other than the
-# ones the README's layout notes name; and the check finds a circle planted in a
+# ones data/help/developers.html names (Layering); and the check finds a circle planted in a
 # small tree (an include written with blanks among them), so that it cannot pass by
 # reading nothing. Run as: cmake -DSOURCE_DIR=... -DWORK_DIR=... -P IncludeCircles.cmake
 set(script ${SOURCE_DIR}/tools/IncludeGraph.cmake)

@@ -4,8 +4,8 @@
 # state, the settings records and the solve observer that every subfolder reads)
 # and "solver" (the solve facade, the progress display, the dispatcher and the
 # hook-up above them). The edges in ALLOWED are the circles
-# left on purpose (shared state, the recursion of module calls; see the README's
-# layout notes): they are listed, and left out when the circles are looked for.
+# left on purpose (shared state, the recursion of module calls; see the Layering
+# section of data/help/developers.html): they are listed, and left out when the circles are looked for.
 # Run as: cmake -DSOURCE_DIR=... [-DDETAIL=ON] [-DFAIL_ON_CYCLES=ON] -P IncludeGraph.cmake
 # DETAIL lists the including file of every edge of a circle; FAIL_ON_CYCLES makes a
 # circle an error.

@@ -279,7 +279,10 @@ FunctionHelpRequest FunctionInfo::HelpFor() const {
         if (item) {
             const TBuiltinFunction* record =
                 category_ == fcMath ? BuiltinFunctions[item->source] : PropertyFunctions[item->source];
-            if (record && record->HelpId > 0) request.contextId = record->HelpId;
+            if (record && record->HelpId > 0) {
+                request.contextId = category_ == fcMath ? MathFunctionsHelpContext : PropertyFunctionsHelpContext;
+                request.subject = record->Name;
+            }
         }
         return request;
     }

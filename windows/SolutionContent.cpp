@@ -15,7 +15,6 @@
 #include "core/text/DisplayNames.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/StringPool.h"
-#include "core/text/TextCase.h"
 #include "platform/FileNames.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/MinMaxSettings.h"
@@ -63,10 +62,9 @@ std::string PlainValueText(const TVariableRecord& v) {
 // Units that name a string variable ("...$") show that variable's string.
 std::string UnitsText(const TModuleRecord& m, const TVariableRecord& v) {
     if (!v.Units.empty() && v.Units.back() == '$') {
-        for (int32_t i = 1; i <= m.NumVariables; ++i) {
-            const TVariableRecord* s = Var(m, i);
-            if (s && s->IsString && UpperCaseAscii(s->Name) == UpperCaseAscii(v.Units)) return StringValue(*s);
-        }
+        // By the module's name table: one look-up for each variable listed.
+        const TVariableRecord* s = Var(m, FindVariableIn(const_cast<TModuleRecord*>(&m), v.Units));
+        if (s && s->IsString) return StringValue(*s);
     }
     return v.Units;
 }

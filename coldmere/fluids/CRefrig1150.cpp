@@ -10,8 +10,8 @@ TRefrigR1150::TRefrigR1150() {
                     "Stanford University, 1979.",
                     NotAvailableText});
     T0 = 150;
-    // Its 19-term pressure equation has not been found: the vapour pressure, the
-    // liquid density and the ideal-gas cv0 fitted to the reference tables stand.
+    // No published 19-term rows were found: the pressure equation, the vapour pressure,
+    // the liquid density and the ideal-gas cv0 are fitted to the reference tables.
     Fields = ReynoldsSetR1150;
 }
 

@@ -120,6 +120,7 @@ double TRefrigR717::TCONG(double T, double P) {
 // by tools/coldmere/reference_groups.py to transport-Ammonia-saturation.csv: within
 // 3.5 % from 200 to 370 K, then +5 % at 375 K, +11 % at 385 K and +21 % at 395 K.
 double TRefrigR717::VISBub(double T) {
+    NoteOutsideFit("saturated-liquid viscosity", T, 200, 370);
     return SaturatedLiquid(T, [](double T) {
         return FromMillipascalSeconds(
             CheckedExp(1426.9895641412945 / T - 6.0146856095638785 - 73048.49676863589 / (T * T)));

@@ -1,9 +1,7 @@
 // TRefrigR729: Air (R729), a member of the 32-term family computed as one
-// pseudo-pure fluid. Its 32 pressure coefficients, Gamma and R have not been
-// found, so everything built on the pressure equation answers "data not
-// available"; what it has stands: separate dew and bubble curves, a liquid
-// density fitted to the reference table and an ideal part mixed from nitrogen,
-// argon and oxygen.
+// pseudo-pure fluid: separate dew and bubble curves, an ideal part mixed from
+// nitrogen, argon and oxygen, and its pressure equation and liquid density fitted
+// to the reference tables (no published 32-term rows were found).
 #pragma once
 #include "coldmere/fluids/Member.h"
 #include "coldmere/fluids/ReynoldsPTV4.h"
@@ -27,8 +25,7 @@ public:
     double RT(double T) override;
 
 protected:
-    // Air's overrides on another 32-term record (the tests' stand-in for the
-    // missing one).
+    // Air's overrides on another 32-term record (for the tests).
     explicit TRefrigR729(const TReynoldsPTV4Fields& record);
 };
 

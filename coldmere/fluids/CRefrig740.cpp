@@ -10,8 +10,8 @@ TRefrigR740::TRefrigR740() {
                     "Stanford University, 1979.",
                     NotAvailableText});
     T0 = 83.8;
-    // Its 19-term pressure equation has not been found: the vapour pressure and the
-    // liquid density fitted to the reference tables and the ideal part below stand.
+    // No published 19-term rows were found: the pressure equation, the vapour pressure
+    // and the liquid density are fitted to the reference tables; the ideal part is below.
     Fields = ReynoldsSetR740;
 }
 

@@ -1,6 +1,8 @@
 #include "coldmere/fluids/Refrigerant.h"
+#include <cstdio>
 #include <algorithm>
 #include <cmath>
+#include "coldmere/fluids/IsobarSearch.h"
 #include "coldmere/fluids/SaturationTemperature.h"
 #include "coldmere/fluids/TwoVariableNewton.h"
 
@@ -189,26 +191,53 @@ void TRefrigerant::TVSP(double S, double P, double& T, double& V, uint8_t /*xLiq
         [this](double a, double b) { return DPDV(a, b); });
 }
 
+void TRefrigerant::NoteOutsideFit(const char* correlation, double T, double low, double high) {
+    if (T >= low && T <= high) return;
+    char text[200];
+    std::snprintf(text, sizeof text, " extrapolated: T = %.6g K lies outside %.6g K to %.6g K, the range its %s was fitted to.",
+                  T, low, high, correlation);
+    OutsideFitNote = FRNumber + text;
+}
+
+namespace {
+
+// A Newton result that is a state of the fluid's range.
+bool InRange(const TRefrigerant& fluid, double T, double V) {
+    return T != ErrorValue && T >= fluid.TMin() && T <= fluid.TMax() && V > 0;
+}
+
+}  // namespace
+
 void TRefrigerant::TVHP(double H, double P, double& T, double& V, uint8_t /*xLiqGas*/, double TGuess,
                         double VGuess) {
     const double t = HasGuess(TGuess) ? TGuess : FTck;
     const double v = HasGuess(VGuess) ? VGuess : GasConstant() * t / P;
-    SolveTwoVariables(
-        *this, {false, true, 100, false, 1e-4, true}, H, P, t, v, T, V,
-        [this](double a, double b) { return HGTV(1, a, b); }, [this](double a, double b) { return PTV(1, a, b); },
-        [this](double a, double b) { return DHDT(a, b); }, [this](double a, double b) { return DHDV(a, b); },
-        [this](double a, double b) { return DPDT(a, b); }, [this](double a, double b) { return DPDV(a, b); });
+    try {
+        SolveTwoVariables(
+            *this, {false, true, 100, false, 1e-4, true}, H, P, t, v, T, V,
+            [this](double a, double b) { return HGTV(1, a, b); }, [this](double a, double b) { return PTV(1, a, b); },
+            [this](double a, double b) { return DHDT(a, b); }, [this](double a, double b) { return DHDV(a, b); },
+            [this](double a, double b) { return DPDT(a, b); }, [this](double a, double b) { return DPDV(a, b); });
+    } catch (const TArithmeticFault&) {
+        T = V = ErrorValue;
+    }
+    if (!InRange(*this, T, V) && !SearchIsobar(*this, H, P, T, V)) T = V = ErrorValue;
 }
 
 void TRefrigerant::TVHS(double H, double S, double& T, double& V, uint8_t /*xLiqGas*/, double TGuess,
                         double VGuess) {
     const double t = HasGuess(TGuess) ? TGuess : FTck;
-    const double v = HasGuess(VGuess) ? VGuess : GasConstant() * t / ((FPck + PMin()) / 2);
-    SolveTwoVariables(
-        *this, EnthalpyEntropyScheme, H, S, t, v, T, V,
-        [this](double a, double b) { return HGTV(1, a, b); }, [this](double a, double b) { return SGTV(1, a, b); },
-        [this](double a, double b) { return DHDT(a, b); }, [this](double a, double b) { return DHDV(a, b); },
-        [this](double a, double b) { return DSDT(a, b); }, [this](double a, double b) { return DSDV(a, b); });
+    try {
+        const double v = HasGuess(VGuess) ? VGuess : GasConstant() * t / ((FPck + PMin()) / 2);
+        SolveTwoVariables(
+            *this, EnthalpyEntropyScheme, H, S, t, v, T, V,
+            [this](double a, double b) { return HGTV(1, a, b); }, [this](double a, double b) { return SGTV(1, a, b); },
+            [this](double a, double b) { return DHDT(a, b); }, [this](double a, double b) { return DHDV(a, b); },
+            [this](double a, double b) { return DSDT(a, b); }, [this](double a, double b) { return DSDV(a, b); });
+    } catch (const TArithmeticFault&) {
+        T = V = ErrorValue;
+    }
+    if (!InRange(*this, T, V) && !SearchEnthalpyEntropy(*this, H, S, T, V)) T = V = ErrorValue;
 }
 
 double TRefrigerant::TVP(uint8_t /*xLiqGas*/, double V, double P, double TGuess) {
@@ -437,7 +466,12 @@ double TRefrigerant::VLiqTP(double T, double P, double VGuess) {
     if (T > FTck) return ErrorValue;
     const double Vs = VBubT(T);
     const double Vref = HasGuess(VGuess) ? VGuess : Vs;
-    const TVolumeNewton scheme{0.001 * Vs, 0.0001 * Vs, Vref, Vref, 10, 0.2};
+    // A first step from the saturated liquid far into the compressed liquid (near the
+    // critical point, where the isotherm is flat there) overshoots below zero: it
+    // restarts at half the start volume, a liquid twice as dense, from where the
+    // Newton falls to the root; restarting at a fifth of it would land on a density
+    // where the pressure equation has no meaning.
+    const TVolumeNewton scheme{0.001 * Vs, 0.0001 * Vs, Vref, 2.5 * Vref, 10, 0.2};
     const auto p = [&](double v) { return PTV(1, T, v); };
     const double V = SolveVolume(scheme, P, Vs, p);
     if (V == ErrorValue) return V;

@@ -144,6 +144,12 @@ public:
     // that a blend's constants can follow it; nothing for a pure fluid.
     virtual void CompositionChanged() {}
 
+    // A correlation evaluated outside the temperatures it was fitted to says so here
+    // (NoteOutsideFit): the value stands, and the export that called it warns with
+    // the note (StateChecks.h) and clears it.
+    std::string OutsideFitNote;
+    void NoteOutsideFit(const char* correlation, double T, double low, double high);
+
     // Written by the wrapper's composition procedures and the blend iterations.
     TComponentVector VapourComposition;  // all 0 at creation
     TComponentVector LiquidComposition;  // all 0 at creation

@@ -76,33 +76,33 @@ const TReynoldsPTV2Fields ReynoldsSetR600a = {
     {{-89942.8973533681, 2121.7426422318617, -9.575530453415062, 0.0446544708568752, -6.256238194966423e-05, 3.085018129701927e-08}, true},  // CV: fitted to reference/idealgas-IsoButane.csv 115 to 575 K, within 0.44 % (reynolds/R600a.md)
 };
 
-// R740: groups fitted to the reference tables; no pressure equation was found.
+// R740: groups fitted to the reference tables, the pressure equation by tools/coldmere/reynoldsfit.cpp.
 const TReynoldsPTV3Fields ReynoldsSetR740 = {
-    {{}, false},  // A: missing (no data file)
-    {{}, false},  // Gamma: missing (no data file)
-    {{}, false},  // R: missing (no data file)
+    {{0.20054336176175452, -74.38360894732286, -2803.1433574748135, -20199.14497896289, -8590151.261872226, 5.232916690943064e-05, 0.022064709977629667, 3.689538911031691, 2.17303473672645e-08, -4.249186057150202e-07, 2.037821129597444e-10, -9.128378532816916e-08, 5.0342334184535885e-11, -2475.6073240392616, 780817.6059013306, -70319059.15565564, 0.004193741189907763, -2.520674712115645, 312.4469291052086}, true},  // A: fitted, density within 0.42 % between the fitted rows (0.9 % near the critical point) (reynoldsfit: reference/pvt-Argon.csv)
+    {{4.613352355776702e-06}, true},  // Gamma: by a search on the same fit (reynoldsfit: reference/pvt-Argon.csv)
+    {{208.1333233203164}, true},  // R: 8.31451 J/(mol K) over the tables' molar mass (reynoldsfit: reference/pvt-Argon.csv)
     {{-5.428737492901224, -0.7381463836875095, -1.638644756952168, -2.28065041114245, -5.200452685779529, 0.0, 0.0, 0.0}, true},  // VP: fitted to reference/saturation-Argon.csv 85 to 150 K, within 0.11 % (no data file)
     {{120.0}, true},  // Tp: the fit's reference temperature (no data file)
     {{527.0474052103763, 891.1231752585394, 38.89229729123169, 954.9414290269198, -1164.6857043967225, 610.3006057434063}, true},  // DL: fitted to reference/saturation-Argon.csv 85 to 150 K, within 0.024 % (no data file)
     {{}, false},  // CV: missing (no data file)
 };
 
-// R1150: groups fitted to the reference tables; no pressure equation was found.
+// R1150: groups fitted to the reference tables, the pressure equation by tools/coldmere/reynoldsfit.cpp.
 const TReynoldsPTV3Fields ReynoldsSetR1150 = {
-    {{}, false},  // A: missing (no data file)
-    {{}, false},  // Gamma: missing (no data file)
-    {{}, false},  // R: missing (no data file)
+    {{0.9759722047338426, -683.0644554646831, 27570.364973734926, -13289699.214323873, 241483373.9423741, 0.00085769189564068, -0.04578901250903144, 252.9941604812837, -1.2437731066543708e-06, 0.0005832245759490078, 2.3315546567507217e-08, -1.5625722203185215e-05, 1.7176221660688047e-08, -233629.60307806867, 135561459.29715595, -21537515698.81588, 3.5100821127592994, -2766.933672171714, 527843.2087452592}, true},  // A: fitted, density within 0.18 % between the fitted rows (0.28 % near the critical point) (reynoldsfit: reference/pvt-Ethylene.csv)
+    {{2.5568642293380936e-05}, true},  // Gamma: by a search on the same fit (reynoldsfit: reference/pvt-Ethylene.csv)
+    {{296.38407936931173}, true},  // R: 8.31451 J/(mol K) over the tables' molar mass (reynoldsfit: reference/pvt-Ethylene.csv)
     {{-5.8335999463130594, -0.11522534753667374, -1.4852248935001042, 0.3153726200279268, -1.1762830044026824, -3.6950694445052585, -10.841265392033328, -11.302893356597632}, true},  // VP: fitted to reference/saturation-Ethylene.csv 105 to 280 K, within 0.053 % (no data file)
     {{200.0}, true},  // Tp: the fit's reference temperature (no data file)
     {{193.45040614252744, 516.7610090469553, -487.9768527079417, 1327.7617292802488, -1378.1094567684713, 613.0169008478586}, true},  // DL: fitted to reference/saturation-Ethylene.csv 105 to 280 K, within 0.0021 % (no data file)
     {{633.5563768713423, 7.994181662050991, -0.09515977998109929, 0.0005266838438137523, -1.3533225187152102e-06, 1.700838055374818e-09, -8.526449239633638e-13, 0.0}, true},  // CV: fitted to reference/idealgas-Ethylene.csv 105 to 450 K, within 0.033 % (no data file)
 };
 
-// R729: groups fitted to the reference tables; no pressure equation was found.
+// R729: groups fitted to the reference tables, the pressure equation by tools/coldmere/reynoldsfit.cpp.
 const TReynoldsPTV4Fields ReynoldsSetR729 = {
-    {{}, false},  // G: missing (no data file)
-    {{}, false},  // Gamma: missing (no data file)
-    {{}, false},  // R: missing (no data file)
+    {{0.09623443585196799, 15.800300644949326, -345.8156000931302, 9569.136585102211, -858144.9833680093, 0.0002827383308582036, 0.07873266774209475, -45.20800979367235, 4426.387897654694, -1.6613811131542843e-07, 0.00032832640169575895, 0.010254140675029985, 1.0329076032315277e-08, -1.559438008681791e-07, -1.0587259093144714e-05, 3.169640966137995e-10, -1.5315407967987694e-13, 1.4673396142773967e-11, -7.29341627395521e-15, 6463.637010390501, -666042.5411121728, 0.041827179434686355, -727.06221947975, 3.958018290238921e-07, 4.5128022388807536e-05, 7.890019147883333e-13, -9.315141460380143e-08, -1.0635341805078232e-19, 4.959962998473276e-15, 3.1132884679661388e-22, -1.1445893164201085e-19, 9.894846791408977e-18}, true},  // G: fitted, density within 0.07 % between the fitted rows (0.84 % near the critical point) (reynoldsfit: reference/pvt-Air.csv)
+    {{2.836518034869772e-05}, true},  // Gamma: by a search on the same fit (reynoldsfit: reference/pvt-Air.csv)
+    {{287.117125827906}, true},  // R: 8.31451 J/(mol K) over the tables' molar mass (reynoldsfit: reference/pvt-Air.csv)
     {{}, false},  // VP: missing (no data file)
     {{280.0558326969397, 1082.7975795684806, -2147.446842007642, 5036.651222176795, -5051.23032024184, 2000.808143520185}, true},  // DL: fitted to reference/saturation-Air.csv 60 to 130 K, within 0.031 % (no data file)
     {{}, false},  // CV: missing (no data file)

@@ -62,7 +62,7 @@ struct TReynoldsPTV4Fields {
 extern const TReynoldsPTV4Fields ReynoldsSetR728, ReynoldsSetR732, ReynoldsSetR50;
 extern const TReynoldsPTV3Fields ReynoldsSetR744;
 extern const TReynoldsPTV2Fields ReynoldsSetR170, ReynoldsSetR600, ReynoldsSetR600a;
-// Only the groups the reference tables cover; their pressure equations are missing.
+// Fitted to the reference tables, their pressure equations included (no published rows).
 extern const TReynoldsPTV3Fields ReynoldsSetR740, ReynoldsSetR1150;
 extern const TReynoldsPTV4Fields ReynoldsSetR729;
 

@@ -15,6 +15,7 @@
 #include "core/text/DisplayNames.h"
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
+#include "core/lookup/LookupFileList.h"
 #include "core/model/Guesses.h"
 #include "core/compiler/LineReader.h"
 #include "core/model/ModelStore.h"
@@ -632,6 +633,7 @@ void CompileEquations(const std::string& text, const TCompileOptions& options) {
     TRunFlagScope checkOnlyFlag(CheckOnly, checkOnly ? 1 : 0);
     TRunFlagScope quietFlag(QuietCheck, quiet ? 1 : 0);
     TCompileRun run;
+    const TLookupDateCheckRound lookupDates;
     TCompileContext& compile = CurrentCompile();
     EquationWindowServices& editor = EquationWindow();
     // An equation library compiled from $INCLUDE adds to the model the including

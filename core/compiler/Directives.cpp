@@ -53,8 +53,10 @@ std::string Unquoted(const std::string& s) {
 
 bool BeginsWith(const std::string& text, const char* word) { return text.rfind(word, 0) == 0; }
 
-// The $UNITS words: each one sets one unit setting; later words win.
-void ApplyUnitWord(const std::string& word) {
+// The $UNITS words: each one sets one unit setting; later words win. False for a
+// word that names no setting (a unit the program cannot use, MPA say): left unseen,
+// it would leave the values in other units than the user meant.
+bool ApplyUnitWord(const std::string& word) {
     TUnitSettings& u = UnitSettings;
     if (word == "SI") u.UnitSystem = 0;
     else if (word == "ENG") u.UnitSystem = 1;
@@ -70,14 +72,24 @@ void ApplyUnitWord(const std::string& word) {
     else if (word == "BAR" || word == "ATM") u.PressureUnit = 1;
     else if (word == "C" || word == "F") u.AbsoluteTemperature = 0;
     else if (word == "K" || word == "R") u.AbsoluteTemperature = 1;
+    // The energy unit of each system, which it already has.
+    else if (word != "KJ" && word != "BTU") return false;
+    return true;
 }
 
 void HandleUnits(const std::string& upper) {
     // The first word is the rest of the directive's own name and matches nothing.
     std::string rest = Trimmed(upper.substr(1));
+    bool first = true;
     while (!rest.empty()) {
         const std::size_t blank = rest.find(' ');
-        ApplyUnitWord(rest.substr(0, blank));
+        const std::string word = rest.substr(0, blank);
+        if (!first && !ApplyUnitWord(word)) {
+            SetMessageParam(1, word);
+            SetError(ErrBadUnitTerm);
+            return;
+        }
+        first = false;
         if (blank == std::string::npos) break;
         rest = TrimLeft(rest.substr(blank + 1));
     }

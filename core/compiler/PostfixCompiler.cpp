@@ -160,6 +160,35 @@ void EmitLocal(const std::string& name) {
     AppendToken(local);
 }
 
+namespace {
+
+// One operand per element of a range, as emit compiles it; a range that cannot be
+// expanded sets its error.
+void EmitElements(const std::vector<std::string>& elements, int32_t error, void (*emit)(const std::string&)) {
+    if (error) {
+        SetError(error);
+        return;
+    }
+    for (const std::string& element : elements) {
+        emit(element);
+        if (ErrorCode > 0) return;
+    }
+}
+
+}  // namespace
+
+void RewriteArrayElement(std::string& text, TNameOperand& name) {
+    const std::size_t bracket = name.Name.find('[');
+    const std::size_t start = static_cast<std::size_t>(std::max(name.Start, 1)) - 1;
+    if (bracket == std::string::npos || name.Name.back() != ']' || start + name.Name.size() > text.size()) {
+        SetError(ErrBadSubscript);
+        return;
+    }
+    const std::string call = "ARRAYELMT('" + name.Name.substr(0, bracket) + "'" + ListSeparator +
+                             name.Name.substr(bracket + 1, name.Name.size() - bracket - 2) + ")";
+    text.replace(start, name.Name.size(), call);
+}
+
 void ParseNumber(const std::string& text, int32_t& position) {
     const std::size_t first = static_cast<std::size_t>(position) - 1;
     std::size_t last = first;
@@ -282,7 +311,9 @@ void CompileVariableOperand(const TNameOperand& name) {
     }
     const std::size_t dots = name.Name.find("..");
     if ((compile.RangeStatement || compile.RangeArguments) && dots != std::string::npos) {
-        EmitArrayRange(name.Name, static_cast<int32_t>(dots) + 1);
+        int32_t error = 0;
+        const std::vector<std::string> elements = ListRangeElements(name.Name, error);
+        EmitElements(elements, error, EmitVariable);
         return;
     }
     EmitVariableIndex(name.Name, name.Start);
@@ -297,7 +328,9 @@ void CompileLocalOperand(std::string& text, int32_t& position, TNameOperand& nam
         return;
     }
     if ((CurrentCompile().RangeStatement || CurrentCompile().RangeArguments) && name.Name.find("..") != std::string::npos) {
-        EmitLocalRange(name.Name);
+        int32_t error = 0;
+        const std::vector<std::string> elements = ListRangeElements(name.Name, error);
+        EmitElements(elements, error, EmitLocal);
         return;
     }
     EmitLocal(name.Name);

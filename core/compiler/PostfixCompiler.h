@@ -55,5 +55,8 @@ void CompileLocalOperand(std::string& text, int32_t& position, TNameOperand& nam
 void EmitVariable(const std::string& name);
 // tkLocalVariable and the position of the routine's parameter or local.
 void EmitLocal(const std::string& name);
+// A name with a run-time subscript becomes an ARRAYELMT call in the working text:
+// X[i+1] becomes ARRAYELMT('X',i+1).
+void RewriteArrayElement(std::string& text, TNameOperand& name);
 
 }  // namespace qel

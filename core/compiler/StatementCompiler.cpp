@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/CharacterSets.h"
@@ -169,7 +170,8 @@ void CheckSingleEqualSign(const std::string& text) {
 
 // The right operand of AND or OR ends with the parenthesis group that starts after
 // it, or where the group that holds it ends.
-void CloseLogicalOperand(std::string& text, std::size_t p) {
+// Returns where the ")" was put.
+std::size_t CloseLogicalOperand(std::string& text, std::size_t p) {
     const std::vector<bool> quoted = QuotedCharacters(text);
     int32_t depth = 0;
     for (std::size_t i = p + 1; i < text.size(); ++i) {
@@ -180,24 +182,59 @@ void CloseLogicalOperand(std::string& text, std::size_t p) {
         } else if (c == ')') {
             if (depth == 0) {
                 text.insert(i, 1, ')');
-                return;
+                return i;
             }
             if (--depth == 0) {
                 text.insert(i + 1, 1, ')');
-                return;
+                return i + 1;
             }
         } else if (c == ListSeparator && depth == 0) {
             text.insert(i, 1, ')');
-            return;
+            return i;
         }
     }
     text.push_back(')');
+    return text.size() - 1;
+}
+
+// The position of the ")" that closes the "(" at open, outside literals; npos when
+// none does.
+std::size_t MatchingParenthesis(const std::string& text, std::size_t open) {
+    const std::vector<bool> quoted = QuotedCharacters(text);
+    int32_t depth = 0;
+    for (std::size_t i = open; i < text.size(); ++i) {
+        if (quoted[i]) continue;
+        if (text[i] == '(') ++depth;
+        else if (text[i] == ')' && --depth == 0) return i;
+    }
+    return std::string::npos;
+}
+
+// The operand is a comparison call (in parentheses or not): a truth value that the
+// negation of a condition has already negated.
+bool IsComparisonResult(std::string operand) {
+    Trim(operand);
+    while (operand.size() >= 2 && operand.front() == '(' && operand.back() == ')' &&
+           MatchingParenthesis(operand, 0) == operand.size() - 1) {
+        operand = operand.substr(1, operand.size() - 2);
+        Trim(operand);
+    }
+    return operand.size() >= 2 && operand[0] == kComparison && operand[1] == '(' &&
+           MatchingParenthesis(operand, 1) == operand.size() - 1;
+}
+
+// A bare operand of AND or OR in a negated condition: "true when it equals 1"
+// negated, as the condition's own bare value is.
+std::string NegatedBareOperand(const std::string& operand) {
+    return std::string(1, kComparison) + "(" + std::to_string(cmpNotEqual) + ListSeparator + operand +
+           ListSeparator + "1)";
 }
 
 // Turns the operator at p into a call of the comparison function: the operator
 // becomes the separator between its operands and the group that holds the left
 // operand becomes the call's argument list.
-void InsertComparisonCall(std::string& text, std::size_t p, const std::string& codeText, bool logical) {
+void InsertComparisonCall(std::string& text, std::size_t p, const std::string& codeText, bool logical,
+                          bool negatedLogical) {
     text[p] = ListSeparator;
     const std::vector<bool> quoted = QuotedCharacters(text);
     int32_t depth = 0;
@@ -222,10 +259,39 @@ void InsertComparisonCall(std::string& text, std::size_t p, const std::string& c
         SetError(ErrBooleanOperator);
         return;
     }
-    if (logical) CloseLogicalOperand(text, p);
     const std::size_t at = static_cast<std::size_t>(open);
+    if (logical) {
+        const std::size_t close = CloseLogicalOperand(text, p);
+        if (negatedLogical) {
+            // De Morgan holds only where both operands are negated as well.
+            const std::string right = text.substr(p + 1, close - p - 1);
+            if (!IsComparisonResult(right)) text.replace(p + 1, close - p - 1, NegatedBareOperand(right));
+            const std::string left = text.substr(at + 1, p - at - 1);
+            if (!IsComparisonResult(left)) text.replace(at + 1, p - at - 1, NegatedBareOperand(left));
+        }
+    }
     text.insert(at + 1, codeText);
     text.insert(at, logical ? std::string("(") + kComparison : std::string(1, kComparison));
+}
+
+// Whether position p lies inside the argument list of a relational comparison call
+// (codes below AND's), at any depth.
+bool InsideRelationOperand(const std::string& text, std::size_t p) {
+    const std::vector<bool> quoted = QuotedCharacters(text);
+    int32_t depth = 0;
+    for (std::size_t i = p; i-- > 0;) {
+        if (quoted[i]) continue;
+        if (text[i] == ')') {
+            ++depth;
+        } else if (text[i] == '(') {
+            if (depth > 0) {
+                --depth;
+                continue;
+            }
+            if (i > 0 && text[i - 1] == kComparison && std::atoi(text.c_str() + i + 1) < cmpAnd) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -314,8 +380,12 @@ void ConvertConditionToEquation(std::string& text, int32_t maxLen, bool negate) 
             }
             logical = true;
         }
-        const int32_t written = negate ? NegatedComparison(code) : code;
-        InsertComparisonCall(text, p, std::to_string(written) + ListSeparator, logical);
+        // An AND or OR inside the operand of a relation (IF (u AND v) THEN, which
+        // is (u AND v) = 1) is a value of that operand: the relation's negation
+        // covers it, and it keeps its own code.
+        const bool negated = negate && !(logical && InsideRelationOperand(text, p));
+        const int32_t written = negated ? NegatedComparison(code) : code;
+        InsertComparisonCall(text, p, std::to_string(written) + ListSeparator, logical, logical && negated);
         if (!Failed()) Fits(text, maxLen);
     }
     if (Failed()) return;

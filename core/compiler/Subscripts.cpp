@@ -476,50 +476,6 @@ std::vector<std::string> ListRangeElements(const std::string& name, int32_t& err
     return elements;
 }
 
-void EmitArrayRange(const std::string& name, int32_t dotsPosition) {
-    std::vector<std::string> elements;
-    int32_t error = 0;
-    const std::size_t dots = dotsPosition >= 1 ? static_cast<std::size_t>(dotsPosition) - 1 : std::string::npos;
-    if (dots < name.size() && name.compare(dots, 2, "..") == 0) {
-        ExpandRange(name, dots, elements, error);
-    } else {
-        elements = ListRangeElements(name, error);
-    }
-    if (error) {
-        SetError(error);
-        return;
-    }
-    for (const std::string& element : elements) {
-        EmitVariable(element);
-        if (ErrorCode > 0) return;
-    }
-}
-
-void EmitLocalRange(const std::string& name) {
-    int32_t error = 0;
-    const std::vector<std::string> elements = ListRangeElements(name, error);
-    if (error) {
-        SetError(error);
-        return;
-    }
-    for (const std::string& element : elements) {
-        EmitLocal(element);
-        if (ErrorCode > 0) return;
-    }
-}
-
-void RewriteArrayElement(std::string& text, TNameOperand& name) {
-    const std::size_t bracket = name.Name.find('[');
-    const std::size_t start = static_cast<std::size_t>(std::max(name.Start, 1)) - 1;
-    if (bracket == std::string::npos || name.Name.back() != ']' || start + name.Name.size() > text.size()) {
-        SetError(ErrBadSubscript);
-        return;
-    }
-    const std::string call = "ARRAYELMT('" + name.Name.substr(0, bracket) + "'" + ListSeparator +
-                             name.Name.substr(bracket + 1, name.Name.size() - bracket - 2) + ")";
-    text.replace(start, name.Name.size(), call);
-}
-
 int32_t FindArgumentEnd(const std::string& text, int32_t& position, bool& found) {
     found = false;
     int32_t depth = 0;

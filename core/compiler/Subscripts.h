@@ -1,14 +1,14 @@
 // Array subscripts at compile time: every subscript that can be evaluated while
 // compiling is reduced to a plain integer (X[N+1] with N fixed to 2 becomes X[3]);
 // a subscript naming a parameter or local of a FUNCTION or PROCEDURE waits for run
-// time and is compiled as an ARRAYELMT call; where ranges are allowed X[1..3]
-// stands for its elements. Also the integer bounds of SUM, PRODUCT and DUPLICATE
-// and two small text helpers of the call compilers. Positions are 1-based.
+// time (the postfix conversion turns it into an ARRAYELMT call); where ranges are
+// allowed X[1..3] stands for its elements. Also the integer bounds of SUM, PRODUCT
+// and DUPLICATE and two small text helpers of the call compilers. Positions are
+// 1-based.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "core/compiler/PostfixCompiler.h"
 
 namespace qel {
 
@@ -44,15 +44,6 @@ void WriteBoundValue(const std::string& boundText, int32_t value);
 // upper bound below the lower one gives no elements. error as for EvaluateSubscript,
 // and ErrTooManyVariables beyond the variable limit of a module.
 std::vector<std::string> ListRangeElements(const std::string& name, int32_t& error);
-// One variable operand per element of the range whose ".." is at dotsPosition
-// (within name); main program and modules. Errors go to ErrorCode.
-void EmitArrayRange(const std::string& name, int32_t dotsPosition);
-// One local operand per element of the range (inside a routine).
-void EmitLocalRange(const std::string& name);
-// A name with a run-time subscript becomes an ARRAYELMT call in the working text:
-// X[i+1] becomes ARRAYELMT('X',i+1).
-void RewriteArrayElement(std::string& text, TNameOperand& name);
-
 // From position, the first list separator outside parentheses, square brackets and
 // quotes. found: position is left on it. Otherwise position is left on the ")" that
 // closes the enclosing parenthesis, or one past the end of the text. Returns the

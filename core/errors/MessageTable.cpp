@@ -519,8 +519,9 @@ const MessageEntry kMessageTable[] = {
     {1382, "The property model of %%1 drew no line of this plot: %%2"},
     {1383, "The psychrometric chart cannot be drawn from %%1 at %%2."},
     {1384, "%%1 is %%2, not a file: it can be neither read nor written as one."},
-    {1500, "Saturated and two-phase states of this blend are computed only up to %%1 K; the temperature here is %%2 K."},
+    {1500, "Saturated, two-phase and liquid states of this blend are computed only up to %%1 K (its liquid is formed from the vapour at the bubble pressure, which its equation no longer has above it); the temperature here is %%2 K."},
     {1512, "%%1 has no state above its critical pressure (%%2 kPa) from %%3 K to %%4 K: its compressed liquid ends at %%3 K, and its equation of state has one root at such pressures only from %%4 K."},
+    {1513, "%%1 of a compressed liquid is computed up to %%2 kPa at %%3 K (4 critical pressures above its saturation pressure, above 0.95 Tc 0.1 of one); the pressure here is %%4 kPa."},
     {1540, "The stop criteria cannot be used: %%1.  Nothing was solved; set them in Options > Tolerances."},
 };
 

@@ -19,6 +19,10 @@ namespace {
 
 constexpr std::size_t FileNameMax = 255;
 
+// Date-check rounds open now (nested ones count), and the number of the outermost.
+int32_t openRounds = 0;
+uint64_t currentRound = 0;
+
 std::string TrimCopy(std::string text) {
     TrimText(text, static_cast<int32_t>(FileNameMax));
     return text;
@@ -72,8 +76,18 @@ TLookupFile* LookupFileAt(int32_t position) {
     return nullptr;
 }
 
+TLookupDateCheckRound::TLookupDateCheckRound() {
+    if (openRounds++ == 0) ++currentRound;
+}
+
+TLookupDateCheckRound::~TLookupDateCheckRound() { --openRounds; }
+
 void ReloadIfChanged(TLookupFile* file) {
     if (!file) return;
+    if (openRounds > 0) {
+        if (file->DateCheckRound == currentRound) return;
+        file->DateCheckRound = currentRound;
+    }
     const double date = platform::GetFileDateTime(file->FileName);
     if (date == 0 || date == file->FileDate) return;
     ReadInto(*file, file->FileName, file->Position);
@@ -95,8 +109,15 @@ int32_t FindLookupFile(const std::string& given, TLookupFile*& file) {
     }
     if (platform::UpperExtension(WithoutFolder(name)).empty()) name += ".LKT";
     const std::string upper = UpperCaseAscii(name);
-    // The same file named with "\" or a relative folder is the loaded one too.
-    const std::string upperPath = UpperCaseAscii(FullPath(platform::ResolveFileName(name)));
+    // The same file named with "\" or a relative folder is the loaded one too; its full
+    // path is only worked out (a look at the disk) when a loaded file's names differ.
+    std::string upperPath;
+    bool pathKnown = false;
+    auto samePath = [&](const std::string& stored) {
+        if (!pathKnown) upperPath = UpperCaseAscii(FullPath(platform::ResolveFileName(name)));
+        pathKnown = true;
+        return stored == upperPath;
+    };
 
     int32_t position = 0;
     TLookupFile* last = nullptr;
@@ -104,7 +125,7 @@ int32_t FindLookupFile(const std::string& given, TLookupFile*& file) {
         ++position;
         last = f;
         const std::string stored = UpperCaseAscii(f->FileName);
-        if (UpperCaseAscii(WithoutFolder(f->FileName)) != upper && stored != upper && stored != upperPath) continue;
+        if (UpperCaseAscii(WithoutFolder(f->FileName)) != upper && stored != upper && !samePath(stored)) continue;
         if (f->Loaded == 0) ReadInto(*f, f->FileName, position);
         else ReloadIfChanged(f);
         if (ErrorCode > 0) return 0;

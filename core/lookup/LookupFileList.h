@@ -28,8 +28,21 @@ int32_t FindLookupFile(const std::string& name, TLookupFile*& file);
 // The file at a position of the list; nullptr when there is none.
 TLookupFile* LookupFileAt(int32_t position);
 // Reads the file again when its modification time changed. A failed reading keeps
-// the content read before and leaves its message in ErrorCode.
+// the content read before and leaves its message in ErrorCode. Within a date-check
+// round only the first call for a file looks at its date.
 void ReloadIfChanged(TLookupFile* file);
+// A compile, a solve or one run of a table is one date-check round: the table functions
+// of its equations resolve their file at every evaluation, and the date is two system
+// calls, so each file's date is looked at once a round. Rounds opened inside one (the
+// solve of a MODULE within a solve) belong to the outer round. Outside a round every
+// resolution looks at the date.
+class TLookupDateCheckRound {
+public:
+    TLookupDateCheckRound();
+    ~TLookupDateCheckRound();
+    TLookupDateCheckRound(const TLookupDateCheckRound&) = delete;
+    TLookupDateCheckRound& operator=(const TLookupDateCheckRound&) = delete;
+};
 // The column of the file (or, without one, of the Parametric table for table -1 and of
 // the Lookup table otherwise) whose name equals name, case ignored; 0 with
 // ErrColumnNameNotFound, ErrNoParametricTable or ErrNoLookupTableWindow.

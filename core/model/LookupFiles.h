@@ -33,6 +33,7 @@ struct TLookupFile {
     std::array<int32_t, 2> ZeroWords{};  // set to 0 when read; their use is not known
     TLookupFile* Next = nullptr;
     double FileDate = 0;            // modification time when read; 0 when unknown
+    uint64_t DateCheckRound = 0;    // the date-check round that last looked at the date
 };
 
 // First loaded file; nullptr when none.

@@ -479,6 +479,10 @@ void ResetModel() {
     }
     for (std::size_t kind = 1; kind < PrintStates.size(); ++kind) PrintStates[kind] = -1;
     UnitSettings = DefaultUnitSettings;
+    // A new document starts in the default algebra: only its own $COMPLEX directive
+    // (or a document's mark) turns complex mode on, never the document before it.
+    Preferences.ComplexMode = DefaultPreferences.ComplexMode;
+    if (MainModule) MainModule->ComplexMode = Preferences.ComplexMode;
     RaiseModelEvent(ModelEvent::NewModel);
 
     CurrentModule = MainModule;

@@ -17,8 +17,12 @@
 #include "platform/Platform.h"
 #include "platform/qt/OkCancelRow.h"
 #include "platform/qt/TextCodec.h"
+#include "platform/qt/HelpContext.h"
 
 namespace qel {
+
+// F1 in the diagram's hot areas and buttons opens this help page.
+constexpr int32_t DiagramDialogsHelpContext = 9;
 
 namespace {
 
@@ -48,6 +52,7 @@ std::string Browse(const std::string& title, const std::string& filter, const st
 
 HotAreaDialog::HotAreaDialog(diagram::TDiagramModel& d, int32_t area, QWidget* parent)
     : QDialog(parent), d_(d), area_(area) {
+    platform::SetHelpContext(this, DiagramDialogsHelpContext);
     setWindowTitle("Modify Hot Area Information");
     const diagram::THotAreaEntry e = diagram::LoadHotAreaEntry(d, area);
     auto* layout = new QVBoxLayout(this);
@@ -116,6 +121,7 @@ void HotAreaDialog::Accept() {
 }
 
 PlotButtonDialog::PlotButtonDialog(diagram::TPlotButtonDialog& s, QWidget* parent) : QDialog(parent), s_(s) {
+    platform::SetHelpContext(this, DiagramDialogsHelpContext);
     setWindowTitle("Show Plot Window Button");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("Button Caption", this));
@@ -151,6 +157,7 @@ PlotButtonDialog::PlotButtonDialog(diagram::TPlotButtonDialog& s, QWidget* paren
 
 HelpButtonDialog::HelpButtonDialog(std::string& caption, std::string& file, bool& showBitmap, QWidget* parent)
     : QDialog(parent) {
+    platform::SetHelpContext(this, DiagramDialogsHelpContext);
     setWindowTitle("Help Button Information");
     auto* layout = new QFormLayout(this);
     auto* captionBox = new QLineEdit(Q(caption), this);
@@ -196,6 +203,7 @@ HelpButtonDialog::HelpButtonDialog(std::string& caption, std::string& file, bool
 }
 
 LinkButtonDialog::LinkButtonDialog(diagram::TLinkButtonDialog& s, QWidget* parent) : QDialog(parent), s_(s) {
+    platform::SetHelpContext(this, DiagramDialogsHelpContext);
     setWindowTitle("Link Button Properties");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("Button Caption", this));
@@ -287,6 +295,7 @@ void LinkButtonDialog::Choose(int kind) {
 
 CalcButtonDialog::CalcButtonDialog(std::string& caption, int16_t& action, bool& showBitmap, bool& skip, QWidget* parent)
     : QDialog(parent) {
+    platform::SetHelpContext(this, DiagramDialogsHelpContext);
     setWindowTitle("Calculate Button Characteristics");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("Caption", this));

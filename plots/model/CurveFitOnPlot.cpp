@@ -5,6 +5,7 @@
 #include "core/settings/Settings.h"
 #include "plots/model/FittedCurve.h"
 #include "plots/model/PlotLineDescription.h"
+#include "plots/model/PlotToolBarPlace.h"
 #include "plots/model/PlotWindowModel.h"
 
 namespace qel {
@@ -34,6 +35,7 @@ TCurveFitSource CurveFitSourceOf(int32_t windowNumber) {
         const int16_t number = AddFittedCurve(*w, curve, kind, x, y);
         if (number == 0) return false;
         if (!equation.empty()) PlaceEquationOnPlot(*w, equation, number, Preferences);
+        KeepToolBarOffTexts(w->Settings, w->Texts);
         DocumentSaved = 0;
         PlotWindowChanged(windowNumber);
         return true;

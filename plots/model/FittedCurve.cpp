@@ -34,15 +34,24 @@ int16_t AddFittedCurve(TPlotWindow& window, std::size_t chosen, int32_t fitKind,
     return window.Curves.back().CurveNumber;
 }
 
+std::string PlotEquationText(const std::string& equation) {
+    std::string text = equation;
+    if (const std::size_t eq = text.find('='); eq != std::string::npos) {
+        std::size_t from = eq, to = eq + 1;
+        while (from > 0 && text[from - 1] == ' ') --from;
+        while (to < text.size() && text[to] == ' ') ++to;
+        text.replace(from, to - from, " = ");
+    }
+    for (std::size_t p = text.find(" - "); p != std::string::npos; p = text.find(" - ", p + 3)) text[p + 1] = '\x96';
+    return text;
+}
+
 void PlaceEquationOnPlot(TPlotWindow& window, const std::string& equation, int16_t legendCurve,
                          const TPreferences& preferences) {
-    TPlotTextItem text = window.NewText(equation, 0, 0, preferences.PlotTextFonts[0],
-                                        static_cast<int16_t>(preferences.PlotTextSizes[0] - 1), 0, 0, 1);
-    window.Texts.pop_back();
-    text.LegendCurve = legendCurve;
-    // In the legend column, clear of the legend entries and boxes already there.
-    PlaceInLegendColumn(window, text);
-    window.Texts.push_back(std::move(text));
+    window.NewText(PlotEquationText(equation), 0, legendCurve, preferences.PlotTextFonts[0],
+                   static_cast<int16_t>(preferences.PlotTextSizes[0] - 1), 0, 0, 1);
+    // With the legend, where no curve runs (the fitted one included).
+    ArrangeLegend(window, 1);
 }
 
 }  // namespace qel

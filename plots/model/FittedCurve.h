@@ -18,9 +18,13 @@ struct TPreferences;
 int16_t AddFittedCurve(TPlotWindow& window, std::size_t chosen, int32_t fitKind, const std::vector<Extended>& x,
                        const std::vector<Extended>& y);
 
-// Adds the equation as a text with the new curve as its legend curve, 30 pixels right
-// of the plot area's left edge and at the first of the heights 12, 24, 36 ... below
-// its top where no text of the window has its top-left corner.
+// The equation as the plot writes it: a blank on each side of its "=" and every
+// minus between two terms as the dash (character 150), so that it reads
+// "eta = 0.32206 + 1.0805E-05.P_high - 3.1032E-10.P_high^2" (dots, dash and power drawn).
+std::string PlotEquationText(const std::string& equation);
+
+// Adds the equation (in its plot form) as a legend entry of the new curve, and
+// arranges the legend where no curve runs.
 void PlaceEquationOnPlot(TPlotWindow& window, const std::string& equation, int16_t legendCurve,
                          const TPreferences& preferences);
 

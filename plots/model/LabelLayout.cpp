@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "core/settings/Settings.h"
 
 namespace qel {
 
@@ -25,10 +26,13 @@ double Cross(TLayoutPoint a, TLayoutPoint b) { return a.X * b.Y - a.Y * b.X; }
 double Dot(TLayoutPoint a, TLayoutPoint b) { return a.X * b.X + a.Y * b.Y; }
 double Length(TLayoutPoint a) { return std::hypot(a.X, a.Y); }
 
+// Sub- and superscripts are written two points smaller (at ten points).
+constexpr double RunScale = 0.8;
+
 // Character widths as fractions of the font height, as sans-serif faces draw them.
 double CharWidth(char c) {
-    if (c == ' ' || c == '.' || c == ',' || c == ':' || c == ';' || c == '!' || c == '|' || c == '\'' || c == 'i' ||
-        c == 'l' || c == 'j' || c == 'I' || c == '[' || c == ']' || c == '(' || c == ')' || c == 'f' || c == 't')
+    if (c == ' ' || c == '\xB7' || c == '.' || c == ',' || c == ':' || c == ';' || c == '!' || c == '|' ||
+        c == '\'' || c == 'i' || c == 'l' || c == 'j' || c == 'I' || c == '[' || c == ']' || c == '(' || c == ')' || c == 'f' || c == 't')
         return 0.32;
     if ((c >= 'A' && c <= 'Z') || c == 'm' || c == 'w' || c == '%' || c == '@') return 0.84;
     return 0.58;
@@ -174,11 +178,49 @@ void CandidatesAt(const TLabelRequest& r, const Sample& s, std::vector<Candidate
 
 }  // namespace
 
+bool LineTouchesShape(const TLayoutLine& line, const TLabelShape& shape) {
+    const Bounds b = BoundsOf(shape);
+    const std::vector<Segment> segments = SegmentsOf(line);
+    return std::any_of(segments.begin(), segments.end(),
+                       [&](const Segment& g) { return SegmentTouchesShape(g, shape, b); });
+}
+
 TLayoutPoint EstimatedTextSize(const TPlotTextItem& t) {
     const double size = std::clamp<int32_t>(t.Size, 1, 500);
     double width = 0;
-    for (char c : t.Text)
-        if (c != '\\') width += CharWidth(c);
+    if (Preferences.ShowSubscripts) {
+        // The markup as the window draws it: its codes take no room, and a
+        // subscript or superscript run is written smaller.
+        const std::string& s = t.Text;
+        bool run = false, underscore = false;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const char c = s[i];
+            const double scale = run || underscore ? RunScale : 1.0;
+            if (c == '_' && !underscore) {
+                underscore = true;
+            } else if (underscore && (c == ' ' || c == '=')) {
+                underscore = false;
+                width += CharWidth(c);
+            } else if (c == '\\') {
+                const char next = i + 1 < s.size() ? s[i + 1] : '\0';
+                if (next == 'd' || next == 'u') {
+                    if (next == 'u') underscore = false;
+                    run = true;
+                    ++i;
+                } else if (next == 's' || next == 'n' || next == '.' || next == '^' || next == '_') {
+                    ++i;
+                } else if (run) {
+                    run = false;
+                } else {
+                    underscore = false;
+                }
+            } else {
+                width += CharWidth(c) * scale;
+            }
+        }
+    } else {
+        for (char c : t.Text) width += CharWidth(c);
+    }
     width *= size * ((t.Style & 1) ? 1.08 : 1.0);
     return {std::ceil(width) + 2, std::ceil(1.5 * size) + 2};
 }

@@ -39,6 +39,9 @@ struct TLayoutLine {
     bool Pairs = false;
 };
 
+// True when some segment (or point) of the line lies inside or crosses the outline.
+bool LineTouchesShape(const TLayoutLine& line, const TLabelShape& shape);
+
 // One label to place: its text (orientation 0 horizontal, 1 vertical, 2 turned along
 // the line), the index of its line in the lines given, and the point of the line
 // where it would rather stand.

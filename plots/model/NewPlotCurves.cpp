@@ -85,21 +85,6 @@ void TakeYScale(TPlotCurve& c, const TPlotCurve& from) {
     c.LogAxis[1] = from.LogAxis[1];
 }
 
-// The width of the widest end label of a curve's Y scale at a label size.
-int32_t ScaleLabelWidth(const TPlotCurve& c, int32_t size) {
-    TNumberFormat f;
-    f.Kind = c.LabelFormat[1] == 1 ? FormatFixed : c.LabelFormat[1] == 3 ? FormatAutomatic : FormatExponential;
-    f.Digits = c.LabelDigits[1];
-    TPlotTextItem label;
-    label.Size = static_cast<int16_t>(std::max(1, size));
-    int32_t widest = 0;
-    for (Extended v : {c.AxisMin[1], c.AxisMax[1]}) {
-        label.Text = FormatNumber(v, f);
-        widest = std::max(widest, static_cast<int32_t>(EstimatedTextSize(label).X));
-    }
-    return widest;
-}
-
 void AddAxisLabels(TPlotWindow& w, const TPlotCurve& c, const std::string& xText, const std::string& yText,
                    bool xLabel, bool yLabel) {
     const TSmallRectArray& r = w.Settings.PlotArea;
@@ -120,7 +105,7 @@ void AddAxisLabels(TPlotWindow& w, const TPlotCurve& c, const std::string& xText
         const int32_t width = static_cast<int32_t>(FormatNumber(c.AxisMax[1], f).size()) * ScreenCharWidth + 20;
         int32_t left = c.AxisSide == 2 ? r[2] + width - 5 : r[0] - width - 5;
         // Clear of the scale's labels as the window draws them, at the side's own size.
-        const int32_t labels = ScaleLabelWidth(c, w.Settings.AxisTextSize[c.AxisSide == 2 ? 3 : 2]);
+        const int32_t labels = YScaleLabelWidth(c, w.Settings.AxisTextSize[c.AxisSide == 2 ? 3 : 2]);
         const int32_t titleHeight = static_cast<int32_t>(EstimatedTextSize(t).Y);
         if (c.AxisSide == 2) left = std::max(left, r[2] + 3 + labels + 4);
         else left = std::min(left, r[0] - 1 - labels - 4 - titleHeight);
@@ -132,13 +117,10 @@ void AddAxisLabels(TPlotWindow& w, const TPlotCurve& c, const std::string& xText
 
 void AddLegend(TPlotWindow& w, const TPlotCurve& c) {
     const TPreferences& p = Preferences;
-    TPlotTextItem& t = w.NewText(FixedVarName(c.AxisName[1]), 0, c.CurveNumber, p.PlotTextFonts[0],
-                                 static_cast<int16_t>(p.PlotTextSizes[0] - 1), 0, 0, 1);
-    TPlotTextItem placed = t;
-    w.Texts.pop_back();
-    // Below the entries there are, never over one of them.
-    PlaceInLegendColumn(w, placed);
-    w.Texts.push_back(std::move(placed));
+    w.NewText(FixedVarName(c.AxisName[1]), 0, c.CurveNumber, p.PlotTextFonts[0],
+              static_cast<int16_t>(p.PlotTextSizes[0] - 1), 0, 0, 1);
+    // Below the entries there are, the column where no curve runs.
+    ArrangeLegend(w, 1);
 }
 
 // The run whose integrals an Integral-table line shows: the run the table window has
@@ -332,6 +314,8 @@ TNewPlotResult MakePlotCurves(const TNewPlotRequest& q) {
         templ.Intervals = c.Intervals;
         templ.LogAxis = c.LogAxis;
     }
+    // The new lines may run where the legend stood.
+    if (result.CurvesMade > 0) ArrangeLegend(*w);
     // Whether the window comes up is the caller's choice: Plot Setup shows it, a macro
     // only when it runs from the Macro window.
     return result;

@@ -1,6 +1,8 @@
 #include "plots/model/PlotToolBarPlace.h"
 
 #include <algorithm>
+#include <cmath>
+#include "plots/model/LegendPlacement.h"
 
 namespace qel {
 
@@ -14,6 +16,26 @@ void PlaceToolBarBesidePlot(TPlotSettings& settings) {
     settings.ToolBarLeft = Clip16(int32_t{settings.PlotArea[2]} + ToolBarRightOfPlot);
     settings.ToolBarTop = Clip16(settings.PlotArea[1]);
     settings.ToolBarVisible = 1;
+}
+
+void KeepToolBarOffTexts(TPlotSettings& settings, const std::vector<TPlotTextItem>& texts) {
+    constexpr double Gap = 4;
+    double left = settings.ToolBarLeft;
+    const double top = settings.ToolBarTop;
+    for (bool moved = true; moved;) {
+        moved = false;
+        const TLabelShape bar{TLayoutPoint{left, top}, TLayoutPoint{left + ToolBarWidth, top},
+                              TLayoutPoint{left + ToolBarWidth, top + ToolBarHeight},
+                              TLayoutPoint{left, top + ToolBarHeight}};
+        for (const TPlotTextItem& t : texts) {
+            if (t.Pending < 0 || t.Text.empty()) continue;
+            const TLabelShape s = PlacedTextShape(t);
+            if (!ShapesOverlap(bar, s, Gap)) continue;
+            left = std::max({s[0].X, s[1].X, s[2].X, s[3].X}) + 2 * Gap;
+            moved = true;
+        }
+    }
+    settings.ToolBarLeft = Clip16(static_cast<int32_t>(std::ceil(left)));
 }
 
 void KeepToolBarInside(TPlotSettings& settings, const TIntRect& visible, int32_t width, int32_t height) {

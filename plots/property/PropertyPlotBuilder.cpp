@@ -312,6 +312,7 @@ void ShowInWindow(int32_t window, Build& b, std::vector<TPlotTextItem> texts) {
     w.Texts = std::move(texts);
     // Beside the plot: over its top left corner the bar would hide the Y label.
     PlaceToolBarBesidePlot(w.Settings);
+    KeepToolBarOffTexts(w.Settings, w.Texts);
     w.Settings.PropertySubstance = static_cast<int16_t>(c.Substance);
     w.SetCaption(MakeTitleRecord(PropWindowCaption(c.Kind, Substances[c.Substance].Name)));
     CurrentPlotWindow = window;

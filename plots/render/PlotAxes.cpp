@@ -40,6 +40,7 @@ void PlotRenderer::XAxisPass(const TRenderCurve& curve) {
     const TRenderAxis& axis = curve.Axis[1];
     const bool grid = axis.GridLines != 0;
     lastXLabelEnd_ = 0;
+    firstXLabel_ = lastXLabel_ = {};
     TickWalk walk(axis, a.Left, a.Right - a.Left);
     int32_t previous = a.Left;
     for (;;) {
@@ -47,7 +48,11 @@ void PlotRenderer::XAxisPass(const TRenderCurve& curve) {
         const int32_t x = tick.Pixel;
         if (tick.Labelled) {
             int32_t endRow = 0;
-            DrawTickLabel(1, x, labelY, tick.Label, endRow);
+            TIntRect box;
+            if (DrawTickLabel(1, x, labelY, tick.Label, endRow, true, &box)) {
+                if (firstXLabel_.Right <= firstXLabel_.Left) firstXLabel_ = box;
+                lastXLabel_ = box;
+            }
         }
         SetPlotPen(1, frame_.BorderColor);
         if (!grid || frame_.MajorTickSize < 0) {
@@ -78,8 +83,17 @@ void PlotRenderer::YAxisPass(const TRenderCurve& curve) {
         const TTick tick = walk.Next();
         const int32_t y = tick.Pixel;
         if (tick.Labelled) {
-            const int32_t row = static_cast<int32_t>(std::nearbyint(y - out_.PrintScale));
+            int32_t row = static_cast<int32_t>(std::nearbyint(y - out_.PrintScale));
             int32_t endRow = row;
+            const int32_t set = onRight ? 3 : 2;
+            if (y == a.Bottom && (onRight ? !rightAxisDrawn_ : curve.CurveNumber == 1)) {
+                // The label at the bottom corner stands above the X label there.
+                SelectLabelFont(set, frame_.AxisTextSize[set]);
+                TIntRect box;
+                DrawTickLabel(set, onRight ? rightColumn : leftColumn, row, tick.Label, endRow, false, &box);
+                row -= CornerLabelRise(box, onRight ? lastXLabel_ : firstXLabel_, Scaled(2));
+                endRow = row;
+            }
             if (!onRight && curve.CurveNumber == 1) {
                 SelectLabelFont(2, frame_.AxisTextSize[2]);
                 if (std::abs(y - lastLabelRow) > 10 && DrawTickLabel(2, leftColumn, row, tick.Label, endRow))
@@ -178,12 +192,16 @@ void PlotRenderer::DrawZeroLines(const TRenderCurve& curve) {
     }
 }
 
-bool PlotRenderer::DrawTickLabel(int32_t set, int32_t x, int32_t y, const std::string& text, int32_t& endRow) {
-    axisPenColor_ = frame_.AxisTextColor[set];
-    surface_.SetColor(PenRgb(axisPenColor_));
+bool PlotRenderer::DrawTickLabel(int32_t set, int32_t x, int32_t y, const std::string& text, int32_t& endRow, bool draw,
+                                 TIntRect* box) {
+    if (draw) {
+        axisPenColor_ = frame_.AxisTextColor[set];
+        surface_.SetColor(PenRgb(axisPenColor_));
+    }
     const int32_t size = frame_.AxisTextSize[set];
     endRow = y;
     const TickLabelParts parts = SplitTickLabel(text);
+    const int32_t height = surface_.TextHeight(parts.Exponential ? std::string("10") : text);
     if (!parts.Exponential) {
         const int32_t width = surface_.TextWidth(text);
         if (set == 1) {
@@ -194,6 +212,11 @@ bool PlotRenderer::DrawTickLabel(int32_t set, int32_t x, int32_t y, const std::s
             alignH_ = set == 2 ? 3 : 1;
             alignV_ = 2;
         }
+        // The box of the ink: OutText aligns a box 4 pixels wider than the text.
+        const int32_t left = set == 1 ? x - (width + 4) / 2 : set == 2 ? x - width - 4 : x;
+        const int32_t top = set == 1 ? y - height : y - height / 2;
+        if (box) *box = {left, top, left + width, top + height};
+        if (!draw) return true;
         OutText(x, y, text);
         if (set == 1) lastXLabelEnd_ = x + width;
         return true;
@@ -201,7 +224,7 @@ bool PlotRenderer::DrawTickLabel(int32_t set, int32_t x, int32_t y, const std::s
     const int32_t expSize = size > 15 ? 2 * size / 3 : size - 2;
     const int32_t mantissaWidth = surface_.TextWidth(parts.Mantissa);
     const int32_t tenWidth = surface_.TextWidth("10");
-    const int32_t tenHeight = surface_.TextHeight("10");
+    const int32_t tenHeight = height;
     SelectLabelFont(set, expSize);
     const int32_t expWidth = surface_.TextWidth(parts.Exponent);
     const int32_t timesWidth = parts.Times ? surface_.TextWidth("x") : 0;
@@ -215,6 +238,12 @@ bool PlotRenderer::DrawTickLabel(int32_t set, int32_t x, int32_t y, const std::s
     } else if (set == 2) {
         start = x - total;
     }
+    const int32_t expRow = y - (3 * tenHeight) / 8 + Scaled(1);
+    if (box) {
+        const int32_t bottom = set == 1 ? y : y + tenHeight / 2;
+        *box = {start, std::min(expRow - smallTenHeight / 2, bottom - tenHeight), start + total, bottom};
+    }
+    if (!draw) return true;
     alignH_ = 1;
     alignV_ = set == 1 ? 3 : 2;
     int32_t pen = start;
@@ -230,7 +259,6 @@ bool PlotRenderer::DrawTickLabel(int32_t set, int32_t x, int32_t y, const std::s
     }
     OutText(pen, y, "10");
     pen += tenWidth;
-    const int32_t expRow = y - (3 * tenHeight) / 8 + Scaled(1);
     SelectLabelFont(set, expSize);
     OutText(pen, expRow, parts.Exponent);
     SelectLabelFont(set, size);

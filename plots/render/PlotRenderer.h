@@ -53,7 +53,10 @@ private:
     void DrawZeroLines(const TRenderCurve& curve);
     // Writes a label of set 1..3 and returns the row where it ended; false when an X
     // label was skipped for crowding.
-    bool DrawTickLabel(int32_t set, int32_t x, int32_t y, const std::string& text, int32_t& endRow);
+    // Writes one scale label (with draw false only measures it); box receives the
+    // rectangle it covers. False when an X label would run into the one before.
+    bool DrawTickLabel(int32_t set, int32_t x, int32_t y, const std::string& text, int32_t& endRow, bool draw = true,
+                       TIntRect* box = nullptr);
     void SelectLabelFont(int32_t set, int32_t size);
 
     // Curves.
@@ -111,6 +114,8 @@ private:
     int32_t axisPenColor_ = 0;
     int32_t tickLength_ = 0, gridPen_ = 15;
     int32_t lastXLabelEnd_ = 0;
+    // The first and last X labels written, which the lowest Y labels keep clear of.
+    TIntRect firstXLabel_{}, lastXLabel_{};
     TIntRect drawnExtent_{};
     // The pen of the last SetPlotPen.
     platform::PenStyle penStyle_ = platform::PenStyle::Solid;

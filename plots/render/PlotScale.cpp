@@ -4,6 +4,7 @@
 #include <cmath>
 #include "core/base/NumericHelpers.h"
 #include "core/text/NumberFormat.h"
+#include "core/text/TextNumbers.h"
 
 namespace qel::plots {
 
@@ -41,6 +42,42 @@ int32_t LogDecades(const TRenderAxis& axis) {
 TickWalk::TickWalk(const TRenderAxis& axis, int32_t origin, int32_t span)
     : axis_(axis), origin_(origin), span_(span), decades_(axis.LogAxis == 1 ? LogDecades(axis) : 0) {
     if (axis.LabelFormat == 3 && axis.LogAxis != 1) sharedDecimals_ = SharedLabelDecimals(axis);
+    if (axis.LabelFormat == 3 && sharedDecimals_ < 0) sharedExponent_ = SharedExponentDecimals(axis);
+}
+
+int32_t SharedExponentDecimals(const TRenderAxis& axis) {
+    if (axis.LabelFormat != 3) return -1;
+    TRenderAxis plain = axis;
+    plain.LabelFormat = 1;  // the walk below must not ask this function again
+    const int16_t digits = static_cast<int16_t>(std::clamp<int32_t>(axis.LabelDigits, 0, 18));
+    std::vector<Extended> values;
+    bool exponential = false;
+    TickWalk walk(plain, 0, 1000);
+    for (;;) {
+        const TTick tick = walk.Next();
+        if (tick.Labelled) {
+            values.push_back(tick.Value);
+            const std::string text = FormatNumber(tick.Value, TNumberFormat{FormatAutomatic, digits});
+            exponential = exponential || text.find_first_of("Ee") != std::string::npos;
+        }
+        if (tick.Last) break;
+    }
+    if (!exponential) return -1;
+    // Each label as exact as the automatic form would have it: its digits less one
+    // decimal, or fewer when the value needs fewer.
+    const int32_t most = std::max<int32_t>(digits - 1, 0);
+    int32_t decimals = 0;
+    for (const Extended v : values) {
+        if (v == 0 || !std::isfinite(v)) continue;
+        int32_t d = decimals;
+        for (; d < most; ++d) {
+            Extended back = 0;
+            const std::string text = FormatNumber(v, TNumberFormat{FormatExponential, static_cast<int16_t>(d)});
+            if (TryParseExtended(text, back) && std::fabs(back - v) <= std::fabs(v) * 1E-9L) break;
+        }
+        decimals = d;
+    }
+    return decimals;
 }
 
 int32_t SharedLabelDecimals(const TRenderAxis& axis) {
@@ -121,8 +158,15 @@ TTick TickWalk::Next() {
     if (sharedDecimals_ >= 0) {
         kind = FormatFixed;
         digits = sharedDecimals_;
+    } else if (sharedExponent_ >= 0) {
+        kind = FormatExponential;
+        digits = sharedExponent_;
     }
-    if (tick.Labelled) tick.Label = CutCopy(FormatNumber(tick.Value, TNumberFormat{kind, static_cast<int16_t>(digits)}));
+    if (tick.Labelled) {
+        tick.Label = sharedExponent_ >= 0 && tick.Value == 0
+                         ? std::string("0")
+                         : CutCopy(FormatNumber(tick.Value, TNumberFormat{kind, static_cast<int16_t>(digits)}));
+    }
     previous_ = tick.Value;
     return tick;
 }

@@ -20,6 +20,12 @@ int32_t ValueToPixel(const TRenderAxis& axis, int32_t origin, int32_t span, Exte
 // written 0.40 beside 0.41; -1 when a label would be exponential, or for other axes.
 int32_t SharedLabelDecimals(const TRenderAxis& axis);
 
+// The decimals of the mantissa that every label of an automatic axis shares when
+// some of its labels need the exponential form: then all are written so (0 stays
+// "0"), with the fewest decimals that still tell each tick's value. -1 when no label
+// needs it, or for other axes.
+int32_t SharedExponentDecimals(const TRenderAxis& axis);
+
 // The whole decades a logarithmic axis spans.
 int32_t LogDecades(const TRenderAxis& axis);
 
@@ -44,6 +50,8 @@ private:
     // Automatic labels of a linear axis share one number of decimals; -1 when some
     // label needs the exponential form (each then chooses its own).
     int32_t sharedDecimals_ = -1;
+    // Otherwise every automatic label is exponential with this many decimals.
+    int32_t sharedExponent_ = -1;
     int32_t index_ = 0;
     Extended previous_ = 0;
 };

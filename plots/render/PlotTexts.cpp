@@ -131,6 +131,12 @@ private:
     void Backslash(std::size_t& i) {
         const char next = i < s_.size() ? s_[i] : '\0';
         if (next == 'd' || next == 'u') {
+            // A power after a subscripted name raises the whole name: the subscript
+            // ends first ("P_high\u2\" is P_high squared, not P_high with a raised 2).
+            if (next == 'u' && underscoreRun_) {
+                underscoreRun_ = false;
+                EndRun();
+            }
             (next == 'd' ? downRun_ : upRun_) = true;
             StartRun(next == 'd');
             ++i;

@@ -22,4 +22,11 @@ TickLabelParts SplitTickLabel(const std::string& text) {
     return parts;
 }
 
+int32_t CornerLabelRise(const TIntRect& y, const TIntRect& x, int32_t gap) {
+    if (x.Right <= x.Left || x.Bottom <= x.Top) return 0;
+    const bool sideBySide = y.Left < x.Right + gap && x.Left < y.Right + gap;
+    const bool meet = y.Bottom + gap > x.Top && x.Bottom + gap > y.Top;
+    return sideBySide && meet ? y.Bottom + gap - x.Top : 0;
+}
+
 }  // namespace qel::plots

@@ -2,6 +2,7 @@
 // "10" and a raised exponent for a label in exponential form.
 #pragma once
 #include <string>
+#include "core/base/DrawingHelpers.h"
 
 namespace qel::plots {
 
@@ -13,5 +14,10 @@ struct TickLabelParts {
 };
 
 TickLabelParts SplitTickLabel(const std::string& text);
+
+// How far a Y scale label at a corner of the plot must be written higher so that
+// its box keeps gap pixels above the X label's box there: 0 when the two boxes do not
+// stand side by side, or when the X box is empty.
+int32_t CornerLabelRise(const TIntRect& yLabel, const TIntRect& xLabel, int32_t gap);
 
 }  // namespace qel::plots

@@ -591,6 +591,8 @@ void TPlotSetup::Finish() {
     } else {
         CheckHotWire(*w);
     }
+    // A right-axis title or a legend beside the plot stays in sight.
+    KeepToolBarOffTexts(w->Settings, w->Texts);
     w->Show();
     PlotWindowChanged(window_);
     DocumentSaved = 0;

@@ -25,6 +25,7 @@
 #include "plots/model/PlotClipboard.h"
 #include "plots/model/PlotAreaMapping.h"
 #include "plots/model/PlotEditCaptions.h"
+#include "plots/model/LegendPlacement.h"
 #include "plots/model/PlotToolBarPlace.h"
 #include "plots/model/PlotWindowModel.h"
 #include "plots/ui/AlignmentDialog.h"
@@ -451,10 +452,21 @@ void PlotForm::FollowModel() {
     TPlotWindow* w = Model();
     if (!w) return;
     if (editor_->Mode() != PlotMode::Readout) setWindowTitle(platform::FromWindows1252(w->Caption()));
-    // The canvas holds the plot area with the margins a new window gets around it.
+    // The canvas holds the plot area with the margins a new window gets around it,
+    // and every text beside it (a legend outside the frame can be scrolled to).
     const TSmallRectArray& area = w->Settings.PlotArea;
-    canvas_->setMinimumSize(std::max<int>(area[2] + PlotWindowMarginRight, canvas_->minimumWidth()),
-                            std::max<int>(area[3] + PlotWindowMarginBottom, canvas_->minimumHeight()));
+    const TPoint drawn = DrawnItemsCorner(*w);
+    const QSize needed(std::max<int>(area[2] + PlotWindowMarginRight, drawn.X + 10),
+                       std::max<int>(area[3] + PlotWindowMarginBottom, drawn.Y + 10));
+    canvas_->setMinimumSize(std::max(needed.width(), canvas_->minimumWidth()),
+                            std::max(needed.height(), canvas_->minimumHeight()));
+    if (sized_ && isVisible() && needed_.isValid() && (needed.width() > needed_.width() || needed.height() > needed_.height())) {
+        const QSize seen = scroll_->viewport()->size();
+        QSize grown = size() + QSize(std::max(0, needed.width() - seen.width()), std::max(0, needed.height() - seen.height()));
+        if (mdiArea()) grown = grown.boundedTo(mdiArea()->viewport()->size());
+        resize(grown.expandedTo(size()));
+    }
+    needed_ = needed;
     if (w->Shown() && !isVisible()) {
         if (!sized_) {
             // The first showing takes the model's client size, the frame around it.

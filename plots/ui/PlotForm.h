@@ -107,6 +107,9 @@ private:
     QPoint toolBarGrab_;
     QToolButton* alignButton_ = nullptr;
     bool sized_ = false;
+    // The canvas size the drawing needed when the model last changed: a drawing that
+    // grows beyond the window (a legend put beside the plot) widens the window.
+    QSize needed_;
     PlotReturnButton* returnButton_ = nullptr;
 };
 

@@ -50,6 +50,12 @@ platform::SurfaceFrame PlotPageFrame(const TPrintJob& job, const TPlotWindow& wi
     platform::SurfaceFrame frame;
     frame.Scale = scale;
     frame.OriginX = areaLeft - area.Left * scale;
+    // Texts beside the plot (a legend right of the frame) stay on the page: the
+    // drawing moves left as far as its right end passes the right margin, never
+    // past the left one.
+    const double pageRight = job.PrintPageWidth - job.PrintRightMargin;
+    const double beyond = frame.OriginX + drawn.Right * scale - pageRight;
+    if (beyond > 0) frame.OriginX -= std::min(beyond, std::max(0.0, frame.OriginX + drawn.Left * scale - job.PrintLeftMargin));
     frame.OriginY = top - drawn.Top * scale;
     return frame;
 }

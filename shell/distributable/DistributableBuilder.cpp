@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -133,6 +134,22 @@ TBuildResult MessageFailure(int32_t message, const std::string& param) {
     return r;
 }
 
+// The document of an equation text: the text (up to a zero byte, its decimal
+// separator tag taken off) with the settings a new model starts with.
+TDocumentImage TextModelDocument(const std::vector<uint8_t>& bytes) {
+    TDocumentImage image;
+    image.Version = VersionString;
+    image.Text.assign(bytes.begin(), std::find(bytes.begin(), bytes.end(), uint8_t{0}));
+    if (image.Text.rfind("{$DS", 0) == 0 && image.Text.size() >= 6) {
+        image.DecimalChar = image.Text[4] == ',' ? ',' : '.';
+        image.Text.erase(0, 6);
+    }
+    image.Units = DefaultUnitSettings;
+    image.Stop = DefaultStopCriteria;
+    image.Defaults = StoredVarDefaults;
+    return image;
+}
+
 bool FitsOffset(int64_t position) { return position <= std::numeric_limits<int32_t>::max(); }
 
 }  // namespace
@@ -150,6 +167,11 @@ TBuildResult BuildDistributableProgram(const DistributableSetup& setup, const st
         if (!platform::FileExists(path)) return MessageFailure(ErrFileNotFound, name);
         errno = 0;
         if (!ReadWholeFile(path, bytes)) return IoFailure(errno == EFBIG ? EFBIG : errno, path);
+        if (platform::UpperExtension(name) != ".QEL") {
+            // An equation text goes in as the document a new model of that text is.
+            models.push_back(EncodeDocument(TextModelDocument(bytes)));
+            continue;
+        }
         TDocumentImage image;
         if (DecodeDocument(bytes, image, VersionTextNumber(VersionString)).Message != 0)
             return MessageFailure(ErrErrorInFile, name);

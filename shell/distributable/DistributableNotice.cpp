@@ -22,20 +22,24 @@ const char* const DistributableNoticeText =
 
 std::vector<std::string> DistributableNoticeFiles() {
     std::vector<std::string> files;
+    // A library that holds many routines (the refrigerant library's functions) is one
+    // file to ship: listed once.
+    const auto addOnce = [&files](const std::string& file) {
+        if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+    };
     for (int32_t i = 1; i <= RoutineCount && i < static_cast<int32_t>(RoutineTable.size()); ++i) {
         const TRoutineRecord* routine = RoutineTable[i];
         if (!routine || !routine->IsLibrary || !routine->LibraryFile || routine->LibraryFile->empty()) continue;
-        if (std::find(files.begin(), files.end(), *routine->LibraryFile) == files.end())
-            files.push_back(*routine->LibraryFile);
+        addOnce(*routine->LibraryFile);
     }
     // Routines built into the program (registered without a library file) need no file.
     for (const TExternalFunction* f = ExternalFunctions; f; f = f->Next)
-        if (platform::FileExists(f->LibraryPath)) files.push_back(f->LibraryPath);
+        if (platform::FileExists(f->LibraryPath)) addOnce(f->LibraryPath);
     for (const TExternalProcedure* p = ExternalProcedures; p; p = p->Next)
-        if (platform::FileExists(p->LibraryPath)) files.push_back(p->LibraryPath);
-    for (const TLookupFile* l = LookupFiles; l; l = l->Next) files.push_back(l->FileName);
+        if (platform::FileExists(p->LibraryPath)) addOnce(p->LibraryPath);
+    for (const TLookupFile* l = LookupFiles; l; l = l->Next) addOnce(l->FileName);
     for (int32_t i = 0; i <= SubstanceCount && i < static_cast<int32_t>(Substances.size()); ++i) {
-        if (!Substances[i].FileName.empty()) files.push_back(Substances[i].FileName);
+        if (!Substances[i].FileName.empty()) addOnce(Substances[i].FileName);
     }
     return files;
 }

@@ -8,9 +8,9 @@ namespace qel {
 
 extern const char* const DistributableNoticeText;
 
-// The library file of each routine loaded from a library (each file once), the file
-// of each external function and procedure, each lookup file held in memory and the
-// file of each user substance, in that order.
+// The library file of each routine loaded from a library, the file of each external
+// function and procedure, each lookup file held in memory and the file of each user
+// substance, in that order; each file once.
 std::vector<std::string> DistributableNoticeFiles();
 
 }  // namespace qel

@@ -6,6 +6,7 @@
 #include "platform/FileNames.h"
 #include "platform/SystemOpener.h"
 #include "shell/MainWindowState.h"
+#include "windows/FunctionInfo.h"
 
 namespace qel {
 
@@ -32,7 +33,8 @@ constexpr HelpPage kHelpPages[] = {
     {7, "plot-window.html"},    // a plot window, its tool bar and the dialogs of its items
     {69, "plot-window.html"},   {73, "plot-window.html"},  {231, "plot-window.html"},
     {238, "plot-window.html"},  {240, "plot-window.html"}, {321, "plot-window.html"},
-    {9, "diagram.html"},        // the diagram windows
+    {9, "diagram.html"},        // the diagram windows, their hot-area and button dialogs
+    {40, "diagram.html"},       // a diagram text item
     {197, "diagram.html"},      // Options > Show Diagram Tool Bar
     {337, "macros.html"},       // the Macro window
     // File menu.
@@ -43,12 +45,14 @@ constexpr HelpPage kHelpPages[] = {
     {187, "distributable.html"},
     // Edit and Search menus.
     {23, "edit-menu.html"},  {24, "edit-menu.html"},  {25, "edit-menu.html"}, {26, "edit-menu.html"},
+    {721, "edit-menu.html"},  // Insert/Modify Array
     {27, "edit-menu.html"},  {28, "edit-menu.html"},  {29, "edit-menu.html"}, {220, "edit-menu.html"},
     {30, "search-menu.html"}, {31, "search-menu.html"}, {32, "search-menu.html"}, {33, "search-menu.html"},
     // Options menu and its dialogs.
     {34, "options-menu.html"},
     {35, "variable-info.html"}, {39, "variable-info.html"},
     {36, "function-info.html"},
+    {MathFunctionsHelpContext, "language.html"}, {PropertyFunctionsHelpContext, "fluids.html"},
     {37, "units.html"},  {182, "units.html"},
     {38, "solve.html"},  // Tolerances
     {41, "preferences.html"},  {210, "preferences.html"}, {211, "preferences.html"}, {212, "preferences.html"},

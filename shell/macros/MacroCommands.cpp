@@ -182,6 +182,12 @@ void UnitsCommand(TMacroRun& run, const TLineForms& f) {
         } else if (w == "DEG") {
             u.Radians = 0;
             u.AngleFactor = DegreesAngleFactor;
+        } else if (w != "SI" && w != "ENG" && w != "KJ" && w != "BTU") {
+            // A unit the program cannot set (MPA, say): the line is refused, and the
+            // units stay as they were, rather than values read in other units.
+            SetMessageParam(1, w);
+            SetError(ErrBadUnitTerm);
+            return;
         }
     }
     // As the Unit System dialog's OK: the compiled model and the solution go.
@@ -476,14 +482,28 @@ void AlterValCommand(TMacroRun& run, const TLineForms& f) {
     }
     run.Log("Altering values for " + name + "  " + items);
     if (mode == None) return;
-    const int32_t rows = TableRows[ParametricTableKind];
+    // Only the table's rows are set: a range reaching far beyond them (up to the
+    // limits of a whole number) is cut to them first, the value of the first row set
+    // taken as though the rows skipped before it had been counted.
+    const int32_t first = std::max<int32_t>(a, 1);
+    const int32_t last = std::min<int32_t>(b, TableRows[ParametricTableKind]);
+    const Extended skipped = static_cast<Extended>(first) - static_cast<Extended>(a);
+    const Extended increment = b > a ? (lastValue - firstValue) / (static_cast<Extended>(b) - a) : 0;
     Extended value = firstValue;
-    for (int32_t r = a; r <= b; ++r) {
-        if (r >= 1 && r <= rows) table->SetmyCell(ParametricTableKind, r, column, value, 1);
+    if (skipped > 0) {
+        switch (mode) {
+        case Step: value += skipped * step; break;
+        case Factor: value *= std::pow(step, skipped); break;
+        case Linear: value += skipped * increment; break;
+        case None: break;
+        }
+    }
+    for (int32_t r = first; r <= last; ++r) {
+        table->SetmyCell(ParametricTableKind, r, column, value, 1);
         switch (mode) {
         case Step: value += step; break;
         case Factor: value *= step; break;
-        case Linear: value += (lastValue - firstValue) / static_cast<Extended>(b - a); break;
+        case Linear: value += increment; break;
         case None: break;
         }
     }

@@ -10,7 +10,7 @@
 #include "platform/PrintDevice.h"
 #include "plots/model/PlotWindowModel.h"
 #include "shell/macros/MacroText.h"
-#include "shell/print/PrintJob.h"
+#include "shell/print/PrintRequest.h"
 #include "tables/TableForm.h"
 #include "windows/ChildWindow.h"
 #include "windows/print/PrintJob.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "shell/print/PrintJob.h"
+#include "shell/print/PrintRequest.h"
 
 namespace qel {
 

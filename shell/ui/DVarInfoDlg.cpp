@@ -13,10 +13,15 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/StoreButtonRow.h"
 #include "windows/ui/InfoGrid.h"
+#include "platform/qt/HelpContext.h"
 
 namespace qel {
 
+// F1 in Default Variable Information opens this help page.
+constexpr int32_t DefaultInfoHelpContext = 39;
+
 DVarInfoDlg::DVarInfoDlg(QWidget* parent) : QDialog(parent) {
+    platform::SetHelpContext(this, DefaultInfoHelpContext);
     setObjectName(QStringLiteral("DVarInfoDlg"));
     setWindowTitle(QStringLiteral("Default Variable Information"));
     grid_ = new QTableWidget(DefaultInfoRowCount, DefaultInfoColumnCount, this);

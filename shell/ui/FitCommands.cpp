@@ -6,6 +6,8 @@
 #include "plots/model/CurveFitOnPlot.h"
 #include "plots/model/PlotWindowChoice.h"
 #include "plots/model/PlotWindowModel.h"
+#include "plots/ui/PlotDialogCommands.h"
+#include "windows/ChildWindow.h"
 #include "core/base/RunState.h"
 #include "shell/ui/MainFrame.h"
 #include "tables/ui/CurveFitDialog.h"
@@ -14,15 +16,16 @@
 namespace qel {
 
 void CurveFitCommand(MainFrame& frame) {
-    // The plot window without asking, else the first that holds a plot.
-    int32_t number = ChoosePlotWithoutDialog(0);
-    if (number == 0) {
-        const std::vector<int32_t> windows = WindowsWithPlots();
-        if (windows.empty()) return;
-        number = windows.front();
-    }
-    CurrentPlotWindow = number;
-    CurveFitDialog dialog(CurveFitSourceOf(number), &frame);
+    const std::vector<int32_t> windows = WindowsWithPlots();
+    if (windows.empty()) return;
+    // The plot window in front, else the one plot commands last worked on; the dialog
+    // offers every other window that holds a plot.
+    const int32_t first = PlotWindowForDialog(ActiveChildKind());
+    CurrentPlotWindow = first;
+    CurveFitDialog dialog(CurveFitSourceOf(first), &frame);
+    CurveFitDialog::PlotWindowChoices choices;
+    for (const int32_t n : windows) choices.emplace_back(n, PlotListEntry(*PlotWindow(n), false));
+    dialog.OfferPlotWindows(choices, first, [](int32_t n) { return CurveFitSourceOf(n); });
     // A fit handles the desktop's messages between its points: auto-save waits until
     // the dialog closes, so the document is never saved with trial coefficients.
     const bool autoSaving = frame.AutoSaveTimer() && frame.AutoSaveTimer()->isActive();
@@ -30,9 +33,11 @@ void CurveFitCommand(MainFrame& frame) {
     const int answer = dialog.exec();
     if (autoSaving) frame.StartAutoSaveTimer();
     if (answer != QDialog::Accepted) return;
+    const int32_t number = dialog.PlotWindowNumber();
+    CurrentPlotWindow = number;
     if (TPlotWindow* w = PlotWindow(number)) {
         w->Show();
-        frame.ShowChildWindow(8 + number);
+        frame.ShowChildWindow(PlotWindowKind(number));
         PlotWindowChanged(number);
     }
 }

@@ -37,6 +37,8 @@
 #include "shell/ToolBarButtons.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/CompilingBox.h"
+#include "shell/ui/DocumentWindowLayout.h"
+#include "shell/ui/PreferencesDlg.h"
 #include "shell/ui/HelpKey.h"
 #include "shell/ui/ToolBarIcons.h"
 #include "shell/ui/SaveAppendDialog.h"
@@ -126,6 +128,7 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {
         return true;
     };
     saveDocumentAs = [this] { return SaveAsCommand(*this); };
+    NoteWindowLayout = [this] { NoteDocumentWindowLayout(area_); };
 }
 
 MainFrame::~MainFrame() {
@@ -134,6 +137,7 @@ MainFrame::~MainFrame() {
     idleTimer_->stop();
     qApp->removeEventFilter(this);
     InstallMainWindowServices(nullptr);
+    NoteWindowLayout = nullptr;
     diagram::DiagramWindowHooks.Calculate = nullptr;
     diagram::DiagramWindowHooks.UpdateOutputs = nullptr;
     diagram::DiagramWindowHooks.BringToFront = nullptr;
@@ -158,7 +162,6 @@ void MainFrame::BuildMenus() {
                 open = {menuBar()->addMenu(QString::fromLatin1(row.caption))};
                 open.back()->setObjectName(QString::fromLatin1(row.name));
                 connect(open.back(), &QMenu::aboutToShow, this, &MainFrame::RefreshMenus);
-                if (std::string(row.name) == "Options1") connect(open.back(), &QMenu::aboutToShow, this, OptionsMenuOpened);
                 break;
             case MenuRowType::Submenu:
                 open.push_back(open.back()->addMenu(QString::fromLatin1(row.caption)));
@@ -381,6 +384,13 @@ void MainFrame::ShowEquations() {
     equations_->Model().FocusEditor();
 }
 
+void MainFrame::ShowDocumentWindows() {
+    ApplyPreferencesToWindows(*this);
+    ToolBar()->setVisible(!Preferences.HideSpeedbar);
+    ShowDocumentWindowLayout(area_);
+    if (ActiveChildKind() == wkEquations) equations_->Model().FocusEditor();
+}
+
 void MainFrame::ClearUndo() { equations_->Editor()->document()->clearUndoRedoStacks(); }
 
 void MainFrame::HideResults() {
@@ -506,7 +516,10 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
         // Esc cancels a running calculation and nothing else sees it then; a dialog
         // that waits for the user's answer (Solve Table's, before its runs start)
         // keeps its own Esc.
-        if (key->key() == Qt::Key_Escape && !WaitsForAnswer(widget) && TakeEscapeKey()) return true;
+        // A key from the display reaches the window object before any of its widgets:
+        // the window the user typed in is then the active one.
+        const QWidget* typedIn = widget ? widget : QApplication::activeWindow();
+        if (key->key() == Qt::Key_Escape && !WaitsForAnswer(typedIn) && TakeEscapeKey()) return true;
         // A key that reaches a window of the frame unclaimed (the desktop did not
         // mark the frame active, so no shortcut ran, or a window took the key for
         // itself) still runs its menu command; a text field keeps its own editing keys.

@@ -82,6 +82,7 @@ public:
     void RebuildRecentFileItems() override;
     void SetSaveCaption(const std::string& caption) override;
     void ShowEquations() override;
+    void ShowDocumentWindows() override;
     void ClearUndo() override;
     void HideResults() override;
     // QEL.FNL and QEL.DIR at exit (not after a macro run from the command line).

@@ -417,10 +417,7 @@ void PreferencesDlg::StoreClick() {
     CloseUnlessRefused(this, refused, written, [this](PreferenceEntry e) { ReturnTo(e); });
 }
 
-namespace {
-
-// Every open window takes the settings just made.
-void ApplyToWindows(MainFrame& frame) {
+void ApplyPreferencesToWindows(MainFrame& frame) {
     frame.Equations()->Editor()->ApplyPreferences();
     frame.Equations()->Editor()->viewport()->update();
     frame.Solution()->Refresh();
@@ -437,8 +434,6 @@ void ApplyToWindows(MainFrame& frame) {
     }
 }
 
-}  // namespace
-
 void PreferencesCommand(MainFrame& frame) {
     if (RefuseWhileCalculating()) return;
     const CompileSettings before = CurrentCompileSettings();
@@ -446,7 +441,7 @@ void PreferencesCommand(MainFrame& frame) {
         PreferencesDlg dialog(&frame);
         if (dialog.exec() != QDialog::Accepted) return;
     }
-    ApplyToWindows(frame);
+    ApplyPreferencesToWindows(frame);
     frame.StartAutoSaveTimer();
     frame.ToolBar()->setVisible(!Preferences.HideSpeedbar);
     frame.RebuildRecentFileItems();

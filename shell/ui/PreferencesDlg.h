@@ -55,5 +55,8 @@ private:
 // tool bar and the recent files follow them and the equations are compiled again
 // quietly.
 void PreferencesCommand(MainFrame& frame);
+// Every open window takes the preferences in use (after OK, and after a document
+// brought its own).
+void ApplyPreferencesToWindows(MainFrame& frame);
 
 }  // namespace qel

@@ -25,8 +25,12 @@
 #include "shell/ui/PrintProgress.h"
 #include "windows/ChildWindow.h"
 #include "windows/print/PrintTarget.h"
+#include "platform/qt/HelpContext.h"
 
 namespace qel {
+
+// F1 in Print Setup opens this help page.
+constexpr int32_t PrintSetupHelpContext = 19;
 
 PrintDialog::PrintDialog(EquationWindowServices& editor, const std::string& documentFile, QWidget* parent)
     : QDialog(parent), editor_(editor), documentFile_(documentFile) {
@@ -176,6 +180,7 @@ void PrintDialog::Preview() {
 }
 
 PrintSetupDialog::PrintSetupDialog(QWidget* parent) : QDialog(parent) {
+    platform::SetHelpContext(this, PrintSetupHelpContext);
     setObjectName(QStringLiteral("PrinterSetupDialog"));
     setWindowTitle(QStringLiteral("Print Setup"));
     auto* form = new QFormLayout(this);

@@ -8,10 +8,15 @@
 #include <QPushButton>
 #include "platform/qt/TextCodec.h"
 #include "shell/TextOutputFile.h"
+#include "platform/qt/HelpContext.h"
 
 namespace qel {
 
+// F1 in Save Solution opens this help page.
+constexpr int32_t SaveAppendHelpContext = 20;
+
 SaveAppendDialog::SaveAppendDialog(QWidget* parent) : QDialog(parent) {
+    platform::SetHelpContext(this, SaveAppendHelpContext);
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("File name"), this), 0, 0);
     fileName_ = new QLineEdit(this);

@@ -29,6 +29,21 @@ constexpr Extended PiAsStored = 3.14159265359L;
 // cannot loop for billions of steps and underflows quietly instead of overflowing
 // in an intermediate power.
 constexpr Extended RepeatedProductLimit = 65536;
+// Whole powers of a positive base up to this one are products.
+constexpr Extended SmallWholePowerLimit = 8;
+
+// The Esc poll reads the clock, which cost some per cent of a large solve when every
+// evaluation did it: one evaluation in so many polls (and the first after the poll
+// was reset), the poll's own interval deciding as before whether the key is looked at.
+constexpr uint32_t EvaluationsBetweenEscapePolls = 32;
+uint32_t evaluationsSinceEscapePoll = 0;
+
+void PollEscapeKeyEveryFewEvaluations() {
+    if (++evaluationsSinceEscapePoll < EvaluationsBetweenEscapePolls && LastEscapePollTick != EscapePollNever) return;
+    evaluationsSinceEscapePoll = 0;
+    PollEscapeKey();
+}
+
 // A code read from the stack that no table knows.
 constexpr int32_t NoCode = INT32_MIN;
 
@@ -241,6 +256,15 @@ bool RealPower(TEvaluationFrame& f, Extended l, Extended r, Extended& result) {
         return true;
     }
     if (l > 0) {
+        // A small whole power is a product: exp(n ln x) in extended precision costs
+        // a logarithm and an exponential, and agrees with the product to a unit in
+        // the last place of a double while n ln x is small. Bases farther from 1 keep
+        // the exponential, whose error grows with the logarithm.
+        constexpr Extended SmallestBase = 1E-30L, LargestBase = 1E30L;
+        if (r >= 1 && r <= SmallWholePowerLimit && r == std::trunc(r) && l >= SmallestBase && l <= LargestBase) {
+            result = PowerInt(static_cast<int32_t>(r), l);
+            return true;
+        }
         result = SafeExp(std::log(l) * r);
         return true;
     }
@@ -263,16 +287,28 @@ bool RealPower(TEvaluationFrame& f, Extended l, Extended r, Extended& result) {
     return true;
 }
 
+// Terms of a sum or a difference: the rounding noise of its result is relative to
+// the larger of them.
+void NoteTerms(TEvaluationFrame& f, Extended l, Extended r) {
+    f.LargestTerm = std::max(f.LargestTerm, std::max(std::fabs(l), std::fabs(r)));
+}
+
 void RealBinary(TEvaluationFrame& f, TTokenCode t) {
     if (!f.Require(2)) return;
     const Extended r = f.Values[static_cast<std::size_t>(f.Count)];
     const Extended l = f.Values[static_cast<std::size_t>(f.Count - 1)];
     Extended result = 0;
     switch (t) {
-    case tkPlus: result = l + r; break;
-    case tkMinus: result = l - r; break;
+    case tkPlus:
+        NoteTerms(f, l, r);
+        result = l + r;
+        break;
+    case tkMinus:
+        NoteTerms(f, l, r);
+        result = l - r;
+        break;
     case tkEquals:
-        f.Equation->ResidualScale = (r != 0 && l != 0) ? r : 1;
+        f.Equation->ResidualScale = ResidualScaleFor(l, r, f.LargestTerm);
         result = l - r;
         break;
     case tkTimes: result = l * r; break;
@@ -298,8 +334,11 @@ void ComplexAdditive(TEvaluationFrame& f, TTokenCode t) {
     const Extended ri = f.Imaginary[top], li = f.Imaginary[top - 1];
     if (t == tkEquals) {
         TEquationRecord& e = *f.Equation;
-        if (e.PartKind == 1) e.ResidualScale = (ri != 0 && li != 0) ? ri : 1;
-        else e.ResidualScale = (r != 0 && l != 0) ? r : 1;
+        if (e.PartKind == 1) e.ResidualScale = ResidualScaleFor(li, ri, f.LargestTerm);
+        else e.ResidualScale = ResidualScaleFor(l, r, f.LargestTerm);
+    } else {
+        NoteTerms(f, l, r);
+        NoteTerms(f, li, ri);
     }
     const bool add = t == tkPlus;
     f.Values[top - 1] = add ? l + r : l - r;
@@ -476,6 +515,12 @@ void ExecuteOperator(TEvaluationFrame& f, TTokenCode t) {
 
 }  // namespace
 
+Extended ResidualScaleFor(Extended l, Extended r, Extended largestTerm) {
+    if (l == 0 || r == 0) return 1;
+    const Extended floor = SmallSideFraction * largestTerm;
+    return std::fabs(r) > floor ? r : floor;
+}
+
 bool TEvaluationFrame::Push(Extended value) {
     if (Count >= ValueStackLimit) {
         SetError(ErrStackLimit);
@@ -574,6 +619,7 @@ Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
     f.Result = 0;
     f.Stopped = false;
     f.AssignmentTarget = assignment;
+    f.LargestTerm = 0;
     equation->AssignedElement = nullptr;
 
     const bool remembersEquation = routine == 0 || !routineRecord->IsLibrary;
@@ -584,7 +630,7 @@ Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
     f.ImaginaryCount = 0;
     f.Values[0] = 0;
     f.Imaginary[0] = 0;
-    PollEscapeKey();
+    PollEscapeKeyEveryFewEvaluations();
 
     // Inside a sweep the flags are tested once at the sweep's end; whatever this
     // evaluation calls (a routine's statements) tests its own as always.

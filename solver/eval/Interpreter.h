@@ -43,6 +43,17 @@ inline constexpr TTokenCode OpCopyFunction = 250;  // COPY$, CONVERTTEMP
 inline constexpr Extended RelationalTolerance = 1E-19L;
 // A residual scale at or below this in magnitude is not divided by.
 inline constexpr Extended SmallestResidualScale = 1E-30L;
+// The right side of an equation below this fraction of the largest term added or
+// subtracted in it is small against the rounding of those terms: its residual is
+// measured against that fraction of the terms instead of against the side.
+inline constexpr Extended SmallSideFraction = 1E-6L;
+
+// The divisor of the relative residual of l = r: 1 when a side is 0; otherwise r, but
+// never below SmallSideFraction of largestTerm, the largest magnitude added or
+// subtracted while the equation was evaluated. Where both sides shrink towards a root
+// at 0 their ratio stays large, and would never pass; measured against the terms the
+// residual goes to 0 with them.
+Extended ResidualScaleFor(Extended l, Extended r, Extended largestTerm);
 
 // The state of one activation of EvaluateEquation. Handlers of the function families
 // take their arguments from the stacks and leave their result in place.
@@ -67,6 +78,9 @@ struct TEvaluationFrame {
     // A routine's assignment: its target (the first value on the stack) counts as 0,
     // so that the result is exactly minus the right-hand side.
     bool AssignmentTarget = false;
+    // The largest magnitude added or subtracted so far: the size of the rounding
+    // noise in the sides of "=".
+    Extended LargestTerm = 0;
 
     // A push beyond the stack's size sets ErrStackLimit and stops the evaluation.
     bool Push(Extended value);

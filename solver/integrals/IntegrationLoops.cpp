@@ -41,12 +41,14 @@ void Widen(TIntegralEntry& entry, int32_t block) {
 }
 
 // Every equation-based reference along the variable, in chain order (so the one that
-// controls the step comes last).
-template <typename Action>
-void ForEachReference(TModuleRecord* m, int32_t variable, Action action) {
+// controls the step comes last): found once for an integration, so that each step
+// visits these calls and not every equation of the model.
+std::vector<TIntegralCall*> ReferencesAlong(TModuleRecord* m, int32_t variable) {
+    std::vector<TIntegralCall*> references;
     for (TEquationRecord* e = m->FirstEquation; e; e = e->Next)
         for (TIntegralCall* call = e->IntegralCalls; call; call = call->Next)
-            if (!call->TableBased && call->Variable == variable) action(*call);
+            if (!call->TableBased && call->Variable == variable) references.push_back(call);
+    return references;
 }
 
 bool Failed() { return ErrorCode >= 1; }
@@ -226,7 +228,8 @@ void IntegrateOverVariable(TBlockSolve& solve, const std::vector<int32_t>& order
         SetError(ErrIntegralsImproperlyNested);
         return;
     }
-    ForEachReference(m, entry->Variable, [](TIntegralCall& call) { ClearIntegralCall(call); });
+    const std::vector<TIntegralCall*> references = ReferencesAlong(m, entry->Variable);
+    for (TIntegralCall* call : references) ClearIntegralCall(*call);
     entry->Current = entry->Lower;
     Extended difference = 0;
     SolveIntegratedBlocks(solve, from, entry->LastBlock);
@@ -234,7 +237,7 @@ void IntegrateOverVariable(TBlockSolve& solve, const std::vector<int32_t>& order
     // The first solve must have reached the references: they set the limits. One that
     // the solve does not reach leaves the placeholders, which are no integration.
     bool reached = false;
-    ForEachReference(m, entry->Variable, [&](TIntegralCall& call) { reached = reached || call.Evaluations > 0; });
+    for (const TIntegralCall* call : references) reached = reached || call->Evaluations > 0;
     if (!reached) {
         SetError(ErrIntegralsImproperlyNested);
         return;
@@ -262,7 +265,7 @@ void IntegrateOverVariable(TBlockSolve& solve, const std::vector<int32_t>& order
         solve.PollAbort();  // a point left half solved is no step
         if (Failed()) return;
         WriteIntegralTableRows(k);
-        ForEachReference(m, entry->Variable, [](TIntegralCall& call) { CompleteIntegrationStep(call); });
+        for (TIntegralCall* call : references) CompleteIntegrationStep(*call);
 
         entry->StepStart = entry->Current;
         if (entry->VariableStep) entry->Step = (entry->Upper - entry->Lower) * entry->StepFraction;

@@ -17,6 +17,7 @@
 #include "solver/integrals/IntegrationLoops.h"
 #include "solver/newton/Jacobian.h"
 #include "solver/newton/Residuals.h"
+#include "solver/newton/RestartDraws.h"
 #include "solver/newton/SparseLinear.h"
 #include "solver/newton/StructuralAnalysis.h"
 
@@ -102,7 +103,7 @@ bool TBlockSolve::MoveBlockVariables(TModuleRecord* m, Extended factor) {
 }
 
 // Once per block after a singular Jacobian: every value moves by up to 10 % at random
-// and the Newton correction is computed afresh there.
+// (the same draws at every solve) and the Newton correction is computed afresh there.
 void TBlockSolve::RandomRestart(TModuleRecord* m) {
     ErrorCode = 0;
     for (int32_t i = m->BlockFirst; i <= m->BlockLast; ++i) {
@@ -110,7 +111,7 @@ void TBlockSolve::RandomRestart(TModuleRecord* m) {
         TVariableRecord* v = VariableAt(m, index);
         if (!v) continue;
         const Extended saved = v->Value;
-        v->Value = saved * (1 + (UniformRandom() - 0.5L) * RestartSpread);
+        v->Value = saved * (1 + (RestartDraw() - 0.5L) * RestartSpread);
         ApplyVariableStep(m, i, index, v, saved);
     }
     EvaluateBlockResiduals(true);

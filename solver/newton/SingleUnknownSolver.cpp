@@ -21,6 +21,7 @@
 #include "core/settings/Settings.h"
 #include "core/text/StringPool.h"
 #include "solver/newton/Residuals.h"
+#include "solver/newton/RestartDraws.h"
 #include "solver/newton/SparseLinear.h"
 #include "solver/newton/StructuralAnalysis.h"
 
@@ -228,7 +229,7 @@ void SolveForSingleUnknown(TEquationRecord* e, int32_t& blockCounter, bool& solv
     Extended xPos = v->Upper, fPos = 0;
     Extended xNeg = v->Lower, fNeg = 0;
     bool bisecting = false;
-    if (randomStart) x0 = (UniformRandom() - 0.5L) * 10 * v->Guess;
+    if (randomStart) x0 = (RestartDraw() - 0.5L) * 10 * v->Guess;
     Clamp(index, x0);
     v->Value = x0;
     if (ErrorCode > 0) return;

@@ -12,6 +12,8 @@
 
 namespace qel {
 
+TDenseLuSwitch DenseLuSwitch;
+
 namespace {
 
 // Every array of one solve is sized by the block, not by the model: a chain of
@@ -22,6 +24,13 @@ namespace {
 // StepRow[step] that row; the same for columns. 0 = not pivoted.
 struct TOrderArrays {
     std::vector<int32_t> RowStep, StepRow, ColumnStep, StepColumn;
+    // The rows and columns from step DenseFirst on, factorised as one dense square:
+    // DenseFactors holds L (below the diagonal, multipliers) and U of the square's
+    // row DenseRows[k] at step DenseFirst + k, row by row; 0 when the block has none.
+    int32_t DenseFirst = 0;
+    std::size_t DenseSize = 0;
+    std::vector<std::size_t> DenseRows;
+    std::vector<Extended> DenseFactors;
 };
 
 class BlockFactorization {
@@ -38,6 +47,10 @@ private:
     bool RowPivoted(int32_t row) const { return order_.RowStep[row - first_] != 0; }
     // Entries of the row in unpivoted columns of the block, counted up to last.
     int32_t CountRow(int32_t row) const;
+    // Whether the rest of the elimination from this step on is done as a dense LU.
+    bool DenseRestPays(int32_t step) const;
+    // False when it did not start (the sparse elimination goes on).
+    bool FactorDenseRest(int32_t step);
     void PushCandidate(int32_t row, int32_t count);
     void RemoveCandidate(int32_t row);
     int32_t PopLowestCandidate();
@@ -55,6 +68,12 @@ private:
     TBlockSolve* solve_;
     std::vector<Extended> scatter_;
     std::vector<int32_t> columnLength_;
+    // Entries of each row in the unpivoted columns, kept up to date as the elimination
+    // goes (counting them again after every pivot cost the square of a row's length),
+    // and their sum over the unpivoted rows.
+    std::vector<int32_t> rowCount_;
+    int64_t activeEntries_ = 0;
+    bool denseTried_ = false;
     // Candidate lists: rows doubly linked per count.
     std::vector<int32_t> count_, next_, prev_, heads_;
     std::vector<uint8_t> listed_;
@@ -141,12 +160,15 @@ bool BlockFactorization::EliminateWithPivot(int32_t pivotRow, int32_t pivotColum
         // The multiplier stays in row r's entry of the pivot column.
         const Extended multiplier = scatter_[pivotColumn - first_] / pivot;
         scatter_[pivotColumn - first_] = multiplier;
+        // The row leaves the pivot column and gains its fill-in.
+        int32_t change = -1;
         for (int32_t g = m_->RowHeads[pivotRow]; g; g = E_[g].NextInRow) {
             const int32_t j = E_[g].Column;
             if (!InBlock(j) || ColumnPivoted(j)) continue;
             if (!flags[j]) {
                 if (!NewIncidenceEntry(m_, r, j, 0, nullptr)) return false;
                 ++columnLength_[j - first_];
+                ++change;
                 flags[j] = 1;
                 scatter_[j - first_] = 0;
             }
@@ -159,6 +181,8 @@ bool BlockFactorization::EliminateWithPivot(int32_t pivotRow, int32_t pivotColum
             E_[g].Value = scatter_[c - first_];
             scatter_[c - first_] = 0;
         }
+        rowCount_[r - first_] += change;
+        activeEntries_ += change;
     }
     return true;
 }
@@ -169,8 +193,75 @@ void BlockFactorization::RefileColumnRows(int32_t column) {
         if (!InBlock(r) || RowPivoted(r)) continue;
         // A row dropped earlier comes back: the elimination has changed its values.
         RemoveCandidate(r);
-        PushCandidate(r, CountRow(r));
+        PushCandidate(r, rowCount_[r - first_]);
     }
+}
+
+bool BlockFactorization::DenseRestPays(int32_t step) const {
+    const int64_t rest = last_ - step + 1;
+    return rest >= DenseLuSwitch.MinimumRows &&
+           static_cast<long double>(activeEntries_) >= DenseLuSwitch.Fill * static_cast<long double>(rest * rest);
+}
+
+// The unpivoted rows and columns, their values copied into one contiguous square in
+// row order, factorised with partial pivoting (each column's largest value in the
+// rows left); rows and columns then take the following steps in that order. The
+// factors stay in the square for the solve: the rows' entries are not filled in.
+bool BlockFactorization::FactorDenseRest(int32_t step) {
+    const std::size_t rest = static_cast<std::size_t>(last_ - step + 1);
+    // place: a column's place in the square, -1 for the columns pivoted before.
+    std::vector<int32_t> rows, columns, place(static_cast<std::size_t>(last_ - first_ + 1), -1);
+    for (int32_t k = first_; k <= last_; ++k) {
+        if (!RowPivoted(k)) rows.push_back(k);
+        if (!ColumnPivoted(k)) {
+            place[k - first_] = static_cast<int32_t>(columns.size());
+            columns.push_back(k);
+        }
+    }
+    if (rows.size() != rest || columns.size() != rest) return false;
+    std::vector<Extended> a;
+    if (!AllocateArray(a, rest * rest)) return true;
+    for (std::size_t i = 0; i < rest; ++i)
+        for (int32_t h = m_->RowHeads[rows[i]]; h; h = E_[h].NextInRow) {
+            const int32_t c = E_[h].Column;
+            if (InBlock(c) && place[c - first_] >= 0) a[i * rest + static_cast<std::size_t>(place[c - first_])] = E_[h].Value;
+        }
+    // order[k]: the dense row that is pivot row k; the rows stay where they are.
+    std::vector<std::size_t> order(rest);
+    for (std::size_t i = 0; i < rest; ++i) order[i] = i;
+    for (std::size_t k = 0; k < rest; ++k) {
+        std::size_t best = k;
+        Extended largest = 0;
+        for (std::size_t i = k; i < rest; ++i)
+            if (const Extended v = std::fabs(a[order[i] * rest + k]); v > largest) {
+                largest = v;
+                best = i;
+            }
+        std::swap(order[k], order[best]);
+        const int32_t s = step + static_cast<int32_t>(k);
+        order_.RowStep[rows[order[k]] - first_] = s;
+        order_.StepRow[s - first_] = rows[order[k]];
+        if (largest <= PivotTolerance) {
+            ReportSingular(s);
+            return true;
+        }
+        order_.ColumnStep[columns[k] - first_] = s;
+        order_.StepColumn[s - first_] = columns[k];
+        const Extended* pivotRow = &a[order[k] * rest];
+        const Extended pivot = pivotRow[k];
+        for (std::size_t i = k + 1; i < rest; ++i) {
+            Extended* row = &a[order[i] * rest];
+            if (row[k] == 0) continue;
+            const Extended multiplier = row[k] / pivot;
+            row[k] = multiplier;
+            for (std::size_t j = k + 1; j < rest; ++j) row[j] -= multiplier * pivotRow[j];
+        }
+    }
+    order_.DenseFirst = step;
+    order_.DenseSize = rest;
+    order_.DenseRows = std::move(order);
+    order_.DenseFactors = std::move(a);
+    return true;
 }
 
 void BlockFactorization::ReportSingular(int32_t step) {
@@ -200,7 +291,7 @@ void BlockFactorization::FinishOrder(std::vector<int32_t>& itemStep, std::vector
 void BlockFactorization::ScalePivotRows() {
     for (int32_t r = first_; r <= last_; ++r) {
         const int32_t step = order_.RowStep[r - first_];
-        if (step == 0) continue;
+        if (step == 0 || (order_.DenseFirst > 0 && step >= order_.DenseFirst)) continue;
         int32_t pivotEntry = 0;
         for (int32_t h = m_->RowHeads[r]; h; h = E_[h].NextInRow) {
             const int32_t c = E_[h].Column;
@@ -229,15 +320,24 @@ void BlockFactorization::Run() {
         for (int32_t h = m_->ColumnHeads[c]; h; h = E_[h].NextInColumn) ++columnLength_[c - first_];
 
     if (!AllocateArray(count_, size) || !AllocateArray(next_, size) || !AllocateArray(prev_, size) ||
-        !AllocateArray(listed_, size) || !AllocateArray(heads_, size + 1)) {
+        !AllocateArray(listed_, size) || !AllocateArray(heads_, size + 1) || !AllocateArray(rowCount_, size)) {
         // Memory is short: the solve's display may go too.
         (solve_ ? solve_->Observer() : HeadlessSolveObserver()).MemoryShort();
         return;
     }
     lowest_ = 0;
-    for (int32_t r = first_; r <= last_; ++r) PushCandidate(r, CountRow(r));
+    activeEntries_ = 0;
+    for (int32_t r = first_; r <= last_; ++r) {
+        rowCount_[r - first_] = CountRow(r);
+        activeEntries_ += rowCount_[r - first_];
+        PushCandidate(r, rowCount_[r - first_]);
+    }
 
     for (int32_t step = first_; step <= last_ && ErrorCode <= 0; ++step) {
+        if (!denseTried_ && DenseRestPays(step)) {
+            denseTried_ = true;
+            if (FactorDenseRest(step)) break;
+        }
         int32_t row = 0;
         int32_t column = 0;
         Extended pivot = 0;
@@ -269,6 +369,7 @@ void BlockFactorization::Run() {
         }
         order_.ColumnStep[column - first_] = step;
         order_.StepColumn[step - first_] = column;
+        activeEntries_ -= rowCount_[row - first_];
         if (!EliminateWithPivot(row, column, pivot)) break;
         RefileColumnRows(column);
     }
@@ -317,14 +418,24 @@ void SolveLinearBlock(std::vector<Extended>& step, TBlockSolve* solve) {
 
     std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
     std::vector<int32_t> diagonal(size, 0);
+    // The rows of a dense rest read their factors in its square; their entries in its
+    // columns are left over from the Jacobian and take no part.
+    const int32_t dense = order.DenseFirst > 0 ? order.DenseFirst : last + 1;
+    const std::size_t n = order.DenseSize;
+    auto denseRow = [&](int32_t i) { return &order.DenseFactors[order.DenseRows[static_cast<std::size_t>(i - dense)] * n]; };
     for (int32_t i = first; i <= last; ++i) {
         Extended sum = b[i - first];
+        const int32_t listed = i < dense ? i : dense;
         for (int32_t h = m->RowHeads[i]; h; h = E[h].NextInRow) {
             const int32_t c = E[h].Column;
-            if (c >= first && c < i)
+            if (c >= first && c < listed)
                 sum -= E[h].Value * b[c - first];
-            else if (c == i)
+            else if (c == i && i < dense)
                 diagonal[i - first] = h;
+        }
+        if (i >= dense) {
+            const Extended* factors = denseRow(i);
+            for (int32_t j = dense; j < i; ++j) sum -= factors[j - dense] * b[j - first];
         }
         b[i - first] = sum;
     }
@@ -334,9 +445,15 @@ void SolveLinearBlock(std::vector<Extended>& step, TBlockSolve* solve) {
     PollAbort(observer);
     for (int32_t i = last; i >= first; --i) {
         Extended sum = b[i - first];
-        for (int32_t h = m->RowHeads[i]; h; h = E[h].NextInRow) {
-            const int32_t c = E[h].Column;
-            if (c > i && c <= last) sum -= E[h].Value * b[c - first];
+        if (i >= dense) {
+            const Extended* factors = denseRow(i);
+            for (int32_t j = i + 1; j <= last; ++j) sum -= factors[j - dense] * b[j - first];
+            sum /= factors[i - dense];
+        } else {
+            for (int32_t h = m->RowHeads[i]; h; h = E[h].NextInRow) {
+                const int32_t c = E[h].Column;
+                if (c > i && c <= last) sum -= E[h].Value * b[c - first];
+            }
         }
         b[i - first] = sum;
     }

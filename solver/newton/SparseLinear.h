@@ -15,11 +15,23 @@ class TBlockSolve;
 // Pivots of this magnitude or below count as zero.
 inline constexpr Extended PivotTolerance = 1E-14L;
 
+// When the rows left to eliminate are at least MinimumRows and their entries fill at
+// least Fill of their square, the elimination goes on as a dense LU (partial pivoting,
+// contiguous storage, the factors kept there for the solve): a block that fills in,
+// such as a dense system written as equations, would otherwise spend its time walking
+// long lists.
+struct TDenseLuSwitch {
+    int32_t MinimumRows = 40;
+    long double Fill = 0.4L;
+};
+extern TDenseLuSwitch DenseLuSwitch;
+
 // step is indexed by position (1..NumSolve); on entry positions BlockFirst..BlockLast
 // hold the right-hand side (the residuals of the block's rows), on return the solution,
 // position i belonging to column i. Afterwards the rows and columns are in their block
-// order again, the entries hold the LU factors and the fill-in entries stay in the
-// lists. A singular block sets ErrSingularEquation (ErrInconsistentSet when the failing
+// order again, the entries hold the LU factors (of a block that went on as a dense LU,
+// those of the rows eliminated before it) and the fill-in entries stay in the lists.
+// A singular block sets ErrSingularEquation (ErrInconsistentSet when the failing
 // row has no equation) with the equation in LastEquation, and leaves step unchanged.
 // Between its stages it asks the solve's observer (the headless one without a solve)
 // whether to stop: ErrCancelled.

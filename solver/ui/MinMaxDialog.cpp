@@ -25,8 +25,12 @@
 #include "solver/ParametricTable.h"
 #include "solver/SolveDispatcher.h"
 #include "solver/minmax/MinMaxSetup.h"
+#include "platform/qt/HelpContext.h"
 
 namespace qel {
+
+// F1 in Min/Max opens this help page.
+constexpr int32_t MinMaxHelpContext = 203;
 
 namespace {
 
@@ -47,6 +51,7 @@ std::string Text(const QLineEdit* edit) { return platform::ToWindows1252(edit->t
 }  // namespace
 
 MinMaxDialog::MinMaxDialog(bool tableMode, QWidget* parent) : QDialog(parent), tableMode_(tableMode) {
+    platform::SetHelpContext(this, MinMaxHelpContext);
     setWindowTitle(QStringLiteral("Find Minimum or Maximum"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     QFont bold = font();

@@ -25,8 +25,14 @@
 #include "solver/UncertaintySettings.h"
 #include "solver/SolveModel.h"
 #include "solver/uncertainty/UncertaintyPropagation.h"
+#include "platform/qt/HelpContext.h"
 
 namespace qel {
+
+// F1 in Uncertainty Propagation opens this help page.
+constexpr int32_t UncertaintyHelpContext = 46;
+// F1 in the measured variables' uncertainties opens this help page.
+constexpr int32_t MeasuredUncertaintiesHelpContext = 47;
 
 namespace {
 
@@ -58,6 +64,7 @@ TVariableRecord* MeasuredVar(int row) {
 // ---- Determine Propagation of Uncertainty ----
 
 UncertaintyDialog::UncertaintyDialog(QWidget* parent) : QDialog(parent), tableMode_(UncertaintyTableMode != 0) {
+    platform::SetHelpContext(this, UncertaintyHelpContext);
     setWindowTitle(QStringLiteral("Determine Propagation of Uncertainty"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     auto* layout = new QGridLayout(this);
@@ -215,6 +222,7 @@ void UncertaintyDialog::OKClick() {
 // ---- Uncertainties of Measured Variables ----
 
 MeasuredUncertaintiesDialog::MeasuredUncertaintiesDialog(QWidget* parent) : QDialog(parent) {
+    platform::SetHelpContext(this, MeasuredUncertaintiesHelpContext);
     setWindowTitle(QStringLiteral("Uncertainties of Measured Variables"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     auto* layout = new QVBoxLayout(this);

@@ -14,7 +14,10 @@ TCurveFitSettings CurveFitSettings;
 std::string FitCoefficientText(Extended value) {
     const int32_t savedDigits = FormatDigits;
     FormatDigits = 5;
-    std::string text = FormatNumber(value, TNumberFormat{FormatAutomatic, 4});
+    // Below 1E-4 the automatic form would start with four zeros: the exponent form
+    // keeps the same five significant digits readable ("1.0805E-05").
+    const bool small = value != 0 && std::fabs(value) < 1E-4L;
+    std::string text = FormatNumber(value, TNumberFormat{small ? FormatExponential : FormatAutomatic, 4});
     FormatDigits = savedDigits;
     return text.substr(0, 30);
 }
@@ -45,6 +48,14 @@ bool IsSeparator(char c) {
 bool LogOfY(int32_t kind) { return kind == FitExponential || kind == FitPower; }
 bool LogOfX(int32_t kind) { return kind == FitPower || kind == FitLogarithmic; }
 
+// The length of a plain number written as a power after "^" at p ("2", "-1", "0.5").
+std::size_t PowerLength(const std::string& text, std::size_t p) {
+    std::size_t n = p < text.size() && text[p] == '-' ? 1 : 0;
+    const std::size_t digits = n;
+    while (p + n < text.size() && (std::isdigit(static_cast<unsigned char>(text[p + n])) || text[p + n] == '.')) ++n;
+    return n > digits ? n : 0;
+}
+
 }  // namespace
 
 bool IsFitValue(Extended v) { return std::isfinite(v) && v != BlankValue && v != -BlankValue; }
@@ -64,10 +75,16 @@ void CleanSignPairs(std::string& text) {
         changed = false;
         for (std::size_t p = 0; p + 1 < text.size(); ++p) {
             const std::string pair = text.substr(p, 2);
+            // A pair may stand apart by one blank: "a + -3" reads "a - 3".
+            const std::string spaced = text.substr(p, 3);
             if (pair == "--") {
                 text.replace(p, 2, "+");
             } else if (pair == "-+" || pair == "+-") {
                 text.replace(p, 2, "-");
+            } else if (spaced == "- -") {
+                text.replace(p, 3, "+ ");
+            } else if (spaced == "- +" || spaced == "+ -") {
+                text.replace(p, 3, "- ");
             } else {
                 continue;
             }
@@ -233,6 +250,7 @@ std::string TCurveFit::EquationText(bool numbers, bool plain, const std::string&
     if (xName == UnknownFitName) return CoefficientText(0, numbers);
     std::string text;
     if (Kind == FitUserEquation) {
+        // Names are found in capitals but written as typed.
         std::string upper = userEquation;
         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         for (std::size_t p = 0; p < upper.size(); ++p) {
@@ -251,7 +269,14 @@ std::string TCurveFit::EquationText(bool numbers, bool plain, const std::string&
                     continue;
                 }
             }
-            text += c;
+            if (!plain && c == '*') {
+                text += dot;
+            } else if (const std::size_t n = plain || c != '^' ? 0 : PowerLength(upper, p + 1); n > 0) {
+                text += "\\u" + userEquation.substr(p + 1, n) + "\\";
+                p += n;
+            } else {
+                text += userEquation[p];
+            }
         }
     } else {
         text = yName + "=" + CoefficientText(0, numbers);

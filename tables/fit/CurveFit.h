@@ -42,7 +42,7 @@ struct TCurveFitSettings {
 extern TCurveFitSettings CurveFitSettings;
 
 // A fitted coefficient as the equations show it: the automatic format with 5
-// significant digits, at most 30 characters.
+// significant digits (the exponent form below 1E-4), at most 30 characters.
 std::string FitCoefficientText(Extended value);
 
 // A value a fit can use: finite and not an empty cell.
@@ -140,7 +140,8 @@ private:
 // p is preceded by the start or a separator (blank * / + - = ^ ( )) and followed by
 // one or by the end.
 bool IsStandaloneToken(const std::string& text, std::size_t p, std::size_t n);
-// The cleaning of sign pairs: "--" becomes "+", "-+" and "+-" become "-", until none is left.
+// The cleaning of sign pairs: "--" becomes "+", "-+" and "+-" become "-", also when
+// one blank stands between the two ("a + -3" reads "a - 3"), until none is left.
 void CleanSignPairs(std::string& text);
 
 }  // namespace qel

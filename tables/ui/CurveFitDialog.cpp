@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -68,6 +69,21 @@ CurveFitDialog::CurveFitDialog(TCurveFitSource source, QWidget* parent)
     platform::SetHelpContext(this, CurveFitHelpContext);
     setObjectName(QStringLiteral("CurveFitDlg"));
     auto* layout = new QVBoxLayout(this);
+    // The window whose curves are fitted; shown once windows are offered.
+    auto* windowRow = new QHBoxLayout;
+    windowLabel_ = new QLabel(QStringLiteral("Plot &window"), this);
+    windowBox_ = new QComboBox(this);
+    windowBox_->setObjectName(QStringLiteral("PlotWindowBox"));
+    windowLabel_->setBuddy(windowBox_);
+    windowRow->addWidget(windowLabel_);
+    windowRow->addWidget(windowBox_, 1);
+    layout->addLayout(windowRow);
+    windowLabel_->hide();
+    windowBox_->hide();
+    connect(windowBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (filling_ || index < 0) return;
+        ChoosePlotWindow(windowBox_->itemData(index).toInt());
+    });
     layout->addWidget(new QLabel(QStringLiteral("Plot"), this));
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("ListBox"));
@@ -197,6 +213,39 @@ CurveFitDialog::CurveFitDialog(TCurveFitSource source, QWidget* parent)
 }
 
 CurveFitDialog::~CurveFitDialog() = default;
+
+void CurveFitDialog::OfferPlotWindows(const PlotWindowChoices& windows, int32_t current,
+                                      std::function<TCurveFitSource(int32_t)> sourceOf) {
+    sourceOf_ = std::move(sourceOf);
+    windowNumber_ = current;
+    filling_ = true;
+    windowBox_->clear();
+    for (const auto& [number, text] : windows) {
+        windowBox_->addItem(Text(text), number);
+        if (number == current) windowBox_->setCurrentIndex(windowBox_->count() - 1);
+    }
+    filling_ = false;
+    windowBox_->setVisible(!windows.empty());
+    windowLabel_->setVisible(!windows.empty());
+}
+
+void CurveFitDialog::ChoosePlotWindow(int32_t number) {
+    if (!sourceOf_ || number == windowNumber_) return;
+    windowNumber_ = number;
+    session_ = std::make_unique<TCurveFitSession>(sourceOf_(number));
+    if (session_->Kind() == FitUserEquation && !TCurveFitSession::IsUserPrompt(Text(userEqn_->toPlainText())))
+        session_->SetUserEquation(Text(userEqn_->toPlainText()));
+    filling_ = true;
+    list_->clear();
+    for (const TFitCurveChoice& c : session_->Source().Curves) list_->addItem(Text(c.Description));
+    if (list_->count() > 0) list_->setCurrentRow(0);
+    xName_->setText(Text(session_->XName()));
+    yName_->setText(Text(session_->YName()));
+    filling_ = false;
+    if (session_->Chosen() < 0) ThrottledBeep();
+    RefreshPrompt();
+    Refresh();
+}
 
 void CurveFitDialog::RefreshPrompt() {
     // An equation typed in the memo stays while its form is chosen; a prompt (or an

@@ -5,10 +5,15 @@
 // returns it to "Fit". The logic is TCurveFitSession's; this only shows it.
 #pragma once
 #include <QDialog>
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 #include "tables/fit/CurveFitSession.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -27,6 +32,15 @@ public:
     ~CurveFitDialog() override;
 
     TCurveFitSession& Session() { return *session_; }
+    // The plot windows that hold a plot, by number with their list texts, offered in
+    // the "Plot window" box above the curves (the window shown first is current);
+    // choosing another lists its curves from sourceOf.
+    using PlotWindowChoices = std::vector<std::pair<int32_t, std::string>>;
+    void OfferPlotWindows(const PlotWindowChoices& windows, int32_t current,
+                          std::function<TCurveFitSource(int32_t)> sourceOf);
+    // The plot window whose curves are listed (0 when none was offered).
+    int32_t PlotWindowNumber() const { return windowNumber_; }
+    QComboBox* PlotWindowBox() const { return windowBox_; }
     QListWidget* ListBox() const { return list_; }
     QRadioButton* FormButton(int32_t kind) const { return forms_[static_cast<std::size_t>(kind - 1)]; }
     QSpinBox* SpinDIG() const { return order_; }
@@ -45,6 +59,7 @@ public:
     static QString EquationHtml(const std::string& text);
 
 private:
+    void ChoosePlotWindow(int32_t number);
     void Refresh();
     void OKBtnClick();
     void StatsBtnClick();
@@ -56,6 +71,10 @@ private:
     void RefreshPrompt();
 
     std::unique_ptr<TCurveFitSession> session_;
+    QLabel* windowLabel_ = nullptr;
+    QComboBox* windowBox_ = nullptr;
+    int32_t windowNumber_ = 0;
+    std::function<TCurveFitSource(int32_t)> sourceOf_;
     QListWidget* list_ = nullptr;
     std::array<QRadioButton*, 5> forms_{};
     QSpinBox* order_ = nullptr;

@@ -11,8 +11,12 @@
 #include "tables/NewLookupTable.h"
 #include "tables/OpenTables.h"
 #include "tables/TableWindowShow.h"
+#include "platform/qt/HelpContext.h"
 
 namespace qel {
+
+// F1 in New Lookup Table opens this help page.
+constexpr int32_t NewLookupHelpContext = 51;
 
 namespace {
 
@@ -25,6 +29,7 @@ QLineEdit* NamedEdit(const char* name, const char* text, QWidget* parent) {
 }  // namespace
 
 NewLookupDialog::NewLookupDialog(QWidget* parent) : QDialog(parent) {
+    platform::SetHelpContext(this, NewLookupHelpContext);
     setWindowTitle(QStringLiteral("New Lookup Table"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);

@@ -19,8 +19,12 @@
 #include "platform/qt/OkCancelRow.h"
 #include "platform/qt/TextCodec.h"
 #include "tables/SolveTable.h"
+#include "platform/qt/HelpContext.h"
 
 namespace qel {
+
+// F1 in Solve Table opens this help page.
+constexpr int32_t SolveTableHelpContext = 45;
 
 namespace {
 
@@ -33,6 +37,7 @@ QCheckBox* NamedBox(const char* name, const QString& text, QWidget* parent) {
 }  // namespace
 
 SolveTableDialog::SolveTableDialog(bool diagramInputs, QWidget* parent) : QDialog(parent) {
+    platform::SetHelpContext(this, SolveTableHelpContext);
     setWindowTitle(QStringLiteral("Solve Table"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);

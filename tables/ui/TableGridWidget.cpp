@@ -87,6 +87,12 @@ void TableGridWidget::Refresh() {
     model_.SetClientSize(viewport()->width(), viewport()->height());
     UpdateScrollBars();
     PlaceEditor();
+    // A cell open in the editor and not typed in shows what its cell shows now (a
+    // measured value with its uncertainty once the runs have one).
+    if (editor_->isVisible() && !model_.EditPending()) {
+        const TTableGrid& g = model_.Grid();
+        editor_->setText(platform::FromWindows1252(model_.EditTextFor(g.Col, g.Row)));
+    }
     if (runSelector_) {
         const TTableForm::TRunSelector& s = model_.Table().RunSelector;
         runSelector_->setVisible(s.Visible);

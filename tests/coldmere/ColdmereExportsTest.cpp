@@ -197,7 +197,7 @@ TEST_F(ColdmereExportsTest, AHelpTextIsCutToHighCharacters) {
 
 TEST_F(ColdmereExportsTest, AResultLeavesTheTextAsItWas) {
     const long double p = Call(PDewT, "r22", {250});
-    EXPECT_DOUBLE_EQ(static_cast<double>(p), TIdealGasFluid::DewPressure(250));
+    EXPECT_DOUBLE_EQ(static_cast<double>(p), TClosedFormGas::DewPressure(250));
     EXPECT_EQ(lastText_, "r22");
     EXPECT_EQ(Current().RNumber(), "R22");
 }
@@ -221,14 +221,14 @@ TEST_F(ColdmereExportsTest, AFailureWritesWhichRoutineFailedForWhichFluid) {
     EXPECT_EQ(Call(PTV, "R22", {300, 0}), ErrorValue);
     EXPECT_EQ(lastText_, "PTV: the specific volume must be above 0 m3/kg (0 m3/kg given).");
     // An iteration that fails.
-    auto& fluid = static_cast<TIdealGasFluid&>(Current());
+    auto& fluid = static_cast<TClosedFormGas&>(Current());
     fluid.flatDewCurve = true;
     EXPECT_EQ(Call(TDewP, "R22", {1e5}), ErrorValue);
     EXPECT_EQ(lastText_, "TDewP: R22 could not be computed for these inputs.");
 }
 
 TEST_F(ColdmereExportsTest, TheNumberOfInputNodes) {
-    const double T = 260, ps = TIdealGasFluid::DewPressure(T);
+    const double T = 260, ps = TClosedFormGas::DewPressure(T);
     struct Case {
         TFunction f;
         const char* name;
@@ -267,13 +267,13 @@ TEST_F(ColdmereExportsTest, TheNumberOfInputNodes) {
 }
 
 TEST_F(ColdmereExportsTest, AGuessOfZeroOrBelowIsNoGuessAtTheExportToo) {
-    const double ps = TIdealGasFluid::DewPressure(260);
+    const double ps = TClosedFormGas::DewPressure(260);
     const long double none = Call(TDewP, "R22", {ps});
     EXPECT_EQ(Call(TDewP, "R22", {ps, 0}), none);
     EXPECT_EQ(Call(TDewP, "R22", {ps, -1}), none);
     // Where the iteration starts: 0.7 Tck without a guess, else the guess.
     for (long double guess : {-1.0L, 0.0L, 258.0L}) {
-        auto& fluid = static_cast<TIdealGasFluid&>(Current());
+        auto& fluid = static_cast<TClosedFormGas&>(Current());
         fluid.recordDew = true;
         fluid.dewTemperatures.clear();
         const long double t = guess == -1 ? Call(TDewP, "R22", {ps}) : Call(TDewP, "R22", {ps, guess});
@@ -289,13 +289,13 @@ TEST_F(ColdmereExportsTest, ThePhaseSelectorIsRoundedHalvesToEven) {
         int passed;
     };
     for (const Case& c : {Case{0.4, 0}, Case{1.6, 2}, Case{0.5, 0}, Case{1.5, 2}, Case{2.5, 2}}) {
-        TIdealGasFluid::lastPhase = -1;
+        TClosedFormGas::lastPhase = -1;
         Call(PHT, "R22", {1e5, 300, c.given});
-        EXPECT_EQ(TIdealGasFluid::lastPhase, c.passed) << static_cast<double>(c.given);
+        EXPECT_EQ(TClosedFormGas::lastPhase, c.passed) << static_cast<double>(c.given);
     }
-    TIdealGasFluid::lastPhase = -1;
+    TClosedFormGas::lastPhase = -1;
     Call(PHT, "R22", {1e5, 300});
-    EXPECT_EQ(TIdealGasFluid::lastPhase, 1);
+    EXPECT_EQ(TClosedFormGas::lastPhase, 1);
     EXPECT_EQ(Call(PHT, "R22", {1e5, 300, 256}), ErrorValue);
     EXPECT_EQ(Call(PHT, "R22", {1e5, 300, -1}), ErrorValue);
 }

@@ -11,6 +11,7 @@
 #include "ExportArguments.h"
 #include "coldmere/ExportCalls.h"
 #include "coldmere/LibraryState.h"
+#include "coldmere/StateChecks.h"
 #include "coldmere/mixture/Mixture.h"
 
 namespace coldmere::test {
@@ -102,6 +103,48 @@ TEST_F(ColdmereStatesTest, AValueOutsideTheRangeOfTheEquationsStandsWithAWarning
     // Inside the range nothing is said.
     Call("HGTP", "R134a", {300, 1e5});
     EXPECT_EQ(lastText, "R134a");
+}
+
+// Ammonia's saturated-liquid viscosity was fitted from 200 to 370 K (+21 % at 395 K):
+// beyond, its value stands with a warning that names the fitted range.
+TEST_F(ColdmereStatesTest, ACorrelationOutsideItsFittedTemperaturesWarns) {
+    const double inside = Call("VISBub", "R717", {300});
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(lastText, "R717");
+    for (const double T : {198.0, 405.0}) {
+        EXPECT_GT(Call("VISBub", "R717", {T}), 0) << T;
+        EXPECT_EQ(lastText, "Warning: VISBub: R717 extrapolated: T = " + NumberText(T) +
+                                " K lies outside 200 K to 370 K, the range its saturated-liquid viscosity was fitted to.");
+    }
+    // The note goes with the call that made it.
+    Call("VISBub", "R717", {300});
+    EXPECT_EQ(lastText, "R717");
+}
+
+// TVHP and TVHS find the gas states that HGTP and SGTP evaluate: dense gases above
+// the critical pressure among them, which their Newton iterations from the critical
+// temperature lost (R12 at 423.7 K and 6.2 MPa).
+TEST_F(ColdmereStatesTest, TheEnthalpyInversesFindTheStatesTheForwardRoutinesEvaluate) {
+    struct State {
+        const char* fluid;
+        double T, P;
+    };
+    const State states[] = {{"R12", 423.7, 6.2e6},  {"R12", 500, 2e6},    {"R114", 430, 5e6},  {"R114", 450, 1e6},
+                            {"R50", 200, 7e6},      {"R50", 300, 1e7},    {"R152a", 400, 3e6}, {"R152a", 350, 1e6},
+                            {"R22", 400, 8e6},      {"R134a", 390, 6e6}};
+    for (const State& st : states) {
+        SCOPED_TRACE(std::string(st.fluid) + " at " + NumberText(st.T) + " K, " + NumberText(st.P) + " Pa");
+        const double H = Call("HGTP", st.fluid, {st.T, st.P});
+        const double S = Call("SGTP", st.fluid, {st.T, st.P});
+        const double V = Call("VTP", st.fluid, {st.T, st.P});
+        ASSERT_NE(H, ErrorValue);
+        const std::vector<double> fromHP = CallProcedure("TVHP", st.fluid, {H, st.P}, 2);
+        EXPECT_NEAR(fromHP[0], st.T, 0.01) << lastText;
+        EXPECT_NEAR(fromHP[1], V, 1e-3 * V) << lastText;
+        const std::vector<double> fromHS = CallProcedure("TVHS", st.fluid, {H, S}, 2);
+        EXPECT_NEAR(fromHS[0], st.T, 0.05) << lastText;
+        EXPECT_NEAR(fromHS[1], V, 2e-3 * V) << lastText;
+    }
 }
 
 // A compressed liquid is never larger than the saturated liquid at its temperature:

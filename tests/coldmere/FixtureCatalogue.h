@@ -2,15 +2,15 @@
 // closed-form gas, counting how many objects it made.
 #pragma once
 #include <memory>
-#include "IdealGasFluid.h"
+#include "ClosedFormGas.h"
 #include "coldmere/Catalogue.h"
 #include "coldmere/RefrigerantWrapper.h"
 
 namespace coldmere::test {
 
-class TNamedIdealGas : public TIdealGasFluid {
+class TNamedIdealGas : public TClosedFormGas {
 public:
-    explicit TNamedIdealGas(int32_t number) : TIdealGasFluid(number, BuiltInRow(number).RNumber) {
+    explicit TNamedIdealGas(int32_t number) : TClosedFormGas(number, BuiltInRow(number).RNumber) {
         FFormula = BuiltInRow(number).Formula;
         FChemicalName = BuiltInRow(number).ChemicalName;
         RefTerText = std::string("Thermodynamics of ") + BuiltInRow(number).RNumber;

@@ -1,10 +1,13 @@
 // The library's fitted coefficient groups against the reference tables of the
 // published equations of state, at the tables' states between the rows the fits
 // were made on: the vapour pressure, the saturated-liquid density and the
-// ideal-gas cv0 of the Reynolds-family members and the vapour pressure of R123.
+// ideal-gas cv0 of the Reynolds-family members, the pressure equations of argon,
+// ethylene and air, and the vapour pressure of R123.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <tuple>
 #include "coldmere/BuiltInMembers.h"
 #include "coldmere/RefrigerantWrapper.h"
 #include "coldmere/fluids/ReynoldsPTV3.h"
@@ -73,7 +76,7 @@ TEST(ReferenceTables, IdealGasHeatCapacityOfTheElevenConstantMembers) {
     }
 }
 
-// Ethylene has no pressure equation: its ideal part alone, as the derivative of the
+// Ethylene's ideal part alone, as the derivative of the
 // energy integral.
 TEST(ReferenceTables, IdealGasHeatCapacityOfEthylene) {
     const auto f = MakeBuiltIn("R1150");
@@ -85,15 +88,163 @@ TEST(ReferenceTables, IdealGasHeatCapacityOfEthylene) {
     }
 }
 
-// What still has no equation answers "data not available", never a number.
-TEST(ReferenceTables, MembersWithoutAPressureEquationSaySo) {
+// The fitted pressure equations of argon, ethylene and air against their reference grids
+// (pvt-Argon.csv, pvt-Ethylene.csv, pvt-Air.csv) at states between the fitted rows
+// (tools/coldmere/reynoldsfit.cpp fits the isotherms at multiples of 10 K, every other
+// density): the density the library finds at (T, P) (VLiqTP for a liquid, VTP else), h
+// and s from the table's state at 300 K and its lowest density, and cp. Each row is held
+// to the largest deviation the tool measures over all the rows not fitted of its region
+// (gas; liquid; near the critical point, 0.95 to 1.1 Tc and 0.4 to 1.6 rhoc), and the
+// rows include each region's worst state:
+//   argon     density 0.24 / 0.42 / 0.9 %, h 1.5 / 1.05 / 0.6 kJ/kg, s 3.8 / 11.9 / 4.3
+//             J/(kg K), cp 4.4 / 13.6 (85 K) / 6.2 %;
+//   ethylene  density 0.18 / 0.18 / 0.29 %, h 1.8 / 2.0 / 0.56 kJ/kg, s 4.0 / 18.6 / 1.7
+//             J/(kg K), cp 1.3 / 12.9 (105 K) / 1.9 %;
+//   air       density 0.07 / 0.06 / 0.84 %, h 0.71 / 1.08 / 1.04 kJ/kg, s 4.9 / 9.2 / 6.6
+//             J/(kg K), cp 3.0 / 1.1 / 9.0 %.
+
+// Largest deviations allowed: density (relative), h (J/kg), s (J/(kg K)), cp (relative).
+struct TTolerances {
+    double rho, h, s, cp;
+};
+
+struct TGridRow {
+    const char* fluid;
+    double T, rho, p, h, s, cp;  // K, kg/m3, Pa, J/kg, J/(kg K), J/(kg K)
+    bool liquid;
+    const TTolerances* tolerance;
+};
+
+// Per fluid: the table's state at 300 K and its lowest density, where h and s are matched.
+struct TGridReference {
+    const char* fluid;
+    double T, rho, h, s;
+};
+
+constexpr TGridReference GridReferences[] = {
+    {"R740", 300, 0.5356, 899.5558, 233.8078},
+    {"R1150", 300, 0.21424, 2540.063, 504.4708},
+    {"R729", 300, 0.3025508, 1800.043, 395.9485},
+};
+
+constexpr TTolerances ArgonGas{2.5e-3, 1600, 4, 0.045};
+constexpr TTolerances ArgonLiquid{4.5e-3, 1100, 12.5, 0.14};
+constexpr TTolerances ArgonNear{9.5e-3, 700, 4.5, 0.065};
+constexpr TTolerances EthyleneGas{2e-3, 1900, 4.2, 0.014};
+constexpr TTolerances EthyleneLiquid{2e-3, 2100, 19, 0.135};
+constexpr TTolerances EthyleneNear{3e-3, 600, 1.8, 0.02};
+constexpr TTolerances AirGas{8e-4, 750, 5, 0.031};
+constexpr TTolerances AirLiquid{6.5e-4, 1100, 9.5, 0.012};
+constexpr TTolerances AirNear{8.5e-3, 1100, 6.8, 0.095};
+
+constexpr TGridRow GridRows[] = {
+    {"R740", 175, 214.24, 5572665, -98579.32, -1253.688, 1155.824, false, &ArgonGas},
+    {"R740", 135, 135.3949, 2550872, -112916.1, -1234.456, 1482.15, false, &ArgonGas},
+    {"R740", 450, 374.92, 3.942515e+07, 61011.41, -1084.223, 647.1073, false, &ArgonGas},
+    {"R740", 145, 854.2847, 3889649, -191318.5, -1830.991, 3399.39, true, &ArgonLiquid},
+    {"R740", 85, 1422.385, 4849362, -273065, -2542.426, 1100.037, true, &ArgonLiquid},
+    {"R740", 95, 1362.341, 4747857, -262087.8, -2419.529, 1108.742, true, &ArgonLiquid},
+    // Compressed far above the vapour pressure next to the critical temperature: the
+    // volume Newton's first step from the saturated liquid overshoots below zero.
+    {"R740", 150, 1120.234, 2.54258e+07, -194490.5, -1995.031, 1105.405, true, &ArgonLiquid},
+    {"R740", 155, 642.72, 5928734, -164805.2, -1672.555, 7829.786, false, &ArgonNear},
+    {"R740", 155, 535.6, 5693462, -154650.6, -1604.485, 13024.09, false, &ArgonNear},
+    {"R1150", 430, 192.816, 1.999625e+07, 79316.43, -1199.901, 2843.26, false, &EthyleneGas},
+    {"R1150", 280, 59.24374, 3436651, -108350.6, -1350.686, 2619.216, false, &EthyleneGas},
+    {"R1150", 450, 149.968, 1.695381e+07, 151789.3, -994.5207, 2710.156, false, &EthyleneGas},
+    {"R1150", 105, 0.004682215, 145.6787, -250409.8, 615.0594, 1187.024, false, &EthyleneGas},
+    {"R1150", 105, 653.3226, 145.6787, -816676.9, -4777.96, 2430.502, true, &EthyleneLiquid},
+    {"R1150", 105, 656.7391, 7222928, -807856.9, -4798.974, 2419.816, true, &EthyleneLiquid},
+    {"R1150", 115, 647.8968, 1.431545e+07, -775068.3, -4599.586, 2407.803, true, &EthyleneLiquid},
+    {"R1150", 280, 313.7486, 5041871, -325961.3, -2189.484, 8579.475, true, &EthyleneNear},
+    {"R1150", 290, 192.816, 5832219, -225992.8, -1850.207, 20733.18, false, &EthyleneNear},
+    {"R729", 150, 453.8261, 8921272, -260833.7, -2542.516, 3198.381, false, &AirGas},
+    {"R729", 60, 0.002043981, 35.21047, -238838.3, 679.2102, 1002.572, false, &AirGas},
+    {"R729", 125, 121.4342, 2594948, -220073.8, -2082.569, 3474.881, false, &AirGas},
+    {"R729", 65, 976.3417, 2.804714e+07, -429684, -4368.46, 1828.804, true, &AirLiquid},
+    {"R729", 60, 958.662, 1406663, -459870.7, -4410.979, 1896.869, true, &AirLiquid},
+    {"R729", 130, 716.0954, 2.059664e+07, -316241.1, -3069.779, 1882.958, true, &AirLiquid},
+    {"R729", 135, 363.0609, 4260498, -268573.2, -2517.889, 17930.69, false, &AirNear},
+    {"R729", 135, 302.5508, 4147331, -256306.4, -2424.506, 20413.29, false, &AirNear},
+};
+
+TEST(ReferenceTables, FittedPressureEquationsAgainstTheGrids) {
+    for (const TGridRow& r : GridRows) {
+        const auto f = MakeBuiltIn(r.fluid);
+        SCOPED_TRACE(std::string(r.fluid) + " at " + std::to_string(r.T) + " K, " + std::to_string(r.p) + " Pa");
+        const TGridReference* ref = nullptr;
+        for (const TGridReference& g : GridReferences)
+            if (std::string(g.fluid) == r.fluid) ref = &g;
+        ASSERT_NE(ref, nullptr);
+        const double v = r.liquid ? f->VLiqTP(r.T, r.p, -1) : f->VTP(1, r.T, r.p, -1);
+        ASSERT_NE(v, ErrorValue);
+        EXPECT_NEAR(1 / (v * r.rho), 1, r.tolerance->rho);
+        const double h = f->HGTV(1, r.T, v) - f->HGTV(1, ref->T, 1 / ref->rho);
+        const double s = f->SGTV(1, r.T, v) - f->SGTV(1, ref->T, 1 / ref->rho);
+        EXPECT_NEAR(h, r.h - ref->h, r.tolerance->h);
+        EXPECT_NEAR(s, r.s - ref->s, r.tolerance->s);
+        // cp = cv - T (dP/dT)^2 / (dP/dv) of the equation at that volume.
+        const double cp = f->CVGas(r.T, v) - r.T * std::pow(f->DPDT(r.T, v), 2) / f->DPDV(r.T, v);
+        EXPECT_NEAR(cp / r.cp, 1, r.tolerance->cp);
+    }
+}
+
+// The saturated states of the pure fluids: the vapour volume at the vapour pressure, and
+// the latent heat and entropy, whose liquid side the library forms from the Clapeyron
+// slope (largest deviations between the fitted rows: argon 0.64 % / 0.67 % at 145 K,
+// ethylene 0.094 % / 0.1 % at 185 K and 175 K). Air's dew vapour is 1.7 % light at 95 K
+// and 2.9 % dense at 125 K: its dew curve (kept as it is) departs from the reference's.
+TEST(ReferenceTables, SaturatedStatesOfTheFittedEquations) {
+    const struct {
+        const char* fluid;
+        double T, rhoVapour, latent, entropy, rhoTolerance, latentTolerance;
+    } rows[] = {
+        {"R740", 145, 244.4437, 65949.1, 454.822, 6.5e-3, 7e-3},
+        {"R740", 115, 45.12612, 133772.1, 1163.236, 6.5e-3, 7e-3},
+        {"R1150", 185, 4.528484, 458485.3, 2478.2988, 1e-3, 1.1e-3},
+        {"R1150", 175, 2.80529, 474113.1, 2709.2176, 1e-3, 1.1e-3},
+    };
+    for (const auto& r : rows) {
+        const auto f = MakeBuiltIn(r.fluid);
+        SCOPED_TRACE(std::string(r.fluid) + " at " + std::to_string(r.T) + " K");
+        EXPECT_NEAR(1 / (f->VDewT(r.T, -1) * r.rhoVapour), 1, r.rhoTolerance);
+        EXPECT_NEAR((f->HDewT(r.T, -1) - f->HBubT(r.T, -1)) / r.latent, 1, r.latentTolerance);
+        EXPECT_NEAR((f->SDewT(r.T, -1) - f->SBubT(r.T, -1)) / r.entropy, 1, r.latentTolerance);
+        // The liquid the equation gives at the vapour pressure is the saturated one.
+        EXPECT_NEAR(f->VLiqTP(r.T, f->PDewT(r.T), -1) / f->VBubT(r.T), 1, 5e-3);
+    }
+    const auto air = MakeBuiltIn("R729");
+    for (const auto& [T, rho, deviation] : {std::tuple{95.0, 15.49781, -0.017}, {125.0, 121.4342, 0.029}})
+        EXPECT_NEAR(1 / (air->VDewT(T, -1) * rho) - 1, deviation, 0.001) << T;
+}
+
+// Every routine of the fitted members answers through the wrapper, without a failure.
+TEST(ReferenceTables, FittedMembersAnswerEveryRoutine) {
     TRefrigerantWrapper wrapper;
+    const std::function<double(TRefrigerant&)> calls[] = {
+        [](TRefrigerant& f) { return f.PTV(1, f.Tck() * 1.5, 0.01); },
+        [](TRefrigerant& f) { return f.HGTP(1, f.Tck() * 1.5, 1e6, -1); },
+        [](TRefrigerant& f) { return f.SGTP(1, f.Tck() * 1.5, 1e6, -1); },
+        [](TRefrigerant& f) { return f.CPGas(f.Tck() * 1.5, 1e6, -1); },
+        [](TRefrigerant& f) { return f.SoundVelocity(f.Tck() * 1.5, 0.01, f.PTV(1, f.Tck() * 1.5, 0.01)); },
+        [](TRefrigerant& f) { return f.VDewT(0.8 * f.Tck(), -1); },
+        [](TRefrigerant& f) { return f.HDewT(0.8 * f.Tck(), -1); },
+        [](TRefrigerant& f) { return f.HBubT(0.8 * f.Tck(), -1); },
+        [](TRefrigerant& f) { return f.SBubT(0.8 * f.Tck(), -1); },
+        [](TRefrigerant& f) { return f.RT(0.8 * f.Tck()); },
+        [](TRefrigerant& f) { return f.TDewP(f.PDewT(0.8 * f.Tck()), -1); },
+        [](TRefrigerant& f) { return f.VLiqTP(0.8 * f.Tck(), 2 * f.Pck(), -1); },
+        [](TRefrigerant& f) { return f.CPBub(0.8 * f.Tck(), -1); },
+        [](TRefrigerant& f) { return f.TBubH(f.HBubT(0.7 * f.Tck(), -1), -1); },
+    };
     for (const char* fluid : {"R740", "R1150", "R729"}) {
         wrapper.SetRNumber(fluid);
         ASSERT_FALSE(wrapper.SelectionFailed()) << fluid;
-        EXPECT_EQ(wrapper.Evaluate([](TRefrigerant& f) { return f.HDewT(0.8 * f.Tck(), -1); }), ErrorValue) << fluid;
-        EXPECT_EQ(wrapper.LastFailure(), TFailure::DataNotAvailable) << fluid;
-        EXPECT_NE(wrapper.Evaluate([](TRefrigerant& f) { return f.VBubT(0.8 * f.Tck()); }), ErrorValue) << fluid;
+        for (size_t i = 0; i < std::size(calls); ++i) {
+            const double x = wrapper.Evaluate(calls[i]);
+            EXPECT_NE(x, ErrorValue) << fluid << " call " << i;
+            EXPECT_EQ(wrapper.LastFailure(), TFailure::None) << fluid << " call " << i;
+        }
     }
 }
 
@@ -117,8 +268,8 @@ TEST(ReferenceTables, R123VapourPressureAndVapourDensity) {
 }
 
 // R152a keeps the 1986 handbook's two-constant vapour-pressure equation: within 1 %
-// of its reference table from 275 K up, and high below, by the figures the README
-// states (+8 % at 235 K, +157 % at its lowest temperature).
+// of its reference table from 275 K up, and high below, by the figures the fluids help
+// page states (+8 % at 235 K, +157 % at its lowest temperature).
 TEST(ReferenceTables, R152aVapourPressureKeepsItsHandbookEquation) {
     const auto r152a = MakeBuiltIn("R152a");
     const struct {
@@ -134,7 +285,7 @@ TEST(ReferenceTables, R152aVapourPressureKeepsItsHandbookEquation) {
 // R507 keeps its stored row as published: its ideal-gas part integrates to a cp near
 // R507A's cv0, so its vapour cp is 12 % low, and its latent heat from the Clapeyron
 // slope of its own curve grows high towards the critical point. These are the figures
-// the README states (R507A's reference tables: cp0 986 J/(kg K) at 373.15 K, h'' - h'
+// the fluids help page states (R507A's reference tables: cp0 986 J/(kg K) at 373.15 K, h'' - h'
 // 134221.5 J/kg at 300 K and 104988.1 J/kg at 320 K).
 TEST(ReferenceTables, R507KeepsItsPublishedRow) {
     const auto r507 = MakeBuiltIn("R507");
@@ -145,7 +296,7 @@ TEST(ReferenceTables, R507KeepsItsPublishedRow) {
 
 // Ammonia's saturated-liquid viscosity, refitted in the handbook's form to the reference
 // correlation of Fenghour et al.: within 3.5 % up to 370 K; closer to the critical point
-// the form runs off (the figures the README states).
+// the form runs off (the figures the fluids help page states).
 TEST(ReferenceTables, AmmoniaLiquidViscosity) {
     const auto r717 = MakeBuiltIn("R717");
     for (const auto& [T, eta] : {std::pair{205.0, 0.0004586046}, {235.0, 0.0002726781}, {275.0, 0.0001668208},

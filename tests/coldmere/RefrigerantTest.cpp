@@ -5,12 +5,12 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "IdealGasFluid.h"
+#include "ClosedFormGas.h"
 
 namespace coldmere::test {
 namespace {
 
-using F = TIdealGasFluid;
+using F = TClosedFormGas;
 
 // Liquid enthalpy by the generic rule from the closed forms (exact dew volume).
 double LiquidEnthalpy(const F& fluid, double T) {
@@ -201,12 +201,12 @@ TEST(RefrigerantTest, TwoPhaseSplitsGiveTheQuality) {
 }
 
 // A fluid whose liquid enthalpy fails at one temperature.
-class TFailingLiquid : public TIdealGasFluid {
+class TFailingLiquid : public TClosedFormGas {
 public:
     double failAt = -1;
     double HBubT(double T, double VGuess) override {
         if (T == failAt) throw TArithmeticFault(TArithmeticFaultKind::InvalidOperation);
-        return TIdealGasFluid::HBubT(T, VGuess);
+        return TClosedFormGas::HBubT(T, VGuess);
     }
 };
 

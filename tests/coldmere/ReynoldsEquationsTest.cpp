@@ -198,19 +198,28 @@ double Through(TRefrigerantWrapper& wrapper, const char* fluid, const std::funct
     return wrapper.Evaluate(call);
 }
 
-// The groups that were never published and that no reference table covers (the
-// pressure equations of ethylene, argon and air) give "data not available", and
-// never a number.
+// Air's overrides on a record whose pressure equation is missing: everything built
+// on the equation gives "data not available" (never a number computed with zeros),
+// what needs only the curves still answers.
+class TAirWithoutPressureEquation : public TRefrigR729 {
+public:
+    TAirWithoutPressureEquation() : TRefrigR729(Without(ReynoldsSetR729)) {}
+
+private:
+    static TReynoldsPTV4Fields Without(TReynoldsPTV4Fields record) {
+        record.G.Known = false;
+        return record;
+    }
+};
+
 TEST(ReynoldsEquations, MissingCoefficientsAreNotAvailable) {
-    ExpectDataNotAvailable({
-        {"R1150", "PTV", [](TRefrigerant& f) { return f.PTV(1, 300, 0.1); }},
-        {"R1150", "HGTV", [](TRefrigerant& f) { return f.HGTV(1, 300, 0.1); }},
-        {"R740", "HGTV", [](TRefrigerant& f) { return f.HGTV(1, 300, 0.1); }},
-        {"R740", "PTV", [](TRefrigerant& f) { return f.PTV(1, 300, 0.1); }},
-        {"R729", "PTV", [](TRefrigerant& f) { return f.PTV(1, 300, 0.1); }},
-        {"R729", "HBubT", [](TRefrigerant& f) { return f.HBubT(100, -1); }},
-        {"R729", "RT", [](TRefrigerant& f) { return f.RT(100); }},
-    });
+    TAirWithoutPressureEquation air;
+    EXPECT_THROW(air.PTV(1, 300, 0.1), TDataNotAvailable);
+    EXPECT_THROW(air.HGTV(1, 300, 0.1), TDataNotAvailable);
+    EXPECT_THROW(air.HBubT(100, -1), TDataNotAvailable);
+    EXPECT_THROW(air.RT(100), TDataNotAvailable);
+    EXPECT_NO_THROW(air.PBubT(100));
+    EXPECT_NO_THROW(air.VBubT(100));
 }
 
 // What the eleven-constant members have works: the pressure equation and the

@@ -55,36 +55,51 @@ TEST_F(FittedCurveTest, TheCurveCopiesTheChosenOneAndNamesTheFit) {
     EXPECT_EQ(AddFittedCurve(*window_, 5, 1, x, y), 0);
 }
 
-TEST_F(FittedCurveTest, EquationsGoToTheLegendColumnClearOfEveryText) {
+TEST_F(FittedCurveTest, EquationsStandInOneColumnClearOfEveryText) {
     PlaceEquationOnPlot(*window_, "Y=1 + 2\xB7X", 3, prefs_);
     PlaceEquationOnPlot(*window_, "Y=2\xB7" "exp(X)", 4, prefs_);
-    // A note where the next entry would go, and a box drawn round the legend.
-    window_->NewText("label", 0, 0, 0, 10, 0, 0, 0).Extent = {121, 82, 999, 999};
+    // A note where the next entry would go pushes the whole column elsewhere.
+    window_->NewText("label", 0, 0, 0, 10, 0, 0, 0).Extent = {121, 70, 999, 999};
     PlaceEquationOnPlot(*window_, "Y=3", 5, prefs_);
     ASSERT_EQ(window_->Texts.size(), 4u);
     const TPlotTextItem& first = window_->Texts[0];
-    EXPECT_EQ(first.Text, "Y=1 + 2\xB7X");
-    EXPECT_EQ(first.Extent, (TSmallRectArray{120, 42, 999, 999}));
+    EXPECT_EQ(first.Text, "Y = 1 + 2\xB7X");
     EXPECT_EQ(first.LegendCurve, 3);
     EXPECT_EQ(first.Font, 2);
     EXPECT_EQ(first.Size, 10);
-    EXPECT_EQ(first.Color, 0);
     EXPECT_EQ(first.Opaque, 1);
     for (std::size_t i = 0; i < window_->Texts.size(); ++i)
         for (std::size_t j = i + 1; j < window_->Texts.size(); ++j)
             EXPECT_FALSE(ShapesOverlap(PlacedTextShape(window_->Texts[i]), PlacedTextShape(window_->Texts[j])))
                 << window_->Texts[i].Text << " over " << window_->Texts[j].Text;
-    EXPECT_EQ(window_->Texts[3].Extent[0], 120) << "in the legend column";
-    EXPECT_GT(window_->Texts[3].Extent[1], window_->Texts[1].Extent[1]);
+    const TPlotTextItem& second = window_->Texts[1];
+    const TPlotTextItem& third = window_->Texts[3];
+    EXPECT_EQ(second.Extent[0], first.Extent[0]) << "one column";
+    EXPECT_EQ(third.Extent[0], first.Extent[0]);
+    EXPECT_LT(first.Extent[1], second.Extent[1]) << "in the order they were made";
+    EXPECT_LT(second.Extent[1], third.Extent[1]);
 }
 
-TEST_F(FittedCurveTest, TheEquationGoesBelowABoxDrawnAroundTheLegend) {
+TEST_F(FittedCurveTest, TheEquationKeepsClearOfABoxDrawnOnThePlot) {
     TDrawObject box;
     box.Kind = DrawRectangle;
     SetSmallRect(box.Bounds, 100, 35, 300, 90);
     window_->Objects.push_back(box);
     PlaceEquationOnPlot(*window_, "Y=1 + 2\xB7X", 3, prefs_);
-    EXPECT_GE(window_->Texts.back().Extent[1], 90);
+    const TLabelShape boxShape{TLayoutPoint{100, 35}, TLayoutPoint{300, 35}, TLayoutPoint{300, 90}, TLayoutPoint{100, 90}};
+    EXPECT_FALSE(ShapesOverlap(PlacedTextShape(window_->Texts.back()), boxShape));
+}
+
+TEST(PlotEquationText, TheEquationReadsAsWrittenByHand) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"eta=0.32206 + 1.0805E-05\xB7P_high - 3.1032E-10\xB7P_high\\u2\\",
+         "eta = 0.32206 + 1.0805E-05\xB7P_high \x96 3.1032E-10\xB7P_high\\u2\\"},
+        // A negative first coefficient and an exponent's minus are no operators.
+        {"T=-2.5E-05 + 1\xB7P", "T = -2.5E-05 + 1\xB7P"},
+        {"Y  =  3", "Y = 3"},
+        {"3", "3"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(PlotEquationText(in), out) << in;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // lines, the border and what a window without curves paints.
 #include <gtest/gtest.h>
 #include "plots/PlotTestSurface.h"
+#include "plots/render/TickLabelText.h"
 
 namespace qel::test {
 namespace {
@@ -48,6 +49,37 @@ TEST(PlotAxes, LinearTicksStandAtTheirColumnsAndRowsOnBothBorders) {
     EXPECT_TRUE(std::any_of(border.begin(), border.end(), [](const RecordedDrawing& d) {
         return d.Points == std::vector<platform::SurfacePoint>{{50, 320}, {450, 320}, {450, 20}};
     }));
+}
+
+TEST(PlotAxes, TheLowestYLabelStandsClearAboveTheFirstXLabel) {
+    // Both scales start at 0: the two "0" labels meet at the lower left corner unless
+    // the Y label rises; the X label stays centred under its tick.
+    plots::TRenderPlot plot = SimplePlot();
+    const std::vector<TextAt> texts = TextsAt(Paint(plot));
+    const TextAt* yZero = nullptr;
+    const TextAt* xZero = nullptr;
+    for (const TextAt& t : texts)
+        if (t.Text == "0") (t.Y < 320 ? yZero : xZero) = &t;
+    ASSERT_NE(yZero, nullptr);
+    ASSERT_NE(xZero, nullptr);
+    EXPECT_EQ(*xZero, (TextAt{"0", 46, 324, 10}));
+    // A size-10 label is 12 pixels high on the recording surface.
+    EXPECT_LE(yZero->Y + 12 + 2, xZero->Y) << "2 pixels apart";
+    EXPECT_GE(yZero->Y + 12, 320 - 2) << "and still beside its tick";
+}
+
+TEST(PlotAxes, ACornerLabelRisesOnlyAsFarAsItsNeighbourNeeds) {
+    struct Case {
+        const char* what;
+        TIntRect y, x;
+        int32_t rise;
+    } cases[] = {
+        {"boxes that meet", {40, 313, 45, 325}, {46, 324, 51, 336}, 3},
+        {"the X label further right", {40, 313, 45, 325}, {60, 324, 70, 336}, 0},
+        {"the Y label above already", {40, 300, 45, 312}, {46, 324, 51, 336}, 0},
+        {"no X label", {40, 313, 45, 325}, {}, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(plots::CornerLabelRise(c.y, c.x, 2), c.rise) << c.what;
 }
 
 TEST(PlotAxes, OutwardTicksPointAwayAndMoveTheLabelsOut) {

@@ -89,8 +89,24 @@ TEST(PlotScale, AutomaticLabelsOfALinearAxisShareTheirDecimals) {
         {Axis(0.38L, 0.42L, 0, 0, 4, 1, 3), {"0.380", "0.390", "0.400", "0.410", "0.420"}},
     };
     for (const Case& c : cases) EXPECT_EQ(Walk(c.Axis).Labels, c.Labels);
-    // A label that needs the exponential form leaves each its own automatic form.
+    // A label that needs the exponential form leaves no shared fixed form.
     EXPECT_EQ(plots::SharedLabelDecimals(Axis(0, 4E7L, 0, 0, 4, 3)), -1);
+}
+
+TEST(PlotScale, AnAutomaticAxisWritesAllItsLabelsInOneForm) {
+    struct Case {
+        const char* what;
+        TRenderAxis axis;
+        std::vector<std::string> labels;
+    } cases[] = {
+        // 0 to 3.5E6: the large labels would be exponential and 1000000, 500000 not.
+        {"a linear axis past a million", Axis(0, 3.5E6L, 0, 0, 7, 3, 4),
+         {"0", "5.0E+05", "1.0E+06", "1.5E+06", "2.0E+06", "2.5E+06", "3.0E+06", "3.5E+06"}},
+        {"whole mantissas need no decimals", Axis(0, 4E7L, 0, 0, 4, 3, 4), {"0", "1E+07", "2E+07", "3E+07", "4E+07"}},
+        {"a log axis over nine decades", Axis(0.01L, 1E7L, 1, 0, 5, 3, 4), {"1E-02", "1E-01", "1E+00", "1E+01", "1E+02", "1E+03", "1E+04", "1E+05", "1E+06", "1E+07"}},
+        {"a log axis of plain numbers keeps them", Axis(1, 1000, 1, 0, 5, 3, 4), {"1", "10", "100", "1000"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Walk(c.axis).Labels, c.labels) << c.what;
 }
 
 TEST(PlotScale, LogarithmicTicksAndTheirLabels) {

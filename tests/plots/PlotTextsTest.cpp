@@ -60,6 +60,11 @@ TEST(PlotTexts, MarkupRunsAreLoweredRaisedOrWrittenAsTheyStand) {
         {"T_1_2", "T_1_2", ';', true, {{"T", 100, 100, 10}, {"1", 105, 106, 8}, {";", 109, 106, 8}, {"2", 113, 106, 8}}},
         {"m\\u2\\", "m\\u2\\", ',', true, {{"m", 100, 100, 10}, {"2", 105, 96, 8}}},
         {"H\\d2\\O", "H\\d2\\O", ',', true, {{"H", 100, 100, 10}, {"2", 105, 106, 8}, {"O", 109, 100, 10}}},
+        // A power after a subscripted name belongs to the whole name: the subscript
+        // ends, the 2 is raised after it (not lowered with it), then the text goes on.
+        {"P_hi\\u2\\ +", "P_hi\\u2\\ +", ',', true,
+         {{"P", 100, 100, 10}, {"h", 105, 106, 8}, {"i", 109, 106, 8}, {"2", 113, 96, 8}, {" ", 117, 100, 10},
+          {"+", 122, 100, 10}}},
         {"subscripts off", "x_i", ',', false, {{"x_i", 100, 100, 10}}},
     };
     for (const Case& c : cases) {

@@ -14,6 +14,7 @@
 #include "shell/DocumentFile.h"
 #include "shell/ExportFile.h"
 #include "shell/LibraryFile.h"
+#include "shell/MainFrameState.h"
 #include "support/FileSizeLimit.h"
 #include "support/SolvedTextTest.h"
 #include "core/text/StringPool.h"
@@ -554,6 +555,71 @@ TEST_F(DocumentFileTest, ABadUncertaintyIndexIsReportedAndTheRestStands) {
     ASSERT_TRUE(OpenBytes(bytes));
     EXPECT_EQ(LastBox(), "Error encountered in reading uncertainty analysis.");
     EXPECT_EQ(MainModule->NumVariables, 2);
+}
+
+TEST_F(DocumentFileTest, ThePreferencesComeBackWithTheDocumentAndAnOlderDocumentKeepsThoseInUse) {
+    Solve("x = 2\r\n");
+    Preferences.TableSumRow = 1;
+    Preferences.TextStyles[7] = 1;  // calculated table values in italic
+    Preferences.ImaginaryJ = 1;
+    Preferences.RecentFileCount = 8;
+    const TPreferences saved = Preferences;
+    ASSERT_TRUE(SaveDocumentFile(Path("P.QEL"), false, false));
+    const auto bytes = FileBytes(Path("P.QEL"));
+    // The record follows the custom colours, after its size.
+    ByteReader tail(bytes);
+    ASSERT_TRUE(tail.Seek(bytes.size() - PreferencesSize - 4));
+    EXPECT_EQ(tail.I32(), static_cast<int32_t>(PreferencesSize));
+    EXPECT_EQ(DecodePreferences(tail), saved);
+
+    // Another session's preferences: the document's own come back, the program's
+    // recent-file list stays as this session has it.
+    Preferences = TPreferences{};
+    Preferences.RecentFileCount = 0;
+    ASSERT_TRUE(ReadDocumentFile(false, Path("P.QEL")));
+    EXPECT_EQ(Preferences.TableSumRow, 1);
+    EXPECT_EQ(Preferences.TextStyles[7], 1);
+    EXPECT_EQ(Preferences.ImaginaryJ, 1);
+    EXPECT_EQ(ImaginaryUnitChar, 'j');
+    EXPECT_EQ(Preferences.RecentFileCount, 0);
+
+    // A document written before the preferences were kept ends at its colours.
+    const std::vector<uint8_t> older(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(PreferencesSize + 4));
+    Preferences = TPreferences{};
+    ASSERT_TRUE(OpenBytes(older));
+    EXPECT_EQ(Preferences.TableSumRow, 0);
+    EXPECT_EQ(editor_.Text(), "x = 2\r\n");
+    Preferences = TPreferences{};
+    ImaginaryUnitChar = 'i';
+}
+
+TEST_F(DocumentFileTest, EveryDocumentStartsInTheAlgebraItsTextSays) {
+    // A model in complex mode, then a text model without the directive: real algebra,
+    // whether the next one is opened, made new or read from a document of real mode.
+    for (const char* next : {"plain.txt", "NEW.QEL"}) {
+        SCOPED_TRACE(next);
+        Solve("$COMPLEX ON\r\nz = 1 + 2*i\r\n");
+        ASSERT_EQ(Preferences.ComplexMode, 1);
+        ASSERT_EQ(MainModule->ComplexMode, 1);
+        if (std::string(next) == "NEW.QEL") {
+            Preferences.ComplexMode = 0;
+            editor_.SetText("x = 2\r\n");
+            ASSERT_TRUE(SaveDocumentFile(Path(next), false, false));
+            Preferences.ComplexMode = 1;
+            MainModule->ComplexMode = 1;
+        } else {
+            const std::string text = "x = 2\r\n";
+            WriteBytes(Path(next), std::vector<uint8_t>(text.begin(), text.end()));
+        }
+        ASSERT_TRUE(ReadDocumentFile(false, Path(next)));
+        EXPECT_EQ(Preferences.ComplexMode, 0);
+        EXPECT_EQ(MainModule->ComplexMode, 0);
+        EXPECT_EQ(MainWindowCaption(Path(next)).find("Complex"), std::string::npos);
+        // Real algebra: no imaginary partner beside each variable.
+        Solve("x + y = 3\r\ny = 1\r\n");
+        EXPECT_EQ(MainModule->NumVariables, 2);
+        EXPECT_EQ(ValueOf("x"), 2);
+    }
 }
 
 TEST_F(DocumentFileTest, AFailedSaveLeavesTheFileOnDiskWhole) {

@@ -9,6 +9,7 @@
 #include "shell/FatalErrorSave.h"
 #include "shell/FileCommands.h"
 #include "support/SolvedTextTest.h"
+#include "tables/OpenTables.h"
 
 namespace qel::test {
 namespace {
@@ -97,12 +98,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, SavePromptTest, ::testing::Values(
     PromptCase{"", false, "Untitled file has changed. Save?", platform::mrNo, true, ""},
     PromptCase{"", false, "Untitled file has changed. Save?", platform::mrCancel, false, ""},
     PromptCase{"", false, "Untitled file has changed. Save?", platform::mrYes, true, "a.b/NEW.QEL"},
-    // A saved text file is offered as the document of its name; a "." in a folder
-    // name is left alone.
-    PromptCase{"a.b/M.TXT", true, "This file has been saved as @/a.b/M.TXT.  Do you wish to save it as @/a.b/M.QEL?",
-               platform::mrYes, true, "a.b/M.QEL"},
+    // A text file with nothing changed is dropped without a question; a "." in a
+    // folder name is left alone.
+    PromptCase{"a.b/M.TXT", true, "", platform::mrYes, true, ""},
     PromptCase{"a.b/M.TXT", false, "File @/a.b/M.TXT has changed.  Save?", platform::mrYes, true, "a.b/M.TXT"},
     PromptCase{"M.QEL", false, "File @/M.QEL has changed.  Save?", platform::mrNo, true, ""}));
+
+TEST_F(FileCommandsTest, SolvingAnOpenedTextModelWithArraysLeavesNothingToAskAbout) {
+    const std::string text = "Duplicate i = 1, 3\r\n  x[i] = i^2\r\nEnd\r\n";
+    std::ofstream(Path("ARRAYS.TXT"), std::ios::binary) << text;
+    ASSERT_TRUE(ReadaFile(windows_, Path("ARRAYS.TXT")));
+    ClearErrorState();
+    CompileEquations(editor_.Text(), TCompileOptions{.Intent = TCompileIntent::Solve});
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    ASSERT_NE(TableFormOf(ArraysTableKind), nullptr);
+    EXPECT_NEAR(ValueOf("x[3]"), 9, 1E-12L);
+    EXPECT_EQ(DocumentSaved, 1);
+    EXPECT_TRUE(CanClear(windows_));
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+}
 
 TEST_F(FileCommandsTest, ASaveThatFailsOrIsCancelledKeepsTheDocument) {
     Solve("x = 1\r\n");

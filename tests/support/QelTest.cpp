@@ -25,7 +25,7 @@
 #include "core/base/ShellServices.h"
 #include "shell/MainFrameState.h"
 #include "shell/macros/MacroWindow.h"
-#include "shell/ProgramHooks.h"
+#include "shell/ProgramHookInstaller.h"
 #include "tables/OpenTables.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/SolveDispatcher.h"

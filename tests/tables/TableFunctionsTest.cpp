@@ -1,6 +1,8 @@
 // The table functions in equations, compiled from their text and solved against the
 // Lookup and Parametric tables and lookup files.
 #include <gtest/gtest.h>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -145,6 +147,22 @@ TEST_F(TableFunctionsTest, CommaSeparatedLookupFiles) {
     EXPECT_EQ(TextOfStringValue(ValueOf("f$")), "Ne");
     EXPECT_EQ(ErrorOf("v = LOOKUP('ragged.csv', 1, 1)"), ErrUnexpectedReadError);
     EXPECT_EQ(ErrorOf("v = LOOKUP('words.csv', 1, 1)"), ErrFileRead);
+}
+
+// A solve looks at a file's date once; the next solve reads a file saved since.
+TEST_F(TableFunctionsTest, AFileSavedAfterASolveIsReadByTheNext) {
+    const std::string path = platform::JoinPath(folder_, "coef.csv");
+    std::ofstream(path, std::ios::binary) << "1,2,\r\n3,4,\r\n";
+    const std::string model = "F$ = 'coef.csv'\r\nLOOKUP(F$, 2, 2)*x + x^3 = LOOKUP('coef.csv', 1, 2)*8\r\n";
+    Solve(model);
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_NEAR(static_cast<double>(ValueOf("x")), 2, 1E-6);  // 4x + x^3 = 16
+    const auto stamp = std::filesystem::last_write_time(path);
+    std::ofstream(path, std::ios::binary) << "1,4.5,\r\n3,3,\r\n";
+    std::filesystem::last_write_time(path, stamp + std::chrono::seconds(10));
+    Solve(model);
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_NEAR(static_cast<double>(ValueOf("x")), 3, 1E-6);  // 3x + x^3 = 36
 }
 
 TEST_F(TableFunctionsTest, RoutineStatementsAssignLookupCells) {

@@ -13,6 +13,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageTable.h"
 #include "core/settings/DefaultsFile.h"
@@ -654,6 +655,24 @@ TEST_F(QelsolveTest, AMacroFileRunsWithOrWithoutADisplayAndItsStatusSaysWhetherI
     EXPECT_EQ(ReadWhole(folder_ + "/Heating.qel"), ReadWhole(Examples() + "/heating.QEL"));
 }
 
+// A macro's PRINT on a machine without any display writes the PDF beside the
+// document, the same pages the desktop prints: the Equations and the Solution.
+TEST_F(QelsolveTest, AMacroPrintsItsPdfWithoutAnyDisplay) {
+    const std::string program = test::ProgramDataFolder() + "/qel";
+    if (!fs::exists(program)) GTEST_SKIP() << "built without the Qt user interface";
+    std::ofstream(folder_ + "/report.txt", std::ios::binary) << "x = 1.5\r\ny = x^2 + 0.25\r\n";
+    std::ofstream(folder_ + "/print.vuv", std::ios::binary) << "OPEN report.txt\r\nSOLVE\r\nPRINT EQU SOL\r\n";
+    const std::string log = folder_ + "/print.log";
+    const TRun run = Run("'" + folder_ + "/print.vuv' --log '" + log + "'",
+                         "-C '" + folder_ + "' -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM", program);
+    EXPECT_EQ(run.status, 0) << run.err << ReadWhole(log);
+    EXPECT_NE(ReadWhole(log).find("\r\nPrinting  EQU SOL"), std::string::npos) << ReadWhole(log);
+    const std::string pdf = ReadWhole(folder_ + "/report.pdf");
+    ASSERT_GT(pdf.size(), 1000u) << ReadWhole(log);
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_NE(pdf.find("/Type /Page"), std::string::npos);
+}
+
 // What would ask the user at the desktop (a warning, a question, an error box, a
 // print onto a pipe) never holds an unattended run: with or without a display the
 // macro ends with its status, and the log says why.
@@ -668,15 +687,14 @@ TEST_F(QelsolveTest, AnUnattendedMacroNeverWaitsForAnAnswer) {
     const struct {
         const char* name;
         std::string macro;
-        std::string logged;  // with a display; without one a print cannot start
-        std::string loggedHeadless;
+        std::string logged;
+        std::string loggedHeadless;  // when it differs without a display
     } cases[] = {
         {"complex mode", "OPEN complex.txt\r\nSOLVE\r\n", "You have changed the complex number mode.", ""},
         {"a line not drawn", "PROPPLOT R134a PH 0 1 50\r\n", "could not compute the lines of 50", ""},
         {"a psychrometric chart", "PROPPLOT AIRH2O PSY 1 100 1 0.5\r\n", "could not compute the lines of 100", ""},
         {"an eleventh plot", elevenPlots, "*** Error *** All plot windows are allocated", ""},
-        {"a print onto a pipe", "OPEN plain.txt\r\nSOLVE\r\nPRINT EQU SOL\r\n", "is a pipe, not a file",
-         "*** Error *** Printing needs a display"},
+        {"a print onto a pipe", "OPEN plain.txt\r\nSOLVE\r\nPRINT EQU SOL\r\n", "is a pipe, not a file", ""},
     };
     const std::string log = folder_ + "/macro.log";
     for (const std::string display : {"-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM", "QT_QPA_PLATFORM=offscreen"}) {
@@ -1136,6 +1154,101 @@ TEST_F(QelsolveTest, MartinHouStatesAboveTheCriticalPressureAreTheModelsOrRefuse
     }
 }
 
+// A compressed liquid's viscosity and conductivity rise with pressure where the fluid's
+// liquid correlation was fitted on the saturated liquid alone (Martin-Hou fluids; Oxygen,
+// Ammonia_ha): the ratio to the saturated liquid's at the same temperature against the
+// reference tables' liquid isobars (before, 1: Oxygen at 90 K and 20 MPa 16 % low).
+// Beyond what the rise was fitted to, a message instead of a number.
+TEST_F(QelsolveTest, CompressedLiquidTransportRisesWithPressure) {
+    struct Case {
+        const char* fluid;
+        double T, P, viscosityRatio, conductivityRatio;  // K, kPa; the tables' ratios
+    };
+    const Case cases[] = {
+        {"Oxygen", 90, 20000, 0.0002344943 / 0.0001956433, 0.1647728 / 0.1510471},
+        {"Oxygen", 120, 5000, 0.0001043777 / 9.742639e-05, 0.1123316 / 0.1072298},
+        {"Ammonia_ha", 300, 20000, 0.0001440035 / 0.000129489, 0.5138775 / 0.4805518},
+        {"Ammonia", 300, 20000, 0.0001440035 / 0.000129489, 0.5138775 / 0.4805518},
+        {"R134a", 300, 5000, 0.0002056442 / 0.0001904569, 0.08364574 / 0.08034099},
+        {"Propane", 300, 5000, 0.0001030679 / 9.527919e-05, 0.09729078 / 0.09300065},
+    };
+    for (const Case& c : cases) {
+        const std::string state = "T=" + std::to_string(c.T) + ", P=" + std::to_string(c.P);
+        const std::string saturated = "T=" + std::to_string(c.T) + ", x=0";
+        const std::string f = c.fluid;
+        const TRun run = RunModel("$UNITS SI K KPA MASS\r\nm = Viscosity(" + f + ", " + state + ")/Viscosity(" + f +
+                                  ", " + saturated + ")\r\nk = Conductivity(" + f + ", " + state + ")/Conductivity(" +
+                                  f + ", " + saturated + ")\r\n", "--exact");
+        ASSERT_EQ(run.status, 0) << f << ": " << run.err;
+        const std::size_t k = run.out.find("k="), m = run.out.find("m=");
+        ASSERT_NE(k, std::string::npos);
+        ASSERT_NE(m, std::string::npos);
+        // The rise was fitted within 3.9 % and 3.8 % over all the isobars' rows.
+        EXPECT_NEAR(std::stod(run.out.substr(m + 2)) / c.viscosityRatio, 1, 0.035) << f << " at " << state;
+        EXPECT_NEAR(std::stod(run.out.substr(k + 2)) / c.conductivityRatio, 1, 0.02) << f << " at " << state;
+    }
+    struct Refusal {
+        std::string call, expected;
+    };
+    const Refusal refusals[] = {
+        {"Viscosity(Oxygen, T=90, P=30000)",
+         "Viscosity of a compressed liquid is computed up to 20271 kPa at 90 K (4 critical pressures above its "
+         "saturation pressure, above 0.95 Tc 0.1 of one); the pressure here is 30000 kPa."},
+        {"Conductivity(R134a, T=360, P=3500)",
+         "Conductivity of a compressed liquid is computed up to 3445 kPa at 360 K (4 critical pressures above its "
+         "saturation pressure, above 0.95 Tc 0.1 of one); the pressure here is 3500 kPa."},
+    };
+    for (const auto& c : refusals) {
+        const TRun run = RunModel("$UNITS SI K KPA MASS\r\ny = " + c.call + "\r\n");
+        EXPECT_EQ(run.status, 1) << c.call;
+        EXPECT_EQ(run.err, Report(ModelPath(), 2, c.expected, "y = " + c.call)) << c.call;
+    }
+}
+
+// The accuracy figures the fluids help page gives with the state each was measured
+// at: the value there against the reference tables (IAPWS-95 through Steam_IAPWS for
+// Steam), in per cent, to the figure's last digit.
+TEST_F(QelsolveTest, AccuracyFiguresOfTheFluidsHelpHoldWhereTheyWereMeasured) {
+    struct Figure {
+        const char* call;
+        double reference, percent;
+    };
+    const Figure figures[] = {
+        // Martin-Hou transport against the tables of the published correlations (SI).
+        {"Viscosity(R123, T=450, x=1)", 2.390348e-05, -9.6},   // saturated vapour, 6 K below Tc
+        {"Viscosity(R123, T=260, x=0)", 0.0006698379, -1.95},  // saturated liquid
+        {"Conductivity(R123, T=200, x=0)", 0.105596, 1.05},
+        {"Viscosity(R410A, T=320, x=1)", 1.615155e-05, -3.4},  // dew vapour, 25 K below Tc
+        {"Viscosity(Ammonia, T=230, x=0)", 0.000293782, -1.8},
+        // Steam's 1984 formulation against IAPWS-95.
+        {"Volume(Steam, T=1273, P=80000)", 0.0071041604977339, 0.24},
+        // Coldmere blends (Pa, m3/kg) against the bubble and dew equations of their
+        // pseudo-pure equations' paper.
+        {"PBubT('R410A', 200)", 29160.34, 8.7},
+        {"PDewT('R410A', 200)", 29009.78, 9.0},
+        {"PBubT('R410A', 235)", 190699, 2.9},
+        {"VDewT('R410A', 200)", 1 / 1.291786, -7.5},
+        {"VDewT('R410A', 335)", 1 / 216.6539, 4.3},
+        {"PBubT('R404A', 200)", 22649.19, 5.5},
+        {"PDewT('R404A', 200)", 21264.27, 4.2},
+        {"PBubT('R407C', 200)", 19158.05, 3.0},
+        {"VDewT('R407C', 350)", 1 / 217.7501, 5.4},
+    };
+    // VLiqTP where the fluid's equation has a liquid root, and where it has none (the
+    // list of the help page: R22 among the fluids refused at every state tried).
+    const TRun liquid = RunModel("p = PBubT('R290', 250)\r\ny = VLiqTP('R290', 250, 2*p)\r\n");
+    EXPECT_EQ(liquid.status, 0) << liquid.err;
+    const TRun none = RunModel("p = PBubT('R22', 250)\r\ny = VLiqTP('R22', 250, 2*p)\r\n");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("R22's equation of state has no liquid at T = 250 K"), std::string::npos) << none.err;
+    for (const Figure& f : figures) {
+        const TRun run = RunModel("$UNITS SI K KPA MASS\r\ny = " + std::string(f.call) + "\r\n", "--exact");
+        ASSERT_EQ(run.status, 0) << f.call << ": " << run.err;
+        const double deviation = 100 * (std::stod(run.out.substr(2)) / f.reference - 1);
+        EXPECT_NEAR(deviation, f.percent, 0.06) << f.call;
+    }
+}
+
 // The refrigerant library in USERLIB beside the program is loaded at start-up; a
 // routine of it that cannot answer stops the solution with the library's own text
 // instead of solving on with -1.1E38.
@@ -1276,6 +1389,71 @@ TEST_F(QelsolveTest, TheRefrigerantLibraryRefusesWhatIsNoStateAndWarnsOfExtrapol
             EXPECT_FALSE(run.out.empty()) << c.model;
         }
     }
+}
+
+// One equation "name = call" of a model and the value it must solve to.
+struct TModelValue {
+    const char* name;
+    const char* call;
+    double value, tolerance;  // relative
+};
+
+// The model text followed by one equation per value.
+std::string WithEquations(std::string model, const std::vector<TModelValue>& values) {
+    for (const TModelValue& v : values) model += std::string(v.name) + " = " + v.call + "\r\n";
+    return model;
+}
+
+void ExpectValues(const TRun& run, const std::vector<TModelValue>& values) {
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const TModelValue& v : values) EXPECT_NEAR(ExactValue(run.out, v.name) / v.value, 1, v.tolerance) << v.call;
+}
+
+// Argon, ethylene and air answer through a model, by their fitted pressure equations:
+// values of the reference grids of their published equations of state, each within the
+// largest deviation measured between the fitted rows (ReferenceTables tests of the
+// library), and the (h, P) inverse giving its state back.
+TEST_F(QelsolveTest, ArgonEthyleneAndAirFromTheirFittedEquations) {
+    const std::vector<TModelValue> values = {
+        {"v1", "VTP('R740', 175, 5572665)", 1 / 214.24, 2.5e-3},
+        {"v2", "VLiqTP('R740', 85, 4849362)", 1 / 1422.385, 4.5e-3},
+        {"v3", "VDewT('R1150', 185)", 1 / 4.528484, 1e-3},
+        {"v4", "VLiqTP('R729', 65, 2.804714E7)", 1 / 976.3417, 6.5e-4},
+        {"v5", "VTP('R729', 150, 8921272)", 1 / 453.8261, 8e-4},
+        {"r1", "RT('R740', 115)", 133772.1, 7e-3},
+        {"r2", "HDewT('R1150', 175) - HBubT('R1150', 175)", 474113.1, 1.1e-3},
+        {"c1", "CPGas('R740', 135, 2550872)", 1482.15, 0.045},
+        {"c2", "CPGas('R1150', 280, 3436651)", 2619.216, 0.014},
+        // h from the grid's 300 K state at its lowest density (19029.1 Pa).
+        {"h1", "HGTP('R1150', 450, 1.695381E7) - HGTP('R1150', 300, 19029.1)", 151789.3 - 2540.063, 0.013},
+    };
+    const TRun run =
+        RunModel(WithEquations("CALL TVHP('R1150', HGTP('R1150', 430, 1.999625E7), 1.999625E7 : T, v)\r\n", values),
+                 "--exact");
+    ExpectValues(run, values);
+    EXPECT_NEAR(ExactValue(run.out, "T"), 430, 1e-3);
+    EXPECT_NEAR(ExactValue(run.out, "v"), 1 / 192.816, 2e-3 / 192.816);
+}
+
+// R134a and propane (the Martin-Hou fluids) and R134a_ha and Propane_ha: viscosity and
+// conductivity through a model against the reference tables of the published
+// correlations (transport-R134a-*, transport-Propane-*), each within the largest deviation
+// measured for its kind of state. R134a's liquid viscosity was 24 % high and propane's gas
+// conductivity 22 % high before the Martin-Hou correlations were refitted to the tables.
+TEST_F(QelsolveTest, R134aAndPropaneTransportFollowTheReferenceTables) {
+    const std::vector<TModelValue> values = {
+        {"m1", "Viscosity(R134a, T=275, x=0)", 0.0002603079, 0.014},
+        {"k1", "Conductivity(R134a, T=275, x=0)", 0.09119451, 0.001},
+        {"k2", "Conductivity(R134a, T=405, P=1000)", 0.02223387, 0.03},
+        {"m2", "Viscosity(Propane, T=305, x=0)", 9.040835e-05, 0.015},
+        {"k3", "Conductivity(Propane, T=305, P=100)", 0.01906911, 0.019},
+        {"k4", "Conductivity(R290, T=305, x=1)", 0.02002201, 0.146},
+        {"m3", "Viscosity(R134a_ha, T=275, x=0)", 0.0002603079, 0.046},
+        {"k5", "Conductivity(R134a_ha, T=275, x=0)", 0.09119451, 0.061},
+        {"m4", "Viscosity(Propane_ha, T=305, x=0)", 9.040835e-05, 0.02},
+        {"k6", "Conductivity(Propane_ha, T=305, P=100)", 0.01906911, 0.031},
+    };
+    ExpectValues(RunModel(WithEquations("$UNITS SI K kPa MASS\r\n", values), "--exact"), values);
 }
 
 // The blends' saturation inverses give back what the forward functions took, and a

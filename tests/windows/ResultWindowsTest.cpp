@@ -42,6 +42,12 @@ TEST_F(ResultWindowsTest, TheSolutionListsTheVariablesWithValuesAndUnits) {
     ASSERT_FALSE(layout.Texts.empty());
     EXPECT_EQ(layout.Texts.back().Text, "Calculation time = 1.2 sec");
     EXPECT_EQ(SolutionCopyText(), "Name$=pump\r\nx=6 [m]\r\ny=4\r\n");
+    // Units that name a string variable, in any case, show its string; a name that is
+    // no string variable stays as it is.
+    Var("y")->Units = "NAME$";
+    Var("x")->Units = "other$";
+    EXPECT_EQ(ItemTexts(LayoutSolution(80, true, 0)),
+              (std::vector<std::string>{"Name$ = 'pump' ", "x = 6 [other$]", "y = 4 [pump]"}));
 }
 
 TEST_F(ResultWindowsTest, ComplexValuesShowInRectangularOrPolarForm) {

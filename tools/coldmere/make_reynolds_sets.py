@@ -15,7 +15,9 @@ A group a file marks "not sourced" is written as missing, never as zeros, unless
 reference tables in REFERENCE_FOLDER (default: "reference" beside DATA_FOLDER) cover it:
 then reference_groups.py fits it and its comment names the table and the fit's worst
 deviation. Argon (R740), ethylene (R1150) and air (R729) have no file: their pressure
-equations stay missing, and only the groups the tables cover are written.
+groups are the ones tools/coldmere/reynoldsfit.cpp fitted to the reference grids and wrote
+into ReynoldsSets.cpp, kept from there as they stand; the other groups the tables cover
+are written here.
 """
 import os
 import re
@@ -124,6 +126,24 @@ TABLE_ONLY_MEMBERS = [("R740", "TReynoldsPTV3Fields", [f for _k, f, _n in PTV3_G
 REFERENCE_NAMES = {m: v[0] for m, v in reference_groups.MEMBERS.items()}
 
 
+SETS_FILE = os.path.join(ROOT, "coldmere/fluids/ReynoldsSets.cpp")
+
+
+def pressure_groups_fitted(name):
+    """{field: line} of the groups reynoldsfit wrote into the member's record."""
+    if not os.path.exists(SETS_FILE):
+        return {}
+    kept, inside = {}, False
+    for line in read(SETS_FILE):
+        if line.startswith("const ") and ("ReynoldsSet%s = {" % name) in line:
+            inside = True
+        elif inside and line == "};":
+            break
+        elif inside and "(reynoldsfit:" in line:
+            kept[line.split("//", 1)[1].split(":", 1)[0].strip()] = line
+    return kept
+
+
 def with_reference_groups(record, name, reference_folder):
     """The record with its missing groups fitted to the reference tables where they exist."""
     fits = reference_groups.member_groups(reference_folder, name)
@@ -151,7 +171,11 @@ def group_text(values):
 
 def record_text(type_name, name, record, where, citation):
     out = ["// %s: %s." % (name, citation), "const %s ReynoldsSet%s = {" % (type_name, name)]
+    fitted = pressure_groups_fitted(name) if where == "no data file" else {}
     for field, values, key in record:
+        if values is None and field in fitted:
+            out.append(fitted[field])
+            continue
         state = key if values is not None else "set by the member" if field in ("R", "CV") and "R744" in where \
             else "missing"
         out.append("    %s,  // %s: %s (%s)" % (group_text(values), field, state, where))
@@ -186,9 +210,10 @@ def write_sets(folder, reference_folder):
     for name, type_name, fields in TABLE_ONLY_MEMBERS:
         record = with_reference_groups([(f, None, "") for f in fields], name, reference_folder)
         out += record_text(type_name, name, record, "no data file",
-                           "groups fitted to the reference tables; no pressure equation was found")
+                           "groups fitted to the reference tables, the pressure equation by "
+                           "tools/coldmere/reynoldsfit.cpp")
     out.append("}  // namespace coldmere")
-    open(os.path.join(ROOT, "coldmere/fluids/ReynoldsSets.cpp"), "w", encoding="utf-8").write("\n".join(out) + "\n")
+    open(SETS_FILE, "w", encoding="utf-8").write("\n".join(out) + "\n")
 
 
 def write_water(folder):

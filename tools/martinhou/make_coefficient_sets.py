@@ -20,8 +20,8 @@ R134a-record.txt beside this script. Writes
   tests/properties/fluids/MartinHouFileChecks.h
   tests/properties/fluids/MartinHouTransportChecks.h
 Every element carries the name of its file and its origin (SOURCED, COMPUTED or
-DERIVED) in a comment. The transport elements 66 to 94 of sets 1-8, 10, 15 and 18
-come from the handbook correlations in transport_elements.py; those of sets 11, 21, 22
+DERIVED) in a comment. The transport elements 66 to 94 of sets 1-8, 10 and 18 come
+from the handbook correlations in transport_elements.py; those of sets 9, 11, 15, 21, 22
 and 23 are fitted to the reference transport tables in REFERENCE_FOLDER (default: the
 folder "reference" beside DATA_FOLDER) by reference_transport.py, which also writes
   tests/properties/fluids/MartinHouReferenceTransportChecks.h
@@ -350,10 +350,13 @@ def write_checks(criticals, saturated):
 
 # Data sets whose transport elements come from a handbook fluid; the rest have none.
 TRANSPORT_SOURCES = {1: "R11", 2: "R12", 3: "R13", 4: "R14", 5: "R22", 6: "R114", 7: "R500", 8: "R502",
-                     10: "R717", 15: "R290", 18: "R600"}
-# Data sets fitted to the reference tables, with the molar weight of their substance.
-REFERENCE_TRANSPORT = {11: ("R123", "R123", 152.93), 21: ("R407C", "R407C", 86.202), 22: ("R410A", "R410A", 72.584),
-                       23: ("R404A", "R404A", 97.6)}
+                     10: "R717", 18: "R600"}
+# Data sets fitted to the reference tables, with the molar weight of their substance. R134a's
+# published record (liquid viscosity 24 % and conductivity 8 % high at 273 K) and propane's
+# handbook correlations (gas conductivity 22 % high at 300 K, liquid viscosity 15 % high at
+# 300 K) were replaced when the tables of their reference correlations became available.
+REFERENCE_TRANSPORT = {9: ("R134a", "R134a", 102.03), 11: ("R123", "R123", 152.93), 15: ("Propane", "Propane", 44.097),
+                       21: ("R407C", "R407C", 86.202), 22: ("R410A", "R410A", 72.584), 23: ("R404A", "R404A", 97.6)}
 # Data sets whose liquid correlations are fitted to a high-accuracy fluid's reference table
 # (the handbook's were 11 % off): the table, the substance and the highest temperature used.
 REFERENCE_LIQUID = {10: ("Ammonia", "Ammonia", 370.0)}

@@ -26,6 +26,10 @@ LIQUID_TOLERANCE = 0.02  # relative; the reference correlations' own uncertainty
 # vapour conductivity of R123 only up to 360 K (the reference is a lower bound above).
 FLUIDS = {
     "R123": {"t_last": 440.0, "gas_conductivity_last": 360.0},
+    # The critical enhancement is in these tables; their last rows are 9 K below Tc.
+    # Propane's record has no states below 180 K.
+    "R134a": {"t_last": 360.0},
+    "Propane": {"t_last": 355.0, "t_first": 180.0},
     "R407C": {"t_last": 335.0},
     "R410A": {"t_last": 320.0},
     "R404A": {"t_last": 325.0},
@@ -157,14 +161,16 @@ def fit_liquid(points, factor):
     raise ValueError("no liquid range fits")
 
 
-def reference_elements(folder, fluid, record, molar_weight):
-    """{element: (value, origin)} and the deviations [(property, worst fitted, worst between)]."""
+def reference_elements(folder, fluid, record, molar_weight, properties=None):
+    """{element: (value, origin)} and the deviations [(property, worst fitted, worst between)]
+    of the named properties (all four by default)."""
     settings = FLUIDS[fluid]
     rec = Record(record, molar_weight)
     gas, liquid = tables(folder, fluid)
     last = settings["t_last"]
-    gas = [g for g in gas if g[0] <= last or g[1] < 0.3 / (rec.vc * FT3_PER_LBM)]  # dilute isobar rows stay
-    liquid = [l for l in liquid if l[0] <= last]
+    first = settings.get("t_first", 0.0)
+    gas = [g for g in gas if g[0] >= first and (g[0] <= last or g[1] < 0.3 / (rec.vc * FT3_PER_LBM))]
+    liquid = [l for l in liquid if first <= l[0] <= last]
     elements, deviations = {}, []
     source = "fitted to the reference table transport-%s-*.csv" % fluid
 
@@ -177,6 +183,8 @@ def reference_elements(folder, fluid, record, molar_weight):
     for prop, column, dense, total in (
             ("gas viscosity", 2, lambda rr: dense_viscosity(rr) / rec.xi / 1e7, rec.gas_viscosity),
             ("gas conductivity", 3, lambda rr: dense_conductivity(rr) / rec.G, rec.gas_conductivity)):
+        if properties is not None and prop not in properties:
+            continue
         rows = [g for g in gas if len(g) > column]
         if prop == "gas conductivity" and "gas_conductivity_last" in settings:
             rows = [g for g in rows if g[0] <= settings["gas_conductivity_last"]]
@@ -187,6 +195,8 @@ def reference_elements(folder, fluid, record, molar_weight):
         store(prop, form, lo, hi, coeffs, max(abs(d) for T, d in devs if fitted(T)),
               max(abs(d) for T, d in devs if not fitted(T)))
     for prop, column, factor in (("liquid viscosity", 1, 1e6), ("liquid conductivity", 2, 1.0)):
+        if properties is not None and prop not in properties:
+            continue
         lo, hi, coeffs, _ = fit_liquid([(l[0], l[column]) for l in liquid], factor)
         value = lambda T: (coeffs[0] + coeffs[1] * T + coeffs[2] * T ** 2 + coeffs[3] * T ** 3) / factor
         devs = [(l[0], value(l[0]) / l[column] - 1) for l in liquid if lo <= l[0] <= hi]
@@ -224,12 +234,12 @@ def check_rows(folder, fluid):
     """The table's states between the fitted rows (odd multiples of 5 K) up to the last row
     used: (kind, T, P, viscosity, conductivity), kind 0 the saturated liquid, 1 the
     saturated vapour, 2 a vapour isobar."""
-    last = FLUIDS[fluid]["t_last"]
+    last, first = FLUIDS[fluid]["t_last"], FLUIDS[fluid].get("t_first", 0.0)
     sat = read(os.path.join(folder, "transport-%s-saturation.csv" % fluid))
     iso = read(os.path.join(folder, "transport-%s-vapour-isobars.csv" % fluid))
     rows = []
     for r in sat:
-        if not fitted(r["T_K"]) and r["T_K"] <= last:
+        if not fitted(r["T_K"]) and first <= r["T_K"] <= last:
             rows.append((0, r["T_K"], r["p_liquid_Pa"], r["eta_liquid_Pa_s"], r["lambda_liquid_W_mK"]))
             rows.append((1, r["T_K"], r["p_vapour_Pa"], r["eta_vapour_Pa_s"], r["lambda_vapour_W_mK"]))
     for r in iso:

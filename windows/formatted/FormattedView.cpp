@@ -258,65 +258,100 @@ bool FormattedView::Draw(platform::DrawingSurface& surface, const TFormattedPass
     return ok;
 }
 
+namespace {
+
+// A record that goes with the one before it: the statement after its label or
+// one-line IF, the outputs of one CALL.
+bool Continues(const TEquationRecord* before, const TEquationRecord& e) {
+    return before && before->TextStart == e.TextStart && !IsRepeatedCopy(before, e);
+}
+
+// The chain in drawing order. The ELSE statement of a one-line IF stands off the
+// chain: it is drawn after the THEN statement, on its row, and the chain goes on
+// from there.
+class TChainOrder {
+public:
+    const TEquationRecord* Next(const TEquationRecord* e) {
+        if (e->IfTargets && e->IfTargets->OwnedElse) oneLineIf_ = e->IfTargets;
+        if (oneLineIf_ && e == oneLineIf_->WhenTrue) {
+            elseStatement_ = oneLineIf_->OwnedElse;
+            afterElse_ = e->Next;
+            oneLineIf_ = nullptr;
+            return elseStatement_;
+        }
+        if (e == elseStatement_) return afterElse_;
+        return e->Next;
+    }
+    bool IsElse(const TEquationRecord* e) const { return e == elseStatement_; }
+
+private:
+    const TIfTargets* oneLineIf_ = nullptr;
+    const TEquationRecord* elseStatement_ = nullptr;
+    const TEquationRecord* afterElse_ = nullptr;
+};
+
+// DUPLICATE blocks: each statement of a block is shown once (its first copy),
+// however many statements the block holds and whatever its limits; the copies of
+// the later index values repeat a text already shown. Asked once per record, in
+// drawing order.
+class TRepeatFilter {
+public:
+    explicit TRepeatFilter(const std::string& text) : blocks_(text) {}
+    const std::vector<TDuplicateRange>& LoopsAt(int32_t textStart) const { return blocks_.At(textStart); }
+    // previousShown: the last record drawn.
+    bool Repeats(const TEquationRecord& e, bool isElse, const TEquationRecord* previousShown) {
+        goesWithPrevious_ = Continues(previousRecord_, e);
+        const std::vector<TDuplicateRange>& loops = LoopsAt(e.TextStart);
+        bool repeated = false;
+        if (isElse) {
+            repeated = false;
+        } else if (loops.empty()) {
+            repeated = IsRepeatedCopy(previousShown, e);
+        } else {
+            repeated = goesWithPrevious_ ? previousSkipped_ : shown_.count(e.TextStart) > 0;
+            if (!repeated) shown_.insert(e.TextStart);
+        }
+        previousRecord_ = &e;
+        previousSkipped_ = repeated;
+        return repeated;
+    }
+    // Whether the record last asked about goes with the one before it.
+    bool GoesWithPrevious() const { return goesWithPrevious_; }
+
+private:
+    const TDuplicateSpans blocks_;
+    std::set<int32_t> shown_;
+    const TEquationRecord* previousRecord_ = nullptr;
+    bool previousSkipped_ = false;
+    bool goesWithPrevious_ = false;
+};
+
+}  // namespace
+
 bool FormattedView::DrawChain(const TEquationRecord* first, int32_t routine, const TModuleRecord* module,
                               const std::string& text) {
     const bool copying = pass_.Output == TFormattedOutput::Copy;
     const bool printing = pass_.Output == TFormattedOutput::Print;
+    const int32_t moduleIndex = module ? module->Index : 0;
     int32_t previousLine = -1;
     const TEquationRecord* previousShown = nullptr;
-    // DUPLICATE blocks: each statement of a block is shown once (its first copy),
-    // however many statements the block holds and whatever its limits; the copies of
-    // the later index values repeat a text already shown.
-    const TDuplicateSpans blocks(text);
-    std::set<int32_t> blockStatementsShown;
+    TRepeatFilter repeats(text);
     // A statement of a block is drawn as written, with its index (X[i] = 2*i).
     TDuplicateTemplates templates;
-    const TEquationRecord* previousRecord = nullptr;
-    bool previousSkipped = false;
-    // A record that goes with the one before it: the statement after its label or
-    // one-line IF, the outputs of one CALL.
-    const auto continues = [](const TEquationRecord* before, const TEquationRecord& e) {
-        return before && before->TextStart == e.TextStart && !IsRepeatedCopy(before, e);
-    };
-    // The ELSE statement of a one-line IF stands off the chain: it is drawn after the
-    // THEN statement, on its row, and the chain goes on from there.
-    const TIfTargets* oneLineIf = nullptr;
-    const TEquationRecord* elseStatement = nullptr;
-    const TEquationRecord* afterElse = nullptr;
-    const auto following = [&](const TEquationRecord* e) -> const TEquationRecord* {
-        if (e->IfTargets && e->IfTargets->OwnedElse) oneLineIf = e->IfTargets;
-        if (oneLineIf && e == oneLineIf->WhenTrue) {
-            elseStatement = oneLineIf->OwnedElse;
-            afterElse = e->Next;
-            oneLineIf = nullptr;
-            return elseStatement;
-        }
-        if (e == elseStatement) return afterElse;
-        return e->Next;
-    };
-    for (const TEquationRecord* e = first; e; e = following(e)) {
+    TChainOrder order;
+    for (const TEquationRecord* e = first; e; e = order.Next(e)) {
         if (printing && pass_.Job->PrintAbortState >= 2) break;
         if (e->FromInclude) continue;
         // The copies a MODULE call or a DUPLICATE block leaves in the chain: a block
         // shows its first copy with the ranges; a call's copies are the module's own,
         // and its last link shows the CALL.
         if (!e->Text.empty() && e->Text[0] == '@' && e->ModuleCall >= 0) continue;
-        const bool isElse = e == elseStatement;
-        const std::vector<TDuplicateRange>& loops = blocks.At(e->TextStart);
-        bool repeated = false;
-        const bool goesWithPrevious = continues(previousRecord, *e);
-        if (isElse) {
-            repeated = false;
-        } else if (loops.empty()) {
-            repeated = IsRepeatedCopy(previousShown, *e);
-        } else {
-            repeated = goesWithPrevious ? previousSkipped : blockStatementsShown.count(e->TextStart) > 0;
-            if (!repeated) blockStatementsShown.insert(e->TextStart);
-        }
-        previousRecord = e;
-        previousSkipped = repeated;
-        if (repeated) continue;
-        const std::string key = EquationKey(*e, routine, module ? module->Index : 0);
+        const bool isElse = order.IsElse(e);
+        if (repeats.Repeats(*e, isElse, previousShown)) continue;
+        const std::vector<TDuplicateRange>& loops = repeats.LoopsAt(e->TextStart);
+        const bool goesWithPrevious = repeats.GoesWithPrevious();
+        const bool goesOn = e->Next && Continues(e, *e->Next);
+        const std::string key = EquationKey(*e, routine, moduleIndex);
         TFormattedItem& item = items_[key];
         if (copying && !item.Selected) continue;
         if (copying && pass_.ClearSelection) item.Selected = false;
@@ -333,34 +368,19 @@ bool FormattedView::DrawChain(const TEquationRecord* first, int32_t routine, con
             rowRight_ = 0;
         }
         const int32_t y = sameRow ? rowTop_ : line_;
-        // Far from the visible band: only its stored height moves the line on.
-        if (!pass_.DrawAll && item.Drawn && pass_.Output == TFormattedOutput::Screen) {
-            const bool near = (item.LastRect.Top >= pass_.VisibleTop - VisibleSlack &&
-                               item.LastRect.Top <= pass_.VisibleBottom + VisibleSlack) ||
-                              (item.LastRect.Bottom >= pass_.VisibleTop - VisibleSlack &&
-                               item.LastRect.Bottom <= pass_.VisibleBottom + VisibleSlack) ||
-                              (item.LastRect.Top < pass_.VisibleTop && item.LastRect.Bottom > pass_.VisibleBottom);
-            if (!near) {
-                const int32_t h = item.LastRect.Bottom - item.LastRect.Top - 2;
-                if (!sameRow) line_ = y + h;
-                rowOpen_ = true;
-                rowLine_ = eqLine;
-                rowBottom_ = std::max(rowBottom_, y + h);
-                rowRight_ = item.LastRect.Right - 3;
-                previousLine = eqLine;
-                previousEnd_ = e->TextEnd;
-                previousShown = e;
-                TFormatRecord rec{item.LastRect, e, routine, module ? module->Index : 0, key};
-                records_.push_back(rec);
-                continue;
-            }
+        previousLine = eqLine;
+        previousEnd_ = e->TextEnd;
+        previousShown = e;
+        if (SkipFarItem(item, y, sameRow, eqLine)) {
+            records_.push_back({item.LastRect, e, routine, moduleIndex, key});
+            continue;
         }
         layout_.Y = y;
         // A block's statement of one record (no CALL, label or IF with it): its
         // template; when that cannot be drawn, its first copy.
         TBoxList list;
-        const bool lone = !goesWithPrevious && !(e->Next && continues(e, *e->Next)) && !IsCallOutputRecord(*e) &&
-                          e->ModuleCall == 0 && e->Label == 0 && !e->IfTargets;
+        const bool lone = !goesWithPrevious && !goesOn && !IsCallOutputRecord(*e) && e->ModuleCall == 0 &&
+                          e->Label == 0 && !e->IfTargets;
         if (!loops.empty() && !isElse && routine == 0 && lone) {
             if (const TEquationRecord* written = templates.For(StatementText(text, e->TextStart, e->TextEnd))) {
                 const TRunNumberScope keep(ErrorCode, ErrorCode);
@@ -373,93 +393,118 @@ bool FormattedView::DrawChain(const TEquationRecord* first, int32_t routine, con
             ReportEquationError(ErrorCode, e->TextStart, e->TextEnd, e->Line);
             return false;
         }
-        previousEnd_ = e->TextEnd;
-        previousShown = e;
-        previousLine = eqLine;
         if (list.empty()) continue;
         if (isElse) PrefixElse(layout_, list);
         // The range line closes the statement (after the last record that goes with it).
-        if (!isElse && !loops.empty() && !(e->Next && continues(e, *e->Next))) {
+        if (!isElse && !loops.empty() && !goesOn) {
             const int32_t start = std::clamp<int32_t>(e->TextStart, 0, static_cast<int32_t>(text.size()));
             const int32_t end = std::clamp<int32_t>(e->TextEnd, start, static_cast<int32_t>(text.size()));
             AppendDuplicateRanges(layout_, list, RangesNamedBy(loops, text.substr(start, end - start)));
         }
-        // Place: top on the row's line, x after a comment in front and the indent.
-        const TIntRect extent = ExtentOf(list);
-        ShiftV(list, y - extent.Top);
-        TIntRect r = ExtentOf(list);
-        for (const TFormatBox& b : list) {
-            r.Top = std::min(r.Top, b.Rect.Top);
-            r.Bottom = std::max(r.Bottom, b.Rect.Bottom);
-        }
-        if (r.Top < y) {
-            ShiftV(list, y - r.Top);
-            r = Moved(r, 0, y - r.Top);
-        }
-        const int32_t h = r.Bottom - r.Top;
-        int32_t x = x0_ + commentIndent_;
-        if (routine > 0 || (module && module != MainModule)) x = x0_ + 15 * pass_.UnitX + commentIndent_ + list.front().Indent;
-        if (sameRow) x = x0_ + rowRight_ + 10 * pass_.UnitX + commentIndent_ - x0_;
-        commentIndent_ = 0;
-        if (!sameRow) {
-            const int32_t before = line_;
-            AdvanceLine(h);
-            if (printing && line_ < before) {
-                ShiftV(list, line_ - h - y);
-                r = Moved(r, 0, line_ - h - y);
-            }
-        } else {
-            line_ = std::max(line_, y + h);
-        }
+        const bool indented = routine > 0 || (module && module != MainModule);
+        const TIntRect drawn = PlaceAndDraw(list, item, y, sameRow, indented);
         rowOpen_ = true;
         rowLine_ = eqLine;
-        const int32_t dx = x - r.Left;
-        TPen pen{0, 0, maxX_};
-        int32_t brackets = 0;
-        const int32_t width = r.Right - r.Left;
-        const int32_t room = pass_.PageWidth - pass_.LeftMargin - pass_.RightMargin / 2;
-        if (printing && width > room && pass_.Job->PrintAbortState < 2) {
-            // Too wide for the page: continued on the next lines, broken only before an
-            // operator box (stacked parts, exponents and roots have none).
-            TBoxList part;
-            int32_t partLeft = r.Left, startX = x;
-            int32_t lastBreak = -1;
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                const TFormatBox& b = list[i];
-                if (b.Kind == bkOperator && b.Rect.Right - partLeft + (startX - pass_.LeftMargin) > room &&
-                    lastBreak >= 0) {
-                    DrawFormattedEqn(layout_, pen, part, startX - partLeft + ScaledX(item.DX), ScaledY(item.DY),
-                                     brackets);
-                    part.clear();
-                    AdvanceLine(h);
-                    startX = pass_.LeftMargin * 4 / 3;
-                    partLeft = b.Rect.Left;
-                    const int32_t shift = line_ - h - b.Rect.Top + (b.Rect.Top - r.Top);
-                    for (std::size_t j = i; j < list.size(); ++j) {
-                        list[j].Rect.Top += shift;
-                        list[j].Rect.Bottom += shift;
-                    }
-                }
-                if (b.Kind == bkOperator) lastBreak = static_cast<int32_t>(i);
-                part.push_back(list[i]);
-            }
-            DrawFormattedEqn(layout_, pen, part, startX - partLeft + ScaledX(item.DX), ScaledY(item.DY), brackets);
-        } else {
-            DrawFormattedEqn(layout_, pen, list, dx + ScaledX(item.DX), ScaledY(item.DY), brackets);
-        }
-        maxX_ = std::max(maxX_, std::max(pen.MaxX, r.Right + dx));
-        const TIntRect drawn = Inflate(Moved(r, dx, 0), 3, 1);
         rowRight_ = drawn.Right - 3;
         rowBottom_ = std::max(rowBottom_, drawn.Bottom);
         if (pass_.Output == TFormattedOutput::Screen) {
             item.LastRect = drawn;
             item.Drawn = true;
         }
-        records_.push_back({drawn, e, routine, module ? module->Index : 0, key});
+        records_.push_back({drawn, e, routine, moduleIndex, key});
         Invert(drawn, item);
     }
     if (pass_.Output != TFormattedOutput::Copy) CloseRow();
     return true;
+}
+
+bool FormattedView::SkipFarItem(const TFormattedItem& item, int32_t y, bool sameRow, int32_t eqLine) {
+    if (pass_.DrawAll || !item.Drawn || pass_.Output != TFormattedOutput::Screen) return false;
+    const TIntRect& last = item.LastRect;
+    const bool near = (last.Top >= pass_.VisibleTop - VisibleSlack && last.Top <= pass_.VisibleBottom + VisibleSlack) ||
+                      (last.Bottom >= pass_.VisibleTop - VisibleSlack &&
+                       last.Bottom <= pass_.VisibleBottom + VisibleSlack) ||
+                      (last.Top < pass_.VisibleTop && last.Bottom > pass_.VisibleBottom);
+    if (near) return false;
+    // Far from the visible band: only its stored height moves the line on.
+    const int32_t h = last.Bottom - last.Top - 2;
+    if (!sameRow) line_ = y + h;
+    rowOpen_ = true;
+    rowLine_ = eqLine;
+    rowBottom_ = std::max(rowBottom_, y + h);
+    rowRight_ = last.Right - 3;
+    return true;
+}
+
+TIntRect FormattedView::PlaceAndDraw(TBoxList& list, const TFormattedItem& item, int32_t y, bool sameRow,
+                                     bool indented) {
+    // Place: top on the row's line, x after a comment in front and the indent.
+    const TIntRect extent = ExtentOf(list);
+    ShiftV(list, y - extent.Top);
+    TIntRect r = ExtentOf(list);
+    for (const TFormatBox& b : list) {
+        r.Top = std::min(r.Top, b.Rect.Top);
+        r.Bottom = std::max(r.Bottom, b.Rect.Bottom);
+    }
+    if (r.Top < y) {
+        ShiftV(list, y - r.Top);
+        r = Moved(r, 0, y - r.Top);
+    }
+    const int32_t h = r.Bottom - r.Top;
+    int32_t x = x0_ + commentIndent_;
+    if (indented) x = x0_ + 15 * pass_.UnitX + commentIndent_ + list.front().Indent;
+    if (sameRow) x = x0_ + rowRight_ + 10 * pass_.UnitX + commentIndent_ - x0_;
+    commentIndent_ = 0;
+    const bool printing = pass_.Output == TFormattedOutput::Print;
+    if (!sameRow) {
+        const int32_t before = line_;
+        AdvanceLine(h);
+        if (printing && line_ < before) {
+            ShiftV(list, line_ - h - y);
+            r = Moved(r, 0, line_ - h - y);
+        }
+    } else {
+        line_ = std::max(line_, y + h);
+    }
+    const int32_t dx = x - r.Left;
+    TPen pen{0, 0, maxX_};
+    const int32_t room = pass_.PageWidth - pass_.LeftMargin - pass_.RightMargin / 2;
+    if (printing && r.Right - r.Left > room && pass_.Job->PrintAbortState < 2) {
+        DrawAcrossLines(list, item, pen, r, x, h, room);
+    } else {
+        int32_t brackets = 0;
+        DrawFormattedEqn(layout_, pen, list, dx + ScaledX(item.DX), ScaledY(item.DY), brackets);
+    }
+    maxX_ = std::max(maxX_, std::max(pen.MaxX, r.Right + dx));
+    return Inflate(Moved(r, dx, 0), 3, 1);
+}
+
+void FormattedView::DrawAcrossLines(TBoxList& list, const TFormattedItem& item, TPen& pen, const TIntRect& r,
+                                    int32_t x, int32_t h, int32_t room) {
+    // Too wide for the page: continued on the next lines, broken only before an
+    // operator box (stacked parts, exponents and roots have none).
+    int32_t brackets = 0;
+    TBoxList part;
+    int32_t partLeft = r.Left, startX = x;
+    int32_t lastBreak = -1;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const TFormatBox& b = list[i];
+        if (b.Kind == bkOperator && b.Rect.Right - partLeft + (startX - pass_.LeftMargin) > room && lastBreak >= 0) {
+            DrawFormattedEqn(layout_, pen, part, startX - partLeft + ScaledX(item.DX), ScaledY(item.DY), brackets);
+            part.clear();
+            AdvanceLine(h);
+            startX = pass_.LeftMargin * 4 / 3;
+            partLeft = b.Rect.Left;
+            const int32_t shift = line_ - h - b.Rect.Top + (b.Rect.Top - r.Top);
+            for (std::size_t j = i; j < list.size(); ++j) {
+                list[j].Rect.Top += shift;
+                list[j].Rect.Bottom += shift;
+            }
+        }
+        if (b.Kind == bkOperator) lastBreak = static_cast<int32_t>(i);
+        part.push_back(list[i]);
+    }
+    DrawFormattedEqn(layout_, pen, part, startX - partLeft + ScaledX(item.DX), ScaledY(item.DY), brackets);
 }
 
 TFormattedItem* FormattedView::BeginBlockLine(const std::string& key, const std::string& word,

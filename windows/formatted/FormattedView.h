@@ -99,6 +99,15 @@ public:
 private:
     struct Row;
     bool DrawChain(const TEquationRecord* first, int32_t routine, const TModuleRecord* module, const std::string& text);
+    // An item drawn before and now far from the visible band only moves the line on
+    // by its stored height: true when it was skipped so.
+    bool SkipFarItem(const TFormattedItem& item, int32_t y, bool sameRow, int32_t eqLine);
+    // Places an equation's boxes on the row at y (beside the row's last item when
+    // sameRow, indented inside a routine or module) and draws them; returns the rect drawn.
+    TIntRect PlaceAndDraw(TBoxList& list, const TFormattedItem& item, int32_t y, bool sameRow, bool indented);
+    // A printed equation wider than the page, on as many lines as it needs.
+    void DrawAcrossLines(TBoxList& list, const TFormattedItem& item, TPen& pen, const TIntRect& r, int32_t x,
+                         int32_t h, int32_t room);
     void DrawComments(int32_t before, const std::string& text, int32_t nextLine, int32_t previousLine);
     void DrawCommentText(const std::string& comment, int32_t kind, int32_t x, int32_t y, TFormattedItem& item);
     // The word and the bold name of a header or END line; nullptr when a copy leaves it out.

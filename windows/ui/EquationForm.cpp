@@ -77,7 +77,12 @@ void EquationFormModel::KeepSelectionVisible() { SetSelectionHidden(false); }
 
 void EquationFormModel::SetEditorVisible(bool visible) {
     EquationTextBuffer::SetEditorVisible(visible);
+    // A window's content shown again makes the window the active one: the window in
+    // front before (another document window after a compile) stays in front.
+    QMdiArea* area = window_.mdiArea();
+    QMdiSubWindow* front = area ? area->activeSubWindow() : nullptr;
     window_.Editor()->setVisible(visible);
+    if (front && area->activeSubWindow() != front) area->setActiveSubWindow(front);
 }
 
 void EquationFormModel::LockUpdates() {

@@ -13,8 +13,12 @@
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
 #include "platform/qt/TextCodec.h"
+#include "platform/qt/HelpContext.h"
 
 namespace qel {
+
+// F1 in Format Selected Variables opens this help page.
+constexpr int32_t FormatVariablesHelpContext = 170;
 
 namespace {
 
@@ -39,6 +43,7 @@ QPushButton* Panel(QMenu* menu) {
 
 FormatSolnDialog::FormatSolnDialog(int32_t module, int32_t variable, QWidget* parent)
     : QDialog(parent), selection_(module, variable) {
+    platform::SetHelpContext(this, FormatVariablesHelpContext);
     setWindowTitle(QStringLiteral("Format Selected Variables"));
     kindMenu_ = new QMenu(this);
     kindMenu_->addAction(QStringLiteral("Auto format"), this, [this] { selection_.SetKind(FormatAutomatic), ShowChoice(); });

@@ -21,8 +21,12 @@
 #include "platform/Platform.h"
 #include "platform/qt/OkCancelRow.h"
 #include "platform/qt/TextCodec.h"
+#include "platform/qt/HelpContext.h"
 
 namespace qel {
+
+// F1 in Insert Array opens this help page.
+constexpr int32_t InsertArrayHelpContext = 721;
 
 namespace {
 
@@ -35,6 +39,7 @@ QString Q(const std::string& text) { return platform::FromWindows1252(text); }
 
 InsertArrayDlg::InsertArrayDlg(EquationWindowServices& editor, int32_t lineWidth, QWidget* parent)
     : QDialog(parent), editor_(editor), lineWidth_(lineWidth) {
+    platform::SetHelpContext(this, InsertArrayHelpContext);
     setObjectName(QStringLiteral("InsertArrayDlg"));
     setWindowTitle(QStringLiteral("setup"));
 

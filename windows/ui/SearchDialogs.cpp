@@ -12,8 +12,14 @@
 #include "core/base/Types.h"
 #include "platform/qt/TextCodec.h"
 #include "windows/ChildWindow.h"
+#include "platform/qt/HelpContext.h"
 
 namespace qel {
+
+// F1 in Search > Find opens this help page.
+constexpr int32_t FindHelpContext = 30;
+// F1 in Search > Replace opens this help page.
+constexpr int32_t ReplaceHelpContext = 31;
 
 namespace {
 
@@ -40,6 +46,7 @@ QLabel* LabelFor(const QString& text, QLineEdit* edit) {
 }  // namespace
 
 FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
+    platform::SetHelpContext(this, FindHelpContext);
     setWindowTitle(QStringLiteral("Find"));
     findWhat_ = new QLineEdit;
     findWhat_->setMaxLength(255);
@@ -87,6 +94,7 @@ void FindDialog::FindNextClicked() {
 }
 
 ReplaceDialog::ReplaceDialog(QWidget* parent) : QDialog(parent) {
+    platform::SetHelpContext(this, ReplaceHelpContext);
     setWindowTitle(QStringLiteral("Replace"));
     findWhat_ = new QLineEdit;
     findWhat_->setMaxLength(255);

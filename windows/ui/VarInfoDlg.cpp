@@ -24,11 +24,16 @@
 #include "windows/print/VarInfoPrint.h"
 #include "windows/ui/InfoGrid.h"
 #include "core/model/ModelStore.h"
+#include "platform/qt/HelpContext.h"
 
 namespace qel {
 
+// F1 in Variable Information opens this help page.
+constexpr int32_t VariableInfoHelpContext = 35;
+
 
 VarInfoDlg::VarInfoDlg(QWidget* parent) : QDialog(parent) {
+    platform::SetHelpContext(this, VariableInfoHelpContext);
     setObjectName(QStringLiteral("VarInfoDlg"));
     setWindowTitle(QStringLiteral("Variable Information"));
     // The main program, then each module of the model compiled last or of a library.

@@ -7,14 +7,19 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include "platform/qt/TextCodec.h"
+#include "platform/qt/HelpContext.h"
 
 namespace qel {
+
+// F1 in Unit Conversion Info opens this help page.
+constexpr int32_t UnitConversionHelpContext = 182;
 
 using platform::FromWindows1252;
 
 TConvertInfoDlg* ConvertInfoDlg = nullptr;
 
 TConvertInfoDlg::TConvertInfoDlg(QWidget* parent) : QDialog(parent) {
+    platform::SetHelpContext(this, UnitConversionHelpContext);
     setWindowTitle(QStringLiteral("Unit Conversion Information"));
     setObjectName(QStringLiteral("ConvertInfoDlg"));
 

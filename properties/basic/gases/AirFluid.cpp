@@ -5,12 +5,14 @@
 #include "core/base/NumericHelpers.h"
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
+#include "core/functions/Substances.h"
 #include "core/settings/Settings.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/TextNumbers.h"
 #include "core/units/PropertyUnits.h"
 #include "properties/basic/gases/GasTemperatureSearch.h"
 #include "properties/basic/gases/IdealGasRecords.h"
+#include "properties/fluids/InputPairCheck.h"
 
 namespace qel {
 
@@ -228,6 +230,22 @@ Extended TAirFluid::TemperatureFromEntropyVolume(Extended entropy, Extended volu
 
 namespace {
 
+// No gas has a negative absolute temperature or pressure, nor a volume that is not
+// above zero: the relations would give a number all the same (a negative volume at a
+// negative pressure).
+bool GasValueCanExist(const TAirFluid& gas, TPropertyIndicator kind, Extended value) {
+    if (kind == piTemperature && value < 0) {
+        SetError(ErrNegativeAbsoluteTemperature);
+        return false;
+    }
+    if (kind == piPressure && value < 0) {
+        SetError(ErrNegativeAbsolutePressure);
+        return false;
+    }
+    const std::string& name = gas.FluidIndex > 0 ? Substances[gas.FluidIndex].Name : "Air";
+    return kind != piVolume || CheckInputValues(kind, value, kind, value, name);
+}
+
 // Converts and sorts the inputs by rules; false with ErrorCode set when refused.
 // An h or u standing for T is turned into T (not while Checking: nothing is computed
 // then). Two inputs must leave exactly two knowns.
@@ -252,6 +270,7 @@ bool SortGasInputs(TAirFluid& gas, const TPropertyInputs& inputs, const TInputRu
         if (action == kIgnore) continue;
         Extended value = inputs[k];
         ConvertInputToSI(kind, value);
+        if (!gas.Checking && !GasValueCanExist(gas, kind, value)) return false;
         if (action == kForT) {
             state.HasT = true;
             if (!gas.Checking) state.T = gas.TemperatureFromEnergy(kind, value);

@@ -12,6 +12,7 @@
 #include "properties/basic/steam/SteamFluid.h"
 #include "properties/basic/steam/SteamFormulation.h"
 #include "properties/basic/water/WaterIteration.h"
+#include "properties/fluids/InputPairCheck.h"
 
 namespace qel {
 
@@ -330,6 +331,10 @@ void SolveSteamState(bool checking, int32_t numInputs, int32_t wanted, Extended 
     const int32_t remembered = ErrorCode;
     ErrorCode = 0;
     if (!AcceptWaterInputs(numInputs, wanted, kind1, kind2) || checking) return;
+    if (!CheckInputValues(kind1, value1, kind2, value2, "Steam")) {
+        ClearWaterStateAfterFailure();
+        return;
+    }
     OrderInputs(kind1, value1, kind2, value2);
     if (WaterCacheMatches(WaterCacheSteamState, value1, value2, kind1, kind2)) {
         ErrorCode = remembered;

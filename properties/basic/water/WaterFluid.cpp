@@ -108,14 +108,9 @@ Extended TWaterFluid::IntEnergy(const TPropertyInputs& inputs) { return StateVal
 Extended TWaterFluid::Entropy(const TPropertyInputs& inputs) { return StateValue(piEntropy, inputs); }
 Extended TWaterFluid::Volume(const TPropertyInputs& inputs) { return StateValue(piVolume, inputs); }
 
-Extended TWaterFluid::Quality(const TPropertyInputs& inputs) {
-    // T and P fix no phase at saturation; refused when the call is compiled.
-    if (Checking && HasInput(*this, piTemperature) && HasInput(*this, piPressure) && NumInputs == 2) {
-        ErrorCode = ErrAtSaturation;
-        return 0;
-    }
-    return StateValue(piQuality, inputs);
-}
+// T and P away from saturation fix a single-phase state: 100 for the vapour, -100
+// for the liquid. At the vapour pressure of T the state is refused when computed.
+Extended TWaterFluid::Quality(const TPropertyInputs& inputs) { return StateValue(piQuality, inputs); }
 
 Extended TWaterFluid::SpecHeat(const TPropertyInputs& inputs) {
     for (int k = 1; k <= WaterCacheValidity; ++k) SteamStateCache[k] = WaterCacheCleared;

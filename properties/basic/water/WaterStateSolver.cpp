@@ -11,6 +11,7 @@
 #include "properties/basic/water/WaterCorrelations.h"
 #include "properties/basic/water/WaterFluid.h"
 #include "properties/basic/water/WaterIteration.h"
+#include "properties/fluids/InputPairCheck.h"
 
 namespace qel {
 
@@ -171,6 +172,12 @@ bool SolveTAndProperty(Extended t, int32_t kind, Extended value, TWaterState& st
         const Extended pSat = WaterSaturationPressure(t);
         if (ErrorCode > 0) return false;
         const TSaturation sat = SaturationAt(t, pSat);
+        // The liquid of this model has the saturated liquid's volume at every
+        // pressure: no state at T has a smaller one.
+        if (kind == piVolume && value < sat.vf * (1 - 1e-9L)) {
+            SetMessageParam(1, "v");
+            return Fail(ErrNoStateOfTAnd);
+        }
         if (value <= sat.Liquid(kind)) {
             st = SaturatedLiquid(t, kind, value);
             if (kind == piIntEnergy) st.h = sat.hf;
@@ -355,6 +362,29 @@ bool SolveWetPair(int32_t kind1, Extended value1, int32_t kind2, Extended value2
     return false;
 }
 
+// The compressed liquid of this model has the saturated liquid's entropy at its
+// temperature and h = hf(T) + c (P - Psat(T)) vf(T): s fixes T, and h then P. False
+// (no error) when no liquid at or above its vapour pressure has them.
+bool LiquidOfEnthalpyAndS(Extended h, Extended s, TWaterState& st) {
+    Extended t, f;
+    const int32_t steps = IterateSecant(
+        100, 200, [&](Extended trial) { return s - SatLiquidEntropy(trial); }, t, f, PairLoop, THoldTemperature{});
+    if (!Solved(steps, f) || !(t < Tc)) {
+        ErrorCode = 0;
+        return false;
+    }
+    const Extended pSat = WaterSaturationPressure(t);
+    const Extended p = pSat + (h - SatLiquidEnthalpy(t)) / (C * SatLiquidVolume(t));
+    // Beyond the model's 350 atm the pair is a vapour's (or no state of the model).
+    if (ErrorCode > 0 || !(p >= pSat && p <= 350 * 14.696L)) {
+        ErrorCode = 0;
+        return false;
+    }
+    st = LiquidAt(p, t, piEnthalpy, h);
+    st.s = s;
+    return ErrorCode <= 0;
+}
+
 // h or u with s.
 bool SolveEnergyAndS(int32_t kind, Extended value, Extended s, TWaterState& st) {
     Extended lastButOne;
@@ -371,15 +401,20 @@ bool SolveEnergyAndS(int32_t kind, Extended value, Extended s, TWaterState& st) 
     };
     Extended p, f;
     const int32_t steps = IterateSecant(100, 105, residual, p, f, PairLoop, THoldPressure{0.001L});
-    if (!Solved(steps, f)) {
-        ErrorCode = 0;
-        return Fail(ErrInconsistentWithS);
+    if (Solved(steps, f)) {
+        const Extended t = VaporTemperatureFromH(p, h);
+        if (ErrorCode <= 0) {
+            st = Vapour(p, t, kind, value);
+            st.s = s;
+            if (AcceptVapour(st)) return true;
+        }
     }
-    const Extended t = VaporTemperatureFromH(p, h);
-    if (ErrorCode > 0) return false;
-    st = Vapour(p, t, kind, value);
-    st.s = s;
-    return AcceptVapour(st);
+    ErrorCode = 0;
+    // No vapour has them: the liquid (the model's own liquid may hold a second state
+    // of the same h and s as a gas above the critical temperature, which comes first).
+    // With u the liquid's pressure is not fixed: its u is that of the saturated liquid.
+    if (kind == piEnthalpy && LiquidOfEnthalpyAndS(value, s, st)) return true;
+    return Fail(ErrInconsistentWithS);
 }
 
 // h, u or s with v.
@@ -417,6 +452,14 @@ constexpr TPairSolvers WaterSolvers{SolveTAndPair,     SolveTX,           SolveT
                                     SolvePAndProperty, SolvePropertyAndX, SolveTwoProperties};
 
 Extended CacheValueOfKind(int32_t kind) { return SteamStateCache[kind]; }
+
+constexpr Extended WaterHighestPressureAtm = 350;
+
+// A pressure in the user's units in standard atmospheres.
+Extended WaterPressureInAtm(Extended p) {
+    if (IsEnglishUnits()) return UnitSettings.PressureUnit == 1 ? p : p / 14.696L;
+    return UnitSettings.PressureUnit == 1 ? p / 1.01325L : p / 101.325L;
+}
 
 }  // namespace
 
@@ -476,6 +519,12 @@ void SolveWaterState(bool checking, int32_t numInputs, int32_t wanted, Extended 
     const int32_t remembered = ErrorCode;
     ErrorCode = 0;
     if (!AcceptWaterInputs(numInputs, wanted, kind1, kind2) || checking) return;
+    if (!CheckInputValues(kind1, value1, kind2, value2, "Water")) {
+        ClearWaterStateAfterFailure();
+        SteamStateCache[WaterCacheValidity] = 0;
+        if (remembered > 0) ErrorCode = remembered;
+        return;
+    }
     OrderInputs(kind1, value1, kind2, value2);
     // A pending error with the inputs of the cached state: nothing to recompute.
     if (remembered > 0 && WaterCacheMatches(WaterCacheWaterState, value1, value2, kind1, kind2)) {
@@ -497,10 +546,10 @@ void SolveWaterState(bool checking, int32_t numInputs, int32_t wanted, Extended 
         Extended values[6] = {st.T, st.P, st.h, st.u, st.s, st.v};
         for (int k = 0; k < 6; ++k) ConvertOutputFromEnglish(-(k + 1), values[k], WaterMolarMass);
         StoreWaterState(values, st.x, kind1, given1, kind2, given2, WaterCacheWaterState);
-        // The correlations were fitted up to 350 atm.
-        Extended atm = values[1];
-        if (UnitSettings.PressureUnit != 1) atm /= IsEnglishUnits() ? 14.7L : 100;
-        if (atm > 350) ErrorCode = ErrWaterPressureTooHigh;
+        // The correlations were fitted up to 350 atm, the limit the message names:
+        // 35,463.75 kPa, 354.6375 bar or 5,143.6 psia.
+        if (WaterPressureInAtm(values[1]) > WaterHighestPressureAtm * (1 + 1e-12L))
+            ErrorCode = ErrWaterPressureTooHigh;
     }
     if (remembered > 0) ErrorCode = remembered;
 }

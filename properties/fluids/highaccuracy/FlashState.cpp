@@ -55,6 +55,25 @@ Extended LowestPressure(const THighAccuracyFluid& fluid) {
     return std::fmin(1E-6L, 1E-3L * fluid.Equation().SatPressure(fluid.TMin));
 }
 
+// The range test of a state found (SI units), with the slack of the searches that
+// find a state at the end of the range: 137 with the temperature, 140 with the range
+// for a pressure outside it (not above zero among them).
+bool StateInRange(const THighAccuracyFluid& fluid, Extended T, Extended P) {
+    constexpr Extended slack = 1E-6L;
+    if (!(T >= fluid.TMin * (1 - slack) && T <= fluid.TMax * (1 + slack))) {
+        SetMessageParam(1, Formatted(fluid.TMin) + " < T [K] < " + Formatted(fluid.TMax));
+        SetMessageParam(2, Formatted(T) + " K");
+        ErrorCode = ErrTemperatureRange;
+        return false;
+    }
+    if (!(P >= LowestPressure(fluid) * (1 - slack) && P <= fluid.PMax * (1 + slack))) {
+        SetMessageParam(1, "0 < P [kPa] < " + Formatted(fluid.PMax));
+        ErrorCode = ErrPressureRange;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void ClearFlashStateCache() { FlashStateCache.fill(BlankValue); }
@@ -139,6 +158,13 @@ void FlashState(THighAccuracyFluid& fluid, int32_t numInputs, int32_t wanted, in
             CheckInputRange(fluid, piTemperature, r.T);
             if (ErrorCode <= 0) ErrorCode = ErrTemperatureRange;
         }
+        FlashStateCache.fill(FlashFailureValue);
+        return;
+    }
+    // A state found from other inputs lies in the range too: the equation gives a
+    // pressure for any volume, negative or far beyond its range for a liquid
+    // compressed past anything it was fitted to.
+    if (!fluid.SkipRangeCheck && !StateInRange(fluid, r.T, r.P)) {
         FlashStateCache.fill(FlashFailureValue);
         return;
     }

@@ -14,7 +14,6 @@
 namespace qel {
 
 using martinhou_object::EnergyWanted;
-using martinhou_object::HasInput;
 using martinhou_object::RefuseTwoPhase;
 using martinhou_object::TSavedCall;
 
@@ -110,14 +109,9 @@ Extended TMartinHouFluid::IntEnergy(const TPropertyInputs& inputs) { return Stat
 Extended TMartinHouFluid::Entropy(const TPropertyInputs& inputs) { return StateValue(piEntropy, inputs, Checking); }
 Extended TMartinHouFluid::Volume(const TPropertyInputs& inputs) { return StateValue(piVolume, inputs, Checking); }
 
-Extended TMartinHouFluid::Quality(const TPropertyInputs& inputs) {
-    // T and P fix no phase at saturation: refused when the equation is compiled.
-    if (Checking && HasInput(*this, piTemperature) && HasInput(*this, piPressure)) {
-        ErrorCode = ErrAtSaturation;
-        return FailureValue;
-    }
-    return StateValue(piQuality, inputs, Checking);
-}
+// T and P away from saturation fix a single-phase state: 100 for the vapour, -100
+// for the liquid. At the vapour pressure of T the state is refused when computed.
+Extended TMartinHouFluid::Quality(const TPropertyInputs& inputs) { return StateValue(piQuality, inputs, Checking); }
 
 Extended TMartinHouFluid::SpecHeat(const TPropertyInputs& inputs) {
     {

@@ -25,8 +25,12 @@
 #include "shell/distributable/DistributableBuilder.h"
 #include "shell/distributable/DistributableNotice.h"
 #include "shell/ui/MainFrame.h"
+#include "platform/qt/HelpContext.h"
 
 namespace qel {
+
+// F1 in Make Distributable Program opens this help page.
+constexpr int32_t DistributableHelpContext = 187;
 
 namespace {
 
@@ -44,6 +48,7 @@ const char* const SettingsFilter = "Distributable settings (.MDI)|*.MDI";
 }  // namespace
 
 StdAloneMsgDlg::StdAloneMsgDlg(const std::vector<std::string>& files, QWidget* parent) : QDialog(parent) {
+    platform::SetHelpContext(this, DistributableHelpContext);
     setObjectName(QStringLiteral("StdAloneMsgDlg"));
     setWindowTitle(QStringLiteral("Notice!"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -72,6 +77,7 @@ StdAloneMsgDlg::StdAloneMsgDlg(const std::vector<std::string>& files, QWidget* p
 }
 
 StandAloneDlg::StandAloneDlg(const std::string& documentFile, QWidget* parent) : QDialog(parent) {
+    platform::SetHelpContext(this, DistributableHelpContext);
     setObjectName(QStringLiteral("StandAloneDlg"));
     setWindowTitle(QStringLiteral("Distributable Program Setup"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

@@ -139,6 +139,14 @@ TEST_F(StatementCompilerTest, ConditionsBecomeComparisonCalls) {
         {"(a<1) AND (b>2)", true, "(C(8,C(4,a,1),C(3,b,2)))=0"},
         {"(a<1) AND (b<2) OR (c<3)", false, "(C(8,C(7,C(1,a,1),C(1,b,2)),C(1,c,3)))=0"},
         {"((a<1) OR (b<2)) AND (c<3)", false, "(C(7,(C(8,C(1,a,1),C(1,b,2))),C(1,c,3)))=0"},
+        // IFNOT of AND and OR of bare values: the relation around them ("= 1") is
+        // negated, AND and OR inside it keep their codes.
+        {"(u AND v)", true, "C(6,(C(7,u,v)),1)=0"},
+        {"(u OR v)", true, "C(6,(C(8,u,v)),1)=0"},
+        // A bare operand beside a relation is negated with it: "true when it equals
+        // 1" becomes "<> 1".
+        {"(a<1) OR b", true, "(C(7,C(4,a,1),C(6,b,1)))=0"},
+        {"b AND (a<1)", true, "(C(8,C(6,b,1),C(4,a,1)))=0"},
         // The right operand of OR ends where its group ends.
         {"((a<1) OR b) AND (c<2)", false, "(C(7,(C(8,C(1,a,1),b)),C(1,c,2)))=0"},
         // Operators and keywords inside literals are text.

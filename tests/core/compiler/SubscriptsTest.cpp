@@ -6,6 +6,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/base/LocaleSettings.h"
 #include "core/compiler/Normaliser.h"
+#include "core/compiler/PostfixCompiler.h"
 #include "core/compiler/StatementCompiler.h"
 #include "core/compiler/Subscripts.h"
 #include "core/model/VariableTable.h"

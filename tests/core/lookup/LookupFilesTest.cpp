@@ -136,6 +136,38 @@ TEST_F(LookupFilesTest, ANewerFileIsReadAgainAndABrokenOneKeepsTheOldContent) {
     EXPECT_EQ(LookupColumnAt(LookupFiles, 1)->Values[0], 2);
 }
 
+// A solve resolves its files at every evaluation of a table function: within one
+// round the date is looked at once, and the next round sees a newer file.
+TEST_F(LookupFilesTest, WithinADateCheckRoundAFileIsLookedAtOnce) {
+    const std::string path = platform::JoinPath(folder_, "flow.lkt");
+    WriteLkt(path, TwoColumns(1));
+    TLookupFile* file = nullptr;
+    ASSERT_EQ(FindLookupFile(path, file), 1);
+    const auto saved = [&, stamp = std::filesystem::last_write_time(path)](Extended scale, int seconds) {
+        WriteLkt(path, TwoColumns(scale));
+        std::filesystem::last_write_time(path, stamp + std::chrono::seconds(seconds));
+    };
+    {
+        const TLookupDateCheckRound round;
+        ReloadIfChanged(file);
+        saved(2, 10);
+        {
+            const TLookupDateCheckRound nested;  // a MODULE solved inside the solve
+            ReloadIfChanged(file);
+            ASSERT_EQ(FindLookupFile(path, file), 1);
+        }
+        EXPECT_EQ(LookupColumnAt(file, 1)->Values[0], 1) << "looked at once in the round";
+    }
+    {
+        const TLookupDateCheckRound next;
+        ReloadIfChanged(file);
+        EXPECT_EQ(LookupColumnAt(file, 1)->Values[0], 2) << "the next round sees the newer file";
+    }
+    saved(3, 20);
+    ReloadIfChanged(file);
+    EXPECT_EQ(LookupColumnAt(file, 1)->Values[0], 3) << "outside a round every call looks";
+}
+
 TEST_F(LookupFilesTest, BadFilesGiveTheirMessagesAndLeaveTheListAsItWas) {
     struct Case {
         const char* name;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include "core/errors/ErrorState.h"
+#include "core/errors/MessageIds.h"
 #include "core/functions/FluidFactory.h"
 #include "core/functions/Substances.h"
 #include "core/settings/Settings.h"
@@ -142,13 +143,23 @@ TEST_F(PropertyPlotRealModelTest, PointsOfIsobarsLieOnTheModelsIsobar) {
         const auto isobars = Lines(*w, -13);
         ASSERT_FALSE(isobars.empty()) << substance;
         for (const TPlotCurve* line : isobars) {
+            // The diagram draws an isobar on past the top of the equation's range
+            // (455 K for R134a_ha), where a property call refuses the state: only the
+            // hot end of a line may be refused.
+            Extended hottestFound = 0, coolestRefused = 1E9L;
             for (int32_t p = 0; p < line->PointCount; ++p) {
                 ErrorCode = 0;
                 const Extended T = test::CallProperty(*object, &TFluidObject::Temperature,
                                                       {{piPressure, line->IntegralRun}, {piEntropy, line->XData[p]}});
+                if (ErrorCode == ErrTemperatureRange) {
+                    coolestRefused = std::min(coolestRefused, line->YData[p]);
+                    continue;
+                }
+                hottestFound = std::max(hottestFound, line->YData[p]);
                 EXPECT_NEAR(T, line->YData[p], 1e-4L * line->YData[p])
                     << substance << " P=" << static_cast<double>(line->IntegralRun) << " point " << p;
             }
+            EXPECT_LT(hottestFound, coolestRefused) << substance << " P=" << static_cast<double>(line->IntegralRun);
         }
     }
 }

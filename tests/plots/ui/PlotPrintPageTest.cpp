@@ -266,6 +266,29 @@ TEST_F(PlotPrintPageTest, APrintedPlotsTextsAreTheWindowsScaledApartAndOnThePage
     }
 }
 
+// A legend that stands beside the plot (no corner was free) prints on the page with
+// the plot, right of the right axis's title, however long its entry.
+TEST_F(PlotPrintPageTest, ALegendBesideThePlotPrintsOnThePage) {
+    TPlotWindow& w = PumpPlot();
+    TPlotTextItem& legend = w.NewText("eta = 0.32206 + 1.0805E-05\xB7P_high \x96 3.1032E-10\xB7P_high\\u2\\", 0, 2, 0,
+                                      9, 0, 0, 1);
+    legend.Extent = {580, 40, UnmeasuredExtent, UnmeasuredExtent};
+    Painted(2);
+    const std::string pdf = PrintToPdf(2, "beside.pdf");
+    const std::vector<PdfPage> pages = PdfWords(pdf);
+    ASSERT_EQ(pages.size(), 1u) << pdf;
+    const PdfPage& page = pages[0];
+    const PdfWord* eta = FindWord(page, "eta");
+    const PdfWord* title = FindWord(page, "[%]");
+    ASSERT_NE(eta, nullptr);
+    ASSERT_NE(title, nullptr);
+    EXPECT_GT(eta->Left, title->Right) << "right of the right axis's title";
+    for (const PdfWord& word : page.Words) {
+        EXPECT_GE(word.Left, 0) << word.Text;
+        EXPECT_LE(word.Right, page.Width) << word.Text;
+    }
+}
+
 // The property charts print as their windows show them: a steam P-h diagram with its
 // quality lines and the psychrometric chart, each on its page, every text on the
 // page, none over another, each at one of the window's text sizes times the frame's

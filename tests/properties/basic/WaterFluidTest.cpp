@@ -106,13 +106,20 @@ TEST_F(WaterFluidTest, TemperatureAndItsSaturationPressureFixNoPhase) {
     EXPECT_EQ(ErrorCode, ErrAtSaturation);
 }
 
-TEST_F(WaterFluidTest, QualityOfTandPIsRefusedWhenCompiled) {
+// T and P fix the phase everywhere but on the saturation line.
+TEST_F(WaterFluidTest, QualityOfTandPGivesThePhaseAwayFromSaturation) {
     water->Checking = 1;
-    EXPECT_EQ(Call(&TFluidObject::Quality, piTemperature, 1, piPressure, 1), 0);
-    EXPECT_EQ(ErrorCode, ErrAtSaturation);
-    ErrorCode = 0;
-    Call(&TFluidObject::Enthalpy, piTemperature, 1, piPressure, 1);
+    Call(&TFluidObject::Quality, piTemperature, 1, piPressure, 1);
     EXPECT_EQ(ErrorCode, 0);
+    water->Checking = 0;
+    // 14.696 psia boils at 212 F.
+    EXPECT_EQ(Call(&TFluidObject::Quality, piTemperature, 300, piPressure, 14.696L), 100);
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(Call(&TFluidObject::Quality, piTemperature, 100, piPressure, 14.696L), -100);
+    EXPECT_EQ(ErrorCode, 0);
+    const Extended pSat = Call(&TFluidObject::Pressure, piTemperature, 212, piQuality, 0);
+    Call(&TFluidObject::Quality, piTemperature, 212, piPressure, pSat);
+    EXPECT_EQ(ErrorCode, ErrAtSaturation);
 }
 
 TEST_F(WaterFluidTest, AnErrorOnEntrySurvivesTheCall) {

@@ -155,7 +155,7 @@ TEST_F(MartinHouRoundTripTest, R410A) {
     ExpectRoundTrips(siR410A, {{"liquid", piPressure, 0, 300}, {"saturated liquid", piQuality, 0, 0},
                                {"saturated vapour", piQuality, 80, 1}, {"wet", piQuality, 40, 0.3L},
                                {"superheated", piPressure, 150, 100}, {"above Tc", piPressure, 250, 600}},
-                     1e-4L, {"above Tc: TU", "above Tc: TS", "above Tc: HS"});
+                     1e-4L, {"above Tc: TU", "above Tc: TS"});
 }
 
 TEST_F(MartinHouRoundTripTest, R407C) {

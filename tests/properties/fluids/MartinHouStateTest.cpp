@@ -194,14 +194,24 @@ TEST_F(MartinHouFluidTest, EachObjectAnswersForItsOwnFluid) {
     EXPECT_EQ(ErrorCode, 0);
 }
 
-TEST_F(MartinHouFluidTest, QualityWithTAndPIsRefusedWhenCompiled) {
+// T and P fix the phase everywhere but on the saturation line: the vapour and the
+// liquid beside it have their markers, as the high-accuracy fluids give them.
+TEST_F(MartinHouFluidTest, QualityWithTAndPGivesThePhaseAwayFromSaturation) {
     auto r134a = Fluid(siR134a);
     r134a->Checking = 1;
     Call(*r134a, &TF::Quality, piPressure, 1, piTemperature, 1);
-    EXPECT_EQ(ErrorCode, ErrAtSaturation);
+    EXPECT_EQ(ErrorCode, 0);
     Call(*r134a, &TF::Quality, piTemperature, 1, piEnthalpy, 1);
     EXPECT_EQ(ErrorCode, 0);
     r134a->Checking = 0;
+    const Extended Ps = Call(*r134a, &TF::Pressure, piTemperature, 32, piQuality, 0);
+    EXPECT_EQ(Call(*r134a, &TF::Quality, piTemperature, 32, piPressure, 0.5L * Ps), 100);
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(Call(*r134a, &TF::Quality, piTemperature, 32, piPressure, 2 * Ps), -100);
+    EXPECT_EQ(ErrorCode, 0);
+    Call(*r134a, &TF::Quality, piTemperature, 32, piPressure, Ps);
+    EXPECT_EQ(ErrorCode, ErrAtSaturation);
+    ErrorCode = 0;
     const Extended hf = Call(*r134a, &TF::Enthalpy, piTemperature, 32, piQuality, 0);
     const Extended hg = Call(*r134a, &TF::Enthalpy, piTemperature, 32, piQuality, 1);
     EXPECT_NEAR(Call(*r134a, &TF::Quality, piTemperature, 32, piEnthalpy, 0.25L * hg + 0.75L * hf), 0.25L, 1e-9L);

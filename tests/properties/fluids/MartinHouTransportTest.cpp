@@ -261,11 +261,11 @@ TEST_F(MartinHouTransportTest, Prandtl) {
     EXPECT_EQ(MessageParams[1], "Prandtl");
 }
 
-// Correlations known to stand further from published values than the reference tables
-// allow to refit (no table covers these fluids): the measured deviations, which the
-// README states, pinned so that a change of them is seen. R134a's saturated liquid at
-// 273.15 K against 266.5 uPa s and 0.0921 W/(m K) (Huber et al. 2003, Perkins et al.);
-// propane gas at 300 K and 100 kPa against 0.01851 W/(m K) (Marsh, Perkins and Ramires).
+// The published values the fluids help page names, pinned so that a change of them is seen.
+// R134a's saturated liquid at 273.15 K against 266.5 uPa s and 0.0921 W/(m K) (Huber et
+// al. 2003, Perkins et al.) and propane gas at 300 K and 100 kPa against 0.01851 W/(m K)
+// (Marsh, Perkins and Ramires): -0.2 %, -0.1 % and -0.6 % since their correlations were
+// refitted to the reference tables (they were 24 %, 8 % and 22 % high).
 // R407C's stand-in equation of state: the dilute vapour's cp against the reference
 // table's cp0 (idealgas-R407C.csv), within 0.7 %; its denser vapour has no table.
 TEST_F(MartinHouTransportTest, KnownDeviationsFromPublishedValues) {
@@ -276,9 +276,9 @@ TEST_F(MartinHouTransportTest, KnownDeviationsFromPublishedValues) {
         Extended v2;
         Extended T, published, low, high;  // the ratio to the published value lies in [low, high]
     } cases[] = {
-        {siR134a, &TFluidObject::Viscosity, piQuality, 0, 273.15L, 266.5E-6L, 1.23L, 1.25L},
-        {siR134a, &TFluidObject::Conductivity, piQuality, 0, 273.15L, 0.0921L, 1.07L, 1.09L},
-        {siR290, &TFluidObject::Conductivity, piPressure, 100, 300, 0.01851L, 1.21L, 1.23L},
+        {siR134a, &TFluidObject::Viscosity, piQuality, 0, 273.15L, 266.5E-6L, 0.997L, 1.001L},
+        {siR134a, &TFluidObject::Conductivity, piQuality, 0, 273.15L, 0.0921L, 0.998L, 1.001L},
+        {siR290, &TFluidObject::Conductivity, piPressure, 100, 300, 0.01851L, 0.993L, 0.996L},
         {siR407C, &TFluidObject::SpecHeat, piPressure, 10, 300, 0.8229962L, 0.993L, 1.007L},
         {siR407C, &TFluidObject::SpecHeat, piPressure, 10, 400, 0.9830874L, 0.993L, 1.007L},
         {siR407C, &TFluidObject::SpecHeat, piPressure, 10, 250, 0.7389588L, 0.993L, 1.007L},
@@ -322,9 +322,10 @@ TEST_F(MartinHouTransportTextTest, InEquations) {
                 "k = Conductivity(Propane, T=300, P=100)"}));
     ASSERT_EQ(ErrorCode, 0) << MessageShown();
     EXPECT_NEAR(Value("sigma"), 0.01157, 0.000005);
-    EXPECT_NEAR(Value("mu"), 1.19E-5, 0.005E-5);
-    // The handbook's low-pressure propane correlation gives 0.02254 W/(m K) at 300 K.
-    EXPECT_NEAR(Value("k"), 0.0226, 0.0003);
+    // The reference correlations give 1.1892E-5 Pa s and 0.018513 W/(m K); the fits are
+    // 1.8 % and 0.6 % low there.
+    EXPECT_NEAR(Value("mu"), 1.1892E-5, 0.022E-5);
+    EXPECT_NEAR(Value("k"), 0.018513, 0.00012);
 }
 
 // The largest deviation from the reference transport tables that each fitted fluid is
@@ -332,7 +333,7 @@ TEST_F(MartinHouTransportTextTest, InEquations) {
 // vapour isobars of 100 kPa and 1 MPa), over the tables' states between the fitted
 // rows. The vapour combines the fitted dilute-gas part with the generic dense-gas
 // term, which falls short near the critical point: the saturated vapour's figure is
-// set by its last rows. The README quotes these figures.
+// set by its last rows. The fluids help page quotes these figures.
 struct TReferenceBound {
     const char* substance;
     int kind;
@@ -345,6 +346,9 @@ constexpr TReferenceBound ReferenceBounds[] = {
     {"R404A", 0, 0.005, 0.005}, {"R404A", 1, 0.07, 0.07},   {"R404A", 2, 0.01, 0.025},
     // Ammonia's liquid correlations replace the handbook's, which were 11 % off.
     {"Ammonia", 0, 0.012, 0.002},
+    // R134a's and propane's replace the published record's and the handbook's.
+    {"R134a", 0, 0.014, 0.001},  {"R134a", 1, 0.029, 0.105},  {"R134a", 2, 0.025, 0.03},
+    {"Propane", 0, 0.015, 0.004}, {"Propane", 1, 0.041, 0.146}, {"Propane", 2, 0.014, 0.019},
 };
 
 int32_t SubstanceOf(const std::string& name) {
@@ -352,6 +356,8 @@ int32_t SubstanceOf(const std::string& name) {
     if (name == "R407C") return siR407C;
     if (name == "R410A") return siR410A;
     if (name == "Ammonia") return siAmmonia;
+    if (name == "R134a") return siR134a;
+    if (name == "Propane") return siPropane;
     return siR404A;
 }
 

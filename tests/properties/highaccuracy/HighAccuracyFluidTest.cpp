@@ -287,10 +287,12 @@ TEST_F(HighAccuracyFluidTest, WaterSurfaceTension) {
     EXPECT_EQ(MessageParams[1], "273.15 K < T < 647.09 K");
 }
 
+// Such a state lies beyond the equation's own highest pressure, 1000 MPa: the state is
+// refused with that range before its transport properties are tried.
 TEST_F(HighAccuracyFluidTest, WaterTransportAboveTenThousandMegapascalsIsRefused) {
     Water(&TFluidObject::Viscosity, piTemperature, 5000, piVolume, 1 / 2000.0L);
     EXPECT_EQ(ErrorCode, ErrPressureRange);
-    EXPECT_EQ(MessageParams[1], "P <= 10000 MPa");
+    EXPECT_EQ(MessageParams[1], "0 < P [kPa] < 1000000");
 }
 
 TEST_F(HighAccuracyFluidTest, EscEndsASearchWithTheCancelMessage) {

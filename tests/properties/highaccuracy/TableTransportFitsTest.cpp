@@ -15,18 +15,6 @@ namespace {
 
 class TableTransportFitsTest : public HighAccuracyTransportTest {};
 
-constexpr Extended kTableFitSaturatedVapour = 0;
-constexpr Extended kTableFitSaturatedLiquid = -1;
-
-struct TTableFitRow {
-    int32_t substance;
-    TOperation op;
-    Extended T;
-    Extended P;  // kPa, or one of the two saturated states
-    Extended table;  // Pa s or W/(m K)
-    Extended tolerance;  // relative
-};
-
 constexpr int32_t kTableFitAmmonia = 50;
 constexpr int32_t kTableFitIsoPentane = 60;
 
@@ -67,14 +55,8 @@ const TTableFitRow kTableFitRows[] = {
 
 TEST_F(TableTransportFitsTest, StatesBetweenTheFittedRowsFollowTheTables) {
     for (const TTableFitRow& r : kTableFitRows) {
-        SCOPED_TRACE(testing::Message() << r.substance << " at " << static_cast<double>(r.T) << " K, "
-                                        << static_cast<double>(r.P) << " kPa");
         std::unique_ptr<THighAccuracyFluid> fluid(InitTabulatedFluid(r.substance));
-        ClearFlashStateCache();
-        const Extended value = r.P > 0 ? Call(*fluid, r.op, piTemperature, r.T, piPressure, r.P)
-                                   : Call(*fluid, r.op, piTemperature, r.T, piQuality, r.P == kTableFitSaturatedVapour ? 1 : 0);
-        ASSERT_EQ(ErrorCode, 0);
-        EXPECT_NEAR(static_cast<double>(value / r.table), 1.0, static_cast<double>(r.tolerance));
+        ExpectTableValue(*fluid, r);
     }
 }
 

@@ -2,6 +2,7 @@
 // kilopascals on a mass basis, an empty state cache, and a call that starts without
 // an error.
 #pragma once
+#include <gtest/gtest.h>
 #include "core/errors/ErrorState.h"
 #include "properties/basic/WaterTestSupport.h"
 #include "properties/fluids/highaccuracy/FlashState.h"
@@ -28,5 +29,33 @@ protected:
 
 inline constexpr TOperation kViscosity = &TFluidObject::Viscosity;
 inline constexpr TOperation kConductivity = &TFluidObject::Conductivity;
+
+// A row of a reference transport table: the state is T and P (kPa), or T on one of the
+// two saturation lines.
+inline constexpr Extended kTableFitSaturatedVapour = 0;
+inline constexpr Extended kTableFitSaturatedLiquid = -1;
+
+struct TTableFitRow {
+    int32_t substance;
+    TOperation op;
+    Extended T;
+    Extended P;  // kPa, or one of the two saturated states
+    Extended table;  // Pa s or W/(m K)
+    Extended tolerance;  // relative
+};
+
+// The fluid's property at the row's state, from an empty state cache, against the table's
+// value within the row's tolerance.
+inline void ExpectTableValue(TFluidObject& fluid, const TTableFitRow& r) {
+    SCOPED_TRACE(testing::Message() << r.substance << " at " << static_cast<double>(r.T) << " K, "
+                                    << static_cast<double>(r.P) << " kPa");
+    ClearFlashStateCache();
+    ClearErrorState();
+    const Extended value =
+        r.P > 0 ? CallProperty(fluid, r.op, piTemperature, r.T, piPressure, r.P)
+                : CallProperty(fluid, r.op, piTemperature, r.T, piQuality, r.P == kTableFitSaturatedVapour ? 1 : 0);
+    ASSERT_EQ(ErrorCode, 0);
+    EXPECT_NEAR(static_cast<double>(value / r.table), 1.0, static_cast<double>(r.tolerance));
+}
 
 }  // namespace qel::test

@@ -213,7 +213,7 @@ TEST_F(WaterSteamTextTest, StatesThatDoNotExistGiveTheirMessages) {
         {"$UNITS ENG F psia", "Enthalpy(Water, T=300)", 201},
         {"$UNITS ENG F psia", "Enthalpy(Water, T=100, T=200)", 202},
         {"$UNITS ENG F psia", "Enthalpy(Water, T=300, h=100)", 203},
-        {"$UNITS ENG F psia", "Quality(Water, T=300, P=100)", 204},
+        {"$UNITS ENG F psia", "Quality(Water, T=212, P=Pressure(Water, T=212, x=0))", 204},
         // T and exactly the saturation pressure of T.
         {"$UNITS ENG F psia", "Enthalpy(Water, T=212, P=Pressure(Water, T=212, x=0))", 204},
         // A humidity input reaches the models only through a substance named by a string.

@@ -132,6 +132,27 @@ TEST_F(DistributableBuilderTest, TheBuiltFileHoldsEveryPartWhereItsHeaderSays) {
     EXPECT_EQ(DistributableHeaderFault(decoded, static_cast<int64_t>(b.size()), unitCount), "");
 }
 
+// The dialog offers the open model, which may be an equation text: it is stored as
+// the document of that text, with the settings a new model starts with.
+TEST_F(DistributableBuilderTest, AnEquationTextIsStoredAsTheDocumentOfItsText) {
+    const std::string text = "T_in = 20 [C]\r\nq = 4.18 * (80 - T_in)\r\n";
+    WriteBytes(folder_ + "/hx.txt", std::vector<uint8_t>(text.begin(), text.end()));
+    DistributableSetup textModel = setup_;
+    textModel.Pages[1].FileName = folder_ + "/hx.txt";
+    const std::string target = folder_ + "/demo";
+    const TBuildResult result = BuildDistributableProgram(textModel, program_, target);
+    ASSERT_TRUE(result.Built) << result.Message << " " << result.IoCode;
+    const auto b = Bytes(target);
+    const std::size_t h = b.size() - 3346;
+    const int32_t first = I32At(b, h + 2301);
+    const int32_t second = I32At(b, h + 2305);
+    TDocumentImage stored;
+    ASSERT_EQ(DecodeDocument(Slice(b, first, second), stored, VersionTextNumber(VersionString)).Message, 0);
+    EXPECT_EQ(stored.Text, text);
+    EXPECT_EQ(stored.Version, VersionString);
+    EXPECT_EQ(stored.Units, DefaultUnitSettings);
+}
+
 TEST_F(DistributableBuilderTest, AFailedBuildLeavesNoFileAndSaysWhy) {
     const std::string target = folder_ + "/demo";
     WriteBytes(target, {1, 2, 3});

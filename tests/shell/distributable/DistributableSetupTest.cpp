@@ -7,6 +7,7 @@
 #include "core/base/BinaryCodec.h"
 #include "core/errors/MessageIds.h"
 #include "core/functions/Substances.h"
+#include "core/libraries/ExternalRoutines.h"
 #include "core/model/LookupFiles.h"
 #include "shell/distributable/DistributableNotice.h"
 #include "shell/distributable/DistributableSetup.h"
@@ -244,6 +245,25 @@ TEST_F(DistributableSetupTest, TheNoticeListsTheLookupAndFluidFilesButNoBuiltInR
     ASSERT_EQ(files.size(), before.size() + 2);
     EXPECT_EQ(files[files.size() - 2], "/data/pump curve.lkt");
     EXPECT_EQ(files.back(), "/home/eng/USERLIB/MYGAS.IDG");
+}
+
+// A library of many functions (as the refrigerant library is) is one file to ship.
+TEST_F(DistributableSetupTest, ALibraryOfManyFunctionsIsListedOnce) {
+    const std::string folder = test::MakeTempFolder();
+    const std::string library = folder + "/USERLIB/COLDMERE.SO";
+    std::filesystem::create_directories(folder + "/USERLIB");
+    std::ofstream(library, std::ios::binary) << "library";
+    const std::vector<std::string> before = DistributableNoticeFiles();
+    TExternalFunction first, second;
+    first.LibraryPath = second.LibraryPath = library;
+    second.Next = ExternalFunctions;
+    first.Next = &second;
+    ExternalFunctions = &first;
+    const std::vector<std::string> files = DistributableNoticeFiles();
+    ExternalFunctions = second.Next;
+    EXPECT_EQ(std::count(files.begin(), files.end(), library), 1);
+    EXPECT_EQ(files.size(), before.size() + 1);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

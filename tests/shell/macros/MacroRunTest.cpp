@@ -3,6 +3,7 @@
 // model, the settings, the tables and the files they write.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -205,6 +206,20 @@ TEST_F(MacroRunTest, UnitWordsSetTheirSystemAndTheLastWordWins) {
     EXPECT_EQ(UnitSettings.AngleFactor, DegreesAngleFactor);
 }
 
+// A word that sets no unit (MPa is none of the program's pressure units) stops the
+// macro with a message, and the units stay as they were: left unseen, it would have
+// left pressures in kPa.
+TEST_F(MacroRunTest, AnUnknownUnitWordIsRefusedAndChangesNothing) {
+    Run({"UNITS SI K KPA MASS"});
+    const TMacroOutcome outcome = Run({"UNITS SI MASS K MPA"});
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.errorText, "MPA is not a recognized unit specification.");
+    EXPECT_EQ(UnitSettings.PressureUnit, 0);
+    EXPECT_EQ(UnitSettings.AbsoluteTemperature, 1);
+    EXPECT_FALSE(Run({"UNITS SI C KPA KJ"}).stopped);
+    EXPECT_EQ(UnitSettings.AbsoluteTemperature, 0);
+}
+
 TEST_F(MacroRunTest, DocumentCommandsGoToTheDocumentCode) {
     FakeDocuments documents;
     host_->SetDocuments(&documents);
@@ -267,6 +282,41 @@ TEST_F(MacroRunTest, AlterValFillsAColumnByStepLinearlyOrByFactor) {
     EXPECT_TRUE(outcome.problemsLogged);
     EXPECT_EQ(LogBody()[0], "Variable Y is not in the Parametric table. ALTERVAL Y FIRST=1 INC=1");
     EXPECT_EQ(UnitSettings.UnitSystem, 1);
+}
+
+// A range of rows beyond the table's is cut to them before anything is set: the
+// rows inside get the values they would have had, counting from the range's start,
+// and a range up to the largest whole number ends at once.
+TEST_F(MacroRunTest, AlterValRangesBeyondTheTableAreCutToItsRows) {
+    Run({"NEWTABLE 5 T X"});
+    ASSERT_NE(TableFormOf(ParametricTableKind), nullptr);
+    // The line from (-2^31, 1) to (2^31 - 1, 5) at row r.
+    const auto wide = [](int32_t r) { return 1 + (r + 2147483648.0L) * 4 / 4294967295.0L; };
+    struct Case {
+        const char* line;
+        std::vector<Extended> column;  // rows 1..5 after the line
+    };
+    const Case cases[] = {
+        {"ALTERVAL T ROWS 1..2147483647 FIRST=1 INC=1", {1, 2, 3, 4, 5}},
+        {"ALTERVAL T ROWS -2147483648..2147483647 FIRST=1 LAST=5", {wide(1), wide(2), wide(3), wide(4), wide(5)}},
+        {"ALTERVAL T ROWS 1..2000000000 FIRST=0 INC=10", {0, 10, 20, 30, 40}},
+        {"ALTERVAL T ROWS -3..2 FIRST=1 INC=1", {5, 6, 20, 30, 40}},
+        {"ALTERVAL T ROWS -1..3 FIRST 1 MULT 2", {4, 8, 16, 30, 40}},
+        {"ALTERVAL T ROWS 3..3 FIRST=2 LAST=9", {4, 8, 2, 30, 40}},
+        {"ALTERVAL T ROWS 4..2 FIRST=7 INC=1", {4, 8, 2, 30, 40}},
+        {"ALTERVAL T ROWS 9..12 FIRST=7 INC=1", {4, 8, 2, 30, 40}},
+        {"ALTERVAL T ROWS -2147483648..-1 FIRST=7 INC=1", {4, 8, 2, 30, 40}},
+    };
+    for (const Case& c : cases) {
+        const TMacroOutcome outcome = Run({c.line});
+        EXPECT_FALSE(outcome.stopped) << outcome.errorText;
+        for (int32_t r = 1; r <= 5; ++r) {
+            const Extended expected = c.column[static_cast<std::size_t>(r - 1)];
+            EXPECT_NEAR(static_cast<double>(Cell(ParametricTableKind, r, 1)), static_cast<double>(expected),
+                        1E-12 * std::fabs(static_cast<double>(expected)))
+                << c.line << " row " << r;
+        }
+    }
 }
 
 TEST_F(MacroRunTest, SolveTableSolvesTheRunsNamed) {

@@ -214,13 +214,15 @@ TEST_F(MainMenusTest, EveryToolButtonIsInItsPlace) {
 
 // Opening the Options menu, even closed again without a command, makes the
 // document count as changed; the other menus leave it as it is.
-TEST_F(MainMenusTest, OpeningTheOptionsMenuMarksTheDocumentChanged) {
+// Opening a menu changes nothing a save keeps: the document stays saved, so the
+// next Open or Exit asks nothing (the dialogs behind the items mark their changes).
+TEST_F(MainMenusTest, OpeningAMenuLeavesTheDocumentSaved) {
     for (const char* name : {"File1", "Tables1", "Options1"}) {
         DocumentSaved = 1;
         QMenu* menu = Frame().menuBar()->findChild<QMenu*>(QString::fromLatin1(name));
         ASSERT_NE(menu, nullptr) << name;
         emit menu->aboutToShow();
-        EXPECT_EQ(DocumentSaved, std::string(name) == "Options1" ? 0 : 1) << name;
+        EXPECT_EQ(DocumentSaved, 1) << name;
     }
 }
 

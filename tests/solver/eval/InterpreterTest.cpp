@@ -170,6 +170,36 @@ TEST_F(InterpreterTest, EqualsScalesTheResidualByTheRightSide) {
     }
 }
 
+// A side small against the terms added or subtracted in the equation (below a
+// millionth of the largest) is rounding-sized: the residual is measured against that
+// millionth of the terms, not against the side. Without sums nothing changes.
+TEST_F(InterpreterTest, ASideSmallAgainstTheTermsIsMeasuredAgainstThem) {
+    const Extended justAboveHalf = 0.5L + std::ldexp(1.0L, -30);
+    struct Case { const char* what; const char* code; Extended y, x, scale; };
+    const Case cases[] = {
+        // Y = X - 0.5 near the root at 0: both sides of order 1E-9, the terms 0.5.
+        {"both sides near 0", "v1 v2 c0.5 - =", std::ldexp(1.0L, -31), justAboveHalf, 1E-6L * justAboveHalf},
+        {"right side large against the terms", "v1 v2 c0.5 - =", 0.1L, 0.75L, 0.25L},
+        // Y^3 = 1E-10 has no sum: its small right side is no rounding, the residual
+        // stays relative to it, and Y = 2E-9 does not pass.
+        {"no sum: relative to the side", "v1 v1 * v1 * c1e-10 =", 2E-9L, 0, 1E-10L},
+        // X - 0.5 = 1E-9 with X = 1.5 is far from solved, measured against the terms.
+        {"left side large, right side small", "v2 c0.5 - c1e-9 =", 0, 1.5L, 1.5E-6L},
+    };
+    for (const Case& c : cases) {
+        DestroyModelStore();
+        ASSERT_NE(CreateMainModule(), nullptr);
+        Var("Y", c.y);
+        Var("X", c.x);
+        TEquationRecord& e = Equation(c.code);
+        ClearErrorState();
+        const Extended raw = EvaluateEquation(&e, 0);
+        EXPECT_EQ(ErrorCode, 0) << c.what;
+        EXPECT_NEAR(static_cast<double>(e.ResidualScale / c.scale), 1.0, 1E-15) << c.what;
+        EXPECT_EQ(e.Residual, raw / e.ResidualScale) << c.what;
+    }
+}
+
 TEST_F(InterpreterTest, PowerRules) {
     struct Case { const char* code; Extended expected; int32_t error; };
     const Case cases[] = {
@@ -194,6 +224,29 @@ TEST_F(InterpreterTest, PowerRules) {
     }
     EXPECT_NEAR(static_cast<double>(Eval("c2 c10 ^")), 1024.0, 1e-12);
     EXPECT_NEAR(static_cast<double>(Eval("c8 c1 c3 / ^")), 2.0, 1e-15);
+}
+
+// x^n for whole n from 1 to 8 is a product; it agrees with exp(n ln x), as it was
+// computed before, to one unit in the last place of a double (relatively: a double's
+// range is not the limit), over bases from 1E-30 to 1E30 and beyond, and the step
+// sizes of difference equations (h = 1/3001).
+TEST_F(InterpreterTest, SmallWholePowersAgreeWithTheExponentialToAUnitInTheLastPlace) {
+    std::vector<std::string> bases = {"1", "0.5", "3", "3.14159265358979324", "0.000333222259246917694", "1E-30",
+                                      "1E30", "1E-300", "1E300", "0.999999999", "1.000000001", "7.5E-12", "123456.789"};
+    for (int k = 1; k <= 400; ++k) bases.push_back(std::to_string(1.0 + k * 0.37) + "E" + std::to_string(k % 61 - 30));
+    for (const std::string& base : bases) {
+        const Extended x = Eval("c" + base);
+        for (int n = 1; n <= 8; ++n) {
+            const Extended power = Eval("c" + base + " c" + std::to_string(n) + " ^");
+            ASSERT_EQ(ErrorCode, 0) << base << "^" << n;
+            // A double's unit in the last place, relative: 2^-52 at most.
+            const Extended exponential = SafeExp(std::log(x) * n);
+            EXPECT_LE(std::fabs(power - exponential), std::fabs(exponential) * std::ldexp(1.0L, -52))
+                << base << "^" << n;
+        }
+    }
+    EXPECT_EQ(Eval("c3 c2 ^"), 9);
+    EXPECT_EQ(Eval("c0.5 c8 ^"), 1.0L / 256);
 }
 
 TEST_F(InterpreterTest, ArithmeticFaultsBecomeMessagesAndKeepTheOldResidual) {
@@ -402,6 +455,27 @@ TEST_F(InterpreterTest, AnAbortRequestStopsBeforeTheFirstToken) {
     EXPECT_EQ(EvaluateEquation(&e, 0), 1);
     EXPECT_EQ(ErrorCode, ErrCancelled);
     EXPECT_EQ(e.Residual, BlankValue);
+}
+
+// The Esc key is looked at once in a few evaluations, not at each (reading the clock
+// cost some per cent of a large solve): a key pressed during a run of evaluations
+// stops one of the next 32, and is taken once.
+TEST_F(InterpreterTest, AnEscKeyStopsOneOfTheNextFewEvaluations) {
+    TEquationRecord& e = Equation("c1 c2 =");
+    ClearErrorState();
+    EvaluateEquation(&e, 0);
+    ASSERT_EQ(ErrorCode, 0);
+    platform_.tick += 1000;
+    platform_.keyQueue.push_back({true, platform::Key::Esc});
+    int evaluations = 0;
+    while (ErrorCode == 0 && evaluations < 100) {
+        EvaluateEquation(&e, 0);
+        ++evaluations;
+    }
+    EXPECT_EQ(ErrorCode, ErrCancelled);
+    EXPECT_LE(evaluations, 32);
+    EXPECT_EQ(platform_.keyMessagesTaken, 1);
+    AbortRequested = 0;
 }
 
 TEST_F(InterpreterTest, AWarningLetsTheEvaluationGoOnAndRemembersTheEquation) {

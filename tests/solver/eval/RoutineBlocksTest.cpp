@@ -66,6 +66,44 @@ TEST_F(RoutineBlocksTest, EveryWayOfWritingAnIfGivesTheSameResults) {
     }
 }
 
+// AND and OR of bare 0 and 1 in every form of IF: the block form is compiled as the
+// negated condition, where (u AND v) once became (u OR v). Each form gives the truth
+// table of its operator for the inputs (1,0), (0,1), (1,1) and (0,0).
+TEST_F(RoutineBlocksTest, AndAndOrOfBareValuesKeepTheirTruthTableInEveryForm) {
+    struct Case {
+        const char* condition;
+        const char* truth;  // f(1,0) f(0,1) f(1,1) f(0,0)
+    };
+    const Case cases[] = {
+        {"(u AND v)", "0010"},
+        {"(u OR v)", "1110"},
+        {"((u) AND (v))", "0010"},
+        {"((u AND v) OR (u = v))", "0011"},
+        {"((u > 0) AND v)", "0010"},
+        {"(u OR (v > 0))", "1110"},
+        {"((u > 0) AND (v > 0))", "0010"},
+    };
+    const char* forms[] = {"one line", "block", "block with ELSE", "IFNOT"};
+    for (const Case& c : cases) {
+        for (const char* form : forms) {
+            const std::string condition = c.condition;
+            std::string body;
+            if (form == forms[0]) body = "  r := 0\r\n  IF " + condition + " THEN r := 1\r\n";
+            else if (form == forms[1]) body = "  r := 0\r\n  IF " + condition + " THEN\r\n    r := 1\r\n  ENDIF\r\n";
+            else if (form == forms[2])
+                body = "  IF " + condition + " THEN\r\n    r := 1\r\n  ELSE\r\n    r := 0\r\n  ENDIF\r\n";
+            else body = "  r := 1\r\n  IFNOT " + condition + " THEN r := 0\r\n";
+            const std::string text = "FUNCTION f(u, v)\r\n" + body + "  f := r\r\nEND\r\n" +
+                                     "a = f(1, 0)\r\nb = f(0, 1)\r\nc = f(1, 1)\r\nd = f(0, 0)\r\n";
+            Solve(text);
+            ASSERT_EQ(ErrorCode, 0) << c.condition << ", " << form << ": " << MessageText;
+            std::string truth;
+            for (const char* name : {"a", "b", "c", "d"}) truth += Value(name) == 1 ? '1' : '0';
+            EXPECT_EQ(truth, c.truth) << c.condition << ", " << form;
+        }
+    }
+}
+
 TEST_F(RoutineBlocksTest, ElseCountsOnlyAsAWordOfItsOwn) {
     Solve(Text({"FUNCTION G(x)", "  IF x > 0 THEN", "    MODELSE := 1", "    s$ := 'x ELSE y'", "  ELSE", "    MODELSE := 2",
                 "  ENDIF", "  G := MODELSE", "END", "a = G(1)", "b = G(-1)"}));

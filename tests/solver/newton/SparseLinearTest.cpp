@@ -135,28 +135,37 @@ TEST_F(SparseLinearTest, OneByOne) {
     EXPECT_EQ(step[1], 2);
 }
 
+// A random non-singular-looking system of 1..30 unknowns: a large entry in each row
+// at a shuffled column, other entries of a random density, some of them stored
+// zeros and tiny values, which the pivot search must pass by.
+int32_t RandomSystem(std::mt19937& rng, Matrix& a, std::vector<Extended>& b, double densest = 0.4) {
+    std::uniform_real_distribution<double> value(-1, 1);
+    const int32_t n = std::uniform_int_distribution<int32_t>(1, 30)(rng);
+    std::vector<int32_t> perm(n);
+    for (int32_t i = 0; i < n; ++i) perm[i] = i + 1;
+    std::shuffle(perm.begin(), perm.end(), rng);
+    a.clear();
+    const double density = std::uniform_real_distribution<double>(0.02, densest)(rng);
+    for (int32_t r = 1; r <= n; ++r) {
+        a[{r, perm[r - 1]}] = value(rng) + (value(rng) > 0 ? 2 : -2);
+        for (int32_t c = 1; c <= n; ++c) {
+            if (std::uniform_real_distribution<double>(0, 1)(rng) >= density) continue;
+            const int kind = static_cast<int>(rng() % 8);
+            a[{r, c}] = kind == 0 ? 0 : kind == 1 ? 1E-16L : static_cast<Extended>(value(rng)) * 3;
+        }
+    }
+    b.assign(n + 1, 0);
+    for (int32_t i = 1; i <= n; ++i) b[i] = value(rng) * 10;
+    return n;
+}
+
 TEST_F(SparseLinearTest, RandomSystemsAgreeWithDenseElimination) {
     std::mt19937 rng(4242);
-    std::uniform_real_distribution<double> value(-1, 1);
     int solved = 0;
     for (int trial = 0; trial < 300; ++trial) {
-        const int32_t n = std::uniform_int_distribution<int32_t>(1, 30)(rng);
-        std::vector<int32_t> perm(n);
-        for (int32_t i = 0; i < n; ++i) perm[i] = i + 1;
-        std::shuffle(perm.begin(), perm.end(), rng);
         Matrix a;
-        const double density = std::uniform_real_distribution<double>(0.02, 0.4)(rng);
-        for (int32_t r = 1; r <= n; ++r) {
-            a[{r, perm[r - 1]}] = value(rng) + (value(rng) > 0 ? 2 : -2);
-            for (int32_t c = 1; c <= n; ++c) {
-                if (std::uniform_real_distribution<double>(0, 1)(rng) >= density) continue;
-                // Some stored zeros and tiny values, which the pivot search must pass by.
-                const int kind = static_cast<int>(rng() % 8);
-                a[{r, c}] = kind == 0 ? 0 : kind == 1 ? 1E-16L : static_cast<Extended>(value(rng)) * 3;
-            }
-        }
-        std::vector<Extended> b(n + 1, 0);
-        for (int32_t i = 1; i <= n; ++i) b[i] = value(rng) * 10;
+        std::vector<Extended> b;
+        const int32_t n = RandomSystem(rng, a, b);
         std::vector<Extended> expected;
         if (!DenseSolve(n, a, b, expected)) continue;
         ++solved;
@@ -175,6 +184,54 @@ TEST_F(SparseLinearTest, RandomSystemsAgreeWithDenseElimination) {
         }
     }
     EXPECT_GT(solved, 200);
+}
+
+// A block that fills in goes on as a dense LU with partial pivoting: from the first
+// step, or once the rows left are filled enough. Its solutions agree with the sparse
+// elimination's to 1E-9 relative (far inside the solver's tolerance of 1E-6 on the
+// residuals), on lists with their fill-in too, and a singular block says so either way.
+TEST_F(SparseLinearTest, TheDenseEliminationAgreesWithTheSparseOne) {
+    const TDenseLuSwitch kept = DenseLuSwitch;
+    struct Mode {
+        const char* what;
+        TDenseLuSwitch dense;
+    } modes[] = {{"dense once a fifth is filled", {3, 0.2L}}, {"dense from the first step", {1, 0}}};
+    for (const Mode& mode : modes) {
+        std::mt19937 rng(977);
+        for (int trial = 0; trial < 150; ++trial) {
+            Matrix a;
+            std::vector<Extended> b;
+            const int32_t n = RandomSystem(rng, a, b, 0.6);
+            std::vector<Extended> expected;
+            if (!DenseSolve(n, a, b, expected)) continue;
+            DenseLuSwitch = {MaxIncidencePositions + 1, 1};  // sparse alone
+            Build(n, a);
+            std::vector<Extended> sparse = b;
+            SolveLinearBlock(sparse);
+            ASSERT_EQ(ErrorCode, 0) << mode.what << " trial " << trial;
+            DenseLuSwitch = mode.dense;
+            Build(n, a);
+            for (int pass = 0; pass < 2; ++pass) {
+                std::vector<Extended> step = b;
+                SolveLinearBlock(step);
+                ASSERT_EQ(ErrorCode, 0) << mode.what << " trial " << trial;
+                for (int32_t i = 1; i <= n; ++i)
+                    ASSERT_NEAR(static_cast<double>(step[i]), static_cast<double>(sparse[i]),
+                                1E-9 * (1 + std::fabs(static_cast<double>(sparse[i]))))
+                        << mode.what << " trial " << trial << " pass " << pass << " x" << i;
+                ExpectStructureIntact(m_, n, equations_);
+                Refill(a);
+            }
+        }
+        ClearErrorState();
+        Build(3, {{{1, 1}, 1}, {{1, 2}, 2}, {{2, 1}, 1}, {{2, 2}, 2}, {{3, 3}, 1}});
+        std::vector<Extended> step{0, 10, 20, 30};
+        SolveLinearBlock(step);
+        EXPECT_EQ(ErrorCode, ErrSingularEquation) << mode.what;
+        EXPECT_EQ(step, (std::vector<Extended>{0, 10, 20, 30})) << mode.what;
+        ClearErrorState();
+    }
+    DenseLuSwitch = kept;
 }
 
 TEST_F(SparseLinearTest, BlockInTheMiddleTouchesOnlyItsOwnPositions) {

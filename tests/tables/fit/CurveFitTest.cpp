@@ -189,13 +189,46 @@ TEST_F(CurveFitTest, EquationTexts) {
         {&logarithmic, false, false, "T=a\\d0\\ + a\\d1\\\xB7ln(P)"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.fit->EquationText(c.numbers, c.plain, "P", "T"), c.text);
+    // Coefficients below 1E-4 are written with their exponent, with the same five
+    // significant digits: one form for the small terms of one equation.
+    TCurveFit small;
+    small.SetPoints({0, 1, 2, 3}, {0.32206L, 0.32206L + 1.0805E-05L, 0.32206L + 2 * 1.0805E-05L, 0.32206L + 3 * 1.0805E-05L});
+    ASSERT_EQ(small.Fit(FitPolynomial, 1), 0);
+    EXPECT_EQ(small.EquationText(true, false, "P_high", "eta"), "eta=0.32206 + 1.0805E-05\xB7P_high");
+    EXPECT_EQ(FitCoefficientText(-3.1032E-10L), "-3.1032E-10");
+    EXPECT_EQ(FitCoefficientText(0.00012345L), "0.00012345");
     // Without a known X name only the first coefficient is shown.
     EXPECT_EQ(line.EquationText(true, false, UnknownFitName, "T"), "1");
+}
+
+TEST_F(CurveFitTest, ATypedEquationIsShownWithItsNamesAsTyped) {
+    // eta = a0 + a1*P_high + a2*P_high^2 fitted: the names keep their case, the
+    // product is a dot, the power a superscript, and the negative a2 leaves no "+ -".
+    TCurveFit fit;
+    fit.SetPoints({1, 2, 3}, {1, 2, 3});
+    fit.CoefCount = 3;
+    fit.CoefMap.fill(-1);
+    fit.CoefMap[0] = 0;
+    fit.CoefMap[1] = 1;
+    fit.CoefMap[2] = 2;
+    fit.Coefficients[0] = 0.32206L;
+    fit.Coefficients[1] = 1.0805E-05L;
+    fit.Coefficients[2] = -3.1032E-10L;
+    fit.FinishUserFit([](Extended) { return Extended{0}; }, 3);
+    const std::string typed = "eta = a0 + a1*P_high + a2*P_high^2";
+    EXPECT_EQ(fit.EquationText(true, false, "P_high", "eta", typed),
+              "eta = 0.32206 + 1.0805E-05\xB7P_high - 3.1032E-10\xB7P_high\\u2\\");
+    EXPECT_EQ(fit.EquationText(true, true, "P_high", "eta", typed),
+              "eta = 0.32206 + 1.0805E-05*P_high - 3.1032E-10*P_high^2");
 }
 
 TEST_F(CurveFitTest, SignPairsAreCleaned) {
     const std::pair<std::string, std::string> cases[] = {
         {"Y=1--2", "Y=1+2"}, {"Y=1-+2", "Y=1-2"}, {"Y=1+-2", "Y=1-2"}, {"Y=1+--2", "Y=1+2"}, {"Y=---1", "Y=-1"},
+        // A coefficient put after the sign the user wrote, one blank between.
+        {"Y=1 + -2E-05*X", "Y=1 - 2E-05*X"}, {"Y=1 - -2*X", "Y=1 + 2*X"}, {"Y=1 - +2", "Y=1 - 2"},
+        // The minus of an exponent is no sign pair.
+        {"Y=1 + 3.1E-10*X", "Y=1 + 3.1E-10*X"},
     };
     for (auto [in, out] : cases) {
         CleanSignPairs(in);

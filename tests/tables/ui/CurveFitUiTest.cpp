@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <functional>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QMdiArea>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +26,10 @@
 #include "core/errors/ErrorState.h"
 #include "core/model/TableWindows.h"
 #include "platform/qt/HelpContext.h"
+#include "plots/model/PlotWindowChoice.h"
 #include "plots/model/PlotWindowModel.h"
+#include "windows/ChildWindow.h"
+#include "windows/ui/ChildSubWindow.h"
 #include "support/DesktopUiTest.h"
 #include "tables/NewLookupTable.h"
 #include "tables/OpenTables.h"
@@ -110,9 +115,45 @@ TEST_F(CurveFitUiTest, AQuadraticFittedAndPlottedWithItsEquation) {
     EXPECT_EQ(w.Curves[1].PointCount, 31);
     EXPECT_EQ(w.Curves[1].TableKind, PlotTableLookup - 1000);
     ASSERT_FALSE(w.Texts.empty());
-    EXPECT_EQ(w.Texts.back().Text, "T=1 + 1\xB7P + 1\xB7P\\u2\\");
+    // On the plot with a blank each side of "=".
+    EXPECT_EQ(w.Texts.back().Text, "T = 1 + 1\xB7P + 1\xB7P\\u2\\");
     EXPECT_EQ(platform_.clipboard, std::optional<std::string>("T=1 + 1*P + 1*P^2"));
     EXPECT_EQ(CurveFitSettings.Order, 2);
+}
+
+TEST_F(CurveFitUiTest, TheWindowInFrontIsFittedAndAnotherCanBeChosen) {
+    // Plots in windows 1 and 3; window 3 in front.
+    PlotWindow(1)->Curves = {LookupCurve("P", "T", 4, [](int i) { return 1 + i; })};
+    PlotWindow(3)->Curves = {LookupCurve("m", "h", 5, [](int i) { return 2.0 * i * i; })};
+    auto* third = dynamic_cast<ChildSubWindow*>(WindowOfKind(PlotWindowKind(3)));
+    ASSERT_NE(third, nullptr);
+    third->Show();
+    Frame().Area()->setActiveSubWindow(third);
+    Frame().RefreshCommandState();
+    ASSERT_TRUE(TriggerDialog<CurveFitDialog>("CurveFit1", [](CurveFitDialog* d) {
+        // Window 3's curve, with every window that holds a plot offered.
+        EXPECT_EQ(d->PlotWindowNumber(), 3);
+        EXPECT_TRUE(d->PlotWindowBox()->isVisibleTo(d));
+        ASSERT_EQ(d->PlotWindowBox()->count(), 2);
+        EXPECT_EQ(d->PlotWindowBox()->currentText().toStdString(), PlotListEntry(*PlotWindow(3), false));
+        EXPECT_EQ(d->XName()->text(), QStringLiteral("m"));
+        EXPECT_EQ(d->YName()->text(), QStringLiteral("h"));
+        // Window 1 chosen: its curve, its names, and the fit goes there.
+        d->PlotWindowBox()->setCurrentIndex(0);
+        EXPECT_EQ(d->PlotWindowNumber(), 1);
+        ASSERT_EQ(d->ListBox()->count(), 1);
+        EXPECT_EQ(d->XName()->text(), QStringLiteral("P"));
+        EXPECT_EQ(d->YName()->text(), QStringLiteral("T"));
+        d->FormButton(FitPolynomial)->click();
+        d->OKBtn()->click();
+        EXPECT_EQ(d->OKBtn()->text(), QStringLiteral("Plot"));
+        d->LegendBox()->setChecked(false);
+        d->OKBtn()->click();
+        EXPECT_FALSE(d->isVisible());
+    }));
+    EXPECT_EQ(PlotWindow(1)->Curves.size(), 2u);
+    EXPECT_EQ(PlotWindow(3)->Curves.size(), 1u);
+    EXPECT_EQ(ActiveChildKind(), PlotWindowKind(1));
 }
 
 TEST_F(CurveFitUiTest, APowerFitOfAZeroXIsRefusedAndTheDialogStays) {
@@ -414,9 +455,10 @@ TEST_F(CurveFitUiTest, AFittedTypedEquationShowsItsNumbersAndTheirErrors) {
         ASSERT_EQ(d->OKBtn()->text(), QStringLiteral("Plot"));
         EXPECT_FALSE(d->UserEqn()->isVisibleTo(d));
         EXPECT_TRUE(d->PaintEqn()->isVisibleTo(d));
-        // The typed equation in capitals with the fitted numbers for a0, a1 and a2.
+        // The typed equation with its names as typed and the fitted numbers for a0,
+        // a1 and a2.
         const QString shown = d->PaintEqn()->text();
-        EXPECT_TRUE(shown.contains(QStringLiteral("ETA=0.9"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("eta=0.9"))) << shown.toStdString();
         EXPECT_FALSE(shown.contains(QStringLiteral("<sub>"))) << shown.toStdString();
         OnModalDialog<CurveFitStatsDialog>([&] { d->StatsBtn()->click(); }, [&](CurveFitStatsDialog* s) {
             for (int r = 0; r < s->Grid()->rowCount(); ++r) errors.push_back(s->Grid()->item(r, 1)->text().toStdString());

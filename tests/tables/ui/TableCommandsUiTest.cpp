@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,6 +37,8 @@
 #include "support/QtApp.h"
 #include "tables/TableForm.h"
 #include "tables/ui/SolveTableDialog.h"
+#include "tables/ui/TableGridWidget.h"
+#include "tables/ui/TableWindow.h"
 #include "windows/ui/EquationForm.h"
 #include "windows/ResidualsReport.h"
 #include "windows/ui/ResidualForm.h"
@@ -73,6 +76,23 @@ protected:
         LastRun = runs;
     }
     Extended Cell(int32_t run, int32_t column) { return table_->GetMyCell(run, column, CellWantsNumber); }
+    // The table's window in the main window, as a table made by the Tables menu has.
+    TableWindow* WindowOfTable() {
+        if (!TableWindowOfKind(ParametricTableKind)) new TableWindow(*table_, Frame().Area());
+        return TableWindowOfKind(ParametricTableKind);
+    }
+    // The Parametric table's window closed, the Equations window in front.
+    void CloseTableWindow() {
+        WindowOfTable()->Hide();
+        Frame().ShowEquations();
+    }
+    // The table's window came up in front.
+    void ExpectTableWindowInFront() {
+        TableWindow* w = TableWindowOfKind(ParametricTableKind);
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(w->isHidden());
+        EXPECT_EQ(Frame().Area()->activeSubWindow(), w);
+    }
     // The main diagram window shown with one input item giving variable name its value.
     void ShowDiagramInput(const char* name, const char* value) {
         const int32_t v = FindOrAddVariable(name);
@@ -208,7 +228,11 @@ TEST_F(TableCommandsUiTest, EscapeClosesTheSolveTableDialogAndSolvesNothing) {
     Open("x = 2*y", {"y", "x"}, 2, {{1, 2}});
     bool closed = false;
     const bool driven = Trigger<SolveTableDialog>("SolveTable1", [&](SolveTableDialog* d) {
-        QTest::keyClick(d->FirstV(), Qt::Key_Escape);
+        // As from the keyboard: the key reaches the dialog's window before its field.
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        d->FirstV()->setFocus();
+        QTest::keyClick(d->windowHandle(), Qt::Key_Escape);
         closed = !d->isVisible();
     });
     ASSERT_TRUE(driven);
@@ -257,6 +281,7 @@ TEST_F(TableCommandsUiTest, MinMaxTableFindsTheOptimumOfEveryRun) {
         x->Upper = 10;
         return true;
     };
+    CloseTableWindow();
     const bool driven = Trigger<MinMaxDialog>("MinMaxTable1", [this](MinMaxDialog* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Minimize or Maximize Table"));
         Choose(d->ListBox1(), {"f"});
@@ -271,6 +296,8 @@ TEST_F(TableCommandsUiTest, MinMaxTableFindsTheOptimumOfEveryRun) {
         EXPECT_NEAR(static_cast<double>(Cell(r, 2)), r, 1E-3) << r;
         EXPECT_NEAR(static_cast<double>(Cell(r, 3)), 1, 1E-6) << r;
     }
+    // The optimised runs come up, as after Solve Table.
+    ExpectTableWindowInFront();
 }
 
 TEST_F(TableCommandsUiTest, UncertaintyPropagationShowsTheResultUnderItsTitle) {
@@ -309,6 +336,13 @@ TEST_F(TableCommandsUiTest, UncertaintyPropagationTableGivesEachRunItsUncertaint
     Var("x1")->Uncertainty = 0.1L;
     Var("x2")->Uncertainty = 0.01L;
     Var("x2")->UncertaintyRelative = 1;  // 1 % of the value
+    // The cell of run 2's measured x1 is open in the grid's editor, not typed in.
+    TableWindow* window = WindowOfTable();
+    window->Show();
+    ASSERT_TRUE(window->Model()->SelectCell(1, 2, false));
+    window->Grid()->OpenEditor();
+    ASSERT_EQ(window->Grid()->Editor()->text(), QStringLiteral("2"));
+    CloseTableWindow();
     const bool driven = Trigger<UncertaintyDialog>("UncertaintyPropagationTable1", [](UncertaintyDialog* d) {
         EXPECT_TRUE(d->FirstV()->isVisible());
         Choose(d->ListBox1(), {"Y"});
@@ -325,6 +359,9 @@ TEST_F(TableCommandsUiTest, UncertaintyPropagationTableGivesEachRunItsUncertaint
     std::string shown;
     table_->GetMyCell(2, 3, CellWantsNumber, &shown);
     EXPECT_NE(shown.find("\xB1"), std::string::npos) << shown;  // value ± uncertainty
+    // The runs come up with their uncertainties, the measured cell in the editor too.
+    ExpectTableWindowInFront();
+    EXPECT_EQ(window->Grid()->Editor()->text(), QStringLiteral("2\u00B10.1"));
 }
 
 // While the main diagram window is shown its inputs hold in every run, as in Solve.

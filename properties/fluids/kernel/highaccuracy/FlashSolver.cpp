@@ -1,4 +1,5 @@
 #include "properties/fluids/kernel/highaccuracy/FlashSolver.h"
+#include "properties/fluids/kernel/FallingRoot.h"
 
 #include <algorithm>
 #include <cfenv>
@@ -229,6 +230,9 @@ private:
     // The h-s (u-s) search on the volume from vStart; fromLiquid for a start in the
     // dense liquid.
     void SearchEnergyS(int kind, Real e, Real s, Real vStart, bool fromLiquid);
+    // The h-s (u-s) search on the pressure, each trial state found from (P, e); true
+    // with the state when one of the range has them.
+    bool SearchPressureOfEnergyS(int kind, Real e, Real s);
     void FlashYX(int kind, Real y, Real x);
 
     void QualityOfVolume(Real v) {
@@ -522,7 +526,8 @@ void Flash::FlashPY(Real P, int kind, Real y) {
         St.T = below;
         return Fail(KernelStatus::OutsideRange);
     }
-    Result.x = quality;
+    // Above the saturation line's top a state below Tc is the liquid, as (T, P) says.
+    Result.x = P >= SaturationTop() && St.T < Tc ? LiquidSideQuality : quality;
 }
 
 void Flash::FlashPV(Real P, Real v) {
@@ -580,12 +585,37 @@ void Flash::FlashYV(int kind, Real y, Real v) {
 }
 
 void Flash::FlashEnergyS(int kind, Real e, Real s) {
+    // Along the line of the energy given the entropy falls as the pressure rises, in
+    // every phase: the pressure of a state in the range is bracketed and found. The
+    // search on the volume from half the critical volume below may not reach a
+    // compressed liquid at all, or meet a second state of the same energy and entropy
+    // that the equation has outside the range (propane's at 2625 K for a liquid at
+    // 203 K), and take seconds doing so. With h the pressure search comes first; with u
+    // it comes second, since a liquid's u and s hardly change with its pressure (the
+    // volume search finds the saturated liquid, the pressure search any liquid near it).
+    const auto searchPressure = [&] {
+        const bool found = SearchPressureOfEnergyS(kind, e, s);
+        if (!found && Status != KernelStatus::Cancelled) {
+            Status = KernelStatus::Ok;
+            Result = FlashResult{};
+            St = State{};
+        }
+        return found;
+    };
+    if (kind == fkH && (searchPressure() || Status == KernelStatus::Cancelled)) return;
     SearchEnergyS(kind, e, s, Vc / 2, false);
     // A state at TMin is found to the search's tolerance, a hair on either side.
     const Real tMin = F.Constants().TMin, tLowest = tMin * (1 - kTMinSlack);
     const Real tHighest = F.Constants().TMax * (1 + kTMinSlack);
     const auto outside = [&] { return St.T < tLowest || St.T > tHighest; };
     if (Status == KernelStatus::Cancelled || (!Failed() && !outside())) return;
+    if (kind == fkU) {
+        const bool searchFailed = Failed();
+        const State searched = St;
+        if (searchPressure() || Status == KernelStatus::Cancelled) return;
+        Status = searchFailed ? KernelStatus::EnergyEntropyMismatch : KernelStatus::Ok;
+        St = searched;
+    }
     // The equation continued below TMin can hold a second state of the same energy and
     // entropy, which the search from half the critical volume may reach first (a
     // compressed liquid at TMin, for instance), and a dense liquid far from the
@@ -630,6 +660,71 @@ void Flash::FlashEnergyS(int kind, Real e, Real s) {
     restart();
     St.T = outsideT;
     Fail(KernelStatus::OutsideRange);
+}
+
+bool Flash::SearchPressureOfEnergyS(int kind, Real e, Real s) {
+    const HelmholtzConstants& c = F.Constants();
+    // The pressures of the range, as the program accepts them as inputs.
+    const Real lowest = std::fmin(1E-6L, 1E-3L * F.SatPressure(c.TMin));
+    if (!(lowest > 0) || !(c.PMax > lowest)) return false;
+    // s(P) - s at the state of energy e; NAN where the range holds no such state.
+    const auto miss = [&](Real lnP) -> Real {
+        Status = KernelStatus::Ok;
+        Result = FlashResult{};
+        St = State{};
+        FlashPY(std::exp(lnP), kind, e);
+        if (Status == KernelStatus::Cancelled) return NAN;
+        if (Failed() || BelowRange(St.T) || St.T > c.TMax * (1 + kTMinSlack)) return NAN;
+        return St.s - s;
+    };
+    Real lo = std::log(lowest), hi = std::log(c.PMax);
+    Real fLo = miss(lo);
+    if (Status == KernelStatus::Cancelled) return false;
+    if (!std::isfinite(fLo)) {
+        // An energy below the vapour's at TMin has no state at the lowest pressures
+        // (it would be wet below TMin): the lowest pressure with one is found first.
+        const Real step = (hi - lo) / 32;
+        Real none = lo, some = lo;
+        for (int k = 1; k <= 32 && !std::isfinite(fLo); ++k) {
+            some = lo + k * step;
+            fLo = miss(some);
+            if (Status == KernelStatus::Cancelled) return false;
+            if (!std::isfinite(fLo)) none = some;
+        }
+        if (!std::isfinite(fLo)) return false;
+        for (int k = 0; k < kMaxHalvings && some - none > 1E-12L; ++k) {
+            const Real mid = (none + some) / 2;
+            const Real f = miss(mid);
+            if (Status == KernelStatus::Cancelled) return false;
+            if (std::isfinite(f)) {
+                some = mid;
+                fLo = f;
+            } else {
+                none = mid;
+            }
+        }
+        lo = some;
+    }
+    if (fLo < 0) return false;  // below the entropy of the lowest pressure's state
+    Real fHi = miss(hi);
+    if (Status == KernelStatus::Cancelled) return false;
+    // Above the highest pressure at which a state of energy e lies in the range (a
+    // liquid compressed past TMin, say) there is none: such pressures count as too high.
+    if (std::isfinite(fHi) && fHi > 0) return false;
+    const auto stop = [&] {
+        if (Cancel && Cancel()) Status = KernelStatus::Cancelled;
+        return Status == KernelStatus::Cancelled;
+    };
+    // The entropy far below the other searches' tolerance: a liquid's entropy hardly
+    // changes with its pressure (8E-6 kJ/kg-K per kPa for propane at 203 K).
+    const kernel::FallingRootEnd end = kernel::FallingRoot(miss, stop, lo, fLo, hi, fHi, Real(1E-11L));
+    if (end != kernel::FallingRootEnd::NotFound) return end == kernel::FallingRootEnd::Found;
+    // The bracket closed on the entropy's rounding, or on a jump (no state).
+    for (const Real end : {lo, hi}) {
+        const Real f = miss(end);
+        if (std::isfinite(f) && std::fabs(f) < kResidualTolerance) return true;
+    }
+    return false;
 }
 
 void Flash::SearchEnergyS(int kind, Real e, Real s, Real vStart, bool fromLiquid) {

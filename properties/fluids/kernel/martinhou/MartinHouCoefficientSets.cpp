@@ -333,32 +333,32 @@ const TMartinHouElement kSet9[] = {
     {43, 0.03127346L},  // R134a-record.txt: SOURCED
     {44, 0.0L},  // R134a-record.txt: SOURCED
     {45, 0.0L},  // R134a-record.txt: SOURCED
-    {66, 2.0L},  // R134a-record.txt: SOURCED
-    {67, 230.0L},  // R134a-record.txt: SOURCED
-    {68, 475.0L},  // R134a-record.txt: SOURCED
-    {69, -746310.0L},  // R134a-record.txt: SOURCED
-    {70, 43317.0L},  // R134a-record.txt: SOURCED
-    {71, 0.044895L},  // R134a-record.txt: SOURCED
-    {72, -0.013643L},  // R134a-record.txt: SOURCED
-    {73, 230.0L},  // R134a-record.txt: SOURCED
-    {74, 375.0L},  // R134a-record.txt: SOURCED
-    {75, 3902.0L},  // R134a-record.txt: SOURCED
-    {76, -25.827L},  // R134a-record.txt: SOURCED
-    {77, 0.059549L},  // R134a-record.txt: SOURCED
-    {78, -4.7095e-05L},  // R134a-record.txt: SOURCED
-    {82, 2.0L},  // R134a-record.txt: SOURCED
-    {83, 230.0L},  // R134a-record.txt: SOURCED
-    {84, 475.0L},  // R134a-record.txt: SOURCED
-    {85, -0.024142L},  // R134a-record.txt: SOURCED
-    {86, 0.00017633L},  // R134a-record.txt: SOURCED
-    {87, -1.6387e-07L},  // R134a-record.txt: SOURCED
-    {88, -6.7929e-13L},  // R134a-record.txt: SOURCED
-    {89, 230.0L},  // R134a-record.txt: SOURCED
-    {90, 375.0L},  // R134a-record.txt: SOURCED
-    {91, 0.17091L},  // R134a-record.txt: SOURCED
-    {92, 0.00015035L},  // R134a-record.txt: SOURCED
-    {93, -2.274e-06L},  // R134a-record.txt: SOURCED
-    {94, 2.8021e-09L},  // R134a-record.txt: SOURCED
+    {66, 2.0L},  // reference table: DERIVED: fitted to the reference table transport-R134a-*.csv 200 to 450 K, within 2.8 % of the table
+    {67, 200.0L},  // reference table: DERIVED: fitted to the reference table transport-R134a-*.csv 200 to 450 K, within 2.8 % of the table
+    {68, 450.0L},  // reference table: DERIVED: fitted to the reference table transport-R134a-*.csv 200 to 450 K, within 2.8 % of the table
+    {69, 2416525.0508366795L},  // reference table: DERIVED: fitted to the reference table transport-R134a-*.csv 200 to 450 K, within 2.8 % of the table
+    {70, 22302.506692230225L},  // reference table: DERIVED: fitted to the reference table transport-R134a-*.csv 200 to 450 K, within 2.8 % of the table
+    {71, 33.310327328312475L},  // reference table: DERIVED: fitted to the reference table transport-R134a-*.csv 200 to 450 K, within 2.8 % of the table
+    {72, -0.016929665471393955L},  // reference table: DERIVED: fitted to the reference table transport-R134a-*.csv 200 to 450 K, within 2.8 % of the table
+    {73, 220.0L},  // reference table: DERIVED: fitted to the reference table transport-R134a-*.csv 220 to 350 K, within 2.0 % of the table
+    {74, 350.0L},  // reference table: DERIVED: fitted to the reference table transport-R134a-*.csv 220 to 350 K, within 2.0 % of the table
+    {75, 7148.808010212281L},  // reference table: DERIVED: fitted to the reference table transport-R134a-*.csv 220 to 350 K, within 2.0 % of the table
+    {76, -59.938607904346654L},  // reference table: DERIVED: fitted to the reference table transport-R134a-*.csv 220 to 350 K, within 2.0 % of the table
+    {77, 0.17523812890646737L},  // reference table: DERIVED: fitted to the reference table transport-R134a-*.csv 220 to 350 K, within 2.0 % of the table
+    {78, -0.0001759218411586434L},  // reference table: DERIVED: fitted to the reference table transport-R134a-*.csv 220 to 350 K, within 2.0 % of the table
+    {82, 1.0L},  // reference table: DERIVED: fitted to the reference table transport-R134a-*.csv 200 to 450 K, within 15.3 % of the table
+    {83, 200.0L},  // reference table: DERIVED: fitted to the reference table transport-R134a-*.csv 200 to 450 K, within 15.3 % of the table
+    {84, 450.0L},  // reference table: DERIVED: fitted to the reference table transport-R134a-*.csv 200 to 450 K, within 15.3 % of the table
+    {85, 865.3114560855837L},  // reference table: DERIVED: fitted to the reference table transport-R134a-*.csv 200 to 450 K, within 15.3 % of the table
+    {86, -278012.0124266451L},  // reference table: DERIVED: fitted to the reference table transport-R134a-*.csv 200 to 450 K, within 15.3 % of the table
+    {87, 121357118.66780475L},  // reference table: DERIVED: fitted to the reference table transport-R134a-*.csv 200 to 450 K, within 15.3 % of the table
+    {88, 0.0L},  // reference table: DERIVED: fitted to the reference table transport-R134a-*.csv 200 to 450 K, within 15.3 % of the table
+    {89, 200.0L},  // reference table: DERIVED: fitted to the reference table transport-R134a-*.csv 200 to 360 K, within 0.1 % of the table
+    {90, 360.0L},  // reference table: DERIVED: fitted to the reference table transport-R134a-*.csv 200 to 360 K, within 0.1 % of the table
+    {91, 0.31438498991319075L},  // reference table: DERIVED: fitted to the reference table transport-R134a-*.csv 200 to 360 K, within 0.1 % of the table
+    {92, -0.001455778956568501L},  // reference table: DERIVED: fitted to the reference table transport-R134a-*.csv 200 to 360 K, within 0.1 % of the table
+    {93, 3.3380404464614555e-06L},  // reference table: DERIVED: fitted to the reference table transport-R134a-*.csv 200 to 360 K, within 0.1 % of the table
+    {94, -3.6190464300219073e-09L},  // reference table: DERIVED: fitted to the reference table transport-R134a-*.csv 200 to 360 K, within 0.1 % of the table
 };
 
 // Data set 10, R717.
@@ -520,32 +520,32 @@ const TMartinHouElement kSet15[] = {
     {43, 0.0726533L},  // R290.md: SOURCED: reference EOS critical state (rounded)
     {44, 0.0L},  // R290.md: COMPUTED: layout
     {45, 0.0L},  // R290.md: COMPUTED: layout
-    {66, 2.0L},  // handbook R290: DERIVED: fitted to the handbook gas viscosity within 1 % over 151 to 387 K
-    {67, 151.0L},  // handbook R290: DERIVED: fitted to the handbook gas viscosity within 1 % over 151 to 387 K
-    {68, 387.0L},  // handbook R290: DERIVED: fitted to the handbook gas viscosity within 1 % over 151 to 387 K
-    {69, 5075305.681714297L},  // handbook R290: DERIVED: fitted to the handbook gas viscosity within 1 % over 151 to 387 K
-    {70, -22379.240630426528L},  // handbook R290: DERIVED: fitted to the handbook gas viscosity within 1 % over 151 to 387 K
-    {71, 165.63083852637828L},  // handbook R290: DERIVED: fitted to the handbook gas viscosity within 1 % over 151 to 387 K
-    {72, -0.1855062152587251L},  // handbook R290: DERIVED: fitted to the handbook gas viscosity within 1 % over 151 to 387 K
-    {73, 224.0L},  // handbook R290: DERIVED: fitted to the handbook liquid viscosity within 1 % over 224 to 369.82 K
-    {74, 369.82L},  // handbook R290: DERIVED: fitted to the handbook liquid viscosity within 1 % over 224 to 369.82 K
-    {75, 1748.3756944778793L},  // handbook R290: DERIVED: fitted to the handbook liquid viscosity within 1 % over 224 to 369.82 K
-    {76, -12.99976386055588L},  // handbook R290: DERIVED: fitted to the handbook liquid viscosity within 1 % over 224 to 369.82 K
-    {77, 0.034733903137031764L},  // handbook R290: DERIVED: fitted to the handbook liquid viscosity within 1 % over 224 to 369.82 K
-    {78, -3.2037590742414904e-05L},  // handbook R290: DERIVED: fitted to the handbook liquid viscosity within 1 % over 224 to 369.82 K
-    {82, 2.0L},  // handbook R290: DERIVED: fitted to the handbook gas conductivity within 1 % over 143.15 to 575 K
-    {83, 143.15L},  // handbook R290: DERIVED: fitted to the handbook gas conductivity within 1 % over 143.15 to 575 K
-    {84, 575.0L},  // handbook R290: DERIVED: fitted to the handbook gas conductivity within 1 % over 143.15 to 575 K
-    {85, 0.002239368027115202L},  // handbook R290: DERIVED: fitted to the handbook gas conductivity within 1 % over 143.15 to 575 K
-    {86, 1.5129748572162858e-05L},  // handbook R290: DERIVED: fitted to the handbook gas conductivity within 1 % over 143.15 to 575 K
-    {87, 2.2505764977835263e-07L},  // handbook R290: DERIVED: fitted to the handbook gas conductivity within 1 % over 143.15 to 575 K
-    {88, -1.6877248364315257e-10L},  // handbook R290: DERIVED: fitted to the handbook gas conductivity within 1 % over 143.15 to 575 K
-    {89, 143.15L},  // handbook R290: DERIVED: fitted to the handbook liquid conductivity within 1 % over 143.15 to 363 K
-    {90, 363.0L},  // handbook R290: DERIVED: fitted to the handbook liquid conductivity within 1 % over 143.15 to 363 K
-    {91, 0.24427758290622922L},  // handbook R290: DERIVED: fitted to the handbook liquid conductivity within 1 % over 143.15 to 363 K
-    {92, -0.000538176874053756L},  // handbook R290: DERIVED: fitted to the handbook liquid conductivity within 1 % over 143.15 to 363 K
-    {93, 2.537861785973259e-07L},  // handbook R290: DERIVED: fitted to the handbook liquid conductivity within 1 % over 143.15 to 363 K
-    {94, -3.4769685397913515e-10L},  // handbook R290: DERIVED: fitted to the handbook liquid conductivity within 1 % over 143.15 to 363 K
+    {66, 2.0L},  // reference table: DERIVED: fitted to the reference table transport-Propane-*.csv 180 to 450 K, within 4.0 % of the table
+    {67, 180.0L},  // reference table: DERIVED: fitted to the reference table transport-Propane-*.csv 180 to 450 K, within 4.0 % of the table
+    {68, 450.0L},  // reference table: DERIVED: fitted to the reference table transport-Propane-*.csv 180 to 450 K, within 4.0 % of the table
+    {69, 2132176.351600457L},  // reference table: DERIVED: fitted to the reference table transport-Propane-*.csv 180 to 450 K, within 4.0 % of the table
+    {70, 6916.460121153235L},  // reference table: DERIVED: fitted to the reference table transport-Propane-*.csv 180 to 450 K, within 4.0 % of the table
+    {71, 62.22032944022024L},  // reference table: DERIVED: fitted to the reference table transport-Propane-*.csv 180 to 450 K, within 4.0 % of the table
+    {72, -0.06351107146172116L},  // reference table: DERIVED: fitted to the reference table transport-Propane-*.csv 180 to 450 K, within 4.0 % of the table
+    {73, 190.0L},  // reference table: DERIVED: fitted to the reference table transport-Propane-*.csv 190 to 355 K, within 1.7 % of the table
+    {74, 355.0L},  // reference table: DERIVED: fitted to the reference table transport-Propane-*.csv 190 to 355 K, within 1.7 % of the table
+    {75, 2245.158623248086L},  // reference table: DERIVED: fitted to the reference table transport-Propane-*.csv 190 to 355 K, within 1.7 % of the table
+    {76, -18.316034994451336L},  // reference table: DERIVED: fitted to the reference table transport-Propane-*.csv 190 to 355 K, within 1.7 % of the table
+    {77, 0.053608069076573416L},  // reference table: DERIVED: fitted to the reference table transport-Propane-*.csv 190 to 355 K, within 1.7 % of the table
+    {78, -5.4818134504023854e-05L},  // reference table: DERIVED: fitted to the reference table transport-Propane-*.csv 190 to 355 K, within 1.7 % of the table
+    {82, 2.0L},  // reference table: DERIVED: fitted to the reference table transport-Propane-*.csv 180 to 450 K, within 14.5 % of the table
+    {83, 180.0L},  // reference table: DERIVED: fitted to the reference table transport-Propane-*.csv 180 to 450 K, within 14.5 % of the table
+    {84, 450.0L},  // reference table: DERIVED: fitted to the reference table transport-Propane-*.csv 180 to 450 K, within 14.5 % of the table
+    {85, 0.004426848226952868L},  // reference table: DERIVED: fitted to the reference table transport-Propane-*.csv 180 to 450 K, within 14.5 % of the table
+    {86, -3.617081083565568e-05L},  // reference table: DERIVED: fitted to the reference table transport-Propane-*.csv 180 to 450 K, within 14.5 % of the table
+    {87, 3.277396126387124e-07L},  // reference table: DERIVED: fitted to the reference table transport-Propane-*.csv 180 to 450 K, within 14.5 % of the table
+    {88, -1.769532983438105e-10L},  // reference table: DERIVED: fitted to the reference table transport-Propane-*.csv 180 to 450 K, within 14.5 % of the table
+    {89, 180.0L},  // reference table: DERIVED: fitted to the reference table transport-Propane-*.csv 180 to 355 K, within 0.3 % of the table
+    {90, 355.0L},  // reference table: DERIVED: fitted to the reference table transport-Propane-*.csv 180 to 355 K, within 0.3 % of the table
+    {91, 0.2954296714616737L},  // reference table: DERIVED: fitted to the reference table transport-Propane-*.csv 180 to 355 K, within 0.3 % of the table
+    {92, -0.0008268389982622954L},  // reference table: DERIVED: fitted to the reference table transport-Propane-*.csv 180 to 355 K, within 0.3 % of the table
+    {93, 3.3650275336585323e-07L},  // reference table: DERIVED: fitted to the reference table transport-Propane-*.csv 180 to 355 K, within 0.3 % of the table
+    {94, 5.692699504145786e-10L},  // reference table: DERIVED: fitted to the reference table transport-Propane-*.csv 180 to 355 K, within 0.3 % of the table
 };
 
 // Data set 18, R600.

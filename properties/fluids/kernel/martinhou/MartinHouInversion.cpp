@@ -2,6 +2,8 @@
 // search the saturation temperature, the others first look for a two-phase state by
 // matching the qualities each property implies and else search T and P together.
 #include <cfenv>
+#include <cmath>
+#include "properties/fluids/kernel/FallingRoot.h"
 #include "properties/fluids/kernel/martinhou/MartinHouPairs.h"
 
 namespace qel::martinhou {
@@ -145,6 +147,46 @@ void SearchTP(TMartinHouContext& k, Real& T, Real& P, const TSearchLimits& lim, 
         if ((std::fabs(P - P0) < 1e-5L && std::fabs(T - T0) < 1e-5L) || k.Failed() || k.Aborted) return;
         if (n > 50) return k.Fail(mhNotConverged);
     }
+}
+
+// Along a line of constant h (or u) the entropy falls as the pressure rises: the
+// pressure of a vapour state that the search in T and P lost (R22 at 550 K and 3 MPa
+// from the saturation line) is bracketed between a thousandth of a psia and three
+// critical pressures (the range's highest), each trial state found from (P, h) or (P, u). True with the
+// state in st when one has the entropy s; the status is left clear otherwise.
+bool SearchPressureOfEnergyS(TMartinHouContext& k, bool blend, bool energyIsU, Real energy, Real s,
+                             TMartinHouStateValues& st) {
+    const auto miss = [&](Real lnP) -> Real {
+        k.Status = mhOk;
+        const Real P = std::exp(lnP);
+        if (energyIsU) MartinHouStatePu(k, blend, P, energy, st);
+        else MartinHouStatePh(k, blend, P, energy, st);
+        if (k.Failed() || !std::isfinite(st.s) || !(st.T > 0)) return NAN;
+        return st.s - s;
+    };
+    // A hair above three critical pressures, so that a state at that limit is inside.
+    Real lo = std::log(1e-3L), hi = std::log(3 * k.c(mhPc) * (1 + 1e-6L));
+    Real fLo = miss(lo), fHi = miss(hi);
+    if (k.Aborted || !std::isfinite(fLo) || fLo < 0 || (std::isfinite(fHi) && fHi > 0)) {
+        if (!k.Aborted) k.Status = mhOk;
+        return false;
+    }
+    // A pressure without a state of the energy (past the range of the pairs) counts as
+    // too high. The entropy to 1e-9 Btu/lbm-R, as the other pairs meet theirs.
+    const auto stop = [&] {
+        k.Poll();
+        return k.Aborted;
+    };
+    const kernel::FallingRootEnd end = kernel::FallingRoot(miss, stop, lo, fLo, hi, fHi, Real(1e-9L));
+    if (end == kernel::FallingRootEnd::Found) return true;
+    if (end == kernel::FallingRootEnd::Stopped) return false;
+    // The bracket closed on the entropy's rounding, or on a jump (no state).
+    for (const Real end : {lo, hi}) {
+        const Real f = miss(end);
+        if (std::isfinite(f) && std::fabs(f) < 1e-6L) return true;
+    }
+    k.Status = mhOk;
+    return false;
 }
 
 }  // namespace
@@ -366,24 +408,41 @@ void MartinHouStateEs(TMartinHouContext& k, bool blend, bool energyIsU, Real ene
     }
     if (converged && st.x >= 0 && st.x <= 1 && !k.Failed()) {
         // Two-phase.
-    } else if (st.x < 1) {
-        // An unconverged search, or one that ends in the liquid, has no state to report.
-        return k.Fail(mhNotConverged);
     } else {
-        k.Status = mhOk;
+        bool found = false;
         Real T = st.T, P = st.P;
-        const auto r = [&](Real Tt, Real Pt, Real& r1, Real& r2) {
-            st.v = MartinHouVolume(k, Tt, Pt);
-            const Real h = energyIsU ? energy + MartinHouPv * Pt * st.v : energy;
-            r1 = MartinHouEntropy(k, Tt, st.v) - s;
-            r2 = MartinHouEnthalpy(k, Tt, st.v, Pt) - h;
-        };
-        SearchTP(k, T, P, {0.005L, 0.05L, 100, 20, 0.01L}, r);
+        if (st.x >= 1) {
+            k.Status = mhOk;
+            const auto r = [&](Real Tt, Real Pt, Real& r1, Real& r2) {
+                st.v = MartinHouVolume(k, Tt, Pt);
+                const Real h = energyIsU ? energy + MartinHouPv * Pt * st.v : energy;
+                r1 = MartinHouEntropy(k, Tt, st.v) - s;
+                r2 = MartinHouEnthalpy(k, Tt, st.v, Pt) - h;
+            };
+            SearchTP(k, T, P, {0.005L, 0.05L, 100, 20, 0.01L}, r);
+            // The search stops where its steps become small, which need not be a
+            // state of the inputs: one that misses them counts as lost.
+            if (!k.Failed()) {
+                Real r1 = 0, r2 = 0;
+                r(T, P, r1, r2);
+                found = !k.Failed() && std::fabs(r1) < 1e-6L && std::fabs(r2) < 1e-3L;
+            }
+        }
+        // A search that ended in the liquid or lost its vapour: the pressure is
+        // searched along the line of the energy given.
+        if (!found) {
+            if (k.Aborted) return k.Fail(mhCancelled);
+            if (!SearchPressureOfEnergyS(k, blend, energyIsU, energy, s, st)) return k.Fail(mhNotConverged);
+            T = st.T;
+            P = st.P;
+        }
         if (k.Failed()) return;
         st.T = T;
         st.P = P;
-        st.v = MartinHouVolume(k, T, P);
-        st.x = QualitySuperheated;
+        if (found) {
+            st.v = MartinHouVolume(k, T, P);
+            st.x = QualitySuperheated;
+        }
     }
     st.s = s;
     st.SetEnergy(energyIsU, energy);

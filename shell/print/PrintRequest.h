@@ -1,4 +1,4 @@
-// One print job of chosen windows, as the Print dialog and the macro PRINT command
+// A print request and its job: one print job of chosen windows, as the Print dialog and the macro PRINT command
 // run it: each window through its own print routine, one after the other on the same
 // pages (or each on a new page), a table never starting in the last 6 lines of a page.
 #pragma once

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include "core/errors/ErrorState.h"
-#include "shell/print/PrintJob.h"
+#include "shell/print/PrintRequest.h"
 #include "support/RecordingPrintDevice.h"
 #include "support/SolvedTextTest.h"
 #include "windows/ChildWindow.h"

@@ -1,4 +1,4 @@
-#include "shell/print/PrintJob.h"
+#include "shell/print/PrintRequest.h"
 
 #include <functional>
 #include "core/base/RunState.h"

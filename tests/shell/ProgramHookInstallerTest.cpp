@@ -15,7 +15,7 @@
 #include "platform/UnattendedPlatform.h"
 #include "shell/HeadlessSession.h"
 #include "shell/MainWindowState.h"
-#include "shell/ProgramHooks.h"
+#include "shell/ProgramHookInstaller.h"
 #include "shell/macros/HeadlessMacro.h"
 #include "solver/OpcodeTables.h"
 #include "solver/SolveDispatcher.h"

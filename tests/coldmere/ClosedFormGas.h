@@ -11,7 +11,7 @@
 
 namespace coldmere::test {
 
-class TIdealGasFluid : public TRefrigerant {
+class TClosedFormGas : public TRefrigerant {
 public:
     static constexpr double R = 100;
     static constexpr double Cv = 300;
@@ -24,7 +24,7 @@ public:
     static constexpr double TLiquid0 = 250;
     static constexpr double Expansion = 0.002;  // 1/K
 
-    explicit TIdealGasFluid(int32_t number = 1, std::string rnumber = "RX1") {
+    explicit TClosedFormGas(int32_t number = 1, std::string rnumber = "RX1") {
         FInternalNumber = number;
         FRNumber = std::move(rnumber);
         FFormula = "XY2";

@@ -1,4 +1,4 @@
-#include "shell/ProgramHooks.h"
+#include "shell/ProgramHookInstaller.h"
 
 #include <cstdio>
 #include <string>

@@ -1,0 +1,253 @@
+// F1 in every dialog of the program opens its help page, or the contents for the few
+// that have no page of their own (a progress box, the About box): each dialog made as
+// its command makes it, shown, and F1 pressed in the control that has the focus. The
+// list is checked against the dialog classes in the sources, so a new dialog without
+// its line fails here. And Function Information's Help for MAGNITUDE opens the page of
+// the functions, not the Print dialog's page that shares its topic number.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include "core/base/ShellServices.h"
+#include "core/model/ModelStore.h"
+#include "core/model/VariableTable.h"
+#include "core/units/ui/ConvertInfoDialog.h"
+#include "diagram/model/DiagramModel.h"
+#include "diagram/ui/DiagTextDlg.h"
+#include "diagram/ui/DiagramButtonDialogs.h"
+#include "diagram/view/ButtonSetup.h"
+#include "plots/dialogs/PlotDataChoice.h"
+#include "plots/model/PlotWindowModel.h"
+#include "plots/ui/AlignmentDialog.h"
+#include "plots/ui/ContourSetupDlg.h"
+#include "plots/ui/FormatTextDialog.h"
+#include "plots/ui/ModifyAxisDlg.h"
+#include "plots/ui/ModifyPlotDlg.h"
+#include "plots/ui/PlotChoiceDlgs.h"
+#include "plots/ui/PlotObjectDialogs.h"
+#include "plots/ui/PlotSetupDlg.h"
+#include "plots/ui/PropPlotDlg.h"
+#include "shell/distributable/ui/StandAloneDlg.h"
+#include "shell/macros/MacroDocumentFiles.h"
+#include "shell/macros/MacroRun.h"
+#include "shell/ui/AboutBox.h"
+#include "shell/ui/CompilingBox.h"
+#include "shell/ui/DVarInfoDlg.h"
+#include "shell/ui/DesktopMacroHost.h"
+#include "shell/ui/FunctionInfoCommand.h"
+#include "shell/ui/HelpWindow.h"
+#include "shell/ui/LookupFileDialog.h"
+#include "shell/ui/PreferencesDlg.h"
+#include "shell/ui/PrintDialog.h"
+#include "shell/ui/PrintPreview.h"
+#include "shell/ui/PrintProgress.h"
+#include "shell/ui/SaveAppendDialog.h"
+#include "shell/ui/SelectProblemDialog.h"
+#include "shell/ui/StopCritDlg.h"
+#include "shell/ui/UnitSysDlg.h"
+#include "solver/ui/MinMaxDialog.h"
+#include "solver/ui/ProgressDialog.h"
+#include "solver/ui/UncertaintyDialogs.h"
+#include "support/DesktopUiTest.h"
+#include "support/HelpPageRecorder.h"
+#include "tables/OpenTables.h"
+#include "tables/ui/AlterValuesDialog.h"
+#include "tables/ui/CurveFitDialog.h"
+#include "tables/ui/FormatTableDialog.h"
+#include "tables/ui/InsertDeleteDialog.h"
+#include "tables/ui/LinearRegressionDialog.h"
+#include "tables/ui/NewLookupDialog.h"
+#include "tables/ui/NewTableDialog.h"
+#include "tables/ui/SolveTableDialog.h"
+#include "tables/ui/TableChangeDialog.h"
+#include "windows/FunctionInfo.h"
+#include "windows/ui/ConstantDlg.h"
+#include "windows/ui/FormatSolnDialog.h"
+#include "windows/ui/FunctionInfoDialog.h"
+#include "windows/ui/InsertArrayDlg.h"
+#include "windows/ui/SearchDialogs.h"
+#include "windows/ui/VarInfoDlg.h"
+
+namespace qel::test {
+namespace {
+
+struct DialogCase {
+    const char* name;  // the dialog's class
+    std::function<std::unique_ptr<QDialog>()> make;
+    const char* page;  // the help page F1 opens
+};
+
+class DialogHelpKeysUiTest : public DesktopUiTest {
+protected:
+    void SetUp() override {
+        DesktopUiTest::SetUp();
+        folder_ = MakeTempFolder();
+        std::ofstream(folder_ + "/square.txt", std::ios::binary) << "x = 2*y\r\nz = y*y\r\n";
+        std::ofstream(folder_ + "/MAKE.VUV", std::ios::binary)
+            << "OPEN " << folder_ << "/square.txt\r\nNEWTABLE 3 Y X Z\r\nALTERVAL Y FIRST=1 INC=1\r\nSOLVETABLE\r\n"
+            << "NEWLOOK ROWS 2 COLS 2\r\nNEWPLOT TABLE PAR X Y Y X\r\n";
+        DesktopMacroHost host(Frame());
+        MacroDocumentFiles documents(Frame());
+        host.SetDocuments(&documents);
+        TMacroRequest request;
+        request.name = folder_ + "/MAKE.VUV";
+        request.logPath = folder_ + "/make.log";
+        ASSERT_FALSE(RunMacro(host, request).stopped);
+        diagram::THotArea pump;
+        pump.Name = "Pump";
+        pump.Bounds = {10, 10, 80, 60};
+        pump.Window.WindowNumber = 1;
+        diagram::Diagram().HotAreas.push_back(pump);
+        TPlotTextItem text;
+        text.Text = "y vs x";
+        PlotWindow(1)->Texts.push_back(text);
+    }
+    void TearDown() override {
+        diagram::Diagram().Reset();
+        DesktopUiTest::TearDown();
+    }
+    std::string folder_;
+};
+
+template <class D, class... A>
+std::unique_ptr<QDialog> Make(A&&... args) {
+    return std::make_unique<D>(std::forward<A>(args)...);
+}
+
+// The names of the classes in the program's sources that derive from QDialog.
+std::set<std::string> DialogClassesInSources() {
+    const std::filesystem::path root = std::filesystem::path(TestDataFolder()) / ".." / "..";
+    const std::regex declared(R"(class\s+(\w+)\s*:\s*public\s+QDialog\b)");
+    std::set<std::string> names;
+    for (const char* folder : {"core", "solver", "properties", "shell", "windows", "tables", "plots", "diagram", "platform"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+            if (entry.path().extension() != ".h") continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string s = text.str();
+            for (std::sregex_iterator it(s.begin(), s.end(), declared), end; it != end; ++it) names.insert((*it)[1]);
+        }
+    }
+    return names;
+}
+
+TEST_F(DialogHelpKeysUiTest, FOneInEveryDialogOpensItsPage) {
+    static std::string caption = "Calculate", file, helpCaption = "Help";
+    static int16_t action = 0;
+    static bool bitmap = true, skip = false;
+    static diagram::TPlotButtonDialog plotButton;
+    static diagram::TLinkButtonDialog linkButton;
+    TTableForm& parametric = *TableFormOf(ParametricTableKind);
+    TPlotWindow& plot = *PlotWindow(1);
+    const std::vector<DialogCase> cases = {
+        {"TConvertInfoDlg", [] { return Make<TConvertInfoDlg>(); }, "units.html"},
+        {"DiagTextDlg", [] { return Make<DiagTextDlg>(diagram::Diagram(), 0, -1, -1, 500, 400); }, "diagram.html"},
+        {"CalcButtonDialog", [] { return Make<CalcButtonDialog>(caption, action, bitmap, skip); }, "diagram.html"},
+        {"HelpButtonDialog", [] { return Make<HelpButtonDialog>(helpCaption, file, bitmap); }, "diagram.html"},
+        {"HotAreaDialog", [] { return Make<HotAreaDialog>(diagram::Diagram(), 1); }, "diagram.html"},
+        {"LinkButtonDialog", [] { return Make<LinkButtonDialog>(linkButton); }, "diagram.html"},
+        {"PlotButtonDialog", [] { return Make<PlotButtonDialog>(plotButton); }, "diagram.html"},
+        {"AlignmentDialog", [] { return Make<AlignmentDialog>(2); }, "plot-window.html"},
+        {"ContourSetupDlg", [] { return Make<ContourSetupDlg>(2); }, "plots-menu.html"},
+        {"FormatTextDialog", [&plot] { return Make<FormatTextDialog>(plot, 0, -1); }, "plot-window.html"},
+        {"ModifyAxisDlg", [&plot] { return Make<ModifyAxisDlg>(plot, 1); }, "plots-menu.html"},
+        {"ModifyPlotDlg", [&plot] { return Make<ModifyPlotDlg>(plot, 96); }, "plots-menu.html"},
+        {"PlotDataChoiceDlg", [] { return Make<PlotDataChoiceDlg>(TPlotDataChoice(1, 1, 3, 0, 2, 1)); }, "plot-window.html"},
+        {"DeletePlotDlg", [] { return Make<DeletePlotDlg>(); }, "plots-menu.html"},
+        {"SelectPlotDlg", [] { return Make<SelectPlotDlg>(); }, "plots-menu.html"},
+        {"PlotBoxDialog", [&plot] { return Make<PlotBoxDialog>(plot); }, "plot-window.html"},
+        {"PlotLineDialog", [&plot] { return Make<PlotLineDialog>(plot); }, "plot-window.html"},
+        {"PlotSetupDlg", [] { return Make<PlotSetupDlg>(2, false, false); }, "plots-menu.html"},
+        {"PropPlotDlg", [] { return Make<PropPlotDlg>(); }, "plots-menu.html"},
+        {"StandAloneDlg", [] { return Make<StandAloneDlg>(std::string()); }, "distributable.html"},
+        {"StdAloneMsgDlg", [] { return Make<StdAloneMsgDlg>(std::vector<std::string>{"A.QEL"}); }, "distributable.html"},
+        {"AboutBox", [] { return Make<AboutBox>(); }, "index.html"},
+        {"CompilingBox", [] { return Make<CompilingBox>(); }, "index.html"},
+        {"DVarInfoDlg", [] { return Make<DVarInfoDlg>(); }, "variable-info.html"},
+        {"HelpWindow", [] { return Make<HelpWindow>(HelpWindowContent{}); }, "index.html"},
+        {"LookupFileDialog", [] { return Make<LookupFileDialog>(); }, "printing.html"},
+        {"PreferencesDlg", [] { return Make<PreferencesDlg>(); }, "preferences.html"},
+        {"PrintDialog", [] { return Make<PrintDialog>(EquationWindow(), std::string()); }, "printing.html"},
+        {"PrintSetupDialog", [] { return Make<PrintSetupDialog>(); }, "printing.html"},
+        {"PrintPreviewWindow", [] { return Make<PrintPreviewWindow>(); }, "printing.html"},
+        {"PrintProgressBox", [] { return Make<PrintProgressBox>(); }, "index.html"},
+        {"SaveAppendDialog", [] { return Make<SaveAppendDialog>(); }, "files.html"},
+        {"SelectProblemDialog", [] { return Make<SelectProblemDialog>(std::string(), 1, std::string("Chapter 1")); },
+         "textbooks.html"},
+        {"StopCritDlg", [] { return Make<StopCritDlg>(); }, "solve.html"},
+        {"UnitSysDlg", [] { return Make<UnitSysDlg>(); }, "units.html"},
+        {"MinMaxDialog", [] { return Make<MinMaxDialog>(false); }, "solve.html"},
+        {"ProgressDialog", [] { return Make<ProgressDialog>(); }, "index.html"},
+        {"UncertaintyDialog", [] { return Make<UncertaintyDialog>(); }, "solve.html"},
+        {"MeasuredUncertaintiesDialog", [] { return Make<MeasuredUncertaintiesDialog>(); }, "solve.html"},
+        {"AlterValuesDialog", [&parametric] { return Make<AlterValuesDialog>(parametric); }, "tables.html"},
+        {"CurveFitDialog", [] { return Make<CurveFitDialog>(TCurveFitSource{}); }, "curve-fit.html"},
+        {"CurveFitGuessDialog", [] { return Make<CurveFitGuessDialog>(nullptr); }, "curve-fit.html"},
+        {"CurveFitStatsDialog",
+         [] { return Make<CurveFitStatsDialog>(std::vector<std::string>{}, std::vector<TStatsRow>{}, nullptr); },
+         "curve-fit.html"},
+        {"FormatTableDialog", [&parametric] { return Make<FormatTableDialog>(parametric, 1, TGridRect{}); }, "tables.html"},
+        {"InsertDeleteDialog", [] { return Make<InsertDeleteDialog>(TReshapeItems::ParametricRuns); }, "tables.html"},
+        {"LinearRegressionDialog", [] { return Make<LinearRegressionDialog>(); }, "curve-fit.html"},
+        {"NewLookupDialog", [] { return Make<NewLookupDialog>(); }, "tables.html"},
+        {"NewTableDialog", [] { return Make<NewTableDialog>(uint8_t{0}); }, "tables.html"},
+        {"SolveTableDialog", [] { return Make<SolveTableDialog>(false); }, "tables.html"},
+        {"TableChangeDialog", [&parametric] { return Make<TableChangeDialog>(parametric, 1, TGridRect{}, false); },
+         "tables.html"},
+        {"ConstantDlg", [] { return Make<ConstantDlg>(EquationWindow()); }, "constants.html"},
+        {"NewConstDlg", [] { return Make<NewConstDlg>(); }, "constants.html"},
+        {"FormatSolnDialog", [] { return Make<FormatSolnDialog>(0, FindVariable("x")); }, "solution.html"},
+        {"FunctionInfoDialog",
+         [] {
+             return Make<FunctionInfoDialog>(FunctionInfoState(), [](const FunctionHelpRequest&) {},
+                                             [](const std::string&) {});
+         },
+         "function-info.html"},
+        {"InsertArrayDlg", [] { return Make<InsertArrayDlg>(EquationWindow(), 400); }, "edit-menu.html"},
+        {"FindDialog", [] { return Make<FindDialog>(); }, "search-menu.html"},
+        {"ReplaceDialog", [] { return Make<ReplaceDialog>(); }, "search-menu.html"},
+        {"VarInfoDlg", [] { return Make<VarInfoDlg>(); }, "variable-info.html"},
+    };
+    std::set<std::string> listed;
+    for (const DialogCase& c : cases) listed.insert(c.name);
+    for (const std::string& name : DialogClassesInSources()) EXPECT_TRUE(listed.count(name)) << name << " is not listed";
+
+    for (const DialogCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HelpPageRecorder recorder;
+        std::unique_ptr<QDialog> dialog = c.make();
+        ASSERT_NE(dialog, nullptr);
+        dialog->show();
+        QApplication::processEvents();
+        QWidget* focused = dialog->focusWidget() ? dialog->focusWidget() : dialog.get();
+        QTest::keyClick(focused, Qt::Key_F1);
+        ASSERT_EQ(recorder.pages.size(), 1u);
+        EXPECT_EQ(recorder.pages.front(), c.page);
+        dialog->hide();
+    }
+}
+
+TEST_F(DialogHelpKeysUiTest, HelpForMagnitudeOpensThePageOfTheFunctionsNotOfPrinting) {
+    HelpPageRecorder recorder;
+    FunctionInfoState().Reset();
+    FunctionInfoDialog dialog(
+        FunctionInfoState(), [this](const FunctionHelpRequest& r) { ShowFunctionHelp(r, &Frame()); },
+        [](const std::string&) {});
+    dialog.show();
+    const QList<QListWidgetItem*> found = dialog.Functions()->findItems(QStringLiteral("MAGNITUDE"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    dialog.Functions()->setCurrentItem(found.front());
+    dialog.FunctionInfoButton()->click();
+    EXPECT_EQ(recorder.pages, std::vector<std::string>{"language.html"});
+}
+
+}  // namespace
+}  // namespace qel::test
