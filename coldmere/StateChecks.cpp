@@ -113,6 +113,8 @@ void CheckResult(TRefrigerant& fluid, char kind, double value, TStateCheck& chec
         return;
     }
     if (kind == 'T' || kind == 't') WarnOutsideTemperatures(fluid, value, check);
+    // A pressure found from a volume far below the liquid's lies beyond the equations.
+    if (kind == 'P' || kind == 'p') WarnAbovePressures(fluid, value, check);
 }
 
 }  // namespace coldmere

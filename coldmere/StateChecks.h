@@ -21,7 +21,8 @@ struct TStateCheck {
 // The inputs by their kinds (kinds[i] for input i; count inputs given).
 void CheckInputs(TRefrigerant& fluid, const char* kinds, const double* inputs, int count, TStateCheck& check);
 // A result by its kind: 'T', 'P', 'V' (and 't', 'p', 'v') must be above 0, a
-// temperature outside the range of the equations is said, and so is a correlation
+// temperature outside the range of the equations or a pressure above it is said,
+// and so is a correlation
 // evaluated outside the temperatures it was fitted to (the fluid's OutsideFitNote,
 // which CheckInputs clears before the computation).
 void CheckResult(TRefrigerant& fluid, char kind, double value, TStateCheck& check);

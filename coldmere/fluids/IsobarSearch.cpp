@@ -57,11 +57,26 @@ bool SearchIsobar(TRefrigerant& fluid, double H, double P, double& T, double& V)
     }
     const double high = fluid.TMax();
     const auto miss = [&](double t) { return Guarded([&] { return fluid.HGTP(1, t, P, -1); }) - H; };
-    const double fLow = miss(low), fHigh = miss(high);
-    if (!std::isfinite(fLow) || !std::isfinite(fHigh) || (fLow > 0) == (fHigh > 0)) return false;
-    double t = 0;
-    // An enthalpy to a thousandth of a J/kg: far inside TVHP's own tolerance.
-    if (!Bracketed(miss, low, fLow, high, fHigh, 1e-3, t)) return false;
+    // The isobar on a grid of 64 steps down from TMax: neighbours with values of
+    // opposite signs hold the state, unless the equations' volume root jumps between
+    // them (then the next pair is tried). The gas is the hottest such state: colder,
+    // the equations may hold another of the same enthalpy (R12's at 207.6 K under
+    // 6.2 MPa) or none at all (R114's at TMin above its critical pressure).
+    constexpr int steps = 64;
+    double a = high, fa = miss(high), t = 0;
+    bool found = false;
+    for (int i = 1; i <= steps && !found; ++i) {
+        const double b = high - (high - low) * i / steps, fb = miss(b);
+        // An enthalpy to a thousandth of a J/kg: far inside TVHP's own tolerance.
+        if (std::isfinite(fa) && std::isfinite(fb) && (fa > 0) != (fb > 0) &&
+            Bracketed(miss, a, fa, b, fb, 1e-3, t)) {
+            const double f = miss(t);
+            found = std::isfinite(f) && std::fabs(f) < 1;
+        }
+        a = b;
+        fa = fb;
+    }
+    if (!found) return false;
     const double v = Guarded([&] { return fluid.VTP(1, t, P, -1); });
     if (!(v > 0)) return false;
     T = t;

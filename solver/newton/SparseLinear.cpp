@@ -229,7 +229,13 @@ bool BlockFactorization::FactorDenseRest(int32_t step) {
     // order[k]: the dense row that is pivot row k; the rows stay where they are.
     std::vector<std::size_t> order(rest);
     for (std::size_t i = 0; i < rest; ++i) order[i] = i;
+    // A large square takes a while: the Esc key and the Abort button are heard between
+    // its columns, as between the stages of the solve.
+    constexpr std::size_t ColumnsBetweenPolls = 64;
     for (std::size_t k = 0; k < rest; ++k) {
+        if (k % ColumnsBetweenPolls == ColumnsBetweenPolls - 1 &&
+            PollAbort(solve_ ? solve_->Observer() : HeadlessSolveObserver()))
+            return true;
         std::size_t best = k;
         Extended largest = 0;
         for (std::size_t i = k; i < rest; ++i)

@@ -103,6 +103,12 @@ TEST_F(ColdmereStatesTest, AValueOutsideTheRangeOfTheEquationsStandsWithAWarning
     // Inside the range nothing is said.
     Call("HGTP", "R134a", {300, 1e5});
     EXPECT_EQ(lastText, "R134a");
+    // A pressure found from a volume below the liquid's lies above the range too.
+    // Ammonia's liquid at 300 K has 0.00167 m3/kg; at 0.0008 m3/kg its equation gives
+    // 6.3 GPa.
+    EXPECT_GT(Call("PTV", "R717", {300, 0.0008}), 1e9);
+    EXPECT_EQ(lastText.rfind("Warning: PTV: R717 extrapolated: P = ", 0), 0u) << lastText;
+    EXPECT_NE(lastText.find(" Pa lies above 2e+07 Pa, the range of its equations."), std::string::npos) << lastText;
 }
 
 // Ammonia's saturated-liquid viscosity was fitted from 200 to 370 K (+21 % at 395 K):
@@ -131,7 +137,9 @@ TEST_F(ColdmereStatesTest, TheEnthalpyInversesFindTheStatesTheForwardRoutinesEva
     };
     const State states[] = {{"R12", 423.7, 6.2e6},  {"R12", 500, 2e6},    {"R114", 430, 5e6},  {"R114", 450, 1e6},
                             {"R50", 200, 7e6},      {"R50", 300, 1e7},    {"R152a", 400, 3e6}, {"R152a", 350, 1e6},
-                            {"R22", 400, 8e6},      {"R134a", 390, 6e6}};
+                            {"R22", 400, 8e6},      {"R134a", 390, 6e6},
+                            // R114's equations have no value at TMin under 4.9 MPa.
+                            {"R114", 460.735, 4.8885e6}};
     for (const State& st : states) {
         SCOPED_TRACE(std::string(st.fluid) + " at " + NumberText(st.T) + " K, " + NumberText(st.P) + " Pa");
         const double H = Call("HGTP", st.fluid, {st.T, st.P});

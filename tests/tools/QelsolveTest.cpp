@@ -941,7 +941,12 @@ TEST_F(QelsolveTest, RefrigerantPropertiesSolveInEnglishUnits) {
     TRun run = RunModel("$UNITS ENG F PSIA MASS\r\nP = Pressure(R134a, T=32, x=0)\r\nP12 = Pressure(R12, T=32, x=0)\r\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "P=42.5 [psia]\nP12=44.74 [psia]\n");
+    // 40 psia lies below the vapour pressure at 32 F: the vapour. At the vapour
+    // pressure itself T and P fix no phase.
     run = RunModel("$UNITS ENG F PSIA MASS\r\nx = Quality(R134a, T=32, P=40)\r\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "x=100\n");
+    run = RunModel("$UNITS ENG F PSIA MASS\r\nx = Quality(R134a, T=32, P=Pressure(R134a, T=32, x=0))\r\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("It appears that P is the saturation pressure"), std::string::npos) << run.err;
 }
@@ -1041,7 +1046,8 @@ TEST_F(QelsolveTest, RefrigerantStatesOutsideTheRangeGetAMessageNotANumber) {
         {"Volume(R134a, h=1E300, s=1.099)", notConverged},
         {"Volume(R134a, h=274.9, s=0/0)", nan},
         {"Volume(R134a, h=274.9, s=1E4000)", value + "Infinity in R134a."},
-        {"Volume(R134a, h=274.9, s=-1E300)", tRange + "0.1901 K."},
+        // No state has it: the search in T and P used to stop at 0.19 K without meeting it.
+        {"Volume(R134a, h=274.9, s=-1E300)", notConverged},
         {"Volume(R134a, h=274.9, s=0)", pRange},
         {"Volume(R134a, h=274.9, s=1E300)", notConverged},
         {"Volume(R134a, P=0/0, h=274.9)", nan},

@@ -87,6 +87,46 @@ void CheckEnthalpyEntropyRoundTrip(THighAccuracyFluid& fluid, Extended T, Extend
         << where() << ": T(h,s) = " << static_cast<double>(tFound) << " K";
 }
 
+// Compressed liquids and superheated vapours of every high-accuracy fluid, each found
+// from its h and s alone (nothing computed before it): 20 liquids at five temperatures
+// between TMin and 0.9 Tc, from just above the vapour pressure to six critical
+// pressures (at most PMax), and 20 vapours at the same temperatures below the vapour
+// pressure. R32 refused 10 of 20 such liquids, after seconds each. (Above PMax a
+// liquid is taken at PMax.)
+TEST_F(HighAccuracySweepTest, LiquidsAndVapoursAreFoundFromHAndSAlone) {
+    for (const int32_t index : {28, 29, 31, 33, 34, 37, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62}) {
+        std::unique_ptr<TFluidObject> object = BuildFluidObject(index);
+        auto* fluid = dynamic_cast<THighAccuracyFluid*>(object.get());
+        ASSERT_NE(fluid, nullptr) << index;
+        const Extended tMin = fluid->TMin, tc = fluid->TCritical, pc = fluid->PCritical, pMax = fluid->PMax;
+        for (const Extended share : {0.1L, 0.3L, 0.5L, 0.7L, 0.9L}) {
+            const Extended T = tMin + share * (0.9L * tc - tMin);
+            Extended ps = 0;
+            ASSERT_TRUE(Evaluate(*fluid, {&TFluidObject::Pressure, piTemperature, T, piQuality, 0}, "Ps(T)", ps));
+            std::vector<Extended> pressures = {1.5L * ps + 10, std::fmin(1.2L * pc, pMax), std::fmin(3 * pc, pMax),
+                                               std::fmin(6 * pc, pMax)};
+            for (const Extended f : {0.01L, 0.1L, 0.5L, 0.9L}) pressures.push_back(f * ps);
+            for (const Extended P : pressures) {
+                if (P < 1E-6L) continue;
+                const std::string where = "substance " + std::to_string(index) + " at " +
+                                          std::to_string(static_cast<double>(T)) + " K, " +
+                                          std::to_string(static_cast<double>(P)) + " kPa";
+                Extended h = 0, s = 0, tFound = 0, pFound = 0;
+                ASSERT_TRUE(Evaluate(*fluid, {&TFluidObject::Enthalpy, piTemperature, T, piPressure, P}, "h", h)) << where;
+                ASSERT_TRUE(Evaluate(*fluid, {&TFluidObject::Entropy, piTemperature, T, piPressure, P}, "s", s)) << where;
+                ClearFlashStateCache();
+                EXPECT_TRUE(Evaluate(*fluid, {&TFluidObject::Temperature, piEnthalpy, h, piEntropy, s}, "T", tFound))
+                    << where << ": message " << ErrorCode;
+                EXPECT_NEAR(static_cast<double>(tFound), static_cast<double>(T), 1E-5 * static_cast<double>(T)) << where;
+                // The pressure of the state just found.
+                EXPECT_TRUE(Evaluate(*fluid, {&TFluidObject::Pressure, piEnthalpy, h, piEntropy, s}, "P", pFound))
+                    << where << ": message " << ErrorCode;
+                EXPECT_NEAR(static_cast<double>(pFound), static_cast<double>(P), 1E-3 * static_cast<double>(P)) << where;
+            }
+        }
+    }
+}
+
 TEST_F(HighAccuracySweepTest, EveryStateGivesAValueOrAMessage) {
     std::vector<int32_t> swept;
     for (int32_t index = 28; index <= 62; ++index) {
