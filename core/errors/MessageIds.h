@@ -485,6 +485,8 @@ inline constexpr int32_t ErrNoPastablePicture = 1256;           // Paste Diagram
 // Fluid property models: the program's own messages.
 inline constexpr int32_t ErrNoStateOfTAnd = 1320;               // no state with these values of T and %%1 (u, s or v)
 inline constexpr int32_t ErrBlendSaturationRange = 1500;        // a blend's saturated states end at %%1 K; %%2 K given
+inline constexpr int32_t ErrNearCriticalState = 1512;           // %%1 has no state above Pc (%%2 kPa) from %%3 K to %%4 K
+inline constexpr int32_t ErrCompressedLiquidRange = 1513;       // %%1 of a compressed liquid up to %%2 kPa at %%3 K; %%4 kPa given
 
 // Unattended runs: the property plot macro command, and files that are no files.
 inline constexpr int32_t ErrPropPlotLine = 1380;                // a PROPPLOT line without its lists whole

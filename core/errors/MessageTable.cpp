@@ -531,6 +531,8 @@ const MessageEntry kMessageTable[] = {
     {1390, "\"%%1\" was not found."},
     {1393, "The X axis of this chart is %%1: choose the column of %%1 as X, or the lines would be drawn against the wrong variable."},
     {1500, "Saturated, two-phase and liquid states of this blend are computed only up to %%1 K (its liquid is formed from the vapour at the bubble pressure, which its equation no longer has above it); the temperature here is %%2 K."},
+    {1512, "%%1 has no state above its critical pressure (%%2 kPa) from %%3 K to %%4 K: its compressed liquid ends at %%3 K, and its equation of state has one root at such pressures only from %%4 K."},
+    {1513, "%%1 of a compressed liquid is computed up to %%2 kPa at %%3 K (4 critical pressures above its saturation pressure, above 0.95 Tc 0.1 of one); the pressure here is %%4 kPa."},
     {1540, "The stop criteria cannot be used: %%1.  Nothing was solved; set them in Options > Tolerances."},
     {1541, "Block %%1 of %%2 failed: %%3."},
     {1542, "The equations of block %%1 of %%2 were being solved.  Their variables at the last iteration, and the relative residuals of the equations:"},

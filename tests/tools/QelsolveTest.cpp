@@ -1215,6 +1215,142 @@ TEST_F(QelsolveTest, RefrigerantStatesOutsideTheRangeGetAMessageNotANumber) {
     }
 }
 
+// Above the critical pressure a Martin-Hou fluid has its compressed liquid up to 0.95 Tc
+// and its equation of state from where that has a single root; between them no state,
+// and the message names the region. Inverses find the state of their own (T, P): the
+// cases that printed the other side's value (R134a, h falling 75 kJ/kg across Tc; R22
+// 0.97 Tc at 1.2 Pc, 9.4 % off) or a temperature whose enthalpy was not the one given.
+TEST_F(QelsolveTest, MartinHouStatesAboveTheCriticalPressureAreTheModelsOrRefusedWithTheRegion) {
+    struct Case {
+        std::string call, expected;
+    };
+    const std::string r134a = "R134a has no state above its critical pressure (4065 kPa) from 355.53 K to 374.25 K: "
+                              "its compressed liquid ends at 355.53 K, and its equation of state has one root at such "
+                              "pressures only from 374.25 K.";
+    const Case cases[] = {
+        {"Enthalpy(R134a, T=371.25, P=8130.46)", r134a},
+        {"Entropy(R134a, T=356, P=4300)", r134a},
+        {"Volume(R22, T=358.09, P=5970.89)",
+         "R22 has no state above its critical pressure (4976 kPa) from 350.70 K to 369.17 K: its compressed liquid "
+         "ends at 350.70 K, and its equation of state has one root at such pressures only from 369.17 K."},
+        // R410A's isotherms loop above Pc up to 1.5 Tc, beyond its 500 K.
+        {"Enthalpy(R410A, T=350, P=6000)",
+         "R410A has no state above its critical pressure (4925 kPa) from 328.01 K to 518.78 K: its compressed liquid ends "
+         "at 328.01 K, and its equation of state has one root at such pressures only from 518.78 K."},
+        // Either side of the region: the liquid, the equation's state.
+        {"Enthalpy(R134a, T=355, P=8130.46)", "179.7 [kJ/kg]"},
+        {"Enthalpy(R134a, T=374.25, P=8130.46)", "190.3 [kJ/kg]"},
+        // The state of which the enthalpy was given (378 K; 395.28 K).
+        {"Temperature(R22, P=5970.89, h=214.703)", "378 [K]"},
+        {"Temperature(R407C, P=6945.6, h=303.448)", "395.3 [K]"},
+    };
+    for (const auto& c : cases) {
+        const TRun run = RunModel("$UNITS SI K KPA MASS\r\ny = " + c.call + "\r\n");
+        if (c.expected.back() == ']') {
+            EXPECT_EQ(run.status, 0) << c.call << ": " << run.err;
+            EXPECT_EQ(run.out, "y=" + c.expected + "\n") << c.call;
+        } else {
+            EXPECT_EQ(run.status, 1) << c.call;
+            EXPECT_EQ(run.err, Report(ModelPath(), 2, c.expected, "y = " + c.call)) << c.call;
+        }
+    }
+}
+
+// A compressed liquid's viscosity and conductivity rise with pressure where the fluid's
+// liquid correlation was fitted on the saturated liquid alone (Martin-Hou fluids; Oxygen,
+// Ammonia_ha): the ratio to the saturated liquid's at the same temperature against the
+// reference tables' liquid isobars (before, 1: Oxygen at 90 K and 20 MPa 16 % low).
+// Beyond what the rise was fitted to, a message instead of a number.
+TEST_F(QelsolveTest, CompressedLiquidTransportRisesWithPressure) {
+    struct Case {
+        const char* fluid;
+        double T, P, viscosityRatio, conductivityRatio;  // K, kPa; the tables' ratios
+    };
+    const Case cases[] = {
+        {"Oxygen", 90, 20000, 0.0002344943 / 0.0001956433, 0.1647728 / 0.1510471},
+        {"Oxygen", 120, 5000, 0.0001043777 / 9.742639e-05, 0.1123316 / 0.1072298},
+        {"Ammonia_ha", 300, 20000, 0.0001440035 / 0.000129489, 0.5138775 / 0.4805518},
+        {"Ammonia", 300, 20000, 0.0001440035 / 0.000129489, 0.5138775 / 0.4805518},
+        {"R134a", 300, 5000, 0.0002056442 / 0.0001904569, 0.08364574 / 0.08034099},
+        {"Propane", 300, 5000, 0.0001030679 / 9.527919e-05, 0.09729078 / 0.09300065},
+    };
+    for (const Case& c : cases) {
+        const std::string state = "T=" + std::to_string(c.T) + ", P=" + std::to_string(c.P);
+        const std::string saturated = "T=" + std::to_string(c.T) + ", x=0";
+        const std::string f = c.fluid;
+        const TRun run = RunModel("$UNITS SI K KPA MASS\r\nm = Viscosity(" + f + ", " + state + ")/Viscosity(" + f +
+                                  ", " + saturated + ")\r\nk = Conductivity(" + f + ", " + state + ")/Conductivity(" +
+                                  f + ", " + saturated + ")\r\n", "--exact");
+        ASSERT_EQ(run.status, 0) << f << ": " << run.err;
+        const std::size_t k = run.out.find("k="), m = run.out.find("m=");
+        ASSERT_NE(k, std::string::npos);
+        ASSERT_NE(m, std::string::npos);
+        // The rise was fitted within 3.9 % and 3.8 % over all the isobars' rows.
+        EXPECT_NEAR(std::stod(run.out.substr(m + 2)) / c.viscosityRatio, 1, 0.035) << f << " at " << state;
+        EXPECT_NEAR(std::stod(run.out.substr(k + 2)) / c.conductivityRatio, 1, 0.02) << f << " at " << state;
+    }
+    struct Refusal {
+        std::string call, expected;
+    };
+    const Refusal refusals[] = {
+        {"Viscosity(Oxygen, T=90, P=30000)",
+         "Viscosity of a compressed liquid is computed up to 20271 kPa at 90 K (4 critical pressures above its "
+         "saturation pressure, above 0.95 Tc 0.1 of one); the pressure here is 30000 kPa."},
+        {"Conductivity(R134a, T=360, P=3500)",
+         "Conductivity of a compressed liquid is computed up to 3445 kPa at 360 K (4 critical pressures above its "
+         "saturation pressure, above 0.95 Tc 0.1 of one); the pressure here is 3500 kPa."},
+    };
+    for (const auto& c : refusals) {
+        const TRun run = RunModel("$UNITS SI K KPA MASS\r\ny = " + c.call + "\r\n");
+        EXPECT_EQ(run.status, 1) << c.call;
+        EXPECT_EQ(run.err, Report(ModelPath(), 2, c.expected, "y = " + c.call)) << c.call;
+    }
+}
+
+// The accuracy figures the fluids help page gives with the state each was measured
+// at: the value there against the reference tables (IAPWS-95 through Steam_IAPWS for
+// Steam), in per cent, to the figure's last digit.
+TEST_F(QelsolveTest, AccuracyFiguresOfTheFluidsHelpHoldWhereTheyWereMeasured) {
+    struct Figure {
+        const char* call;
+        double reference, percent;
+    };
+    const Figure figures[] = {
+        // Martin-Hou transport against the tables of the published correlations (SI).
+        {"Viscosity(R123, T=450, x=1)", 2.390348e-05, -9.6},   // saturated vapour, 6 K below Tc
+        {"Viscosity(R123, T=260, x=0)", 0.0006698379, -1.95},  // saturated liquid
+        {"Conductivity(R123, T=200, x=0)", 0.105596, 1.05},
+        {"Viscosity(R410A, T=320, x=1)", 1.615155e-05, -3.4},  // dew vapour, 25 K below Tc
+        {"Viscosity(Ammonia, T=230, x=0)", 0.000293782, -1.8},
+        // Steam's 1984 formulation against IAPWS-95.
+        {"Volume(Steam, T=1273, P=80000)", 0.0071041604977339, 0.24},
+        // Coldmere blends (Pa, m3/kg) against the bubble and dew equations of their
+        // pseudo-pure equations' paper.
+        {"PBubT('R410A', 200)", 29160.34, 8.7},
+        {"PDewT('R410A', 200)", 29009.78, 9.0},
+        {"PBubT('R410A', 235)", 190699, 2.9},
+        {"VDewT('R410A', 200)", 1 / 1.291786, -7.5},
+        {"VDewT('R410A', 335)", 1 / 216.6539, 4.3},
+        {"PBubT('R404A', 200)", 22649.19, 5.5},
+        {"PDewT('R404A', 200)", 21264.27, 4.2},
+        {"PBubT('R407C', 200)", 19158.05, 3.0},
+        {"VDewT('R407C', 350)", 1 / 217.7501, 5.4},
+    };
+    // VLiqTP where the fluid's equation has a liquid root, and where it has none (the
+    // list of the help page: R22 among the fluids refused at every state tried).
+    const TRun liquid = RunModel("p = PBubT('R290', 250)\r\ny = VLiqTP('R290', 250, 2*p)\r\n");
+    EXPECT_EQ(liquid.status, 0) << liquid.err;
+    const TRun none = RunModel("p = PBubT('R22', 250)\r\ny = VLiqTP('R22', 250, 2*p)\r\n");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("R22's equation of state has no liquid at T = 250 K"), std::string::npos) << none.err;
+    for (const Figure& f : figures) {
+        const TRun run = RunModel("$UNITS SI K KPA MASS\r\ny = " + std::string(f.call) + "\r\n", "--exact");
+        ASSERT_EQ(run.status, 0) << f.call << ": " << run.err;
+        const double deviation = 100 * (std::stod(run.out.substr(2)) / f.reference - 1);
+        EXPECT_NEAR(deviation, f.percent, 0.06) << f.call;
+    }
+}
+
 // The refrigerant library in USERLIB beside the program is loaded at start-up; a
 // routine of it that cannot answer stops the solution with the library's own text
 // instead of solving on with -1.1E38.

@@ -5,7 +5,9 @@
 #include "core/errors/ErrorState.h"
 #include "core/text/NumberFormat.h"
 #include "core/units/PropertyUnits.h"
+#include "properties/fluids/CompressedLiquidTransportRange.h"
 #include "properties/fluids/highaccuracy/FlashState.h"
+#include "properties/fluids/kernel/transport/CompressedLiquidTransport.h"
 #include "properties/fluids/kernel/transport/DenseGasConductivity.h"
 #include "properties/fluids/kernel/transport/DenseGasViscosity.h"
 #include "properties/fluids/kernel/transport/HardSphereTransport.h"
@@ -90,23 +92,34 @@ Extended TCorrelatedFluid::GasConductivity(Extended T, Extended rho) {
     return k0 + transport::DenseGasConductivityTerm(rr) / gs;
 }
 
+Extended TCorrelatedFluid::CompressedLiquidRise(bool conductivity, Extended T, Extended P) {
+    if (T >= TCritical) return 1;
+    const Extended Psat = SatPressure(T);
+    const char* name = conductivity ? "Conductivity" : "Viscosity";
+    if (ErrorCode > 0 || !CompressedLiquidTransportCovered(name, T, P, Psat, TCritical, PCritical)) return 1;
+    const Extended Tr = T / TCritical, dPr = (P - Psat) / PCritical;
+    return conductivity ? transport::CompressedLiquidConductivityFactor(Tr, dPr)
+                        : transport::CompressedLiquidViscosityFactor(Tr, dPr);
+}
+
 Extended TCorrelatedFluid::Viscosity(const TPropertyInputs& inputs) {
-    return TransportFromCorrelation("Viscosity", qcViscosity, inputs, [this](Extended T, Extended rho, Extended) {
+    return TransportFromCorrelation("Viscosity", qcViscosity, inputs, [this](Extended T, Extended rho, Extended P) {
         if (!LiquidSide()) return GasViscosity(T, rho);
         const TCorrelatedTransport& t = Transport;
         if (!FitCovers({t.LiquidViscosityTMin, t.LiquidViscosityTMax}, T, "Viscosity")) return Extended{FailureValue};
         const long tens = std::lround(t.ViscosityForms / 10);
         const bool inverse = std::lround(t.ViscosityForms - 10 * tens) == 2;
-        return 1E-6L * Cubic(t.LiquidViscosityCoeffs, inverse ? 1 / T : T);
+        return 1E-6L * Cubic(t.LiquidViscosityCoeffs, inverse ? 1 / T : T) *
+               CompressedLiquidRise(false, T, P);
     });
 }
 
 Extended TCorrelatedFluid::Conductivity(const TPropertyInputs& inputs) {
-    return TransportFromCorrelation("Conductivity", qcConductivity, inputs, [this](Extended T, Extended rho, Extended) {
+    return TransportFromCorrelation("Conductivity", qcConductivity, inputs, [this](Extended T, Extended rho, Extended P) {
         if (!LiquidSide()) return GasConductivity(T, rho);
         const TCorrelatedTransport& t = Transport;
         if (!FitCovers({t.LiquidConductivityTMin, t.LiquidConductivityTMax}, T, "Conductivity")) return Extended{FailureValue};
-        return Cubic(t.LiquidConductivityCoeffs, T);
+        return Cubic(t.LiquidConductivityCoeffs, T) * CompressedLiquidRise(true, T, P);
     });
 }
 

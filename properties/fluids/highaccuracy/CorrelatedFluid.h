@@ -48,6 +48,9 @@ protected:
     Extended GasConductivity(Extended T, Extended rho);
     // Whether the state of the last transport flash is on the liquid side.
     static bool LiquidSide();
+    // The rise of the liquid fits (made on the saturated liquid) at T (K) and P (kPa)
+    // above the saturation pressure; ErrorCode set beyond what the rise covers.
+    Extended CompressedLiquidRise(bool conductivity, Extended T, Extended P);
 };
 
 struct THardSphereConstants {

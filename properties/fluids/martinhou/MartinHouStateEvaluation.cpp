@@ -9,6 +9,8 @@
 #include "core/units/PropertyUnits.h"
 #include "properties/fluids/InputPairCheck.h"
 #include "properties/fluids/kernel/martinhou/MartinHouPairs.h"
+#include "properties/fluids/kernel/martinhou/MartinHouAboveCritical.h"
+#include "properties/fluids/martinhou/MartinHouAboveCriticalLimits.h"
 #include "properties/fluids/martinhou/MartinHouCaches.h"
 #include "properties/fluids/martinhou/MartinHouRange.h"
 
@@ -71,18 +73,38 @@ bool EscapePressed(void*) {
     return AbortRequested != 0;
 }
 
-}  // namespace
-
-void MartinHouTransportState(Extended T, Extended P) {
+// The kernel's context for the current fluid, with what it answers above Pc.
+martinhou::TMartinHouContext CurrentContext(const TMartinHouRange& range) {
     martinhou::TMartinHouContext k;
     k.DataSet = CurrentDataSet;
     k.C = CurrentCoefficients.data();
     k.Cancel = EscapePressed;
+    k.AboveCritical = MartinHouAboveCriticalLimitsOf(CurrentDataSet, k.C, range);
+    return k;
+}
+
+// The kernel's outcome as the program's message.
+void ReportFailure(const martinhou::TMartinHouContext& k) {
+    if (k.Status == martinhou::mhNearCritical) return SetNearCriticalMessage(k.AboveCritical, k.C, CurrentSubstanceName());
+    ErrorCode = MartinHouMessageId(k.Status);
+}
+
+}  // namespace
+
+void MartinHouTransportState(Extended T, Extended P) {
+    martinhou::TMartinHouContext k = CurrentContext(MartinHouRangeOf(CurrentDataSet, CurrentCoefficients.data()));
     BlankMartinHouState();
-    MartinHouState[6] = martinhou::MartinHouVolume(k, T, P);
+    if (P > k.c(martinhou::mhPc)) {
+        // Above Pc the volume of the (T, P) state, which has none next to Tc.
+        martinhou::TMartinHouStateValues st;
+        martinhou::MartinHouStateAboveCritical(k, false, T, P, st);
+        MartinHouState[6] = st.v;
+    } else {
+        MartinHouState[6] = martinhou::MartinHouVolume(k, T, P);
+    }
     MartinHouState[8] = T < k.Tc() ? martinhou::MartinHouSaturationPressure(k, T) : 9.99E99L;
     LastStateDataSet = -99;
-    if (k.Failed()) ErrorCode = MartinHouMessageId(k.Status);
+    if (k.Failed()) ReportFailure(k);
 }
 
 TMartinHouRangeWaiver::TMartinHouRangeWaiver(bool waive) : saved_(RangeWaived) { RangeWaived = RangeWaived || waive; }
@@ -141,14 +163,11 @@ void EvaluateMartinHouState(bool checking, bool blend, int32_t numInputs, Extend
     }
     const TMartinHouRange range = MartinHouRangeOf(CurrentDataSet, CurrentCoefficients.data());
     if (!RangeWaived && !(InputInRange(range, kind1, value1) && InputInRange(range, kind2, value2))) return;
-    martinhou::TMartinHouContext k;
-    k.DataSet = CurrentDataSet;
-    k.C = CurrentCoefficients.data();
-    k.Cancel = EscapePressed;
+    martinhou::TMartinHouContext k = CurrentContext(range);
     martinhou::TMartinHouStateValues st;
     martinhou::SolveMartinHouPair(k, blend, kind1, value1, kind2, value2, st);
     if (k.Failed()) {
-        ErrorCode = MartinHouMessageId(k.Status);
+        ReportFailure(k);
         return;
     }
     if (!StateIsFinite(st)) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include "core/base/NumericHelpers.h"
 #include "core/units/PropertyUnits.h"
+#include "properties/fluids/CompressedLiquidTransportRange.h"
 #include "properties/fluids/FluidPrandtl.h"
 #include "properties/fluids/kernel/martinhou/MartinHouEquation.h"
 #include "properties/fluids/kernel/martinhou/MartinHouTransport.h"
@@ -87,6 +88,13 @@ Extended TMartinHouFluid::TransportProperty(bool conductivity, const TPropertyIn
     }
     const auto r = conductivity ? martinhou::MartinHouConductivity(*Coefficients, DataSet, state)
                                 : martinhou::MartinHouViscosity(*Coefficients, DataSet, state);
+    if (r.Status == martinhou::mhtCompressedRange) {
+        CompressedLiquidTransportCovered(conductivity ? "Conductivity" : "Viscosity", T / 1.8L,
+                                         P / PropertyUnitFactors::PsiaPerKPaEnglishModels,
+                                         state.Psat / PropertyUnitFactors::PsiaPerKPaEnglishModels, k.Tc() / 1.8L,
+                                         k.c(martinhou::mhPc) / PropertyUnitFactors::PsiaPerKPaEnglishModels);
+        return FailureValue;
+    }
     if (r.Status != martinhou::mhtOk) {
         ReportTransportFailure(r);
         return FailureValue;

@@ -62,8 +62,10 @@ TEST_F(MartinHouPlotDataTest, BlendDomeTop) {
 }
 
 // An isobar above Pc keeps only the states that were found, and says how many: R134a
-// finds all 14 at 800 psia; R410A's vapour fit fails next to its critical temperature
-// there, so some tries are left out. Every point kept lies on the isobar.
+// finds all 14 at 800 psia; R410A has none there (its equation's isotherms loop above
+// Pc up to 1.5 Tc, past the top of its range, and no state is given from 0.95 Tc on,
+// while its compressed liquid lies below the line's temperatures). Every point kept lies
+// on the isobar.
 TEST_F(MartinHouPlotDataTest, IsobarAbovePcKeepsTheStatesFound) {
     struct Case {
         int32_t substance;
@@ -76,12 +78,7 @@ TEST_F(MartinHouPlotDataTest, IsobarAbovePcKeepsTheStatesFound) {
         Plot(*fluid, 13);
         ASSERT_EQ(count_, static_cast<int32_t>(xs_.size()));
         ASSERT_EQ(ys_.size(), xs_.size());
-        if (c.complete) {
-            EXPECT_EQ(count_, 14);
-        } else {
-            EXPECT_LT(count_, 14);
-            EXPECT_GT(count_, 3);
-        }
+        EXPECT_EQ(count_, c.complete ? 14 : 0);
         const std::vector<Extended> s = xs_, T = ys_;
         for (std::size_t i = 0; i < s.size(); ++i) {
             if (i > 0) {
@@ -187,7 +184,7 @@ TEST_F(MartinHouPlotDataTest, EveryRequestKeepsItsPoints) {
         {63, 100L, 1, 14, 0.29243073436L, 160.431928825L, 0.143345785002L, 72.8989634489L, 3.05043563553L, 1602.22437561L},
         {63, 800L, 1, 14, 0.228104825442L, 137.886314458L, 0.183461414829L, 105.923705193L, 2.8809636819L, 1704.672594L},
         {23, 100L, 1, 12, 0.0133164223589L, 538.771553594L, 0.740721749572L, 737.0625L, 6.77275342795L, 7555.85884836L},
-        {23, 800L, 1, 12, 0.0558210965185L, 742.0625L, 0.0232274884851L, 678.65L, 0.447148601189L, 8524.275L},
+        {23, 800L, 1, 12, 0.0558210965185L, 742.0625L, 0.0199344022717L, 678.65L, 0.440667504020L, 8524.275L},
         {33, 560L, 1, 20, 0.0138558572787L, 1474.5L, 7.72189002818L, 7.55747571672L, 26.807943789L, 5981.98188681L},
         {33, 700L, 1, 20, 0.0313145816644L, 770.013532971L, 5.66962793996L, 12.8977585849L, 23.5851794509L, 5328.48257934L},
         {43, 560L, 1, 20, 47.311778545L, 1474.5L, 122.695573933L, 7.55747571672L, 1723.93204463L, 5981.98188681L},

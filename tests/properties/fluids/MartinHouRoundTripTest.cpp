@@ -150,11 +150,12 @@ TEST_F(MartinHouRoundTripTest, Ammonia) {
 }
 
 TEST_F(MartinHouRoundTripTest, R410A) {
-    // Supercritical above the equation's own critical temperature, 626.45 R (166.78 F).
+    // Above the equation's own critical temperature, 626.45 R (166.78 F), below Pc: above
+    // it the equation's isotherms loop up to 1.5 Tc and no state is given.
     ExpectRoundTrips(siR410A, {{"liquid", piPressure, 0, 300}, {"saturated liquid", piQuality, 0, 0},
                                {"saturated vapour", piQuality, 80, 1}, {"wet", piQuality, 40, 0.3L},
-                               {"superheated", piPressure, 150, 100}, {"supercritical", piPressure, 250, 900}},
-                     1e-4L, {"supercritical: HS", "supercritical: TS", "supercritical: TU", "supercritical: PH"});
+                               {"superheated", piPressure, 150, 100}, {"above Tc", piPressure, 250, 600}},
+                     1e-4L, {"above Tc: TU", "above Tc: TS"});
 }
 
 TEST_F(MartinHouRoundTripTest, R407C) {

@@ -52,7 +52,9 @@ TEST_F(MartinHouFluidTest, SaturationPressureFixesNoPhaseOfAPureFluidButIsTheBub
 TEST_F(MartinHouFluidTest, CompressedLiquidHasTheSaturatedLiquidOfItsTemperature) {
     auto r134a = Fluid(siR134a);
     const Extended Tc = r134a->TCrit();
-    for (const Extended T : {Extended(32), Tc}) {
+    // Above Pc up to 0.95 Tc; beyond it the compressed liquid no longer holds there.
+    const Extended liquidEnd = 0.95L * (Tc + 459.67L) - 459.67L;
+    for (const Extended T : {Extended(32), liquidEnd - 0.01L}) {
         const Extended vf = Call(*r134a, &TF::Volume, piTemperature, T, piQuality, 0);
         const Extended uf = Call(*r134a, &TF::IntEnergy, piTemperature, T, piQuality, 0);
         const Extended sf = Call(*r134a, &TF::Entropy, piTemperature, T, piQuality, 0);

@@ -35,12 +35,13 @@ const TransportCase kCases[] = {
     // and 26.4403 mW/(m K); the dense term adds less than 1e-8 Pa s at 1 bar.
     {31, kViscosity, piTemperature, 300, piPressure, 100, 20.6307E-6L, 3e-2L, "Lemmon-Jacobsen 2004, oxygen"},
     {31, kConductivity, piTemperature, 300, piPressure, 100, 0.0264403L, 2e-2L, "Lemmon-Jacobsen 2004, oxygen"},
-    // Compressed liquid at 95 K: the liquid fits, whatever the pressure, against the
-    // saturated liquid of the reference table.
-    {31, kViscosity, piTemperature, 95, piPressure, 1000, 1.721164E-4L, 2e-2L, "liquid fit at 95 K"},
-    {31, kViscosity, piTemperature, 95, piPressure, 20000, 1.721164E-4L, 2e-2L, "liquid fit at 95 K"},
-    {31, kConductivity, piTemperature, 95, piPressure, 1000, 0.1438089L, 2e-3L, "liquid fit at 95 K"},
-    {31, kConductivity, piTemperature, 95, piPressure, 20000, 0.1438089L, 2e-3L, "liquid fit at 95 K"},
+    // Compressed liquid at 95 K: the saturated liquid's fits raised with the pressure,
+    // against the reference tables' 1 and 20 MPa isobars (at 20 MPa the rise is 21 % and
+    // 10 %; the fits of the saturated liquid and the rise add up to these tolerances).
+    {31, kViscosity, piTemperature, 95, piPressure, 1000, 1.736762E-4L, 2e-2L, "compressed liquid at 95 K"},
+    {31, kViscosity, piTemperature, 95, piPressure, 20000, 2.079747E-4L, 4e-2L, "compressed liquid at 95 K"},
+    {31, kConductivity, piTemperature, 95, piPressure, 1000, 0.1444903L, 2e-3L, "compressed liquid at 95 K"},
+    {31, kConductivity, piTemperature, 95, piPressure, 20000, 0.158598L, 5e-3L, "compressed liquid at 95 K"},
     // Saturated liquid takes the liquid side, saturated vapour the gas side.
     {31, kViscosity, piTemperature, 95, piQuality, 0, 1.721164E-4L, 2e-2L, "liquid fit at 95 K"},
     {31, kViscosity, piTemperature, 95, piQuality, 1, 7.330068E-6L, 3e-2L, "gas side at 95 K"},

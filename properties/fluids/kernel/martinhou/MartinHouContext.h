@@ -21,6 +21,16 @@ enum TMartinHouStatus : int32_t {
     mhAtSaturation,        // (T, P) of a pure fluid at its saturation pressure
     mhNoCorrelation,       // the pair (h, u)
     mhNegativePressure,    // (P, h) or (P, s) with P < 0
+    mhNearCritical,        // above Pc between the compressed liquid's end and the equation's single root
+};
+
+// The states the caller answers above the critical pressure (R, psia): the compressed
+// liquid below LiquidEnd, the equation of state from EquationFrom, nothing between;
+// TMin, TMax and PMax bound the search for a state there. EquationFrom = 0: no limits,
+// every routine as it is (the kernel's own tests).
+struct TMartinHouAboveCriticalLimits {
+    Real LiquidEnd = 0, EquationFrom = 0, TMin = 0, TMax = 0, PMax = 0;
+    bool Set() const { return EquationFrom > 0; }
 };
 
 // Element numbers of the coefficient record read by the kernel.
@@ -38,6 +48,7 @@ struct TMartinHouContext {
     // Asked once per iteration step; true stops every iteration with mhCancelled.
     bool (*Cancel)(void* argument) = nullptr;
     void* CancelArgument = nullptr;
+    TMartinHouAboveCriticalLimits AboveCritical;
 
     Real c(int element) const { return C[element]; }
     Real Tc() const { return C[mhTc]; }

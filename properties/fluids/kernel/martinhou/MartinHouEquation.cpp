@@ -154,7 +154,9 @@ Real NewtonVolume(TMartinHouContext& k, Real T, Real P, Real z0, int& steps) {
         const Real D = MartinHouDPDV(k, T, v);
         Real delta = D != 0 ? F / D : v;
         next = v - delta;
-        while (next > 1e-20L && next < 1e-6L && v > 0) {
+        // Bounded: at a pressure so high that v itself lies below 1e-6 the halving
+        // would never leave that band.
+        for (int halving = 0; halving < 64 && next > 1e-20L && next < 1e-6L && v > 0; ++halving) {
             delta /= 2;
             next = v - delta;
         }
@@ -193,6 +195,10 @@ Real MartinHouVolumeOnEquation(TMartinHouContext& k, Real T, Real P) {
         const Real v = NewtonVolume(k, T, P, z0, steps);
         if (k.Failed() || steps <= 50) return v;
     }
+    return MartinHouLargestRootVolume(k, T, P);
+}
+
+Real MartinHouLargestRootVolume(TMartinHouContext& k, Real T, Real P) {
     // Down a logarithmic grid from well beyond the ideal-gas volume to the co-volume:
     // the first sign change of P(T, v) - P holds the largest root, then bisection.
     const Real b = k.c(mhCoVolume);

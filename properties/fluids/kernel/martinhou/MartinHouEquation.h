@@ -32,6 +32,9 @@ Real MartinHouVolume(TMartinHouContext& k, Real T, Real P);
 // the largest root of the equation at T and P itself, found by bracketing, instead of
 // the scaled critical volume; mhNotConverged when the isotherm has none.
 Real MartinHouVolumeOnEquation(TMartinHouContext& k, Real T, Real P);
+// The largest root of the equation at (T, P), by bracketing down from beyond the
+// ideal-gas volume; mhNotConverged where the isotherm has none.
+Real MartinHouLargestRootVolume(TMartinHouContext& k, Real T, Real P);
 Real MartinHouEnthalpy(TMartinHouContext& k, Real T, Real v, Real P);
 Real MartinHouEntropy(TMartinHouContext& k, Real T, Real v);
 Real MartinHouLatentHeat(TMartinHouContext& k, Real P, Real vf, Real vg, Real T);

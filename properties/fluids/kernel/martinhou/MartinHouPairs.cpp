@@ -1,5 +1,7 @@
 #include "properties/fluids/kernel/martinhou/MartinHouPairs.h"
 
+#include "properties/fluids/kernel/martinhou/MartinHouAboveCritical.h"
+
 namespace qel::martinhou {
 
 void SolveMartinHouPair(TMartinHouContext& k, bool blend, int32_t kind1, Real value1, int32_t kind2, Real value2,
@@ -29,6 +31,7 @@ void SolveMartinHouPair(TMartinHouContext& k, bool blend, int32_t kind1, Real va
     case 67: MartinHouStateVx(k, blend, value1, value2, st); break;
     default: k.Fail(mhNoCorrelation); break;
     }
+    MartinHouHoldAboveCritical(k, blend, kind1, value1, kind2, value2, st);
 }
 
 }  // namespace qel::martinhou

@@ -13,6 +13,9 @@ inline constexpr int32_t mhT = 1, mhP = 2, mhH = 3, mhU = 4, mhS = 5, mhV = 6, m
 void SolveMartinHouPair(TMartinHouContext& k, bool blend, int32_t kind1, Real value1, int32_t kind2, Real value2,
                         TMartinHouStateValues& state);
 
+// The compressed liquid at T and P: the saturated liquid of T, h carrying P.
+void MartinHouCompressedLiquid(TMartinHouContext& k, bool blend, Real T, Real P, TMartinHouStateValues& st);
+
 // Pairs with temperature or pressure.
 void MartinHouStateTx(TMartinHouContext& k, bool blend, Real T, Real x, TMartinHouStateValues& st);
 void MartinHouStateTP(TMartinHouContext& k, bool blend, Real T, Real P, TMartinHouStateValues& st);

@@ -1,6 +1,8 @@
 // The state routines of the pairs that hold the temperature or the pressure.
 #include "properties/fluids/kernel/martinhou/MartinHouPairs.h"
 
+#include "properties/fluids/kernel/martinhou/MartinHouAboveCritical.h"
+
 namespace qel::martinhou {
 
 namespace {
@@ -24,15 +26,6 @@ void VapourAtTP(TMartinHouContext& k, Real T, Real P, TMartinHouStateValues& st)
     st.s = MartinHouEntropy(k, T, st.v);
     st.SetIntEnergy();
     st.x = QualitySuperheated;
-}
-
-// The compressed liquid at T and P: the saturated liquid of T, h carrying P.
-void CompressedLiquid(TMartinHouContext& k, bool blend, Real T, Real P, TMartinHouStateValues& st) {
-    MartinHouStateTx(k, blend, T, 0, st);
-    if (k.Failed()) return;
-    st.P = P;
-    st.SetEnthalpy();
-    st.x = QualityCompressed;
 }
 
 // Enthalpy at (T, P) below the bubble line, the saturated liquid's above it.
@@ -82,6 +75,14 @@ Real SearchVapourTemperature(TMartinHouContext& k, Real P, Real start, Residual 
 
 }  // namespace
 
+void MartinHouCompressedLiquid(TMartinHouContext& k, bool blend, Real T, Real P, TMartinHouStateValues& st) {
+    MartinHouStateTx(k, blend, T, 0, st);
+    if (k.Failed()) return;
+    st.P = P;
+    st.SetEnthalpy();
+    st.x = QualityCompressed;
+}
+
 void MartinHouStateTx(TMartinHouContext& k, bool blend, Real T, Real x, TMartinHouStateValues& st) {
     if (x < 0 || x > 1) return k.Fail(mhQualityRange);
     if (T > k.Tc()) return k.Fail(mhAboveCritical);
@@ -98,6 +99,7 @@ void MartinHouStateTx(TMartinHouContext& k, bool blend, Real T, Real x, TMartinH
 }
 
 void MartinHouStateTP(TMartinHouContext& k, bool blend, Real T, Real P, TMartinHouStateValues& st) {
+    if (k.AboveCritical.Set() && P > k.c(mhPc)) return MartinHouStateAboveCritical(k, blend, T, P, st);
     const Real Tc = k.Tc();
     if (!blend) {
         bool aboveSaturation = true;
@@ -107,13 +109,13 @@ void MartinHouStateTP(TMartinHouContext& k, bool blend, Real T, Real P, TMartinH
             if (std::fabs(P - Ps) < 1e-7L) return k.Fail(mhAtSaturation);
             aboveSaturation = P > Ps;
         }
-        if (aboveSaturation && T <= Tc) return CompressedLiquid(k, blend, T, P, st);
+        if (aboveSaturation && T <= Tc) return MartinHouCompressedLiquid(k, blend, T, P, st);
         return VapourAtTP(k, T, P, st);
     }
     const Real Pb = MartinHouSaturationPressure(k, T);
     const Real Pd = MartinHouDewPressure(k, T);
     if (k.Failed()) return;
-    if (T <= Tc && P > Pb) return CompressedLiquid(k, blend, T, P, st);
+    if (T <= Tc && P > Pb) return MartinHouCompressedLiquid(k, blend, T, P, st);
     if (T <= Tc && Pd <= P && P <= Pb) {
         const Real x = Pb > Pd ? 1 - (P - Pd) / (Pb - Pd) : 0;
         MartinHouStateTx(k, blend, T, x, st);

@@ -1,6 +1,7 @@
 #include "properties/fluids/kernel/martinhou/MartinHouTransport.h"
 
 #include <cmath>
+#include "properties/fluids/kernel/transport/CompressedLiquidTransport.h"
 #include "properties/fluids/kernel/transport/DenseGasConductivity.h"
 #include "properties/fluids/kernel/transport/DenseGasViscosity.h"
 
@@ -20,6 +21,20 @@ Real Cubic(const TMartinHouCoefficients& c, int first, Real T) {
 
 Real Form1(const TMartinHouCoefficients& c, int first, Real T) {
     return std::sqrt(T) / (c[first] + c[first + 1] / T + c[first + 2] / (T * T));
+}
+
+// A liquid correlation's value raised to the pressure of the state.
+TMartinHouTransportResult CompressedLiquid(const TMartinHouCoefficients& c, const TMartinHouTransportState& s,
+                                           TMartinHouTransportResult r) {
+    if (r.Status != mhtOk) return r;
+    const Real Tr = s.T / c[mhTc], dPr = (s.P - s.Psat) / c[mhPc];
+    if (!transport::CompressedLiquidCovered(Tr, dPr)) {
+        r.Status = mhtCompressedRange;
+        return r;
+    }
+    r.Value *= r.Conductivity ? transport::CompressedLiquidConductivityFactor(Tr, dPr)
+                              : transport::CompressedLiquidViscosityFactor(Tr, dPr);
+    return r;
 }
 
 }  // namespace
@@ -96,7 +111,7 @@ TMartinHouTransportResult MartinHouViscosity(const TMartinHouCoefficients& c, in
                                              const TMartinHouTransportState& s) {
     // At P = Psat exactly the viscosity takes the liquid and the conductivity the gas.
     const bool gas = s.Psat > s.P || s.Psat < 0;
-    if (!gas) return MartinHouCorrelation(c, dataSet, mhLiquidViscosity, s.T / 1.8L);
+    if (!gas) return CompressedLiquid(c, s, MartinHouCorrelation(c, dataSet, mhLiquidViscosity, s.T / 1.8L));
     TMartinHouTransportResult r = MartinHouCorrelation(c, dataSet, mhGasViscosity, s.T / 1.8L);
     if (r.Status != mhtOk) return r;
     const Real eta0 = r.Value * 1E7L;  // micropoise
@@ -112,7 +127,7 @@ TMartinHouTransportResult MartinHouViscosity(const TMartinHouCoefficients& c, in
 TMartinHouTransportResult MartinHouConductivity(const TMartinHouCoefficients& c, int32_t dataSet,
                                                 const TMartinHouTransportState& s) {
     const bool gas = s.Psat >= s.P || s.Psat < 0;
-    if (!gas) return MartinHouCorrelation(c, dataSet, mhLiquidConductivity, s.T / 1.8L);
+    if (!gas) return CompressedLiquid(c, s, MartinHouCorrelation(c, dataSet, mhLiquidConductivity, s.T / 1.8L));
     TMartinHouTransportResult r = MartinHouCorrelation(c, dataSet, mhGasConductivity, s.T / 1.8L);
     if (r.Status != mhtOk) return r;
     const Real rr = c[mhVc] / s.v;

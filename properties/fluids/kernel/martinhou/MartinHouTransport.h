@@ -22,7 +22,8 @@ enum TMartinHouTransportStatus : int32_t {
     mhtOutOfRange,        // T outside Low..High
     mhtBadForm,           // a form number other than 1 or 2
     mhtDensityRange,      // viscosity at a reduced density of 2.6 or more
-    mhtConductivityRange  // conductivity at a reduced density above 2.8
+    mhtConductivityRange, // conductivity at a reduced density above 2.8
+    mhtCompressedRange    // a compressed liquid beyond what the rise with pressure covers
 };
 
 struct TMartinHouTransportResult {
@@ -46,7 +47,8 @@ TMartinHouTransportResult MartinHouCorrelation(const TMartinHouCoefficients& rec
                                                TMartinHouCorrelation which, Real T);
 
 // The state the combinations need, in English units: T (R), P and the saturation
-// pressure Psat (psia; -1 above the critical temperature), v (ft3/lbm).
+// pressure Psat (psia; -1 above the critical temperature), v (ft3/lbm). The liquid
+// correlations, fitted on the saturated liquid, rise with P above Psat.
 struct TMartinHouTransportState {
     Real T = 0, P = 0, Psat = -1, v = 0, MolarWeight = 0;
 };

@@ -1,0 +1,15 @@
+// Whether the rise of a liquid's viscosity and conductivity with pressure covers a
+// compressed liquid (see kernel/transport/CompressedLiquidTransport.h), with the
+// message that refuses one it does not cover.
+#pragma once
+#include "core/base/Types.h"
+
+namespace qel {
+
+// T in K, pressures in kPa: the state, its saturation pressure and the critical point.
+// False, with ErrCompressedLiquidRange naming the property, the limit and the pressure
+// given, beyond what the rise covers.
+bool CompressedLiquidTransportCovered(const char* property, Extended T, Extended P, Extended Psat, Extended Tc,
+                                      Extended Pc);
+
+}  // namespace qel

@@ -1,0 +1,23 @@
+// The rise of a liquid's viscosity and conductivity above its saturation pressure, for
+// the correlations fitted on the saturated liquid alone (functions of T): the factor
+// exp(a dPr / ((1 - Tr)^n (1 + b dPr))), with dPr = (P - Psat) / Pc, fitted for this
+// program to the liquid isobars of the reference tables of R134a and propane (1 and
+// 5 MPa), oxygen and ammonia (0.1 to 20 MPa) from Tr 0.24 to 0.95. It follows them within
+// 3.9 % (viscosity) and 3.8 % (conductivity) where the rise itself reaches 61 % and 40 %
+// (oxygen at 20 MPa). Outside what the isobars cover the callers refuse the state.
+#pragma once
+
+namespace qel::transport {
+
+// The covered range: up to 4 Pc above the saturation pressure, and above 0.95 Tc only
+// within 0.1 Pc of it (where the factor is small however steep its rise).
+inline constexpr long double CompressedLiquidMaxTr = 0.95L, CompressedLiquidMaxRise = 4.0L,
+                             CompressedLiquidNearCriticalRise = 0.1L;
+
+bool CompressedLiquidCovered(long double Tr, long double dPr);
+// The factors on the saturated liquid's value at the same temperature; 1 at or below
+// the saturation pressure. Tr above 0.95 is taken as 0.95.
+long double CompressedLiquidViscosityFactor(long double Tr, long double dPr);
+long double CompressedLiquidConductivityFactor(long double Tr, long double dPr);
+
+}  // namespace qel::transport
