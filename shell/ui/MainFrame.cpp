@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QWindow>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QDialog>
@@ -79,6 +80,16 @@ bool KeptByTextField(QWidget* widget, const QKeyEvent& key) {
 }
 // A modal dialog shown and taking input: a calculation started before it waits for
 // its answer (a dialog that works shows the progress window or takes no input).
+// The top-level widget whose window a key was sent to; the active window when the
+// key came to no window of a widget (activation may still be on its way).
+const QWidget* WidgetOfWindow(const QWindow* window) {
+    if (window) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == window) return w;
+    }
+    return QApplication::activeWindow();
+}
+
 bool WaitsForAnswer(const QWidget* widget) {
     const auto* dialog = widget ? qobject_cast<const QDialog*>(widget->window()) : nullptr;
     return dialog && dialog->isModal() && dialog->isVisible() && dialog->isEnabled();
@@ -518,7 +529,7 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
         // keeps its own Esc.
         // A key from the display reaches the window object before any of its widgets:
         // the window the user typed in is then the active one.
-        const QWidget* typedIn = widget ? widget : QApplication::activeWindow();
+        const QWidget* typedIn = widget ? widget : WidgetOfWindow(qobject_cast<QWindow*>(watched));
         if (key->key() == Qt::Key_Escape && !WaitsForAnswer(typedIn) && TakeEscapeKey()) return true;
         // A key that reaches a window of the frame unclaimed (the desktop did not
         // mark the frame active, so no shortcut ran, or a window took the key for

@@ -10,7 +10,7 @@
 namespace qel {
 namespace {
 
-const TIntRect Area{90, 30, 390, 230};
+const TIntRect LegendTestArea{90, 30, 390, 230};
 
 TLayoutLine Line(std::vector<TLayoutPoint> points) { return {std::move(points), false}; }
 
@@ -37,7 +37,7 @@ TEST(LegendPlacement, TheColumnTakesTheFirstFreeCornerOrGoesOutside) {
     };
     for (const Case& c : cases) {
         TLegendSurroundings around;
-        around.Area = Area;
+        around.Area = LegendTestArea;
         around.Curves = c.curves;
         around.Obstacles = {rightTitle};
         around.OutsideLeft = 420;
@@ -90,14 +90,14 @@ TEST_F(LegendWindowTest, AnEquationBesideARisingCurveStandsWhereTheCurveDoesNotR
     ExpectClearOfCurves();
     const TPlotTextItem& eq = window_->Texts.back();
     EXPECT_GT(eq.Extent[1], 130) << "below the curves, in the lower right corner";
-    EXPECT_LE(PlacedTextShape(eq)[1].X, Area.Right);
+    EXPECT_LE(PlacedTextShape(eq)[1].X, LegendTestArea.Right);
 }
 
 TEST_F(LegendWindowTest, AnOverlaysEntryJoinsTheColumnAndAllMoveOutWhenNoCornerIsFree) {
     AddCurve({0, 10}, {0, 9.9});
     AddEntry("eta", 1);
     const TSmallRectArray first = window_->Texts[0].Extent;
-    EXPECT_EQ(first[0], Area.Left + LegendInset + LegendSampleLength) << "top left is free above a rising line";
+    EXPECT_EQ(first[0], LegendTestArea.Left + LegendInset + LegendSampleLength) << "top left is free above a rising line";
     // A falling line on the right axis crosses the top left corner; a rising one
     // already runs through the others.
     AddCurve({0, 10}, {9.9, 0}, 2);
@@ -107,7 +107,7 @@ TEST_F(LegendWindowTest, AnOverlaysEntryJoinsTheColumnAndAllMoveOutWhenNoCornerI
     AddEntry("P_high", 3);
     ExpectClearOfCurves();
     const std::vector<TPlotTextItem>& t = window_->Texts;
-    EXPECT_GT(t[0].Extent[0], Area.Right) << "beside the frame";
+    EXPECT_GT(t[0].Extent[0], LegendTestArea.Right) << "beside the frame";
     EXPECT_EQ(t[2].Extent[0], t[0].Extent[0]);
     EXPECT_EQ(t[3].Extent[0], t[0].Extent[0]);
     EXPECT_LT(t[0].Extent[1], t[2].Extent[1]);
@@ -123,12 +123,12 @@ TEST_F(LegendWindowTest, TheToolBarMovesOffTheRightAxisTitle) {
     const TSmallRectArray& e = window_->Texts[0].Extent;
     const TLabelShape title = PlacedTextShape(window_->Texts[0]);
     EXPECT_GT(window_->Settings.ToolBarLeft, title[1].X) << e[0];
-    EXPECT_EQ(window_->Settings.ToolBarTop, Area.Top);
+    EXPECT_EQ(window_->Settings.ToolBarTop, LegendTestArea.Top);
     // With nothing beside the plot it stays where a new plot puts it.
     window_->Texts.clear();
     PlaceToolBarBesidePlot(window_->Settings);
     KeepToolBarOffTexts(window_->Settings, window_->Texts);
-    EXPECT_EQ(window_->Settings.ToolBarLeft, Area.Right + ToolBarRightOfPlot);
+    EXPECT_EQ(window_->Settings.ToolBarLeft, LegendTestArea.Right + ToolBarRightOfPlot);
 }
 
 }  // namespace
