@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
@@ -50,6 +51,44 @@ std::string UpperText(std::string t) {
 }
 
 std::string QuotedText(const std::string& text) { return "'" + text + "'"; }
+
+bool IsPiValue(Extended value) { return std::fabs(value - 3.14159265359L) < 1e-12L; }
+
+// The compiler keeps both the name pi and a typed 3.14159265359 as the same number;
+// the text tells them apart. For each operand of that value in the text, in order:
+// empty for the name pi, else the number as typed.
+std::vector<std::string> PiSpellings(const std::string& text) {
+    std::vector<std::string> out;
+    const auto namePart = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '\'' || c == '"') {
+            const std::size_t close = text.find(c, i + 1);
+            i = close == std::string::npos ? text.size() : close + 1;
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            std::size_t end = i;
+            while (end < text.size() && namePart(text[end])) ++end;
+            if (UpperText(text.substr(i, end - i)) == "PI" && (end >= text.size() || text[end] != '[')) {
+                out.emplace_back();
+            }
+            i = end;
+        } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
+            const char* from = text.c_str() + i;
+            char* end = nullptr;
+            const long double value = std::strtold(from, &end);
+            if (end == from) {
+                ++i;
+                continue;
+            }
+            if (IsPiValue(value)) out.push_back(UpperText(std::string(from, static_cast<const char*>(end))));
+            i += static_cast<std::size_t>(end - from);
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
 
 // The units of a named constant or a CONVERT: italic with raised "^" exponents.
 std::string RaisedUnits(const std::string& units) {
@@ -119,6 +158,9 @@ private:
 
     // Whether the text writes the operand after a "/" as the next divisor of a chain.
     bool WrittenAsChain(const std::string& name) const;
+    // The operand of pi's value number n (0-based) as written: empty for the name pi,
+    // else the number typed.
+    std::string PiSpelling(std::size_t n) const;
     std::string VariableName(int32_t index) const;
     std::string LocalName(int32_t index) const;
     void PushConstant();
@@ -198,11 +240,21 @@ private:
     std::size_t p_ = 0;
     std::size_t constant_ = 0;
     std::size_t string_ = 0;
+    std::size_t pi_ = 0;  // the operands of pi's value met so far
     const TFluidObject* property_ = nullptr;
     const TExpansionRecord* expansion_ = nullptr;
     const TCallRecord* list_ = e_.ListRecords;  // the next list call's record
     bool done_ = false;
 };
+
+std::string Walk::PiSpelling(std::size_t n) const {
+    const std::vector<std::string> spellings = PiSpellings(e_.Text);
+    if (n < spellings.size()) return spellings[n];
+    // Not in the text (a value the compiler put in): pi unless a number was typed.
+    for (const std::string& typed : spellings)
+        if (!typed.empty()) return typed;
+    return {};
+}
 
 bool Walk::WrittenAsChain(const std::string& name) const {
     // Each "/" of the text followed by the operand (a name, or a number when name is
@@ -262,10 +314,11 @@ void Walk::PushConstant() {
     TEntry t;
     t.IsNumber = true;
     t.Value = value;
-    if (value == 3.14159265359L || std::fabs(value - 3.14159265359L) < 1e-12L) {
+    const std::string typed = IsPiValue(value) ? PiSpelling(pi_++) : std::string();
+    if (IsPiValue(value) && typed.empty()) {
         t.Boxes = {MakePiBox(s_)};
     } else {
-        TFormatBox box = MakeTextBox(s_, FormatNumberText(value), s_.BaseFontSize, 0);
+        TFormatBox box = MakeTextBox(s_, typed.empty() ? FormatNumberText(value) : typed, s_.BaseFontSize, 0);
         if (box.Text.find('E') != std::string::npos) MakePowerOfTen(s_, box);
         t.Boxes = {box};
     }

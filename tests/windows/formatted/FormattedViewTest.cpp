@@ -291,6 +291,29 @@ TEST_F(FormattedViewTest, ExternalFunctionsShowTheirTextFirst) {
     for (const Case& c : cases) ExpectDrawn(c.equation, c.shown);
 }
 
+// Only the name pi is drawn as the Greek letter (p in the Symbol face); the number
+// 3.14159265359 typed is drawn as typed, though both compile to the same value.
+TEST_F(FormattedViewTest, PiIsDrawnOnlyWhereTheNameIsWritten) {
+    struct Case {
+        const char* equation;
+        std::vector<std::string> shown;
+        int pis;  // the Greek letters drawn
+    } cases[] = {
+        {"y = 3.14159265359*2", {"3.14159265359", " \xB7 ", "2"}, 0},
+        {"y = pi*2", {"p", " \xB7 ", "2"}, 1},
+        {"y = pi + 3.14159265359", {"p", " + ", "3.14159265359"}, 1},
+        {"y = 3.14159265359 + PI", {"3.14159265359", " + ", "p"}, 1},
+        {"y = sin(3.14159265359/2) + 2*pi", {"3.14159265359", "2", " + ", "2", " \xB7 ", "p"}, 1},
+    };
+    for (const Case& c : cases) {
+        ExpectDrawn(c.equation, c.shown);
+        int pis = 0;
+        for (const auto& d : surface_.Drawings)
+            if (d.What == Kind::Text && d.Text == "p" && d.Style == platform::tsSymbol) ++pis;
+        EXPECT_EQ(pis, c.pis) << c.equation;
+    }
+}
+
 // A FUNCTION that takes main-program variables by $COMMON names them on a second
 // header line; its statements start below it.
 TEST_F(FormattedViewTest, CommonVariablesOfAFunctionStandOnASecondHeaderLine) {
