@@ -461,7 +461,11 @@ TBoxList LayoutAbs(TLayoutState& s, TBoxList operand) {
 
 TBoxList LayoutNamedArguments(TLayoutState& s, const std::string& name, TBoxList arguments, int32_t gap,
                               bool functionName, int32_t nameStyle) {
-    TFormatBox n = MakeTextBox(s, name, s.BaseFontSize, nameStyle);
+    return LayoutNamedArguments(s, MakeTextBox(s, name, s.BaseFontSize, nameStyle), std::move(arguments), gap,
+                                functionName);
+}
+
+TBoxList LayoutNamedArguments(TLayoutState& s, TFormatBox n, TBoxList arguments, int32_t gap, bool functionName) {
     n.IsFunctionName = functionName ? 1 : 0;
     n.Width += 2 * s.UnitX;
     n.Rect.Right = n.Rect.Left + n.Width;

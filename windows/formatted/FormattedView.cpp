@@ -508,7 +508,7 @@ void FormattedView::DrawAcrossLines(TBoxList& list, const TFormattedItem& item, 
 }
 
 TFormattedItem* FormattedView::BeginBlockLine(const std::string& key, const std::string& word,
-                                             const std::string& name, TPen& pen) {
+                                             const std::string& name, TPen& pen, bool greekName) {
     TFormattedItem& item = items_[key];
     if (pass_.Output == TFormattedOutput::Copy) {
         if (!item.Selected) return nullptr;
@@ -518,7 +518,11 @@ TFormattedItem* FormattedView::BeginBlockLine(const std::string& key, const std:
     SelectBoxFont(layout_, layout_.BaseFontSize, 0);
     DrawString(layout_, pen, word);
     pen.X += 10 * pass_.UnitX;
-    DrawFuncName(layout_, pen, name, 1);
+    // A routine is named as variables are (eta_fin with a Greek eta), bold when Latin.
+    std::string shown = name;
+    bool greek = false;
+    if (greekName) MakeGreekDisplayName(shown, 30, greek);
+    DrawFuncName(layout_, pen, shown, greek ? platform::tsSymbol : platform::tsBold);
     return &item;
 }
 
@@ -527,7 +531,7 @@ int32_t FormattedView::DrawRoutineLine(int32_t n, bool header) {
     const std::string key = std::string(header ? "R+" : "R-") + r->Name;
     TPen pen;
     TFormattedItem* shown =
-        BeginBlockLine(key, header ? (r->NumOutputs > 0 ? "Procedure" : "Function") : "End", r->Name, pen);
+        BeginBlockLine(key, header ? (r->NumOutputs > 0 ? "Procedure" : "Function") : "End", r->Name, pen, true);
     // The routine's $COMMON names (parameters that stand for main-program variables).
     std::vector<std::string> common;
     for (const TParamRecord* p = r->Params; header && p; p = p->Next)

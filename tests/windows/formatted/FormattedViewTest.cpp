@@ -314,6 +314,33 @@ TEST_F(FormattedViewTest, PiIsDrawnOnlyWhereTheNameIsWritten) {
     }
 }
 
+// A user function is named as variables are: eta_fin begins with the Greek eta of the
+// variable eta, in the call and on the routine's header line; a Latin name stays bold.
+TEST_F(FormattedViewTest, AUserFunctionIsNamedAsVariablesAre) {
+    Preferences.ShowSubscripts = 1;
+    Compile("FUNCTION eta_fin(m)\r\n  eta_fin := m/2\r\nEND\r\nFUNCTION fin(m)\r\n  fin := m\r\nEND\r\n"
+            "eta = eta_fin(4) + fin(1)\r\n");
+    ASSERT_TRUE(Draw());
+    // Texts in the Symbol face: eta's, the call's, the header's, the End line's and
+    // the function's own value's inside the body.
+    int greek = 0, boldFin = 0;
+    std::string variable;
+    for (const auto& d : surface_.Drawings) {
+        if (d.What != Kind::Text) continue;
+        if (d.Style == platform::tsSymbol) {
+            if (variable.empty()) variable = d.Text;
+            EXPECT_EQ(d.Text, variable);
+            ++greek;
+        }
+        EXPECT_EQ(d.Text.find("eta"), std::string::npos) << d.Text;
+        if (d.Text == "fin" && d.Style == platform::tsBold) ++boldFin;
+    }
+    EXPECT_EQ(greek, 5) << ::testing::PrintToString(Texts());
+    EXPECT_EQ(variable, "h");
+    // fin: its header, End line and call.
+    EXPECT_EQ(boldFin, 3);
+}
+
 // A FUNCTION that takes main-program variables by $COMMON names them on a second
 // header line; its statements start below it.
 TEST_F(FormattedViewTest, CommonVariablesOfAFunctionStandOnASecondHeaderLine) {
