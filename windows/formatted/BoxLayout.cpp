@@ -660,7 +660,8 @@ TBoxList LayoutArrayElement(TLayoutState& s, TBoxList name, std::vector<TBoxList
         b.Rect.Top += (n.Size / 2) * s.UnitY;
         b.Rect.Bottom = b.Rect.Top + h;
     }
-    ShiftH(joined, n.Rect.Right - 2 * s.UnitX - ExtentOf(joined).Left);
+    // Beside the name, one unit after it, as a written subscript is drawn.
+    ShiftH(joined, n.Rect.Right + s.UnitX - ExtentOf(joined).Left);
     TBoxList result{n};
     AppendBoxes(result, joined);
     TIntRect u = ExtentOf(result);

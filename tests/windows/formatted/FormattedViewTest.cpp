@@ -529,7 +529,8 @@ TEST_F(FormattedViewTest, DuplicateBlockWithAVariableLimitShowsOneCopyAndItsRang
 }
 
 // An element whose subscript only run time knows (a[i] inside a FUNCTION) is drawn
-// as the array's name with the index below it, and the model that solves is shown.
+// as the array's name with the index as its subscript, beside it as a[1]'s, and the
+// model that solves is shown.
 TEST_F(FormattedViewTest, ARunTimeSubscriptInAFunctionIsDrawnAsAnElement) {
     Compile("FUNCTION f(x)\r\n  a[1] := x\r\n  a[2] := 2*x\r\n  i := 2\r\n  f := a[i]\r\nEND\r\ny = f(3)\r\n");
     ASSERT_TRUE(Draw());
@@ -547,6 +548,15 @@ TEST_F(FormattedViewTest, ARunTimeSubscriptInAFunctionIsDrawnAsAnElement) {
         if (d.What == Kind::Text) drawn.push_back(&d);
     ASSERT_LT(at + 1, drawn.size());
     EXPECT_GT(drawn[at + 1]->Y1, drawn[at]->Y1);
+    // Beside the name, not on it: one unit past the name's letter (6 wide), where a
+    // written subscript (a[1]) stands.
+    EXPECT_EQ(drawn[at + 1]->X1, drawn[at]->X1 + 7);
+    const auto* written = TextDrawing("1");
+    const auto* name = written ? &*std::prev(std::find_if(surface_.Drawings.begin(), surface_.Drawings.end(),
+                                                           [&](const auto& d) { return &d == written; }))
+                               : nullptr;
+    ASSERT_TRUE(written && name && name->Text == "a");
+    EXPECT_EQ(written->X1 - name->X1, drawn[at + 1]->X1 - drawn[at]->X1);
 }
 
 TEST_F(FormattedViewTest, FunctionsWithoutDisplayNamesAndLongArrayRangesAreDrawn) {
