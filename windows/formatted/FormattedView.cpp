@@ -69,6 +69,15 @@ bool IsCallOutputRecord(const TEquationRecord& e) {
     return call == tkUserFunction || call == tkModuleCall || call == externalProcedure;
 }
 
+// The record of a PROCEDURE call's first output (the code ends with the output's
+// number, the routine's, the call and "="): in a DUPLICATE block each copy of the CALL
+// starts with one.
+bool StartsProcedureCall(const TEquationRecord& e) {
+    const std::size_t n = e.Tokens.size();
+    if (!IsCallOutputRecord(e) || e.Tokens[n - 2] != tkUserFunction || e.Constants.size() < 2) return false;
+    return e.Constants[e.Constants.size() - 2] == 1;
+}
+
 // A later copy of a DUPLICATE block's statement: only the first copy is shown.
 // A statement's label and a one-line IF's condition stand ahead of the statement that
 // shares their text; they start no DUPLICATE copies.
@@ -263,7 +272,7 @@ namespace {
 // A record that goes with the one before it: the statement after its label or
 // one-line IF, the outputs of one CALL.
 bool Continues(const TEquationRecord* before, const TEquationRecord& e) {
-    return before && before->TextStart == e.TextStart && !IsRepeatedCopy(before, e);
+    return before && before->TextStart == e.TextStart && !IsRepeatedCopy(before, e) && !StartsProcedureCall(e);
 }
 
 // The chain in drawing order. The ELSE statement of a one-line IF stands off the

@@ -559,6 +559,38 @@ TEST_F(FormattedViewTest, ARunTimeSubscriptInAFunctionIsDrawnAsAnElement) {
     EXPECT_EQ(written->X1 - name->X1, drawn[at + 1]->X1 - drawn[at]->X1);
 }
 
+// A PROCEDURE called inside a DUPLICATE block is drawn once, as a MODULE's CALL is:
+// its first copy and the block's range, whatever its outputs.
+TEST_F(FormattedViewTest, AProcedureCallInABlockIsDrawnOnceWithItsRange) {
+    const std::string procedures = "PROCEDURE Fill(k : z)\r\n  z := 2*k\r\nEND\r\n"
+                                   "PROCEDURE Two(k : z, w)\r\n  z := k\r\n  w := 3*k\r\nEND\r\n"
+                                   "MODULE Pipe(k : dP)\r\n  dP = k*2\r\nEND\r\n";
+    struct Case {
+        std::string model;
+        std::vector<std::string> call;
+    } cases[] = {
+        {"DUPLICATE i=1,4\r\n  CALL Fill(i : Z[i])\r\nEND\r\n",
+         {"Call  ", "Fill", "(", "1", " : ", "Z", "1", ")", "        ", "for ", " i", " = ", "1  to  ", "4"}},
+        {"N = 3\r\nDUPLICATE j=1,N\r\n  CALL Two(j : A[j], B[j])\r\nEND\r\n",
+         {"Call  ", "Two", "(", "1", " : ", "A", "1", ", ", "B", "1", ")", "        ", "for ", " j", " = ", "1  to  ",
+          "N"}},
+        // The MODULE's CALL it is drawn as.
+        {"DUPLICATE i=1,3\r\n  CALL Pipe(i : D[i])\r\nEND\r\n",
+         {"Call  ", "Pipe", "(", "1", " : ", "D", "1", ")", "        ", "for ", " i", " = ", "1  to  ", "3"}},
+    };
+    for (const Case& c : cases) {
+        Compile(procedures + c.model);
+        ASSERT_TRUE(Draw()) << c.model;
+        EXPECT_EQ(ErrorCode, 0) << c.model;
+        const std::vector<std::string> texts = Texts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "Call  "), 1) << c.model << ::testing::PrintToString(texts);
+        const auto call = std::find(texts.begin(), texts.end(), "Call  ");
+        EXPECT_EQ(std::vector<std::string>(call, std::min(call + static_cast<std::ptrdiff_t>(c.call.size()), texts.end())),
+                  c.call)
+            << c.model;
+    }
+}
+
 TEST_F(FormattedViewTest, FunctionsWithoutDisplayNamesAndLongArrayRangesAreDrawn) {
     // The table-row count and the random numbers are drawn by name, not refused; an
     // expanded range of more than a thousand elements fits the operand stack.
