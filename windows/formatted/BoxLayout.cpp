@@ -461,7 +461,11 @@ TBoxList LayoutAbs(TLayoutState& s, TBoxList operand) {
 
 TBoxList LayoutNamedArguments(TLayoutState& s, const std::string& name, TBoxList arguments, int32_t gap,
                               bool functionName, int32_t nameStyle) {
-    TFormatBox n = MakeTextBox(s, name, s.BaseFontSize, nameStyle);
+    return LayoutNamedArguments(s, MakeTextBox(s, name, s.BaseFontSize, nameStyle), std::move(arguments), gap,
+                                functionName);
+}
+
+TBoxList LayoutNamedArguments(TLayoutState& s, TFormatBox n, TBoxList arguments, int32_t gap, bool functionName) {
     n.IsFunctionName = functionName ? 1 : 0;
     n.Width += 2 * s.UnitX;
     n.Rect.Right = n.Rect.Left + n.Width;
@@ -656,7 +660,8 @@ TBoxList LayoutArrayElement(TLayoutState& s, TBoxList name, std::vector<TBoxList
         b.Rect.Top += (n.Size / 2) * s.UnitY;
         b.Rect.Bottom = b.Rect.Top + h;
     }
-    ShiftH(joined, n.Rect.Right - 2 * s.UnitX - ExtentOf(joined).Left);
+    // Beside the name, one unit after it, as a written subscript is drawn.
+    ShiftH(joined, n.Rect.Right + s.UnitX - ExtentOf(joined).Left);
     TBoxList result{n};
     AppendBoxes(result, joined);
     TIntRect u = ExtentOf(result);

@@ -43,6 +43,8 @@ TBoxList LayoutAbs(TLayoutState& s, TBoxList operand);
 // name's text and the "(" (2 x UnitX for the built-ins).
 TBoxList LayoutNamedArguments(TLayoutState& s, const std::string& name, TBoxList arguments, int32_t gap,
                               bool functionName, int32_t nameStyle = 1);
+// The same with the name's box made already (a user routine named as variables are).
+TBoxList LayoutNamedArguments(TLayoutState& s, TFormatBox name, TBoxList arguments, int32_t gap, bool functionName);
 TBoxList LayoutFunctionCall(TLayoutState& s, const std::string& name, TBoxList argument);
 // Appends a text box at the list's right edge and the tail after it, both aligned on
 // the list's axis.

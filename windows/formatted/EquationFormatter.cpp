@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
@@ -50,6 +51,44 @@ std::string UpperText(std::string t) {
 }
 
 std::string QuotedText(const std::string& text) { return "'" + text + "'"; }
+
+bool IsPiValue(Extended value) { return std::fabs(value - 3.14159265359L) < 1e-12L; }
+
+// The compiler keeps both the name pi and a typed 3.14159265359 as the same number;
+// the text tells them apart. For each operand of that value in the text, in order:
+// empty for the name pi, else the number as typed.
+std::vector<std::string> PiSpellings(const std::string& text) {
+    std::vector<std::string> out;
+    const auto namePart = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '\'' || c == '"') {
+            const std::size_t close = text.find(c, i + 1);
+            i = close == std::string::npos ? text.size() : close + 1;
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            std::size_t end = i;
+            while (end < text.size() && namePart(text[end])) ++end;
+            if (UpperText(text.substr(i, end - i)) == "PI" && (end >= text.size() || text[end] != '[')) {
+                out.emplace_back();
+            }
+            i = end;
+        } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
+            const char* from = text.c_str() + i;
+            char* end = nullptr;
+            const long double value = std::strtold(from, &end);
+            if (end == from) {
+                ++i;
+                continue;
+            }
+            if (IsPiValue(value)) out.push_back(UpperText(std::string(from, static_cast<const char*>(end))));
+            i += static_cast<std::size_t>(end - from);
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
 
 // The units of a named constant or a CONVERT: italic with raised "^" exponents.
 std::string RaisedUnits(const std::string& units) {
@@ -119,6 +158,9 @@ private:
 
     // Whether the text writes the operand after a "/" as the next divisor of a chain.
     bool WrittenAsChain(const std::string& name) const;
+    // The operand of pi's value number n (0-based) as written: empty for the name pi,
+    // else the number typed.
+    std::string PiSpelling(std::size_t n) const;
     std::string VariableName(int32_t index) const;
     std::string LocalName(int32_t index) const;
     void PushConstant();
@@ -156,7 +198,7 @@ private:
     // true once the last one is kept (then the names are in pass_.OutputNames).
     bool CollectOutput(int32_t output, int32_t outputs);
     // "Call  " and the bold name over the inputs, separator and outputs.
-    TBoxList CallWithOutputs(const std::string& name, std::vector<TBoxList> inputs, int32_t outputs,
+    TBoxList CallWithOutputs(const TFormatBox& name, std::vector<TBoxList> inputs, int32_t outputs,
                              const std::string& separator, std::vector<TBoxList> shownOutputs = {});
     bool ModuleCall();
     // The last link of a MODULE's instance: the whole CALL from the links' arguments.
@@ -178,6 +220,7 @@ private:
     // past the block); a one-line IF keeps the condition as written.
     bool ConditionReversed() const { return ConditionJump() > LastLabelNumber; }
     bool PlainCall(const std::string& name, int32_t arguments);
+    bool PlainCall(const TFormatBox& name, int32_t arguments);
     // Lookup, LookupCol, LookupRow and the interpolations over a lookup file or a table
     // window, their tables and columns by name.
     bool TableFunction(int32_t code);
@@ -198,11 +241,21 @@ private:
     std::size_t p_ = 0;
     std::size_t constant_ = 0;
     std::size_t string_ = 0;
+    std::size_t pi_ = 0;  // the operands of pi's value met so far
     const TFluidObject* property_ = nullptr;
     const TExpansionRecord* expansion_ = nullptr;
     const TCallRecord* list_ = e_.ListRecords;  // the next list call's record
     bool done_ = false;
 };
+
+std::string Walk::PiSpelling(std::size_t n) const {
+    const std::vector<std::string> spellings = PiSpellings(e_.Text);
+    if (n < spellings.size()) return spellings[n];
+    // Not in the text (a value the compiler put in): pi unless a number was typed.
+    for (const std::string& typed : spellings)
+        if (!typed.empty()) return typed;
+    return {};
+}
 
 bool Walk::WrittenAsChain(const std::string& name) const {
     // Each "/" of the text followed by the operand (a name, or a number when name is
@@ -262,10 +315,11 @@ void Walk::PushConstant() {
     TEntry t;
     t.IsNumber = true;
     t.Value = value;
-    if (value == 3.14159265359L || std::fabs(value - 3.14159265359L) < 1e-12L) {
+    const std::string typed = IsPiValue(value) ? PiSpelling(pi_++) : std::string();
+    if (IsPiValue(value) && typed.empty()) {
         t.Boxes = {MakePiBox(s_)};
     } else {
-        TFormatBox box = MakeTextBox(s_, FormatNumberText(value), s_.BaseFontSize, 0);
+        TFormatBox box = MakeTextBox(s_, typed.empty() ? FormatNumberText(value) : typed, s_.BaseFontSize, 0);
         if (box.Text.find('E') != std::string::npos) MakePowerOfTen(s_, box);
         t.Boxes = {box};
     }
@@ -365,6 +419,10 @@ bool Walk::Condition() {
 }
 
 bool Walk::PlainCall(const std::string& name, int32_t arguments) {
+    return PlainCall(MakeTextBox(s_, name, s_.BaseFontSize, platform::tsBold), arguments);
+}
+
+bool Walk::PlainCall(const TFormatBox& name, int32_t arguments) {
     if (static_cast<int32_t>(stack_.size()) < arguments) return Fail(ErrSyntax);
     std::vector<TBoxList> args(static_cast<std::size_t>(arguments));
     for (int32_t i = arguments - 1; i >= 0; --i) {
@@ -373,7 +431,7 @@ bool Walk::PlainCall(const std::string& name, int32_t arguments) {
         args[static_cast<std::size_t>(i)] = std::move(t.Boxes);
     }
     if (arguments == 1) {
-        Push(LayoutFunctionCall(s_, name, std::move(args[0])));
+        Push(LayoutNamedArguments(s_, name, std::move(args[0]), 2 * s_.UnitX, true));
         return true;
     }
     Push(LayoutNamedArguments(s_, name, JoinArguments(s_, std::move(args)), 2 * s_.UnitX, false));
@@ -599,7 +657,7 @@ bool Walk::RoutineCall() {
     const int32_t number = routineEntry.IsNumber ? static_cast<int32_t>(routineEntry.Value) : 0;
     const TRoutineRecord* r = number >= 1 && number <= RoutineCount ? RoutineTable[number] : nullptr;
     if (!r) return Fail(ErrMissingOperator);
-    if (r->NumOutputs <= 0) return PlainCall(r->Name, r->NumInputs);
+    if (r->NumOutputs <= 0) return PlainCall(MakeNameBox(s_, r->Name, platform::tsBold), r->NumInputs);
     // A PROCEDURE call: one record per output; the last one draws the whole call.
     TEntry outputEntry;
     if (!Pop(outputEntry)) return false;
@@ -608,7 +666,7 @@ bool Walk::RoutineCall() {
     std::vector<TBoxList> inputs = PopLists(r->NumInputs);
     if (output < 1) return Fail(ErrMissingOperator);
     if (!CollectOutput(output, r->NumOutputs)) return true;
-    Push(CallWithOutputs(r->Name, std::move(inputs), r->NumOutputs, " : "));
+    Push(CallWithOutputs(MakeNameBox(s_, r->Name, platform::tsBold), std::move(inputs), r->NumOutputs, " : "));
     return true;
 }
 
@@ -623,7 +681,7 @@ bool Walk::CollectOutput(int32_t output, int32_t outputs) {
     return output >= outputs;
 }
 
-TBoxList Walk::CallWithOutputs(const std::string& name, std::vector<TBoxList> inputs, int32_t outputs,
+TBoxList Walk::CallWithOutputs(const TFormatBox& name, std::vector<TBoxList> inputs, int32_t outputs,
                                const std::string& separator, std::vector<TBoxList> shownOutputs) {
     if (shownOutputs.empty()) {
         for (int32_t i = 0; i < outputs; ++i)
@@ -675,7 +733,8 @@ bool Walk::ModuleCall() {
     if (output < 1 || static_cast<int32_t>(stack_.size()) < m->NumInputs) return Fail(ErrSyntax);
     std::vector<TBoxList> inputs = PopLists(m->NumInputs);
     if (!CollectOutput(output, m->NumOutputs)) return true;
-    Push(CallWithOutputs(m->Name, std::move(inputs), m->NumOutputs, ModuleOutputSeparator(*m, s_.ListSeparator)));
+    Push(CallWithOutputs(MakeTextBox(s_, m->Name, s_.BaseFontSize, platform::tsBold), std::move(inputs),
+                         m->NumOutputs, ModuleOutputSeparator(*m, s_.ListSeparator)));
     return true;
 }
 
@@ -710,7 +769,8 @@ TBoxList Walk::ModuleInstanceCall() {
     std::vector<TBoxList> outputs(std::make_move_iterator(arguments.begin() + m->NumInputs),
                                   std::make_move_iterator(arguments.end()));
     arguments.resize(static_cast<std::size_t>(m->NumInputs));
-    return CallWithOutputs(m->Name, std::move(arguments), m->NumOutputs, ModuleOutputSeparator(*m, s_.ListSeparator), std::move(outputs));
+    return CallWithOutputs(MakeTextBox(s_, m->Name, s_.BaseFontSize, platform::tsBold), std::move(arguments),
+                           m->NumOutputs, ModuleOutputSeparator(*m, s_.ListSeparator), std::move(outputs));
 }
 
 TBoxList Walk::TextArgument(TEntry& t) const {
@@ -765,7 +825,8 @@ bool Walk::ExternalProcedure() {
     // the call's record marks it with -2.
     if (!SuppliedText(p ? p->UpperName : std::string())) inputs.push_back(TextArgument(args[0]));
     for (std::size_t i = 1; i < args.size(); ++i) inputs.push_back(std::move(args[i].Boxes));
-    Push(CallWithOutputs(p ? p->UpperName : std::string("????"), std::move(inputs), outputs, " : "));
+    Push(CallWithOutputs(MakeTextBox(s_, p ? p->UpperName : std::string("????"), s_.BaseFontSize, platform::tsBold),
+                         std::move(inputs), outputs, " : "));
     return true;
 }
 
@@ -1226,7 +1287,7 @@ TBoxList Walk::Run() {
 
 }  // namespace
 
-TFormatBox MakeNameBox(TLayoutState& s, const std::string& source) {
+TFormatBox MakeNameBox(TLayoutState& s, const std::string& source, int32_t latinStyle) {
     std::string name = source;
     if (s.ShowSubscripts && !name.empty() && name.back() == ']') {
         const std::size_t open = name.find('[');
@@ -1250,7 +1311,7 @@ TFormatBox MakeNameBox(TLayoutState& s, const std::string& source) {
             if (at != std::string::npos) display = display.substr(0, at + 1) + subHead + subTail;
         }
     }
-    TFormatBox box = MakeTextBox(s, display, s.BaseFontSize, greek ? platform::tsSymbol : 0);
+    TFormatBox box = MakeTextBox(s, display, s.BaseFontSize, greek ? platform::tsSymbol : latinStyle);
     box.SubGreek = subGreek ? 1 : 0;
     return box;
 }

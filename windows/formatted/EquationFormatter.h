@@ -25,7 +25,8 @@ TBoxList FormatEquation(TLayoutState& s, TFormatPassState& pass, const TEquation
 
 // The display form of a variable name: subscripts from brackets, Greek letters and
 // accents (style 5 when it begins with a Greek letter).
-TFormatBox MakeNameBox(TLayoutState& s, const std::string& name);
+// latinStyle: the style of a name without a Greek letter (bold for a routine's name).
+TFormatBox MakeNameBox(TLayoutState& s, const std::string& name, int32_t latinStyle = 0);
 // The text of a number as the formatted view writes it (1E7, 0.5, 2.5E-8).
 std::string FormatNumberText(Extended value);
 

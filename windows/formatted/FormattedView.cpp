@@ -69,6 +69,15 @@ bool IsCallOutputRecord(const TEquationRecord& e) {
     return call == tkUserFunction || call == tkModuleCall || call == externalProcedure;
 }
 
+// The record of a PROCEDURE call's first output (the code ends with the output's
+// number, the routine's, the call and "="): in a DUPLICATE block each copy of the CALL
+// starts with one.
+bool StartsProcedureCall(const TEquationRecord& e) {
+    const std::size_t n = e.Tokens.size();
+    if (!IsCallOutputRecord(e) || e.Tokens[n - 2] != tkUserFunction || e.Constants.size() < 2) return false;
+    return e.Constants[e.Constants.size() - 2] == 1;
+}
+
 // A later copy of a DUPLICATE block's statement: only the first copy is shown.
 // A statement's label and a one-line IF's condition stand ahead of the statement that
 // shares their text; they start no DUPLICATE copies.
@@ -263,7 +272,7 @@ namespace {
 // A record that goes with the one before it: the statement after its label or
 // one-line IF, the outputs of one CALL.
 bool Continues(const TEquationRecord* before, const TEquationRecord& e) {
-    return before && before->TextStart == e.TextStart && !IsRepeatedCopy(before, e);
+    return before && before->TextStart == e.TextStart && !IsRepeatedCopy(before, e) && !StartsProcedureCall(e);
 }
 
 // The chain in drawing order. The ELSE statement of a one-line IF stands off the
@@ -508,7 +517,7 @@ void FormattedView::DrawAcrossLines(TBoxList& list, const TFormattedItem& item, 
 }
 
 TFormattedItem* FormattedView::BeginBlockLine(const std::string& key, const std::string& word,
-                                             const std::string& name, TPen& pen) {
+                                             const std::string& name, TPen& pen, bool greekName) {
     TFormattedItem& item = items_[key];
     if (pass_.Output == TFormattedOutput::Copy) {
         if (!item.Selected) return nullptr;
@@ -518,7 +527,11 @@ TFormattedItem* FormattedView::BeginBlockLine(const std::string& key, const std:
     SelectBoxFont(layout_, layout_.BaseFontSize, 0);
     DrawString(layout_, pen, word);
     pen.X += 10 * pass_.UnitX;
-    DrawFuncName(layout_, pen, name, 1);
+    // A routine is named as variables are (eta_fin with a Greek eta), bold when Latin.
+    std::string shown = name;
+    bool greek = false;
+    if (greekName) MakeGreekDisplayName(shown, 30, greek);
+    DrawFuncName(layout_, pen, shown, greek ? platform::tsSymbol : platform::tsBold);
     return &item;
 }
 
@@ -527,7 +540,7 @@ int32_t FormattedView::DrawRoutineLine(int32_t n, bool header) {
     const std::string key = std::string(header ? "R+" : "R-") + r->Name;
     TPen pen;
     TFormattedItem* shown =
-        BeginBlockLine(key, header ? (r->NumOutputs > 0 ? "Procedure" : "Function") : "End", r->Name, pen);
+        BeginBlockLine(key, header ? (r->NumOutputs > 0 ? "Procedure" : "Function") : "End", r->Name, pen, true);
     // The routine's $COMMON names (parameters that stand for main-program variables).
     std::vector<std::string> common;
     for (const TParamRecord* p = r->Params; header && p; p = p->Next)

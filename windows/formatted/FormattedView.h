@@ -110,9 +110,10 @@ private:
                          int32_t h, int32_t room);
     void DrawComments(int32_t before, const std::string& text, int32_t nextLine, int32_t previousLine);
     void DrawCommentText(const std::string& comment, int32_t kind, int32_t x, int32_t y, TFormattedItem& item);
-    // The word and the bold name of a header or END line; nullptr when a copy leaves it out.
+    // The word and the bold name of a header or END line (a routine's with its Greek
+    // letters, greekName); nullptr when a copy leaves it out.
     TFormattedItem* BeginBlockLine(const std::string& key, const std::string& word, const std::string& name,
-                                   TPen& pen);
+                                   TPen& pen, bool greekName = false);
     // The lines it takes: 1, or 2 with the header's "$Common " line.
     int32_t DrawRoutineLine(int32_t routine, bool header);
     void DrawModuleLine(const TModuleRecord* module, bool header);

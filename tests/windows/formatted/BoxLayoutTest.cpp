@@ -49,8 +49,8 @@ const LayoutCase kCases[] = {
     // (4 wider than a/b) is the axis.
     {"y = (a/b)/c", {{"", bkAxisBar, 38, 98, 14, 13}, {"a", 0, 42, 72, 6, 13}, {"b", 0, 42, 90, 6, 13},
                      {"c", 0, 42, 108, 6, 13}}, {}, {}},
-    // 1E7 with "x10" and a raised 7, one half as 0.5, the value of pi as its letter.
-    {"y = 10000000 + 0.5 + 3.14159265359",
+    // 1E7 with "x10" and a raised 7, one half as 0.5, the name pi as its letter.
+    {"y = 10000000 + 0.5 + pi",
      {{"1E7", bkPowerOfTen, 38, 98, 37, 13}, {"0.5", 0, 96, 100, 18, 13}, {"p", bkPi, 135, 100, 6, 13}}, {}, {}},
 };
 

@@ -291,6 +291,56 @@ TEST_F(FormattedViewTest, ExternalFunctionsShowTheirTextFirst) {
     for (const Case& c : cases) ExpectDrawn(c.equation, c.shown);
 }
 
+// Only the name pi is drawn as the Greek letter (p in the Symbol face); the number
+// 3.14159265359 typed is drawn as typed, though both compile to the same value.
+TEST_F(FormattedViewTest, PiIsDrawnOnlyWhereTheNameIsWritten) {
+    struct Case {
+        const char* equation;
+        std::vector<std::string> shown;
+        int pis;  // the Greek letters drawn
+    } cases[] = {
+        {"y = 3.14159265359*2", {"3.14159265359", " \xB7 ", "2"}, 0},
+        {"y = pi*2", {"p", " \xB7 ", "2"}, 1},
+        {"y = pi + 3.14159265359", {"p", " + ", "3.14159265359"}, 1},
+        {"y = 3.14159265359 + PI", {"3.14159265359", " + ", "p"}, 1},
+        {"y = sin(3.14159265359/2) + 2*pi", {"3.14159265359", "2", " + ", "2", " \xB7 ", "p"}, 1},
+    };
+    for (const Case& c : cases) {
+        ExpectDrawn(c.equation, c.shown);
+        int pis = 0;
+        for (const auto& d : surface_.Drawings)
+            if (d.What == Kind::Text && d.Text == "p" && d.Style == platform::tsSymbol) ++pis;
+        EXPECT_EQ(pis, c.pis) << c.equation;
+    }
+}
+
+// A user function is named as variables are: eta_fin begins with the Greek eta of the
+// variable eta, in the call and on the routine's header line; a Latin name stays bold.
+TEST_F(FormattedViewTest, AUserFunctionIsNamedAsVariablesAre) {
+    Preferences.ShowSubscripts = 1;
+    Compile("FUNCTION eta_fin(m)\r\n  eta_fin := m/2\r\nEND\r\nFUNCTION fin(m)\r\n  fin := m\r\nEND\r\n"
+            "eta = eta_fin(4) + fin(1)\r\n");
+    ASSERT_TRUE(Draw());
+    // Texts in the Symbol face: eta's, the call's, the header's, the End line's and
+    // the function's own value's inside the body.
+    int greek = 0, boldFin = 0;
+    std::string variable;
+    for (const auto& d : surface_.Drawings) {
+        if (d.What != Kind::Text) continue;
+        if (d.Style == platform::tsSymbol) {
+            if (variable.empty()) variable = d.Text;
+            EXPECT_EQ(d.Text, variable);
+            ++greek;
+        }
+        EXPECT_EQ(d.Text.find("eta"), std::string::npos) << d.Text;
+        if (d.Text == "fin" && d.Style == platform::tsBold) ++boldFin;
+    }
+    EXPECT_EQ(greek, 5) << ::testing::PrintToString(Texts());
+    EXPECT_EQ(variable, "h");
+    // fin: its header, End line and call.
+    EXPECT_EQ(boldFin, 3);
+}
+
 // A FUNCTION that takes main-program variables by $COMMON names them on a second
 // header line; its statements start below it.
 TEST_F(FormattedViewTest, CommonVariablesOfAFunctionStandOnASecondHeaderLine) {
@@ -479,7 +529,8 @@ TEST_F(FormattedViewTest, DuplicateBlockWithAVariableLimitShowsOneCopyAndItsRang
 }
 
 // An element whose subscript only run time knows (a[i] inside a FUNCTION) is drawn
-// as the array's name with the index below it, and the model that solves is shown.
+// as the array's name with the index as its subscript, beside it as a[1]'s, and the
+// model that solves is shown.
 TEST_F(FormattedViewTest, ARunTimeSubscriptInAFunctionIsDrawnAsAnElement) {
     Compile("FUNCTION f(x)\r\n  a[1] := x\r\n  a[2] := 2*x\r\n  i := 2\r\n  f := a[i]\r\nEND\r\ny = f(3)\r\n");
     ASSERT_TRUE(Draw());
@@ -497,6 +548,47 @@ TEST_F(FormattedViewTest, ARunTimeSubscriptInAFunctionIsDrawnAsAnElement) {
         if (d.What == Kind::Text) drawn.push_back(&d);
     ASSERT_LT(at + 1, drawn.size());
     EXPECT_GT(drawn[at + 1]->Y1, drawn[at]->Y1);
+    // Beside the name, not on it: one unit past the name's letter (6 wide), where a
+    // written subscript (a[1]) stands.
+    EXPECT_EQ(drawn[at + 1]->X1, drawn[at]->X1 + 7);
+    const auto* written = TextDrawing("1");
+    const auto* name = written ? &*std::prev(std::find_if(surface_.Drawings.begin(), surface_.Drawings.end(),
+                                                           [&](const auto& d) { return &d == written; }))
+                               : nullptr;
+    ASSERT_TRUE(written && name && name->Text == "a");
+    EXPECT_EQ(written->X1 - name->X1, drawn[at + 1]->X1 - drawn[at]->X1);
+}
+
+// A PROCEDURE called inside a DUPLICATE block is drawn once, as a MODULE's CALL is:
+// its first copy and the block's range, whatever its outputs.
+TEST_F(FormattedViewTest, AProcedureCallInABlockIsDrawnOnceWithItsRange) {
+    const std::string procedures = "PROCEDURE Fill(k : z)\r\n  z := 2*k\r\nEND\r\n"
+                                   "PROCEDURE Two(k : z, w)\r\n  z := k\r\n  w := 3*k\r\nEND\r\n"
+                                   "MODULE Pipe(k : dP)\r\n  dP = k*2\r\nEND\r\n";
+    struct Case {
+        std::string model;
+        std::vector<std::string> call;
+    } cases[] = {
+        {"DUPLICATE i=1,4\r\n  CALL Fill(i : Z[i])\r\nEND\r\n",
+         {"Call  ", "Fill", "(", "1", " : ", "Z", "1", ")", "        ", "for ", " i", " = ", "1  to  ", "4"}},
+        {"N = 3\r\nDUPLICATE j=1,N\r\n  CALL Two(j : A[j], B[j])\r\nEND\r\n",
+         {"Call  ", "Two", "(", "1", " : ", "A", "1", ", ", "B", "1", ")", "        ", "for ", " j", " = ", "1  to  ",
+          "N"}},
+        // The MODULE's CALL it is drawn as.
+        {"DUPLICATE i=1,3\r\n  CALL Pipe(i : D[i])\r\nEND\r\n",
+         {"Call  ", "Pipe", "(", "1", " : ", "D", "1", ")", "        ", "for ", " i", " = ", "1  to  ", "3"}},
+    };
+    for (const Case& c : cases) {
+        Compile(procedures + c.model);
+        ASSERT_TRUE(Draw()) << c.model;
+        EXPECT_EQ(ErrorCode, 0) << c.model;
+        const std::vector<std::string> texts = Texts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "Call  "), 1) << c.model << ::testing::PrintToString(texts);
+        const auto call = std::find(texts.begin(), texts.end(), "Call  ");
+        EXPECT_EQ(std::vector<std::string>(call, std::min(call + static_cast<std::ptrdiff_t>(c.call.size()), texts.end())),
+                  c.call)
+            << c.model;
+    }
 }
 
 TEST_F(FormattedViewTest, FunctionsWithoutDisplayNamesAndLongArrayRangesAreDrawn) {
