@@ -554,6 +554,9 @@ void TableGridWidget::keyPressEvent(QKeyEvent* event) {
         default: {
             const QString text = event->text();
             if (!text.isEmpty() && text[0].isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                // A capital letter comes with Shift held: it is typing, not a range
+                // selection, and the Shift release will go to the editor.
+                if (event->modifiers() & Qt::ShiftModifier) model_.ShiftChanged(false);
                 OpenEditor(&text);
                 return;
             }

@@ -293,9 +293,12 @@ TEST_F(TableGridUiTest, TypedNamesInLookupColumnsAreToldOffOrKeptWhole) {
         return t;
     };
 
-    // As at the desktop: the first key opens the editor, the others go to it.
+    // As at the desktop: the first key opens the editor, the others go to it; a
+    // capital letter comes with Shift pressed before it.
     const auto type = [&](const std::string& keys) {
-        QTest::keyClick(w.Grid(), keys[0]);
+        QTest::keyPress(w.Grid(), Qt::Key_Shift, Qt::ShiftModifier);
+        QTest::keyClick(w.Grid(), keys[0], Qt::ShiftModifier);
+        QTest::keyRelease(w.Grid()->Editor(), Qt::Key_Shift);
         QTest::keyClicks(w.Grid()->Editor(), QString::fromStdString(keys.substr(1)));
     };
     Click(w, 1, 1);
