@@ -1,6 +1,7 @@
 #include "tables/TableWindowModel.h"
 
 #include <algorithm>
+#include <string>
 #include "core/base/RunState.h"
 #include "core/base/ShellServices.h"
 #include "core/errors/ErrorState.h"
@@ -106,6 +107,13 @@ bool TTableWindowModel::Commit() {
     ShowCell(col, row);
     table_.Repaint();
     return false;
+}
+
+std::string TTableWindowModel::RefusedEditMessage() const {
+    // The message a paste of such a text gives, naming the cell as it does.
+    SetMessageParam(1, "'" + table_.EditText + "'");
+    SetMessageParam(2, "row " + std::to_string(table_.EditRow) + " column " + std::to_string(table_.EditCol));
+    return LoadMessageText(ErrPasteNotNumber);
 }
 
 bool TTableWindowModel::SelectCell(int32_t col, int32_t row, bool ctrl) {

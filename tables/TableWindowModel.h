@@ -73,6 +73,8 @@ public:
     std::string EditTextFor(int32_t col, int32_t row);
     void EditTextChanged(int32_t col, int32_t row, const std::string& text);
     bool Commit();
+    // Why the last commit refused its text: the message a user reads.
+    std::string RefusedEditMessage() const;
 
     // Moves the current cell (never with Ctrl, never onto a header or the sum row,
     // not past a refused edit); the selection becomes that cell. False when refused.

@@ -19,6 +19,7 @@ namespace qel {
 namespace {
 
 constexpr int32_t kNotMarked = 32766;
+constexpr int16_t kTableInputSolvePos = -2;
 constexpr TNumberFormat kScreenResidual{FormatExponential, 3};
 constexpr TNumberFormat kCopiedResidual{FormatExponential, 4};
 
@@ -126,6 +127,8 @@ std::string MarkedText(const TModuleRecord& m, const TEquationRecord& e, TMarkin
         seen.push_back(index);
         const TVariableRecord* v = VariableAt(m, index);
         if (!v || static_cast<std::size_t>(index) >= marks.residualBlock.size()) return;
+        // A table run's input is given by its cell: no block finds it.
+        if (v->SolvePos == kTableInputSolvePos) return;
         int32_t& rb = marks.residualBlock[static_cast<std::size_t>(index)];
         if (v->SolvePos == -3) {
             MarkVariable(text, m, v->Name, ResidualRedMark);

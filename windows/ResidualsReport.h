@@ -1,8 +1,8 @@
 // What the Residuals window shows, apart from any widget: for each module and the
 // main program every equation by block, with its block number, relative and
 // absolute residual and its text, in which the variables that the block finds are
-// marked bold (code 1) and integration variables red (code 3); the copied text, Find
-// over the report's lines and the equation under a line.
+// marked bold (code 1), a table run's inputs plain, and integration variables red
+// (code 3); the copied text, Find over the report's lines and the equation under a line.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QToolTip>
 #include <algorithm>
+#include "core/errors/ErrorState.h"
 #include "core/settings/Settings.h"
 #include "platform/Platform.h"
 #include "platform/qt/SymbolText.h"
@@ -381,12 +382,17 @@ void TableGridWidget::CloseEditor() {
 
 bool TableGridWidget::CommitEdit() {
     if (model_.Commit()) return true;
-    // The refused text stays in its cell's editor.
+    // The refused text stays in its cell's editor, and the user is told why.
     editor_->setText(platform::FromWindows1252(model_.Table().EditText));
     editor_->show();
     PlaceEditor();
-    editor_->setFocus();
     Refresh();
+    if (!tellingRefusal_) {
+        tellingRefusal_ = true;
+        ShowMessageDialog(model_.RefusedEditMessage(), mkError, false);
+        tellingRefusal_ = false;
+    }
+    editor_->setFocus();
     return false;
 }
 
@@ -548,6 +554,9 @@ void TableGridWidget::keyPressEvent(QKeyEvent* event) {
         default: {
             const QString text = event->text();
             if (!text.isEmpty() && text[0].isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                // A capital letter comes with Shift held: it is typing, not a range
+                // selection, and the Shift release will go to the editor.
+                if (event->modifiers() & Qt::ShiftModifier) model_.ShiftChanged(false);
                 OpenEditor(&text);
                 return;
             }
@@ -606,7 +615,7 @@ bool TableGridWidget::eventFilter(QObject* watched, QEvent* event) {
     if (watched == editor_ && event->type() == QEvent::FocusOut) {
         // Leaving the grid commits the edit; a refused text keeps the focus here.
         QWidget* next = QApplication::focusWidget();
-        if (next != this && next != editor_ && !model_.Commit()) {
+        if (!tellingRefusal_ && next != this && next != editor_ && !model_.Commit()) {
             editor_->setFocus();
             return false;
         }

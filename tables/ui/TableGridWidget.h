@@ -89,6 +89,7 @@ private:
     int resizingColumn_ = -1;
     int resizeStartX_ = 0, resizeStartWidth_ = 0;
     bool syncingScroll_ = false;
+    bool tellingRefusal_ = false;  // the message on a refused text is up
 };
 
 }  // namespace qel

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 #include "core/base/RunState.h"
@@ -196,6 +197,34 @@ TEST_F(TableCommandsUiTest, TheResidualsAfterSolveTableListTheLastRunsBlocks) {
     EXPECT_EQ(rows.size(), 3u) << ::testing::PrintToString(rows);
     // The print reads the same report.
     EXPECT_EQ(BuildResidualReport(0).Lines[0].Pieces[0].Text, report.Lines[0].Pieces[0].Text);
+}
+
+// A run whose every equation has one unknown: the header counts the blocks that the
+// rows show, and the table's input stands plain (it is given, not found by a block).
+TEST_F(TableCommandsUiTest, TheResidualsShowATableInputAsGivenAndCountTheBlocksShown) {
+    Open("eta = 0.32206 + 1.0805E-05*P_high - 3.1032E-10*P_high^2\r\nx = 2*eta", {"P_high", "eta", "x"}, 2,
+         {{1000, 2000}});
+    ASSERT_TRUE(Trigger<SolveTableDialog>("SolveTable1", [](SolveTableDialog* d) { d->OKBtn()->click(); }));
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    Frame().RefreshMenus();
+    Frame().Action("Residuals1")->trigger();
+    QApplication::processEvents();
+    const TResidualReport& report = Frame().Residuals()->Report();
+    ASSERT_FALSE(report.Lines.empty());
+    std::set<std::string> blocksShown;
+    std::string etaRow;
+    for (const TResidualLine& l : report.Lines) {
+        if (!l.Equation) continue;
+        blocksShown.insert(l.Pieces[0].Text);
+        if (l.Equation->Text.rfind("eta", 0) == 0) etaRow = l.Pieces.back().Text;
+    }
+    // Both equations have one unknown: one block, numbered 0 on every row.
+    EXPECT_EQ(report.Lines[0].Pieces[0].Text, "There are a total of 2 equations in 1 block.");
+    EXPECT_EQ(blocksShown, std::set<std::string>{"0"});
+    // eta is found by its equation; P_high is the run's input.
+    EXPECT_NE(etaRow.find("\x01" "eta\x01"), std::string::npos) << etaRow;
+    EXPECT_NE(etaRow.find("P_high"), std::string::npos) << etaRow;
+    EXPECT_EQ(etaRow.find("\x01P_high"), std::string::npos) << etaRow;
 }
 
 TEST_F(TableCommandsUiTest, TheDialogKeepsItsOptionsAndOffersNoStopWithoutWarnings) {

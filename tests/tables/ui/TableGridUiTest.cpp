@@ -12,6 +12,7 @@
 #include <QTest>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
@@ -272,6 +273,57 @@ TEST_F(TableGridUiTest, StoredTableFilesHoldTheWindowsPlace) {
     EXPECT_EQ(client.I16(), shown->Grid()->width());
     EXPECT_EQ(client.I16(), shown->Grid()->height());
     EXPECT_GT(shown->Grid()->width(), 0);
+}
+
+// A Lookup table typed into: a name in a column of numbers is refused with a message
+// that says why; in a column whose Style is String every letter typed is kept.
+TEST_F(TableGridUiTest, TypedNamesInLookupColumnsAreToldOffOrKeptWhole) {
+    TTableForm* lookup = KeepTableForm(CreateLookupTable(3, 2));
+    ASSERT_NE(lookup, nullptr);
+    lookup->FindColumn(2)->Format.Kind = FormatString;
+    TableWindow* shown = TableWindowOfKind(LookupTableKind);
+    ASSERT_NE(shown, nullptr);
+    shown->Show();
+    QApplication::processEvents();
+    platform_.tick += 1000;
+    TableWindow& w = *shown;
+    auto text = [&](int32_t row, int32_t col) {
+        std::string t;
+        lookup->GetMyCell(row, col, CellWantsEither, &t);
+        return t;
+    };
+
+    // As at the desktop: the first key opens the editor, the others go to it; a
+    // capital letter comes with Shift pressed before it.
+    const auto type = [&](const std::string& keys) {
+        QTest::keyPress(w.Grid(), Qt::Key_Shift, Qt::ShiftModifier);
+        QTest::keyClick(w.Grid(), keys[0], Qt::ShiftModifier);
+        QTest::keyRelease(w.Grid()->Editor(), Qt::Key_Shift);
+        QTest::keyClicks(w.Grid()->Editor(), QString::fromStdString(keys.substr(1)));
+    };
+    Click(w, 1, 1);
+    type("Steel");
+    ASSERT_TRUE(w.Grid()->EditorOpen());
+    EXPECT_EQ(w.Grid()->Editor()->text(), "Steel");
+    platform_.shownBoxes.clear();
+    QTest::keyClick(w.Grid()->Editor(), Qt::Key_Return);
+    EXPECT_TRUE(w.Grid()->EditorOpen());
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_NE(platform_.shownBoxes[0].text.find("'Steel' in row 1 column 1.  If this column is to contain string data"),
+              std::string::npos)
+        << platform_.shownBoxes[0].text;
+    EXPECT_EQ(text(1, 1), "");
+    QTest::keyClick(w.Grid()->Editor(), Qt::Key_Escape);
+    EXPECT_FALSE(w.Grid()->EditorOpen());
+
+    for (const auto& [row, name] : std::vector<std::pair<int32_t, std::string>>{{1, "Steel"}, {2, "Copper"}, {3, "Al 6061"}}) {
+        Click(w, 2, row);
+        type(name);
+        EXPECT_EQ(w.Grid()->Editor()->text().toStdString(), name);
+        QTest::keyClick(w.Grid()->Editor(), Qt::Key_Return);
+        EXPECT_EQ(text(row, 2), name);
+    }
+    EXPECT_EQ(platform_.shownBoxes.size(), 1u);
 }
 
 TEST_F(TableGridUiTest, ClosingHidesAndCtrlCloseDeletes) {
