@@ -474,6 +474,34 @@ TEST_F(CurveFitUiTest, AFittedTypedEquationShowsItsNumbersAndTheirErrors) {
     }
 }
 
+TEST_F(CurveFitUiTest, TheDialogKeepsItsSizeWhenATypedEquationIsFitted) {
+    // A quintic with long names: the fitted equation with its numbers runs over more
+    // lines than its box shows, and the first Fit is pressed with the dialog at the
+    // size it opened with.
+    PlotWindow(1)->Curves = {LookupCurve("P_high_side", "eta_isentropic", 8,
+                                         [](int i) { return 1 + 2 * i + i * i - 0.1L * i * i * i + (i % 2) * 0.01L; })};
+    QSize opened, fitted;
+    bool driven = TriggerDialog<CurveFitDialog>("CurveFit1", [&](CurveFitDialog* d) {
+        QApplication::processEvents();
+        opened = d->size();
+        d->FormButton(FitUserEquation)->setChecked(true);
+        d->UserEqn()->setPlainText(
+            QStringLiteral("eta_isentropic=a0+a1*P_high_side+a2*P_high_side^2+a3*P_high_side^3+a4*P_high_side^4"
+                           "+a5*P_high_side^5"));
+        OnModalDialog<CurveFitGuessDialog>([&] { d->OKBtn()->click(); }, [&](CurveFitGuessDialog* g) {
+            g->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        ASSERT_EQ(d->OKBtn()->text(), QStringLiteral("Plot"));
+        QApplication::processEvents();
+        fitted = d->size();
+        // The whole fitted equation is still there to read.
+        EXPECT_TRUE(d->PaintEqn()->text().contains(QStringLiteral("P_high_side<sup>5</sup>")))
+            << d->PaintEqn()->text().toStdString();
+    });
+    ASSERT_TRUE(driven);
+    EXPECT_EQ(fitted, opened);
+}
+
 TEST_F(CurveFitUiTest, CurvesAreListedAsThePlotNamesThemAndThePromptFollowsTheChoice) {
     TPlotCurve measured;
     measured.CurveNumber = 1;
