@@ -412,6 +412,52 @@ TEST_F(CurveFitUiTest, TheTenthDegreeReferenceSetShowsItsCertifiedFit) {
     EXPECT_NE(copied.find("a11\t" + values[11].substr(2) + "\t" + errors[11].substr(2)), std::string::npos) << copied;
 }
 
+// The texts of the drawn equation, one after the other.
+std::string DrawnEquation(const TRegressionEquationPicture& picture) {
+    std::string text;
+    for (const TEquationGlyphs& g : picture.Glyphs()) text += g.Text;
+    return text;
+}
+
+TEST_F(CurveFitUiTest, SelectAllTakesEveryColumnButTheDependentOne) {
+    std::unique_ptr<TTableForm> table = CreateLookupTable(5, 3);
+    ASSERT_NE(table, nullptr);
+    KeepTableForm(std::move(table));
+    const TTableForm& lookup = *dynamic_cast<TTableForm*>(TableWindowOf(LookupTableKind));
+    const std::string first = lookup.ColumnName(1), second = lookup.ColumnName(2), third = lookup.ColumnName(3);
+    bool driven = TriggerDialog<LinearRegressionDialog>("LinearRegression1", [&](LinearRegressionDialog* d) {
+        d->ListBox1()->setCurrentRow(1);
+        d->ListBox2()->setFocus();
+        QTest::keyClick(d->ListBox2(), Qt::Key_A, Qt::ControlModifier);
+        // The dependent choice stays and is no regressor of its own.
+        EXPECT_EQ(d->ListBox1()->currentRow(), 1);
+        EXPECT_TRUE(d->ListBox2()->item(0)->isSelected());
+        EXPECT_FALSE(d->ListBox2()->item(1)->isSelected());
+        EXPECT_TRUE(d->ListBox2()->item(2)->isSelected());
+        EXPECT_TRUE(d->OKBtn()->isEnabled());
+        const std::string drawn = DrawnEquation(d->Picture());
+        EXPECT_TRUE(drawn.starts_with(second + "=")) << drawn;
+        EXPECT_EQ(drawn.find(second, second.size()), std::string::npos) << drawn;
+        EXPECT_NE(drawn.find(first), std::string::npos) << drawn;
+        EXPECT_NE(drawn.find(third), std::string::npos) << drawn;
+
+        // The dependent column chosen as a regressor by a click ends the dependent
+        // choice: no equation is drawn, only what it needs, and nothing can be fitted.
+        QTest::mouseClick(d->ListBox2()->viewport(), Qt::LeftButton, {},
+                          d->ListBox2()->visualItemRect(d->ListBox2()->item(1)).center());
+        ASSERT_TRUE(d->ListBox2()->item(1)->isSelected());
+        EXPECT_EQ(d->ListBox1()->currentRow(), -1);
+        EXPECT_FALSE(d->OKBtn()->isEnabled());
+        EXPECT_TRUE(d->Picture().TermRects().empty());
+        EXPECT_EQ(DrawnEquation(d->Picture()), "Choose the dependent variable.");
+        // Select All without a dependent variable takes every column.
+        QTest::keyClick(d->ListBox2(), Qt::Key_A, Qt::ControlModifier);
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(d->ListBox2()->item(i)->isSelected()) << i;
+        EXPECT_EQ(DrawnEquation(d->Picture()), "Choose the dependent variable.");
+    });
+    ASSERT_TRUE(driven);
+}
+
 TEST_F(CurveFitUiTest, DependentColumnsAreSingularInsteadOfAFit) {
     // The third column is the second doubled: no regression on both.
     std::unique_ptr<TTableForm> table = CreateLookupTable(5, 3);
