@@ -208,6 +208,11 @@ void TModifyPlot::StepUp() {
     if (Line.SymbolStep < window_.Curves[static_cast<std::size_t>(current_)].PointCount - 1) ++Line.SymbolStep;
 }
 
+int32_t TModifyPlot::MostSymbolStep() const {
+    if (current_ < 0) return 1;
+    return std::max(1, window_.Curves[static_cast<std::size_t>(current_)].PointCount - 1);
+}
+
 void TModifyPlot::TypeStep(const std::string& text) {
     if (text.empty() || current_ < 0) return;
     bool ok = false;

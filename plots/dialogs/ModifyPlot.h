@@ -84,6 +84,8 @@ public:
     void StepDown();
     void StepUp();
     void TypeStep(const std::string& text);
+    // The largest step the shown line takes (1 without a line).
+    int32_t MostSymbolStep() const;
 
     // Deletes the shown line with its legend entries; the legend references above it
     // move down and the axis sides are settled again.

@@ -16,8 +16,8 @@ constexpr double SampleStep = 5;
 constexpr std::size_t MaxSamples = 800;
 // A label over another line costs as much as moving this many pixels away.
 constexpr double CrossingCost = 1000;
-// A label beside its line rather than on it.
-constexpr double BesideCost = 8;
+// A label whose line runs through it off its middle rather than through it.
+constexpr double OffCentreCost = 4;
 
 TLayoutPoint Plus(TLayoutPoint a, TLayoutPoint b) { return {a.X + b.X, a.Y + b.Y}; }
 TLayoutPoint Minus(TLayoutPoint a, TLayoutPoint b) { return {a.X - b.X, a.Y - b.Y}; }
@@ -130,6 +130,20 @@ TLabelShape Rectangle(double left, double top, double right, double bottom) {
     return {TLayoutPoint{left, top}, TLayoutPoint{right, top}, TLayoutPoint{right, bottom}, TLayoutPoint{left, bottom}};
 }
 
+// The outline grown by margin pixels on every side (each corner moved away from both
+// its neighbours).
+TLabelShape Grown(const TLabelShape& s, double margin) {
+    TLabelShape out = s;
+    for (std::size_t i = 0; i < 4; ++i) {
+        for (const TLayoutPoint& neighbour : {s[(i + 1) % 4], s[(i + 3) % 4]}) {
+            const TLayoutPoint away = Minus(s[i], neighbour);
+            const double length = Length(away);
+            if (length > 0) out[i] = Plus(out[i], Times(away, margin / length));
+        }
+    }
+    return out;
+}
+
 int16_t Clamp16(double v) { return static_cast<int16_t>(std::clamp(std::lround(v), -32600L, 32600L)); }
 
 struct Candidate {
@@ -158,23 +172,24 @@ void CandidatesAt(const TLabelRequest& r, const Sample& s, std::vector<Candidate
         t.Angle = static_cast<int16_t>(std::clamp(angle, -90, 90));
         const double a = t.Angle * Pi / 180;
         const TLayoutPoint u{std::cos(a), -std::sin(a)}, v{std::sin(a), std::cos(a)};
-        for (const auto& [shift, penalty] : {std::pair{0.0, 0.0}, std::pair{-(size.Y / 2 + Gap), BesideCost},
-                                              std::pair{size.Y / 2 + Gap, BesideCost}}) {
+        // Moved across its line by a quarter of its height at most, so that the line
+        // still runs through it.
+        for (const auto& [shift, penalty] : {std::pair{0.0, 0.0}, std::pair{-size.Y / 4, OffCentreCost},
+                                              std::pair{size.Y / 4, OffCentreCost}}) {
             const TLayoutPoint origin =
                 Plus(Minus(Minus(s.At, Times(u, size.X / 2)), Times(v, size.Y / 2)), Times(v, shift));
             add(origin.X - (t.Angle < 0 ? size.Y : 0), origin.Y, penalty);
         }
         return;
     }
+    // An upright label always covers its line's point: a label beside its line would
+    // read as the label of the next line over. The point may sit off the middle, at a
+    // quarter of the label's width or height from its side.
     const double w = t.Orientation == 1 ? size.Y : size.X, h = t.Orientation == 1 ? size.X : size.Y;
     const double x = s.At.X, y = s.At.Y;
-    add(x - w / 2, y - h / 2, 0);
-    add(x + 3, y - h - 1, BesideCost);
-    add(x + 3, y + 1, BesideCost);
-    add(x - w - 3, y - h - 1, BesideCost);
-    add(x - w - 3, y + 1, BesideCost);
-    add(x - w - 3, y - h / 2, BesideCost);
-    add(x + 3, y - h / 2, BesideCost);
+    for (const double across : {0.5, 0.25, 0.75})
+        for (const double down : {0.5, 0.25, 0.75})
+            add(x - w * across, y - h * down, across == 0.5 && down == 0.5 ? 0 : OffCentreCost);
 }
 
 }  // namespace
@@ -291,12 +306,14 @@ std::vector<TPlotTextItem> ArrangeLineLabels(const std::vector<TLabelRequest>& r
             if (std::any_of(taken.begin(), taken.end(),
                             [&](const TLabelShape& other) { return ShapesOverlap(c.Shape, other, Gap); }))
                 continue;
-            const Bounds b = BoundsOf(c.Shape);
+            // A line that only grazes an edge is still covered where it is drawn.
+            const TLabelShape clear = Grown(c.Shape, Gap);
+            const Bounds b = BoundsOf(clear);
             double cost = c.Cost;
             for (std::size_t k = 0; k < segments.size() && cost < bestCost; ++k) {
                 if (static_cast<int32_t>(k) == r.Line) continue;
                 for (const Segment& g : segments[k])
-                    if (SegmentTouchesShape(g, c.Shape, b)) {
+                    if (SegmentTouchesShape(g, clear, b)) {
                         cost += CrossingCost;
                         break;  // one crossing per line counts
                     }

@@ -1,6 +1,6 @@
 // Where the value labels of a chart's lines go: each label is moved along its own
-// line (or dropped) so that no two labels overlap, none leaves the plot area, and as
-// few as can be cover another line. Display-free: texts are measured by the
+// line, always standing over it, (or dropped) so that no two labels overlap, none
+// leaves the plot area, and as few as can be cover another line. Display-free: texts are measured by the
 // estimate of the drawn size below, lines are given in window pixels.
 #pragma once
 #include <array>

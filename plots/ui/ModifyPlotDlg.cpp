@@ -177,9 +177,11 @@ ModifyPlotDlg::ModifyPlotDlg(TPlotWindow& window, int32_t pixelsPerInch, QWidget
     size_ = new QSlider(Qt::Horizontal);
     size_->setObjectName("SizeTrack");
     size_->setRange(4, 18);
-    step_ = new QLineEdit;
+    // Three digits at most; each line's own point count sets the top (ShowAll).
+    step_ = new QSpinBox;
     step_->setObjectName("ShowSymbolEdit");
-    step_->setMaxLength(3);
+    step_->setRange(1, 999);
+    step_->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     spline_ = new QCheckBox("Spline fit");
     spline_->setObjectName("SmoothingBox");
     autoUpdate_ = new QCheckBox("Automatic update");
@@ -269,8 +271,8 @@ ModifyPlotDlg::ModifyPlotDlg(TPlotWindow& window, int32_t pixelsPerInch, QWidget
     connect(apply, &QPushButton::clicked, this, [this] { ApplyChanges(); });
     connect(data_, &QPushButton::clicked, this, [this] { OpenDataChoice(); });
     connect(autoUpdate_, &QCheckBox::toggled, this, [this](bool on) { data_->setEnabled(on); });
-    connect(step_, &QLineEdit::editingFinished, this, [this] {
-        model_.TypeStep(platform::ToWindows1252(step_->text()));
+    connect(step_, &QSpinBox::valueChanged, this, [this](int value) {
+        if (!showing_) model_.TypeStep(std::to_string(value));
     });
     connect(legend_, &QCheckBox::toggled, this, [this](bool on) {
         if (!showing_) model_.ChooseIncludeLegend(on);
@@ -310,7 +312,12 @@ void ModifyPlotDlg::ShowAll() {
     color_->setCurrentIndex(std::clamp(l.Color, 0, 15));
     symbol_->setCurrentIndex(std::clamp(l.Symbol, 0, 21));
     size_->setValue(l.SymbolSize);
-    step_->setText(QString::number(l.SymbolStep));
+    step_->setRange(1, std::min(999, model_.MostSymbolStep()));
+    step_->setValue(l.SymbolStep);
+    // A line without symbols has no size or spacing to set (the list's own signal
+    // does not come when its choice stays the same).
+    size_->setEnabled(l.Symbol != 0 && l.Symbol < 16);
+    step_->setEnabled(l.Symbol != 0);
     spline_->setEnabled(l.SplineAllowed);
     spline_->setChecked(l.Spline);
     autoUpdate_->setEnabled(l.AutoUpdateEnabled);
@@ -336,7 +343,9 @@ void ModifyPlotDlg::ReadAll() {
     l.Color = color_->currentIndex();
     l.Symbol = symbol_->currentIndex();
     l.SymbolSize = size_->value();
-    model_.TypeStep(platform::ToWindows1252(step_->text()));
+    // A number still being typed counts, within the spin box's range.
+    step_->interpretText();
+    model_.TypeStep(std::to_string(step_->value()));
     l.Spline = spline_->isChecked();
     l.AutoUpdate = autoUpdate_->isChecked();
     l.ErrorBars = errorBars_->isChecked();

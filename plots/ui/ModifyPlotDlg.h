@@ -56,7 +56,7 @@ private:
     QListWidget* list_;
     QComboBox *line_, *color_, *symbol_, *borderLine_, *borderColor_, *gridLine_, *gridColor_;
     QSlider* size_;
-    QLineEdit* step_;
+    QSpinBox* step_;
     QCheckBox *spline_, *autoUpdate_, *errorBars_, *exchange_, *white_, *legend_;
     QPushButton* data_;
     QLineEdit *width_, *height_;

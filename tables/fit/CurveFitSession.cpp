@@ -39,7 +39,8 @@ bool TCurveFitSession::IsUserPrompt(const std::string& text) { return text.empty
 
 std::string TCurveFitSession::UserPrompt() const {
     return PromptStart + yName_ + " = f(" + xName_ + ").  " +
-           " The coefficients which are to be determined must be represented as a0, a1, a2, ... a6.";
+           " The coefficients which are to be determined must be represented as a0, a1, a2, ... a" +
+           std::to_string(MaxFitCoefficients - 1) + ".";
 }
 
 void TCurveFitSession::SetKind(int32_t kind) {

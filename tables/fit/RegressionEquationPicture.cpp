@@ -28,6 +28,7 @@ constexpr uint32_t RgbBlue = 0x0000FF;
 constexpr uint32_t RgbRed = 0xFF0000;
 // The multiplication dot of the drawn equation (Windows-1252 183).
 constexpr char Dot[] = "\xB7";
+constexpr char ChooseDependentPrompt[] = "Choose the dependent variable.";
 
 void Outline(platform::DrawingSurface& s, int32_t left, int32_t top, int32_t right, int32_t bottom) {
     s.DrawLine(left, top, right, top);
@@ -66,6 +67,14 @@ void TRegressionEquationPicture::Layout(const TLinearRegression& regression, int
     width_ = width;
     fitted_ = regression.Fitted();
     Pen pen(measure, glyphs_);
+    if (regression.Dependent().empty()) {
+        // Without a dependent variable there is no equation yet, only what it needs.
+        pen.Put(ChooseDependentPrompt, TextSize);
+        height_ = pen.y + LineStep;
+        right_ = pen.right + Margin;
+        selected_ = -1;
+        return;
+    }
     pen.Put(regression.Dependent(), TextSize);
     const int32_t letter = pen.Width("h", TextSize);
     const auto closeArea = [&] {

@@ -34,7 +34,8 @@ class TRegressionEquationPicture {
 public:
     // Lays the regression's equation (symbolic, or with its coefficients once fitted)
     // out for a picture `width` pixels wide, measuring on the surface. The term areas
-    // exist only before a fit; a chosen term stays chosen until then.
+    // exist only before a fit; a chosen term stays chosen until then. Without a
+    // dependent variable the picture only asks for one.
     void Layout(const TLinearRegression& regression, int32_t width, platform::DrawingSurface& measure);
     // Clears the picture to white and draws the equation: blue before a fit, black
     // after; before a fit each excluded term crossed out and the chosen term framed.

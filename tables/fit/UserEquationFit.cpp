@@ -122,7 +122,8 @@ bool TUserEquation::Check(const std::string& text, const std::string& xName, con
         if (coefVars_[static_cast<std::size_t>(k)] != 0) coefMap_[static_cast<std::size_t>(coefCount_++)] = k;
     }
     if (coefCount_ == 0) {
-        return Refuse("There are no parameters in this equation.  Parameter names must be a0, a1, ... a9.");
+        return Refuse("There are no parameters in this equation.  Parameter names must be a0, a1, ... a" +
+                      std::to_string(MaxFitCoefficients - 1) + ".");
     }
     return true;
 }

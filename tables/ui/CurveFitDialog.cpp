@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -33,6 +34,9 @@ namespace {
 
 QString Text(const std::string& s) { return platform::FromWindows1252(s); }
 std::string Text(const QString& s) { return platform::ToWindows1252(s); }
+
+// The height of the equation's box, drawn or typed: three lines of the equation.
+constexpr int EquationBoxHeight = 60;
 
 }  // namespace
 
@@ -125,16 +129,24 @@ CurveFitDialog::CurveFitDialog(TCurveFitSource source, QWidget* parent)
     middle->addLayout(names_);
     layout->addLayout(middle);
 
-    paintEqn_ = new QLabel(this);
+    // The drawn equation and the memo take turns in one box of fixed height: a fitted
+    // equation longer than the box scrolls in it instead of growing the dialog.
+    auto* paintBox = new QScrollArea(this);
+    paintBox->setObjectName(QStringLiteral("PaintEqnBox"));
+    paintBox->setFrameShape(QFrame::Panel);
+    paintBox->setWidgetResizable(true);
+    paintBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    paintBox->setFixedHeight(EquationBoxHeight);
+    paintEqn_ = new QLabel(paintBox);
     paintEqn_->setObjectName(QStringLiteral("PaintEqn"));
     paintEqn_->setTextFormat(Qt::RichText);
     paintEqn_->setWordWrap(true);
-    paintEqn_->setMinimumHeight(48);
-    paintEqn_->setFrameShape(QFrame::Panel);
+    paintEqn_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    paintBox->setWidget(paintEqn_);
     userEqn_ = new QPlainTextEdit(this);
     userEqn_->setObjectName(QStringLiteral("UserEqn"));
-    userEqn_->setMaximumHeight(60);
-    layout->addWidget(paintEqn_);
+    userEqn_->setFixedHeight(EquationBoxHeight);
+    layout->addWidget(paintBox);
     layout->addWidget(userEqn_);
 
     auto* buttons = new QHBoxLayout;
@@ -258,8 +270,13 @@ void CurveFitDialog::RefreshPrompt() {
 
 void CurveFitDialog::ShowForm(bool chosen) {
     const bool user = session_->Kind() == FitUserEquation && !session_->Plotting();
-    paintEqn_->setVisible(!user);
-    userEqn_->setVisible(user);
+    // The box going away is hidden first: for a moment both shown would make room
+    // for both, and the dialog would keep that height.
+    QWidget* paintBox = findChild<QScrollArea*>(QStringLiteral("PaintEqnBox"));
+    QWidget* leaving = user ? paintBox : static_cast<QWidget*>(userEqn_);
+    QWidget* coming = user ? static_cast<QWidget*>(userEqn_) : paintBox;
+    leaving->hide();
+    coming->show();
     if (user && chosen) {
         userEqn_->selectAll();
         userEqn_->setFocus();

@@ -5,6 +5,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QItemSelection>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -40,6 +42,33 @@ QPushButton* Button(const char* caption, const char* name, QWidget* parent) {
     b->setObjectName(QString::fromLatin1(name));
     return b;
 }
+
+// Select All in the list of independent variables leaves out the dependent one: it
+// would otherwise be taken as a regressor and the dependent choice cleared.
+class SelectAllButDependent : public QObject {
+public:
+    SelectAllButDependent(QListWidget* independents, QListWidget* dependent)
+        : QObject(independents), independents_(independents), dependent_(dependent) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != independents_ || event->type() != QEvent::KeyPress) return false;
+        if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll)) return false;
+        const int skip = dependent_->currentRow();
+        QItemSelection all;
+        for (int i = 0; i < independents_->count(); ++i) {
+            if (i == skip) continue;
+            const QModelIndex index = independents_->model()->index(i, 0);
+            all.select(index, index);
+        }
+        independents_->selectionModel()->select(all, QItemSelectionModel::ClearAndSelect);
+        return true;
+    }
+
+private:
+    QListWidget* independents_;
+    QListWidget* dependent_;
+};
 
 }  // namespace
 
@@ -89,6 +118,7 @@ LinearRegressionDialog::LinearRegressionDialog(QWidget* parent) : QDialog(parent
     independents_ = new QListWidget(this);
     independents_->setObjectName(QStringLiteral("ListBox2"));
     independents_->setSelectionMode(QAbstractItemView::MultiSelection);
+    independents_->installEventFilter(new SelectAllButDependent(independents_, dependent_));
     top->addWidget(dependent_, 1, 0);
     top->addWidget(independents_, 1, 1);
     auto* tableBox = new QGroupBox(QStringLiteral("Table"), this);

@@ -52,8 +52,7 @@ TEST(LabelLayoutTest, ALabelMovesAwayFromAnotherLineAndStaysOnItsOwn) {
     ASSERT_EQ(placed.size(), 1u);
     const TLabelShape s = TextShape(placed[0]);
     EXPECT_TRUE(s[1].X < 300 || s[0].X > 300) << "the label covers the crossing line";
-    EXPECT_LE(s[0].Y, 202);
-    EXPECT_GE(s[2].Y, 198) << "the label sits on its line or right beside it";
+    EXPECT_TRUE(LineTouchesShape(lines[0], s)) << "the label stands on its line, not beside it";
     EXPECT_LT(std::fabs((s[0].X + s[1].X) / 2 - 300), 60) << "and near where it was asked for";
 }
 

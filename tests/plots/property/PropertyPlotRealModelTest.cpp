@@ -13,6 +13,7 @@
 #include "plots/model/PlotWindowModel.h"
 #include "plots/property/PropPlotDialogModel.h"
 #include "plots/property/PropPlotKeptData.h"
+#include "plots/property/PropertyPlotLabels.h"
 #include "plots/property/PropertyPlotUnits.h"
 #include "properties/PropertyTestSupport.h"
 #include "support/QelTest.h"
@@ -96,6 +97,41 @@ TEST_F(PropertyPlotRealModelTest, LineLabelsNeitherOverlapNorLeaveThePlot) {
             EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
                                     [&](const TPlotTextItem* t) { return t->Text.rfind(text, 0) == 0; }))
                 << "no label " << text;
+    }
+}
+
+TEST_F(PropertyPlotRealModelTest, EveryValueLabelStandsOnItsOwnLine) {
+    // A label beside its line reads as the label of the next line over; it stands
+    // across its own line (the line runs under the label's box).
+    const std::pair<const char*, int32_t> cases[] = {
+        {"Steam", pkHs}, {"Steam", pkTs}, {"Steam", pkPh}, {"Steam", pkTv}, {"R134a", pkTs}, {"R134a", pkPh},
+    };
+    for (const auto& [substance, kind] : cases) {
+        DisposeAllPlotWindows();
+        TPropPlotDialogModel dialog;
+        dialog.Activate();
+        dialog.SelectSubstance(Substances[FindSubstance(substance)].AlphaPosition - 1);
+        dialog.ChooseKind(kind);
+        dialog.SetQualityLines(true);
+        const TPropPlotResult r = dialog.Ok();
+        ASSERT_EQ(r.Outcome, TPropPlotOutcome::Plotted) << substance << " " << kind;
+        const TPlotWindow& w = *PlotWindow(r.Window);
+        SCOPED_TRACE(::testing::Message() << substance << " kind " << kind);
+        const std::vector<TLayoutLine> lines = PropLayoutLines(w.Curves, w.Curves.back(), w.Settings.PlotArea);
+        for (const TPlotTextItem* label : ValueLabels(w)) {
+            // The lines of the label's value (its number as shown, four digits).
+            const Extended value = std::strtold(label->Text.c_str(), nullptr);
+            bool onItsLine = false, found = false;
+            for (std::size_t k = 0; k < w.Curves.size(); ++k) {
+                const Extended run = w.Curves[k].IntegralRun;
+                if (run == NoIntegralRun || std::fabs(run - value) > 1e-3L * std::fabs(value)) continue;
+                found = true;
+                onItsLine = onItsLine || LineTouchesShape(lines[k], TextShape(*label));
+            }
+            EXPECT_TRUE(found) << "no line of \"" << label->Text << "\"";
+            EXPECT_TRUE(onItsLine) << "\"" << label->Text << "\" stands off its line at " << label->Extent[0] << ", "
+                                   << label->Extent[1];
+        }
     }
 }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include "core/settings/Settings.h"
 #include "plots/model/PlotWindowModel.h"
@@ -85,6 +87,40 @@ TEST_F(PlotDialogsUiTest, ModifyPlotAppliesTheSizeOnceAndCancelRestoresThePlot) 
     // Exchanged once: the old Y scale is now on X.
     EXPECT_EQ(PlotWindow(2)->Curves[0].AxisMax[0], 100);
     EXPECT_EQ(PlotWindow(2)->Curves[0].AxisMax[1], 10);
+}
+
+TEST_F(PlotDialogsUiTest, TheSymbolStepTurnsWithinTheChosenLinesPoints) {
+    // A second line of twelve points with symbols: steps of 1 to 11 points.
+    TPlotCurve dotted = PlotWindow(2)->Curves[0];
+    dotted.PointCount = 12;
+    dotted.XData.assign(12, 1);
+    dotted.YData.assign(12, 2);
+    dotted.Symbol = 3;
+    dotted.SymbolStep = 2;
+    PlotWindow(2)->Curves.push_back(dotted);
+    ASSERT_TRUE(TriggerDialog<ModifyPlotDlg>("ModifyPlot1", [&](ModifyPlotDlg* d) {
+        auto* step = Child<QSpinBox>(d, "ShowSymbolEdit");
+        Child<QListWidget>(d, "PlotListBox")->setCurrentRow(1);
+        EXPECT_EQ(step->value(), 2);
+        EXPECT_EQ(step->minimum(), 1);
+        EXPECT_EQ(step->maximum(), 11);
+        step->setFocus();
+        for (int k = 0; k < 15; ++k) QTest::keyClick(step, Qt::Key_Up);
+        EXPECT_EQ(step->value(), 11) << "the step stops at the points less one";
+        for (int k = 0; k < 15; ++k) QTest::keyClick(step, Qt::Key_Down);
+        EXPECT_EQ(step->value(), 1) << "and at one";
+        EXPECT_TRUE(step->isEnabled());
+        // The two-point line takes a step of one only, and without symbols none.
+        Child<QListWidget>(d, "PlotListBox")->setCurrentRow(0);
+        EXPECT_EQ(step->maximum(), 1);
+        EXPECT_FALSE(step->isEnabled());
+        Child<QListWidget>(d, "PlotListBox")->setCurrentRow(1);
+        EXPECT_EQ(step->maximum(), 11);
+        step->setFocus();
+        for (int k = 0; k < 3; ++k) QTest::keyClick(step, Qt::Key_Up);
+        QTest::mouseClick(Child<QPushButton>(d, "OKBtn"), Qt::LeftButton);
+    }));
+    EXPECT_EQ(PlotWindow(2)->Curves[1].SymbolStep, 5);
 }
 
 // The colours of a sample's pixels that are not white.

@@ -43,7 +43,7 @@ TEST_F(CurveFitSessionTest, NamesComeFromTheCurveOrTheAxisTitles) {
     EXPECT_EQ(session.YName(), "Temperature");
     EXPECT_EQ(session.UserPrompt(),
               "Enter your equation here in the form Temperature = f(Pressure).   The coefficients which are to be "
-              "determined must be represented as a0, a1, a2, ... a6.");
+              "determined must be represented as a0, a1, a2, ... a9.");
 }
 
 TEST_F(CurveFitSessionTest, FitThenPlot) {

@@ -196,5 +196,19 @@ TEST_F(RegressionEquationPictureTest, AFittedEquationHasNoTermToChoose) {
     EXPECT_EQ(text, "Y=1+2\xB7X");
 }
 
+TEST_F(RegressionEquationPictureTest, WithoutADependentVariableOnlyAPromptIsDrawn) {
+    // The regressors chosen, the dependent variable not (or taken as a regressor).
+    TLinearRegression r;
+    r.SetVariables("", {"Y", "X"});
+    r.SetOrder(2);
+    r.BuildTerms();
+    TRegressionEquationPicture picture;
+    picture.Layout(r, 1000, surface_);
+    EXPECT_TRUE(picture.TermRects().empty()) << "no term to exclude";
+    ASSERT_EQ(picture.Glyphs().size(), 1u);
+    EXPECT_EQ(picture.Glyphs()[0].Text, "Choose the dependent variable.");
+    EXPECT_GT(picture.Height(), picture.Glyphs()[0].Y);
+}
+
 }  // namespace
 }  // namespace qel

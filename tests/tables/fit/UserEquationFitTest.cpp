@@ -5,6 +5,7 @@
 #include "core/base/RunState.h"
 #include "core/model/VariableTable.h"
 #include "support/SolvedTextTest.h"
+#include "tables/fit/CurveFitSession.h"
 #include "tables/fit/FitGuesses.h"
 #include "tables/fit/UserEquationFit.h"
 
@@ -63,6 +64,32 @@ TEST_F(UserEquationFitTest, EveryUsedCoefficientHasItsPlace) {
     EXPECT_EQ(equation_.CoefNumber(7), 7);
     EXPECT_EQ(equation_.CoefNumber(8), 9);
     EXPECT_EQ(equation_.Coefficient(8).Name, "a9!");
+}
+
+TEST_F(UserEquationFitTest, ThePromptNamesAsManyCoefficientsAsTheFitTakes) {
+    // The prompt's last coefficient name, up to its full stop.
+    TCurveFitSource source;
+    TFitCurveChoice curve;
+    curve.X = {0, 1, 2};
+    curve.Y = {1, 2, 3};
+    curve.AxisNames = {"X", "Y"};
+    source.Curves.push_back(curve);
+    const std::string prompt = TCurveFitSession(source).UserPrompt();
+    ASSERT_TRUE(prompt.ends_with(".")) << prompt;
+    const std::string last = prompt.substr(prompt.rfind(' ') + 1, prompt.size() - prompt.rfind(' ') - 2);
+    ASSERT_EQ(last.substr(0, 1), "a") << prompt;
+    const int32_t count = std::stoi(last.substr(1)) + 1;
+    // Every coefficient up to that one is taken and gets its row of guesses.
+    std::string text = "Y=a0";
+    for (int32_t k = 1; k < count; ++k) text += "+a" + std::to_string(k) + "*X^" + std::to_string(k);
+    ASSERT_TRUE(Check(text)) << text << ": " << MessageText;
+    EXPECT_EQ(equation_.CoefCount(), count);
+    const std::vector<TGuessCells> rows = GuessCells(equation_);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(rows.back().Label, "    " + last);
+    // The refusal of an equation without coefficients names the same last one.
+    EXPECT_FALSE(Check("Y=X^2"));
+    EXPECT_TRUE(MessageText.ends_with(" " + last + ".")) << MessageText;
 }
 
 TEST_F(UserEquationFitTest, ALineConvergesAndTheModelKeepsItsValues) {

@@ -412,6 +412,52 @@ TEST_F(CurveFitUiTest, TheTenthDegreeReferenceSetShowsItsCertifiedFit) {
     EXPECT_NE(copied.find("a11\t" + values[11].substr(2) + "\t" + errors[11].substr(2)), std::string::npos) << copied;
 }
 
+// The texts of the drawn equation, one after the other.
+std::string DrawnEquation(const TRegressionEquationPicture& picture) {
+    std::string text;
+    for (const TEquationGlyphs& g : picture.Glyphs()) text += g.Text;
+    return text;
+}
+
+TEST_F(CurveFitUiTest, SelectAllTakesEveryColumnButTheDependentOne) {
+    std::unique_ptr<TTableForm> table = CreateLookupTable(5, 3);
+    ASSERT_NE(table, nullptr);
+    KeepTableForm(std::move(table));
+    const TTableForm& lookup = *dynamic_cast<TTableForm*>(TableWindowOf(LookupTableKind));
+    const std::string first = lookup.ColumnName(1), second = lookup.ColumnName(2), third = lookup.ColumnName(3);
+    bool driven = TriggerDialog<LinearRegressionDialog>("LinearRegression1", [&](LinearRegressionDialog* d) {
+        d->ListBox1()->setCurrentRow(1);
+        d->ListBox2()->setFocus();
+        QTest::keyClick(d->ListBox2(), Qt::Key_A, Qt::ControlModifier);
+        // The dependent choice stays and is no regressor of its own.
+        EXPECT_EQ(d->ListBox1()->currentRow(), 1);
+        EXPECT_TRUE(d->ListBox2()->item(0)->isSelected());
+        EXPECT_FALSE(d->ListBox2()->item(1)->isSelected());
+        EXPECT_TRUE(d->ListBox2()->item(2)->isSelected());
+        EXPECT_TRUE(d->OKBtn()->isEnabled());
+        const std::string drawn = DrawnEquation(d->Picture());
+        EXPECT_TRUE(drawn.starts_with(second + "=")) << drawn;
+        EXPECT_EQ(drawn.find(second, second.size()), std::string::npos) << drawn;
+        EXPECT_NE(drawn.find(first), std::string::npos) << drawn;
+        EXPECT_NE(drawn.find(third), std::string::npos) << drawn;
+
+        // The dependent column chosen as a regressor by a click ends the dependent
+        // choice: no equation is drawn, only what it needs, and nothing can be fitted.
+        QTest::mouseClick(d->ListBox2()->viewport(), Qt::LeftButton, {},
+                          d->ListBox2()->visualItemRect(d->ListBox2()->item(1)).center());
+        ASSERT_TRUE(d->ListBox2()->item(1)->isSelected());
+        EXPECT_EQ(d->ListBox1()->currentRow(), -1);
+        EXPECT_FALSE(d->OKBtn()->isEnabled());
+        EXPECT_TRUE(d->Picture().TermRects().empty());
+        EXPECT_EQ(DrawnEquation(d->Picture()), "Choose the dependent variable.");
+        // Select All without a dependent variable takes every column.
+        QTest::keyClick(d->ListBox2(), Qt::Key_A, Qt::ControlModifier);
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(d->ListBox2()->item(i)->isSelected()) << i;
+        EXPECT_EQ(DrawnEquation(d->Picture()), "Choose the dependent variable.");
+    });
+    ASSERT_TRUE(driven);
+}
+
 TEST_F(CurveFitUiTest, DependentColumnsAreSingularInsteadOfAFit) {
     // The third column is the second doubled: no regression on both.
     std::unique_ptr<TTableForm> table = CreateLookupTable(5, 3);
@@ -472,6 +518,34 @@ TEST_F(CurveFitUiTest, AFittedTypedEquationShowsItsNumbersAndTheirErrors) {
         EXPECT_NEAR(static_cast<double>(std::strtold(errors[p].c_str(), nullptr) / polynomial.StdErrors[p]), 1, 1e-5)
             << errors[p];
     }
+}
+
+TEST_F(CurveFitUiTest, TheDialogKeepsItsSizeWhenATypedEquationIsFitted) {
+    // A quintic with long names: the fitted equation with its numbers runs over more
+    // lines than its box shows, and the first Fit is pressed with the dialog at the
+    // size it opened with.
+    PlotWindow(1)->Curves = {LookupCurve("P_high_side", "eta_isentropic", 8,
+                                         [](int i) { return 1 + 2 * i + i * i - 0.1L * i * i * i + (i % 2) * 0.01L; })};
+    QSize opened, fitted;
+    bool driven = TriggerDialog<CurveFitDialog>("CurveFit1", [&](CurveFitDialog* d) {
+        QApplication::processEvents();
+        opened = d->size();
+        d->FormButton(FitUserEquation)->setChecked(true);
+        d->UserEqn()->setPlainText(
+            QStringLiteral("eta_isentropic=a0+a1*P_high_side+a2*P_high_side^2+a3*P_high_side^3+a4*P_high_side^4"
+                           "+a5*P_high_side^5"));
+        OnModalDialog<CurveFitGuessDialog>([&] { d->OKBtn()->click(); }, [&](CurveFitGuessDialog* g) {
+            g->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        ASSERT_EQ(d->OKBtn()->text(), QStringLiteral("Plot"));
+        QApplication::processEvents();
+        fitted = d->size();
+        // The whole fitted equation is still there to read.
+        EXPECT_TRUE(d->PaintEqn()->text().contains(QStringLiteral("P_high_side<sup>5</sup>")))
+            << d->PaintEqn()->text().toStdString();
+    });
+    ASSERT_TRUE(driven);
+    EXPECT_EQ(fitted, opened);
 }
 
 TEST_F(CurveFitUiTest, CurvesAreListedAsThePlotNamesThemAndThePromptFollowsTheChoice) {
