@@ -61,7 +61,8 @@ std::string DescribePlotLine(const TPlotCurve* curve) {
         text += LoadMessageText(MsgSaturatedLiquidLine);
     else if (In(k, {-12, -22, -32, -42, -62, -72}))
         text += LoadMessageText(MsgSaturatedVaporLine);
-    else if (In(k, {-13, -23, -73}))
+    // The first family of lines of an h-s diagram (-63) are isobars, as on T-s, T-v and T-h.
+    else if (In(k, {-13, -23, -63, -73}))
         text += withUnit("P=", 2);
     else if (In(k, {-14, -24, -34, -44, -64, -74}))
         text += "x=" + Constant(v, 2);
@@ -69,7 +70,7 @@ std::string DescribePlotLine(const TPlotCurve* curve) {
         text += "v=" + Constant(v, 2);
     else if (In(k, {-26, -36, -46, -76}))
         text += withUnit("s=", 5);
-    else if (In(k, {-33, -43, -63}))
+    else if (In(k, {-33, -43}))
         text += withUnit("T=", 1);
     else if (k == -51)
         text += LoadMessageText(MsgSaturationLine);

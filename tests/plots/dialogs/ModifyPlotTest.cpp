@@ -64,6 +64,7 @@ TEST(PlotLineDescriptionTest, EachKindOfLineIsDescribedByItsNumberAndWhatItPlots
                           Case{3, 1 - 1000, 2, NoIntegralRun, "Y", "X", "3.  Poly fit of Y vs X (R)"},
                           Case{1, -11, 1, 0, "", "", "1.  Saturated liquid line"},
                           Case{4, -33, 1, 100, "", "", "4.  T=100 [C]"},
+                          Case{7, -63, 1, 19000, "", "", "7.  P=19000 [kPa]"},  // an h-s isobar
                           Case{2, -12 - 2000, 2, 0, "", "", "2.  Exp fit of Saturated vapor line"},
                           Case{5, -14, 1, 0.5, "", "", "5.  x=0.50"},
                           Case{6, 7, 1, 0, "", "", "6.  "}}) {
