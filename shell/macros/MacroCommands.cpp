@@ -93,6 +93,13 @@ int32_t MacroVariable(std::string name) {
     return AddVariable(name);
 }
 
+// The test seam: names the command instead of running it.
+bool Probed(TMacroRun& run, const char* command) {
+    if (!run.commandProbe) return false;
+    *run.commandProbe = command;
+    return true;
+}
+
 TTableForm* Parametric() { return TableFormOf(ParametricTableKind); }
 
 // ---- documents ----
@@ -530,6 +537,7 @@ bool CellCommand(TMacroRun& run, const TLineForms& f) {
     auto whole = [](const std::string& t) { return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos; };
     if (!okRow || !okCol || !whole(rowText) || !whole(colText)) return false;
     run.handled = true;
+    if (Probed(run, parametric ? "PARAMETRIC" : "LOOKUP")) return true;
     // The value keeps its case: a string cell stores it as written.
     std::string rest = f.T;
     NextMacroToken(rest);
@@ -612,6 +620,7 @@ void SaveLookupCommand(TTableForm& table, const std::string& file, bool append) 
 bool SaveTextCommand(TMacroRun& run, const TLineForms& f, const std::string& keyword) {
     if (!StartsWith(f.first, keyword.substr(0, 30))) return false;
     run.handled = true;
+    if (Probed(run, keyword.c_str())) return true;
     std::string rest = f.T;
     NextMacroToken(rest);
     const std::string file = NextMacroToken(rest);
@@ -743,55 +752,58 @@ void DispatchMacroCommand(TMacroRun& run, const std::string& line) {
     const TLineForms f(line);
     const std::string TU = MacroUpper(f.T);
     run.handled = true;
-    if (StartsWith(f.U, "OPEN ")) return OpenCommand(run, f);
-    if (StartsWith(f.U, "UNITS")) return UnitsCommand(run, f);
+    if (StartsWith(f.U, "OPEN ")) return Probed(run, "OPEN") ? void() : OpenCommand(run, f);
+    if (StartsWith(f.U, "UNITS")) return Probed(run, "UNITS") ? void() : UnitsCommand(run, f);
     if (StartsWith(f.U, "QUIT")) {
+        if (Probed(run, "QUIT")) return;
         run.Log("Quitting");
         // From the Macro window QUIT does not end the program.
         if (!run.FromWindow()) run.quitAsked = true;
         return;
     }
-    if (StartsWith(f.first, "SOLVETABLE")) return SolveTableCommand(run, f);
-    if (StartsWith(f.U, "SOLVE")) return SolveMacroCommand(run);
+    if (StartsWith(f.first, "SOLVETABLE")) return Probed(run, "SOLVETABLE") ? void() : SolveTableCommand(run, f);
+    if (StartsWith(f.U, "SOLVE")) return Probed(run, "SOLVE") ? void() : SolveMacroCommand(run);
     run.handled = false;
     for (const char* keyword : {"SAVESOL", "SAVETABLE", "SAVELOOK", "SAVEARR"})
         if (SaveTextCommand(run, f, keyword)) return;
     run.handled = true;
-    if (StartsWith(TU, "NEWTABLE")) return NewTableCommand(run, f);
-    if (StartsWith(f.first, "ALTERVAL")) return AlterValCommand(run, f);
-    if (StartsWith(TU, "VAR")) return VarInfoCommand(run, f);
-    if (StartsWith(TU, "DEFVARINFO")) return DefVarInfoCommand(run, f);
-    if (f.first.find("LOADLIB") != std::string::npos) return LoadLibCommand(run, f);
-    if (f.first == "PRINT") return PrintCommand(run, f);
-    if (f.first == "SAVE") return SaveCommand(run, f);
-    if (f.first == "MERGE") return MergeCommand(run, f);
-    if (f.U == "NEW") return NewCommand(run, f);
+    if (StartsWith(TU, "NEWTABLE")) return Probed(run, "NEWTABLE") ? void() : NewTableCommand(run, f);
+    if (StartsWith(f.first, "ALTERVAL")) return Probed(run, "ALTERVAL") ? void() : AlterValCommand(run, f);
+    if (StartsWith(TU, "VAR")) return Probed(run, "VARINFO") ? void() : VarInfoCommand(run, f);
+    if (StartsWith(TU, "DEFVARINFO")) return Probed(run, "DEFVARINFO") ? void() : DefVarInfoCommand(run, f);
+    if (f.first.find("LOADLIB") != std::string::npos) return Probed(run, "LOADLIB") ? void() : LoadLibCommand(run, f);
+    if (f.first == "PRINT") return Probed(run, "PRINT") ? void() : PrintCommand(run, f);
+    if (f.first == "SAVE") return Probed(run, "SAVE") ? void() : SaveCommand(run, f);
+    if (f.first == "MERGE") return Probed(run, "MERGE") ? void() : MergeCommand(run, f);
+    if (f.U == "NEW") return Probed(run, "NEW") ? void() : NewCommand(run, f);
     if (StartsWith(f.U, "UPDATEGUESS")) {
+        if (Probed(run, "UPDATEGUESS")) return;
         run.Log("Updating guess values");
         UpdateGuesses(-1);
         return;
     }
     if (StartsWith(f.U, "RESETGUESS")) {
+        if (Probed(run, "RESETGUESS")) return;
         run.Log("Reseting guess values");
         ResetGuessesCommand();
         return;
     }
-    if (f.first == "PRINTSETUP") return PrintSetupCommand(f);
-    if (f.first == "STOPCRIT") return StopCritCommand(f);
-    if (StartsWith(f.first, "NEWLOOK")) return NewLookCommand(run, f);
-    if (StartsWith(f.first, "OPENLOOK")) return OpenLookCommand(run, f);
-    if (f.first == "OVERLAYPLOT") return PlotMacroCommand(run, line, true);
-    if (f.first == "NEWXYPLOT" || f.first == "NEWPLOT") return PlotMacroCommand(run, line, false);
-    if (f.first.find("MODIFYAX") != std::string::npos) return ModifyAxisMacroCommand(run, line);
-    if (f.first == "MODIFYPLOT") return ModifyPlotMacroCommand(run, line);
-    if (StartsWith(f.U, "PROPPLOT")) return PropPlotMacroCommand(run, line);
-    if (f.U.find("DELETEPLOT") != std::string::npos) return DeletePlotMacroCommand(f.U);
+    if (f.first == "PRINTSETUP") return Probed(run, "PRINTSETUP") ? void() : PrintSetupCommand(f);
+    if (f.first == "STOPCRIT") return Probed(run, "STOPCRIT") ? void() : StopCritCommand(f);
+    if (StartsWith(f.first, "NEWLOOK")) return Probed(run, "NEWLOOK") ? void() : NewLookCommand(run, f);
+    if (StartsWith(f.first, "OPENLOOK")) return Probed(run, "OPENLOOK") ? void() : OpenLookCommand(run, f);
+    if (f.first == "OVERLAYPLOT") return Probed(run, "OVERLAYPLOT") ? void() : PlotMacroCommand(run, line, true);
+    if (f.first == "NEWXYPLOT" || f.first == "NEWPLOT") return Probed(run, "NEWPLOT") ? void() : PlotMacroCommand(run, line, false);
+    if (f.first.find("MODIFYAX") != std::string::npos) return Probed(run, "MODIFYAX") ? void() : ModifyAxisMacroCommand(run, line);
+    if (f.first == "MODIFYPLOT") return Probed(run, "MODIFYPLOT") ? void() : ModifyPlotMacroCommand(run, line);
+    if (StartsWith(f.U, "PROPPLOT")) return Probed(run, "PROPPLOT") ? void() : PropPlotMacroCommand(run, line);
+    if (f.U.find("DELETEPLOT") != std::string::npos) return Probed(run, "DELETEPLOT") ? void() : DeletePlotMacroCommand(f.U);
     run.handled = false;
     if ((StartsWith(f.first, "PARAMETRIC[") || StartsWith(f.first, "LOOKUP[")) && CellCommand(run, f)) return;
     run.handled = true;
-    if (StartsWith(f.U, "COPY ")) return CopyCommand(run, f);
-    if (f.first == "SHOW") return ShowCommand(run, f);
-    if (StartsWith(TrimLeftBlanks(f.U), "WORD")) return WordMacroCommand(run, line);
+    if (StartsWith(f.U, "COPY ")) return Probed(run, "COPY") ? void() : CopyCommand(run, f);
+    if (f.first == "SHOW") return Probed(run, "SHOW") ? void() : ShowCommand(run, f);
+    if (StartsWith(TrimLeftBlanks(f.U), "WORD")) return Probed(run, "WORD") ? void() : WordMacroCommand(run, line);
     run.handled = false;
     if (TrimBlanks(line).empty()) return;
     SetMessageParam(1, line);

@@ -63,6 +63,9 @@ public:
     bool logFailed = false;
     // WORD.FILENEW or WORD.FILEOPEN reached the word processor in this run.
     bool wordOpened = false;
+    // Tests: when set, the dispatcher writes here the name of the command that takes
+    // a line instead of running it.
+    std::string* commandProbe = nullptr;
 
 private:
     MacroHost& host_;
