@@ -57,7 +57,6 @@ public:
     // (ErrorCode 100); from a file it is logged and the run goes on.
     void ReportMessage(const std::string& text);
 
-    bool handled = false;
     bool quitAsked = false;
     bool problemsLogged = false;
     bool logFailed = false;
