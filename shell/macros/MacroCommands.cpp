@@ -24,6 +24,7 @@
 #include "shell/CalculateCommands.h"
 #include "shell/UnitSystemDialogModel.h"
 #include "shell/macros/MacroAxisCommands.h"
+#include "shell/macros/MacroCommandTable.h"
 #include "shell/macros/MacroPlotCommands.h"
 #include "shell/macros/MacroWordCommands.h"
 #include "shell/macros/MacroPropPlotCommand.h"
@@ -42,16 +43,6 @@ namespace qel {
 namespace {
 
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
-
-// The line as the recognisers see it: U the whole line upper-cased with its leading
-// blanks, T without leading blanks in its own case, and the first token of U.
-struct TLineForms {
-    std::string line, U, T, first;
-    explicit TLineForms(const std::string& l) : line(l), U(MacroUpper(l)), T(TrimLeftBlanks(l)) {
-        std::string rest = U;
-        first = NextMacroToken(rest);
-    }
-};
 
 void SetComposedError(const std::string& text) {
     MessageText = text;
@@ -116,14 +107,14 @@ bool ExistingFile(const std::string& file) {
     return false;
 }
 
-void OpenCommand(TMacroRun& run, const TLineForms& f) {
+void OpenCommand(TMacroRun& run, const TMacroLineForms& f) {
     const std::string file = TrimBlanks(f.T.substr(5));
     run.Log("Opening " + file);
     if (!ExistingFile(file)) return;
     WithDocuments(run, f.line, [&](MacroDocuments& d) { d.Open(file); });
 }
 
-void SaveCommand(TMacroRun& run, const TLineForms& f) {
+void SaveCommand(TMacroRun& run, const TMacroLineForms& f) {
     // The name keeps its case: on Linux a new file is created as written.
     std::string rest = f.T;
     NextMacroToken(rest);
@@ -133,7 +124,7 @@ void SaveCommand(TMacroRun& run, const TLineForms& f) {
     WithDocuments(run, f.line, [&](MacroDocuments& d) { d.Save(file); });
 }
 
-void MergeCommand(TMacroRun& run, const TLineForms& f) {
+void MergeCommand(TMacroRun& run, const TMacroLineForms& f) {
     std::string rest = f.T;
     NextMacroToken(rest);
     std::string file = TrimBlanks(rest);
@@ -152,7 +143,7 @@ void MergeCommand(TMacroRun& run, const TLineForms& f) {
     WithDocuments(run, f.line, [&](MacroDocuments& d) { d.Merge(file, position); });
 }
 
-void NewCommand(TMacroRun& run, const TLineForms& f) {
+void NewCommand(TMacroRun& run, const TMacroLineForms& f) {
     run.Log("NEW");
     WithDocuments(run, f.line, [](MacroDocuments& d) { d.New(); });
 }
@@ -164,7 +155,7 @@ std::string DocumentName(TMacroRun& run) {
 
 // ---- settings ----
 
-void UnitsCommand(TMacroRun& run, const TLineForms& f) {
+void UnitsCommand(TMacroRun& run, const TMacroLineForms& f) {
     const std::string words = f.T.size() > 5 ? f.T.substr(5) : std::string();
     run.Log("Setting the Unit Sytem to " + TrimBlanks(words));
     std::string rest = MacroUpper(words);
@@ -200,7 +191,7 @@ void UnitsCommand(TMacroRun& run, const TLineForms& f) {
 
 // Criteria out of the ranges that the Tolerances dialog keeps are refused, and the
 // ones before the line stay.
-void StopCritCommand(const TLineForms& f) {
+void StopCritCommand(TMacroRun&, const TMacroLineForms& f) {
     const SettingsChangeScope settings;
     const TStopCriteria before = StopCriteria;
     std::string rest = f.U;
@@ -242,7 +233,7 @@ void ValueConversionError(const TVarInfoTarget& target, const std::string& line)
     else SetError(ErrMacroValueConversion);
 }
 
-void VarInfoItems(TMacroRun& run, const TLineForms& f, std::string rest, const TVarInfoTarget& target,
+void VarInfoItems(TMacroRun& run, const TMacroLineForms& f, std::string rest, const TVarInfoTarget& target,
                   std::string log) {
     auto value = [&](Extended* field, const char* label) {
         const std::string text = NextMacroToken(rest);
@@ -313,7 +304,7 @@ void VarInfoItems(TMacroRun& run, const TLineForms& f, std::string rest, const T
     run.Log(log);
 }
 
-void VarInfoCommand(TMacroRun& run, const TLineForms& f) {
+void VarInfoCommand(TMacroRun& run, const TMacroLineForms& f) {
     const std::size_t blank = f.T.find(' ');
     if (blank == std::string::npos) return;
     std::string rest = f.T.substr(blank + 1);
@@ -327,7 +318,7 @@ void VarInfoCommand(TMacroRun& run, const TLineForms& f) {
     RaiseModuleEvent(ModelEvent::VariableInfoChanged, CurrentModule);
 }
 
-void DefVarInfoCommand(TMacroRun& run, const TLineForms& f) {
+void DefVarInfoCommand(TMacroRun& run, const TMacroLineForms& f) {
     std::string rest = f.T;
     NextMacroToken(rest);
     const std::string letter = MacroUpper(NextMacroToken(rest));
@@ -338,7 +329,7 @@ void DefVarInfoCommand(TMacroRun& run, const TLineForms& f) {
     DocumentSaved = 0;
 }
 
-void LoadLibCommand(TMacroRun& run, const TLineForms& f) {
+void LoadLibCommand(TMacroRun& run, const TMacroLineForms& f) {
     std::string rest = f.T;
     NextMacroToken(rest);
     const std::string file = TrimBlanks(rest);
@@ -349,7 +340,7 @@ void LoadLibCommand(TMacroRun& run, const TLineForms& f) {
 
 // ---- solving ----
 
-void SolveMacroCommand(TMacroRun& run) {
+void SolveMacroCommand(TMacroRun& run, const TMacroLineForms&) {
     run.Log("Solving " + DocumentName(run));
     SolveCommand(run.Host().Windows(), run.Host().Editor());
     if (ErrorCode <= 0 && MainModule && !MainModule->FirstEquation && MainModule->NumUsed == 0)
@@ -358,7 +349,7 @@ void SolveMacroCommand(TMacroRun& run) {
     if (ErrorCode <= 0 && !SolutionAvailable) SetComposedError("The equations were not solved.");
 }
 
-void SolveTableCommand(TMacroRun& run, const TLineForms& f) {
+void SolveTableCommand(TMacroRun& run, const TMacroLineForms& f) {
     TTableForm* table = Parametric();
     if (!table) return SetError(ErrAlterValNoParametricTable);
     int32_t first = 1, last = TableRows[ParametricTableKind];
@@ -397,7 +388,7 @@ void SolveTableCommand(TMacroRun& run, const TLineForms& f) {
 
 // ---- tables ----
 
-void NewTableCommand(TMacroRun& run, const TLineForms& f) {
+void NewTableCommand(TMacroRun& run, const TMacroLineForms& f) {
     const std::size_t blank = f.T.find(' ');
     if (blank == std::string::npos) return SetComposedError("The NEWTABLE command needs the number of runs and the variables: " + f.line);
     // The names keep their case, so the columns are headed as the user wrote them.
@@ -430,7 +421,7 @@ void NewTableCommand(TMacroRun& run, const TLineForms& f) {
     run.Host().AdoptTable(std::move(table));
 }
 
-void AlterValCommand(TMacroRun& run, const TLineForms& f) {
+void AlterValCommand(TMacroRun& run, const TMacroLineForms& f) {
     TTableForm* table = Parametric();
     if (!table) return SetError(ErrAlterValNoParametricTable);
     std::string rest = MacroUpper(f.T);
@@ -514,22 +505,11 @@ void AlterValCommand(TMacroRun& run, const TLineForms& f) {
     RaiseModelEvent(ModelEvent::TableCellsChanged, ParametricTableKind);
 }
 
-// PARAMETRIC[r,c]=v and LOOKUP[r,c]=v. False when the subscripts are not whole numbers:
-// the line is then left to the recognisers after this one.
-bool CellCommand(TMacroRun& run, const TLineForms& f) {
+// PARAMETRIC[r,c]=v and LOOKUP[r,c]=v (the row takes only whole-number subscripts).
+void CellCommand(TMacroRun& run, const TMacroLineForms& f) {
     const bool parametric = StartsWith(f.first, "PARAMETRIC[");
-    const std::size_t open = f.first.find('[');
-    const std::size_t separator = f.first.find(ListSeparator, open);
-    if (separator == std::string::npos || f.first.back() != ']') return false;
     int32_t r = 0, c = 0;
-    bool okRow = false, okCol = false;
-    const std::string rowText = f.first.substr(open + 1, separator - open - 1);
-    const std::string colText = f.first.substr(separator + 1, f.first.size() - separator - 2);
-    ParseIntegerText(rowText, r, okRow);
-    ParseIntegerText(colText, c, okCol);
-    auto whole = [](const std::string& t) { return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos; };
-    if (!okRow || !okCol || !whole(rowText) || !whole(colText)) return false;
-    run.handled = true;
+    MacroCellSubscripts(f.first, f.first.find('['), r, c);
     // The value keeps its case: a string cell stores it as written.
     std::string rest = f.T;
     NextMacroToken(rest);
@@ -541,7 +521,7 @@ bool CellCommand(TMacroRun& run, const TLineForms& f) {
     // values that were never set.
     if (!table) {
         SetError(parametric ? ErrNoParametricTable : ErrNoLookupTableWindow);
-        return true;
+        return;
     }
     const int32_t rows = TableRows[static_cast<std::size_t>(kind)];
     const auto cols = static_cast<int32_t>(table->Columns.size());
@@ -549,7 +529,7 @@ bool CellCommand(TMacroRun& run, const TLineForms& f) {
         SetMessageParam(1, std::to_string(r < 1 || r > rows ? r : c));
         SetMessageParam(2, tableName);
         run.ReportMessage(LoadMessageText(ErrTableRowRange));
-        return true;
+        return;
     }
     Extended value = BlankValue;
     if (table->StrVarType(c)) {
@@ -559,15 +539,14 @@ bool CellCommand(TMacroRun& run, const TLineForms& f) {
         SetMessageParam(2, std::to_string(c));
         SetMessageParam(3, tableName);
         run.ReportMessage(LoadMessageText(ErrNonNumericCell));
-        return true;
+        return;
     }
     table->SetmyCell(kind, r, c, value, 1);
     RaiseModelEvent(ModelEvent::TableCellsChanged, kind);
     run.Log(f.line);
-    return true;
 }
 
-void NewLookCommand(TMacroRun& run, const TLineForms& f) {
+void NewLookCommand(TMacroRun& run, const TMacroLineForms& f) {
     std::string rest = f.U;
     NextMacroToken(rest);
     int32_t rows = 0, cols = 0;
@@ -583,7 +562,7 @@ void NewLookCommand(TMacroRun& run, const TLineForms& f) {
     if (table) run.Host().AdoptTable(std::move(table));
 }
 
-void OpenLookCommand(TMacroRun& run, const TLineForms& f) {
+void OpenLookCommand(TMacroRun& run, const TMacroLineForms& f) {
     std::string rest = f.T;
     NextMacroToken(rest);
     const std::string file = TrimBlanks(rest);
@@ -608,28 +587,25 @@ void SaveLookupCommand(TTableForm& table, const std::string& file, bool append) 
     }
 }
 
-// SAVESOL, SAVETABLE, SAVELOOK, SAVEARR: false when the line is not this command.
-bool SaveTextCommand(TMacroRun& run, const TLineForms& f, const std::string& keyword) {
-    if (!StartsWith(f.first, keyword.substr(0, 30))) return false;
-    run.handled = true;
+// SAVESOL (kind 0), SAVETABLE, SAVELOOK, SAVEARR (the kind of their table).
+void SaveTextCommand(TMacroRun& run, const TMacroLineForms& f, int32_t kind) {
     std::string rest = f.T;
     NextMacroToken(rest);
     const std::string file = NextMacroToken(rest);
-    if (file.size() < 4) return true;
+    if (file.size() < 4) return;
     const bool append = MacroUpper(rest).find("APPEND") != std::string::npos;
-    if (keyword == "SAVESOL") {
+    if (kind == 0) {
         run.Log("Saving Solution Window to file " + file);
         // Values of no solution would be written as if they were one.
         if (!SolutionAvailable) {
             SetComposedError("There is no solution to save to " + file + ".");
-            return true;
+            return;
         }
         if (!SaveSolution(platform::ResolveFileName(file), append)) {
             SetComposedError("The file " + file + " cannot be written: " + ErrorBoxText(ErrorCode));
         }
-        return true;
+        return;
     }
-    const int32_t kind = keyword == "SAVETABLE" ? ParametricTableKind : keyword == "SAVELOOK" ? LookupTableKind : ArraysTableKind;
     const char* names[] = {"", "Parametric Table", "Lookup Table", "Arrays Table"};
     run.Log(std::string("Saving ") + names[kind] + " to file " + file);
     TTableForm* table = TableFormOf(kind);
@@ -637,14 +613,13 @@ bool SaveTextCommand(TMacroRun& run, const TLineForms& f, const std::string& key
         if (kind == ParametricTableKind) SetError(ErrNoParametricTable);
         else if (kind == LookupTableKind) SetError(ErrNoLookupTableWindow);
         else SetComposedError("There is no Arrays table to save to " + file + ".");
-        return true;
+        return;
     }
     if (kind == LookupTableKind) SaveLookupCommand(*table, file, append);
     else WriteMacroTextFile(file, TableFileText(*table, TableFileSeparator(file)), append);
-    return true;
 }
 
-void CopyCommand(TMacroRun& run, const TLineForms& f) {
+void CopyCommand(TMacroRun& run, const TMacroLineForms& f) {
     std::string rest = f.U;
     NextMacroToken(rest);
     const std::string object = NextMacroToken(rest);
@@ -726,73 +701,96 @@ void CopyCommand(TMacroRun& run, const TLineForms& f) {
     if (!platform::ClipboardText().SetText(text)) SetComposedError("The clipboard cannot be opened: " + f.line);
 }
 
-void PrintCommand(TMacroRun& run, const TLineForms& f) { MacroPrintCommand(run, f.U); }
+void PrintCommand(TMacroRun& run, const TMacroLineForms& f) { MacroPrintCommand(run, f.U); }
 
-void ShowCommand(TMacroRun& run, const TLineForms& f) {
+void ShowCommand(TMacroRun& run, const TMacroLineForms& f) {
     std::string rest = f.U;
     NextMacroToken(rest);
     run.Log(f.line);
     run.Host().Show(NextMacroToken(rest));
 }
 
-void PrintSetupCommand(const TLineForms& f) { MacroPrintSetupCommand(f.T); }
+void PrintSetupCommand(TMacroRun&, const TMacroLineForms& f) { MacroPrintSetupCommand(f.T); }
+
+void QuitMacroCommand(TMacroRun& run, const TMacroLineForms&) {
+    run.Log("Quitting");
+    // From the Macro window QUIT does not end the program.
+    if (!run.FromWindow()) run.quitAsked = true;
+}
+
+void UpdateGuessesMacroCommand(TMacroRun& run, const TMacroLineForms&) {
+    run.Log("Updating guess values");
+    UpdateGuesses(-1);
+}
+
+void ResetGuessesMacroCommand(TMacroRun& run, const TMacroLineForms&) {
+    run.Log("Reseting guess values");
+    ResetGuessesCommand();
+}
+
+template <int32_t kind>
+void SaveText(TMacroRun& run, const TMacroLineForms& f) { SaveTextCommand(run, f, kind); }
+
+template <bool overlay>
+void PlotLine(TMacroRun& run, const TMacroLineForms& f) { PlotMacroCommand(run, f.line, overlay); }
+
+void ModifyAxisLine(TMacroRun& run, const TMacroLineForms& f) { ModifyAxisMacroCommand(run, f.line); }
+void ModifyPlotLine(TMacroRun& run, const TMacroLineForms& f) { ModifyPlotMacroCommand(run, f.line); }
+void PropPlotLine(TMacroRun& run, const TMacroLineForms& f) { PropPlotMacroCommand(run, f.line); }
+void DeletePlotLine(TMacroRun&, const TMacroLineForms& f) { DeletePlotMacroCommand(f.TU); }
+void WordLine(TMacroRun& run, const TMacroLineForms& f) { WordMacroCommand(run, f.line); }
+
+// Every macro command, one row each (MacroCommandTable.h). The longer spellings are
+// the words recording writes (SaveSolution, AlterValues, NewLookup, ...) and the
+// whole words people write (LoadLibrary, SaveLookup); their order does not matter, as
+// no word is the spelling of two commands.
+constexpr TMacroCommandRow kMacroCommands[] = {
+    {"OPEN", "OPEN", MacroMatch::WordAndBlank, OpenCommand},
+    {"SAVE", "SAVE", MacroMatch::Word, SaveCommand},
+    {"MERGE", "MERGE", MacroMatch::Word, MergeCommand},
+    {"NEW", "NEW", MacroMatch::Alone, NewCommand},
+    {"LOADLIB", "LOADLIB[RARY]", MacroMatch::Word, LoadLibCommand},
+    {"QUIT", "QUIT", MacroMatch::Word, QuitMacroCommand},
+    {"SOLVE", "SOLVE", MacroMatch::Word, SolveMacroCommand},
+    {"SOLVETABLE", "SOLVETABLE", MacroMatch::Word, SolveTableCommand},
+    {"UPDATEGUESS", "UPDATEGUESS[ES]", MacroMatch::Word, UpdateGuessesMacroCommand},
+    {"RESETGUESS", "RESETGUESS[ES]", MacroMatch::Word, ResetGuessesMacroCommand},
+    {"SAVESOL", "SAVESOL[UTION]", MacroMatch::Word, SaveText<0>},
+    {"SAVETABLE", "SAVETABLE", MacroMatch::Word, SaveText<ParametricTableKind>},
+    {"SAVELOOK", "SAVELOOK[UP]", MacroMatch::Word, SaveText<LookupTableKind>},
+    {"SAVEARR", "SAVEARR[AYS]", MacroMatch::Word, SaveText<ArraysTableKind>},
+    {"UNITS", "UNITS", MacroMatch::Word, UnitsCommand},
+    {"STOPCRIT", "STOPCRIT", MacroMatch::Word, StopCritCommand},
+    {"VARINFO", "VAR[INFO] VARIABLE[S]", MacroMatch::Word, VarInfoCommand},
+    {"DEFVARINFO", "DEFVARINFO", MacroMatch::Word, DefVarInfoCommand},
+    {"NEWTABLE", "NEWTABLE", MacroMatch::Word, NewTableCommand},
+    {"ALTERVAL", "ALTERVAL[UES]", MacroMatch::Word, AlterValCommand},
+    {"NEWLOOK", "NEWLOOK[UP]", MacroMatch::Word, NewLookCommand},
+    {"OPENLOOK", "OPENLOOK[UP]", MacroMatch::Word, OpenLookCommand},
+    {"PARAMETRIC", "PARAMETRIC", MacroMatch::Subscripted, CellCommand},
+    {"LOOKUP", "LOOKUP", MacroMatch::Subscripted, CellCommand},
+    {"COPY", "COPY", MacroMatch::WordAndBlank, CopyCommand},
+    {"SHOW", "SHOW", MacroMatch::Word, ShowCommand},
+    {"PRINT", "PRINT", MacroMatch::Word, PrintCommand},
+    {"PRINTSETUP", "PRINTSETUP", MacroMatch::Word, PrintSetupCommand},
+    {"NEWPLOT", "NEWPLOT NEWXYPLOT", MacroMatch::Word, PlotLine<false>},
+    {"OVERLAYPLOT", "OVERLAYPLOT", MacroMatch::Word, PlotLine<true>},
+    {"MODIFYAX", "MODIFYAX[IS]", MacroMatch::Word, ModifyAxisLine},
+    {"MODIFYPLOT", "MODIFYPLOT", MacroMatch::Word, ModifyPlotLine},
+    {"PROPPLOT", "PROPPLOT", MacroMatch::Word, PropPlotLine},
+    {"DELETEPLOT", "DELETEPLOT", MacroMatch::Word, DeletePlotLine},
+    {"WORD", "WORD", MacroMatch::Dotted, WordLine},
+};
 
 }  // namespace
 
 void DispatchMacroCommand(TMacroRun& run, const std::string& line) {
-    const TLineForms f(line);
-    const std::string TU = MacroUpper(f.T);
-    run.handled = true;
-    if (StartsWith(f.U, "OPEN ")) return OpenCommand(run, f);
-    if (StartsWith(f.U, "UNITS")) return UnitsCommand(run, f);
-    if (StartsWith(f.U, "QUIT")) {
-        run.Log("Quitting");
-        // From the Macro window QUIT does not end the program.
-        if (!run.FromWindow()) run.quitAsked = true;
+    const TMacroLineForms f(line);
+    if (const TMacroCommandRow* row = FindMacroCommand(kMacroCommands, f)) {
+        if (run.commandProbe) *run.commandProbe = row->name;
+        else row->run(run, f);
         return;
     }
-    if (StartsWith(f.first, "SOLVETABLE")) return SolveTableCommand(run, f);
-    if (StartsWith(f.U, "SOLVE")) return SolveMacroCommand(run);
-    run.handled = false;
-    for (const char* keyword : {"SAVESOL", "SAVETABLE", "SAVELOOK", "SAVEARR"})
-        if (SaveTextCommand(run, f, keyword)) return;
-    run.handled = true;
-    if (StartsWith(TU, "NEWTABLE")) return NewTableCommand(run, f);
-    if (StartsWith(f.first, "ALTERVAL")) return AlterValCommand(run, f);
-    if (StartsWith(TU, "VAR")) return VarInfoCommand(run, f);
-    if (StartsWith(TU, "DEFVARINFO")) return DefVarInfoCommand(run, f);
-    if (f.first.find("LOADLIB") != std::string::npos) return LoadLibCommand(run, f);
-    if (f.first == "PRINT") return PrintCommand(run, f);
-    if (f.first == "SAVE") return SaveCommand(run, f);
-    if (f.first == "MERGE") return MergeCommand(run, f);
-    if (f.U == "NEW") return NewCommand(run, f);
-    if (StartsWith(f.U, "UPDATEGUESS")) {
-        run.Log("Updating guess values");
-        UpdateGuesses(-1);
-        return;
-    }
-    if (StartsWith(f.U, "RESETGUESS")) {
-        run.Log("Reseting guess values");
-        ResetGuessesCommand();
-        return;
-    }
-    if (f.first == "PRINTSETUP") return PrintSetupCommand(f);
-    if (f.first == "STOPCRIT") return StopCritCommand(f);
-    if (StartsWith(f.first, "NEWLOOK")) return NewLookCommand(run, f);
-    if (StartsWith(f.first, "OPENLOOK")) return OpenLookCommand(run, f);
-    if (f.first == "OVERLAYPLOT") return PlotMacroCommand(run, line, true);
-    if (f.first == "NEWXYPLOT" || f.first == "NEWPLOT") return PlotMacroCommand(run, line, false);
-    if (f.first.find("MODIFYAX") != std::string::npos) return ModifyAxisMacroCommand(run, line);
-    if (f.first == "MODIFYPLOT") return ModifyPlotMacroCommand(run, line);
-    if (StartsWith(f.U, "PROPPLOT")) return PropPlotMacroCommand(run, line);
-    if (f.U.find("DELETEPLOT") != std::string::npos) return DeletePlotMacroCommand(f.U);
-    run.handled = false;
-    if ((StartsWith(f.first, "PARAMETRIC[") || StartsWith(f.first, "LOOKUP[")) && CellCommand(run, f)) return;
-    run.handled = true;
-    if (StartsWith(f.U, "COPY ")) return CopyCommand(run, f);
-    if (f.first == "SHOW") return ShowCommand(run, f);
-    if (StartsWith(TrimLeftBlanks(f.U), "WORD")) return WordMacroCommand(run, line);
-    run.handled = false;
     if (TrimBlanks(line).empty()) return;
     SetMessageParam(1, line);
     run.ReportMessage(LoadMessageText(ErrUnrecognizedMacroCommand));

@@ -1,13 +1,14 @@
 // The macro language's commands for documents, solving, tables and settings, and the
-// fixed order in which the recognisers are offered each line (the order settles the
-// overlaps: SOLVETABLE before SOLVE, SAVESOL before SAVE, NEWTABLE before NEW).
+// table of all macro commands that each line is matched with (MacroCommandTable.h).
+// A new command is a row of that table, its handler, and its lines in the test of
+// the command forms.
 #pragma once
 #include <string>
 #include "shell/macros/MacroRun.h"
 
 namespace qel {
 
-// Offers one line to the recognisers until one takes it; a line that none takes and
+// Runs the command whose keyword begins the line; a line that no command takes and
 // that is not blank is error 359 ("Unrecognized command").
 void DispatchMacroCommand(TMacroRun& run, const std::string& line);
 

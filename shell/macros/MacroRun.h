@@ -57,12 +57,14 @@ public:
     // (ErrorCode 100); from a file it is logged and the run goes on.
     void ReportMessage(const std::string& text);
 
-    bool handled = false;
     bool quitAsked = false;
     bool problemsLogged = false;
     bool logFailed = false;
     // WORD.FILENEW or WORD.FILEOPEN reached the word processor in this run.
     bool wordOpened = false;
+    // Tests: when set, the dispatcher writes here the name of the command that takes
+    // a line instead of running it.
+    std::string* commandProbe = nullptr;
 
 private:
     MacroHost& host_;

@@ -1,0 +1,199 @@
+// Which command each macro line reaches: every command in the spellings, cases and
+// argument forms people write and recording writes, and lines that only look like a
+// command, which are refused as unrecognised.
+#include <gtest/gtest.h>
+#include <string>
+#include "core/compiler/CharacterSets.h"
+#include "core/errors/ErrorState.h"
+#include "shell/macros/MacroCommands.h"
+#include "shell/macros/MacroHost.h"
+#include "shell/macros/MacroRun.h"
+#include "support/QelTest.h"
+#include "windows/EquationTextBuffer.h"
+
+namespace qel {
+namespace {
+
+class MacroCommandFormsTest : public test::QelTest {
+protected:
+    void SetUp() override {
+        QelTest::SetUp();
+        ASSERT_EQ(ListSeparator, ',');  // the cell lines below are written with it
+    }
+    // The command that takes the line, run by nothing; empty when no command takes it.
+    std::string Dispatched(const std::string& line) {
+        TMacroRun run(host_, false, "FORMS.VUV");
+        std::string command;
+        run.commandProbe = &command;
+        ErrorCode = 0;
+        MessageText.clear();
+        DispatchMacroCommand(run, line);
+        return command;
+    }
+
+    EquationTextBuffer editor_;
+    MacroHost host_{editor_};
+};
+
+// "" for a line no command takes.
+struct Form {
+    const char* line;
+    const char* command;
+};
+
+const Form kForms[] = {
+    {"OPEN model.qel", "OPEN"},
+    {"open model.qel", "OPEN"},
+    {"Open C:\\dir\\model.qel", "OPEN"},
+    {"OPEN", ""},  // the file name is needed after a blank
+    {"UNITS SI C KPA", "UNITS"},
+    {"units eng f psia", "UNITS"},
+    {"Units", "UNITS"},
+    {"QUIT", "QUIT"},
+    {"quit", "QUIT"},
+    {"SOLVETABLE", "SOLVETABLE"},
+    {"SolveTable Rows=1..3", "SOLVETABLE"},
+    {"solvetable 3..5", "SOLVETABLE"},
+    {"SOLVETABLE RUNS 2 4", "SOLVETABLE"},
+    {"  SOLVETABLE", "SOLVETABLE"},
+    {"SOLVE", "SOLVE"},
+    {"Solve", "SOLVE"},
+    {"solve", "SOLVE"},
+    {"SOLVE TABLE", "SOLVE"},
+    {"SAVESOL out.txt", "SAVESOL"},
+    {"SaveSolution out.txt  /APPEND", "SAVESOL"},
+    {"savesol x", "SAVESOL"},
+    {"SAVESOLU out.txt", "SAVESOL"},
+    {"SAVETABLE t.txt", "SAVETABLE"},
+    {"SaveTable t.txt  /APPEND", "SAVETABLE"},
+    {"SAVELOOK l.csv", "SAVELOOK"},
+    {"savelook l.txt /append", "SAVELOOK"},
+    {"SaveLookup l.csv", "SAVELOOK"},
+    {"SAVEARR a.txt", "SAVEARR"},
+    {"SaveArrays a.txt  /APPEND", "SAVEARR"},
+    {"NEWTABLE 3 T2 q", "NEWTABLE"},
+    {"NewTable Runs=3 T2 q ", "NEWTABLE"},
+    {"NEWTABLE ROWS 5 X", "NEWTABLE"},
+    {"newtable", "NEWTABLE"},
+    {"ALTERVAL T FIRST=1", "ALTERVAL"},
+    {"AlterValues  T  Rows=2..3  First=5 Last=7", "ALTERVAL"},
+    {"alterval t first 0 last 1", "ALTERVAL"},
+    {"AlterValue T FIRST=1", "ALTERVAL"},
+    {"VARINFO T2 UNITS 'C'", "VARINFO"},
+    {"VARINFO  T  GUESS=1", "VARINFO"},
+    {"varinfo q units 'kJ'", "VARINFO"},
+    {"VAR T 5", "VARINFO"},
+    {"VARI T 1", "VARINFO"},
+    {"VARIABLES T GUESS=2", "VARINFO"},
+    {"Variable T GUESS=2", "VARINFO"},
+    {"DEFVARINFO T GUESS=300", "DEFVARINFO"},
+    {"defvarinfo p lower=0", "DEFVARINFO"},
+    {"LOADLIB x.lib", "LOADLIB"},
+    {"LoadLib x.lib", "LOADLIB"},
+    {"loadlibrary x.lib", "LOADLIB"},
+    {"PRINT  Equ Sol", "PRINT"},
+    {"print sol", "PRINT"},
+    {"PRINT", "PRINT"},
+    {"  PRINT SOL", "PRINT"},
+    {"SAVE x.qel", "SAVE"},
+    {"save x.qel", "SAVE"},
+    {"SAVE X LOADLIB", "SAVE"},
+    {"MERGE x.qel  /10", "MERGE"},
+    {"Merge x.qel", "MERGE"},
+    {"NEW", "NEW"},
+    {"new", "NEW"},
+    {"NEW ", ""},  // NEW stands alone on its line
+    {"NEW X", ""},
+    {"UPDATEGUESS", "UPDATEGUESS"},
+    {"UpdateGuesses", "UPDATEGUESS"},
+    {"updateguesses", "UPDATEGUESS"},
+    {"RESETGUESS", "RESETGUESS"},
+    {"ResetGuesses", "RESETGUESS"},
+    {"PRINTSETUP  PRINTER='PDF'  ORIENTATION=PORTRAIT  COPIES=1", "PRINTSETUP"},
+    {"printsetup copies 2", "PRINTSETUP"},
+    {"StopCrit  It=100  Time=60  Res=1E-10  Var=1E-09", "STOPCRIT"},
+    {"STOPCRIT IT 50", "STOPCRIT"},
+    {"NEWLOOK ROWS 3 COLS 2", "NEWLOOK"},
+    {"NewLookup  Rows=3  Cols=2", "NEWLOOK"},
+    {"OPENLOOK a.csv", "OPENLOOK"},
+    {"OpenLookup a.csv", "OPENLOOK"},
+    {"OVERLAYPLOT 1 TABLE PAR X T Y P", "OVERLAYPLOT"},
+    {"OverlayPlot 2 Table=Parametric  X=T  Y=P", "OVERLAYPLOT"},
+    {"NEWPLOT TABLE PAR X T Y P", "NEWPLOT"},
+    {"NEWXYPLOT TABLE PAR X T Y P", "NEWPLOT"},
+    {"NewPlot  Table=Parametric  X=T  Y=P", "NEWPLOT"},
+    {"MODIFYAX Y MIN 0 MAX 100 INT 20", "MODIFYAX"},
+    {"ModifyAxis X Plot=1 AutoScale", "MODIFYAX"},
+    {"MODIFYPLOT 2 WIDTH 10 CM HEIGHT 4 IN", "MODIFYPLOT"},
+    {"ModifyPlot 1 Width=5 IN Height=3 IN", "MODIFYPLOT"},
+    {"PROPPLOT WATER TS 1 100 0", "PROPPLOT"},
+    {"PropPlot R134a PH 0 0 DOQLINES", "PROPPLOT"},
+    {"DELETEPLOT 1", "DELETEPLOT"},
+    {"DeletePlot 2", "DELETEPLOT"},
+    {"PARAMETRIC[3,2]=5", "PARAMETRIC"},
+    {"Parametric[1,1]=2.5", "PARAMETRIC"},
+    {"parametric[2,1]=", "PARAMETRIC"},
+    {"PARAMETRIC[A,1]=5", ""},  // the subscripts are whole numbers
+    {"LOOKUP[1,2]=3", "LOOKUP"},
+    {"Lookup[2,1]=x", "LOOKUP"},
+    {"COPY Equations L1 C1:L2 C3", "COPY"},
+    {"COPY SolutionWindow", "COPY"},
+    {"Copy PlotWindow 1", "COPY"},
+    {"copy LookupTable R2 C1:R5 C3", "COPY"},
+    {"COPY", ""},  // what to copy is needed after a blank
+    {"Show EquationWindow", "SHOW"},
+    {"SHOW PLOTWINDOW 1", "SHOW"},
+    {"show solution", "SHOW"},
+    {"WORD.FILENEW", "WORD"},
+    {"word.insert('text')", "WORD"},
+    {"WORD.INSERT('SOLVE')", "WORD"},
+    {"Word.Quit", "WORD"},
+    {"", ""},
+    {"   ", ""},
+    // Blanks before the keyword do not count; a tab after it ends it as a blank does.
+    {"  SOLVE", "SOLVE"},
+    {"  OPEN model.qel", "OPEN"},
+    {"  NEW", "NEW"},
+    {"SOLVE\t", "SOLVE"},
+    {"QUIT\t", "QUIT"},
+    // Words that only begin like a keyword are no command.
+    {"VARIABLEX", ""},
+    {"VARIABLEX T GUESS=1", ""},
+    {"VAR1 5", ""},
+    {"UNITSFOO", ""},
+    {"UNITSSI", ""},
+    {"QUITTING", ""},
+    {"SOLVEIT", ""},
+    {"SOLVETABLES", ""},
+    {"SAVESOLX out.txt", ""},
+    {"SAVESOLUTIONS out.txt", ""},
+    {"NEWTABLES 3 X", ""},
+    {"ALTERVALX T FIRST=1", ""},
+    {"UPDATEGUESSWORK", ""},
+    {"PROPPLOTTER", ""},
+    {"WORDS", ""},
+    {"WORDPAD.OPEN", ""},
+    // A keyword counts only at the start of the line.
+    {"XLOADLIB x.lib", ""},
+    {"REMODIFYAX X", ""},
+    {"UNDELETEPLOT 1", ""},
+    {"WORD.INSERT('DELETEPLOT 1')", "WORD"},
+    {"COPY Equations DELETEPLOT", "COPY"},
+    {"SHOW DELETEPLOT 1", "SHOW"},
+    {"PARAMETRIC[1,1]=DELETEPLOT 2", "PARAMETRIC"},
+};
+
+TEST_F(MacroCommandFormsTest, EachLineReachesItsCommandAndOtherLinesAreUnrecognised) {
+    for (const Form& form : kForms) {
+        EXPECT_EQ(Dispatched(form.line), form.command) << form.line;
+        if (*form.command || std::string(form.line).find_first_not_of(' ') == std::string::npos) {
+            EXPECT_EQ(ErrorCode, 0) << form.line;
+        } else {
+            EXPECT_EQ(ErrorCode, ErrUnrecognizedMacroCommand) << form.line;
+            EXPECT_EQ(MessageText, std::string("Unrecognized command: ") + form.line + ".") << form.line;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qel
