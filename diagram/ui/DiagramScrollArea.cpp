@@ -43,8 +43,24 @@ void DiagramScrollArea::ScrollHome() {
     verticalScrollBar()->setValue(0);
 }
 
+void DiagramScrollArea::SetToolStrip(QWidget* bar) {
+    strip_ = bar;
+    if (bar && bar->parentWidget() != this) bar->setParent(this);
+    setViewportMargins(0, bar ? bar->sizeHint().height() : 0, 0, 0);
+    PlaceToolStrip();
+    Fit();
+}
+
+void DiagramScrollArea::PlaceToolStrip() {
+    if (!strip_) return;
+    const int frame = frameWidth();
+    strip_->setGeometry(frame, frame, width() - 2 * frame, strip_->sizeHint().height());
+    strip_->raise();
+}
+
 void DiagramScrollArea::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
+    PlaceToolStrip();
     Fit();
 }
 
