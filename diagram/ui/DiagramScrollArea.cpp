@@ -53,8 +53,11 @@ void DiagramScrollArea::SetToolStrip(QWidget* bar) {
 
 void DiagramScrollArea::PlaceToolStrip() {
     if (!strip_) return;
+    // Across the window; a window narrower than the bar cuts it off rather than
+    // squeezing its buttons over each other.
     const int frame = frameWidth();
-    strip_->setGeometry(frame, frame, width() - 2 * frame, strip_->sizeHint().height());
+    const QSize wanted = strip_->sizeHint();
+    strip_->setGeometry(frame, frame, std::max(width() - 2 * frame, wanted.width()), wanted.height());
     strip_->raise();
 }
 
