@@ -23,6 +23,10 @@ struct PrintFontMetrics {
     int32_t Height = 0;           // ascent + descent
     int32_t ExternalLeading = 0;
     int32_t AverageCharWidth = 0;
+    // From the top of a text to its baseline, and a capital's height over the
+    // baseline: where an accent over a letter goes. 0 when the device does not say.
+    int32_t Ascent = 0;
+    int32_t CapHeight = 0;
 };
 
 class PrintDevice {

@@ -12,6 +12,7 @@
 #include "windows/print/PrintFonts.h"
 #include "windows/UnitsRuns.h"
 #include "windows/print/PrintJob.h"
+#include "windows/print/PrintText.h"
 
 namespace qel {
 
@@ -127,14 +128,9 @@ int32_t PutHeading(TPrintJob& job, int32_t x, Heading& heading, bool draw) {
         if (k == 0) heading.BaseWidth = width;
     }
     if (draw && heading.Accent != TNameAccent::None && heading.BaseWidth > 0) {
-        // Over the base, as on the screen: a bar, a hat or a dot.
-        const int32_t top = job.PrintLineY() - job.PrintScaled(1), w = heading.BaseWidth, mid = x + w / 2, d = job.PrintScaled(3);
-        if (heading.Accent == TNameAccent::Bar) job.PrintCanvas->DrawLine(x, top, x + w - 1, top);
-        if (heading.Accent == TNameAccent::Hat) {
-            job.PrintCanvas->DrawLine(mid - d, top + d, mid, top);
-            job.PrintCanvas->DrawLine(mid, top, mid + d, top + d);
-        }
-        if (heading.Accent == TNameAccent::Dot) job.PrintCanvas->DrawLine(mid - 1, top, mid + 1, top);
+        // Over the base, as on the screen, measured in the base's font.
+        job.PrintCanvas->SetFont(heading.Runs.front().Font);
+        PrintNameAccent(job, heading.Accent, x, heading.BaseWidth, PrintAccentY(job, job.PrintLineY() + heading.Runs.front().Shift));
     }
     return width;
 }

@@ -87,6 +87,8 @@ TIntRect ViewOf(QWidget* w) {
 std::optional<TIntRect> ToolBarOf(QWidget* w) {
     auto* canvas = qobject_cast<DiagramCanvas*>(w);
     if (!canvas || !canvas->EditHost() || !canvas->EditHost()->EditMode()) return std::nullopt;
+    // A bar in the strip above the diagram covers none of it.
+    if (canvas->EditHost()->ToolBar()->parentWidget() != canvas) return std::nullopt;
     const QRect r = canvas->EditHost()->ToolBar()->geometry();
     return TIntRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }

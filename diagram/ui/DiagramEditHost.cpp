@@ -16,8 +16,10 @@
 #include "diagram/ui/DiagTextDlg.h"
 #include "diagram/ui/DiagramButtonsUi.h"
 #include "diagram/ui/DiagramForm.h"
+#include "diagram/ui/DiagramScrollArea.h"
 #include "diagram/view/DiagramButtons.h"
 #include "diagram/view/DiagramOutput.h"
+#include "diagram/view/DiagramTextSession.h"
 #include "platform/Platform.h"
 #include "platform/qt/TextCodec.h"
 #include "plots/ui/AlignmentDialog.h"
@@ -87,6 +89,7 @@ DiagramToolBar::DiagramToolBar(QWidget* parent) : QFrame(parent) {
     close->setText(QString::fromUtf8("\u00D7"));
     close->setAutoRaise(true);
     row->addWidget(close);
+    row->addStretch();  // the buttons keep their size in a strip across the window
     Button("AlignButton")->setEnabled(false);
     adjustSize();
 }
@@ -198,7 +201,13 @@ void DiagramEditHost::ToggleToolBar() {
 void DiagramEditHost::Sync() {
     const diagram::TDiagramWindow* w = diagram::Diagram().Window(editing_.Window());
     const bool edit = editing_.EditMode();
-    if (w) bar_->move(w->ToolBar.Bounds.Left, w->ToolBar.Bounds.Top);
+    // In a window the bar stands in a strip above the diagram, where it hides none of
+    // it; a canvas on its own keeps the bar where the diagram places it.
+    DiagramScrollArea* area = nullptr;
+    for (QWidget* up = canvas_->parentWidget(); up && !area; up = up->parentWidget())
+        area = dynamic_cast<DiagramScrollArea*>(up);
+    if (area) area->SetToolStrip(edit ? bar_ : nullptr);
+    else if (w) bar_->move(w->ToolBar.Bounds.Left, w->ToolBar.Bounds.Top);
     bar_->setVisible(edit);
     if (edit) {
         bar_->raise();
@@ -207,7 +216,9 @@ void DiagramEditHost::Sync() {
     // The in-place editor and the drop-downs work in run mode only.
     canvas_->Editor()->setEnabled(!edit);
     for (QComboBox* box : canvas_->DropDowns()) box->setEnabled(!edit);
-    editing_.SetToolBarSize(bar_->width(), bar_->height());
+    // A bar in its strip takes no presses on the diagram.
+    if (area) editing_.SetToolBarSize(0, 0);
+    else editing_.SetToolBarSize(bar_->width(), bar_->height());
     if (QToolButton* align = bar_->Button("AlignButton")) align->setEnabled(edit && editing_.AlignEnabled());
     // Save and Load buttons belong to the main window only.
     for (const char* name : {"MakeSaveButton", "MakeLoadButton"}) bar_->Button(name)->setEnabled(editing_.Window() == 0);
@@ -223,6 +234,8 @@ void DiagramEditHost::AddText() {
     const uint8_t solved = SolutionAvailable;
     EnsureEquationsCompiled(EquationWindow().Text(), 1);
     if (ErrorCode == 0) {
+        // The new text goes where the user last clicked on empty ground, if so.
+        if (const std::optional<TPoint> place = editing_.TakeTextPlace()) diagram::PlaceNextDiagramText(editing_.Window(), *place);
         editing_.UnselectAll();
         if (RunDiagramTextDialog(canvas_, editing_.Window(), -1, -1, canvas_->ClientSize().width(), canvas_->ClientSize().height())) {
             if (QWidget* top = canvas_->window()) top->raise();

@@ -43,8 +43,27 @@ void DiagramScrollArea::ScrollHome() {
     verticalScrollBar()->setValue(0);
 }
 
+void DiagramScrollArea::SetToolStrip(QWidget* bar) {
+    strip_ = bar;
+    if (bar && bar->parentWidget() != this) bar->setParent(this);
+    setViewportMargins(0, bar ? bar->sizeHint().height() : 0, 0, 0);
+    PlaceToolStrip();
+    Fit();
+}
+
+void DiagramScrollArea::PlaceToolStrip() {
+    if (!strip_) return;
+    // Across the window; a window narrower than the bar cuts it off rather than
+    // squeezing its buttons over each other.
+    const int frame = frameWidth();
+    const QSize wanted = strip_->sizeHint();
+    strip_->setGeometry(frame, frame, std::max(width() - 2 * frame, wanted.width()), wanted.height());
+    strip_->raise();
+}
+
 void DiagramScrollArea::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
+    PlaceToolStrip();
     Fit();
 }
 

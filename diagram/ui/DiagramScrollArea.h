@@ -18,13 +18,18 @@ public:
     void SetContent(const TIntRect& content);
     // Both scroll positions back to 0; every diagram window does so for a new model.
     void ScrollHome();
+    // The edit tool bar in a strip above the client area, so that it covers no part
+    // of the diagram; nullptr gives the strip back to the diagram.
+    void SetToolStrip(QWidget* bar);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Fit();
+    void PlaceToolStrip();
     DiagramCanvas* canvas_;
+    QWidget* strip_ = nullptr;
     TIntRect content_{};
 };
 

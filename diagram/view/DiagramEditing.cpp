@@ -285,6 +285,7 @@ void TDiagramEditing::Press(TPoint p, bool rightButton, TDiagramKeys keys, uint3
     }
     press_ = last_ = p;
     pressTick_ = tick;
+    textPlace_.reset();
     const bool edit = EditMode();
     if (edit && gesture_ == DiagramGesture::WaitingForObject) {
         newObject_.Bounds = {Clip16(p.X), Clip16(p.Y), Clip16(p.X), Clip16(p.Y)};
@@ -364,6 +365,7 @@ void TDiagramEditing::Press(TPoint p, bool rightButton, TDiagramKeys keys, uint3
         return;
     }
     UnselectAll();
+    textPlace_ = p;
     if (w && w->Picture && !keys.Shift && Inside(PictureBox(), p)) {
         gesture_ = DiagramGesture::PictureDrag;
     } else {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include "diagram/model/DiagramModel.h"
 
 namespace qel::diagram {
@@ -134,6 +135,9 @@ public:
     TPoint HintAt() const { return hintAt_; }
     int32_t CurrentItem() const { return currentItem_; }
     int32_t FirstSelectedText() const { return firstSelectedText_; }
+    // Where the last press in edit mode fell on empty ground, once: the place of the
+    // next text item added. Nothing when the last press hit an element.
+    std::optional<TPoint> TakeTextPlace() { return std::exchange(textPlace_, std::nullopt); }
     const TAlignReference& Reference() const { return reference_; }
 
 private:
@@ -171,6 +175,7 @@ private:
     TDrawObject newObject_;
     std::string hint_;
     TPoint hintAt_;
+    std::optional<TPoint> textPlace_;
 };
 
 // The template of a new line (kind 0), rectangle (1) or ellipse (2) on a window: a

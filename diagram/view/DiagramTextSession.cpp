@@ -41,7 +41,15 @@ void DropDropDown(TDiagramTextItem& t) {
     t.ChoiceIndex = 0;
 }
 
+struct TNextTextPlace {
+    int32_t Window = -1;
+    TPoint At;
+};
+TNextTextPlace nextTextPlace;
+
 }  // namespace
+
+void PlaceNextDiagramText(int32_t window, TPoint at) { nextTextPlace = {window, at}; }
 
 int32_t NewDiagramText(TDiagramModel& d, const std::string& text, uint8_t kind, int32_t window) {
     TDiagramTextItem item;
@@ -75,6 +83,11 @@ int32_t NewDiagramText(TDiagramModel& d, const std::string& text, uint8_t kind, 
         item.TextColor = RGBBlack;
         item.FillColor = 0xFFFFFF;
     }
+    if (nextTextPlace.Window >= 0 && nextTextPlace.Window == window) {
+        const auto clip = [](int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, 0, 32000)); };
+        item.Bounds = {clip(nextTextPlace.At.X), clip(nextTextPlace.At.Y), NotMeasured, NotMeasured};
+    }
+    nextTextPlace = {};
     item.WindowNumber = static_cast<int16_t>(std::max(window, 0));
     DropDropDown(item);
     item.Selected = 0;

@@ -20,6 +20,9 @@ namespace qel::diagram {
 // placed below the last item by twice the copied size; the very first item stands at
 // (25, 50) in 12 points, black on white. Gives its index.
 int32_t NewDiagramText(TDiagramModel& diagram, const std::string& text, uint8_t kind, int32_t window);
+// The next new text item of window stands at this point instead (the place where the
+// user clicked before adding it); used once. A negative window forgets the place.
+void PlaceNextDiagramText(int32_t window, TPoint at);
 
 // The static text typed: the first "_DOT", "_STAR", "_BAR" and "_HAT" (any case) become
 // the accent marks "\.", "*", "\_" and "\^".

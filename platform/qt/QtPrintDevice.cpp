@@ -20,7 +20,7 @@ QString QtPainterPrintDevice::Shown(const std::string& text) const {
 
 PrintFontMetrics QtPainterPrintDevice::Metrics() {
     const QFontMetrics fm = painter_.fontMetrics();
-    return {fm.ascent() + fm.descent(), fm.leading(), fm.averageCharWidth()};
+    return {fm.ascent() + fm.descent(), fm.leading(), fm.averageCharWidth(), fm.ascent(), fm.capHeight()};
 }
 
 int32_t QtPainterPrintDevice::TextWidth(const std::string& text) {

@@ -78,7 +78,9 @@ bool DesktopSession::Start(const std::vector<std::string>& args, const std::stri
     // A macro run is unattended: it neither asks about a running copy nor takes the
     // lock from it.
     if (!NamesMacroFile(args) && !CheckSingleInstance(args, runtimeFolder)) return false;
-    if (!title_.empty()) QGuiApplication::setApplicationDisplayName(QString::fromStdString(title_));
+    // Qt adds the display name to every caption after a dash; only a second copy is
+    // marked so, the first keeps its captions as they are (an empty name adds nothing).
+    QGuiApplication::setApplicationDisplayName(secondCopy_ ? QString::fromStdString(title_) : QString());
     Distributable = 0;
     Exiting = 0;
     ClearWindowTable();

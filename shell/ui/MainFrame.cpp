@@ -94,6 +94,12 @@ bool WaitsForAnswer(const QWidget* widget) {
     const auto* dialog = widget ? qobject_cast<const QDialog*>(widget->window()) : nullptr;
     return dialog && dialog->isModal() && dialog->isVisible() && dialog->isEnabled();
 }
+
+// The caption names an untitled document as its print header does, rather than
+// ending at the colon.
+QString ShownCaption(const std::string& documentFile) {
+    return platform::FromWindows1252(MainWindowCaption(documentFile.empty() ? std::string("(Untitled)") : documentFile));
+}
 }  // namespace
 
 MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {
@@ -335,7 +341,7 @@ void MainFrame::RefreshCommandState() {
     // The menus' shortcuts act without opening them.
     RefreshMenus();
     SetUnitImage(UnitSystemImage(UnitSettings.UnitSystem));
-    setWindowTitle(platform::FromWindows1252(MainWindowCaption(documentFile_)));
+    setWindowTitle(ShownCaption(documentFile_));
     DDEBusy = 0;
 }
 
@@ -347,7 +353,7 @@ void MainFrame::SetUnitImage(int32_t image) {
 
 void MainFrame::SetDocumentFile(const std::string& path) {
     documentFile_ = path.substr(0, 255);
-    setWindowTitle(platform::FromWindows1252(MainWindowCaption(documentFile_)));
+    setWindowTitle(ShownCaption(documentFile_));
 }
 
 void MainFrame::SetDocumentCaption(const std::string& name) { SetDocumentFile(name); }

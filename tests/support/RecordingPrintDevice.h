@@ -1,6 +1,7 @@
 // A print device for tests: a page of fixed size in pixels, every character 10
-// pixels wide, text lines 30 pixels high; it keeps each text drawn with its page and
-// position.
+// pixels wide, text lines 30 pixels high (25 of text: the baseline 22 below the top,
+// capitals 12 high); it keeps each text drawn with its page and position, and each
+// line.
 #pragma once
 #include <string>
 #include <vector>
@@ -13,6 +14,10 @@ struct PrintedText {
     int32_t X = 0, Y = 0;
     std::string Text;
     platform::PrintFontDesc Font;
+};
+
+struct PrintedLine {
+    int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
 };
 
 class RecordingPrintDevice : public platform::PrintDevice {
@@ -48,12 +53,13 @@ public:
     int32_t PageHeight() override { return height; }
     double LongSideMillimetres() override { return 297.0; }
     void SetFont(const platform::PrintFontDesc& font) override { font_ = font; }
-    platform::PrintFontMetrics Metrics() override { return {25, 0, 10}; }
+    platform::PrintFontMetrics Metrics() override { return {25, 0, 10, 22, 12}; }
     int32_t TextWidth(const std::string& text) override { return 10 * static_cast<int32_t>(text.size()); }
     void SetColor(uint32_t rgb) override { colours.push_back(rgb); }
     std::vector<uint32_t> colours;  // every colour set, in order
     void DrawText(int32_t x, int32_t y, const std::string& text) override { texts.push_back({page, x, y, text, font_}); }
-    void DrawLine(int32_t, int32_t, int32_t, int32_t) override {}
+    std::vector<PrintedLine> lines;
+    void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override { lines.push_back({x1, y1, x2, y2}); }
     int32_t EndPage(bool) override {
         ++page;
         return 0;

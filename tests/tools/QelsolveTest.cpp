@@ -110,7 +110,7 @@ TEST_F(QelsolveTest, PrintsTheExamplesAsTheSolutionWindowCopiesThem) {
         {"nonlinear-block.txt", "x=3.75\ny=3.307\n"},
         {"single-unknown-chain.txt", "a=3\nb=10\nc=4\nd=2.5\ne=2\n"},
         {"integral.txt", "Area=0.3333\nDistance=44.15\ng=9.81\nSpeed=29.43\nt=3\nv=29.43\nx=1\n"},
-        {"arrays-sum.txt", "Angle=30\nLargest=8\nN=4\nTotal=15\nX[1]=1\nX[2]=2\nX[3]=4\nX[4]=8\n"},
+        {"arrays-sum.txt", "Angle=30 [deg]\nLargest=8\nN=4\nTotal=15\nX[1]=1\nX[2]=2\nX[3]=4\nX[4]=8\n"},
         {"function-friction-factor.txt", "f=0.01827\nf_laminar=0.064\nRe=100000\n"},
         {"procedure-quadratic-roots.txt", "r1=3\nr2=2\n"},
         {"module-pipe-network.txt",
@@ -121,19 +121,19 @@ TEST_F(QelsolveTest, PrintsTheExamplesAsTheSolutionWindowCopiesThem) {
          "R[1]=0.01429\nR[2]=0.125\nR[3]=0.0075\nT[1]=20\nT[2]=17.65\nT[3]=-2.949\nT[4]=-4.184\nT_out=-5\n"
          "v_wind=4\n"},
         {"property-air-heating.txt",
-         "h1=300.4 [kJ/kg]\nh2=503.2 [kJ/kg]\nq=202.7\nrho1=1.161 [kg/m^3]\nT1=300\nT2=500\n"},
+         "h1=300.4 [kJ/kg]\nh2=503.2 [kJ/kg]\nq=202.7 [kJ/kg]\nrho1=1.161 [kg/m^3]\nT1=300 [K]\nT2=500 [K]\n"},
         // Checked against the psychrometric chart (w 0.0180, h 78.4 kJ/kg, wet bulb 25.6 C
         // at 32 C and 60 %), the steam tables (eta 0.391 for this Rankine cycle) and a
         // throttling calorimeter worked with the English steam tables (x 0.965).
         {"psychrometrics-cooling-coil.txt",
-         "DewPoint1=23.26 [C]\nh1=78.37 [kJ/kg]\nh2=39.28 [kJ/kg]\nm_condensate=0.008066\nP=101.3\nq=38.61\n"
-         "RH1=0.6\nT1=32\nT2=14\nw1=0.01804\nw2=0.009972\nWetBulb1=25.56 [C]\n"},
+         "DewPoint1=23.26 [C]\nh1=78.37 [kJ/kg]\nh2=39.28 [kJ/kg]\nm_condensate=0.008066\nP=101.3 [kPa]\nq=38.61 [kJ/kg]\n"
+         "RH1=0.6\nT1=32 [C]\nT2=14 [C]\nw1=0.01804\nw2=0.009972\nWetBulb1=25.56 [C]\n"},
         {"steam-rankine-cycle.txt",
-         "eta=0.3912\nh1=191.8 [kJ/kg]\nh2=199.9 [kJ/kg]\nh3=3349 [kJ/kg]\nh4=2109 [kJ/kg]\nP_high=8000\n"
-         "P_low=10\nq_in=3149\ns1=0.6493 [kJ/kg-K]\ns3=6.659 [kJ/kg-K]\nT3=480\nw_pump=8.058\n"
-         "w_turbine=1240\nx4=0.8014\n"},
+         "eta=0.3912\nh1=191.8 [kJ/kg]\nh2=199.9 [kJ/kg]\nh3=3349 [kJ/kg]\nh4=2109 [kJ/kg]\nP_high=8000 [kPa]\n"
+         "P_low=10 [kPa]\nq_in=3149 [kJ/kg]\ns1=0.6493 [kJ/kg-K]\ns3=6.659 [kJ/kg-K]\nT3=480 [C]\nw_pump=8.058 [kJ/kg]\n"
+         "w_turbine=1240 [kJ/kg]\nx4=0.8014\n"},
         {"water-throttling-calorimeter.txt",
-         "h1=1169 [Btu/lb_m]\nh2=1169 [Btu/lb_m]\nP1=200\nP2=14.7\nT1=381.9 [F]\nT2=250\nx1=0.9653\n"},
+         "h1=1169 [Btu/lb_m]\nh2=1169 [Btu/lb_m]\nP1=200 [psia]\nP2=14.7 [psia]\nT1=381.9 [F]\nT2=250 [F]\nx1=0.9653\n"},
     };
     for (const Case& c : cases) {
         TRun run = Run("'" + Examples() + "/" + c.file + "'");
@@ -141,6 +141,25 @@ TEST_F(QelsolveTest, PrintsTheExamplesAsTheSolutionWindowCopiesThem) {
         EXPECT_EQ(run.out, c.output) << c.file;
         EXPECT_EQ(run.err, "") << c.file;
     }
+}
+
+// Every example model passes its own Check Units: its constants and property results
+// carry their units. Left out: a help text, and the showcase of formatted equations,
+// whose integration variable t cannot be given units in a text model.
+TEST_F(QelsolveTest, EveryExampleModelPassesCheckUnits) {
+    const std::vector<std::string> notChecked = {"heating-help.txt", "formatted-equations.txt"};
+    int checked = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(Examples())) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".txt" ||
+            std::find(notChecked.begin(), notChecked.end(), name) != notChecked.end())
+            continue;
+        TRun run = Run("--check-units '" + entry.path().string() + "'");
+        EXPECT_EQ(run.status, 0) << name << ": " << run.out << run.err;
+        EXPECT_EQ(run.out, FindMessage(MsgNoUnitProblems) + std::string("\n")) << name;
+        ++checked;
+    }
+    EXPECT_GE(checked, 14);
 }
 
 TEST_F(QelsolveTest, UnitsFollowTheValueInBracketsAndTheOrderIsByName) {

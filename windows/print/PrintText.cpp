@@ -1,5 +1,6 @@
 #include "windows/print/PrintText.h"
 
+#include <algorithm>
 #include <cmath>
 #include "core/base/DrawingHelpers.h"
 #include "core/settings/Settings.h"
@@ -75,7 +76,7 @@ int32_t PrintNameRuns(TPrintJob& job, int32_t x, const TNameLayout& name, int32_
                       int32_t loweredBy, uint32_t overrideRgb) {
     if (!job.PrintCanvas) return 0;
     const uint32_t rgb = overrideRgb != 0 && useColor ? overrideRgb : PrintKindColor(kind, useColor);
-    int32_t width = 0, baseWidth = 0;
+    int32_t width = 0, baseWidth = 0, accentY = 0;
     for (std::size_t k = 0; k < name.Runs.size(); ++k) {
         const TNameRun& run = name.Runs[k];
         int32_t font = kind == tkBoldText ? pfBold : pfNormal;
@@ -86,20 +87,41 @@ int32_t PrintNameRuns(TPrintJob& job, int32_t x, const TNameLayout& name, int32_
         const int32_t shift = run.Level == TNameLevel::Lowered ? loweredBy : run.Level == TNameLevel::Raised ? -loweredBy : 0;
         job.PrintCanvas->DrawText(x + width, job.PrintLineY() + shift, run.Text);
         width += job.PrintCanvas->TextWidth(run.Text);
-        if (k == 0) baseWidth = width;
-    }
-    if (name.Accent != TNameAccent::None && baseWidth > 0) {
-        const int32_t top = job.PrintLineY() - job.PrintScaled(1), mid = x + baseWidth / 2, d = job.PrintScaled(3);
-        if (name.Accent == TNameAccent::Bar) job.PrintCanvas->DrawLine(x, top, x + baseWidth - 1, top);
-        if (name.Accent == TNameAccent::Hat) {
-            job.PrintCanvas->DrawLine(mid - d, top + d, mid, top);
-            job.PrintCanvas->DrawLine(mid, top, mid + d, top + d);
+        if (k == 0) {
+            baseWidth = width;
+            accentY = PrintAccentY(job, job.PrintLineY());
         }
-        if (name.Accent == TNameAccent::Dot) job.PrintCanvas->DrawLine(mid - 1, top, mid + 1, top);
     }
+    PrintNameAccent(job, name.Accent, x, baseWidth, accentY);
     job.SelectPrintFont(pfNormal);
     job.PrintCanvas->SetColor(RGBBlack);
     return width;
+}
+
+int32_t PrintAccentY(TPrintJob& job, int32_t top) {
+    const platform::PrintFontMetrics m = job.PrintCanvas->Metrics();
+    if (m.Ascent <= 0 || m.CapHeight <= 0) return top - job.PrintScaled(1);
+    return top + m.Ascent - m.CapHeight - job.PrintScaled(2);
+}
+
+void PrintNameAccent(TPrintJob& job, TNameAccent accent, int32_t x, int32_t baseWidth, int32_t y) {
+    if (accent == TNameAccent::None || baseWidth <= 0 || !job.PrintCanvas) return;
+    const int32_t mid = x + baseWidth / 2, d = job.PrintScaled(3);
+    if (accent == TNameAccent::Bar) job.PrintCanvas->DrawLine(x, y, x + baseWidth - 1, y);
+    if (accent == TNameAccent::Hat) {
+        // Its point 2 screen pixels above the accent's height, its feet 1 below, as drawn on the screen.
+        const int32_t apex = y - job.PrintScaled(2), feet = y + job.PrintScaled(1);
+        job.PrintCanvas->DrawLine(mid - d, feet, mid, apex);
+        job.PrintCanvas->DrawLine(mid, apex, mid + d, feet);
+    }
+    if (accent == TNameAccent::Dot) {
+        // A round dot as wide as the screen's, made of short strokes.
+        const int32_t r = std::max(1, job.PrintScaled(1));
+        for (int32_t dy = -r; dy <= r; ++dy) {
+            const int32_t half = static_cast<int32_t>(std::lround(std::sqrt(static_cast<double>(r * r - dy * dy))));
+            job.PrintCanvas->DrawLine(mid - half, y + dy, mid + half, y + dy);
+        }
+    }
 }
 
 }  // namespace qel

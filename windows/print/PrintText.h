@@ -28,5 +28,11 @@ int32_t PrintScriptRuns(TPrintJob& job, int32_t x, const std::vector<TScriptRun>
 // raised part raised as much, the accent over the base. Returns the width in pixels.
 int32_t PrintNameRuns(TPrintJob& job, int32_t x, const TNameLayout& name, int32_t kind, bool useColor, int32_t loweredBy,
                       uint32_t overrideRgb = 0);
+// The height of an accent over a base text whose top is at top, in the font now
+// selected: as on the screen, 2 screen pixels over the capitals, so that it stays
+// within its own line rather than next to the line above.
+int32_t PrintAccentY(TPrintJob& job, int32_t top);
+// Draws the accent over a base text of baseWidth at x, at the height y.
+void PrintNameAccent(TPrintJob& job, TNameAccent accent, int32_t x, int32_t baseWidth, int32_t y);
 
 }  // namespace qel

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QMimeData>
 #include <QPainter>
+#include <QPicture>
 #include <QRegion>
 #include <algorithm>
 #include <QScrollBar>
@@ -63,9 +64,21 @@ void SolutionForm::Refresh() {
     layout_ = LayoutSolution(WidthChars(), true, elapsedMs_, [&](const std::string& text) {
         return (bold.horizontalAdvance(platform::FromWindows1252(text)) + cw - 1) / cw;
     });
-    rects_.assign(layout_.Items.size(), QRect());
-    view_->SetContentSize(layout_.ColumnWidth * layout_.Columns * view_->CharWidth() + 25,
-                          view_->LineHeight() * (layout_.LastLine + 2));
+    // The content is as wide as what is drawn: a solution that fits the window gets no
+    // horizontal scroll bar, one that does not can be scrolled to its last letter.
+    QPicture scratch;
+    {
+        QPainter measure(&scratch);
+        measuring_ = true;
+        Paint(measure);
+        measuring_ = false;
+    }
+    int right = 0;
+    for (const QRect& r : rects_) right = std::max(right, r.right() + 1);
+    for (const TSolutionText& t : layout_.Texts)
+        right = std::max(right, t.Column * cw + QFontMetrics(view_->FontForKind(t.Kind)).horizontalAdvance(
+                                                    platform::FromWindows1252(t.Text)));
+    view_->SetContentSize(right + 2, view_->LineHeight() * (layout_.LastLine + 2));
     view_->viewport()->update();
 }
 

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QTimer>
 #include <QToolButton>
 #include "core/base/RunState.h"
@@ -127,7 +129,15 @@ TEST_F(DiagramButtonsUiTest, AChildWindowsButtonsLeadHomeAndUpOneLevel) {
     QToolButton* up = valve->Navigation()->UpButton();
     EXPECT_TRUE(home->isVisible());
     EXPECT_TRUE(up->isVisible());
-    EXPECT_EQ(home->toolTip(), QStringLiteral("Main Diagram Window"));
+    // Each shows its hint when the mouse rests on it.
+    for (const auto& [button, hint] : {std::pair{home, QStringLiteral("Main Diagram Window")},
+                                       std::pair{up, QStringLiteral("Up One Level")}}) {
+        QHelpEvent rest(QEvent::ToolTip, QPoint(4, 4), button->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(button, &rest);
+        EXPECT_TRUE(QToolTip::isVisible()) << hint.toStdString();
+        EXPECT_EQ(QToolTip::text(), hint);
+        QToolTip::hideText();
+    }
     // In the corner of the client area, the up button just left of the other.
     const QRect client = valve->ScrollArea()->viewport()->geometry();
     EXPECT_EQ(home->geometry().bottomRight(), client.bottomRight());

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 #include "core/base/RunState.h"
@@ -87,6 +88,25 @@ TEST_F(DiagramEditUiTest, ToolBarSwitchesEditMode) {
     EXPECT_EQ(item->text(), "Show Diagram &Tool Bar");
 }
 
+// The tool bar stands in a strip above the diagram: it covers none of it, and the
+// diagram gets the strip back when the bar goes.
+TEST_F(DiagramEditUiTest, TheToolBarStandsAboveTheDiagramAndCoversNoneOfIt) {
+    QWidget* viewport = canvas_->parentWidget();
+    ASSERT_NE(viewport, nullptr);
+    const auto onScreen = [](QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    const QRect before = onScreen(viewport);
+    form_->ToggleToolBar();
+    DiagramToolBar* bar = canvas_->EditHost()->ToolBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_FALSE(onScreen(bar).intersects(onScreen(viewport)));
+    EXPECT_EQ(onScreen(viewport).bottom(), before.bottom());
+    // The first item, where the floating bar used to stand, takes its click.
+    QTest::mouseClick(canvas_, Qt::LeftButton, {}, QPoint(45, 41));
+    EXPECT_EQ(diagram::Diagram().TextItems[0].Selected, 1);
+    form_->ToggleToolBar();
+    EXPECT_EQ(onScreen(viewport), before);
+}
+
 // In edit mode a click selects an item, Shift adds the next (Align comes on), a drag
 // held past 150 ms moves both, an arrow key moves them one unit; run mode moves
 // nothing.
@@ -146,6 +166,32 @@ TEST_F(DiagramEditUiTest, TextToolAddsItemsWithApplyAndOk) {
     EXPECT_EQ(d.TextItems[2].Text, "Boiler");
     EXPECT_EQ(d.TextItems[4].Text, "Condenser");
     for (const diagram::TDiagramTextItem& t : d.TextItems) EXPECT_EQ(t.Pending, 0);
+}
+
+// A new text goes where the user last clicked on empty ground of the diagram; after a
+// click on an item it goes below the last item as before.
+TEST_F(DiagramEditUiTest, TheTextToolPlacesTheNewTextWhereTheUserClicked) {
+    form_->ToggleToolBar();
+    struct Case {
+        QPoint click;
+        QPoint expected;
+    };
+    // Under Valve (40, 120) by twice its size (12); then under the first new text.
+    for (const Case& c : {Case{{230, 170}, {230, 170}}, Case{{50, 45}, {230, 194}}}) {
+        SCOPED_TRACE(c.click.x());
+        QTest::mouseClick(canvas_, Qt::LeftButton, {}, c.click);
+        QPoint shown;
+        const bool opened = OnModalDialog<DiagTextDlg>(
+            [&] { QTest::mouseClick(canvas_->EditHost()->ToolBar()->Button("TextButton"), Qt::LeftButton); },
+            [&](DiagTextDlg* dialog) {
+                shown = {dialog->findChild<QSpinBox*>("LeftSpin")->value(), dialog->findChild<QSpinBox*>("TopSpin")->value()};
+                QTest::mouseClick(dialog->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+            });
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(shown, c.expected);
+        const diagram::TDiagramTextItem& added = diagram::Diagram().TextItems.back();
+        EXPECT_EQ(QPoint(added.Bounds.Left, added.Bounds.Top), c.expected);
+    }
 }
 
 // Cancel after changes gives every item back as it was, also after an Apply made a new one.

@@ -105,11 +105,12 @@ TEST_F(DiagramPlaceUiTest, ButtonsMadeWithTheToolBarLandWhereNothingStands) {
     ASSERT_EQ(d.Buttons.size(), 3u);  // Print, plot and link
     for (const diagram::TPlotButton& b : d.Buttons) placed.push_back({b.Caption, RectOf(b.Bounds)});
     const QRect view = canvas_->ViewRect();
+    const QRect barOnCanvas(canvas_->mapFrom(bar->parentWidget(), bar->pos()), bar->size());
     for (std::size_t i = 0; i < placed.size(); ++i) {
         const auto& [name, r] = placed[i];
         EXPECT_GT(r.width(), 20) << name;
         EXPECT_TRUE(view.contains(r)) << name << " lies out of view";
-        EXPECT_FALSE(r.intersects(bar->geometry())) << name << " lies under the tool bar";
+        EXPECT_FALSE(r.intersects(barOnCanvas)) << name << " lies under the tool bar";
         for (std::size_t k = 0; k < i; ++k) EXPECT_FALSE(r.intersects(placed[k].second)) << name << " on " << placed[k].first;
         // The window shows each button where the diagram keeps it.
         QPushButton* shown = name == "Calculate" ? canvas_->CalculateButton() : Button(name);
@@ -200,7 +201,11 @@ TEST_F(DiagramPlaceUiTest, TheWindowScrollsOverADiagramLargerThanItself) {
     // Positions stay in the diagram's own coordinates: a press on the far item in
     // edit mode selects it, and the items keep their places.
     form_->ToggleToolBar();
-    EXPECT_TRUE(view.contains(canvas_->EditHost()->ToolBar()->geometry())) << "the tool bar comes up in view";
+    // The tool bar comes up in view, in its strip above the scrolled diagram.
+    DiagramToolBar* bar = canvas_->EditHost()->ToolBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_FALSE(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())
+                     .intersects(QRect(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size())));
     DragOn(canvas_, canvas_->mapToGlobal(QPoint(905, 705)), canvas_->mapToGlobal(QPoint(905, 705)));
     EXPECT_EQ(d.TextItems[1].Selected, 1);
     EXPECT_EQ(d.TextItems[0].Selected, 0);

@@ -92,8 +92,10 @@ TEST_F(DesktopTest, StartsWithTheWindowsInTheirOrderAndTheLockTaken) {
     EXPECT_FALSE(WindowOfKind(wkSolution)->Shown());
     EXPECT_EQ(ActiveChildKind(), wkEquations);
     EXPECT_EQ(DocumentSaved, 1);
-    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("QEL Professional Version:  "));
+    // An untitled document is named so, and Qt adds no program name after it.
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("QEL Professional Version:  (Untitled)"));
     EXPECT_EQ(session_->Title(), "QEL");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QString());
     std::ifstream lock(LockPath());
     long pid = 0;
     lock >> pid;
@@ -135,6 +137,8 @@ TEST_F(DesktopTest, ARunningCopyIsAskedAbout) {
     ASSERT_TRUE(Start());
     EXPECT_TRUE(session_->SecondCopy());
     EXPECT_EQ(session_->Title(), "QEL(2)");
+    // The second copy's captions are marked with its title.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("QEL(2)"));
     session_.reset();
     // The first copy's lock stays.
     EXPECT_TRUE(std::filesystem::exists(LockPath()));

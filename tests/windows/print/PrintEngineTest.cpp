@@ -1,10 +1,12 @@
 // The print engine's pages: margins, line heights, the header on every page, page
-// breaks of blocks, the Equations text printed with long lines wrapped, and the file
-// a PDF job writes.
+// breaks of blocks, the Equations text printed with long lines wrapped, the file a
+// PDF job writes, and the accents of printed names.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <climits>
 #include "core/base/RunState.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/DistributableHeader.h"
@@ -14,6 +16,9 @@
 #include "support/RecordingPrintDevice.h"
 #include "windows/print/EquationPrint.h"
 #include "windows/print/PrintJob.h"
+#include "windows/print/PrintText.h"
+#include "windows/NameDisplayRuns.h"
+#include "windows/SolutionContent.h"
 
 namespace qel::test {
 namespace {
@@ -232,6 +237,60 @@ TEST_F(PrintEngineTest, CommentsPrintInTheirStyles) {
             pieces.emplace_back(t.Text, t.Font.Italic ? 1 : t.Font.Bold ? 2 : 0);
     EXPECT_EQ(pieces, (std::vector<std::pair<std::string, int>>{
                           {"x = 1 ", 0}, {"{a note}", 1}, {" ", 0}, {"\"!loud\"", 2}, {" y", 0}}));
+}
+
+// The strokes of each accent lie above the top of the capitals (the device's baseline
+// 22 and capitals 12 below the top of the text); a dot or a bar also stays over the
+// base letter and below the top of its own line, away from the line above (a hat,
+// as on the screen, is a little wider and higher).
+TEST_F(PrintEngineTest, AnAccentStandsOverItsLetterWithinTheLine) {
+    Preferences.ShowSubscripts = 1;
+    ASSERT_TRUE(Begin());
+    struct Case {
+        const char* name;
+        bool withinLine;
+    };
+    for (const Case& c : {Case{"Q_dot", true}, Case{"Q_dot_in", true}, Case{"x_bar", true}, Case{"V_hat", false}}) {
+        SCOPED_TRACE(c.name);
+        device_.lines.clear();
+        device_.texts.clear();
+        PrintNameRuns(job_, 300, NameDisplayRuns(c.name, TElementIndex::AsWritten), tkNormalText, false,
+                      job_.PrintLineHeight / 3);
+        ASSERT_FALSE(device_.texts.empty());
+        const PrintedText& base = device_.texts.front();
+        ASSERT_EQ(base.Y, job_.PrintLineY());
+        ASSERT_FALSE(device_.lines.empty());
+        const int32_t baseRight = base.X + 10 * static_cast<int32_t>(base.Text.size());
+        for (const PrintedLine& l : device_.lines) {
+            for (const int32_t y : {l.Y1, l.Y2}) {
+                EXPECT_LT(y, base.Y + 22 - 12);
+                if (c.withinLine) EXPECT_GE(y, base.Y);
+            }
+            for (const int32_t x : {l.X1, l.X2}) {
+                if (!c.withinLine) continue;
+                EXPECT_GE(x, base.X);
+                EXPECT_LE(x, baseRight);
+            }
+        }
+    }
+}
+
+// The dot is a round dot about as wide as the screen's (3 screen pixels), not a speck.
+TEST_F(PrintEngineTest, TheDotIsAsLargeAsOnTheScreen) {
+    Preferences.ShowSubscripts = 1;
+    ASSERT_TRUE(Begin());
+    PrintNameRuns(job_, 300, NameDisplayRuns("Q_dot", TElementIndex::AsWritten), tkNormalText, false, 0);
+    int32_t top = INT32_MAX, bottom = INT32_MIN, left = INT32_MAX, right = INT32_MIN;
+    for (const PrintedLine& l : device_.lines) {
+        top = std::min({top, l.Y1, l.Y2});
+        bottom = std::max({bottom, l.Y1, l.Y2});
+        left = std::min({left, l.X1, l.X2});
+        right = std::max({right, l.X1, l.X2});
+    }
+    const int32_t screenDot = job_.PrintScaled(2);  // a dot of radius 1 across its middle
+    EXPECT_GE(bottom - top, screenDot);
+    EXPECT_GE(right - left, screenDot);
+    EXPECT_LE(bottom - top, job_.PrintScaled(3));
 }
 
 }  // namespace

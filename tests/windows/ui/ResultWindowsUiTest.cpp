@@ -282,6 +282,29 @@ TEST_F(ResultWindowsUiTest, TheSolutionShowsGreekLettersAndAccents) {
                                            QStringLiteral(" = 0.5 "), QStringLiteral("Q_dot"), QStringLiteral(" = 1.5 ")}));
 }
 
+// The content is as wide as what is drawn: two short values that fit the window give
+// no horizontal scroll bar, whatever its width; a window narrower than a value gives
+// one that reaches the value's end.
+TEST_F(ResultWindowsUiTest, TheSolutionScrollsSidewaysOnlyWhenItsContentDoesNotFit) {
+    Solve("x + y = 10\r\nx - y = 2");
+    ASSERT_EQ(Items().size(), 2u);
+    ReportView* view = Solution().View();
+    for (const int width : {300, 431, 560, 777}) {
+        SCOPED_TRACE(width);
+        Solution().resize(width, 320);
+        QApplication::processEvents();
+        Solution().Refresh();
+        EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+    }
+    Solve("a_long_name_for_a_value = 123456789.123");
+    Solution().resize(120, 320);
+    QApplication::processEvents();
+    Solution().Refresh();
+    const QRect item = Solution().ItemRect(0);
+    EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GE(view->horizontalScrollBar()->maximum() + view->viewport()->width(), item.right());
+}
+
 // Select All's highlight covers the whole item, its lowered subscripts too, and
 // items on neighbouring lines do not undo each other's inversion.
 TEST_F(ResultWindowsUiTest, SelectAllCoversTheSubscripts) {
