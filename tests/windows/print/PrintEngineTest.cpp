@@ -264,7 +264,9 @@ TEST_F(PrintEngineTest, AnAccentStandsOverItsLetterWithinTheLine) {
         for (const PrintedLine& l : device_.lines) {
             for (const int32_t y : {l.Y1, l.Y2}) {
                 EXPECT_LT(y, base.Y + 22 - 12);
-                if (c.withinLine) EXPECT_GE(y, base.Y);
+                if (c.withinLine) {
+                    EXPECT_GE(y, base.Y);
+                }
             }
             for (const int32_t x : {l.X1, l.X2}) {
                 if (!c.withinLine) continue;
