@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <typeinfo>
 #include "core/errors/ErrorState.h"
+#include "core/functions/BuiltinFluids.h"
 #include "core/functions/BuiltinFunctions.h"
 #include "core/functions/Substances.h"
 #include "core/model/ModelRecords.h"
@@ -141,6 +142,36 @@ TEST_F(FluidObjectFactoryTest, EachBuiltinNumberBuildsItsModel) {
         }
         if (auto* refrigerant = dynamic_cast<TMartinHouFluid*>(object.get())) {
             EXPECT_EQ(refrigerant->DataSet, c.record);
+        }
+    }
+}
+
+// Each row of the fluid table is built, as a model of the row's kind (which decides the
+// property plots a substance offers). R32 and R744 are listed as real fluids but built
+// by high-accuracy models.
+TEST_F(FluidObjectFactoryTest, EveryFluidOfTheTableIsBuiltAsAModelOfItsKind) {
+    for (const TBuiltinFluid& fluid : BuiltinFluids) {
+        SCOPED_TRACE(fluid.Name);
+        ClearErrorState();
+        std::unique_ptr<TFluidObject> object = MakeFluidObject(fluid.Number);
+        if (!object && fluid.Kind == skHighAccuracy && !TabulatedFluidUsable(fluid.Number)) continue;
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(ErrorCode, 0);
+        EXPECT_EQ(object->FluidIndex, fluid.Number);
+        TFluidObject* model = object.get();
+        switch (fluid.Kind) {
+            case skDefer: EXPECT_EQ(typeid(*model), typeid(TFluidObject)); break;
+            case skIdealGas:
+                EXPECT_NE(dynamic_cast<TAirFluid*>(model), nullptr);
+                EXPECT_EQ(dynamic_cast<TAirH2OFluid*>(model), nullptr);
+                break;
+            case skMoistAir: EXPECT_NE(dynamic_cast<TAirH2OFluid*>(model), nullptr); break;
+            case skRealFluid:
+                EXPECT_TRUE(dynamic_cast<TMartinHouFluid*>(model) || dynamic_cast<TWaterFluid*>(model) ||
+                            dynamic_cast<THighAccuracyFluid*>(model));
+                break;
+            case skHighAccuracy: EXPECT_NE(dynamic_cast<THighAccuracyFluid*>(model), nullptr); break;
+            default: ADD_FAILURE() << "kind " << fluid.Kind;
         }
     }
 }
