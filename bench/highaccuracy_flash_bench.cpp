@@ -11,6 +11,7 @@
 #include "bench/BenchTiming.h"
 #include "bench/BenchUnits.h"
 #include "core/errors/ErrorState.h"
+#include "core/functions/BuiltinFluids.h"
 #include "properties/factory/FluidObjectFactory.h"
 #include "properties/fluids/highaccuracy/NitrogenFluid.h"
 #include "properties/fluids/highaccuracy/SteamIAPWSFluid.h"
@@ -86,7 +87,7 @@ int main() {
     // 280 to 1000 K at 10 kPa to 30 MPa; h from 100 to 3500 kJ/kg.
     TimeFluid("Steam_IAPWS", *steam, Sweep{280, 720, 10, 29990, 100, 3400}, failures);
     TimeBesideSaturation("Nitrogen", *n2, failures);
-    std::unique_ptr<TFluidObject> propane = BuildFluidObject(52);
+    std::unique_ptr<TFluidObject> propane = BuildFluidObject(fluid::PropaneHa);
     TimeBesideSaturation("Propane_ha", dynamic_cast<THighAccuracyFluid&>(*propane), failures);
     std::printf("calls that reported an error: %d\n", failures);
     return 0;

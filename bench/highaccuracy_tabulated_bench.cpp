@@ -9,6 +9,7 @@
 #include "bench/BenchTiming.h"
 #include "bench/BenchUnits.h"
 #include "core/errors/ErrorState.h"
+#include "core/functions/BuiltinFluids.h"
 #include "properties/factory/FluidObjectFactory.h"
 #include "properties/fluids/highaccuracy/HighAccuracyFluid.h"
 
@@ -31,7 +32,7 @@ std::unique_ptr<TFluidObject> Offered(int32_t index, const char* name) {
 int main() {
     UseKelvinAndKilopascal();
     int failures = 0;
-    if (auto r134a = Offered(47, "R134a_ha")) {
+    if (auto r134a = Offered(fluid::R134aHa, "R134a_ha")) {
         // h 180 to 440 kJ/kg and s 0.9 to 1.9 kJ/kg-K: liquid, wet and vapour around 0 to 60 C.
         constexpr int calls = 200;
         const double rate = BestCallsPerSecond(calls, [&] {
@@ -46,7 +47,7 @@ int main() {
         });
         std::printf("Temperature(R134a_ha, h=, s=):    %.0f calls/s\n", rate);
     }
-    if (auto co2 = Offered(29, "CarbonDioxide")) {
+    if (auto co2 = Offered(fluid::CarbonDioxide, "CarbonDioxide")) {
         // 300 to 310 K at 7000 to 8000 kPa, about the critical point 304.13 K, 7377 kPa.
         constexpr int calls = 2000;
         const double rate = BestCallsPerSecond(calls, [&] {

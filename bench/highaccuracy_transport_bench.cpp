@@ -8,6 +8,7 @@
 #include "bench/BenchTiming.h"
 #include "bench/BenchUnits.h"
 #include "core/errors/ErrorState.h"
+#include "core/functions/BuiltinFluids.h"
 #include "properties/factory/FluidObjectFactory.h"
 
 namespace {
@@ -43,11 +44,11 @@ int main() {
     UseKelvinAndKilopascal();
     int failures = 0;
     // 300 to 310 K at 7000 to 8000 kPa, about the critical point 304.13 K, 7377 kPa.
-    failures += Time(29, "Conductivity(CarbonDioxide, T=, P=) near critical", &TFluidObject::Conductivity, 300, 10,
-                     7000, 1000, 500);
+    failures += Time(fluid::CarbonDioxide, "Conductivity(CarbonDioxide, T=, P=) near critical",
+                     &TFluidObject::Conductivity, 300, 10, 7000, 1000, 500);
     // 250 to 350 K at 100 to 3000 kPa: gas and compressed liquid.
     failures +=
-        Time(52, "Viscosity(Propane_ha, T=, P=)", &TFluidObject::Viscosity, 250, 100, 100, 2900, 2000);
+        Time(fluid::PropaneHa, "Viscosity(Propane_ha, T=, P=)", &TFluidObject::Viscosity, 250, 100, 100, 2900, 2000);
     std::printf("calls that reported an error: %d\n", failures);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "bench/BenchTiming.h"
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
+#include "core/functions/BuiltinFluids.h"
 #include "core/settings/Settings.h"
 #include "properties/fluids/martinhou/MartinHouFluid.h"
 
@@ -27,7 +28,7 @@ int main() {
     UnitSettings.PressureUnit = 0;         // psia
     UnitSettings.MolarBasis = 0;
     ConvertPropertyUnits = 1;
-    std::unique_ptr<TMartinHouFluid> r134a(TMartinHouFluid::InitMartinHouFluid(19));
+    std::unique_ptr<TMartinHouFluid> r134a(TMartinHouFluid::InitMartinHouFluid(fluid::R134a));
     r134a->NumInputs = 2;
     int failures = 0;
 

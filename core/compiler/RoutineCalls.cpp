@@ -28,7 +28,6 @@ namespace qel {
 
 namespace {
 
-constexpr int32_t kAirH2O = 2;
 constexpr std::size_t kSubstanceNameMax = 30;
 
 TRoutineRecord* OpenRoutine() {
@@ -127,7 +126,7 @@ bool ParsePropertyInputs(std::string& text, std::size_t open, TFluidObject& obje
             const char* hit = letter ? std::char_traits<char>::find(PropertyIndicatorLetters, 14, letter) : nullptr;
             const int32_t k = hit ? static_cast<int32_t>(hit - PropertyIndicatorLetters) + 1 : 0;
             const bool placed = letterAt > open && (count == 0 ? before == '(' : before == ListSeparator);
-            const bool moistOnly = k > 10 && substance != kAirH2O && substance != 0;
+            const bool moistOnly = k > 10 && substance != fluid::AirH2O && substance != fluid::Defer;
             if (!placed || k < 1 || k == 8 || k == 9 || moistOnly || count >= 3) {
                 SetError(ErrPropertyIndicator);
                 return false;

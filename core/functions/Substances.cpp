@@ -23,80 +23,6 @@ std::vector<std::string> FluidInfoFiles;
 
 namespace {
 
-struct TSubstanceData {
-    const char* Name;
-    int32_t Kind;
-    int32_t HelpId;
-};
-
-// Several names share one model and help topic (Steam, Steam_NBS, R718; Propane,
-// R290; n-Butane, R600; Ammonia, R717): the index selects the model.
-const TSubstanceData kBuiltinSubstances[BuiltinSubstanceCount + 1] = {
-    {"DEFER", 0, 0},  // 0
-    {"Air", 1, 261},  // 1
-    {"AirH2O", 3, 262},  // 2
-    {"Ammonia", 2, 263},  // 3
-    {"CH4", 1, 264},  // 4
-    {"C2H6", 1, 265},  // 5
-    {"C3H8", 1, 266},  // 6
-    {"C4H10", 1, 267},  // 7
-    {"CO", 1, 268},  // 8
-    {"CO2", 1, 269},  // 9
-    {"H2", 1, 270},  // 10
-    {"H2O", 1, 271},  // 11
-    {"N2", 1, 272},  // 12
-    {"NO2", 1, 273},  // 13
-    {"O2", 1, 274},  // 14
-    {"R11", 2, 275},  // 15
-    {"R12", 2, 276},  // 16
-    {"R123", 2, 279},  // 17
-    {"R13", 2, 277},  // 18
-    {"R134a", 2, 280},  // 19
-    {"R14", 2, 278},  // 20
-    {"R22", 2, 281},  // 21
-    {"R114", 2, 282},  // 22
-    {"R500", 2, 283},  // 23
-    {"R502", 2, 284},  // 24
-    {"SO2", 1, 285},  // 25
-    {"Steam", 2, 295},  // 26
-    {"NO", 1, 287},  // 27
-    {"Nitrogen", -2, 288},  // 28
-    {"CarbonDioxide", -2, 289},  // 29
-    {"Water", 2, 286},  // 30
-    {"Oxygen", -2, 290},  // 31
-    {"Propane", 2, 291},  // 32
-    {"Helium", -2, 292},  // 33
-    {"Ethylene", -2, 346},  // 34
-    {"n-Butane", 2, 294},  // 35
-    {"Steam_NBS", 2, 295},  // 36
-    {"R32", 2, 296},  // 37
-    {"R141b", 2, 297},  // 38
-    {"R290", 2, 291},  // 39
-    {"R600", 2, 294},  // 40
-    {"R717", 2, 263},  // 41
-    {"R718", 2, 295},  // 42
-    {"R744", 2, 298},  // 43
-    {"R407C", 2, 299},  // 44
-    {"R410A", 2, 300},  // 45
-    {"R404A", 2, 301},  // 46
-    {"R134a_ha", -2, 302},  // 47
-    {"Ethane", -2, 303},  // 48
-    {"R23", -2, 345},  // 49
-    {"Ammonia_ha", -2, 304},  // 50
-    {"Methane", -2, 305},  // 51
-    {"Propane_ha", -2, 313},  // 52
-    {"Isobutane", -2, 314},  // 53
-    {"n-Butane_ha", -2, 315},  // 54
-    {"Neon", -2, 317},  // 55
-    {"Steam_IAPWS", -2, 331},  // 56
-    {"R22_ha", -2, 340},  // 57
-    {"R152a", -2, 341},  // 58
-    {"Argon", -2, 342},  // 59
-    {"IsoPentane", -2, 348},  // 60
-    {"Propylene", -2, 349},  // 61
-    {"RC318", -2, 350},  // 62
-};
-
 // The first line of a user property file is read up to this many characters.
 constexpr std::size_t FirstLineMax = 255;
 
@@ -194,11 +120,11 @@ void BuildSubstanceTable(const std::string& libraryFolder) {
     // The table has room for every index registration can reach, so the user files
     // need not be counted first.
     for (TSubstanceEntry& entry : Substances) entry = TSubstanceEntry{};
-    for (int i = 0; i <= BuiltinSubstanceCount; ++i) {
-        TSubstanceEntry& entry = Substances[i];
-        entry.Name = kBuiltinSubstances[i].Name;
-        entry.Kind = kBuiltinSubstances[i].Kind;
-        entry.HelpId = kBuiltinSubstances[i].HelpId;
+    for (const TBuiltinFluid& fluid : BuiltinFluids) {
+        TSubstanceEntry& entry = Substances[fluid.Number];
+        entry.Name = fluid.Name;
+        entry.Kind = fluid.Kind;
+        entry.HelpId = fluid.HelpId;
         entry.AlphaPosition = 0;
     }
     RaiseModelEvent(ModelEvent::SubstanceTableBuilt);

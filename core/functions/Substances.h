@@ -1,35 +1,29 @@
-// The substance table: the DEFER placeholder, the 62 built-in substances and the
-// user fluids registered from .MHE (Martin-Hou) and .IDG (ideal-gas) files.
+// The substance table: the DEFER placeholder, the built-in substances (BuiltinFluids.h)
+// and the user fluids registered from .MHE (Martin-Hou) and .IDG (ideal-gas) files.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "core/functions/BuiltinFluids.h"
 
 namespace qel {
-
-// TSubstanceEntry.Kind
-inline constexpr int32_t skDefer = 0;
-inline constexpr int32_t skIdealGas = 1;
-inline constexpr int32_t skRealFluid = 2;        // two-phase: Martin-Hou, water and steam
-inline constexpr int32_t skHighAccuracy = -2;    // real fluid of the high-accuracy family
-inline constexpr int32_t skMoistAir = 3;
 
 struct TSubstanceEntry {
     std::string Name;           // string[30], as written by the user
     std::string UpperName;      // string[30], Name in ASCII capitals: the search key
     int32_t Kind = skDefer;
     int32_t AlphaPosition = 0;  // 1..SubstanceCount in alphabetical order; 0 for DEFER
-    std::string FileName;       // full path of a user fluid's file; empty for 0..62
+    std::string FileName;       // full path of a user fluid's file; empty for the built-ins
     // The ideal-gas model's record of a user .IDG file, kept after its first read;
     // nullptr when registered. The model owns what it points to.
     void* CachedRecord = nullptr;
     int32_t HelpId = 0;         // > 0 help topic; 0 none; -n line n of FluidInfoFiles
 };
 
-inline constexpr int32_t BuiltinSubstanceCount = 62;
 inline constexpr int32_t MaxSubstanceIndex = 140;
 inline constexpr std::size_t SubstanceNameMax = 30;
+static_assert(BuiltinSubstanceCount < MaxSubstanceIndex, "the table keeps room for user fluids");
 
 // Indexes 0..MaxSubstanceIndex; 0..SubstanceCount are in use.
 extern std::array<TSubstanceEntry, MaxSubstanceIndex + 1> Substances;

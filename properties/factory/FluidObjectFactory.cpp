@@ -1,5 +1,7 @@
 #include "properties/factory/FluidObjectFactory.h"
 
+#include <iterator>
+#include "core/functions/BuiltinFluids.h"
 #include "core/functions/FluidFactory.h"
 #include "core/functions/Substances.h"
 #include "properties/basic/gases/AirFluid.h"
@@ -31,67 +33,112 @@ std::unique_ptr<TFluidObject> InitSteamIAPWS() {
 }
 // The tabulated high-accuracy fluids. One whose saturation ancillaries the program does
 // not have yet is refused by name, like a substance that is not built.
-template <int32_t Index>
+template <int32_t Number>
 std::unique_ptr<TFluidObject> InitTabulated() {
-    if (!TabulatedFluidUsable(Index)) return nullptr;
-    return std::unique_ptr<TFluidObject>(InitTabulatedFluid(Index));
+    if (!TabulatedFluidUsable(Number)) return nullptr;
+    return std::unique_ptr<TFluidObject>(InitTabulatedFluid(Number));
 }
 // Steam, Steam_NBS and R718 share the steam formulation.
 std::unique_ptr<TFluidObject> InitSteam() { return std::unique_ptr<TFluidObject>(TSteamNBSFluid::InitSteamNBSFluid()); }
 
 // The Martin-Hou refrigerants and blends, one constructor per substance.
-template <int32_t Index>
+template <int32_t Number>
 std::unique_ptr<TFluidObject> InitMartinHou() {
-    return std::unique_ptr<TFluidObject>(TMartinHouFluid::InitMartinHouFluid(Index));
+    return std::unique_ptr<TFluidObject>(TMartinHouFluid::InitMartinHouFluid(Number));
 }
 
-// The constructor of each built-in substance. The high-accuracy real fluids are not
-// built into this table yet: their entries stay empty, so such a substance is
-// refused by name instead of being answered by some other model.
-const TConstructor kBuiltinConstructors[BuiltinSubstanceCount + 1] = {
-    InitDeferObject,             // 0 DEFER
-    TAirFluid::InitAirFluid,     // 1 Air
-    TAirH2OFluid::InitAirH2OFluid,  // 2 AirH2O
-    InitMartinHou<3>,            // 3 Ammonia
-    InitIdealGasCH4,             // 4
-    InitIdealGasC2H6,            // 5
-    InitIdealGasC3H8,            // 6
-    InitIdealGasC4H10,           // 7
-    InitIdealGasCO,              // 8
-    InitIdealGasCO2,             // 9
-    InitIdealGasH2,              // 10
-    InitIdealGasH2O,             // 11
-    InitIdealGasN2,              // 12
-    InitIdealGasNO2,             // 13
-    InitIdealGasO2,              // 14
-    InitMartinHou<15>, InitMartinHou<16>, InitMartinHou<17>, InitMartinHou<18>, InitMartinHou<19>,  // R11 R12 R123 R13 R134a
-    InitMartinHou<20>, InitMartinHou<21>, InitMartinHou<22>, InitMartinHou<23>, InitMartinHou<24>,  // R14 R22 R114 R500 R502
-    InitIdealGasSO2,             // 25
-    InitSteam,                   // 26 Steam
-    InitIdealGasNO,              // 27
-    InitNitrogen,                // 28 Nitrogen (high-accuracy)
-    InitTabulated<29>,           // 29 CarbonDioxide (high-accuracy)
-    InitWater,                   // 30 Water
-    InitTabulated<31>,           // 31 Oxygen (high-accuracy)
-    InitMartinHou<32>,           // 32 Propane
-    InitTabulated<33>, InitTabulated<34>,  // 33-34 Helium, Ethylene (high-accuracy)
-    InitMartinHou<35>,           // 35 n-Butane
-    InitSteam,                   // 36 Steam_NBS
-    InitTabulated<37>,           // 37 R32 (high-accuracy)
-    InitMartinHou<38>, InitMartinHou<39>, InitMartinHou<40>, InitMartinHou<41>,  // R141b R290 R600 R717
-    InitSteam,                   // 42 R718
-    InitTabulated<43>,           // 43 R744 (high-accuracy, as CarbonDioxide)
-    InitMartinHou<44>, InitMartinHou<45>, InitMartinHou<46>,  // R407C R410A R404A
-    InitTabulated<47>, InitTabulated<48>, InitTabulated<49>, InitTabulated<50>,  // R134a_ha Ethane R23 Ammonia_ha
-    InitTabulated<51>,           // 51 Methane (high-accuracy)
-    InitPropaneHa,               // 52 Propane_ha
-    InitIsobutane,               // 53 Isobutane
-    InitNButaneHa,               // 54 n-Butane_ha
-    InitTabulated<55>,           // 55 Neon (high-accuracy)
-    InitSteamIAPWS,              // 56 Steam_IAPWS (high-accuracy)
-    InitTabulated<57>, InitTabulated<58>, InitTabulated<59>,  // R22_ha R152a Argon
-    InitTabulated<60>, InitTabulated<61>, InitTabulated<62>,  // IsoPentane Propylene RC318
+struct TConstructorRow {
+    int32_t Number;
+    TConstructor Construct;
 };
+
+// The constructor of each built-in substance, by the substance's name. A tabulated
+// high-accuracy fluid whose model is not usable yet is refused by name instead of
+// being answered by some other model.
+constexpr TConstructorRow kBuiltinConstructors[] = {
+    {fluid::Defer, InitDeferObject},
+    {fluid::Air, TAirFluid::InitAirFluid},
+    {fluid::AirH2O, TAirH2OFluid::InitAirH2OFluid},
+    {fluid::Ammonia, InitMartinHou<fluid::Ammonia>},
+    {fluid::CH4, InitIdealGasCH4},
+    {fluid::C2H6, InitIdealGasC2H6},
+    {fluid::C3H8, InitIdealGasC3H8},
+    {fluid::C4H10, InitIdealGasC4H10},
+    {fluid::CO, InitIdealGasCO},
+    {fluid::CO2, InitIdealGasCO2},
+    {fluid::H2, InitIdealGasH2},
+    {fluid::H2O, InitIdealGasH2O},
+    {fluid::N2, InitIdealGasN2},
+    {fluid::NO2, InitIdealGasNO2},
+    {fluid::O2, InitIdealGasO2},
+    {fluid::R11, InitMartinHou<fluid::R11>},
+    {fluid::R12, InitMartinHou<fluid::R12>},
+    {fluid::R123, InitMartinHou<fluid::R123>},
+    {fluid::R13, InitMartinHou<fluid::R13>},
+    {fluid::R134a, InitMartinHou<fluid::R134a>},
+    {fluid::R14, InitMartinHou<fluid::R14>},
+    {fluid::R22, InitMartinHou<fluid::R22>},
+    {fluid::R114, InitMartinHou<fluid::R114>},
+    {fluid::R500, InitMartinHou<fluid::R500>},
+    {fluid::R502, InitMartinHou<fluid::R502>},
+    {fluid::SO2, InitIdealGasSO2},
+    {fluid::Steam, InitSteam},
+    {fluid::NO, InitIdealGasNO},
+    {fluid::Nitrogen, InitNitrogen},
+    {fluid::CarbonDioxide, InitTabulated<fluid::CarbonDioxide>},
+    {fluid::Water, InitWater},
+    {fluid::Oxygen, InitTabulated<fluid::Oxygen>},
+    {fluid::Propane, InitMartinHou<fluid::Propane>},
+    {fluid::Helium, InitTabulated<fluid::Helium>},
+    {fluid::Ethylene, InitTabulated<fluid::Ethylene>},
+    {fluid::NButane, InitMartinHou<fluid::NButane>},
+    {fluid::SteamNBS, InitSteam},
+    {fluid::R32, InitTabulated<fluid::R32>},
+    {fluid::R141b, InitMartinHou<fluid::R141b>},
+    {fluid::R290, InitMartinHou<fluid::R290>},
+    {fluid::R600, InitMartinHou<fluid::R600>},
+    {fluid::R717, InitMartinHou<fluid::R717>},
+    {fluid::R718, InitSteam},
+    {fluid::R744, InitTabulated<fluid::R744>},
+    {fluid::R407C, InitMartinHou<fluid::R407C>},
+    {fluid::R410A, InitMartinHou<fluid::R410A>},
+    {fluid::R404A, InitMartinHou<fluid::R404A>},
+    {fluid::R134aHa, InitTabulated<fluid::R134aHa>},
+    {fluid::Ethane, InitTabulated<fluid::Ethane>},
+    {fluid::R23, InitTabulated<fluid::R23>},
+    {fluid::AmmoniaHa, InitTabulated<fluid::AmmoniaHa>},
+    {fluid::Methane, InitTabulated<fluid::Methane>},
+    {fluid::PropaneHa, InitPropaneHa},
+    {fluid::Isobutane, InitIsobutane},
+    {fluid::NButaneHa, InitNButaneHa},
+    {fluid::Neon, InitTabulated<fluid::Neon>},
+    {fluid::SteamIAPWS, InitSteamIAPWS},
+    {fluid::R22Ha, InitTabulated<fluid::R22Ha>},
+    {fluid::R152a, InitTabulated<fluid::R152a>},
+    {fluid::Argon, InitTabulated<fluid::Argon>},
+    {fluid::IsoPentane, InitTabulated<fluid::IsoPentane>},
+    {fluid::Propylene, InitTabulated<fluid::Propylene>},
+    {fluid::RC318, InitTabulated<fluid::RC318>},
+};
+
+// Every built-in substance has exactly one constructor, so none is answered by nothing.
+constexpr bool OneConstructorPerBuiltin() {
+    if (std::size(kBuiltinConstructors) != std::size(BuiltinFluids)) return false;
+    for (const TBuiltinFluid& fluid : BuiltinFluids) {
+        int32_t rows = 0;
+        for (const TConstructorRow& row : kBuiltinConstructors) rows += row.Number == fluid.Number ? 1 : 0;
+        if (rows != 1) return false;
+    }
+    return true;
+}
+static_assert(OneConstructorPerBuiltin(), "each row of BuiltinFluids needs one constructor here, and no other");
+
+TConstructor ConstructorOf(int32_t number) {
+    for (const TConstructorRow& row : kBuiltinConstructors) {
+        if (row.Number == number) return row.Construct;
+    }
+    return nullptr;
+}
 
 std::unique_ptr<TFluidObject> BuildUserFluid(int32_t index) {
     const int32_t kind = Substances[index].Kind;
@@ -106,7 +153,7 @@ std::unique_ptr<TFluidObject> BuildUserFluid(int32_t index) {
 std::unique_ptr<TFluidObject> BuildFluidObject(int32_t index) {
     if (index < 0 || index > MaxSubstanceIndex) return nullptr;
     if (index > BuiltinSubstanceCount) return BuildUserFluid(index);
-    const TConstructor construct = kBuiltinConstructors[index];
+    const TConstructor construct = ConstructorOf(index);
     return construct ? construct() : nullptr;
 }
 

@@ -79,11 +79,11 @@ def field_key(cell):
 
 def assignment(field, index, value, source):
     target = field if index is None else "%s[%d]" % (field, index)
-    if field == "SubstanceIndex":
-        value = str(int(float(value)))
-    else:
-        value = literal(value)
-    return "    r.%s = %s;  // %s" % (target, value, source)
+    return "    r.%s = %s;  // %s" % (target, literal(value), source)
+
+
+# The substance's number is stated once, in the program's table of built-in fluids.
+SKIPPED_FIELDS = {"SubstanceIndex"}
 
 
 def residual_lines(rows, source_name):
@@ -117,7 +117,8 @@ def render(constants, isobutane, nbutane):
         out.append('    r.Name = "%s";' % fluid)
         for row, text in main_rows:
             field, index = field_key(row[0])
-            out.append(assignment(field, index, row[column], text))
+            if field not in SKIPPED_FIELDS:
+                out.append(assignment(field, index, row[column], text))
         for row, text in transport_rows:
             field, index = field_key(row[0])
             out.append(assignment(field, index, row[transport_header.index(fluid)], text))

@@ -23,7 +23,7 @@ inline constexpr Extended IdealGasConstant = 8.31434L;
 
 class TAirFluid : public TFluidObject {
 public:
-    // Substance 1: Air.
+    // The substance Air.
     static std::unique_ptr<TFluidObject> InitAirFluid();
 
     Extended IsIdealGas() override;

@@ -16,7 +16,7 @@ struct TPsychState {
 
 class TAirH2OFluid : public TAirFluid {
 public:
-    // Substance 2: AirH2O.
+    // The substance AirH2O.
     static std::unique_ptr<TFluidObject> InitAirH2OFluid();
 
     Extended MolarMass() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include "core/functions/BuiltinFluids.h"
 #include "properties/fluids/highaccuracy/OwnTransport.h"
 
 namespace qel {
@@ -11,9 +12,8 @@ namespace {
 using highaccuracy::AlkaneEquation;
 using highaccuracy::AlkaneRecord;
 
-THighAccuracyTypeData TypeData(const AlkaneRecord& r) {
-    return THighAccuracyTypeData{r.SubstanceIndex, r.PlotTMin, r.PlotTMax, r.SigmaTMin,
-                                 r.SigmaTMax,      r.Sigma0,   r.SigmaExponent};
+THighAccuracyTypeData TypeData(int32_t number, const AlkaneRecord& r) {
+    return THighAccuracyTypeData{number, r.PlotTMin, r.PlotTMax, r.SigmaTMin, r.SigmaTMax, r.Sigma0, r.SigmaExponent};
 }
 
 template <std::size_t N>
@@ -37,8 +37,8 @@ const AlkaneEquation& NButaneHaEquation() {
 
 }  // namespace
 
-TAlkaneFluid::TAlkaneFluid(const highaccuracy::HelmholtzEquation& equation, const AlkaneRecord& r)
-    : THighAccuracyFluid(equation, TypeData(r)),
+TAlkaneFluid::TAlkaneFluid(int32_t number, const highaccuracy::HelmholtzEquation& equation, const AlkaneRecord& r)
+    : THighAccuracyFluid(equation, TypeData(number, r)),
       TripleTemperature(r.TripleTemperature),
       TriplePressure(r.TriplePressure),
       TripleLiquidDensity(r.TripleLiquidDensity),
@@ -64,13 +64,16 @@ Extended TAlkaneFluid::Conductivity(const TPropertyInputs& inputs) {
     return AlkaneTransport(*this, *Record, false, inputs);
 }
 
-TPropaneHaFluid::TPropaneHaFluid() : TAlkaneFluid(PropaneHaEquation(), PropaneHaEquation().Record()) {}
+TPropaneHaFluid::TPropaneHaFluid()
+    : TAlkaneFluid(fluid::PropaneHa, PropaneHaEquation(), PropaneHaEquation().Record()) {}
 TPropaneHaFluid* TPropaneHaFluid::InitPropaneHaFluid() { return new (std::nothrow) TPropaneHaFluid(); }
 
-TIsobutaneFluid::TIsobutaneFluid() : TAlkaneFluid(IsobutaneEquation(), IsobutaneEquation().Record()) {}
+TIsobutaneFluid::TIsobutaneFluid()
+    : TAlkaneFluid(fluid::Isobutane, IsobutaneEquation(), IsobutaneEquation().Record()) {}
 TIsobutaneFluid* TIsobutaneFluid::InitIsobutaneFluid() { return new (std::nothrow) TIsobutaneFluid(); }
 
-TNButaneHaFluid::TNButaneHaFluid() : TAlkaneFluid(NButaneHaEquation(), NButaneHaEquation().Record()) {}
+TNButaneHaFluid::TNButaneHaFluid()
+    : TAlkaneFluid(fluid::NButaneHa, NButaneHaEquation(), NButaneHaEquation().Record()) {}
 TNButaneHaFluid* TNButaneHaFluid::InitNButaneHaFluid() { return new (std::nothrow) TNButaneHaFluid(); }
 
 }  // namespace qel

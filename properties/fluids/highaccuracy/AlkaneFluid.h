@@ -10,7 +10,9 @@ namespace qel {
 
 class TAlkaneFluid : public THighAccuracyFluid {
 public:
-    TAlkaneFluid(const highaccuracy::HelmholtzEquation& equation, const highaccuracy::AlkaneRecord& record);
+    // number: the substance the object is made for.
+    TAlkaneFluid(int32_t number, const highaccuracy::HelmholtzEquation& equation,
+                 const highaccuracy::AlkaneRecord& record);
 
     // The kinetic-theory correlations of the record, for gas and liquid alike.
     Extended Viscosity(const TPropertyInputs& inputs) override;

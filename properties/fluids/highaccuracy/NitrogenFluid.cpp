@@ -1,6 +1,7 @@
 #include "properties/fluids/highaccuracy/NitrogenFluid.h"
 
 #include <new>
+#include "core/functions/BuiltinFluids.h"
 #include "properties/fluids/highaccuracy/OwnTransport.h"
 #include "properties/fluids/kernel/highaccuracy/NitrogenEquation.h"
 
@@ -13,7 +14,7 @@ const highaccuracy::NitrogenEquation& SharedEquation() {
     return equation;
 }
 
-constexpr THighAccuracyTypeData kNitrogenData{28, 65, 233.15L, 64, 125, 0.029107L, 1.2572L};
+constexpr THighAccuracyTypeData kNitrogenData{fluid::Nitrogen, 65, 233.15L, 64, 125, 0.029107L, 1.2572L};
 
 TCorrelatedTransport NitrogenTransport() {
     TCorrelatedTransport t;

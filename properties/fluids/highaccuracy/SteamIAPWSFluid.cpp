@@ -3,6 +3,7 @@
 #include <new>
 #include "core/base/NumericHelpers.h"
 #include "core/errors/ErrorState.h"
+#include "core/functions/BuiltinFluids.h"
 #include "core/settings/Settings.h"
 #include "core/text/NumberFormat.h"
 #include "core/units/PropertyUnits.h"
@@ -19,7 +20,7 @@ const highaccuracy::SteamIAPWSEquation& SharedEquation() {
 }
 
 // The type's own surface tension and cp do not use the shared surface-tension fields.
-constexpr THighAccuracyTypeData kSteamData{56, 300, 900, -1, 0, 0, 0};
+constexpr THighAccuracyTypeData kSteamData{fluid::SteamIAPWS, 300, 900, -1, 0, 0, 0};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <new>
+#include "core/functions/BuiltinFluids.h"
 #include "properties/fluids/highaccuracy/OwnTransport.h"
 
 namespace qel {
@@ -36,16 +37,16 @@ struct Range {
     Extended min, max;
 };
 
-THighAccuracyTypeData TypeData(int32_t index, Extended plotMin, Extended plotMax, Extended sigmaMin, Extended sigmaMax,
+THighAccuracyTypeData TypeData(int32_t number, Extended plotMin, Extended plotMax, Extended sigmaMin, Extended sigmaMax,
                                Extended sigma0, Extended sigmaExponent) {
-    return THighAccuracyTypeData{index, plotMin, plotMax, sigmaMin, sigmaMax, sigma0, sigmaExponent};
+    return THighAccuracyTypeData{number, plotMin, plotMax, sigmaMin, sigmaMax, sigma0, sigmaExponent};
 }
 
 // The surface tension of these fluids spans their whole saturation line, TMin to TCritical.
-THighAccuracyTypeData WholeLineSigma(HelmholtzFluid fluid, int32_t index, Extended plotMin, Extended plotMax,
+THighAccuracyTypeData WholeLineSigma(HelmholtzFluid fluid, int32_t number, Extended plotMin, Extended plotMax,
                                           Extended sigma0, Extended sigmaExponent) {
     const highaccuracy::HelmholtzConstants& c = highaccuracy::DefinitionOf(fluid).constants;
-    return TypeData(index, plotMin, plotMax, c.TMin, c.TCritical, sigma0, sigmaExponent);
+    return TypeData(number, plotMin, plotMax, c.TMin, c.TCritical, sigma0, sigmaExponent);
 }
 
 // Forms and validity ranges of the transport fits.
@@ -174,24 +175,27 @@ Fluid* Allocate() {
 // 41, 043105 (2012), over the whole range; largest deviation 1.9 % and 2.3 % (the
 // handbook constants before were 51 % and 35 % high near the critical point).
 TAmmoniaHaFluid::TAmmoniaHaFluid()
-    : TCorrelatedFluid(SharedEquation(HelmholtzFluid::AmmoniaHa), TypeData(50, 220, 550, 198, 400, 0.0987502L, 1.1973L),
+    : TCorrelatedFluid(SharedEquation(HelmholtzFluid::AmmoniaHa),
+                       TypeData(fluid::AmmoniaHa, 220, 550, 198, 400, 0.0987502L, 1.1973L),
                        QEL_TABLE_FIT(QEL_GAS_REFIT(Fits(21, {200, 1000}, {230, 390}, {230, 900}, {244, 406}), Ammonia_ha),
                                      Ammonia_ha)) {}
 TAmmoniaHaFluid* TAmmoniaHaFluid::InitAmmoniaHaFluid() { return Allocate<TAmmoniaHaFluid>(); }
 
 THeliumFluid::THeliumFluid()
-    : TCorrelatedFluid(SharedEquation(HelmholtzFluid::Helium), TypeData(33, 2.2L, 10, 2.2L, 5.1L, 0.000522766L, 1.0636L),
+    : TCorrelatedFluid(SharedEquation(HelmholtzFluid::Helium),
+                       TypeData(fluid::Helium, 2.2L, 10, 2.2L, 5.1L, 0.000522766L, 1.0636L),
                        QEL_GAS_REFIT(Fits(21, {3, 600}, {3, 5}, {3, 600}, {3, 5}), Helium)) {}
 THeliumFluid* THeliumFluid::InitHeliumFluid() { return Allocate<THeliumFluid>(); }
 
 TOxygenFluid::TOxygenFluid()
-    : TCorrelatedFluid(SharedEquation(HelmholtzFluid::Oxygen), TypeData(31, 60, 300, 80, 150, 0.038776L, 1.2313L),
+    : TCorrelatedFluid(SharedEquation(HelmholtzFluid::Oxygen),
+                       TypeData(fluid::Oxygen, 60, 300, 80, 150, 0.038776L, 1.2313L),
                        QEL_TABLE_FIT(QEL_GAS_REFIT(Fits(21, {80, 700}, {80, 155}, {80, 700}, {80, 155}), Oxygen),
                                      Oxygen)) {}
 TOxygenFluid* TOxygenFluid::InitOxygenFluid() { return Allocate<TOxygenFluid>(); }
 
 TNeonFluid::TNeonFluid()
-    : TCorrelatedFluid(SharedEquation(HelmholtzFluid::Neon), TypeData(55, 25, 80, 25, 44, 0.015837L, 1.2603L),
+    : TCorrelatedFluid(SharedEquation(HelmholtzFluid::Neon), TypeData(fluid::Neon, 25, 80, 25, 44, 0.015837L, 1.2603L),
                        QEL_GAS_REFIT(Fits(21, {27, 1000}, {25, 44}, {27, 1000}, {26, 44}), Neon)) {}
 TNeonFluid* TNeonFluid::InitNeonFluid() { return Allocate<TNeonFluid>(); }
 
@@ -199,52 +203,52 @@ TNeonFluid* TNeonFluid::InitNeonFluid() { return Allocate<TNeonFluid>(); }
 // has no correlation to stand on.
 TIsoPentaneFluid::TIsoPentaneFluid()
     : TCorrelatedFluid(SharedEquation(HelmholtzFluid::IsoPentane),
-                       WholeLineSigma(HelmholtzFluid::IsoPentane, 60, 273, 500, 0.055101L, 1.0955L),
+                       WholeLineSigma(HelmholtzFluid::IsoPentane, fluid::IsoPentane, 273, 500, 0.055101L, 1.0955L),
                        QEL_TABLE_FIT(QEL_GAS_REFIT(Fits(21, {273, 500}, {200, 300}, {-1, -1}, {-1, -1}), IsoPentane),
                                      IsoPentane)) {}
 TIsoPentaneFluid* TIsoPentaneFluid::InitIsoPentaneFluid() { return Allocate<TIsoPentaneFluid>(); }
 
 TEthyleneFluid::TEthyleneFluid()
     : TCorrelatedFluid(SharedEquation(HelmholtzFluid::Ethylene),
-                       WholeLineSigma(HelmholtzFluid::Ethylene, 34, 160, 400, 0.055101L, 1.0955L),
+                       WholeLineSigma(HelmholtzFluid::Ethylene, fluid::Ethylene, 160, 400, 0.055101L, 1.0955L),
                        QEL_GAS_REFIT(Fits(21, {169, 475}, {110, 270}, {169, 475}, {104, 270}), Ethylene)) {}
 TEthyleneFluid* TEthyleneFluid::InitEthyleneFluid() { return Allocate<TEthyleneFluid>(); }
 
 TPropyleneFluid::TPropyleneFluid()
     : TCorrelatedFluid(SharedEquation(HelmholtzFluid::Propylene),
-                       WholeLineSigma(HelmholtzFluid::Propylene, 61, 150, 450, 0.052169L, 1.1847L),
+                       WholeLineSigma(HelmholtzFluid::Propylene, fluid::Propylene, 150, 450, 0.052169L, 1.1847L),
                        PropyleneTransport()) {}
 TPropyleneFluid* TPropyleneFluid::InitPropyleneFluid() { return Allocate<TPropyleneFluid>(); }
 
 TRC318Fluid::TRC318Fluid()
     : TCorrelatedFluid(SharedEquation(HelmholtzFluid::RC318),
-                       WholeLineSigma(HelmholtzFluid::RC318, 62, 260, 450, 0.047095L, 1.1725L),
+                       WholeLineSigma(HelmholtzFluid::RC318, fluid::RC318, 260, 450, 0.047095L, 1.1725L),
                        QEL_GAS_REFIT(Fits(21, {232, 575}, {290, 375}, {233, 575}, {230, 360}), RC318)) {}
 TRC318Fluid* TRC318Fluid::InitRC318Fluid() { return Allocate<TRC318Fluid>(); }
 
 TR134aHaFluid::TR134aHaFluid()
     : TRefrigerantHaFluid(SharedEquation(HelmholtzFluid::R134aHa),
-                          TypeData(47, 220, 500, 170, 374.1L, 0.06015L, 1.2596L),
+                          TypeData(fluid::R134aHa, 220, 500, 170, 374.1L, 0.06015L, 1.2596L),
                           QEL_GAS_REFIT(Fits(21, {230, 475}, {230, 375}, {230, 475}, {230, 375}), R134a_ha),
                           THardSphereConstants{{50.74L, -7.48L, 0}, {1.74L, 0.74L}}) {}
 TR134aHaFluid* TR134aHaFluid::InitR134aHaFluid() { return Allocate<TR134aHaFluid>(); }
 
 TR22HaFluid::TR22HaFluid()
     : TRefrigerantHaFluid(SharedEquation(HelmholtzFluid::R22Ha),
-                          WholeLineSigma(HelmholtzFluid::R22Ha, 57, 200, 500, 0.061918L, 1.2348L),
+                          WholeLineSigma(HelmholtzFluid::R22Ha, fluid::R22Ha, 200, 500, 0.061918L, 1.2348L),
                           R22Transport(), THardSphereConstants{{51.8L, -38.31L, 22.85L}, {1.62L, 0.44L}}) {}
 TR22HaFluid* TR22HaFluid::InitR22HaFluid() { return Allocate<TR22HaFluid>(); }
 
 TR32Fluid::TR32Fluid()
     : TRefrigerantHaFluid(SharedEquation(HelmholtzFluid::R32),
-                          WholeLineSigma(HelmholtzFluid::R32, 37, 140, 400, 0.07216L, 1.252L),
+                          WholeLineSigma(HelmholtzFluid::R32, fluid::R32, 140, 400, 0.07216L, 1.252L),
                           QEL_GAS_REFIT(Fits(21, {190, 350}, {190, 350}, {190, 350}, {190, 350}), R32),
                           THardSphereConstants{{33.07L, -18.61L, 9.26L}, {1.75L, 0.44L}}) {}
 TR32Fluid* TR32Fluid::InitR32Fluid() { return Allocate<TR32Fluid>(); }
 
 TR152aFluid::TR152aFluid()
     : TRefrigerantHaFluid(SharedEquation(HelmholtzFluid::R152a),
-                          WholeLineSigma(HelmholtzFluid::R152a, 58, 200, 425, 0.059L, 1.221L),
+                          WholeLineSigma(HelmholtzFluid::R152a, fluid::R152a, 200, 425, 0.059L, 1.221L),
                           QEL_GAS_REFIT(Fits(21, {160, 440}, {180, 370}, {160, 440}, {160, 440}), R152a),
                           THardSphereConstants{{47.63L, -16.91L, 5.67L}, {1.65L, 0.75L}}) {}
 TR152aFluid* TR152aFluid::InitR152aFluid() { return Allocate<TR152aFluid>(); }
@@ -252,7 +256,7 @@ TR152aFluid* TR152aFluid::InitR152aFluid() { return Allocate<TR152aFluid>(); }
 
 TMethaneFluid::TMethaneFluid()
     : TOwnTransportFluid(SharedEquation(HelmholtzFluid::Methane),
-                         TypeData(51, 100, 300, 90.1L, 188.15L, 0.037555L, 1.2102L)) {}
+                         TypeData(fluid::Methane, 100, 300, 90.1L, 188.15L, 0.037555L, 1.2102L)) {}
 TMethaneFluid* TMethaneFluid::InitMethaneFluid() { return Allocate<TMethaneFluid>(); }
 Extended TMethaneFluid::Viscosity(const TPropertyInputs& inputs) {
     return AlkaneTransport(*this, highaccuracy::MethaneTransportRecord(), true, inputs);
@@ -263,7 +267,7 @@ Extended TMethaneFluid::Conductivity(const TPropertyInputs& inputs) {
 
 TEthaneFluid::TEthaneFluid()
     : TOwnTransportFluid(SharedEquation(HelmholtzFluid::Ethane),
-                         TypeData(48, 100, 400, 90.1L, 303.15L, 0.050666L, 1.2334L)) {}
+                         TypeData(fluid::Ethane, 100, 400, 90.1L, 303.15L, 0.050666L, 1.2334L)) {}
 TEthaneFluid* TEthaneFluid::InitEthaneFluid() { return Allocate<TEthaneFluid>(); }
 Extended TEthaneFluid::Viscosity(const TPropertyInputs& inputs) {
     return AlkaneTransport(*this, highaccuracy::EthaneTransportRecord(), true, inputs);
@@ -273,7 +277,8 @@ Extended TEthaneFluid::Conductivity(const TPropertyInputs& inputs) {
 }
 
 TArgonFluid::TArgonFluid()
-    : TOwnTransportFluid(SharedEquation(HelmholtzFluid::Argon), TypeData(59, 60, 300, 90, 145, 0.03797L, 1.2804L)) {}
+    : TOwnTransportFluid(SharedEquation(HelmholtzFluid::Argon),
+                         TypeData(fluid::Argon, 60, 300, 90, 145, 0.03797L, 1.2804L)) {}
 TArgonFluid* TArgonFluid::InitArgonFluid() { return Allocate<TArgonFluid>(); }
 // Argon's own correlation was 10-13 % low in conductivity (120 K, 500 kPa; 200 K, 10 MPa);
 // the published reference correlations replace it.
@@ -286,7 +291,7 @@ Extended TArgonFluid::Conductivity(const TPropertyInputs& inputs) {
 
 TCarbonDioxideFluid::TCarbonDioxideFluid()
     : TOwnTransportFluid(SharedEquation(HelmholtzFluid::CarbonDioxide),
-                         TypeData(29, 220, 400, 233.15L, 304.1L, 0.082825L, 1.2801L)) {}
+                         TypeData(fluid::CarbonDioxide, 220, 400, 233.15L, 304.1L, 0.082825L, 1.2801L)) {}
 TCarbonDioxideFluid* TCarbonDioxideFluid::InitCarbonDioxideFluid() { return Allocate<TCarbonDioxideFluid>(); }
 Extended TCarbonDioxideFluid::Viscosity(const TPropertyInputs& inputs) {
     return CarbonDioxideViscosityOf(*this, inputs);
@@ -301,7 +306,7 @@ Extended TCarbonDioxideFluid::ResidualTerm(int32_t part, Extended tau, Extended 
 
 TR23Fluid::TR23Fluid()
     : TOwnTransportFluid(SharedEquation(HelmholtzFluid::R23),
-                         WholeLineSigma(HelmholtzFluid::R23, 49, 160, 400, 0.06562L, 1.29L)) {}
+                         WholeLineSigma(HelmholtzFluid::R23, fluid::R23, 160, 400, 0.06562L, 1.29L)) {}
 TR23Fluid* TR23Fluid::InitR23Fluid() { return Allocate<TR23Fluid>(); }
 Extended TR23Fluid::Viscosity(const TPropertyInputs& inputs) { return R23Transport(*this, true, inputs); }
 Extended TR23Fluid::Conductivity(const TPropertyInputs& inputs) { return R23Transport(*this, false, inputs); }
@@ -309,7 +314,7 @@ Extended TR23Fluid::Conductivity(const TPropertyInputs& inputs) { return R23Tran
 namespace {
 
 struct IndexEntry {
-    int32_t index;
+    int32_t number;
     HelmholtzFluid fluid;
     THighAccuracyFluid* (*init)();
 };
@@ -320,29 +325,31 @@ THighAccuracyFluid* Upcast() {
 }
 
 const IndexEntry kIndexes[] = {
-    {29, HelmholtzFluid::CarbonDioxide, Upcast<TCarbonDioxideFluid, TCarbonDioxideFluid::InitCarbonDioxideFluid>},
-    {31, HelmholtzFluid::Oxygen, Upcast<TOxygenFluid, TOxygenFluid::InitOxygenFluid>},
-    {33, HelmholtzFluid::Helium, Upcast<THeliumFluid, THeliumFluid::InitHeliumFluid>},
-    {34, HelmholtzFluid::Ethylene, Upcast<TEthyleneFluid, TEthyleneFluid::InitEthyleneFluid>},
-    {37, HelmholtzFluid::R32, Upcast<TR32Fluid, TR32Fluid::InitR32Fluid>},
-    {43, HelmholtzFluid::CarbonDioxide, Upcast<TCarbonDioxideFluid, TCarbonDioxideFluid::InitCarbonDioxideFluid>},
-    {47, HelmholtzFluid::R134aHa, Upcast<TR134aHaFluid, TR134aHaFluid::InitR134aHaFluid>},
-    {48, HelmholtzFluid::Ethane, Upcast<TEthaneFluid, TEthaneFluid::InitEthaneFluid>},
-    {49, HelmholtzFluid::R23, Upcast<TR23Fluid, TR23Fluid::InitR23Fluid>},
-    {50, HelmholtzFluid::AmmoniaHa, Upcast<TAmmoniaHaFluid, TAmmoniaHaFluid::InitAmmoniaHaFluid>},
-    {51, HelmholtzFluid::Methane, Upcast<TMethaneFluid, TMethaneFluid::InitMethaneFluid>},
-    {55, HelmholtzFluid::Neon, Upcast<TNeonFluid, TNeonFluid::InitNeonFluid>},
-    {57, HelmholtzFluid::R22Ha, Upcast<TR22HaFluid, TR22HaFluid::InitR22HaFluid>},
-    {58, HelmholtzFluid::R152a, Upcast<TR152aFluid, TR152aFluid::InitR152aFluid>},
-    {59, HelmholtzFluid::Argon, Upcast<TArgonFluid, TArgonFluid::InitArgonFluid>},
-    {60, HelmholtzFluid::IsoPentane, Upcast<TIsoPentaneFluid, TIsoPentaneFluid::InitIsoPentaneFluid>},
-    {61, HelmholtzFluid::Propylene, Upcast<TPropyleneFluid, TPropyleneFluid::InitPropyleneFluid>},
-    {62, HelmholtzFluid::RC318, Upcast<TRC318Fluid, TRC318Fluid::InitRC318Fluid>},
+    {fluid::CarbonDioxide, HelmholtzFluid::CarbonDioxide,
+     Upcast<TCarbonDioxideFluid, TCarbonDioxideFluid::InitCarbonDioxideFluid>},
+    {fluid::Oxygen, HelmholtzFluid::Oxygen, Upcast<TOxygenFluid, TOxygenFluid::InitOxygenFluid>},
+    {fluid::Helium, HelmholtzFluid::Helium, Upcast<THeliumFluid, THeliumFluid::InitHeliumFluid>},
+    {fluid::Ethylene, HelmholtzFluid::Ethylene, Upcast<TEthyleneFluid, TEthyleneFluid::InitEthyleneFluid>},
+    {fluid::R32, HelmholtzFluid::R32, Upcast<TR32Fluid, TR32Fluid::InitR32Fluid>},
+    {fluid::R744, HelmholtzFluid::CarbonDioxide,
+     Upcast<TCarbonDioxideFluid, TCarbonDioxideFluid::InitCarbonDioxideFluid>},
+    {fluid::R134aHa, HelmholtzFluid::R134aHa, Upcast<TR134aHaFluid, TR134aHaFluid::InitR134aHaFluid>},
+    {fluid::Ethane, HelmholtzFluid::Ethane, Upcast<TEthaneFluid, TEthaneFluid::InitEthaneFluid>},
+    {fluid::R23, HelmholtzFluid::R23, Upcast<TR23Fluid, TR23Fluid::InitR23Fluid>},
+    {fluid::AmmoniaHa, HelmholtzFluid::AmmoniaHa, Upcast<TAmmoniaHaFluid, TAmmoniaHaFluid::InitAmmoniaHaFluid>},
+    {fluid::Methane, HelmholtzFluid::Methane, Upcast<TMethaneFluid, TMethaneFluid::InitMethaneFluid>},
+    {fluid::Neon, HelmholtzFluid::Neon, Upcast<TNeonFluid, TNeonFluid::InitNeonFluid>},
+    {fluid::R22Ha, HelmholtzFluid::R22Ha, Upcast<TR22HaFluid, TR22HaFluid::InitR22HaFluid>},
+    {fluid::R152a, HelmholtzFluid::R152a, Upcast<TR152aFluid, TR152aFluid::InitR152aFluid>},
+    {fluid::Argon, HelmholtzFluid::Argon, Upcast<TArgonFluid, TArgonFluid::InitArgonFluid>},
+    {fluid::IsoPentane, HelmholtzFluid::IsoPentane, Upcast<TIsoPentaneFluid, TIsoPentaneFluid::InitIsoPentaneFluid>},
+    {fluid::Propylene, HelmholtzFluid::Propylene, Upcast<TPropyleneFluid, TPropyleneFluid::InitPropyleneFluid>},
+    {fluid::RC318, HelmholtzFluid::RC318, Upcast<TRC318Fluid, TRC318Fluid::InitRC318Fluid>},
 };
 
-const IndexEntry* EntryOf(int32_t index) {
+const IndexEntry* EntryOf(int32_t number) {
     for (const IndexEntry& entry : kIndexes) {
-        if (entry.index == index) return &entry;
+        if (entry.number == number) return &entry;
     }
     return nullptr;
 }

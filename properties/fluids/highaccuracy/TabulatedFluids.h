@@ -111,7 +111,7 @@ public:
     Extended Conductivity(const TPropertyInputs& inputs) override;
 };
 
-// CarbonDioxide and R744: one type, substance index 29 for both.
+// CarbonDioxide and R744: one type, whose SubstanceIndex is CarbonDioxide's for both.
 class TCarbonDioxideFluid : public TOwnTransportFluid {
 public:
     TCarbonDioxideFluid();
@@ -130,8 +130,8 @@ public:
     Extended Conductivity(const TPropertyInputs& inputs) override;
 };
 
-// The object of a tabulated fluid's substance index (CarbonDioxide 29 and R744 43 give
-// the same type), or nullptr for another index or when memory runs out.
+// The object of a tabulated fluid's substance index (CarbonDioxide and R744 give the
+// same type), or nullptr for another index or when memory runs out.
 THighAccuracyFluid* InitTabulatedFluid(int32_t substanceIndex);
 // The fluid's equation has its saturation ancillaries, so the fluid can be offered.
 bool TabulatedFluidUsable(int32_t substanceIndex);

@@ -5,6 +5,7 @@
 #include <new>
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
+#include "core/functions/BuiltinFluids.h"
 #include "core/functions/Substances.h"
 #include "core/text/NumberFormat.h"
 #include "core/units/PropertyUnits.h"
@@ -20,7 +21,7 @@ using martinhou_object::TSavedCall;
 namespace {
 
 struct TMartinHouSubstance {
-    int32_t index;
+    int32_t number;
     int32_t dataSet;
     Extended molarWeight;
     bool blend;
@@ -28,35 +29,35 @@ struct TMartinHouSubstance {
 };
 
 constexpr Extended None = -999;
-// Substance index, data set, molar mass and surface-tension data of each substance.
+// Substance, data set, molar mass and surface-tension data of each substance.
 constexpr TMartinHouSubstance kSubstances[] = {
-    {15, 1, 137.38L, false, None, None, None, None},                   // R11
-    {16, 2, 120.91L, false, 173.1L, 383.15L, 0.0564527L, 1.27005L},     // R12
-    {18, 3, 104.47L, false, None, None, None, None},                   // R13
-    {20, 4, 88.01L, false, 145.2L, 223.15L, 0.046313L, 1.361L},         // R14
-    {21, 5, 86.476L, false, 123.15L, 363.15L, 0.061918L, 1.2348L},      // R22
-    {22, 6, 170.94L, false, None, None, None, None},                   // R114
-    {23, 7, 99.31L, false, None, None, None, None},                    // R500
-    {24, 8, 111.64L, false, None, None, None, None},                   // R502
-    {19, 9, 102.03L, false, 170, 374.1L, 0.06015L, 1.2596L},            // R134a
-    {3, 10, 17.031L, false, None, None, None, None},                   // Ammonia
-    {41, 10, 17.031L, false, None, None, None, None},                  // R717
-    {17, 11, 152.93L, false, None, None, None, None},                  // R123
-    {32, 15, 44.097L, false, 86, 369.8L, 0.05326L, 1.2453L},            // Propane
-    {39, 15, 44.097L, false, 86, 369.8L, 0.05326L, 1.2453L},            // R290
-    {35, 18, 58.124L, false, 135, 425, 0.05418L, 1.26L},                // n-Butane
-    {40, 18, 58.124L, false, 135, 425, 0.05418L, 1.26L},                // R600
-    {38, 20, 116.95L, false, None, None, None, None},                  // R141b
-    {44, 21, 86.202L, true, None, None, None, None},                   // R407C
-    {45, 22, 72.584L, true, None, None, None, None},                   // R410A
-    {46, 23, 97.6L, true, None, None, None, None},                     // R404A
+    {fluid::R11, 1, 137.38L, false, None, None, None, None},
+    {fluid::R12, 2, 120.91L, false, 173.1L, 383.15L, 0.0564527L, 1.27005L},
+    {fluid::R13, 3, 104.47L, false, None, None, None, None},
+    {fluid::R14, 4, 88.01L, false, 145.2L, 223.15L, 0.046313L, 1.361L},
+    {fluid::R22, 5, 86.476L, false, 123.15L, 363.15L, 0.061918L, 1.2348L},
+    {fluid::R114, 6, 170.94L, false, None, None, None, None},
+    {fluid::R500, 7, 99.31L, false, None, None, None, None},
+    {fluid::R502, 8, 111.64L, false, None, None, None, None},
+    {fluid::R134a, 9, 102.03L, false, 170, 374.1L, 0.06015L, 1.2596L},
+    {fluid::Ammonia, 10, 17.031L, false, None, None, None, None},
+    {fluid::R717, 10, 17.031L, false, None, None, None, None},
+    {fluid::R123, 11, 152.93L, false, None, None, None, None},
+    {fluid::Propane, 15, 44.097L, false, 86, 369.8L, 0.05326L, 1.2453L},
+    {fluid::R290, 15, 44.097L, false, 86, 369.8L, 0.05326L, 1.2453L},
+    {fluid::NButane, 18, 58.124L, false, 135, 425, 0.05418L, 1.26L},
+    {fluid::R600, 18, 58.124L, false, 135, 425, 0.05418L, 1.26L},
+    {fluid::R141b, 20, 116.95L, false, None, None, None, None},
+    {fluid::R407C, 21, 86.202L, true, None, None, None, None},
+    {fluid::R410A, 22, 72.584L, true, None, None, None, None},
+    {fluid::R404A, 23, 97.6L, true, None, None, None, None},
 };
 
 }  // namespace
 
 TMartinHouFluid* TMartinHouFluid::InitMartinHouFluid(int32_t substanceIndex) {
     const auto* found = std::find_if(std::begin(kSubstances), std::end(kSubstances),
-                                     [&](const TMartinHouSubstance& s) { return s.index == substanceIndex; });
+                                     [&](const TMartinHouSubstance& s) { return s.number == substanceIndex; });
     if (found == std::end(kSubstances)) return nullptr;
     auto* object = new (std::nothrow) TMartinHouFluid();
     if (!object) return nullptr;

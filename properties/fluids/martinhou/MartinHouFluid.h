@@ -14,7 +14,7 @@ public:
     // The object of a built-in substance index (R11 ... R404A); nullptr for any other
     // index or when memory runs out.
     static TMartinHouFluid* InitMartinHouFluid(int32_t substanceIndex);
-    // The object of a user fluid registered from a .MHE file (substance index 63..140);
+    // The object of a user fluid registered from a .MHE file (numbered after the built-ins);
     // nullptr with ErrorCode set when its file cannot be read whole.
     static TMartinHouFluid* InitMartinHouUserFluid(int32_t substanceIndex);
 

@@ -92,6 +92,45 @@ TEST_F(SubstancesTest, BuiltinSubstancesHaveTheirIndexNameKindAndHelpTopic) {
     EXPECT_EQ(ErrorCode, 0);
 }
 
+// Models and compiled code store a substance by its number: every built-in keeps its
+// number, kind and help topic.
+TEST_F(SubstancesTest, EveryBuiltinKeepsItsNumberKindAndHelpTopic) {
+    BuildSubstanceTable();
+    struct Row {
+        const char* name;
+        int32_t kind;
+        int32_t helpId;
+    };
+    // In number order, from 0.
+    const Row rows[] = {
+        {"DEFER", 0, 0},           {"Air", 1, 261},          {"AirH2O", 3, 262},       {"Ammonia", 2, 263},
+        {"CH4", 1, 264},           {"C2H6", 1, 265},         {"C3H8", 1, 266},         {"C4H10", 1, 267},
+        {"CO", 1, 268},            {"CO2", 1, 269},          {"H2", 1, 270},           {"H2O", 1, 271},
+        {"N2", 1, 272},            {"NO2", 1, 273},          {"O2", 1, 274},           {"R11", 2, 275},
+        {"R12", 2, 276},           {"R123", 2, 279},         {"R13", 2, 277},          {"R134a", 2, 280},
+        {"R14", 2, 278},           {"R22", 2, 281},          {"R114", 2, 282},         {"R500", 2, 283},
+        {"R502", 2, 284},          {"SO2", 1, 285},          {"Steam", 2, 295},        {"NO", 1, 287},
+        {"Nitrogen", -2, 288},     {"CarbonDioxide", -2, 289}, {"Water", 2, 286},      {"Oxygen", -2, 290},
+        {"Propane", 2, 291},       {"Helium", -2, 292},      {"Ethylene", -2, 346},    {"n-Butane", 2, 294},
+        {"Steam_NBS", 2, 295},     {"R32", 2, 296},          {"R141b", 2, 297},        {"R290", 2, 291},
+        {"R600", 2, 294},          {"R717", 2, 263},         {"R718", 2, 295},         {"R744", 2, 298},
+        {"R407C", 2, 299},         {"R410A", 2, 300},        {"R404A", 2, 301},        {"R134a_ha", -2, 302},
+        {"Ethane", -2, 303},       {"R23", -2, 345},         {"Ammonia_ha", -2, 304},  {"Methane", -2, 305},
+        {"Propane_ha", -2, 313},   {"Isobutane", -2, 314},   {"n-Butane_ha", -2, 315}, {"Neon", -2, 317},
+        {"Steam_IAPWS", -2, 331},  {"R22_ha", -2, 340},      {"R152a", -2, 341},       {"Argon", -2, 342},
+        {"IsoPentane", -2, 348},   {"Propylene", -2, 349},   {"RC318", -2, 350},
+    };
+    ASSERT_EQ(SubstanceCount + 1, static_cast<int32_t>(std::size(rows)));
+    for (int32_t number = 0; number <= SubstanceCount; ++number) {
+        const Row& row = rows[number];
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Substances[number].Name, row.name);
+        EXPECT_EQ(Substances[number].Kind, row.kind);
+        EXPECT_EQ(Substances[number].HelpId, row.helpId);
+        EXPECT_EQ(FindSubstance(row.name), number);
+    }
+}
+
 TEST_F(SubstancesTest, BuiltinKinds) {
     BuildSubstanceTable();
     const std::vector<std::string> idealGases = {"Air", "CH4", "C2H6", "C3H8", "C4H10", "CO", "CO2",

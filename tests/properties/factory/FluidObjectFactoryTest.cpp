@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <typeinfo>
 #include "core/errors/ErrorState.h"
+#include "core/functions/BuiltinFluids.h"
 #include "core/functions/BuiltinFunctions.h"
 #include "core/functions/Substances.h"
 #include "core/model/ModelRecords.h"
@@ -10,7 +12,9 @@
 #include "properties/basic/gases/IdealGasFluid.h"
 #include "properties/basic/moistair/AirH2OFluid.h"
 #include "properties/basic/steam/SteamFluid.h"
+#include "properties/basic/water/WaterFluid.h"
 #include "properties/fluids/highaccuracy/TabulatedFluids.h"
+#include "properties/fluids/martinhou/MartinHouFluid.h"
 #include "support/QelTest.h"
 
 namespace qel {
@@ -101,6 +105,75 @@ TEST_F(FluidObjectFactoryTest, EverySubstanceGivesItsModelOrIsRefusedByName) {
     ClearErrorState();
     EXPECT_EQ(MakeFluidObject(MaxSubstanceIndex + 1), nullptr);
     EXPECT_EQ(ErrorCode, 29);
+}
+
+// The model each built-in number builds outside the high-accuracy family (whose
+// types the tabulated-fluid tests hold): the gas record of an ideal gas, the data set
+// of a Martin-Hou refrigerant.
+TEST_F(FluidObjectFactoryTest, EachBuiltinNumberBuildsItsModel) {
+    const struct {
+        int32_t number;
+        const std::type_info& type;
+        int32_t record;  // RecordId of an ideal gas, DataSet of a Martin-Hou fluid
+    } cases[] = {
+        {0, typeid(TFluidObject), 0},      {1, typeid(TAirFluid), 201},       {2, typeid(TAirH2OFluid), 0}  ,
+        {3, typeid(TMartinHouFluid), 10},  {4, typeid(TIdealGasFluid), 202},  {5, typeid(TIdealGasFluid), 203},
+        {6, typeid(TIdealGasFluid), 204},  {7, typeid(TIdealGasFluid), 205},  {8, typeid(TIdealGasFluid), 209},
+        {9, typeid(TIdealGasFluid), 208},  {10, typeid(TIdealGasFluid), 210}, {11, typeid(TIdealGasFluid), 211},
+        {12, typeid(TIdealGasFluid), 206}, {13, typeid(TIdealGasFluid), 212}, {14, typeid(TIdealGasFluid), 207},
+        {15, typeid(TMartinHouFluid), 1},  {16, typeid(TMartinHouFluid), 2},  {17, typeid(TMartinHouFluid), 11},
+        {18, typeid(TMartinHouFluid), 3},  {19, typeid(TMartinHouFluid), 9},  {20, typeid(TMartinHouFluid), 4},
+        {21, typeid(TMartinHouFluid), 5},  {22, typeid(TMartinHouFluid), 6},  {23, typeid(TMartinHouFluid), 7},
+        {24, typeid(TMartinHouFluid), 8},  {25, typeid(TIdealGasFluid), 213}, {26, typeid(TSteamNBSFluid), 0},
+        {27, typeid(TIdealGasFluid), 214}, {30, typeid(TWaterFluid), 0},      {32, typeid(TMartinHouFluid), 15},
+        {35, typeid(TMartinHouFluid), 18}, {36, typeid(TSteamNBSFluid), 0},   {38, typeid(TMartinHouFluid), 20},
+        {39, typeid(TMartinHouFluid), 15}, {40, typeid(TMartinHouFluid), 18}, {41, typeid(TMartinHouFluid), 10},
+        {42, typeid(TSteamNBSFluid), 0},   {44, typeid(TMartinHouFluid), 21}, {45, typeid(TMartinHouFluid), 22},
+        {46, typeid(TMartinHouFluid), 23},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Substances[c.number].Name);
+        std::unique_ptr<TFluidObject> object = MakeFluidObject(c.number);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(typeid(*object), c.type);
+        EXPECT_EQ(object->FluidIndex, c.number);
+        if (auto* gas = dynamic_cast<TAirFluid*>(object.get())) {
+            EXPECT_EQ(gas->RecordId, c.record);
+        }
+        if (auto* refrigerant = dynamic_cast<TMartinHouFluid*>(object.get())) {
+            EXPECT_EQ(refrigerant->DataSet, c.record);
+        }
+    }
+}
+
+// Each row of the fluid table is built, as a model of the row's kind (which decides the
+// property plots a substance offers). R32 and R744 are listed as real fluids but built
+// by high-accuracy models.
+TEST_F(FluidObjectFactoryTest, EveryFluidOfTheTableIsBuiltAsAModelOfItsKind) {
+    for (const TBuiltinFluid& fluid : BuiltinFluids) {
+        SCOPED_TRACE(fluid.Name);
+        ClearErrorState();
+        std::unique_ptr<TFluidObject> object = MakeFluidObject(fluid.Number);
+        if (!object && fluid.Kind == skHighAccuracy && !TabulatedFluidUsable(fluid.Number)) continue;
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(ErrorCode, 0);
+        EXPECT_EQ(object->FluidIndex, fluid.Number);
+        TFluidObject* model = object.get();
+        switch (fluid.Kind) {
+            case skDefer: EXPECT_EQ(typeid(*model), typeid(TFluidObject)); break;
+            case skIdealGas:
+                EXPECT_NE(dynamic_cast<TAirFluid*>(model), nullptr);
+                EXPECT_EQ(dynamic_cast<TAirH2OFluid*>(model), nullptr);
+                break;
+            case skMoistAir: EXPECT_NE(dynamic_cast<TAirH2OFluid*>(model), nullptr); break;
+            case skRealFluid:
+                EXPECT_TRUE(dynamic_cast<TMartinHouFluid*>(model) || dynamic_cast<TWaterFluid*>(model) ||
+                            dynamic_cast<THighAccuracyFluid*>(model));
+                break;
+            case skHighAccuracy: EXPECT_NE(dynamic_cast<THighAccuracyFluid*>(model), nullptr); break;
+            default: ADD_FAILURE() << "kind " << fluid.Kind;
+        }
+    }
 }
 
 TEST_F(FluidObjectFactoryTest, AStringNamingASubstanceReplacesTheObjectInItsPlace) {

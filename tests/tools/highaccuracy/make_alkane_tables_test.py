@@ -54,7 +54,7 @@ class AlkaneTablesTest(unittest.TestCase):
         text = script.render(*self.files())
         propane = text[text.index("MakePropaneHa"):text.index("MakeIsobutane")]
         isobutane = text[text.index("MakeIsobutane"):text.index("MakeNButaneHa")]
-        self.assertIn("r.SubstanceIndex = 52;", propane)
+        self.assertNotIn("SubstanceIndex", text)  # the number is the fluid table's
         self.assertIn("r.VaporPressureCoeffs[1] = -1.5L;  // | `VaporPressureCoeffs`[2] | -1.5 | 2e-3 | 3 |", propane)
         self.assertIn("r.VaporPressureCoeffs[1] = 2e-3L;", isobutane)
         self.assertIn("r.VCritical = 1 / (3.86L * 58.125L);", isobutane)

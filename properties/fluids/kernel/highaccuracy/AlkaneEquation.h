@@ -11,7 +11,6 @@ namespace qel::highaccuracy {
 // m3/kg, kg/kmol; the triple-point pressure in MPa and its densities in mol/L.
 struct AlkaneRecord {
     const char* Name = "";
-    int SubstanceIndex = 0;
     Real PlotTMin = 0, PlotTMax = 0, SigmaTMin = 0, SigmaTMax = 0, Sigma0 = 0, SigmaExponent = 0;
     Real GasConstant = 0, TCritical = 0, PCritical = 0, VCritical = 0, MolarWeight = 0;
     Real TMin = 0, TMax = 0, PMax = 0;

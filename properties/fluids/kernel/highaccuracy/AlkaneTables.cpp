@@ -10,7 +10,6 @@ namespace {
 AlkaneRecord MakePropaneHa() {
     AlkaneRecord r{};
     r.Name = "Propane_ha";
-    r.SubstanceIndex = 52;  // | `SubstanceIndex` | 52 | 53 | 54 |
     r.PlotTMin = 200.0L;  // | `PlotTMin` | 200 | 200 | 200 |
     r.PlotTMax = 500.0L;  // | `PlotTMax` | 500 | 500 | 500 |
     r.SigmaTMin = 86.0L;  // | `SigmaTMin` | 86 | 114 | 135 |
@@ -136,7 +135,6 @@ AlkaneRecord MakePropaneHa() {
 AlkaneRecord MakeIsobutane() {
     AlkaneRecord r{};
     r.Name = "Isobutane";
-    r.SubstanceIndex = 53;  // | `SubstanceIndex` | 52 | 53 | 54 |
     r.PlotTMin = 200.0L;  // | `PlotTMin` | 200 | 200 | 200 |
     r.PlotTMax = 500.0L;  // | `PlotTMax` | 500 | 500 | 500 |
     r.SigmaTMin = 114.0L;  // | `SigmaTMin` | 86 | 114 | 135 |
@@ -262,7 +260,6 @@ AlkaneRecord MakeIsobutane() {
 AlkaneRecord MakeNButaneHa() {
     AlkaneRecord r{};
     r.Name = "n-Butane_ha";
-    r.SubstanceIndex = 54;  // | `SubstanceIndex` | 52 | 53 | 54 |
     r.PlotTMin = 200.0L;  // | `PlotTMin` | 200 | 200 | 200 |
     r.PlotTMax = 500.0L;  // | `PlotTMax` | 500 | 500 | 500 |
     r.SigmaTMin = 135.0L;  // | `SigmaTMin` | 86 | 114 | 135 |
