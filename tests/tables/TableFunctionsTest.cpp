@@ -130,6 +130,28 @@ TEST_F(TableFunctionsTest, LookupFilesByNameAndByStringVariable) {
     EXPECT_EQ(ErrorOf("v = LOOKUP('steam.txt', 1, 'Density')"), ErrColumnNameNotFound);
 }
 
+// A variable read from a lookup file's column takes the units the file gives that
+// column, whether the file is named in the call or by a string variable.
+TEST_F(TableFunctionsTest, AVariableReadFromALookupFileTakesItsColumnsUnits) {
+    struct Case {
+        const char* text;
+        const char* units;
+    };
+    const Case cases[] = {
+        {"v = LOOKUP('steam.txt', 3, 'Temperature')", "C"},
+        {"F$ = 'steam.txt'\r\nv = LOOKUP(F$, 2, 'Temperature')", "C"},
+        {"v = INTERPOLATE('steam.txt', 'Temperature', 'Pressure', Pressure=3)", "C"},
+        {"v = LOOKUP('steam.txt', 3, 'Pressure')", ""},  // the file gives it none
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Solve(std::string(c.text) + "\r\n");
+        ASSERT_EQ(ErrorCode, 0) << MessageText;
+        ASSERT_NE(Var("v"), nullptr);
+        EXPECT_EQ(Var("v")->Units, c.units);
+    }
+}
+
 TEST_F(TableFunctionsTest, CommaSeparatedLookupFiles) {
     // Each value followed by a separator, a blank last line; and without the last
     // separators.
