@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include "core/lookup/LookupFileList.h"
 #include "core/model/TableWindows.h"
 #include "core/settings/Settings.h"
@@ -117,6 +118,25 @@ TEST_F(TableFunctionsTest, StringCellsAndStringSearch) {
     EXPECT_EQ(MessageParams[1], "Helium");
     EXPECT_EQ(ErrorOf("v = LOOKUP(2, 'Fluid')"), ErrCellKindMismatch);
     EXPECT_EQ(ErrorOf("f$ = LOOKUP$(2, 'y')"), ErrCellKindMismatch);
+}
+
+// A string read from a cell keeps the cell's spelling though the model writes the same
+// text in other letter cases; comparing and searching strings still ignore the case.
+TEST_F(TableFunctionsTest, AStringCellKeepsItsSpellingAndStillMatchesInAnyCase) {
+    Solve(Text({"FUNCTION Same(a$, b$)", "  IF (a$ = b$) THEN Same := 1 ELSE Same := 0", "END",
+                "FUNCTION NotWater(a$)", "  NotWater := 0", "  IF (a$ <> 'wAtEr') THEN NotWater := 1", "END",
+                "FUNCTION RowOf(a$)", "  i := 0", "  REPEAT", "    i := i + 1",
+                "  UNTIL (LOOKUP$('Lookup', i, 'Fluid') = a$) OR (i >= 6)", "  RowOf := i", "END",
+                "w$ = 'WATER'", "g$ = 'argon'", "f$ = LOOKUP$(1, 'Fluid')", "a$ = LOOKUP$(6, 'Fluid')",
+                "r = LOOKUP$ROW('Fluid', 'water')", "same = Same(f$, w$)", "other = Same(f$, 'Air')",
+                "notWater = NotWater(f$)", "notWater2 = NotWater('Air')", "row = RowOf('STEAM')"}));
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    const std::pair<const char*, const char*> texts[] = {
+        {"f$", "Water"}, {"a$", "Argon"}, {"w$", "WATER"}, {"g$", "argon"}};
+    for (const auto& [name, text] : texts) EXPECT_EQ(TextOfStringValue(ValueOf(name)), text) << name;
+    const std::pair<const char*, Extended> numbers[] = {
+        {"r", 1}, {"same", 1}, {"other", 0}, {"notWater", 0}, {"notWater2", 1}, {"row", 4}};
+    for (const auto& [name, value] : numbers) EXPECT_EQ(ValueOf(name), value) << name;
 }
 
 TEST_F(TableFunctionsTest, LookupFilesByNameAndByStringVariable) {
