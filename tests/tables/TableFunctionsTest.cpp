@@ -139,6 +139,20 @@ TEST_F(TableFunctionsTest, AStringCellKeepsItsSpellingAndStillMatchesInAnyCase) 
     for (const auto& [name, value] : numbers) EXPECT_EQ(ValueOf(name), value) << name;
 }
 
+// The same for a lookup file's string column: its cell keeps the file's spelling.
+TEST_F(TableFunctionsTest, ALookupFileStringKeepsTheFilesSpelling) {
+    std::ofstream(platform::JoinPath(folder_, "metals.txt"), std::ios::binary)
+        << "-2 -2\r\nA3 Material\r\nF0 Density [kg/m^3]\r\n'Copper' 8960\r\n'Brass' 8500\r\n";
+    Solve(Text({"c$ = 'copper'", "m$ = LOOKUP$('metals.txt', 1, 'Material')",
+                "r = LOOKUP$ROW('metals.txt', 'Material', 'BRASS')", "rho = LOOKUP('metals.txt', 1, 'Density')"}));
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(TextOfStringValue(ValueOf("m$")), "Copper");
+    EXPECT_EQ(TextOfStringValue(ValueOf("c$")), "copper");
+    EXPECT_EQ(ValueOf("r"), 2);
+    EXPECT_EQ(ValueOf("rho"), 8960);
+    EXPECT_EQ(Var("rho")->Units, "kg/m^3");
+}
+
 TEST_F(TableFunctionsTest, LookupFilesByNameAndByStringVariable) {
     EXPECT_NEAR(static_cast<double>(Solved("v = LOOKUP('steam.txt', 3, 'Pressure')")), 4.2, 1E-15);
     EXPECT_NEAR(static_cast<double>(Solved("v = INTERPOLATE1('STEAM.TXT', 'Pressure', 'Temperature', Temperature=45)")),
