@@ -1,6 +1,7 @@
 #include "core/compiler/StatementCompiler.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -230,6 +231,50 @@ std::string NegatedBareOperand(const std::string& operand) {
            ListSeparator + "1)";
 }
 
+// The operand of the relation whose operator stands at p: back to the "(" or
+// separator that opens its group (left), or on to the ")" or separator that closes
+// it (right).
+std::string RelationOperand(const std::string& text, std::size_t p, bool right) {
+    const std::vector<bool> quoted = QuotedCharacters(text);
+    const char inward = right ? '(' : ')';
+    const char outward = right ? ')' : '(';
+    // Whether the character at i ends the operand; steps over nested groups.
+    int32_t depth = 0;
+    auto ends = [&](std::size_t i) {
+        if (quoted[i]) return false;
+        const char c = text[i];
+        if (c == inward) ++depth;
+        else if (c == outward && depth > 0) --depth;
+        else if (depth == 0 && (c == outward || c == ListSeparator)) return true;
+        return false;
+    };
+    if (right) {
+        const std::size_t first = std::min(p + 1, text.size());
+        std::size_t i = first;
+        while (i < text.size() && !ends(i)) ++i;
+        return text.substr(first, i - first);
+    }
+    std::size_t start = p;
+    while (start > 0 && !ends(start - 1)) --start;
+    return text.substr(start, p - start);
+}
+
+// A string operand: a quoted text, a string variable (or element), or a call of a
+// function whose name ends in "$".
+bool IsStringOperand(std::string operand) {
+    Trim(operand);
+    while (operand.size() >= 2 && operand.front() == '(' && MatchingParenthesis(operand, 0) == operand.size() - 1) {
+        operand = operand.substr(1, operand.size() - 2);
+        Trim(operand);
+    }
+    if (!operand.empty() && operand.front() == '\'') return true;
+    std::size_t n = 0;
+    while (n < operand.size() && (std::isalnum(static_cast<unsigned char>(operand[n])) || operand[n] == '_' ||
+                                  operand[n] == '$'))
+        ++n;
+    return n > 0 && operand[n - 1] == '$';
+}
+
 // Turns the operator at p into a call of the comparison function: the operator
 // becomes the separator between its operands and the group that holds the left
 // operand becomes the call's argument list.
@@ -275,7 +320,7 @@ void InsertComparisonCall(std::string& text, std::size_t p, const std::string& c
 }
 
 // Whether position p lies inside the argument list of a relational comparison call
-// (codes below AND's), at any depth.
+// (any code but AND and OR), at any depth.
 bool InsideRelationOperand(const std::string& text, std::size_t p) {
     const std::vector<bool> quoted = QuotedCharacters(text);
     int32_t depth = 0;
@@ -288,7 +333,10 @@ bool InsideRelationOperand(const std::string& text, std::size_t p) {
                 --depth;
                 continue;
             }
-            if (i > 0 && text[i - 1] == kComparison && std::atoi(text.c_str() + i + 1) < cmpAnd) return true;
+            if (i > 0 && text[i - 1] == kComparison) {
+                const int32_t code = std::atoi(text.c_str() + i + 1);
+                if (code != cmpAnd && code != cmpOr) return true;
+            }
         }
     }
     return false;
@@ -306,6 +354,8 @@ int32_t NegatedComparison(int32_t code) {
         case cmpNotEqual: return cmpEqual;
         case cmpAnd: return cmpOr;
         case cmpOr: return cmpAnd;
+        case cmpSameText: return cmpDifferentText;
+        case cmpDifferentText: return cmpSameText;
         default: return code;
     }
 }
@@ -380,6 +430,10 @@ void ConvertConditionToEquation(std::string& text, int32_t maxLen, bool negate) 
             }
             logical = true;
         }
+        // Strings are equal in any letter case: "=" and "<>" between them compare texts.
+        if ((code == cmpEqual || code == cmpNotEqual) &&
+            (IsStringOperand(RelationOperand(text, p, false)) || IsStringOperand(RelationOperand(text, p, true))))
+            code = code == cmpEqual ? cmpSameText : cmpDifferentText;
         // An AND or OR inside the operand of a relation (IF (u AND v) THEN, which
         // is (u AND v) = 1) is a value of that operand: the relation's negation
         // covers it, and it keeps its own code.

@@ -41,6 +41,9 @@ inline constexpr int32_t cmpEqual = 5;
 inline constexpr int32_t cmpNotEqual = 6;
 inline constexpr int32_t cmpAnd = 7;
 inline constexpr int32_t cmpOr = 8;
+// "=" and "<>" between strings: their texts compared ignoring case.
+inline constexpr int32_t cmpSameText = 9;
+inline constexpr int32_t cmpDifferentText = 10;
 // The code that holds exactly when code does not (De Morgan for AND and OR).
 int32_t NegatedComparison(int32_t code);
 

@@ -1,5 +1,6 @@
 #include "core/text/StringPool.h"
 
+#include <cmath>
 #include <unordered_map>
 #include "core/errors/ErrorState.h"
 #include "core/text/TextCase.h"
@@ -11,10 +12,10 @@ std::vector<std::string> StringPool;
 
 namespace {
 
-// The pool's entries by their upper-case text (the first entry of each text), so
-// that pooling a text takes the same time however many the pool holds: a lookup
-// file of a million string cells is read in one pass, not a million. Kept up with
-// the pool as it grows; built anew when the pool was emptied or changed beside it.
+// The pool's entries by their text (the first entry of each text), so that pooling
+// a text takes the same time however many the pool holds: a lookup file of a million
+// string cells is read in one pass, not a million. Kept up with the pool as it grows;
+// built anew when the pool was emptied or changed beside it.
 struct TPoolIndex {
     std::unordered_map<std::string, std::size_t> byText;
     std::size_t indexed = 0;
@@ -25,20 +26,26 @@ struct TPoolIndex {
     }
     void CatchUp() {
         if (indexed > StringPool.size()) Rebuild();
-        for (; indexed < StringPool.size(); ++indexed) byText.emplace(UpperCaseText(StringPool[indexed]), indexed);
+        for (; indexed < StringPool.size(); ++indexed) byText.emplace(StringPool[indexed], indexed);
     }
-    // The position of the entry equal to s ignoring case, or npos.
+    // The position of the entry spelled as s, or npos.
     std::size_t Find(const std::string& s) {
         CatchUp();
-        auto found = byText.find(UpperCaseText(s));
-        if (found != byText.end() && !SameTextIgnoringCase(StringPool[found->second], s)) {
+        auto found = byText.find(s);
+        if (found != byText.end() && StringPool[found->second] != s) {
             Rebuild();
             CatchUp();
-            found = byText.find(UpperCaseText(s));
+            found = byText.find(s);
         }
         return found == byText.end() ? std::string::npos : found->second;
     }
 };
+
+// The pool entry a string value names, or nullptr.
+const std::string* PooledEntry(Extended value) {
+    if (!(value >= 0.5L && value < static_cast<Extended>(StringPool.size()) + 0.5L)) return nullptr;
+    return &StringPool[static_cast<std::size_t>(std::llround(value)) - 1];
+}
 
 TPoolIndex PoolIndex;
 
@@ -50,10 +57,7 @@ int32_t PoolString(const std::string& text) {
         // A lone quote is both first and last character: it becomes empty.
         s = s.size() >= 2 ? s.substr(1, s.size() - 2) : std::string();
     }
-    if (const std::size_t i = PoolIndex.Find(s); i != std::string::npos) {
-        StringPool[i] = s;
-        return static_cast<int32_t>(i + 1);
-    }
+    if (const std::size_t i = PoolIndex.Find(s); i != std::string::npos) return static_cast<int32_t>(i + 1);
     StringPool.push_back(s);
     return static_cast<int32_t>(StringPool.size());
 }
@@ -72,6 +76,13 @@ std::string GetPooledString(int32_t index) {
     std::string text;
     GetPooledString(index, text);
     return text;
+}
+
+bool SameStringValue(Extended a, Extended b) {
+    if (a == b) return true;
+    const std::string* x = PooledEntry(a);
+    const std::string* y = PooledEntry(b);
+    return x && y && SameTextIgnoringCase(*x, *y);
 }
 
 void ClearStringPool() {

@@ -262,13 +262,14 @@ bool WorthChecking(const std::vector<TTokenCode>& code) {
 
 }  // namespace
 
-void CheckEquationUnits(const TEquationRecord* equation) {
-    if (!equation || !WorthChecking(equation->Tokens)) return;
-    TUnitCheck check;
-    check.Equation = equation;
-    check.PropertyCursor = equation->PropertyObjects;
-    const std::vector<TTokenCode>& code = equation->Tokens;
-    for (std::size_t p = 0; p < code.size() && ErrorCode <= 0 && !check.Ended; ++p) {
+namespace {
+
+// Walks the code words first..end-1 of the check's equation, one token after another,
+// until the end, an error or a rule that ends the check.
+void WalkCode(TUnitCheck& check, std::size_t first, std::size_t end) {
+    const std::vector<TTokenCode>& code = check.Equation->Tokens;
+    end = std::min(end, code.size());
+    for (std::size_t p = first; p < end && ErrorCode <= 0 && !check.Ended; ++p) {
         const TTokenCode t = code[p];
         const bool hasWord = OperandHasWord(t) && p + 1 < code.size();
         const int32_t word = hasWord ? code[p + 1] : 0;
@@ -307,9 +308,38 @@ void CheckEquationUnits(const TEquationRecord* equation) {
         default: ApplyFunctionUnitRule(check, t); break;
         }
     }
+}
+
+}  // namespace
+
+void CheckEquationUnits(const TEquationRecord* equation) {
+    if (!equation || !WorthChecking(equation->Tokens)) return;
+    TUnitCheck check;
+    check.Equation = equation;
+    check.PropertyCursor = equation->PropertyObjects;
+    WalkCode(check, 0, equation->Tokens.size());
     if (ErrorCode == 0 && !check.Ended && check.Count != 1) ErrorCode = ErrMissingOperator;
     // A code the check set without composing the text shows its own message.
     if (ErrorCode > 0 && ErrorCode != ErrComposedText) MessageText = LoadMessageText(ErrorCode);
+}
+
+bool UnitsOfCodeRange(const TEquationRecord* equation, std::size_t first, std::size_t end, std::string& units) {
+    units.clear();
+    if (!equation) return false;
+    const int32_t savedCode = ErrorCode;
+    const std::string savedText = MessageText;
+    const auto savedParams = MessageParams;
+    ErrorCode = 0;
+    TUnitCheck check;
+    check.Equation = equation;
+    check.PropertyCursor = equation->PropertyObjects;
+    WalkCode(check, first, end);
+    const bool found = ErrorCode == 0 && !check.Ended && check.Count == 1;
+    if (found) units = Trim(check.Top().Units);
+    ErrorCode = savedCode;
+    MessageText = savedText;
+    MessageParams = savedParams;
+    return found;
 }
 
 std::vector<TUnitCheckProblem> CheckMainProgramUnits() {

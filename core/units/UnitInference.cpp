@@ -11,6 +11,7 @@
 #include "core/text/TextCase.h"
 #include "core/text/TextNumbers.h"
 #include "core/units/PropertyUnits.h"
+#include "core/units/UnitCheck.h"
 
 namespace qel {
 
@@ -53,6 +54,20 @@ bool PropertyFunctionUnits(TTokenCode code, const std::string& text, std::string
     return true;
 }
 
+// Whether the opcode that ends the equation's code reads a table value that carries
+// its column's units: LOOKUP (not LOOKUP$), TABLEVALUE and the interpolations (not
+// the derivatives, whose units are the quotient of two columns).
+bool EndsWithTableValue(const TEquationRecord* e) {
+    const std::vector<int32_t>& t = e->Tokens;
+    const TTokenCode code = t[t.size() - 2];
+    if (code == OpcodeTableValue) return true;
+    if (code != OpcodeLookup && code != OpcodeInterpolate) return false;
+    // The sub-opcode is the call's first argument and the equation's first constant.
+    if (t[2] != tkConstant || e->Constants.empty()) return false;
+    const Extended sub = e->Constants[0];
+    return code == OpcodeLookup ? sub == 1 : (sub >= 1 && sub <= 3);
+}
+
 }  // namespace
 
 void AssignUnitsFromEquation(TEquationRecord* e, int32_t varIndex) {
@@ -86,6 +101,17 @@ void AssignUnitsFromEquation(TEquationRecord* e, int32_t varIndex) {
     if (size >= 3 && t[0] == tkVariable && t[1] == varIndex && IsPropertyFunctionCode(t[size - 2])) {
         std::string units;
         if (PropertyFunctionUnits(t[size - 2], e->Text, units)) {
+            v->Units = CutCopy(units, kUnitsLength);
+            v->UnitsPending = 1;
+        }
+        return;
+    }
+
+    // v = a table function: the units of the column it reads.
+    if (size >= 5 && t[0] == tkVariable && t[1] == varIndex && t[size - 1] == tkEquals && !v->IsString &&
+        EndsWithTableValue(e)) {
+        std::string units;
+        if (UnitsOfCodeRange(e, 2, size - 1, units) && !units.empty()) {
             v->Units = CutCopy(units, kUnitsLength);
             v->UnitsPending = 1;
         }

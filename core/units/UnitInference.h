@@ -8,7 +8,8 @@ namespace qel {
 
 // Units for a variable of CurrentModule just solved from the equation, unless it
 // has units the user gave it: copied from the other variable of a = b + k, the
-// quantity of a property function, or the target unit of a CONVERT factor.
+// quantity of a property function, the units of the table column that a LOOKUP,
+// INTERPOLATE or TABLEVALUE reads, or the target unit of a CONVERT factor.
 void AssignUnitsFromEquation(TEquationRecord* equation, int32_t varIndex);
 
 }  // namespace qel

@@ -14,6 +14,7 @@
 #include "core/base/NumericHelpers.h"
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
+#include "core/text/StringPool.h"
 #include "core/text/TextNumbers.h"
 #include "solver/eval/FloatingPointFaults.h"
 #include "core/units/NamedConstants.h"
@@ -378,6 +379,9 @@ void Relational(TEvaluationFrame& f) {
     case 4: place = a >= b ? 1 : 0; break;
     case 5: place = relativeDifference() < RelationalTolerance ? 1 : 0; break;
     case 6: place = relativeDifference() > RelationalTolerance ? 1 : 0; break;
+    // Strings: the same text in any letter case, each value keeping its own spelling.
+    case 9: place = SameStringValue(a, b) ? 1 : 0; break;
+    case 10: place = SameStringValue(a, b) ? 0 : 1; break;
     case 7:
     case 8: {
         const Extended ra = RoundToWhole(a), rb = RoundToWhole(b);

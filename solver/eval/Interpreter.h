@@ -25,7 +25,7 @@ inline constexpr int32_t MaxEvaluationDepth = 400;
 
 // Opcodes the dispatch treats by name (the token codes of the built-in table).
 inline constexpr TTokenCode OpError = 198;
-inline constexpr TTokenCode OpRelational = 199;    // sub-codes 1..8: < > <= >= = <> AND OR
+inline constexpr TTokenCode OpRelational = 199;    // sub-codes 1..10: < > <= >= = <> AND OR, = <> of strings
 inline constexpr TTokenCode OpBessel = 200;
 inline constexpr TTokenCode OpConvert = 201;
 inline constexpr TTokenCode OpComplexPart = 202;   // REAL .. CIS

@@ -272,11 +272,11 @@ void RunLookupRow(TEvaluationFrame& f, TTokenCode) {
         return Fail(f, 5);
     }
     if (stringSearch) {
-        const int32_t wanted = Rounded(x);
+        // The text sought is found in any letter case.
         for (int32_t r = 1; r <= t.Rows; ++r) {
             const Extended v = ReadTableCell(t, r, m, true);
             if (ErrorCode > 0) return Fail(f, 5);
-            if (Rounded(v) == wanted) return Finish(f, 5, r);
+            if (SameStringValue(v, x)) return Finish(f, 5, r);
         }
         SetMessageParam(1, TextOfStringValue(x));
         SetMessageParam(2, std::to_string(m));

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include "core/lookup/LookupFileList.h"
 #include "core/model/TableWindows.h"
 #include "core/settings/Settings.h"
@@ -119,6 +120,39 @@ TEST_F(TableFunctionsTest, StringCellsAndStringSearch) {
     EXPECT_EQ(ErrorOf("f$ = LOOKUP$(2, 'y')"), ErrCellKindMismatch);
 }
 
+// A string read from a cell keeps the cell's spelling though the model writes the same
+// text in other letter cases; comparing and searching strings still ignore the case.
+TEST_F(TableFunctionsTest, AStringCellKeepsItsSpellingAndStillMatchesInAnyCase) {
+    Solve(Text({"FUNCTION Same(a$, b$)", "  IF (a$ = b$) THEN Same := 1 ELSE Same := 0", "END",
+                "FUNCTION NotWater(a$)", "  NotWater := 0", "  IF (a$ <> 'wAtEr') THEN NotWater := 1", "END",
+                "FUNCTION RowOf(a$)", "  i := 0", "  REPEAT", "    i := i + 1",
+                "  UNTIL (LOOKUP$('Lookup', i, 'Fluid') = a$) OR (i >= 6)", "  RowOf := i", "END",
+                "w$ = 'WATER'", "g$ = 'argon'", "f$ = LOOKUP$(1, 'Fluid')", "a$ = LOOKUP$(6, 'Fluid')",
+                "r = LOOKUP$ROW('Fluid', 'water')", "same = Same(f$, w$)", "other = Same(f$, 'Air')",
+                "notWater = NotWater(f$)", "notWater2 = NotWater('Air')", "row = RowOf('STEAM')"}));
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    const std::pair<const char*, const char*> texts[] = {
+        {"f$", "Water"}, {"a$", "Argon"}, {"w$", "WATER"}, {"g$", "argon"}};
+    for (const auto& [name, text] : texts) EXPECT_EQ(TextOfStringValue(ValueOf(name)), text) << name;
+    const std::pair<const char*, Extended> numbers[] = {
+        {"r", 1}, {"same", 1}, {"other", 0}, {"notWater", 0}, {"notWater2", 1}, {"row", 4}};
+    for (const auto& [name, value] : numbers) EXPECT_EQ(ValueOf(name), value) << name;
+}
+
+// The same for a lookup file's string column: its cell keeps the file's spelling.
+TEST_F(TableFunctionsTest, ALookupFileStringKeepsTheFilesSpelling) {
+    std::ofstream(platform::JoinPath(folder_, "metals.txt"), std::ios::binary)
+        << "-2 -2\r\nA3 Material\r\nF0 Density [kg/m^3]\r\n'Copper' 8960\r\n'Brass' 8500\r\n";
+    Solve(Text({"c$ = 'copper'", "m$ = LOOKUP$('metals.txt', 1, 'Material')",
+                "r = LOOKUP$ROW('metals.txt', 'Material', 'BRASS')", "rho = LOOKUP('metals.txt', 1, 'Density')"}));
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_EQ(TextOfStringValue(ValueOf("m$")), "Copper");
+    EXPECT_EQ(TextOfStringValue(ValueOf("c$")), "copper");
+    EXPECT_EQ(ValueOf("r"), 2);
+    EXPECT_EQ(ValueOf("rho"), 8960);
+    EXPECT_EQ(Var("rho")->Units, "kg/m^3");
+}
+
 TEST_F(TableFunctionsTest, LookupFilesByNameAndByStringVariable) {
     EXPECT_NEAR(static_cast<double>(Solved("v = LOOKUP('steam.txt', 3, 'Pressure')")), 4.2, 1E-15);
     EXPECT_NEAR(static_cast<double>(Solved("v = INTERPOLATE1('STEAM.TXT', 'Pressure', 'Temperature', Temperature=45)")),
@@ -128,6 +162,28 @@ TEST_F(TableFunctionsTest, LookupFilesByNameAndByStringVariable) {
     EXPECT_EQ(ValueOf("v"), 20);
     EXPECT_EQ(ErrorOf("v = LOOKUP('nothere', 1, 1)"), ErrLookupFileNotFound);
     EXPECT_EQ(ErrorOf("v = LOOKUP('steam.txt', 1, 'Density')"), ErrColumnNameNotFound);
+}
+
+// A variable read from a lookup file's column takes the units the file gives that
+// column, whether the file is named in the call or by a string variable.
+TEST_F(TableFunctionsTest, AVariableReadFromALookupFileTakesItsColumnsUnits) {
+    struct Case {
+        const char* text;
+        const char* units;
+    };
+    const Case cases[] = {
+        {"v = LOOKUP('steam.txt', 3, 'Temperature')", "C"},
+        {"F$ = 'steam.txt'\r\nv = LOOKUP(F$, 2, 'Temperature')", "C"},
+        {"v = INTERPOLATE('steam.txt', 'Temperature', 'Pressure', Pressure=3)", "C"},
+        {"v = LOOKUP('steam.txt', 3, 'Pressure')", ""},  // the file gives it none
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Solve(std::string(c.text) + "\r\n");
+        ASSERT_EQ(ErrorCode, 0) << MessageText;
+        ASSERT_NE(Var("v"), nullptr);
+        EXPECT_EQ(Var("v")->Units, c.units);
+    }
 }
 
 TEST_F(TableFunctionsTest, CommaSeparatedLookupFiles) {

@@ -7,10 +7,12 @@
 #include <vector>
 #include "core/errors/ErrorState.h"
 #include "core/model/TableWindows.h"
+#include "core/model/VariableTable.h"
 #include "core/units/UnitCheck.h"
 #include "support/ParametricTableFixture.h"
 #include "support/SolvedTextTest.h"
 #include "tables/TableForm.h"
+#include "windows/SolutionContent.h"
 
 namespace qel {
 namespace {
@@ -69,6 +71,43 @@ TEST_F(TableUnitCheckTest, TableFunctionsTakeTheUnitsOfTheColumnTheyRead) {
         {"v = LOOKUP('Parametric', 1, 'X') \"[s]\"", "The dimensions of v [s] and Lookup() [m] are inconsistent."},
     };
     for (const Case& c : cases) EXPECT_EQ(Check(c.equation), c.message) << c.equation;
+}
+
+// A variable whose only equation reads a table takes the units of the column read,
+// unless its own units were given: the Solution window shows them, and Check Units
+// then finds the equation consistent.
+TEST_F(TableUnitCheckTest, SolveGivesAVariableReadFromATableItsColumnsUnits) {
+    OpenTables();
+    for (int32_t row = 1; row <= 2; ++row) {
+        lookup_->SetmyCell(LookupTableKind, row, 1, row, 1);
+        lookup_->SetmyCell(LookupTableKind, row, 2, 10 * row, 1);
+    }
+    struct Case {
+        const char* equation;
+        const char* units;
+        bool given;  // the units written with the equation, which Check Units compares
+    };
+    const Case cases[] = {
+        {"v = LOOKUP('Lookup', 2, 'Time')", "s", false},
+        {"v = LOOKUP(1, 1)", "m", false},
+        {"v = INTERPOLATE1('Lookup', 'Time', 'Dist', Dist=1.5)", "s", false},
+        {"v = INTERPOLATE1('Lookup', 'Dist', 'Time', Time=15)", "m", false},
+        {"v = TABLEVALUE(1, 'X')", "m", false},
+        {"v = LOOKUP('Lookup', 2, 'Time') \"[ms]\"", "ms", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.equation);
+        Solve("X = 1 \"[m]\"\r\nY = 2 \"[s]\"\r\n" + std::string(c.equation) + "\r\n");
+        ASSERT_LE(ErrorCode, 0) << MessageText;
+        TVariableRecord* v = Var("V");
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->Units, c.units);
+        std::string shown;
+        for (const TSolutionItem& item : LayoutSolution(120, false, 0).Items)
+            if (item.Name == "v") shown = item.Units;
+        EXPECT_EQ(shown, "[" + std::string(c.units) + "]");
+        EXPECT_EQ(CheckMainProgramUnits().empty(), !c.given);
+    }
 }
 
 // Without the windows the same equations say which table is missing.

@@ -948,16 +948,19 @@ bool Walk::SelectorFunction(int32_t code) {
 }
 
 bool Walk::Comparison() {
-    // By the compiler's comparison codes 1 to 8, as written and reversed.
-    static const char* const comparisons[] = {" < ", " > ", " <= ", " >= ", " = ", " <> ", " and ", " or "};
-    static const char* const reversed[] = {" >= ", " <= ", " > ", " < ", " <> ", " = ", " or ", " and "};
+    // By the compiler's comparison codes 1 to 10 (9 and 10 compare strings), as
+    // written and reversed.
+    static const char* const comparisons[] = {" < ",  " > ",  " <= ",  " >= ", " = ",
+                                              " <> ", " and ", " or ", " = ",  " <> "};
+    static const char* const reversed[] = {" >= ", " <= ", " > ",   " < ", " <> ",
+                                           " = ",  " or ", " and ", " <> ", " = "};
     if (stack_.size() < 3) return Fail(ErrBooleanOperator);
     TEntry a, b;
     int32_t selector = 0;
     Pop(b);
     Pop(a);
     PopSelector(selector);
-    if (selector < 1 || selector > 8) return Fail(ErrBooleanOperator);
+    if (selector < 1 || selector > 10) return Fail(ErrBooleanOperator);
     TBoxList op = SingleBox(s_, (ConditionReversed() ? reversed : comparisons)[selector - 1], s_.BaseFontSize, 0);
     ShiftH(op, ExtentOf(a.Boxes).Right - ExtentOf(op).Left);
     AlignAxis(a.Boxes, op, s_);

@@ -150,8 +150,18 @@ TEST_F(StatementCompilerTest, ConditionsBecomeComparisonCalls) {
         // The right operand of OR ends where its group ends.
         {"((a<1) OR b) AND (c<2)", false, "(C(7,(C(8,C(1,a,1),b)),C(1,c,2)))=0"},
         // Operators and keywords inside literals are text.
-        {"s$ = '<'", false, "C(5,s$,'<')=0"},
-        {"s$ <> 'x AND y'", false, "C(6,s$,'xANDy')=0"},
+        {"s$ = '<'", false, "C(9,s$,'<')=0"},
+        {"s$ <> 'x AND y'", false, "C(10,s$,'xANDy')=0"},
+        // "=" and "<>" with a string on either side compare texts (codes 9 and 10):
+        // literals, string variables and elements, calls of "$" functions.
+        {"s$ = 'a'", true, "C(10,s$,'a')=0"},
+        {"'a' <> s$", true, "C(9,'a',s$)=0"},
+        {"x = s$[2]", false, "C(9,x,s$[2])=0"},
+        {"(COPY$(s$,1,2)) = t$", false, "C(9,(COPY$(s$,1,2)),t$)=0"},
+        {"(s$ = 'a') OR (x = 1)", false, "(C(8,C(9,s$,'a'),C(5,x,1)))=0"},
+        {"STRINGPOS(s$,'a') = 1", false, "C(5,STRINGPOS(s$,'a'),1)=0"},
+        {"LOOKUP$ROW('T','c',s$) = 2", false, "C(5,LOOKUP$ROW('T','c',s$),2)=0"},
+        {"s$ < t$", false, "C(1,s$,t$)=0"},
     };
     for (const Case& c : cases) {
         ClearErrorState();

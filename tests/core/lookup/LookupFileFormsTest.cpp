@@ -236,8 +236,11 @@ TEST_F(LookupFileFormsTest, ManyRowsOfDifferentTextsReadWhole) {
         EXPECT_EQ(s.Columns[1].Values[row], r + 0.5L);
         EXPECT_EQ(s.Columns[2].Values[row], -r);
     }
-    // The same text in another case is the same string.
-    EXPECT_EQ(PoolString("PIPE 17000"), static_cast<int32_t>(s.Columns[0].Values[16999]));
+    // The same text is the same entry; in another case it is the same string with its
+    // own spelling.
+    const Extended cell = s.Columns[0].Values[16999];
+    EXPECT_EQ(PoolString("pipe 17000"), static_cast<int32_t>(cell));
+    EXPECT_TRUE(SameStringValue(PoolString("PIPE 17000"), cell));
 }
 
 }  // namespace

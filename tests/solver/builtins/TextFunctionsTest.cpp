@@ -44,11 +44,16 @@ TEST_F(TextFunctionsTest, CaseFunctionsRespellTheText) {
     EXPECT_EQ(TextOf("l$"), "heat");
 }
 
+// A joined text already in the pool is that entry; one that differs from it in case
+// only keeps its own spelling.
 TEST_F(TextFunctionsTest, ConcatOfATextAlreadyPooledReturnsItsIndex) {
-    const int32_t existing = PoolString("ABCDEF");
-    Solve("c$ = CONCAT$('abc', 'def')\r\n");
+    const int32_t existing = PoolString("abcdef");
+    const int32_t capitals = PoolString("ABCDEF");
+    Solve("c$ = CONCAT$('abc', 'def')\r\nd$ = CONCAT$('Abc', 'def')\r\n");
     ASSERT_EQ(ErrorCode, 0) << MessageText;
     EXPECT_EQ(ValueOf("c$"), existing);
+    EXPECT_EQ(TextOf("d$"), "Abcdef");
+    EXPECT_EQ(GetPooledString(capitals), "ABCDEF");
 }
 
 TEST_F(TextFunctionsTest, StringValOfAWordIsAnError) {

@@ -14,6 +14,7 @@
 #include "core/model/ModelStore.h"
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
+#include "core/text/StringPool.h"
 #include "core/text/TextNumbers.h"
 #include "core/model/VariableTable.h"
 #include "solver/eval/FloatingPointFaults.h"
@@ -346,7 +347,7 @@ TEST_F(InterpreterTest, RelationalAndLogicalOperators) {
         {6, 1, 2, 1, 0}, {6, 1, JustAboveOne, 0, 0},
         {7, 1, 0.6L, 1, 0}, {7, 1, 0, 0, 0}, {8, 0, 0, 0, 0}, {8, 0.4L, 0.6L, 1, 0},
         {7, 2, 1, 0, ErrLogicalOperand}, {8, -1, 0, 0, ErrLogicalOperand},
-        {9, 3, 4, 9, 0},  // an unknown sub-code is left as the result
+        {11, 3, 4, 11, 0},  // an unknown sub-code is left as the result
     };
     for (const Case& c : cases) {
         TEquationRecord& e = Equation("#-1 #-1 , #-1 , #199");
@@ -360,6 +361,24 @@ TEST_F(InterpreterTest, RelationalAndLogicalOperators) {
     }
     Eval("c1 c2 , #199");
     EXPECT_EQ(ErrorCode, ErrBooleanOperator);
+}
+
+// Sub-codes 9 and 10 compare strings: pool entries whose texts are equal ignoring
+// case are equal; a value that is no pool entry only equals itself.
+TEST_F(InterpreterTest, StringComparisonsIgnoreTheLetterCase) {
+    const Extended water = PoolString("Water"), caps = PoolString("WATER"), air = PoolString("air");
+    struct Case { int sub; Extended a, b, expected; };
+    const Case cases[] = {
+        {9, water, caps, 1}, {9, water, water, 1}, {9, water, air, 0}, {9, water, -999, 0},
+        {10, water, caps, 0}, {10, caps, air, 1}, {10, -999, -999, 0},
+    };
+    for (const Case& c : cases) {
+        TEquationRecord& e = Equation("#-1 #-1 , #-1 , #199");
+        e.Constants = {static_cast<Extended>(c.sub), c.a, c.b};
+        ClearErrorState();
+        EXPECT_EQ(EvaluateEquation(&e, 0), c.expected) << c.sub << ": " << c.a << ", " << c.b;
+        EXPECT_EQ(ErrorCode, 0);
+    }
 }
 
 TEST_F(InterpreterTest, AngleSuffixesConvertOnlyInTheOtherMode) {

@@ -686,6 +686,24 @@ TEST_F(FormattedViewTest, FunctionsAreDrawnUnderTheirDisplayNames) {
 
 namespace qel::test {
 
+// Conditions that compare strings draw their "=" and "<>" as written, in an IF and in
+// the negated condition of an UNTIL alike.
+TEST_F(FormattedViewTest, StringComparisonsOfConditionsDrawAsWritten) {
+    Compile("FUNCTION f(a$)\r\n  f := 0\r\n  IF (a$ = 'x') THEN f := 1\r\n  IF (a$ <> 'y') THEN f := 2\r\n"
+            "  REPEAT\r\n    f := f + 1\r\n  UNTIL (a$ = 'z')\r\nEND\r\nv = f('z')\r\n");
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(ErrorCode, 0);
+    const std::vector<std::string> texts = Texts();
+    const std::vector<std::vector<std::string>> shown = {
+        {"If  ", "(", "a$", " = ", "'x'", ")"},
+        {"If  ", "(", "a$", " <> ", "'y'", ")"},
+        {"Until ", "(", "a$", " = ", "'z'", ")"},
+    };
+    for (const auto& run : shown)
+        EXPECT_NE(std::search(texts.begin(), texts.end(), run.begin(), run.end()), texts.end())
+            << ::testing::PrintToString(run) << " in " << ::testing::PrintToString(texts);
+}
+
 // A labelled statement draws its label in front of it, not a syntax error; a one-line
 // IF draws its condition as written and its statement beside it (and "Else" with the
 // other statement after it), opening no block; a
