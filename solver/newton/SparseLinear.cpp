@@ -52,6 +52,9 @@ private:
     void RestoreJacobian(std::size_t entriesBefore);
     // Lists in order, column flags clear, the column lengths counted.
     void SortAndMeasure();
+    // Whether columns of at most two entries make up the share of the block that the
+    // start over by columns asks for.
+    bool ShortColumnsAbound() const;
     // Everything as before the first pass, for the second, which pivots by columns.
     void StartOverByColumns(std::size_t entriesBefore);
     bool InBlock(int32_t position) const { return position >= first_ && position <= last_; }
@@ -414,6 +417,12 @@ void BlockFactorization::SortAndMeasure() {
         for (int32_t h = m_->ColumnHeads[c]; h; h = E_[h].NextInColumn) ++columnLength_[c - first_];
 }
 
+bool BlockFactorization::ShortColumnsAbound() const {
+    const auto shortColumns = std::count_if(columnLength_.begin(), columnLength_.end(), [](int32_t n) { return n <= 2; });
+    return static_cast<long double>(shortColumns) >=
+           DenseLuSwitch.ShortColumnShare * static_cast<long double>(columnLength_.size());
+}
+
 bool BlockFactorization::Eliminate(bool budgeted) {
     lowest_ = 0;
     activeEntries_ = 0;
@@ -497,7 +506,8 @@ void BlockFactorization::Run() {
         return;
     }
     const std::size_t entriesBefore = E_.size();
-    const bool budgeted = size >= DenseLuSwitch.MinimumRows && DenseLuSwitch.WorkPerEntry > 0 && KeepJacobian();
+    const bool budgeted = size >= DenseLuSwitch.MinimumRows && DenseLuSwitch.WorkPerEntry > 0 &&
+                          ShortColumnsAbound() && KeepJacobian();
     if (Eliminate(budgeted)) {
         StartOverByColumns(entriesBefore);
         Eliminate(false);

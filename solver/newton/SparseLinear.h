@@ -31,12 +31,17 @@ inline constexpr Extended PivotTolerance = 1E-14L;
 // tenth of the column's largest, which eliminates the short columns (the partial
 // sums of long rows) first and leaves the dense part dense and small; in that pass
 // the dense LU waits until every row left, not only their average, fills Fill of the
-// rest. Blocks below the budget are factorised exactly as without it. WorkPerEntry 0:
-// never start over.
+// rest. Only a block in which columns of at most two entries (a partial sum, an
+// intermediate used once) make up ShortColumnShare of the columns starts over: their
+// elimination is a substitution that costs next to nothing. Elsewhere the order by
+// columns is no better (a grid of a differential equation fills in either way, and
+// slower so), and the first pass goes on. Blocks that do not start over are
+// factorised exactly as without it. WorkPerEntry 0: never start over.
 struct TDenseLuSwitch {
     int32_t MinimumRows = 40;
     long double Fill = 0.4L;
     int64_t WorkPerEntry = 16;
+    long double ShortColumnShare = 0.5L;
 };
 extern TDenseLuSwitch DenseLuSwitch;
 

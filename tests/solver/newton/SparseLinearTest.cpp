@@ -198,8 +198,8 @@ TEST_F(SparseLinearTest, TheDenseEliminationAgreesWithTheSparseOne) {
     } modes[] = {{"dense once a fifth is filled", {3, 0.2L}},
                  {"dense from the first step", {1, 0}},
                  // Any elimination walks more than the block's entries: each starts over.
-                 {"started over by columns, then dense", {3, 0.2L, 1}},
-                 {"started over by columns, sparse to the end", {3, 2, 1}}};
+                 {"started over by columns, then dense", {3, 0.2L, 1, 0}},
+                 {"started over by columns, sparse to the end", {3, 2, 1, 0}}};
     for (const Mode& mode : modes) {
         std::mt19937 rng(977);
         for (int trial = 0; trial < 150; ++trial) {
@@ -291,30 +291,54 @@ TEST_F(SparseLinearTest, ABlockThatFillsInStartsOverByColumnsAndSolves) {
     DenseLuSwitch = kept;
 }
 
-// A block that does not fill in never reaches the budget: its factors and solution are
-// those of the elimination that never starts over, to the last bit.
-TEST_F(SparseLinearTest, ATridiagonalBlockNeverStartsOver) {
+// A block that stays sparse never reaches the budget (a tridiagonal one), and one that
+// fills in without short columns (a grid of a differential equation, where the order
+// by columns would be slower) goes on with its first pass: the factors and the
+// solution are those of the elimination that never starts over, to the last bit.
+TEST_F(SparseLinearTest, SparseAndGridBlocksNeverStartOver) {
     const TDenseLuSwitch kept = DenseLuSwitch;
-    constexpr int32_t n = 400;
-    Matrix a;
-    std::vector<Extended> b(n + 1, 0);
+    constexpr int32_t side = 12, n = side * side;
+    const auto at = [](int32_t i, int32_t j) { return (i - 1) * side + j; };
+    struct Shape {
+        const char* what;
+        Matrix a;
+    } shapes[] = {{"tridiagonal", {}}, {"grid", {}}};
     for (int32_t i = 1; i <= n; ++i) {
-        a[{i, i}] = -2 - 0.01L * std::exp(0.001L * i);
-        if (i > 1) a[{i, i - 1}] = 1;
-        if (i < n) a[{i, i + 1}] = 1;
-        b[i] = std::sin(0.1L * i);
+        shapes[0].a[{i, i}] = -2 - 0.01L * std::exp(0.001L * i);
+        if (i > 1) shapes[0].a[{i, i - 1}] = 1;
+        if (i < n) shapes[0].a[{i, i + 1}] = 1;
     }
-    std::vector<Extended> results[2];
-    const int64_t budgets[2] = {0, TDenseLuSwitch{}.WorkPerEntry};  // 0: never starts over
-    for (int k = 0; k < 2; ++k) {
+    for (int32_t i = 1; i <= side; ++i)
+        for (int32_t j = 1; j <= side; ++j) {
+            Matrix& a = shapes[1].a;
+            a[{at(i, j), at(i, j)}] = -4 - 0.01L * i;
+            if (i > 1) a[{at(i, j), at(i - 1, j)}] = 1;
+            if (i < side) a[{at(i, j), at(i + 1, j)}] = 1;
+            if (j > 1) a[{at(i, j), at(i, j - 1)}] = 1;
+            if (j < side) a[{at(i, j), at(i, j + 1)}] = 1;
+        }
+    std::vector<Extended> b(n + 1, 0);
+    for (int32_t i = 1; i <= n; ++i) b[i] = std::sin(0.1L * i);
+    for (const Shape& shape : shapes) {
+        std::vector<Extended> results[2];
+        const int64_t budgets[2] = {0, TDenseLuSwitch{}.WorkPerEntry};  // 0: never starts over
+        for (int k = 0; k < 2; ++k) {
+            DenseLuSwitch = {};
+            DenseLuSwitch.WorkPerEntry = budgets[k];
+            Build(n, shape.a);
+            results[k] = b;
+            SolveLinearBlock(results[k]);
+            ASSERT_EQ(ErrorCode, 0) << shape.what;
+        }
+        EXPECT_EQ(results[0], results[1]) << shape.what;
+        // The grid fills in past the budget: without the guard it would start over.
         DenseLuSwitch = {};
-        DenseLuSwitch.WorkPerEntry = budgets[k];
-        Build(n, a);
-        results[k] = b;
-        SolveLinearBlock(results[k]);
-        ASSERT_EQ(ErrorCode, 0);
+        DenseLuSwitch.ShortColumnShare = 0;
+        Build(n, shape.a);
+        std::vector<Extended> unguarded = b;
+        SolveLinearBlock(unguarded);
+        if (std::string(shape.what) == "grid") EXPECT_NE(unguarded, results[0]);
     }
-    EXPECT_EQ(results[0], results[1]);
     DenseLuSwitch = kept;
 }
 
