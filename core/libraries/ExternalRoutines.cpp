@@ -1,7 +1,6 @@
 #include "core/libraries/ExternalRoutines.h"
 
 #include <filesystem>
-#include <limits>
 #include "core/base/Handles.h"
 #include "core/base/Types.h"
 #include "core/errors/ErrorState.h"
@@ -161,12 +160,10 @@ bool BindRoutine(TExternalRoutineBase& record, const std::string& folder, const 
     return entry != nullptr;
 }
 
-// A FORTRAN-form procedure's entry and the buffers of its last call.
+// A FORTRAN-form procedure's entry.
 void SetFortranEntry(TExternalProcedure& record, void* entry) {
     record.IsFortran = 1;
     record.FortranEntry = reinterpret_cast<TQelFortranRoutine>(entry);
-    record.LastInputs.assign(QelFortranMaxValues, std::numeric_limits<double>::infinity());
-    record.LastOutputs.assign(QelFortranMaxValues, std::numeric_limits<double>::infinity());
 }
 
 bool AddFunction(const std::string& folder, const std::string& file, const std::string& libraryName,
@@ -379,8 +376,6 @@ void RegisterRefFluidProcedure(TQelFortranRoutine entry) {
     record->UpperName = "QELREFP6";
     record->IsFortran = 1;
     record->FortranEntry = entry;
-    record->LastInputs.assign(QelFortranMaxValues, std::numeric_limits<double>::infinity());
-    record->LastOutputs.assign(QelFortranMaxValues, std::numeric_limits<double>::infinity());
     Append(ExternalProcedures, record);
 }
 

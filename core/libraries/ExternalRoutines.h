@@ -65,11 +65,6 @@ struct TExternalProcedure : TExternalRoutineBase {
     // CALL whose inputs come again (several CALLs of the procedure in one model, the
     // next evaluation, the next solve), cost no new call.
     std::deque<TRememberedCall> RememberedCalls;
-    std::vector<double> LastInputs;              // FORTRAN form: 100 each; +infinity
-    std::vector<double> LastOutputs;             // means no previous call
-    int32_t LastString = -1;                     // StringPool index of the last text
-    int32_t LastInputCount = -1;                 // inputs and outputs of the last call
-    int32_t LastOutputCount = -1;
     TExternalProcedure* Next = nullptr;
 };
 

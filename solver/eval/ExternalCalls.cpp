@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <vector>
 #include "core/base/Handles.h"
 #include "core/errors/ErrorState.h"
@@ -197,7 +196,7 @@ Extended CallProcedureForm(TExternalProcedure& p, const Extended* values, int32_
 Extended CallFortranRoutine(TExternalProcedure& p, const Extended* values, int32_t n, int32_t m, int32_t k,
                             int32_t index) {
     if (n > QelFortranMaxValues || m > QelFortranMaxValues) {
-        // The record keeps 100 of each; more would run past its buffers.
+        // The FORTRAN form takes 100 of each at most: a routine written for it has no room for more.
         SetError(ErrStackLimit);
         return 1;
     }
@@ -205,52 +204,33 @@ Extended CallFortranRoutine(TExternalProcedure& p, const Extended* values, int32
         SetError(ErrExternalNotFound);
         return 1;
     }
+    // The remembered calls answer a call made before; a failed call is never remembered.
     if (const TRememberedCall* known = Recall(p, index, values, n, m)) return OutputOf(known->Outputs, k);
-    if (p.LastInputs.size() < QelFortranMaxValues || p.LastOutputs.size() < QelFortranMaxValues) {
-        p.LastInputs.assign(QelFortranMaxValues, std::numeric_limits<double>::infinity());
-        p.LastOutputs.assign(QelFortranMaxValues, std::numeric_limits<double>::infinity());
-    }
-    bool reuse = n == p.LastInputCount && m == p.LastOutputCount && index == p.LastString;
     std::vector<double> inputs(static_cast<std::size_t>(std::max(n, 1)));
-    for (int32_t i = 0; i < n; ++i) {
-        inputs[static_cast<std::size_t>(i)] = static_cast<double>(values[i]);
-        if (inputs[static_cast<std::size_t>(i)] != p.LastInputs[static_cast<std::size_t>(i)]) reuse = false;
-        p.LastInputs[static_cast<std::size_t>(i)] = inputs[static_cast<std::size_t>(i)];
-    }
+    for (int32_t i = 0; i < n; ++i) inputs[static_cast<std::size_t>(i)] = static_cast<double>(values[i]);
     std::vector<double> outputs(static_cast<std::size_t>(std::max(m, 1)), static_cast<double>(FailureValue));
-    if (reuse) {
-        std::copy(p.LastOutputs.begin(), p.LastOutputs.begin() + m, outputs.begin());
-    } else {
-        const std::string given = PooledText(index);
-        char text[QelTextBufferSize] = {};
-        std::memcpy(text, given.data(), std::min<std::size_t>(given.size(), QelTextMaxLength));
-        int32_t errorCode = 0;
-        int32_t numInputs = n;
-        int32_t numOutputs = m;
-        CallShielded([&] {
-            p.FortranEntry(text, static_cast<int32_t>(std::strlen(text)), &errorCode, &numInputs, inputs.data(),
-                           &numOutputs, outputs.data());
-        });
-        text[QelTextMaxLength] = '\0';
-        p.LastString = index;
-        p.LastInputCount = n;
-        p.LastOutputCount = m;
-        std::copy(outputs.begin(), outputs.begin() + m, p.LastOutputs.begin());
-        if (errorCode != 0) {
-            const std::string returned(text);
-            if (returned.empty() || (index > 0 && returned == given)) {
-                SetMessageParam(1, std::to_string(errorCode));
-                SetMessageParam(2, p.UpperName);
-                SetError(ErrExternalRoutineFailed);
-            } else {
-                FailWithText(returned);
-            }
-            // A failed call is never reused.
-            std::fill(p.LastInputs.begin(), p.LastInputs.begin() + n, std::numeric_limits<double>::infinity());
-            p.LastInputCount = -1;
+    const std::string given = PooledText(index);
+    char text[QelTextBufferSize] = {};
+    std::memcpy(text, given.data(), std::min<std::size_t>(given.size(), QelTextMaxLength));
+    int32_t errorCode = 0;
+    int32_t numInputs = n;
+    int32_t numOutputs = m;
+    CallShielded([&] {
+        p.FortranEntry(text, static_cast<int32_t>(std::strlen(text)), &errorCode, &numInputs, inputs.data(),
+                       &numOutputs, outputs.data());
+    });
+    text[QelTextMaxLength] = '\0';
+    if (errorCode != 0) {
+        const std::string returned(text);
+        if (returned.empty() || (index > 0 && returned == given)) {
+            SetMessageParam(1, std::to_string(errorCode));
+            SetMessageParam(2, p.UpperName);
+            SetError(ErrExternalRoutineFailed);
         } else {
-            Remember(p, index, values, n, std::vector<Extended>(outputs.begin(), outputs.begin() + m), {});
+            FailWithText(returned);
         }
+    } else {
+        Remember(p, index, values, n, std::vector<Extended>(outputs.begin(), outputs.begin() + m), {});
     }
     return k >= 1 && k <= m ? static_cast<Extended>(outputs[static_cast<std::size_t>(k - 1)]) : 1;
 }

@@ -166,6 +166,13 @@ void PushLocal(TEvaluationFrame& f, int32_t index) {
     }
 }
 
+// Operands that push a value as it is stored, with no arithmetic: loading a value
+// raises no floating-point flag (not even for a signalling NaN in extended format).
+bool PushesStoredValue(TTokenCode t) {
+    return t == tkConstant || t == tkVariable || t == tkStringConstant || t == tkNamedConstant || t == tkTableRun ||
+           t == tkImaginaryUnit;
+}
+
 // Executes an operand token; returns false when it ends the token loop.
 bool ExecuteOperand(TEvaluationFrame& f, TTokenCode t, int32_t& p) {
     TEquationRecord& e = *f.Equation;
@@ -649,7 +656,9 @@ Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
         const bool goOn = t < 1 ? ExecuteOperand(f, t, p) : (ExecuteOperator(f, t), true);
         if (f.Stopped) return f.Result;
         // Nothing traps: a fault raised by this step ends the evaluation as a trap would.
-        if (faults && ErrorCode < 1) {
+        // A step that only pushes a stored value raises no flag, so the flags it leaves
+        // are those already found clear after the step before.
+        if (faults && ErrorCode < 1 && !PushesStoredValue(t)) {
             if (const int32_t fault = faults->Fault()) {
                 SetError(fault);
                 return 1;

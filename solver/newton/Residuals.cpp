@@ -50,6 +50,9 @@ void TResidualsKept::Restore() const {
 Extended EvaluateResidual(TEquationRecord* equation) {
     // Inside a sweep the sweep tests the flags once at its end.
     if (FaultTestsDeferred) return ResidualFunction ? ResidualFunction(equation, 0) : 1;
+    // The interpreter turns its own faults into messages and lowers the flags it
+    // raised before it returns, keeping the caller's: a scope here would find nothing.
+    if (ResidualFunction == &EvaluateEquation) return EvaluateEquation(equation, 0);
     // Only this evaluation's faults count; those of an enclosing evaluation (a module
     // solved inside an equation) are given back when the scope ends.
     TFloatingPointFaultScope faults;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 #include "core/errors/ErrorState.h"
 #include "core/base/Handles.h"
 #include "core/model/ModelStore.h"
@@ -42,19 +43,36 @@ public:
     void Run();
 
 private:
+    // One pass of the elimination over the block as it stands; true when it gave up
+    // on its budget and the block is to be eliminated again from its Jacobian.
+    bool Eliminate(bool budgeted);
+    // The block's values as the Jacobian left them, kept for a second pass (false when
+    // memory is short: then there is none), and put back for it.
+    bool KeepJacobian();
+    void RestoreJacobian(std::size_t entriesBefore);
+    // Lists in order, column flags clear, the column lengths counted.
+    void SortAndMeasure();
+    // Whether columns of at most two entries make up the share of the block that the
+    // start over by columns asks for.
+    bool ShortColumnsAbound() const;
+    // Everything as before the first pass, for the second, which pivots by columns.
+    void StartOverByColumns(std::size_t entriesBefore);
     bool InBlock(int32_t position) const { return position >= first_ && position <= last_; }
     bool ColumnPivoted(int32_t column) const { return order_.ColumnStep[column - first_] != 0; }
     bool RowPivoted(int32_t row) const { return order_.RowStep[row - first_] != 0; }
     // Entries of the row in unpivoted columns of the block, counted up to last.
     int32_t CountRow(int32_t row) const;
     // Whether the rest of the elimination from this step on is done as a dense LU.
-    bool DenseRestPays(int32_t step) const;
+    bool DenseRestPays(int32_t step);
     // False when it did not start (the sparse elimination goes on).
     bool FactorDenseRest(int32_t step);
     void PushCandidate(int32_t row, int32_t count);
     void RemoveCandidate(int32_t row);
     int32_t PopLowestCandidate();
     void ChoosePivot(int32_t row, int32_t& column, Extended& pivot) const;
+    // The second pass's choice: the row's entry in the shortest column in which it is
+    // within a tenth of the column's largest; the row's own rule when there is none.
+    void ChoosePivotInColumns(int32_t row, int32_t& column, Extended& pivot);
     bool EliminateWithPivot(int32_t pivotRow, int32_t pivotColumn, Extended pivot);
     void RefileColumnRows(int32_t column);
     void ReportSingular(int32_t step);
@@ -74,6 +92,12 @@ private:
     std::vector<int32_t> rowCount_;
     int64_t activeEntries_ = 0;
     bool denseTried_ = false;
+    // Entries the elimination has walked, and how many it may before it starts over.
+    int64_t work_ = 0;
+    int64_t budget_ = 0;
+    bool byColumns_ = false;
+    std::vector<std::pair<int32_t, Extended>> jacobian_;
+    std::vector<std::pair<int32_t, int32_t>> choices_;  // column length, entry
     // Candidate lists: rows doubly linked per count.
     std::vector<int32_t> count_, next_, prev_, heads_;
     std::vector<uint8_t> listed_;
@@ -146,12 +170,42 @@ void BlockFactorization::ChoosePivot(int32_t row, int32_t& column, Extended& piv
     }
 }
 
+void BlockFactorization::ChoosePivotInColumns(int32_t row, int32_t& column, Extended& pivot) {
+    choices_.clear();
+    for (int32_t h = m_->RowHeads[row]; h; h = E_[h].NextInRow) {
+        const int32_t c = E_[h].Column;
+        if (InBlock(c) && !ColumnPivoted(c) && std::fabs(E_[h].Value) > PivotTolerance)
+            choices_.emplace_back(columnLength_[c - first_], h);
+    }
+    std::stable_sort(choices_.begin(), choices_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A few of the shortest columns are looked through; a row that is small in all of
+    // them takes its own rule rather than a walk through every long column.
+    constexpr std::size_t ColumnsLookedAt = 8;
+    for (std::size_t k = 0; k < choices_.size() && k < ColumnsLookedAt; ++k) {
+        const int32_t h = choices_[k].second;
+        const int32_t c = E_[h].Column;
+        Extended largest = 0;
+        for (int32_t g = m_->ColumnHeads[c]; g; g = E_[g].NextInColumn) {
+            const int32_t r = E_[g].Row;
+            if (InBlock(r) && !RowPivoted(r)) largest = std::max(largest, std::fabs(E_[g].Value));
+        }
+        if (std::fabs(E_[h].Value) >= 0.1L * largest) {
+            column = c;
+            pivot = E_[h].Value;
+            return;
+        }
+    }
+    ChoosePivot(row, column, pivot);
+}
+
 bool BlockFactorization::EliminateWithPivot(int32_t pivotRow, int32_t pivotColumn, Extended pivot) {
     std::vector<uint8_t>& flags = m_->ColumnFlags;
     for (int32_t h = m_->ColumnHeads[pivotColumn]; h; h = E_[h].NextInColumn) {
         const int32_t r = E_[h].Row;
         if (!InBlock(r) || RowPivoted(r)) continue;
         for (int32_t g = m_->RowHeads[r]; g; g = E_[g].NextInRow) {
+            ++work_;
             const int32_t c = E_[g].Column;
             if (!InBlock(c)) continue;
             flags[c] = 1;
@@ -163,6 +217,7 @@ bool BlockFactorization::EliminateWithPivot(int32_t pivotRow, int32_t pivotColum
         // The row leaves the pivot column and gains its fill-in.
         int32_t change = -1;
         for (int32_t g = m_->RowHeads[pivotRow]; g; g = E_[g].NextInRow) {
+            ++work_;
             const int32_t j = E_[g].Column;
             if (!InBlock(j) || ColumnPivoted(j)) continue;
             if (!flags[j]) {
@@ -197,10 +252,17 @@ void BlockFactorization::RefileColumnRows(int32_t column) {
     }
 }
 
-bool BlockFactorization::DenseRestPays(int32_t step) const {
+bool BlockFactorization::DenseRestPays(int32_t step) {
     const int64_t rest = last_ - step + 1;
-    return rest >= DenseLuSwitch.MinimumRows &&
-           static_cast<long double>(activeEntries_) >= DenseLuSwitch.Fill * static_cast<long double>(rest * rest);
+    const long double least = DenseLuSwitch.Fill * static_cast<long double>(rest);
+    if (rest < DenseLuSwitch.MinimumRows || static_cast<long double>(activeEntries_) < least * static_cast<long double>(rest))
+        return false;
+    // Eliminating by columns, a row with few entries left is the rest of a long row's
+    // partial sums, cheap to eliminate: the dense part waits until every row is full.
+    if (!byColumns_) return true;
+    const int32_t top = static_cast<int32_t>(heads_.size());
+    while (lowest_ < top && heads_[lowest_] == 0) ++lowest_;
+    return lowest_ >= top || static_cast<long double>(lowest_) >= least;
 }
 
 // The unpivoted rows and columns, their values copied into one contiguous square in
@@ -316,21 +378,52 @@ void BlockFactorization::ScalePivotRows() {
     }
 }
 
-void BlockFactorization::Run() {
-    const int32_t size = last_ - first_ + 1;
-    if (!AllocateArray(scatter_, size)) return;
+bool BlockFactorization::KeepJacobian() {
+    try {
+        jacobian_.clear();
+        for (int32_t r = first_; r <= last_; ++r)
+            for (int32_t h = m_->RowHeads[r]; h; h = E_[h].NextInRow) jacobian_.emplace_back(h, E_[h].Value);
+    } catch (const std::bad_alloc&) {
+        jacobian_ = {};
+        return false;
+    }
+    return true;
+}
+
+void BlockFactorization::RestoreJacobian(std::size_t entriesBefore) {
+    // The fill-in of the pass given up, the entries added since, leaves the lists and
+    // the store: the second pass starts from the structure the first one had.
+    const auto unlink = [&](int32_t& head, int32_t TIncidenceEntry::*next) {
+        for (int32_t* link = &head; *link;) {
+            if (static_cast<std::size_t>(*link) >= entriesBefore)
+                *link = E_[*link].*next;
+            else
+                link = &(E_[*link].*next);
+        }
+    };
+    for (int32_t k = first_; k <= last_; ++k) {
+        unlink(m_->RowHeads[k], &TIncidenceEntry::NextInRow);
+        unlink(m_->ColumnHeads[k], &TIncidenceEntry::NextInColumn);
+    }
+    E_.resize(entriesBefore);
+    for (const auto& [h, value] : jacobian_) E_[h].Value = value;
+}
+
+void BlockFactorization::SortAndMeasure() {
     SortIncidenceLists();
     for (int32_t c = first_; c <= last_; ++c) m_->ColumnFlags[c] = 0;
-    if (!AllocateArray(columnLength_, size)) return;
+    std::fill(columnLength_.begin(), columnLength_.end(), 0);
     for (int32_t c = first_; c <= last_; ++c)
         for (int32_t h = m_->ColumnHeads[c]; h; h = E_[h].NextInColumn) ++columnLength_[c - first_];
+}
 
-    if (!AllocateArray(count_, size) || !AllocateArray(next_, size) || !AllocateArray(prev_, size) ||
-        !AllocateArray(listed_, size) || !AllocateArray(heads_, size + 1) || !AllocateArray(rowCount_, size)) {
-        // Memory is short: the solve's display may go too.
-        (solve_ ? solve_->Observer() : HeadlessSolveObserver()).MemoryShort();
-        return;
-    }
+bool BlockFactorization::ShortColumnsAbound() const {
+    const auto shortColumns = std::count_if(columnLength_.begin(), columnLength_.end(), [](int32_t n) { return n <= 2; });
+    return static_cast<long double>(shortColumns) >=
+           DenseLuSwitch.ShortColumnShare * static_cast<long double>(columnLength_.size());
+}
+
+bool BlockFactorization::Eliminate(bool budgeted) {
     lowest_ = 0;
     activeEntries_ = 0;
     for (int32_t r = first_; r <= last_; ++r) {
@@ -338,6 +431,8 @@ void BlockFactorization::Run() {
         activeEntries_ += rowCount_[r - first_];
         PushCandidate(r, rowCount_[r - first_]);
     }
+    work_ = 0;
+    budget_ = DenseLuSwitch.WorkPerEntry * activeEntries_;
 
     for (int32_t step = first_; step <= last_ && ErrorCode <= 0; ++step) {
         if (!denseTried_ && DenseRestPays(step)) {
@@ -352,7 +447,10 @@ void BlockFactorization::Run() {
             const int32_t candidate = PopLowestCandidate();
             if (!candidate) break;
             row = candidate;
-            ChoosePivot(row, column, pivot);
+            if (byColumns_)
+                ChoosePivotInColumns(row, column, pivot);
+            else
+                ChoosePivot(row, column, pivot);
             if (column == 0) {
                 const int32_t raised = count_[row - first_] + 3;
                 if (raised >= first_ && raised <= last_) PushCandidate(row, raised);
@@ -378,6 +476,41 @@ void BlockFactorization::Run() {
         activeEntries_ -= rowCount_[row - first_];
         if (!EliminateWithPivot(row, column, pivot)) break;
         RefileColumnRows(column);
+        if (budgeted && work_ > budget_) return true;
+    }
+    return false;
+}
+
+void BlockFactorization::StartOverByColumns(std::size_t entriesBefore) {
+    // Nothing of the pass given up stays.
+    RestoreJacobian(entriesBefore);
+    jacobian_ = {};
+    for (auto* order : {&order_.RowStep, &order_.StepRow, &order_.ColumnStep, &order_.StepColumn})
+        std::fill(order->begin(), order->end(), 0);
+    for (auto* list : {&count_, &next_, &prev_, &heads_}) std::fill(list->begin(), list->end(), 0);
+    std::fill(listed_.begin(), listed_.end(), 0);
+    denseTried_ = false;
+    byColumns_ = true;
+    SortAndMeasure();
+}
+
+void BlockFactorization::Run() {
+    const int32_t size = last_ - first_ + 1;
+    if (!AllocateArray(scatter_, size)) return;
+    if (!AllocateArray(columnLength_, size)) return;
+    SortAndMeasure();
+    if (!AllocateArray(count_, size) || !AllocateArray(next_, size) || !AllocateArray(prev_, size) ||
+        !AllocateArray(listed_, size) || !AllocateArray(heads_, size + 1) || !AllocateArray(rowCount_, size)) {
+        // Memory is short: the solve's display may go too.
+        (solve_ ? solve_->Observer() : HeadlessSolveObserver()).MemoryShort();
+        return;
+    }
+    const std::size_t entriesBefore = E_.size();
+    const bool budgeted = size >= DenseLuSwitch.MinimumRows && DenseLuSwitch.WorkPerEntry > 0 &&
+                          ShortColumnsAbound() && KeepJacobian();
+    if (Eliminate(budgeted)) {
+        StartOverByColumns(entriesBefore);
+        Eliminate(false);
     }
     if (ErrorCode > 0) return;
     FinishOrder(order_.RowStep, order_.StepRow);

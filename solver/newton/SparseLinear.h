@@ -20,9 +20,28 @@ inline constexpr Extended PivotTolerance = 1E-14L;
 // contiguous storage, the factors kept there for the solve): a block that fills in,
 // such as a dense system written as equations, would otherwise spend its time walking
 // long lists.
+//
+// The order of the elimination decides how much a block fills in, and the order
+// chosen row by row (a tenth of the row's largest, then the shortest column) pivots
+// early on a large coefficient whose column runs through many rows. When the
+// elimination of a block of at least MinimumRows has touched more than WorkPerEntry
+// times the entries the block started with (a sparse block stays far below that: a
+// tridiagonal one touches four to five times its entries), it starts over from the
+// Jacobian with each pivot taken in the shortest column in which it is within a
+// tenth of the column's largest, which eliminates the short columns (the partial
+// sums of long rows) first and leaves the dense part dense and small; in that pass
+// the dense LU waits until every row left, not only their average, fills Fill of the
+// rest. Only a block in which columns of at most two entries (a partial sum, an
+// intermediate used once) make up ShortColumnShare of the columns starts over: their
+// elimination is a substitution that costs next to nothing. Elsewhere the order by
+// columns is no better (a grid of a differential equation fills in either way, and
+// slower so), and the first pass goes on. Blocks that do not start over are
+// factorised exactly as without it. WorkPerEntry 0: never start over.
 struct TDenseLuSwitch {
     int32_t MinimumRows = 40;
     long double Fill = 0.4L;
+    int64_t WorkPerEntry = 16;
+    long double ShortColumnShare = 0.5L;
 };
 extern TDenseLuSwitch DenseLuSwitch;
 

@@ -20,6 +20,14 @@ std::unordered_map<const TModuleRecord*, std::vector<TIncidenceEntry>>& EntrySto
     return stores;
 }
 
+// The store looked up last: the Jacobian and the factorisation ask for the same one
+// for every entry. A store's place in the map holds until it is erased.
+struct TLastStore {
+    const TModuleRecord* Module = nullptr;
+    std::vector<TIncidenceEntry>* Store = nullptr;
+};
+TLastStore LastStore;
+
 constexpr std::size_t HeadSlots = MaxIncidencePositions + 1;  // positions 1..10000
 
 bool EnsureArraySizes(TModuleRecord* m) {
@@ -343,7 +351,8 @@ bool ValidRange(const TModuleRecord* m, int32_t& first, int32_t& last) {
 }  // namespace
 
 std::vector<TIncidenceEntry>& IncidenceEntries(const TModuleRecord* module) {
-    std::vector<TIncidenceEntry>& store = EntryStores()[module];
+    if (!LastStore.Store || LastStore.Module != module) LastStore = {module, &EntryStores()[module]};
+    std::vector<TIncidenceEntry>& store = *LastStore.Store;
     if (store.empty()) store.resize(1);  // handle 0 is "none"
     return store;
 }
@@ -357,7 +366,10 @@ bool AllocateIncidenceArrays(TModuleRecord* module) {
         return false;
     }
     // New heads: whatever a store under this address held is unreachable now.
-    if (module->RowHeads.empty()) EntryStores().erase(module);
+    if (module->RowHeads.empty()) {
+        EntryStores().erase(module);
+        LastStore = {};
+    }
     return EnsureArraySizes(module);
 }
 
@@ -452,6 +464,7 @@ void FreeIncidenceLists() {
     }
     // Stores of modules that are gone go as well.
     EntryStores().clear();
+    LastStore = {};
     MakeMainModuleCurrent();
 }
 

@@ -75,12 +75,13 @@ TEST_F(ExternalRoutinesTest, ALibraryRegistersTheRoutinesItLists) {
     ASSERT_NE(folderOf, nullptr);
     EXPECT_EQ(std::string(folderOf()), folder_);
 
-    // The FORTRAN form starts with no previous call: every stored input is +infinity.
+    // Either form starts with no call remembered; the FORTRAN form's entry is its own.
     TExternalProcedure* fstats = FindExternalProcedure("FSTATS");
-    ASSERT_EQ(fstats->LastInputs.size(), 100u);
-    EXPECT_TRUE(std::isinf(fstats->LastInputs[0]) && fstats->LastInputs[0] > 0);
+    EXPECT_EQ(fstats->IsFortran, 1);
+    EXPECT_TRUE(fstats->RememberedCalls.empty());
     EXPECT_EQ(fstats->FortranEntry != nullptr, true);
-    EXPECT_EQ(FindExternalProcedure("STATS")->LastString, -1);
+    EXPECT_EQ(fstats->EntryPoint, nullptr);
+    EXPECT_TRUE(FindExternalProcedure("STATS")->RememberedCalls.empty());
 }
 
 TEST_F(ExternalRoutinesTest, ARoutineIsRegisteredOnceWhoeverListsItAgain) {
@@ -267,7 +268,8 @@ TEST_F(ExternalRoutinesTest, TheReferenceFluidProcedureIsAppendedUncounted) {
     TExternalProcedure* refprop = FindExternalProcedure("QELREFP6");
     EXPECT_EQ(refprop->Number, 0);
     EXPECT_EQ(refprop->OwnsLibrary, 0);
-    EXPECT_EQ(refprop->LastOutputs.size(), 100u);
+    EXPECT_EQ(refprop->IsFortran, 1);
+    EXPECT_TRUE(refprop->RememberedCalls.empty());
     EXPECT_EQ(FindExternalProcedure("STATS")->Number, 1);
     EXPECT_EQ(ExternalProcedureCount, 1);
 }

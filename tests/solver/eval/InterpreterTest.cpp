@@ -258,6 +258,10 @@ TEST_F(InterpreterTest, ArithmeticFaultsBecomeMessagesAndKeepTheOldResidual) {
         {"v1 c1e4000 c1e4000 * =", ErrFaultOverflow},
         {"v1 c1e4000 c1e-4000 / =", ErrFaultOverflow},
         {"v1 c1e-4000 c1e-4000 * =", 0},  // an underflow is no fault
+        // The first faulting step decides, however many values are pushed after it:
+        // the later 0/0 would give the invalid operation.
+        {"v1 c1 c0 / c0 c0 / + =", ErrFaultDivisionByZero},
+        {"v1 c1e4000 c1e4000 * v1 c1 c0 / - - =", ErrFaultOverflow},
     };
     Var("X", 2);
     for (const Case& c : cases) {

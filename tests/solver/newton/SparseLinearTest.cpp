@@ -195,7 +195,11 @@ TEST_F(SparseLinearTest, TheDenseEliminationAgreesWithTheSparseOne) {
     struct Mode {
         const char* what;
         TDenseLuSwitch dense;
-    } modes[] = {{"dense once a fifth is filled", {3, 0.2L}}, {"dense from the first step", {1, 0}}};
+    } modes[] = {{"dense once a fifth is filled", {3, 0.2L}},
+                 {"dense from the first step", {1, 0}},
+                 // Any elimination walks more than the block's entries: each starts over.
+                 {"started over by columns, then dense", {3, 0.2L, 1, 0}},
+                 {"started over by columns, sparse to the end", {3, 2, 1, 0}}};
     for (const Mode& mode : modes) {
         std::mt19937 rng(977);
         for (int trial = 0; trial < 150; ++trial) {
@@ -230,6 +234,110 @@ TEST_F(SparseLinearTest, TheDenseEliminationAgreesWithTheSparseOne) {
         EXPECT_EQ(ErrorCode, ErrSingularEquation) << mode.what;
         EXPECT_EQ(step, (std::vector<Extended>{0, 10, 20, 30})) << mode.what;
         ClearErrorState();
+    }
+    DenseLuSwitch = kept;
+}
+
+// A dense system written as partial sums of its long rows (p1 = a11 x1 + a12 x2,
+// p2 = p1 + a13 x3 + a14 x4, ..., the last sum + a1n xn = b1), each row with a large
+// diagonal coefficient: the order chosen row by row pivots on the diagonal, whose
+// column runs through every row, and fills in; the elimination starts over by
+// columns, takes the partial sums first and still solves the system.
+TEST_F(SparseLinearTest, ABlockThatFillsInStartsOverByColumnsAndSolves) {
+    const TDenseLuSwitch kept = DenseLuSwitch;
+    constexpr int32_t n = 12, termsPerSum = 2, sums = n / termsPerSum - 1;
+    constexpr int32_t size = n + n * sums;  // the x, then each row's partial sums
+    const auto coefficient = [](int32_t i, int32_t j) { return 1.0L / (i + j - 1) + (i == j ? 10 * n : 0); };
+    Matrix a;
+    std::vector<Extended> b(size + 1, 0);
+    int32_t row = 0;
+    for (int32_t i = 1; i <= n; ++i) {
+        const auto sum = [&](int32_t k) { return n + (i - 1) * sums + k; };
+        for (int32_t k = 1; k <= sums + 1; ++k) {
+            // Rows p_k - p_(k-1) - terms = 0, and at the end p_last + terms = b_i, b_i
+            // the sum of row i's coefficients so that every x is 1.
+            const bool last = k == sums + 1;
+            ++row;
+            if (!last) a[{row, sum(k)}] = 1;
+            if (k > 1) a[{row, sum(k - 1)}] = last ? 1 : -1;
+            for (int32_t j = (k - 1) * termsPerSum + 1; j <= k * termsPerSum; ++j)
+                a[{row, j}] = last ? coefficient(i, j) : -coefficient(i, j);
+            for (int32_t j = 1; last && j <= n; ++j) b[row] += coefficient(i, j);
+        }
+    }
+    std::vector<Extended> expected;
+    ASSERT_TRUE(DenseSolve(size, a, b, expected));
+    for (int32_t j = 1; j <= n; ++j) ASSERT_NEAR(static_cast<double>(expected[j]), 1, 1E-12) << j;
+
+    struct Mode {
+        const char* what;
+        TDenseLuSwitch dense;
+    } modes[] = {{"as it comes", {MaxIncidencePositions + 1, 1}}, {"started over by columns", {3, 0.4L, 1}}};
+    for (const Mode& mode : modes) {
+        DenseLuSwitch = mode.dense;
+        Build(size, a);
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<Extended> step = b;
+            SolveLinearBlock(step);
+            ASSERT_EQ(ErrorCode, 0) << mode.what;
+            for (int32_t i = 1; i <= size; ++i)
+                ASSERT_NEAR(static_cast<double>(step[i]), static_cast<double>(expected[i]),
+                            1E-12 * (1 + std::fabs(static_cast<double>(expected[i]))))
+                    << mode.what << " pass " << pass << " x" << i;
+            ExpectStructureIntact(m_, size, equations_);
+            Refill(a);
+        }
+    }
+    DenseLuSwitch = kept;
+}
+
+// A block that stays sparse never reaches the budget (a tridiagonal one), and one that
+// fills in without short columns (a grid of a differential equation, where the order
+// by columns would be slower) goes on with its first pass: the factors and the
+// solution are those of the elimination that never starts over, to the last bit.
+TEST_F(SparseLinearTest, SparseAndGridBlocksNeverStartOver) {
+    const TDenseLuSwitch kept = DenseLuSwitch;
+    constexpr int32_t side = 12, n = side * side;
+    const auto at = [](int32_t i, int32_t j) { return (i - 1) * side + j; };
+    struct Shape {
+        const char* what;
+        Matrix a;
+    } shapes[] = {{"tridiagonal", {}}, {"grid", {}}};
+    for (int32_t i = 1; i <= n; ++i) {
+        shapes[0].a[{i, i}] = -2 - 0.01L * std::exp(0.001L * i);
+        if (i > 1) shapes[0].a[{i, i - 1}] = 1;
+        if (i < n) shapes[0].a[{i, i + 1}] = 1;
+    }
+    for (int32_t i = 1; i <= side; ++i)
+        for (int32_t j = 1; j <= side; ++j) {
+            Matrix& a = shapes[1].a;
+            a[{at(i, j), at(i, j)}] = -4 - 0.01L * i;
+            if (i > 1) a[{at(i, j), at(i - 1, j)}] = 1;
+            if (i < side) a[{at(i, j), at(i + 1, j)}] = 1;
+            if (j > 1) a[{at(i, j), at(i, j - 1)}] = 1;
+            if (j < side) a[{at(i, j), at(i, j + 1)}] = 1;
+        }
+    std::vector<Extended> b(n + 1, 0);
+    for (int32_t i = 1; i <= n; ++i) b[i] = std::sin(0.1L * i);
+    for (const Shape& shape : shapes) {
+        std::vector<Extended> results[2];
+        const int64_t budgets[2] = {0, TDenseLuSwitch{}.WorkPerEntry};  // 0: never starts over
+        for (int k = 0; k < 2; ++k) {
+            DenseLuSwitch = {};
+            DenseLuSwitch.WorkPerEntry = budgets[k];
+            Build(n, shape.a);
+            results[k] = b;
+            SolveLinearBlock(results[k]);
+            ASSERT_EQ(ErrorCode, 0) << shape.what;
+        }
+        EXPECT_EQ(results[0], results[1]) << shape.what;
+        // The grid fills in past the budget: without the guard it would start over.
+        DenseLuSwitch = {};
+        DenseLuSwitch.ShortColumnShare = 0;
+        Build(n, shape.a);
+        std::vector<Extended> unguarded = b;
+        SolveLinearBlock(unguarded);
+        if (std::string(shape.what) == "grid") EXPECT_NE(unguarded, results[0]);
     }
     DenseLuSwitch = kept;
 }
