@@ -46,14 +46,10 @@ int32_t FindRoutineParameter(const std::string& name, int32_t& state, Extended& 
 }
 
 int32_t FindRoutineParameterQuietly(const std::string& name, Extended& value, int32_t& raised) {
-    const int32_t savedCode = ErrorCode;
-    const std::string savedText = MessageText;
-    ErrorCode = 0;
+    const TErrorStateAside aside;
     int32_t state = 0;
     const int32_t number = FindRoutineParameter(name, state, value);
-    raised = ErrorCode;
-    ErrorCode = savedCode;
-    MessageText = savedText;
+    raised = aside.Code();
     return number;
 }
 

@@ -253,6 +253,18 @@ void SetError(int32_t id) {
     MessageText = LoadMessageText(id);
 }
 
+TErrorStateAside::TErrorStateAside() : code_(ErrorCode), text_(MessageText), params_(MessageParams) {
+    ErrorCode = 0;
+}
+
+TErrorStateAside::~TErrorStateAside() {
+    ErrorCode = code_;
+    MessageText = std::move(text_);
+    MessageParams = std::move(params_);
+}
+
+int32_t TErrorStateAside::Code() const { return ErrorCode; }
+
 void ClearErrorState() {
     ErrorCode = 0;
     MessageText.clear();

@@ -74,6 +74,24 @@ std::string WithoutClosingQuestion(const std::string& text);
 // of the Equations text; line <= 0: no position; -4: in the Parametric table.
 void ReportEquationError(int32_t id, int32_t start, int32_t end, int32_t line);
 
+// Sets an error state aside for a quiet sub-task (a conversion, a probe of the
+// model): it starts with no error, Code() is what the sub-task left, and the error
+// state as it was, code, text and parameters, comes back when the scope ends.
+class TErrorStateAside {
+public:
+    TErrorStateAside();
+    ~TErrorStateAside();
+    TErrorStateAside(const TErrorStateAside&) = delete;
+    TErrorStateAside& operator=(const TErrorStateAside&) = delete;
+    // The error the sub-task left so far (0 none).
+    int32_t Code() const;
+
+private:
+    int32_t code_;
+    std::string text_;
+    std::array<std::string, 5> params_;
+};
+
 // Sets ErrorCode and MessageText to message id (a common shorthand of callers).
 void SetError(int32_t id);
 // Clears the error state (tests and commands starting).

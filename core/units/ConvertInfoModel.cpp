@@ -102,17 +102,15 @@ void ConvertInfoModel::SelectUnit(int32_t index) {
     const std::string& name = units_[static_cast<std::size_t>(index)].Text;
     const std::string base = BaseUnitText(units_.front().Text);
     // The dialog neither depends on nor leaves behind an error of the program.
-    const int32_t savedError = ErrorCode;
-    ErrorCode = 0;
+    const TErrorStateAside aside;
     std::string factorText;
     GetConversionFactor(name, base, factorText);
-    if (ErrorCode != 0) {
+    if (aside.Code() != 0) {
         // No factor to show: the reason instead, as the program words it.
-        conversionText_ = LoadMessageText(ErrorCode);
+        conversionText_ = LoadMessageText(aside.Code());
     } else {
         conversionText_ = "1 " + name + " = " + factorText + " " + base;
     }
-    ErrorCode = savedError;
 }
 
 }  // namespace qel

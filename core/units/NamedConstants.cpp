@@ -74,16 +74,16 @@ bool ReadConstantLine(std::string line, TNamedConstant& c, TFaultyLine& fault) {
         // Computed from the SI value with the full-precision factor between the units.
         // Units that do not convert are reported with the conversion's own message,
         // which names the unit or the dimensions that differ.
-        int32_t savedError = ErrorCode;
-        ErrorCode = 0;
-        std::string factorText;
-        Extended factor = GetConversionFactor(c.Units[0], c.Units[1], factorText);
-        const int32_t conversionError = ErrorCode;
-        ErrorCode = savedError;
-        if (conversionError != 0) {
-            fault.MessageId = conversionError;
-            for (std::size_t n = 0; n < fault.Params.size(); ++n) fault.Params[n] = MessageParams[n + 1];
-            return false;
+        Extended factor = 0;
+        {
+            const TErrorStateAside aside;
+            std::string factorText;
+            factor = GetConversionFactor(c.Units[0], c.Units[1], factorText);
+            if (aside.Code() != 0) {
+                fault.MessageId = aside.Code();
+                for (std::size_t n = 0; n < fault.Params.size(); ++n) fault.Params[n] = MessageParams[n + 1];
+                return false;
+            }
         }
         c.Value[1] = c.Value[0] * factor;
         c.ValueText[1] = FormatNumberStrict(c.Value[1], TNumberFormat{FormatExponential, 6});

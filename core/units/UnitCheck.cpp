@@ -326,19 +326,13 @@ void CheckEquationUnits(const TEquationRecord* equation) {
 bool UnitsOfCodeRange(const TEquationRecord* equation, std::size_t first, std::size_t end, std::string& units) {
     units.clear();
     if (!equation) return false;
-    const int32_t savedCode = ErrorCode;
-    const std::string savedText = MessageText;
-    const auto savedParams = MessageParams;
-    ErrorCode = 0;
+    const TErrorStateAside aside;
     TUnitCheck check;
     check.Equation = equation;
     check.PropertyCursor = equation->PropertyObjects;
     WalkCode(check, first, end);
-    const bool found = ErrorCode == 0 && !check.Ended && check.Count == 1;
+    const bool found = aside.Code() == 0 && !check.Ended && check.Count == 1;
     if (found) units = Trim(check.Top().Units);
-    ErrorCode = savedCode;
-    MessageText = savedText;
-    MessageParams = savedParams;
     return found;
 }
 

@@ -337,7 +337,9 @@ TEST_F(SparseLinearTest, SparseAndGridBlocksNeverStartOver) {
         Build(n, shape.a);
         std::vector<Extended> unguarded = b;
         SolveLinearBlock(unguarded);
-        if (std::string(shape.what) == "grid") EXPECT_NE(unguarded, results[0]);
+        if (std::string(shape.what) == "grid") {
+            EXPECT_NE(unguarded, results[0]);
+        }
     }
     DenseLuSwitch = kept;
 }
