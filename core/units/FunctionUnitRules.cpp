@@ -7,7 +7,7 @@
 #include <string>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
-#include "core/model/CodeLayout.h"
+#include "core/functions/CodeLayout.h"
 #include "core/model/EquationRecords.h"
 #include "core/lookup/LookupFileList.h"
 #include "core/model/IntegralCall.h"
