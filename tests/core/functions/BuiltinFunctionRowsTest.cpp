@@ -83,6 +83,24 @@ TEST(BuiltinFunctionRowsTest, MembersOfAFamilyTakeTheSameNumberOfArguments) {
     EXPECT_EQ(FamilyArgumentCount(tkModuleCall), 0);
 }
 
+TEST(BuiltinFunctionRowsTest, UnitRulesThatReportNameTheFunction) {
+    for (const TBuiltinFunctionRow& row : BuiltinFunctionRows) {
+        switch (row.UnitRule) {
+        case TUnitRule::PureNumber: case TUnitRule::AngleArgument: case TUnitRule::AngleResult:
+        case TUnitRule::Bessel: case TUnitRule::NoDimensions:
+            EXPECT_STRNE(row.UnitName, "") << row.Name;
+            break;
+        default:
+            EXPECT_STREQ(row.UnitName, "") << row.Name;
+            break;
+        }
+        EXPECT_NE(row.UnitRule, TUnitRule::Property) << row.Name;
+        // Nothing to check where no call is compiled.
+        if (!Compiled(row)) EXPECT_EQ(row.UnitRule, TUnitRule::None) << row.Name;
+    }
+    for (const TBuiltinFunctionRow& row : PropertyFunctionRows) EXPECT_EQ(row.UnitRule, TUnitRule::Property) << row.Name;
+}
+
 // The ids of a help page.
 std::set<std::string> PageIds(const std::filesystem::path& page) {
     std::ifstream in(page);
