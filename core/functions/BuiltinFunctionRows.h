@@ -1,8 +1,9 @@
 // The table of the equation language's built-in functions and property functions:
 // one row per function, the only place that says what a function is called, what
-// its call compiles to, how many arguments it takes and where its help is. The
-// compiler's lookup, the counts, the first-letter index, Function Information and
-// the solver's names of family members are all read from these rows.
+// its call compiles to, how many arguments it takes, what the unit check makes of
+// it and where its help is. The compiler's lookup, the counts, the first-letter
+// index, the unit check, Function Information and the solver's names of family
+// members are all read from these rows.
 #pragma once
 #include <cstdint>
 #include <iterator>
