@@ -15,8 +15,7 @@ THook<void(int32_t, const std::vector<int32_t>&)> RemapPlotColumns{"RemapPlotCol
 namespace {
 
 // INTERPOLATE and DIFFERENTIATE keep their columns as #c, the lookups theirs.
-constexpr TTokenCode ColumnCallCodes[] = {241, 244, 245, 246};
-constexpr TTokenCode TableValueCode = 252;
+constexpr TTokenCode ColumnCallCodes[] = {OpcodeInterpolate, OpcodeLookup, OpcodeLookupCol, OpcodeLookupRow};
 
 bool CurvesFollowColumns(int32_t kind) { return kind == LookupTableKind || kind == ArraysTableKind; }
 
@@ -49,7 +48,7 @@ void UndoColumnNumbers(int32_t tableKind) {
 void DiscardLookupCalls(bool withTableValue) {
     if (!CurrentModule) return;
     for (TEquationRecord* e = CurrentModule->FirstEquation; e; e = e->Next) {
-        bool calls = withTableValue && CodeHasToken(e->Tokens, TableValueCode);
+        bool calls = withTableValue && CodeHasToken(e->Tokens, OpcodeTableValue);
         for (TTokenCode code : ColumnCallCodes) calls = calls || CodeHasToken(e->Tokens, code);
         if (calls) e->Text.clear();
     }

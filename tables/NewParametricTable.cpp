@@ -5,7 +5,7 @@
 #include "core/base/MacroRecorder.h"
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
-#include "core/model/CodeLayout.h"
+#include "core/functions/CodeLayout.h"
 #include "core/model/EquationRecords.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"

@@ -279,8 +279,8 @@ FunctionHelpRequest FunctionInfo::HelpFor() const {
         if (item) {
             const TBuiltinFunction* record =
                 category_ == fcMath ? BuiltinFunctions[item->source] : PropertyFunctions[item->source];
-            if (record && record->HelpId > 0) {
-                request.contextId = category_ == fcMath ? MathFunctionsHelpContext : PropertyFunctionsHelpContext;
+            if (record && !record->HelpPage.empty()) {
+                request.page = record->HelpPage;
                 request.subject = record->Name;
             }
         }

@@ -36,10 +36,6 @@ namespace qel {
 
 namespace {
 
-constexpr uint8_t kOpSum = 195;
-constexpr uint8_t kOpProduct = 196;
-constexpr uint8_t kOpError = 198;
-constexpr uint8_t kOpArrayElement = 234;
 constexpr int32_t kCallRecordOfList = -3;
 
 // A whole number written as an argument: a negative one as 0-n, so the conversion
@@ -158,13 +154,13 @@ bool CompileBuiltinCall(std::string& text, int32_t& position, TNameOperand& name
             if (ErrorCode > 0) return true;
         }
         switch (op) {
-            case kOpError:
+            case OpcodeError:
                 CompileErrorCall(text, call);
                 break;
             case OpcodeList:
                 CompileListCall(text, call, f.UpperName);
                 break;
-            case kOpArrayElement:
+            case OpcodeArrayElement:
                 text.insert(CharIndex(call.Close), std::string(1, ListSeparator) + std::to_string(call.Count));
                 break;
             case OpcodeInterpolate:
@@ -202,10 +198,10 @@ bool CompileBuiltinCall(std::string& text, int32_t& position, TNameOperand& name
     }
 
     switch (op) {
-        case kOpSum:
-        case kOpProduct:
-            ExpandSumProduct(text, name, op == kOpSum ? '+' : '*');
-            if (op == kOpSum && ErrorCode == SumFormError) {
+        case tkSumBegin:
+        case tkProductBegin:
+            ExpandSumProduct(text, name, op == tkSumBegin ? '+' : '*');
+            if (op == tkSumBegin && ErrorCode == SumFormError) {
                 // SUM(X[1..5]) and SUM(a, b, c): the sum of the listed values.
                 ClearErrorState();
                 op = OpcodeList;

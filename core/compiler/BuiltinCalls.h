@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "core/model/CodeLayout.h"
+#include "core/functions/CodeLayout.h"
 #include "core/model/ModelRecords.h"
 #include "core/compiler/PostfixCompiler.h"
 

@@ -22,7 +22,7 @@ namespace qel {
 
 namespace {
 
-constexpr char kExternalProcedureChar = static_cast<char>(254);
+constexpr char kExternalProcedureChar = static_cast<char>(tkExternalProcedureOutput);
 
 // A quoted text, or a name ending in "$" (a string variable, its subscript aside).
 bool IsTextArgument(const std::string& item) {

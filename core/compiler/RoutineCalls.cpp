@@ -12,6 +12,7 @@
 #include "core/compiler/StringVariables.h"
 #include "core/errors/ErrorState.h"
 #include "core/functions/BuiltinFunctions.h"
+#include "core/functions/CodeLayout.h"
 #include "core/functions/FluidFactory.h"
 #include "core/functions/PropertyOperations.h"
 #include "core/functions/Substances.h"
@@ -147,9 +148,10 @@ bool ParsePropertyInputs(std::string& text, std::size_t open, TFluidObject& obje
 }
 
 bool TrialCallWanted(int32_t opcode, int32_t sub) {
-    if (opcode >= 209 && opcode <= 215) return true;
-    if (opcode == 223) return true;
-    return (opcode == 216 || opcode == 217) && sub >= 1 && sub <= 4;
+    if (opcode >= OpcodeTemperature && opcode <= OpcodeQuality) return true;
+    if (opcode == OpcodeDensity) return true;
+    return (opcode == OpcodeTransport && sub >= SubSpecHeat && sub <= SubPrandtl) ||
+           (opcode == OpcodeSubstanceOnly && sub >= SubMolarMass && sub <= SubVCrit);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "core/functions/CodeLayout.h"
 #include "core/model/ModelRecords.h"
 
 namespace qel {
@@ -31,8 +32,8 @@ struct TStatementState {
 
 inline constexpr int32_t RepeatLabelBase = 32000;
 
-// Comparison codes of the comparison function (character 199 in the text).
-inline constexpr unsigned char ComparisonChar = 199;
+// Comparison codes of the comparison function (its opcode's character in the text).
+inline constexpr unsigned char ComparisonChar = static_cast<unsigned char>(OpcodeComparison);
 inline constexpr int32_t cmpLess = 1;
 inline constexpr int32_t cmpGreater = 2;
 inline constexpr int32_t cmpLessEqual = 3;

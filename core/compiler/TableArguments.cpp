@@ -8,8 +8,8 @@
 #include "core/compiler/Normaliser.h"
 #include "core/errors/ErrorState.h"
 #include "core/functions/BuiltinFunctions.h"
+#include "core/functions/CodeLayout.h"
 #include "core/lookup/LookupFileList.h"
-#include "core/model/CodeLayout.h"
 #include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"
@@ -20,8 +20,6 @@
 namespace qel {
 namespace {
 
-constexpr uint8_t OpLookupCol = 245;
-constexpr uint8_t OpLookupRow = 246;
 constexpr int32_t ArraysTableNumber = -3;
 
 // A whole number as an argument; a negative one as 0-n, which converts as 0 minus n.
@@ -137,7 +135,7 @@ TColumnArgument ResolveColumnArgument(const std::string& given, int32_t table, i
 void CompileLookupCall(std::string& text, TBuiltinCall& call) {
     const uint8_t op = BuiltinFunctions[static_cast<std::size_t>(call.Function)]->Opcode;
     std::vector<std::string> args = Arguments(text, call);
-    const int32_t formError = ErrLookupFormat + (op - 244);
+    const int32_t formError = ErrLookupFormat + (op - OpcodeLookup);
     int32_t table = 0;
     if (args.size() == 3) {
         table = ResolveTableArgument(args[0], formError);
@@ -149,8 +147,8 @@ void CompileLookupCall(std::string& text, TBuiltinCall& call) {
         SetError(formError);
         return;
     }
-    if (op != OpLookupCol) {
-        const std::size_t at = op == OpLookupRow ? 1 : 2;
+    if (op != OpcodeLookupCol) {
+        const std::size_t at = op == OpcodeLookupRow ? 1 : 2;
         const TColumnArgument column = ResolveColumnArgument(args[at], table, 0);
         if (ErrorCode > 0) return;
         args[at] = column.Text;

@@ -6,13 +6,11 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+#include "core/functions/CodeLayout.h"
 #include "core/model/ModelRecords.h"
 #include "core/base/Types.h"
 
 namespace qel {
-
-// One int32 word of postfix code.
-using TTokenCode = int32_t;
 
 // Operators: the 1-based position of the operator character in OperatorString,
 // which is also its precedence.
@@ -44,29 +42,8 @@ inline constexpr TTokenCode tkRadians = -14;        // after a constant written 
 inline constexpr TTokenCode tkCallOutputs = -21;    // begins the output list of a CALL
 inline constexpr TTokenCode tkCallOutputsEnd = -22; // ends it
 
-// Functions and markers (above 12): the character code of the function in the
-// normalised text, emitted after the function's arguments.
-inline constexpr TTokenCode tkSumBegin = 195;
-inline constexpr TTokenCode tkProductBegin = 196;
-inline constexpr TTokenCode tkExpansionEnd = 197;   // two follow the last term
-inline constexpr TTokenCode tkFirstBuiltin = 198;   // built-ins: 198..207 and 225..252
-inline constexpr TTokenCode tkLastBuiltinLow = 207;
-inline constexpr TTokenCode tkUserFunction = 208;   // routine number is the last argument
-inline constexpr TTokenCode tkFirstProperty = 209;  // property functions 209..223
-inline constexpr TTokenCode tkLastProperty = 223;
-inline constexpr TTokenCode tkFirstBuiltinHigh = 225;
-inline constexpr TTokenCode tkLastBuiltin = 252;
-inline constexpr TTokenCode tkModuleCall = 253;
-inline constexpr TTokenCode tkExternalProcedureOutput = 254;  // one output of a CALL of an external procedure
-inline constexpr TTokenCode tkExternalFunction = 255;  // number first, argument count last
+// Functions and markers (above 12): the opcodes of core/functions/CodeLayout.h.
 
-constexpr bool IsBuiltinFunctionCode(TTokenCode code) {
-    return (code >= tkFirstBuiltin && code <= tkLastBuiltinLow) ||
-           (code >= tkFirstBuiltinHigh && code <= tkLastBuiltin);
-}
-constexpr bool IsPropertyFunctionCode(TTokenCode code) {
-    return code >= tkFirstProperty && code <= tkLastProperty;
-}
 // True for the operands that carry one further word after the code.
 constexpr bool OperandHasWord(TTokenCode code) {
     return code == tkVariable || code == tkLocalVariable || code == tkLabel ||

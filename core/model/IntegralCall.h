@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 #include "core/base/Types.h"
-#include "core/model/CodeLayout.h"
+#include "core/functions/CodeLayout.h"
 
 namespace qel {
 

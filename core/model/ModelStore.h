@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "core/functions/CodeLayout.h"
 #include "core/model/ModelRecords.h"
 
 namespace qel {
@@ -98,7 +99,7 @@ extern uint32_t CompiledCodeClearings;
 void DestroyModelStore();
 
 // The lookup-table function codes whose compiled form depends on the files read.
-inline constexpr int32_t LookupFunctionCodes[] = {244, 245, 246};
+inline constexpr int32_t LookupFunctionCodes[] = {OpcodeLookup, OpcodeLookupCol, OpcodeLookupRow};
 // True when the postfix code calls one of the lookup-table functions.
 bool CodeUsesLookupFiles(const std::vector<int32_t>& tokens);
 

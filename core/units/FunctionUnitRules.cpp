@@ -1,13 +1,15 @@
 // The unit rules of the built-in functions: what each demands of its arguments and
-// the units of its result. Arguments lie on the stack in the order written; a
-// family's sub-opcode lies below its first argument and its slot takes the result.
+// the units of its result, by the rule its row of the function table names.
+// Arguments lie on the stack in the order written; a family's sub-opcode lies below
+// its first argument and its slot takes the result.
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
-#include "core/model/CodeLayout.h"
+#include "core/functions/BuiltinFunctions.h"
+#include "core/functions/CodeLayout.h"
 #include "core/model/EquationRecords.h"
 #include "core/lookup/LookupFileList.h"
 #include "core/model/IntegralCall.h"
@@ -91,12 +93,18 @@ void MathFunction(TUnitCheck& check, const std::string& name) {
     e.IsConstant = 0;
 }
 
-void Bessel(TUnitCheck& check) {
-    static const std::array<const char*, 8> names{"I0", "I1", "J0", "J1", "K0", "K1", "Y0", "Y1"};
-    const int32_t sub = check.WholeAt(check.Count - 1);
-    const TUnitEntry argument = check.Top();
-    if (!DropTo(check, check.Count - 1)) return;
-    const std::string name = sub >= 1 && sub <= 8 ? names[static_cast<std::size_t>(sub) - 1] : "Bessel";
+// Takes a family member's arguments off, so that its sub-opcode's place is on top;
+// last is the last argument as it was. A function of no family keeps its argument on
+// top. False (ErrMissingOperator) when the code holds too few operands.
+bool TakeMemberArguments(TUnitCheck& check, const TBuiltinFunctionRow& row, TUnitEntry& last) {
+    last = check.Top();
+    return row.SubOpcode == 0 || DropTo(check, check.Count - row.ArgCount);
+}
+
+void Bessel(TUnitCheck& check, const TBuiltinFunctionRow& row) {
+    TUnitEntry argument;
+    if (!TakeMemberArguments(check, row, argument)) return;
+    const std::string name = row.UnitName;
     if (!CheckDimensionlessArgument(name, argument)) return;
     TUnitEntry& r = check.Top();
     MakeDimensionless(r);
@@ -230,60 +238,47 @@ void StringResult(TUnitEntry& e) {
     e.IsConstant = 1;
 }
 
-void OneArgumentFamily(TUnitCheck& check) {
-    static const std::array<const char*, 10> names{"", "", "", "ArcCosh", "ArcSinh", "ArcTanh", "", "", "Erf", "Erfc"};
-    const int32_t sub = check.WholeAt(check.Count - 1);
-    const TUnitEntry argument = check.Top();
-    if (!DropTo(check, check.Count - 1)) return;
-    TUnitEntry& r = check.Top();
-    switch (sub) {
-    case SubArcCosh:
-    case SubArcSinh:
-    case SubArcTanh:
-    case SubErf:
-    case SubErfc:
-        if (HasDimensions(argument)) {
-            ReportArgumentUnits(names[static_cast<std::size_t>(sub)], "dimensionless", argument.Units);
-            return;
-        }
-        r.Units.clear();
-        break;
-    case SubStringVal:
-    case SubStringOf:
-    case SubStep:
-    case SubLowerCase:
-    case SubUpperCase: StringResult(r); break;
-    default: break;  // ROUND, TRUNC, NTABLEROWS: the sub-opcode's number stands
+// ARCCOSH, ERF and the like: no dimensions, though a factor passes; no units.
+void NoDimensions(TUnitCheck& check, const TBuiltinFunctionRow& row) {
+    TUnitEntry argument;
+    if (!TakeMemberArguments(check, row, argument)) return;
+    if (HasDimensions(argument)) {
+        ReportArgumentUnits(row.UnitName, "dimensionless", argument.Units);
+        return;
     }
+    check.Top().Units.clear();
 }
 
-void TwoArgumentFamily(TUnitCheck& check) {
-    const int32_t sub = check.WholeAt(check.Count - 2);
-    if (!DropTo(check, check.Count - 2)) return;
-    TUnitEntry& r = check.Top();
-    if (sub == SubConcat || sub == SubStringPos) StringResult(r);
-    else if (sub == SubIntegralValue) MakeDimensionless(r);
+// STRINGVAL, CONCAT$, UNITSYSTEM and the like: a constant without units or text.
+void TextResult(TUnitCheck& check, const TBuiltinFunctionRow& row) {
+    TUnitEntry last;
+    if (!TakeMemberArguments(check, row, last)) return;
+    if (check.Count >= 1) StringResult(check.Top());
 }
 
-void ThreeArgumentFamily(TUnitCheck& check) {
-    const int32_t sub = check.WholeAt(check.Count - 3);
+// COPY$ (TextPart), INTEGRALVALUE (Dimensionless): a pure number, COPY$'s without a
+// text.
+void PureNumberResult(TUnitCheck& check, const TBuiltinFunctionRow& row, bool clearText) {
+    TUnitEntry last;
+    if (!TakeMemberArguments(check, row, last)) return;
+    MakeDimensionless(check.Top());
+    if (clearText) check.Top().Text.clear();
+}
+
+// CONVERTTEMP(from, to, T): in the unit converted to, when that was fixed at compile time.
+void ConvertTemp(TUnitCheck& check, const TBuiltinFunctionRow& row) {
     const int32_t to = check.WholeAt(check.Count - 1);
-    if (!DropTo(check, check.Count - 3)) return;
+    TUnitEntry last;
+    if (!TakeMemberArguments(check, row, last)) return;
     TUnitEntry& r = check.Top();
-    if (sub == SubCopy) {
-        MakeDimensionless(r);
-        r.Text.clear();
-    } else if (sub == SubConvertTemp) {
-        // The result is in the unit converted to, when that was fixed at compile time.
-        MakeDimensionless(r);
-        r.Text.clear();
-        if (to > FixedTextOffset) {
-            r.Units = GetPooledString(to - FixedTextOffset);
-            r.Text = "ConvertTemp";
-            r.IsConstant = 0;
-        }
-        ParseEntryUnits(r);
+    MakeDimensionless(r);
+    r.Text.clear();
+    if (to > FixedTextOffset) {
+        r.Units = GetPooledString(to - FixedTextOffset);
+        r.Text = "ConvertTemp";
+        r.IsConstant = 0;
     }
+    ParseEntryUnits(r);
 }
 
 // INTEGRAL(f, t, ...): the units of f times those of t.
@@ -546,9 +541,37 @@ void TableValue(TUnitCheck& check) {
 
 }  // namespace
 
+namespace {
+
+// The row of the function a call of the opcode stands for: the opcode's first row,
+// or, where the members of its family differ in their rule, the member whose
+// sub-opcode lies below the arguments; nullptr for a member the table does not know.
+const TBuiltinFunctionRow* CalledRow(TUnitCheck& check, int32_t opcode) {
+    const TBuiltinFunctionRow* first = nullptr;
+    bool membersDiffer = false;
+    for (const TBuiltinFunctionRow& row : BuiltinFunctionRows) {
+        if (row.Opcode != opcode) continue;
+        if (!first) first = &row;
+        else if (row.UnitRule != first->UnitRule || std::strcmp(row.UnitName, first->UnitName) != 0) membersDiffer = true;
+    }
+    if (!membersDiffer) return first;
+    return FindBuiltinRow(opcode, check.WholeAt(check.Count - FamilyArgumentCount(opcode)));
+}
+
+}  // namespace
+
 bool FunctionCarriesUnits(int32_t opcode) {
-    return IsPropertyFunctionCode(opcode) || opcode == OpcodeInterpolate ||
-           (opcode >= OpcodeLookup && opcode <= OpcodeLookupRow) || opcode == OpcodeTableValue;
+    if (IsPropertyFunctionCode(opcode)) return true;
+    for (const TBuiltinFunctionRow& row : BuiltinFunctionRows) {
+        if (row.Opcode != opcode) continue;
+        switch (row.UnitRule) {
+        case TUnitRule::Interpolate: case TUnitRule::Lookup: case TUnitRule::LookupPosition: case TUnitRule::TableValue:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 void ApplyFunctionUnitRule(TUnitCheck& check, int32_t opcode) {
@@ -556,40 +579,42 @@ void ApplyFunctionUnitRule(TUnitCheck& check, int32_t opcode) {
         ApplyPropertyUnitRule(check, opcode);
         return;
     }
-    switch (opcode) {
-    case OpcodeBessel: Bessel(check); break;
-    case OpcodeConvert: Convert(check); break;
-    case OpcodeIf: IfFunction(check); break;
-    case OpcodeExp: MathFunction(check, "Exp"); break;
-    case OpcodeLog10: MathFunction(check, "Log10"); break;
-    case OpcodeLn: MathFunction(check, "Ln"); break;
-    case OpcodeSin: Trigonometric(check, "sin"); break;
-    case OpcodeCos: Trigonometric(check, "cos"); break;
-    case OpcodeTan: Trigonometric(check, "tan"); break;
-    case OpcodeSqrt: SquareRoot(check); break;
-    case OpcodeAbs:
+    const TBuiltinFunctionRow* row = CalledRow(check, opcode);
+    if (!row) {
+        // A family member of no row: its arguments go, its number stands.
+        const int32_t arguments = FamilyArgumentCount(opcode);
+        if (arguments > 0) DropTo(check, check.Count - arguments);
+        return;
+    }
+    switch (row->UnitRule) {
+    case TUnitRule::None:
+    case TUnitRule::Property: break;  // SUM and PRODUCT markers, ARRAYELMT and the rest carry no units
+    case TUnitRule::PureNumber: MathFunction(check, row->UnitName); break;
+    case TUnitRule::AngleArgument: Trigonometric(check, row->UnitName); break;
+    case TUnitRule::AngleResult: InverseTrigonometric(check, row->UnitName); break;
+    case TUnitRule::Bessel: Bessel(check, *row); break;
+    case TUnitRule::NoDimensions: NoDimensions(check, *row); break;
+    case TUnitRule::SquareRoot: SquareRoot(check); break;
+    case TUnitRule::Magnitude:
         if (check.Count >= 1) check.Top().Value = std::fabs(check.Top().Value);
         break;
-    case OpcodeList: ListFunction(check); break;
-    case OpcodeArcSin: InverseTrigonometric(check, "arcsin"); break;
-    case OpcodeArcCos: InverseTrigonometric(check, "arccos"); break;
-    case OpcodeArcTan: InverseTrigonometric(check, "arctan"); break;
-    case OpcodeSinh: MathFunction(check, "sinh"); break;
-    case OpcodeCosh: MathFunction(check, "cosh"); break;
-    case OpcodeTanh: MathFunction(check, "tanh"); break;
-    case OpcodeInterpolate: Interpolate(check); break;
-    case OpcodeLookup: Lookup(check); break;
-    case OpcodeLookupCol:
-    case OpcodeLookupRow: LookupPosition(check, opcode); break;
-    case OpcodeOneArgument: OneArgumentFamily(check); break;
-    case OpcodeUnitSystem:
-        if (check.Count >= 1) StringResult(check.Top());
+    case TUnitRule::Number: {
+        TUnitEntry last;
+        TakeMemberArguments(check, *row, last);
         break;
-    case OpcodeTwoArguments: TwoArgumentFamily(check); break;
-    case OpcodeThreeArguments: ThreeArgumentFamily(check); break;
-    case OpcodeIntegral: Integral(check); break;
-    case OpcodeTableValue: TableValue(check); break;
-    default: break;  // SUM and PRODUCT markers, ARRAYELMT and the rest carry no units
+    }
+    case TUnitRule::Text: TextResult(check, *row); break;
+    case TUnitRule::TextPart: PureNumberResult(check, *row, true); break;
+    case TUnitRule::Dimensionless: PureNumberResult(check, *row, false); break;
+    case TUnitRule::Convert: Convert(check); break;
+    case TUnitRule::ConvertTemp: ConvertTemp(check, *row); break;
+    case TUnitRule::If: IfFunction(check); break;
+    case TUnitRule::List: ListFunction(check); break;
+    case TUnitRule::Interpolate: Interpolate(check); break;
+    case TUnitRule::Lookup: Lookup(check); break;
+    case TUnitRule::LookupPosition: LookupPosition(check, opcode); break;
+    case TUnitRule::TableValue: TableValue(check); break;
+    case TUnitRule::Integral: Integral(check); break;
     }
 }
 

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string>
 #include "core/errors/ErrorState.h"
+#include "core/functions/CodeLayout.h"
 #include "core/functions/FluidObject.h"
-#include "core/model/CodeLayout.h"
 #include "core/model/EquationRecords.h"
 #include "core/settings/Settings.h"
 #include "core/text/TextCase.h"

@@ -5,7 +5,7 @@
 #include <vector>
 #include "core/base/NumericHelpers.h"
 #include "core/errors/ErrorState.h"
-#include "core/model/CodeLayout.h"
+#include "core/functions/CodeLayout.h"
 #include "core/model/EquationRecords.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
@@ -31,10 +31,6 @@ constexpr std::size_t kVariableSuffixLength = 53;
 // exponents would overflow.
 constexpr Extended kLargestWholeExponent = 1000;
 constexpr Extended kLargestDimensionExponent = 1000000;
-// Codes that end the check unchecked: user FUNCTION, MODULE, external procedure
-// outputs and external functions. Their units are unknown here.
-constexpr TTokenCode kExternalProcedureOutput = 254;
-
 std::string Trim(const std::string& text) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};
@@ -251,7 +247,7 @@ bool WorthChecking(const std::vector<TTokenCode>& code) {
     bool unitFunction = false;
     for (std::size_t p = 0; p < code.size(); p += OperandHasWord(code[p]) ? 2 : 1) {
         const TTokenCode c = code[p];
-        if (c == tkUserFunction || c == tkModuleCall || c == kExternalProcedureOutput || c == tkExternalFunction) {
+        if (c == tkUserFunction || c == tkModuleCall || c == tkExternalProcedureOutput || c == tkExternalFunction) {
             return false;
         }
         if (c == tkVariable) ++variables;

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
-#include "core/model/CodeLayout.h"
+#include "core/functions/CodeLayout.h"
 #include "core/model/EquationRecords.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"

@@ -6,7 +6,6 @@
 #include "platform/FileNames.h"
 #include "platform/SystemOpener.h"
 #include "shell/MainWindowState.h"
-#include "windows/FunctionInfo.h"
 
 namespace qel {
 
@@ -52,7 +51,6 @@ constexpr HelpPage kHelpPages[] = {
     {34, "options-menu.html"},
     {35, "variable-info.html"}, {39, "variable-info.html"},
     {36, "function-info.html"},
-    {MathFunctionsHelpContext, "language.html"}, {PropertyFunctionsHelpContext, "fluids.html"},
     {37, "units.html"},  {182, "units.html"},
     {38, "solve.html"},  // Tolerances
     {41, "preferences.html"},  {210, "preferences.html"}, {211, "preferences.html"}, {212, "preferences.html"},
@@ -89,15 +87,17 @@ std::string HelpPagePath(int32_t contextId) {
     return platform::JoinPath(platform::JoinPath(ProgramDir, "help"), HelpPageForContext(contextId));
 }
 
-bool ShowProgramHelp(int32_t contextId) {
-    const std::string path = HelpPagePath(contextId);
+bool ShowProgramHelpPage(const std::string& page) {
+    const std::size_t hash = page.find('#');
+    const std::string path = platform::JoinPath(platform::JoinPath(ProgramDir, "help"), page.substr(0, hash));
     if (!platform::FileExists(path)) {
         SetMessageParam(1, path);
         ShowMessageDialog(LoadMessageText(ErrFileNotFound), mkWarning, true);
         return false;
     }
+    // The help window goes to the anchor; the system's opener gets the file alone.
     if (ShowHelpPage) {
-        ShowHelpPage(path);
+        ShowHelpPage(hash == std::string::npos ? path : path + page.substr(hash));
         return true;
     }
     if (platform::OpenWithRegisteredProgram(path)) return true;
@@ -105,5 +105,7 @@ bool ShowProgramHelp(int32_t contextId) {
     ShowMessageDialog(LoadMessageText(ErrHelpOpenerFailed), mkError, true);
     return false;
 }
+
+bool ShowProgramHelp(int32_t contextId) { return ShowProgramHelpPage(HelpPageForContext(contextId)); }
 
 }  // namespace qel

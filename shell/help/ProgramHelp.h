@@ -22,6 +22,9 @@ std::string HelpPagePath(int32_t contextId);
 // without a help window (no desktop) the page goes to the system's program for it,
 // and one that no program opens is reported (message 1111). True when it was shown.
 bool ShowProgramHelp(int32_t contextId);
+// Opens a page of the help folder by its file name, with an optional #anchor
+// ("fluids.html#enthalpy"), as ShowProgramHelp does.
+bool ShowProgramHelpPage(const std::string& page);
 
 // The help window: shows the page at a full path. The desktop's start-up installs it.
 extern std::function<void(const std::string& path)> ShowHelpPage;

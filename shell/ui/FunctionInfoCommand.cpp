@@ -11,7 +11,8 @@ namespace qel {
 
 void ShowFunctionHelp(const FunctionHelpRequest& request, QWidget* parent) {
     if (request.kind == FunctionHelpRequest::ProgramHelp) {
-        ShowProgramHelp(request.contextId);
+        if (!request.page.empty()) ShowProgramHelpPage(request.page);
+        else ShowProgramHelp(request.contextId);
     } else if (request.kind == FunctionHelpRequest::HelpWindow) {
         HelpWindowContent content;
         content.HelpFileName = request.fileName;

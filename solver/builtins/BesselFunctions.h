@@ -6,18 +6,9 @@
 #pragma once
 #include <cstdint>
 #include "core/base/Types.h"
+#include "core/functions/CodeLayout.h"
 
 namespace qel {
-
-// Sub-codes of the Bessel family (opcode 200).
-inline constexpr int32_t SubBesselI0 = 1;
-inline constexpr int32_t SubBesselI1 = 2;
-inline constexpr int32_t SubBesselJ0 = 3;
-inline constexpr int32_t SubBesselJ1 = 4;
-inline constexpr int32_t SubBesselK0 = 5;
-inline constexpr int32_t SubBesselK1 = 6;
-inline constexpr int32_t SubBesselY0 = 7;
-inline constexpr int32_t SubBesselY1 = 8;
 
 // c[0] + c[1] t + ... + c[degree] t^degree by Horner's rule.
 Extended EvalPolynomial(int32_t degree, const Extended* coefficients, Extended t);

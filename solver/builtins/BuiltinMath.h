@@ -6,7 +6,7 @@
 // files.
 #pragma once
 #include <cstdint>
-#include "core/model/CodeLayout.h"
+#include "core/functions/CodeLayout.h"
 #include "core/model/EquationRecords.h"
 #include "core/base/Types.h"
 #include "core/errors/MessageIds.h"

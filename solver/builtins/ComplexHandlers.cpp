@@ -10,9 +10,6 @@
 namespace qel {
 namespace {
 
-constexpr TTokenCode OpComplexOnly = 202;
-constexpr TTokenCode OpPolar = 203;
-
 TComplex PairAt(const TEvaluationFrame& f, int32_t position) {
     const auto i = static_cast<std::size_t>(position);
     return {f.Values[i], f.Imaginary[i]};
@@ -124,14 +121,14 @@ void RunComplexOnly(TEvaluationFrame& f, TTokenCode) {
     const Extended arg = std::atan2(z.Im, z.Re);
     TComplex r{sub, 0};
     switch (static_cast<int32_t>(RoundToWhole(sub))) {
-    case 1: r = {z.Re, 0}; break;
-    case 2: r = {0, z.Im}; break;
-    case 3: r = {std::hypot(z.Re, z.Im), 0}; break;
-    case 4: r = {arg / UnitSettings.AngleFactor, 0}; break;
-    case 5: r = {arg * 180 / ComplexPi, 0}; break;
-    case 6: r = {arg, 0}; break;
-    case 7: r = {z.Re, -z.Im}; break;
-    case 8: {
+    case SubReal: r = {z.Re, 0}; break;
+    case SubImag: r = {0, z.Im}; break;
+    case SubMagnitude: r = {std::hypot(z.Re, z.Im), 0}; break;
+    case SubAngle: r = {arg / UnitSettings.AngleFactor, 0}; break;
+    case SubAngleDeg: r = {arg * 180 / ComplexPi, 0}; break;
+    case SubAngleRad: r = {arg, 0}; break;
+    case SubConj: r = {z.Re, -z.Im}; break;
+    case SubCis: {
         const Extended t = DegreeMode() ? z.Re * ComplexPi / 180 : z.Re;
         r = {std::cos(t), std::sin(t)};
         break;
@@ -149,7 +146,7 @@ void RunPolarToRect(TEvaluationFrame& f, TTokenCode) {
         return;
     }
     const Extended sub = f.Values[static_cast<std::size_t>(f.Count - 2)];
-    if (RoundToWhole(sub) != 1) {
+    if (RoundToWhole(sub) != SubPolarToRect) {
         LeaveResult(f, 2, ArgumentPair(f, f.Count - 1));
         return;
     }
@@ -168,8 +165,8 @@ void AddComplexHandlers(TOpcodeTable& table, TOpcodeTable& complexTable) {
     for (TTokenCode code = OpcodeExp; code <= OpcodeAbs; ++code) complexTable[static_cast<std::size_t>(code)] = RunComplexFunction;
     complexTable[OpcodeArcSin] = RunComplexFunction;
     for (TTokenCode code = OpcodeSinh; code <= OpcodeTanh; ++code) complexTable[static_cast<std::size_t>(code)] = RunComplexFunction;
-    table[OpComplexOnly] = RunComplexOnly;
-    table[OpPolar] = RunPolarToRect;
+    table[OpcodeComplexPart] = RunComplexOnly;
+    table[OpcodePolarToRect] = RunPolarToRect;
 }
 
 }  // namespace qel

@@ -210,10 +210,10 @@ std::string ComposeErrorText(const std::string& text, Extended value) {
 }
 
 void AddTextFunctionHandlers(TOpcodeTable& table) {
-    table[OpError] = RunError;
-    table[OpMiscFunction] = RunOneArgumentFamily;
-    table[OpTextFunction] = RunTwoArgumentFamily;
-    table[OpCopyFunction] = RunCopyFamily;
+    table[OpcodeError] = RunError;
+    table[OpcodeOneArgument] = RunOneArgumentFamily;
+    table[OpcodeTwoArguments] = RunTwoArgumentFamily;
+    table[OpcodeThreeArguments] = RunCopyFamily;
 }
 
 }  // namespace qel

@@ -16,9 +16,6 @@ namespace qel {
 
 namespace {
 
-constexpr TTokenCode kOpExternalProcedure = 254;
-constexpr TTokenCode kOpExternalFunction = 255;
-
 // A count or number taken from the stack; anything that is no sensible whole number
 // gives -1.
 int32_t Whole(Extended value) {
@@ -270,8 +267,8 @@ void RunExternalProcedure(TEvaluationFrame& f, TTokenCode) {
 }  // namespace
 
 void AddExternalCallHandlers(TOpcodeTable& table) {
-    table[kOpExternalProcedure] = RunExternalProcedure;
-    table[kOpExternalFunction] = RunExternalFunction;
+    table[tkExternalProcedureOutput] = RunExternalProcedure;
+    table[tkExternalFunction] = RunExternalFunction;
 }
 
 }  // namespace qel

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "core/errors/ErrorState.h"
+#include "core/functions/BuiltinFunctions.h"
 #include "core/base/Handles.h"
 #include "core/model/ModelStore.h"
 #include "core/base/NumericHelpers.h"
@@ -415,41 +416,37 @@ void IfFunction(TEvaluationFrame& f) {
     f.Top() = a < b ? x : (a == b ? y : z);
 }
 
-// Names of the families whose members differ by a sub-code, for ErrNotForComplex.
-const char* const MiscFunctionNames[] = {"ROUND", "TRUNC", "ARCCOSH", "ARCSINH", "ARCTANH",
-                                         "STRINGVAL", "STRING$", "ERF", "ERFC", "STEP",
-                                         "LOWERCASE$", "UPPERCASE$", "NTABLEROWS"};
-const char* const TextFunctionNames[] = {"CONCAT$", "STRINGPOS", "INTEGRALVALUE", "RANDOM"};
-const char* const CopyFunctionNames[] = {"COPY$", "CONVERTTEMP"};
-
 void RefuseComplex(TEvaluationFrame& f, const std::string& what) {
     FailWithName(ErrNotForComplex, what);
     f.Stop(f.Result);
 }
 
-// A family member refused in complex mode, named by its sub-code below its arguments.
-void RefuseComplexMember(TEvaluationFrame& f, int32_t argumentCount, const char* const* names,
-                         int32_t nameCount) {
+// A family member refused in complex mode, named (in capitals) by the built-in
+// function row of the sub-code below its arguments.
+void RefuseComplexMember(TEvaluationFrame& f, TTokenCode t) {
+    const int32_t argumentCount = FamilyArgumentCount(t);
     if (f.Count < argumentCount + 1) {
         SetError(ErrMissingOperator);
         return;
     }
     const int32_t sub = RoundedCode(f.Values[static_cast<std::size_t>(f.Count - argumentCount)]);
-    if (sub < 1 || sub > nameCount) {
+    const TBuiltinFunctionRow* row = FindBuiltinRow(t, sub);
+    if (!row || sub < 1) {
         SetError(ErrMissingOperator);
         return;
     }
-    RefuseComplex(f, names[sub - 1]);
+    RefuseComplex(f, UpperCaseAscii(row->Name));
 }
 
 bool HasComplexForm(TTokenCode t) {
-    return (t >= 225 && t <= 232) || t == 235 || (t >= 238 && t <= 240);
+    return (t >= OpcodeExp && t <= OpcodeAbs) || t == OpcodeArcSin || (t >= OpcodeSinh && t <= OpcodeTanh);
 }
 
 // Opcodes whose result in complex mode is real with imaginary part 0.
 bool GivesRealResult(TTokenCode t) {
     switch (t) {
-    case OpConvert: case 241: case 244: case 245: case 246: case 248: case 251: case 252:
+    case OpcodeConvert: case OpcodeInterpolate: case OpcodeLookup: case OpcodeLookupCol: case OpcodeLookupRow:
+    case OpcodeUnitSystem: case OpcodeIntegral: case OpcodeTableValue:
         return true;
     default:
         return IsPropertyFunctionCode(t);
@@ -457,14 +454,14 @@ bool GivesRealResult(TTokenCode t) {
 }
 
 void DispatchOpcode(TEvaluationFrame& f, TTokenCode t) {
+    if (IsUnusedOpcode(t)) return;
     switch (t) {
     case tkSumBegin: case tkProductBegin: case tkExpansionEnd:
-    case 205: case 206: case 207: case 224: case 242: case 243:
-        return;  // markers and unused codes
-    case OpRelational:
+        return;  // markers
+    case OpcodeComparison:
         Relational(f);
         return;
-    case OpIf:
+    case OpcodeIf:
         IfFunction(f);
         return;
     default:
@@ -472,13 +469,13 @@ void DispatchOpcode(TEvaluationFrame& f, TTokenCode t) {
     }
     if (f.ComplexFlag) {
         switch (t) {
-        case OpBessel: RefuseComplex(f, "Bessel functions are "); return;
-        case OpListFunction: RefuseComplex(f, "MIN and MAX are"); return;
-        case OpArcCos: RefuseComplex(f, "ARCCOS is"); return;
-        case OpArcTan: RefuseComplex(f, "ARCTAN is"); return;
-        case OpMiscFunction: RefuseComplexMember(f, 1, MiscFunctionNames, 13); return;
-        case OpTextFunction: RefuseComplexMember(f, 2, TextFunctionNames, 4); return;
-        case OpCopyFunction: RefuseComplexMember(f, 3, CopyFunctionNames, 2); return;
+        case OpcodeBessel: RefuseComplex(f, "Bessel functions are "); return;
+        case OpcodeList: RefuseComplex(f, "MIN and MAX are"); return;
+        case OpcodeArcCos: RefuseComplex(f, "ARCCOS is"); return;
+        case OpcodeArcTan: RefuseComplex(f, "ARCTAN is"); return;
+        case OpcodeOneArgument:
+        case OpcodeTwoArguments:
+        case OpcodeThreeArguments: RefuseComplexMember(f, t); return;
         default:
             if (HasComplexForm(t)) {
                 RunHandler(ComplexHandlers, f, t);
@@ -487,7 +484,7 @@ void DispatchOpcode(TEvaluationFrame& f, TTokenCode t) {
             break;
         }
     }
-    if ((t == OpComplexPart || t == OpPolarToRect) && !Preferences.ComplexMode) {
+    if ((t == OpcodeComplexPart || t == OpcodePolarToRect) && !Preferences.ComplexMode) {
         SetError(ErrComplexModeOnly);
         f.Stop(FailureValue);
         return;
@@ -518,7 +515,7 @@ void ExecuteOperator(TEvaluationFrame& f, TTokenCode t) {
         else if (f.Require(1)) f.Top() = -f.Top();
         return;
     default:
-        if (t >= tkSumBegin && t <= 255) DispatchOpcode(f, t);
+        if (t >= tkSumBegin && t <= tkExternalFunction) DispatchOpcode(f, t);
         else SetError(ErrMissingOperator);  // no such operator or function
         return;
     }

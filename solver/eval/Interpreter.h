@@ -23,21 +23,6 @@ inline constexpr int32_t ImaginaryStackLimit = 100;
 // (ErrStackLimit) instead of exhausting the call stack.
 inline constexpr int32_t MaxEvaluationDepth = 400;
 
-// Opcodes the dispatch treats by name (the token codes of the built-in table).
-inline constexpr TTokenCode OpError = 198;
-inline constexpr TTokenCode OpRelational = 199;    // sub-codes 1..10: < > <= >= = <> AND OR, = <> of strings
-inline constexpr TTokenCode OpBessel = 200;
-inline constexpr TTokenCode OpConvert = 201;
-inline constexpr TTokenCode OpComplexPart = 202;   // REAL .. CIS
-inline constexpr TTokenCode OpPolarToRect = 203;
-inline constexpr TTokenCode OpIf = 204;            // IF(A, B, X, Y, Z)
-inline constexpr TTokenCode OpListFunction = 233;  // MIN, MAX, AVERAGE
-inline constexpr TTokenCode OpArcCos = 236;
-inline constexpr TTokenCode OpArcTan = 237;
-inline constexpr TTokenCode OpMiscFunction = 247;  // ROUND .. NTABLEROWS, one argument
-inline constexpr TTokenCode OpTextFunction = 249;  // CONCAT$, STRINGPOS, INTEGRALVALUE, RANDOM
-inline constexpr TTokenCode OpCopyFunction = 250;  // COPY$, CONVERTTEMP
-
 // The relational "=" of IF conditions: operands whose relative difference is below
 // this are equal.
 inline constexpr Extended RelationalTolerance = 1E-19L;

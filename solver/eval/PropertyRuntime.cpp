@@ -3,6 +3,7 @@
 #include <cmath>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
+#include "core/functions/CodeLayout.h"
 #include "core/functions/FluidFactory.h"
 #include "core/functions/PropertyOperations.h"
 #include "solver/eval/Interpreter.h"
@@ -28,7 +29,7 @@ TFluidObject* CallObject(TEvaluationFrame& f, TTokenCode code) {
 }
 
 void RunPropertyFunction(TEvaluationFrame& f, TTokenCode code) {
-    if (code == 218) return;
+    if (code == OpcodeIsIdealGas) return;
     TFluidObject* const current = f.PropertyCursor;
     TFluidObject* const next = current ? current->Next : nullptr;
     TFluidObject* object = CallObject(f, code);
@@ -43,7 +44,7 @@ void RunPropertyFunction(TEvaluationFrame& f, TTokenCode code) {
     if (!f.Require(1)) return;
     const int32_t nameIndex = Rounded(f.Top());
     --f.Count;
-    if (code == 217) {
+    if (code == OpcodeSubstanceOnly) {
         // The substance of a string variable may change at every evaluation.
         if (nameIndex > 0 && nameIndex != object->FluidNameIndex)
             ChangeFluidObject(nameIndex, f.Equation->PropertyObjects, object);
@@ -55,12 +56,12 @@ void RunPropertyFunction(TEvaluationFrame& f, TTokenCode code) {
             ChangeFluidObject(nameIndex, f.Equation->PropertyObjects, object);
         if (ErrorCode > 0) return;
         const int32_t n = object->NumInputs;
-        if (n < 1 || n > 3 || !f.Require(n + (code == 216 ? 1 : 0))) {
+        if (n < 1 || n > 3 || !f.Require(n + (code == OpcodeTransport ? 1 : 0))) {
             SetError(ErrMissingOperator);
             return;
         }
         for (int32_t k = n; k >= 1; --k) inputs[static_cast<std::size_t>(k - 1)] = f.Values[static_cast<std::size_t>(f.Count--)];
-        if (code == 216) subCode = Rounded(f.Top());
+        if (code == OpcodeTransport) subCode = Rounded(f.Top());
         else ++f.Count;
         ConvertPropertyUnits = 1;
     }
@@ -74,7 +75,7 @@ void RunPropertyFunction(TEvaluationFrame& f, TTokenCode code) {
 }  // namespace
 
 void AddPropertyHandlers(TOpcodeTable& table) {
-    for (TTokenCode code = tkFirstProperty; code <= tkLastProperty; ++code)
+    for (TTokenCode code = OpcodeTemperature; code <= OpcodeDensity; ++code)
         table[static_cast<std::size_t>(code)] = RunPropertyFunction;
 }
 

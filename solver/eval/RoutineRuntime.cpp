@@ -293,7 +293,7 @@ void RunArrayElement(TEvaluationFrame& f, TTokenCode) {
 
 void AddRoutineHandlers(TOpcodeTable& table) {
     table[static_cast<std::size_t>(tkUserFunction)] = RunUserFunction;
-    table[234] = RunArrayElement;
+    table[OpcodeArrayElement] = RunArrayElement;
 }
 
 }  // namespace qel

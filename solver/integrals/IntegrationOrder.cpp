@@ -19,7 +19,7 @@ using TEntrySet = uint32_t;
 TEntrySet EntryBit(int32_t k) { return k > 0 ? TEntrySet{1} << (k - 1) : 0; }
 
 // INTEGRAL's first argument, which the compiler puts before the integrand.
-constexpr Extended kIntegralSubCode = 1;
+constexpr Extended kIntegralSubCode = SubIntegral;
 
 struct TModuleEntries {
     const TModuleRecord* Module = nullptr;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include "core/base/ModelEvents.h"
 #include "core/errors/ErrorState.h"
-#include "core/model/CodeLayout.h"
+#include "core/functions/CodeLayout.h"
 #include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"

@@ -6,8 +6,8 @@
 #include <vector>
 #include "core/base/NumericHelpers.h"
 #include "core/errors/ErrorState.h"
+#include "core/functions/CodeLayout.h"
 #include "core/lookup/LookupFileList.h"
-#include "core/model/CodeLayout.h"
 #include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include "core/base/Types.h"
-#include "core/model/CodeLayout.h"
+#include "core/functions/CodeLayout.h"
 #include "solver/eval/Interpreter.h"
 
 namespace qel {

@@ -96,15 +96,18 @@ TEST_F(FunctionInfoTest, MathExamplesAreTheTemplatesAndEachCategoryKeepsItsRow) 
     info_.SelectRow(RowOf(info_.Names(), "ARCCOS"));
     EXPECT_EQ(info_.Example(), "arccos(Value)");
     EXPECT_FALSE(info_.SubstancesShown());
-    // Help of a math function: the page of the built-in functions (its topic number
-    // is no program context); of nothing chosen, the dialog's.
+    // Help of a math function: its own place on the page of the built-in functions;
+    // of nothing chosen, the dialog's.
     EXPECT_EQ(info_.HelpFor().kind, FunctionHelpRequest::ProgramHelp);
-    EXPECT_EQ(info_.HelpFor().contextId, MathFunctionsHelpContext);
+    EXPECT_EQ(info_.HelpFor().page, "builtin-functions.html#arccos");
     EXPECT_EQ(info_.HelpFor().subject, "ARCCOS");
     info_.ShowCategory(fcThermo);
     EXPECT_TRUE(info_.SubstancesShown());
     EXPECT_EQ(info_.SelectedRow(), -1);
+    EXPECT_EQ(info_.HelpFor().page, "");
     EXPECT_EQ(info_.HelpFor().contextId, 36);
+    info_.SelectRow(RowOf(info_.Names(), "ENTHALPY "));
+    EXPECT_EQ(info_.HelpFor().page, "fluids.html#enthalpy");
     info_.ShowCategory(fcMath);
     EXPECT_EQ(info_.Example(), "arccos(Value)");
 }

@@ -7,10 +7,10 @@
 #include <iterator>
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
+#include "core/functions/CodeLayout.h"
 #include "core/functions/FluidObject.h"
 #include "core/functions/Substances.h"
 #include "core/libraries/ExternalRoutines.h"
-#include "core/model/CodeLayout.h"
 #include "core/model/EquationRecords.h"
 #include "core/model/ModelStore.h"
 #include "core/model/LookupFiles.h"
@@ -31,8 +31,6 @@ namespace {
 constexpr int32_t LastLabelNumber = 30000;
 constexpr int32_t RepeatLabel = 32000;
 constexpr int32_t HiddenStatement = 99999;
-// The code of an output of an external procedure's CALL.
-constexpr int32_t ExternalProcedureCode = 254;
 
 // One operand of the walk: its boxes and, for a number or a text fixed at compile
 // time, what the code carried (selectors, counts and table numbers are read from it).
@@ -943,7 +941,7 @@ bool Walk::SelectorFunction(int32_t code) {
     int32_t selector = 0;
     if (!Pop(a) || !PopSelector(selector)) return false;
     if (code == OpcodeBessel) return NamedFunction(bessel, 8, selector, a.Boxes);
-    if (code == 202) return NamedFunction(complexNames, 8, selector, a.Boxes);
+    if (code == OpcodeComplexPart) return NamedFunction(complexNames, 8, selector, a.Boxes);
     return NamedFunction(oneArgument, 13, selector, a.Boxes);
 }
 
@@ -1100,12 +1098,12 @@ bool Walk::Function(int32_t code) {
         case tkSumBegin: return SumProduct(false);
         case tkProductBegin: return SumProduct(true);
         case OpcodeBessel:
-        case 202:  // the complex parts
+        case OpcodeComplexPart:
         case OpcodeOneArgument: return SelectorFunction(code);
-        case 199: return Comparison();
-        case 198: return ErrorCall();
+        case OpcodeComparison: return Comparison();
+        case OpcodeError: return ErrorCall();
         case OpcodeConvert: return Convert();
-        case 203:  // polar to rectangular
+        case OpcodePolarToRect:
             if (!Pop(b) || !Pop(a)) return false;
             Push(LayoutPolarToRect(s_, std::move(a.Boxes), std::move(b.Boxes)));
             return true;
@@ -1128,7 +1126,7 @@ bool Walk::Function(int32_t code) {
         case OpcodeThreeArguments: return ThreeArgumentFunction();
         case OpcodeIntegral: return Integral();
         case tkModuleCall: return ModuleCall();
-        case ExternalProcedureCode: return ExternalProcedure();
+        case tkExternalProcedureOutput: return ExternalProcedure();
         case tkExternalFunction: return ExternalFunction();
         case OpcodeTableValue:
             if (!Pop(b) || !Pop(a)) return false;

@@ -62,11 +62,10 @@ TIntRect Moved(TIntRect r, int32_t dx, int32_t dy) {
 // A PROCEDURE call, a MODULE call inside a module and an external procedure's CALL
 // leave one record per output, all at the CALL's text.
 bool IsCallOutputRecord(const TEquationRecord& e) {
-    constexpr TTokenCode externalProcedure = 254;
     const std::size_t n = e.Tokens.size();
     if (n < 2 || e.Tokens[n - 1] != tkEquals) return false;
     const TTokenCode call = e.Tokens[n - 2];
-    return call == tkUserFunction || call == tkModuleCall || call == externalProcedure;
+    return call == tkUserFunction || call == tkModuleCall || call == tkExternalProcedureOutput;
 }
 
 // The record of a PROCEDURE call's first output (the code ends with the output's

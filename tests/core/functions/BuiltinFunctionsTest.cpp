@@ -27,28 +27,29 @@ struct FunctionCase {
     int32_t argCount;
     uint8_t opcode;
     int32_t subOpcode;
-    int32_t helpId;
+    const char* helpPage;
     const char* templ;
 };
 
 TEST_F(BuiltinFunctionsTest, RecordsHoldEveryFieldOfTheirRow) {
     const FunctionCase cases[] = {
-        {1, "ABS", 1, 232, 0, 85, "abs(Value)"},
-        {11, "ARRAYELMT", 2, 234, 1, 0, ""},
-        {12, "AVERAGE", 2, 233, 3, 230, "Average(Value1,Value2,Value3,...)"},
-        {21, "CIS", 1, 202, 8, 218, "cis(Angle) {cos(angle)+i*sin(angle}"},
-        {24, "CONVERT", 2, 201, 0, 181, "Convert(Btu/hr-ft^2-R,W/m^2-K)"},
-        {29, "DIFFERENTIATE", 3, 241, 6, 186, "Differentiate('C:myFile.lkt','y','x',x=2.34)"},
-        {30, "Duplicate", 0, 0, 0, 102, "Duplicate j=1,5"},
-        {35, "IF", 5, 204, 0, 106, "if(A,B,X,Y,Z)"},
-        {54, "NTableRows", 1, 247, 13, 0, "NTableRows('Lookup')"},
-        {55, "PI", 0, 0, 0, 115, "pi"},
-        {57, "PRODUCT", -2, 196, 0, 116, "product(X[I],I=1,5)"},
-        {65, "STRINGPOS", 2, 249, 2, 255, "STRINGVAL('B',ALPHA$)"},
-        {68, "SUM", -2, 195, 0, 122, "sum(X[I],I=1,5) or SUM(X[1..5])"},
-        {69, "TABLERUN#", 0, 32, 0, 123, "TableRUN#"},
-        {74, "UNITSYSTEM", 1, 248, 0, 128, "UnitSystem('SI')"},
-        {75, "UPPERCASE$", 1, 247, 12, 258, "Uppercase$(R$)"},
+        {1, "ABS", 1, 232, 0, "builtin-functions.html#abs", "abs(Value)"},
+        {11, "ARRAYELMT", 2, 234, 1, "builtin-functions.html#arrayelmt", ""},
+        {12, "AVERAGE", 2, 233, 3, "builtin-functions.html#average", "Average(Value1,Value2,Value3,...)"},
+        {21, "CIS", 1, 202, 8, "builtin-functions.html#cis", "cis(Angle) {cos(angle)+i*sin(angle}"},
+        {24, "CONVERT", 2, 201, 0, "builtin-functions.html#convert", "Convert(Btu/hr-ft^2-R,W/m^2-K)"},
+        {29, "DIFFERENTIATE", 3, 241, 6, "builtin-functions.html#differentiate",
+         "Differentiate('C:myFile.lkt','y','x',x=2.34)"},
+        {30, "Duplicate", 0, 0, 0, "language.html#routines", "Duplicate j=1,5"},
+        {35, "IF", 5, 204, 0, "builtin-functions.html#if", "if(A,B,X,Y,Z)"},
+        {54, "NTableRows", 1, 247, 13, "builtin-functions.html#ntablerows", "NTableRows('Lookup')"},
+        {55, "PI", 0, 0, 0, "builtin-functions.html#pi", "pi"},
+        {57, "PRODUCT", -2, 196, 0, "builtin-functions.html#product", "product(X[I],I=1,5)"},
+        {65, "STRINGPOS", 2, 249, 2, "builtin-functions.html#stringpos", "STRINGVAL('B',ALPHA$)"},
+        {68, "SUM", -2, 195, 0, "builtin-functions.html#sum", "sum(X[I],I=1,5) or SUM(X[1..5])"},
+        {69, "TABLERUN#", 0, 32, 0, "builtin-functions.html#tablerun", "TableRUN#"},
+        {74, "UNITSYSTEM", 1, 248, 0, "builtin-functions.html#unitsystem", "UnitSystem('SI')"},
+        {75, "UPPERCASE$", 1, 247, 12, "builtin-functions.html#uppercase", "Uppercase$(R$)"},
     };
     for (const FunctionCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,7 +59,7 @@ TEST_F(BuiltinFunctionsTest, RecordsHoldEveryFieldOfTheirRow) {
         EXPECT_EQ(f->ArgCount, c.argCount);
         EXPECT_EQ(f->Opcode, c.opcode);
         EXPECT_EQ(f->SubOpcode, c.subOpcode);
-        EXPECT_EQ(f->HelpId, c.helpId);
+        EXPECT_EQ(f->HelpPage, c.helpPage);
         EXPECT_EQ(f->Template, c.templ);
     }
 }
@@ -149,8 +150,8 @@ TEST_F(BuiltinFunctionsTest, SharedOpcodesAndHelpTopics) {
     EXPECT_EQ(interpolate3->SubOpcode, 3);
     const TBuiltinFunction* row = BuiltinFunctions[FindBuiltinFunction("LOOKUPROW", true)];
     const TBuiltinFunction* rowString = BuiltinFunctions[FindBuiltinFunction("LOOKUP$ROW", true)];
-    EXPECT_EQ(row->HelpId, 112);
-    EXPECT_EQ(rowString->HelpId, 112);
+    EXPECT_EQ(row->HelpPage, "builtin-functions.html#lookuprow");
+    EXPECT_EQ(rowString->HelpPage, row->HelpPage);
     EXPECT_EQ(row->SubOpcode, 1);
     EXPECT_EQ(rowString->SubOpcode, 2);
 }
@@ -171,17 +172,22 @@ struct PropertyCase {
     const char* name;
     uint8_t opcode;
     int32_t subOpcode;
-    int32_t helpId;
+    const char* helpPage;
     const char* resultCode;
 };
 
 TEST_F(BuiltinFunctionsTest, PropertyFunctionsHoldTheirRows) {
     const PropertyCase cases[] = {
-        {1, "MOLARMASS", 217, 1, 180, "-1"},      {2, "TEMPERATURE", 209, 0, 140, "1"},
-        {4, "DENSITY", 223, 0, 142, "15"},        {10, "CONDUCTIVITY", 216, 3, 130, "10"},
-        {16, "RELHUM", 222, 0, 138, "14"},        {17, "T_CRIT", 217, 2, 198, "-1"},
-        {20, "ISIDEALGAS", 217, 5, 327, "-1"},    {22, "ISENTROPICINDEX", 216, 5, 328, "8"},
-        {23, "SURFACETENSION", 216, 6, 333, "16"}, {24, "VOLEXPCOEF", 216, 7, 347, "8"},
+        {1, "MOLARMASS", 217, 1, "fluids.html#molarmass", "-1"},
+        {2, "TEMPERATURE", 209, 0, "fluids.html#temperature", "1"},
+        {4, "DENSITY", 223, 0, "fluids.html#density", "15"},
+        {10, "CONDUCTIVITY", 216, 3, "fluids.html#conductivity", "10"},
+        {16, "RELHUM", 222, 0, "fluids.html#relhum", "14"},
+        {17, "T_CRIT", 217, 2, "fluids.html#t-crit", "-1"},
+        {20, "ISIDEALGAS", 217, 5, "fluids.html#isidealgas", "-1"},
+        {22, "ISENTROPICINDEX", 216, 5, "fluids.html#isentropicindex", "8"},
+        {23, "SURFACETENSION", 216, 6, "fluids.html#surfacetension", "16"},
+        {24, "VOLEXPCOEF", 216, 7, "fluids.html#volexpcoef", "8"},
     };
     EXPECT_EQ(PropertyFunctions[0], nullptr);
     for (int i = 1; i <= PropertyFunctionCount; ++i) ASSERT_NE(PropertyFunctions[i], nullptr) << i;
@@ -191,7 +197,7 @@ TEST_F(BuiltinFunctionsTest, PropertyFunctionsHoldTheirRows) {
         EXPECT_EQ(f->Name, c.name);
         EXPECT_EQ(f->Opcode, c.opcode);
         EXPECT_EQ(f->SubOpcode, c.subOpcode);
-        EXPECT_EQ(f->HelpId, c.helpId);
+        EXPECT_EQ(f->HelpPage, c.helpPage);
         EXPECT_EQ(f->Template, c.resultCode);
     }
     // The compiler uses only the sign: the functions of the substance alone.

@@ -163,5 +163,27 @@ TEST_F(ProgramHelpTest, APageGoesToTheOpenerAndAMissingOneIsNamed) {
     EXPECT_NE(platform_.shownBoxes[1].text.find("function-info.html could not be opened"), std::string::npos);
 }
 
+TEST_F(ProgramHelpTest, APageNamedWithAnAnchorOpensThereInTheHelpWindow) {
+    const std::filesystem::path help = std::filesystem::path(test::ProgramDataFolder()) / "help";
+    // The system's opener takes a file, not a place in it.
+    EXPECT_TRUE(ShowProgramHelpPage("fluids.html#enthalpy"));
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(opened_[0]), help / "fluids.html");
+    std::vector<std::string> shown;
+    const auto saved = ShowHelpPage;
+    ShowHelpPage = [&shown](const std::string& path) { shown.push_back(path); };
+    EXPECT_TRUE(ShowProgramHelpPage("builtin-functions.html#sqrt"));
+    EXPECT_TRUE(ShowProgramHelpPage("units.html"));
+    ShowHelpPage = saved;
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], (help / "builtin-functions.html").string() + "#sqrt");
+    EXPECT_EQ(std::filesystem::path(shown[1]), help / "units.html");
+    EXPECT_EQ(opened_.size(), 1u);
+    // A page that is not installed is named without its anchor.
+    EXPECT_FALSE(ShowProgramHelpPage("no-such-page.html#x"));
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_EQ(platform_.shownBoxes[0].text, "File " + (help / "no-such-page.html").string() + " was not found.");
+}
+
 }  // namespace
 }  // namespace qel

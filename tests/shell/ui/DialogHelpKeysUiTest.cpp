@@ -246,7 +246,7 @@ TEST_F(DialogHelpKeysUiTest, HelpForMagnitudeOpensThePageOfTheFunctionsNotOfPrin
     ASSERT_EQ(found.size(), 1);
     dialog.Functions()->setCurrentItem(found.front());
     dialog.FunctionInfoButton()->click();
-    EXPECT_EQ(recorder.pages, std::vector<std::string>{"language.html"});
+    EXPECT_EQ(recorder.pages, std::vector<std::string>{"builtin-functions.html#magnitude"});
 }
 
 }  // namespace

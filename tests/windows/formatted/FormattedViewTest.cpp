@@ -3,9 +3,9 @@
 #include "FormattedFixture.h"
 #include <fstream>
 #include "core/errors/MessageIds.h"
+#include "core/functions/CodeLayout.h"
 #include "core/libraries/LibraryLoader.h"
 #include "core/lookup/LookupFileList.h"
-#include "core/model/CodeLayout.h"
 #include "core/model/EquationRecords.h"
 #include "core/settings/Settings.h"
 #include "platform/PictureClipboard.h"
