@@ -45,8 +45,9 @@ TEST(BuiltinFunctionRowsTest, TwoRowsCompileAlikeOnlyAsOneFunctionUnderTwoNames)
     for (const TBuiltinFunctionRow* row : AllRows()) {
         if (!Compiled(*row)) continue;
         const auto [at, added] = seen.emplace(std::make_pair(row->Opcode, row->SubOpcode), row);
-        if (!added)
+        if (!added) {
             EXPECT_STREQ(row->HelpPage, at->second->HelpPage) << row->Name << " compiles as " << at->second->Name;
+        }
     }
 }
 
@@ -66,7 +67,9 @@ TEST(BuiltinFunctionRowsTest, OpcodesAreFunctionCodesAndFamiliesHaveMembers) {
     // An opcode shared by several functions tells them apart by a sub-opcode of 1 or
     // more; a function with an opcode of its own needs none.
     for (const auto& [opcode, subs] : subsByOpcode) {
-        if (subs.size() > 1) EXPECT_EQ(subs.count(0), 0u) << "opcode " << opcode;
+        if (subs.size() > 1) {
+            EXPECT_EQ(subs.count(0), 0u) << "opcode " << opcode;
+        }
     }
 }
 
@@ -77,7 +80,9 @@ TEST(BuiltinFunctionRowsTest, MembersOfAFamilyTakeTheSameNumberOfArguments) {
         EXPECT_EQ(row.ArgCount, FamilyArgumentCount(row.Opcode)) << row.Name;
     }
     for (const TBuiltinFunctionRow& row : BuiltinFunctionRows) {
-        if (Compiled(row)) EXPECT_EQ(FindBuiltinRow(row.Opcode, row.SubOpcode)->HelpPage, row.HelpPage) << row.Name;
+        if (Compiled(row)) {
+            EXPECT_EQ(FindBuiltinRow(row.Opcode, row.SubOpcode)->HelpPage, row.HelpPage) << row.Name;
+        }
     }
     EXPECT_EQ(FindBuiltinRow(OpcodeOneArgument, 0), nullptr);
     EXPECT_EQ(FamilyArgumentCount(tkModuleCall), 0);
@@ -96,7 +101,9 @@ TEST(BuiltinFunctionRowsTest, UnitRulesThatReportNameTheFunction) {
         }
         EXPECT_NE(row.UnitRule, TUnitRule::Property) << row.Name;
         // Nothing to check where no call is compiled.
-        if (!Compiled(row)) EXPECT_EQ(row.UnitRule, TUnitRule::None) << row.Name;
+        if (!Compiled(row)) {
+            EXPECT_EQ(row.UnitRule, TUnitRule::None) << row.Name;
+        }
     }
     for (const TBuiltinFunctionRow& row : PropertyFunctionRows) EXPECT_EQ(row.UnitRule, TUnitRule::Property) << row.Name;
 }
