@@ -16,17 +16,11 @@ enum TFunctionCategory : int32_t {
     fcExternal = 4,
 };
 
-// The help pages of the built-in mathematical functions and of the property
-// functions. A function's own topic number names no window or dialog of the program
-// (MAGNITUDE's is that of the Print dialog), so it is never taken as a context.
-inline constexpr int32_t MathFunctionsHelpContext = 730;
-inline constexpr int32_t PropertyFunctionsHelpContext = 731;
-
-// What a help button asks for: the program's help page of a context id, or the
-// help window with a file (a help file, or a listing of a library file).
+// What a help button asks for: a page of the program's help ("#section" may follow),
+// or the help window with a file (a help file, or a listing of a library file).
 struct FunctionHelpRequest {
     enum Kind { None, ProgramHelp, HelpWindow } kind = None;
-    int32_t contextId = 0;
+    std::string page;
     std::string fileName;
     std::string subject;
     uint8_t findHelpBlock = 0;

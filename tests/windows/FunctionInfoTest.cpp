@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include "core/compiler/CharacterSets.h"
+#include "core/help/HelpTopics.h"
 #include "core/libraries/ExternalRoutines.h"
 #include "core/libraries/LibraryLoader.h"
 #include "support/SolvedTextTest.h"
@@ -96,15 +97,15 @@ TEST_F(FunctionInfoTest, MathExamplesAreTheTemplatesAndEachCategoryKeepsItsRow) 
     info_.SelectRow(RowOf(info_.Names(), "ARCCOS"));
     EXPECT_EQ(info_.Example(), "arccos(Value)");
     EXPECT_FALSE(info_.SubstancesShown());
-    // Help of a math function: the page of the built-in functions (its topic number
-    // is no program context); of nothing chosen, the dialog's.
+    // Help of a math function: the page of the built-in functions; of nothing
+    // chosen, the dialog's.
     EXPECT_EQ(info_.HelpFor().kind, FunctionHelpRequest::ProgramHelp);
-    EXPECT_EQ(info_.HelpFor().contextId, MathFunctionsHelpContext);
+    EXPECT_EQ(info_.HelpFor().page, HelpTopicPage(HelpTopic::MathFunctions));
     EXPECT_EQ(info_.HelpFor().subject, "ARCCOS");
     info_.ShowCategory(fcThermo);
     EXPECT_TRUE(info_.SubstancesShown());
     EXPECT_EQ(info_.SelectedRow(), -1);
-    EXPECT_EQ(info_.HelpFor().contextId, 36);
+    EXPECT_EQ(info_.HelpFor().page, "function-info.html");
     info_.ShowCategory(fcMath);
     EXPECT_EQ(info_.Example(), "arccos(Value)");
 }
