@@ -10,11 +10,11 @@ namespace qel {
 
 bool ProgramHelpAvailable() {
     std::error_code error;
-    return std::filesystem::is_regular_file(HelpPagePath(HelpIndexContext), error);
+    return std::filesystem::is_regular_file(HelpPagePath(HelpTopicPage(HelpTopic::Contents)), error);
 }
 
 void OpenProgramHelp(ProgramHelpPage page) {
-    ShowProgramHelp(page == ProgramHelpPage::Index ? HelpIndexContext : UsingHelpContext);
+    ShowProgramHelp(page == ProgramHelpPage::Index ? HelpTopic::Contents : HelpTopic::UsingHelp);
 }
 
 std::string ProgramWebAddress() { return {}; }

@@ -57,8 +57,8 @@ bool AskDeleteTable() {
 
 TInsertRowsTexts InsertRowsTextsOf(int32_t tableKind) {
     if (tableKind == LookupTableKind)
-        return {"Insert or Delete Lookup Table Rows", "Insert Rows", "Delete Rows", "After row", "No. of rows", 60};
-    return {"Insert or Delete Parametric Table Runs", "Insert Runs", "Delete Runs", "After run", "No. of runs", 54};
+        return {"Insert or Delete Lookup Table Rows", "Insert Rows", "Delete Rows", "After row", "No. of rows"};
+    return {"Insert or Delete Parametric Table Runs", "Insert Runs", "Delete Runs", "After run", "No. of runs"};
 }
 
 TReshapeResult InsertDeleteRows(int32_t tableKind, const TReshapeRequest& request) {

@@ -48,7 +48,6 @@ int32_t ChangeLookupColumns(TTableForm& table, int32_t after, int32_t count);
 // The texts of the runs dialog for the Parametric (1) or Lookup (2) table.
 struct TInsertRowsTexts {
     std::string Caption, InsertButton, DeleteButton, AfterButton, CountLabel;
-    int32_t HelpContext = 0;
 };
 TInsertRowsTexts InsertRowsTextsOf(int32_t tableKind);
 

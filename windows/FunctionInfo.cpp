@@ -6,6 +6,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/functions/BuiltinFunctions.h"
 #include "core/functions/Substances.h"
+#include "core/help/HelpTopics.h"
 #include "core/libraries/ExternalRoutines.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/Settings.h"
@@ -14,9 +15,6 @@
 namespace qel {
 
 namespace {
-
-// The help context of the dialog itself.
-constexpr int32_t FunctionInfoHelpContext = 36;
 
 std::string Units(const char* si, const char* english) { return IsEnglishUnits() ? english : si; }
 
@@ -275,7 +273,7 @@ FunctionHelpRequest FunctionInfo::HelpFor() const {
     const Item* item = SelectedItem();
     if (category_ == fcMath || category_ == fcThermo) {
         request.kind = FunctionHelpRequest::ProgramHelp;
-        request.contextId = FunctionInfoHelpContext;
+        request.page = HelpTopicPage(HelpTopic::FunctionInfo);
         if (item) {
             const TBuiltinFunction* record =
                 category_ == fcMath ? BuiltinFunctions[item->source] : PropertyFunctions[item->source];
@@ -340,7 +338,7 @@ FunctionHelpRequest FunctionInfo::FluidInfoRequest(std::string& description) con
     const int32_t help = Substances[substance].HelpId;
     if (help > 0) {
         request.kind = FunctionHelpRequest::ProgramHelp;
-        request.contextId = help;
+        request.page = HelpTopicPage(HelpTopic::PropertyFunctions);
     } else if (help < 0 && static_cast<std::size_t>(-help) <= FluidInfoFiles.size()) {
         description = FluidInfoFiles[static_cast<std::size_t>(-help) - 1];
     }

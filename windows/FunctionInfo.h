@@ -16,12 +16,11 @@ enum TFunctionCategory : int32_t {
     fcExternal = 4,
 };
 
-// What a help button asks for: the program's help page (named, or of a context id),
+// What a help button asks for: a page of the program's help ("#section" may follow),
 // or the help window with a file (a help file, or a listing of a library file).
 struct FunctionHelpRequest {
     enum Kind { None, ProgramHelp, HelpWindow } kind = None;
-    int32_t contextId = 0;
-    std::string page;  // a page of the program's help folder and its #anchor; before contextId
+    std::string page;
     std::string fileName;
     std::string subject;
     uint8_t findHelpBlock = 0;

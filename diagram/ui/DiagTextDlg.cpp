@@ -17,14 +17,13 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include "core/help/ui/HelpTopicProperty.h"
 #include "diagram/model/DiagramVariables.h"
 #include "platform/qt/TextCodec.h"
-#include "platform/qt/HelpContext.h"
 
 namespace qel {
 
 // F1 in a diagram text item opens this help page.
-constexpr int32_t DiagramTextHelpContext = 40;
 
 namespace {
 
@@ -53,7 +52,7 @@ T* Named(T* w, const char* name) {
 DiagTextDlg::DiagTextDlg(diagram::TDiagramModel& diagram, int32_t window, int32_t item, int32_t firstSelected,
                          int32_t clientRight, int32_t clientBottom, QWidget* parent)
     : QDialog(parent), session_(diagram, window, item, firstSelected) {
-    platform::SetHelpContext(this, DiagramTextHelpContext);
+    SetHelpTopic(this, HelpTopic::DiagramEditing);
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     typeGroup_ = Named(new QGroupBox("Type", this), "TypeGroup");

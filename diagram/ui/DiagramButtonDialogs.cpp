@@ -13,16 +13,15 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include "core/errors/ErrorState.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "diagram/view/DiagramButtons.h"
 #include "platform/Platform.h"
 #include "platform/qt/OkCancelRow.h"
 #include "platform/qt/TextCodec.h"
-#include "platform/qt/HelpContext.h"
 
 namespace qel {
 
 // F1 in the diagram's hot areas and buttons opens this help page.
-constexpr int32_t DiagramDialogsHelpContext = 9;
 
 namespace {
 
@@ -52,7 +51,7 @@ std::string Browse(const std::string& title, const std::string& filter, const st
 
 HotAreaDialog::HotAreaDialog(diagram::TDiagramModel& d, int32_t area, QWidget* parent)
     : QDialog(parent), d_(d), area_(area) {
-    platform::SetHelpContext(this, DiagramDialogsHelpContext);
+    SetHelpTopic(this, HelpTopic::DiagramEditing);
     setWindowTitle("Modify Hot Area Information");
     const diagram::THotAreaEntry e = diagram::LoadHotAreaEntry(d, area);
     auto* layout = new QVBoxLayout(this);
@@ -121,7 +120,7 @@ void HotAreaDialog::Accept() {
 }
 
 PlotButtonDialog::PlotButtonDialog(diagram::TPlotButtonDialog& s, QWidget* parent) : QDialog(parent), s_(s) {
-    platform::SetHelpContext(this, DiagramDialogsHelpContext);
+    SetHelpTopic(this, HelpTopic::DiagramEditing);
     setWindowTitle("Show Plot Window Button");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("Button Caption", this));
@@ -157,7 +156,7 @@ PlotButtonDialog::PlotButtonDialog(diagram::TPlotButtonDialog& s, QWidget* paren
 
 HelpButtonDialog::HelpButtonDialog(std::string& caption, std::string& file, bool& showBitmap, QWidget* parent)
     : QDialog(parent) {
-    platform::SetHelpContext(this, DiagramDialogsHelpContext);
+    SetHelpTopic(this, HelpTopic::DiagramEditing);
     setWindowTitle("Help Button Information");
     auto* layout = new QFormLayout(this);
     auto* captionBox = new QLineEdit(Q(caption), this);
@@ -203,7 +202,7 @@ HelpButtonDialog::HelpButtonDialog(std::string& caption, std::string& file, bool
 }
 
 LinkButtonDialog::LinkButtonDialog(diagram::TLinkButtonDialog& s, QWidget* parent) : QDialog(parent), s_(s) {
-    platform::SetHelpContext(this, DiagramDialogsHelpContext);
+    SetHelpTopic(this, HelpTopic::DiagramEditing);
     setWindowTitle("Link Button Properties");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("Button Caption", this));
@@ -295,7 +294,7 @@ void LinkButtonDialog::Choose(int kind) {
 
 CalcButtonDialog::CalcButtonDialog(std::string& caption, int16_t& action, bool& showBitmap, bool& skip, QWidget* parent)
     : QDialog(parent) {
-    platform::SetHelpContext(this, DiagramDialogsHelpContext);
+    SetHelpTopic(this, HelpTopic::DiagramEditing);
     setWindowTitle("Calculate Button Characteristics");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("Caption", this));

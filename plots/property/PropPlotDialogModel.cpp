@@ -5,6 +5,7 @@
 #include "core/errors/MessageIds.h"
 #include "core/functions/FluidFactory.h"
 #include "core/functions/Substances.h"
+#include "core/help/HelpTopics.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/TextNumbers.h"
 #include "plots/property/PropPlotKeptData.h"
@@ -210,7 +211,7 @@ FunctionHelpRequest TPropPlotDialogModel::FluidInfo() {
     const int32_t help = Substances[index].HelpId;
     if (help > 0) {
         request.kind = FunctionHelpRequest::ProgramHelp;
-        request.contextId = help;
+        request.page = HelpTopicPage(HelpTopic::PropertyFunctions);
     } else if (help < 0 && static_cast<std::size_t>(-help) <= FluidInfoFiles.size()) {
         ShowMessageDialog(FluidInfoFiles[static_cast<std::size_t>(-help) - 1], mkInformation, false);
     }

@@ -4,10 +4,9 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/qt/OkCancelRow.h"
 #include "plots/model/AlignItems.h"
-#include "platform/qt/HelpContext.h"
-#include "plots/ui/PlotHelpContexts.h"
 
 namespace qel {
 
@@ -37,7 +36,7 @@ QButtonGroup* AddChoices(QDialog* dialog, QHBoxLayout* row, const char* title, c
 
 AlignmentDialog::AlignmentDialog(int32_t selectedCount, QWidget* parent) : QDialog(parent) {
     setWindowTitle("Alignment");
-    platform::SetHelpContext(this, AlignmentHelpContext);
+    SetHelpTopic(this, HelpTopic::PlotEditing);
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     const bool spacing = SpaceEquallyOffered(selectedCount);

@@ -16,10 +16,9 @@
 #include <QVBoxLayout>
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/qt/OkCancelRow.h"
 #include "platform/qt/TextCodec.h"
-#include "platform/qt/HelpContext.h"
-#include "plots/ui/PlotHelpContexts.h"
 
 namespace qel {
 
@@ -48,7 +47,7 @@ ContourSetupDlg::ContourSetupDlg(int32_t window, QWidget* parent) : QDialog(pare
     SetMessageParam(1, std::to_string(window));
     setWindowTitle(Text(LoadMessageText(MsgSetupForPlotWindow)));
     setObjectName("ContourSetup");
-    platform::SetHelpContext(this, ContourPlotHelpContext);
+    SetHelpTopic(this, HelpTopic::NewPlot);
     auto* top = new QVBoxLayout(this);
     auto* axes = new QHBoxLayout;
     top->addLayout(axes);

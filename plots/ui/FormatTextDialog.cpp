@@ -15,13 +15,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include "core/errors/ErrorState.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/qt/OkCancelRow.h"
 #include "platform/qt/QtDrawingSurface.h"
 #include "platform/qt/TextCodec.h"
 #include "plots/render/PlotRenderer.h"
 #include "plots/view/PlotWindowPaint.h"
-#include "platform/qt/HelpContext.h"
-#include "plots/ui/PlotHelpContexts.h"
 
 namespace qel {
 
@@ -37,7 +36,7 @@ constexpr int32_t AngleStep = 5;
 FormatTextDialog::FormatTextDialog(TPlotWindow& window, int32_t index, int32_t firstSelected, QWidget* parent)
     : QDialog(parent), window_(window), session_(window, index, firstSelected) {
     setWindowTitle(session_.SeveralTexts() ? "Format Selected Text Items" : "Format Text Item");
-    platform::SetHelpContext(this, FormatTextHelpContext);
+    SetHelpTopic(this, HelpTopic::PlotEditing);
     auto* layout = new QVBoxLayout(this);
     preview_ = new QLabel(this);
     preview_->setObjectName("PaintText");

@@ -17,10 +17,9 @@
 #include <QVBoxLayout>
 #include "core/base/DrawingHelpers.h"
 #include "core/errors/ErrorState.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/qt/TextCodec.h"
 #include "plots/model/AutomaticPlotData.h"
-#include "platform/qt/HelpContext.h"
-#include "plots/ui/PlotHelpContexts.h"
 
 namespace qel {
 
@@ -37,7 +36,7 @@ QIcon ColorIcon(int32_t index) {
 ModifyAxisDlg::ModifyAxisDlg(TPlotWindow& window, int32_t axis, QWidget* parent)
     : QDialog(parent), model_(window, axis) {
     setObjectName("ModAxisDlg");
-    platform::SetHelpContext(this, ModifyAxisHelpContext);
+    SetHelpTopic(this, HelpTopic::ChangingPlots);
     setWindowTitle(platform::FromWindows1252(model_.Caption()));
     auto* top = new QHBoxLayout;
     auto* scaleBox = new QGroupBox("Scale");

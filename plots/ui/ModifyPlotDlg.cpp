@@ -19,11 +19,10 @@
 #include "core/base/DrawingHelpers.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/Platform.h"
 #include "platform/qt/TextCodec.h"
 #include "plots/model/AutomaticPlotData.h"
-#include "platform/qt/HelpContext.h"
-#include "plots/ui/PlotHelpContexts.h"
 #include "plots/ui/PlotStyleSamples.h"
 
 namespace qel {
@@ -54,7 +53,7 @@ PlotDataChoiceDlg::PlotDataChoiceDlg(const TPlotDataChoice& choice, QWidget* par
     : QDialog(parent), choice_(choice) {
     setObjectName("HotWirePropDlg");
     setWindowTitle(PlotDataChoiceCaption);
-    platform::SetHelpContext(this, PlotDataHelpContext);
+    SetHelpTopic(this, HelpTopic::PlotEditing);
     auto* layout = new QVBoxLayout(this);
     auto* tableBox = new QGroupBox("Table");
     tableBox->setObjectName("TableBox");
@@ -141,7 +140,7 @@ void PlotDataChoiceDlg::accept() {
 ModifyPlotDlg::ModifyPlotDlg(TPlotWindow& window, int32_t pixelsPerInch, QWidget* parent)
     : QDialog(parent), model_(window, pixelsPerInch) {
     setObjectName("ModPlot");
-    platform::SetHelpContext(this, ModifyPlotHelpContext);
+    SetHelpTopic(this, HelpTopic::ChangingPlots);
     setWindowTitle(platform::FromWindows1252(model_.Caption()));
     auto* layout = new QVBoxLayout(this);
     auto* titleRow = new QHBoxLayout;

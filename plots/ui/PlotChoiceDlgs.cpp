@@ -4,11 +4,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/qt/TextCodec.h"
 #include "plots/model/PlotWindowChoice.h"
 #include "plots/model/PlotWindowModel.h"
-#include "platform/qt/HelpContext.h"
-#include "plots/ui/PlotHelpContexts.h"
 
 namespace qel {
 
@@ -40,7 +39,7 @@ QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
 SelectPlotDlg::SelectPlotDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("SelectPlotDlg"));
     setWindowTitle(QStringLiteral("Select Plot Window"));
-    platform::SetHelpContext(this, SelectPlotHelpContext);
+    SetHelpTopic(this, HelpTopic::ChangingPlots);
     auto* layout = new QVBoxLayout(this);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("PlotListBox"));
@@ -71,7 +70,7 @@ void SelectPlotDlg::accept() {
 DeletePlotDlg::DeletePlotDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("DeletePlotDlg"));
     setWindowTitle(QStringLiteral("Delete Plot Window"));
-    platform::SetHelpContext(this, DeletePlotHelpContext);
+    SetHelpTopic(this, HelpTopic::ChangingPlots);
     auto* layout = new QVBoxLayout(this);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("PlotListBox"));

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "core/model/ModelStore.h"
 #include "platform/qt/QtDrawingSurface.h"
 #include "platform/qt/TextCodec.h"
@@ -33,8 +34,6 @@
 #include "plots/ui/PlotObjectDialogs.h"
 #include "plots/view/PlotCopy.h"
 #include "plots/view/PlotWindowPaint.h"
-#include "platform/qt/HelpContext.h"
-#include "plots/ui/PlotHelpContexts.h"
 
 namespace qel {
 
@@ -222,7 +221,7 @@ PlotForm::PlotForm(int32_t number, QWidget* parent)
     : ChildSubWindow(PlotWindowKind(number), "Plot Window " + std::to_string(number), parent),
       number_(number),
       editor_(std::make_unique<TPlotInteraction>(number)) {
-    platform::SetHelpContext(this, PlotWindowHelpContext);
+    SetHelpTopic(this, HelpTopic::PlotWindow);
     canvas_ = new PlotCanvas(number, *editor_);
     scroll_ = new QScrollArea;
     scroll_->setWidget(canvas_);

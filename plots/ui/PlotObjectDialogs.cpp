@@ -17,11 +17,10 @@
 #include <QVBoxLayout>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/qt/OkCancelRow.h"
 #include "plots/model/DrawObjectDialogRules.h"
 #include "plots/model/PlotWindowModel.h"
-#include "platform/qt/HelpContext.h"
-#include "plots/ui/PlotHelpContexts.h"
 
 namespace qel {
 
@@ -96,7 +95,7 @@ void PlotLineDialog::Changed() { MarkChanged(plot_); }
 PlotLineDialog::PlotLineDialog(std::vector<TDrawObject>& objects, int32_t diagramWindow, QWidget* parent)
     : QDialog(parent), objects_(objects), window_(diagramWindow) {
     setWindowTitle(window_ == AllWindows ? "Plot Line Characteristics" : "Diagram Line Characteristics");
-    platform::SetHelpContext(this, PlotLineHelpContext);
+    SetHelpTopic(this, HelpTopic::PlotEditing);
     edited_ = LineDialogObject(objects_, window_);
     TLineDialogSettings s;
     if (edited_ >= 0) s = LineDialogSettingsOf(objects_[static_cast<std::size_t>(edited_)]);
@@ -218,7 +217,7 @@ void PlotBoxDialog::Changed() { MarkChanged(plot_); }
 PlotBoxDialog::PlotBoxDialog(std::vector<TDrawObject>& objects, int32_t diagramWindow, QWidget* parent)
     : QDialog(parent), objects_(objects), window_(diagramWindow) {
     setWindowTitle(window_ == AllWindows ? "Plot Object Characteristics" : "Diagram Object Characteristics");
-    platform::SetHelpContext(this, PlotObjectHelpContext);
+    SetHelpTopic(this, HelpTopic::PlotEditing);
     edited_ = BoxDialogObject(objects_, window_);
     const int32_t selected = static_cast<int32_t>(std::count_if(objects_.begin(), objects_.end(), [this](const TDrawObject& o) {
         return o.Selected != 0 && (window_ == AllWindows || o.DiagramWindow == window_);

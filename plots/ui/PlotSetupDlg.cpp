@@ -20,11 +20,10 @@
 #include "core/base/DrawingHelpers.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/qt/QtDrawingSurface.h"
 #include "platform/qt/TextCodec.h"
 #include "plots/render/PlotRenderer.h"
-#include "platform/qt/HelpContext.h"
-#include "plots/ui/PlotHelpContexts.h"
 
 namespace qel {
 
@@ -124,7 +123,7 @@ PlotSetupDlg::PlotSetupDlg(int32_t window, bool barPlot, bool overlay, QWidget* 
     : QDialog(parent), model_(window, barPlot, overlay) {
     setObjectName(QStringLiteral("PlotSetup"));
     setWindowTitle(QStringLiteral("Plot Setup"));
-    platform::SetHelpContext(this, overlay ? OverlayPlotHelpContext : barPlot ? BarPlotHelpContext : NewPlotHelpContext);
+    SetHelpTopic(this, overlay ? HelpTopic::ChangingPlots : HelpTopic::NewPlot);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;

@@ -11,11 +11,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/qt/OkCancelRow.h"
 #include "platform/qt/TextCodec.h"
 #include "plots/property/PropertyPlotUnits.h"
-#include "platform/qt/HelpContext.h"
-#include "plots/ui/PlotHelpContexts.h"
 
 namespace qel {
 
@@ -38,7 +37,7 @@ const char* const KindCaptions[] = {"T - s", "T - v", "P - v", "P - h", "", "h -
 PropPlotDlg::PropPlotDlg(HelpHandler help, QWidget* parent, TFluidObjectMaker make)
     : QDialog(parent), model_(std::move(make)), help_(std::move(help)) {
     setWindowTitle("Property Plot Information");
-    platform::SetHelpContext(this, PropertyPlotHelpContext);
+    SetHelpTopic(this, HelpTopic::PropertyPlot);
     setObjectName("PropPlotDlg");
     auto* top = new QVBoxLayout(this);
     auto* columns = new QHBoxLayout;

@@ -6,7 +6,6 @@
 #include "core/base/WholeFiles.h"
 #include "platform/FileNames.h"
 #include "platform/FolderListing.h"
-#include "shell/help/ProgramHelp.h"
 
 namespace qel {
 
@@ -111,8 +110,8 @@ HelpContents::HelpContents(std::string folder) : folder_(std::move(folder)) {
     index_.insert(index_.end(), headings.begin(), headings.end());
 }
 
-std::string HelpContents::PathForContext(int32_t contextId) const {
-    return platform::JoinPath(folder_, HelpPageForContext(contextId));
+std::string HelpContents::PathOf(const std::string& page) const {
+    return platform::JoinPath(folder_, page);
 }
 
 std::vector<HelpIndexEntry> HelpContents::Search(const std::string& text) const {

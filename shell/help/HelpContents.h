@@ -1,8 +1,7 @@
 // The help pages as the program's own help window finds its way through them, apart
-// from any widget: the page of a help context, and the index of the pages' titles and
+// from any widget: the path of a page, and the index of the pages' titles and
 // of their headings that carry an anchor, searched by a part of a title.
 #pragma once
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,8 +22,8 @@ public:
     explicit HelpContents(std::string folder);
 
     const std::string& Folder() const { return folder_; }
-    // The full path of the page of a help context (the index page for one without).
-    std::string PathForContext(int32_t contextId) const;
+    // The full path of a page of the folder ("#section" may follow).
+    std::string PathOf(const std::string& page) const;
     // The pages' titles first, then the headings, each group sorted by title without
     // regard to case.
     const std::vector<HelpIndexEntry>& Index() const { return index_; }

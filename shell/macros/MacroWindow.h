@@ -16,9 +16,6 @@ class MacroHost;
 // The file the Macro window saves to.
 extern std::string MacroFileName;
 
-// The window's help topic.
-inline constexpr int32_t MacroWindowHelpContext = 337;
-
 // What the display does for the model.
 class MacroWindowView {
 public:

@@ -8,20 +8,19 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include "core/errors/ErrorState.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/qt/TextCodec.h"
 #include "shell/MainFrameState.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/StoreButtonRow.h"
 #include "windows/ui/InfoGrid.h"
-#include "platform/qt/HelpContext.h"
 
 namespace qel {
 
 // F1 in Default Variable Information opens this help page.
-constexpr int32_t DefaultInfoHelpContext = 39;
 
 DVarInfoDlg::DVarInfoDlg(QWidget* parent) : QDialog(parent) {
-    platform::SetHelpContext(this, DefaultInfoHelpContext);
+    SetHelpTopic(this, HelpTopic::DefaultInfo);
     setObjectName(QStringLiteral("DVarInfoDlg"));
     setWindowTitle(QStringLiteral("Default Variable Information"));
     grid_ = new QTableWidget(DefaultInfoRowCount, DefaultInfoColumnCount, this);

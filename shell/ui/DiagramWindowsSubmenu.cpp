@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include "core/base/RunState.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "diagram/model/DiagramHooks.h"
 #include "diagram/ui/DiagramButtonsUi.h"
 #include "diagram/ui/DiagramForm.h"
@@ -59,6 +60,7 @@ bool DiagramWindowsSubmenuRule(MainFrame& frame) {
     if (!menu) {
         menu = new QMenu(&frame);
         menu->setObjectName("DiagramWindowsMenu");
+        SetHelpTopic(menu, HelpTopic::WindowsMenu);
         item->setMenu(menu);
     }
     menu->clear();
@@ -68,6 +70,7 @@ bool DiagramWindowsSubmenuRule(MainFrame& frame) {
     for (const diagram::TDiagramMenuEntry& e : entries) {
         QAction* a = menu->addAction(platform::FromWindows1252(e.Caption));
         a->setData(e.Window);
+        SetHelpTopic(a, HelpTopic::WindowsMenu);
         if (e.Window == 0) {
             // Shown beside the main window's entry; heard only while the submenu is open.
             a->setShortcut(DiagramShortcut);

@@ -11,8 +11,7 @@ namespace qel {
 
 void ShowFunctionHelp(const FunctionHelpRequest& request, QWidget* parent) {
     if (request.kind == FunctionHelpRequest::ProgramHelp) {
-        if (!request.page.empty()) ShowProgramHelpPage(request.page);
-        else ShowProgramHelp(request.contextId);
+        ShowProgramHelpPage(request.page);
     } else if (request.kind == FunctionHelpRequest::HelpWindow) {
         HelpWindowContent content;
         content.HelpFileName = request.fileName;

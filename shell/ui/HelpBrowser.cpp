@@ -94,7 +94,8 @@ HelpBrowser::HelpBrowser(const std::string& folder, QWidget* parent)
 
     connect(back_, &QToolButton::clicked, page_, &QTextBrowser::backward);
     connect(forward_, &QToolButton::clicked, page_, &QTextBrowser::forward);
-    connect(home_, &QToolButton::clicked, this, [this] { ShowPage(contents_->PathForContext(HelpIndexContext)); });
+    connect(home_, &QToolButton::clicked, this,
+            [this] { ShowPage(contents_->PathOf(HelpTopicPage(HelpTopic::Contents))); });
     connect(page_, &QTextBrowser::backwardAvailable, back_, &QToolButton::setEnabled);
     connect(page_, &QTextBrowser::forwardAvailable, forward_, &QToolButton::setEnabled);
     // Links, Back and Forward: the title follows once the history holds the page.

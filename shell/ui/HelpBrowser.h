@@ -1,7 +1,7 @@
 // The program's own help window: the help pages shown as they are installed (their
 // links followed inside the window, Back, Forward and Contents), beside the index of
 // the pages' titles and headings with a search field over them. The index and the
-// page of a help context come from the display-free HelpContents; this only shows
+// pages' paths come from the display-free HelpContents; this only shows
 // them.
 #pragma once
 #include <QWidget>

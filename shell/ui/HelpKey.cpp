@@ -4,19 +4,27 @@
 #include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
-#include "platform/qt/HelpContext.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "shell/help/ProgramHelp.h"
 
 namespace qel {
 
 namespace {
 
+// The topic of the item highlighted in an open menu, else the menu's own.
+HelpTopic MenuTopic(const QMenu& menu) {
+    const HelpTopic item = menu.activeAction() ? HelpTopicOf(menu.activeAction()) : HelpTopic::None;
+    return item != HelpTopic::None ? item : HelpTopicOf(&menu);
+}
+
 // Sees F1 before the focused control: controls never use the key, and windows
-// without a help context let it pass to the menus' Help Index. A child window of the
-// main window with a context of its own claims the key before that shortcut; a
-// dialog, which keeps the menus from the key, opens its page or else the contents.
+// without a help topic let it pass to the menus' Help Index. A child window of the
+// main window with a topic of its own claims the key before that shortcut; a dialog,
+// which keeps the menus from the key, opens its page or else the contents. In an
+// open menu the key closes the menus and opens the highlighted item's page.
 class HelpKeyFilter : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -24,14 +32,18 @@ protected:
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier || !watched->isWidgetType()) return false;
         const auto* widget = static_cast<QWidget*>(watched);
-        const int32_t context = platform::HelpContextAt(widget);
+        const auto* menu = qobject_cast<const QMenu*>(widget);
+        const HelpTopic topic = menu ? MenuTopic(*menu) : HelpTopicAt(widget);
         const bool inDialog = qobject_cast<const QDialog*>(widget->window()) != nullptr;
-        if (context <= 0 && !inDialog) return false;
+        if (topic == HelpTopic::None && !inDialog && !menu) return false;
         if (event->type() == QEvent::ShortcutOverride) {
             event->accept();
             return true;
         }
-        ShowProgramHelp(context > 0 ? context : HelpIndexContext);
+        if (menu) {
+            while (QWidget* open = QApplication::activePopupWidget()) open->close();
+        }
+        ShowProgramHelp(topic);
         return true;
     }
 };
@@ -46,8 +58,8 @@ void InstallHelpKeys() {
     qApp->installEventFilter(filter);
 }
 
-void AddHelpKey(QWidget* dialog, int32_t helpContext) {
-    platform::SetHelpContext(dialog, helpContext);
+void AddHelpKey(QWidget* dialog, HelpTopic topic) {
+    SetHelpTopic(dialog, topic);
     InstallHelpKeys();
 }
 

@@ -26,7 +26,7 @@ LookupFileDialog::LookupFileDialog(QWidget* parent, Mode mode) : QDialog(parent)
             lines.emplace_back(line.Text, line.Selected);
     } else {
         setWindowTitle(QStringLiteral("Select Lookup files to print"));
-        AddHelpKey(this, LookupFilesToPrintHelpContext);
+        AddHelpKey(this, HelpTopic::PrintingSelections);
         for (const TPrintChoice& line : LookupFilesToPrint()) lines.emplace_back(line.Text, line.Selected);
     }
     for (const auto& [text, selected] : lines) {

@@ -9,7 +9,7 @@
 #include <QTextBlock>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
-#include "platform/qt/HelpContext.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/qt/TextCodec.h"
 #include "shell/MainFrameState.h"
 #include "shell/help/ProgramHelp.h"
@@ -34,7 +34,7 @@ MacroForm::MacroForm(MainFrame& frame, TMacroWindow& model) : frame_(frame), mod
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(platform::FromWindows1252(model_->Caption()));
-    platform::SetHelpContext(this, MacroWindowHelpContext);  // F1, as its Help button
+    SetHelpTopic(this, HelpTopic::MacroWindow);  // F1, as its Help button
     client_ = new QWidget(this);
     memo_ = new QPlainTextEdit(client_);
     memo_->setObjectName(QStringLiteral("MacroMemo"));
@@ -54,7 +54,7 @@ MacroForm::MacroForm(MainFrame& frame, TMacroWindow& model) : frame_(frame), mod
         if (!showing_ && model_) model_->TextEdited(platform::ToWindows1252(memo_->toPlainText()));
     });
     connect(play_, &QPushButton::clicked, this, &MacroForm::Play);
-    connect(help_, &QPushButton::clicked, this, [] { ShowProgramHelp(MacroWindowHelpContext); });
+    connect(help_, &QPushButton::clicked, this, [] { ShowProgramHelp(HelpTopic::MacroWindow); });
     model_->SetView(this);
     // The main window's close asks about the memo before anything else goes. The
     // sub-window itself cannot watch it: the MDI area moves its filters about.

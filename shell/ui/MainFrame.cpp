@@ -17,6 +17,7 @@
 #include "core/base/RunState.h"
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "core/settings/Settings.h"
 #include "diagram/model/DiagramHooks.h"
 #include "diagram/model/DiagramModel.h"
@@ -24,7 +25,6 @@
 #include "shell/ui/DiagramButtonCommands.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
-#include "platform/qt/HelpContext.h"
 #include "platform/qt/TextCodec.h"
 #include "shell/CustomColours.h"
 #include "shell/OptionsCommands.h"
@@ -178,11 +178,14 @@ void MainFrame::BuildMenus() {
             case MenuRowType::Menu:
                 open = {menuBar()->addMenu(QString::fromLatin1(row.caption))};
                 open.back()->setObjectName(QString::fromLatin1(row.name));
+                SetHelpTopic(open.back(), row.help);
                 connect(open.back(), &QMenu::aboutToShow, this, &MainFrame::RefreshMenus);
                 break;
             case MenuRowType::Submenu:
                 open.push_back(open.back()->addMenu(QString::fromLatin1(row.caption)));
                 open.back()->setObjectName(QString::fromLatin1(row.name));
+                SetHelpTopic(open.back(), row.help);
+                SetHelpTopic(open.back()->menuAction(), row.help);
                 break;
             case MenuRowType::EndSubmenu: open.pop_back(); break;
             case MenuRowType::Separator: open.back()->addSeparator(); break;
@@ -192,6 +195,7 @@ void MainFrame::BuildMenus() {
                 if (row.hidden) addAction(a);
                 else open.back()->addAction(a);
                 a->setObjectName(QString::fromLatin1(row.name));
+                SetHelpTopic(a, row.help);
                 if (row.alternate.isEmpty()) a->setShortcut(row.shortcut);
                 else a->setShortcuts({row.shortcut, row.alternate});
                 a->setCheckable(row.checked != nullptr);
@@ -380,6 +384,7 @@ void MainFrame::RebuildRecentFileItems() {
     for (std::size_t k = 0; k < captions.size(); ++k) {
         QAction* a = fileMenu_->addAction(platform::FromWindows1252(captions[k]));
         a->setObjectName(QStringLiteral("RecentFile%1").arg(k + 1));
+        SetHelpTopic(a, Distributable ? HelpTopic::Distributable : HelpTopic::FileMenu);
         const std::string path = Distributable ? std::string() : recentFiles_.EntryForMenuItem(static_cast<int32_t>(k));
         const auto model = static_cast<int32_t>(k + 1);
         connect(a, &QAction::triggered, this, [this, path, model] {
@@ -542,7 +547,7 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
         // itself) still runs its menu command; a text field keeps its own editing keys.
         const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F12;
         // F1 in a window with a help page of its own is the help key's (shell/ui/HelpKey.h).
-        const bool windowHelp = widget && key->key() == Qt::Key_F1 && platform::HelpContextAt(widget) > 0;
+        const bool windowHelp = widget && key->key() == Qt::Key_F1 && HelpTopicAt(widget) != HelpTopic::None;
         if (widget && widget->window() == this && ((key->modifiers() & Qt::ControlModifier) || functionKey) &&
             !windowHelp && !KeptByTextField(widget, *key)) {
             const QKeySequence pressed(key->keyCombination());

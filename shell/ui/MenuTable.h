@@ -1,11 +1,13 @@
 // The rows the main window builds its menus from: a menu of the menu bar, a submenu
 // and its end, a separator, or an item with its name (tests and macros find it by
-// it), caption with access key, shortcut, the command it runs and when it is enabled.
+// it), the help topic F1 opens on it, caption with access key, shortcut, the command
+// it runs and when it is enabled.
 // An item runs either a command of the main window, enabled by a rule, or a command
 // of the active child window, enabled by that window's answer.
 #pragma once
 #include <QKeySequence>
 #include <cstdint>
+#include "core/help/HelpTopics.h"
 #include "windows/ChildWindowCommands.h"
 
 namespace qel {
@@ -20,6 +22,7 @@ enum class MenuRowType : uint8_t { Menu, Submenu, EndSubmenu, Separator, Item };
 struct MenuRow {
     MenuRowType type = MenuRowType::Item;
     const char* name = "";
+    HelpTopic help = HelpTopic::None;
     const char* caption = "";
     QKeySequence shortcut;
     FrameCommand run = nullptr;
@@ -37,36 +40,38 @@ struct MenuRow {
 
 // Rules for items whose state never changes.
 inline bool Built(MainFrame&) { return true; }
-// A command later work builds: the item stays disabled and runs nothing.
-inline bool NotBuiltYet(MainFrame&) { return false; }
 
-inline MenuRow Row(MenuRowType type, const char* name = "", const char* caption = "") {
+inline MenuRow Row(MenuRowType type, const char* name = "", HelpTopic help = HelpTopic::None, const char* caption = "") {
     MenuRow row;
     row.type = type;
     row.name = name;
+    row.help = help;
     row.caption = caption;
     return row;
 }
-inline MenuRow Menu(const char* name, const char* caption) { return Row(MenuRowType::Menu, name, caption); }
-inline MenuRow Submenu(const char* name, const char* caption) { return Row(MenuRowType::Submenu, name, caption); }
+inline MenuRow Menu(const char* name, HelpTopic help, const char* caption) {
+    return Row(MenuRowType::Menu, name, help, caption);
+}
+inline MenuRow Submenu(const char* name, HelpTopic help, const char* caption) {
+    return Row(MenuRowType::Submenu, name, help, caption);
+}
 inline MenuRow EndSubmenu() { return Row(MenuRowType::EndSubmenu); }
 inline MenuRow Separator() { return Row(MenuRowType::Separator); }
 
-inline MenuRow Item(const char* name, const char* caption, QKeySequence shortcut, FrameCommand run, FrameRule enabled) {
-    MenuRow row = Row(MenuRowType::Item, name, caption);
+inline MenuRow Item(const char* name, HelpTopic help, const char* caption, QKeySequence shortcut, FrameCommand run,
+                    FrameRule enabled) {
+    MenuRow row = Row(MenuRowType::Item, name, help, caption);
     row.shortcut = shortcut;
     row.run = run;
     row.enabled = enabled;
     return row;
 }
-inline MenuRow WindowItem(const char* name, const char* caption, QKeySequence shortcut, WindowCommand command) {
-    MenuRow row = Row(MenuRowType::Item, name, caption);
+inline MenuRow WindowItem(const char* name, HelpTopic help, const char* caption, QKeySequence shortcut,
+                          WindowCommand command) {
+    MenuRow row = Row(MenuRowType::Item, name, help, caption);
     row.shortcut = shortcut;
     row.command = command;
     return row;
-}
-inline MenuRow Later(const char* name, const char* caption, QKeySequence shortcut = {}) {
-    return Item(name, caption, shortcut, nullptr, NotBuiltYet);
 }
 inline MenuRow WithAlternateKey(MenuRow row, QKeySequence alternate) {
     row.alternate = alternate;

@@ -18,7 +18,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include "core/base/DrawingHelpers.h"
-#include "platform/qt/HelpContext.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/qt/TextCodec.h"
 #include "plots/model/PlotWindowPreferences.h"
 #include "shell/MainFrameState.h"
@@ -108,11 +108,11 @@ PreferencesDlg::PreferencesDlg(QWidget* parent) : QDialog(parent), model_(Pixels
     setWindowTitle(QStringLiteral("Preferences"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);
-    AddHelpKey(this, PreferencesHelpContext);
+    AddHelpKey(this, HelpTopic::Preferences);
     pages_ = new QTabWidget(this);
     // F1 on the tabs themselves opens the page in front.
     connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
-        platform::SetHelpContext(pages_, platform::HelpContextAt(pages_->widget(index)));
+        SetHelpTopic(pages_, HelpTopicAt(pages_->widget(index)));
     });
     // Every page's tab in sight: the dialog is as wide as the seven of them.
     pages_->setUsesScrollButtons(false);
@@ -137,7 +137,7 @@ PreferencesDlg::PreferencesDlg(QWidget* parent) : QDialog(parent), model_(Pixels
     optionsLayout->addWidget(Check("FileListBox", "Maintain list of most recent files in File menu", options));
     optionsLayout->addWidget(Check("SpeedbarCB", "Display menu speedbar", options));
     optionsLayout->addStretch();
-    platform::SetHelpContext(options, 210);
+    SetHelpTopic(options, HelpTopic::PreferencesOptions);
     pages_->addTab(options, QStringLiteral("Options"));
     // Leaving the minutes checks the box when they are above 0 and clears it otherwise.
     connect(minutes, &QSpinBox::editingFinished, this, [autosave, minutes] { autosave->setChecked(minutes->value() > 0); });
@@ -153,7 +153,7 @@ PreferencesDlg::PreferencesDlg(QWidget* parent) : QDialog(parent), model_(Pixels
     generalForm->addRow(QStringLiteral("Entered table values"),
                         Pair(Colours("EnteredTableColorBox", general),
                              List("EnteredTableStyleBox", TableStyleItems, general), general));
-    platform::SetHelpContext(general, 211);
+    SetHelpTopic(general, HelpTopic::PreferencesGeneral);
     pages_->addTab(general, QStringLiteral("General"));
 
     auto* equations = new QWidget(pages_);
@@ -171,7 +171,7 @@ PreferencesDlg::PreferencesDlg(QWidget* parent) : QDialog(parent), model_(Pixels
     equationsForm->addRow(wrap);
     equationsForm->addRow(lineBreaks);
     equationsForm->addRow(Check("UniformcaseB", "Display uniform case for variable names", equations));
-    platform::SetHelpContext(equations, 212);
+    SetHelpTopic(equations, HelpTopic::PreferencesEquations);
     pages_->addTab(equations, QStringLiteral("Equations"));
     // The indicator marks wrapped lines: without wrapping it has nothing to show.
     connect(wrap, &QCheckBox::toggled, lineBreaks, &QWidget::setEnabled);
@@ -187,7 +187,7 @@ PreferencesDlg::PreferencesDlg(QWidget* parent) : QDialog(parent), model_(Pixels
                         List("PCalcHiliteTableBox", PrintStyleItems, printer));
     printerForm->addRow(QStringLiteral("Printed entered table values"),
                         List("PEnteredHiliteTableBox", PrintStyleItems, printer));
-    platform::SetHelpContext(printer, 213);
+    SetHelpTopic(printer, HelpTopic::PreferencesPrinter);
     pages_->addTab(printer, QStringLiteral("Printer"));
 
     auto* plots = new QWidget(pages_);
@@ -224,7 +224,7 @@ PreferencesDlg::PreferencesDlg(QWidget* parent) : QDialog(parent), model_(Pixels
     plotsLayout->addWidget(new QLabel(QStringLiteral("Bitmap resolution "), plots), 8, 0);
     plotsLayout->addWidget(List("SpinResolution", ResolutionItems, plots), 8, 1);
     plotsLayout->addWidget(Check("ColorCB", "Copy in color", plots), 9, 0);
-    platform::SetHelpContext(plots, 214);
+    SetHelpTopic(plots, HelpTopic::PreferencesPlots);
     pages_->addTab(plots, QStringLiteral("Plots"));
 
     auto* complex = new QWidget(pages_);
@@ -236,7 +236,7 @@ PreferencesDlg::PreferencesDlg(QWidget* parent) : QDialog(parent), model_(Pixels
     symbolLayout->addWidget(Named(new QRadioButton(QStringLiteral("j"), symbol), "jbutton"));
     complexLayout->addWidget(symbol);
     complexLayout->addStretch();
-    platform::SetHelpContext(complex, 215);
+    SetHelpTopic(complex, HelpTopic::PreferencesComplex);
     pages_->addTab(complex, QStringLiteral("Complex"));
 
     auto* folders = new QWidget(pages_);
@@ -270,7 +270,7 @@ PreferencesDlg::PreferencesDlg(QWidget* parent) : QDialog(parent), model_(Pixels
         row += 2;
     }
     foldersLayout->setRowStretch(row, 1);
-    platform::SetHelpContext(folders, 233);
+    SetHelpTopic(folders, HelpTopic::PreferencesDirectories);
     pages_->addTab(folders, QStringLiteral("Directories"));
 
     const OkStoreCancelButtons buttons = AddOkStoreCancelRow(this, layout);

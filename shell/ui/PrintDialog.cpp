@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include "core/base/MacroRecorder.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "core/model/LookupFiles.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/Settings.h"
@@ -25,18 +26,16 @@
 #include "shell/ui/PrintProgress.h"
 #include "windows/ChildWindow.h"
 #include "windows/print/PrintTarget.h"
-#include "platform/qt/HelpContext.h"
 
 namespace qel {
 
 // F1 in Print Setup opens this help page.
-constexpr int32_t PrintSetupHelpContext = 19;
 
 PrintDialog::PrintDialog(EquationWindowServices& editor, const std::string& documentFile, QWidget* parent)
     : QDialog(parent), editor_(editor), documentFile_(documentFile) {
     setObjectName(QStringLiteral("PrintDlg"));
     setWindowTitle(QStringLiteral("Print"));
-    AddHelpKey(this, PrintHelpContext);
+    AddHelpKey(this, HelpTopic::Printing);
     auto* layout = new QVBoxLayout(this);
     auto* printerRow = new QFormLayout;
     printers_ = new QComboBox(this);
@@ -180,7 +179,7 @@ void PrintDialog::Preview() {
 }
 
 PrintSetupDialog::PrintSetupDialog(QWidget* parent) : QDialog(parent) {
-    platform::SetHelpContext(this, PrintSetupHelpContext);
+    SetHelpTopic(this, HelpTopic::Printing);
     setObjectName(QStringLiteral("PrinterSetupDialog"));
     setWindowTitle(QStringLiteral("Print Setup"));
     auto* form = new QFormLayout(this);

@@ -9,12 +9,11 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include "core/errors/ErrorState.h"
-#include "platform/qt/HelpContext.h"
+#include "core/help/ui/HelpTopicProperty.h"
 
 namespace qel {
 
 // F1 in Print Preview opens this help page.
-constexpr int32_t PrintPreviewHelpContext = 18;
 
 namespace {
 // The preview page: A4 at 100 pixels per inch.
@@ -22,7 +21,7 @@ constexpr int PageWidthPx = 827, PageHeightPx = 1169;
 }  // namespace
 
 PrintPreviewWindow::PrintPreviewWindow(QWidget* parent) : QDialog(parent) {
-    platform::SetHelpContext(this, PrintPreviewHelpContext);
+    SetHelpTopic(this, HelpTopic::Printing);
     setObjectName(QStringLiteral("PreviewDlg"));
     setWindowTitle(QStringLiteral("Print Preview"));
     image_ = new QLabel(this);

@@ -6,17 +6,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/qt/TextCodec.h"
 #include "shell/TextOutputFile.h"
-#include "platform/qt/HelpContext.h"
 
 namespace qel {
 
 // F1 in Save Solution opens this help page.
-constexpr int32_t SaveAppendHelpContext = 20;
 
 SaveAppendDialog::SaveAppendDialog(QWidget* parent) : QDialog(parent) {
-    platform::SetHelpContext(this, SaveAppendHelpContext);
+    SetHelpTopic(this, HelpTopic::Saving);
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("File name"), this), 0, 0);
     fileName_ = new QLineEdit(this);

@@ -6,19 +6,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include "core/errors/ErrorState.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/qt/TextCodec.h"
 #include "shell/ui/HelpWindow.h"
-#include "platform/qt/HelpContext.h"
 
 namespace qel {
 
 // F1 in Select Problem opens this help page.
-constexpr int32_t SelectProblemHelpContext = 192;
 
 SelectProblemDialog::SelectProblemDialog(const std::string& textbookFile, int32_t section,
                                          const std::string& sectionCaption, QWidget* parent)
     : QDialog(parent) {
-    platform::SetHelpContext(this, SelectProblemHelpContext);
+    SetHelpTopic(this, HelpTopic::Textbooks);
     setObjectName(QStringLiteral("IndexDlg"));
     setWindowTitle(QStringLiteral("Select problem from ") + platform::FromWindows1252(sectionCaption));
     index_.Load(textbookFile, section);

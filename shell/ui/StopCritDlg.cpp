@@ -43,7 +43,7 @@ std::string Text(const QLineEdit* edit) { return platform::ToWindows1252(edit->t
 StopCritDlg::StopCritDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("StopCritDlg"));
     setWindowTitle(QStringLiteral("Tolerances"));
-    AddHelpKey(this, TolerancesHelpContext);
+    AddHelpKey(this, HelpTopic::Tolerances);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);
     pages_ = new QTabWidget(this);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
 #include "platform/qt/TextCodec.h"
@@ -52,6 +53,7 @@ void AddProblemHelp(MainFrame& frame) {
     help->addSeparator()->setObjectName(kHelpSeparatorName);
     QAction* item = help->addAction(platform::FromWindows1252(TextbookHelpCaption()));
     item->setObjectName(kHelpItemName);
+    SetHelpTopic(item, HelpTopic::Textbooks);
     QObject::connect(item, &QAction::triggered, &frame, [&frame] { ShowProblemHelp(frame); });
 }
 
@@ -69,9 +71,11 @@ void RebuildTextbookMenu(MainFrame& frame) {
     if (!items) return;
     QMenu* menu = frame.menuBar()->addMenu(platform::FromWindows1252(items->Caption));
     menu->setObjectName(kMenuName);
+    SetHelpTopic(menu, HelpTopic::Textbooks);
     for (std::size_t i = 0; i < items->Sections.size(); ++i) {
         QAction* item = menu->addAction(platform::FromWindows1252(items->Sections[i]));
         item->setObjectName(QStringLiteral("TextbookSection%1").arg(i + 1));
+        SetHelpTopic(item, HelpTopic::Textbooks);
         const int section = static_cast<int>(i + 1);
         const std::string caption = items->Sections[i];
         QObject::connect(item, &QAction::triggered, &frame,

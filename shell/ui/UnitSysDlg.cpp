@@ -38,7 +38,7 @@ constexpr GroupLayout Groups[UnitGroupCount] = {
 UnitSysDlg::UnitSysDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("UnitSysDlg"));
     setWindowTitle(QStringLiteral("Specify Unit System"));
-    AddHelpKey(this, UnitSystemHelpContext);
+    AddHelpKey(this, HelpTopic::UnitSystem);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;

@@ -16,6 +16,7 @@
 #include <string>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
 #include "core/text/TextNumbers.h"
@@ -25,12 +26,10 @@
 #include "solver/ParametricTable.h"
 #include "solver/SolveDispatcher.h"
 #include "solver/minmax/MinMaxSetup.h"
-#include "platform/qt/HelpContext.h"
 
 namespace qel {
 
 // F1 in Min/Max opens this help page.
-constexpr int32_t MinMaxHelpContext = 203;
 
 namespace {
 
@@ -51,7 +50,7 @@ std::string Text(const QLineEdit* edit) { return platform::ToWindows1252(edit->t
 }  // namespace
 
 MinMaxDialog::MinMaxDialog(bool tableMode, QWidget* parent) : QDialog(parent), tableMode_(tableMode) {
-    platform::SetHelpContext(this, MinMaxHelpContext);
+    SetHelpTopic(this, HelpTopic::MinMax);
     setWindowTitle(QStringLiteral("Find Minimum or Maximum"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     QFont bold = font();

@@ -15,6 +15,7 @@
 #include <string>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
 #include "core/text/NumberFormat.h"
@@ -25,14 +26,11 @@
 #include "solver/UncertaintySettings.h"
 #include "solver/SolveModel.h"
 #include "solver/uncertainty/UncertaintyPropagation.h"
-#include "platform/qt/HelpContext.h"
 
 namespace qel {
 
 // F1 in Uncertainty Propagation opens this help page.
-constexpr int32_t UncertaintyHelpContext = 46;
 // F1 in the measured variables' uncertainties opens this help page.
-constexpr int32_t MeasuredUncertaintiesHelpContext = 47;
 
 namespace {
 
@@ -64,7 +62,7 @@ TVariableRecord* MeasuredVar(int row) {
 // ---- Determine Propagation of Uncertainty ----
 
 UncertaintyDialog::UncertaintyDialog(QWidget* parent) : QDialog(parent), tableMode_(UncertaintyTableMode != 0) {
-    platform::SetHelpContext(this, UncertaintyHelpContext);
+    SetHelpTopic(this, HelpTopic::CalculateMenu);
     setWindowTitle(QStringLiteral("Determine Propagation of Uncertainty"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     auto* layout = new QGridLayout(this);
@@ -222,7 +220,7 @@ void UncertaintyDialog::OKClick() {
 // ---- Uncertainties of Measured Variables ----
 
 MeasuredUncertaintiesDialog::MeasuredUncertaintiesDialog(QWidget* parent) : QDialog(parent) {
-    platform::SetHelpContext(this, MeasuredUncertaintiesHelpContext);
+    SetHelpTopic(this, HelpTopic::CalculateMenu);
     setWindowTitle(QStringLiteral("Uncertainties of Measured Variables"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     auto* layout = new QVBoxLayout(this);

@@ -10,11 +10,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include "core/errors/ErrorState.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/qt/NamedWidget.h"
 #include "platform/qt/TextCodec.h"
 #include "tables/ui/TableChangeDialog.h"
-#include "platform/qt/HelpContext.h"
-#include "tables/ui/TableHelpContexts.h"
 
 namespace qel {
 
@@ -31,7 +30,7 @@ AlterValuesDialog::AlterValuesDialog(TTableForm& table, QWidget* parent)
     setObjectName(QStringLiteral("AlterValuesDlg"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("Alter Parametric Table Values"));
-    platform::SetHelpContext(this, AlterParametricValuesHelpContext);
+    SetHelpTopic(this, HelpTopic::TablesMenu);
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     listBox_ = NamedWidget<QListWidget>("ListBox", this);

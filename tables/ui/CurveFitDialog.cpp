@@ -19,14 +19,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include "core/errors/ErrorState.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/Platform.h"
 #include "platform/qt/OkCancelRow.h"
 #include "platform/qt/TextCodec.h"
 #include "tables/fit/FitGuesses.h"
 #include "tables/fit/UserEquationFit.h"
-#include "platform/qt/HelpContext.h"
 #include "tables/ui/GridToContents.h"
-#include "tables/ui/TableHelpContexts.h"
 
 namespace qel {
 
@@ -70,7 +69,7 @@ QString CurveFitDialog::EquationHtml(const std::string& text) {
 CurveFitDialog::CurveFitDialog(TCurveFitSource source, QWidget* parent)
     : QDialog(parent), session_(std::make_unique<TCurveFitSession>(std::move(source))) {
     setWindowTitle(QStringLiteral("Curve Fit Plotted Data"));
-    platform::SetHelpContext(this, CurveFitHelpContext);
+    SetHelpTopic(this, HelpTopic::CurveFit);
     setObjectName(QStringLiteral("CurveFitDlg"));
     auto* layout = new QVBoxLayout(this);
     // The window whose curves are fitted; shown once windows are offered.
@@ -360,7 +359,7 @@ CurveFitStatsDialog::CurveFitStatsDialog(const std::vector<std::string>& lines, 
                                          QWidget* parent)
     : QDialog(parent), rows_(rows) {
     setWindowTitle(QStringLiteral("Curve Fit Statistics"));
-    platform::SetHelpContext(this, CurveFitStatsHelpContext);
+    SetHelpTopic(this, HelpTopic::CurveFit);
     auto* layout = new QVBoxLayout(this);
     for (const std::string& line : lines) layout->addWidget(new QLabel(Text(line), this));
     grid_ = new QTableWidget(static_cast<int>(rows.size()), 2, this);
@@ -406,7 +405,7 @@ CurveFitStatsDialog::CurveFitStatsDialog(const std::vector<std::string>& lines, 
 
 CurveFitGuessDialog::CurveFitGuessDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(Text(CurveFitSettings.EquationText));
-    platform::SetHelpContext(this, CurveFitGuessHelpContext);
+    SetHelpTopic(this, HelpTopic::CurveFit);
     auto* layout = new QVBoxLayout(this);
     const std::vector<TGuessCells> cells = GuessCells(CurveFitUserEquation());
     grid_ = new QTableWidget(static_cast<int>(cells.size()), 3, this);

@@ -13,12 +13,11 @@
 #include <QVBoxLayout>
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/Platform.h"
 #include "platform/qt/NamedWidget.h"
 #include "platform/qt/TextCodec.h"
 #include "tables/TableCellDisplay.h"
-#include "platform/qt/HelpContext.h"
-#include "tables/ui/TableHelpContexts.h"
 
 namespace qel {
 
@@ -45,7 +44,7 @@ FormatTableDialog::FormatTableDialog(TTableForm& table, int32_t column, const TG
     setObjectName(QStringLiteral("FormatTableDlg"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(platform::FromWindows1252(session_->Caption()));
-    platform::SetHelpContext(this, FormatColumnHelpContext);
+    SetHelpTopic(this, HelpTopic::TableColumn);
     auto* layout = new QVBoxLayout(this);
 
     headerGroup_ = new QGroupBox(QStringLiteral("Column Header"), this);

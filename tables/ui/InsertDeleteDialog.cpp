@@ -7,13 +7,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/qt/OkCancelRow.h"
 #include "platform/qt/NamedWidget.h"
 #include "platform/qt/TextCodec.h"
 #include "tables/TableWindowShow.h"
 #include "tables/ui/TableChangeDialog.h"
-#include "platform/qt/HelpContext.h"
-#include "tables/ui/TableHelpContexts.h"
 
 namespace qel {
 
@@ -37,7 +36,7 @@ InsertDeleteDialog::InsertDeleteDialog(TReshapeItems items, QWidget* parent) : Q
     const bool columns = items == TReshapeItems::LookupColumns;
     const TInsertRowsTexts texts = InsertRowsTextsOf(TableKind());
     setWindowTitle(columns ? QStringLiteral("Insert or Delete Lookup Table Columns") : QString::fromLatin1(texts.Caption));
-    platform::SetHelpContext(this, columns ? InsertLookupColumnsHelpContext : texts.HelpContext);
+    SetHelpTopic(this, HelpTopic::TablesMenu);
     auto* layout = new QVBoxLayout(this);
     auto* mode = new QGroupBox(this);
     auto* modeLayout = new QVBoxLayout(mode);

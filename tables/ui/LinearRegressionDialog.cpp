@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include "core/errors/ErrorState.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "core/model/TableWindows.h"
 #include "core/text/TextNumbers.h"
 #include "platform/Platform.h"
@@ -27,8 +28,6 @@
 #include "tables/TableForm.h"
 #include "tables/fit/CurveFitSession.h"
 #include "tables/ui/CurveFitDialog.h"
-#include "platform/qt/HelpContext.h"
-#include "tables/ui/TableHelpContexts.h"
 
 namespace qel {
 
@@ -107,7 +106,7 @@ QWidget* LinearRegressionDialog::Image() const { return image_; }
 
 LinearRegressionDialog::LinearRegressionDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Linear Regression"));
-    platform::SetHelpContext(this, LinearRegressionHelpContext);
+    SetHelpTopic(this, HelpTopic::CurveFit);
     setObjectName(QStringLiteral("LinearRegressionDlg"));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QGridLayout;
@@ -346,7 +345,7 @@ std::unique_ptr<CurveFitStatsDialog> LinearRegressionDialog::MakeStatsDialog() {
     auto stats = std::make_unique<CurveFitStatsDialog>(RegressionStatisticsLines(regression_),
                                                        RegressionStatsRows(regression_), this);
     stats->setWindowTitle(QStringLiteral("Linear Regression Coefficients"));
-    platform::SetHelpContext(stats.get(), LinearRegressionHelpContext);
+    SetHelpTopic(stats.get(), HelpTopic::CurveFit);
     return stats;
 }
 

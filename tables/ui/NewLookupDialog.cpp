@@ -6,17 +6,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include "core/errors/ErrorState.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/qt/OkCancelRow.h"
 #include "platform/qt/TextCodec.h"
 #include "tables/NewLookupTable.h"
 #include "tables/OpenTables.h"
 #include "tables/TableWindowShow.h"
-#include "platform/qt/HelpContext.h"
 
 namespace qel {
 
 // F1 in New Lookup Table opens this help page.
-constexpr int32_t NewLookupHelpContext = 51;
 
 namespace {
 
@@ -29,7 +28,7 @@ QLineEdit* NamedEdit(const char* name, const char* text, QWidget* parent) {
 }  // namespace
 
 NewLookupDialog::NewLookupDialog(QWidget* parent) : QDialog(parent) {
-    platform::SetHelpContext(this, NewLookupHelpContext);
+    SetHelpTopic(this, HelpTopic::TablesMenu);
     setWindowTitle(QStringLiteral("New Lookup Table"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);

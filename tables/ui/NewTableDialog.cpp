@@ -11,13 +11,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include "core/errors/ErrorState.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/qt/TextCodec.h"
-#include "platform/qt/HelpContext.h"
 
 namespace qel {
 
 // F1 in New Parametric Table opens this help page.
-constexpr int32_t NewTableHelpContext = 50;
 
 namespace {
 
@@ -55,7 +54,7 @@ void Take(const QListWidget* list, std::vector<TNewTableEntry>& entries) {
 }  // namespace
 
 NewTableDialog::NewTableDialog(uint8_t insertDeleteMode, QWidget* parent) : QDialog(parent), model_(insertDeleteMode) {
-    platform::SetHelpContext(this, NewTableHelpContext);
+    SetHelpTopic(this, HelpTopic::TablesMenu);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);
     auto* lists = new QGridLayout;

@@ -12,6 +12,7 @@
 #include "core/base/RunState.h"
 #include "core/base/ShellServices.h"
 #include "core/errors/ErrorState.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
 #include "core/settings/Settings.h"
@@ -19,12 +20,10 @@
 #include "platform/qt/OkCancelRow.h"
 #include "platform/qt/TextCodec.h"
 #include "tables/SolveTable.h"
-#include "platform/qt/HelpContext.h"
 
 namespace qel {
 
 // F1 in Solve Table opens this help page.
-constexpr int32_t SolveTableHelpContext = 45;
 
 namespace {
 
@@ -37,7 +36,7 @@ QCheckBox* NamedBox(const char* name, const QString& text, QWidget* parent) {
 }  // namespace
 
 SolveTableDialog::SolveTableDialog(bool diagramInputs, QWidget* parent) : QDialog(parent) {
-    platform::SetHelpContext(this, SolveTableHelpContext);
+    SetHelpTopic(this, HelpTopic::SolveTable);
     setWindowTitle(QStringLiteral("Solve Table"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);

@@ -8,11 +8,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include "core/errors/ErrorState.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/qt/OkCancelRow.h"
 #include "platform/qt/NamedWidget.h"
 #include "platform/qt/TextCodec.h"
-#include "platform/qt/HelpContext.h"
-#include "tables/ui/TableHelpContexts.h"
 
 namespace qel {
 
@@ -51,7 +50,7 @@ TableChangeDialog::TableChangeDialog(TTableForm& table, int32_t column, const TG
     setObjectName(QStringLiteral("TableChgDlg"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(platform::FromWindows1252(session_->Caption()));
-    platform::SetHelpContext(this, AlterColumnValuesHelpContext);
+    SetHelpTopic(this, HelpTopic::TableColumn);
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     firstRunV_ = NamedEdit("FirstRunV", session_->FirstRowText, this);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include "core/compiler/CharacterSets.h"
+#include "core/help/HelpTopics.h"
 #include "core/libraries/ExternalRoutines.h"
 #include "core/libraries/LibraryLoader.h"
 #include "support/SolvedTextTest.h"
@@ -104,8 +105,7 @@ TEST_F(FunctionInfoTest, MathExamplesAreTheTemplatesAndEachCategoryKeepsItsRow) 
     info_.ShowCategory(fcThermo);
     EXPECT_TRUE(info_.SubstancesShown());
     EXPECT_EQ(info_.SelectedRow(), -1);
-    EXPECT_EQ(info_.HelpFor().page, "");
-    EXPECT_EQ(info_.HelpFor().contextId, 36);
+    EXPECT_EQ(info_.HelpFor().page, "function-info.html");
     info_.SelectRow(RowOf(info_.Names(), "ENTHALPY "));
     EXPECT_EQ(info_.HelpFor().page, "fluids.html#enthalpy");
     info_.ShowCategory(fcMath);

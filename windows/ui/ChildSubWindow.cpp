@@ -3,10 +3,10 @@
 #include <QAbstractScrollArea>
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/Platform.h"
-#include "platform/qt/HelpContext.h"
 #include "platform/qt/TextCodec.h"
-#include "windows/WindowHelpContexts.h"
+#include "windows/WindowHelpTopics.h"
 
 namespace qel {
 
@@ -14,7 +14,7 @@ ChildSubWindow::ChildSubWindow(int32_t kind, const std::string& caption, QWidget
     : QMdiSubWindow(parent), ChildWindow(kind, caption) {
     setWindowTitle(platform::FromWindows1252(caption));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    if (const int32_t context = HelpContextOfWindowKind(kind)) platform::SetHelpContext(this, context);
+    if (const HelpTopic topic = HelpTopicOfWindowKind(kind); topic != HelpTopic::None) SetHelpTopic(this, topic);
 }
 
 void ChildSubWindow::GuardPresses(bool onlyWhenActive) {

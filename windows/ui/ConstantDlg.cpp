@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <array>
 #include "core/base/RunState.h"
-#include "platform/qt/HelpContext.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/qt/TextCodec.h"
 
 namespace qel {
@@ -51,7 +51,7 @@ double Scale(const QWidget* w) {
 NewConstDlg::NewConstDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("NewConstDlg"));
     setWindowTitle(QStringLiteral("Add New Constant"));
-    platform::SetHelpContext(this, NewConstantHelpContext);
+    SetHelpTopic(this, HelpTopic::Constants);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     name_ = Edit("NameE", this);
@@ -128,7 +128,7 @@ void NewConstDlg::OKBtnClick() {
 ConstantDlg::ConstantDlg(EquationWindowServices& editor, QWidget* parent) : QDialog(parent), editor_(editor) {
     setObjectName(QStringLiteral("ConstantDlg"));
     setWindowTitle(QStringLiteral("Constants"));
-    platform::SetHelpContext(this, ConstantsHelpContext);
+    SetHelpTopic(this, HelpTopic::Constants);
     setMinimumSize(350, 200);
     auto* layout = new QVBoxLayout(this);
     grid_ = new QTableWidget(0, 4, this);

@@ -14,10 +14,6 @@ class QTableWidget;
 
 namespace qel {
 
-// The help pages F1 opens in the two dialogs.
-inline constexpr int32_t ConstantsHelpContext = 306;
-inline constexpr int32_t NewConstantHelpContext = 307;
-
 class EquationWindowServices;
 
 class NewConstDlg : public QDialog {

@@ -11,14 +11,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include "core/base/RunState.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "core/settings/Settings.h"
 #include "platform/qt/TextCodec.h"
-#include "platform/qt/HelpContext.h"
 
 namespace qel {
 
 // F1 in Format Selected Variables opens this help page.
-constexpr int32_t FormatVariablesHelpContext = 170;
 
 namespace {
 
@@ -43,7 +42,7 @@ QPushButton* Panel(QMenu* menu) {
 
 FormatSolnDialog::FormatSolnDialog(int32_t module, int32_t variable, QWidget* parent)
     : QDialog(parent), selection_(module, variable) {
-    platform::SetHelpContext(this, FormatVariablesHelpContext);
+    SetHelpTopic(this, HelpTopic::SolutionWindow);
     setWindowTitle(QStringLiteral("Format Selected Variables"));
     kindMenu_ = new QMenu(this);
     kindMenu_->addAction(QStringLiteral("Auto format"), this, [this] { selection_.SetKind(FormatAutomatic), ShowChoice(); });

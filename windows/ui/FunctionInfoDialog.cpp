@@ -10,13 +10,12 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include "core/errors/ErrorState.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/qt/TextCodec.h"
-#include "platform/qt/HelpContext.h"
 
 namespace qel {
 
 // F1 in Function Information opens this help page.
-constexpr int32_t FunctionInfoDialogHelpContext = 36;
 
 namespace {
 
@@ -32,7 +31,7 @@ void FillList(QListWidget* list, const std::vector<std::string>& names, int32_t 
 FunctionInfoDialog::FunctionInfoDialog(FunctionInfo& info, std::function<void(const FunctionHelpRequest&)> help,
                                        std::function<void(const std::string&)> paste, QWidget* parent)
     : QDialog(parent), info_(info), help_(std::move(help)), pasteTo_(std::move(paste)) {
-    platform::SetHelpContext(this, FunctionInfoDialogHelpContext);
+    SetHelpTopic(this, HelpTopic::FunctionInfo);
     setObjectName(QStringLiteral("FuncInfoDlg"));
     setWindowTitle(QStringLiteral("Function Information"));
     auto* layout = new QVBoxLayout(this);

@@ -17,16 +17,15 @@
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "core/settings/ScreenFonts.h"
 #include "platform/Platform.h"
 #include "platform/qt/OkCancelRow.h"
 #include "platform/qt/TextCodec.h"
-#include "platform/qt/HelpContext.h"
 
 namespace qel {
 
 // F1 in Insert Array opens this help page.
-constexpr int32_t InsertArrayHelpContext = 721;
 
 namespace {
 
@@ -39,7 +38,7 @@ QString Q(const std::string& text) { return platform::FromWindows1252(text); }
 
 InsertArrayDlg::InsertArrayDlg(EquationWindowServices& editor, int32_t lineWidth, QWidget* parent)
     : QDialog(parent), editor_(editor), lineWidth_(lineWidth) {
-    platform::SetHelpContext(this, InsertArrayHelpContext);
+    SetHelpTopic(this, HelpTopic::EditMenu);
     setObjectName(QStringLiteral("InsertArrayDlg"));
     setWindowTitle(QStringLiteral("setup"));
 

@@ -10,16 +10,14 @@
 #include <QVBoxLayout>
 #include "core/base/ShellServices.h"
 #include "core/base/Types.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/qt/TextCodec.h"
 #include "windows/ChildWindow.h"
-#include "platform/qt/HelpContext.h"
 
 namespace qel {
 
 // F1 in Search > Find opens this help page.
-constexpr int32_t FindHelpContext = 30;
 // F1 in Search > Replace opens this help page.
-constexpr int32_t ReplaceHelpContext = 31;
 
 namespace {
 
@@ -46,7 +44,7 @@ QLabel* LabelFor(const QString& text, QLineEdit* edit) {
 }  // namespace
 
 FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
-    platform::SetHelpContext(this, FindHelpContext);
+    SetHelpTopic(this, HelpTopic::SearchMenu);
     setWindowTitle(QStringLiteral("Find"));
     findWhat_ = new QLineEdit;
     findWhat_->setMaxLength(255);
@@ -94,7 +92,7 @@ void FindDialog::FindNextClicked() {
 }
 
 ReplaceDialog::ReplaceDialog(QWidget* parent) : QDialog(parent) {
-    platform::SetHelpContext(this, ReplaceHelpContext);
+    SetHelpTopic(this, HelpTopic::SearchMenu);
     setWindowTitle(QStringLiteral("Replace"));
     findWhat_ = new QLineEdit;
     findWhat_->setMaxLength(255);

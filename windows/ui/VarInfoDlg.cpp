@@ -14,6 +14,7 @@
 #include "core/base/ShellServices.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "core/text/TextTrim.h"
 #include "platform/Platform.h"
 #include "platform/qt/TextCodec.h"
@@ -24,16 +25,14 @@
 #include "windows/print/VarInfoPrint.h"
 #include "windows/ui/InfoGrid.h"
 #include "core/model/ModelStore.h"
-#include "platform/qt/HelpContext.h"
 
 namespace qel {
 
 // F1 in Variable Information opens this help page.
-constexpr int32_t VariableInfoHelpContext = 35;
 
 
 VarInfoDlg::VarInfoDlg(QWidget* parent) : QDialog(parent) {
-    platform::SetHelpContext(this, VariableInfoHelpContext);
+    SetHelpTopic(this, HelpTopic::VariableInfo);
     setObjectName(QStringLiteral("VarInfoDlg"));
     setWindowTitle(QStringLiteral("Variable Information"));
     // The main program, then each module of the model compiled last or of a library.

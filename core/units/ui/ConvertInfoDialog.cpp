@@ -6,20 +6,19 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/qt/TextCodec.h"
-#include "platform/qt/HelpContext.h"
 
 namespace qel {
 
 // F1 in Unit Conversion Info opens this help page.
-constexpr int32_t UnitConversionHelpContext = 182;
 
 using platform::FromWindows1252;
 
 TConvertInfoDlg* ConvertInfoDlg = nullptr;
 
 TConvertInfoDlg::TConvertInfoDlg(QWidget* parent) : QDialog(parent) {
-    platform::SetHelpContext(this, UnitConversionHelpContext);
+    SetHelpTopic(this, HelpTopic::UnitConversion);
     setWindowTitle(QStringLiteral("Unit Conversion Information"));
     setObjectName(QStringLiteral("ConvertInfoDlg"));
 

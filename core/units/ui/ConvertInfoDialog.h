@@ -14,8 +14,6 @@ namespace qel {
 class TConvertInfoDlg : public QDialog {
     Q_OBJECT
 public:
-    inline static constexpr int HelpContext = 182;
-
     explicit TConvertInfoDlg(QWidget* parent = nullptr);
 
     QListWidget* DimensionBox() const { return dimensionBox_; }

@@ -9,6 +9,7 @@
 #include "core/base/ShellServices.h"
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "core/settings/DistributableHeader.h"
 #include "platform/Platform.h"
 #include "platform/qt/TextCodec.h"
@@ -84,6 +85,7 @@ void AddDistributableHelpItems(MainFrame& frame) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         QAction* item = help->addAction(platform::FromWindows1252(items[i]));
         item->setObjectName(kHelpItemName + QString::number(i + 1));
+        SetHelpTopic(item, HelpTopic::Distributable);
         if (items[i] == ViewStartupMessageCaption)
             QObject::connect(item, &QAction::triggered, &frame, [] { ShowStartupMessage(true); });
         else

@@ -17,6 +17,7 @@
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "core/model/ModelStore.h"
 #include "core/base/ShellServices.h"
 #include "platform/Platform.h"
@@ -25,12 +26,10 @@
 #include "shell/distributable/DistributableBuilder.h"
 #include "shell/distributable/DistributableNotice.h"
 #include "shell/ui/MainFrame.h"
-#include "platform/qt/HelpContext.h"
 
 namespace qel {
 
 // F1 in Make Distributable Program opens this help page.
-constexpr int32_t DistributableHelpContext = 187;
 
 namespace {
 
@@ -48,7 +47,7 @@ const char* const SettingsFilter = "Distributable settings (.MDI)|*.MDI";
 }  // namespace
 
 StdAloneMsgDlg::StdAloneMsgDlg(const std::vector<std::string>& files, QWidget* parent) : QDialog(parent) {
-    platform::SetHelpContext(this, DistributableHelpContext);
+    SetHelpTopic(this, HelpTopic::Distributable);
     setObjectName(QStringLiteral("StdAloneMsgDlg"));
     setWindowTitle(QStringLiteral("Notice!"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -77,7 +76,7 @@ StdAloneMsgDlg::StdAloneMsgDlg(const std::vector<std::string>& files, QWidget* p
 }
 
 StandAloneDlg::StandAloneDlg(const std::string& documentFile, QWidget* parent) : QDialog(parent) {
-    platform::SetHelpContext(this, DistributableHelpContext);
+    SetHelpTopic(this, HelpTopic::Distributable);
     setObjectName(QStringLiteral("StandAloneDlg"));
     setWindowTitle(QStringLiteral("Distributable Program Setup"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

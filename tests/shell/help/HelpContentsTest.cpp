@@ -63,8 +63,9 @@ TEST_F(HelpContentsTest, TheInstalledIndexListsEveryPageByTitleThenTheHeadings) 
     EXPECT_EQ(contents.TitleOf("index.html"), "QEL Help");
     EXPECT_EQ(contents.TitleOf("solve.html"), "The Calculate menu");
     EXPECT_EQ(contents.TitleOf("nothing.html"), "");
-    EXPECT_EQ(contents.PathForContext(7), (std::filesystem::path(Installed()) / "plot-window.html").string());
-    EXPECT_EQ(contents.PathForContext(HelpIndexContext), (std::filesystem::path(Installed()) / "index.html").string());
+    EXPECT_EQ(contents.PathOf("plot-window.html"), (std::filesystem::path(Installed()) / "plot-window.html").string());
+    EXPECT_EQ(contents.PathOf("solve.html#tolerances"),
+              (std::filesystem::path(Installed()) / "solve.html#tolerances").string());
 }
 
 TEST_F(HelpContentsTest, SearchFindsTheTitlesHoldingEveryWordWhateverTheirCase) {

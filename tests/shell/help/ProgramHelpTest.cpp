@@ -1,7 +1,6 @@
-// The program's help pages: each context id leads to a page that is installed, every
-// window and dialog that names a context has a page of its own, the pages' links and
+// The program's help pages: each kind of window opens its own, the pages' links and
 // pictures all resolve and every page is reachable from the index; a page is handed
-// to the desktop's opener as one path.
+// to the help window with its section, to the desktop's opener as the file.
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +15,7 @@
 #include "shell/MainWindowState.h"
 #include "shell/help/ProgramHelp.h"
 #include "support/QelTest.h"
-#include "windows/WindowHelpContexts.h"
+#include "windows/WindowHelpTopics.h"
 
 namespace qel {
 namespace {
@@ -40,46 +39,26 @@ protected:
     std::vector<std::string> opened_;
 };
 
-TEST_F(ProgramHelpTest, EveryContextLeadsToAnInstalledPage) {
-    for (int32_t id = UsingHelpContext; id <= 400; ++id)
-        EXPECT_TRUE(platform::FileExists(HelpPagePath(id))) << "context " << id << ": " << HelpPagePath(id);
-    struct Case {
-        int32_t id;
-        const char* page;
-    };
-    const Case cases[] = {{HelpIndexContext, "index.html"}, {UsingHelpContext, "using-help.html"},
-                          {2, "equations.html"},            {35, "variable-info.html"},
-                          {36, "function-info.html"},       {45, "tables.html"},
-                          {37, "units.html"},               {38, "solve.html"},
-                          {192, "textbooks.html"},          {337, "macros.html"},
-                          {18, "printing.html"},            {174, "printing.html"},
-                          {9999, "index.html"}};
-    for (const Case& c : cases) EXPECT_EQ(HelpPageForContext(c.id), c.page) << "context " << c.id;
-}
-
-TEST_F(ProgramHelpTest, EveryWindowAndDialogContextHasAPageOfItsOwn) {
-    // The contexts the windows and dialogs set (plots/ui/PlotHelpContexts.h,
-    // tables/ui/TableHelpContexts.h, shell/ui/HelpKey.h and the others) and those of
-    // the menus: none may fall back to the index.
-    const int32_t dialogs[] = {13,  14,  15,  16,  17,  18,  19,  20,  21,  23,  24,  25,  26,  27,  28,  29,  30,
-                               31,  32,  33,  34,  35,  36,  37,  38,  39,  41,  42,  43,  44,  45,  46,  47,  48,
-                               49,  50,  51,  52,  54,  55,  56,  57,  58,  59,  60,  61,  62,  63,  64,  65,  66,
-                               67,  68,  69,  70,  71,  72,  73,  75,  76,  77,  78,  79,  80,  169, 170, 171, 172,
-                               173, 174, 175, 182, 187, 192, 197, 203, 204, 206, 210, 211, 212, 213, 214, 215, 220,
-                               225, 226, 227, 231, 233, 238, 240, 306, 307, 321, 337};
-    for (int32_t id : dialogs) EXPECT_NE(HelpPageForContext(id), "index.html") << "context " << id;
+TEST_F(ProgramHelpTest, EveryWindowKindOpensItsOwnPage) {
     struct Window {
         int32_t kind;
         const char* page;
     };
-    const Window windows[] = {{wkEquations, "equations.html"},         {wkSolution, "solution.html"},
-                              {wkResiduals, "residuals.html"},         {wkDebug, "debug.html"},
-                              {wkFormatted, "formatted-equations.html"}, {wkArrays, "arrays.html"},
-                              {wkParametric, "table-windows.html"},    {wkLookup, "table-windows.html"},
-                              {wkIntegral, "table-windows.html"},      {PlotWindowKind(1), "plot-window.html"},
-                              {PlotWindowKind(10), "plot-window.html"}, {wkDiagram, "diagram.html"}};
+    const Window windows[] = {{wkEquations, "equations.html"},
+                              {wkSolution, "solution.html"},
+                              {wkResiduals, "residuals.html"},
+                              {wkDebug, "debug.html"},
+                              {wkFormatted, "formatted-equations.html"},
+                              {wkArrays, "arrays.html"},
+                              {wkParametric, "table-windows.html#parametric"},
+                              {wkLookup, "table-windows.html#lookup"},
+                              {wkIntegral, "table-windows.html#integral"},
+                              {PlotWindowKind(1), "plot-window.html"},
+                              {PlotWindowKind(10), "plot-window.html"},
+                              {wkDiagram, "diagram.html"},
+                              {wkMacro, "index.html"}};  // the Macro window names its own
     for (const Window& w : windows)
-        EXPECT_EQ(HelpPageForContext(HelpContextOfWindowKind(w.kind)), w.page) << "window kind " << w.kind;
+        EXPECT_EQ(HelpTopicPage(HelpTopicOfWindowKind(w.kind)), w.page) << "window kind " << w.kind;
 }
 
 // The targets of a page's links and pictures, without their #fragments, and its ids.
@@ -138,27 +117,35 @@ TEST_F(ProgramHelpTest, EveryLinkResolvesAndEveryPageIsReachableFromTheIndex) {
             if (pages.count(target) && reached.insert(target).second) next.push_back(target);
     }
     for (const auto& [name, refs] : pages) EXPECT_TRUE(reached.count(name)) << name << " is not reachable from the index";
-    // And every page a context names is among them.
-    for (int32_t id = UsingHelpContext; id <= 400; ++id)
-        EXPECT_TRUE(pages.count(HelpPageForContext(id))) << "context " << id;
 }
 
 TEST_F(ProgramHelpTest, APageGoesToTheOpenerAndAMissingOneIsNamed) {
-    EXPECT_TRUE(ShowProgramHelp(35));
-    ASSERT_EQ(opened_.size(), 1u);
-    EXPECT_EQ(std::filesystem::path(opened_[0]), std::filesystem::path(test::ProgramDataFolder()) / "help/variable-info.html");
+    EXPECT_TRUE(ShowProgramHelp(HelpTopic::VariableInfo));
+    // The outside program gets the file; the section is the help window's to find.
+    EXPECT_TRUE(ShowProgramHelp(HelpTopic::Tolerances));
+    ASSERT_EQ(opened_.size(), 2u);
+    const std::filesystem::path help = std::filesystem::path(test::ProgramDataFolder()) / "help";
+    EXPECT_EQ(std::filesystem::path(opened_[0]), help / "variable-info.html");
+    EXPECT_EQ(std::filesystem::path(opened_[1]), help / "solve.html");
     EXPECT_TRUE(platform_.shownBoxes.empty());
+    std::vector<std::string> shown;
+    ShowHelpPage = [&shown](const std::string& path) { shown.push_back(path); };
+    EXPECT_TRUE(ShowProgramHelpPage("solve.html#tolerances"));
+    ShowHelpPage = nullptr;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(shown[0]), help / "solve.html#tolerances");
+    opened_.clear();
 
     ProgramDir = test::MakeTempFolder();
-    EXPECT_FALSE(ShowProgramHelp(HelpIndexContext));
-    EXPECT_EQ(opened_.size(), 1u);
+    EXPECT_FALSE(ShowProgramHelp(HelpTopic::None));
+    EXPECT_TRUE(opened_.empty());
     ASSERT_EQ(platform_.shownBoxes.size(), 1u);
     EXPECT_EQ(platform_.shownBoxes[0].text, "File " + ProgramDir + "/help/index.html was not found.");
 
     // An opener that finds no program is reported too.
     ProgramDir = test::ProgramDataFolder();
     platform::InstallSystemOpener([](const std::string&) { return false; });
-    EXPECT_FALSE(ShowProgramHelp(36));
+    EXPECT_FALSE(ShowProgramHelp(HelpTopic::FunctionInfo));
     ASSERT_EQ(platform_.shownBoxes.size(), 2u);
     EXPECT_NE(platform_.shownBoxes[1].text.find("function-info.html could not be opened"), std::string::npos);
 }

@@ -2,12 +2,16 @@
 // that have no page of their own (a progress box, the About box): each dialog made as
 // its command makes it, shown, and F1 pressed in the control that has the focus. The
 // list is checked against the dialog classes in the sources, so a new dialog without
-// its line fails here. And Function Information's Help for MAGNITUDE opens the page of
-// the functions, not the Print dialog's page that shares its topic number.
+// its line fails here. Every item of the main window's menus names a help topic whose
+// page and section are installed, and F1 on a highlighted item opens it. And Function
+// Information's Help for MAGNITUDE opens the page of the functions, not the Print
+// dialog's page.
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
@@ -16,6 +20,7 @@
 #include <set>
 #include <sstream>
 #include "core/base/ShellServices.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
 #include "core/units/ui/ConvertInfoDialog.h"
@@ -121,6 +126,19 @@ std::unique_ptr<QDialog> Make(A&&... args) {
     return std::make_unique<D>(std::forward<A>(args)...);
 }
 
+// Whether a place of the help ("page.html" or "page.html#section") is installed: the
+// page in the help folder and, with a section, a heading with that id on it.
+bool PlaceInstalled(const std::string& place) {
+    const std::size_t hash = place.find('#');
+    const std::filesystem::path page = std::filesystem::path(ProgramDataFolder()) / "help" / place.substr(0, hash);
+    if (!std::filesystem::is_regular_file(page)) return false;
+    if (hash == std::string::npos) return true;
+    std::ifstream in(page);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str().find("id=\"" + place.substr(hash + 1) + "\"") != std::string::npos;
+}
+
 // The names of the classes in the program's sources that derive from QDialog.
 std::set<std::string> DialogClassesInSources() {
     const std::filesystem::path root = std::filesystem::path(TestDataFolder()) / ".." / "..";
@@ -148,43 +166,46 @@ TEST_F(DialogHelpKeysUiTest, FOneInEveryDialogOpensItsPage) {
     TTableForm& parametric = *TableFormOf(ParametricTableKind);
     TPlotWindow& plot = *PlotWindow(1);
     const std::vector<DialogCase> cases = {
-        {"TConvertInfoDlg", [] { return Make<TConvertInfoDlg>(); }, "units.html"},
-        {"DiagTextDlg", [] { return Make<DiagTextDlg>(diagram::Diagram(), 0, -1, -1, 500, 400); }, "diagram.html"},
-        {"CalcButtonDialog", [] { return Make<CalcButtonDialog>(caption, action, bitmap, skip); }, "diagram.html"},
-        {"HelpButtonDialog", [] { return Make<HelpButtonDialog>(helpCaption, file, bitmap); }, "diagram.html"},
-        {"HotAreaDialog", [] { return Make<HotAreaDialog>(diagram::Diagram(), 1); }, "diagram.html"},
-        {"LinkButtonDialog", [] { return Make<LinkButtonDialog>(linkButton); }, "diagram.html"},
-        {"PlotButtonDialog", [] { return Make<PlotButtonDialog>(plotButton); }, "diagram.html"},
-        {"AlignmentDialog", [] { return Make<AlignmentDialog>(2); }, "plot-window.html"},
-        {"ContourSetupDlg", [] { return Make<ContourSetupDlg>(2); }, "plots-menu.html"},
-        {"FormatTextDialog", [&plot] { return Make<FormatTextDialog>(plot, 0, -1); }, "plot-window.html"},
-        {"ModifyAxisDlg", [&plot] { return Make<ModifyAxisDlg>(plot, 1); }, "plots-menu.html"},
-        {"ModifyPlotDlg", [&plot] { return Make<ModifyPlotDlg>(plot, 96); }, "plots-menu.html"},
-        {"PlotDataChoiceDlg", [] { return Make<PlotDataChoiceDlg>(TPlotDataChoice(1, 1, 3, 0, 2, 1)); }, "plot-window.html"},
-        {"DeletePlotDlg", [] { return Make<DeletePlotDlg>(); }, "plots-menu.html"},
-        {"SelectPlotDlg", [] { return Make<SelectPlotDlg>(); }, "plots-menu.html"},
-        {"PlotBoxDialog", [&plot] { return Make<PlotBoxDialog>(plot); }, "plot-window.html"},
-        {"PlotLineDialog", [&plot] { return Make<PlotLineDialog>(plot); }, "plot-window.html"},
-        {"PlotSetupDlg", [] { return Make<PlotSetupDlg>(2, false, false); }, "plots-menu.html"},
-        {"PropPlotDlg", [] { return Make<PropPlotDlg>(); }, "plots-menu.html"},
+        {"TConvertInfoDlg", [] { return Make<TConvertInfoDlg>(); }, "units.html#conversion-info"},
+        {"DiagTextDlg", [] { return Make<DiagTextDlg>(diagram::Diagram(), 0, -1, -1, 500, 400); },
+         "diagram.html#editing"},
+        {"CalcButtonDialog", [] { return Make<CalcButtonDialog>(caption, action, bitmap, skip); },
+         "diagram.html#editing"},
+        {"HelpButtonDialog", [] { return Make<HelpButtonDialog>(helpCaption, file, bitmap); }, "diagram.html#editing"},
+        {"HotAreaDialog", [] { return Make<HotAreaDialog>(diagram::Diagram(), 1); }, "diagram.html#editing"},
+        {"LinkButtonDialog", [] { return Make<LinkButtonDialog>(linkButton); }, "diagram.html#editing"},
+        {"PlotButtonDialog", [] { return Make<PlotButtonDialog>(plotButton); }, "diagram.html#editing"},
+        {"AlignmentDialog", [] { return Make<AlignmentDialog>(2); }, "plot-window.html#editing"},
+        {"ContourSetupDlg", [] { return Make<ContourSetupDlg>(2); }, "plots-menu.html#new-plot"},
+        {"FormatTextDialog", [&plot] { return Make<FormatTextDialog>(plot, 0, -1); }, "plot-window.html#editing"},
+        {"ModifyAxisDlg", [&plot] { return Make<ModifyAxisDlg>(plot, 1); }, "plots-menu.html#overlay"},
+        {"ModifyPlotDlg", [&plot] { return Make<ModifyPlotDlg>(plot, 96); }, "plots-menu.html#overlay"},
+        {"PlotDataChoiceDlg", [] { return Make<PlotDataChoiceDlg>(TPlotDataChoice(1, 1, 3, 0, 2, 1)); },
+         "plot-window.html#editing"},
+        {"DeletePlotDlg", [] { return Make<DeletePlotDlg>(); }, "plots-menu.html#overlay"},
+        {"SelectPlotDlg", [] { return Make<SelectPlotDlg>(); }, "plots-menu.html#overlay"},
+        {"PlotBoxDialog", [&plot] { return Make<PlotBoxDialog>(plot); }, "plot-window.html#editing"},
+        {"PlotLineDialog", [&plot] { return Make<PlotLineDialog>(plot); }, "plot-window.html#editing"},
+        {"PlotSetupDlg", [] { return Make<PlotSetupDlg>(2, false, false); }, "plots-menu.html#new-plot"},
+        {"PropPlotDlg", [] { return Make<PropPlotDlg>(); }, "plots-menu.html#property-plot"},
         {"StandAloneDlg", [] { return Make<StandAloneDlg>(std::string()); }, "distributable.html"},
         {"StdAloneMsgDlg", [] { return Make<StdAloneMsgDlg>(std::vector<std::string>{"A.QEL"}); }, "distributable.html"},
         {"AboutBox", [] { return Make<AboutBox>(); }, "index.html"},
         {"CompilingBox", [] { return Make<CompilingBox>(); }, "index.html"},
-        {"DVarInfoDlg", [] { return Make<DVarInfoDlg>(); }, "variable-info.html"},
+        {"DVarInfoDlg", [] { return Make<DVarInfoDlg>(); }, "variable-info.html#default-info"},
         {"HelpWindow", [] { return Make<HelpWindow>(HelpWindowContent{}); }, "index.html"},
-        {"LookupFileDialog", [] { return Make<LookupFileDialog>(); }, "printing.html"},
-        {"PreferencesDlg", [] { return Make<PreferencesDlg>(); }, "preferences.html"},
+        {"LookupFileDialog", [] { return Make<LookupFileDialog>(); }, "printing.html#more"},
+        {"PreferencesDlg", [] { return Make<PreferencesDlg>(); }, "preferences.html#options"},
         {"PrintDialog", [] { return Make<PrintDialog>(EquationWindow(), std::string()); }, "printing.html"},
         {"PrintSetupDialog", [] { return Make<PrintSetupDialog>(); }, "printing.html"},
         {"PrintPreviewWindow", [] { return Make<PrintPreviewWindow>(); }, "printing.html"},
         {"PrintProgressBox", [] { return Make<PrintProgressBox>(); }, "index.html"},
-        {"SaveAppendDialog", [] { return Make<SaveAppendDialog>(); }, "files.html"},
+        {"SaveAppendDialog", [] { return Make<SaveAppendDialog>(); }, "files.html#saving"},
         {"SelectProblemDialog", [] { return Make<SelectProblemDialog>(std::string(), 1, std::string("Chapter 1")); },
          "textbooks.html"},
-        {"StopCritDlg", [] { return Make<StopCritDlg>(); }, "solve.html"},
-        {"UnitSysDlg", [] { return Make<UnitSysDlg>(); }, "units.html"},
-        {"MinMaxDialog", [] { return Make<MinMaxDialog>(false); }, "solve.html"},
+        {"StopCritDlg", [] { return Make<StopCritDlg>(); }, "solve.html#tolerances"},
+        {"UnitSysDlg", [] { return Make<UnitSysDlg>(); }, "units.html#unit-system"},
+        {"MinMaxDialog", [] { return Make<MinMaxDialog>(false); }, "solve.html#minmax-stop"},
         {"ProgressDialog", [] { return Make<ProgressDialog>(); }, "index.html"},
         {"UncertaintyDialog", [] { return Make<UncertaintyDialog>(); }, "solve.html"},
         {"MeasuredUncertaintiesDialog", [] { return Make<MeasuredUncertaintiesDialog>(); }, "solve.html"},
@@ -194,14 +215,15 @@ TEST_F(DialogHelpKeysUiTest, FOneInEveryDialogOpensItsPage) {
         {"CurveFitStatsDialog",
          [] { return Make<CurveFitStatsDialog>(std::vector<std::string>{}, std::vector<TStatsRow>{}, nullptr); },
          "curve-fit.html"},
-        {"FormatTableDialog", [&parametric] { return Make<FormatTableDialog>(parametric, 1, TGridRect{}); }, "tables.html"},
+        {"FormatTableDialog", [&parametric] { return Make<FormatTableDialog>(parametric, 1, TGridRect{}); },
+         "tables.html#column"},
         {"InsertDeleteDialog", [] { return Make<InsertDeleteDialog>(TReshapeItems::ParametricRuns); }, "tables.html"},
         {"LinearRegressionDialog", [] { return Make<LinearRegressionDialog>(); }, "curve-fit.html"},
         {"NewLookupDialog", [] { return Make<NewLookupDialog>(); }, "tables.html"},
         {"NewTableDialog", [] { return Make<NewTableDialog>(uint8_t{0}); }, "tables.html"},
-        {"SolveTableDialog", [] { return Make<SolveTableDialog>(false); }, "tables.html"},
+        {"SolveTableDialog", [] { return Make<SolveTableDialog>(false); }, "tables.html#solve-table"},
         {"TableChangeDialog", [&parametric] { return Make<TableChangeDialog>(parametric, 1, TGridRect{}, false); },
-         "tables.html"},
+         "tables.html#column"},
         {"ConstantDlg", [] { return Make<ConstantDlg>(EquationWindow()); }, "constants.html"},
         {"NewConstDlg", [] { return Make<NewConstDlg>(); }, "constants.html"},
         {"FormatSolnDialog", [] { return Make<FormatSolnDialog>(0, FindVariable("x")); }, "solution.html"},
@@ -231,7 +253,57 @@ TEST_F(DialogHelpKeysUiTest, FOneInEveryDialogOpensItsPage) {
         QTest::keyClick(focused, Qt::Key_F1);
         ASSERT_EQ(recorder.pages.size(), 1u);
         EXPECT_EQ(recorder.pages.front(), c.page);
+        EXPECT_TRUE(PlaceInstalled(c.page)) << c.page;
         dialog->hide();
+    }
+}
+
+// Every menu of the menu bar, every submenu and every item in them, as the program
+// builds them: each names a topic, and the topic's place is installed.
+void ExpectTopicsInMenu(const QMenu& menu, int& items) {
+    const std::string path = menu.objectName().toStdString();
+    EXPECT_NE(HelpTopicOf(&menu), HelpTopic::None) << path;
+    for (const QAction* a : menu.actions()) {
+        if (a->isSeparator()) continue;
+        ++items;
+        const std::string item = path + "/" + a->objectName().toStdString();
+        const HelpTopic topic = HelpTopicOf(a);
+        EXPECT_NE(topic, HelpTopic::None) << item << " names no help topic";
+        EXPECT_TRUE(PlaceInstalled(HelpTopicPage(topic))) << item << ": " << HelpTopicPage(topic);
+        if (a->menu()) ExpectTopicsInMenu(*a->menu(), items);
+    }
+}
+
+TEST_F(DialogHelpKeysUiTest, EveryMenuItemNamesAnInstalledHelpPlace) {
+    Frame().RefreshCommandState();
+    int items = 0;
+    for (const QAction* top : Frame().menuBar()->actions()) {
+        ASSERT_NE(top->menu(), nullptr);
+        ExpectTopicsInMenu(*top->menu(), items);
+    }
+    EXPECT_GT(items, 90);
+    // F1 on a highlighted item closes the menus and opens the item's place; on a
+    // menu with no item highlighted, the menu's own.
+    struct Case {
+        const char* menu;
+        const char* item;
+        const char* page;
+    };
+    const Case cases[] = {{"File1", "Save1", "files.html#saving"},
+                          {"Options1", "StopCriteria1", "solve.html#tolerances"},
+                          {"NewPlotWindow1", "ContourPlot1", "plots-menu.html#new-plot"},
+                          {"Calculate1", "", "solve.html"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        HelpPageRecorder recorder;
+        auto* menu = Frame().menuBar()->findChild<QMenu*>(QString::fromLatin1(c.menu));
+        ASSERT_NE(menu, nullptr);
+        menu->popup(QPoint(10, 10));
+        QApplication::processEvents();
+        if (*c.item) menu->setActiveAction(Frame().Action(c.item));
+        QTest::keyClick(menu, Qt::Key_F1);
+        EXPECT_EQ(recorder.pages, std::vector<std::string>{c.page});
+        EXPECT_FALSE(menu->isVisible());
     }
 }
 

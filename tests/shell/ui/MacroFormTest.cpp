@@ -129,7 +129,7 @@ TEST_F(MacroFormTest, HelpAndFOneOpenTheMacroPage) {
     // F1 in the macro lines, not the Help menu's index.
     form->Memo()->setFocus();
     QTest::keyClick(form->Memo(), Qt::Key_F1);
-    EXPECT_EQ(help.pages, (std::vector<std::string>{"macros.html", "macros.html"}));
+    EXPECT_EQ(help.pages, (std::vector<std::string>{"macros.html#window", "macros.html#window"}));
     EXPECT_TRUE(platform_.shownBoxes.empty());
 }
 

@@ -242,7 +242,7 @@ TEST_F(OptionsDialogsUiTest, FOneOpensTheDialogsHelpPage) {
         open = d->isVisible();
     });
     EXPECT_TRUE(open);
-    EXPECT_EQ(help.pages, (std::vector<std::string>{"solve.html", "units.html"}));
+    EXPECT_EQ(help.pages, (std::vector<std::string>{"solve.html#tolerances", "units.html#unit-system"}));
     EXPECT_TRUE(platform_.shownBoxes.empty());
 }
 

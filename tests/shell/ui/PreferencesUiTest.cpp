@@ -18,9 +18,9 @@
 #include <QToolBar>
 #include <string>
 #include "core/base/WholeFiles.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "core/settings/Settings.h"
 #include "core/units/NamedConstants.h"
-#include "platform/qt/HelpContext.h"
 #include "shell/ui/PreferencesDlg.h"
 #include "plots/model/PlotWindowModel.h"
 #include "support/DefaultsFileCopy.h"
@@ -200,16 +200,16 @@ TEST_F(PreferencesUiTest, FOneOpensTheHelpOfThePageInFront) {
         d->Pages()->setCurrentIndex(4);
         auto* size = d->Find<QLineEdit>("PlotFontSize");
         size->setFocus();
-        EXPECT_EQ(platform::HelpContextAt(size), 214);
+        EXPECT_EQ(HelpTopicAt(size), HelpTopic::PreferencesPlots);
         QTest::keyClick(size, Qt::Key_F1);
         d->Pages()->setCurrentIndex(6);
-        EXPECT_EQ(platform::HelpContextAt(d->Pages()->tabBar()), 233);
+        EXPECT_EQ(HelpTopicAt(d->Pages()->tabBar()), HelpTopic::PreferencesDirectories);
         QTest::keyClick(d->Pages()->tabBar(), Qt::Key_F1);
-        EXPECT_EQ(platform::HelpContextAt(d), 41);
+        EXPECT_EQ(HelpTopicAt(d), HelpTopic::Preferences);
         EXPECT_TRUE(d->isVisible());
         d->reject();
     });
-    EXPECT_EQ(help.pages, (std::vector<std::string>{"preferences.html", "preferences.html"}));
+    EXPECT_EQ(help.pages, (std::vector<std::string>{"preferences.html#plots", "preferences.html#directories"}));
     EXPECT_TRUE(platform_.shownBoxes.empty());
 }
 

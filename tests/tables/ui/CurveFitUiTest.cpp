@@ -24,8 +24,8 @@
 #include <QTextCursor>
 #include "core/base/NumericHelpers.h"
 #include "core/errors/ErrorState.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "core/model/TableWindows.h"
-#include "platform/qt/HelpContext.h"
 #include "plots/model/PlotWindowChoice.h"
 #include "plots/model/PlotWindowModel.h"
 #include "windows/ChildWindow.h"
@@ -237,7 +237,7 @@ TEST_F(CurveFitUiTest, ATermClickedInTheDrawnEquationIsExcludedFromTheFit) {
         EXPECT_FALSE(d->ExcludeBtn()->isEnabled());
         OnModalDialog<CurveFitStatsDialog>([&] { d->StatsBtn()->click(); }, [&](CurveFitStatsDialog* s) {
             EXPECT_EQ(s->windowTitle(), QStringLiteral("Linear Regression Coefficients"));
-            EXPECT_EQ(platform::HelpContextAt(s->Grid()), 175);
+            EXPECT_EQ(HelpTopicAt(s->Grid()), HelpTopic::CurveFit);
             for (int r = 0; r < s->Grid()->rowCount(); ++r)
                 shownRows.push_back(s->Grid()->item(r, 0)->text().toStdString() + "|" +
                                     s->Grid()->item(r, 1)->text().toStdString());

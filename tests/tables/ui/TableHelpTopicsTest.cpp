@@ -1,6 +1,6 @@
 // F1 in the dialogs that change tables and fit their data opens each dialog's help
 // page, whichever of its controls has the focus: the program's help key, installed at
-// start-up, reads the help context from the focused control outwards.
+// start-up, reads the help topic from the focused control outwards.
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QTest>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 #include "core/errors/ErrorState.h"
-#include "platform/qt/HelpContext.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "support/DesktopUiTest.h"
 #include "support/HelpPageRecorder.h"
 #include "support/LookupTableFixture.h"
@@ -27,9 +27,9 @@
 namespace qel::test {
 namespace {
 
-class TableHelpContextsTest : public DesktopUiTest {};
+class TableHelpTopicsTest : public DesktopUiTest {};
 
-TEST_F(TableHelpContextsTest, FOneInEachTableAndFitDialogOpensItsPage) {
+TEST_F(TableHelpTopicsTest, FOneInEachTableAndFitDialogOpensItsPage) {
     Frame().Equations()->Model().SetText("Y = 2*X + 1\r\n");
     Frame().Action("ChecKFormat1")->trigger();
     ASSERT_EQ(ErrorCode, 0) << MessageText;
@@ -43,39 +43,39 @@ TEST_F(TableHelpContextsTest, FOneInEachTableAndFitDialogOpensItsPage) {
     struct Case {
         const char* dialog;
         std::function<std::unique_ptr<QDialog>()> make;
-        int32_t context;
+        HelpTopic topic;
         const char* page;
     };
     const Case cases[] = {
         {"Format of a Lookup column", [&] { return std::make_unique<FormatTableDialog>(lookup, 2, TGridRect{2, 1, 2, 1}); },
-         171, "tables.html"},
+         HelpTopic::TableColumn, "tables.html#column"},
         {"Alter Values of a column", [&] { return std::make_unique<TableChangeDialog>(runs, 1, TGridRect{1, 1, 1, 1}, true); },
-         172, "tables.html"},
-        {"Alter Parametric Table Values", [&] { return std::make_unique<AlterValuesDialog>(runs); }, 52, "tables.html"},
-        {"Insert/Delete Runs", [] { return std::make_unique<InsertDeleteDialog>(TReshapeItems::ParametricRuns); }, 54,
+         HelpTopic::TableColumn, "tables.html#column"},
+        {"Alter Parametric Table Values", [&] { return std::make_unique<AlterValuesDialog>(runs); }, HelpTopic::TablesMenu, "tables.html"},
+        {"Insert/Delete Runs", [] { return std::make_unique<InsertDeleteDialog>(TReshapeItems::ParametricRuns); }, HelpTopic::TablesMenu,
          "tables.html"},
-        {"Insert/Delete Lookup Rows", [] { return std::make_unique<InsertDeleteDialog>(TReshapeItems::LookupRows); }, 60,
+        {"Insert/Delete Lookup Rows", [] { return std::make_unique<InsertDeleteDialog>(TReshapeItems::LookupRows); }, HelpTopic::TablesMenu,
          "tables.html"},
-        {"Insert/Delete Lookup Cols", [] { return std::make_unique<InsertDeleteDialog>(TReshapeItems::LookupColumns); }, 61,
+        {"Insert/Delete Lookup Cols", [] { return std::make_unique<InsertDeleteDialog>(TReshapeItems::LookupColumns); }, HelpTopic::TablesMenu,
          "tables.html"},
-        {"Curve Fit", [&] { return std::make_unique<CurveFitDialog>(points); }, 72, "curve-fit.html"},
+        {"Curve Fit", [&] { return std::make_unique<CurveFitDialog>(points); }, HelpTopic::CurveFit, "curve-fit.html"},
         {"Curve Fit Statistics",
          [] { return std::make_unique<CurveFitStatsDialog>(std::vector<std::string>{"No. points = 3"}, std::vector<TStatsRow>{}, nullptr); },
-         75, "curve-fit.html"},
+         HelpTopic::CurveFit, "curve-fit.html"},
         {"Guess values",
          [] {
              // As the Curve Fit dialog opens it: for an equation just checked.
              EXPECT_TRUE(CurveFitUserEquation().Check("Y=a0+a1*X", "X", "Y")) << MessageText;
              return std::make_unique<CurveFitGuessDialog>(nullptr);
          },
-         76, "curve-fit.html"},
-        {"Linear Regression", [] { return std::make_unique<LinearRegressionDialog>(); }, 175, "curve-fit.html"},
+         HelpTopic::CurveFit, "curve-fit.html"},
+        {"Linear Regression", [] { return std::make_unique<LinearRegressionDialog>(); }, HelpTopic::CurveFit, "curve-fit.html"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialog);
         HelpPageRecorder help;
         const std::unique_ptr<QDialog> dialog = c.make();
-        EXPECT_EQ(platform::HelpContextAt(dialog.get()), c.context);
+        EXPECT_EQ(HelpTopicAt(dialog.get()), c.topic);
         dialog->show();
         QApplication::processEvents();
         // The key pressed in a control of the dialog, not on the dialog itself.
