@@ -35,8 +35,9 @@ TEST(HelpTopicsTest, EveryTopicNamesAnInstalledPlaceOfItsOwn) {
         const std::size_t hash = page.find('#');
         const std::filesystem::path file = folder / page.substr(0, hash);
         ASSERT_TRUE(std::filesystem::is_regular_file(file)) << file;
-        if (hash != std::string::npos)
+        if (hash != std::string::npos) {
             EXPECT_NE(ReadPage(file).find("id=\"" + page.substr(hash + 1) + "\""), std::string::npos) << page;
+        }
     }
 }
 
