@@ -21,7 +21,7 @@ set(QEL_UNITY_ALONE
   diagram/model/HotAreaPictureFiles.cpp
   diagram/render/DiagramPainter.cpp
   diagram/ui/DiagTextDlg.cpp
-  diagram/ui/DiagramButtonDialogs.cpp
+  diagram/ui/DiagramButtonDlgs.cpp
   diagram/ui/DiagramButtonsUi.cpp
   diagram/ui/DiagramEditHost.cpp
   diagram/view/DiagramOutput.cpp
@@ -29,8 +29,8 @@ set(QEL_UNITY_ALONE
   platform/PictureClipboard.cpp
   platform/qt/QtDrawingSurface.cpp
   plots/contour/ContourLines.cpp
-  plots/contour/ContourSetupModel.cpp
-  plots/dialogs/ModifyAxis.cpp
+  plots/contour/ContourSetupDialogModel.cpp
+  plots/model/ModifyAxisDialogModel.cpp
   plots/model/AutomaticAxisScale.cpp
   plots/model/DrawObjectGeometry.cpp
   plots/model/LabelLayout.cpp
@@ -72,17 +72,17 @@ set(QEL_UNITY_ALONE
   solver/eval/RoutineRuntime.cpp
   solver/integrals/IntegrationLoops.cpp
   solver/tables/TableFunctions.cpp
-  solver/ui/MinMaxDialog.cpp
-  solver/ui/UncertaintyDialogs.cpp
-  tables/ColumnFormatSession.cpp
+  solver/ui/MinMaxDlg.cpp
+  solver/ui/UncertaintyDlgs.cpp
+  tables/ColumnFormatDialogModel.cpp
   tables/ParametricTableFile.cpp
   tables/TableCellDisplay.cpp
   tables/TableClipboard.cpp
   tables/TableForm.cpp
-  tables/ui/AlterValuesDialog.cpp
-  tables/ui/FormatTableDialog.cpp
-  tables/ui/LinearRegressionDialog.cpp
-  tables/ui/TableChangeDialog.cpp
+  tables/ui/AlterValuesDlg.cpp
+  tables/ui/FormatTableDlg.cpp
+  tables/ui/LinearRegressionDlg.cpp
+  tables/ui/TableChgDlg.cpp
   tables/ui/TableGridWidget.cpp
   tests/coldmere/BlendMixtureTest.cpp
   tests/core/compiler/StatementCompilerTest.cpp
@@ -98,8 +98,8 @@ set(QEL_UNITY_ALONE
   tests/plots/DrawObjectTest.cpp
   tests/plots/PlotAxesTest.cpp
   tests/plots/PlotSectionCodecTest.cpp
-  tests/plots/dialogs/ModifyAxisTest.cpp
-  tests/plots/dialogs/ModifyPlotTest.cpp
+  tests/plots/model/ModifyAxisDialogModelTest.cpp
+  tests/plots/model/ModifyPlotDialogModelTest.cpp
   tests/properties/basic/gases/AirFluidTest.cpp
   tests/properties/basic/gases/IdealGasFluidTest.cpp
   tests/properties/basic/gases/UserIdealGasTest.cpp

@@ -54,7 +54,7 @@ void InstallProgramHooks() {
     // A textbook found in a library folder gives the main window its textbook menu.
     TextBookFound = SetTextbookFile;
     // Without a display a dialog is cancelled, as a message box is answered.
-    SolveDispatchHooks.MinMaxDialog = [] { return static_cast<int32_t>(platform::mrCancel); };
+    SolveDispatchHooks.MinMaxDlg = [] { return static_cast<int32_t>(platform::mrCancel); };
     VariableInfoDialog = [] { return false; };
 }
 

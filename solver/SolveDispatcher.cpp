@@ -91,7 +91,7 @@ TDispatchEnd MinMaxSolve(TSolveObserver& observer) {
     TSolveOptions options = DispatchOptions(TCalculationMode::MinMax);
     options.StartFromGuesses = false;
     if (Distributable || CalcFromDiagram) return EndAfter(SolveModel(*MainModule, options, observer));
-    const int32_t result = SolveDispatchHooks.MinMaxDialog ? SolveDispatchHooks.MinMaxDialog() : platform::mrCancel;
+    const int32_t result = SolveDispatchHooks.MinMaxDlg ? SolveDispatchHooks.MinMaxDlg() : platform::mrCancel;
     if (result != platform::mrOK) {
         SolutionAvailable = 0;
         ValuesComputed = 0;

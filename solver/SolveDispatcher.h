@@ -21,7 +21,7 @@ extern uint8_t ResidualsAvailable;
 struct TSolveDispatchHooks {
     // The Find Minimum or Maximum dialog with its table form off (returns the modal
     // result; OK = 1).
-    int32_t (*MinMaxDialog)() = nullptr;
+    int32_t (*MinMaxDlg)() = nullptr;
     // True while a $SAVELOOKUP directive is in force and the Lookup table window is
     // open; the file named by LookupFileName is then written. A file that cannot be
     // written leaves its error in ErrorCode and shows nothing: the solve reports it.

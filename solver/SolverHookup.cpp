@@ -43,7 +43,7 @@ void SolveWhileCompiling(TEquationRecord* equation) {
 
 const bool dispatchSlotsRegistered = [] {
     TSolveDispatchHooks& h = SolveDispatchHooks;
-    RegisterPlainHookSlot("SolveDispatchHooks.MinMaxDialog", h.MinMaxDialog);
+    RegisterPlainHookSlot("SolveDispatchHooks.MinMaxDlg", h.MinMaxDlg);
     RegisterPlainHookSlot("SolveDispatchHooks.LookupSavePending", h.LookupSavePending);
     RegisterPlainHookSlot("SolveDispatchHooks.SaveLookupTableFile", h.SaveLookupTableFile);
     RegisterPlainHookSlot("SolveDispatchHooks.ExportPending", h.ExportPending);

@@ -54,7 +54,7 @@ set(plants
   "${solver_file}|#  include \"shell/MainWindowState.h\""
   "${tables_file}|  # include \"plots/PlotModel.h\""
   # a ui/ folder above its own folder's layer
-  "${windows_ui_file}|#include \"tables/ui/SolveTableDialog.h\""
+  "${windows_ui_file}|#include \"tables/ui/SolveTableDlg.h\""
   "${windows_ui_file}|#include \"shell/ui/MainFrame.h\""
   # Qt and widget headers outside the widget code
   "${tables_file}|#include <QString>"

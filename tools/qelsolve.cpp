@@ -504,7 +504,7 @@ int main(int argc, char** argv) {
                                   : minMax   ? TCompileIntent::MinMax
                                   : uncertainty ? TCompileIntent::Uncertainty
                                                 : TCompileIntent::Solve;
-    if (minMax) SolveDispatchHooks.MinMaxDialog = CommandLineMinMaxChoice;
+    if (minMax) SolveDispatchHooks.MinMaxDlg = CommandLineMinMaxChoice;
     SolveTableOptions.UseDiagramInput = 1;
     SolveDispatchHooks.WriteExportFiles = WriteExportFilesAndKeepTheirError;
     saveLookupFile = SolveDispatchHooks.SaveLookupTableFile;

@@ -18,7 +18,7 @@
 #include "core/text/StringPool.h"
 #include "core/functions/Substances.h"
 #include "core/units/UnitTable.h"
-#include "core/units/ConvertInfoModel.h"
+#include "core/units/ConvertInfoDialogModel.h"
 #include "platform/Platform.h"
 #include "core/base/ModelEvents.h"
 #include "core/model/LookupFiles.h"

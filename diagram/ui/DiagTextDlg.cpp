@@ -201,7 +201,7 @@ DiagTextDlg::~DiagTextDlg() {
 
 void DiagTextDlg::Show() {
     showing_ = true;
-    const diagram::TDiagramTextSession& s = session_;
+    const diagram::TDiagramTextDialogModel& s = session_;
     setWindowTitle(QString::fromStdString(s.Caption));
     typeGroup_->setVisible(!s.MultiEdit);
     positionGroup_->setVisible(s.PositionShown);
@@ -257,7 +257,7 @@ void DiagTextDlg::Show() {
 }
 
 void DiagTextDlg::Read() {
-    diagram::TDiagramTextSession& s = session_;
+    diagram::TDiagramTextDialogModel& s = session_;
     s.Text = platform::ToWindows1252(textEdit_->text());
     s.IncludeName = nameCB_->isChecked();
     s.IncludeUnits = unitsCB_->isChecked();

@@ -1,13 +1,13 @@
 // The diagram text item dialog: adds a static text, an input or an output to a
 // diagram window, changes one, or changes the look of several selected items; and
 // the small dialog in which a string input's allowed strings are typed. The rules
-// live in TDiagramTextSession; these widgets show its fields and call its steps.
+// live in TDiagramTextDialogModel; these widgets show its fields and call its steps.
 #pragma once
 #include <QDialog>
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "diagram/view/DiagramTextSession.h"
+#include "diagram/view/DiagramTextDialogModel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -22,6 +22,7 @@ class QSpinBox;
 
 namespace qel {
 
+// The text item dialog of a diagram window.
 class DiagTextDlg : public QDialog {
     Q_OBJECT
 public:
@@ -30,7 +31,7 @@ public:
     DiagTextDlg(diagram::TDiagramModel& diagram, int32_t window, int32_t item, int32_t firstSelected,
                 int32_t clientRight, int32_t clientBottom, QWidget* parent = nullptr);
     ~DiagTextDlg() override;
-    diagram::TDiagramTextSession& Session() { return session_; }
+    diagram::TDiagramTextDialogModel& Session() { return session_; }
 
     void done(int result) override;
 
@@ -43,7 +44,7 @@ private:
     void EditStrings();
     void PickColor(bool fill);
 
-    diagram::TDiagramTextSession session_;
+    diagram::TDiagramTextDialogModel session_;
     bool showing_ = false, closed_ = false;
     QRadioButton *textRB_, *inputRB_, *outputRB_;
     QCheckBox *nameCB_, *unitsCB_, *formatCB_, *hideArraysCB_, *backgroundCB_, *frameCB_, *boldCB_, *italicCB_,

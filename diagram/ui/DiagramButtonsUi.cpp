@@ -22,7 +22,7 @@
 #include "core/errors/MessageIds.h"
 #include "core/model/ModelStore.h"
 #include "diagram/model/DiagramHooks.h"
-#include "diagram/ui/DiagramButtonDialogs.h"
+#include "diagram/ui/DiagramButtonDlgs.h"
 #include "diagram/ui/DiagramForm.h"
 #include "diagram/ui/DiagramEditHost.h"
 #include "diagram/view/ButtonPlacement.h"
@@ -452,7 +452,7 @@ void CalcButtonSetup(QWidget* parent, int32_t window) {
     std::string caption = before.Calculate.Caption;
     int16_t action = before.Calculate.Tag;
     bool bitmap = !before.Calculate.GlyphEmpty, skip = before.SecondButtonFlag != 0;
-    CalcButtonDialog dialog(caption, action, bitmap, skip, parent);
+    CalcButtonDlg dialog(caption, action, bitmap, skip, parent);
     const int result = dialog.exec();
     diagram::TDiagramWindow* w = diagram::WindowStillAt(Model(), window, before);
     if (!w) return;
@@ -468,7 +468,7 @@ void HelpButtonSetup(QWidget* parent, int32_t window) {
     const diagram::TDiagramWindow before = *opened;
     std::string caption = before.Help.Caption, file = before.Help.HelpFile;
     bool bitmap = !before.Help.GlyphEmpty;
-    HelpButtonDialog dialog(caption, file, bitmap, parent);
+    HelpButtonInfoDlg dialog(caption, file, bitmap, parent);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     diagram::TDiagramWindow* w = diagram::WindowStillAt(Model(), window, before);
     if (!w) return;
@@ -495,9 +495,9 @@ bool PlotHasCurves(int32_t plot) {
 }  // namespace
 
 void PlotButtonClick(QWidget* parent, int32_t window) {
-    diagram::TPlotButtonDialog state;
+    diagram::TPlotButtonDialogModel state;
     state.Open(PlotHasCurves);
-    PlotButtonDialog dialog(state, parent);
+    DiagPlotButtonDlg dialog(state, parent);
     if (dialog.exec() != QDialog::Accepted) return;
     diagram::AddPlotButton(Model(), window, state, DiagramCaptionWidth);
     PlaceLastButton(parent);
@@ -505,9 +505,9 @@ void PlotButtonClick(QWidget* parent, int32_t window) {
 }
 
 void QELLinkClick(QWidget* parent, int32_t window) {
-    diagram::TLinkButtonDialog state;
+    diagram::TLinkButtonDialogModel state;
     state.Open(Model());
-    LinkButtonDialog dialog(state, parent);
+    DiagLinkButtonDlg dialog(state, parent);
     if (dialog.exec() != QDialog::Accepted) return;
     diagram::AddLinkButton(Model(), window, state, DiagramCaptionWidth);
     PlaceLastButton(parent);
@@ -532,24 +532,24 @@ void PlotOrLinkButtonSetup(QWidget* parent, std::size_t index) {
     const diagram::TPlotButton before = d.Buttons[index];
     int result = QDialog::Rejected;
     if (before.ButtonKind == diagram::ButtonPlot) {
-        diagram::TPlotButtonDialog state;
+        diagram::TPlotButtonDialogModel state;
         state.PlotNumber = before.Tag;
         state.Caption = before.Caption;
         state.ShowBitmap = before.GlyphIndex > 0;
         state.Open(PlotHasCurves);
-        PlotButtonDialog dialog(state, parent);
+        DiagPlotButtonDlg dialog(state, parent);
         result = dialog.exec();
         diagram::TPlotButton* b = diagram::ButtonStillAt(d, index, before);
         if (!b) return;
         if (result == QDialog::Accepted) diagram::ApplyPlotButton(*b, state, DiagramCaptionWidth);
     } else if (before.ButtonKind == diagram::ButtonLink) {
-        diagram::TLinkButtonDialog state;
+        diagram::TLinkButtonDialogModel state;
         state.LinkKind = before.LinkKind;
         state.Target = before.Target;
         state.Caption = before.Caption;
         state.GlyphIndex = before.GlyphIndex;
         state.Open(d);
-        LinkButtonDialog dialog(state, parent);
+        DiagLinkButtonDlg dialog(state, parent);
         result = dialog.exec();
         diagram::TPlotButton* b = diagram::ButtonStillAt(d, index, before);
         if (!b) return;
@@ -570,7 +570,7 @@ void PlotOrLinkButtonSetup(QWidget* parent, std::size_t index) {
 
 bool RunHotAreaDialog(QWidget* parent, int32_t area) {
     const std::size_t before = Model().HotAreas.size();
-    HotAreaDialog dialog(Model(), area, parent);
+    ModifyHotAreaDlg dialog(Model(), area, parent);
     if (dialog.exec() != QDialog::Accepted) return false;
     if (Model().HotAreas.size() != before) {
         DocumentSaved = 0;

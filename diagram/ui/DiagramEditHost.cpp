@@ -19,11 +19,11 @@
 #include "diagram/ui/DiagramScrollArea.h"
 #include "diagram/view/DiagramButtons.h"
 #include "diagram/view/DiagramOutput.h"
-#include "diagram/view/DiagramTextSession.h"
+#include "diagram/view/DiagramTextDialogModel.h"
 #include "platform/Platform.h"
 #include "platform/qt/TextCodec.h"
-#include "plots/ui/AlignmentDialog.h"
-#include "plots/ui/PlotObjectDialogs.h"
+#include "plots/ui/AllignDlg.h"
+#include "plots/ui/PlotObjectDlgs.h"
 #include "windows/ChildWindowCommands.h"
 
 namespace qel {
@@ -146,7 +146,7 @@ DiagramEditHost::DiagramEditHost(DiagramCanvas* canvas)
     view.ShowChildWindow = [](int32_t area) {
         if (diagram::DiagramButtonHooks.ShowWindow) diagram::DiagramButtonHooks.ShowWindow(area);
     };
-    view.HotAreaDialog = [this](int32_t area) {
+    view.ModifyHotAreaDlg = [this](int32_t area) {
         if (RunHotAreaDialog(canvas_, area)) canvas_->Sync();
     };
     view.FitToScreen = [this] {

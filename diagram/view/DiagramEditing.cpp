@@ -644,7 +644,7 @@ void TDiagramEditing::DoubleClick(TDiagramKeys keys) {
     }
     if (frames) {
         if (const int32_t area = InHotArea(p, true); area >= 1) {
-            if (view_.HotAreaDialog) view_.HotAreaDialog(area);
+            if (view_.ModifyHotAreaDlg) view_.ModifyHotAreaDlg(area);
             Repaint();
             return;
         }

@@ -56,7 +56,7 @@ struct TDiagramEditView {
     // The line dialog (true) or the rectangle and ellipse dialog, in diagram mode.
     std::function<void(bool line)> ObjectDialog;
     // The hot-area dialog on hot area n (1-based).
-    std::function<void(int32_t hotArea)> HotAreaDialog;
+    std::function<void(int32_t hotArea)> ModifyHotAreaDlg;
     // The Alignment dialog for n selected elements; false when cancelled.
     std::function<bool(int32_t selected, int32_t& horizontal, int32_t& vertical)> AlignDialog;
     std::function<void()> FitToScreen;

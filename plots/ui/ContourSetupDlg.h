@@ -1,10 +1,10 @@
 // "Setup for Plot Window n": the Contour Plot dialog. Its rules are
-// TContourSetupModel's; this shows them, and while the plot is computed shows the
+// TContourSetupDialogModel's; this shows them, and while the plot is computed shows the
 // progress with an Abort button that answers between the steps.
 #pragma once
 #include <QDialog>
 #include <array>
-#include "plots/contour/ContourSetupModel.h"
+#include "plots/contour/ContourSetupDialogModel.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -24,7 +24,7 @@ class ContourSetupDlg : public QDialog {
 public:
     explicit ContourSetupDlg(int32_t window, QWidget* parent = nullptr);
 
-    TContourSetupModel& Model() { return model_; }
+    TContourSetupDialogModel& Model() { return model_; }
     QListWidget* List(int32_t axis) const { return lists_[static_cast<std::size_t>(axis)]; }
     QLineEdit* MinEdit(int32_t axis) const { return min_[static_cast<std::size_t>(axis)]; }
     QLineEdit* MaxEdit(int32_t axis) const { return max_[static_cast<std::size_t>(axis)]; }
@@ -52,7 +52,7 @@ private:
     void Take();
     QLineEdit* EntryEdit(TContourEntry entry) const;
 
-    TContourSetupModel model_;
+    TContourSetupDialogModel model_;
     bool refreshing_ = false;
     bool aborted_ = false;
     std::array<QRadioButton*, 5> tables_{};

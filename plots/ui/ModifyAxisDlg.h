@@ -3,7 +3,7 @@
 #pragma once
 #include <QDialog>
 #include <memory>
-#include "plots/dialogs/ModifyAxis.h"
+#include "plots/model/ModifyAxisDialogModel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,7 +18,7 @@ class ModifyAxisDlg : public QDialog {
     Q_OBJECT
 public:
     ModifyAxisDlg(TPlotWindow& window, int32_t axis, QWidget* parent = nullptr);
-    TModifyAxis& Model() { return model_; }
+    TModifyAxisDialogModel& Model() { return model_; }
     void accept() override;
     void reject() override;
 
@@ -28,7 +28,7 @@ private:
     void Refuse(TAxisBox box);
     void SwitchTo(int32_t axis);
 
-    TModifyAxis model_;
+    TModifyAxisDialogModel model_;
     QRadioButton* axes_[3]{};
     QCheckBox* autoScale_;
     QLineEdit *min_, *max_, *interval_, *minor_, *size_;

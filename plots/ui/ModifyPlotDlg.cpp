@@ -49,7 +49,7 @@ QComboBox* ItemList(const char* name, const QStringList& items) {
 
 }  // namespace
 
-PlotDataChoiceDlg::PlotDataChoiceDlg(const TPlotDataChoice& choice, QWidget* parent)
+PlotDataChoiceDlg::PlotDataChoiceDlg(const TPlotDataChoiceDialogModel& choice, QWidget* parent)
     : QDialog(parent), choice_(choice) {
     setObjectName("HotWirePropDlg");
     setWindowTitle(PlotDataChoiceCaption);
@@ -62,7 +62,7 @@ PlotDataChoiceDlg::PlotDataChoiceDlg(const TPlotDataChoice& choice, QWidget* par
     for (int k = 0; k < 4; ++k) {
         tables_[k] = new QRadioButton(names[k]);
         tables_[k]->setObjectName(names[k]);
-        tables_[k]->setEnabled(TPlotDataChoice::TableOffered(k + 1));
+        tables_[k]->setEnabled(TPlotDataChoiceDialogModel::TableOffered(k + 1));
         tableLayout->addWidget(tables_[k], k / 2, k % 2);
         connect(tables_[k], &QRadioButton::clicked, this, [this, k] {
             choice_.ChooseTable(k + 1);
@@ -125,7 +125,7 @@ void PlotDataChoiceDlg::ReadChoice() {
 
 void PlotDataChoiceDlg::accept() {
     ReadChoice();
-    const TPlotDataChoice::TCheck check = choice_.Check();
+    const TPlotDataChoiceDialogModel::TCheck check = choice_.Check();
     if (check.Missing) {
         ShowMessageDialog(check.MissingText, mkError, true);
         return;
@@ -382,7 +382,7 @@ bool ModifyPlotDlg::ApplyChanges() {
 
 void ModifyPlotDlg::OpenDataChoice() {
     ReadAll();
-    std::optional<TPlotDataChoice> choice = model_.DataChoice();
+    std::optional<TPlotDataChoiceDialogModel> choice = model_.DataChoice();
     if (!choice) return;
     PlotDataChoiceDlg dialog(*choice, this);
     if (dialog.exec() == QDialog::Accepted) model_.TakeDataChoice(dialog.Choice());

@@ -3,8 +3,8 @@
 // carry their form names as object names ("PlotListBox", "Width", "XChange").
 #pragma once
 #include <QDialog>
-#include "plots/dialogs/ModifyPlot.h"
-#include "plots/dialogs/PlotDataChoice.h"
+#include "plots/model/ModifyPlotDialogModel.h"
+#include "plots/model/PlotDataChoiceDialogModel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -22,14 +22,14 @@ namespace qel {
 class PlotDataChoiceDlg : public QDialog {
     Q_OBJECT
 public:
-    PlotDataChoiceDlg(const TPlotDataChoice& choice, QWidget* parent = nullptr);
-    TPlotDataChoice& Choice() { return choice_; }
+    PlotDataChoiceDlg(const TPlotDataChoiceDialogModel& choice, QWidget* parent = nullptr);
+    TPlotDataChoiceDialogModel& Choice() { return choice_; }
     void accept() override;
 
 private:
     void ShowChoice();
     void ReadChoice();
-    TPlotDataChoice choice_;
+    TPlotDataChoiceDialogModel choice_;
     QRadioButton* tables_[4]{};
     QSpinBox *first_, *last_, *run_;
     QListWidget *xList_, *yList_;
@@ -39,7 +39,7 @@ class ModifyPlotDlg : public QDialog {
     Q_OBJECT
 public:
     ModifyPlotDlg(TPlotWindow& window, int32_t pixelsPerInch, QWidget* parent = nullptr);
-    TModifyPlot& Model() { return model_; }
+    TModifyPlotDialogModel& Model() { return model_; }
     void accept() override;
     void reject() override;
     // Apply; false (after the refusal is shown) when something was refused.
@@ -51,7 +51,7 @@ private:
     bool Refuse(TModifyPlotRefusal refusal);
     void OpenDataChoice();
 
-    TModifyPlot model_;
+    TModifyPlotDialogModel model_;
     QLineEdit* title_;
     QListWidget* list_;
     QComboBox *line_, *color_, *symbol_, *borderLine_, *borderColor_, *gridLine_, *gridColor_;

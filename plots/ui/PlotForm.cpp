@@ -29,9 +29,9 @@
 #include "plots/model/LegendPlacement.h"
 #include "plots/model/PlotToolBarPlace.h"
 #include "plots/model/PlotWindowModel.h"
-#include "plots/ui/AlignmentDialog.h"
-#include "plots/ui/FormatTextDialog.h"
-#include "plots/ui/PlotObjectDialogs.h"
+#include "plots/ui/AllignDlg.h"
+#include "plots/ui/PlotTextDlg.h"
+#include "plots/ui/PlotObjectDlgs.h"
 #include "plots/view/PlotCopy.h"
 #include "plots/view/PlotWindowPaint.h"
 

@@ -350,7 +350,7 @@ void PlotSetupDlg::BuildAxis(int axis, QGroupBox* group) {
 
 void PlotSetupDlg::Refresh() {
     refreshing_ = true;
-    const TPlotSetup& m = model_;
+    const TPlotSetupDialogModel& m = model_;
     for (int32_t kind = 1; kind <= 4; ++kind) {
         tables_[kind]->setEnabled(m.TableEnabled[kind]);
         tables_[kind]->setChecked(m.TableKind == kind);
@@ -426,7 +426,7 @@ void PlotSetupDlg::Refresh() {
 }
 
 void PlotSetupDlg::TakeEntries() {
-    TPlotSetup& m = model_;
+    TPlotSetupDialogModel& m = model_;
     m.FromRow = Text(fromRow_);
     m.ToRow = Text(toRow_);
     for (int axis = 0; axis < 2; ++axis) {

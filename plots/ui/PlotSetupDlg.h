@@ -3,7 +3,7 @@
 // this shows them and hands every click to it.
 #pragma once
 #include <QDialog>
-#include "plots/setup/PlotSetup.h"
+#include "plots/setup/PlotSetupDialogModel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,7 +23,7 @@ class PlotSetupDlg : public QDialog {
 public:
     PlotSetupDlg(int32_t window, bool barPlot, bool overlay, QWidget* parent = nullptr);
 
-    TPlotSetup& Model() { return model_; }
+    TPlotSetupDialogModel& Model() { return model_; }
     // Shows the model again after it was changed directly (pictures, scripts).
     void RefreshFromModel() { Refresh(); }
     QListWidget* ListBoxX() const { return listX_; }
@@ -77,7 +77,7 @@ private:
     void TakeEntries();
     void OKBtnClick();
 
-    TPlotSetup model_;
+    TPlotSetupDialogModel model_;
     bool refreshing_ = false;
     QListWidget* listX_ = nullptr;
     QListWidget* listY_ = nullptr;

@@ -17,6 +17,7 @@ class QRadioButton;
 
 namespace qel {
 
+// The Property Plot dialog.
 class PropPlotDlg : public QDialog {
     Q_OBJECT
 public:

@@ -154,7 +154,7 @@ bool FitsOffset(int64_t position) { return position <= std::numeric_limits<int32
 
 }  // namespace
 
-TBuildResult BuildDistributableProgram(const DistributableSetup& setup, const std::string& programFile,
+TBuildResult BuildDistributableProgram(const DistributableDialogModel& setup, const std::string& programFile,
                                        const std::string& target) {
     TDistributableHeader header = setup.ProgramHeader();
     // Each model is read once, whole, and checked to be a document: the bytes stored

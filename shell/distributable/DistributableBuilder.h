@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include "shell/distributable/DistributableSetup.h"
+#include "shell/distributable/DistributableDialogModel.h"
 
 namespace qel {
 
@@ -19,7 +19,7 @@ struct TBuildResult {
 };
 
 // Builds setup's program at target from programFile. Nothing is shown.
-TBuildResult BuildDistributableProgram(const DistributableSetup& setup, const std::string& programFile,
+TBuildResult BuildDistributableProgram(const DistributableDialogModel& setup, const std::string& programFile,
                                        const std::string& target);
 // Shows the message of a failed build.
 void ReportBuildFailure(const TBuildResult& result);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "shell/distributable/DistributableSetup.h"
+#include "shell/distributable/DistributableDialogModel.h"
 
 namespace qel {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include "core/base/RunState.h"
 #include "core/text/TextNumbers.h"
-#include "plots/dialogs/ModifyAxis.h"
-#include "plots/dialogs/ModifyPlot.h"
+#include "plots/model/ModifyAxisDialogModel.h"
+#include "plots/model/ModifyPlotDialogModel.h"
 #include "plots/model/PlotAreaMapping.h"
 #include "plots/model/PlotWindowModel.h"
 #include "shell/macros/MacroText.h"
@@ -48,7 +48,7 @@ void ModifyAxisMacroCommand(TMacroRun& run, const std::string& line) {
         if (!window) return;
     }
     if (!window || !window->HasPlot()) return run.ReportMessage("PLOT " + std::to_string(CurrentPlotWindow) + " is not defined.");
-    TModifyAxis axisDialog(*window, axis);
+    TModifyAxisDialogModel axisDialog(*window, axis);
     if (axisDialog.Axis() != axis) return run.ReportMessage("Unrecognized AXIS=" + axisWord);
     TModifyAxisFields& f = axisDialog.Fields;
     bool rangeGiven = false, autoGiven = false, logGiven = false, ticksAfterLog = false;

@@ -13,6 +13,7 @@ namespace qel {
 
 class MainFrame;
 
+// The Default Info dialog.
 class DVarInfoDlg : public QDialog {
     Q_OBJECT
 public:

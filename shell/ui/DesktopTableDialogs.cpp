@@ -1,12 +1,12 @@
 #include "shell/ui/DesktopTableDialogs.h"
 
-#include "tables/ui/NewLookupDialog.h"
-#include "tables/ui/NewTableDialog.h"
+#include "tables/ui/NewLookupDlg.h"
+#include "tables/ui/NewTableDlg.h"
 
 namespace qel {
 
 bool DesktopTableDialogs::NewLookup(int32_t& rows, int32_t& columns) {
-    NewLookupDialog dialog(parent_);
+    NewLookupDlg dialog(parent_);
     if (dialog.exec() != QDialog::Accepted) return false;
     rows = dialog.RowCount();
     columns = dialog.ColumnCount();
@@ -14,7 +14,7 @@ bool DesktopTableDialogs::NewLookup(int32_t& rows, int32_t& columns) {
 }
 
 bool DesktopTableDialogs::NewParametric(uint8_t mode) {
-    NewTableDialog dialog(mode, parent_);
+    NewTableDlg dialog(mode, parent_);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -10,8 +10,8 @@
 #include "windows/ChildWindow.h"
 #include "core/base/RunState.h"
 #include "shell/ui/MainFrame.h"
-#include "tables/ui/CurveFitDialog.h"
-#include "tables/ui/LinearRegressionDialog.h"
+#include "tables/ui/CurveFitDlg.h"
+#include "tables/ui/LinearRegressionDlg.h"
 
 namespace qel {
 
@@ -22,8 +22,8 @@ void CurveFitCommand(MainFrame& frame) {
     // offers every other window that holds a plot.
     const int32_t first = PlotWindowForDialog(ActiveChildKind());
     CurrentPlotWindow = first;
-    CurveFitDialog dialog(CurveFitSourceOf(first), &frame);
-    CurveFitDialog::PlotWindowChoices choices;
+    CurveFitDlg dialog(CurveFitSourceOf(first), &frame);
+    CurveFitDlg::PlotWindowChoices choices;
     for (const int32_t n : windows) choices.emplace_back(n, PlotListEntry(*PlotWindow(n), false));
     dialog.OfferPlotWindows(choices, first, [](int32_t n) { return CurveFitSourceOf(n); });
     // A fit handles the desktop's messages between its points: auto-save waits until
@@ -45,7 +45,7 @@ void CurveFitCommand(MainFrame& frame) {
 bool CurveFitAvailable(MainFrame&) { return !WindowsWithPlots().empty(); }
 
 void LinearRegressionCommand(MainFrame& frame) {
-    LinearRegressionDialog dialog(&frame);
+    LinearRegressionDlg dialog(&frame);
     dialog.exec();
 }
 

@@ -5,7 +5,7 @@
 #include "shell/ui/MainFrame.h"
 #include "windows/FunctionInfo.h"
 #include "windows/ui/EquationForm.h"
-#include "windows/ui/FunctionInfoDialog.h"
+#include "windows/ui/FuncInfoDlg.h"
 
 namespace qel {
 
@@ -24,7 +24,7 @@ void ShowFunctionHelp(const FunctionHelpRequest& request, QWidget* parent) {
 }
 
 void FunctionInfoCommand(MainFrame& frame) {
-    FunctionInfoDialog dialog(
+    FuncInfoDlg dialog(
         FunctionInfoState(), [&frame](const FunctionHelpRequest& request) { ShowFunctionHelp(request, &frame); },
         [&frame](const std::string& example) {
             frame.Equations()->Model().ShowAndBringToFront();

@@ -42,14 +42,14 @@
 #include "shell/ui/PreferencesDlg.h"
 #include "shell/ui/HelpKey.h"
 #include "shell/ui/ToolBarIcons.h"
-#include "shell/ui/SaveAppendDialog.h"
+#include "shell/ui/SaveAppendDlg.h"
 #include "tables/OpenTables.h"
 #include "solver/CalculationGlobals.h"
-#include "solver/ui/MinMaxDialog.h"
-#include "solver/ui/UncertaintyDialogs.h"
+#include "solver/ui/MinMaxDlg.h"
+#include "solver/ui/UncertaintyDlgs.h"
 #include "tables/SolveTable.h"
 #include "tables/TableWindowModel.h"
-#include "tables/ui/SolveTableDialog.h"
+#include "tables/ui/SolveTableDlg.h"
 #include "tables/ui/TableWindow.h"
 #include "plots/ui/PlotDialogCommands.h"
 #include "plots/ui/PlotForm.h"
@@ -489,7 +489,7 @@ void MainFrame::ShowSolution(const std::string& caption) {
 void MainFrame::SetSolutionCaption(const std::string& caption) { solution_->SetCaption(caption); }
 
 int32_t MainFrame::RunSolveTableDialog() {
-    SolveTableDialog dialog(diagram::Diagram().HasInput(), this);
+    SolveTableDlg dialog(diagram::Diagram().HasInput(), this);
     const int32_t result = dialog.exec() == QDialog::Accepted ? platform::mrOK : platform::mrCancel;
     // The runs solved are shown.
     if (result == platform::mrOK && TableFormOf(ParametricTableKind)) ShowTable(ParametricTableKind);
@@ -497,12 +497,12 @@ int32_t MainFrame::RunSolveTableDialog() {
 }
 
 int32_t MainFrame::RunMinMaxTableDialog() {
-    MinMaxDialog dialog(true, this);
+    MinMaxDlg dialog(true, this);
     return dialog.exec() == QDialog::Accepted ? platform::mrOK : platform::mrCancel;
 }
 
 int32_t MainFrame::RunUncertaintyDialog() {
-    UncertaintyDialog dialog(this);
+    UncertDlg dialog(this);
     return dialog.exec() == QDialog::Accepted ? platform::mrOK : platform::mrCancel;
 }
 
@@ -511,7 +511,7 @@ FindDialog* MainFrame::Find() const { return search_->Find(); }
 ReplaceDialog* MainFrame::Replace() const { return search_->Replace(); }
 
 void MainFrame::SaveSolutionCommand() {
-    SaveAppendDialog dialog(this);
+    SaveAppendDlg dialog(this);
     dialog.setWindowTitle(platform::FromWindows1252(LoadMessageText(MsgSaveSolutionCaption)));
     if (dialog.exec() != QDialog::Accepted || dialog.FileName().empty()) return;
     SaveSolutionTo(dialog.FileName(), dialog.Append());

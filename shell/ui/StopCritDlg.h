@@ -15,6 +15,7 @@ namespace qel {
 
 class MainFrame;
 
+// The Tolerances dialog.
 class StopCritDlg : public QDialog {
     Q_OBJECT
 public:

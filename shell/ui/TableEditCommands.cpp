@@ -4,8 +4,8 @@
 #include "shell/ui/MainFrame.h"
 #include "tables/TableForm.h"
 #include "tables/TableWindowShow.h"
-#include "tables/ui/AlterValuesDialog.h"
-#include "tables/ui/InsertDeleteDialog.h"
+#include "tables/ui/AlterValuesDlg.h"
+#include "tables/ui/InsertDeleteDlg.h"
 
 namespace qel {
 
@@ -17,7 +17,7 @@ void ReshapeCommand(MainFrame& frame, TReshapeItems items, int32_t kind) {
     if (!table) return;
     // A cell being typed is the table's before its rows or columns move.
     if (!table->RegisterEdit()) return;
-    InsertDeleteDialog dialog(items, &frame);
+    InsertDeleteDlg dialog(items, &frame);
     dialog.exec();
     DocumentSaved = 0;
 }
@@ -27,7 +27,7 @@ void ReshapeCommand(MainFrame& frame, TReshapeItems items, int32_t kind) {
 void AlterValuesCommand(MainFrame& frame) {
     TTableForm* table = TableFormOf(ParametricTableKind);
     if (!table || !table->RegisterEdit()) return;
-    AlterValuesDialog dialog(*table, &frame);
+    AlterValuesDlg dialog(*table, &frame);
     if (dialog.exec() == QDialog::Accepted) ShowTableWindow(ParametricTableKind);
 }
 

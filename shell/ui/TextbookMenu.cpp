@@ -11,7 +11,7 @@
 #include "shell/help/TextbookFile.h"
 #include "shell/ui/HelpWindow.h"
 #include "shell/ui/MainFrame.h"
-#include "shell/ui/SelectProblemDialog.h"
+#include "shell/ui/IndexDlg.h"
 
 namespace qel {
 
@@ -89,7 +89,7 @@ void InstallTextbookMenu(MainFrame& frame) {
 }
 
 void TextbookItemCommand(MainFrame& frame, int section, const std::string& caption) {
-    SelectProblemDialog dialog(Textbook.TextbookFile, section, caption, &frame);
+    IndexDlg dialog(Textbook.TextbookFile, section, caption, &frame);
     if (dialog.exec() != QDialog::Accepted) return;
     if (!OpenTextbookProblem(frame, dialog.Index())) return;
     AddProblemHelp(frame);

@@ -13,6 +13,7 @@ namespace qel {
 
 class MainFrame;
 
+// The Unit System dialog.
 class UnitSysDlg : public QDialog {
     Q_OBJECT
 public:

@@ -19,8 +19,8 @@
 #include "tables/TableCellDisplay.h"
 #include "tables/TableGridLayout.h"
 #include "tables/TablePrint.h"
-#include "tables/ui/FormatTableDialog.h"
-#include "tables/ui/TableChangeDialog.h"
+#include "tables/ui/FormatTableDlg.h"
+#include "tables/ui/TableChgDlg.h"
 #include "windows/UnitsRuns.h"
 #include "windows/print/PrintJob.h"
 #include "windows/print/PrintTarget.h"
@@ -462,7 +462,7 @@ bool TableGridWidget::OpenFormatDialog(int32_t column) {
     int result = 0;
     TGridRect selection = model_.Grid().Selection;
     {
-        FormatTableDialog dialog(table, column, selection, this);
+        FormatTableDlg dialog(table, column, selection, this);
         result = RunDialog(dialog);
         selection = dialog.Selection();
     }
@@ -472,7 +472,7 @@ bool TableGridWidget::OpenFormatDialog(int32_t column) {
         return true;
     }
     if (result == QDialog::Accepted) model_.Grid().Selection = selection;
-    if (result == FormatTableDialog::DeleteResult) model_.ClearSelection();
+    if (result == FormatTableDlg::DeleteResult) model_.ClearSelection();
     model_.SyncCounts();
     if (widthsChanged) widthsChanged();
     Refresh();
@@ -487,7 +487,7 @@ void TableGridWidget::OpenAlterValues(int32_t column, bool fromIcon) {
     const TGridRect selection = model_.Grid().Selection;
     model_.ClearSelection();
     {
-        TableChangeDialog dialog(table, column, selection, fromIcon, this);
+        TableChgDlg dialog(table, column, selection, fromIcon, this);
         RunDialog(dialog);
     }
     model_.MouseUp();

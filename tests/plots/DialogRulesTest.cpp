@@ -7,7 +7,7 @@
 #include "core/settings/Settings.h"
 #include "plots/model/DrawObjectDialogRules.h"
 #include "plots/model/DrawObjectGeometry.h"
-#include "plots/model/FormatTextSession.h"
+#include "plots/model/FormatTextDialogModel.h"
 
 namespace qel {
 namespace {
@@ -93,17 +93,17 @@ TEST(ObjectDialogRules, DeleteRemovesOnlyTheSelectedOfItsKindAndFillChoicesFollo
     EXPECT_EQ(FillStyleForColor(5, 0x0000FF), 5);
 }
 
-class FormatTextSessionTest : public ::testing::Test {
+class FormatTextDialogModelTest : public ::testing::Test {
 protected:
     void SetUp() override { CreatePlotWindows(DefaultPreferences); }
     void TearDown() override { DisposeAllPlotWindows(); }
     TPlotWindow& W() { return *PlotWindow(1); }
 };
 
-TEST_F(FormatTextSessionTest, ApplyTwiceReappliesOkDropsTheUntouchedNewTextCancelRemovesAll) {
+TEST_F(FormatTextDialogModelTest, ApplyTwiceReappliesOkDropsTheUntouchedNewTextCancelRemovesAll) {
     W().NewText("kept", 0, 0, 0, 10, 0, 0, 0);
     {
-        TFormatTextSession d(W(), -1, -1);
+        TFormatTextDialogModel d(W(), -1, -1);
         ASSERT_EQ(W().Texts.size(), 2u);
         EXPECT_EQ(W().Texts[1].Text, "New Text");
         EXPECT_LT(W().Texts[1].Pending, 0);
@@ -126,7 +126,7 @@ TEST_F(FormatTextSessionTest, ApplyTwiceReappliesOkDropsTheUntouchedNewTextCance
         EXPECT_EQ(W().Texts[1].Text, "first");
     }
     {
-        TFormatTextSession d(W(), -1, -1);
+        TFormatTextDialogModel d(W(), -1, -1);
         TTextDialogSettings s = d.Initial();
         d.TextTyped();
         s.Text = "second";
@@ -140,9 +140,9 @@ TEST_F(FormatTextSessionTest, ApplyTwiceReappliesOkDropsTheUntouchedNewTextCance
     }
 }
 
-TEST_F(FormatTextSessionTest, ASizeThatIsNotAWholeNumberStoresNothing) {
+TEST_F(FormatTextDialogModelTest, ASizeThatIsNotAWholeNumberStoresNothing) {
     W().NewText("note", 0, 0, 0, 10, 0, 0, 0);
-    TFormatTextSession d(W(), 0, -1);
+    TFormatTextDialogModel d(W(), 0, -1);
     TTextDialogSettings s = d.Initial();
     s.Text = "changed";
     for (const char* bad : {"12.5", "", "x", "0", "1000"}) {
@@ -156,13 +156,13 @@ TEST_F(FormatTextSessionTest, ASizeThatIsNotAWholeNumberStoresNothing) {
     EXPECT_EQ(W().Texts[0].Text, "changed");
 }
 
-TEST_F(FormatTextSessionTest, SeveralSelectedTextsTakeOnlyWhatChanged) {
+TEST_F(FormatTextDialogModelTest, SeveralSelectedTextsTakeOnlyWhatChanged) {
     for (int16_t k = 0; k < 3; ++k) {
         TPlotTextItem& t = W().NewText("t" + std::to_string(k), 0, 0, 0, static_cast<int16_t>(10 + k), 0, k, 0);
         t.Selected = k < 2;
         t.Angle = 120;  // beyond 90: reset when edited
     }
-    TFormatTextSession d(W(), 1, 0);
+    TFormatTextDialogModel d(W(), 1, 0);
     EXPECT_TRUE(d.SeveralTexts());
     EXPECT_EQ(d.Edited(), 0);
     EXPECT_EQ(W().Texts[0].Angle, 0);

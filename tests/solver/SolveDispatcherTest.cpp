@@ -66,7 +66,7 @@ void ChooseMinimumOfFOverX() {
 }
 
 void InstallRecordingHooks() {
-    SolveDispatchHooks.MinMaxDialog = [] {
+    SolveDispatchHooks.MinMaxDlg = [] {
         ++hookLog.dialogCalls;
         if (hookLog.dialogAnswer == platform::mrOK) ChooseMinimumOfFOverX();
         return hookLog.dialogAnswer;

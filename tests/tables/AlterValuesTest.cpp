@@ -15,9 +15,9 @@
 #include "support/MacroLineRecorder.h"
 #include "support/ParametricTableFixture.h"
 #include "support/QelTest.h"
-#include "tables/ColumnAlterSession.h"
+#include "tables/ColumnAlterDialogModel.h"
 #include "tables/OpenTables.h"
-#include "tables/ParametricAlterSession.h"
+#include "tables/ParametricAlterDialogModel.h"
 
 namespace qel {
 namespace {
@@ -83,7 +83,7 @@ TEST_F(AlterValuesTest, AColumnTakesASeriesByLastValueIncrementOrMultiplier) {
     for (const Case& c : cases) {
         FreeTableForms();
         TTableForm& t = Lookup(6);
-        TColumnAlterSession s(t, 1, {1, 1, 1, 1}, true);
+        TColumnAlterDialogModel s(t, 1, {1, 1, 1, 1}, true);
         s.FirstRowText = c.first;
         s.LastRowText = c.last;
         s.SetMode(c.mode);
@@ -115,7 +115,7 @@ TEST_F(AlterValuesTest, RowsBeyondTheDataOrValuesThatCannotBeReadChangeNothing) 
         {"1", "2", "0", "", TAlterEntry::SecondValue},
     };
     for (const Case& c : cases) {
-        TColumnAlterSession s(t, 1, {1, 1, 1, 1}, true);
+        TColumnAlterDialogModel s(t, 1, {1, 1, 1, 1}, true);
         s.FirstRowText = c.first;
         s.LastRowText = c.last;
         s.FirstValueText = c.firstValue;
@@ -131,7 +131,7 @@ TEST_F(AlterValuesTest, AParametricColumnBlanksTheResultsOfItsRunsAndRecordsTheL
     TTableForm& l = Lookup(3);
     test::MacroLineRecorder recorder;
     recorder.Start();
-    TColumnAlterSession s(t, 2, {2, 1, 2, 1}, false);
+    TColumnAlterDialogModel s(t, 2, {2, 1, 2, 1}, false);
     EXPECT_EQ(s.Caption(), "T:  Column 2");
     s.FirstRowText = "2";
     s.LastRowText = "3";
@@ -145,7 +145,7 @@ TEST_F(AlterValuesTest, AParametricColumnBlanksTheResultsOfItsRunsAndRecordsTheL
     EXPECT_EQ(t.FindColumn(2)->Values[5], 55);
     EXPECT_EQ(recorder.lines, (std::vector<std::string>{"AlterValues  T  Rows=2..3  First=20 Inc=5"}));
     // The Lookup table records nothing.
-    TColumnAlterSession lookup(l, 1, {1, 1, 1, 1}, false);
+    TColumnAlterDialogModel lookup(l, 1, {1, 1, 1, 1}, false);
     lookup.FirstValueText = "1";
     lookup.SecondText = "2";
     ASSERT_EQ(lookup.Apply(), TAlterEntry::None);
@@ -169,7 +169,7 @@ TEST_F(AlterValuesTest, OpeningProposesTheSelectedRowsAndTheSeriesTheyHold) {
     };
     for (const Case& c : cases) {
         t.FindColumn(1)->AlterMode = c.mode;
-        TColumnAlterSession s(t, 1, c.selection, true);
+        TColumnAlterDialogModel s(t, 1, c.selection, true);
         EXPECT_EQ(s.FirstRowText, c.first);
         EXPECT_EQ(s.LastRowText, c.last);
         EXPECT_EQ(s.FirstValueText, c.firstValue);
@@ -180,7 +180,7 @@ TEST_F(AlterValuesTest, OpeningProposesTheSelectedRowsAndTheSeriesTheyHold) {
 
 TEST_F(AlterValuesTest, ClearValuesBlanksTheRowsAndTheirResults) {
     TTableForm& t = Parametric(4, false);
-    TColumnAlterSession s(t, 1, {1, 1, 1, 1}, true);
+    TColumnAlterDialogModel s(t, 1, {1, 1, 1, 1}, true);
     s.ClearValues = true;
     s.FirstRowText = "3";
     s.LastRowText = "4";
@@ -207,7 +207,7 @@ TEST_F(AlterValuesTest, TheTablesMenuDialogFillsRunsBySeries) {
     for (const Case& c : cases) {
         FreeTableForms();
         TTableForm& t = Parametric(10, true);
-        TParametricAlterSession s(t);
+        TParametricAlterDialogModel s(t);
         s.Choose(1);
         s.FirstRunText = "1";
         s.LastRunText = "10";
@@ -222,7 +222,7 @@ TEST_F(AlterValuesTest, TheTablesMenuDialogFillsRunsBySeries) {
 
 TEST_F(AlterValuesTest, TheTablesMenuDialogTakesItsRunRangeAndRefusesWhatItCannotRead) {
     TTableForm& t = Parametric(5, false);
-    TParametricAlterSession s(t);
+    TParametricAlterDialogModel s(t);
     EXPECT_EQ(s.ColumnTitles, (std::vector<std::string>{"X", "T", "Y", "S$"}));
     EXPECT_EQ(s.FirstValueText, "1");
     EXPECT_EQ(s.Mode, SeriesIncrement);
@@ -277,7 +277,7 @@ TEST_F(AlterValuesTest, ClearingInputsBlanksTheirRunsAndAStringColumnForcesClear
     t.SetmyCell(-1, 4, 1, 99, 0);  // run 4's X is a result
     t.FindColumn(1)->Entered[4] = 0;
     t.SetmyCell(ParametricTableKind, 2, 4, PoolString("R134a"), 1);
-    TParametricAlterSession s(t);
+    TParametricAlterDialogModel s(t);
     s.Choose(3);
     EXPECT_FALSE(s.SetValuesEnabled());
     EXPECT_TRUE(s.ClearValues);
@@ -296,7 +296,7 @@ TEST_F(AlterValuesTest, ClearingInputsBlanksTheirRunsAndAStringColumnForcesClear
 TEST_F(AlterValuesTest, CancelUndoesEveryApply) {
     TTableForm& t = Parametric(3, true);
     {
-        TParametricAlterSession s(t);
+        TParametricAlterDialogModel s(t);
         s.FirstRunText = "1";
         s.LastRunText = "3";
         s.FirstValueText = "7";

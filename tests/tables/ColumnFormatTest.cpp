@@ -16,7 +16,7 @@
 #include "support/LookupTableFixture.h"
 #include "support/ParametricTableFixture.h"
 #include "support/QelTest.h"
-#include "tables/ColumnFormatSession.h"
+#include "tables/ColumnFormatDialogModel.h"
 #include "tables/ColumnLayout.h"
 #include "tables/OpenTables.h"
 
@@ -68,7 +68,7 @@ TEST_F(ColumnFormatTest, CaptionAndControlsFollowTheTableKindAndTheSelection) {
         {LookupTableKind, {2, 1, 4, 2}, "Format Columns 2 to 4", true, false},
     };
     for (const Case& c : cases) {
-        TColumnFormatSession s(*TableFormOf(c.kind), 2, c.selection);
+        TColumnFormatDialogModel s(*TableFormOf(c.kind), 2, c.selection);
         EXPECT_EQ(s.Caption(), c.caption);
         EXPECT_EQ(s.TitleEnabled(), c.title) << c.caption;
         EXPECT_EQ(s.DeleteShown(), c.deleteShown) << c.caption;
@@ -91,7 +91,7 @@ TEST_F(ColumnFormatTest, TheExampleIsTheFirstCellOr987654321InTheChosenFormat) {
         {2, FormatString, 2, "Format"},
     };
     for (const Case& c : cases) {
-        TColumnFormatSession s(t, c.column, {c.column, 1, c.column, 1});
+        TColumnFormatDialogModel s(t, c.column, {c.column, 1, c.column, 1});
         s.SetKind(c.kind);
         s.SetDigits(c.digits);
         EXPECT_EQ(s.FormatGroupCaption(), c.caption);
@@ -100,18 +100,18 @@ TEST_F(ColumnFormatTest, TheExampleIsTheFirstCellOr987654321InTheChosenFormat) {
 
 TEST_F(ColumnFormatTest, ANumericParametricColumnCannotBecomeAStringColumnALookupColumnCan) {
     TTableForm& p = Parametric({"T", "S$"}, 2);
-    TColumnFormatSession numeric(p, 1, {1, 1, 1, 1});
+    TColumnFormatDialogModel numeric(p, 1, {1, 1, 1, 1});
     EXPECT_FALSE(numeric.StringStyleEnabled());
     numeric.SetKind(FormatString);
     EXPECT_EQ(numeric.Format().Kind, FormatAutomatic);
     EXPECT_TRUE(numeric.StyleEnabled());
     // A string column of the Parametric table keeps its style.
     VariableAt(MainModule, FindVariable("S$"))->Format.Kind = FormatString;
-    TColumnFormatSession text(p, 2, {2, 1, 2, 1});
+    TColumnFormatDialogModel text(p, 2, {2, 1, 2, 1});
     EXPECT_FALSE(text.StyleEnabled());
 
     TTableForm& l = Lookup(2, 2);
-    TColumnFormatSession lookup(l, 2, {2, 1, 2, 1});
+    TColumnFormatDialogModel lookup(l, 2, {2, 1, 2, 1});
     ASSERT_TRUE(lookup.StringStyleEnabled());
     lookup.SetKind(FormatString);
     lookup.Apply();
@@ -121,7 +121,7 @@ TEST_F(ColumnFormatTest, ANumericParametricColumnCannotBecomeAStringColumnALooku
 
 TEST_F(ColumnFormatTest, FormattingSeveralColumnsChangesFormatsAndColoursOnly) {
     TTableForm& t = Lookup(3, 5);
-    TColumnFormatSession s(t, 3, {2, 2, 4, 3});
+    TColumnFormatDialogModel s(t, 3, {2, 2, 4, 3});
     s.SetKind(FormatFixed);
     s.SetDigits(1);
     s.ColorIndex = 3;
@@ -143,7 +143,7 @@ TEST_F(ColumnFormatTest, FormattingSeveralColumnsChangesFormatsAndColoursOnly) {
 TEST_F(ColumnFormatTest, AParametricColumnGivesItsFormatAndUnitsToItsVariable) {
     TTableForm& t = Parametric({"T", "P"}, 2);
     const TNumberFormat before = VariableAt(MainModule, FindVariable("P"))->Format;
-    TColumnFormatSession s(t, 2, {2, 1, 2, 1});
+    TColumnFormatDialogModel s(t, 2, {2, 1, 2, 1});
     s.SetKind(FormatExponential);
     s.SetDigits(2);
     s.Units = "kPa";
@@ -171,7 +171,7 @@ TEST_F(ColumnFormatTest, ALookupTitleAndItsUnitsStayBelowThirtyCharacters) {
         {"Flow", "", false, "Flow"},
     };
     for (const Case& c : cases) {
-        TColumnFormatSession s(t, 1, {1, 1, 1, 1});
+        TColumnFormatDialogModel s(t, 1, {1, 1, 1, 1});
         s.Title = c.title;
         s.Units = c.units;
         EXPECT_EQ(s.TitleTooLong(), c.tooLong) << c.title;
@@ -191,7 +191,7 @@ TEST_F(ColumnFormatTest, MovingALookupColumnRenumbersTheColumnsAndTheCurvesFollo
     TEquationRecord* lookup = Equation(244);
     TEquationRecord* interpolate = Equation(241);
     TEquationRecord* other = Equation(3);
-    TColumnFormatSession s(t, 3, {3, 1, 3, 1});
+    TColumnFormatDialogModel s(t, 3, {3, 1, 3, 1});
     s.SpinDown();
     s.SpinDown();
     s.SpinDown();
@@ -212,7 +212,7 @@ TEST_F(ColumnFormatTest, MovingALookupColumnRenumbersTheColumnsAndTheCurvesFollo
 
 TEST_F(ColumnFormatTest, TheTypedPositionStaysWithinTheColumns) {
     TTableForm& t = Lookup(2, 4);
-    TColumnFormatSession s(t, 2, {2, 1, 2, 1});
+    TColumnFormatDialogModel s(t, 2, {2, 1, 2, 1});
     struct Case {
         const char* typed;
         int32_t target;
@@ -229,7 +229,7 @@ TEST_F(ColumnFormatTest, DeleteRemovesTheColumnAndUndoBringsItBack) {
     TTableForm& t = Lookup(2, 3);
     std::vector<int32_t> remapped;
     RemapPlotColumns = [&](int32_t, const std::vector<int32_t>& newNumber) { remapped = newNumber; };
-    TColumnFormatSession s(t, 2, {2, 1, 2, 1});
+    TColumnFormatDialogModel s(t, 2, {2, 1, 2, 1});
     s.DeleteColumn();
     ASSERT_EQ(t.Columns.size(), 2u);
     EXPECT_EQ(t.FindColumn(2)->Name, "C");

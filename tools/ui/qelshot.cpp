@@ -81,7 +81,7 @@
 #include "diagram/picture/MetafileRecords.h"
 #include "diagram/picture/MetafileWriter.h"
 #include "diagram/ui/DiagramEditHost.h"
-#include "diagram/ui/DiagramButtonDialogs.h"
+#include "diagram/ui/DiagramButtonDlgs.h"
 #include "diagram/view/DiagramButtons.h"
 #include "diagram/ui/DiagramForm.h"
 #include "tables/OpenTables.h"
@@ -98,25 +98,25 @@
 #include "plots/ui/PlotSetupDlg.h"
 #include "tables/SolveTable.h"
 #include "tables/TableForm.h"
-#include "tables/ui/AlterValuesDialog.h"
-#include "tables/fit/CurveFitSession.h"
-#include "tables/ui/CurveFitDialog.h"
-#include "tables/ui/FormatTableDialog.h"
-#include "tables/ui/InsertDeleteDialog.h"
-#include "tables/ui/LinearRegressionDialog.h"
-#include "tables/ui/NewLookupDialog.h"
-#include "tables/ui/NewTableDialog.h"
+#include "tables/ui/AlterValuesDlg.h"
+#include "tables/fit/CurveFitDialogModel.h"
+#include "tables/ui/CurveFitDlg.h"
+#include "tables/ui/FormatTableDlg.h"
+#include "tables/ui/InsertDeleteDlg.h"
+#include "tables/ui/LinearRegressionDlg.h"
+#include "tables/ui/NewLookupDlg.h"
+#include "tables/ui/NewTableDlg.h"
 #include "plots/model/CurveFitOnPlot.h"
-#include "tables/ui/SolveTableDialog.h"
-#include "tables/ui/TableChangeDialog.h"
+#include "tables/ui/SolveTableDlg.h"
+#include "tables/ui/TableChgDlg.h"
 #include "platform/HeadlessPlatform.h"
 #include "shell/TableCommands.h"
 #include "shell/DocumentFile.h"
 #include "shell/ui/DesktopSession.h"
-#include "shell/ui/LookupFileDialog.h"
+#include "shell/ui/LookupFileDlg.h"
 #include "shell/ui/MacroForm.h"
 #include "shell/ui/MainFrame.h"
-#include "shell/ui/PrintDialog.h"
+#include "shell/ui/PrintDlg.h"
 #include "shell/ui/PrintPreview.h"
 #include "platform/qt/QtPrinters.h"
 #include <QTabWidget>
@@ -128,7 +128,7 @@
 #include "windows/ChildWindow.h"
 #include "windows/ui/ConstantDlg.h"
 #include "windows/ui/EquationForm.h"
-#include "windows/ui/FunctionInfoDialog.h"
+#include "windows/ui/FuncInfoDlg.h"
 #include "windows/ui/VarInfoDlg.h"
 #include "windows/ui/InsertArrayDlg.h"
 #include "windows/ui/SolutionForm.h"
@@ -331,13 +331,13 @@ void PlotWindowsSideBySide() {
 
 // The windows of the given kinds printed into a PDF file, as File > Print writes it.
 bool PrintToPdf(MainFrame& frame, const std::string& path, const std::vector<int32_t>& kinds, const char* what) {
-    PrintDialog dialog(frame.Equations()->Model(), frame.DocumentFile(), &frame);
+    PrintDlg dialog(frame.Equations()->Model(), frame.DocumentFile(), &frame);
     for (int32_t kind = 1; kind <= WindowKindCount; ++kind)
         if (QCheckBox* box = dialog.BoxOf(kind)) box->setChecked(std::find(kinds.begin(), kinds.end(), kind) != kinds.end());
     std::filesystem::remove(path);
     // To the file whatever printers the machine has.
     for (QComboBox* printers : dialog.findChildren<QComboBox*>())
-        if (const int pdf = printers->findText(PrintDialog::PdfEntry()); pdf >= 0) printers->setCurrentIndex(pdf);
+        if (const int pdf = printers->findText(PrintDlg::PdfEntry()); pdf >= 0) printers->setCurrentIndex(pdf);
     dialog.SetPdfFile(path);
     dialog.Print();
     const bool ok = std::filesystem::exists(path);
@@ -441,7 +441,7 @@ bool GrabDialog(QDialog& dialog, const std::string& path) {
 // fitted curve and its equation (qel-curve-fit-plot.png).
 bool GrabCurveFit(MainFrame& frame, const std::string& folder) {
     CurrentPlotWindow = 1;
-    CurveFitDialog dialog(CurveFitSourceOf(1), &frame);
+    CurveFitDlg dialog(CurveFitSourceOf(1), &frame);
     dialog.FormButton(FitPolynomial)->setChecked(true);
     dialog.SpinDIG()->setValue(2);
     dialog.OKBtn()->click();
@@ -450,7 +450,7 @@ bool GrabCurveFit(MainFrame& frame, const std::string& folder) {
     // Its Stats: every value and error whole.
     {
         const TCurveFit& fit = dialog.Session().Fit();
-        CurveFitStatsDialog stats(
+        CFStatsDlg stats(
             FitStatisticsLines(fit.PointCount(), fit.Rms, fit.Bias, fit.RSquared, CurveFitSettings.Iterations),
             CurveFitStatsRows(fit), &frame);
         ok = GrabDialog(stats, folder + "/qel-curve-fit-stats.png") && ok;
@@ -466,7 +466,7 @@ bool GrabCurveFit(MainFrame& frame, const std::string& folder) {
 // The Linear Regression dialog after a quadratic fit of the Lookup table's second
 // column on its first, then its coefficients (qel-regression-stats.png beside it).
 bool GrabRegression(MainFrame& frame, const std::string& path) {
-    LinearRegressionDialog dialog(&frame);
+    LinearRegressionDlg dialog(&frame);
     dialog.TableButton(LookupTableKind)->setChecked(true);
     dialog.ListBox1()->setCurrentRow(1);
     if (dialog.ListBox2()->count() > 0) dialog.ListBox2()->item(0)->setSelected(true);
@@ -481,7 +481,7 @@ bool GrabRegression(MainFrame& frame, const std::string& path) {
 // quadratic term clicked and excluded (crossed out in red), then the linear term
 // clicked (framed) (qel-regression-terms.png).
 bool GrabRegressionTerms(MainFrame& frame, const std::string& path) {
-    LinearRegressionDialog dialog(&frame);
+    LinearRegressionDlg dialog(&frame);
     dialog.TableButton(LookupTableKind)->setChecked(true);
     dialog.ListBox1()->setCurrentRow(1);
     if (dialog.ListBox2()->count() > 0) dialog.ListBox2()->item(0)->setSelected(true);
@@ -510,17 +510,17 @@ bool GrabRegressionTerms(MainFrame& frame, const std::string& path) {
 bool GrabTableEditDialogs(MainFrame& frame, const std::string& folder) {
     bool ok = true;
     if (TTableForm* lookup = TableFormOf(LookupTableKind); lookup && lookup->FindColumn(2)) {
-        FormatTableDialog format(*lookup, 2, {2, 1, 2, 1}, &frame);
+        FormatTableDlg format(*lookup, 2, {2, 1, 2, 1}, &frame);
         ok = GrabDialog(format, folder + "/qel-format-column.png") && ok;
-        InsertDeleteDialog columns(TReshapeItems::LookupColumns, &frame);
+        InsertDeleteDlg columns(TReshapeItems::LookupColumns, &frame);
         ok = GrabDialog(columns, folder + "/qel-insert-columns.png") && ok;
     }
     if (TTableForm* runs = TableFormOf(ParametricTableKind); runs && runs->FindColumn(1)) {
-        TableChangeDialog change(*runs, 1, {1, 2, 1, 5}, true, &frame);
+        TableChgDlg change(*runs, 1, {1, 2, 1, 5}, true, &frame);
         ok = GrabDialog(change, folder + "/qel-alter-column.png") && ok;
-        AlterValuesDialog alter(*runs, &frame);
+        AlterValuesDlg alter(*runs, &frame);
         ok = GrabDialog(alter, folder + "/qel-alter-values.png") && ok;
-        InsertDeleteDialog rows(TReshapeItems::ParametricRuns, &frame);
+        InsertDeleteDlg rows(TReshapeItems::ParametricRuns, &frame);
         ok = GrabDialog(rows, folder + "/qel-insert-runs.png") && ok;
     }
     return ok;
@@ -665,32 +665,32 @@ bool GrabDiagramButtonDialogs(const std::string& folder) {
         a.Window.WindowNumber = 1;
         d.HotAreas.push_back(a);
     }
-    HotAreaDialog hotArea(d, 1);
+    ModifyHotAreaDlg hotArea(d, 1);
     bool ok = GrabDialog(hotArea, folder + "/qel-diagram-hot-area.png");
-    diagram::TPlotButtonDialog plot;
+    diagram::TPlotButtonDialogModel plot;
     plot.Open([](int32_t n) { return PlotWindow(n) && PlotWindow(n)->HasPlot(); });
-    PlotButtonDialog plotDialog(plot);
+    DiagPlotButtonDlg plotDialog(plot);
     ok = GrabDialog(plotDialog, folder + "/qel-diagram-plot-button.png") && ok;
     std::string caption = "Help", file = "heater.txt";
     bool bitmap = true, skip = false;
-    HelpButtonDialog help(caption, file, bitmap);
+    HelpButtonInfoDlg help(caption, file, bitmap);
     ok = GrabDialog(help, folder + "/qel-diagram-help-button.png") && ok;
-    diagram::TLinkButtonDialog link;
+    diagram::TLinkButtonDialogModel link;
     link.Open(d);
-    LinkButtonDialog linkDialog(link);
+    DiagLinkButtonDlg linkDialog(link);
     ok = GrabDialog(linkDialog, folder + "/qel-diagram-link-button.png") && ok;
     std::string calcCaption = "Calculate";
     int16_t action = diagram::CalcSolve;
-    CalcButtonDialog calc(calcCaption, action, bitmap, skip);
+    CalcButtonDlg calc(calcCaption, action, bitmap, skip);
     ok = GrabDialog(calc, folder + "/qel-diagram-calculate-button.png") && ok;
     // The Print dialog's choice of diagram windows (the diagram has a child window).
-    LookupFileDialog printWindows(nullptr, LookupFileDialog::Mode::DiagramWindows);
+    LookupFileDlg printWindows(nullptr, LookupFileDlg::Mode::DiagramWindows);
     return GrabDialog(printWindows, folder + "/qel-diagram-print-windows.png") && ok;
 }
 
 // The print preview of the windows of the given kinds: its first page.
 bool GrabPreview(MainFrame& frame, const std::string& path, const std::vector<int32_t>& kinds, const char* what) {
-    PrintDialog dialog(frame.Equations()->Model(), frame.DocumentFile(), &frame);
+    PrintDlg dialog(frame.Equations()->Model(), frame.DocumentFile(), &frame);
     for (int32_t kind = 1; kind <= WindowKindCount; ++kind)
         if (QCheckBox* box = dialog.BoxOf(kind)) box->setChecked(std::find(kinds.begin(), kinds.end(), kind) != kinds.end());
     bool ok = false;
@@ -849,7 +849,7 @@ bool GrabTableDialogs(MainFrame& frame, const TShotOptions& options, bool& saved
     FirstRun = 1;
     LastRun = 10;
     frame.RefreshCalculateMenu();
-    SolveTableDialog dialog(false, &frame);
+    SolveTableDlg dialog(false, &frame);
     dialog.show();
     Settle();
     const QPixmap screen = std::getenv("DISPLAY") ? QGuiApplication::primaryScreen()->grabWindow(0) : dialog.grab();
@@ -859,11 +859,11 @@ bool GrabTableDialogs(MainFrame& frame, const TShotOptions& options, bool& saved
                 columns.empty() ? "no variables" : columns.c_str());
     dialog.close();
 
-    NewTableDialog newTable(0, &frame);
+    NewTableDlg newTable(0, &frame);
     for (int i = 0; i < 2 && i < newTable.VarList()->count(); ++i) newTable.VarList()->item(i)->setSelected(true);
     newTable.IncludeBtn()->click();
     bool ok = GrabDialog(newTable, folder + "/qel-new-parametric.png");
-    NewLookupDialog newLookup(&frame);
+    NewLookupDlg newLookup(&frame);
     return GrabDialog(newLookup, folder + "/qel-new-lookup.png") && ok;
 }
 
@@ -960,7 +960,7 @@ bool GrabArrays(MainFrame& frame, const TShotOptions& options) {
 // Function Information with Enthalpy and Steam chosen.
 bool GrabFunctionInfo(MainFrame& frame, const std::string& folder) {
     FunctionInfoState().Reset();
-    FunctionInfoDialog functionInfo(FunctionInfoState(), {}, {}, &frame);
+    FuncInfoDlg functionInfo(FunctionInfoState(), {}, {}, &frame);
     functionInfo.CategoryButton(fcThermo)->click();
     for (int i = 0; i < functionInfo.Functions()->count(); ++i)
         if (functionInfo.Functions()->item(i)->text().startsWith(QStringLiteral("ENTHALPY ")))

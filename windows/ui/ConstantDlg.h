@@ -16,6 +16,7 @@ namespace qel {
 
 class EquationWindowServices;
 
+// The New Constant dialog of the Constants dialog.
 class NewConstDlg : public QDialog {
     Q_OBJECT
 public:
@@ -49,6 +50,7 @@ private:
     TNamedConstant constant_;
 };
 
+// The Constants dialog.
 class ConstantDlg : public QDialog {
     Q_OBJECT
 public:

@@ -17,7 +17,7 @@
 #include "platform/qt/TextCodec.h"
 #include "windows/CopyMacroLines.h"
 #include "windows/DisplayCode.h"
-#include "windows/ui/FormatSolnDialog.h"
+#include "windows/ui/FormatSolnDlg.h"
 #include "windows/ui/ReportView.h"
 
 namespace qel {
@@ -166,7 +166,7 @@ void SolutionForm::Pressed(const QPoint& point, Qt::MouseButton button, bool dou
 
 void SolutionForm::OpenFormatDialog(int32_t module, int32_t variable) {
     if (module < 0 || static_cast<std::size_t>(module) >= ModuleList.size()) return;
-    FormatSolnDialog dialog(module, variable, this);
+    FormatSolnDlg dialog(module, variable, this);
     const int result = runDialog ? runDialog(dialog) : dialog.exec();
     if (result == QDialog::Accepted) dialog.Apply(undo_);
     Unselect();

@@ -14,7 +14,7 @@
 namespace qel {
 
 class ReportView;
-class FormatSolnDialog;
+class FormatSolnDlg;
 
 class SolutionForm : public ChildSubWindow {
     Q_OBJECT
@@ -50,7 +50,7 @@ public:
     // Opens the format dialog on a variable (selected first); tests replace
     // runDialog to drive it instead of showing it modally.
     void OpenFormatDialog(int32_t module, int32_t variable);
-    std::function<int(FormatSolnDialog&)> runDialog;
+    std::function<int(FormatSolnDlg&)> runDialog;
 
 protected:
     void OnActivated() override;

@@ -16,6 +16,7 @@ class QTableWidget;
 
 namespace qel {
 
+// The Variable Information dialog.
 class VarInfoDlg : public QDialog {
     Q_OBJECT
 public:

@@ -1,5 +1,5 @@
 // "Distributable Program Setup": the pages "Startup" and "File 1" to "File 5" over
-// DistributableSetup, the notice of the files to ship, and the build. Its rules are
+// DistributableDialogModel, the notice of the files to ship, and the build. Its rules are
 // in shell/distributable; this shows them.
 #pragma once
 #include <QDialog>
@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "shell/distributable/DistributableSetup.h"
+#include "shell/distributable/DistributableDialogModel.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -32,12 +32,13 @@ private:
     QListWidget* fileList_ = nullptr;
 };
 
+// The Make Distributable Program dialog.
 class StandAloneDlg : public QDialog {
     Q_OBJECT
 public:
     StandAloneDlg(const std::string& documentFile, QWidget* parent = nullptr);
 
-    DistributableSetup& Model() { return model_; }
+    DistributableDialogModel& Model() { return model_; }
     QTabWidget* Pages() const { return pages_; }
     QLineEdit* EXEName() const { return exeName_; }
     QLineEdit* Splash(int line) const { return splash_[line]; }
@@ -78,7 +79,7 @@ private:
     void Take();
     void FocusMoved(QWidget* now);
 
-    DistributableSetup model_;
+    DistributableDialogModel model_;
     QTabWidget* pages_ = nullptr;
     QLineEdit* exeName_ = nullptr;
     std::array<QLineEdit*, 3> splash_{};

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "core/base/BinaryCodec.h"
-#include "core/units/ConvertInfoModel.h"
+#include "core/units/ConvertInfoDialogModel.h"
 #include "core/units/UnitConversion.h"
 #include "core/units/UnitTable.h"
 #include "support/QelTest.h"

@@ -19,7 +19,7 @@
 #include <QToolButton>
 #include "core/base/RunState.h"
 #include "diagram/model/DiagramHooks.h"
-#include "diagram/ui/DiagramButtonDialogs.h"
+#include "diagram/ui/DiagramButtonDlgs.h"
 #include "diagram/ui/DiagramButtonsUi.h"
 #include "diagram/ui/DiagramEditHost.h"
 #include "diagram/ui/DiagramScrollArea.h"
@@ -237,7 +237,7 @@ TEST_F(DiagramButtonsUiTest, AHelpButtonWithoutItsFileSaysSo) {
 TEST_F(DiagramButtonsUiTest, TheHotAreaDialogRefusesABadBoxAndDeletesWithItsTree) {
     diagram::TDiagramModel& d = diagram::Diagram();
     d.HotAreas[1].HostWindow = 1;  // Valve lies on Pump's window
-    HotAreaDialog dialog(d, 1);
+    ModifyHotAreaDlg dialog(d, 1);
     dialog.show();
     EXPECT_EQ(dialog.AccessedFromBox()->count(), 2);  // the main window and Valve, never Pump itself
     dialog.PositionBox(2)->setText("wide");
@@ -253,16 +253,16 @@ TEST_F(DiagramButtonsUiTest, TheHotAreaDialogRefusesABadBoxAndDeletesWithItsTree
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(d.HotAreas[0].Name, "Big pump");
     EXPECT_EQ(d.HotAreas[0].Bounds.Right, 50);
-    HotAreaDialog again(d, 1);
+    ModifyHotAreaDlg again(d, 1);
     again.show();
     QTest::mouseClick(again.findChild<QPushButton*>("Delete"), Qt::LeftButton);
     EXPECT_TRUE(d.HotAreas.empty());
 }
 
 TEST_F(DiagramButtonsUiTest, ANewPlotButtonChecksPlotOneEvenWhenItIsEmpty) {
-    diagram::TPlotButtonDialog state;
+    diagram::TPlotButtonDialogModel state;
     state.Open([](int32_t) { return false; });
-    PlotButtonDialog dialog(state);
+    DiagPlotButtonDlg dialog(state);
     EXPECT_TRUE(dialog.PlotRadio(1)->isChecked());
     EXPECT_FALSE(dialog.PlotRadio(1)->isEnabled());
     EXPECT_FALSE(dialog.findChild<QPushButton*>("DeleteBtn")->isVisibleTo(&dialog));
@@ -273,7 +273,7 @@ TEST_F(DiagramButtonsUiTest, ANewPlotButtonChecksPlotOneEvenWhenItIsEmpty) {
 TEST_F(DiagramButtonsUiTest, TheHelpDialogNeedsAFileAndItsDeleteEmptiesBoth) {
     std::string caption = "Help", file;
     bool bitmap = true;
-    HelpButtonDialog dialog(caption, file, bitmap);
+    HelpButtonInfoDlg dialog(caption, file, bitmap);
     dialog.show();
     EXPECT_FALSE(dialog.OkButton()->isEnabled());
     dialog.FileBox()->setText("pump.txt");
@@ -285,9 +285,9 @@ TEST_F(DiagramButtonsUiTest, TheHelpDialogNeedsAFileAndItsDeleteEmptiesBoth) {
 }
 
 TEST_F(DiagramButtonsUiTest, ANewLinkIsAProgramLinkAndChildWindowsNeedHotAreas) {
-    diagram::TLinkButtonDialog state;
+    diagram::TLinkButtonDialogModel state;
     state.Open(diagram::Diagram());
-    LinkButtonDialog dialog(state);
+    DiagLinkButtonDlg dialog(state);
     EXPECT_TRUE(dialog.KindRadio(diagram::LinkProgram)->isChecked());
     EXPECT_TRUE(dialog.KindRadio(diagram::LinkChildWindow)->isEnabled());
     QTest::mouseClick(dialog.KindRadio(diagram::LinkChildWindow), Qt::LeftButton);
@@ -297,9 +297,9 @@ TEST_F(DiagramButtonsUiTest, ANewLinkIsAProgramLinkAndChildWindowsNeedHotAreas) 
     EXPECT_EQ(state.Target, "2");
     EXPECT_EQ(state.Caption, "Link");
     diagram::TDiagramModel empty;
-    diagram::TLinkButtonDialog none;
+    diagram::TLinkButtonDialogModel none;
     none.Open(empty);
-    LinkButtonDialog without(none);
+    DiagLinkButtonDlg without(none);
     EXPECT_FALSE(without.KindRadio(diagram::LinkChildWindow)->isEnabled());
 }
 

@@ -16,7 +16,7 @@
 #include "core/base/ModelEvents.h"
 #include "core/base/RunState.h"
 #include "core/settings/DistributableHeader.h"
-#include "diagram/ui/DiagramButtonDialogs.h"
+#include "diagram/ui/DiagramButtonDlgs.h"
 #include "diagram/ui/DiagramButtonsUi.h"
 #include "diagram/ui/DiagramEditHost.h"
 #include "diagram/ui/DiagramForm.h"
@@ -95,10 +95,10 @@ TEST_F(DiagramPlaceUiTest, ButtonsMadeWithTheToolBarLandWhereNothingStands) {
     ASSERT_TRUE(bar->isVisible());
     for (const char* name : {"MakeSaveButton", "MakeLoadButton", "MakeCalcButton", "MakePrintButton"})
         bar->Button(name)->click();
-    ASSERT_TRUE(OnModalDialog<PlotButtonDialog>([&] { bar->Button("PlotButton")->click(); },
-                                                [](PlotButtonDialog* d) { d->findChild<QPushButton*>("OKBtn")->click(); }));
-    ASSERT_TRUE(OnModalDialog<LinkButtonDialog>([&] { bar->Button("QELLink")->click(); },
-                                                [](LinkButtonDialog* d) { d->findChild<QPushButton*>("OKBtn")->click(); }));
+    ASSERT_TRUE(OnModalDialog<DiagPlotButtonDlg>([&] { bar->Button("PlotButton")->click(); },
+                                                [](DiagPlotButtonDlg* d) { d->findChild<QPushButton*>("OKBtn")->click(); }));
+    ASSERT_TRUE(OnModalDialog<DiagLinkButtonDlg>([&] { bar->Button("QELLink")->click(); },
+                                                [](DiagLinkButtonDlg* d) { d->findChild<QPushButton*>("OKBtn")->click(); }));
     const diagram::TDiagramModel& d = diagram::Diagram();
     std::vector<std::pair<std::string, QRect>> placed = {
         {"Save", RectOf(d.Save.Bounds)}, {"Load", RectOf(d.Load.Bounds)}, {"Calculate", RectOf(d.Main.Calculate.Bounds)}};
@@ -153,8 +153,8 @@ TEST_F(DiagramPlaceUiTest, ButtonsAreDraggedInEditModeAndClickedInRunMode) {
     EXPECT_EQ(d.Main.Calculate.Bounds.Left, 180);
     EXPECT_EQ(d.Main.Calculate.Bounds.Top, 160);
     // The right button sets the Calculate button up.
-    EXPECT_TRUE(OnModalDialog<CalcButtonDialog>([&] { QTest::mousePress(calc, Qt::RightButton); },
-                                                [](CalcButtonDialog* dlg) { dlg->reject(); }));
+    EXPECT_TRUE(OnModalDialog<CalcButtonDlg>([&] { QTest::mousePress(calc, Qt::RightButton); },
+                                                [](CalcButtonDlg* dlg) { dlg->reject(); }));
 
     // In run mode the same gesture is a press of the button: nothing moves.
     form_->ToggleToolBar();

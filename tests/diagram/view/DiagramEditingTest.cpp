@@ -31,7 +31,7 @@ protected:
         };
         view.TextDialog = [this](int32_t item) { textDialogs_.push_back(item); };
         view.ObjectDialog = [this](bool line) { objectDialogs_.push_back(line); };
-        view.HotAreaDialog = [this](int32_t area) { hotAreaDialogs_.push_back(area); };
+        view.ModifyHotAreaDlg = [this](int32_t area) { hotAreaDialogs_.push_back(area); };
         view.FitToScreen = [this] { ++fits_; };
         view.ShowChildWindow = [this](int32_t w) { shownWindows_.push_back(w); };
         edit_.SetView(view);

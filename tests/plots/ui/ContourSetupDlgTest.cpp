@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include "core/settings/Settings.h"
-#include "plots/contour/ContourSetupModel.h"
+#include "plots/contour/ContourSetupDialogModel.h"
 #include "plots/model/PlotWindowModel.h"
 #include "plots/ui/ContourSetupDlg.h"
 #include "support/QelTest.h"

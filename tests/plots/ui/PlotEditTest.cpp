@@ -21,10 +21,10 @@
 #include "plots/model/PlotClipboard.h"
 #include "plots/model/PlotDialogs.h"
 #include "plots/model/PlotWindowModel.h"
-#include "plots/ui/AlignmentDialog.h"
-#include "plots/ui/FormatTextDialog.h"
+#include "plots/ui/AllignDlg.h"
+#include "plots/ui/PlotTextDlg.h"
 #include "plots/ui/PlotForm.h"
-#include "plots/ui/PlotObjectDialogs.h"
+#include "plots/ui/PlotObjectDlgs.h"
 #include "plots/ui/ModifyAxisDlg.h"
 #include "plots/ui/PlotDialogCommands.h"
 #include "shell/ui/MainFrame.h"
@@ -282,16 +282,16 @@ TEST_F(PlotEditTest, DoubleAndRightClicksOpenTheDialogOfWhatIsUnderThem) {
     EXPECT_EQ(W().Settings.ToolBarVisible, 0);
 
     AddLine(100, 100, 200, 100);
-    EXPECT_TRUE(OnModalDialog<PlotLineDialog>([&] { DoubleClick({150, 101}); },
-                                         [](PlotLineDialog* d) {
+    EXPECT_TRUE(OnModalDialog<PlotLineDlg>([&] { DoubleClick({150, 101}); },
+                                         [](PlotLineDlg* d) {
                                              d->findChild<QRadioButton*>("OpenB")->setChecked(true);
                                              d->findChild<QPushButton*>("OKBtn")->click();
                                          }));
     EXPECT_EQ(W().Objects[0].ArrowType, 2);
     EXPECT_EQ(W().Objects[0].Selected, 0);
     AddText("note", 300, 60);
-    EXPECT_TRUE(OnModalDialog<FormatTextDialog>([&] { RightClick({310, 65}); },
-                                           [&](FormatTextDialog* d) {
+    EXPECT_TRUE(OnModalDialog<PlotTextDlg>([&] { RightClick({310, 65}); },
+                                           [&](PlotTextDlg* d) {
                                                auto* size = d->findChild<QLineEdit*>("SizeV");
                                                size->setText("big");
                                                d->findChild<QPushButton*>("OKBtn")->click();
@@ -407,15 +407,15 @@ TEST_F(PlotEditTest, AlignSpacesThreeSelectedTextsEquallyAndOffersSpacingOnlyFro
     form_->FollowModel();
     Click({55, 65});
     Click({15, 95}, Qt::ShiftModifier);
-    EXPECT_TRUE(OnModalDialog<AlignmentDialog>([&] { ToolButton("AlignButton"); },
-                                          [](AlignmentDialog* d) {
+    EXPECT_TRUE(OnModalDialog<AllignDlg>([&] { ToolButton("AlignButton"); },
+                                          [](AllignDlg* d) {
                                               EXPECT_FALSE(d->findChild<QRadioButton*>("SpaceHEqual")->isEnabled());
                                           }));
     Click({55, 65});
     Click({15, 95}, Qt::ShiftModifier);
     Click({205, 125}, Qt::ShiftModifier);
-    EXPECT_TRUE(OnModalDialog<AlignmentDialog>([&] { ToolButton("AlignButton"); },
-                                          [](AlignmentDialog* d) {
+    EXPECT_TRUE(OnModalDialog<AllignDlg>([&] { ToolButton("AlignButton"); },
+                                          [](AllignDlg* d) {
                                               auto* space = d->findChild<QRadioButton*>("SpaceHEqual");
                                               EXPECT_TRUE(space->isEnabled());
                                               space->setChecked(true);
@@ -547,7 +547,7 @@ TEST_F(PlotEditTest, AFontChosenWithCtrlHeldReachesEveryText) {
     AddText("two", 300, 150).Font = 3;
     AddText("three", 300, 200).Size = 14;
     auto choose = [&](QPoint at, int face, bool ctrl) {
-        return OnModalDialog<FormatTextDialog>([&] { RightClick(at); }, [&](FormatTextDialog* d) {
+        return OnModalDialog<PlotTextDlg>([&] { RightClick(at); }, [&](PlotTextDlg* d) {
             auto* fonts = d->findChild<QComboBox*>("SFontBox");
             ASSERT_NE(fonts, nullptr);
             if (ctrl) QTest::keyPress(fonts, Qt::Key_Control, Qt::ControlModifier);

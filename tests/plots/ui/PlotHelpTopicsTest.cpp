@@ -6,16 +6,16 @@
 #include "core/help/ui/HelpTopicProperty.h"
 #include "core/settings/Settings.h"
 #include "plots/model/PlotWindowModel.h"
-#include "plots/ui/AlignmentDialog.h"
+#include "plots/ui/AllignDlg.h"
 #include "plots/ui/ContourSetupDlg.h"
-#include "plots/ui/FormatTextDialog.h"
+#include "plots/ui/PlotTextDlg.h"
 #include "plots/ui/ModifyAxisDlg.h"
 #include "plots/ui/ModifyPlotDlg.h"
 #include "plots/ui/PlotChoiceDlgs.h"
-#include "plots/ui/PlotObjectDialogs.h"
+#include "plots/ui/PlotObjectDlgs.h"
 #include "plots/ui/PlotSetupDlg.h"
 #include "plots/ui/PropPlotDlg.h"
-#include "plots/dialogs/PlotDataChoice.h"
+#include "plots/model/PlotDataChoiceDialogModel.h"
 #include "plots/PlotTestSurface.h"
 #include "support/QelTest.h"
 #include "support/QtApp.h"
@@ -59,15 +59,15 @@ TEST_F(PlotHelpTopicsTest, EveryPlotDialogNamesItsHelpPage) {
         {"overlay setup", [] { return std::make_unique<PlotSetupDlg>(1, false, true); }, HelpTopic::ChangingPlots},
         {"Modify Plot", [&] { return std::make_unique<ModifyPlotDlg>(w, 96); }, HelpTopic::ChangingPlots},
         {"Modify Axis", [&] { return std::make_unique<ModifyAxisDlg>(w, 1); }, HelpTopic::ChangingPlots},
-        {"line", [&] { return std::make_unique<PlotLineDialog>(w); }, HelpTopic::PlotEditing},
+        {"line", [&] { return std::make_unique<PlotLineDlg>(w); }, HelpTopic::PlotEditing},
         {"Delete Plot", [] { return std::make_unique<DeletePlotDlg>(); }, HelpTopic::ChangingPlots},
         {"property plot", [] { return std::make_unique<PropPlotDlg>(); }, HelpTopic::PropertyPlot},
-        {"Format Text Item", [&] { return std::make_unique<FormatTextDialog>(w, 0, -1); }, HelpTopic::PlotEditing},
+        {"Format Text Item", [&] { return std::make_unique<PlotTextDlg>(w, 0, -1); }, HelpTopic::PlotEditing},
         {"Select Plot", [] { return std::make_unique<SelectPlotDlg>(); }, HelpTopic::ChangingPlots},
         {"contour plot", [] { return std::make_unique<ContourSetupDlg>(2); }, HelpTopic::NewPlot},
-        {"box", [&] { return std::make_unique<PlotBoxDialog>(w); }, HelpTopic::PlotEditing},
-        {"Alignment", [] { return std::make_unique<AlignmentDialog>(3); }, HelpTopic::PlotEditing},
-        {"automatic plot data", [] { return std::make_unique<PlotDataChoiceDlg>(TPlotDataChoice(2, 1, 4, 0, 1, 2)); }, HelpTopic::PlotEditing},
+        {"box", [&] { return std::make_unique<PlotBoxDlg>(w); }, HelpTopic::PlotEditing},
+        {"Alignment", [] { return std::make_unique<AllignDlg>(3); }, HelpTopic::PlotEditing},
+        {"automatic plot data", [] { return std::make_unique<PlotDataChoiceDlg>(TPlotDataChoiceDialogModel(2, 1, 4, 0, 1, 2)); }, HelpTopic::PlotEditing},
     };
     for (const Case& c : cases) {
         const std::unique_ptr<QWidget> dialog = c.make();

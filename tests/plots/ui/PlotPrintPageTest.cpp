@@ -39,7 +39,7 @@
 #include "plots/property/PropertyPlotUnits.h"
 #include "plots/ui/PlotForm.h"
 #include "plots/view/PlotPrint.h"
-#include "shell/ui/PrintDialog.h"
+#include "shell/ui/PrintDlg.h"
 #include "shell/ui/PrintPreview.h"
 #include "support/DesktopUiTest.h"
 #include "support/PdfPages.h"
@@ -122,7 +122,7 @@ protected:
     }
 
     std::string PrintToPdf(int32_t n, const std::string& name) {
-        PrintDialog dialog(Frame().Equations()->Model(), "/tmp/pump.QEL", &Frame());
+        PrintDlg dialog(Frame().Equations()->Model(), "/tmp/pump.QEL", &Frame());
         for (int32_t kind : {wkEquations, wkSolution, wkResiduals})
             if (QCheckBox* box = dialog.BoxOf(kind)) box->setChecked(false);
         dialog.BoxOf(PlotWindowKind(n))->setChecked(true);
@@ -428,7 +428,7 @@ TEST_F(PlotPrintPageTest, ThePreviewShowsThePlotAsItPrints) {
     PumpPlot();
     Painted(2);
     const std::string pdf = PrintToPdf(2, "preview.pdf");
-    PrintDialog dialog(Frame().Equations()->Model(), "/tmp/pump.QEL", &Frame());
+    PrintDlg dialog(Frame().Equations()->Model(), "/tmp/pump.QEL", &Frame());
     for (int32_t kind : {wkEquations, wkSolution, wkResiduals})
         if (QCheckBox* box = dialog.BoxOf(kind)) box->setChecked(false);
     dialog.BoxOf(PlotWindowKind(2))->setChecked(true);

@@ -70,7 +70,7 @@ protected:
 
     std::string folder_;
     std::string program_;
-    DistributableSetup setup_;
+    DistributableDialogModel setup_;
 };
 
 TEST_F(DistributableBuilderTest, TheBuiltFileHoldsEveryPartWhereItsHeaderSays) {
@@ -137,7 +137,7 @@ TEST_F(DistributableBuilderTest, TheBuiltFileHoldsEveryPartWhereItsHeaderSays) {
 TEST_F(DistributableBuilderTest, AnEquationTextIsStoredAsTheDocumentOfItsText) {
     const std::string text = "T_in = 20 [C]\r\nq = 4.18 * (80 - T_in)\r\n";
     WriteBytes(folder_ + "/hx.txt", std::vector<uint8_t>(text.begin(), text.end()));
-    DistributableSetup textModel = setup_;
+    DistributableDialogModel textModel = setup_;
     textModel.Pages[1].FileName = folder_ + "/hx.txt";
     const std::string target = folder_ + "/demo";
     const TBuildResult result = BuildDistributableProgram(textModel, program_, target);
@@ -157,7 +157,7 @@ TEST_F(DistributableBuilderTest, AFailedBuildLeavesNoFileAndSaysWhy) {
     const std::string target = folder_ + "/demo";
     WriteBytes(target, {1, 2, 3});
     {
-        DistributableSetup missing = setup_;
+        DistributableDialogModel missing = setup_;
         missing.Pages[3].FileName = folder_ + "/Gone.QEL";
         const TBuildResult r = BuildDistributableProgram(missing, program_, target);
         EXPECT_FALSE(r.Built);
@@ -166,7 +166,7 @@ TEST_F(DistributableBuilderTest, AFailedBuildLeavesNoFileAndSaysWhy) {
     }
     {
         WriteBytes(folder_ + "/notes.QEL", {'n', 'o', 't', 'e', 's'});
-        DistributableSetup foreign = setup_;
+        DistributableDialogModel foreign = setup_;
         foreign.Pages[1].FileName = folder_ + "/notes.QEL";
         const TBuildResult r = BuildDistributableProgram(foreign, program_, target);
         EXPECT_EQ(r.Message, ErrErrorInFile) << "only documents are stored";

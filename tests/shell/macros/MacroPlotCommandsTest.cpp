@@ -16,8 +16,8 @@
 #include "core/settings/Settings.h"
 #include "plots/model/NewPlotCurves.h"
 #include "plots/model/PlotWindowModel.h"
-#include "plots/dialogs/ModifyAxis.h"
-#include "plots/dialogs/ModifyPlot.h"
+#include "plots/model/ModifyAxisDialogModel.h"
+#include "plots/model/ModifyPlotDialogModel.h"
 #include "platform/WordProcessor.h"
 #include "shell/HeadlessFileWindows.h"
 #include "shell/macros/HeadlessMacro.h"
@@ -383,7 +383,7 @@ TEST_F(MacroPlotCommandsTest, TheLinesTheAxisAndPlotDialogsRecordReplayToTheSame
     test::MacroLineRecorder recorder;
     recorder.Start();
     {
-        TModifyAxis axis(w, 2);
+        TModifyAxisDialogModel axis(w, 2);
         axis.Fields.AutoScale = false;
         axis.Fields.Minimum = "0";
         axis.Fields.Maximum = "50";
@@ -393,7 +393,7 @@ TEST_F(MacroPlotCommandsTest, TheLinesTheAxisAndPlotDialogsRecordReplayToTheSame
         axis.Fields.FormatLetter = 'F';
         axis.Fields.Digits = 2;
         ASSERT_EQ(axis.Ok(), TAxisBox::None);
-        TModifyPlot plot(w);
+        TModifyPlotDialogModel plot(w);
         plot.Window.Width = "5.50";
         plot.Window.Height = "3.00";
         ASSERT_EQ(plot.Ok(), TModifyPlotRefusal::None);

@@ -32,7 +32,7 @@
 #include "shell/ui/CompilingBox.h"
 #include "shell/ui/DesktopSession.h"
 #include "shell/ui/MainFrame.h"
-#include "shell/ui/SaveAppendDialog.h"
+#include "shell/ui/SaveAppendDlg.h"
 #include "support/QelTest.h"
 #include "support/QtApp.h"
 #include "windows/ChildWindow.h"
@@ -546,7 +546,7 @@ TEST_F(CompilingBoxTest, AnyOtherKeyStopsTheCompile) {
 // Fills the dialog that opens next and presses OK.
 void AnswerSaveDialog(const std::string& path, bool append) {
     QTimer::singleShot(0, [path, append] {
-        auto* dialog = qobject_cast<SaveAppendDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<SaveAppendDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         QTest::keyClicks(dialog->FileNameEdit(), QString::fromStdString(path));
         if (append) dialog->AppendBox()->click();
@@ -554,7 +554,7 @@ void AnswerSaveDialog(const std::string& path, bool append) {
     });
 }
 
-TEST(SaveAppendDialog, WritesOrAppendsTheChosenFile) {
+TEST(SaveAppendDlg, WritesOrAppendsTheChosenFile) {
     EnsureQApplication();
     const std::string folder = MakeTempFolder();
     const std::string path = folder + "/out.txt";
@@ -574,9 +574,9 @@ TEST(SaveAppendDialog, WritesOrAppendsTheChosenFile) {
     std::filesystem::remove_all(folder);
 }
 
-TEST(SaveAppendDialog, BrowseReplacesTheNameUnlessCancelled) {
+TEST(SaveAppendDlg, BrowseReplacesTheNameUnlessCancelled) {
     EnsureQApplication();
-    SaveAppendDialog dialog;
+    SaveAppendDlg dialog;
     dialog.chooseFile = [](const QString&) { return QStringLiteral("/tmp/chosen.txt"); };
     QTest::mouseClick(dialog.BrowseButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.FileName(), "/tmp/chosen.txt");

@@ -23,20 +23,20 @@
 #include "core/help/ui/HelpTopicProperty.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
-#include "core/units/ui/ConvertInfoDialog.h"
+#include "core/units/ui/ConvertInfoDlg.h"
 #include "diagram/model/DiagramModel.h"
 #include "diagram/ui/DiagTextDlg.h"
-#include "diagram/ui/DiagramButtonDialogs.h"
-#include "diagram/view/ButtonSetup.h"
-#include "plots/dialogs/PlotDataChoice.h"
+#include "diagram/ui/DiagramButtonDlgs.h"
+#include "diagram/view/ButtonDialogModels.h"
+#include "plots/model/PlotDataChoiceDialogModel.h"
 #include "plots/model/PlotWindowModel.h"
-#include "plots/ui/AlignmentDialog.h"
+#include "plots/ui/AllignDlg.h"
 #include "plots/ui/ContourSetupDlg.h"
-#include "plots/ui/FormatTextDialog.h"
+#include "plots/ui/PlotTextDlg.h"
 #include "plots/ui/ModifyAxisDlg.h"
 #include "plots/ui/ModifyPlotDlg.h"
 #include "plots/ui/PlotChoiceDlgs.h"
-#include "plots/ui/PlotObjectDialogs.h"
+#include "plots/ui/PlotObjectDlgs.h"
 #include "plots/ui/PlotSetupDlg.h"
 #include "plots/ui/PropPlotDlg.h"
 #include "shell/distributable/ui/StandAloneDlg.h"
@@ -48,34 +48,34 @@
 #include "shell/ui/DesktopMacroHost.h"
 #include "shell/ui/FunctionInfoCommand.h"
 #include "shell/ui/HelpWindow.h"
-#include "shell/ui/LookupFileDialog.h"
+#include "shell/ui/LookupFileDlg.h"
 #include "shell/ui/PreferencesDlg.h"
-#include "shell/ui/PrintDialog.h"
+#include "shell/ui/PrintDlg.h"
 #include "shell/ui/PrintPreview.h"
 #include "shell/ui/PrintProgress.h"
-#include "shell/ui/SaveAppendDialog.h"
-#include "shell/ui/SelectProblemDialog.h"
+#include "shell/ui/SaveAppendDlg.h"
+#include "shell/ui/IndexDlg.h"
 #include "shell/ui/StopCritDlg.h"
 #include "shell/ui/UnitSysDlg.h"
-#include "solver/ui/MinMaxDialog.h"
-#include "solver/ui/ProgressDialog.h"
-#include "solver/ui/UncertaintyDialogs.h"
+#include "solver/ui/MinMaxDlg.h"
+#include "solver/ui/CalculationProgressDlg.h"
+#include "solver/ui/UncertaintyDlgs.h"
 #include "support/DesktopUiTest.h"
 #include "support/HelpPageRecorder.h"
 #include "tables/OpenTables.h"
-#include "tables/ui/AlterValuesDialog.h"
-#include "tables/ui/CurveFitDialog.h"
-#include "tables/ui/FormatTableDialog.h"
-#include "tables/ui/InsertDeleteDialog.h"
-#include "tables/ui/LinearRegressionDialog.h"
-#include "tables/ui/NewLookupDialog.h"
-#include "tables/ui/NewTableDialog.h"
-#include "tables/ui/SolveTableDialog.h"
-#include "tables/ui/TableChangeDialog.h"
+#include "tables/ui/AlterValuesDlg.h"
+#include "tables/ui/CurveFitDlg.h"
+#include "tables/ui/FormatTableDlg.h"
+#include "tables/ui/InsertDeleteDlg.h"
+#include "tables/ui/LinearRegressionDlg.h"
+#include "tables/ui/NewLookupDlg.h"
+#include "tables/ui/NewTableDlg.h"
+#include "tables/ui/SolveTableDlg.h"
+#include "tables/ui/TableChgDlg.h"
 #include "windows/FunctionInfo.h"
 #include "windows/ui/ConstantDlg.h"
-#include "windows/ui/FormatSolnDialog.h"
-#include "windows/ui/FunctionInfoDialog.h"
+#include "windows/ui/FormatSolnDlg.h"
+#include "windows/ui/FuncInfoDlg.h"
 #include "windows/ui/InsertArrayDlg.h"
 #include "windows/ui/SearchDialogs.h"
 #include "windows/ui/VarInfoDlg.h"
@@ -161,31 +161,31 @@ TEST_F(DialogHelpKeysUiTest, FOneInEveryDialogOpensItsPage) {
     static std::string caption = "Calculate", file, helpCaption = "Help";
     static int16_t action = 0;
     static bool bitmap = true, skip = false;
-    static diagram::TPlotButtonDialog plotButton;
-    static diagram::TLinkButtonDialog linkButton;
+    static diagram::TPlotButtonDialogModel plotButton;
+    static diagram::TLinkButtonDialogModel linkButton;
     TTableForm& parametric = *TableFormOf(ParametricTableKind);
     TPlotWindow& plot = *PlotWindow(1);
     const std::vector<DialogCase> cases = {
         {"TConvertInfoDlg", [] { return Make<TConvertInfoDlg>(); }, "units.html#conversion-info"},
         {"DiagTextDlg", [] { return Make<DiagTextDlg>(diagram::Diagram(), 0, -1, -1, 500, 400); },
          "diagram.html#editing"},
-        {"CalcButtonDialog", [] { return Make<CalcButtonDialog>(caption, action, bitmap, skip); },
+        {"CalcButtonDlg", [] { return Make<CalcButtonDlg>(caption, action, bitmap, skip); },
          "diagram.html#editing"},
-        {"HelpButtonDialog", [] { return Make<HelpButtonDialog>(helpCaption, file, bitmap); }, "diagram.html#editing"},
-        {"HotAreaDialog", [] { return Make<HotAreaDialog>(diagram::Diagram(), 1); }, "diagram.html#editing"},
-        {"LinkButtonDialog", [] { return Make<LinkButtonDialog>(linkButton); }, "diagram.html#editing"},
-        {"PlotButtonDialog", [] { return Make<PlotButtonDialog>(plotButton); }, "diagram.html#editing"},
-        {"AlignmentDialog", [] { return Make<AlignmentDialog>(2); }, "plot-window.html#editing"},
+        {"HelpButtonInfoDlg", [] { return Make<HelpButtonInfoDlg>(helpCaption, file, bitmap); }, "diagram.html#editing"},
+        {"ModifyHotAreaDlg", [] { return Make<ModifyHotAreaDlg>(diagram::Diagram(), 1); }, "diagram.html#editing"},
+        {"DiagLinkButtonDlg", [] { return Make<DiagLinkButtonDlg>(linkButton); }, "diagram.html#editing"},
+        {"DiagPlotButtonDlg", [] { return Make<DiagPlotButtonDlg>(plotButton); }, "diagram.html#editing"},
+        {"AllignDlg", [] { return Make<AllignDlg>(2); }, "plot-window.html#editing"},
         {"ContourSetupDlg", [] { return Make<ContourSetupDlg>(2); }, "plots-menu.html#new-plot"},
-        {"FormatTextDialog", [&plot] { return Make<FormatTextDialog>(plot, 0, -1); }, "plot-window.html#editing"},
+        {"PlotTextDlg", [&plot] { return Make<PlotTextDlg>(plot, 0, -1); }, "plot-window.html#editing"},
         {"ModifyAxisDlg", [&plot] { return Make<ModifyAxisDlg>(plot, 1); }, "plots-menu.html#overlay"},
         {"ModifyPlotDlg", [&plot] { return Make<ModifyPlotDlg>(plot, 96); }, "plots-menu.html#overlay"},
-        {"PlotDataChoiceDlg", [] { return Make<PlotDataChoiceDlg>(TPlotDataChoice(1, 1, 3, 0, 2, 1)); },
+        {"PlotDataChoiceDlg", [] { return Make<PlotDataChoiceDlg>(TPlotDataChoiceDialogModel(1, 1, 3, 0, 2, 1)); },
          "plot-window.html#editing"},
         {"DeletePlotDlg", [] { return Make<DeletePlotDlg>(); }, "plots-menu.html#overlay"},
         {"SelectPlotDlg", [] { return Make<SelectPlotDlg>(); }, "plots-menu.html#overlay"},
-        {"PlotBoxDialog", [&plot] { return Make<PlotBoxDialog>(plot); }, "plot-window.html#editing"},
-        {"PlotLineDialog", [&plot] { return Make<PlotLineDialog>(plot); }, "plot-window.html#editing"},
+        {"PlotBoxDlg", [&plot] { return Make<PlotBoxDlg>(plot); }, "plot-window.html#editing"},
+        {"PlotLineDlg", [&plot] { return Make<PlotLineDlg>(plot); }, "plot-window.html#editing"},
         {"PlotSetupDlg", [] { return Make<PlotSetupDlg>(2, false, false); }, "plots-menu.html#new-plot"},
         {"PropPlotDlg", [] { return Make<PropPlotDlg>(); }, "plots-menu.html#property-plot"},
         {"StandAloneDlg", [] { return Make<StandAloneDlg>(std::string()); }, "distributable.html"},
@@ -194,42 +194,42 @@ TEST_F(DialogHelpKeysUiTest, FOneInEveryDialogOpensItsPage) {
         {"CompilingBox", [] { return Make<CompilingBox>(); }, "index.html"},
         {"DVarInfoDlg", [] { return Make<DVarInfoDlg>(); }, "variable-info.html#default-info"},
         {"HelpWindow", [] { return Make<HelpWindow>(HelpWindowContent{}); }, "index.html"},
-        {"LookupFileDialog", [] { return Make<LookupFileDialog>(); }, "printing.html#more"},
+        {"LookupFileDlg", [] { return Make<LookupFileDlg>(); }, "printing.html#more"},
         {"PreferencesDlg", [] { return Make<PreferencesDlg>(); }, "preferences.html#options"},
-        {"PrintDialog", [] { return Make<PrintDialog>(EquationWindow(), std::string()); }, "printing.html"},
-        {"PrintSetupDialog", [] { return Make<PrintSetupDialog>(); }, "printing.html"},
+        {"PrintDlg", [] { return Make<PrintDlg>(EquationWindow(), std::string()); }, "printing.html"},
+        {"PrintSetupDlg", [] { return Make<PrintSetupDlg>(); }, "printing.html"},
         {"PrintPreviewWindow", [] { return Make<PrintPreviewWindow>(); }, "printing.html"},
         {"PrintProgressBox", [] { return Make<PrintProgressBox>(); }, "index.html"},
-        {"SaveAppendDialog", [] { return Make<SaveAppendDialog>(); }, "files.html#saving"},
-        {"SelectProblemDialog", [] { return Make<SelectProblemDialog>(std::string(), 1, std::string("Chapter 1")); },
+        {"SaveAppendDlg", [] { return Make<SaveAppendDlg>(); }, "files.html#saving"},
+        {"IndexDlg", [] { return Make<IndexDlg>(std::string(), 1, std::string("Chapter 1")); },
          "textbooks.html"},
         {"StopCritDlg", [] { return Make<StopCritDlg>(); }, "solve.html#tolerances"},
         {"UnitSysDlg", [] { return Make<UnitSysDlg>(); }, "units.html#unit-system"},
-        {"MinMaxDialog", [] { return Make<MinMaxDialog>(false); }, "solve.html#minmax-stop"},
-        {"ProgressDialog", [] { return Make<ProgressDialog>(); }, "index.html"},
-        {"UncertaintyDialog", [] { return Make<UncertaintyDialog>(); }, "solve.html"},
-        {"MeasuredUncertaintiesDialog", [] { return Make<MeasuredUncertaintiesDialog>(); }, "solve.html"},
-        {"AlterValuesDialog", [&parametric] { return Make<AlterValuesDialog>(parametric); }, "tables.html"},
-        {"CurveFitDialog", [] { return Make<CurveFitDialog>(TCurveFitSource{}); }, "curve-fit.html"},
-        {"CurveFitGuessDialog", [] { return Make<CurveFitGuessDialog>(nullptr); }, "curve-fit.html"},
-        {"CurveFitStatsDialog",
-         [] { return Make<CurveFitStatsDialog>(std::vector<std::string>{}, std::vector<TStatsRow>{}, nullptr); },
+        {"MinMaxDlg", [] { return Make<MinMaxDlg>(false); }, "solve.html#minmax-stop"},
+        {"CalculationProgressDlg", [] { return Make<CalculationProgressDlg>(); }, "index.html"},
+        {"UncertDlg", [] { return Make<UncertDlg>(); }, "solve.html"},
+        {"MeasuredUncertaintiesDlg", [] { return Make<MeasuredUncertaintiesDlg>(); }, "solve.html"},
+        {"AlterValuesDlg", [&parametric] { return Make<AlterValuesDlg>(parametric); }, "tables.html"},
+        {"CurveFitDlg", [] { return Make<CurveFitDlg>(TCurveFitSource{}); }, "curve-fit.html"},
+        {"CFGuessDlg", [] { return Make<CFGuessDlg>(nullptr); }, "curve-fit.html"},
+        {"CFStatsDlg",
+         [] { return Make<CFStatsDlg>(std::vector<std::string>{}, std::vector<TStatsRow>{}, nullptr); },
          "curve-fit.html"},
-        {"FormatTableDialog", [&parametric] { return Make<FormatTableDialog>(parametric, 1, TGridRect{}); },
+        {"FormatTableDlg", [&parametric] { return Make<FormatTableDlg>(parametric, 1, TGridRect{}); },
          "tables.html#column"},
-        {"InsertDeleteDialog", [] { return Make<InsertDeleteDialog>(TReshapeItems::ParametricRuns); }, "tables.html"},
-        {"LinearRegressionDialog", [] { return Make<LinearRegressionDialog>(); }, "curve-fit.html"},
-        {"NewLookupDialog", [] { return Make<NewLookupDialog>(); }, "tables.html"},
-        {"NewTableDialog", [] { return Make<NewTableDialog>(uint8_t{0}); }, "tables.html"},
-        {"SolveTableDialog", [] { return Make<SolveTableDialog>(false); }, "tables.html#solve-table"},
-        {"TableChangeDialog", [&parametric] { return Make<TableChangeDialog>(parametric, 1, TGridRect{}, false); },
+        {"InsertDeleteDlg", [] { return Make<InsertDeleteDlg>(TReshapeItems::ParametricRuns); }, "tables.html"},
+        {"LinearRegressionDlg", [] { return Make<LinearRegressionDlg>(); }, "curve-fit.html"},
+        {"NewLookupDlg", [] { return Make<NewLookupDlg>(); }, "tables.html"},
+        {"NewTableDlg", [] { return Make<NewTableDlg>(uint8_t{0}); }, "tables.html"},
+        {"SolveTableDlg", [] { return Make<SolveTableDlg>(false); }, "tables.html#solve-table"},
+        {"TableChgDlg", [&parametric] { return Make<TableChgDlg>(parametric, 1, TGridRect{}, false); },
          "tables.html#column"},
         {"ConstantDlg", [] { return Make<ConstantDlg>(EquationWindow()); }, "constants.html"},
         {"NewConstDlg", [] { return Make<NewConstDlg>(); }, "constants.html"},
-        {"FormatSolnDialog", [] { return Make<FormatSolnDialog>(0, FindVariable("x")); }, "solution.html"},
-        {"FunctionInfoDialog",
+        {"FormatSolnDlg", [] { return Make<FormatSolnDlg>(0, FindVariable("x")); }, "solution.html"},
+        {"FuncInfoDlg",
          [] {
-             return Make<FunctionInfoDialog>(FunctionInfoState(), [](const FunctionHelpRequest&) {},
+             return Make<FuncInfoDlg>(FunctionInfoState(), [](const FunctionHelpRequest&) {},
                                              [](const std::string&) {});
          },
          "function-info.html"},
@@ -310,7 +310,7 @@ TEST_F(DialogHelpKeysUiTest, EveryMenuItemNamesAnInstalledHelpPlace) {
 TEST_F(DialogHelpKeysUiTest, HelpForMagnitudeOpensThePageOfTheFunctionsNotOfPrinting) {
     HelpPageRecorder recorder;
     FunctionInfoState().Reset();
-    FunctionInfoDialog dialog(
+    FuncInfoDlg dialog(
         FunctionInfoState(), [this](const FunctionHelpRequest& r) { ShowFunctionHelp(r, &Frame()); },
         [](const std::string&) {});
     dialog.show();

@@ -22,12 +22,12 @@
 #include "shell/help/TextbookCommands.h"
 #include "shell/ui/HelpBrowser.h"
 #include "shell/ui/HelpWindow.h"
-#include "shell/ui/SelectProblemDialog.h"
+#include "shell/ui/IndexDlg.h"
 #include "shell/ui/TextbookMenu.h"
 #include "support/DesktopUiTest.h"
 #include "support/HelpPageRecorder.h"
 #include "windows/ui/EquationForm.h"
-#include "windows/ui/FunctionInfoDialog.h"
+#include "windows/ui/FuncInfoDlg.h"
 #include "windows/ui/ResidualForm.h"
 #include "windows/ui/SolutionForm.h"
 
@@ -62,7 +62,7 @@ TEST_F(HelpUiTest, FunctionInfoPastesThePropertyExampleAtTheCaretAndLeavesTheCli
     equations.SetText("x = 1\r\nh = \r\n");
     equations.SetSelection(11, 0);  // after "h = "
     platform_.clipboard = "the user's own text";
-    const bool shown = TriggerDialog<FunctionInfoDialog>("FunctionInfo1", [](FunctionInfoDialog* d) {
+    const bool shown = TriggerDialog<FuncInfoDlg>("FunctionInfo1", [](FuncInfoDlg* d) {
         EXPECT_TRUE(d->CategoryButton(fcMath)->isChecked());
         EXPECT_FALSE(d->CategoryButton(fcUserLibrary)->isEnabled());
         EXPECT_FALSE(d->SubstanceList()->isVisible());
@@ -81,7 +81,7 @@ TEST_F(HelpUiTest, FunctionInfoPastesThePropertyExampleAtTheCaretAndLeavesTheCli
     EXPECT_EQ(equations.Text(), "x = 1\r\nh = ENTHALPY(Steam,T=200,P=P1)\r\n");
     EXPECT_EQ(platform_.clipboard, "the user's own text");
     // The dialog shows the category and the choice again next time.
-    TriggerDialog<FunctionInfoDialog>("FunctionInfo1", [](FunctionInfoDialog* d) {
+    TriggerDialog<FuncInfoDlg>("FunctionInfo1", [](FuncInfoDlg* d) {
         EXPECT_TRUE(d->CategoryButton(fcThermo)->isChecked());
         EXPECT_EQ(d->ExampleEdit()->text(), QStringLiteral("ENTHALPY(Steam,T=T1,P=P1)"));
     });
@@ -98,7 +98,7 @@ TEST_F(HelpUiTest, ATextbookAddsItsMenuAndAProblemItsHelpItem) {
 
     bool driven = false;
     QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<SelectProblemDialog*>(QApplication::activeModalWidget());
+        auto* d = qobject_cast<IndexDlg*>(QApplication::activeModalWidget());
         if (!d) return;
         driven = true;
         EXPECT_EQ(d->List()->currentRow(), 0);  // the only entry comes chosen
@@ -133,7 +133,7 @@ TEST_F(HelpUiTest, ATextbookAddsItsMenuAndAProblemItsHelpItem) {
 }
 
 TEST_F(HelpUiTest, SelectProblemEnablesOkAndHelpOnlyForAChosenProblem) {
-    SelectProblemDialog dialog(TestDataFolder() + "/textbook/THERMO.TXB", 1, "Chapter 1 Energy");
+    IndexDlg dialog(TestDataFolder() + "/textbook/THERMO.TXB", 1, "Chapter 1 Energy");
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Select problem from Chapter 1 Energy"));
     dialog.show();
     // Focus makes a row current, which is no choice.

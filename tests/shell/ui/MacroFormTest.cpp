@@ -18,7 +18,7 @@
 #include "shell/TableCommands.h"
 #include "shell/macros/HeadlessMacro.h"
 #include "shell/ui/MacroForm.h"
-#include "tables/ui/SolveTableDialog.h"
+#include "tables/ui/SolveTableDlg.h"
 #include "support/DesktopUiTest.h"
 #include "support/HelpPageRecorder.h"
 #include "tables/OpenTables.h"
@@ -235,7 +235,7 @@ TEST_F(MacroFormTest, SolveAndSolveTableOfferToSaveTheirResults) {
     platform_.fileRequests.clear();
 
     platform_.fileAnswers.push_back(platform::FileDialogResult{{Path("runs.txt")}, false});
-    ASSERT_TRUE(TriggerDialog<SolveTableDialog>("SolveTable1", [](SolveTableDialog* d) { d->OKBtn()->click(); }));
+    ASSERT_TRUE(TriggerDialog<SolveTableDlg>("SolveTable1", [](SolveTableDlg* d) { d->OKBtn()->click(); }));
     platform_.answers.push_back(platform::mrNo);  // the table's document is not saved
     Choose(Path("arrays.txt"));
     Trigger("Open1");

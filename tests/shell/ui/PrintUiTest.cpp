@@ -24,9 +24,9 @@
 #include "platform/qt/QtPrinters.h"
 #include "plots/model/PlotWindowModel.h"
 #include "shell/print/LookupFilesToPrint.h"
-#include "shell/ui/LookupFileDialog.h"
+#include "shell/ui/LookupFileDlg.h"
 #include "shell/ui/MacroForm.h"
-#include "shell/ui/PrintDialog.h"
+#include "shell/ui/PrintDlg.h"
 #include "shell/ui/PrintPreview.h"
 #include "support/DesktopUiTest.h"
 #include "support/PdfPages.h"
@@ -65,8 +65,8 @@ protected:
         ASSERT_TRUE(SolutionAvailable);
         recorded_.clear();  // the Solve's own line: only what printing records is checked
     }
-    std::unique_ptr<PrintDialog> Dialog() {
-        return std::make_unique<PrintDialog>(Frame().Equations()->Model(), Frame().DocumentFile(), &Frame());
+    std::unique_ptr<PrintDlg> Dialog() {
+        return std::make_unique<PrintDlg>(Frame().Equations()->Model(), Frame().DocumentFile(), &Frame());
     }
     // Clicks box as the user does; in the selection dialog that opens, selects exactly
     // the lines chosen and presses OK. Gives the dialog's title and lines.
@@ -75,7 +75,7 @@ protected:
         QTimer poll;
         poll.setInterval(5);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* choose = qobject_cast<LookupFileDialog*>(QApplication::activeModalWidget());
+            auto* choose = qobject_cast<LookupFileDlg*>(QApplication::activeModalWidget());
             if (!choose) return;
             poll.stop();
             seen << choose->windowTitle();
@@ -153,13 +153,13 @@ TEST_F(PrintUiTest, APlotWindowPrintsToPdfWithItsLabelsAndTexts) {
 TEST_F(PrintUiTest, PrintChecksTheEquationsQuietlyFirstAndKeepsTheSolution) {
     SolveLongModel(3);
     EquationsCompiled = 0;  // as after an edit that leaves the results shown
-    EXPECT_TRUE(TriggerDialog<PrintDialog>("Print1", [](PrintDialog*) {}));
+    EXPECT_TRUE(TriggerDialog<PrintDlg>("Print1", [](PrintDlg*) {}));
     EXPECT_EQ(EquationsCompiled, 1);
     EXPECT_TRUE(SolutionAvailable);
     EXPECT_TRUE(platform_.shownBoxes.empty());
 
     Frame().Equations()->Model().SetText("x = (2\r\n");
-    EXPECT_TRUE(TriggerDialog<PrintDialog>("Print1", [](PrintDialog* d) { EXPECT_TRUE(d->BoxOf(wkEquations)->isEnabled()); }));
+    EXPECT_TRUE(TriggerDialog<PrintDlg>("Print1", [](PrintDlg* d) { EXPECT_TRUE(d->BoxOf(wkEquations)->isEnabled()); }));
     EXPECT_TRUE(platform_.shownBoxes.empty());
     EXPECT_EQ(ErrorCode, 0);
 }

@@ -12,7 +12,7 @@
 #include <vector>
 #include "core/base/ProgramHooks.h"
 #include "core/base/RunState.h"
-#include "core/units/ui/ConvertInfoDialog.h"
+#include "core/units/ui/ConvertInfoDlg.h"
 #include "shell/ui/DesktopSession.h"
 #include "shell/ui/MainFrame.h"
 #include "support/QelTest.h"
@@ -59,7 +59,7 @@ TEST_F(ProgramHooksUiTest, EverySlotIsRegisteredOnceAndTheDesktopOnesAreMarked) 
         "LookupSearchFolders", "MacroLineSink", "MakeTableView", "MeasureScreenFontHook", "OpcodeHandlers",
         "ParametricTable", "RemapPlotColumns", "ResidualFunction", "RunMarkerSolve",
         "SolveDispatchHooks.DiagramIsActiveChild", "SolveDispatchHooks.ExportPending",
-        "SolveDispatchHooks.LookupSavePending", "SolveDispatchHooks.MakeArraysTable", "SolveDispatchHooks.MinMaxDialog",
+        "SolveDispatchHooks.LookupSavePending", "SolveDispatchHooks.MakeArraysTable", "SolveDispatchHooks.MinMaxDlg",
         "SolveDispatchHooks.Observer", "SolveDispatchHooks.SaveLookupTableFile", "SolveDispatchHooks.WriteExportFiles",
         "TextBookFound", "VariableInfoDialog"};
     const std::vector<std::string> desktopOnly = {

@@ -37,7 +37,7 @@ protected:
     }
     void Prepare(const std::string& text) {
         SetCalculationMode(TCalculationMode::MinMax);
-        SolveDispatchHooks.MinMaxDialog = NoteCandidates;
+        SolveDispatchHooks.MinMaxDlg = NoteCandidates;
         Solve(text, TCompileIntent::MinMax);
     }
 };

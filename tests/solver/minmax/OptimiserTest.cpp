@@ -76,7 +76,7 @@ protected:
     void Optimise(const std::string& text) {
         observer_.finished.clear();
         SetCalculationMode(TCalculationMode::MinMax);
-        SolveDispatchHooks.MinMaxDialog = ChoiceDialog;
+        SolveDispatchHooks.MinMaxDlg = ChoiceDialog;
         Solve(text, TCompileIntent::MinMax);
     }
     // The summary of the search (the last solve the dispatcher reported).

@@ -5,7 +5,7 @@
 #include "core/base/RunState.h"
 #include "core/model/VariableTable.h"
 #include "support/SolvedTextTest.h"
-#include "tables/fit/CurveFitSession.h"
+#include "tables/fit/CurveFitDialogModel.h"
 #include "tables/fit/FitGuesses.h"
 #include "tables/fit/UserEquationFit.h"
 
@@ -74,7 +74,7 @@ TEST_F(UserEquationFitTest, ThePromptNamesAsManyCoefficientsAsTheFitTakes) {
     curve.Y = {1, 2, 3};
     curve.AxisNames = {"X", "Y"};
     source.Curves.push_back(curve);
-    const std::string prompt = TCurveFitSession(source).UserPrompt();
+    const std::string prompt = TCurveFitDialogModel(source).UserPrompt();
     ASSERT_TRUE(prompt.ends_with(".")) << prompt;
     const std::string last = prompt.substr(prompt.rfind(' ') + 1, prompt.size() - prompt.rfind(' ') - 2);
     ASSERT_EQ(last.substr(0, 1), "a") << prompt;

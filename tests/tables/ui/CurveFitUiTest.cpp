@@ -35,8 +35,8 @@
 #include "tables/OpenTables.h"
 #include "tables/fit/CurveFit.h"
 #include "tables/fit/UserEquationFit.h"
-#include "tables/ui/CurveFitDialog.h"
-#include "tables/ui/LinearRegressionDialog.h"
+#include "tables/ui/CurveFitDlg.h"
+#include "tables/ui/LinearRegressionDlg.h"
 #include "tables/fit/StrdFile.h"
 
 namespace qel::test {
@@ -92,7 +92,7 @@ protected:
 
 TEST_F(CurveFitUiTest, AQuadraticFittedAndPlottedWithItsEquation) {
     PlotPoints();
-    bool driven = TriggerDialog<CurveFitDialog>("CurveFit1", [](CurveFitDialog* d) {
+    bool driven = TriggerDialog<CurveFitDlg>("CurveFit1", [](CurveFitDlg* d) {
         EXPECT_EQ(d->XName()->text(), QStringLiteral("P"));
         EXPECT_EQ(d->OKBtn()->text(), QStringLiteral("Fit"));
         EXPECT_FALSE(d->StatsBtn()->isEnabled());
@@ -130,7 +130,7 @@ TEST_F(CurveFitUiTest, TheWindowInFrontIsFittedAndAnotherCanBeChosen) {
     third->Show();
     Frame().Area()->setActiveSubWindow(third);
     Frame().RefreshCommandState();
-    ASSERT_TRUE(TriggerDialog<CurveFitDialog>("CurveFit1", [](CurveFitDialog* d) {
+    ASSERT_TRUE(TriggerDialog<CurveFitDlg>("CurveFit1", [](CurveFitDlg* d) {
         // Window 3's curve, with every window that holds a plot offered.
         EXPECT_EQ(d->PlotWindowNumber(), 3);
         EXPECT_TRUE(d->PlotWindowBox()->isVisibleTo(d));
@@ -158,7 +158,7 @@ TEST_F(CurveFitUiTest, TheWindowInFrontIsFittedAndAnotherCanBeChosen) {
 
 TEST_F(CurveFitUiTest, APowerFitOfAZeroXIsRefusedAndTheDialogStays) {
     PlotPoints();
-    TriggerDialog<CurveFitDialog>("CurveFit1", [this](CurveFitDialog* d) {
+    TriggerDialog<CurveFitDlg>("CurveFit1", [this](CurveFitDlg* d) {
         d->FormButton(FitPower)->setChecked(true);
         d->OKBtn()->click();
         EXPECT_TRUE(d->isVisible());
@@ -178,7 +178,7 @@ TEST_F(CurveFitUiTest, ARegressionOfLookupColumns) {
         table->SetmyCell(LookupTableKind, r, 2, 1 + 2 * r, 1);
     }
     KeepTableForm(std::move(table));
-    bool driven = TriggerDialog<LinearRegressionDialog>("LinearRegression1", [](LinearRegressionDialog* d) {
+    bool driven = TriggerDialog<LinearRegressionDlg>("LinearRegression1", [](LinearRegressionDlg* d) {
         EXPECT_TRUE(d->TableButton(LookupTableKind)->isChecked());
         EXPECT_EQ(d->ToRowV()->text(), QStringLiteral("4"));
         d->ListBox1()->setCurrentRow(1);
@@ -207,7 +207,7 @@ TEST_F(CurveFitUiTest, ATermClickedInTheDrawnEquationIsExcludedFromTheFit) {
     KeepTableForm(std::move(table));
     const std::string x = TableWindowOf(LookupTableKind)->ColumnName(1);
     std::vector<std::string> shownRows;
-    bool driven = TriggerDialog<LinearRegressionDialog>("LinearRegression1", [&](LinearRegressionDialog* d) {
+    bool driven = TriggerDialog<LinearRegressionDlg>("LinearRegression1", [&](LinearRegressionDlg* d) {
         d->ListBox1()->setCurrentRow(1);
         d->ListBox2()->item(0)->setSelected(true);
         d->SpinDIG()->setValue(2);
@@ -235,7 +235,7 @@ TEST_F(CurveFitUiTest, ATermClickedInTheDrawnEquationIsExcludedFromTheFit) {
         // A fitted equation has no terms to choose.
         QTest::mouseClick(d->Image(), Qt::LeftButton, {}, inX2);
         EXPECT_FALSE(d->ExcludeBtn()->isEnabled());
-        OnModalDialog<CurveFitStatsDialog>([&] { d->StatsBtn()->click(); }, [&](CurveFitStatsDialog* s) {
+        OnModalDialog<CFStatsDlg>([&] { d->StatsBtn()->click(); }, [&](CFStatsDlg* s) {
             EXPECT_EQ(s->windowTitle(), QStringLiteral("Linear Regression Coefficients"));
             EXPECT_EQ(HelpTopicAt(s->Grid()), HelpTopic::CurveFit);
             for (int r = 0; r < s->Grid()->rowCount(); ++r)
@@ -292,7 +292,7 @@ TEST_F(CurveFitUiTest, EscTypedWhileAUserEquationIsFittedStopsTheFitAndNotTheDia
     PlotWindow(1)->Curves = {LookupCurve("X", "Y", 60, [](int i) { return 2 + 3 * i + (i % 3 - 1) * 0.1L; })};
     int pumps = 0;
     bool inputTaken = true;
-    bool driven = TriggerDialog<CurveFitDialog>("CurveFit1", [&](CurveFitDialog* d) {
+    bool driven = TriggerDialog<CurveFitDlg>("CurveFit1", [&](CurveFitDlg* d) {
         d->FormButton(FitUserEquation)->setChecked(true);
         // Names and the equation typed key by key (over the prompt, which the form
         // selected): every key stays where it was typed.
@@ -306,7 +306,7 @@ TEST_F(CurveFitUiTest, EscTypedWhileAUserEquationIsFittedStopsTheFitAndNotTheDia
         EXPECT_EQ(d->UserEqn()->toPlainText(), QStringLiteral("Yv=a0+a1*X"));
         {
             TypingDuringFit desktop(platform_, d);
-            const bool guessed = OnModalDialog<CurveFitGuessDialog>([&] { d->OKBtn()->click(); }, [](CurveFitGuessDialog* g) {
+            const bool guessed = OnModalDialog<CFGuessDlg>([&] { d->OKBtn()->click(); }, [](CFGuessDlg* g) {
                 g->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
             });
             EXPECT_TRUE(guessed);
@@ -322,7 +322,7 @@ TEST_F(CurveFitUiTest, EscTypedWhileAUserEquationIsFittedStopsTheFitAndNotTheDia
         EXPECT_FALSE(d->StatsBtn()->isEnabled());
         EXPECT_LE(CurveFitSettings.Iterations, 1);
         // Fitted again without Esc it runs its steps to the end.
-        OnModalDialog<CurveFitGuessDialog>([&] { d->OKBtn()->click(); }, [](CurveFitGuessDialog* g) {
+        OnModalDialog<CFGuessDlg>([&] { d->OKBtn()->click(); }, [](CFGuessDlg* g) {
             g->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
         });
         EXPECT_EQ(d->OKBtn()->text(), QStringLiteral("Plot"));
@@ -364,7 +364,7 @@ TEST_F(CurveFitUiTest, TheTenthDegreeReferenceSetShowsItsCertifiedFit) {
     const int term_powers[] = {0, 1, 2, 3, 6, 4, 8, 5, 10, 7, -1, 9, -1};
     std::vector<std::string> values, errors;
     std::string rSquared, copied;
-    bool driven = TriggerDialog<LinearRegressionDialog>("LinearRegression1", [&](LinearRegressionDialog* d) {
+    bool driven = TriggerDialog<LinearRegressionDlg>("LinearRegression1", [&](LinearRegressionDlg* d) {
         d->ListBox1()->setCurrentRow(0);
         for (int i = 1; i <= 6; ++i) d->ListBox2()->item(i)->setSelected(true);
         d->SpinDIG()->setValue(2);
@@ -378,7 +378,7 @@ TEST_F(CurveFitUiTest, TheTenthDegreeReferenceSetShowsItsCertifiedFit) {
         }
         d->OKBtn()->click();
         ASSERT_EQ(d->OKBtn()->text(), QStringLiteral("Copy")) << platform_.shownBoxes.size();
-        OnModalDialog<CurveFitStatsDialog>([&] { d->StatsBtn()->click(); }, [&](CurveFitStatsDialog* s) {
+        OnModalDialog<CFStatsDlg>([&] { d->StatsBtn()->click(); }, [&](CFStatsDlg* s) {
             rSquared = StatsLine(s, QStringLiteral("R^2"));
             for (int r = 0; r < s->Grid()->rowCount(); ++r) {
                 values.push_back(s->Grid()->item(r, 0)->text().toStdString());
@@ -425,7 +425,7 @@ TEST_F(CurveFitUiTest, SelectAllTakesEveryColumnButTheDependentOne) {
     KeepTableForm(std::move(table));
     const TTableForm& lookup = *dynamic_cast<TTableForm*>(TableWindowOf(LookupTableKind));
     const std::string first = lookup.ColumnName(1), second = lookup.ColumnName(2), third = lookup.ColumnName(3);
-    bool driven = TriggerDialog<LinearRegressionDialog>("LinearRegression1", [&](LinearRegressionDialog* d) {
+    bool driven = TriggerDialog<LinearRegressionDlg>("LinearRegression1", [&](LinearRegressionDlg* d) {
         d->ListBox1()->setCurrentRow(1);
         d->ListBox2()->setFocus();
         QTest::keyClick(d->ListBox2(), Qt::Key_A, Qt::ControlModifier);
@@ -468,7 +468,7 @@ TEST_F(CurveFitUiTest, DependentColumnsAreSingularInsteadOfAFit) {
         table->SetmyCell(LookupTableKind, r, 3, 2 * r, 1);
     }
     KeepTableForm(std::move(table));
-    bool driven = TriggerDialog<LinearRegressionDialog>("LinearRegression1", [&](LinearRegressionDialog* d) {
+    bool driven = TriggerDialog<LinearRegressionDlg>("LinearRegression1", [&](LinearRegressionDlg* d) {
         d->ListBox1()->setCurrentRow(0);
         d->ListBox2()->item(1)->setSelected(true);
         d->ListBox2()->item(2)->setSelected(true);
@@ -492,10 +492,10 @@ TEST_F(CurveFitUiTest, AFittedTypedEquationShowsItsNumbersAndTheirErrors) {
     polynomial.SetPoints(c.XData, c.YData);
     ASSERT_EQ(polynomial.Fit(FitPolynomial, 2), 0);
     std::vector<std::string> errors;
-    bool driven = TriggerDialog<CurveFitDialog>("CurveFit1", [&](CurveFitDialog* d) {
+    bool driven = TriggerDialog<CurveFitDlg>("CurveFit1", [&](CurveFitDlg* d) {
         d->FormButton(FitUserEquation)->setChecked(true);
         d->UserEqn()->setPlainText(QStringLiteral("eta=a0+a1*P_high+a2*P_high^2"));
-        OnModalDialog<CurveFitGuessDialog>([&] { d->OKBtn()->click(); }, [&](CurveFitGuessDialog* g) {
+        OnModalDialog<CFGuessDlg>([&] { d->OKBtn()->click(); }, [&](CFGuessDlg* g) {
             ExpectWholeTexts(g->Grid());
             g->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
         });
@@ -507,7 +507,7 @@ TEST_F(CurveFitUiTest, AFittedTypedEquationShowsItsNumbersAndTheirErrors) {
         const QString shown = d->PaintEqn()->text();
         EXPECT_TRUE(shown.contains(QStringLiteral("eta=0.9"))) << shown.toStdString();
         EXPECT_FALSE(shown.contains(QStringLiteral("<sub>"))) << shown.toStdString();
-        OnModalDialog<CurveFitStatsDialog>([&] { d->StatsBtn()->click(); }, [&](CurveFitStatsDialog* s) {
+        OnModalDialog<CFStatsDlg>([&] { d->StatsBtn()->click(); }, [&](CFStatsDlg* s) {
             for (int r = 0; r < s->Grid()->rowCount(); ++r) errors.push_back(s->Grid()->item(r, 1)->text().toStdString());
             ExpectWholeTexts(s->Grid());
         });
@@ -527,14 +527,14 @@ TEST_F(CurveFitUiTest, TheDialogKeepsItsSizeWhenATypedEquationIsFitted) {
     PlotWindow(1)->Curves = {LookupCurve("P_high_side", "eta_isentropic", 8,
                                          [](int i) { return 1 + 2 * i + i * i - 0.1L * i * i * i + (i % 2) * 0.01L; })};
     QSize opened, fitted;
-    bool driven = TriggerDialog<CurveFitDialog>("CurveFit1", [&](CurveFitDialog* d) {
+    bool driven = TriggerDialog<CurveFitDlg>("CurveFit1", [&](CurveFitDlg* d) {
         QApplication::processEvents();
         opened = d->size();
         d->FormButton(FitUserEquation)->setChecked(true);
         d->UserEqn()->setPlainText(
             QStringLiteral("eta_isentropic=a0+a1*P_high_side+a2*P_high_side^2+a3*P_high_side^3+a4*P_high_side^4"
                            "+a5*P_high_side^5"));
-        OnModalDialog<CurveFitGuessDialog>([&] { d->OKBtn()->click(); }, [&](CurveFitGuessDialog* g) {
+        OnModalDialog<CFGuessDlg>([&] { d->OKBtn()->click(); }, [&](CFGuessDlg* g) {
             g->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
         });
         ASSERT_EQ(d->OKBtn()->text(), QStringLiteral("Plot"));
@@ -563,7 +563,7 @@ TEST_F(CurveFitUiTest, CurvesAreListedAsThePlotNamesThemAndThePromptFollowsTheCh
     other.CurveNumber = 3;
     other.AxisName = {"T_cond", "COP"};
     PlotWindow(1)->Curves = {measured, fitted, other};
-    bool driven = TriggerDialog<CurveFitDialog>("CurveFit1", [&](CurveFitDialog* d) {
+    bool driven = TriggerDialog<CurveFitDlg>("CurveFit1", [&](CurveFitDlg* d) {
         ASSERT_EQ(d->ListBox()->count(), 3);
         EXPECT_EQ(d->ListBox()->item(0)->text(), QStringLiteral("1.  eta vs P_high"));
         EXPECT_EQ(d->ListBox()->item(1)->text(), QStringLiteral("2.  Poly fit of eta vs P_high"));

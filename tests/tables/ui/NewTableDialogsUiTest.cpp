@@ -19,8 +19,8 @@
 #include "shell/ui/MainFrame.h"
 #include "support/DesktopUiTest.h"
 #include "tables/TableForm.h"
-#include "tables/ui/NewLookupDialog.h"
-#include "tables/ui/NewTableDialog.h"
+#include "tables/ui/NewLookupDlg.h"
+#include "tables/ui/NewTableDlg.h"
 #include "windows/ui/EquationForm.h"
 
 namespace qel::test {
@@ -83,7 +83,7 @@ TEST_F(NewTableDialogsUiTest, TheTablesMenuFollowsTheTables) {
 
 TEST_F(NewTableDialogsUiTest, NewParametricTableMovesVariablesAndMakesTheTable) {
     Check("T = 300\r\nP = T / 3\r\nh = P + T\r\nq = h * 2\r\n");
-    const bool driven = Trigger<NewTableDialog>("NewParametricTable1", [&](NewTableDialog* d) {
+    const bool driven = Trigger<NewTableDlg>("NewParametricTable1", [&](NewTableDlg* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("New Parametric Table"));
         EXPECT_EQ(d->Runs()->text(), QStringLiteral("10"));
         EXPECT_TRUE(d->Runs()->isVisible());
@@ -134,7 +134,7 @@ TEST_F(NewTableDialogsUiTest, NewParametricTableMovesVariablesAndMakesTheTable) 
     EXPECT_TRUE(Frame().Action("InsertDeleteVars1")->isEnabled());
 
     // Insert/Delete Vars lists the columns and hides the runs.
-    const bool changed = Trigger<NewTableDialog>("InsertDeleteVars1", [&](NewTableDialog* d) {
+    const bool changed = Trigger<NewTableDlg>("InsertDeleteVars1", [&](NewTableDlg* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Insert/Delete Variables"));
         EXPECT_FALSE(d->Runs()->isVisible());
         EXPECT_FALSE(d->RunsLabel()->isVisible());
@@ -149,7 +149,7 @@ TEST_F(NewTableDialogsUiTest, NewParametricTableMovesVariablesAndMakesTheTable) 
 }
 
 TEST_F(NewTableDialogsUiTest, NewLookupTableRefusesSizesOutOfRange) {
-    const bool driven = Trigger<NewLookupDialog>("NewLookupTable1", [&](NewLookupDialog* d) {
+    const bool driven = Trigger<NewLookupDlg>("NewLookupTable1", [&](NewLookupDlg* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("New Lookup Table"));
         EXPECT_EQ(d->Columns()->text(), QStringLiteral("2"));
         EXPECT_EQ(d->Rows()->text(), QStringLiteral("24"));

@@ -31,13 +31,13 @@
 #include "shell/ui/MainFrame.h"
 #include "solver/UncertaintySettings.h"
 #include "solver/minmax/MinMaxSetup.h"
-#include "solver/ui/MinMaxDialog.h"
-#include "solver/ui/UncertaintyDialogs.h"
+#include "solver/ui/MinMaxDlg.h"
+#include "solver/ui/UncertaintyDlgs.h"
 #include "support/DesktopUiTest.h"
 #include "support/ParametricTableFixture.h"
 #include "support/QtApp.h"
 #include "tables/TableForm.h"
-#include "tables/ui/SolveTableDialog.h"
+#include "tables/ui/SolveTableDlg.h"
 #include "tables/ui/TableGridWidget.h"
 #include "tables/ui/TableWindow.h"
 #include "windows/ui/EquationForm.h"
@@ -150,7 +150,7 @@ TEST_F(TableCommandsUiTest, SolveTableRefusesABadRunRangeAndSolvesTheRunsItIsGiv
     Open("x^2 = y", {"y", "x"}, 3, {{1, 4, 9}});
     const std::size_t beeps = platform_.beeps.size();
     bool stayedOpen = false;
-    const bool driven = Trigger<SolveTableDialog>("SolveTable1", [&](SolveTableDialog* d) {
+    const bool driven = Trigger<SolveTableDlg>("SolveTable1", [&](SolveTableDlg* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Solve Table"));
         EXPECT_EQ(d->FirstV()->text(), QStringLiteral("1"));
         EXPECT_EQ(d->LastV()->text(), QStringLiteral("3"));
@@ -181,7 +181,7 @@ TEST_F(TableCommandsUiTest, SolveTableRefusesABadRunRangeAndSolvesTheRunsItIsGiv
 TEST_F(TableCommandsUiTest, TheResidualsAfterSolveTableListTheLastRunsBlocks) {
     // x and u are found together (block 1), w after them (a single-unknown equation).
     Open("x + u = y\r\nx - u = 1\r\nw = x*u", {"y", "x", "u", "w"}, 3, {{1, 4, 9}});
-    ASSERT_TRUE(Trigger<SolveTableDialog>("SolveTable1", [](SolveTableDialog* d) { d->OKBtn()->click(); }));
+    ASSERT_TRUE(Trigger<SolveTableDlg>("SolveTable1", [](SolveTableDlg* d) { d->OKBtn()->click(); }));
     ASSERT_EQ(ErrorCode, 0) << MessageText;
     ASSERT_NEAR(Cell(3, 4), 20, 1E-9L);
     Frame().RefreshMenus();
@@ -204,7 +204,7 @@ TEST_F(TableCommandsUiTest, TheResidualsAfterSolveTableListTheLastRunsBlocks) {
 TEST_F(TableCommandsUiTest, TheResidualsShowATableInputAsGivenAndCountTheBlocksShown) {
     Open("eta = 0.32206 + 1.0805E-05*P_high - 3.1032E-10*P_high^2\r\nx = 2*eta", {"P_high", "eta", "x"}, 2,
          {{1000, 2000}});
-    ASSERT_TRUE(Trigger<SolveTableDialog>("SolveTable1", [](SolveTableDialog* d) { d->OKBtn()->click(); }));
+    ASSERT_TRUE(Trigger<SolveTableDlg>("SolveTable1", [](SolveTableDlg* d) { d->OKBtn()->click(); }));
     ASSERT_EQ(ErrorCode, 0) << MessageText;
     Frame().RefreshMenus();
     Frame().Action("Residuals1")->trigger();
@@ -231,7 +231,7 @@ TEST_F(TableCommandsUiTest, TheDialogKeepsItsOptionsAndOffersNoStopWithoutWarnin
     Open("x = 2*y", {"y", "x"}, 2, {{1, 2}});
     SolveTableOptions.UpdateGuesses = 0;
     SolveTableOptions.StopOnWarning = 1;
-    Trigger<SolveTableDialog>("SolveTable1", [](SolveTableDialog* d) {
+    Trigger<SolveTableDlg>("SolveTable1", [](SolveTableDlg* d) {
         EXPECT_FALSE(d->UpdateGuessBox()->isChecked());
         EXPECT_TRUE(d->StoponWarningBox()->isEnabled());
         EXPECT_TRUE(d->StoponWarningBox()->isChecked());
@@ -245,7 +245,7 @@ TEST_F(TableCommandsUiTest, TheDialogKeepsItsOptionsAndOffersNoStopWithoutWarnin
 
     Preferences.ShowWarnings = 0;
     SolveTableOptions.StopOnWarning = 1;
-    Trigger<SolveTableDialog>("SolveTable1", [](SolveTableDialog* d) {
+    Trigger<SolveTableDlg>("SolveTable1", [](SolveTableDlg* d) {
         EXPECT_FALSE(d->StoponWarningBox()->isEnabled());
         EXPECT_FALSE(d->StoponWarningBox()->isChecked());
         d->OKBtn()->click();
@@ -256,7 +256,7 @@ TEST_F(TableCommandsUiTest, TheDialogKeepsItsOptionsAndOffersNoStopWithoutWarnin
 TEST_F(TableCommandsUiTest, EscapeClosesTheSolveTableDialogAndSolvesNothing) {
     Open("x = 2*y", {"y", "x"}, 2, {{1, 2}});
     bool closed = false;
-    const bool driven = Trigger<SolveTableDialog>("SolveTable1", [&](SolveTableDialog* d) {
+    const bool driven = Trigger<SolveTableDlg>("SolveTable1", [&](SolveTableDlg* d) {
         // As from the keyboard: the key reaches the dialog's window before its field.
         d->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(d));
@@ -272,7 +272,7 @@ TEST_F(TableCommandsUiTest, EscapeClosesTheSolveTableDialogAndSolvesNothing) {
     EXPECT_EQ(Cell(2, 2), BlankValue);
     EXPECT_TRUE(platform_.shownBoxes.empty());
     // The next Solve Table runs as usual.
-    Trigger<SolveTableDialog>("SolveTable1", [](SolveTableDialog* d) { d->OKBtn()->click(); });
+    Trigger<SolveTableDlg>("SolveTable1", [](SolveTableDlg* d) { d->OKBtn()->click(); });
     EXPECT_NEAR(Cell(2, 2), 4, 1E-12L);
 }
 
@@ -282,7 +282,7 @@ TEST_F(TableCommandsUiTest, SolveTableOffersTheDiagramsInputsWhenItHasSome) {
     ShowDiagramInput("a", "5");
     Open("x = a*y", {"y", "x"}, 2, {{1, 2}});
     SolveTableOptions.UseDiagramInput = 1;
-    Trigger<SolveTableDialog>("SolveTable1", [](SolveTableDialog* d) {
+    Trigger<SolveTableDlg>("SolveTable1", [](SolveTableDlg* d) {
         EXPECT_TRUE(d->UseDiagramW()->isEnabled());
         EXPECT_TRUE(d->UseDiagramW()->isChecked());
         d->OKBtn()->click();
@@ -291,7 +291,7 @@ TEST_F(TableCommandsUiTest, SolveTableOffersTheDiagramsInputsWhenItHasSome) {
     EXPECT_NEAR(Cell(1, 2), 5, 1E-12L);
     EXPECT_NEAR(Cell(2, 2), 10, 1E-12L);
     // Unchecked, the runs leave the diagram's a out: one equation for two unknowns.
-    Trigger<SolveTableDialog>("SolveTable1", [](SolveTableDialog* d) {
+    Trigger<SolveTableDlg>("SolveTable1", [](SolveTableDlg* d) {
         d->UseDiagramW()->setChecked(false);
         d->OKBtn()->click();
     });
@@ -311,7 +311,7 @@ TEST_F(TableCommandsUiTest, MinMaxTableFindsTheOptimumOfEveryRun) {
         return true;
     };
     CloseTableWindow();
-    const bool driven = Trigger<MinMaxDialog>("MinMaxTable1", [this](MinMaxDialog* d) {
+    const bool driven = Trigger<MinMaxDlg>("MinMaxTable1", [this](MinMaxDlg* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Minimize or Maximize Table"));
         Choose(d->ListBox1(), {"f"});
         Choose(d->ListBox2(), {"x"});
@@ -334,7 +334,7 @@ TEST_F(TableCommandsUiTest, UncertaintyPropagationShowsTheResultUnderItsTitle) {
     Frame().Action("Solve1")->trigger();
     Var("x1")->Uncertainty = 0.1L;
     Var("x2")->Uncertainty = 0.2L;
-    const bool driven = Trigger<UncertaintyDialog>("UncertaintyPropagation1", [](UncertaintyDialog* d) {
+    const bool driven = Trigger<UncertDlg>("UncertaintyPropagation1", [](UncertDlg* d) {
         Choose(d->ListBox1(), {"Y"});
         Choose(d->ListBox2(), {"x1", "x2"});
         d->OK()->click();
@@ -372,7 +372,7 @@ TEST_F(TableCommandsUiTest, UncertaintyPropagationTableGivesEachRunItsUncertaint
     window->Grid()->OpenEditor();
     ASSERT_EQ(window->Grid()->Editor()->text(), QStringLiteral("2"));
     CloseTableWindow();
-    const bool driven = Trigger<UncertaintyDialog>("UncertaintyPropagationTable1", [](UncertaintyDialog* d) {
+    const bool driven = Trigger<UncertDlg>("UncertaintyPropagationTable1", [](UncertDlg* d) {
         EXPECT_TRUE(d->FirstV()->isVisible());
         Choose(d->ListBox1(), {"Y"});
         Choose(d->ListBox2(), {"x1", "x2"});
@@ -399,7 +399,7 @@ TEST_F(TableCommandsUiTest, UncertaintyPropagationTableTakesTheDiagramsInputs) {
     ShowDiagramInput("a", "5");
     Open("Y = x1 * a", {"x1", "Y"}, 2, {{1, 2}});
     Var("x1")->Uncertainty = 0.1L;
-    const bool driven = Trigger<UncertaintyDialog>("UncertaintyPropagationTable1", [](UncertaintyDialog* d) {
+    const bool driven = Trigger<UncertDlg>("UncertaintyPropagationTable1", [](UncertDlg* d) {
         Choose(d->ListBox1(), {"Y"});
         Choose(d->ListBox2(), {"x1"});
         d->OK()->click();

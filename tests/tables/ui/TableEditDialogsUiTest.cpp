@@ -27,10 +27,10 @@
 #include "support/ParametricTableFixture.h"
 #include "tables/OpenTables.h"
 #include "tables/TableCellDisplay.h"
-#include "tables/ui/AlterValuesDialog.h"
-#include "tables/ui/FormatTableDialog.h"
-#include "tables/ui/InsertDeleteDialog.h"
-#include "tables/ui/TableChangeDialog.h"
+#include "tables/ui/AlterValuesDlg.h"
+#include "tables/ui/FormatTableDlg.h"
+#include "tables/ui/InsertDeleteDlg.h"
+#include "tables/ui/TableChgDlg.h"
 #include "tables/ui/TableGridWidget.h"
 #include "tables/ui/TableWindow.h"
 #include "windows/ui/EquationForm.h"
@@ -93,7 +93,7 @@ TEST_F(TableEditDialogsUiTest, ARightPressOnAHeaderFormatsRenamesAndMovesALookup
     TableWindow& w = Lookup(3);
     std::string caption;
     w.Grid()->runDialog = [&](QDialog& d) {
-        auto& f = dynamic_cast<FormatTableDialog&>(d);
+        auto& f = dynamic_cast<FormatTableDlg&>(d);
         caption = f.windowTitle().toStdString();
         EXPECT_TRUE(f.Title()->isEnabled());
         EXPECT_TRUE(f.DeleteBtn()->isVisibleTo(&f));
@@ -128,7 +128,7 @@ TEST_F(TableEditDialogsUiTest, ARightPressOnAHeaderFormatsRenamesAndMovesALookup
 TEST_F(TableEditDialogsUiTest, DeleteRemovesTheColumnAndTheTablesUndoBringsItBack) {
     TableWindow& w = Lookup(2);
     w.Grid()->runDialog = [](QDialog& d) {
-        dynamic_cast<FormatTableDialog&>(d).DeleteBtn()->click();
+        dynamic_cast<FormatTableDlg&>(d).DeleteBtn()->click();
         return d.result();
     };
     QTest::mouseClick(w.Grid()->viewport(), Qt::RightButton, {}, At(w, 1, 0, -10));
@@ -145,7 +145,7 @@ TEST_F(TableEditDialogsUiTest, DeleteRemovesTheColumnAndTheTablesUndoBringsItBac
 TEST_F(TableEditDialogsUiTest, AParametricColumnKeepsItsTitleAndCannotTurnIntoText) {
     TableWindow& w = Parametric(3);
     w.Grid()->runDialog = [&](QDialog& d) {
-        auto& f = dynamic_cast<FormatTableDialog&>(d);
+        auto& f = dynamic_cast<FormatTableDlg&>(d);
         EXPECT_EQ(f.windowTitle(), "Format Parametric Table Column 2");
         EXPECT_FALSE(f.Title()->isEnabled());
         for (QAction* a : f.StylePopUp()->actions()) {
@@ -167,7 +167,7 @@ TEST_F(TableEditDialogsUiTest, AParametricColumnKeepsItsTitleAndCannotTurnIntoTe
 TEST_F(TableEditDialogsUiTest, TheHeaderIconAndTheCellPopupAlterAColumn) {
     TableWindow& w = Parametric(4);
     w.Grid()->runDialog = [&](QDialog& d) {
-        auto& a = dynamic_cast<TableChangeDialog&>(d);
+        auto& a = dynamic_cast<TableChgDlg&>(d);
         EXPECT_EQ(a.windowTitle(), "X:  Column 1");
         EXPECT_EQ(a.FirstRunV()->text(), "1");
         EXPECT_EQ(a.LastRunV()->text(), "4");
@@ -185,7 +185,7 @@ TEST_F(TableEditDialogsUiTest, TheHeaderIconAndTheCellPopupAlterAColumn) {
     w.Model()->Grid().Selection = {1, 2, 1, 3};
     int shown = 0;
     w.Grid()->runDialog = [&](QDialog& d) {
-        auto& a = dynamic_cast<TableChangeDialog&>(d);
+        auto& a = dynamic_cast<TableChgDlg&>(d);
         ++shown;
         EXPECT_EQ(a.FirstRunV()->text(), "2");
         EXPECT_EQ(a.LastRunV()->text(), "3");
@@ -214,7 +214,7 @@ TEST_F(TableEditDialogsUiTest, TheMenusAlterValuesAppliesAndCancelUndoesEveryApp
     Parametric(5);
     Frame().RefreshMenus();
     ASSERT_TRUE(Frame().Action("AlterValues1")->isEnabled());
-    const bool up = TriggerDialog<AlterValuesDialog>("AlterValues1", [&](AlterValuesDialog* d) {
+    const bool up = TriggerDialog<AlterValuesDlg>("AlterValues1", [&](AlterValuesDlg* d) {
         EXPECT_EQ(d->windowTitle(), "Alter Parametric Table Values");
         EXPECT_EQ(d->ListBox()->count(), 2);
         EXPECT_EQ(d->FirstValue()->text(), "1");
@@ -230,7 +230,7 @@ TEST_F(TableEditDialogsUiTest, TheMenusAlterValuesAppliesAndCancelUndoesEveryApp
     EXPECT_EQ(Column(ParametricTableKind, 1), (std::vector<Extended>{1, 2, 3, 4, 5}));
     EXPECT_EQ(Column(ParametricTableKind, 2), (std::vector<Extended>{3, 5, 7, 9, 11}));
     // OK keeps the change; the table's Undo takes it back.
-    ASSERT_TRUE(TriggerDialog<AlterValuesDialog>("AlterValues1", [&](AlterValuesDialog* d) {
+    ASSERT_TRUE(TriggerDialog<AlterValuesDlg>("AlterValues1", [&](AlterValuesDlg* d) {
         d->LastIncBox()->setCurrentIndex(SeriesLastValue);
         d->FirstValue()->setText("0");
         d->IncorLast()->setText("1");
@@ -247,7 +247,7 @@ TEST_F(TableEditDialogsUiTest, TheRunMarkerFollowsRunsInsertedWhileTheTableIsInF
     TableWindow& w = Parametric(6);
     ASSERT_EQ(Frame().Area()->activeSubWindow(), &w);
     ASSERT_EQ(w.Model()->ShownLastRun, 6);
-    ASSERT_TRUE(TriggerDialog<InsertDeleteDialog>("InsertDeleteRuns1", [&](InsertDeleteDialog* d) {
+    ASSERT_TRUE(TriggerDialog<InsertDeleteDlg>("InsertDeleteRuns1", [&](InsertDeleteDlg* d) {
         d->Atbottom()->setChecked(true);
         d->CountEdit()->setText("2");
         d->OKBtn()->click();
@@ -257,7 +257,7 @@ TEST_F(TableEditDialogsUiTest, TheRunMarkerFollowsRunsInsertedWhileTheTableIsInF
     EXPECT_EQ(w.Model()->ShownFirstRun, 1);
     EXPECT_EQ(w.Model()->ShownLastRun, 8);
     // Deleting three from the bottom: 1..5.
-    ASSERT_TRUE(TriggerDialog<InsertDeleteDialog>("InsertDeleteRuns1", [&](InsertDeleteDialog* d) {
+    ASSERT_TRUE(TriggerDialog<InsertDeleteDlg>("InsertDeleteRuns1", [&](InsertDeleteDlg* d) {
         d->DeleteButton()->setChecked(true);
         d->Atbottom()->setChecked(true);
         d->CountEdit()->setText("3");
@@ -273,7 +273,7 @@ TEST_F(TableEditDialogsUiTest, InsertDeleteRunsAndLookupColumnsThroughTheMenus) 
     Frame().RefreshMenus();
     for (const char* item : {"InsertDeleteRuns1", "InsertDeleteLookupRows1", "InsertDeleteLookupCols1"})
         EXPECT_TRUE(Frame().Action(item)->isEnabled()) << item;
-    ASSERT_TRUE(TriggerDialog<InsertDeleteDialog>("InsertDeleteRuns1", [&](InsertDeleteDialog* d) {
+    ASSERT_TRUE(TriggerDialog<InsertDeleteDlg>("InsertDeleteRuns1", [&](InsertDeleteDlg* d) {
         EXPECT_EQ(d->windowTitle(), "Insert or Delete Parametric Table Runs");
         EXPECT_EQ(d->Attop()->text(), "At top");
         d->DeleteButton()->setChecked(true);
@@ -295,7 +295,7 @@ TEST_F(TableEditDialogsUiTest, InsertDeleteRunsAndLookupColumnsThroughTheMenus) 
     EXPECT_EQ(Column(ParametricTableKind, 1), (std::vector<Extended>{1, 2, B, B, B, 3, 4, 5}));
     EXPECT_EQ(LastRun, 8);
     EXPECT_EQ(TableWindowOfKind(ParametricTableKind)->Model()->Grid().RowCount(), 9);
-    ASSERT_TRUE(TriggerDialog<InsertDeleteDialog>("InsertDeleteLookupCols1", [&](InsertDeleteDialog* d) {
+    ASSERT_TRUE(TriggerDialog<InsertDeleteDlg>("InsertDeleteLookupCols1", [&](InsertDeleteDlg* d) {
         EXPECT_EQ(d->windowTitle(), "Insert or Delete Lookup Table Columns");
         EXPECT_EQ(d->CountEdit()->text(), "4");
         d->Atbottom()->setChecked(true);

@@ -16,12 +16,12 @@
 #include "support/ParametricTableFixture.h"
 #include "tables/fit/CurveFit.h"
 #include "tables/fit/UserEquationFit.h"
-#include "tables/ui/AlterValuesDialog.h"
-#include "tables/ui/CurveFitDialog.h"
-#include "tables/ui/FormatTableDialog.h"
-#include "tables/ui/InsertDeleteDialog.h"
-#include "tables/ui/LinearRegressionDialog.h"
-#include "tables/ui/TableChangeDialog.h"
+#include "tables/ui/AlterValuesDlg.h"
+#include "tables/ui/CurveFitDlg.h"
+#include "tables/ui/FormatTableDlg.h"
+#include "tables/ui/InsertDeleteDlg.h"
+#include "tables/ui/LinearRegressionDlg.h"
+#include "tables/ui/TableChgDlg.h"
 #include "windows/ui/EquationForm.h"
 
 namespace qel::test {
@@ -47,29 +47,29 @@ TEST_F(TableHelpTopicsTest, FOneInEachTableAndFitDialogOpensItsPage) {
         const char* page;
     };
     const Case cases[] = {
-        {"Format of a Lookup column", [&] { return std::make_unique<FormatTableDialog>(lookup, 2, TGridRect{2, 1, 2, 1}); },
+        {"Format of a Lookup column", [&] { return std::make_unique<FormatTableDlg>(lookup, 2, TGridRect{2, 1, 2, 1}); },
          HelpTopic::TableColumn, "tables.html#column"},
-        {"Alter Values of a column", [&] { return std::make_unique<TableChangeDialog>(runs, 1, TGridRect{1, 1, 1, 1}, true); },
+        {"Alter Values of a column", [&] { return std::make_unique<TableChgDlg>(runs, 1, TGridRect{1, 1, 1, 1}, true); },
          HelpTopic::TableColumn, "tables.html#column"},
-        {"Alter Parametric Table Values", [&] { return std::make_unique<AlterValuesDialog>(runs); }, HelpTopic::TablesMenu, "tables.html"},
-        {"Insert/Delete Runs", [] { return std::make_unique<InsertDeleteDialog>(TReshapeItems::ParametricRuns); }, HelpTopic::TablesMenu,
+        {"Alter Parametric Table Values", [&] { return std::make_unique<AlterValuesDlg>(runs); }, HelpTopic::TablesMenu, "tables.html"},
+        {"Insert/Delete Runs", [] { return std::make_unique<InsertDeleteDlg>(TReshapeItems::ParametricRuns); }, HelpTopic::TablesMenu,
          "tables.html"},
-        {"Insert/Delete Lookup Rows", [] { return std::make_unique<InsertDeleteDialog>(TReshapeItems::LookupRows); }, HelpTopic::TablesMenu,
+        {"Insert/Delete Lookup Rows", [] { return std::make_unique<InsertDeleteDlg>(TReshapeItems::LookupRows); }, HelpTopic::TablesMenu,
          "tables.html"},
-        {"Insert/Delete Lookup Cols", [] { return std::make_unique<InsertDeleteDialog>(TReshapeItems::LookupColumns); }, HelpTopic::TablesMenu,
+        {"Insert/Delete Lookup Cols", [] { return std::make_unique<InsertDeleteDlg>(TReshapeItems::LookupColumns); }, HelpTopic::TablesMenu,
          "tables.html"},
-        {"Curve Fit", [&] { return std::make_unique<CurveFitDialog>(points); }, HelpTopic::CurveFit, "curve-fit.html"},
+        {"Curve Fit", [&] { return std::make_unique<CurveFitDlg>(points); }, HelpTopic::CurveFit, "curve-fit.html"},
         {"Curve Fit Statistics",
-         [] { return std::make_unique<CurveFitStatsDialog>(std::vector<std::string>{"No. points = 3"}, std::vector<TStatsRow>{}, nullptr); },
+         [] { return std::make_unique<CFStatsDlg>(std::vector<std::string>{"No. points = 3"}, std::vector<TStatsRow>{}, nullptr); },
          HelpTopic::CurveFit, "curve-fit.html"},
         {"Guess values",
          [] {
              // As the Curve Fit dialog opens it: for an equation just checked.
              EXPECT_TRUE(CurveFitUserEquation().Check("Y=a0+a1*X", "X", "Y")) << MessageText;
-             return std::make_unique<CurveFitGuessDialog>(nullptr);
+             return std::make_unique<CFGuessDlg>(nullptr);
          },
          HelpTopic::CurveFit, "curve-fit.html"},
-        {"Linear Regression", [] { return std::make_unique<LinearRegressionDialog>(); }, HelpTopic::CurveFit, "curve-fit.html"},
+        {"Linear Regression", [] { return std::make_unique<LinearRegressionDlg>(); }, HelpTopic::CurveFit, "curve-fit.html"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialog);

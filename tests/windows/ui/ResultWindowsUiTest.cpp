@@ -38,7 +38,7 @@
 #include "windows/ui/DebugForm.h"
 #include "windows/ui/EquationEditor.h"
 #include "windows/ui/EquationForm.h"
-#include "windows/ui/FormatSolnDialog.h"
+#include "windows/ui/FormatSolnDlg.h"
 #include "windows/ui/ReportView.h"
 #include "windows/ui/ResidualForm.h"
 #include "windows/ui/SearchDialogs.h"
@@ -408,7 +408,7 @@ TEST_F(ResultWindowsUiTest, AModuleOneEquationShortShowsTheDebugWindowOnThatModu
 TEST_F(ResultWindowsUiTest, TheFormatDialogChangesTheShownTextAndUndoRestoresIt) {
     Solve("a = 1.23456\r\nb = 2");
     ASSERT_EQ(Items()[0], "a = 1.235 ");
-    Solution().runDialog = [](FormatSolnDialog& dialog) {
+    Solution().runDialog = [](FormatSolnDlg& dialog) {
         dialog.KindMenu()->actions()[1]->trigger();   // Fixed decimal
         dialog.DigitMenu()->actions()[2]->trigger();  // 2 digits
         dialog.UnitsEdit()->setText(QStringLiteral("kg"));

@@ -21,7 +21,7 @@
 #include "solver/MinMaxSettings.h"
 #include "solver/SolveDispatcher.h"
 #include "solver/minmax/MinMaxSetup.h"
-#include "solver/ui/MinMaxDialog.h"
+#include "solver/ui/MinMaxDlg.h"
 #include "support/DesktopUiTest.h"
 #include "support/StandInPrinters.h"
 #include "windows/ui/EquationForm.h"
@@ -72,7 +72,7 @@ TEST_F(VarInfoDlgUiTest, MinMaxAsksForTheBoundsAndTheDialogSetsThem) {
     bool boundsDriven = false;
     std::vector<std::string> rows;
     EquationsCompiled = 0;  // as typing the text does
-    WhenUp<MinMaxDialog>(minMaxDriven, [&](MinMaxDialog& d) {
+    WhenUp<MinMaxDlg>(minMaxDriven, [&](MinMaxDlg& d) {
         for (QListWidget* list : {d.ListBox1(), d.ListBox2()})
             for (int i = 0; i < list->count(); ++i)
                 if (list->item(i)->text() == (list == d.ListBox1() ? "y" : "x"))

@@ -72,7 +72,7 @@ protected:
         StartSession({"/MULT"});
         SaveModel(kFirstText, "First.QEL");
         SaveModel(kSecondText, "Second.QEL");
-        DistributableSetup setup;
+        DistributableDialogModel setup;
         setup.StartupMessageChange("Enter the inputs in the Parametric table.");
         setup.Pages[0].FileName = folder_ + "/First.QEL";
         setup.Pages[0].MenuText = "First";
