@@ -7,6 +7,7 @@
 #include "core/compiler/ArgumentScan.h"
 #include "core/compiler/ConvertCalls.h"
 #include "core/compiler/IntegralCallCompiler.h"
+#include "core/compiler/StatementCompiler.h"
 #include "core/compiler/SumProduct.h"
 #include "core/compiler/TableArguments.h"
 #include "core/text/TextCase.h"
@@ -85,6 +86,22 @@ void CompileListCall(std::string& text, TBuiltinCall& call, const std::string& n
     const TArgumentScan scan = ScanArguments(text, call.Open, false, record);
     if (ErrorCode > 0) return;
     text.insert(CharIndex(scan.Close), std::string(1, ListSeparator) + std::to_string(scan.Count));
+}
+
+// IF(A, B, X, Y, Z) of strings: a string value is the place of its spelling in the
+// string pool, so A and B are compared as texts ignoring case, as "=" between strings
+// in an IF statement is: IF(A = B as texts, 1, X, Y, Z) gives Y for the same text
+// and X for another.
+void CompileStringIfCall(std::string& text, TBuiltinCall& call) {
+    const auto spans = ArgumentSpans(text, call);
+    if (spans.size() != 5) return;
+    const std::string a = text.substr(spans[0].first, spans[0].second - spans[0].first);
+    const std::string b = text.substr(spans[1].first, spans[1].second - spans[1].first);
+    if (!IsStringOperand(a) && !IsStringOperand(b)) return;
+    const std::string sep(1, ListSeparator);
+    const std::string rest = text.substr(spans[2].first, CharIndex(call.Close) - spans[2].first);
+    ReplaceArguments(text, call, std::string(1, static_cast<char>(ComparisonChar)) + "(" +
+                                     std::to_string(cmpSameText) + sep + a + sep + b + ")" + sep + "1" + sep + rest);
 }
 
 }  // namespace
@@ -177,6 +194,15 @@ bool CompileBuiltinCall(std::string& text, int32_t& position, TNameOperand& name
                     SetMessageParam(1, LowerCaseAscii(f.Name));
                     SetMessageParam(2, std::to_string(f.ArgCount));
                     SetError(ErrArgumentCount);
+                }
+                break;
+            case OpcodeIf:
+                if (call.Count != f.ArgCount) {
+                    SetMessageParam(1, LowerCaseAscii(f.Name));
+                    SetMessageParam(2, std::to_string(f.ArgCount));
+                    SetError(ErrArgumentCount);
+                } else {
+                    CompileStringIfCall(text, call);
                 }
                 break;
             case OpcodeIntegral:

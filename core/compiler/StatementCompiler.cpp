@@ -259,8 +259,8 @@ std::string RelationOperand(const std::string& text, std::size_t p, bool right) 
     return text.substr(start, p - start);
 }
 
-// A string operand: a quoted text, a string variable (or element), or a call of a
-// function whose name ends in "$".
+}  // namespace
+
 bool IsStringOperand(std::string operand) {
     Trim(operand);
     while (operand.size() >= 2 && operand.front() == '(' && MatchingParenthesis(operand, 0) == operand.size() - 1) {
@@ -274,6 +274,8 @@ bool IsStringOperand(std::string operand) {
         ++n;
     return n > 0 && operand[n - 1] == '$';
 }
+
+namespace {
 
 // Turns the operator at p into a call of the comparison function: the operator
 // becomes the separator between its operands and the group that holds the left

@@ -45,6 +45,9 @@ inline constexpr int32_t cmpOr = 8;
 // "=" and "<>" between strings: their texts compared ignoring case.
 inline constexpr int32_t cmpSameText = 9;
 inline constexpr int32_t cmpDifferentText = 10;
+// Whether an operand is a string: a quoted text, a string variable (or element), or a
+// call of a function whose name ends in "$".
+bool IsStringOperand(std::string operand);
 // The code that holds exactly when code does not (De Morgan for AND and OR).
 int32_t NegatedComparison(int32_t code);
 

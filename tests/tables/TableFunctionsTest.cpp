@@ -129,13 +129,17 @@ TEST_F(TableFunctionsTest, AStringCellKeepsItsSpellingAndStillMatchesInAnyCase) 
                 "  UNTIL (LOOKUP$('Lookup', i, 'Fluid') = a$) OR (i >= 6)", "  RowOf := i", "END",
                 "w$ = 'WATER'", "g$ = 'argon'", "f$ = LOOKUP$(1, 'Fluid')", "a$ = LOOKUP$(6, 'Fluid')",
                 "r = LOOKUP$ROW('Fluid', 'water')", "same = Same(f$, w$)", "other = Same(f$, 'Air')",
-                "notWater = NotWater(f$)", "notWater2 = NotWater('Air')", "row = RowOf('STEAM')"}));
+                "notWater = NotWater(f$)", "notWater2 = NotWater('Air')", "row = RowOf('STEAM')",
+                // The IF function: Y for the same text in any case, X for another text.
+                "ifSame = IF(f$, w$, 1, 2, 3)", "ifOther = IF(g$, 'water', 1, 2, 3)",
+                "ifCell = IF('AIR', LOOKUP$(2, 'Fluid'), 1, 2, 3)", "ifNumbers = IF(4, 3, 1, 2, 3)"}));
     ASSERT_EQ(ErrorCode, 0) << MessageText;
     const std::pair<const char*, const char*> texts[] = {
         {"f$", "Water"}, {"a$", "Argon"}, {"w$", "WATER"}, {"g$", "argon"}};
     for (const auto& [name, text] : texts) EXPECT_EQ(TextOfStringValue(ValueOf(name)), text) << name;
     const std::pair<const char*, Extended> numbers[] = {
-        {"r", 1}, {"same", 1}, {"other", 0}, {"notWater", 0}, {"notWater2", 1}, {"row", 4}};
+        {"r", 1}, {"same", 1}, {"other", 0}, {"notWater", 0}, {"notWater2", 1}, {"row", 4},
+        {"ifSame", 2}, {"ifOther", 1}, {"ifCell", 2}, {"ifNumbers", 3}};
     for (const auto& [name, value] : numbers) EXPECT_EQ(ValueOf(name), value) << name;
 }
 
