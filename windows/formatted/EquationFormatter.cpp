@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
+#include <utility>
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
+#include "core/compiler/StatementCompiler.h"
 #include "core/functions/CodeLayout.h"
 #include "core/functions/FluidObject.h"
 #include "core/functions/Substances.h"
@@ -40,6 +43,9 @@ struct TEntry {
     Extended Value = 0;
     int32_t PoolString = -1;  // a string constant's pool index
     int32_t Variable = 0;     // a variable operand's index
+    // Two strings compared as texts: the operands as written, for the IF function
+    // whose first two arguments the compiler turned into that comparison.
+    std::optional<std::pair<TBoxList, TBoxList>> SameTextOperands;
 };
 
 std::string UpperText(std::string t) {
@@ -218,6 +224,7 @@ private:
     // past the block); a one-line IF keeps the condition as written.
     bool ConditionReversed() const { return ConditionJump() > LastLabelNumber; }
     bool PlainCall(const std::string& name, int32_t arguments);
+    bool IfCall();
     bool PlainCall(const TFormatBox& name, int32_t arguments);
     // Lookup, LookupCol, LookupRow and the interpolations over a lookup file or a table
     // window, their tables and columns by name.
@@ -959,6 +966,8 @@ bool Walk::Comparison() {
     Pop(a);
     PopSelector(selector);
     if (selector < 1 || selector > 10) return Fail(ErrBooleanOperator);
+    std::optional<std::pair<TBoxList, TBoxList>> operands;
+    if (selector == cmpSameText) operands.emplace(a.Boxes, b.Boxes);
     TBoxList op = SingleBox(s_, (ConditionReversed() ? reversed : comparisons)[selector - 1], s_.BaseFontSize, 0);
     ShiftH(op, ExtentOf(a.Boxes).Right - ExtentOf(op).Left);
     AlignAxis(a.Boxes, op, s_);
@@ -969,7 +978,20 @@ bool Walk::Comparison() {
     WrapGroup(a.Boxes);
     Parenthesize(s_, a.Boxes);
     Push(std::move(a.Boxes));
+    stack_.back().SameTextOperands = std::move(operands);
     return true;
+}
+
+bool Walk::IfCall() {
+    if (stack_.size() < 5) return Fail(ErrSyntax);
+    // IF of two strings is compiled as IF(A = B as texts, 1, X, Y, Z): drawn as typed.
+    TEntry& a = stack_[stack_.size() - 5];
+    if (a.SameTextOperands) {
+        stack_[stack_.size() - 4].Boxes = std::move(a.SameTextOperands->second);
+        a.Boxes = std::move(a.SameTextOperands->first);
+        a.SameTextOperands.reset();
+    }
+    return PlainCall("If", 5);
 }
 
 bool Walk::ErrorCall() {
@@ -1107,7 +1129,7 @@ bool Walk::Function(int32_t code) {
             if (!Pop(b) || !Pop(a)) return false;
             Push(LayoutPolarToRect(s_, std::move(a.Boxes), std::move(b.Boxes)));
             return true;
-        case OpcodeIf: return PlainCall("If", 5);
+        case OpcodeIf: return IfCall();
         case tkUserFunction: return RoutineCall();
         case OpcodeTransport:
         case OpcodeSubstanceOnly: return TransportOrConstant(code);

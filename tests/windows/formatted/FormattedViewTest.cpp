@@ -936,3 +936,19 @@ TEST_F(FormattedViewTest, LaterPassesFormatOnlyWhatIsNearTheVisibleBand) {
 }
 
 }  // namespace qel::test
+
+namespace qel::test {
+
+// The IF function of two strings draws its arguments as typed, not the text comparison
+// the compiler makes of them.
+TEST_F(FormattedViewTest, TheIfFunctionOfStringsDrawsItsArgumentsAsTyped) {
+    Compile("a$ = 'Water'\r\nv = IF(a$, 'WATER', 1, 2, 3)\r\n");
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(ErrorCode, 0);
+    const std::vector<std::string> texts = Texts();
+    const std::vector<std::string> typed = {"If", "(", "a$", ", ", "'WATER'", ", ", "1", ", ", "2", ", ", "3", ")"};
+    EXPECT_NE(std::search(texts.begin(), texts.end(), typed.begin(), typed.end()), texts.end())
+        << ::testing::PrintToString(texts);
+}
+
+}  // namespace qel::test
