@@ -2,7 +2,7 @@
 // kinetic-theory viscosity and conductivity of each named high-accuracy fluid whose
 // transport fits were never published, fits the cubics in T of its transport record and
 // prints their worst deviations from the theory; with --write it writes the coefficient
-// file FOLDER/FLUID.inc with the provenance in its head. `hagasfit --all` takes all of
+// file FOLDER/FLUIDGasFit.inc with the provenance in its head. `hagasfit --all` takes all of
 // them; `hagasfit --check` compares the theory with the dilute-gas correlations of the
 // fluids whose transport is known, in per cent.
 #include <cstdio>
@@ -56,7 +56,7 @@ int Refit(const std::string& name, const std::string& folder) {
         std::printf("  conductivity cubic: worst %.2Le at %.1Lf K\n", refit.Conductivity.WorstDeviation,
                     refit.Conductivity.WorstT);
     if (folder.empty()) return 0;
-    const std::string path = folder + "/" + name + ".inc";
+    const std::string path = folder + "/" + name + "GasFit.inc";
     const std::string text = GasFitFileText(*data, model, refit);
     if (qel::WriteFileAtomically(path, std::vector<uint8_t>(text.begin(), text.end())) != 0) {
         std::fprintf(stderr, "%s: cannot write %s\n", name.c_str(), path.c_str());

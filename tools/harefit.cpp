@@ -5,7 +5,7 @@
 // prints the worst relative deviations of the refit, and of the ancillaries the
 // program has now.
 // With --write, a fluid whose ancillaries are refits (not published with its
-// equation) gets its coefficient file FOLDER/FLUID.inc, with the provenance and the
+// equation) gets its coefficient file FOLDER/FLUIDAncillary.inc, with the provenance and the
 // worst deviations in its head. `harefit --all` takes every fluid of the catalogue.
 // When the equal-area line cannot be solved at some temperature the tool names the
 // fluid and the temperature, writes no file for that fluid and ends with status 1.
@@ -79,7 +79,7 @@ int Refit(const std::string& name, const std::string& folder, const RefitChoices
     }
     if (const SaturationAncillaries* current = FindAncillaries(name)) PrintCurrent(*fluid, *current, outcome);
     if (!folder.empty() && !HasPublishedAncillaries(name)) {
-        const std::string path = folder + "/" + name + ".inc";
+        const std::string path = folder + "/" + name + "Ancillary.inc";
         const std::string temporary = path + ".tmp";
         {
             std::ofstream out(temporary, std::ios::binary | std::ios::trunc);

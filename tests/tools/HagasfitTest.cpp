@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -26,7 +27,7 @@ TEST(HagasfitTest, TheCoefficientFilesInTheTreeAreWhatTheToolWritesToday) {
     const std::string folder = test::MakeTempFolder();
     ASSERT_EQ(RunTool("--all --write '" + folder + "'", folder), 0) << test::ReadFileText(folder + "/err.txt");
     for (const highaccuracy::KineticGasData& d : highaccuracy::KineticGasFluids()) {
-        const std::string file = std::string("/") + highaccuracy::FluidName(d.Fluid) + ".inc";
+        const std::string file = std::string("/") + highaccuracy::FluidName(d.Fluid) + "GasFit.inc";
         const std::string written = test::ReadFileText(folder + file);
         EXPECT_FALSE(written.empty()) << file;
         EXPECT_EQ(written, test::ReadFileText(std::string(QEL_GASFIT_DIR) + file)) << file;
@@ -37,7 +38,9 @@ TEST(HagasfitTest, AnUnknownNameWritesNoFile) {
     const std::string folder = test::MakeTempFolder();
     EXPECT_EQ(RunTool("Argonium --write '" + folder + "'", folder), 1);
     EXPECT_NE(test::ReadFileText(folder + "/err.txt").find("Argonium"), std::string::npos);
-    EXPECT_FALSE(fs::exists(folder + "/Argonium.inc"));
+    // No coefficient file at all, whatever its name.
+    EXPECT_TRUE(std::none_of(fs::directory_iterator(folder), fs::directory_iterator(),
+                             [](const fs::directory_entry& e) { return e.path().extension() == ".inc"; }));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -52,8 +53,9 @@ TEST(HarefitTest, PublishedAncillariesAndUnknownNamesWriteNoFile) {
     EXPECT_EQ(RunTool("Argonium --write '" + folder + "'", folder), 1);
     EXPECT_NE(test::ReadFileText(folder + "/err.txt").find("Argonium"), std::string::npos);
     EXPECT_EQ(RunTool("Methane --write '" + folder + "'", folder), 0);
-    EXPECT_FALSE(fs::exists(folder + "/Argonium.inc"));
-    EXPECT_FALSE(fs::exists(folder + "/Methane.inc"));
+    // No coefficient file at all, whatever its name.
+    EXPECT_TRUE(std::none_of(fs::directory_iterator(folder), fs::directory_iterator(),
+                             [](const fs::directory_entry& e) { return e.path().extension() == ".inc"; }));
 }
 
 }  // namespace

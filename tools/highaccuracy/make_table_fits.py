@@ -13,7 +13,7 @@ program's dense-gas term at the table's density, on the rows at multiples of 10 
 saturated vapour and of the 0.1 and 1 MPa isobars.
 Both stop at the highest temperature given below: the reference conductivities lack their
 critical enhancement above it, or the table ends. Writes
-properties/fluids/highaccuracy/tablefits/<fluid>.inc with the worst deviations from the
+properties/fluids/highaccuracy/tablefits/<fluid>TableFit.inc with the worst deviations from the
 table in a comment beside the coefficients; a fit the table cannot give has the range
 {-1, -1} and leaves the fluid's own record in place.
 """
@@ -159,7 +159,7 @@ def main():
                         % (prop, lo, hi, 100 * worst_fit, 100 * worst_between, 100 * worst_denser))
             body += fit_lines(key, form, lo, hi, coeffs, unit)
         out = head + ["namespace %s {" % name] + body + ["}  // namespace %s" % name]
-        path = os.path.join(ROOT, "properties/fluids/highaccuracy/tablefits/%s.inc" % name)
+        path = os.path.join(ROOT, "properties/fluids/highaccuracy/tablefits/%sTableFit.inc" % name)
         open(path, "w", encoding="utf-8").write("\n".join(out) + "\n")
 
 

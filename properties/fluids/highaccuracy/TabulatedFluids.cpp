@@ -11,23 +11,23 @@ namespace {
 
 // The dilute-gas fits refitted from kinetic theory by hagasfit (see each file's head).
 namespace gasfits {
-#include "properties/fluids/highaccuracy/gasfits/Ammonia_ha.inc"
-#include "properties/fluids/highaccuracy/gasfits/Ethylene.inc"
-#include "properties/fluids/highaccuracy/gasfits/Helium.inc"
-#include "properties/fluids/highaccuracy/gasfits/IsoPentane.inc"
-#include "properties/fluids/highaccuracy/gasfits/Neon.inc"
-#include "properties/fluids/highaccuracy/gasfits/Oxygen.inc"
-#include "properties/fluids/highaccuracy/gasfits/R134a_ha.inc"
-#include "properties/fluids/highaccuracy/gasfits/R152a.inc"
-#include "properties/fluids/highaccuracy/gasfits/R32.inc"
-#include "properties/fluids/highaccuracy/gasfits/RC318.inc"
+#include "properties/fluids/highaccuracy/gasfits/Ammonia_haGasFit.inc"
+#include "properties/fluids/highaccuracy/gasfits/EthyleneGasFit.inc"
+#include "properties/fluids/highaccuracy/gasfits/HeliumGasFit.inc"
+#include "properties/fluids/highaccuracy/gasfits/IsoPentaneGasFit.inc"
+#include "properties/fluids/highaccuracy/gasfits/NeonGasFit.inc"
+#include "properties/fluids/highaccuracy/gasfits/OxygenGasFit.inc"
+#include "properties/fluids/highaccuracy/gasfits/R134a_haGasFit.inc"
+#include "properties/fluids/highaccuracy/gasfits/R152aGasFit.inc"
+#include "properties/fluids/highaccuracy/gasfits/R32GasFit.inc"
+#include "properties/fluids/highaccuracy/gasfits/RC318GasFit.inc"
 }  // namespace gasfits
 
 // The fits to the reference tables by make_table_fits.py (see each file's head).
 namespace tablefits {
-#include "properties/fluids/highaccuracy/tablefits/Ammonia_ha.inc"
-#include "properties/fluids/highaccuracy/tablefits/IsoPentane.inc"
-#include "properties/fluids/highaccuracy/tablefits/Oxygen.inc"
+#include "properties/fluids/highaccuracy/tablefits/Ammonia_haTableFit.inc"
+#include "properties/fluids/highaccuracy/tablefits/IsoPentaneTableFit.inc"
+#include "properties/fluids/highaccuracy/tablefits/OxygenTableFit.inc"
 }  // namespace tablefits
 
 using highaccuracy::HelmholtzFluid;

@@ -6,20 +6,20 @@ namespace qel::highaccuracy {
 
 // The refitted coefficients, one file per fluid, written by the refit tool.
 namespace refit {
-#include "properties/fluids/kernel/highaccuracy/ancillaries/Ammonia_ha.inc"
-#include "properties/fluids/kernel/highaccuracy/ancillaries/Ethane.inc"
-#include "properties/fluids/kernel/highaccuracy/ancillaries/Ethylene.inc"
-#include "properties/fluids/kernel/highaccuracy/ancillaries/Helium.inc"
-#include "properties/fluids/kernel/highaccuracy/ancillaries/IsoPentane.inc"
-#include "properties/fluids/kernel/highaccuracy/ancillaries/Neon.inc"
-#include "properties/fluids/kernel/highaccuracy/ancillaries/Oxygen.inc"
-#include "properties/fluids/kernel/highaccuracy/ancillaries/Propylene.inc"
-#include "properties/fluids/kernel/highaccuracy/ancillaries/R134a_ha.inc"
-#include "properties/fluids/kernel/highaccuracy/ancillaries/R152a.inc"
-#include "properties/fluids/kernel/highaccuracy/ancillaries/R22_ha.inc"
-#include "properties/fluids/kernel/highaccuracy/ancillaries/R23.inc"
-#include "properties/fluids/kernel/highaccuracy/ancillaries/R32.inc"
-#include "properties/fluids/kernel/highaccuracy/ancillaries/RC318.inc"
+#include "properties/fluids/kernel/highaccuracy/ancillaries/Ammonia_haAncillary.inc"
+#include "properties/fluids/kernel/highaccuracy/ancillaries/EthaneAncillary.inc"
+#include "properties/fluids/kernel/highaccuracy/ancillaries/EthyleneAncillary.inc"
+#include "properties/fluids/kernel/highaccuracy/ancillaries/HeliumAncillary.inc"
+#include "properties/fluids/kernel/highaccuracy/ancillaries/IsoPentaneAncillary.inc"
+#include "properties/fluids/kernel/highaccuracy/ancillaries/NeonAncillary.inc"
+#include "properties/fluids/kernel/highaccuracy/ancillaries/OxygenAncillary.inc"
+#include "properties/fluids/kernel/highaccuracy/ancillaries/PropyleneAncillary.inc"
+#include "properties/fluids/kernel/highaccuracy/ancillaries/R134a_haAncillary.inc"
+#include "properties/fluids/kernel/highaccuracy/ancillaries/R152aAncillary.inc"
+#include "properties/fluids/kernel/highaccuracy/ancillaries/R22_haAncillary.inc"
+#include "properties/fluids/kernel/highaccuracy/ancillaries/R23Ancillary.inc"
+#include "properties/fluids/kernel/highaccuracy/ancillaries/R32Ancillary.inc"
+#include "properties/fluids/kernel/highaccuracy/ancillaries/RC318Ancillary.inc"
 }  // namespace refit
 
 namespace {
