@@ -213,12 +213,11 @@ void ReportSolveError() {
 }
 
 void ShowModuleDebugWindow(TModuleRecord* module) {
-    const int32_t compileError = ErrorCode;
-    ErrorCode = 0;
-    AnalyzeStructure();
-    const bool analysed = ErrorCode <= 0;
-    ErrorCode = compileError;
-    if (!analysed) return;
+    {
+        const TErrorStateAside aside;
+        AnalyzeStructure();
+        if (aside.Code() > 0) return;
+    }
     ResidualsAvailable = 1;
     MainWindow().ShowDebugWindow(kDebugModeCounts, module ? module->Index : 0);
 }

@@ -33,14 +33,16 @@ std::string TextKey(const TNamedConstant& c, ConstantColumn column) {
 
 // The factor between two units; its error shown as a warning.
 bool ConversionFactor(const std::string& from, const std::string& to, Extended& factor) {
-    const int32_t saved = ErrorCode;
-    ErrorCode = 0;
-    std::string text;
-    factor = GetConversionFactor(from, to, text);
-    const int32_t error = ErrorCode;
-    ErrorCode = saved;
-    if (error == 0) return true;
-    ShowMessageDialog(ErrorBoxText(error), mkWarning, true);
+    std::string box;
+    {
+        // The box text is composed while the conversion's message is still current.
+        const TErrorStateAside aside;
+        std::string text;
+        factor = GetConversionFactor(from, to, text);
+        if (aside.Code() == 0) return true;
+        box = ErrorBoxText(aside.Code());
+    }
+    ShowMessageDialog(box, mkWarning, true);
     return false;
 }
 

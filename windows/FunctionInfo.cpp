@@ -219,12 +219,8 @@ namespace {
 // is not the model's.
 template <class Record>
 bool LoadedForHelp(const Record& routine) {
-    const int32_t code = ErrorCode;
-    const std::string text = MessageText;
-    const bool loaded = BindExternalRoutine(const_cast<Record&>(routine));
-    ErrorCode = code;
-    MessageText = text;
-    return loaded;
+    const TErrorStateAside aside;
+    return BindExternalRoutine(const_cast<Record&>(routine));
 }
 
 }  // namespace

@@ -189,13 +189,10 @@ bool InsertArray::Paste(const std::string& text, int32_t row, int32_t column) {
 int32_t InsertArray::CheckName(const std::string& name) {
     if (name.empty() || name[0] == '-') return name.empty() ? ErrArrayNameInvalid : MsgEnterArrayName;
     if (name.find_first_of("[] ") != std::string::npos) return ErrArrayNameInvalid;
-    const int32_t savedError = ErrorCode;
-    ErrorCode = 0;
+    const TErrorStateAside aside;
     std::string checked = name;
     CheckVariableName(checked);
-    const bool refused = ErrorCode != 0 || checked != name;
-    ErrorCode = savedError;
-    return refused ? ErrArrayNameInvalid : 0;
+    return aside.Code() != 0 || checked != name ? ErrArrayNameInvalid : 0;
 }
 
 std::string InsertArray::ReplaceBlock(const std::string& text, const std::string& name, int32_t maxLineChars) const {

@@ -77,13 +77,16 @@ void CompileIntegralCall(std::string& text, TBuiltinCall& call) {
     std::string variable = text.substr(variableStart, variableEnd - variableStart);
     {
         std::string checked = variable;
-        const int32_t savedCode = ErrorCode;
-        CheckVariableName(checked);
-        if (ErrorCode > 0 || checked.empty() || checked.find("..") != std::string::npos) {
+        bool refused = false;
+        {
+            const TErrorStateAside aside;
+            CheckVariableName(checked);
+            refused = aside.Code() > 0 || checked.empty() || checked.find("..") != std::string::npos;
+        }
+        if (refused) {
             SetError(ErrIntegralVariable);
             return;
         }
-        ErrorCode = savedCode;
         variable = checked;
     }
 

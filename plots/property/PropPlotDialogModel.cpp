@@ -106,20 +106,26 @@ void TPropPlotDialogModel::Adapt() {
         Group2Shown = false;
     }
     ClearErrorState();
-    std::unique_ptr<TFluidObject> object = make_(index);
-    if (!object || ErrorCode > 0) {
-        ThrottledBeep();
-        ErrorCode = 0;
-        return;
+    std::unique_ptr<TFluidObject> object;
+    {
+        const TErrorStateAside aside;
+        object = make_(index);
+        if (!object || aside.Code() > 0) {
+            ThrottledBeep();
+            return;
+        }
     }
-    ErrorCode = 0;
     TPlotValues first{};
     for (int32_t i = 1; i <= 6; ++i) first[i - 1] = static_cast<Extended>(i) / 7;
     int32_t count = 0;
     std::vector<Extended> xs, ys;
+    // The dialog only reads the model's numbers; an error the model reports is dropped.
+    const auto plotData = [&](int32_t request, int32_t& n, TPlotValues& values) {
+        const TErrorStateAside aside;
+        object->PlotData(request, n, values, count, xs, ys);
+    };
     FirstCount = 0;
-    object->PlotData(10 * (Kind + 1), FirstCount, first, count, xs, ys);
-    ErrorCode = 0;
+    plotData(10 * (Kind + 1), FirstCount, first);
     const GroupLayout& layout = Layouts[Kind];
     auto fillSecond = [&](const TPlotValues& values, int32_t n, bool nice) {
         for (int32_t i = 1; i <= 6; ++i) {
@@ -139,8 +145,7 @@ void TPropPlotDialogModel::Adapt() {
         } else {
             SecondCount = 6;
             TPlotValues second{};
-            object->PlotData(layout.secondRequest, SecondCount, second, count, xs, ys);
-            ErrorCode = 0;
+            plotData(layout.secondRequest, SecondCount, second);
             SecondCount = std::clamp(SecondCount, 0, 6);
             for (int32_t i = 11; i <= 16; ++i) {
                 Captions[i] = layout.secondCaption;

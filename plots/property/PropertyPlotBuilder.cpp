@@ -45,14 +45,16 @@ public:
     // liquid line of a P-h dome leaves its top enthalpy where the vapour line starts).
     int32_t Line(int32_t request, int32_t k, TPlotValues& values, int16_t style, int16_t colour, uint8_t spline,
                  Extended lineValue, int32_t minPoints = 0, bool swap = false) {
-        ErrorCode = 0;
         int32_t count = 0;
         std::vector<Extended> xs, ys;
-        object_.PlotData(request, k, values, count, xs, ys);
-        // On P-v a line whose computation reported an error is left out whole; the other
-        // diagrams keep the points the model did compute.
-        const bool failed = ErrorCode > 0 && c_.Kind == pkPv;
-        ErrorCode = 0;
+        bool failed = false;
+        {
+            // On P-v a line whose computation reported an error is left out whole; the
+            // other diagrams keep the points the model did compute.
+            const TErrorStateAside aside;
+            object_.PlotData(request, k, values, count, xs, ys);
+            failed = aside.Code() > 0 && c_.Kind == pkPv;
+        }
         const int32_t n = std::min<int32_t>({count, static_cast<int32_t>(xs.size()), static_cast<int32_t>(ys.size())});
         lastXs_.clear();
         lastYs_.clear();
@@ -232,8 +234,8 @@ int32_t AddDiagramLines(Build& b, TEntries& v, TPropPlotResult& result) {
         int32_t k = 0, count = 0;
         TPlotValues scratch{};
         std::vector<Extended> xs, ys;
+        const TErrorStateAside aside;
         b.object_.PlotData(1, k, scratch, count, xs, ys);
-        ErrorCode = 0;
     }
     if (!b.idealGas_) {
         AddDome(b, base, v.First);

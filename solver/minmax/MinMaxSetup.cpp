@@ -75,14 +75,14 @@ bool PrepareMinMax(int32_t withTable) {
     }
     if (!ok) ShowMinMaxError();
     // The structure is analysed in every case: the dialog and the Debug window read it.
-    const int32_t error = ErrorCode;
-    if (ok) AnalyzeStructure();
-    else {
-        ErrorCode = 0;
+    if (!ok) {
+        // The setup's error, with its message, stands for the caller.
+        const TErrorStateAside aside;
         AnalyzeStructure();
-        ErrorCode = error;
+        return false;
     }
-    return ok && ErrorCode <= 0;
+    AnalyzeStructure();
+    return ErrorCode <= 0;
 }
 
 void ShowMinMaxError() {

@@ -214,7 +214,8 @@ bool SolvePlotPoint(const TWaterPlotModel& model, int32_t kind1, Extended value1
 
 void WaterModelPlotData(const TWaterPlotModel& model, int32_t code, int32_t& n, TPlotValues& values, int32_t& count,
                         std::vector<Extended>& xs, std::vector<Extended>& ys) {
-    const int32_t remembered = ErrorCode;
+    // The line's own failures only shorten it: the error state is the caller's.
+    const TErrorStateAside aside;
     count = 0;
     xs.clear();
     ys.clear();
@@ -263,7 +264,6 @@ void WaterModelPlotData(const TWaterPlotModel& model, int32_t code, int32_t& n, 
         ys.push_back(pt.Y);
     }
     count = static_cast<int32_t>(xs.size());
-    ErrorCode = remembered;
 }
 
 }  // namespace qel

@@ -68,9 +68,9 @@ public:
     }
     Extended English(int32_t kind, Extended user) const {
         if (kind == piQuality) return user;
-        const int32_t saved = ErrorCode;
+        // A value out of range is the state's to find, not the conversion's.
+        const TErrorStateAside aside;
         ConvertInputToEnglish(UnitCode(kind), user, M_);
-        ErrorCode = saved;
         return user;
     }
 

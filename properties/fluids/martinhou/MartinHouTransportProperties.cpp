@@ -70,9 +70,8 @@ Extended TMartinHouFluid::TransportProperty(bool conductivity, const TPropertyIn
         // cache, so that the next state request is computed afresh; its own outcome is
         // not used.
         const auto kinds = InputKinds;
-        const int32_t saved = ErrorCode;
+        const TErrorStateAside aside;
         EvaluateMartinHouState(false, Blend, 2, MolarWeight, conductivity ? 10 : 9, piTemperature, piPressure, T, P);
-        ErrorCode = saved;
         InputKinds = kinds;
     }
     martinhou::TMartinHouContext k = CurrentContext();
