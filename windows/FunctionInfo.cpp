@@ -327,16 +327,21 @@ FunctionHelpRequest FunctionInfo::ViewRequest() const {
 }
 
 FunctionHelpRequest FunctionInfo::FluidInfoRequest(std::string& description) const {
+    const int32_t substance = substanceRow_ >= 0 ? SubstanceAtAlphaPosition(substanceRow_ + 1) : 0;
+    return FluidInfoFor(substance, description);
+}
+
+FunctionHelpRequest FluidInfoFor(int32_t substance, std::string& description) {
     FunctionHelpRequest request;
     description.clear();
-    const int32_t substance = substanceRow_ >= 0 ? SubstanceAtAlphaPosition(substanceRow_ + 1) : 0;
-    if (substance <= 0) return request;
-    const int32_t help = Substances[substance].HelpId;
-    if (help > 0) {
+    if (substance <= 0 || substance > SubstanceCount || substance > MaxSubstanceIndex) return request;
+    const TSubstanceEntry& entry = Substances[static_cast<std::size_t>(substance)];
+    if (!entry.HelpPage.empty()) {
         request.kind = FunctionHelpRequest::ProgramHelp;
-        request.page = HelpTopicPage(HelpTopic::PropertyFunctions);
-    } else if (help < 0 && static_cast<std::size_t>(-help) <= FluidInfoFiles.size()) {
-        description = FluidInfoFiles[static_cast<std::size_t>(-help) - 1];
+        request.page = entry.HelpPage;
+        request.subject = entry.Name;
+    } else if (entry.HelpId < 0 && static_cast<std::size_t>(-entry.HelpId) <= FluidInfoFiles.size()) {
+        description = FluidInfoFiles[static_cast<std::size_t>(-entry.HelpId) - 1];
     }
     return request;
 }

@@ -28,6 +28,11 @@ struct FunctionHelpRequest {
     uint8_t showListing = 0;
 };
 
+// A substance's Fluid Info: a built-in's section of the program's help, or for a user
+// fluid the description its file names (description, shown as text); nothing for
+// DEFER, an index out of the table or a user fluid without one.
+FunctionHelpRequest FluidInfoFor(int32_t substance, std::string& description);
+
 // The text after a property function's name in the list, by its number 1..24 and
 // the unit settings.
 std::string PropFuncUnits(int32_t number);
@@ -58,8 +63,7 @@ public:
     // Function Info, View and Fluid Info.
     FunctionHelpRequest HelpFor() const;
     FunctionHelpRequest ViewRequest() const;
-    // The selected substance's help: a context id above 0, or (below 0) the line of
-    // the user fluid files' descriptions, shown as text.
+    // The selected substance's help (FluidInfoFor).
     FunctionHelpRequest FluidInfoRequest(std::string& description) const;
 
     // Puts the state back to a fresh program's (math functions, nothing chosen).

@@ -124,7 +124,7 @@ void BuildSubstanceTable(const std::string& libraryFolder) {
         TSubstanceEntry& entry = Substances[fluid.Number];
         entry.Name = fluid.Name;
         entry.Kind = fluid.Kind;
-        entry.HelpId = fluid.HelpId;
+        entry.HelpPage = fluid.HelpPage;
         entry.AlphaPosition = 0;
     }
     RaiseModelEvent(ModelEvent::SubstanceTableBuilt);

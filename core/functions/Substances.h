@@ -18,7 +18,8 @@ struct TSubstanceEntry {
     // The ideal-gas model's record of a user .IDG file, kept after its first read;
     // nullptr when registered. The model owns what it points to.
     void* CachedRecord = nullptr;
-    int32_t HelpId = 0;         // > 0 help topic; 0 none; -n line n of FluidInfoFiles
+    std::string HelpPage;       // a built-in's help: page and #section in the help folder
+    int32_t HelpId = 0;         // a user fluid's help: -n line n of FluidInfoFiles; 0 none
 };
 
 inline constexpr int32_t MaxSubstanceIndex = 140;

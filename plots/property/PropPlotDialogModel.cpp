@@ -5,7 +5,6 @@
 #include "core/errors/MessageIds.h"
 #include "core/functions/FluidFactory.h"
 #include "core/functions/Substances.h"
-#include "core/help/HelpTopics.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/TextNumbers.h"
 #include "plots/property/PropPlotKeptData.h"
@@ -210,16 +209,9 @@ void TPropPlotDialogModel::EditLeft(int32_t slot) {
 }
 
 FunctionHelpRequest TPropPlotDialogModel::FluidInfo() {
-    FunctionHelpRequest request;
-    const int32_t index = Substance();
-    if (index <= 0) return request;
-    const int32_t help = Substances[index].HelpId;
-    if (help > 0) {
-        request.kind = FunctionHelpRequest::ProgramHelp;
-        request.page = HelpTopicPage(HelpTopic::PropertyFunctions);
-    } else if (help < 0 && static_cast<std::size_t>(-help) <= FluidInfoFiles.size()) {
-        ShowMessageDialog(FluidInfoFiles[static_cast<std::size_t>(-help) - 1], mkInformation, false);
-    }
+    std::string description;
+    FunctionHelpRequest request = FluidInfoFor(Substance(), description);
+    if (!description.empty()) ShowMessageDialog(description, mkInformation, false);
     return request;
 }
 

@@ -33,7 +33,8 @@ public:
     // A press in a slot's edit checks it; leaving an empty edit unchecks it.
     void EditPressed(int32_t slot);
     void EditLeft(int32_t slot);
-    // Fluid Info: the help the chosen substance has (information text shown here).
+    // Fluid Info: the chosen substance's help page (FluidInfoFor); a user fluid's
+    // description is shown here as text.
     FunctionHelpRequest FluidInfo();
 
     // Builds the plot. Plotted: the dialog's data are kept and the dialog closes. A

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <fstream>
 #include "core/compiler/CharacterSets.h"
+#include "core/functions/Substances.h"
 #include "core/help/HelpTopics.h"
 #include "core/libraries/ExternalRoutines.h"
 #include "core/libraries/LibraryLoader.h"
+#include "support/HelpPlaces.h"
 #include "support/SolvedTextTest.h"
 #include "windows/FunctionInfo.h"
 
@@ -110,6 +112,55 @@ TEST_F(FunctionInfoTest, MathExamplesAreTheTemplatesAndEachCategoryKeepsItsRow) 
     EXPECT_EQ(info_.HelpFor().page, "fluids.html#enthalpy");
     info_.ShowCategory(fcMath);
     EXPECT_EQ(info_.Example(), "arccos(Value)");
+}
+
+// Fluid Info opens the section of the fluids page on the chosen substance's family;
+// a user fluid's file names its own description, shown as text instead.
+TEST_F(FunctionInfoTest, FluidInfoOpensTheSubstancesFamilyOrShowsAUserFluidsDescription) {
+    const std::string folder = MakeTempFolder();
+    std::ofstream(folder + "/told.IDG") << "ToldGas|A gas with its own notes\r\n";
+    std::ofstream(folder + "/plain.MHE") << "PlainRefrigerant\r\n";
+    AddUserSubstanceFile(folder + "/told.IDG");
+    AddUserSubstanceFile(folder + "/plain.MHE");
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    struct Case {
+        const char* substance;
+        FunctionHelpRequest::Kind kind;
+        const char* page;
+        const char* description;
+    };
+    const Case cases[] = {
+        {"Air", FunctionHelpRequest::ProgramHelp, "fluids.html#ideal-gases", ""},
+        {"AirH2O", FunctionHelpRequest::ProgramHelp, "fluids.html#moist-air", ""},
+        {"Water", FunctionHelpRequest::ProgramHelp, "fluids.html#water", ""},
+        {"Steam_NBS", FunctionHelpRequest::ProgramHelp, "fluids.html#steam", ""},
+        {"R134a", FunctionHelpRequest::ProgramHelp, "fluids.html#martin-hou", ""},
+        {"R134a_ha", FunctionHelpRequest::ProgramHelp, "fluids.html#high-accuracy", ""},
+        {"R744", FunctionHelpRequest::ProgramHelp, "fluids.html#high-accuracy", ""},
+        {"ToldGas", FunctionHelpRequest::None, "", "A gas with its own notes"},
+        {"PlainRefrigerant", FunctionHelpRequest::None, "", ""},
+    };
+    info_.ShowCategory(fcThermo);
+    const std::vector<std::string> names = info_.SubstanceNames();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.substance);
+        const auto row = std::find(names.begin(), names.end(), c.substance);
+        ASSERT_NE(row, names.end());
+        info_.SelectSubstance(static_cast<int32_t>(row - names.begin()));
+        std::string description = "left over";
+        const FunctionHelpRequest request = info_.FluidInfoRequest(description);
+        EXPECT_EQ(request.kind, c.kind);
+        EXPECT_EQ(request.page, c.page);
+        EXPECT_EQ(description, c.description);
+        if (c.kind == FunctionHelpRequest::ProgramHelp) {
+            EXPECT_TRUE(HelpPlaceInstalled(request.page));
+        }
+    }
+    // No substance chosen: nothing to show.
+    info_.SelectSubstance(-1);
+    std::string description;
+    EXPECT_EQ(info_.FluidInfoRequest(description).kind, FunctionHelpRequest::None);
+    EXPECT_EQ(description, "");
 }
 
 TEST_F(FunctionInfoTest, UserLibraryRoutinesNeedALoadedLibrary) {

@@ -5,6 +5,7 @@
 #include "core/functions/BuiltinFluids.h"
 #include "core/functions/Substances.h"
 #include "core/text/TextCase.h"
+#include "support/HelpPlaces.h"
 
 namespace qel {
 namespace {
@@ -30,7 +31,19 @@ TEST(BuiltinFluidsTest, OnlyDeferIsNoSubstanceAndEveryOtherRowHasAKindAndHelp) {
         SCOPED_TRACE(fluid.Name);
         EXPECT_TRUE(fluid.Kind == skIdealGas || fluid.Kind == skRealFluid || fluid.Kind == skHighAccuracy ||
                     fluid.Kind == skMoistAir);
-        EXPECT_GT(fluid.HelpId, 0);
+        EXPECT_NE(std::string(fluid.HelpPage), "");
+    }
+    EXPECT_STREQ(BuiltinFluids[fluid::Defer].HelpPage, "");
+}
+
+// Fluid Info opens a substance's help page at its section: both must be installed.
+TEST(BuiltinFluidsTest, EverySubstancesHelpPageIsInstalledWithItsSection) {
+    for (const TBuiltinFluid& fluid : BuiltinFluids) {
+        if (fluid.Number == fluid::Defer) continue;
+        const std::string page = fluid.HelpPage;
+        SCOPED_TRACE(fluid.Name);
+        EXPECT_NE(page.find('#'), std::string::npos) << page;
+        EXPECT_TRUE(test::HelpPlaceInstalled(page)) << page;
     }
 }
 

@@ -57,26 +57,34 @@ protected:
     std::string programFolder_;
 };
 
+// The sections of the fluids page that built-in substances open as their help.
+constexpr const char* kIdeal = "fluids.html#ideal-gases";
+constexpr const char* kMoist = "fluids.html#moist-air";
+constexpr const char* kWater = "fluids.html#water";
+constexpr const char* kSteam = "fluids.html#steam";
+constexpr const char* kHigh = "fluids.html#high-accuracy";
+constexpr const char* kMH = "fluids.html#martin-hou";
+
 struct BuiltinCase {
     int32_t index;
     const char* name;
     int32_t kind;
-    int32_t helpId;
+    const char* helpPage;
 };
 
-TEST_F(SubstancesTest, BuiltinSubstancesHaveTheirIndexNameKindAndHelpTopic) {
+TEST_F(SubstancesTest, BuiltinSubstancesHaveTheirIndexNameKindAndHelpPage) {
     LastStateDataSet = 17;
     BuildSubstanceTable();
     EXPECT_EQ(SubstanceCount, 62);
     EXPECT_EQ(LastStateDataSet, 0);
     const BuiltinCase cases[] = {
-        {0, "DEFER", 0, 0},          {1, "Air", 1, 261},         {2, "AirH2O", 3, 262},
-        {3, "Ammonia", 2, 263},      {17, "R123", 2, 279},       {18, "R13", 2, 277},
-        {26, "Steam", 2, 295},       {27, "NO", 1, 287},         {28, "Nitrogen", -2, 288},
-        {30, "Water", 2, 286},       {33, "Helium", -2, 292},    {34, "Ethylene", -2, 346},
-        {36, "Steam_NBS", 2, 295},   {39, "R290", 2, 291},       {42, "R718", 2, 295},
-        {47, "R134a_ha", -2, 302},   {49, "R23", -2, 345},       {56, "Steam_IAPWS", -2, 331},
-        {60, "IsoPentane", -2, 348}, {62, "RC318", -2, 350},
+        {0, "DEFER", 0, ""},           {1, "Air", 1, kIdeal},         {2, "AirH2O", 3, kMoist},
+        {3, "Ammonia", 2, kMH},        {17, "R123", 2, kMH},          {18, "R13", 2, kMH},
+        {26, "Steam", 2, kSteam},      {27, "NO", 1, kIdeal},         {28, "Nitrogen", -2, kHigh},
+        {30, "Water", 2, kWater},      {33, "Helium", -2, kHigh},     {34, "Ethylene", -2, kHigh},
+        {36, "Steam_NBS", 2, kSteam},  {39, "R290", 2, kMH},          {42, "R718", 2, kSteam},
+        {47, "R134a_ha", -2, kHigh},   {49, "R23", -2, kHigh},        {56, "Steam_IAPWS", -2, kHigh},
+        {60, "IsoPentane", -2, kHigh}, {62, "RC318", -2, kHigh},
     };
     for (const BuiltinCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,7 +92,8 @@ TEST_F(SubstancesTest, BuiltinSubstancesHaveTheirIndexNameKindAndHelpTopic) {
         EXPECT_EQ(e.Name, c.name);
         EXPECT_EQ(e.UpperName, UpperCaseAscii(c.name));
         EXPECT_EQ(e.Kind, c.kind);
-        EXPECT_EQ(e.HelpId, c.helpId);
+        EXPECT_EQ(e.HelpPage, c.helpPage);
+        EXPECT_EQ(e.HelpId, 0);  // no line of the user fluids' descriptions
         EXPECT_TRUE(e.FileName.empty());
         EXPECT_EQ(FindSubstance(c.name), c.index);
     }
@@ -93,32 +102,32 @@ TEST_F(SubstancesTest, BuiltinSubstancesHaveTheirIndexNameKindAndHelpTopic) {
 }
 
 // Models and compiled code store a substance by its number: every built-in keeps its
-// number, kind and help topic.
-TEST_F(SubstancesTest, EveryBuiltinKeepsItsNumberKindAndHelpTopic) {
+// number and kind, and opens its family's section of the help.
+TEST_F(SubstancesTest, EveryBuiltinKeepsItsNumberKindAndHelpPage) {
     BuildSubstanceTable();
     struct Row {
         const char* name;
         int32_t kind;
-        int32_t helpId;
+        const char* helpPage;
     };
     // In number order, from 0.
     const Row rows[] = {
-        {"DEFER", 0, 0},           {"Air", 1, 261},          {"AirH2O", 3, 262},       {"Ammonia", 2, 263},
-        {"CH4", 1, 264},           {"C2H6", 1, 265},         {"C3H8", 1, 266},         {"C4H10", 1, 267},
-        {"CO", 1, 268},            {"CO2", 1, 269},          {"H2", 1, 270},           {"H2O", 1, 271},
-        {"N2", 1, 272},            {"NO2", 1, 273},          {"O2", 1, 274},           {"R11", 2, 275},
-        {"R12", 2, 276},           {"R123", 2, 279},         {"R13", 2, 277},          {"R134a", 2, 280},
-        {"R14", 2, 278},           {"R22", 2, 281},          {"R114", 2, 282},         {"R500", 2, 283},
-        {"R502", 2, 284},          {"SO2", 1, 285},          {"Steam", 2, 295},        {"NO", 1, 287},
-        {"Nitrogen", -2, 288},     {"CarbonDioxide", -2, 289}, {"Water", 2, 286},      {"Oxygen", -2, 290},
-        {"Propane", 2, 291},       {"Helium", -2, 292},      {"Ethylene", -2, 346},    {"n-Butane", 2, 294},
-        {"Steam_NBS", 2, 295},     {"R32", 2, 296},          {"R141b", 2, 297},        {"R290", 2, 291},
-        {"R600", 2, 294},          {"R717", 2, 263},         {"R718", 2, 295},         {"R744", 2, 298},
-        {"R407C", 2, 299},         {"R410A", 2, 300},        {"R404A", 2, 301},        {"R134a_ha", -2, 302},
-        {"Ethane", -2, 303},       {"R23", -2, 345},         {"Ammonia_ha", -2, 304},  {"Methane", -2, 305},
-        {"Propane_ha", -2, 313},   {"Isobutane", -2, 314},   {"n-Butane_ha", -2, 315}, {"Neon", -2, 317},
-        {"Steam_IAPWS", -2, 331},  {"R22_ha", -2, 340},      {"R152a", -2, 341},       {"Argon", -2, 342},
-        {"IsoPentane", -2, 348},   {"Propylene", -2, 349},   {"RC318", -2, 350},
+        {"DEFER", 0, ""},            {"Air", 1, kIdeal},           {"AirH2O", 3, kMoist},       {"Ammonia", 2, kMH},
+        {"CH4", 1, kIdeal},          {"C2H6", 1, kIdeal},          {"C3H8", 1, kIdeal},         {"C4H10", 1, kIdeal},
+        {"CO", 1, kIdeal},           {"CO2", 1, kIdeal},           {"H2", 1, kIdeal},           {"H2O", 1, kIdeal},
+        {"N2", 1, kIdeal},           {"NO2", 1, kIdeal},           {"O2", 1, kIdeal},           {"R11", 2, kMH},
+        {"R12", 2, kMH},             {"R123", 2, kMH},             {"R13", 2, kMH},             {"R134a", 2, kMH},
+        {"R14", 2, kMH},             {"R22", 2, kMH},              {"R114", 2, kMH},            {"R500", 2, kMH},
+        {"R502", 2, kMH},            {"SO2", 1, kIdeal},           {"Steam", 2, kSteam},        {"NO", 1, kIdeal},
+        {"Nitrogen", -2, kHigh},     {"CarbonDioxide", -2, kHigh}, {"Water", 2, kWater},        {"Oxygen", -2, kHigh},
+        {"Propane", 2, kMH},         {"Helium", -2, kHigh},        {"Ethylene", -2, kHigh},     {"n-Butane", 2, kMH},
+        {"Steam_NBS", 2, kSteam},    {"R32", 2, kHigh},            {"R141b", 2, kMH},           {"R290", 2, kMH},
+        {"R600", 2, kMH},            {"R717", 2, kMH},             {"R718", 2, kSteam},         {"R744", 2, kHigh},
+        {"R407C", 2, kMH},           {"R410A", 2, kMH},            {"R404A", 2, kMH},           {"R134a_ha", -2, kHigh},
+        {"Ethane", -2, kHigh},       {"R23", -2, kHigh},           {"Ammonia_ha", -2, kHigh},   {"Methane", -2, kHigh},
+        {"Propane_ha", -2, kHigh},   {"Isobutane", -2, kHigh},     {"n-Butane_ha", -2, kHigh},  {"Neon", -2, kHigh},
+        {"Steam_IAPWS", -2, kHigh},  {"R22_ha", -2, kHigh},        {"R152a", -2, kHigh},        {"Argon", -2, kHigh},
+        {"IsoPentane", -2, kHigh},   {"Propylene", -2, kHigh},     {"RC318", -2, kHigh},
     };
     ASSERT_EQ(SubstanceCount + 1, static_cast<int32_t>(std::size(rows)));
     for (int32_t number = 0; number <= SubstanceCount; ++number) {
@@ -126,7 +135,7 @@ TEST_F(SubstancesTest, EveryBuiltinKeepsItsNumberKindAndHelpTopic) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(Substances[number].Name, row.name);
         EXPECT_EQ(Substances[number].Kind, row.kind);
-        EXPECT_EQ(Substances[number].HelpId, row.helpId);
+        EXPECT_EQ(Substances[number].HelpPage, row.helpPage);
         EXPECT_EQ(FindSubstance(row.name), number);
     }
 }
@@ -193,6 +202,7 @@ TEST_F(SubstancesTest, RegistersLibraryFolderThenUserLibByExtension) {
         EXPECT_EQ(Substances[e.index].Name, e.name);
         EXPECT_EQ(Substances[e.index].Kind, e.kind);
         EXPECT_EQ(Substances[e.index].HelpId, e.helpId);
+        EXPECT_EQ(Substances[e.index].HelpPage, "");  // no page of the program's help
         EXPECT_EQ(Substances[e.index].FileName, e.file);
         EXPECT_EQ(Substances[e.index].CachedRecord, nullptr);
         EXPECT_EQ(FindSubstance(UpperCaseAscii(e.name)), e.index);

@@ -1,6 +1,8 @@
 // The property plot dialog's rules: defaults from the model, the kinds each
 // substance offers, the group toggle and the lines kept from the last plot.
 #include <gtest/gtest.h>
+#include <fstream>
+#include "core/errors/ErrorState.h"
 #include "core/functions/Substances.h"
 #include "core/settings/Settings.h"
 #include "plots/model/PlotWindowModel.h"
@@ -8,6 +10,7 @@
 #include "plots/property/PropPlotKeptData.h"
 #include "plots/property/PropertyPlotUnits.h"
 #include "plots/property/FakePlotDataFluid.h"
+#include "support/HelpPlaces.h"
 #include "support/QelTest.h"
 
 namespace qel {
@@ -43,6 +46,31 @@ TEST_F(PropPlotDialogModelTest, ListsTheSubstancesAlphabeticallyWithoutDefer) {
     }));
     for (const auto& n : d.Names) EXPECT_NE(n, "DEFER");
     EXPECT_EQ(d.ListIndex(), 0);
+}
+
+// Fluid Info asks for the chosen substance's section of the fluids page; a user
+// fluid's description is shown as text, and nothing more is opened.
+TEST_F(PropPlotDialogModelTest, FluidInfoOpensTheSubstancesHelpOrShowsItsDescription) {
+    const std::string folder = test::MakeTempFolder();
+    std::ofstream(folder + "/told.MHE") << "ToldRefrigerant|See the maker's table 4\r\n";
+    AddUserSubstanceFile(folder + "/told.MHE");
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    const struct {
+        const char* substance;
+        const char* page;
+    } builtins[] = {{"R22", "fluids.html#martin-hou"}, {"Steam", "fluids.html#steam"},
+                    {"Nitrogen", "fluids.html#high-accuracy"}, {"AirH2O", "fluids.html#moist-air"}};
+    for (const auto& c : builtins) {
+        SCOPED_TRACE(c.substance);
+        const FunctionHelpRequest request = Dialog(c.substance).FluidInfo();
+        EXPECT_EQ(request.kind, FunctionHelpRequest::ProgramHelp);
+        EXPECT_EQ(request.page, c.page);
+        EXPECT_TRUE(test::HelpPlaceInstalled(request.page));
+    }
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+    EXPECT_EQ(Dialog("ToldRefrigerant").FluidInfo().kind, FunctionHelpRequest::None);
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_EQ(platform_.shownBoxes[0].text, "See the maker's table 4");
 }
 
 TEST_F(PropPlotDialogModelTest, DefaultsComeFromTheModelRounded) {

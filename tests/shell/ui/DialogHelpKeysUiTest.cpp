@@ -62,6 +62,7 @@
 #include "solver/ui/UncertaintyDlgs.h"
 #include "support/DesktopUiTest.h"
 #include "support/HelpPageRecorder.h"
+#include "support/HelpPlaces.h"
 #include "tables/OpenTables.h"
 #include "tables/ui/AlterValuesDlg.h"
 #include "tables/ui/CurveFitDlg.h"
@@ -124,19 +125,6 @@ protected:
 template <class D, class... A>
 std::unique_ptr<QDialog> Make(A&&... args) {
     return std::make_unique<D>(std::forward<A>(args)...);
-}
-
-// Whether a place of the help ("page.html" or "page.html#section") is installed: the
-// page in the help folder and, with a section, a heading with that id on it.
-bool PlaceInstalled(const std::string& place) {
-    const std::size_t hash = place.find('#');
-    const std::filesystem::path page = std::filesystem::path(ProgramDataFolder()) / "help" / place.substr(0, hash);
-    if (!std::filesystem::is_regular_file(page)) return false;
-    if (hash == std::string::npos) return true;
-    std::ifstream in(page);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str().find("id=\"" + place.substr(hash + 1) + "\"") != std::string::npos;
 }
 
 // The names of the classes in the program's sources that derive from QDialog.
@@ -253,7 +241,7 @@ TEST_F(DialogHelpKeysUiTest, FOneInEveryDialogOpensItsPage) {
         QTest::keyClick(focused, Qt::Key_F1);
         ASSERT_EQ(recorder.pages.size(), 1u);
         EXPECT_EQ(recorder.pages.front(), c.page);
-        EXPECT_TRUE(PlaceInstalled(c.page)) << c.page;
+        EXPECT_TRUE(HelpPlaceInstalled(c.page)) << c.page;
         dialog->hide();
     }
 }
@@ -269,7 +257,7 @@ void ExpectTopicsInMenu(const QMenu& menu, int& items) {
         const std::string item = path + "/" + a->objectName().toStdString();
         const HelpTopic topic = HelpTopicOf(a);
         EXPECT_NE(topic, HelpTopic::None) << item << " names no help topic";
-        EXPECT_TRUE(PlaceInstalled(HelpTopicPage(topic))) << item << ": " << HelpTopicPage(topic);
+        EXPECT_TRUE(HelpPlaceInstalled(HelpTopicPage(topic))) << item << ": " << HelpTopicPage(topic);
         if (a->menu()) ExpectTopicsInMenu(*a->menu(), items);
     }
 }
