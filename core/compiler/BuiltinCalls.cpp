@@ -196,15 +196,6 @@ bool CompileBuiltinCall(std::string& text, int32_t& position, TNameOperand& name
                     SetError(ErrArgumentCount);
                 }
                 break;
-            case OpcodeIf:
-                if (call.Count != f.ArgCount) {
-                    SetMessageParam(1, LowerCaseAscii(f.Name));
-                    SetMessageParam(2, std::to_string(f.ArgCount));
-                    SetError(ErrArgumentCount);
-                } else {
-                    CompileStringIfCall(text, call);
-                }
-                break;
             case OpcodeIntegral:
                 if (call.Count == 2 || call.Count == 4 || call.Count == 5) {
                     CompileIntegralCall(text, call);
@@ -221,6 +212,7 @@ bool CompileBuiltinCall(std::string& text, int32_t& position, TNameOperand& name
                 break;
         }
         if (ErrorCode > 0) return true;
+        if (op == OpcodeIf) CompileStringIfCall(text, call);
     }
 
     switch (op) {
