@@ -3,16 +3,13 @@
 // families whose members the compiler and run time can tell apart.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include "core/functions/BuiltinFunctions.h"
 #include "core/text/TextCase.h"
+#include "support/HelpPlaces.h"
 #include "support/QelTest.h"
 
 namespace qel {
@@ -108,31 +105,11 @@ TEST(BuiltinFunctionRowsTest, UnitRulesThatReportNameTheFunction) {
     for (const TBuiltinFunctionRow& row : PropertyFunctionRows) EXPECT_EQ(row.UnitRule, TUnitRule::Property) << row.Name;
 }
 
-// The ids of a help page.
-std::set<std::string> PageIds(const std::filesystem::path& page) {
-    std::ifstream in(page);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string html = text.str();
-    std::set<std::string> ids;
-    static const std::regex id(R"re(id="([^"]*)")re");
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), id); it != std::sregex_iterator(); ++it)
-        ids.insert((*it)[1]);
-    return ids;
-}
-
 TEST(BuiltinFunctionRowsTest, EveryFunctionsHelpPageIsInstalledWithItsAnchor) {
-    const std::filesystem::path folder = std::filesystem::path(test::ProgramDataFolder()) / "help";
-    std::map<std::string, std::set<std::string>> idsOfPage;
     for (const TBuiltinFunctionRow* row : AllRows()) {
         const std::string page = row->HelpPage;
-        const std::size_t hash = page.find('#');
-        ASSERT_NE(hash, std::string::npos) << row->Name << ": " << page;
-        const std::filesystem::path file = folder / page.substr(0, hash);
-        ASSERT_TRUE(std::filesystem::exists(file)) << row->Name << ": " << file;
-        auto [ids, added] = idsOfPage.try_emplace(file.string());
-        if (added) ids->second = PageIds(file);
-        EXPECT_EQ(ids->second.count(page.substr(hash + 1)), 1u) << row->Name << ": " << page;
+        ASSERT_NE(page.find('#'), std::string::npos) << row->Name << ": " << page;
+        EXPECT_TRUE(test::HelpPlaceInstalled(page)) << row->Name << ": " << page;
     }
 }
 

@@ -2,26 +2,16 @@
 // names a section, a heading of that page with the section's id; no two topics name
 // the same place, and a topic is found again by its name.
 #include <gtest/gtest.h>
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include "core/help/HelpTopics.h"
+#include "support/HelpPlaces.h"
 #include "support/QelTest.h"
 
 namespace qel {
 namespace {
 
-std::string ReadPage(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(HelpTopicsTest, EveryTopicNamesAnInstalledPlaceOfItsOwn) {
-    const std::filesystem::path folder = std::filesystem::path(test::ProgramDataFolder()) / "help";
     std::set<std::string> places, names;
     ASSERT_GT(HelpTopicPlaces().size(), 40u);
     for (const HelpTopicPlace& p : HelpTopicPlaces()) {
@@ -32,12 +22,7 @@ TEST(HelpTopicsTest, EveryTopicNamesAnInstalledPlaceOfItsOwn) {
         EXPECT_STREQ(HelpTopicName(p.topic), p.name);
         EXPECT_TRUE(places.insert(page).second) << page << " is named twice";
         EXPECT_TRUE(names.insert(p.name).second);
-        const std::size_t hash = page.find('#');
-        const std::filesystem::path file = folder / page.substr(0, hash);
-        ASSERT_TRUE(std::filesystem::is_regular_file(file)) << file;
-        if (hash != std::string::npos) {
-            EXPECT_NE(ReadPage(file).find("id=\"" + page.substr(hash + 1) + "\""), std::string::npos) << page;
-        }
+        EXPECT_TRUE(test::HelpPlaceInstalled(page)) << page;
     }
 }
 
