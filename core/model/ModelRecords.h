@@ -130,6 +130,12 @@ struct TEquationRecord {
     // The unit system its constants and property objects were made for: under other
     // units the same text must be compiled again.
     TUnitSettings CompiledUnits{};
+    // The evaluator's verdict on Tokens, made at their first evaluation: the number of
+    // constants the code reads when it is plain arithmetic that may run without the
+    // general checks, -2 when it is not. It holds while Tokens keeps PlainTokenCount
+    // entries (-1: not decided); a record cleared for new code decides again.
+    int32_t PlainConstants = -1;
+    int32_t PlainTokenCount = -1;
 };
 
 // A parameter, local or $COMMON entry of a FUNCTION or PROCEDURE.

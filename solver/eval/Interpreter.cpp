@@ -521,6 +521,145 @@ void ExecuteOperator(TEvaluationFrame& f, TTokenCode t) {
     }
 }
 
+// Plain code: constants, variables of the module, arithmetic and the one-argument
+// functions, in real mode. Its shape (the stack's depth at every step, the constants
+// it reads) does not depend on the values, so it is checked once and the code then
+// runs without the checks every other step needs: a large model evaluates nearly all
+// of its equations so, thousands of times a solve.
+constexpr int32_t NotPlain = -2;
+
+bool IsPlainFunction(TTokenCode t) {
+    const bool oneArgument = (t >= OpcodeExp && t <= OpcodeAbs) || (t >= OpcodeArcSin && t <= OpcodeTanh);
+    return oneArgument && !IsUnusedOpcode(t) && OpcodeHandlers[static_cast<std::size_t>(t)] != nullptr;
+}
+
+// The constants plain code reads, or NotPlain.
+int32_t PlainConstantCount(const std::vector<TTokenCode>& code) {
+    int32_t depth = 0, constants = 0;
+    for (std::size_t p = 0; p < code.size();) {
+        const TTokenCode t = code[p++];
+        switch (t) {
+        case tkConstant:
+            ++constants;
+            ++depth;
+            break;
+        case tkVariable:
+            if (p >= code.size()) return NotPlain;
+            ++p;
+            ++depth;
+            break;
+        case tkPlus: case tkMinus: case tkEquals: case tkTimes: case tkDivide: case tkPower:
+            if (depth < 2) return NotPlain;
+            --depth;
+            break;
+        case tkNegate:
+            if (depth < 1) return NotPlain;
+            break;
+        case tkEnd: case tkRightParen: case tkLeftParen: case tkArgSeparator: case tkColon:
+            break;
+        default:
+            if (depth < 1 || !IsPlainFunction(t)) return NotPlain;
+            break;
+        }
+        if (depth > ValueStackLimit) return NotPlain;
+    }
+    return depth == 1 ? constants : NotPlain;
+}
+
+bool IsPlainCode(TEquationRecord& e) {
+    const auto size = static_cast<int32_t>(e.Tokens.size());
+    if (e.PlainTokenCount != size) {
+        e.PlainConstants = PlainConstantCount(e.Tokens);
+        e.PlainTokenCount = size;
+    }
+    return e.PlainConstants >= 0 && static_cast<std::size_t>(e.PlainConstants) <= e.Constants.size();
+}
+
+enum class TPlainEnd { Done, Stopped, Fault };
+
+// Runs code that IsPlainCode passed, step for step as the general loop would: the same
+// arithmetic in the same order, the same fault tests after each step that computes,
+// the same stops. The stack's top is kept in a local between the calls out.
+TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults) {
+    const TEquationRecord& e = *f.Equation;
+    const TTokenCode* code = e.Tokens.data();
+    const auto n = static_cast<int32_t>(e.Tokens.size());
+    const Extended* constant = e.Constants.data();
+    const TModuleRecord* m = CurrentModule;
+    Extended* values = f.Values.data();
+    int32_t count = f.Count;
+    for (int32_t p = 0; p < n;) {
+        const TTokenCode t = code[p++];
+        switch (t) {
+        case tkConstant:
+            values[++count] = *constant++;
+            continue;
+        case tkVariable: {
+            const TVariableRecord* v = VariableAt(m, code[p++]);
+            if (!v) {
+                f.Count = count;
+                SetError(ErrMissingOperator);
+                return TPlainEnd::Done;
+            }
+            values[++count] = v->Value;
+            continue;
+        }
+        case tkEnd: case tkRightParen: case tkLeftParen: case tkArgSeparator: case tkColon:
+            continue;
+        case tkNegate:
+            values[count] = -values[count];
+            break;
+        case tkPlus:
+            NoteTerms(f, values[count - 1], values[count]);
+            values[count - 1] = values[count - 1] + values[count];
+            --count;
+            break;
+        case tkMinus:
+            NoteTerms(f, values[count - 1], values[count]);
+            values[count - 1] = values[count - 1] - values[count];
+            --count;
+            break;
+        case tkEquals:
+            f.Equation->ResidualScale = ResidualScaleFor(values[count - 1], values[count], f.LargestTerm);
+            values[count - 1] = values[count - 1] - values[count];
+            --count;
+            break;
+        case tkTimes:
+            values[count - 1] = values[count - 1] * values[count];
+            --count;
+            break;
+        case tkDivide:
+            values[count - 1] = values[count - 1] / values[count];
+            --count;
+            break;
+        case tkPower: {
+            Extended result = 0;
+            f.Count = count;
+            if (!RealPower(f, values[count - 1], values[count], result)) return TPlainEnd::Stopped;
+            values[--count] = result;
+            break;
+        }
+        default:
+            f.Count = count;
+            f.Position = p - 1;
+            RunHandler(OpcodeHandlers, f, t);
+            count = f.Count;
+            if (f.Stopped) return TPlainEnd::Stopped;
+            break;
+        }
+        if (ErrorCode >= 1) break;
+        if (faults) {
+            if (const int32_t fault = faults->Fault()) {
+                f.Count = count;
+                SetError(fault);
+                return TPlainEnd::Fault;
+            }
+        }
+    }
+    f.Count = count;
+    return TPlainEnd::Done;
+}
+
 }  // namespace
 
 Extended ResidualScaleFor(Extended l, Extended r, Extended largestTerm) {
@@ -647,6 +786,14 @@ Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
     std::optional<TFloatingPointFaultScope> faults;
     if (!deferred) faults.emplace();
     int32_t p = 0;
+    if (f.ComplexFlag == 0 && ErrorCode < 1 && IsPlainCode(*equation)) {
+        switch (RunPlainCode(f, faults ? &*faults : nullptr)) {
+        case TPlainEnd::Stopped: return f.Result;
+        case TPlainEnd::Fault: return 1;
+        case TPlainEnd::Done: break;
+        }
+        p = static_cast<int32_t>(equation->Tokens.size());  // the general loop has nothing left
+    }
     while (ErrorCode < 1 && p >= 0 && static_cast<std::size_t>(p) < equation->Tokens.size()) {
         f.Position = p;
         const TTokenCode t = equation->Tokens[static_cast<std::size_t>(p++)];

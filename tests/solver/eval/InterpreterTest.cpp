@@ -2,6 +2,7 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <numbers>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "core/model/VariableTable.h"
 #include "solver/eval/FloatingPointFaults.h"
 #include "solver/eval/Interpreter.h"
+#include "solver/OpcodeTables.h"
 #include "support/QelTest.h"
 #include "core/units/NamedConstants.h"
 
@@ -276,6 +278,100 @@ TEST_F(InterpreterTest, ArithmeticFaultsBecomeMessagesAndKeepTheOldResidual) {
         }
         EXPECT_EQ(std::fetestexcept(FloatingPointFaultFlags), 0) << c.code;
     }
+}
+
+// Plain arithmetic is run by a shortcut; the same code followed by a word only the
+// general loop takes (the start of a CALL's output list, which ends the evaluation
+// there) runs step by step. Both give the same bits, message, scale and flags, with
+// the fault tests after each step and with them deferred to the end of a sweep.
+TEST_F(InterpreterTest, PlainCodeGivesWhatTheGeneralLoopGives) {
+    FillOpcodeTables();  // the real one-argument functions
+    Var("X", 2);
+    Var("Y", -3);
+    const char* codes[] = {
+        "v1 c3 v2 * + c0.5 =",
+        "v1 c1e-20 - c1e20 + v2 =",  // the residual's scale follows the largest term
+        "v1 c2 ^ v2 c3 ^ - c1.5 =",  // whole powers, of a negative base too
+        "v1 c0.5 ^ c10 v2 ^ + c1e30 c2 ^ +",
+        "c0 c0 ^ c0 c2 ^ + c2 c70000 ^ +",
+        "v2 c0.5 ^ c1 +",            // a negative base to a broken power stops
+        "v1 neg v2 / c7 = neg",
+        "c1 c0 / c2 +", "c0 c0 /", "c1e4000 c1e4000 * c1 -", "c1e-4000 c1e-4000 *",
+        "v1 #225 v1 #227 + v1 #228 * v2 #232 /",
+        "v2 #227 c1 +",              // the logarithm of a negative number
+        "v2 #231", "c1e5 #225 c1 +", "v1 #235",
+        "v99 c1 +",                  // no such variable
+        "c1 , c2 +",
+    };
+    for (const bool deferred : {false, true}) {
+        const TFaultTestsDeferred mode(deferred);
+        for (const char* code : codes) {
+            TEquationRecord& plain = Equation(code);
+            TEquationRecord& general = Equation(std::string(code) + " calls");
+            struct Outcome { Extended result, residual, scale; int32_t error; int flags; };
+            auto run = [](TEquationRecord& e) {
+                ClearErrorState();
+                std::feclearexcept(FE_ALL_EXCEPT);
+                Outcome o{};
+                o.result = EvaluateEquation(&e, 0);
+                o.residual = e.Residual;
+                o.scale = e.ResidualScale;
+                o.error = ErrorCode;
+                o.flags = std::fetestexcept(FloatingPointFaultFlags);
+                return o;
+            };
+            const Outcome a = run(plain), b = run(general);
+            const std::string what = std::string(code) + (deferred ? " (deferred)" : "");
+            EXPECT_GE(plain.PlainConstants, 0) << what;
+            EXPECT_EQ(general.PlainConstants, -2) << what;
+            EXPECT_EQ(std::memcmp(&a.result, &b.result, 10), 0) << what << ": " << static_cast<double>(a.result)
+                                                                << " against " << static_cast<double>(b.result);
+            EXPECT_EQ(std::memcmp(&a.residual, &b.residual, 10), 0) << what;
+            EXPECT_EQ(std::memcmp(&a.scale, &b.scale, 10), 0) << what;
+            EXPECT_EQ(a.error, b.error) << what;
+            EXPECT_EQ(a.flags, b.flags) << what;
+        }
+    }
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+// Which code takes the shortcut is decided by its shape once, and decided again when
+// the code grows; code whose constants went missing is left to the general loop.
+TEST_F(InterpreterTest, OnlyCodeOfPlainShapeTakesTheShortcut) {
+    FillOpcodeTables();
+    Var("X", 2);
+    struct Case { const char* code; bool plain; };
+    const Case cases[] = {
+        {"v1 c2 * c1 = neg", true}, {"v1 #225 #229 #240", true},
+        {"c1 +", false}, {"c1 c2", false}, {"+", false}, {"", false},   // unbalanced
+        {"s0", false}, {"k0", false}, {"l0", false}, {"run", false}, {"c1 deg", false}, {"i", false},
+        {"c1 c2 , #204", false}, {"c1 c2 #233", false}, {"c1 #208", false}, {"c1 #226 #241", false},
+    };
+    for (const Case& c : cases) {
+        TEquationRecord& e = Equation(c.code);
+        Eval("c0");  // another equation between
+        ClearErrorState();
+        EvaluateEquation(&e, 0);
+        EXPECT_EQ(e.PlainConstants >= 0, c.plain) << c.code;
+    }
+
+    TEquationRecord& e = Equation("c1 c2 +");
+    ClearErrorState();
+    EXPECT_EQ(EvaluateEquation(&e, 0), 3);
+    Assemble(e, "c4 *");
+    ClearErrorState();
+    EXPECT_EQ(EvaluateEquation(&e, 0), 12);
+    EXPECT_EQ(e.PlainConstants, 3);
+    Assemble(e, "s0 +");
+    ClearErrorState();
+    EvaluateEquation(&e, 0);
+    EXPECT_EQ(e.PlainConstants, -2);
+
+    TEquationRecord& lost = Equation("c1 c2 +");
+    lost.Constants.pop_back();
+    ClearErrorState();
+    EXPECT_EQ(EvaluateEquation(&lost, 0), 1);
+    EXPECT_EQ(ErrorCode, ErrMissingOperator);
 }
 
 TEST_F(InterpreterTest, FaultFlagsOfTheCallerAreNeitherBlamedNorLost) {
