@@ -10,6 +10,7 @@
 #include <locale.h>
 #include "core/base/LocaleSettings.h"
 #include "core/base/NumericHelpers.h"
+#include "core/text/ExactDigits.h"
 #include "core/text/StringPool.h"
 #include "core/text/TextCase.h"
 
@@ -29,46 +30,24 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // More decimals than any display can use; keeps every text within a short string.
 constexpr int32_t MaxDecimals = 200;
 
-// Significand digits of a magnitude (the first one non-zero unless the value is 0)
-// and the power of ten of the first digit. 41 digits are far more than the 64-bit
-// significand holds, so rounding them again is exact for every display width.
-struct DecimalForm {
-    std::string digits;
-    int exponent = 0;
-};
-
-DecimalForm ExactDigits(Extended magnitude) {
-    char buffer[96];
-    locale_t previous = uselocale(CLocale());
-    std::snprintf(buffer, sizeof buffer, "%.40Le", magnitude);
-    uselocale(previous);
-    DecimalForm form;
-    const char* p = buffer;
-    for (; *p && *p != 'e'; ++p) {
-        if (IsDigit(*p)) form.digits += *p;
-    }
-    if (*p == 'e') form.exponent = std::atoi(p + 1);
-    return form;
-}
-
 // Keeps the first keep digits, rounding half away from zero; a carry out of the first
 // digit raises the exponent. keep < 0 leaves zero (no digits).
-void RoundDigits(DecimalForm& form, int keep) {
+void RoundDigits(TDecimalDigits& form, int keep) {
     if (keep < 0) {
-        form.digits.clear();
+        form.Digits.clear();
         return;
     }
-    if (static_cast<std::size_t>(keep) >= form.digits.size()) return;
-    bool up = form.digits[keep] >= '5';
-    form.digits.resize(keep);
+    if (static_cast<std::size_t>(keep) >= form.Digits.size()) return;
+    bool up = form.Digits[keep] >= '5';
+    form.Digits.resize(keep);
     if (!up) return;
     int i = keep - 1;
-    while (i >= 0 && form.digits[i] == '9') form.digits[i--] = '0';
+    while (i >= 0 && form.Digits[i] == '9') form.Digits[i--] = '0';
     if (i >= 0) {
-        ++form.digits[i];
+        ++form.Digits[i];
     } else {
-        form.digits.insert(form.digits.begin(), '1');
-        ++form.exponent;
+        form.Digits.insert(form.Digits.begin(), '1');
+        ++form.Exponent;
     }
 }
 
@@ -243,47 +222,47 @@ void IntToText(int32_t n, std::string& text, int32_t maxLen) {
 
 std::string WriteFixed(Extended value, int32_t decimals) {
     const int d = std::clamp<int32_t>(decimals, 0, MaxDecimals);
-    DecimalForm form = ExactDigits(std::fabs(value));
-    RoundDigits(form, form.exponent + 1 + d);
+    TDecimalDigits form = ExactDecimalDigits(std::fabs(value));
+    RoundDigits(form, form.Exponent + 1 + d);
     auto digitAt = [&](int power) {
-        int index = form.exponent - power;
-        return (index >= 0 && index < static_cast<int>(form.digits.size())) ? form.digits[index] : '0';
+        int index = form.Exponent - power;
+        return (index >= 0 && index < static_cast<int>(form.Digits.size())) ? form.Digits[index] : '0';
     };
     std::string text;
-    if (form.digits.empty() || form.exponent < 0) {
+    if (form.Digits.empty() || form.Exponent < 0) {
         text = "0";
     } else {
-        for (int p = form.exponent; p >= 0; --p) text += digitAt(p);
+        for (int p = form.Exponent; p >= 0; --p) text += digitAt(p);
     }
     if (d > 0) {
         text += '.';
         for (int p = -1; p >= -d; --p) text += digitAt(p);
     }
     // A value that rounds to zero is shown without a sign.
-    if (value < 0 && !AllZero(form.digits)) text.insert(text.begin(), '-');
+    if (value < 0 && !AllZero(form.Digits)) text.insert(text.begin(), '-');
     return text;
 }
 
 std::string WriteExponential(Extended value, int32_t decimals) {
     const int d = std::clamp<int32_t>(decimals, 0, MaxDecimals);
-    DecimalForm form = ExactDigits(std::fabs(value));
+    TDecimalDigits form = ExactDecimalDigits(std::fabs(value));
     RoundDigits(form, d + 1);
-    form.digits.resize(d + 1, '0');
+    form.Digits.resize(d + 1, '0');
     std::string text;
-    if (value < 0 && !AllZero(form.digits)) text += '-';
-    text += form.digits[0];
+    if (value < 0 && !AllZero(form.Digits)) text += '-';
+    text += form.Digits[0];
     if (d > 0) {
         text += '.';
-        text.append(form.digits, 1, d);
+        text.append(form.Digits, 1, d);
     }
     // Written with four exponent digits, then up to two leading zeros dropped:
     // E+0003 -> E+03, E+0123 -> E+123, E+1023 and E+3998 keep all four.
     char exponent[16];
-    std::snprintf(exponent, sizeof exponent, "%04d", std::abs(form.exponent));
+    std::snprintf(exponent, sizeof exponent, "%04d", std::abs(form.Exponent));
     std::string e = exponent;
     for (int k = 0; k < 2 && e.size() > 2 && e[0] == '0'; ++k) e.erase(0, 1);
     text += 'E';
-    text += form.exponent < 0 ? '-' : '+';
+    text += form.Exponent < 0 ? '-' : '+';
     text += e;
     return text;
 }
