@@ -19,20 +19,23 @@ inline constexpr int32_t NameHashSlots = 12000;
 inline constexpr int32_t RoutineTableSize = 200;
 inline constexpr int16_t ArrayIndexUnknown = -32766;
 
-// One variable of a module. The first 122 bytes of its stored form have fixed offsets.
+// One variable of a module. The first 122 bytes of its stored form have fixed offsets
+// (the record codec writes them field by field); in memory what every evaluation and
+// every bounded step reads comes first, so that it shares a cache line or two.
 struct TVariableRecord {
-    std::string Name;               // string[30], as written at its first use
     Extended Value = BlankValue;
-    Extended Guess = 1;
     Extended Lower = -InfiniteValue;
     Extended Upper = InfiniteValue;
+    int16_t LowerVar = 0;
+    int16_t UpperVar = 0;
+    uint8_t IsString = 0;
+    std::string Name;               // string[30], as written at its first use
+    Extended Guess = 1;
     uint8_t InRow = 0;
     int16_t SolvePos = 0;           // >0 position in the solve list; -1 fixed; -2 table; -3 integration
     TNumberFormat Format;
     std::string Units;              // string[30]
     int16_t GuessVar = 0;
-    int16_t LowerVar = 0;
-    int16_t UpperVar = 0;
     int16_t BlockNumber = 0;
     int16_t ArrayIndex = ArrayIndexUnknown;
     int16_t Word118 = 0;
@@ -41,7 +44,6 @@ struct TVariableRecord {
     std::string UpperName;
     int16_t FirstBlock = 0;
     int16_t LastBlock = 0;
-    uint8_t IsString = 0;
     uint8_t UnitsPending = 0;
     int16_t MainVar = 0;
     std::array<uint8_t, 16> Rect{};
@@ -83,26 +85,37 @@ struct TIfTargets {
     TEquationRecord* OwnedElse = nullptr;
 };
 
-// One compiled equation or statement.
+// One compiled equation or statement. What every evaluation reads and writes comes
+// first, so that it shares two or three cache lines.
 struct TEquationRecord {
-    std::string Text;               // statement text after blank removal
-    std::vector<Extended> Constants;
-    int32_t ConstantCapacity = 50;        // bytes: grows by five 10-byte values
-    std::vector<int32_t> StringConstants;
-    int32_t StringConstantCapacity = 20;  // bytes: grows by five int32 entries
     std::vector<int32_t> Tokens;    // postfix code
-    int32_t TokenCapacity = 200;          // bytes: grows by fifty int32 words
+    std::vector<Extended> Constants;
+    // The evaluator's verdict on Tokens, made at their first evaluation: the number of
+    // constants the code reads when it is plain arithmetic that may run without the
+    // general checks, -2 when it is not. It holds while Tokens keeps PlainTokenCount
+    // entries (-1: not decided); a record cleared for new code decides again.
+    int32_t PlainConstants = -1;
+    int32_t PlainTokenCount = -1;
+    Extended RawResidual = BlankValue;
+    Extended ResidualScale = 0;
+    Extended Residual = BlankValue;
     TFluidObject* PropertyObjects = nullptr;
     TCallRecord* CallRecords = nullptr;
     TCallRecord* ListRecords = nullptr;
+    void* AssignedElement = nullptr;
+    uint8_t PartKind = 0;
+    uint8_t RealPartTarget = 0;
+    uint8_t ImagPartTarget = 0;
+    std::string Text;               // statement text after blank removal
+    int32_t ConstantCapacity = 50;        // bytes: grows by five 10-byte values
+    std::vector<int32_t> StringConstants;
+    int32_t StringConstantCapacity = 20;  // bytes: grows by five int32 entries
+    int32_t TokenCapacity = 200;          // bytes: grows by fifty int32 words
     TIntegralCall* IntegralCalls = nullptr;
     // The variables whose Integral-table columns its INTEGRALVALUE calls read: the
     // equation depends on them as on its own variables (their value at the current
     // point closes the column), and it is never solved on its own while compiling.
     std::vector<int32_t> IntegralValueReads;
-    Extended RawResidual = BlankValue;
-    Extended ResidualScale = 0;
-    Extended Residual = BlankValue;
     TEquationRecord* Next = nullptr;
     uint8_t IsConstant = 0;
     int32_t TextStart = 0;
@@ -123,19 +136,9 @@ struct TEquationRecord {
     int32_t FirstVariable = 0;
     uint8_t SingleUnknown = 1;
     int32_t ModuleCall = 0;
-    uint8_t PartKind = 0;
-    uint8_t RealPartTarget = 0;
-    uint8_t ImagPartTarget = 0;
-    void* AssignedElement = nullptr;
     // The unit system its constants and property objects were made for: under other
     // units the same text must be compiled again.
     TUnitSettings CompiledUnits{};
-    // The evaluator's verdict on Tokens, made at their first evaluation: the number of
-    // constants the code reads when it is plain arithmetic that may run without the
-    // general checks, -2 when it is not. It holds while Tokens keeps PlainTokenCount
-    // entries (-1: not decided); a record cleared for new code decides again.
-    int32_t PlainConstants = -1;
-    int32_t PlainTokenCount = -1;
 };
 
 // A parameter, local or $COMMON entry of a FUNCTION or PROCEDURE.
