@@ -270,6 +270,10 @@ bool RealPower(TEvaluationFrame& f, Extended l, Extended r, Extended& result) {
         // the last place of a double while n ln x is small. Bases farther from 1 keep
         // the exponential, whose error grows with the logarithm.
         constexpr Extended SmallestBase = 1E-30L, LargestBase = 1E30L;
+        if (r == 2 && l >= SmallestBase && l <= LargestBase) {
+            result = l * l;  // the product below forms: 1 * l is l exactly
+            return true;
+        }
         if (r >= 1 && r <= SmallWholePowerLimit && r == std::trunc(r) && l >= SmallestBase && l <= LargestBase) {
             result = PowerInt(static_cast<int32_t>(r), l);
             return true;
