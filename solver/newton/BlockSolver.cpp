@@ -145,7 +145,7 @@ void TBlockSolve::EvaluateBlockResiduals(bool load) {
     if (!m) return;
     m->MaxResidual = 0;
     if (!EnsureStepVector(m)) return;
-    const TResidualsKept kept(m->BlockFirst, m->BlockLast);
+    TResidualsKept kept(m->BlockLast - m->BlockFirst + 1);
     const auto sweep = [&] {
         m->MaxResidual = 0;
         int32_t position = m->BlockFirst;
@@ -155,6 +155,7 @@ void TBlockSolve::EvaluateBlockResiduals(bool load) {
                 ReportBlockInconsistent(m);
                 return;
             }
+            kept.Keep(e);
             e->RawResidual = EvaluateResidual(e);
             if (ErrorCode > 0) return;
             if (std::fabs(e->Residual) > std::fabs(m->MaxResidual)) m->MaxResidual = e->Residual;

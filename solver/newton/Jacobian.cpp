@@ -40,8 +40,25 @@ Extended NumericalDerivative(int32_t varIndex, TEquationRecord* equation) {
 
 namespace {
 
-// The entries of rows first..last in order; the solve's observer hears of each.
-void ComputeEntries(TModuleRecord* m, int32_t first, int32_t last, TBlockSolve* solve) {
+// What a Jacobian sweep changed, kept as it goes: the residuals of the equations it
+// evaluated and the values the entries had, put back before the search for a fault's
+// equation, so that the entries after the fault keep theirs as they would have.
+struct TJacobianKept {
+    explicit TJacobianKept(int32_t rows) : Residuals(rows) {}
+    TResidualsKept Residuals;
+    std::vector<std::pair<int32_t, Extended>> Values;
+
+    void RestoreValues(TModuleRecord* m) const {
+        std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
+        for (auto k = Values.rbegin(); k != Values.rend(); ++k)
+            if (k->first < static_cast<int32_t>(E.size())) E[k->first].Value = k->second;
+    }
+};
+
+// The entries of rows first..last in order; the solve's observer hears of each, and
+// kept, when given, what they change.
+void ComputeEntries(TModuleRecord* m, int32_t first, int32_t last, TBlockSolve* solve, TJacobianKept* kept) {
+    TEquationRecord* lastKept = nullptr;
     for (int32_t row = first; row <= last; ++row) {
         int32_t h = m->RowHeads[row];
         while (h) {
@@ -51,9 +68,14 @@ void ComputeEntries(TModuleRecord* m, int32_t first, int32_t last, TBlockSolve* 
             if (h >= static_cast<int32_t>(E.size())) return;
             const int32_t varIndex = E[h].VarIndex;
             TEquationRecord* equation = E[h].Equation;
+            if (kept && equation && equation != lastKept && varIndex >= 1) {
+                kept->Residuals.Keep(equation);
+                lastKept = equation;
+            }
             const Extended value = varIndex < 1 ? 0 : NumericalDerivative(varIndex, equation);
             std::vector<TIncidenceEntry>& after = IncidenceEntries(m);
             if (h >= static_cast<int32_t>(after.size())) return;
+            if (kept) kept->Values.emplace_back(h, after[h].Value);
             after[h].Value = value;
             h = after[h].NextInRow;
             if (solve) solve->Step();
@@ -62,34 +84,6 @@ void ComputeEntries(TModuleRecord* m, int32_t first, int32_t last, TBlockSolve* 
     }
 }
 
-// The entries' values of rows first..last as they were, put back before the search for
-// a fault's equation, so that the entries after the fault keep them as they would have.
-class TEntryValuesKept {
-public:
-    TEntryValuesKept(TModuleRecord* m, int32_t first, int32_t last) : m_(m) {
-        const std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
-        const auto each = [&](auto&& keep) {
-            for (int32_t row = first; row <= last; ++row)
-                for (int32_t h = m->RowHeads[row]; h > 0 && h < static_cast<int32_t>(E.size()); h = E[h].NextInRow)
-                    keep(h);
-        };
-        // Counted first: one allocation a Jacobian, not one each time the list grows.
-        std::size_t count = 0;
-        each([&](int32_t) { ++count; });
-        kept_.reserve(count);
-        each([&](int32_t h) { kept_.emplace_back(h, E[h].Value); });
-    }
-    void Restore() const {
-        std::vector<TIncidenceEntry>& E = IncidenceEntries(m_);
-        for (const auto& [h, value] : kept_)
-            if (h < static_cast<int32_t>(E.size())) E[h].Value = value;
-    }
-
-private:
-    TModuleRecord* m_;
-    std::vector<std::pair<int32_t, Extended>> kept_;
-};
-
 }  // namespace
 
 void ComputeJacobian(TBlockSolve* solve) {
@@ -97,14 +91,13 @@ void ComputeJacobian(TBlockSolve* solve) {
     if (!HasIncidenceLists(m)) return;
     const int32_t first = std::max<int32_t>(m->BlockFirst, 1);
     const int32_t last = std::min<int32_t>(m->BlockLast, static_cast<int32_t>(m->RowHeads.size()) - 1);
-    const TResidualsKept kept(first, last);
+    TJacobianKept kept(last - first + 1);
     // The observer has heard of the entries once; the search for a fault's equation
     // computes them again without telling it.
-    const TEntryValuesKept values(m, first, last);
-    SweepWithFaultTestAtEnd(kept, [&] { ComputeEntries(m, first, last, solve); },
+    SweepWithFaultTestAtEnd(kept.Residuals, [&] { ComputeEntries(m, first, last, solve, &kept); },
                             [&] {
-                                values.Restore();
-                                ComputeEntries(m, first, last, nullptr);
+                                kept.RestoreValues(m);
+                                ComputeEntries(m, first, last, nullptr, nullptr);
                             });
 }
 

@@ -34,16 +34,14 @@ void TErrorStateMark::Rewind() const {
     if (CurrentModule) CurrentModule->LastEquation = lastEquation_;
 }
 
-TResidualsKept::TResidualsKept(int32_t first, int32_t last) {
-    if (last >= first) kept_.reserve(static_cast<std::size_t>(last - first + 1));
-    for (int32_t row = first; row <= last; ++row)
-        if (TEquationRecord* e = RowEquation(CurrentModule, row)) kept_.push_back({e, e->Residual, e->RawResidual});
+TResidualsKept::TResidualsKept(int32_t expected) {
+    if (expected > 0) kept_.reserve(static_cast<std::size_t>(expected));
 }
 
 void TResidualsKept::Restore() const {
-    for (const TKept& k : kept_) {
-        k.Equation->Residual = k.Residual;
-        k.Equation->RawResidual = k.RawResidual;
+    for (auto k = kept_.rbegin(); k != kept_.rend(); ++k) {
+        k->Equation->Residual = k->Residual;
+        k->Equation->RawResidual = k->RawResidual;
     }
 }
 

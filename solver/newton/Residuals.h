@@ -37,10 +37,14 @@ private:
 };
 
 // The residuals of equations as they were before a sweep, put back before it runs again.
+// The sweep keeps each equation as it reaches it, so that a sweep without a fault
+// reads no record a second time.
 class TResidualsKept {
 public:
-    // The equations of rows first..last of CurrentModule's block.
-    TResidualsKept(int32_t first, int32_t last);
+    explicit TResidualsKept(int32_t expected);
+    // Before the sweep's first evaluation of e.
+    void Keep(TEquationRecord* e) { kept_.push_back({e, e->Residual, e->RawResidual}); }
+    // Every equation kept gets the values it was first kept with.
     void Restore() const;
 
 private:

@@ -215,6 +215,40 @@ TEST_F(ResidualsTest, DerivativeAtBoundsGoesBackwardOrGivesOne) {
     EXPECT_EQ(Value(x), 3);
 }
 
+// A sweep keeps each equation as it reaches it. Without a fault its results stand and
+// nothing is replayed; after one, every equation it changed, one reached twice too,
+// goes back to what it was before the replay.
+TEST_F(ResidualsTest, AFaultingSweepPutsBackTheResidualsItChanged) {
+    for (const bool fault : {false, true}) {
+        TEquationRecord a, b;
+        a.Residual = 1;
+        a.RawResidual = 2;
+        b.Residual = 3;
+        b.RawResidual = 4;
+        TResidualsKept kept(2);
+        volatile Extended zero = 0;
+        int replays = 0;
+        SweepWithFaultTestAtEnd(
+            kept,
+            [&] {
+                for (TEquationRecord* e : {&a, &b, &a}) {
+                    kept.Keep(e);
+                    e->Residual = e->Residual + 10;
+                    e->RawResidual = fault && e == &b ? zero / zero : Extended{7};
+                }
+            },
+            [&] { ++replays; });
+        EXPECT_EQ(replays, fault ? 1 : 0);
+        EXPECT_EQ(a.Residual, fault ? 1 : 21);
+        EXPECT_EQ(a.RawResidual, fault ? 2 : 7);
+        EXPECT_EQ(b.Residual, fault ? 3 : 13);
+        if (fault) {
+            EXPECT_EQ(b.RawResidual, 4);
+        }
+    }
+    ClearFloatingPointFaults();
+}
+
 TEST_F(ResidualsTest, JacobianOfABlockAndItsFillIn) {
     // x y = 6 and x + 2 y = 7 at x = 2, y = 3 (with a third, later block).
     const int32_t x = Variable("x", 2);
