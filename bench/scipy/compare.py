@@ -176,9 +176,10 @@ def show_times(timings, names):
 # The speed targets, as the largest ratio qel / SciPy of the median processor times,
 # and the smallest N each applies from.
 GOALS = {
-    "SciPy sparse Newton": (1.0, 0, "faster than the sparse Newton"),
-    "SciPy newton_krylov": (1 / 30.0, 2000, "at least 30 times faster than newton_krylov"),
-    "SciPy fsolve loop, Jacobian": (1.0, 0, "no slower than the fsolve loop"),
+    "SciPy sparse Newton": [(1.0, 0, "faster than the sparse Newton"),
+                            (0.8, 9000, "at most 0.8 of the sparse Newton from N = 9,000")],
+    "SciPy newton_krylov": [(1 / 30.0, 2000, "at least 30 times faster than newton_krylov")],
+    "SciPy fsolve loop, Jacobian": [(1.0, 0, "no slower than the fsolve loop")],
 }
 
 
@@ -190,8 +191,9 @@ def show_ratios(timings, qel_names, other_names, n=0):
             cpu = [a / b for a, b in zip(timings.cpu[q], timings.cpu[o])]
             print("  ratio %-19s / %-27s wall min %6.3f median %6.3f   cpu min %6.3f median %6.3f" %
                   (q, o, min(wall), statistics.median(wall), min(cpu), statistics.median(cpu)))
-            if o in GOALS and n >= GOALS[o][1]:
-                limit, _, what = GOALS[o]
+            for limit, smallest, what in GOALS.get(o, []):
+                if n < smallest:
+                    continue
                 median = statistics.median(cpu)
                 print("    goal: %s (ratio at most %.3f): %s" % (what, limit, "met" if median <= limit else "NOT MET"))
 
