@@ -586,20 +586,21 @@ enum class TPlainEnd { Done, Stopped, Fault };
 // the same stops. The stack's top is kept in a local between the calls out.
 TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults) {
     const TEquationRecord& e = *f.Equation;
-    const TTokenCode* code = e.Tokens.data();
-    const auto n = static_cast<int32_t>(e.Tokens.size());
+    const TTokenCode* const code = e.Tokens.data();
+    const TTokenCode* const end = code + e.Tokens.size();
     const Extended* constant = e.Constants.data();
     const TModuleRecord* m = CurrentModule;
     Extended* values = f.Values.data();
     int32_t count = f.Count;
-    for (int32_t p = 0; p < n;) {
-        const TTokenCode t = code[p++];
-        switch (t) {
-        case tkConstant:
+    for (const TTokenCode* p = code; p < end;) {
+        const TTokenCode t = *p++;
+        // The operands, most of the code, before the operators' table.
+        if (t == tkConstant) {
             values[++count] = *constant++;
             continue;
-        case tkVariable: {
-            const TVariableRecord* v = VariableAt(m, code[p++]);
+        }
+        if (t == tkVariable) {
+            const TVariableRecord* v = VariableAt(m, *p++);
             if (!v) {
                 f.Count = count;
                 SetError(ErrMissingOperator);
@@ -608,6 +609,7 @@ TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults) {
             values[++count] = v->Value;
             continue;
         }
+        switch (t) {
         case tkEnd: case tkRightParen: case tkLeftParen: case tkArgSeparator: case tkColon:
             continue;
         case tkNegate:
@@ -645,7 +647,7 @@ TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults) {
         }
         default:
             f.Count = count;
-            f.Position = p - 1;
+            f.Position = static_cast<int32_t>(p - 1 - code);
             RunHandler(OpcodeHandlers, f, t);
             count = f.Count;
             if (f.Stopped) return TPlainEnd::Stopped;
