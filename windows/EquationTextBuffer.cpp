@@ -7,16 +7,16 @@ namespace qel {
 std::string EquationTextBuffer::NormaliseLineEnds(const std::string& text) {
     std::string out;
     out.reserve(text.size() + text.size() / 16);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r') {
-            out += "\r\n";
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else if (c == '\n') {
-            out += "\r\n";
-        } else {
-            out += c;
-        }
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        // Copied a line at a time: a large model is read a character at a time no more.
+        std::size_t end = i;
+        while (end < n && text[end] != '\r' && text[end] != '\n') ++end;
+        out.append(text, i, end - i);
+        if (end == n) break;
+        out += "\r\n";
+        i = end + (text[end] == '\r' && end + 1 < n && text[end + 1] == '\n' ? 2 : 1);
     }
     return out;
 }
