@@ -55,8 +55,8 @@ struct TJacobianKept {
     }
 };
 
-// The entries of rows first..last in order; the solve's observer hears of each, and
-// kept, when given, what they change.
+// The entries of rows first..last in order; the solve's observer hears of each row,
+// and kept, when given, what they change.
 void ComputeEntries(TModuleRecord* m, int32_t first, int32_t last, TBlockSolve* solve, TJacobianKept* kept) {
     TEquationRecord* lastKept = nullptr;
     for (int32_t row = first; row <= last; ++row) {
@@ -78,9 +78,9 @@ void ComputeEntries(TModuleRecord* m, int32_t first, int32_t last, TBlockSolve* 
             if (kept) kept->Values.emplace_back(h, after[h].Value);
             after[h].Value = value;
             h = after[h].NextInRow;
-            if (solve) solve->Step();
             if (ErrorCode > 0) return;
         }
+        if (solve) solve->Step();
     }
 }
 

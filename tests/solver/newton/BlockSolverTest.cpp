@@ -370,7 +370,7 @@ TEST_F(BlockSolverTest, TheObserverIsAskedBetweenEvaluationsAndItsYesStopsTheSol
     EXPECT_EQ(summary.Equation, nullptr);
     EXPECT_GT(observer.abortQuestions, 20);
     EXPECT_LT(evaluations_, 200);
-    // It heard the start, the block and each Jacobian entry, and the end once.
+    // It heard the start, the block and each row of the Jacobian, and the end once.
     EXPECT_EQ(observer.Count(TSolveEvent::Started), 1);
     EXPECT_EQ(observer.Count(TSolveEvent::BlockStarted), 1);
     EXPECT_GE(observer.Count(TSolveEvent::Step), 1);
