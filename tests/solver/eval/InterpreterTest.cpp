@@ -243,7 +243,9 @@ TEST_F(InterpreterTest, SmallWholePowersAgreeWithTheExponentialToAUnitInTheLastP
             const Extended power = Eval("c" + base + " c" + std::to_string(n) + " ^");
             ASSERT_EQ(ErrorCode, 0) << base << "^" << n;
             // The product of its factors, one at a time, as stored results were computed.
-            if (std::fabs(x) >= 1E-30L && std::fabs(x) <= 1E30L) EXPECT_EQ(power, PowerInt(n, x)) << base << "^" << n;
+            if (std::fabs(x) >= 1E-30L && std::fabs(x) <= 1E30L) {
+                EXPECT_EQ(power, PowerInt(n, x)) << base << "^" << n;
+            }
             // A double's unit in the last place, relative: 2^-52 at most.
             const Extended exponential = SafeExp(std::log(x) * n);
             EXPECT_LE(std::fabs(power - exponential), std::fabs(exponential) * std::ldexp(1.0L, -52))
