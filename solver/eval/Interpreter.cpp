@@ -590,79 +590,80 @@ TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults) {
     const TTokenCode* const end = code + e.Tokens.size();
     const Extended* constant = e.Constants.data();
     const TModuleRecord* m = CurrentModule;
-    Extended* values = f.Values.data();
-    int32_t count = f.Count;
+    Extended* const values = f.Values.data();
+    Extended* top = values + f.Count;  // the stack's top, its count the distance from values
+    const auto settle = [&] { f.Count = static_cast<int32_t>(top - values); };
     for (const TTokenCode* p = code; p < end;) {
         const TTokenCode t = *p++;
         // The operands, most of the code, before the operators' table.
         if (t == tkConstant) {
-            values[++count] = *constant++;
+            *++top = *constant++;
             continue;
         }
         if (t == tkVariable) {
             const TVariableRecord* v = VariableAt(m, *p++);
             if (!v) {
-                f.Count = count;
+                settle();
                 SetError(ErrMissingOperator);
                 return TPlainEnd::Done;
             }
-            values[++count] = v->Value;
+            *++top = v->Value;
             continue;
         }
         switch (t) {
         case tkEnd: case tkRightParen: case tkLeftParen: case tkArgSeparator: case tkColon:
             continue;
         case tkNegate:
-            values[count] = -values[count];
+            *top = -*top;
             break;
         case tkPlus:
-            NoteTerms(f, values[count - 1], values[count]);
-            values[count - 1] = values[count - 1] + values[count];
-            --count;
+            NoteTerms(f, top[-1], top[0]);
+            top[-1] = top[-1] + top[0];
+            --top;
             break;
         case tkMinus:
-            NoteTerms(f, values[count - 1], values[count]);
-            values[count - 1] = values[count - 1] - values[count];
-            --count;
+            NoteTerms(f, top[-1], top[0]);
+            top[-1] = top[-1] - top[0];
+            --top;
             break;
         case tkEquals:
-            f.Equation->ResidualScale = ResidualScaleFor(values[count - 1], values[count], f.LargestTerm);
-            values[count - 1] = values[count - 1] - values[count];
-            --count;
+            f.Equation->ResidualScale = ResidualScaleFor(top[-1], top[0], f.LargestTerm);
+            top[-1] = top[-1] - top[0];
+            --top;
             break;
         case tkTimes:
-            values[count - 1] = values[count - 1] * values[count];
-            --count;
+            top[-1] = top[-1] * top[0];
+            --top;
             break;
         case tkDivide:
-            values[count - 1] = values[count - 1] / values[count];
-            --count;
+            top[-1] = top[-1] / top[0];
+            --top;
             break;
         case tkPower: {
             Extended result = 0;
-            f.Count = count;
-            if (!RealPower(f, values[count - 1], values[count], result)) return TPlainEnd::Stopped;
-            values[--count] = result;
+            settle();
+            if (!RealPower(f, top[-1], top[0], result)) return TPlainEnd::Stopped;
+            *--top = result;
             break;
         }
         default:
-            f.Count = count;
+            settle();
             f.Position = static_cast<int32_t>(p - 1 - code);
             RunHandler(OpcodeHandlers, f, t);
-            count = f.Count;
+            top = values + f.Count;
             if (f.Stopped) return TPlainEnd::Stopped;
             break;
         }
         if (ErrorCode >= 1) break;
         if (faults) {
             if (const int32_t fault = faults->Fault()) {
-                f.Count = count;
+                settle();
                 SetError(fault);
                 return TPlainEnd::Fault;
             }
         }
     }
-    f.Count = count;
+    settle();
     return TPlainEnd::Done;
 }
 
