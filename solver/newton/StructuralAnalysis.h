@@ -29,9 +29,22 @@ struct TIncidenceEntry {
 // Row and column positions never exceed this.
 inline constexpr int32_t MaxIncidencePositions = 10000;
 
+// The store looked up last. The Jacobian and the factorisation ask for a module's
+// store once an entry, so the lookup of the same store again is inline.
+struct TLastIncidenceStore {
+    const TModuleRecord* Module = nullptr;
+    std::vector<TIncidenceEntry>* Store = nullptr;
+};
+extern TLastIncidenceStore LastIncidenceStore;
+std::vector<TIncidenceEntry>& LookUpIncidenceEntries(const TModuleRecord* module);
+
 // The entries of a module's structure (entry 0 unused). References into it stay
 // valid only until the next entry is added.
-std::vector<TIncidenceEntry>& IncidenceEntries(const TModuleRecord* module);
+inline std::vector<TIncidenceEntry>& IncidenceEntries(const TModuleRecord* module) {
+    const TLastIncidenceStore& last = LastIncidenceStore;
+    if (last.Module == module && last.Store && !last.Store->empty()) return *last.Store;
+    return LookUpIncidenceEntries(module);
+}
 // True when the module takes part in the analysis (its row heads exist).
 bool HasIncidenceLists(const TModuleRecord* module);
 // Gives the module its row and column heads, column flags and block ends (all
