@@ -57,7 +57,9 @@ private:
     bool ShortColumnsAbound() const;
     // Everything as before the first pass, for the second, which pivots by columns.
     void StartOverByColumns(std::size_t entriesBefore);
-    bool InBlock(int32_t position) const { return position >= first_ && position <= last_; }
+    bool InBlock(int32_t position) const {
+        return static_cast<uint32_t>(position - first_) <= static_cast<uint32_t>(last_ - first_);
+    }
     bool ColumnPivoted(int32_t column) const { return order_.ColumnStep[column - first_] != 0; }
     bool RowPivoted(int32_t row) const { return order_.RowStep[row - first_] != 0; }
     // Entries of the row in unpivoted columns of the block, counted up to last.
@@ -85,6 +87,13 @@ private:
     TOrderArrays& order_;
     TBlockSolve* solve_;
     std::vector<Extended> scatter_;
+    // Per column of the block: whether the row being eliminated has an entry there.
+    // Not a byte array: stores through one could alias every other member.
+    std::vector<int32_t> present_;
+    // The pivot row's entries in unpivoted columns (column - first, value), gathered
+    // once for all the rows its pivot eliminates.
+    std::vector<int32_t> pivotColumns_;
+    std::vector<Extended> pivotValues_;
     std::vector<int32_t> columnLength_;
     // Entries of each row in the unpivoted columns, kept up to date as the elimination
     // goes (counting them again after every pivot cost the square of a row's length),
@@ -149,23 +158,29 @@ int32_t BlockFactorization::PopLowestCandidate() {
 }
 
 void BlockFactorization::ChoosePivot(int32_t row, int32_t& column, Extended& pivot) const {
+    const TIncidenceEntry* E = E_.data();
+    const int32_t* columnStep = order_.ColumnStep.data();
+    const int32_t* length = columnLength_.data();
+    const int32_t first = first_;
+    const uint32_t span = static_cast<uint32_t>(last_ - first_);
     Extended largest = 0;
-    for (int32_t h = m_->RowHeads[row]; h; h = E_[h].NextInRow) {
-        const int32_t c = E_[h].Column;
-        if (InBlock(c) && !ColumnPivoted(c) && std::fabs(E_[h].Value) >= largest) largest = std::fabs(E_[h].Value);
+    for (int32_t h = m_->RowHeads[row]; h; h = E[h].NextInRow) {
+        const uint32_t k = static_cast<uint32_t>(E[h].Column - first);
+        if (k <= span && columnStep[k] == 0 && std::fabs(E[h].Value) >= largest) largest = std::fabs(E[h].Value);
     }
     // Of the entries within a tenth of the largest, the one in the shortest column
     // (least fill-in); on equal length the later one in the row.
+    const Extended least = 0.1L * largest;
     int32_t shortest = MaxIncidencePositions + 1;
     column = 0;
     pivot = 0;
-    for (int32_t h = m_->RowHeads[row]; h; h = E_[h].NextInRow) {
-        const int32_t c = E_[h].Column;
-        if (!InBlock(c) || ColumnPivoted(c)) continue;
-        if (std::fabs(E_[h].Value) >= 0.1L * largest && columnLength_[c - first_] <= shortest) {
-            shortest = columnLength_[c - first_];
-            column = c;
-            pivot = E_[h].Value;
+    for (int32_t h = m_->RowHeads[row]; h; h = E[h].NextInRow) {
+        const uint32_t k = static_cast<uint32_t>(E[h].Column - first);
+        if (k > span || columnStep[k] != 0) continue;
+        if (std::fabs(E[h].Value) >= least && length[k] <= shortest) {
+            shortest = length[k];
+            column = E[h].Column;
+            pivot = E[h].Value;
         }
     }
 }
@@ -200,43 +215,67 @@ void BlockFactorization::ChoosePivotInColumns(int32_t row, int32_t& column, Exte
 }
 
 bool BlockFactorization::EliminateWithPivot(int32_t pivotRow, int32_t pivotColumn, Extended pivot) {
-    std::vector<uint8_t>& flags = m_->ColumnFlags;
+    // Rows are eliminated only below the pivot, so the pivot row stays as gathered; its
+    // whole list counts as walked for each row, as it always did.
+    pivotColumns_.clear();
+    pivotValues_.clear();
+    int64_t pivotLength = 0;
+    for (int32_t g = m_->RowHeads[pivotRow]; g; g = E_[g].NextInRow) {
+        ++pivotLength;
+        const int32_t j = E_[g].Column;
+        if (!InBlock(j) || ColumnPivoted(j)) continue;
+        pivotColumns_.push_back(j - first_);
+        pivotValues_.push_back(E_[g].Value);
+    }
+    const std::size_t pivotEntries = pivotColumns_.size();
+    const int32_t* columns = pivotColumns_.data();
+    const Extended* values = pivotValues_.data();
+    const int32_t* rowStep = order_.RowStep.data();
+    int32_t* present = present_.data();
+    Extended* scatter = scatter_.data();
+    const int32_t first = first_;
+    const uint32_t span = static_cast<uint32_t>(last_ - first_);
     for (int32_t h = m_->ColumnHeads[pivotColumn]; h; h = E_[h].NextInColumn) {
         const int32_t r = E_[h].Row;
-        if (!InBlock(r) || RowPivoted(r)) continue;
-        for (int32_t g = m_->RowHeads[r]; g; g = E_[g].NextInRow) {
-            ++work_;
-            const int32_t c = E_[g].Column;
-            if (!InBlock(c)) continue;
-            flags[c] = 1;
-            scatter_[c - first_] = E_[g].Value;
+        if (static_cast<uint32_t>(r - first) > span || rowStep[r - first] != 0) continue;
+        {
+            const TIncidenceEntry* E = E_.data();
+            int64_t walked = 0;
+            for (int32_t g = m_->RowHeads[r]; g; g = E[g].NextInRow) {
+                ++walked;
+                const uint32_t k = static_cast<uint32_t>(E[g].Column - first);
+                if (k > span) continue;
+                present[k] = 1;
+                scatter[k] = E[g].Value;
+            }
+            work_ += walked;
         }
         // The multiplier stays in row r's entry of the pivot column.
-        const Extended multiplier = scatter_[pivotColumn - first_] / pivot;
-        scatter_[pivotColumn - first_] = multiplier;
+        const Extended multiplier = scatter[pivotColumn - first] / pivot;
+        scatter[pivotColumn - first] = multiplier;
         // The row leaves the pivot column and gains its fill-in.
         int32_t change = -1;
-        for (int32_t g = m_->RowHeads[pivotRow]; g; g = E_[g].NextInRow) {
-            ++work_;
-            const int32_t j = E_[g].Column;
-            if (!InBlock(j) || ColumnPivoted(j)) continue;
-            if (!flags[j]) {
-                if (!NewIncidenceEntry(m_, r, j, 0, nullptr)) return false;
-                ++columnLength_[j - first_];
+        work_ += pivotLength;
+        for (std::size_t k = 0; k < pivotEntries; ++k) {
+            const int32_t j = columns[k];
+            if (!present[j]) {
+                if (!NewIncidenceEntry(m_, r, j + first_, 0, nullptr)) return false;
+                ++columnLength_[j];
                 ++change;
-                flags[j] = 1;
-                scatter_[j - first_] = 0;
+                present[j] = 1;
+                scatter[j] = 0;
             }
-            scatter_[j - first_] -= multiplier * E_[g].Value;
+            scatter[j] -= multiplier * values[k];
         }
-        for (int32_t g = m_->RowHeads[r]; g; g = E_[g].NextInRow) {
-            const int32_t c = E_[g].Column;
-            if (!InBlock(c)) continue;
-            flags[c] = 0;
-            E_[g].Value = scatter_[c - first_];
-            scatter_[c - first_] = 0;
+        TIncidenceEntry* E = E_.data();
+        for (int32_t g = m_->RowHeads[r]; g; g = E[g].NextInRow) {
+            const uint32_t k = static_cast<uint32_t>(E[g].Column - first);
+            if (k > span) continue;
+            present[k] = 0;
+            E[g].Value = scatter[k];
+            scatter[k] = 0;
         }
-        rowCount_[r - first_] += change;
+        rowCount_[r - first] += change;
         activeEntries_ += change;
     }
     return true;
@@ -322,7 +361,15 @@ bool BlockFactorization::FactorDenseRest(int32_t step) {
             if (row[k] == 0) continue;
             const Extended multiplier = row[k] / pivot;
             row[k] = multiplier;
-            for (std::size_t j = k + 1; j < rest; ++j) row[j] -= multiplier * pivotRow[j];
+            // Four at a time: a quarter of the loop's own steps, the same arithmetic.
+            std::size_t j = k + 1;
+            for (; j + 4 <= rest; j += 4) {
+                row[j] -= multiplier * pivotRow[j];
+                row[j + 1] -= multiplier * pivotRow[j + 1];
+                row[j + 2] -= multiplier * pivotRow[j + 2];
+                row[j + 3] -= multiplier * pivotRow[j + 3];
+            }
+            for (; j < rest; ++j) row[j] -= multiplier * pivotRow[j];
         }
     }
     order_.DenseFirst = step;
@@ -498,6 +545,12 @@ void BlockFactorization::Run() {
     const int32_t size = last_ - first_ + 1;
     if (!AllocateArray(scatter_, size)) return;
     if (!AllocateArray(columnLength_, size)) return;
+    try {
+        present_.assign(static_cast<std::size_t>(size), 0);
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory();
+        return;
+    }
     SortAndMeasure();
     if (!AllocateArray(count_, size) || !AllocateArray(next_, size) || !AllocateArray(prev_, size) ||
         !AllocateArray(listed_, size) || !AllocateArray(heads_, size + 1) || !AllocateArray(rowCount_, size)) {

@@ -604,13 +604,36 @@ namespace {
 // Puts one row's (or column's) list in the order of key, the column (or row) of its
 // entries. A position holds at most one entry of a list, so the order is unique. Most
 // lists are in order already (every factorisation sorts them again): they are only
-// checked.
+// checked. The others mostly hold a few fill-in entries in front of an ordered rest:
+// a short one is put in order by insertion where it stands (std::sort's own way with
+// so few), a long one is sorted.
 void SortList(std::vector<TIncidenceEntry>& E, int32_t& head, int32_t TIncidenceEntry::*next,
               int32_t TIncidenceEntry::*key, std::vector<int32_t>& items) {
+    constexpr int32_t ShortList = 16;
     bool sorted = true;
-    for (int32_t h = head; h && sorted; h = E[h].*next)
-        if (const int32_t following = E[h].*next) sorted = !(E[following].*key < E[h].*key);
+    int32_t length = 0;
+    for (int32_t h = head; h; h = E[h].*next) {
+        ++length;
+        if (const int32_t following = E[h].*next; following && E[following].*key < E[h].*key) sorted = false;
+    }
     if (sorted) return;
+    if (length <= ShortList) {
+        // head..last is in order; each entry after it goes behind the last one of the
+        // front whose key is not above its own.
+        int32_t last = head;
+        for (int32_t h = E[last].*next; h; h = E[last].*next) {
+            if (!(E[h].*key < E[last].*key)) {
+                last = h;
+                continue;
+            }
+            E[last].*next = E[h].*next;
+            int32_t* link = &head;
+            while (!(E[h].*key < E[*link].*key)) link = &(E[*link].*next);
+            E[h].*next = *link;
+            *link = h;
+        }
+        return;
+    }
     items.clear();
     for (int32_t h = head; h; h = E[h].*next) items.push_back(h);
     const auto before = [&](int32_t a, int32_t b) { return E[a].*key < E[b].*key; };
