@@ -68,8 +68,8 @@ private:
     bool DenseRestPays(int32_t step);
     // False when it did not start (the sparse elimination goes on).
     bool FactorDenseRest(int32_t step);
-    void PushCandidate(int32_t row, int32_t count);
-    void RemoveCandidate(int32_t row);
+    inline void PushCandidate(int32_t row, int32_t count);
+    inline void RemoveCandidate(int32_t row);
     int32_t PopLowestCandidate();
     void ChoosePivot(int32_t row, int32_t& column, Extended& pivot) const;
     // The second pass's choice: the row's entry in the shortest column in which it is
@@ -109,20 +109,25 @@ private:
     std::vector<std::pair<int32_t, int32_t>> choices_;  // column length, entry
     // Candidate lists: rows doubly linked per count.
     std::vector<int32_t> count_, next_, prev_, heads_;
-    std::vector<uint8_t> listed_;
+    std::vector<int32_t> listed_;
     int32_t lowest_ = 0;
 };
 
 int32_t BlockFactorization::CountRow(int32_t row) const {
+    const TIncidenceEntry* E = E_.data();
+    const int32_t* columnStep = order_.ColumnStep.data();
+    const int32_t first = first_;
+    const int32_t last = last_;
+    const uint32_t span = static_cast<uint32_t>(last - first);
     int32_t count = 0;
-    for (int32_t h = m_->RowHeads[row]; h && count < last_; h = E_[h].NextInRow) {
-        const int32_t c = E_[h].Column;
-        if (InBlock(c) && !ColumnPivoted(c)) ++count;
+    for (int32_t h = m_->RowHeads[row]; h && count < last; h = E[h].NextInRow) {
+        const uint32_t k = static_cast<uint32_t>(E[h].Column - first);
+        if (k <= span && columnStep[k] == 0) ++count;
     }
     return count;
 }
 
-void BlockFactorization::PushCandidate(int32_t row, int32_t count) {
+inline void BlockFactorization::PushCandidate(int32_t row, int32_t count) {
     // Counts above the block size only come from rows pushed back after they had
     // nothing left to pivot on; the heads grow for them when needed.
     if (count >= static_cast<int32_t>(heads_.size())) heads_.resize(count + 1, 0);
@@ -136,7 +141,7 @@ void BlockFactorization::PushCandidate(int32_t row, int32_t count) {
     lowest_ = std::min(lowest_, count);
 }
 
-void BlockFactorization::RemoveCandidate(int32_t row) {
+inline void BlockFactorization::RemoveCandidate(int32_t row) {
     const int32_t k = row - first_;
     if (!listed_[k]) return;
     if (prev_[k])
@@ -404,23 +409,27 @@ void BlockFactorization::FinishOrder(std::vector<int32_t>& itemStep, std::vector
 // The pivot becomes its reciprocal and the rest of the pivot row (the U part) is
 // divided by the pivot, so the solve multiplies only.
 void BlockFactorization::ScalePivotRows() {
+    TIncidenceEntry* E = E_.data();
+    const int32_t* columnStep = order_.ColumnStep.data();
+    const int32_t first = first_;
+    const uint32_t span = static_cast<uint32_t>(last_ - first_);
     for (int32_t r = first_; r <= last_; ++r) {
-        const int32_t step = order_.RowStep[r - first_];
+        const int32_t step = order_.RowStep[r - first];
         if (step == 0 || (order_.DenseFirst > 0 && step >= order_.DenseFirst)) continue;
         int32_t pivotEntry = 0;
-        for (int32_t h = m_->RowHeads[r]; h; h = E_[h].NextInRow) {
-            const int32_t c = E_[h].Column;
-            if (InBlock(c) && order_.ColumnStep[c - first_] == step) {
+        for (int32_t h = m_->RowHeads[r]; h; h = E[h].NextInRow) {
+            const uint32_t k = static_cast<uint32_t>(E[h].Column - first);
+            if (k <= span && columnStep[k] == step) {
                 pivotEntry = h;
                 break;
             }
         }
         if (!pivotEntry) continue;
-        const Extended reciprocal = 1 / E_[pivotEntry].Value;
-        E_[pivotEntry].Value = reciprocal;
-        for (int32_t h = m_->RowHeads[r]; h; h = E_[h].NextInRow) {
-            const int32_t c = E_[h].Column;
-            if (InBlock(c) && order_.ColumnStep[c - first_] > step) E_[h].Value *= reciprocal;
+        const Extended reciprocal = 1 / E[pivotEntry].Value;
+        E[pivotEntry].Value = reciprocal;
+        for (int32_t h = m_->RowHeads[r]; h; h = E[h].NextInRow) {
+            const uint32_t k = static_cast<uint32_t>(E[h].Column - first);
+            if (k <= span && columnStep[k] > step) E[h].Value *= reciprocal;
         }
     }
 }
@@ -457,11 +466,9 @@ void BlockFactorization::RestoreJacobian(std::size_t entriesBefore) {
 }
 
 void BlockFactorization::SortAndMeasure() {
-    SortIncidenceLists();
-    for (int32_t c = first_; c <= last_; ++c) m_->ColumnFlags[c] = 0;
     std::fill(columnLength_.begin(), columnLength_.end(), 0);
-    for (int32_t c = first_; c <= last_; ++c)
-        for (int32_t h = m_->ColumnHeads[c]; h; h = E_[h].NextInColumn) ++columnLength_[c - first_];
+    SortIncidenceLists(&columnLength_);
+    for (int32_t c = first_; c <= last_; ++c) m_->ColumnFlags[c] = 0;
 }
 
 bool BlockFactorization::ShortColumnsAbound() const {

@@ -601,46 +601,51 @@ void PermuteColumns(const std::vector<int32_t>& order) {
 
 namespace {
 
-// Puts one row's (or column's) list in the order of key, the column (or row) of its
-// entries. A position holds at most one entry of a list, so the order is unique. Most
-// lists are in order already (every factorisation sorts them again): they are only
-// checked. The others mostly hold a few fill-in entries in front of an ordered rest:
-// a short one is put in order by insertion where it stands (std::sort's own way with
-// so few), a long one is sorted.
-void SortList(std::vector<TIncidenceEntry>& E, int32_t& head, int32_t TIncidenceEntry::*next,
-              int32_t TIncidenceEntry::*key, std::vector<int32_t>& items) {
-    constexpr int32_t ShortList = 16;
-    bool sorted = true;
+// The length of one row's (or column's) list; sorted becomes false when an entry's
+// key, the column (or row) of its entries, is below that of the entry before.
+template <int32_t TIncidenceEntry::*Next, int32_t TIncidenceEntry::*Key>
+inline int32_t MeasureList(const TIncidenceEntry* E, int32_t head, bool& sorted) {
     int32_t length = 0;
-    for (int32_t h = head; h; h = E[h].*next) {
+    for (int32_t h = head; h; h = E[h].*Next) {
         ++length;
-        if (const int32_t following = E[h].*next; following && E[following].*key < E[h].*key) sorted = false;
+        if (const int32_t following = E[h].*Next; following && E[following].*Key < E[h].*Key) sorted = false;
     }
-    if (sorted) return;
+    return length;
+}
+
+// Puts a list that MeasureList found out of order in the order of its key. A position
+// holds at most one entry of a list, so the order is unique. Most lists are in order
+// already (every factorisation sorts them again) and are only measured. The others
+// mostly hold a few fill-in entries in front of an ordered rest: a short one is put
+// in order by insertion where it stands (std::sort's own way with so few), a long one
+// is sorted.
+template <int32_t TIncidenceEntry::*Next, int32_t TIncidenceEntry::*Key>
+void SortList(std::vector<TIncidenceEntry>& E, int32_t& head, int32_t length, std::vector<int32_t>& items) {
+    constexpr int32_t ShortList = 16;
     if (length <= ShortList) {
         // head..last is in order; each entry after it goes behind the last one of the
         // front whose key is not above its own.
         int32_t last = head;
-        for (int32_t h = E[last].*next; h; h = E[last].*next) {
-            if (!(E[h].*key < E[last].*key)) {
+        for (int32_t h = E[last].*Next; h; h = E[last].*Next) {
+            if (!(E[h].*Key < E[last].*Key)) {
                 last = h;
                 continue;
             }
-            E[last].*next = E[h].*next;
+            E[last].*Next = E[h].*Next;
             int32_t* link = &head;
-            while (!(E[h].*key < E[*link].*key)) link = &(E[*link].*next);
-            E[h].*next = *link;
+            while (!(E[h].*Key < E[*link].*Key)) link = &(E[*link].*Next);
+            E[h].*Next = *link;
             *link = h;
         }
         return;
     }
     items.clear();
-    for (int32_t h = head; h; h = E[h].*next) items.push_back(h);
-    const auto before = [&](int32_t a, int32_t b) { return E[a].*key < E[b].*key; };
+    for (int32_t h = head; h; h = E[h].*Next) items.push_back(h);
+    const auto before = [&](int32_t a, int32_t b) { return E[a].*Key < E[b].*Key; };
     std::sort(items.begin(), items.end(), before);
     int32_t following = 0;
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        E[*it].*next = following;
+        E[*it].*Next = following;
         following = *it;
     }
     head = following;
@@ -648,7 +653,7 @@ void SortList(std::vector<TIncidenceEntry>& E, int32_t& head, int32_t TIncidence
 
 }  // namespace
 
-void SortIncidenceLists() {
+void SortIncidenceLists(std::vector<int32_t>* columnLengths) {
     // Each list of the range is sorted where it stands, so entries that reach
     // outside the range (kept when the counts differ) stay in their other lists.
     TModuleRecord* m = CurrentModule;
@@ -656,10 +661,18 @@ void SortIncidenceLists() {
     if (!ValidRange(m, first, last)) return;
     std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
     std::vector<int32_t> items;
-    for (int32_t r = first; r <= last; ++r)
-        SortList(E, m->RowHeads[r], &TIncidenceEntry::NextInRow, &TIncidenceEntry::Column, items);
-    for (int32_t c = first; c <= last; ++c)
-        SortList(E, m->ColumnHeads[c], &TIncidenceEntry::NextInColumn, &TIncidenceEntry::Row, items);
+    for (int32_t r = first; r <= last; ++r) {
+        bool sorted = true;
+        const int32_t length = MeasureList<&TIncidenceEntry::NextInRow, &TIncidenceEntry::Column>(E.data(), m->RowHeads[r], sorted);
+        if (!sorted) SortList<&TIncidenceEntry::NextInRow, &TIncidenceEntry::Column>(E, m->RowHeads[r], length, items);
+    }
+    for (int32_t c = first; c <= last; ++c) {
+        bool sorted = true;
+        const int32_t length = MeasureList<&TIncidenceEntry::NextInColumn, &TIncidenceEntry::Row>(E.data(), m->ColumnHeads[c], sorted);
+        if (!sorted) SortList<&TIncidenceEntry::NextInColumn, &TIncidenceEntry::Row>(E, m->ColumnHeads[c], length, items);
+        if (columnLengths && static_cast<std::size_t>(c - first) < columnLengths->size())
+            (*columnLengths)[static_cast<std::size_t>(c - first)] = length;
+    }
 }
 
 }  // namespace qel

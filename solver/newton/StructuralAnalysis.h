@@ -83,7 +83,8 @@ void FreeIncidenceLists();
 void PermuteRows(const std::vector<int32_t>& order);
 void PermuteColumns(const std::vector<int32_t>& order);
 // Over BlockFirst..BlockLast of CurrentModule: every row list in ascending column
-// order and every column list in ascending row order.
-void SortIncidenceLists();
+// order and every column list in ascending row order. When columnLengths is given,
+// columnLengths[c - BlockFirst] becomes the number of entries in column c's list.
+void SortIncidenceLists(std::vector<int32_t>* columnLengths = nullptr);
 
 }  // namespace qel
