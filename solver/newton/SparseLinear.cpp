@@ -86,10 +86,12 @@ private:
     const int32_t first_, last_;
     TOrderArrays& order_;
     TBlockSolve* solve_;
-    std::vector<Extended> scatter_;
-    // Per column of the block: whether the row being eliminated has an entry there.
-    // Not a byte array: stores through one could alias every other member.
-    std::vector<int32_t> present_;
+    // Per column of the block: the entry of the row being eliminated there, valid
+    // where mark_ holds that row's stamp_ (a new stamp for each row, so that nothing
+    // needs clearing).
+    std::vector<int32_t> entryAt_;
+    std::vector<uint32_t> mark_;
+    uint32_t stamp_ = 0;
     // The pivot row's entries in unpivoted columns (column - first, value), gathered
     // once for all the rows its pivot eliminates.
     std::vector<int32_t> pivotColumns_;
@@ -236,13 +238,18 @@ bool BlockFactorization::EliminateWithPivot(int32_t pivotRow, int32_t pivotColum
     const int32_t* columns = pivotColumns_.data();
     const Extended* values = pivotValues_.data();
     const int32_t* rowStep = order_.RowStep.data();
-    int32_t* present = present_.data();
-    Extended* scatter = scatter_.data();
+    int32_t* entryAt = entryAt_.data();
+    uint32_t* mark = mark_.data();
     const int32_t first = first_;
     const uint32_t span = static_cast<uint32_t>(last_ - first_);
     for (int32_t h = m_->ColumnHeads[pivotColumn]; h; h = E_[h].NextInColumn) {
         const int32_t r = E_[h].Row;
         if (static_cast<uint32_t>(r - first) > span || rowStep[r - first] != 0) continue;
+        if (++stamp_ == 0) {
+            std::fill(mark_.begin(), mark_.end(), 0);
+            stamp_ = 1;
+        }
+        const uint32_t stamp = stamp_;
         {
             const TIncidenceEntry* E = E_.data();
             int64_t walked = 0;
@@ -250,35 +257,30 @@ bool BlockFactorization::EliminateWithPivot(int32_t pivotRow, int32_t pivotColum
                 ++walked;
                 const uint32_t k = static_cast<uint32_t>(E[g].Column - first);
                 if (k > span) continue;
-                present[k] = 1;
-                scatter[k] = E[g].Value;
+                mark[k] = stamp;
+                entryAt[k] = g;
             }
             work_ += walked;
         }
-        // The multiplier stays in row r's entry of the pivot column.
-        const Extended multiplier = scatter[pivotColumn - first] / pivot;
-        scatter[pivotColumn - first] = multiplier;
+        // The multiplier stays in row r's entry of the pivot column. The row's entries
+        // change where they stand: the same arithmetic as on a scattered copy.
+        const int32_t p = pivotColumn - first;
+        const Extended multiplier = (mark[p] == stamp ? E_[entryAt[p]].Value : 0) / pivot;
+        if (mark[p] == stamp) E_[entryAt[p]].Value = multiplier;
         // The row leaves the pivot column and gains its fill-in.
         int32_t change = -1;
         work_ += pivotLength;
         for (std::size_t k = 0; k < pivotEntries; ++k) {
             const int32_t j = columns[k];
-            if (!present[j]) {
-                if (!NewIncidenceEntry(m_, r, j + first_, 0, nullptr)) return false;
+            if (mark[j] != stamp) {
+                const int32_t fill = NewIncidenceEntry(m_, r, j + first, 0, nullptr);
+                if (!fill) return false;
                 ++columnLength_[j];
                 ++change;
-                present[j] = 1;
-                scatter[j] = 0;
+                mark[j] = stamp;
+                entryAt[j] = fill;
             }
-            scatter[j] -= multiplier * values[k];
-        }
-        TIncidenceEntry* E = E_.data();
-        for (int32_t g = m_->RowHeads[r]; g; g = E[g].NextInRow) {
-            const uint32_t k = static_cast<uint32_t>(E[g].Column - first);
-            if (k > span) continue;
-            present[k] = 0;
-            E[g].Value = scatter[k];
-            scatter[k] = 0;
+            E_[entryAt[j]].Value -= multiplier * values[k];
         }
         rowCount_[r - first] += change;
         activeEntries_ += change;
@@ -550,14 +552,8 @@ void BlockFactorization::StartOverByColumns(std::size_t entriesBefore) {
 
 void BlockFactorization::Run() {
     const int32_t size = last_ - first_ + 1;
-    if (!AllocateArray(scatter_, size)) return;
+    if (!AllocateArray(entryAt_, size) || !AllocateArray(mark_, size)) return;
     if (!AllocateArray(columnLength_, size)) return;
-    try {
-        present_.assign(static_cast<std::size_t>(size), 0);
-    } catch (const std::bad_alloc&) {
-        ReportOutOfMemory();
-        return;
-    }
     SortAndMeasure();
     if (!AllocateArray(count_, size) || !AllocateArray(next_, size) || !AllocateArray(prev_, size) ||
         !AllocateArray(listed_, size) || !AllocateArray(heads_, size + 1) || !AllocateArray(rowCount_, size)) {

@@ -131,34 +131,36 @@ struct TMatchingState {
     }
 };
 
+// s.stack holds a frame for every column, as a search visits each column once at
+// most: the frames stay where they are while the search goes deeper.
 bool AugmentMatching(TMatchingState& s, int32_t target) {
-    s.stack.clear();
-    s.stack.push_back({target, -1, 0});
-    s.visitedBy[target] = target;
-    while (!s.stack.empty()) {
-        TMatchingState::Frame& f = s.stack.back();
-        const int32_t end = s.columnStart[f.column + 1];
-        if (f.next == -1) {
-            int32_t k = s.lookahead[f.column];
-            while (k < end && s.matched[s.positionOf[s.columnRows[k]]]) ++k;
-            s.lookahead[f.column] = k;
+    TMatchingState::Frame* stack = s.stack.data();
+    const int32_t* columnStart = s.columnStart.data();
+    const int32_t* rows = s.columnRows.data();
+    const uint8_t* matched = s.matched.data();
+    int32_t* lookahead = s.lookahead.data();
+    int32_t* positionOf = s.positionOf.data();
+    int32_t* visitedBy = s.visitedBy.data();
+    int32_t depth = 0;
+    stack[0] = {target, -1, 0};
+    visitedBy[target] = target;
+    while (depth >= 0) {
+        TMatchingState::Frame& f = stack[depth];
+        const int32_t end = columnStart[f.column + 1];
+        int32_t next = f.next;
+        if (next == -1) {
+            int32_t k = lookahead[f.column];
+            while (k < end && matched[positionOf[rows[k]]]) ++k;
+            lookahead[f.column] = k;
             if (k < end) {
-                s.Exchange(s.positionOf[s.columnRows[k]], target);
-                s.stack.pop_back();
+                s.Exchange(positionOf[rows[k]], target);
                 // Unwind: each searching level hands its row over to the target.
-                while (!s.stack.empty()) {
-                    s.Exchange(s.stack.back().viaRow, target);
-                    s.stack.pop_back();
-                }
+                for (int32_t d = depth - 1; d >= 0; --d) s.Exchange(stack[d].viaRow, target);
                 return true;
             }
-            f.next = s.columnStart[f.column];
+            next = columnStart[f.column];
         }
         int32_t child = 0;
-        const int32_t* rows = s.columnRows.data();
-        const int32_t* positionOf = s.positionOf.data();
-        const int32_t* visitedBy = s.visitedBy.data();
-        int32_t next = f.next;
         while (next < end) {
             const int32_t r = positionOf[rows[next++]];
             if (visitedBy[r] != target) {
@@ -169,10 +171,10 @@ bool AugmentMatching(TMatchingState& s, int32_t target) {
         f.next = next;
         if (child) {
             f.viaRow = child;
-            s.visitedBy[child] = target;
-            s.stack.push_back({child, -1, 0});
+            visitedBy[child] = target;
+            stack[++depth] = {child, -1, 0};
         } else {
-            s.stack.pop_back();
+            --depth;
         }
     }
     return false;
@@ -186,7 +188,7 @@ bool MatchDiagonal(TModuleRecord* m, int32_t n) {
     TMatchingState s;
     if (!AllocateArray(s.matched, n + 1) || !AllocateArray(s.lookahead, n + 1) ||
         !AllocateArray(s.visitedBy, n + 1) || !AllocateArray(s.columnStart, n + 2) ||
-        !AllocateArray(s.rowAt, n + 1) || !AllocateArray(s.positionOf, n + 1))
+        !AllocateArray(s.rowAt, n + 1) || !AllocateArray(s.positionOf, n + 1) || !AllocateArray(s.stack, n + 1))
         return false;
     std::size_t entries = 0;
     for (int32_t c = 1; c <= n; ++c)
