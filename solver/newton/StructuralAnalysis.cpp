@@ -416,8 +416,6 @@ std::vector<TIncidenceEntry>& LookUpIncidenceEntries(const TModuleRecord* module
     return store;
 }
 
-bool HasIncidenceLists(const TModuleRecord* module) { return module && !module->RowHeads.empty(); }
-
 bool AllocateIncidenceArrays(TModuleRecord* module) {
     if (!module) return false;
     if (TakeSimulatedAllocationFailure()) {
@@ -452,24 +450,6 @@ int32_t NewIncidenceEntry(TModuleRecord* module, int32_t row, int32_t column, in
     module->RowHeads[row] = h;
     module->ColumnHeads[column] = h;
     return h;
-}
-
-TEquationRecord* RowEquation(const TModuleRecord* module, int32_t row) {
-    if (!HasIncidenceLists(module) || row < 1 || row >= static_cast<int32_t>(module->RowHeads.size()))
-        return nullptr;
-    const std::vector<TIncidenceEntry>& E = IncidenceEntries(module);
-    for (int32_t h = module->RowHeads[row]; h; h = E[h].NextInRow)
-        if (E[h].Equation) return E[h].Equation;
-    return nullptr;
-}
-
-int32_t ColumnVariable(const TModuleRecord* module, int32_t column) {
-    if (!HasIncidenceLists(module) || column < 1 || column >= static_cast<int32_t>(module->ColumnHeads.size()))
-        return 0;
-    const std::vector<TIncidenceEntry>& E = IncidenceEntries(module);
-    for (int32_t h = module->ColumnHeads[column]; h; h = E[h].NextInColumn)
-        if (E[h].VarIndex != 0) return E[h].VarIndex;
-    return 0;
 }
 
 std::string VariableDisplayName(const std::string& name) {

@@ -46,7 +46,7 @@ inline std::vector<TIncidenceEntry>& IncidenceEntries(const TModuleRecord* modul
     return LookUpIncidenceEntries(module);
 }
 // True when the module takes part in the analysis (its row heads exist).
-bool HasIncidenceLists(const TModuleRecord* module);
+inline bool HasIncidenceLists(const TModuleRecord* module) { return module && !module->RowHeads.empty(); }
 // Gives the module its row and column heads, column flags and block ends (all
 // empty). False with ErrOutOfMemory when memory runs out.
 bool AllocateIncidenceArrays(TModuleRecord* module);
@@ -55,9 +55,24 @@ bool AllocateIncidenceArrays(TModuleRecord* module);
 int32_t NewIncidenceEntry(TModuleRecord* module, int32_t row, int32_t column, int32_t varIndex,
                           TEquationRecord* equation);
 // The equation of a row: that of its first entry that has one (nullptr for none).
-TEquationRecord* RowEquation(const TModuleRecord* module, int32_t row);
+// Inline, as the residual sweeps ask for every row.
+inline TEquationRecord* RowEquation(const TModuleRecord* module, int32_t row) {
+    if (!HasIncidenceLists(module) || row < 1 || row >= static_cast<int32_t>(module->RowHeads.size()))
+        return nullptr;
+    const std::vector<TIncidenceEntry>& E = IncidenceEntries(module);
+    for (int32_t h = module->RowHeads[row]; h; h = E[h].NextInRow)
+        if (E[h].Equation) return E[h].Equation;
+    return nullptr;
+}
 // The variable of a column: the VarIndex of its first entry that has one (0 for none).
-int32_t ColumnVariable(const TModuleRecord* module, int32_t column);
+inline int32_t ColumnVariable(const TModuleRecord* module, int32_t column) {
+    if (!HasIncidenceLists(module) || column < 1 || column >= static_cast<int32_t>(module->ColumnHeads.size()))
+        return 0;
+    const std::vector<TIncidenceEntry>& E = IncidenceEntries(module);
+    for (int32_t h = module->ColumnHeads[column]; h; h = E[h].NextInColumn)
+        if (E[h].VarIndex != 0) return E[h].VarIndex;
+    return 0;
+}
 
 // For every module and every variable of its solve list: ResetVariableToGuess;
 // stops at the first error. CurrentModule is restored.
