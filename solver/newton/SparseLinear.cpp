@@ -604,14 +604,16 @@ void SolveLinearBlock(std::vector<Extended>& step, TBlockSolve* solve) {
     BlockFactorization(m, order, solve).Run();
     if (ErrorCode > 0) return;
 
-    // Position i is now the i-th pivot row and pivot column.
-    PermuteRows(order.StepRow);
-    PermuteColumns(order.StepColumn);
+    // Step i pivots on row StepRow[i] and column StepColumn[i]: the solve reads the
+    // rows in step order and a column at its step (the block keeps its order, so
+    // there is nothing to put back afterwards).
     PollAbort(observer);
     std::vector<Extended> b(size);
     for (int32_t i = first; i <= last; ++i) b[i - first] = step[order.StepRow[i - first]];
 
     std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
+    const int32_t* columnStep = order.ColumnStep.data();
+    const uint32_t span = static_cast<uint32_t>(last - first);
     std::vector<int32_t> diagonal(size, 0);
     // The rows of a dense rest read their factors in its square; their entries in its
     // columns are left over from the Jacobian and take no part.
@@ -621,9 +623,11 @@ void SolveLinearBlock(std::vector<Extended>& step, TBlockSolve* solve) {
     for (int32_t i = first; i <= last; ++i) {
         Extended sum = b[i - first];
         const int32_t listed = i < dense ? i : dense;
-        for (int32_t h = m->RowHeads[i]; h; h = E[h].NextInRow) {
-            const int32_t c = E[h].Column;
-            if (c >= first && c < listed)
+        for (int32_t h = m->RowHeads[order.StepRow[i - first]]; h; h = E[h].NextInRow) {
+            const uint32_t k = static_cast<uint32_t>(E[h].Column - first);
+            if (k > span) continue;
+            const int32_t c = columnStep[k];
+            if (c < listed)
                 sum -= E[h].Value * b[c - first];
             else if (c == i && i < dense)
                 diagonal[i - first] = h;
@@ -645,19 +649,18 @@ void SolveLinearBlock(std::vector<Extended>& step, TBlockSolve* solve) {
             for (int32_t j = i + 1; j <= last; ++j) sum -= factors[j - dense] * b[j - first];
             sum /= factors[i - dense];
         } else {
-            for (int32_t h = m->RowHeads[i]; h; h = E[h].NextInRow) {
-                const int32_t c = E[h].Column;
-                if (c > i && c <= last) sum -= E[h].Value * b[c - first];
+            for (int32_t h = m->RowHeads[order.StepRow[i - first]]; h; h = E[h].NextInRow) {
+                const uint32_t k = static_cast<uint32_t>(E[h].Column - first);
+                if (k > span) continue;
+                if (const int32_t c = columnStep[k]; c > i) sum -= E[h].Value * b[c - first];
             }
         }
         b[i - first] = sum;
     }
     PollAbort(observer);
 
-    // x is indexed by the block's columns in their order before the solve.
+    // x is indexed by the block's columns.
     for (int32_t c = first; c <= last; ++c) step[c] = b[order.ColumnStep[c - first] - first];
-    PermuteRows(order.RowStep);
-    PermuteColumns(order.ColumnStep);
 }
 
 }  // namespace qel
