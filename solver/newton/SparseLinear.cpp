@@ -108,7 +108,8 @@ private:
     int64_t budget_ = 0;
     bool byColumns_ = false;
     std::vector<std::pair<int32_t, Extended>> jacobian_;
-    std::vector<std::pair<int32_t, int32_t>> choices_;  // column length, entry
+    // Column length and place in the row (the length in the high half), entry.
+    std::vector<std::pair<int64_t, int32_t>> choices_;
     // Candidate lists: rows doubly linked per count.
     std::vector<int32_t> count_, next_, prev_, heads_;
     std::vector<int32_t> listed_;
@@ -197,13 +198,17 @@ void BlockFactorization::ChoosePivotInColumns(int32_t row, int32_t& column, Exte
     for (int32_t h = m_->RowHeads[row]; h; h = E_[h].NextInRow) {
         const int32_t c = E_[h].Column;
         if (InBlock(c) && !ColumnPivoted(c) && std::fabs(E_[h].Value) > PivotTolerance)
-            choices_.emplace_back(columnLength_[c - first_], h);
+            choices_.emplace_back(static_cast<int64_t>(columnLength_[c - first_]) << 32 |
+                                      static_cast<int64_t>(choices_.size()),
+                                  h);
     }
-    std::stable_sort(choices_.begin(), choices_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
     // A few of the shortest columns are looked through; a row that is small in all of
-    // them takes its own rule rather than a walk through every long column.
+    // them takes its own rule rather than a walk through every long column. Shortest
+    // first, on equal length in the row's order: only those few need putting in order.
     constexpr std::size_t ColumnsLookedAt = 8;
+    const std::size_t looked = std::min(choices_.size(), ColumnsLookedAt);
+    std::partial_sort(choices_.begin(), choices_.begin() + static_cast<std::ptrdiff_t>(looked), choices_.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t k = 0; k < choices_.size() && k < ColumnsLookedAt; ++k) {
         const int32_t h = choices_[k].second;
         const int32_t c = E_[h].Column;
