@@ -57,7 +57,9 @@ private:
     bool ShortColumnsAbound() const;
     // Everything as before the first pass, for the second, which pivots by columns.
     void StartOverByColumns(std::size_t entriesBefore);
-    bool InBlock(int32_t position) const { return position >= first_ && position <= last_; }
+    bool InBlock(int32_t position) const {
+        return static_cast<uint32_t>(position - first_) <= static_cast<uint32_t>(last_ - first_);
+    }
     bool ColumnPivoted(int32_t column) const { return order_.ColumnStep[column - first_] != 0; }
     bool RowPivoted(int32_t row) const { return order_.RowStep[row - first_] != 0; }
     // Entries of the row in unpivoted columns of the block, counted up to last.
@@ -66,8 +68,8 @@ private:
     bool DenseRestPays(int32_t step);
     // False when it did not start (the sparse elimination goes on).
     bool FactorDenseRest(int32_t step);
-    void PushCandidate(int32_t row, int32_t count);
-    void RemoveCandidate(int32_t row);
+    inline void PushCandidate(int32_t row, int32_t count);
+    inline void RemoveCandidate(int32_t row);
     int32_t PopLowestCandidate();
     void ChoosePivot(int32_t row, int32_t& column, Extended& pivot) const;
     // The second pass's choice: the row's entry in the shortest column in which it is
@@ -84,7 +86,16 @@ private:
     const int32_t first_, last_;
     TOrderArrays& order_;
     TBlockSolve* solve_;
-    std::vector<Extended> scatter_;
+    // Per column of the block: the entry of the row being eliminated there, valid
+    // where mark_ holds that row's stamp_ (a new stamp for each row, so that nothing
+    // needs clearing).
+    std::vector<int32_t> entryAt_;
+    std::vector<uint32_t> mark_;
+    uint32_t stamp_ = 0;
+    // The pivot row's entries in unpivoted columns (column - first, value), gathered
+    // once for all the rows its pivot eliminates.
+    std::vector<int32_t> pivotColumns_;
+    std::vector<Extended> pivotValues_;
     std::vector<int32_t> columnLength_;
     // Entries of each row in the unpivoted columns, kept up to date as the elimination
     // goes (counting them again after every pivot cost the square of a row's length),
@@ -97,23 +108,29 @@ private:
     int64_t budget_ = 0;
     bool byColumns_ = false;
     std::vector<std::pair<int32_t, Extended>> jacobian_;
-    std::vector<std::pair<int32_t, int32_t>> choices_;  // column length, entry
+    // Column length and place in the row (the length in the high half), entry.
+    std::vector<std::pair<int64_t, int32_t>> choices_;
     // Candidate lists: rows doubly linked per count.
     std::vector<int32_t> count_, next_, prev_, heads_;
-    std::vector<uint8_t> listed_;
+    std::vector<int32_t> listed_;
     int32_t lowest_ = 0;
 };
 
 int32_t BlockFactorization::CountRow(int32_t row) const {
+    const TIncidenceEntry* E = E_.data();
+    const int32_t* columnStep = order_.ColumnStep.data();
+    const int32_t first = first_;
+    const int32_t last = last_;
+    const uint32_t span = static_cast<uint32_t>(last - first);
     int32_t count = 0;
-    for (int32_t h = m_->RowHeads[row]; h && count < last_; h = E_[h].NextInRow) {
-        const int32_t c = E_[h].Column;
-        if (InBlock(c) && !ColumnPivoted(c)) ++count;
+    for (int32_t h = m_->RowHeads[row]; h && count < last; h = E[h].NextInRow) {
+        const uint32_t k = static_cast<uint32_t>(E[h].Column - first);
+        if (k <= span && columnStep[k] == 0) ++count;
     }
     return count;
 }
 
-void BlockFactorization::PushCandidate(int32_t row, int32_t count) {
+inline void BlockFactorization::PushCandidate(int32_t row, int32_t count) {
     // Counts above the block size only come from rows pushed back after they had
     // nothing left to pivot on; the heads grow for them when needed.
     if (count >= static_cast<int32_t>(heads_.size())) heads_.resize(count + 1, 0);
@@ -127,7 +144,7 @@ void BlockFactorization::PushCandidate(int32_t row, int32_t count) {
     lowest_ = std::min(lowest_, count);
 }
 
-void BlockFactorization::RemoveCandidate(int32_t row) {
+inline void BlockFactorization::RemoveCandidate(int32_t row) {
     const int32_t k = row - first_;
     if (!listed_[k]) return;
     if (prev_[k])
@@ -149,23 +166,29 @@ int32_t BlockFactorization::PopLowestCandidate() {
 }
 
 void BlockFactorization::ChoosePivot(int32_t row, int32_t& column, Extended& pivot) const {
+    const TIncidenceEntry* E = E_.data();
+    const int32_t* columnStep = order_.ColumnStep.data();
+    const int32_t* length = columnLength_.data();
+    const int32_t first = first_;
+    const uint32_t span = static_cast<uint32_t>(last_ - first_);
     Extended largest = 0;
-    for (int32_t h = m_->RowHeads[row]; h; h = E_[h].NextInRow) {
-        const int32_t c = E_[h].Column;
-        if (InBlock(c) && !ColumnPivoted(c) && std::fabs(E_[h].Value) >= largest) largest = std::fabs(E_[h].Value);
+    for (int32_t h = m_->RowHeads[row]; h; h = E[h].NextInRow) {
+        const uint32_t k = static_cast<uint32_t>(E[h].Column - first);
+        if (k <= span && columnStep[k] == 0 && std::fabs(E[h].Value) >= largest) largest = std::fabs(E[h].Value);
     }
     // Of the entries within a tenth of the largest, the one in the shortest column
     // (least fill-in); on equal length the later one in the row.
+    const Extended least = 0.1L * largest;
     int32_t shortest = MaxIncidencePositions + 1;
     column = 0;
     pivot = 0;
-    for (int32_t h = m_->RowHeads[row]; h; h = E_[h].NextInRow) {
-        const int32_t c = E_[h].Column;
-        if (!InBlock(c) || ColumnPivoted(c)) continue;
-        if (std::fabs(E_[h].Value) >= 0.1L * largest && columnLength_[c - first_] <= shortest) {
-            shortest = columnLength_[c - first_];
-            column = c;
-            pivot = E_[h].Value;
+    for (int32_t h = m_->RowHeads[row]; h; h = E[h].NextInRow) {
+        const uint32_t k = static_cast<uint32_t>(E[h].Column - first);
+        if (k > span || columnStep[k] != 0) continue;
+        if (std::fabs(E[h].Value) >= least && length[k] <= shortest) {
+            shortest = length[k];
+            column = E[h].Column;
+            pivot = E[h].Value;
         }
     }
 }
@@ -175,13 +198,17 @@ void BlockFactorization::ChoosePivotInColumns(int32_t row, int32_t& column, Exte
     for (int32_t h = m_->RowHeads[row]; h; h = E_[h].NextInRow) {
         const int32_t c = E_[h].Column;
         if (InBlock(c) && !ColumnPivoted(c) && std::fabs(E_[h].Value) > PivotTolerance)
-            choices_.emplace_back(columnLength_[c - first_], h);
+            choices_.emplace_back(static_cast<int64_t>(columnLength_[c - first_]) << 32 |
+                                      static_cast<int64_t>(choices_.size()),
+                                  h);
     }
-    std::stable_sort(choices_.begin(), choices_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
     // A few of the shortest columns are looked through; a row that is small in all of
-    // them takes its own rule rather than a walk through every long column.
+    // them takes its own rule rather than a walk through every long column. Shortest
+    // first, on equal length in the row's order: only those few need putting in order.
     constexpr std::size_t ColumnsLookedAt = 8;
+    const std::size_t looked = std::min(choices_.size(), ColumnsLookedAt);
+    std::partial_sort(choices_.begin(), choices_.begin() + static_cast<std::ptrdiff_t>(looked), choices_.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t k = 0; k < choices_.size() && k < ColumnsLookedAt; ++k) {
         const int32_t h = choices_[k].second;
         const int32_t c = E_[h].Column;
@@ -200,43 +227,67 @@ void BlockFactorization::ChoosePivotInColumns(int32_t row, int32_t& column, Exte
 }
 
 bool BlockFactorization::EliminateWithPivot(int32_t pivotRow, int32_t pivotColumn, Extended pivot) {
-    std::vector<uint8_t>& flags = m_->ColumnFlags;
+    // Rows are eliminated only below the pivot, so the pivot row stays as gathered; its
+    // whole list counts as walked for each row, as it always did.
+    pivotColumns_.clear();
+    pivotValues_.clear();
+    int64_t pivotLength = 0;
+    for (int32_t g = m_->RowHeads[pivotRow]; g; g = E_[g].NextInRow) {
+        ++pivotLength;
+        const int32_t j = E_[g].Column;
+        if (!InBlock(j) || ColumnPivoted(j)) continue;
+        pivotColumns_.push_back(j - first_);
+        pivotValues_.push_back(E_[g].Value);
+    }
+    const std::size_t pivotEntries = pivotColumns_.size();
+    const int32_t* columns = pivotColumns_.data();
+    const Extended* values = pivotValues_.data();
+    const int32_t* rowStep = order_.RowStep.data();
+    int32_t* entryAt = entryAt_.data();
+    uint32_t* mark = mark_.data();
+    const int32_t first = first_;
+    const uint32_t span = static_cast<uint32_t>(last_ - first_);
     for (int32_t h = m_->ColumnHeads[pivotColumn]; h; h = E_[h].NextInColumn) {
         const int32_t r = E_[h].Row;
-        if (!InBlock(r) || RowPivoted(r)) continue;
-        for (int32_t g = m_->RowHeads[r]; g; g = E_[g].NextInRow) {
-            ++work_;
-            const int32_t c = E_[g].Column;
-            if (!InBlock(c)) continue;
-            flags[c] = 1;
-            scatter_[c - first_] = E_[g].Value;
+        if (static_cast<uint32_t>(r - first) > span || rowStep[r - first] != 0) continue;
+        if (++stamp_ == 0) {
+            std::fill(mark_.begin(), mark_.end(), 0);
+            stamp_ = 1;
         }
-        // The multiplier stays in row r's entry of the pivot column.
-        const Extended multiplier = scatter_[pivotColumn - first_] / pivot;
-        scatter_[pivotColumn - first_] = multiplier;
+        const uint32_t stamp = stamp_;
+        {
+            const TIncidenceEntry* E = E_.data();
+            int64_t walked = 0;
+            for (int32_t g = m_->RowHeads[r]; g; g = E[g].NextInRow) {
+                ++walked;
+                const uint32_t k = static_cast<uint32_t>(E[g].Column - first);
+                if (k > span) continue;
+                mark[k] = stamp;
+                entryAt[k] = g;
+            }
+            work_ += walked;
+        }
+        // The multiplier stays in row r's entry of the pivot column. The row's entries
+        // change where they stand: the same arithmetic as on a scattered copy.
+        const int32_t p = pivotColumn - first;
+        const Extended multiplier = (mark[p] == stamp ? E_[entryAt[p]].Value : 0) / pivot;
+        if (mark[p] == stamp) E_[entryAt[p]].Value = multiplier;
         // The row leaves the pivot column and gains its fill-in.
         int32_t change = -1;
-        for (int32_t g = m_->RowHeads[pivotRow]; g; g = E_[g].NextInRow) {
-            ++work_;
-            const int32_t j = E_[g].Column;
-            if (!InBlock(j) || ColumnPivoted(j)) continue;
-            if (!flags[j]) {
-                if (!NewIncidenceEntry(m_, r, j, 0, nullptr)) return false;
-                ++columnLength_[j - first_];
+        work_ += pivotLength;
+        for (std::size_t k = 0; k < pivotEntries; ++k) {
+            const int32_t j = columns[k];
+            if (mark[j] != stamp) {
+                const int32_t fill = NewIncidenceEntry(m_, r, j + first, 0, nullptr);
+                if (!fill) return false;
+                ++columnLength_[j];
                 ++change;
-                flags[j] = 1;
-                scatter_[j - first_] = 0;
+                mark[j] = stamp;
+                entryAt[j] = fill;
             }
-            scatter_[j - first_] -= multiplier * E_[g].Value;
+            E_[entryAt[j]].Value -= multiplier * values[k];
         }
-        for (int32_t g = m_->RowHeads[r]; g; g = E_[g].NextInRow) {
-            const int32_t c = E_[g].Column;
-            if (!InBlock(c)) continue;
-            flags[c] = 0;
-            E_[g].Value = scatter_[c - first_];
-            scatter_[c - first_] = 0;
-        }
-        rowCount_[r - first_] += change;
+        rowCount_[r - first] += change;
         activeEntries_ += change;
     }
     return true;
@@ -322,7 +373,15 @@ bool BlockFactorization::FactorDenseRest(int32_t step) {
             if (row[k] == 0) continue;
             const Extended multiplier = row[k] / pivot;
             row[k] = multiplier;
-            for (std::size_t j = k + 1; j < rest; ++j) row[j] -= multiplier * pivotRow[j];
+            // Four at a time: a quarter of the loop's own steps, the same arithmetic.
+            std::size_t j = k + 1;
+            for (; j + 4 <= rest; j += 4) {
+                row[j] -= multiplier * pivotRow[j];
+                row[j + 1] -= multiplier * pivotRow[j + 1];
+                row[j + 2] -= multiplier * pivotRow[j + 2];
+                row[j + 3] -= multiplier * pivotRow[j + 3];
+            }
+            for (; j < rest; ++j) row[j] -= multiplier * pivotRow[j];
         }
     }
     order_.DenseFirst = step;
@@ -357,23 +416,27 @@ void BlockFactorization::FinishOrder(std::vector<int32_t>& itemStep, std::vector
 // The pivot becomes its reciprocal and the rest of the pivot row (the U part) is
 // divided by the pivot, so the solve multiplies only.
 void BlockFactorization::ScalePivotRows() {
+    TIncidenceEntry* E = E_.data();
+    const int32_t* columnStep = order_.ColumnStep.data();
+    const int32_t first = first_;
+    const uint32_t span = static_cast<uint32_t>(last_ - first_);
     for (int32_t r = first_; r <= last_; ++r) {
-        const int32_t step = order_.RowStep[r - first_];
+        const int32_t step = order_.RowStep[r - first];
         if (step == 0 || (order_.DenseFirst > 0 && step >= order_.DenseFirst)) continue;
         int32_t pivotEntry = 0;
-        for (int32_t h = m_->RowHeads[r]; h; h = E_[h].NextInRow) {
-            const int32_t c = E_[h].Column;
-            if (InBlock(c) && order_.ColumnStep[c - first_] == step) {
+        for (int32_t h = m_->RowHeads[r]; h; h = E[h].NextInRow) {
+            const uint32_t k = static_cast<uint32_t>(E[h].Column - first);
+            if (k <= span && columnStep[k] == step) {
                 pivotEntry = h;
                 break;
             }
         }
         if (!pivotEntry) continue;
-        const Extended reciprocal = 1 / E_[pivotEntry].Value;
-        E_[pivotEntry].Value = reciprocal;
-        for (int32_t h = m_->RowHeads[r]; h; h = E_[h].NextInRow) {
-            const int32_t c = E_[h].Column;
-            if (InBlock(c) && order_.ColumnStep[c - first_] > step) E_[h].Value *= reciprocal;
+        const Extended reciprocal = 1 / E[pivotEntry].Value;
+        E[pivotEntry].Value = reciprocal;
+        for (int32_t h = m_->RowHeads[r]; h; h = E[h].NextInRow) {
+            const uint32_t k = static_cast<uint32_t>(E[h].Column - first);
+            if (k <= span && columnStep[k] > step) E[h].Value *= reciprocal;
         }
     }
 }
@@ -410,11 +473,9 @@ void BlockFactorization::RestoreJacobian(std::size_t entriesBefore) {
 }
 
 void BlockFactorization::SortAndMeasure() {
-    SortIncidenceLists();
-    for (int32_t c = first_; c <= last_; ++c) m_->ColumnFlags[c] = 0;
     std::fill(columnLength_.begin(), columnLength_.end(), 0);
-    for (int32_t c = first_; c <= last_; ++c)
-        for (int32_t h = m_->ColumnHeads[c]; h; h = E_[h].NextInColumn) ++columnLength_[c - first_];
+    SortIncidenceLists(&columnLength_);
+    for (int32_t c = first_; c <= last_; ++c) m_->ColumnFlags[c] = 0;
 }
 
 bool BlockFactorization::ShortColumnsAbound() const {
@@ -496,7 +557,7 @@ void BlockFactorization::StartOverByColumns(std::size_t entriesBefore) {
 
 void BlockFactorization::Run() {
     const int32_t size = last_ - first_ + 1;
-    if (!AllocateArray(scatter_, size)) return;
+    if (!AllocateArray(entryAt_, size) || !AllocateArray(mark_, size)) return;
     if (!AllocateArray(columnLength_, size)) return;
     SortAndMeasure();
     if (!AllocateArray(count_, size) || !AllocateArray(next_, size) || !AllocateArray(prev_, size) ||
@@ -548,14 +609,16 @@ void SolveLinearBlock(std::vector<Extended>& step, TBlockSolve* solve) {
     BlockFactorization(m, order, solve).Run();
     if (ErrorCode > 0) return;
 
-    // Position i is now the i-th pivot row and pivot column.
-    PermuteRows(order.StepRow);
-    PermuteColumns(order.StepColumn);
+    // Step i pivots on row StepRow[i] and column StepColumn[i]: the solve reads the
+    // rows in step order and a column at its step (the block keeps its order, so
+    // there is nothing to put back afterwards).
     PollAbort(observer);
     std::vector<Extended> b(size);
     for (int32_t i = first; i <= last; ++i) b[i - first] = step[order.StepRow[i - first]];
 
     std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
+    const int32_t* columnStep = order.ColumnStep.data();
+    const uint32_t span = static_cast<uint32_t>(last - first);
     std::vector<int32_t> diagonal(size, 0);
     // The rows of a dense rest read their factors in its square; their entries in its
     // columns are left over from the Jacobian and take no part.
@@ -565,9 +628,11 @@ void SolveLinearBlock(std::vector<Extended>& step, TBlockSolve* solve) {
     for (int32_t i = first; i <= last; ++i) {
         Extended sum = b[i - first];
         const int32_t listed = i < dense ? i : dense;
-        for (int32_t h = m->RowHeads[i]; h; h = E[h].NextInRow) {
-            const int32_t c = E[h].Column;
-            if (c >= first && c < listed)
+        for (int32_t h = m->RowHeads[order.StepRow[i - first]]; h; h = E[h].NextInRow) {
+            const uint32_t k = static_cast<uint32_t>(E[h].Column - first);
+            if (k > span) continue;
+            const int32_t c = columnStep[k];
+            if (c < listed)
                 sum -= E[h].Value * b[c - first];
             else if (c == i && i < dense)
                 diagonal[i - first] = h;
@@ -589,19 +654,18 @@ void SolveLinearBlock(std::vector<Extended>& step, TBlockSolve* solve) {
             for (int32_t j = i + 1; j <= last; ++j) sum -= factors[j - dense] * b[j - first];
             sum /= factors[i - dense];
         } else {
-            for (int32_t h = m->RowHeads[i]; h; h = E[h].NextInRow) {
-                const int32_t c = E[h].Column;
-                if (c > i && c <= last) sum -= E[h].Value * b[c - first];
+            for (int32_t h = m->RowHeads[order.StepRow[i - first]]; h; h = E[h].NextInRow) {
+                const uint32_t k = static_cast<uint32_t>(E[h].Column - first);
+                if (k > span) continue;
+                if (const int32_t c = columnStep[k]; c > i) sum -= E[h].Value * b[c - first];
             }
         }
         b[i - first] = sum;
     }
     PollAbort(observer);
 
-    // x is indexed by the block's columns in their order before the solve.
+    // x is indexed by the block's columns.
     for (int32_t c = first; c <= last; ++c) step[c] = b[order.ColumnStep[c - first] - first];
-    PermuteRows(order.RowStep);
-    PermuteColumns(order.ColumnStep);
 }
 
 }  // namespace qel

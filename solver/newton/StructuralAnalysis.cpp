@@ -20,14 +20,6 @@ std::unordered_map<const TModuleRecord*, std::vector<TIncidenceEntry>>& EntrySto
     return stores;
 }
 
-// The store looked up last: the Jacobian and the factorisation ask for the same one
-// for every entry. A store's place in the map holds until it is erased.
-struct TLastStore {
-    const TModuleRecord* Module = nullptr;
-    std::vector<TIncidenceEntry>* Store = nullptr;
-};
-TLastStore LastStore;
-
 constexpr std::size_t HeadSlots = MaxIncidencePositions + 1;  // positions 1..10000
 
 bool EnsureArraySizes(TModuleRecord* m) {
@@ -43,17 +35,6 @@ bool EnsureArraySizes(TModuleRecord* m) {
     return true;
 }
 
-
-// Exchanges the rows at two positions: their lists, their entries in the row order
-// and the Row field of every entry of both.
-void SwapRowPositions(TModuleRecord* m, std::vector<TIncidenceEntry>& E, std::vector<int32_t>& rowOrder,
-                      int32_t a, int32_t b) {
-    if (a == b) return;
-    std::swap(m->RowHeads[a], m->RowHeads[b]);
-    std::swap(rowOrder[a], rowOrder[b]);
-    for (int32_t h = m->RowHeads[a]; h; h = E[h].NextInRow) E[h].Row = a;
-    for (int32_t h = m->RowHeads[b]; h; h = E[h].NextInRow) E[h].Row = b;
-}
 
 // Step 1: one row per unsolved equation with an entry for each unknown it uses.
 bool BuildIncidenceLists(TModuleRecord* m, int32_t n) {
@@ -122,58 +103,78 @@ bool BuildIncidenceLists(TModuleRecord* m, int32_t n) {
 // lookahead[c] skips the front of column c's list that is known to hold matched rows
 // only: a row, once at a matched position, never leaves the matched positions, so the
 // first unmatched entry is the same as with a scan from the head.
+//
+// The searches read each column's rows, in list order, from one contiguous copy
+// (columnRows[columnStart[c]..columnStart[c + 1]-1]), not from the entries. The rows
+// there are those the equations were built in: positionOf maps one to the position
+// the searches have moved it to, and rowAt back, so an exchange of two rows costs two
+// array elements instead of a walk through both rows' entries. A column counts as
+// visited by the search for target when visitedBy holds target.
 struct TMatchingState {
-    std::vector<uint8_t> matched;   // per position
-    std::vector<int32_t> lookahead; // per column
-    std::vector<int32_t> visited;   // columns visited by the current search
+    std::vector<uint8_t> matched;    // per position
+    std::vector<int32_t> lookahead;  // per column: an index into columnRows
+    std::vector<int32_t> visitedBy;  // per column
+    std::vector<int32_t> columnStart, columnRows;
+    std::vector<int32_t> rowAt;      // per position: the row built there
+    std::vector<int32_t> positionOf; // per row as built: its position
     struct Frame {
         int32_t column;
-        int32_t next;    // next column entry of the recursive step; -1 before that step
+        int32_t next;    // next index of the recursive step in columnRows; -1 before that step
         int32_t viaRow;  // the row whose column this frame's child searches
     };
     std::vector<Frame> stack;
+
+    void Exchange(int32_t a, int32_t b) {
+        std::swap(rowAt[a], rowAt[b]);
+        positionOf[rowAt[a]] = a;
+        positionOf[rowAt[b]] = b;
+    }
 };
 
-bool AugmentMatching(TModuleRecord* m, std::vector<TIncidenceEntry>& E, std::vector<int32_t>& rowOrder,
-                     TMatchingState& s, int32_t n, int32_t target) {
-    s.stack.clear();
-    s.stack.push_back({target, -1, 0});
-    m->ColumnFlags[target] = 1;
-    s.visited.push_back(target);
-    while (!s.stack.empty()) {
-        TMatchingState::Frame& f = s.stack.back();
-        if (f.next == -1) {
-            int32_t h = s.lookahead[f.column];
-            while (h && s.matched[E[h].Row]) h = E[h].NextInColumn;
-            s.lookahead[f.column] = h;
-            if (h) {
-                SwapRowPositions(m, E, rowOrder, E[h].Row, target);
-                s.stack.pop_back();
+// s.stack holds a frame for every column, as a search visits each column once at
+// most: the frames stay where they are while the search goes deeper.
+bool AugmentMatching(TMatchingState& s, int32_t target) {
+    TMatchingState::Frame* stack = s.stack.data();
+    const int32_t* columnStart = s.columnStart.data();
+    const int32_t* rows = s.columnRows.data();
+    const uint8_t* matched = s.matched.data();
+    int32_t* lookahead = s.lookahead.data();
+    int32_t* positionOf = s.positionOf.data();
+    int32_t* visitedBy = s.visitedBy.data();
+    int32_t depth = 0;
+    stack[0] = {target, -1, 0};
+    visitedBy[target] = target;
+    while (depth >= 0) {
+        TMatchingState::Frame& f = stack[depth];
+        const int32_t end = columnStart[f.column + 1];
+        int32_t next = f.next;
+        if (next == -1) {
+            int32_t k = lookahead[f.column];
+            while (k < end && matched[positionOf[rows[k]]]) ++k;
+            lookahead[f.column] = k;
+            if (k < end) {
+                s.Exchange(positionOf[rows[k]], target);
                 // Unwind: each searching level hands its row over to the target.
-                while (!s.stack.empty()) {
-                    SwapRowPositions(m, E, rowOrder, s.stack.back().viaRow, target);
-                    s.stack.pop_back();
-                }
+                for (int32_t d = depth - 1; d >= 0; --d) s.Exchange(stack[d].viaRow, target);
                 return true;
             }
-            f.next = m->ColumnHeads[f.column];
+            next = columnStart[f.column];
         }
         int32_t child = 0;
-        while (f.next) {
-            const int32_t r = E[f.next].Row;
-            f.next = E[f.next].NextInColumn;
-            if (r >= 1 && r <= n && !m->ColumnFlags[r]) {
+        while (next < end) {
+            const int32_t r = positionOf[rows[next++]];
+            if (visitedBy[r] != target) {
                 child = r;
                 break;
             }
         }
+        f.next = next;
         if (child) {
             f.viaRow = child;
-            m->ColumnFlags[child] = 1;
-            s.visited.push_back(child);
-            s.stack.push_back({child, -1, 0});
+            visitedBy[child] = target;
+            stack[++depth] = {child, -1, 0};
         } else {
-            s.stack.pop_back();
+            --depth;
         }
     }
     return false;
@@ -181,20 +182,37 @@ bool AugmentMatching(TModuleRecord* m, std::vector<TIncidenceEntry>& E, std::vec
 
 // Step 2: every diagonal position i in turn gets a row with an entry in column i
 // when an augmenting search finds one; a position without stays so (its block fails
-// when solved).
-bool MatchDiagonal(TModuleRecord* m, int32_t n, std::vector<int32_t>& rowOrder) {
+// when solved). The rows then move to their positions.
+bool MatchDiagonal(TModuleRecord* m, int32_t n) {
     std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
     TMatchingState s;
-    if (!AllocateArray(s.matched, n + 1) || !AllocateArray(s.lookahead, n + 1)) return false;
+    if (!AllocateArray(s.matched, n + 1) || !AllocateArray(s.lookahead, n + 1) ||
+        !AllocateArray(s.visitedBy, n + 1) || !AllocateArray(s.columnStart, n + 2) ||
+        !AllocateArray(s.rowAt, n + 1) || !AllocateArray(s.positionOf, n + 1) || !AllocateArray(s.stack, n + 1))
+        return false;
+    std::size_t entries = 0;
+    for (int32_t c = 1; c <= n; ++c)
+        for (int32_t h = m->ColumnHeads[c]; h; h = E[h].NextInColumn) ++entries;
+    if (!AllocateArray(s.columnRows, entries)) return false;
+    int32_t k = 0;
+    for (int32_t c = 1; c <= n; ++c) {
+        s.columnStart[c] = k;
+        for (int32_t h = m->ColumnHeads[c]; h; h = E[h].NextInColumn)
+            if (const int32_t r = E[h].Row; r >= 1 && r <= n) s.columnRows[k++] = r;
+    }
+    s.columnStart[n + 1] = k;
     for (int32_t i = 1; i <= n; ++i) {
-        rowOrder[i] = i;
-        s.lookahead[i] = m->ColumnHeads[i];
+        s.rowAt[i] = s.positionOf[i] = i;
+        s.lookahead[i] = s.columnStart[i];
     }
     std::fill(m->ColumnFlags.begin(), m->ColumnFlags.begin() + n + 1, 0);
-    for (int32_t target = 1; target <= n; ++target) {
-        s.visited.clear();
-        if (AugmentMatching(m, E, rowOrder, s, n, target)) s.matched[target] = 1;
-        for (int32_t c : s.visited) m->ColumnFlags[c] = 0;
+    for (int32_t target = 1; target <= n; ++target)
+        if (AugmentMatching(s, target)) s.matched[target] = 1;
+    // s.positionOf serves as the old heads now.
+    for (int32_t r = 1; r <= n; ++r) s.positionOf[r] = m->RowHeads[r];
+    for (int32_t i = 1; i <= n; ++i) {
+        m->RowHeads[i] = s.positionOf[s.rowAt[i]];
+        for (int32_t h = m->RowHeads[i]; h; h = E[h].NextInRow) E[h].Row = i;
     }
     return true;
 }
@@ -328,6 +346,43 @@ void DropOutsideEntries(TModuleRecord* m, int32_t n) {
     }
 }
 
+// Every row list of 1..n in ascending column order and every column list in
+// ascending row order, as SortIncidenceLists leaves them, when every entry of these
+// lists lies in rows and columns 1..n (as after the steps before): the entries are
+// dealt out column by column to the ends of their rows, then row by row to the ends
+// of their columns. A position holds at most one entry of a list, so the order is
+// the sorted one.
+bool RelinkInOrder(TModuleRecord* m, int32_t n) {
+    std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
+    std::vector<int32_t> tails;
+    try {
+        tails.assign(static_cast<std::size_t>(n) + 1, 0);
+    } catch (const std::bad_alloc&) {
+        return false;  // the lists are sorted one by one instead
+    }
+    for (int32_t r = 1; r <= n; ++r) m->RowHeads[r] = 0;
+    for (int32_t c = 1; c <= n; ++c)
+        for (int32_t h = m->ColumnHeads[c]; h; h = E[h].NextInColumn) {
+            const int32_t r = E[h].Row;
+            (tails[r] ? E[tails[r]].NextInRow : m->RowHeads[r]) = h;
+            tails[r] = h;
+        }
+    for (int32_t r = 1; r <= n; ++r) {
+        if (tails[r]) E[tails[r]].NextInRow = 0;
+        tails[r] = 0;
+        m->ColumnHeads[r] = 0;
+    }
+    for (int32_t r = 1; r <= n; ++r)
+        for (int32_t h = m->RowHeads[r]; h; h = E[h].NextInRow) {
+            const int32_t c = E[h].Column;
+            (tails[c] ? E[tails[c]].NextInColumn : m->ColumnHeads[c]) = h;
+            tails[c] = h;
+        }
+    for (int32_t c = 1; c <= n; ++c)
+        if (tails[c]) E[tails[c]].NextInColumn = 0;
+    return true;
+}
+
 // True when order[0..last-first] is a permutation of first..last.
 bool IsPermutationOfRange(const std::vector<int32_t>& order, int32_t first, int32_t last) {
     if (static_cast<int32_t>(order.size()) < last - first + 1) return false;
@@ -350,14 +405,16 @@ bool ValidRange(const TModuleRecord* m, int32_t& first, int32_t& last) {
 
 }  // namespace
 
-std::vector<TIncidenceEntry>& IncidenceEntries(const TModuleRecord* module) {
-    if (!LastStore.Store || LastStore.Module != module) LastStore = {module, &EntryStores()[module]};
-    std::vector<TIncidenceEntry>& store = *LastStore.Store;
+// A store's place in the map holds until it is erased.
+TLastIncidenceStore LastIncidenceStore;
+
+std::vector<TIncidenceEntry>& LookUpIncidenceEntries(const TModuleRecord* module) {
+    TLastIncidenceStore& last = LastIncidenceStore;
+    if (!last.Store || last.Module != module) last = {module, &EntryStores()[module]};
+    std::vector<TIncidenceEntry>& store = *last.Store;
     if (store.empty()) store.resize(1);  // handle 0 is "none"
     return store;
 }
-
-bool HasIncidenceLists(const TModuleRecord* module) { return module && !module->RowHeads.empty(); }
 
 bool AllocateIncidenceArrays(TModuleRecord* module) {
     if (!module) return false;
@@ -368,7 +425,7 @@ bool AllocateIncidenceArrays(TModuleRecord* module) {
     // New heads: whatever a store under this address held is unreachable now.
     if (module->RowHeads.empty()) {
         EntryStores().erase(module);
-        LastStore = {};
+        LastIncidenceStore = {};
     }
     return EnsureArraySizes(module);
 }
@@ -393,24 +450,6 @@ int32_t NewIncidenceEntry(TModuleRecord* module, int32_t row, int32_t column, in
     module->RowHeads[row] = h;
     module->ColumnHeads[column] = h;
     return h;
-}
-
-TEquationRecord* RowEquation(const TModuleRecord* module, int32_t row) {
-    if (!HasIncidenceLists(module) || row < 1 || row >= static_cast<int32_t>(module->RowHeads.size()))
-        return nullptr;
-    const std::vector<TIncidenceEntry>& E = IncidenceEntries(module);
-    for (int32_t h = module->RowHeads[row]; h; h = E[h].NextInRow)
-        if (E[h].Equation) return E[h].Equation;
-    return nullptr;
-}
-
-int32_t ColumnVariable(const TModuleRecord* module, int32_t column) {
-    if (!HasIncidenceLists(module) || column < 1 || column >= static_cast<int32_t>(module->ColumnHeads.size()))
-        return 0;
-    const std::vector<TIncidenceEntry>& E = IncidenceEntries(module);
-    for (int32_t h = module->ColumnHeads[column]; h; h = E[h].NextInColumn)
-        if (E[h].VarIndex != 0) return E[h].VarIndex;
-    return 0;
 }
 
 std::string VariableDisplayName(const std::string& name) {
@@ -464,7 +503,7 @@ void FreeIncidenceLists() {
     }
     // Stores of modules that are gone go as well.
     EntryStores().clear();
-    LastStore = {};
+    LastIncidenceStore = {};
     MakeMainModuleCurrent();
 }
 
@@ -504,16 +543,16 @@ void AnalyzeModuleStructure() {
     m->BlockCount = 0;
     m->BlockEnds[0] = 0;
 
-    std::vector<int32_t> rowOrder, output;
-    if (!AllocateArray(rowOrder, n + 1) || !AllocateArray(output, n)) return;
+    std::vector<int32_t> output;
+    if (!AllocateArray(output, n)) return;
     if (!BuildIncidenceLists(m, n)) return;
-    if (!MatchDiagonal(m, n, rowOrder)) return;
+    if (!MatchDiagonal(m, n)) return;
     if (!FindBlocks(m, n, output)) return;
     AssignBlockNumbers(m, output);
     PermuteRowsAndColumns(output);
     if (m->NumEquations == n) DropOutsideEntries(m, n);
     m->BlockSize = n;
-    SortIncidenceLists();
+    if (!RelinkInOrder(m, n)) SortIncidenceLists();
 }
 
 void PermuteRows(const std::vector<int32_t>& order) {
@@ -544,20 +583,51 @@ void PermuteColumns(const std::vector<int32_t>& order) {
 
 namespace {
 
-// Puts one row's (or column's) list in the order of key, the column (or row) of its
-// entries. A position holds at most one entry of a list, so the order is unique. Most
-// lists are in order already (every factorisation sorts them again): they are only
-// checked.
-void SortList(std::vector<TIncidenceEntry>& E, int32_t& head, int32_t TIncidenceEntry::*next,
-              int32_t TIncidenceEntry::*key, std::vector<int32_t>& items) {
+// The length of one row's (or column's) list; sorted becomes false when an entry's
+// key, the column (or row) of its entries, is below that of the entry before.
+template <int32_t TIncidenceEntry::*Next, int32_t TIncidenceEntry::*Key>
+inline int32_t MeasureList(const TIncidenceEntry* E, int32_t head, bool& sorted) {
+    int32_t length = 0;
+    for (int32_t h = head; h; h = E[h].*Next) {
+        ++length;
+        if (const int32_t following = E[h].*Next; following && E[following].*Key < E[h].*Key) sorted = false;
+    }
+    return length;
+}
+
+// Puts a list that MeasureList found out of order in the order of its key. A position
+// holds at most one entry of a list, so the order is unique. Most lists are in order
+// already (every factorisation sorts them again) and are only measured. The others
+// mostly hold a few fill-in entries in front of an ordered rest: a short one is put
+// in order by insertion where it stands (std::sort's own way with so few), a long one
+// is sorted.
+template <int32_t TIncidenceEntry::*Next, int32_t TIncidenceEntry::*Key>
+void SortList(std::vector<TIncidenceEntry>& E, int32_t& head, int32_t length, std::vector<int32_t>& items) {
+    constexpr int32_t ShortList = 16;
+    if (length <= ShortList) {
+        // head..last is in order; each entry after it goes behind the last one of the
+        // front whose key is not above its own.
+        int32_t last = head;
+        for (int32_t h = E[last].*Next; h; h = E[last].*Next) {
+            if (!(E[h].*Key < E[last].*Key)) {
+                last = h;
+                continue;
+            }
+            E[last].*Next = E[h].*Next;
+            int32_t* link = &head;
+            while (!(E[h].*Key < E[*link].*Key)) link = &(E[*link].*Next);
+            E[h].*Next = *link;
+            *link = h;
+        }
+        return;
+    }
     items.clear();
-    for (int32_t h = head; h; h = E[h].*next) items.push_back(h);
-    const auto before = [&](int32_t a, int32_t b) { return E[a].*key < E[b].*key; };
-    if (std::is_sorted(items.begin(), items.end(), before)) return;
+    for (int32_t h = head; h; h = E[h].*Next) items.push_back(h);
+    const auto before = [&](int32_t a, int32_t b) { return E[a].*Key < E[b].*Key; };
     std::sort(items.begin(), items.end(), before);
     int32_t following = 0;
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        E[*it].*next = following;
+        E[*it].*Next = following;
         following = *it;
     }
     head = following;
@@ -565,7 +635,7 @@ void SortList(std::vector<TIncidenceEntry>& E, int32_t& head, int32_t TIncidence
 
 }  // namespace
 
-void SortIncidenceLists() {
+void SortIncidenceLists(std::vector<int32_t>* columnLengths) {
     // Each list of the range is sorted where it stands, so entries that reach
     // outside the range (kept when the counts differ) stay in their other lists.
     TModuleRecord* m = CurrentModule;
@@ -573,10 +643,18 @@ void SortIncidenceLists() {
     if (!ValidRange(m, first, last)) return;
     std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
     std::vector<int32_t> items;
-    for (int32_t r = first; r <= last; ++r)
-        SortList(E, m->RowHeads[r], &TIncidenceEntry::NextInRow, &TIncidenceEntry::Column, items);
-    for (int32_t c = first; c <= last; ++c)
-        SortList(E, m->ColumnHeads[c], &TIncidenceEntry::NextInColumn, &TIncidenceEntry::Row, items);
+    for (int32_t r = first; r <= last; ++r) {
+        bool sorted = true;
+        const int32_t length = MeasureList<&TIncidenceEntry::NextInRow, &TIncidenceEntry::Column>(E.data(), m->RowHeads[r], sorted);
+        if (!sorted) SortList<&TIncidenceEntry::NextInRow, &TIncidenceEntry::Column>(E, m->RowHeads[r], length, items);
+    }
+    for (int32_t c = first; c <= last; ++c) {
+        bool sorted = true;
+        const int32_t length = MeasureList<&TIncidenceEntry::NextInColumn, &TIncidenceEntry::Row>(E.data(), m->ColumnHeads[c], sorted);
+        if (!sorted) SortList<&TIncidenceEntry::NextInColumn, &TIncidenceEntry::Row>(E, m->ColumnHeads[c], length, items);
+        if (columnLengths && static_cast<std::size_t>(c - first) < columnLengths->size())
+            (*columnLengths)[static_cast<std::size_t>(c - first)] = length;
+    }
 }
 
 }  // namespace qel

@@ -29,11 +29,24 @@ struct TIncidenceEntry {
 // Row and column positions never exceed this.
 inline constexpr int32_t MaxIncidencePositions = 10000;
 
+// The store looked up last. The Jacobian and the factorisation ask for a module's
+// store once an entry, so the lookup of the same store again is inline.
+struct TLastIncidenceStore {
+    const TModuleRecord* Module = nullptr;
+    std::vector<TIncidenceEntry>* Store = nullptr;
+};
+extern TLastIncidenceStore LastIncidenceStore;
+std::vector<TIncidenceEntry>& LookUpIncidenceEntries(const TModuleRecord* module);
+
 // The entries of a module's structure (entry 0 unused). References into it stay
 // valid only until the next entry is added.
-std::vector<TIncidenceEntry>& IncidenceEntries(const TModuleRecord* module);
+inline std::vector<TIncidenceEntry>& IncidenceEntries(const TModuleRecord* module) {
+    const TLastIncidenceStore& last = LastIncidenceStore;
+    if (last.Module == module && last.Store && !last.Store->empty()) return *last.Store;
+    return LookUpIncidenceEntries(module);
+}
 // True when the module takes part in the analysis (its row heads exist).
-bool HasIncidenceLists(const TModuleRecord* module);
+inline bool HasIncidenceLists(const TModuleRecord* module) { return module && !module->RowHeads.empty(); }
 // Gives the module its row and column heads, column flags and block ends (all
 // empty). False with ErrOutOfMemory when memory runs out.
 bool AllocateIncidenceArrays(TModuleRecord* module);
@@ -42,9 +55,24 @@ bool AllocateIncidenceArrays(TModuleRecord* module);
 int32_t NewIncidenceEntry(TModuleRecord* module, int32_t row, int32_t column, int32_t varIndex,
                           TEquationRecord* equation);
 // The equation of a row: that of its first entry that has one (nullptr for none).
-TEquationRecord* RowEquation(const TModuleRecord* module, int32_t row);
+// Inline, as the residual sweeps ask for every row.
+inline TEquationRecord* RowEquation(const TModuleRecord* module, int32_t row) {
+    if (!HasIncidenceLists(module) || row < 1 || row >= static_cast<int32_t>(module->RowHeads.size()))
+        return nullptr;
+    const std::vector<TIncidenceEntry>& E = IncidenceEntries(module);
+    for (int32_t h = module->RowHeads[row]; h; h = E[h].NextInRow)
+        if (E[h].Equation) return E[h].Equation;
+    return nullptr;
+}
 // The variable of a column: the VarIndex of its first entry that has one (0 for none).
-int32_t ColumnVariable(const TModuleRecord* module, int32_t column);
+inline int32_t ColumnVariable(const TModuleRecord* module, int32_t column) {
+    if (!HasIncidenceLists(module) || column < 1 || column >= static_cast<int32_t>(module->ColumnHeads.size()))
+        return 0;
+    const std::vector<TIncidenceEntry>& E = IncidenceEntries(module);
+    for (int32_t h = module->ColumnHeads[column]; h; h = E[h].NextInColumn)
+        if (E[h].VarIndex != 0) return E[h].VarIndex;
+    return 0;
+}
 
 // For every module and every variable of its solve list: ResetVariableToGuess;
 // stops at the first error. CurrentModule is restored.
@@ -70,7 +98,8 @@ void FreeIncidenceLists();
 void PermuteRows(const std::vector<int32_t>& order);
 void PermuteColumns(const std::vector<int32_t>& order);
 // Over BlockFirst..BlockLast of CurrentModule: every row list in ascending column
-// order and every column list in ascending row order.
-void SortIncidenceLists();
+// order and every column list in ascending row order. When columnLengths is given,
+// columnLengths[c - BlockFirst] becomes the number of entries in column c's list.
+void SortIncidenceLists(std::vector<int32_t>* columnLengths = nullptr);
 
 }  // namespace qel

@@ -794,5 +794,38 @@ TEST_F(StructuralAnalysisTest, PermutationsAndSortKeepBothListsConsistent) {
     ExpectListsConsistent(m_, 5);
 }
 
+// Lists entered in random order: row 1 and column 5 are long (sorted as a whole), the
+// others short (put in order by insertion); every entry stays, once, in both lists,
+// and the column lengths are counted on the way.
+TEST_F(StructuralAnalysisTest, SortingPutsListsOfAnyLengthInOrderAndCountsTheColumns) {
+    constexpr int32_t n = 40;
+    std::set<std::pair<int32_t, int32_t>> cells;
+    for (int32_t k = 1; k <= n; ++k) {
+        cells.insert({1, k});
+        cells.insert({k, 5});
+        cells.insert({k, k});
+        cells.insert({k, k * 7 % n + 1});
+        cells.insert({k, k * 13 % n + 1});
+    }
+    std::vector<std::pair<int32_t, int32_t>> order(cells.begin(), cells.end());
+    std::shuffle(order.begin(), order.end(), std::mt19937(2026));
+    std::vector<int32_t> expectedLengths(n, 0);
+    for (const auto& [row, column] : order) {
+        ASSERT_NE(NewIncidenceEntry(m_, row, column, 0, nullptr), 0);
+        ++expectedLengths[column - 1];
+    }
+    m_->BlockFirst = 1;
+    m_->BlockLast = n;
+    std::vector<int32_t> lengths(n, -1);
+    SortIncidenceLists(&lengths);
+    EXPECT_EQ(lengths, expectedLengths);
+    ExpectListsConsistent(m_, n);
+    const auto& E = IncidenceEntries(m_);
+    std::set<std::pair<int32_t, int32_t>> listed;
+    for (int32_t r = 1; r <= n; ++r)
+        for (int32_t h = m_->RowHeads[r]; h; h = E[h].NextInRow) listed.insert({E[h].Row, E[h].Column});
+    EXPECT_EQ(listed, cells);
+}
+
 }  // namespace
 }  // namespace qel
