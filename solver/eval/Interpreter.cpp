@@ -793,15 +793,16 @@ Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
     std::optional<TFloatingPointFaultScope> faults;
     if (!deferred) faults.emplace();
     int32_t p = 0;
-    if (f.ComplexFlag == 0 && ErrorCode < 1 && IsPlainCode(*equation)) {
-        switch (RunPlainCode(f, faults ? &*faults : nullptr)) {
-        case TPlainEnd::Stopped: return f.Result;
-        case TPlainEnd::Fault: return 1;
-        case TPlainEnd::Done: break;
-        }
-        p = static_cast<int32_t>(equation->Tokens.size());  // the general loop has nothing left
-    }
+    const bool plain = f.ComplexFlag == 0 && IsPlainCode(*equation);
     while (ErrorCode < 1 && p >= 0 && static_cast<std::size_t>(p) < equation->Tokens.size()) {
+        if (plain) {  // all of it at once, as the steps below would run it
+            switch (RunPlainCode(f, faults ? &*faults : nullptr)) {
+            case TPlainEnd::Stopped: return f.Result;
+            case TPlainEnd::Fault: return 1;
+            case TPlainEnd::Done: break;
+            }
+            break;
+        }
         f.Position = p;
         const TTokenCode t = equation->Tokens[static_cast<std::size_t>(p++)];
         const bool goOn = t < 1 ? ExecuteOperand(f, t, p) : (ExecuteOperator(f, t), true);

@@ -217,9 +217,10 @@ void TBlockSolve::SolveBlockNewton(int32_t block) {
             SetError(ErrSolutionDiverged);
     }
     // The message names the block whose equations failed.
-    if (ErrorCode == ErrNotConverged || ErrorCode == ErrTimeExceeded || ErrorCode == ErrSolutionDiverged ||
-        ErrorCode == ErrSingularEquation || ErrorCode == ErrInconsistentSet)
-        DescribeFailedBlock(*m, ErrorCode);
+    const int32_t outcome = ErrorCode;
+    if (outcome == ErrNotConverged || outcome == ErrTimeExceeded || outcome == ErrSolutionDiverged ||
+        outcome == ErrSingularEquation || outcome == ErrInconsistentSet)
+        DescribeFailedBlock(*m, outcome);
 }
 
 void TBlockSolve::SolveBlockRange(int32_t firstBlock, int32_t lastBlock) {
