@@ -208,6 +208,12 @@ void ParseNumber(const std::string& text, int32_t& position) {
         AddConstant(static_cast<Extended>(whole));
         return;
     }
+    // So are most other constants (0.5, 1.5E-3): no copy, no checks of suffixes.
+    Extended plain = 0;
+    if (ParsePlainNumber(std::string_view(text).substr(first, last - first + 1), plain)) {
+        AddConstant(plain);
+        return;
+    }
     std::string number = NameToUpper(text.substr(first, last - first + 1));
 
     TTokenCode suffix = 0;
