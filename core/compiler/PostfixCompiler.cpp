@@ -358,8 +358,9 @@ void CompileName(std::string& text, int32_t& position) {
         }
     }
     name.End = static_cast<int32_t>(end);
-    name.Name = text.substr(first, end - first);
-    name.UpperName = NameToUpper(name.Name);
+    name.Name.assign(text, first, end - first);
+    name.UpperName = name.Name;
+    for (char& c : name.UpperName) c = AsciiUpper(c);
     name.Next = end < text.size() ? text[end] : '\0';
 
     const TCallCompiler calls[] = {CompileBuiltinCall, CompileExternalFunctionCall, CompilePropertyCall,
