@@ -30,8 +30,8 @@ void ReserveAtLeast(std::vector<T>& list, std::size_t count) {
 // Makes room for one more element in a list whose capacity is counted in bytes,
 // growing it by a fixed step as the stored form does. False when memory runs out.
 template <class T>
-bool GrowFor(std::vector<T>& list, int32_t& capacityBytes, std::size_t elementBytes,
-             int32_t growBytes) {
+[[gnu::noinline]] bool GrowCounted(std::vector<T>& list, int32_t& capacityBytes, std::size_t elementBytes,
+                                   int32_t growBytes) {
     std::size_t needed = (list.size() + 1) * elementBytes;
     if (capacityBytes < 0) capacityBytes = 0;
     if (needed <= static_cast<std::size_t>(capacityBytes)) {
@@ -54,6 +54,16 @@ bool GrowFor(std::vector<T>& list, int32_t& capacityBytes, std::size_t elementBy
     }
     capacityBytes = grown;
     return true;
+}
+
+// GrowCounted, with the usual case (the room counted and the memory for it
+// reserved, as for nearly every token of a compile) decided here.
+template <class T>
+inline bool GrowFor(std::vector<T>& list, int32_t& capacityBytes, std::size_t elementBytes, int32_t growBytes) {
+    if (capacityBytes >= 0 && (list.size() + 1) * elementBytes <= static_cast<std::size_t>(capacityBytes) &&
+        list.capacity() >= static_cast<std::size_t>(capacityBytes) / elementBytes)
+        return true;
+    return GrowCounted(list, capacityBytes, elementBytes, growBytes);
 }
 
 void AppendToChain(TCallRecord*& head, TCallRecord* record) {
