@@ -19,13 +19,6 @@ namespace {
 
 bool IsOneOf(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
 
-// 1-based position of the character in OperatorString; 0 when it is not there.
-int32_t OperatorPosition(char c) {
-    if (IsAsciiLetterOrDigit(c)) return 0;
-    const std::size_t p = OperatorString.find(c);
-    return p == std::string::npos ? 0 : static_cast<int32_t>(p) + 1;
-}
-
 bool BeginsWithIgnoringCase(const std::string& text, std::string_view word) {
     if (text.size() < word.size()) return false;
     return NameToUpper(text.substr(0, word.size())) == word;

@@ -90,6 +90,28 @@ TEST_F(NormaliserTest, CharacterSetsFollowTheDecimalSeparator) {
     EXPECT_EQ(DelimiterString[13], ';');
 }
 
+// The look-ups by character code must say what the strings say, for every code
+// and under either separator (a set left from the other one splits names wrongly).
+TEST_F(NormaliserTest, CharacterLookupsAgreeWithTheSets) {
+    for (char separator : {',', '.'}) {
+        BuildCharacterSets(separator);
+        for (int code = 0; code < 256; ++code) {
+            const char c = static_cast<char>(code);
+            const std::size_t p = OperatorString.find(c);
+            EXPECT_EQ(OperatorPosition(c), p == std::string::npos ? 0 : static_cast<int32_t>(p) + 1)
+                << code << " separator " << separator;
+            EXPECT_EQ(IsDelimiter(c), DelimiterString.find(c) != std::string::npos) << code << " separator " << separator;
+        }
+    }
+    BuildCharacterSets(',');
+    EXPECT_EQ(OperatorPosition(';'), 4);
+    EXPECT_FALSE(IsDelimiter(','));
+    BuildCharacterSets('.');
+    EXPECT_EQ(OperatorPosition(','), 4);
+    EXPECT_EQ(OperatorPosition(';'), 0);
+    EXPECT_TRUE(IsDelimiter(','));
+}
+
 TEST_F(NormaliserTest, NormalisedForms) {
     struct Case {
         std::string input;
