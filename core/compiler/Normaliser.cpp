@@ -2,7 +2,9 @@
 #include "core/text/TextCase.h"
 
 #include <algorithm>
-#include <bitset>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/CharacterSets.h"
@@ -34,21 +36,6 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     }
 }
 
-// True when two neighbouring characters of the text form one of the pairs: one
-// pass over the text, looking at the pairs only where a second character of one
-// stands (a search for each pair would pass the text once for each).
-template <std::size_t N>
-bool HoldsAnyPair(const std::string& text, const std::string_view (&pairs)[N]) {
-    std::bitset<256> seconds;
-    for (std::string_view pair : pairs) seconds.set(static_cast<unsigned char>(pair[1]));
-    for (std::size_t i = 1; i < text.size(); ++i) {
-        if (!seconds.test(static_cast<unsigned char>(text[i]))) continue;
-        for (std::string_view pair : pairs)
-            if (pair[0] == text[i - 1] && pair[1] == text[i]) return true;
-    }
-    return false;
-}
-
 // The characters one of which may not end an equation, and the pairs that never
 // stand in a correct one.
 constexpr std::string_view kBadLastChars = "=+-(^*/";
@@ -56,6 +43,57 @@ constexpr std::string_view kBadPairs[] = {"=*", "=/", "()", ",)", "^)", ",,", ",
                                           "*)", "/)", "+)", "-)", ")("};
 // The doubled operators that are simplified; without one the text stays as it is.
 constexpr std::string_view kDoubledOperators[] = {"**", "--", "+-", "-+", "++", "=-", "(-"};
+
+// The pairs above by the classes of their two characters: a character of no pair
+// has class 0, so most of a statement (names and numbers) is passed over at a look.
+class TPairTable {
+public:
+    static constexpr uint8_t Bad = 1;
+    static constexpr uint8_t Doubled = 2;
+    constexpr TPairTable() {
+        for (std::string_view pair : kBadPairs) Enter(pair, Bad);
+        for (std::string_view pair : kDoubledOperators) Enter(pair, Doubled);
+    }
+    constexpr uint8_t ClassOf(char c) const { return classes_[static_cast<unsigned char>(c)]; }
+    constexpr uint8_t KindOf(uint8_t first, uint8_t second) const { return kinds_[first * kClasses + second]; }
+
+private:
+    static constexpr std::size_t kClasses = 16;
+    constexpr uint8_t Class(char c) {
+        uint8_t& k = classes_[static_cast<unsigned char>(c)];
+        if (k == 0) k = ++used_;
+        return k;
+    }
+    constexpr void Enter(std::string_view pair, uint8_t kind) {
+        const uint8_t first = Class(pair[0]);
+        const uint8_t second = Class(pair[1]);
+        kinds_[first * kClasses + second] |= kind;
+    }
+    std::array<uint8_t, 256> classes_{};
+    std::array<uint8_t, kClasses * kClasses> kinds_{};
+    uint8_t used_ = 0;
+};
+constexpr TPairTable kPairTable;
+
+// One pass over the text for both lists: whether a bad pair stands in it, and
+// whether a doubled operator does.
+void FindPairs(const std::string& text, bool& bad, bool& doubled) {
+    bad = false;
+    doubled = false;
+    uint8_t previous = text.empty() ? 0 : kPairTable.ClassOf(text[0]);
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        const uint8_t current = kPairTable.ClassOf(text[i]);
+        if (current != 0 && previous != 0) {
+            const uint8_t kind = kPairTable.KindOf(previous, current);
+            if (kind & TPairTable::Bad) {
+                bad = true;
+                return;
+            }
+            doubled = doubled || (kind & TPairTable::Doubled) != 0;
+        }
+        previous = current;
+    }
+}
 
 // A leading sign, trailing blanks, the endings and pairs that are never correct,
 // and the simplification of doubled operators; the text is still "left = right".
@@ -67,11 +105,14 @@ void CheckAndSimplify(std::string& text) {
         SetError(ErrSyntax);
         return;
     }
-    if (HoldsAnyPair(text, kBadPairs)) {
+    bool bad = false;
+    bool doubled = false;
+    FindPairs(text, bad, doubled);
+    if (bad) {
         SetError(ErrSyntax);
         return;
     }
-    if (!HoldsAnyPair(text, kDoubledOperators)) return;
+    if (!doubled) return;
     ReplaceAll(text, "**", "^");
     ReplaceAll(text, "--", "+");
     ReplaceAll(text, "+-", "-");
@@ -80,6 +121,13 @@ void CheckAndSimplify(std::string& text) {
     ReplaceAll(text, "=-", std::string("=") + UnaryMinusChar);
     ReplaceAll(text, "(-", std::string("(") + UnaryMinusChar);
 }
+
+// The characters CheckStructure looks at; most of a statement is none of them.
+constexpr std::array<bool, 256> kStructureChars = [] {
+    std::array<bool, 256> chars{};
+    for (char c : std::string_view("()[]=")) chars[static_cast<unsigned char>(c)] = true;
+    return chars;
+}();
 
 // One pass over the text: the position of the "=" outside parentheses, and whether
 // parentheses and brackets pair up. A closing one before its opening one does not
@@ -92,6 +140,7 @@ void CheckStructure(const std::string& text, std::size_t& equalsAt) {
     bool bracketsCrossed = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        if (!kStructureChars[static_cast<unsigned char>(c)]) continue;
         if (c == '(') {
             ++parens;
         } else if (c == ')') {
@@ -124,24 +173,24 @@ void CheckStructure(const std::string& text, std::size_t& equalsAt) {
 // A "+" or "-" after "(", a separator, an operator or ":" is a sign: "+" goes,
 // "-" becomes the unary-minus character. The text is read from "from" on.
 void MarkUnarySigns(std::string& text, std::size_t from = 0) {
+    // The text is written over itself as it is read, a "+" that goes left out; each
+    // sign is judged by the character that stood before it as given.
+    char* const chars = text.data();
     char previous = '+';
-    std::size_t i = from;
-    while (i < text.size()) {
-        const char c = text[i];
-        if ((c == '+' || c == '-') && OperatorPosition(previous) > 2) {
-            previous = c;
-            if (c == '+') {
-                text.erase(i, 1);
-                --CurrentCompile().TextPosShift;
-                continue;
-            }
-            text[i] = UnaryMinusChar;
-            ++i;
+    std::size_t kept = from;
+    int32_t removed = 0;
+    for (std::size_t i = from; i < text.size(); ++i) {
+        const char c = chars[i];
+        const bool sign = (c == '+' || c == '-') && OperatorPosition(previous) > 2;
+        previous = c;
+        if (sign && c == '+') {
+            ++removed;
             continue;
         }
-        previous = c;
-        ++i;
+        chars[kept++] = sign ? UnaryMinusChar : c;
     }
+    text.resize(kept);
+    CurrentCompile().TextPosShift -= removed;
 }
 
 // Strings may only be assigned to string variables and take no arithmetic. The
@@ -204,7 +253,10 @@ void StripBlanks(std::string& text) {
     // In complex mode a blank may also stand beside the angle sign of a polar constant.
     const bool polar = CurrentModule && CurrentModule->ComplexMode;
     auto isDelimiter = [polar](char c) { return IsDelimiter(c) || (polar && c == PolarAngleChar); };
-    const std::size_t lastQuote = cleaned.rfind('\'');
+    // The library search from the end, which the string's own reads byte by byte.
+    const void* quoteFound = cleaned.empty() ? nullptr : memrchr(cleaned.data(), '\'', cleaned.size());
+    const std::size_t lastQuote =
+        quoteFound ? static_cast<std::size_t>(static_cast<const char*>(quoteFound) - cleaned.data()) : std::string::npos;
     // The kept text is written into out's own buffer, which no character of the
     // statement can overrun (each adds one at most), with room for the parentheses
     // and the end mark the normaliser adds; out is cut to its length at the end.
@@ -219,13 +271,19 @@ void StripBlanks(std::string& text) {
         cleaned.copy(kept + length, std::string::npos, from);
         length += cleaned.size() - from;
     };
+    const char* const given = cleaned.data();
     for (std::size_t i = 0; i < cleaned.size(); ++i) {
-        const char c = cleaned[i];
-        if (c != ' ') {
-            kept[length++] = c;
-            quotes += c == '\'';
+        // The characters up to the next blank are kept as they stand, at once.
+        const void* blank = std::memchr(given + i, ' ', cleaned.size() - i);
+        const std::size_t runEnd = blank ? static_cast<std::size_t>(static_cast<const char*>(blank) - given) : cleaned.size();
+        if (runEnd > i) {
+            std::memcpy(kept + length, given + i, runEnd - i);
+            length += runEnd - i;
+            // Only a statement with a quote has blanks inside a literal.
+            if (lastQuote != std::string::npos) quotes += static_cast<std::size_t>(std::count(given + i, given + runEnd, '\''));
             lastKept = false;
-            continue;
+            i = runEnd;
+            if (i == cleaned.size()) break;
         }
         if (length == 0) {
             ++CurrentCompile().EquationTextStart;
@@ -315,8 +373,10 @@ void NormaliseEquation(std::string& text) {
     literals.resize(1);
     literals[0].assign(text);
     ProtectStringLiterals(text);
-    for (char& c : text) {
-        if (c == LiteralMarkChar) c = '\'';
+    if (text.find(LiteralMarkChar) != std::string::npos) {
+        for (char& c : text) {
+            if (c == LiteralMarkChar) c = '\'';
+        }
     }
 
     if (ErrorCode == 0) CheckAndSimplify(text);

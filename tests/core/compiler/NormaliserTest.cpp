@@ -148,6 +148,23 @@ TEST_F(NormaliserTest, NormalisedForms) {
     }
 }
 
+// Each unary "+" that goes shifts the positions after it: errors found later are
+// placed back in the typed text by the count.
+TEST_F(NormaliserTest, RemovedSignsAreCountedForPositions) {
+    const struct {
+        const char* input;
+        const char* expected;
+        int32_t shift;
+    } cases[] = {{"x=a+b", "(x)=(a+b)", 0}, {"+x=(+a)", "(x)=((a))", -2}, {"x=f(+a,+b)*(+c)", "(x)=(f(a,b)*(c))", -3},
+                 {"x=a*+-b", "(x)=(a*\xC0" "b)", 0}};
+    for (const auto& c : cases) {
+        const std::string text = Normalised(c.input);
+        EXPECT_EQ(ErrorCode, 0) << c.input;
+        EXPECT_EQ(text, std::string(c.expected) + E) << c.input;
+        EXPECT_EQ(CurrentCompile().TextPosShift, c.shift) << c.input;
+    }
+}
+
 TEST_F(NormaliserTest, ErrorsCarryTheirMessage) {
     struct Case {
         std::string input;
