@@ -266,7 +266,7 @@ bool CompileNamedConstant(const TNameOperand& name) {
 }
 
 bool CompileTableRun(const TNameOperand& name) {
-    if (name.UpperName != "TABLERUN#") return false;
+    if (name.UpperName.size() != 9 || name.UpperName != "TABLERUN#") return false;
     AppendToken(tkTableRun);
     if (TRoutineRecord* r = OpenRoutine()) r->CompileFlags[RoutineTableRunFlag] = 1;
     return true;

@@ -385,7 +385,10 @@ int32_t CheckSubscript(std::string& text, int32_t& position, uint8_t& nameSeen) 
 
     while (i < text.size()) {
         const char c = text[i];
-        if (std::string_view("!$%&\\_`~").find(c) != std::string_view::npos) {
+        // Digits, the most usual characters of a subscript, are looked at first.
+        if (IsDigit(c)) {
+            ++i;
+        } else if (std::string_view("!$%&\\_`~").find(c) != std::string_view::npos) {
             if (i == termStart) break;  // ErrBadSubscript
             nameSeen = 1;
             holdsName = true;
@@ -396,8 +399,6 @@ int32_t CheckSubscript(std::string& text, int32_t& position, uint8_t& nameSeen) 
             ++i;
         } else if (IsArithmetic(c)) {
             holdsOperator = true;
-            ++i;
-        } else if (IsDigit(c)) {
             ++i;
         } else if (c == ListSeparator) {
             if (i > termStart && IsArithmetic(text[i - 1])) break;
