@@ -85,10 +85,12 @@ void ChainInto(TCallRecord* TEquationRecord::*chain, TCallRecord* record) {
     AppendToChain(CurrentCompile().CurrentEquation->*chain, record);
 }
 
-// A fresh record for code about to be compiled: empty lists, no chains, solver
-// values not yet evaluated.
-void ClearForNewCode(TEquationRecord& eq) {
-    eq = TEquationRecord{};
+// Readies a record just made (and not taken over by re-use) for code about to be
+// compiled: empty lists with their first room, no chains, solver values not yet
+// evaluated. All else has its defaults already; CompiledUnits, set for the re-use
+// search, is not kept by code compiled anew.
+void PrepareForNewCode(TEquationRecord& eq) {
+    eq.CompiledUnits = TUnitSettings{};
     eq.PartKind = 0;
     eq.RealPartTarget = 0;
     eq.ImagPartTarget = 0;
@@ -233,7 +235,7 @@ int32_t NewEquation(const std::string& text, int32_t line) {
     int32_t reused = 0;
     if (!compile.CompileWithoutReuse) reused = ReuseCompiledEquation(text);
     if (!reused) {
-        ClearForNewCode(*eq);
+        PrepareForNewCode(*eq);
         SolutionAvailable = 0;
     }
 
