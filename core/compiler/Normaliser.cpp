@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <vector>
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
@@ -173,24 +174,43 @@ void CheckStructure(const std::string& text, std::size_t& equalsAt) {
 // A "+" or "-" after "(", a separator, an operator or ":" is a sign: "+" goes,
 // "-" becomes the unary-minus character. The text is read from "from" on.
 void MarkUnarySigns(std::string& text, std::size_t from = 0) {
-    // The text is written over itself as it is read, a "+" that goes left out; each
-    // sign is judged by the character that stood before it as given.
-    char* const chars = text.data();
-    char previous = '+';
-    std::size_t kept = from;
-    int32_t removed = 0;
-    for (std::size_t i = from; i < text.size(); ++i) {
-        const char c = chars[i];
-        const bool sign = (c == '+' || c == '-') && OperatorPosition(previous) > 2;
-        previous = c;
-        if (sign && c == '+') {
-            ++removed;
+    // The signs are few: the library search finds each, and each is judged by the
+    // character before it as given ("+" before the first). A "-" already made the
+    // unary minus judges the one after it as the "-" did (both are operators), so
+    // the minus signs are marked in place; the "+" signs that go stay until all are
+    // judged and are then taken out in one pass.
+    const std::size_t size = text.size();
+    const char* const chars = text.data();
+    auto next = [&](char sign, std::size_t at) {
+        const void* found = at < size ? std::memchr(chars + at, sign, size - at) : nullptr;
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - chars) : size;
+    };
+    std::vector<std::size_t> removed;
+    std::size_t plus = next('+', from);
+    std::size_t minus = next('-', from);
+    while (plus < size || minus < size) {
+        const std::size_t i = std::min(plus, minus);
+        const bool sign = OperatorPosition(i == from ? '+' : chars[i - 1]) > 2;
+        if (i == plus) {
+            if (sign) removed.push_back(i);
+            plus = next('+', i + 1);
+        } else {
+            if (sign) text[i] = UnaryMinusChar;
+            minus = next('-', i + 1);
+        }
+    }
+    if (removed.empty()) return;
+    std::size_t kept = removed[0];
+    std::size_t r = 0;
+    for (std::size_t i = removed[0]; i < size; ++i) {
+        if (r < removed.size() && removed[r] == i) {
+            ++r;
             continue;
         }
-        chars[kept++] = sign ? UnaryMinusChar : c;
+        text[kept++] = text[i];
     }
     text.resize(kept);
-    CurrentCompile().TextPosShift -= removed;
+    CurrentCompile().TextPosShift -= static_cast<int32_t>(removed.size());
 }
 
 // Strings may only be assigned to string variables and take no arithmetic. The

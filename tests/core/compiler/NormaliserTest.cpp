@@ -156,7 +156,8 @@ TEST_F(NormaliserTest, RemovedSignsAreCountedForPositions) {
         const char* expected;
         int32_t shift;
     } cases[] = {{"x=a+b", "(x)=(a+b)", 0}, {"+x=(+a)", "(x)=((a))", -2}, {"x=f(+a,+b)*(+c)", "(x)=(f(a,b)*(c))", -3},
-                 {"x=a*+-b", "(x)=(a*\xC0" "b)", 0}};
+                 {"x=a*+-b", "(x)=(a*\xC0" "b)", 0}, {"x=(+++a)", "(x)=((a))", -2},
+                 {"x=(++-a)", "(x)=((\xC0" "a))", -1}};
     for (const auto& c : cases) {
         const std::string text = Normalised(c.input);
         EXPECT_EQ(ErrorCode, 0) << c.input;
