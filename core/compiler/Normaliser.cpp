@@ -267,72 +267,68 @@ void StripBlanks(std::string& text) {
         }
     }
 
-    // One pass: the text kept so far grows in out, the quotes in it are counted (they
-    // are never removed), and a blank kept inside a literal is remembered as such, so
-    // that a character 0xA0 typed by the user stays what it is.
+    // One pass: the text kept so far grows at the front of the statement's own
+    // buffer (each character read adds one at most, so it never overtakes the
+    // reading), the quotes in it are counted (they are never removed), and a blank
+    // kept inside a literal is remembered as such, so that a character 0xA0 typed by
+    // the user stays what it is.
     // In complex mode a blank may also stand beside the angle sign of a polar constant.
     const bool polar = CurrentModule && CurrentModule->ComplexMode;
     auto isDelimiter = [polar](char c) { return IsDelimiter(c) || (polar && c == PolarAngleChar); };
+    const std::size_t size = cleaned.size();
+    char* const chars = cleaned.data();
     // The library search from the end, which the string's own reads byte by byte.
-    const void* quoteFound = cleaned.empty() ? nullptr : memrchr(cleaned.data(), '\'', cleaned.size());
+    const void* quoteFound = size == 0 ? nullptr : memrchr(chars, '\'', size);
     const std::size_t lastQuote =
-        quoteFound ? static_cast<std::size_t>(static_cast<const char*>(quoteFound) - cleaned.data()) : std::string::npos;
-    // The kept text is written into out's own buffer, which no character of the
-    // statement can overrun (each adds one at most), with room for the parentheses
-    // and the end mark the normaliser adds; out is cut to its length at the end.
-    std::string out;
-    out.reserve(cleaned.size() + 8);
-    out.resize(cleaned.size());
-    char* const kept = out.data();
+        quoteFound ? static_cast<std::size_t>(static_cast<const char*>(quoteFound) - chars) : std::string::npos;
     std::size_t length = 0;
     std::size_t quotes = 0;
     bool lastKept = false;
     auto keepTheRest = [&](std::size_t from) {
-        cleaned.copy(kept + length, std::string::npos, from);
-        length += cleaned.size() - from;
+        std::memmove(chars + length, chars + from, size - from);
+        length += size - from;
     };
-    const char* const given = cleaned.data();
-    for (std::size_t i = 0; i < cleaned.size(); ++i) {
+    for (std::size_t i = 0; i < size; ++i) {
         // The characters up to the next blank are kept as they stand, at once.
-        const void* blank = std::memchr(given + i, ' ', cleaned.size() - i);
-        const std::size_t runEnd = blank ? static_cast<std::size_t>(static_cast<const char*>(blank) - given) : cleaned.size();
+        const void* blank = std::memchr(chars + i, ' ', size - i);
+        const std::size_t runEnd = blank ? static_cast<std::size_t>(static_cast<const char*>(blank) - chars) : size;
         if (runEnd > i) {
-            std::memcpy(kept + length, given + i, runEnd - i);
-            length += runEnd - i;
             // Only a statement with a quote has blanks inside a literal.
-            if (lastQuote != std::string::npos) quotes += static_cast<std::size_t>(std::count(given + i, given + runEnd, '\''));
+            if (lastQuote != std::string::npos) quotes += static_cast<std::size_t>(std::count(chars + i, chars + runEnd, '\''));
+            if (length != i) std::memmove(chars + length, chars + i, runEnd - i);
+            length += runEnd - i;
             lastKept = false;
             i = runEnd;
-            if (i == cleaned.size()) break;
+            if (i == size) break;
         }
         if (length == 0) {
             ++CurrentCompile().EquationTextStart;
             continue;
         }
-        bool mayGo = isDelimiter(lastKept ? KeptBlankChar : kept[length - 1]);
+        bool mayGo = isDelimiter(lastKept ? KeptBlankChar : chars[length - 1]);
         // A GOTO of a routine keeps the blanks of its label for the GOTO compiler.
         if (!mayGo && CurrentRoutine > 0) {
-            std::string head(kept, std::min<std::size_t>(length, 5));
+            std::string head(chars, std::min<std::size_t>(length, 5));
             if (head.size() < 5) head += cleaned.substr(i, 5 - head.size());
             if (BeginsWithIgnoringCase(head, "GOTO ")) {
                 keepTheRest(i);
                 break;
             }
         }
-        if (!mayGo) mayGo = i + 1 == cleaned.size() || isDelimiter(cleaned[i + 1]);
+        if (!mayGo) mayGo = i + 1 == size || isDelimiter(chars[i + 1]);
         const bool inLiteral = quotes % 2 == 1 && lastQuote != std::string::npos && lastQuote > i;
         if (inLiteral) {
-            kept[length++] = ' ';
+            chars[length++] = ' ';
             lastKept = true;
         } else if (!mayGo) {
-            SetError(BeginsWithIgnoringCase(std::string(kept, length), "IF") ? ErrIfOutsideRoutine
-                                                                                : ErrMissingOperator);
+            SetError(BeginsWithIgnoringCase(std::string(chars, length), "IF") ? ErrIfOutsideRoutine
+                                                                               : ErrMissingOperator);
             keepTheRest(i);
             break;
         }
     }
-    out.resize(length);
-    text.swap(out);
+    cleaned.resize(length);
+    text.swap(cleaned);
 }
 
 void ProtectStringLiterals(std::string& text) {
