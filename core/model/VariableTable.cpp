@@ -275,7 +275,7 @@ void RegisterVariableUse(int32_t index, const std::string& name) {
     m->UsedList[++m->NumUsed] = static_cast<int16_t>(index);
 }
 
-int32_t FindOrAddVariable(const std::string& name, int32_t textPos, const std::string& /*text*/) {
+int32_t FindOrAddVariable(const std::string& name, int32_t textPos) {
     TCompileContext& compile = CurrentCompile();
     // A longer name would be cut and could merge with another variable.
     if (name.size() > MaxNameLength) {
