@@ -71,14 +71,6 @@ namespace {
 // The name hash and the probes read a name in any case as its ASCII capitals, where
 // they stand: the compiler looks up every operand, and a copy in capitals for each
 // would cost more than the look-up.
-bool SameUpperName(const std::string& upperName, std::string_view name) {
-    if (upperName.size() != name.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (upperName[i] != AsciiUpper(name[i])) return false;
-    }
-    return true;
-}
-
 int32_t HashStart(std::string_view name) {
     // FNV-1a over every character, then mixed, so that names differing anywhere (the
     // elements X[1] .. X[9000] of one array too) start their probes apart.
@@ -113,7 +105,7 @@ int32_t ProbeNameSlot(const TModuleRecord& m, std::string_view name) {
         if (entry == 0) return firstDeleted ? firstDeleted : slot;
         if (entry < 0) {
             if (!firstDeleted) firstDeleted = slot;
-        } else if (const TVariableRecord* v = VariableAt(m, entry); v && SameUpperName(v->UpperName, name)) {
+        } else if (const TVariableRecord* v = VariableAt(m, entry); v && SameAsciiCapitals(v->UpperName, name)) {
             return slot;
         }
         slot = slot % NameHashSlots + 1;
@@ -138,7 +130,7 @@ int32_t FindVariableSlot(TModuleRecord& m, const std::string& name, int32_t& slo
     EnsureTables(m);
     slot = ProbeNameSlot(m, name);
     const int32_t index = slot > 0 ? std::max<int32_t>(m.NameHash[slot], 0) : 0;
-    if (m.Index > 0 && SameUpperName(m.UpperName, name)) SetError(ErrOwnNameUsed);
+    if (m.Index > 0 && SameAsciiCapitals(m.UpperName, name)) SetError(ErrOwnNameUsed);
     return index;
 }
 
