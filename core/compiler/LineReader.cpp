@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -54,7 +55,7 @@ TTextPiece TTextPiece::At(std::string text, int32_t start) {
     piece.Text = std::move(text);
     const std::size_t size = piece.Text.size();
     piece.Positions.resize(size);
-    for (std::size_t i = 0; i < size; ++i) piece.Positions[i] = start + static_cast<int32_t>(i);
+    std::iota(piece.Positions.begin(), piece.Positions.end(), start);
     return piece;
 }
 
