@@ -172,8 +172,10 @@ void CheckStructure(const std::string& text, std::size_t& equalsAt) {
 }
 
 // A "+" or "-" after "(", a separator, an operator or ":" is a sign: "+" goes,
-// "-" becomes the unary-minus character. The text is read from "from" on.
-void MarkUnarySigns(std::string& text, std::size_t from = 0) {
+// "-" becomes the unary-minus character. The text is read from "from" to "to" (one
+// past the last character read); returns where "to" stands once the signs that go
+// are gone.
+std::size_t MarkUnarySigns(std::string& text, std::size_t from, std::size_t to) {
     // The signs are few: the library search finds each, and each is judged by the
     // character before it as given ("+" before the first). A "-" already made the
     // unary minus judges the one after it as the "-" did (both are operators), so
@@ -182,13 +184,13 @@ void MarkUnarySigns(std::string& text, std::size_t from = 0) {
     const std::size_t size = text.size();
     const char* const chars = text.data();
     auto next = [&](char sign, std::size_t at) {
-        const void* found = at < size ? std::memchr(chars + at, sign, size - at) : nullptr;
-        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - chars) : size;
+        const void* found = at < to ? std::memchr(chars + at, sign, to - at) : nullptr;
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - chars) : to;
     };
     std::vector<std::size_t> removed;
     std::size_t plus = next('+', from);
     std::size_t minus = next('-', from);
-    while (plus < size || minus < size) {
+    while (plus < to || minus < to) {
         const std::size_t i = std::min(plus, minus);
         const bool sign = OperatorPosition(i == from ? '+' : chars[i - 1]) > 2;
         if (i == plus) {
@@ -199,7 +201,7 @@ void MarkUnarySigns(std::string& text, std::size_t from = 0) {
             minus = next('-', i + 1);
         }
     }
-    if (removed.empty()) return;
+    if (removed.empty()) return to;
     std::size_t kept = removed[0];
     std::size_t r = 0;
     for (std::size_t i = removed[0]; i < size; ++i) {
@@ -211,6 +213,7 @@ void MarkUnarySigns(std::string& text, std::size_t from = 0) {
     }
     text.resize(kept);
     CurrentCompile().TextPosShift -= static_cast<int32_t>(removed.size());
+    return to - removed.size();
 }
 
 // Strings may only be assigned to string variables and take no arithmetic. The
@@ -399,21 +402,15 @@ void NormaliseEquation(std::string& text) {
     std::size_t equalsAt = std::string::npos;
     if (ErrorCode == 0) CheckStructure(text, equalsAt);
     if (ErrorCode == 0) {
-        // Each side is marked on its own ("(" before both), so the length of the
-        // left side is known after a unary "+" has gone.
-        // The right side is marked in place, behind the marked left side.
-        std::string left;
-        left.reserve(equalsAt + 2);
-        left += '(';
-        left.append(text, 0, equalsAt);
-        left += ')';
-        MarkUnarySigns(left);
-        text.replace(0, equalsAt + 1, "=(");
-        text.insert(0, left);
+        // "(left)=(right)" and the end mark, each side marked on its own ("(" before
+        // both), so the length of the left side is known after a unary "+" has gone.
+        text.insert(text.begin(), '(');
+        text.replace(equalsAt + 1, 1, ")=(");
         text += ')';
         text += EndMarkChar;
-        MarkUnarySigns(text, left.size() + 1);
-        CheckStrings(text, left.size() - 2);
+        const std::size_t leftLength = MarkUnarySigns(text, 0, equalsAt + 2);
+        MarkUnarySigns(text, leftLength + 1, text.size());
+        CheckStrings(text, leftLength - 2);
     }
     if (ErrorCode == 0 && CurrentModule && CurrentModule->ComplexMode) {
         ConvertPolarNotation(text);
