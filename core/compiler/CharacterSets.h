@@ -24,8 +24,8 @@ extern std::string NameLetters;
 // separator ","; anything else is taken as the decimal comma, which moves the list
 // separator to ";" and the range separator to ":".
 void BuildCharacterSets(char decimalSeparator);
-// True for an ASCII letter or digit: no delimiter or operator set holds one, so
-// the names and numbers that make up most of a statement skip the set searches.
+// True for an ASCII letter or digit: the sets hold none but as fixed members (the
+// digits of a number), so a search of a set can be skipped for them.
 inline bool IsAsciiLetterOrDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
