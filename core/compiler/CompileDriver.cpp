@@ -140,6 +140,14 @@ void CallStatementCompiler(std::string& text, int32_t maxLen, int32_t start, int
 // codes) in the texts it builds; typed by the user outside a string they would be read
 // as such a mark. No name may hold them either.
 bool HoldsCompilerMark(const std::string& statement) {
+    // Most statements hold no such byte at all, which a pass without branches (the
+    // two top bits both set in some byte) tells at little cost.
+    unsigned char topBits = 0;
+    for (char ch : statement) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        topBits |= static_cast<unsigned char>(c & (c << 1));
+    }
+    if ((topBits & 0x80) == 0) return false;
     bool inString = false;
     for (char ch : statement) {
         if (ch == '\'') inString = !inString;

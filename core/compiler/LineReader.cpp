@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -54,7 +55,7 @@ TTextPiece TTextPiece::At(std::string text, int32_t start) {
     piece.Text = std::move(text);
     const std::size_t size = piece.Text.size();
     piece.Positions.resize(size);
-    for (std::size_t i = 0; i < size; ++i) piece.Positions[i] = start + static_cast<int32_t>(i);
+    std::iota(piece.Positions.begin(), piece.Positions.end(), start);
     return piece;
 }
 
@@ -203,6 +204,8 @@ void BlankControlCharacters(std::string& statement) {
     if (p != std::string::npos) statement[p] = ' ';
     p = statement.find('\x1A');
     if (p != std::string::npos) statement[p] = ' ';
+    // Found (rarely) by the library search before the statement is read through.
+    if (statement.find('\t') == std::string::npos && statement.find('\0') == std::string::npos) return;
     for (char& c : statement) {
         if (c == '\t' || c == '\0') c = ' ';
     }
@@ -212,15 +215,15 @@ TDelimiterKind FindCommentDelimiter(const std::string& text, std::size_t from, i
                                     std::size_t& position) {
     const char* wanted = "{}\"";
     if (depth > 0) wanted = CurrentCompile().CommentMode == 2 ? "\"" : "{}";
-    // Read character by character: a search of the set for every character of the
-    // line would cost more than the line.
+    // The first of the wanted characters: the library search for each of them (at
+    // most three) reads a line far faster than a look at every character would.
     position = std::string::npos;
-    for (std::size_t k = from; k < text.size(); ++k) {
-        const char c = text[k];
-        if ((c == '{' || c == '}' || c == '"') && std::strchr(wanted, c)) {
-            position = k;
-            break;
-        }
+    std::size_t end = text.size();
+    for (const char* c = wanted; *c && from < end; ++c) {
+        const void* found = std::memchr(text.data() + from, *c, end - from);
+        if (!found) continue;
+        position = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+        end = position;  // a later character can only come first before this one
     }
     if (position == std::string::npos) return TDelimiterKind::None;
     const char c = text[position];

@@ -2,8 +2,11 @@
 #include "core/text/TextCase.h"
 
 #include <algorithm>
-#include <bitset>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
+#include <vector>
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
@@ -18,13 +21,6 @@ namespace qel {
 namespace {
 
 bool IsOneOf(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
-
-// 1-based position of the character in OperatorString; 0 when it is not there.
-int32_t OperatorPosition(char c) {
-    if (IsAsciiLetterOrDigit(c)) return 0;
-    const std::size_t p = OperatorString.find(c);
-    return p == std::string::npos ? 0 : static_cast<int32_t>(p) + 1;
-}
 
 bool BeginsWithIgnoringCase(const std::string& text, std::string_view word) {
     if (text.size() < word.size()) return false;
@@ -41,21 +37,6 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     }
 }
 
-// True when two neighbouring characters of the text form one of the pairs: one
-// pass over the text, looking at the pairs only where a second character of one
-// stands (a search for each pair would pass the text once for each).
-template <std::size_t N>
-bool HoldsAnyPair(const std::string& text, const std::string_view (&pairs)[N]) {
-    std::bitset<256> seconds;
-    for (std::string_view pair : pairs) seconds.set(static_cast<unsigned char>(pair[1]));
-    for (std::size_t i = 1; i < text.size(); ++i) {
-        if (!seconds.test(static_cast<unsigned char>(text[i]))) continue;
-        for (std::string_view pair : pairs)
-            if (pair[0] == text[i - 1] && pair[1] == text[i]) return true;
-    }
-    return false;
-}
-
 // The characters one of which may not end an equation, and the pairs that never
 // stand in a correct one.
 constexpr std::string_view kBadLastChars = "=+-(^*/";
@@ -63,6 +44,57 @@ constexpr std::string_view kBadPairs[] = {"=*", "=/", "()", ",)", "^)", ",,", ",
                                           "*)", "/)", "+)", "-)", ")("};
 // The doubled operators that are simplified; without one the text stays as it is.
 constexpr std::string_view kDoubledOperators[] = {"**", "--", "+-", "-+", "++", "=-", "(-"};
+
+// The pairs above by the classes of their two characters: a character of no pair
+// has class 0, so most of a statement (names and numbers) is passed over at a look.
+class TPairTable {
+public:
+    static constexpr uint8_t Bad = 1;
+    static constexpr uint8_t Doubled = 2;
+    constexpr TPairTable() {
+        for (std::string_view pair : kBadPairs) Enter(pair, Bad);
+        for (std::string_view pair : kDoubledOperators) Enter(pair, Doubled);
+    }
+    constexpr uint8_t ClassOf(char c) const { return classes_[static_cast<unsigned char>(c)]; }
+    constexpr uint8_t KindOf(uint8_t first, uint8_t second) const { return kinds_[first * kClasses + second]; }
+
+private:
+    static constexpr std::size_t kClasses = 16;
+    constexpr uint8_t Class(char c) {
+        uint8_t& k = classes_[static_cast<unsigned char>(c)];
+        if (k == 0) k = ++used_;
+        return k;
+    }
+    constexpr void Enter(std::string_view pair, uint8_t kind) {
+        const uint8_t first = Class(pair[0]);
+        const uint8_t second = Class(pair[1]);
+        kinds_[first * kClasses + second] |= kind;
+    }
+    std::array<uint8_t, 256> classes_{};
+    std::array<uint8_t, kClasses * kClasses> kinds_{};
+    uint8_t used_ = 0;
+};
+constexpr TPairTable kPairTable;
+
+// One pass over the text for both lists: whether a bad pair stands in it, and
+// whether a doubled operator does.
+void FindPairs(const std::string& text, bool& bad, bool& doubled) {
+    bad = false;
+    doubled = false;
+    uint8_t previous = text.empty() ? 0 : kPairTable.ClassOf(text[0]);
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        const uint8_t current = kPairTable.ClassOf(text[i]);
+        if (current != 0 && previous != 0) {
+            const uint8_t kind = kPairTable.KindOf(previous, current);
+            if (kind & TPairTable::Bad) {
+                bad = true;
+                return;
+            }
+            doubled = doubled || (kind & TPairTable::Doubled) != 0;
+        }
+        previous = current;
+    }
+}
 
 // A leading sign, trailing blanks, the endings and pairs that are never correct,
 // and the simplification of doubled operators; the text is still "left = right".
@@ -74,11 +106,14 @@ void CheckAndSimplify(std::string& text) {
         SetError(ErrSyntax);
         return;
     }
-    if (HoldsAnyPair(text, kBadPairs)) {
+    bool bad = false;
+    bool doubled = false;
+    FindPairs(text, bad, doubled);
+    if (bad) {
         SetError(ErrSyntax);
         return;
     }
-    if (!HoldsAnyPair(text, kDoubledOperators)) return;
+    if (!doubled) return;
     ReplaceAll(text, "**", "^");
     ReplaceAll(text, "--", "+");
     ReplaceAll(text, "+-", "-");
@@ -87,6 +122,13 @@ void CheckAndSimplify(std::string& text) {
     ReplaceAll(text, "=-", std::string("=") + UnaryMinusChar);
     ReplaceAll(text, "(-", std::string("(") + UnaryMinusChar);
 }
+
+// The characters CheckStructure looks at; most of a statement is none of them.
+constexpr std::array<bool, 256> kStructureChars = [] {
+    std::array<bool, 256> chars{};
+    for (char c : std::string_view("()[]=")) chars[static_cast<unsigned char>(c)] = true;
+    return chars;
+}();
 
 // One pass over the text: the position of the "=" outside parentheses, and whether
 // parentheses and brackets pair up. A closing one before its opening one does not
@@ -99,6 +141,7 @@ void CheckStructure(const std::string& text, std::size_t& equalsAt) {
     bool bracketsCrossed = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        if (!kStructureChars[static_cast<unsigned char>(c)]) continue;
         if (c == '(') {
             ++parens;
         } else if (c == ')') {
@@ -129,26 +172,48 @@ void CheckStructure(const std::string& text, std::size_t& equalsAt) {
 }
 
 // A "+" or "-" after "(", a separator, an operator or ":" is a sign: "+" goes,
-// "-" becomes the unary-minus character. The text is read from "from" on.
-void MarkUnarySigns(std::string& text, std::size_t from = 0) {
-    char previous = '+';
-    std::size_t i = from;
-    while (i < text.size()) {
-        const char c = text[i];
-        if ((c == '+' || c == '-') && OperatorPosition(previous) > 2) {
-            previous = c;
-            if (c == '+') {
-                text.erase(i, 1);
-                --CurrentCompile().TextPosShift;
-                continue;
-            }
-            text[i] = UnaryMinusChar;
-            ++i;
+// "-" becomes the unary-minus character. The text is read from "from" to "to" (one
+// past the last character read); returns where "to" stands once the signs that go
+// are gone.
+std::size_t MarkUnarySigns(std::string& text, std::size_t from, std::size_t to) {
+    // The signs are few: the library search finds each, and each is judged by the
+    // character before it as given ("+" before the first). A "-" already made the
+    // unary minus judges the one after it as the "-" did (both are operators), so
+    // the minus signs are marked in place; the "+" signs that go stay until all are
+    // judged and are then taken out in one pass.
+    const std::size_t size = text.size();
+    const char* const chars = text.data();
+    auto next = [&](char sign, std::size_t at) {
+        const void* found = at < to ? std::memchr(chars + at, sign, to - at) : nullptr;
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - chars) : to;
+    };
+    std::vector<std::size_t> removed;
+    std::size_t plus = next('+', from);
+    std::size_t minus = next('-', from);
+    while (plus < to || minus < to) {
+        const std::size_t i = std::min(plus, minus);
+        const bool sign = OperatorPosition(i == from ? '+' : chars[i - 1]) > 2;
+        if (i == plus) {
+            if (sign) removed.push_back(i);
+            plus = next('+', i + 1);
+        } else {
+            if (sign) text[i] = UnaryMinusChar;
+            minus = next('-', i + 1);
+        }
+    }
+    if (removed.empty()) return to;
+    std::size_t kept = removed[0];
+    std::size_t r = 0;
+    for (std::size_t i = removed[0]; i < size; ++i) {
+        if (r < removed.size() && removed[r] == i) {
+            ++r;
             continue;
         }
-        previous = c;
-        ++i;
+        text[kept++] = text[i];
     }
+    text.resize(kept);
+    CurrentCompile().TextPosShift -= static_cast<int32_t>(removed.size());
+    return to - removed.size();
 }
 
 // Strings may only be assigned to string variables and take no arithmetic. The
@@ -205,63 +270,68 @@ void StripBlanks(std::string& text) {
         }
     }
 
-    // One pass: the text kept so far grows in out, the quotes in it are counted (they
-    // are never removed), and a blank kept inside a literal is remembered as such, so
-    // that a character 0xA0 typed by the user stays what it is.
+    // One pass: the text kept so far grows at the front of the statement's own
+    // buffer (each character read adds one at most, so it never overtakes the
+    // reading), the quotes in it are counted (they are never removed), and a blank
+    // kept inside a literal is remembered as such, so that a character 0xA0 typed by
+    // the user stays what it is.
     // In complex mode a blank may also stand beside the angle sign of a polar constant.
     const bool polar = CurrentModule && CurrentModule->ComplexMode;
     auto isDelimiter = [polar](char c) { return IsDelimiter(c) || (polar && c == PolarAngleChar); };
-    const std::size_t lastQuote = cleaned.rfind('\'');
-    // The kept text is written into out's own buffer, which no character of the
-    // statement can overrun (each adds one at most), with room for the parentheses
-    // and the end mark the normaliser adds; out is cut to its length at the end.
-    std::string out;
-    out.reserve(cleaned.size() + 8);
-    out.resize(cleaned.size());
-    char* const kept = out.data();
+    const std::size_t size = cleaned.size();
+    char* const chars = cleaned.data();
+    // The library search from the end, which the string's own reads byte by byte.
+    const void* quoteFound = size == 0 ? nullptr : memrchr(chars, '\'', size);
+    const std::size_t lastQuote =
+        quoteFound ? static_cast<std::size_t>(static_cast<const char*>(quoteFound) - chars) : std::string::npos;
     std::size_t length = 0;
     std::size_t quotes = 0;
     bool lastKept = false;
     auto keepTheRest = [&](std::size_t from) {
-        cleaned.copy(kept + length, std::string::npos, from);
-        length += cleaned.size() - from;
+        std::memmove(chars + length, chars + from, size - from);
+        length += size - from;
     };
-    for (std::size_t i = 0; i < cleaned.size(); ++i) {
-        const char c = cleaned[i];
-        if (c != ' ') {
-            kept[length++] = c;
-            quotes += c == '\'';
+    for (std::size_t i = 0; i < size; ++i) {
+        // The characters up to the next blank are kept as they stand, at once.
+        const void* blank = std::memchr(chars + i, ' ', size - i);
+        const std::size_t runEnd = blank ? static_cast<std::size_t>(static_cast<const char*>(blank) - chars) : size;
+        if (runEnd > i) {
+            // Only a statement with a quote has blanks inside a literal.
+            if (lastQuote != std::string::npos) quotes += static_cast<std::size_t>(std::count(chars + i, chars + runEnd, '\''));
+            if (length != i) std::memmove(chars + length, chars + i, runEnd - i);
+            length += runEnd - i;
             lastKept = false;
-            continue;
+            i = runEnd;
+            if (i == size) break;
         }
         if (length == 0) {
             ++CurrentCompile().EquationTextStart;
             continue;
         }
-        bool mayGo = isDelimiter(lastKept ? KeptBlankChar : kept[length - 1]);
+        bool mayGo = isDelimiter(lastKept ? KeptBlankChar : chars[length - 1]);
         // A GOTO of a routine keeps the blanks of its label for the GOTO compiler.
         if (!mayGo && CurrentRoutine > 0) {
-            std::string head(kept, std::min<std::size_t>(length, 5));
+            std::string head(chars, std::min<std::size_t>(length, 5));
             if (head.size() < 5) head += cleaned.substr(i, 5 - head.size());
             if (BeginsWithIgnoringCase(head, "GOTO ")) {
                 keepTheRest(i);
                 break;
             }
         }
-        if (!mayGo) mayGo = i + 1 == cleaned.size() || isDelimiter(cleaned[i + 1]);
+        if (!mayGo) mayGo = i + 1 == size || isDelimiter(chars[i + 1]);
         const bool inLiteral = quotes % 2 == 1 && lastQuote != std::string::npos && lastQuote > i;
         if (inLiteral) {
-            kept[length++] = ' ';
+            chars[length++] = ' ';
             lastKept = true;
         } else if (!mayGo) {
-            SetError(BeginsWithIgnoringCase(std::string(kept, length), "IF") ? ErrIfOutsideRoutine
-                                                                                : ErrMissingOperator);
+            SetError(BeginsWithIgnoringCase(std::string(chars, length), "IF") ? ErrIfOutsideRoutine
+                                                                               : ErrMissingOperator);
             keepTheRest(i);
             break;
         }
     }
-    out.resize(length);
-    text.swap(out);
+    cleaned.resize(length);
+    text.swap(cleaned);
 }
 
 void ProtectStringLiterals(std::string& text) {
@@ -322,29 +392,25 @@ void NormaliseEquation(std::string& text) {
     literals.resize(1);
     literals[0].assign(text);
     ProtectStringLiterals(text);
-    for (char& c : text) {
-        if (c == LiteralMarkChar) c = '\'';
+    if (text.find(LiteralMarkChar) != std::string::npos) {
+        for (char& c : text) {
+            if (c == LiteralMarkChar) c = '\'';
+        }
     }
 
     if (ErrorCode == 0) CheckAndSimplify(text);
     std::size_t equalsAt = std::string::npos;
     if (ErrorCode == 0) CheckStructure(text, equalsAt);
     if (ErrorCode == 0) {
-        // Each side is marked on its own ("(" before both), so the length of the
-        // left side is known after a unary "+" has gone.
-        // The right side is marked in place, behind the marked left side.
-        std::string left;
-        left.reserve(equalsAt + 2);
-        left += '(';
-        left.append(text, 0, equalsAt);
-        left += ')';
-        MarkUnarySigns(left);
-        text.replace(0, equalsAt + 1, "=(");
-        text.insert(0, left);
+        // "(left)=(right)" and the end mark, each side marked on its own ("(" before
+        // both), so the length of the left side is known after a unary "+" has gone.
+        text.insert(text.begin(), '(');
+        text.replace(equalsAt + 1, 1, ")=(");
         text += ')';
         text += EndMarkChar;
-        MarkUnarySigns(text, left.size() + 1);
-        CheckStrings(text, left.size() - 2);
+        const std::size_t leftLength = MarkUnarySigns(text, 0, equalsAt + 2);
+        MarkUnarySigns(text, leftLength + 1, text.size());
+        CheckStrings(text, leftLength - 2);
     }
     if (ErrorCode == 0 && CurrentModule && CurrentModule->ComplexMode) {
         ConvertPolarNotation(text);

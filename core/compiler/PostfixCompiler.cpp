@@ -35,31 +35,15 @@ namespace {
 constexpr int32_t kSpliceCode = 194;
 constexpr int32_t kEndMarkCode = 0xC1;
 
-// 1-based position of the character in OperatorString; 0 when it is not there.
-int32_t OperatorPosition(char c) {
-    if (IsAsciiLetterOrDigit(c)) return 0;
-    const std::size_t p = OperatorString.find(c);
-    return p == std::string::npos ? 0 : static_cast<int32_t>(p) + 1;
-}
-
 // The code of every character in the conversion: its operator position below 194,
-// the character code itself from 194 on. Made once for a conversion, which reads
-// each character of the statement and each operator it stacks.
+// the character code itself from 194 on.
 class TCharCodes {
 public:
-    TCharCodes() {
-        // OperatorString holds a dozen characters; the first occurrence counts.
-        for (std::size_t k = OperatorString.size(); k-- > 0;)
-            operators_[static_cast<unsigned char>(OperatorString[k])] = static_cast<uint8_t>(k + 1);
-    }
     int32_t Of(char c) const {
         const int32_t code = static_cast<unsigned char>(c);
-        return code >= kSpliceCode ? code : operators_[static_cast<std::size_t>(code)];
+        return code >= kSpliceCode ? code : OperatorPosition(c);
     }
-    int32_t OperatorAt(char c) const { return operators_[static_cast<unsigned char>(c)]; }
-
-private:
-    std::array<uint8_t, 256> operators_{};
+    int32_t OperatorAt(char c) const { return OperatorPosition(c); }
 };
 
 // Ten digits and the decimal separator start a number, the letters (and at times
@@ -208,6 +192,12 @@ void ParseNumber(const std::string& text, int32_t& position) {
         AddConstant(static_cast<Extended>(whole));
         return;
     }
+    // So are most other constants (0.5, 1.5E-3): no copy, no checks of suffixes.
+    Extended plain = 0;
+    if (ParsePlainNumber(std::string_view(text).substr(first, last - first + 1), plain)) {
+        AddConstant(plain);
+        return;
+    }
     std::string number = NameToUpper(text.substr(first, last - first + 1));
 
     TTokenCode suffix = 0;
@@ -276,7 +266,7 @@ bool CompileNamedConstant(const TNameOperand& name) {
 }
 
 bool CompileTableRun(const TNameOperand& name) {
-    if (name.UpperName != "TABLERUN#") return false;
+    if (name.UpperName.size() != 9 || name.UpperName != "TABLERUN#") return false;
     AppendToken(tkTableRun);
     if (TRoutineRecord* r = OpenRoutine()) r->CompileFlags[RoutineTableRunFlag] = 1;
     return true;
@@ -352,8 +342,9 @@ void CompileName(std::string& text, int32_t& position) {
         }
     }
     name.End = static_cast<int32_t>(end);
-    name.Name = text.substr(first, end - first);
-    name.UpperName = NameToUpper(name.Name);
+    name.Name.assign(text, first, end - first);
+    name.UpperName = name.Name;
+    for (char& c : name.UpperName) c = AsciiUpper(c);
     name.Next = end < text.size() ? text[end] : '\0';
 
     const TCallCompiler calls[] = {CompileBuiltinCall, CompileExternalFunctionCall, CompilePropertyCall,

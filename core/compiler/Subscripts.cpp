@@ -347,6 +347,14 @@ int32_t CheckSubscript(std::string& text, int32_t& position, uint8_t& nameSeen) 
         position = close == std::string::npos ? static_cast<int32_t>(text.size()) : static_cast<int32_t>(close) + 1;
         return ErrorCode > 0 ? ErrorCode : 0;
     }
+    // A subscript of a few digits alone, the usual one, stands as it should: a
+    // whole number well within range, nothing to write in its place.
+    std::size_t digitsEnd = open + 1;
+    while (digitsEnd < text.size() && IsDigit(text[digitsEnd])) ++digitsEnd;
+    if (digitsEnd > open + 1 && digitsEnd - open - 1 <= 9 && digitsEnd < text.size() && text[digitsEnd] == ']') {
+        position = static_cast<int32_t>(digitsEnd) + 1;
+        return 0;
+    }
     const bool rangesAllowed = compile.RangeStatement || compile.RangeArguments;
     std::size_t i = open + 1;
     std::size_t termStart = i;
@@ -385,7 +393,10 @@ int32_t CheckSubscript(std::string& text, int32_t& position, uint8_t& nameSeen) 
 
     while (i < text.size()) {
         const char c = text[i];
-        if (std::string_view("!$%&\\_`~").find(c) != std::string_view::npos) {
+        // Digits, the most usual characters of a subscript, are looked at first.
+        if (IsDigit(c)) {
+            ++i;
+        } else if (std::string_view("!$%&\\_`~").find(c) != std::string_view::npos) {
             if (i == termStart) break;  // ErrBadSubscript
             nameSeen = 1;
             holdsName = true;
@@ -396,8 +407,6 @@ int32_t CheckSubscript(std::string& text, int32_t& position, uint8_t& nameSeen) 
             ++i;
         } else if (IsArithmetic(c)) {
             holdsOperator = true;
-            ++i;
-        } else if (IsDigit(c)) {
             ++i;
         } else if (c == ListSeparator) {
             if (i > termStart && IsArithmetic(text[i - 1])) break;

@@ -13,6 +13,23 @@
 
 namespace qel {
 
+namespace {
+
+// A subscript as a number, as ParseIntegerText reads it; the usual one, a few
+// digits, is read where it stands.
+void ReadSubscriptNumber(std::string_view text, int32_t& value, bool& ok) {
+    if (!text.empty() && text.size() <= 9 &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        value = 0;
+        for (char c : text) value = value * 10 + (c - '0');
+        ok = true;
+        return;
+    }
+    ParseIntegerText(std::string(text), value, ok);
+}
+
+}  // namespace
+
 void SortUsedVariables() {
     TModuleRecord* m = CurrentModule;
     if (!m) return;
@@ -48,11 +65,11 @@ void SortUsedVariables() {
             // Subscripts in turn, so that X[2,10] follows X[2,9].
             std::size_t p = bracket + 1;
             while (p <= k.name.size()) {
-                std::size_t e = k.name.find_first_of(std::string(1, ListSeparator) + "]", p);
-                if (e == std::string::npos) e = k.name.size();
+                std::size_t e = p;
+                while (e < k.name.size() && k.name[e] != ListSeparator && k.name[e] != ']') ++e;
                 int32_t value = 0;
                 bool ok = false;
-                ParseIntegerText(std::string(k.name.substr(p, e - p)), value, ok);
+                ReadSubscriptNumber(k.name.substr(p, e - p), value, ok);
                 k.indexKey = k.indexKey * 10000 + (ok ? value : 0);
                 if (e >= k.name.size() || k.name[e] == ']') break;
                 p = e + 1;

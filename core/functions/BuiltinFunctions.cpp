@@ -87,14 +87,14 @@ int32_t FindBuiltinFunction(const std::string& name, bool parenthesisFollows) {
     // Without "(" only PI is one: most names (variables) are told apart uncopied.
     if (!parenthesisFollows && !(name.size() == 2 && AsciiUpper(name[0]) == 'P' && AsciiUpper(name[1]) == 'I'))
         return 0;
-    std::string upper = UpperCaseAscii(name);
-    char letter = FirstLetter(upper);
+    // The name is compared in capitals where it stands, without a copy.
+    const char letter = name.empty() ? '\0' : AsciiUpper(name[0]);
     if (letter < 'A' || letter > 'Z') return 0;
     int first = BuiltinIndex[letter - 'A'];
     int end = letter == 'Z' ? BuiltinFunctionCount + 1 : BuiltinIndex[letter - 'A' + 1];
     if (first < 1) return 0;  // table not built
     for (int i = first; i < end && i <= BuiltinFunctionCount; ++i) {
-        if (BuiltinFunctions[i] && BuiltinFunctions[i]->UpperName == upper) return i;
+        if (BuiltinFunctions[i] && SameAsciiCapitals(BuiltinFunctions[i]->UpperName, name)) return i;
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "core/model/ArrayFirstElements.h"
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include "core/model/VariableTable.h"
@@ -20,10 +22,11 @@ std::unordered_map<const TModuleRecord*, TArrayFirstElements>& Known() {
     return known;
 }
 
-// The name before the "[" of an array element, empty for any other name.
-std::string ArrayBase(const TVariableRecord& v) {
+// The name before the "[" of an array element, empty for any other name; it looks
+// into the variable's name, which outlives every use here.
+std::string_view ArrayBase(const TVariableRecord& v) {
     const std::size_t b = v.UpperName.find('[');
-    return b == std::string::npos ? std::string() : v.UpperName.substr(0, b);
+    return b == std::string::npos ? std::string_view() : std::string_view(v.UpperName).substr(0, b);
 }
 
 }  // namespace
@@ -42,8 +45,9 @@ int32_t FirstArrayElement(const TModuleRecord& module, const std::string& upperB
     for (int32_t j = k.upTo + 1; j <= upTo; ++j) {
         const TVariableRecord* v = VariableAt(module, j);
         if (!v) continue;
-        // emplace keeps an earlier element of the same array.
-        if (std::string base = ArrayBase(*v); !base.empty()) k.first.emplace(std::move(base), j);
+        // try_emplace keeps an earlier element of the same array (and makes no entry
+        // to throw away when there is one).
+        if (const std::string_view base = ArrayBase(*v); !base.empty()) k.first.try_emplace(std::string(base), j);
     }
     k.upTo = std::max(k.upTo, upTo);
     const auto found = k.first.find(upperBase);

@@ -30,8 +30,8 @@ void ReserveAtLeast(std::vector<T>& list, std::size_t count) {
 // Makes room for one more element in a list whose capacity is counted in bytes,
 // growing it by a fixed step as the stored form does. False when memory runs out.
 template <class T>
-bool GrowFor(std::vector<T>& list, int32_t& capacityBytes, std::size_t elementBytes,
-             int32_t growBytes) {
+[[gnu::noinline]] bool GrowCounted(std::vector<T>& list, int32_t& capacityBytes, std::size_t elementBytes,
+                                   int32_t growBytes) {
     std::size_t needed = (list.size() + 1) * elementBytes;
     if (capacityBytes < 0) capacityBytes = 0;
     if (needed <= static_cast<std::size_t>(capacityBytes)) {
@@ -56,6 +56,16 @@ bool GrowFor(std::vector<T>& list, int32_t& capacityBytes, std::size_t elementBy
     return true;
 }
 
+// GrowCounted, with the usual case (the room counted and the memory for it
+// reserved, as for nearly every token of a compile) decided here.
+template <class T>
+inline bool GrowFor(std::vector<T>& list, int32_t& capacityBytes, std::size_t elementBytes, int32_t growBytes) {
+    if (capacityBytes >= 0 && (list.size() + 1) * elementBytes <= static_cast<std::size_t>(capacityBytes) &&
+        list.capacity() >= static_cast<std::size_t>(capacityBytes) / elementBytes)
+        return true;
+    return GrowCounted(list, capacityBytes, elementBytes, growBytes);
+}
+
 void AppendToChain(TCallRecord*& head, TCallRecord* record) {
     record->Next = nullptr;
     if (!head) {
@@ -75,10 +85,12 @@ void ChainInto(TCallRecord* TEquationRecord::*chain, TCallRecord* record) {
     AppendToChain(CurrentCompile().CurrentEquation->*chain, record);
 }
 
-// A fresh record for code about to be compiled: empty lists, no chains, solver
-// values not yet evaluated.
-void ClearForNewCode(TEquationRecord& eq) {
-    eq = TEquationRecord{};
+// Readies a record just made (and not taken over by re-use) for code about to be
+// compiled: empty lists with their first room, no chains, solver values not yet
+// evaluated. All else has its defaults already; CompiledUnits, set for the re-use
+// search, is not kept by code compiled anew.
+void PrepareForNewCode(TEquationRecord& eq) {
+    eq.CompiledUnits = TUnitSettings{};
     eq.PartKind = 0;
     eq.RealPartTarget = 0;
     eq.ImagPartTarget = 0;
@@ -223,7 +235,7 @@ int32_t NewEquation(const std::string& text, int32_t line) {
     int32_t reused = 0;
     if (!compile.CompileWithoutReuse) reused = ReuseCompiledEquation(text);
     if (!reused) {
-        ClearForNewCode(*eq);
+        PrepareForNewCode(*eq);
         SolutionAvailable = 0;
     }
 

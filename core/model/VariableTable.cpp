@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/compiler/Subscripts.h"
@@ -65,13 +66,18 @@ const TVarDefaults& DefaultsForName(const std::string& name) { return DefaultsFo
 
 std::string NameToUpper(const std::string& name) { return UpperCaseAscii(name); }
 
-int32_t NameHashStart(const std::string& upperName) {
+namespace {
+
+// The name hash and the probes read a name in any case as its ASCII capitals, where
+// they stand: the compiler looks up every operand, and a copy in capitals for each
+// would cost more than the look-up.
+int32_t HashStart(std::string_view name) {
     // FNV-1a over every character, then mixed, so that names differing anywhere (the
     // elements X[1] .. X[9000] of one array too) start their probes apart.
-    const std::size_t len = std::min(upperName.size(), MaxNameLength);
+    const std::size_t len = std::min(name.size(), MaxNameLength);
     uint32_t h = 2166136261u;
     for (std::size_t i = 0; i < len; ++i) {
-        h ^= static_cast<unsigned char>(upperName[i]);
+        h ^= static_cast<unsigned char>(AsciiUpper(name[i]));
         h *= 16777619u;
     }
     h ^= h >> 16;
@@ -80,13 +86,17 @@ int32_t NameHashStart(const std::string& upperName) {
     return static_cast<int32_t>(h % static_cast<uint32_t>(NameHashSlots)) + 1;
 }
 
+}  // namespace
+
+int32_t NameHashStart(const std::string& upperName) { return HashStart(upperName); }
+
 namespace {
 
 // Linear probing: from the name's start slot to the slot holding the name, or to the
 // first empty slot (the first deleted one passed is reused, so deletions do not
 // lengthen later probes).
-int32_t ProbeNameSlot(const TModuleRecord& m, const std::string& key) {
-    int32_t slot = NameHashStart(key);
+int32_t ProbeNameSlot(const TModuleRecord& m, std::string_view name) {
+    int32_t slot = HashStart(name);
     int32_t firstDeleted = 0;
     // At most one full turn: a table whose free slots were all used up by renames
     // still ends the probe, at the first deleted slot.
@@ -95,7 +105,7 @@ int32_t ProbeNameSlot(const TModuleRecord& m, const std::string& key) {
         if (entry == 0) return firstDeleted ? firstDeleted : slot;
         if (entry < 0) {
             if (!firstDeleted) firstDeleted = slot;
-        } else if (const TVariableRecord* v = VariableAt(m, entry); v && v->UpperName == key) {
+        } else if (const TVariableRecord* v = VariableAt(m, entry); v && SameAsciiCapitals(v->UpperName, name)) {
             return slot;
         }
         slot = slot % NameHashSlots + 1;
@@ -109,19 +119,18 @@ int32_t FindNameSlot(const std::string& upperName) {
     TModuleRecord* m = CurrentModule;
     if (!m) return 0;
     EnsureTables(*m);
-    if (upperName.size() <= MaxNameLength) return ProbeNameSlot(*m, upperName);
-    return ProbeNameSlot(*m, upperName.substr(0, MaxNameLength));
+    return ProbeNameSlot(*m, std::string_view(upperName).substr(0, MaxNameLength));
 }
 
 namespace {
 
-// The variable of an upper-case name, 0 when absent; slot is where the probe ended:
+// The variable of a name (any case), 0 when absent; slot is where the probe ended:
 // the name's slot, or the one it is to be entered in.
-int32_t FindVariableSlot(TModuleRecord& m, const std::string& key, int32_t& slot) {
+int32_t FindVariableSlot(TModuleRecord& m, const std::string& name, int32_t& slot) {
     EnsureTables(m);
-    slot = ProbeNameSlot(m, key);
+    slot = ProbeNameSlot(m, name);
     const int32_t index = slot > 0 ? std::max<int32_t>(m.NameHash[slot], 0) : 0;
-    if (m.Index > 0 && key == m.UpperName) SetError(ErrOwnNameUsed);
+    if (m.Index > 0 && SameAsciiCapitals(m.UpperName, name)) SetError(ErrOwnNameUsed);
     return index;
 }
 
@@ -133,7 +142,7 @@ int32_t FindVariable(const std::string& name) {
     // No variable has a longer name, and cutting it could find a different one.
     if (name.size() > MaxNameLength) return 0;
     int32_t slot = 0;
-    return FindVariableSlot(*m, NameToUpper(name), slot);
+    return FindVariableSlot(*m, name, slot);
 }
 
 int32_t FindVariableIn(TModuleRecord* module, const std::string& name) {
@@ -258,7 +267,7 @@ void RegisterVariableUse(int32_t index, const std::string& name) {
     m->UsedList[++m->NumUsed] = static_cast<int16_t>(index);
 }
 
-int32_t FindOrAddVariable(const std::string& name, int32_t textPos, const std::string& /*text*/) {
+int32_t FindOrAddVariable(const std::string& name, int32_t textPos) {
     TCompileContext& compile = CurrentCompile();
     // A longer name would be cut and could merge with another variable.
     if (name.size() > MaxNameLength) {
@@ -268,7 +277,7 @@ int32_t FindOrAddVariable(const std::string& name, int32_t textPos, const std::s
     TModuleRecord* m = CurrentModule;
     if (!m) return 0;
     int32_t slot = 0;
-    int32_t index = name.empty() ? 0 : FindVariableSlot(*m, NameToUpper(name), slot);
+    int32_t index = name.empty() ? 0 : FindVariableSlot(*m, name, slot);
     if (ErrorCode != 0) return index;
     if (index == 0) {
         index = AddVariableAt(name, slot);

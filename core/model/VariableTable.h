@@ -44,7 +44,7 @@ int32_t AddVariable(const std::string& name);
 // Enters the variable in the used and solve lists once per compile.
 void RegisterVariableUse(int32_t index, const std::string& name);
 // The compiler's entry point for a variable of the main program or a module.
-int32_t FindOrAddVariable(const std::string& name, int32_t textPos = 0, const std::string& text = {});
+int32_t FindOrAddVariable(const std::string& name, int32_t textPos = 0);
 // Position of a parameter or local of the routine being compiled (0 with an error).
 int32_t FindOrAddLocal(const std::string& name, int32_t textPos = 0);
 // Sets ErrIllegalName or ErrNameTooLong when the name is not a legal variable name;

@@ -3,6 +3,7 @@
 // names, keywords and unit names are keyed by their ASCII capitals.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace qel {
 
@@ -20,6 +21,16 @@ inline unsigned char UpperChar1252(unsigned char c) {
 }
 
 inline char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// True when text in ASCII capitals is upper: a name compared with an upper-case key
+// where it stands, without a copy in capitals.
+inline bool SameAsciiCapitals(std::string_view upper, std::string_view text) {
+    if (upper.size() != text.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (upper[i] != AsciiUpper(text[i])) return false;
+    }
+    return true;
+}
 
 inline std::string UpperCaseAscii(std::string text) {
     for (char& c : text) c = AsciiUpper(c);

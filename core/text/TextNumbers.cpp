@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
+#include <string_view>
 #include "core/base/LocaleSettings.h"
 #include "core/base/NumericHelpers.h"
 #include "core/text/ExactDigits.h"
@@ -80,21 +81,22 @@ constexpr std::array<Extended, kExactPowers> kPowersOfTen = [] {
 // A checked number of at most 19 digits whose exponent, less its decimals, is within
 // 27: its digits and the power of ten are exact, and one multiplication or division
 // rounds once, to the same nearest value the general conversion finds. Most
-// constants with decimals (1.0001, 3.25E-2) are such numbers. False for the others.
-bool ParseShortDecimal(const std::string& s, Extended& value) {
+// constants with decimals (1.0001, 3.25E-2) are such numbers. The decimal point is
+// point, the exponent letter E or e. False for the others.
+bool ParseShortDecimal(std::string_view s, char point, Extended& value) {
     std::size_t i = (s[0] == '+' || s[0] == '-') ? 1 : 0;
     uint64_t whole = 0;
     int digits = 0;
     int decimals = 0;
-    bool point = false;
+    bool pointSeen = false;
     for (; i < s.size() && s[i] != 'E' && s[i] != 'e'; ++i) {
-        if (s[i] == '.') {
-            point = true;
+        if (s[i] == point) {
+            pointSeen = true;
             continue;
         }
         if (++digits > 19) return false;
         whole = whole * 10 + static_cast<uint64_t>(s[i] - '0');
-        decimals += point ? 1 : 0;
+        decimals += pointSeen ? 1 : 0;
     }
     int exponent = 0;
     if (i < s.size()) {
@@ -155,7 +157,7 @@ void ParseExtended(const std::string& text, Extended& value, int32_t& errorPos) 
         errorPos = 0;
         return;
     }
-    if (ParseShortDecimal(s, value)) {
+    if (ParseShortDecimal(s, '.', value)) {
         errorPos = 0;
         return;
     }
@@ -194,6 +196,29 @@ Extended ParseValueText(const std::string& text, bool& ok) {
     Extended v = 0;
     ok = TryParseExtended(s, v);
     return ok ? v : BlankValue;
+}
+
+bool ParsePlainNumber(std::string_view text, Extended& value) {
+    const char point = DecimalSeparator;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    std::size_t digits = 0;
+    while (i < n && IsDigit(text[i])) ++i, ++digits;
+    if (i < n && text[i] == point) {
+        ++i;
+        while (i < n && IsDigit(text[i])) ++i, ++digits;
+    }
+    // A trailing point is read as ".0" by the general reader: left to it.
+    if (digits == 0 || text[i - 1] == point) return false;
+    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+        std::size_t exponentDigits = 0;
+        while (i < n && IsDigit(text[i])) ++i, ++exponentDigits;
+        if (exponentDigits == 0) return false;
+    }
+    if (i < n) return false;
+    return ParseShortDecimal(text, point, value);
 }
 
 void ParseIntegerText(const std::string& text, int32_t& value, bool& ok) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include "core/base/Types.h"
 
 namespace qel {
@@ -19,6 +20,11 @@ bool TryParseExtended(const std::string& text, Extended& value);
 // separator is allowed and INF / INFINITY (optionally negative) give InfiniteValue.
 // On failure ok is false and the result is BlankValue.
 Extended ParseValueText(const std::string& text, bool& ok);
+// The quick reader for the constants of equations: digits with at most one decimal
+// separator (not the last character) and an optional exponent (E or e, optional
+// sign, digits), nothing else. True with the very value ParseValueText gives; false
+// when the text is not of this form or its value needs the general conversion.
+bool ParsePlainNumber(std::string_view text, Extended& value);
 // The number truncated toward zero; ok false (value 0) when the text is not a number
 // or the number lies outside the int32 range.
 void ParseIntegerText(const std::string& text, int32_t& value, bool& ok);

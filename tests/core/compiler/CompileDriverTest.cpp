@@ -770,12 +770,13 @@ TEST_F(CompileDriverTest, ATextCompilesTheSameAfterAnotherAsItDoesFirst) {
 
 TEST_F(CompileDriverTest, UsedVariablesAreSortedByNameAndArrayIndex) {
     CurrentModule = MainModule;
-    const char* names[] = {"X[2,10]", "b", "X[2,9]", "A", "X[10]", "X[2]"};
+    const char* names[] = {"X[2,10]", "b", "X[2,9]", "A", "X[10]", "X[2]", "X[-3]", "X[1000000000]"};
     for (const char* n : names) RegisterVariableUse(FindOrAddVariable(n), "");
     SortUsedVariables();
     std::vector<std::string> sorted;
     for (int32_t i = 1; i <= MainModule->NumUsed; ++i) sorted.push_back(MainModule->Variables[MainModule->UsedList[i]]->Name);
-    EXPECT_EQ(sorted, (std::vector<std::string>{"A", "b", "X[2]", "X[10]", "X[2,9]", "X[2,10]"}));
+    EXPECT_EQ(sorted,
+              (std::vector<std::string>{"A", "b", "X[-3]", "X[2]", "X[10]", "X[2,9]", "X[2,10]", "X[1000000000]"}));
 }
 
 }  // namespace

@@ -90,6 +90,28 @@ TEST_F(NormaliserTest, CharacterSetsFollowTheDecimalSeparator) {
     EXPECT_EQ(DelimiterString[13], ';');
 }
 
+// The look-ups by character code must say what the strings say, for every code
+// and under either separator (a set left from the other one splits names wrongly).
+TEST_F(NormaliserTest, CharacterLookupsAgreeWithTheSets) {
+    for (char separator : {',', '.'}) {
+        BuildCharacterSets(separator);
+        for (int code = 0; code < 256; ++code) {
+            const char c = static_cast<char>(code);
+            const std::size_t p = OperatorString.find(c);
+            EXPECT_EQ(OperatorPosition(c), p == std::string::npos ? 0 : static_cast<int32_t>(p) + 1)
+                << code << " separator " << separator;
+            EXPECT_EQ(IsDelimiter(c), DelimiterString.find(c) != std::string::npos) << code << " separator " << separator;
+        }
+    }
+    BuildCharacterSets(',');
+    EXPECT_EQ(OperatorPosition(';'), 4);
+    EXPECT_FALSE(IsDelimiter(','));
+    BuildCharacterSets('.');
+    EXPECT_EQ(OperatorPosition(','), 4);
+    EXPECT_EQ(OperatorPosition(';'), 0);
+    EXPECT_TRUE(IsDelimiter(','));
+}
+
 TEST_F(NormaliserTest, NormalisedForms) {
     struct Case {
         std::string input;
@@ -123,6 +145,24 @@ TEST_F(NormaliserTest, NormalisedForms) {
     for (const Case& c : cases) {
         EXPECT_EQ(Normalised(c.input), c.expected) << c.input;
         EXPECT_EQ(ErrorCode, 0) << c.input;
+    }
+}
+
+// Each unary "+" that goes shifts the positions after it: errors found later are
+// placed back in the typed text by the count.
+TEST_F(NormaliserTest, RemovedSignsAreCountedForPositions) {
+    const struct {
+        const char* input;
+        const char* expected;
+        int32_t shift;
+    } cases[] = {{"x=a+b", "(x)=(a+b)", 0}, {"+x=(+a)", "(x)=((a))", -2}, {"x=f(+a,+b)*(+c)", "(x)=(f(a,b)*(c))", -3},
+                 {"x=a*+-b", "(x)=(a*\xC0" "b)", 0}, {"x=(+++a)", "(x)=((a))", -2},
+                 {"x=(++-a)", "(x)=((\xC0" "a))", -1}};
+    for (const auto& c : cases) {
+        const std::string text = Normalised(c.input);
+        EXPECT_EQ(ErrorCode, 0) << c.input;
+        EXPECT_EQ(text, std::string(c.expected) + E) << c.input;
+        EXPECT_EQ(CurrentCompile().TextPosShift, c.shift) << c.input;
     }
 }
 

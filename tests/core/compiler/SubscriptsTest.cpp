@@ -94,6 +94,23 @@ TEST_F(SubscriptsTest, CheckerReportsNamesAndWhereItStopped) {
     text = "X[1";
     position = 2;
     EXPECT_EQ(CheckSubscript(text, position, nameSeen), 14);
+
+    // Digits alone, up to and past what a subscript can hold.
+    const struct {
+        const char* text;
+        int32_t error;
+        int32_t position;
+    } digits[] = {{"X[7]+1", 0, 4}, {"X[007]", 0, 6}, {"X[123456789]*2", 0, 12}, {"X[2147483647]", 0, 13},
+                  {"X[2147483648]", ErrBadSubscript, 13}, {"X[99999999999]", ErrBadSubscript, 14}, {"X[12", 14, 4}};
+    for (const auto& c : digits) {
+        text = c.text;
+        position = 2;
+        nameSeen = 1;
+        EXPECT_EQ(CheckSubscript(text, position, nameSeen), c.error) << c.text;
+        EXPECT_EQ(position, c.position) << c.text;
+        EXPECT_EQ(nameSeen, 0) << c.text;
+        EXPECT_EQ(text, c.text);
+    }
 }
 
 TEST_F(SubscriptsTest, VariableNamesAreReducedWhenChecked) {

@@ -110,6 +110,62 @@ TEST_F(TextNumbersTest, ParseExtendedGivesTheNearestValueOfEveryDecimal) {
     freelocale(c);
 }
 
+// The quick reader of equation constants must give what the user-number reader
+// gives, bit for bit, whenever it takes a text, and leave every other form to it.
+TEST_F(TextNumbersTest, ParsePlainNumberAgreesWithTheUserNumberReader) {
+    // A text it takes has the value of the general reader; one it leaves keeps value.
+    auto readAlike = [](const std::string& text) {
+        Extended quick = -7;
+        const bool taken = ParsePlainNumber(text, quick);
+        bool ok = false;
+        const Extended general = ParseValueText(text, ok);
+        if (!taken) {
+            EXPECT_EQ(quick, -7) << text;
+            return false;
+        }
+        EXPECT_TRUE(ok) << text;
+        EXPECT_EQ(std::memcmp(&quick, &general, 10), 0) << text << " read as " << static_cast<double>(quick);
+        return true;
+    };
+    DecimalSeparator = '.';
+    for (const char* text : {"0.1", "1.0001", "3.25E-2", "3.25e-2", "0.5e+3", ".5", "0.30000000000000004", "7E0",
+                             "999999999999999999.5", "1844674407370955161", "1E27", "1E-27", "2.5e10", "0.000",
+                             "1234567.890123456789", "1234567890123456789E-27", "00000000000000001.5"})
+        EXPECT_TRUE(readAlike(text)) << text;
+    // A sweep of mantissas and exponents, some beyond what it takes.
+    uint64_t state = 4321;
+    auto next = [&state] { return state = state * 6364136223846793005ULL + 1442695040888963407ULL; };
+    int taken = 0;
+    for (int k = 0; k < 20000; ++k) {
+        const int digits = 1 + static_cast<int>(next() >> 59) % 21;
+        std::string mantissa;
+        for (int d = 0; d < digits; ++d) mantissa += static_cast<char>('0' + (next() >> 60) % 10);
+        const std::size_t point = (next() >> 40) % mantissa.size();
+        mantissa.insert(point, ".");
+        const int exponent = static_cast<int>((next() >> 40) % 81) - 40;
+        taken += readAlike(mantissa + ((next() >> 63) ? "e" : "E") + std::to_string(exponent));
+        taken += readAlike(mantissa);
+    }
+    EXPECT_GT(taken, 20000);
+    DecimalSeparator = ',';
+    for (const char* text : {"1,5", "0,001", "2,5E-3", "12345,6789e2"}) EXPECT_TRUE(readAlike(text)) << text;
+    // Forms left to the general reader: what it refuses, what it reads its own way,
+    // and what needs the library conversion.
+    const struct {
+        const char* text;
+        char separator;
+    } others[] = {{"", '.'},     {".", '.'},      {"5.", '.'},     {"-1.5", '.'},   {"+1.5", '.'},  {"1 .5", '.'},
+                  {"1.5 ", '.'}, {"1.2.3", '.'},  {"1E", '.'},     {"1E+", '.'},    {"1E5.5", '.'}, {"1.5RAD", '.'},
+                  {"INF", '.'},  {"1,5", '.'},    {"1.5", ','},    {"1E1001", '.'}, {"1E-28", '.'}, {"0x10", '.'},
+                  {"12345678901234567890.1", '.'}, {"1E28", '.'}};
+    for (const auto& c : others) {
+        DecimalSeparator = c.separator;
+        Extended value = -7;
+        EXPECT_FALSE(ParsePlainNumber(c.text, value)) << c.text << " separator " << c.separator;
+        EXPECT_EQ(value, -7) << c.text;
+    }
+}
+
 TEST_F(TextNumbersTest, ParseExtendedRefusesOverflowInsteadOfGivingInfinity) {
     for (const char* text : {"1E99999", "-1E5000", "9E4932"}) {
         SCOPED_TRACE(text);
