@@ -306,26 +306,35 @@ void NoteTerms(TEvaluationFrame& f, Extended l, Extended r) {
     f.LargestTerm = std::max(f.LargestTerm, std::max(std::fabs(l), std::fabs(r)));
 }
 
+// "+", "-", "=", "*" or "/" of l and the top r in real mode. In line wherever it is
+// used: the plain code below calls it with the operator known.
+[[gnu::always_inline]] inline Extended RealArithmetic(TEvaluationFrame& f, TTokenCode t, Extended l, Extended r) {
+    switch (t) {
+    case tkPlus:
+        NoteTerms(f, l, r);
+        return l + r;
+    case tkMinus:
+        NoteTerms(f, l, r);
+        return l - r;
+    case tkEquals:
+        f.Equation->ResidualScale = ResidualScaleFor(l, r, f.LargestTerm);
+        return l - r;
+    case tkTimes:
+        return l * r;
+    default:
+        return l / r;  // a zero divisor raises the fault flag
+    }
+}
+
 void RealBinary(TEvaluationFrame& f, TTokenCode t) {
     if (!f.Require(2)) return;
     const Extended r = f.Values[static_cast<std::size_t>(f.Count)];
     const Extended l = f.Values[static_cast<std::size_t>(f.Count - 1)];
     Extended result = 0;
     switch (t) {
-    case tkPlus:
-        NoteTerms(f, l, r);
-        result = l + r;
+    case tkPlus: case tkMinus: case tkEquals: case tkTimes: case tkDivide:
+        result = RealArithmetic(f, t, l, r);
         break;
-    case tkMinus:
-        NoteTerms(f, l, r);
-        result = l - r;
-        break;
-    case tkEquals:
-        f.Equation->ResidualScale = ResidualScaleFor(l, r, f.LargestTerm);
-        result = l - r;
-        break;
-    case tkTimes: result = l * r; break;
-    case tkDivide: result = l / r; break;  // a zero divisor raises the fault flag
     case tkPower:
         if (!RealPower(f, l, r, result)) return;
         break;
@@ -617,26 +626,23 @@ TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults) {
             *top = -*top;
             break;
         case tkPlus:
-            NoteTerms(f, top[-1], top[0]);
-            top[-1] = top[-1] + top[0];
+            top[-1] = RealArithmetic(f, tkPlus, top[-1], top[0]);
             --top;
             break;
         case tkMinus:
-            NoteTerms(f, top[-1], top[0]);
-            top[-1] = top[-1] - top[0];
+            top[-1] = RealArithmetic(f, tkMinus, top[-1], top[0]);
             --top;
             break;
         case tkEquals:
-            f.Equation->ResidualScale = ResidualScaleFor(top[-1], top[0], f.LargestTerm);
-            top[-1] = top[-1] - top[0];
+            top[-1] = RealArithmetic(f, tkEquals, top[-1], top[0]);
             --top;
             break;
         case tkTimes:
-            top[-1] = top[-1] * top[0];
+            top[-1] = RealArithmetic(f, tkTimes, top[-1], top[0]);
             --top;
             break;
         case tkDivide:
-            top[-1] = top[-1] / top[0];
+            top[-1] = RealArithmetic(f, tkDivide, top[-1], top[0]);
             --top;
             break;
         case tkPower: {
