@@ -37,14 +37,10 @@ constexpr int32_t kEndMarkCode = 0xC1;
 
 // The code of every character in the conversion: its operator position below 194,
 // the character code itself from 194 on.
-class TCharCodes {
-public:
-    int32_t Of(char c) const {
-        const int32_t code = static_cast<unsigned char>(c);
-        return code >= kSpliceCode ? code : OperatorPosition(c);
-    }
-    int32_t OperatorAt(char c) const { return OperatorPosition(c); }
-};
+int32_t CharCode(char c) {
+    const int32_t code = static_cast<unsigned char>(c);
+    return code >= kSpliceCode ? code : OperatorPosition(c);
+}
 
 // Ten digits and the decimal separator start a number, the letters (and at times
 // "@") a name; the digits and letters are always in these sets.
@@ -344,6 +340,7 @@ void CompileName(std::string& text, int32_t& position) {
     name.End = static_cast<int32_t>(end);
     name.Name.assign(text, first, end - first);
     name.UpperName = name.Name;
+    // Upper-cased in place: NameToUpper's copy costs more, and every name comes here.
     for (char& c : name.UpperName) c = AsciiUpper(c);
     name.Next = end < text.size() ? text[end] : '\0';
 
@@ -374,7 +371,6 @@ void CompileName(std::string& text, int32_t& position) {
 void ConvertToPostfix(std::string& text) {
     ErrorCode = 0;
     int32_t position = 0;
-    const TCharCodes codes;
     // The bottom blank has code 0, so no operator pops it. A string keeps a stack of
     // a usual statement's depth without allocating.
     std::string stack(1, ' ');
@@ -390,7 +386,7 @@ void ConvertToPostfix(std::string& text) {
            static_cast<unsigned char>(stack.back()) != kEndMarkCode && ErrorCode <= 0) {
         ++position;
         const char ch = text[static_cast<std::size_t>(position) - 1];
-        const int32_t c = codes.Of(ch);
+        const int32_t c = CharCode(ch);
         if (c == 0) {
             const bool number = StartsNumber(ch);
             const bool name = !number && StartsName(ch);
@@ -424,11 +420,11 @@ void ConvertToPostfix(std::string& text) {
                 fail(ErrSyntax);
                 break;
             }
-            while (stack.size() > 2 && codes.Of(stack.back()) != tkLeftParen) {
-                AppendToken(codes.Of(stack.back()));
+            while (stack.size() > 2 && CharCode(stack.back()) != tkLeftParen) {
+                AppendToken(CharCode(stack.back()));
                 stack.pop_back();
             }
-            if (codes.Of(stack.back()) != tkLeftParen) {
+            if (CharCode(stack.back()) != tkLeftParen) {
                 fail(1);
                 break;
             }
@@ -463,7 +459,7 @@ void ConvertToPostfix(std::string& text) {
             EmitUserFunctionCall();
         } else {
             // End, separator, operators and function opcodes.
-            const int32_t d = position > 1 ? codes.OperatorAt(text[static_cast<std::size_t>(position) - 2]) : 0;
+            const int32_t d = position > 1 ? OperatorPosition(text[static_cast<std::size_t>(position) - 2]) : 0;
             if (d > tkArgSeparator && (c <= tkPower || d > tkPower)) {
                 fail(ErrSyntax);
                 break;
@@ -473,12 +469,12 @@ void ConvertToPostfix(std::string& text) {
                 fail(ErrSyntax);
                 break;
             }
-            int32_t t = codes.Of(stack.back());
+            int32_t t = CharCode(stack.back());
             // An open parenthesis is closed only by its ")".
             while ((t >= c || t > tkColon) && t != tkLeftParen && stack.size() > 1) {
                 AppendToken(t);
                 stack.pop_back();
-                t = codes.Of(stack.back());
+                t = CharCode(stack.back());
             }
             stack.push_back(ch);
             expectOperand = c != tkEnd;
@@ -494,7 +490,7 @@ void ConvertToPostfix(std::string& text) {
         SetError(ErrSyntax);
     } else if (stack.size() > 2) {
         // Something was left open when the end was reached.
-        SetError(codes.Of(stack[stack.size() - 2]) == tkLeftParen ? ErrUnmatchedParentheses : ErrSyntax);
+        SetError(CharCode(stack[stack.size() - 2]) == tkLeftParen ? ErrUnmatchedParentheses : ErrSyntax);
     }
     if (ErrorCode > 0) ClearExpansionQueue();
 }
