@@ -346,6 +346,23 @@ void DropOutsideEntries(TModuleRecord* m, int32_t n) {
     }
 }
 
+// Deals the entries of the lists fromHeads[1..n], taken in turn, out to the ends of
+// the lists toHeads[1..n] their ToKey names: each of these then holds its entries in
+// the order of the lists they came from. tails has room for n + 1.
+template <int32_t TIncidenceEntry::*FromNext, int32_t TIncidenceEntry::*ToNext, int32_t TIncidenceEntry::*ToKey>
+void DealOut(std::vector<TIncidenceEntry>& E, const std::vector<int32_t>& fromHeads, std::vector<int32_t>& toHeads,
+             std::vector<int32_t>& tails, int32_t n) {
+    for (int32_t k = 1; k <= n; ++k) toHeads[k] = tails[k] = 0;
+    for (int32_t f = 1; f <= n; ++f)
+        for (int32_t h = fromHeads[f]; h; h = E[h].*FromNext) {
+            const int32_t k = E[h].*ToKey;
+            (tails[k] ? E[tails[k]].*ToNext : toHeads[k]) = h;
+            tails[k] = h;
+        }
+    for (int32_t k = 1; k <= n; ++k)
+        if (tails[k]) E[tails[k]].*ToNext = 0;
+}
+
 // Every row list of 1..n in ascending column order and every column list in
 // ascending row order, as SortIncidenceLists leaves them, when every entry of these
 // lists lies in rows and columns 1..n (as after the steps before): the entries are
@@ -360,26 +377,10 @@ bool RelinkInOrder(TModuleRecord* m, int32_t n) {
     } catch (const std::bad_alloc&) {
         return false;  // the lists are sorted one by one instead
     }
-    for (int32_t r = 1; r <= n; ++r) m->RowHeads[r] = 0;
-    for (int32_t c = 1; c <= n; ++c)
-        for (int32_t h = m->ColumnHeads[c]; h; h = E[h].NextInColumn) {
-            const int32_t r = E[h].Row;
-            (tails[r] ? E[tails[r]].NextInRow : m->RowHeads[r]) = h;
-            tails[r] = h;
-        }
-    for (int32_t r = 1; r <= n; ++r) {
-        if (tails[r]) E[tails[r]].NextInRow = 0;
-        tails[r] = 0;
-        m->ColumnHeads[r] = 0;
-    }
-    for (int32_t r = 1; r <= n; ++r)
-        for (int32_t h = m->RowHeads[r]; h; h = E[h].NextInRow) {
-            const int32_t c = E[h].Column;
-            (tails[c] ? E[tails[c]].NextInColumn : m->ColumnHeads[c]) = h;
-            tails[c] = h;
-        }
-    for (int32_t c = 1; c <= n; ++c)
-        if (tails[c]) E[tails[c]].NextInColumn = 0;
+    DealOut<&TIncidenceEntry::NextInColumn, &TIncidenceEntry::NextInRow, &TIncidenceEntry::Row>(
+        E, m->ColumnHeads, m->RowHeads, tails, n);
+    DealOut<&TIncidenceEntry::NextInRow, &TIncidenceEntry::NextInColumn, &TIncidenceEntry::Column>(
+        E, m->RowHeads, m->ColumnHeads, tails, n);
     return true;
 }
 
