@@ -93,7 +93,7 @@ struct TEquationRecord {
     // The evaluator's verdict on Tokens, made at their first evaluation: the number of
     // constants the code reads when it is plain arithmetic that may run without the
     // general checks, -2 when it is not. It holds while Tokens keeps PlainTokenCount
-    // entries (-1: not decided); a record cleared for new code decides again.
+    // entries (-1: not decided); a record made for new code starts undecided.
     int32_t PlainConstants = -1;
     int32_t PlainTokenCount = -1;
     Extended RawResidual = BlankValue;
