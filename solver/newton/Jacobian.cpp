@@ -92,8 +92,8 @@ void ComputeJacobian(TBlockSolve* solve) {
     const int32_t first = std::max<int32_t>(m->BlockFirst, 1);
     const int32_t last = std::min<int32_t>(m->BlockLast, static_cast<int32_t>(m->RowHeads.size()) - 1);
     TJacobianKept kept(last - first + 1);
-    // The observer has heard of the entries once; the search for a fault's equation
-    // computes them again without telling it.
+    // The observer has heard of the rows once; the search for a fault's equation
+    // computes the entries again without telling it.
     SweepWithFaultTestAtEnd(kept.Residuals, [&] { ComputeEntries(m, first, last, solve, &kept); },
                             [&] {
                                 kept.RestoreValues(m);
