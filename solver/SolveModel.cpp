@@ -216,9 +216,6 @@ TSolveSummary SolveModel(TModuleRecord& module, const TSolveOptions& options, TS
     if (!summary.Nested) {
         mode.emplace(options.Mode);
         run.emplace(CurrentRun, options.Run);
-        // The restarts draw the same numbers at every solve: a model solves the same
-        // on every run.
-        SeedRestartDraws();
         // A failed block of an earlier solve is not this one's.
         SetErrorDetail(0, {});
     }
@@ -258,7 +255,6 @@ void SolveSingleUnknowns(TSolveObserver* observer) {
         if (CurrentModule) CurrentModule->LastEquation = nullptr;
         return;
     }
-    if (!running) SeedRestartDraws();
     const TLookupDateCheckRound lookupDates;
     SolveSingleUnknownPass(SettingsControl(observer));
 }

@@ -99,6 +99,7 @@ void PrepareForNewCode(TEquationRecord& eq) {
     eq.TokenCapacity = TokenGrowBytes;
     eq.RawResidual = BlankValue;
     eq.ResidualScale = 0;
+    eq.ResidualFloor = 0;
     eq.Residual = BlankValue;
     eq.SingleUnknown = 1;
     eq.FirstVariable = 0;

@@ -99,6 +99,9 @@ struct TEquationRecord {
     Extended RawResidual = BlankValue;
     Extended ResidualScale = 0;
     Extended Residual = BlankValue;
+    // Set by the solver: the least scale of the relative residual, the residual's size
+    // when the equation's variables are at their typical sizes (0: none).
+    Extended ResidualFloor = 0;
     TFluidObject* PropertyObjects = nullptr;
     TCallRecord* CallRecords = nullptr;
     TCallRecord* ListRecords = nullptr;

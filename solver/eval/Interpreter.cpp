@@ -2,7 +2,10 @@
 #include <optional>
 #include "core/model/VariableTable.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -300,48 +303,57 @@ bool RealPower(TEvaluationFrame& f, Extended l, Extended r, Extended& result) {
     return true;
 }
 
-// Terms of a sum or a difference: the rounding noise of its result is relative to
-// the larger of them.
-void NoteTerms(TEvaluationFrame& f, Extended l, Extended r) {
-    f.LargestTerm = std::max(f.LargestTerm, std::max(std::fabs(l), std::fabs(r)));
-}
-
-// "+", "-", "=", "*" or "/" of l and the top r in real mode. In line wherever it is
-// used: the plain code below calls it with the operator known.
-[[gnu::always_inline]] inline Extended RealArithmetic(TEvaluationFrame& f, TTokenCode t, Extended l, Extended r) {
+// "+", "-", "=", "*" or "/" of the value at and the one above it, in real mode; the
+// result and its size go to at. In line wherever it is used: the plain code below
+// calls it with the operator known. A sum is as large as its largest term; a product
+// or quotient carries the size of each factor's terms times the other factor, and is
+// at least as large as itself.
+[[gnu::always_inline]] inline void RealArithmetic(TEvaluationFrame& f, TTokenCode t, Extended* at, int32_t* size) {
+    const Extended l = at[0], r = at[1];
     switch (t) {
     case tkPlus:
-        NoteTerms(f, l, r);
-        return l + r;
+        size[0] = std::max(size[0], size[1]);
+        f.HasSum = true;
+        at[0] = l + r;
+        return;
     case tkMinus:
-        NoteTerms(f, l, r);
-        return l - r;
+        size[0] = std::max(size[0], size[1]);
+        f.HasSum = true;
+        at[0] = l - r;
+        return;
     case tkEquals:
-        f.Equation->ResidualScale = ResidualScaleFor(l, r, f.LargestTerm);
-        return l - r;
+        f.Equation->ResidualScale = ResidualScaleFor(l, r, std::max(size[0], size[1]), f.HasSum);
+        at[0] = l - r;
+        return;
     case tkTimes:
-        return l * r;
-    default:
-        return l / r;  // a zero divisor raises the fault flag
+        at[0] = l * r;
+        size[0] = std::max({size[0] + SizeExponent(r), SizeExponent(l) + size[1], SizeExponent(at[0])});
+        return;
+    default: {
+        at[0] = l / r;  // a zero divisor raises the fault flag
+        const int32_t divisor = SizeExponent(r);
+        size[0] = std::max({size[0] - divisor, SizeExponent(l) + size[1] - 2 * divisor, SizeExponent(at[0])});
+        return;
+    }
     }
 }
 
 void RealBinary(TEvaluationFrame& f, TTokenCode t) {
     if (!f.Require(2)) return;
-    const Extended r = f.Values[static_cast<std::size_t>(f.Count)];
-    const Extended l = f.Values[static_cast<std::size_t>(f.Count - 1)];
-    Extended result = 0;
+    const auto at = static_cast<std::size_t>(f.Count - 1);
     switch (t) {
     case tkPlus: case tkMinus: case tkEquals: case tkTimes: case tkDivide:
-        result = RealArithmetic(f, t, l, r);
+        RealArithmetic(f, t, &f.Values[at], &f.Sizes[at]);
         break;
-    case tkPower:
-        if (!RealPower(f, l, r, result)) return;
+    case tkPower: {
+        Extended result = 0;
+        if (!RealPower(f, f.Values[at], f.Values[at + 1], result)) return;
+        f.Values[at] = result;
         break;
+    }
     default: return;
     }
     --f.Count;
-    f.Top() = result;
 }
 
 // "+", "-" and "=" in complex mode work on both parts.
@@ -356,11 +368,9 @@ void ComplexAdditive(TEvaluationFrame& f, TTokenCode t) {
     const Extended ri = f.Imaginary[top], li = f.Imaginary[top - 1];
     if (t == tkEquals) {
         TEquationRecord& e = *f.Equation;
-        if (e.PartKind == 1) e.ResidualScale = ResidualScaleFor(li, ri, f.LargestTerm);
-        else e.ResidualScale = ResidualScaleFor(l, r, f.LargestTerm);
-    } else {
-        NoteTerms(f, l, r);
-        NoteTerms(f, li, ri);
+        // Complex sides are judged as the sides they are: a zero side absolutely.
+        if (e.PartKind == 1) e.ResidualScale = ResidualScaleFor(li, ri, SizeExponent(ri), false);
+        else e.ResidualScale = ResidualScaleFor(l, r, SizeExponent(r), false);
     }
     const bool add = t == tkPlus;
     f.Values[top - 1] = add ? l + r : l - r;
@@ -600,6 +610,7 @@ TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults) {
     const Extended* constant = e.Constants.data();
     const TModuleRecord* m = CurrentModule;
     Extended* const values = f.Values.data();
+    int32_t* const sizes = f.Sizes.data();
     Extended* top = values + f.Count;  // the stack's top, its count the distance from values
     const auto settle = [&] { f.Count = static_cast<int32_t>(top - values); };
     for (const TTokenCode* p = code; p < end;) {
@@ -607,6 +618,7 @@ TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults) {
         // The operands, most of the code, before the operators' table.
         if (t == tkConstant) {
             *++top = *constant++;
+            sizes[top - values] = SizeExponent(*top);
             continue;
         }
         if (t == tkVariable) {
@@ -617,6 +629,7 @@ TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults) {
                 return TPlainEnd::Done;
             }
             *++top = v->Value;
+            sizes[top - values] = SizeExponent(*top);
             continue;
         }
         switch (t) {
@@ -626,23 +639,23 @@ TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults) {
             *top = -*top;
             break;
         case tkPlus:
-            top[-1] = RealArithmetic(f, tkPlus, top[-1], top[0]);
+            RealArithmetic(f, tkPlus, top - 1, sizes + (top - 1 - values));
             --top;
             break;
         case tkMinus:
-            top[-1] = RealArithmetic(f, tkMinus, top[-1], top[0]);
+            RealArithmetic(f, tkMinus, top - 1, sizes + (top - 1 - values));
             --top;
             break;
         case tkEquals:
-            top[-1] = RealArithmetic(f, tkEquals, top[-1], top[0]);
+            RealArithmetic(f, tkEquals, top - 1, sizes + (top - 1 - values));
             --top;
             break;
         case tkTimes:
-            top[-1] = RealArithmetic(f, tkTimes, top[-1], top[0]);
+            RealArithmetic(f, tkTimes, top - 1, sizes + (top - 1 - values));
             --top;
             break;
         case tkDivide:
-            top[-1] = RealArithmetic(f, tkDivide, top[-1], top[0]);
+            RealArithmetic(f, tkDivide, top - 1, sizes + (top - 1 - values));
             --top;
             break;
         case tkPower: {
@@ -650,6 +663,7 @@ TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults) {
             settle();
             if (!RealPower(f, top[-1], top[0], result)) return TPlainEnd::Stopped;
             *--top = result;
+            sizes[top - values] = SizeExponent(result);
             break;
         }
         default:
@@ -658,6 +672,7 @@ TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults) {
             RunHandler(OpcodeHandlers, f, t);
             top = values + f.Count;
             if (f.Stopped) return TPlainEnd::Stopped;
+            sizes[top - values] = SizeExponent(*top);
             break;
         }
         if (ErrorCode >= 1) break;
@@ -675,10 +690,21 @@ TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults) {
 
 }  // namespace
 
-Extended ResidualScaleFor(Extended l, Extended r, Extended largestTerm) {
-    if (l == 0 || r == 0) return 1;
-    const Extended floor = SmallSideFraction * largestTerm;
-    return std::fabs(r) > floor ? r : floor;
+int32_t SizeExponent(Extended x) {
+    static_assert(std::numeric_limits<Extended>::digits == 64, "the 80-bit extended format");
+    uint16_t signAndExponent = 0;
+    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&x) + 8, sizeof signAndExponent);
+    return static_cast<int32_t>(signAndExponent & 0x7fff) - 16383;
+}
+
+Extended ResidualScaleFor(Extended l, Extended r, int32_t termSize, bool hasSum) {
+    const Extended terms = std::ldexp(1.0L, std::clamp(termSize, -16445, 16383));
+    if (!hasSum) return l != 0 && r != 0 ? r : 0;
+    if (l != 0 && r != 0) {
+        const Extended floor = SmallSideFraction * terms;
+        return std::fabs(r) > floor ? r : floor;
+    }
+    return terms;
 }
 
 bool TEvaluationFrame::Push(Extended value) {
@@ -779,7 +805,7 @@ Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
     f.Result = 0;
     f.Stopped = false;
     f.AssignmentTarget = assignment;
-    f.LargestTerm = 0;
+    f.HasSum = false;
     equation->AssignedElement = nullptr;
 
     const bool remembersEquation = routine == 0 || !routineRecord->IsLibrary;
@@ -813,6 +839,9 @@ Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
         const TTokenCode t = equation->Tokens[static_cast<std::size_t>(p++)];
         const bool goOn = t < 1 ? ExecuteOperand(f, t, p) : (ExecuteOperator(f, t), true);
         if (f.Stopped) return f.Result;
+        // Real arithmetic sizes its own result; any other step leaves a value of its own size.
+        if (f.Count >= 1 && (f.ComplexFlag || t < tkPlus || t > tkDivide))
+            f.Sizes[static_cast<std::size_t>(f.Count)] = SizeExponent(f.Values[static_cast<std::size_t>(f.Count)]);
         // Nothing traps: a fault raised by this step ends the evaluation as a trap would.
         // A step that only pushes a stored value raises no flag, so the flags it leaves
         // are those already found clear after the step before.
@@ -840,14 +869,14 @@ Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
         return 1;
     }
     if (ErrorCode < 0 && !ErrorEquation) ErrorEquation = equation;
-    const Extended scale = equation->ResidualScale;
+    const Extended scale = EffectiveResidualScale(equation->ResidualScale, equation->ResidualFloor);
     const Extended top = f.Values[1];
-    Extended residual = std::fabs(scale) <= SmallestResidualScale ? top : top / scale;
+    Extended residual = top / scale;
     Extended result = top;
     if (f.ComplexFlag && equation->PartKind == 1 && !equation->ImagPartTarget) {
         if (f.ImaginaryCount == 1) {
             const Extended imaginaryTop = f.Imaginary[1];
-            residual = std::fabs(scale) <= SmallestResidualScale ? imaginaryTop : imaginaryTop / scale;
+            residual = imaginaryTop / scale;
             result = imaginaryTop;
         } else {
             SetError(ErrMissingOperator);

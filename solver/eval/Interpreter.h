@@ -28,17 +28,32 @@ inline constexpr int32_t MaxEvaluationDepth = 400;
 inline constexpr Extended RelationalTolerance = 1E-19L;
 // A residual scale at or below this in magnitude is not divided by.
 inline constexpr Extended SmallestResidualScale = 1E-30L;
-// The right side of an equation below this fraction of the largest term added or
-// subtracted in it is small against the rounding of those terms: its residual is
-// measured against that fraction of the terms instead of against the side.
+// The right side of an equation below this fraction of the size of its terms is
+// small against the rounding of those terms: its residual is measured against that
+// fraction of the terms instead of against the side.
 inline constexpr Extended SmallSideFraction = 1E-6L;
 
-// The divisor of the relative residual of l = r: 1 when a side is 0; otherwise r, but
-// never below SmallSideFraction of largestTerm, the largest magnitude added or
-// subtracted while the equation was evaluated. Where both sides shrink towards a root
-// at 0 their ratio stays large, and would never pass; measured against the terms the
-// residual goes to 0 with them.
-Extended ResidualScaleFor(Extended l, Extended r, Extended largestTerm);
+// The binary exponent of x's magnitude (|x| in [2^e, 2^(e+1))); zero gives -16383.
+// The sizes of the terms travel as such exponents, added and compared as integers:
+// they raise no floating-point flag however far they reach.
+int32_t SizeExponent(Extended x);
+
+// The divisor of the relative residual of l = r, before the solver's floor (below):
+// r when both sides are non-zero, but, when the equation adds or subtracts anything,
+// never below SmallSideFraction of the terms; when a side is 0, the terms themselves
+// if the equation adds or subtracts anything, else 0 (judged absolutely). termSize is the size exponent of the terms: the largest
+// of the terms added or subtracted to form each side, carried through products and
+// quotients (a sum inside a product counts at the size it has in the product), so
+// that how a side is written does not decide its scale.
+Extended ResidualScaleFor(Extended l, Extended r, int32_t termSize, bool hasSum);
+
+// The scale a residual is divided by: the equation's own scale, raised to the
+// solver's floor (the residual's size at its variables' typical sizes), and 1 when
+// both are too small to divide by.
+inline Extended EffectiveResidualScale(Extended scale, Extended floor) {
+    const Extended s = scale >= floor || -scale >= floor ? scale : floor;
+    return s > SmallestResidualScale || -s > SmallestResidualScale ? s : 1;
+}
 
 // The state of one activation of EvaluateEquation. Handlers of the function families
 // take their arguments from the stacks and leave their result in place.
@@ -63,9 +78,12 @@ struct TEvaluationFrame {
     // A routine's assignment: its target (the first value on the stack) counts as 0,
     // so that the result is exactly minus the right-hand side.
     bool AssignmentTarget = false;
-    // The largest magnitude added or subtracted so far: the size of the rounding
-    // noise in the sides of "=".
-    Extended LargestTerm = 0;
+    // Sizes[i]: the size exponent of the terms that formed Values[i] (its own size
+    // unless a sum went into it); kept for real arithmetic, where the sides of "="
+    // take their scale from it.
+    std::array<int32_t, ValueStackLimit + 1> Sizes{};
+    // A "+" or "-" has run: the equation compares sums of terms.
+    bool HasSum = false;
 
     // A push beyond the stack's size sets ErrStackLimit and stops the evaluation.
     bool Push(Extended value);

@@ -21,6 +21,8 @@
 #include "solver/newton/RestartDraws.h"
 #include "solver/newton/SparseLinear.h"
 #include "solver/newton/StructuralAnalysis.h"
+#include "solver/newton/VariableSizes.h"
+#include "solver/eval/Interpreter.h"
 
 namespace qel {
 
@@ -81,14 +83,17 @@ bool TBlockSolve::EnsureStepVector(const TModuleRecord* m) {
 void TBlockSolve::ApplyVariableStep(TModuleRecord* m, int32_t i, int32_t index, TVariableRecord* v, Extended saved) {
     bool clamped = false;
     ClampToBounds(index, v->Value, clamped);
+    const Extended change = std::fabs(v->Value - saved);
     StepVector[static_cast<std::size_t>(i)] = v->Value - saved;
-    m->MaxChange = std::max(m->MaxChange, std::fabs(StepVector[static_cast<std::size_t>(i)]));
+    m->MaxChange = std::max(m->MaxChange, change);
+    maxRelativeChange_ = std::max(maxRelativeChange_, change / TypicalSize(*v));
 }
 
 // Every variable of the block moves by factor times its entry of the step vector;
 // false (ErrBlockInconsistent) when a column has no variable.
 bool TBlockSolve::MoveBlockVariables(TModuleRecord* m, Extended factor) {
     m->MaxChange = 0;
+    maxRelativeChange_ = 0;
     for (int32_t i = m->BlockFirst; i <= m->BlockLast; ++i) {
         const int32_t index = ColumnVariable(m, i);
         TVariableRecord* v = VariableAt(m, index);
@@ -103,8 +108,8 @@ bool TBlockSolve::MoveBlockVariables(TModuleRecord* m, Extended factor) {
     return true;
 }
 
-// Once per block after a singular Jacobian: every value moves by up to 10 % at random
-// (the same draws at every solve) and the Newton correction is computed afresh there.
+// Once per block after a singular Jacobian: every value moves by up to 10 %, by a
+// draw of its own name, and the Newton correction is computed afresh there.
 void TBlockSolve::RandomRestart(TModuleRecord* m) {
     ErrorCode = 0;
     for (int32_t i = m->BlockFirst; i <= m->BlockLast; ++i) {
@@ -112,12 +117,53 @@ void TBlockSolve::RandomRestart(TModuleRecord* m) {
         TVariableRecord* v = VariableAt(m, index);
         if (!v) continue;
         const Extended saved = v->Value;
-        v->Value = saved * (1 + (RestartDraw() - 0.5L) * RestartSpread);
+        v->Value = saved * (1 + (RestartDraw(v->UpperName, 1) - 0.5L) * RestartSpread);
         ApplyVariableStep(m, i, index, v, saved);
     }
     EvaluateBlockResiduals(true);
-    if (ErrorCode <= 0) ComputeJacobian(this);
+    if (ErrorCode <= 0) NewJacobian(m);
     if (ErrorCode <= 0) SolveLinearBlock(StepVector, this);
+}
+
+// The Jacobian's evaluations leave each row's record as at its last perturbed point;
+// the rows get back what they had at the point itself, then their floors.
+void TBlockSolve::NewJacobian(TModuleRecord* m) {
+    rowScales_.clear();
+    for (int32_t row = m->BlockFirst; row <= m->BlockLast; ++row)
+        if (const TEquationRecord* e = RowEquation(m, row)) rowScales_.push_back({e->ResidualScale, e->Residual});
+    ComputeJacobian(this);
+    if (ErrorCode > 0) return;
+    std::size_t k = 0;
+    for (int32_t row = m->BlockFirst; row <= m->BlockLast && k < rowScales_.size(); ++row)
+        if (TEquationRecord* e = RowEquation(m, row)) {
+            e->ResidualScale = rowScales_[k].first;
+            e->Residual = rowScales_[k++].second;
+        }
+    SetResidualFloors(m);
+}
+
+// Each row's residual is judged against at least its size when every variable of
+// the row stands at its typical size: the Jacobian's entries times those sizes. So
+// an equation whose terms vanish at the root (x = 0, y - x^2 = 0 at the origin) is
+// judged on the scale of its variables' guesses, not against its own shrinking terms.
+void TBlockSolve::SetResidualFloors(TModuleRecord* m) {
+    const std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
+    m->MaxResidual = 0;
+    for (int32_t row = m->BlockFirst; row <= m->BlockLast; ++row) {
+        TEquationRecord* e = RowEquation(m, row);
+        if (!e) continue;
+        Extended size = 0;
+        for (int32_t h = m->RowHeads[static_cast<std::size_t>(row)]; h; h = E[static_cast<std::size_t>(h)].NextInRow) {
+            const TIncidenceEntry& entry = E[static_cast<std::size_t>(h)];
+            if (const TVariableRecord* v = entry.VarIndex >= 1 ? VariableAt(m, entry.VarIndex) : nullptr)
+                size += std::fabs(entry.Value) * TypicalSize(*v);
+        }
+        const Extended before = EffectiveResidualScale(e->ResidualScale, e->ResidualFloor);
+        e->ResidualFloor = ResidualFloorFor(*e, size);
+        const Extended after = EffectiveResidualScale(e->ResidualScale, e->ResidualFloor);
+        if (after != before) e->Residual = e->RawResidual / after;
+        if (std::fabs(e->Residual) > std::fabs(m->MaxResidual)) m->MaxResidual = e->Residual;
+    }
 }
 
 // A step that made the largest residual grow is pulled back by 0.8 of the change last
@@ -172,9 +218,13 @@ void TBlockSolve::SolveBlockNewton(int32_t block) {
     m->Iteration = 0;
     // Set before the first evaluation, so that a message about this block names it.
     m->CurrentBlock = block;
+    // Floors of an earlier solve say nothing of this one.
+    for (int32_t row = m->BlockFirst; row <= m->BlockLast; ++row)
+        if (TEquationRecord* e = RowEquation(m, row)) e->ResidualFloor = 0;
     EvaluateBlockResiduals(true);
     if (ErrorCode > 0) return;
     m->MaxChange = 0;
+    maxRelativeChange_ = 0;
     bool restarted = false;
     Report(TSolveEvent::BlockStarted);
     ++BlocksSolved;
@@ -185,7 +235,7 @@ void TBlockSolve::SolveBlockNewton(int32_t block) {
     do {
         ++m->Iteration;
         ++Iterations;
-        ComputeJacobian(this);
+        NewJacobian(m);
         if (ErrorCode <= 0) SolveLinearBlock(StepVector, this);
         if (ErrorCode == ErrSingularEquation && !restarted) {
             restarted = true;
@@ -193,8 +243,9 @@ void TBlockSolve::SolveBlockNewton(int32_t block) {
             RandomRestart(m);
         }
         if (ErrorCode <= 0) MoveBlockVariables(m, 1);
+        const Extended newtonStep = maxRelativeChange_;
         if (ErrorCode <= 0) BacktrackStep(m);
-        if (ErrorCode <= 0) converged = BlockNewtonConverged(limits, m->MaxResidual, m->MaxChange, m->Iteration);
+        if (ErrorCode <= 0) converged = BlockNewtonConverged(limits, m->MaxResidual, maxRelativeChange_, newtonStep, m->Iteration);
         timeUp = control_.TimeExceeded();
         aborted = ErrorCode <= 0 && AbortPending();
     } while (!aborted && ErrorCode <= 0 && m->Iteration <= limits.MaxIterations && !converged && !timeUp);

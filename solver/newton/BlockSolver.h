@@ -7,6 +7,7 @@
 // it); it shows nothing itself.
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 #include "core/model/ModelRecords.h"
 #include "core/base/Types.h"
@@ -87,6 +88,8 @@ private:
     bool MoveBlockVariables(TModuleRecord* m, Extended factor);
     void ApplyVariableStep(TModuleRecord* m, int32_t i, int32_t index, TVariableRecord* v, Extended saved);
     void RandomRestart(TModuleRecord* m);
+    void NewJacobian(TModuleRecord* m);
+    void SetResidualFloors(TModuleRecord* m);
     void BacktrackStep(TModuleRecord* m);
 
     TSolveControl control_;
@@ -94,6 +97,10 @@ private:
     bool driverIntegrating_ = false;
     // The loops are stepping (what the progress shows).
     bool integrating_ = false;
+    // The largest change of the last step relative to its variable's typical size.
+    Extended maxRelativeChange_ = 0;
+    // Each row's residual scale and relative residual, kept over a Jacobian.
+    std::vector<std::pair<Extended, Extended>> rowScales_;
 };
 
 // The relative residual of largest magnitude over all equations of the module (later

@@ -9,6 +9,7 @@
 #include "solver/newton/BlockSolver.h"
 #include "solver/newton/Residuals.h"
 #include "solver/newton/StructuralAnalysis.h"
+#include "solver/newton/VariableSizes.h"
 
 namespace qel {
 
@@ -17,7 +18,7 @@ Extended NumericalDerivative(int32_t varIndex, TEquationRecord* equation) {
     if (!v || !equation) return 1;
     const Extended base = equation->RawResidual;
     const Extended old = v->Value;
-    const Extended h = std::fabs(old) <= 1E-5L ? 1E-5L : old * 1.00001L - old;
+    const Extended h = DifferenceStep(*v, old);
     bool clamped = false;
     v->Value = old + h;
     ClampToBounds(varIndex, v->Value, clamped);

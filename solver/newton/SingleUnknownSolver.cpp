@@ -24,6 +24,8 @@
 #include "solver/newton/RestartDraws.h"
 #include "solver/newton/SparseLinear.h"
 #include "solver/newton/StructuralAnalysis.h"
+#include "solver/newton/VariableSizes.h"
+#include "solver/eval/Interpreter.h"
 
 namespace qel {
 
@@ -161,6 +163,20 @@ bool SolveExplicitly(TEquationRecord* e, int32_t index, TVariableRecord* v, Exte
     return true;
 }
 
+// As a block's rows are (BlockSolver.cpp), the equation is judged against at least
+// its residual's size with the unknown at its typical size, the slope of the last
+// secant times that size.
+void JudgeAtTypicalSize(TEquationRecord* e, const TVariableRecord* v, Extended x0, Extended r0, Extended x1,
+                        Extended r1) {
+    if (x1 == x0) return;
+    const Extended slope = std::fabs((r1 - r0) / (x1 - x0));
+    if (!(slope < InfiniteValue)) return;
+    const Extended before = EffectiveResidualScale(e->ResidualScale, e->ResidualFloor);
+    e->ResidualFloor = ResidualFloorFor(*e, slope * TypicalSize(*v));
+    const Extended after = EffectiveResidualScale(e->ResidualScale, e->ResidualFloor);
+    if (after != before) e->Residual = r1 / after;
+}
+
 // The equation has fixed its variable at the value it holds.
 void SettleEquation(TEquationRecord* e, int32_t index, TVariableRecord* v, Extended residual) {
     TModuleRecord* m = CurrentModule;
@@ -177,7 +193,7 @@ void SettleEquation(TEquationRecord* e, int32_t index, TVariableRecord* v, Exten
 
 }  // namespace
 
-void SolveForSingleUnknown(TEquationRecord* e, int32_t& blockCounter, bool& solved, bool randomStart,
+void SolveForSingleUnknown(TEquationRecord* e, int32_t& blockCounter, bool& solved, int32_t randomStart,
                            const TSolveControl& control) {
     TSolveObserver& observer = control.Watcher();
     solved = false;
@@ -225,18 +241,19 @@ void SolveForSingleUnknown(TEquationRecord* e, int32_t& blockCounter, bool& solv
     if (v->GuessVar > 0 && !v->IsString) return;
 
     ResetVariableToGuess(index);
+    e->ResidualFloor = 0;  // an earlier solve's says nothing of this one
     Extended x0 = v->Guess;
     Extended xPos = v->Upper, fPos = 0;
     Extended xNeg = v->Lower, fNeg = 0;
     bool bisecting = false;
-    if (randomStart) x0 = (RestartDraw() - 0.5L) * 10 * v->Guess;
+    if (randomStart > 0) x0 = (RestartDraw(e->Text, static_cast<uint32_t>(randomStart)) - 0.5L) * 10 * v->Guess;
     Clamp(index, x0);
     v->Value = x0;
     if (ErrorCode > 0) return;
     --blockCounter;
     e->BlockNumber = blockCounter;
 
-    if (!randomStart && IsExplicitAssignment(e, index, v) && SolveExplicitly(e, index, v, x0, control, solved)) {
+    if (randomStart == 0 && IsExplicitAssignment(e, index, v) && SolveExplicitly(e, index, v, x0, control, solved)) {
         if (solved) SettleEquation(e, index, v, 0);
         return;
     }
@@ -318,7 +335,8 @@ void SolveForSingleUnknown(TEquationRecord* e, int32_t& blockCounter, bool& solv
             PollAbort(observer);
         }
         if (ErrorCode > 0) break;
-        converged = SecantConverged(control.Limits, i, x1 - x0, k, e->Residual);
+        JudgeAtTypicalSize(e, v, x0, r0, x1, r1);
+        converged = SecantConverged(control.Limits, i, (x1 - x0) / TypicalSize(*v), k, e->Residual);
         if (converged || i > control.Limits.MaxIterations || observer.AbortRequested()) break;
     }
 
@@ -407,7 +425,7 @@ void SolveSingleUnknownPass(const TSolveControl& control) {
             if (ErrorCode == ErrSingleUnknownNotConverged || ErrorCode == ErrSolutionDiverged) {
                 for (int32_t retry = 0; retry < SingleUnknownRetries && !solved && !abort(); ++retry) {
                     ErrorCode = 0;
-                    SolveForSingleUnknown(e, blockCounter, solved, true, control);
+                    SolveForSingleUnknown(e, blockCounter, solved, retry + 1, control);
                     PollAbort(observer);
                 }
             }

@@ -25,8 +25,9 @@ void SolveSingleUnknownPass(const TSolveControl& control);
 // One attempt on one equation. solved stays false when the equation is left alone
 // (more than one unknown, a guess taken from another variable, ...) or on an error.
 // blockCounter is lowered by one for every attempt that starts iterating; the
-// equation takes it as its block number.
-void SolveForSingleUnknown(TEquationRecord* equation, int32_t& blockCounter, bool& solved, bool randomStart,
+// equation takes it as its block number. randomStart 0 starts from the guess, n > 0
+// from the n-th random point drawn from the equation's text.
+void SolveForSingleUnknown(TEquationRecord* equation, int32_t& blockCounter, bool& solved, int32_t randomStart,
                            const TSolveControl& control);
 
 }  // namespace qel

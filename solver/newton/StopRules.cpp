@@ -3,13 +3,26 @@
 
 namespace qel {
 
-bool BlockNewtonConverged(const TStopCriteria& stop, Extended maxResidual, Extended maxChange, int32_t iteration) {
-    return std::fabs(maxResidual) < stop.MaxRelResidual || (maxChange < stop.MaxVarChange && iteration > 3);
+namespace {
+// A Newton step up to this relative size leaves a root accurate well within the
+// residual criterion (the error after a step goes with the step's square).
+constexpr Extended kSmallNewtonStep = 1E-4L;
+// A residual this far below the criterion is rounding: the step reached the root.
+constexpr Extended kRoundingLevel = 1E-6L;
+}  // namespace
+
+bool BlockNewtonConverged(const TStopCriteria& stop, Extended maxResidual, Extended maxRelativeChange,
+                          Extended newtonStep, int32_t iteration) {
+    const Extended residual = std::fabs(maxResidual);
+    const bool residualSmall =
+        residual < stop.MaxRelResidual && (newtonStep <= kSmallNewtonStep || residual < stop.MaxRelResidual * kRoundingLevel);
+    return residualSmall || (maxRelativeChange < stop.MaxVarChange && iteration > 3);
 }
 
-bool SecantConverged(const TStopCriteria& stop, int32_t step, Extended change, int32_t halvings, Extended residual) {
-    return step > 1 &&
-           ((std::fabs(change) < stop.MaxVarChange && halvings < 3) || std::fabs(residual) < stop.MaxRelResidual);
+bool SecantConverged(const TStopCriteria& stop, int32_t step, Extended relativeChange, int32_t halvings,
+                     Extended residual) {
+    return step > 1 && ((std::fabs(relativeChange) < stop.MaxVarChange && halvings < 3) ||
+                        std::fabs(residual) < stop.MaxRelResidual);
 }
 
 bool ResidualWithinTolerance(const TStopCriteria& stop, Extended residual) {

@@ -16,12 +16,20 @@
 
 namespace qel {
 
-// The block Newton iteration has converged.
-bool BlockNewtonConverged(const TStopCriteria& stop, Extended maxResidual, Extended maxChange, int32_t iteration);
+// The variable changes are measured against each variable's typical size
+// (VariableSizes.h): maxRelativeChange is the largest |change| / typical size.
+
+// The block Newton iteration has converged. newtonStep is the largest relative change
+// of the Newton step just taken (before any pull-back): a small residual after a large
+// step may be a residual the step made small without reaching the root (an
+// ill-conditioned block), and counts only when it is at the level of rounding.
+bool BlockNewtonConverged(const TStopCriteria& stop, Extended maxResidual, Extended maxRelativeChange,
+                          Extended newtonStep, int32_t iteration);
 
 // The secant iteration for one unknown has converged after step `step` (1-based)
 // whose last point was reached after `halvings` tries (1: not halved).
-bool SecantConverged(const TStopCriteria& stop, int32_t step, Extended change, int32_t halvings, Extended residual);
+bool SecantConverged(const TStopCriteria& stop, int32_t step, Extended relativeChange, int32_t halvings,
+                     Extended residual);
 
 // A solved equation's residual passes the check after the solve.
 bool ResidualWithinTolerance(const TStopCriteria& stop, Extended residual);

@@ -146,19 +146,23 @@ protected:
 constexpr Extended Pi12 = 3.14159265359L;
 const Extended JustAboveOne = 1 + std::ldexp(1.0L, -63);  // the next extended after 1
 
+// The scale kept is the equation's own (0: none, judged absolutely); the residual is
+// divided by it, or by 1 where it is too small to divide by.
 TEST_F(InterpreterTest, EqualsScalesTheResidualByTheRightSide) {
     struct Case { const char* code; Extended x, result, scale, residual; };
     const Case cases[] = {
-        {"v1 c0 =", 0, 0, 1, 0},                     // X = 0 with X = 0
+        {"v1 c0 =", 0, 0, 0, 0},                     // X = 0 with X = 0
         {"v1 c5 =", 4, -1, 5, -0.2L},                // X = 5 with X = 4
-        {"v1 c3 - c0 =", 4, 1, 1, 1},                // right side 0: absolute residual
+        // Right side 0: judged against its terms (4 and 3, whose binary size is 4).
+        {"v1 c3 - c0 =", 4, 1, 4, 0.25L},
         {"v1 c1e-31 =", 1, 1 - 1E-31L, 1E-31L, 1 - 1E-31L},   // too small to divide by
         {"v1 c-1e-31 =", 1, 1 + 1E-31L, -1E-31L, 1 + 1E-31L}, // the size counts, not the sign
         {"v1 c1e-29 =", 1, 1 - 1E-29L, 1E-29L, (1 - 1E-29L) / 1E-29L},
-        {"c5 v1 =", 0, 5, 1, 5},                     // right side 0 (X = 0)
+        {"c5 v1 =", 0, 5, 0, 5},                     // right side 0 (X = 0), no sum: absolute
         // 0 = X^2 - 4 with X = 3: scaled by the right side the residual would be -1
-        // wherever X is, and Newton would never move; it stays absolute.
-        {"c0 v1 v1 * c4 - =", 3, -5, 1, -5},         // left side 0
+        // wherever X is, and Newton would never move; it is judged against its terms
+        // (9 and 4, of binary size 8).
+        {"c0 v1 v1 * c4 - =", 3, -5, 8, -5.0L / 8},  // left side 0
     };
     for (const Case& c : cases) {
         DestroyModelStore();
@@ -174,20 +178,21 @@ TEST_F(InterpreterTest, EqualsScalesTheResidualByTheRightSide) {
 }
 
 // A side small against the terms added or subtracted in the equation (below a
-// millionth of the largest) is rounding-sized: the residual is measured against that
-// millionth of the terms, not against the side. Without sums nothing changes.
+// millionth of their size, the power of 2 at or below the largest) is rounding-sized:
+// the residual is measured against that millionth of the terms, not against the side.
+// Without sums nothing changes.
 TEST_F(InterpreterTest, ASideSmallAgainstTheTermsIsMeasuredAgainstThem) {
     const Extended justAboveHalf = 0.5L + std::ldexp(1.0L, -30);
     struct Case { const char* what; const char* code; Extended y, x, scale; };
     const Case cases[] = {
         // Y = X - 0.5 near the root at 0: both sides of order 1E-9, the terms 0.5.
-        {"both sides near 0", "v1 v2 c0.5 - =", std::ldexp(1.0L, -31), justAboveHalf, 1E-6L * justAboveHalf},
+        {"both sides near 0", "v1 v2 c0.5 - =", std::ldexp(1.0L, -31), justAboveHalf, 1E-6L * 0.5L},
         {"right side large against the terms", "v1 v2 c0.5 - =", 0.1L, 0.75L, 0.25L},
         // Y^3 = 1E-10 has no sum: its small right side is no rounding, the residual
         // stays relative to it, and Y = 2E-9 does not pass.
         {"no sum: relative to the side", "v1 v1 * v1 * c1e-10 =", 2E-9L, 0, 1E-10L},
         // X - 0.5 = 1E-9 with X = 1.5 is far from solved, measured against the terms.
-        {"left side large, right side small", "v2 c0.5 - c1e-9 =", 0, 1.5L, 1.5E-6L},
+        {"left side large, right side small", "v2 c0.5 - c1e-9 =", 0, 1.5L, 1E-6L},
     };
     for (const Case& c : cases) {
         DestroyModelStore();
@@ -697,7 +702,7 @@ TEST_F(InterpreterTest, ComplexEqualsScalesByTheRealOrTheImaginaryParts) {
     const Case cases[] = {
         {0, 6, 4, 2, 2, 1},       // (4 + 6i) = (2 + 4i), real part: scale 2
         {1, 6, 4, 2, 4, 0.5L},    // imaginary twin: scale 4
-        {1, 0, 4, -4, 1, -4},     // left imaginary part 0: scale 1
+        {1, 0, 4, -4, 0, -4},     // left imaginary part 0: no scale, absolute
     };
     for (const Case& c : cases) {
         DestroyModelStore();

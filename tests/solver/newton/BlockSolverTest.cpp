@@ -73,7 +73,9 @@ protected:
         ResidualFunction = &CallStandIn;
         StandIn = [f](TEquationRecord* e) {
             const Extended r = f(e);
-            e->Residual = r;
+            // Relative as the interpreter makes it: the stand-in's equations have
+            // no scale of their own, so only the solver's floor can divide.
+            e->Residual = r / EffectiveResidualScale(e->ResidualScale, e->ResidualFloor);
             return r;
         };
     }
@@ -187,6 +189,7 @@ TEST_F(BlockSolverTest, SatisfiedBlockStillTakesOneStepAndSmallChangesStopOnlyFr
         Extended guess;
         int32_t iterations;
         Extended value;  // where the iteration ends; NaN: anywhere near the root
+        Extended ownScale = 0;  // the equation's own residual scale (0: none)
     };
     const Extended anywhere = std::numeric_limits<Extended>::quiet_NaN();
     const Case cases[] = {
@@ -198,9 +201,11 @@ TEST_F(BlockSolverTest, SatisfiedBlockStillTakesOneStepAndSmallChangesStopOnlyFr
         {"satisfied, growing within tolerance",
          [](Extended x) { return x == 0 ? 5E-7L : x == 1E-5L ? 5E-7L + x : 8E-7L; }, 0, 1, -5E-7L},
         // A residual far above tolerance whose Newton steps are 1E-12: only the
-        // change criterion can stop it, and not before iteration 4.
+        // change criterion can stop it, and not before iteration 4. (Its scale of 1
+        // is its own: judged by its variable's size alone, a residual that a change
+        // of 1E-12 undoes would be within tolerance.)
         {"tiny steps", [](Extended x) { return std::fabs(x - 1) < 1E-6L ? Extended{1} : 1 + 1E12L * (x - 1); }, 1,
-         4, anywhere},
+         4, anywhere, 1},
     };
     for (const Case& c : cases) {
         FreeIncidenceLists();
@@ -208,7 +213,7 @@ TEST_F(BlockSolverTest, SatisfiedBlockStillTakesOneStepAndSmallChangesStopOnlyFr
         ASSERT_NE(CreateMainModule(), nullptr);
         UseMainModule();
         const int32_t x = Unknown("x", c.guess);
-        Eq("@x c0 =");
+        Eq("@x c0 =")->ResidualScale = c.ownScale;
         UseStandIn([&](TEquationRecord*) { return c.residual(Var(x).Value); });
         const TSolveSummary summary = Solve();
         EXPECT_TRUE(summary.Converged()) << c.what;

@@ -1,0 +1,35 @@
+#include "solver/newton/VariableSizes.h"
+#include <algorithm>
+#include <cmath>
+
+namespace qel {
+
+namespace {
+
+constexpr Extended kRelativeStep = 1E-5L;
+
+bool IsFiniteSize(Extended x) { return x != 0 && std::fabs(x) < InfiniteValue; }
+
+}  // namespace
+
+Extended GuessSize(const TVariableRecord& v) {
+    if (IsFiniteSize(v.Guess)) return std::fabs(v.Guess);
+    Extended size = 0;
+    for (const Extended bound : {v.Lower, v.Upper})
+        if (IsFiniteSize(bound)) size = std::max(size, std::fabs(bound));
+    return size > 0 ? size : 1;
+}
+
+Extended TypicalSize(const TVariableRecord& v) { return std::max(std::fabs(v.Value), GuessSize(v)); }
+
+Extended ResidualFloorFor(const TEquationRecord& e, Extended sizeAtTypicalValues) {
+    return e.ResidualScale == 0 ? sizeAtTypicalValues : VanishingFraction * sizeAtTypicalValues;
+}
+
+Extended DifferenceStep(const TVariableRecord& v, Extended x) {
+    const Extended small = kRelativeStep * GuessSize(v);
+    // Written as the value's own change, so that the step is what the value takes.
+    return std::fabs(x) <= small ? small : x * 1.00001L - x;
+}
+
+}  // namespace qel
