@@ -502,5 +502,6 @@ inline constexpr int32_t MsgFailedBlockNamed = 1541;            // block %%1 of 
 inline constexpr int32_t MsgFailedBlockValues = 1542;           // block %%1 of %%2: last values and residuals follow
 inline constexpr int32_t MsgEquationsOutsideTolerance = 1543;   // the equations beyond the tolerance follow
 inline constexpr int32_t ErrMinMaxNotOptimum = 1544;            // the search ended off the optimum; %%1 the steps left
+inline constexpr int32_t MsgSingularAtSolution = 1551;          // block %%1 accepted where its Jacobian is singular; %%2 its variables
 
 }  // namespace qel

@@ -11,12 +11,15 @@
 #include <string>
 #include <utility>
 #include "core/errors/ErrorState.h"
+#include "core/errors/MessageTable.h"
+#include "core/text/DisplayNames.h"
 #include "core/base/Handles.h"
 #include "core/model/ModelStore.h"
 #include "core/base/RunState.h"
 #include "platform/Platform.h"
 #include "solver/integrals/IntegrationLoops.h"
 #include "solver/newton/Jacobian.h"
+#include "solver/newton/LeastSquaresStep.h"
 #include "solver/newton/Residuals.h"
 #include "solver/newton/RestartDraws.h"
 #include "solver/newton/SparseLinear.h"
@@ -108,7 +111,45 @@ bool TBlockSolve::MoveBlockVariables(TModuleRecord* m, Extended factor) {
     return true;
 }
 
-// Once per block after a singular Jacobian: every value moves by up to 10 %, by a
+// After a singular Jacobian: first the damped least-squares correction at the point
+// itself, where there is one; the next time (a symmetric start keeps a deterministic
+// step symmetric) the perturbed restart.
+void TBlockSolve::RestartAfterSingularJacobian(TModuleRecord* m, int32_t restartsBefore) {
+    ErrorCode = 0;
+    if (restartsBefore == 0) {
+        NewJacobian(m);
+        if (ErrorCode <= 0 && LeastSquaresCorrection(m, StepVector)) return;
+        ErrorCode = 0;
+    }
+    RandomRestart(m);
+}
+
+// A block accepted after a singular Jacobian: is the Jacobian singular at the point
+// accepted too? Then the root may be neither accurate nor unique, and a warning says
+// so with the answer.
+void TBlockSolve::WarnWhereSingular(TModuleRecord* m) {
+    const TErrorStateMark mark;
+    std::vector<Extended> saved(StepVector);
+    for (int32_t row = m->BlockFirst; row <= m->BlockLast; ++row)
+        if (const TEquationRecord* e = RowEquation(m, row)) StepVector[static_cast<std::size_t>(row)] = e->RawResidual;
+    ComputeJacobianAtThePoint(m);
+    if (ErrorCode <= 0) SolveLinearBlock(StepVector, this);
+    const bool singular = ErrorCode == ErrSingularEquation || ErrorCode == ErrInconsistentSet;
+    mark.Rewind();
+    StepVector = std::move(saved);
+    if (!singular || ErrorCode != 0) return;
+    std::string names;
+    for (int32_t i = m->BlockFirst; i <= m->BlockLast; ++i)
+        if (const TVariableRecord* v = VariableAt(m, ColumnVariable(m, i)))
+            names += (names.empty() ? "" : ", ") + VariableDisplayName(v->Name);
+    SetMessageParam(1, std::to_string(m->CurrentBlock));
+    SetMessageParam(2, names);
+    MessageText = LoadMessageText(MsgSingularAtSolution);
+    ErrorCode = WarnComposed;
+    ErrorEquation = nullptr;
+}
+
+// After a singular Jacobian: every value moves by up to 10 %, by a
 // draw of its own name, and the Newton correction is computed afresh there.
 void TBlockSolve::RandomRestart(TModuleRecord* m) {
     ErrorCode = 0;
@@ -128,18 +169,21 @@ void TBlockSolve::RandomRestart(TModuleRecord* m) {
 // The Jacobian's evaluations leave each row's record as at its last perturbed point;
 // the rows get back what they had at the point itself, then their floors.
 void TBlockSolve::NewJacobian(TModuleRecord* m) {
+    ComputeJacobianAtThePoint(m);
+    if (ErrorCode <= 0) SetResidualFloors(m);
+}
+
+void TBlockSolve::ComputeJacobianAtThePoint(TModuleRecord* m) {
     rowScales_.clear();
     for (int32_t row = m->BlockFirst; row <= m->BlockLast; ++row)
         if (const TEquationRecord* e = RowEquation(m, row)) rowScales_.push_back({e->ResidualScale, e->Residual});
     ComputeJacobian(this);
-    if (ErrorCode > 0) return;
     std::size_t k = 0;
     for (int32_t row = m->BlockFirst; row <= m->BlockLast && k < rowScales_.size(); ++row)
         if (TEquationRecord* e = RowEquation(m, row)) {
             e->ResidualScale = rowScales_[k].first;
             e->Residual = rowScales_[k++].second;
         }
-    SetResidualFloors(m);
 }
 
 // Each row's residual is judged against at least its size when every variable of
@@ -225,7 +269,7 @@ void TBlockSolve::SolveBlockNewton(int32_t block) {
     if (ErrorCode > 0) return;
     m->MaxChange = 0;
     maxRelativeChange_ = 0;
-    bool restarted = false;
+    int32_t restarts = 0;
     Report(TSolveEvent::BlockStarted);
     ++BlocksSolved;
 
@@ -237,10 +281,9 @@ void TBlockSolve::SolveBlockNewton(int32_t block) {
         ++Iterations;
         NewJacobian(m);
         if (ErrorCode <= 0) SolveLinearBlock(StepVector, this);
-        if (ErrorCode == ErrSingularEquation && !restarted) {
-            restarted = true;
+        if (ErrorCode == ErrSingularEquation && restarts < 2) {
             ++m->Iteration;
-            RandomRestart(m);
+            RestartAfterSingularJacobian(m, restarts++);
         }
         if (ErrorCode <= 0) MoveBlockVariables(m, 1);
         const Extended newtonStep = maxRelativeChange_;
@@ -252,6 +295,7 @@ void TBlockSolve::SolveBlockNewton(int32_t block) {
 
     if (converged) {
         SolutionAvailable = 1;
+        if (restarts > 0) WarnWhereSingular(m);
         return;
     }
     SolutionAvailable = 0;

@@ -87,8 +87,12 @@ private:
     bool EnsureStepVector(const TModuleRecord* m);
     bool MoveBlockVariables(TModuleRecord* m, Extended factor);
     void ApplyVariableStep(TModuleRecord* m, int32_t i, int32_t index, TVariableRecord* v, Extended saved);
+    void RestartAfterSingularJacobian(TModuleRecord* m, int32_t restartsBefore);
+    void WarnWhereSingular(TModuleRecord* m);
     void RandomRestart(TModuleRecord* m);
     void NewJacobian(TModuleRecord* m);
+    // The Jacobian, with each row's record left as at the point itself.
+    void ComputeJacobianAtThePoint(TModuleRecord* m);
     void SetResidualFloors(TModuleRecord* m);
     void BacktrackStep(TModuleRecord* m);
 

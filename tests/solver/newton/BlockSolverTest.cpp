@@ -303,27 +303,37 @@ TEST_F(BlockSolverTest, StepsStayInsideBounds) {
     EXPECT_NEAR(static_cast<double>(Var(x).Value), 2, 1e-9);
 }
 
-TEST_F(BlockSolverTest, SingularBlockGetsOneRandomRestartThenTheSingularMessageStandsEvenPastTheIterationLimit) {
-    for (int32_t maxIterations : {100, 0}) {
-        StopCriteria.MaxIterations = maxIterations;
-        Unknown("x", 1);
-        Unknown("y", 2);
-        Eq("@x @y + c3 =");
-        TEquationRecord* twice = Eq("@x c2 * @y c2 * + c6 =");
-        const TSolveSummary summary = Solve();
-        // Not 57: a singular Jacobian is not a failure to converge.
-        EXPECT_EQ(summary.Termination, TSolveTermination::Failed) << maxIterations;
-        EXPECT_EQ(summary.MessageId, ErrSingularEquation) << maxIterations;
-        EXPECT_TRUE(summary.Equation == twice || summary.Equation == m_->FirstEquation);
-        EXPECT_EQ(m_->Iteration, 2) << maxIterations;  // the restart counts as an iteration
-        // The restart moved each value by at most 10 %.
-        EXPECT_NEAR(static_cast<double>(Value("x")), 1, 0.1 + 1e-12);
-        EXPECT_NEAR(static_cast<double>(Value("y")), 2, 0.2 + 1e-12);
-        FreeIncidenceLists();
-        DestroyModelStore();
-        ASSERT_NE(CreateMainModule(), nullptr);
-        UseMainModule();
-    }
+// A singular Jacobian gets a damped least-squares step, and if the Jacobian is still
+// singular a perturbed restart; a third singular Jacobian ends the block with the
+// singular message. Inconsistent equations (x + y = 3, 2x + 2y = 7) have no root to
+// reach.
+TEST_F(BlockSolverTest, SingularBlockGetsTwoRestartsThenTheSingularMessageStands) {
+    Unknown("x", 1);
+    Unknown("y", 2);
+    Eq("@x @y + c3 =");
+    TEquationRecord* twice = Eq("@x c2 * @y c2 * + c7 =");
+    const TSolveSummary summary = Solve();
+    // Not 57: a singular Jacobian is not a failure to converge.
+    EXPECT_EQ(summary.Termination, TSolveTermination::Failed);
+    EXPECT_EQ(summary.MessageId, ErrSingularEquation);
+    EXPECT_TRUE(summary.Equation == twice || summary.Equation == m_->FirstEquation);
+    // Two Jacobians and the two restarts, each counted as an iteration.
+    EXPECT_EQ(m_->Iteration, 4);
+}
+
+// Dependent equations (x + y = 3 twice over) are met by the least-squares step; the
+// point is a solution, but not the only one, and a warning says so with the answer.
+TEST_F(BlockSolverTest, ASolutionWhereTheJacobianIsSingularComesWithAWarning) {
+    Unknown("x", 1);
+    Unknown("y", 2);
+    Eq("@x @y + c3 =");
+    Eq("@x c2 * @y c2 * + c6 =");
+    const TSolveSummary summary = Solve();
+    EXPECT_TRUE(summary.Converged());
+    EXPECT_NEAR(static_cast<double>(Value("x") + Value("y")), 3, 1E-12);
+    EXPECT_EQ(ErrorCode, WarnComposed);
+    EXPECT_NE(MessageText.find("singular"), std::string::npos) << MessageText;
+    EXPECT_NE(MessageText.find("x, y"), std::string::npos) << MessageText;
 }
 
 TEST_F(BlockSolverTest, BlockRowWithoutEquationNamesItsBlock) {
