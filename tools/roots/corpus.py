@@ -51,6 +51,7 @@ class Model:
     start: Optional[dict] = None  # findroot's start when not the guesses
     bounds: dict = field(default_factory=dict)  # name -> (lower, upper), None for none
     no_root: Optional[str] = None  # why there is no root within the bounds
+    held: Optional[str] = None  # with no_root: the variable its bound holds, which the failure must name
     singular: Optional[str] = None  # why the Jacobian is singular at the root
     zero_scale: dict = field(default_factory=dict)  # name -> the size its tolerance is relative to, for a root of 0
     banded: bool = False  # too large for findroot: its roots() polishes itself

@@ -130,7 +130,7 @@ def main():
                 how += f"; {name} matched to 1E-5 of {mp.nstr(size * mp.mpf(factors.get(name, 1)), 6)}"
             rows.append([file, "-", "-", "how", "-", how])
             if m.no_root:
-                rows.append([file, "-", "-", "none", "-", m.no_root])
+                rows.append([file, "-", m.held or "-", "none", "-", m.no_root])
             if m.singular:
                 rows.append([file, "-", "-", "singular", "-", m.singular])
             for index, root in enumerate(roots, 1):
@@ -153,7 +153,8 @@ def main():
         "# The reference roots of the models in this folder, made by tools/roots/make_references.py",
         "# (run with /usr/bin/python3; it writes this file and the .var files again).",
         "# model: the file MODEL.txt. Its rows: 'how' says how the roots were computed; 'none' that no",
-        "# root lies within the bounds (the solve must fail with a message); 'singular' that the",
+        "# root lies within the bounds (the solve must fail with a message; where the row names the",
+        "# variable a bound holds, the message names it and speaks of its bound); 'singular' that the",
         "# Jacobian is singular at the root (an answer off the root must come with a message).",
         "# The other rows give each unknown's root to 17 digits and the tolerance (absolute, in the",
         "# file's units) it must match to: 1E-5 of the root, or of the size of a variable whose root",

@@ -843,7 +843,7 @@ def valve(flow):
 
 equations, opening = valve(num(12))
 model(name="valve-beyond-full-open", title="an equal-percentage valve asked for 12 m^3/h: it would have to open beyond 1",
-      unknowns=["dpv", "u"], guess={"dpv": 1, "u": 0.5}, equations=equations, bounds={"u": (0, 1)},
+      unknowns=["dpv", "u"], guess={"dpv": 1, "u": 0.5}, equations=equations, bounds={"u": (0, 1)}, held="u",
       no_root=f"u would be {mp.nstr(opening()['u'], 6)}, above its upper bound 1 (closed form)",
       how="closed form", twins=[Twin("kpa", {"dpv": 100}, "kPa, L/s")])
 equations, opening = valve(num(9))

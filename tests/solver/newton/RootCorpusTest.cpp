@@ -8,6 +8,7 @@
 // every fault must be listed, so the list shrinks as the solver is mended.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +33,7 @@ struct TReferenceValue {
 // What references.tsv says of one model file.
 struct TReferences {
     bool noRoot = false;    // no root within the bounds: the solve must fail
+    std::string held;       // then the variable a bound holds, which the failure must name
     bool singular = false;  // the Jacobian is singular at the root: a point off it may come with a warning
     std::map<int, std::vector<TReferenceValue>> roots;  // by set
 };
@@ -51,7 +53,10 @@ std::map<std::string, TReferences> ReadReferences(const std::string& path) {
         const std::vector<std::string> f = Fields(line);
         if (f.size() < 5) continue;
         TReferences& r = references[f[0]];
-        if (f[3] == "none") r.noRoot = true;
+        if (f[3] == "none") {
+            r.noRoot = true;
+            if (f[2] != "-") r.held = f[2];
+        }
         else if (f[3] == "singular") r.singular = true;
         else if (f[2] != "-")
             r.roots[std::atoi(f[1].c_str())].push_back({f[2], std::strtold(f[3].c_str(), nullptr),
@@ -72,6 +77,16 @@ std::set<std::string> ReadKnownFaults(const std::string& path) {
     return faults;
 }
 
+// The word stands in the text, not as part of a longer name.
+bool NamesWord(const std::string& text, const std::string& word) {
+    const auto isNamePart = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        const std::size_t end = at + word.size();
+        if ((at == 0 || !isNamePart(text[at - 1])) && (end == text.size() || !isNamePart(text[end]))) return true;
+    }
+    return false;
+}
+
 std::string Number(long double x) {
     char text[48];
     std::snprintf(text, sizeof text, "%.10Lg", x);
@@ -81,7 +96,8 @@ std::string Number(long double x) {
 // How one file's solve ended: at which root (set), or failed with a message; or the
 // fault, with what shows it.
 struct TOutcome {
-    // "root N", "failed", or a fault: "wrong point", "failed without a message", "not solved"
+    // "root N", "failed", or a fault: "wrong point", "failed without a message", "failed
+    // without naming the bound", "not solved"
     std::string ending;
     std::string detail;
     bool Fault() const { return ending.rfind("root", 0) != 0 && ending != "failed"; }
@@ -120,6 +136,8 @@ protected:
         if (ErrorCode > 0) {
             const std::string message = ErrorBoxText(ErrorCode);
             if (message.empty()) return {"failed without a message", "error " + std::to_string(ErrorCode)};
+            if (!references.held.empty() && !(NamesWord(message, references.held) && NamesWord(message, "bound")))
+                return {"failed without naming the bound", message.substr(0, message.find('\n'))};
             return {"failed", message.substr(0, message.find('\n'))};
         }
         if (ErrorCode < 0) warnings_.push_back(ErrorBoxText(ErrorCode));
@@ -132,7 +150,7 @@ protected:
             std::string where;
             for (const TReferenceValue& v : values) {
                 TVariableRecord* record = Var(v.name);
-                if (!record) return {"wrong point", "the model has no variable " + v.name};
+                if (!record) return {"not solved", "the model has no variable " + v.name};
                 const long double off = std::fabs(record->Value - v.root) / v.tolerance;
                 if (!(off <= worst)) {
                     worst = off;
