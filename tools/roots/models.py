@@ -724,7 +724,8 @@ def colebrook_velocity(dp, rho, mu, D, L, eps):
 WATER = (num("998.2"), num("1.002E-3"))
 
 
-def colebrook(v, Re, f, eps, D):
+def colebrook(Re, f, eps, D):
+    """Colebrook's equation as the model files write it."""
     return eq([1 / mp.sqrt(f)], [-2 * mp.log10(eps / (3.7 * D) + 2.51 / (Re * mp.sqrt(f)))])
 
 
@@ -734,7 +735,7 @@ def pipe_from_drop():
 
     def equations(v):
         V, Re, f, Q = v["V"], v["Re"], v["f"], v["Q"]
-        return [eq([dp], [f * (L / D) * rho * V ** 2 / 2]), eq([Re], [rho * V * D / mu]), colebrook(v, Re, f, eps, D),
+        return [eq([dp], [f * (L / D) * rho * V ** 2 / 2]), eq([Re], [rho * V * D / mu]), colebrook(Re, f, eps, D),
                 eq([Q], [V * PROGRAM_PI * D ** 2 / 4])]
 
     def roots():
@@ -765,7 +766,7 @@ def parallel_pipes():
         for n, (D, L, eps) in enumerate(pipes, 1):
             V, Re, f = v[f"V{n}"], v[f"Re{n}"], v[f"f{n}"]
             out += [eq([v[f"Q{n}"]], [V * PROGRAM_PI * D ** 2 / 4]), eq([v["dp"]], [f * (L / D) * rho * V ** 2 / 2]),
-                    eq([Re], [rho * V * D / mu]), colebrook(v, Re, f, eps, D)]
+                    eq([Re], [rho * V * D / mu]), colebrook(Re, f, eps, D)]
         return out
 
     def roots():
@@ -801,7 +802,7 @@ def pump_pipe():
     def equations(v):
         H, Q, V, Re, f = (v[k] for k in PUMP)
         return [eq([H], [H0, -a * Q ** 2]), eq([H], [Hs, (f * L / D + Km) * V ** 2 / (2 * g)]),
-                eq([Q], [V * PROGRAM_PI * D ** 2 / 4]), eq([Re], [rho * V * D / mu]), colebrook(v, Re, f, eps, D)]
+                eq([Q], [V * PROGRAM_PI * D ** 2 / 4]), eq([Re], [rho * V * D / mu]), colebrook(Re, f, eps, D)]
 
     def friction(V):
         Re = rho * V * D / mu
