@@ -124,6 +124,24 @@ void TBlockSolve::RestartAfterSingularJacobian(TModuleRecord* m, int32_t restart
     RandomRestart(m);
 }
 
+namespace {
+
+// Newton steps that shrank by a steady factor to the end, where near a regular root
+// each is about the square of the last: the root is one where the Jacobian is
+// singular (a double root, a toggle position), and the point accepted by its residual
+// may lie as far from it as the square root of that residual.
+bool ConvergedLinearly(const std::vector<Extended>& steps) {
+    const std::size_t n = steps.size();
+    if (n < 5) return false;
+    for (std::size_t k = n - 3; k < n; ++k) {
+        const Extended ratio = steps[k] / steps[k - 1];
+        if (!(ratio >= 0.2L && ratio <= 0.9L)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 // A block accepted after a singular Jacobian: is the Jacobian singular at the point
 // accepted too? Then the root may be neither accurate nor unique, and a warning says
 // so with the answer.
@@ -137,7 +155,11 @@ void TBlockSolve::WarnWhereSingular(TModuleRecord* m) {
     const bool singular = ErrorCode == ErrSingularEquation || ErrorCode == ErrInconsistentSet;
     mark.Rewind();
     StepVector = std::move(saved);
-    if (!singular || ErrorCode != 0) return;
+    if (singular) WarnSingular(m);
+}
+
+void TBlockSolve::WarnSingular(TModuleRecord* m) {
+    if (ErrorCode != 0) return;  // an earlier warning keeps its place
     std::string names;
     for (int32_t i = m->BlockFirst; i <= m->BlockLast; ++i)
         if (const TVariableRecord* v = VariableAt(m, ColumnVariable(m, i)))
@@ -270,6 +292,7 @@ void TBlockSolve::SolveBlockNewton(int32_t block) {
     m->MaxChange = 0;
     maxRelativeChange_ = 0;
     int32_t restarts = 0;
+    std::vector<Extended> newtonSteps;
     Report(TSolveEvent::BlockStarted);
     ++BlocksSolved;
 
@@ -287,6 +310,7 @@ void TBlockSolve::SolveBlockNewton(int32_t block) {
         }
         if (ErrorCode <= 0) MoveBlockVariables(m, 1);
         const Extended newtonStep = maxRelativeChange_;
+        newtonSteps.push_back(newtonStep);
         if (ErrorCode <= 0) BacktrackStep(m);
         if (ErrorCode <= 0) converged = BlockNewtonConverged(limits, m->MaxResidual, maxRelativeChange_, newtonStep, m->Iteration);
         timeUp = control_.TimeExceeded();
@@ -295,7 +319,8 @@ void TBlockSolve::SolveBlockNewton(int32_t block) {
 
     if (converged) {
         SolutionAvailable = 1;
-        if (restarts > 0) WarnWhereSingular(m);
+        if (ConvergedLinearly(newtonSteps)) WarnSingular(m);
+        else if (restarts > 0) WarnWhereSingular(m);
         return;
     }
     SolutionAvailable = 0;

@@ -89,6 +89,7 @@ private:
     void ApplyVariableStep(TModuleRecord* m, int32_t i, int32_t index, TVariableRecord* v, Extended saved);
     void RestartAfterSingularJacobian(TModuleRecord* m, int32_t restartsBefore);
     void WarnWhereSingular(TModuleRecord* m);
+    void WarnSingular(TModuleRecord* m);
     void RandomRestart(TModuleRecord* m);
     void NewJacobian(TModuleRecord* m);
     // The Jacobian, with each row's record left as at the point itself.
