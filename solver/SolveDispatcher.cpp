@@ -229,11 +229,9 @@ void CheckResidualTolerance(int32_t quiet) {
         m->LastEquation = e;
         if (ResidualWithinTolerance(StopCriteria, e->Residual)) continue;
         SetError(ErrConstrained);
-        if (quiet) {
-            DescribeEquationsOutsideTolerance(*m, StopCriteria, ErrConstrained);
-            return;
-        }
-        if (ShowMessageDialog(MessageText, mkErrorYesNo, true) == platform::mrYes) {
+        DescribeEquationsOutsideTolerance(*m, StopCriteria, ErrConstrained);
+        if (quiet) return;
+        if (ShowMessageDialog(ErrorBoxText(ErrConstrained), mkErrorYesNo, true) == platform::mrYes) {
             MainWindow().ShowDebugWindow(kDebugModeConstrained, 0);
             SolutionAvailable = 0;
         }

@@ -503,5 +503,8 @@ inline constexpr int32_t MsgFailedBlockValues = 1542;           // block %%1 of 
 inline constexpr int32_t MsgEquationsOutsideTolerance = 1543;   // the equations beyond the tolerance follow
 inline constexpr int32_t ErrMinMaxNotOptimum = 1544;            // the search ended off the optimum; %%1 the steps left
 inline constexpr int32_t MsgSingularAtSolution = 1551;          // block %%1 accepted where its Jacobian is singular; %%2 its variables
+inline constexpr int32_t MsgAtLowerBound = 1552;                // variable %%1 held at its lower bound %%2
+inline constexpr int32_t MsgAtUpperBound = 1553;                // variable %%1 held at its upper bound %%2
+inline constexpr int32_t MsgUnknownLastValue = 1554;            // the unknown %%1 of a failed equation and its last value %%2
 
 }  // namespace qel

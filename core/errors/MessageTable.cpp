@@ -537,8 +537,11 @@ const MessageEntry kMessageTable[] = {
     {1541, "Block %%1 of %%2 failed: %%3."},
     {1542, "The equations of block %%1 of %%2 were being solved.  Their variables at the last iteration, and the relative residuals of the equations:"},
     {1543, "The equations outside the tolerance, with their relative residuals:"},
-    {1551, "The equations of block %%1 were solved at a point where their Jacobian is singular: the values of %%2 may be inaccurate, and the solution may not be unique."},
     {1544, "The search ended at a point that is not an optimum within the tolerance: the objective still improves with a step of %%1.  The values shown are those of the best point found."},
+    {1551, "The equations of block %%1 were solved at a point where their Jacobian is singular: the values of %%2 may be inaccurate, and the solution may not be unique."},
+    {1552, "%%1 is at its lower bound %%2."},
+    {1553, "%%1 is at its upper bound %%2."},
+    {1554, "The equation was being solved for %%1, whose last value was %%2."},
 };
 
 const std::size_t kMessageTableSize = sizeof(kMessageTable) / sizeof(kMessageTable[0]);

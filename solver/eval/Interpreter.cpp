@@ -697,8 +697,26 @@ int32_t SizeExponent(Extended x) {
     return static_cast<int32_t>(signAndExponent & 0x7fff) - 16383;
 }
 
+namespace {
+
+// 2^e, built from its bits (the scale is formed at every evaluation: no call out);
+// 0 below the normal range, where no scale is divided by anyway.
+Extended PowerOfTwo(int32_t e) {
+    if (e < -16382) return 0;
+    const uint64_t mantissa = 1ull << 63;
+    const auto exponent = static_cast<uint16_t>(std::min(e, 16383) + 16383);
+    unsigned char bytes[sizeof(Extended)] = {};
+    std::memcpy(bytes, &mantissa, sizeof mantissa);
+    std::memcpy(bytes + sizeof mantissa, &exponent, sizeof exponent);
+    Extended x;
+    std::memcpy(&x, bytes, sizeof x);
+    return x;
+}
+
+}  // namespace
+
 Extended ResidualScaleFor(Extended l, Extended r, int32_t termSize, bool hasSum) {
-    const Extended terms = std::ldexp(1.0L, std::clamp(termSize, -16445, 16383));
+    const Extended terms = PowerOfTwo(termSize);
     if (!hasSum) return l != 0 && r != 0 ? r : 0;
     if (l != 0 && r != 0) {
         const Extended floor = SmallSideFraction * terms;

@@ -152,7 +152,8 @@ void TBlockSolve::WarnWhereSingular(TModuleRecord* m) {
         if (const TEquationRecord* e = RowEquation(m, row)) StepVector[static_cast<std::size_t>(row)] = e->RawResidual;
     ComputeJacobianAtThePoint(m);
     if (ErrorCode <= 0) SolveLinearBlock(StepVector, this);
-    const bool singular = ErrorCode == ErrSingularEquation || ErrorCode == ErrInconsistentSet;
+    const int32_t outcome = ErrorCode;
+    const bool singular = outcome == ErrSingularEquation || outcome == ErrInconsistentSet;
     mark.Rewind();
     StepVector = std::move(saved);
     if (singular) WarnSingular(m);
@@ -288,6 +289,7 @@ void TBlockSolve::SolveBlockNewton(int32_t block) {
     for (int32_t row = m->BlockFirst; row <= m->BlockLast; ++row)
         if (TEquationRecord* e = RowEquation(m, row)) e->ResidualFloor = 0;
     EvaluateBlockResiduals(true);
+    if (const int32_t failure = DescribableError()) DescribeFailedBlock(*m, failure);
     if (ErrorCode > 0) return;
     m->MaxChange = 0;
     maxRelativeChange_ = 0;
@@ -336,11 +338,9 @@ void TBlockSolve::SolveBlockNewton(int32_t block) {
         else
             SetError(ErrSolutionDiverged);
     }
-    // The message names the block whose equations failed.
-    const int32_t outcome = ErrorCode;
-    if (outcome == ErrNotConverged || outcome == ErrTimeExceeded || outcome == ErrSolutionDiverged ||
-        outcome == ErrSingularEquation || outcome == ErrInconsistentSet)
-        DescribeFailedBlock(*m, outcome);
+    // The message names the block whose equations failed, whatever failed in it (an
+    // evaluation error as much as a failure to converge).
+    if (const int32_t outcome = DescribableError()) DescribeFailedBlock(*m, outcome);
 }
 
 void TBlockSolve::SolveBlockRange(int32_t firstBlock, int32_t lastBlock) {

@@ -1,6 +1,7 @@
 #include "solver/newton/FailedBlock.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include "core/base/RunState.h"
@@ -44,12 +45,29 @@ std::string EquationLabel(const TEquationRecord& e) {
 
 std::string More(int32_t count) { return "    ... " + std::to_string(count) + " more\n"; }
 
+// "u is at its upper bound 1." when a bound holds the variable (its value on the
+// bound, or as near it as the clamp puts it); empty otherwise.
+std::string BoundNote(const TVariableRecord& v) {
+    const auto near = [&](Extended bound) {
+        return std::fabs(bound) < InfiniteValue && std::fabs(v.Value - bound) <= 1E-15L * std::fabs(bound) + 2E-100L;
+    };
+    const std::string name = VariableDisplayName(v.Name);
+    if (near(v.Upper)) return Filled(MsgAtUpperBound, name, Number(v.Upper), "");
+    if (near(v.Lower)) return Filled(MsgAtLowerBound, name, Number(v.Lower), "");
+    return {};
+}
+
 }  // namespace
+
+int32_t DescribableError() {
+    const int32_t code = ErrorCode;
+    return code > 0 && code != ErrCancelled && code != ErrOutOfMemory ? code : 0;
+}
 
 void DescribeFailedBlock(const TModuleRecord& module, int32_t code) {
     const TModuleRecord* m = &module;
     const std::string block = std::to_string(m->CurrentBlock), blocks = std::to_string(m->BlockCount);
-    std::string names, values, residuals;
+    std::string names, values, residuals, bounds;
     int32_t named = 0, listed = 0;
     for (int32_t i = m->BlockFirst; i <= m->BlockLast; ++i) {
         const TVariableRecord* v = VariableAt(m, ColumnVariable(m, i));
@@ -57,6 +75,7 @@ void DescribeFailedBlock(const TModuleRecord& module, int32_t code) {
         const std::string name = VariableDisplayName(v->Name);
         if (named++ < kNamesShown) names += (names.empty() ? "" : ", ") + name;
         if (listed++ < kLinesListed) values += "    " + name + " = " + Number(v->Value) + "\n";
+        if (const std::string note = BoundNote(*v); !note.empty()) bounds += "\n" + note;
     }
     if (named > kNamesShown) names += " and " + std::to_string(named - kNamesShown) + " more";
     if (listed > kLinesListed) values += More(listed - kLinesListed);
@@ -67,16 +86,23 @@ void DescribeFailedBlock(const TModuleRecord& module, int32_t code) {
     }
     if (listed > kLinesListed) residuals += More(listed - kLinesListed);
     if (!AutomationRun) {
-        SetErrorDetail(code, Filled(MsgFailedBlockNamed, block, blocks, names));
+        SetErrorDetail(code, Filled(MsgFailedBlockNamed, block, blocks, names) + bounds);
         return;
     }
     std::string detail = Filled(MsgFailedBlockValues, block, blocks, "") + "\n" + values + residuals;
     detail.pop_back();  // the last line end: the report ends its lines itself
-    SetErrorDetail(code, detail);
+    SetErrorDetail(code, detail + bounds);
 }
 
 void DescribeEquationsOutsideTolerance(const TModuleRecord& module, const TStopCriteria& stop, int32_t code) {
-    if (!AutomationRun) return;
+    std::string bounds;
+    for (int32_t i = 1; i <= module.NumVariables && i < static_cast<int32_t>(module.Variables.size()); ++i)
+        if (const TVariableRecord* v = module.Variables[static_cast<std::size_t>(i)]; v && !v->IsString)
+            if (const std::string note = BoundNote(*v); !note.empty()) bounds += "\n" + note;
+    if (!AutomationRun) {
+        if (!bounds.empty()) SetErrorDetail(code, bounds.substr(1));
+        return;
+    }
     std::string lines;
     int32_t listed = 0;
     for (const TEquationRecord* e = module.FirstEquation; e; e = e->Next) {
@@ -84,9 +110,18 @@ void DescribeEquationsOutsideTolerance(const TModuleRecord& module, const TStopC
         if (listed++ < kLinesListed) lines += "    " + Number(e->Residual) + " in " + EquationLabel(*e) + "\n";
     }
     if (listed > kLinesListed) lines += More(listed - kLinesListed);
-    if (lines.empty()) return;
+    if (lines.empty()) {
+        if (!bounds.empty()) SetErrorDetail(code, bounds.substr(1));
+        return;
+    }
     lines.pop_back();
-    SetErrorDetail(code, LoadMessageText(MsgEquationsOutsideTolerance) + "\n" + lines);
+    SetErrorDetail(code, LoadMessageText(MsgEquationsOutsideTolerance) + "\n" + lines + bounds);
+}
+
+void DescribeFailedUnknown(const TVariableRecord& v, int32_t code) {
+    std::string detail = Filled(MsgUnknownLastValue, VariableDisplayName(v.Name), Number(v.Value), "");
+    if (const std::string note = BoundNote(v); !note.empty()) detail += "\n" + note;
+    SetErrorDetail(code, detail);
 }
 
 }  // namespace qel

@@ -1,5 +1,6 @@
 #include "solver/newton/SingleUnknownSolver.h"
 #include "solver/newton/StopRules.h"
+#include "solver/newton/FailedBlock.h"
 #include "core/units/UnitInference.h"
 #include "core/model/VariableTable.h"
 
@@ -239,6 +240,13 @@ void SolveForSingleUnknown(TEquationRecord* e, int32_t& blockCounter, bool& solv
         return;
     }
     if (v->GuessVar > 0 && !v->IsString) return;
+    // Whatever fails from here on names the unknown and its last value.
+    struct TDescribeOnError {
+        const TVariableRecord* v;
+        ~TDescribeOnError() {
+            if (const int32_t failure = v ? DescribableError() : 0) DescribeFailedUnknown(*v, failure);
+        }
+    } describe{v};
 
     ResetVariableToGuess(index);
     e->ResidualFloor = 0;  // an earlier solve's says nothing of this one
@@ -254,6 +262,7 @@ void SolveForSingleUnknown(TEquationRecord* e, int32_t& blockCounter, bool& solv
     e->BlockNumber = blockCounter;
 
     if (randomStart == 0 && IsExplicitAssignment(e, index, v) && SolveExplicitly(e, index, v, x0, control, solved)) {
+        describe.v = nullptr;  // its right side failed, not a search for its unknown
         if (solved) SettleEquation(e, index, v, 0);
         return;
     }

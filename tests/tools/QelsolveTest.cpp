@@ -213,6 +213,8 @@ TEST_F(QelsolveTest, FailingModelsPrintFileLineMessageAndStatementAndEndWithStat
         // A block that failed: the block follows the statement (its lines are
         // checked by the test of the block report).
         bool block = false;
+        // A search for one unknown that failed: its unknown and last value follow.
+        bool unknown = false;
     };
     const Case cases[] = {
         {"division by zero", "y = 0\nx = 1/y\n", 2, FindMessage(ErrFaultDivisionByZero), "x = 1/y"},
@@ -221,7 +223,8 @@ TEST_F(QelsolveTest, FailingModelsPrintFileLineMessageAndStatementAndEndWithStat
         {"square root of a negative number", "x = sqrt(y)\ny = -4\n", 1, FindMessage(ErrSqrtOfNegative), "x = sqrt(y)"},
         {"exponential beyond the number range", "x = exp(y)\ny = 20000\n", 1, FindMessage(ErrNumberTooLarge), "x = exp(y)"},
         {"overflow", "y = 1E3000\nx = y*y\n", 2, FindMessage(ErrFaultOverflow), "x = y*y"},
-        {"singular block", "x + y = 10\n2*x + 2*y = 20\n", 1, FindMessage(ErrSingularEquation), "x + y = 10", true},
+        // Inconsistent: no least-squares step or restart can meet both.
+        {"singular block", "x + y = 10\n2*x + 2*y = 21\n", 1, FindMessage(ErrSingularEquation), "x + y = 10", true},
         {"more equations than variables", "x + y = 10\nx - y = 2\n2*x + y = 14\n", 0,
          "There are 3 equations and 2 variables.  The problem is overspecified and cannot be solved.", ""},
         {"more variables than equations", "x + y = 10\n", 0,
@@ -229,7 +232,8 @@ TEST_F(QelsolveTest, FailingModelsPrintFileLineMessageAndStatementAndEndWithStat
         // Nobody answers the desktop's question: it is left out.
         {"block that never converges", "x^2 + y^2 = -1\nx - y = 0\n", 1,
          WithoutClosingQuestion(FindMessage(ErrNotConverged)), "x^2 + y^2 = -1", true},
-        {"single unknown that never converges", "x^2 = -1\n", 1, FindMessage(ErrSingleUnknownNotConverged), "x^2 = -1"},
+        {"single unknown that never converges", "x^2 = -1\n", 1, FindMessage(ErrSingleUnknownNotConverged), "x^2 = -1",
+         false, true},
         {"variable set twice", "x = 2\nx = 3\n", 2, "The value of variable x has been previously defined.", "x = 3"},
         {"integration variable set to a value", "t = 3\nA = INTEGRAL(t, t, 0, 1)\n", 2,
          "t is used as an integration variable and it cannot be set to a constant or assigned to a value in the "
@@ -251,6 +255,10 @@ TEST_F(QelsolveTest, FailingModelsPrintFileLineMessageAndStatementAndEndWithStat
             EXPECT_EQ(run.err.substr(0, report.size()), report) << c.what;
             EXPECT_NE(run.err.find("\nThe equations of block 1 of 1 were being solved.", report.size() - 1),
                       std::string::npos) << c.what << ":\n" << run.err;
+        } else if (c.unknown) {
+            EXPECT_EQ(run.err.substr(0, report.size()), report) << c.what;
+            EXPECT_EQ(run.err.find("The equation was being solved for x, whose last value was "), report.size())
+                << c.what << ":\n" << run.err;
         } else {
             EXPECT_EQ(run.err, report) << c.what;
         }
@@ -281,9 +289,6 @@ TEST_F(QelsolveTest, AFailedBlockIsPrintedWithItsVariablesValuesAndResiduals) {
         {"singular", "a + b = 3\na - b = 1\nx + y = a\n2*x + 2*y = 3*a\n", FindMessage(ErrSingularEquation),
          blockHeader + "    x = " + number + "\n    y = " + number + "\n(    " + number +
              " in line [34]: (x\\+y=a|2\\*x\\+2\\*y=3\\*a)\n){2}"},
-        {"constrained", "sin(x) = 0.5*x\n", WithoutClosingQuestion(FindMessage(ErrConstrained)),
-         "The equations outside the tolerance, with their relative residuals:\n    " + number +
-             " in line 1: sin\\(x\\)=0\\.5\\*x\n"},
     };
     for (const Case& c : cases) {
         TRun run = RunModel(c.text);

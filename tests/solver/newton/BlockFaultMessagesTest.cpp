@@ -1,7 +1,8 @@
 // Floating-point faults inside a block's Newton iteration: whether the fault comes
 // from the residuals of the block or from a Jacobian entry, the Solve command reports
-// the fault's own message on the equation that raised it, and the first fault of an
-// evaluation is the one reported even when later steps of it fail another way.
+// the fault's own message on the equation that raised it, followed by the block it
+// ended, and the first fault of an evaluation is the one reported even when later
+// steps of it fail another way.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cfenv>
@@ -71,7 +72,10 @@ TEST_F(BlockFaultMessagesTest, EachFaultIsReportedOnTheEquationThatRaisedIt) {
         Solve(c.text);
         EXPECT_EQ(ErrorCode, c.error) << c.what;
         ASSERT_FALSE(platform_.shownBoxes.empty()) << c.what;
-        EXPECT_EQ(platform_.shownBoxes.back().text, LoadMessageText(c.error)) << c.what;
+        // The fault's own message, then the block it ended and that block's variables.
+        const std::string box = platform_.shownBoxes.back().text;
+        EXPECT_EQ(box.substr(0, box.find('\n')), LoadMessageText(c.error)) << c.what;
+        EXPECT_NE(box.find("\nBlock "), std::string::npos) << c.what << ": " << box;
         EXPECT_EQ(SelectedStatement(), c.statement) << c.what;
         // The caller's flags are its own again: nothing of the solve is left raised.
         EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0) << c.what;
