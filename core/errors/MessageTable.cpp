@@ -44,7 +44,7 @@ const MessageEntry kMessageTable[] = {
     {39, "The Function name must be assigned a value in the Function declaration."},
     {40, "Qel has an internal limit of 200 Functions and Procedures."},
     {41, "%%1  can not be used as a parameter because it is also the name of a function."},
-    {42, "Each line must be less than 253 characters, terminated by a carriage return."},
+    {42, "Each line may hold at most 253 characters, terminated by a carriage return."},
     {43, "The table-based integral function can be used only in conjunction with the Solve Table or Min/Max Table command."},
     {44, "%%1 is set to a value in the worksheet and cannot be reassigned in the parametric table."},
     {45, "Illegal table entry in run %%1 column %%2."},
