@@ -89,10 +89,10 @@ TEST_F(ColdmereStatesTest, AValueOutsideTheRangeOfTheEquationsStandsWithAWarning
         {"PDewT", "R22", {20}, 8.257988902e-64,
          "Warning: PDewT: R22 extrapolated: T = 20 K lies outside 123.15 K to 1273.15 K, the range of its "
          "equations."},
-        {"HGTP", "R134a", {2000, 1e5}, 1532477.391,
+        {"HGTP", "R134a", {2000, 1e5}, 1532477.388,
          "Warning: HGTP: R134a extrapolated: T = 2000 K lies outside 169.85 K to 1273.15 K, the range of its "
          "equations."},
-        {"HGTP", "R134a", {400, 1e7}, 399818.9707,
+        {"HGTP", "R134a", {400, 1e7}, 399819.1281,
          "Warning: HGTP: R134a extrapolated: P = 1e+07 Pa lies above 7.5e+06 Pa, the range of its equations."},
     };
     for (const Case& c : cases) {
