@@ -150,6 +150,12 @@ public:
     std::string OutsideFitNote;
     void NoteOutsideFit(const char* correlation, double T, double low, double high);
 
+    // A warning for a state where the fluid's equation of state is poorer than the
+    // figures stated for it (the value stands), or empty. T with P or V, each NaN where
+    // the call did not give or find it; saturated when T or P is of the saturation
+    // curve. Most fluids have none.
+    virtual std::string StateNote(double /*T*/, double /*P*/, double /*V*/, bool /*saturated*/) { return {}; }
+
     // Written by the wrapper's composition procedures and the blend iterations.
     TComponentVector VapourComposition;  // all 0 at creation
     TComponentVector LiquidComposition;  // all 0 at creation
