@@ -338,6 +338,44 @@ TEST(ReferenceTables, R123VapourPressureAndVapourDensity) {
     EXPECT_NEAR(r123->PDewT(233.15), 3575, 3575 * 2e-3);
 }
 
+// The weak spots of the pure fluids' saturation that the Coldmere help page names,
+// against the saturation tables of their reference equations (transport-Propane-,
+// transport-R134a-, transport-Ammonia-saturation.csv, saturation-IsoButane.csv,
+// saturation-R123.csv): the deviation of the vapour pressure, the saturated-liquid
+// density and the saturated vapour at the vapour pressure, in per cent, to the
+// figure's last digit (NAN: not stated there).
+TEST(ReferenceTables, PureFluidSaturationWeakSpots) {
+    const struct {
+        const char* fluid;
+        double T, p, rhoLiquid, rhoVapour;
+        double pPercent, liquidPercent, vapourPercent;
+    } rows[] = {
+        {"R290", 145, 153.3982, 672.5272, 0.005612008, -10.2, -2.5, NAN},
+        {"R290", 160, 850.2207, 657.2715, 0.02820987, -3.2, NAN, NAN},
+        {"R290", 190, 10546.76, 626.1013, 0.2964982, -1.2, NAN, NAN},
+        {"R290", 340, 2431052, 411.7741, 58.88032, NAN, 1.0, NAN},
+        {"R134a", 200, 6312.955, 1510.467, 0.3897735, 4.8, NAN, 4.9},
+        {"R134a", 220, 24432.64, 1455.194, 1.38501, 1.8, NAN, NAN},
+        {"R134a", 240, 72480.86, 1397.715, 3.836738, 0.5, NAN, NAN},
+        {"R717", 370, 5877639, 465.4398, 51.73158, NAN, NAN, -3.0},
+        {"R717", 395, 9417676, 375.7012, 106.589, NAN, NAN, -4.7},
+        {"R600a", 360, 1543253, 457.2261, 41.79148, NAN, NAN, -2.1},
+        {"R600a", 395, 2927632, 364.6448, 100.1508, NAN, NAN, -5.0},
+        {"R600a", 405, 3462856, 305.0355, 148.2786, NAN, NAN, -9.2},
+        {"R123", 440, 2789845, 924.5748, 215.3482, NAN, NAN, -0.4},
+        {"R123", 455, 3554662, 717.8022, 385.0429, NAN, -3.0, -6.5},
+    };
+    for (const auto& r : rows) {
+        const auto f = MakeBuiltIn(r.fluid);
+        SCOPED_TRACE(std::string(r.fluid) + " at " + std::to_string(r.T) + " K");
+        auto percent = [](double value, double reference) { return 100 * (value / reference - 1); };
+        if (!std::isnan(r.pPercent)) EXPECT_NEAR(percent(f->PDewT(r.T), r.p), r.pPercent, 0.06);
+        if (!std::isnan(r.liquidPercent)) EXPECT_NEAR(percent(1 / f->VBubT(r.T), r.rhoLiquid), r.liquidPercent, 0.06);
+        if (!std::isnan(r.vapourPercent))
+            EXPECT_NEAR(percent(1 / f->VDewT(r.T, -1), r.rhoVapour), r.vapourPercent, 0.06);
+    }
+}
+
 // R152a keeps the 1986 handbook's two-constant vapour-pressure equation: within 1 %
 // of its reference table from 275 K up, and high below, by the figures the fluids help
 // page states (+8 % at 235 K, +157 % at its lowest temperature).
