@@ -369,10 +369,15 @@ TEST(ReferenceTables, PureFluidSaturationWeakSpots) {
         const auto f = MakeBuiltIn(r.fluid);
         SCOPED_TRACE(std::string(r.fluid) + " at " + std::to_string(r.T) + " K");
         auto percent = [](double value, double reference) { return 100 * (value / reference - 1); };
-        if (!std::isnan(r.pPercent)) EXPECT_NEAR(percent(f->PDewT(r.T), r.p), r.pPercent, 0.06);
-        if (!std::isnan(r.liquidPercent)) EXPECT_NEAR(percent(1 / f->VBubT(r.T), r.rhoLiquid), r.liquidPercent, 0.06);
-        if (!std::isnan(r.vapourPercent))
+        if (!std::isnan(r.pPercent)) {
+            EXPECT_NEAR(percent(f->PDewT(r.T), r.p), r.pPercent, 0.06);
+        }
+        if (!std::isnan(r.liquidPercent)) {
+            EXPECT_NEAR(percent(1 / f->VBubT(r.T), r.rhoLiquid), r.liquidPercent, 0.06);
+        }
+        if (!std::isnan(r.vapourPercent)) {
             EXPECT_NEAR(percent(1 / f->VDewT(r.T, -1), r.rhoVapour), r.vapourPercent, 0.06);
+        }
     }
 }
 
