@@ -583,6 +583,10 @@ TEST_F(QelsolveTest, MinimiseAndMaximiseFromTheCommandLine) {
          "A=5.536\nh=1.084\nr=0.5419\nV=1\n"},
         {"Rosenbrock, variable metric", "f = (1 - x)^2 + 100 * (y - x^2)^2\n",
          "--minimize f --vary x:-2:2:-1.2,y:-1:3:1 --tolerance 1E-7 --calls 20000", nullptr},
+        // Optima in a corner of the bounds: 64 + 36 + 1 at (-5, 5), and -5 - 5.
+        {"corner, direct search", "f = (x - 3)^2 + (y + 1)^2 + 1\n", "--maximize f --vary x:-5:5,y:-5:5 --method 1",
+         "f=101\nx=-5\ny=5\n"},
+        {"plane, direct search", "f = x + y\n", "--minimize f --vary x:-5:5,y:-5:5 --method 1", "f=-10\nx=-5\ny=-5\n"},
     };
     for (const Case& c : cases) {
         TRun run = RunModel(c.text, c.options);
