@@ -169,6 +169,18 @@ TEST_F(QelsolveTest, UnitsFollowTheValueInBracketsAndTheOrderIsByName) {
     EXPECT_EQ(run.out, "A=6.25\nL=2.5 [m]\nQ=18.75\nv=3 [m/s]\n");
 }
 
+// Units in the comment of an array element's line are that element's, as a plain
+// variable's are: printed with its value and checked with the equations.
+TEST_F(QelsolveTest, AnArrayElementTakesTheUnitsWrittenOnItsLine) {
+    const std::string elements = "T[1] = 32 \"[C]\"\r\nT[2] = 40 {[C]}\r\nX = 4 \"[C]\"\r\n";
+    TRun run = RunModel(elements + "D = T[2] - T[1]\r\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "D=8\nT[1]=32 [C]\nT[2]=40 [C]\nX=4 [C]\n");
+    run = RunModel(elements + "L = T[1] \"[m]\"\r\n", "--check-units");
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.out, "Line 4: L=T[1]: The dimensions of L [m] and T[1] [C] are inconsistent.\n");
+}
+
 TEST_F(QelsolveTest, ExactPrintsSeventeenSignificantDigits) {
     TRun run = Run("--exact '" + Examples() + "/nonlinear-block.txt'");
     ASSERT_EQ(run.status, 0) << run.err;
