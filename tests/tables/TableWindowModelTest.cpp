@@ -494,6 +494,27 @@ TEST_F(TableWindowModelTest, DeleteCases) {
     EXPECT_EQ(platform_.shownBoxes[0].text, "Delete existing Lookup table?");
 }
 
+// Each run's uncertainty stays with its run when rows come and go, and goes when the
+// run's results are cleared by a typed input.
+TEST_F(TableWindowModelTest, RunUncertaintiesFollowTheirRuns) {
+    TTableWindowModel& m = Parametric(4);
+    T().RunUncertainties = {0.1L, 0.2L, 0.3L, 0.4L};
+    T().UncertaintyColumn = 2;
+    ASSERT_TRUE(InsertRows(T(), 1, 2));  // two new runs after run 1
+    EXPECT_EQ(T().RunUncertainties, (std::vector<Extended>{0.1L, BlankValue, BlankValue, 0.2L, 0.3L, 0.4L}));
+    ASSERT_TRUE(DeleteTableRows(T(), 4, 5));  // the old runs 2 and 3
+    EXPECT_EQ(T().RunUncertainties, (std::vector<Extended>{0.1L, BlankValue, BlankValue, 0.4L}));
+    EXPECT_EQ(Cell(4, 1), 4);
+    Type(1, 4, "9");
+    m.EnterKey();
+    EXPECT_EQ(T().RunUncertainties[3], BlankValue);
+    EXPECT_EQ(T().RunUncertainties[0], 0.1L);
+    // Deleting the column before Y's keeps the uncertainties with Y.
+    T().DeleteColumn(1);
+    EXPECT_EQ(T().UncertaintyColumn, 1);
+    EXPECT_EQ(T().FindColumn(1)->VarIndex, vars_[1]);
+}
+
 TEST_F(TableWindowModelTest, RowCountsBeyondMemoryAreRefusedWithMessage75) {
     TTableWindowModel& m = Parametric(3);
     EXPECT_FALSE(InsertRows(T(), 3, INT32_MAX - 10));
