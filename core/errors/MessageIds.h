@@ -503,4 +503,8 @@ inline constexpr int32_t MsgFailedBlockValues = 1542;           // block %%1 of 
 inline constexpr int32_t MsgEquationsOutsideTolerance = 1543;   // the equations beyond the tolerance follow
 inline constexpr int32_t ErrMinMaxNotOptimum = 1544;            // the search ended off the optimum; %%1 the steps left
 
+// Documents and table files: what a save keeps and what a table takes.
+inline constexpr int32_t MsgChangedExportDropsPlots = 1560;     // changed export %%1: its %%2 need the document %%3
+inline constexpr int32_t MsgExportSaveDropsPlots = 1561;        // a save of export %%1 would drop its %%2: save %%3?
+
 }  // namespace qel

@@ -538,6 +538,8 @@ const MessageEntry kMessageTable[] = {
     {1542, "The equations of block %%1 of %%2 were being solved.  Their variables at the last iteration, and the relative residuals of the equations:"},
     {1543, "The equations outside the tolerance, with their relative residuals:"},
     {1544, "The search ended at a point that is not an optimum within the tolerance: the objective still improves with a step of %%1.  The values shown are those of the best point found."},
+    {1560, "File %%1 has changed.  As an export it keeps the equations and tables, not the %%2.  Save the model as the document %%3?"},
+    {1561, "%%1 keeps the equations and tables, not the %%2.  Save the model as the document %%3 instead?  (No: the export alone.)"},
 };
 
 const std::size_t kMessageTableSize = sizeof(kMessageTable) / sizeof(kMessageTable[0]);
