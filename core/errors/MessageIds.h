@@ -506,5 +506,6 @@ inline constexpr int32_t ErrMinMaxNotOptimum = 1544;            // the search en
 // Documents and table files: what a save keeps and what a table takes.
 inline constexpr int32_t MsgChangedExportDropsPlots = 1560;     // changed export %%1: its %%2 need the document %%3
 inline constexpr int32_t MsgExportSaveDropsPlots = 1561;        // a save of export %%1 would drop its %%2: save %%3?
+inline constexpr int32_t ErrLookupAppendRefused = 1562;         // the Lookup table's rows cannot be added to %%1: %%2 why
 
 }  // namespace qel
