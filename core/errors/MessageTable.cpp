@@ -541,6 +541,8 @@ const MessageEntry kMessageTable[] = {
     {1560, "File %%1 has changed.  As an export it keeps the equations and tables, not the %%2.  Save the model as the document %%3?"},
     {1561, "%%1 keeps the equations and tables, not the %%2.  Save the model as the document %%3 instead?  (No: the export alone.)"},
     {1562, "The Lookup table's rows cannot be added to %%1: %%2.  The file was left as it was."},
+    {1563, "The text %%1 typed in %%2 is not a number.  If this column is to contain string data, click in the column header and set the format style to String."},
+    {1564, "The distributable program %%1 has been written with %%2."},
 };
 
 const std::size_t kMessageTableSize = sizeof(kMessageTable) / sizeof(kMessageTable[0]);

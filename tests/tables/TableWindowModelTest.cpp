@@ -125,6 +125,17 @@ TEST_F(TableWindowModelTest, RefusedNumberKeepsTheUserInTheCell) {
     EXPECT_EQ(Cell(1, 1), 4);
 }
 
+// The refusal of a typed text names it as typed, in its cell; a paste has its own.
+TEST_F(TableWindowModelTest, ARefusedTypedTextIsCalledTypedNotPasted) {
+    TTableWindowModel& m = Lookup(3, 2);
+    Type(2, 3, "12 kPa");
+    EXPECT_FALSE(m.Commit());
+    const std::string message = m.RefusedEditMessage();
+    EXPECT_EQ(message, "The text '12 kPa' typed in row 3 column 2 is not a number.  If this column is to contain string "
+                       "data, click in the column header and set the format style to String.");
+    EXPECT_EQ(message.find("paste"), std::string::npos);
+}
+
 TEST_F(TableWindowModelTest, EnterOnTheLastRowCommitsAndStays) {
     TTableWindowModel& m = Parametric(3);
     Type(1, 3, "9");
