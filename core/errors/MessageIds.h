@@ -503,4 +503,11 @@ inline constexpr int32_t MsgFailedBlockValues = 1542;           // block %%1 of 
 inline constexpr int32_t MsgEquationsOutsideTolerance = 1543;   // the equations beyond the tolerance follow
 inline constexpr int32_t ErrMinMaxNotOptimum = 1544;            // the search ended off the optimum; %%1 the steps left
 
+// Documents and table files: what a save keeps and what a table takes.
+inline constexpr int32_t MsgChangedExportDropsPlots = 1560;     // changed export %%1: its %%2 need the document %%3
+inline constexpr int32_t MsgExportSaveDropsPlots = 1561;        // a save of export %%1 would drop its %%2: save %%3?
+inline constexpr int32_t ErrLookupAppendRefused = 1562;         // the Lookup table's rows cannot be added to %%1: %%2 why
+inline constexpr int32_t ErrTypedNotNumber = 1563;              // the text %%1 typed in %%2 (row, column) is no number
+inline constexpr int32_t MsgDistributableWritten = 1564;        // the distributable program %%1 was written with %%2 (models)
+
 }  // namespace qel
