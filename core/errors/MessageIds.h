@@ -52,7 +52,7 @@ inline constexpr int32_t ErrRecursion = 38;
 inline constexpr int32_t ErrFunctionValueNotAssigned = 39;
 inline constexpr int32_t ErrTooManyRoutines = 40;               // at most 200 Functions and Procedures
 inline constexpr int32_t ErrParameterIsFunctionName = 41;       // %%1 is a parameter and also a function's name
-inline constexpr int32_t ErrLineTooLong = 42;                   // a line has fewer than 253 characters
+inline constexpr int32_t ErrLineTooLong = 42;                   // a line holds at most 253 characters
 inline constexpr int32_t ErrTableIntegralOutsideTable = 43;     // the table integral needs Solve Table or Min/Max Table
 inline constexpr int32_t ErrSetInWorksheet = 44;                // %%1 is fixed by an equation, not a table input
 inline constexpr int32_t ErrIllegalTableEntry = 45;             // "Illegal table entry in run %%1 column %%2."
@@ -506,5 +506,12 @@ inline constexpr int32_t MsgSingularAtSolution = 1551;          // block %%1 acc
 inline constexpr int32_t MsgAtLowerBound = 1552;                // variable %%1 held at its lower bound %%2
 inline constexpr int32_t MsgAtUpperBound = 1553;                // variable %%1 held at its upper bound %%2
 inline constexpr int32_t MsgUnknownLastValue = 1554;            // the unknown %%1 of a failed equation and its last value %%2
+
+// Documents and table files: what a save keeps and what a table takes.
+inline constexpr int32_t MsgChangedExportDropsPlots = 1560;     // changed export %%1: its %%2 need the document %%3
+inline constexpr int32_t MsgExportSaveDropsPlots = 1561;        // a save of export %%1 would drop its %%2: save %%3?
+inline constexpr int32_t ErrLookupAppendRefused = 1562;         // the Lookup table's rows cannot be added to %%1: %%2 why
+inline constexpr int32_t ErrTypedNotNumber = 1563;              // the text %%1 typed in %%2 (row, column) is no number
+inline constexpr int32_t MsgDistributableWritten = 1564;        // the distributable program %%1 was written with %%2 (models)
 
 }  // namespace qel

@@ -44,7 +44,7 @@ const MessageEntry kMessageTable[] = {
     {39, "The Function name must be assigned a value in the Function declaration."},
     {40, "Qel has an internal limit of 200 Functions and Procedures."},
     {41, "%%1  can not be used as a parameter because it is also the name of a function."},
-    {42, "Each line must be less than 253 characters, terminated by a carriage return."},
+    {42, "Each line may hold at most 253 characters, terminated by a carriage return."},
     {43, "The table-based integral function can be used only in conjunction with the Solve Table or Min/Max Table command."},
     {44, "%%1 is set to a value in the worksheet and cannot be reassigned in the parametric table."},
     {45, "Illegal table entry in run %%1 column %%2."},
@@ -504,7 +504,7 @@ const MessageEntry kMessageTable[] = {
     {1104, "The %%1 has %%2 rows and %%3 columns, more than a stored table holds (at most 32767 rows and 32767 columns, indices from -32768 to 32767): it was not saved.  Delete rows or columns, or save the table as text."},
     {1105, "%%1 would be larger than %%2 MB, the most this program reads back: it was not written, for the work in it could not be opened again.  Make the tables smaller or save them in parts."},
     {1106, "%%1 would be larger than the largest file this system allows (its file size limit): it was not written.  The disk is not full; save a smaller file or raise the limit."},
-    {1107, "%%1 is a binary lookup file, which rows cannot be added to: save the Lookup table without /APPEND, or add its rows to a .CSV file."},
+    {1107, "%%1 is a binary lookup file, which rows cannot be added to: save the Lookup table without /APPEND, or add its rows to a text or .CSV lookup file."},
     {1108, "The fit was not made: its statistics are no finite numbers (rms = %%1, R^2 = %%2), for the values are too large to be fitted.  Scale the data (a change of units) and fit again."},
     {1109, "A FUNCTION or PROCEDURE can hold at most %%1 IF statements, nested or one after another, and this one holds more.  Split it into smaller routines."},
     {1110, "The help file %%1 is a Windows help file, which cannot be shown on this system."},
@@ -542,6 +542,11 @@ const MessageEntry kMessageTable[] = {
     {1552, "%%1 is at its lower bound %%2."},
     {1553, "%%1 is at its upper bound %%2."},
     {1554, "The equation was being solved for %%1, whose last value was %%2."},
+    {1560, "File %%1 has changed.  As an export it keeps the equations and tables, not the %%2.  Save the model as the document %%3?"},
+    {1561, "%%1 keeps the equations and tables, not the %%2.  Save the model as the document %%3 instead?  (No: the export alone.)"},
+    {1562, "The Lookup table's rows cannot be added to %%1: %%2.  The file was left as it was."},
+    {1563, "The text %%1 typed in %%2 is not a number.  If this column is to contain string data, click in the column header and set the format style to String."},
+    {1564, "The distributable program %%1 has been written with %%2."},
 };
 
 const std::size_t kMessageTableSize = sizeof(kMessageTable) / sizeof(kMessageTable[0]);

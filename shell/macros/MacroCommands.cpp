@@ -9,7 +9,6 @@
 #include "core/compiler/CharacterSets.h"
 #include "core/base/WholeFiles.h"
 #include "core/errors/ErrorState.h"
-#include "core/lookup/LookupFileReader.h"
 #include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
@@ -61,12 +60,10 @@ void NotAvailable(const std::string& what, const std::string& line) {
 }
 
 // A write of the text file a command names; false with the message in ErrorCode.
-// appendLimit: the most an appended file may hold (what its reader takes).
-bool WriteMacroTextFile(const std::string& name, const std::string& text, bool append,
-                        std::uintmax_t appendLimit = NoReadLimit) {
+bool WriteMacroTextFile(const std::string& name, const std::string& text, bool append) {
     const std::string path = platform::ResolveFileName(name);
     const std::vector<uint8_t> bytes(text.begin(), text.end());
-    if (const int code = append ? AppendToFileSafely(path, bytes, appendLimit) : WriteFileAtomically(path, bytes)) {
+    if (const int code = append ? AppendToFileSafely(path, bytes) : WriteFileAtomically(path, bytes)) {
         SetComposedError(FileWriteErrorText(name, code, path));
         return false;
     }
@@ -573,18 +570,21 @@ void OpenLookCommand(TMacroRun& run, const TMacroLineForms& f) {
 }
 
 // SAVELOOK writes a lookup file that OPENLOOK and the lookup functions read back,
-// in the form its extension names. An append adds rows where the file stays one
-// (.CSV); a binary file cannot take them; a text file gets the table's text.
+// in the form its extension names; an append adds the rows in the file's own form
+// or is refused with the reason.
 void SaveLookupCommand(TTableForm& table, const std::string& file, bool append) {
-    if (!append) {
-        SaveLookupTable(table, file);
-        return;
+    if (append) AppendLookupTable(table, file);
+    else SaveLookupTable(table, file);
+}
+
+// The words after a save command's file name ask for an append when one of them is
+// APPEND, with or without its "/" (NOAPPEND does not).
+bool AsksToAppend(std::string rest) {
+    while (!rest.empty()) {
+        const std::string word = MacroUpper(NextMacroToken(rest));
+        if (word == "APPEND" || word == "/APPEND") return true;
     }
-    switch (LookupFormOf(file)) {
-    case LookupFileForm::Binary: return SetErrorWith(ErrLookupBinaryAppend, file);
-    case LookupFileForm::Csv: WriteMacroTextFile(file, LookupTableCsv(table), true, MaxFileReadBytes); return;
-    default: WriteMacroTextFile(file, TableFileText(table, TableFileSeparator(file)), true); return;
-    }
+    return false;
 }
 
 // SAVESOL (kind 0), SAVETABLE, SAVELOOK, SAVEARR (the kind of their table).
@@ -593,7 +593,7 @@ void SaveTextCommand(TMacroRun& run, const TMacroLineForms& f, int32_t kind) {
     NextMacroToken(rest);
     const std::string file = NextMacroToken(rest);
     if (file.size() < 4) return;
-    const bool append = MacroUpper(rest).find("APPEND") != std::string::npos;
+    const bool append = AsksToAppend(rest);
     if (kind == 0) {
         run.Log("Saving Solution Window to file " + file);
         // Values of no solution would be written as if they were one.

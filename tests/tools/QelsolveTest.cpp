@@ -169,6 +169,18 @@ TEST_F(QelsolveTest, UnitsFollowTheValueInBracketsAndTheOrderIsByName) {
     EXPECT_EQ(run.out, "A=6.25\nL=2.5 [m]\nQ=18.75\nv=3 [m/s]\n");
 }
 
+// Units in the comment of an array element's line are that element's, as a plain
+// variable's are: printed with its value and checked with the equations.
+TEST_F(QelsolveTest, AnArrayElementTakesTheUnitsWrittenOnItsLine) {
+    const std::string elements = "T[1] = 32 \"[C]\"\r\nT[2] = 40 {[C]}\r\nX = 4 \"[C]\"\r\n";
+    TRun run = RunModel(elements + "D = T[2] - T[1]\r\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "D=8\nT[1]=32 [C]\nT[2]=40 [C]\nX=4 [C]\n");
+    run = RunModel(elements + "L = T[1] \"[m]\"\r\n", "--check-units");
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.out, "Line 4: L=T[1]: The dimensions of L [m] and T[1] [C] are inconsistent.\n");
+}
+
 TEST_F(QelsolveTest, ExactPrintsSeventeenSignificantDigits) {
     TRun run = Run("--exact '" + Examples() + "/nonlinear-block.txt'");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -588,6 +600,10 @@ TEST_F(QelsolveTest, MinimiseAndMaximiseFromTheCommandLine) {
          "A=5.536\nh=1.084\nr=0.5419\nV=1\n"},
         {"Rosenbrock, variable metric", "f = (1 - x)^2 + 100 * (y - x^2)^2\n",
          "--minimize f --vary x:-2:2:-1.2,y:-1:3:1 --tolerance 1E-7 --calls 20000", nullptr},
+        // Optima in a corner of the bounds: 64 + 36 + 1 at (-5, 5), and -5 - 5.
+        {"corner, direct search", "f = (x - 3)^2 + (y + 1)^2 + 1\n", "--maximize f --vary x:-5:5,y:-5:5 --method 1",
+         "f=101\nx=-5\ny=5\n"},
+        {"plane, direct search", "f = x + y\n", "--minimize f --vary x:-5:5,y:-5:5 --method 1", "f=-10\nx=-5\ny=-5\n"},
     };
     for (const Case& c : cases) {
         TRun run = RunModel(c.text, c.options);

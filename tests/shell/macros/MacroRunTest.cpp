@@ -97,6 +97,12 @@ protected:
     Extended Cell(int32_t kind, int32_t row, int32_t column) {
         return TableFormOf(kind)->GetMyCell(row, column, CellWantsEither);
     }
+    // A Lookup table of two rows, 5 6 and 7 8, saved by SAVELOOK with the words after
+    // the file name.
+    TMacroOutcome SaveLook(const std::string& file, const std::string& words) {
+        return Run({"NEWLOOK ROWS 2 COLS 2", "LOOKUP[1,1]=5", "LOOKUP[1,2]=6", "LOOKUP[2,1]=7", "LOOKUP[2,2]=8",
+                    "SAVELOOK " + Path(file) + words});
+    }
 
     std::string folder_;
     std::unique_ptr<MacroHost> host_;
@@ -530,7 +536,7 @@ TEST_F(MacroRunTest, SaveLookWritesALookupFileThatOpenLookAndTheLookupFunctionsR
     };
     const AppendCase appends[] = {
         {"look.lkt", Path("look.lkt") + " is a binary lookup file, which rows cannot be added to: save the Lookup table "
-                                        "without /APPEND, or add its rows to a .CSV file.", 3},
+                                        "without /APPEND, or add its rows to a text or .CSV lookup file.", 3},
         {"look.csv", "", 6},
     };
     for (const AppendCase& a : appends) {
@@ -548,6 +554,108 @@ TEST_F(MacroRunTest, SaveLookWritesALookupFileThatOpenLookAndTheLookupFunctionsR
         EXPECT_EQ(TableRows[LookupTableKind], a.rowsAfter) << a.name;
         EXPECT_EQ(Cell(LookupTableKind, a.rowsAfter, 1), -7) << a.name;
     }
+}
+
+// SAVELOOK /APPEND onto files written here by hand, each with the row 1 2: after it
+// readers see that row, then 5 6 and 7 8.
+TEST_F(MacroRunTest, SaveLookAppendPutsTheRowsAfterTheFilesOwnWhereEveryReaderSeesThem) {
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* words;
+        const char* firstLine;  // the text file's counts afterwards ("" for .CSV)
+    };
+    const Case cases[] = {
+        {"counted.txt", "1 -2\r\nA3 x\r\nA3 y\r\n1\t2\t\r\n", " /APPEND", "3 -2"},
+        {"counting.txt", "-1 -2\r\nA3 x\r\nA3 y\r\n1\t2\t\r\n\r\n", " /append", "-1 -2"},
+        {"plain.txt", "1 2\r\n1 2", "  APPEND", "3 2"},
+        {"unix.txt", "1 2 rows and columns\n1 2\n", " /APPEND", "3 2 rows and columns"},
+        {"values.csv", "1,2,\r\n", " /APPEND", ""},
+        {"nothing.csv", "1,2\r\n", " /Append", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteModel(c.name, c.before);
+        const TMacroOutcome outcome = SaveLook(c.name, c.words);
+        ASSERT_FALSE(outcome.stopped) << outcome.errorText;
+        const std::string after = ReadFile(Path(c.name));
+        // The file's own lines stay; only a text file's row count changes.
+        const std::string before = c.before;
+        const std::size_t firstEnd = before.find_first_of("\r\n");
+        if (*c.firstLine) {
+            EXPECT_EQ(after.substr(0, after.find_first_of("\r\n")), c.firstLine);
+            EXPECT_EQ(after.substr(std::string(c.firstLine).size(), before.size() - firstEnd),
+                      before.substr(firstEnd));
+        } else {
+            EXPECT_EQ(after.substr(0, before.size()), before);
+        }
+        FreeTableForms();
+        const TMacroOutcome opened = Run({"OPENLOOK " + Path(c.name)});
+        ASSERT_FALSE(opened.stopped) << opened.errorText;
+        ASSERT_EQ(TableRows[LookupTableKind], 3);
+        const Extended expected[3][2] = {{1, 2}, {5, 6}, {7, 8}};
+        for (int r = 1; r <= 3; ++r)
+            for (int col = 1; col <= 2; ++col)
+                EXPECT_EQ(Cell(LookupTableKind, r, col), expected[r - 1][col - 1])
+                    << "row " << r << " column " << col;
+        FreeTableForms();
+        Solve("y = Lookup('" + Path(c.name) + "', 3, 2)\r\nz = Lookup('" + Path(c.name) + "', 1, 1)\r\n");
+        ASSERT_EQ(ErrorCode, 0) << ErrorBoxText(ErrorCode);
+        EXPECT_EQ(ValueOf("y"), 8);
+        EXPECT_EQ(ValueOf("z"), 1);
+    }
+}
+
+TEST_F(MacroRunTest, SaveLookAppendRefusesAFileTheRowsCannotFollowAndLeavesItAsItWas) {
+    struct Case {
+        const char* name;
+        const char* before;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"three.csv", "1,2,3\r\n", "it has 3 columns and the table 2"},
+        {"three.txt", "1 -3\r\nA3 x\r\nA3 y\r\nA3 z\r\n1\t2\t3\t\r\n", "it has 3 columns and the table 2"},
+        {"one.txt", "1 1\r\n4\r\n", "it has 1 column and the table 2"},
+        // Two rows written over three lines: a new row cannot simply follow.
+        {"spread.txt", "2 2\r\n1\r\n2\r\n3 4\r\n", "it holds 3 lines of values for 2 rows"},
+        // More lines than the file counts: the reader would take the first of them.
+        {"uncounted.txt", "1 2\r\n1 2\r\n3 4\r\n", "it holds 2 lines of values for 1 row"},
+        {"semicolons.csv", "1;2;\r\n", "its values are separated by \";\" and this system's by \",\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteModel(c.name, c.before);
+        const TMacroOutcome outcome = SaveLook(c.name, " /APPEND");
+        EXPECT_TRUE(outcome.stopped);
+        EXPECT_EQ(outcome.errorText,
+                  "The Lookup table's rows cannot be added to " + Path(c.name) + ": " + c.why + ".  The file was left as it was.");
+        EXPECT_EQ(ReadFile(Path(c.name)), c.before);
+    }
+    // A file that is no lookup file says why, as opening it would.
+    WriteModel("words.txt", "some words\r\n");
+    const TMacroOutcome outcome = SaveLook("words.txt", " /APPEND");
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_NE(outcome.errorText.find(Path("words.txt")), std::string::npos) << outcome.errorText;
+    EXPECT_EQ(ReadFile(Path("words.txt")), "some words\r\n");
+}
+
+// APPEND counts as a word of its own; a file that is not there yet is written whole.
+TEST_F(MacroRunTest, SaveLookAppendsOnlyForTheWordAppend) {
+    const std::string old = "1 -2\r\nA3 x\r\nA3 y\r\n1\t2\t\r\n";
+    for (const char* words : {" NOAPPEND", " /APPENDIX", " /NO-APPEND", ""}) {
+        SCOPED_TRACE(words);
+        WriteModel("a.txt", old);
+        ASSERT_FALSE(SaveLook("a.txt", words).stopped);
+        FreeTableForms();
+        ASSERT_FALSE(Run({"OPENLOOK " + Path("a.txt")}).stopped);
+        EXPECT_EQ(TableRows[LookupTableKind], 2);
+        EXPECT_EQ(Cell(LookupTableKind, 1, 1), 5);
+    }
+    ASSERT_FALSE(SaveLook("new.txt", " /APPEND").stopped);
+    FreeTableForms();
+    ASSERT_FALSE(Run({"OPENLOOK " + Path("new.txt")}).stopped);
+    EXPECT_EQ(TableRows[LookupTableKind], 2);
+    EXPECT_EQ(Cell(LookupTableKind, 2, 2), 8);
 }
 
 TEST_F(MacroRunTest, CopyPutsTheNamedRangeOfATableOnTheClipboard) {

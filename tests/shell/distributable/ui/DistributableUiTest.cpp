@@ -224,9 +224,14 @@ TEST_F(DistributableUiTest, TheDialogBuildsFromItsFieldsAndStaysOpenOnABadName) 
     EXPECT_FALSE(fs::exists(folder_ + "/demo"));
 
     dialog.confirmNotice = [](const std::vector<std::string>&) { return true; };
+    platform_.shownBoxes.clear();
     dialog.OKBtn()->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    // The user is told what was written.
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_EQ(platform_.shownBoxes[0].text, "The distributable program " + folder_ + "/demo has been written with 1 model.");
+    EXPECT_EQ(platform_.shownBoxes[0].icon, platform::MessageIcon::Information);
     ASSERT_TRUE(fs::exists(folder_ + "/demo"));
     EXPECT_GT(fs::file_size(folder_ + "/demo"), fs::file_size(ProgramDataFolder() + "/qel"));
 }
