@@ -538,6 +538,14 @@ const MessageEntry kMessageTable[] = {
     {1542, "The equations of block %%1 of %%2 were being solved.  Their variables at the last iteration, and the relative residuals of the equations:"},
     {1543, "The equations outside the tolerance, with their relative residuals:"},
     {1544, "The search ended at a point that is not an optimum within the tolerance: the objective still improves with a step of %%1.  The values shown are those of the best point found."},
+    {1620, "Line %%1 of the macro holds %%2 characters, more than the 255 a macro line holds (blanks around its command not counted); it was not run: %%3"},
+    {1621, "%%1 is not a word of the %%2 command (the Macros help page lists its words): %%3"},
+    {1622, "The %%1 command needs %%2: %%3"},
+    {1623, "ALTERVAL would set row %%1 to a value beyond the largest a table cell holds (1E3998 in size); nothing was changed: %%2"},
+    {1624, "%%1 (I/O error %%2)."},
+    {1625, "(the file ends too early: it was cut short or is damaged)"},
+    {1626, "%%1 is a link to %%2, which does not exist (I/O error %%3)."},
+    {1627, "The folder %%1 does not exist (I/O error %%2)."},
 };
 
 const std::size_t kMessageTableSize = sizeof(kMessageTable) / sizeof(kMessageTable[0]);

@@ -693,7 +693,8 @@ TEST_F(QelsolveTest, WritesTheExportFilesOfTheModelAndFailsWhenOneCannotBeWritte
     run = RunModel("$Export " + folder_ + "/gone/Results.csv x\r\nx = 2\r\n");
     EXPECT_EQ(run.status, 1);
     // The message names the file that was not written; it belongs to no line.
-    EXPECT_EQ(run.err, Report(ModelPath(), 0, "Unexpected I/O error: number 2  " + folder_ + "/gone/Results.csv"));
+    EXPECT_EQ(run.err, Report(ModelPath(), 0, "The folder " + folder_ + "/gone does not exist (I/O error 2).  " + folder_ +
+                                                  "/gone/Results.csv"));
     EXPECT_EQ(run.out, "x=2\n");
     run = RunModel("$Export " + folder_ + "/Results.dat x\r\nx = 2\r\n");
     EXPECT_EQ(run.status, 1);
@@ -884,7 +885,10 @@ TEST_F(QelsolveTest, ADamagedDocumentPrintsItsMessageAndEndsWithStatus1) {
     std::ofstream(folder_ + "/bad.QEL", std::ios::binary) << std::string("\x04X5.2", 5);
     TRun run = Run("'" + folder_ + "/bad.QEL'");
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("Unexpected error 100 occurred while reading"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Unexpected error (the file ends too early: it was cut short or is damaged) occurred "
+                           "while reading"),
+              std::string::npos)
+        << run.err;
 }
 
 TEST_F(QelsolveTest, LookupDirectivesOpenAndSaveTheLookupTable) {
@@ -904,7 +908,7 @@ TEST_F(QelsolveTest, LookupDirectivesOpenAndSaveTheLookupTable) {
     const struct {
         std::string file, says;
     } refused[] = {
-        {folder_ + "/nodir/x.lkt", "Unexpected I/O error: number 2"},
+        {folder_ + "/nodir/x.lkt", "The folder " + folder_ + "/nodir does not exist (I/O error 2)."},
         {"/dev/null", "/dev/null is a device, not a file: it can be neither read nor written as one."},
         {folder_, folder_ + " is a folder, not a file"},
     };

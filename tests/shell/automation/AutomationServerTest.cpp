@@ -246,6 +246,8 @@ TEST_F(AutomationServerTest, RunOpensSolvesAndWritesTheSolutionBesideTheDocument
 
 TEST_F(AutomationServerTest, EveryFailureIsAcknowledgedWithItsReason) {
     WriteDocument(Path("bad.QEL"), "x = 1\r\nx + y = \r\n");
+    // A document cut short after its version: named as such, not by a number.
+    std::ofstream(Path("cut.QEL"), std::ios::binary) << std::string("\x04X5.2", 5);
     fs::create_directory(Path("folder.QEL"));
     ASSERT_EQ(::mkfifo(Path("pipe.QEL").c_str(), 0600), 0);
     const struct {
@@ -263,6 +265,7 @@ TEST_F(AutomationServerTest, EveryFailureIsAcknowledgedWithItsReason) {
         {"RUN", Path("a\x01.QEL"), "control characters"},
         // A model that does not compile: no solution file passes for one.
         {"RUN", Path("bad.QEL"), ""},
+        {"RUN", Path("cut.QEL"), "(the file ends too early: it was cut short or is damaged)"},
     };
     for (const auto& c : cases) {
         const AutomationAnswer answer = Request(c.item, c.name);
@@ -270,6 +273,7 @@ TEST_F(AutomationServerTest, EveryFailureIsAcknowledgedWithItsReason) {
         EXPECT_NE(answer.message.find(c.says), std::string::npos) << answer.message;
     }
     EXPECT_FALSE(fs::exists(Path("bad.TXT")));
+    EXPECT_FALSE(fs::exists(Path("cut.TXT")));
     EXPECT_EQ(Request("PRINT").outcome, AutomationOutcome::Unknown);
     // The program goes on serving.
     editor_.SetText("w = 5\r\n");

@@ -110,7 +110,8 @@ TEST_F(CommandLineMacroTest, EveryMessageOfAnUnattendedRunIsLoggedAndTheRunEndsW
     } cases[] = {
         {"lookup file into a missing folder", lookup + "$SAVELOOKUP '" + Path("nodir/x.lkt") + "'\r\ny = LOOKUP(3, 2)\r\n",
          "SOLVE\r\n", 1,
-         "\r\nThe file " + Path("nodir/x.lkt") + " cannot be written: Unexpected I/O error: number 2\r\n"},
+         "\r\nThe file " + Path("nodir/x.lkt") + " cannot be written: The folder " + Path("nodir") +
+             " does not exist (I/O error 2).\r\n"},
         {"lookup file onto a device", lookup + "$SAVELOOKUP '/dev/null'\r\ny = LOOKUP(3, 2)\r\n", "SOLVE\r\n", 1,
          "\r\nThe file /dev/null cannot be written: /dev/null is a device, not a file"},
         {"integral table of no integration variable", "v = 2\r\n$INTEGRALTABLE t:0.5 v\r\n", "SOLVE\r\nUNITS K\r\n", 1,

@@ -765,21 +765,24 @@ TEST_F(MacroDocumentTest, AFileThatCannotBeReadOrWrittenStopsTheRunWithItsMessag
         std::ofstream(Path(name), std::ios::binary) << "x = 1\r\n";
         std::filesystem::resize_file(Path(name), std::uintmax_t{5} << 30);
     }
+    // What a document or library that ends before its records do is refused with.
+    const std::string cutShort =
+        "Unexpected error (the file ends too early: it was cut short or is damaged) occurred while reading";
     struct Case {
         std::string line;
         std::string error;  // the start of the logged error
     };
     const Case cases[] = {
         {"OPEN " + Path("missing.QEL"), "File " + Path("missing.QEL") + " was not found."},
-        {"OPEN " + Path("bad.qel"), "Unexpected error 100 occurred while reading"},
-        {"MERGE " + Path("bad.QEL"), "Unexpected error 100 occurred while reading"},
-        {"SAVE " + Path("plain.txt/out.QEL"), "Unexpected I/O error"},
-        {"SAVE " + Path("plain.txt/out.txt"), "Unexpected I/O error"},
+        {"OPEN " + Path("bad.qel"), cutShort},
+        {"MERGE " + Path("bad.QEL"), cutShort},
+        {"SAVE " + Path("plain.txt/out.QEL"), "Not a directory (I/O error 3)."},
+        {"SAVE " + Path("plain.txt/out.txt"), "Not a directory (I/O error 3)."},
         {"LOADLIB " + Path("broken.LIB"), ""},
         // Records that end early are refused as a cut document is, not loaded in part.
-        {"LOADLIB " + Path("cut.LIB"), "Unexpected error 100 occurred while reading " + Path("cut.LIB")},
-        {"LOADLIB " + Path("cutrecords.LIB"), "Unexpected error 100 occurred while reading " + Path("cutrecords.LIB")},
-        {"LOADLIB " + Path("empty.LIB"), "Unexpected error 100 occurred while reading " + Path("empty.LIB")},
+        {"LOADLIB " + Path("cut.LIB"), cutShort + " " + Path("cut.LIB")},
+        {"LOADLIB " + Path("cutrecords.LIB"), cutShort + " " + Path("cutrecords.LIB")},
+        {"LOADLIB " + Path("empty.LIB"), cutShort + " " + Path("empty.LIB")},
         {"OPEN " + Path("huge.QEL"), Path("huge.QEL") + " is larger than 64 MB and was not read."},
         {"OPEN " + Path("huge.txt"), Path("huge.txt") + " is larger than 64 MB and was not read."},
         {"MERGE " + Path("huge.QEL"), Path("huge.QEL") + " is larger than 64 MB and was not read."},
