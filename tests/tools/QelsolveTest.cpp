@@ -746,7 +746,7 @@ TEST_F(QelsolveTest, AMacroFileRunsWithOrWithoutADisplayAndItsStatusSaysWhetherI
         run = Run("'" + folder_ + "/bad.VUV' --log '" + log + "'", environment, program);
         EXPECT_EQ(run.status, 1) << display;
         written = ReadWhole(log);
-        EXPECT_NE(written.find("*** Error *** There are no equations to solve."), std::string::npos) << display << written;
+        EXPECT_NE(written.find("*** Error *** NOW is not a word of the SOLVE command"), std::string::npos) << display << written;
         EXPECT_EQ(written.find("FROBNICATE"), std::string::npos) << display;
         run = Run("'" + folder_ + "/missing.vuv' --log '" + log + "'", environment, program);
         EXPECT_EQ(run.status, 1) << display;

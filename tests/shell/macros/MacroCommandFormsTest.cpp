@@ -102,7 +102,7 @@ const Form kForms[] = {
     {"Merge x.qel", "MERGE"},
     {"NEW", "NEW"},
     {"new", "NEW"},
-    {"NEW ", ""},  // NEW stands alone on its line
+    {"NEW ", "NEW"},  // NEW stands alone on its line, blanks after it as after any command
     {"NEW X", ""},
     {"UPDATEGUESS", "UPDATEGUESS"},
     {"UpdateGuesses", "UPDATEGUESS"},
@@ -150,12 +150,20 @@ const Form kForms[] = {
     {"Word.Quit", "WORD"},
     {"", ""},
     {"   ", ""},
-    // Blanks before the keyword do not count; a tab after it ends it as a blank does.
+    // Blanks and tabs before the keyword do not count; a tab is a blank everywhere.
     {"  SOLVE", "SOLVE"},
     {"  OPEN model.qel", "OPEN"},
     {"  NEW", "NEW"},
     {"SOLVE\t", "SOLVE"},
     {"QUIT\t", "QUIT"},
+    {"\tSOLVE", "SOLVE"},
+    {" \t NEW \t", "NEW"},
+    {"OPEN\tmodel.qel", "OPEN"},
+    {"COPY\tSolutionWindow", "COPY"},
+    {"SAVESOL\tout.txt", "SAVESOL"},
+    {"PRINT\tSOL", "PRINT"},
+    {"\tPARAMETRIC[1,2]=\t3", "PARAMETRIC"},
+    {"WORD.PASTE\t", "WORD"},
     // Words that only begin like a keyword are no command.
     {"VARIABLEX", ""},
     {"VARIABLEX T GUESS=1", ""},
