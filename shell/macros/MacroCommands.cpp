@@ -852,6 +852,8 @@ constexpr TMacroCommandRow kMacroCommands[] = {
 
 }  // namespace
 
+std::span<const TMacroCommandRow> MacroCommandRows() { return kMacroCommands; }
+
 void DispatchMacroCommand(TMacroRun& run, const std::string& line) {
     const TMacroLineForms f(line);
     if (const TMacroCommandRow* row = FindMacroCommand(kMacroCommands, f)) {
