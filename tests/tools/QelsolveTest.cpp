@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
+#include <chrono>
 #include <initializer_list>
 #include <filesystem>
 #include <fstream>
@@ -731,6 +733,8 @@ TEST_F(QelsolveTest, AMacroFileRunsWithOrWithoutADisplayAndItsStatusSaysWhetherI
         fs::remove(folder_ + "/heating-runs.txt");
         TRun run = Run("'" + folder_ + "/heating-runs.vuv' --log '" + log + "'", environment, program);
         EXPECT_EQ(run.status, 0) << display << run.err << ReadWhole(log);
+        // Nothing of the platform Qt draws on (or falls back to) reaches standard error.
+        EXPECT_EQ(run.err, "") << display;
         EXPECT_EQ(ReadWhole(folder_ + "/heating-runs.txt"),
                   "T2\tq\r\n 4.00000E+0001\t 1.67200E+0002\r\n 6.00000E+0001\t 3.34400E+0002\r\n"
                   " 8.00000E+0001\t 5.01600E+0002\r\n")
@@ -769,6 +773,39 @@ TEST_F(QelsolveTest, AMacroFileRunsWithOrWithoutADisplayAndItsStatusSaysWhetherI
     }
     // The document itself is left as it was.
     EXPECT_EQ(ReadWhole(folder_ + "/Heating.qel"), ReadWhole(Examples() + "/heating.QEL"));
+}
+
+// Without a display (Qt's offscreen platform) the desktop program does not wait on its
+// About box, which nobody could dismiss: qelremote reaches it as soon as it has
+// started, and QUIT ends it.
+TEST_F(QelsolveTest, TheDesktopProgramWithoutADisplayAnswersQelremote) {
+    const std::string qel = test::ProgramDataFolder() + "/qel", remote = test::ProgramDataFolder() + "/qelremote";
+    if (!fs::exists(qel)) GTEST_SKIP() << "built without the Qt user interface";
+    const std::string runtime = folder_ + "/run";
+    fs::create_directory(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    const std::string environment = "XDG_RUNTIME_DIR='" + runtime + "'";
+    ASSERT_EQ(std::system(("env " + environment + " QT_QPA_PLATFORM=offscreen timeout 120 '" + qel + "' >'" + folder_ +
+                           "/qel.txt' 2>&1 &")
+                              .c_str()),
+              0);
+    std::ofstream(folder_ + "/pair.txt", std::ios::binary) << "x + y = 10\ny = 4\n";
+    TRun run;
+    // Until the program has started: no answer (status 2) before.
+    for (int i = 0; i < 600; ++i) {
+        run = Run("--timeout 10 request RUN '" + folder_ + "/pair.txt'", environment, remote);
+        if (run.status != 2) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(run.status, 0) << run.err << ReadWhole(folder_ + "/qel.txt");
+    EXPECT_EQ(run.out, "CalcsDone done\n");
+    EXPECT_EQ(ReadWhole(folder_ + "/pair.txt.TXT"), "x=6\r\ny=4\r\n");
+    run = Run("--timeout 10 execute QUIT", environment, remote);
+    EXPECT_EQ(run.status, 0) << run.err;
+    // The program ends and gives its lock back.
+    for (int i = 0; i < 300 && fs::exists(runtime + "/qel.lock"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(fs::exists(runtime + "/qel.lock"));
 }
 
 // A macro's PRINT on a machine without any display writes the PDF beside the
