@@ -164,6 +164,20 @@ TEST_F(QelsolveTest, EveryExampleModelPassesCheckUnits) {
     EXPECT_GE(checked, 14);
 }
 
+// What the Solution window shows is printed: the variables an $INCLUDE file brings
+// and those shown as Hidden are left out, as there; --all prints them too.
+TEST_F(QelsolveTest, HiddenAndIncludedVariablesArePrintedWithAll) {
+    std::ofstream(folder_ + "/inc2.txt", std::ios::binary) << "w = 5\nq = 3\n";
+    const std::string model = "$INCLUDE " + folder_ + "/inc2.txt\nv = w*2 + q\n";
+    TRun run = RunModel(model);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "v=13\n");
+    run = RunModel(model, "--all");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "q=3\nv=13\nw=5\n");
+    EXPECT_EQ(Run("--all --check-units '" + ModelPath() + "'").status, 2);
+}
+
 TEST_F(QelsolveTest, UnitsFollowTheValueInBracketsAndTheOrderIsByName) {
     // LF and CR LF line ends alike; units from the comment after an equation.
     TRun run = RunModel("L = 2.5 \"[m]\"\nv = 3 {[m/s]}\r\nQ = A*v\nA = L^2\n");
