@@ -146,10 +146,10 @@ TEST_F(QelsolveTest, PrintsTheExamplesAsTheSolutionWindowCopiesThem) {
 }
 
 // Every example model passes its own Check Units: its constants and property results
-// carry their units. Left out: a help text, and the showcase of formatted equations,
-// whose integration variable t cannot be given units in a text model.
+// carry their units. Left out: the showcase of formatted equations, whose integration
+// variable t cannot be given units in a text model.
 TEST_F(QelsolveTest, EveryExampleModelPassesCheckUnits) {
-    const std::vector<std::string> notChecked = {"heating-help.txt", "formatted-equations.txt"};
+    const std::vector<std::string> notChecked = {"formatted-equations.txt"};
     int checked = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(Examples())) {
         const std::string name = entry.path().filename().string();
