@@ -543,6 +543,14 @@ const MessageEntry kMessageTable[] = {
     {1562, "The Lookup table's rows cannot be added to %%1: %%2.  The file was left as it was."},
     {1563, "The text %%1 typed in %%2 is not a number.  If this column is to contain string data, click in the column header and set the format style to String."},
     {1564, "The distributable program %%1 has been written with %%2."},
+    {1620, "Line %%1 of the macro holds %%2 characters, more than the 255 a macro line holds (blanks around its command not counted); it was not run: %%3"},
+    {1621, "%%1 is not a word of the %%2 command (the Macros help page lists its words): %%3"},
+    {1622, "The %%1 command needs %%2: %%3"},
+    {1623, "ALTERVAL would set row %%1 to a value beyond the largest a table cell holds (1E3998 in size); nothing was changed: %%2"},
+    {1624, "%%1 (I/O error %%2)."},
+    {1625, "(the file ends too early: it was cut short or is damaged)"},
+    {1626, "%%1 is a link to %%2, which does not exist (I/O error %%3)."},
+    {1627, "The folder %%1 does not exist (I/O error %%2)."},
 };
 
 const std::size_t kMessageTableSize = sizeof(kMessageTable) / sizeof(kMessageTable[0]);
