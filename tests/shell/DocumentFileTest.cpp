@@ -631,7 +631,9 @@ TEST_F(DocumentFileTest, ACutOrLyingPreferencesSectionIsDamage) {
         platform_.shownBoxes.clear();
         EXPECT_FALSE(OpenBytes(bytes, "CUT.QEL"));
         ASSERT_EQ(platform_.shownBoxes.size(), 1u);
-        EXPECT_EQ(platform_.shownBoxes[0].text, "Unexpected error 100 occurred while reading " + Path("CUT.QEL"));
+        EXPECT_EQ(platform_.shownBoxes[0].text,
+                  "Unexpected error (the file ends too early: it was cut short or is damaged) occurred while reading " +
+                      Path("CUT.QEL"));
         EXPECT_EQ(editor_.Text(), "kept = 1\r\n");
     }
     // Without any of it the document is one written before preferences were kept.
