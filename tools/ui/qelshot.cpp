@@ -451,9 +451,7 @@ bool GrabCurveFit(MainFrame& frame, const std::string& folder) {
     // Its Stats: every value and error whole.
     {
         const TCurveFit& fit = dialog.Session().Fit();
-        CFStatsDlg stats(
-            FitStatisticsLines(fit.PointCount(), fit.Rms, fit.Bias, fit.RSquared, CurveFitSettings.Iterations),
-            CurveFitStatsRows(fit), &frame);
+        CFStatsDlg stats(CurveFitStatisticsLines(fit), CurveFitStatsRows(fit), &frame);
         ok = GrabDialog(stats, folder + "/qel-curve-fit-stats.png") && ok;
     }
     ok = dialog.Session().Plot(true) && ok;
