@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include "core/errors/MessageIds.h"
+#include "core/errors/ErrorState.h"
 #include "core/model/ModelRecordCodec.h"
 #include "core/text/DisplayNames.h"
 #include "diagram/model/DiagramSectionCodec.h"
@@ -16,8 +16,6 @@ constexpr double V3_2 = 3.2, V3_34 = 3.34, V3_51 = 3.51, V3_9 = 3.9;
 constexpr double V4_3231 = 4.3231;
 constexpr double V4_42 = 4.42, V4_43 = 4.43, V4_6 = 4.6, V4_617 = 4.617, V4_72 = 4.72;
 constexpr double V5_042 = 5.042, V5_146 = 5.146, V5_155 = 5.155;
-// The I/O result of a read past the end of a file, shown with message 368.
-constexpr const char* ReadPastEnd = "100";
 // Bounds that meant "none" before infinite values had their own form.
 constexpr Extended OldInfinity = 9E98L;
 constexpr std::size_t OldVariableRecordSize = 118;
@@ -207,7 +205,7 @@ public:
 
     bool Truncated() {
         result_.Message = ErrUnexpectedReadError;
-        result_.Params[0] = ReadPastEnd;
+        result_.Params[0] = LoadMessageText(MsgFileEndsEarly);
         return false;
     }
 

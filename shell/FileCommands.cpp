@@ -148,9 +148,10 @@ bool CanClear(FileCommandWindows& windows) {
         // Saving the file in its own form would drop tables, plots or the diagram
         // without a word: the document form is offered instead.
         saveAs = ChangeFileExtension(document, ".QEL");
-        SetMessageParam(1, document);
+        SetMessageParam(1, std::filesystem::path(document).filename().string());
         SetMessageParam(2, drops);
-        SetMessageParam(3, saveAs);
+        // Names alone keep the question whole under any folder; the document goes beside the file.
+        SetMessageParam(3, std::filesystem::path(saveAs).filename().string());
         question = LoadMessageText(DropsQuestion(kind, true));
     } else {
         SetMessageParam(1, document);
@@ -268,9 +269,9 @@ bool SaveCommand(FileCommandWindows& windows) {
     const std::string kind = DocumentKind(document);
     if (const std::string drops = FormDrops(kind); !drops.empty() && !AutomationRun) {
         const std::string asDocument = ChangeFileExtension(document, ".QEL");
-        SetMessageParam(1, document);
+        SetMessageParam(1, std::filesystem::path(document).filename().string());
         SetMessageParam(2, drops);
-        SetMessageParam(3, asDocument);
+        SetMessageParam(3, std::filesystem::path(asDocument).filename().string());
         switch (AskToSave(LoadMessageText(DropsQuestion(kind, false)))) {
             case platform::mrYes: return SaveUnder(windows, asDocument, false);
             case platform::mrNo: break;

@@ -532,7 +532,10 @@ TEST_F(DocumentFileTest, EveryTruncationIsReportedAndNeverTakesHalfAFile) {
         platform_.shownBoxes.clear();
         const std::vector<uint8_t> part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
         ASSERT_FALSE(OpenBytes(part)) << n;
-        ASSERT_NE(LastBox().find("Unexpected error 100 occurred while reading"), std::string::npos) << n << LastBox();
+        ASSERT_NE(LastBox().find("Unexpected error (the file ends too early: it was cut short or is damaged) "
+                                 "occurred while reading"),
+                  std::string::npos)
+            << n << LastBox();
         ASSERT_EQ(editor_.Text(), "keep = 1\r\n") << n;
     }
 }
@@ -628,7 +631,9 @@ TEST_F(DocumentFileTest, ACutOrLyingPreferencesSectionIsDamage) {
         platform_.shownBoxes.clear();
         EXPECT_FALSE(OpenBytes(bytes, "CUT.QEL"));
         ASSERT_EQ(platform_.shownBoxes.size(), 1u);
-        EXPECT_EQ(platform_.shownBoxes[0].text, "Unexpected error 100 occurred while reading " + Path("CUT.QEL"));
+        EXPECT_EQ(platform_.shownBoxes[0].text,
+                  "Unexpected error (the file ends too early: it was cut short or is damaged) occurred while reading " +
+                      Path("CUT.QEL"));
         EXPECT_EQ(editor_.Text(), "kept = 1\r\n");
     }
     // Without any of it the document is one written before preferences were kept.

@@ -212,7 +212,9 @@ TEST_F(DocumentRunUncertaintiesTest, ADamagedRecordIsReportedAndTheDocumentNotRe
         platform_.shownBoxes.clear();
         EXPECT_FALSE(ReadDocumentFile(false, Path("BAD.QEL")));
         ASSERT_EQ(platform_.shownBoxes.size(), 1u);
-        EXPECT_EQ(platform_.shownBoxes[0].text, "Unexpected error 100 occurred while reading " + Path("BAD.QEL"));
+        EXPECT_EQ(platform_.shownBoxes[0].text,
+                  "Unexpected error (the file ends too early: it was cut short or is damaged) occurred while reading " +
+                      Path("BAD.QEL"));
         EXPECT_EQ(editor_.Text(), "kept = 1\r\n");
     }
     // A negative uncertainty is no uncertainty.

@@ -151,10 +151,10 @@ TEST_F(FileCommandsTest, AModelOpenedFromTextWithTablesIsOfferedTheDocumentForm)
         EXPECT_EQ(c.closing ? CanClear(windows_) : SaveCommand(windows_), c.result) << c.what;
         ASSERT_EQ(platform_.shownBoxes.size(), 1u) << c.what;
         const std::string expected =
-            c.closing ? "File " + Path("hx.txt") + " has changed.  As text it keeps only the equations, not the Lookup "
-                            "table.  Save the model as the document " + Path("hx.QEL") + "?"
-                      : Path("hx.txt") + " keeps only the equations, not the Lookup table.  Save the model as the "
-                            "document " + Path("hx.QEL") + " instead?  (No: the equations alone.)";
+            c.closing ? "File hx.txt has changed.  As text it keeps only the equations, not the Lookup "
+                            "table.  Save the model as the document hx.QEL beside it?"
+                      : "hx.txt keeps only the equations, not the Lookup table.  Save the model as the "
+                            "document hx.QEL beside it instead?  (No: the equations alone.)";
         EXPECT_EQ(platform_.shownBoxes[0].text, expected) << c.what;
         for (const char* name : {"hx.QEL", "hx.txt"})
             EXPECT_EQ(std::filesystem::exists(Path(name)), std::string(c.written) == name) << c.what << ": " << name;
@@ -216,12 +216,11 @@ TEST_F(FileCommandsTest, PlotsAndTheDiagramOfAModelOpenedFromTextAreNamedAndOffe
                                                                       : "As text it keeps only the equations";
             const std::string expected =
                 std::string(c.drops).empty() ? "File " + Path(c.file) + " has changed.  Save?"
-                : closing ? "File " + Path(c.file) + " has changed.  " + kept + ", not the " + c.drops +
-                                ".  Save the model as the document " + document + "?"
-                          : Path(c.file) + (std::string(c.file) == "psy.xpt" ? " keeps the equations and tables"
+                : closing ? "File " + std::string(c.file) + " has changed.  " + kept + ", not the " + c.drops +
+                                ".  Save the model as the document psy.QEL beside it?"
+                          : std::string(c.file) + (std::string(c.file) == "psy.xpt" ? " keeps the equations and tables"
                                                                              : " keeps only the equations") +
-                                ", not the " + c.drops + ".  Save the model as the document " + document +
-                                " instead?  (No: " + (std::string(c.file) == "psy.xpt" ? "the export" : "the equations") +
+                                ", not the " + c.drops + ".  Save the model as the document psy.QEL beside it instead?  (No: " + (std::string(c.file) == "psy.xpt" ? "the export" : "the equations") +
                                 " alone.)";
             EXPECT_EQ(platform_.shownBoxes.back().text, expected);
             if (std::string(c.drops).empty()) continue;

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
+#include <chrono>
 #include <initializer_list>
 #include <filesystem>
 #include <fstream>
@@ -144,10 +146,10 @@ TEST_F(QelsolveTest, PrintsTheExamplesAsTheSolutionWindowCopiesThem) {
 }
 
 // Every example model passes its own Check Units: its constants and property results
-// carry their units. Left out: a help text, and the showcase of formatted equations,
-// whose integration variable t cannot be given units in a text model.
+// carry their units. Left out: the showcase of formatted equations, whose integration
+// variable t cannot be given units in a text model.
 TEST_F(QelsolveTest, EveryExampleModelPassesCheckUnits) {
-    const std::vector<std::string> notChecked = {"heating-help.txt", "formatted-equations.txt"};
+    const std::vector<std::string> notChecked = {"formatted-equations.txt"};
     int checked = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(Examples())) {
         const std::string name = entry.path().filename().string();
@@ -160,6 +162,20 @@ TEST_F(QelsolveTest, EveryExampleModelPassesCheckUnits) {
         ++checked;
     }
     EXPECT_GE(checked, 14);
+}
+
+// What the Solution window shows is printed: the variables an $INCLUDE file brings
+// and those shown as Hidden are left out, as there; --all prints them too.
+TEST_F(QelsolveTest, HiddenAndIncludedVariablesArePrintedWithAll) {
+    std::ofstream(folder_ + "/inc2.txt", std::ios::binary) << "w = 5\nq = 3\n";
+    const std::string model = "$INCLUDE " + folder_ + "/inc2.txt\nv = w*2 + q\n";
+    TRun run = RunModel(model);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "v=13\n");
+    run = RunModel(model, "--all");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "q=3\nv=13\nw=5\n");
+    EXPECT_EQ(Run("--all --check-units '" + ModelPath() + "'").status, 2);
 }
 
 TEST_F(QelsolveTest, UnitsFollowTheValueInBracketsAndTheOrderIsByName) {
@@ -714,7 +730,8 @@ TEST_F(QelsolveTest, WritesTheExportFilesOfTheModelAndFailsWhenOneCannotBeWritte
     run = RunModel("$Export " + folder_ + "/gone/Results.csv x\r\nx = 2\r\n");
     EXPECT_EQ(run.status, 1);
     // The message names the file that was not written; it belongs to no line.
-    EXPECT_EQ(run.err, Report(ModelPath(), 0, "Unexpected I/O error: number 2  " + folder_ + "/gone/Results.csv"));
+    EXPECT_EQ(run.err, Report(ModelPath(), 0, "The folder " + folder_ + "/gone does not exist (I/O error 2).  " + folder_ +
+                                                  "/gone/Results.csv"));
     EXPECT_EQ(run.out, "x=2\n");
     run = RunModel("$Export " + folder_ + "/Results.dat x\r\nx = 2\r\n");
     EXPECT_EQ(run.status, 1);
@@ -751,6 +768,8 @@ TEST_F(QelsolveTest, AMacroFileRunsWithOrWithoutADisplayAndItsStatusSaysWhetherI
         fs::remove(folder_ + "/heating-runs.txt");
         TRun run = Run("'" + folder_ + "/heating-runs.vuv' --log '" + log + "'", environment, program);
         EXPECT_EQ(run.status, 0) << display << run.err << ReadWhole(log);
+        // Nothing of the platform Qt draws on (or falls back to) reaches standard error.
+        EXPECT_EQ(run.err, "") << display;
         EXPECT_EQ(ReadWhole(folder_ + "/heating-runs.txt"),
                   "T2\tq\r\n 4.00000E+0001\t 1.67200E+0002\r\n 6.00000E+0001\t 3.34400E+0002\r\n"
                   " 8.00000E+0001\t 5.01600E+0002\r\n")
@@ -766,7 +785,7 @@ TEST_F(QelsolveTest, AMacroFileRunsWithOrWithoutADisplayAndItsStatusSaysWhetherI
         run = Run("'" + folder_ + "/bad.VUV' --log '" + log + "'", environment, program);
         EXPECT_EQ(run.status, 1) << display;
         written = ReadWhole(log);
-        EXPECT_NE(written.find("*** Error *** There are no equations to solve."), std::string::npos) << display << written;
+        EXPECT_NE(written.find("*** Error *** NOW is not a word of the SOLVE command"), std::string::npos) << display << written;
         EXPECT_EQ(written.find("FROBNICATE"), std::string::npos) << display;
         run = Run("'" + folder_ + "/missing.vuv' --log '" + log + "'", environment, program);
         EXPECT_EQ(run.status, 1) << display;
@@ -789,6 +808,39 @@ TEST_F(QelsolveTest, AMacroFileRunsWithOrWithoutADisplayAndItsStatusSaysWhetherI
     }
     // The document itself is left as it was.
     EXPECT_EQ(ReadWhole(folder_ + "/Heating.qel"), ReadWhole(Examples() + "/heating.QEL"));
+}
+
+// Without a display (Qt's offscreen platform) the desktop program does not wait on its
+// About box, which nobody could dismiss: qelremote reaches it as soon as it has
+// started, and QUIT ends it.
+TEST_F(QelsolveTest, TheDesktopProgramWithoutADisplayAnswersQelremote) {
+    const std::string qel = test::ProgramDataFolder() + "/qel", remote = test::ProgramDataFolder() + "/qelremote";
+    if (!fs::exists(qel)) GTEST_SKIP() << "built without the Qt user interface";
+    const std::string runtime = folder_ + "/run";
+    fs::create_directory(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    const std::string environment = "XDG_RUNTIME_DIR='" + runtime + "'";
+    ASSERT_EQ(std::system(("env " + environment + " QT_QPA_PLATFORM=offscreen timeout 120 '" + qel + "' >'" + folder_ +
+                           "/qel.txt' 2>&1 &")
+                              .c_str()),
+              0);
+    std::ofstream(folder_ + "/pair.txt", std::ios::binary) << "x + y = 10\ny = 4\n";
+    TRun run;
+    // Until the program has started: no answer (status 2) before.
+    for (int i = 0; i < 600; ++i) {
+        run = Run("--timeout 10 request RUN '" + folder_ + "/pair.txt'", environment, remote);
+        if (run.status != 2) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(run.status, 0) << run.err << ReadWhole(folder_ + "/qel.txt");
+    EXPECT_EQ(run.out, "CalcsDone done\n");
+    EXPECT_EQ(ReadWhole(folder_ + "/pair.txt.TXT"), "x=6\r\ny=4\r\n");
+    run = Run("--timeout 10 execute QUIT", environment, remote);
+    EXPECT_EQ(run.status, 0) << run.err;
+    // The program ends and gives its lock back.
+    for (int i = 0; i < 300 && fs::exists(runtime + "/qel.lock"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(fs::exists(runtime + "/qel.lock"));
 }
 
 // A macro's PRINT on a machine without any display writes the PDF beside the
@@ -905,7 +957,10 @@ TEST_F(QelsolveTest, ADamagedDocumentPrintsItsMessageAndEndsWithStatus1) {
     std::ofstream(folder_ + "/bad.QEL", std::ios::binary) << std::string("\x04X5.2", 5);
     TRun run = Run("'" + folder_ + "/bad.QEL'");
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("Unexpected error 100 occurred while reading"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Unexpected error (the file ends too early: it was cut short or is damaged) occurred "
+                           "while reading"),
+              std::string::npos)
+        << run.err;
 }
 
 TEST_F(QelsolveTest, LookupDirectivesOpenAndSaveTheLookupTable) {
@@ -925,7 +980,7 @@ TEST_F(QelsolveTest, LookupDirectivesOpenAndSaveTheLookupTable) {
     const struct {
         std::string file, says;
     } refused[] = {
-        {folder_ + "/nodir/x.lkt", "Unexpected I/O error: number 2"},
+        {folder_ + "/nodir/x.lkt", "The folder " + folder_ + "/nodir does not exist (I/O error 2)."},
         {"/dev/null", "/dev/null is a device, not a file: it can be neither read nor written as one."},
         {folder_, folder_ + " is a folder, not a file"},
     };
