@@ -308,8 +308,18 @@ bool RealPower(TEvaluationFrame& f, Extended l, Extended r, Extended& result) {
 // calls it with the operator known. A sum is as large as its largest term; a product
 // or quotient carries the size of each factor's terms times the other factor, and is
 // at least as large as itself.
+// Without Sizes the arithmetic alone, and "=" leaves the equation's scale as it is.
+template <bool Sizes>
 [[gnu::always_inline]] inline void RealArithmetic(TEvaluationFrame& f, TTokenCode t, Extended* at, int32_t* size) {
     const Extended l = at[0], r = at[1];
+    if constexpr (!Sizes) {
+        switch (t) {
+        case tkPlus: at[0] = l + r; return;
+        case tkMinus: case tkEquals: at[0] = l - r; return;
+        case tkTimes: at[0] = l * r; return;
+        default: at[0] = l / r; return;  // a zero divisor raises the fault flag
+        }
+    }
     switch (t) {
     case tkPlus:
         size[0] = std::max(size[0], size[1]);
@@ -343,7 +353,8 @@ void RealBinary(TEvaluationFrame& f, TTokenCode t) {
     const auto at = static_cast<std::size_t>(f.Count - 1);
     switch (t) {
     case tkPlus: case tkMinus: case tkEquals: case tkTimes: case tkDivide:
-        RealArithmetic(f, t, &f.Values[at], &f.Sizes[at]);
+        if (f.TracksSizes) RealArithmetic<true>(f, t, &f.Values[at], &f.Sizes[at]);
+        else RealArithmetic<false>(f, t, &f.Values[at], &f.Sizes[at]);
         break;
     case tkPower: {
         Extended result = 0;
@@ -366,7 +377,7 @@ void ComplexAdditive(TEvaluationFrame& f, TTokenCode t) {
     const auto top = static_cast<std::size_t>(f.Count);
     const Extended r = f.Values[top], l = f.Values[top - 1];
     const Extended ri = f.Imaginary[top], li = f.Imaginary[top - 1];
-    if (t == tkEquals) {
+    if (t == tkEquals && f.TracksSizes) {
         TEquationRecord& e = *f.Equation;
         // Complex sides are judged as the sides they are: a zero side absolutely.
         if (e.PartKind == 1) e.ResidualScale = ResidualScaleFor(li, ri, SizeExponent(ri), false);
@@ -603,6 +614,7 @@ enum class TPlainEnd { Done, Stopped, Fault };
 // Runs code that IsPlainCode passed, step for step as the general loop would: the same
 // arithmetic in the same order, the same fault tests after each step that computes,
 // the same stops. The stack's top is kept in a local between the calls out.
+template <bool Sizes>
 TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults) {
     const TEquationRecord& e = *f.Equation;
     const TTokenCode* const code = e.Tokens.data();
@@ -618,7 +630,7 @@ TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults) {
         // The operands, most of the code, before the operators' table.
         if (t == tkConstant) {
             *++top = *constant++;
-            sizes[top - values] = SizeExponent(*top);
+            if constexpr (Sizes) sizes[top - values] = SizeExponent(*top);
             continue;
         }
         if (t == tkVariable) {
@@ -629,7 +641,7 @@ TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults) {
                 return TPlainEnd::Done;
             }
             *++top = v->Value;
-            sizes[top - values] = SizeExponent(*top);
+            if constexpr (Sizes) sizes[top - values] = SizeExponent(*top);
             continue;
         }
         switch (t) {
@@ -639,23 +651,23 @@ TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults) {
             *top = -*top;
             break;
         case tkPlus:
-            RealArithmetic(f, tkPlus, top - 1, sizes + (top - 1 - values));
+            RealArithmetic<Sizes>(f, tkPlus, top - 1, sizes + (top - 1 - values));
             --top;
             break;
         case tkMinus:
-            RealArithmetic(f, tkMinus, top - 1, sizes + (top - 1 - values));
+            RealArithmetic<Sizes>(f, tkMinus, top - 1, sizes + (top - 1 - values));
             --top;
             break;
         case tkEquals:
-            RealArithmetic(f, tkEquals, top - 1, sizes + (top - 1 - values));
+            RealArithmetic<Sizes>(f, tkEquals, top - 1, sizes + (top - 1 - values));
             --top;
             break;
         case tkTimes:
-            RealArithmetic(f, tkTimes, top - 1, sizes + (top - 1 - values));
+            RealArithmetic<Sizes>(f, tkTimes, top - 1, sizes + (top - 1 - values));
             --top;
             break;
         case tkDivide:
-            RealArithmetic(f, tkDivide, top - 1, sizes + (top - 1 - values));
+            RealArithmetic<Sizes>(f, tkDivide, top - 1, sizes + (top - 1 - values));
             --top;
             break;
         case tkPower: {
@@ -663,7 +675,7 @@ TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults) {
             settle();
             if (!RealPower(f, top[-1], top[0], result)) return TPlainEnd::Stopped;
             *--top = result;
-            sizes[top - values] = SizeExponent(result);
+            if constexpr (Sizes) sizes[top - values] = SizeExponent(result);
             break;
         }
         default:
@@ -672,7 +684,7 @@ TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults) {
             RunHandler(OpcodeHandlers, f, t);
             top = values + f.Count;
             if (f.Stopped) return TPlainEnd::Stopped;
-            sizes[top - values] = SizeExponent(*top);
+            if constexpr (Sizes) sizes[top - values] = SizeExponent(*top);
             break;
         }
         if (ErrorCode >= 1) break;
@@ -689,13 +701,6 @@ TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults) {
 }
 
 }  // namespace
-
-int32_t SizeExponent(Extended x) {
-    static_assert(std::numeric_limits<Extended>::digits == 64, "the 80-bit extended format");
-    uint16_t signAndExponent = 0;
-    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&x) + 8, sizeof signAndExponent);
-    return static_cast<int32_t>(signAndExponent & 0x7fff) - 16383;
-}
 
 namespace {
 
@@ -714,6 +719,8 @@ Extended PowerOfTwo(int32_t e) {
 }
 
 }  // namespace
+
+bool ResidualScalesKept = false;
 
 Extended ResidualScaleFor(Extended l, Extended r, int32_t termSize, bool hasSum) {
     const Extended terms = PowerOfTwo(termSize);
@@ -824,6 +831,7 @@ Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
     f.Stopped = false;
     f.AssignmentTarget = assignment;
     f.HasSum = false;
+    f.TracksSizes = !ResidualScalesKept;
     equation->AssignedElement = nullptr;
 
     const bool remembersEquation = routine == 0 || !routineRecord->IsLibrary;
@@ -840,13 +848,15 @@ Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
     // evaluation calls (a routine's statements) tests its own as always.
     const bool deferred = FaultTestsDeferred;
     const TFaultTestsDeferred callsTestTheirOwn(false);
+    const TResidualScalesKept callsJudgeTheirOwn(false);
     std::optional<TFloatingPointFaultScope> faults;
     if (!deferred) faults.emplace();
     int32_t p = 0;
     const bool plain = f.ComplexFlag == 0 && IsPlainCode(*equation);
     while (ErrorCode < 1 && p >= 0 && static_cast<std::size_t>(p) < equation->Tokens.size()) {
         if (plain) {  // all of it at once, as the steps below would run it
-            switch (RunPlainCode(f, faults ? &*faults : nullptr)) {
+            const auto run = f.TracksSizes ? &RunPlainCode<true> : &RunPlainCode<false>;
+            switch (run(f, faults ? &*faults : nullptr)) {
             case TPlainEnd::Stopped: return f.Result;
             case TPlainEnd::Fault: return 1;
             case TPlainEnd::Done: break;
@@ -858,7 +868,7 @@ Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
         const bool goOn = t < 1 ? ExecuteOperand(f, t, p) : (ExecuteOperator(f, t), true);
         if (f.Stopped) return f.Result;
         // Real arithmetic sizes its own result; any other step leaves a value of its own size.
-        if (f.Count >= 1 && (f.ComplexFlag || t < tkPlus || t > tkDivide))
+        if (f.TracksSizes && f.Count >= 1 && (f.ComplexFlag || t < tkPlus || t > tkDivide))
             f.Sizes[static_cast<std::size_t>(f.Count)] = SizeExponent(f.Values[static_cast<std::size_t>(f.Count)]);
         // Nothing traps: a fault raised by this step ends the evaluation as a trap would.
         // A step that only pushes a stored value raises no flag, so the flags it leaves

@@ -8,6 +8,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include "core/model/EquationRecords.h"
 #include "core/model/ModelRecords.h"
 #include "core/base/Types.h"
@@ -36,7 +38,13 @@ inline constexpr Extended SmallSideFraction = 1E-6L;
 // The binary exponent of x's magnitude (|x| in [2^e, 2^(e+1))); zero gives -16383.
 // The sizes of the terms travel as such exponents, added and compared as integers:
 // they raise no floating-point flag however far they reach.
-int32_t SizeExponent(Extended x);
+// In line: the evaluation loop takes one for every value it pushes.
+inline int32_t SizeExponent(Extended x) {
+    static_assert(std::numeric_limits<Extended>::digits == 64, "the 80-bit extended format");
+    uint16_t signAndExponent = 0;
+    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&x) + 8, sizeof signAndExponent);
+    return static_cast<int32_t>(signAndExponent & 0x7fff) - 16383;
+}
 
 // The divisor of the relative residual of l = r, before the solver's floor (below):
 // r when both sides are non-zero, but, when the equation adds or subtracts anything,
@@ -54,6 +62,24 @@ inline Extended EffectiveResidualScale(Extended scale, Extended floor) {
     const Extended s = scale >= floor || -scale >= floor ? scale : floor;
     return s > SmallestResidualScale || -s > SmallestResidualScale ? s : 1;
 }
+
+// While set, the equations evaluated keep the residual scale they have and do not
+// track the sizes of their terms: the Jacobian's evaluations a difference step away
+// from the point, whose scale is the point's. Only the outermost evaluation keeps
+// its scale: a module solved inside it judges its own equations.
+extern bool ResidualScalesKept;
+
+// Sets ResidualScalesKept for its lifetime and restores it.
+class TResidualScalesKept {
+public:
+    explicit TResidualScalesKept(bool kept) : saved_(ResidualScalesKept) { ResidualScalesKept = kept; }
+    ~TResidualScalesKept() { ResidualScalesKept = saved_; }
+    TResidualScalesKept(const TResidualScalesKept&) = delete;
+    TResidualScalesKept& operator=(const TResidualScalesKept&) = delete;
+
+private:
+    bool saved_;
+};
 
 // The state of one activation of EvaluateEquation. Handlers of the function families
 // take their arguments from the stacks and leave their result in place.
@@ -84,6 +110,9 @@ struct TEvaluationFrame {
     std::array<int32_t, ValueStackLimit + 1> Sizes{};
     // A "+" or "-" has run: the equation compares sums of terms.
     bool HasSum = false;
+    // The sizes are tracked and "=" sets the equation's residual scale; off where
+    // the evaluation keeps the scale the equation has (ResidualScalesKept).
+    bool TracksSizes = true;
 
     // A push beyond the stack's size sets ErrStackLimit and stops the evaluation.
     bool Push(Extended value);

@@ -119,9 +119,8 @@ void TBlockSolve::RestartAfterSingularJacobian(TModuleRecord* m, int32_t restart
     if (restartsBefore == 0) {
         NewJacobian(m);
         if (ErrorCode <= 0 && LeastSquaresCorrection(m, StepVector)) return;
-        ErrorCode = 0;
     }
-    RandomRestart(m);
+    RandomRestart(m);  // it starts clear of the error met here
 }
 
 namespace {
@@ -189,33 +188,33 @@ void TBlockSolve::RandomRestart(TModuleRecord* m) {
     if (ErrorCode <= 0) SolveLinearBlock(StepVector, this);
 }
 
-// The Jacobian's evaluations leave each row's record as at its last perturbed point;
-// the rows get back what they had at the point itself, then their floors.
+// The Jacobian's evaluations leave each row's relative residual as at its last
+// perturbed point (its scale stays the point's); the rows get back what they had at
+// the point itself, then their floors.
 void TBlockSolve::NewJacobian(TModuleRecord* m) {
     ComputeJacobianAtThePoint(m);
     if (ErrorCode <= 0) SetResidualFloors(m);
 }
 
 void TBlockSolve::ComputeJacobianAtThePoint(TModuleRecord* m) {
-    rowScales_.clear();
+    rowResiduals_.clear();
     for (int32_t row = m->BlockFirst; row <= m->BlockLast; ++row)
-        if (const TEquationRecord* e = RowEquation(m, row)) rowScales_.push_back({e->ResidualScale, e->Residual});
+        if (const TEquationRecord* e = RowEquation(m, row)) rowResiduals_.push_back(e->Residual);
     ComputeJacobian(this);
     std::size_t k = 0;
-    for (int32_t row = m->BlockFirst; row <= m->BlockLast && k < rowScales_.size(); ++row)
-        if (TEquationRecord* e = RowEquation(m, row)) {
-            e->ResidualScale = rowScales_[k].first;
-            e->Residual = rowScales_[k++].second;
-        }
+    for (int32_t row = m->BlockFirst; row <= m->BlockLast && k < rowResiduals_.size(); ++row)
+        if (TEquationRecord* e = RowEquation(m, row)) e->Residual = rowResiduals_[k++];
 }
 
 // Each row's residual is judged against at least its size when every variable of
 // the row stands at its typical size: the Jacobian's entries times those sizes. So
 // an equation whose terms vanish at the root (x = 0, y - x^2 = 0 at the origin) is
 // judged on the scale of its variables' guesses, not against its own shrinking terms.
+// The scales reached are those of the point the next step starts from (meritScales_).
 void TBlockSolve::SetResidualFloors(TModuleRecord* m) {
     const std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
     m->MaxResidual = 0;
+    meritScales_.clear();
     for (int32_t row = m->BlockFirst; row <= m->BlockLast; ++row) {
         TEquationRecord* e = RowEquation(m, row);
         if (!e) continue;
@@ -230,7 +229,20 @@ void TBlockSolve::SetResidualFloors(TModuleRecord* m) {
         const Extended after = EffectiveResidualScale(e->ResidualScale, e->ResidualFloor);
         if (after != before) e->Residual = e->RawResidual / after;
         if (std::fabs(e->Residual) > std::fabs(m->MaxResidual)) m->MaxResidual = e->Residual;
+        meritScales_.push_back(after);
     }
+}
+
+// The largest residual of the block at the point reached, divided by the scales of
+// the point the step started from: points are compared by one measure, where each
+// point's own scales (the sizes of its terms) would move with it.
+Extended TBlockSolve::StepMerit(const TModuleRecord* m) const {
+    Extended largest = 0;
+    std::size_t k = 0;
+    for (int32_t row = m->BlockFirst; row <= m->BlockLast && k < meritScales_.size(); ++row)
+        if (const TEquationRecord* e = RowEquation(m, row))
+            largest = std::max(largest, std::fabs(e->RawResidual / meritScales_[k++]));
+    return largest;
 }
 
 // A step that made the largest residual grow is pulled back by 0.8 of the change last
@@ -239,13 +251,14 @@ void TBlockSolve::SetResidualFloors(TModuleRecord* m) {
 void TBlockSolve::BacktrackStep(TModuleRecord* m) {
     m->PreviousResidual = std::fabs(m->MaxResidual);
     EvaluateBlockResiduals(false);
+    stepMerit_ = StepMerit(m);
     int32_t tries = 1;
     if (control_.Limits.MaxRelResidual < m->PreviousResidual) {
-        while (std::fabs(m->MaxResidual) > m->PreviousResidual && ErrorCode <= 0 && tries <= MaxPullBacks &&
-               !AbortPending()) {
+        while (stepMerit_ > m->PreviousResidual && ErrorCode <= 0 && tries <= MaxPullBacks && !AbortPending()) {
             if (!MoveBlockVariables(m, PullBackFactor)) return;
             ++tries;
             EvaluateBlockResiduals(false);
+            stepMerit_ = StepMerit(m);
         }
     }
     if (ErrorCode > 0) return;
@@ -314,14 +327,21 @@ void TBlockSolve::SolveBlockNewton(int32_t block) {
         const Extended newtonStep = maxRelativeChange_;
         newtonSteps.push_back(newtonStep);
         if (ErrorCode <= 0) BacktrackStep(m);
-        if (ErrorCode <= 0) converged = BlockNewtonConverged(limits, m->MaxResidual, maxRelativeChange_, newtonStep, m->Iteration);
+        if (ErrorCode <= 0) {
+            const TNewtonStepOutcome step{newtonStep, m->PreviousResidual > 0 ? stepMerit_ / m->PreviousResidual : 0};
+            converged = BlockNewtonConverged(limits, m->MaxResidual, maxRelativeChange_, step, m->Iteration);
+        }
         timeUp = control_.TimeExceeded();
         aborted = ErrorCode <= 0 && AbortPending();
     } while (!aborted && ErrorCode <= 0 && m->Iteration <= limits.MaxIterations && !converged && !timeUp);
 
     if (converged) {
         SolutionAvailable = 1;
-        if (ConvergedLinearly(newtonSteps)) WarnSingular(m);
+        // Steps that shrink while a bound holds a variable stop by their size alone,
+        // with the residuals left outside the tolerance: that block is constrained,
+        // which the check after the solve reports, not singular.
+        const bool residualsPassed = std::fabs(m->MaxResidual) < limits.MaxRelResidual;
+        if (residualsPassed && ConvergedLinearly(newtonSteps)) WarnSingular(m);
         else if (restarts > 0) WarnWhereSingular(m);
         return;
     }

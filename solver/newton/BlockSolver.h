@@ -96,6 +96,7 @@ private:
     void ComputeJacobianAtThePoint(TModuleRecord* m);
     void SetResidualFloors(TModuleRecord* m);
     void BacktrackStep(TModuleRecord* m);
+    Extended StepMerit(const TModuleRecord* m) const;
 
     TSolveControl control_;
     // The driver hands the blocks to the integration loops.
@@ -104,8 +105,12 @@ private:
     bool integrating_ = false;
     // The largest change of the last step relative to its variable's typical size.
     Extended maxRelativeChange_ = 0;
-    // Each row's residual scale and relative residual, kept over a Jacobian.
-    std::vector<std::pair<Extended, Extended>> rowScales_;
+    // Each row's relative residual, kept over a Jacobian.
+    std::vector<Extended> rowResiduals_;
+    // Each row's residual scale at the point a step starts from (set with the floors),
+    // and the largest residual on those scales at the point the step reached.
+    std::vector<Extended> meritScales_;
+    Extended stepMerit_ = 0;
 };
 
 // The relative residual of largest magnitude over all equations of the module (later

@@ -8,6 +8,7 @@
 #include "core/model/VariableTable.h"
 #include "solver/newton/BlockSolver.h"
 #include "solver/newton/Residuals.h"
+#include "solver/eval/Interpreter.h"
 #include "solver/newton/StructuralAnalysis.h"
 #include "solver/newton/VariableSizes.h"
 
@@ -93,6 +94,8 @@ void ComputeJacobian(TBlockSolve* solve) {
     const int32_t first = std::max<int32_t>(m->BlockFirst, 1);
     const int32_t last = std::min<int32_t>(m->BlockLast, static_cast<int32_t>(m->RowHeads.size()) - 1);
     TJacobianKept kept(last - first + 1);
+    // Each row keeps the scale of the point: the steps away from it say nothing new.
+    const TResidualScalesKept scales(true);
     // The observer has heard of the rows once; the search for a fault's equation
     // computes the entries again without telling it.
     SweepWithFaultTestAtEnd(kept.Residuals, [&] { ComputeEntries(m, first, last, solve, &kept); },

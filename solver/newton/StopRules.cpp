@@ -7,15 +7,17 @@ namespace {
 // A Newton step up to this relative size leaves a root accurate well within the
 // residual criterion (the error after a step goes with the step's square).
 constexpr Extended kSmallNewtonStep = 1E-4L;
-// A residual this far below the criterion is rounding: the step reached the root.
-constexpr Extended kRoundingLevel = 1E-6L;
 }  // namespace
 
 bool BlockNewtonConverged(const TStopCriteria& stop, Extended maxResidual, Extended maxRelativeChange,
-                          Extended newtonStep, int32_t iteration) {
+                          const TNewtonStepOutcome& step, int32_t iteration) {
     const Extended residual = std::fabs(maxResidual);
-    const bool residualSmall =
-        residual < stop.MaxRelResidual && (newtonStep <= kSmallNewtonStep || residual < stop.MaxRelResidual * kRoundingLevel);
+    // After a larger step, the next one is about as much smaller as the residuals fell;
+    // the point counts when that next step would be as small as the error a small step
+    // leaves (a linear block falls to rounding at once).
+    const Extended nextStep = step.RelativeSize * step.ResidualRatio;
+    const bool residualSmall = residual < stop.MaxRelResidual &&
+                               (step.RelativeSize <= kSmallNewtonStep || nextStep <= kSmallNewtonStep * kSmallNewtonStep);
     return residualSmall || (maxRelativeChange < stop.MaxVarChange && iteration > 3);
 }
 

@@ -19,12 +19,20 @@ namespace qel {
 // The variable changes are measured against each variable's typical size
 // (VariableSizes.h): maxRelativeChange is the largest |change| / typical size.
 
-// The block Newton iteration has converged. newtonStep is the largest relative change
-// of the Newton step just taken (before any pull-back): a small residual after a large
-// step may be a residual the step made small without reaching the root (an
-// ill-conditioned block), and counts only when it is at the level of rounding.
+// The Newton step just taken: the largest change of a variable relative to its
+// typical size (before any pull-back), and the largest residual at the point reached
+// against that at the point it started from, both measured on the start's scales.
+struct TNewtonStepOutcome {
+    Extended RelativeSize = 0;
+    Extended ResidualRatio = 0;
+};
+
+// The block Newton iteration has converged. A small residual after a large step may
+// be one the step made small without reaching the root (an ill-conditioned block, an
+// equation whose terms are far larger than what it says about its variables), and
+// counts only when the step that would follow is small.
 bool BlockNewtonConverged(const TStopCriteria& stop, Extended maxResidual, Extended maxRelativeChange,
-                          Extended newtonStep, int32_t iteration);
+                          const TNewtonStepOutcome& step, int32_t iteration);
 
 // The secant iteration for one unknown has converged after step `step` (1-based)
 // whose last point was reached after `halvings` tries (1: not halved).

@@ -12,18 +12,11 @@ bool IsFiniteSize(Extended x) { return x != 0 && std::fabs(x) < InfiniteValue; }
 
 }  // namespace
 
-Extended GuessSize(const TVariableRecord& v) {
-    if (IsFiniteSize(v.Guess)) return std::fabs(v.Guess);
+Extended BoundsSize(const TVariableRecord& v) {
     Extended size = 0;
     for (const Extended bound : {v.Lower, v.Upper})
         if (IsFiniteSize(bound)) size = std::max(size, std::fabs(bound));
     return size > 0 ? size : 1;
-}
-
-Extended TypicalSize(const TVariableRecord& v) { return std::max(std::fabs(v.Value), GuessSize(v)); }
-
-Extended ResidualFloorFor(const TEquationRecord& e, Extended sizeAtTypicalValues) {
-    return e.ResidualScale == 0 ? sizeAtTypicalValues : VanishingFraction * sizeAtTypicalValues;
 }
 
 Extended DifferenceStep(const TVariableRecord& v, Extended x) {

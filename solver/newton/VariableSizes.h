@@ -8,12 +8,22 @@
 
 namespace qel {
 
-// The size the variable's guess gives it: |guess|; with a guess of 0 the largest
-// finite bound in magnitude; 1 when neither tells.
-Extended GuessSize(const TVariableRecord& v);
+// The size the variable's bounds give it: the largest finite bound in magnitude, 1
+// when neither is.
+Extended BoundsSize(const TVariableRecord& v);
+
+// The size the variable's guess gives it: |guess|; with a guess of 0 its bounds'.
+inline Extended GuessSize(const TVariableRecord& v) {
+    const Extended g = v.Guess < 0 ? -v.Guess : v.Guess;
+    return g != 0 && g < InfiniteValue ? g : BoundsSize(v);
+}
 
 // The variable's typical size: its value's magnitude, but at least its guess size.
-Extended TypicalSize(const TVariableRecord& v);
+// In line: every step of every variable is measured by it.
+inline Extended TypicalSize(const TVariableRecord& v) {
+    const Extended x = v.Value < 0 ? -v.Value : v.Value, g = GuessSize(v);
+    return x < g ? g : x;
+}
 
 // A residual is judged absolutely only where its terms vanish: below this fraction of
 // the residual's size with every variable at its typical size, its own terms no
@@ -24,7 +34,9 @@ inline constexpr Extended VanishingFraction = 1E-10L;
 // variable at its typical size: that size itself for an equation without a scale of
 // its own (x = 0: judged as a change of its variables against their sizes), the
 // vanishing fraction of it for the rest.
-Extended ResidualFloorFor(const TEquationRecord& e, Extended sizeAtTypicalValues);
+inline Extended ResidualFloorFor(const TEquationRecord& e, Extended sizeAtTypicalValues) {
+    return e.ResidualScale == 0 ? sizeAtTypicalValues : VanishingFraction * sizeAtTypicalValues;
+}
 
 // The forward-difference step of a derivative by the variable at value x: a relative
 // 1E-5 of x, and 1E-5 of the guess size where x is below that.

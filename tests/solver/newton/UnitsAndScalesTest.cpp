@@ -94,6 +94,18 @@ TEST_F(UnitsAndScalesTest, AnIllConditionedBlockIsNotAcceptedAfterOneStep) {
     EXPECT_NEAR(static_cast<double>(ValueOf("x[1]")), -4.99250701257911E-4, 1E-12);
 }
 
+// The Bratu problem u'' + 3 exp(u) = 0 by central differences, N = 9,000: each
+// equation's terms (u/h^2, some 1E8) dwarf what it says about u, so a residual that is
+// small against them after a step of 0.4 % left u 1.2E-5 from its root. Reference:
+// Newton with the exact tridiagonal Jacobian (scipy.sparse) from u = 1 gives
+// u[4500] = 0.640146693102596 (to the 3E-12 of double precision).
+TEST_F(UnitsAndScalesTest, TermsFarLargerThanTheResidualDoNotStopNewtonEarly) {
+    Solve("h = 1/9001\r\nu[0] = 0\r\nu[9001] = 0\r\nduplicate i = 1, 9000\r\n"
+          "  (u[i-1] - 2*u[i] + u[i+1])/h^2 + 3*exp(u[i]) = 0\r\nend\r\n");
+    EXPECT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_NEAR(static_cast<double>(ValueOf("u[4500]")), 0.640146693102596, 1E-9);
+}
+
 // A block's root depends on the block alone: the flash of four components (its
 // Jacobian singular at the guesses) solves to the same root with an unrelated block
 // before it and with its lines reversed. Reference: the Rachford-Rice root by mpmath,
