@@ -4,6 +4,7 @@
 #include <cmath>
 #include "core/settings/Settings.h"
 
+#include "plots/render/PlotTextMarkup.h"
 namespace qel {
 
 namespace {
@@ -214,7 +215,7 @@ TLayoutPoint EstimatedTextSize(const TPlotTextItem& t) {
             const double scale = run || underscore ? RunScale : 1.0;
             if (c == '_' && !underscore) {
                 underscore = true;
-            } else if (underscore && (c == ' ' || c == '=')) {
+            } else if (underscore && plots::EndsUnderscoreRun(c)) {
                 underscore = false;
                 width += CharWidth(c);
             } else if (c == '\\') {
