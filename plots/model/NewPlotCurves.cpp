@@ -12,7 +12,9 @@
 #include "core/text/DisplayNames.h"
 #include "core/text/NumberFormat.h"
 #include "plots/model/LegendPlacement.h"
+#include "plots/model/ValueLabelsOffLines.h"
 #include "tables/TableForm.h"
+#include "windows/NameDisplayRuns.h"
 
 #include "windows/NameDisplayRuns.h"
 namespace qel {
@@ -295,8 +297,11 @@ TNewPlotResult MakePlotCurves(const TNewPlotRequest& q) {
         templ.Intervals = c.Intervals;
         templ.LogAxis = c.LogAxis;
     }
-    // The new lines may run where the legend stood.
-    if (result.CurvesMade > 0) ArrangeLegend(*w);
+    // The new lines may run where the legend stood, or under a chart's value labels.
+    if (result.CurvesMade > 0) {
+        ArrangeLegend(*w);
+        KeepValueLabelsOffLines(*w);
+    }
     // Whether the window comes up is the caller's choice: Plot Setup shows it, a macro
     // only when it runs from the Macro window.
     return result;
