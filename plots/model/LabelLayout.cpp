@@ -192,7 +192,7 @@ void TurnedCandidates(TPlotTextItem t, const Sample& s, TLayoutPoint size, doubl
         t.Extent[0] = Clamp16(origin.X - (t.Angle < 0 ? size.Y : 0));
         t.Extent[1] = Clamp16(origin.Y);
         t.SavedExtent = t.Extent;
-        out.push_back({t, TextShape(t), cost + penalty});
+        out.push_back({t, TextShape(t), cost + penalty, std::nullopt});
     }
 }
 
@@ -210,7 +210,7 @@ void CandidatesAt(const TLabelRequest& r, const Sample& s, std::vector<Candidate
         t.Extent[0] = Clamp16(left);
         t.Extent[1] = Clamp16(top);
         t.SavedExtent = t.Extent;
-        out.push_back({t, TextShape(t), distance + penalty});
+        out.push_back({t, TextShape(t), distance + penalty, std::nullopt});
     };
     // An upright label covers its line's point, in its middle or at a quarter of its
     // width or height from a side.
@@ -425,7 +425,7 @@ private:
             for (const Sample& s : SamplesOf(own)) CandidatesAt(r, s, candidates);
             PastEndCandidates(r, own, candidates);
         } else {
-            candidates.push_back({r.Text, TextShape(r.Text), 0});
+            candidates.push_back({r.Text, TextShape(r.Text), 0, std::nullopt});
         }
         std::stable_sort(candidates.begin(), candidates.end(),
                          [](const Candidate& a, const Candidate& b) { return a.Cost < b.Cost; });

@@ -1036,8 +1036,11 @@ TEST_F(FormattedViewTest, AUnitsCommentStaysOnItsEquationsRow) {
         EXPECT_LT(units->Rect.Top, equation->Rect.Bottom) << c.model;
         EXPECT_GT(units->Rect.Bottom, equation->Rect.Top) << c.model;
         // Whatever follows starts below both.
-        for (const TFormatRecord& r : view().Records())
-            if (r.Rect.Top > equation->Rect.Bottom) EXPECT_GE(r.Rect.Top, units->Rect.Bottom - 4) << c.model;
+        for (const TFormatRecord& r : view().Records()) {
+            if (r.Rect.Top > equation->Rect.Bottom) {
+                EXPECT_GE(r.Rect.Top, units->Rect.Bottom - 4) << c.model;
+            }
+        }
     }
 }
 
