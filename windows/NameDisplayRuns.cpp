@@ -103,4 +103,58 @@ TNameLayout NameDisplayRuns(const std::string& name, TElementIndex index) {
     return layout;
 }
 
+std::string NamePlotText(const std::string& name) {
+    if (!Preferences.ShowSubscripts) return name;
+    const TNameLayout layout = NameDisplayRuns(name);
+    std::string out;
+    bool symbol = false;   // the Symbol face is on
+    bool lowered = false;  // a subscript is open
+    bool raised = false;   // a raised part is open
+    const auto face = [&](bool on) {
+        if (on != symbol) out += on ? "\\s" : "\\n";
+        symbol = on;
+    };
+    for (std::size_t k = 0; k < layout.Runs.size(); ++k) {
+        const TNameRun& run = layout.Runs[k];
+        if (run.Level == TNameLevel::Lowered) {
+            // The separators between subscripts are the markup's own "_".
+            if (run.Text.size() == 1 && run.Text[0] == ListSeparator && run.Small && lowered) {
+                out += '_';
+                continue;
+            }
+            if (!lowered) {
+                out += '_';
+                lowered = true;
+                symbol = false;  // a subscript is written in the text's own face
+            }
+            face(run.Symbol);
+            out += run.Text;
+            continue;
+        }
+        if (lowered || raised) {
+            // Back on the base line (an element's index after a subscript).
+            out += '\\';
+            lowered = raised = false;
+            symbol = false;
+        }
+        if (run.Level == TNameLevel::Raised) {
+            out += "\\u" + run.Text;
+            raised = true;
+            continue;
+        }
+        face(run.Symbol);
+        out += run.Text;
+        if (k == 0 && layout.Accent != TNameAccent::None) {
+            // The accent over the base, then "n": the markup's next character after an
+            // accent, which only sets the face back to the text's own.
+            out += layout.Accent == TNameAccent::Dot ? "\\." : layout.Accent == TNameAccent::Bar ? "\\_" : "\\^";
+            out += 'n';
+            symbol = false;
+        }
+    }
+    if (raised) out += '\\';
+    else if (!lowered) face(false);
+    return out;
+}
+
 }  // namespace qel

@@ -34,4 +34,10 @@ enum class TElementIndex : uint8_t { AsWritten, Lowered };
 // name as written in one run.
 TNameLayout NameDisplayRuns(const std::string& name, TElementIndex index = TElementIndex::Lowered);
 
+// The name in the markup of plot texts, so that a plot draws it as above (W_dot_net:
+// W with a dot over it and the subscript net), ready for any text to follow: it ends
+// in the text's own face, with at most a subscript open, which the blank, "=", ")"
+// or operator after it ends. Without subscripts shown, the name as written.
+std::string NamePlotText(const std::string& name);
+
 }  // namespace qel

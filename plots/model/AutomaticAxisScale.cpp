@@ -161,11 +161,11 @@ void LeaveRoomPastEnds(Extended m0, Extended M0, TAxisScale& scale) {
     if (!(step > 0) || !std::isfinite(step) || !(M0 > m0)) return;
     const Extended near = step * 1E-9L;
     int32_t added = 0;
-    if (std::fabs(scale.Min - m0) <= near && !(m0 >= 0 && scale.Min - step < -near)) {
+    if (std::fabs(scale.Min - m0) <= near) {
         scale.Min -= step;
         ++added;
     }
-    if (std::fabs(scale.Max - M0) <= near && !(M0 <= 0 && scale.Max + step > near)) {
+    if (std::fabs(scale.Max - M0) <= near) {
         scale.Max += step;
         ++added;
     }

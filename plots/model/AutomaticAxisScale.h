@@ -35,8 +35,8 @@ struct TDataRange {
 void ProposeAxisScale(Extended m0, Extended M0, bool logarithmic, TAxisScale& scale);
 
 // Room past the ends of an X scale: a linear limit that falls on the first or last
-// value moves one interval further out, so that the symbols, bars and error bars
-// there are drawn whole; a limit at 0 stays for data that do not cross 0.
+// value moves one interval further out (past 0 too), so that the symbols, bars and
+// error bars there are drawn whole and not cut by the frame.
 void LeaveRoomPastEnds(Extended m0, Extended M0, TAxisScale& scale);
 
 // The scale rule of an automatic axis: min, max and intervals become the round scale

@@ -166,6 +166,14 @@ bool CheckHotWire(TPlotWindow& w) {
         int32_t intervals = c.Intervals[s];
         // The scale rule keeps the previous scale where it has none for the data.
         if (!ApplyScaleRule(a.Min, a.Max, c.LogAxis[s] == 1, c.AxisMin[s], c.AxisMax[s], intervals)) continue;
+        if (code == 1 && c.LogAxis[s] != 1) {
+            // As for a new plot: the first and last points stand clear of the frame.
+            TAxisScale room{c.AxisMin[s], c.AxisMax[s], intervals, 0, {}};
+            LeaveRoomPastEnds(a.Min, a.Max, room);
+            c.AxisMin[s] = room.Min;
+            c.AxisMax[s] = room.Max;
+            intervals = room.Intervals;
+        }
         c.Intervals[s] = static_cast<int16_t>(intervals);
         if (c.LogAxis[s] == 1) {
             c.LabelFormat[s] = 0;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include "core/settings/Settings.h"
+#include "plots/render/PlotTextMarkup.h"
 
+#include "plots/render/PlotTextMarkup.h"
 namespace qel {
 
 namespace {
@@ -18,6 +21,14 @@ constexpr std::size_t MaxSamples = 800;
 constexpr double CrossingCost = 1000;
 // A label whose line runs through it off its middle rather than through it.
 constexpr double OffCentreCost = 4;
+// An upright label turned along its line, or one standing just past an end of its
+// line (where it reads as the line's label too), rather than upright on the line.
+constexpr double TurnedCost = 40;
+constexpr double PastEndCost = 25;
+// A label beside its line rather than on it.
+constexpr double BesideCost = 80;
+// A label off its line stands this much nearer to it than to any other line.
+constexpr double NearLineReach = 12;
 
 TLayoutPoint Plus(TLayoutPoint a, TLayoutPoint b) { return {a.X + b.X, a.Y + b.Y}; }
 TLayoutPoint Minus(TLayoutPoint a, TLayoutPoint b) { return {a.X - b.X, a.Y - b.Y}; }
@@ -118,6 +129,13 @@ bool SegmentsCross(TLayoutPoint a, TLayoutPoint b, TLayoutPoint c, TLayoutPoint 
     return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0)) && d1 != 0 && d2 != 0 && d3 != 0 && d4 != 0;
 }
 
+double PointToSegment(TLayoutPoint p, TLayoutPoint a, TLayoutPoint b) {
+    const TLayoutPoint d = Minus(b, a);
+    const double length2 = Dot(d, d);
+    const double t = length2 > 0 ? std::clamp(Dot(Minus(p, a), d) / length2, 0.0, 1.0) : 0;
+    return Length(Minus(p, Plus(a, Times(d, t))));
+}
+
 bool SegmentTouchesShape(const Segment& g, const TLabelShape& s, const Bounds& b) {
     if (g.Right < b.Left || g.Left > b.Right || g.Bottom < b.Top || g.Top > b.Bottom) return false;
     if (InsideShape(s, g.A) || InsideShape(s, g.B)) return true;
@@ -150,7 +168,33 @@ struct Candidate {
     TPlotTextItem Text;
     TLabelShape Shape;
     double Cost;  // before crossings
+    // A label past an end of its line: the end. A line that meets its line there (the
+    // saturation line a wet-bulb line ends on) does not make it read as another's.
+    std::optional<TLayoutPoint> PastEnd;
 };
+
+// Turned along the line at s (read from left to right), moved across it by a quarter
+// of its height at most, so that the line still runs through it, or beside it.
+void TurnedCandidates(TPlotTextItem t, const Sample& s, TLayoutPoint size, double cost, std::vector<Candidate>& out) {
+    TLayoutPoint d = s.Direction;
+    if (d.X < 0 || (d.X == 0 && d.Y > 0)) d = Times(d, -1);
+    const int32_t angle = static_cast<int32_t>(std::lround(std::atan2(-d.Y, d.X) * 180 / Pi));
+    t.Orientation = 2;
+    t.Angle = static_cast<int16_t>(std::clamp(angle, -90, 90));
+    const double a = t.Angle * Pi / 180;
+    const TLayoutPoint u{std::cos(a), -std::sin(a)}, v{std::sin(a), std::cos(a)};
+    const double beside = size.Y / 2 + 2 * Gap + 1;
+    for (const auto& [shift, penalty] :
+         {std::pair{0.0, 0.0}, std::pair{-size.Y / 4, OffCentreCost}, std::pair{size.Y / 4, OffCentreCost},
+          std::pair{-beside, BesideCost}, std::pair{beside, BesideCost}}) {
+        const TLayoutPoint origin =
+            Plus(Minus(Minus(s.At, Times(u, size.X / 2)), Times(v, size.Y / 2)), Times(v, shift));
+        t.Extent[0] = Clamp16(origin.X - (t.Angle < 0 ? size.Y : 0));
+        t.Extent[1] = Clamp16(origin.Y);
+        t.SavedExtent = t.Extent;
+        out.push_back({t, TextShape(t), cost + penalty, std::nullopt});
+    }
+}
 
 // The candidates of one label at one sample of its line.
 void CandidatesAt(const TLabelRequest& r, const Sample& s, std::vector<Candidate>& out) {
@@ -158,38 +202,86 @@ void CandidatesAt(const TLabelRequest& r, const Sample& s, std::vector<Candidate
     t.Extent[2] = t.Extent[3] = UnmeasuredExtent;
     const TLayoutPoint size = EstimatedTextSize(t);
     const double distance = Length(Minus(s.At, r.Anchor));
+    if (t.Orientation == 2) {
+        TurnedCandidates(t, s, size, distance, out);
+        return;
+    }
     auto add = [&](double left, double top, double penalty) {
         t.Extent[0] = Clamp16(left);
         t.Extent[1] = Clamp16(top);
         t.SavedExtent = t.Extent;
-        out.push_back({t, TextShape(t), distance + penalty});
+        out.push_back({t, TextShape(t), distance + penalty, std::nullopt});
     };
-    if (t.Orientation == 2) {
-        // Along the line, read from left to right.
-        TLayoutPoint d = s.Direction;
-        if (d.X < 0 || (d.X == 0 && d.Y > 0)) d = Times(d, -1);
-        const int32_t angle = static_cast<int32_t>(std::lround(std::atan2(-d.Y, d.X) * 180 / Pi));
-        t.Angle = static_cast<int16_t>(std::clamp(angle, -90, 90));
-        const double a = t.Angle * Pi / 180;
-        const TLayoutPoint u{std::cos(a), -std::sin(a)}, v{std::sin(a), std::cos(a)};
-        // Moved across its line by a quarter of its height at most, so that the line
-        // still runs through it.
-        for (const auto& [shift, penalty] : {std::pair{0.0, 0.0}, std::pair{-size.Y / 4, OffCentreCost},
-                                              std::pair{size.Y / 4, OffCentreCost}}) {
-            const TLayoutPoint origin =
-                Plus(Minus(Minus(s.At, Times(u, size.X / 2)), Times(v, size.Y / 2)), Times(v, shift));
-            add(origin.X - (t.Angle < 0 ? size.Y : 0), origin.Y, penalty);
-        }
-        return;
-    }
-    // An upright label always covers its line's point: a label beside its line would
-    // read as the label of the next line over. The point may sit off the middle, at a
-    // quarter of the label's width or height from its side.
+    // An upright label covers its line's point, in its middle or at a quarter of its
+    // width or height from a side.
     const double w = t.Orientation == 1 ? size.Y : size.X, h = t.Orientation == 1 ? size.X : size.Y;
     const double x = s.At.X, y = s.At.Y;
     for (const double across : {0.5, 0.25, 0.75})
         for (const double down : {0.5, 0.25, 0.75})
             add(x - w * across, y - h * down, across == 0.5 && down == 0.5 ? 0 : OffCentreCost);
+    // Where no upright place is free, one turned along the line may be, or one beside
+    // it (above or below a flat line, left or right of a steep one), where no other
+    // line runs as near: else it would read as the label of the next line over.
+    TurnedCandidates(t, s, size, distance + TurnedCost, out);
+    const double clear = 2 * Gap + 1;
+    if (std::fabs(s.Direction.X) >= std::fabs(s.Direction.Y)) {
+        add(x - w / 2, y - clear - h, BesideCost);
+        add(x - w / 2, y + clear, BesideCost);
+    } else {
+        add(x - clear - w, y - h / 2, BesideCost);
+        add(x + clear, y - h / 2, BesideCost);
+    }
+}
+
+// An upright label just past an end of its line, on the line's way on: there it reads
+// as the label of the line that ends at it (a wet-bulb line ends on the saturation
+// line, with its label beyond). end is the end point, inward a point of the line
+// before it.
+void PastEndCandidate(const TLabelRequest& r, TLayoutPoint end, TLayoutPoint inward, std::vector<Candidate>& out) {
+    if (r.Text.Orientation == 2) return;
+    const TLayoutPoint d = Minus(end, inward);
+    const double length = Length(d);
+    if (!(length > 0) || !std::isfinite(length)) return;
+    TPlotTextItem t = r.Text;
+    t.Extent[2] = t.Extent[3] = UnmeasuredExtent;
+    const TLayoutPoint size = EstimatedTextSize(t);
+    const double w = t.Orientation == 1 ? size.Y : size.X, h = t.Orientation == 1 ? size.X : size.Y;
+    // Straight on, or turned aside from the line's way by up to 70 degrees.
+    for (const double turn : {0.0, 35.0, -35.0, 70.0, -70.0}) {
+        const double a = turn * Pi / 180;
+        const TLayoutPoint u{(d.X * std::cos(a) - d.Y * std::sin(a)) / length,
+                             (d.X * std::sin(a) + d.Y * std::cos(a)) / length};
+        // From the box's centre to its side along u, then a gap past the end.
+        const double reach = std::min(std::fabs(u.X) > 1e-9 ? w / 2 / std::fabs(u.X) : 1e300,
+                                      std::fabs(u.Y) > 1e-9 ? h / 2 / std::fabs(u.Y) : 1e300);
+        const TLayoutPoint centre = Plus(end, Times(u, reach + 2 * Gap + 3));
+        t.Extent[0] = Clamp16(centre.X - w / 2);
+        t.Extent[1] = Clamp16(centre.Y - h / 2);
+        t.SavedExtent = t.Extent;
+        // Turned well aside it stands beside the line that meets its line at the end,
+        // which then counts as near as any other.
+        const std::optional<TLayoutPoint> past = std::fabs(turn) < 45 ? std::optional(end) : std::nullopt;
+        out.push_back({t, TextShape(t), Length(Minus(end, r.Anchor)) + PastEndCost + std::fabs(turn) / 5, past});
+    }
+}
+
+// The ends of a polyline with a point some way before each (not the next point of a
+// short last segment, whose direction says little).
+void PastEndCandidates(const TLabelRequest& r, const TLayoutLine& line, std::vector<Candidate>& out) {
+    const auto& p = line.Points;
+    if (line.Pairs || p.size() < 2) return;
+    constexpr double Reach = 12;
+    const auto inward = [&](bool last) {
+        const TLayoutPoint end = last ? p.back() : p.front();
+        TLayoutPoint q = end;
+        for (std::size_t k = 1; k < p.size(); ++k) {
+            q = p[last ? p.size() - 1 - k : k];
+            if (Length(Minus(q, end)) >= Reach) break;
+        }
+        return q;
+    };
+    PastEndCandidate(r, p.front(), inward(false), out);
+    PastEndCandidate(r, p.back(), inward(true), out);
 }
 
 }  // namespace
@@ -214,7 +306,7 @@ TLayoutPoint EstimatedTextSize(const TPlotTextItem& t) {
             const double scale = run || underscore ? RunScale : 1.0;
             if (c == '_' && !underscore) {
                 underscore = true;
-            } else if (underscore && (c == ' ' || c == '=')) {
+            } else if (underscore && plots::EndsUnderscoreRun(c)) {
                 underscore = false;
                 width += CharWidth(c);
             } else if (c == '\\') {
@@ -281,51 +373,144 @@ bool ShapeInside(const TLabelShape& shape, const TIntRect& area) {
     });
 }
 
-std::vector<TPlotTextItem> ArrangeLineLabels(const std::vector<TLabelRequest>& requests,
-                                             const std::vector<TLayoutLine>& lines, const TIntRect& area,
-                                             const std::vector<TLabelShape>& obstacles) {
-    std::vector<std::vector<Segment>> segments;
-    for (const TLayoutLine& line : lines) segments.push_back(SegmentsOf(line));
-    const TIntRect inner{area.Left + 1, area.Top + 1, area.Right - 1, area.Bottom - 1};
-    std::vector<TLabelShape> taken = obstacles;
-    std::vector<TPlotTextItem> placed;
-    for (const TLabelRequest& r : requests) {
+namespace {
+
+// Labels that hide a line at their full size are tried this much smaller, down to the
+// smallest size.
+constexpr int16_t SmallestLabelSize = 7;
+constexpr int16_t MostShrink = 2;
+
+struct Choice {
+    const Candidate* Best = nullptr;
+    double Cost = 1e300;
+    bool Hides = false;  // it covers another line
+};
+
+// Which candidates a choice takes: any (the fewest and lightest lines under it), or any
+// that hides no heavy line.
+enum class TPick : uint8_t { Any, OverLightLinesOnly };
+
+class LabelArranger {
+public:
+    LabelArranger(const std::vector<TLayoutLine>& lines, const TIntRect& area,
+                  const std::vector<TLabelShape>& obstacles)
+        : lines_(lines), inner_{area.Left + 1, area.Top + 1, area.Right - 1, area.Bottom - 1}, taken_(obstacles) {
+        for (const TLayoutLine& line : lines) segments_.push_back(SegmentsOf(line));
+    }
+
+    // The text placed for a request: where it hides no other line, if need be turned,
+    // past an end, beside its line or a little smaller; where none is, where it hides
+    // only light lines (never a heavy one: a saturation line, the user's line). False
+    // when it fits nowhere.
+    bool Place(const TLabelRequest& r, TPlotTextItem& out) {
+        std::vector<Candidate> fallback;
+        for (int16_t shrink = 0; shrink <= MostShrink; ++shrink) {
+            TLabelRequest smaller = r;
+            smaller.Text.Size = static_cast<int16_t>(r.Text.Size - shrink);
+            if (shrink > 0 && smaller.Text.Size < SmallestLabelSize) break;
+            std::vector<Candidate> candidates = CandidatesOf(smaller);
+            const Choice c = Cheapest(candidates, r.Line, TPick::Any);
+            if (c.Best && !c.Hides) return Take(*c.Best, out);
+            if (shrink == 0) fallback = std::move(candidates);
+        }
+        const Choice c = Cheapest(fallback, r.Line, TPick::OverLightLinesOnly);
+        return c.Best && Take(*c.Best, out);
+    }
+
+private:
+    std::vector<Candidate> CandidatesOf(const TLabelRequest& r) const {
         std::vector<Candidate> candidates;
-        if (r.Line >= 0 && static_cast<std::size_t>(r.Line) < lines.size()) {
-            for (const Sample& s : SamplesOf(lines[static_cast<std::size_t>(r.Line)])) CandidatesAt(r, s, candidates);
+        if (r.Line >= 0 && static_cast<std::size_t>(r.Line) < lines_.size()) {
+            const TLayoutLine& own = lines_[static_cast<std::size_t>(r.Line)];
+            for (const Sample& s : SamplesOf(own)) CandidatesAt(r, s, candidates);
+            PastEndCandidates(r, own, candidates);
         } else {
-            candidates.push_back({r.Text, TextShape(r.Text), 0});
+            candidates.push_back({r.Text, TextShape(r.Text), 0, std::nullopt});
         }
         std::stable_sort(candidates.begin(), candidates.end(),
                          [](const Candidate& a, const Candidate& b) { return a.Cost < b.Cost; });
-        const Candidate* best = nullptr;
-        double bestCost = 1e300;
-        for (const Candidate& c : candidates) {
-            if (c.Cost >= bestCost) break;  // crossings only add to the cost
-            if (!ShapeInside(c.Shape, inner)) continue;
-            if (std::any_of(taken.begin(), taken.end(),
+        return candidates;
+    }
+
+    // Whether another line runs within reach of a candidate off its own line.
+    bool NearOtherLine(const Candidate& c, int32_t ownLine) const {
+        const TLabelShape near = Grown(c.Shape, NearLineReach);
+        for (std::size_t k = 0; k < segments_.size(); ++k) {
+            if (static_cast<int32_t>(k) == ownLine || !Touches(near, k)) continue;
+            if (c.PastEnd && MeetsAt(k, *c.PastEnd)) continue;
+            return true;
+        }
+        return false;
+    }
+
+    // Whether the line passes through the point.
+    bool MeetsAt(std::size_t line, TLayoutPoint p) const {
+        constexpr double Within = 2;
+        return std::any_of(segments_[line].begin(), segments_[line].end(),
+                           [&](const Segment& g) { return PointToSegment(p, g.A, g.B) <= Within; });
+    }
+
+    bool Touches(const TLabelShape& shape, std::size_t line) const {
+        const Bounds b = BoundsOf(shape);
+        return std::any_of(segments_[line].begin(), segments_[line].end(),
+                           [&](const Segment& g) { return SegmentTouchesShape(g, shape, b); });
+    }
+
+    // The cheapest candidate inside the area and clear of the labels placed, of those
+    // the pick takes.
+    Choice Cheapest(const std::vector<Candidate>& sorted, int32_t ownLine, TPick pick) const {
+        Choice choice;
+        const bool hasOwn = ownLine >= 0 && static_cast<std::size_t>(ownLine) < segments_.size();
+        for (const Candidate& c : sorted) {
+            if (c.Cost >= choice.Cost) break;  // crossings only add to the cost
+            if (!ShapeInside(c.Shape, inner_)) continue;
+            if (std::any_of(taken_.begin(), taken_.end(),
                             [&](const TLabelShape& other) { return ShapesOverlap(c.Shape, other, Gap); }))
                 continue;
+            // Off its line no other line may run as near: the label would read as that
+            // line's.
+            if (hasOwn && !Touches(c.Shape, static_cast<std::size_t>(ownLine)) && NearOtherLine(c, ownLine)) continue;
             // A line that only grazes an edge is still covered where it is drawn.
             const TLabelShape clear = Grown(c.Shape, Gap);
             const Bounds b = BoundsOf(clear);
             double cost = c.Cost;
-            for (std::size_t k = 0; k < segments.size() && cost < bestCost; ++k) {
-                if (static_cast<int32_t>(k) == r.Line) continue;
-                for (const Segment& g : segments[k])
+            bool heavy = false;
+            for (std::size_t k = 0; k < segments_.size() && cost < choice.Cost && !heavy; ++k) {
+                if (static_cast<int32_t>(k) == ownLine) continue;
+                for (const Segment& g : segments_[k])
                     if (SegmentTouchesShape(g, clear, b)) {
-                        cost += CrossingCost;
+                        cost += CrossingCost * lines_[k].Weight;
+                        heavy = pick == TPick::OverLightLinesOnly && lines_[k].Weight >= HeavyLineWeight;
                         break;  // one crossing per line counts
                     }
             }
-            if (cost < bestCost) {
-                bestCost = cost;
-                best = &c;
-            }
+            if (!heavy && cost < choice.Cost) choice = {&c, cost, cost - c.Cost > 0};
         }
-        if (!best) continue;
-        taken.push_back(best->Shape);
-        placed.push_back(best->Text);
+        return choice;
+    }
+
+    bool Take(const Candidate& c, TPlotTextItem& out) {
+        taken_.push_back(c.Shape);
+        out = c.Text;
+        return true;
+    }
+
+    const std::vector<TLayoutLine>& lines_;
+    std::vector<std::vector<Segment>> segments_;
+    const TIntRect inner_;
+    std::vector<TLabelShape> taken_;
+};
+
+}  // namespace
+
+std::vector<TPlotTextItem> ArrangeLineLabels(const std::vector<TLabelRequest>& requests,
+                                             const std::vector<TLayoutLine>& lines, const TIntRect& area,
+                                             const std::vector<TLabelShape>& obstacles) {
+    LabelArranger arranger(lines, area, obstacles);
+    std::vector<TPlotTextItem> placed;
+    for (const TLabelRequest& r : requests) {
+        TPlotTextItem t;
+        if (arranger.Place(r, t)) placed.push_back(std::move(t));
     }
     return placed;
 }

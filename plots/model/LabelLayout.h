@@ -1,7 +1,9 @@
 // Where the value labels of a chart's lines go: each label is moved along its own
-// line, always standing over it, (or dropped) so that no two labels overlap, none
-// leaves the plot area, and as few as can be cover another line. Display-free: texts are measured by the
-// estimate of the drawn size below, lines are given in window pixels.
+// line, standing over it upright, turned along it, beside it or just past one of its
+// ends, a little smaller if need be (or dropped), so that no two labels overlap, none
+// leaves the plot area and none hides another line; where that cannot be, it hides
+// only light lines. Display-free: texts are measured by the estimate of the drawn size
+// below, lines are given in window pixels.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -37,7 +39,11 @@ bool ShapeInside(const TLabelShape& shape, const TIntRect& area);
 struct TLayoutLine {
     std::vector<TLayoutPoint> Points;
     bool Pairs = false;
+    // A heavy line (a saturation line, the user's line over a chart) never runs under
+    // a label; a light one (1) only where the label has no other place.
+    double Weight = 1;
 };
+inline constexpr double HeavyLineWeight = 3;
 
 // True when some segment (or point) of the line lies inside or crosses the outline.
 bool LineTouchesShape(const TLayoutLine& line, const TLabelShape& shape);
@@ -52,9 +58,11 @@ struct TLabelRequest {
 };
 
 // Places the labels in order, each where it overlaps no label placed before it nor
-// any of the obstacles, lies inside area, crosses the fewest other lines and stands
-// closest to its anchor. Returns the labels placed, their extents set (turned texts
-// with their angle); a label that fits nowhere is left out.
+// any of the obstacles, lies inside area, hides no other line (else the fewest light
+// lines and no heavy one) and stands closest to its anchor, upright on its line rather
+// than turned, past an end or beside it. Returns the labels placed, their extents set
+// (turned texts with their angle, smaller ones with their size); a label that fits
+// nowhere is left out.
 std::vector<TPlotTextItem> ArrangeLineLabels(const std::vector<TLabelRequest>& requests,
                                              const std::vector<TLayoutLine>& lines, const TIntRect& area,
                                              const std::vector<TLabelShape>& obstacles = {});

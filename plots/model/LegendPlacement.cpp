@@ -97,7 +97,7 @@ TLabelShape PlacedTextShape(const TPlotTextItem& t) {
     return s;
 }
 
-std::vector<TLayoutLine> CurvePixelLines(const TPlotWindow& w) {
+std::vector<TLayoutLine> CurvePixelLines(const TPlotWindow& w, std::vector<std::size_t>* curveOf) {
     const TIntRect area{w.Settings.PlotArea[0], w.Settings.PlotArea[1], w.Settings.PlotArea[2], w.Settings.PlotArea[3]};
     std::vector<TLayoutLine> lines;
     for (const TPlotCurve& c : w.Curves) {
@@ -139,6 +139,7 @@ std::vector<TLayoutLine> CurvePixelLines(const TPlotWindow& w) {
         }
         lines.push_back(std::move(line));
         if (!extra.Points.empty()) lines.push_back(std::move(extra));
+        if (curveOf) curveOf->resize(lines.size(), static_cast<std::size_t>(&c - w.Curves.data()));
     }
     return lines;
 }

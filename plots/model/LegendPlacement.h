@@ -24,8 +24,9 @@ TLabelShape PlacedTextShape(const TPlotTextItem& text);
 
 // The curves of the window in window pixels, each on its own scales: the line through
 // its points (or the points alone when no line is drawn), its error bars, and for bars
-// the bar from the axis to the point.
-std::vector<TLayoutLine> CurvePixelLines(const TPlotWindow& window);
+// the bar from the axis to the point. curveOf, when given, receives the index of the
+// curve of each line.
+std::vector<TLayoutLine> CurvePixelLines(const TPlotWindow& window, std::vector<std::size_t>* curveOf = nullptr);
 
 // What the legend's column must keep clear of.
 struct TLegendSurroundings {

@@ -12,8 +12,11 @@
 #include "core/text/DisplayNames.h"
 #include "core/text/NumberFormat.h"
 #include "plots/model/LegendPlacement.h"
+#include "plots/model/ValueLabelsOffLines.h"
 #include "tables/TableForm.h"
+#include "windows/NameDisplayRuns.h"
 
+#include "windows/NameDisplayRuns.h"
 namespace qel {
 
 namespace {
@@ -39,26 +42,6 @@ std::string VariableName(int32_t index) {
 std::string VariableUnits(int32_t index) {
     const TVariableRecord* v = VariableAt(MainModule, index);
     return v ? v->Units.substr(0, PlotAxisNameChars) : std::string();
-}
-
-// The display form of a name in plot texts: Greek letters with subscripts shown, and
-// the module-instance mark "_@" as a line break code.
-std::string FixedVarName(const std::string& name) {
-    std::string text = name;
-    if (Preferences.ShowSubscripts) {
-        bool symbol = false;
-        MakeGreekDisplayName(text, 255, symbol);
-        if (symbol) text = "\\s" + text;
-    }
-    if (const std::size_t at = text.find("_@"); at != std::string::npos) text.replace(at, 2, "\\n");
-    return text;
-}
-
-// The symbol-font infinity sign after an underscore is drawn in that font.
-std::string WithInfinityRule(std::string text) {
-    const std::string mark = std::string("_") + SymbolInfinityChar;
-    if (const std::size_t at = text.find(mark); at != std::string::npos) text.insert(at + 1, "\\s");
-    return text;
 }
 
 bool SameScaleAsFirst(const TPlotCurve& c, const TPlotCurve& first) {
@@ -117,7 +100,7 @@ void AddAxisLabels(TPlotWindow& w, const TPlotCurve& c, const std::string& xText
 
 void AddLegend(TPlotWindow& w, const TPlotCurve& c) {
     const TPreferences& p = Preferences;
-    w.NewText(FixedVarName(c.AxisName[1]), 0, c.CurveNumber, p.PlotTextFonts[0],
+    w.NewText(NamePlotText(c.AxisName[1]), 0, c.CurveNumber, p.PlotTextFonts[0],
               static_cast<int16_t>(p.PlotTextSizes[0] - 1), 0, 0, 1);
     // Below the entries there are, the column where no curve runs.
     ArrangeLegend(w, 1);
@@ -192,12 +175,12 @@ TPlotColumnCheck CheckPlotColumns(const TPlotColumn& x, const std::vector<const 
 }
 
 std::string PlotAxisLabel(const std::string& name, const std::string& units, int32_t tableKind) {
-    std::string text = FixedVarName(name);
+    std::string text = NamePlotText(name);
     if (!units.empty()) {
         if (tableKind == PlotTableLookup || tableKind == PlotTableArrays) text += "  " + units;
         else text += (text.rfind('\\', 0) == 0 ? "  \\[" : "  [") + units + "]";
     }
-    return WithInfinityRule(text);
+    return text;
 }
 
 std::string NewPlotMacroLine(int32_t tableKind, const TPlotCurve& c) {
@@ -314,8 +297,11 @@ TNewPlotResult MakePlotCurves(const TNewPlotRequest& q) {
         templ.Intervals = c.Intervals;
         templ.LogAxis = c.LogAxis;
     }
-    // The new lines may run where the legend stood.
-    if (result.CurvesMade > 0) ArrangeLegend(*w);
+    // The new lines may run where the legend stood, or under a chart's value labels.
+    if (result.CurvesMade > 0) {
+        ArrangeLegend(*w);
+        KeepValueLabelsOffLines(*w);
+    }
     // Whether the window comes up is the caller's choice: Plot Setup shows it, a macro
     // only when it runs from the Macro window.
     return result;

@@ -22,6 +22,9 @@ inline constexpr int32_t MaxStoredCurveCount = 32767;
 // IntegralRun of a line that is neither an Integral-table line nor a property line.
 inline constexpr Extended NoIntegralRun = -999;
 
+// Line styles 3, 5 and 6 (thick solid, dotted and dashed) are drawn with the double pen.
+constexpr bool IsThickLineStyle(int32_t style) { return style == 3 || style == 5 || style == 6; }
+
 // Table kinds of a plot line's source.
 inline constexpr int16_t PlotTableParametric = 1;
 inline constexpr int16_t PlotTableLookup = 2;

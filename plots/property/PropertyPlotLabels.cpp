@@ -154,6 +154,8 @@ std::vector<TLayoutLine> PropLayoutLines(const std::vector<TPlotCurve>& curves, 
     std::vector<TLayoutLine> lines;
     for (const TPlotCurve& c : curves) {
         TLayoutLine line;
+        // No label hides a thick line (a saturation line).
+        line.Weight = IsThickLineStyle(c.LineStyle) ? HeavyLineWeight : 1;
         const std::size_t n = std::min({c.XData.size(), c.YData.size(), static_cast<std::size_t>(std::max(0, c.PointCount))});
         for (std::size_t i = 0; i < n; ++i)
             line.Points.push_back({static_cast<double>(PropToPixel(scale, area, 1, c.XData[i])),

@@ -217,7 +217,11 @@ void PlotRenderer::DrawCurveSymbols(const TRenderCurve& curve) {
     if (n == 0) return;
     const bool clip = !out_.MetafileMode && !out_.PrintPreviewMode;
     TIntRect a = frame_.PlotArea;
-    if (clip) surface_.SetClipRect(a.Left, a.Top, a.Right, a.Bottom);
+    // The symbol of a point on the frame is drawn whole, over the frame (not cut in
+    // half); bars stand within the plot.
+    const int32_t reach =
+        IsBarSymbol(curve.Symbol) ? 0 : Scaled(std::clamp<int32_t>(curve.SymbolSize, 0, 200) / 2) + 2 * Scaled(1) + 1;
+    if (clip) surface_.SetClipRect(a.Left - reach, a.Top - reach, a.Right + reach, a.Bottom + reach);
     TIntRect test{a.Left - 1, a.Top - 1, a.Right + 1, a.Bottom + 1};
     if (out_.MetafileMode) test = {a.Left + 1, a.Top, a.Right - 1, a.Bottom};
     // A step below 1 puts a symbol on every point.

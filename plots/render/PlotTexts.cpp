@@ -2,8 +2,10 @@
 // superscript, Symbol-face and accent markup, an opaque box, a frame and the legend
 // sample of a curve.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include "plots/render/PlotRenderer.h"
+#include "plots/render/PlotTextMarkup.h"
 
 namespace qel::plots {
 
@@ -12,6 +14,9 @@ namespace {
 constexpr std::size_t TextMax = 80;
 
 bool HasMarkup(const std::string& s) { return s.find('_') != std::string::npos || s.find('\\') != std::string::npos; }
+
+// Where a word ends: accents stand over the word written last.
+bool EndsWord(char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '\'' && c != '$'; }
 
 }  // namespace
 
@@ -36,17 +41,19 @@ void PlotRenderer::SelectTextFont(const TRenderText& text, int32_t face, int32_t
 }
 
 // Writes a text with markup character by character: "_" opens a subscript (joined by
-// the list separator when repeated); a backslash with d or u opens a lowered or raised
-// run, with s or n switches to the Symbol face and back, with '.', '^' or '_' puts an
-// accent over what was written. A vertical or turned text runs up from the bottom.
+// the list separator when repeated) that a blank, "=", ")" or an operator ends; a
+// backslash with d or u opens a lowered or raised run, with s or n switches to the
+// Symbol face and back (at the size of the run in progress), with '.', '^' or '_' puts
+// an accent over the word written last. A vertical or turned text runs up from the
+// bottom.
 class MarkupTextWriter {
 public:
     MarkupTextWriter(PlotRenderer& r, TRenderText& text, const std::string& s, int32_t size, int32_t orientation,
                      const PlotRenderer::TTextSize& box, bool draw)
         : r_(r), text_(text), s_(s), e_(text.Extent), size_(size), w_(box.Width), h_(box.Height), draw_(draw),
           horizontal_(orientation == 0), accents_(orientation != 2), small_(size <= 15 ? size - 2 : 3 * size / 4),
-          capital_(!s.empty() && s[0] >= 'A' && s[0] <= 'Z'), accentRgb_(ColorIndexToRGB(text.Color)),
-          pen_(horizontal_ ? e_.Left : e_.Bottom), row_(e_.Top), column_(e_.Left) {}
+          accentRgb_(ColorIndexToRGB(text.Color)), pen_(horizontal_ ? e_.Left : e_.Bottom), row_(e_.Top),
+          column_(e_.Left), wordStart_(pen_) {}
 
     // Writes the text and ends its extent where the pen stopped.
     void Write() {
@@ -59,7 +66,7 @@ public:
                     StartRun(true);
                 }
                 ++i;
-            } else if ((c == ' ' || c == '=') && underscoreRun_) {
+            } else if (underscoreRun_ && EndsUnderscoreRun(c)) {
                 underscoreRun_ = false;
                 EndRun();
                 WriteChar(c);
@@ -77,6 +84,7 @@ public:
     }
 
 private:
+    int32_t RunSize() const { return underscoreRun_ || downRun_ || upRun_ ? std::max(1, small_) : size_; }
     void EndRun() {
         r_.SelectTextFont(text_, text_.Font, size_);
         row_ = e_.Top;
@@ -102,6 +110,14 @@ private:
             if (draw_) r_.OutText(column_, pen_, one);
             pen_ -= width;
         }
+        if (EndsWord(c)) {
+            wordStart_ = pen_;
+            wordCapital_ = false;
+            wordBegun_ = false;
+        } else if (!wordBegun_) {
+            wordBegun_ = true;
+            wordCapital_ = c >= 'A' && c <= 'Z';
+        }
     }
     void CloseOne() {
         if (underscoreRun_) underscoreRun_ = false;
@@ -112,17 +128,18 @@ private:
     void Accent(char kind) {
         if (!draw_ || !accents_) return;
         platform::DrawingSurface& surface = r_.surface_;
-        const int32_t lower = capital_ ? 0 : 1;
+        const int32_t lower = wordCapital_ ? 0 : 1;
+        const int32_t from = wordStart_;
         surface.SetPen(accentRgb_, 1, platform::PenStyle::Solid);
         if (!horizontal_) {
-            if (kind == '.') surface.FillCircle(e_.Left + lower, (e_.Bottom + pen_) / 2, r_.Scaled(size_ / 12.0));
-            else surface.DrawLine(e_.Left, e_.Bottom, e_.Left, pen_);
+            if (kind == '.') surface.FillCircle(e_.Left + lower, (from + pen_) / 2, r_.Scaled(size_ / 12.0));
+            else surface.DrawLine(e_.Left, from, e_.Left, pen_);
         } else if (kind == '.') {
-            surface.FillCircle((e_.Left + pen_) / 2, row_ + lower, r_.Scaled(size_ / 12.0));
+            surface.FillCircle((from + pen_) / 2, row_ + lower, r_.Scaled(size_ / 12.0));
         } else if (kind == '_') {
-            surface.DrawLine(e_.Left, row_ + lower, pen_, row_ + lower);
+            surface.DrawLine(from, row_ + lower, pen_, row_ + lower);
         } else {
-            for (const TStroke& stroke : HatStrokes(capital_, e_.Left, pen_ - e_.Left, row_, h_, r_.out_.PrintScale))
+            for (const TStroke& stroke : HatStrokes(wordCapital_, from, pen_ - from, row_, h_, r_.out_.PrintScale))
                 surface.DrawLine(stroke.From.X, stroke.From.Y, stroke.To.X, stroke.To.Y);
         }
         surface.SetColor(r_.PenRgb(text_.Color));
@@ -156,11 +173,14 @@ private:
         }
         const char c = s_[i];
         if (c == 's' || c == 'n') {
-            r_.SelectTextFont(text_, c == 's' ? SymbolFaceCode : text_.Font, size_);
+            r_.SelectTextFont(text_, c == 's' ? SymbolFaceCode : text_.Font, RunSize());
             ++i;
             return;
         }
+        // A backslash that ends a run may lead another code at once (T_1\\u2\\).
+        const bool open = underscoreRun_ || downRun_ || upRun_;
         CloseOne();
+        if (c == '\\' && open) return;
         WriteChar(c);
         ++i;
     }
@@ -172,9 +192,12 @@ private:
     const int32_t size_, w_, h_;
     const bool draw_, horizontal_, accents_;
     const int32_t small_;
-    const bool capital_;
     const uint32_t accentRgb_;
     int32_t pen_, row_, column_;
+    // Where the word written last began, and whether its first letter is a capital
+    // (an accent over a capital sits a pixel higher).
+    int32_t wordStart_;
+    bool wordBegun_ = false, wordCapital_ = false;
     bool underscoreRun_ = false, downRun_ = false, upRun_ = false;
 };
 

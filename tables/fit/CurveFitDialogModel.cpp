@@ -4,6 +4,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/text/TextNumbers.h"
 #include "tables/fit/UserEquationFit.h"
+#include "windows/NameDisplayRuns.h"
 
 namespace qel {
 
@@ -114,8 +115,12 @@ bool TCurveFitDialogModel::Plot(bool placeOnPlot) {
     const TFitCurveChoice& c = source_.Curves[static_cast<std::size_t>(chosen_)];
     std::vector<Extended> x, y;
     fit_.FittedCurvePoints(c.LogX, c.LogY, x, y);
-    return source_.AddToPlot(static_cast<std::size_t>(chosen_), Kind(), x, y,
-                             placeOnPlot ? ShownEquation() : std::string{});
+    // On the plot the names read as the Solution window shows them.
+    const std::string equation =
+        placeOnPlot ? fit_.EquationText(true, false, NamePlotText(xName_), NamePlotText(yName_),
+                                        CurveFitSettings.EquationText)
+                    : std::string{};
+    return source_.AddToPlot(static_cast<std::size_t>(chosen_), Kind(), x, y, equation);
 }
 
 namespace {

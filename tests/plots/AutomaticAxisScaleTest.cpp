@@ -83,9 +83,10 @@ TEST(ProposedScaleTest, AnXScaleLeavesRoomPastItsFirstAndLastValues) {
     } cases[] = {
         {"ends on round values move out; twelve intervals become six", 2000, 20000, 0, 24000, 6},
         {"a limit inside the data's room stays", 0.013L, 0.0172L, 0.0125L, 0.0175L, 10},
-        {"0 is not passed by data that start there", 0, 100, 0, 120, 6},
+        {"data that start at 0 get room before 0", 0, 100, -20, 120, 7},
         {"data across 0 get room on both sides", -5, 5, -7, 7, 7},
-        {"negative data stop at 0 too", -100, 0, -120, 0, 6},
+        {"data that end at 0 get room past 0", -35, 0, -40, 5, 9},
+        {"negative data end past 0 as well", -100, 0, -120, 20, 7},
         {"limits clear of the data stay", 1, 9, 0, 10, 10},
     };
     for (const Case& c : cases) {

@@ -87,11 +87,13 @@ TEST_F(AutomaticPlotDataTest, AutomaticAxesAreRescaledAndSharedWithTheOtherLines
     DocumentSaved = 1;
     ASSERT_TRUE(CheckHotWire(Window()));
     const auto& curves = Window().Curves;
-    // X 0 .. 150 gives 0 .. 160 in 8 intervals, copied to the later lines.
-    EXPECT_EQ(curves[0].AxisMin[0], 0);
+    // X 0 .. 150 gives 0 .. 160 in 8 intervals, and room before the first point at 0
+    // (-20 .. 160 in 9), copied to the later lines.
+    EXPECT_EQ(curves[0].AxisMin[0], -20);
     EXPECT_EQ(curves[0].AxisMax[0], 160);
-    EXPECT_EQ(curves[0].Intervals[0], 8);
+    EXPECT_EQ(curves[0].Intervals[0], 9);
     EXPECT_EQ(curves[0].LabelFormat[0], FormatAutomatic);
+    EXPECT_EQ(curves[1].AxisMin[0], -20);
     EXPECT_EQ(curves[1].AxisMax[0], 160);
     EXPECT_EQ(curves[2].AxisMax[0], 160);
     // Left Y: both left lines give 1 .. 60; the right line keeps its own scale.

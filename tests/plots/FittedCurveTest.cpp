@@ -5,7 +5,13 @@
 #include "plots/model/FittedCurve.h"
 #include "plots/model/LegendPlacement.h"
 #include "plots/model/PlotWindowModel.h"
+#include "platform/RecordingSurface.h"
+#include "plots/model/CurveFitOnPlot.h"
+#include "plots/render/PlotRenderer.h"
+#include "plots/view/PlotWindowPaint.h"
 #include "support/QelTest.h"
+#include "tables/fit/CurveFit.h"
+#include "tables/fit/CurveFitDialogModel.h"
 
 namespace qel {
 namespace {
@@ -88,6 +94,50 @@ TEST_F(FittedCurveTest, TheEquationKeepsClearOfABoxDrawnOnThePlot) {
     PlaceEquationOnPlot(*window_, "Y=1 + 2\xB7X", 3, prefs_);
     const TLabelShape boxShape{TLayoutPoint{100, 35}, TLayoutPoint{300, 35}, TLayoutPoint{300, 90}, TLayoutPoint{100, 90}};
     EXPECT_FALSE(ShapesOverlap(PlacedTextShape(window_->Texts.back()), boxShape));
+}
+
+// The fitted exponential of W_dot_net over T_1, placed on its plot, reads as the
+// Solution window writes the names: W with a dot over it and the subscript net, T with
+// the subscript 1, and the closing parenthesis on the base line.
+TEST_F(FittedCurveTest, AFittedEquationNamesItsVariablesAsTheSolutionWindowDoes) {
+    Preferences.ShowSubscripts = 1;
+    CreatePlotWindows(prefs_);
+    TPlotWindow& w = *PlotWindow(1);
+    TPlotCurve data;
+    data.TableKind = PlotTableArrays;
+    data.AxisName = {"T_1", "W_dot_net"};
+    for (int i = 1; i <= 6; ++i) {
+        data.XData.push_back(i);
+        data.YData.push_back(2 * std::exp(0.5L * i));
+    }
+    data.PointCount = 6;
+    data.LastRow = 6;
+    data.LineStyle = 0;
+    data.Symbol = 1;
+    data.CurveNumber = 1;
+    data.AxisMin = {0, 0};
+    data.AxisMax = {7, 50};
+    w.Curves = {data};
+    TCurveFitDialogModel fit(CurveFitSourceOf(1));
+    fit.SetKind(FitExponential);
+    ASSERT_TRUE(fit.DoFit());
+    ASSERT_TRUE(fit.Plot(true));
+    ASSERT_FALSE(w.Texts.empty());
+    plots::TRenderText text = RenderTextOf(w.Texts.back());
+    text.Extent = {100, 100, 999, 999};
+    platform::RecordingSurface surface;
+    plots::PlotRenderer(surface, {}).DrawPlotText(text);
+    std::string base, lowered;
+    int32_t dots = 0;
+    for (const auto& d : surface.Drawings) {
+        if (d.What == platform::RecordedDrawing::Kind::Circle) ++dots;
+        if (d.What == platform::RecordedDrawing::Kind::Text) (d.Y1 > 100 ? lowered : base) += d.Text;
+    }
+    EXPECT_EQ(lowered, "net1") << base;
+    EXPECT_EQ(dots, 1);
+    EXPECT_EQ(base.substr(0, 4), "W = ") << base;
+    EXPECT_EQ(base.back(), ')') << base;
+    EXPECT_NE(base.find("exp(0.5\xB7" "T)"), std::string::npos) << base;
 }
 
 TEST(PlotEquationText, TheEquationReadsAsWrittenByHand) {

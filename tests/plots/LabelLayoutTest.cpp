@@ -84,6 +84,76 @@ TEST(LabelLayoutTest, ALabelThatFitsNowhereIsLeftOut) {
     for (const TPlotTextItem& t : placed) EXPECT_NE(t.Text, " x ");
 }
 
+// Vertical lines every `step` pixels across the area, of one weight.
+std::vector<TLayoutLine> Verticals(double from, double step, double weight) {
+    std::vector<TLayoutLine> lines;
+    for (double x = from; x < Area.Right; x += step) {
+        TLayoutLine l = Straight({x, Area.Top + 1.0}, {x, Area.Bottom - 1.0});
+        l.Weight = weight;
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+bool HidesAny(const TPlotTextItem& t, const std::vector<TLayoutLine>& lines, std::size_t own, double weight = 0) {
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        if (k != own && lines[k].Weight >= weight && LineTouchesShape(lines[k], TextShape(t))) return true;
+    return false;
+}
+
+TEST(LabelLayoutTest, ALabelWithoutRoomIsWrittenSmallerBetweenTheLinesThatCrossItsLine) {
+    // " 780 kPa " is 45 pixels wide at 9 points, 40 at 8 and 35 at 7, and keeps 2 from
+    // a line on either side: only at 7 does it fit between lines 42 apart.
+    std::vector<TLayoutLine> lines{Straight({101, 200}, {499, 200})};
+    for (const TLayoutLine& l : Verticals(106, 42, 1)) lines.push_back(l);
+    const std::vector<TPlotTextItem> placed = ArrangeLineLabels({{Label(" 780 kPa "), 0, {300, 200}}}, lines, Area);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0].Size, 7);
+    EXPECT_EQ(placed[0].Opaque, 1);
+    EXPECT_FALSE(HidesAny(placed[0], lines, 0));
+    EXPECT_TRUE(LineTouchesShape(lines[0], TextShape(placed[0])));
+}
+
+TEST(LabelLayoutTest, WithoutAFreePlaceALabelHidesLightLinesButNoHeavyOne) {
+    // Light lines 30 apart cross its line everywhere; heavy lines run 15 pixels above
+    // and below it, so that no place beside it is free either.
+    std::vector<TLayoutLine> lines{Straight({101, 200}, {499, 200})};
+    for (const TLayoutLine& l : Verticals(110, 30, 1)) lines.push_back(l);
+    for (double y : {185.0, 215.0}) {
+        TLayoutLine heavy = Straight({101, y}, {499, y});
+        heavy.Weight = HeavyLineWeight;
+        lines.push_back(heavy);
+    }
+    const std::vector<TPlotTextItem> placed = ArrangeLineLabels({{Label(" 780 kPa "), 0, {300, 200}}}, lines, Area);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_TRUE(LineTouchesShape(lines[0], TextShape(placed[0])));
+    EXPECT_FALSE(HidesAny(placed[0], lines, 0, HeavyLineWeight));
+    EXPECT_LT(std::fabs((TextShape(placed[0])[0].X + TextShape(placed[0])[1].X) / 2 - 300), 30) << "near its anchor";
+
+    // Heavy lines across its line everywhere: no place, the label is left out.
+    std::vector<TLayoutLine> barred{lines[0]};
+    for (const TLayoutLine& l : Verticals(110, 30, HeavyLineWeight)) barred.push_back(l);
+    EXPECT_TRUE(ArrangeLineLabels({{Label(" 780 kPa "), 0, {300, 200}}}, barred, Area).empty());
+}
+
+TEST(LabelLayoutTest, ALabelStandsPastTheEndOfItsLineWhereTheLineHasNoRoom) {
+    // A line from a heavy line down to the right, light lines across it every 30
+    // pixels: the label goes past its start, beyond the heavy line it starts on.
+    std::vector<TLayoutLine> lines{Straight({300, 200}, {480, 320})};
+    TLayoutLine heavy{{{101, 300}, {300, 200}, {499, 60}}};
+    heavy.Weight = HeavyLineWeight;
+    lines.push_back(heavy);
+    for (double x = 310; x < 500; x += 30) lines.push_back(Straight({x, 150}, {x, 349}));
+    const std::vector<TPlotTextItem> placed = ArrangeLineLabels({{Label(" 10\xB0" "C "), 0, {300, 200}}}, lines, Area);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0].Opaque, 1);
+    EXPECT_FALSE(HidesAny(placed[0], lines, 0)) << placed[0].Extent[0] << ", " << placed[0].Extent[1];
+    const TLabelShape s = TextShape(placed[0]);
+    EXPECT_LT(s[2].X, 300) << "left of its line's start";
+    EXPECT_LT(s[2].Y, 210) << "above it";
+    EXPECT_GT(s[2].X, 240) << "and near it";
+}
+
 TEST(LabelLayoutTest, ShapesOfTurnedTextsOverlapOnlyWhereTheyMeet) {
     TPlotTextItem a = Label("0.03 m3/kg", 2), b = Label("0.056 m3/kg", 2);
     a.Angle = b.Angle = 60;

@@ -283,3 +283,67 @@ TEST_F(NewPlotCurvesTest, MoreRowsThanTheStoredRecordHoldsAreRefused) {
 
 }  // namespace
 }  // namespace qel
+
+namespace qel {
+namespace {
+
+// A process overlaid on a chart runs under none of the chart's value labels: the label
+// it would run under moves along its own line; the others stay where they were.
+TEST_F(NewPlotCurvesTest, AnOverlayRunsUnderNoValueLabelOfAChart) {
+    TPlotWindow& w = *PlotWindow(1);
+    // Three isobars across a chart scaled 0 .. 100 both ways, each labelled at one x.
+    const std::pair<Extended, Extended> isobars[] = {{100, 20}, {200, 50}, {300, 80}};
+    const double labelAt[] = {80, 50, 20};
+    for (std::size_t k = 0; k < 3; ++k) {
+        TPlotCurve c;
+        c.TableKind = -13;
+        c.IntegralRun = isobars[k].first;
+        c.LineStyle = 1;
+        c.CurveNumber = static_cast<int16_t>(k + 1);
+        c.AxisSide = k == 0 ? 1 : 2;
+        c.AxisMin = {0, 0};
+        c.AxisMax = {100, 100};
+        for (int x = 0; x <= 100; x += 5) {
+            c.XData.push_back(x);
+            c.YData.push_back(isobars[k].second);
+        }
+        c.PointCount = static_cast<int32_t>(c.XData.size());
+        c.LastRow = c.PointCount;
+        w.Curves.push_back(c);
+        const TSmallRectArray& a = w.Settings.PlotArea;
+        TPlotTextItem& label = w.NewText(" " + std::to_string(static_cast<int>(isobars[k].first)) + " kPa ", 0, 0, 1, 9,
+                                         0, 0, 1);
+        const double px = a[0] + labelAt[k] / 100 * (a[2] - a[0]);
+        const double py = a[3] + static_cast<double>(isobars[k].second) / 100 * (a[1] - a[3]);
+        label.Extent = {static_cast<int16_t>(px - 20), static_cast<int16_t>(py - 7), UnmeasuredExtent,
+                        UnmeasuredExtent};
+    }
+    const std::vector<TPlotTextItem> before = w.Texts;
+    // The process y = x runs through the middle label only.
+    TPlotColumn y = Column(5, "Y", 10, [](int32_t r) { return Extended(10 * r); });
+    TNewPlotRequest q = Request({&y});
+    q.Overlay = true;
+    q.Template.Symbol = 0;
+    ASSERT_EQ(MakePlotCurves(q).CurvesMade, 1);
+    ASSERT_EQ(w.Curves.size(), 4u);
+    std::vector<std::size_t> curveOf;
+    const std::vector<TLayoutLine> lines = CurvePixelLines(w, &curveOf);
+    for (std::size_t k = 0; k < 3; ++k) {
+        const TPlotTextItem& label = w.Texts[k];
+        SCOPED_TRACE(label.Text);
+        EXPECT_EQ(label.Text, before[k].Text);
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            const bool own = curveOf[l] == k;
+            EXPECT_EQ(LineTouchesShape(lines[l], PlacedTextShape(label)), own) << "line of curve " << curveOf[l];
+        }
+        for (std::size_t j = k + 1; j < 3; ++j)
+            EXPECT_FALSE(ShapesOverlap(PlacedTextShape(label), PlacedTextShape(w.Texts[j])));
+    }
+    EXPECT_EQ(w.Texts[0].Extent[0], before[0].Extent[0]);
+    EXPECT_EQ(w.Texts[0].Extent[1], before[0].Extent[1]);
+    EXPECT_EQ(w.Texts[2].Extent[0], before[2].Extent[0]);
+    EXPECT_NE(w.Texts[1].Extent[0], before[1].Extent[0]);
+}
+
+}  // namespace
+}  // namespace qel

@@ -319,6 +319,36 @@ TEST(PlotCurves, ABarsErrorBarIsDrawnOverTheBar) {
     EXPECT_GT(error - drawn.begin(), bar - drawn.begin()) << "the bar would hide it";
 }
 
+// A point on the frame (the plot's corner, the end of a scale) shows its whole symbol,
+// over the frame: the clip in force holds every symbol drawn. Bars stay inside the plot.
+TEST(PlotCurves, APointOnTheFrameShowsItsWholeSymbol) {
+    for (const int16_t symbol : {1, 8, 16}) {
+        plots::TRenderPlot plot = SimplePlot();  // points (50, 320) and (450, 20): two corners
+        plot.Curves[0].Symbol = symbol;
+        plot.Curves[0].SymbolSize = 10;
+        plot.Curves[0].LineStyle = 0;
+        TIntRect clip{-100000, -100000, 100000, 100000};
+        int32_t drawn = 0;
+        for (const RecordedDrawing& d : Paint(plot)) {
+            if (d.What == Kind::Clip) clip = {d.X1, d.Y1, d.X2, d.Y2};
+            if (d.What == Kind::Unclip) clip = {-100000, -100000, 100000, 100000};
+            if (d.What != Kind::Ellipse && d.What != Kind::Rectangle) continue;
+            ++drawn;
+            const int32_t left = std::min(d.X1, d.X2), right = std::max(d.X1, d.X2);
+            const int32_t top = std::min(d.Y1, d.Y2), bottom = std::max(d.Y1, d.Y2);
+            if (symbol == 16) {
+                EXPECT_EQ(clip, (TIntRect{50, 20, 450, 320})) << "a bar";
+            } else {
+                EXPECT_LE(clip.Left, left) << symbol;
+                EXPECT_LE(clip.Top, top) << symbol;
+                EXPECT_GE(clip.Right, right + 1) << symbol;
+                EXPECT_GE(clip.Bottom, bottom + 1) << symbol;
+            }
+        }
+        EXPECT_GE(drawn, 2) << symbol;
+    }
+}
+
 TEST(PlotCurves, SymbolStepsBelowOneMarkEveryPoint) {
     for (int16_t step : {1, 0, -3}) {
         plots::TRenderPlot plot = SimplePlot();

@@ -86,7 +86,8 @@ struct ScaleCase {
 };
 
 TEST_F(PlotSetupTest, EachColumnGetsItsRoundScaleAsXAndAsY) {
-    for (const ScaleCase& k : {ScaleCase{T, 0, 160, 8, 0, 160, 8}, ScaleCase{P, 200, 1200, 5, 200, 1200, 5},
+    // As X a scale whose end falls on the first or last value leaves room past it.
+    for (const ScaleCase& k : {ScaleCase{T, 0, 160, 8, -20, 160, 9}, ScaleCase{P, 200, 1200, 5, 200, 1200, 5},
                                ScaleCase{Q, 0.013L, 0.0175L, 9, 0.0125L, 0.0175L, 10},
                                ScaleCase{H, -5, 5, 5, -7, 7, 7}}) {
         SCOPED_TRACE(k.item);
@@ -145,8 +146,9 @@ TEST_F(PlotSetupTest, TheScaleUsesRowsOutsideTheChosenOnesAndSkipsBlanks) {
     s.FromRow = "2";
     s.ToRow = "3";
     s.ClickX(T);
+    EXPECT_EQ(s.Proposal(0).Min, -20);
     EXPECT_EQ(s.Proposal(0).Max, 160);
-    EXPECT_EQ(s.Proposal(0).Intervals, 8);
+    EXPECT_EQ(s.Proposal(0).Intervals, 9);
 }
 
 TEST_F(PlotSetupTest, AColumnWithoutValuesSaysNoDataAndOneValueGivesEqualLimits) {
@@ -329,7 +331,7 @@ TEST_F(PlotSetupTest, ABlankOrAZeroOnALogAxisInTheRowsIsReportedAndNoLineIsMade)
 
 TEST_F(PlotSetupTest, TheIntervalTextGivesTheCountUnlessItDoesNotFit) {
     for (const auto& [text, count] : std::vector<std::pair<const char*, int>>{
-             {"20", 8}, {"40", 4}, {"0", 5}, {"-20", 5}, {"abc", 5}, {"500", 5}, {"0.0001", 5}}) {
+             {"20", 9}, {"60", 3}, {"0", 5}, {"-20", 5}, {"abc", 5}, {"500", 5}, {"0.0001", 5}}) {
         SCOPED_TRACE(text);
         PlotWindow(1)->DisposeAll();
         TPlotSetupDialogModel s(1, false, false);

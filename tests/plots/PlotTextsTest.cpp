@@ -2,7 +2,10 @@
 // its size + 2 high, so a size-10 text measures 5 px a character and 12 * 96 / 72 =
 // 16 px of height): markup runs, vertical and turned texts, boxes, frames and legends.
 #include <gtest/gtest.h>
+#include "core/base/DrawingHelpers.h"
+#include "core/settings/Settings.h"
 #include "plots/PlotTestSurface.h"
+#include "windows/NameDisplayRuns.h"
 
 namespace qel::test {
 namespace {
@@ -193,6 +196,91 @@ TEST(PlotTexts, PendingTextsAreNotDrawnAndLongTextsAreCut) {
     const auto runs = Runs(Draw(longer));
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].Text, std::string(80, 'a'));
+}
+
+// A run of characters drawn alike: on the base line, lowered or raised, small, in the
+// Symbol face.
+struct Look {
+    std::string Text;
+    TNameLevel Level = TNameLevel::Base;
+    bool Symbol = false, Small = false;
+    bool operator==(const Look&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Look& l) {
+    return os << "{\"" << l.Text << "\" " << static_cast<int>(l.Level) << (l.Symbol ? " symbol" : "")
+              << (l.Small ? " small" : "") << "}";
+}
+
+void Append(std::vector<Look>& looks, const Look& l) {
+    if (!looks.empty() && looks.back().Level == l.Level && looks.back().Symbol == l.Symbol &&
+        looks.back().Small == l.Small)
+        looks.back().Text += l.Text;
+    else
+        looks.push_back(l);
+}
+
+// A name in a plot text (an axis title, a legend, a fitted equation) reads as the
+// Solution window shows it: the same characters on the same levels, in the same faces
+// and sizes, with the same accent over the base; and the text after it is written on
+// the base line again.
+TEST(PlotTexts, ANameReadsAsTheSolutionWindowShowsIt) {
+    Preferences.ShowSubscripts = 1;
+    for (const char* name : {"W_dot_net", "T[3]", "T_in_out", "omega_dot", "alpha_1", "DELTAT", "x_bar", "h_hat_2",
+                             "m_dot", "P_high", "eta", "X[2,3]", "T_infinity"}) {
+        SCOPED_TRACE(name);
+        const TNameLayout solution = NameDisplayRuns(name);
+        std::vector<Look> expected;
+        for (const TNameRun& r : solution.Runs) Append(expected, {r.Text, r.Level, r.Symbol, r.Small});
+        Append(expected, {")  [kW]"});
+
+        plots::TRenderText t = TextAt(NamePlotText(name) + ")  [kW]");
+        const auto drawn = Draw(t);
+        std::vector<Look> looks;
+        for (const RecordedDrawing& d : OfKind(drawn, Kind::Text)) {
+            const TNameLevel level =
+                d.Y1 == 100 ? TNameLevel::Base : d.Y1 > 100 ? TNameLevel::Lowered : TNameLevel::Raised;
+            Append(looks, {d.Text, level, d.Face == FontFaceName(SymbolFaceCode), d.Size < 10});
+        }
+        EXPECT_EQ(looks, expected);
+        // The accent over the base, and none where the name has none.
+        const std::size_t circles = OfKind(drawn, Kind::Circle).size(), lines = OfKind(drawn, Kind::Line).size();
+        switch (solution.Accent) {
+            case TNameAccent::Dot: EXPECT_EQ(circles, 1u); break;
+            case TNameAccent::Bar: EXPECT_EQ(lines, 1u); break;
+            case TNameAccent::Hat: EXPECT_EQ(lines, 2u); break;
+            case TNameAccent::None: EXPECT_EQ(circles + lines, 0u); break;
+        }
+        if (solution.Accent == TNameAccent::Dot) {
+            // Over the base letter, not over text before it.
+            const RecordedDrawing base = OfKind(drawn, Kind::Text).front();
+            const RecordedDrawing dot = OfKind(drawn, Kind::Circle).front();
+            EXPECT_GE(dot.X1, base.X1);
+            EXPECT_LE(dot.X1, base.X1 + 10);
+        }
+    }
+}
+
+// In a fitted equation the subscript of a name ends where the name does: a closing
+// parenthesis, an operator or a power after it stands on the base line.
+TEST(PlotTexts, ASubscriptEndsWithItsName) {
+    struct Case {
+        const char* Text;
+        std::vector<std::string> Lowered;
+    } cases[] = {
+        {"y = 2\xB7" "exp(0.5\xB7" "T_1)", {"1"}},
+        {"y = 3 + 4\xB7" "ln(T_in)", {"i", "n"}},
+        {"y = a\xB7" "T_1\xB7" "b", {"1"}},
+        {"W_net = 1 \x96 T_1", {"n", "e", "t", "1"}},
+        {"y = P_hi\\u2\\ + 1", {"h", "i"}},
+    };
+    for (const Case& c : cases) {
+        plots::TRenderText t = TextAt(c.Text);
+        std::vector<std::string> lowered;
+        for (const RecordedDrawing& d : OfKind(Draw(t), Kind::Text))
+            if (d.Y1 > 100) lowered.push_back(d.Text);
+        EXPECT_EQ(lowered, c.Lowered) << c.Text;
+    }
 }
 
 }  // namespace

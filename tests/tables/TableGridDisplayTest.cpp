@@ -119,7 +119,9 @@ TEST_F(TableGridDisplayTest, AWidenedColumnShowsWholeInTheWindowOrScrolledToTheR
         // Scrolled that far, column 3 ends within the client, unless it is wider.
         grid.LeftCol = c.lastLeft;
         const TCellRect r = grid.CellRect(3, 1);
-        if (c.widened + 78 <= shown) EXPECT_LE(r.Right, shown) << c.widened << " in " << c.room;
+        if (c.widened + 78 <= shown) {
+            EXPECT_LE(r.Right, shown) << c.widened << " in " << c.room;
+        }
     }
 }
 

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
 #include "core/compiler/StatementCompiler.h"
@@ -172,6 +174,16 @@ private:
     std::string PiSpelling(std::size_t n) const;
     std::string VariableName(int32_t index) const;
     std::string LocalName(int32_t index) const;
+    // Whether the tokens at q are the imaginary twin of the variable index: in complex
+    // mode a name written without a part stands for both, its real part (name_r)
+    // followed by its imaginary part (name_i). A part written (z_r) is its statement's
+    // target, alone, or else compiled as real(z).
+    bool TwinAt(std::size_t q, int32_t index) const;
+    // The tokens a variable operand at q takes: its token, its index and its twin.
+    std::size_t OperandLength(std::size_t q) const;
+    // A variable named as written: without the part the compiler added when a twin
+    // follows it.
+    std::string ShownName(int32_t index, bool twin) const;
     void PushConstant();
     void PushName(const std::string& name, int32_t variable);
     bool Operator(int32_t code);
@@ -302,6 +314,25 @@ std::string Walk::VariableName(int32_t index) const {
     return "?";
 }
 
+bool Walk::TwinAt(std::size_t q, int32_t index) const {
+    if (q + 1 >= e_.Tokens.size() || e_.Tokens[q] != tkImaginaryPart) return false;
+    const std::string real = UpperText(VariableName(index));
+    const std::string imaginary = UpperText(VariableName(e_.Tokens[q + 1]));
+    return real.size() > 2 && real.compare(real.size() - 2, 2, "_R") == 0 &&
+           imaginary == real.substr(0, real.size() - 1) + "I";
+}
+
+std::size_t Walk::OperandLength(std::size_t q) const {
+    if (q + 1 >= e_.Tokens.size()) return 1;
+    return TwinAt(q + 2, e_.Tokens[q + 1]) ? 4 : 2;
+}
+
+std::string Walk::ShownName(int32_t index, bool twin) const {
+    std::string name = VariableName(index);
+    if (twin) name.resize(name.size() - 2);
+    return name;
+}
+
 std::string Walk::LocalName(int32_t index) const {
     const TRoutineRecord* r = routine_ >= 1 && routine_ <= RoutineCount ? RoutineTable[routine_] : nullptr;
     if (index >= 0) {
@@ -352,22 +383,19 @@ bool Walk::Operator(int32_t code) {
         while (p_ < e_.Tokens.size()) {
             std::size_t q = p_;
             const int32_t t = e_.Tokens[q];
-            const bool variable = t == (routine_ > 0 ? tkLocalVariable : tkVariable);
+            const bool local = routine_ > 0;
+            const bool variable = t == (local ? tkLocalVariable : tkVariable);
             if (!variable && t != tkConstant) break;
-            q += variable ? 2 : 1;
+            const std::size_t length = !variable ? 1 : local ? 2 : OperandLength(q);
+            q += length;
             if (q >= e_.Tokens.size() || e_.Tokens[q] != tkDivide) break;
             // (a/b)/c compiles as a/b/c does; the text tells which the user wrote.
-            if (variable && !WrittenAsChain(routine_ > 0 ? LocalName(e_.Tokens[p_ + 1])
-                                                         : VariableName(e_.Tokens[p_ + 1])))
-                break;
-            if (!variable && !WrittenAsChain(std::string())) break;
-            ++p_;
-            if (variable) {
-                const int32_t index = ReadWord();
-                PushName(routine_ > 0 ? LocalName(index) : VariableName(index), index);
-            } else {
-                PushConstant();
-            }
+            const int32_t index = variable ? e_.Tokens[p_ + 1] : 0;
+            const std::string name =
+                !variable ? std::string() : local ? LocalName(index) : ShownName(index, length == 4);
+            if (!WrittenAsChain(name)) break;
+            if (variable) PushName(name, index);
+            else PushConstant();
             TEntry c, b;
             Pop(c);
             Pop(b);
@@ -1191,8 +1219,10 @@ void Walk::Tokens(std::size_t end) {
         switch (t) {
             case tkConstant: PushConstant(); break;
             case tkVariable: {
+                const bool twin = OperandLength(p_ - 1) == 4;
                 const int32_t index = ReadWord();
-                PushName(VariableName(index), index);
+                PushName(ShownName(index, twin), index);
+                if (twin) p_ += 2;
                 break;
             }
             case tkLocalVariable: {
@@ -1200,7 +1230,12 @@ void Walk::Tokens(std::size_t end) {
                 PushName(LocalName(index), index);
                 break;
             }
-            case tkImaginaryPart: ReadWord(); break;
+            case tkImaginaryPart: {
+                // Written with its part (z_i): a twin has been passed over with its name.
+                const int32_t index = ReadWord();
+                PushName(VariableName(index), index);
+                break;
+            }
             case tkStringConstant: {
                 const int32_t pool = string_ < e_.StringConstants.size() ? e_.StringConstants[string_] : -1;
                 ++string_;

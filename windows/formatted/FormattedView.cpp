@@ -422,6 +422,14 @@ bool FormattedView::DrawChain(const TEquationRecord* first, int32_t routine, con
         records_.push_back({drawn, e, routine, moduleIndex, key});
         Invert(drawn, item);
     }
+    // What follows the last equation on its line (its units) stays on its row; the
+    // next equation drew it for every other one.
+    if (rowOpen_ && previousLine > 0) {
+        const int32_t lineEnd = static_cast<std::size_t>(previousLine) < lineStarts_.size()
+                                    ? lineStarts_[static_cast<std::size_t>(previousLine)] - 2
+                                    : static_cast<int32_t>(text.size());
+        DrawComments(lineEnd, text, -1, previousLine);
+    }
     if (pass_.Output != TFormattedOutput::Copy) CloseRow();
     return true;
 }

@@ -25,6 +25,8 @@ public:
     int32_t defaultCount = 4;
     // Lines that fail with an error (by request and value).
     std::vector<std::pair<int32_t, Extended>> failing;
+    // Lines of different values lie value / spread apart, the saturation line at 0.
+    Extended spread = 1000;
     std::vector<PlotRequest>* log = nullptr;
 
     void PlotData(int32_t request, int32_t& n, TPlotValues& values, int32_t& count, std::vector<Extended>& xs,
@@ -52,9 +54,11 @@ public:
                 return;
             }
         count = pointsFor(request, n, value);
+        const bool saturation = request % 10 == 1 || request % 10 == 2;
+        const Extended offset = saturation ? 0 : value / spread;
         for (int32_t p = 0; p < count; ++p) {
-            xs.push_back(1 + p + value / 1000);
-            ys.push_back(10 + 2 * p + value / 1000);
+            xs.push_back(1 + p + offset);
+            ys.push_back(10 + 2 * p + offset);
         }
     }
 };

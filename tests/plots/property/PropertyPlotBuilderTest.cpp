@@ -168,11 +168,17 @@ TEST_F(PropertyPlotBuilderTest, LineTooShortForItsAnchorGetsNoLabel) {
 }
 
 TEST_F(PropertyPlotBuilderTest, LastSecondGroupLabelCarriesTheUnit) {
-    auto r = BuildPropertyPlot(Choice("R134a", pkTv, {}, {"1.1", "1.2", "1.3"}, false), test::FakeMaker(log));
+    // Lines 10 apart in x and y, clear of the saturation line, on a plot with room for
+    // every label.
+    auto maker = test::FakeMaker(log, [](test::FakePlotDataFluid& f) { f.spread = 0.01L; });
+    PlotWindow(1)->Settings.PlotArea = {90, 30, 690, 430};
+    auto r = BuildPropertyPlot(Choice("R134a", pkTv, {}, {"1.1", "1.2", "1.3"}, false), maker);
     ASSERT_EQ(r.Outcome, TPropPlotOutcome::Plotted);
+    // The labels are the plain texts (titles are bold); where lines crowd they are
+    // written a little smaller.
     std::vector<std::string> labels;
     for (const auto& t : PlotWindow(r.Window)->Texts)
-        if (t.Size == 9) labels.push_back(t.Text);
+        if (t.Style == 0 && t.Size <= 9) labels.push_back(t.Text);
     EXPECT_EQ(labels, (std::vector<std::string>{" 1.1 ", " 1.2 ", " 1.3 kJ/kg-K "}));
 }
 

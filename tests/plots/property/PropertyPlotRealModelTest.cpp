@@ -48,11 +48,12 @@ protected:
     }
 };
 
-// The value labels of a window: its size-9 plain texts (titles are bold).
+// The value labels of a window: its plain texts of size 9 or a little smaller (titles
+// are bold).
 std::vector<const TPlotTextItem*> ValueLabels(const TPlotWindow& w) {
     std::vector<const TPlotTextItem*> labels;
     for (const TPlotTextItem& t : w.Texts)
-        if (t.Size == 9 && t.Style == 0) labels.push_back(&t);
+        if (t.Size >= 7 && t.Size <= 9 && t.Style == 0) labels.push_back(&t);
     return labels;
 }
 
@@ -100,39 +101,127 @@ TEST_F(PropertyPlotRealModelTest, LineLabelsNeitherOverlapNorLeaveThePlot) {
     }
 }
 
-TEST_F(PropertyPlotRealModelTest, EveryValueLabelStandsOnItsOwnLine) {
-    // A label beside its line reads as the label of the next line over; it stands
-    // across its own line (the line runs under the label's box).
+// The chart of a substance with quality lines, drawn on a plot area of the window's
+// own size or of the size given.
+const TPlotWindow* ChartWithQualityLines(const char* substance, int32_t kind, const TSmallRectArray* area = nullptr) {
+    DisposeAllPlotWindows();
+    if (area) PlotWindow(1)->Settings.PlotArea = *area;
+    TPropPlotDialogModel dialog;
+    dialog.Activate();
+    dialog.SelectSubstance(Substances[FindSubstance(substance)].AlphaPosition - 1);
+    if (kind != pkPsychro) dialog.ChooseKind(kind);
+    dialog.SetQualityLines(true);
+    const TPropPlotResult r = dialog.Ok();
+    return r.Outcome == TPropPlotOutcome::Plotted ? PlotWindow(r.Window) : nullptr;
+}
+
+// Whether curve k is a line of the label's value (its number as shown, four digits).
+bool IsLineOf(const TPlotTextItem& label, const TPlotCurve& c) {
+    const Extended value = std::strtold(label.Text.c_str(), nullptr);
+    return c.IntegralRun != NoIntegralRun && std::fabs(c.IntegralRun - value) <= 1e-3L * std::fabs(value);
+}
+
+double PointToSegment(TLayoutPoint p, TLayoutPoint a, TLayoutPoint b) {
+    const double dx = b.X - a.X, dy = b.Y - a.Y, n = dx * dx + dy * dy;
+    const double t = n > 0 ? std::clamp(((p.X - a.X) * dx + (p.Y - a.Y) * dy) / n, 0.0, 1.0) : 0;
+    return std::hypot(p.X - a.X - t * dx, p.Y - a.Y - t * dy);
+}
+
+double PointToLine(TLayoutPoint e, const TLayoutLine& line) {
+    double best = 1e300;
+    for (std::size_t i = 0; i + 1 < line.Points.size(); ++i)
+        best = std::min(best, PointToSegment(e, line.Points[i], line.Points[i + 1]));
+    return best;
+}
+
+// From a label's outline to a line: 0 when the line runs under it, else the least
+// distance between an edge of the outline and a segment of the line.
+double Distance(const TLabelShape& shape, const TLayoutLine& line) {
+    if (LineTouchesShape(line, shape)) return 0;
+    double best = 1e300;
+    const auto& p = line.Points;
+    for (std::size_t i = 0; i + 1 < p.size(); ++i)
+        for (std::size_t e = 0; e < 4; ++e) {
+            const TLayoutPoint a = shape[e], b = shape[(e + 1) % 4];
+            best = std::min({best, PointToSegment(p[i], a, b), PointToSegment(p[i + 1], a, b),
+                             PointToSegment(a, p[i], p[i + 1])});
+        }
+    return best;
+}
+
+TEST_F(PropertyPlotRealModelTest, EveryValueLabelReadsAsItsOwnLines) {
+    // A label stands across its own line, or where its line has no room (past its end,
+    // beside it) nearer to its own line than to any other: else it would read as the
+    // label of the next line over. A line that meets its line at the end it stands past
+    // (the saturation line a wet-bulb line starts on) does not count.
     const std::pair<const char*, int32_t> cases[] = {
         {"Steam", pkHs}, {"Steam", pkTs}, {"Steam", pkPh}, {"Steam", pkTv}, {"R134a", pkTs}, {"R134a", pkPh},
+        {"AirH2O", pkPsychro},
     };
     for (const auto& [substance, kind] : cases) {
-        DisposeAllPlotWindows();
-        TPropPlotDialogModel dialog;
-        dialog.Activate();
-        dialog.SelectSubstance(Substances[FindSubstance(substance)].AlphaPosition - 1);
-        dialog.ChooseKind(kind);
-        dialog.SetQualityLines(true);
-        const TPropPlotResult r = dialog.Ok();
-        ASSERT_EQ(r.Outcome, TPropPlotOutcome::Plotted) << substance << " " << kind;
-        const TPlotWindow& w = *PlotWindow(r.Window);
+        const TPlotWindow* w = ChartWithQualityLines(substance, kind);
+        ASSERT_NE(w, nullptr) << substance << " " << kind;
         SCOPED_TRACE(::testing::Message() << substance << " kind " << kind);
-        const std::vector<TLayoutLine> lines = PropLayoutLines(w.Curves, w.Curves.back(), w.Settings.PlotArea);
-        for (const TPlotTextItem* label : ValueLabels(w)) {
-            // The lines of the label's value (its number as shown, four digits).
-            const Extended value = std::strtold(label->Text.c_str(), nullptr);
-            bool onItsLine = false, found = false;
-            for (std::size_t k = 0; k < w.Curves.size(); ++k) {
-                const Extended run = w.Curves[k].IntegralRun;
-                if (run == NoIntegralRun || std::fabs(run - value) > 1e-3L * std::fabs(value)) continue;
-                found = true;
-                onItsLine = onItsLine || LineTouchesShape(lines[k], TextShape(*label));
+        const std::vector<TLayoutLine> lines = PropLayoutLines(w->Curves, w->Curves.back(), w->Settings.PlotArea);
+        for (const TPlotTextItem* label : ValueLabels(*w)) {
+            const TLabelShape shape = TextShape(*label);
+            double own = 1e300;
+            std::vector<TLayoutPoint> ends;
+            for (std::size_t k = 0; k < w->Curves.size(); ++k)
+                if (IsLineOf(*label, w->Curves[k]) && !lines[k].Points.empty()) {
+                    own = std::min(own, Distance(shape, lines[k]));
+                    ends.push_back(lines[k].Points.front());
+                    ends.push_back(lines[k].Points.back());
+                }
+            ASSERT_LT(own, 1e300) << "no line of \"" << label->Text << "\"";
+            EXPECT_LT(own, 20) << label->Text;
+            if (own == 0) continue;
+            for (std::size_t k = 0; k < w->Curves.size(); ++k) {
+                if (IsLineOf(*label, w->Curves[k])) continue;
+                const double d = Distance(shape, lines[k]);
+                const bool meetsAtAnEnd = d > 0 && std::any_of(ends.begin(), ends.end(), [&](TLayoutPoint e) {
+                    return PointToLine(e, lines[k]) <= 2 && Distance(shape, TLayoutLine{{e, e}}) <= own + 1;
+                });
+                EXPECT_TRUE(d > own || meetsAtAnEnd) << "\"" << label->Text << "\" at " << label->Extent[0] << ", "
+                                                     << label->Extent[1] << ": its line " << own << " px away, line "
+                                                     << k << " " << d;
             }
-            EXPECT_TRUE(found) << "no line of \"" << label->Text << "\"";
-            EXPECT_TRUE(onItsLine) << "\"" << label->Text << "\" stands off its line at " << label->Extent[0] << ", "
-                                   << label->Extent[1];
         }
     }
+}
+
+// A value label stands on a white box that hides what runs under it. It never hides a
+// thick line (a saturation line), on the smallest chart either; where the chart leaves
+// room, it hides no line but its own (no quality line, no line of the other group).
+// On R134a's T-s chart even a roomy chart has isobars whose every place lies between
+// quality lines or isochores closer than the label is wide.
+TEST_F(PropertyPlotRealModelTest, ValueLabelsHideNoSaturationLineAndWithRoomNoOtherLine) {
+    const struct Case {
+        const char* substance;
+        int32_t kind;
+        bool roomyHidesNothing;
+    } cases[] = {
+        {"Steam", pkHs, true}, {"Steam", pkTs, true},  {"Steam", pkPh, true},  {"Steam", pkTv, true},
+        {"Steam", pkPv, true}, {"R134a", pkTs, false}, {"R134a", pkPh, true}, {"AirH2O", pkPsychro, true},
+    };
+    const TSmallRectArray roomy{90, 40, 520, 560};
+    for (const TSmallRectArray* area : {static_cast<const TSmallRectArray*>(nullptr), &roomy})
+        for (const Case& c : cases) {
+            const TPlotWindow* w = ChartWithQualityLines(c.substance, c.kind, area);
+            ASSERT_NE(w, nullptr) << c.substance << " " << c.kind;
+            SCOPED_TRACE(::testing::Message() << c.substance << " kind " << c.kind << (area ? " with room" : ""));
+            const std::vector<TLayoutLine> lines = PropLayoutLines(w->Curves, w->Curves.back(), w->Settings.PlotArea);
+            const std::vector<const TPlotTextItem*> labels = ValueLabels(*w);
+            EXPECT_GE(labels.size(), 4u);
+            const bool anyLine = area && c.roomyHidesNothing;
+            for (const TPlotTextItem* label : labels)
+                for (std::size_t k = 0; k < w->Curves.size(); ++k) {
+                    const TPlotCurve& curve = w->Curves[k];
+                    if (IsLineOf(*label, curve) || (!anyLine && curve.LineStyle != 3)) continue;
+                    EXPECT_FALSE(LineTouchesShape(lines[k], TextShape(*label)))
+                        << "\"" << label->Text << "\" hides line " << k << " (" << curve.IntegralRun << ")";
+                }
+        }
 }
 
 TEST_F(PropertyPlotRealModelTest, RefrigerantIsobarsOnTsRunToTheTopOfTheChart) {

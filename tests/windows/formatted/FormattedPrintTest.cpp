@@ -73,4 +73,25 @@ TEST_F(FormattedPrintTest, BlackAndWhitePrintingDrawsCommentsBlack) {
     EXPECT_EQ(device_.colours, std::vector<uint32_t>(device_.colours.size(), 0u));
 }
 
+// On paper as on the screen: complex names without the part the compiler adds, and
+// the units of the last equation beside it on its line.
+TEST_F(FormattedPrintTest, ComplexNamesAndTheLastUnitsPrintAsShown) {
+    Preferences.ShowSubscripts = 1;
+    Compile("$COMPLEX ON\r\nz = 1 + 2*i\r\nY[2] = z*3 \"[m]\"\r\n");
+    ASSERT_TRUE(job_.BeginPrintJob(device_, "complex", 1));
+    PrintFormattedEquations(job_);
+    std::vector<std::string> texts;
+    for (const PrintedText& t : device_.texts) texts.push_back(t.Text);
+    const std::vector<std::string> shown = {"z", "  =  ", "1", " + ", "2", " \xB7 ", "i",
+                                            "Y", "2", "  =  ", "z", " \xB7 ", "3"};
+    EXPECT_NE(std::search(texts.begin(), texts.end(), shown.begin(), shown.end()), texts.end())
+        << ::testing::PrintToString(texts);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "r"), 0) << ::testing::PrintToString(texts);
+    const PrintedText* y = Printed("Y");
+    const PrintedText* units = Printed("[");
+    ASSERT_TRUE(y && units) << ::testing::PrintToString(texts);
+    EXPECT_GT(units->X, Printed("3")->X);
+    EXPECT_LT(std::abs(units->Y - y->Y), job_.PrintLineHeight) << "on the equation's line";
+}
+
 }  // namespace qel::test

@@ -53,6 +53,11 @@ protected:
         return view().Draw(surface_, pass);
     }
     FormattedView& view() { return TheFormattedView(); }
+    // An equation and the texts drawn for it, in order.
+    struct DrawnCase {
+        const char* equation;
+        std::vector<std::string> shown;
+    };
     const TFormatRecord* RecordOf(const std::string& text) {
         for (const TFormatRecord& r : view().Records())
             if (r.Equation && r.Equation->Text == text) return &r;
@@ -277,10 +282,7 @@ TEST_F(FormattedViewTest, ExternalFunctionsShowTheirTextFirst) {
     const std::string folder = MakeTempFolder();
     PlaceTestLibrary(TestLibrary::Sound, folder, "routines.so");
     ASSERT_TRUE(ScanLibraryFolder(folder));
-    struct Case {
-        const char* equation;
-        std::vector<std::string> shown;
-    } cases[] = {
+    const DrawnCase cases[] = {
         {"n = TEXTLEN('abcd', 1)", {"TEXTLEN", "(", "'abcd'", ", ", "1", ")"}},
         // Written after the inputs, the text still comes first.
         {"n = TEXTLEN(1, 'abcd')", {"TEXTLEN", "(", "'abcd'", ", ", "1", ")"}},
@@ -288,7 +290,7 @@ TEST_F(FormattedViewTest, ExternalFunctionsShowTheirTextFirst) {
         // Without a text only the inputs.
         {"y = CUBE(3)", {"CUBE", "(", "3", ")"}},
     };
-    for (const Case& c : cases) ExpectDrawn(c.equation, c.shown);
+    for (const DrawnCase& c : cases) ExpectDrawn(c.equation, c.shown);
 }
 
 // Only the name pi is drawn as the Greek letter (p in the Symbol face); the number
@@ -375,10 +377,8 @@ TEST_F(FormattedViewTest, TableFunctionsNameTheirFileAndColumns) {
     LookupSearchFolders = [folder] { return std::vector<std::string>{folder}; };
     std::ofstream(folder + "/steam.txt", std::ios::binary)
         << "-1 -2\r\nF2 Temp\r\nE3 Pressure\r\n10 1.2\r\n20 2.3\r\n30 4.2\r\n";
-    struct Case {
-        const char* equation;
-        std::vector<std::string> shown;  // from the function's name on
-    } cases[] = {
+    // Texts from the function's name on.
+    const DrawnCase cases[] = {
         {"p = Interpolate('steam.txt', 'Pressure', 'Temp', Temp=25)",
          {"Interpolate", "(", "'steam.txt'", ", ", "'Pressure'", ", ", "'Temp'", ", ", "Temp", "=", "25", ")"}},
         // Written the other way round, the compiler swaps the columns; the view does not.
@@ -389,7 +389,7 @@ TEST_F(FormattedViewTest, TableFunctionsNameTheirFileAndColumns) {
         {"t = LookupRow('steam.txt', 'Pressure', 3)",
          {"LookupRow", "(", "'steam.txt'", ", ", "'Pressure'", ", ", "3", ")"}},
     };
-    for (const Case& c : cases) ExpectDrawn(c.equation, c.shown);
+    for (const DrawnCase& c : cases) ExpectDrawn(c.equation, c.shown);
     LookupSearchFolders = nullptr;
 }
 
@@ -659,10 +659,7 @@ namespace qel::test {
 // their arguments; the texts drawn, in order, from the function's name on.
 TEST_F(FormattedViewTest, FunctionsAreDrawnUnderTheirDisplayNames) {
     Preferences.ShowSubscripts = 1;
-    struct Case {
-        const char* equation;
-        std::vector<std::string> shown;
-    } cases[] = {
+    const DrawnCase cases[] = {
         // A Bessel function: its letter with the order as a subscript.
         {"y = BESSEL_I0(1)", {"I", "0", "(", "1", ")"}},
         {"y = SpecHeat(Air, T=300)", {"Cp", "(", "Air", ", ", "T=", "300", ")"}},
@@ -679,7 +676,7 @@ TEST_F(FormattedViewTest, FunctionsAreDrawnUnderTheirDisplayNames) {
         // Two unit strings: the units as a fraction (in tall brackets, drawn as lines).
         {"y = 3*Convert(ft, m)", {"3", " \xB7 ", "ft", "m"}},
     };
-    for (const Case& c : cases) ExpectDrawn(c.equation, c.shown);
+    for (const DrawnCase& c : cases) ExpectDrawn(c.equation, c.shown);
 }
 
 }  // namespace qel::test
@@ -977,6 +974,74 @@ TEST_F(FormattedViewTest, TheIfFunctionOfStringsDrawsItsArgumentsAsTyped) {
     const std::vector<std::string> typed = {"If", "(", "a$", ", ", "'WATER'", ", ", "1", ", ", "2", ", ", "3", ")"};
     EXPECT_NE(std::search(texts.begin(), texts.end(), typed.begin(), typed.end()), texts.end())
         << ::testing::PrintToString(texts);
+}
+
+}  // namespace qel::test
+
+namespace qel::test {
+
+// In complex mode a name written without a part stands for both parts; it is drawn as
+// written, without the part the compiler adds. A part written stays: as the target of
+// its equation (w_r = 4), else as the part's function (real(z)).
+TEST_F(FormattedViewTest, ComplexModeDrawsNamesAsWritten) {
+    Preferences.ShowSubscripts = 1;
+    const DrawnCase cases[] = {
+        {"z = 1 + 2*i", {"z", "  =  ", "1", " + ", "2", " \xB7 ", "i"}},
+        {"Y[2] = z*3", {"Y", "2", "  =  ", "z", " \xB7 ", "3"}},
+        {"w_r = 4", {"w", "r", "  =  ", "4"}},
+        {"w_i = z + 5", {"w", "i", "  =  ", "z", " + ", "5"}},
+        {"p = z_r*z_i + z", {"p", "  =  ", "real", "(", "z", ")", " \xB7 ", "imag", "(", "z", ")", " + ", "z"}},
+        // A chain of quotients: the first over the product of the others.
+        {"v = z/w/p", {"v", "  =  ", "z", "w", " \xB7 ", "p"}},
+    };
+    std::string model = "$COMPLEX ON\r\n";
+    for (const DrawnCase& c : cases) model += std::string(c.equation) + "\r\n";
+    Compile(model);
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(ErrorCode, 0);
+    const std::vector<std::string> texts = Texts();
+    for (const DrawnCase& c : cases)
+        EXPECT_NE(std::search(texts.begin(), texts.end(), c.shown.begin(), c.shown.end()), texts.end())
+            << c.equation << ::testing::PrintToString(texts);
+    // Each equation once: the imaginary part's equation is not drawn again.
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "  =  "), static_cast<long>(std::size(cases)));
+}
+
+}  // namespace qel::test
+
+namespace qel::test {
+
+// A units comment stands 15 units after its equation on the equation's row, also after
+// the last equation of the model or of a MODULE, for an array element as for a plain
+// variable; the line after it starts below the row.
+TEST_F(FormattedViewTest, AUnitsCommentStaysOnItsEquationsRow) {
+    struct Case {
+        const char* model;
+        const char* equation;
+    } cases[] = {
+        {"h[2] = 1\r\nh[3] = 5\r\nq_reheat = h[3] - h[2] \"[kJ/kg]\"\r\n", "q_reheat=h[3]-h[2]"},
+        {"T[1] = 32 \"[C]\"\r\n", "T[1]=32"},
+        {"X = 4 \"[C]\"\r\n", "X=4"},
+        {"T[1] = 32 \"[C]\"\r\nX = 4\r\n", "T[1]=32"},
+        {"X = 4 \"[C]\"\r\n\"after\"\r\n", "X=4"},
+        {"MODULE M(a : b)\r\n  b = 2*a \"[m]\"\r\nEND\r\nCALL M(1 : c)\r\n", "b=2*a"},
+    };
+    for (const Case& c : cases) {
+        Compile(c.model);
+        ASSERT_TRUE(Draw()) << c.model;
+        const TFormatRecord* equation = RecordOf(c.equation);
+        const TFormatRecord* units = CommentRecord(1);
+        ASSERT_TRUE(equation && units) << c.model;
+        EXPECT_EQ(units->Rect.Left, equation->Rect.Right - 3 + 15) << c.model;
+        EXPECT_LT(units->Rect.Top, equation->Rect.Bottom) << c.model;
+        EXPECT_GT(units->Rect.Bottom, equation->Rect.Top) << c.model;
+        // Whatever follows starts below both.
+        for (const TFormatRecord& r : view().Records()) {
+            if (r.Rect.Top > equation->Rect.Bottom) {
+                EXPECT_GE(r.Rect.Top, units->Rect.Bottom - 4) << c.model;
+            }
+        }
+    }
 }
 
 }  // namespace qel::test

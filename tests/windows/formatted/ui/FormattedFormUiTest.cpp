@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
+#include "core/settings/Settings.h"
 #include "platform/PictureClipboard.h"
 #include "platform/RecordingSurface.h"
 #include "support/DesktopUiTest.h"
@@ -119,6 +120,38 @@ TEST_F(FormattedFormUiTest, TheRightButtonSelectsTheEquationsText) {
                                    static_cast<std::size_t>(editor.SelectionLength())),
               "bb = a/2");
     EXPECT_FALSE(TheFormattedView().IsSelected());
+}
+
+// In complex mode the window names the variables as they are written, and the units
+// of the model's last equation stand on its line, after it.
+TEST_F(FormattedFormUiTest, ComplexNamesAndTheLastEquationsUnitsAsWritten) {
+    Preferences.ShowSubscripts = 1;
+    Open("$COMPLEX ON\r\nz = 1 + 2*i\r\nq_reheat = z*3 \"[kJ/kg]\"\r\n");
+    ASSERT_NE(Form(), nullptr);
+    ASSERT_TRUE(Form()->Shown());
+    const TFormatRecord* equation = nullptr;
+    const TFormatRecord* units = nullptr;
+    for (const TFormatRecord& r : TheFormattedView().Records()) {
+        if (r.Equation && r.Equation->Text.rfind("q_reheat", 0) == 0) equation = &r;
+        if (r.Key.rfind("C:", 0) == 0) units = &r;
+    }
+    ASSERT_TRUE(equation && units);
+    EXPECT_EQ(units->Rect.Left, equation->Rect.Right - 3 + 15);
+    EXPECT_LT(units->Rect.Top, equation->Rect.Bottom);
+    EXPECT_GT(units->Rect.Bottom, equation->Rect.Top);
+
+    Frame().RefreshCommandState();
+    Frame().Action("SelectAll1")->trigger();
+    Frame().RefreshCommandState();
+    Frame().Action("Copy1")->trigger();
+    ASSERT_TRUE(pictures_.Picture.has_value());
+    std::vector<std::string> shown;
+    for (const auto& d : pictures_.Picture->Drawings)
+        if (d.What == platform::RecordedDrawing::Kind::Text) shown.push_back(d.Text);
+    const std::vector<std::string> drawn = {"z", "  =  ", "1", " + ", "2", " \xB7 ", "i",
+                                            "q", "reheat", "  =  ", "z", " \xB7 ", "3"};
+    EXPECT_NE(std::search(shown.begin(), shown.end(), drawn.begin(), drawn.end()), shown.end())
+        << ::testing::PrintToString(shown);
 }
 
 TEST_F(FormattedFormUiTest, AModelWithAnErrorKeepsTheWindowClosed) {
