@@ -56,11 +56,14 @@ struct TMartinHouContext {
     void Fail(int32_t status) { Status = status; }
     // The record's own blend mark (the residuals of the quality pairs test it).
     bool RecordIsBlend() const { return C[mhBlendIndicator] > 0.001; }
-    // One step of an iteration: polls the callback; a pending cancel fails the step.
+    // One step of an iteration: polls the callback (every 16th step: a step takes
+    // microseconds, and asking the clock each time cost a tenth of a search); a pending
+    // cancel fails the step.
     void Poll() {
-        if (!Aborted && Cancel && Cancel(CancelArgument)) Aborted = true;
+        if (!Aborted && Cancel && PollCount++ % 16 == 0 && Cancel(CancelArgument)) Aborted = true;
         if (Aborted) Status = mhCancelled;
     }
+    uint32_t PollCount = 0;
 };
 
 }  // namespace qel::martinhou
