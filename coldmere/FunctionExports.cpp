@@ -159,7 +159,9 @@ long double RunFunction(const TFunctionSpec& spec, unsigned char* text, int32_t 
             if (!check.Error.empty()) return ErrorValue;
             const double value = spec.Compute(fluid, in);
             CheckResult(fluid, spec.Result, value, check);
-            return check.Error.empty() ? value : ErrorValue;
+            if (!check.Error.empty()) return ErrorValue;
+            if (value != ErrorValue) CheckState(fluid, spec.Kinds, in.Values, in.Count, &spec.Result, &value, 1, check);
+            return value;
         });
         if (!check.Error.empty()) {
             call.Fail(check.Error);

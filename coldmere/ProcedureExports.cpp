@@ -186,7 +186,10 @@ void RunProcedure(const TProcedureSpec& spec, unsigned char* text, int32_t high,
                 spec.Compute(*wrapper, current, in, out);
                 for (int i = 0; i < count && spec.Results[i] != '\0'; ++i)
                     CheckResult(current, spec.Results[i], out[i], check);
-                if (!check.Error.empty()) std::fill(out, out + count, ErrorValue);
+                if (!check.Error.empty())
+                    std::fill(out, out + count, ErrorValue);
+                else
+                    CheckState(current, spec.Kinds, in.Values, in.Count, spec.Results, out, count, check);
             },
             values, count);
         WriteOutputs(nodes, count, values);

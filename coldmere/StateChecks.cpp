@@ -117,4 +117,33 @@ void CheckResult(TRefrigerant& fluid, char kind, double value, TStateCheck& chec
     if (kind == 'P' || kind == 'p') WarnAbovePressures(fluid, value, check);
 }
 
+void CheckState(TRefrigerant& fluid, const char* kinds, const double* inputs, int count, const char* resultKinds,
+                const double* results, int resultCount, TStateCheck& check) {
+    double T = NAN, P = NAN, V = NAN;
+    bool saturated = false;
+    auto see = [&](char kind, double value) {
+        double* slot = nullptr;
+        switch (kind) {
+            case 'T':
+            case 't': slot = &T; break;
+            case 'P':
+            case 'p': slot = &P; break;
+            case 'V':
+            case 'v': slot = &V; break;
+            default: return;
+        }
+        if (!std::isnan(*slot) || value == ErrorValue) return;
+        *slot = value;
+        saturated = saturated || kind == 't' || kind == 'p' || kind == 'v';
+    };
+    for (int i = 0; i < count && kinds[i] != '\0'; ++i) see(kinds[i], inputs[i]);
+    for (int i = 0; i < resultCount && resultKinds[i] != '\0'; ++i) see(resultKinds[i], results[i]);
+    try {
+        const std::string note = fluid.StateNote(T, P, V, saturated);
+        if (!note.empty()) Warn(check, note);
+    } catch (...) {
+        // A state the note cannot place gets none.
+    }
+}
+
 }  // namespace coldmere

@@ -27,6 +27,12 @@ void CheckInputs(TRefrigerant& fluid, const char* kinds, const double* inputs, i
 // which CheckInputs clears before the computation).
 void CheckResult(TRefrigerant& fluid, char kind, double value, TStateCheck& check);
 
+// The state the inputs and results describe together (the first temperature, pressure
+// and volume among them), held against the fluid's own note on its weak states
+// (TRefrigerant::StateNote): a warning where it has one.
+void CheckState(TRefrigerant& fluid, const char* kinds, const double* inputs, int count, const char* resultKinds,
+                const double* results, int resultCount, TStateCheck& check);
+
 // A number as the messages show it: at most 6 significant digits.
 std::string NumberText(double value);
 

@@ -27,6 +27,7 @@
 #include "windows/ChildWindow.h"
 #include "shell/ExportFile.h"
 #include "shell/LibraryFile.h"
+#include "shell/PreferencesDialogModel.h"
 #include "tables/OpenTables.h"
 #include "tables/TableFileLimits.h"
 #include "windows/EquationTextBuffer.h"
@@ -55,7 +56,8 @@ std::string UpperExtension(const std::string& fileName) {
 // program rather than to a model: the recent-file list, auto-save and the tool bar,
 // and the integration defaults of new documents.
 void TakeDocumentPreferences(const TPreferences& stored) {
-    TPreferences p = stored;
+    // A document may bring values the dialog could never have set.
+    TPreferences p = PreferencesWithinDialog(stored);
     p.RecentFileCount = Preferences.RecentFileCount;
     p.AutosaveMinutes = Preferences.AutosaveMinutes;
     p.HideSpeedbar = Preferences.HideSpeedbar;
@@ -202,13 +204,32 @@ void ApplyModules(const std::vector<TDocumentModule>& modules) {
     }
 }
 
-// The document's tables replace the open ones.
+// The document's tables replace the open ones; the Parametric table takes back the
+// uncertainties of its runs.
 void ApplyTables(const TDocumentImage& image) {
     for (std::size_t slot = 0; slot < DocumentTableKinds.size(); ++slot) {
         const TTableSection& section = image.Tables[slot];
         if (section.Columns.empty()) continue;
         KeepTableForm(TTableForm::CreateFromSection(section));
     }
+    TTableForm* parametric = TableFormOf(ParametricTableKind);
+    const TRunUncertainties& runs = image.RunUncertainties;
+    if (!parametric || runs.Values.empty()) return;
+    parametric->RunUncertainties = runs.Values;
+    parametric->RunUncertainties.resize(static_cast<std::size_t>(std::max(TableRows[ParametricTableKind], 0)), BlankValue);
+    const auto column = static_cast<std::size_t>(runs.Column);
+    parametric->UncertaintyColumn = column >= 1 && column <= parametric->Columns.size() ? parametric->Columns[column - 1].Number : 0;
+}
+
+// The uncertainties of the Parametric table's runs, the column they belong to by its
+// place in the table.
+TRunUncertainties StoredRunUncertainties(const TTableForm& parametric) {
+    TRunUncertainties runs;
+    runs.Values = parametric.RunUncertainties;
+    runs.Values.resize(std::min(runs.Values.size(), static_cast<std::size_t>(std::max(TableRows[ParametricTableKind], 0))));
+    for (std::size_t i = 0; i < parametric.Columns.size(); ++i)
+        if (parametric.Columns[i].Number == parametric.UncertaintyColumn) runs.Column = static_cast<int32_t>(i + 1);
+    return runs;
 }
 
 }  // namespace
@@ -276,6 +297,7 @@ TDocumentImage CaptureDocument(bool purge, bool withPlots) {
         if (!table || !TableFitsStoredSection(*table)) continue;
         image.Tables[slot] = table->MakeSection();
         for (int16_t& var : image.Tables[slot].ParametricVars) var = renumber(var);
+        if (DocumentTableKinds[slot] == ParametricTableKind) image.RunUncertainties = StoredRunUncertainties(*table);
     }
     if (withPlots) image.Plots = CapturePlotSection();
     image.Diagram = diagram::Diagram();

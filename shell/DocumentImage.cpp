@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include "core/errors/MessageIds.h"
+#include "core/errors/ErrorState.h"
 #include "core/model/ModelRecordCodec.h"
 #include "core/text/DisplayNames.h"
 #include "diagram/model/DiagramSectionCodec.h"
@@ -16,12 +16,12 @@ constexpr double V3_2 = 3.2, V3_34 = 3.34, V3_51 = 3.51, V3_9 = 3.9;
 constexpr double V4_3231 = 4.3231;
 constexpr double V4_42 = 4.42, V4_43 = 4.43, V4_6 = 4.6, V4_617 = 4.617, V4_72 = 4.72;
 constexpr double V5_042 = 5.042, V5_146 = 5.146, V5_155 = 5.155;
-// The I/O result of a read past the end of a file, shown with message 368.
-constexpr const char* ReadPastEnd = "100";
 // Bounds that meant "none" before infinite values had their own form.
 constexpr Extended OldInfinity = 9E98L;
 constexpr std::size_t OldVariableRecordSize = 118;
 constexpr std::size_t MaxShortString = 255;
+// An extended value as stored.
+constexpr std::size_t ExtendedSize = 10;
 
 bool IsStringVariableName(const std::string& name) {
     return (!name.empty() && name.back() == '$') || name.find("$[") != std::string::npos;
@@ -125,17 +125,46 @@ public:
         // After a bad uncertainty entry the position in the file is lost.
         if (stopped_) return true;
         if (ver >= V5_042 && !CustomColours()) return false;
-        DocumentPreferences();
-        return true;
+        return LaterSections();
     }
 
-    // The preferences follow the colours as int32 254 and the record; an older
-    // document ends before them and keeps the preferences in use.
-    void DocumentPreferences() {
-        if (r_.Remaining() < 4 + PreferencesSize) return;
-        if (r_.I32() != static_cast<int32_t>(PreferencesSize)) return;
+    // The sections kept since the colours, each an int32 length and that many bytes,
+    // in their fixed order: the preferences, then the run uncertainties. A document
+    // written before a section was kept ends before it; one that ends inside a
+    // section, or whose length is not the section's, is damaged like any cut file.
+    // Bytes after them were written by a later program and are passed over.
+    bool LaterSections() {
+        if (r_.Remaining() == 0) return true;
+        if (r_.Remaining() < 4 + PreferencesSize || r_.I32() != static_cast<int32_t>(PreferencesSize))
+            return Truncated();
         image_.Preferences = DecodePreferences(r_);
-        image_.HasPreferences = !r_.Failed();
+        image_.HasPreferences = true;
+        if (r_.Remaining() == 0) return true;
+        return RunUncertainties();
+    }
+
+    // int32 length, int32 the column, then one extended value per run from run 1 on;
+    // every value an uncertainty (not below 0) or BlankValue, for a run of the table.
+    bool RunUncertainties() {
+        const int32_t length = r_.I32();
+        if (r_.Failed() || length < 4 || static_cast<std::size_t>(length - 4) % ExtendedSize != 0 ||
+            static_cast<std::size_t>(length) > r_.Remaining())
+            return Truncated();
+        const TTableSection& table = image_.Tables[0];
+        const int32_t column = r_.I32();
+        const auto count = static_cast<std::size_t>(length - 4) / ExtendedSize;
+        if (column < 0 || static_cast<std::size_t>(column) > table.Columns.size() ||
+            count > static_cast<std::size_t>(std::max(table.Rows, 0)))
+            return Truncated();
+        TRunUncertainties& runs = image_.RunUncertainties;
+        runs.Column = column;
+        runs.Values.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            const Extended u = r_.Ext();
+            if (u != BlankValue && !(std::isfinite(u) && u >= 0)) return Truncated();
+            runs.Values.push_back(u);
+        }
+        return true;
     }
 
     bool VariableSection(std::vector<TVariableRecord>& out) {
@@ -176,7 +205,7 @@ public:
 
     bool Truncated() {
         result_.Message = ErrUnexpectedReadError;
-        result_.Params[0] = ReadPastEnd;
+        result_.Params[0] = LoadMessageText(MsgFileEndsEarly);
         return false;
     }
 
@@ -486,9 +515,16 @@ std::vector<uint8_t> EncodeDocument(const TDocumentImage& image) {
         w.U8(static_cast<uint8_t>(cut.size()));
         w.Bytes(cut.data(), cut.size());
     }
+    // The run uncertainties come only after the preferences, which every save writes.
     if (image.HasPreferences) {
         w.I32(static_cast<int32_t>(PreferencesSize));
         EncodePreferences(w, image.Preferences);
+        const TRunUncertainties& runs = image.RunUncertainties;
+        if (!runs.Values.empty()) {
+            w.I32(static_cast<int32_t>(4 + ExtendedSize * runs.Values.size()));
+            w.I32(runs.Column);
+            for (const Extended u : runs.Values) w.Ext(u);
+        }
     }
     return w.Data();
 }

@@ -48,6 +48,14 @@ struct TUncertaintyEntry {
     uint8_t Flag = 0;
 };
 
+// The results of Uncertainty Propagation Table: the column of the calculated variable
+// (its place in the Parametric table, 1 the first; 0 when it was deleted since) and
+// the uncertainty of each run from run 1 on (BlankValue where a run has none).
+struct TRunUncertainties {
+    int32_t Column = 0;
+    std::vector<Extended> Values;
+};
+
 struct TDocumentModule {
     TModuleRecord Head;                      // only the stored head is meaningful
     std::vector<TVariableRecord> Variables;  // 0-based: variable 1 first
@@ -87,6 +95,9 @@ struct TDocumentImage {
     // custom colours; documents written before they were kept have none.
     bool HasPreferences = false;
     TPreferences Preferences;
+    // The uncertainty of each run of the Parametric table found by Uncertainty
+    // Propagation Table, after the preferences; none when the table holds no results.
+    TRunUncertainties RunUncertainties;
 };
 
 // How the reader takes the header: the document's version as a number and whether

@@ -360,7 +360,7 @@ bool ReadExportFile(const std::string& path, bool merge) {
             ReadExportTable(in, LookupTableKind, format, count, lookup);
     }
     if (in.Failed() || !countFits) {
-        SetMessageParam(1, "100");
+        SetMessageParam(1, LoadMessageText(MsgFileEndsEarly));
         SetMessageParam(2, path);
         ShowMessageDialog(LoadMessageText(ErrUnexpectedReadError), mkError, true);
         return false;

@@ -15,8 +15,10 @@
 #include "core/settings/Settings.h"
 #include "core/text/TextCase.h"
 #include "core/units/NamedConstants.h"
+#include "diagram/model/DiagramModel.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
+#include "plots/model/PlotWindowModel.h"
 #include "shell/DocumentFile.h"
 #include "shell/LibraryFile.h"
 #include "shell/MainFrameState.h"
@@ -80,15 +82,39 @@ bool SaveUnder(FileCommandWindows& windows, const std::string& path, bool purge)
     return true;
 }
 
-// The tables a text file would leave out, named for a question; empty when the
-// model has none. A document (.QEL) and an export keep them.
-std::string TablesTextDrops(const std::string& kind) {
-    if (kind == ".QEL" || kind == ".XPT") return {};
-    const bool parametric = TableFormOf(ParametricTableKind) != nullptr;
-    const bool lookup = TableFormOf(LookupTableKind) != nullptr;
-    if (parametric && lookup) return "Parametric and Lookup tables";
-    if (parametric) return "Parametric table and its results";
-    return lookup ? "Lookup table" : std::string{};
+// Anything put on the diagram: items, hot areas, objects, buttons or a picture of
+// the user's (not the placeholder a new diagram shows).
+bool DiagramHoldsWork() {
+    const diagram::TDiagramModel& d = diagram::Diagram();
+    return !d.TextItems.empty() || !d.HotAreas.empty() || !d.Objects.empty() || !d.Buttons.empty() ||
+           (!d.ShowsMessage && d.Main.Picture.has_value());
+}
+
+// What a save in the document's own form would leave out, named for a question;
+// empty when nothing. A document (.QEL) keeps everything; an export (.XPT) the
+// equations and tables; text (and a library) only the equations.
+std::string FormDrops(const std::string& kind) {
+    if (kind == ".QEL") return {};
+    std::vector<std::string> parts;
+    if (kind != ".XPT") {
+        const bool parametric = TableFormOf(ParametricTableKind) != nullptr;
+        const bool lookup = TableFormOf(LookupTableKind) != nullptr;
+        if (parametric && lookup) parts.emplace_back("Parametric and Lookup tables");
+        else if (parametric) parts.emplace_back("Parametric table and its results");
+        else if (lookup) parts.emplace_back("Lookup table");
+    }
+    if (PlotWindowsWithPlots() > 0) parts.emplace_back("plots");
+    if (DiagramHoldsWork()) parts.emplace_back("diagram");
+    std::string named;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        named += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    return named;
+}
+
+// The question that offers the document form, asked on closing or on saving.
+int32_t DropsQuestion(const std::string& kind, bool closing) {
+    if (kind == ".XPT") return closing ? MsgChangedExportDropsPlots : MsgExportSaveDropsPlots;
+    return closing ? MsgChangedTextDropsTables : MsgTextSaveDropsTables;
 }
 
 int32_t AskToSave(const std::string& question) {
@@ -118,14 +144,15 @@ bool CanClear(FileCommandWindows& windows) {
     std::string saveAs = document;
     if (document.empty()) {
         question = LoadMessageText(MsgFileChangedUntitled);
-    } else if (const std::string drops = TablesTextDrops(kind); !drops.empty()) {
-        // Saving the text alone would drop the tables without a word: the document
-        // form is offered instead.
+    } else if (const std::string drops = FormDrops(kind); !drops.empty()) {
+        // Saving the file in its own form would drop tables, plots or the diagram
+        // without a word: the document form is offered instead.
         saveAs = ChangeFileExtension(document, ".QEL");
-        SetMessageParam(1, document);
+        SetMessageParam(1, std::filesystem::path(document).filename().string());
         SetMessageParam(2, drops);
-        SetMessageParam(3, saveAs);
-        question = LoadMessageText(MsgChangedTextDropsTables);
+        // Names alone keep the question whole under any folder; the document goes beside the file.
+        SetMessageParam(3, std::filesystem::path(saveAs).filename().string());
+        question = LoadMessageText(DropsQuestion(kind, true));
     } else {
         SetMessageParam(1, document);
         question = LoadMessageText(MsgFileChanged);
@@ -239,12 +266,13 @@ bool MergeFile(FileCommandWindows& windows, const std::string& path) {
 bool SaveCommand(FileCommandWindows& windows) {
     const std::string document = windows.DocumentFile();
     if (document.empty()) return SaveAsCommand(windows);
-    if (const std::string drops = TablesTextDrops(DocumentKind(document)); !drops.empty() && !AutomationRun) {
+    const std::string kind = DocumentKind(document);
+    if (const std::string drops = FormDrops(kind); !drops.empty() && !AutomationRun) {
         const std::string asDocument = ChangeFileExtension(document, ".QEL");
-        SetMessageParam(1, document);
+        SetMessageParam(1, std::filesystem::path(document).filename().string());
         SetMessageParam(2, drops);
-        SetMessageParam(3, asDocument);
-        switch (AskToSave(LoadMessageText(MsgTextSaveDropsTables))) {
+        SetMessageParam(3, std::filesystem::path(asDocument).filename().string());
+        switch (AskToSave(LoadMessageText(DropsQuestion(kind, false)))) {
             case platform::mrYes: return SaveUnder(windows, asDocument, false);
             case platform::mrNo: break;
             default: return false;

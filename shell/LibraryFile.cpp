@@ -36,7 +36,7 @@ TDocumentReadResult DecodeLibraryFile(const std::vector<uint8_t>& bytes, TLibrar
     TLibraryHead head;
     if (!ReadLibraryHead(bytes, head)) {
         result.Message = ErrUnexpectedReadError;
-        result.Params[0] = "100";
+        result.Params[0] = LoadMessageText(MsgFileEndsEarly);
         return result;
     }
     library.DecimalChar = head.DecimalChar;
@@ -56,7 +56,7 @@ bool CheckLibraryFileWhole(const std::string& path) {
     TDocumentReadResult result;
     if (bytes.empty()) {
         result.Message = ErrUnexpectedReadError;
-        result.Params[0] = "100";
+        result.Params[0] = LoadMessageText(MsgFileEndsEarly);
     } else {
         TLibraryImage library;
         result = DecodeLibraryFile(bytes, library);

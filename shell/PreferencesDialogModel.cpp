@@ -32,7 +32,54 @@ Extended PixelsPerUnit(int32_t pixelsPerInch) {
     return IsEnglishUnits() ? perInch : perInch / 2.54L;
 }
 
+// The colours of the colour lists.
+constexpr std::size_t ColorCount = 16;
+
+uint8_t Switch(uint8_t v) { return v != 0 ? 1 : 0; }
+
 }  // namespace
+
+TPreferences PreferencesWithinDialog(TPreferences p) {
+    for (uint8_t* flag : {&p.ColoredText, &p.UniformVariableCase, &p.AllowEqualInFunctions, &p.HideSolutionAfterChange,
+                          &p.UseArraysWindow, &p.ShowRoutineValues, &p.TableSumRow, &p.ShowSubscripts, &p.ShowWarnings,
+                          &p.WordWrap, &p.ShowLineBreaks, &p.PlotBorderThick, &p.PrintInColor, &p.HideSpeedbar,
+                          &p.ComplexMode, &p.ImaginaryJ, &p.CopyPlotsInColor})
+        *flag = Switch(*flag);
+    p.FunctionNameCase = static_cast<uint8_t>(Index(p.FunctionNameCase, NameCaseItems.size()));
+    p.KeywordCase = static_cast<uint8_t>(Index(p.KeywordCase, NameCaseItems.size()));
+    p.ScreenFont = Index(p.ScreenFont, ScreenFontItems.size());
+    p.ScreenFontSize = Index(p.ScreenFontSize, ScreenSizeItems.size());
+    p.PrintFont = Index(p.PrintFont, PrintFontItems.size());
+    p.PrintFontSize = Index(p.PrintFontSize, PrintSizeItems.size());
+    p.PrintLineSpacing = Index(p.PrintLineSpacing, LineSpacingItems.size());
+    p.RecentFileCount = p.RecentFileCount > 0 ? int16_t{8} : int16_t{0};
+    for (std::size_t k = 0; k < 2; ++k)
+        p.PlotSize[k] = static_cast<int16_t>(std::clamp<int32_t>(p.PlotSize[k], PlotSizeLow, PlotSizeHigh));
+    for (std::size_t k = 0; k < p.PlotTextSizes.size(); ++k) {
+        p.PlotTextSizes[k] = static_cast<int16_t>(std::clamp<int32_t>(p.PlotTextSizes[k], AxisSizeLow, AxisSizeHigh));
+        p.PlotTextFonts[k] = Index(p.PlotTextFonts[k], PlotFontItems.size());
+        p.PlotTextStyles[k] = static_cast<int16_t>(std::clamp<int32_t>(p.PlotTextStyles[k], 0, FontStyleBold | FontStyleItalic));
+        p.PlotTextColors[k] = Index(p.PlotTextColors[k], ColorCount);
+    }
+    p.PlotBorderColor = Index(p.PlotBorderColor, ColorCount);
+    p.PlotGridColor = Index(p.PlotGridColor, ColorCount);
+    p.PlotGridlines = p.PlotGridlines >= 0 ? int16_t{0} : int16_t{-1};
+    for (int16_t& tick : p.TickSizes) tick = static_cast<int16_t>(std::clamp<int32_t>(tick, TickSizeLow, TickSizeHigh));
+    p.CommentColors = {Index(p.CommentColors[0], ColorCount), Index(p.CommentColors[1], ColorCount)};
+    // Comments on screen, printed comments, table colours and table styles.
+    p.TextStyles[0] = Index(p.TextStyles[0], CommentStyleItems.size());
+    p.TextStyles[1] = Index(p.TextStyles[1], CommentStyleItems.size());
+    p.TextStyles[2] = Index(p.TextStyles[2], PrintStyleItems.size());
+    p.TextStyles[3] = Index(p.TextStyles[3], PrintStyleItems.size());
+    p.TextStyles[4] = Index(p.TextStyles[4], ColorCount);
+    p.TextStyles[5] = Index(p.TextStyles[5], ColorCount);
+    p.TextStyles[6] = Index(p.TextStyles[6], TableStyleItems.size());
+    p.TextStyles[7] = Index(p.TextStyles[7], TableStyleItems.size());
+    for (int16_t& style : p.PrintTableStyles) style = Index(style, PrintStyleItems.size());
+    p.BitmapResolution = Index(p.BitmapResolution, ResolutionItems.size());
+    if (p.AutosaveMinutes < 0 || p.AutosaveMinutes > MinutesHigh) p.AutosaveMinutes = 0;
+    return p;
+}
 
 std::string PlotSizeUnit() { return IsEnglishUnits() ? "in" : "cm"; }
 

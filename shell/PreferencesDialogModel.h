@@ -69,6 +69,13 @@ struct PreferenceEntries {
     std::string refFluidFolder;
 };
 
+// The preferences with each field the dialog sets brought within what it can set: a
+// switch 0 or 1, a list position within its list, a colour one of the 16, a size or
+// tick within its limits, the auto-save interval 0 to 999 minutes. The integration
+// defaults (the Tolerances dialog's) and the plot margins are kept. What a document
+// brings passes through here before it is taken.
+TPreferences PreferencesWithinDialog(TPreferences p);
+
 // The edit an OK stopped at (None: every edit read).
 enum class PreferenceEntry { None, Width, Height, AxisSize };
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include "core/base/BinaryCodec.h"
 #include "core/base/LocaleSettings.h"
 #include "core/base/MemoryBudget.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
+#include "core/errors/MessageIds.h"
 #include "core/lookup/LookupFileReader.h"
 #include "core/model/LookupFiles.h"
 #include "core/model/ModelStore.h"
@@ -129,6 +131,110 @@ bool SaveLookupTable(const TTableForm& table, const std::string& path) {
         bytes.assign(text.begin(), text.end());
     }
     if (const int code = WriteFileAtomically(platform::ResolveFileName(path), bytes)) {
+        SetFileWriteError(path, code);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// "1 row", "2 rows".
+std::string Counted(std::size_t n, const std::string& noun) { return std::to_string(n) + " " + noun + (n == 1 ? "" : "s"); }
+
+void RefuseAppend(const std::string& path, const std::string& reason) {
+    SetMessageParam(1, path);
+    SetMessageParam(2, reason);
+    SetError(ErrLookupAppendRefused);
+}
+
+// Where the line that starts at at ends, and where the next one starts.
+std::size_t LineEnd(const std::string& text, std::size_t at) { return std::min(text.find_first_of("\r\n", at), text.size()); }
+std::size_t NextLineStart(const std::string& text, std::size_t at) {
+    std::size_t end = LineEnd(text, at);
+    if (end < text.size() && text[end] == '\r') ++end;
+    if (end < text.size() && text[end] == '\n') ++end;
+    return end;
+}
+
+// Lines from at on that hold more than blanks.
+int64_t FilledLines(const std::string& text, std::size_t at) {
+    int64_t count = 0;
+    for (; at < text.size(); at = NextLineStart(text, at)) {
+        const std::size_t end = LineEnd(text, at);
+        for (std::size_t i = at; i < end; ++i)
+            if (static_cast<uint8_t>(text[i]) > ' ') {
+                ++count;
+                break;
+            }
+    }
+    return count;
+}
+
+// The text file's first line with its row count (the first word) replaced by rows;
+// the rest of the line stays as it was.
+std::string RaisedRowCount(const std::string& firstLine, long long rows) {
+    const std::size_t start = std::min(firstLine.find_first_not_of(" \t"), firstLine.size());
+    const std::size_t end = std::min(firstLine.find_first_of(" \t", start), firstLine.size());
+    return firstLine.substr(0, start) + std::to_string(rows) + firstLine.substr(end);
+}
+
+}  // namespace
+
+bool AppendLookupTable(const TTableForm& table, const std::string& path) {
+    const LookupFileForm form = LookupFormOf(path);
+    if (form == LookupFileForm::Binary) {
+        SetMessageParam(1, path);
+        SetError(ErrLookupBinaryAppend);
+        return false;
+    }
+    const std::string resolved = platform::ResolveFileName(path);
+    if (!platform::FileExists(resolved)) return SaveLookupTable(table, path);
+    std::vector<uint8_t> bytes;
+    TTableSection read;
+    // A file that cannot be read is reported as the reader reports it.
+    if (ReadFileWithLimit(resolved, bytes) != TFileRead::Read) {
+        ReadLookupFileSection(resolved, read);
+        return false;
+    }
+    std::string text(bytes.begin(), bytes.end());
+    // The file as the reader takes it: its columns and its rows.
+    if (!(form == LookupFileForm::Csv ? ParseLookupCsv(text, path, read) : ParseLookupText(text, path, read))) return false;
+    const std::size_t cols = table.Columns.size();
+    if (read.Columns.size() != cols) {
+        RefuseAppend(path, "it has " + Counted(read.Columns.size(), "column") + " and the table " + std::to_string(cols));
+        return false;
+    }
+    const std::string firstLine = text.substr(0, LineEnd(text, 0));
+    // Values with a decimal comma are separated by ";": a .CSV file keeps its own.
+    if (const char separator = firstLine.find(';') != std::string::npos ? ';' : ',';
+        form == LookupFileForm::Csv && separator != ListSeparator) {
+        RefuseAppend(path, std::string("its values are separated by \"") + separator + "\" and this system's by \"" +
+                               ListSeparator + "\"");
+        return false;
+    }
+    // A text file's rows follow its counts' line and, when the column count is
+    // negative, a header line per column.
+    long long fileRows = 0, fileCols = 0;
+    std::size_t rowsStart = 0;
+    if (form == LookupFileForm::Text) {
+        std::istringstream(firstLine) >> fileRows >> fileCols;
+        rowsStart = NextLineStart(text, 0);
+        for (long long c = 0; c < -fileCols; ++c) rowsStart = NextLineStart(text, rowsStart);
+    }
+    // New rows can follow the file's only where each of its rows is a line of its own.
+    if (const int64_t lines = FilledLines(text, rowsStart); lines != read.Rows) {
+        RefuseAppend(path, "it holds " + Counted(static_cast<std::size_t>(lines), "line") + " of values for " +
+                               Counted(static_cast<std::size_t>(std::max(read.Rows, 0)), "row"));
+        return false;
+    }
+    // A row count of 0 or more grows by the rows added; a negative one has them counted.
+    if (form == LookupFileForm::Text && fileRows >= 0)
+        text = RaisedRowCount(firstLine, fileRows + RowCount()) + text.substr(firstLine.size());
+    const std::string rows = ValueLines(table, form == LookupFileForm::Csv ? ListSeparator : '\t');
+    if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += "\r\n";
+    text += rows;
+    if (const int code = WriteFileAtomically(resolved, std::vector<uint8_t>(text.begin(), text.end()))) {
         SetFileWriteError(path, code);
         return false;
     }

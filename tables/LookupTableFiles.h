@@ -31,6 +31,17 @@ void SetFileWriteError(const std::string& path, int code);
 // ErrorCode (nothing is shown). A table too large for the binary form is refused.
 bool SaveLookupTable(const TTableForm& table, const std::string& path);
 
+// Adds the table's rows to the lookup file at path in the file's own form: a text
+// file takes them after its rows, with the row count of its first line raised (a
+// negative count, which has the reader count the rows, stays as it is); a .CSV file
+// after its lines, separated as its first line is. False with the message set as
+// SaveLookupTable sets it, the file left as it was, for a binary file (message 1107)
+// and a file that does not read as a lookup file, has another number of columns than
+// the table, does not hold one line for each of its rows, or whose separator is not
+// this system's. A file that does not exist yet is written whole, as SaveLookupTable
+// does.
+bool AppendLookupTable(const TTableForm& table, const std::string& path);
+
 // Reads path into a new Lookup table and registers it (the caller keeps it; the table
 // it replaces goes when the caller frees it). On failure nullptr with the message in
 // ErrorCode, and the open Lookup table stays as it was. The table's LookupFile is the

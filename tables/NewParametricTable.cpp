@@ -32,11 +32,15 @@ std::string MainName(int32_t var) {
     return v ? v->Name : std::string();
 }
 
-void MoveSelected(std::vector<TNewTableEntry>& from, std::vector<TNewTableEntry>& to) {
+// The selected entries of from go to to: at its end, or, with inPlace, each before
+// the first entry of a later place.
+void MoveSelected(std::vector<TNewTableEntry>& from, std::vector<TNewTableEntry>& to, bool inPlace) {
     for (TNewTableEntry& e : from) {
         if (!e.Selected) continue;
-        to.push_back(e);
-        to.back().Selected = false;
+        auto at = inPlace ? std::find_if(to.begin(), to.end(), [&](const TNewTableEntry& t) { return t.Place > e.Place; })
+                          : to.end();
+        at = to.insert(at, e);
+        at->Selected = false;
     }
     from.erase(std::remove_if(from.begin(), from.end(), [](const TNewTableEntry& e) { return e.Selected; }), from.end());
 }
@@ -94,16 +98,18 @@ void TNewTableModel::Activate() {
         const TVariableRecord* v = VariableAt(m, var);
         // Internal variables are never offered.
         if (!v || v->Name.empty() || v->Name.front() == InternalNameMark) continue;
-        varList_.push_back({v->Name, var, false});
+        varList_.push_back({v->Name, var, false, i});
     }
     if (insertDeleteMode_ != 1 || !table) return;
+    // A column the equations no longer use has its place after theirs.
+    int32_t unused = used;
     for (const TTableColumn& c : table->Columns) {
         auto it = std::find_if(varList_.begin(), varList_.end(), [&](const TNewTableEntry& e) { return e.VarIndex == c.VarIndex; });
         if (it != varList_.end()) {
             tableList_.push_back(*it);
             varList_.erase(it);
         } else {
-            tableList_.push_back({MainName(c.VarIndex), c.VarIndex, false});
+            tableList_.push_back({MainName(c.VarIndex), c.VarIndex, false, ++unused});
         }
     }
 }
@@ -114,8 +120,8 @@ int32_t TNewTableModel::GetFirstSelection(const std::vector<TNewTableEntry>& lis
     return -1;
 }
 
-void TNewTableModel::Include() { MoveSelected(varList_, tableList_); }
-void TNewTableModel::Exclude() { MoveSelected(tableList_, varList_); }
+void TNewTableModel::Include() { MoveSelected(varList_, tableList_, false); }
+void TNewTableModel::Exclude() { MoveSelected(tableList_, varList_, true); }
 
 void TNewTableModel::Clicked(NewTableList list) {
     for (TNewTableEntry& e : list == NewTableList::Variables ? tableList_ : varList_) e.Selected = false;

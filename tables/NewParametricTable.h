@@ -35,6 +35,9 @@ struct TNewTableEntry {
     std::string Name;
     int32_t VarIndex = 0;
     bool Selected = false;
+    // The entry's place in the variable list (the order of the used-variable list, by
+    // name), where it goes back when it leaves the table list.
+    int32_t Place = 0;
 };
 
 // Which list a drag starts from or ends on.
@@ -58,8 +61,9 @@ public:
     std::vector<TNewTableEntry>& TableList() { return tableList_; }
     std::string Runs = NewTableDefaultRuns;
 
-    // Add and Remove (and the double clicks): the selected entries to the end of the
-    // other list, in their order.
+    // Add (and a double click on a variable): the selected entries to the end of the
+    // table list, in their order. Remove: the selected table entries back to their
+    // places in the variable list.
     void Include();
     void Exclude();
     static int32_t GetFirstSelection(const std::vector<TNewTableEntry>& list);

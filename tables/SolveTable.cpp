@@ -251,6 +251,11 @@ void RunLoop(TTableForm& table, const std::string& text, TRunOutcome& outcome, T
     state.Take(*m);
 
     AbortRequested = 0;
+    // Runs solved without propagation leave the table with no uncertainties to show.
+    if (!UncertaintyTableMode) {
+        table.RunUncertainties.clear();
+        table.UncertaintyColumn = 0;
+    }
     for (int32_t r = FirstRun; r <= LastRun; ++r) table.ClearTableRun(r);
     CalcStartTick = platform::Ticks().TickCount();
     bool analyse = true;

@@ -16,7 +16,8 @@ namespace qel {
 // With MinMaxMode set each run is a minimisation or maximisation (Min/Max Table) with
 // MinMaxSettings, its best point written to the row; with UncertaintyTableMode each
 // run's solve is followed by the propagation of UncertaintySettings (Uncertainty
-// Propagation Table), its result kept as the run's uncertainty.
+// Propagation Table), its result kept as the run's uncertainty; without it the
+// uncertainties of an earlier propagation leave the table.
 void RunSolveTable(const std::string& text);
 
 // FirstRun and LastRun moved into the Parametric table's runs (1..rows, the last not

@@ -238,8 +238,9 @@ Extended& TTableForm::SumEntry(TTableColumn& c) {
 }
 
 std::string TTableForm::UncertaintyText(const TTableColumn& c, int32_t row, Extended value) const {
-    // The sum row has no uncertainty of its own.
-    if (kind_ != ParametricTableKind || !UncertaintyTableMode || RunUncertainties.empty()) return {};
+    // The runs show their uncertainties while the table holds the results of an
+    // Uncertainty Propagation Table; the sum row has none of its own.
+    if (kind_ != ParametricTableKind || RunUncertainties.empty()) return {};
     if (row < 1 || row > TableRows[ParametricTableKind]) return {};
     const TVariableRecord* v = MainVariable(c.VarIndex);
     if (!v) return {};
@@ -334,6 +335,9 @@ std::string TTableForm::ColumnUnits(int32_t column) const {
 
 void TTableForm::ClearTableRun(int32_t run) {
     if (kind_ != ParametricTableKind) return;
+    // The run's uncertainty goes with its results.
+    if (run >= 1 && static_cast<std::size_t>(run) <= RunUncertainties.size())
+        RunUncertainties[static_cast<std::size_t>(run) - 1] = BlankValue;
     for (TTableColumn& c : Columns) {
         const auto r = static_cast<std::size_t>(run);
         if (r >= c.Values.size() || c.Entered[r] != 0) continue;
@@ -494,6 +498,8 @@ void TTableForm::DeleteColumn(int32_t column) {
         if (c.Number >= 1 && static_cast<std::size_t>(c.Number) < newNumber.size())
             newNumber[static_cast<std::size_t>(c.Number)] = c.Number < column ? c.Number : c.Number == column ? 0 : c.Number - 1;
     Columns.erase(it);
+    if (UncertaintyColumn >= 1 && static_cast<std::size_t>(UncertaintyColumn) < newNumber.size())
+        UncertaintyColumn = newNumber[static_cast<std::size_t>(UncertaintyColumn)];
     const auto k = static_cast<std::size_t>(kind_);
     --TableCols[k];
     --gridCols_;
@@ -514,9 +520,16 @@ void TTableForm::DeleteColumn(int32_t column) {
 }
 
 void TTableForm::ReplaceColumns(std::vector<TTableColumn> columns) {
+    // The runs' uncertainties stay with the column of their variable.
+    const TTableColumn* uncertain = UncertaintyColumn != 0 ? FindColumn(UncertaintyColumn) : nullptr;
+    const int32_t uncertainVar = uncertain ? uncertain->VarIndex : 0;
     Columns = std::move(columns);
+    UncertaintyColumn = 0;
     int32_t number = 0;
-    for (TTableColumn& c : Columns) c.Number = ++number;
+    for (TTableColumn& c : Columns) {
+        c.Number = ++number;
+        if (uncertainVar != 0 && c.VarIndex == uncertainVar) UncertaintyColumn = c.Number;
+    }
     SetColumnCount();
     if (kind_ == ParametricTableKind) {
         ParametricColumnVars.clear();

@@ -98,7 +98,9 @@ public:
 
     std::vector<TTableColumn> Columns;
     std::vector<TTableRowInfo> RowInfo;
-    std::vector<Extended> RunUncertainties;  // Parametric: one per run
+    // Parametric: the uncertainty of each run found by Uncertainty Propagation Table,
+    // shown with the runs (and kept with the document) until a run is solved without.
+    std::vector<Extended> RunUncertainties;
     int32_t UncertaintyColumn = 0;           // the column RunUncertainties belong to
     int32_t HasSumRow = 0;
     std::string LookupFile;

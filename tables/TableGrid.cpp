@@ -49,6 +49,15 @@ int32_t TTableGrid::VisibleCols(int32_t clientWidth) const {
     return std::max(n, 1);
 }
 
+int32_t TTableGrid::LastLeftCol(int32_t clientWidth) const {
+    int64_t w = ColWidth(0) + 1;
+    for (int32_t c = ColCount() - 1; c >= 1; --c) {
+        w += ColWidth(c) + 1;
+        if (w > clientWidth + 1) return std::min(c + 1, ColCount() - 1);
+    }
+    return 1;
+}
+
 TGridCell TTableGrid::CellAt(int32_t x, int32_t y) const {
     TGridCell cell;
     if (x >= 0 && x <= ColWidth(0)) {

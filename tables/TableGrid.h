@@ -54,6 +54,10 @@ public:
     // Data rows that fit whole into a client height (at least 1); columns alike.
     int32_t VisibleRows(int32_t clientHeight) const;
     int32_t VisibleCols(int32_t clientWidth) const;
+    // The first column shown when scrolled as far right as the grid goes: the columns
+    // from it to the last show whole in the client width (a last column wider than
+    // the client alone).
+    int32_t LastLeftCol(int32_t clientWidth) const;
     // The cell under a client point; Col or Row -1 where the point lies beyond the grid.
     TGridCell CellAt(int32_t x, int32_t y) const;
     // A cell's rectangle; a cell scrolled out of view has an empty one.

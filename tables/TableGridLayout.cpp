@@ -49,6 +49,12 @@ TGridFit FitTableWindow(const TTableGrid& grid, int32_t roomWidth, int32_t roomH
         w = next;
     }
     w = std::min(w, W);
+    // Scrolled to, the widest column shows whole as well, as far as the room allows.
+    if (w < W) {
+        int64_t widest = 0;
+        for (int32_t c = 1; c < grid.ColCount(); ++c) widest = std::max<int64_t>(widest, grid.ColWidth(c) + 1);
+        w = std::max(w, std::min<int64_t>(grid.ColWidth(0) + 1 + widest, roomWidth));
+    }
     const int32_t rowStep = grid.DefaultRowHeight + 1;
     int64_t n = grid.RowCount() - 1;
     if (H > roomHeight) n = (roomHeight + grid.DefaultRowHeight - grid.HeaderRowHeight - 4) / rowStep;

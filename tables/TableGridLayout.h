@@ -25,8 +25,10 @@ struct TGridFit {
 };
 
 // The window's client size that fits its grid within the room given: whole columns
-// from the header column on while they fit, rows as many as fit (at least one),
-// plus the scroll bars the grid then needs.
+// from the header column on while they fit (and, when some do not, at least as wide
+// as the header column and the widest column, so that each shows whole when scrolled
+// to, as far as the room allows), rows as many as fit (at least one), plus the scroll
+// bars the grid then needs.
 TGridFit FitTableWindow(const TTableGrid& grid, int32_t roomWidth, int32_t roomHeight, int32_t scrollBarWidth,
                         int32_t scrollBarHeight);
 

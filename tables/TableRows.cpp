@@ -46,6 +46,16 @@ bool Rebuild(TTableForm& table, int64_t n, KeepFn keep) {
         table.Columns[i].Values = std::move(values[i]);
         table.Columns[i].Entered = std::move(flags[i]);
     }
+    // Each run's uncertainty moves with its run; a new run has none.
+    if (!table.RunUncertainties.empty()) {
+        std::vector<Extended> uncertainties(static_cast<std::size_t>(n), BlankValue);
+        for (int64_t r = 1; r <= n; ++r) {
+            const int64_t from = keep(r);
+            if (from >= 1 && static_cast<std::size_t>(from) <= table.RunUncertainties.size())
+                uncertainties[static_cast<std::size_t>(r - 1)] = table.RunUncertainties[static_cast<std::size_t>(from - 1)];
+        }
+        table.RunUncertainties = std::move(uncertainties);
+    }
     table.SetRowCount(static_cast<int32_t>(n));
     FillAllSums(table);
     if (kind == ParametricTableKind) ClampRunRange();

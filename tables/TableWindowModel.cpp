@@ -110,10 +110,10 @@ bool TTableWindowModel::Commit() {
 }
 
 std::string TTableWindowModel::RefusedEditMessage() const {
-    // The message a paste of such a text gives, naming the cell as it does.
+    // Named as a paste of such a text names it, as typed text.
     SetMessageParam(1, "'" + table_.EditText + "'");
     SetMessageParam(2, "row " + std::to_string(table_.EditRow) + " column " + std::to_string(table_.EditCol));
-    return LoadMessageText(ErrPasteNotNumber);
+    return LoadMessageText(ErrTypedNotNumber);
 }
 
 bool TTableWindowModel::SelectCell(int32_t col, int32_t row, bool ctrl) {

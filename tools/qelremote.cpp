@@ -6,11 +6,11 @@
 // Requests: PLAY FILE (a macro), RUN with NAME (a document: opened, solved, its
 // solution written to NAME.TXT), SOLVE, QUIT. Commands (case kept): "PLAY FILE",
 // "RUN FILE", "QUIT". A relative file name is taken from the current folder. Waits
-// for the program's "CalcsDone" and ends with 0 done, 1 failed, 2 no answer, 3 busy,
-// 4 unknown command; the program's message goes to standard error.
+// for the program's "CalcsDone" (at most --timeout whole seconds, 1 to 1000000, when
+// given) and ends with 0 done, 1 failed, 2 no answer or a usage error, 3 busy, 4
+// unknown command; the program's message goes to standard error.
 #include <unistd.h>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 #include "shell/automation/AutomationClient.h"
@@ -22,6 +22,18 @@ int Usage() {
                  "usage: qelremote [--socket PATH] [--app NAME] [--topic NAME] [--timeout SECONDS] "
                  "request ITEM [NAME] | execute COMMAND...\n");
     return 2;
+}
+
+// The longest wait for an answer: days, and far within what the wait's milliseconds hold.
+constexpr long MaxTimeoutSeconds = 1000000;
+
+// A timeout as written: whole seconds, digits only, from 1 to MaxTimeoutSeconds.
+bool ReadTimeout(const std::string& text, int& milliseconds) {
+    if (text.empty() || text.size() > 7 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    const long seconds = std::stol(text);
+    if (seconds < 1 || seconds > MaxTimeoutSeconds) return false;
+    milliseconds = static_cast<int>(seconds * 1000);
+    return true;
 }
 
 // A relative file name from this folder, since the program's folder is not ours.
@@ -52,8 +64,12 @@ int main(int argc, char** argv) {
         if (option == "--socket") call.socketPath = value;
         else if (option == "--app") call.application = value;
         else if (option == "--topic") call.topic = value;
-        else if (option == "--timeout") call.timeoutMs = std::atoi(value.c_str()) * 1000;
-        else return Usage();
+        else if (option != "--timeout") return Usage();
+        else if (!ReadTimeout(value, call.timeoutMs)) {
+            std::fprintf(stderr, "qelremote: --timeout takes whole seconds from 1 to %ld, not %s\n", MaxTimeoutSeconds,
+                         value.c_str());
+            return Usage();
+        }
     }
     if (i >= argc) return Usage();
     const std::string verb = argv[i++];

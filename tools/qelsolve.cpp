@@ -79,11 +79,13 @@ using namespace qel;
 using platform::UnattendedPlatform;
 
 void PrintUsage() {
-    std::fputs("usage: qelsolve [--allow-libraries] [--stats] [--exact | --check-units] FILE\n"
+    std::fputs("usage: qelsolve [--allow-libraries] [--stats] [--all] [--exact | --check-units] FILE\n"
                "       qelsolve [--exact] --minimize|--maximize VAR --vary X:LOW:HIGH[:GUESS],... [--method 1|2]\n"
                "                [--calls N] [--tolerance T] FILE\n"
                "       qelsolve [--exact] --uncertainty Y --measured X:U[%],... FILE\n"
                "--allow-libraries loads the program libraries that $INCLUDE names\n"
+               "--all prints also the variables the Solution window hides (those an $INCLUDE file\n"
+               "      brings, those shown as Hidden)\n"
                "--stats prints the time of start-up, compile, structural analysis, solve and output\n",
                stderr);
 }
@@ -351,10 +353,11 @@ std::string ValueText(const TVariableRecord& v, bool exact) {
     return FormatNumber(v.Value, v.Format);
 }
 
-// One line per shown variable of the main program, in the order of its used list:
-// the display name and "=" (31 characters at most), the value and, when the variable
-// has units, a blank and the units in brackets (30 characters at most).
-void PrintSolution(bool exact) {
+// One line per variable of the main program that the Solution window shows (every
+// one with hiddenToo), in the order of its used list: the display name and "=" (31
+// characters at most), the value and, when the variable has units, a blank and the
+// units in brackets (30 characters at most).
+void PrintSolution(bool exact, bool hiddenToo) {
     TModuleRecord* m = MainModule;
     const int32_t count = std::min<int32_t>(m->NumUsed, static_cast<int32_t>(m->UsedList.size()) - 1);
     for (int32_t i = 1; i <= count; ++i) {
@@ -363,7 +366,7 @@ void PrintSolution(bool exact) {
         const TVariableRecord* v = m->Variables[static_cast<std::size_t>(index)];
         if (!v) continue;
         const int32_t code = v->Listed < 0 ? -v->Listed : v->Listed;
-        if (code % 10 == 0) continue;  // hidden
+        if (code % 10 == 0 && !hiddenToo) continue;  // hidden
         if (Preferences.UseArraysWindow && v->ArrayIndex != ArrayIndexUnknown) continue;
         std::string name;
         FormatModuleVariableName(v->Name, name);
@@ -432,6 +435,7 @@ int main(int argc, char** argv) {
     std::optional<TRunTimings> timings;
     bool exact = false;
     bool checkUnits = false;
+    bool hiddenToo = false;
     const char* file = nullptr;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
@@ -439,6 +443,8 @@ int main(int argc, char** argv) {
             exact = true;
         } else if (std::strcmp(argv[i], "--check-units") == 0) {
             checkUnits = true;
+        } else if (std::strcmp(argv[i], "--all") == 0) {
+            hiddenToo = true;
         } else if (std::strcmp(argv[i], "--allow-libraries") == 0) {
             IncludedLibrariesAllowed = true;
         } else if (std::strcmp(argv[i], "--stats") == 0) {
@@ -474,7 +480,7 @@ int main(int argc, char** argv) {
     }
     const bool minMax = !request.objective.empty();
     const bool uncertainty = !request.calculated.empty();
-    if (!file || (exact && checkUnits) || (checkUnits && (minMax || uncertainty)) || (minMax && uncertainty) || minMax != !request.vary.empty() ||
+    if (!file || (exact && checkUnits) || (hiddenToo && checkUnits) || (checkUnits && (minMax || uncertainty)) || (minMax && uncertainty) || minMax != !request.vary.empty() ||
         uncertainty != !request.measured.empty()) {
         PrintUsage();
         return 2;
@@ -534,7 +540,7 @@ int main(int argc, char** argv) {
         PrintReport(editor, file, ErrorCode, "", ErrorBoxText(ErrorCode));
         // A search that failed part way leaves the model at its best point: show it.
         if ((resultFileError != 0 && ErrorCode == resultFileError) || (minMax && MinMaxBestValue < BlankValue))
-            PrintSolution(exact);
+            PrintSolution(exact, hiddenToo);
         status = 1;
     } else if (endedEarly) {
         if (ErrorCode < 0) PrintReport(editor, file, ErrorCode, "warning: ", ErrorBoxText(ErrorCode));
@@ -548,7 +554,7 @@ int main(int argc, char** argv) {
         status = 1;
     } else {
         if (ErrorCode < 0) PrintReport(editor, file, ErrorCode, "warning: ", ErrorBoxText(ErrorCode));
-        PrintSolution(exact);
+        PrintSolution(exact, hiddenToo);
         if (uncertainty) PrintUncertainty(exact);
         if (minMax && MinMaxStoppedAtLimit) {
             // The best point so far, which need not be the optimum: say so.

@@ -1,4 +1,5 @@
 #include "coldmere/fluids/CRefrig1150.h"
+#include "coldmere/fluids/FittedEquationRange.h"
 
 namespace coldmere {
 
@@ -13,6 +14,11 @@ TRefrigR1150::TRefrigR1150() {
     // No published 19-term rows were found: the pressure equation, the vapour pressure,
     // the liquid density and the ideal-gas cv0 are fitted to the reference tables.
     Fields = ReynoldsSetR1150;
+}
+
+// The reference tables it was fitted to end at 450 K.
+std::string TRefrigR1150::StateNote(double T, double P, double V, bool saturated) {
+    return FittedEquationNote(*this, 450, T, P, V, saturated);
 }
 
 }  // namespace coldmere

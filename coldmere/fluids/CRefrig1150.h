@@ -9,6 +9,9 @@ namespace coldmere {
 class TRefrigR1150 : public TWithoutTransport<TMember<TReynoldsEquationPTV3>> {
 public:
     TRefrigR1150();
+    // Above the tables its pressure equation was fitted to and next to the critical
+    // point, a warning (FittedEquationRange.h).
+    std::string StateNote(double T, double P, double V, bool saturated) override;
 };
 
 }  // namespace coldmere

@@ -1,6 +1,7 @@
 #include "coldmere/fluids/CRefrig729.h"
 #include <cmath>
 #include "coldmere/fluids/CRefrig740.h"
+#include "coldmere/fluids/FittedEquationRange.h"
 #include "coldmere/fluids/ReynoldsForms.h"
 #include "coldmere/fluids/SaturationTemperature.h"
 
@@ -8,16 +9,36 @@ namespace coldmere {
 
 namespace {
 
-// ln(P/Pck) = a ln(T/Tck) + b y + c y^2, y = 1/Tck - 1/T.
+// ln(P/Pck) = (Tck/T) sum N_i theta^e_i, theta = 1 - T/Tck, e = 1, 1.5, 2, 3, 5:
+// each curve ends at the critical point. Fitted by tools/coldmere/air_saturation_fit.py
+// to the bubble and dew pressures of Lemmon et al. (2000), 60 to 130 K: within 0.20 %
+// (bubble) and 0.28 % (dew) at every 5 K.
 struct TAirCurve {
-    double a, b, c;
+    double N[5];
+    static constexpr double Exponent[5] = {1, 1.5, 2, 3, 5};
+    // sum N_i theta^e_i, and its derivative by theta with slope.
+    double Sum(double theta, bool slope) const {
+        double sum = 0;
+        for (int i = 0; i < 5; ++i) {
+            const double e = Exponent[i];
+            sum += slope ? N[i] * e * (e == 1 ? 1 : TRefrigerant::Power(theta, e - 1)) : N[i] * TRefrigerant::Power(theta, e);
+        }
+        return sum;
+    }
     double Pressure(double T, double Tck, double Pck) const {
-        const double y = 1 / Tck - 1 / T;
-        return Pck * CheckedExp(a * CheckedLn(T / Tck) + b * y + c * y * y);
+        const double theta = 1 - T / Tck;
+        if (theta <= 0) return Pck;
+        return Pck * CheckedExp(Tck / T * Sum(theta, false));
+    }
+    // dP/dT = P d/dT[(Tck/T) S] = -P (Tck S / T^2 + S' / T).
+    double Slope(double T, double Tck, double Pck) const {
+        const double theta = 1 - T / Tck;
+        if (theta <= 0) return 0;
+        return -Pressure(T, Tck, Pck) * (Tck * Sum(theta, false) / (T * T) + Sum(theta, true) / T);
     }
 };
-constexpr TAirCurve DewCurve{5.46923993, 85.2176441, -26665.7734};
-constexpr TAirCurve BubbleCurve{-7.61593848, 1698.81524, 44021.0939};
+constexpr TAirCurve BubbleCurve{{-4.493691672, -5.371957968, 8.893153263, -6.403538665, 1.342208625}};
+constexpr TAirCurve DewCurve{{-7.584837025, 7.607579779, -9.413281597, 5.33677893, -5.805387029}};
 
 // The ideal-gas constants of nitrogen and oxygen that air's ideal part mixes.
 constexpr double NitrogenCV[9] = {-218203.474,    10157.358,      -165.504722, 743.175999, -0.00514605624,
@@ -48,11 +69,7 @@ double TRefrigR729::IdealGasPart(uint8_t Selector, double T) {
 
 double TRefrigR729::PDewT(double T) { return DewCurve.Pressure(T, FTck, FPck); }
 
-double TRefrigR729::DPDewDT(double T) {
-    const TAirCurve& k = DewCurve;
-    const double y = 1 / FTck - 1 / T;
-    return PDewT(T) * (k.a / T + k.b / (T * T) + 2 * k.c * y / (T * T));
-}
+double TRefrigR729::DPDewDT(double T) { return DewCurve.Slope(T, FTck, FPck); }
 
 double TRefrigR729::PBubT(double T) { return BubbleCurve.Pressure(T, FTck, FPck); }
 
@@ -76,6 +93,11 @@ double TRefrigR729::RT(double T) {
     if (Tb == ErrorValue) return ErrorValue;
     const double vapour = HGTP(1, T, P, -1), liquid = HBubT(Tb, -1);
     return vapour == ErrorValue || liquid == ErrorValue ? ErrorValue : vapour - liquid;
+}
+
+// The reference tables it was fitted to end at 400 K.
+std::string TRefrigR729::StateNote(double T, double P, double V, bool saturated) {
+    return FittedEquationNote(*this, 400, T, P, V, saturated);
 }
 
 }  // namespace coldmere

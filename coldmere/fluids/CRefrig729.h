@@ -12,6 +12,9 @@ namespace coldmere {
 class TRefrigR729 : public TWithoutTransport<TMember<TReynoldsEquationPTV4>> {
 public:
     TRefrigR729();
+    // Above the tables its pressure equation was fitted to and next to the critical
+    // point, a warning (FittedEquationRange.h).
+    std::string StateNote(double T, double P, double V, bool saturated) override;
     double IdealGasPart(uint8_t Selector, double T) override;
     double PDewT(double T) override;
     double DPDewDT(double T) override;

@@ -1,4 +1,5 @@
 #include "coldmere/fluids/CRefrig740.h"
+#include "coldmere/fluids/FittedEquationRange.h"
 
 namespace coldmere {
 
@@ -17,6 +18,11 @@ TRefrigR740::TRefrigR740() {
 
 double TRefrigR740::IdealGasPart(uint8_t Selector, double T) {
     return Selector == 1 ? ArgonIdealHeatCapacity * (T - T0) : ArgonIdealHeatCapacity * CheckedLn(T / T0);
+}
+
+// The reference tables it was fitted to end at 450 K.
+std::string TRefrigR740::StateNote(double T, double P, double V, bool saturated) {
+    return FittedEquationNote(*this, 450, T, P, V, saturated);
 }
 
 }  // namespace coldmere

@@ -9,6 +9,9 @@ namespace coldmere {
 class TRefrigR740 : public TWithoutTransport<TMember<TReynoldsEquationPTV3>> {
 public:
     TRefrigR740();
+    // Above the tables its pressure equation was fitted to and next to the critical
+    // point, a warning (FittedEquationRange.h).
+    std::string StateNote(double T, double P, double V, bool saturated) override;
     // A monatomic gas: cv0 is constant.
     double IdealGasPart(uint8_t Selector, double T) override;
 };

@@ -9,25 +9,33 @@ TDensityTerms::TDensityTerms(double T, double rho, double R, double gamma)
 
 double TDensityTerms::Entropy() const { return entropy_ - R_ * CheckedLn(rho_); }
 
-void TDensityTerms::Add(double f, double dfdT, double g, double I) {
+void TDensityTerms::Add(double f, double dfdT, double d2fdT2, double g, double dgdrho, double I) {
     pressure_ += f * g;
     energy_ += (f - T_ * dfdT) * I;
     entropy_ -= dfdT * I;
+    pressureT_ += dfdT * g;
+    pressureRho_ += f * dgdrho;
+    cv_ -= T_ * d2fdT2 * I;
 }
 
 void TDensityTerms::AddPower(double c, int k, int n) {
     const double f = c * std::pow(T_, k);
-    Add(f, k * f / T_, std::pow(rho_, n), std::pow(rho_, n - 1) / (n - 1));
+    const double rn1 = std::pow(rho_, n - 1);
+    Add(f, k * f / T_, k * (k - 1) * f / (T_ * T_), rn1 * rho_, n * rn1, rn1 / (n - 1));
 }
 
 void TDensityTerms::AddRootT(double c, int n) {
     const double f = c * CheckedSqrt(T_);
-    Add(f, f / (2 * T_), std::pow(rho_, n), std::pow(rho_, n - 1) / (n - 1));
+    const double rn1 = std::pow(rho_, n - 1);
+    Add(f, f / (2 * T_), -f / (4 * T_ * T_), rn1 * rho_, n * rn1, rn1 / (n - 1));
 }
 
 void TDensityTerms::AddExponential(double c, int k, int m) {
     const double f = c * std::pow(T_, k);
-    Add(f, k * f / T_, std::pow(rho_, 2 * m + 1) * E_, ExponentialIntegral(m));
+    // g = rho^(2m+1) E: g' = ((2m+1) - 2 gamma rho^2) rho^(2m) E.
+    const double r2m = std::pow(rho_, 2 * m);
+    Add(f, k * f / T_, k * (k - 1) * f / (T_ * T_), r2m * rho_ * E_,
+        (2 * m + 1 - 2 * gamma_ * rho_ * rho_) * r2m * E_, ExponentialIntegral(m));
 }
 
 double TDensityTerms::ExponentialIntegral(int m) const {

@@ -5,7 +5,9 @@
 //   u_res = integral of [P - T (dP/dT)_rho] / rho'^2 drho'
 // and -f' I to the residual entropy
 //   s_res = -integral of [(dP/dT)_rho - rho' R] / rho'^2 drho',
-// so the three are always the same equation, term by term, in closed form.
+// so the three are always the same equation, term by term, in closed form; and so
+// are the derivatives the heat capacities need: f' g to (dP/dT)_rho, f g' to
+// (dP/drho)_T and -T f'' I to the residual cv.
 #pragma once
 #include "coldmere/CheckedMath.h"
 
@@ -31,14 +33,22 @@ public:
     // s_res - R ln rho: the entropy but for the ideal-gas integral and the
     // constants.
     double Entropy() const;
+    // (dP/dT) at constant density.
+    double PressureSlopeT() const { return rho_ * R_ + pressureT_; }
+    // (dP/drho) at constant temperature.
+    double PressureSlopeRho() const { return R_ * T_ + pressureRho_; }
+    // The residual cv: the heat capacity but for the ideal gas's cv0.
+    double ResidualCv() const { return cv_; }
 
 private:
-    void Add(double f, double dfdT, double g, double I);
+    // f and its first two derivatives by T; g, its derivative by rho and I.
+    void Add(double f, double dfdT, double d2fdT2, double g, double dgdrho, double I);
     // The integral from 0 to rho of x^(2m-1) e^(-gamma x^2) dx.
     double ExponentialIntegral(int m) const;
 
     double T_, rho_, R_, gamma_, E_;
     double pressure_ = 0, energy_ = 0, entropy_ = 0;
+    double pressureT_ = 0, pressureRho_ = 0, cv_ = 0;
 };
 
 }  // namespace coldmere

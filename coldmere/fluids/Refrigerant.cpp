@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cmath>
+#include "coldmere/fluids/Differences.h"
 #include "coldmere/fluids/IsobarSearch.h"
 #include "coldmere/fluids/SaturationTemperature.h"
 #include "coldmere/fluids/TwoVariableNewton.h"
@@ -109,12 +110,44 @@ double TRefrigerant::TDewP(double P, double TGuess) {
     return ErrorValue;
 }
 
-double TRefrigerant::VDewT(double T, double VGuess) { return VTP(1, T, PDewT(T), VGuess); }
-double TRefrigerant::VDewP(double P, double TGuess, double VGuess) { return VTP(1, TDewP(P, TGuess), P, VGuess); }
-double TRefrigerant::HDewT(double T, double VGuess) { return HGTP(1, T, PDewT(T), VGuess); }
-double TRefrigerant::HDewP(double P, double TGuess, double VGuess) { return HGTP(1, TDewP(P, TGuess), P, VGuess); }
-double TRefrigerant::SDewT(double T, double VGuess) { return SGTP(1, T, PDewT(T), VGuess); }
-double TRefrigerant::SDewP(double P, double TGuess, double VGuess) { return SGTP(1, TDewP(P, TGuess), P, VGuess); }
+// The saturated vapour: the equation's volume at the dew pressure. Where a pure
+// fluid's equation has no vapour root there, the volume iteration settles on a root
+// denser than the critical point (R152a above 372 K), which is no vapour at all.
+double TRefrigerant::DewVolume(double T, double P, double VGuess) {
+    const double V = VTP(1, T, P, VGuess);
+    if (V != ErrorValue && V < FVck && !(FCategory & 4)) {
+        char text[240];
+        std::snprintf(text, sizeof text,
+                      "%s's equation of state has no vapour at its dew pressure at T = %.6g K: the root there, "
+                      "%.6g m3/kg, is denser than the critical point.",
+                      FRNumber.c_str(), T, V);
+        throw TStateRefused(text);
+    }
+    return V;
+}
+
+double TRefrigerant::VDewT(double T, double VGuess) { return DewVolume(T, PDewT(T), VGuess); }
+double TRefrigerant::VDewP(double P, double TGuess, double VGuess) {
+    const double T = TDewP(P, TGuess);
+    return T == ErrorValue ? ErrorValue : DewVolume(T, P, VGuess);
+}
+
+// h or s (entropy) of the saturated vapour at T and the dew pressure P.
+double TRefrigerant::DewProperty(bool entropy, double T, double P, double VGuess) {
+    if (T == ErrorValue) return ErrorValue;
+    const double V = DewVolume(T, P, VGuess);
+    if (V == ErrorValue) return ErrorValue;
+    return entropy ? SGTV(1, T, V) : HGTV(1, T, V);
+}
+
+double TRefrigerant::HDewT(double T, double VGuess) { return DewProperty(false, T, PDewT(T), VGuess); }
+double TRefrigerant::HDewP(double P, double TGuess, double VGuess) {
+    return DewProperty(false, TDewP(P, TGuess), P, VGuess);
+}
+double TRefrigerant::SDewT(double T, double VGuess) { return DewProperty(true, T, PDewT(T), VGuess); }
+double TRefrigerant::SDewP(double P, double TGuess, double VGuess) {
+    return DewProperty(true, TDewP(P, TGuess), P, VGuess);
+}
 
 // The dew temperature of V is where V is the saturated vapour's own volume. Below it
 // the point (T, V) lies inside the two-phase dome, where the equation's pressure can
@@ -352,7 +385,28 @@ double TRefrigerant::VTP(uint8_t /*xLiqGas*/, double T, double P, double VGuess)
         scheme.damping = 0.1;
     }
     scheme.stepScale = V;
-    return SolveVolume(scheme, P, V, [&](double v) { return PTV(1, T, v); });
+    const double found = SolveVolume(scheme, P, V, [&](double v) { return PTV(1, T, v); });
+    return found == ErrorValue ? found : PolishVolume(T, P, found);
+}
+
+// The iterations above stop at a pressure within 1e-4 of P; h, s and above all their
+// derivatives at constant P need the volume of P itself. Newton steps on the
+// equation's own slope finish it, each kept only while it lowers the residual.
+double TRefrigerant::PolishVolume(double T, double P, double V) {
+    try {
+        double f = PTV(1, T, V) - P;
+        for (int i = 0; i < 10 && f != 0; ++i) {
+            const double Vn = V - f / DPDV(T, V);
+            if (!(Vn > 0) || !std::isfinite(Vn)) break;
+            const double fn = PTV(1, T, Vn) - P;
+            if (!(std::fabs(fn) < std::fabs(f))) break;
+            V = Vn;
+            f = fn;
+        }
+    } catch (const TArithmeticFault&) {
+        // The step left the equation's domain: the volume found stands.
+    }
+    return V;
 }
 
 double TRefrigerant::VTS(uint8_t /*xLiqGas*/, double T, double S, double VGuess) {
@@ -388,25 +442,38 @@ double TRefrigerant::SGTP(uint8_t xLiqGas, double T, double P, double VGuess) {
     return SGTV(1, T, VTP(xLiqGas, T, P, VGuess));
 }
 
+// cp = cv - T (dP/dT)_v^2 / (dP/dv)_T at the volume of (T, P): the equation's own
+// derivatives at one state, where a difference of h between two volumes, each found
+// only to the volume iteration's tolerance, would mostly measure that tolerance.
 double TRefrigerant::CPGas(double T, double P, double VGuess) {
-    const double va = VTP(1, T, P, VGuess);
-    const double vb = VTP(1, T + 0.05, P, VGuess);
-    return (HGTV(1, T + 0.05, vb) - HGTV(1, T, va)) / 0.05;
+    const double V = VTP(1, T, P, VGuess);
+    return V == ErrorValue ? ErrorValue : IsobaricHeatCapacity(T, V);
+}
+
+double TRefrigerant::IsobaricHeatCapacity(double T, double V) {
+    const double slope = DPDV(T, V);
+    // On the unstable part of an isotherm (or at its turning point) there is no cp.
+    if (!(slope < 0)) return ErrorValue;
+    const double dPdT = DPDT(T, V);
+    return CVGas(T, V) - T * dPdT * dPdT / slope;
 }
 
 double TRefrigerant::CVGas(double T, double V) { return DHDT(T, V) - V * DPDT(T, V); }
 
-double TRefrigerant::SoundVelocity(double T, double V, double P) {
-    const double cp = CPGas(T, P, -1);
+// Both from the state (T, V) itself; the pressure given beside it is not needed.
+double TRefrigerant::SoundVelocity(double T, double V, double /*P*/) {
+    const double cp = IsobaricHeatCapacity(T, V);
+    if (cp == ErrorValue) return ErrorValue;
     const double cv = CVGas(T, V);
-    return CheckedSqrt(-V * V * cp / cv * DPDV(T, V));
+    return CheckedSqrt(-V * V * CheckedDivide(cp, cv) * DPDV(T, V));
 }
 
 double TRefrigerant::IsentExp(double T, double V) {
+    const double cp = IsobaricHeatCapacity(T, V);
+    if (cp == ErrorValue) return ErrorValue;
     const double p = PTV(1, T, V);
-    const double cp = CPGas(T, p, -1);
     const double cv = CVGas(T, V);
-    return -(cp / cv) * (V / p) * DPDV(T, V);
+    return -CheckedDivide(cp, cv) * CheckedDivide(V, p) * DPDV(T, V);
 }
 
 double TRefrigerant::HBubT(double T, double VGuess) { return HDewT(T, VGuess) - RT(T); }
@@ -473,8 +540,9 @@ double TRefrigerant::VLiqTP(double T, double P, double VGuess) {
     // where the pressure equation has no meaning.
     const TVolumeNewton scheme{0.001 * Vs, 0.0001 * Vs, Vref, 2.5 * Vref, 10, 0.2};
     const auto p = [&](double v) { return PTV(1, T, v); };
-    const double V = SolveVolume(scheme, P, Vs, p);
-    if (V == ErrorValue) return V;
+    const double found = SolveVolume(scheme, P, Vs, p);
+    if (found == ErrorValue) return found;
+    const double V = PolishVolume(T, P, found);
     // The Newton may settle on the unstable middle root of the isotherm (the pressure
     // rising with the volume) or on a vapour-like one; an equation without a liquid
     // branch at T has no liquid volume to give.
@@ -496,22 +564,30 @@ void TRefrigerant::TVLiqSP(double S, double P, double& T, double& V, double TGue
     }
 }
 
-double TRefrigerant::CPBub(double T, double VGuess) { return (HBubT(T + 0.1, VGuess) - HBubT(T, VGuess)) / 0.1; }
+// The slope of h' over 0.1 K centred on T, or ending at the critical point.
+double TRefrigerant::CPBub(double T, double VGuess) {
+    const double upper = std::min(T + 0.05, FTck);
+    return (HBubT(upper, VGuess) - HBubT(upper - 0.1, VGuess)) / 0.1;
+}
 
-double TRefrigerant::DSDT(double T, double V) { return (SGTV(1, T + 0.05, V) - SGTV(1, T, V)) / 0.05; }
+// The partial derivatives at constant V or T by central differences of the equation.
+double TRefrigerant::DSDT(double T, double V) {
+    return CentralDifference([&](double t) { return SGTV(1, t, V); }, T);
+}
 double TRefrigerant::DSDV(double T, double V) {
-    const double d = 0.001 * V;
-    return (SGTV(1, T, V + d) - SGTV(1, T, V)) / d;
+    return CentralDifference([&](double v) { return SGTV(1, T, v); }, V);
 }
-double TRefrigerant::DPDT(double T, double V) { return (PTV(1, T + 0.05, V) - PTV(1, T, V)) / 0.05; }
+double TRefrigerant::DPDT(double T, double V) {
+    return CentralDifference([&](double t) { return PTV(1, t, V); }, T);
+}
 double TRefrigerant::DPDV(double T, double V) {
-    const double d = 0.001 * V;
-    return (PTV(1, T, V + d) - PTV(1, T, V)) / d;
+    return CentralDifference([&](double v) { return PTV(1, T, v); }, V);
 }
-double TRefrigerant::DHDT(double T, double V) { return (HGTV(1, T + 0.05, V) - HGTV(1, T, V)) / 0.05; }
+double TRefrigerant::DHDT(double T, double V) {
+    return CentralDifference([&](double t) { return HGTV(1, t, V); }, T);
+}
 double TRefrigerant::DHDV(double T, double V) {
-    const double d = 0.001 * V;
-    return (HGTV(1, T, V + d) - HGTV(1, T, V)) / d;
+    return CentralDifference([&](double v) { return HGTV(1, T, v); }, V);
 }
 
 // The quality step of the two-phase splits: a fault there gives X = ErrorValue,

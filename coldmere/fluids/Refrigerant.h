@@ -150,6 +150,12 @@ public:
     std::string OutsideFitNote;
     void NoteOutsideFit(const char* correlation, double T, double low, double high);
 
+    // A warning for a state where the fluid's equation of state is poorer than the
+    // figures stated for it (the value stands), or empty. T with P or V, each NaN where
+    // the call did not give or find it; saturated when T or P is of the saturation
+    // curve. Most fluids have none.
+    virtual std::string StateNote(double /*T*/, double /*P*/, double /*V*/, bool /*saturated*/) { return {}; }
+
     // Written by the wrapper's composition procedures and the blend iterations.
     TComponentVector VapourComposition;  // all 0 at creation
     TComponentVector LiquidComposition;  // all 0 at creation
@@ -162,6 +168,16 @@ protected:
     double TemperatureAtPressure(uint8_t xLiqGas, double V, double P, double TStart);
     double TemperatureAtVolume(uint8_t xLiqGas, bool enthalpy, double target, double V, double TGuess);
     double VolumeAtEntropy(uint8_t xLiqGas, double T, double S, double VStart);
+    // The saturated vapour's volume at T and the dew pressure P; TStateRefused where a
+    // pure fluid's equation gives a root denser than its critical point.
+    double DewVolume(double T, double P, double VGuess);
+    // Its h, or s with entropy; ErrorValue where T or the volume is.
+    double DewProperty(bool entropy, double T, double P, double VGuess);
+    // The volume of (T, P) to the rounding of the equation, from one found near it.
+    double PolishVolume(double T, double P, double V);
+    // cp = cv - T (dP/dT)_v^2 / (dP/dv)_T at (T, V); ErrorValue where (dP/dv)_T is
+    // not below 0.
+    double IsobaricHeatCapacity(double T, double V);
 
     double H0 = 0;        // additive enthalpy constant; HGTV adds it
     double S0 = 0;        // additive entropy constant; SGTV adds it

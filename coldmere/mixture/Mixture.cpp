@@ -1,5 +1,6 @@
 #include "coldmere/mixture/Mixture.h"
 #include <cmath>
+#include "coldmere/fluids/Differences.h"
 #include "coldmere/mixture/CubicSolver.h"
 
 namespace coldmere {
@@ -126,35 +127,38 @@ double TMixture::MolarEntropy(const TComponentVector& x, int n, double v, double
 }
 
 double TMixture::VapourCp(const TComponentVector& x, int n, double P, double T) {
-    const double h2 = MolarEnthalpy(x, n, VapourVolume(x, n, P, T + 0.05), T + 0.05);
-    const double h1 = MolarEnthalpy(x, n, VapourVolume(x, n, P, T), T);
-    return (h2 - h1) / 0.05;
+    return MolarCp(x, n, VapourVolume(x, n, P, T), T);
 }
 
 double TMixture::BubbleLiquidCp(const TComponentVector& x, int n, double T) {
     TComponentVector vapour;
     const double Pb = BubblePressure(x, n, T, vapour);
     if (Pb == ErrorValue) return ErrorValue;
-    const double h2 = MolarEnthalpy(x, n, LiquidVolume(x, n, Pb, T + 0.05), T + 0.05);
-    const double h1 = MolarEnthalpy(x, n, LiquidVolume(x, n, Pb, T), T);
-    return (h2 - h1) / 0.05;
+    return MolarCp(x, n, LiquidVolume(x, n, Pb, T), T);
 }
 
+// cp = cv - T (dP/dT)_v^2 / (dP/dv)_T at one root of the cubic, by central
+// differences of the equation at that volume.
+double TMixture::MolarCp(const TComponentVector& x, int n, double v, double T) {
+    const double dPdT = CentralDifference([&](double t) { return MixturePressure(x, n, v, t); }, T);
+    return MolarCv(x, n, v, T) - T * dPdT * dPdT / PressureSlope(x, n, v, T);
+}
+
+double TMixture::PressureSlope(const TComponentVector& x, int n, double v, double T) {
+    return CentralDifference([&](double w) { return MixturePressure(x, n, w, T); }, v);
+}
+
+// The slope of u = h - P v at constant volume.
 double TMixture::MolarCv(const TComponentVector& x, int n, double v, double T) {
-    const double dh = (MolarEnthalpy(x, n, v, T + 0.05) - MolarEnthalpy(x, n, v, T)) / 0.05;
-    const double dP = (MixturePressure(x, n, v, T + 0.05) - MixturePressure(x, n, v, T)) / 0.05;
-    return dh - v * dP;
+    return CentralDifference([&](double t) { return MolarEnthalpy(x, n, v, t) - v * MixturePressure(x, n, v, t); }, T);
 }
 
 double TMixture::VapourSoundSpeed(const TComponentVector& x, int n, double P, double T) {
     const double v = VapourVolume(x, n, P, T);
-    const double dv = 0.01 * v;
-    const double cp = VapourCp(x, n, P, T);
+    const double cp = MolarCp(x, n, v, T);
     const double cv = MolarCv(x, n, v, T);
-    const double dPdv = (MixturePressure(x, n, v + dv, T) - MixturePressure(x, n, v, T)) / dv;
-    double M = 0;
-    for (int i = 1; i <= n; ++i) M += x[i] * ComponentMolarMass[i];
-    return CheckedSqrt(CheckedDivide(-v * v * CheckedDivide(cp, cv) * dPdv, M));
+    // The molar mass that turns the blend's molar volumes into its specific ones.
+    return CheckedSqrt(CheckedDivide(-v * v * CheckedDivide(cp, cv) * PressureSlope(x, n, v, T), FRMol));
 }
 
 void TMixture::ComputeMixtureConstants() {

@@ -47,6 +47,9 @@ public:
     double VapourCp(const TComponentVector& x, int n, double P, double T);
     double BubbleLiquidCp(const TComponentVector& x, int n, double T);
     double MolarCv(const TComponentVector& x, int n, double v, double T);
+    // cp and (dP/dv)_T at the molar volume v.
+    double MolarCp(const TComponentVector& x, int n, double v, double T);
+    double PressureSlope(const TComponentVector& x, int n, double v, double T);
     double VapourSoundSpeed(const TComponentVector& x, int n, double P, double T);
     // Tck, Pck, Vck and RMol as mole-fraction averages of the components at z.
     void ComputeMixtureConstants();

@@ -32,18 +32,26 @@ void TakeBoundFrom(int16_t source, Extended& bound) {
     if (const TVariableRecord* s = VariableAt(CurrentModule, source)) bound = s->Value;
 }
 
+// Whether the left side of an assignment names one variable: a bare name, or an
+// array element (a name and its subscript in brackets).
+bool NamesOneVariable(const std::string& target) {
+    const std::size_t open = target.find('[');
+    const std::string name = target.substr(0, open);
+    const bool bareName = !name.empty() && std::none_of(name.begin(), name.end(), [](char c) {
+        return DelimiterString.find(c) != std::string::npos;
+    });
+    return bareName && (open == std::string::npos || target.find(']') == target.size() - 1);
+}
+
 }  // namespace
 
 void TakeUnitsFromAssignment() {
     const TEquationRecord* eq = CurrentCompile().CurrentEquation;
     if (!eq) return;
     const std::vector<int32_t>& code = eq->Tokens;
-    const std::string target = eq->Text.substr(0, eq->Text.find('='));
-    const bool bareName = std::none_of(target.begin(), target.end(), [](char c) {
-        return DelimiterString.find(c) != std::string::npos;
-    });
     TPendingUnits& pending = CurrentCompile().PendingUnits;
-    if (pending.Line != 0 && eq->Line == pending.Line && code.size() >= 2 && code[0] == tkVariable && bareName) {
+    if (pending.Line != 0 && eq->Line == pending.Line && code.size() >= 2 && code[0] == tkVariable &&
+        NamesOneVariable(eq->Text.substr(0, eq->Text.find('=')))) {
         if (TVariableRecord* v = VariableAt(CurrentModule, code[1])) {
             v->Units = CutCopy(pending.Units, 30);
             v->UnitsPending = 0;

@@ -80,9 +80,8 @@ void IncludeTextFile(TCompileRun& run, const std::string& path) {
         return;
     case TFileRead::Failed:
         if (errno != 0 && errno != EACCES && errno != EPERM && errno != ENOENT) {
-            // Opened, and then the reading failed.
-            SetMessageParam(1, std::to_string(errno));
-            ErrorCode = ErrUnexpectedIO;
+            // Opened, and then the reading failed: named by its reason.
+            SetIOError(IOErrorNumber(errno), path);
             ReportCompileError();
             return;
         }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/compiler/ConstantShortcut.h"
@@ -171,8 +172,7 @@ void CheckSingleEqualSign(const std::string& text) {
 
 // The right operand of AND or OR ends with the parenthesis group that starts after
 // it, or where the group that holds it ends.
-// Returns where the ")" was put.
-std::size_t CloseLogicalOperand(std::string& text, std::size_t p) {
+void CloseLogicalOperand(std::string& text, std::size_t p) {
     const std::vector<bool> quoted = QuotedCharacters(text);
     int32_t depth = 0;
     for (std::size_t i = p + 1; i < text.size(); ++i) {
@@ -183,19 +183,18 @@ std::size_t CloseLogicalOperand(std::string& text, std::size_t p) {
         } else if (c == ')') {
             if (depth == 0) {
                 text.insert(i, 1, ')');
-                return i;
+                return;
             }
             if (--depth == 0) {
                 text.insert(i + 1, 1, ')');
-                return i + 1;
+                return;
             }
         } else if (c == ListSeparator && depth == 0) {
             text.insert(i, 1, ')');
-            return i;
+            return;
         }
     }
     text.push_back(')');
-    return text.size() - 1;
 }
 
 // The position of the ")" that closes the "(" at open, outside literals; npos when
@@ -209,26 +208,6 @@ std::size_t MatchingParenthesis(const std::string& text, std::size_t open) {
         else if (text[i] == ')' && --depth == 0) return i;
     }
     return std::string::npos;
-}
-
-// The operand is a comparison call (in parentheses or not): a truth value that the
-// negation of a condition has already negated.
-bool IsComparisonResult(std::string operand) {
-    Trim(operand);
-    while (operand.size() >= 2 && operand.front() == '(' && operand.back() == ')' &&
-           MatchingParenthesis(operand, 0) == operand.size() - 1) {
-        operand = operand.substr(1, operand.size() - 2);
-        Trim(operand);
-    }
-    return operand.size() >= 2 && operand[0] == kComparison && operand[1] == '(' &&
-           MatchingParenthesis(operand, 1) == operand.size() - 1;
-}
-
-// A bare operand of AND or OR in a negated condition: "true when it equals 1"
-// negated, as the condition's own bare value is.
-std::string NegatedBareOperand(const std::string& operand) {
-    return std::string(1, kComparison) + "(" + std::to_string(cmpNotEqual) + ListSeparator + operand +
-           ListSeparator + "1)";
 }
 
 // The operand of the relation whose operator stands at p: back to the "(" or
@@ -280,8 +259,7 @@ namespace {
 // Turns the operator at p into a call of the comparison function: the operator
 // becomes the separator between its operands and the group that holds the left
 // operand becomes the call's argument list.
-void InsertComparisonCall(std::string& text, std::size_t p, const std::string& codeText, bool logical,
-                          bool negatedLogical) {
+void InsertComparisonCall(std::string& text, std::size_t p, const std::string& codeText, bool logical) {
     text[p] = ListSeparator;
     const std::vector<bool> quoted = QuotedCharacters(text);
     int32_t depth = 0;
@@ -307,41 +285,54 @@ void InsertComparisonCall(std::string& text, std::size_t p, const std::string& c
         return;
     }
     const std::size_t at = static_cast<std::size_t>(open);
-    if (logical) {
-        const std::size_t close = CloseLogicalOperand(text, p);
-        if (negatedLogical) {
-            // De Morgan holds only where both operands are negated as well.
-            const std::string right = text.substr(p + 1, close - p - 1);
-            if (!IsComparisonResult(right)) text.replace(p + 1, close - p - 1, NegatedBareOperand(right));
-            const std::string left = text.substr(at + 1, p - at - 1);
-            if (!IsComparisonResult(left)) text.replace(at + 1, p - at - 1, NegatedBareOperand(left));
-        }
-    }
+    if (logical) CloseLogicalOperand(text, p);
     text.insert(at + 1, codeText);
     text.insert(at, logical ? std::string("(") + kComparison : std::string(1, kComparison));
 }
 
-// Whether position p lies inside the argument list of a relational comparison call
-// (any code but AND and OR), at any depth.
-bool InsideRelationOperand(const std::string& text, std::size_t p) {
-    const std::vector<bool> quoted = QuotedCharacters(text);
+// The arguments of the comparison call that spans all of call (from its character to
+// its closing parenthesis): code, left and right operand. Empty when call is not one.
+std::vector<std::string> ComparisonArguments(const std::string& call) {
+    if (call.size() < 3 || call[0] != kComparison || call[1] != '(' ||
+        MatchingParenthesis(call, 1) != call.size() - 1)
+        return {};
+    const std::vector<bool> quoted = QuotedCharacters(call);
+    std::vector<std::string> arguments;
     int32_t depth = 0;
-    for (std::size_t i = p; i-- > 0;) {
+    std::size_t from = 2;
+    for (std::size_t i = 2; i + 1 < call.size(); ++i) {
         if (quoted[i]) continue;
-        if (text[i] == ')') {
-            ++depth;
-        } else if (text[i] == '(') {
-            if (depth > 0) {
-                --depth;
-                continue;
-            }
-            if (i > 0 && text[i - 1] == kComparison) {
-                const int32_t code = std::atoi(text.c_str() + i + 1);
-                if (code != cmpAnd && code != cmpOr) return true;
-            }
+        const char c = call[i];
+        if (c == '(' || c == '[') ++depth;
+        else if (c == ')' || c == ']') --depth;
+        else if (c == ListSeparator && depth == 0) {
+            arguments.push_back(call.substr(from, i - from));
+            from = i + 1;
         }
     }
-    return false;
+    arguments.push_back(call.substr(from, call.size() - 1 - from));
+    return arguments;
+}
+
+// The negation of a converted condition, built on its structure: a relation takes
+// the opposite code; AND and OR swap and negate both operands (De Morgan); a bare
+// operand of AND or OR, true when it rounds to 1, becomes (AND(x, 1) = 0), which
+// keeps the refusal of an operand that rounds to neither 0 nor 1.
+std::string NegatedCondition(std::string text) {
+    Trim(text);
+    if (text.size() >= 2 && text.front() == '(' && MatchingParenthesis(text, 0) == text.size() - 1)
+        return "(" + NegatedCondition(text.substr(1, text.size() - 2)) + ")";
+    const std::string separator(1, ListSeparator);
+    const std::vector<std::string> arguments = ComparisonArguments(text);
+    if (arguments.size() == 3) {
+        const int32_t code = std::atoi(arguments[0].c_str());
+        const bool logical = code == cmpAnd || code == cmpOr;
+        return kComparison + ("(" + std::to_string(NegatedComparison(code))) + separator +
+               (logical ? NegatedCondition(arguments[1]) : arguments[1]) + separator +
+               (logical ? NegatedCondition(arguments[2]) : arguments[2]) + ")";
+    }
+    return kComparison + ("(" + std::to_string(cmpEqual)) + separator + kComparison + "(" +
+           std::to_string(cmpAnd) + separator + text + separator + "1)" + separator + "0)";
 }
 
 }  // namespace
@@ -436,15 +427,16 @@ void ConvertConditionToEquation(std::string& text, int32_t maxLen, bool negate) 
         if ((code == cmpEqual || code == cmpNotEqual) &&
             (IsStringOperand(RelationOperand(text, p, false)) || IsStringOperand(RelationOperand(text, p, true))))
             code = code == cmpEqual ? cmpSameText : cmpDifferentText;
-        // An AND or OR inside the operand of a relation (IF (u AND v) THEN, which
-        // is (u AND v) = 1) is a value of that operand: the relation's negation
-        // covers it, and it keeps its own code.
-        const bool negated = negate && !(logical && InsideRelationOperand(text, p));
-        const int32_t written = negated ? NegatedComparison(code) : code;
-        InsertComparisonCall(text, p, std::to_string(written) + ListSeparator, logical, logical && negated);
+        InsertComparisonCall(text, p, std::to_string(code) + ListSeparator, logical);
         if (!Failed()) Fits(text, maxLen);
     }
     if (Failed()) return;
+    // Negated once the whole condition stands: an operator's operands are only known
+    // by then.
+    if (negate) {
+        text = NegatedCondition(text);
+        if (!Fits(text, maxLen)) return;
+    }
     text += "=0";
     Fits(text, maxLen);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <sys/stat.h>
 #include "core/base/WholeFiles.h"
 #include "core/errors/MessageTable.h"
@@ -93,7 +95,8 @@ int32_t IOErrorNumber(int err) {
         case EMFILE: return 4;
         case EACCES: case EPERM: case EISDIR: return 5;
         case EFBIG: return IoFileTooLarge;
-        default: return err;
+        case 0: return 0;
+        default: return 100 + err;
     }
 }
 
@@ -112,6 +115,28 @@ bool NotAFile(const std::string& path) {
     SetMessageParam(1, path);
     SetMessageParam(2, kind);
     return true;
+}
+
+// A code of "no such file" for a path: a link whose target is missing, or a folder
+// that does not exist, named; 0 when the path tells nothing more.
+int32_t PrepareMissingPath(int32_t code, const std::string& path) {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) == 0) return 0;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(path, ec)) {
+        const std::filesystem::path target = std::filesystem::read_symlink(path, ec);
+        SetMessageParam(1, path);
+        SetMessageParam(2, ec ? std::string("a file") : target.string());
+        SetMessageParam(3, std::to_string(code));
+        return ErrLinkTargetMissing;
+    }
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty() && !std::filesystem::exists(folder, ec)) {
+        SetMessageParam(1, folder.string());
+        SetMessageParam(2, std::to_string(code));
+        return ErrFolderMissing;
+    }
+    return 0;
 }
 
 // The message id of an I/O result code with its placeholders set; 0 for a full disk,
@@ -135,7 +160,18 @@ int32_t PrepareIOError(int32_t code, const std::string& path) {
         SetMessageParam(1, path.empty() ? std::string("The file") : path);
         return ErrFileSizeLimit;
     }
-    return ErrUnexpectedIO;
+    if (code == 2 || code == 3)
+        if (const int32_t id = PrepareMissingPath(code, path)) return id;
+    // The other codes are the system's error numbers (plus 100): named by its words.
+    const int err = code == 2   ? ENOENT
+                    : code == 3 ? ENOTDIR
+                    : code == 4 ? EMFILE
+                    : code > 100 && code < 1000 ? code - 100
+                                                : 0;
+    if (err == 0) return ErrUnexpectedIO;
+    SetMessageParam(1, std::strerror(err));
+    SetMessageParam(2, std::to_string(code));
+    return ErrIOReason;
 }
 
 std::string DiskFullText() { return "The file could not be written (I/O error " + MessageParams[1] + "):  Disk full"; }

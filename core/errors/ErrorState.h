@@ -42,7 +42,8 @@ int32_t ShowMessageDialog(const std::string& text, TMessageKind kind, bool beep)
 // The text of an I/O result code of a file written or read: access denied (for a
 // path that names a folder, device, pipe or socket: what it is instead), disk
 // full, a folder that takes no new files (naming the folder of path), a file too large
-// to be read (naming path), or the unexpected-error message with the code.
+// to be read (naming path), a link to nothing or a missing folder (named), or the
+// system's words for the error with the code.
 std::string IOErrorText(int32_t code, const std::string& path = {});
 void ShowIOErrorMessage(int32_t code, const std::string& path = {});
 // "The file NAME cannot be written: " and the text of the I/O code of a save (path:
@@ -53,7 +54,7 @@ void SetIOError(int32_t code, const std::string& path);
 // The I/O error number shown in messages for a host errno value when a file is read:
 // the DOS-style ones (2 file not found, 3 path not found, 4 too many open files, 5
 // access denied), so that a message reads the same on every system; any other value
-// as it is.
+// plus 100, as the writers give it (core/base/WholeFiles.h).
 int32_t IOErrorNumber(int err);
 void ThrottledBeep();
 void CheckUserAbort();

@@ -52,7 +52,7 @@ inline constexpr int32_t ErrRecursion = 38;
 inline constexpr int32_t ErrFunctionValueNotAssigned = 39;
 inline constexpr int32_t ErrTooManyRoutines = 40;               // at most 200 Functions and Procedures
 inline constexpr int32_t ErrParameterIsFunctionName = 41;       // %%1 is a parameter and also a function's name
-inline constexpr int32_t ErrLineTooLong = 42;                   // a line has fewer than 253 characters
+inline constexpr int32_t ErrLineTooLong = 42;                   // a line holds at most 253 characters
 inline constexpr int32_t ErrTableIntegralOutsideTable = 43;     // the table integral needs Solve Table or Min/Max Table
 inline constexpr int32_t ErrSetInWorksheet = 44;                // %%1 is fixed by an equation, not a table input
 inline constexpr int32_t ErrIllegalTableEntry = 45;             // "Illegal table entry in run %%1 column %%2."
@@ -504,5 +504,22 @@ inline constexpr int32_t MsgFailedBlockNamed = 1541;            // block %%1 of 
 inline constexpr int32_t MsgFailedBlockValues = 1542;           // block %%1 of %%2: last values and residuals follow
 inline constexpr int32_t MsgEquationsOutsideTolerance = 1543;   // the equations beyond the tolerance follow
 inline constexpr int32_t ErrMinMaxNotOptimum = 1544;            // the search ended off the optimum; %%1 the steps left
+
+// Documents and table files: what a save keeps and what a table takes.
+inline constexpr int32_t MsgChangedExportDropsPlots = 1560;     // changed export %%1: its %%2 need the document %%3
+inline constexpr int32_t MsgExportSaveDropsPlots = 1561;        // a save of export %%1 would drop its %%2: save %%3?
+inline constexpr int32_t ErrLookupAppendRefused = 1562;         // the Lookup table's rows cannot be added to %%1: %%2 why
+inline constexpr int32_t ErrTypedNotNumber = 1563;              // the text %%1 typed in %%2 (row, column) is no number
+inline constexpr int32_t MsgDistributableWritten = 1564;        // the distributable program %%1 was written with %%2 (models)
+
+// Macros, the command line and files: what went wrong, in words.
+inline constexpr int32_t ErrMacroLineTooLong = 1620;            // line %%1 of a macro holds %%2 characters: %%3
+inline constexpr int32_t ErrMacroUnknownWord = 1621;            // %%1 is no word of the %%2 command: %%3
+inline constexpr int32_t ErrMacroMissingArgument = 1622;        // the %%1 command needs %%2: %%3
+inline constexpr int32_t ErrAlterValBeyondRange = 1623;         // ALTERVAL would set row %%1 beyond a cell's range: %%2
+inline constexpr int32_t ErrIOReason = 1624;                    // an I/O error named by the system's reason %%1, number %%2
+inline constexpr int32_t MsgFileEndsEarly = 1625;               // the %%1 of 368 for a file that ends too early
+inline constexpr int32_t ErrLinkTargetMissing = 1626;           // %%1 is a link to %%2, which does not exist
+inline constexpr int32_t ErrFolderMissing = 1627;               // the folder %%1 of a file does not exist
 
 }  // namespace qel

@@ -46,6 +46,7 @@ diagram::TDiagramModel& Model() { return diagram::Diagram(); }
 constexpr int KindHelp = -1, KindSave = -2, KindLoad = -3;
 
 QPointer<DiagramForm> mainForm;
+constexpr int32_t SmallestKeptPlace = 50;
 std::map<int32_t, QPointer<DiagramForm>> children;
 std::function<std::string()> documentTitle;
 const bool documentTitleRegistered = [] {
@@ -162,6 +163,11 @@ void ShowWindow(int32_t n) {
     if (!child) {
         child = new DiagramForm(nullptr, n);
         if (QMdiArea* area = mainForm->mdiArea()) area->addSubWindow(child);
+        // A window first shown comes up where its document keeps it (left, top,
+        // width and height); a place this small was never kept.
+        const TIntRect& place = Model().HotAreas[static_cast<std::size_t>(n - 1)].Window.Place;
+        if (place.Right > SmallestKeptPlace && place.Bottom > SmallestKeptPlace)
+            child->setGeometry(place.Left, place.Top, place.Right, place.Bottom);
     }
     child->setWindowTitle(Q(Model().HotAreas[static_cast<std::size_t>(n - 1)].Name));
     child->Canvas()->Sync();
@@ -586,7 +592,15 @@ void InstallDiagramButtonWindows(DiagramForm* main) {
     mainForm = main;
     ForgetDiagramChildWindows();
     ListenToModelEvent(ModelEvent::NewModel, ForgetAllowedPrograms);
-    ListenToModelEvent(ModelEvent::NewModel, [](const TModelEventArgs&) { ForgetDiagramChildWindows(); });
+    // The document going takes its diagram from the screen: the main window, kept
+    // for the next document, is hidden, and leaves edit mode with the diagram reset.
+    ListenToModelEvent(ModelEvent::ModelResetting, [](const TModelEventArgs&) {
+        if (mainForm) mainForm->Hide();
+    });
+    ListenToModelEvent(ModelEvent::NewModel, [](const TModelEventArgs&) {
+        ForgetDiagramChildWindows();
+        if (mainForm) mainForm->Canvas()->Sync();
+    });
     diagram::DiagramButtonHooks.ShowWindow = ShowWindow;
     diagram::DiagramButtonHooks.HideWindow = HideWindow;
     diagram::DiagramButtonHooks.RunProgram = RunProgram;

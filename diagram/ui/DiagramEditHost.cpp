@@ -13,6 +13,7 @@
 #include "core/base/ShellServices.h"
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "diagram/ui/DiagTextDlg.h"
 #include "diagram/ui/DiagramButtonsUi.h"
 #include "diagram/ui/DiagramForm.h"
@@ -124,11 +125,14 @@ DiagramEditHost::DiagramEditHost(DiagramCanvas* canvas)
     view.CommitInputs = [this] { return canvas_->CommitEditor(); };
     view.OpenInput = [this](int32_t item) { canvas_->OpenEditor(item); };
     view.AskText = [this](const std::string& caption, const std::string& prompt) -> std::optional<std::string> {
-        bool ok = false;
-        const QString text = QInputDialog::getText(canvas_, platform::FromWindows1252(caption),
-                                                   platform::FromWindows1252(prompt), QLineEdit::Normal, {}, &ok);
-        if (!ok) return std::nullopt;
-        return platform::ToWindows1252(text);
+        QInputDialog box(canvas_);
+        box.setWindowTitle(platform::FromWindows1252(caption));
+        box.setLabelText(platform::FromWindows1252(prompt));
+        box.setTextEchoMode(QLineEdit::Normal);
+        // Asked while the diagram is edited (a hot area's name): F1 opens that page.
+        SetHelpTopic(&box, HelpTopic::DiagramEditing);
+        if (box.exec() != QDialog::Accepted) return std::nullopt;
+        return platform::ToWindows1252(box.textValue());
     };
     view.TextDialog = [this](int32_t item) {
         const bool several = item == diagram::TextDialogOnSelection;

@@ -121,6 +121,8 @@ void TDiagramEditing::Changed() { DocumentSaved = 0; }
 void TDiagramEditing::ToggleToolBar() {
     TDiagramWindow* w = d_.Window(window_);
     if (!w) return;
+    // The name hinted before names what was under the pointer then.
+    hint_.clear();
     if (w->ToolBar.Visible) {
         w->ToolBar.Visible = false;
     } else if (!Distributable) {

@@ -130,8 +130,9 @@ public:
     bool PictureFrameShown() const { return gesture_ == DiagramGesture::PictureDrag && pictureMoved_; }
     TPoint PictureShift() const { return {last_.X - press_.X, last_.Y - press_.Y}; }
     // The hint of the element under the mouse in edit mode: a variable's or hot area's
-    // name, shown at HintAt; empty for none.
-    const std::string& Hint() const { return hint_; }
+    // name, shown at HintAt; empty for none, and out of edit mode (a diagram whose
+    // document went shows none of its names).
+    std::string Hint() const { return EditMode() ? hint_ : std::string(); }
     TPoint HintAt() const { return hintAt_; }
     int32_t CurrentItem() const { return currentItem_; }
     int32_t FirstSelectedText() const { return firstSelectedText_; }

@@ -9,6 +9,10 @@
 
 namespace qel::platform {
 
+// The property that marks the program's message boxes: a box asks on behalf of the
+// window that was in front, and F1 in it opens that window's help.
+inline constexpr char MessageBoxProperty[] = "qelMessageBox";
+
 class QtPlatform : public QObject, public MessageBoxes, public Sound, public Keyboard, public Clock,
                    public LocaleInfo, public Clipboard, public ProgramLocation, public FileDialogs {
     Q_OBJECT

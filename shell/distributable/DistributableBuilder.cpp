@@ -203,7 +203,14 @@ TBuildResult BuildDistributableProgram(const DistributableDialogModel& setup, co
     if (!out.Finish()) return IoFailure(out.Error(), target);
     TBuildResult built;
     built.Built = true;
+    built.Models = static_cast<int32_t>(models.size());
     return built;
+}
+
+std::string BuiltProgramText(const TBuildResult& result, const std::string& target) {
+    SetMessageParam(1, target);
+    SetMessageParam(2, std::to_string(result.Models) + (result.Models == 1 ? " model" : " models"));
+    return LoadMessageText(MsgDistributableWritten);
 }
 
 void ReportBuildFailure(const TBuildResult& result) {

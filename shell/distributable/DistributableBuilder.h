@@ -11,6 +11,7 @@ namespace qel {
 
 struct TBuildResult {
     bool Built = false;
+    int32_t Models = 0;  // the models the built program holds
     // What stopped the build: a message id with its %%1, or an I/O code with the file.
     int32_t Message = 0;
     std::string Param;
@@ -21,6 +22,8 @@ struct TBuildResult {
 // Builds setup's program at target from programFile. Nothing is shown.
 TBuildResult BuildDistributableProgram(const DistributableDialogModel& setup, const std::string& programFile,
                                        const std::string& target);
+// What the user is told of a program built at target: its name and its models.
+std::string BuiltProgramText(const TBuildResult& result, const std::string& target);
 // Shows the message of a failed build.
 void ReportBuildFailure(const TBuildResult& result);
 

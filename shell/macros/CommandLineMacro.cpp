@@ -65,13 +65,14 @@ bool IsNoRegularFile(const std::string& path) {
 int RunCommandLineMacro(MacroHost& host, FileCommandWindows& windows, const std::string& macroFile,
                         std::string logPath) {
     const std::string resolved = platform::ResolveFileName(macroFile);
-    // A pipe or a device would be waited on for ever: it is named for what it is.
-    if (IsNoRegularFile(resolved)) {
-        std::fprintf(stderr, "qel: the macro file %s\n", IOErrorText(5, resolved).c_str());
-        return 2;
-    }
-    if (!platform::FileExists(resolved)) {
-        std::fprintf(stderr, "qel: the macro file %s was not found\n", macroFile.c_str());
+    // A macro that cannot be read is named with the reason before anything runs: a
+    // pipe or a device (never waited on), a file too large to be a macro, or one the
+    // system refuses.
+    std::vector<std::string> lines;
+    if (const TFileRead read = ReadMacroFile(resolved, lines); read != TFileRead::Read) {
+        const TErrorStateAside aside;
+        SetMacroReadError(read, macroFile, resolved);
+        std::fprintf(stderr, "qel: %s\n", MessageText.c_str());
         return 2;
     }
     if (logPath.empty()) logPath = platform::JoinPath(ProgramDir, "QELMacro.log");
@@ -82,6 +83,12 @@ int RunCommandLineMacro(MacroHost& host, FileCommandWindows& windows, const std:
     if (SameFile(resolved, logPath)) {
         std::fprintf(stderr, "qel: the log %s is the macro file itself; name another log with --log\n",
                      logPath.c_str());
+        return 2;
+    }
+    // A log that cannot be written is refused with the reason before anything runs:
+    // a run would leave no account of what it did.
+    if (TMacroRun probe(host, false, resolved); !probe.OpenLog(logPath)) {
+        std::fprintf(stderr, "qel: the macro log %s cannot be written: %s\n", logPath.c_str(), probe.logProblem.c_str());
         return 2;
     }
     MacroDocumentFiles documents(windows);
@@ -96,7 +103,8 @@ int RunCommandLineMacro(MacroHost& host, FileCommandWindows& windows, const std:
         outcome = RunMacro(host, request);
     }
     host.SetDocuments(nullptr);
-    if (outcome.logFailed) std::fprintf(stderr, "qel: the macro log %s cannot be written\n", logPath.c_str());
+    if (outcome.logFailed)
+        std::fprintf(stderr, "qel: the macro log %s cannot be written: %s\n", logPath.c_str(), outcome.logProblem.c_str());
     if (outcome.stopped) std::fprintf(stderr, "%s: %s\n", macroFile.c_str(), outcome.errorText.c_str());
     else if (outcome.problemsLogged) std::fprintf(stderr, "%s: problems were logged in %s\n", macroFile.c_str(), logPath.c_str());
     if (outcome.logFailed) return 2;

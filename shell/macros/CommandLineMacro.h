@@ -9,9 +9,10 @@
 namespace qel {
 
 // 0 the macro ran to its end; 1 an error (a fatal fault too) stopped it or a command
-// logged a problem; 2 the macro file is not there, or the log cannot be written or is
-// the macro file itself. logPath empty: the log QELMacro.log in the program folder.
-// Problems are also printed on standard error.
+// logged a problem; 2 the macro file cannot be read (not there, no file, larger than
+// a macro may be), or the log cannot be written or is the macro file itself; these
+// are refused, with the reason, before anything runs. logPath empty: the log
+// QELMacro.log in the program folder. Problems are also printed on standard error.
 int RunCommandLineMacro(MacroHost& host, FileCommandWindows& windows, const std::string& macroFile,
                         std::string logPath);
 

@@ -52,8 +52,16 @@ void ModifyAxisMacroCommand(TMacroRun& run, const std::string& line) {
     if (axisDialog.Axis() != axis) return run.ReportMessage("Unrecognized AXIS=" + axisWord);
     TModifyAxisFields& f = axisDialog.Fields;
     bool rangeGiven = false, autoGiven = false, logGiven = false, ticksAfterLog = false;
-    while (!items.empty()) {
-        const std::string key = MacroUpper(NextMacroToken(items));
+    // An item's ON or OFF; any other value is refused.
+    bool refused = false;
+    auto either = [&](const std::string& word) {
+        const std::string value = MacroUpper(word);
+        if (value != "ON" && value != "OFF") RefuseMacroWord(word, "MODIFYAX", line), refused = true;
+        return value == "ON";
+    };
+    while (!items.empty() && !refused) {
+        const std::string token = NextMacroToken(items);
+        const std::string key = MacroUpper(token);
         if (key == "AUTOSCALE") {
             autoGiven = true;
         } else if (key == "MIN" || key == "MAX" || key == "INT") {
@@ -65,12 +73,12 @@ void ModifyAxisMacroCommand(TMacroRun& run, const std::string& line) {
             (key == "MIN" ? f.Minimum : key == "MAX" ? f.Maximum : f.Interval) = value;
             rangeGiven = true;
         } else if (key == "GRIDS") {
-            axisDialog.ChooseGridLines(MacroUpper(NextMacroToken(items)) == "ON");
+            axisDialog.ChooseGridLines(either(NextMacroToken(items)));
         } else if (key == "GRIDLINES") {
             // What the dialog records for grid lines on.
             axisDialog.ChooseGridLines(true);
         } else if (key == "SHOWSCALE") {
-            f.ShowScale = MacroUpper(NextMacroToken(items)) == "ON";
+            f.ShowScale = either(NextMacroToken(items));
         } else if (key == "LINEAR") {
             f.Log = false;
         } else if (key == "LOG") {
@@ -81,7 +89,9 @@ void ModifyAxisMacroCommand(TMacroRun& run, const std::string& line) {
         } else if (key == "SIZE") {
             f.Size = NextMacroToken(items);
         } else if (key == "COLOR") {
-            f.Color = ColorNameToIndex(NextMacroToken(items));
+            const std::string name = NextMacroToken(items);
+            f.Color = ColorNameToIndex(name);
+            if (f.Color < 0) return RefuseMacroWord(name, "MODIFYAX", line);
         } else if (key == "FORMAT") {
             const std::string format = MacroUpper(NextMacroToken(items));
             const char letter = format.empty() ? 'A' : format[0];
@@ -92,11 +102,17 @@ void ModifyAxisMacroCommand(TMacroRun& run, const std::string& line) {
             f.Digits = ok ? std::clamp(digits, 0, 9) : 3;
             f.ShowScale = true;
         } else if (key == "STYLE") {
-            const std::string style = MacroUpper(NextMacroToken(items));
+            const std::string word = NextMacroToken(items);
+            const std::string style = MacroUpper(word);
+            if (style != "NONE" && style != "BOLD" && style != "ITALIC" && style != "BOLDITALIC")
+                return RefuseMacroWord(word, "MODIFYAX", line);
             f.Bold = style == "BOLD" || style == "BOLDITALIC";
             f.Italic = style == "ITALIC" || style == "BOLDITALIC";
+        } else {
+            return RefuseMacroWord(token, "MODIFYAX", line);
         }
     }
+    if (refused) return;
     if (logGiven) f.LogTicks = ticksAfterLog;
     if (autoGiven || rangeGiven) f.AutoScale = autoGiven;
     const std::string minimum = f.Minimum, maximum = f.Maximum, interval = f.Interval;
@@ -131,14 +147,15 @@ void ModifyPlotMacroCommand(TMacroRun& run, const std::string& line) {
     const int32_t ppi = std::max<int32_t>(1, window->Settings.ResolutionX);
     TSmallRectArray area = window->Settings.PlotArea;
     while (!rest.empty()) {
-        const std::string key = MacroUpper(NextMacroToken(rest));
-        if (key != "WIDTH" && key != "HEIGHT") continue;
+        const std::string token = NextMacroToken(rest);
+        const std::string key = MacroUpper(token);
+        if (key != "WIDTH" && key != "HEIGHT") return RefuseMacroWord(token, "MODIFYPLOT", line);
         const std::string value = NextMacroToken(rest);
-        // The unit word after the number: CM, anything else inches.
+        // The unit word after the number, when one follows: CM, or IN for inches.
         std::string probe = rest;
         const std::string unit = MacroUpper(NextMacroToken(probe));
         const bool cm = unit == "CM";
-        if (!unit.empty() && unit != "WIDTH" && unit != "HEIGHT") rest = probe;
+        if (cm || unit == "IN") rest = probe;
         const std::optional<int32_t> pixels = PlotSizePixels(value, ppi, cm);
         const bool width = key == "WIDTH";
         if (!pixels) return run.ReportMessage(std::string(width ? "Unrecognized Width " : "Unrecognized Height ") + value);

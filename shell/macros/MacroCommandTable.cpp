@@ -39,15 +39,14 @@ bool KeywordThen(std::string_view spellings, std::string_view word, char after, 
 }
 
 bool RowTakes(const TMacroCommandRow& row, const TMacroLineForms& f) {
-    // A tab ends the word too: "SOLVE" with a tab after it is still SOLVE.
-    const std::string word = f.first.substr(0, f.first.find('\t'));
+    const std::string& word = f.first;
     std::size_t length = 0;
     int32_t r = 0, c = 0;
     switch (row.match) {
     case MacroMatch::Word: return !SpellingOf(row.spellings, word).empty();
     case MacroMatch::WordAndBlank:
         return !SpellingOf(row.spellings, word).empty() && f.TU.size() > word.size() && f.TU[word.size()] == ' ';
-    case MacroMatch::Alone: return !SpellingOf(row.spellings, f.TU).empty();
+    case MacroMatch::Alone: return !SpellingOf(row.spellings, TrimBlanks(f.TU)).empty();
     case MacroMatch::Subscripted:
         return KeywordThen(row.spellings, f.first, '[', length) && MacroCellSubscripts(f.first, length, r, c);
     case MacroMatch::Dotted: return !SpellingOf(row.spellings, word).empty() || KeywordThen(row.spellings, word, '.', length);
@@ -57,7 +56,8 @@ bool RowTakes(const TMacroCommandRow& row, const TMacroLineForms& f) {
 
 }  // namespace
 
-TMacroLineForms::TMacroLineForms(const std::string& l) : line(l), U(MacroUpper(l)), T(TrimLeftBlanks(l)), TU(MacroUpper(T)) {
+TMacroLineForms::TMacroLineForms(const std::string& l)
+    : line(TabsAsBlanks(l)), U(MacroUpper(line)), T(TrimLeftBlanks(line)), TU(MacroUpper(T)) {
     std::string rest = TU;
     first = NextMacroToken(rest);
 }

@@ -11,9 +11,10 @@
 
 namespace qel {
 
-// One line as the handlers read it: the line as written; U upper-cased with its
-// leading blanks; T without leading blanks in its own case; TU that upper-cased; and
-// first, the first token of TU, the word the rows are matched with.
+// One line as the handlers read it: the line as written with each tab made a blank;
+// U that upper-cased with its leading blanks; T without leading blanks in its own
+// case; TU that upper-cased; and first, the first token of TU, the word the rows are
+// matched with.
 struct TMacroLineForms {
     explicit TMacroLineForms(const std::string& l);
     std::string line, U, T, TU, first;
@@ -23,7 +24,7 @@ struct TMacroLineForms {
 enum class MacroMatch : uint8_t {
     Word,          // the first word, arguments after it or none: SOLVE, SAVE x.qel
     WordAndBlank,  // the first word and a blank after it: OPEN file, COPY object
-    Alone,         // the whole line, nothing after it: NEW
+    Alone,         // the whole line, nothing but blanks after it: NEW
     Subscripted,   // the first word, followed by [r,c] of whole numbers: PARAMETRIC[3,2]=5
     Dotted,        // the first word, alone or followed by "." and a sub-command: WORD.PASTE
 };

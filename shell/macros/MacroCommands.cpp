@@ -9,7 +9,6 @@
 #include "core/compiler/CharacterSets.h"
 #include "core/base/WholeFiles.h"
 #include "core/errors/ErrorState.h"
-#include "core/lookup/LookupFileReader.h"
 #include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
@@ -21,8 +20,10 @@
 #include "core/text/TextNumbers.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
+#include "plots/model/PlotWindowModel.h"
 #include "shell/CalculateCommands.h"
 #include "shell/UnitSystemDialogModel.h"
+#include "shell/WindowsMenuState.h"
 #include "shell/macros/MacroAxisCommands.h"
 #include "shell/macros/MacroCommandTable.h"
 #include "shell/macros/MacroPlotCommands.h"
@@ -61,12 +62,10 @@ void NotAvailable(const std::string& what, const std::string& line) {
 }
 
 // A write of the text file a command names; false with the message in ErrorCode.
-// appendLimit: the most an appended file may hold (what its reader takes).
-bool WriteMacroTextFile(const std::string& name, const std::string& text, bool append,
-                        std::uintmax_t appendLimit = NoReadLimit) {
+bool WriteMacroTextFile(const std::string& name, const std::string& text, bool append) {
     const std::string path = platform::ResolveFileName(name);
     const std::vector<uint8_t> bytes(text.begin(), text.end());
-    if (const int code = append ? AppendToFileSafely(path, bytes, appendLimit) : WriteFileAtomically(path, bytes)) {
+    if (const int code = append ? AppendToFileSafely(path, bytes) : WriteFileAtomically(path, bytes)) {
         SetComposedError(FileWriteErrorText(name, code, path));
         return false;
     }
@@ -85,6 +84,10 @@ int32_t MacroVariable(std::string name) {
 }
 
 TTableForm* Parametric() { return TableFormOf(ParametricTableKind); }
+
+// The largest value a table cell holds in size: just above it, values mark blank
+// and infinite cells.
+constexpr Extended LargestCellValue = 1E3998L;
 
 // ---- documents ----
 
@@ -107,8 +110,23 @@ bool ExistingFile(const std::string& file) {
     return false;
 }
 
+// A command that names a file names one: else the line is refused.
+bool FileNamed(const std::string& file, const char* command, const TMacroLineForms& f) {
+    if (!file.empty()) return true;
+    RefuseMacroLine(command, "the name of a file", f.line);
+    return false;
+}
+
+// A command that takes no words after its keyword: else the first is refused.
+bool NothingAfter(const TMacroLineForms& f, const char* command) {
+    std::string rest = f.T;
+    NextMacroToken(rest);
+    return NoMoreMacroWords(rest, command, f.line);
+}
+
 void OpenCommand(TMacroRun& run, const TMacroLineForms& f) {
     const std::string file = TrimBlanks(f.T.substr(5));
+    if (!FileNamed(file, "OPEN", f)) return;
     run.Log("Opening " + file);
     if (!ExistingFile(file)) return;
     WithDocuments(run, f.line, [&](MacroDocuments& d) { d.Open(file); });
@@ -119,8 +137,8 @@ void SaveCommand(TMacroRun& run, const TMacroLineForms& f) {
     std::string rest = f.T;
     NextMacroToken(rest);
     const std::string file = TrimBlanks(rest);
+    if (!FileNamed(file, "SAVE", f)) return;
     run.Log("Saving " + file);
-    if (file.empty()) return SetComposedError("SAVE needs the name of the file to write: " + TrimBlanks(f.line));
     WithDocuments(run, f.line, [&](MacroDocuments& d) { d.Save(file); });
 }
 
@@ -136,6 +154,7 @@ void MergeCommand(TMacroRun& run, const TMacroLineForms& f) {
         if (!ok) position = 0;
         file = TrimBlanks(file.substr(0, slash));
     }
+    if (!FileNamed(file, "MERGE", f)) return;
     const int32_t length = run.Host().Editor().TextLength();
     if (position < 0 || position > length) position = 0;
     run.Log("Merging " + file + "  /" + std::to_string(position));
@@ -196,17 +215,28 @@ void StopCritCommand(TMacroRun&, const TMacroLineForms& f) {
     const TStopCriteria before = StopCriteria;
     std::string rest = f.U;
     NextMacroToken(rest);
+    if (TrimBlanks(rest).empty()) return RefuseMacroLine("STOPCRIT", "one of IT n, TIME n, RES x or VAR x at least", f.line);
     while (!rest.empty() && ErrorCode <= 0) {
         const std::string item = NextMacroToken(rest);
         if (item == "IT" || item == "TIME") {
             int32_t n = 0;
-            if (!MacroInteger(NextMacroToken(rest), n)) return;
+            if (!MacroInteger(NextMacroToken(rest), n)) {
+                StopCriteria = before;
+                return;
+            }
             (item == "IT" ? StopCriteria.MaxIterations : StopCriteria.MaxElapsedTime) = n;
         } else if (item == "RES" || item == "VAR") {
             const std::string text = NextMacroToken(rest);
             Extended x = 0;
-            if (!TryParseExtended(text, x)) return SetErrorWith(ErrUnrecognizedMacroCommand, f.line);
+            if (!TryParseExtended(text, x)) {
+                StopCriteria = before;
+                return SetErrorWith(ErrUnrecognizedMacroCommand, f.line);
+            }
             (item == "RES" ? StopCriteria.MaxRelResidual : StopCriteria.MaxVarChange) = x;
+        } else {
+            // A word it does not know sets nothing, not even the words before it.
+            StopCriteria = before;
+            return RefuseMacroWord(item, "STOPCRIT", f.line);
         }
     }
     const std::string fault = ErrorCode <= 0 ? StopCriteriaFault(StopCriteria) : std::string();
@@ -305,11 +335,10 @@ void VarInfoItems(TMacroRun& run, const TMacroLineForms& f, std::string rest, co
 }
 
 void VarInfoCommand(TMacroRun& run, const TMacroLineForms& f) {
-    const std::size_t blank = f.T.find(' ');
-    if (blank == std::string::npos) return;
-    std::string rest = f.T.substr(blank + 1);
+    std::string rest = f.T;
+    NextMacroToken(rest);
     const std::string name = NextMacroToken(rest);
-    if (name.empty()) return;
+    if (name.empty()) return RefuseMacroLine("VARINFO", "the name of a variable", f.line);
     const int32_t index = MacroVariable(name);
     TVariableRecord* v = VariableAt(CurrentModule, index);
     if (!v) return;
@@ -333,14 +362,15 @@ void LoadLibCommand(TMacroRun& run, const TMacroLineForms& f) {
     std::string rest = f.T;
     NextMacroToken(rest);
     const std::string file = TrimBlanks(rest);
-    if (!ExistingFile(file)) return;
+    if (!FileNamed(file, "LOADLIB", f) || !ExistingFile(file)) return;
     run.Log("Loading library file " + file);
     WithDocuments(run, f.line, [&](MacroDocuments& d) { d.LoadLibrary(file); });
 }
 
 // ---- solving ----
 
-void SolveMacroCommand(TMacroRun& run, const TMacroLineForms&) {
+void SolveMacroCommand(TMacroRun& run, const TMacroLineForms& f) {
+    if (!NothingAfter(f, "SOLVE")) return;
     run.Log("Solving " + DocumentName(run));
     SolveCommand(run.Host().Windows(), run.Host().Editor());
     if (ErrorCode <= 0 && MainModule && !MainModule->FirstEquation && MainModule->NumUsed == 0)
@@ -355,25 +385,19 @@ void SolveTableCommand(TMacroRun& run, const TMacroLineForms& f) {
     int32_t first = 1, last = TableRows[ParametricTableKind];
     std::string rest = f.U;
     NextMacroToken(rest);
-    bool firstGiven = false;
-    auto number = [](const std::string& text, int32_t& n) {
-        bool ok = false;
-        int32_t v = 0;
-        ParseIntegerText(text, v, ok);
-        if (ok) n = v;
-        return ok;
-    };
+    // The first run, or the first and the last: "2..4", "2 4", "2".
+    int numbers = 0;
     while (!rest.empty()) {
         const std::string token = NextMacroToken(rest);
         if (token == "ROWS" || token == "RUNS") continue;
-        if (const std::size_t dots = token.find(".."); dots != std::string::npos) {
-            number(token.substr(0, dots), first);
-            number(token.substr(dots + 2), last);
-            firstGiven = true;
-        } else if (!firstGiven) {
-            firstGiven = number(token, first);
+        if (const std::size_t dots = token.find(".."); dots != std::string::npos && numbers == 0) {
+            if (!MacroWholeNumber(token.substr(0, dots), first) || !MacroWholeNumber(token.substr(dots + 2), last))
+                return RefuseMacroWord(token, "SOLVETABLE", f.line);
+            numbers = 2;
+        } else if (numbers < 2 && MacroWholeNumber(token, numbers == 0 ? first : last)) {
+            ++numbers;
         } else {
-            number(token, last);
+            return RefuseMacroWord(token, "SOLVETABLE", f.line);
         }
     }
     FirstRun = first;
@@ -389,16 +413,15 @@ void SolveTableCommand(TMacroRun& run, const TMacroLineForms& f) {
 // ---- tables ----
 
 void NewTableCommand(TMacroRun& run, const TMacroLineForms& f) {
-    const std::size_t blank = f.T.find(' ');
-    if (blank == std::string::npos) return SetComposedError("The NEWTABLE command needs the number of runs and the variables: " + f.line);
     // The names keep their case, so the columns are headed as the user wrote them.
-    std::string rest = f.T.substr(blank + 1);
+    std::string rest = f.T;
+    NextMacroToken(rest);
     std::string token = NextMacroToken(rest);
     if (MacroUpper(token) == "ROWS" || MacroUpper(token) == "RUNS") token = NextMacroToken(rest);
     int32_t runs = 0;
-    bool ok = false;
-    ParseIntegerText(token, runs, ok);
     const std::string list = TrimBlanks(rest);
+    if (!MacroWholeNumber(token, runs) || runs < 1 || list.empty())
+        return RefuseMacroLine("NEWTABLE", "the number of runs (1 or more) and the variables", f.line);
     run.Log("Creating New Parametric Table with " + std::to_string(runs) + " rows and variables " + list);
     std::vector<int16_t> columns;
     while (!rest.empty()) {
@@ -408,7 +431,6 @@ void NewTableCommand(TMacroRun& run, const TMacroLineForms& f) {
         if (!index) return;
         columns.push_back(static_cast<int16_t>(index));
     }
-    if (runs <= 0 || columns.empty()) return;
     const std::vector<int16_t> kept = ParametricColumnVars;
     ParametricColumnVars = columns;
     std::unique_ptr<TTableForm> table = CreateParametricTable(runs);
@@ -427,6 +449,7 @@ void AlterValCommand(TMacroRun& run, const TMacroLineForms& f) {
     std::string rest = MacroUpper(f.T);
     NextMacroToken(rest);
     std::string name = NextMacroToken(rest);
+    if (name.empty()) return RefuseMacroLine("ALTERVAL", "the name of a variable of the Parametric table", f.line);
     if (name.size() > MaxNameLength) name.resize(MaxNameLength);
     const int32_t index = MacroVariable(name);
     if (ErrorCode > 0) return;
@@ -473,10 +496,12 @@ void AlterValCommand(TMacroRun& run, const TMacroLineForms& f) {
         } else if (StartsWith(token, "MULT")) {
             if (!number(step, "Mult=")) return;
             mode = Factor;
+        } else {
+            return RefuseMacroWord(token, "ALTERVAL", f.line);
         }
     }
     run.Log("Altering values for " + name + "  " + items);
-    if (mode == None) return;
+    if (mode == None) return RefuseMacroLine("ALTERVAL", "LAST, INC or MULT with its value", f.line);
     // Only the table's rows are set: a range reaching far beyond them (up to the
     // limits of a whole number) is cut to them first, the value of the first row set
     // taken as though the rows skipped before it had been counted.
@@ -493,8 +518,16 @@ void AlterValCommand(TMacroRun& run, const TMacroLineForms& f) {
         case None: break;
         }
     }
+    // The whole series first: a value beyond what a cell holds refuses the line
+    // before any cell changes.
+    std::vector<Extended> values;
     for (int32_t r = first; r <= last; ++r) {
-        table->SetmyCell(ParametricTableKind, r, column, value, 1);
+        if (!(std::fabs(value) <= LargestCellValue)) {
+            SetMessageParam(1, std::to_string(r));
+            SetMessageParam(2, TrimBlanks(f.line));
+            return SetError(ErrAlterValBeyondRange);
+        }
+        values.push_back(value);
         switch (mode) {
         case Step: value += step; break;
         case Factor: value *= step; break;
@@ -502,6 +535,8 @@ void AlterValCommand(TMacroRun& run, const TMacroLineForms& f) {
         case None: break;
         }
     }
+    for (int32_t r = first; r <= last; ++r)
+        table->SetmyCell(ParametricTableKind, r, column, values[static_cast<std::size_t>(r - first)], 1);
     RaiseModelEvent(ModelEvent::TableCellsChanged, ParametricTableKind);
 }
 
@@ -552,11 +587,11 @@ void NewLookCommand(TMacroRun& run, const TMacroLineForms& f) {
     int32_t rows = 0, cols = 0;
     while (!rest.empty()) {
         const std::string item = NextMacroToken(rest);
-        if (item == "ROWS" && !MacroInteger(NextMacroToken(rest), rows)) return;
-        if (item == "COLS" && !MacroInteger(NextMacroToken(rest), cols)) return;
+        if (item != "ROWS" && item != "COLS") return RefuseMacroWord(item, "NEWLOOK", f.line);
+        if (!MacroInteger(NextMacroToken(rest), item == "ROWS" ? rows : cols)) return;
     }
     // The table needs both counts; a table without rows or columns would be no table.
-    if (rows < 1 || cols < 1) return SetComposedError("NEWLOOK needs ROWS and COLS of at least 1: " + f.line);
+    if (rows < 1 || cols < 1) return RefuseMacroLine("NEWLOOK", "ROWS and COLS of at least 1", f.line);
     run.Log("New Lookup Table with " + std::to_string(rows) + " rows and " + std::to_string(cols) + " columns.");
     std::unique_ptr<TTableForm> table = CreateLookupTable(rows, cols);
     if (table) run.Host().AdoptTable(std::move(table));
@@ -566,6 +601,7 @@ void OpenLookCommand(TMacroRun& run, const TMacroLineForms& f) {
     std::string rest = f.T;
     NextMacroToken(rest);
     const std::string file = TrimBlanks(rest);
+    if (!FileNamed(file, "OPENLOOK", f)) return;
     if (!platform::FileExists(platform::ResolveFileName(file))) return SetErrorWith(ErrLookupFileNotFound, file);
     run.Log("Opening Lookup File " + file);
     std::unique_ptr<TTableForm> table = OpenLookupTable(file);
@@ -573,27 +609,28 @@ void OpenLookCommand(TMacroRun& run, const TMacroLineForms& f) {
 }
 
 // SAVELOOK writes a lookup file that OPENLOOK and the lookup functions read back,
-// in the form its extension names. An append adds rows where the file stays one
-// (.CSV); a binary file cannot take them; a text file gets the table's text.
+// in the form its extension names; an append adds the rows in the file's own form
+// or is refused with the reason.
 void SaveLookupCommand(TTableForm& table, const std::string& file, bool append) {
-    if (!append) {
-        SaveLookupTable(table, file);
-        return;
-    }
-    switch (LookupFormOf(file)) {
-    case LookupFileForm::Binary: return SetErrorWith(ErrLookupBinaryAppend, file);
-    case LookupFileForm::Csv: WriteMacroTextFile(file, LookupTableCsv(table), true, MaxFileReadBytes); return;
-    default: WriteMacroTextFile(file, TableFileText(table, TableFileSeparator(file)), true); return;
-    }
+    if (append) AppendLookupTable(table, file);
+    else SaveLookupTable(table, file);
 }
 
 // SAVESOL (kind 0), SAVETABLE, SAVELOOK, SAVEARR (the kind of their table).
 void SaveTextCommand(TMacroRun& run, const TMacroLineForms& f, int32_t kind) {
+    const char* commands[] = {"SAVESOL", "SAVETABLE", "SAVELOOK", "SAVEARR"};
+    const char* command = commands[kind];
     std::string rest = f.T;
     NextMacroToken(rest);
     const std::string file = NextMacroToken(rest);
-    if (file.size() < 4) return;
-    const bool append = MacroUpper(rest).find("APPEND") != std::string::npos;
+    if (file.size() < 4) return RefuseMacroLine(command, "the name of the file to write (4 characters or more)", f.line);
+    // /APPEND (or APPEND) is the one word after the file.
+    bool append = false;
+    while (!rest.empty()) {
+        const std::string word = NextMacroToken(rest);
+        if (MacroUpper(word) != "/APPEND" && MacroUpper(word) != "APPEND") return RefuseMacroWord(word, command, f.line);
+        append = true;
+    }
     if (kind == 0) {
         run.Log("Saving Solution Window to file " + file);
         // Values of no solution would be written as if they were one.
@@ -629,6 +666,7 @@ void CopyCommand(TMacroRun& run, const TMacroLineForms& f) {
                          : object == "INTEGRALTABLE" ? IntegralTableKind
                                                      : 0;
     std::string text;
+    if (object.empty()) return RefuseMacroLine("COPY", "what to copy", f.line);
     if (kind) {
         TTableForm* table = TableFormOf(kind);
         if (!table) return;
@@ -640,13 +678,12 @@ void CopyCommand(TMacroRun& run, const TMacroLineForms& f) {
         for (char ch : rest) spaced += ch == ':' ? ' ' : ch;
         while (!spaced.empty()) {
             const std::string token = NextMacroToken(spaced);
-            if (token.size() < 2 || (token[0] != 'R' && token[0] != 'C')) continue;
-            bool ok = false;
             int32_t n = 0;
-            ParseIntegerText(token.substr(1), n, ok);
-            if (!ok) continue;
-            if (token[0] == 'R' && rowCount < 2) rows[rowCount++] = n;
-            else if (token[0] == 'C' && colCount < 2) cols[colCount++] = n;
+            const bool row = !token.empty() && token[0] == 'R' && rowCount < 2;
+            const bool column = !token.empty() && token[0] == 'C' && colCount < 2;
+            if ((!row && !column) || !MacroWholeNumber(token.substr(1), n)) return RefuseMacroWord(token, "COPY", f.line);
+            if (row) rows[rowCount++] = n;
+            else cols[colCount++] = n;
         }
         text = TableCopyText(*table, TGridRect{cols[0], rows[0], cols[1], rows[1]}, false);
     } else if (StartsWith(object, "EQUATION")) {
@@ -693,10 +730,17 @@ void CopyCommand(TMacroRun& run, const TMacroLineForms& f) {
                        : std::string();
         }
     } else if (StartsWith(object, "SOLUTION")) {
-        if (!SolutionAvailable) return;
+        if (!NoMoreMacroWords(rest, "COPY", f.line) || !SolutionAvailable) return;
         text = SolutionCopyText();
+    } else if (StartsWith(object, "PLOT")) {
+        // PLOTWINDOW n: a window number 1 to 10; a plot is copied by its window only.
+        int32_t n = 0;
+        const std::string number = NextMacroToken(rest);
+        if (!MacroWholeNumber(number, n) || n < 1 || n > PlotWindowCount) return SetErrorWith(ErrPlotWindowNumber, number);
+        NoMoreMacroWords(rest, "COPY", f.line);
+        return;
     } else {
-        return;  // plots and other objects: nothing to copy here
+        return RefuseMacroWord(object, "COPY", f.line);
     }
     if (!platform::ClipboardText().SetText(text)) SetComposedError("The clipboard cannot be opened: " + f.line);
 }
@@ -706,24 +750,38 @@ void PrintCommand(TMacroRun& run, const TMacroLineForms& f) { MacroPrintCommand(
 void ShowCommand(TMacroRun& run, const TMacroLineForms& f) {
     std::string rest = f.U;
     NextMacroToken(rest);
+    const std::string object = NextMacroToken(rest);
+    if (object.empty()) return RefuseMacroLine("SHOW", "the window to show", f.line);
+    if (StartsWith(object, "PLOT")) {
+        // PLOTWINDOW n (also PLOT n): a window number 1 to 10.
+        int32_t n = 0;
+        const std::string number = NextMacroToken(rest);
+        if (!MacroWholeNumber(number, n) || n < 1 || n > PlotWindowCount) return SetErrorWith(ErrPlotWindowNumber, number);
+    } else if (ShowCommandMenuItem(object).empty()) {
+        return RefuseMacroWord(object, "SHOW", f.line);
+    }
+    if (!NoMoreMacroWords(rest, "SHOW", f.line)) return;
     run.Log(f.line);
-    run.Host().Show(NextMacroToken(rest));
+    run.Host().Show(object);
 }
 
 void PrintSetupCommand(TMacroRun&, const TMacroLineForms& f) { MacroPrintSetupCommand(f.T); }
 
-void QuitMacroCommand(TMacroRun& run, const TMacroLineForms&) {
+void QuitMacroCommand(TMacroRun& run, const TMacroLineForms& f) {
+    if (!NothingAfter(f, "QUIT")) return;
     run.Log("Quitting");
     // From the Macro window QUIT does not end the program.
     if (!run.FromWindow()) run.quitAsked = true;
 }
 
-void UpdateGuessesMacroCommand(TMacroRun& run, const TMacroLineForms&) {
+void UpdateGuessesMacroCommand(TMacroRun& run, const TMacroLineForms& f) {
+    if (!NothingAfter(f, "UPDATEGUESS")) return;
     run.Log("Updating guess values");
     UpdateGuesses(-1);
 }
 
-void ResetGuessesMacroCommand(TMacroRun& run, const TMacroLineForms&) {
+void ResetGuessesMacroCommand(TMacroRun& run, const TMacroLineForms& f) {
+    if (!NothingAfter(f, "RESETGUESS")) return;
     run.Log("Reseting guess values");
     ResetGuessesCommand();
 }
@@ -737,7 +795,7 @@ void PlotLine(TMacroRun& run, const TMacroLineForms& f) { PlotMacroCommand(run, 
 void ModifyAxisLine(TMacroRun& run, const TMacroLineForms& f) { ModifyAxisMacroCommand(run, f.line); }
 void ModifyPlotLine(TMacroRun& run, const TMacroLineForms& f) { ModifyPlotMacroCommand(run, f.line); }
 void PropPlotLine(TMacroRun& run, const TMacroLineForms& f) { PropPlotMacroCommand(run, f.line); }
-void DeletePlotLine(TMacroRun&, const TMacroLineForms& f) { DeletePlotMacroCommand(f.TU); }
+void DeletePlotLine(TMacroRun&, const TMacroLineForms& f) { DeletePlotMacroCommand(f.line); }
 void WordLine(TMacroRun& run, const TMacroLineForms& f) { WordMacroCommand(run, f.line); }
 
 // Every macro command, one row each (MacroCommandTable.h). The longer spellings are
@@ -784,6 +842,8 @@ constexpr TMacroCommandRow kMacroCommands[] = {
 
 }  // namespace
 
+std::span<const TMacroCommandRow> MacroCommandRows() { return kMacroCommands; }
+
 void DispatchMacroCommand(TMacroRun& run, const std::string& line) {
     const TMacroLineForms f(line);
     if (const TMacroCommandRow* row = FindMacroCommand(kMacroCommands, f)) {
@@ -791,8 +851,8 @@ void DispatchMacroCommand(TMacroRun& run, const std::string& line) {
         else row->run(run, f);
         return;
     }
-    if (TrimBlanks(line).empty()) return;
-    SetMessageParam(1, line);
+    if (TrimBlanks(f.line).empty()) return;
+    SetMessageParam(1, f.line);
     run.ReportMessage(LoadMessageText(ErrUnrecognizedMacroCommand));
     if (!run.FromWindow()) ErrorCode = ErrUnrecognizedMacroCommand;
 }

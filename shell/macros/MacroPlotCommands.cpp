@@ -7,7 +7,6 @@
 #include "core/errors/MessageIds.h"
 #include "core/model/TableWindows.h"
 #include "core/text/TextNumbers.h"
-#include "platform/Platform.h"
 #include "plots/model/AutomaticAxisScale.h"
 #include "plots/model/NewPlotCurves.h"
 #include "plots/model/PlotWindowChoice.h"
@@ -25,17 +24,6 @@ void SetErrorWith(int32_t id, const std::string& param1, const std::string& para
     SetMessageParam(1, param1);
     SetMessageParam(2, param2);
     SetError(id);
-}
-
-// A whole number as written ("2", "-1"); "1.5" and "2x" are none.
-bool WholeNumber(const std::string& text, int32_t& n) {
-    const std::size_t digits = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    if (text.size() <= digits || text.find_first_not_of("0123456789", digits) != std::string::npos) return false;
-    bool ok = false;
-    int32_t value = 0;
-    ParseIntegerText(text, value, ok);
-    if (ok) n = value;
-    return ok;
 }
 
 // A TABLE word: its beginning names the table; 0 for any other word.
@@ -77,12 +65,15 @@ struct TPlotOptions {
     bool Right = false;
 };
 
-// Reads the options after the keyword (and the window number); false with ErrorCode
-// set for a table that is not one. Unknown words are passed over.
-bool ReadPlotOptions(std::string rest, bool overlay, TPlotOptions& o, std::string& log) {
-    auto whole16 = [](const std::string& text, int16_t& field) {
+// Reads the options after the keyword (and the window number); false with the error
+// set for a table that is not one, and for a word or a number the command does not know.
+bool ReadPlotOptions(std::string rest, bool overlay, const std::string& line, TPlotOptions& o, std::string& log) {
+    const char* command = overlay ? "OVERLAYPLOT" : "NEWPLOT";
+    auto whole16 = [&](const std::string& text, int16_t& field) {
         int32_t n = 0;
-        if (WholeNumber(text, n) && n >= INT16_MIN && n <= INT16_MAX) field = static_cast<int16_t>(n);
+        if (!MacroWholeNumber(text, n) || n < INT16_MIN || n > INT16_MAX) return RefuseMacroWord(text, command, line), false;
+        field = static_cast<int16_t>(n);
+        return true;
     };
     while (!rest.empty()) {
         const std::string token = NextMacroToken(rest);
@@ -100,19 +91,26 @@ bool ReadPlotOptions(std::string rest, bool overlay, TPlotOptions& o, std::strin
             log += "  " + key + "=" + (key == "X" ? o.XName : o.YName);
         } else if (const std::size_t dots = key.find(".."); dots != std::string::npos) {
             o.RowsText = token;
-            WholeNumber(key.substr(0, dots), o.FirstRow);
-            WholeNumber(key.substr(dots + 2), o.LastRow);
+            MacroWholeNumber(key.substr(0, dots), o.FirstRow);
+            MacroWholeNumber(key.substr(dots + 2), o.LastRow);
             log += " " + token;
+        } else if (key == "ROWS") {
+            // "Rows=1..5", as recording writes it: the range follows.
         } else if (key == "LINE" || key == "SYMBOL") {
             const std::string n = NextMacroToken(rest);
-            whole16(n, key == "LINE" ? o.LineStyle : o.Symbol);
+            if (!whole16(n, key == "LINE" ? o.LineStyle : o.Symbol)) return false;
             log += "  " + key + "=" + n;
         } else if (key == "COLOR") {
             const std::string name = NextMacroToken(rest);
-            o.Color = static_cast<int16_t>(ColorNameToIndex(name));
+            const int32_t color = ColorNameToIndex(name);
+            if (color < 0) return RefuseMacroWord(name, command, line), false;
+            o.Color = static_cast<int16_t>(color);
             log += "  COLOR=" + name;
         } else if (key == "RIGHT" && overlay) {
             o.Right = true;
+        } else {
+            RefuseMacroWord(token, command, line);
+            return false;
         }
     }
     return true;
@@ -139,7 +137,7 @@ void MakeMacroPlot(TMacroRun& run, const std::string& line, bool overlay, std::s
     if (overlay) {
         const std::string number = NextMacroToken(rest);
         int32_t n = 0;
-        if (!WholeNumber(number, n) || n < 1 || n > PlotWindowCount) return SetErrorWith(ErrPlotWindowNumber, number);
+        if (!MacroWholeNumber(number, n) || n < 1 || n > PlotWindowCount) return SetErrorWith(ErrPlotWindowNumber, number);
         if (!PlotWindow(n) || !PlotWindow(n)->HasPlot()) return SetErrorWith(ErrNoPlotInWindow, number);
         window = n;
         log = "OVERLAYXYPlot " + number + " ";
@@ -151,7 +149,7 @@ void MakeMacroPlot(TMacroRun& run, const std::string& line, bool overlay, std::s
     }
     CurrentPlotWindow = window;
     TPlotOptions o;
-    if (!ReadPlotOptions(rest, overlay, o, log)) return;
+    if (!ReadPlotOptions(rest, overlay, line, o, log)) return;
     const char* tableName = PlotTableNames[o.TableKind];
     if (!TableWindowOf(o.TableKind)) return SetErrorWith(ErrPlotTableMissing, tableName);
     // Without both columns there is nothing to plot: a line that makes no plot must
@@ -228,14 +226,14 @@ void PlotMacroCommand(TMacroRun& run, const std::string& line, bool overlay) {
     if (!log.empty()) run.Log(log);
 }
 
-void DeletePlotMacroCommand(const std::string& upperLine) {
-    const std::string keyword = "DELETEPLOT";
-    const std::size_t at = upperLine.find(keyword);
-    if (at == std::string::npos) return;
-    std::string rest = upperLine.substr(at + keyword.size());
+void DeletePlotMacroCommand(const std::string& line) {
+    std::string rest = TrimLeftBlanks(line);
+    NextMacroToken(rest);
+    const std::string number = NextMacroToken(rest);
+    if (number.empty()) return RefuseMacroLine("DELETEPLOT", "the number of a plot window, 1 to 10", line);
     int32_t n = 0;
-    if (!WholeNumber(NextMacroToken(rest), n)) return platform::SoundOut().MessageBeep(0);
-    if (n < 1 || n > PlotWindowCount) return;
+    if (!MacroWholeNumber(number, n) || n < 1 || n > PlotWindowCount) return SetErrorWith(ErrPlotWindowNumber, number);
+    if (!NoMoreMacroWords(rest, "DELETEPLOT", line)) return;
     DeletePlotWindows({n});
 }
 

@@ -12,8 +12,8 @@ namespace qel {
 // and table messages set an error that stops any run.
 void PlotMacroCommand(TMacroRun& run, const std::string& line, bool overlay);
 
-// DELETEPLOT n, the upper-cased line: a number that does not convert beeps, a number
-// outside 1 to 10 does nothing.
-void DeletePlotMacroCommand(const std::string& upperLine);
+// DELETEPLOT n: empties plot window n (1 to 10); any other number, a missing one or
+// a further word is refused with its message.
+void DeletePlotMacroCommand(const std::string& line);
 
 }  // namespace qel

@@ -76,8 +76,11 @@ bool ReadPropPlotWords(const std::string& line, TPropPlotWords& out, std::string
         }
     }
     std::string rest;
-    out.quality = next(rest) && MacroUpper(rest) == "DOQLINES";
+    out.quality = next(rest);
     if (out.quality) log += "DOQLines";
+    // DOQLINES is the only word after the lists.
+    if (out.quality && MacroUpper(rest) != "DOQLINES") return RefuseMacroWord(rest, "PROPPLOT", shown), false;
+    if (next(rest)) return RefuseMacroWord(rest, "PROPPLOT", shown), false;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/macros/MacroRun.h"
 
 #include <fcntl.h>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
@@ -23,9 +24,6 @@ namespace qel {
 
 namespace {
 
-// A macro is text a person writes; anything larger is no macro and is not read.
-constexpr std::uintmax_t kMaxMacroBytes = 16 << 20;
-
 // One line to its command. Memory that runs out anywhere in it stops the run with the
 // out-of-memory message instead of ending the program.
 void DispatchLine(TMacroRun& run, const std::string& line) {
@@ -36,22 +34,47 @@ void DispatchLine(TMacroRun& run, const std::string& line) {
     }
 }
 
+// One line (its tabs made blanks), numbered from 1: a remark is logged, a line too
+// long to be read whole is refused, any other goes to its command.
+void RunMacroLine(TMacroRun& run, const std::string& line, std::size_t number) {
+    const std::string command = TrimBlanks(line);
+    if (!command.empty() && command[0] == ';') return run.Log(line);
+    if (command.size() > MacroLineMax) {
+        SetMessageParam(1, std::to_string(number));
+        SetMessageParam(2, std::to_string(command.size()));
+        SetMessageParam(3, command);
+        return SetError(ErrMacroLineTooLong);
+    }
+    DispatchLine(run, line);
+}
+
 }  // namespace
 
-bool ReadMacroFile(const std::string& path, std::vector<std::string>& lines, std::size_t longestLine) {
+TFileRead ReadMacroFile(const std::string& path, std::vector<std::string>& lines) {
     std::vector<uint8_t> bytes;
-    if (ReadFileWithLimit(platform::ResolveFileName(path), bytes, kMaxMacroBytes) != TFileRead::Read) return false;
-    std::vector<std::string> read = MacroFileLines(bytes, longestLine);
-    lines.insert(lines.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
-    return true;
+    const TFileRead read = ReadFileWithLimit(platform::ResolveFileName(path), bytes, MaxMacroBytes);
+    if (read != TFileRead::Read) return read;
+    std::vector<std::string> text = MacroFileLines(bytes);
+    lines.insert(lines.end(), std::make_move_iterator(text.begin()), std::make_move_iterator(text.end()));
+    return read;
 }
 
-std::vector<std::string> MacroFileLines(const std::vector<uint8_t>& bytes, std::size_t longestLine) {
-    std::vector<std::string> lines = SplitTextLines(bytes);
-    for (std::string& line : lines)
-        if (line.size() > longestLine) line.resize(longestLine);
-    return lines;
+void SetMacroReadError(TFileRead read, const std::string& name, const std::string& path) {
+    switch (read) {
+    case TFileRead::Read: return;
+    case TFileRead::Missing:
+        SetMessageParam(1, name);
+        return SetError(ErrFileNotFound);
+    case TFileRead::NotRegular: return SetIOError(5, path);
+    case TFileRead::TooLarge:
+        SetMessageParam(1, name);
+        SetMessageParam(2, std::to_string(MaxMacroBytes >> 20));
+        return SetError(ErrFileTooLarge);
+    case TFileRead::Failed: return SetIOError(IOErrorNumber(errno), path);
+    }
 }
+
+std::vector<std::string> MacroFileLines(const std::vector<uint8_t>& bytes) { return SplitTextLines(bytes); }
 
 std::string MacroLogTime() {
     const std::time_t now = std::time(nullptr);
@@ -70,21 +93,39 @@ bool TMacroRun::OpenLog(const std::string& path) {
     // Opened without waiting: a pipe or device put there is refused, never waited on.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
     struct stat info {};
-    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::ftruncate(fd, 0) != 0)) {
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) {
         ::close(fd);
-        logFailed = true;
-        return false;
+        return LogFailed(5, path);
+    }
+    if (fd >= 0 && ::ftruncate(fd, 0) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return LogFailed(IOErrorNumber(err), path);
     }
     log_ = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
-    if (fd >= 0 && !log_) ::close(fd);
-    logFailed = log_ == nullptr;
-    return log_ != nullptr;
+    if (!log_) {
+        const int err = errno;
+        if (fd >= 0) ::close(fd);
+        // A pipe without a reader: named for what it is.
+        return LogFailed(err == ENXIO ? 5 : IOErrorNumber(err), path);
+    }
+    logPath_ = path;
+    return true;
+}
+
+bool TMacroRun::LogFailed(int32_t code, const std::string& path) {
+    // The message is put aside: the run's own error state is not the log's.
+    const TErrorStateAside aside;
+    if (!logFailed) logProblem = IOErrorText(code, path);
+    logFailed = true;
+    return false;
 }
 
 void TMacroRun::Log(const std::string& line) {
     if (!log_) return;
     const std::string text = line + "\r\n";
-    if (std::fwrite(text.data(), 1, text.size(), log_) != text.size() || std::fflush(log_) != 0) logFailed = true;
+    if (std::fwrite(text.data(), 1, text.size(), log_) != text.size() || std::fflush(log_) != 0)
+        LogFailed(IOErrorNumber(errno ? errno : EIO), logPath_);
 }
 
 void TMacroRun::ReportMessage(const std::string& text) {
@@ -104,11 +145,14 @@ TMacroOutcome RunMacro(MacroHost& host, const TMacroRequest& request) {
     TMacroOutcome outcome;
     std::vector<std::string> lines;
     bool readable = true;
+    TFileRead read = TFileRead::Read;
     if (fromWindow) {
         lines = request.windowLines;
     } else {
-        readable = ReadMacroFile(request.name, lines, MacroLineMax);
+        read = ReadMacroFile(request.name, lines);
+        readable = read == TFileRead::Read;
     }
+    const int readErrno = errno;
     run.OpenLog(request.logPath);
     run.Log("Starting execution of " + request.name + " at: " + MacroLogTime());
     std::optional<platform::UnattendedMode> unattended;
@@ -118,16 +162,10 @@ TMacroOutcome RunMacro(MacroHost& host, const TMacroRequest& request) {
     });
     ErrorCode = 0;
     if (!readable) {
-        // Callers check that the file exists; one that went away or is no text file
-        // is an error of the run all the same, never an empty success. A pipe or a
-        // folder is named for what it is.
-        struct stat info {};
-        if (::stat(request.name.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-            SetIOError(5, request.name);
-        } else {
-            SetMessageParam(1, request.name);
-            SetError(ErrFileNotFound);
-        }
+        // Callers check that the file exists; one that went away, is no text file or
+        // is too large is an error of the run all the same, never an empty success.
+        errno = readErrno;
+        SetMacroReadError(read, request.name, request.name);
     }
     int32_t failedLine = -1;
     for (std::size_t next = 0; readable && next < lines.size();) {
@@ -137,10 +175,7 @@ TMacroOutcome RunMacro(MacroHost& host, const TMacroRequest& request) {
         // A line holding "//" anywhere is a remark as a whole.
         if (line.find("//") != std::string::npos) line = " ";
         bool usable = request.parameters.empty() || SubstituteMacroParameters(line, request.parameters);
-        if (usable) {
-            if (!line.empty() && line[0] == ';') run.Log(line);
-            else DispatchLine(run, line);
-        }
+        if (usable) RunMacroLine(run, TabsAsBlanks(line), next);
         if (ErrorCode > 0) break;
         if (run.quitAsked) break;
         // Between lines windows repaint and the user can still work.
@@ -160,6 +195,7 @@ TMacroOutcome RunMacro(MacroHost& host, const TMacroRequest& request) {
     outcome.problemsLogged = run.problemsLogged;
     outcome.quitAsked = run.quitAsked;
     outcome.logFailed = run.logFailed;
+    outcome.logProblem = run.logProblem;
     return outcome;
 }
 

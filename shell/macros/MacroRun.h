@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "core/base/WholeFiles.h"
 #include "shell/macros/MacroHost.h"
 
 namespace qel {
@@ -35,6 +36,7 @@ struct TMacroOutcome {
     bool problemsLogged = false; // a command reported a problem and the run went on
     bool quitAsked = false;      // a QUIT line asked for the end of the program
     bool logFailed = false;      // the log could not be written
+    std::string logProblem;      // why not, in words
     std::string errorText;       // the message that stopped the run
 };
 
@@ -50,6 +52,7 @@ public:
     bool FromWindow() const { return fromWindow_; }
     const std::string& Name() const { return name_; }
 
+    // False, with the reason in logProblem, when the log cannot be written there.
     bool OpenLog(const std::string& path);
     // One log line, flushed at once so the log is whole up to the command that runs.
     void Log(const std::string& line);
@@ -60,6 +63,7 @@ public:
     bool quitAsked = false;
     bool problemsLogged = false;
     bool logFailed = false;
+    std::string logProblem;  // why the log could not be written
     // WORD.FILENEW or WORD.FILEOPEN reached the word processor in this run.
     bool wordOpened = false;
     // Tests: when set, the dispatcher writes here the name of the command that takes
@@ -67,21 +71,30 @@ public:
     std::string* commandProbe = nullptr;
 
 private:
+    // The log cannot be written: the first reason is kept. Always false.
+    bool LogFailed(int32_t code, const std::string& path);
+
     MacroHost& host_;
     bool fromWindow_;
     std::string name_;
     std::FILE* log_ = nullptr;
+    std::string logPath_;
 };
 
 // Runs the macro and writes its log. The Macro window's run sets MacroExecuting.
 TMacroOutcome RunMacro(MacroHost& host, const TMacroRequest& request);
 
-// The lines of a macro file, each cut at longestLine characters (a run reads at most
-// 255 of a line; the Macro window shows them whole); false when it cannot be read.
-// A file of more than 16 MB is no macro and is not read.
-bool ReadMacroFile(const std::string& path, std::vector<std::string>& lines, std::size_t longestLine);
-// The lines of a macro file's bytes (CR LF, LF or a lone CR ending each), cut alike.
-std::vector<std::string> MacroFileLines(const std::vector<uint8_t>& bytes, std::size_t longestLine);
+// A macro is text a person writes; a larger file is no macro and is not read.
+inline constexpr std::uintmax_t MaxMacroBytes = 16u << 20;
+
+// The lines of a macro file, whole (a run refuses a line that is too long); Read, or
+// why not (errno tells the reason of Failed).
+TFileRead ReadMacroFile(const std::string& path, std::vector<std::string>& lines);
+// The error of a macro file that could not be read, set as SetError sets one: not
+// found, no file, larger than MaxMacroBytes, or the system's reason.
+void SetMacroReadError(TFileRead read, const std::string& name, const std::string& path);
+// The lines of a macro file's bytes (CR LF, LF or a lone CR ending each).
+std::vector<std::string> MacroFileLines(const std::vector<uint8_t>& bytes);
 
 // The log's date and time: short date and long time.
 std::string MacroLogTime();

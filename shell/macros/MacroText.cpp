@@ -14,6 +14,12 @@ std::string MacroUpper(std::string text) {
     return text;
 }
 
+std::string TabsAsBlanks(std::string line) {
+    for (char& c : line)
+        if (c == '\t') c = ' ';
+    return line;
+}
+
 std::string TrimLeftBlanks(const std::string& text) {
     const std::size_t first = text.find_first_not_of(' ');
     return first == std::string::npos ? std::string() : text.substr(first);
@@ -23,6 +29,27 @@ std::string TrimBlanks(const std::string& text) {
     std::string t = TrimLeftBlanks(text);
     while (!t.empty() && t.back() == ' ') t.pop_back();
     return t;
+}
+
+void RefuseMacroWord(const std::string& word, const std::string& command, const std::string& line) {
+    SetMessageParam(1, word);
+    SetMessageParam(2, command);
+    SetMessageParam(3, TrimBlanks(line));
+    SetError(ErrMacroUnknownWord);
+}
+
+void RefuseMacroLine(const std::string& command, const std::string& needs, const std::string& line) {
+    SetMessageParam(1, command);
+    SetMessageParam(2, needs);
+    SetMessageParam(3, TrimBlanks(line));
+    SetError(ErrMacroMissingArgument);
+}
+
+bool NoMoreMacroWords(std::string rest, const std::string& command, const std::string& line) {
+    const std::string word = NextMacroToken(rest);
+    if (word.empty()) return true;
+    RefuseMacroWord(word, command, line);
+    return false;
 }
 
 std::string NextMacroToken(std::string& rest) {
@@ -46,15 +73,18 @@ std::string NextMacroToken(std::string& rest) {
     return token;
 }
 
-bool MacroInteger(const std::string& text, int32_t& value) {
-    // Whole numbers only: digits with an optional sign, as a strict integer reader.
-    std::size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
-    bool digits = i < text.size();
-    for (std::size_t j = i; j < text.size(); ++j)
-        if (!std::isdigit(static_cast<unsigned char>(text[j]))) digits = false;
+bool MacroWholeNumber(const std::string& text, int32_t& n) {
+    const std::size_t digits = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (text.size() <= digits || text.find_first_not_of("0123456789", digits) != std::string::npos) return false;
     bool ok = false;
-    if (digits) ParseIntegerText(text, value, ok);
-    if (ok) return true;
+    int32_t value = 0;
+    ParseIntegerText(text, value, ok);
+    if (ok) n = value;
+    return ok;
+}
+
+bool MacroInteger(const std::string& text, int32_t& value) {
+    if (MacroWholeNumber(text, value)) return true;
     MessageText = "'" + text + "' is not a valid integer value.";
     ErrorCode = ErrComposedText;
     return false;
@@ -77,7 +107,6 @@ bool SubstituteMacroParameters(std::string& line, const std::vector<std::string>
         line.replace(at, end - at, value);
         // Resume after the inserted text: a parameter holding "%%1" must not loop.
         from = at + value.size();
-        if (line.size() > MacroLineMax) line.resize(MacroLineMax);
     }
 }
 
@@ -97,15 +126,13 @@ Extended ParseMacroValue(const std::string& text, bool& failed) {
 
 int32_t ColorNameToIndex(const std::string& name) {
     if (!name.empty() && std::isdigit(static_cast<unsigned char>(name[0]))) {
-        int32_t n = 0;
-        bool ok = false;
-        ParseIntegerText(name, n, ok);
-        return ok && name.find_first_not_of("0123456789") == std::string::npos ? n : 0;
+        int32_t n = -1;
+        return MacroWholeNumber(name, n) && n < ColorNameCount ? n : -1;
     }
     const std::string upper = MacroUpper(name);
     for (int32_t i = 0; i < ColorNameCount; ++i)
         if (MacroUpper(ColorIndexToName(i)) == upper) return i;
-    return 0;
+    return -1;
 }
 
 }  // namespace qel

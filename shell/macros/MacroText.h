@@ -10,8 +10,13 @@
 
 namespace qel {
 
-// A macro line holds at most this many characters; a longer one is cut.
+// A macro line holds at most this many characters, not counting the blanks before
+// and after its command; a longer line is refused, never cut.
 inline constexpr std::size_t MacroLineMax = 255;
+
+// The line with each tab made a blank: a tab separates words as a blank does,
+// wherever it stands.
+std::string TabsAsBlanks(std::string line);
 
 // The next token of rest, which loses it: leading blanks are skipped and the first
 // blank, "=" or list separator outside square brackets ends the token (blanks with an
@@ -31,17 +36,28 @@ bool SubstituteMacroParameters(std::string& line, const std::vector<std::string>
 // A strict whole number of a command (counts, the number of a parameter reference);
 // false with ErrorCode set (a message naming the text) when it is none.
 bool MacroInteger(const std::string& text, int32_t& value);
+// The same without a message: digits with an optional sign ("2", "-1"; not "1.5" or
+// "2x"); n changes only when the text is one.
+bool MacroWholeNumber(const std::string& text, int32_t& n);
 
 // The number of a VARINFO item: "INF" and "-INF" (any case, as prefixes) are the
 // infinite values; otherwise the text must be a number. failed is set for an empty
 // text (value -1) and for a text that does not convert.
 Extended ParseMacroValue(const std::string& text, bool& failed);
 
-// The 17 colour names of plot commands: Black, Blue, ... ltGray, White. A name that
-// begins with a digit is the index itself (0 when it is no whole number); an unknown
-// name gives 0 (Black). The name of an index outside 1..16 is "Black".
+// The 17 colour names of plot commands: Black, Blue, ... ltGray, White, in any case,
+// or the index 0 to 16 itself; -1 for any other word, which the commands refuse.
 // ColorIndexToName (core/base/DrawingHelpers.h) gives the names.
 int32_t ColorNameToIndex(const std::string& name);
+
+// A word the command does not know: an error that names the word, the command and
+// the line, and stops the run. Every command refuses the words it does not know,
+// rather than pass over what the user meant.
+void RefuseMacroWord(const std::string& word, const std::string& command, const std::string& line);
+// A line without what the command needs (said in words): an error that stops the run.
+void RefuseMacroLine(const std::string& command, const std::string& needs, const std::string& line);
+// True when rest holds no further word; else its first word is refused.
+bool NoMoreMacroWords(std::string rest, const std::string& command, const std::string& line);
 
 // Upper case of the ASCII letters, as keywords are compared.
 std::string MacroUpper(std::string text);

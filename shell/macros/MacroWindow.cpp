@@ -117,10 +117,14 @@ TMacroWindow* OpenMacroWindow(const std::string& fileName) {
     const std::string resolved = platform::ResolveFileName(name);
     std::vector<std::string> lines;
     std::error_code ec;
-    if (std::filesystem::exists(resolved, ec) && !ReadMacroFile(resolved, lines, std::string::npos)) {
+    if (std::filesystem::exists(resolved, ec)) {
         // A file that is there but cannot be read would be replaced by the empty memo.
-        ShowIOErrorMessage(IOErrorNumber(errno), name);
-        return nullptr;
+        if (const TFileRead read = ReadMacroFile(resolved, lines); read != TFileRead::Read) {
+            const TErrorStateAside aside;
+            SetMacroReadError(read, name, resolved);
+            ShowMessageDialog(MessageText, mkError, true);
+            return nullptr;
+        }
     }
     MacroFileName = name;
     TheWindow = std::make_unique<TMacroWindow>(name, std::move(lines));

@@ -64,7 +64,10 @@ bool Printable(int32_t kind) {
 void MacroPrintCommand(TMacroRun& run, const std::string& U) {
     std::string rest = U;
     NextMacroToken(rest);
-    // A window that cannot be printed stops the command before anything prints.
+    if (TrimBlanks(rest).empty())
+        return RefuseMacroLine("PRINT", "the windows to print (DIAG, EQU, FOR, SOL, RES, PAR, LOOK, ARR, INT, PLOT n)", U);
+    // A window that cannot be printed, or a word that names none, stops the command
+    // before anything prints.
     for (std::string check = rest; !check.empty();) {
         const std::string token = NextMacroToken(check);
         if (StartsWith(token, "PLOT")) {
@@ -76,14 +79,18 @@ void MacroPrintCommand(TMacroRun& run, const std::string& U) {
             }
             continue;
         }
+        const TPrintItem* named = nullptr;
         for (const TPrintItem& item : Items)
-            if (StartsWith(token, item.prefix)) {
-                if (Printable(item.kind)) break;
-                run.Log("Printing ");
-                SetMessageParam(1, item.missing);
-                SetError(ErrCannotPrintUnsolved);
-                return;
-            }
+            if (StartsWith(token, item.prefix)) named = &item;
+        if (!named) {
+            run.Log("Printing ");
+            return RefuseMacroWord(token, "PRINT", U);
+        }
+        if (!Printable(named->kind)) {
+            run.Log("Printing ");
+            SetMessageParam(1, named->missing);
+            return SetError(ErrCannotPrintUnsolved);
+        }
     }
     platform::Printers* printers = platform::CurrentPrinters();
     if (!printers) {
@@ -173,11 +180,14 @@ void MacroPrintSetupCommand(const std::string& line) {
             const std::size_t last = first == std::string::npos ? first : rest.find('\'', first + 1);
             if (last != std::string::npos) rest.erase(0, last + 1);
         } else if (item == "ORIENTATION") {
-            const bool landscape = NextMacroToken(rest) != "PORTRAIT";
-            if (printers) printers->SetLandscapeOrientation(landscape);
+            const std::string orientation = NextMacroToken(rest);
+            if (orientation != "PORTRAIT" && orientation != "LANDSCAPE") return RefuseMacroWord(orientation, "PRINTSETUP", line);
+            if (printers) printers->SetLandscapeOrientation(orientation == "LANDSCAPE");
         } else if (item == "COPIES") {
             int32_t copies = 0;
             if (MacroInteger(NextMacroToken(rest), copies) && printers) printers->SetCopies(copies);
+        } else {
+            return RefuseMacroWord(item, "PRINTSETUP", line);
         }
     }
 }

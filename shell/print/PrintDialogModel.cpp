@@ -4,6 +4,7 @@
 #include "core/model/LookupFiles.h"
 #include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
+#include "diagram/model/DiagramModel.h"
 #include "plots/model/PlotWindowModel.h"
 #include "tables/TableForm.h"
 #include "windows/ChildWindow.h"
@@ -67,14 +68,26 @@ void TPrintDialogModel::Activate() {
     }
 }
 
+bool TPrintDialogModel::Chosen(int32_t kind) const {
+    for (const TPrintBox& box : boxes_)
+        if (box.Kind == kind) return box.Enabled && box.Checked;
+    return false;
+}
+
+bool TPrintDialogModel::DiagramWindowsToAsk() const {
+    return !diagramAsked_ && Chosen(wkDiagram) && !diagram::Diagram().HotAreas.empty();
+}
+
 TPrintRequest TPrintDialogModel::Request(bool pageBreaks, int32_t copies, const std::string& documentFile) {
+    // Its only window, whatever an earlier choice among windows since gone said.
+    if (Chosen(wkDiagram) && diagram::Diagram().HotAreas.empty()) diagram::Diagram().Main.PrintChosen = true;
     TPrintRequest request;
     request.PageBreaks = pageBreaks;
     request.Copies = copies < 1 ? 1 : copies > 999 ? 999 : copies;
     request.DocumentFile = documentFile;
     request.Title = documentFile.empty() ? "(Untitled)" : documentFile;
     for (const TPrintBox& box : boxes_) {
-        const bool chosen = box.Enabled && box.Checked;
+        const bool chosen = Chosen(box.Kind);
         PrintStates[static_cast<std::size_t>(box.Kind)] = chosen ? 1 : 0;
         if (chosen) request.Kinds.push_back(box.Kind);
     }

@@ -24,13 +24,22 @@ public:
     void Activate();
     std::vector<TPrintBox>& Boxes() { return boxes_; }
     TPrintBox* Box(int32_t kind);
-    // Remembers the selection (PrintStates) and makes the request.
+    // Remembers the selection (PrintStates) and makes the request. A diagram without
+    // child windows prints its main window.
     TPrintRequest Request(bool pageBreaks, int32_t copies, const std::string& documentFile);
+    // Print and Preview first ask which diagram windows print while the Diagram box is
+    // chosen, the diagram has child windows and the user was not asked yet in this
+    // showing of the dialog.
+    bool DiagramWindowsToAsk() const;
+    void DiagramWindowsAsked() { diagramAsked_ = true; }
     // The macro line of a finished print: "PRINT " + the words of what printed.
     static std::string MacroLine(const std::string& printed) { return "PRINT " + printed; }
 
 private:
+    bool Chosen(int32_t kind) const;
+
     std::vector<TPrintBox> boxes_;
+    bool diagramAsked_ = false;
 };
 
 }  // namespace qel

@@ -17,6 +17,7 @@
 #include "platform/Platform.h"
 #include "platform/UnattendedMode.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtPlatformNotes.h"
 #include "platform/qt/QtSystemOpener.h"
 #include "platform/qt/QtPrinters.h"
 #include "shell/FatalErrorSave.h"
@@ -179,7 +180,11 @@ int RunDesktop(int argc, char** argv, const std::string& macroLog) {
     // clicks again while the handler that started the work still runs, so that Esc
     // would only arrive afterwards; Qt's own event loop reads them.
     if (!std::getenv("QT_NO_GLIB")) setenv("QT_NO_GLIB", "1", 1);
+    // A batch run's standard error tells of the macro only, not of the platform Qt
+    // found (or fell back to) to draw on; nor does a desktop drawn offscreen.
+    if (argc > 1 && NamesMacroFile({argv[1]})) platform::QuietQtPlatformNotes();
     QApplication app(argc, argv);
+    if (platform::QtPlatformWithoutDisplay()) platform::QuietQtPlatformNotes();
     InstallFatalErrorSave();
     platform::QtPlatform platform;
     platform::Install(platform.AsServices());
@@ -196,7 +201,8 @@ int RunDesktop(int argc, char** argv, const std::string& macroLog) {
         unattended.emplace([](const std::string& text) { std::fprintf(stderr, "qel: %s\n", text.c_str()); });
     DesktopSession session;
     session.SetMacroLog(macroLog);
-    session.SetSplashWait(true);
+    // Without a display nobody could dismiss the About box: start-up goes on at once.
+    session.SetSplashWait(!platform::QtPlatformWithoutDisplay());
     // A declined second copy ends before any window exists, and that is no failure.
     if (!session.Start(args, UserRuntimeFolder())) return session.Frame() ? 1 : 0;
     if (session.Arguments().automationRun) return session.MacroStatus();

@@ -35,8 +35,8 @@ public:
     // folder), set before Start, and the exit status of its run, which Start makes.
     void SetMacroLog(const std::string& path) { macroLog_ = path; }
     int MacroStatus() const { return macroStatus_; }
-    // Whether start-up waits on its About box for a key or OK (the program does; a
-    // session driven by tests goes on at once). Set before Start.
+    // Whether start-up waits on its About box for a key or OK (the program does where
+    // there is a display; a session driven by tests goes on at once). Set before Start.
     void SetSplashWait(bool wait) { splashWait_ = wait; }
     // Start-up put up the About box (not for a macro run).
     bool ShowedAboutBox() const { return showedAboutBox_; }

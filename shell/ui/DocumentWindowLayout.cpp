@@ -92,21 +92,22 @@ void ShowDocumentWindowLayout(QMdiArea* area) {
         if (!w) continue;
         const TWindowLayoutRecord record = LayoutOfKind(kind);
         if (!record.Shown) {
+            // Shown later, it comes up where this document keeps it, not where the
+            // document before had it.
             w->Hide();
+            w->setWindowState(w->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+            PlaceFromStored(*w, record.Rect);
             continue;
         }
         w->Show();
         // After showing: a table fits itself to its grid as it comes up.
         PlaceFromStored(*w, record.Rect);
     }
+    // The diagram's child windows open as they were, each new one in its place.
     const diagram::TDiagramModel& d = diagram::Diagram();
     for (std::size_t n = 1; n <= d.HotAreas.size(); ++n) {
-        const diagram::TDiagramWindow& child = d.HotAreas[n - 1].Window;
-        if (!child.PictureWord1 || !diagram::DiagramButtonHooks.ShowWindow) continue;
-        diagram::DiagramButtonHooks.ShowWindow(static_cast<int32_t>(n));
-        if (DiagramForm* form = DiagramChildWindow(static_cast<int32_t>(n)); form && child.Place.Right > SmallestStored &&
-                                                                              child.Place.Bottom > SmallestStored)
-            form->setGeometry(child.Place.Left, child.Place.Top, child.Place.Right, child.Place.Bottom);
+        if (d.HotAreas[n - 1].Window.PictureWord1 && diagram::DiagramButtonHooks.ShowWindow)
+            diagram::DiagramButtonHooks.ShowWindow(static_cast<int32_t>(n));
     }
     const int32_t kind = std::abs(DocumentActiveKind);
     ChildSubWindow* front = SubWindowOfKind(kind);

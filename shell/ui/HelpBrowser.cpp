@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include "platform/FileNames.h"
+#include "platform/qt/CloseKeys.h"
 #include "platform/qt/IconButton.h"
 #include "shell/MainWindowState.h"
 #include "shell/help/ProgramHelp.h"
@@ -110,6 +111,7 @@ HelpBrowser::HelpBrowser(const std::string& folder, QWidget* parent)
     connect(index_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { OpenEntry(index_->row(item)); });
     back_->setEnabled(false);
     forward_->setEnabled(false);
+    platform::CloseOnEscapeOrCtrlW(this);
     FillIndex();
 }
 

@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
 #include "core/help/ui/HelpTopicProperty.h"
+#include "platform/qt/QtPlatform.h"
 #include "shell/help/ProgramHelp.h"
 
 namespace qel {
@@ -20,10 +22,22 @@ HelpTopic MenuTopic(const QMenu& menu) {
     return item != HelpTopic::None ? item : HelpTopicOf(&menu);
 }
 
+// A question box or a box that asks for a text has no page of its own: it is about
+// the window that asked it, whose control with the focus (or the box's owner itself
+// when that lies inside a window) names the topic.
+HelpTopic AskingWindowTopic(const QWidget* box) {
+    if (!box->property(platform::MessageBoxProperty).toBool() && !qobject_cast<const QInputDialog*>(box))
+        return HelpTopic::None;
+    const QWidget* owner = box->parentWidget();
+    if (owner && owner->isWindow() && owner->focusWidget()) owner = owner->focusWidget();
+    return owner ? HelpTopicAt(owner) : HelpTopic::None;
+}
+
 // Sees F1 before the focused control: controls never use the key, and windows
 // without a help topic let it pass to the menus' Help Index. A child window of the
 // main window with a topic of its own claims the key before that shortcut; a dialog,
-// which keeps the menus from the key, opens its page or else the contents. In an
+// which keeps the menus from the key, opens its page (a question box that of the
+// window that asked it) or else the contents. In an
 // open menu the key closes the menus and opens the highlighted item's page.
 class HelpKeyFilter : public QObject {
 protected:
@@ -33,7 +47,8 @@ protected:
         if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier || !watched->isWidgetType()) return false;
         const auto* widget = static_cast<QWidget*>(watched);
         const auto* menu = qobject_cast<const QMenu*>(widget);
-        const HelpTopic topic = menu ? MenuTopic(*menu) : HelpTopicAt(widget);
+        HelpTopic topic = menu ? MenuTopic(*menu) : HelpTopicAt(widget);
+        if (topic == HelpTopic::None && !menu) topic = AskingWindowTopic(widget->window());
         const bool inDialog = qobject_cast<const QDialog*>(widget->window()) != nullptr;
         if (topic == HelpTopic::None && !inDialog && !menu) return false;
         if (event->type() == QEvent::ShortcutOverride) {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include "core/base/ProgramHooks.h"
 #include "platform/Platform.h"
+#include "platform/qt/CloseKeys.h"
 #include "platform/qt/TextCodec.h"
 
 namespace qel {
@@ -48,6 +49,7 @@ HelpWindow::HelpWindow(const HelpWindowContent& content, QWidget* parent) : QDia
     connect(memo_, &QPlainTextEdit::copyAvailable, copy_, &QPushButton::setEnabled);
     connect(copy_, &QPushButton::clicked, this, &HelpWindow::CopySelection);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    platform::CloseOnEscapeOrCtrlW(this);
     resize(640, 480);
 }
 

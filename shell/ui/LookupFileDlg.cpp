@@ -19,6 +19,7 @@ LookupFileDlg::LookupFileDlg(QWidget* parent, Mode mode) : QDialog(parent), mode
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("ListBox"));
     list_->setSelectionMode(QAbstractItemView::MultiSelection);
+    AddHelpKey(this, HelpTopic::PrintingSelections);
     std::vector<std::pair<std::string, bool>> lines;
     if (mode_ == Mode::DiagramWindows) {
         setWindowTitle(QStringLiteral("Select Diagram windows to print"));
@@ -26,7 +27,6 @@ LookupFileDlg::LookupFileDlg(QWidget* parent, Mode mode) : QDialog(parent), mode
             lines.emplace_back(line.Text, line.Selected);
     } else {
         setWindowTitle(QStringLiteral("Select Lookup files to print"));
-        AddHelpKey(this, HelpTopic::PrintingSelections);
         for (const TPrintChoice& line : LookupFilesToPrint()) lines.emplace_back(line.Text, line.Selected);
     }
     for (const auto& [text, selected] : lines) {

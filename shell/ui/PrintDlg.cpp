@@ -54,12 +54,24 @@ PrintDlg::PrintDlg(EquationWindowServices& editor, const std::string& documentFi
         if (IsPlotKind(box.Kind)) {
             const int n = box.Kind - 9;
             plotGrid->addWidget(check, n / 5, n % 5);
+        } else if (box.Kind == wkDiagram) {
+            // The Diagram box with its button that chooses the diagram windows.
+            auto* pair = new QHBoxLayout;
+            pair->addWidget(check);
+            diagramWindows_ = new QPushButton(QStringLiteral("Windows..."), this);
+            diagramWindows_->setObjectName(QStringLiteral("DiagramWindowsBtn"));
+            diagramWindows_->setToolTip(QStringLiteral("Choose the diagram windows to print"));
+            pair->addWidget(diagramWindows_);
+            pair->addStretch();
+            grid->addLayout(pair, row / 2, row % 2);
+            ++row;
         } else {
             grid->addWidget(check, row / 2, row % 2);
             ++row;
         }
         connect(check, &QCheckBox::toggled, this, [this, kind = box.Kind](bool on) {
             if (TPrintBox* b = model_.Box(kind)) b->Checked = on;
+            ShowDiagramWindowsButton();
         });
     }
     // Checked by the user (not by the dialog's own setting), the Lookup box asks which
@@ -70,16 +82,12 @@ PrintDlg::PrintDlg(EquationWindowServices& editor, const std::string& documentFi
         choose.exec();
     });
     // Checked by the user, the Diagram box asks which diagram windows print when the
-    // diagram has child windows; otherwise it prints the main diagram window.
+    // diagram has child windows (its button asks again); without them it prints the
+    // main diagram window.
     connect(boxes_[wkDiagram], &QCheckBox::clicked, this, [this](bool on) {
-        if (!on) return;
-        if (diagram::Diagram().HotAreas.empty()) {
-            diagram::Diagram().Main.PrintChosen = true;
-            return;
-        }
-        LookupFileDlg choose(this, LookupFileDlg::Mode::DiagramWindows);
-        choose.exec();
+        if (on && model_.DiagramWindowsToAsk()) AskDiagramWindows();
     });
+    connect(diagramWindows_, &QPushButton::clicked, this, [this] { AskDiagramWindows(); });
     layout->addWidget(windows);
     layout->addWidget(plots);
 
@@ -132,6 +140,20 @@ void PrintDlg::Activate() {
     }
     copies_->setValue(1);
     color_->setChecked(Preferences.PrintInColor != 0);
+    ShowDiagramWindowsButton();
+}
+
+void PrintDlg::ShowDiagramWindowsButton() {
+    const QCheckBox* box = BoxOf(wkDiagram);
+    if (!diagramWindows_) return;
+    diagramWindows_->setEnabled(box && box->isEnabled() && box->isChecked() && !diagram::Diagram().HotAreas.empty());
+}
+
+bool PrintDlg::AskDiagramWindows() {
+    LookupFileDlg choose(this, LookupFileDlg::Mode::DiagramWindows);
+    if (choose.exec() != QDialog::Accepted) return false;
+    model_.DiagramWindowsAsked();
+    return true;
 }
 
 TPrintRequest PrintDlg::Chosen() {
@@ -141,6 +163,9 @@ TPrintRequest PrintDlg::Chosen() {
 
 void PrintDlg::Print() {
     if (Printing) return;
+    // Which of the diagram's windows print is asked before anything prints; Cancel
+    // there returns to this dialog.
+    if (model_.DiagramWindowsToAsk() && !AskDiagramWindows()) return;
     platform::Printers* printers = platform::CurrentPrinters();
     if (!printers) return;
     std::string pdf;
@@ -166,6 +191,7 @@ void PrintDlg::Print() {
 
 void PrintDlg::Preview() {
     if (Printing) return;
+    if (model_.DiagramWindowsToAsk() && !AskDiagramWindows()) return;
     TPrintRequest request = Chosen();
     request.Preview = true;
     PreviewPrintDevice device(this);

@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QPushButton;
 class QSpinBox;
 
 namespace qel {
@@ -18,6 +19,8 @@ class PrintDlg : public QDialog {
 public:
     PrintDlg(EquationWindowServices& editor, const std::string& documentFile, QWidget* parent = nullptr);
     QCheckBox* BoxOf(int32_t kind) const;
+    // Beside the Diagram box: chooses the diagram windows to print.
+    QPushButton* DiagramWindowsButton() const { return diagramWindows_; }
     // The caption of the combo box's entry that prints to a PDF file.
     static QString PdfEntry() { return QStringLiteral("PDF file"); }
     // The PDF file the next print goes to, instead of asking for one.
@@ -29,6 +32,11 @@ public:
 private:
     TPrintRequest Chosen();
     void Activate();
+    // The windows button works while the Diagram box is checked and the diagram has
+    // child windows.
+    void ShowDiagramWindowsButton();
+    // The choice of diagram windows; false when it was cancelled.
+    bool AskDiagramWindows();
 
     EquationWindowServices& editor_;
     std::string documentFile_;
@@ -38,6 +46,7 @@ private:
     QCheckBox* pageBreaks_ = nullptr;
     QCheckBox* color_ = nullptr;
     QSpinBox* copies_ = nullptr;
+    QPushButton* diagramWindows_ = nullptr;
     std::string pdfFile_;
     int32_t pagesPreviewed_ = 0;
 };

@@ -330,7 +330,11 @@ Extended LineMinimize() {
     run.line.Low.t = 0;
     run.line.High.t = 1 / std::sqrt(s);  // a unit step in the variables' space
     BracketMinimum(run.line);
-    const TLinePoint best = QuadraticSearch(run.line);
+    TLinePoint best = QuadraticSearch(run.line);
+    // The parabolic search never tries the ends of its bracket: an end that a bound
+    // cut short can hold the lowest value along the line, the optimum on that bound.
+    for (const TLinePoint& end : {run.line.Low, run.line.High})
+        if (end.f < best.f) best = end;
     for (int32_t j = 0; j < run.n; ++j) {
         run.Xi[j] = best.t * run.Xi[j];
         run.P[j] = Clamped(run.vars[j], run.P[j] + run.Xi[j]);
@@ -372,21 +376,27 @@ void ReturnToBestPoint() {
     }
 }
 
+// How far from x a variable's optimum may lie: the tolerance relative to x. Where
+// the optimum lies at 0 the relative tolerance gives no step: the bounds give one.
+Extended WithinTolerance(const TVariableRecord* v, Extended x) {
+    const Extended tol = MinMaxSettings.Tolerance;
+    return std::max(std::fabs(tol * x), tol * tol * (v->Upper - v->Lower));
+}
+
 // Whether P lies within the tolerance of the lowest objective along each variable:
 // from the objective at P and at P plus and minus a small step (kept within the
 // bounds), the parabola through the three points puts the lowest point within
-// Tolerance x |P[j]| of P[j] (or at the bound P[j] stands on). These calls count,
-// and a point of them that is better becomes the best point.
+// Tolerance x |P[j]| of P[j] (or at the bound P[j] stands on, or nearer than that
+// to it, where P[j] then takes the bound's value). These calls count, and a point of
+// them that is better becomes the best point.
 bool AtCoordinateMinimum() {
-    const Extended tol = MinMaxSettings.Tolerance;
     const Extended f0 = EvaluateObjectivePoint(run.P, true);
     if (Stopped() || !(f0 < BlankValue)) return false;
+    TVector onBounds = run.P;
     for (int32_t j = 0; j < run.n; ++j) {
         const TVariableRecord* v = run.vars[j];
         const Extended x0 = Clamped(v, run.P[j]);
-        // Where the optimum lies at 0 the relative tolerance gives no step: the
-        // bounds give one.
-        const Extended within = std::max(std::fabs(tol * x0), tol * tol * (v->Upper - v->Lower));
+        const Extended within = WithinTolerance(v, x0);
         if (!(within > 0)) continue;
         TVector x = run.P;
         x[j] = Clamped(v, x0 + within);
@@ -396,6 +406,17 @@ bool AtCoordinateMinimum() {
         const Extended down = x0 - x[j];
         const Extended fDown = down > 0 ? EvaluateObjectivePoint(x, true) : f0;
         if (Stopped()) return false;
+        // A bound nearer than the tolerance, the objective falling toward it and
+        // rising the other way: the step, projected on the bounds, ends on that bound
+        // within the tolerance. The variable takes the bound's value.
+        if (up > 0 && x0 + within > v->Upper && fUp < f0 && !(fDown < f0)) {
+            onBounds[j] = v->Upper;
+            continue;
+        }
+        if (down > 0 && x0 - within < v->Lower && fDown < f0 && !(fUp < f0)) {
+            onBounds[j] = v->Lower;
+            continue;
+        }
         // On a bound the objective need only rise inward.
         if (up <= 0 || down <= 0) {
             if ((up > 0 && fUp < f0) || (down > 0 && fDown < f0)) return false;
@@ -410,6 +431,7 @@ bool AtCoordinateMinimum() {
         }
         if (std::fabs(slope / curvature) > within) return false;
     }
+    run.P = onBounds;
     return true;
 }
 
@@ -421,7 +443,6 @@ bool AtCoordinateMinimum() {
 // then the way on. These calls count like every other.
 bool AtQuadraticMinimum(TVector& step, Extended& largest) {
     const int32_t n = run.n;
-    const Extended tol = MinMaxSettings.Tolerance;
     step = TVector{};
     largest = 0;
     const Extended f0 = EvaluateObjectivePoint(run.P, true);
@@ -432,7 +453,7 @@ bool AtQuadraticMinimum(TVector& step, Extended& largest) {
     for (int32_t j = 0; j < n; ++j) {
         const TVariableRecord* v = run.vars[j];
         const Extended x0 = Clamped(v, run.P[j]);
-        const Extended within = std::max(std::fabs(tol * x0), tol * tol * (v->Upper - v->Lower));
+        const Extended within = WithinTolerance(v, x0);
         if (!(within > 0) || x0 - within < v->Lower || x0 + within > v->Upper) continue;
         TVector x = run.P;
         x[j] = x0 + within;
@@ -623,6 +644,23 @@ TVector ObjectiveGradient() {
     return g;
 }
 
+// Keeps a direction within the bounds: a variable that stands on a bound (or nearer
+// to it than the tolerance) does not move outward. Returns whether a component was
+// dropped.
+bool KeepWithinBounds(TVector& direction) {
+    bool dropped = false;
+    for (int32_t j = 0; j < run.n; ++j) {
+        const TVariableRecord* v = run.vars[j];
+        const Extended x = Clamped(v, run.P[j]);
+        const Extended within = WithinTolerance(v, x);
+        if ((x - within < v->Lower && direction[j] < 0) || (x + within > v->Upper && direction[j] > 0)) {
+            direction[j] = 0;
+            dropped = true;
+        }
+    }
+    return dropped;
+}
+
 void ResetInverseHessian(int32_t& its) {
     for (int32_t i = 0; i < run.n; ++i) {
         run.H[i] = TVector{};
@@ -641,7 +679,10 @@ void VariableMetricSearch() {
     int32_t its = 0;
     ResetInverseHessian(its);
     for (int32_t j = 0; j < n; ++j) run.Xi[j] = -g[j];
+    KeepWithinBounds(run.Xi);
     while (ErrorCode <= 0 && !AbortRequested) {
+        // Downhill only beyond a bound: the point stands at its optimum within them.
+        if (std::all_of(run.Xi.begin(), run.Xi.begin() + n, [](Extended x) { return x == 0; })) break;
         ++its;
         const Extended fret = LineMinimize();
         if (Stopped()) break;
@@ -679,16 +720,23 @@ void VariableMetricSearch() {
                     run.H[i][j] += fac * run.Xi[i] * run.Xi[j] - fad * hdg[i] * hdg[j] + fae * dg[i] * dg[j];
         }
         fp = fret;
-        bool moving = false;
         for (int32_t i = 0; i < n; ++i) {
             Extended s = 0;
             for (int32_t j = 0; j < n; ++j) s += run.H[i][j] * g[j];
             run.Xi[i] = -s;
-            moving = moving || s != 0;
         }
-        // A zero gradient is a stationary point, the optimum reached; searching along
-        // the zero direction would report a divergence instead.
-        if (!moving) break;
+        // A bound holds a variable that the step would take outward, or the
+        // curvature learnt leads uphill (where the objective curves downward):
+        // downhill along the free variables, the curvature learnt afresh. A zero
+        // direction (checked above) is the optimum reached; searching along it would
+        // report a divergence.
+        Extended slope = 0;
+        for (int32_t j = 0; j < n; ++j) slope += run.Xi[j] * g[j];
+        if (KeepWithinBounds(run.Xi) || !(slope < 0)) {
+            for (int32_t j = 0; j < n; ++j) run.Xi[j] = -g[j];
+            KeepWithinBounds(run.Xi);
+            ResetInverseHessian(its);
+        }
     }
     ReturnToBestPoint();
 }

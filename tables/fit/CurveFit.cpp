@@ -61,9 +61,10 @@ std::size_t PowerLength(const std::string& text, std::size_t p) {
 
 bool IsFitValue(Extended v) { return std::isfinite(v) && v != BlankValue && v != -BlankValue; }
 
-Extended FitRSquared(Extended residualSquares, Extended total) {
+Extended FitRSquared(Extended residualSquares, Extended total, bool valuesFitted) {
     if (total == 0) return residualSquares == 0 ? 100 : 0;
-    return std::clamp<Extended>(100 * (1 - residualSquares / total), 0, 100);
+    const Extended r = std::min<Extended>(100 * (1 - residualSquares / total), 100);
+    return valuesFitted ? std::max<Extended>(r, 0) : r;
 }
 
 bool CheckFitStatisticsFinite(Extended rms, Extended rSquared, const std::vector<Extended>& others) {
@@ -223,18 +224,18 @@ void TCurveFit::ComputeFitStatistics() {
     const Extended divisor = std::max<Extended>(n - 1, 1);
     const bool logY = LogOfY(Kind);
     Extended sum = 0, squares = 0, logSquares = 0, mean = 0;
-    std::vector<Extended> predicted(x_.size());
     for (std::size_t i = 0; i < x_.size(); ++i) {
-        predicted[i] = YPredicted(x_[i]);
-        const Extended d = predicted[i] - y_[i];
+        const Extended predicted = YPredicted(x_[i]);
+        const Extended d = predicted - y_[i];
         sum += d;
         squares += d * d;
         if (logY) {
-            const Extended dl = std::log(predicted[i]) - std::log(y_[i]);
+            const Extended dl = std::log(predicted) - std::log(y_[i]);
             logSquares += dl * dl;
         }
-        mean += logY ? std::log(y_[i]) : y_[i];
+        mean += y_[i];
     }
+    // The standard errors are those of the line fitted to the logarithms.
     residualSquares_ = logY ? logSquares : squares;
     if (n == 0) return;
     Bias = sum / n;
@@ -245,14 +246,11 @@ void TCurveFit::ComputeFitStatistics() {
         RSquared = -1;
         return;
     }
-    // Every linear form has its constant: R^2 compares the residuals of the fit
-    // with the deviations from the mean.
+    // Every linear form has its constant: R^2 compares the residuals of the curve
+    // shown with the deviations of the values from their mean.
     Extended total = 0;
-    for (std::size_t i = 0; i < x_.size(); ++i) {
-        const Extended gy = logY ? std::log(y_[i]) : y_[i];
-        total += (gy - mean) * (gy - mean);
-    }
-    RSquared = FitRSquared(residualSquares_, total);
+    for (const Extended y : y_) total += (y - mean) * (y - mean);
+    RSquared = FitRSquared(squares, total, !logY);
 }
 
 std::string TCurveFit::CoefficientText(int32_t position, bool numbers) const {

@@ -50,8 +50,10 @@ bool IsFitValue(Extended v);
 // R^2 in percent from the residual sum of squares and the total one (about the mean,
 // or about zero for a fit without a constant): 100 (1 - RSS / total). A total of 0
 // (the same value at every point) gives 100 when the fit passes through every point,
-// else 0.
-Extended FitRSquared(Extended residualSquares, Extended total);
+// else 0. Least squares of the values themselves never fit worse than the mean, so
+// only rounding could take R^2 below 0 and it is kept at 0; a curve fitted to the
+// logarithms can fit the values worse (valuesFitted false), and its R^2 goes below 0.
+Extended FitRSquared(Extended residualSquares, Extended total, bool valuesFitted = true);
 
 // Whether every statistic of a fit is a finite number. When one is not (values near
 // the blank marker overflow the sums) the fit is refused: ErrorCode is
@@ -118,6 +120,9 @@ public:
     Extended Bias = 0;
     Extended Rms = 0;
     Extended RmsLog = 0;
+    // Of the curve shown, as Bias and Rms are: for the exponential and power forms of
+    // the values, not of the straight line fitted to their logarithms. -1 for a user
+    // equation, whose statistics tell the iterations instead.
     Extended RSquared = -1;
 
 private:

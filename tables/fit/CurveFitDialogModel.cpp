@@ -126,16 +126,22 @@ std::string Exponent(Extended value, int16_t digitsAfterPoint) {
 
 }  // namespace
 
-std::vector<std::string> FitStatisticsLines(int32_t points, Extended rms, Extended bias, Extended rSquared,
-                                            int32_t iterations) {
+std::vector<std::string> FitStatisticsLines(int32_t points, Extended rms, Extended bias,
+                                            std::optional<Extended> rSquared, int32_t iterations) {
     std::vector<std::string> lines = {"No. points = " + std::to_string(points), "rms = " + Exponent(rms, 4),
                                       "bias = " + Exponent(bias, 4)};
-    if (rSquared > 0) {
-        lines.push_back("R^2 = " + FormatNumberStrict(rSquared, TNumberFormat{FormatFixed, 2}) + "%");
+    if (rSquared) {
+        lines.push_back("R^2 = " + FormatNumberStrict(*rSquared, TNumberFormat{FormatFixed, 2}) + "%");
     } else {
         lines.push_back("No. iterations = " + std::to_string(iterations));
     }
     return lines;
+}
+
+std::vector<std::string> CurveFitStatisticsLines(const TCurveFit& fit) {
+    const std::optional<Extended> rSquared =
+        fit.Kind == FitUserEquation ? std::nullopt : std::optional<Extended>(fit.RSquared);
+    return FitStatisticsLines(fit.PointCount(), fit.Rms, fit.Bias, rSquared, CurveFitSettings.Iterations);
 }
 
 std::vector<TStatsRow> CurveFitStatsRows(const TCurveFit& fit) {
@@ -163,8 +169,7 @@ std::vector<TStatsRow> RegressionStatsRows(const TLinearRegression& regression) 
 }
 
 std::vector<std::string> RegressionStatisticsLines(const TLinearRegression& regression) {
-    return FitStatisticsLines(regression.PointCount, regression.Rms, regression.Bias,
-                              std::max<Extended>(regression.RSquared, 1e-300L), 0);
+    return FitStatisticsLines(regression.PointCount, regression.Rms, regression.Bias, regression.RSquared, 0);
 }
 
 std::string StatsCopyText(const std::vector<TStatsRow>& rows, int32_t first, int32_t last, int32_t leftColumn,

@@ -4,6 +4,7 @@
 // statistics dialog shows and copies.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 #include "tables/fit/CurveFit.h"
@@ -70,9 +71,13 @@ private:
     bool iterationLimit_ = false;
 };
 
-// The lines of the statistics dialog above its grid.
-std::vector<std::string> FitStatisticsLines(int32_t points, Extended rms, Extended bias, Extended rSquared,
-                                            int32_t iterations);
+// The lines of the statistics dialog above its grid: R^2 when the fit has one, else
+// the iterations of a user equation.
+std::vector<std::string> FitStatisticsLines(int32_t points, Extended rms, Extended bias,
+                                            std::optional<Extended> rSquared, int32_t iterations);
+// Those of a curve fit: R^2 of the curve shown for the linear forms, the iterations
+// (CurveFitSettings.Iterations) of a user equation.
+std::vector<std::string> CurveFitStatisticsLines(const TCurveFit& fit);
 // A grid row: its label, value and standard error texts ("  *****" for an excluded
 // regression term).
 struct TStatsRow {

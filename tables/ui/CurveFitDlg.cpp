@@ -349,9 +349,7 @@ void CurveFitDlg::OKBtnClick() {
 
 void CurveFitDlg::StatsBtnClick() {
     const TCurveFit& fit = session_->Fit();
-    CFStatsDlg stats(
-        FitStatisticsLines(fit.PointCount(), fit.Rms, fit.Bias, fit.RSquared, CurveFitSettings.Iterations),
-        CurveFitStatsRows(fit), this);
+    CFStatsDlg stats(CurveFitStatisticsLines(fit), CurveFitStatsRows(fit), this);
     stats.exec();
 }
 

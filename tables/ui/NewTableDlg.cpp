@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include "core/errors/ErrorState.h"
@@ -37,13 +38,26 @@ QPushButton* NamedButton(const char* name, const QString& text, QWidget* parent)
     return button;
 }
 
+// The list shows the entries again where the user had scrolled it: a list that
+// jumped back to its top between the two clicks of a double click would take the
+// second click on another entry.
 void Fill(QListWidget* list, const std::vector<TNewTableEntry>& entries) {
     const QSignalBlocker block(list);
+    const int scrolled = list->verticalScrollBar()->value();
     list->clear();
     for (const TNewTableEntry& e : entries) {
         auto* item = new QListWidgetItem(platform::FromWindows1252(e.Name), list);
         item->setSelected(e.Selected);
     }
+    // Laid out now, so that the scroll bar has its range back before it is set.
+    list->doItemsLayout();
+    list->verticalScrollBar()->setValue(scrolled);
+}
+
+std::vector<bool> SelectionOf(const QListWidget* list) {
+    std::vector<bool> selected;
+    for (int i = 0; i < list->count(); ++i) selected.push_back(list->item(i)->isSelected());
+    return selected;
 }
 
 void Take(const QListWidget* list, std::vector<TNewTableEntry>& entries) {
@@ -176,24 +190,43 @@ void NewTableDlg::DropAt(NewTableList on, const QPoint& globalPos) {
     ShowLists();
 }
 
+bool NewTableDlg::AfterFirstClick(NewTableList list, ulong time) const {
+    return firstClick_.List == list && time - firstClick_.Time <= static_cast<ulong>(QApplication::doubleClickInterval());
+}
+
 bool NewTableDlg::eventFilter(QObject* watched, QEvent* event) {
     const NewTableList list = ListOf(watched);
     if (list == NewTableList::None) return QDialog::eventFilter(watched, event);
     QListWidget* widget = list == NewTableList::Variables ? varList_ : tableList_;
     switch (event->type()) {
     case QEvent::MouseButtonDblClick: {
-        // A double click moves the entry under it with the others selected.
-        if (QListWidgetItem* item = widget->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        // A double click moves the entry its first click was on, with the entries
+        // selected before it: what its two clicks toggled on the way does not count.
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const bool paired = AfterFirstClick(list, mouse->timestamp());
+        QListWidgetItem* item = paired ? widget->item(firstClick_.Row) : widget->itemAt(mouse->position().toPoint());
+        if (item) {
+            if (paired) {
+                for (int i = 0; i < widget->count() && i < static_cast<int>(firstClick_.SelectedBefore.size()); ++i)
+                    widget->item(i)->setSelected(firstClick_.SelectedBefore[static_cast<std::size_t>(i)]);
+            }
             item->setSelected(true);
             if (list == NewTableList::Variables) IncludeBtnClick();
             else ExcludeBtnClick();
         }
         pressedList_ = dragList_ = NewTableList::None;
         pressedSelected_ = nullptr;
+        firstClick_ = {};
         return true;
     }
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
+        // A press that may start a double click notes where it was and what was
+        // selected; the second press of the pair keeps that note.
+        if (!AfterFirstClick(list, mouse->timestamp()) && mouse->button() == Qt::LeftButton) {
+            const QListWidgetItem* under = widget->itemAt(mouse->position().toPoint());
+            firstClick_ = {list, under ? widget->row(under) : -1, SelectionOf(widget), mouse->timestamp()};
+        }
         pressedList_ = list;
         pressPoint_ = mouse->position().toPoint();
         // A press on a selected entry may start a drag of the selection: it is

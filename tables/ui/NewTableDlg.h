@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPoint>
 #include <cstdint>
+#include <vector>
 #include "tables/NewParametricTable.h"
 
 class QLabel;
@@ -48,6 +49,9 @@ private:
     void OKBtnClick();
     void CancelBtnClick();
     NewTableList ListOf(QObject* viewport) const;
+    // Whether a press or double click at time on list belongs to the double click
+    // that the noted first click began.
+    bool AfterFirstClick(NewTableList list, ulong time) const;
 
     TNewTableModel model_;
     QListWidget* varList_ = nullptr;
@@ -63,6 +67,14 @@ private:
     NewTableList dragList_ = NewTableList::None;
     QPoint pressPoint_;
     QListWidgetItem* pressedSelected_ = nullptr;
+    // The first click of a possible double click: its list, the row under it, the
+    // list's selection before it and its time.
+    struct TFirstClick {
+        NewTableList List = NewTableList::None;
+        int Row = -1;
+        std::vector<bool> SelectedBefore;
+        ulong Time = 0;
+    } firstClick_;
 };
 
 }  // namespace qel

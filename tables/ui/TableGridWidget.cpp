@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
 #include "core/errors/ErrorState.h"
@@ -115,19 +116,7 @@ void TableGridWidget::UpdateScrollBars() {
     verticalScrollBar()->setRange(0, std::max(g.RowCount() - 1 - rows, 0));
     verticalScrollBar()->setPageStep(rows);
     verticalScrollBar()->setValue(g.TopRow - 1);
-    int lastLeft = 1;
-    {
-        // The last first column from which the rest still fits.
-        int64_t w = g.ColWidth(0) + 1;
-        for (int32_t c = g.ColCount() - 1; c >= 1; --c) {
-            w += g.ColWidth(c) + 1;
-            if (w > viewport()->width() + 1) {
-                lastLeft = std::min(c + 1, g.ColCount() - 1);
-                break;
-            }
-        }
-    }
-    horizontalScrollBar()->setRange(0, std::max(lastLeft - 1, 0));
+    horizontalScrollBar()->setRange(0, std::max(g.LastLeftCol(viewport()->width()) - 1, 0));
     horizontalScrollBar()->setPageStep(1);
     horizontalScrollBar()->setValue(g.LeftCol - 1);
     syncingScroll_ = false;
@@ -140,6 +129,17 @@ void TableGridWidget::scrollContentsBy(int, int) {
     g.LeftCol = horizontalScrollBar()->value() + 1;
     PlaceEditor();
     viewport()->update();
+}
+
+void TableGridWidget::RefitSoon() {
+    if (refitPending_) return;
+    refitPending_ = true;
+    // Not within the paint that found the wider text: after it.
+    QTimer::singleShot(0, this, [this] {
+        refitPending_ = false;
+        if (widthsChanged) widthsChanged();
+        Refresh();
+    });
 }
 
 void TableGridWidget::resizeEvent(QResizeEvent* event) {
@@ -212,8 +212,12 @@ void TableGridWidget::PaintCell(QPainter& p, int32_t col, int32_t row) {
         const QString text = platform::FromWindows1252(look.Text);
         const int w = fm.horizontalAdvance(text);
         if (TTableColumn* c = table.FindColumn(col)) c->MaxTextWidth = std::max(c->MaxTextWidth, w);
-        // A number wider than its column widens it (drawn again at once), never cut.
-        if (model_.WidenToFit(col, w + 10)) viewport()->update();
+        // A number wider than its column widens it (drawn again at once), never cut;
+        // the window then fits the wider grid, growing or scrolling to show it whole.
+        if (model_.WidenToFit(col, w + 10)) {
+            viewport()->update();
+            RefitSoon();
+        }
         p.setPen(FromRgb(look.TextRGB));
         p.drawText(std::max(r.left(), r.right() + 1 - w - 8), r.top() + 2 + fm.ascent(), text);
         if (look.Border) p.fillRect(QRect(r.left(), r.bottom() - 1, r.width(), 2), Qt::black);

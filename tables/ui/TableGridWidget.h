@@ -68,6 +68,8 @@ private:
     int DrawName(QPainter& p, const std::string& name, int x, int y, bool draw);
     int DrawUnits(QPainter& p, const std::string& units, int x, int y, bool draw);
     void UpdateScrollBars();
+    // The window fits the grid again once the event that widened a column is done.
+    void RefitSoon();
     void PlaceEditor();
     void CloseEditor();
     void BuildMenus();
@@ -89,6 +91,7 @@ private:
     int resizingColumn_ = -1;
     int resizeStartX_ = 0, resizeStartWidth_ = 0;
     bool syncingScroll_ = false;
+    bool refitPending_ = false;  // a column grew while painting: the window fits it next
     bool tellingRefusal_ = false;  // the message on a refused text is up
 };
 

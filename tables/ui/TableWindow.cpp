@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QScrollBar>
-#include <QStyle>
 #include "core/base/RunState.h"
 #include "platform/Platform.h"
 #include "platform/qt/TextCodec.h"
@@ -73,15 +72,18 @@ TableWindow::~TableWindow() {
 void TableWindow::FitToGrid() {
     if (!table_ || isMaximized() || !area_) return;
     const QSize room = area_->viewport()->size();
-    const int frameWidth = width() - grid_->viewport()->width();
-    const int frameHeight = height() - grid_->viewport()->height();
-    const int bar = grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QScrollBar* vertical = grid_->verticalScrollBar();
+    const QScrollBar* horizontal = grid_->horizontalScrollBar();
+    const int barWidth = vertical->sizeHint().width(), barHeight = horizontal->sizeHint().height();
+    // The frame around the cells without the scroll bars the grid shows now: a bar
+    // that comes or goes with this fit is in the client size fitted.
+    const int frameWidth = width() - grid_->viewport()->width() - (vertical->isVisibleTo(grid_) ? barWidth : 0);
+    const int frameHeight = height() - grid_->viewport()->height() - (horizontal->isVisibleTo(grid_) ? barHeight : 0);
     const TGridFit fit = FitTableWindow(model_->Grid(), std::max(room.width() - x() - frameWidth, 100),
-                                        std::max(room.height() - y() - frameHeight, 80), bar, bar);
+                                        std::max(room.height() - y() - frameHeight, 80), barWidth, barHeight);
     grid_->setVerticalScrollBarPolicy(fit.VerticalBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     grid_->setHorizontalScrollBarPolicy(fit.HorizontalBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    const int barsWidth = fit.VerticalBar ? bar : 0, barsHeight = fit.HorizontalBar ? bar : 0;
-    resize(fit.ClientWidth - barsWidth + frameWidth, fit.ClientHeight - barsHeight + frameHeight);
+    resize(fit.ClientWidth + frameWidth, fit.ClientHeight + frameHeight);
     model_->StoreWidths();
     grid_->Refresh();
 }

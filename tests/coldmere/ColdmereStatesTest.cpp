@@ -66,6 +66,14 @@ TEST_F(ColdmereStatesTest, InputsThatAreNoStateAndSaturationAboveTheCriticalPoin
         {"HDewT", "R22", {370}, "HDewT: R22 has no saturation state above its critical temperature 369.15 K (T = 370 K)."},
         {"TDewP", "R22", {6e6},
          "TDewP: R22 has no saturation state above its critical pressure 4.9774e+06 Pa (P = 6e+06 Pa)."},
+        // R152a's equation has no vapour at its dew pressure from 372 K: the volume
+        // iteration's root is a liquid's, not the saturated vapour (HDewT alike).
+        {"VDewT", "R152a", {375},
+         "VDewT: R152a's equation of state has no vapour at its dew pressure at T = 375 K: the root there, "
+         "0.00156744 m3/kg, is denser than the critical point."},
+        {"HDewT", "R152a", {380},
+         "HDewT: R152a's equation of state has no vapour at its dew pressure at T = 380 K: the root there, "
+         "0.00148248 m3/kg, is denser than the critical point."},
         // Inside R22's two-phase dome its equation of state turns negative.
         {"PTV", "R22", {250, 0.005},
          "PTV: R22 gives no positive pressure for these inputs (-100820 Pa): the state lies outside its equations."},
@@ -89,10 +97,10 @@ TEST_F(ColdmereStatesTest, AValueOutsideTheRangeOfTheEquationsStandsWithAWarning
         {"PDewT", "R22", {20}, 8.257988902e-64,
          "Warning: PDewT: R22 extrapolated: T = 20 K lies outside 123.15 K to 1273.15 K, the range of its "
          "equations."},
-        {"HGTP", "R134a", {2000, 1e5}, 1532477.391,
+        {"HGTP", "R134a", {2000, 1e5}, 1532477.388,
          "Warning: HGTP: R134a extrapolated: T = 2000 K lies outside 169.85 K to 1273.15 K, the range of its "
          "equations."},
-        {"HGTP", "R134a", {400, 1e7}, 399818.9707,
+        {"HGTP", "R134a", {400, 1e7}, 399819.1281,
          "Warning: HGTP: R134a extrapolated: P = 1e+07 Pa lies above 7.5e+06 Pa, the range of its equations."},
     };
     for (const Case& c : cases) {
@@ -125,6 +133,52 @@ TEST_F(ColdmereStatesTest, ACorrelationOutsideItsFittedTemperaturesWarns) {
     // The note goes with the call that made it.
     Call("VISBub", "R717", {300});
     EXPECT_EQ(lastText, "R717");
+}
+
+// Argon, ethylene and air on the pressure equations fitted to reference tables: a
+// state above the tables' highest temperature, or next to the critical point (0.97
+// to 1.05 Tc at 0.4 to 1.6 times the critical density, and their saturation states
+// there), is computed with a warning; the states just outside say nothing.
+TEST_F(ColdmereStatesTest, TheFittedEquationsWarnAboveTheirTablesAndNextToTheCriticalPoint) {
+    const std::string nearCritical =
+        " K): its fitted pressure equation is off there by up to 2 % in density and 44 % in cp where measured, "
+        "more at the critical point.";
+    const std::string above = " the highest temperature its pressure equation was fitted to.";
+    struct Case {
+        const char* function;
+        const char* fluid;
+        std::vector<long double> inputs;
+        std::string text;  // empty: nothing said
+    };
+    const Case cases[] = {
+        {"HGTP", "R740", {451, 1e6}, "Warning: HGTP: R740 extrapolated: T = 451 K lies above 450 K," + above},
+        {"HGTP", "R740", {449, 1e6}, ""},
+        {"CPGas", "R729", {401, 1e6}, "Warning: CPGas: R729 extrapolated: T = 401 K lies above 400 K," + above},
+        {"PTV", "R1150", {460, 0.01}, "Warning: PTV: R1150 extrapolated: T = 460 K lies above 450 K," + above},
+        // The critical density at 1.02 Tc, and the gas and liquid beside it.
+        {"CPGas", "R729", {135, 4147331}, "Warning: CPGas: R729 near its critical point (T = 135" + nearCritical},
+        {"PTV", "R740", {155, 1 / 535.6}, "Warning: PTV: R740 near its critical point (T = 155" + nearCritical},
+        {"PTV", "R740", {155, 1 / 53.56}, ""},
+        {"PTV", "R740", {155, 1 / 1200.0}, ""},
+        {"CPGas", "R740", {160, 6668607}, ""},
+        // Saturation states within 3 % below the critical temperature.
+        {"VDewT", "R1150", {280}, "Warning: VDewT: R1150 near its critical point (T = 280" + nearCritical},
+        {"TDewP", "R729", {3.3e6}, "Warning: TDewP: R729 near its critical point (T = 129.8"},
+        {"VDewT", "R1150", {270}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.function) + " " + c.fluid);
+        EXPECT_NE(Call(c.function, c.fluid, c.inputs), ErrorValue) << lastText;
+        if (c.text.empty())
+            EXPECT_EQ(lastText, c.fluid);
+        else
+            EXPECT_EQ(lastText.substr(0, c.text.size()), c.text);
+    }
+    // A procedure's state likewise: TVHP of the near-critical state.
+    const double h = Call("HGTP", "R740", {152, 5.2e6});
+    const std::vector<double> tv = CallProcedure("TVHP", "R740", {h, 5.2e6}, 2);
+    EXPECT_NEAR(tv[0], 152, 0.01);
+    EXPECT_EQ(lastText.substr(0, 48), "Warning: TVHP: R740 near its critical point (T =");
 }
 
 // TVHP and TVHS find the gas states that HGTP and SGTP evaluate: dense gases above

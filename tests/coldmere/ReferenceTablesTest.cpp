@@ -89,19 +89,21 @@ TEST(ReferenceTables, IdealGasHeatCapacityOfEthylene) {
 }
 
 // The fitted pressure equations of argon, ethylene and air against their reference grids
-// (pvt-Argon.csv, pvt-Ethylene.csv, pvt-Air.csv) at states between the fitted rows
-// (tools/coldmere/reynoldsfit.cpp fits the isotherms at multiples of 10 K, every other
-// density): the density the library finds at (T, P) (VLiqTP for a liquid, VTP else), h
-// and s from the table's state at 300 K and its lowest density, and cp. Each row is held
-// to the largest deviation the tool measures over all the rows not fitted of its region
-// (gas; liquid; near the critical point, 0.95 to 1.1 Tc and 0.4 to 1.6 rhoc), and the
-// rows include each region's worst state:
-//   argon     density 0.24 / 0.42 / 0.9 %, h 1.5 / 1.05 / 0.6 kJ/kg, s 3.8 / 11.9 / 4.3
-//             J/(kg K), cp 4.4 / 13.6 (85 K) / 6.2 %;
-//   ethylene  density 0.18 / 0.18 / 0.29 %, h 1.8 / 2.0 / 0.56 kJ/kg, s 4.0 / 18.6 / 1.7
-//             J/(kg K), cp 1.3 / 12.9 (105 K) / 1.9 %;
-//   air       density 0.07 / 0.06 / 0.84 %, h 0.71 / 1.08 / 1.04 kJ/kg, s 4.9 / 9.2 / 6.6
-//             J/(kg K), cp 3.0 / 1.1 / 9.0 %.
+// (pvt-Argon.csv, pvt-Ethylene.csv, pvt-Air.csv; tools/coldmere/reynoldsfit.cpp fits the
+// isotherms at multiples of 10 K, every other density): the density the library finds
+// at (T, P) (VLiqTP for a liquid, VTP else), h and s from the table's state at 300 K and
+// its lowest density, and cp (CPGas for a gas; the equation's cv - T (dP/dT)^2 / (dP/dv)
+// at the liquid's volume). Each row is held to the largest deviation measured over all
+// the grid's rows of its region, outside the band next to the critical point where the
+// library warns (0.97 to 1.05 Tc, 0.4 to 1.6 times the critical density; the next test):
+// gas; liquid; near the critical point, 0.95 to 1.1 Tc and 0.4 to 1.6 rhoc. The rows
+// include each region's worst state:
+//   argon     density 0.37 / 0.42 / 0.54 %, h 1.7 / 1.05 / 0.45 kJ/kg, s 4.2 / 11.9 / 3.6
+//             J/(kg K), cp 4.4 / 13.6 (85 K; 4.5 % at 100 K, 2 % from 110 K) / 3.7 %;
+//   ethylene  density 0.18 / 0.30 / 0.18 %, h 1.9 / 2.0 / 0.56 kJ/kg, s 4.3 / 18.6 / 1.6
+//             J/(kg K), cp 1.5 / 12.9 (105 K; 1.7 % from 120 K) / 3.7 %;
+//   air       density 0.07 / 0.06 / 0.16 %, h 0.71 / 1.08 / 0.70 kJ/kg, s 4.9 / 9.2 / 4.0
+//             J/(kg K), cp 3.0 / 1.2 / 1.6 %.
 
 // Largest deviations allowed: density (relative), h (J/kg), s (J/(kg K)), cp (relative).
 struct TTolerances {
@@ -127,73 +129,145 @@ constexpr TGridReference GridReferences[] = {
     {"R729", 300, 0.3025508, 1800.043, 395.9485},
 };
 
-constexpr TTolerances ArgonGas{2.5e-3, 1600, 4, 0.045};
-constexpr TTolerances ArgonLiquid{4.5e-3, 1100, 12.5, 0.14};
-constexpr TTolerances ArgonNear{9.5e-3, 700, 4.5, 0.065};
-constexpr TTolerances EthyleneGas{2e-3, 1900, 4.2, 0.014};
-constexpr TTolerances EthyleneLiquid{2e-3, 2100, 19, 0.135};
-constexpr TTolerances EthyleneNear{3e-3, 600, 1.8, 0.02};
-constexpr TTolerances AirGas{8e-4, 750, 5, 0.031};
+const TGridReference& GridReference(const std::string& fluid) {
+    for (const TGridReference& g : GridReferences)
+        if (fluid == g.fluid) return g;
+    throw std::invalid_argument(fluid);
+}
+
+constexpr TTolerances ArgonGas{3.8e-3, 1700, 4.3, 0.044};
+constexpr TTolerances ArgonLiquid{4.5e-3, 1100, 12.5, 0.137};
+constexpr TTolerances ArgonNear{5.5e-3, 500, 3.7, 0.037};
+constexpr TTolerances EthyleneGas{1.8e-3, 1950, 4.4, 0.016};
+constexpr TTolerances EthyleneLiquid{3.1e-3, 2100, 19, 0.13};
+constexpr TTolerances EthyleneNear{1.8e-3, 600, 1.7, 0.037};
+constexpr TTolerances AirGas{7e-4, 750, 5, 0.031};
 constexpr TTolerances AirLiquid{6.5e-4, 1100, 9.5, 0.012};
-constexpr TTolerances AirNear{8.5e-3, 1100, 6.8, 0.095};
+constexpr TTolerances AirNear{1.6e-3, 750, 4.1, 0.017};
 
 constexpr TGridRow GridRows[] = {
     {"R740", 175, 214.24, 5572665, -98579.32, -1253.688, 1155.824, false, &ArgonGas},
     {"R740", 135, 135.3949, 2550872, -112916.1, -1234.456, 1482.15, false, &ArgonGas},
     {"R740", 450, 374.92, 3.942515e+07, 61011.41, -1084.223, 647.1073, false, &ArgonGas},
+    // A dense gas where cp was 8.6 % low while it was a difference of h at two volumes
+    // each found to 1e-4 of the pressure.
+    {"R740", 260, 321.36, 1.535389e+07, -56234.57, -1224.692, 832.6693, false, &ArgonGas},
+    {"R740", 140, 178.8584, 3168227, -117654.3, -1297.77, 2103.633, false, &ArgonGas},
+    {"R740", 450, 428.48, 4.650107e+07, 60324.19, -1124.917, 657.241, false, &ArgonGas},
     {"R740", 145, 854.2847, 3889649, -191318.5, -1830.991, 3399.39, true, &ArgonLiquid},
     {"R740", 85, 1422.385, 4849362, -273065, -2542.426, 1100.037, true, &ArgonLiquid},
     {"R740", 95, 1362.341, 4747857, -262087.8, -2419.529, 1108.742, true, &ArgonLiquid},
     // Compressed far above the vapour pressure next to the critical temperature: the
     // volume Newton's first step from the saturated liquid overshoots below zero.
     {"R740", 150, 1120.234, 2.54258e+07, -194490.5, -1995.031, 1105.405, true, &ArgonLiquid},
-    {"R740", 155, 642.72, 5928734, -164805.2, -1672.555, 7829.786, false, &ArgonNear},
-    {"R740", 155, 535.6, 5693462, -154650.6, -1604.485, 13024.09, false, &ArgonNear},
+    {"R740", 160, 535.6, 6668607, -150005.2, -1586.542, 5885.243, false, &ArgonNear},
+    {"R740", 160, 642.72, 7198527, -160211.7, -1655.928, 4428.151, false, &ArgonNear},
     {"R1150", 430, 192.816, 1.999625e+07, 79316.43, -1199.901, 2843.26, false, &EthyleneGas},
     {"R1150", 280, 59.24374, 3436651, -108350.6, -1350.686, 2619.216, false, &EthyleneGas},
     {"R1150", 450, 149.968, 1.695381e+07, 151789.3, -994.5207, 2710.156, false, &EthyleneGas},
+    {"R1150", 450, 171.392, 1.93847e+07, 138549, -1057.592, 2768.059, false, &EthyleneGas},
+    {"R1150", 270, 58.16438, 3161883, -124653.6, -1392.955, 2803.696, false, &EthyleneGas},
     {"R1150", 105, 0.004682215, 145.6787, -250409.8, 615.0594, 1187.024, false, &EthyleneGas},
     {"R1150", 105, 653.3226, 145.6787, -816676.9, -4777.96, 2430.502, true, &EthyleneLiquid},
     {"R1150", 105, 656.7391, 7222928, -807856.9, -4798.974, 2419.816, true, &EthyleneLiquid},
     {"R1150", 115, 647.8968, 1.431545e+07, -775068.3, -4599.586, 2407.803, true, &EthyleneLiquid},
-    {"R1150", 280, 313.7486, 5041871, -325961.3, -2189.484, 8579.475, true, &EthyleneNear},
-    {"R1150", 290, 192.816, 5832219, -225992.8, -1850.207, 20733.18, false, &EthyleneNear},
+    {"R1150", 270, 356.3918, 3812544, -370736, -2338.911, 5408.732, true, &EthyleneLiquid},
+    {"R1150", 270, 86.79543, 3812544, -162713.6, -1568.458, 5765.994, false, &EthyleneNear},
+    {"R1150", 310, 299.936, 1.094346e+07, -251564.1, -2002.313, 4334.497, false, &EthyleneNear},
     {"R729", 150, 453.8261, 8921272, -260833.7, -2542.516, 3198.381, false, &AirGas},
     {"R729", 60, 0.002043981, 35.21047, -238838.3, 679.2102, 1002.572, false, &AirGas},
     {"R729", 125, 121.4342, 2594948, -220073.8, -2082.569, 3474.881, false, &AirGas},
     {"R729", 65, 976.3417, 2.804714e+07, -429684, -4368.46, 1828.804, true, &AirLiquid},
     {"R729", 60, 958.662, 1406663, -459870.7, -4410.979, 1896.869, true, &AirLiquid},
     {"R729", 130, 716.0954, 2.059664e+07, -316241.1, -3069.779, 1882.958, true, &AirLiquid},
-    {"R729", 135, 363.0609, 4260498, -268573.2, -2517.889, 17930.69, false, &AirNear},
-    {"R729", 135, 302.5508, 4147331, -256306.4, -2424.506, 20413.29, false, &AirNear},
+    {"R729", 140, 181.5305, 4117717, -218144.2, -2144.505, 3635.289, false, &AirNear},
+    {"R729", 140, 242.0406, 4589999, -234229, -2275.625, 6173.931, false, &AirNear},
 };
+
+// The equation's cp at (T, v).
+double EquationCp(TRefrigerant& f, double T, double v) {
+    return f.CVGas(T, v) - T * std::pow(f.DPDT(T, v), 2) / f.DPDV(T, v);
+}
 
 TEST(ReferenceTables, FittedPressureEquationsAgainstTheGrids) {
     for (const TGridRow& r : GridRows) {
         const auto f = MakeBuiltIn(r.fluid);
         SCOPED_TRACE(std::string(r.fluid) + " at " + std::to_string(r.T) + " K, " + std::to_string(r.p) + " Pa");
-        const TGridReference* ref = nullptr;
-        for (const TGridReference& g : GridReferences)
-            if (std::string(g.fluid) == r.fluid) ref = &g;
-        ASSERT_NE(ref, nullptr);
+        const TGridReference& ref = GridReference(r.fluid);
         const double v = r.liquid ? f->VLiqTP(r.T, r.p, -1) : f->VTP(1, r.T, r.p, -1);
         ASSERT_NE(v, ErrorValue);
         EXPECT_NEAR(1 / (v * r.rho), 1, r.tolerance->rho);
-        const double h = f->HGTV(1, r.T, v) - f->HGTV(1, ref->T, 1 / ref->rho);
-        const double s = f->SGTV(1, r.T, v) - f->SGTV(1, ref->T, 1 / ref->rho);
-        EXPECT_NEAR(h, r.h - ref->h, r.tolerance->h);
-        EXPECT_NEAR(s, r.s - ref->s, r.tolerance->s);
-        // cp = cv - T (dP/dT)^2 / (dP/dv) of the equation at that volume.
-        const double cp = f->CVGas(r.T, v) - r.T * std::pow(f->DPDT(r.T, v), 2) / f->DPDV(r.T, v);
+        const double h = f->HGTV(1, r.T, v) - f->HGTV(1, ref.T, 1 / ref.rho);
+        const double s = f->SGTV(1, r.T, v) - f->SGTV(1, ref.T, 1 / ref.rho);
+        EXPECT_NEAR(h, r.h - ref.h, r.tolerance->h);
+        EXPECT_NEAR(s, r.s - ref.s, r.tolerance->s);
+        const double cp = r.liquid ? EquationCp(*f, r.T, v) : f->CPGas(r.T, r.p, -1);
         EXPECT_NEAR(cp / r.cp, 1, r.tolerance->cp);
+        // Outside the band next to the critical point and within the tables' range:
+        // nothing is said.
+        EXPECT_EQ(f->StateNote(r.T, r.p, NAN, false), "");
+    }
+}
+
+// The grid's states in the band next to the critical point: each is warned of, and
+// lies within the figures the warning names (2 % in density, 44 % in cp).
+TEST(ReferenceTables, FittedEquationsNextToTheCriticalPointAreWarnedOf) {
+    const struct {
+        const char* fluid;
+        double T, rho, p, cp;
+        bool liquid;
+    } rows[] = {
+        {"R740", 150, 394.5034, 4734644, 35467.52, false},  // saturated vapour, 0.995 Tc: cp -44 %
+        {"R740", 155, 535.6, 5693462, 13024.09, false},
+        {"R740", 155, 642.72, 5928734, 7829.786, false},
+        {"R1150", 280, 290.6987, 4783626, 19562.64, true},
+        {"R1150", 290, 192.816, 5832219, 20733.18, false},
+        {"R729", 135, 302.5508, 4147331, 20413.29, false},
+        {"R729", 135, 363.0609, 4260498, 17930.69, false},
+    };
+    for (const auto& r : rows) {
+        const auto f = MakeBuiltIn(r.fluid);
+        SCOPED_TRACE(std::string(r.fluid) + " at " + std::to_string(r.T) + " K, " + std::to_string(r.p) + " Pa");
+        const double v = r.liquid ? f->VLiqTP(r.T, r.p, -1) : f->VTP(1, r.T, r.p, -1);
+        ASSERT_NE(v, ErrorValue);
+        EXPECT_NEAR(1 / (v * r.rho), 1, 0.02);
+        EXPECT_NEAR(EquationCp(*f, r.T, v) / r.cp, 1, 0.44);
+        EXPECT_NE(f->StateNote(r.T, NAN, v, false).find("near its critical point"), std::string::npos);
+    }
+}
+
+// Air's bubble and dew curves, fitted by tools/coldmere/air_saturation_fit.py to the
+// rows of saturation-Air.csv at multiples of 10 K: every row within 0.20 % and 0.28 %
+// (the rows at 5 K lie between the fitted ones), and the dew vapour the equation gives
+// at the dew pressure within 0.95 % (at 130 K, 0.98 Tc, where the library warns; 0.75 %
+// below). The bubble pressure was 20 % high at 70 K, the dew vapour 7.1 % dense at
+// 130 K, before this fit.
+TEST(ReferenceTables, AirsBubbleAndDewCurves) {
+    const auto air = MakeBuiltIn("R729");
+    const struct {
+        double T, bubble, dew, vapour;
+    } rows[] = {
+        {60, 5545.729, 2583.585, 0.1503995},   {65, 14319.96, 7755.802, 0.4181947},  {70, 31908.13, 19430.79, 0.9787193},
+        {75, 63326.33, 42282.18, 2.006377},    {80, 114617.9, 82321.26, 3.711452},   {85, 192620.4, 146653.5, 6.336163},
+        {90, 304752.2, 243200.7, 10.15767},    {95, 458859, 380472, 15.50148},       {100, 663128.6, 567424.1, 22.76949},
+        {105, 926055.9, 813414.8, 32.49172},   {110, 1256425, 1128240, 45.42379},    {115, 1663266, 1522262, 62.74962},
+        {120, 2155728, 2006744, 86.5741},      {125, 2742673, 2594948, 121.463},     {130, 3429468, 3308350, 182.6961},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.T);
+        EXPECT_NEAR(air->PBubT(r.T) / r.bubble, 1, 2.0e-3);
+        EXPECT_NEAR(air->PDewT(r.T) / r.dew, 1, 2.8e-3);
+        EXPECT_NEAR(1 / (air->VDewT(r.T, -1) * r.vapour), 1, r.T < 128 ? 7.5e-3 : 9.5e-3);
+        // The slope is the derivative of the same curve.
+        const double h = 1e-4 * r.T;
+        EXPECT_NEAR(air->DPDewDT(r.T), (air->PDewT(r.T + h) - air->PDewT(r.T - h)) / (2 * h), 1e-6 * air->DPDewDT(r.T));
     }
 }
 
 // The saturated states of the pure fluids: the vapour volume at the vapour pressure, and
 // the latent heat and entropy, whose liquid side the library forms from the Clapeyron
 // slope (largest deviations between the fitted rows: argon 0.64 % / 0.67 % at 145 K,
-// ethylene 0.094 % / 0.1 % at 185 K and 175 K). Air's dew vapour is 1.7 % light at 95 K
-// and 2.9 % dense at 125 K: its dew curve (kept as it is) departs from the reference's.
+// ethylene 0.094 % / 0.1 % at 185 K and 175 K).
 TEST(ReferenceTables, SaturatedStatesOfTheFittedEquations) {
     const struct {
         const char* fluid;
@@ -213,9 +287,6 @@ TEST(ReferenceTables, SaturatedStatesOfTheFittedEquations) {
         // The liquid the equation gives at the vapour pressure is the saturated one.
         EXPECT_NEAR(f->VLiqTP(r.T, f->PDewT(r.T), -1) / f->VBubT(r.T), 1, 5e-3);
     }
-    const auto air = MakeBuiltIn("R729");
-    for (const auto& [T, rho, deviation] : {std::tuple{95.0, 15.49781, -0.017}, {125.0, 121.4342, 0.029}})
-        EXPECT_NEAR(1 / (air->VDewT(T, -1) * rho) - 1, deviation, 0.001) << T;
 }
 
 // Every routine of the fitted members answers through the wrapper, without a failure.
@@ -265,6 +336,49 @@ TEST(ReferenceTables, R123VapourPressureAndVapourDensity) {
     }
     // The point the old curve was 6 % off at.
     EXPECT_NEAR(r123->PDewT(233.15), 3575, 3575 * 2e-3);
+}
+
+// The weak spots of the pure fluids' saturation that the Coldmere help page names,
+// against the saturation tables of their reference equations (transport-Propane-,
+// transport-R134a-, transport-Ammonia-saturation.csv, saturation-IsoButane.csv,
+// saturation-R123.csv): the deviation of the vapour pressure, the saturated-liquid
+// density and the saturated vapour at the vapour pressure, in per cent, to the
+// figure's last digit (NAN: not stated there).
+TEST(ReferenceTables, PureFluidSaturationWeakSpots) {
+    const struct {
+        const char* fluid;
+        double T, p, rhoLiquid, rhoVapour;
+        double pPercent, liquidPercent, vapourPercent;
+    } rows[] = {
+        {"R290", 145, 153.3982, 672.5272, 0.005612008, -10.2, -2.5, NAN},
+        {"R290", 160, 850.2207, 657.2715, 0.02820987, -3.2, NAN, NAN},
+        {"R290", 190, 10546.76, 626.1013, 0.2964982, -1.2, NAN, NAN},
+        {"R290", 340, 2431052, 411.7741, 58.88032, NAN, 1.0, NAN},
+        {"R134a", 200, 6312.955, 1510.467, 0.3897735, 4.8, NAN, 4.9},
+        {"R134a", 220, 24432.64, 1455.194, 1.38501, 1.8, NAN, NAN},
+        {"R134a", 240, 72480.86, 1397.715, 3.836738, 0.5, NAN, NAN},
+        {"R717", 370, 5877639, 465.4398, 51.73158, NAN, NAN, -3.0},
+        {"R717", 395, 9417676, 375.7012, 106.589, NAN, NAN, -4.7},
+        {"R600a", 360, 1543253, 457.2261, 41.79148, NAN, NAN, -2.1},
+        {"R600a", 395, 2927632, 364.6448, 100.1508, NAN, NAN, -5.0},
+        {"R600a", 405, 3462856, 305.0355, 148.2786, NAN, NAN, -9.2},
+        {"R123", 440, 2789845, 924.5748, 215.3482, NAN, NAN, -0.4},
+        {"R123", 455, 3554662, 717.8022, 385.0429, NAN, -3.0, -6.5},
+    };
+    for (const auto& r : rows) {
+        const auto f = MakeBuiltIn(r.fluid);
+        SCOPED_TRACE(std::string(r.fluid) + " at " + std::to_string(r.T) + " K");
+        auto percent = [](double value, double reference) { return 100 * (value / reference - 1); };
+        if (!std::isnan(r.pPercent)) {
+            EXPECT_NEAR(percent(f->PDewT(r.T), r.p), r.pPercent, 0.06);
+        }
+        if (!std::isnan(r.liquidPercent)) {
+            EXPECT_NEAR(percent(1 / f->VBubT(r.T), r.rhoLiquid), r.liquidPercent, 0.06);
+        }
+        if (!std::isnan(r.vapourPercent)) {
+            EXPECT_NEAR(percent(1 / f->VDewT(r.T, -1), r.rhoVapour), r.vapourPercent, 0.06);
+        }
+    }
 }
 
 // R152a keeps the 1986 handbook's two-constant vapour-pressure equation: within 1 %

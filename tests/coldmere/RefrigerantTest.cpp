@@ -80,12 +80,18 @@ TEST(RefrigerantTest, DerivativesAndHeatCapacitiesOfTheGas) {
     EXPECT_NEAR(fluid.DPDT(T, V), F::R / V, 1e-6);
     EXPECT_NEAR(fluid.DPDV(T, V), -P / V, 1e-3 * P / V);
     EXPECT_NEAR(fluid.DHDT(T, V), F::Cp, 1e-6);
-    EXPECT_NEAR(fluid.DSDT(T, V), F::Cv / T, 1e-4);  // a forward difference of 0.05 K
-    EXPECT_NEAR(fluid.DSDV(T, V), F::R / V, 1e-3 * F::R / V);
+    EXPECT_NEAR(fluid.DSDT(T, V), F::Cv / T, 1e-9);
+    EXPECT_NEAR(fluid.DSDV(T, V), F::R / V, 1e-6 * F::R / V);
     // cv of the gas: dh/dT - v dp/dT = cp - R.
     EXPECT_NEAR(fluid.CVGas(T, V), F::Cv, 1e-6);
-    // h = cp T - A P / (R T) at constant P adds A P / (R T^2).
-    EXPECT_NEAR(fluid.CPGas(T, P, -1), F::Cp + F::A * P / (F::R * T * T), 0.05);
+    // cp from the equation's derivatives, cv - T (dP/dT)^2 / (dP/dv): cv + R for the
+    // ideal-gas pressure. (The fixture's h carries a volume term that no pressure
+    // equation of its own produces, so its slope along the isobar is not cp.)
+    EXPECT_NEAR(fluid.CPGas(T, P, -1), F::Cv + F::R, 1e-6);
+    // The speed of sound and the isentropic exponent of the ideal gas.
+    const double k = F::Cp / F::Cv;
+    EXPECT_NEAR(fluid.IsentExp(T, V), k, 1e-9);
+    EXPECT_NEAR(fluid.SoundVelocity(T, V, P), std::sqrt(k * F::R * T), 1e-6);
 }
 
 // A guess of 0 or below is no guess: each operation gives the very same result.

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace qel;
     TMacroRequest request;
     request.name = MacroWindowName;
-    request.windowLines = MacroFileLines(std::vector<uint8_t>(data, data + size), MacroLineMax);
+    request.windowLines = MacroFileLines(std::vector<uint8_t>(data, data + size));
     if (request.windowLines.size() > MaxLines) request.windowLines.resize(MaxLines);
     for (std::string& line : request.windowLines)
         if (line.find_first_of("/\\") != std::string::npos || HasLongNumber(line)) line = " ";

@@ -15,6 +15,7 @@
 #include "shell/ExportFile.h"
 #include "shell/LibraryFile.h"
 #include "shell/MainFrameState.h"
+#include "shell/PreferencesDialogModel.h"
 #include "support/FileSizeLimit.h"
 #include "support/SolvedTextTest.h"
 #include "core/text/StringPool.h"
@@ -531,7 +532,10 @@ TEST_F(DocumentFileTest, EveryTruncationIsReportedAndNeverTakesHalfAFile) {
         platform_.shownBoxes.clear();
         const std::vector<uint8_t> part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
         ASSERT_FALSE(OpenBytes(part)) << n;
-        ASSERT_NE(LastBox().find("Unexpected error 100 occurred while reading"), std::string::npos) << n << LastBox();
+        ASSERT_NE(LastBox().find("Unexpected error (the file ends too early: it was cut short or is damaged) "
+                                 "occurred while reading"),
+                  std::string::npos)
+            << n << LastBox();
         ASSERT_EQ(editor_.Text(), "keep = 1\r\n") << n;
     }
 }
@@ -591,6 +595,99 @@ TEST_F(DocumentFileTest, ThePreferencesComeBackWithTheDocumentAndAnOlderDocument
     EXPECT_EQ(editor_.Text(), "x = 2\r\n");
     Preferences = TPreferences{};
     ImaginaryUnitChar = 'i';
+}
+
+// The preferences are the document's last section: one cut short, or whose length is
+// not the record's 254 bytes, is damage like any section cut short.
+TEST_F(DocumentFileTest, ACutOrLyingPreferencesSectionIsDamage) {
+    Solve("x = 2\r\n");
+    ASSERT_TRUE(SaveDocumentFile(Path("P.QEL"), false, false));
+    const auto whole = FileBytes(Path("P.QEL"));
+    const std::size_t section = whole.size() - PreferencesSize - 4;
+    struct Case {
+        const char* what;
+        std::size_t keep;   // bytes of the file kept
+        int32_t length;     // the length written (with keep the whole file)
+    };
+    const Case cases[] = {
+        {"1 byte short", whole.size() - 1, 254},
+        {"its record half there", section + 4 + 127, 254},
+        {"only its length", section + 4, 254},
+        {"part of its length", section + 1, 254},
+        {"a length of 253", whole.size(), 253},
+        {"a length of 255", whole.size(), 255},
+        {"a length of 0", whole.size(), 0},
+        {"a negative length", whole.size(), -254},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.keep));
+        if (c.keep == whole.size()) {
+            ByteWriter length;
+            length.I32(c.length);
+            std::copy(length.Data().begin(), length.Data().end(), bytes.begin() + static_cast<std::ptrdiff_t>(section));
+        }
+        editor_.SetText("kept = 1\r\n");
+        platform_.shownBoxes.clear();
+        EXPECT_FALSE(OpenBytes(bytes, "CUT.QEL"));
+        ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+        EXPECT_EQ(platform_.shownBoxes[0].text,
+                  "Unexpected error (the file ends too early: it was cut short or is damaged) occurred while reading " +
+                      Path("CUT.QEL"));
+        EXPECT_EQ(editor_.Text(), "kept = 1\r\n");
+    }
+    // Without any of it the document is one written before preferences were kept.
+    const std::vector<uint8_t> older(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(section));
+    EXPECT_TRUE(OpenBytes(older, "OLDER.QEL"));
+    EXPECT_EQ(editor_.Text(), "x = 2\r\n");
+}
+
+// Values no one could have set in the Preferences dialog are brought within its
+// limits when the document is opened, and saved so.
+TEST_F(DocumentFileTest, PreferencesBeyondWhatTheDialogSetsAreBroughtWithinIt) {
+    Solve("x = 2\r\n");
+    Preferences.TickSizes = {32767, -32768};
+    Preferences.PlotTextSizes = {-129, 32000, 32000, 32000};
+    Preferences.PlotSize[0] = 10;
+    Preferences.PlotSize[1] = -5;
+    Preferences.PrintFont = 99;
+    Preferences.ScreenFontSize = -3;
+    Preferences.TextStyles = {9, -1, 7, 3, 40, -2, 5, 2};
+    Preferences.CommentColors = {16, -7};
+    Preferences.PlotGridlines = 12;
+    Preferences.TableSumRow = 200;
+    Preferences.KeywordCase = 9;
+    Preferences.BitmapResolution = 17;
+    ASSERT_TRUE(SaveDocumentFile(Path("G.QEL"), false, false));
+    Preferences = TPreferences{};
+    ASSERT_TRUE(ReadDocumentFile(false, Path("G.QEL")));
+    // The dialog's limits: ticks -10 to 10, text sizes 4 to 128 points, plots 50 to
+    // 32000 pixels, 8 print fonts, 7 screen sizes, 16 colours, 4 comment styles, 3
+    // table and print styles, grid lines on (0) or off (-1), 3 cases, 4 resolutions.
+    const TPreferences& p = Preferences;
+    EXPECT_EQ(p.TickSizes, (std::array<int16_t, 2>{10, -10}));
+    EXPECT_EQ(p.PlotTextSizes, (std::array<int16_t, 4>{4, 128, 128, 128}));
+    EXPECT_EQ(p.PlotSize[0], 50);
+    EXPECT_EQ(p.PlotSize[1], 50);
+    EXPECT_EQ(p.PrintFont, 7);
+    EXPECT_EQ(p.ScreenFontSize, 0);
+    EXPECT_EQ(p.TextStyles, (std::array<int16_t, 8>{3, 0, 2, 2, 15, 0, 2, 2}));
+    EXPECT_EQ(p.CommentColors, (std::array<int16_t, 2>{15, 0}));
+    EXPECT_EQ(p.PlotGridlines, 0);
+    EXPECT_EQ(p.TableSumRow, 1);
+    EXPECT_EQ(p.KeywordCase, 2);
+    EXPECT_EQ(p.BitmapResolution, 3);
+    // They are what the dialog shows and OK keeps.
+    const TPreferences opened = Preferences;
+    PreferencesDialogModel dialog(96);
+    dialog.Ok(dialog.Entries());
+    EXPECT_EQ(Preferences, opened);
+    // A save writes them as they now are.
+    ASSERT_TRUE(SaveDocumentFile(Path("G2.QEL"), false, false));
+    const auto bytes = FileBytes(Path("G2.QEL"));
+    ByteReader tail(bytes);
+    ASSERT_TRUE(tail.Seek(bytes.size() - PreferencesSize));
+    EXPECT_EQ(DecodePreferences(tail), opened);
 }
 
 TEST_F(DocumentFileTest, EveryDocumentStartsInTheAlgebraItsTextSays) {

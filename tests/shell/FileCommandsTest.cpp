@@ -5,6 +5,8 @@
 #include "core/errors/MessageIds.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/Settings.h"
+#include "diagram/model/DiagramModel.h"
+#include "plots/model/PlotWindowModel.h"
 #include "shell/DocumentFile.h"
 #include "shell/FatalErrorSave.h"
 #include "shell/FileCommands.h"
@@ -149,10 +151,10 @@ TEST_F(FileCommandsTest, AModelOpenedFromTextWithTablesIsOfferedTheDocumentForm)
         EXPECT_EQ(c.closing ? CanClear(windows_) : SaveCommand(windows_), c.result) << c.what;
         ASSERT_EQ(platform_.shownBoxes.size(), 1u) << c.what;
         const std::string expected =
-            c.closing ? "File " + Path("hx.txt") + " has changed.  As text it keeps only the equations, not the Lookup "
-                            "table.  Save the model as the document " + Path("hx.QEL") + "?"
-                      : Path("hx.txt") + " keeps only the equations, not the Lookup table.  Save the model as the "
-                            "document " + Path("hx.QEL") + " instead?  (No: the equations alone.)";
+            c.closing ? "File hx.txt has changed.  As text it keeps only the equations, not the Lookup "
+                            "table.  Save the model as the document hx.QEL beside it?"
+                      : "hx.txt keeps only the equations, not the Lookup table.  Save the model as the "
+                            "document hx.QEL beside it instead?  (No: the equations alone.)";
         EXPECT_EQ(platform_.shownBoxes[0].text, expected) << c.what;
         for (const char* name : {"hx.QEL", "hx.txt"})
             EXPECT_EQ(std::filesystem::exists(Path(name)), std::string(c.written) == name) << c.what << ": " << name;
@@ -164,6 +166,76 @@ TEST_F(FileCommandsTest, AModelOpenedFromTextWithTablesIsOfferedTheDocumentForm)
         }
     }
     FreeTableForms();
+}
+
+// Plots and the diagram are no part of a text file, nor of an export: a model opened
+// from one that gained them is offered the document form, with everything named.
+TEST_F(FileCommandsTest, PlotsAndTheDiagramOfAModelOpenedFromTextAreNamedAndOfferedTheDocumentForm) {
+    struct Case {
+        const char* file;
+        bool lookup, plot, diagram;
+        const char* drops;  // "" when the file keeps all the model has
+    };
+    const Case cases[] = {
+        {"psy.txt", false, true, false, "plots"},
+        {"psy.txt", false, false, true, "diagram"},
+        {"psy.txt", true, true, true, "Lookup table, plots and diagram"},
+        {"psy.xpt", true, true, false, "plots"},
+        {"psy.xpt", true, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        for (const bool closing : {true, false}) {
+            SCOPED_TRACE(std::string(c.file) + (closing ? " closing: " : " saving: ") + c.drops);
+            Solve("x = 1\r\n");
+            FreeTableForms();
+            DisposeAllPlotWindows();
+            diagram::Diagram().Reset();
+            if (c.lookup) KeepTableForm(CreateLookupTable(2, 2));
+            if (c.plot) {
+                TPlotCurve curve;
+                curve.TableKind = PlotTableLookup;
+                curve.XData = curve.YData = {1, 2};
+                curve.PointCount = 2;
+                PlotWindow(1)->Curves.push_back(curve);
+            }
+            if (c.diagram) diagram::Diagram().TextItems.emplace_back();
+            const std::string document = ChangeFileExtension(Path(c.file), ".QEL");
+            std::filesystem::remove(document);
+            windows_.document = Path(c.file);
+            DocumentSaved = 0;
+            platform_.shownBoxes.clear();
+            platform_.answers = {platform::mrYes};
+            EXPECT_TRUE(closing ? CanClear(windows_) : SaveCommand(windows_));
+            // Saving a file that keeps everything asks nothing.
+            if (!closing && std::string(c.drops).empty()) {
+                EXPECT_TRUE(platform_.shownBoxes.empty());
+                continue;
+            }
+            ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+            const std::string kept = std::string(c.file) == "psy.xpt" ? "As an export it keeps the equations and tables"
+                                                                      : "As text it keeps only the equations";
+            const std::string expected =
+                std::string(c.drops).empty() ? "File " + Path(c.file) + " has changed.  Save?"
+                : closing ? "File " + std::string(c.file) + " has changed.  " + kept + ", not the " + c.drops +
+                                ".  Save the model as the document psy.QEL beside it?"
+                          : std::string(c.file) + (std::string(c.file) == "psy.xpt" ? " keeps the equations and tables"
+                                                                             : " keeps only the equations") +
+                                ", not the " + c.drops + ".  Save the model as the document psy.QEL beside it instead?  (No: " + (std::string(c.file) == "psy.xpt" ? "the export" : "the equations") +
+                                " alone.)";
+            EXPECT_EQ(platform_.shownBoxes.back().text, expected);
+            if (std::string(c.drops).empty()) continue;
+            // Yes wrote the document, which brings the plot and the diagram back.
+            ASSERT_EQ(windows_.document, document);
+            DisposeAllPlotWindows();
+            diagram::Diagram().Reset();
+            ASSERT_TRUE(ReadDocumentFile(false, document));
+            EXPECT_EQ(PlotWindow(1) && PlotWindow(1)->HasPlot(), c.plot);
+            EXPECT_EQ(diagram::Diagram().TextItems.size(), c.diagram ? 1u : 0u);
+        }
+    }
+    FreeTableForms();
+    DisposeAllPlotWindows();
+    diagram::Diagram().Reset();
 }
 
 TEST_F(FileCommandsTest, ASaveThatFailsOrIsCancelledKeepsTheDocument) {

@@ -137,8 +137,8 @@ TEST_F(ExportFilesTest, BadDirectivesAndUnwritableFilesAreReportedAndWriteNothin
         // The line goes on without the missing variable.
         {"FOLDER/partial.csv x, nosuch, x", "partial.csv", true, "4.00000000E+00,4.00000000E+00\r\n",
          "Variable nosuch in the $Export directive was not found."},
-        {"FOLDER/nofolder/out.csv x", "nofolder/out.csv", false, "", "Unexpected I/O error: number 2"},
-        {"FOLDER/plain/out.csv x", "plain/out.csv", false, "", "Unexpected I/O error: number 3"},
+        {"FOLDER/nofolder/out.csv x", "nofolder/out.csv", false, "", "The folder FOLDER/nofolder does not exist (I/O error 2)."},
+        {"FOLDER/plain/out.csv x", "plain/out.csv", false, "", "Not a directory (I/O error 3)."},
         // A later directive is not written after a bad one; the file before stays.
         {"FOLDER/out.doc x\r\n$Export FOLDER/kept.csv x", "kept.csv", true, "earlier results\r\n",
          "The filename extension"},
@@ -150,7 +150,9 @@ TEST_F(ExportFilesTest, BadDirectivesAndUnwritableFilesAreReportedAndWriteNothin
         EXPECT_EQ(ErrorCode, 0) << c.directive;
         EXPECT_EQ(SolutionAvailable, 1) << c.directive;
         ASSERT_EQ(platform_.shownBoxes.size(), 1u) << c.directive;
-        EXPECT_EQ(platform_.shownBoxes[0].text.rfind(c.boxStart, 0), 0u) << platform_.shownBoxes[0].text;
+        std::string boxStart = c.boxStart;
+        if (const std::size_t at = boxStart.find("FOLDER"); at != std::string::npos) boxStart.replace(at, 6, folder_);
+        EXPECT_EQ(platform_.shownBoxes[0].text.rfind(boxStart, 0), 0u) << platform_.shownBoxes[0].text;
         const std::string path = folder_ + "/" + c.checkedFile;
         EXPECT_EQ(fs::exists(path), c.written) << c.directive;
         if (c.written) {

@@ -175,6 +175,13 @@ TEST_F(ArraysTableTest, VariableInformationRebuildsTheTableOfASolvedModelOnly) {
 
 // The units of an array's column are those its elements have, whichever element
 // carries them.
+TEST_F(ArraysTableTest, UnitsWrittenOnAnElementsLineHeadItsColumn) {
+    Solve(Text({"T[1] = 32 \"[C]\"", "T[2] = 40", "P[1] = 100 {[kPa]}", "x = T[2] + P[1]"}));
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    ASSERT_NE(Table(), nullptr);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"P[i]\r[kPa]", "T[i]\r[C]"}));
+}
+
 TEST_F(ArraysTableTest, AColumnShowsTheUnitsOfAnyOfItsElements) {
     for (const char* withUnits : {"X[1]", "X[3]"}) {
         SCOPED_TRACE(withUnits);

@@ -91,11 +91,42 @@ TEST_F(NewParametricTableTest, TheListsOfferTheUsedVariablesButNeverInternalOnes
     model.Clicked(NewTableList::Variables);
     EXPECT_FALSE(model.RemoveEnabled());
     EXPECT_TRUE(model.AddEnabled());
-    // A drop on the variable list removes the selected table entries.
+    // A drop on the variable list removes the selected table entries, back to their
+    // place in it.
     Select(model.TableList(), {"h"});
     model.Drop(NewTableList::Variables, NewTableList::Variables);
     EXPECT_EQ(Names(model.TableList()), (std::vector<std::string>{"T"}));
-    EXPECT_EQ(Names(model.VarList()), (std::vector<std::string>{"P", "Fluid$", "h"}));
+    EXPECT_EQ(Names(model.VarList()), (std::vector<std::string>{"P", "h", "Fluid$"}));
+}
+
+TEST_F(NewParametricTableTest, RemovedEntriesGoBackToTheirPlacesInTheVariableList) {
+    // The variable list's order is T, P, h, Fluid$ (the used-variable list's).
+    struct Case {
+        std::vector<const char*> added;                   // one Add each, in this order
+        std::vector<std::vector<const char*>> removed;    // one Remove each
+        std::vector<std::string> variables, table;
+    } cases[] = {
+        {{"Fluid$", "T", "P", "h"}, {{"P"}, {"Fluid$"}, {"T"}}, {"T", "P", "Fluid$"}, {"h"}},
+        {{"h", "T"}, {{"T", "h"}}, {"T", "P", "h", "Fluid$"}, {}},
+        {{"T", "P", "h", "Fluid$"}, {{"h"}, {"T"}}, {"T", "h"}, {"P", "Fluid$"}},
+    };
+    for (const Case& c : cases) {
+        TNewTableModel model(0);
+        model.Activate();
+        for (const char* n : c.added) {
+            Select(model.VarList(), {n});
+            model.Include();
+        }
+        for (const auto& names : c.removed) {
+            for (TNewTableEntry& e : model.TableList()) {
+                e.Selected = false;
+                for (const char* n : names) e.Selected = e.Selected || e.Name == n;
+            }
+            model.Exclude();
+        }
+        EXPECT_EQ(Names(model.VarList()), c.variables) << c.added.front();
+        EXPECT_EQ(Names(model.TableList()), c.table) << c.added.front();
+    }
 }
 
 TEST_F(NewParametricTableTest, ADropWithinTheTableListMovesOneEntry) {
@@ -217,6 +248,14 @@ TEST_F(NewParametricTableTest, AColumnTheEquationsNoLongerUseStaysListed) {
     ASSERT_TRUE(model.OK());
     EXPECT_EQ(table->Columns[1].Values[1], 7);
     EXPECT_EQ(table->ColumnName(3), "@tmp");
+    // Removed, such a column goes after the variables the equations use.
+    TNewTableModel again(1);
+    again.Activate();
+    for (const char* name : {"Old", "T"}) {
+        Select(again.TableList(), {name});
+        again.Exclude();
+    }
+    EXPECT_EQ(Names(again.VarList()), (std::vector<std::string>{"T", "P", "h", "Fluid$", "Old"}));
 }
 
 TEST_F(NewParametricTableTest, TheMacroLineStopsAt255Characters) {

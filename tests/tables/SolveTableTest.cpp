@@ -281,7 +281,9 @@ TEST_F(SolveTableTest, AnExportThatFailsStopsTheTableAfterThatRunWithItsMessage)
     for (int32_t r = 1; r <= 3; ++r) Enter(r, 2, r);
     Run(1, 3);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].rfind("Unexpected I/O error: number 2  " + folder + "/missing/runs.csv", 0), 0u) << Boxes()[0];
+    EXPECT_EQ(Boxes()[0].rfind("The folder " + folder + "/missing does not exist (I/O error 2).  " + folder + "/missing/runs.csv", 0),
+              0u)
+        << Boxes()[0];
     EXPECT_NEAR(Cell(1, 1), 2, 1E-12L);
     EXPECT_EQ(Cell(2, 1), BlankValue);
 }

@@ -90,6 +90,41 @@ TEST_F(TableGridDisplayTest, WindowFitsItsGrid) {
     EXPECT_EQ(grid.TotalHeight(), grid.HeaderRowHeight + 1 + int64_t{100000} * (grid.DefaultRowHeight + 1));
 }
 
+TEST_F(TableGridDisplayTest, AWidenedColumnShowsWholeInTheWindowOrScrolledToTheRight) {
+    // Header column 77 pixels and three columns of 91 (characters 7 wide); each
+    // column takes its width + 1. Column 3 widened for a longer number.
+    struct Case {
+        int32_t widened, room;
+        int32_t clientWidth;  // of the window fitted to the grid
+        bool bar;
+        int32_t lastLeft;     // the first column shown scrolled right
+    };
+    const Case cases[] = {
+        {91, 2000, 78 + 3 * 92, false, 1},
+        {160, 2000, 78 + 2 * 92 + 161, false, 1},         // the window grows by 69
+        {160, 400, 78 + 2 * 92, true, 3},                 // 423 > 400: column 3 by scrolling
+        {200, 300, 78 + 201, true, 3},                    // as wide as the header and column 3
+        {300, 250, 250, true, 3},                         // wider than the room: all the room
+    };
+    for (const Case& c : cases) {
+        TTableGrid grid;
+        grid.SetCounts(4, 4);
+        ApplyTableFontSizes(grid, ParametricTableKind, 7, 12);
+        grid.SetColWidth(3, c.widened);
+        const TGridFit fit = FitTableWindow(grid, c.room, 2000, 17, 17);
+        EXPECT_EQ(fit.ClientWidth, c.clientWidth) << c.widened << " in " << c.room;
+        EXPECT_EQ(fit.HorizontalBar, c.bar) << c.widened << " in " << c.room;
+        const int32_t shown = fit.ClientWidth - (fit.VerticalBar ? 17 : 0);
+        EXPECT_EQ(grid.LastLeftCol(shown), c.lastLeft) << c.widened << " in " << c.room;
+        // Scrolled that far, column 3 ends within the client, unless it is wider.
+        grid.LeftCol = c.lastLeft;
+        const TCellRect r = grid.CellRect(3, 1);
+        if (c.widened + 78 <= shown) {
+            EXPECT_LE(r.Right, shown) << c.widened << " in " << c.room;
+        }
+    }
+}
+
 TEST_F(TableGridDisplayTest, RowLabelsByKind) {
     TTableForm* p = Parametric(3, true);
     EXPECT_EQ(RowLabel(*p, 3), "Run 3");

@@ -125,6 +125,17 @@ TEST_F(TableWindowModelTest, RefusedNumberKeepsTheUserInTheCell) {
     EXPECT_EQ(Cell(1, 1), 4);
 }
 
+// The refusal of a typed text names it as typed, in its cell; a paste has its own.
+TEST_F(TableWindowModelTest, ARefusedTypedTextIsCalledTypedNotPasted) {
+    TTableWindowModel& m = Lookup(3, 2);
+    Type(2, 3, "12 kPa");
+    EXPECT_FALSE(m.Commit());
+    const std::string message = m.RefusedEditMessage();
+    EXPECT_EQ(message, "The text '12 kPa' typed in row 3 column 2 is not a number.  If this column is to contain string "
+                       "data, click in the column header and set the format style to String.");
+    EXPECT_EQ(message.find("paste"), std::string::npos);
+}
+
 TEST_F(TableWindowModelTest, EnterOnTheLastRowCommitsAndStays) {
     TTableWindowModel& m = Parametric(3);
     Type(1, 3, "9");
@@ -492,6 +503,27 @@ TEST_F(TableWindowModelTest, DeleteCases) {
     platform_.answers = {platform::mrCancel};
     EXPECT_EQ(ClearTable(T(), l.Grid()), TClearResult::TableKept);
     EXPECT_EQ(platform_.shownBoxes[0].text, "Delete existing Lookup table?");
+}
+
+// Each run's uncertainty stays with its run when rows come and go, and goes when the
+// run's results are cleared by a typed input.
+TEST_F(TableWindowModelTest, RunUncertaintiesFollowTheirRuns) {
+    TTableWindowModel& m = Parametric(4);
+    T().RunUncertainties = {0.1L, 0.2L, 0.3L, 0.4L};
+    T().UncertaintyColumn = 2;
+    ASSERT_TRUE(InsertRows(T(), 1, 2));  // two new runs after run 1
+    EXPECT_EQ(T().RunUncertainties, (std::vector<Extended>{0.1L, BlankValue, BlankValue, 0.2L, 0.3L, 0.4L}));
+    ASSERT_TRUE(DeleteTableRows(T(), 4, 5));  // the old runs 2 and 3
+    EXPECT_EQ(T().RunUncertainties, (std::vector<Extended>{0.1L, BlankValue, BlankValue, 0.4L}));
+    EXPECT_EQ(Cell(4, 1), 4);
+    Type(1, 4, "9");
+    m.EnterKey();
+    EXPECT_EQ(T().RunUncertainties[3], BlankValue);
+    EXPECT_EQ(T().RunUncertainties[0], 0.1L);
+    // Deleting the column before Y's keeps the uncertainties with Y.
+    T().DeleteColumn(1);
+    EXPECT_EQ(T().UncertaintyColumn, 1);
+    EXPECT_EQ(T().FindColumn(1)->VarIndex, vars_[1]);
 }
 
 TEST_F(TableWindowModelTest, RowCountsBeyondMemoryAreRefusedWithMessage75) {

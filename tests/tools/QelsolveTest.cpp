@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
+#include <chrono>
 #include <initializer_list>
 #include <filesystem>
 #include <fstream>
@@ -144,10 +146,10 @@ TEST_F(QelsolveTest, PrintsTheExamplesAsTheSolutionWindowCopiesThem) {
 }
 
 // Every example model passes its own Check Units: its constants and property results
-// carry their units. Left out: a help text, and the showcase of formatted equations,
-// whose integration variable t cannot be given units in a text model.
+// carry their units. Left out: the showcase of formatted equations, whose integration
+// variable t cannot be given units in a text model.
 TEST_F(QelsolveTest, EveryExampleModelPassesCheckUnits) {
-    const std::vector<std::string> notChecked = {"heating-help.txt", "formatted-equations.txt"};
+    const std::vector<std::string> notChecked = {"formatted-equations.txt"};
     int checked = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(Examples())) {
         const std::string name = entry.path().filename().string();
@@ -162,11 +164,37 @@ TEST_F(QelsolveTest, EveryExampleModelPassesCheckUnits) {
     EXPECT_GE(checked, 14);
 }
 
+// What the Solution window shows is printed: the variables an $INCLUDE file brings
+// and those shown as Hidden are left out, as there; --all prints them too.
+TEST_F(QelsolveTest, HiddenAndIncludedVariablesArePrintedWithAll) {
+    std::ofstream(folder_ + "/inc2.txt", std::ios::binary) << "w = 5\nq = 3\n";
+    const std::string model = "$INCLUDE " + folder_ + "/inc2.txt\nv = w*2 + q\n";
+    TRun run = RunModel(model);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "v=13\n");
+    run = RunModel(model, "--all");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "q=3\nv=13\nw=5\n");
+    EXPECT_EQ(Run("--all --check-units '" + ModelPath() + "'").status, 2);
+}
+
 TEST_F(QelsolveTest, UnitsFollowTheValueInBracketsAndTheOrderIsByName) {
     // LF and CR LF line ends alike; units from the comment after an equation.
     TRun run = RunModel("L = 2.5 \"[m]\"\nv = 3 {[m/s]}\r\nQ = A*v\nA = L^2\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "A=6.25\nL=2.5 [m]\nQ=18.75\nv=3 [m/s]\n");
+}
+
+// Units in the comment of an array element's line are that element's, as a plain
+// variable's are: printed with its value and checked with the equations.
+TEST_F(QelsolveTest, AnArrayElementTakesTheUnitsWrittenOnItsLine) {
+    const std::string elements = "T[1] = 32 \"[C]\"\r\nT[2] = 40 {[C]}\r\nX = 4 \"[C]\"\r\n";
+    TRun run = RunModel(elements + "D = T[2] - T[1]\r\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "D=8\nT[1]=32 [C]\nT[2]=40 [C]\nX=4 [C]\n");
+    run = RunModel(elements + "L = T[1] \"[m]\"\r\n", "--check-units");
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.out, "Line 4: L=T[1]: The dimensions of L [m] and T[1] [C] are inconsistent.\n");
 }
 
 TEST_F(QelsolveTest, ExactPrintsSeventeenSignificantDigits) {
@@ -583,6 +611,10 @@ TEST_F(QelsolveTest, MinimiseAndMaximiseFromTheCommandLine) {
          "A=5.536\nh=1.084\nr=0.5419\nV=1\n"},
         {"Rosenbrock, variable metric", "f = (1 - x)^2 + 100 * (y - x^2)^2\n",
          "--minimize f --vary x:-2:2:-1.2,y:-1:3:1 --tolerance 1E-7 --calls 20000", nullptr},
+        // Optima in a corner of the bounds: 64 + 36 + 1 at (-5, 5), and -5 - 5.
+        {"corner, direct search", "f = (x - 3)^2 + (y + 1)^2 + 1\n", "--maximize f --vary x:-5:5,y:-5:5 --method 1",
+         "f=101\nx=-5\ny=5\n"},
+        {"plane, direct search", "f = x + y\n", "--minimize f --vary x:-5:5,y:-5:5 --method 1", "f=-10\nx=-5\ny=-5\n"},
     };
     for (const Case& c : cases) {
         TRun run = RunModel(c.text, c.options);
@@ -693,7 +725,8 @@ TEST_F(QelsolveTest, WritesTheExportFilesOfTheModelAndFailsWhenOneCannotBeWritte
     run = RunModel("$Export " + folder_ + "/gone/Results.csv x\r\nx = 2\r\n");
     EXPECT_EQ(run.status, 1);
     // The message names the file that was not written; it belongs to no line.
-    EXPECT_EQ(run.err, Report(ModelPath(), 0, "Unexpected I/O error: number 2  " + folder_ + "/gone/Results.csv"));
+    EXPECT_EQ(run.err, Report(ModelPath(), 0, "The folder " + folder_ + "/gone does not exist (I/O error 2).  " + folder_ +
+                                                  "/gone/Results.csv"));
     EXPECT_EQ(run.out, "x=2\n");
     run = RunModel("$Export " + folder_ + "/Results.dat x\r\nx = 2\r\n");
     EXPECT_EQ(run.status, 1);
@@ -730,6 +763,8 @@ TEST_F(QelsolveTest, AMacroFileRunsWithOrWithoutADisplayAndItsStatusSaysWhetherI
         fs::remove(folder_ + "/heating-runs.txt");
         TRun run = Run("'" + folder_ + "/heating-runs.vuv' --log '" + log + "'", environment, program);
         EXPECT_EQ(run.status, 0) << display << run.err << ReadWhole(log);
+        // Nothing of the platform Qt draws on (or falls back to) reaches standard error.
+        EXPECT_EQ(run.err, "") << display;
         EXPECT_EQ(ReadWhole(folder_ + "/heating-runs.txt"),
                   "T2\tq\r\n 4.00000E+0001\t 1.67200E+0002\r\n 6.00000E+0001\t 3.34400E+0002\r\n"
                   " 8.00000E+0001\t 5.01600E+0002\r\n")
@@ -745,7 +780,7 @@ TEST_F(QelsolveTest, AMacroFileRunsWithOrWithoutADisplayAndItsStatusSaysWhetherI
         run = Run("'" + folder_ + "/bad.VUV' --log '" + log + "'", environment, program);
         EXPECT_EQ(run.status, 1) << display;
         written = ReadWhole(log);
-        EXPECT_NE(written.find("*** Error *** There are no equations to solve."), std::string::npos) << display << written;
+        EXPECT_NE(written.find("*** Error *** NOW is not a word of the SOLVE command"), std::string::npos) << display << written;
         EXPECT_EQ(written.find("FROBNICATE"), std::string::npos) << display;
         run = Run("'" + folder_ + "/missing.vuv' --log '" + log + "'", environment, program);
         EXPECT_EQ(run.status, 1) << display;
@@ -768,6 +803,39 @@ TEST_F(QelsolveTest, AMacroFileRunsWithOrWithoutADisplayAndItsStatusSaysWhetherI
     }
     // The document itself is left as it was.
     EXPECT_EQ(ReadWhole(folder_ + "/Heating.qel"), ReadWhole(Examples() + "/heating.QEL"));
+}
+
+// Without a display (Qt's offscreen platform) the desktop program does not wait on its
+// About box, which nobody could dismiss: qelremote reaches it as soon as it has
+// started, and QUIT ends it.
+TEST_F(QelsolveTest, TheDesktopProgramWithoutADisplayAnswersQelremote) {
+    const std::string qel = test::ProgramDataFolder() + "/qel", remote = test::ProgramDataFolder() + "/qelremote";
+    if (!fs::exists(qel)) GTEST_SKIP() << "built without the Qt user interface";
+    const std::string runtime = folder_ + "/run";
+    fs::create_directory(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    const std::string environment = "XDG_RUNTIME_DIR='" + runtime + "'";
+    ASSERT_EQ(std::system(("env " + environment + " QT_QPA_PLATFORM=offscreen timeout 120 '" + qel + "' >'" + folder_ +
+                           "/qel.txt' 2>&1 &")
+                              .c_str()),
+              0);
+    std::ofstream(folder_ + "/pair.txt", std::ios::binary) << "x + y = 10\ny = 4\n";
+    TRun run;
+    // Until the program has started: no answer (status 2) before.
+    for (int i = 0; i < 600; ++i) {
+        run = Run("--timeout 10 request RUN '" + folder_ + "/pair.txt'", environment, remote);
+        if (run.status != 2) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(run.status, 0) << run.err << ReadWhole(folder_ + "/qel.txt");
+    EXPECT_EQ(run.out, "CalcsDone done\n");
+    EXPECT_EQ(ReadWhole(folder_ + "/pair.txt.TXT"), "x=6\r\ny=4\r\n");
+    run = Run("--timeout 10 execute QUIT", environment, remote);
+    EXPECT_EQ(run.status, 0) << run.err;
+    // The program ends and gives its lock back.
+    for (int i = 0; i < 300 && fs::exists(runtime + "/qel.lock"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(fs::exists(runtime + "/qel.lock"));
 }
 
 // A macro's PRINT on a machine without any display writes the PDF beside the
@@ -884,7 +952,10 @@ TEST_F(QelsolveTest, ADamagedDocumentPrintsItsMessageAndEndsWithStatus1) {
     std::ofstream(folder_ + "/bad.QEL", std::ios::binary) << std::string("\x04X5.2", 5);
     TRun run = Run("'" + folder_ + "/bad.QEL'");
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("Unexpected error 100 occurred while reading"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Unexpected error (the file ends too early: it was cut short or is damaged) occurred "
+                           "while reading"),
+              std::string::npos)
+        << run.err;
 }
 
 TEST_F(QelsolveTest, LookupDirectivesOpenAndSaveTheLookupTable) {
@@ -904,7 +975,7 @@ TEST_F(QelsolveTest, LookupDirectivesOpenAndSaveTheLookupTable) {
     const struct {
         std::string file, says;
     } refused[] = {
-        {folder_ + "/nodir/x.lkt", "Unexpected I/O error: number 2"},
+        {folder_ + "/nodir/x.lkt", "The folder " + folder_ + "/nodir does not exist (I/O error 2)."},
         {"/dev/null", "/dev/null is a device, not a file: it can be neither read nor written as one."},
         {folder_, folder_ + " is a folder, not a file"},
     };

@@ -8,8 +8,12 @@
 #include "core/help/HelpTopics.h"
 #include "core/libraries/ExternalRoutines.h"
 #include "core/libraries/LibraryLoader.h"
+#include "core/text/TextCase.h"
 #include "support/HelpPlaces.h"
+#include "support/LookupTableFixture.h"
 #include "support/SolvedTextTest.h"
+#include "tables/LookupTableFiles.h"
+#include "tables/OpenTables.h"
 #include "windows/FunctionInfo.h"
 
 namespace qel::test {
@@ -263,6 +267,48 @@ TEST_F(FunctionInfoTest, PasteReplacesTheSelectionAndKeepsTheClipboard) {
     EXPECT_EQ(editor_.SelectionStart(), 36);
     EXPECT_EQ(editor_.SelectionLength(), 0);
     EXPECT_EQ(platform_.clipboard, "the user's own text");
+}
+
+// Each math function's example is what a user pastes into an equation: it calls the
+// function it stands beside and compiles as it is (in the statement it can stand in:
+// a routine's for RANDOM and ARRAYELMT, a block for DUPLICATE, a text result for a
+// name ending in "$"). The lookup-file examples read a file of that name.
+TEST_F(FunctionInfoTest, EveryMathExampleCallsItsOwnFunctionAndCompiles) {
+    TTableForm& lookup = KeepLabelledLookupTable(4, 2);
+    lookup.FindColumn(1)->Name = "x";
+    lookup.FindColumn(2)->Name = "y";
+    const std::string file = MakeTempFolder() + "/myFile.lkt";
+    const std::vector<uint8_t> bytes = LookupTableBinary(lookup);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    FreeTableForms();
+
+    info_.Activate();
+    ASSERT_EQ(info_.Category(), fcMath);
+    const std::vector<std::string> names = info_.Names();
+    for (std::size_t row = 0; row < names.size(); ++row) {
+        info_.SelectRow(static_cast<int32_t>(row));
+        const std::string name = names[row];
+        std::string example = info_.Example();
+        SCOPED_TRACE(name + ": " + example);
+        ASSERT_FALSE(example.empty());
+        // The name the example calls: up to its parenthesis or blank.
+        const std::string called = UpperCaseAscii(example.substr(0, example.find_first_of("( ")));
+        EXPECT_EQ(called, UpperCaseAscii(name));
+
+        const std::size_t quoted = example.find("'myFile.lkt'");
+        if (quoted != std::string::npos) example.replace(quoted + 1, 10, file);
+        std::string text;
+        if (called == "DUPLICATE") {
+            text = Text({example, "  z[j] = j", "END"});
+        } else if (called == "RANDOM" || called == "ARRAYELMT") {
+            text = Text({"FUNCTION f(I)", "  X[1] := 1", "  X[2] := 2", "  f := " + example, "END", "y = f(1)"});
+        } else {
+            text = Text({(called.back() == '$' ? "y$ = " : "y = ") + example});
+        }
+        Solve(text, TCompileIntent::CompileOnly);
+        EXPECT_EQ(ErrorCode, 0) << LoadMessageText(ErrorCode);
+    }
 }
 
 }  // namespace

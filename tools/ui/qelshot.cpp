@@ -118,6 +118,7 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/PrintDlg.h"
 #include "shell/ui/PrintPreview.h"
+#include "platform/qt/QtPlatformNotes.h"
 #include "platform/qt/QtPrinters.h"
 #include <QTabWidget>
 #include "shell/distributable/ui/StandAloneDlg.h"
@@ -450,9 +451,7 @@ bool GrabCurveFit(MainFrame& frame, const std::string& folder) {
     // Its Stats: every value and error whole.
     {
         const TCurveFit& fit = dialog.Session().Fit();
-        CFStatsDlg stats(
-            FitStatisticsLines(fit.PointCount(), fit.Rms, fit.Bias, fit.RSquared, CurveFitSettings.Iterations),
-            CurveFitStatsRows(fit), &frame);
+        CFStatsDlg stats(CurveFitStatisticsLines(fit), CurveFitStatsRows(fit), &frame);
         ok = GrabDialog(stats, folder + "/qel-curve-fit-stats.png") && ok;
     }
     ok = dialog.Session().Plot(true) && ok;
@@ -722,17 +721,6 @@ bool GrabPreview(MainFrame& frame, const std::string& path, const std::vector<in
     return ok;
 }
 
-// Qt's offscreen platform says of every window shown or raised that it cannot pass
-// on size hints or raise it, and the runtime folder note: nothing the pictures lack.
-QtMessageHandler qtHandler = nullptr;
-void QuietNotes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type != QtCriticalMsg && type != QtFatalMsg &&
-        (text.startsWith(QStringLiteral("This plugin does not support")) ||
-         text.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))))
-        return;
-    if (qtHandler) qtHandler(type, context, text);
-}
-void QuietQtPlatformNotes() { qtHandler = qInstallMessageHandler(QuietNotes); }
 
 constexpr const char* kUsage =
     "usage: qelshot [MODEL [FOLDER]]\n"
@@ -1041,7 +1029,7 @@ int main(int argc, char** argv) {
     TShotOptions options;
     if (int status = 0; !ReadArguments(argc, argv, options, status)) return status;
     if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QuietQtPlatformNotes();
+    platform::QuietQtPlatformNotes();
     QApplication app(argc, argv);
     platform::HeadlessPlatform headless;
     headless.quiet = true;

@@ -46,6 +46,11 @@ struct TEntry {
     // Two strings compared as texts: the operands as written, for the IF function
     // whose first two arguments the compiler turned into that comparison.
     std::optional<std::pair<TBoxList, TBoxList>> SameTextOperands;
+    // A comparison of a condition: its opposite, as the condition of a block IF or an
+    // UNTIL is written (the code keeps the opposite, to jump past the block).
+    std::optional<TBoxList> Opposite;
+    // AND(x, 1): the operand x, whose opposite the compiler writes as AND(x, 1) = 0.
+    std::optional<TBoxList> TruthOf;
 };
 
 std::string UpperText(std::string t) {
@@ -174,8 +179,10 @@ private:
     // Bessel, complex-part and one-argument functions: the name by the selector below
     // the argument.
     bool SelectorFunction(int32_t code);
-    // A comparison of an IF or UNTIL, bracketed, reversed when the code keeps it so.
+    // A comparison of an IF or UNTIL, bracketed, with its opposite.
     bool Comparison();
+    // The comparison code (1 to 10) drawn between the two operands, bracketed.
+    TBoxList ComparisonBoxes(TBoxList a, int32_t selector, bool opposite, TBoxList b);
     bool ErrorCall();
     // CONVERT: a fraction of the units when both are fixed, else the call.
     bool Convert();
@@ -399,7 +406,8 @@ bool Walk::Condition() {
     TEntry zero, condition;
     Pop(zero);
     Pop(condition);
-    TBoxList boxes = std::move(condition.Boxes);
+    TBoxList boxes = ConditionReversed() && condition.Opposite ? std::move(*condition.Opposite)
+                                                                 : std::move(condition.Boxes);
     const int32_t jump = ConditionJump();
     const bool until = jump >= RepeatLabel;
     // A one-line IF opens no block: its statement stands beside it.
@@ -952,13 +960,26 @@ bool Walk::SelectorFunction(int32_t code) {
     return NamedFunction(oneArgument, 13, selector, a.Boxes);
 }
 
-bool Walk::Comparison() {
+TBoxList Walk::ComparisonBoxes(TBoxList a, int32_t selector, bool opposite, TBoxList b) {
     // By the compiler's comparison codes 1 to 10 (9 and 10 compare strings), as
     // written and reversed.
     static const char* const comparisons[] = {" < ",  " > ",  " <= ",  " >= ", " = ",
                                               " <> ", " and ", " or ", " = ",  " <> "};
     static const char* const reversed[] = {" >= ", " <= ", " > ",   " < ", " <> ",
                                            " = ",  " or ", " and ", " <> ", " = "};
+    TBoxList op = SingleBox(s_, (opposite ? reversed : comparisons)[selector - 1], s_.BaseFontSize, 0);
+    ShiftH(op, ExtentOf(a).Right - ExtentOf(op).Left);
+    AlignAxis(a, op, s_);
+    ShiftH(b, ExtentOf(op).Right - ExtentOf(b).Left);
+    AlignAxis(a, b, s_);
+    AppendBoxes(a, op);
+    AppendBoxes(a, b);
+    WrapGroup(a);
+    Parenthesize(s_, a);
+    return a;
+}
+
+bool Walk::Comparison() {
     if (stack_.size() < 3) return Fail(ErrBooleanOperator);
     TEntry a, b;
     int32_t selector = 0;
@@ -968,17 +989,23 @@ bool Walk::Comparison() {
     if (selector < 1 || selector > 10) return Fail(ErrBooleanOperator);
     std::optional<std::pair<TBoxList, TBoxList>> operands;
     if (selector == cmpSameText) operands.emplace(a.Boxes, b.Boxes);
-    TBoxList op = SingleBox(s_, (ConditionReversed() ? reversed : comparisons)[selector - 1], s_.BaseFontSize, 0);
-    ShiftH(op, ExtentOf(a.Boxes).Right - ExtentOf(op).Left);
-    AlignAxis(a.Boxes, op, s_);
-    ShiftH(b.Boxes, ExtentOf(op).Right - ExtentOf(b.Boxes).Left);
-    AlignAxis(a.Boxes, b.Boxes, s_);
-    AppendBoxes(a.Boxes, op);
-    AppendBoxes(a.Boxes, b.Boxes);
-    WrapGroup(a.Boxes);
-    Parenthesize(s_, a.Boxes);
-    Push(std::move(a.Boxes));
+    // The opposite, built as the compiler negates: AND and OR swap and take their
+    // operands' opposites, a relation takes the opposite code alone, and AND(x, 1) = 0
+    // stands for the bare operand x.
+    TBoxList opposite;
+    if (selector == cmpAnd || selector == cmpOr)
+        opposite = ComparisonBoxes(a.Opposite ? *a.Opposite : a.Boxes, selector, true,
+                                   b.Opposite ? *b.Opposite : b.Boxes);
+    else if (selector == cmpEqual && a.TruthOf && b.IsNumber && b.Value == 0)
+        opposite = *a.TruthOf;
+    else
+        opposite = ComparisonBoxes(a.Boxes, selector, true, b.Boxes);
+    std::optional<TBoxList> truthOf;
+    if (selector == cmpAnd && b.IsNumber && b.Value == 1) truthOf = a.Boxes;
+    Push(ComparisonBoxes(std::move(a.Boxes), selector, false, std::move(b.Boxes)));
     stack_.back().SameTextOperands = std::move(operands);
+    stack_.back().Opposite = std::move(opposite);
+    stack_.back().TruthOf = std::move(truthOf);
     return true;
 }
 

@@ -65,6 +65,9 @@ void ApplyWindowSwitches(MainFrame& frame) {
     if (!DistributableFlagSet(dfAllowLookup) && !DistributableFlagSet(dfAllowPlots)) {
         if (auto* lookup = dynamic_cast<QWidget*>(WindowOfKind(TableKindToTag(LookupTableKind)))) lookup->hide();
     }
+    // A model that keeps its diagram foremost has it shown and active after reading
+    // (the reading took the last model's diagram from the screen).
+    if (DistributableFlagSet(dfDiagramForemost)) frame.ShowChildWindow(wkDiagram);
     if (DistributableFlagSet(dfMaximizeWindows)) {
         if (QMdiSubWindow* active = frame.Area()->activeSubWindow(); active && active->isVisible()) active->showMaximized();
     }

@@ -267,6 +267,7 @@ void StandAloneDlg::OKBtnClick() {
         ReportBuildFailure(result);
         return;
     }
+    ShowMessageDialog(BuiltProgramText(result, target), mkInformation, false);
     accept();
 }
 

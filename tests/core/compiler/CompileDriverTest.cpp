@@ -485,8 +485,9 @@ TEST_F(CompileDriverTest, IncludesThatCannotBeReadStopTheCompileWithAMessage) {
         {"folder.txt", ErrIncludeNotText, ""},
         {"pipe.txt", ErrIncludeNotText, ""},
         {"/dev/null", ErrIncludeNotText, ""},
-        // A file whose reading fails (reading this one at offset 0 is an I/O error).
-        {"/proc/self/mem", ErrUnexpectedIO, ""},
+        // A file whose reading fails (reading this one at offset 0 is an I/O error),
+        // named by the system's words for it.
+        {"/proc/self/mem", ErrIOReason, "Input/output error (I/O error 105)."},
         // Read like any other file: 3 GB without a line end (sparse) is not read at all.
         {"huge.txt", ErrFileTooLarge, "huge.txt is larger than 64 MB and was not read."},
     };

@@ -352,12 +352,20 @@ TEST_F(PostfixCompilerTest, UnitsWrittenWithTheEquation) {
     Compile("P = 100", 6);
     EXPECT_NE(Var("P")->Units, "kPa");
     EXPECT_EQ(CurrentCompile().PendingUnits.Line, 7);
-    Compile("P[1] = 100", 7);  // not a bare name
-    EXPECT_NE(Var("P[1]")->Units, "kPa");
+    Compile("P*2 = 100", 7);  // an expression names no variable
+    EXPECT_NE(Var("P")->Units, "kPa");
     Compile("Q = 100", 7);
     EXPECT_EQ(Var("Q")->Units, "kPa");
     EXPECT_EQ(Var("Q")->UnitsPending, 0);
     EXPECT_EQ(CurrentCompile().PendingUnits.Line, 0);
+    // An array element is one variable too.
+    CurrentCompile().PendingUnits = {"C", 8};
+    Compile("T[1] = 32", 8);
+    EXPECT_EQ(Var("T[1]")->Units, "C");
+    EXPECT_EQ(CurrentCompile().PendingUnits.Line, 0);
+    CurrentCompile().PendingUnits = {"m", 9};
+    Compile("X[1,2] = 3", 9);
+    EXPECT_EQ(Var("X[1,2]")->Units, "m");
 }
 
 TEST_F(PostfixCompilerTest, ComplexModeGivesBothParts) {

@@ -143,10 +143,14 @@ TEST_F(StatementCompilerTest, ConditionsBecomeComparisonCalls) {
         // negated, AND and OR inside it keep their codes.
         {"(u AND v)", true, "C(6,(C(7,u,v)),1)=0"},
         {"(u OR v)", true, "C(6,(C(8,u,v)),1)=0"},
-        // A bare operand beside a relation is negated with it: "true when it equals
-        // 1" becomes "<> 1".
-        {"(a<1) OR b", true, "(C(7,C(4,a,1),C(6,b,1)))=0"},
-        {"b AND (a<1)", true, "(C(8,C(6,b,1),C(4,a,1)))=0"},
+        // A bare operand beside a relation is negated with it: "true when it rounds
+        // to 1" becomes AND(b, 1) = 0, which still refuses a b that rounds to
+        // neither 0 nor 1.
+        {"(a<1) OR b", true, "(C(7,C(4,a,1),C(5,C(7,b,1),0)))=0"},
+        {"b AND (a<1)", true, "(C(8,C(5,C(7,b,1),0),C(4,a,1)))=0"},
+        // A group on the right of AND or OR is negated as a whole group.
+        {"(a<1) AND ((b<2) OR c)", true, "(C(8,C(4,a,1),(C(7,C(4,b,2),C(5,C(7,c,1),0)))))=0"},
+        {"((w OR (v<>0)) AND u)", true, "((C(8,(C(7,C(5,C(7,w,1),0),C(5,v,0))),C(5,C(7,u,1),0))))=0"},
         // The right operand of OR ends where its group ends.
         {"((a<1) OR b) AND (c<2)", false, "(C(7,(C(8,C(1,a,1),b)),C(1,c,2)))=0"},
         // Operators and keywords inside literals are text.
@@ -181,6 +185,11 @@ TEST_F(StatementCompilerTest, ComparisonCallsUseTheListSeparator) {
     ConvertConditionToEquation(text, 255, false);
     EXPECT_EQ(ErrorCode, 0);
     EXPECT_EQ(Readable(text), "(C(8;C(4;x;1);C(1;y;2,5)))=0");
+    text = "(x>=1) OR b";
+    WrapCondition(text, 255);
+    ConvertConditionToEquation(text, 255, true);
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(Readable(text), "(C(7;C(1;x;1);C(5;C(7;b;1);0)))=0");
 }
 
 TEST_F(StatementCompilerTest, MisplacedBooleanOperatorsAreRefused) {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageTable.h"
 #include "core/model/ModelStore.h"
@@ -78,6 +81,33 @@ TEST_F(ErrorStateTest, IOErrorBoxes) {
               "File access denied.  Either the file is marked read-only or the drive is write-protected.");
     ShowIOErrorMessage(101);
     EXPECT_TRUE(platform_.shownBoxes[2].text.ends_with(":  Disk full"));
+}
+
+// An I/O error names its reason: a link to nothing and a missing folder by their
+// paths, any other by the system's words for the error (ELOOP for a link loop, as the
+// writers' 100 + errno and the readers' IOErrorNumber give it alike).
+TEST_F(ErrorStateTest, AnIOErrorNamesItsReason) {
+    const std::string folder = test::MakeTempFolder();
+    const std::string dangling = folder + "/dangling", loop = folder + "/loop";
+    std::filesystem::create_symlink(folder + "/gone/file", dangling);
+    std::filesystem::create_symlink(loop, loop);
+    { std::ofstream(folder + "/plain") << "x"; }
+    EXPECT_EQ(IOErrorNumber(ELOOP), 140);
+    EXPECT_EQ(IOErrorNumber(ENOENT), 2);
+    struct Case {
+        int32_t code;
+        std::string path, text;
+    };
+    const Case cases[] = {
+        {2, dangling, dangling + " is a link to " + folder + "/gone/file, which does not exist (I/O error 2)."},
+        {2, folder + "/missing/x.txt", "The folder " + folder + "/missing does not exist (I/O error 2)."},
+        {2, "", "No such file or directory (I/O error 2)."},
+        {3, folder + "/plain/x.txt", "Not a directory (I/O error 3)."},
+        {IOErrorNumber(ELOOP), loop, "Too many levels of symbolic links (I/O error 140)."},
+        {100 + EROFS, folder + "/x", "Read-only file system (I/O error 130)."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IOErrorText(c.code, c.path), c.text) << c.code << " " << c.path;
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(ErrorStateTest, BeepsAreThrottledToOneASecond) {

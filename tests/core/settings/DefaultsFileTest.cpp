@@ -525,7 +525,7 @@ TEST_F(DefaultsFileTest, AFailedWriteLeavesTheOldFileAndIsReported) {
 TEST_F(DefaultsFileTest, WritingIntoAMissingFolderIsReported) {
     platform_.programFolder = PathOf("gone");
     EXPECT_FALSE(WriteDefaultsFile());
-    EXPECT_EQ(OnlyBoxText(), "Unexpected I/O error: number 2");
+    EXPECT_EQ(OnlyBoxText(), "The folder " + PathOf("gone") + " does not exist (I/O error 2).");
     EXPECT_FALSE(fs::exists(PathOf("gone")));
 }
 
@@ -535,7 +535,8 @@ TEST_F(DefaultsFileTest, AFailedWriteIntoAnOpenFileIsReported) {
     ASSERT_NE(f, nullptr);
     EXPECT_FALSE(WriteDefaultsFile(f));
     std::fclose(f);
-    EXPECT_EQ(OnlyBoxText().rfind("Unexpected I/O error: number ", 0), 0u);
+    // A file opened for reading only refuses the write: EBADF, in the system's words.
+    EXPECT_EQ(OnlyBoxText(), "Bad file descriptor (I/O error 109).");
     EXPECT_EQ(FileBytes("copy"), (std::vector<uint8_t>{1, 2, 3}));
 }
 

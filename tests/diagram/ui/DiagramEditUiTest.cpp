@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "diagram/ui/DiagramEditHost.h"
 #include "diagram/ui/DiagramForm.h"
 #include "support/DesktopUiTest.h"
+#include "support/HelpPageRecorder.h"
 #include "windows/ui/EquationForm.h"
 
 namespace qel::test {
@@ -62,6 +64,32 @@ protected:
     DiagramForm* form_ = nullptr;
     DiagramCanvas* canvas_ = nullptr;
 };
+
+// A Ctrl+Shift drag in edit mode asks the new hot area's name; F1 in that box opens
+// the page of diagram editing, not the contents.
+TEST_F(DiagramEditUiTest, FOneInTheHotAreaNameBoxOpensThePageOfDiagramEditing) {
+    form_->ToggleToolBar();
+    HelpPageRecorder help;
+    const Qt::KeyboardModifiers keys = Qt::ControlModifier | Qt::ShiftModifier;
+    QString caption;
+    const bool asked = OnModalDialog<QInputDialog>(
+        [&] {
+            Mouse(QEvent::MouseButtonPress, {150, 60}, Qt::LeftButton, keys);
+            platform_.tick += 300;
+            Mouse(QEvent::MouseMove, {200, 110}, Qt::LeftButton, keys);
+            Mouse(QEvent::MouseMove, {260, 160}, Qt::LeftButton, keys);
+            Mouse(QEvent::MouseButtonRelease, {260, 160}, Qt::NoButton, keys);
+        },
+        [&](QInputDialog* box) {
+            caption = box->windowTitle();
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_F1);
+            box->reject();
+        });
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(caption, QStringLiteral("Enter a name for this hot area"));
+    EXPECT_EQ(help.pages, std::vector<std::string>{"diagram.html#editing"});
+    EXPECT_TRUE(diagram::Diagram().HotAreas.empty());
+}
 
 // Options > Show Diagram Tool Bar turns edit mode on (its caption then offers to hide
 // it) and Ctrl+D on the active diagram turns it off again; the drop-downs work only in

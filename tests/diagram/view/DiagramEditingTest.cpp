@@ -447,5 +447,26 @@ TEST_F(DiagramEditingTest, ToolBarTogglesEditMode) {
     Distributable = 0;
 }
 
+// Hovering a hot area in edit mode names it; out of edit mode (as when its document
+// goes) no name stays up, and back in edit mode none shows until the next hover.
+TEST_F(DiagramEditingTest, AHotAreasHintGoesWithEditMode) {
+    THotArea pump;
+    pump.Name = "Pump";
+    pump.Bounds = {300, 100, 400, 200};
+    pump.Enabled = true;
+    pump.Window.WindowNumber = 1;
+    d_.HotAreas.push_back(pump);
+    edit_.Move({350, 150}, {}, platform_.tick);
+    EXPECT_EQ(edit_.Hint(), "Pump");
+    edit_.ToggleToolBar();
+    ASSERT_FALSE(edit_.EditMode());
+    EXPECT_EQ(edit_.Hint(), "");
+    edit_.ToggleToolBar();
+    ASSERT_TRUE(edit_.EditMode());
+    EXPECT_EQ(edit_.Hint(), "");
+    edit_.Move({350, 150}, {}, platform_.tick);
+    EXPECT_EQ(edit_.Hint(), "Pump");
+}
+
 }  // namespace
 }  // namespace qel::diagram

@@ -136,5 +136,36 @@ TEST_F(SteamFluidTest, InheritedDerivedPropertiesUseTheSteamStates) {
     EXPECT_EQ(ErrorCode, 0);
 }
 
+// Steam's viscosity and conductivity are the backgrounds of the IAPS 1985
+// formulations, without their critical enhancement, at Steam's own density. Against
+// the current releases (IAPWS 2008 viscosity, IAPWS 2011 conductivity; the reference
+// values computed with python-iapws 1.5.2 at the IAPWS-95 density of each T and P)
+// they depart by the figures the fluids help page states, held here to their last
+// digit; likewise cp against IAPWS-95.
+TEST_F(SteamFluidTest, DeviationsFromTheCurrentIapwsReleasesAreTheStatedOnes) {
+    struct Figure {
+        TOperation op;
+        Extended T, P;       // K, kPa
+        Extended reference;  // kg/m-s, W/m-K, kJ/kg-K
+        double percent;
+    };
+    const Figure figures[] = {
+        {&TFluidObject::Viscosity, 300, 100, 8.537426e-04L, 0.06},
+        {&TFluidObject::Viscosity, 750, 50000, 4.400766e-05L, -1.17},  // the largest up to 900 K
+        {&TFluidObject::Viscosity, 1173, 100000, 5.227258e-05L, 3.03},
+        {&TFluidObject::Conductivity, 550, 100000, 0.6841558L, 1.87},  // the largest liquid one to 550 K
+        {&TFluidObject::Conductivity, 600, 5000, 0.05531104L, -2.55},  // gas below a tenth of the critical density
+        {&TFluidObject::Conductivity, 800, 100000, 0.3711651L, -11.46},
+        {&TFluidObject::Conductivity, 640, 20000, 0.2119641L, -45.65},  // near the critical density
+        {&TFluidObject::Conductivity, 650, 22500, 0.3174173L, -54.70},
+        {&TFluidObject::SpecHeat, 600, 10000, 5.136468L, -0.01},
+    };
+    for (const Figure& f : figures) {
+        const Extended value = Call(f.op, piTemperature, f.T, piPressure, f.P);
+        ASSERT_EQ(ErrorCode, 0) << f.T << " K, " << f.P << " kPa";
+        EXPECT_NEAR(100 * static_cast<double>(value / f.reference - 1), f.percent, 0.006) << f.T << " K, " << f.P << " kPa";
+    }
+}
+
 }  // namespace
 }  // namespace qel::test

@@ -168,6 +168,29 @@ TEST(SteamIAPWSEquationTest, TransportAtThePublishedCheckStates) {
     }
 }
 
+// Steam_IAPWS's viscosity and conductivity are the IAPS 1985 formulations with their
+// critical enhancement. Against the current releases (IAPWS 2008 viscosity, IAPWS 2011
+// conductivity; the values computed with python-iapws 1.5.2 at the IAPWS-95 density of
+// each T and P) they depart by the figures the fluids help page states, in per cent.
+TEST(SteamIAPWSEquationTest, TransportDeparturesFromTheCurrentReleases) {
+    struct Case {
+        bool viscosity;
+        double T, rho, reference, percent;  // K, kg/m3, Pa s or W/m-K
+    };
+    const Case cases[] = {
+        {true, 1173, 198.3568, 5.227258e-05, 3.01},   // 100 MPa
+        {true, 750, 309.9338, 4.400766e-05, -1.14},   // 50 MPa, the largest up to 900 K
+        {false, 1173, 198.3568, 0.2361815, -6.78},    // 100 MPa
+        {false, 650, 218.2784, 0.3174173, -5.35},     // 22.5 MPa, near the critical density
+    };
+    for (const Case& c : cases) {
+        Real mu = 0, lambda = 0;
+        SteamTransport(c.T, c.rho, mu, lambda);
+        const double value = static_cast<double>(c.viscosity ? mu : lambda);
+        EXPECT_NEAR(100 * (value / c.reference - 1), c.percent, 0.02) << (c.viscosity ? "mu" : "lambda") << " T=" << c.T;
+    }
+}
+
 TEST(SteamIAPWSEquationTest, CriticalTermsOnlyWhereTheFormulationPutsThem) {
     Real mu = 0, lambda = 0, muBox = 0, lambdaBox = 0;
     // Outside the viscosity's box (Tr above 1.0082) there is no enhancement: the

@@ -2,6 +2,7 @@
 // through the real client (in a thread, and the qelremote program) to a server
 // polled here as the event loop polls it.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -246,6 +247,8 @@ TEST_F(AutomationServerTest, RunOpensSolvesAndWritesTheSolutionBesideTheDocument
 
 TEST_F(AutomationServerTest, EveryFailureIsAcknowledgedWithItsReason) {
     WriteDocument(Path("bad.QEL"), "x = 1\r\nx + y = \r\n");
+    // A document cut short after its version: named as such, not by a number.
+    std::ofstream(Path("cut.QEL"), std::ios::binary) << std::string("\x04X5.2", 5);
     fs::create_directory(Path("folder.QEL"));
     ASSERT_EQ(::mkfifo(Path("pipe.QEL").c_str(), 0600), 0);
     const struct {
@@ -263,6 +266,7 @@ TEST_F(AutomationServerTest, EveryFailureIsAcknowledgedWithItsReason) {
         {"RUN", Path("a\x01.QEL"), "control characters"},
         // A model that does not compile: no solution file passes for one.
         {"RUN", Path("bad.QEL"), ""},
+        {"RUN", Path("cut.QEL"), "(the file ends too early: it was cut short or is damaged)"},
     };
     for (const auto& c : cases) {
         const AutomationAnswer answer = Request(c.item, c.name);
@@ -270,6 +274,7 @@ TEST_F(AutomationServerTest, EveryFailureIsAcknowledgedWithItsReason) {
         EXPECT_NE(answer.message.find(c.says), std::string::npos) << answer.message;
     }
     EXPECT_FALSE(fs::exists(Path("bad.TXT")));
+    EXPECT_FALSE(fs::exists(Path("cut.TXT")));
     EXPECT_EQ(Request("PRINT").outcome, AutomationOutcome::Unknown);
     // The program goes on serving.
     editor_.SetText("w = 5\r\n");
@@ -467,6 +472,41 @@ TEST_F(AutomationServerTest, TheClientProgramWaitsForCalcsDoneAndEndsWithItsStat
     EXPECT_EQ(run({"execute", "QUIT"}), 3);
     DoingCalcs = 0;
     EXPECT_EQ(quits_, 0);
+}
+
+// --timeout takes whole seconds from 1 to 1000000: anything else is a usage error,
+// status 2, before any connection (no overflow into a negative wait, which would wait
+// for ever).
+TEST_F(AutomationServerTest, TheClientProgramTakesOnlyWholeSecondsInRangeAsItsTimeout) {
+    const std::string program = platform::JoinPath(test::ProgramDataFolder(), "qelremote");
+    ASSERT_TRUE(fs::exists(program)) << program;
+    editor_.SetText("x = 4\r\n");
+    auto run = [&](const std::string& timeout, std::string& said) {
+        std::vector<std::string> args = {program, "--socket", SocketPath(), "--timeout", timeout, "request", "SOLVE"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, Path("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) return -1;
+        int status = 0;
+        PollUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; });
+        said = ReadFile(Path("stderr.txt"));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    for (const std::string timeout : {"3000000", "1000001", "99999999999999999999", "-5", "nan", "1.5", "0", "", "1e3", "5s"}) {
+        std::string said;
+        EXPECT_EQ(run(timeout, said), 2) << timeout;
+        EXPECT_EQ(said.rfind("qelremote: --timeout takes whole seconds from 1 to 1000000, not " + timeout + "\nusage:", 0),
+                  0u)
+            << said;
+    }
+    std::string said;
+    EXPECT_EQ(run("1000000", said), 0) << said;
 }
 
 }  // namespace

@@ -77,6 +77,7 @@ TEST_F(DistributableBuilderTest, TheBuiltFileHoldsEveryPartWhereItsHeaderSays) {
     const std::string target = folder_ + "/demo";
     const TBuildResult result = BuildDistributableProgram(setup_, program_, target);
     ASSERT_TRUE(result.Built) << result.Message << " " << result.IoCode;
+    EXPECT_EQ(BuiltProgramText(result, target), "The distributable program " + target + " has been written with 2 models.");
     const auto b = Bytes(target);
     ASSERT_GT(b.size(), 1000u + DistributableTrailerSize);
     EXPECT_EQ(Slice(b, 0, 1000), Bytes(program_)) << "the program copied whole";

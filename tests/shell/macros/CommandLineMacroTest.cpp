@@ -65,6 +65,47 @@ TEST_F(CommandLineMacroTest, ALogThatIsTheMacroFileItselfIsRefused) {
     EXPECT_EQ(test::ReadFileText(macro), text);
 }
 
+// A macro or a log that cannot be used is refused with the reason, status 2, before
+// any line runs (the macro's UNITS K would make temperatures absolute).
+TEST_F(CommandLineMacroTest, AMacroOrALogThatCannotBeUsedIsRefusedWithItsReason) {
+    const std::string macro = Path("m.vuv");
+    std::ofstream(macro, std::ios::binary) << "UNITS K\r\n";
+    // Sparse: no disk space taken. 16 MB is the most a macro holds.
+    std::ofstream(Path("big.vuv"), std::ios::binary) << "UNITS K\r\n";
+    fs::resize_file(Path("big.vuv"), (std::uintmax_t{16} << 20) + 1);
+    std::ofstream(Path("whole.vuv"), std::ios::binary) << "UNITS K\r\n";
+    fs::resize_file(Path("whole.vuv"), std::uintmax_t{16} << 20);
+    fs::create_symlink(Path("nowhere/target.log"), Path("dangling.log"));
+    fs::create_symlink(Path("loop2.log"), Path("loop1.log"));
+    fs::create_symlink(Path("loop1.log"), Path("loop2.log"));
+    const struct {
+        std::string macro, log;
+        std::string said;  // on standard error
+    } cases[] = {
+        {Path("big.vuv"), Path("m.log"), "qel: " + Path("big.vuv") + " is larger than 16 MB and was not read.\n"},
+        {Path("none.vuv"), Path("m.log"), "qel: File " + Path("none.vuv") + " was not found.\n"},
+        {macro, Path("dangling.log"),
+         "qel: the macro log " + Path("dangling.log") + " cannot be written: " + Path("dangling.log") + " is a link to " +
+             Path("nowhere/target.log") + ", which does not exist (I/O error 2).\n"},
+        {macro, Path("loop1.log"),
+         "qel: the macro log " + Path("loop1.log") + " cannot be written: Too many levels of symbolic links (I/O error 140).\n"},
+        {macro, Path("nodir/m.log"),
+         "qel: the macro log " + Path("nodir/m.log") + " cannot be written: The folder " + Path("nodir") +
+             " does not exist (I/O error 2).\n"},
+    };
+    for (const auto& c : cases) {
+        MacroHost host(editor_);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunCommandLineMacro(host, windows_, c.macro, c.log), 2) << c.said;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+        EXPECT_EQ(UnitSettings.AbsoluteTemperature, 0) << c.said;
+    }
+    // Exactly 16 MB is a macro: its first line runs.
+    MacroHost host(editor_);
+    EXPECT_EQ(RunCommandLineMacro(host, windows_, Path("whole.vuv"), Path("m.log")), 1);
+    EXPECT_EQ(UnitSettings.AbsoluteTemperature, 1);
+}
+
 TEST_F(CommandLineMacroTest, AFatalFaultIsLoggedAndEndsTheRunWithAFailingStatus) {
     const std::string macro = Path("m.vuv");
     std::ofstream(macro, std::ios::binary) << "NEWLOOK ROWS 2 COLS 2\r\nUNITS K\r\n";
@@ -110,7 +151,8 @@ TEST_F(CommandLineMacroTest, EveryMessageOfAnUnattendedRunIsLoggedAndTheRunEndsW
     } cases[] = {
         {"lookup file into a missing folder", lookup + "$SAVELOOKUP '" + Path("nodir/x.lkt") + "'\r\ny = LOOKUP(3, 2)\r\n",
          "SOLVE\r\n", 1,
-         "\r\nThe file " + Path("nodir/x.lkt") + " cannot be written: Unexpected I/O error: number 2\r\n"},
+         "\r\nThe file " + Path("nodir/x.lkt") + " cannot be written: The folder " + Path("nodir") +
+             " does not exist (I/O error 2).\r\n"},
         {"lookup file onto a device", lookup + "$SAVELOOKUP '/dev/null'\r\ny = LOOKUP(3, 2)\r\n", "SOLVE\r\n", 1,
          "\r\nThe file /dev/null cannot be written: /dev/null is a device, not a file"},
         {"integral table of no integration variable", "v = 2\r\n$INTEGRALTABLE t:0.5 v\r\n", "SOLVE\r\nUNITS K\r\n", 1,

@@ -2,6 +2,10 @@
 // argument forms people write and recording writes, and lines that only look like a
 // command, which are refused as unrecognised.
 #include <gtest/gtest.h>
+#include <cctype>
+#include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
 #include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
@@ -102,7 +106,7 @@ const Form kForms[] = {
     {"Merge x.qel", "MERGE"},
     {"NEW", "NEW"},
     {"new", "NEW"},
-    {"NEW ", ""},  // NEW stands alone on its line
+    {"NEW ", "NEW"},  // NEW stands alone on its line, blanks after it as after any command
     {"NEW X", ""},
     {"UPDATEGUESS", "UPDATEGUESS"},
     {"UpdateGuesses", "UPDATEGUESS"},
@@ -150,12 +154,20 @@ const Form kForms[] = {
     {"Word.Quit", "WORD"},
     {"", ""},
     {"   ", ""},
-    // Blanks before the keyword do not count; a tab after it ends it as a blank does.
+    // Blanks and tabs before the keyword do not count; a tab is a blank everywhere.
     {"  SOLVE", "SOLVE"},
     {"  OPEN model.qel", "OPEN"},
     {"  NEW", "NEW"},
     {"SOLVE\t", "SOLVE"},
     {"QUIT\t", "QUIT"},
+    {"\tSOLVE", "SOLVE"},
+    {" \t NEW \t", "NEW"},
+    {"OPEN\tmodel.qel", "OPEN"},
+    {"COPY\tSolutionWindow", "COPY"},
+    {"SAVESOL\tout.txt", "SAVESOL"},
+    {"PRINT\tSOL", "PRINT"},
+    {"\tPARAMETRIC[1,2]=\t3", "PARAMETRIC"},
+    {"WORD.PASTE\t", "WORD"},
     // Words that only begin like a keyword are no command.
     {"VARIABLEX", ""},
     {"VARIABLEX T GUESS=1", ""},
@@ -193,6 +205,51 @@ TEST_F(MacroCommandFormsTest, EachLineReachesItsCommandAndOtherLinesAreUnrecogni
             EXPECT_EQ(MessageText, std::string("Unrecognized command: ") + form.line + ".") << form.line;
         }
     }
+}
+
+// The text of an HTML element's content: tags left out, the entities the page uses read.
+std::string PlainText(std::string html) {
+    html = std::regex_replace(html, std::regex("<[^>]*>"), "");
+    for (const auto& [entity, text] : {std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"}, std::pair{"&#39;", "'"},
+                                       std::pair{"&quot;", "\""}, std::pair{"&amp;", "&"}})
+        for (std::size_t at = html.find(entity); at != std::string::npos; at = html.find(entity, at + 1))
+            html.replace(at, std::string(entity).size(), text);
+    return html;
+}
+
+// The content of <code class="kind">...</code> in a row of the page; empty when none.
+std::string CodeOf(const std::string& row, const std::string& kind) {
+    const std::string open = "<code class=\"" + kind + "\">";
+    const std::size_t at = row.find(open);
+    if (at == std::string::npos) return {};
+    const std::size_t end = row.find("</code>", at);
+    return PlainText(row.substr(at + open.size(), end - at - open.size()));
+}
+
+// The Macros help page gives every command of the table its syntax and one example:
+// the syntax begins with the command's keyword, and the example is a line that the
+// command takes. The page has no row for a command the table does not hold.
+TEST_F(MacroCommandFormsTest, TheHelpPageGivesEveryCommandItsSyntaxAndAnExampleThatReachesIt) {
+    const std::string page =
+        test::ReadFileText((std::filesystem::path(test::ProgramDataFolder()) / "help" / "macros.html").string());
+    ASSERT_FALSE(page.empty());
+    std::set<std::string> names;
+    for (const TMacroCommandRow& row : MacroCommandRows()) {
+        const std::string name = row.name;
+        names.insert(name);
+        const std::size_t at = page.find("<tr id=\"cmd-" + name + "\">");
+        ASSERT_NE(at, std::string::npos) << name << " has no row on the page";
+        const std::string html = page.substr(at, page.find("</tr>", at) - at);
+        const std::string syntax = CodeOf(html, "syntax");
+        EXPECT_EQ(syntax.rfind(name, 0), 0u) << name << ": " << syntax;
+        EXPECT_TRUE(syntax.size() == name.size() || !std::isalnum(static_cast<unsigned char>(syntax[name.size()])))
+            << name << ": " << syntax;
+        const std::string example = CodeOf(html, "example");
+        EXPECT_EQ(Dispatched(example), name) << name << ": " << example;
+    }
+    const std::regex rowId("<tr id=\"cmd-([A-Z]+)\">");
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), rowId); it != std::sregex_iterator(); ++it)
+        EXPECT_TRUE(names.count((*it)[1].str())) << (*it)[1].str() << " is no command of the table";
 }
 
 }  // namespace

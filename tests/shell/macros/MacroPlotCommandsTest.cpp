@@ -242,12 +242,13 @@ TEST_F(MacroPlotCommandsTest, TenPlotsFillEveryWindowAndDeletePlotFreesOne) {
     EXPECT_EQ(outcome.errorText, "All plot windows are allocated");
     EXPECT_EQ(CurveCounts(), std::vector<std::size_t>(10, 1));
 
-    // Numbers that are no window number change nothing; a word beeps.
-    const std::size_t beeps = platform_.beeps.size();
-    outcome = Run({"DELETEPLOT 0", "DELETEPLOT 11", "DELETEPLOT four", "deleteplot 2.5"}, false);
-    EXPECT_FALSE(outcome.stopped) << outcome.errorText;
-    EXPECT_EQ(platform_.beeps.size(), beeps + 2);
-    EXPECT_EQ(CurveCounts(), std::vector<std::size_t>(10, 1));
+    // What is no window number stops the run with its message and changes nothing.
+    for (const std::string number : {"0", "11", "four", "2.5"}) {
+        outcome = Run({"DELETEPLOT " + number, "DeletePlot 1"}, false);
+        EXPECT_TRUE(outcome.stopped) << number;
+        EXPECT_EQ(outcome.errorText, Message(627, number)) << number;
+        EXPECT_EQ(CurveCounts(), std::vector<std::size_t>(10, 1)) << number;
+    }
 
     outcome = Run({"DeletePlot 4", "NEWPLOT TABLE PAR X Y Y Z"}, false);
     EXPECT_FALSE(outcome.stopped) << outcome.errorText;

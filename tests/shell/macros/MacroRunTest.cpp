@@ -16,6 +16,7 @@
 #include "core/libraries/LibraryHeader.h"
 #include "core/model/TableWindows.h"
 #include "core/settings/Settings.h"
+#include "plots/model/PlotWindowModel.h"
 #include "solver/CalculationGlobals.h"
 #include "shell/DocumentFile.h"
 #include "shell/HeadlessFileWindows.h"
@@ -97,6 +98,12 @@ protected:
     Extended Cell(int32_t kind, int32_t row, int32_t column) {
         return TableFormOf(kind)->GetMyCell(row, column, CellWantsEither);
     }
+    // A Lookup table of two rows, 5 6 and 7 8, saved by SAVELOOK with the words after
+    // the file name.
+    TMacroOutcome SaveLook(const std::string& file, const std::string& words) {
+        return Run({"NEWLOOK ROWS 2 COLS 2", "LOOKUP[1,1]=5", "LOOKUP[1,2]=6", "LOOKUP[2,1]=7", "LOOKUP[2,2]=8",
+                    "SAVELOOK " + Path(file) + words});
+    }
 
     std::string folder_;
     std::unique_ptr<MacroHost> host_;
@@ -125,9 +132,9 @@ TEST_F(MacroRunTest, TheFirstErrorEndsTheRunAndIsLoggedAfterTheLineInItsOwnWords
         // Unrecognised: the message as a plain line, then as the error line.
         {{"UNITS K", "FROBNICATE 3", "UNITS F"},
          {"Setting the Unit Sytem to K", "Unrecognized command: FROBNICATE 3.", "*** Error *** Unrecognized command: FROBNICATE 3."}},
-        // NEW with a blank after it is no NEW.
-        {{"NEW "}, {"Unrecognized command: NEW .", "*** Error *** Unrecognized command: NEW ."}},
-        {{"SOLVE TABLE 3"}, {"Solving ", "*** Error *** There are no equations to solve."}},
+        // NEW stands alone: a word after it makes the line no NEW.
+        {{"NEW X"}, {"Unrecognized command: NEW X.", "*** Error *** Unrecognized command: NEW X."}},
+        {{"SOLVE"}, {"Solving ", "*** Error *** There are no equations to solve."}},
         {{"SOLVETABLE 3..5"},
          {"*** Error *** ALTERVAL macro command cannot be processed;  Parametric table does not exist"}},
         {{"OPEN nowhere.qel"}, {"Opening nowhere.qel", "*** Error *** File nowhere.qel was not found."}},
@@ -244,17 +251,189 @@ TEST_F(MacroRunTest, AnEquationFileIsOpenedSolvedAndItsSolutionWritten) {
     host_->SetDocuments(&documents);
     WriteModel("pair.txt", "x + y = 10\ny = 4\n");
     const TMacroOutcome outcome = Run({"OPEN " + Path("PAIR.TXT"), "SOLVE", "SAVESOL " + Path("Result.txt"),
-                                       "SaveSolution " + Path("Result.txt") + " /APPEND", "SAVESOL R", "QUIT", "UNITS F"});
+                                       "SaveSolution " + Path("Result.txt") + " /APPEND", "QUIT", "UNITS F"});
     EXPECT_FALSE(outcome.stopped) << outcome.errorText;
     EXPECT_TRUE(outcome.quitAsked);
     EXPECT_EQ(UnitSettings.UnitSystem, 0);  // nothing after QUIT
     const std::string written = ReadFile(Path("Result.txt"));
     EXPECT_EQ(written, "x=6 \r\ny=4 \r\n\r\nx=6 \r\ny=4 \r\n\r\n");
-    EXPECT_FALSE(std::filesystem::exists(Path("R")));
     const std::vector<std::string> log = LogBody();
     ASSERT_EQ(log.size(), 5u);
     EXPECT_EQ(log[1], "Solving " + Path("pair.txt"));
     EXPECT_EQ(log[4], "Quitting");
+}
+
+// A tab is a blank wherever it stands: before the command, after it and between its
+// words. Every line below runs as it would with blanks.
+TEST_F(MacroRunTest, TabsSeparateTheWordsOfALineAsBlanksDo) {
+    editor_.SetText("x + y = 10\r\ny = 4\r\n");
+    const TMacroOutcome outcome =
+        Run({"\tUNITS\tK\tBAR", "STOPCRIT\tIT\t77", " \tSOLVE\t ", "SAVESOL\t" + Path("tab.txt") + "\t/APPEND",
+             "NEWTABLE\t3\tT\tP", "ALTERVAL\tT\tFIRST=1\tINC\t2", "\tPARAMETRIC[2,2]=\t8"});
+    ASSERT_FALSE(outcome.stopped) << outcome.errorText;
+    EXPECT_EQ(UnitSettings.AbsoluteTemperature, 1);
+    EXPECT_EQ(UnitSettings.PressureUnit, 1);
+    EXPECT_EQ(StopCriteria.MaxIterations, 77);
+    EXPECT_EQ(ReadFile(Path("tab.txt")), "x=6 \r\ny=4 \r\n\r\n");
+    for (int32_t r = 1; r <= 3; ++r) EXPECT_EQ(Cell(ParametricTableKind, r, 1), 2 * r - 1) << r;
+    EXPECT_EQ(Cell(ParametricTableKind, 2, 2), 8);
+}
+
+// A line holds 255 characters, blanks and tabs around its command not counted; a
+// longer one (also one that a parameter makes longer) is refused whole, never cut and
+// run in part, and nothing after it runs. A remark is logged as it stands.
+TEST_F(MacroRunTest, ALineLongerThanTheLimitIsRefusedWholeAndBlanksAroundItsCommandDoNotCount) {
+    std::string units255 = "UNITS";
+    for (int i = 0; i < 125; ++i) units255 += " K";
+    ASSERT_EQ(units255.size(), 255u);
+    const std::string remark = ";" + std::string(300, 'r');
+    TMacroOutcome outcome = Run({std::string(300, ' ') + "UNITS R" + std::string(300, '\t'), remark});
+    EXPECT_FALSE(outcome.stopped) << outcome.errorText;
+    EXPECT_EQ(UnitSettings.UnitSystem, 1);
+    EXPECT_EQ(LogBody(), (std::vector<std::string>{"Setting the Unit Sytem to R", remark}));
+    outcome = Run({"\t" + units255 + " ", "UNITS F"});
+    EXPECT_FALSE(outcome.stopped) << outcome.errorText;
+    struct Case {
+        std::vector<std::string> lines;
+        std::vector<std::string> parameters;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"UNITS C", "UNITS  K" + units255.substr(7), "UNITS R"}, {},
+         "Line 2 of the macro holds 256 characters, more than the 255 a macro line holds"},
+        {{"UNITS %%1", "UNITS R"}, {std::string(300, 'K')},
+         "Line 1 of the macro holds 306 characters, more than the 255 a macro line holds"},
+    };
+    for (const Case& c : cases) {
+        Run({"UNITS F"});
+        outcome = Run(c.lines, c.parameters);
+        EXPECT_TRUE(outcome.stopped) << c.error;
+        EXPECT_EQ(outcome.errorText.rfind(c.error, 0), 0u) << outcome.errorText;
+        // The long line set no unit, and the line after it did not run.
+        EXPECT_EQ(UnitSettings.AbsoluteTemperature, 0) << c.error;
+    }
+}
+
+// A word a command does not know, or a line without what the command needs, stops
+// the run with a message naming it before the command does anything; the line after
+// it (UNITS K) never runs. The table, its runs and a plot are there for the commands
+// that need them.
+TEST_F(MacroRunTest, AWordACommandDoesNotKnowIsRefusedWithAMessage) {
+    CreatePlotWindows(Preferences);
+    editor_.SetText("x = 2*y\r\nz = y*y\r\n");
+    const std::vector<std::string> before = {"NEWTABLE 3 Y X Z", "ALTERVAL Y FIRST=1 INC=1", "SOLVETABLE",
+                                             "NEWPLOT X Y Y X"};
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"STOPCRIT 0.9", "0.9 is not a word of the STOPCRIT command"},
+        {"STOPCRIT IT 50 RESIDUALS 0.9", "RESIDUALS is not a word of the STOPCRIT command"},
+        {"STOPCRIT", "The STOPCRIT command needs one of IT n, TIME n, RES x or VAR x at least"},
+        {"SOLVE TABLE", "TABLE is not a word of the SOLVE command"},
+        {"QUIT NOW", "NOW is not a word of the QUIT command"},
+        {"UPDATEGUESSES ALL", "ALL is not a word of the UPDATEGUESS command"},
+        {"RESETGUESS 1", "1 is not a word of the RESETGUESS command"},
+        {"SOLVETABLE 1 2 3", "3 is not a word of the SOLVETABLE command"},
+        {"SOLVETABLE FIRST", "FIRST is not a word of the SOLVETABLE command"},
+        {"SOLVETABLE 1..x", "1..X is not a word of the SOLVETABLE command"},
+        {"SAVESOL out.txt NOAPPEND", "NOAPPEND is not a word of the SAVESOL command"},
+        {"SAVETABLE t.txt /APPEND AGAIN", "AGAIN is not a word of the SAVETABLE command"},
+        {"SAVESOL R", "The SAVESOL command needs the name of the file to write (4 characters or more)"},
+        {"NEWTABLE x Y", "The NEWTABLE command needs the number of runs (1 or more) and the variables"},
+        {"NEWTABLE 0 Y", "The NEWTABLE command needs the number of runs (1 or more) and the variables"},
+        {"NEWTABLE 3", "The NEWTABLE command needs the number of runs (1 or more) and the variables"},
+        {"ALTERVAL Y FIRST 1 STEP 2", "STEP is not a word of the ALTERVAL command"},
+        {"ALTERVAL Y FIRST 1", "The ALTERVAL command needs LAST, INC or MULT with its value"},
+        {"NEWLOOK ROWS 2 COLS 2 DEPTH 3", "DEPTH is not a word of the NEWLOOK command"},
+        {"COPY NOTHING", "NOTHING is not a word of the COPY command"},
+        {"COPY ParametricTable R1 X2", "X2 is not a word of the COPY command"},
+        {"COPY SolutionWindow NOW", "NOW is not a word of the COPY command"},
+        {"SHOW NOTHING", "NOTHING is not a word of the SHOW command"},
+        {"SHOW Solution TWICE", "TWICE is not a word of the SHOW command"},
+        {"SHOW PlotWindow 11", "Unrecognized plot window number: 11."},
+        {"PRINT EQU BOGUS", "BOGUS is not a word of the PRINT command"},
+        {"PRINT", "The PRINT command needs the windows to print"},
+        {"PRINTSETUP ORIENTATION SIDEWAYS", "SIDEWAYS is not a word of the PRINTSETUP command"},
+        {"PRINTSETUP PAPER A4", "PAPER is not a word of the PRINTSETUP command"},
+        {"NEWPLOT X Y Y Z BOLD", "BOLD is not a word of the NEWPLOT command"},
+        {"NEWPLOT X Y Y Z COLOR Mauve", "Mauve is not a word of the NEWPLOT command"},
+        {"NEWPLOT X Y Y Z LINE thick", "thick is not a word of the NEWPLOT command"},
+        {"NEWPLOT X Y Y Z RIGHT", "RIGHT is not a word of the NEWPLOT command"},
+        {"OVERLAYPLOT 1 X Y Y Z SIDEWAYS", "SIDEWAYS is not a word of the OVERLAYPLOT command"},
+        {"MODIFYAX X FOO", "FOO is not a word of the MODIFYAX command"},
+        {"MODIFYAX X GRIDS MAYBE", "MAYBE is not a word of the MODIFYAX command"},
+        {"MODIFYAX Y STYLE FANCY", "FANCY is not a word of the MODIFYAX command"},
+        {"MODIFYAX Y COLOR 17", "17 is not a word of the MODIFYAX command"},
+        {"MODIFYPLOT 1 WIDTH 5 FEET HEIGHT 3", "FEET is not a word of the MODIFYPLOT command"},
+        {"PROPPLOT Air TS 1 300 0 DOQLINES EXTRA", "EXTRA is not a word of the PROPPLOT command"},
+        {"PROPPLOT Air TS 1 300 0 QUALITY", "QUALITY is not a word of the PROPPLOT command"},
+        {"DELETEPLOT X", "Unrecognized plot window number: X."},
+        {"DELETEPLOT 1 2", "2 is not a word of the DELETEPLOT command"},
+        {"DELETEPLOT", "The DELETEPLOT command needs the number of a plot window, 1 to 10"},
+        {"VARINFO", "The VARINFO command needs the name of a variable"},
+        {"OPEN ", "The OPEN command needs the name of a file"},
+    };
+    for (const Case& c : cases) {
+        DisposeAllPlotWindows();
+        const TStopCriteria criteria = StopCriteria;
+        std::vector<std::string> lines = before;
+        lines.insert(lines.end(), {c.line, "UNITS K"});
+        const TMacroOutcome outcome = Run(lines);
+        EXPECT_TRUE(outcome.stopped) << c.line;
+        EXPECT_FALSE(outcome.quitAsked) << c.line;
+        EXPECT_EQ(outcome.errorText.rfind(c.error, 0), 0u) << c.line << ": " << outcome.errorText;
+        EXPECT_EQ(UnitSettings.AbsoluteTemperature, 0) << c.line;
+        EXPECT_EQ(StopCriteria.MaxIterations, criteria.MaxIterations) << c.line;
+        EXPECT_EQ(StopCriteria.MaxRelResidual, criteria.MaxRelResidual) << c.line;
+    }
+    // The words the commands know, as people and recording write them, all run.
+    DisposeAllPlotWindows();
+    std::vector<std::string> lines = before;
+    lines.insert(lines.end(), {"SOLVETABLE RUNS 1 3", "SOLVETABLE Rows=2..3", "STOPCRIT It=100 Time=60 Res=1E-10 Var=1E-09",
+                               "SAVETABLE " + Path("t.txt") + " APPEND", "SAVETABLE " + Path("t.txt") + " /append",
+                               "COPY ParametricTable R1 C1:R2 C2", "SHOW PlotWindow 1", "SHOW Solution",
+                               "NewPlot  Table=Parametric  X=Y  Y=Z  Rows=1..3  Line=1  Symbol=0  Color=2",
+                               "OverlayPlot 1 Table=Parametric  X=Y  Y=X  Rows=1..3  Line=1  Symbol=2  Color=Red  RIGHT",
+                               "ModifyAxis X Plot=1 Min=0 Max=4 Int=1 Size=10 Style=BoldItalic Color=Navy Linear Gridlines "
+                               "Format=F2",
+                               "MODIFYAX Y GRIDS OFF SHOWSCALE ON LINEAR TICKS239", "ModifyPlot 1 Width=5 in Height=3 in",
+                               "MODIFYPLOT WIDTH 10 CM HEIGHT 4 IN", "PRINTSETUP ORIENTATION=LANDSCAPE COPIES=2",
+                               "DeletePlot 2"});
+    const TMacroOutcome outcome = Run(lines);
+    EXPECT_FALSE(outcome.stopped) << outcome.errorText;
+    DisposeAllPlotWindows();
+}
+
+// ALTERVAL refuses a series that reaches beyond what a cell holds (1E3998: the
+// values above mark blank and infinite cells) before it changes any cell: 1E4000 times 1E4000 would
+// have filled the column with INF. The row named is the first beyond (by hand:
+// 1E3000^2 = 1E6000 in row 2, 1 x (1E2000)^2 = 1E4000 in row 3).
+TEST_F(MacroRunTest, AlterValRefusesValuesBeyondWhatACellHolds) {
+    struct Case {
+        const char* line;
+        const char* row;
+    };
+    const Case cases[] = {
+        {"ALTERVAL T FIRST=1E4000 MULT=1E4000", "1"},
+        {"ALTERVAL T FIRST=1E3000 MULT=1E3000", "2"},
+        {"ALTERVAL T FIRST=1 MULT=1E2000", "3"},
+        {"ALTERVAL T FIRST=-6E3997 INC=-6E3997", "2"},
+        {"ALTERVAL T ROWS 2..3 FIRST=0 LAST=1E4000", "3"},
+    };
+    for (const Case& c : cases) {
+        const TMacroOutcome outcome = Run({"NEWTABLE 3 T", "ALTERVAL T FIRST=5 INC=1", c.line});
+        EXPECT_TRUE(outcome.stopped) << c.line;
+        EXPECT_EQ(outcome.errorText, std::string("ALTERVAL would set row ") + c.row +
+                                         " to a value beyond the largest a table cell holds (1E3998 in size); nothing "
+                                         "was changed: " + c.line)
+            << c.line;
+        for (int32_t r = 1; r <= 3; ++r) EXPECT_EQ(Cell(ParametricTableKind, r, 1), 4 + r) << c.line;
+    }
+    // Up to 1E3998 a cell takes it.
+    EXPECT_FALSE(Run({"NEWTABLE 3 T", "ALTERVAL T FIRST=1E3996 MULT=10"}).stopped);
+    EXPECT_LT(std::fabs(Cell(ParametricTableKind, 3, 1) / 1E3998L - 1), 1E-15L);
 }
 
 TEST_F(MacroRunTest, AlterValFillsAColumnByStepLinearlyOrByFactor) {
@@ -270,14 +449,18 @@ TEST_F(MacroRunTest, AlterValFillsAColumnByStepLinearlyOrByFactor) {
         {"ALTERVAL T FIRST=0 LAST=1", {0, 0.25, 0.5, 0.75, 1}},
         {"AlterValues  T  Rows=2..3  First=5 Last=7", {0, 5, 7, 0.75, 1}},
         {"ALTERVAL T FIRST 3 MULT 2", {3, 6, 12, 24, 48}},
-        {"ALTERVAL T FIRST=%%1", {3, 6, 12, 24, 48}},  // no mode: nothing changes
     };
     for (const Case& c : cases) {
         const TMacroOutcome outcome = Run({c.line}, {"42"});
         EXPECT_FALSE(outcome.stopped) << outcome.errorText;
         for (int32_t r = 1; r <= 5; ++r) EXPECT_EQ(Cell(ParametricTableKind, r, 1), c.column[static_cast<std::size_t>(r - 1)]) << c.line << " row " << r;
     }
-    EXPECT_EQ(LogBody(), (std::vector<std::string>{"Altering values for T  First=42  "}));
+    // A first value alone fills nothing: said, and nothing changes.
+    EXPECT_TRUE(Run({"ALTERVAL T FIRST=%%1"}, {"42"}).stopped);
+    for (int32_t r = 1; r <= 5; ++r) EXPECT_EQ(Cell(ParametricTableKind, r, 1), 3 << (r - 1)) << r;
+    EXPECT_EQ(LogBody(), (std::vector<std::string>{"Altering values for T  First=42  ",
+                                                   "*** Error *** The ALTERVAL command needs LAST, INC or MULT with its "
+                                                   "value: ALTERVAL T FIRST=42"}));
     // A variable that is no column: logged, and the run goes on.
     const TMacroOutcome outcome = Run({"ALTERVAL Y FIRST=1 INC=1", "UNITS F"});
     EXPECT_FALSE(outcome.stopped);
@@ -530,7 +713,7 @@ TEST_F(MacroRunTest, SaveLookWritesALookupFileThatOpenLookAndTheLookupFunctionsR
     };
     const AppendCase appends[] = {
         {"look.lkt", Path("look.lkt") + " is a binary lookup file, which rows cannot be added to: save the Lookup table "
-                                        "without /APPEND, or add its rows to a .CSV file.", 3},
+                                        "without /APPEND, or add its rows to a text or .CSV lookup file.", 3},
         {"look.csv", "", 6},
     };
     for (const AppendCase& a : appends) {
@@ -548,6 +731,116 @@ TEST_F(MacroRunTest, SaveLookWritesALookupFileThatOpenLookAndTheLookupFunctionsR
         EXPECT_EQ(TableRows[LookupTableKind], a.rowsAfter) << a.name;
         EXPECT_EQ(Cell(LookupTableKind, a.rowsAfter, 1), -7) << a.name;
     }
+}
+
+// SAVELOOK /APPEND onto files written here by hand, each with the row 1 2: after it
+// readers see that row, then 5 6 and 7 8.
+TEST_F(MacroRunTest, SaveLookAppendPutsTheRowsAfterTheFilesOwnWhereEveryReaderSeesThem) {
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* words;
+        const char* firstLine;  // the text file's counts afterwards ("" for .CSV)
+    };
+    const Case cases[] = {
+        {"counted.txt", "1 -2\r\nA3 x\r\nA3 y\r\n1\t2\t\r\n", " /APPEND", "3 -2"},
+        {"counting.txt", "-1 -2\r\nA3 x\r\nA3 y\r\n1\t2\t\r\n\r\n", " /append", "-1 -2"},
+        {"plain.txt", "1 2\r\n1 2", "  APPEND", "3 2"},
+        {"unix.txt", "1 2 rows and columns\n1 2\n", " /APPEND", "3 2 rows and columns"},
+        {"values.csv", "1,2,\r\n", " /APPEND", ""},
+        {"nothing.csv", "1,2\r\n", " /Append", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteModel(c.name, c.before);
+        const TMacroOutcome outcome = SaveLook(c.name, c.words);
+        ASSERT_FALSE(outcome.stopped) << outcome.errorText;
+        const std::string after = ReadFile(Path(c.name));
+        // The file's own lines stay; only a text file's row count changes.
+        const std::string before = c.before;
+        const std::size_t firstEnd = before.find_first_of("\r\n");
+        if (*c.firstLine) {
+            EXPECT_EQ(after.substr(0, after.find_first_of("\r\n")), c.firstLine);
+            EXPECT_EQ(after.substr(std::string(c.firstLine).size(), before.size() - firstEnd),
+                      before.substr(firstEnd));
+        } else {
+            EXPECT_EQ(after.substr(0, before.size()), before);
+        }
+        FreeTableForms();
+        const TMacroOutcome opened = Run({"OPENLOOK " + Path(c.name)});
+        ASSERT_FALSE(opened.stopped) << opened.errorText;
+        ASSERT_EQ(TableRows[LookupTableKind], 3);
+        const Extended expected[3][2] = {{1, 2}, {5, 6}, {7, 8}};
+        for (int r = 1; r <= 3; ++r)
+            for (int col = 1; col <= 2; ++col)
+                EXPECT_EQ(Cell(LookupTableKind, r, col), expected[r - 1][col - 1])
+                    << "row " << r << " column " << col;
+        FreeTableForms();
+        Solve("y = Lookup('" + Path(c.name) + "', 3, 2)\r\nz = Lookup('" + Path(c.name) + "', 1, 1)\r\n");
+        ASSERT_EQ(ErrorCode, 0) << ErrorBoxText(ErrorCode);
+        EXPECT_EQ(ValueOf("y"), 8);
+        EXPECT_EQ(ValueOf("z"), 1);
+    }
+}
+
+TEST_F(MacroRunTest, SaveLookAppendRefusesAFileTheRowsCannotFollowAndLeavesItAsItWas) {
+    struct Case {
+        const char* name;
+        const char* before;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"three.csv", "1,2,3\r\n", "it has 3 columns and the table 2"},
+        {"three.txt", "1 -3\r\nA3 x\r\nA3 y\r\nA3 z\r\n1\t2\t3\t\r\n", "it has 3 columns and the table 2"},
+        {"one.txt", "1 1\r\n4\r\n", "it has 1 column and the table 2"},
+        // Two rows written over three lines: a new row cannot simply follow.
+        {"spread.txt", "2 2\r\n1\r\n2\r\n3 4\r\n", "it holds 3 lines of values for 2 rows"},
+        // More lines than the file counts: the reader would take the first of them.
+        {"uncounted.txt", "1 2\r\n1 2\r\n3 4\r\n", "it holds 2 lines of values for 1 row"},
+        {"semicolons.csv", "1;2;\r\n", "its values are separated by \";\" and this system's by \",\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteModel(c.name, c.before);
+        const TMacroOutcome outcome = SaveLook(c.name, " /APPEND");
+        EXPECT_TRUE(outcome.stopped);
+        EXPECT_EQ(outcome.errorText,
+                  "The Lookup table's rows cannot be added to " + Path(c.name) + ": " + c.why + ".  The file was left as it was.");
+        EXPECT_EQ(ReadFile(Path(c.name)), c.before);
+    }
+    // A file that is no lookup file says why, as opening it would.
+    WriteModel("words.txt", "some words\r\n");
+    const TMacroOutcome outcome = SaveLook("words.txt", " /APPEND");
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_NE(outcome.errorText.find(Path("words.txt")), std::string::npos) << outcome.errorText;
+    EXPECT_EQ(ReadFile(Path("words.txt")), "some words\r\n");
+}
+
+// APPEND counts as a word of its own: a word that only contains it is refused and the
+// file left as it was; without a word the file is written anew; a file that is not
+// there yet is written whole.
+TEST_F(MacroRunTest, SaveLookAppendsOnlyForTheWordAppend) {
+    const std::string old = "1 -2\r\nA3 x\r\nA3 y\r\n1\t2\t\r\n";
+    for (const char* words : {" NOAPPEND", " /APPENDIX", " /NO-APPEND"}) {
+        SCOPED_TRACE(words);
+        WriteModel("a.txt", old);
+        const TMacroOutcome outcome = SaveLook("a.txt", words);
+        EXPECT_TRUE(outcome.stopped);
+        EXPECT_NE(outcome.errorText.find("is not a word of the SAVELOOK command"), std::string::npos)
+            << outcome.errorText;
+        EXPECT_EQ(ReadFile(Path("a.txt")), old);
+    }
+    WriteModel("a.txt", old);
+    ASSERT_FALSE(SaveLook("a.txt", "").stopped);
+    FreeTableForms();
+    ASSERT_FALSE(Run({"OPENLOOK " + Path("a.txt")}).stopped);
+    EXPECT_EQ(TableRows[LookupTableKind], 2);
+    EXPECT_EQ(Cell(LookupTableKind, 1, 1), 5);
+    ASSERT_FALSE(SaveLook("new.txt", " /APPEND").stopped);
+    FreeTableForms();
+    ASSERT_FALSE(Run({"OPENLOOK " + Path("new.txt")}).stopped);
+    EXPECT_EQ(TableRows[LookupTableKind], 2);
+    EXPECT_EQ(Cell(LookupTableKind, 2, 2), 8);
 }
 
 TEST_F(MacroRunTest, CopyPutsTheNamedRangeOfATableOnTheClipboard) {
@@ -765,21 +1058,24 @@ TEST_F(MacroDocumentTest, AFileThatCannotBeReadOrWrittenStopsTheRunWithItsMessag
         std::ofstream(Path(name), std::ios::binary) << "x = 1\r\n";
         std::filesystem::resize_file(Path(name), std::uintmax_t{5} << 30);
     }
+    // What a document or library that ends before its records do is refused with.
+    const std::string cutShort =
+        "Unexpected error (the file ends too early: it was cut short or is damaged) occurred while reading";
     struct Case {
         std::string line;
         std::string error;  // the start of the logged error
     };
     const Case cases[] = {
         {"OPEN " + Path("missing.QEL"), "File " + Path("missing.QEL") + " was not found."},
-        {"OPEN " + Path("bad.qel"), "Unexpected error 100 occurred while reading"},
-        {"MERGE " + Path("bad.QEL"), "Unexpected error 100 occurred while reading"},
-        {"SAVE " + Path("plain.txt/out.QEL"), "Unexpected I/O error"},
-        {"SAVE " + Path("plain.txt/out.txt"), "Unexpected I/O error"},
+        {"OPEN " + Path("bad.qel"), cutShort},
+        {"MERGE " + Path("bad.QEL"), cutShort},
+        {"SAVE " + Path("plain.txt/out.QEL"), "Not a directory (I/O error 3)."},
+        {"SAVE " + Path("plain.txt/out.txt"), "Not a directory (I/O error 3)."},
         {"LOADLIB " + Path("broken.LIB"), ""},
         // Records that end early are refused as a cut document is, not loaded in part.
-        {"LOADLIB " + Path("cut.LIB"), "Unexpected error 100 occurred while reading " + Path("cut.LIB")},
-        {"LOADLIB " + Path("cutrecords.LIB"), "Unexpected error 100 occurred while reading " + Path("cutrecords.LIB")},
-        {"LOADLIB " + Path("empty.LIB"), "Unexpected error 100 occurred while reading " + Path("empty.LIB")},
+        {"LOADLIB " + Path("cut.LIB"), cutShort + " " + Path("cut.LIB")},
+        {"LOADLIB " + Path("cutrecords.LIB"), cutShort + " " + Path("cutrecords.LIB")},
+        {"LOADLIB " + Path("empty.LIB"), cutShort + " " + Path("empty.LIB")},
         {"OPEN " + Path("huge.QEL"), Path("huge.QEL") + " is larger than 64 MB and was not read."},
         {"OPEN " + Path("huge.txt"), Path("huge.txt") + " is larger than 64 MB and was not read."},
         {"MERGE " + Path("huge.QEL"), Path("huge.QEL") + " is larger than 64 MB and was not read."},

@@ -80,8 +80,9 @@ TEST_F(MacroTextTest, ColourNamesAndIndices) {
     EXPECT_EQ(ColorNameToIndex("red"), 2);
     EXPECT_EQ(ColorNameToIndex("LTGRAY"), 15);
     EXPECT_EQ(ColorNameToIndex("12"), 12);
-    EXPECT_EQ(ColorNameToIndex("1x"), 0);
-    EXPECT_EQ(ColorNameToIndex("Mauve"), 0);
+    EXPECT_EQ(ColorNameToIndex("16"), 16);
+    // No colour: refused by the commands rather than drawn in black.
+    for (const char* none : {"1x", "Mauve", "17", "-1", ""}) EXPECT_EQ(ColorNameToIndex(none), -1) << none;
     EXPECT_EQ(ColorIndexToName(14), "Silver");
     EXPECT_EQ(ColorIndexToName(17), "Black");
     EXPECT_EQ(ColorIndexToName(0), "Black");

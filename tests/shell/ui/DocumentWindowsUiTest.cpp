@@ -14,6 +14,7 @@
 #include "core/settings/Settings.h"
 #include "diagram/model/DiagramModel.h"
 #include "diagram/ui/DiagramButtonsUi.h"
+#include "diagram/ui/DiagramEditHost.h"
 #include "diagram/ui/DiagramForm.h"
 #include "diagram/view/DiagramButtons.h"
 #include "plots/model/PlotWindowModel.h"
@@ -141,6 +142,93 @@ TEST_F(DocumentWindowsUiTest, AMaximisedWindowComesBackMaximisedAndAClosedTableS
     // Restored, it stands where it stood before it was maximised.
     Sub(plot)->showNormal();
     EXPECT_EQ(Sub(plot)->geometry(), QRect(20, 30, 300, 200));
+}
+
+// Documents opened one after another, each straight after the last: each brings its
+// windows up in its own places, and a window it keeps closed comes up, when shown
+// later, where it keeps it, not where the document before had it (a diagram child
+// window too). A Diagram window left in edit mode goes with its document (shown
+// again, it is in run mode), also when the next is a text file.
+TEST_F(DocumentWindowsUiTest, EachDocumentOpensInItsOwnPlacesAndLeavesNoDiagramInEditMode) {
+    MakeModel({"NEWLOOK ROWS 3 COLS 2", "NEWPLOT TABLE PAR X Y Y X", "NEWPLOT TABLE PAR X Z Y X"});
+    const int32_t plot = PlotWindowKind(1), plot2 = PlotWindowKind(2);
+    diagram::THotArea pump;
+    pump.Name = "Pump";
+    pump.Bounds = {10, 10, 80, 60};
+    pump.Window.WindowNumber = 1;
+    diagram::Diagram().HotAreas.push_back(pump);
+    constexpr int32_t PumpWindow = 0;  // the diagram's child window in the lists below
+    struct Spot {
+        int32_t kind;
+        QRect where;
+        bool open;
+    };
+    using Layout = std::vector<Spot>;
+    const Layout first = {{wkEquations, QRect(0, 0, 420, 300), true},  {wkDiagram, QRect(30, 40, 400, 300), true},
+                          {wkParametric, QRect(12, 210, 380, 220), true}, {wkLookup, QRect(300, 20, 260, 180), true},
+                          {plot2, QRect(460, 300, 340, 260), true},      {plot, QRect(440, 10, 360, 280), true},
+                          {PumpWindow, QRect(70, 90, 310, 230), true}};
+    const Layout second = {{wkEquations, QRect(300, 200, 380, 260), true}, {wkDiagram, QRect(420, 260, 330, 240), true},
+                           {wkParametric, QRect(200, 10, 300, 200), true}, {wkLookup, QRect(20, 320, 250, 170), false},
+                           {plot2, QRect(40, 30, 320, 240), false},        {plot, QRect(10, 280, 300, 250), true},
+                           {PumpWindow, QRect(350, 120, 280, 210), false}};
+    // A window shown as the user shows it: from the Windows menu, or by its hot area.
+    const auto window = [this](int32_t kind) -> QMdiSubWindow* {
+        if (kind != PumpWindow) {
+            Frame().ShowChildWindow(kind);
+            return Sub(kind);
+        }
+        diagram::DiagramButtonHooks.ShowWindow(1);
+        return DiagramChildWindow(1);
+    };
+    for (const Layout* layout : {&first, &second}) {
+        for (const Spot& p : *layout) {
+            QMdiSubWindow* w = window(p.kind);
+            ASSERT_NE(w, nullptr) << p.kind;
+            w->show();
+            w->setGeometry(p.where);
+            if (!p.open) w->close();
+        }
+        ASSERT_TRUE(SaveDocumentFile(Path(layout == &first ? "A.QEL" : "B.QEL"), false, false));
+    }
+    std::ofstream(Path("c.txt"), std::ios::binary) << "q = 3\r\n";
+
+    auto* diagramForm = dynamic_cast<DiagramForm*>(WindowOfKind(wkDiagram));
+    ASSERT_NE(diagramForm, nullptr);
+    struct Step {
+        const char* file;
+        const Layout* layout;  // none for a text file
+    };
+    const Step steps[] = {{"A.QEL", &first}, {"B.QEL", &second}, {"A.QEL", &first}, {"c.txt", nullptr},
+                          {"B.QEL", &second}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.file);
+        // The Diagram window as the user left it: shown, in edit mode.
+        diagramForm->Show();
+        if (!diagramForm->ToolBarShown()) diagramForm->ToggleToolBar();
+        ASSERT_TRUE(diagramForm->Canvas()->EditHost()->ToolBar()->isVisibleTo(diagramForm));
+        Frame().openDocument(Path(step.file));
+        EXPECT_FALSE(diagramForm->ToolBarShown()) << "the last document's diagram is still in edit mode";
+        EXPECT_FALSE(diagramForm->Canvas()->EditHost()->ToolBar()->isVisibleTo(diagramForm))
+            << "the last document's diagram still shows its tool bar";
+        if (!step.layout) {
+            EXPECT_TRUE(diagramForm->isHidden()) << "the last document's diagram is still up";
+            continue;
+        }
+        for (const Spot& p : *step.layout) {
+            QMdiSubWindow* w = p.kind == PumpWindow ? DiagramChildWindow(1) : Sub(p.kind);
+            EXPECT_EQ(w && !w->isHidden(), p.open) << p.kind;
+        }
+        // Closed ones shown now come up where this document keeps them (a table
+        // fitted to its grid there).
+        for (const Spot& p : *step.layout) {
+            QMdiSubWindow* w = p.open ? (p.kind == PumpWindow ? DiagramChildWindow(1) : Sub(p.kind)) : window(p.kind);
+            ASSERT_NE(w, nullptr) << p.kind;
+            EXPECT_FALSE(w->isHidden()) << p.kind;
+            if (p.open) EXPECT_EQ(w->geometry(), p.where) << p.kind;
+            else EXPECT_EQ(w->geometry().topLeft(), p.where.topLeft()) << p.kind;
+        }
+    }
 }
 
 TEST_F(DocumentWindowsUiTest, PreferencesSetWithOkComeBackWithTheDocument) {

@@ -2,6 +2,7 @@
 // in the child windows, driven as a user drives them.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QInputDialog>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -12,12 +13,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include "core/libraries/LibraryLoader.h"
 #include "platform/SystemOpener.h"
+#include "platform/qt/QtPlatform.h"
 #include "platform/qt/TextCodec.h"
 #include "shell/help/TextbookCommands.h"
 #include "shell/ui/HelpBrowser.h"
@@ -284,6 +289,85 @@ TEST_F(HelpUiTest, FOneInPlotAndDiagramWindowsOpensTheirOwnPages) {
         EXPECT_EQ(CurrentHelpBrowser()->PageShown(), c.page);
     }
     for (const auto& box : platform_.shownBoxes) ADD_FAILURE() << "box shown: " << box.text;
+}
+
+// The help window, and the plain-text help window, close on Esc and on Ctrl+W, from
+// whichever of their controls has the focus.
+TEST_F(HelpUiTest, TheHelpWindowsCloseOnEscAndCtrlW) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {{"Esc", Qt::Key_Escape, Qt::NoModifier}, {"Ctrl+W", Qt::Key_W, Qt::ControlModifier}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frame().Action("HelpIndex1")->trigger();
+        HelpBrowser* help = CurrentHelpBrowser();
+        ASSERT_NE(help, nullptr);
+        for (QWidget* focus : {static_cast<QWidget*>(help->Page()), static_cast<QWidget*>(help->SearchField())}) {
+            help->ShowPage(help->Contents().PathOf("solve.html"));
+            ASSERT_TRUE(help->isVisible());
+            help->activateWindow();
+            focus->setFocus();
+            QApplication::processEvents();
+            QTest::keyClick(focus, c.key, c.modifiers);
+            EXPECT_FALSE(help->isVisible()) << focus->objectName().toStdString();
+        }
+        HelpWindowContent content;
+        content.Text = "Some help";
+        content.HasText = true;
+        HelpWindow window(content);
+        window.show();
+        window.Memo()->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(window.Memo(), c.key, c.modifiers);
+        EXPECT_FALSE(window.isVisible());
+    }
+}
+
+// A question box or a box asking for a name has no page of its own: F1 in it opens the
+// page of the window or dialog that asked it, and the contents only when nothing did.
+// The question boxes are the program's own, as the platform shows them.
+TEST_F(HelpUiTest, FOneInAQuestionBoxOpensThePageOfTheWindowThatAsked) {
+    Frame().ShowChildWindow(wkSolution);
+    auto* solution = dynamic_cast<QMdiSubWindow*>(WindowOfKind(wkSolution));
+    ASSERT_NE(solution, nullptr);
+    QWidget* inside = solution->widget() ? solution->widget() : solution;
+    FuncInfoDlg dialog(FunctionInfoState(), [](const FunctionHelpRequest&) {}, [](const std::string&) {});
+    platform::QtPlatform qt;
+    // F1 in the box that comes up modal while action runs, then the box is closed.
+    const auto helpIn = [](const std::function<void()>& action) {
+        HelpPageRecorder help;
+        QTimer::singleShot(0, [] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box) return;
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_F1);
+            box->close();
+        });
+        action();
+        return help.pages;
+    };
+    const auto ask = [&qt] {
+        platform::MessageBoxRequest request;
+        request.text = "Continue?";
+        request.buttons = platform::MessageButtons::YesNo;
+        qt.ShowMessageBox(request);
+    };
+    // Asked while a dialog is in front.
+    dialog.show();
+    dialog.activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(helpIn(ask), std::vector<std::string>{"function-info.html"});
+    dialog.hide();
+    // Asked from the main window, the Solution window in front.
+    Frame().activateWindow();
+    inside->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(helpIn(ask), std::vector<std::string>{"solution.html"});
+    // A name asked for by the Solution window's control, and by nothing.
+    EXPECT_EQ(helpIn([inside] { QInputDialog(inside).exec(); }), std::vector<std::string>{"solution.html"});
+    EXPECT_EQ(helpIn([] { QInputDialog().exec(); }), std::vector<std::string>{"index.html"});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -68,9 +69,10 @@ protected:
     std::unique_ptr<PrintDlg> Dialog() {
         return std::make_unique<PrintDlg>(Frame().Equations()->Model(), Frame().DocumentFile(), &Frame());
     }
-    // Clicks box as the user does; in the selection dialog that opens, selects exactly
-    // the lines chosen and presses OK. Gives the dialog's title and lines.
-    QStringList ChooseOnClick(QCheckBox* box, const std::vector<int>& chosen) {
+    // Runs action; in the selection dialog it brings up, selects exactly the lines
+    // chosen and presses OK, or Cancel when cancel is set. Gives the dialog's title and
+    // lines (nothing when no dialog came up).
+    QStringList ChooseWhile(const std::function<void()>& action, const std::vector<int>& chosen, bool cancel = false) {
         QStringList seen;
         QTimer poll;
         poll.setInterval(5);
@@ -83,12 +85,41 @@ protected:
                 seen << choose->List()->item(i)->text();
                 choose->List()->item(i)->setSelected(std::find(chosen.begin(), chosen.end(), i) != chosen.end());
             }
-            choose->OkButton()->click();
+            if (cancel) choose->reject();
+            else choose->OkButton()->click();
         });
         poll.start();
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        action();
         poll.stop();
         return seen;
+    }
+    // Clicks box as the user does, choosing in the selection dialog that opens.
+    QStringList ChooseOnClick(QCheckBox* box, const std::vector<int>& chosen) {
+        return ChooseWhile([box] { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }, chosen);
+    }
+    // The main window "Boiler house" with the child windows Pump and Valve, each
+    // holding the text "Pump room" or "Valve room".
+    static diagram::TDiagramModel& BoilerHouseDiagram() {
+        diagram::TDiagramModel& d = diagram::Diagram();
+        d.Reset();
+        d.DropPlaceholder();
+        auto text = [&](int32_t window, const char* words) {
+            diagram::TDiagramTextItem t;
+            t.Text = words;
+            t.Bounds = {20, 30, diagram::NotMeasured, diagram::NotMeasured};
+            t.WindowNumber = static_cast<int16_t>(window);
+            d.TextItems.push_back(t);
+        };
+        text(0, "Boiler house");
+        for (const char* name : {"Pump", "Valve"}) {
+            diagram::THotArea a;
+            a.Name = name;
+            a.Bounds = {10, 10, 60, 60};
+            a.Window.WindowNumber = static_cast<int32_t>(d.HotAreas.size()) + 1;
+            d.HotAreas.push_back(a);
+            text(a.Window.WindowNumber, name == std::string("Pump") ? "Pump room" : "Valve room");
+        }
+        return d;
     }
     NoPrinters printers_;
     std::string folder_;
@@ -170,25 +201,7 @@ TEST_F(PrintUiTest, PrintChecksTheEquationsQuietlyFirstAndKeepsTheSolution) {
 // diagram windows print; only those chosen are printed.
 TEST_F(PrintUiTest, TheDiagramBoxPrintsTheDiagramWindowsChosen) {
     SolveLongModel(2);
-    diagram::TDiagramModel& d = diagram::Diagram();
-    d.Reset();
-    d.DropPlaceholder();
-    auto text = [&](int32_t window, const char* words) {
-        diagram::TDiagramTextItem t;
-        t.Text = words;
-        t.Bounds = {20, 30, diagram::NotMeasured, diagram::NotMeasured};
-        t.WindowNumber = static_cast<int16_t>(window);
-        d.TextItems.push_back(t);
-    };
-    text(0, "Boiler house");
-    for (const char* name : {"Pump", "Valve"}) {
-        diagram::THotArea a;
-        a.Name = name;
-        a.Bounds = {10, 10, 60, 60};
-        a.Window.WindowNumber = static_cast<int32_t>(d.HotAreas.size()) + 1;
-        d.HotAreas.push_back(a);
-        text(a.Window.WindowNumber, name == std::string("Pump") ? "Pump room" : "Valve room");
-    }
+    diagram::TDiagramModel& d = BoilerHouseDiagram();
     auto dialog = Dialog();
     QCheckBox* box = dialog->BoxOf(wkDiagram);
     ASSERT_TRUE(box->isEnabled());
@@ -204,6 +217,45 @@ TEST_F(PrintUiTest, TheDiagramBoxPrintsTheDiagramWindowsChosen) {
     EXPECT_EQ(printed.find("Boiler house"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("Pump room"), std::string::npos) << printed;
     d.Reset();
+}
+
+// With the Diagram window shown its box comes checked, and Print itself asks which of
+// the diagram's windows print: a child window chosen there is printed, on a page of
+// its own; Cancel there prints nothing and keeps the Print dialog. Asked once, Print
+// asks no more; Windows... asks again.
+TEST_F(PrintUiTest, PrintAsksWhichDiagramWindowsToPrint) {
+    SolveLongModel(2);
+    BoilerHouseDiagram();
+    Frame().ShowChildWindow(wkDiagram);
+    auto dialog = Dialog();
+    ASSERT_TRUE(dialog->BoxOf(wkDiagram)->isChecked());
+    EXPECT_TRUE(dialog->DiagramWindowsButton()->isEnabled());
+    for (int32_t kind : {wkEquations, wkSolution}) dialog->BoxOf(kind)->setChecked(false);
+    const std::string pdf = folder_ + "/windows.pdf";
+    dialog->SetPdfFile(pdf);
+    const QStringList offered = {"Select Diagram windows to print", "Main Diagram Window", "Pump", "Valve"};
+    EXPECT_EQ(ChooseWhile([&] { dialog->Print(); }, {2}, true), offered);
+    EXPECT_FALSE(std::filesystem::exists(pdf)) << "printed although the choice was cancelled";
+    EXPECT_EQ(ChooseWhile([&] { dialog->Print(); }, {0, 2}), offered);
+    const std::vector<PdfPage> pages = PdfWords(pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_NE(FindWord(pages[0], "Boiler"), nullptr);
+    EXPECT_NE(FindWord(pages[1], "Valve"), nullptr);
+    EXPECT_EQ(PdfText(pdf).find("Pump room"), std::string::npos);
+
+    // A second Print of the same dialog asks no more; its button asks again.
+    auto again = Dialog();
+    for (int32_t kind : {wkEquations, wkSolution}) again->BoxOf(kind)->setChecked(false);
+    EXPECT_EQ(ChooseWhile([&] { again->DiagramWindowsButton()->click(); }, {1}), offered);
+    again->SetPdfFile(folder_ + "/pump.pdf");
+    EXPECT_TRUE(ChooseWhile([&] { again->Print(); }, {0}).isEmpty());
+    const std::string pump = PdfText(folder_ + "/pump.pdf");
+    EXPECT_NE(pump.find("Pump room"), std::string::npos) << pump;
+    EXPECT_EQ(pump.find("Boiler house"), std::string::npos) << pump;
+    // Unchecked, the box has no windows to choose.
+    again->BoxOf(wkDiagram)->setChecked(false);
+    EXPECT_FALSE(again->DiagramWindowsButton()->isEnabled());
+    diagram::Diagram().Reset();
 }
 
 // A model without a diagram prints the diagram's placeholder as the window shows it:

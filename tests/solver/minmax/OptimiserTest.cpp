@@ -262,17 +262,56 @@ TEST_F(OptimiserTest, ADirectSearchStoppedByItsCallLimitSaysSo) {
     EXPECT_EQ(questions, 1);
 }
 
-TEST_F(OptimiserTest, AnOptimumOnABoundStaysWithinIt) {
-    choice.objective = "f";
-    choice.vary = {{"x", 1, 3, 2}, {"y", -1, 1, 0.5L}};
-    choice.maximize = 1;
-    choice.tolerance = 1E-6L;
-    Optimise("f = x + y");
-    ASSERT_EQ(ErrorCode, 0) << MessageText;
-    EXPECT_NEAR(static_cast<double>(ValueOf("x")), 3, 1E-6);
-    EXPECT_NEAR(static_cast<double>(ValueOf("y")), 1, 1E-6);
-    EXPECT_LE(ValueOf("x"), 3);
-    EXPECT_LE(ValueOf("y"), 1);
+// Optima inside the bounds, on one bound and in a corner, minimised and maximised,
+// by both methods of several variables: each ends converged (no question of the
+// call limit) at the optimum worked out by hand, never beyond a bound.
+TEST_F(OptimiserTest, OptimaInsideAndOnBoundsEndConvergedByBothMethods) {
+    struct Case {
+        const char* what;
+        const char* text;
+        uint8_t maximize;
+        std::vector<TVary> vary;
+        Extended optimum[2];
+        Extended f;
+    } cases[] = {
+        // Inside: the bowl's centre.
+        {"bowl", "f = (x - 1)^2 + 2 * (y + 0.5)^2 + 3", 0, {{"x", -5, 5, 1}, {"y", -5, 5, 1}}, {1, -0.5L}, 3},
+        // The convex bowl maximised: of its four corners (81, 101, 41, 21) the one
+        // its slope leads to from (1, 1) is the highest, (-5, 5): 64 + 36 + 1.
+        {"bowl maximised", "f = (x - 3)^2 + (y + 1)^2 + 1", 1, {{"x", -5, 5, 1}, {"y", -5, 5, 1}}, {-5, 5}, 101},
+        {"bowl maximised from (0, 0)", "f = (x - 3)^2 + (y + 1)^2 + 1", 1, {{"x", -5, 5, 0}, {"y", -5, 5, 0}}, {-5, 5},
+         101},
+        // A plane: the lowest corner, and the highest.
+        {"plane minimised", "f = x + y", 0, {{"x", -5, 5, 1}, {"y", -5, 5, 1}}, {-5, -5}, -10},
+        {"plane maximised", "f = x + y", 1, {{"x", 1, 3, 2}, {"y", -1, 1, 0.5L}}, {3, 1}, 4},
+        // On one bound: y would go to 7 and stops at 5, x inside at 1: 0 + 2^2.
+        {"bowl cut by a bound", "f = (x - 1)^2 + (y - 7)^2", 0, {{"x", -5, 5, 0}, {"y", -5, 5, 0}}, {1, 5}, 4},
+        // Concave in x, rising in y: x inside at 1, y on its upper bound 2.
+        {"ridge maximised", "f = 2 - (x - 1)^2 + y", 1, {{"x", -3, 3, 0}, {"y", 0, 2, 1}}, {1, 2}, 4},
+    };
+    for (const Case& c : cases) {
+        for (int16_t method : {1, 2}) {
+            SCOPED_TRACE(std::string(c.what) + (method == 1 ? ", direct search" : ", variable metric"));
+            choice = TChoice{};
+            choice.objective = "f";
+            choice.vary = c.vary;
+            choice.method = method;
+            choice.maximize = c.maximize;
+            platform_.shownBoxes.clear();
+            platform_.answers = {platform::mrNo};
+            Optimise(c.text);
+            ASSERT_EQ(ErrorCode, 0) << MessageText;
+            EXPECT_EQ(Search().Termination, TSolveTermination::Converged) << Search().FunctionCalls << " calls";
+            EXPECT_TRUE(platform_.shownBoxes.empty()) << platform_.shownBoxes.front().text;
+            for (std::size_t j = 0; j < 2; ++j) {
+                const Extended v = ValueOf(c.vary[j].name);
+                EXPECT_NEAR(static_cast<double>(v), static_cast<double>(c.optimum[j]), 1E-3) << c.vary[j].name;
+                EXPECT_GE(v, c.vary[j].lower) << c.vary[j].name;
+                EXPECT_LE(v, c.vary[j].upper) << c.vary[j].name;
+            }
+            EXPECT_NEAR(static_cast<double>(ValueOf("f")), static_cast<double>(c.f), 1E-5);
+        }
+    }
 }
 
 TEST_F(OptimiserTest, DegreesOfFreedomOutsideOneToTenAreRefused) {

@@ -93,7 +93,9 @@ TEST_F(CurveFitDialogModelTest, TheSpinWrapsAndChoosesThePolynomial) {
 TEST_F(CurveFitDialogModelTest, StatisticsTextsAndTheirCopy) {
     EXPECT_EQ(FitStatisticsLines(3, 0.0012345678L, -2.5e-7L, 99.5L, 0),
               (std::vector<std::string>{"No. points = 3", "rms = 1.2346E-03", "bias = -2.5000E-07", "R^2 = 99.50%"}));
-    EXPECT_EQ(FitStatisticsLines(5, 0, 0, -1, 12).back(), "No. iterations = 12");
+    EXPECT_EQ(FitStatisticsLines(5, 0, 0, std::nullopt, 12).back(), "No. iterations = 12");
+    // A curve worse than the mean of its values says so.
+    EXPECT_EQ(FitStatisticsLines(6, 1, 0, -76.26096743635662L, 0).back(), "R^2 = -76.26%");
     const std::vector<TStatsRow> rows = {{"    a0", "  1", "  2"}, {"    a1", "  3", "  4"}};
     // Rows paste as rows (CR LF as the tables copy), each named by its coefficient.
     EXPECT_EQ(StatsCopyText(rows, 0, 1, 1, 2), "a0\t1\t2\r\na1\t3\t4");

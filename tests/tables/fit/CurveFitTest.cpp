@@ -335,7 +335,35 @@ TEST_F(CurveFitTest, TheExponentialsErrorsAreThoseOfItsLogarithmicLine) {
     EXPECT_NEAR(static_cast<double>(exponential.StdErrors[1] / line.StdErrors[1]), 1, 1e-15);
     EXPECT_NEAR(static_cast<double>(exponential.StdErrors[0] / (exponential.Coefficients[0] * line.StdErrors[0])), 1,
                 1e-15);
-    EXPECT_NEAR(static_cast<double>(exponential.RSquared), static_cast<double>(line.RSquared), 1e-12);
+}
+
+TEST_F(CurveFitTest, RSquaredIsThatOfTheCurveShown) {
+    // R^2 = 100 (1 - sum (y - yp)^2 / sum (y - mean y)^2) of the values and the curve
+    // drawn, computed apart with numpy/scipy: scipy.stats.linregress of ln y on x (or
+    // ln x) for the coefficients, then the sums in double over the curve's values.
+    // The straight line fitted to the logarithms has another R^2 (rvalue^2 given
+    // below), which is not what the plot shows. A curve that misses the values worse
+    // than their mean has an R^2 below 0.
+    struct Case {
+        int32_t kind;
+        std::vector<Extended> x, y;
+        double curve, line;
+    };
+    const Case cases[] = {
+        {FitExponential, {1, 2, 3, 4, 5, 6, 7}, {2.1L, 3.9L, 8.2L, 15.8L, 33, 63, 130}, 99.95618827603312,
+         99.9670408116069},
+        {FitExponential, {1, 2, 3, 4, 5, 6, 7, 8}, {3.0L, 2.2L, 2.6L, 1.1L, 1.9L, 0.7L, 1.5L, 1.4L}, 57.817187166207205,
+         42.05460000713654},
+        {FitPower, {0.5L, 1, 2, 4, 8, 16}, {1.2L, 2.1L, 2.8L, 4.1L, 5.5L, 8.3L}, 99.58020753266608, 99.11150412854681},
+        {FitExponential, {1, 2, 3, 4, 5, 6}, {10, 0.01L, 10, 0.01L, 10, 0.01L}, -76.26096743635662, 8.571428571428573},
+    };
+    for (const Case& c : cases) {
+        TCurveFit fit;
+        fit.SetPoints(c.x, c.y);
+        ASSERT_EQ(fit.Fit(c.kind, 1), 0) << c.curve;
+        EXPECT_NEAR(static_cast<double>(fit.RSquared), c.curve, 1e-9) << c.kind;
+        EXPECT_GT(std::fabs(static_cast<double>(fit.RSquared) - c.line), 0.01) << c.curve;
+    }
 }
 
 TEST_F(CurveFitTest, APolynomialTooIllConditionedToTrustIsSingular) {

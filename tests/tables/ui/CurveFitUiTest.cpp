@@ -344,6 +344,27 @@ std::string StatsLine(QDialog* dialog, const QString& start) {
     return {};
 }
 
+TEST_F(CurveFitUiTest, AnExponentialsStatisticsTellTheRSquaredOfItsCurve) {
+    // R^2 of the curve drawn is 99.956 %, that of the line fitted to ln y 99.967 %
+    // (numpy/scipy, as in CurveFitTest.RSquaredIsThatOfTheCurveShown).
+    const Extended y[] = {2.1L, 3.9L, 8.2L, 15.8L, 33, 63, 130};
+    PlotWindow(1)->Curves = {LookupCurve("t", "N", 7, [&y](int i) { return y[i]; })};
+    for (TPlotCurve& c : PlotWindow(1)->Curves)
+        for (Extended& x : c.XData) x += 1;
+    std::string rSquared;
+    ASSERT_TRUE(TriggerDialog<CurveFitDlg>("CurveFit1", [&](CurveFitDlg* d) {
+        d->FormButton(FitExponential)->setChecked(true);
+        d->OKBtn()->click();
+        ASSERT_EQ(d->OKBtn()->text(), QStringLiteral("Plot"));
+        OnModalDialog<CFStatsDlg>([&] { d->StatsBtn()->click(); }, [&](CFStatsDlg* s) {
+            rSquared = StatsLine(s, QStringLiteral("R^2"));
+            s->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        d->CancelBtn()->click();
+    }));
+    EXPECT_EQ(rSquared, "R^2 = 99.96%");
+}
+
 TEST_F(CurveFitUiTest, TheTenthDegreeReferenceSetShowsItsCertifiedFit) {
     // Filip's data in a Lookup table as y, x, x^3, x^4, x^5, x^7 and x^9; fitted to the
     // second order with the squares of x^7 and x^9 left out, the regression is the

@@ -9,8 +9,10 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <string>
 #include <vector>
@@ -146,6 +148,56 @@ TEST_F(NewTableDialogsUiTest, NewParametricTableMovesVariablesAndMakesTheTable) 
     ASSERT_TRUE(changed);
     EXPECT_EQ(TableCols[ParametricTableKind], 1);
     EXPECT_EQ(table->ColumnName(1), "P");
+}
+
+// A real double click (press, release, press with the double click, release, as the
+// window system sends them) on an entry of the scrolled variable list adds that one
+// entry; a removed one goes back to its place in the variable list.
+TEST_F(NewTableDialogsUiTest, ADoubleClickInTheScrolledListAddsTheEntryClicked) {
+    std::string text;
+    for (int i = 1; i <= 40; ++i) text += "v" + std::string(i < 10 ? "0" : "") + std::to_string(i) + " = " + std::to_string(i) + "\r\n";
+    Check(text);
+    const bool driven = Trigger<NewTableDlg>("NewParametricTable1", [&](NewTableDlg* d) {
+        QListWidget* vars = d->VarList();
+        QWindow* window = d->windowHandle();
+        ASSERT_NE(window, nullptr);
+        const auto doubleClick = [&](QListWidget* list, QListWidgetItem* item, int dy) {
+            const QPoint at = list->visualItemRect(item).center() + QPoint(0, dy);
+            QTest::mouseDClick(window, Qt::LeftButton, {}, window->mapFromGlobal(list->viewport()->mapToGlobal(at)));
+        };
+        ASSERT_GT(vars->verticalScrollBar()->maximum(), 0) << "the list must scroll";
+        vars->verticalScrollBar()->setValue(vars->verticalScrollBar()->maximum() / 2);
+        QApplication::processEvents();
+        // An entry in the middle of the scrolled list, then one cut by the list's
+        // bottom edge, which the first click scrolls into view.
+        QListWidgetItem* middle = vars->itemAt(QPoint(5, vars->viewport()->height() / 2));
+        ASSERT_NE(middle, nullptr);
+        const QString first = middle->text();
+        const QString top = vars->itemAt(QPoint(5, 2))->text();
+        doubleClick(vars, middle, 0);
+        EXPECT_EQ(Names(d->TableList()), QStringList{first});
+        // The list stays where it was scrolled to.
+        ASSERT_NE(vars->itemAt(QPoint(5, 2)), nullptr);
+        EXPECT_EQ(vars->itemAt(QPoint(5, 2))->text(), top);
+        QListWidgetItem* cut = vars->itemAt(QPoint(5, vars->viewport()->height() - 2));
+        ASSERT_NE(cut, nullptr);
+        ASSERT_GT(vars->visualItemRect(cut).bottom(), vars->viewport()->height() - 1) << "not cut by the edge";
+        const QString second = cut->text();
+        doubleClick(vars, cut, vars->viewport()->height() - 2 - vars->visualItemRect(cut).center().y());
+        EXPECT_EQ(Names(d->TableList()), (QStringList{first, second}));
+        EXPECT_EQ(vars->count(), 38);
+        EXPECT_TRUE(vars->selectedItems().isEmpty());
+        // Double clicked in the table list, the first goes back between its neighbours.
+        doubleClick(d->TableList(), Item(d->TableList(), first.toLatin1().constData()), 0);
+        EXPECT_EQ(Names(d->TableList()), QStringList{second});
+        QStringList expected;
+        for (int i = 1; i <= 40; ++i) {
+            const QString name = QStringLiteral("v%1").arg(i, 2, 10, QLatin1Char('0'));
+            if (name != second) expected << name;
+        }
+        EXPECT_EQ(Names(vars), expected);
+    });
+    ASSERT_TRUE(driven);
 }
 
 TEST_F(NewTableDialogsUiTest, NewLookupTableRefusesSizesOutOfRange) {

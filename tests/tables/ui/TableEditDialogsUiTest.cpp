@@ -15,18 +15,22 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <string>
 #include <vector>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
+#include "core/model/ModelStore.h"
+#include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
 #include "support/DesktopUiTest.h"
 #include "support/LookupTableFixture.h"
 #include "support/ParametricTableFixture.h"
 #include "tables/OpenTables.h"
 #include "tables/TableCellDisplay.h"
+#include "tables/TableClipboard.h"
 #include "tables/ui/AlterValuesDlg.h"
 #include "tables/ui/FormatTableDlg.h"
 #include "tables/ui/InsertDeleteDlg.h"
@@ -123,6 +127,66 @@ TEST_F(TableEditDialogsUiTest, ARightPressOnAHeaderFormatsRenamesAndMovesALookup
     std::string text;
     t.GetMyCell(1, 1, CellWantsEither, &text);
     EXPECT_EQ(text, "21.00");
+}
+
+// A column formatted to 9 exponential digits grows wider than the window had room
+// for: the window grows to show it whole, or, with no room to grow, scrolls to it.
+TEST_F(TableEditDialogsUiTest, AColumnWidenedByItsFormatShowsWholeInItsWindow) {
+    for (const bool room : {true, false}) {
+        SCOPED_TRACE(room ? "room to grow" : "no room to grow");
+        TableWindow& w = Parametric(3);
+        TVariableRecord* y = VariableAt(MainModule, FindVariable("Y"));
+        ASSERT_NE(y, nullptr);
+        const TNumberFormat usual = y->Format;
+        QMdiArea* area = Frame().Area();
+        // Without room, the window stands at the area's right edge, where its columns
+        // fit at their usual widths and no wider.
+        w.move(0, 0);
+        w.FitToGrid();
+        if (!room) {
+            w.move(area->viewport()->width() - w.width() - 4, 0);
+            w.FitToGrid();
+        }
+        QApplication::processEvents();
+        ASSERT_FALSE(w.Grid()->horizontalScrollBar()->isVisible());
+        w.Grid()->runDialog = [](QDialog& d) {
+            auto& f = dynamic_cast<FormatTableDlg&>(d);
+            for (QAction* a : f.StylePopUp()->actions())
+                if (a->objectName() == "E1") a->trigger();
+            for (QAction* a : f.DigitPopUp()->actions())
+                if (a->objectName() == "N91") a->trigger();
+            f.OKBtn()->click();
+            return d.result();
+        };
+        const int before = w.Model()->Grid().ColWidth(2);
+        QTest::mouseClick(w.Grid()->viewport(), Qt::RightButton, {}, At(w, 2, 0, -10));
+        std::string text;
+        w.Table()->GetMyCell(1, 2, CellWantsEither, &text);
+        ASSERT_EQ(text, "3.000000000E+00");
+        w.Grid()->viewport()->repaint();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        TTableGrid& g = w.Model()->Grid();
+        ASSERT_GT(g.ColWidth(2), before);
+        QScrollBar* bar = w.Grid()->horizontalScrollBar();
+        if (room) {
+            EXPECT_FALSE(bar->isVisible());
+        } else {
+            ASSERT_TRUE(bar->isVisible());
+            bar->setValue(bar->maximum());
+            QApplication::processEvents();
+        }
+        // Every run shows whole, above the scroll bar; the cells of column 2 end
+        // within the window's grid.
+        EXPECT_EQ(g.VisibleRows(w.Grid()->viewport()->height()), 3);
+        const TCellRect r = g.CellRect(2, 1);
+        EXPECT_GT(r.Right, r.Left);
+        EXPECT_LE(r.Right, w.Grid()->viewport()->width()) << "column 2 is cut at the window's edge";
+        EXPECT_LE(w.geometry().right(), area->viewport()->width()) << "the window leaves the area";
+        DeleteTable(*w.Table());
+        y->Format = usual;
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(TableEditDialogsUiTest, DeleteRemovesTheColumnAndTheTablesUndoBringsItBack) {

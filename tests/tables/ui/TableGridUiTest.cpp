@@ -309,7 +309,8 @@ TEST_F(TableGridUiTest, TypedNamesInLookupColumnsAreToldOffOrKeptWhole) {
     QTest::keyClick(w.Grid()->Editor(), Qt::Key_Return);
     EXPECT_TRUE(w.Grid()->EditorOpen());
     ASSERT_EQ(platform_.shownBoxes.size(), 1u);
-    EXPECT_NE(platform_.shownBoxes[0].text.find("'Steel' in row 1 column 1.  If this column is to contain string data"),
+    EXPECT_NE(platform_.shownBoxes[0].text.find("'Steel' typed in row 1 column 1 is not a number.  If this column is to "
+                                                "contain string data"),
               std::string::npos)
         << platform_.shownBoxes[0].text;
     EXPECT_EQ(text(1, 1), "");

@@ -704,6 +704,34 @@ TEST_F(FormattedViewTest, StringComparisonsOfConditionsDrawAsWritten) {
             << ::testing::PrintToString(run) << " in " << ::testing::PrintToString(texts);
 }
 
+// A block IF and an UNTIL keep the opposite of their condition in the code (they jump
+// past the block); each draws the condition as written, with its groups and bare
+// operands, as the one-line IF of the same condition does.
+TEST_F(FormattedViewTest, ConditionsOfBlocksDrawAsWritten) {
+    Compile("FUNCTION f(a, b, w)\r\n  f := 0\r\n  IF (a > 0) AND ((b > 0) OR w) THEN\r\n    f := 1\r\n  ENDIF\r\n"
+            "  IF (a > 0) AND ((b > 0) OR w) THEN f := 2\r\n"
+            "  REPEAT\r\n    f := f + 1\r\n  UNTIL ((w OR (b <> 0)) AND (a >= 2))\r\nEND\r\nv = f(1, 0, 1)\r\n");
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(ErrorCode, 0);
+    const std::vector<std::string> texts = Texts();
+    const std::vector<std::string> written = {"(", "(", "a", " > ", "0", ")", " and ", "(", "(", "b", " > ", "0", ")",
+                                              " or ", "w", ")", ")"};
+    const std::vector<std::string> until = {"Until ", "(", "(", "w", " or ", "(", "b", " <> ", "0", ")", ")",
+                                            " and ", "(", "a", " >= ", "2", ")", ")"};
+    std::vector<std::string> blockIf = {"If  "}, oneLineIf = {"If  "};
+    blockIf.insert(blockIf.end(), written.begin(), written.end());
+    oneLineIf.insert(oneLineIf.end(), written.begin(), written.end());
+    oneLineIf.insert(oneLineIf.end(), {"  Then", "f", " := ", "2"});
+    for (const auto& run : {blockIf, oneLineIf, until})
+        EXPECT_NE(std::search(texts.begin(), texts.end(), run.begin(), run.end()), texts.end())
+            << ::testing::PrintToString(run) << " in " << ::testing::PrintToString(texts);
+    // Both IFs: the block's and the one-line one's.
+    int ifs = 0;
+    for (auto at = texts.begin(); (at = std::search(at, texts.end(), blockIf.begin(), blockIf.end())) != texts.end(); ++at)
+        ++ifs;
+    EXPECT_EQ(ifs, 2);
+}
+
 // A labelled statement draws its label in front of it, not a syntax error; a one-line
 // IF draws its condition as written and its statement beside it (and "Else" with the
 // other statement after it), opening no block; a

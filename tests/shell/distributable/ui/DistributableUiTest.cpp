@@ -2,6 +2,8 @@
 // the desktop starts it (offscreen) on model 2: its caption, windows, menus and Help
 // items; and the dialog that builds it, driven through its fields and buttons.
 #include <gtest/gtest.h>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,6 +28,7 @@
 #include "shell/ui/MainFrame.h"
 #include "support/QelTest.h"
 #include "support/QtApp.h"
+#include "windows/ChildWindow.h"
 #include "windows/ui/EquationEditor.h"
 #include "windows/ui/EquationForm.h"
 
@@ -81,6 +84,7 @@ protected:
         setup.Pages[2].FileName = folder_ + "/Second.QEL";
         setup.Pages[2].MenuText = "Tools\\Second";
         setup.Pages[2].HelpFile = "C:\\PUMPS\\DOCS\\TWO.HLP";
+        setup.Pages[2].Flags[dfDiagramForemost] = true;
         const std::string target = folder_ + "/demo";
         const TBuildResult built = BuildDistributableProgram(setup, ProgramDataFolder() + "/qel", target);
         EXPECT_TRUE(built.Built) << built.Message << " " << built.IoCode << " " << built.IoPath;
@@ -88,6 +92,10 @@ protected:
         return target;
     }
 
+    bool DiagramInFront() {
+        const auto* diagram = dynamic_cast<QMdiSubWindow*>(WindowOfKind(wkDiagram));
+        return diagram && diagram->isVisible() && Frame().Area()->activeSubWindow() == diagram;
+    }
     QMenu* TopMenu(const char* name) { return Frame().menuBar()->findChild<QMenu*>(QString::fromLatin1(name)); }
 
     std::vector<std::string> ItemTexts(QMenu* menu, const QString& prefix) {
@@ -120,8 +128,10 @@ TEST_F(DistributableUiTest, ABuiltProgramOpensTheModelItsArgumentNames) {
     const std::vector<std::string> about = AboutBoxLines();
     EXPECT_EQ(about.back(), "This program may be freely distributed.");
 
-    // The model's switches: read-only equations, no Tables menu, Options disabled.
+    // The model's switches: read-only equations, no Tables menu, Options disabled, the
+    // diagram in front.
     EXPECT_TRUE(Frame().Equations()->Editor()->isReadOnly());
+    EXPECT_TRUE(DiagramInFront());
     EXPECT_FALSE(TopMenu("Options1")->menuAction()->isEnabled());
     EXPECT_FALSE(TopMenu("Tables1")->menuAction()->isEnabled());
     EXPECT_FALSE(TopMenu("Plot1")->menuAction()->isEnabled());
@@ -154,6 +164,14 @@ TEST_F(DistributableUiTest, ABuiltProgramOpensTheModelItsArgumentNames) {
     EXPECT_FALSE(Frame().Action("Equations1")->isEnabled()) << "the Windows menu keeps it hidden";
     EXPECT_EQ(ItemTexts(TopMenu("Help1"), "DistributableHelp"), (std::vector<std::string>{"View startup message"}));
     EXPECT_EQ(Frame().windowTitle().toStdString(), "QEL Distributable  " + program + "   1. First");
+    // Model 1 keeps no diagram in front: the last model's went with it; model 2
+    // brings its own back.
+    ASSERT_NE(WindowOfKind(wkDiagram), nullptr);
+    EXPECT_FALSE(WindowOfKind(wkDiagram)->Shown());
+    for (QAction* a : Frame().FileMenu()->actions())
+        if (a->objectName() == QStringLiteral("RecentFile2")) a->trigger();
+    EXPECT_EQ(DistributableModel, 2);
+    EXPECT_TRUE(DiagramInFront());
 }
 
 TEST_F(DistributableUiTest, AnEmptySlotFallsBackToTheNearestLowerModel) {
@@ -224,9 +242,14 @@ TEST_F(DistributableUiTest, TheDialogBuildsFromItsFieldsAndStaysOpenOnABadName) 
     EXPECT_FALSE(fs::exists(folder_ + "/demo"));
 
     dialog.confirmNotice = [](const std::vector<std::string>&) { return true; };
+    platform_.shownBoxes.clear();
     dialog.OKBtn()->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    // The user is told what was written.
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_EQ(platform_.shownBoxes[0].text, "The distributable program " + folder_ + "/demo has been written with 1 model.");
+    EXPECT_EQ(platform_.shownBoxes[0].icon, platform::MessageIcon::Information);
     ASSERT_TRUE(fs::exists(folder_ + "/demo"));
     EXPECT_GT(fs::file_size(folder_ + "/demo"), fs::file_size(ProgramDataFolder() + "/qel"));
 }
