@@ -1307,7 +1307,8 @@ TEST_F(QelsolveTest, RefrigerantStatesOutsideTheRangeGetAMessageNotANumber) {
 
 // Above the critical pressure a Martin-Hou fluid has its compressed liquid up to 0.95 Tc
 // and its equation of state from where that has a single root and holds (its volume
-// within 3.5 % of the published equation's); between them no state, and the message
+// within 3.5 % of the published equation's, its h within the help's figure); between
+// them no state, and the message
 // names the pressure and the region. Inverses find the state of their own (T, P): the
 // cases that printed the other side's value (R134a, h falling 75 kJ/kg across Tc; R22
 // 0.97 Tc at 1.2 Pc, 9.4 % off) or a temperature whose enthalpy was not the one given.
@@ -1319,8 +1320,8 @@ TEST_F(QelsolveTest, MartinHouStatesAboveTheCriticalPressureAreTheModelsOrRefuse
                          const std::string& to) {
         return fluid + " has no state at " + P + " kPa from " + from + " K to " + to +
                " K: above its critical pressure its compressed liquid ends at " + from +
-               " K, and its equation of state holds at this pressure (one root, its volume within 3.5 % of the "
-               "fluid's) only from " +
+               " K, and its equation of state holds at this pressure (one root, within the accuracy its help "
+               "states) only from " +
                to + " K.";
     };
     const Case cases[] = {

@@ -33,8 +33,9 @@ struct TKeptTemperature {
 
 // The reduced density vc/v up to which each fluid's equation of state keeps its
 // volume above Pc within 3.5 % of the fluid's published equation of state (the states
-// of compressed-supercritical-MartinHou.csv among the reference tables); 0: as dense
-// as the range goes. R410A's equation has no single root in its range above Pc.
+// of compressed-supercritical-MartinHou.csv among the reference tables), and its h
+// within the figure the fluids help states; 0: as dense as the range goes. R410A's
+// equation has no single root in its range above Pc.
 struct TDensityLimit {
     int32_t dataSet;
     Extended densityMax;
@@ -44,7 +45,7 @@ constexpr TDensityLimit kDensityLimits[] = {
     {2, 1.55L},   // R12: +3.4 % at 1.60
     {3, 0},       // R13
     {4, 0},       // R14
-    {5, 0},       // R22
+    {5, 1.72L},   // R22: v holds, but h's rise along an isobar falls 12 kJ/kg short at 1.87
     {6, 1.65L},   // R114: +4.0 % at 1.70
     {9, 1.35L},   // R134a: +3.6 % at 1.44
     {10, 1.5L},   // ammonia: +5.8 % at 1.61

@@ -11,7 +11,8 @@ namespace qel {
 // which its equation has a single root is found once per record and kept. Its
 // compressed liquid ends at 0.95 Tc, or where a blend's saturated liquid ends below
 // that; its equation holds up to the reduced density at which it was found within
-// 3.5 % of the reference equation's volume (1.35 for a fluid without one).
+// 3.5 % of the reference equation's volume, and its h within the stated figure
+// (1.35 for a fluid without one).
 martinhou::TMartinHouAboveCriticalLimits MartinHouAboveCriticalLimitsOf(int32_t dataSet, const double* record,
                                                                         const TMartinHouRange& range);
 

@@ -37,11 +37,11 @@ Extended VolumeFigure(const std::string& fluid, bool liquid) {
 
 // The rise of h along an isobar above Pc from its first state answered (0.85 Tc), kJ/kg:
 // the compressed liquid's within 1.2 (propane 2.5, R410A 2.7, ammonia 7.1), across the
-// states refused to the equation of state's within 8 (R22 12.5, R407C 9.4, ammonia 43,
-// 4.4 % of its rise).
+// states refused to the equation of state's within 8 (R407C 9.4, ammonia 43, 4.4 % of
+// its rise).
 Extended EnthalpyFigure(const std::string& fluid, bool liquid) {
     static const std::map<std::string, Extended> liquids = {{"Propane", 2.5L}, {"R410A", 2.7L}, {"Ammonia", 7.1L}};
-    static const std::map<std::string, Extended> equations = {{"R22", 12.5L}, {"R407C", 9.4L}, {"Ammonia", 43}};
+    static const std::map<std::string, Extended> equations = {{"R407C", 9.4L}, {"Ammonia", 43}};
     const auto& wider = liquid ? liquids : equations;
     const auto it = wider.find(fluid);
     return it != wider.end() ? it->second : liquid ? 1.2L : 8;
