@@ -489,6 +489,7 @@ inline constexpr int32_t ErrNearCriticalState = 1512;           // %%1 has no st
 inline constexpr int32_t ErrCompressedLiquidRange = 1513;       // %%1 of a compressed liquid up to %%2 kPa at %%3 K; %%4 kPa given
 inline constexpr int32_t ErrNearCriticalLiquid = 1514;          // %%1's compressed liquid at %%2 K (next to Tc) ends at %%3 kPa
 inline constexpr int32_t ErrTwoStates = 1515;                   // the inputs give %%1 two states: at %%2 and at %%3
+inline constexpr int32_t ErrCompressedConductivityRange = 1516; // %%1 of a compressed liquid up to %%2 kPa at %%3 K (its rise capped); %%4 kPa given
 
 // Unattended runs: the property plot macro command, and files that are no files.
 inline constexpr int32_t ErrPropPlotLine = 1380;                // a PROPPLOT line without its lists whole

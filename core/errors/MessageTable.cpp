@@ -535,6 +535,7 @@ const MessageEntry kMessageTable[] = {
     {1513, "%%1 of a compressed liquid is computed up to %%2 kPa at %%3 K (4 critical pressures above its saturation pressure, above 0.95 Tc 0.1 of one); the pressure here is %%4 kPa."},
     {1514, "%%1 has no compressed liquid at %%2 K above %%3 kPa: this close to its critical temperature its liquid's volume holds (within 2.5 %) only next to its saturation pressure."},
     {1515, "These values belong to two states of %%1, at %%2 and at %%3: give another pair of values (the pressure, for example) instead."},
+    {1516, "%%1 of a compressed liquid is computed up to %%2 kPa at %%3 K, where it has risen 10 % above the saturated liquid's (beyond, the refrigerants' own rises part from the one computed by more than 4 %); the pressure here is %%4 kPa."},
     {1540, "The stop criteria cannot be used: %%1.  Nothing was solved; set them in Options > Tolerances."},
     {1541, "Block %%1 of %%2 failed: %%3."},
     {1542, "The equations of block %%1 of %%2 were being solved.  Their variables at the last iteration, and the relative residuals of the equations:"},

@@ -1404,6 +1404,17 @@ TEST_F(QelsolveTest, CompressedLiquidTransportRisesWithPressure) {
         {"Viscosity(Oxygen, T=90, P=30000)",
          "Viscosity of a compressed liquid is computed up to 20271 kPa at 90 K (4 critical pressures above its "
          "saturation pressure, above 0.95 Tc 0.1 of one); the pressure here is 30000 kPa."},
+        // A refrigerant's conductivity only up to a rise of 10 %: beyond it the published
+        // correlations rise less than the factor (R404A here 11 % where it gives 18 %, Geller
+        // et al. 2001; n-Butane at 0.94 Tc 12 % where it gives 22 %, Perkins et al. 2002).
+        {"Conductivity(R404A, T=300, P=11000)",
+         "Conductivity of a compressed liquid is computed up to 6189 kPa at 300 K, where it has risen 10 % above the "
+         "saturated liquid's (beyond, the refrigerants' own rises part from the one computed by more than 4 %); the "
+         "pressure here is 11000 kPa."},
+        {"Conductivity(n-Butane, T=399.62, P=8173.68)",
+         "Conductivity of a compressed liquid is computed up to 4980 kPa at 399.6 K, where it has risen 10 % above the "
+         "saturated liquid's (beyond, the refrigerants' own rises part from the one computed by more than 4 %); the "
+         "pressure here is 8174 kPa."},
         {"Conductivity(R134a, T=356, P=3220)",
          "Conductivity of a compressed liquid is computed up to 3200 kPa at 356 K (4 critical pressures above its "
          "saturation pressure, above 0.95 Tc 0.1 of one); the pressure here is 3220 kPa."},
