@@ -116,6 +116,27 @@ TEST_F(MartinHouFluidTest, CompressedLiquidIsTheSaturatedLiquidCarriedAlongItsIs
     }
 }
 
+// A liquid far below its saturation temperature, from P and each of h, u, s and v of
+// the state at (T, P): the temperature it came from (the bracket steps down from the
+// saturation temperature of P in steps of 0.05 Tc).
+TEST_F(MartinHouFluidTest, ColdLiquidFromPressureAndAValueIsTheStateItCameFrom) {
+    auto r134a = Fluid(siR134a);
+    const TPropertyIndicator kinds[] = {piEnthalpy, piIntEnergy, piEntropy, piVolume};
+    for (const Extended T : {-100.0L, -39.71L, 20.0L}) {
+        for (const Extended P : {100.0L, 380.0L}) {
+            Call(*r134a, &TF::Enthalpy, piTemperature, T, piPressure, P);
+            ASSERT_EQ(ErrorCode, 0) << T << " F, " << P << " psia";
+            Extended values[8];
+            for (TPropertyIndicator k = piTemperature; k <= piQuality; ++k) values[k] = MartinHouState[k];
+            for (const TPropertyIndicator kind : kinds) {
+                const Extended found = Call(*r134a, &TF::Temperature, piPressure, P, kind, values[kind]);
+                EXPECT_EQ(ErrorCode, 0) << T << " F, " << P << " psia from " << kind;
+                EXPECT_NEAR(found, T, 1e-4L) << T << " F, " << P << " psia from " << kind;
+            }
+        }
+    }
+}
+
 TEST_F(MartinHouFluidTest, BadInputGetsItsMessage) {
     auto r134a = Fluid(siR134a);
     auto r407c = Fluid(siR407C);

@@ -70,7 +70,7 @@ bool MartinHouLiquidAtPressure(TMartinHouContext& k, bool blend, Real P, int32_t
     if (!std::isfinite(fHi) || fHi < 0) return false;
     Real lo = hi, fLo = fHi;
     // At most 18 steps from Tc to 0.1 Tc; the count bounds it whatever the constants.
-    for (int step = 0; step < 20 && fLo > 0 && hi > floor; ++step) {
+    for (int n = 0; n < 20 && fLo > 0 && hi > floor; ++n) {
         lo = std::max(hi - step, floor);
         fLo = miss(lo);
         if (!std::isfinite(fLo)) return false;
