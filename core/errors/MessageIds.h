@@ -485,8 +485,11 @@ inline constexpr int32_t ErrNoPastablePicture = 1256;           // Paste Diagram
 // Fluid property models: the program's own messages.
 inline constexpr int32_t ErrNoStateOfTAnd = 1320;               // no state with these values of T and %%1 (u, s or v)
 inline constexpr int32_t ErrBlendSaturationRange = 1500;        // a blend's saturated states end at %%1 K; %%2 K given
-inline constexpr int32_t ErrNearCriticalState = 1512;           // %%1 has no state above Pc (%%2 kPa) from %%3 K to %%4 K
+inline constexpr int32_t ErrNearCriticalState = 1512;           // %%1 has no state at %%2 kPa (above Pc) from %%3 K to %%4 K
 inline constexpr int32_t ErrCompressedLiquidRange = 1513;       // %%1 of a compressed liquid up to %%2 kPa at %%3 K; %%4 kPa given
+inline constexpr int32_t ErrNearCriticalLiquid = 1514;          // %%1's compressed liquid at %%2 K (next to Tc) ends at %%3 kPa
+inline constexpr int32_t ErrTwoStates = 1515;                   // the inputs give %%1 two states: at %%2 and at %%3
+inline constexpr int32_t ErrCompressedConductivityRange = 1516; // %%1 of a compressed liquid up to %%2 kPa at %%3 K (its rise capped); %%4 kPa given
 
 // Unattended runs: the property plot macro command, and files that are no files.
 inline constexpr int32_t ErrPropPlotLine = 1380;                // a PROPPLOT line without its lists whole

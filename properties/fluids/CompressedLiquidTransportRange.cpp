@@ -8,16 +8,20 @@
 namespace qel {
 
 bool CompressedLiquidTransportCovered(const char* property, Extended T, Extended P, Extended Psat, Extended Tc,
-                                      Extended Pc) {
-    if (transport::CompressedLiquidCovered(T / Tc, (P - Psat) / Pc)) return true;
-    const Extended rise = T / Tc <= transport::CompressedLiquidMaxTr ? transport::CompressedLiquidMaxRise
-                                                                     : transport::CompressedLiquidNearCriticalRise;
+                                      Extended Pc, bool capped) {
+    const Extended Tr = T / Tc, dPr = (P - Psat) / Pc;
+    const Extended cap = capped ? transport::CompressedLiquidConductivityCapRise(Tr) : -1;
+    if (transport::CompressedLiquidCovered(Tr, dPr) && !(capped && dPr > cap)) return true;
+    const Extended covered = Tr <= transport::CompressedLiquidMaxTr ? transport::CompressedLiquidMaxRise
+                                                                    : transport::CompressedLiquidNearCriticalRise;
+    const bool byCap = capped && cap < covered;
+    const Extended rise = byCap ? cap : covered;
     const auto format = [](Extended value) { return FormatNumber(value, TNumberFormat{FormatAutomatic, 4}); };
     SetMessageParam(1, property);
     SetMessageParam(2, format(Psat + rise * Pc));
     SetMessageParam(3, format(T));
     SetMessageParam(4, format(P));
-    ErrorCode = ErrCompressedLiquidRange;
+    ErrorCode = byCap ? ErrCompressedConductivityRange : ErrCompressedLiquidRange;
     return false;
 }
 

@@ -8,8 +8,9 @@ namespace qel {
 
 // T in K, pressures in kPa: the state, its saturation pressure and the critical point.
 // False, with ErrCompressedLiquidRange naming the property, the limit and the pressure
-// given, beyond what the rise covers.
+// given, beyond what the rise covers; with capped (a refrigerant's conductivity) also
+// beyond its cap (ErrCompressedConductivityRange where that is the lower limit).
 bool CompressedLiquidTransportCovered(const char* property, Extended T, Extended P, Extended Psat, Extended Tc,
-                                      Extended Pc);
+                                      Extended Pc, bool capped = false);
 
 }  // namespace qel

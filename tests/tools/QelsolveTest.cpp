@@ -1158,8 +1158,6 @@ TEST_F(QelsolveTest, RefrigerantStatesOutsideTheRangeGetAMessageNotANumber) {
     const std::string quality = "Quality must be between 0 and 1.";
     const std::string notConverged = "Thermodynamic function call did not converge.";
     const std::string belowLiquidH = "A thermodynamic state with these values of T and h does not exist";
-    const std::string belowLiquidS = "A thermodynamic state with these values of T and s does not exist: s lies below "
-                                     "its value for the saturated liquid at this temperature.";
     const struct {
         std::string call, expected;  // the message, or the value printed
     } cases[] = {
@@ -1250,7 +1248,8 @@ TEST_F(QelsolveTest, RefrigerantStatesOutsideTheRangeGetAMessageNotANumber) {
         {"Volume(R134a, P=100, h=1E4000)", value + "Infinity in R134a."},
         {"Volume(R134a, P=100, h=-1E300)", notConverged},
         // h = 0 and s = 0: the liquid at -40 C, compressed to 100 kPa.
-        {"Volume(R134a, P=100, h=0)", "0.0007055 [m^3/kg]"},
+        // The liquid of h = 0 (-40 C) compressed from its 51 kPa: a shade below its 0.0007055.
+        {"Volume(R134a, P=100, h=0)", "0.0007054 [m^3/kg]"},
         {"Volume(R134a, P=100, h=1E300)", notConverged},
         {"Volume(R134a, P=0/0, s=1.099)", nan},
         {"Volume(R134a, P=1E4000, s=1.099)", value + "Infinity in R134a."},
@@ -1279,8 +1278,9 @@ TEST_F(QelsolveTest, RefrigerantStatesOutsideTheRangeGetAMessageNotANumber) {
         {"Volume(R134a, T=1E300, s=1.099)", tRange + "1.000E+300 K."},
         {"Volume(R134a, T=300, s=0/0)", nan},
         {"Volume(R134a, T=300, s=1E4000)", value + "Infinity in R134a."},
-        {"Volume(R134a, T=300, s=-1E300)", belowLiquidS},
-        {"Volume(R134a, T=300, s=0)", belowLiquidS},
+        // s falls as a liquid is compressed: this low only far above the range's pressures.
+        {"Volume(R134a, T=300, s=-1E300)", pRange},
+        {"Volume(R134a, T=300, s=0)", pRange},
         {"Volume(R134a, T=300, s=1E300)", notConverged},
         // The other fluids by their own ranges.
         {"Pressure(R22, T=100, x=0)", "Temperature is out of range.  The allowable range is 115.7 < T [K] < 600. The "
@@ -1311,30 +1311,34 @@ TEST_F(QelsolveTest, RefrigerantStatesOutsideTheRangeGetAMessageNotANumber) {
 }
 
 // Above the critical pressure a Martin-Hou fluid has its compressed liquid up to 0.95 Tc
-// and its equation of state from where that has a single root; between them no state,
-// and the message names the region. Inverses find the state of their own (T, P): the
+// and its equation of state from where that has a single root and holds (its volume
+// within 3.5 % of the published equation's, its h within the help's figure); between
+// them no state, and the message
+// names the pressure and the region. Inverses find the state of their own (T, P): the
 // cases that printed the other side's value (R134a, h falling 75 kJ/kg across Tc; R22
 // 0.97 Tc at 1.2 Pc, 9.4 % off) or a temperature whose enthalpy was not the one given.
 TEST_F(QelsolveTest, MartinHouStatesAboveTheCriticalPressureAreTheModelsOrRefusedWithTheRegion) {
     struct Case {
         std::string call, expected;
     };
-    const std::string r134a = "R134a has no state above its critical pressure (4065 kPa) from 355.53 K to 374.25 K: "
-                              "its compressed liquid ends at 355.53 K, and its equation of state has one root at such "
-                              "pressures only from 374.25 K.";
+    const auto band = [](const std::string& fluid, const std::string& P, const std::string& from,
+                         const std::string& to) {
+        return fluid + " has no state at " + P + " kPa from " + from + " K to " + to +
+               " K: above its critical pressure its compressed liquid ends at " + from +
+               " K, and its equation of state holds at this pressure (one root, within the accuracy its help "
+               "states) only from " +
+               to + " K.";
+    };
     const Case cases[] = {
-        {"Enthalpy(R134a, T=371.25, P=8130.46)", r134a},
-        {"Entropy(R134a, T=356, P=4300)", r134a},
-        {"Volume(R22, T=358.09, P=5970.89)",
-         "R22 has no state above its critical pressure (4976 kPa) from 350.70 K to 369.17 K: its compressed liquid "
-         "ends at 350.70 K, and its equation of state has one root at such pressures only from 369.17 K."},
+        {"Enthalpy(R134a, T=371.25, P=8130.46)", band("R134a", "8130", "355.53", "401.80")},
+        {"Entropy(R134a, T=356, P=4300)", band("R134a", "4300", "355.53", "375.59")},
+        {"Volume(R22, T=358.09, P=5970.89)", band("R22", "5971", "350.70", "369.17")},
         // R410A's isotherms loop above Pc up to 1.5 Tc, beyond its 500 K.
-        {"Enthalpy(R410A, T=350, P=6000)",
-         "R410A has no state above its critical pressure (4925 kPa) from 328.01 K to 518.78 K: its compressed liquid ends "
-         "at 328.01 K, and its equation of state has one root at such pressures only from 518.78 K."},
-        // Either side of the region: the liquid, the equation's state.
-        {"Enthalpy(R134a, T=355, P=8130.46)", "179.7 [kJ/kg]"},
-        {"Enthalpy(R134a, T=374.25, P=8130.46)", "190.3 [kJ/kg]"},
+        {"Enthalpy(R410A, T=350, P=6000)", band("R410A", "6000", "328.01", "597.17")},
+        // The liquid between 0.95 Tc and Tc only next to its saturation pressure.
+        {"Volume(R134a, T=360, P=3500)",
+         "R134a has no compressed liquid at 360.00 K above 3340 kPa: this close to its critical temperature its "
+         "liquid's volume holds (within 2.5 %) only next to its saturation pressure."},
         // The state of which the enthalpy was given (378 K; 395.28 K).
         {"Temperature(R22, P=5970.89, h=214.703)", "378 [K]"},
         {"Temperature(R407C, P=6945.6, h=303.448)", "395.3 [K]"},
@@ -1348,6 +1352,20 @@ TEST_F(QelsolveTest, MartinHouStatesAboveTheCriticalPressureAreTheModelsOrRefuse
             EXPECT_EQ(run.status, 1) << c.call;
             EXPECT_EQ(run.err, Report(ModelPath(), 2, c.expected, "y = " + c.call)) << c.call;
         }
+    }
+    // Either side of the region against Tillner-Roth and Baehr's equation (the reference
+    // tables' compressed-supercritical-MartinHou.csv): the liquid at 0.94 Tc and 2.2 Pc,
+    // the equation's state at 1.07 Tc and 1.6 Pc, each within the help's figure.
+    const struct {
+        const char* state;
+        double density, figure;
+    } sides[] = {{"T=351.7574, P=8930.416", 1050.516, 0.026}, {"T=400.4047, P=6494.848", 547.7144, 0.035}};
+    for (const auto& side : sides) {
+        const TRun run = RunModel("$UNITS SI K KPA MASS\r\ny = Volume(R134a, " + std::string(side.state) + ")\r\n",
+                                  "--exact");
+        ASSERT_EQ(run.status, 0) << side.state << ": " << run.err;
+        ASSERT_EQ(run.out.rfind("y=", 0), 0u) << run.out;
+        EXPECT_NEAR(std::stod(run.out.substr(2)) * side.density, 1, side.figure) << side.state;
     }
 }
 
@@ -1391,9 +1409,20 @@ TEST_F(QelsolveTest, CompressedLiquidTransportRisesWithPressure) {
         {"Viscosity(Oxygen, T=90, P=30000)",
          "Viscosity of a compressed liquid is computed up to 20271 kPa at 90 K (4 critical pressures above its "
          "saturation pressure, above 0.95 Tc 0.1 of one); the pressure here is 30000 kPa."},
-        {"Conductivity(R134a, T=360, P=3500)",
-         "Conductivity of a compressed liquid is computed up to 3445 kPa at 360 K (4 critical pressures above its "
-         "saturation pressure, above 0.95 Tc 0.1 of one); the pressure here is 3500 kPa."},
+        // A refrigerant's conductivity only up to a rise of 10 %: beyond it the published
+        // correlations rise less than the factor (R404A here 11 % where it gives 18 %, Geller
+        // et al. 2001; n-Butane at 0.94 Tc 12 % where it gives 22 %, Perkins et al. 2002).
+        {"Conductivity(R404A, T=300, P=11000)",
+         "Conductivity of a compressed liquid is computed up to 6189 kPa at 300 K, where it has risen 10 % above the "
+         "saturated liquid's (beyond, the refrigerants' own rises part from the one computed by more than 4 %); the "
+         "pressure here is 11000 kPa."},
+        {"Conductivity(n-Butane, T=399.62, P=8173.68)",
+         "Conductivity of a compressed liquid is computed up to 4980 kPa at 399.6 K, where it has risen 10 % above the "
+         "saturated liquid's (beyond, the refrigerants' own rises part from the one computed by more than 4 %); the "
+         "pressure here is 8174 kPa."},
+        {"Conductivity(R134a, T=356, P=3220)",
+         "Conductivity of a compressed liquid is computed up to 3200 kPa at 356 K (4 critical pressures above its "
+         "saturation pressure, above 0.95 Tc 0.1 of one); the pressure here is 3220 kPa."},
     };
     for (const auto& c : refusals) {
         const TRun run = RunModel("$UNITS SI K KPA MASS\r\ny = " + c.call + "\r\n");

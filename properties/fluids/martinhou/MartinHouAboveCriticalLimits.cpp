@@ -12,6 +12,8 @@
 #include "core/text/NumberFormat.h"
 #include "core/units/PropertyUnits.h"
 #include "properties/fluids/kernel/martinhou/MartinHouAboveCritical.h"
+#include "properties/fluids/kernel/martinhou/MartinHouCoefficientSets.h"
+#include "properties/fluids/kernel/martinhou/MartinHouCompressedLiquid.h"
 
 namespace qel {
 
@@ -25,7 +27,43 @@ struct TKeptTemperature {
     TRecordKey record;
     Extended TMax = 0;
     Extended temperature = 0;
+    Extended acentricFactor = 0;
+    martinhou::TMartinHouAboveCriticalGrid grid;  // of the limits with that temperature
 };
+
+// The reduced density vc/v up to which each fluid's equation of state keeps its
+// volume above Pc within 3.5 % of the fluid's published equation of state (the states
+// of compressed-supercritical-MartinHou.csv among the reference tables), and its h
+// within the figure the fluids help states; 0: as dense as the range goes. R410A's
+// equation has no single root in its range above Pc.
+struct TDensityLimit {
+    int32_t dataSet;
+    Extended densityMax;
+};
+constexpr TDensityLimit kDensityLimits[] = {
+    {1, 0},       // R11
+    {2, 1.55L},   // R12: +3.4 % at 1.60
+    {3, 0},       // R13
+    {4, 0},       // R14
+    {5, 1.72L},   // R22: v holds, but h's rise along an isobar falls 12 kJ/kg short at 1.87
+    {6, 1.65L},   // R114: +4.0 % at 1.70
+    {9, 1.35L},   // R134a: +3.6 % at 1.44
+    {10, 1.5L},   // ammonia: +5.8 % at 1.61
+    {11, 1.6L},   // R123: +3.2 % at 1.65
+    {15, 1.58L},  // propane: +3.1 % at 1.62
+    {18, 1.58L},  // n-butane: +3.1 % at 1.61
+    {20, 1.68L},  // R141b: +4.0 % at 1.72
+    {21, 1.15L},  // R407C: +6.3 % at 1.21
+    {23, 1.52L},  // R404A: +4.9 % at 1.60
+};
+// Every other fluid: the lowest of a pure fluid's limits above.
+constexpr Extended DensityLimitWithoutReference = 1.35L;
+
+Extended DensityLimitOf(int32_t dataSet) {
+    for (const TDensityLimit& limit : kDensityLimits)
+        if (limit.dataSet == dataSet) return limit.densityMax;
+    return DensityLimitWithoutReference;
+}
 
 // By data set; a user fluid's slot is read again when its file is, so the record
 // itself is the key.
@@ -51,6 +89,12 @@ martinhou::TMartinHouAboveCriticalLimits MartinHouAboveCriticalLimitsOf(int32_t 
     limits.TMax = range.TMax * RankinePerKelvin;
     limits.PMax = range.PMax * PsiaPerKPaEnglishModels;
     limits.LiquidEnd = martinhou::LiquidAboveCriticalEndInTc * record[martinhou::mhTc];
+    // A blend's liquid ends where its saturated liquid does (R407C at 340 K).
+    const Extended saturatedEnd = dataSet >= 1 && dataSet <= martinhou::MartinHouBuiltinSets
+                                      ? martinhou::BuiltinLatentHeatLimit(dataSet)
+                                      : 0;
+    if (saturatedEnd > 0) limits.LiquidEnd = std::min(limits.LiquidEnd, saturatedEnd);
+    limits.DensityMax = DensityLimitOf(dataSet);
     TRecordKey key{};
     std::copy(record, record + key.size(), key.begin());
     TKeptTemperature& kept = KeptTemperatures[dataSet];
@@ -66,18 +110,41 @@ martinhou::TMartinHouAboveCriticalLimits MartinHouAboveCriticalLimitsOf(int32_t 
         // say where the equation's single root begins (R410A: past its 500 K).
         const Extended top = std::max(limits.TMax, 1.6L * record[martinhou::mhTc]);
         kept.temperature = martinhou::MartinHouSingleRootTemperature(k, top, limits.PMax);
+        kept.acentricFactor = martinhou::MartinHouAcentricFactor(k);
+        k.AboveCritical = limits;
+        k.AboveCritical.EquationFrom = kept.temperature;
+        k.AboveCritical.AcentricFactor = kept.acentricFactor;
+        martinhou::MartinHouBuildAboveCriticalGrid(k, kept.grid);
     }
     limits.EquationFrom = kept.temperature;
+    limits.AcentricFactor = kept.acentricFactor;
+    limits.Grid = &kept.grid;
     return limits;
 }
 
-void SetNearCriticalMessage(const martinhou::TMartinHouAboveCriticalLimits& limits, const double* record,
-                            const std::string& fluid) {
+void SetNearCriticalMessage(martinhou::TMartinHouContext& k, const std::string& fluid) {
+    using namespace martinhou;
+    const TMartinHouRefusal refusal = k.Refusal;
+    const auto kPa = [](Extended psia) { return Formatted(psia / PsiaPerKPaEnglishModels); };
     SetMessageParam(1, fluid);
-    SetMessageParam(2, Formatted(record[martinhou::mhPc] / PsiaPerKPaEnglishModels));
-    SetMessageParam(3, Kelvin(limits.LiquidEnd, false));
-    SetMessageParam(4, Kelvin(limits.EquationFrom, true));
-    ErrorCode = ErrNearCriticalState;
+    int32_t message = ErrNearCriticalState;
+    if (k.Status == mhTwoStates) {
+        const auto state = [&](Extended T, Extended P) { return Kelvin(T, false) + " K and " + kPa(P) + " kPa"; };
+        SetMessageParam(2, state(refusal.T1, refusal.P1));
+        SetMessageParam(3, state(refusal.T2, refusal.P2));
+        message = ErrTwoStates;
+    } else if (k.Status == mhNearCriticalLiquid) {
+        SetMessageParam(2, Kelvin(refusal.T, false));
+        SetMessageParam(3, kPa(refusal.P));
+        message = ErrNearCriticalLiquid;
+    } else {
+        k.Status = mhOk;
+        const Extended from = MartinHouEquationFromAt(k, refusal.P);
+        SetMessageParam(2, kPa(refusal.P));
+        SetMessageParam(3, Kelvin(k.AboveCritical.LiquidEnd, false));
+        SetMessageParam(4, Kelvin(from, true));
+    }
+    ErrorCode = message;
 }
 
 }  // namespace qel

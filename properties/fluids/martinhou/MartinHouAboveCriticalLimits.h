@@ -8,13 +8,19 @@
 namespace qel {
 
 // The limits of a fluid (R, psia) with the range it answers in. The temperature from
-// which its equation has a single root is found once per record and kept.
+// which its equation has a single root is found once per record and kept. Its
+// compressed liquid ends at 0.95 Tc, or where a blend's saturated liquid ends below
+// that; its equation holds up to the reduced density at which it was found within
+// 3.5 % of the reference equation's volume, and its h within the stated figure
+// (1.35 for a fluid without one).
 martinhou::TMartinHouAboveCriticalLimits MartinHouAboveCriticalLimitsOf(int32_t dataSet, const double* record,
                                                                         const TMartinHouRange& range);
 
-// ErrNearCriticalState with the fluid, its critical pressure and the temperatures
-// between which it has no state above that pressure.
-void SetNearCriticalMessage(const martinhou::TMartinHouAboveCriticalLimits& limits, const double* record,
-                            const std::string& fluid);
+// The message of a refusal next to the critical point (mhNearCritical,
+// mhNearCriticalLiquid, mhTwoStates), from what the context's refusal holds: the
+// fluid and the pressure with the temperatures between which it has no state there
+// (ErrNearCriticalState), the liquid's highest pressure at its temperature
+// (ErrNearCriticalLiquid), or both states of the inputs (ErrTwoStates).
+void SetNearCriticalMessage(martinhou::TMartinHouContext& k, const std::string& fluid);
 
 }  // namespace qel

@@ -41,20 +41,12 @@ bool StateIsFinite(const martinhou::TMartinHouStateValues& st) {
     return true;
 }
 
-Extended ValueOfKind(const martinhou::TMartinHouStateValues& st, int32_t kind) {
-    switch (kind) {
-    case martinhou::mhH: return st.h;
-    case martinhou::mhU: return st.u;
-    case martinhou::mhS: return st.s;
-    default: return st.v;
-    }
-}
-
-// Given T, an h, u, s or v below the saturated liquid's belongs to no state: the
-// compressed liquid keeps the saturated liquid's v, u and s and has a higher h. The
-// state routine answers such a value with the saturated liquid at its vapour
-// pressure (quality -100); beyond the round-off of a value computed at saturation
-// (a millionth of the way to the saturated vapour's) that is refused.
+// Given T, an h, u, s or v below the saturated liquid's belongs to a compressed liquid
+// of T when one has it within the range's pressures (the state routine then gives
+// that liquid, above its saturation pressure); otherwise the routine answers with the
+// saturated liquid at its vapour pressure (quality -100), which beyond the round-off
+// of a value computed at saturation (a millionth of the way to the saturated
+// vapour's) is no state of these inputs.
 bool BelowSaturatedLiquid(martinhou::TMartinHouContext& k, bool blend, int32_t kind, Extended value,
                           const martinhou::TMartinHouStateValues& st) {
     using namespace martinhou;
@@ -63,7 +55,8 @@ bool BelowSaturatedLiquid(martinhou::TMartinHouContext& k, bool blend, int32_t k
     MartinHouStateTx(k, blend, st.T, 0, liquid);
     MartinHouStateTx(k, blend, st.T, 1, vapour);
     if (k.Failed()) return false;
-    const Extended f = ValueOfKind(liquid, kind), g = ValueOfKind(vapour, kind);
+    if (st.P > liquid.P * (1 + 1e-12L)) return false;
+    const Extended f = MartinHouValueOfKind(liquid, kind), g = MartinHouValueOfKind(vapour, kind);
     return value < f - 1e-6L * std::fabs(g - f);
 }
 
@@ -84,8 +77,14 @@ martinhou::TMartinHouContext CurrentContext(const TMartinHouRange& range) {
 }
 
 // The kernel's outcome as the program's message.
-void ReportFailure(const martinhou::TMartinHouContext& k) {
-    if (k.Status == martinhou::mhNearCritical) return SetNearCriticalMessage(k.AboveCritical, k.C, CurrentSubstanceName());
+void ReportFailure(martinhou::TMartinHouContext& k) {
+    // A blend's liquid past its saturated liquid's end is refused for that first.
+    if (k.Status == martinhou::mhNearCriticalLiquid &&
+        !CheckMartinHouSaturatedState(CurrentDataSet, k.Refusal.T, martinhou::QualityCompressed))
+        return;
+    if (k.Status == martinhou::mhNearCritical || k.Status == martinhou::mhNearCriticalLiquid ||
+        k.Status == martinhou::mhTwoStates)
+        return SetNearCriticalMessage(k, CurrentSubstanceName());
     ErrorCode = MartinHouMessageId(k.Status);
 }
 
@@ -176,9 +175,10 @@ void EvaluateMartinHouState(bool checking, bool blend, int32_t numInputs, Extend
     }
     if (!RangeWaived && kind1 == martinhou::mhT && kind2 != martinhou::mhP &&
         BelowSaturatedLiquid(k, blend, kind2, value2, st)) {
-        const char* letter = kind2 == martinhou::mhU ? "u" : kind2 == martinhou::mhS ? "s" : "v";
-        if (kind2 != martinhou::mhH) SetMessageParam(1, letter);
-        ErrorCode = kind2 == martinhou::mhH ? ErrBelowLiquid : ErrNoStateOfTAnd;
+        // v, u and s fall as the liquid is compressed: such a value belongs to a liquid
+        // above the range's pressures. h of a liquid that rises with its pressure does not.
+        if (kind2 != martinhou::mhH) SetMessageParam(1, MartinHouPressureRangeText(range));
+        ErrorCode = kind2 == martinhou::mhH ? ErrBelowLiquid : ErrPressureRange;
         return;
     }
     // A state found from other inputs (h and s, T and v, ...) lies in the range too.

@@ -91,7 +91,8 @@ Extended TMartinHouFluid::TransportProperty(bool conductivity, const TPropertyIn
         CompressedLiquidTransportCovered(conductivity ? "Conductivity" : "Viscosity", T / 1.8L,
                                          P / PropertyUnitFactors::PsiaPerKPaEnglishModels,
                                          state.Psat / PropertyUnitFactors::PsiaPerKPaEnglishModels, k.Tc() / 1.8L,
-                                         k.c(martinhou::mhPc) / PropertyUnitFactors::PsiaPerKPaEnglishModels);
+                                         k.c(martinhou::mhPc) / PropertyUnitFactors::PsiaPerKPaEnglishModels,
+                                         conductivity);
         return FailureValue;
     }
     if (r.Status != martinhou::mhtOk) {

@@ -123,6 +123,12 @@ int ParseMartinHouFile(const std::vector<uint8_t>& bytes, TMartinHouCoefficients
     r.Block(line, c, 82, 13);
     CheckForm(r, c, 66, viscosityLine);
     CheckForm(r, c, 82, conductivityLine);
+    // Constants without which the fluid has no state: a molar mass, gas constant or
+    // critical point at or below 0 would leave every search of it without an end.
+    // Element e (up to 44) stands on line 3 + e in both layouts.
+    if (!(mass > 0)) r.Fail(2);
+    for (const int e : {martinhou::mhGasConstant, martinhou::mhPc, martinhou::mhTc, martinhou::mhVc})
+        if (!(c[e] > 0)) r.Fail(3 + e);
     if (r.FailedLine()) return r.FailedLine();
     c[0] = mass;
     return 0;

@@ -40,7 +40,7 @@ protected:
         BlankMartinHouState();
         p.h = Call(fluid, &TFluidObject::Enthalpy, piTemperature, T, piPressure, P);
         if (ErrorCode != 0) {
-            EXPECT_EQ(ErrorCode, ErrNearCriticalState) << name_ << " at " << T << " R, " << P << " psia";
+            EXPECT_TRUE(NearCriticalRefusal(ErrorCode)) << name_ << " at " << T << " R, " << P << " psia: " << ErrorCode;
             return p;
         }
         p.answered = true;
@@ -90,17 +90,10 @@ protected:
     // through (T, P), or is refused with the region's message.
     void ExpectInversesHold(TFluidObject& fluid, const TPoint& p) {
         const Extended values[8] = {0, p.T, p.P, p.h, p.u, p.s, p.v, p.x};
-        static const TPropertyIndicator pairs[][2] = {
-            {piTemperature, piEnthalpy}, {piTemperature, piIntEnergy}, {piTemperature, piEntropy},
-            {piTemperature, piVolume},   {piPressure, piEnthalpy},     {piPressure, piIntEnergy},
-            {piPressure, piEntropy},     {piPressure, piVolume},       {piEnthalpy, piEntropy},
-            {piIntEnergy, piEntropy},    {piEnthalpy, piVolume},       {piIntEnergy, piVolume},
-            {piEntropy, piVolume}};
-        for (const auto& pair : pairs) {
-            // A compressed liquid has the v, u and s of its temperature: only the pressure
-            // or h with one of them fixes it.
-            const bool withPressure = pair[0] == piPressure || pair[0] == piEnthalpy;
-            if (p.x < 0 && !withPressure) continue;
+        for (const auto& pair : kSinglePhasePairs) {
+            // A liquid's u and s both hang almost on T alone: together they leave its
+            // pressure unfixed, and (u, s) of a compressed liquid is not looked for here.
+            if (p.x < 0 && pair[0] == piIntEnergy && pair[1] == piEntropy) continue;
             const std::string key = name_ + " " + PropertyIndicatorLetters[pair[0] - 1] + "," +
                                     PropertyIndicatorLetters[pair[1] - 1] + " of " + std::to_string(double(p.T)) +
                                     " R, " + std::to_string(double(p.P)) + " psia";
@@ -108,7 +101,7 @@ protected:
             const TPropertyIndicator wanted = pair[0] == piTemperature ? piPressure : piTemperature;
             Call(fluid, OperationOf(wanted), pair[0], values[pair[0]], pair[1], values[pair[1]]);
             if (ErrorCode != 0) {
-                EXPECT_EQ(ErrorCode, ErrNearCriticalState) << key;
+                EXPECT_TRUE(NearCriticalRefusal(ErrorCode)) << key << ": " << ErrorCode;
                 continue;
             }
             const Extended T = MartinHouState[piTemperature], P = MartinHouState[piPressure];

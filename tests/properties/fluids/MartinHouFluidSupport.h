@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 #include "core/errors/ErrorState.h"
+#include "core/errors/MessageIds.h"
 #include "properties/basic/WaterTestSupport.h"
 #include "properties/fluids/martinhou/MartinHouCaches.h"
 #include "properties/fluids/martinhou/MartinHouFluid.h"
@@ -14,6 +15,22 @@ inline constexpr int32_t siAmmonia = 3, siR11 = 15, siR12 = 16, siR123 = 17, siR
                          siR22 = 21, siR114 = 22, siR500 = 23, siR502 = 24, siPropane = 32, siButane = 35,
                          siR141b = 38, siR290 = 39, siR600 = 40, siR717 = 41, siR407C = 44, siR410A = 45,
                          siR404A = 46;
+
+// The refusals of a state next to the critical point: between the liquid's end and
+// where the equation of state holds above Pc, a liquid next to Tc beyond its highest
+// pressure, inputs that belong to two states.
+inline bool NearCriticalRefusal(int32_t code) {
+    return code == ErrNearCriticalState || code == ErrNearCriticalLiquid || code == ErrTwoStates;
+}
+
+// The pairs of inputs that fix a single-phase state, each looked for from a state's own
+// values by the inverse tests.
+inline constexpr TPropertyIndicator kSinglePhasePairs[][2] = {
+    {piTemperature, piEnthalpy}, {piTemperature, piIntEnergy}, {piTemperature, piEntropy},
+    {piTemperature, piVolume},   {piPressure, piEnthalpy},     {piPressure, piIntEnergy},
+    {piPressure, piEntropy},     {piPressure, piVolume},       {piEnthalpy, piEntropy},
+    {piIntEnergy, piEntropy},    {piEnthalpy, piVolume},       {piIntEnergy, piVolume},
+    {piEntropy, piVolume}};
 
 class MartinHouFluidTest : public QelTest {
 protected:

@@ -49,52 +49,92 @@ TEST_F(MartinHouFluidTest, SaturationPressureFixesNoPhaseOfAPureFluidButIsTheBub
     EXPECT_EQ(ErrorCode, 0);
 }
 
-TEST_F(MartinHouFluidTest, CompressedLiquidHasTheSaturatedLiquidOfItsTemperature) {
+// A compressed liquid is its temperature's saturated liquid carried along its isotherm:
+// at the saturation pressure it is that liquid, above it v, u and s fall, and its h and
+// s belong to its v by the Maxwell relations (ds/dP)T = -J (dv/dT)P and (dh/dP)T =
+// J (v - T (dv/dT)P), which the differences below test (R, psia, Btu/lbm).
+TEST_F(MartinHouFluidTest, CompressedLiquidIsTheSaturatedLiquidCarriedAlongItsIsotherm) {
+    UseUnits(true, true);
     auto r134a = Fluid(siR134a);
+    constexpr Extended J = 0.185053L;
     const Extended Tc = r134a->TCrit();
-    // Above Pc up to 0.95 Tc; beyond it the compressed liquid no longer holds there.
-    const Extended liquidEnd = 0.95L * (Tc + 459.67L) - 459.67L;
-    for (const Extended T : {Extended(32), liquidEnd - 0.01L}) {
-        const Extended vf = Call(*r134a, &TF::Volume, piTemperature, T, piQuality, 0);
-        const Extended uf = Call(*r134a, &TF::IntEnergy, piTemperature, T, piQuality, 0);
-        const Extended sf = Call(*r134a, &TF::Entropy, piTemperature, T, piQuality, 0);
-        const Extended P = 800;
-        EXPECT_EQ(Call(*r134a, &TF::Quality, piTemperature, T, piPressure, P), -100) << T;
-        EXPECT_EQ(MartinHouState[piVolume], vf) << T;
-        EXPECT_EQ(MartinHouState[piIntEnergy], uf) << T;
-        EXPECT_EQ(MartinHouState[piEntropy], sf) << T;
-        EXPECT_NEAR(MartinHouState[piEnthalpy], uf + 0.18509L * P * vf, 1e-12L) << T;
+    for (const Extended T : {Extended(491.67L), 0.95L * Tc - 0.01L}) {
+        const Extended Ps = Call(*r134a, &TF::Pressure, piTemperature, T, piQuality, 0);
+        const Extended vf = MartinHouState[piVolume], uf = MartinHouState[piIntEnergy], sf = MartinHouState[piEntropy];
+        Call(*r134a, &TF::Enthalpy, piTemperature, T, piPressure, Ps * (1 + 1e-7L));
         EXPECT_EQ(ErrorCode, 0) << T;
+        EXPECT_EQ(MartinHouState[piQuality], -100) << T;
+        EXPECT_NEAR(MartinHouState[piVolume], vf, 1e-7L * vf) << T;
+        EXPECT_NEAR(MartinHouState[piIntEnergy], uf, 1e-6L) << T;
+        EXPECT_NEAR(MartinHouState[piEntropy], sf, 1e-9L) << T;
+        const auto at = [&](Extended t, Extended p, TPropertyIndicator kind) {
+            Call(*r134a, &TF::Enthalpy, piTemperature, t, piPressure, p);
+            EXPECT_EQ(ErrorCode, 0) << t << " R, " << p << " psia";
+            return MartinHouState[kind];
+        };
+        for (const Extended P : {Ps + 50, Extended(800), Extended(1700)}) {
+            const Extended dT = 0.01L, dP = 0.5L;
+            const Extended v = at(T, P, piVolume);
+            EXPECT_LT(v, vf) << T << " R, " << P << " psia";
+            EXPECT_LT(at(T, P, piIntEnergy), uf) << T << " R, " << P << " psia";
+            EXPECT_LT(at(T, P, piEntropy), sf) << T << " R, " << P << " psia";
+            const Extended dvdT = (at(T + dT, P, piVolume) - at(T - dT, P, piVolume)) / (2 * dT);
+            const Extended dsdP = (at(T, P + dP, piEntropy) - at(T, P - dP, piEntropy)) / (2 * dP);
+            const Extended dhdP = (at(T, P + dP, piEnthalpy) - at(T, P - dP, piEnthalpy)) / (2 * dP);
+            EXPECT_NEAR(dsdP, -J * dvdT, 1e-4L * J * dvdT) << T << " R, " << P << " psia";
+            EXPECT_NEAR(dhdP, J * (v - T * dvdT), 1e-4L * J * v) << T << " R, " << P << " psia";
+        }
     }
-    // Just below the saturated-liquid volume, as a value computed there may lie, (T, v)
-    // is liquid with the saturated h and s.
-    const Extended hf = Call(*r134a, &TF::Enthalpy, piTemperature, 32, piQuality, 0);
-    const Extended sf = Call(*r134a, &TF::Entropy, piTemperature, 32, piQuality, 0);
-    const Extended vf = MartinHouState[piVolume], uf = MartinHouState[piIntEnergy];
-    EXPECT_EQ(Call(*r134a, &TF::Quality, piTemperature, 32, piVolume, vf * (1 - 1e-5L)), -100);
-    EXPECT_NEAR(MartinHouState[piEnthalpy], hf, 1e-9L);
-    EXPECT_NEAR(MartinHouState[piEntropy], sf, 1e-12L);
-    // Further below no state has these values: the compressed liquid keeps the
-    // saturated liquid's v, u and s, and its h lies above.
+    // From T and a value beyond the saturated liquid's: the compressed liquid that has it,
+    // and its pressure gives the value back; from 32 F 1 Btu/lbm of u is reached at
+    // about 620 psia (du = -J T v beta dP, beta 0.0014/R), s 0.01 Btu/lbm-R lower and 10 % of
+    // v only beyond three critical pressures.
+    UseUnits(true, false);
+    const Extended uf = Call(*r134a, &TF::IntEnergy, piTemperature, 32, piQuality, 0);
+    const Extended sf = MartinHouState[piEntropy], vf = MartinHouState[piVolume], hf = MartinHouState[piEnthalpy];
+    const Extended Ps = MartinHouState[piPressure];
+    const Extended P = Call(*r134a, &TF::Pressure, piTemperature, 32, piIntEnergy, uf - 1);
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(MartinHouState[piQuality], -100);
+    EXPECT_GT(P, Ps + 400);
+    EXPECT_LT(P, Ps + 900);
+    EXPECT_NEAR(Call(*r134a, &TF::IntEnergy, piTemperature, 32, piPressure, P), uf - 1, 1e-6L);
     const struct {
         TPropertyIndicator kind;
         Extended value;
         int32_t message;
-    } below[] = {
-        {piVolume, 0.9L * vf, ErrNoStateOfTAnd},
-        {piIntEnergy, uf - 1, ErrNoStateOfTAnd},
-        {piEntropy, sf - 0.01L, ErrNoStateOfTAnd},
-        {piEnthalpy, hf - 1, ErrBelowLiquid},
+    } beyond[] = {
+        {piVolume, 0.9L * vf, ErrPressureRange},
+        {piEntropy, sf - 0.01L, ErrPressureRange},
+        {piEnthalpy, hf - 1, ErrBelowLiquid},  // h rises as this liquid is compressed
     };
-    for (const auto& b : below) {
+    for (const auto& b : beyond) {
         MartinHouState.fill(7);
         Call(*r134a, &TF::Pressure, piTemperature, 32, b.kind, b.value);
         EXPECT_EQ(ErrorCode, b.message) << b.kind;
         EXPECT_EQ(MartinHouState[1], 7);
     }
-    EXPECT_EQ(LoadMessageText(ErrNoStateOfTAnd),
-              "A thermodynamic state with these values of T and s does not exist: s lies below its value for the "
-              "saturated liquid at this temperature.");
+}
+
+// A liquid far below its saturation temperature, from P and each of h, u, s and v of
+// the state at (T, P): the temperature it came from (the bracket steps down from the
+// saturation temperature of P in steps of 0.05 Tc).
+TEST_F(MartinHouFluidTest, ColdLiquidFromPressureAndAValueIsTheStateItCameFrom) {
+    auto r134a = Fluid(siR134a);
+    const TPropertyIndicator kinds[] = {piEnthalpy, piIntEnergy, piEntropy, piVolume};
+    for (const Extended T : {-100.0L, -39.71L, 20.0L}) {
+        for (const Extended P : {100.0L, 380.0L}) {
+            Call(*r134a, &TF::Enthalpy, piTemperature, T, piPressure, P);
+            ASSERT_EQ(ErrorCode, 0) << T << " F, " << P << " psia";
+            Extended values[8];
+            for (TPropertyIndicator k = piTemperature; k <= piQuality; ++k) values[k] = MartinHouState[k];
+            for (const TPropertyIndicator kind : kinds) {
+                const Extended found = Call(*r134a, &TF::Temperature, piPressure, P, kind, values[kind]);
+                EXPECT_EQ(ErrorCode, 0) << T << " F, " << P << " psia from " << kind;
+                EXPECT_NEAR(found, T, 1e-4L) << T << " F, " << P << " psia from " << kind;
+            }
+        }
+    }
 }
 
 TEST_F(MartinHouFluidTest, BadInputGetsItsMessage) {
@@ -290,13 +330,20 @@ TEST_F(MartinHouFluidTest, QualityPairsOfABlendReportTheirPressures) {
 
 TEST_F(MartinHouFluidTest, PairsWithoutTOrPFindLiquidVapourAndSupercriticalStates) {
     auto r134a = Fluid(siR134a);
-    // (h, s) above the saturated-liquid enthalpy of s: that liquid at P' = (h - uf)/(0.18509 vf).
+    // (h, s) above the saturated-liquid enthalpy of s: the liquid compressed along that
+    // isentrope, nearly at P' = Ps + dh / (J vf) (the liquid hardly shrinks), and warmed by
+    // dT = T v beta dP / cp, 2.2 F (beta, cp of the liquid at 32 F and that pressure).
     const Extended sf = Call(*r134a, &TF::Entropy, piTemperature, 32, piQuality, 0);
     const Extended uf = MartinHouState[piIntEnergy], vf = MartinHouState[piVolume], hf = MartinHouState[piEnthalpy];
+    const Extended Ps = MartinHouState[piPressure];
     const Extended P = Call(*r134a, &TF::Pressure, piEnthalpy, hf + 1, piEntropy, sf);
-    EXPECT_NEAR(P, (hf + 1 - uf) / (0.18509L * vf), 1e-3L);
-    EXPECT_EQ(MartinHouState[piQuality], 0);
-    EXPECT_NEAR(MartinHouState[piTemperature], 32, 1e-3L);
+    const Extended T = MartinHouState[piTemperature];
+    EXPECT_EQ(MartinHouState[piQuality], -100);
+    EXPECT_NEAR(P, (hf + 1 - uf) / (0.18509L * vf), 0.005L * (P - Ps));
+    const Extended beta = Call(*r134a, &TF::VolExpCoef, piTemperature, 32, piPressure, P);
+    const Extended cp = Call(*r134a, &TF::SpecHeat, piTemperature, 32, piPressure, P);
+    const Extended dT = 491.67L * vf * beta * (P - Ps) * 0.185053L / cp;
+    EXPECT_NEAR(T - 32, dT, 0.05L * dT);
     // (s, v) of a superheated vapour: its pressure by the equation of state.
     const Extended s = Call(*r134a, &TF::Entropy, piTemperature, 150, piPressure, 30);
     const Extended v = MartinHouState[piVolume];

@@ -157,6 +157,13 @@ TEST_F(MartinHouUserFileTest, RefusedLines) {
         {"viscosity form 3", [] { Lines l = PureFile(); l[48] = "3"; return l; }, 49},
         {"conductivity form 0", [] { Lines l = PureFile(); l[61] = "0"; return l; }, 62},
         {"blend viscosity form 3", [] { Lines l = BlendFile(7); l[55] = "3"; return l; }, 56},
+        // Constants no fluid can have: every search of it would run without an end.
+        {"molar mass 0", [] { Lines l = PureFile(); l[1] = "0"; return l; }, 2},
+        {"gas constant -0.08", [] { Lines l = PureFile(); l[16] = "-0.08"; return l; }, 17},
+        {"critical pressure 0", [] { Lines l = PureFile(); l[43] = "0"; return l; }, 44},
+        {"critical temperature 0", [] { Lines l = PureFile(); l[44] = "0"; return l; }, 45},
+        {"blend's critical temperature -300", [] { Lines l = BlendFile(7); l[44] = "-300"; return l; }, 45},
+        {"critical volume 0", [] { Lines l = PureFile(); l[45] = "0"; return l; }, 46},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -41,8 +41,8 @@ TEST_F(ImpossibleStateTextTest, EveryFamilyRefusesAStateThatCannotExist) {
         {"Pressure(Water, T=300, v=1E-6)", ErrNoStateOfTAnd, "v lies below"},
         {"Enthalpy(Water, T=300, v=0.0005)", ErrNoStateOfTAnd, "v lies below"},
         {"Pressure(Steam, T=300, v=-1)", ErrParameterOutOfRange, "-1 in Steam"},
-        // Martin-Hou, as before.
-        {"Pressure(R134a, T=300, v=1E-5)", ErrNoStateOfTAnd, "v lies below"},
+        // Martin-Hou: a liquid this small would lie far above the range's pressures.
+        {"Pressure(R134a, T=300, v=1E-5)", ErrPressureRange, "< P [kPa] < "},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ErrorOf({"$UNITS SI K kPa", std::string("y = ") + c.call}), c.message) << c.call;

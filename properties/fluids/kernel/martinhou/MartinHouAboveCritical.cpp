@@ -1,9 +1,11 @@
 #include "properties/fluids/kernel/martinhou/MartinHouAboveCritical.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
+#include "properties/fluids/kernel/martinhou/MartinHouCompressedLiquid.h"
+#include "properties/fluids/kernel/martinhou/MartinHouLiquidSearch.h"
 #include "properties/fluids/kernel/martinhou/MartinHouPairs.h"
 
 namespace qel::martinhou {
@@ -17,7 +19,7 @@ bool FallsSteadily(TMartinHouContext& k, Real T, Real Pc, Real PMax) {
     const Real top = MartinHouLargestRootVolume(k, T, PMax);
     const Real bottom = MartinHouLargestRootVolume(k, T, Pc);
     if (k.Failed()) {
-        k.Status = mhOk;
+        k.ClearFailure();
         return false;
     }
     constexpr int steps = 400;
@@ -28,286 +30,8 @@ bool FallsSteadily(TMartinHouContext& k, Real T, Real Pc, Real PMax) {
     return true;
 }
 
-Real ValueOfKind(const TMartinHouStateValues& st, int32_t kind) {
-    switch (kind) {
-    case mhT: return st.T;
-    case mhP: return st.P;
-    case mhH: return st.h;
-    case mhU: return st.u;
-    case mhS: return st.s;
-    default: return st.v;
-    }
-}
-
-// A value given back to within a millionth of itself or of the size of its kind.
-bool GivesBack(const TMartinHouContext& k, const TMartinHouStateValues& st, int32_t kind, Real value) {
-    const Real energy = MartinHouJ * k.c(mhGasConstant);
-    Real size = 0;
-    switch (kind) {
-    case mhT: size = k.Tc(); break;
-    case mhP: size = k.c(mhPc); break;
-    case mhH:
-    case mhU: size = energy * k.Tc(); break;
-    case mhS: size = energy; break;
-    default: size = k.c(mhVc); break;
-    }
-    return std::fabs(ValueOfKind(st, kind) - value) <= 1e-6L * (std::fabs(value) + size);
-}
-
-// A root of f on [a, b]: the first sign change on a grid of n steps (geometric when
-// the ends are both positive and far apart), then regula falsi with the Illinois
-// step. f gives NaN where it has no value; such points break the grid.
-template <class F>
-bool RootOnGrid(TMartinHouContext& k, Real a, Real b, int n, F f, Real& root) {
-    if (!(b > a)) return false;
-    const bool geometric = a > 0 && b / a > 4;
-    const auto at = [&](int i) {
-        return geometric ? a * std::pow(b / a, Real(i) / n) : a + (b - a) * Real(i) / n;
-    };
-    Real x0 = a, f0 = f(a);
-    for (int i = 1; i <= n; ++i) {
-        if (k.Status == mhCancelled) return false;
-        const Real x1 = at(i), f1 = f(x1);
-        if (std::isfinite(f0) && std::isfinite(f1) && (f0 == 0 || (f0 > 0) != (f1 > 0))) {
-            if (f0 == 0) {
-                root = x0;
-                return true;
-            }
-            Real lo = x0, hi = x1, flo = f0, fhi = f1;
-            int side = 0;
-            for (int step = 0; step < 200 && hi - lo > 1e-13L * std::fabs(hi); ++step) {
-                const Real m = (lo * fhi - hi * flo) / (fhi - flo);
-                const Real mid = m > lo && m < hi ? m : (lo + hi) / 2;
-                const Real fm = f(mid);
-                if (!std::isfinite(fm)) return false;
-                if (fm == 0) {
-                    lo = hi = mid;
-                    break;
-                }
-                if ((fm > 0) == (flo > 0)) {
-                    lo = mid;
-                    flo = fm;
-                    if (side == -1) fhi /= 2;
-                    side = -1;
-                } else {
-                    hi = mid;
-                    fhi = fm;
-                    if (side == 1) flo /= 2;
-                    side = 1;
-                }
-            }
-            root = (lo + hi) / 2;
-            return true;
-        }
-        x0 = x1;
-        f0 = f1;
-    }
-    return false;
-}
-
-// Searches the states above Pc for one with the two given values.
-class TAboveCriticalSearch {
-public:
-    TAboveCriticalSearch(TMartinHouContext& k, bool blend, int32_t kind1, Real value1, int32_t kind2, Real value2)
-        : k_(k), blend_(blend), kind1_(kind1), value1_(value1), kind2_(kind2), value2_(value2) {
-        const TMartinHouAboveCriticalLimits& lim = k.AboveCritical;
-        PLow_ = k.c(mhPc) * (1 + 1e-9L);
-        PHigh_ = lim.PMax;
-        // The liquid's end itself has no state.
-        liquid_ = {lim.TMin, std::min(lim.LiquidEnd * (1 - 1e-12L), lim.TMax)};
-        equation_ = {std::max(lim.EquationFrom, lim.TMin), lim.TMax};
-    }
-
-    bool Find(TMartinHouStateValues& found) {
-        if (kind1_ == mhT) return AtTemperature(value1_, found);
-        if (kind1_ == mhP) return AtPressure(value1_, found);
-        return LiquidOfEnthalpy(found) || EquationState(found);
-    }
-
-private:
-    struct TSpan {
-        Real low, high;
-    };
-
-    // The residual of kind at (T, P), NaN where the state has no value.
-    Real Residual(Real T, Real P, int32_t kind, Real value) {
-        TMartinHouStateValues st;
-        k_.Status = mhOk;
-        MartinHouStateAboveCritical(k_, blend_, T, P, st);
-        if (k_.Failed()) {
-            if (k_.Status != mhCancelled) k_.Status = mhOk;
-            return NoValue;
-        }
-        return ValueOfKind(st, kind) - value;
-    }
-
-    bool Finish(Real T, Real P, TMartinHouStateValues& found) {
-        k_.Status = mhOk;
-        MartinHouStateAboveCritical(k_, blend_, T, P, found);
-        if (k_.Failed()) {
-            if (k_.Status != mhCancelled) k_.Status = mhOk;
-            return false;
-        }
-        return GivesBack(k_, found, kind1_, value1_) && GivesBack(k_, found, kind2_, value2_);
-    }
-
-    // The liquid's pressure that gives it the enthalpy h at T, when above Pc.
-    bool LiquidPressure(Real T, Real h, Real& P) {
-        TMartinHouStateValues st;
-        k_.Status = mhOk;
-        MartinHouCompressedLiquid(k_, blend_, T, PLow_, st);
-        if (k_.Failed()) return false;
-        P = (h - st.u) / (MartinHouPv * st.v);
-        // The top itself belongs to the region (up to the round-off of its units).
-        if (P > PHigh_ && P <= PHigh_ * (1 + 1e-9L)) P = PHigh_;
-        return P > PLow_ && P <= PHigh_;
-    }
-
-    bool AtTemperature(Real T, TMartinHouStateValues& found) {
-        if (T < liquid_.high) {
-            // The liquid's v, u and s are those of T alone: only h sets a pressure.
-            Real P = 0;
-            return kind2_ == mhH && LiquidPressure(T, value2_, P) && Finish(T, P, found);
-        }
-        if (T < equation_.low || T > equation_.high) return false;
-        Real P = 0;
-        return RootOnGrid(k_, PLow_, PHigh_, 40, [&](Real Pt) { return Residual(T, Pt, kind2_, value2_); }, P) &&
-               Finish(T, P, found);
-    }
-
-    bool AtPressure(Real P, TMartinHouStateValues& found) {
-        if (!(P > PLow_ && P <= PHigh_ * (1 + 1e-9L))) return false;
-        for (const TSpan& span : {liquid_, equation_}) {
-            Real T = 0;
-            if (RootOnGrid(k_, span.low, span.high, 40, [&](Real Tt) { return Residual(Tt, P, kind2_, value2_); }, T) &&
-                Finish(T, P, found))
-                return true;
-        }
-        return false;
-    }
-
-    // A compressed liquid: its temperature from the value other than h, its pressure from h.
-    bool LiquidOfEnthalpy(TMartinHouStateValues& found) {
-        if (kind1_ != mhH || kind2_ == mhU) return false;
-        Real T = 0, P = 0;
-        return RootOnGrid(k_, liquid_.low, liquid_.high, 40,
-                          [&](Real Tt) { return Residual(Tt, PLow_, kind2_, value2_); }, T) &&
-               LiquidPressure(T, value1_, P) && Finish(T, P, found);
-    }
-
-    // The equation's states: Newton in T and ln P from the nearest point of a grid
-    // over the region (a nested search in one variable at a time loses the states
-    // whose first value is reached only over a narrow band of temperatures).
-    bool EquationState(TMartinHouStateValues& found) {
-        if (!(equation_.high > equation_.low)) return false;
-        constexpr int nT = 24, nP = 12;
-        struct TNode {
-            Real T, P, r1, r2;
-        };
-        std::vector<TNode> nodes;
-        Real low1 = 0, high1 = 0, low2 = 0, high2 = 0;
-        for (int i = 0; i <= nT; ++i)
-            for (int j = 0; j <= nP; ++j) {
-                const Real T = equation_.low + (equation_.high - equation_.low) * i / nT;
-                const Real P = PLow_ * std::pow(PHigh_ / PLow_, Real(j) / nP);
-                const Real r1 = Residual(T, P, kind1_, value1_), r2 = Residual(T, P, kind2_, value2_);
-                if (k_.Status == mhCancelled) return false;
-                if (!std::isfinite(r1) || !std::isfinite(r2)) continue;
-                if (nodes.empty()) low1 = high1 = r1, low2 = high2 = r2;
-                low1 = std::min(low1, r1), high1 = std::max(high1, r1);
-                low2 = std::min(low2, r2), high2 = std::max(high2, r2);
-                nodes.push_back({T, P, r1, r2});
-            }
-        // Both values must be reached inside the region at all.
-        if (nodes.empty() || low1 > 0 || high1 < 0 || low2 > 0 || high2 < 0) return false;
-        const Real s1 = high1 - low1, s2 = high2 - low2;
-        const auto norm = [&](Real r1, Real r2) { return (r1 / s1) * (r1 / s1) + (r2 / s2) * (r2 / s2); };
-        std::sort(nodes.begin(), nodes.end(),
-                  [&](const TNode& a, const TNode& b) { return norm(a.r1, a.r2) < norm(b.r1, b.r2); });
-        for (std::size_t start = 0; start < std::min<std::size_t>(4, nodes.size()); ++start) {
-            Real T = nodes[start].T, lnP = std::log(nodes[start].P);
-            if (NewtonFrom(T, lnP, norm) && Finish(T, std::exp(lnP), found)) return true;
-        }
-        return false;
-    }
-
-    // Damped Newton on the two residuals in (T, ln P), kept inside the region.
-    template <class Norm>
-    bool NewtonFrom(Real& T, Real& lnP, Norm norm) {
-        const Real lnLow = std::log(PLow_), lnHigh = std::log(PHigh_);
-        const auto clampT = [&](Real t) { return std::min(std::max(t, equation_.low), equation_.high); };
-        const auto clampP = [&](Real p) { return std::min(std::max(p, lnLow), lnHigh); };
-        Real r1 = Residual(T, std::exp(lnP), kind1_, value1_), r2 = Residual(T, std::exp(lnP), kind2_, value2_);
-        for (int step = 0; step < 60; ++step) {
-            if (!std::isfinite(r1) || !std::isfinite(r2) || k_.Status == mhCancelled) return false;
-            if (r1 == 0 && r2 == 0) break;
-            const Real dT = 1e-6L * T * (T + 1e-6L * T > equation_.high ? -1 : 1);
-            const Real dP = 1e-7L * (lnP + 1e-7L > lnHigh ? -1 : 1);
-            const Real a = (Residual(T + dT, std::exp(lnP), kind1_, value1_) - r1) / dT;
-            const Real c = (Residual(T + dT, std::exp(lnP), kind2_, value2_) - r2) / dT;
-            const Real b = (Residual(T, std::exp(lnP + dP), kind1_, value1_) - r1) / dP;
-            const Real d = (Residual(T, std::exp(lnP + dP), kind2_, value2_) - r2) / dP;
-            const Real det = a * d - b * c;
-            if (!std::isfinite(det) || det == 0) return false;
-            Real stepT = (r1 * d - r2 * b) / det, stepP = (a * r2 - c * r1) / det;
-            const Real before = norm(r1, r2);
-            bool moved = false;
-            for (int trial = 0; trial < 12; ++trial, stepT /= 2, stepP /= 2) {
-                const Real T1 = clampT(T - stepT), lnP1 = clampP(lnP - stepP);
-                const Real q1 = Residual(T1, std::exp(lnP1), kind1_, value1_);
-                const Real q2 = Residual(T1, std::exp(lnP1), kind2_, value2_);
-                if (std::isfinite(q1) && std::isfinite(q2) && norm(q1, q2) < before) {
-                    moved = T1 != T || lnP1 != lnP;
-                    T = T1, lnP = lnP1, r1 = q1, r2 = q2;
-                    break;
-                }
-            }
-            if (!moved) break;
-            if (std::fabs(stepT) < 1e-12L * T && std::fabs(stepP) < 1e-12L) break;
-        }
-        return std::isfinite(r1) && std::isfinite(r2);
-    }
-
-    TMartinHouContext& k_;
-    bool blend_;
-    int32_t kind1_;
-    Real value1_;
-    int32_t kind2_;
-    Real value2_;
-    Real PLow_ = 0, PHigh_ = 0;
-    TSpan liquid_{}, equation_{};
-};
-
-bool InRange(const TMartinHouAboveCriticalLimits& lim, const TMartinHouStateValues& st) {
-    return st.T >= lim.TMin * (1 - 1e-9L) && st.T <= lim.TMax * (1 + 1e-9L) && st.P <= lim.PMax * (1 + 1e-9L);
-}
-
-// The state at the T and P of a routine's result: a liquid reported at its
-// saturation pressure is the saturated liquid.
-void StateOf(TMartinHouContext& k, bool blend, const TMartinHouStateValues& result, TMartinHouStateValues& st) {
-    if (result.x >= 0 && result.x <= 1) return MartinHouStateTx(k, blend, result.T, result.x, st);
-    if (result.x < 0 && result.P <= k.c(mhPc)) {
-        const Real Ps = MartinHouSaturationPressure(k, result.T);
-        if (k.Failed()) return;
-        if (result.P <= Ps * (1 + 1e-9L)) return MartinHouStateTx(k, blend, result.T, 0, st);
-    }
-    MartinHouStateTP(k, blend, result.T, result.P, st);
-}
-
-}  // namespace
-
-Real MartinHouSingleRootTemperature(TMartinHouContext& k, Real TMax, Real PMax) {
-    const Real Tc = k.Tc(), Pc = k.c(mhPc), step = 0.0025L * Tc;
-    // From the top down: the first isotherm with a loop marks the limit.
-    for (Real T = TMax; T >= Tc; T -= step)
-        if (!FallsSteadily(k, T, Pc, PMax)) return T + step;
-    return Tc;
-}
-
-void MartinHouStateAboveCritical(TMartinHouContext& k, bool blend, Real T, Real P, TMartinHouStateValues& st) {
-    const TMartinHouAboveCriticalLimits& lim = k.AboveCritical;
-    if (T < lim.LiquidEnd) return MartinHouCompressedLiquid(k, blend, T, P, st);
-    if (T < lim.EquationFrom) return k.Fail(mhNearCritical);
+// The equation's state at (T, P): the largest root of its isotherm.
+void EquationStateAt(TMartinHouContext& k, Real T, Real P, TMartinHouStateValues& st) {
     const Real v = MartinHouLargestRootVolume(k, T, P);
     if (k.Failed()) return;
     st.T = T;
@@ -319,61 +43,535 @@ void MartinHouStateAboveCritical(TMartinHouContext& k, bool blend, Real T, Real 
     st.x = QualitySuperheated;
 }
 
-void MartinHouHoldAboveCritical(TMartinHouContext& k, bool blend, int32_t kind1, Real value1, int32_t kind2,
-                                Real value2, TMartinHouStateValues& st) {
+// The equation holds at a state of it above Pc.
+bool EquationHolds(const TMartinHouContext& k, const TMartinHouStateValues& st) {
     const TMartinHouAboveCriticalLimits& lim = k.AboveCritical;
-    if (!lim.Set() || (kind1 == mhT && kind2 == mhP) || kind2 == mhXq || kind1 == mhXq) return;
-    if (k.Status == mhCancelled || (kind1 == mhH && kind2 == mhU)) return;
-    const Real Pc = k.c(mhPc);
+    return st.T >= lim.EquationFrom * (1 - 1e-12L) &&
+           (!(lim.DensityMax > 0) || k.c(mhVc) / st.v <= lim.DensityMax * (1 + 1e-12L));
+}
+
+// A value given back to within 1e-5 of itself or of the size of its kind, the
+// tolerance to which the pair routines meet their inputs.
+bool GivesBack(const TMartinHouContext& k, const TMartinHouStateValues& st, int32_t kind, Real value) {
+    return std::fabs(MartinHouValueOfKind(st, kind) - value) <=
+           1e-5L * (std::fabs(value) + MartinHouSizeOfKind(k, kind));
+}
+
+void RefuseBand(TMartinHouContext& k, Real P) {
+    k.Refusal = {};
+    k.Refusal.P = P;
+    k.Fail(mhNearCritical);
+}
+
+// Where a search on one side of the band ends.
+enum class TSide { Found, Below, Above, InBand };
+
+// At P above Pc, on the equation's side: the state whose value of kind is value, its
+// temperature searched from the single-root temperature up to twice the range's top
+// (so that the range can name one beyond itself).
+TSide EquationAtPressure(TMartinHouContext& k, Real P, int32_t kind, Real value, TMartinHouStateValues& st) {
+    const TMartinHouAboveCriticalLimits& lim = k.AboveCritical;
+    TMartinHouStateValues trial;
+    const auto miss = [&](Real T) -> Real {
+        EquationStateAt(k, T, P, trial);
+        if (k.Failed()) {
+            k.ClearFailure();
+            return NoValue;
+        }
+        return MartinHouValueOfKind(trial, kind) - value;
+    };
+    const Real lo = lim.EquationFrom, hi = std::max(2 * lim.TMax, 1.5L * lo);
+    Real T = 0;
+    if (!MartinHouRootOnGrid(k, lo, hi, 16, miss, T)) {
+        if (k.Status == mhCancelled) return TSide::Below;
+        const Real first = miss(lo);
+        return std::isfinite(first) && first > 0 ? TSide::Below : TSide::Above;
+    }
+    EquationStateAt(k, T, P, st);
+    if (k.Failed()) {
+        k.ClearFailure();
+        return TSide::Above;
+    }
+    return EquationHolds(k, st) ? TSide::Found : TSide::InBand;
+}
+
+// At T above Tc, on the equation's side: the states above Pc whose value of kind is
+// value, on a grid in P: how many (0, 1, or 2 for two or more), answered or not, the
+// first from below in st and the next in second.
+int EquationAtTemperature(TMartinHouContext& k, Real T, int32_t kind, Real value, TMartinHouStateValues& st,
+                          TMartinHouStateValues& second) {
+    const TMartinHouAboveCriticalLimits& lim = k.AboveCritical;
+    TMartinHouStateValues trial;
+    const auto miss = [&](Real P) -> Real {
+        EquationStateAt(k, T, P, trial);
+        if (k.Failed()) {
+            k.ClearFailure();
+            return NoValue;
+        }
+        return MartinHouValueOfKind(trial, kind) - value;
+    };
+    constexpr int steps = 40;
+    const Real low = k.c(mhPc) * (1 + 1e-9L), high = lim.PMax * (1 + 1e-9L);
+    Real Ps[steps + 1];
+    for (int i = 0; i <= steps; ++i) Ps[i] = low * std::pow(high / low, Real(i) / steps);
+    Real roots[2];
+    const int grid = MartinHouRootsOnPoints(k, Ps, steps + 1, 1e-9L * (std::fabs(value) + MartinHouSizeOfKind(k, kind)),
+                                            miss, roots);
+    int found = 0;
+    for (int i = 0; i < grid; ++i) {
+        EquationStateAt(k, T, roots[i], found == 0 ? st : second);
+        if (k.Failed()) k.ClearFailure();
+        else ++found;
+    }
+    return found;
+}
+
+// Damped Newton in T and ln P on the equation's side from (T, lnP), kept inside the
+// side's temperatures and pressures: Found, InBand (a state of the inputs beyond the
+// equation's density limit) or Above (none).
+TSide EquationNewton(TMartinHouContext& k, int32_t kind1, Real value1, int32_t kind2, Real value2, Real T, Real lnP,
+                     TMartinHouStateValues& found) {
+    const TMartinHouAboveCriticalLimits& lim = k.AboveCritical;
+    const Real TLow = std::max(lim.EquationFrom, lim.TMin), THigh = lim.TMax;
+    const Real lnLow = std::log(k.c(mhPc) * (1 + 1e-9L)), lnHigh = std::log(lim.PMax);
+    TMartinHouStateValues trial;
+    const auto residuals = [&](Real Tt, Real lnPt, Real& r1, Real& r2) {
+        EquationStateAt(k, Tt, std::exp(lnPt), trial);
+        if (k.Failed()) {
+            k.ClearFailure();
+            return false;
+        }
+        r1 = (MartinHouValueOfKind(trial, kind1) - value1) / MartinHouSizeOfKind(k, kind1);
+        r2 = (MartinHouValueOfKind(trial, kind2) - value2) / MartinHouSizeOfKind(k, kind2);
+        return true;
+    };
+    const auto norm = [](Real r1, Real r2) { return r1 * r1 + r2 * r2; };
+    Real r1 = 0, r2 = 0;
+    if (!residuals(T, lnP, r1, r2)) return TSide::Above;
+    for (int step = 0; step < 60; ++step) {
+        k.Poll();
+        if (k.Status == mhCancelled) return TSide::Above;
+        const Real dT = 1e-6L * T * (T * (1 + 1e-6L) > THigh ? -1 : 1);
+        const Real dP = 1e-7L * (lnP + 1e-7L > lnHigh ? -1 : 1);
+        Real a1 = 0, a2 = 0, b1 = 0, b2 = 0;
+        if (!residuals(T + dT, lnP, a1, a2) || !residuals(T, lnP + dP, b1, b2)) break;
+        const Real j11 = (a1 - r1) / dT, j21 = (a2 - r2) / dT, j12 = (b1 - r1) / dP, j22 = (b2 - r2) / dP;
+        const Real det = j11 * j22 - j12 * j21;
+        if (!std::isfinite(det) || det == 0) break;
+        Real stepT = (r1 * j22 - r2 * j12) / det, stepP = (r2 * j11 - r1 * j21) / det;
+        const Real before = norm(r1, r2);
+        bool moved = false;
+        for (int trial = 0; trial < 12; ++trial, stepT /= 2, stepP /= 2) {
+            const Real T1 = std::clamp(T - stepT, TLow, THigh), lnP1 = std::clamp(lnP - stepP, lnLow, lnHigh);
+            Real q1 = 0, q2 = 0;
+            if (residuals(T1, lnP1, q1, q2) && norm(q1, q2) < before) {
+                moved = T1 != T || lnP1 != lnP;
+                T = T1, lnP = lnP1, r1 = q1, r2 = q2;
+                break;
+            }
+        }
+        if (!moved || (std::fabs(stepT) < 1e-12L * T && std::fabs(stepP) < 1e-12L)) break;
+    }
+    EquationStateAt(k, T, std::exp(lnP), found);
+    if (k.Failed()) {
+        k.ClearFailure();
+        return TSide::Above;
+    }
+    if (!(GivesBack(k, found, kind1, value1) && GivesBack(k, found, kind2, value2))) return TSide::Above;
+    return EquationHolds(k, found) ? TSide::Found : TSide::InBand;
+}
+
+// A side above Pc with two values, neither T nor P: Newton from the middle of the grid's
+// cells over which both values pass (the three whose corners come nearest): Found,
+// InBand (only beyond the equation's density limit) or Above (none on this side).
+TSide SideOfValues(TMartinHouContext& k, bool blend, bool liquidSide, int32_t kind1, Real value1, int32_t kind2,
+                   Real value2, TMartinHouStateValues& found) {
+    const TMartinHouAboveCriticalLimits& lim = k.AboveCritical;
+    TMartinHouAboveCriticalGrid own;
+    const TMartinHouAboveCriticalGrid* grid = lim.Grid;
+    if (!grid) {
+        MartinHouBuildAboveCriticalGrid(k, own);
+        grid = &own;
+    }
+    const std::vector<TMartinHouStateValues>& nodes = liquidSide ? grid->Liquid : grid->Equation;
+    constexpr int nT = TMartinHouAboveCriticalGrid::Temperatures, nP = TMartinHouAboveCriticalGrid::Pressures;
+    if (nodes.size() != static_cast<std::size_t>(nT * nP)) return TSide::Above;
+    const TMartinHouAboveCriticalGrid::TSpan& span = liquidSide ? grid->LiquidSpan : grid->EquationSpan;
+    if (!(value1 >= span.low[kind1] && value1 <= span.high[kind1] && value2 >= span.low[kind2] &&
+          value2 <= span.high[kind2]))
+        return TSide::Above;
+    const Real size1 = MartinHouSizeOfKind(k, kind1), size2 = MartinHouSizeOfKind(k, kind2);
+    // The scaled residuals at the nodes, NaN where a node has no state.
+    // (In double: only where to start depends on them.)
+    double r1[nT * nP], r2[nT * nP];
+    bool reached1Low = false, reached1High = false, reached2Low = false, reached2High = false;
+    for (int n = 0; n < nT * nP; ++n) {
+        const TMartinHouStateValues& node = nodes[n];
+        r1[n] = node.T > 0 ? static_cast<double>((MartinHouValueOfKind(node, kind1) - value1) / size1) : NAN;
+        r2[n] = node.T > 0 ? static_cast<double>((MartinHouValueOfKind(node, kind2) - value2) / size2) : NAN;
+        reached1Low = reached1Low || r1[n] <= 0, reached1High = reached1High || r1[n] >= 0;
+        reached2Low = reached2Low || r2[n] <= 0, reached2High = reached2High || r2[n] >= 0;
+    }
+    // Both values must be reached on this side at all.
+    if (!(reached1Low && reached1High && reached2Low && reached2High)) return TSide::Above;
+    // The cells over which both residuals change sign (their corners' values straddle 0),
+    // nearest first by their bilinear interpolation of the residuals (a few Newton steps
+    // in the cell's own coordinates a and b, 0 to 1 across it), which gives the start
+    // where it lies within the cell (else its middle). (In double: only where to start
+    // depends on them.)
+    struct TCell {
+        double distance, a, b;
+        int i, j;
+    };
+    std::vector<TCell> cells;
+    for (int i = 0; i + 1 < nT; ++i)
+        for (int j = 0; j + 1 < nP; ++j) {
+            const int c00 = i * nP + j, c01 = c00 + 1, c10 = c00 + nP, c11 = c10 + 1;
+            const double p00 = r1[c00], p01 = r1[c01], p10 = r1[c10], p11 = r1[c11];
+            const double q00 = r2[c00], q01 = r2[c01], q10 = r2[c10], q11 = r2[c11];
+            if (!(std::min({p00, p01, p10, p11}) <= 0 && std::max({p00, p01, p10, p11}) >= 0)) continue;  // NaN too
+            if (!(std::min({q00, q01, q10, q11}) <= 0 && std::max({q00, q01, q10, q11}) >= 0)) continue;
+            const double pab = p11 - p10 - p01 + p00, qab = q11 - q10 - q01 + q00;
+            double a = 0.5, b = 0.5;
+            for (int step = 0; step < 12; ++step) {
+                const double f1 = p00 + a * (p10 - p00) + b * (p01 - p00) + a * b * pab;
+                const double f2 = q00 + a * (q10 - q00) + b * (q01 - q00) + a * b * qab;
+                const double d1a = p10 - p00 + b * pab, d1b = p01 - p00 + a * pab;
+                const double d2a = q10 - q00 + b * qab, d2b = q01 - q00 + a * qab;
+                const double det = d1a * d2b - d1b * d2a;
+                if (!(std::fabs(det) > 0)) break;
+                a = std::clamp(a - (f1 * d2b - f2 * d1b) / det, -1.0, 2.0);
+                b = std::clamp(b - (f2 * d1a - f1 * d2a) / det, -1.0, 2.0);
+            }
+            const double outside = std::max({0.0, -a, a - 1, -b, b - 1});
+            if (outside > 0) a = b = 0.5;
+            cells.push_back({outside, a, b, i, j});
+        }
+    std::sort(cells.begin(), cells.end(), [](const TCell& x, const TCell& y) { return x.distance < y.distance; });
+    bool inBand = false;
+    for (std::size_t c = 0; c < std::min<std::size_t>(3, cells.size()); ++c) {
+        if (k.Status == mhCancelled) return TSide::Above;
+        const TMartinHouStateValues& n00 = nodes[cells[c].i * nP + cells[c].j];
+        const TMartinHouStateValues& n11 = nodes[(cells[c].i + 1) * nP + cells[c].j + 1];
+        const Real T = n00.T + cells[c].a * (n11.T - n00.T);
+        const Real lnP = std::log(n00.P) + cells[c].b * (std::log(n11.P) - std::log(n00.P));
+        if (liquidSide) {
+            if (MartinHouLiquidOfValues(k, blend, kind1, value1, kind2, value2, T, std::exp(lnP), found) &&
+                found.P > k.c(mhPc) && found.T <= lim.LiquidEnd * (1 + 1e-12L) && found.P <= lim.PMax * (1 + 1e-9L))
+                return TSide::Found;
+            continue;
+        }
+        const TSide side = EquationNewton(k, kind1, value1, kind2, value2, T, lnP, found);
+        if (side == TSide::Found) return side;
+        inBand = inBand || side == TSide::InBand;
+    }
+    return inBand ? TSide::InBand : TSide::Above;
+}
+
+// The near-critical refusals of a liquid found: past its end above Pc (the band), or
+// next to Tc beyond its highest pressure. True when refused.
+bool RefuseNearCriticalLiquid(TMartinHouContext& k, const TMartinHouStateValues& st) {
+    const TMartinHouAboveCriticalLimits& lim = k.AboveCritical;
+    if (!(st.T > lim.LiquidEnd)) return false;
+    if (st.P > k.c(mhPc)) {
+        RefuseBand(k, st.P);
+        return true;
+    }
+    const Real Ps = MartinHouSaturationPressure(k, st.T);
+    if (k.Failed()) return true;
+    const Real top = MartinHouLiquidTop(k, st.T, Ps);
+    if (st.P <= top) return false;
+    k.Refusal = {};
+    k.Refusal.T = st.T;
+    k.Refusal.P = top;
+    k.Fail(mhNearCriticalLiquid);
+    return true;
+}
+
+// The routine's state as one of the inputs: a liquid, vapour or equation's state must give
+// them back from its (T, P). Sets band when it lies above Pc between the sides. False
+// when it is none.
+bool RoutineStateHolds(TMartinHouContext& k, bool blend, int32_t kind1, Real value1, int32_t kind2, Real value2,
+                       TMartinHouStateValues& st, bool& band) {
+    const TMartinHouAboveCriticalLimits& lim = k.AboveCritical;
+    const Real Pc = k.c(mhPc), Tc = k.Tc();
+    const auto givesBoth = [&](const TMartinHouStateValues& s) {
+        return GivesBack(k, s, kind1, value1) && GivesBack(k, s, kind2, value2);
+    };
+    TMartinHouStateValues check;
+    // A wet state above Pc is none; a quality a hair below 0 is the saturated liquid's
+    // round-off (the quality searches meet their inputs to 1e-5).
+    if (st.x >= -1e-5L && st.x <= 1) return st.P <= Pc && st.T <= Tc;
+    if (st.x < 0) {
+        if (st.x == QualityCompressed) {
+            MartinHouCompressedLiquid(k, blend, st.T, st.P, check);
+            if (!k.Failed() && givesBoth(check)) return true;
+            k.ClearFailure();
+        }
+        // A two-phase search that ends below the saturated liquid leaves a negative
+        // quality (and the inputs in the state it made by the mixing rule): Newton from there.
+        const Real Ps = MartinHouSaturationPressure(k, st.T);
+        if (k.Failed()) {
+            k.ClearFailure();
+            return false;
+        }
+        return MartinHouLiquidOfValues(k, blend, kind1, value1, kind2, value2, st.T, std::max(st.P, Ps * 1.001L), st);
+    }
+    if (st.P > Pc) {
+        // Above Pc the state of (T, P) itself, so that every property of it agrees; the
+        // routine's tolerance can leave it a little beyond the range's top, where the
+        // state at the top itself gives the inputs back.
+        EquationStateAt(k, st.T, std::min(st.P, lim.PMax), check);
+        if (k.Failed() || !givesBoth(check)) {
+            k.ClearFailure();
+            return false;
+        }
+        if (!EquationHolds(k, check)) {
+            band = true;
+            return false;
+        }
+        st = check;
+        return true;
+    }
+    MartinHouStateTP(k, blend, st.T, st.P, check);
+    const bool holds = !k.Failed() && givesBoth(check);
+    k.ClearFailure();
+    return holds;
+}
+
+// After a routine given T: a liquid's refusals; above Pc the equation's state of (T, P)
+// where it holds (else the band); and above Tc the isotherm above Pc, where the value may
+// lie too, or lie where the routine found none.
+void HoldWithTemperature(TMartinHouContext& k, Real T, int32_t kind, Real value, TMartinHouStateValues& st) {
+    const TMartinHouAboveCriticalLimits& lim = k.AboveCritical;
+    const Real Tc = k.Tc(), Pc = k.c(mhPc);
     const bool failed = k.Failed();
-    // A negative quality (the (h, v) routine's mixing rule run below the saturated
-    // liquid) is a liquid too.
-    const bool singlePhase = !failed && (st.x < 0 || st.x > 1);
-    // A wet state above Pc is none: the vapour-pressure correlation merely goes on there.
-    const bool above = !failed && st.P > Pc;
-    // Every single-phase state is checked: the state of these inputs may lie above Pc
-    // while the routine ends on a saturated state that does not give them back.
-    // A wet state is checked as well where it must give the inputs back: a pure fluid's
-    // (a blend's routines build some from saturated states at other pressures), and
-    // any that lies outside the range.
-    const bool wet = !failed && !singlePhase;
-    const bool wetChecked = wet && (!blend || st.T < lim.TMin || st.T > lim.TMax);
-    const bool near = above || singlePhase || wetChecked;
-    if (!failed && !near) return;
-    if (near) {
+    const int32_t before = k.Status;
+    if (!failed && st.x < 0 && T <= Tc) {
+        RefuseNearCriticalLiquid(k, st);
+        return;
+    }
+    k.ClearFailure();
+    // Above Tc a "liquid" is the routine's saturated branch carried past its end: none.
+    bool holds = !failed && !(st.x < 0), band = false;
+    if (!failed && st.x > 1 && st.P > Pc) {
         TMartinHouStateValues check;
-        k.Status = mhOk;
-        StateOf(k, blend, st, check);
-        // The routine's tolerance can leave a state a millionth beyond the pressure
-        // limit: the state at the limit itself, when it still gives the inputs back.
-        if (!k.Failed() && above && check.P > lim.PMax && check.P <= lim.PMax * (1 + 1e-5L))
-            MartinHouStateAboveCritical(k, blend, check.T, lim.PMax, check);
-        // A root beyond the range (the routine on another branch of the equation) is
-        // kept only when the range holds none.
-        const bool holds = !k.Failed() && GivesBack(k, check, kind1, value1) && GivesBack(k, check, kind2, value2) &&
-                           InRange(lim, check);
+        EquationStateAt(k, T, std::min(st.P, lim.PMax), check);
+        holds = !k.Failed() && GivesBack(k, check, kind, value);
+        k.ClearFailure();
+        if (holds && !EquationHolds(k, check)) holds = false, band = true;
+        if (holds) st = check;
+    }
+    const Real routineP = st.P;
+    if (T >= Tc && k.Status != mhCancelled) {
+        TMartinHouStateValues roots[2];
+        const int found = EquationAtTemperature(k, T, kind, value, roots[0], roots[1]);
         if (k.Status == mhCancelled) return;
+        for (int i = 0; i < found; ++i) {
+            if (!EquationHolds(k, roots[i]) || (holds && MartinHouSameState(roots[i], st))) continue;
+            if (holds) return MartinHouRefuseTwoStates(k, st, roots[i]);
+            k.Status = mhOk;
+            st = roots[i];
+            holds = true;
+        }
+    }
+    if (holds || k.Status == mhCancelled) return;
+    if (band) return RefuseBand(k, routineP);
+    k.Status = before;
+}
+
+// After a routine given neither T nor P: the routine's state where it is one of the
+// inputs, and the states of both sides above Pc; two of them are refused, none leaves
+// the routine's outcome (or the band where its state lay there).
+void HoldWithValues(TMartinHouContext& k, bool blend, int32_t kind1, Real value1, int32_t kind2, Real value2,
+                    TMartinHouStateValues& st) {
+    const bool failed = k.Failed();
+    const int32_t before = k.Status;
+    bool band = false, holds = false;
+    TMartinHouStateValues routine = st;
+    bool nearLiquid = false;
+    if (!failed) {
+        holds = RoutineStateHolds(k, blend, kind1, value1, kind2, value2, routine, band);
+        if (k.Status == mhCancelled) return;
+        // A liquid past its end is refused, unless a state answered has the inputs.
+        if (holds && routine.x < 0 && routine.T > k.AboveCritical.LiquidEnd) {
+            holds = false;
+            nearLiquid = true;
+        }
+    }
+    k.ClearFailure();
+    // Along an isentrope h rises with P (dh = v dP), and along an isobar with T: h and s
+    // belong to one state of each side of the model (the equation's below and above Pc
+    // alike), so that a side the routine's state lies on is not searched again.
+    const bool unique = kind1 == mhH && kind2 == mhS && holds;
+    TMartinHouStateValues liquid, equation;
+    const TSide liquidSide = unique && routine.x < 0 ? TSide::Above
+                                                    : SideOfValues(k, blend, true, kind1, value1, kind2, value2, liquid);
+    const TSide equationSide = unique && routine.x > 1
+                                   ? TSide::Above
+                                   : SideOfValues(k, blend, false, kind1, value1, kind2, value2, equation);
+    if (k.Status == mhCancelled) return;
+    std::vector<TMartinHouStateValues> states;
+    if (holds) states.push_back(routine);
+    for (const auto& [side, state] : {std::pair{liquidSide, liquid}, std::pair{equationSide, equation}})
+        if (side == TSide::Found &&
+            std::none_of(states.begin(), states.end(), [&](const auto& s) { return MartinHouSameState(s, state); }))
+            states.push_back(state);
+    if (states.size() >= 2) return MartinHouRefuseTwoStates(k, states[0], states[1]);
+    if (states.size() == 1) {
         k.Status = mhOk;
-        if (holds) {
-            // Above Pc the state of (T, P) itself, so that every property of it agrees.
-            if (above) st = check;
+        st = states[0];
+        return;
+    }
+    if (band) return RefuseBand(k, routine.P);
+    if (nearLiquid && RefuseNearCriticalLiquid(k, routine)) return;
+    if (equationSide == TSide::InBand) return RefuseBand(k, equation.P);
+    // Nothing above Pc: the routine's own outcome stands (a state next to a saturation
+    // line may give its inputs back only to the routine's tolerance through (T, P)).
+    k.Status = before;
+}
+
+}  // namespace
+
+void MartinHouBuildAboveCriticalGrid(TMartinHouContext& k, TMartinHouAboveCriticalGrid& grid) {
+    const TMartinHouAboveCriticalLimits& lim = k.AboveCritical;
+    constexpr int nT = TMartinHouAboveCriticalGrid::Temperatures, nP = TMartinHouAboveCriticalGrid::Pressures;
+    grid.Liquid.assign(nT * nP, TMartinHouStateValues{});
+    grid.Equation.assign(nT * nP, TMartinHouStateValues{});
+    const Real PLow = k.c(mhPc) * (1 + 1e-9L), PHigh = lim.PMax;
+    if (!(PHigh > PLow)) return;
+    const auto P = [&](int j) { return PLow * std::pow(PHigh / PLow, Real(j) / (nP - 1)); };
+    const int32_t status = k.Status;
+    if (lim.LiquidEnd > lim.TMin)
+        for (int i = 0; i < nT; ++i) {
+            const TMartinHouLiquidIsotherm isotherm(k, false, lim.TMin + (lim.LiquidEnd - lim.TMin) * i / (nT - 1));
+            if (k.Failed()) {
+                k.ClearFailure();
+                continue;
+            }
+            for (int j = 0; j < nP; ++j) isotherm.StateAt(P(j), grid.Liquid[i * nP + j]);
+        }
+    const Real TLow = std::max(lim.EquationFrom, lim.TMin);
+    if (lim.TMax > TLow)
+        for (int i = 0; i < nT; ++i)
+            for (int j = 0; j < nP; ++j) {
+                TMartinHouStateValues& node = grid.Equation[i * nP + j];
+                EquationStateAt(k, TLow + (lim.TMax - TLow) * i / (nT - 1), P(j), node);
+                if (k.Failed()) {
+                    k.ClearFailure();
+                    node = {};
+                }
+            }
+    for (const bool liquidSide : {true, false}) {
+        TMartinHouAboveCriticalGrid::TSpan& span = liquidSide ? grid.LiquidSpan : grid.EquationSpan;
+        bool first = true;
+        for (const TMartinHouStateValues& node : liquidSide ? grid.Liquid : grid.Equation) {
+            if (!(node.T > 0)) continue;
+            for (int kind = mhH; kind <= mhV; ++kind) {
+                const Real value = MartinHouValueOfKind(node, kind);
+                span.low[kind] = first ? value : std::min(span.low[kind], value);
+                span.high[kind] = first ? value : std::max(span.high[kind], value);
+            }
+            first = false;
+        }
+        // No node: no value lies within.
+        if (first)
+            for (int kind = 0; kind < 7; ++kind) span.low[kind] = 1, span.high[kind] = 0;
+    }
+    if (k.Status != mhCancelled) k.Status = status;
+}
+
+void MartinHouRefuseTwoStates(TMartinHouContext& k, const TMartinHouStateValues& a, const TMartinHouStateValues& b) {
+    k.Refusal = {};
+    k.Refusal.T1 = a.T;
+    k.Refusal.P1 = a.P;
+    k.Refusal.T2 = b.T;
+    k.Refusal.P2 = b.P;
+    k.Fail(mhTwoStates);
+}
+
+Real MartinHouSingleRootTemperature(TMartinHouContext& k, Real TMax, Real PMax) {
+    const Real Tc = k.Tc(), Pc = k.c(mhPc);
+    if (!(Tc > 0) || !(TMax > Tc) || !(PMax > Pc)) return Tc;
+    // From the top down, at most 400 steps: the first isotherm with a loop marks the limit.
+    const Real step = std::max(0.0025L * Tc, (TMax - Tc) / 400);
+    Real T = TMax;
+    for (int i = 0; i <= 400 && T >= Tc; ++i, T -= step)
+        if (!FallsSteadily(k, T, Pc, PMax)) return T + step;
+    return Tc;
+}
+
+bool MartinHouAboveCriticalPressure(const TMartinHouContext& k, Real P) {
+    return k.AboveCritical.Set() && P > k.c(mhPc);
+}
+
+void MartinHouStateAboveCritical(TMartinHouContext& k, bool blend, Real T, Real P, TMartinHouStateValues& st) {
+    const TMartinHouAboveCriticalLimits& lim = k.AboveCritical;
+    if (T <= lim.LiquidEnd) return MartinHouCompressedLiquid(k, blend, T, P, st);
+    if (T >= lim.EquationFrom) {
+        TMartinHouStateValues equation;
+        EquationStateAt(k, T, P, equation);
+        if (k.Failed()) return;
+        if (EquationHolds(k, equation)) {
+            st = equation;
             return;
         }
     }
-    const int32_t before = failed ? k.Status : mhOk;
-    TMartinHouStateValues found;
-    if (TAboveCriticalSearch(k, blend, kind1, value1, kind2, value2).Find(found)) {
-        k.Status = mhOk;
-        st = found;
+    RefuseBand(k, P);
+}
+
+void MartinHouStateAboveCriticalAt(TMartinHouContext& k, bool blend, Real P, int32_t kind, Real value,
+                                   TMartinHouStateValues& st) {
+    const TMartinHouAboveCriticalLimits& lim = k.AboveCritical;
+    TMartinHouStateValues liquid, equation;
+    const bool haveLiquid = MartinHouLiquidAtPressure(k, blend, P, kind, value, lim.LiquidEnd, liquid);
+    if (k.Status == mhCancelled) return;
+    const TSide side = EquationAtPressure(k, P, kind, value, equation);
+    if (k.Status == mhCancelled) return;
+    if (haveLiquid && side == TSide::Found) return MartinHouRefuseTwoStates(k, liquid, equation);
+    if (haveLiquid) {
+        st = liquid;
         return;
     }
-    if (k.Status == mhCancelled) return;
-    // Inside the region what is left has no state of the model; elsewhere the
-    // routine's own outcome stands.
-    // A state beyond the range is left to the range's own message.
-    if ((above && !failed && InRange(lim, st)) || (kind1 == mhP && value1 > Pc && value1 <= lim.PMax * (1 + 1e-9L)))
-        return k.Fail(mhNearCritical);
-    k.Status = before;
+    if (side == TSide::Found) {
+        st = equation;
+        return;
+    }
+    // Neither side: between them, unless the value lies below the liquid's own at its end.
+    TMartinHouStateValues end;
+    MartinHouCompressedLiquid(k, blend, lim.LiquidEnd, P, end);
+    if (k.Failed()) return;
+    if (side != TSide::Above && MartinHouValueOfKind(end, kind) < value) return RefuseBand(k, P);
+    k.Fail(mhNotConverged);
+}
+
+Real MartinHouEquationFromAt(TMartinHouContext& k, Real P) {
+    const TMartinHouAboveCriticalLimits& lim = k.AboveCritical;
+    const Real from = lim.EquationFrom;
+    if (!(lim.DensityMax > 0)) return from;
+    // At the densest volume the equation holds at, its pressure rises with T.
+    const Real v = k.c(mhVc) / lim.DensityMax;
+    const auto miss = [&](Real T) { return MartinHouPressure(k, T, v) - P; };
+    if (miss(from) >= 0) return from;
+    Real T = 0;
+    if (MartinHouRootOnGrid(k, from, std::max(4 * lim.TMax, 2 * from), 64, miss, T)) return T;
+    return std::max(4 * lim.TMax, 2 * from);
+}
+
+void MartinHouHoldAboveCritical(TMartinHouContext& k, bool blend, int32_t kind1, Real value1, int32_t kind2,
+                                Real value2, TMartinHouStateValues& st) {
+    const TMartinHouAboveCriticalLimits& lim = k.AboveCritical;
+    if (!lim.Set() || (kind1 == mhT && kind2 == mhP) || kind2 == mhXq || (kind1 == mhH && kind2 == mhU)) return;
+    if (k.Status == mhCancelled || k.Status == mhNearCritical || k.Status == mhTwoStates ||
+        k.Status == mhNearCriticalLiquid)
+        return;
+    if (kind1 == mhP) {
+        // Above Pc the routine itself answered (MartinHouStateAboveCriticalAt).
+        if (!MartinHouAboveCriticalPressure(k, value1) && !k.Failed() && st.x < 0) RefuseNearCriticalLiquid(k, st);
+        return;
+    }
+    if (kind1 == mhT) return HoldWithTemperature(k, value1, kind2, value2, st);
+    HoldWithValues(k, blend, kind1, value1, kind2, value2, st);
 }
 
 }  // namespace qel::martinhou

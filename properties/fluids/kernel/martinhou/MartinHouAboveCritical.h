@@ -1,38 +1,69 @@
-// States above the critical pressure. Below Tc the model's compressed liquid has the
-// saturated liquid's volume of its temperature, which next to Tc is far from any state
-// at such a pressure (R134a at 0.99 Tc and 2 Pc: 38 % too large a volume, 29 kJ/kg
-// too high an enthalpy); above Tc the equation of state holds, but only where its
-// isotherm passes the pressures above Pc once. The two meet nowhere: between them the
-// model has no state, and a state asked for there is refused (mhNearCritical) rather
-// than taken from either side with a jump of tens of kJ/kg at Tc.
+// States above the critical pressure. Below the liquid's end (0.95 Tc) the compressed
+// liquid holds (MartinHouCompressedLiquid.h); above Tc the equation of state, but only
+// where its isotherm passes the pressures above Pc once, and only as dense as the
+// fluid's equation was found to hold (its reduced density vc/v at most DensityMax of
+// the limits: R407C's volume was 19 to 23 % too large just above Tc at 2 to 3 Pc).
+// Between the two sides the model has no state, and a state asked for there is
+// refused (mhNearCritical) rather than taken from either side; inputs that belong to
+// a state on each side are refused too (mhTwoStates), naming both.
 #pragma once
+#include <cstdint>
+#include <vector>
 #include "properties/fluids/kernel/martinhou/MartinHouSolve.h"
 
 namespace qel::martinhou {
 
-// The compressed liquid above Pc ends at this fraction of Tc.
-inline constexpr Real LiquidAboveCriticalEndInTc = 0.95L;
+// The states on a grid over each side above Pc (nodes i = 0..Temperatures - 1 in T,
+// j = 0..Pressures - 1 in ln P, at i * Pressures + j): the liquid's from TMin to its end,
+// the equation's from the single-root temperature to TMax (beyond its density limit
+// too; a node without a state has T = 0). Built once per fluid by the caller and kept
+// with its limits, it tells the searches with two values where to start, and whether
+// a side holds such a state at all.
+struct TMartinHouAboveCriticalGrid {
+    static constexpr int Temperatures = 25, Pressures = 13;
+    std::vector<TMartinHouStateValues> Liquid, Equation;
+    // The lowest and highest h, u, s and v (kinds 3 to 6) of each side's nodes, so that
+    // a value beyond them passes that side by at once.
+    struct TSpan {
+        Real low[7], high[7];
+    } LiquidSpan{}, EquationSpan{};
+};
+void MartinHouBuildAboveCriticalGrid(TMartinHouContext& k, TMartinHouAboveCriticalGrid& grid);
+
+// mhTwoStates naming the two states.
+void MartinHouRefuseTwoStates(TMartinHouContext& k, const TMartinHouStateValues& a, const TMartinHouStateValues& b);
 
 // The lowest temperature (R) from which, up to TMax, every isotherm of the equation of
 // state falls steadily from Pc to PMax, so that its one root there moves without a
 // jump; a value above TMax where there is none (R410A's isotherms have a loop up to
-// 1.5 Tc). Slow (a scan of the isotherms): callers keep it per fluid.
+// 1.5 Tc). Slow (a scan of at most 401 isotherms): callers keep it per fluid.
 Real MartinHouSingleRootTemperature(TMartinHouContext& k, Real TMax, Real PMax);
 
-// The largest root of the equation of state at (T, P), found by bracketing;
-// mhNotConverged where the isotherm has none.
-Real MartinHouLargestRootVolume(TMartinHouContext& k, Real T, Real P);
+// True where the caller's limits are set and P lies above Pc: the state of a pair
+// with P is then that of MartinHouStateAboveCriticalAt.
+bool MartinHouAboveCriticalPressure(const TMartinHouContext& k, Real P);
 
 // The state at (T, P) with P above Pc, by the limits of the context: the compressed
-// liquid below the liquid's end, the equation's root from the single-root temperature
-// on, mhNearCritical between them.
+// liquid up to the liquid's end, the equation's root where it holds, mhNearCritical
+// between them.
 void MartinHouStateAboveCritical(TMartinHouContext& k, bool blend, Real T, Real P, TMartinHouStateValues& st);
 
-// After a pair routine: a single-phase state it found at or near the critical region
-// must give back the inputs through the (T, P) state above; where it does not (or the
-// routine found none) the states above Pc are searched for one that does. What stays
-// without such a state inside the region ends with mhNearCritical. The inputs are the
-// routine's, kind1 < kind2, in English units.
+// The state at P above Pc whose value of kind (h, u, s or v) is value: on the liquid's
+// side or the equation's; on both, mhTwoStates; in between, mhNearCritical.
+void MartinHouStateAboveCriticalAt(TMartinHouContext& k, bool blend, Real P, int32_t kind, Real value,
+                                   TMartinHouStateValues& st);
+
+// The temperature from which the equation of state holds at P (above Pc): from the
+// single-root temperature on, where its reduced density is at most DensityMax.
+Real MartinHouEquationFromAt(TMartinHouContext& k, Real P);
+
+// After a pair routine: a liquid next to Tc too far above its saturation pressure is
+// refused (mhNearCriticalLiquid), a state above Pc outside both sides too
+// (mhNearCritical). Inputs other than T with P, x or h with u are looked for above Pc
+// as well (for T above Tc along its isotherm, without T or P on both sides): where
+// that finds a state other than the routine's, both are named (mhTwoStates); where the
+// routine found none, or one that does not give its inputs back, that state is the
+// answer. The inputs are the routine's, kind1 < kind2, in English units.
 void MartinHouHoldAboveCritical(TMartinHouContext& k, bool blend, int32_t kind1, Real value1, int32_t kind2,
                                 Real value2, TMartinHouStateValues& st);
 

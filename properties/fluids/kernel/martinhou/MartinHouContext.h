@@ -21,16 +21,33 @@ enum TMartinHouStatus : int32_t {
     mhAtSaturation,        // (T, P) of a pure fluid at its saturation pressure
     mhNoCorrelation,       // the pair (h, u)
     mhNegativePressure,    // (P, h) or (P, s) with P < 0
-    mhNearCritical,        // above Pc between the compressed liquid's end and the equation's single root
+    mhNearCritical,        // above Pc between the compressed liquid's end and where the equation holds
+    mhNearCriticalLiquid,  // a compressed liquid next to Tc too far above its saturation pressure
+    mhTwoStates,           // the inputs belong to two states (of a liquid, or one each side above Pc)
 };
 
 // The states the caller answers above the critical pressure (R, psia): the compressed
-// liquid below LiquidEnd, the equation of state from EquationFrom, nothing between;
-// TMin, TMax and PMax bound the search for a state there. EquationFrom = 0: no limits,
-// every routine as it is (the kernel's own tests).
+// liquid up to LiquidEnd (beyond it only close to its saturation pressure), the
+// equation of state from EquationFrom where its reduced density vc/v is at most
+// DensityMax, nothing between; TMin, TMax and PMax bound the search for a state
+// there. EquationFrom = 0: no limits, every routine as it is (the kernel's own tests).
+struct TMartinHouAboveCriticalGrid;
 struct TMartinHouAboveCriticalLimits {
-    Real LiquidEnd = 0, EquationFrom = 0, TMin = 0, TMax = 0, PMax = 0;
+    Real LiquidEnd = 0, EquationFrom = 0, DensityMax = 0, TMin = 0, TMax = 0, PMax = 0;
+    // The states on a grid over both sides, kept by the caller (MartinHouAboveCritical.h);
+    // null: searches build their own.
+    const TMartinHouAboveCriticalGrid* Grid = nullptr;
+    // The fluid's acentric factor (MartinHouCompressedLiquid.h) where the caller keeps it;
+    // below -1: computed when needed.
+    Real AcentricFactor = -2;
     bool Set() const { return EquationFrom > 0; }
+};
+
+// What a refusal concerns, for its message (R, psia): the pressure of a state in the
+// band above Pc; the temperature and the highest pressure of a near-critical liquid;
+// the two states (T, P) of inputs that belong to two.
+struct TMartinHouRefusal {
+    Real P = 0, T = 0, T1 = 0, P1 = 0, T2 = 0, P2 = 0;
 };
 
 // Element numbers of the coefficient record read by the kernel.
@@ -49,18 +66,27 @@ struct TMartinHouContext {
     bool (*Cancel)(void* argument) = nullptr;
     void* CancelArgument = nullptr;
     TMartinHouAboveCriticalLimits AboveCritical;
+    TMartinHouRefusal Refusal;
+    Real AcentricFactor = -2;         // below -1 until computed (MartinHouAcentricFactor)
 
     Real c(int element) const { return C[element]; }
     Real Tc() const { return C[mhTc]; }
     bool Failed() const { return Status > mhOk; }
     void Fail(int32_t status) { Status = status; }
+    // A search's own failure is none of the call's: only a cancel stays.
+    void ClearFailure() {
+        if (Status != mhCancelled) Status = mhOk;
+    }
     // The record's own blend mark (the residuals of the quality pairs test it).
     bool RecordIsBlend() const { return C[mhBlendIndicator] > 0.001; }
-    // One step of an iteration: polls the callback; a pending cancel fails the step.
+    // One step of an iteration: polls the callback (every 16th step: a step takes
+    // microseconds, and asking the clock each time cost a tenth of a search); a pending
+    // cancel fails the step.
     void Poll() {
-        if (!Aborted && Cancel && Cancel(CancelArgument)) Aborted = true;
+        if (!Aborted && Cancel && PollCount++ % 16 == 0 && Cancel(CancelArgument)) Aborted = true;
         if (Aborted) Status = mhCancelled;
     }
+    uint32_t PollCount = 0;
 };
 
 }  // namespace qel::martinhou

@@ -4,6 +4,7 @@
 #include <cfenv>
 #include <cmath>
 #include "properties/fluids/kernel/FallingRoot.h"
+#include "properties/fluids/kernel/martinhou/MartinHouLiquidSearch.h"
 #include "properties/fluids/kernel/martinhou/MartinHouPairs.h"
 
 namespace qel::martinhou {
@@ -293,18 +294,35 @@ void MartinHouStateSv(TMartinHouContext& k, bool blend, Real s, Real v, TMartinH
 
 void MartinHouStateEs(TMartinHouContext& k, bool blend, bool energyIsU, Real energy, Real s,
                       TMartinHouStateValues& st) {
-    if (!energyIsU) {
+    // The saturated liquid's entropy rises up to Tc: an entropy above its value next to
+    // Tc belongs to no liquid, and its search is spared.
+    TMartinHouStateValues top;
+    MartinHouStateTx(k, blend, (1 - 1e-3L) * k.Tc(), 0, top);
+    const bool liquidEntropy = k.Failed() || s <= top.s;
+    k.ClearFailure();
+    if (!energyIsU && liquidEntropy) {
         TMartinHouStateValues liquid;
         MartinHouStateSx(k, blend, s, 0, liquid);
         if (!k.Failed()) {
+            // The pressure at which a liquid of the saturated liquid's v, u and s would
+            // have the enthalpy: above the saturation pressure the state is a liquid,
+            // found from there on its own isotherms.
             const Real Pliquid = (energy - liquid.u) / (MartinHouPv * liquid.v);
             // At the saturated liquid itself P' equals Ps but for rounding; the
             // quality search is blind there (h and s move together along the line).
             if (Pliquid > liquid.P * (1 - 1e-9L)) {
-                st = liquid;
-                st.P = std::max(Pliquid, liquid.P);
-                st.h = energy;
-                return;
+                TMartinHouStateValues compressed;
+                if (Pliquid > liquid.P * (1 + 1e-9L) &&
+                    MartinHouLiquidOfValues(k, blend, mhH, energy, mhS, s, liquid.T, Pliquid, compressed)) {
+                    st = compressed;
+                    return;
+                }
+                if (k.Status == mhCancelled) return;
+                if (Pliquid <= liquid.P * (1 + 1e-9L)) {
+                    st = liquid;
+                    st.h = energy;
+                    return;
+                }
             }
         }
     }

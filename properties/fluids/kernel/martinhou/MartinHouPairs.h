@@ -8,13 +8,43 @@ namespace qel::martinhou {
 
 inline constexpr int32_t mhT = 1, mhP = 2, mhH = 3, mhU = 4, mhS = 5, mhV = 6, mhXq = 7;
 
+// The value of a kind in a state.
+inline Real MartinHouValueOfKind(const TMartinHouStateValues& st, int32_t kind) {
+    switch (kind) {
+    case mhT: return st.T;
+    case mhP: return st.P;
+    case mhH: return st.h;
+    case mhU: return st.u;
+    case mhS: return st.s;
+    case mhV: return st.v;
+    default: return st.x;
+    }
+}
+
+// The size of a kind's values (English units), against which a difference in them is
+// measured: Tc, Pc, the energy R Tc, R, vc.
+inline Real MartinHouSizeOfKind(const TMartinHouContext& k, int32_t kind) {
+    const Real energy = MartinHouJ * k.c(mhGasConstant);
+    switch (kind) {
+    case mhT: return k.Tc();
+    case mhP: return k.c(mhPc);
+    case mhH:
+    case mhU: return energy * k.Tc();
+    case mhS: return energy;
+    default: return k.c(mhVc);
+    }
+}
+
+// Two states found for the same inputs are one where they agree to the searches'
+// tolerance.
+inline bool MartinHouSameState(const TMartinHouStateValues& a, const TMartinHouStateValues& b) {
+    return std::fabs(a.T - b.T) <= 1e-5L * a.T && std::fabs(a.P - b.P) <= 1e-4L * a.P;
+}
+
 // Solves the pair (kind1 < kind2) into state; on failure the status is set and the
 // state is of no use. blend selects the bubble/dew paths of a zeotropic blend.
 void SolveMartinHouPair(TMartinHouContext& k, bool blend, int32_t kind1, Real value1, int32_t kind2, Real value2,
                         TMartinHouStateValues& state);
-
-// The compressed liquid at T and P: the saturated liquid of T, h carrying P.
-void MartinHouCompressedLiquid(TMartinHouContext& k, bool blend, Real T, Real P, TMartinHouStateValues& st);
 
 // Pairs with temperature or pressure.
 void MartinHouStateTx(TMartinHouContext& k, bool blend, Real T, Real x, TMartinHouStateValues& st);

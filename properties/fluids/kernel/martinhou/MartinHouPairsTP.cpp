@@ -2,6 +2,8 @@
 #include "properties/fluids/kernel/martinhou/MartinHouPairs.h"
 
 #include "properties/fluids/kernel/martinhou/MartinHouAboveCritical.h"
+#include "properties/fluids/kernel/martinhou/MartinHouCompressedLiquid.h"
+#include "properties/fluids/kernel/martinhou/MartinHouLiquidSearch.h"
 
 namespace qel::martinhou {
 
@@ -37,21 +39,35 @@ Real EnthalpyAtTP(TMartinHouContext& k, Real T, Real P) {
     return sat.hg - sat.hfg;
 }
 
-// The compressed liquid of (P, h): its enthalpy carries the pressure above
-// saturation, so the temperature is that of the saturated liquid of h less that part.
-void CompressedLiquidOfEnthalpy(TMartinHouContext& k, bool blend, Real P, Real h, TMartinHouStateValues& st) {
-    TMartinHouStateValues liquid;
-    MartinHouStateHx(k, blend, h, 0, liquid);
+// The compressed liquid at (T, P), refused next to Tc too far above its saturation
+// pressure.
+void CompressedLiquidAt(TMartinHouContext& k, bool blend, Real T, Real P, TMartinHouStateValues& st) {
+    MartinHouCompressedLiquid(k, blend, T, P, st);
     if (k.Failed()) return;
-    MartinHouStateHx(k, blend, h - liquid.v * (P - liquid.P) * MartinHouPv, 0, liquid);
-    if (k.Failed()) return;
-    // Above the critical temperature there is no liquid: an enthalpy this high at a
-    // pressure above the critical one belongs to a state the search cannot give.
-    if (liquid.T > k.Tc()) return k.Fail(mhNotConverged);
-    st = liquid;
-    st.P = P;
-    st.h = h;
-    st.x = QualityCompressed;
+    const Real top = MartinHouLiquidTop(k, T, MartinHouSaturationPressure(k, T));
+    if (P <= top) return;
+    k.Refusal = {};
+    k.Refusal.T = T;
+    k.Refusal.P = top;
+    k.Fail(mhNearCriticalLiquid);
+}
+
+// The compressed liquid at P below the saturated liquid's value of kind there: its
+// temperature lies below the saturation temperature Tb of P.
+void LiquidAtPressure(TMartinHouContext& k, bool blend, Real P, int32_t kind, Real value, Real Tb,
+                      TMartinHouStateValues& st) {
+    if (!MartinHouLiquidAtPressure(k, blend, P, kind, value, std::min(Tb, k.Tc()), st) && !k.Failed())
+        k.Fail(mhNotConverged);
+}
+
+// A value below the saturated liquid's at T: the compressed liquid of T that has it,
+// where there is one within the range's pressures (two of them: mhTwoStates); st keeps
+// the saturated state the routine built (quality -100) where there is none.
+void LiquidAtTemperature(TMartinHouContext& k, bool blend, Real T, int32_t kind, Real value, TMartinHouStateValues& st) {
+    TMartinHouStateValues liquid, second;
+    const int found = MartinHouLiquidAtTemperature(k, blend, T, kind, value, MartinHouLiquidSearchTop(k), liquid, second);
+    if (found == 2 && !MartinHouSameState(liquid, second)) return MartinHouRefuseTwoStates(k, liquid, second);
+    if (found >= 1) st = liquid;
 }
 
 // Searches T at fixed P with residual(T) from start and, when the state found lies
@@ -74,14 +90,6 @@ Real SearchVapourTemperature(TMartinHouContext& k, Real P, Real start, Residual 
 }
 
 }  // namespace
-
-void MartinHouCompressedLiquid(TMartinHouContext& k, bool blend, Real T, Real P, TMartinHouStateValues& st) {
-    MartinHouStateTx(k, blend, T, 0, st);
-    if (k.Failed()) return;
-    st.P = P;
-    st.SetEnthalpy();
-    st.x = QualityCompressed;
-}
 
 void MartinHouStateTx(TMartinHouContext& k, bool blend, Real T, Real x, TMartinHouStateValues& st) {
     if (x < 0 || x > 1) return k.Fail(mhQualityRange);
@@ -109,13 +117,13 @@ void MartinHouStateTP(TMartinHouContext& k, bool blend, Real T, Real P, TMartinH
             if (std::fabs(P - Ps) < 1e-7L) return k.Fail(mhAtSaturation);
             aboveSaturation = P > Ps;
         }
-        if (aboveSaturation && T <= Tc) return MartinHouCompressedLiquid(k, blend, T, P, st);
+        if (aboveSaturation && T <= Tc) return CompressedLiquidAt(k, blend, T, P, st);
         return VapourAtTP(k, T, P, st);
     }
     const Real Pb = MartinHouSaturationPressure(k, T);
     const Real Pd = MartinHouDewPressure(k, T);
     if (k.Failed()) return;
-    if (T <= Tc && P > Pb) return MartinHouCompressedLiquid(k, blend, T, P, st);
+    if (T <= Tc && P > Pb) return CompressedLiquidAt(k, blend, T, P, st);
     if (T <= Tc && Pd <= P && P <= Pb) {
         const Real x = Pb > Pd ? 1 - (P - Pd) / (Pb - Pd) : 0;
         MartinHouStateTx(k, blend, T, x, st);
@@ -143,6 +151,7 @@ void MartinHouStateTv(TMartinHouContext& k, bool blend, Real T, Real v, TMartinH
     st.s = MartinHouEntropy(k, T, vg) - (1 - x) * hfg / T;
     st.v = v;
     st.SetIntEnergy();
+    if (st.x == QualityCompressed) LiquidAtTemperature(k, blend, T, mhV, v, st);
 }
 
 // A blend's pressure at quality x between its bubble and dew pressures, and the
@@ -200,6 +209,7 @@ void MartinHouStateTh(TMartinHouContext& k, bool blend, Real T, Real h, TMartinH
         st.s = sg - (1 - x) * hfg / T;
     }
     st.SetIntEnergy();
+    if (x < 0) LiquidAtTemperature(k, blend, T, mhH, h, st);
 }
 
 void MartinHouStateTu(TMartinHouContext& k, bool blend, Real T, Real u, TMartinHouStateValues& st) {
@@ -246,6 +256,7 @@ void MartinHouStateTu(TMartinHouContext& k, bool blend, Real T, Real u, TMartinH
         st.s = sg - (1 - x) * hfg / T;
     }
     st.SetEnthalpy();
+    if (x < 0) LiquidAtTemperature(k, blend, T, mhU, u, st);
 }
 
 void MartinHouStateTs(TMartinHouContext& k, bool blend, Real T, Real s, TMartinHouStateValues& st) {
@@ -282,10 +293,12 @@ void MartinHouStateTs(TMartinHouContext& k, bool blend, Real T, Real s, TMartinH
         st.h = hg - (1 - x) * hfg;
     }
     st.SetIntEnergy();
+    if (x < 0) LiquidAtTemperature(k, blend, T, mhS, s, st);
 }
 
 void MartinHouStatePh(TMartinHouContext& k, bool blend, Real P, Real h, TMartinHouStateValues& st) {
     if (P < 0) return k.Fail(mhNegativePressure);
+    if (MartinHouAboveCriticalPressure(k, P)) return MartinHouStateAboveCriticalAt(k, blend, P, mhH, h, st);
     Real Tb = 0, Td = 0;
     MartinHouSaturationTemperatures(k, blend, P, Tb, Td);
     if (k.Failed()) return;
@@ -322,7 +335,7 @@ void MartinHouStatePh(TMartinHouContext& k, bool blend, Real P, Real h, TMartinH
             st.SetIntEnergy();
             return;
         }
-        return CompressedLiquidOfEnthalpy(k, blend, P, h, st);
+        return LiquidAtPressure(k, blend, P, mhH, h, Tb, st);
     }
     x = 1;
     for (int pass = 0; pass < 3; ++pass) {
@@ -343,35 +356,26 @@ void MartinHouStatePh(TMartinHouContext& k, bool blend, Real P, Real h, TMartinH
         st.SetIntEnergy();
         return;
     }
-    CompressedLiquidOfEnthalpy(k, blend, P, h, st);
+    LiquidAtPressure(k, blend, P, mhH, h, Tb, st);
 }
 
 void MartinHouStatePu(TMartinHouContext& k, bool blend, Real P, Real u, TMartinHouStateValues& st) {
-    TMartinHouStateValues liquid;
-    MartinHouStateUx(k, blend, u, 0, liquid);
-    if (k.Failed()) return;
-    // A saturated liquid of u found above the critical temperature is no liquid: the
-    // vapour-pressure correlation merely continues there.
-    if (P > liquid.P && liquid.T <= k.Tc()) {
-        st = liquid;
-        st.P = P;
-        st.u = u;
-        st.SetEnthalpy();
-        st.x = QualityCompressed;
-        return;
-    }
+    if (MartinHouAboveCriticalPressure(k, P)) return MartinHouStateAboveCriticalAt(k, blend, P, mhU, u, st);
     const Real Pc = k.c(mhPc);
     Real Tb = k.Tc(), Td = k.Tc();
+    TMartinHouStateValues liquid;
     if (P < Pc) {
         MartinHouSaturationTemperatures(k, blend, P, Tb, Td);
         if (k.Failed()) return;
+        // u rises with T at P up to the saturated liquid's: below it the liquid.
+        MartinHouStatePx(k, blend, P, 0, liquid);
+        if (k.Failed()) return;
+        if (u < liquid.u) return LiquidAtPressure(k, blend, P, mhU, u, Tb, st);
         // Between the saturation lines the quality follows from u as (P, h) takes it from h.
         TMartinHouStateValues dry;
         MartinHouStatePx(k, blend, P, 1, dry);
         if (k.Failed()) return;
         if (u <= dry.u) {
-            MartinHouStatePx(k, blend, P, 0, liquid);
-            if (k.Failed()) return;
             const Real x = dry.u > liquid.u ? std::max(0.0L, (u - liquid.u) / (dry.u - liquid.u)) : 0;
             MartinHouStatePx(k, blend, P, x, st);
             if (k.Failed()) return;
@@ -379,6 +383,12 @@ void MartinHouStatePu(TMartinHouContext& k, bool blend, Real P, Real u, TMartinH
             st.SetEnthalpy();
             return;
         }
+    } else {
+        MartinHouStateUx(k, blend, u, 0, liquid);
+        if (k.Failed()) return;
+        // A saturated liquid of u found above the critical temperature is no liquid: the
+        // vapour-pressure correlation merely continues there.
+        if (P > liquid.P && liquid.T <= k.Tc()) return LiquidAtPressure(k, blend, P, mhU, u, k.Tc(), st);
     }
     // The vapour and supercritical states of the search take their volumes on the
     // equation itself: the scaled critical volume that stands in next to the critical
@@ -401,6 +411,7 @@ void MartinHouStatePu(TMartinHouContext& k, bool blend, Real P, Real u, TMartinH
 
 void MartinHouStatePs(TMartinHouContext& k, bool blend, Real P, Real s, TMartinHouStateValues& st) {
     if (P < 0) return k.Fail(mhNegativePressure);
+    if (MartinHouAboveCriticalPressure(k, P)) return MartinHouStateAboveCriticalAt(k, blend, P, mhS, s, st);
     const Real Pc = k.c(mhPc), Tc = k.Tc();
     Real Tb = 0, Td = 0;
     MartinHouSaturationTemperatures(k, blend, P, Tb, Td);
@@ -440,18 +451,11 @@ void MartinHouStatePs(TMartinHouContext& k, bool blend, Real P, Real s, TMartinH
         st.SetIntEnergy();
         return;
     }
-    TMartinHouStateValues liquid;
-    MartinHouStateSx(k, blend, s, 0, liquid);
-    if (k.Failed()) return;
-    // The liquid has the volume of its own temperature, not that of the bubble point.
-    st = liquid;
-    st.P = P;
-    st.s = s;
-    st.x = QualityCompressed;
-    st.SetEnthalpy();
+    LiquidAtPressure(k, blend, P, mhS, s, Tb, st);
 }
 
 void MartinHouStatePv(TMartinHouContext& k, bool blend, Real P, Real v, TMartinHouStateValues& st) {
+    if (MartinHouAboveCriticalPressure(k, P)) return MartinHouStateAboveCriticalAt(k, blend, P, mhV, v, st);
     const Real Pc = k.c(mhPc), Tc = k.Tc();
     const auto supercritical = [&]() {
         st.x = QualitySuperheated;
@@ -500,14 +504,7 @@ void MartinHouStatePv(TMartinHouContext& k, bool blend, Real P, Real v, TMartinH
         st.SetIntEnergy();
         return;
     }
-    TMartinHouStateValues liquid;
-    MartinHouStateVx(k, blend, v, 0, liquid);
-    if (k.Failed()) return;
-    st = liquid;
-    if (liquid.P >= P) return;
-    st.x = QualityCompressed;
-    st.P = P;
-    st.SetEnthalpy();
+    LiquidAtPressure(k, blend, P, mhV, v, Tb, st);
 }
 
 void MartinHouStatePx(TMartinHouContext& k, bool blend, Real P, Real x, TMartinHouStateValues& st) {

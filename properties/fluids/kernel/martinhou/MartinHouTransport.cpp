@@ -28,7 +28,8 @@ TMartinHouTransportResult CompressedLiquid(const TMartinHouCoefficients& c, cons
                                            TMartinHouTransportResult r) {
     if (r.Status != mhtOk) return r;
     const Real Tr = s.T / c[mhTc], dPr = (s.P - s.Psat) / c[mhPc];
-    if (!transport::CompressedLiquidCovered(Tr, dPr)) {
+    if (!transport::CompressedLiquidCovered(Tr, dPr) ||
+        (r.Conductivity && dPr > transport::CompressedLiquidConductivityCapRise(Tr))) {
         r.Status = mhtCompressedRange;
         return r;
     }

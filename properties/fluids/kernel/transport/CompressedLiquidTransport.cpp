@@ -34,4 +34,11 @@ long double CompressedLiquidConductivityFactor(long double Tr, long double dPr) 
     return Factor(ConductivityRise, Tr, dPr);
 }
 
+long double CompressedLiquidConductivityCapRise(long double Tr) {
+    // ln F = a dPr / (m (1 + b dPr)) with m = (1 - Tr)^n, solved for dPr.
+    const long double m = std::pow(1 - std::min(Tr, CompressedLiquidMaxTr), ConductivityRise.n);
+    const long double L = std::log(CompressedLiquidConductivityMaxFactor) * m;
+    return L / (ConductivityRise.a - L * ConductivityRise.b);
+}
+
 }  // namespace qel::transport

@@ -20,4 +20,12 @@ bool CompressedLiquidCovered(long double Tr, long double dPr);
 long double CompressedLiquidViscosityFactor(long double Tr, long double dPr);
 long double CompressedLiquidConductivityFactor(long double Tr, long double dPr);
 
+// The refrigerants' conductivity rises less than the factor where that grows large
+// (R404A at 0.87 Tc and 2.6 Pc above Psat 11 % where it gives 18 %, n-Butane at 0.94 Tc
+// and 1.6 Pc about 12 % where it gives 22 %): their callers answer it only up to a
+// factor of 1.10, where a rise 40 % smaller still lies within 4 %. The dPr at which
+// the factor reaches that at Tr.
+inline constexpr long double CompressedLiquidConductivityMaxFactor = 1.10L;
+long double CompressedLiquidConductivityCapRise(long double Tr);
+
 }  // namespace qel::transport

@@ -1,0 +1,193 @@
+// The Martin-Hou fluids next to and above their critical point against the published
+// equations of state of 15 of them (MartinHouNearCriticalReference.h, SI units): every
+// state answered is within the figures the fluids help states (v, and h's rise along
+// its isobar), the rest refused with a
+// message; h, s and v rise with T along every isobar across the states refused; and every
+// inverse from an answered state's own h, u, s and v lands on the reference state's T
+// and P, or is refused.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include "core/errors/MessageIds.h"
+#include "properties/fluids/MartinHouFluidSupport.h"
+#include "properties/fluids/MartinHouNearCriticalReference.h"
+
+namespace qel::test {
+namespace {
+
+using TF = TFluidObject;
+
+int32_t SubstanceOf(const std::string& name) {
+    static const std::map<std::string, int32_t> substances = {
+        {"R11", siR11},   {"R12", siR12},         {"R13", siR13},         {"R14", siR14},       {"R22", siR22},
+        {"R114", siR114}, {"R134a", siR134a},     {"Ammonia", siAmmonia}, {"R123", siR123},     {"Propane", siPropane},
+        {"n-Butane", siButane}, {"R141b", siR141b}, {"R404A", siR404A},   {"R407C", siR407C}, {"R410A", siR410A}};
+    return substances.at(name);
+}
+
+// The figures of the fluids help: the compressed liquid's volume within 2.6 % (ammonia
+// 3.3 %), the equation of state's above Pc within 3.5 %.
+Extended VolumeFigure(const std::string& fluid, bool liquid) {
+    if (!liquid) return 0.035L;
+    return fluid == "Ammonia" ? 0.033L : 0.026L;
+}
+
+// The rise of h along an isobar above Pc from its first state answered (0.85 Tc), kJ/kg:
+// the compressed liquid's within 1.2 (propane 2.5, R410A 2.7, ammonia 7.1), across the
+// states refused to the equation of state's within 8 (R407C 9.4, ammonia 43, 4.4 % of
+// its rise).
+Extended EnthalpyFigure(const std::string& fluid, bool liquid) {
+    static const std::map<std::string, Extended> liquids = {{"Propane", 2.5L}, {"R410A", 2.7L}, {"Ammonia", 7.1L}};
+    static const std::map<std::string, Extended> equations = {{"R407C", 9.4L}, {"Ammonia", 43}};
+    const auto& wider = liquid ? liquids : equations;
+    const auto it = wider.find(fluid);
+    return it != wider.end() ? it->second : liquid ? 1.2L : 8;
+}
+
+class MartinHouNearCriticalTest : public MartinHouFluidTest {
+protected:
+    void SetUp() override {
+        MartinHouFluidTest::SetUp();
+        UseUnits(false, true);  // K, kPa, kJ/kg
+    }
+    TMartinHouFluid& FluidNamed(const std::string& name) {
+        auto& fluid = fluids_[name];
+        if (!fluid) fluid = Fluid(SubstanceOf(name));
+        return *fluid;
+    }
+    // The (T, P) state, kPa; false with the message checked where it is refused.
+    bool State(TFluidObject& fluid, Extended T, Extended P, const std::string& key) {
+        BlankMartinHouState();
+        Call(fluid, &TF::Enthalpy, piTemperature, T, piPressure, P);
+        if (ErrorCode == 0) return true;
+        EXPECT_TRUE(NearCriticalRefusal(ErrorCode) || (ErrorCode == ErrPressureRange && P > 3 * fluid.PCrit()))
+            << key << ": " << ErrorCode;
+        return false;
+    }
+
+    std::map<std::string, std::unique_ptr<TMartinHouFluid>> fluids_;
+    std::map<std::string, std::pair<Extended, Extended>> anchors_;
+};
+
+TEST_F(MartinHouNearCriticalTest, EveryReferenceStateIsWithinItsFigureOrRefused) {
+    int liquids = 0, equations = 0;
+    for (const TNearCriticalReference& r : kNearCriticalReference) {
+        TMartinHouFluid& fluid = FluidNamed(r.fluid);
+        const std::string key = std::string(r.fluid) + " at " + std::to_string(double(r.T)) + " K, " +
+                                std::to_string(double(r.P / 1000)) + " kPa";
+        if (!State(fluid, r.T, r.P / 1000, key)) continue;
+        const bool liquid = MartinHouState[piQuality] < 0;
+        (liquid ? liquids : equations) += 1;
+        EXPECT_NEAR(MartinHouState[piVolume] * r.rho, 1, VolumeFigure(r.fluid, liquid)) << key;
+        // h from the isobar's first state answered, against the reference's own rise.
+        const std::string isobar = std::string(r.fluid) + std::to_string(double(r.P));
+        const auto anchor = anchors_.find(isobar);
+        if (anchor == anchors_.end()) {
+            anchors_[isobar] = {MartinHouState[piEnthalpy], r.h / 1000};
+            continue;
+        }
+        const Extended rise = MartinHouState[piEnthalpy] - anchor->second.first;
+        const Extended reference = r.h / 1000 - anchor->second.second;
+        EXPECT_NEAR(rise, reference, EnthalpyFigure(r.fluid, liquid)) << key;
+    }
+    // Most states are answered: the compressed liquid of every fluid up to 0.94 Tc and 3 Pc
+    // (196 of 210 rows), the equation's states where dense enough (R410A has none).
+    EXPECT_GE(liquids, 240);
+    EXPECT_GE(equations, 190);
+    // The compressed liquid of R134a, propane and ammonia on their isobars, from the
+    // triple point's neighbourhood up to next to Tc.
+    int isobarLiquids = 0;
+    for (const TLiquidIsobarReference& r : kLiquidIsobarReference) {
+        TMartinHouFluid& fluid = FluidNamed(r.fluid);
+        const std::string key = std::string(r.fluid) + " liquid at " + std::to_string(double(r.T)) + " K, " +
+                                std::to_string(double(r.P / 1000)) + " kPa";
+        BlankMartinHouState();
+        Call(fluid, &TF::Volume, piTemperature, r.T, piPressure, r.P / 1000);
+        if (ErrorCode == ErrTemperatureRange) continue;  // below the fluid's range
+        if (ErrorCode != 0) {
+            EXPECT_TRUE(NearCriticalRefusal(ErrorCode)) << key << ": " << ErrorCode;
+            continue;
+        }
+        ++isobarLiquids;
+        EXPECT_EQ(MartinHouState[piQuality], -100) << key;
+        EXPECT_NEAR(MartinHouState[piVolume] * r.rho, 1, VolumeFigure(r.fluid, true)) << key;
+    }
+    EXPECT_GE(isobarLiquids, 150);
+}
+
+// Along each isobar above Pc of every fluid, every state answered
+// between 0.9 and 1.3 Tc has a higher h, s and v than the one before: no inverse can find
+// a state on the wrong side of the states refused.
+TEST_F(MartinHouNearCriticalTest, HAndSRiseWithTAlongEveryIsobar) {
+    for (const int32_t substance : {siR11, siR12, siR13, siR14, siR22, siR114, siR500, siR502, siR134a, siAmmonia,
+                                    siR123, siPropane, siButane, siR141b, siR407C, siR410A, siR404A}) {
+        auto fluid = Fluid(substance);
+        const Extended Tc = fluid->TCrit(), Pc = fluid->PCrit();
+        for (const Extended Pr : {1.02L, 1.1L, 1.6L, 2.2L, 2.8L}) {
+            bool have = false;
+            Extended h0 = 0, s0 = 0, v0 = 0, T0 = 0;
+            for (int i = 0; i <= 100; ++i) {
+                const Extended T = Tc * (0.9L + 0.004L * i);
+                const std::string key = "substance " + std::to_string(substance) + " at " + std::to_string(double(T)) +
+                                        " K, " + std::to_string(double(Pr)) + " Pc";
+                BlankMartinHouState();
+                Call(*fluid, &TF::Enthalpy, piTemperature, T, piPressure, Pr * Pc);
+                if (ErrorCode != 0) {
+                    EXPECT_TRUE(NearCriticalRefusal(ErrorCode) || ErrorCode == ErrTemperatureRange)
+                        << key << ": " << ErrorCode;
+                    continue;
+                }
+                const Extended h = MartinHouState[piEnthalpy], s = MartinHouState[piEntropy],
+                               v = MartinHouState[piVolume];
+                const bool wet = MartinHouState[piQuality] >= 0 && MartinHouState[piQuality] <= 1;
+                if (have && !wet) {
+                    EXPECT_GT(h, h0) << key << " after " << T0 << " K";
+                    EXPECT_GT(s, s0) << key << " after " << T0 << " K";
+                    EXPECT_GT(v, v0) << key << " after " << T0 << " K";
+                }
+                have = !wet;
+                h0 = h, s0 = s, v0 = v, T0 = T;
+            }
+        }
+    }
+}
+
+// From each answered reference state's own h, u, s and v, every pair of inputs finds
+// the reference state's T and P again, or is refused next to the critical point.
+TEST_F(MartinHouNearCriticalTest, EveryInverseLandsOnItsReferenceState) {
+    int landed = 0, refused = 0;
+    for (const TNearCriticalReference& r : kNearCriticalReference) {
+        TMartinHouFluid& fluid = FluidNamed(r.fluid);
+        const std::string name = std::string(r.fluid) + " at " + std::to_string(double(r.T)) + " K, " +
+                                 std::to_string(double(r.P / 1000)) + " kPa";
+        BlankMartinHouState();
+        Call(fluid, &TF::Enthalpy, piTemperature, r.T, piPressure, r.P / 1000);
+        if (ErrorCode != 0) continue;
+        Extended values[8];
+        for (TPropertyIndicator k = piTemperature; k <= piQuality; ++k) values[k] = MartinHouState[k];
+        values[piTemperature] = r.T;
+        values[piPressure] = r.P / 1000;
+        for (const auto& pair : kSinglePhasePairs) {
+            const std::string key =
+                name + " from " + PropertyIndicatorLetters[pair[0] - 1] + "," + PropertyIndicatorLetters[pair[1] - 1];
+            BlankMartinHouState();
+            const TPropertyIndicator wanted = pair[0] == piTemperature ? piPressure : piTemperature;
+            Call(fluid, OperationOf(wanted), pair[0], values[pair[0]], pair[1], values[pair[1]]);
+            if (ErrorCode != 0) {
+                EXPECT_TRUE(NearCriticalRefusal(ErrorCode)) << key << ": " << ErrorCode;
+                ++refused;
+                continue;
+            }
+            ++landed;
+            EXPECT_NEAR(MartinHouState[piTemperature], r.T, 1e-5L * r.T) << key;
+            EXPECT_NEAR(MartinHouState[piPressure], r.P / 1000, 2e-4L * r.P / 1000) << key;
+        }
+    }
+    EXPECT_GT(landed, 20 * refused) << landed << " landed, " << refused << " refused";
+}
+
+}  // namespace
+}  // namespace qel::test
