@@ -244,8 +244,13 @@ TEST_F(DesktopTest, CommandsThatFreeTheModelWaitForTheCalculation) {
 
 TEST_F(DesktopTest, RecentFilesAndFolderListAreReadAndWritten) {
     const std::string program = MakeTempFolder();
-    for (const auto& f : std::filesystem::directory_iterator(ProgramDataFolder()))
-        if (f.is_regular_file()) std::filesystem::copy_file(f.path(), program + "/" + f.path().filename().string());
+    // Links to the shipped files, not copies of a folder that holds every program built;
+    // the two lists the test writes are files of the folder's own.
+    for (const auto& f : std::filesystem::directory_iterator(ProgramDataFolder())) {
+        const std::string name = f.path().filename().string();
+        if (f.is_regular_file() && name != "QEL.FNL" && name != "QEL.DIR")
+            std::filesystem::create_symlink(std::filesystem::absolute(f.path()), program + "/" + name);
+    }
     std::ofstream(program + "/QEL.FNL", std::ios::binary) << "/m/a.qel\r\n/m/b.qel\r\n";
     std::ofstream(program + "/QEL.DIR", std::ios::binary) << "/m\r\n/lib\r\n/mac\r\n";
     platform_.programFolder = program;
