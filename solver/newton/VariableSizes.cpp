@@ -6,7 +6,7 @@ namespace qel {
 
 namespace {
 
-constexpr Extended kRelativeStep = 1E-5L;
+constexpr Extended kDifferenceFraction = 1E-5L;
 
 bool IsFiniteSize(Extended x) { return x != 0 && std::fabs(x) < InfiniteValue; }
 
@@ -20,7 +20,7 @@ Extended BoundsSize(const TVariableRecord& v) {
 }
 
 Extended DifferenceStep(const TVariableRecord& v, Extended x) {
-    const Extended small = kRelativeStep * GuessSize(v);
+    const Extended small = kDifferenceFraction * GuessSize(v);
     // Written as the value's own change, so that the step is what the value takes.
     return std::fabs(x) <= small ? small : x * 1.00001L - x;
 }
