@@ -413,10 +413,12 @@ void HoldWithValues(TMartinHouContext& k, bool blend, int32_t kind1, Real value1
     if (k.Status == mhCancelled) return;
     std::vector<TMartinHouStateValues> states;
     if (holds) states.push_back(routine);
-    for (const auto& [side, state] : {std::pair{liquidSide, liquid}, std::pair{equationSide, equation}})
-        if (side == TSide::Found &&
+    for (const auto& found : {std::pair{liquidSide, liquid}, std::pair{equationSide, equation}}) {
+        const TMartinHouStateValues& state = found.second;
+        if (found.first == TSide::Found &&
             std::none_of(states.begin(), states.end(), [&](const auto& s) { return MartinHouSameState(s, state); }))
             states.push_back(state);
+    }
     if (states.size() >= 2) return MartinHouRefuseTwoStates(k, states[0], states[1]);
     if (states.size() == 1) {
         k.Status = mhOk;
