@@ -117,6 +117,17 @@ int32_t DropsQuestion(const std::string& kind, bool closing) {
     return closing ? MsgChangedTextDropsTables : MsgTextSaveDropsTables;
 }
 
+// The question's text for a file, what it would drop, and the document offered in
+// its place. Names alone keep the question whole under any folder; the document goes
+// beside the file.
+std::string DropsQuestionText(const std::string& kind, bool closing, const std::string& file,
+                              const std::string& drops, const std::string& document) {
+    SetMessageParam(1, std::filesystem::path(file).filename().string());
+    SetMessageParam(2, drops);
+    SetMessageParam(3, std::filesystem::path(document).filename().string());
+    return LoadMessageText(DropsQuestion(kind, closing));
+}
+
 int32_t AskToSave(const std::string& question) {
     platform::MessageBoxRequest request;
     request.text = question;
@@ -148,11 +159,7 @@ bool CanClear(FileCommandWindows& windows) {
         // Saving the file in its own form would drop tables, plots or the diagram
         // without a word: the document form is offered instead.
         saveAs = ChangeFileExtension(document, ".QEL");
-        SetMessageParam(1, std::filesystem::path(document).filename().string());
-        SetMessageParam(2, drops);
-        // Names alone keep the question whole under any folder; the document goes beside the file.
-        SetMessageParam(3, std::filesystem::path(saveAs).filename().string());
-        question = LoadMessageText(DropsQuestion(kind, true));
+        question = DropsQuestionText(kind, true, document, drops, saveAs);
     } else {
         SetMessageParam(1, document);
         question = LoadMessageText(MsgFileChanged);
@@ -269,10 +276,7 @@ bool SaveCommand(FileCommandWindows& windows) {
     const std::string kind = DocumentKind(document);
     if (const std::string drops = FormDrops(kind); !drops.empty() && !AutomationRun) {
         const std::string asDocument = ChangeFileExtension(document, ".QEL");
-        SetMessageParam(1, std::filesystem::path(document).filename().string());
-        SetMessageParam(2, drops);
-        SetMessageParam(3, std::filesystem::path(asDocument).filename().string());
-        switch (AskToSave(LoadMessageText(DropsQuestion(kind, false)))) {
+        switch (AskToSave(DropsQuestionText(kind, false, document, drops, asDocument))) {
             case platform::mrYes: return SaveUnder(windows, asDocument, false);
             case platform::mrNo: break;
             default: return false;
