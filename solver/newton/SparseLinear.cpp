@@ -9,6 +9,8 @@
 #include "core/model/ModelStore.h"
 #include "core/base/NumericHelpers.h"
 #include "solver/newton/BlockSolver.h"
+#include "solver/newton/MinimumDegreeOrder.h"
+#include "solver/newton/OrderedSparseLu.h"
 #include "solver/newton/StructuralAnalysis.h"
 
 namespace qel {
@@ -32,6 +34,10 @@ struct TOrderArrays {
     std::size_t DenseSize = 0;
     std::vector<std::size_t> DenseRows;
     std::vector<Extended> DenseFactors;
+    // A block factorised in a fill-reducing order keeps its factors here, positions
+    // counted from first; the order arrays then stay unused.
+    bool Ordered = false;
+    TOrderedSparseLu OrderedFactors;
 };
 
 class BlockFactorization {
@@ -55,8 +61,12 @@ private:
     // Whether columns of at most two entries make up the share of the block that the
     // start over by columns asks for.
     bool ShortColumnsAbound() const;
-    // Everything as before the first pass, for the second, which pivots by columns.
-    void StartOverByColumns(std::size_t entriesBefore);
+    // Everything as before the first pass, for the second, which pivots by columns
+    // or, byColumns false, by rows again.
+    void StartOver(std::size_t entriesBefore, bool byColumns);
+    // The block in a fill-reducing order, factorised apart from the lists; false when
+    // a column has no usable pivot in that order (or memory is short).
+    bool FactorInFillReducingOrder();
     bool InBlock(int32_t position) const {
         return static_cast<uint32_t>(position - first_) <= static_cast<uint32_t>(last_ - first_);
     }
@@ -542,7 +552,7 @@ bool BlockFactorization::Eliminate(bool budgeted) {
     return false;
 }
 
-void BlockFactorization::StartOverByColumns(std::size_t entriesBefore) {
+void BlockFactorization::StartOver(std::size_t entriesBefore, bool byColumns) {
     // Nothing of the pass given up stays.
     RestoreJacobian(entriesBefore);
     jacobian_ = {};
@@ -551,8 +561,59 @@ void BlockFactorization::StartOverByColumns(std::size_t entriesBefore) {
     for (auto* list : {&count_, &next_, &prev_, &heads_}) std::fill(list->begin(), list->end(), 0);
     std::fill(listed_.begin(), listed_.end(), 0);
     denseTried_ = false;
-    byColumns_ = true;
+    byColumns_ = byColumns;
     SortAndMeasure();
+}
+
+bool BlockFactorization::FactorInFillReducingOrder() {
+    try {
+        TSparseColumns a;
+        a.n = last_ - first_ + 1;
+        a.start.reserve(static_cast<std::size_t>(a.n) + 1);
+        a.start.push_back(0);
+        for (int32_t c = first_; c <= last_; ++c) {
+            for (int32_t h = m_->ColumnHeads[c]; h; h = E_[h].NextInColumn)
+                if (InBlock(E_[h].Row)) {
+                    a.row.push_back(E_[h].Row - first_);
+                    a.value.push_back(E_[h].Value);
+                }
+            a.start.push_back(static_cast<int32_t>(a.row.size()));
+        }
+        // Each column is paired with a row, and the order is made for pivots on those
+        // pairs: with each row's largest entry when these fall in distinct columns (a
+        // grid, any diagonally dominant block), else with the row of its position (the
+        // matching of the structural analysis).
+        std::vector<int32_t> pairedRow(static_cast<std::size_t>(a.n), -1), largest(static_cast<std::size_t>(a.n), -1);
+        std::vector<Extended> largestValue(static_cast<std::size_t>(a.n), -1);
+        for (int32_t c = 0; c < a.n; ++c)
+            for (int32_t t = a.start[c]; t < a.start[c + 1]; ++t)
+                if (const Extended v = std::fabs(a.value[t]); v > largestValue[a.row[t]]) {
+                    largestValue[a.row[t]] = v;
+                    largest[a.row[t]] = c;
+                }
+        bool distinct = true;
+        for (int32_t r = 0; r < a.n && distinct; ++r) {
+            distinct = largest[r] >= 0 && pairedRow[largest[r]] < 0;
+            if (distinct) pairedRow[largest[r]] = r;
+        }
+        if (!distinct)
+            for (int32_t c = 0; c < a.n; ++c) pairedRow[c] = c;
+        // The pattern by pairs: row r stands for the column paired with it.
+        std::vector<int32_t> pairedColumn(static_cast<std::size_t>(a.n));
+        for (int32_t c = 0; c < a.n; ++c) pairedColumn[pairedRow[c]] = c;
+        std::vector<int32_t> neighbours(a.row.size());
+        for (std::size_t t = 0; t < a.row.size(); ++t) neighbours[t] = pairedColumn[a.row[t]];
+        const std::vector<int32_t> order = MinimumDegreeOrder(a.n, a.start, neighbours);
+        PollAbort(solve_ ? solve_->Observer() : HeadlessSolveObserver());
+        if (ErrorCode > 0) return true;
+        // A pivot within a tenth of its column's largest, as the rows' rule asks of
+        // its own; the diagonal, which the order was made for, when it is one.
+        if (!order_.OrderedFactors.Factor(a, order, pairedRow, PivotTolerance, 0.1L)) return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    order_.Ordered = true;
+    return true;
 }
 
 void BlockFactorization::Run() {
@@ -567,10 +628,21 @@ void BlockFactorization::Run() {
         return;
     }
     const std::size_t entriesBefore = E_.size();
+    const bool shortColumns = ShortColumnsAbound();
     const bool budgeted = size >= DenseLuSwitch.MinimumRows && DenseLuSwitch.WorkPerEntry > 0 &&
-                          ShortColumnsAbound() && KeepJacobian();
+                          (shortColumns || size >= DenseLuSwitch.OrderedMinimumRows) && KeepJacobian();
     if (Eliminate(budgeted)) {
-        StartOverByColumns(entriesBefore);
+        if (shortColumns) {
+            StartOver(entriesBefore, true);
+        } else {
+            // Back to the Jacobian; the lists stay as they are while the block is
+            // factorised in its own order. When that finds no usable pivot somewhere,
+            // the rows' rule runs to the end as it would have without the budget, so
+            // a singular block is reported as it always was.
+            RestoreJacobian(entriesBefore);
+            if (FactorInFillReducingOrder()) return;
+            StartOver(entriesBefore, false);
+        }
         Eliminate(false);
     }
     if (ErrorCode > 0) return;
@@ -608,6 +680,16 @@ void SolveLinearBlock(std::vector<Extended>& step, TBlockSolve* solve) {
 
     BlockFactorization(m, order, solve).Run();
     if (ErrorCode > 0) return;
+    if (order.Ordered) {
+        PollAbort(observer);
+        if (ErrorCode > 0) return;
+        std::vector<Extended> b(step.begin() + first, step.begin() + last + 1);
+        order.OrderedFactors.Solve(b);
+        PollAbort(observer);
+        if (ErrorCode > 0) return;
+        std::copy(b.begin(), b.end(), step.begin() + first);
+        return;
+    }
 
     // Step i pivots on row StepRow[i] and column StepColumn[i]: the solve reads the
     // rows in step order and a column at its step (the block keeps its order, so

@@ -32,16 +32,22 @@ inline constexpr Extended PivotTolerance = 1E-14L;
 // sums of long rows) first and leaves the dense part dense and small; in that pass
 // the dense LU waits until every row left, not only their average, fills Fill of the
 // rest. Only a block in which columns of at most two entries (a partial sum, an
-// intermediate used once) make up ShortColumnShare of the columns starts over: their
-// elimination is a substitution that costs next to nothing. Elsewhere the order by
-// columns is no better (a grid of a differential equation fills in either way, and
-// slower so), and the first pass goes on. Blocks that do not start over are
-// factorised exactly as without it. WorkPerEntry 0: never start over.
+// intermediate used once) make up ShortColumnShare of the columns starts over so:
+// their elimination is a substitution that costs next to nothing. Elsewhere the order
+// by columns is no better (a grid of a differential equation fills in either way, and
+// slower so). There a block of at least OrderedMinimumRows that reaches the budget is
+// factorised instead in an order made for its graph (minimum degree on the pattern of
+// J + J^T), pivoting on the diagonal while it is within a tenth of its column's
+// largest and on the largest otherwise; when some column has no usable pivot in that
+// order, the first pass goes on from the start, to the end, as it always did. Blocks
+// that do not start over are factorised exactly as without it. WorkPerEntry 0: never
+// start over.
 struct TDenseLuSwitch {
     int32_t MinimumRows = 40;
     long double Fill = 0.4L;
     int64_t WorkPerEntry = 16;
     long double ShortColumnShare = 0.5L;
+    int32_t OrderedMinimumRows = 200;
 };
 extern TDenseLuSwitch DenseLuSwitch;
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <map>
 #include <random>
 #include <set>
@@ -342,6 +346,134 @@ TEST_F(SparseLinearTest, SparseAndGridBlocksNeverStartOver) {
         }
     }
     DenseLuSwitch = kept;
+}
+
+// The blocks of tests/data/sparse/blocks.py, built by the same formulas (positions
+// from 0 there): grids whose rows come in no order of the grid, and rows of scattered
+// entries, with and without a large entry of their own.
+Matrix GridBlock(int32_t k, int32_t mult, Extended convection) {
+    const int32_t n = k * k;
+    Matrix a;
+    for (int32_t i = 0; i < k; ++i)
+        for (int32_t j = 0; j < k; ++j) {
+            const int32_t p = i * k + j;
+            const int32_t r = (p * mult) % n;
+            a[{r + 1, p + 1}] = -4.0L - 0.01L * (p % 7) - convection;
+            const struct {
+                int32_t di, dj;
+                Extended w;
+            } neighbours[] = {{-1, 0, 1 + convection}, {1, 0, 1}, {0, -1, 1 - 0.05L * (p % 3)}, {0, 1, 1}};
+            for (const auto& q : neighbours)
+                if (i + q.di >= 0 && i + q.di < k && j + q.dj >= 0 && j + q.dj < k)
+                    a[{r + 1, (i + q.di) * k + j + q.dj + 1}] = q.w;
+        }
+    return a;
+}
+
+Matrix ScatteredBlock(int32_t n, bool dominant) {
+    Matrix a;
+    for (int32_t r = 0; r < n; ++r) {
+        if (dominant) {
+            a[{r + 1, (r * 113) % n + 1}] = 10 + r % 5;
+        } else {
+            a[{r + 1, r + 1}] = 1 + 0.1L * (r % 3);
+            a[{r + 1, (r % 2 == 0 ? (r + 1) % n : r) + 1}] = 2.5L;
+        }
+        for (int32_t t = 1; t <= 4; ++t)
+            a[{r + 1, (r * r * 7 + 31 * t * t + 11 * t) % n + 1}] = ((r * 37 + t * 101) % 200) / 100.0L - 1;
+    }
+    return a;
+}
+
+// Solutions by scipy.sparse.linalg.spsolve, as blocks.py wrote them.
+std::map<std::string, std::vector<Extended>> ReadBlockReferences() {
+    std::map<std::string, std::vector<Extended>> cases;
+    std::ifstream in(test::TestDataFolder() + "/sparse/blocks.ref");
+    std::string line, current;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string kind;
+        fields >> kind;
+        if (kind == "case") {
+            std::string word;
+            current.clear();
+            while (fields >> word && !std::isdigit(static_cast<unsigned char>(word[0])))
+                current += (current.empty() ? "" : " ") + word;
+            cases[current].assign(std::stoul(word) + 1, 0);
+        } else if (kind == "x") {
+            std::size_t i = 0;
+            long double v = 0;
+            fields >> i >> v;
+            cases[current].at(i) = v;
+        }
+    }
+    return cases;
+}
+
+// Large blocks that the order of the rows fills in are factorised in an order made for
+// their graph: the solutions agree with SciPy's sparse direct solve, the lists gain no
+// fill-in (the factors are kept apart), and the lists as they stand solve again.
+TEST_F(SparseLinearTest, LargeBlocksThatFillInSolveInAFillReducingOrder) {
+    const auto references = ReadBlockReferences();
+    const struct {
+        const char* name;
+        Matrix a;
+    } cases[] = {{"grid", GridBlock(20, 37, 0)},
+                 {"convection", GridBlock(18, 29, 0.3L)},
+                 {"scattered dominant", ScatteredBlock(300, true)},
+                 {"scattered shared", ScatteredBlock(250, false)}};
+    for (const auto& c : cases) {
+        const auto found = references.find(c.name);
+        ASSERT_NE(found, references.end()) << c.name;
+        const std::vector<Extended>& expected = found->second;
+        const int32_t n = static_cast<int32_t>(expected.size()) - 1;
+        Build(n, c.a);
+        const std::size_t entries = EntryCount();
+        std::vector<Extended> b(n + 1, 0);
+        for (int32_t r = 1; r <= n; ++r) b[r] = ((r - 1) * 13) % 17 - 8;
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<Extended> step = b;
+            SolveLinearBlock(step);
+            ASSERT_EQ(ErrorCode, 0) << c.name;
+            for (int32_t i = 1; i <= n; ++i)
+                ASSERT_NEAR(static_cast<double>(step[i]), static_cast<double>(expected[i]),
+                            1E-11 * (1 + std::fabs(static_cast<double>(expected[i]))))
+                    << c.name << " pass " << pass << " x" << i;
+            EXPECT_EQ(EntryCount(), entries) << c.name;
+            ExpectStructureIntact(m_, n, equations_);
+            Refill(c.a);
+        }
+    }
+}
+
+// A large block made singular (one row the sum of two others) is found singular in the
+// fill-reducing order too, and then reported as the order of the rows reports it.
+TEST_F(SparseLinearTest, LargeSingularBlockIsReportedAsBefore) {
+    Matrix a = GridBlock(20, 37, 0);
+    for (int32_t c = 1; c <= 400; ++c) a.erase({5, c});
+    for (const auto& [rc, v] : Matrix(a))
+        if (rc.first == 9 || rc.first == 30) a[{5, rc.second}] += v;
+    std::vector<Extended> step(401);
+    for (int32_t i = 1; i <= 400; ++i) step[i] = i;
+    const std::vector<Extended> before = step;
+    const TDenseLuSwitch kept = DenseLuSwitch;
+    std::vector<std::ptrdiff_t> reported;  // the row of the equation reported
+    for (const int32_t orderedFrom : {TDenseLuSwitch{}.OrderedMinimumRows, MaxIncidencePositions + 1}) {
+        DenseLuSwitch = {};
+        DenseLuSwitch.OrderedMinimumRows = orderedFrom;
+        ClearErrorState();
+        Build(400, a);
+        std::vector<Extended> trial = step;
+        SolveLinearBlock(trial);
+        EXPECT_EQ(ErrorCode, ErrSingularEquation);
+        EXPECT_EQ(trial, before);
+        reported.push_back(std::find(equations_.begin(), equations_.end(), m_->LastEquation) - equations_.begin());
+    }
+    DenseLuSwitch = kept;
+    ClearErrorState();
+    EXPECT_GE(reported[0], 1);
+    EXPECT_LE(reported[0], 400);
+    EXPECT_EQ(reported[0], reported[1]);
 }
 
 TEST_F(SparseLinearTest, BlockInTheMiddleTouchesOnlyItsOwnPositions) {

@@ -1,0 +1,181 @@
+#include "solver/newton/MinimumDegreeOrder.h"
+
+#include <algorithm>
+
+namespace qel {
+
+namespace {
+
+// The elimination works on the quotient graph: an eliminated node becomes an element
+// that stands for the clique its elimination made, so the graph never grows beyond
+// the matrix's own pattern. A node's neighbours are its remaining node neighbours plus
+// the nodes of its elements. Degrees are the usual approximation (the node's own
+// neighbours, the new element, and what each older element adds beyond the new one),
+// an upper bound that is exact in most steps and cheap to keep.
+class MinimumDegreeElimination {
+public:
+    MinimumDegreeElimination(int32_t n, const std::vector<int32_t>& start, const std::vector<int32_t>& index);
+    std::vector<int32_t> Run();
+
+private:
+    enum : uint8_t { Node, Element, Absorbed };
+
+    void Insert(int32_t i, int32_t degree);
+    void Remove(int32_t i);
+    int32_t PopLowest();
+    void Eliminate(int32_t p, int32_t step);
+
+    const int32_t n_;
+    std::vector<std::vector<int32_t>> nodes_;     // a node's node neighbours; an element's nodes
+    std::vector<std::vector<int32_t>> elements_;  // a node's elements
+    std::vector<uint8_t> kind_;
+    std::vector<int32_t> degree_;
+    // Nodes by degree, doubly linked (-1 ends a list).
+    std::vector<int32_t> head_, next_, prev_;
+    int32_t lowest_ = 0;
+    // mark_[i] == stamp_: i is in the element being made.
+    std::vector<uint32_t> mark_;
+    uint32_t stamp_ = 0;
+    // outside_[e]: nodes of element e outside the new element, valid where seen_[e] == stamp_.
+    std::vector<int32_t> outside_;
+    std::vector<uint32_t> seen_;
+    std::vector<int32_t> made_;
+};
+
+MinimumDegreeElimination::MinimumDegreeElimination(int32_t n, const std::vector<int32_t>& start,
+                                                   const std::vector<int32_t>& index)
+    : n_(n), nodes_(n), elements_(n), kind_(n, Node), degree_(n, 0), head_(n + 1, -1), next_(n, -1), prev_(n, -1),
+      mark_(n, 0), outside_(n, 0), seen_(n, 0) {
+    for (int32_t j = 0; j < n; ++j)
+        for (int32_t t = start[j]; t < start[j + 1]; ++t) {
+            const int32_t i = index[t];
+            if (i == j || i < 0 || i >= n) continue;
+            nodes_[i].push_back(j);
+            nodes_[j].push_back(i);
+        }
+    for (auto& list : nodes_) {
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+    }
+    // Inserted last first: of equal degrees the lowest node comes first.
+    for (int32_t i = n - 1; i >= 0; --i) Insert(i, static_cast<int32_t>(nodes_[i].size()));
+}
+
+void MinimumDegreeElimination::Insert(int32_t i, int32_t degree) {
+    degree_[i] = degree;
+    prev_[i] = -1;
+    next_[i] = head_[degree];
+    if (next_[i] >= 0) prev_[next_[i]] = i;
+    head_[degree] = i;
+    lowest_ = std::min(lowest_, degree);
+}
+
+void MinimumDegreeElimination::Remove(int32_t i) {
+    if (prev_[i] >= 0)
+        next_[prev_[i]] = next_[i];
+    else
+        head_[degree_[i]] = next_[i];
+    if (next_[i] >= 0) prev_[next_[i]] = prev_[i];
+    next_[i] = prev_[i] = -1;
+}
+
+int32_t MinimumDegreeElimination::PopLowest() {
+    while (lowest_ <= n_ && head_[lowest_] < 0) ++lowest_;
+    const int32_t p = head_[lowest_];
+    Remove(p);
+    return p;
+}
+
+void MinimumDegreeElimination::Eliminate(int32_t p, int32_t step) {
+    if (++stamp_ == 0) {
+        std::fill(mark_.begin(), mark_.end(), 0);
+        std::fill(seen_.begin(), seen_.end(), 0);
+        stamp_ = 1;
+    }
+    const uint32_t stamp = stamp_;
+    kind_[p] = Element;
+    mark_[p] = stamp;
+    // The new element: p's node neighbours and the nodes of its elements, which it
+    // absorbs (their cliques lie within the new one).
+    made_.clear();
+    for (const int32_t j : nodes_[p])
+        if (kind_[j] == Node && mark_[j] != stamp) {
+            mark_[j] = stamp;
+            made_.push_back(j);
+        }
+    for (const int32_t e : elements_[p]) {
+        if (kind_[e] != Element) continue;
+        for (const int32_t j : nodes_[e])
+            if (kind_[j] == Node && mark_[j] != stamp) {
+                mark_[j] = stamp;
+                made_.push_back(j);
+            }
+        kind_[e] = Absorbed;
+        std::vector<int32_t>().swap(nodes_[e]);
+    }
+    std::vector<int32_t>().swap(elements_[p]);
+    for (const int32_t i : made_) Remove(i);
+
+    // Nodes of each older element outside the new one.
+    for (const int32_t i : made_)
+        for (const int32_t e : elements_[i]) {
+            if (kind_[e] != Element) continue;
+            if (seen_[e] != stamp) {
+                seen_[e] = stamp;
+                outside_[e] = static_cast<int32_t>(nodes_[e].size());
+            }
+            --outside_[e];
+        }
+
+    const int32_t made = static_cast<int32_t>(made_.size());
+    const int32_t left = n_ - step - 1;  // nodes not yet eliminated
+    for (const int32_t i : made_) {
+        int32_t degree = made - 1;
+        std::vector<int32_t>& elements = elements_[i];
+        std::size_t kept = 0;
+        for (const int32_t e : elements) {
+            if (kind_[e] != Element) continue;
+            if (outside_[e] == 0) {
+                // Every node of e is in the new element: e adds nothing and goes.
+                kind_[e] = Absorbed;
+                std::vector<int32_t>().swap(nodes_[e]);
+                continue;
+            }
+            degree += outside_[e];
+            elements[kept++] = e;
+        }
+        elements.resize(kept);
+        elements.push_back(p);
+        // Node neighbours inside the new element are reached through it now.
+        std::vector<int32_t>& neighbours = nodes_[i];
+        kept = 0;
+        for (const int32_t j : neighbours)
+            if (kind_[j] == Node && mark_[j] != stamp) neighbours[kept++] = j;
+        neighbours.resize(kept);
+        degree += static_cast<int32_t>(kept);
+        degree = std::min({degree, left - 1, degree_[i] + made - 1});
+        Insert(i, std::max(degree, 0));
+    }
+    nodes_[p] = made_;
+}
+
+std::vector<int32_t> MinimumDegreeElimination::Run() {
+    std::vector<int32_t> order;
+    order.reserve(static_cast<std::size_t>(n_));
+    for (int32_t step = 0; step < n_; ++step) {
+        const int32_t p = PopLowest();
+        order.push_back(p);
+        Eliminate(p, step);
+    }
+    return order;
+}
+
+}  // namespace
+
+std::vector<int32_t> MinimumDegreeOrder(int32_t n, const std::vector<int32_t>& start,
+                                        const std::vector<int32_t>& index) {
+    if (n <= 0) return {};
+    return MinimumDegreeElimination(n, start, index).Run();
+}
+
+}  // namespace qel

@@ -1,0 +1,18 @@
+// A fill-reducing elimination order for a sparse square matrix: approximate minimum
+// degree on the pattern of A + A^T. Eliminating the nodes in this order (pivots on
+// the diagonal) fills the factors far less than the order of the rows does on the
+// matrix of a grid or of any mesh-like system.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace qel {
+
+// The pattern of n nodes 0..n-1: node j's neighbours are index[start[j]] ..
+// index[start[j + 1] - 1] (the rows of column j, say); it need not be symmetric, and
+// entries on the diagonal or repeated are ignored. Returns the nodes in the order of
+// their elimination. May throw std::bad_alloc.
+std::vector<int32_t> MinimumDegreeOrder(int32_t n, const std::vector<int32_t>& start,
+                                        const std::vector<int32_t>& index);
+
+}  // namespace qel

@@ -1,0 +1,170 @@
+#include "solver/newton/OrderedSparseLu.h"
+
+#include <cmath>
+#include <utility>
+
+namespace qel {
+
+int32_t TOrderedSparseLu::Reach(const TSparseColumns& a, int32_t column, uint32_t stamp) {
+    int32_t top = n_;
+    const auto firstChild = [&](int32_t row) -> int64_t {
+        const int32_t s = stepOfRow_[row];
+        return s >= 0 ? lStart_[s] : 0;
+    };
+    for (int32_t t = a.start[column]; t < a.start[column + 1]; ++t) {
+        const int32_t root = a.row[t];
+        if (visited_[root] == stamp) continue;
+        // Depth first, without recursion: a column of a large grid reaches deep.
+        int32_t depth = 0;
+        stack_[0] = root;
+        resume_[0] = firstChild(root);
+        visited_[root] = stamp;
+        while (depth >= 0) {
+            const int32_t j = stack_[depth];
+            const int32_t s = stepOfRow_[j];
+            bool descended = false;
+            if (s >= 0) {
+                const int64_t end = searchEnd_[s];
+                for (int64_t p = resume_[depth]; p < end; ++p) {
+                    const int32_t i = lRow_[p];
+                    if (visited_[i] == stamp) continue;
+                    resume_[depth] = p + 1;
+                    visited_[i] = stamp;
+                    ++depth;
+                    stack_[depth] = i;
+                    resume_[depth] = firstChild(i);
+                    descended = true;
+                    break;
+                }
+            }
+            if (!descended) {
+                reach_[--top] = j;
+                --depth;
+            }
+        }
+    }
+    return top;
+}
+
+// Where column s of L holds the pivot row of step k and U holds (s, k), every row of
+// L(:, s) not yet pivotal is in L(:, k) too: a search that reaches s reaches them
+// through k, and s's search can stop after its pivotal rows, which go to the front.
+void TOrderedSparseLu::Prune(int32_t top, int32_t k) {
+    const int32_t pivotRow = pivotRow_[k];
+    for (int32_t q = top; q < n_; ++q) {
+        const int32_t s = stepOfRow_[reach_[q]];
+        if (s < 0 || s == k || pruned_[s]) continue;
+        bool holdsPivot = false;
+        for (int64_t p = lStart_[s]; p < lStart_[s + 1] && !holdsPivot; ++p) holdsPivot = lRow_[p] == pivotRow;
+        if (!holdsPivot) continue;
+        int64_t kept = lStart_[s];
+        for (int64_t p = lStart_[s]; p < lStart_[s + 1]; ++p)
+            if (stepOfRow_[lRow_[p]] >= 0) {
+                std::swap(lRow_[p], lRow_[kept]);
+                std::swap(lValue_[p], lValue_[kept]);
+                ++kept;
+            }
+        searchEnd_[s] = kept;
+        pruned_[s] = 1;
+    }
+}
+
+bool TOrderedSparseLu::Factor(const TSparseColumns& a, const std::vector<int32_t>& columnOrder,
+                              const std::vector<int32_t>& pairedRow, Extended tolerance, Extended threshold) {
+    n_ = a.n;
+    failedStep_ = -1;
+    columnOrder_ = columnOrder;
+    stepOfRow_.assign(n_, -1);
+    pivotRow_.assign(n_, -1);
+    lStart_.assign(1, 0);
+    uStart_.assign(1, 0);
+    lRow_.clear();
+    lValue_.clear();
+    uStep_.clear();
+    uValue_.clear();
+    diagonal_.clear();
+    searchEnd_.clear();
+    pruned_.clear();
+    work_.assign(n_, 0);
+    reach_.assign(n_, 0);
+    stack_.assign(n_, 0);
+    resume_.assign(n_, 0);
+    visited_.assign(n_, 0);
+    for (int32_t k = 0; k < n_; ++k) {
+        const int32_t c = columnOrder_[k];
+        const uint32_t stamp = static_cast<uint32_t>(k) + 1;
+        const int32_t top = Reach(a, c, stamp);
+        for (int32_t t = a.start[c]; t < a.start[c + 1]; ++t) work_[a.row[t]] += a.value[t];
+        // The rows reached, in order: each pivot row's final value eliminates below it.
+        for (int32_t q = top; q < n_; ++q) {
+            const int32_t j = reach_[q];
+            const int32_t s = stepOfRow_[j];
+            const Extended x = work_[j];
+            if (s < 0 || x == 0) continue;
+            for (int64_t p = lStart_[s]; p < lStart_[s + 1]; ++p) work_[lRow_[p]] -= lValue_[p] * x;
+        }
+        Extended largest = 0;
+        int32_t best = -1;
+        for (int32_t q = top; q < n_; ++q) {
+            const int32_t j = reach_[q];
+            if (stepOfRow_[j] >= 0) continue;
+            if (const Extended v = std::fabs(work_[j]); v > largest) {
+                largest = v;
+                best = j;
+            }
+        }
+        if (best < 0 || largest <= tolerance) {
+            failedStep_ = k;
+            for (int32_t q = top; q < n_; ++q) work_[reach_[q]] = 0;
+            return false;
+        }
+        const int32_t paired = pairedRow[c];
+        const bool takePaired = paired >= 0 && paired < n_ && visited_[paired] == stamp && stepOfRow_[paired] < 0 &&
+                                std::fabs(work_[paired]) >= threshold * largest;
+        const int32_t pivotRow = takePaired ? paired : best;
+        const Extended pivot = work_[pivotRow];
+        // Every entry reached is kept, zero or not: the search of later columns relies
+        // on the pattern alone.
+        for (int32_t q = top; q < n_; ++q) {
+            const int32_t j = reach_[q];
+            const Extended x = work_[j];
+            work_[j] = 0;
+            if (j == pivotRow) continue;
+            if (const int32_t s = stepOfRow_[j]; s >= 0) {
+                uStep_.push_back(s);
+                uValue_.push_back(x);
+            } else {
+                lRow_.push_back(j);
+                lValue_.push_back(x / pivot);
+            }
+        }
+        uStart_.push_back(static_cast<int64_t>(uStep_.size()));
+        lStart_.push_back(static_cast<int64_t>(lRow_.size()));
+        diagonal_.push_back(pivot);
+        searchEnd_.push_back(lStart_.back());
+        pruned_.push_back(0);
+        stepOfRow_[pivotRow] = k;
+        pivotRow_[k] = pivotRow;
+        Prune(top, k);
+    }
+    for (int32_t& r : lRow_) r = stepOfRow_[r];
+    return true;
+}
+
+void TOrderedSparseLu::Solve(std::vector<Extended>& b) const {
+    std::vector<Extended> z(static_cast<std::size_t>(n_));
+    for (int32_t k = 0; k < n_; ++k) z[k] = b[pivotRow_[k]];
+    for (int32_t k = 0; k < n_; ++k) {
+        const Extended x = z[k];
+        if (x == 0) continue;
+        for (int64_t p = lStart_[k]; p < lStart_[k + 1]; ++p) z[lRow_[p]] -= lValue_[p] * x;
+    }
+    for (int32_t k = n_ - 1; k >= 0; --k) {
+        const Extended x = z[k] /= diagonal_[k];
+        if (x == 0) continue;
+        for (int64_t p = uStart_[k]; p < uStart_[k + 1]; ++p) z[uStep_[p]] -= uValue_[p] * x;
+    }
+    for (int32_t k = 0; k < n_; ++k) b[columnOrder_[k]] = z[k];
+}
+
+}  // namespace qel
