@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <set>
+#include <vector>
+#include "solver/newton/MinimumDegreeOrder.h"
+#include "solver/newton/OrderedSparseLu.h"
+
+namespace qel {
+namespace {
+
+// A pattern given by each node's neighbours, in the compressed form the order takes.
+struct TPattern {
+    int32_t n = 0;
+    std::vector<std::set<int32_t>> adjacent;
+    void Link(int32_t i, int32_t j) {
+        adjacent[i].insert(j);
+        adjacent[j].insert(i);
+    }
+    void Columns(std::vector<int32_t>& start, std::vector<int32_t>& index) const {
+        start.assign(1, 0);
+        index.clear();
+        for (const auto& list : adjacent) {
+            index.insert(index.end(), list.begin(), list.end());
+            start.push_back(static_cast<int32_t>(index.size()));
+        }
+    }
+};
+
+TPattern GridPattern(int32_t k) {
+    TPattern p{k * k, std::vector<std::set<int32_t>>(static_cast<std::size_t>(k * k))};
+    for (int32_t i = 0; i < k; ++i)
+        for (int32_t j = 0; j < k; ++j) {
+            if (i + 1 < k) p.Link(i * k + j, (i + 1) * k + j);
+            if (j + 1 < k) p.Link(i * k + j, i * k + j + 1);
+        }
+    return p;
+}
+
+// Entries of the Cholesky factor below the diagonal when the nodes are eliminated in
+// this order: the elimination graph itself, each node's later neighbours made a clique.
+std::size_t FillOfOrder(const TPattern& p, const std::vector<int32_t>& order) {
+    std::vector<std::set<int32_t>> graph = p.adjacent;
+    std::vector<char> gone(static_cast<std::size_t>(p.n), 0);
+    std::size_t fill = 0;
+    for (const int32_t v : order) {
+        std::vector<int32_t> later;
+        for (const int32_t w : graph[v])
+            if (!gone[w]) later.push_back(w);
+        fill += later.size();
+        for (const int32_t a : later)
+            for (const int32_t b : later)
+                if (a != b) graph[a].insert(b);
+        gone[v] = 1;
+    }
+    return fill;
+}
+
+std::vector<int32_t> NaturalOrder(int32_t n) {
+    std::vector<int32_t> order(static_cast<std::size_t>(n));
+    for (int32_t i = 0; i < n; ++i) order[i] = i;
+    return order;
+}
+
+bool IsPermutation(std::vector<int32_t> order, int32_t n) {
+    std::sort(order.begin(), order.end());
+    return order == NaturalOrder(n);
+}
+
+// The order of a k x k grid fills a fraction of what the grid's own order fills
+// (k^3 entries, about), and less the larger the grid; an arrow's hub goes last (no
+// fill at all); a path stays without fill; every order is a permutation.
+TEST(MinimumDegreeOrderTest, OrdersFillLessThanTheNaturalOrder) {
+    struct Case {
+        int32_t k;
+        double mostOfNatural;
+    } grids[] = {{5, 0.8}, {12, 0.6}, {24, 0.45}};
+    for (const Case& c : grids) {
+        const TPattern p = GridPattern(c.k);
+        std::vector<int32_t> start, index;
+        p.Columns(start, index);
+        const std::vector<int32_t> order = MinimumDegreeOrder(p.n, start, index);
+        ASSERT_TRUE(IsPermutation(order, p.n)) << c.k;
+        const std::size_t natural = FillOfOrder(p, NaturalOrder(p.n));
+        const std::size_t ours = FillOfOrder(p, order);
+        EXPECT_LT(static_cast<double>(ours), c.mostOfNatural * static_cast<double>(natural))
+            << c.k << " x " << c.k << ": " << ours << " against " << natural;
+    }
+
+    constexpr int32_t n = 40;
+    TPattern arrow{n, std::vector<std::set<int32_t>>(n)}, path{n, std::vector<std::set<int32_t>>(n)};
+    for (int32_t i = 1; i < n; ++i) {
+        arrow.Link(0, i);
+        path.Link(i - 1, i);
+    }
+    for (const TPattern* p : {&arrow, &path}) {
+        std::vector<int32_t> start, index;
+        p->Columns(start, index);
+        const std::vector<int32_t> order = MinimumDegreeOrder(n, start, index);
+        ASSERT_TRUE(IsPermutation(order, n));
+        EXPECT_EQ(FillOfOrder(*p, order), static_cast<std::size_t>(n - 1));
+    }
+    EXPECT_EQ(MinimumDegreeOrder(n, std::vector<int32_t>(n + 1, 0), {}).size(), static_cast<std::size_t>(n));
+}
+
+// An unsymmetric pattern is ordered as its symmetric hull: entries on one side only
+// count as links, repeated and diagonal entries count once or not at all.
+TEST(MinimumDegreeOrderTest, UnsymmetricPatternsAreOrderedAsTheirHull) {
+    std::mt19937 rng(31);
+    for (int trial = 0; trial < 20; ++trial) {
+        const int32_t n = std::uniform_int_distribution<int32_t>(1, 60)(rng);
+        TPattern hull{n, std::vector<std::set<int32_t>>(static_cast<std::size_t>(n))};
+        std::vector<int32_t> start{0}, index;
+        for (int32_t j = 0; j < n; ++j) {
+            for (int t = 0; t < 3; ++t) {
+                const int32_t i = static_cast<int32_t>(rng() % static_cast<uint32_t>(n));
+                index.push_back(i);
+                index.push_back(i);
+                if (i != j) hull.Link(i, j);
+            }
+            start.push_back(static_cast<int32_t>(index.size()));
+        }
+        const std::vector<int32_t> order = MinimumDegreeOrder(n, start, index);
+        ASSERT_TRUE(IsPermutation(order, n));
+        std::vector<int32_t> hullStart, hullIndex;
+        hull.Columns(hullStart, hullIndex);
+        EXPECT_EQ(order, MinimumDegreeOrder(n, hullStart, hullIndex)) << trial;
+    }
+}
+
+// Solution of a x = b by dense Gaussian elimination with partial pivoting, apart from
+// the sparse code.
+std::vector<Extended> DenseSolution(std::vector<std::vector<Extended>> a, std::vector<Extended> b) {
+    const std::size_t n = b.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        std::size_t p = k;
+        for (std::size_t i = k + 1; i < n; ++i)
+            if (std::fabs(a[i][k]) > std::fabs(a[p][k])) p = i;
+        std::swap(a[p], a[k]);
+        std::swap(b[p], b[k]);
+        for (std::size_t i = k + 1; i < n; ++i) {
+            const Extended f = a[i][k] / a[k][k];
+            for (std::size_t j = k; j < n; ++j) a[i][j] -= f * a[k][j];
+            b[i] -= f * b[k];
+        }
+    }
+    std::vector<Extended> x(n);
+    for (std::size_t i = n; i-- > 0;) {
+        Extended s = b[i];
+        for (std::size_t j = i + 1; j < n; ++j) s -= a[i][j] * x[j];
+        x[i] = s / a[i][i];
+    }
+    return x;
+}
+
+TSparseColumns Compress(const std::vector<std::vector<Extended>>& dense, const std::vector<std::vector<char>>& present) {
+    TSparseColumns a;
+    a.n = static_cast<int32_t>(dense.size());
+    a.start.assign(1, 0);
+    for (int32_t j = 0; j < a.n; ++j) {
+        for (int32_t i = 0; i < a.n; ++i)
+            if (present[i][j]) {
+                a.row.push_back(i);
+                a.value.push_back(dense[i][j]);
+            }
+        a.start.push_back(static_cast<int32_t>(a.row.size()));
+    }
+    return a;
+}
+
+// Random sparse systems in random column orders, some with the paired row's entry
+// small or stored as zero (the pivot then goes elsewhere in its column), agree with a
+// dense elimination; a matrix with two equal rows is found singular.
+TEST(OrderedSparseLuTest, SolvesAsADenseEliminationInAnyColumnOrder) {
+    std::mt19937 rng(8086);
+    std::uniform_real_distribution<double> value(-1, 1);
+    int solved = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+        const int32_t n = std::uniform_int_distribution<int32_t>(1, 40)(rng);
+        std::vector<std::vector<Extended>> a(n, std::vector<Extended>(n, 0));
+        std::vector<std::vector<char>> present(n, std::vector<char>(n, 0));
+        std::vector<int32_t> large = NaturalOrder(n), order = NaturalOrder(n), paired = NaturalOrder(n);
+        std::shuffle(large.begin(), large.end(), rng);
+        std::shuffle(order.begin(), order.end(), rng);
+        if (trial % 2) std::shuffle(paired.begin(), paired.end(), rng);
+        for (int32_t i = 0; i < n; ++i) {
+            for (int t = 0; t < 3; ++t) {
+                const int32_t j = static_cast<int32_t>(rng() % static_cast<uint32_t>(n));
+                a[i][j] = rng() % 5 == 0 ? 0 : value(rng);
+                present[i][j] = 1;
+            }
+            a[i][large[i]] = 4 + value(rng);
+            present[i][large[i]] = 1;
+        }
+        std::vector<Extended> b(n);
+        for (auto& v : b) v = value(rng) * 10;
+        TOrderedSparseLu lu;
+        ASSERT_TRUE(lu.Factor(Compress(a, present), order, paired, 1E-14L, 0.1L)) << trial;
+        ++solved;
+        std::vector<Extended> x = b;
+        lu.Solve(x);
+        const std::vector<Extended> expected = DenseSolution(a, b);
+        for (int32_t i = 0; i < n; ++i)
+            ASSERT_NEAR(static_cast<double>(x[i]), static_cast<double>(expected[i]),
+                        1E-10 * (1 + std::fabs(static_cast<double>(expected[i]))))
+                << "trial " << trial << " x" << i;
+    }
+    EXPECT_EQ(solved, 200);
+
+    // Rows 0 and 2 equal: after the first two columns nothing is left in the third.
+    const std::vector<std::vector<Extended>> singular = {{1, 2, 3}, {0, 1, 4}, {1, 2, 3}};
+    const std::vector<std::vector<char>> full(3, std::vector<char>(3, 1));
+    TOrderedSparseLu lu;
+    EXPECT_FALSE(lu.Factor(Compress(singular, full), NaturalOrder(3), NaturalOrder(3), 1E-14L, 0.1L));
+    EXPECT_EQ(lu.FailedStep(), 2);
+}
+
+// The pivot of a column is its paired row while that row holds at least a tenth of the
+// column's largest, else the largest: on [[1, 1], [b, 1]] with a threshold of 0.1
+// row 0 pivots for b = 5 and 9, and gives way to row 1 for b = 11.
+TEST(OrderedSparseLuTest, PairedRowsPivotWithinTheThreshold) {
+    struct Case {
+        Extended below;
+        int32_t firstPivotRow;
+    } cases[] = {{5, 0}, {9, 0}, {11, 1}};
+    for (const Case& c : cases) {
+        const std::vector<std::vector<Extended>> a = {{1, 1}, {c.below, 1}};
+        TOrderedSparseLu lu;
+        ASSERT_TRUE(lu.Factor(Compress(a, {{1, 1}, {1, 1}}), NaturalOrder(2), NaturalOrder(2), 1E-14L, 0.1L));
+        EXPECT_EQ(lu.PivotRows()[0], c.firstPivotRow) << static_cast<double>(c.below);
+        std::vector<Extended> x = {2, c.below + 1};  // x = (1, 1)
+        lu.Solve(x);
+        EXPECT_NEAR(static_cast<double>(x[0]), 1, 1E-15);
+        EXPECT_NEAR(static_cast<double>(x[1]), 1, 1E-15);
+    }
+}
+
+}  // namespace
+}  // namespace qel
