@@ -1,0 +1,173 @@
+// Steady conduction on a square grid: k x k unknowns T[i,j], five-point differences
+// written once in a nested DUPLICATE, the edges fixed, a uniform source; one linear
+// block of k^2 unknowns, compiled and solved as the Solve command does. For each k
+// (default 30, 60 and 97: 900, 3,600 and 9,409 unknowns) prints the instructions of the
+// solve (structural analysis, Jacobian, factorisation; callgrind, counted in a second
+// run under valgrind) and its wall time in five rounds, each paired with a run of the
+// SciPy peer (bench/scipy/grid_conduction.py: scipy.sparse.linalg.spsolve on the same
+// system) right after it, with the medians and the median of the paired ratios. Then
+// the growth of the instructions from the smallest to the largest grid. Goals: the
+// largest grid's solve within 3 times SciPy's spsolve, and growing at most as N^1.25.
+// Arguments: the grid sides k (each at least 3).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+#include "bench/BenchInstructions.h"
+#include "bench/BenchSession.h"
+#include "bench/BenchTimer.h"
+#include "core/compiler/CompileDriver.h"
+#include "core/errors/ErrorState.h"
+#include "core/model/ModelStore.h"
+#include "core/model/VariableTable.h"
+#include "platform/HeadlessPlatform.h"
+#include "shell/HeadlessSession.h"
+
+namespace {
+
+using namespace qel;
+
+constexpr int kRounds = 5;
+constexpr double kGoalRatio = 3.0;
+constexpr double kGoalExponent = 1.25;
+
+std::string ModelText(int k) {
+    const char* lines[] = {"N = ", "q = 1000", "k = 15", "h = 0.01", "DUPLICATE j = 1, N", "  T[0,j] = 100",
+                           "  T[N+1,j] = 20", "  T[j,0] = 50", "  T[j,N+1] = 20", "END", "DUPLICATE i = 1, N",
+                           "  DUPLICATE j = 1, N",
+                           "    T[i-1,j] + T[i+1,j] + T[i,j-1] + T[i,j+1] - 4*T[i,j] = -q*h^2/k", "  END", "END"};
+    std::string text = "{ steady conduction on a grid of " + std::to_string(k) + " x " + std::to_string(k) + " }\r\n";
+    for (const char* line : lines) text += std::string(line) + (line == lines[0] ? std::to_string(k) : "") + "\r\n";
+    return text;
+}
+
+struct TSolveRun {
+    double seconds = -1;  // the solve alone, the compile left out
+    double middle = 0;    // T at the middle of the grid
+};
+
+// Compiles and solves from scratch; the solve is timed (and in the counting run
+// counted) inside the compile's hand-over to the solver.
+TSolveRun SolveGrid(int k, const std::string& label) {
+    TSolveRun run;
+    ResetModel();
+    ClearErrorState();
+    const std::function<void(TCompileIntent)> dispatch = CompileHooks.SolveDispatcher;
+    CompileHooks.SolveDispatcher = [&](TCompileIntent intent) {
+        CountedStep(label, [&] { run.seconds = TimeBenchStep([&] { dispatch(intent); }).wall; });
+    };
+    CompileEquations(ModelText(k), TCompileOptions{});
+    CompileHooks.SolveDispatcher = dispatch;
+    if (ErrorCode != 0) {
+        std::fprintf(stderr, "grid_conduction_bench: error %d: %s\n", ErrorCode,
+                     (ErrorCode == ErrComposedText ? MessageText : LoadMessageText(ErrorCode)).c_str());
+        run.seconds = -1;
+        return run;
+    }
+    const int m = (k + 1) / 2;
+    const int32_t index = FindVariable("T[" + std::to_string(m) + "," + std::to_string(m) + "]");
+    run.middle = index > 0 ? static_cast<double>(MainModule->Variables[static_cast<std::size_t>(index)]->Value) : 0;
+    return run;
+}
+
+// The peer in the checkout's bench/scipy (the build's bin folder lies two below the
+// checkout), run by the python3 that has SciPy.
+std::string PeerCommand(int k) {
+    namespace fs = std::filesystem;
+    fs::path script = fs::path(__FILE__).parent_path() / "scipy" / "grid_conduction.py";
+    std::error_code ec;
+    if (!fs::exists(script, ec))
+        script = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path().parent_path() / "bench" / "scipy" /
+                 "grid_conduction.py";
+    for (const char* python : {"/usr/bin/python3", "python3"}) {
+        const std::string probe = std::string(python) + " -c 'import scipy' >/dev/null 2>&1";
+        if (fs::exists(script) && std::system(probe.c_str()) == 0)
+            return std::string(python) + " " + script.string() + " " + std::to_string(k);
+    }
+    return {};
+}
+
+bool RunPeer(const std::string& command, TSolveRun& run) {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return false;
+    const bool ok = std::fscanf(pipe, "%lf %lf", &run.seconds, &run.middle) == 2;
+    ::pclose(pipe);
+    return ok;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
+}
+
+std::string Label(int k) { return "grid " + std::to_string(k); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> sides;
+    std::string arguments;
+    for (int i = 1; i < argc; ++i) {
+        const int k = std::atoi(argv[i]);
+        if (k < 3) {
+            std::fprintf(stderr, "usage: bench_grid_conduction_bench [K ...]  (grid sides, each at least 3)\n");
+            return 2;
+        }
+        sides.push_back(k);
+        arguments += std::string(" ") + argv[i];
+    }
+    if (sides.empty()) sides = {30, 60, 97};
+
+    platform::HeadlessPlatform headless;
+    HeadlessSession session;
+    if (!StartBenchSession(headless, session, "grid_conduction_bench")) return 1;
+    if (BenchCounting()) {
+        for (const int k : sides) SolveGrid(k, Label(k));
+        return 0;
+    }
+    const std::map<std::string, double> counts = CountBenchInstructions(arguments);
+
+    std::printf("grid_conduction_bench: five-point conduction grid, one linear block; %d rounds, each Qel's solve "
+                "then SciPy's spsolve\n", kRounds);
+    std::printf("  %6s %10s %14s %12s %12s %10s  %s\n", "k", "unknowns", "instructions", "Qel solve", "spsolve",
+                "Qel/SciPy", "T middle (Qel, SciPy)");
+    double lastRatio = -1;
+    for (const int k : sides) {
+        const std::string peer = PeerCommand(k);
+        std::vector<double> ours, theirs, ratios;
+        TSolveRun qel, scipy;
+        for (int round = 0; round < kRounds; ++round) {
+            qel = SolveGrid(k, Label(k));
+            if (qel.seconds < 0) return 1;
+            ours.push_back(qel.seconds);
+            if (!peer.empty() && RunPeer(peer, scipy)) {
+                theirs.push_back(scipy.seconds);
+                ratios.push_back(qel.seconds / scipy.seconds);
+            }
+        }
+        lastRatio = Median(ratios);
+        char peerText[64] = "no SciPy";
+        if (!theirs.empty()) std::snprintf(peerText, sizeof peerText, "%9.1f ms", 1e3 * Median(theirs));
+        std::printf("  %6d %10d %13sM %9.1f ms %12s %10.2f  %.10g, %.10g\n", k, k * k, MillionsText(counts, Label(k)).c_str(),
+                    1e3 * Median(ours), peerText, lastRatio, qel.middle, theirs.empty() ? 0.0 : scipy.middle);
+    }
+    std::printf("  goal: the largest grid's solve at most %.0f times SciPy's spsolve: %s\n", kGoalRatio,
+                lastRatio < 0 ? "no SciPy, not measured" : lastRatio <= kGoalRatio ? "met" : "NOT MET");
+    const auto low = counts.find(Label(sides.front())), high = counts.find(Label(sides.back()));
+    if (sides.size() > 1 && low != counts.end() && high != counts.end()) {
+        const double exponent = std::log(high->second / low->second) /
+                                std::log(static_cast<double>(sides.back()) * sides.back() / (sides.front() * sides.front()));
+        std::printf("  goal: instructions growing at most as N^%.2f from %d to %d unknowns: N^%.2f, %s\n", kGoalExponent,
+                    sides.front() * sides.front(), sides.back() * sides.back(), exponent,
+                    exponent <= kGoalExponent ? "met" : "NOT MET");
+    } else {
+        std::printf("  goal: growth at most N^%.2f: not measured (no valgrind, or one size)\n", kGoalExponent);
+    }
+    return 0;
+}
