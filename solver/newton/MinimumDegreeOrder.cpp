@@ -46,6 +46,15 @@ MinimumDegreeElimination::MinimumDegreeElimination(int32_t n, const std::vector<
                                                    const std::vector<int32_t>& index)
     : n_(n), nodes_(n), elements_(n), kind_(n, Node), degree_(n, 0), head_(n + 1, -1), next_(n, -1), prev_(n, -1),
       mark_(n, 0), outside_(n, 0), seen_(n, 0) {
+    // Counted first, so that each list is allocated once.
+    std::vector<int32_t> links(static_cast<std::size_t>(n), 0);
+    for (int32_t j = 0; j < n; ++j)
+        for (int32_t t = start[j]; t < start[j + 1]; ++t)
+            if (const int32_t i = index[t]; i != j && i >= 0 && i < n) {
+                ++links[i];
+                ++links[j];
+            }
+    for (int32_t i = 0; i < n; ++i) nodes_[i].reserve(static_cast<std::size_t>(links[i]));
     for (int32_t j = 0; j < n; ++j)
         for (int32_t t = start[j]; t < start[j + 1]; ++t) {
             const int32_t i = index[t];
@@ -156,7 +165,8 @@ void MinimumDegreeElimination::Eliminate(int32_t p, int32_t step) {
         degree = std::min({degree, left - 1, degree_[i] + made - 1});
         Insert(i, std::max(degree, 0));
     }
-    nodes_[p] = made_;
+    // The element keeps the list; p's own, no longer needed, is the next one's start.
+    nodes_[p].swap(made_);
 }
 
 std::vector<int32_t> MinimumDegreeElimination::Run() {

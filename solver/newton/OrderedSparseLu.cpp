@@ -82,6 +82,12 @@ bool TOrderedSparseLu::Factor(const TSparseColumns& a, const std::vector<int32_t
     lValue_.clear();
     uStep_.clear();
     uValue_.clear();
+    // Room for the fill of a grid of this size, so that the factors seldom move.
+    const std::size_t room = a.row.size() * 4;
+    lRow_.reserve(room);
+    lValue_.reserve(room);
+    uStep_.reserve(room);
+    uValue_.reserve(room);
     diagonal_.clear();
     searchEnd_.clear();
     pruned_.clear();
@@ -96,12 +102,22 @@ bool TOrderedSparseLu::Factor(const TSparseColumns& a, const std::vector<int32_t
         const int32_t top = Reach(a, c, stamp);
         for (int32_t t = a.start[c]; t < a.start[c + 1]; ++t) work_[a.row[t]] += a.value[t];
         // The rows reached, in order: each pivot row's final value eliminates below it.
+        // Two rows at a time (the rows of a column are distinct): the same arithmetic.
+        Extended* work = work_.data();
+        const int32_t* rows = lRow_.data();
+        const Extended* multipliers = lValue_.data();
         for (int32_t q = top; q < n_; ++q) {
             const int32_t j = reach_[q];
             const int32_t s = stepOfRow_[j];
-            const Extended x = work_[j];
+            const Extended x = work[j];
             if (s < 0 || x == 0) continue;
-            for (int64_t p = lStart_[s]; p < lStart_[s + 1]; ++p) work_[lRow_[p]] -= lValue_[p] * x;
+            int64_t p = lStart_[s];
+            const int64_t end = lStart_[s + 1];
+            for (; p + 2 <= end; p += 2) {
+                work[rows[p]] -= multipliers[p] * x;
+                work[rows[p + 1]] -= multipliers[p + 1] * x;
+            }
+            if (p < end) work[rows[p]] -= multipliers[p] * x;
         }
         Extended largest = 0;
         int32_t best = -1;
