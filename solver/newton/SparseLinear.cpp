@@ -15,8 +15,6 @@
 
 namespace qel {
 
-TDenseLuSwitch DenseLuSwitch;
-
 namespace {
 
 // Every array of one solve is sized by the block, not by the model: a chain of
@@ -42,9 +40,9 @@ struct TOrderArrays {
 
 class BlockFactorization {
 public:
-    BlockFactorization(TModuleRecord* module, TOrderArrays& order, TBlockSolve* solve)
+    BlockFactorization(TModuleRecord* module, TOrderArrays& order, TBlockSolve* solve, const TDenseLuSwitch& rules)
         : m_(module), E_(IncidenceEntries(module)), first_(module->BlockFirst), last_(module->BlockLast),
-          order_(order), solve_(solve) {}
+          order_(order), solve_(solve), rules_(rules) {}
 
     void Run();
 
@@ -96,6 +94,7 @@ private:
     const int32_t first_, last_;
     TOrderArrays& order_;
     TBlockSolve* solve_;
+    const TDenseLuSwitch rules_;
     // Per column of the block: the entry of the row being eliminated there, valid
     // where mark_ holds that row's stamp_ (a new stamp for each row, so that nothing
     // needs clearing).
@@ -315,8 +314,8 @@ void BlockFactorization::RefileColumnRows(int32_t column) {
 
 bool BlockFactorization::DenseRestPays(int32_t step) {
     const int64_t rest = last_ - step + 1;
-    const long double least = DenseLuSwitch.Fill * static_cast<long double>(rest);
-    if (rest < DenseLuSwitch.MinimumRows || static_cast<long double>(activeEntries_) < least * static_cast<long double>(rest))
+    const long double least = rules_.Fill * static_cast<long double>(rest);
+    if (rest < rules_.MinimumRows || static_cast<long double>(activeEntries_) < least * static_cast<long double>(rest))
         return false;
     // Eliminating by columns, a row with few entries left is the rest of a long row's
     // partial sums, cheap to eliminate: the dense part waits until every row is full.
@@ -491,7 +490,7 @@ void BlockFactorization::SortAndMeasure() {
 bool BlockFactorization::ShortColumnsAbound() const {
     const auto shortColumns = std::count_if(columnLength_.begin(), columnLength_.end(), [](int32_t n) { return n <= 2; });
     return static_cast<long double>(shortColumns) >=
-           DenseLuSwitch.ShortColumnShare * static_cast<long double>(columnLength_.size());
+           rules_.ShortColumnShare * static_cast<long double>(columnLength_.size());
 }
 
 bool BlockFactorization::Eliminate(bool budgeted) {
@@ -503,7 +502,7 @@ bool BlockFactorization::Eliminate(bool budgeted) {
         PushCandidate(r, rowCount_[r - first_]);
     }
     work_ = 0;
-    budget_ = DenseLuSwitch.WorkPerEntry * activeEntries_;
+    budget_ = rules_.WorkPerEntry * activeEntries_;
 
     for (int32_t step = first_; step <= last_ && ErrorCode <= 0; ++step) {
         if (!denseTried_ && DenseRestPays(step)) {
@@ -629,8 +628,8 @@ void BlockFactorization::Run() {
     }
     const std::size_t entriesBefore = E_.size();
     const bool shortColumns = ShortColumnsAbound();
-    const bool budgeted = size >= DenseLuSwitch.MinimumRows && DenseLuSwitch.WorkPerEntry > 0 &&
-                          (shortColumns || size >= DenseLuSwitch.OrderedMinimumRows) && KeepJacobian();
+    const bool budgeted = size >= rules_.MinimumRows && rules_.WorkPerEntry > 0 &&
+                          (shortColumns || size >= rules_.OrderedMinimumRows) && KeepJacobian();
     if (Eliminate(budgeted)) {
         if (shortColumns) {
             StartOver(entriesBefore, true);
@@ -653,7 +652,7 @@ void BlockFactorization::Run() {
 
 }  // namespace
 
-void SolveLinearBlock(std::vector<Extended>& step, TBlockSolve* solve) {
+void SolveLinearBlock(std::vector<Extended>& step, TBlockSolve* solve, const TDenseLuSwitch& rules) {
     TSolveObserver& observer = solve ? solve->Observer() : HeadlessSolveObserver();
     TModuleRecord* m = CurrentModule;
     if (!HasIncidenceLists(m)) return;
@@ -678,7 +677,7 @@ void SolveLinearBlock(std::vector<Extended>& step, TBlockSolve* solve) {
         return;
     PollAbort(observer);
 
-    BlockFactorization(m, order, solve).Run();
+    BlockFactorization(m, order, solve, rules).Run();
     if (ErrorCode > 0) return;
     if (order.Ordered) {
         PollAbort(observer);

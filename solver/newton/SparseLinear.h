@@ -49,7 +49,6 @@ struct TDenseLuSwitch {
     long double ShortColumnShare = 0.5L;
     int32_t OrderedMinimumRows = 200;
 };
-extern TDenseLuSwitch DenseLuSwitch;
 
 // step is indexed by position (1..NumSolve); on entry positions BlockFirst..BlockLast
 // hold the right-hand side (the residuals of the block's rows), on return the solution,
@@ -59,7 +58,8 @@ extern TDenseLuSwitch DenseLuSwitch;
 // A singular block sets ErrSingularEquation (ErrInconsistentSet when the failing
 // row has no equation) with the equation in LastEquation, and leaves step unchanged.
 // Between its stages it asks the solve's observer (the headless one without a solve)
-// whether to stop: ErrCancelled.
-void SolveLinearBlock(std::vector<Extended>& step, TBlockSolve* solve = nullptr);
+// whether to stop: ErrCancelled. rules: when the elimination goes dense or starts over.
+void SolveLinearBlock(std::vector<Extended>& step, TBlockSolve* solve = nullptr,
+                      const TDenseLuSwitch& rules = TDenseLuSwitch{});
 
 }  // namespace qel

@@ -195,7 +195,6 @@ TEST_F(SparseLinearTest, RandomSystemsAgreeWithDenseElimination) {
 // elimination's to 1E-9 relative (far inside the solver's tolerance of 1E-6 on the
 // residuals), on lists with their fill-in too, and a singular block says so either way.
 TEST_F(SparseLinearTest, TheDenseEliminationAgreesWithTheSparseOne) {
-    const TDenseLuSwitch kept = DenseLuSwitch;
     struct Mode {
         const char* what;
         TDenseLuSwitch dense;
@@ -212,16 +211,14 @@ TEST_F(SparseLinearTest, TheDenseEliminationAgreesWithTheSparseOne) {
             const int32_t n = RandomSystem(rng, a, b, 0.6);
             std::vector<Extended> expected;
             if (!DenseSolve(n, a, b, expected)) continue;
-            DenseLuSwitch = {MaxIncidencePositions + 1, 1};  // sparse alone
             Build(n, a);
             std::vector<Extended> sparse = b;
-            SolveLinearBlock(sparse);
+            SolveLinearBlock(sparse, nullptr, {MaxIncidencePositions + 1, 1});  // sparse alone
             ASSERT_EQ(ErrorCode, 0) << mode.what << " trial " << trial;
-            DenseLuSwitch = mode.dense;
             Build(n, a);
             for (int pass = 0; pass < 2; ++pass) {
                 std::vector<Extended> step = b;
-                SolveLinearBlock(step);
+                SolveLinearBlock(step, nullptr, mode.dense);
                 ASSERT_EQ(ErrorCode, 0) << mode.what << " trial " << trial;
                 for (int32_t i = 1; i <= n; ++i)
                     ASSERT_NEAR(static_cast<double>(step[i]), static_cast<double>(sparse[i]),
@@ -234,12 +231,11 @@ TEST_F(SparseLinearTest, TheDenseEliminationAgreesWithTheSparseOne) {
         ClearErrorState();
         Build(3, {{{1, 1}, 1}, {{1, 2}, 2}, {{2, 1}, 1}, {{2, 2}, 2}, {{3, 3}, 1}});
         std::vector<Extended> step{0, 10, 20, 30};
-        SolveLinearBlock(step);
+        SolveLinearBlock(step, nullptr, mode.dense);
         EXPECT_EQ(ErrorCode, ErrSingularEquation) << mode.what;
         EXPECT_EQ(step, (std::vector<Extended>{0, 10, 20, 30})) << mode.what;
         ClearErrorState();
     }
-    DenseLuSwitch = kept;
 }
 
 // A dense system written as partial sums of its long rows (p1 = a11 x1 + a12 x2,
@@ -248,7 +244,6 @@ TEST_F(SparseLinearTest, TheDenseEliminationAgreesWithTheSparseOne) {
 // column runs through every row, and fills in; the elimination starts over by
 // columns, takes the partial sums first and still solves the system.
 TEST_F(SparseLinearTest, ABlockThatFillsInStartsOverByColumnsAndSolves) {
-    const TDenseLuSwitch kept = DenseLuSwitch;
     constexpr int32_t n = 12, termsPerSum = 2, sums = n / termsPerSum - 1;
     constexpr int32_t size = n + n * sums;  // the x, then each row's partial sums
     const auto coefficient = [](int32_t i, int32_t j) { return 1.0L / (i + j - 1) + (i == j ? 10 * n : 0); };
@@ -278,11 +273,10 @@ TEST_F(SparseLinearTest, ABlockThatFillsInStartsOverByColumnsAndSolves) {
         TDenseLuSwitch dense;
     } modes[] = {{"as it comes", {MaxIncidencePositions + 1, 1}}, {"started over by columns", {3, 0.4L, 1}}};
     for (const Mode& mode : modes) {
-        DenseLuSwitch = mode.dense;
         Build(size, a);
         for (int pass = 0; pass < 2; ++pass) {
             std::vector<Extended> step = b;
-            SolveLinearBlock(step);
+            SolveLinearBlock(step, nullptr, mode.dense);
             ASSERT_EQ(ErrorCode, 0) << mode.what;
             for (int32_t i = 1; i <= size; ++i)
                 ASSERT_NEAR(static_cast<double>(step[i]), static_cast<double>(expected[i]),
@@ -292,15 +286,14 @@ TEST_F(SparseLinearTest, ABlockThatFillsInStartsOverByColumnsAndSolves) {
             Refill(a);
         }
     }
-    DenseLuSwitch = kept;
 }
 
 // A block that stays sparse never reaches the budget (a tridiagonal one), and one that
 // fills in without short columns (a grid of a differential equation, where the order
-// by columns would be slower) goes on with its first pass: the factors and the
-// solution are those of the elimination that never starts over, to the last bit.
+// by columns would be slower) but is too small for an order of its own goes on with
+// its first pass: the factors and the solution are those of the elimination that
+// never starts over, to the last bit.
 TEST_F(SparseLinearTest, SparseAndGridBlocksNeverStartOver) {
-    const TDenseLuSwitch kept = DenseLuSwitch;
     constexpr int32_t side = 12, n = side * side;
     const auto at = [](int32_t i, int32_t j) { return (i - 1) * side + j; };
     struct Shape {
@@ -327,25 +320,24 @@ TEST_F(SparseLinearTest, SparseAndGridBlocksNeverStartOver) {
         std::vector<Extended> results[2];
         const int64_t budgets[2] = {0, TDenseLuSwitch{}.WorkPerEntry};  // 0: never starts over
         for (int k = 0; k < 2; ++k) {
-            DenseLuSwitch = {};
-            DenseLuSwitch.WorkPerEntry = budgets[k];
+            TDenseLuSwitch rules;
+            rules.WorkPerEntry = budgets[k];
             Build(n, shape.a);
             results[k] = b;
-            SolveLinearBlock(results[k]);
+            SolveLinearBlock(results[k], nullptr, rules);
             ASSERT_EQ(ErrorCode, 0) << shape.what;
         }
         EXPECT_EQ(results[0], results[1]) << shape.what;
         // The grid fills in past the budget: without the guard it would start over.
-        DenseLuSwitch = {};
-        DenseLuSwitch.ShortColumnShare = 0;
+        TDenseLuSwitch unguardedRules;
+        unguardedRules.ShortColumnShare = 0;
         Build(n, shape.a);
         std::vector<Extended> unguarded = b;
-        SolveLinearBlock(unguarded);
+        SolveLinearBlock(unguarded, nullptr, unguardedRules);
         if (std::string(shape.what) == "grid") {
             EXPECT_NE(unguarded, results[0]);
         }
     }
-    DenseLuSwitch = kept;
 }
 
 // The blocks of tests/data/sparse/blocks.py, built by the same formulas (positions
@@ -456,20 +448,18 @@ TEST_F(SparseLinearTest, LargeSingularBlockIsReportedAsBefore) {
     std::vector<Extended> step(401);
     for (int32_t i = 1; i <= 400; ++i) step[i] = i;
     const std::vector<Extended> before = step;
-    const TDenseLuSwitch kept = DenseLuSwitch;
     std::vector<std::ptrdiff_t> reported;  // the row of the equation reported
     for (const int32_t orderedFrom : {TDenseLuSwitch{}.OrderedMinimumRows, MaxIncidencePositions + 1}) {
-        DenseLuSwitch = {};
-        DenseLuSwitch.OrderedMinimumRows = orderedFrom;
+        TDenseLuSwitch rules;
+        rules.OrderedMinimumRows = orderedFrom;
         ClearErrorState();
         Build(400, a);
         std::vector<Extended> trial = step;
-        SolveLinearBlock(trial);
+        SolveLinearBlock(trial, nullptr, rules);
         EXPECT_EQ(ErrorCode, ErrSingularEquation);
         EXPECT_EQ(trial, before);
         reported.push_back(std::find(equations_.begin(), equations_.end(), m_->LastEquation) - equations_.begin());
     }
-    DenseLuSwitch = kept;
     ClearErrorState();
     EXPECT_GE(reported[0], 1);
     EXPECT_LE(reported[0], 400);
