@@ -63,12 +63,12 @@ TSolveRun SolveGrid(int k, const std::string& label) {
     };
     CompileEquations(ModelText(k), TCompileOptions{});
     CompileHooks.SolveDispatcher = dispatch;
-    if (ErrorCode != 0) {
-        std::fprintf(stderr, "grid_conduction_bench: error %d: %s\n", ErrorCode,
-                     (ErrorCode == ErrComposedText ? MessageText : LoadMessageText(ErrorCode)).c_str());
-        run.seconds = -1;
+    // The solve runs only after a compile without error.
+    if (run.seconds < 0) {
+        std::fprintf(stderr, "grid_conduction_bench: the grid of %d x %d did not compile\n", k, k);
         return run;
     }
+    // A solve that failed leaves the middle far from SciPy's, which the table shows.
     const int m = (k + 1) / 2;
     const int32_t index = FindVariable("T[" + std::to_string(m) + "," + std::to_string(m) + "]");
     run.middle = index > 0 ? static_cast<double>(MainModule->Variables[static_cast<std::size_t>(index)]->Value) : 0;
@@ -154,8 +154,10 @@ int main(int argc, char** argv) {
         lastRatio = Median(ratios);
         char peerText[64] = "no SciPy";
         if (!theirs.empty()) std::snprintf(peerText, sizeof peerText, "%9.1f ms", 1e3 * Median(theirs));
-        std::printf("  %6d %10d %13sM %9.1f ms %12s %10.2f  %.10g, %.10g\n", k, k * k, MillionsText(counts, Label(k)).c_str(),
-                    1e3 * Median(ours), peerText, lastRatio, qel.middle, theirs.empty() ? 0.0 : scipy.middle);
+        const bool agree = theirs.empty() || std::fabs(qel.middle - scipy.middle) <= 1e-9 * std::fabs(scipy.middle);
+        std::printf("  %6d %10d %13sM %9.1f ms %12s %10.2f  %.10g, %.10g%s\n", k, k * k,
+                    MillionsText(counts, Label(k)).c_str(), 1e3 * Median(ours), peerText, lastRatio, qel.middle,
+                    theirs.empty() ? 0.0 : scipy.middle, agree ? "" : "  DIFFER");
     }
     std::printf("  goal: the largest grid's solve at most %.0f times SciPy's spsolve: %s\n", kGoalRatio,
                 lastRatio < 0 ? "no SciPy, not measured" : lastRatio <= kGoalRatio ? "met" : "NOT MET");

@@ -603,8 +603,7 @@ bool BlockFactorization::FactorInFillReducingOrder() {
         std::vector<int32_t> neighbours(a.row.size());
         for (std::size_t t = 0; t < a.row.size(); ++t) neighbours[t] = pairedColumn[a.row[t]];
         const std::vector<int32_t> order = MinimumDegreeOrder(a.n, a.start, neighbours);
-        PollAbort(solve_ ? solve_->Observer() : HeadlessSolveObserver());
-        if (ErrorCode > 0) return true;
+        if (PollAbort(solve_ ? solve_->Observer() : HeadlessSolveObserver())) return true;
         // A pivot within a tenth of its column's largest, as the rows' rule asks of
         // its own; the diagonal, which the order was made for, when it is one.
         if (!order_.OrderedFactors.Factor(a, order, pairedRow, PivotTolerance, 0.1L)) return false;
@@ -680,12 +679,10 @@ void SolveLinearBlock(std::vector<Extended>& step, TBlockSolve* solve, const TDe
     BlockFactorization(m, order, solve, rules).Run();
     if (ErrorCode > 0) return;
     if (order.Ordered) {
-        PollAbort(observer);
-        if (ErrorCode > 0) return;
+        if (PollAbort(observer)) return;
         std::vector<Extended> b(step.begin() + first, step.begin() + last + 1);
         order.OrderedFactors.Solve(b);
-        PollAbort(observer);
-        if (ErrorCode > 0) return;
+        if (PollAbort(observer)) return;
         std::copy(b.begin(), b.end(), step.begin() + first);
         return;
     }
