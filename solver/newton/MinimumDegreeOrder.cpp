@@ -16,6 +16,7 @@ class MinimumDegreeElimination {
 public:
     MinimumDegreeElimination(int32_t n, const std::vector<int32_t>& start, const std::vector<int32_t>& index);
     std::vector<int32_t> Run();
+    double Work() const { return work_; }
 
 private:
     enum : uint8_t { Node, Element, Absorbed };
@@ -40,6 +41,7 @@ private:
     std::vector<int32_t> outside_;
     std::vector<uint32_t> seen_;
     std::vector<int32_t> made_;
+    double work_ = 0;
 };
 
 MinimumDegreeElimination::MinimumDegreeElimination(int32_t n, const std::vector<int32_t>& start,
@@ -137,6 +139,7 @@ void MinimumDegreeElimination::Eliminate(int32_t p, int32_t step) {
         }
 
     const int32_t made = static_cast<int32_t>(made_.size());
+    work_ += static_cast<double>(made) * made;
     const int32_t left = n_ - step - 1;  // nodes not yet eliminated
     for (const int32_t i : made_) {
         int32_t degree = made - 1;
@@ -183,9 +186,13 @@ std::vector<int32_t> MinimumDegreeElimination::Run() {
 }  // namespace
 
 std::vector<int32_t> MinimumDegreeOrder(int32_t n, const std::vector<int32_t>& start,
-                                        const std::vector<int32_t>& index) {
+                                        const std::vector<int32_t>& index, double* work) {
+    if (work) *work = 0;
     if (n <= 0) return {};
-    return MinimumDegreeElimination(n, start, index).Run();
+    MinimumDegreeElimination elimination(n, start, index);
+    std::vector<int32_t> order = elimination.Run();
+    if (work) *work = elimination.Work();
+    return order;
 }
 
 }  // namespace qel

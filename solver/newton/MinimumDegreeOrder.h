@@ -12,7 +12,10 @@ namespace qel {
 // index[start[j + 1] - 1] (the rows of column j, say); it need not be symmetric, and
 // entries on the diagonal or repeated are ignored. Returns the nodes in the order of
 // their elimination. May throw std::bad_alloc.
+// With work given, it receives the multiplications of the factorisation in that order
+// (the squares of the factor's column lengths, pivots on the diagonal): what tells a
+// pattern that stays sparse from one that fills in whatever the order.
 std::vector<int32_t> MinimumDegreeOrder(int32_t n, const std::vector<int32_t>& start,
-                                        const std::vector<int32_t>& index);
+                                        const std::vector<int32_t>& index, double* work = nullptr);
 
 }  // namespace qel

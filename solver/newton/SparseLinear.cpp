@@ -602,7 +602,13 @@ bool BlockFactorization::FactorInFillReducingOrder() {
         for (int32_t c = 0; c < a.n; ++c) pairedColumn[pairedRow[c]] = c;
         std::vector<int32_t> neighbours(a.row.size());
         for (std::size_t t = 0; t < a.row.size(); ++t) neighbours[t] = pairedColumn[a.row[t]];
-        const std::vector<int32_t> order = MinimumDegreeOrder(a.n, a.start, neighbours);
+        // A pattern without a good order (scattered entries, a graph with no small cut)
+        // fills in whatever the order: there the rows' order, which goes on as a dense
+        // LU once the rest has filled, is the faster.
+        double work = 0;
+        const std::vector<int32_t> order = MinimumDegreeOrder(a.n, a.start, neighbours, &work);
+        const double size = a.n;
+        if (work > static_cast<double>(rules_.OrderedMostWork) * size * size * size / 3) return false;
         if (PollAbort(solve_ ? solve_->Observer() : HeadlessSolveObserver())) return true;
         // A pivot within a tenth of its column's largest, as the rows' rule asks of
         // its own; the diagonal, which the order was made for, when it is one.

@@ -38,8 +38,11 @@ inline constexpr Extended PivotTolerance = 1E-14L;
 // slower so). There a block of at least OrderedMinimumRows that reaches the budget is
 // factorised instead in an order made for its graph (minimum degree on the pattern of
 // J + J^T), pivoting on the diagonal while it is within a tenth of its column's
-// largest and on the largest otherwise; when some column has no usable pivot in that
-// order, the first pass goes on from the start, to the end, as it always did. Blocks
+// largest and on the largest otherwise, provided that order multiplies at most
+// OrderedMostWork of what a dense LU of the block would (n^3/3): a grid or a mesh needs
+// a thousandth of that or less, a block of scattered entries a tenth whatever the
+// order. When the order would multiply more, or some column has no usable pivot in
+// it, the first pass goes on from the start, to the end, as it always did. Blocks
 // that do not start over are factorised exactly as without it. WorkPerEntry 0: never
 // start over.
 struct TDenseLuSwitch {
@@ -48,6 +51,7 @@ struct TDenseLuSwitch {
     int64_t WorkPerEntry = 16;
     long double ShortColumnShare = 0.5L;
     int32_t OrderedMinimumRows = 200;
+    long double OrderedMostWork = 0.02L;
 };
 
 // step is indexed by position (1..NumSolve); on entry positions BlockFirst..BlockLast

@@ -23,24 +23,27 @@ def grid(k, mult, convection):
     return n, a
 
 
-def scattered(n, dominant):
-    # Rows of five entries in scattered columns; with dominant, a large one in a column
-    # of its own, else a row's largest shares its column with the next row's.
+def scattered(n, dominant, window):
+    # Rows of five entries in scattered columns, anywhere (window 0) or within window
+    # of the row's own; with dominant, a large one in a column of its own, else a row's
+    # largest shares its column with the next row's.
     a = {}
     for r in range(n):
         if dominant:
-            a[(r, (r * 113) % n)] = 10.0 + r % 5
+            a[(r, (r * 113) % n if window == 0 else (r + 3) % n)] = 10.0 + r % 5
         else:
             a[(r, r)] = 1.0 + 0.1 * (r % 3)
             a[(r, (r + 1) % n if r % 2 == 0 else r)] = 2.5
         for t in range(1, 5):
-            c = (r * r * 7 + 31 * t * t + 11 * t) % n
+            f = r * r * 7 + 31 * t * t + 11 * t
+            c = f % n if window == 0 else (r + f % (2 * window + 1) - window) % n
             a[(r, c)] = ((r * 37 + t * 101) % 200) / 100.0 - 1.0
     return n, a
 
 
 CASES = [("grid", lambda: grid(20, 37, 0.0)), ("convection", lambda: grid(18, 29, 0.3)),
-         ("scattered dominant", lambda: scattered(300, True)), ("scattered shared", lambda: scattered(250, False))]
+         ("scattered dominant", lambda: scattered(300, True, 0)), ("scattered shared", lambda: scattered(250, False, 0)),
+         ("near dominant", lambda: scattered(300, True, 6)), ("near shared", lambda: scattered(250, False, 6))]
 
 with open("blocks.ref", "w") as out:
     out.write("# case: n, then 'x POSITION VALUE' for every unknown (positions from 1)\n")
