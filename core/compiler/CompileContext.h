@@ -54,6 +54,9 @@ struct TStatementWork {
     std::vector<std::string> SavedStringLiterals;
     // Running correction between positions in the working text and in the typed text.
     int32_t TextPosShift = 0;
+    // The block number the last equation solved while the text is read took: -1, -2,
+    // ... in the order they were tried, so that the solve's own pass goes on below them.
+    int32_t EarlyBlockCounter = 0;
     // Units from the "[...]" at the start of a comment, waiting for the equation of
     // their line.
     TPendingUnits PendingUnits;
