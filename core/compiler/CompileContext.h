@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <unordered_map>
 #include <vector>
 #include "core/compiler/DuplicateBlocks.h"
 #include "core/compiler/ExpansionQueue.h"
@@ -35,6 +36,12 @@ struct TIncludeEntry {
 struct TIncludedLine {
     int32_t Entry = 0;
     int32_t Line = 0;
+};
+
+// A table function's column given as "#n", as read from its pooled text.
+struct TNumberedColumn {
+    std::string Text;  // the pool's text it was read from
+    Extended Number = 0;
 };
 
 // What the statement handlers keep from one statement to the next while one text is
@@ -142,6 +149,13 @@ struct TCompileContext : TStatementWork {
     TLibraryDefinitions* LibraryDefinitions = nullptr;
     // The run whose statement the handlers work on now.
     TCompileRun* ActiveRun = nullptr;
+
+    // ---- What the compiled code's calls read ----
+
+    // Columns of the table functions given as "#n", by string-pool index, as first
+    // read when a call ran: the text is not read again at every call. An entry holds
+    // only while the pool's text at its index is still the one it was read from.
+    std::unordered_map<int32_t, TNumberedColumn> NumberedColumns;
 };
 
 namespace detail {
