@@ -121,11 +121,7 @@ TRun SolveOnce(const std::string& text, int n) {
     ResetModel();  // every compile from scratch: an unchanged statement would be kept
     ClearErrorState();
     CompileEquations(text, TCompileOptions{});
-    if (ErrorCode != 0) {
-        std::fprintf(stderr, "lookup_system_bench: error %d: %s\n", ErrorCode,
-                     (ErrorCode == ErrComposedText ? MessageText : LoadMessageText(ErrorCode)).c_str());
-        return run;
-    }
+    if (BenchStepFailed("lookup_system_bench", "solve")) return run;
     run.cpu = 0;
     run.equations = CountEquations(MainModule);
     for (int j = 1; j <= n; ++j) {

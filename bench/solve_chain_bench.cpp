@@ -100,12 +100,7 @@ double CompileOnlySeconds(EquationTextBuffer& editor, const std::string& text) {
     return std::chrono::duration<double>(t1 - t0).count();
 }
 
-bool Failed(const char* what) {
-    if (ErrorCode == 0) return false;
-    std::fprintf(stderr, "solve_chain_bench: %s: error %d: %s\n", what, ErrorCode,
-                 (ErrorCode == ErrComposedText ? MessageText : LoadMessageText(ErrorCode)).c_str());
-    return true;
-}
+bool Failed(const char* what) { return BenchStepFailed("solve_chain_bench", what); }
 
 void Print(const char* title, const TRunFigures& f) {
     std::printf("  %-44s %8.3f s  %5d equations  %5d blocks  %7ld residual evaluations\n", title, f.seconds,

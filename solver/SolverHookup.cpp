@@ -22,20 +22,14 @@ namespace qel {
 
 namespace {
 
-// Block numbers of the equations solved while the text is read: -1, -2, ... in the
-// order they were tried, counted again from the first equation of each compile, so
-// that the solve's own pass continues below them. An equation library compiled from
-// $INCLUDE is part of the compile that includes it.
-int32_t earlyBlockCounter = 0;
-int32_t counterCompileStart = 0;
-
+// Equations solved while the text is read are numbered in the model compile's count,
+// which every compile starts again; an equation library compiled from $INCLUDE is part
+// of the compile that includes it.
 void SolveWhileCompiling(TEquationRecord* equation) {
-    if (ModelCompile().StartTick != counterCompileStart || (CurrentModule && CurrentModule->FirstEquation == equation)) {
-        earlyBlockCounter = 0;
-        counterCompileStart = ModelCompile().StartTick;
-    }
+    int32_t& counter = ModelCompile().EarlyBlockCounter;
+    if (CurrentModule && CurrentModule->FirstEquation == equation) counter = 0;
     bool solved = false;
-    SolveForSingleUnknown(equation, earlyBlockCounter, solved, false, SettingsControl());
+    SolveForSingleUnknown(equation, counter, solved, false, SettingsControl());
 }
 
 // The dispatcher's slots are plain function pointers; registered here so that the

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <unordered_map>
 #include <vector>
 #include "core/compiler/DuplicateBlocks.h"
 #include "core/compiler/ExpansionQueue.h"
@@ -37,6 +38,12 @@ struct TIncludedLine {
     int32_t Line = 0;
 };
 
+// A table function's column given as "#n", as read from its pooled text.
+struct TNumberedColumn {
+    std::string Text;  // the pool's text it was read from
+    Extended Number = 0;
+};
+
 // What the statement handlers keep from one statement to the next while one text is
 // compiled. Every compile starts with all of it empty (ClearStatementWork), so nothing
 // of one compile reaches the next; a nested library compile has its own.
@@ -54,6 +61,9 @@ struct TStatementWork {
     std::vector<std::string> SavedStringLiterals;
     // Running correction between positions in the working text and in the typed text.
     int32_t TextPosShift = 0;
+    // The block number the last equation solved while the text is read took: -1, -2,
+    // ... in the order they were tried, so that the solve's own pass goes on below them.
+    int32_t EarlyBlockCounter = 0;
     // Units from the "[...]" at the start of a comment, waiting for the equation of
     // their line.
     TPendingUnits PendingUnits;
@@ -139,6 +149,13 @@ struct TCompileContext : TStatementWork {
     TLibraryDefinitions* LibraryDefinitions = nullptr;
     // The run whose statement the handlers work on now.
     TCompileRun* ActiveRun = nullptr;
+
+    // ---- What the compiled code's calls read ----
+
+    // Columns of the table functions given as "#n", by string-pool index, as first
+    // read when a call ran: the text is not read again at every call. An entry holds
+    // only while the pool's text at its index is still the one it was read from.
+    std::unordered_map<int32_t, TNumberedColumn> NumberedColumns;
 };
 
 namespace detail {

@@ -1,7 +1,9 @@
 #include "core/lookup/LookupFileList.h"
 
 #include <filesystem>
+#include <unordered_map>
 #include "core/base/RunState.h"
+#include "core/compiler/CompileContext.h"
 #include "core/compiler/StringVariables.h"
 #include "core/errors/ErrorState.h"
 #include "core/lookup/LookupFileReader.h"
@@ -178,10 +180,22 @@ int32_t FindLookupColumn(const std::string& name, TLookupFile* file, int32_t tab
 }
 
 Extended LookupColumnNumber(int32_t poolIndex, TLookupFile* file, int32_t table) {
+    // A column given by number is the same in every table: its text is read at the
+    // first call, and the calls after take the number the compile keeps.
+    std::unordered_map<int32_t, TNumberedColumn>& numbered = CurrentCompile().NumberedColumns;
+    const bool pooled = poolIndex >= 1 && static_cast<std::size_t>(poolIndex) <= StringPool.size();
+    if (pooled) {
+        const auto found = numbered.find(poolIndex);
+        if (found != numbered.end() && found->second.Text == StringPool[static_cast<std::size_t>(poolIndex) - 1])
+            return found->second.Number;
+    }
     const std::string text = GetPooledString(poolIndex);
     if (!text.empty() && text[0] == '#') {
         Extended value = 0;
-        if (TryParseExtended(TrimCopy(text.substr(1)), value)) return value;
+        if (TryParseExtended(TrimCopy(text.substr(1)), value)) {
+            if (pooled) numbered[poolIndex] = {StringPool[static_cast<std::size_t>(poolIndex) - 1], value};
+            return value;
+        }
         SetMessageParam(1, text);
         SetError(ErrEvaluationFailed);
         return BlankValue;

@@ -192,25 +192,17 @@ void SettleEquation(TEquationRecord* e, int32_t index, TVariableRecord* v, Exten
     AssignUnitsFromEquation(e, index);
 }
 
-}  // namespace
-
-void SolveForSingleUnknown(TEquationRecord* e, int32_t& blockCounter, bool& solved, int32_t randomStart,
-                           const TSolveControl& control) {
-    TSolveObserver& observer = control.Watcher();
-    solved = false;
+// The one unknown the equation would be solved for: its index, or 0 when the
+// equation is left alone (to the block solver) or refused with its error set.
+int32_t SingleUnknownOf(const TEquationRecord* e, const TSolveControl& control) {
     TModuleRecord* m = CurrentModule;
-    // Integrals and Integral-table reads take their values from the integration.
-    if (!m || !e || e->IntegralCalls || !e->IntegralValueReads.empty()) return;
-    m->LastEquation = e;
-    if (CallsCommonReader(e)) return;
-
     // Which unknowns does the code use? A variable repeated right after itself counts
     // once; more than one counted leaves the equation to the block solver.
+    if (CodeHasToken(e->Tokens, tkTableRun)) return 0;
     bool seen = false;
+    bool leave = false;
     int32_t counted = 0;
     int32_t last = 0;
-    if (CodeHasToken(e->Tokens, tkTableRun)) return;
-    bool leave = false;
     ForEachVariableOperand(e->Tokens, [&](int32_t index) {
         seen = true;
         const TVariableRecord* v = VariableAt(m, index);
@@ -223,58 +215,43 @@ void SolveForSingleUnknown(TEquationRecord* e, int32_t& blockCounter, bool& solv
         }
         return true;
     });
-    if (leave) return;
+    if (leave) return 0;
     if (!seen) {
         SetError(ErrNoVariableInEquation);
-        return;
+        return 0;
     }
     if (counted == 0) {
         SetError(ErrResetsDefinedVariable);
-        return;
+        return 0;
     }
-    const int32_t index = last;
-    TVariableRecord* v = VariableAt(m, index);
+    const TVariableRecord* v = VariableAt(m, last);
     if (v->SolvePos < 0) {
         SetMessageParam(1, VariableDisplayName(v->Name));
         SetError(ErrVariablePreviouslyDefined);
-        return;
+        return 0;
     }
-    if (v->GuessVar > 0 && !v->IsString) return;
-    // Whatever fails from here on names the unknown and its last value.
-    struct TDescribeOnError {
-        const TVariableRecord* v;
-        ~TDescribeOnError() {
-            if (const int32_t failure = v ? DescribableError() : 0) DescribeFailedUnknown(*v, failure);
-        }
-    } describe{v};
+    if (v->GuessVar > 0 && !v->IsString) return 0;
+    return last;
+}
 
-    ResetVariableToGuess(index);
-    e->ResidualFloor = 0;  // an earlier solve's says nothing of this one
-    Extended x0 = v->Guess;
+// The secant search for the root of the equation in its unknown, from x0: true when
+// it converged, with the unknown's value in x1 and the residual there in r1; false
+// when it failed, with the error set or (when the iterations ran out) not.
+bool SearchRoot(TEquationRecord* e, int32_t index, TVariableRecord* v, Extended x0, const TSolveControl& control,
+                Extended& x1, Extended& r1) {
+    TSolveObserver& observer = control.Watcher();
+    TModuleRecord* m = CurrentModule;
     Extended xPos = v->Upper, fPos = 0;
     Extended xNeg = v->Lower, fNeg = 0;
     bool bisecting = false;
-    if (randomStart > 0) x0 = (RestartDraw(e->Text, static_cast<uint32_t>(randomStart)) - 0.5L) * 10 * v->Guess;
-    Clamp(index, x0);
-    v->Value = x0;
-    if (ErrorCode > 0) return;
-    --blockCounter;
-    e->BlockNumber = blockCounter;
-
-    if (randomStart == 0 && IsExplicitAssignment(e, index, v) && SolveExplicitly(e, index, v, x0, control, solved)) {
-        describe.v = nullptr;  // its right side failed, not a search for its unknown
-        if (solved) SettleEquation(e, index, v, 0);
-        return;
-    }
-
     Extended r0 = EvaluateResidual(e);
     if (ErrorCode > 0) {
         MarkNotEvaluated(e);
-        return;
+        return false;
     }
 
     // The second point: a small relative step, turned round when a bound is in the way.
-    Extended x1 = std::fabs(x0) <= 1E-16L ? 1E-12L : x0 * 1.001L;
+    x1 = std::fabs(x0) <= 1E-16L ? 1E-12L : x0 * 1.001L;
     {
         bool clamped = false;
         ClampToBounds(index, x1, clamped);
@@ -283,7 +260,7 @@ void SolveForSingleUnknown(TEquationRecord* e, int32_t& blockCounter, bool& solv
             Clamp(index, x1);
         }
     }
-    Extended r1 = TryPoint(e, v, x1);
+    r1 = TryPoint(e, v, x1);
     // Points that did not move give no slope.
     auto slopeOf = [](Extended ra, Extended rb, Extended xa, Extended xb) {
         return xa == xb ? Extended{0} : std::fabs(ra - rb) / std::fabs(xa - xb);
@@ -300,7 +277,7 @@ void SolveForSingleUnknown(TEquationRecord* e, int32_t& blockCounter, bool& solv
         if (slope == 0) {
             SetError(ErrSingularEquation);
             m->LastEquation = e;
-            return;
+            return false;
         }
     }
 
@@ -319,45 +296,149 @@ void SolveForSingleUnknown(TEquationRecord* e, int32_t& blockCounter, bool& solv
         r1 = TryPoint(e, v, x1);
     }
 
-    bool converged = false;
     for (int32_t i = 1;; ++i) {
         if (ErrorCode > 0) {
             MarkNotEvaluated(e);
-            break;
+            return false;
         }
         SecantStep(i, x1, r1, x0, r0, xPos, fPos, xNeg, fNeg, bisecting);
         Clamp(index, x1);
         r1 = TryPoint(e, v, x1);
-        if (ErrorCode > 0) break;
+        if (ErrorCode > 0) return false;
         if (IsHuge(x0) || IsHuge(x1)) {
             SetError(ErrSingleUnknownNotConverged);
             m->LastEquation = e;
-            break;
+            return false;
         }
         // A step that made the residual larger is halved back toward the old point.
         int32_t k = 1;
         while (std::fabs(r1) > std::fabs(r0) && k < kMaxHalvings && !observer.AbortRequested()) {
             x1 = x0 + (x1 - x0) / 2;
             r1 = TryPoint(e, v, x1);
-            if (ErrorCode > 0) break;
+            if (ErrorCode > 0) return false;
             ++k;
             PollAbort(observer);
         }
-        if (ErrorCode > 0) break;
+        if (ErrorCode > 0) return false;
         JudgeAtTypicalSize(e, v, x0, r0, x1, r1);
-        converged = SecantConverged(control.Limits, i, (x1 - x0) / TypicalSize(*v), k, e->Residual);
-        if (converged || i > control.Limits.MaxIterations || observer.AbortRequested()) break;
+        if (SecantConverged(control.Limits, i, (x1 - x0) / TypicalSize(*v), k, e->Residual)) return true;
+        if (i > control.Limits.MaxIterations || observer.AbortRequested()) return false;
+    }
+}
+
+// One attempt on one equation: the index of the variable it fixed, 0 when it fixed none.
+int32_t AttemptSingleUnknown(TEquationRecord* e, int32_t& blockCounter, int32_t randomStart,
+                             const TSolveControl& control) {
+    TModuleRecord* m = CurrentModule;
+    // Integrals and Integral-table reads take their values from the integration.
+    if (!m || !e || e->IntegralCalls || !e->IntegralValueReads.empty()) return 0;
+    m->LastEquation = e;
+    if (CallsCommonReader(e)) return 0;
+    const int32_t index = SingleUnknownOf(e, control);
+    if (index == 0) return 0;
+    TVariableRecord* v = VariableAt(m, index);
+    // Whatever fails from here on names the unknown and its last value.
+    struct TDescribeOnError {
+        const TVariableRecord* v;
+        ~TDescribeOnError() {
+            if (const int32_t failure = v ? DescribableError() : 0) DescribeFailedUnknown(*v, failure);
+        }
+    } describe{v};
+
+    ResetVariableToGuess(index);
+    e->ResidualFloor = 0;  // an earlier solve's says nothing of this one
+    Extended x0 = v->Guess;
+    if (randomStart > 0) x0 = (RestartDraw(e->Text, static_cast<uint32_t>(randomStart)) - 0.5L) * 10 * v->Guess;
+    Clamp(index, x0);
+    v->Value = x0;
+    if (ErrorCode > 0) return 0;
+    --blockCounter;
+    e->BlockNumber = blockCounter;
+
+    bool solved = false;
+    if (randomStart == 0 && IsExplicitAssignment(e, index, v) && SolveExplicitly(e, index, v, x0, control, solved)) {
+        describe.v = nullptr;  // its right side failed, not a search for its unknown
+        if (!solved) return 0;
+        SettleEquation(e, index, v, 0);
+        return index;
     }
 
-    if (converged) {
+    Extended x1 = x0, r1 = 0;
+    if (SearchRoot(e, index, v, x0, control, x1, r1)) {
         v->Value = x1;
-        solved = true;
         SettleEquation(e, index, v, r1);
-    } else if (ErrorCode <= 0) {
+        return index;
+    }
+    if (ErrorCode <= 0) {
         SetError(ErrSingleUnknownNotConverged);
         m->LastEquation = e;
         ValuesComputed = 1;
     }
+    return 0;
+}
+
+// The equations of the pass that use each variable, in chain order: when a variable
+// becomes fixed, these are the equations whose outcome may change.
+class TVariableUsers {
+public:
+    TVariableUsers(const std::vector<TEquationRecord*>& chain, int32_t variables)
+        : start_(static_cast<std::size_t>(std::max<int32_t>(variables, 0)) + 2, 0) {
+        const int32_t n = static_cast<int32_t>(chain.size());
+        std::vector<int32_t> lastUser(start_.size(), -1);
+        auto forEachUse = [&](auto&& visit) {
+            for (int32_t j = 0; j < n; ++j) {
+                if (!IsCandidate(chain[j])) continue;
+                ForEachVariableOperand(chain[j]->Tokens, [&](int32_t index) {
+                    if (index < 1 || index > variables || lastUser[index] == j) return;
+                    lastUser[index] = j;
+                    visit(index, j);
+                });
+            }
+        };
+        forEachUse([&](int32_t index, int32_t) { ++start_[index + 1]; });
+        for (std::size_t i = 1; i < start_.size(); ++i) start_[i] += start_[i - 1];
+        users_.resize(static_cast<std::size_t>(start_.back()));
+        std::vector<int32_t> fill(start_.begin(), start_.end() - 1);
+        std::fill(lastUser.begin(), lastUser.end(), -1);
+        forEachUse([&](int32_t index, int32_t j) { users_[static_cast<std::size_t>(fill[index]++)] = j; });
+    }
+    template <class Visit>
+    void ForEach(int32_t index, Visit&& visit) const {
+        for (int32_t u = start_[index]; u < start_[index + 1]; ++u) visit(users_[static_cast<std::size_t>(u)]);
+    }
+
+private:
+    std::vector<int32_t> start_;  // the users of variable i: users_[start_[i]] up to users_[start_[i + 1]]
+    std::vector<int32_t> users_;
+};
+
+// The equations a pass is still to try, in chain order, each once.
+class TTryQueue {
+public:
+    explicit TTryQueue(std::size_t n) : queued_(n, 0) {}
+    void Push(int32_t j) {
+        if (queued_[static_cast<std::size_t>(j)]) return;
+        queued_[static_cast<std::size_t>(j)] = 1;
+        heap_.push(j);
+    }
+    bool Empty() const { return heap_.empty(); }
+    int32_t Pop() {
+        const int32_t j = heap_.top();
+        heap_.pop();
+        queued_[static_cast<std::size_t>(j)] = 0;
+        return j;
+    }
+
+private:
+    std::priority_queue<int32_t, std::vector<int32_t>, std::greater<int32_t>> heap_;
+    std::vector<uint8_t> queued_;
+};
+
+}  // namespace
+
+void SolveForSingleUnknown(TEquationRecord* e, int32_t& blockCounter, bool& solved, int32_t randomStart,
+                           const TSolveControl& control) {
+    solved = AttemptSingleUnknown(e, blockCounter, randomStart, control) != 0;
 }
 
 void SolveSingleUnknownPass(const TSolveControl& control) {
@@ -383,90 +464,45 @@ void SolveSingleUnknownPass(const TSolveControl& control) {
     // only when one of its variables gets fixed. So rather than walking the whole
     // chain pass after pass, each pass visits, in chain order, the equations not tried
     // yet and those that use a variable fixed since their last try: what the walk
-    // does, without the walk's cost on long chains solved back to front.
-    std::vector<int32_t> useStart(static_cast<std::size_t>(std::max<int32_t>(m->NumVariables, 0)) + 2, 0);
-    std::vector<int32_t> uses;
-    {
-        std::vector<int32_t> lastUser(useStart.size(), -1);
-        auto forEachUse = [&](auto&& visit) {
-            for (int32_t j = 0; j < n; ++j) {
-                if (!IsCandidate(chain[j])) continue;
-                ForEachVariableOperand(chain[j]->Tokens, [&](int32_t index) {
-                    if (index < 1 || index > m->NumVariables || lastUser[index] == j) return;
-                    lastUser[index] = j;
-                    visit(index, j);
-                });
-            }
-        };
-        forEachUse([&](int32_t index, int32_t) { ++useStart[index + 1]; });
-        for (std::size_t i = 1; i < useStart.size(); ++i) useStart[i] += useStart[i - 1];
-        uses.resize(static_cast<std::size_t>(useStart.back()));
-        std::vector<int32_t> fill(useStart.begin(), useStart.end() - 1);
-        std::fill(lastUser.begin(), lastUser.end(), -1);
-        forEachUse([&](int32_t index, int32_t j) { uses[static_cast<std::size_t>(fill[index]++)] = j; });
-    }
-
+    // does, without the walk's cost on long chains solved back to front. A variable's
+    // users are looked at once, when it becomes fixed: a variable shared by many
+    // equations (a pressure, a parameter, a step) costs no more than one of its own.
+    const TVariableUsers users(chain, m->NumVariables);
     TDeferredRemovals removals{m, {}};
     TDeferredRemovals* const outerRemovals = PendingRemovals;
     PendingRemovals = &removals;
 
-    using MinQueue = std::priority_queue<int32_t, std::vector<int32_t>, std::greater<int32_t>>;
-    MinQueue current, next;
-    std::vector<uint8_t> inCurrent(static_cast<std::size_t>(n), 0), inNext(static_cast<std::size_t>(n), 0);
-    for (int32_t j = 0; j < n; ++j) {
-        if (!IsCandidate(chain[j])) continue;
-        current.push(j);
-        inCurrent[j] = 1;
-    }
+    TTryQueue current(chain.size()), next(chain.size());
+    for (int32_t j = 0; j < n; ++j)
+        if (IsCandidate(chain[j])) current.Push(j);
 
     for (;;) {
         bool progress = false;
-        while (!current.empty() && ErrorCode <= 0 && !abort()) {
-            const int32_t j = current.top();
-            current.pop();
-            inCurrent[j] = 0;
+        while (!current.Empty() && ErrorCode <= 0 && !abort()) {
+            const int32_t j = current.Pop();
             TEquationRecord* e = chain[j];
             if (!IsCandidate(e)) continue;
             CurrentCompile().CurrentEquation = e;
             e->RawResidual = BlankValue;
-            bool solved = false;
-            SolveForSingleUnknown(e, blockCounter, solved, false, control);
+            int32_t fixed = AttemptSingleUnknown(e, blockCounter, 0, control);
             if (ErrorCode == ErrSingleUnknownNotConverged || ErrorCode == ErrSolutionDiverged) {
-                for (int32_t retry = 0; retry < SingleUnknownRetries && !solved && !abort(); ++retry) {
+                for (int32_t retry = 0; retry < SingleUnknownRetries && fixed == 0 && !abort(); ++retry) {
                     ErrorCode = 0;
-                    SolveForSingleUnknown(e, blockCounter, solved, retry + 1, control);
+                    fixed = AttemptSingleUnknown(e, blockCounter, retry + 1, control);
                     PollAbort(observer);
                 }
             }
-            if (!solved) continue;
+            if (fixed == 0) continue;
             progress = true;
             if (std::fabs(e->Residual) > std::fabs(m->MaxResidual)) m->MaxResidual = e->Residual;
             // The variable is fixed now: the equations that use it may have become
             // solvable, later ones in this pass, earlier ones in the next.
-            int32_t fixed = 0;
-            ForEachVariableOperand(e->Tokens, [&](int32_t index) {
-                if (index < 1 || index > m->NumVariables || index == fixed) return;
-                const TVariableRecord* v = VariableAt(m, index);
-                if (!v || v->SolvePos != -1) return;
-                fixed = index;
-                for (int32_t u = useStart[index]; u < useStart[index + 1]; ++u) {
-                    const int32_t k = uses[static_cast<std::size_t>(u)];
-                    if (k == j || !IsCandidate(chain[k])) continue;
-                    if (k > j) {
-                        if (!inCurrent[k]) {
-                            current.push(k);
-                            inCurrent[k] = 1;
-                        }
-                    } else if (!inNext[k]) {
-                        next.push(k);
-                        inNext[k] = 1;
-                    }
-                }
+            users.ForEach(fixed, [&](int32_t k) {
+                if (k != j && IsCandidate(chain[k])) (k > j ? current : next).Push(k);
             });
         }
-        if (ErrorCode > 0 || abort() || !progress || next.empty()) break;
+        if (ErrorCode > 0 || abort() || !progress || next.Empty()) break;
         std::swap(current, next);
-        std::swap(inCurrent, inNext);
     }
     PendingRemovals = outerRemovals;
     RemoveAllFromSolveList(m, removals.indices);

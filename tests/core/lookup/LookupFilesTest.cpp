@@ -81,6 +81,29 @@ TEST_F(LookupFilesTest, TextFileWithHeaderLinesGivesFormatsNamesAndUnits) {
     EXPECT_EQ(ErrorCode, ErrEvaluationFailed);
 }
 
+TEST_F(LookupFilesTest, ANumberedColumnIsReadAgainWhenItsPooledTextChanged) {
+    // Calls after the first take the number kept from it; a pool emptied and filled
+    // again gives the same index another text, which must not be read as the old one.
+    const struct {
+        const char* text;
+        Extended column;
+    } rounds[] = {{"#3", 3}, {"#3", 3}, {"#5", 5}, {"# 2.5", 2.5L}, {"#4", 4}, {"#x", BlankValue}, {"#x", BlankValue}};
+    for (const auto& round : rounds) {
+        ClearStringPool();
+        ClearErrorState();
+        const int32_t index = PoolString(round.text);
+        ASSERT_EQ(index, 1);
+        for (int call = 1; call <= 2; ++call) {
+            EXPECT_EQ(LookupColumnNumber(index, nullptr, 0), round.column) << round.text << ", call " << call;
+            EXPECT_EQ(ErrorCode, round.column == BlankValue ? ErrEvaluationFailed : 0) << round.text;
+            if (round.column == BlankValue) {
+                EXPECT_EQ(MessageParams[1], round.text);
+            }
+            ClearErrorState();
+        }
+    }
+}
+
 TEST_F(LookupFilesTest, TextFileWithoutHeadersNamesItsColumns) {
     const std::string path = platform::JoinPath(folder_, "plain.dat");
     WriteText(path, "2 3\n1 2 3\n4 5 6\n");

@@ -440,7 +440,9 @@ protected:
         std::mt19937 rng(seed);
         constexpr int32_t n = 120;
         for (int32_t k = 1; k <= n; ++k) Unknown("x" + std::to_string(k), 1 + static_cast<Extended>(k % 7));
-        std::vector<std::string> words;
+        // A parameter most equations read, set wherever the shuffle puts it.
+        Unknown("p");
+        std::vector<std::string> words{"@p c2 ="};
         for (int32_t k = 1; k <= n; ++k) {
             const std::string x = "@x" + std::to_string(k);
             const int32_t kind = static_cast<int32_t>(rng() % 4);
@@ -453,10 +455,10 @@ protected:
                 words.push_back(x + " " + y + " - c1 =");
                 ++k;
             } else {
-                // x + 0.1 x^3 = 0.5 a + 0.25 b + 1
+                // x + 0.1 x^3 = 0.5 a + 0.25 b + 0.125 p + 1
                 const std::string a = "@x" + std::to_string(1 + rng() % (k - 1));
                 const std::string b = "@x" + std::to_string(1 + rng() % (k - 1));
-                words.push_back(x + " " + x + " c3 ^ c0.1 * + " + a + " c0.5 * - " + b + " c0.25 * - c1 =");
+                words.push_back(x + " " + x + " c3 ^ c0.1 * + " + a + " c0.5 * - " + b + " c0.25 * - @p c0.125 * - c1 =");
             }
         }
         std::shuffle(words.begin(), words.end(), rng);
