@@ -6,19 +6,19 @@ namespace qel {
 
 namespace {
 
-std::string CountText(int32_t count, const char* one, const char* many) {
+std::string ReportCountText(int32_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-std::string StatusOf(const TDispatchSummary& s) {
+std::string ReportStatusOf(const TDispatchSummary& s) {
     if (s.Cancelled()) return "cancelled";
     if (s.Failed()) return "failed: " + s.MessageText;
     switch (s.Path) {
         case TDispatchPath::NotReached: return s.Solved ? "nothing to solve" : "not solved";
         case TDispatchPath::CountsDiffer:
             if (s.DegreesOfFreedom > 0)
-                return "not solved: " + CountText(s.DegreesOfFreedom, "more variable", "more variables") + " than equations";
-            return "not solved: " + CountText(-s.DegreesOfFreedom, "more equation", "more equations") + " than variables";
+                return "not solved: " + ReportCountText(s.DegreesOfFreedom, "more variable", "more variables") + " than equations";
+            return "not solved: " + ReportCountText(-s.DegreesOfFreedom, "more equation", "more equations") + " than variables";
         case TDispatchPath::Uncertainty: return "left to the uncertainty propagation";
         case TDispatchPath::Refused:  // its message says why
         case TDispatchPath::Solve:
@@ -32,7 +32,7 @@ std::string StatusOf(const TDispatchSummary& s) {
 
 // Blocks, iterations, residual and time of the solve; for a search its model solves
 // and best objective too.
-std::string FiguresOf(const TDispatchSummary& s) {
+std::string ReportFiguresOf(const TDispatchSummary& s) {
     char residual[48];
     std::snprintf(residual, sizeof residual, "%.2LE", s.Solve.WorstResidual);
     std::string line = "Blocks " + std::to_string(s.Solve.Blocks) + ", iterations " + std::to_string(s.Solve.Iterations) +
@@ -51,11 +51,11 @@ std::string FiguresOf(const TDispatchSummary& s) {
 }  // namespace
 
 std::vector<std::string> SolveReportLines(const TDispatchSummary& summary) {
-    std::vector<std::string> lines{"Solve: " + StatusOf(summary)};
+    std::vector<std::string> lines{"Solve: " + ReportStatusOf(summary)};
     // Figures of a solve that ran; one that failed before any block has none to give.
     const bool ran = summary.Solve.Attempts > 0 || summary.Solve.FunctionCalls > 0 || summary.Solved;
     if ((summary.Path == TDispatchPath::Solve || summary.Path == TDispatchPath::MinMax) && ran)
-        lines.push_back(FiguresOf(summary));
+        lines.push_back(ReportFiguresOf(summary));
     if (summary.MessageId < 0) lines.push_back("Warning: " + summary.MessageText);
     return lines;
 }
