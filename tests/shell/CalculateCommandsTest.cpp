@@ -10,6 +10,8 @@
 #include "core/settings/Settings.h"
 #include "shell/CalculateCommands.h"
 #include "shell/MainFrameState.h"
+#include "core/model/VariableTable.h"
+#include "solver/MinMaxSettings.h"
 #include "solver/SolveDispatcher.h"
 #include "support/SolvedTextTest.h"
 #include "windows/DebugReport.h"
@@ -121,6 +123,58 @@ TEST_F(CalculateCommandsTest, SolveShowsTheWindowsOfHowTheSolveEnded) {
         EXPECT_EQ(windows.captions, c.captions) << c.what;
         EXPECT_EQ(DoingCalcs, 0) << c.what;
     }
+}
+
+// The Find Minimum or Maximum dialog's answer; OK chooses the minimum of f over x in -3..5.
+int32_t minMaxAnswer = platform::mrOK;
+int32_t MinMaxDialogAnswer() {
+    if (minMaxAnswer != platform::mrOK) return minMaxAnswer;
+    MinMaxSettings.ObjectiveVar = static_cast<int16_t>(FindVariableIn(MainModule, "f"));
+    MinMaxSettings.NumIndependent = 1;
+    MinMaxSettings.Independent[0] = static_cast<int16_t>(FindVariableIn(MainModule, "x"));
+    if (TVariableRecord* x = VariableAt(MainModule, MinMaxSettings.Independent[0])) {
+        x->Lower = -3;
+        x->Upper = 5;
+    }
+    return platform::mrOK;
+}
+
+// Min/Max shows the best point of the search as the solution; a cancelled dialog leaves
+// the Solution window closed under the caption that says there is no solution.
+TEST_F(CalculateCommandsTest, MinMaxShowsTheSearchsSolutionOrNothing) {
+    const std::string lastValues = LoadMessageText(MsgLastIterationValues);
+    struct Case {
+        const char* what;
+        const char* text;
+        int32_t answer;
+        std::size_t boxes;
+        std::vector<std::string> shown;
+        std::vector<std::string> captions;
+        bool atMinimum = false;
+    };
+    const Case cases[] = {
+        {"searched", "f = (x - 2)^2 + 1", platform::mrOK, 0, {"Solution"}, {}, true},
+        {"dialog cancelled", "f = (x - 2)^2 + 1", platform::mrCancel, 0, {}, {lastValues}, false},
+        // The set-up says why before any dialog; the values computed directly are shown
+        // under the caption that says they are no solution.
+        {"no degree of freedom", "f = 2\r\nx = f + 1", platform::mrOK, 1, {lastValues}, {}, false},
+    };
+    SolveDispatchHooks.MinMaxDlg = MinMaxDialogAnswer;
+    for (const Case& c : cases) {
+        minMaxAnswer = c.answer;
+        platform_.shownBoxes.clear();
+        ResetMinMaxSettings();
+        editor_.SetText(c.text);
+        RecordingResultWindows windows;
+        EXPECT_TRUE(MinMaxCommand(windows, editor_)) << c.what;
+        SetCalculationMode(TCalculationMode::Plain);
+        EXPECT_EQ(platform_.shownBoxes.size(), c.boxes) << c.what;
+        EXPECT_EQ(windows.shown, c.shown) << c.what;
+        EXPECT_EQ(windows.captions, c.captions) << c.what;
+        // The minimum of (x - 2)^2 + 1 lies at x = 2.
+        if (c.atMinimum) EXPECT_NEAR(ValueOf("x"), 2, 1E-3L) << c.what;
+    }
+    ResetMinMaxSettings();
 }
 
 // A second Solve while one runs is refused and returns no summary.
