@@ -10,9 +10,9 @@
 #include "core/settings/Settings.h"
 #include "shell/CalculateCommands.h"
 #include "shell/MainFrameState.h"
-#include "core/model/VariableTable.h"
 #include "solver/MinMaxSettings.h"
 #include "solver/SolveDispatcher.h"
+#include "support/MinMaxChoice.h"
 #include "support/SolvedTextTest.h"
 #include "windows/DebugReport.h"
 
@@ -128,15 +128,8 @@ TEST_F(CalculateCommandsTest, SolveShowsTheWindowsOfHowTheSolveEnded) {
 // The Find Minimum or Maximum dialog's answer; OK chooses the minimum of f over x in -3..5.
 int32_t minMaxAnswer = platform::mrOK;
 int32_t MinMaxDialogAnswer() {
-    if (minMaxAnswer != platform::mrOK) return minMaxAnswer;
-    MinMaxSettings.ObjectiveVar = static_cast<int16_t>(FindVariableIn(MainModule, "f"));
-    MinMaxSettings.NumIndependent = 1;
-    MinMaxSettings.Independent[0] = static_cast<int16_t>(FindVariableIn(MainModule, "x"));
-    if (TVariableRecord* x = VariableAt(MainModule, MinMaxSettings.Independent[0])) {
-        x->Lower = -3;
-        x->Upper = 5;
-    }
-    return platform::mrOK;
+    if (minMaxAnswer == platform::mrOK) test::ChooseMinimumOfFOverX();
+    return minMaxAnswer;
 }
 
 // Min/Max shows the best point of the search as the solution; a cancelled dialog leaves

@@ -19,6 +19,7 @@
 #include "solver/SolverHookup.h"
 #include "solver/minmax/Optimiser.h"
 #include "solver/newton/StructuralAnalysis.h"
+#include "support/MinMaxChoice.h"
 #include "support/QelTest.h"
 #include "support/RecordingSolveObserver.h"
 #include "support/SolvedTextTest.h"
@@ -54,16 +55,7 @@ struct THookLog {
 };
 THookLog hookLog;
 
-// Minimise f over x in -3..5 (the Find Minimum or Maximum dialog's choice).
-void ChooseMinimumOfFOverX() {
-    MinMaxSettings.ObjectiveVar = static_cast<int16_t>(FindVariableIn(MainModule, "f"));
-    MinMaxSettings.NumIndependent = 1;
-    MinMaxSettings.Independent[0] = static_cast<int16_t>(FindVariableIn(MainModule, "x"));
-    if (TVariableRecord* x = VariableAt(MainModule, MinMaxSettings.Independent[0])) {
-        x->Lower = -3;
-        x->Upper = 5;
-    }
-}
+using test::ChooseMinimumOfFOverX;
 
 void InstallRecordingHooks() {
     SolveDispatchHooks.MinMaxDlg = [] {
