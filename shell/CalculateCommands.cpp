@@ -15,6 +15,7 @@
 #include "shell/MainFrameState.h"
 #include "shell/SaveResultsOffer.h"
 #include "solver/CalculationGlobals.h"
+#include "solver/SolveDispatcher.h"
 #include "solver/SolveModel.h"
 #include "solver/UncertaintySettings.h"
 #include "solver/minmax/MinMaxSetup.h"
@@ -62,15 +63,22 @@ void BringArraysTableToFront() {
         ShowTableWindow(ArraysTableKind);
 }
 
+// The Debug window the user asked for while the solve asked: the counts of equations
+// and variables, or the equations left outside the tolerance.
+void ShowRequestedDebugWindow(const TDispatchSummary& solve) {
+    if (solve.Debug == TDebugRequest::Counts) MainWindow().ShowDebugWindow(dmCounts, 0);
+    else if (solve.Debug == TDebugRequest::Constrained) MainWindow().ShowDebugWindow(dmConstrained, 0);
+}
+
 // The Solution window after a solve or an optimisation: the solution, the values the
 // failed solve reached, or nothing to show.
-void ShowSolveResults(CalculateWindows& windows) {
+void ShowSolveResults(CalculateWindows& windows, const TDispatchSummary& solve) {
     TCurrentModuleScope main(MainModule);
-    if (SolutionAvailable) {
+    if (solve.Solved) {
         BringArraysTableToFront();
         if (VarinSolution()) windows.ShowSolution(SolutionCaption(true));
         else windows.SetSolutionCaption(SolutionCaption(true));
-    } else if (ValuesComputed && VarinSolution()) {
+    } else if (solve.ValuesComputed && VarinSolution()) {
         // The solve ran and failed: the values it reached, so the user can see where.
         windows.ShowSolution(SolutionCaption(false));
     } else {
@@ -80,8 +88,8 @@ void ShowSolveResults(CalculateWindows& windows) {
 
 // While recording: the Arrays table when the solve brought it up, then the values of
 // the Solution window, each offered to be saved.
-void OfferToSaveSolveResults() {
-    if (!SolutionAvailable || !MacroRecording) return;
+void OfferToSaveSolveResults(const TDispatchSummary& solve) {
+    if (!solve.Solved || !MacroRecording) return;
     const ChildWindow* arrays = WindowOfKind(wkArrays);
     if (Preferences.UseArraysWindow && TableFormOf(ArraysTableKind) && arrays && arrays->Shown())
         OfferToSaveResults(TSavedResults::ArraysTable);
@@ -122,32 +130,34 @@ void EnterMinMaxMode(CalculateWindows& windows) {
 
 }  // namespace
 
-bool SolveCommand(CalculateWindows& windows, EquationWindowServices& editor) {
+std::optional<TDispatchSummary> SolveCommand(CalculateWindows& windows, EquationWindowServices& editor) {
     ErrorCode = 0;
-    if (RefuseWhileCalculating()) return false;
+    if (RefuseWhileCalculating()) return std::nullopt;
     // The value being typed in the diagram is committed first; a refused one stops.
-    if (!diagram::CommitDiagramInputs()) return false;
+    if (!diagram::CommitDiagramInputs()) return std::nullopt;
     const bool fromDiagram = diagram::DiagramShowsResults();
     RecordMacroLine("Solve");
     SetCalculationMode(TCalculationMode::Plain);
     SolveTableOptions.UseDiagramInput = 1;
     windows.ReleaseDebug();
+    TDispatchSummary solve;
     {
         CalculationScope running;
         windows.CloseResults();
         ValuesComputed = 0;
-        CompileEquations(editor.Text(), TCompileOptions{.Intent = TCompileIntent::Solve, .SetUpIntegralTable = true});
+        solve = CompileAndSolve(editor.Text(), TCompileOptions{.Intent = TCompileIntent::Solve, .SetUpIntegralTable = true});
     }
+    ShowRequestedDebugWindow(solve);
     // A solve started from the diagram shows its outputs there.
-    if (fromDiagram && SolutionAvailable && diagram::DiagramWindowHooks.BringToFront) {
+    if (fromDiagram && solve.Solved && diagram::DiagramWindowHooks.BringToFront) {
         windows.SetSolutionCaption(SolutionCaption(true));
         diagram::DiagramWindowHooks.BringToFront();
     } else {
-        ShowSolveResults(windows);
+        ShowSolveResults(windows, solve);
     }
     diagram::RepaintDiagramWindows();
-    OfferToSaveSolveResults();
-    return true;
+    OfferToSaveSolveResults(solve);
+    return solve;
 }
 
 void DiagramUpdateCommand(EquationWindowServices& editor) {
@@ -202,15 +212,17 @@ bool MinMaxCommand(CalculateWindows& windows, EquationWindowServices& editor) {
     // The value being typed in the diagram is committed first; a refused one stops.
     if (!diagram::CommitDiagramInputs()) return false;
     EnterMinMaxMode(windows);
+    TDispatchSummary search;
     {
         CalculationScope running;
         TRunNumberScope noRun(CurrentRun, 0);
         ErrorCode = 0;
         ValuesComputed = 0;
         // The solve driver runs the dialog and the optimiser.
-        CompileEquations(editor.Text(), TCompileOptions{.Intent = TCompileIntent::MinMax});
+        search = CompileAndSolve(editor.Text(), TCompileOptions{.Intent = TCompileIntent::MinMax});
     }
-    ShowSolveResults(windows);
+    ShowRequestedDebugWindow(search);
+    ShowSolveResults(windows, search);
     diagram::RepaintDiagramWindows();
     return true;
 }
@@ -249,12 +261,14 @@ bool UncertaintyCommand(CalculateWindows& windows, EquationWindowServices& edito
     windows.CloseFormatted();
     windows.CloseResults();
     SetCalculationMode(TCalculationMode::Uncertainty);
+    TDispatchSummary solve;
     {
         CalculationScope running;
         ErrorCode = 0;
-        CompileEquations(editor.Text(), TCompileOptions{.Intent = TCompileIntent::Uncertainty});
+        solve = CompileAndSolve(editor.Text(), TCompileOptions{.Intent = TCompileIntent::Uncertainty});
     }
-    if (ErrorCode > 0 || DegreesOfFreedom != 0 || !MainModule) {
+    ShowRequestedDebugWindow(solve);
+    if (solve.Failed() || solve.DegreesOfFreedom != 0 || !MainModule) {
         SetCalculationMode(TCalculationMode::Plain);
         return true;
     }
@@ -346,7 +360,7 @@ bool DiagramCalculateCommand(CalculateWindows& windows, EquationWindowServices& 
         diagram::PlanCalculation(action, skipConfirmations, TableFormOf(ParametricTableKind) != nullptr);
     TRunFlagScope fromDiagram(CalcFromDiagram, plan.FromDiagram ? 1 : 0);
     switch (plan.Route) {
-        case diagram::CalcRoute::Solve: return SolveCommand(windows, editor);
+        case diagram::CalcRoute::Solve: return SolveCommand(windows, editor).has_value();
         case diagram::CalcRoute::SolveTable: return SolveTableCommand(windows, editor);
         case diagram::CalcRoute::MinMax: return MinMaxCommand(windows, editor);
         case diagram::CalcRoute::MinMaxTable: return MinMaxTableCommand(windows, editor);

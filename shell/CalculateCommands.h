@@ -4,9 +4,11 @@
 // menu's enabled items.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include "core/base/ShellServices.h"
 #include "core/model/TableWindows.h"
+#include "solver/DispatchSummary.h"
 
 namespace qel {
 
@@ -36,7 +38,10 @@ std::string SolutionCaption(bool solved);
 
 // Each returns false when the busy guard refused it.
 bool CheckFormatCommand(CalculateWindows& windows, EquationWindowServices& editor);
-bool SolveCommand(CalculateWindows& windows, EquationWindowServices& editor);
+// The summary of the solve, from which the command chose the windows to show (the
+// Solution window with its caption, the Debug window the user asked for); none when
+// the busy guard or a diagram input that cannot be read refused the command.
+std::optional<TDispatchSummary> SolveCommand(CalculateWindows& windows, EquationWindowServices& editor);
 // The diagram's automatic update of outputs (a drop-down switched inputs and
 // outputs): a quiet compile with the diagram's inputs and the single-unknown pass,
 // which computes every output that follows directly from them; reports nothing.

@@ -1,6 +1,7 @@
 #include "solver/SolveDispatcher.h"
 
 #include <cstddef>
+#include <string>
 #include "core/compiler/CompileContext.h"
 #include "core/errors/ErrorState.h"
 #include "core/lookup/LookupFileList.h"
@@ -29,16 +30,19 @@ TSolveDispatchHooks SolveDispatchHooks;
 
 namespace {
 
+// The summary that CompileAndSolve hands back: the dispatch of its compile fills it.
+TDispatchSummary* dispatchReceiver = nullptr;
+
 constexpr int32_t kDebugModeCounts = 0;
-constexpr int32_t kDebugModeConstrained = 1;
 
 // How a dispatch ended: through the final steps, or at once (structural-analysis
 // errors, a min/max set-up that failed, the uncertainty driver's turn).
 enum class TDispatchEnd { FinalSteps, AtOnce };
 
-// A solve that iterated nothing ends the dispatch at once.
-TDispatchEnd EndAfter(const TSolveSummary& summary) {
-    return summary.NothingIterated() ? TDispatchEnd::AtOnce : TDispatchEnd::FinalSteps;
+// The solve's summary kept; a solve that iterated nothing ends the dispatch at once.
+TDispatchEnd EndAfter(const TSolveSummary& solve, TDispatchSummary& summary) {
+    summary.Solve = solve;
+    return solve.NothingIterated() ? TDispatchEnd::AtOnce : TDispatchEnd::FinalSteps;
 }
 
 TCalculationMode ModeFor(TCompileIntent intent) {
@@ -58,7 +62,8 @@ TSolveOptions DispatchOptions(TCalculationMode mode) {
 
 // The counts of equations and unknowns differ: compute what can be computed, then
 // report the counts and offer the Debug window.
-TDispatchEnd CountsDiffer() {
+TDispatchEnd CountsDiffer(TDispatchSummary& dispatch) {
+    dispatch.Path = TDispatchPath::CountsDiffer;
     SolveSingleUnknowns();
     if (ErrorCode > 0) {
         ReportSolveError();
@@ -77,20 +82,21 @@ TDispatchEnd CountsDiffer() {
         AnalyzeStructure();
         if (ErrorCode > 0) return TDispatchEnd::AtOnce;
         ResidualsAvailable = 1;
-        MainWindow().ShowDebugWindow(kDebugModeCounts, 0);
+        dispatch.Debug = TDebugRequest::Counts;
     } else {
         ClearCompiledCode();
     }
     return TDispatchEnd::FinalSteps;
 }
 
-TDispatchEnd MinMaxSolve(TSolveObserver& observer) {
+TDispatchEnd MinMaxSolve(TSolveObserver& observer, TDispatchSummary& dispatch) {
+    dispatch.Path = TDispatchPath::MinMax;
     SolutionAvailable = 1;
     ValuesComputed = 1;
     if (!PrepareMinMax(0)) return TDispatchEnd::AtOnce;
     TSolveOptions options = DispatchOptions(TCalculationMode::MinMax);
     options.StartFromGuesses = false;
-    if (Distributable || CalcFromDiagram) return EndAfter(SolveModel(*MainModule, options, observer));
+    if (Distributable || CalcFromDiagram) return EndAfter(SolveModel(*MainModule, options, observer), dispatch);
     const int32_t result = SolveDispatchHooks.MinMaxDlg ? SolveDispatchHooks.MinMaxDlg() : platform::mrCancel;
     if (result != platform::mrOK) {
         SolutionAvailable = 0;
@@ -99,18 +105,21 @@ TDispatchEnd MinMaxSolve(TSolveObserver& observer) {
     }
     ResetToGuessValues();
     if (ErrorCode != 0) return TDispatchEnd::FinalSteps;
-    return EndAfter(SolveModel(*MainModule, options, observer));
+    return EndAfter(SolveModel(*MainModule, options, observer), dispatch);
 }
 
 // Structural analysis and the block solver, again from the updated guesses while the
 // user agrees to continue after a failure to converge.
-TDispatchEnd OrdinarySolve(TSolveObserver& observer) {
+TDispatchEnd OrdinarySolve(TSolveObserver& observer, TDispatchSummary& dispatch) {
+    dispatch.Path = TDispatchPath::Solve;
     CalcStopTick = platform::Ticks().TickCount();
     if (MainModule->NumSolve <= 0) {
+        // The direct solutions solved it all: their residuals are the report's.
+        dispatch.Solve.WorstResidual = LargestResidualOf(*MainModule);
         SolutionAvailable = 1;
         return TDispatchEnd::FinalSteps;
     }
-    return EndAfter(SolveModel(*MainModule, DispatchOptions(TCalculationMode::Plain), observer));
+    return EndAfter(SolveModel(*MainModule, DispatchOptions(TCalculationMode::Plain), observer), dispatch);
 }
 
 // A lookup or export file that was not written is reported, never passed over: the
@@ -131,7 +140,7 @@ void FinalSteps() {
         if (ErrorCode > 0) ReportResultFileError(saved);
     }
     ErrorCode = saved;
-    if (ErrorCode <= 0 && hooks.ExportPending && hooks.WriteExportFiles && hooks.ExportPending()) {
+    if (saved <= 0 && hooks.ExportPending && hooks.WriteExportFiles && hooks.ExportPending()) {
         ErrorCode = 0;
         hooks.WriteExportFiles(0);
         if (ErrorCode > 0) ReportResultFileError(saved);
@@ -139,14 +148,14 @@ void FinalSteps() {
     ErrorCode = saved;
     if ((DegreesOfFreedom == 0 && !MinMaxMode) || (DegreesOfFreedom >= 1 && MinMaxMode)) {
         const bool diagramActive = SolveDispatchHooks.DiagramIsActiveChild && SolveDispatchHooks.DiagramIsActiveChild();
-        const uint8_t show = (ErrorCode <= 0 && !diagramActive) ? 1 : 0;
+        const uint8_t show = (saved <= 0 && !diagramActive) ? 1 : 0;
         if (SolveDispatchHooks.MakeArraysTable) SolveDispatchHooks.MakeArraysTable(show);
     }
     if (MainWindow().DebugWindowOpen()) MainWindow().BringDebugWindowToFront();
     ErrorCode = saved;
 }
 
-TDispatchEnd Dispatch(TCalculationMode mode, TSolveObserver& observer) {
+TDispatchEnd Dispatch(TCalculationMode mode, TSolveObserver& observer, TDispatchSummary& dispatch) {
     const TLookupDateCheckRound lookupDates;
     CalcStartTick = platform::Ticks().TickCount();
     ProgressTick = CalcStartTick;
@@ -157,31 +166,43 @@ TDispatchEnd Dispatch(TCalculationMode mode, TSolveObserver& observer) {
     // Nothing is solved with stop criteria out of range, the single unknowns of a
     // model whose counts differ included: the values would pass for a solution.
     if (RefuseStopCriteria(StopCriteria)) {
+        dispatch.Path = TDispatchPath::Refused;
         ReportEquationError(ErrorCode, 0, 0, 0);
         return TDispatchEnd::AtOnce;
     }
 
-    if (mode != TCalculationMode::MinMax && DegreesOfFreedom != 0) return CountsDiffer();
+    if (mode != TCalculationMode::MinMax && DegreesOfFreedom != 0) return CountsDiffer(dispatch);
 
     AbortRequested = 0;
     MainModule->BlockCount = 0;
     if (ErrorCode == 0) {
         // The uncertainty driver solves by itself.
-        if (mode == TCalculationMode::Uncertainty) return TDispatchEnd::AtOnce;
+        if (mode == TCalculationMode::Uncertainty) {
+            dispatch.Path = TDispatchPath::Uncertainty;
+            return TDispatchEnd::AtOnce;
+        }
         SolveSingleUnknowns();
         ValuesComputed = 1;
     }
     if (ErrorCode <= 0 && !AbortRequested) {
-        const TDispatchEnd end = mode == TCalculationMode::MinMax ? MinMaxSolve(observer) : OrdinarySolve(observer);
+        const TDispatchEnd end =
+            mode == TCalculationMode::MinMax ? MinMaxSolve(observer, dispatch) : OrdinarySolve(observer, dispatch);
         if (end == TDispatchEnd::AtOnce) return end;
     } else {
+        dispatch.Path = mode == TCalculationMode::MinMax ? TDispatchPath::MinMax : TDispatchPath::Solve;
         CalcStopTick = platform::Ticks().TickCount();  // the direct solutions failed: the end
     }
     // Outside an unattended run the user is asked about equations left outside the
     // tolerance; an unattended run keeps the message as its error instead.
-    if (ErrorCode <= 0) CheckResidualTolerance(AutomationRun ? 1 : 0);
+    if (ErrorCode <= 0 && CheckResidualTolerance(AutomationRun ? 1 : 0)) dispatch.Debug = TDebugRequest::Constrained;
     if (ErrorCode != 0) ReportSolveError();
     return TDispatchEnd::FinalSteps;
+}
+
+// The message the calculation ended with, in the words of its box.
+void TakeEndingMessage(TDispatchSummary& summary) {
+    summary.MessageId = ErrorCode;
+    if (summary.MessageId != 0) summary.MessageText = ErrorBoxText(summary.MessageId);
 }
 
 }  // namespace
@@ -222,26 +243,26 @@ void ShowModuleDebugWindow(TModuleRecord* module) {
     MainWindow().ShowDebugWindow(kDebugModeCounts, module ? module->Index : 0);
 }
 
-void CheckResidualTolerance(int32_t quiet) {
+bool CheckResidualTolerance(int32_t quiet) {
     TModuleRecord* m = CurrentModule ? CurrentModule : MainModule;
-    if (!m) return;
+    if (!m) return false;
     for (TEquationRecord* e = m->FirstEquation; e && !AbortRequested; e = e->Next) {
         m->LastEquation = e;
         if (ResidualWithinTolerance(StopCriteria, e->Residual)) continue;
         SetError(ErrConstrained);
         DescribeEquationsOutsideTolerance(*m, StopCriteria, ErrConstrained);
-        if (quiet) return;
-        if (ShowMessageDialog(ErrorBoxText(ErrConstrained), mkErrorYesNo, true) == platform::mrYes) {
-            MainWindow().ShowDebugWindow(kDebugModeConstrained, 0);
-            SolutionAvailable = 0;
-        }
+        if (quiet) return false;
+        const bool debug = ShowMessageDialog(ErrorBoxText(ErrConstrained), mkErrorYesNo, true) == platform::mrYes;
+        if (debug) SolutionAvailable = 0;
         ErrorCode = 0;
-        return;
+        return debug;
     }
+    return false;
 }
 
-void DispatchSolve(TCompileIntent intent) {
-    if (!MainModule) return;
+TDispatchSummary DispatchSolve(TCompileIntent intent) {
+    TDispatchSummary summary;
+    if (!MainModule) return summary;
     // The calculation the intent asks for is what the run state says while it runs;
     // the dispatch solves the main program outside any table run.
     const TCalculationMode mode = ModeFor(intent);
@@ -250,7 +271,30 @@ void DispatchSolve(TCompileIntent intent) {
     TRunNumberScope run(CurrentRun, 0);
     TProgressObserver progress;
     TSolveObserver& observer = SolveDispatchHooks.Observer ? *SolveDispatchHooks.Observer : progress;
-    if (Dispatch(mode, observer) == TDispatchEnd::FinalSteps) FinalSteps();
+    if (Dispatch(mode, observer, summary) == TDispatchEnd::FinalSteps) FinalSteps();
+    TakeEndingMessage(summary);
+    // The compile that handed over takes an error or an abort for no solution.
+    summary.Solved = SolutionAvailable && !summary.Failed() && !AbortRequested;
+    summary.ValuesComputed = ValuesComputed != 0;
+    summary.DegreesOfFreedom = DegreesOfFreedom;
+    summary.ElapsedMs = platform::Ticks().TickCount() - CalcStartTick;
+    if (dispatchReceiver) *dispatchReceiver = summary;
+    return summary;
+}
+
+TDispatchSummary CompileAndSolve(const std::string& text, const TCompileOptions& options) {
+    TDispatchSummary summary;
+    TDispatchSummary* const outer = dispatchReceiver;
+    dispatchReceiver = &summary;
+    CompileEquations(text, options);
+    dispatchReceiver = outer;
+    if (summary.Path == TDispatchPath::NotReached) {
+        // What the compile left: its error, or a model with nothing to solve.
+        TakeEndingMessage(summary);
+        summary.Solved = !summary.Failed() && EquationsCompiled;
+        summary.ValuesComputed = ValuesComputed != 0;
+    }
+    return summary;
 }
 
 void ResetSolveDispatcher() {

@@ -6,8 +6,10 @@
 // by directives are written and the Arrays table is rebuilt.
 #pragma once
 #include <cstdint>
+#include <string>
 #include "core/compiler/CompileDriver.h"
 #include "core/model/ModelRecords.h"
+#include "solver/DispatchSummary.h"
 #include "solver/SolveObserver.h"
 
 namespace qel {
@@ -42,9 +44,16 @@ struct TSolveDispatchHooks {
 extern TSolveDispatchHooks SolveDispatchHooks;
 
 // Runs the calculation of the compiled main program that the compile's intent asks
-// for (Solve, MinMax or Uncertainty); the result is in ErrorCode. The compile driver
-// hands over to it after a compile without error.
-void DispatchSolve(TCompileIntent intent);
+// for (Solve, MinMax or Uncertainty) and says how it ended; ErrorCode holds its
+// message too. The compile driver hands over to it after a compile without error.
+// Questions are asked here (the counts differ, equations outside the tolerance,
+// continue?); the windows to show afterwards are the caller's choice.
+TDispatchSummary DispatchSolve(TCompileIntent intent);
+// Compiles the text with the options and returns the summary of the dispatch that
+// followed; when none followed (a compile error, a model with nothing to solve, an
+// intent that does not solve) the summary's path is NotReached and it holds what the
+// compile left.
+TDispatchSummary CompileAndSolve(const std::string& text, const TCompileOptions& options);
 // The main program's integration variables registered and taken out of its solve
 // list; with mark, each also gets the solve position of an integration variable.
 void TakeIntegrationVariablesOutOfSolveList(bool mark);
@@ -58,8 +67,8 @@ void ShowModuleDebugWindow(TModuleRecord* module);
 // After a solve: the first equation of CurrentModule left outside the tolerance is
 // ErrConstrained. Quiet: the error stands; otherwise the user is asked whether to look
 // at the Debug window (constrained variables of the main program), and the error is
-// cleared.
-void CheckResidualTolerance(int32_t quiet);
+// cleared. True when the user asked for that window (there is no solution then).
+bool CheckResidualTolerance(int32_t quiet);
 
 // The hooks and ResidualsAvailable back to their start values (tests use it).
 void ResetSolveDispatcher();

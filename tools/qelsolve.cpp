@@ -35,7 +35,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -68,6 +67,7 @@
 #include "solver/minmax/MinMaxSetup.h"
 #include "solver/minmax/Optimiser.h"
 #include "solver/SolveModel.h"
+#include "solver/SolveReport.h"
 #include "solver/uncertainty/UncertaintyPropagation.h"
 #include "tools/RunTimings.h"
 #include "windows/EquationTextBuffer.h"
@@ -79,14 +79,16 @@ using namespace qel;
 using platform::UnattendedPlatform;
 
 void PrintUsage() {
-    std::fputs("usage: qelsolve [--allow-libraries] [--stats] [--all] [--exact | --check-units] FILE\n"
+    std::fputs("usage: qelsolve [--allow-libraries] [--stats] [--report] [--all] [--exact | --check-units] FILE\n"
                "       qelsolve [--exact] --minimize|--maximize VAR --vary X:LOW:HIGH[:GUESS],... [--method 1|2]\n"
                "                [--calls N] [--tolerance T] FILE\n"
                "       qelsolve [--exact] --uncertainty Y --measured X:U[%],... FILE\n"
                "--allow-libraries loads the program libraries that $INCLUDE names\n"
                "--all prints also the variables the Solution window hides (those an $INCLUDE file\n"
                "      brings, those shown as Hidden)\n"
-               "--stats prints the time of start-up, compile, structural analysis, solve and output\n",
+               "--stats prints the time of start-up, compile, structural analysis, solve and output\n"
+               "--report prints the solve's report after the results, on standard error: how it\n"
+               "      ended, its blocks, iterations, largest residual and time, its warning\n",
                stderr);
 }
 
@@ -436,6 +438,7 @@ int main(int argc, char** argv) {
     bool exact = false;
     bool checkUnits = false;
     bool hiddenToo = false;
+    bool report = false;
     const char* file = nullptr;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
@@ -449,6 +452,8 @@ int main(int argc, char** argv) {
             IncludedLibrariesAllowed = true;
         } else if (std::strcmp(argv[i], "--stats") == 0) {
             if (!timings) timings.emplace();
+        } else if (std::strcmp(argv[i], "--report") == 0) {
+            report = true;
         } else if ((std::strcmp(argv[i], "--minimize") == 0 || std::strcmp(argv[i], "--maximize") == 0) && hasValue) {
             request.maximize = std::strcmp(argv[i], "--maximize") == 0;
             request.objective = argv[++i];
@@ -480,7 +485,7 @@ int main(int argc, char** argv) {
     }
     const bool minMax = !request.objective.empty();
     const bool uncertainty = !request.calculated.empty();
-    if (!file || (exact && checkUnits) || (hiddenToo && checkUnits) || (checkUnits && (minMax || uncertainty)) || (minMax && uncertainty) || minMax != !request.vary.empty() ||
+    if (!file || (exact && checkUnits) || (report && checkUnits) || (hiddenToo && checkUnits) || (checkUnits && (minMax || uncertainty)) || (minMax && uncertainty) || minMax != !request.vary.empty() ||
         uncertainty != !request.measured.empty()) {
         PrintUsage();
         return 2;
@@ -522,14 +527,8 @@ int main(int argc, char** argv) {
     // A compile that ended before its last line (an abort, a changed complex mode)
     // compiled part of the model and never reaches the solve: nothing of it is a
     // solution. (A search stopped at its call limit sets the abort flag too, after.)
-    bool solveReached = false;
-    const std::function<void(TCompileIntent)> dispatch = CompileHooks.SolveDispatcher;
-    if (dispatch) CompileHooks.SolveDispatcher = [&](TCompileIntent i) {
-        solveReached = true;
-        dispatch(i);
-    };
-    CompileEquations(editor.Text(), TCompileOptions{.Intent = intent, .SetUpIntegralTable = true});
-    CompileHooks.SolveDispatcher = dispatch;
+    const TDispatchSummary solve = CompileAndSolve(editor.Text(), TCompileOptions{.Intent = intent, .SetUpIntegralTable = true});
+    const bool solveReached = solve.Path != TDispatchPath::NotReached;
     const bool endedEarly = ErrorCode <= 0 && (checkUnits ? !EquationsCompiled : !solveReached) &&
                             !(MainModule->NumUsed == 0 && !MainModule->FirstEquation);
     if (uncertainty && ErrorCode == 0 && !endedEarly) PropagateFromCommandLine();
@@ -572,6 +571,7 @@ int main(int argc, char** argv) {
                      err != 0 ? ": " : "", err != 0 ? std::strerror(err) : "");
         status = 1;
     }
+    if (report) std::fputs(SolveReport(solve).c_str(), stderr);
     if (timings) {
         timings->Print();
         timings->Uninstall();

@@ -66,12 +66,13 @@ AutomationResult ShellAutomationHost::OpenDocument(const std::string& file) {
 AutomationResult ShellAutomationHost::Solve() {
     CapturedMessages boxes;
     ErrorCode = 0;
-    if (!SolveCommand(macroHost_.Windows(), macroHost_.Editor())) return FailureOf(boxes, "A calculation is running.");
-    if (ErrorCode > 0) return FailureOf(boxes, {});
+    const std::optional<TDispatchSummary> solve = SolveCommand(macroHost_.Windows(), macroHost_.Editor());
+    if (!solve) return FailureOf(boxes, "A calculation is running.");
+    if (solve->Failed()) return FailureOf(boxes, solve->MessageText);
     if (MainModule && !MainModule->FirstEquation && MainModule->NumUsed == 0)
         return AutomationResult::Failed("There are no equations to solve.");
     // A solve that ended without a solution must not pass for one.
-    if (!SolutionAvailable) return FailureOf(boxes, "The equations were not solved.");
+    if (!solve->Solved) return FailureOf(boxes, "The equations were not solved.");
     return {};
 }
 

@@ -34,6 +34,7 @@
 #include "tables/LookupTableFiles.h"
 #include "tables/NewLookupTable.h"
 #include "tables/NewParametricTable.h"
+#include "solver/SolveReport.h"
 #include "tables/SolveTable.h"
 #include "tables/TableClipboard.h"
 #include "tables/TableTextFiles.h"
@@ -372,11 +373,15 @@ void LoadLibCommand(TMacroRun& run, const TMacroLineForms& f) {
 void SolveMacroCommand(TMacroRun& run, const TMacroLineForms& f) {
     if (!NothingAfter(f, "SOLVE")) return;
     run.Log("Solving " + DocumentName(run));
-    SolveCommand(run.Host().Windows(), run.Host().Editor());
-    if (ErrorCode <= 0 && MainModule && !MainModule->FirstEquation && MainModule->NumUsed == 0)
+    const std::optional<TDispatchSummary> solve = SolveCommand(run.Host().Windows(), run.Host().Editor());
+    // A solve that ran is reported, how it ended and what it took, before any error line.
+    if (solve && solve->Path != TDispatchPath::NotReached)
+        for (const std::string& line : SolveReportLines(*solve)) run.Log(line);
+    if (solve && solve->Failed()) return;
+    if (MainModule && !MainModule->FirstEquation && MainModule->NumUsed == 0)
         return SetComposedError("There are no equations to solve.");
     // A solve that ended without a solution and without a message must not pass for one.
-    if (ErrorCode <= 0 && !SolutionAvailable) SetComposedError("The equations were not solved.");
+    if (!solve || !solve->Solved) SetComposedError("The equations were not solved.");
 }
 
 void SolveTableCommand(TMacroRun& run, const TMacroLineForms& f) {

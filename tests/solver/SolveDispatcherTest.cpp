@@ -19,6 +19,7 @@
 #include "solver/SolverHookup.h"
 #include "solver/minmax/Optimiser.h"
 #include "solver/newton/StructuralAnalysis.h"
+#include "support/MinMaxChoice.h"
 #include "support/QelTest.h"
 #include "support/RecordingSolveObserver.h"
 #include "support/SolvedTextTest.h"
@@ -54,16 +55,7 @@ struct THookLog {
 };
 THookLog hookLog;
 
-// Minimise f over x in -3..5 (the Find Minimum or Maximum dialog's choice).
-void ChooseMinimumOfFOverX() {
-    MinMaxSettings.ObjectiveVar = static_cast<int16_t>(FindVariableIn(MainModule, "f"));
-    MinMaxSettings.NumIndependent = 1;
-    MinMaxSettings.Independent[0] = static_cast<int16_t>(FindVariableIn(MainModule, "x"));
-    if (TVariableRecord* x = VariableAt(MainModule, MinMaxSettings.Independent[0])) {
-        x->Lower = -3;
-        x->Upper = 5;
-    }
-}
+using test::ChooseMinimumOfFOverX;
 
 void InstallRecordingHooks() {
     SolveDispatchHooks.MinMaxDlg = [] {
@@ -107,17 +99,23 @@ TEST_F(SolveDispatcherTest, SolvesModelsByBlocksAndSingleUnknowns) {
     struct Case {
         const char* text;
         std::vector<std::pair<const char*, long double>> values;
+        int32_t blocks;  // coupled blocks; the rest are solved one unknown at a time
     };
     const Case cases[] = {
-        {"x + y = 10\r\nx - y = 2", {{"x", 6}, {"y", 4}}},
-        {"x^2 + y^2 = 25\r\n(x - 6)^2 + y^2 = 16", {{"x", 3.75L}, {"y", 3.3071891388307382L}}},
+        {"x + y = 10\r\nx - y = 2", {{"x", 6}, {"y", 4}}, 1},
+        {"x^2 + y^2 = 25\r\n(x - 6)^2 + y^2 = 16", {{"x", 3.75L}, {"y", 3.3071891388307382L}}, 1},
         {"a = 3\r\nb = a^2 + 1\r\nc*c = b + 6\r\nd = (c - 1.5)^2 / 2.5\r\ne^3 + e = 4*d",
-         {{"a", 3}, {"b", 10}, {"c", 4}, {"d", 2.5L}, {"e", 2}}},
+         {{"a", 3}, {"b", 10}, {"c", 4}, {"d", 2.5L}, {"e", 2}}, 0},
     };
     for (const Case& c : cases) {
         observer_.finished.clear();
-        Solve(c.text);
+        const TDispatchSummary summary = Solve(c.text);
         EXPECT_EQ(ErrorCode, 0) << c.text << ": " << LoadMessageText(ErrorCode);
+        EXPECT_EQ(summary.Path, TDispatchPath::Solve) << c.text;
+        EXPECT_TRUE(summary.Solved) << c.text;
+        EXPECT_EQ(summary.MessageId, 0) << c.text;
+        EXPECT_EQ(summary.Solve.Blocks, c.blocks) << c.text;
+        EXPECT_LE(summary.Solve.WorstResidual, StopCriteria.MaxRelResidual) << c.text;
         if (!observer_.finished.empty()) {
             EXPECT_TRUE(Last().Converged()) << c.text;
             EXPECT_EQ(Last().Module, MainModule) << c.text;
@@ -142,9 +140,13 @@ TEST_F(SolveDispatcherTest, OneMoreVariableThanEquationsAsksAboutTheDebugWindow)
         window_ = RecordingMainWindow{};
         hookLog.arraysShown.clear();
         ResidualsAvailable = 0;
-        Solve("x + y = 10");
+        const TDispatchSummary summary = Solve("x + y = 10");
 
         EXPECT_EQ(ErrorCode, 0);
+        EXPECT_EQ(summary.Path, TDispatchPath::CountsDiffer);
+        EXPECT_EQ(summary.DegreesOfFreedom, 1);
+        EXPECT_FALSE(summary.Solved);
+        EXPECT_FALSE(summary.Failed());
         ASSERT_EQ(platform_.shownBoxes.size(), 1u);
         const std::string& box = platform_.shownBoxes[0].text;
         EXPECT_EQ(box.rfind("There is one equation and 2 variables.  The problem", 0), 0u) << box;
@@ -156,13 +158,10 @@ TEST_F(SolveDispatcherTest, OneMoreVariableThanEquationsAsksAboutTheDebugWindow)
         // Cleared code is no compiled model: the next command compiles again.
         EXPECT_EQ(EquationsCompiled, c.codeKept ? 1 : 0);
         EXPECT_EQ(ResidualsAvailable, c.debugWindow ? 1 : 0);
-        if (c.debugWindow) {
-            EXPECT_EQ(window_.debugShown, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
-            EXPECT_GT(MainModule->BlockCount, 0);
-            EXPECT_EQ(window_.debugFronted, 1);
-        } else {
-            EXPECT_TRUE(window_.debugShown.empty());
-        }
+        // The command that solved opens the window the answer asked for.
+        EXPECT_EQ(summary.Debug, c.debugWindow ? TDebugRequest::Counts : TDebugRequest::None);
+        EXPECT_TRUE(window_.debugShown.empty());
+        if (c.debugWindow) EXPECT_GT(MainModule->BlockCount, 0);
         // The counts differ: no Arrays table.
         EXPECT_TRUE(hookLog.arraysShown.empty());
     }
@@ -179,9 +178,12 @@ TEST_F(SolveDispatcherTest, AnUnattendedRunReturnsTheSummaryAsItsError) {
     };
     AutomationRun = 1;
     for (const Case& c : cases) {
-        Solve(c.text);
+        const TDispatchSummary summary = Solve(c.text);
         EXPECT_EQ(ErrorCode, ErrComposedText) << c.text;
         EXPECT_EQ(MessageText.rfind(c.summary, 0), 0u) << MessageText;
+        EXPECT_EQ(summary.MessageId, ErrComposedText) << c.text;
+        EXPECT_EQ(summary.MessageText.rfind(c.summary, 0), 0u) << summary.MessageText;
+        EXPECT_EQ(summary.Debug, TDebugRequest::None) << c.text;
     }
     EXPECT_TRUE(platform_.shownBoxes.empty());
     EXPECT_TRUE(window_.debugShown.empty());
@@ -246,12 +248,16 @@ TEST_F(SolveDispatcherTest, EverythingComputedDirectlyNeedsNoStructuralAnalysis)
 }
 
 TEST_F(SolveDispatcherTest, AFailedSolveSelectsTheEquationAndWritesNoFiles) {
-    Solve("y = -4\r\nx = y^0.5 + 2");
+    const TDispatchSummary summary = Solve("y = -4\r\nx = y^0.5 + 2");
     ASSERT_GT(ErrorCode, 0);
+    EXPECT_EQ(summary.MessageId, ErrorCode);
+    EXPECT_FALSE(summary.Solved);
     // The square root of -4 failed in the direct solutions, before any block.
     EXPECT_TRUE(observer_.finished.empty());
     ASSERT_EQ(platform_.shownBoxes.size(), 1u);
     EXPECT_EQ(platform_.shownBoxes[0].text, LoadMessageText(ErrorCode));
+    // The summary words the failure as its box did.
+    EXPECT_EQ(summary.MessageText, platform_.shownBoxes[0].text);
     EXPECT_EQ(editor_.centredLine, 2);
     EXPECT_EQ(editor_.SelectedText(), "x = y^0.5 + 2");
     EXPECT_EQ(hookLog.lookupSaves, 0);
@@ -353,13 +359,15 @@ TEST_F(SolveDispatcherTest, AnEquationLeftOutsideTheToleranceIsAskedAboutOrKeptA
         int32_t answer;
         int32_t error;
         size_t boxes;
-        std::vector<std::pair<int32_t, int32_t>> debug;
+        TDebugRequest debug;
+        bool solved;
     };
     const Case cases[] = {
-        {0, platform::mrNo, 0, 1, {}},
-        {0, platform::mrYes, 0, 1, {{1, 0}}},
+        {0, platform::mrNo, 0, 1, TDebugRequest::None, true},
+        // The equations outside the tolerance asked for: they are no solution.
+        {0, platform::mrYes, 0, 1, TDebugRequest::Constrained, false},
         // Nobody to ask: the message stands as the error of the run.
-        {1, platform::mrYes, ErrConstrained, 0, {}},
+        {1, platform::mrYes, ErrConstrained, 0, TDebugRequest::None, false},
     };
     for (const Case& c : cases) {
         platform_.shownBoxes.clear();
@@ -369,20 +377,25 @@ TEST_F(SolveDispatcherTest, AnEquationLeftOutsideTheToleranceIsAskedAboutOrKeptA
         // Converged by the change of the unknown long before the residual is this small.
         StopCriteria.MaxRelResidual = 1E-30L;
         StopCriteria.MaxVarChange = 1E-3L;
-        Solve("x^3 = 2");
+        const TDispatchSummary summary = Solve("x^3 = 2");
         EXPECT_EQ(ErrorCode, c.error);
+        EXPECT_EQ(summary.MessageId, c.error);
+        EXPECT_EQ(summary.Solved, c.solved);
         ASSERT_EQ(platform_.shownBoxes.size(), c.boxes);
         if (c.boxes) {
             EXPECT_EQ(platform_.shownBoxes[0].text, LoadMessageText(ErrConstrained));
         }
-        EXPECT_EQ(window_.debugShown, c.debug);
+        EXPECT_EQ(summary.Debug, c.debug);
+        EXPECT_TRUE(window_.debugShown.empty());
     }
 }
 
 TEST_F(SolveDispatcherTest, TheUncertaintyIntentWithEqualCountsSolvesNothing) {
     SetCalculationMode(TCalculationMode::Uncertainty);
-    Solve("x + y = 10\r\nx - y = 2", TCompileIntent::Uncertainty);
+    const TDispatchSummary summary = Solve("x + y = 10\r\nx - y = 2", TCompileIntent::Uncertainty);
     EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(summary.Path, TDispatchPath::Uncertainty);
+    EXPECT_FALSE(summary.Solved);
     EXPECT_TRUE(observer_.finished.empty());
     EXPECT_EQ(ValueOf("x"), BlankValue);
     EXPECT_EQ(ValueOf("y"), BlankValue);

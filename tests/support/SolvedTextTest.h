@@ -55,11 +55,11 @@ protected:
     virtual std::string StartFolder() { return ProgramDataFolder(); }
 
     // The Solve command: compile, and the dispatch that follows a compile (for Min/Max
-    // and Uncertainty Propagation the intent says so).
-    void Solve(const std::string& text, TCompileIntent intent = TCompileIntent::Solve) {
+    // and Uncertainty Propagation the intent says so), with its summary.
+    TDispatchSummary Solve(const std::string& text, TCompileIntent intent = TCompileIntent::Solve) {
         editor_.SetText(text);
         ClearErrorState();
-        CompileEquations(editor_.Text(), TCompileOptions{.Intent = intent, .SetUpIntegralTable = true});
+        return CompileAndSolve(editor_.Text(), TCompileOptions{.Intent = intent, .SetUpIntegralTable = true});
     }
     TVariableRecord* Var(const std::string& name) {
         const int32_t index = FindVariable(name);

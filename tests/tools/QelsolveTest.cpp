@@ -231,6 +231,41 @@ TEST_F(QelsolveTest, StatsSayWhereTheTimeWentOnStandardErrorAndTheSolutionStaysA
     EXPECT_LT(failed.err.find(":1:"), failed.err.find("stats:")) << failed.err;
 }
 
+// The report goes to standard error after everything else; the results stay as they are.
+TEST_F(QelsolveTest, ReportSaysHowTheSolveEndedAfterTheResults) {
+    const std::string model = "'" + Examples() + "/nonlinear-block.txt'";
+    const TRun plain = Run(model);
+    const TRun report = Run("--report " + model);
+    ASSERT_EQ(report.status, 0) << report.err;
+    EXPECT_EQ(report.out, plain.out);
+    EXPECT_EQ(plain.err, "");
+    std::smatch m;
+    const std::regex lines("Solve: solved\nBlocks ([0-9]+), iterations ([0-9]+), largest residual ([-+.0-9E]+), "
+                           "time [0-9]+ ms\n");
+    ASSERT_TRUE(std::regex_match(report.err, m, lines)) << report.err;
+    // One block of two equations (a circle and a shifted circle), a few Newton steps,
+    // solved to the standard relative residual of 1E-6.
+    EXPECT_EQ(m[1], "1");
+    EXPECT_GT(std::stoi(m[2]), 0);
+    EXPECT_LE(std::stold(m[3]), 1E-6L);
+
+    // A failure is named by the words of the error line before it.
+    const TRun failed = RunModel("y = -4\nx = y^0.5 + 2\n", "--report");
+    EXPECT_EQ(failed.status, 1);
+    const std::string prefix = ModelPath() + ":2: ";
+    ASSERT_EQ(failed.err.rfind(prefix, 0), 0u) << failed.err;
+    const std::string message = failed.err.substr(prefix.size(), failed.err.find('\n') - prefix.size());
+    EXPECT_NE(failed.err.find("\nSolve: failed: " + message + "\n"), std::string::npos) << failed.err;
+
+    // Counts that differ are reported as the reason nothing was solved.
+    const TRun under = RunModel("x + y = 10\n", "--report");
+    EXPECT_EQ(under.status, 1);
+    EXPECT_NE(under.err.find("\nSolve: failed: There is one equation and 2 variables."), std::string::npos) << under.err;
+
+    // Checking units solves nothing: there is no report to give.
+    EXPECT_EQ(RunModel("x = 1\n", "--report --check-units").status, 2);
+}
+
 TEST_F(QelsolveTest, FailingModelsPrintFileLineMessageAndStatementAndEndWithStatus1) {
     struct Case {
         const char* what;

@@ -258,9 +258,12 @@ TEST_F(MacroRunTest, AnEquationFileIsOpenedSolvedAndItsSolutionWritten) {
     const std::string written = ReadFile(Path("Result.txt"));
     EXPECT_EQ(written, "x=6 \r\ny=4 \r\n\r\nx=6 \r\ny=4 \r\n\r\n");
     const std::vector<std::string> log = LogBody();
-    ASSERT_EQ(log.size(), 5u);
+    ASSERT_EQ(log.size(), 7u);
     EXPECT_EQ(log[1], "Solving " + Path("pair.txt"));
-    EXPECT_EQ(log[4], "Quitting");
+    // The solve's report: both unknowns follow directly, their equations hold exactly.
+    EXPECT_EQ(log[2], "Solve: solved");
+    EXPECT_EQ(log[3].rfind("Blocks 0, iterations 0, largest residual 0.00E+00, time ", 0), 0u) << log[3];
+    EXPECT_EQ(log[6], "Quitting");
 }
 
 // A tab is a blank wherever it stands: before the command, after it and between its
@@ -977,10 +980,11 @@ TEST_F(MacroDocumentTest, ADocumentIsOpenedChangedSolvedAndSavedUnderANewName) {
     EXPECT_FALSE(outcome.problemsLogged);
     EXPECT_EQ(ReadFile(Path("sol.txt")), "x=-2 [m]\r\ny=-6 \r\n\r\n");
     const std::vector<std::string> log = LogBody();
-    ASSERT_EQ(log.size(), 5u);
+    ASSERT_EQ(log.size(), 7u);
     // The document goes by the file's own name, whatever case the macro wrote.
     EXPECT_EQ(log[2], "Solving " + Path("Roots.QEL"));
-    EXPECT_EQ(log[3], "Saving " + Path("Negative.QEL"));
+    EXPECT_EQ(log[3], "Solve: solved");
+    EXPECT_EQ(log[5], "Saving " + Path("Negative.QEL"));
     // The document opened is left as it was; the new one holds the change and the result.
     EXPECT_EQ(ReadFile(Path("Roots.QEL")), original);
     Reopen("Negative.QEL");
@@ -1167,7 +1171,7 @@ TEST_F(MacroDocumentTest, AWarningOfADocumentThatWasReadIsLoggedAndTheRunGoesOn)
     SetMessageParam(1, "9.500");
     SetMessageParam(2, VersionString);
     const std::vector<std::string> log = LogBody();
-    ASSERT_EQ(log.size(), 4u);
+    ASSERT_EQ(log.size(), 6u);  // the solve's report after "Solving"
     EXPECT_EQ(log[1], LoadMessageText(WarnNewerFileVersion));
     EXPECT_EQ(ReadFile(Path("sol.txt")), "x=2 \r\n\r\n");
     EXPECT_TRUE(platform_.shownBoxes.empty()) << LastBox();

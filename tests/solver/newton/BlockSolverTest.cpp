@@ -461,16 +461,12 @@ TEST_F(BlockSolverTest, ResidualsOutsideTheToleranceAreReported) {
         SolutionAvailable = 1;
         platform_.shownBoxes.clear();
         if (c.answer) platform_.answers.push_back(c.answer);
-        CheckResidualTolerance(c.quiet);
+        // Yes asks for the Debug window, which the command that solved opens.
+        EXPECT_EQ(CheckResidualTolerance(c.quiet), c.debugWindow);
         EXPECT_EQ(ErrorCode, c.error);
         EXPECT_EQ(m_->LastEquation, off);
         EXPECT_EQ(platform_.shownBoxes.size(), c.quiet ? 0u : 1u);
-        if (c.debugWindow) {
-            // Constrained-variable mode, for the main program.
-            EXPECT_EQ(windows.shown, (std::vector<std::pair<int32_t, int32_t>>{{1, 0}}));
-        } else {
-            EXPECT_TRUE(windows.shown.empty());
-        }
+        EXPECT_TRUE(windows.shown.empty());
         EXPECT_EQ(SolutionAvailable, c.debugWindow ? 0 : 1);
     }
 }

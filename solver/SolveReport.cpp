@@ -1,0 +1,69 @@
+#include "solver/SolveReport.h"
+
+#include <cstdio>
+
+namespace qel {
+
+namespace {
+
+std::string ReportCountText(int32_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string ReportStatusOf(const TDispatchSummary& s) {
+    if (s.Cancelled()) return "cancelled";
+    if (s.Failed()) return "failed: " + s.MessageText;
+    switch (s.Path) {
+        case TDispatchPath::NotReached: return s.Solved ? "nothing to solve" : "not solved";
+        case TDispatchPath::CountsDiffer:
+            if (s.DegreesOfFreedom > 0)
+                return "not solved: " + ReportCountText(s.DegreesOfFreedom, "more variable", "more variables") + " than equations";
+            return "not solved: " + ReportCountText(-s.DegreesOfFreedom, "more equation", "more equations") + " than variables";
+        case TDispatchPath::Uncertainty: return "left to the uncertainty propagation";
+        case TDispatchPath::Refused:  // its message says why
+        case TDispatchPath::Solve:
+        case TDispatchPath::MinMax: break;
+    }
+    // A search stopped at its limit of calls keeps its best point, which need not be the optimum.
+    if (s.Path == TDispatchPath::MinMax && s.Solve.Termination == TSolveTermination::IterationLimit)
+        return "stopped at the limit of calls: the best point so far";
+    return s.Solved ? "solved" : "not solved";
+}
+
+// Blocks, iterations, residual and time of the solve; for a search its model solves
+// and best objective too.
+std::string ReportFiguresOf(const TDispatchSummary& s) {
+    char residual[48];
+    std::snprintf(residual, sizeof residual, "%.2LE", s.Solve.WorstResidual);
+    std::string line = "Blocks " + std::to_string(s.Solve.Blocks) + ", iterations " + std::to_string(s.Solve.Iterations) +
+                       ", largest residual " + residual + ", time " + std::to_string(s.ElapsedMs) + " ms";
+    if (s.Path == TDispatchPath::MinMax) {
+        line += ", model solves " + std::to_string(s.Solve.FunctionCalls);
+        if (s.Solve.Objective != BlankValue) {
+            char objective[48];
+            std::snprintf(objective, sizeof objective, "%.10LG", s.Solve.Objective);
+            line += std::string(", best objective ") + objective;
+        }
+    }
+    return line;
+}
+
+}  // namespace
+
+std::vector<std::string> SolveReportLines(const TDispatchSummary& summary) {
+    std::vector<std::string> lines{"Solve: " + ReportStatusOf(summary)};
+    // Figures of a solve that ran; one that failed before any block has none to give.
+    const bool ran = summary.Solve.Attempts > 0 || summary.Solve.FunctionCalls > 0 || summary.Solved;
+    if ((summary.Path == TDispatchPath::Solve || summary.Path == TDispatchPath::MinMax) && ran)
+        lines.push_back(ReportFiguresOf(summary));
+    if (summary.MessageId < 0) lines.push_back("Warning: " + summary.MessageText);
+    return lines;
+}
+
+std::string SolveReport(const TDispatchSummary& summary) {
+    std::string text;
+    for (const std::string& line : SolveReportLines(summary)) text += line + "\n";
+    return text;
+}
+
+}  // namespace qel
