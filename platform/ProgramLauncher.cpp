@@ -3,9 +3,8 @@
 #include <cerrno>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>  // environ, which g++ declares there (_GNU_SOURCE)
 #include <thread>
-
-extern char** environ;
 
 namespace qel::platform {
 

@@ -2,9 +2,8 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>  // environ, which g++ declares there (_GNU_SOURCE)
 #include <utility>
-
-extern char** environ;
 
 namespace qel::platform {
 

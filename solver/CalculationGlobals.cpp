@@ -7,16 +7,12 @@ namespace qel {
 uint32_t CalcStartTick = 0;
 uint32_t CalcStopTick = 0;
 uint8_t MacroExecuting = 0;
-int32_t MinMaxFunctionCalls = 0;
-Extended MinMaxSign = 1;
-Extended MinMaxBestValue = BlankValue;
+TMinMaxRun MinMaxRun;
 
 void ResetCalculationGlobals() {
     CalcStartTick = CalcStopTick = 0;
     MacroExecuting = 0;
-    MinMaxFunctionCalls = 0;
-    MinMaxSign = 1;
-    MinMaxBestValue = BlankValue;
+    MinMaxRun = TMinMaxRun{};
 }
 
 bool CalculationTimeExceeded() {

@@ -2,8 +2,10 @@
 // Table, min/max and the progress display share. Kept apart so that each of them
 // can include it without pulling in the others.
 #pragma once
+#include <array>
 #include <cstdint>
 #include "core/base/Types.h"
+#include "solver/MinMaxSettings.h"
 
 namespace qel {
 
@@ -12,11 +14,19 @@ extern uint32_t CalcStartTick;
 extern uint32_t CalcStopTick;
 // 1 only while a macro runs from the Macro window (not from a macro file).
 extern uint8_t MacroExecuting;
-// Min/max: model solves of the current run, +1 minimising or -1 maximising, and the
-// smallest signed objective met so far (BlankValue before the first).
-extern int32_t MinMaxFunctionCalls;
-extern Extended MinMaxSign;
-extern Extended MinMaxBestValue;
+// What the min/max run under way (or the last one) has found: the optimiser sets it
+// up at the start of each run; the progress display and the solve's summary read it.
+struct TMinMaxRun {
+    int32_t FunctionCalls = 0;        // model solves of the run
+    Extended Sign = 1;                // +1 minimising, -1 maximising
+    Extended BestValue = BlankValue;  // the smallest signed objective met so far
+    // The independent variables' values at BestValue.
+    std::array<Extended, MaxIndependentVariables> BestPoint{};
+    // Set when the run stopped at its function-call limit because the user did not
+    // double it: its best point stands, but it may not be the optimum.
+    uint8_t StoppedAtLimit = 0;
+};
+extern TMinMaxRun MinMaxRun;
 
 // Back to the values at program start (tests use it).
 void ResetCalculationGlobals();

@@ -159,7 +159,7 @@ void TProgressDlg::FormActivate() {
     if (minMax) {
         const std::string name = ObjectiveName();
         SetText(ProgressItem::MinMaxVar, name + " = ");
-        Title = (MinMaxSign >= 0 ? "Minimization of " : "Maximization of ") + name;
+        Title = (MinMaxRun.Sign >= 0 ? "Minimization of " : "Maximization of ") + name;
         window_->SetCaption(Title);
         SetVisible(ProgressItem::FuncCalls, true);
         SetVisible(ProgressItem::FuncCallsV, true);
@@ -256,12 +256,12 @@ void TProgressDlg::Draw() {
     ProgressTick = NowTick;
 
     if (minMax) {
-        SetText(ProgressItem::FuncCallsV, std::to_string(MinMaxFunctionCalls) + " ");
+        SetText(ProgressItem::FuncCallsV, std::to_string(MinMaxRun.FunctionCalls) + " ");
         RedrawGrid();
         std::string best;
-        if (MinMaxBestValue != BlankValue) {
+        if (MinMaxRun.BestValue != BlankValue) {
             const TVariableRecord* objective = MainVariable(MinMaxSettings.ObjectiveVar);
-            best = FormatNumber(MinMaxBestValue * MinMaxSign, objective ? objective->Format : TNumberFormat{});
+            best = FormatNumber(MinMaxRun.BestValue * MinMaxRun.Sign, objective ? objective->Format : TNumberFormat{});
         }
         SetText(ProgressItem::MinMaxVal, best + " ");
     } else {
@@ -290,7 +290,7 @@ void TProgressDlg::WaitEvent() {
                                   ProgressItem::BlockV})
             SetVisible(item, false);
         std::string summary = ProgressSummaryText(CurrentModule);
-        if (MinMaxMode) summary += " - " + std::to_string(MinMaxFunctionCalls) + " iterations";
+        if (MinMaxMode) summary += " - " + std::to_string(MinMaxRun.FunctionCalls) + " iterations";
         SetText(ProgressItem::Summary, summary);
         SetVisible(ProgressItem::Summary, true);
         window_->BringToFront(true);

@@ -148,8 +148,8 @@ void SolveMinMax(TModuleRecord& module, const TSolveOptions& options, TSolveObse
         if (ErrorCode > 0) return;
     }
     RunMinMax(ControlFor(options, observer), [&] { ReportStarted(observer, module, options, summary.Nested); });
-    summary.FunctionCalls = MinMaxFunctionCalls;
-    summary.Objective = MinMaxBestValue == BlankValue ? BlankValue : MinMaxBestValue * MinMaxSign;
+    summary.FunctionCalls = MinMaxRun.FunctionCalls;
+    summary.Objective = MinMaxRun.BestValue == BlankValue ? BlankValue : MinMaxRun.BestValue * MinMaxRun.Sign;
 }
 
 void SolveUncertainty(TModuleRecord& module, const TSolveOptions& options, TSolveObserver& observer,
@@ -237,7 +237,7 @@ TSolveSummary SolveModel(TModuleRecord& module, const TSolveOptions& options, TS
     summary.MessageId = ErrorCode;
     summary.Termination = TerminationFor(ErrorCode);
     // A search the user let stop at its call limit keeps its best point, no error.
-    if (summary.Converged() && options.Mode == TCalculationMode::MinMax && !summary.Nested && MinMaxStoppedAtLimit)
+    if (summary.Converged() && options.Mode == TCalculationMode::MinMax && !summary.Nested && MinMaxRun.StoppedAtLimit)
         summary.Termination = TSolveTermination::IterationLimit;
     summary.Equation = ErrorCode > 0 ? module.LastEquation : nullptr;
     summary.WorstResidual = LargestResidualOf(module);

@@ -538,7 +538,7 @@ int main(int argc, char** argv) {
     if (ErrorCode > 0) {
         PrintReport(editor, file, ErrorCode, "", ErrorBoxText(ErrorCode));
         // A search that failed part way leaves the model at its best point: show it.
-        if ((resultFileError != 0 && ErrorCode == resultFileError) || (minMax && MinMaxBestValue < BlankValue))
+        if ((resultFileError != 0 && ErrorCode == resultFileError) || (minMax && MinMaxRun.BestValue < BlankValue))
             PrintSolution(exact, hiddenToo);
         status = 1;
     } else if (endedEarly) {
@@ -555,7 +555,7 @@ int main(int argc, char** argv) {
         if (ErrorCode < 0) PrintReport(editor, file, ErrorCode, "warning: ", ErrorBoxText(ErrorCode));
         PrintSolution(exact, hiddenToo);
         if (uncertainty) PrintUncertainty(exact);
-        if (minMax && MinMaxStoppedAtLimit) {
+        if (minMax && MinMaxRun.StoppedAtLimit) {
             // The best point so far, which need not be the optimum: say so.
             std::string text = LoadMessageText(MsgDoubleCallLimit);
             text.resize(std::min(text.size(), text.find(".  ") + 1));

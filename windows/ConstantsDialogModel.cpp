@@ -156,7 +156,7 @@ bool MakeNewConstant(NewConstantEntries& e, TNamedConstant& constant, NewConstan
     field = NewConstantField::Name;
     if (name.empty()) return false;
     const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    if (name.back() != '#' || NameLetters.find(first) == std::string::npos || name.size() > 30) {
+    if (name.back() != '#' || CharacterSets().NameLetters.find(first) == std::string::npos || name.size() > 30) {
         ShowMessageDialog(LoadMessageText(ErrConstantName), mkWarning, true);
         return false;
     }

@@ -221,7 +221,7 @@ std::string InsertArray::ReplaceBlock(const std::string& text, const std::string
                 block.push_back(line);
                 line.clear();
             }
-            if (!line.empty()) line += std::string(1, RangeSeparator) + "  ";
+            if (!line.empty()) line += std::string(1, CharacterSets().RangeSeparator) + "  ";
             line += assignment;
         }
     }

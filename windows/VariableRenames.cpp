@@ -40,7 +40,7 @@ bool IsLegalVariableName(const std::string& name) {
     for (std::size_t k = 0; k < std::min(bracket, name.size()); ++k) {
         const char c = name[k];
         if (c == '{' || c == '}' || c == '"' || c == '\'' || c == ']' || IsDelimiter(c) ||
-            OperatorString.find(c) != std::string::npos)
+            CharacterSets().Operators.find(c) != std::string::npos)
             return false;
     }
     if (bracket == std::string::npos) return true;

@@ -16,36 +16,35 @@ TCharacterClasses ClassesOf(const std::string& operators, const std::string& del
     for (char c : delimiters) classes.Delimiter[static_cast<unsigned char>(c)] = true;
     return classes;
 }
+
+TCharacterSets SetsFor(char decimalSeparator) {
+    const bool comma = decimalSeparator != '.';
+    TCharacterSets sets;
+    sets.Operators = kDefaultOperators;
+    sets.Delimiters = kDefaultDelimiters;
+    sets.NumberChars = "0123456789.E+-";
+    sets.NameLetters = kLetters;
+    sets.RangeSeparator = ';';
+    if (comma) {
+        sets.RangeSeparator = ':';
+        sets.Operators[3] = ';';
+        // The ";" goes first, so the "," that becomes ";" is not turned into ":".
+        sets.Delimiters[sets.Delimiters.find(';')] = ':';
+        sets.Delimiters[sets.Delimiters.find(',')] = ';';
+        sets.NumberChars[sets.NumberChars.find('.')] = ',';
+    }
+    sets.DigitChars = std::string("0123456789") + (comma ? ',' : '.');
+    sets.Classes = ClassesOf(sets.Operators, sets.Delimiters);
+    return sets;
+}
 }
 
-std::string OperatorString = kDefaultOperators;
 char ListSeparator = ',';
-std::string DelimiterString = kDefaultDelimiters;
-std::string NumberChars = "0123456789.E+-";
-std::string DigitChars = "0123456789.";
-char RangeSeparator = ';';
-std::string NameLetters = kLetters;
-TCharacterClasses CharacterClasses = ClassesOf(OperatorString, DelimiterString);
+TCharacterSets detail::characterSets = SetsFor('.');
 
 void BuildCharacterSets(char decimalSeparator) {
-    const bool comma = decimalSeparator != '.';
-    OperatorString = kDefaultOperators;
-    DelimiterString = kDefaultDelimiters;
-    NumberChars = "0123456789.E+-";
-    NameLetters = kLetters;
-    ListSeparator = ',';
-    RangeSeparator = ';';
-    if (comma) {
-        ListSeparator = ';';
-        RangeSeparator = ':';
-        OperatorString[3] = ';';
-        // The ";" goes first, so the "," that becomes ";" is not turned into ":".
-        DelimiterString[DelimiterString.find(';')] = ':';
-        DelimiterString[DelimiterString.find(',')] = ';';
-        NumberChars[NumberChars.find('.')] = ',';
-    }
-    DigitChars = std::string("0123456789") + (comma ? ',' : '.');
-    CharacterClasses = ClassesOf(OperatorString, DelimiterString);
+    detail::characterSets = SetsFor(decimalSeparator);
+    ListSeparator = detail::characterSets.Operators[3];
 }
 
 }  // namespace qel

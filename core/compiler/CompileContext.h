@@ -101,6 +101,9 @@ struct TCompileContext : TStatementWork {
     uint8_t RangeArguments = 0;
     // Set by the CALL compiler while it compiles an assignment to a string output.
     uint8_t StringOutputAssignment = 0;
+    // Set while a MODULE's instance makes its variables: names may begin with "@"
+    // (the instances' own names), as nowhere else.
+    uint8_t InstanceNames = 0;
 
     // ---- Where the lines come from ----
 

@@ -38,7 +38,7 @@ bool NamesOneVariable(const std::string& target) {
     const std::size_t open = target.find('[');
     const std::string name = target.substr(0, open);
     const bool bareName = !name.empty() && std::none_of(name.begin(), name.end(), [](char c) {
-        return DelimiterString.find(c) != std::string::npos;
+        return CharacterSets().Delimiters.find(c) != std::string::npos;
     });
     return bareName && (open == std::string::npos || target.find(']') == target.size() - 1);
 }

@@ -34,7 +34,7 @@ std::unordered_map<const TCommentSpan*, TSpanInfoEntry> spanInfo;
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-bool IsDigitChar(char c) { return DigitChars.find(c) != std::string::npos; }
+bool IsDigitChar(char c) { return CharacterSets().DigitChars.find(c) != std::string::npos; }
 
 void AppendCommentSpan(TCommentSpan* span) {
     if (!CommentListTail && CommentList) {
@@ -165,7 +165,7 @@ int32_t NextTextLineLength(const TLineReader& reader) {
 }
 
 int32_t FindStatementSeparator(std::string& statement) {
-    const char separator = RangeSeparator;
+    const char separator = CharacterSets().RangeSeparator;
     if (separator != ':') {
         // Decimal point: the first ";" wherever it stands, inside quotes too.
         std::size_t p = statement.find(separator);

@@ -108,8 +108,8 @@ public:
         module_.StringList.push_back("CALL " + module_.Name);
         tag_ = "@" + std::to_string(module_.Index) + "\\" + std::to_string(module_.NumCalls);
         // Names that begin with "@" are the instances' own: allowed only here.
-        const std::string letters = NameLetters;
-        NameLetters += "@";
+        const uint8_t instanceNames = CurrentCompile().InstanceNames;
+        CurrentCompile().InstanceNames = 1;
         // No equation is being compiled while the variables are made.
         TEquationRecord* const current = CurrentCompile().CurrentEquation;
         CurrentCompile().CurrentEquation = nullptr;
@@ -118,7 +118,7 @@ public:
         for (std::size_t i = 0; i < commonLinks_.size() && ErrorCode <= 0; ++i)
             LinkToMain(commonLinks_[i].first, commonLinks_[i].second);
         if (ErrorCode <= 0) LinkArguments(arguments);
-        NameLetters = letters;
+        CurrentCompile().InstanceNames = instanceNames;
         if (ErrorCode <= 0) CopyEquations();
     }
 

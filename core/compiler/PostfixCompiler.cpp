@@ -46,12 +46,13 @@ int32_t CharCode(char c) {
 // "@") a name; the digits and letters are always in these sets.
 bool StartsNumber(char c) {
     if (c >= '0' && c <= '9') return true;
-    return !IsAsciiLetterOrDigit(c) && DigitChars.find(c) != std::string::npos;
+    return !IsAsciiLetterOrDigit(c) && CharacterSets().DigitChars.find(c) != std::string::npos;
 }
 
 bool StartsName(char c) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
-    return NameLetters.find(AsciiUpper(c)) != std::string::npos;
+    if (c == '@') return CurrentCompile().InstanceNames != 0;
+    return CharacterSets().NameLetters.find(AsciiUpper(c)) != std::string::npos;
 }
 
 bool EndsWith(const std::string& text, const std::string& tail) {
@@ -213,7 +214,7 @@ void ParseNumber(const std::string& text, int32_t& position) {
     }
     for (char c : number) {
         if (c >= '0' && c <= '9') continue;  // the digits are always number characters
-        if (NumberChars.find(c) == std::string::npos) {
+        if (CharacterSets().NumberChars.find(c) == std::string::npos) {
             SetMessageParam(1, std::string(1, c));
             SetMessageParam(2, number);
             SetError(ErrIllegalCharacter);

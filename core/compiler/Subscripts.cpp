@@ -462,7 +462,7 @@ void WriteBoundValue(const std::string& boundText, int32_t value) {
         const std::string upperText = NameToUpper(eq->Text);
         const std::size_t at = upperText.find(upperBound, from);
         if (at == std::string::npos) break;
-        if (IsWholeWordAt(upperBound, upperText, static_cast<int32_t>(at) + 1, DelimiterString)) {
+        if (IsWholeWordAt(upperBound, upperText, static_cast<int32_t>(at) + 1, CharacterSets().Delimiters)) {
             eq->Text.replace(at, bound.size(), valueText);
             from = at + valueText.size();
         } else {

@@ -49,7 +49,7 @@ std::vector<std::string> ListRangeElements(const std::string& name, int32_t& err
 // closes the enclosing parenthesis, or one past the end of the text. Returns the
 // parenthesis depth where the search stopped (0 at a separator, -1 at that ")").
 int32_t FindArgumentEnd(const std::string& text, int32_t& position, bool& found);
-// The position of the nearest character of DelimiterString before position; 0 when
+// The position of the nearest delimiter (CharacterSets().Delimiters) before position; 0 when
 // there is none.
 int32_t FindNameStartBack(const std::string& text, int32_t position);
 

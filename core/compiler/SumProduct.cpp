@@ -32,7 +32,7 @@ std::string SubstituteIndex(const std::string& expression, const std::string& up
     std::size_t i = 0;
     while (i < expression.size()) {
         if (upperExpression.compare(i, upperIndex.size(), upperIndex) == 0 &&
-            IsWholeWordAt(upperIndex, upperExpression, static_cast<int32_t>(i) + 1, DelimiterString)) {
+            IsWholeWordAt(upperIndex, upperExpression, static_cast<int32_t>(i) + 1, CharacterSets().Delimiters)) {
             if (value >= 0) {
                 result += digits;
             } else if (brackets > 0) {

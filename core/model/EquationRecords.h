@@ -12,7 +12,7 @@
 
 namespace qel {
 
-// Operators: the 1-based position of the operator character in OperatorString,
+// Operators: the 1-based position of the operator character in CharacterSets().Operators,
 // which is also its precedence.
 inline constexpr TTokenCode tkEnd = 1;           // never emitted; ends the conversion
 inline constexpr TTokenCode tkRightParen = 2;    // never emitted

@@ -354,7 +354,7 @@ void CheckVariableName(std::string& name) {
     std::size_t i = 0;
     while (i < name.size()) {
         const char c = name[i];
-        if (OperatorString.find(c) != std::string::npos || c == '{' || c == '}' || c == '"') {
+        if (CharacterSets().Operators.find(c) != std::string::npos || c == '{' || c == '}' || c == '"') {
             SetError(ErrIllegalName);
             return;
         }

@@ -135,7 +135,7 @@ bool SwitchInputsOutputs(TDiagramModel& d, const std::string& entry, int32_t dir
     bool any = false;
     std::size_t start = 0;
     while (start <= directive.size()) {
-        std::size_t end = directive.find(RangeSeparator, start);
+        std::size_t end = directive.find(CharacterSets().RangeSeparator, start);
         if (end == std::string::npos) end = directive.size();
         std::string piece = directive.substr(start, end - start);
         start = end + 1;

@@ -23,9 +23,6 @@
 
 namespace qel {
 
-std::array<Extended, MaxIndependentVariables> MinMaxBestPoint{};
-uint8_t MinMaxStoppedAtLimit = 0;
-
 namespace {
 
 constexpr int32_t kMax = MaxIndependentVariables;
@@ -74,8 +71,8 @@ void ReportObjective() {
     p.Event = TSolveEvent::Objective;
     p.Module = MainModule;
     p.Run = CurrentRun;
-    p.FunctionCalls = MinMaxFunctionCalls;
-    p.Objective = MinMaxBestValue == BlankValue ? BlankValue : MinMaxBestValue * MinMaxSign;
+    p.FunctionCalls = MinMaxRun.FunctionCalls;
+    p.Objective = MinMaxRun.BestValue == BlankValue ? BlankValue : MinMaxRun.BestValue * MinMaxRun.Sign;
     run.observer->Progress(p);
 }
 
@@ -103,9 +100,9 @@ void SolveAtTrialPoint() {
     trial.AnalyseStructure = false;
     trial.KeepStructure = true;
     trial.OfferToContinue = true;
-    ++MinMaxFunctionCalls;
+    ++MinMaxRun.FunctionCalls;
     const TSolveSummary summary = SolveModel(*MainModule, trial, RunningSolveObserver());
-    MinMaxFunctionCalls += std::max(summary.Attempts, 1) - 1;
+    MinMaxRun.FunctionCalls += std::max(summary.Attempts, 1) - 1;
 }
 
 void SolveIfNeeded() {
@@ -118,11 +115,11 @@ void SolveIfNeeded() {
 Extended EvaluateObjectivePoint(const TVector& x, bool clamp) {
     for (int32_t j = 0; j < run.n; ++j) run.vars[j]->Value = clamp ? Clamped(run.vars[j], x[j]) : x[j];
     SolveIfNeeded();
-    Extended v = run.objective->Value * MinMaxSign;
+    Extended v = run.objective->Value * MinMaxRun.Sign;
     if (std::fabs(LargestResidual()) > run.stopCriteria.MaxRelResidual || ErrorCode > 0) v = BlankValue;
-    if (v < MinMaxBestValue) {
-        MinMaxBestValue = v;
-        for (int32_t j = 0; j < run.n; ++j) MinMaxBestPoint[j] = x[j];
+    if (v < MinMaxRun.BestValue) {
+        MinMaxRun.BestValue = v;
+        for (int32_t j = 0; j < run.n; ++j) MinMaxRun.BestPoint[j] = x[j];
     }
     ReportObjective();
     return v;
@@ -140,7 +137,7 @@ Extended LineObjective(Extended t) {
         for (int32_t j = 0; j < run.n; ++j) x[j] = run.P[j] + t * run.Xi[j];
         v = EvaluateObjectivePoint(x, true);
     }
-    if (MinMaxFunctionCalls > CallLimit() && ErrorCode <= 0) ErrorCode = ErrMinMaxCallLimit;
+    if (MinMaxRun.FunctionCalls > CallLimit() && ErrorCode <= 0) ErrorCode = ErrMinMaxCallLimit;
     return v;
 }
 
@@ -315,7 +312,7 @@ void BracketMinimum(TLineRecord& line) {
     std::sort(points, points + 3, [](const TLinePoint& p, const TLinePoint& q) { return p.t < q.t; });
     line.Low = points[0];
     line.High = points[2];
-    if (line.Low.t < 0 && 0 < line.High.t) line.Mid = {0, MinMaxBestValue};
+    if (line.Low.t < 0 && 0 < line.High.t) line.Mid = {0, MinMaxRun.BestValue};
     else line.Mid = {(line.Low.t + line.High.t) / 2, 0};
 }
 
@@ -354,8 +351,8 @@ void StartFromCurrentValues() {
 }
 
 void ReturnToBestPoint() {
-    if (!(MinMaxBestValue < BlankValue)) return;
-    const TVector best = MinMaxBestPoint;
+    if (!(MinMaxRun.BestValue < BlankValue)) return;
+    const TVector best = MinMaxRun.BestPoint;
     // After an error the best point is solved again all the same, so that the model
     // shows its values there; the error stays what it was.
     const int32_t error = ErrorCode;
@@ -365,9 +362,9 @@ void ReturnToBestPoint() {
     TEquationRecord* const failed = MainModule ? MainModule->LastEquation : nullptr;
     if (ErrorCode > 0) ErrorCode = 0;
     // Not a trial of the search: the count of calls stays as the search left it.
-    const int32_t calls = MinMaxFunctionCalls;
+    const int32_t calls = MinMaxRun.FunctionCalls;
     EvaluateObjectivePoint(best, run.n > 1);
-    MinMaxFunctionCalls = calls;
+    MinMaxRun.FunctionCalls = calls;
     if (error != 0) {
         ErrorCode = error;
         MessageText = text;
@@ -632,12 +629,12 @@ TVector ObjectiveGradient() {
         const Extended x1 = DerivativeTrialValue(v, x, -kDerivativeStep);
         v->Value = x1;
         if (ErrorCode <= 0 && MainModule->NumSolve > 0) SolveAtTrialPoint();
-        const Extended f1 = run.objective->Value * MinMaxSign;
+        const Extended f1 = run.objective->Value * MinMaxRun.Sign;
         MainModule->Iteration = 1;
         const Extended x2 = DerivativeTrialValue(v, x, kDerivativeStep);
         v->Value = x2;
         if (ErrorCode <= 0 && MainModule->NumSolve > 0) SolveAtTrialPoint();
-        const Extended f2 = run.objective->Value * MinMaxSign;
+        const Extended f2 = run.objective->Value * MinMaxRun.Sign;
         g[j] = x1 == x2 ? 0 : (f1 - f2) / (x1 - x2);
         v->Value = x;
     }
@@ -742,7 +739,7 @@ void VariableMetricSearch() {
 }
 
 // The limit was reached: doubled on Yes (the run goes on), the run ends on No. An
-// unattended run ends, with MinMaxStoppedAtLimit telling its caller.
+// unattended run ends, with MinMaxRun.StoppedAtLimit telling its caller.
 void AskDoubleIterationLimit() {
     if (ProgressDlg) ProgressDlg->Window().SetBusyCursor(false);
     if (!AutomationRun &&
@@ -756,8 +753,8 @@ void AskDoubleIterationLimit() {
     }
     run.stop = true;
     ErrorCode = 0;
-    --MinMaxFunctionCalls;
-    MinMaxStoppedAtLimit = 1;
+    --MinMaxRun.FunctionCalls;
+    MinMaxRun.StoppedAtLimit = 1;
 }
 
 void SearchOneVariable() {
@@ -784,7 +781,7 @@ void SearchSeveralVariables() {
         run.stop = false;
         if (MinMaxSettings.Method == 2) VariableMetricSearch();
         else DirectSearch();
-        if (MinMaxBestValue < BlankValue) run.objective->Value = MinMaxBestValue * MinMaxSign;
+        if (MinMaxRun.BestValue < BlankValue) run.objective->Value = MinMaxRun.BestValue * MinMaxRun.Sign;
         if (ErrorCode == ErrMinMaxCallLimit) AskDoubleIterationLimit();
     } while (ErrorCode == ErrMinMaxCallLimit && !run.stop);
 }
@@ -792,7 +789,7 @@ void SearchSeveralVariables() {
 void FinishMinMax() {
     FreeIncidenceLists();
     for (int32_t j = 0; j < run.n; ++j) run.vars[j]->SolvePos = run.savedSolvePos[j];
-    if (ErrorCode <= 0 && MinMaxFunctionCalls <= CallLimit()) {
+    if (ErrorCode <= 0 && MinMaxRun.FunctionCalls <= CallLimit()) {
         SolutionAvailable = 1;
     } else {
         SolutionAvailable = 0;
@@ -848,10 +845,10 @@ bool MinMaxSettingsUsable() {
 void RunMinMax(const TSolveControl& control, const std::function<void()>& started) {
     TModuleRecord* m = MainModule;
     if (!m) return;
-    MinMaxFunctionCalls = 0;
-    MinMaxStoppedAtLimit = 0;
-    MinMaxSign = MinMaxSettings.Maximize ? -1 : 1;
-    MinMaxBestValue = BlankValue;
+    MinMaxRun.FunctionCalls = 0;
+    MinMaxRun.StoppedAtLimit = 0;
+    MinMaxRun.Sign = MinMaxSettings.Maximize ? -1 : 1;
+    MinMaxRun.BestValue = BlankValue;
     if (!MinMaxSettingsUsable()) return;
     run = TRun{};
     run.stopCriteria = control.Limits;

@@ -14,11 +14,6 @@
 
 namespace qel {
 
-// The independent variables' values at MinMaxBestValue (CalculationGlobals.h).
-extern std::array<Extended, MaxIndependentVariables> MinMaxBestPoint;
-// Set when the last run stopped at its function-call limit because the user did
-// not double it: its best point stands, but it may not be the optimum.
-extern uint8_t MinMaxStoppedAtLimit;
 
 // Checks that MinMaxSettings names an objective and independent variables of the
 // main program, with bounds on each; false with the error in ErrorCode.

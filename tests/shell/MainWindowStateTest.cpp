@@ -73,16 +73,16 @@ TEST_F(StartupTest, SeparatorSetsFollowTheDecimalSeparator) {
             if (b.text == FindMessage(MsgDecimalCommaSet)) ++notices;
         EXPECT_EQ(notices, c.notices) << c.locale;
         EXPECT_EQ(std::string(1, ListSeparator), c.list);
-        EXPECT_EQ(std::string(1, RangeSeparator), c.range);
-        EXPECT_EQ(NumberChars, c.numberChars);
-        ASSERT_EQ(OperatorString.size(), 12u);
-        EXPECT_EQ(OperatorString[3], c.op4);
-        EXPECT_EQ(OperatorString[11], c.op12);
-        EXPECT_EQ(DigitChars, std::string("0123456789") + c.used);
+        EXPECT_EQ(std::string(1, CharacterSets().RangeSeparator), c.range);
+        EXPECT_EQ(CharacterSets().NumberChars, c.numberChars);
+        ASSERT_EQ(CharacterSets().Operators.size(), 12u);
+        EXPECT_EQ(CharacterSets().Operators[3], c.op4);
+        EXPECT_EQ(CharacterSets().Operators[11], c.op12);
+        EXPECT_EQ(CharacterSets().DigitChars, std::string("0123456789") + c.used);
         if (c.used == ',') {
-            EXPECT_EQ(DelimiterString[11], ';');
-            EXPECT_EQ(DelimiterString[12], ':');
-            EXPECT_EQ(DelimiterString[13], ':');
+            EXPECT_EQ(CharacterSets().Delimiters[11], ';');
+            EXPECT_EQ(CharacterSets().Delimiters[12], ':');
+            EXPECT_EQ(CharacterSets().Delimiters[13], ':');
         }
         DestroyMainWindowState();
     }

@@ -266,7 +266,7 @@ TEST_F(CalculationProgressTest, SummaryCountsEquationsAndBlocks) {
         AddEquations(MainModule, c.equationBlocks);
         MainModule->BlockCount = c.blockCount;
         MinMaxMode = c.minMax;
-        MinMaxFunctionCalls = 17;
+        MinMaxRun.FunctionCalls = 17;
         TProgressDlg& dlg = Open();
         window_->script = {Nothing(), Nothing(), Continue()};
         dlg.WaitEvent();
@@ -373,8 +373,8 @@ TEST_F(CalculationProgressTest, MinMaxShowsObjectiveCallsAndIndependentVariables
     MinMaxSettings.Independent[0] = static_cast<int16_t>(d);
     MinMaxSettings.Independent[1] = static_cast<int16_t>(l);
     MinMaxMode = 1;
-    MinMaxSign = -1;
-    MinMaxFunctionCalls = 12;
+    MinMaxRun.Sign = -1;
+    MinMaxRun.FunctionCalls = 12;
 
     TProgressDlg& dlg = Open();
     EXPECT_EQ(dlg.Title, "Maximization of Cost");
@@ -398,7 +398,7 @@ TEST_F(CalculationProgressTest, MinMaxShowsObjectiveCallsAndIndependentVariables
     EXPECT_EQ(window_->gridRows[1][0], "L");
     EXPECT_EQ(window_->gridRows[1][1], "12.0");
 
-    MinMaxBestValue = -1234.5L;  // signed: the objective itself is +1234.5
+    MinMaxRun.BestValue = -1234.5L;  // signed: the objective itself is +1234.5
     MainModule->Variables[l]->Value = 13.25L;
     CurrentRun = 2;
     platform_.tick += 300;
@@ -434,7 +434,7 @@ TEST_F(CalculationProgressTest, BrokenVariableIndicesDrawEmptyCells) {
     MinMaxSettings.ObjectiveVar = 9999;
     MinMaxSettings.NumIndependent = 40;  // more than a document can hold
     MinMaxSettings.Independent.fill(-5);
-    MinMaxBestValue = 3;
+    MinMaxRun.BestValue = 3;
     TProgressDlg& dlg = Open();
     EXPECT_EQ(dlg.GridRowCount(), 10);
     dlg.Draw();

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(InsertArrayTest, WritesTheBlockAtTheEndAndReplacesItInPlace) {
     InsertArray grid = FiveAndSeven();
-    ASSERT_EQ(RangeSeparator, ';');
+    ASSERT_EQ(CharacterSets().RangeSeparator, ';');
     const std::string written = grid.ReplaceBlock("y = 1", "X", 80);
     EXPECT_EQ(written, "y = 1\r\n{Array X}\r\nX[1]=5;  X[2]=7\r\n{Array X end}\r\n");
 

@@ -61,33 +61,33 @@ protected:
 
 TEST_F(NormaliserTest, CharacterSetsFollowTheDecimalSeparator) {
     BuildCharacterSets('.');
-    EXPECT_EQ(OperatorString, E + ")(,+-=*/" + U + "^:");
-    EXPECT_EQ(DelimiterString, std::string(" =+-*/^(){},:;[]") + U + "\r\"");
-    EXPECT_EQ(NumberChars, "0123456789.E+-");
-    EXPECT_EQ(DigitChars, "0123456789.");
+    EXPECT_EQ(CharacterSets().Operators, E + ")(,+-=*/" + U + "^:");
+    EXPECT_EQ(CharacterSets().Delimiters, std::string(" =+-*/^(){},:;[]") + U + "\r\"");
+    EXPECT_EQ(CharacterSets().NumberChars, "0123456789.E+-");
+    EXPECT_EQ(CharacterSets().DigitChars, "0123456789.");
     EXPECT_EQ(ListSeparator, ',');
-    EXPECT_EQ(RangeSeparator, ';');
-    EXPECT_EQ(NameLetters, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_EQ(CharacterSets().RangeSeparator, ';');
+    EXPECT_EQ(CharacterSets().NameLetters, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 
     BuildCharacterSets(',');
     EXPECT_EQ(ListSeparator, ';');
-    EXPECT_EQ(RangeSeparator, ':');
-    EXPECT_EQ(OperatorString[3], ';');
-    EXPECT_EQ(OperatorString[11], ':');
-    ASSERT_EQ(DelimiterString.size(), 19u);
-    EXPECT_EQ(DelimiterString[11], ';');
-    EXPECT_EQ(DelimiterString[12], ':');
-    EXPECT_EQ(DelimiterString[13], ':');
-    EXPECT_EQ(NumberChars, "0123456789,E+-");
-    EXPECT_EQ(DigitChars.back(), ',');
+    EXPECT_EQ(CharacterSets().RangeSeparator, ':');
+    EXPECT_EQ(CharacterSets().Operators[3], ';');
+    EXPECT_EQ(CharacterSets().Operators[11], ':');
+    ASSERT_EQ(CharacterSets().Delimiters.size(), 19u);
+    EXPECT_EQ(CharacterSets().Delimiters[11], ';');
+    EXPECT_EQ(CharacterSets().Delimiters[12], ':');
+    EXPECT_EQ(CharacterSets().Delimiters[13], ':');
+    EXPECT_EQ(CharacterSets().NumberChars, "0123456789,E+-");
+    EXPECT_EQ(CharacterSets().DigitChars.back(), ',');
 
     // Any other separator is taken as the comma; "." again restores everything.
     BuildCharacterSets('\'');
     EXPECT_EQ(ListSeparator, ';');
-    EXPECT_EQ(DigitChars.back(), ',');
+    EXPECT_EQ(CharacterSets().DigitChars.back(), ',');
     BuildCharacterSets('.');
-    EXPECT_EQ(OperatorString[3], ',');
-    EXPECT_EQ(DelimiterString[13], ';');
+    EXPECT_EQ(CharacterSets().Operators[3], ',');
+    EXPECT_EQ(CharacterSets().Delimiters[13], ';');
 }
 
 // The look-ups by character code must say what the strings say, for every code
@@ -97,10 +97,10 @@ TEST_F(NormaliserTest, CharacterLookupsAgreeWithTheSets) {
         BuildCharacterSets(separator);
         for (int code = 0; code < 256; ++code) {
             const char c = static_cast<char>(code);
-            const std::size_t p = OperatorString.find(c);
+            const std::size_t p = CharacterSets().Operators.find(c);
             EXPECT_EQ(OperatorPosition(c), p == std::string::npos ? 0 : static_cast<int32_t>(p) + 1)
                 << code << " separator " << separator;
-            EXPECT_EQ(IsDelimiter(c), DelimiterString.find(c) != std::string::npos) << code << " separator " << separator;
+            EXPECT_EQ(IsDelimiter(c), CharacterSets().Delimiters.find(c) != std::string::npos) << code << " separator " << separator;
         }
     }
     BuildCharacterSets(',');

@@ -147,10 +147,9 @@ TEST_F(DiagramRunModeTest, DirectiveNamesAreWholeNames) {
     EXPECT_TRUE(SwitchInputsOutputs(d_, "x//T=?;X=5;NOPE=?", 1));
     EXPECT_EQ(d_.TextItems[0].Kind, ItemInput);
     EXPECT_EQ(d_.TextItems[3].Kind, ItemOutput);
-    const char saved = RangeSeparator;
-    RangeSeparator = ':';
+    BuildCharacterSets(',');
     EXPECT_TRUE(SwitchInputsOutputs(d_, "x//TA=?:Q=?", 1));
-    RangeSeparator = saved;
+    BuildCharacterSets('.');
     EXPECT_EQ(d_.TextItems[3].Kind, ItemInput);
     EXPECT_EQ(d_.TextItems[1].Kind, ItemInput);
 }

@@ -125,7 +125,7 @@ TEST_F(OptimiserTest, OneIndependentVariableFindsTheOptimum) {
         EXPECT_NEAR(static_cast<double>(x), static_cast<double>(c.x), static_cast<double>(c.accuracy));
         EXPECT_NEAR(static_cast<double>(ValueOf(choice.objective)), static_cast<double>(c.f), 1E-6);
         // The model is left solved at the best point met.
-        EXPECT_EQ(x, MinMaxBestPoint[0]);
+        EXPECT_EQ(x, MinMaxRun.BestPoint[0]);
         EXPECT_NEAR(static_cast<double>(ValueOf(choice.objective)), static_cast<double>(Search().Objective), 1E-9);
         if (can) {
             EXPECT_NEAR(static_cast<double>(ValueOf("h")), 1 / (M_PI * static_cast<double>(x * x)), 1E-9);
@@ -181,10 +181,10 @@ TEST_F(OptimiserTest, SeveralIndependentVariablesFindTheOptimum) {
             EXPECT_NEAR(static_cast<double>(ValueOf(c.vary[j].name)), static_cast<double>(c.optimum[j]),
                         static_cast<double>(c.accuracy))
                 << c.vary[j].name;
-            EXPECT_EQ(ValueOf(c.vary[j].name), MinMaxBestPoint[j]);
+            EXPECT_EQ(ValueOf(c.vary[j].name), MinMaxRun.BestPoint[j]);
         }
         EXPECT_NEAR(static_cast<double>(ValueOf(choice.objective)), static_cast<double>(c.f), 1E-4);
-        EXPECT_NEAR(static_cast<double>(ValueOf(choice.objective)), static_cast<double>(MinMaxBestValue), 1E-9);
+        EXPECT_NEAR(static_cast<double>(ValueOf(choice.objective)), static_cast<double>(MinMaxRun.BestValue), 1E-9);
         // The independent variables are unknowns again for the next solve.
         for (const TVary& v : c.vary) EXPECT_GT(Var(v.name)->SolvePos, 0) << v.name;
     }
@@ -254,8 +254,8 @@ TEST_F(OptimiserTest, ADirectSearchStoppedByItsCallLimitSaysSo) {
     Optimise("f = (1 - x)^2 + 100 * (y - x^2)^2");
     EXPECT_EQ(ErrorCode, 0) << MessageText;
     EXPECT_EQ(Search().Termination, TSolveTermination::IterationLimit);
-    EXPECT_EQ(ValueOf("x"), MinMaxBestPoint[0]);
-    EXPECT_EQ(ValueOf("y"), MinMaxBestPoint[1]);
+    EXPECT_EQ(ValueOf("x"), MinMaxRun.BestPoint[0]);
+    EXPECT_EQ(ValueOf("y"), MinMaxRun.BestPoint[1]);
     int questions = 0;
     for (const auto& box : platform_.shownBoxes)
         if (box.text == LoadMessageText(MsgDoubleCallLimit)) ++questions;
@@ -356,7 +356,7 @@ TEST_F(OptimiserTest, ContinuingDoublesTheCallLimitAndNoEndsTheRunAtItsBestPoint
     EXPECT_EQ(ErrorCode, 0);
     EXPECT_EQ(Search().Termination, TSolveTermination::IterationLimit);
     EXPECT_EQ(Search().MessageId, 0);
-    EXPECT_EQ(ValueOf("x"), MinMaxBestPoint[0]);
+    EXPECT_EQ(ValueOf("x"), MinMaxRun.BestPoint[0]);
     EXPECT_NEAR(static_cast<double>(ValueOf("x")), 2, 0.05);
     int questions = 0;
     for (const auto& box : platform_.shownBoxes)
@@ -436,10 +436,10 @@ TEST_F(OptimiserTest, AModelThatFailsMidSearchKeepsItsErrorAndTheBestPoint) {
     EXPECT_EQ(Search().MessageId, ErrorCode);
     ASSERT_LT(Search().Objective, BlankValue);
     const Extended x = ValueOf("x");
-    EXPECT_EQ(x, MinMaxBestPoint[0]);
+    EXPECT_EQ(x, MinMaxRun.BestPoint[0]);
     EXPECT_GT(x, 1);
     EXPECT_NEAR(static_cast<double>(ValueOf("y")), std::log(static_cast<double>(x) - 1), 1E-9);
-    EXPECT_NEAR(static_cast<double>(ValueOf("f")), static_cast<double>(MinMaxBestValue), 1E-9);
+    EXPECT_NEAR(static_cast<double>(ValueOf("f")), static_cast<double>(MinMaxRun.BestValue), 1E-9);
     EXPECT_EQ(SolutionAvailable, 0);
 }
 

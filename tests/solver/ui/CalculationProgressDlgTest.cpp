@@ -152,7 +152,7 @@ TEST_F(CalculationProgressDlgTest, MinMaxGridListsTheIndependentVariables) {
     MinMaxSettings.Independent[0] = static_cast<int16_t>(x);
     MinMaxSettings.Independent[1] = static_cast<int16_t>(y);
     MinMaxMode = 1;
-    MinMaxSign = 1;
+    MinMaxRun.Sign = 1;
     TProgressDlg& dlg = Open();
     dlg.Draw();
     EXPECT_EQ(view_->windowTitle(), "Minimization of f");

@@ -292,8 +292,12 @@ void MartinHouStateSv(TMartinHouContext& k, bool blend, Real s, Real v, TMartinH
     st.SetIntEnergy();
 }
 
-void MartinHouStateEs(TMartinHouContext& k, bool blend, bool energyIsU, Real energy, Real s,
-                      TMartinHouStateValues& st) {
+namespace {
+
+// The liquid of the enthalpy and entropy given, when the entropy is a liquid's. True
+// when the search is over: st holds the liquid, or the search was cancelled.
+bool MartinHouLiquidOfEnergyS(TMartinHouContext& k, bool blend, bool energyIsU, Real energy, Real s,
+                              TMartinHouStateValues& st) {
     // The saturated liquid's entropy rises up to Tc: an entropy above its value next to
     // Tc belongs to no liquid, and its search is spared.
     TMartinHouStateValues top;
@@ -315,17 +319,57 @@ void MartinHouStateEs(TMartinHouContext& k, bool blend, bool energyIsU, Real ene
                 if (Pliquid > liquid.P * (1 + 1e-9L) &&
                     MartinHouLiquidOfValues(k, blend, mhH, energy, mhS, s, liquid.T, Pliquid, compressed)) {
                     st = compressed;
-                    return;
+                    return true;
                 }
-                if (k.Status == mhCancelled) return;
+                if (k.Status == mhCancelled) return true;
                 if (Pliquid <= liquid.P * (1 + 1e-9L)) {
                     st = liquid;
                     st.h = energy;
-                    return;
+                    return true;
                 }
             }
         }
     }
+    return false;
+}
+
+// Regula falsi (Illinois) on Q between a and b, where Q changes sign: true when it
+// finds a saturated state (mean quality 0 to 1 within the tolerance of Q).
+template <typename Quality>
+bool MartinHouIllinoisOnQuality(TMartinHouContext& k, Real a, Real fa, Real b, Real fb, const Quality& Q,
+                                TMartinHouStateValues& st) {
+    int side = 0;
+    for (int n = 0; n < 100 && !k.Failed(); ++n) {
+        k.Poll();
+        const Real T = b - fb * (b - a) / (fb - fa);
+        const Real q = Q(T);
+        if (k.Failed()) break;
+        if (std::fabs(q) < 1e-5L) {
+            // On a saturated state the mean quality is 0 or 1 to the tolerance of Q.
+            const bool found = st.x >= -1e-5L && st.x <= 1 + 1e-5L;
+            st.x = std::min<Real>(1, std::max<Real>(0, st.x));
+            return found;
+        }
+        if ((q < 0) == (fb < 0)) {
+            b = T;
+            fb = q;
+            if (side == 1) fa /= 2;
+            side = 1;
+        } else {
+            a = T;
+            fa = q;
+            if (side == -1) fb /= 2;
+            side = -1;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void MartinHouStateEs(TMartinHouContext& k, bool blend, bool energyIsU, Real energy, Real s,
+                      TMartinHouStateValues& st) {
+    if (MartinHouLiquidOfEnergyS(k, blend, energyIsU, energy, s, st)) return;
     k.Status = mhOk;
     TMartinHouSaturated last;
     const auto Q = [&](Real T) -> Real {
@@ -390,33 +434,7 @@ void MartinHouStateEs(TMartinHouContext& k, bool blend, bool energyIsU, Real ene
     const Real secantT = st.T;
     if (bracketed) {
         k.Status = mhOk;
-        bool found = false;
-        Real a = bracketLow, fa = qLow, b = bracketHigh, fb = qHigh;
-        int side = 0;
-        for (int n = 0; n < 100 && !k.Failed(); ++n) {
-            k.Poll();
-            const Real T = b - fb * (b - a) / (fb - fa);
-            const Real q = Q(T);
-            if (k.Failed()) break;
-            if (std::fabs(q) < 1e-5L) {
-                // On a saturated state the mean quality is 0 or 1 to the tolerance of Q.
-                found = st.x >= -1e-5L && st.x <= 1 + 1e-5L;
-                st.x = std::min<Real>(1, std::max<Real>(0, st.x));
-                break;
-            }
-            if ((q < 0) == (fb < 0)) {
-                b = T;
-                fb = q;
-                if (side == 1) fa /= 2;
-                side = 1;
-            } else {
-                a = T;
-                fa = q;
-                if (side == -1) fb /= 2;
-                side = -1;
-            }
-        }
-        if (found) {
+        if (MartinHouIllinoisOnQuality(k, bracketLow, qLow, bracketHigh, qHigh, Q, st)) {
             converged = true;
         } else {
             k.Status = mhOk;
