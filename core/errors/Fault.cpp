@@ -9,7 +9,8 @@
 namespace qel {
 
 void RaiseFault(const TFault& fault) {
-    for (std::size_t i = 0; i < fault.Params.size() && i < 4; ++i) SetMessageParam(static_cast<int>(i) + 1, fault.Params[i]);
+    for (std::size_t i = 0; i < fault.Params.size() && i < 4; ++i)
+        SetMessageParam(static_cast<int>(i) + 1, fault.Params[i]);
     ErrorCode = fault.Id;
     MessageText = LoadMessageText(fault.Id);
     if (fault.Equation) ErrorEquation = fault.Equation;

@@ -23,7 +23,7 @@ struct TFit {
 };
 
 // 215 (no data) or 137 (its range) naming the property when the fit does not cover T.
-std::optional<TFault> FitFault(const TFit& fit, Extended T, const char* name) {
+std::optional<TFault> CorrelatedFitFault(const TFit& fit, Extended T, const char* name) {
     if (fit.TMin < 0) return TFault(ErrPropertyNotAvailable, {name});
     if (T >= fit.TMin && T <= fit.TMax) return std::nullopt;
     const TNumberFormat three{FormatAutomatic, 3};
@@ -59,7 +59,7 @@ bool TCorrelatedFluid::LiquidSide() { return FlashStateCache[piQuality] <= 0.001
 
 TOutcome<Extended> TCorrelatedFluid::GasViscosity(Extended T, Extended rho) {
     const TCorrelatedTransport& t = Transport;
-    const std::optional<TFault> dilute = FitFault({t.GasViscosityTMin, t.GasViscosityTMax}, T, "Viscosity");
+    const std::optional<TFault> dilute = CorrelatedFitFault({t.GasViscosityTMin, t.GasViscosityTMax}, T, "Viscosity");
     const Extended eta0 = dilute ? 1 : DiluteGasViscosityFit(t, T);
     // A dense gas is refused first: its message tells more than the dilute fit's.
     const Extended rr = rho * VCritical;
@@ -72,7 +72,8 @@ TOutcome<Extended> TCorrelatedFluid::GasViscosity(Extended T, Extended rho) {
 
 TOutcome<Extended> TCorrelatedFluid::GasConductivity(Extended T, Extended rho) {
     const TCorrelatedTransport& t = Transport;
-    const std::optional<TFault> dilute = FitFault({t.GasConductivityTMin, t.GasConductivityTMax}, T, "Conductivity");
+    const std::optional<TFault> dilute =
+        CorrelatedFitFault({t.GasConductivityTMin, t.GasConductivityTMax}, T, "Conductivity");
     const Extended k0 = dilute ? 1 : DiluteGasConductivityFit(t, T);
     const Extended rr = rho * VCritical;
     if (rr > transport::DenseGasConductivityMaxReducedDensity) return TFault(ErrConductivityPressureRange);
@@ -100,7 +101,8 @@ Extended TCorrelatedFluid::Viscosity(const TPropertyInputs& inputs) {
                                     [this](Extended T, Extended rho, Extended P) -> TOutcome<Extended> {
         if (!LiquidSide()) return GasViscosity(T, rho);
         const TCorrelatedTransport& t = Transport;
-        if (std::optional<TFault> fault = FitFault({t.LiquidViscosityTMin, t.LiquidViscosityTMax}, T, "Viscosity"))
+        if (std::optional<TFault> fault =
+                CorrelatedFitFault({t.LiquidViscosityTMin, t.LiquidViscosityTMax}, T, "Viscosity"))
             return *std::move(fault);
         const long tens = std::lround(t.ViscosityForms / 10);
         const bool inverse = std::lround(t.ViscosityForms - 10 * tens) == 2;
@@ -116,7 +118,7 @@ Extended TCorrelatedFluid::Conductivity(const TPropertyInputs& inputs) {
         if (!LiquidSide()) return GasConductivity(T, rho);
         const TCorrelatedTransport& t = Transport;
         if (std::optional<TFault> fault =
-                FitFault({t.LiquidConductivityTMin, t.LiquidConductivityTMax}, T, "Conductivity"))
+                CorrelatedFitFault({t.LiquidConductivityTMin, t.LiquidConductivityTMax}, T, "Conductivity"))
             return *std::move(fault);
         const TOutcome<Extended> rise = CompressedLiquidRise(true, T, P);
         if (!rise.Ok()) return rise;

@@ -159,7 +159,9 @@ Extended THighAccuracyFluid::DerivativeAtConstantP(const TPropertyInputs& inputs
     return expansion ? -(1 / at.value) * d : d;
 }
 
-std::optional<TFault> THighAccuracyFluid::CachedTwoPhaseFault(const char* name) { return TwoPhaseFault(name, FlashStateCache[piQuality]); }
+std::optional<TFault> THighAccuracyFluid::CachedTwoPhaseFault(const char* name) {
+    return TwoPhaseFault(name, FlashStateCache[piQuality]);
+}
 
 Extended THighAccuracyFluid::SpecHeat(const TPropertyInputs& inputs) { return DerivativeAtConstantP(inputs, false); }
 Extended THighAccuracyFluid::VolExpCoef(const TPropertyInputs& inputs) { return DerivativeAtConstantP(inputs, true); }

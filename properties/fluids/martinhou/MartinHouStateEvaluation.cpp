@@ -30,7 +30,7 @@ std::string CurrentSubstanceName() {
 
 // A given temperature or pressure (English units) within the range; the other kinds
 // are held to it through the state they give.
-std::optional<TFault> InputRangeFault(const TMartinHouRange& range, int32_t kind, Extended value) {
+std::optional<TFault> MartinHouInputRangeFault(const TMartinHouRange& range, int32_t kind, Extended value) {
     if (kind == martinhou::mhT) return MartinHouTemperatureFault(range, value);
     if (kind == martinhou::mhP) return MartinHouPressureFault(range, value);
     return std::nullopt;
@@ -79,7 +79,7 @@ martinhou::TMartinHouContext CurrentContext(const TMartinHouRange& range) {
 }
 
 // The kernel's failure as the program's message.
-TFault KernelFault(martinhou::TMartinHouContext& k) {
+TFault MartinHouKernelFault(martinhou::TMartinHouContext& k) {
     // A blend's liquid past its saturated liquid's end is refused for that first.
     if (k.Status == martinhou::mhNearCriticalLiquid) {
         if (std::optional<TFault> fault =
@@ -107,7 +107,7 @@ std::optional<TFault> MartinHouTransportState(Extended T, Extended P) {
     }
     MartinHouState[8] = T < k.Tc() ? martinhou::MartinHouSaturationPressure(k, T) : 9.99E99L;
     LastStateDataSet = -99;
-    if (k.Failed()) return KernelFault(k);
+    if (k.Failed()) return MartinHouKernelFault(k);
     return std::nullopt;
 }
 
@@ -167,13 +167,13 @@ std::optional<TFault> SolveMartinHouState(bool checking, bool blend, int32_t num
     }
     const TMartinHouRange range = MartinHouRangeOf(CurrentDataSet, CurrentCoefficients.data());
     if (!RangeWaived) {
-        if (std::optional<TFault> fault = InputRangeFault(range, kind1, value1)) return fault;
-        if (std::optional<TFault> fault = InputRangeFault(range, kind2, value2)) return fault;
+        if (std::optional<TFault> fault = MartinHouInputRangeFault(range, kind1, value1)) return fault;
+        if (std::optional<TFault> fault = MartinHouInputRangeFault(range, kind2, value2)) return fault;
     }
     martinhou::TMartinHouContext k = CurrentContext(range);
     martinhou::TMartinHouStateValues st;
     martinhou::SolveMartinHouPair(k, blend, kind1, value1, kind2, value2, st);
-    if (k.Failed()) return KernelFault(k);
+    if (k.Failed()) return MartinHouKernelFault(k);
     if (!StateIsFinite(st)) return TFault(ErrPropertyNotConverged);
     if (!RangeWaived && kind1 == martinhou::mhT && kind2 != martinhou::mhP &&
         BelowSaturatedLiquid(k, blend, kind2, value2, st)) {

@@ -23,7 +23,7 @@ std::string Format3(Extended value) { return FormatNumber(value, TNumberFormat{F
 
 // The fault of a failed correlation or combination; none for a status that has no
 // message of its own.
-std::optional<TFault> TransportFault(const martinhou::TMartinHouTransportResult& r) {
+std::optional<TFault> MartinHouTransportFault(const martinhou::TMartinHouTransportResult& r) {
     using namespace martinhou;
     switch (r.Status) {
     case mhtNoData:
@@ -90,7 +90,7 @@ Extended TMartinHouFluid::TransportProperty(bool conductivity, const TPropertyIn
         return FailureValue;
     }
     if (r.Status != martinhou::mhtOk) {
-        RaiseIfFault(TransportFault(r));
+        RaiseIfFault(MartinHouTransportFault(r));
         return FailureValue;
     }
     Extended value = r.Value;
