@@ -426,7 +426,7 @@ bool SaveDocumentFile(const std::string& fileName, bool purge, bool autoSave, bo
     } else if (ext == ".QEL") {
         // A table too large for its stored section would come back as another table.
         for (const int32_t kind : {ParametricTableKind, LookupTableKind})
-            if (const TTableForm* table = TableFormOf(kind); table && !CheckTableFitsStoredSection(*table)) {
+            if (const TTableForm* table = TableFormOf(kind); table && !RaiseIfFault(StoredSectionFault(*table))) {
                 WriteFailed = true;
                 ShowMessageDialog(ErrorBoxText(ErrorCode), mkError, true);
                 return false;

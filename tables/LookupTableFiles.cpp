@@ -124,7 +124,7 @@ bool SaveLookupTable(const TTableForm& table, const std::string& path) {
     const LookupFileForm form = LookupFormOf(path);
     if (form == LookupFileForm::Binary) {
         // A count the section cannot hold would be stored as another number.
-        if (!CheckTableFitsStoredSection(table)) return false;
+        if (!RaiseIfFault(StoredSectionFault(table))) return false;
         bytes = LookupTableBinary(table);
     } else {
         const std::string text = form == LookupFileForm::Csv ? LookupTableCsv(table) : LookupTableText(table);

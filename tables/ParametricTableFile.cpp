@@ -31,10 +31,7 @@ const TVariableRecord* MainVariable(int32_t index) {
     return MainModule && index >= 1 ? VariableAt(MainModule, index) : nullptr;
 }
 
-bool Damaged() {
-    SetError(ErrLookupFileRead);
-    return false;
-}
+TFault Damaged() { return TFault(ErrLookupFileRead); }
 
 }  // namespace
 
@@ -49,7 +46,7 @@ std::vector<uint8_t> EncodeParametricTableFile(const TTableForm& table, const st
     return out.Data();
 }
 
-bool DecodeParametricTableFile(const std::vector<uint8_t>& bytes, TStoredTable& stored) {
+std::optional<TFault> DecodeParametricTableFile(const std::vector<uint8_t>& bytes, TStoredTable& stored) {
     ByteReader in(bytes);
     TStoredTable read;
     read.Version = in.ShortString(VersionChars);
@@ -59,11 +56,7 @@ bool DecodeParametricTableFile(const std::vector<uint8_t>& bytes, TStoredTable& 
     Extended version = 0;
     int32_t errorPos = 0;
     ParseExtended(number, version, errorPos);
-    if (errorPos != 0) {
-        SetMessageParam(1, std::to_string(errorPos));
-        SetError(ErrUnexpectedIO);
-        return false;
-    }
+    if (errorPos != 0) return TFault(ErrUnexpectedIO, {std::to_string(errorPos)});
     read.VersionNumber = static_cast<double>(version);
     read.DocumentName = in.ShortString(DocumentNameChars);
     read.Rect.Top = in.I32();
@@ -82,11 +75,11 @@ bool DecodeParametricTableFile(const std::vector<uint8_t>& bytes, TStoredTable& 
     for (const int16_t var : read.Section.ParametricVars)
         if (!MainVariable(var)) return Damaged();
     stored = std::move(read);
-    return true;
+    return std::nullopt;
 }
 
 bool StoreTable(const TTableForm& table, const std::string& path, const std::string& documentFile) {
-    if (!CheckTableFitsStoredSection(table)) return false;
+    if (!RaiseIfFault(StoredSectionFault(table))) return false;
     const TTableWindowRect rect = TableWindowRect(table);
     if (const int code = WriteFileAtomically(platform::ResolveFileName(path), EncodeParametricTableFile(table, documentFile, rect))) {
         SetFileWriteError(path, code);
@@ -109,7 +102,7 @@ std::unique_ptr<TTableForm> RetrieveParametricTable(const std::string& path, con
         return nullptr;
     }
     TStoredTable stored;
-    if (!DecodeParametricTableFile(bytes, stored)) return nullptr;
+    if (!RaiseIfFault(DecodeParametricTableFile(bytes, stored))) return nullptr;
     if (UpperCaseAscii(stored.DocumentName) != UpperCaseAscii(FileNamePart(documentFile)) &&
         ShowMessageDialog(LoadMessageText(MsgTableFromOtherDocument), mkWarningYesNo, true) != 6) {
         ErrorCode = 0;

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+#include "core/errors/Fault.h"
 #include "core/model/TableSection.h"
 #include "tables/TableForm.h"
 
@@ -28,10 +30,10 @@ struct TStoredTable {
 // The bytes of the file for the table, stored from the document documentFile.
 std::vector<uint8_t> EncodeParametricTableFile(const TTableForm& table, const std::string& documentFile,
                                                const TTableWindowRect& rect);
-// Reads the bytes; false with ErrorCode set (a version that is no number, a file that
-// ends early, counts the bytes cannot hold, a column of no variable of the main
-// program) and stored left as it was.
-bool DecodeParametricTableFile(const std::vector<uint8_t>& bytes, TStoredTable& stored);
+// Reads the bytes; the fault of a version that is no number, a file that ends early,
+// counts the bytes cannot hold or a column of no variable of the main program, with
+// stored left as it was.
+std::optional<TFault> DecodeParametricTableFile(const std::vector<uint8_t>& bytes, TStoredTable& stored);
 
 // Writes the Parametric table to path with its window's place (all 0 without a
 // window); false with the message in ErrorCode.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
+#include <utility>
 #include <vector>
 #include "core/base/ModelEvents.h"
 #include "core/base/NumericHelpers.h"
@@ -9,6 +11,7 @@
 #include "core/base/ShellServices.h"
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
+#include "core/errors/Fault.h"
 #include "core/lookup/LookupFileList.h"
 #include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
@@ -101,13 +104,13 @@ struct TRunOutcome {
     bool Reported = false;      // the compile driver has shown its error
 };
 
-// The entered cells of a run as fixed inputs; the count of inputs, or -1 after an error.
-int32_t SetTableInputs(TTableForm& table, int32_t run) {
+// The entered cells of a run as fixed inputs; the count of inputs, or the fault of a
+// cell that is no number or a variable that cannot be an input.
+TOutcome<int32_t> SetTableInputs(TTableForm& table, int32_t run) {
     TModuleRecord* m = MainModule;
     for (int32_t e = 1; e <= m->NumIntegrals && e <= static_cast<int32_t>(m->Integrals.size()); ++e)
         if (TVariableRecord* v = VariableAt(*m, m->Integrals[static_cast<std::size_t>(e - 1)].Variable))
             v->SolvePos = kIntegrationVariable;
-    ErrorCode = 0;
     int32_t inputs = 0;
     int32_t position = 0;
     for (const TTableColumn& c : table.Columns) {
@@ -115,24 +118,13 @@ int32_t SetTableInputs(TTableForm& table, int32_t run) {
         uint8_t entered = 0;
         Extended value = table.GetMyCell(run, c.Number, CellWantsEither, nullptr, &entered);
         if (!entered) continue;
-        if (!CheckFiniteNumber(value)) {
-            SetMessageParam(1, std::to_string(run));
-            SetMessageParam(2, std::to_string(position));
-            SetError(ErrIllegalTableEntry);
-            return -1;
-        }
+        if (!CheckFiniteNumber(value)) return TFault(ErrIllegalTableEntry, {std::to_string(run), std::to_string(position)});
         TVariableRecord* v = VariableAt(*m, c.VarIndex);
         if (!v) continue;
         if (v->SolvePos == kIntegrationVariable || v->SolvePos == kFixedByEquation) {
-            if (v->SolvePos == kIntegrationVariable) {
-                SetMessageParam(1, v->Name);
-                SetError(ErrIntegrationVariableFixed);
-            } else {
-                SetMessageParam(1, "Run " + std::to_string(run) + ": " + v->Name);
-                SetError(ErrSetInWorksheet);
-            }
             m->LastEquation = nullptr;
-            return -1;
+            if (v->SolvePos == kIntegrationVariable) return TFault(ErrIntegrationVariableFixed, {v->Name});
+            return TFault(ErrSetInWorksheet, {"Run " + std::to_string(run) + ": " + v->Name});
         }
         v->Value = value;
         RemoveFromSolveList(c.VarIndex);
@@ -196,9 +188,9 @@ void WriteRunFiles(int32_t run) {
 }
 
 // Every integral over the runs reads the entered cells of its variable's column and
-// starts afresh. False, with the error at the integral's equation, when the variable
-// has no column.
-bool PlaceTableIntegrals(const TTableForm& table) {
+// starts afresh. The fault of a variable that has no column, the integral's equation
+// left as the module's last.
+std::optional<TFault> PlaceTableIntegrals(const TTableForm& table) {
     TModuleRecord* m = MainModule;
     for (TEquationRecord* e = m->FirstEquation; e; e = e->Next) {
         for (TIntegralCall* call = e->IntegralCalls; call; call = call->Next) {
@@ -212,14 +204,12 @@ bool PlaceTableIntegrals(const TTableForm& table) {
             ClearIntegralCall(*call);
             if (call->Column == 0) {
                 const TVariableRecord* v = VariableAt(*m, call->Variable);
-                SetMessageParam(1, v ? v->Name : std::string());
-                SetError(ErrTableIntegralColumn);
                 m->LastEquation = e;
-                return false;
+                return TFault(ErrTableIntegralColumn, {v ? v->Name : std::string()});
             }
         }
     }
-    return true;
+    return std::nullopt;
 }
 
 void RunLoop(TTableForm& table, const std::string& text, TRunOutcome& outcome, TRunNumberScope& currentRun) {
@@ -233,7 +223,7 @@ void RunLoop(TTableForm& table, const std::string& text, TRunOutcome& outcome, T
     }
     TModuleRecord* m = MainModule;
     TCurrentModuleScope main(m);
-    if (!PlaceTableIntegrals(table)) return;
+    if (!RaiseIfFault(PlaceTableIntegrals(table))) return;
     if (!UncertaintyTableMode) StartIntegralTableRuns(FirstRun);
     if (ErrorCode > 0) {
         outcome.Reported = true;  // the set-up has shown its message
@@ -276,7 +266,10 @@ void RunLoop(TTableForm& table, const std::string& text, TRunOutcome& outcome, T
         PollAbort(progress);
         if (ErrorCode > 0) break;
         state.Restore(*m);
-        const int32_t inputs = SetTableInputs(table, run);
+        // A warning of the run before is not this run's.
+        ErrorCode = 0;
+        TOutcome<int32_t> entered = SetTableInputs(table, run);
+        const int32_t inputs = std::move(entered).ValueOrRaise(-1);
         for (int32_t i = 1; i <= m->NumSolve; ++i) ResetVariableToGuess(m->SolveList[static_cast<std::size_t>(i)]);
         if (ErrorCode <= 0) {
             AssignModuleIntegrationVariables(m);

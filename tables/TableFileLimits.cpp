@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
 
 namespace qel {
@@ -28,13 +27,10 @@ bool TableFitsStoredSection(const TTableForm& table) {
     return RowsOf(table) <= MaxStoredTableCount && table.Columns.size() <= MaxStoredTableCount && firstRowFits;
 }
 
-bool CheckTableFitsStoredSection(const TTableForm& table) {
-    if (TableFitsStoredSection(table)) return true;
-    SetMessageParam(1, TableName(table.Kind()));
-    SetMessageParam(2, std::to_string(RowsOf(table)));
-    SetMessageParam(3, std::to_string(table.Columns.size()));
-    SetError(ErrTableTooLargeToStore);
-    return false;
+std::optional<TFault> StoredSectionFault(const TTableForm& table) {
+    if (TableFitsStoredSection(table)) return std::nullopt;
+    return TFault(ErrTableTooLargeToStore,
+                  {TableName(table.Kind()), std::to_string(RowsOf(table)), std::to_string(table.Columns.size())});
 }
 
 }  // namespace qel

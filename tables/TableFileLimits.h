@@ -3,6 +3,8 @@
 // written to a document, a .PAR or a .LKT file without coming back as another table.
 #pragma once
 #include <cstdint>
+#include <optional>
+#include "core/errors/Fault.h"
 #include "tables/TableForm.h"
 
 namespace qel {
@@ -12,8 +14,7 @@ inline constexpr int32_t MaxStoredTableCount = 32767;
 // Whether the table's rows, columns (and the Arrays table's first index) fit a
 // stored section.
 bool TableFitsStoredSection(const TTableForm& table);
-// The same; when not, ErrorCode is ErrTableTooLargeToStore with the table named and
-// its counts as the message's parameters.
-bool CheckTableFitsStoredSection(const TTableForm& table);
+// When it does not: ErrTableTooLargeToStore naming the table and its counts.
+std::optional<TFault> StoredSectionFault(const TTableForm& table);
 
 }  // namespace qel

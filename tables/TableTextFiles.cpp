@@ -114,15 +114,15 @@ int32_t SaveTable(TTableForm& table, const std::string& path, bool append) {
     return append ? AppendToFileSafely(path, bytes) : WriteFileAtomically(path, bytes);
 }
 
-int32_t ReadTable(TTableForm& table, TTableTextCursor& cursor, bool stored, const std::string& fileName) {
-    ErrorCode = 0;
+std::optional<TFault> ReadTable(TTableForm& table, TTableTextCursor& cursor, bool stored, const std::string& fileName) {
+    std::optional<TFault> fault;
     const int32_t rows = DataRows(table);
-    for (int32_t r = 1; r <= rows && ErrorCode == 0; ++r) {
+    for (int32_t r = 1; r <= rows && !fault; ++r) {
         for (TTableColumn& c : table.Columns) {
             if (static_cast<std::size_t>(r) >= c.Values.size()) continue;
             if (stored) {
                 if (cursor.Position >= cursor.Text.size()) {
-                    SetError(ErrLookupFileRead);
+                    fault = TFault(ErrLookupFileRead);
                     break;
                 }
                 const std::size_t end = std::min(cursor.Text.find_first_of("\r\n", cursor.Position), cursor.Text.size());
@@ -135,7 +135,7 @@ int32_t ReadTable(TTableForm& table, TTableTextCursor& cursor, bool stored, cons
                 number.erase(0, number.find_first_not_of(' '));
                 number = number.substr(0, number.find(' '));
                 if (rest == line.c_str() || !TryParseExtended(number, value)) {
-                    SetError(ErrLookupFileRead);
+                    fault = TFault(ErrLookupFileRead);
                     break;
                 }
                 c.Values[static_cast<std::size_t>(r)] = OldBlank(value) ? BlankValue : value;
@@ -146,7 +146,7 @@ int32_t ReadTable(TTableForm& table, TTableTextCursor& cursor, bool stored, cons
             Extended value = BlankValue;
             if (!cell.empty() && cell.front() == '\'') {
                 if (cell.size() < 2 || cell.back() != '\'') {
-                    SetError(ErrMissingQuoteMark);
+                    fault = TFault(ErrMissingQuoteMark);
                     break;
                 }
                 c.Format.Kind = FormatString;
@@ -156,18 +156,16 @@ int32_t ReadTable(TTableForm& table, TTableTextCursor& cursor, bool stored, cons
                 bool ok = false;
                 value = ParseValueText(cell, ok);
                 if (!ok) {
-                    SetMessageParam(1, "in row " + std::to_string(r));
-                    SetMessageParam(2, fileName);
-                    SetError(ErrFileRead);
+                    fault = TFault(ErrFileRead, {"in row " + std::to_string(r), fileName});
                     break;
                 }
             }
             c.Values[static_cast<std::size_t>(r)] = value;
         }
-        if (!stored && ErrorCode == 0) SkipLine(cursor);
+        if (!stored && !fault) SkipLine(cursor);
     }
     table.Repaint();
-    return ErrorCode;
+    return fault;
 }
 
 }  // namespace qel

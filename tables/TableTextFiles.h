@@ -5,7 +5,9 @@
 // has, in the free form of lookup text files or the stored form of the text export.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include "core/errors/Fault.h"
 #include "tables/TableForm.h"
 
 namespace qel {
@@ -32,10 +34,9 @@ struct TTableTextCursor {
 // separated by blanks, the list separator or TAB (two TABs enclose an empty cell),
 // 'quoted' text a string cell (its column becomes a string column), the rest of each
 // row's line skipped; stored form (stored): one line per cell, the entered flag and
-// the value (9.99E98 is an empty cell). Returns 0 or the error, which also stays in
-// ErrorCode: 162 a quote not closed, 355 a cell that is no number (MessageParams
-// "in row r" and the file name), 153 the text ended too soon in the stored form.
-// Cells read before an error keep their values.
-int32_t ReadTable(TTableForm& table, TTableTextCursor& cursor, bool stored, const std::string& fileName);
+// the value (9.99E98 is an empty cell). The fault: 162 a quote not closed, 355 a cell
+// that is no number (naming "in row r" and the file), 153 the text ended too soon in
+// the stored form. Cells read before a fault keep their values.
+std::optional<TFault> ReadTable(TTableForm& table, TTableTextCursor& cursor, bool stored, const std::string& fileName);
 
 }  // namespace qel

@@ -1,5 +1,5 @@
-# Fails when a folder's sources name the global ErrorCode more often than
-# tests/ErrorCodeReaders.txt records. The global is what a caller outside the solver
+# Fails when a folder's sources name the global ErrorCode, or SetError that sets it,
+# more often than tests/ErrorCodeReaders.txt records. The global is what a caller outside the solver
 # observes after a command; everything else returns its result and its error by
 # value (as SolveModel returns its summary), so new code adds no reader. When a
 # folder's figure falls, the check prints the lower figure to record in the file.
@@ -21,8 +21,11 @@ foreach(line IN LISTS lines)
   set(count 0)
   foreach(source IN LISTS sources)
     file(READ ${source} text)
-    # A name that merely contains ErrorCode (LastErrorCode, ErrorCodeScope) is no reader.
-    string(REGEX MATCHALL "(^|[^A-Za-z0-9_])ErrorCode([^A-Za-z0-9_]|$)" found "${text}")
+    # Each match is a whole word (the leading and trailing runs take the rest of it), so
+    # a match holds no ';' to split the list and a name that merely contains ErrorCode
+    # (LastErrorCode, SetErrorDetail) is kept out by the filter.
+    string(REGEX MATCHALL "[A-Za-z0-9_]*(ErrorCode|SetError)[A-Za-z0-9_]*" found "${text}")
+    list(FILTER found INCLUDE REGEX "^(ErrorCode|SetError)$")
     list(LENGTH found n)
     math(EXPR count "${count} + ${n}")
   endforeach()
@@ -31,12 +34,12 @@ foreach(line IN LISTS lines)
     continue()
   endif()
   if(count GREATER recorded)
-    message(SEND_ERROR "${folder}/ names ErrorCode ${count} times, more than the ${recorded} "
+    message(SEND_ERROR "${folder}/ names ErrorCode or SetError ${count} times, more than the ${recorded} "
       "recorded in tests/ErrorCodeReaders.txt: return the result and its error by value "
       "instead of reading or setting the global.")
     set(failed ON)
   elseif(count LESS recorded)
-    message(STATUS "${folder}/ names ErrorCode ${count} times; record ${count} in "
+    message(STATUS "${folder}/ names ErrorCode or SetError ${count} times; record ${count} in "
       "tests/ErrorCodeReaders.txt.")
   endif()
 endforeach()
@@ -47,5 +50,5 @@ if(RECORD)
   file(WRITE ${CMAKE_CURRENT_LIST_DIR}/ErrorCodeReaders.txt "${text}\n")
 endif()
 if(failed)
-  message(FATAL_ERROR "ErrorCode has new readers.")
+  message(FATAL_ERROR "ErrorCode has new readers or setters.")
 endif()

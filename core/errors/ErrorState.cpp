@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include "core/base/WholeFiles.h"
+#include "core/errors/Fault.h"
 #include "core/errors/MessageTable.h"
 #include "core/model/ModelStore.h"
 #include "core/base/RunState.h"
@@ -28,14 +29,18 @@ const char* FindMessage(int32_t id) {
     return (it != end && it->id == id) ? it->text : nullptr;
 }
 
-void LoadMessageText(int32_t /*group*/, int32_t id, std::string& text) {
+void LoadMessageText(int32_t /*group*/, int32_t id, std::string& text) { text = LoadMessageText(id, MessageParams); }
+
+std::string LoadMessageText(int32_t id, const std::array<std::string, 5>& params) {
     const char* raw = FindMessage(id);
     std::string source = raw ? raw : "";
     CutText(source);
-    text = FillMessagePlaceholders(source);
+    return FillMessagePlaceholders(source, params);
 }
 
-std::string FillMessagePlaceholders(const std::string& source) {
+std::string FillMessagePlaceholders(const std::string& source) { return FillMessagePlaceholders(source, MessageParams); }
+
+std::string FillMessagePlaceholders(const std::string& source, const std::array<std::string, 5>& params) {
     // One left-to-right pass: inserted parameter text is never scanned again, so a
     // parameter that itself holds "%%1" cannot make the fill loop forever.
     std::string out;
@@ -43,7 +48,7 @@ std::string FillMessagePlaceholders(const std::string& source) {
     while (i < source.size()) {
         if (source[i] == '%' && i + 2 < source.size() && source[i + 1] == '%' &&
             source[i + 2] >= '1' && source[i + 2] <= '4') {
-            out += MessageParams[source[i + 2] - '0'];
+            out += params[source[i + 2] - '0'];
             i += 3;
         } else {
             out += source[i++];
@@ -284,10 +289,7 @@ void ReportEquationError(int32_t id, int32_t start, int32_t end, int32_t line) {
     }
 }
 
-void SetError(int32_t id) {
-    ErrorCode = id;
-    MessageText = LoadMessageText(id);
-}
+void SetError(int32_t id) { RaiseFault(TFault(id)); }
 
 TErrorStateAside::TErrorStateAside() : code_(ErrorCode), text_(MessageText), params_(MessageParams) {
     ErrorCode = 0;

@@ -1,28 +1,23 @@
 #include "properties/fluids/CompressedLiquidTransportRange.h"
 
-#include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
 #include "core/text/NumberFormat.h"
 #include "properties/fluids/kernel/transport/CompressedLiquidTransport.h"
 
 namespace qel {
 
-bool CompressedLiquidTransportCovered(const char* property, Extended T, Extended P, Extended Psat, Extended Tc,
-                                      Extended Pc, bool capped) {
+std::optional<TFault> CompressedLiquidTransportFault(const char* property, Extended T, Extended P, Extended Psat,
+                                                     Extended Tc, Extended Pc, bool capped) {
     const Extended Tr = T / Tc, dPr = (P - Psat) / Pc;
     const Extended cap = capped ? transport::CompressedLiquidConductivityCapRise(Tr) : -1;
-    if (transport::CompressedLiquidCovered(Tr, dPr) && !(capped && dPr > cap)) return true;
+    if (transport::CompressedLiquidCovered(Tr, dPr) && !(capped && dPr > cap)) return std::nullopt;
     const Extended covered = Tr <= transport::CompressedLiquidMaxTr ? transport::CompressedLiquidMaxRise
                                                                     : transport::CompressedLiquidNearCriticalRise;
     const bool byCap = capped && cap < covered;
     const Extended rise = byCap ? cap : covered;
     const auto format = [](Extended value) { return FormatNumber(value, TNumberFormat{FormatAutomatic, 4}); };
-    SetMessageParam(1, property);
-    SetMessageParam(2, format(Psat + rise * Pc));
-    SetMessageParam(3, format(T));
-    SetMessageParam(4, format(P));
-    ErrorCode = byCap ? ErrCompressedConductivityRange : ErrCompressedLiquidRange;
-    return false;
+    return TFault(byCap ? ErrCompressedConductivityRange : ErrCompressedLiquidRange,
+                  {property, format(Psat + rise * Pc), format(T), format(P)});
 }
 
 }  // namespace qel

@@ -2,15 +2,17 @@
 // compressed liquid (see kernel/transport/CompressedLiquidTransport.h), with the
 // message that refuses one it does not cover.
 #pragma once
+#include <optional>
 #include "core/base/Types.h"
+#include "core/errors/Fault.h"
 
 namespace qel {
 
 // T in K, pressures in kPa: the state, its saturation pressure and the critical point.
-// False, with ErrCompressedLiquidRange naming the property, the limit and the pressure
-// given, beyond what the rise covers; with capped (a refrigerant's conductivity) also
-// beyond its cap (ErrCompressedConductivityRange where that is the lower limit).
-bool CompressedLiquidTransportCovered(const char* property, Extended T, Extended P, Extended Psat, Extended Tc,
-                                      Extended Pc, bool capped = false);
+// ErrCompressedLiquidRange naming the property, the limit and the pressure given,
+// beyond what the rise covers; with capped (a refrigerant's conductivity) also beyond
+// its cap (ErrCompressedConductivityRange where that is the lower limit).
+std::optional<TFault> CompressedLiquidTransportFault(const char* property, Extended T, Extended P, Extended Psat,
+                                                     Extended Tc, Extended Pc, bool capped = false);
 
 }  // namespace qel

@@ -2,22 +2,21 @@
 
 #include <cmath>
 #include <utility>
-#include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
 #include "core/functions/FluidObject.h"
 #include "core/text/NumberFormat.h"
 
 namespace qel {
 
-bool CheckInputPair(int32_t numInputs, int32_t wanted, int32_t kind1, int32_t kind2) {
-    if (numInputs != 2) ErrorCode = ErrTwoInputs;
-    else if (kind1 == kind2) ErrorCode = ErrSameInputs;
-    else if (wanted == kind1 || wanted == kind2) ErrorCode = ErrInputIsWanted;
-    else return true;
-    return false;
+std::optional<TFault> InputPairFault(int32_t numInputs, int32_t wanted, int32_t kind1, int32_t kind2) {
+    if (numInputs != 2) return TFault(ErrTwoInputs);
+    if (kind1 == kind2) return TFault(ErrSameInputs);
+    if (wanted == kind1 || wanted == kind2) return TFault(ErrInputIsWanted);
+    return std::nullopt;
 }
 
-bool CheckInputValues(int32_t kind1, Extended value1, int32_t kind2, Extended value2, const std::string& substance) {
+std::optional<TFault> InputValuesFault(int32_t kind1, Extended value1, int32_t kind2, Extended value2,
+                                       const std::string& substance) {
     for (const auto& [kind, value] : {std::pair{kind1, value1}, std::pair{kind2, value2}}) {
         std::string text;
         if (!std::isfinite(value) || std::fabs(value) >= InfiniteValue)
@@ -26,12 +25,9 @@ bool CheckInputValues(int32_t kind1, Extended value1, int32_t kind2, Extended va
             text = FormatNumber(value, TNumberFormat{FormatAutomatic, 4});
         else
             continue;
-        SetMessageParam(1, text);
-        SetMessageParam(2, substance);
-        ErrorCode = ErrParameterOutOfRange;
-        return false;
+        return TFault(ErrParameterOutOfRange, {text, substance});
     }
-    return true;
+    return std::nullopt;
 }
 
 }  // namespace qel

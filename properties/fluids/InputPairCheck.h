@@ -3,18 +3,20 @@
 // and values that can belong to a state.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include "core/base/Types.h"
+#include "core/errors/Fault.h"
 
 namespace qel {
 
-// Sets ErrorCode (201, 202 or 203) and returns false when the inputs do not name a state.
-bool CheckInputPair(int32_t numInputs, int32_t wanted, int32_t kind1, int32_t kind2);
+// 201, 202 or 203 when the inputs do not name a state.
+std::optional<TFault> InputPairFault(int32_t numInputs, int32_t wanted, int32_t kind1, int32_t kind2);
 
-// Sets ErrorCode 236 (the value, "NaN" or "Infinity", and the substance in the
-// message) and returns false when an input is not a finite number, or a specific
-// volume is not above zero: no state has them, and a range test lets not-a-number
-// through every comparison.
-bool CheckInputValues(int32_t kind1, Extended value1, int32_t kind2, Extended value2, const std::string& substance);
+// 236 (the value, "NaN" or "Infinity", and the substance in the message) when an
+// input is not a finite number, or a specific volume is not above zero: no state has
+// them, and a range test lets not-a-number through every comparison.
+std::optional<TFault> InputValuesFault(int32_t kind1, Extended value1, int32_t kind2, Extended value2,
+                                       const std::string& substance);
 
 }  // namespace qel

@@ -67,14 +67,12 @@ Extended FitRSquared(Extended residualSquares, Extended total, bool valuesFitted
     return valuesFitted ? std::max<Extended>(r, 0) : r;
 }
 
-bool CheckFitStatisticsFinite(Extended rms, Extended rSquared, const std::vector<Extended>& others) {
+std::optional<TFault> FitStatisticsFault(Extended rms, Extended rSquared, const std::vector<Extended>& others) {
     bool finite = std::isfinite(rms) && std::isfinite(rSquared);
     for (const Extended v : others) finite = finite && std::isfinite(v);
-    if (finite) return true;
-    SetMessageParam(1, FormatNumberStrict(rms, TNumberFormat{FormatExponential, 4}));
-    SetMessageParam(2, FormatNumberStrict(rSquared, TNumberFormat{FormatExponential, 4}));
-    SetError(ErrFitNotFinite);
-    return false;
+    if (finite) return std::nullopt;
+    return TFault(ErrFitNotFinite, {FormatNumberStrict(rms, TNumberFormat{FormatExponential, 4}),
+                                    FormatNumberStrict(rSquared, TNumberFormat{FormatExponential, 4})});
 }
 
 bool IsStandaloneToken(const std::string& text, std::size_t p, std::size_t n) {
@@ -117,7 +115,8 @@ void TCurveFit::SetPoints(const std::vector<Extended>& x, const std::vector<Exte
     fitted_ = false;
 }
 
-int32_t TCurveFit::BuildDesign(std::vector<std::vector<Extended>>& design, std::vector<Extended>& fitted) const {
+std::optional<TFault> TCurveFit::BuildDesign(std::vector<std::vector<Extended>>& design,
+                                             std::vector<Extended>& fitted) const {
     const auto n = static_cast<std::size_t>(CoefCount);
     design.assign(x_.size(), std::vector<Extended>(n));
     fitted.assign(x_.size(), 0);
@@ -126,17 +125,16 @@ int32_t TCurveFit::BuildDesign(std::vector<std::vector<Extended>>& design, std::
         const bool yBad = LogOfY(Kind) && !(y_[p] > 0);
         if (xBad || yBad) {
             ThrottledBeep();
-            ErrorCode = ErrNegativeBasePower;
-            return ErrorCode;
+            return TFault(ErrNegativeBasePower);
         }
         const Extended u = LogOfX(Kind) ? std::log(x_[p]) : x_[p];
         fitted[p] = LogOfY(Kind) ? std::log(y_[p]) : y_[p];
         for (std::size_t i = 0; i < n; ++i) design[p][i] = PowerInt(static_cast<int32_t>(i), u);
     }
-    return 0;
+    return std::nullopt;
 }
 
-int32_t TCurveFit::Fit(int32_t kind, int32_t order) {
+std::optional<TFault> TCurveFit::Fit(int32_t kind, int32_t order) {
     fitted_ = false;
     RSquared = -1;
     Kind = kind;
@@ -144,11 +142,11 @@ int32_t TCurveFit::Fit(int32_t kind, int32_t order) {
     CoefCount = kind == FitPolynomial ? order + 1 : 2;
     std::vector<std::vector<Extended>> design;
     std::vector<Extended> fitted;
-    if (BuildDesign(design, fitted) != 0) return ErrorCode;
+    if (std::optional<TFault> fault = BuildDesign(design, fitted)) return fault;
     TLeastSquaresSolution solution;
     if (!SolveLeastSquares(design, fitted, solution)) {
         ThrottledBeep();
-        return ErrorCode = ErrSingularity;
+        return TFault(ErrSingularity);
     }
     Coefficients.fill(0);
     CoefMap.fill(-1);
@@ -164,28 +162,28 @@ int32_t TCurveFit::Fit(int32_t kind, int32_t order) {
     fitted_ = true;
     ComputeFitStatistics();
     ComputeStdErrors();
-    return KeepOnlyFiniteFit() ? 0 : ErrorCode;
+    return KeepOnlyFiniteFit();
 }
 
-bool TCurveFit::KeepOnlyFiniteFit() {
+std::optional<TFault> TCurveFit::KeepOnlyFiniteFit() {
     std::vector<Extended> others = {Bias, RmsLog};
     for (int32_t i = 0; i < CoefCount; ++i) {
         others.push_back(Coefficients[static_cast<std::size_t>(i)]);
         others.push_back(StdErrors[static_cast<std::size_t>(i)]);
     }
-    if (CheckFitStatisticsFinite(Rms, RSquared, others)) return true;
-    fitted_ = false;
-    return false;
+    std::optional<TFault> fault = FitStatisticsFault(Rms, RSquared, others);
+    if (fault) fitted_ = false;
+    return fault;
 }
 
-void TCurveFit::FinishUserFit(std::function<Extended(Extended)> predict, int32_t freeCount) {
+std::optional<TFault> TCurveFit::FinishUserFit(std::function<Extended(Extended)> predict, int32_t freeCount) {
     Kind = FitUserEquation;
     freeCount_ = freeCount;
     userPredict_ = std::move(predict);
     fitted_ = true;
     ComputeFitStatistics();
     ComputeStdErrors();
-    KeepOnlyFiniteFit();
+    return KeepOnlyFiniteFit();
 }
 
 void TCurveFit::ComputeStdErrors() {

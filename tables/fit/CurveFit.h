@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 #include "core/base/Types.h"
@@ -56,9 +57,9 @@ bool IsFitValue(Extended v);
 Extended FitRSquared(Extended residualSquares, Extended total, bool valuesFitted = true);
 
 // Whether every statistic of a fit is a finite number. When one is not (values near
-// the blank marker overflow the sums) the fit is refused: ErrorCode is
-// ErrFitNotFinite, naming the rms and R^2, and false is returned.
-bool CheckFitStatisticsFinite(Extended rms, Extended rSquared, const std::vector<Extended>& others);
+// the blank marker overflow the sums) the fit is refused: ErrFitNotFinite, naming the
+// rms and R^2.
+std::optional<TFault> FitStatisticsFault(Extended rms, Extended rSquared, const std::vector<Extended>& others);
 
 // The order spin: below 0 wraps to 6, above 6 to 0.
 int32_t WrapFitOrder(int32_t order);
@@ -75,19 +76,19 @@ public:
     int32_t PointCount() const { return static_cast<int32_t>(x_.size()); }
 
     // Fits a linear form (kind 1 to 4; order for the polynomial) and computes the
-    // statistics and standard errors. 0 on success, else the error, which is also in
-    // ErrorCode: ErrNegativeBasePower for a point the form cannot take (x or y not
+    // statistics and standard errors. None on success, else the fault:
+    // ErrNegativeBasePower for a point the form cannot take (x or y not
     // above 0), ErrSingularity for a problem without a trustworthy solution (too
     // few distinct x for the order, or too badly conditioned). A failed fit keeps
     // no coefficients: Fitted() is false and no numeric equation can be made. A fit
     // whose statistics are not finite is refused with ErrFitNotFinite.
-    int32_t Fit(int32_t kind, int32_t order);
+    std::optional<TFault> Fit(int32_t kind, int32_t order);
     // After a user-equation fit has filled Coefficients, Covariance (the inverse of
     // the undamped curvature J^T J at the solution) and CoefMap: the statistics and
     // standard errors, as after a linear fit; statistics that are not finite undo the
-    // fit (Fitted() false) with ErrFitNotFinite in ErrorCode.
+    // fit (Fitted() false) with the fault ErrFitNotFinite.
     // freeCount: the coefficients fitted, without those held fixed by equal bounds.
-    void FinishUserFit(std::function<Extended(Extended)> predict, int32_t freeCount);
+    std::optional<TFault> FinishUserFit(std::function<Extended(Extended)> predict, int32_t freeCount);
     bool Fitted() const { return fitted_; }
     void Forget() { fitted_ = false; }
 
@@ -129,15 +130,15 @@ private:
     // The rows (1, u, u^2 ...) of the design matrix and the values fitted to them,
     // with u = ln x for the power and logarithmic forms and ln y fitted for the
     // exponential and power forms.
-    int32_t BuildDesign(std::vector<std::vector<Extended>>& design, std::vector<Extended>& fitted) const;
+    std::optional<TFault> BuildDesign(std::vector<std::vector<Extended>>& design, std::vector<Extended>& fitted) const;
     // The standard error of each coefficient: the square root of its diagonal
     // element of Covariance times the residual standard deviation, whose variance
     // (of the logarithms for the exponential and power
     // forms, where a0 = exp(c0) gets a0 times the error of c0), N - p for the p
     // coefficients fitted.
     void ComputeStdErrors();
-    // CheckFitStatisticsFinite of this fit; a fit that fails it is forgotten.
-    bool KeepOnlyFiniteFit();
+    // FitStatisticsFault of this fit; a fit that fails it is forgotten.
+    std::optional<TFault> KeepOnlyFiniteFit();
 
     std::vector<Extended> x_, y_;
     std::function<Extended(Extended)> userPredict_;

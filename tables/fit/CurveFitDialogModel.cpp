@@ -98,12 +98,12 @@ bool TCurveFitDialogModel::DoFit() {
     const TFitCurveChoice& c = source_.Curves[static_cast<std::size_t>(chosen_)];
     fit_.SetPoints(c.X, c.Y);
     if (Kind() == FitUserEquation) {
-        const TUserEquation::TOutcome outcome =
+        const TUserEquation::TFitRun outcome =
             CurveFitUserEquation().Fit(fit_, CurveFitSettings.MaxIterations, CurveFitSettings.Tolerance);
         CurveFitSettings.Iterations = outcome.Iterations;
         iterationLimit_ = outcome.IterationLimit;
         if (ErrorCode != 0) return false;
-    } else if (fit_.Fit(Kind(), Order()) != 0) {
+    } else if (!RaiseIfFault(fit_.Fit(Kind(), Order()))) {
         return false;
     }
     plotting_ = true;

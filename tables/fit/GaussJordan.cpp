@@ -13,15 +13,15 @@ FitMatrix NewFitMatrix(int32_t n) {
 
 namespace {
 
-bool Singular() {
+TFault Singular() {
     ThrottledBeep();
-    ErrorCode = ErrSingularity;
-    return false;
+    return TFault(ErrSingularity);
 }
 
 }  // namespace
 
-bool GaussJordanSolve(FitMatrix& a, int32_t n, std::vector<Extended>& b, std::vector<Extended>& result) {
+std::optional<TFault> GaussJordanSolve(FitMatrix& a, int32_t n, std::vector<Extended>& b,
+                                       std::vector<Extended>& result) {
     const auto size = static_cast<std::size_t>(n);
     std::vector<bool> used(size, false);
     std::vector<std::size_t> pivotRow(size), pivotCol(size);
@@ -70,7 +70,7 @@ bool GaussJordanSolve(FitMatrix& a, int32_t n, std::vector<Extended>& b, std::ve
     }
     result.resize(std::max(result.size(), size));
     for (std::size_t i = 0; i < size; ++i) result[i] = b[i];
-    return true;
+    return std::nullopt;
 }
 
 }  // namespace qel

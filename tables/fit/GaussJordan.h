@@ -2,8 +2,10 @@
 // equation's fit, which also leaves the inverse of its curvature matrix.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 #include "core/base/Types.h"
+#include "core/errors/Fault.h"
 
 namespace qel {
 
@@ -15,8 +17,9 @@ FitMatrix NewFitMatrix(int32_t n);
 // Solves matrix * x = rightSide over the first n rows and columns. The pivot of each
 // round is the largest remaining element, the last of equal ones winning; the matrix
 // becomes its inverse and rightSide the solution, which is copied to result. A zero
-// (or not finite) pivot is a singular matrix: ErrorCode ErrSingularity with the error
-// sound, result untouched, false.
-bool GaussJordanSolve(FitMatrix& matrix, int32_t n, std::vector<Extended>& rightSide, std::vector<Extended>& result);
+// (or not finite) pivot is a singular matrix: ErrSingularity with the error sound,
+// result untouched.
+std::optional<TFault> GaussJordanSolve(FitMatrix& matrix, int32_t n, std::vector<Extended>& rightSide,
+                                       std::vector<Extended>& result);
 
 }  // namespace qel

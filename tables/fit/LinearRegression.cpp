@@ -123,13 +123,9 @@ Extended TLinearRegression::TermValue(const TRegressionTerm& term, const std::ve
     return value;
 }
 
-int32_t TLinearRegression::Fit(const std::vector<std::vector<Extended>>& columns) {
-    ErrorCode = 0;
+std::optional<TFault> TLinearRegression::Fit(const std::vector<std::vector<Extended>>& columns) {
     fitted_ = false;
-    if (TooManyTerms()) {
-        SetMessageParam(1, std::to_string(RegressionTermLimitShown));
-        return ErrorCode = ErrTooManyFitTerms;
-    }
+    if (TooManyTerms()) return TFault(ErrTooManyFitTerms, {std::to_string(RegressionTermLimitShown)});
     // A row with an empty cell in any of the columns is no point of the fit.
     std::vector<std::size_t> rows;
     const std::size_t available = columns.empty() ? 0 : columns[0].size();
@@ -142,11 +138,7 @@ int32_t TLinearRegression::Fit(const std::vector<std::vector<Extended>>& columns
     const int32_t m = IncludedCount();
     PointCount = static_cast<int32_t>(n);
     // Every term left out leaves nothing to fit: no equation is made.
-    if (static_cast<int32_t>(n) < m || m == 0) {
-        SetMessageParam(1, std::to_string(m));
-        SetMessageParam(2, std::to_string(n));
-        return ErrorCode = ErrTooFewPointsForFit;
-    }
+    if (static_cast<int32_t>(n) < m || m == 0) return TFault(ErrTooFewPointsForFit, {std::to_string(m), std::to_string(n)});
     std::vector<std::size_t> included;
     for (std::size_t t = 0; t < terms_.size(); ++t) {
         if (!excluded_[t]) included.push_back(t);
@@ -160,7 +152,7 @@ int32_t TLinearRegression::Fit(const std::vector<std::vector<Extended>>& columns
     TLeastSquaresSolution solution;
     if (!SolveLeastSquares(design, y, solution)) {
         ThrottledBeep();
-        return ErrorCode = ErrSingularity;
+        return TFault(ErrSingularity);
     }
     Coefficients.assign(terms_.size(), 0);
     for (std::size_t p = 0; p < included.size(); ++p) Coefficients[included[p]] = solution.Coefficients[p];
@@ -191,9 +183,9 @@ int32_t TLinearRegression::Fit(const std::vector<std::vector<Extended>>& columns
         others.push_back(Coefficients[p]);
         others.push_back(StdErrors[p]);
     }
-    if (!CheckFitStatisticsFinite(Rms, RSquared, others)) return ErrorCode;
+    if (std::optional<TFault> fault = FitStatisticsFault(Rms, RSquared, others)) return fault;
     fitted_ = true;
-    return 0;
+    return std::nullopt;
 }
 
 }  // namespace qel

@@ -6,10 +6,12 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 #include "core/base/Types.h"
+#include "core/errors/Fault.h"
 
 namespace qel {
 
@@ -71,14 +73,14 @@ public:
     const std::string& Dependent() const { return dependent_; }
 
     // Fits columns[0] (the dependent values) on columns[1..] (one per independent
-    // variable), all of the same rows; a row with an empty cell is left out. 0 on
-    // success, else the error, also left in ErrorCode with its message parameters:
-    // ErrTooManyFitTerms, ErrTooFewPointsForFit, ErrSingularity (the terms are
+    // variable), all of the same rows; a row with an empty cell is left out. None on
+    // success, else the fault: ErrTooManyFitTerms, ErrTooFewPointsForFit (naming the
+    // terms and the points), ErrSingularity (the terms are
     // dependent, or so nearly that no coefficient could be trusted).
     // Rms is the residual standard deviation, of N - m degrees of freedom for m
     // terms; R^2 is centred, or uncentred (about zero) when the constant term is
     // excluded.
-    int32_t Fit(const std::vector<std::vector<Extended>>& columns);
+    std::optional<TFault> Fit(const std::vector<std::vector<Extended>>& columns);
     bool Fitted() const { return fitted_; }
 
     int32_t PointCount = 0;

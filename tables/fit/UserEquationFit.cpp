@@ -250,7 +250,7 @@ void TUserEquation::StoreCovariance(TWork& w) const {
         for (std::size_t k = 0; k < free.size(); ++k) curvature[j][k] = w.alpha[free[j]][free[k]];
     }
     std::vector<Extended> unused(free.size(), 0);
-    if (!GaussJordanSolve(curvature, static_cast<int32_t>(free.size()), unused, unused)) return;
+    if (!RaiseIfFault(GaussJordanSolve(curvature, static_cast<int32_t>(free.size()), unused, unused))) return;
     for (std::size_t j = 0; j < free.size(); ++j) {
         for (std::size_t k = 0; k < free.size(); ++k) w.covariance[free[j]][free[k]] = curvature[j][k];
     }
@@ -271,7 +271,7 @@ void TUserEquation::MarquardtStep(TWork& w, bool final) const {
     w.trial = w.alpha;
     for (std::size_t j = 0; j < w.n; ++j) w.trial[j][j] *= 1 + w.lambda;
     w.da = w.beta;
-    if (!GaussJordanSolve(w.trial, static_cast<int32_t>(w.n), w.da, w.da)) return;
+    if (!RaiseIfFault(GaussJordanSolve(w.trial, static_cast<int32_t>(w.n), w.da, w.da))) return;
     for (std::size_t p = 0; p < w.n; ++p) {
         w.atry[p] = Clamp(static_cast<int32_t>(p), w.a[p] + w.da[p]);
         w.da[p] = w.atry[p] - w.a[p];
@@ -293,8 +293,8 @@ void TUserEquation::MarquardtStep(TWork& w, bool final) const {
     }
 }
 
-TUserEquation::TOutcome TUserEquation::Fit(TCurveFit& fit, int32_t maxIterations, Extended tolerance) {
-    TOutcome outcome;
+TUserEquation::TFitRun TUserEquation::Fit(TCurveFit& fit, int32_t maxIterations, Extended tolerance) {
+    TFitRun outcome;
     if (!equation_) return outcome;
     TWork w;
     w.fit = &fit;
@@ -342,7 +342,7 @@ TUserEquation::TOutcome TUserEquation::Fit(TCurveFit& fit, int32_t maxIterations
     }
     int32_t free = 0;
     for (std::size_t p = 0; p < w.n; ++p) free += HeldFixed(p) ? 0 : 1;
-    fit.FinishUserFit([this](Extended x) { return Predict(x); }, free);
+    RaiseIfFault(fit.FinishUserFit([this](Extended x) { return Predict(x); }, free));
     outcome.IterationLimit = it > maxIterations;
     return outcome;
 }

@@ -47,14 +47,14 @@ public:
     // values X and Y held before come back.
     Extended Predict(Extended x) const;
 
-    // The outcome of a fit.
-    struct TOutcome {
+    // How a fit ran.
+    struct TFitRun {
         int32_t Iterations = 0;
         bool IterationLimit = false;  // stopped by the iteration limit: message 415
     };
     // Fits the points of fit; the coefficients, covariance and statistics go into
     // fit. A pending ErrorCode (58 for Esc, 384, an evaluation error) ends it.
-    TOutcome Fit(TCurveFit& fit, int32_t maxIterations, Extended tolerance);
+    TFitRun Fit(TCurveFit& fit, int32_t maxIterations, Extended tolerance);
 
 private:
     struct TWork;

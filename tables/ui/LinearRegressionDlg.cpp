@@ -330,9 +330,8 @@ void LinearRegressionDlg::OKBtnClick() {
         if (independents_->item(i)->isSelected()) columns.push_back(i + 1);
     }
     const auto values = ReadRegressionColumns(*table, columns, static_cast<int32_t>(first), static_cast<int32_t>(last));
-    if (regression_.Fit(values) != 0) {
-        ShowMessageDialog(LoadMessageText(ErrorCode), mkError, true);
-        ErrorCode = 0;
+    if (const std::optional<TFault> fault = regression_.Fit(values)) {
+        ShowMessageDialog(FaultText(*fault), mkError, true);
         return;
     }
     okBtn_->setText(QStringLiteral("Copy"));

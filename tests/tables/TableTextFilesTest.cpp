@@ -13,6 +13,7 @@
 #include "core/errors/MessageIds.h"
 #include "core/model/ModelStore.h"
 #include "core/text/StringPool.h"
+#include "support/FaultIds.h"
 #include "support/QelTest.h"
 #include "tables/OpenTables.h"
 #include "tables/TableTextFiles.h"
@@ -90,7 +91,7 @@ TEST_F(TableTextFilesTest, SaveWritesHeaderRowsAndQuotedStrings) {
     TTableForm& back = Lookup(2, 2);
     const std::string text = Read(path);
     TTableTextCursor cursor{text, text.find('\n') + 1};
-    EXPECT_EQ(ReadTable(back, cursor, false, path), 0);
+    EXPECT_FALSE(ReadTable(back, cursor, false, path));
     EXPECT_EQ(Cells(back), (std::vector<std::vector<std::string>>{{"1.5", "R134a"}, {"", ""}}));
 }
 
@@ -120,12 +121,13 @@ TEST_F(TableTextFilesTest, FreeFormCases) {
     for (const Case& c : cases) {
         TTableForm& t = Lookup(2, 3);
         TTableTextCursor cursor{c.text, 0};
-        EXPECT_EQ(ReadTable(t, cursor, false, "T.TXT"), c.error) << c.text;
+        const std::optional<TFault> fault = ReadTable(t, cursor, false, "T.TXT");
+        EXPECT_EQ(test::FaultId(fault), c.error) << c.text;
         EXPECT_EQ(Cells(t), c.cells) << c.text;
         if (c.error == ErrFileRead) {
-            EXPECT_EQ(MessageParams[1], "in row 2");
-            EXPECT_EQ(MessageParams[2], "T.TXT");
+            EXPECT_EQ(fault->Params, (std::vector<std::string>{"in row 2", "T.TXT"}));
         }
+        EXPECT_EQ(ErrorCode, 0) << c.text;
         FreeTableForms();
     }
 }
@@ -135,12 +137,12 @@ TEST_F(TableTextFilesTest, StoredFormReadsFlagsAndOldBlanks) {
     TTableForm& t = Lookup(2, 1);
     const std::string text = "1  1.50000000000E+0000\r\n0  9.99000000000E+0098\r\n";
     TTableTextCursor cursor{text, 0};
-    EXPECT_EQ(ReadTable(t, cursor, true, "X"), 0);
+    EXPECT_FALSE(ReadTable(t, cursor, true, "X"));
     EXPECT_EQ(t.Columns[0].Values[1], 1.5L);
     EXPECT_EQ(t.Columns[0].Values[2], BlankValue);
     const std::string cut = "1  1.5\r\n";
     TTableTextCursor short_{cut, 0};
-    EXPECT_EQ(ReadTable(t, short_, true, "X"), ErrLookupFileRead);
+    EXPECT_EQ(test::FaultId(ReadTable(t, short_, true, "X")), ErrLookupFileRead);
 }
 
 }  // namespace

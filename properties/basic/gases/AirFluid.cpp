@@ -243,7 +243,7 @@ bool GasValueCanExist(const TAirFluid& gas, TPropertyIndicator kind, Extended va
         return false;
     }
     const std::string& name = gas.FluidIndex > 0 ? Substances[gas.FluidIndex].Name : "Air";
-    return kind != piVolume || CheckInputValues(kind, value, kind, value, name);
+    return kind != piVolume || RaiseIfFault(InputValuesFault(kind, value, kind, value, name));
 }
 
 // Converts and sorts the inputs by rules; false with ErrorCode set when refused.

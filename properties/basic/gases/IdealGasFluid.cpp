@@ -1,6 +1,7 @@
 #include "properties/basic/gases/IdealGasFluid.h"
 
-#include "core/errors/ErrorState.h"
+#include "core/errors/Fault.h"
+#include "core/errors/MessageIds.h"
 #include "properties/basic/gases/IdealGasRecords.h"
 
 namespace qel {
@@ -104,15 +105,13 @@ void TIdealGasFluid::FitRange(Extended& low, Extended& high) const {
 
 Extended TIdealGasFluid::Viscosity(const TPropertyInputs& inputs) {
     if (Gas->HasTransport) return TAirFluid::Viscosity(inputs);
-    SetMessageParam(1, "Viscosity");
-    SetError(ErrPropertyNotAvailable);
+    RaiseFault(TFault(ErrPropertyNotAvailable, {"Viscosity"}));
     return 1;
 }
 
 Extended TIdealGasFluid::Conductivity(const TPropertyInputs& inputs) {
     if (Gas->HasTransport) return TAirFluid::Conductivity(inputs);
-    SetMessageParam(1, "Conductivity");
-    SetError(ErrPropertyNotAvailable);
+    RaiseFault(TFault(ErrPropertyNotAvailable, {"Conductivity"}));
     return 1;
 }
 

@@ -331,7 +331,7 @@ void SolveSteamState(bool checking, int32_t numInputs, int32_t wanted, Extended 
     const int32_t remembered = ErrorCode;
     ErrorCode = 0;
     if (!AcceptWaterInputs(numInputs, wanted, kind1, kind2) || checking) return;
-    if (!CheckInputValues(kind1, value1, kind2, value2, "Steam")) {
+    if (!RaiseIfFault(InputValuesFault(kind1, value1, kind2, value2, "Steam"))) {
         ClearWaterStateAfterFailure();
         return;
     }

@@ -13,6 +13,7 @@
 #include "properties/basic/PropertyCaches.h"
 #include "properties/basic/water/WaterCorrelations.h"
 #include "properties/basic/water/WaterTransport.h"
+#include "properties/fluids/TwoPhaseFault.h"
 
 namespace qel {
 
@@ -26,15 +27,6 @@ bool Molar() { return UnitSettings.MolarBasis == 1; }
 
 bool HasInput(const TFluidObject& object, TPropertyIndicator kind) {
     return object.InputKinds[0] == kind || object.InputKinds[1] == kind;
-}
-
-// ErrTwoPhaseProperty for a wet state.
-bool RefuseTwoPhase(const char* property, Extended x) {
-    if (!(x > 0.001L && x < 0.999L)) return false;
-    SetMessageParam(1, property);
-    SetMessageParam(2, FormatNumber(x, TNumberFormat{FormatAutomatic, 4}));
-    ErrorCode = ErrTwoPhaseProperty;
-    return true;
 }
 
 // The phase class of a cached state: the quality, with liquid below 0.001.
@@ -118,7 +110,7 @@ Extended TWaterFluid::SpecHeat(const TPropertyInputs& inputs) {
     else IntEnergy(inputs);
     if (ErrorCode > 0 || Checking) return Failed;
     const Extended x = SteamStateCache[7];
-    if (RefuseTwoPhase("SpecHeat", x)) return Failed;
+    if (!RaiseIfFault(TwoPhaseFault("SpecHeat", x))) return Failed;
     // A saturated state is differentiated just inside its own phase.
     Extended t = SteamStateCache[1];
     Extended p = SteamStateCache[2];
@@ -177,7 +169,7 @@ bool TWaterFluid::SolveOwnState(const TPropertyInputs& inputs) {
 Extended TWaterFluid::Transport(const TPropertyInputs& inputs, bool viscosity) {
     if (Checking) return Failed;
     if (!SolveOwnState(inputs)) return Failed;
-    if (RefuseTwoPhase(viscosity ? "Viscosity" : "Conductivity", SteamStateCache[7])) return Failed;
+    if (!RaiseIfFault(TwoPhaseFault(viscosity ? "Viscosity" : "Conductivity", SteamStateCache[7]))) return Failed;
     Extended tF = SteamStateCache[1];
     Extended v = SteamStateCache[6];
     ConvertInputToEnglish(-1, tF, WaterMolarMass);
@@ -230,7 +222,7 @@ Extended TWaterFluid::SurfaceTension(const TPropertyInputs& inputs) {
 Extended TWaterFluid::VolExpCoef(const TPropertyInputs& inputs) {
     if (!SolveOwnState(inputs)) return Failed;
     const Extended x = SteamStateCache[7];
-    if (RefuseTwoPhase("VolExpCoef", x)) return Failed;
+    if (!RaiseIfFault(TwoPhaseFault("VolExpCoef", x))) return Failed;
     if (Checking) return Failed;
     const Extended t = SteamStateCache[1];
     Extended p = SteamStateCache[2];

@@ -519,7 +519,7 @@ void SolveWaterState(bool checking, int32_t numInputs, int32_t wanted, Extended 
     const int32_t remembered = ErrorCode;
     ErrorCode = 0;
     if (!AcceptWaterInputs(numInputs, wanted, kind1, kind2) || checking) return;
-    if (!CheckInputValues(kind1, value1, kind2, value2, "Water")) {
+    if (!RaiseIfFault(InputValuesFault(kind1, value1, kind2, value2, "Water"))) {
         ClearWaterStateAfterFailure();
         SteamStateCache[WaterCacheValidity] = 0;
         if (remembered > 0) ErrorCode = remembered;

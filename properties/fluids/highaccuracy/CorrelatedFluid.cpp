@@ -1,6 +1,8 @@
 #include "properties/fluids/highaccuracy/CorrelatedFluid.h"
 
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <string>
 #include "core/errors/ErrorState.h"
 #include "core/text/NumberFormat.h"
@@ -20,20 +22,14 @@ struct TFit {
     Extended TMin, TMax;
 };
 
-// Whether the fit covers T; sets 215 (no data) or 137 (its range) naming the property
-// when it does not.
-bool FitCovers(const TFit& fit, Extended T, const char* name) {
-    if (fit.TMin < 0) {
-        SetMessageParam(1, name);
-        ErrorCode = ErrPropertyNotAvailable;
-        return false;
-    }
-    if (T >= fit.TMin && T <= fit.TMax) return true;
+// 215 (no data) or 137 (its range) naming the property when the fit does not cover T.
+std::optional<TFault> CorrelatedFitFault(const TFit& fit, Extended T, const char* name) {
+    if (fit.TMin < 0) return TFault(ErrPropertyNotAvailable, {name});
+    if (T >= fit.TMin && T <= fit.TMax) return std::nullopt;
     const TNumberFormat three{FormatAutomatic, 3};
-    SetMessageParam(1, FormatNumber(fit.TMin, three) + " < T [K] < " + FormatNumber(fit.TMax, three));
-    SetMessageParam(2, FormatNumber(T, three) + " K");
-    ErrorCode = ErrTemperatureRange;
-    return false;
+    return TFault(ErrTemperatureRange,
+                  {FormatNumber(fit.TMin, three) + " < T [K] < " + FormatNumber(fit.TMax, three),
+                   FormatNumber(T, three) + " K"});
 }
 
 Extended Cubic(const std::array<Extended, 4>& c, Extended x) { return c[0] + x * (c[1] + x * (c[2] + x * c[3])); }
@@ -61,65 +57,72 @@ TCorrelatedFluid::TCorrelatedFluid(const highaccuracy::HelmholtzEquation& equati
 
 bool TCorrelatedFluid::LiquidSide() { return FlashStateCache[piQuality] <= 0.001L; }
 
-Extended TCorrelatedFluid::GasViscosity(Extended T, Extended rho) {
+TOutcome<Extended> TCorrelatedFluid::GasViscosity(Extended T, Extended rho) {
     const TCorrelatedTransport& t = Transport;
-    Extended eta0 = 1;
-    if (FitCovers({t.GasViscosityTMin, t.GasViscosityTMax}, T, "Viscosity")) eta0 = DiluteGasViscosityFit(t, T);
+    const std::optional<TFault> dilute = CorrelatedFitFault({t.GasViscosityTMin, t.GasViscosityTMax}, T, "Viscosity");
+    const Extended eta0 = dilute ? 1 : DiluteGasViscosityFit(t, T);
+    // A dense gas is refused first: its message tells more than the dilute fit's.
     const Extended rr = rho * VCritical;
-    if (rr > 2.6L) {
-        SetMessageParam(1, "reduced density < 2.6");
-        ErrorCode = ErrPressureRange;
-        return FailureValue;
-    }
+    if (rr > 2.6L) return TFault(ErrPressureRange, {"reduced density < 2.6"});
+    if (dilute) return *dilute;
     // The critical pressure enters in bar.
     const Extended xi = std::pow(TCritical, 1.0L / 6) / (std::sqrt(MolarWeight) * std::pow(PCritical / 100, 2.0L / 3));
     return eta0 + 1E-7L * transport::DenseGasViscosityTerm(rr) / xi;
 }
 
-Extended TCorrelatedFluid::GasConductivity(Extended T, Extended rho) {
+TOutcome<Extended> TCorrelatedFluid::GasConductivity(Extended T, Extended rho) {
     const TCorrelatedTransport& t = Transport;
-    Extended k0 = 1;
-    if (FitCovers({t.GasConductivityTMin, t.GasConductivityTMax}, T, "Conductivity"))
-        k0 = DiluteGasConductivityFit(t, T);
+    const std::optional<TFault> dilute =
+        CorrelatedFitFault({t.GasConductivityTMin, t.GasConductivityTMax}, T, "Conductivity");
+    const Extended k0 = dilute ? 1 : DiluteGasConductivityFit(t, T);
     const Extended rr = rho * VCritical;
-    if (rr > transport::DenseGasConductivityMaxReducedDensity) {
-        ErrorCode = ErrConductivityPressureRange;
-        return FailureValue;
-    }
+    if (rr > transport::DenseGasConductivityMaxReducedDensity) return TFault(ErrConductivityPressureRange);
+    if (dilute) return *dilute;
     const Extended zc = PCritical * VCritical / (GasConstant / MolarWeight * TCritical);
     const Extended gs = std::pow(zc, 5) * std::pow(TCritical, 1.0L / 6) * std::sqrt(MolarWeight) /
                         std::pow(PCritical / 100, 2.0L / 3);
     return k0 + transport::DenseGasConductivityTerm(rr) / gs;
 }
 
-Extended TCorrelatedFluid::CompressedLiquidRise(bool conductivity, Extended T, Extended P) {
+TOutcome<Extended> TCorrelatedFluid::CompressedLiquidRise(bool conductivity, Extended T, Extended P) {
     if (T >= TCritical) return 1;
     const Extended Psat = SatPressure(T);
     const char* name = conductivity ? "Conductivity" : "Viscosity";
-    if (ErrorCode > 0 || !CompressedLiquidTransportCovered(name, T, P, Psat, TCritical, PCritical)) return 1;
+    if (ErrorCode > 0) return 1;
+    if (std::optional<TFault> fault = CompressedLiquidTransportFault(name, T, P, Psat, TCritical, PCritical))
+        return *std::move(fault);
     const Extended Tr = T / TCritical, dPr = (P - Psat) / PCritical;
     return conductivity ? transport::CompressedLiquidConductivityFactor(Tr, dPr)
                         : transport::CompressedLiquidViscosityFactor(Tr, dPr);
 }
 
 Extended TCorrelatedFluid::Viscosity(const TPropertyInputs& inputs) {
-    return TransportFromCorrelation("Viscosity", qcViscosity, inputs, [this](Extended T, Extended rho, Extended P) {
+    return TransportFromCorrelation("Viscosity", qcViscosity, inputs,
+                                    [this](Extended T, Extended rho, Extended P) -> TOutcome<Extended> {
         if (!LiquidSide()) return GasViscosity(T, rho);
         const TCorrelatedTransport& t = Transport;
-        if (!FitCovers({t.LiquidViscosityTMin, t.LiquidViscosityTMax}, T, "Viscosity")) return Extended{FailureValue};
+        if (std::optional<TFault> fault =
+                CorrelatedFitFault({t.LiquidViscosityTMin, t.LiquidViscosityTMax}, T, "Viscosity"))
+            return *std::move(fault);
         const long tens = std::lround(t.ViscosityForms / 10);
         const bool inverse = std::lround(t.ViscosityForms - 10 * tens) == 2;
-        return 1E-6L * Cubic(t.LiquidViscosityCoeffs, inverse ? 1 / T : T) *
-               CompressedLiquidRise(false, T, P);
+        const TOutcome<Extended> rise = CompressedLiquidRise(false, T, P);
+        if (!rise.Ok()) return rise;
+        return 1E-6L * Cubic(t.LiquidViscosityCoeffs, inverse ? 1 / T : T) * rise.Value();
     });
 }
 
 Extended TCorrelatedFluid::Conductivity(const TPropertyInputs& inputs) {
-    return TransportFromCorrelation("Conductivity", qcConductivity, inputs, [this](Extended T, Extended rho, Extended P) {
+    return TransportFromCorrelation("Conductivity", qcConductivity, inputs,
+                                    [this](Extended T, Extended rho, Extended P) -> TOutcome<Extended> {
         if (!LiquidSide()) return GasConductivity(T, rho);
         const TCorrelatedTransport& t = Transport;
-        if (!FitCovers({t.LiquidConductivityTMin, t.LiquidConductivityTMax}, T, "Conductivity")) return Extended{FailureValue};
-        return Cubic(t.LiquidConductivityCoeffs, T) * CompressedLiquidRise(true, T, P);
+        if (std::optional<TFault> fault =
+                CorrelatedFitFault({t.LiquidConductivityTMin, t.LiquidConductivityTMax}, T, "Conductivity"))
+            return *std::move(fault);
+        const TOutcome<Extended> rise = CompressedLiquidRise(true, T, P);
+        if (!rise.Ok()) return rise;
+        return Cubic(t.LiquidConductivityCoeffs, T) * rise.Value();
     });
 }
 
@@ -146,7 +149,8 @@ THardSphereState HardSphereState(const TRefrigerantHaFluid& f, Extended T, Exten
 }  // namespace
 
 Extended TRefrigerantHaFluid::Viscosity(const TPropertyInputs& inputs) {
-    return TransportFromCorrelation("Viscosity", qcViscosity, inputs, [this](Extended T, Extended rho, Extended) {
+    return TransportFromCorrelation("Viscosity", qcViscosity, inputs,
+                                    [this](Extended T, Extended rho, Extended) -> TOutcome<Extended> {
         if (!LiquidSide()) return GasViscosity(T, rho);
         const THardSphereState s = HardSphereState(*this, T, rho);
         return transport::HardSphereViscosity(s.v0, s.vm, T, MolarWeight / 1000, GasConstant);
@@ -154,12 +158,10 @@ Extended TRefrigerantHaFluid::Viscosity(const TPropertyInputs& inputs) {
 }
 
 Extended TRefrigerantHaFluid::Conductivity(const TPropertyInputs& inputs) {
-    return TransportFromCorrelation("Conductivity", qcConductivity, inputs, [this](Extended T, Extended rho, Extended) {
+    return TransportFromCorrelation("Conductivity", qcConductivity, inputs,
+                                    [this](Extended T, Extended rho, Extended) -> TOutcome<Extended> {
         if (!LiquidSide()) return GasConductivity(T, rho);
-        if (ConductivityRoughness[0] == -999) {
-            ErrorCode = ErrTransportDataNotAvailable;
-            return Extended{FailureValue};
-        }
+        if (ConductivityRoughness[0] == -999) return TFault(ErrTransportDataNotAvailable);
         const THardSphereState s = HardSphereState(*this, T, rho);
         const Extended rk = ConductivityRoughness[0] + ConductivityRoughness[1] * (T / TCritical - 1);
         return transport::HardSphereConductivity(s.v0, s.vm, T, MolarWeight / 1000, GasConstant, rk);

@@ -41,16 +41,16 @@ public:
     TCorrelatedTransport Transport;
 
 protected:
-    // Gas-side values in Pa s and W/(m K) at T (K) and density rho (kg/m3), with
-    // ErrorCode set when a fit has no data, T is outside its range or the state is
-    // denser than the dense-gas terms go.
-    Extended GasViscosity(Extended T, Extended rho);
-    Extended GasConductivity(Extended T, Extended rho);
+    // Gas-side values in Pa s and W/(m K) at T (K) and density rho (kg/m3); a fault
+    // when a fit has no data, T is outside its range or the state is denser than the
+    // dense-gas terms go.
+    TOutcome<Extended> GasViscosity(Extended T, Extended rho);
+    TOutcome<Extended> GasConductivity(Extended T, Extended rho);
     // Whether the state of the last transport flash is on the liquid side.
     static bool LiquidSide();
     // The rise of the liquid fits (made on the saturated liquid) at T (K) and P (kPa)
-    // above the saturation pressure; ErrorCode set beyond what the rise covers.
-    Extended CompressedLiquidRise(bool conductivity, Extended T, Extended P);
+    // above the saturation pressure; a fault beyond what the rise covers.
+    TOutcome<Extended> CompressedLiquidRise(bool conductivity, Extended T, Extended P);
 };
 
 struct THardSphereConstants {

@@ -1,6 +1,7 @@
 #include "properties/fluids/highaccuracy/FlashState.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include "core/base/ModelEvents.h"
@@ -58,20 +59,14 @@ Extended LowestPressure(const THighAccuracyFluid& fluid) {
 // The range test of a state found (SI units), with the slack of the searches that
 // find a state at the end of the range: 137 with the temperature, 140 with the range
 // for a pressure outside it (not above zero among them).
-bool StateInRange(const THighAccuracyFluid& fluid, Extended T, Extended P) {
+std::optional<TFault> StateRangeFault(const THighAccuracyFluid& fluid, Extended T, Extended P) {
     constexpr Extended slack = 1E-6L;
-    if (!(T >= fluid.TMin * (1 - slack) && T <= fluid.TMax * (1 + slack))) {
-        SetMessageParam(1, Formatted(fluid.TMin) + " < T [K] < " + Formatted(fluid.TMax));
-        SetMessageParam(2, Formatted(T) + " K");
-        ErrorCode = ErrTemperatureRange;
-        return false;
-    }
-    if (!(P >= LowestPressure(fluid) * (1 - slack) && P <= fluid.PMax * (1 + slack))) {
-        SetMessageParam(1, "0 < P [kPa] < " + Formatted(fluid.PMax));
-        ErrorCode = ErrPressureRange;
-        return false;
-    }
-    return true;
+    if (!(T >= fluid.TMin * (1 - slack) && T <= fluid.TMax * (1 + slack)))
+        return TFault(ErrTemperatureRange,
+                      {Formatted(fluid.TMin) + " < T [K] < " + Formatted(fluid.TMax), Formatted(T) + " K"});
+    if (!(P >= LowestPressure(fluid) * (1 - slack) && P <= fluid.PMax * (1 + slack)))
+        return TFault(ErrPressureRange, {"0 < P [kPa] < " + Formatted(fluid.PMax)});
+    return std::nullopt;
 }
 
 }  // namespace
@@ -84,38 +79,30 @@ void InstallFlashStateCacheResets() {
     ListenToModelEvent(ModelEvent::NewModel, [](const TModelEventArgs&) { ClearFlashStateCache(); });
 }
 
-void CheckInputRange(const THighAccuracyFluid& fluid, int32_t kind, Extended value) {
+std::optional<TFault> InputRangeFault(const THighAccuracyFluid& fluid, int32_t kind, Extended value) {
     if (kind == piTemperature) {
-        if (value < 0) {
-            ErrorCode = ErrNegativeAbsoluteTemperature;
-        } else if (!(value >= fluid.TMin && value <= fluid.TMax)) {
-            SetMessageParam(1, Formatted(fluid.TMin) + " < T [K] < " + Formatted(fluid.TMax));
-            SetMessageParam(2, Formatted(value) + " K");
-            ErrorCode = ErrTemperatureRange;
-        }
+        if (value < 0) return TFault(ErrNegativeAbsoluteTemperature);
+        if (!(value >= fluid.TMin && value <= fluid.TMax))
+            return TFault(ErrTemperatureRange,
+                          {Formatted(fluid.TMin) + " < T [K] < " + Formatted(fluid.TMax), Formatted(value) + " K"});
     } else if (kind == piPressure) {
-        if (value < 0) {
-            ErrorCode = ErrNegativeAbsolutePressure;
-        } else if (!(value >= LowestPressure(fluid) && value <= fluid.PMax)) {
-            SetMessageParam(1, "0 < P [kPa] < " + Formatted(fluid.PMax));
-            ErrorCode = ErrPressureRange;
-        }
+        if (value < 0) return TFault(ErrNegativeAbsolutePressure);
+        if (!(value >= LowestPressure(fluid) && value <= fluid.PMax))
+            return TFault(ErrPressureRange, {"0 < P [kPa] < " + Formatted(fluid.PMax)});
     }
+    return std::nullopt;
 }
 
-void FlashState(THighAccuracyFluid& fluid, int32_t numInputs, int32_t wanted, int32_t kind1, int32_t kind2,
-                Extended value1, Extended value2) {
-    const int32_t savedError = ErrorCode;
-    // The state's own errors are told from a clear error state; a warning of an
-    // earlier call stays when this one ends without an error.
-    const TPendingWarningKept warning;
-    ErrorCode = 0;
-    if (!CheckInputPair(numInputs, wanted, kind1, kind2)) return;
-    if (kind1 < piTemperature || kind1 > piQuality || kind2 < piTemperature || kind2 > piQuality) {
-        ErrorCode = ErrNoCorrelation;
-        return;
-    }
-    if (fluid.Checking) return;
+namespace {
+
+// The state of the inputs in FlashStateCache: true when the cache held it already, or
+// the fault that refused the inputs or the state.
+TOutcome<bool> ComputeFlashState(THighAccuracyFluid& fluid, int32_t numInputs, int32_t wanted, int32_t kind1,
+                                 int32_t kind2, Extended value1, Extended value2) {
+    if (std::optional<TFault> fault = InputPairFault(numInputs, wanted, kind1, kind2)) return *std::move(fault);
+    if (kind1 < piTemperature || kind1 > piQuality || kind2 < piTemperature || kind2 > piQuality)
+        return TFault(ErrNoCorrelation);
+    if (fluid.Checking) return false;
 
     int32_t kindA = kind1, kindB = kind2;
     Extended a = value1, b = value2;
@@ -123,22 +110,20 @@ void FlashState(THighAccuracyFluid& fluid, int32_t numInputs, int32_t wanted, in
         std::swap(kindA, kindB);
         std::swap(a, b);
     }
-    if (!CheckInputValues(kindA, a, kindB, b, Substances[fluid.FluidIndex].Name)) return;
+    if (std::optional<TFault> fault = InputValuesFault(kindA, a, kindB, b, Substances[fluid.FluidIndex].Name))
+        return *std::move(fault);
 
     const bool molar = UnitSettings.MolarBasis == 1;
     if (FlashStateCache[10] == fluid.SubstanceIndex && !(kindA == piTemperature && kindB == piPressure) &&
         std::fabs(a - FlashStateCache[kindA]) < 1E-9L && std::fabs(b - FlashStateCache[kindB]) < 1E-9L &&
-        CachedUnits == UnitSettings) {
-        ErrorCode = savedError;
-        return;
-    }
+        CachedUnits == UnitSettings)
+        return true;
 
     ConvertInputToSI(kindA, a);
     ConvertInputToSI(kindB, b);
     if (!fluid.SkipRangeCheck) {
-        CheckInputRange(fluid, kindA, a);
-        if (ErrorCode <= 0) CheckInputRange(fluid, kindB, b);
-        if (ErrorCode > 0) return;
+        if (std::optional<TFault> fault = InputRangeFault(fluid, kindA, a)) return *std::move(fault);
+        if (std::optional<TFault> fault = InputRangeFault(fluid, kindB, b)) return *std::move(fault);
     }
     if (molar) {
         if (IsSpecific(kindA)) a /= fluid.MolarWeight;
@@ -151,22 +136,20 @@ void FlashState(THighAccuracyFluid& fluid, int32_t numInputs, int32_t wanted, in
     };
     const highaccuracy::FlashResult r = highaccuracy::FlashPair(fluid.Equation(), kindA, a, kindB, b, cancel);
     if (r.Status != highaccuracy::KernelStatus::Ok) {
-        ErrorCode = MessageOf(r.Status);
-        // The range message names the range and the temperature of the state found.
-        if (r.Status == highaccuracy::KernelStatus::OutsideRange) {
-            ErrorCode = 0;
-            CheckInputRange(fluid, piTemperature, r.T);
-            if (ErrorCode <= 0) ErrorCode = ErrTemperatureRange;
-        }
         FlashStateCache.fill(FlashFailureValue);
-        return;
+        // The range message names the range and the temperature of the state found.
+        if (r.Status == highaccuracy::KernelStatus::OutsideRange)
+            return InputRangeFault(fluid, piTemperature, r.T).value_or(TFault(ErrTemperatureRange));
+        return TFault(MessageOf(r.Status));
     }
     // A state found from other inputs lies in the range too: the equation gives a
     // pressure for any volume, negative or far beyond its range for a liquid
     // compressed past anything it was fitted to.
-    if (!fluid.SkipRangeCheck && !StateInRange(fluid, r.T, r.P)) {
-        FlashStateCache.fill(FlashFailureValue);
-        return;
+    if (!fluid.SkipRangeCheck) {
+        if (std::optional<TFault> fault = StateRangeFault(fluid, r.T, r.P)) {
+            FlashStateCache.fill(FlashFailureValue);
+            return *std::move(fault);
+        }
     }
     Extended state[7] = {r.T, r.P, r.h, r.u, r.s, r.v, r.x};
     for (int32_t kind = piTemperature; kind <= piVolume; ++kind) {
@@ -178,6 +161,22 @@ void FlashState(THighAccuracyFluid& fluid, int32_t numInputs, int32_t wanted, in
     FlashStateCache[piQuality] = r.x;
     FlashStateCache[10] = fluid.SubstanceIndex;
     CachedUnits = UnitSettings;
+    return false;
+}
+
+}  // namespace
+
+void FlashState(THighAccuracyFluid& fluid, int32_t numInputs, int32_t wanted, int32_t kind1, int32_t kind2,
+                Extended value1, Extended value2) {
+    const int32_t savedError = ErrorCode;
+    // The state's own errors are told from a clear error state; a warning of an
+    // earlier call stays when this one ends without an error.
+    const TPendingWarningKept warning;
+    ErrorCode = 0;
+    TOutcome<bool> cached = ComputeFlashState(fluid, numInputs, wanted, kind1, kind2, value1, value2);
+    // A state the cache held leaves the error state of the call before.
+    if (cached.Ok() && cached.Value()) ErrorCode = savedError;
+    else std::move(cached).ValueOrRaise(false);
 }
 
 }  // namespace qel

@@ -4,7 +4,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include "core/base/Types.h"
+#include "core/errors/Fault.h"
 
 namespace qel {
 
@@ -26,7 +28,7 @@ void FlashState(THighAccuracyFluid& fluid, int32_t numInputs, int32_t wanted, in
 
 // The range test of one input in SI units: 137 for a temperature outside TMin..TMax,
 // 140 for a pressure outside 1E-6..PMax, 143 and 144 for values below zero.
-void CheckInputRange(const THighAccuracyFluid& fluid, int32_t kind, Extended value);
+std::optional<TFault> InputRangeFault(const THighAccuracyFluid& fluid, int32_t kind, Extended value);
 
 // Forgets the cached state; registered with the compile and the unit-system change.
 void ClearFlashStateCache();

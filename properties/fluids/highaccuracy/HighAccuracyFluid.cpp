@@ -8,14 +8,13 @@
 #include "core/text/NumberFormat.h"
 #include "core/units/PropertyUnits.h"
 #include "properties/fluids/FluidPrandtl.h"
+#include "properties/fluids/TwoPhaseFault.h"
 #include "properties/fluids/highaccuracy/FlashState.h"
 #include "properties/fluids/highaccuracy/TemperatureDifferences.h"
 
 namespace qel {
 
 namespace {
-
-std::string QualityText(Extended x) { return FormatNumber(x, TNumberFormat{FormatAutomatic, 4}); }
 
 bool IsMolar() { return UnitSettings.MolarBasis == 1; }
 
@@ -46,14 +45,16 @@ bool HasInput(const TFluidObject& fluid, int32_t kind) {
 
 }  // namespace
 
-Extended TransportNotAvailable(const char* name) {
-    SetMessageParam(1, name);
-    ErrorCode = ErrPropertyNotAvailable;
+TFault TransportNotAvailable(const char* name) { return TFault(ErrPropertyNotAvailable, {name}); }
+
+Extended THighAccuracyFluid::Viscosity(const TPropertyInputs&) {
+    RaiseFault(TransportNotAvailable("Viscosity"));
     return FailureValue;
 }
-
-Extended THighAccuracyFluid::Viscosity(const TPropertyInputs&) { return TransportNotAvailable("Viscosity"); }
-Extended THighAccuracyFluid::Conductivity(const TPropertyInputs&) { return TransportNotAvailable("Conductivity"); }
+Extended THighAccuracyFluid::Conductivity(const TPropertyInputs&) {
+    RaiseFault(TransportNotAvailable("Conductivity"));
+    return FailureValue;
+}
 
 THighAccuracyFluid::THighAccuracyFluid(const highaccuracy::HelmholtzEquation& equation, const THighAccuracyTypeData& data)
     : SubstanceIndex(data.SubstanceIndex), PlotTMin(data.PlotTMin), PlotTMax(data.PlotTMax), SigmaTMin(data.SigmaTMin),
@@ -136,7 +137,7 @@ Extended THighAccuracyFluid::DerivativeAtConstantP(const TPropertyInputs& inputs
     FlashForDerivedProperty(inputs);
     DerivedCallScope scope(*this);
     if (ErrorCode > 0) return FailureValue;
-    if (RefuseTwoPhaseState(name)) return FailureValue;
+    if (!RaiseIfFault(CachedTwoPhaseFault(name))) return FailureValue;
     const Extended x = FlashStateCache[piQuality];
     const Extended t0 = FlashStateCache[piTemperature];
     Extended p0 = FlashStateCache[piPressure];
@@ -158,13 +159,8 @@ Extended THighAccuracyFluid::DerivativeAtConstantP(const TPropertyInputs& inputs
     return expansion ? -(1 / at.value) * d : d;
 }
 
-bool THighAccuracyFluid::RefuseTwoPhaseState(const char* name) {
-    const Extended x = FlashStateCache[piQuality];
-    if (!(x > 0.001L && x < 0.999L)) return false;
-    SetMessageParam(1, name);
-    SetMessageParam(2, QualityText(x));
-    ErrorCode = ErrTwoPhaseProperty;
-    return true;
+std::optional<TFault> THighAccuracyFluid::CachedTwoPhaseFault(const char* name) {
+    return TwoPhaseFault(name, FlashStateCache[piQuality]);
 }
 
 Extended THighAccuracyFluid::SpecHeat(const TPropertyInputs& inputs) { return DerivativeAtConstantP(inputs, false); }
@@ -210,27 +206,27 @@ Extended THighAccuracyFluid::IsentropicIndex(const TPropertyInputs& inputs) {
 
 Extended THighAccuracyFluid::Prandtl(const TPropertyInputs& inputs) { return FluidPrandtl(*this, inputs, MolarWeight); }
 
-bool THighAccuracyFluid::SurfaceTensionTemperature(const TPropertyInputs& inputs, Extended& kelvin) {
-    if (NumInputs != 1 || InputKinds[0] != piTemperature) {
-        SetMessageParam(1, "SurfaceTension");
-        ErrorCode = ErrTemperatureOnly;
-        return false;
-    }
-    kelvin = inputs[0];
+TOutcome<Extended> THighAccuracyFluid::SurfaceTensionTemperature(const TPropertyInputs& inputs) const {
+    if (NumInputs != 1 || InputKinds[0] != piTemperature) return TFault(ErrTemperatureOnly, {"SurfaceTension"});
+    Extended kelvin = inputs[0];
     ConvertInputToSI(qcTemperature, kelvin);
-    return true;
+    return kelvin;
 }
 
 Extended THighAccuracyFluid::SurfaceTension(const TPropertyInputs& inputs) {
+    return SurfaceTensionOf(inputs).ValueOrRaise(FailureValue);
+}
+
+TOutcome<Extended> THighAccuracyFluid::SurfaceTensionOf(const TPropertyInputs& inputs) const {
     if (SigmaTMin < 0) return TransportNotAvailable("Surface tension");
-    Extended t = 0;
-    if (!SurfaceTensionTemperature(inputs, t)) return FailureValue;
+    const TOutcome<Extended> kelvin = SurfaceTensionTemperature(inputs);
+    if (!kelvin.Ok()) return kelvin;
+    const Extended t = kelvin.Value();
     if (!(t >= SigmaTMin && t <= SigmaTMax)) {
         const TNumberFormat three{FormatAutomatic, 3};
-        SetMessageParam(1, FormatNumber(SigmaTMin, three) + " K < T < " + FormatNumber(SigmaTMax, three) + " K");
-        SetMessageParam(2, FormatNumber(t, three) + " K");
-        ErrorCode = ErrTemperatureRange;
-        return FailureValue;
+        return TFault(ErrTemperatureRange, {FormatNumber(SigmaTMin, three) + " K < T < " +
+                                                FormatNumber(SigmaTMax, three) + " K",
+                                            FormatNumber(t, three) + " K"});
     }
     Extended sigma = Sigma0 * PowerReal(1 - t / TCritical, SigmaExponent);
     ConvertOutputFromSI(qcSurfaceTension, sigma);
@@ -242,7 +238,7 @@ bool THighAccuracyFluid::GetTransportState(const std::string& name, const TPrope
     if (Checking) return false;
     FlashForDerivedProperty(inputs);
     if (ErrorCode > 0) return false;
-    if (RefuseTwoPhaseState(name.c_str())) return false;
+    if (!RaiseIfFault(CachedTwoPhaseFault(name.c_str()))) return false;
     T = FlashStateCache[piTemperature];
     rho = 1 / FlashStateCache[piVolume];
     P = FlashStateCache[piPressure];
@@ -256,10 +252,11 @@ bool THighAccuracyFluid::GetTransportState(const std::string& name, const TPrope
 
 Extended THighAccuracyFluid::TransportFromCorrelation(
     const char* name, TQuantityCode code, const TPropertyInputs& inputs,
-    const std::function<Extended(Extended T, Extended rho, Extended P)>& correlation) {
+    const std::function<TOutcome<Extended>(Extended T, Extended rho, Extended P)>& correlation) {
     Extended T = 0, rho = 0, P = 0;
     if (!GetTransportState(name, inputs, T, rho, P)) return FailureValue;
-    Extended value = correlation(T, rho, P);
+    Extended value = correlation(T, rho, P).ValueOrRaise(FailureValue);
+    // A correlation that flashes neighbouring states leaves their error in the global.
     if (ErrorCode > 0) return FailureValue;
     ConvertOutputFromSI(code, value);
     return value;

@@ -5,8 +5,10 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+#include "core/errors/Fault.h"
 #include "core/functions/FluidObject.h"
 #include "core/units/PropertyUnits.h"
 #include "properties/fluids/kernel/highaccuracy/HelmholtzEquation.h"
@@ -71,10 +73,11 @@ public:
 
     // A transport property at the state of the inputs from a correlation of T (K),
     // density (kg/m3) and P (kPa) that gives an SI value, in the user's units (code);
-    // the failure value when the state fails, is two-phase, or the correlation sets an
-    // error.
-    Extended TransportFromCorrelation(const char* name, TQuantityCode code, const TPropertyInputs& inputs,
-                                      const std::function<Extended(Extended T, Extended rho, Extended P)>& correlation);
+    // the failure value when the state fails, is two-phase, or the correlation returns
+    // a fault.
+    Extended TransportFromCorrelation(
+        const char* name, TQuantityCode code, const TPropertyInputs& inputs,
+        const std::function<TOutcome<Extended>(Extended T, Extended rho, Extended P)>& correlation);
 
     int32_t SubstanceIndex = 0;
     Extended PlotTMin = 0, PlotTMax = 0;
@@ -90,17 +93,18 @@ protected:
     // without an error during the compiler's trial call.
     bool GetTransportState(const std::string& name, const TPropertyInputs& inputs, Extended& T, Extended& rho,
                            Extended& P);
-    // The one input of a surface-tension call in kelvin; false with 136 when the call
-    // has other inputs than a temperature.
-    bool SurfaceTensionTemperature(const TPropertyInputs& inputs, Extended& kelvin);
-    // True, with 214 naming the property, when the cached state is two-phase (a
-    // quality strictly between 0.001 and 0.999).
-    bool RefuseTwoPhaseState(const char* name);
+    // The one input of a surface-tension call in kelvin; 136 when the call has other
+    // inputs than a temperature.
+    TOutcome<Extended> SurfaceTensionTemperature(const TPropertyInputs& inputs) const;
+    // 214 naming the property when the cached state is two-phase (a quality strictly
+    // between 0.001 and 0.999).
+    static std::optional<TFault> CachedTwoPhaseFault(const char* name);
     // Flashes the inputs with the kind of internal energy asked (enthalpy when u is an input).
     void FlashForDerivedProperty(const TPropertyInputs& inputs);
 
 private:
     Extended Accessor(int32_t wanted, const TPropertyInputs& inputs);
+    TOutcome<Extended> SurfaceTensionOf(const TPropertyInputs& inputs) const;
     // cp (SpecHeat) or the expansion coefficient by differences at constant P.
     Extended DerivativeAtConstantP(const TPropertyInputs& inputs, bool expansion);
 
@@ -108,6 +112,6 @@ private:
 };
 
 // Shared failure of a transport property a type has no data for: 215 naming it.
-Extended TransportNotAvailable(const char* name);
+TFault TransportNotAvailable(const char* name);
 
 }  // namespace qel

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include "core/errors/ErrorState.h"
 #include "core/settings/Settings.h"
 #include "core/text/NumberFormat.h"
@@ -20,21 +22,15 @@ const char* Name(bool viscosity) { return viscosity ? "Viscosity" : "Conductivit
 TQuantityCode Code(bool viscosity) { return viscosity ? qcViscosity : qcConductivity; }
 bool IsMolar() { return UnitSettings.MolarBasis == 1; }
 
-// Sets 137 with the range text and T, or 140 for a pressure above 100 MPa.
-bool CarbonDioxideRangeRefuses(Extended T, Extended P, Extended tMax) {
-    if (P > 100000) {
-        SetMessageParam(1, "P <= 100 MPa");
-        ErrorCode = ErrPressureRange;
-        return true;
-    }
+// 137 with the range text and T, or 140 for a pressure above 100 MPa.
+std::optional<TFault> CarbonDioxideRangeFault(Extended T, Extended P, Extended tMax) {
+    if (P > 100000) return TFault(ErrPressureRange, {"P <= 100 MPa"});
     if (T < 200 || T > tMax) {
         const TNumberFormat three{FormatAutomatic, 3};
-        SetMessageParam(1, "200 K <= T <= " + FormatNumber(tMax, three) + " K");
-        SetMessageParam(2, FormatNumber(T, three) + " K");
-        ErrorCode = ErrTemperatureRange;
-        return true;
+        return TFault(ErrTemperatureRange,
+                      {"200 K <= T <= " + FormatNumber(tMax, three) + " K", FormatNumber(T, three) + " K"});
     }
-    return false;
+    return std::nullopt;
 }
 
 // The neighbouring states of the critical enhancement, flashed in the user's units.
@@ -153,8 +149,9 @@ Extended R23Transport(THighAccuracyFluid& fluid, bool viscosity, const TProperty
 }
 
 Extended CarbonDioxideViscosityOf(THighAccuracyFluid& fluid, const TPropertyInputs& inputs) {
-    return fluid.TransportFromCorrelation("Viscosity", qcViscosity, inputs, [](Extended T, Extended rho, Extended P) {
-        if (CarbonDioxideRangeRefuses(T, P, 1500)) return Extended{FailureValue};
+    return fluid.TransportFromCorrelation("Viscosity", qcViscosity, inputs,
+                                          [](Extended T, Extended rho, Extended P) -> TOutcome<Extended> {
+        if (std::optional<TFault> fault = CarbonDioxideRangeFault(T, P, 1500)) return *std::move(fault);
         return 1E-6L * transport::CarbonDioxideViscosity(T, rho);
     });
 }
@@ -162,14 +159,15 @@ Extended CarbonDioxideViscosityOf(THighAccuracyFluid& fluid, const TPropertyInpu
 Extended CarbonDioxideConductivityOf(THighAccuracyFluid& fluid, const TPropertyInputs& inputs) {
     // The pressure is moved just off the saturation line, into the state's own phase,
     // so that the derivatives below stay on one side of it.
-    return fluid.TransportFromCorrelation("Conductivity", qcConductivity, inputs, [&](Extended T, Extended rho, Extended) {
+    return fluid.TransportFromCorrelation("Conductivity", qcConductivity, inputs,
+                                          [&](Extended T, Extended rho, Extended) -> TOutcome<Extended> {
         Extended pu = FlashStateCache[piPressure];
         const Extended x = FlashStateCache[piQuality];
         if (x <= 0.001L) pu += 0.001L;
         if (x >= 0.999L) pu -= 0.001L;
         Extended P = pu;
         ConvertInputToSI(qcPressure, P);
-        if (CarbonDioxideRangeRefuses(T, P, 1000)) return Extended{FailureValue};
+        if (std::optional<TFault> fault = CarbonDioxideRangeFault(T, P, 1000)) return *std::move(fault);
         const Extended pMPa = P / 1000;
         Extended k = transport::CarbonDioxideDiluteConductivity(T) + transport::CarbonDioxideExcessConductivity(rho);
         CarbonDioxideNeighbours near(fluid);

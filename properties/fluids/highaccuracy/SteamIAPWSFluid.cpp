@@ -1,6 +1,7 @@
 #include "properties/fluids/highaccuracy/SteamIAPWSFluid.h"
 
 #include <new>
+#include <utility>
 #include "core/base/NumericHelpers.h"
 #include "core/errors/ErrorState.h"
 #include "core/functions/BuiltinFluids.h"
@@ -32,7 +33,7 @@ Extended TSteamIAPWSFluid::SpecHeat(const TPropertyInputs& inputs) {
     if (Checking) return FailureValue;
     FlashForDerivedProperty(inputs);
     if (ErrorCode > 0) return FailureValue;
-    if (RefuseTwoPhaseState("SpecHeat")) return FailureValue;
+    if (!RaiseIfFault(CachedTwoPhaseFault("SpecHeat"))) return FailureValue;
     Extended t = FlashStateCache[piTemperature];
     Extended rho = 1 / FlashStateCache[piVolume];
     ConvertInputToSI(qcTemperature, t);
@@ -60,12 +61,12 @@ Extended TSteamIAPWSFluid::IsentropicIndex(const TPropertyInputs& inputs) {
 }
 
 Extended TSteamIAPWSFluid::SurfaceTension(const TPropertyInputs& inputs) {
-    Extended t = 0;
-    if (!SurfaceTensionTemperature(inputs, t)) return FailureValue;
+    TOutcome<Extended> kelvin = SurfaceTensionTemperature(inputs);
+    if (!kelvin.Ok()) return std::move(kelvin).ValueOrRaise(FailureValue);
+    const Extended t = kelvin.Value();
     if (!(t >= TMin && t <= TCritical)) {
-        SetMessageParam(1, "273.15 K < T < 647.09 K");
-        SetMessageParam(2, FormatNumber(t, TNumberFormat{FormatAutomatic, 3}) + " K");
-        ErrorCode = ErrTemperatureRange;
+        RaiseFault(TFault(ErrTemperatureRange, {"273.15 K < T < 647.09 K",
+                                                FormatNumber(t, TNumberFormat{FormatAutomatic, 3}) + " K"}));
         return FailureValue;
     }
     const Extended s = (0.999686L - t / 647.27L) / 0.999686L;
@@ -79,8 +80,7 @@ bool TSteamIAPWSFluid::Transport(const TPropertyInputs& inputs, const char* name
     Extended t = 0, rho = 0, p = 0;
     if (!GetTransportState(name, inputs, t, rho, p)) return false;
     if (p > 1E7L) {
-        SetMessageParam(1, "P <= 10000 MPa");
-        ErrorCode = ErrPressureRange;
+        RaiseFault(TFault(ErrPressureRange, {"P <= 10000 MPa"}));
         return false;
     }
     highaccuracy::SteamTransport(t, rho, mu, lambda);

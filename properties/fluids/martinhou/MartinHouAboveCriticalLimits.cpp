@@ -7,7 +7,7 @@
 #include <cstring>
 #include <map>
 #include <string>
-#include "core/errors/ErrorState.h"
+#include "core/errors/MessageIds.h"
 #include "core/errors/MessageIds.h"
 #include "core/text/NumberFormat.h"
 #include "core/units/PropertyUnits.h"
@@ -122,29 +122,20 @@ martinhou::TMartinHouAboveCriticalLimits MartinHouAboveCriticalLimitsOf(int32_t 
     return limits;
 }
 
-void SetNearCriticalMessage(martinhou::TMartinHouContext& k, const std::string& fluid) {
+TFault NearCriticalFault(martinhou::TMartinHouContext& k, const std::string& fluid) {
     using namespace martinhou;
     const TMartinHouRefusal refusal = k.Refusal;
     const auto kPa = [](Extended psia) { return Formatted(psia / PsiaPerKPaEnglishModels); };
-    SetMessageParam(1, fluid);
-    int32_t message = ErrNearCriticalState;
     if (k.Status == mhTwoStates) {
         const auto state = [&](Extended T, Extended P) { return Kelvin(T, false) + " K and " + kPa(P) + " kPa"; };
-        SetMessageParam(2, state(refusal.T1, refusal.P1));
-        SetMessageParam(3, state(refusal.T2, refusal.P2));
-        message = ErrTwoStates;
-    } else if (k.Status == mhNearCriticalLiquid) {
-        SetMessageParam(2, Kelvin(refusal.T, false));
-        SetMessageParam(3, kPa(refusal.P));
-        message = ErrNearCriticalLiquid;
-    } else {
-        k.Status = mhOk;
-        const Extended from = MartinHouEquationFromAt(k, refusal.P);
-        SetMessageParam(2, kPa(refusal.P));
-        SetMessageParam(3, Kelvin(k.AboveCritical.LiquidEnd, false));
-        SetMessageParam(4, Kelvin(from, true));
+        return TFault(ErrTwoStates, {fluid, state(refusal.T1, refusal.P1), state(refusal.T2, refusal.P2)});
     }
-    ErrorCode = message;
+    if (k.Status == mhNearCriticalLiquid)
+        return TFault(ErrNearCriticalLiquid, {fluid, Kelvin(refusal.T, false), kPa(refusal.P)});
+    k.Status = mhOk;
+    const Extended from = MartinHouEquationFromAt(k, refusal.P);
+    return TFault(ErrNearCriticalState,
+                  {fluid, kPa(refusal.P), Kelvin(k.AboveCritical.LiquidEnd, false), Kelvin(from, true)});
 }
 
 }  // namespace qel

@@ -21,6 +21,6 @@ martinhou::TMartinHouAboveCriticalLimits MartinHouAboveCriticalLimitsOf(int32_t 
 // fluid and the pressure with the temperatures between which it has no state there
 // (ErrNearCriticalState), the liquid's highest pressure at its temperature
 // (ErrNearCriticalLiquid), or both states of the inputs (ErrTwoStates).
-void SetNearCriticalMessage(martinhou::TMartinHouContext& k, const std::string& fluid);
+TFault NearCriticalFault(martinhou::TMartinHouContext& k, const std::string& fluid);
 
 }  // namespace qel

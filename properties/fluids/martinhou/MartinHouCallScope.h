@@ -1,12 +1,9 @@
 // What the operations of the Martin-Hou property objects share around their inner
-// calls: the input tests, the two-phase refusal and the scope that puts the object
-// and the shared state back as they were.
+// calls: the input tests and the scope that puts the object and the shared state
+// back as they were.
 #pragma once
 #include <array>
-#include "core/errors/ErrorState.h"
-#include "core/errors/MessageIds.h"
 #include "core/functions/FluidObject.h"
-#include "core/text/NumberFormat.h"
 #include "properties/fluids/martinhou/MartinHouCaches.h"
 
 namespace qel::martinhou_object {
@@ -17,15 +14,6 @@ inline bool HasInput(const TFluidObject& object, TPropertyIndicator kind) {
 
 // Energy wanted by the derived operations: u, or h when u is an input.
 inline int32_t EnergyWanted(const TFluidObject& object) { return HasInput(object, piIntEnergy) ? piEnthalpy : piIntEnergy; }
-
-// ErrTwoPhaseProperty for a wet state (0.001 < x < 0.999).
-inline bool RefuseTwoPhase(const char* property, Extended x) {
-    if (!(x > 0.001L && x < 0.999L)) return false;
-    SetMessageParam(1, property);
-    SetMessageParam(2, FormatNumber(x, TNumberFormat{FormatAutomatic, 4}));
-    ErrorCode = ErrTwoPhaseProperty;
-    return true;
-}
 
 // Puts the object's inputs, its Checking flag and the shared state back as they were.
 class TSavedCall {

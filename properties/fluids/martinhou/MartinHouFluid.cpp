@@ -10,12 +10,12 @@
 #include "core/text/NumberFormat.h"
 #include "core/units/PropertyUnits.h"
 #include "properties/fluids/martinhou/MartinHouCallScope.h"
+#include "properties/fluids/TwoPhaseFault.h"
 #include "properties/fluids/martinhou/MartinHouStateEvaluation.h"
 
 namespace qel {
 
 using martinhou_object::EnergyWanted;
-using martinhou_object::RefuseTwoPhase;
 using martinhou_object::TSavedCall;
 
 namespace {
@@ -122,7 +122,7 @@ Extended TMartinHouFluid::SpecHeat(const TPropertyInputs& inputs) {
     }
     if (ErrorCode > 0) return FailureValue;
     const Extended x = MartinHouState[7];
-    if (RefuseTwoPhase("SpecHeat", x)) return FailureValue;
+    if (!RaiseIfFault(TwoPhaseFault("SpecHeat", x))) return FailureValue;
     const Extended T0 = MartinHouState[1];
     Extended P0 = MartinHouState[2];
     // A saturated state is taken on the side of its phase.
@@ -182,7 +182,7 @@ Extended TMartinHouFluid::VolExpCoef(const TPropertyInputs& inputs) {
     TSavedCall saved(*this);
     if (ErrorCode > 0) return FailureValue;
     const Extended x = MartinHouState[7];
-    if (RefuseTwoPhase("VolExpCoef", x)) return FailureValue;
+    if (!RaiseIfFault(TwoPhaseFault("VolExpCoef", x))) return FailureValue;
     const Extended T0 = MartinHouState[1];
     Extended P0 = MartinHouState[2];
     if (x >= 0 && x <= 0.001L) P0 *= 1.01L;

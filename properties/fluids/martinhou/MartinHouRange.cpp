@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
-#include "core/errors/ErrorState.h"
+#include "core/errors/MessageIds.h"
 #include "core/errors/MessageIds.h"
 #include "core/text/NumberFormat.h"
 #include "core/units/PropertyUnits.h"
@@ -89,31 +89,23 @@ std::string MartinHouPressureRangeText(const TMartinHouRange& range) {
     return Formatted(range.PMin) + " < P [kPa] < " + Formatted(range.PMax);
 }
 
-bool CheckMartinHouTemperature(const TMartinHouRange& range, Extended rankine) {
+std::optional<TFault> MartinHouTemperatureFault(const TMartinHouRange& range, Extended rankine) {
     const Extended kelvin = rankine / RankinePerKelvin;
-    if (Within(kelvin, range.TMin, range.TMax)) return true;
-    SetMessageParam(1, MartinHouTemperatureRangeText(range));
-    SetMessageParam(2, Formatted(kelvin) + " K");
-    ErrorCode = ErrTemperatureRange;
-    return false;
+    if (Within(kelvin, range.TMin, range.TMax)) return std::nullopt;
+    return TFault(ErrTemperatureRange, {MartinHouTemperatureRangeText(range), Formatted(kelvin) + " K"});
 }
 
-bool CheckMartinHouPressure(const TMartinHouRange& range, Extended psia) {
-    if (Within(psia / PsiaPerKPaEnglishModels, range.PMin, range.PMax)) return true;
-    SetMessageParam(1, MartinHouPressureRangeText(range));
-    ErrorCode = ErrPressureRange;
-    return false;
+std::optional<TFault> MartinHouPressureFault(const TMartinHouRange& range, Extended psia) {
+    if (Within(psia / PsiaPerKPaEnglishModels, range.PMin, range.PMax)) return std::nullopt;
+    return TFault(ErrPressureRange, {MartinHouPressureRangeText(range)});
 }
 
-bool CheckMartinHouSaturatedState(int32_t dataSet, Extended rankine, Extended quality) {
+std::optional<TFault> MartinHouSaturatedStateFault(int32_t dataSet, Extended rankine, Extended quality) {
     const Extended limit = dataSet >= 1 && dataSet <= martinhou::MartinHouBuiltinSets
                                ? martinhou::BuiltinLatentHeatLimit(dataSet)
                                : 0;
-    if (limit <= 0 || quality > 1 || rankine <= limit * (1 + 1e-12L)) return true;
-    SetMessageParam(1, Formatted(limit / RankinePerKelvin));
-    SetMessageParam(2, Formatted(rankine / RankinePerKelvin));
-    ErrorCode = ErrBlendSaturationRange;
-    return false;
+    if (limit <= 0 || quality > 1 || rankine <= limit * (1 + 1e-12L)) return std::nullopt;
+    return TFault(ErrBlendSaturationRange, {Formatted(limit / RankinePerKelvin), Formatted(rankine / RankinePerKelvin)});
 }
 
 }  // namespace qel

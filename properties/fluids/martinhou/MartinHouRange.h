@@ -6,8 +6,10 @@
 // fluid's range gets the family's range message instead of a number.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include "core/base/Types.h"
+#include "core/errors/Fault.h"
 
 namespace qel {
 
@@ -31,15 +33,15 @@ std::string MartinHouTemperatureRangeText(const TMartinHouRange& range);
 std::string MartinHouPressureRangeText(const TMartinHouRange& range);
 
 // ErrTemperatureRange (with the range and the temperature) when T in R lies outside
-// the range, ErrPressureRange (with the range) when P in psia does; false then.
-// Not-a-number lies outside every range.
-bool CheckMartinHouTemperature(const TMartinHouRange& range, Extended rankine);
-bool CheckMartinHouPressure(const TMartinHouRange& range, Extended psia);
+// the range, ErrPressureRange (with the range) when P in psia does. Not-a-number lies
+// outside every range.
+std::optional<TFault> MartinHouTemperatureFault(const TMartinHouRange& range, Extended rankine);
+std::optional<TFault> MartinHouPressureFault(const TMartinHouRange& range, Extended psia);
 
 // ErrBlendSaturationRange (with the limit and the temperature in K) for a saturated,
 // two-phase or compressed-liquid state (quality at most 1) of a built-in blend above
 // the temperature its latent heat was fitted to: its saturated liquid is formed from
-// the vapour at the bubble pressure, which its record no longer has there. False then.
-bool CheckMartinHouSaturatedState(int32_t dataSet, Extended rankine, Extended quality);
+// the vapour at the bubble pressure, which its record no longer has there.
+std::optional<TFault> MartinHouSaturatedStateFault(int32_t dataSet, Extended rankine, Extended quality);
 
 }  // namespace qel

@@ -1,6 +1,8 @@
 #include "properties/fluids/martinhou/MartinHouStateEvaluation.h"
 
 #include <cmath>
+#include <optional>
+#include <utility>
 #include "core/base/NumericHelpers.h"
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
@@ -28,10 +30,10 @@ std::string CurrentSubstanceName() {
 
 // A given temperature or pressure (English units) within the range; the other kinds
 // are held to it through the state they give.
-bool InputInRange(const TMartinHouRange& range, int32_t kind, Extended value) {
-    if (kind == martinhou::mhT) return CheckMartinHouTemperature(range, value);
-    if (kind == martinhou::mhP) return CheckMartinHouPressure(range, value);
-    return true;
+std::optional<TFault> MartinHouInputRangeFault(const TMartinHouRange& range, int32_t kind, Extended value) {
+    if (kind == martinhou::mhT) return MartinHouTemperatureFault(range, value);
+    if (kind == martinhou::mhP) return MartinHouPressureFault(range, value);
+    return std::nullopt;
 }
 
 // Every entry a number: a search that ran away leaves infinities or NaN behind.
@@ -76,21 +78,23 @@ martinhou::TMartinHouContext CurrentContext(const TMartinHouRange& range) {
     return k;
 }
 
-// The kernel's outcome as the program's message.
-void ReportFailure(martinhou::TMartinHouContext& k) {
+// The kernel's failure as the program's message.
+TFault MartinHouKernelFault(martinhou::TMartinHouContext& k) {
     // A blend's liquid past its saturated liquid's end is refused for that first.
-    if (k.Status == martinhou::mhNearCriticalLiquid &&
-        !CheckMartinHouSaturatedState(CurrentDataSet, k.Refusal.T, martinhou::QualityCompressed))
-        return;
+    if (k.Status == martinhou::mhNearCriticalLiquid) {
+        if (std::optional<TFault> fault =
+                MartinHouSaturatedStateFault(CurrentDataSet, k.Refusal.T, martinhou::QualityCompressed))
+            return *std::move(fault);
+    }
     if (k.Status == martinhou::mhNearCritical || k.Status == martinhou::mhNearCriticalLiquid ||
         k.Status == martinhou::mhTwoStates)
-        return SetNearCriticalMessage(k, CurrentSubstanceName());
-    ErrorCode = MartinHouMessageId(k.Status);
+        return NearCriticalFault(k, CurrentSubstanceName());
+    return TFault(MartinHouMessageId(k.Status));
 }
 
 }  // namespace
 
-void MartinHouTransportState(Extended T, Extended P) {
+std::optional<TFault> MartinHouTransportState(Extended T, Extended P) {
     martinhou::TMartinHouContext k = CurrentContext(MartinHouRangeOf(CurrentDataSet, CurrentCoefficients.data()));
     BlankMartinHouState();
     if (P > k.c(martinhou::mhPc)) {
@@ -103,7 +107,8 @@ void MartinHouTransportState(Extended T, Extended P) {
     }
     MartinHouState[8] = T < k.Tc() ? martinhou::MartinHouSaturationPressure(k, T) : 9.99E99L;
     LastStateDataSet = -99;
-    if (k.Failed()) ReportFailure(k);
+    if (k.Failed()) return MartinHouKernelFault(k);
+    return std::nullopt;
 }
 
 TMartinHouRangeWaiver::TMartinHouRangeWaiver(bool waive) : saved_(RangeWaived) { RangeWaived = RangeWaived || waive; }
@@ -129,28 +134,28 @@ int32_t MartinHouMessageId(int32_t status) {
     }
 }
 
-void EvaluateMartinHouState(bool checking, bool blend, int32_t numInputs, Extended molarMass, int32_t wanted,
-                            int32_t kind1, int32_t kind2, Extended value1, Extended value2) {
-    if (!CheckInputPair(numInputs, wanted, kind1, kind2)) return;
-    if (checking) return;
+namespace {
+
+// The state of the inputs into MartinHouState, or the fault that refuses them. An
+// error of the unit conversion is the conversion's own and stays in the global.
+std::optional<TFault> SolveMartinHouState(bool checking, bool blend, int32_t numInputs, Extended molarMass,
+                                          int32_t wanted, int32_t kind1, int32_t kind2, Extended value1,
+                                          Extended value2) {
+    if (std::optional<TFault> fault = InputPairFault(numInputs, wanted, kind1, kind2)) return fault;
+    if (checking) return std::nullopt;
     if (kind1 > kind2) {
         std::swap(kind1, kind2);
         std::swap(value1, value2);
     }
-    if (wanted >= 9) {
-        MartinHouTransportState(value1, value2);
-        return;
-    }
-    if (kind1 < 1 || kind2 > 7) {
-        ErrorCode = ErrNoCorrelation;
-        return;
-    }
-    if (!CheckInputValues(kind1, value1, kind2, value2, CurrentSubstanceName())) return;
+    if (wanted >= 9) return MartinHouTransportState(value1, value2);
+    if (kind1 < 1 || kind2 > 7) return TFault(ErrNoCorrelation);
+    if (std::optional<TFault> fault = InputValuesFault(kind1, value1, kind2, value2, CurrentSubstanceName()))
+        return fault;
     // T with P, and a compressed liquid, are always computed again.
     const bool pairTP = kind1 == martinhou::mhT && kind2 == martinhou::mhP;
     if (LastStateDataSet == CurrentDataSet && ValuesMatch(value1, MartinHouState[kind1]) &&
         ValuesMatch(value2, MartinHouState[kind2]) && !pairTP && !(MartinHouState[7] < 0))
-        return;
+        return std::nullopt;
     ConvertInputToEnglish(kind1, value1, molarMass);
     ConvertInputToEnglish(kind2, value2, molarMass);
     if (ErrorCode > 0) {
@@ -158,37 +163,44 @@ void EvaluateMartinHouState(bool checking, bool blend, int32_t numInputs, Extend
         if (ErrorCode == ErrNegativeAbsolutePressure && kind1 == martinhou::mhP &&
             (kind2 == martinhou::mhH || kind2 == martinhou::mhS))
             ErrorCode = ErrNegativePressureInput;
-        return;
+        return std::nullopt;
     }
     const TMartinHouRange range = MartinHouRangeOf(CurrentDataSet, CurrentCoefficients.data());
-    if (!RangeWaived && !(InputInRange(range, kind1, value1) && InputInRange(range, kind2, value2))) return;
+    if (!RangeWaived) {
+        if (std::optional<TFault> fault = MartinHouInputRangeFault(range, kind1, value1)) return fault;
+        if (std::optional<TFault> fault = MartinHouInputRangeFault(range, kind2, value2)) return fault;
+    }
     martinhou::TMartinHouContext k = CurrentContext(range);
     martinhou::TMartinHouStateValues st;
     martinhou::SolveMartinHouPair(k, blend, kind1, value1, kind2, value2, st);
-    if (k.Failed()) {
-        ReportFailure(k);
-        return;
-    }
-    if (!StateIsFinite(st)) {
-        ErrorCode = ErrPropertyNotConverged;
-        return;
-    }
+    if (k.Failed()) return MartinHouKernelFault(k);
+    if (!StateIsFinite(st)) return TFault(ErrPropertyNotConverged);
     if (!RangeWaived && kind1 == martinhou::mhT && kind2 != martinhou::mhP &&
         BelowSaturatedLiquid(k, blend, kind2, value2, st)) {
         // v, u and s fall as the liquid is compressed: such a value belongs to a liquid
         // above the range's pressures. h of a liquid that rises with its pressure does not.
-        if (kind2 != martinhou::mhH) SetMessageParam(1, MartinHouPressureRangeText(range));
-        ErrorCode = kind2 == martinhou::mhH ? ErrBelowLiquid : ErrPressureRange;
-        return;
+        if (kind2 == martinhou::mhH) return TFault(ErrBelowLiquid);
+        return TFault(ErrPressureRange, {MartinHouPressureRangeText(range)});
     }
     // A state found from other inputs (h and s, T and v, ...) lies in the range too.
-    if (!RangeWaived && !(CheckMartinHouTemperature(range, st.T) && CheckMartinHouPressure(range, st.P))) return;
+    if (!RangeWaived) {
+        if (std::optional<TFault> fault = MartinHouTemperatureFault(range, st.T)) return fault;
+        if (std::optional<TFault> fault = MartinHouPressureFault(range, st.P)) return fault;
+    }
     // Not waived for plots either: past the limit such a state is no state of the fluid.
-    if (!CheckMartinHouSaturatedState(CurrentDataSet, st.T, st.x)) return;
+    if (std::optional<TFault> fault = MartinHouSaturatedStateFault(CurrentDataSet, st.T, st.x)) return fault;
     Extended values[8] = {0, st.T, st.P, st.h, st.u, st.s, st.v, st.x};
     for (int32_t code = 1; code <= 6; ++code) ConvertOutputFromEnglish(code, values[code], molarMass);
     for (int i = 1; i <= 7; ++i) MartinHouState[i] = values[i];
     LastStateDataSet = CurrentDataSet;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void EvaluateMartinHouState(bool checking, bool blend, int32_t numInputs, Extended molarMass, int32_t wanted,
+                            int32_t kind1, int32_t kind2, Extended value1, Extended value2) {
+    RaiseIfFault(SolveMartinHouState(checking, blend, numInputs, molarMass, wanted, kind1, kind2, value1, value2));
 }
 
 }  // namespace qel

@@ -2,7 +2,9 @@
 // the user's units, left in MartinHouState; a repeated request is served from it.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include "core/base/Types.h"
+#include "core/errors/Fault.h"
 
 namespace qel {
 
@@ -11,15 +13,16 @@ namespace qel {
 // CurrentDataSet and CurrentCoefficients into MartinHouState. Inputs that are no
 // numbers or no volume (ErrParameterOutOfRange), and a temperature or pressure
 // outside the fluid's range, given or solved for (ErrTemperatureRange,
-// ErrPressureRange), are refused. A failure sets ErrorCode and leaves MartinHouState
-// and LastStateDataSet as they were.
+// ErrPressureRange), are refused. A failure is raised into the global error state
+// and leaves MartinHouState and LastStateDataSet as they were.
 void EvaluateMartinHouState(bool checking, bool blend, int32_t numInputs, Extended molarMass, int32_t wanted,
                             int32_t kind1, int32_t kind2, Extended value1, Extended value2);
 
 // Wanted 9 or 10 (viscosity, conductivity): (T, P) already in English units give the
 // volume (entry 6) and, below Tc, the saturation pressure (entry 8); every other entry
-// blank and LastStateDataSet -99, so the next state request is computed afresh.
-void MartinHouTransportState(Extended T, Extended P);
+// blank and LastStateDataSet -99, so the next state request is computed afresh; the
+// kernel's failure as a fault.
+std::optional<TFault> MartinHouTransportState(Extended T, Extended P);
 
 // While one lives, the state evaluation does not hold states to the fluid's range:
 // the finite differences of a derived property step just beyond a state already

@@ -2,10 +2,13 @@
 // state in the user's units, nudged off a saturation line onto its own side, then
 // the record's correlations in English units and SI results.
 #include <cmath>
+#include <optional>
 #include "core/base/NumericHelpers.h"
+#include "core/errors/ErrorState.h"
 #include "core/units/PropertyUnits.h"
 #include "properties/fluids/CompressedLiquidTransportRange.h"
 #include "properties/fluids/FluidPrandtl.h"
+#include "properties/fluids/TwoPhaseFault.h"
 #include "properties/fluids/kernel/martinhou/MartinHouEquation.h"
 #include "properties/fluids/kernel/martinhou/MartinHouTransport.h"
 #include "properties/fluids/martinhou/MartinHouCallScope.h"
@@ -18,26 +21,18 @@ namespace {
 
 std::string Format3(Extended value) { return FormatNumber(value, TNumberFormat{FormatAutomatic, 3}); }
 
-// ErrorCode and its parameters for a failed correlation or combination.
-void ReportTransportFailure(const martinhou::TMartinHouTransportResult& r) {
+// The fault of a failed correlation or combination; none for a status that has no
+// message of its own.
+std::optional<TFault> MartinHouTransportFault(const martinhou::TMartinHouTransportResult& r) {
     using namespace martinhou;
     switch (r.Status) {
     case mhtNoData:
-    case mhtBadForm:
-        SetMessageParam(1, r.Conductivity ? "Conductivity" : "Viscosity");
-        ErrorCode = ErrPropertyNotAvailable;
-        break;
+    case mhtBadForm: return TFault(ErrPropertyNotAvailable, {r.Conductivity ? "Conductivity" : "Viscosity"});
     case mhtOutOfRange:
-        SetMessageParam(1, Format3(r.Low) + " < T [K] < " + Format3(r.High));
-        SetMessageParam(2, Format3(r.T) + " K");
-        ErrorCode = ErrTemperatureRange;
-        break;
-    case mhtDensityRange:
-        SetMessageParam(1, "reduced density < 2.6");
-        ErrorCode = ErrPressureRange;
-        break;
-    case mhtConductivityRange: ErrorCode = ErrConductivityPressureRange; break;
-    default: break;
+        return TFault(ErrTemperatureRange, {Format3(r.Low) + " < T [K] < " + Format3(r.High), Format3(r.T) + " K"});
+    case mhtDensityRange: return TFault(ErrPressureRange, {"reduced density < 2.6"});
+    case mhtConductivityRange: return TFault(ErrConductivityPressureRange);
+    default: return std::nullopt;
     }
 }
 
@@ -57,7 +52,7 @@ Extended TMartinHouFluid::TransportProperty(bool conductivity, const TPropertyIn
     StateValue(martinhou_object::EnergyWanted(*this), inputs, false);
     if (ErrorCode > 0) return FailureValue;
     const Extended x = MartinHouState[7];
-    if (martinhou_object::RefuseTwoPhase(conductivity ? "Conductivity" : "Viscosity", x)) return FailureValue;
+    if (!RaiseIfFault(TwoPhaseFault(conductivity ? "Conductivity" : "Viscosity", x))) return FailureValue;
     Extended T = MartinHouState[1], P = MartinHouState[2], v = MartinHouState[6];
     // A saturated state stays on its own side of the line (a step in the user's unit).
     if (x <= 0.001L) P += 0.001L;
@@ -82,21 +77,20 @@ Extended TMartinHouFluid::TransportProperty(bool conductivity, const TPropertyIn
     state.MolarWeight = MolarWeight;
     state.Psat = T < k.Tc() ? martinhou::MartinHouSaturationPressure(k, T) : -1;
     if (Blend && P < state.Psat && P > martinhou::MartinHouDewPressure(k, T)) {
-        ErrorCode = ErrTransportTwoPhase;
+        RaiseFault(TFault(ErrTransportTwoPhase));
         return FailureValue;
     }
     const auto r = conductivity ? martinhou::MartinHouConductivity(*Coefficients, DataSet, state)
                                 : martinhou::MartinHouViscosity(*Coefficients, DataSet, state);
     if (r.Status == martinhou::mhtCompressedRange) {
-        CompressedLiquidTransportCovered(conductivity ? "Conductivity" : "Viscosity", T / 1.8L,
-                                         P / PropertyUnitFactors::PsiaPerKPaEnglishModels,
-                                         state.Psat / PropertyUnitFactors::PsiaPerKPaEnglishModels, k.Tc() / 1.8L,
-                                         k.c(martinhou::mhPc) / PropertyUnitFactors::PsiaPerKPaEnglishModels,
-                                         conductivity);
+        RaiseIfFault(CompressedLiquidTransportFault(
+            conductivity ? "Conductivity" : "Viscosity", T / 1.8L, P / PropertyUnitFactors::PsiaPerKPaEnglishModels,
+            state.Psat / PropertyUnitFactors::PsiaPerKPaEnglishModels, k.Tc() / 1.8L,
+            k.c(martinhou::mhPc) / PropertyUnitFactors::PsiaPerKPaEnglishModels, conductivity));
         return FailureValue;
     }
     if (r.Status != martinhou::mhtOk) {
-        ReportTransportFailure(r);
+        RaiseIfFault(MartinHouTransportFault(r));
         return FailureValue;
     }
     Extended value = r.Value;
@@ -110,28 +104,20 @@ Extended TMartinHouFluid::Conductivity(const TPropertyInputs& inputs) { return T
 Extended TMartinHouFluid::Prandtl(const TPropertyInputs& inputs) { return FluidPrandtl(*this, inputs, MolarWeight); }
 
 Extended TMartinHouFluid::SurfaceTension(const TPropertyInputs& inputs) {
-    if (SigmaTMin < 0) {
-        SetMessageParam(1, "Surface tension");
-        ErrorCode = ErrPropertyNotAvailable;
-        return FailureValue;
-    }
-    if (NumInputs != 1 || InputKinds[0] != piTemperature) {
-        SetMessageParam(1, "SurfaceTension");
-        ErrorCode = ErrTemperatureOnly;
-        return FailureValue;
-    }
-    Extended T = inputs[0];
-    ConvertInputToSI(1, T);
-    // Written so that not-a-number lies outside too.
-    if (!(T >= SigmaTMin && T <= SigmaTMax)) {
-        SetMessageParam(1, Format3(SigmaTMin) + " K < T < " + Format3(SigmaTMax) + " K");
-        SetMessageParam(2, Format3(T) + " K");
-        ErrorCode = ErrTemperatureRange;
-        return FailureValue;
-    }
-    Extended sigma = Sigma0 * PowerReal(1 - T / ((*Coefficients)[martinhou::mhTc] / 1.8L), SigmaExponent);
-    ConvertOutputFromSI(16, sigma);
-    return sigma;
+    const auto sigmaOf = [&]() -> TOutcome<Extended> {
+        if (SigmaTMin < 0) return TFault(ErrPropertyNotAvailable, {"Surface tension"});
+        if (NumInputs != 1 || InputKinds[0] != piTemperature) return TFault(ErrTemperatureOnly, {"SurfaceTension"});
+        Extended T = inputs[0];
+        ConvertInputToSI(1, T);
+        // Written so that not-a-number lies outside too.
+        if (!(T >= SigmaTMin && T <= SigmaTMax))
+            return TFault(ErrTemperatureRange,
+                          {Format3(SigmaTMin) + " K < T < " + Format3(SigmaTMax) + " K", Format3(T) + " K"});
+        Extended sigma = Sigma0 * PowerReal(1 - T / ((*Coefficients)[martinhou::mhTc] / 1.8L), SigmaExponent);
+        ConvertOutputFromSI(16, sigma);
+        return sigma;
+    };
+    return sigmaOf().ValueOrRaise(FailureValue);
 }
 
 }  // namespace qel

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include "core/errors/ErrorState.h"
+#include "support/FaultIds.h"
 #include "support/QelTest.h"
 #include "tables/fit/CurveFit.h"
 #include "tables/fit/GaussJordan.h"
@@ -33,7 +34,7 @@ TEST_F(CurveFitTest, HilbertMatricesBecomeTheirExactInverses) {
             b[static_cast<std::size_t>(i)] = 0;
             for (int j = 0; j < n; ++j) b[static_cast<std::size_t>(i)] += h[i][j];  // solution all ones
         }
-        ASSERT_TRUE(GaussJordanSolve(h, n, b, x)) << n;
+        ASSERT_FALSE(GaussJordanSolve(h, n, b, x)) << n;
         for (int i = 0; i < n; ++i) {
             EXPECT_NEAR(static_cast<double>(x[static_cast<std::size_t>(i)]), 1.0, 1e-9) << n;
             for (int j = 0; j < n; ++j) {
@@ -47,8 +48,8 @@ TEST_F(CurveFitTest, HilbertMatricesBecomeTheirExactInverses) {
 TEST_F(CurveFitTest, ASingularMatrixLeavesTheResultAlone) {
     FitMatrix m = {{1, 2}, {2, 4}};
     std::vector<Extended> b = {1, 2}, x = {7, 8};
-    EXPECT_FALSE(GaussJordanSolve(m, 2, b, x));
-    EXPECT_EQ(ErrorCode, ErrSingularity);
+    EXPECT_EQ(test::FaultId(GaussJordanSolve(m, 2, b, x)), ErrSingularity);
+    EXPECT_EQ(ErrorCode, 0);
     EXPECT_EQ(x, (std::vector<Extended>{7, 8}));
 }
 
@@ -56,7 +57,7 @@ TEST_F(CurveFitTest, PivotsAreTakenFromAnyRowAndColumn) {
     // A zero on the diagonal needs full pivoting; the inverse comes back in order.
     FitMatrix m = {{0, 2, 0}, {3, 0, 0}, {0, 0, 4}};
     std::vector<Extended> b = {2, 6, 8}, x;
-    ASSERT_TRUE(GaussJordanSolve(m, 3, b, x));
+    ASSERT_FALSE(GaussJordanSolve(m, 3, b, x));
     EXPECT_EQ(x, (std::vector<Extended>{2, 1, 2}));
     const FitMatrix inverse = {{0, 1.0L / 3, 0}, {0.5L, 0, 0}, {0, 0, 0.25L}};
     for (int i = 0; i < 3; ++i) {
@@ -67,7 +68,7 @@ TEST_F(CurveFitTest, PivotsAreTakenFromAnyRowAndColumn) {
 TEST_F(CurveFitTest, TheWorkedQuadratic) {
     TCurveFit fit;
     fit.SetPoints({0, 1, 2}, {1, 3, 7});
-    ASSERT_EQ(fit.Fit(FitPolynomial, 2), 0);
+    ASSERT_EQ(test::FaultId(fit.Fit(FitPolynomial, 2)), 0);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(static_cast<double>(fit.Coefficients[i]), 1.0, 1e-15);
     EXPECT_NEAR(static_cast<double>(fit.Bias), 0, 1e-15);
     EXPECT_NEAR(static_cast<double>(fit.Rms), 0, 1e-15);
@@ -94,7 +95,7 @@ TEST_F(CurveFitTest, EachFormRecoversTheCoefficientsOfItsOwnCurve) {
         }
         TCurveFit fit;
         fit.SetPoints(x, y);
-        ASSERT_EQ(fit.Fit(c.kind, 1), 0) << c.kind;
+        ASSERT_EQ(test::FaultId(fit.Fit(c.kind, 1)), 0) << c.kind;
         EXPECT_NEAR(static_cast<double>(fit.Coefficients[0]), static_cast<double>(c.a0), 1e-12) << c.kind;
         EXPECT_NEAR(static_cast<double>(fit.Coefficients[1]), static_cast<double>(c.a1), 1e-12) << c.kind;
         EXPECT_NEAR(static_cast<double>(fit.RSquared), 100, 1e-9) << c.kind;
@@ -107,9 +108,9 @@ TEST_F(CurveFitTest, AnExponentialAfterAHigherPolynomialIsTheFreshOne) {
     TCurveFit reused, fresh;
     reused.SetPoints(x, y);
     fresh.SetPoints(x, y);
-    ASSERT_EQ(reused.Fit(FitPolynomial, 5), 0);
-    ASSERT_EQ(reused.Fit(FitExponential, 5), 0);
-    ASSERT_EQ(fresh.Fit(FitExponential, 1), 0);
+    ASSERT_EQ(test::FaultId(reused.Fit(FitPolynomial, 5)), 0);
+    ASSERT_EQ(test::FaultId(reused.Fit(FitExponential, 5)), 0);
+    ASSERT_EQ(test::FaultId(fresh.Fit(FitExponential, 1)), 0);
     EXPECT_EQ(reused.Coefficients, fresh.Coefficients);
     EXPECT_EQ(reused.StdErrors, fresh.StdErrors);
     EXPECT_EQ(reused.RSquared, fresh.RSquared);
@@ -128,11 +129,10 @@ TEST_F(CurveFitTest, PointsTheFormCannotTakeAreRefused) {
         {FitLogarithmic, {-1, 2, 3}, {1, 2, 3}},
     };
     for (const Case& c : cases) {
-        ErrorCode = 0;
         TCurveFit fit;
         fit.SetPoints(c.x, c.y);
-        EXPECT_EQ(fit.Fit(c.kind, 1), ErrNegativeBasePower) << c.kind;
-        EXPECT_EQ(ErrorCode, ErrNegativeBasePower);
+        EXPECT_EQ(test::FaultId(fit.Fit(c.kind, 1)), ErrNegativeBasePower) << c.kind;
+        EXPECT_EQ(ErrorCode, 0);
         EXPECT_FALSE(fit.Fitted());
     }
 }
@@ -151,39 +151,39 @@ TEST_F(CurveFitTest, AFitWhoseStatisticsAreNotFiniteIsRefused) {
                           {"logarithmic", FitLogarithmic},
                           {"user equation", FitUserEquation}};
     for (const Case& c : cases) {
-        ErrorCode = 0;
         TCurveFit fit;
         fit.SetPoints(x, y);
+        std::optional<TFault> fault;
         if (c.kind == FitUserEquation) {
             // The coefficients a user fit found: the line through the first and last point.
             fit.CoefCount = 2;
             fit.Coefficients[0] = -1E3990L / 3;
             fit.Coefficients[1] = 4E3990L / 3;
-            fit.FinishUserFit([&fit](Extended v) { return fit.Coefficients[0] + fit.Coefficients[1] * v; }, 2);
+            fault = fit.FinishUserFit([&fit](Extended v) { return fit.Coefficients[0] + fit.Coefficients[1] * v; }, 2);
         } else {
-            EXPECT_EQ(fit.Fit(c.kind, 1), ErrFitNotFinite) << c.form;
+            fault = fit.Fit(c.kind, 1);
         }
-        EXPECT_EQ(ErrorCode, ErrFitNotFinite) << c.form;
+        ASSERT_EQ(test::FaultId(fault), ErrFitNotFinite) << c.form;
+        EXPECT_EQ(ErrorCode, 0) << c.form;
         EXPECT_FALSE(fit.Fitted()) << c.form;
         EXPECT_EQ(fit.EquationText(true, true, "X", "Y").find("E+"), std::string::npos) << c.form;
-        EXPECT_EQ(LoadMessageText(ErrFitNotFinite).rfind("The fit was not made: its statistics are no finite numbers (rms = ", 0),
-                  0u)
+        EXPECT_EQ(FaultText(*fault).rfind("The fit was not made: its statistics are no finite numbers (rms = ", 0), 0u)
             << c.form;
     }
     // The same points a billion times smaller fit as before.
     TCurveFit fit;
     fit.SetPoints(x, {1, 3, 2, 5});
-    ASSERT_EQ(fit.Fit(FitPolynomial, 1), 0);
+    ASSERT_EQ(test::FaultId(fit.Fit(FitPolynomial, 1)), 0);
     EXPECT_TRUE(std::isfinite(fit.Rms));
 }
 
 TEST_F(CurveFitTest, ASingularFitShowsNoNumbersOfAnEarlierFit) {
     TCurveFit fit;
     fit.SetPoints({1, 2, 3}, {2, 4, 6});
-    ASSERT_EQ(fit.Fit(FitPolynomial, 1), 0);
+    ASSERT_EQ(test::FaultId(fit.Fit(FitPolynomial, 1)), 0);
     EXPECT_EQ(fit.EquationText(true, true, "X", "Y"), "Y=0 + 2*X");
     fit.SetPoints({2, 2, 2}, {1, 2, 3});  // every X alike: no line through them
-    EXPECT_EQ(fit.Fit(FitPolynomial, 1), ErrSingularity);
+    EXPECT_EQ(test::FaultId(fit.Fit(FitPolynomial, 1)), ErrSingularity);
     EXPECT_FALSE(fit.Fitted());
     EXPECT_EQ(fit.EquationText(true, true, "X", "Y"), "Y=a\\d0\\ + a\\d1\\*X");
 }
@@ -192,24 +192,24 @@ TEST_F(CurveFitTest, BlankAndInfinitePointsAreLeftOut) {
     TCurveFit fit;
     fit.SetPoints({0, 1, BlankValue, 2, 5}, {1, 3, 4, 7, std::numeric_limits<Extended>::infinity()});
     EXPECT_EQ(fit.PointCount(), 3);
-    ASSERT_EQ(fit.Fit(FitPolynomial, 2), 0);
+    ASSERT_EQ(test::FaultId(fit.Fit(FitPolynomial, 2)), 0);
     EXPECT_NEAR(static_cast<double>(fit.Coefficients[2]), 1.0, 1e-15);
 }
 
 TEST_F(CurveFitTest, EquationTexts) {
     TCurveFit line;
     line.SetPoints({0, 1, 2}, {1, -1.5L, -4});
-    ASSERT_EQ(line.Fit(FitPolynomial, 1), 0);
+    ASSERT_EQ(test::FaultId(line.Fit(FitPolynomial, 1)), 0);
     TCurveFit quadratic;
     quadratic.SetPoints({0, 1, 2, 3}, {1, 3, 7, 13});
-    ASSERT_EQ(quadratic.Fit(FitPolynomial, 2), 0);
+    ASSERT_EQ(test::FaultId(quadratic.Fit(FitPolynomial, 2)), 0);
     TCurveFit exponential, power, logarithmic;
     exponential.SetPoints({0, 1, 2}, {2, 2 * std::exp(0.5L), 2 * std::exp(1.0L)});
-    ASSERT_EQ(exponential.Fit(FitExponential, 1), 0);
+    ASSERT_EQ(test::FaultId(exponential.Fit(FitExponential, 1)), 0);
     power.SetPoints({1, 4, 9}, {3, 24, 81});
-    ASSERT_EQ(power.Fit(FitPower, 1), 0);
+    ASSERT_EQ(test::FaultId(power.Fit(FitPower, 1)), 0);
     logarithmic.SetPoints({1, std::exp(1.0L), std::exp(2.0L)}, {1, 3, 5});
-    ASSERT_EQ(logarithmic.Fit(FitLogarithmic, 1), 0);
+    ASSERT_EQ(test::FaultId(logarithmic.Fit(FitLogarithmic, 1)), 0);
     struct Case {
         const TCurveFit* fit;
         bool numbers, plain;
@@ -234,7 +234,7 @@ TEST_F(CurveFitTest, EquationTexts) {
     TCurveFit small;
     const Extended a0 = 0.32206L, a1 = 1.0805E-05L;
     small.SetPoints({0, 1, 2, 3}, {a0, a0 + a1, a0 + 2 * a1, a0 + 3 * a1});
-    ASSERT_EQ(small.Fit(FitPolynomial, 1), 0);
+    ASSERT_EQ(test::FaultId(small.Fit(FitPolynomial, 1)), 0);
     EXPECT_EQ(small.EquationText(true, false, "P_high", "eta"), "eta=0.32206 + 1.0805E-05\xB7P_high");
     EXPECT_EQ(FitCoefficientText(-3.1032E-10L), "-3.1032E-10");
     EXPECT_EQ(FitCoefficientText(0.00012345L), "0.00012345");
@@ -287,7 +287,7 @@ TEST_F(CurveFitTest, TheOrderSpinWrapsAndTheMinimumIsTold) {
 TEST_F(CurveFitTest, TheFittedCurveSpansTheDataInThirtyOnePoints) {
     TCurveFit fit;
     fit.SetPoints({-2, 1, 4}, {-3, 0, 3});  // Y = X - 1
-    ASSERT_EQ(fit.Fit(FitPolynomial, 1), 0);
+    ASSERT_EQ(test::FaultId(fit.Fit(FitPolynomial, 1)), 0);
     std::vector<Extended> x, y;
     fit.FittedCurvePoints(false, false, x, y);
     ASSERT_EQ(x.size(), 31u);
@@ -306,7 +306,7 @@ TEST_F(CurveFitTest, StatisticsOfAnInexactFit) {
     // The least-squares line is 1 + 0.6 x; rms = sqrt(sum d^2 / (N - 1)).
     TCurveFit fit;
     fit.SetPoints({1, 2, 3, 4}, {2, 1, 4, 3});
-    ASSERT_EQ(fit.Fit(FitPolynomial, 1), 0);
+    ASSERT_EQ(test::FaultId(fit.Fit(FitPolynomial, 1)), 0);
     EXPECT_NEAR(static_cast<double>(fit.Coefficients[0]), 1.0, 1e-15);
     EXPECT_NEAR(static_cast<double>(fit.Coefficients[1]), 0.6, 1e-15);
     // Predicted 1.6, 2.2, 2.8, 3.4 against 2, 1, 4, 3.
@@ -329,8 +329,8 @@ TEST_F(CurveFitTest, TheExponentialsErrorsAreThoseOfItsLogarithmicLine) {
     TCurveFit exponential, line;
     exponential.SetPoints(x, y);
     line.SetPoints(x, logY);
-    ASSERT_EQ(exponential.Fit(FitExponential, 1), 0);
-    ASSERT_EQ(line.Fit(FitPolynomial, 1), 0);
+    ASSERT_EQ(test::FaultId(exponential.Fit(FitExponential, 1)), 0);
+    ASSERT_EQ(test::FaultId(line.Fit(FitPolynomial, 1)), 0);
     EXPECT_NEAR(static_cast<double>(exponential.Coefficients[1]), static_cast<double>(line.Coefficients[1]), 1e-15);
     EXPECT_NEAR(static_cast<double>(exponential.StdErrors[1] / line.StdErrors[1]), 1, 1e-15);
     EXPECT_NEAR(static_cast<double>(exponential.StdErrors[0] / (exponential.Coefficients[0] * line.StdErrors[0])), 1,
@@ -360,7 +360,7 @@ TEST_F(CurveFitTest, RSquaredIsThatOfTheCurveShown) {
     for (const Case& c : cases) {
         TCurveFit fit;
         fit.SetPoints(c.x, c.y);
-        ASSERT_EQ(fit.Fit(c.kind, 1), 0) << c.curve;
+        ASSERT_EQ(test::FaultId(fit.Fit(c.kind, 1)), 0) << c.curve;
         EXPECT_NEAR(static_cast<double>(fit.RSquared), c.curve, 1e-9) << c.kind;
         EXPECT_GT(std::fabs(static_cast<double>(fit.RSquared) - c.line), 0.01) << c.curve;
     }
@@ -377,9 +377,9 @@ TEST_F(CurveFitTest, APolynomialTooIllConditionedToTrustIsSingular) {
     }
     TCurveFit fit;
     fit.SetPoints(near, y);
-    ASSERT_EQ(fit.Fit(FitPolynomial, 6), 0);
+    ASSERT_EQ(test::FaultId(fit.Fit(FitPolynomial, 6)), 0);
     fit.SetPoints(far, y);
-    EXPECT_EQ(fit.Fit(FitPolynomial, 6), ErrSingularity);
+    EXPECT_EQ(test::FaultId(fit.Fit(FitPolynomial, 6)), ErrSingularity);
     EXPECT_FALSE(fit.Fitted());
 }
 

@@ -6,6 +6,7 @@
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/TableWindows.h"
+#include "support/FaultIds.h"
 #include "support/QelTest.h"
 #include "tables/TableForm.h"
 #include "tables/fit/LinearRegression.h"
@@ -56,8 +57,9 @@ TEST_F(LinearRegressionTest, ALongEquationKeepsEveryTerm) {
     EXPECT_GT(text.size(), 2048u);
     EXPECT_TRUE(text.ends_with("+a411*Pressure2^5*Load^5")) << text.substr(text.size() - 60);
     EXPECT_TRUE(r.TooManyTerms());
-    EXPECT_EQ(r.Fit({{1, 2, 3}}), ErrTooManyFitTerms);
-    EXPECT_EQ(MessageParams[1], "40");
+    const std::optional<TFault> fault = r.Fit({{1, 2, 3}});
+    ASSERT_EQ(test::FaultId(fault), ErrTooManyFitTerms);
+    EXPECT_EQ(fault->Params, (std::vector<std::string>{"40"}));
 }
 
 TEST_F(LinearRegressionTest, OrderZeroFitsTheMean) {
@@ -65,7 +67,7 @@ TEST_F(LinearRegressionTest, OrderZeroFitsTheMean) {
     r.SetVariables("Y", {"X"});
     r.SetOrder(0);
     r.BuildTerms();
-    ASSERT_EQ(r.Fit({{1, 2, 6}, {5, 6, 7}}), 0);
+    ASSERT_EQ(test::FaultId(r.Fit({{1, 2, 6}, {5, 6, 7}})), 0);
     EXPECT_NEAR(static_cast<double>(r.Coefficients[0]), 3.0, 1e-15);
 }
 
@@ -77,7 +79,7 @@ TEST_F(LinearRegressionTest, AnExcludedTermIsLeftOut) {
     r.BuildTerms();
     EXPECT_EQ(r.TermLabel(2), "a2*X^2");
     r.ToggleExcluded(2);
-    ASSERT_EQ(r.Fit({{1, 3, 5, 7}, {0, 1, 2, 3}}), 0);
+    ASSERT_EQ(test::FaultId(r.Fit({{1, 3, 5, 7}, {0, 1, 2, 3}})), 0);
     EXPECT_NEAR(static_cast<double>(r.Coefficients[0]), 1.0, 1e-15);
     EXPECT_NEAR(static_cast<double>(r.Coefficients[1]), 2.0, 1e-15);
     EXPECT_EQ(r.Coefficients[2], 0);
@@ -95,7 +97,7 @@ TEST_F(LinearRegressionTest, WithoutTheConstantTheEquationStillReadsYEquals) {
     r.SetOrder(1);
     r.BuildTerms();
     r.ToggleExcluded(0);
-    ASSERT_EQ(r.Fit({{0, -2, -4, -6}, {0, 1, 2, 3}}), 0);
+    ASSERT_EQ(test::FaultId(r.Fit({{0, -2, -4, -6}, {0, 1, 2, 3}})), 0);
     const auto terms = r.EquationTerms(true);
     ASSERT_EQ(terms.size(), 1u);
     EXPECT_EQ(terms[0].Sign, "=");
@@ -111,9 +113,11 @@ TEST_F(LinearRegressionTest, RefusedFits) {
     r.SetVariables("Y", {"X", "Z"});
     r.SetOrder(1);
     r.BuildTerms();
-    EXPECT_EQ(r.Fit({{1, 2}, {1, 2}, {3, 4}}), ErrTooFewPointsForFit);
-    EXPECT_EQ(MessageParams[1], "3");
-    EXPECT_EQ(MessageParams[2], "2");
+    const std::optional<TFault> fault = r.Fit({{1, 2}, {1, 2}, {3, 4}});
+    ASSERT_EQ(test::FaultId(fault), ErrTooFewPointsForFit);
+    // Three terms, two points.
+    EXPECT_EQ(fault->Params, (std::vector<std::string>{"3", "2"}));
+    EXPECT_EQ(ErrorCode, 0);
     EXPECT_FALSE(r.Fitted());
 }
 
@@ -137,9 +141,7 @@ TEST_F(LinearRegressionTest, DependentTermsAreSingularAndShowNoNumbers) {
         r.SetVariables("Y", {"X", "Z"});
         r.SetOrder(c.order);
         r.BuildTerms();
-        ErrorCode = 0;
-        EXPECT_EQ(r.Fit(c.columns), ErrSingularity) << c.what;
-        EXPECT_EQ(ErrorCode, ErrSingularity) << c.what;
+        EXPECT_EQ(test::FaultId(r.Fit(c.columns)), ErrSingularity) << c.what;
         EXPECT_FALSE(r.Fitted()) << c.what;
         EXPECT_EQ(r.EquationText(true), r.EquationText(false)) << c.what;
     }
@@ -152,7 +154,7 @@ TEST_F(LinearRegressionTest, ARowWithAnEmptyCellIsNoPoint) {
     r.SetVariables("Y", {"X"});
     r.SetOrder(1);
     r.BuildTerms();
-    ASSERT_EQ(r.Fit({{3, 5, 100, 7, 9}, {1, 2, BlankValue, 3, 4}}), 0);
+    ASSERT_EQ(test::FaultId(r.Fit({{3, 5, 100, 7, 9}, {1, 2, BlankValue, 3, 4}})), 0);
     EXPECT_EQ(r.PointCount, 4);
     EXPECT_NEAR(static_cast<double>(r.Coefficients[0]), 1.0, 1e-15);
     EXPECT_NEAR(static_cast<double>(r.Coefficients[1]), 2.0, 1e-15);
@@ -164,7 +166,7 @@ TEST_F(LinearRegressionTest, StatisticsUseNMinusTwo) {
     r.SetVariables("Y", {"X"});
     r.SetOrder(1);
     r.BuildTerms();
-    ASSERT_EQ(r.Fit({{2, 1, 4, 3}, {1, 2, 3, 4}}), 0);
+    ASSERT_EQ(test::FaultId(r.Fit({{2, 1, 4, 3}, {1, 2, 3, 4}})), 0);
     // Line 1 + 0.6 x, residual squares 3.2 over N - 2 = 2.
     EXPECT_NEAR(static_cast<double>(r.Rms), std::sqrt(1.6), 1e-15);
     EXPECT_NEAR(static_cast<double>(r.RSquared), 36, 1e-12);
@@ -178,10 +180,9 @@ TEST_F(LinearRegressionTest, ARegressionWhoseStatisticsAreNotFiniteIsRefused) {
     r.SetVariables("Y", {"X"});
     r.SetOrder(1);
     r.BuildTerms();
-    EXPECT_EQ(r.Fit({{2E3990L, 1E3990L, 4E3990L, 3E3990L}, {1, 2, 3, 4}}), ErrFitNotFinite);
-    EXPECT_EQ(ErrorCode, ErrFitNotFinite);
+    EXPECT_EQ(test::FaultId(r.Fit({{2E3990L, 1E3990L, 4E3990L, 3E3990L}, {1, 2, 3, 4}})), ErrFitNotFinite);
     EXPECT_FALSE(r.Fitted());
-    ASSERT_EQ(r.Fit({{2, 1, 4, 3}, {1, 2, 3, 4}}), 0);
+    ASSERT_EQ(test::FaultId(r.Fit({{2, 1, 4, 3}, {1, 2, 3, 4}})), 0);
     EXPECT_TRUE(r.Fitted());
 }
 

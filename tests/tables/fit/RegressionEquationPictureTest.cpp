@@ -177,7 +177,7 @@ TEST_F(RegressionEquationPictureTest, ExcludedTermsAreCrossedOutAndTheChosenOneF
 TEST_F(RegressionEquationPictureTest, AFittedEquationHasNoTermToChoose) {
     TLinearRegression r = Regression({"X"}, 2, false);
     r.ToggleExcluded(2);
-    ASSERT_EQ(r.Fit({{1, 3, 5, 7}, {0, 1, 2, 3}}), 0);
+    ASSERT_FALSE(r.Fit({{1, 3, 5, 7}, {0, 1, 2, 3}}));
     TRegressionEquationPicture picture;
     picture.Layout(r, 1000, surface_);
     EXPECT_TRUE(picture.TermRects().empty());

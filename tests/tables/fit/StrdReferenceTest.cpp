@@ -89,7 +89,7 @@ TEST_F(StrdReferenceTest, LinearSetsByTheRegression) {
                 regression.ToggleExcluded(static_cast<int32_t>(t));
             }
         }
-        ASSERT_EQ(regression.Fit(columns), 0) << c.set;
+        ASSERT_FALSE(regression.Fit(columns)) << c.set;
         for (std::size_t t = 0; t < regression.Terms().size(); ++t) {
             if (regression.Excluded(static_cast<int32_t>(t))) continue;
             int32_t power = static_cast<int32_t>(t);
@@ -119,7 +119,7 @@ TEST_F(StrdReferenceTest, LinearSetsByThePolynomialCurveFit) {
         const test::TStrdSet set = test::ReadStrd(c.set);
         TCurveFit fit;
         fit.SetPoints(set.Column(1), set.Column(0));
-        ASSERT_EQ(fit.Fit(FitPolynomial, c.degree), 0) << c.set;
+        ASSERT_FALSE(fit.Fit(FitPolynomial, c.degree)) << c.set;
         const auto count = static_cast<std::ptrdiff_t>(set.Certified.size());
         const double coefficientDigits =
             MinDigits({fit.Coefficients.begin(), fit.Coefficients.begin() + count}, set.Certified);
@@ -197,7 +197,7 @@ TEST_F(StrdReferenceTest, NonlinearSetsByTheUserEquationFromBothStarts) {
             int32_t runs = 0;
             for (; runs < 30; ++runs) {
                 ErrorCode = 0;
-                const TUserEquation::TOutcome outcome = equation.Fit(fit, 1000, 1e-12L);
+                const TUserEquation::TFitRun outcome = equation.Fit(fit, 1000, 1e-12L);
                 ASSERT_EQ(ErrorCode, 0) << c.set << " " << MessageText;
                 EXPECT_FALSE(outcome.IterationLimit) << c.set;
                 const auto count = static_cast<std::ptrdiff_t>(equation.CoefCount());

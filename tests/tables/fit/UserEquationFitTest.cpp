@@ -4,6 +4,7 @@
 #include <cmath>
 #include "core/base/RunState.h"
 #include "core/model/VariableTable.h"
+#include "support/FaultIds.h"
 #include "support/SolvedTextTest.h"
 #include "tables/fit/CurveFitDialogModel.h"
 #include "tables/fit/FitGuesses.h"
@@ -97,7 +98,7 @@ TEST_F(UserEquationFitTest, ALineConvergesAndTheModelKeepsItsValues) {
     const uint8_t solved = SolutionAvailable;
     TCurveFit fit;
     Line(fit);
-    const TUserEquation::TOutcome outcome = equation_.Fit(fit, 100, 0.0001L);
+    const TUserEquation::TFitRun outcome = equation_.Fit(fit, 100, 0.0001L);
     ASSERT_EQ(ErrorCode, 0) << MessageText;
     EXPECT_FALSE(outcome.IterationLimit);
     EXPECT_NEAR(static_cast<double>(fit.Coefficients[0]), 2, 1e-9);
@@ -150,7 +151,7 @@ TEST_F(UserEquationFitTest, StandardErrorsAreThoseOfTheSameFormFittedLinearly) {
     TCurveFit typed, polynomial;
     typed.SetPoints(x, y);
     polynomial.SetPoints(x, y);
-    ASSERT_EQ(polynomial.Fit(FitPolynomial, 2), 0);
+    ASSERT_EQ(test::FaultId(polynomial.Fit(FitPolynomial, 2)), 0);
     for (int32_t p = 0; p < 3; ++p) equation_.Coefficient(p).Guess = 0;
     equation_.Fit(typed, 200, 1e-10L);
     ASSERT_EQ(ErrorCode, 0) << MessageText;
@@ -194,7 +195,7 @@ TEST_F(UserEquationFitTest, StoppingRules) {
     // Two iterations allowed: three steps, then the limit is told.
     equation_.Coefficient(0).Guess = 10;
     equation_.Coefficient(1).Guess = -1;
-    TUserEquation::TOutcome outcome = equation_.Fit(fit, 2, 0.0001L);
+    TUserEquation::TFitRun outcome = equation_.Fit(fit, 2, 0.0001L);
     EXPECT_EQ(outcome.Iterations, 3);
     EXPECT_TRUE(outcome.IterationLimit);
     EXPECT_TRUE(fit.Fitted());  // the coefficients found so far are kept
@@ -233,7 +234,7 @@ TEST_F(UserEquationFitTest, WithoutSmallImprovementsTheFitStops) {
     equation_.Coefficient(1).Guess = 3;
     TCurveFit fit;
     Line(fit);
-    const TUserEquation::TOutcome outcome = equation_.Fit(fit, 100, 0.0001L);
+    const TUserEquation::TFitRun outcome = equation_.Fit(fit, 100, 0.0001L);
     EXPECT_EQ(outcome.Iterations, 2 * 2 + 1);
     EXPECT_FALSE(outcome.IterationLimit);
 }

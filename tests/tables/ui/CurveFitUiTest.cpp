@@ -31,6 +31,7 @@
 #include "windows/ChildWindow.h"
 #include "windows/ui/ChildSubWindow.h"
 #include "support/DesktopUiTest.h"
+#include "support/FaultIds.h"
 #include "tables/NewLookupTable.h"
 #include "tables/OpenTables.h"
 #include "tables/fit/CurveFit.h"
@@ -511,7 +512,7 @@ TEST_F(CurveFitUiTest, AFittedTypedEquationShowsItsNumbersAndTheirErrors) {
     PlotWindow(1)->Curves = {c};
     TCurveFit polynomial;
     polynomial.SetPoints(c.XData, c.YData);
-    ASSERT_EQ(polynomial.Fit(FitPolynomial, 2), 0);
+    ASSERT_EQ(test::FaultId(polynomial.Fit(FitPolynomial, 2)), 0);
     std::vector<std::string> errors;
     bool driven = TriggerDialog<CurveFitDlg>("CurveFit1", [&](CurveFitDlg* d) {
         d->FormButton(FitUserEquation)->setChecked(true);
