@@ -10,30 +10,56 @@
 #include "solver/newton/Residuals.h"
 #include "solver/eval/Interpreter.h"
 #include "solver/newton/StructuralAnalysis.h"
+#include "solver/newton/SumTerms.h"
 #include "solver/newton/VariableSizes.h"
 
 namespace qel {
+
+namespace {
+
+// Moves the variable by its difference step, forward unless a bound holds it there,
+// then backward: the step made, or 0 when it cannot move either way (its value is
+// then old).
+Extended StepAway(int32_t varIndex, TVariableRecord& v, Extended old) {
+    const Extended h = DifferenceStep(v, old);
+    bool clamped = false;
+    v.Value = old + h;
+    ClampToBounds(varIndex, v.Value, clamped);
+    Extended d = v.Value - old;
+    if (d == 0) {
+        v.Value = old - h;
+        ClampToBounds(varIndex, v.Value, clamped);
+        d = v.Value - old;
+        if (d == 0) v.Value = old;
+    }
+    return d;
+}
+
+// The difference quotient of a split row: the change of the terms that hold the
+// variable over the step.
+Extended TermDerivative(int32_t varIndex, const TSumTerms& terms) {
+    TVariableRecord* v = VariableAt(CurrentModule, varIndex);
+    if (!v) return 1;
+    const Extended old = v->Value;
+    const Extended d = StepAway(varIndex, *v, old);
+    // Held at a bound from both sides: any slope will do, the step cannot move it.
+    if (d == 0) return 1;
+    // After an evaluation error the quotient means nothing; the error stands.
+    const Extended change = terms.Change(varIndex);
+    v->Value = old;
+    return change / d;
+}
+
+}  // namespace
 
 Extended NumericalDerivative(int32_t varIndex, TEquationRecord* equation) {
     TVariableRecord* v = VariableAt(CurrentModule, varIndex);
     if (!v || !equation) return 1;
     const Extended base = equation->RawResidual;
     const Extended old = v->Value;
-    const Extended h = DifferenceStep(*v, old);
-    bool clamped = false;
-    v->Value = old + h;
-    ClampToBounds(varIndex, v->Value, clamped);
-    Extended d = v->Value - old;
-    if (d == 0) {
-        v->Value = old - h;
-        ClampToBounds(varIndex, v->Value, clamped);
-        d = v->Value - old;
-        if (d == 0) {
-            // Held at a bound from both sides: any slope will do, the step cannot move it.
-            v->Value = old;
-            return 1;
-        }
-    }
+    const Extended d = StepAway(varIndex, *v, old);
+    // Held at a bound from both sides: any slope will do, the step cannot move it.
+    if (d == 0) return 1;
     const Extended r = EvaluateResidual(equation);
     v->Value = old;
     if (ErrorCode > 0) return r;
@@ -57,12 +83,36 @@ struct TJacobianKept {
     }
 };
 
+// The equation of the row and the number of its unknowns.
+std::pair<TEquationRecord*, int32_t> RowEquation(const std::vector<TIncidenceEntry>& E, int32_t h) {
+    TEquationRecord* equation = nullptr;
+    int32_t unknowns = 0;
+    for (; h > 0 && h < static_cast<int32_t>(E.size()); h = E[h].NextInRow) {
+        if (E[h].VarIndex < 1) continue;
+        ++unknowns;
+        if (!equation) equation = E[h].Equation;
+    }
+    return {equation, unknowns};
+}
+
 // The entries of rows first..last in order; the solve's observer hears of each row,
-// and kept, when given, what they change.
-void ComputeEntries(TModuleRecord* m, int32_t first, int32_t last, TBlockSolve* solve, TJacobianKept* kept) {
+// and kept, when given, what they change. With byTerms a row that is a long sum of
+// terms is differenced term by term.
+void ComputeEntries(TModuleRecord* m, int32_t first, int32_t last, TBlockSolve* solve, TJacobianKept* kept,
+                    bool byTerms) {
+    TSumTerms terms;
     TEquationRecord* lastKept = nullptr;
     for (int32_t row = first; row <= last; ++row) {
         int32_t h = m->RowHeads[row];
+        bool split = false;
+        if (byTerms) {
+            const auto [equation, unknowns] = RowEquation(IncidenceEntries(m), h);
+            if (equation && TSumTerms::Worth(*equation, unknowns)) {
+                if (kept && equation != lastKept) kept->Residuals.Keep(equation);
+                lastKept = equation;
+                split = terms.Split(equation);
+            }
+        }
         while (h) {
             // Looked up afresh for every entry: an evaluation may solve a module,
             // whose own structure is kept beside this one.
@@ -74,7 +124,9 @@ void ComputeEntries(TModuleRecord* m, int32_t first, int32_t last, TBlockSolve* 
                 kept->Residuals.Keep(equation);
                 lastKept = equation;
             }
-            const Extended value = varIndex < 1 ? 0 : NumericalDerivative(varIndex, equation);
+            const Extended value = varIndex < 1                                   ? 0
+                                   : split && terms.Holds(varIndex) ? TermDerivative(varIndex, terms)
+                                                                    : NumericalDerivative(varIndex, equation);
             std::vector<TIncidenceEntry>& after = IncidenceEntries(m);
             if (h >= static_cast<int32_t>(after.size())) return;
             if (kept) kept->Values.emplace_back(h, after[h].Value);
@@ -98,10 +150,10 @@ void ComputeJacobian(TBlockSolve* solve) {
     const TResidualScalesKept scales(true);
     // The observer has heard of the rows once; the search for a fault's equation
     // computes the entries again without telling it.
-    SweepWithFaultTestAtEnd(kept.Residuals, [&] { ComputeEntries(m, first, last, solve, &kept); },
+    SweepWithFaultTestAtEnd(kept.Residuals, [&] { ComputeEntries(m, first, last, solve, &kept, true); },
                             [&] {
                                 kept.RestoreValues(m);
-                                ComputeEntries(m, first, last, nullptr, nullptr);
+                                ComputeEntries(m, first, last, nullptr, nullptr, false);
                             });
 }
 
