@@ -78,6 +78,10 @@ public:
     // linear solve, the Newton correction coming out, and after a step the change
     // actually made to each variable.
     std::vector<Extended> StepVector;
+    // The values of the block's entries before a Jacobian sweep, kept for a replay
+    // after a fault; one buffer for the whole solve, so that the sweep of a large
+    // block does not allocate and fill fresh memory every iteration.
+    std::vector<Extended> KeptJacobianValues;
     // Newton iterations and blocks solved so far.
     int32_t Iterations = 0;
     int32_t BlocksSolved = 0;

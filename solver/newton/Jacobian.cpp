@@ -72,14 +72,19 @@ namespace {
 // evaluated and the values the entries had, put back before the search for a fault's
 // equation, so that the entries after the fault keep theirs as they would have.
 struct TJacobianKept {
-    explicit TJacobianKept(int32_t rows) : Residuals(rows) {}
+    // Values is cleared and re-used: a large block's sweep fills it anew each iteration.
+    TJacobianKept(int32_t rows, std::vector<Extended>& values) : Residuals(rows), Values(values) { Values.clear(); }
     TResidualsKept Residuals;
-    std::vector<std::pair<int32_t, Extended>> Values;
+    // In the order the sweep reached the entries: rows in order, each along its list.
+    std::vector<Extended>& Values;
 
-    void RestoreValues(TModuleRecord* m) const {
+    void RestoreValues(TModuleRecord* m, int32_t first, int32_t last) const {
         std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
-        for (auto k = Values.rbegin(); k != Values.rend(); ++k)
-            if (k->first < static_cast<int32_t>(E.size())) E[k->first].Value = k->second;
+        std::size_t k = 0;
+        for (int32_t row = first; row <= last && k < Values.size(); ++row)
+            for (int32_t h = m->RowHeads[row]; h > 0 && h < static_cast<int32_t>(E.size()) && k < Values.size();
+                 h = E[h].NextInRow)
+                E[h].Value = Values[k++];
     }
 };
 
@@ -129,7 +134,7 @@ void ComputeEntries(TModuleRecord* m, int32_t first, int32_t last, TBlockSolve* 
                                                                     : NumericalDerivative(varIndex, equation);
             std::vector<TIncidenceEntry>& after = IncidenceEntries(m);
             if (h >= static_cast<int32_t>(after.size())) return;
-            if (kept) kept->Values.emplace_back(h, after[h].Value);
+            if (kept) kept->Values.push_back(after[h].Value);
             after[h].Value = value;
             h = after[h].NextInRow;
             if (ErrorCode > 0) return;
@@ -145,14 +150,15 @@ void ComputeJacobian(TBlockSolve* solve) {
     if (!HasIncidenceLists(m)) return;
     const int32_t first = std::max<int32_t>(m->BlockFirst, 1);
     const int32_t last = std::min<int32_t>(m->BlockLast, static_cast<int32_t>(m->RowHeads.size()) - 1);
-    TJacobianKept kept(last - first + 1);
+    std::vector<Extended> ownValues;
+    TJacobianKept kept(last - first + 1, solve ? solve->KeptJacobianValues : ownValues);
     // Each row keeps the scale of the point: the steps away from it say nothing new.
     const TResidualScalesKept scales(true);
     // The observer has heard of the rows once; the search for a fault's equation
     // computes the entries again without telling it.
     SweepWithFaultTestAtEnd(kept.Residuals, [&] { ComputeEntries(m, first, last, solve, &kept, true); },
                             [&] {
-                                kept.RestoreValues(m);
+                                kept.RestoreValues(m, first, last);
                                 ComputeEntries(m, first, last, nullptr, nullptr, false);
                             });
 }
