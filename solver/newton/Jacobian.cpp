@@ -20,7 +20,7 @@ namespace {
 // Moves the variable by its difference step, forward unless a bound holds it there,
 // then backward: the step made, or 0 when it cannot move either way (its value is
 // then old).
-Extended StepAway(int32_t varIndex, TVariableRecord& v, Extended old) {
+Extended StepAwayForDifference(int32_t varIndex, TVariableRecord& v, Extended old) {
     const Extended h = DifferenceStep(v, old);
     bool clamped = false;
     v.Value = old + h;
@@ -41,7 +41,7 @@ Extended TermDerivative(int32_t varIndex, const TSumTerms& terms) {
     TVariableRecord* v = VariableAt(CurrentModule, varIndex);
     if (!v) return 1;
     const Extended old = v->Value;
-    const Extended d = StepAway(varIndex, *v, old);
+    const Extended d = StepAwayForDifference(varIndex, *v, old);
     // Held at a bound from both sides: any slope will do, the step cannot move it.
     if (d == 0) return 1;
     // After an evaluation error the quotient means nothing; the error stands.
@@ -57,7 +57,7 @@ Extended NumericalDerivative(int32_t varIndex, TEquationRecord* equation) {
     if (!v || !equation) return 1;
     const Extended base = equation->RawResidual;
     const Extended old = v->Value;
-    const Extended d = StepAway(varIndex, *v, old);
+    const Extended d = StepAwayForDifference(varIndex, *v, old);
     // Held at a bound from both sides: any slope will do, the step cannot move it.
     if (d == 0) return 1;
     const Extended r = EvaluateResidual(equation);
@@ -89,7 +89,7 @@ struct TJacobianKept {
 };
 
 // The equation of the row and the number of its unknowns.
-std::pair<TEquationRecord*, int32_t> RowEquation(const std::vector<TIncidenceEntry>& E, int32_t h) {
+std::pair<TEquationRecord*, int32_t> RowEquationAndUnknowns(const std::vector<TIncidenceEntry>& E, int32_t h) {
     TEquationRecord* equation = nullptr;
     int32_t unknowns = 0;
     for (; h > 0 && h < static_cast<int32_t>(E.size()); h = E[h].NextInRow) {
@@ -111,7 +111,7 @@ void ComputeEntries(TModuleRecord* m, int32_t first, int32_t last, TBlockSolve* 
         int32_t h = m->RowHeads[row];
         bool split = false;
         if (byTerms) {
-            const auto [equation, unknowns] = RowEquation(IncidenceEntries(m), h);
+            const auto [equation, unknowns] = RowEquationAndUnknowns(IncidenceEntries(m), h);
             if (equation && TSumTerms::Worth(*equation, unknowns)) {
                 if (kept && equation != lastKept) kept->Residuals.Keep(equation);
                 lastKept = equation;

@@ -13,10 +13,10 @@ namespace {
 // Fewer unknowns than this in a row: differencing it whole costs no more.
 constexpr int32_t FewestUnknownsToSplit = 4;
 
-bool IsAdditive(TTokenCode t) { return t == tkPlus || t == tkMinus || t == tkEquals; }
+bool IsSumOperator(TTokenCode t) { return t == tkPlus || t == tkMinus || t == tkEquals; }
 
 // Steps that leave the stack as it was and compute nothing.
-bool IsMarker(TTokenCode t) {
+bool IsStackMarker(TTokenCode t) {
     return t == tkEnd || t == tkRightParen || t == tkLeftParen || t == tkArgSeparator || t == tkColon ||
            t == tkSumBegin || t == tkProductBegin || t == tkExpansionEnd;
 }
@@ -48,7 +48,7 @@ public:
             finished_ = true;
             return;
         }
-        if (IsAdditive(t) && f.Count >= 2) {
+        if (IsSumOperator(t) && f.Count >= 2) {
             Finish(f, f.Count - 1);
             Finish(f, f.Count);
         } else if (t == tkNegate && f.Count >= 1) {
@@ -75,8 +75,8 @@ private:
             return;
         }
         if (slots_.size() <= static_cast<std::size_t>(after)) slots_.resize(static_cast<std::size_t>(after) + 1, -1);
-        if (IsMarker(lastToken_) && after == before) return;
-        if (IsAdditive(lastToken_) && after == before - 1) {
+        if (IsStackMarker(lastToken_) && after == before) return;
+        if (IsSumOperator(lastToken_) && after == before - 1) {
             slots_[after] = Add({lastToken_, slots_[after], slots_[before], Stretch(after), 0, false});
             return;
         }
@@ -160,7 +160,7 @@ bool BuildTreeFromCode(const TEquationRecord& e, std::vector<TSumTerms::TNode>& 
             if (t == tkConstant) ++constant;
             continue;
         }
-        if (IsMarker(t)) continue;
+        if (IsStackMarker(t)) continue;
         if (slots.empty()) return false;
         const int32_t top = slots.back();
         const TCodeStretch& last = nodes[static_cast<std::size_t>(top)].Stretch;
@@ -178,7 +178,7 @@ bool BuildTreeFromCode(const TEquationRecord& e, std::vector<TSumTerms::TNode>& 
         const int32_t left = slots[slots.size() - 2];
         const TCodeStretch start = nodes[static_cast<std::size_t>(left)].Stretch;
         slots.pop_back();
-        slots.back() = IsAdditive(t) ? sumNode(t, left, top, start, position + 1)
+        slots.back() = IsSumOperator(t) ? sumNode(t, left, top, start, position + 1)
                                      : term(start.Begin, position + 1, start.Constant);
     }
     if (slots.size() != 1 || static_cast<std::size_t>(constant) > e.Constants.size()) return false;
