@@ -906,8 +906,15 @@ TEvaluationFrame* BeginEvaluation(TEquationRecord* equation, int32_t routine, bo
 
 // The evaluation of the equation, or with stretch of that stretch alone: its value,
 // with the equation's residual untouched.
+// Partial (a stretch or an observer may be given) is a template argument: the
+// evaluation of every equation, the solver's most frequent step, pays for neither.
+template <bool Partial>
 Extended EvaluateWith(TEquationRecord* equation, int32_t routine, TStepObserver* observer,
                       const TCodeStretch* stretch) {
+    if constexpr (!Partial) {
+        observer = nullptr;
+        stretch = nullptr;
+    }
     const bool assignment = nextIsAssignment;
     nextIsAssignment = false;
     TEvaluationFrame* frame = BeginEvaluation(equation, routine, assignment);
@@ -924,7 +931,7 @@ Extended EvaluateWith(TEquationRecord* equation, int32_t routine, TStepObserver*
     std::optional<TFloatingPointFaultScope> faults;
     if (!deferred) faults.emplace();
     std::size_t begin = 0, end = equation->Tokens.size(), firstConstant = 0;
-    if (stretch) {
+    if (Partial && stretch) {
         f.ConstantCursor = stretch->Constant;
         f.StringConstantCursor = stretch->StringConstant;
         f.PropertyCursor = stretch->Property;
@@ -998,17 +1005,17 @@ Extended EvaluateWith(TEquationRecord* equation, int32_t routine, TStepObserver*
 }  // namespace
 
 Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
-    return EvaluateWith(equation, routine, nullptr, nullptr);
+    return EvaluateWith<false>(equation, routine, nullptr, nullptr);
 }
 
 bool IsPlainFunctionCode(TTokenCode t) { return IsPlainFunction(t); }
 
 Extended EvaluateEquationObserved(TEquationRecord* equation, TStepObserver& observer) {
-    return EvaluateWith(equation, 0, &observer, nullptr);
+    return EvaluateWith<true>(equation, 0, &observer, nullptr);
 }
 
 Extended EvaluateStretch(TEquationRecord* equation, const TCodeStretch& stretch) {
-    return EvaluateWith(equation, 0, nullptr, &stretch);
+    return EvaluateWith<true>(equation, 0, nullptr, &stretch);
 }
 
 }  // namespace qel

@@ -20,7 +20,7 @@ namespace {
 // Moves the variable by its difference step, forward unless a bound holds it there,
 // then backward: the step made, or 0 when it cannot move either way (its value is
 // then old).
-Extended StepAwayForDifference(int32_t varIndex, TVariableRecord& v, Extended old) {
+[[gnu::always_inline]] inline Extended StepAwayForDifference(int32_t varIndex, TVariableRecord& v, Extended old) {
     const Extended h = DifferenceStep(v, old);
     bool clamped = false;
     v.Value = old + h;
@@ -89,7 +89,8 @@ struct TJacobianKept {
 };
 
 // The equation of the row and the number of its unknowns.
-std::pair<TEquationRecord*, int32_t> RowEquationAndUnknowns(const std::vector<TIncidenceEntry>& E, int32_t h) {
+[[gnu::always_inline]] inline std::pair<TEquationRecord*, int32_t> RowEquationAndUnknowns(
+    const std::vector<TIncidenceEntry>& E, int32_t h) {
     TEquationRecord* equation = nullptr;
     int32_t unknowns = 0;
     for (; h > 0 && h < static_cast<int32_t>(E.size()); h = E[h].NextInRow) {

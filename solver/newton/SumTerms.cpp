@@ -168,7 +168,8 @@ bool BuildTreeFromCode(const TEquationRecord& e, std::vector<TSumTerms::TNode>& 
             slots.back() = sumNode(tkNegate, top, -1, last, position + 1);
             continue;
         }
-        const bool binary = t == tkPlus || t == tkMinus || t == tkEquals || t == tkTimes || t == tkDivide || t == tkPower;
+        const bool binary =
+            t == tkPlus || t == tkMinus || t == tkEquals || t == tkTimes || t == tkDivide || t == tkPower;
         if (!binary) {
             if (!IsPlainFunctionCode(t)) return false;
             slots.back() = term(last.Begin, position + 1, last.Constant);
