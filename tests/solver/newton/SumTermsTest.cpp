@@ -2,9 +2,12 @@
 // must be the difference quotients of the whole row, and a block holding such a row
 // must solve to its root.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
+#include "core/model/EquationRecords.h"
 #include "core/model/ModelStore.h"
 #include "solver/newton/Jacobian.h"
 #include "solver/newton/Residuals.h"
@@ -88,6 +91,64 @@ TEST_F(SumTermsTest, ALongSumRowGetsTheDifferenceQuotientsOfTheWholeRow) {
         }
     }
     EXPECT_EQ(checked, 6);
+}
+
+// Rows whose terms call property functions, MAX, user FUNCTIONs, or hold a SUM in a
+// product or a sum under a minus sign: for every variable, the change of the terms
+// over a difference step must be the change of the whole row, evaluated apart.
+TEST_F(SumTermsTest, TheTermsOfARowChangeAsTheWholeRowDoes) {
+    struct TCase {
+        const char* name;
+        std::vector<std::string> lines;
+        long double start;  // the k-th variable of the row starts at start + 7k/100 of it
+    };
+    const std::vector<TCase> cases = {
+        {"property calls", {"$UNITS SI K", "Enthalpy(Air, T=T1) - 2*T2 + T3*T4 - Density(Air, T=T2, P=P1)*x = 0"}, 300},
+        {"a SUM in a product, a sum under minus", {"-(a + b) + 3*SUM(c[i], i=1, 2) - d/(1 + a) = 7"}, 1.1L},
+        {"MAX and a function", {"MAX(a, b) + c^2 - ln(d) + a*b = 1"}, 1.3L},
+        {"a FUNCTION in two terms",
+         {"FUNCTION FF(x, y)", "  FF := x*y^2", "END", "2*FF(a, b) - 3*FF(c, d) + a - e = 2"}, 0.9L},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        for (const std::string& line : c.lines) text += line + "\r\n";
+        Solve(text, TCompileIntent::CompileOnly);
+        ASSERT_EQ(ErrorCode, 0) << MessageText;
+        TEquationRecord* row = nullptr;
+        std::vector<int32_t> variables;
+        for (TEquationRecord* e = MainModule->FirstEquation; e; e = e->Next) {
+            std::vector<int32_t> found;
+            ForEachVariableOperand(e->Tokens, [&](int32_t index) {
+                if (std::find(found.begin(), found.end(), index) == found.end()) found.push_back(index);
+            });
+            if (found.size() > variables.size()) {
+                row = e;
+                variables = found;
+            }
+        }
+        ASSERT_NE(row, nullptr);
+        ASSERT_GE(variables.size(), 4u);
+        for (std::size_t k = 0; k < variables.size(); ++k)
+            MainModule->Variables[static_cast<std::size_t>(variables[k])]->Value = c.start * (1 + 0.07L * k);
+        const Extended base = EvaluateResidual(row);
+        TSumTerms terms;
+        ASSERT_TRUE(TSumTerms::Worth(*row, static_cast<int32_t>(variables.size())));
+        ASSERT_TRUE(terms.Split(row));
+        for (const int32_t index : variables) {
+            TVariableRecord& v = *MainModule->Variables[static_cast<std::size_t>(index)];
+            SCOPED_TRACE(v.Name);
+            ASSERT_TRUE(terms.Holds(index));
+            const Extended old = v.Value;
+            v.Value = old * 1.00001L;
+            const Extended whole = EvaluateResidual(row) - base;
+            const Extended byTerms = terms.Change(index);
+            v.Value = old;
+            ASSERT_EQ(ErrorCode, 0);
+            EXPECT_NEAR(static_cast<double>(byTerms), static_cast<double>(whole),
+                        1E-9 * std::fabs(static_cast<double>(whole)) + 1E-15);
+        }
+    }
 }
 
 // Six parallel pipes sharing one pressure drop, the friction factor by Haaland's
