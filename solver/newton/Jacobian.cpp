@@ -113,10 +113,12 @@ void ComputeEntries(TModuleRecord* m, int32_t first, int32_t last, TBlockSolve* 
         bool split = false;
         if (byTerms) {
             const auto [equation, unknowns] = RowEquationAndUnknowns(IncidenceEntries(m), h);
-            if (equation && TSumTerms::Worth(*equation, unknowns)) {
+            const bool judged = solve && solve->WholeRows.count(equation);
+            if (equation && !judged && TSumTerms::Worth(*equation, unknowns)) {
                 if (kept && equation != lastKept) kept->Residuals.Keep(equation);
                 lastKept = equation;
                 split = terms.Split(equation);
+                if (!split && solve) solve->WholeRows.insert(equation);
             }
         }
         while (h) {

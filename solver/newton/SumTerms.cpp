@@ -12,6 +12,9 @@ namespace {
 
 // Fewer unknowns than this in a row: differencing it whole costs no more.
 constexpr int32_t FewestUnknownsToSplit = 4;
+// What an evaluation costs besides its tokens, in tokens (measured on dense rows of
+// one-unknown terms a*x: about 250 instructions, a token about 8 to 12).
+constexpr std::size_t TokensPerEvaluation = 20;
 
 bool IsSumOperator(TTokenCode t) { return t == tkPlus || t == tkMinus || t == tkEquals; }
 
@@ -209,36 +212,44 @@ bool TSumTerms::Worth(const TEquationRecord& e, int32_t unknowns) {
     return true;
 }
 
-bool TSumTerms::Split(TEquationRecord* equation) {
+bool TSumTerms::Split(TEquationRecord* equation, bool onlyWhenItPays) {
     equation_ = equation;
     terms_.clear();
     uses_.clear();
     int32_t root = -1;
     if (BuildTreeFromCode(*equation, nodes_, slots_, root)) {
         if (!CollectTerms(nodes_, root, false)) return false;
+        NoteUses();
+        if (terms_.size() < 2 || (onlyWhenItPays && !Pays())) return false;
         // Each term's value at the point, as the whole evaluation formed it there
         // (without a fault: the same steps cannot fail now).
         for (TTerm& term : terms_) term.Base = EvaluateStretch(equation, term.Stretch);
-    } else {
-        const TErrorStateMark mark;
-        TSumTreeBuilder builder(equation->Tokens.size());
-        EvaluateEquationObserved(equation, builder);
-        if (builder.Failed()) {
-            mark.Rewind();
-            return false;
-        }
-        if (!CollectTerms(builder.Nodes(), builder.Root(), true)) return false;
+        return true;
     }
+    const TErrorStateMark mark;
+    TSumTreeBuilder builder(equation->Tokens.size());
+    EvaluateEquationObserved(equation, builder);
+    if (builder.Failed()) {
+        mark.Rewind();
+        return false;
+    }
+    if (!CollectTerms(builder.Nodes(), builder.Root(), true)) return false;
     NoteUses();
-    const std::vector<TTokenCode>& code = equation->Tokens;
+    return terms_.size() >= 2 && (!onlyWhenItPays || Pays());
+}
+
+bool TSumTerms::Pays() const {
+    // Each use evaluates its term again instead of the whole row once, and each term
+    // is evaluated once at the point; an evaluation costs about as much as so many
+    // tokens besides its own. Worth it when that is less than the row's evaluations.
     std::size_t work = 0;
     for (const auto& use : uses_) {
         const TCodeStretch& s = terms_[static_cast<std::size_t>(use.second)].Stretch;
-        work += static_cast<std::size_t>(s.End - s.Begin);
+        work += static_cast<std::size_t>(s.End - s.Begin) + TokensPerEvaluation;
     }
-    // Each use evaluates its term again instead of the whole row once: worth it when
-    // the terms of the uses are shorter together than half the row times its uses.
-    return terms_.size() >= 2 && 2 * work < code.size() * uses_.size();
+    for (const TTerm& term : terms_)
+        work += static_cast<std::size_t>(term.Stretch.End - term.Stretch.Begin) + TokensPerEvaluation;
+    return work < equation_->Tokens.size() * uses_.size();
 }
 
 bool TSumTerms::CollectTerms(const std::vector<TNode>& nodes, int32_t root, bool valued) {

@@ -22,10 +22,11 @@ public:
     // external routine, an INTEGRAL) or that is not real arithmetic.
     static bool Worth(const TEquationRecord& equation, int32_t unknowns);
 
-    // Evaluates the equation at the point, as a whole, and keeps its terms with their
-    // values there. False when the code is no sum of terms that split well, or the
-    // whole evaluation failed (its error state is then put back).
-    bool Split(TEquationRecord* equation);
+    // Keeps the equation's terms with their values at the point. False when the code
+    // is no sum of terms, when onlyWhenItPays and differencing the terms would cost
+    // more than the whole row, or when an evaluation of the whole failed (its error
+    // state is then put back).
+    bool Split(TEquationRecord* equation, bool onlyWhenItPays = true);
 
     // Whether the variable is named in a term (false: the row is differenced whole).
     bool Holds(int32_t varIndex) const;
@@ -55,6 +56,8 @@ private:
     // The terms under the root, with their signs; false when valued and one has no value.
     bool CollectTerms(const std::vector<TNode>& nodes, int32_t root, bool valued);
     void NoteUses();
+    // Whether differencing the terms costs less than differencing the whole row.
+    bool Pays() const;
 
     std::vector<TNode> nodes_;
     std::vector<int32_t> slots_;

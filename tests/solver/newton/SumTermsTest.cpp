@@ -65,7 +65,7 @@ TEST_F(SumTermsTest, ALongSumRowGetsTheDifferenceQuotientsOfTheWholeRow) {
     // The row splits into its eight terms, whose signed values add up to the row.
     TSumTerms terms;
     ASSERT_TRUE(TSumTerms::Worth(*sum, 6));
-    ASSERT_TRUE(terms.Split(sum));
+    ASSERT_TRUE(terms.Split(sum, false));
     EXPECT_EQ(terms.Terms().size(), 8u);
     long double total = 0;
     for (const auto& term : terms.Terms()) total += term.Sign * term.Base;
@@ -134,7 +134,7 @@ TEST_F(SumTermsTest, TheTermsOfARowChangeAsTheWholeRowDoes) {
         const Extended base = EvaluateResidual(row);
         TSumTerms terms;
         ASSERT_TRUE(TSumTerms::Worth(*row, static_cast<int32_t>(variables.size())));
-        ASSERT_TRUE(terms.Split(row));
+        ASSERT_TRUE(terms.Split(row, false));
         for (const int32_t index : variables) {
             TVariableRecord& v = *MainModule->Variables[static_cast<std::size_t>(index)];
             SCOPED_TRACE(v.Name);
