@@ -113,8 +113,7 @@ void ComputeEntries(TModuleRecord* m, int32_t first, int32_t last, TBlockSolve* 
         bool split = false;
         if (byTerms) {
             const auto [equation, unknowns] = RowEquationAndUnknowns(IncidenceEntries(m), h);
-            const bool judged = solve && solve->WholeRows.count(equation);
-            if (equation && !judged && TSumTerms::Worth(*equation, unknowns)) {
+            if (equation && TSumTerms::Worth(*equation, unknowns) && !(solve && solve->WholeRows.count(equation))) {
                 if (kept && equation != lastKept) kept->Residuals.Keep(equation);
                 lastKept = equation;
                 split = terms.Split(equation);
