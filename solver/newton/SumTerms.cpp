@@ -10,8 +10,6 @@ namespace qel {
 
 namespace {
 
-// Fewer unknowns than this in a row: differencing it whole costs no more.
-constexpr int32_t FewestUnknownsToSplit = 4;
 // What an evaluation costs besides its tokens, in tokens (measured on dense rows of
 // one-unknown terms a*x: about 250 instructions, a token about 8 to 12).
 constexpr std::size_t TokensPerEvaluation = 20;
@@ -193,7 +191,7 @@ bool BuildTreeFromCode(const TEquationRecord& e, std::vector<TSumTerms::TNode>& 
 }  // namespace
 
 bool TSumTerms::Worth(const TEquationRecord& e, int32_t unknowns) {
-    if (unknowns < FewestUnknownsToSplit || ResidualFunction != &EvaluateEquation) return false;
+    if (unknowns < FewestUnknowns || ResidualFunction != &EvaluateEquation) return false;
     if (CurrentModule && CurrentModule->ComplexMode) return false;
     if (!e.IntegralValueReads.empty()) return false;
     int32_t sums = 0;
@@ -202,7 +200,7 @@ bool TSumTerms::Worth(const TEquationRecord& e, int32_t unknowns) {
         if (ReadsHiddenValues(t)) return false;
         if (t == tkPlus || t == tkMinus) ++sums;
     }
-    if (sums + 1 < FewestUnknownsToSplit) return false;
+    if (sums + 1 < FewestUnknowns) return false;
     for (const TCallRecord* call = e.CallRecords; call; call = call->Next) {
         const int32_t k = call->Kind;
         if (k < 1 || k > RoutineTableSize) continue;

@@ -16,6 +16,9 @@ namespace qel {
 
 class TSumTerms {
 public:
+    // Fewer unknowns than this in a row: differencing it whole costs no more.
+    static constexpr int32_t FewestUnknowns = 4;
+
     // Whether the equation, with so many unknowns of the block, is worth splitting:
     // enough unknowns, sums in its code, and nothing in it that reads a variable its
     // code does not name (a $COMMON routine, an array element by name, a module or an
