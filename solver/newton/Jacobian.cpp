@@ -88,6 +88,19 @@ struct TJacobianKept {
     }
 };
 
+// The equation of the row and the number of its unknowns.
+[[gnu::always_inline]] inline std::pair<TEquationRecord*, int32_t> RowEquationAndUnknowns(
+    const std::vector<TIncidenceEntry>& E, int32_t h) {
+    TEquationRecord* equation = nullptr;
+    int32_t unknowns = 0;
+    for (; h > 0 && h < static_cast<int32_t>(E.size()); h = E[h].NextInRow) {
+        if (E[h].VarIndex < 1) continue;
+        ++unknowns;
+        if (!equation) equation = E[h].Equation;
+    }
+    return {equation, unknowns};
+}
+
 // The entries of rows first..last in order; the solve's observer hears of each row,
 // and kept, when given, what they change. With byTerms a row that is a long sum of
 // terms is differenced term by term.
@@ -98,9 +111,19 @@ void ComputeEntries(TModuleRecord* m, int32_t first, int32_t last, TBlockSolve* 
     for (int32_t row = first; row <= last; ++row) {
         int32_t h = m->RowHeads[row];
         bool split = false;
-        // Only a row that reaches so many unknowns is looked at as a sum; its first
-        // columns are differenced whole, as short rows are.
-        int32_t unknowns = 0;
+        // A row too short to pay for a split is not walked for its unknowns.
+        const std::vector<TIncidenceEntry>& head = IncidenceEntries(m);
+        const TEquationRecord* headEquation =
+            h > 0 && h < static_cast<int32_t>(head.size()) ? head[h].Equation : nullptr;
+        if (byTerms && (!headEquation || TSumTerms::LongEnough(*headEquation))) {
+            const auto [equation, unknowns] = RowEquationAndUnknowns(head, h);
+            if (equation && TSumTerms::Worth(*equation, unknowns) && !(solve && solve->WholeRows.count(equation))) {
+                if (kept && equation != lastKept) kept->Residuals.Keep(equation);
+                lastKept = equation;
+                split = terms.Split(equation);
+                if (!split && solve) solve->WholeRows.insert(equation);
+            }
+        }
         while (h) {
             // Looked up afresh for every entry: an evaluation may solve a module,
             // whose own structure is kept beside this one.
@@ -111,11 +134,6 @@ void ComputeEntries(TModuleRecord* m, int32_t first, int32_t last, TBlockSolve* 
             if (kept && equation && equation != lastKept && varIndex >= 1) {
                 kept->Residuals.Keep(equation);
                 lastKept = equation;
-            }
-            if (varIndex >= 1 && ++unknowns == TSumTerms::FewestUnknowns && byTerms && equation &&
-                TSumTerms::Worth(*equation, unknowns) && !(solve && solve->WholeRows.count(equation))) {
-                split = terms.Split(equation);
-                if (!split && solve) solve->WholeRows.insert(equation);
             }
             const Extended value = varIndex < 1                                   ? 0
                                    : split && terms.Holds(varIndex) ? TermDerivative(varIndex, terms)

@@ -10,9 +10,8 @@ namespace qel {
 
 namespace {
 
-// What an evaluation costs besides its tokens, in tokens (measured on dense rows of
-// one-unknown terms a*x: about 250 instructions, a token about 8 to 12).
-constexpr std::size_t TokensPerEvaluation = 20;
+// Fewer unknowns than this in a row: differencing it whole costs no more.
+constexpr int32_t FewestUnknownsToSplit = 4;
 
 bool IsSumOperator(TTokenCode t) { return t == tkPlus || t == tkMinus || t == tkEquals; }
 
@@ -191,7 +190,7 @@ bool BuildTreeFromCode(const TEquationRecord& e, std::vector<TSumTerms::TNode>& 
 }  // namespace
 
 bool TSumTerms::Worth(const TEquationRecord& e, int32_t unknowns) {
-    if (unknowns < FewestUnknowns || ResidualFunction != &EvaluateEquation) return false;
+    if (unknowns < FewestUnknownsToSplit || ResidualFunction != &EvaluateEquation) return false;
     if (CurrentModule && CurrentModule->ComplexMode) return false;
     if (!e.IntegralValueReads.empty()) return false;
     int32_t sums = 0;
@@ -200,7 +199,7 @@ bool TSumTerms::Worth(const TEquationRecord& e, int32_t unknowns) {
         if (ReadsHiddenValues(t)) return false;
         if (t == tkPlus || t == tkMinus) ++sums;
     }
-    if (sums + 1 < FewestUnknowns) return false;
+    if (sums + 1 < FewestUnknownsToSplit) return false;
     for (const TCallRecord* call = e.CallRecords; call; call = call->Next) {
         const int32_t k = call->Kind;
         if (k < 1 || k > RoutineTableSize) continue;

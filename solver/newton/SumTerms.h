@@ -16,14 +16,18 @@ namespace qel {
 
 class TSumTerms {
 public:
-    // Fewer unknowns than this in a row: differencing it whole costs no more.
-    static constexpr int32_t FewestUnknowns = 4;
-
     // Whether the equation, with so many unknowns of the block, is worth splitting:
     // enough unknowns, sums in its code, and nothing in it that reads a variable its
     // code does not name (a $COMMON routine, an array element by name, a module or an
     // external routine, an INTEGRAL) or that is not real arithmetic.
     static bool Worth(const TEquationRecord& equation, int32_t unknowns);
+    // Whether the code is long enough that splitting it could pay at all: a term's
+    // evaluation costs about as much as so many tokens besides its own (on dense rows
+    // of one-unknown terms a*x: about 250 instructions, a token 8 to 12).
+    static bool LongEnough(const TEquationRecord& equation) {
+        return equation.Tokens.size() > 2 * TokensPerEvaluation;
+    }
+    static constexpr std::size_t TokensPerEvaluation = 20;
 
     // Keeps the equation's terms with their values at the point. False when the code
     // is no sum of terms, when onlyWhenItPays and differencing the terms would cost
