@@ -7,8 +7,9 @@
 // solved as the Solve command does. Prints the block, the processor time of the whole
 // compile and solve (best of 3) and of the linear solves within it, the instructions
 // of each (callgrind, counted in a second run under valgrind), the largest error of
-// the x and the peak memory, beside the goal: the whole solve at most 0.5 s on one
-// core. Argument: n (default 300).
+// the x and the peak memory, beside the goals: the whole solve at most 0.5 s on one
+// core, and at most 5.5 times the instructions of the system of half the size (counted
+// in the same run under valgrind). Argument: n (default 300).
 #include <sys/resource.h>
 #include <cmath>
 #include <cstdio>
@@ -31,6 +32,8 @@ using namespace qel;
 
 constexpr std::size_t kStatementLimit = 240;  // below the 255 characters of a statement
 constexpr double kGoalSeconds = 0.5;
+// Instructions of the system against those of the system of half its size.
+constexpr double kGoalDoublingRatio = 5.5;
 
 std::string X(int j) { return "x" + std::to_string(j); }
 
@@ -88,6 +91,14 @@ int main(int argc, char** argv) {
     const std::string text = ModelText(n);
     const std::string label = "dense " + std::to_string(n);
 
+    // The counting run also counts the system of half the size, for the growth.
+    const int half = n / 2;
+    if (BenchCounting() && half >= 2) {
+        ResetModel();
+        ClearErrorState();
+        const std::string halfText = ModelText(half);
+        CountedStep("dense " + std::to_string(half), [&] { CompileEquations(halfText, TCompileOptions{}); });
+    }
     double best = -1;
     for (int round = 0; round < (BenchCounting() ? 1 : 3); ++round) {
         ResetModel();  // every compile from scratch: an unchanged statement would be kept
@@ -121,5 +132,13 @@ int main(int argc, char** argv) {
                 "max |x-1| %.1e\n",
                 MillionsText(counts, label).c_str(), best, peak, error);
     std::printf("  goal: at most %.1f s on one core: %s\n", kGoalSeconds, best <= kGoalSeconds ? "met" : "NOT MET");
+    const auto whole = counts.find(label), halved = counts.find("dense " + std::to_string(half));
+    if (whole != counts.end() && halved != counts.end() && halved->second > 0) {
+        const double ratio = whole->second / halved->second;
+        std::printf("  %d x %d: %sM instructions; doubling the size costs %.2f times the instructions; goal: at "
+                    "most %.1f: %s\n",
+                    half, half, MillionsText(counts, halved->first).c_str(), ratio, kGoalDoublingRatio,
+                    ratio <= kGoalDoublingRatio ? "met" : "NOT MET");
+    }
     return 0;
 }

@@ -600,6 +600,26 @@ int32_t PlainConstantCount(const std::vector<TTokenCode>& code) {
     return depth == 1 ? constants : NotPlain;
 }
 
+// Whether tokens begin..end of the code are plain (their depth is that of an
+// evaluation that ran them) and read constants only from those there are.
+bool IsPlainStretch(const TEquationRecord& e, std::size_t begin, std::size_t end, std::size_t firstConstant) {
+    std::size_t constants = firstConstant;
+    for (std::size_t p = begin; p < end; ++p) {
+        const TTokenCode t = e.Tokens[p];
+        switch (t) {
+        case tkConstant: ++constants; break;
+        case tkVariable: ++p; break;
+        case tkPlus: case tkMinus: case tkEquals: case tkTimes: case tkDivide: case tkPower: case tkNegate:
+        case tkEnd: case tkRightParen: case tkLeftParen: case tkArgSeparator: case tkColon:
+            break;
+        default:
+            if (!IsPlainFunction(t)) return false;
+            break;
+        }
+    }
+    return constants <= e.Constants.size();
+}
+
 bool IsPlainCode(TEquationRecord& e) {
     const auto size = static_cast<int32_t>(e.Tokens.size());
     if (e.PlainTokenCount != size) {
@@ -614,18 +634,21 @@ enum class TPlainEnd { Done, Stopped, Fault };
 // Runs code that IsPlainCode passed, step for step as the general loop would: the same
 // arithmetic in the same order, the same fault tests after each step that computes,
 // the same stops. The stack's top is kept in a local between the calls out.
+// A stretch of the code runs the same way from begin to end, its constants read from
+// the given one on.
 template <bool Sizes>
-TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults) {
+TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults, std::size_t begin, std::size_t stop,
+                       std::size_t firstConstant) {
     const TEquationRecord& e = *f.Equation;
     const TTokenCode* const code = e.Tokens.data();
-    const TTokenCode* const end = code + e.Tokens.size();
-    const Extended* constant = e.Constants.data();
+    const TTokenCode* const end = code + stop;
+    const Extended* constant = e.Constants.data() + firstConstant;
     const TModuleRecord* m = CurrentModule;
     Extended* const values = f.Values.data();
     int32_t* const sizes = f.Sizes.data();
     Extended* top = values + f.Count;  // the stack's top, its count the distance from values
     const auto settle = [&] { f.Count = static_cast<int32_t>(top - values); };
-    for (const TTokenCode* p = code; p < end;) {
+    for (const TTokenCode* p = code + begin; p < end;) {
         const TTokenCode t = *p++;
         // The operands, most of the code, before the operators' table.
         if (t == tkConstant) {
@@ -797,9 +820,45 @@ Extended EvaluateAssignment(TEquationRecord* statement, int32_t routine) {
     return result;
 }
 
-Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
-    const bool assignment = nextIsAssignment;
-    nextIsAssignment = false;
+namespace {
+
+// The general step loop over tokens [p, end) of the frame's equation, each step tested
+// for faults as it runs; the observer, when given, hears of each step before it runs.
+// False when the evaluation stopped or faulted: its result is then f.Result (stopped)
+// or 1 (a fault).
+bool RunSteps(TEvaluationFrame& f, int32_t p, std::size_t end, TFloatingPointFaultScope* faults,
+              TStepObserver* observer, Extended& stopResult) {
+    const TEquationRecord& e = *f.Equation;
+    while (ErrorCode < 1 && p >= 0 && static_cast<std::size_t>(p) < end) {
+        f.Position = p;
+        const TTokenCode t = e.Tokens[static_cast<std::size_t>(p++)];
+        if (observer) observer->BeforeStep(f, f.Position, t);
+        const bool goOn = t < 1 ? ExecuteOperand(f, t, p) : (ExecuteOperator(f, t), true);
+        if (f.Stopped) {
+            stopResult = f.Result;
+            return false;
+        }
+        // Real arithmetic sizes its own result; any other step leaves a value of its own size.
+        if (f.TracksSizes && f.Count >= 1 && (f.ComplexFlag || t < tkPlus || t > tkDivide))
+            f.Sizes[static_cast<std::size_t>(f.Count)] = SizeExponent(f.Values[static_cast<std::size_t>(f.Count)]);
+        // Nothing traps: a fault raised by this step ends the evaluation as a trap would.
+        // A step that only pushes a stored value raises no flag, so the flags it leaves
+        // are those already found clear after the step before.
+        if (faults && ErrorCode < 1 && !PushesStoredValue(t)) {
+            if (const int32_t fault = faults->Fault()) {
+                SetError(fault);
+                stopResult = 1;
+                return false;
+            }
+        }
+        if (!goOn) break;
+    }
+    return true;
+}
+
+// A frame made ready for the equation's code from its start; nullptr (with the
+// error set) when the evaluation cannot begin.
+TEvaluationFrame* BeginEvaluation(TEquationRecord* equation, int32_t routine, bool assignment) {
     CurrentRoutine = routine;
     if (equation && ErrorEquation == equation) ErrorCode = 0;
     if (ErrorCode == 0) ErrorEquation = nullptr;
@@ -807,15 +866,14 @@ Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
     TRoutineRecord* routineRecord = RoutineAt(routine);
     if (!equation || routine < 0 || (routine > 0 && !routineRecord)) {
         FailOnce(ErrMissingOperator);
-        return 1;
+        return nullptr;
     }
     if (ActiveDepth >= MaxEvaluationDepth) {
         FailOnce(ErrStackLimit);
-        return 1;
+        return nullptr;
     }
     TEvaluationFrame* frame = FrameForDepth(ActiveDepth);
-    if (!frame) return 1;
-    TDepthGuard depth;
+    if (!frame) return nullptr;
     TEvaluationFrame& f = *frame;
 
     f.Equation = equation;
@@ -843,6 +901,27 @@ Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
     f.Values[0] = 0;
     f.Imaginary[0] = 0;
     PollEscapeKeyEveryFewEvaluations();
+    return frame;
+}
+
+// The evaluation of the equation, or with stretch of that stretch alone: its value,
+// with the equation's residual untouched.
+// Partial (a stretch or an observer may be given) is a template argument: the
+// evaluation of every equation, the solver's most frequent step, pays for neither.
+template <bool Partial>
+Extended EvaluateWith(TEquationRecord* equation, int32_t routine, TStepObserver* observer,
+                      const TCodeStretch* stretch) {
+    if constexpr (!Partial) {
+        observer = nullptr;
+        stretch = nullptr;
+    }
+    const bool assignment = nextIsAssignment;
+    nextIsAssignment = false;
+    TEvaluationFrame* frame = BeginEvaluation(equation, routine, assignment);
+    if (!frame) return 1;
+    TDepthGuard depth;
+    TEvaluationFrame& f = *frame;
+    const bool remembersEquation = routine == 0 || !RoutineAt(routine)->IsLibrary;
 
     // Inside a sweep the flags are tested once at the sweep's end; whatever this
     // evaluation calls (a routine's statements) tests its own as always.
@@ -851,35 +930,32 @@ Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
     const TResidualScalesKept callsJudgeTheirOwn(false);
     std::optional<TFloatingPointFaultScope> faults;
     if (!deferred) faults.emplace();
-    int32_t p = 0;
-    const bool plain = f.ComplexFlag == 0 && IsPlainCode(*equation);
-    while (ErrorCode < 1 && p >= 0 && static_cast<std::size_t>(p) < equation->Tokens.size()) {
-        if (plain) {  // all of it at once, as the steps below would run it
-            const auto run = f.TracksSizes ? &RunPlainCode<true> : &RunPlainCode<false>;
-            switch (run(f, faults ? &*faults : nullptr)) {
-            case TPlainEnd::Stopped: return f.Result;
-            case TPlainEnd::Fault: return 1;
-            case TPlainEnd::Done: break;
-            }
-            break;
+    std::size_t begin = 0, end = equation->Tokens.size(), firstConstant = 0;
+    if (Partial && stretch) {
+        f.ConstantCursor = stretch->Constant;
+        f.StringConstantCursor = stretch->StringConstant;
+        f.PropertyCursor = stretch->Property;
+        f.CallCursor = stretch->Call;
+        f.ListCursor = stretch->List;
+        begin = static_cast<std::size_t>(std::max(stretch->Begin, 0));
+        end = std::min(static_cast<std::size_t>(std::max(stretch->End, 0)), end);
+        firstConstant = static_cast<std::size_t>(std::max(stretch->Constant, 0));
+    }
+    const bool plain = !observer && f.ComplexFlag == 0 &&
+                       (stretch ? IsPlainStretch(*equation, begin, end, firstConstant) : IsPlainCode(*equation));
+    if (plain) {  // all of it at once, as the steps would run it
+        // Under an error pending from before, the first step (always a push) is the
+        // only one: the error then ends the run, and the result is 1 as without it.
+        const auto run = f.TracksSizes ? &RunPlainCode<true> : &RunPlainCode<false>;
+        switch (run(f, faults ? &*faults : nullptr, begin, end, firstConstant)) {
+        case TPlainEnd::Stopped: return f.Result;
+        case TPlainEnd::Fault: return 1;
+        case TPlainEnd::Done: break;
         }
-        f.Position = p;
-        const TTokenCode t = equation->Tokens[static_cast<std::size_t>(p++)];
-        const bool goOn = t < 1 ? ExecuteOperand(f, t, p) : (ExecuteOperator(f, t), true);
-        if (f.Stopped) return f.Result;
-        // Real arithmetic sizes its own result; any other step leaves a value of its own size.
-        if (f.TracksSizes && f.Count >= 1 && (f.ComplexFlag || t < tkPlus || t > tkDivide))
-            f.Sizes[static_cast<std::size_t>(f.Count)] = SizeExponent(f.Values[static_cast<std::size_t>(f.Count)]);
-        // Nothing traps: a fault raised by this step ends the evaluation as a trap would.
-        // A step that only pushes a stored value raises no flag, so the flags it leaves
-        // are those already found clear after the step before.
-        if (faults && ErrorCode < 1 && !PushesStoredValue(t)) {
-            if (const int32_t fault = faults->Fault()) {
-                SetError(fault);
-                return 1;
-            }
-        }
-        if (!goOn) break;
+    } else {
+        Extended stopResult = 0;
+        if (!RunSteps(f, static_cast<int32_t>(begin), end, faults ? &*faults : nullptr, observer, stopResult))
+            return stopResult;
     }
 
     if (f.ComplexFlag) {
@@ -897,6 +973,9 @@ Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
         return 1;
     }
     if (ErrorCode < 0 && !ErrorEquation) ErrorEquation = equation;
+    // Told of the end only when the evaluation reached it without an error.
+    if (observer) observer->BeforeStep(f, static_cast<int32_t>(end), tkEnd);
+    if (stretch) return f.Values[1];
     const Extended scale = EffectiveResidualScale(equation->ResidualScale, equation->ResidualFloor);
     const Extended top = f.Values[1];
     Extended residual = top / scale;
@@ -921,6 +1000,22 @@ Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
     }
     equation->Residual = residual;
     return result;
+}
+
+}  // namespace
+
+Extended EvaluateEquation(TEquationRecord* equation, int32_t routine) {
+    return EvaluateWith<false>(equation, routine, nullptr, nullptr);
+}
+
+bool IsPlainFunctionCode(TTokenCode t) { return IsPlainFunction(t); }
+
+Extended EvaluateEquationObserved(TEquationRecord* equation, TStepObserver& observer) {
+    return EvaluateWith<true>(equation, 0, &observer, nullptr);
+}
+
+Extended EvaluateStretch(TEquationRecord* equation, const TCodeStretch& stretch) {
+    return EvaluateWith<true>(equation, 0, nullptr, &stretch);
 }
 
 }  // namespace qel

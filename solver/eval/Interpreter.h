@@ -148,6 +148,41 @@ extern TOpcodeTable ComplexHandlers;
 // 1.
 Extended EvaluateEquation(TEquationRecord* equation, int32_t routine);
 
+// Told of each step of an observed evaluation before it runs (position and token
+// code), and, when the evaluation ends without an error, once more with the end of
+// the code and tkEnd.
+class TStepObserver {
+public:
+    virtual void BeforeStep(const TEvaluationFrame& frame, int32_t position, TTokenCode t) = 0;
+
+protected:
+    ~TStepObserver() = default;
+};
+
+// EvaluateEquation of an equation of CurrentModule, step by step, the observer told
+// of each step: the same arithmetic in the same order, the same result.
+Extended EvaluateEquationObserved(TEquationRecord* equation, TStepObserver& observer);
+
+// Whether the function code is one of those plain code may hold (one argument, real).
+bool IsPlainFunctionCode(TTokenCode t);
+
+// A stretch of an equation's code that leaves one value on the stack, and where the
+// cursors of the equation's lists stood when an evaluation of the whole came to it.
+struct TCodeStretch {
+    int32_t Begin = 0;  // first token
+    int32_t End = 0;    // one past the last
+    int32_t Constant = 0;
+    int32_t StringConstant = 0;
+    TFluidObject* Property = nullptr;
+    TCallRecord* Call = nullptr;
+    TCallRecord* List = nullptr;
+};
+
+// The value the stretch of an equation of CurrentModule leaves, computed as the whole
+// equation's evaluation computes it (faults and errors as there; the result is then
+// 1). The equation's residual is not touched.
+Extended EvaluateStretch(TEquationRecord* equation, const TCodeStretch& stretch);
+
 // Runs a FUNCTION or PROCEDURE assignment of routine: its target is read as 0, so the
 // value returned is exactly minus the right-hand side (target minus right side
 // would lose the digits of a small value assigned over a large one).

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <utility>
+#include <unordered_set>
 #include <vector>
 #include "core/model/ModelRecords.h"
 #include "core/base/Types.h"
@@ -78,6 +79,13 @@ public:
     // linear solve, the Newton correction coming out, and after a step the change
     // actually made to each variable.
     std::vector<Extended> StepVector;
+    // The values of the block's entries before a Jacobian sweep, kept for a replay
+    // after a fault; one buffer for the whole solve, so that the sweep of a large
+    // block does not allocate and fill fresh memory every iteration.
+    std::vector<Extended> KeptJacobianValues;
+    // Rows found to be no sum worth differencing term by term: not split again in
+    // the solve's later Jacobians (their code does not change during a solve).
+    std::unordered_set<const TEquationRecord*> WholeRows;
     // Newton iterations and blocks solved so far.
     int32_t Iterations = 0;
     int32_t BlocksSolved = 0;

@@ -10,30 +10,56 @@
 #include "solver/newton/Residuals.h"
 #include "solver/eval/Interpreter.h"
 #include "solver/newton/StructuralAnalysis.h"
+#include "solver/newton/SumTerms.h"
 #include "solver/newton/VariableSizes.h"
 
 namespace qel {
+
+namespace {
+
+// Moves the variable by its difference step, forward unless a bound holds it there,
+// then backward: the step made, or 0 when it cannot move either way (its value is
+// then old).
+[[gnu::always_inline]] inline Extended StepAwayForDifference(int32_t varIndex, TVariableRecord& v, Extended old) {
+    const Extended h = DifferenceStep(v, old);
+    bool clamped = false;
+    v.Value = old + h;
+    ClampToBounds(varIndex, v.Value, clamped);
+    Extended d = v.Value - old;
+    if (d == 0) {
+        v.Value = old - h;
+        ClampToBounds(varIndex, v.Value, clamped);
+        d = v.Value - old;
+        if (d == 0) v.Value = old;
+    }
+    return d;
+}
+
+// The difference quotient of a split row: the change of the terms that hold the
+// variable over the step.
+Extended TermDerivative(int32_t varIndex, const TSumTerms& terms) {
+    TVariableRecord* v = VariableAt(CurrentModule, varIndex);
+    if (!v) return 1;
+    const Extended old = v->Value;
+    const Extended d = StepAwayForDifference(varIndex, *v, old);
+    // Held at a bound from both sides: any slope will do, the step cannot move it.
+    if (d == 0) return 1;
+    // After an evaluation error the quotient means nothing; the error stands.
+    const Extended change = terms.Change(varIndex);
+    v->Value = old;
+    return change / d;
+}
+
+}  // namespace
 
 Extended NumericalDerivative(int32_t varIndex, TEquationRecord* equation) {
     TVariableRecord* v = VariableAt(CurrentModule, varIndex);
     if (!v || !equation) return 1;
     const Extended base = equation->RawResidual;
     const Extended old = v->Value;
-    const Extended h = DifferenceStep(*v, old);
-    bool clamped = false;
-    v->Value = old + h;
-    ClampToBounds(varIndex, v->Value, clamped);
-    Extended d = v->Value - old;
-    if (d == 0) {
-        v->Value = old - h;
-        ClampToBounds(varIndex, v->Value, clamped);
-        d = v->Value - old;
-        if (d == 0) {
-            // Held at a bound from both sides: any slope will do, the step cannot move it.
-            v->Value = old;
-            return 1;
-        }
-    }
+    const Extended d = StepAwayForDifference(varIndex, *v, old);
+    // Held at a bound from both sides: any slope will do, the step cannot move it.
+    if (d == 0) return 1;
     const Extended r = EvaluateResidual(equation);
     v->Value = old;
     if (ErrorCode > 0) return r;
@@ -46,23 +72,58 @@ namespace {
 // evaluated and the values the entries had, put back before the search for a fault's
 // equation, so that the entries after the fault keep theirs as they would have.
 struct TJacobianKept {
-    explicit TJacobianKept(int32_t rows) : Residuals(rows) {}
+    // Values is cleared and re-used: a large block's sweep fills it anew each iteration.
+    TJacobianKept(int32_t rows, std::vector<Extended>& values) : Residuals(rows), Values(values) { Values.clear(); }
     TResidualsKept Residuals;
-    std::vector<std::pair<int32_t, Extended>> Values;
+    // In the order the sweep reached the entries: rows in order, each along its list.
+    std::vector<Extended>& Values;
 
-    void RestoreValues(TModuleRecord* m) const {
+    void RestoreValues(TModuleRecord* m, int32_t first, int32_t last) const {
         std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
-        for (auto k = Values.rbegin(); k != Values.rend(); ++k)
-            if (k->first < static_cast<int32_t>(E.size())) E[k->first].Value = k->second;
+        std::size_t k = 0;
+        for (int32_t row = first; row <= last && k < Values.size(); ++row)
+            for (int32_t h = m->RowHeads[row]; h > 0 && h < static_cast<int32_t>(E.size()) && k < Values.size();
+                 h = E[h].NextInRow)
+                E[h].Value = Values[k++];
     }
 };
 
+// The equation of the row and the number of its unknowns.
+[[gnu::always_inline]] inline std::pair<TEquationRecord*, int32_t> RowEquationAndUnknowns(
+    const std::vector<TIncidenceEntry>& E, int32_t h) {
+    TEquationRecord* equation = nullptr;
+    int32_t unknowns = 0;
+    for (; h > 0 && h < static_cast<int32_t>(E.size()); h = E[h].NextInRow) {
+        if (E[h].VarIndex < 1) continue;
+        ++unknowns;
+        if (!equation) equation = E[h].Equation;
+    }
+    return {equation, unknowns};
+}
+
 // The entries of rows first..last in order; the solve's observer hears of each row,
-// and kept, when given, what they change.
-void ComputeEntries(TModuleRecord* m, int32_t first, int32_t last, TBlockSolve* solve, TJacobianKept* kept) {
+// and kept, when given, what they change. With byTerms a row that is a long sum of
+// terms is differenced term by term.
+void ComputeEntries(TModuleRecord* m, int32_t first, int32_t last, TBlockSolve* solve, TJacobianKept* kept,
+                    bool byTerms) {
+    TSumTerms terms;
     TEquationRecord* lastKept = nullptr;
     for (int32_t row = first; row <= last; ++row) {
         int32_t h = m->RowHeads[row];
+        bool split = false;
+        // A row too short to pay for a split is not walked for its unknowns.
+        const std::vector<TIncidenceEntry>& head = IncidenceEntries(m);
+        const TEquationRecord* headEquation =
+            h > 0 && h < static_cast<int32_t>(head.size()) ? head[h].Equation : nullptr;
+        if (byTerms && (!headEquation || TSumTerms::LongEnough(*headEquation))) {
+            const auto [equation, unknowns] = RowEquationAndUnknowns(head, h);
+            if (equation && TSumTerms::Worth(*equation, unknowns) && !(solve && solve->WholeRows.count(equation))) {
+                if (kept && equation != lastKept) kept->Residuals.Keep(equation);
+                lastKept = equation;
+                split = terms.Split(equation);
+                if (!split && solve) solve->WholeRows.insert(equation);
+            }
+        }
         while (h) {
             // Looked up afresh for every entry: an evaluation may solve a module,
             // whose own structure is kept beside this one.
@@ -74,10 +135,12 @@ void ComputeEntries(TModuleRecord* m, int32_t first, int32_t last, TBlockSolve* 
                 kept->Residuals.Keep(equation);
                 lastKept = equation;
             }
-            const Extended value = varIndex < 1 ? 0 : NumericalDerivative(varIndex, equation);
+            const Extended value = varIndex < 1                                   ? 0
+                                   : split && terms.Holds(varIndex) ? TermDerivative(varIndex, terms)
+                                                                    : NumericalDerivative(varIndex, equation);
             std::vector<TIncidenceEntry>& after = IncidenceEntries(m);
             if (h >= static_cast<int32_t>(after.size())) return;
-            if (kept) kept->Values.emplace_back(h, after[h].Value);
+            if (kept) kept->Values.push_back(after[h].Value);
             after[h].Value = value;
             h = after[h].NextInRow;
             if (ErrorCode > 0) return;
@@ -93,15 +156,16 @@ void ComputeJacobian(TBlockSolve* solve) {
     if (!HasIncidenceLists(m)) return;
     const int32_t first = std::max<int32_t>(m->BlockFirst, 1);
     const int32_t last = std::min<int32_t>(m->BlockLast, static_cast<int32_t>(m->RowHeads.size()) - 1);
-    TJacobianKept kept(last - first + 1);
+    std::vector<Extended> ownValues;
+    TJacobianKept kept(last - first + 1, solve ? solve->KeptJacobianValues : ownValues);
     // Each row keeps the scale of the point: the steps away from it say nothing new.
     const TResidualScalesKept scales(true);
     // The observer has heard of the rows once; the search for a fault's equation
     // computes the entries again without telling it.
-    SweepWithFaultTestAtEnd(kept.Residuals, [&] { ComputeEntries(m, first, last, solve, &kept); },
+    SweepWithFaultTestAtEnd(kept.Residuals, [&] { ComputeEntries(m, first, last, solve, &kept, true); },
                             [&] {
-                                kept.RestoreValues(m);
-                                ComputeEntries(m, first, last, nullptr, nullptr);
+                                kept.RestoreValues(m, first, last);
+                                ComputeEntries(m, first, last, nullptr, nullptr, false);
                             });
 }
 
