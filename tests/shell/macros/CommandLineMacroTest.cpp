@@ -157,7 +157,7 @@ TEST_F(CommandLineMacroTest, EveryMessageOfAnUnattendedRunIsLoggedAndTheRunEndsW
          "\r\nThe file /dev/null cannot be written: /dev/null is a device, not a file"},
         {"integral table of no integration variable", "v = 2\r\n$INTEGRALTABLE t:0.5 v\r\n", "SOLVE\r\nUNITS K\r\n", 1,
          "\r\nt must be an integration variable in the equation-based integral. An Integral Table will not be "
-         "created.\r\nSetting the Unit Sytem to"},
+         "created.\r\nSetting the Unit System to"},
         {"complex mode changed in the text", "x = 1\r\n$COMPLEX ON\r\ny = 2\r\n", "SOLVE\r\n", 1,
          "\r\nYou have changed the complex number mode.  Please select the Check/Format  menu item"},
         {"a line the model cannot compute", solved, "PROPPLOT R134a PH 0 1 50\r\nUNITS K\r\n", 1,
