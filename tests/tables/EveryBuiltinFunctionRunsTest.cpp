@@ -21,8 +21,7 @@
 #include "core/text/StringPool.h"
 #include "platform/FileNames.h"
 #include "solver/builtins/TextFunctions.h"
-#include "support/ParametricTableFixture.h"
-#include "support/SolvedTextTest.h"
+#include "support/TableFunctionsFixture.h"
 #include "tables/TableForm.h"
 
 namespace qel {
@@ -153,48 +152,7 @@ const Call kCalls[] = {
 #undef QEL_IN_ROUTINE
 #undef QEL_COMPLEX
 
-class EveryBuiltinFunctionRunsTest : public test::SolvedTextTest {
-protected:
-    void SetUp() override {
-        SolvedTextTest::SetUp();
-        folder_ = test::MakeTempFolder();
-        LookupSearchFolders = [this] { return std::vector<std::string>{folder_}; };
-        Preferences.ShowWarnings = 0;
-        // x = 0..5, y = x^2, z = 10, 20, ..., 60, and a column of names.
-        TableRows[LookupTableKind] = 6;
-        TableCols[LookupTableKind] = 4;
-        lookup_ = TTableForm::Create(LookupTableKind);
-        ASSERT_NE(lookup_, nullptr);
-        const char* names[] = {"x", "y", "z", "Fluid"};
-        for (int c = 0; c < 4; ++c) lookup_->Columns[static_cast<std::size_t>(c)].Name = names[c];
-        lookup_->Columns[3].Format.Kind = FormatString;
-        const char* fluids[] = {"Water", "Air", "R134a", "Steam", "Nitrogen", "Argon"};
-        for (int r = 1; r <= 6; ++r) {
-            lookup_->SetmyCell(LookupTableKind, r, 1, r - 1, 1);
-            lookup_->SetmyCell(LookupTableKind, r, 2, (r - 1) * (r - 1), 1);
-            lookup_->SetmyCell(LookupTableKind, r, 3, 10 * r, 1);
-            lookup_->SetmyCell(LookupTableKind, r, 4, PoolString(fluids[r - 1]), 1);
-        }
-        std::ofstream(platform::JoinPath(folder_, "steam.txt"), std::ios::binary)
-            << "-1 -2\r\nF2 Temperature [C]\r\nE3 Pressure\r\n10 1.2\r\n20 2.3\r\n30 4.2\r\n";
-    }
-    void TearDown() override {
-        lookup_.reset();
-        parametric_.reset();
-        Preferences.ShowWarnings = 1;
-        std::filesystem::remove_all(folder_);
-        SolvedTextTest::TearDown();
-    }
-    // A Parametric table of X and Y whose row 1 holds X = 3.
-    void MakeParametric() {
-        Solve("X = 1\r\nY = 2\r\n");
-        parametric_ = test::MakeParametricTable({"X", "Y"}, 2);
-        ASSERT_NE(parametric_, nullptr);
-        parametric_->SetmyCell(ParametricTableKind, 1, 1, 3, 1);
-    }
-    std::string folder_;
-    std::unique_ptr<TTableForm> lookup_, parametric_;
-};
+class EveryBuiltinFunctionRunsTest : public test::TableFunctionsFixture {};
 
 bool IsComplex(const Call& c) { return std::string(c.text).rfind("$COMPLEX ON", 0) == 0; }
 
