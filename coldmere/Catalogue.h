@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include "coldmere/fluids/Refrigerant.h"
 
 namespace coldmere {
@@ -29,6 +30,18 @@ inline constexpr int32_t BuiltInFluidCount = 45;
 
 // The row of a catalogue number, 1 to BuiltInFluidCount.
 const TCatalogueRow& BuiltInRow(int32_t number);
+
+// The number of the row whose factory is `create`; 0 when none is.
+int32_t CatalogueNumberOf(TRefrigerantFactory create);
+// The catalogue number of a fluid class: CatalogueNumber<TRefrigR12>().
+template <class TFluid>
+int32_t CatalogueNumber() {
+    return CatalogueNumberOf(&MakeFluid<TFluid>);
+}
+
+// The catalogue's spelling of a fluid's name given in any case ("Rc318": "RC318"), or
+// the name as given when no row has it.
+std::string CatalogueSpelling(const std::string& name);
 
 // A new object of the row's class (or a pending fluid with the row's texts).
 std::unique_ptr<TRefrigerant> CreateBuiltInFluid(int32_t number);

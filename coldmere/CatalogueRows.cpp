@@ -2,6 +2,7 @@
 // entered by its factory in the last column (&MakeFluid<TRefrigR12>); a row
 // without one stands as a pending fluid.
 #include "coldmere/Catalogue.h"
+#include "coldmere/NameCompare.h"
 #include "coldmere/fluids/CRefrig11.h"
 #include "coldmere/fluids/CRefrig1150.h"
 #include "coldmere/fluids/CRefrig1270.h"
@@ -104,6 +105,18 @@ const TCatalogueRow Rows[BuiltInFluidCount] = {
 }  // namespace
 
 const TCatalogueRow& BuiltInRow(int32_t number) { return Rows[number - 1]; }
+
+int32_t CatalogueNumberOf(TRefrigerantFactory create) {
+    for (int32_t number = 1; number <= BuiltInFluidCount; ++number)
+        if (Rows[number - 1].Create == create) return number;
+    return 0;
+}
+
+std::string CatalogueSpelling(const std::string& name) {
+    for (const TCatalogueRow& row : Rows)
+        if (SameName(row.RNumber, name)) return row.RNumber;
+    return name;
+}
 
 std::unique_ptr<TRefrigerant> CreateBuiltInFluid(int32_t number) {
     const TCatalogueRow& row = BuiltInRow(number);

@@ -14,7 +14,7 @@ const std::vector<ToolButtonRow>& ToolBarButtons() {
         {"FunctionInfo", "Function Info", tbFunctionInfo, "FunctionInfo1"},
         // Its image follows the unit system (tbUnitsEnglish for English units).
         {"UnitSystemButton1", "Unit System", tbUnitsSI, "UnitSystem1", true},
-        {"CheckButton1", "Check Equations", tbCheck, "ChecKFormat1"},
+        {"CheckButton1", "Check Equations", tbCheck, "CheckFormat1"},
         {"SolveButton1", "Solve", tbSolve, "Solve1"},
         {"SolveTableButton1", "Solve Table", tbSolveTable, "SolveTable1"},
         {"MinMaxButton1", "Min/Max", tbMinMax, "MinMax1"},

@@ -2,6 +2,7 @@
 #include <dlfcn.h>
 #include <cmath>
 #include <cstring>
+#include "coldmere/Catalogue.h"
 #include "coldmere/NameCompare.h"
 #include "coldmere/fluids/RefPropFluids.h"
 #include "coldmere/fluids/TwoVariableNewton.h"
@@ -52,7 +53,9 @@ TRefProp::TRefProp(const TRefPropSettings& settings, const std::string& FluidNam
         throw TRefPropError("Unknown reference fluid '" + FluidName + "'.");
     }
     const TRefPropFluid& fluid = RefPropFluidRow(row);
-    FRNumber = row == 33 ? "RC318" : fluid.RNumber;
+    // The reference table lists some names in the outside library's case; the fluid
+    // answers to the catalogue's.
+    FRNumber = CatalogueSpelling(fluid.RNumber);
     FFormula = *fluid.Formula ? fluid.Formula : NotAvailableText;
     FChemicalName = fluid.ChemicalName;
     FCategory = fluid.Category;

@@ -5,7 +5,7 @@
 namespace coldmere {
 
 TRefrigR11::TRefrigR11() {
-    StoreConstants({6, "R11", "CCl3F", "Trichlorofluoromethane", 3, 471.16, 203.15, 4402600, 7500000, 0.001824,
+    StoreConstants(CatalogueNumber<TRefrigR11>(), {471.16, 203.15, 4402600, 7500000, 0.001824,
                     137.381222, -308.0083745, -0.1239488098, DowningCitation, AshraeTransportCitation});
     Set = MartinHouUKSetR11;
 }

@@ -5,7 +5,7 @@
 namespace coldmere {
 
 TRefrigR113::TRefrigR113() {
-    StoreConstants({32, "R113", "CCl2FCClF2", "Trichlorotrifluoroethane", 3, 487.25, 238.15, 3437000, 20000000,
+    StoreConstants(CatalogueNumber<TRefrigR113>(), {487.25, 238.15, 3437000, 20000000,
                     0.001736, 187.39, -333.2289187, -0.4373577957, DowningCitation, AshraeTransportCitation});
     Set = MartinHouUKSetR113;
 }

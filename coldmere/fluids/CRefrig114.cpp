@@ -5,7 +5,7 @@
 namespace coldmere {
 
 TRefrigR114::TRefrigR114() {
-    StoreConstants({33, "R114", "CClF2CClF2", "Dichlorotetrafluoroethane", 3, 418.85, 179.15, 3259000, 20000000,
+    StoreConstants(CatalogueNumber<TRefrigR114>(), {418.85, 179.15, 3259000, 20000000,
                     0.001717, 170.94, -334.1335048, -0.1492017796, DowningCitation, AshraeTransportCitation});
     Set = MartinHouUKSetR114;
 }

@@ -4,7 +4,7 @@
 namespace coldmere {
 
 TRefrigR1150::TRefrigR1150() {
-    StoreConstants({39, "R1150", "CH2=CH2", "Ethene (ethylene)", 9, 282.65, 104.15, 5075000, 20000000, 0.004615314,
+    StoreConstants(CatalogueNumber<TRefrigR1150>(), {282.65, 104.15, 5075000, 20000000, 0.004615314,
                     28.054, 316064.7282, 2636.657084,
                     "W. C. Reynolds, Thermodynamic Properties in SI: graphs, "
                     "tables and computational equations for forty substances, "

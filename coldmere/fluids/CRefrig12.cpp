@@ -5,7 +5,7 @@
 namespace coldmere {
 
 TRefrigR12::TRefrigR12() {
-    StoreConstants({1, "R12", "CCl2F2", "Dichlorodifluoromethane", 3, 385.15, 183.15, 4157600, 7500000, 0.001792,
+    StoreConstants(CatalogueNumber<TRefrigR12>(), {385.15, 183.15, 4157600, 7500000, 0.001792,
                     120.92, -319.8789723, -0.0504302682, DowningCitation, AshraeTransportCitation});
     // The published set, VP4 at its full 4.73044244e-03 (rounded to 0.0047304424 it
     // puts PDewT(273.15 K) 0.014 Pa lower, 308609.45 instead of 308609.46 Pa).

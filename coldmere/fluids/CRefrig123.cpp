@@ -7,7 +7,7 @@
 namespace coldmere {
 
 TRefrigR123::TRefrigR123() {
-    StoreConstants({37, "R123", "CHCl2CF3", "Dichlorotrifluoroethane", 3, 456.83, 213.15, 3668000, 3000000, 0.00182,
+    StoreConstants(CatalogueNumber<TRefrigR123>(), {456.83, 213.15, 3668000, 3000000, 0.00182,
                     152.93, R123ScaleH0, R123ScaleS0,
                     "Martin-Hou set fitted for this program by least squares to B. A. Younglove, \"An International "
                     "Standard Equation of State for the Thermodynamic Properties of Refrigerant 123\", J. Phys. "

@@ -3,7 +3,7 @@
 namespace coldmere {
 
 TRefrigR1270::TRefrigR1270() {
-    StoreConstants({38, "R1270", "CH3CH=CH2", "Propene (propylene)", 9, 364.9, 88.15, 4613000, 20000000, 0.004405286,
+    StoreConstants(CatalogueNumber<TRefrigR1270>(), {364.9, 88.15, 4613000, 20000000, 0.004405286,
                     42.08, 462211.463, 2559.323307,
                     "W. C. Reynolds, Thermodynamic Properties in SI: graphs, "
                     "tables and computational equations for forty substances, "

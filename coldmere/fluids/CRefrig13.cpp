@@ -5,7 +5,7 @@
 namespace coldmere {
 
 TRefrigR13::TRefrigR13() {
-    StoreConstants({29, "R13", "CClF3", "Chlorotrifluoromethane", 3, 301.95, 92.15, 3865000, 20000000, 0.001729, 104.47,
+    StoreConstants(CatalogueNumber<TRefrigR13>(), {301.95, 92.15, 3865000, 20000000, 0.001729, 104.47,
                     -341.8610837, -0.0970469576, DowningCitation, AshraeTransportCitation});
     Set = MartinHouUKSetR13;
 }

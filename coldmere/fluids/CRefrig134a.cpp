@@ -13,7 +13,7 @@ constexpr double p1 = -0.005257455, p2 = 0.00329657, p3 = -2.017321e-06, p4 = 0,
 }  // namespace
 
 TRefrigR134a::TRefrigR134a() {
-    StoreConstants({4, "R134a", "CH2FCF3", "1,1,1,2-tetrafluoroethane", 3, 374.25, 169.85, 4067000, 7500000, 0.0019523,
+    StoreConstants(CatalogueNumber<TRefrigR134a>(), {374.25, 169.85, 4067000, 7500000, 0.0019523,
                     102.03, 209.0882461, 1.0944129,
                     "D. P. Wilson, R. S. Basu, \"Thermodynamic properties of a new stratospherically safe working "
                     "fluid - refrigerant 134a\", ASHRAE Transactions 94(2), 1988.",

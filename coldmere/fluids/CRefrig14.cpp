@@ -5,7 +5,7 @@
 namespace coldmere {
 
 TRefrigR14::TRefrigR14() {
-    StoreConstants({30, "R14", "CF4", "Tetrafluoromethane", 3, 227.45, 88.25, 3741000, 20000000, 0.001598, 88.01,
+    StoreConstants(CatalogueNumber<TRefrigR14>(), {227.45, 88.25, 3741000, 20000000, 0.001598, 88.01,
                     -298.5130332, 0.0126485197, DowningCitation, AshraeTransportCitation});
     Set = MartinHouUKSetR14;
 }

@@ -14,7 +14,7 @@ constexpr double c1 = 0, c2 = 0.361607288, c3 = -0.00111468067, c4 = 2.60611969e
 }  // namespace
 
 TRefrigR152a::TRefrigR152a() {
-    StoreConstants({10, "R152a", "CH3CHF2", "1,1-difluoroethane", 3, 386.65, 154.56, 4495000, 3400000, 0.0027397, 66.05,
+    StoreConstants(CatalogueNumber<TRefrigR152a>(), {386.65, 154.56, 4495000, 3400000, 0.0027397, 66.05,
                     22684.90592, 51.3594851, "ASHRAE Thermodynamic properties of Refrigerants 1986",
                     AshraeTransportCitation});
 }

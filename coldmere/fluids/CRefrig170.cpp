@@ -3,7 +3,7 @@
 namespace coldmere {
 
 TRefrigR170::TRefrigR170() {
-    StoreConstants({40, "R170", "CH3CH3", "Ethane", 9, 305.88, 90.15, 5010200, 20000000, 0.004595799, 30.07,
+    StoreConstants(CatalogueNumber<TRefrigR170>(), {305.88, 90.15, 5010200, 20000000, 0.004595799, 30.07,
                     360147.8471, 2581.057405,
                     "K. E. Starling, Fluid Thermodynamic Properties for Light "
                     "Petroleum Systems, Gulf Publishing Company, 1973.",

@@ -5,7 +5,7 @@
 namespace coldmere {
 
 TRefrigR21::TRefrigR21() {
-    StoreConstants({31, "R21", "CHCl2F", "Dichlorofluoromethane", 3, 451.65, 138.15, 5168000, 2500000, 0.001917, 102.93,
+    StoreConstants(CatalogueNumber<TRefrigR21>(), {451.65, 138.15, 5168000, 2500000, 0.001917, 102.93,
                     -284.7742332, -0.1481183923, DowningCitation, AshraeTransportCitation});
     Set = MartinHouUKSetR21;
 }

@@ -5,7 +5,7 @@
 namespace coldmere {
 
 TRefrigR22::TRefrigR22() {
-    StoreConstants({2, "R22", "CHClF2", "Chlorodifluoromethane", 3, 369.15, 123.15, 4977400, 30000000, 0.001906, 86.48,
+    StoreConstants(CatalogueNumber<TRefrigR22>(), {369.15, 123.15, 4977400, 30000000, 0.001906, 86.48,
                     -300.7027574, -0.0871418666, DowningCitation, AshraeTransportCitation});
     Set = MartinHouUKSetR22;
 }

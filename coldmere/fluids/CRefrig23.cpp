@@ -5,7 +5,7 @@
 namespace coldmere {
 
 TRefrigR23::TRefrigR23() {
-    StoreConstants({24, "R23", "CHF3", "Trifluoromethane", 3, 299.05, 173.15, 4830000, 10000000, 0.001905, 70.01,
+    StoreConstants(CatalogueNumber<TRefrigR23>(), {299.05, 173.15, 4830000, 10000000, 0.001905, 70.01,
                     -328.1720642, -0.3110476854, DowningCitation, "N/A"});
     // The published set is kept whole, its sixth term (Alpha = 520) included: dropping
     // two fitted terms would change the equation near and above the critical density.

@@ -5,7 +5,7 @@
 namespace coldmere {
 
 TRefrigR290::TRefrigR290() {
-    StoreConstants({7, "R290", "CH3CH2CH3", "Propane", 9, 369.82, 143.15, 4235930, 7500000, 0.005066, 44.09, 453198.297,
+    StoreConstants(CatalogueNumber<TRefrigR290>(), {369.82, 143.15, 4235930, 7500000, 0.005066, 44.09, 453198.297,
                     2461.034611,
                     "K. E. Starling, Fluid Thermodynamic Properties for Light "
                     "Petroleum Systems, Gulf Publishing Company, 1973.",

@@ -5,7 +5,7 @@
 namespace coldmere {
 
 TRefrigR406A::TRefrigR406A() {
-    StoreConstants({28, "R406A", "R22/142b/600a (55/41/4)", "R406A", 102, 387.64, 183.15, 4581000, 3000000, 0.002195,
+    StoreConstants(CatalogueNumber<TRefrigR406A>(), {387.64, 183.15, 4581000, 3000000, 0.002195,
                     89.86, 292593, 822.7560333, "N/A", "N/A"});
     // Its stored equation-of-state coefficients were not found: SetKnown stays false.
 }

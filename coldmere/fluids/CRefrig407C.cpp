@@ -1,4 +1,5 @@
 #include "coldmere/fluids/CRefrig407C.h"
+#include "coldmere/Catalogue.h"
 #include "coldmere/fluids/BlendCorrelations.h"
 
 namespace coldmere {
@@ -6,7 +7,7 @@ namespace coldmere {
 namespace {
 
 constexpr TPengRobinsonBlend Data{
-    {20, "R407C", "R32/125/134a (23/25/52)", 3, 5500000, "Data of the blend maker's technical documents", "Transport data of the blend maker, 1996", {0.3811, 0.17956, 0.43934}, -0.00028, -0.00815, -0.0024, 359.89, 4619100, 0.0019, 86.2},
+    {3, 5500000, "Data of the blend maker's technical documents", "Transport data of the blend maker, 1996", {0.3811, 0.17956, 0.43934}, -0.00028, -0.00815, -0.0024, 359.89, 4619100, 0.0019, 86.2},
      {{350.6, 5830000, 0.002326, 52.02, 0.2763, -0.025, {12.2688, -0.0699113, 0.000394642, -8.37462e-07, 8.59548e-10, 0}},
       {339.19, 3595000, 0.00185, 120.03, 0.3023, 0.031, {11.7014, 0.0216411, 8.68526e-05, -1.12776e-07, 0, 0}},
       {374.2, 4056000, 0.0019523, 102.03, 0.3266, -0.006, {4.63685, 0.0617904, -3.09907e-05, 0, 0, 0}}},
@@ -18,7 +19,7 @@ constexpr TGasPair Gas{{0, -0.0013724, 5.359e-05, -1.53122e-08, 0}, {-33.3749, 0
 
 }  // namespace
 
-TRefrigR407C::TRefrigR407C() { Store(Data); }
+TRefrigR407C::TRefrigR407C() { Store(CatalogueNumber<TRefrigR407C>(), Data); }
 
 double TRefrigR407C::PDewT(double T) { return OwnSaturationCurves() ? SaturationFormK(DewCurve, T) : TMixture::PDewT(T); }
 double TRefrigR407C::PBubT(double T) { return OwnSaturationCurves() ? SaturationFormK(BubbleCurve, T) : TMixture::PBubT(T); }

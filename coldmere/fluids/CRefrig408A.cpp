@@ -1,4 +1,5 @@
 #include "coldmere/fluids/CRefrig408A.h"
+#include "coldmere/Catalogue.h"
 #include "coldmere/fluids/BlendCorrelations.h"
 
 namespace coldmere {
@@ -6,7 +7,7 @@ namespace coldmere {
 namespace {
 
 constexpr TRedlichKwongSoaveBlend Data{
-    {25, "R408A", "R22/143a/125 (47/46/7)", 3, 5400000, "Data of the blend maker's technical documents", NotAvailableText, {0.47293712725, 0.47631364173, 0.05074923102}, -0.0186, 0.0504, -0.0124, 356.83, 0, 0, 0},
+    {3, 5400000, "Data of the blend maker's technical documents", NotAvailableText, {0.47293712725, 0.47631364173, 0.05074923102}, -0.0186, 0.0504, -0.0124, 356.83, 0, 0, 0},
      {{369.16, 4977000, 0.001904, 86.48, 0.22141, 0.03409},
       {346, 3787000, 0.002287, 84.04, 0.26084, 0.11382},
       {339.4, 3630000, 0.00185, 120.03, 0.29935, 0.06131}},
@@ -18,7 +19,7 @@ constexpr double Density[4] = {584.8379, 1700.013, -2311.861, 1456.608};
 
 }  // namespace
 
-TRefrigR408A::TRefrigR408A() { Store(Data); }
+TRefrigR408A::TRefrigR408A() { Store(CatalogueNumber<TRefrigR408A>(), Data); }
 
 double TRefrigR408A::PDewT(double T) { return OwnSaturationCurves() ? SaturationFormB(DewCurve, T) : TMixture::PDewT(T); }
 double TRefrigR408A::PBubT(double T) { return OwnSaturationCurves() ? SaturationFormB(BubbleCurve, T) : TMixture::PBubT(T); }

@@ -1,4 +1,5 @@
 #include "coldmere/fluids/CRefrig409A.h"
+#include "coldmere/Catalogue.h"
 #include "coldmere/fluids/BlendCorrelations.h"
 
 namespace coldmere {
@@ -6,7 +7,7 @@ namespace coldmere {
 namespace {
 
 constexpr TRedlichKwongSoaveBlend Data{
-    {26, "R409A", "R22/124/142b (60/25/15)", 3, 3200000, "Data of the blend maker's technical documents", NotAvailableText, {0.67605807215, 0.17850535551, 0.14543657234}, 0.0312, -0.0169, -0.003, 379.95, 0, 0, 0},
+    {3, 3200000, "Data of the blend maker's technical documents", NotAvailableText, {0.67605807215, 0.17850535551, 0.14543657234}, 0.0312, -0.0169, -0.003, 379.95, 0, 0, 0},
      {{369.16, 4977000, 0.001904, 86.48, 0.22141, 0.03409},
       {395.35, 3620000, 0.001768, 136.47, 0.28975, 0.06355},
       {410.25, 4200000, 0.002297, 100.5, 0.25297, 0.12205}},
@@ -16,7 +17,7 @@ constexpr double Density[4] = {788.3629, 1221.612, -1639.051, 1110.175};
 
 }  // namespace
 
-TRefrigR409A::TRefrigR409A() { Store(Data); }
+TRefrigR409A::TRefrigR409A() { Store(CatalogueNumber<TRefrigR409A>(), Data); }
 
 double TRefrigR409A::VBubT(double T) { return AtConstructedComposition() ? LiquidVolumeFormD(514.25, Density, FTck, T) : TMixture::VBubT(T); }
 

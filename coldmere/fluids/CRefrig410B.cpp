@@ -22,7 +22,7 @@ constexpr double BubbleCurve[6] = {-1.443437, -6.890285, -0.5182417, -3.914321, 
 }  // namespace
 
 TRefrigR410B::TRefrigR410B() {
-    StoreConstants({22, "R410B", "R32/125 (45/55)", "R410B", 102, 344.18, 173.15, 4779500, 4000000, 0.002018204, 75.57,
+    StoreConstants(CatalogueNumber<TRefrigR410B>(), {344.18, 173.15, 4779500, 4000000, 0.002018204, 75.57,
                     288.4621, 0.8235, NotAvailableText, NotAvailableText});
     // Terms 2 to 5 in kPa, m3/kg and K; no sixth term.
     Set = {{-0.1349489, 0.000273075, -4.026524e-07, -1.056043e-10, 0},

@@ -4,7 +4,7 @@
 namespace coldmere {
 
 TRefrigR50::TRefrigR50() {
-    StoreConstants({45, "R50", "CH4", "Methane", 9, 190.555, 90.95, 4598800, 50000000, 0.006233248, 16.043, 585711.9469,
+    StoreConstants(CatalogueNumber<TRefrigR50>(), {190.555, 90.95, 4598800, 50000000, 0.006233248, 16.043, 585711.9469,
                     5235.111392,
                     "W. C. Reynolds, Thermodynamic Properties in SI: graphs, "
                     "tables and computational equations for forty substances, "

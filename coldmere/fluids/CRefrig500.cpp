@@ -5,7 +5,7 @@
 namespace coldmere {
 
 TRefrigR500::TRefrigR500() {
-    StoreConstants({34, "R500", "R12/152a (73.8/26.2)", "R500", 22, 378.65, 114.15, 4423000, 20000000, 0.002016, 99.31,
+    StoreConstants(CatalogueNumber<TRefrigR500>(), {378.65, 114.15, 4423000, 20000000, 0.002016, 99.31,
                     -315.0388605, -0.1284857836, DowningCitation, AshraeTransportCitation});
     Set = MartinHouUKSetR500;
 }

@@ -5,7 +5,7 @@
 namespace coldmere {
 
 TRefrigR502::TRefrigR502() {
-    StoreConstants({3, "R502", "R22/115 (48.8/51.2)", "R502", 22, 355.35, 203.15, 4081800, 7500000, 0.001783, 111.6,
+    StoreConstants(CatalogueNumber<TRefrigR502>(), {355.35, 203.15, 4081800, 7500000, 0.001783, 111.6,
                     -326.778068, -0.1138041505, DowningCitation, AshraeTransportCitation});
     Set = MartinHouUKSetR502;
 }

@@ -6,7 +6,7 @@
 namespace coldmere {
 
 TRefrigR507::TRefrigR507() {
-    StoreConstants({36, "R507", "R125/143a (50/50)", "R507", 22, 344.05, 226.42, 3793559, 3700000, 0.002000007, 98.859,
+    StoreConstants(CatalogueNumber<TRefrigR507>(), {344.05, 226.42, 3793559, 3700000, 0.002000007, 98.859,
                     273971.5484, 1638.152918, "N/A", "N/A"});
     // Stored in the molar form and converted below.
     Set = {{-1.155474424, 0.0002969257184, -1.000373917e-08, -8.626268645e-13, 0},

@@ -5,7 +5,7 @@
 namespace coldmere {
 
 TRefrigR508A::TRefrigR508A() {
-    StoreConstants({27, "R508A", "R23/116 (39/61)", "R508A", 22, 296.15, 173.15, 4060000, 2000000, 0.001769912,
+    StoreConstants(CatalogueNumber<TRefrigR508A>(), {296.15, 173.15, 4060000, 2000000, 0.001769912,
                     100.0964319, 140094.3611, -1103.578391, "N/A", "N/A"});
     // Its stored equation-of-state coefficients were not found: SetKnown stays false.
 }

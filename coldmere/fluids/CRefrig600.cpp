@@ -5,7 +5,7 @@
 namespace coldmere {
 
 TRefrigR600::TRefrigR600() {
-    StoreConstants({8, "R600", "CH3CH2CH2CH3", "Butane", 9, 423.95, 134.86, 3718095.9, 5000000, 0.004902, 58.12,
+    StoreConstants(CatalogueNumber<TRefrigR600>(), {423.95, 134.86, 3718095.9, 5000000, 0.004902, 58.12,
                     453052.5334, 2147.260879,
                     "K. E. Starling, Fluid Thermodynamic Properties for Light "
                     "Petroleum Systems, Gulf Publishing Company, 1973.",

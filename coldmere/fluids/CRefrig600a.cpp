@@ -5,7 +5,7 @@
 namespace coldmere {
 
 TRefrigR600a::TRefrigR600a() {
-    StoreConstants({9, "R600a", "CH(CH3)3", "2-methyl propane (isobutane)", 9, 409.07, 113.55, 3684547, 5000000,
+    StoreConstants(CatalogueNumber<TRefrigR600a>(), {409.07, 113.55, 3684547, 5000000,
                     0.0051412, 58.12, 432864.334, 2135.85441,
                     "K. E. Starling, Fluid Thermodynamic Properties for Light "
                     "Petroleum Systems, Gulf Publishing Company, 1973.",

@@ -15,7 +15,7 @@ constexpr double c0 = 1.86926, c1 = 0.000115645, c2 = 2.19428e-06;
 }  // namespace
 
 TRefrigR717::TRefrigR717() {
-    StoreConstants({5, "R717", "NH3", "Ammonia", 9, 405.5, 195.49, 11353000, 20000000, 0.0042735, 17.032, 971.0311397,
+    StoreConstants(CatalogueNumber<TRefrigR717>(), {405.5, 195.49, 11353000, 20000000, 0.0042735, 17.032, 971.0311397,
                     -1.5610734, NotAvailableText, "Thermophysical properties of Refrigerants. ASHRAE 1976"});
 }
 

@@ -34,7 +34,7 @@ TColumn Column(int j, double rho) {
 }  // namespace
 
 TRefrigR718::TRefrigR718() {
-    StoreConstants({23, "R718", "H2O", "Water", 9, 647.286, 173.15, 22089000, 120000000, 0.003155, 18.016, 2575188.119,
+    StoreConstants(CatalogueNumber<TRefrigR718>(), {647.286, 173.15, 22089000, 120000000, 0.003155, 18.016, 2575188.119,
                     7697.252184,
                     "J. H. Keenan, F. G. Keyes, P. G. Hill, J. G. Moore, Steam Tables, Wiley, New York, 1969.",
                     NotAvailableText});

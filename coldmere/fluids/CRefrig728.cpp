@@ -3,7 +3,7 @@
 namespace coldmere {
 
 TRefrigR728::TRefrigR728() {
-    StoreConstants({42, "R728", "N2", "Nitrogen", 9, 126.2, 63.15, 3400000, 40000000, 0.003184409, 28.0134, 250762.5125,
+    StoreConstants(CatalogueNumber<TRefrigR728>(), {126.2, 63.15, 3400000, 40000000, 0.003184409, 28.0134, 250762.5125,
                     2767.824135,
                     "W. C. Reynolds, Thermodynamic Properties in SI: graphs, "
                     "tables and computational equations for forty substances, "

@@ -51,7 +51,7 @@ constexpr double OxygenCV[9] = {-1294427.11,    59823.1747,     -897.850773, 655
 TRefrigR729::TRefrigR729() : TRefrigR729(ReynoldsSetR729) {}
 
 TRefrigR729::TRefrigR729(const TReynoldsPTV4Fields& record) {
-    StoreConstants({44, "R729", "N2/O2/A (76/23/1)", "Air", 108, 132.5, 66.35, 3774360, 30000000, 0.002912904, 28.96,
+    StoreConstants(CatalogueNumber<TRefrigR729>(), {132.5, 66.35, 3774360, 30000000, 0.002912904, 28.96,
                     299364.9847, 3204.904308,
                     "W. C. Reynolds, Thermodynamic Properties in SI: graphs, "
                     "tables and computational equations for "

@@ -3,7 +3,7 @@
 namespace coldmere {
 
 TRefrigR732::TRefrigR732() {
-    StoreConstants({43, "R732", "O2", "Oxygen", 9, 154.581, 54.35, 5042900, 50000000, 0.002292789, 31.9994, 308716.286,
+    StoreConstants(CatalogueNumber<TRefrigR732>(), {154.581, 54.35, 5042900, 50000000, 0.002292789, 31.9994, 308716.286,
                     2876.511083,
                     "W. C. Reynolds, Thermodynamic Properties in SI: graphs, "
                     "tables and computational equations for forty substances, "

@@ -4,7 +4,7 @@
 namespace coldmere {
 
 TRefrigR740::TRefrigR740() {
-    StoreConstants({41, "R740", "A", "Argon", 9, 150.7, 83.85, 4864920, 50000000, 0.001949318, 39.948, 300408.1853,
+    StoreConstants(CatalogueNumber<TRefrigR740>(), {150.7, 83.85, 4864920, 50000000, 0.001949318, 39.948, 300408.1853,
                     2801.55293,
                     "W. C. Reynolds, Thermodynamic Properties in SI: graphs, "
                     "tables and computational equations for forty substances, "

@@ -6,7 +6,7 @@
 namespace coldmere {
 
 TRefrigR744::TRefrigR744() {
-    StoreConstants({11, "R744", "CO2", "Carbon dioxide", 9, 304.21, 216.58, 7383400, 20000000, 0.002155172, 44.01,
+    StoreConstants(CatalogueNumber<TRefrigR744>(), {304.21, 216.58, 7383400, 20000000, 0.002155172, 44.01,
                     400115.1059, 2653.264688,
                     "W. C. Reynolds, Thermodynamic Properties in SI: graphs, "
                     "tables and computational equations for forty substances, "

@@ -5,7 +5,7 @@
 namespace coldmere {
 
 TRefrigRC318::TRefrigRC318() {
-    StoreConstants({35, "RC318", "C4F8", "Octafluorocyclobutane", 3, 388.45, 231.75, 2781000, 20000000, 0.001611,
+    StoreConstants(CatalogueNumber<TRefrigRC318>(), {388.45, 231.75, 2781000, 20000000, 0.001611,
                     200.04, -447.758862, -1.46019885, DowningCitation, AshraeTransportCitation});
     Set = MartinHouUKSetRC318;
 }

@@ -4,17 +4,14 @@
 // critical temperature.
 #pragma once
 #include <cstdint>
+#include "coldmere/Catalogue.h"
 #include "coldmere/CommonTypes.h"
 
 namespace coldmere {
 
-// A member's identification and constants; H0 and S0 in the family's own units.
+// A member's constants; H0 and S0 in the family's own units. Its number and names
+// are its catalogue row's.
 struct TMemberConstants {
-    int32_t InternalNumber;
-    const char* RNumber;
-    const char* Formula;
-    const char* ChemicalName;
-    uint8_t Category;
     double Tck, TMin, Pck, PMax, Vck, RMol, H0, S0;
     const char* RefTer;
     const char* RefFys;
@@ -26,13 +23,15 @@ inline constexpr const char* AshraeTransportCitation = "Thermophysical Propertie
 template <class Family>
 class TMember : public Family {
 protected:
-    // TMax is 1273.15 unless the constructor sets it afterwards.
-    void StoreConstants(const TMemberConstants& c) {
-        this->FInternalNumber = c.InternalNumber;
-        this->FRNumber = c.RNumber;
-        this->FFormula = c.Formula;
-        this->FChemicalName = c.ChemicalName;
-        this->FCategory = c.Category;
+    // The member of catalogue row `number` (CatalogueNumber<TRefrigR11>()), with the
+    // row's names. TMax is 1273.15 unless the constructor sets it afterwards.
+    void StoreConstants(int32_t number, const TMemberConstants& c) {
+        const TCatalogueRow& row = BuiltInRow(number);
+        this->FInternalNumber = number;
+        this->FRNumber = row.RNumber;
+        this->FFormula = row.Formula;
+        this->FChemicalName = row.ChemicalName;
+        this->FCategory = row.Category;
         this->FTck = c.Tck;
         this->FTMin = c.TMin;
         this->FTMax = 1273.15;

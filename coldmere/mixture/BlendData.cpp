@@ -1,4 +1,5 @@
 #include <cmath>
+#include "coldmere/Catalogue.h"
 #include "coldmere/mixture/PatelTeja.h"
 #include "coldmere/mixture/PengRobinson.h"
 #include "coldmere/mixture/RedlichKwongSoave.h"
@@ -11,15 +12,16 @@ constexpr double BlendTMin = 173.15, BlendTMax = 1273.15;
 constexpr uint8_t BlendCategory = 38;
 }  // namespace
 
-void TMixture::StoreIdentity(const TBlendIdentity& id) {
-    FInternalNumber = id.InternalNumber;
+void TMixture::StoreIdentity(int32_t number, const TBlendIdentity& id) {
+    const TCatalogueRow& row = BuiltInRow(number);
+    FInternalNumber = number;
     FNumComponents = id.Components;
     FTMin = BlendTMin;
     FTMax = BlendTMax;
     FPMax = id.PMax;
-    FRNumber = id.RNumber;
-    FChemicalName = id.RNumber;
-    FFormula = id.Formula;
+    FRNumber = row.RNumber;
+    FChemicalName = row.RNumber;
+    FFormula = row.Formula;
     RefTerText = id.RefTer;
     RefFysText = id.RefFys;
     FCategory = BlendCategory;
@@ -55,8 +57,8 @@ void TMixture::FixConstants(const TBlendIdentity& id) {
     KeepConstructedConstants();
 }
 
-void TPengRobinson::Store(const TPengRobinsonBlend& data) {
-    StoreIdentity(data.Identity);
+void TPengRobinson::Store(int32_t number, const TPengRobinsonBlend& data) {
+    StoreIdentity(number, data.Identity);
     for (int i = 1; i <= data.Identity.Components; ++i) {
         const TPengRobinsonComponent& c = data.Component[i - 1];
         const double b = 646.8192828 * c.Tc / c.Pc;
@@ -73,8 +75,8 @@ void TPengRobinson::Store(const TPengRobinsonBlend& data) {
     FixConstants(data.Identity);
 }
 
-void TRedlichKwongSoave::Store(const TRedlichKwongSoaveBlend& data) {
-    StoreIdentity(data.Identity);
+void TRedlichKwongSoave::Store(int32_t number, const TRedlichKwongSoaveBlend& data) {
+    StoreIdentity(number, data.Identity);
     for (int i = 1; i <= data.Identity.Components; ++i) {
         const TRedlichKwongSoaveComponent& c = data.Component[i - 1];
         StoreComponent(i, c.Tc, c.Pc, c.vc, c.M, 29549968.5419403 * c.Tc * c.Tc / c.Pc, 720.350952 * c.Tc / c.Pc, 0);
@@ -91,8 +93,8 @@ void TRedlichKwongSoave::Store(const TRedlichKwongSoaveBlend& data) {
     FixConstants(data.Identity);
 }
 
-void TPatelTejas::Store(const TPatelTejaBlend& data) {
-    StoreIdentity(data.Identity);
+void TPatelTejas::Store(int32_t number, const TPatelTejaBlend& data) {
+    StoreIdentity(number, data.Identity);
     for (int i = 1; i <= data.Identity.Components; ++i) {
         const TPatelTejaComponent& c = data.Component[i - 1];
         StoreComponent(i, c.Tc, c.Pc, c.vc, c.M, c.Ac, c.B, c.C);

@@ -1,5 +1,4 @@
-// The data a blend's constructor stores, one literal per blend: identification,
-// composition, components, interaction parameters and ideal-gas constants. The
+// The data a blend's constructor stores, one literal per blend: range, composition, components, interaction parameters and ideal-gas constants. The
 // families' Store functions (BlendData.cpp) fill the fluid from it in the order the
 // equation needs: identity, composition, k_ij, components, the averaged constants,
 // then the blend's own fixed constants where it has them.
@@ -8,10 +7,9 @@
 
 namespace coldmere {
 
+// The number and names are the blend's catalogue row's (its name is also its
+// chemical name).
 struct TBlendIdentity {
-    int32_t InternalNumber;
-    const char* RNumber;  // also the chemical name
-    const char* Formula;
     int Components;       // 2 or 3
     double PMax;          // Pa
     const char* RefTer;

@@ -138,7 +138,7 @@ protected:
     double MixedAttractionSlope(const TComponentVector& x, int n, double T, bool withInteraction);
 
     // Identity, range, composition (also into both phase compositions) and k_ij.
-    void StoreIdentity(const TBlendIdentity& id);
+    void StoreIdentity(int32_t number, const TBlendIdentity& id);
     // The critical point and molar mass of component i, with its a_c, b and c.
     void StoreComponent(int i, double Tc, double Pc, double vc, double M, double ac, double b, double c);
     // After the components: the averages, then the blend's fixed constants, which

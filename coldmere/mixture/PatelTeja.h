@@ -22,7 +22,8 @@ public:
 
 protected:
     // Fills the fluid from the blend's data.
-    void Store(const TPatelTejaBlend& data);
+    // The blend of catalogue row `number`.
+    void Store(int32_t number, const TPatelTejaBlend& data);
 };
 
 }  // namespace coldmere

@@ -26,7 +26,8 @@ public:
 
 protected:
     // Fills the fluid from the blend's data.
-    void Store(const TPengRobinsonBlend& data);
+    // The blend of catalogue row `number`.
+    void Store(int32_t number, const TPengRobinsonBlend& data);
 };
 
 }  // namespace coldmere

@@ -29,7 +29,8 @@ public:
 
 protected:
     // Fills the fluid from the blend's data.
-    void Store(const TRedlichKwongSoaveBlend& data);
+    // The blend of catalogue row `number`.
+    void Store(int32_t number, const TRedlichKwongSoaveBlend& data);
 
 private:
     double M(int i) const;

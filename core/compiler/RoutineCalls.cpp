@@ -29,8 +29,6 @@ namespace qel {
 
 namespace {
 
-constexpr std::size_t kSubstanceNameMax = 30;
-
 TRoutineRecord* OpenRoutine() {
     if (CurrentRoutine < 1 || CurrentRoutine > RoutineTableSize) return nullptr;
     return RoutineTable[static_cast<std::size_t>(CurrentRoutine)];
@@ -76,16 +74,7 @@ bool ResolveSubstanceArgument(std::string& text, std::size_t opcodeAt, bool subs
         int32_t index = 0;
         GetStringVariableText(written, index, lookup);
     }
-    int32_t found = -1;
-    const std::string upper = UpperCaseAscii(lookup);
-    if (upper.size() <= kSubstanceNameMax) {
-        for (int32_t k = 0; k <= SubstanceCount && k <= MaxSubstanceIndex; ++k) {
-            if (Substances[static_cast<std::size_t>(k)].UpperName == upper) {
-                found = k;
-                break;
-            }
-        }
-    }
+    const int32_t found = FindSubstance(lookup);
     if (found < 0) {
         SetMessageParam(1, lookup);
         SetError(ErrUnknownSubstance);

@@ -48,14 +48,9 @@ void CreateFluidObject(int32_t index, TFluidObject*& object) { object = MakeFlui
 
 void ChangeFluidObject(int32_t nameIndex, TFluidObject*& chain, TFluidObject*& object) {
     const std::string name = UpperCaseAscii(GetPooledString(nameIndex));
-    int32_t index = 0;
-    for (int32_t i = 1; i <= SubstanceCount && i <= MaxSubstanceIndex; ++i) {
-        if (Substances[i].UpperName == name) {
-            index = i;
-            break;
-        }
-    }
-    if (index == 0) {
+    // DEFER (0) names no substance.
+    const int32_t index = FindSubstance(name);
+    if (index <= 0) {
         FailUnknownSubstance(name);
         return;
     }

@@ -177,7 +177,7 @@ std::string DocumentName(TMacroRun& run) {
 
 void UnitsCommand(TMacroRun& run, const TMacroLineForms& f) {
     const std::string words = f.T.size() > 5 ? f.T.substr(5) : std::string();
-    run.Log("Setting the Unit Sytem to " + TrimBlanks(words));
+    run.Log("Setting the Unit System to " + TrimBlanks(words));
     std::string rest = MacroUpper(words);
     TUnitSettings u = UnitSettings;
     while (!rest.empty()) {
@@ -787,7 +787,7 @@ void UpdateGuessesMacroCommand(TMacroRun& run, const TMacroLineForms& f) {
 
 void ResetGuessesMacroCommand(TMacroRun& run, const TMacroLineForms& f) {
     if (!NothingAfter(f, "RESETGUESS")) return;
-    run.Log("Reseting guess values");
+    run.Log("Resetting guess values");
     ResetGuessesCommand();
 }
 

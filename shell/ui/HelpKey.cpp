@@ -73,9 +73,4 @@ void InstallHelpKeys() {
     qApp->installEventFilter(filter);
 }
 
-void AddHelpKey(QWidget* dialog, HelpTopic topic) {
-    SetHelpTopic(dialog, topic);
-    InstallHelpKeys();
-}
-
 }  // namespace qel

@@ -6,10 +6,10 @@
 #include <QVBoxLayout>
 #include <utility>
 #include <vector>
+#include "core/help/ui/HelpTopicProperty.h"
 #include "diagram/view/DiagramPrintChoice.h"
 #include "platform/qt/TextCodec.h"
 #include "shell/print/LookupFilesToPrint.h"
-#include "shell/ui/HelpKey.h"
 
 namespace qel {
 
@@ -19,7 +19,7 @@ LookupFileDlg::LookupFileDlg(QWidget* parent, Mode mode) : QDialog(parent), mode
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("ListBox"));
     list_->setSelectionMode(QAbstractItemView::MultiSelection);
-    AddHelpKey(this, HelpTopic::PrintingSelections);
+    SetHelpTopic(this, HelpTopic::PrintingSelections);
     std::vector<std::pair<std::string, bool>> lines;
     if (mode_ == Mode::DiagramWindows) {
         setWindowTitle(QStringLiteral("Select Diagram windows to print"));

@@ -309,7 +309,7 @@ std::vector<MenuRow> MainFrame::MenuRows() {
              DiagramToolBarRule),
 
         Menu("Calculate1", T::CalculateMenu, "&Calculate"),
-        Item("ChecKFormat1", T::CalculateMenu, "Chec&k/Format", Qt::CTRL | Qt::Key_K,
+        Item("CheckFormat1", T::CalculateMenu, "Chec&k/Format", Qt::CTRL | Qt::Key_K,
              [](MainFrame& f) { f.CheckCommand(); }, Built),
         Item("CheckUnits1", T::CheckUnits, "Check Units", Qt::Key_F8,
              [](MainFrame& f) { CheckUnitsCommand(f.Equations()->Model()); }, CalculateRule<&S::checkUnits>),

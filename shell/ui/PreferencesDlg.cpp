@@ -23,7 +23,6 @@
 #include "plots/model/PlotWindowPreferences.h"
 #include "shell/MainFrameState.h"
 #include "shell/OptionsCommands.h"
-#include "shell/ui/HelpKey.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/StoreButtonRow.h"
 #include "tables/OpenTables.h"
@@ -108,7 +107,7 @@ PreferencesDlg::PreferencesDlg(QWidget* parent) : QDialog(parent), model_(Pixels
     setWindowTitle(QStringLiteral("Preferences"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);
-    AddHelpKey(this, HelpTopic::Preferences);
+    SetHelpTopic(this, HelpTopic::Preferences);
     pages_ = new QTabWidget(this);
     // F1 on the tabs themselves opens the page in front.
     connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {

@@ -20,7 +20,6 @@
 #include "platform/Platform.h"
 #include "platform/qt/QtPrintDevice.h"
 #include "shell/print/MacroPrint.h"
-#include "shell/ui/HelpKey.h"
 #include "shell/ui/LookupFileDlg.h"
 #include "shell/ui/PrintPreview.h"
 #include "shell/ui/PrintProgress.h"
@@ -35,7 +34,7 @@ PrintDlg::PrintDlg(EquationWindowServices& editor, const std::string& documentFi
     : QDialog(parent), editor_(editor), documentFile_(documentFile) {
     setObjectName(QStringLiteral("PrintDlg"));
     setWindowTitle(QStringLiteral("Print"));
-    AddHelpKey(this, HelpTopic::Printing);
+    SetHelpTopic(this, HelpTopic::Printing);
     auto* layout = new QVBoxLayout(this);
     auto* printerRow = new QFormLayout;
     printers_ = new QComboBox(this);

@@ -11,9 +11,9 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/qt/TextCodec.h"
 #include "shell/MainFrameState.h"
-#include "shell/ui/HelpKey.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/StoreButtonRow.h"
 
@@ -43,7 +43,7 @@ std::string Text(const QLineEdit* edit) { return platform::ToWindows1252(edit->t
 StopCritDlg::StopCritDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("StopCritDlg"));
     setWindowTitle(QStringLiteral("Tolerances"));
-    AddHelpKey(this, HelpTopic::Tolerances);
+    SetHelpTopic(this, HelpTopic::Tolerances);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);
     pages_ = new QTabWidget(this);

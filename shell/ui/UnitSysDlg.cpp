@@ -8,9 +8,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include "core/base/RunState.h"
+#include "core/help/ui/HelpTopicProperty.h"
 #include "platform/qt/TextCodec.h"
 #include "shell/MainFrameState.h"
-#include "shell/ui/HelpKey.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/StoreButtonRow.h"
 
@@ -38,7 +38,7 @@ constexpr GroupLayout Groups[UnitGroupCount] = {
 UnitSysDlg::UnitSysDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("UnitSysDlg"));
     setWindowTitle(QStringLiteral("Specify Unit System"));
-    AddHelpKey(this, HelpTopic::UnitSystem);
+    SetHelpTopic(this, HelpTopic::UnitSystem);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;

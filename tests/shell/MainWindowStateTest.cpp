@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include "core/functions/BuiltinFunctionRows.h"
 #include "core/functions/BuiltinFunctions.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
@@ -38,13 +41,15 @@ TEST_F(StartupTest, StartsFromTheShippedDataFiles) {
     EXPECT_EQ(MainModule->LastLine, 999999);
     EXPECT_GT(UnitCount(), 100);
     EXPECT_GT(NamedConstants.size(), 10u);
-    EXPECT_EQ(SubstanceCount, 62);
+    EXPECT_EQ(SubstanceCount, BuiltinSubstanceCount);
     EXPECT_EQ(UnitSettings.UnitSystem, 0);
     EXPECT_EQ(VarDefaults[0].Format, (TNumberFormat{3, 4}));
     EXPECT_EQ(VersionString, "5.213");
     std::string report = DescribeLoadedData();
     EXPECT_NE(report.find("SI, mass basis, C, kPa, degrees"), std::string::npos) << report;
-    EXPECT_NE(report.find("Built-in functions: 75, property functions: 24"), std::string::npos) << report;
+    const std::string functions = "Built-in functions: " + std::to_string(std::size(BuiltinFunctionRows)) +
+                                  ", property functions: " + std::to_string(std::size(PropertyFunctionRows));
+    EXPECT_NE(report.find(functions), std::string::npos) << report;
 }
 
 TEST_F(StartupTest, WithoutTheDefaultsFileTheProgramEndsWithItsMessage) {

@@ -15,57 +15,14 @@
 #include "solver/builtins/TextFunctions.h"
 #include "solver/eval/Interpreter.h"
 #include "solver/integrals/Integrals.h"
-#include "support/ParametricTableFixture.h"
-#include "support/SolvedTextTest.h"
+#include "support/TableFunctionsFixture.h"
 #include "tables/TableForm.h"
 
 namespace qel {
 namespace {
 
-class TableFunctionsTest : public test::SolvedTextTest {
+class TableFunctionsTest : public test::TableFunctionsFixture {
 protected:
-    void SetUp() override {
-        SolvedTextTest::SetUp();
-        folder_ = test::MakeTempFolder();
-        LookupSearchFolders = [this] { return std::vector<std::string>{folder_}; };
-        Preferences.ShowWarnings = 0;
-        // x = 0..5, y = x^2, z = 10, 20, ..., 60, and a string column.
-        TableRows[LookupTableKind] = 6;
-        TableCols[LookupTableKind] = 4;
-        lookup_ = TTableForm::Create(LookupTableKind);
-        ASSERT_NE(lookup_, nullptr);
-        const char* names[] = {"x", "y", "z", "Fluid"};
-        for (int c = 0; c < 4; ++c) lookup_->Columns[static_cast<std::size_t>(c)].Name = names[c];
-        lookup_->Columns[3].Format.Kind = FormatString;
-        const char* fluids[] = {"Water", "Air", "R134a", "Steam", "Nitrogen", "Argon"};
-        for (int r = 1; r <= 6; ++r) {
-            const Extended x = r - 1;
-            lookup_->SetmyCell(LookupTableKind, r, 1, x, 1);
-            lookup_->SetmyCell(LookupTableKind, r, 2, x * x, 1);
-            lookup_->SetmyCell(LookupTableKind, r, 3, 10 * r, 1);
-            lookup_->SetmyCell(LookupTableKind, r, 4, PoolString(fluids[r - 1]), 1);
-        }
-        std::ofstream(platform::JoinPath(folder_, "short.txt"), std::ios::binary)
-            << "3 2\r\n1 10\r\n2 20\r\n3 40\r\n";
-        std::ofstream(platform::JoinPath(folder_, "four.txt"), std::ios::binary)
-            << "4 2\r\n1 1\r\n2 8\r\n3 27\r\n4 64\r\n";
-        std::ofstream(platform::JoinPath(folder_, "steam.txt"), std::ios::binary)
-            << "-1 -2\r\nF2 Temperature [C]\r\nE3 Pressure\r\n10 1.2\r\n20 2.3\r\n30 4.2\r\n40 7.4\r\n50 12.3\r\n";
-    }
-    void TearDown() override {
-        lookup_.reset();
-        parametric_.reset();
-        Preferences.ShowWarnings = 1;
-        SolvedTextTest::TearDown();
-    }
-    void MakeParametric() {
-        Solve("X = 1\r\nY = 2\r\n");
-        parametric_ = test::MakeParametricTable({"X", "Y"}, 2);
-        ASSERT_NE(parametric_, nullptr);
-        parametric_->SetmyCell(ParametricTableKind, 1, 1, 3, 1);
-        parametric_->SetmyCell(ParametricTableKind, 2, 1, 4, 1);
-        parametric_->SetmyCell(-1, 1, 2, 30, 0);
-    }
     Extended Solved(const std::string& equation, const std::string& name = "v") {
         Solve(equation + "\r\n");
         EXPECT_EQ(ErrorCode, 0) << equation << ": " << MessageText;
@@ -75,8 +32,6 @@ protected:
         Solve(equation + "\r\n");
         return ErrorCode;
     }
-    std::string folder_;
-    std::unique_ptr<TTableForm> lookup_, parametric_;
 };
 
 TEST_F(TableFunctionsTest, WorkedValuesOfTheLookupTable) {

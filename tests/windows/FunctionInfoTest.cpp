@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include "core/compiler/CharacterSets.h"
+#include "core/functions/BuiltinFunctionRows.h"
 #include "core/functions/Substances.h"
 #include "core/help/HelpTopics.h"
 #include "core/libraries/ExternalRoutines.h"
@@ -97,7 +99,7 @@ TEST_F(FunctionInfoTest, PropertyExamplesTakeTheirTailByPropertyAndKindOfSubstan
 TEST_F(FunctionInfoTest, MathExamplesAreTheTemplatesAndEachCategoryKeepsItsRow) {
     info_.Activate();
     EXPECT_EQ(info_.Category(), fcMath);
-    EXPECT_EQ(info_.Names().size(), 75u);
+    EXPECT_EQ(info_.Names().size(), std::size(BuiltinFunctionRows));
     EXPECT_TRUE(std::is_sorted(info_.Names().begin(), info_.Names().end()));
     EXPECT_EQ(info_.Example(), "");
     info_.SelectRow(RowOf(info_.Names(), "ARCCOS"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include "core/functions/BuiltinFunctions.h"
 #include "core/functions/Substances.h"
@@ -21,8 +22,27 @@ protected:
     }
 };
 
+// A function's number is its place among the rows, from 1; 0 when no row has the name.
+int Place(const char* name) {
+    for (std::size_t i = 0; i < std::size(BuiltinFunctionRows); ++i)
+        if (std::string(BuiltinFunctionRows[i].Name) == name) return static_cast<int>(i) + 1;
+    return 0;
+}
+int PropertyPlace(const char* name) {
+    for (std::size_t i = 0; i < std::size(PropertyFunctionRows); ++i)
+        if (std::string(PropertyFunctionRows[i].Name) == name) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+// The first number of each letter: that of the first function whose name begins with
+// the letter or a later one, or one past the last function.
+int FirstAtOrAfter(char letter) {
+    for (int i = 1; i <= BuiltinFunctionCount; ++i)
+        if (BuiltinFunctions[i]->UpperName[0] >= letter) return i;
+    return BuiltinFunctionCount + 1;
+}
+
 struct FunctionCase {
-    int number;
     const char* name;
     int32_t argCount;
     uint8_t opcode;
@@ -33,27 +53,28 @@ struct FunctionCase {
 
 TEST_F(BuiltinFunctionsTest, RecordsHoldEveryFieldOfTheirRow) {
     const FunctionCase cases[] = {
-        {1, "ABS", 1, 232, 0, "builtin-functions.html#abs", "abs(Value)"},
-        {11, "ARRAYELMT", 2, 234, 1, "builtin-functions.html#arrayelmt", "ArrayElmt('X',I)"},
-        {12, "AVERAGE", 2, 233, 3, "builtin-functions.html#average", "Average(Value1,Value2,Value3)"},
-        {21, "CIS", 1, 202, 8, "builtin-functions.html#cis", "cis(Angle) {cos(Angle)+i*sin(Angle)}"},
-        {24, "CONVERT", 2, 201, 0, "builtin-functions.html#convert", "Convert(Btu/hr-ft^2-R,W/m^2-K)"},
-        {29, "DIFFERENTIATE", 3, 241, 6, "builtin-functions.html#differentiate",
+        {"ABS", 1, 232, 0, "builtin-functions.html#abs", "abs(Value)"},
+        {"ARRAYELMT", 2, 234, 1, "builtin-functions.html#arrayelmt", "ArrayElmt('X',I)"},
+        {"AVERAGE", 2, 233, 3, "builtin-functions.html#average", "Average(Value1,Value2,Value3)"},
+        {"CIS", 1, 202, 8, "builtin-functions.html#cis", "cis(Angle) {cos(Angle)+i*sin(Angle)}"},
+        {"CONVERT", 2, 201, 0, "builtin-functions.html#convert", "Convert(Btu/hr-ft^2-R,W/m^2-K)"},
+        {"DIFFERENTIATE", 3, 241, 6, "builtin-functions.html#differentiate",
          "Differentiate('myFile.lkt','y','x',x=2.34)"},
-        {30, "Duplicate", 0, 0, 0, "language.html#routines", "Duplicate j=1,5"},
-        {35, "IF", 5, 204, 0, "builtin-functions.html#if", "if(A,B,X,Y,Z)"},
-        {54, "NTableRows", 1, 247, 13, "builtin-functions.html#ntablerows", "NTableRows('Lookup')"},
-        {55, "PI", 0, 0, 0, "builtin-functions.html#pi", "pi"},
-        {57, "PRODUCT", -2, 196, 0, "builtin-functions.html#product", "product(X[I],I=1,5)"},
-        {65, "STRINGPOS", 2, 249, 2, "builtin-functions.html#stringpos", "StringPos('B',ALPHA$)"},
-        {68, "SUM", -2, 195, 0, "builtin-functions.html#sum", "sum(X[I],I=1,5)"},
-        {69, "TABLERUN#", 0, 32, 0, "builtin-functions.html#tablerun", "TableRUN#"},
-        {74, "UNITSYSTEM", 1, 248, 0, "builtin-functions.html#unitsystem", "UnitSystem('SI')"},
-        {75, "UPPERCASE$", 1, 247, 12, "builtin-functions.html#uppercase", "Uppercase$(R$)"},
+        {"Duplicate", 0, 0, 0, "language.html#routines", "Duplicate j=1,5"},
+        {"IF", 5, 204, 0, "builtin-functions.html#if", "if(A,B,X,Y,Z)"},
+        {"NTableRows", 1, 247, 13, "builtin-functions.html#ntablerows", "NTableRows('Lookup')"},
+        {"PI", 0, 0, 0, "builtin-functions.html#pi", "pi"},
+        {"PRODUCT", -2, 196, 0, "builtin-functions.html#product", "product(X[I],I=1,5)"},
+        {"STRINGPOS", 2, 249, 2, "builtin-functions.html#stringpos", "StringPos('B',ALPHA$)"},
+        {"SUM", -2, 195, 0, "builtin-functions.html#sum", "sum(X[I],I=1,5)"},
+        {"TABLERUN#", 0, 32, 0, "builtin-functions.html#tablerun", "TableRUN#"},
+        {"UNITSYSTEM", 1, 248, 0, "builtin-functions.html#unitsystem", "UnitSystem('SI')"},
+        {"UPPERCASE$", 1, 247, 12, "builtin-functions.html#uppercase", "Uppercase$(R$)"},
     };
     for (const FunctionCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const TBuiltinFunction* f = BuiltinFunctions[c.number];
+        ASSERT_NE(Place(c.name), 0);
+        const TBuiltinFunction* f = BuiltinFunctions[Place(c.name)];
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->Name, c.name);
         EXPECT_EQ(f->ArgCount, c.argCount);
@@ -79,15 +100,18 @@ TEST_F(BuiltinFunctionsTest, EveryEntryIsBuiltWithUpperNameAndFieldLimits) {
     }
 }
 
-TEST_F(BuiltinFunctionsTest, FirstLetterIndexHasTheFixedValues) {
-    const uint8_t expected[27] = {1,  13, 21, 29, 31, 35, 35, 35, 35, 43, 43, 43, 51, 54,
-                                  55, 55, 58, 58, 61, 69, 74, 76, 76, 76, 76, 76, 0};
-    for (int i = 0; i < 27; ++i) EXPECT_EQ(BuiltinIndex[i], expected[i]) << "entry " << i;
+TEST_F(BuiltinFunctionsTest, FirstLetterIndexPointsAtTheFirstFunctionOfEachLetter) {
+    for (int i = 0; i < 26; ++i) EXPECT_EQ(BuiltinIndex[i], FirstAtOrAfter(static_cast<char>('A' + i))) << "entry " << i;
+    EXPECT_EQ(BuiltinIndex[26], 0);
+    // Spot values: letters with no function point at the next letter's first.
+    EXPECT_EQ(BuiltinIndex[0], 1);
+    EXPECT_EQ(BuiltinIndex['G' - 'A'], Place("IF"));
+    EXPECT_EQ(BuiltinIndex['Q' - 'A'], BuiltinIndex['R' - 'A']);
 }
 
 TEST_F(BuiltinFunctionsTest, FirstLetterIndexRangesHoldExactlyTheFunctionsOfThatLetter) {
     for (int letter = 0; letter < 26; ++letter) {
-        int end = letter == 25 ? 76 : BuiltinIndex[letter + 1];
+        int end = letter == 25 ? BuiltinFunctionCount + 1 : BuiltinIndex[letter + 1];
         for (int i = BuiltinIndex[letter]; i < end; ++i) {
             EXPECT_EQ(BuiltinFunctions[i]->UpperName[0], 'A' + letter) << BuiltinFunctions[i]->Name;
         }
@@ -95,14 +119,14 @@ TEST_F(BuiltinFunctionsTest, FirstLetterIndexRangesHoldExactlyTheFunctionsOfThat
     // Every function lies in its letter's range.
     for (int i = 1; i <= BuiltinFunctionCount; ++i) {
         int letter = BuiltinFunctions[i]->UpperName[0] - 'A';
-        int end = letter == 25 ? 76 : BuiltinIndex[letter + 1];
+        int end = letter == 25 ? BuiltinFunctionCount + 1 : BuiltinIndex[letter + 1];
         EXPECT_GE(i, BuiltinIndex[letter]);
         EXPECT_LT(i, end);
     }
 }
 
 TEST_F(BuiltinFunctionsTest, PiCarriesTheTwelveDigitDecimalValue) {
-    const TBuiltinFunction* pi = BuiltinFunctions[55];
+    const TBuiltinFunction* pi = BuiltinFunctions[Place("PI")];
     EXPECT_EQ(pi->Value, 3.14159265359L);
     EXPECT_NE(pi->Value, 3.14159265358979323846L);
     EXPECT_EQ(pi->Template, "pi");
@@ -111,10 +135,10 @@ TEST_F(BuiltinFunctionsTest, PiCarriesTheTwelveDigitDecimalValue) {
 
 TEST_F(BuiltinFunctionsTest, MixedCaseNamesAreFoundInAnyCase) {
     for (const char* name : {"Duplicate", "DUPLICATE", "duplicate", "dUpLiCaTe"})
-        EXPECT_EQ(FindBuiltinFunction(name, true), 30) << name;
+        EXPECT_EQ(FindBuiltinFunction(name, true), Place("Duplicate")) << name;
     for (const char* name : {"NTableRows", "NTABLEROWS", "ntablerows"})
-        EXPECT_EQ(FindBuiltinFunction(name, true), 54) << name;
-    EXPECT_EQ(FindBuiltinFunction("sqrt", true), 63);
+        EXPECT_EQ(FindBuiltinFunction(name, true), Place("NTableRows")) << name;
+    EXPECT_EQ(FindBuiltinFunction("sqrt", true), Place("SQRT"));
 }
 
 TEST_F(BuiltinFunctionsTest, NamesWithoutCandidatesAreNotFound) {
@@ -125,20 +149,22 @@ TEST_F(BuiltinFunctionsTest, NamesWithoutCandidatesAreNotFound) {
 }
 
 TEST_F(BuiltinFunctionsTest, OnlyPiIsFoundWithoutParenthesis) {
-    EXPECT_EQ(FindBuiltinFunction("PI", false), 55);
-    EXPECT_EQ(FindBuiltinFunction("pi", false), 55);
-    EXPECT_EQ(FindBuiltinFunction("pi", true), 55);
+    EXPECT_EQ(FindBuiltinFunction("PI", false), Place("PI"));
+    EXPECT_EQ(FindBuiltinFunction("pi", false), Place("PI"));
+    EXPECT_EQ(FindBuiltinFunction("pi", true), Place("PI"));
     EXPECT_EQ(FindBuiltinFunction("ABS", false), 0);
     EXPECT_EQ(FindBuiltinFunction("TABLERUN#", false), 0);
-    EXPECT_EQ(FindBuiltinFunction("ABS", true), 1);
+    EXPECT_EQ(FindBuiltinFunction("ABS", true), Place("ABS"));
 }
 
 TEST_F(BuiltinFunctionsTest, LookupFollowsTableOrderWithinALetter) {
-    EXPECT_EQ(FindBuiltinFunction("LOOKUPROW", true), 48);
-    EXPECT_EQ(FindBuiltinFunction("lookup$row", true), 49);
-    EXPECT_EQ(FindBuiltinFunction("STRINGVAL", true), 66);
-    EXPECT_EQ(FindBuiltinFunction("STRING$", true), 67);
-    EXPECT_EQ(FindBuiltinFunction("Uppercase$", true), 75);
+    EXPECT_EQ(Place("LOOKUP$ROW"), Place("LOOKUPROW") + 1);
+    EXPECT_EQ(FindBuiltinFunction("LOOKUPROW", true), Place("LOOKUPROW"));
+    EXPECT_EQ(FindBuiltinFunction("lookup$row", true), Place("LOOKUP$ROW"));
+    EXPECT_EQ(Place("STRING$"), Place("STRINGVAL") + 1);
+    EXPECT_EQ(FindBuiltinFunction("STRINGVAL", true), Place("STRINGVAL"));
+    EXPECT_EQ(FindBuiltinFunction("STRING$", true), Place("STRING$"));
+    EXPECT_EQ(FindBuiltinFunction("Uppercase$", true), Place("UPPERCASE$"));
 }
 
 TEST_F(BuiltinFunctionsTest, SharedOpcodesAndHelpTopics) {
@@ -168,7 +194,6 @@ TEST_F(BuiltinFunctionsTest, UnitSystemKeywordsByFirstTwoCharacters) {
 }
 
 struct PropertyCase {
-    int number;
     const char* name;
     uint8_t opcode;
     int32_t subOpcode;
@@ -178,22 +203,23 @@ struct PropertyCase {
 
 TEST_F(BuiltinFunctionsTest, PropertyFunctionsHoldTheirRows) {
     const PropertyCase cases[] = {
-        {1, "MOLARMASS", 217, 1, "fluids.html#molarmass", "-1"},
-        {2, "TEMPERATURE", 209, 0, "fluids.html#temperature", "1"},
-        {4, "DENSITY", 223, 0, "fluids.html#density", "15"},
-        {10, "CONDUCTIVITY", 216, 3, "fluids.html#conductivity", "10"},
-        {16, "RELHUM", 222, 0, "fluids.html#relhum", "14"},
-        {17, "T_CRIT", 217, 2, "fluids.html#t-crit", "-1"},
-        {20, "ISIDEALGAS", 217, 5, "fluids.html#isidealgas", "-1"},
-        {22, "ISENTROPICINDEX", 216, 5, "fluids.html#isentropicindex", "8"},
-        {23, "SURFACETENSION", 216, 6, "fluids.html#surfacetension", "16"},
-        {24, "VOLEXPCOEF", 216, 7, "fluids.html#volexpcoef", "8"},
+        {"MOLARMASS", 217, 1, "fluids.html#molarmass", "-1"},
+        {"TEMPERATURE", 209, 0, "fluids.html#temperature", "1"},
+        {"DENSITY", 223, 0, "fluids.html#density", "15"},
+        {"CONDUCTIVITY", 216, 3, "fluids.html#conductivity", "10"},
+        {"RELHUM", 222, 0, "fluids.html#relhum", "14"},
+        {"T_CRIT", 217, 2, "fluids.html#t-crit", "-1"},
+        {"ISIDEALGAS", 217, 5, "fluids.html#isidealgas", "-1"},
+        {"ISENTROPICINDEX", 216, 5, "fluids.html#isentropicindex", "8"},
+        {"SURFACETENSION", 216, 6, "fluids.html#surfacetension", "16"},
+        {"VOLEXPCOEF", 216, 7, "fluids.html#volexpcoef", "8"},
     };
     EXPECT_EQ(PropertyFunctions[0], nullptr);
     for (int i = 1; i <= PropertyFunctionCount; ++i) ASSERT_NE(PropertyFunctions[i], nullptr) << i;
     for (const PropertyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const TBuiltinFunction* f = PropertyFunctions[c.number];
+        ASSERT_NE(PropertyPlace(c.name), 0);
+        const TBuiltinFunction* f = PropertyFunctions[PropertyPlace(c.name)];
         EXPECT_EQ(f->Name, c.name);
         EXPECT_EQ(f->Opcode, c.opcode);
         EXPECT_EQ(f->SubOpcode, c.subOpcode);
@@ -208,8 +234,8 @@ TEST_F(BuiltinFunctionsTest, PropertyFunctionsHoldTheirRows) {
 }
 
 TEST_F(BuiltinFunctionsTest, PropertyFunctionsAreFoundInAnyCase) {
-    EXPECT_EQ(FindPropertyFunction("Enthalpy"), 6);
-    EXPECT_EQ(FindPropertyFunction("v_crit"), 19);
+    EXPECT_EQ(FindPropertyFunction("Enthalpy"), PropertyPlace("ENTHALPY"));
+    EXPECT_EQ(FindPropertyFunction("v_crit"), PropertyPlace("V_CRIT"));
     EXPECT_EQ(FindPropertyFunction("Enthalpie"), 0);
 }
 
@@ -217,8 +243,9 @@ TEST_F(BuiltinFunctionsTest, SubstanceTableBuildFillsPropertyFunctions) {
     FreeBuiltinFunctionTables();
     platform_.programFolder = test::MakeTempFolder();
     BuildSubstanceTable();
-    ASSERT_NE(PropertyFunctions[24], nullptr);
-    EXPECT_EQ(PropertyFunctions[24]->Name, "VOLEXPCOEF");
+    ASSERT_NE(PropertyFunctions[PropertyPlace("VOLEXPCOEF")], nullptr);
+    EXPECT_EQ(PropertyFunctions[PropertyPlace("VOLEXPCOEF")]->Name, "VOLEXPCOEF");
+    EXPECT_NE(PropertyFunctions[PropertyFunctionCount], nullptr);
     FreeSubstanceTable();
 }
 

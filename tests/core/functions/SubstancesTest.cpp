@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <utility>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "core/functions/BuiltinFunctions.h"
@@ -57,6 +60,9 @@ protected:
     std::string programFolder_;
 };
 
+// The numbers user fluids take: after the last built-in.
+constexpr int32_t kFirstUser = BuiltinSubstanceCount + 1;
+
 // The sections of the fluids page that built-in substances open as their help.
 constexpr const char* kIdeal = "fluids.html#ideal-gases";
 constexpr const char* kMoist = "fluids.html#moist-air";
@@ -75,7 +81,7 @@ struct BuiltinCase {
 TEST_F(SubstancesTest, BuiltinSubstancesHaveTheirIndexNameKindAndHelpPage) {
     LastStateDataSet = 17;
     BuildSubstanceTable();
-    EXPECT_EQ(SubstanceCount, 62);
+    EXPECT_EQ(SubstanceCount, BuiltinSubstanceCount);
     EXPECT_EQ(LastStateDataSet, 0);
     const BuiltinCase cases[] = {
         {0, "DEFER", 0, ""},           {1, "Air", 1, kIdeal},         {2, "AirH2O", 3, kMoist},
@@ -101,8 +107,9 @@ TEST_F(SubstancesTest, BuiltinSubstancesHaveTheirIndexNameKindAndHelpPage) {
     EXPECT_EQ(ErrorCode, 0);
 }
 
-// Models and compiled code store a substance by its number: every built-in keeps its
-// number and kind, and opens its family's section of the help.
+// Models and compiled code store a substance by its number: every built-in given so far
+// keeps its number and kind, and opens its family's section of the help. New rows come
+// after these.
 TEST_F(SubstancesTest, EveryBuiltinKeepsItsNumberKindAndHelpPage) {
     BuildSubstanceTable();
     struct Row {
@@ -129,8 +136,8 @@ TEST_F(SubstancesTest, EveryBuiltinKeepsItsNumberKindAndHelpPage) {
         {"Steam_IAPWS", -2, kHigh},  {"R22_ha", -2, kHigh},        {"R152a", -2, kHigh},        {"Argon", -2, kHigh},
         {"IsoPentane", -2, kHigh},   {"Propylene", -2, kHigh},     {"RC318", -2, kHigh},
     };
-    ASSERT_EQ(SubstanceCount + 1, static_cast<int32_t>(std::size(rows)));
-    for (int32_t number = 0; number <= SubstanceCount; ++number) {
+    ASSERT_LE(static_cast<int32_t>(std::size(rows)), SubstanceCount + 1);
+    for (int32_t number = 0; number < static_cast<int32_t>(std::size(rows)); ++number) {
         const Row& row = rows[number];
         SCOPED_TRACE(row.name);
         EXPECT_EQ(Substances[number].Name, row.name);
@@ -140,46 +147,51 @@ TEST_F(SubstancesTest, EveryBuiltinKeepsItsNumberKindAndHelpPage) {
     }
 }
 
-TEST_F(SubstancesTest, BuiltinKinds) {
+// Each entry of a built-in is its row of the fluid table, found by its name in any case.
+TEST_F(SubstancesTest, EachBuiltinEntryIsItsRowOfTheFluidTable) {
     BuildSubstanceTable();
-    const std::vector<std::string> idealGases = {"Air", "CH4", "C2H6", "C3H8", "C4H10", "CO", "CO2",
-                                                 "H2",  "H2O", "N2",   "NO2",  "O2",    "SO2", "NO"};
-    const std::vector<std::string> highAccuracy = {
-        "Nitrogen", "CarbonDioxide", "Oxygen",      "Helium", "Ethylene", "R134a_ha", "Ethane",
-        "R23",      "Ammonia_ha",    "Methane",     "Propane_ha", "Isobutane", "n-Butane_ha", "Neon",
-        "Steam_IAPWS", "R22_ha",     "R152a",       "Argon",  "IsoPentane", "Propylene", "RC318"};
-    std::vector<std::string> gotIdeal, gotHigh, gotMoist;
-    int twoPhase = 0;
-    for (int i = 1; i <= SubstanceCount; ++i) {
-        switch (Substances[i].Kind) {
-            case skIdealGas: gotIdeal.push_back(Substances[i].Name); break;
-            case skHighAccuracy: gotHigh.push_back(Substances[i].Name); break;
-            case skMoistAir: gotMoist.push_back(Substances[i].Name); break;
-            case skRealFluid: ++twoPhase; break;
-            default: ADD_FAILURE() << Substances[i].Name << " has kind " << Substances[i].Kind;
-        }
+    ASSERT_EQ(SubstanceCount, static_cast<int32_t>(std::size(BuiltinFluids)) - 1);
+    const std::set<int32_t> kinds = {skIdealGas, skRealFluid, skHighAccuracy, skMoistAir};
+    for (const TBuiltinFluid& row : BuiltinFluids) {
+        if (row.Number == fluid::Defer) continue;
+        SCOPED_TRACE(row.Name);
+        const TSubstanceEntry& e = Substances[row.Number];
+        EXPECT_EQ(e.Name, row.Name);
+        EXPECT_EQ(e.Kind, row.Kind);
+        EXPECT_TRUE(kinds.count(e.Kind));
+        EXPECT_EQ(e.HelpPage, row.HelpPage);
+        EXPECT_EQ(FindSubstance(UpperCaseAscii(row.Name)), row.Number);
     }
-    EXPECT_EQ(gotIdeal, idealGases);
-    EXPECT_EQ(gotHigh, highAccuracy);
-    EXPECT_EQ(gotMoist, std::vector<std::string>{"AirH2O"});
-    EXPECT_EQ(twoPhase, 26);
+}
+
+// The order of the upper-case names byte by byte, a prefix first (Ammonia before
+// Ammonia_ha, n-Butane before N2): every position from 1 is taken once, in that order.
+void ExpectAlphabeticalOrder(int32_t count) {
+    std::vector<std::string> byName;
+    for (int32_t i = 1; i <= count; ++i) byName.push_back(Substances[i].Name);
+    std::stable_sort(byName.begin(), byName.end(), [](const std::string& a, const std::string& b) {
+        return UpperCaseAscii(a) < UpperCaseAscii(b);
+    });
+    std::vector<std::string> got;
+    for (int32_t pos = 1; pos <= count; ++pos) got.push_back(Substances[SubstanceAtAlphaPosition(pos)].Name);
+    EXPECT_EQ(got, byName);
 }
 
 TEST_F(SubstancesTest, AlphabeticalPositionsOfTheBuiltins) {
     BuildSubstanceTable();
-    const std::vector<std::string> expected = {
-        "Air", "AirH2O", "Ammonia", "Ammonia_ha", "Argon", "C2H6", "C3H8", "C4H10", "CarbonDioxide", "CH4",
-        "CO", "CO2", "Ethane", "Ethylene", "H2", "H2O", "Helium", "Isobutane", "IsoPentane", "Methane",
-        "n-Butane", "n-Butane_ha", "N2", "Neon", "Nitrogen", "NO", "NO2", "O2", "Oxygen", "Propane",
-        "Propane_ha", "Propylene", "R11", "R114", "R12", "R123", "R13", "R134a", "R134a_ha", "R14",
-        "R141b", "R152a", "R22", "R22_ha", "R23", "R290", "R32", "R404A", "R407C", "R410A",
-        "R500", "R502", "R600", "R717", "R718", "R744", "RC318", "SO2", "Steam", "Steam_IAPWS",
-        "Steam_NBS", "Water"};
-    std::vector<std::string> got;
-    for (int pos = 1; pos <= 62; ++pos) got.push_back(Substances[SubstanceAtAlphaPosition(pos)].Name);
-    EXPECT_EQ(got, expected);
+    ExpectAlphabeticalOrder(SubstanceCount);
     EXPECT_EQ(Substances[0].AlphaPosition, 0);
-    EXPECT_EQ(SubstanceAtAlphaPosition(63), 0);
+    EXPECT_EQ(SubstanceAtAlphaPosition(SubstanceCount + 1), 0);
+    // Pairs that a new name cannot part: each comes before the other.
+    const std::pair<const char*, const char*> before[] = {
+        {"Air", "AirH2O"},      {"Ammonia", "Ammonia_ha"}, {"CarbonDioxide", "CH4"}, {"n-Butane_ha", "N2"},
+        {"Isobutane", "IsoPentane"}, {"R134a_ha", "R14"},  {"R22_ha", "R23"},        {"Steam_NBS", "Water"},
+    };
+    for (const auto& [first, second] : before) {
+        EXPECT_LT(Substances[FindSubstance(first)].AlphaPosition, Substances[FindSubstance(second)].AlphaPosition)
+            << first << " " << second;
+    }
+    EXPECT_EQ(Substances[FindSubstance("Air")].AlphaPosition, 1);
 }
 
 TEST_F(SubstancesTest, RegistersLibraryFolderThenUserLibByExtension) {
@@ -190,12 +202,12 @@ TEST_F(SubstancesTest, RegistersLibraryFolderThenUserLibByExtension) {
     CopyFixture("R999.MHE", userLib);
     BuildSubstanceTable(library);
 
-    ASSERT_EQ(SubstanceCount, 65);
+    ASSERT_EQ(SubstanceCount, kFirstUser + 2);
     struct Expected { int32_t index; const char* name; int32_t kind; int32_t helpId; std::string file; };
     const Expected expected[] = {
-        {63, "Blend50", skRealFluid, -1, library + "/blend50.mhe"},
-        {64, "MyGas", skIdealGas, -2, library + "/mygas.idg"},
-        {65, "R999", skRealFluid, 0, userLib + "/R999.MHE"},
+        {kFirstUser, "Blend50", skRealFluid, -1, library + "/blend50.mhe"},
+        {kFirstUser + 1, "MyGas", skIdealGas, -2, library + "/mygas.idg"},
+        {kFirstUser + 2, "R999", skRealFluid, 0, userLib + "/R999.MHE"},
     };
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.name);
@@ -209,11 +221,13 @@ TEST_F(SubstancesTest, RegistersLibraryFolderThenUserLibByExtension) {
     }
     EXPECT_EQ(FluidInfoFiles, (std::vector<std::string>{"Blend50 notes.txt", "MyGas.htm"}));
     // Registered at start-up, user fluids take their alphabetical place.
-    EXPECT_EQ(Substances[63].AlphaPosition, 6);
-    EXPECT_EQ(Substances[FindSubstance("C2H6")].AlphaPosition, 7);
-    EXPECT_LT(Substances[FindSubstance("Methane")].AlphaPosition, Substances[64].AlphaPosition);
-    EXPECT_LT(Substances[64].AlphaPosition, Substances[FindSubstance("n-Butane")].AlphaPosition);
-    EXPECT_EQ(Substances[65].AlphaPosition, Substances[FindSubstance("RC318")].AlphaPosition - 1);
+    ExpectAlphabeticalOrder(SubstanceCount);
+    const auto alpha = [](const char* name) { return Substances[FindSubstance(name)].AlphaPosition; };
+    EXPECT_LT(alpha("Argon"), alpha("Blend50"));
+    EXPECT_LT(alpha("Blend50"), alpha("C2H6"));
+    EXPECT_LT(alpha("Methane"), alpha("MyGas"));
+    EXPECT_LT(alpha("MyGas"), alpha("n-Butane"));
+    EXPECT_LT(alpha("R999"), alpha("RC318"));
     EXPECT_TRUE(platform_.shownBoxes.empty());
 }
 
@@ -223,17 +237,17 @@ TEST_F(SubstancesTest, CtrlHeldCountsButRegistersNothing) {
     CopyFixture("mygas.idg", MakeFolder("USERLIB"));
     platform_.ctrlDown = true;
     BuildSubstanceTable(library);
-    EXPECT_EQ(SubstanceCount, 62);
+    EXPECT_EQ(SubstanceCount, BuiltinSubstanceCount);
     int16_t count = -1;
     LoadUserPropertyFiles(true, count, library);
     EXPECT_EQ(count, 2);
-    EXPECT_EQ(SubstanceCount, 62);
+    EXPECT_EQ(SubstanceCount, BuiltinSubstanceCount);
 }
 
 TEST_F(SubstancesTest, LibraryFolderThatCannotBeEnteredSuppressesUserLib) {
     CopyFixture("R999.MHE", MakeFolder("USERLIB"));
     BuildSubstanceTable(programFolder_ + "/no such folder");
-    EXPECT_EQ(SubstanceCount, 62);
+    EXPECT_EQ(SubstanceCount, BuiltinSubstanceCount);
     EXPECT_TRUE(platform_.shownBoxes.empty());
 }
 
@@ -241,7 +255,7 @@ TEST_F(SubstancesTest, MissingUserLibIsSkippedSilently) {
     std::string library = MakeFolder("lib");
     CopyFixture("R999.MHE", library);
     BuildSubstanceTable(library);
-    EXPECT_EQ(SubstanceCount, 63);
+    EXPECT_EQ(SubstanceCount, kFirstUser);
     EXPECT_TRUE(platform_.shownBoxes.empty());
     EXPECT_EQ(ErrorCode, 0);
 }
@@ -255,19 +269,19 @@ TEST_F(SubstancesTest, ScanMatchesExtensionsInAnyCaseAndSkipsHiddenFilesAndFolde
     WriteFile(userLib, "d.txt", "NotMine\n");
     fs::create_directories(userLib + "/folder.MHE");
     BuildSubstanceTable();
-    ASSERT_EQ(SubstanceCount, 64);
-    EXPECT_EQ(Substances[63].Name, "GasA");
-    EXPECT_EQ(Substances[63].Kind, skRealFluid);
-    EXPECT_EQ(Substances[64].Name, "GasB");
-    EXPECT_EQ(Substances[64].Kind, skIdealGas);
+    ASSERT_EQ(SubstanceCount, kFirstUser + 1);
+    EXPECT_EQ(Substances[kFirstUser].Name, "GasA");
+    EXPECT_EQ(Substances[kFirstUser].Kind, skRealFluid);
+    EXPECT_EQ(Substances[kFirstUser + 1].Name, "GasB");
+    EXPECT_EQ(Substances[kFirstUser + 1].Kind, skIdealGas);
 }
 
 TEST_F(SubstancesTest, UserNameEqualToBuiltinIsRegisteredButNeverFound) {
     WriteFile(MakeFolder("USERLIB"), "steam.idg", "STEAM\n");
     BuildSubstanceTable();
-    ASSERT_EQ(SubstanceCount, 63);
-    EXPECT_EQ(Substances[63].Name, "STEAM");
-    EXPECT_EQ(FindSubstance("steam"), 26);
+    ASSERT_EQ(SubstanceCount, kFirstUser);
+    EXPECT_EQ(Substances[kFirstUser].Name, "STEAM");
+    EXPECT_EQ(FindSubstance("steam"), fluid::Steam);
 }
 
 TEST_F(SubstancesTest, FirstLineGivesNameAndHelpReference) {
@@ -295,10 +309,10 @@ TEST_F(SubstancesTest, FirstLineGivesNameAndHelpReference) {
         std::string path = WriteFile(programFolder_, "case.IDG", c.content);
         AddUserSubstanceFile(path);
         ASSERT_EQ(ErrorCode, 0);
-        ASSERT_EQ(SubstanceCount, 63);
-        EXPECT_EQ(Substances[63].Name, c.name);
-        EXPECT_EQ(Substances[63].UpperName, UpperCaseAscii(c.name));
-        EXPECT_EQ(Substances[63].HelpId, c.helpId);
+        ASSERT_EQ(SubstanceCount, kFirstUser);
+        EXPECT_EQ(Substances[kFirstUser].Name, c.name);
+        EXPECT_EQ(Substances[kFirstUser].UpperName, UpperCaseAscii(c.name));
+        EXPECT_EQ(Substances[kFirstUser].HelpId, c.helpId);
         if (c.helpId != 0) EXPECT_EQ(FluidInfoFiles.back(), c.help);
         else EXPECT_TRUE(FluidInfoFiles.empty());
     }
@@ -314,11 +328,11 @@ TEST_F(SubstancesTest, OnlyTheStartOfAHugeFileIsRead) {
     }
     BuildSubstanceTable();
     ASSERT_EQ(ErrorCode, 0) << MessageText;
-    ASSERT_EQ(SubstanceCount, 64);
-    EXPECT_EQ(Substances[63].Name, "BigFluid");
-    EXPECT_EQ(Substances[64].Name, "BigFluid");
-    EXPECT_EQ(Substances[63].Kind, 2);
-    EXPECT_EQ(Substances[64].Kind, 1);
+    ASSERT_EQ(SubstanceCount, kFirstUser + 1);
+    EXPECT_EQ(Substances[kFirstUser].Name, "BigFluid");
+    EXPECT_EQ(Substances[kFirstUser + 1].Name, "BigFluid");
+    EXPECT_EQ(Substances[kFirstUser].Kind, 2);
+    EXPECT_EQ(Substances[kFirstUser + 1].Kind, 1);
 }
 
 TEST_F(SubstancesTest, HelpReferencesNumberTheirLinesInRegistrationOrder) {
@@ -326,9 +340,9 @@ TEST_F(SubstancesTest, HelpReferencesNumberTheirLinesInRegistrationOrder) {
     AddUserSubstanceFile(WriteFile(programFolder_, "a.IDG", "GasA|a.htm\n"));
     AddUserSubstanceFile(WriteFile(programFolder_, "b.IDG", "GasB\n"));
     AddUserSubstanceFile(WriteFile(programFolder_, "c.IDG", "GasC|c.htm\n"));
-    EXPECT_EQ(Substances[63].HelpId, -1);
-    EXPECT_EQ(Substances[64].HelpId, 0);
-    EXPECT_EQ(Substances[65].HelpId, -2);
+    EXPECT_EQ(Substances[kFirstUser].HelpId, -1);
+    EXPECT_EQ(Substances[kFirstUser + 1].HelpId, 0);
+    EXPECT_EQ(Substances[kFirstUser + 2].HelpId, -2);
     EXPECT_EQ(FluidInfoFiles, (std::vector<std::string>{"a.htm", "c.htm"}));
 }
 
@@ -344,10 +358,12 @@ TEST_F(SubstancesTest, KindFollowsTheExtension) {
     }
 }
 
-TEST_F(SubstancesTest, TheSeventyNinthUserFluidIsRefused) {
+// The built-ins take their numbers out of the 140; the user fluid after the last free
+// one is refused.
+TEST_F(SubstancesTest, TheUserFluidBeyondTheTableIsRefused) {
     BuildSubstanceTable();
     std::string path = CopyFixture("mygas.idg", programFolder_);
-    for (int i = 1; i <= 78; ++i) {
+    for (int i = 1; i <= MaxSubstanceIndex - BuiltinSubstanceCount; ++i) {
         AddUserSubstanceFile(path);
         ASSERT_EQ(ErrorCode, 0) << "file " << i;
     }
@@ -372,9 +388,14 @@ TEST_F(SubstancesTest, FullTableStopsTheFolderScanWithOneMessage) {
     WriteFile(userLib, "Z.MHE", "Zeta\n");  // *.MHE is scanned first
     BuildSubstanceTable();
     EXPECT_EQ(SubstanceCount, 140);
-    EXPECT_EQ(Substances[63].Name, "Zeta");
-    EXPECT_EQ(Substances[140].Name, "G76");
-    EXPECT_EQ(FindSubstance("G77"), -1);
+    EXPECT_EQ(Substances[kFirstUser].Name, "Zeta");
+    // G00, G01, ... fill the places after Zeta's.
+    const int32_t lastGas = MaxSubstanceIndex - kFirstUser - 1;
+    char last[16], refused[16];
+    std::snprintf(last, sizeof last, "G%02d", lastGas);
+    std::snprintf(refused, sizeof refused, "G%02d", lastGas + 1);
+    EXPECT_EQ(Substances[140].Name, last);
+    EXPECT_EQ(FindSubstance(refused), -1);
     ASSERT_EQ(platform_.shownBoxes.size(), 1u);
     EXPECT_EQ(platform_.shownBoxes[0].text,
               "A maximum of 140 substances is supported.  Remove unneeded property files.");
@@ -398,7 +419,7 @@ TEST_F(SubstancesTest, UnreadableFileIsReportedWithItsIOErrorAndPath) {
         AddUserSubstanceFile(c.path);
         EXPECT_EQ(ErrorCode, ErrFileRead) << c.path;
         EXPECT_EQ(MessageText, "IO error " + std::string(c.code) + " encountered while trying to read file " + c.path + ".");
-        EXPECT_EQ(SubstanceCount, 62);
+        EXPECT_EQ(SubstanceCount, BuiltinSubstanceCount);
     }
 }
 
@@ -411,10 +432,10 @@ TEST_F(SubstancesTest, MalformedFilesAreReportedAndTheValidOnesRegistered) {
     CopyFixture("mygas.idg", userLib);
     BuildSubstanceTable();
 
-    ASSERT_EQ(SubstanceCount, 64);
-    EXPECT_EQ(Substances[63].Name, "R999");
-    EXPECT_EQ(Substances[64].Name, "MyGas");
-    EXPECT_EQ(Substances[64].HelpId, -1);  // the refused file left no help line behind
+    ASSERT_EQ(SubstanceCount, kFirstUser + 1);
+    EXPECT_EQ(Substances[kFirstUser].Name, "R999");
+    EXPECT_EQ(Substances[kFirstUser + 1].Name, "MyGas");
+    EXPECT_EQ(Substances[kFirstUser + 1].HelpId, -1);  // the refused file left no help line behind
     EXPECT_EQ(ErrorCode, 0);
     ASSERT_EQ(platform_.shownBoxes.size(), 3u);
     const std::string files[] = {empty, blank, binary};
@@ -427,31 +448,33 @@ TEST_F(SubstancesTest, MalformedFilesAreReportedAndTheValidOnesRegistered) {
 TEST_F(SubstancesTest, RegistrationEmptiesTheModelCachesOfTheNewIndexOnly) {
     BuildSubstanceTable();
     int marker = 0;
-    // The Martin-Hou cache owns its records and is indexed by substance index.
-    MartinHouCoefficientCache[63] = new TMartinHouCoefficients{};
+    // The Martin-Hou cache owns its records and is indexed by substance index; the
+    // ideal-gas cache from 0 for substance 1.
+    MartinHouCoefficientCache[kFirstUser] = new TMartinHouCoefficients{};
     auto* kept = new TMartinHouCoefficients{};
-    MartinHouCoefficientCache[64] = kept;
-    IdealGasRecordCache[62] = &marker;
-    IdealGasRecordCache[63] = &marker;
+    MartinHouCoefficientCache[kFirstUser + 1] = kept;
+    IdealGasRecordCache[kFirstUser - 1] = &marker;
+    IdealGasRecordCache[kFirstUser] = &marker;
     AddUserSubstanceFile(CopyFixture("R999.MHE", programFolder_));
-    ASSERT_EQ(SubstanceCount, 63);
-    EXPECT_EQ(MartinHouCoefficientCache[63], nullptr);
-    EXPECT_EQ(IdealGasRecordCache[62], nullptr);
-    EXPECT_EQ(MartinHouCoefficientCache[64], kept);
-    EXPECT_EQ(IdealGasRecordCache[63], &marker);
+    ASSERT_EQ(SubstanceCount, kFirstUser);
+    EXPECT_EQ(MartinHouCoefficientCache[kFirstUser], nullptr);
+    EXPECT_EQ(IdealGasRecordCache[kFirstUser - 1], nullptr);
+    EXPECT_EQ(MartinHouCoefficientCache[kFirstUser + 1], kept);
+    EXPECT_EQ(IdealGasRecordCache[kFirstUser], &marker);
 }
 
 TEST_F(SubstancesTest, FileAddedAfterStartUpComesLastInTheLists) {
     CopyFixture("R999.MHE", MakeFolder("USERLIB"));
     BuildSubstanceTable();
-    ASSERT_EQ(SubstanceCount, 63);
+    ASSERT_EQ(SubstanceCount, kFirstUser);
+    std::vector<int32_t> before;
+    for (int32_t i = 0; i <= SubstanceCount; ++i) before.push_back(Substances[i].AlphaPosition);
     AddUserSubstanceFile(CopyFixture("blend50.mhe", programFolder_));
-    ASSERT_EQ(SubstanceCount, 64);
-    EXPECT_EQ(Substances[64].AlphaPosition, 64);
-    EXPECT_EQ(SubstanceAtAlphaPosition(64), 64);
+    ASSERT_EQ(SubstanceCount, kFirstUser + 1);
+    EXPECT_EQ(Substances[kFirstUser + 1].AlphaPosition, kFirstUser + 1);
+    EXPECT_EQ(SubstanceAtAlphaPosition(kFirstUser + 1), kFirstUser + 1);
     // The start-up entries keep their sorted places.
-    EXPECT_EQ(Substances[FindSubstance("Air")].AlphaPosition, 1);
-    EXPECT_EQ(Substances[FindSubstance("Water")].AlphaPosition, 63);
+    for (int32_t i = 0; i <= kFirstUser; ++i) EXPECT_EQ(Substances[i].AlphaPosition, before[i]) << Substances[i].Name;
 }
 
 }  // namespace

@@ -13,13 +13,28 @@
 namespace qel {
 namespace {
 
+// The units the constants below are written in, and no other: a unit added to the
+// shipped file changes nothing here (furlong stays unknown).
+constexpr const char* kSmallUnitsFile =
+    "Units of the constants file tests.\r\n"
+    "$Length (L)\r\nm 1\r\nft 0.3048\r\n"
+    "$Mass (M)\r\nkg 1\r\nlb_m 0.45359237\r\n"
+    "$Time (T)\r\ns 1\r\n";
+
 class NamedConstantsTest : public test::QelTest {
 protected:
     void SetUp() override {
         QelTest::SetUp();
-        platform_.programFolder = test::ProgramDataFolder();
-        LoadUnitList();
         dir_ = test::MakeTempFolder();
+        std::ofstream(dir_ + "/UNITS.TXT", std::ios::binary) << kSmallUnitsFile;
+        UseUnitsOf(dir_);
+    }
+    // The units file, and the constants file, of the program folder given.
+    void UseUnitsOf(const std::string& programFolder) {
+        DisposeUnitList();
+        platform_.programFolder = programFolder;
+        LoadUnitList();
+        ASSERT_GT(UnitCount(), 0) << programFolder;
     }
     void TearDown() override {
         DisposeUnitList();
@@ -154,7 +169,16 @@ TEST_F(NamedConstantsTest, AMissingFileLeavesTheListEmpty) {
     EXPECT_TRUE(platform_.shownBoxes.empty());
 }
 
-TEST_F(NamedConstantsTest, TheShippedFileLoadsWithCODATAValues) {
+// The shipped Constants.txt, read with the shipped units.
+class ShippedConstantsTest : public NamedConstantsTest {
+protected:
+    void SetUp() override {
+        NamedConstantsTest::SetUp();
+        UseUnitsOf(test::ProgramDataFolder());
+    }
+};
+
+TEST_F(ShippedConstantsTest, TheShippedFileLoadsWithCODATAValues) {
     LoadConstantsFile();
     EXPECT_TRUE(ConstantsFileFound);
     EXPECT_TRUE(platform_.shownBoxes.empty()) << platform_.shownBoxes[0].text;
@@ -176,7 +200,7 @@ TEST_F(NamedConstantsTest, TheShippedFileLoadsWithCODATAValues) {
 }
 
 // Each shipped constant is the one a model reaches by its name, in any letter case.
-TEST_F(NamedConstantsTest, EveryShippedConstantIsReachedByItsOwnName) {
+TEST_F(ShippedConstantsTest, EveryShippedConstantIsReachedByItsOwnName) {
     LoadConstantsFile();
     ASSERT_FALSE(NamedConstants.empty());
     for (std::size_t k = 0; k < NamedConstants.size(); ++k) {
@@ -188,7 +212,7 @@ TEST_F(NamedConstantsTest, EveryShippedConstantIsReachedByItsOwnName) {
     }
 }
 
-TEST_F(NamedConstantsTest, StoredTextReadsBackTheSame) {
+TEST_F(ShippedConstantsTest, StoredTextReadsBackTheSame) {
     LoadConstantsFile();
     auto before = NamedConstants;
     std::string path = Write(ConstantsFileText(before));

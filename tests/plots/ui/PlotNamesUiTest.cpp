@@ -48,7 +48,7 @@ protected:
 TEST_F(PlotNamesUiTest, ANameReadsAsInTheSolutionOnTheAxisTheLegendAndTheFittedEquation) {
     Preferences.ShowSubscripts = 1;
     Frame().Equations()->Model().SetText("T_1 = -35\r\nW_dot_net = 2*exp(0.05*T_1) \"[kW]\"\r\n");
-    Frame().Action("ChecKFormat1")->trigger();
+    Frame().Action("CheckFormat1")->trigger();
     ASSERT_EQ(ErrorCode, 0) << MessageText;
     table_ = MakeParametricTable({"T_1", "W_dot_net"}, 8);
     ASSERT_NE(table_, nullptr);

@@ -41,7 +41,7 @@ protected:
     // T 1 .. 10, P = T squared, Q = 100 + T over ten runs.
     void OpenTable() {
         Frame().Equations()->Model().SetText("T = 1\r\nP = T^2\r\nQ = 100 + T\r\n");
-        Frame().Action("ChecKFormat1")->trigger();
+        Frame().Action("CheckFormat1")->trigger();
         ASSERT_EQ(ErrorCode, 0) << MessageText;
         table_ = MakeParametricTable({"T", "P", "Q"}, 10);
         ASSERT_NE(table_, nullptr);

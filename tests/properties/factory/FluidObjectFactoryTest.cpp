@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <typeinfo>
 #include "core/errors/ErrorState.h"
 #include "core/functions/BuiltinFluids.h"
@@ -65,31 +66,32 @@ TEST_F(FluidObjectFactoryTest, EverySubstanceGivesItsModelOrIsRefusedByName) {
         TFluidObject* object = reinterpret_cast<TFluidObject*>(1);
         CreateFluidObject(index, object);
         std::unique_ptr<TFluidObject> owned(object);
-        const int32_t kind = Substances[index].Kind;
-        // The Martin-Hou refrigerants: Ammonia, R11 to R502, Propane, n-Butane, R141b,
-        // R290, R600, R717 and the blends.
-        const bool martinHou = index == 3 || (index >= 15 && index <= 24) || index == 32 || index == 35 ||
-                               (index >= 38 && index <= 41) || (index >= 44 && index <= 46);
-        const bool modelled = index <= 2 || kind == skIdealGas || index == 26 || index == 30 || index == 36 ||
-                              index == 42 || index == 28 || index == 56 || martinHou ||
-                              (index >= 52 && index <= 54);
         // The tabulated high-accuracy fluids are offered once their saturation line is known.
-        const bool usable = TabulatedFluidUsable(index);
-        if (usable) {
+        if (TabulatedFluidUsable(index)) {
             auto* fluid = dynamic_cast<THighAccuracyFluid*>(object);
             ASSERT_NE(fluid, nullptr) << index;
-            EXPECT_EQ(fluid->SubstanceIndex, index == 43 ? 29 : index);
+            EXPECT_EQ(fluid->SubstanceIndex, index == fluid::R744 ? fluid::CarbonDioxide : index);
         }
-        if (modelled || usable) {
-            ASSERT_NE(object, nullptr) << index;
+        if (object) {
             EXPECT_EQ(object->FluidIndex, index);
             EXPECT_EQ(object->Next, nullptr);
             EXPECT_EQ(ErrorCode, 0) << index;
         } else {
-            EXPECT_EQ(object, nullptr) << index;
+            // Only a high-accuracy fluid whose equation is not usable yet is refused.
+            EXPECT_EQ(std::string(BuiltinFluids[index].HelpPage), hpHighAccuracy) << index;
+            EXPECT_FALSE(TabulatedFluidUsable(index)) << index;
             EXPECT_EQ(ErrorCode, 29) << index;
             EXPECT_EQ(LoadMessageText(ErrorCode), Substances[index].Name + " is not a recognized substance name.");
         }
+    }
+    // Those built by a model of their own, whatever the tabulated equations can do.
+    for (int32_t index : {fluid::Defer, fluid::Air, fluid::AirH2O, fluid::Ammonia, fluid::CH4, fluid::R11, fluid::R502,
+                          fluid::SO2, fluid::Steam, fluid::NO, fluid::Nitrogen, fluid::Water, fluid::Propane,
+                          fluid::NButane, fluid::SteamNBS, fluid::R141b, fluid::R717, fluid::R718, fluid::R404A,
+                          fluid::PropaneHa, fluid::NButaneHa, fluid::SteamIAPWS}) {
+        ClearErrorState();
+        EXPECT_NE(MakeFluidObject(index), nullptr) << index;
+        EXPECT_EQ(ErrorCode, 0) << index;
     }
     EXPECT_NE(dynamic_cast<TAirH2OFluid*>(MakeFluidObject(2).get()), nullptr);
     EXPECT_NE(dynamic_cast<TIdealGasFluid*>(MakeFluidObject(25).get()), nullptr);

@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <regex>
 #include <set>
+#include <span>
+#include <sstream>
 #include <string>
+#include <vector>
 #include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
 #include "shell/macros/MacroCommands.h"
@@ -250,6 +253,57 @@ TEST_F(MacroCommandFormsTest, TheHelpPageGivesEveryCommandItsSyntaxAndAnExampleT
     const std::regex rowId("<tr id=\"cmd-([A-Z]+)\">");
     for (auto it = std::sregex_iterator(page.begin(), page.end(), rowId); it != std::sregex_iterator(); ++it)
         EXPECT_TRUE(names.count((*it)[1].str())) << (*it)[1].str() << " is no command of the table";
+}
+
+// Every word a spelling takes: "STEM[TAIL]" takes STEM and STEM followed by each leading
+// part of TAIL; a spelling without brackets takes itself.
+std::vector<std::string> WordsOf(const std::string& spellings) {
+    std::vector<std::string> words;
+    std::istringstream in(spellings);
+    std::string spelling;
+    while (in >> spelling) {
+        const std::size_t open = spelling.find('[');
+        if (open == std::string::npos) {
+            words.push_back(spelling);
+            continue;
+        }
+        const std::string stem = spelling.substr(0, open);
+        const std::string tail = spelling.substr(open + 1, spelling.find(']') - open - 1);
+        for (std::size_t n = 0; n <= tail.size(); ++n) words.push_back(stem + tail.substr(0, n));
+    }
+    return words;
+}
+
+// The lines a row's keyword is written in, by how the keyword stands.
+std::vector<std::string> LinesOf(const std::string& word, MacroMatch match) {
+    switch (match) {
+    case MacroMatch::Word: return {word, word + " x"};
+    case MacroMatch::WordAndBlank: return {word + " x"};
+    case MacroMatch::Alone: return {word};
+    case MacroMatch::Subscripted: return {word + "[1,2]=3"};
+    case MacroMatch::Dotted: return {word, word + ".X"};
+    }
+    return {};
+}
+
+// A line goes to the first row that takes it, so a word that two rows take reaches
+// only one of them whatever the other says: each line of each keyword is taken by
+// its own row and no other.
+TEST_F(MacroCommandFormsTest, NoWordIsTakenByTwoCommands) {
+    const std::span<const TMacroCommandRow> rows = MacroCommandRows();
+    for (const TMacroCommandRow& row : rows) {
+        for (const std::string& word : WordsOf(row.spellings)) {
+            for (const std::string& line : LinesOf(word, row.match)) {
+                const TMacroLineForms forms(line);
+                std::vector<std::string> takers;
+                for (const TMacroCommandRow& other : rows)
+                    if (FindMacroCommand(std::span(&other, 1), forms)) takers.push_back(other.name);
+                EXPECT_EQ(takers, std::vector<std::string>{row.name}) << "\"" << line << "\"";
+            }
+        }
+    }
+    EXPECT_EQ(WordsOf("VAR[INFO] VARIABLE[S]"),
+              (std::vector<std::string>{"VAR", "VARI", "VARIN", "VARINF", "VARINFO", "VARIABLE", "VARIABLES"}));
 }
 
 }  // namespace

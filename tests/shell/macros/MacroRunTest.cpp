@@ -131,7 +131,7 @@ TEST_F(MacroRunTest, TheFirstErrorEndsTheRunAndIsLoggedAfterTheLineInItsOwnWords
          {"Printing ", "*** Error *** Cannot print Integral table window unless the problem has been first solved."}},
         // Unrecognised: the message as a plain line, then as the error line.
         {{"UNITS K", "FROBNICATE 3", "UNITS F"},
-         {"Setting the Unit Sytem to K", "Unrecognized command: FROBNICATE 3.", "*** Error *** Unrecognized command: FROBNICATE 3."}},
+         {"Setting the Unit System to K", "Unrecognized command: FROBNICATE 3.", "*** Error *** Unrecognized command: FROBNICATE 3."}},
         // NEW stands alone: a word after it makes the line no NEW.
         {{"NEW X"}, {"Unrecognized command: NEW X.", "*** Error *** Unrecognized command: NEW X."}},
         {{"SOLVE"}, {"Solving ", "*** Error *** There are no equations to solve."}},
@@ -293,7 +293,7 @@ TEST_F(MacroRunTest, ALineLongerThanTheLimitIsRefusedWholeAndBlanksAroundItsComm
     TMacroOutcome outcome = Run({std::string(300, ' ') + "UNITS R" + std::string(300, '\t'), remark});
     EXPECT_FALSE(outcome.stopped) << outcome.errorText;
     EXPECT_EQ(UnitSettings.UnitSystem, 1);
-    EXPECT_EQ(LogBody(), (std::vector<std::string>{"Setting the Unit Sytem to R", remark}));
+    EXPECT_EQ(LogBody(), (std::vector<std::string>{"Setting the Unit System to R", remark}));
     outcome = Run({"\t" + units255 + " ", "UNITS F"});
     EXPECT_FALSE(outcome.stopped) << outcome.errorText;
     struct Case {

@@ -236,7 +236,7 @@ TEST_F(DesktopTest, CommandsThatFreeTheModelWaitForTheCalculation) {
         EXPECT_TRUE(Frame().isVisible());
         const std::size_t beeps = platform_.beeps.size();
         platform_.tick += 2000;  // past the error sound's quiet time
-        Frame().Action("ChecKFormat1")->trigger();
+        Frame().Action("CheckFormat1")->trigger();
         EXPECT_GT(platform_.beeps.size(), beeps);
     }
     EXPECT_TRUE(Frame().close());

@@ -91,7 +91,7 @@ TEST_F(MainMenusTest, EveryMenuItemIsInItsPlace) {
         "Options1/Preferences1|&Preferences...||on",
         "Options1/ShowDiagramToolBar|Show Diagram &Tool Bar||off",
         "Calculate1|&Calculate",
-        "Calculate1/ChecKFormat1|Chec&k/Format|Ctrl+K|on",
+        "Calculate1/CheckFormat1|Chec&k/Format|Ctrl+K|on",
         "Calculate1/CheckUnits1|Check Units|F8|on",
         "Calculate1/-",
         "Calculate1/Solve1|&Solve|F2|on",

@@ -159,7 +159,7 @@ TEST_F(OptionsDialogsUiTest, TheTolerancesPageShownLastComesBackAtTheNextOpening
 TEST_F(OptionsDialogsUiTest, EnglishChangesTheCaptionsNotTheChoicesAndOkRecordsTheLine) {
     UnitSettings = TUnitSettings{};
     Frame().Equations()->Model().SetText("x = 2\r\n");
-    Frame().Action("ChecKFormat1")->trigger();
+    Frame().Action("CheckFormat1")->trigger();
     ASSERT_EQ(EquationsCompiled, 1);
     Open<UnitSysDlg>("UnitSystemButton1", [](UnitSysDlg* d) {
         EXPECT_EQ(d->windowTitle(), "Specify Unit System");

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 #include "core/errors/ErrorState.h"
+#include "core/functions/CodeLayout.h"
 #include "core/base/NumericHelpers.h"
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
@@ -235,12 +236,14 @@ TEST_F(BuiltinMathTest, OnlyTheLogSqrtAndHyperbolicInverseErrorsStopAtOnce) {
 TEST_F(BuiltinMathTest, UnknownCodesAreSyntaxErrors) {
     EXPECT_EQ(Single(234, 1), 0);
     EXPECT_EQ(ErrorCode, ErrMissingOperator);
-    for (int32_t sub : {0, 6, 7, 11, 12, 13, 14}) {
+    // The text and table members of the one-argument family, and codes of no member.
+    for (int32_t sub : {0, SubStringVal, SubStringOf, SubLowerCase, SubUpperCase, SubTableRowCount, -1, 1000}) {
         EXPECT_FALSE(IsOneArgumentMathSubCode(sub)) << sub;
         Member(sub, 1);
         EXPECT_EQ(ErrorCode, ErrMissingOperator) << sub;
     }
-    for (int32_t sub : {1, 2, 3, 4, 5, 8, 9, 10}) EXPECT_TRUE(IsOneArgumentMathSubCode(sub)) << sub;
+    for (int32_t sub : {SubRound, SubTrunc, SubArcCosh, SubArcSinh, SubArcTanh, SubErf, SubErfc, SubStep})
+        EXPECT_TRUE(IsOneArgumentMathSubCode(sub)) << sub;
 }
 
 TEST_F(BuiltinMathTest, ListFunctions) {
@@ -317,7 +320,7 @@ class ConvertFunctionTest : public test::UnitListTest {
 protected:
     void SetUp() override {
         UnitListTest::SetUp();
-        LoadShippedUnits();
+        LoadFixture("basic.txt");  // its units and no furlong, whatever the shipped file holds
         ft_ = PoolString("ft");
         m_ = PoolString("m");
         furlong_ = PoolString("furlong");

@@ -663,7 +663,7 @@ TEST_F(InterpreterTest, FunctionsWithoutAComplexFormAreRefusedInComplexMode) {
         EXPECT_EQ(ErrorCode, ErrNotForComplex) << c.code;
         EXPECT_EQ(MessageParams[1], c.name) << c.code;
     }
-    Eval("c14 c2 , #247");  // no such member
+    Eval("c1000 c2 , #247");  // no such member
     EXPECT_EQ(ErrorCode, ErrMissingOperator);
 }
 

@@ -68,7 +68,7 @@ protected:
     }
     void Check(const std::string& text) {
         Frame().Equations()->Model().SetText(text);
-        Frame().Action("ChecKFormat1")->trigger();
+        Frame().Action("CheckFormat1")->trigger();
         ASSERT_EQ(ErrorCode, 0) << MessageText;
         platform_.shownBoxes.clear();
     }

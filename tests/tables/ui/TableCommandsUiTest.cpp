@@ -64,7 +64,7 @@ protected:
     void Open(const std::string& text, const std::vector<std::string>& columns, int32_t runs,
               const std::vector<std::vector<Extended>>& entered) {
         Frame().Equations()->Model().SetText(text);
-        Frame().Action("ChecKFormat1")->trigger();
+        Frame().Action("CheckFormat1")->trigger();
         ASSERT_EQ(ErrorCode, 0) << MessageText;
         platform_.shownBoxes.clear();
         table_ = test::MakeParametricTable(columns, runs);

@@ -50,7 +50,7 @@ protected:
     TableWindow& Parametric(int32_t runs) {
         Preferences.TableSumRow = 0;
         Frame().Equations()->Model().SetText("Y = 2*X + 1\r\n");
-        Frame().Action("ChecKFormat1")->trigger();
+        Frame().Action("CheckFormat1")->trigger();
         EXPECT_EQ(ErrorCode, 0) << MessageText;
         FirstRun = 1;
         LastRun = runs;

@@ -43,7 +43,7 @@ protected:
     // The model Y = 2 X + 1 checked, and a Parametric table of X and Y with X entered 1..runs.
     TableWindow& Open(int32_t runs) {
         Frame().Equations()->Model().SetText("Y = 2*X + 1\r\n");
-        Frame().Action("ChecKFormat1")->trigger();
+        Frame().Action("CheckFormat1")->trigger();
         EXPECT_EQ(ErrorCode, 0) << MessageText;
         FirstRun = 1;
         LastRun = runs;

@@ -31,7 +31,7 @@ class TableHelpTopicsTest : public DesktopUiTest {};
 
 TEST_F(TableHelpTopicsTest, FOneInEachTableAndFitDialogOpensItsPage) {
     Frame().Equations()->Model().SetText("Y = 2*X + 1\r\n");
-    Frame().Action("ChecKFormat1")->trigger();
+    Frame().Action("CheckFormat1")->trigger();
     ASSERT_EQ(ErrorCode, 0) << MessageText;
     platform_.shownBoxes.clear();  // the check's report
     TTableForm& runs = *KeepTableForm(MakeParametricTable({"X", "Y"}, 4));

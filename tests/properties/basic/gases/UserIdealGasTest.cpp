@@ -141,7 +141,8 @@ TEST_F(UserIdealGasTest, TheLastIndexOfAFullTableIsBuiltFromItsFile) {
     }
     BuildSubstanceTable(library_);
     ASSERT_EQ(SubstanceCount, MaxSubstanceIndex);
-    EXPECT_EQ(Substances[MaxSubstanceIndex].Name, "Gas178");
+    // G101.IDG, G102.IDG, ... take the free numbers in their order.
+    EXPECT_EQ(Substances[MaxSubstanceIndex].Name, "Gas" + std::to_string(100 + MaxSubstanceIndex - BuiltinSubstanceCount));
     auto gas = MakeFluidObject(MaxSubstanceIndex);
     ASSERT_EQ(ErrorCode, 0);
     EXPECT_EQ(gas->FluidIndex, MaxSubstanceIndex);
