@@ -1,6 +1,7 @@
 #include "solver/newton/MinimumDegreeOrder.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace qel {
 
@@ -41,6 +42,8 @@ private:
     std::vector<int32_t> outside_;
     std::vector<uint32_t> seen_;
     std::vector<int32_t> made_;
+    // Nodes taken out of the graph as dense, in the order they come last.
+    std::vector<int32_t> dense_;
     double work_ = 0;
 };
 
@@ -68,8 +71,24 @@ MinimumDegreeElimination::MinimumDegreeElimination(int32_t n, const std::vector<
         std::sort(list.begin(), list.end());
         list.erase(std::unique(list.begin(), list.end()), list.end());
     }
+    // A node joined to a great share of the others (a sum over every unknown, a
+    // pressure every branch shares) would be walked at each neighbour's elimination:
+    // it leaves the graph and comes last, where it fills nothing it would not anyway.
+    const auto denseFrom = static_cast<std::size_t>(std::max(16.0, 10 * std::sqrt(static_cast<double>(n))));
+    for (int32_t i = 0; i < n; ++i)
+        if (nodes_[i].size() >= denseFrom) {
+            kind_[i] = Absorbed;
+            dense_.push_back(i);
+        }
+    if (!dense_.empty()) {
+        for (auto& list : nodes_)
+            list.erase(std::remove_if(list.begin(), list.end(), [this](int32_t j) { return kind_[j] == Absorbed; }),
+                       list.end());
+        for (const int32_t i : dense_) std::vector<int32_t>().swap(nodes_[i]);
+    }
     // Inserted last first: of equal degrees the lowest node comes first.
-    for (int32_t i = n - 1; i >= 0; --i) Insert(i, static_cast<int32_t>(nodes_[i].size()));
+    for (int32_t i = n - 1; i >= 0; --i)
+        if (kind_[i] == Node) Insert(i, static_cast<int32_t>(nodes_[i].size()));
 }
 
 void MinimumDegreeElimination::Insert(int32_t i, int32_t degree) {
@@ -139,8 +158,10 @@ void MinimumDegreeElimination::Eliminate(int32_t p, int32_t step) {
         }
 
     const int32_t made = static_cast<int32_t>(made_.size());
-    work_ += static_cast<double>(made) * made;
-    const int32_t left = n_ - step - 1;  // nodes not yet eliminated
+    // The dense nodes stand in every column's count, at most.
+    const double column = static_cast<double>(made) + static_cast<double>(dense_.size());
+    work_ += column * column;
+    const int32_t left = n_ - static_cast<int32_t>(dense_.size()) - step - 1;  // nodes not yet eliminated
     for (const int32_t i : made_) {
         int32_t degree = made - 1;
         std::vector<int32_t>& elements = elements_[i];
@@ -175,10 +196,16 @@ void MinimumDegreeElimination::Eliminate(int32_t p, int32_t step) {
 std::vector<int32_t> MinimumDegreeElimination::Run() {
     std::vector<int32_t> order;
     order.reserve(static_cast<std::size_t>(n_));
-    for (int32_t step = 0; step < n_; ++step) {
+    const int32_t sparse = n_ - static_cast<int32_t>(dense_.size());
+    for (int32_t step = 0; step < sparse; ++step) {
         const int32_t p = PopLowest();
         order.push_back(p);
         Eliminate(p, step);
+    }
+    for (std::size_t k = 0; k < dense_.size(); ++k) {
+        const double column = static_cast<double>(dense_.size() - k - 1);
+        work_ += column * column;
+        order.push_back(dense_[k]);
     }
     return order;
 }

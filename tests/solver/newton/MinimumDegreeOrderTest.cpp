@@ -104,6 +104,32 @@ TEST(MinimumDegreeOrderTest, OrdersFillLessThanTheNaturalOrder) {
     EXPECT_EQ(MinimumDegreeOrder(n, std::vector<int32_t>(n + 1, 0), {}).size(), static_cast<std::size_t>(n));
 }
 
+// Parallel branches sharing one drop and one sum (nodes f_i and v_i of each branch,
+// the drop joined to every f_i and v_i, the sum to every v_i): the two shared nodes
+// are dense (with many branches, they come last), and an order fills no more than eliminating every branch first and the
+// two shared nodes last, which fills only their own links.
+TEST(MinimumDegreeOrderTest, SharedNodesOfManyBranchesComeLastWithoutFill) {
+    for (const int32_t k : {12, 400}) {
+        const int32_t n = 2 * k + 2, drop = 2 * k, sum = 2 * k + 1;
+        TPattern p{n, std::vector<std::set<int32_t>>(static_cast<std::size_t>(n))};
+        for (int32_t i = 0; i < k; ++i) {
+            p.Link(2 * i, 2 * i + 1);
+            p.Link(drop, 2 * i);
+            p.Link(drop, 2 * i + 1);
+            p.Link(sum, 2 * i + 1);
+        }
+        std::vector<int32_t> start, index;
+        p.Columns(start, index);
+        const std::vector<int32_t> order = MinimumDegreeOrder(n, start, index);
+        ASSERT_TRUE(IsPermutation(order, n)) << k;
+        const std::size_t branchesFirst = FillOfOrder(p, NaturalOrder(n));
+        EXPECT_LE(FillOfOrder(p, order), branchesFirst) << k;
+        if (k < 100) continue;  // few branches: the shared nodes are no denser than a branch
+        const std::set<int32_t> lastTwo{order[static_cast<std::size_t>(n - 2)], order[static_cast<std::size_t>(n - 1)]};
+        EXPECT_EQ(lastTwo, (std::set<int32_t>{drop, sum})) << k;
+    }
+}
+
 // An unsymmetric pattern is ordered as its symmetric hull: entries on one side only
 // count as links, repeated and diagonal entries count once or not at all.
 TEST(MinimumDegreeOrderTest, UnsymmetricPatternsAreOrderedAsTheirHull) {
