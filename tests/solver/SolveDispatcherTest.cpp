@@ -161,7 +161,9 @@ TEST_F(SolveDispatcherTest, OneMoreVariableThanEquationsAsksAboutTheDebugWindow)
         // The command that solved opens the window the answer asked for.
         EXPECT_EQ(summary.Debug, c.debugWindow ? TDebugRequest::Counts : TDebugRequest::None);
         EXPECT_TRUE(window_.debugShown.empty());
-        if (c.debugWindow) EXPECT_GT(MainModule->BlockCount, 0);
+        if (c.debugWindow) {
+            EXPECT_GT(MainModule->BlockCount, 0);
+        }
         // The counts differ: no Arrays table.
         EXPECT_TRUE(hookLog.arraysShown.empty());
     }
