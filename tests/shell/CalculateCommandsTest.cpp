@@ -165,7 +165,9 @@ TEST_F(CalculateCommandsTest, MinMaxShowsTheSearchsSolutionOrNothing) {
         EXPECT_EQ(windows.shown, c.shown) << c.what;
         EXPECT_EQ(windows.captions, c.captions) << c.what;
         // The minimum of (x - 2)^2 + 1 lies at x = 2.
-        if (c.atMinimum) EXPECT_NEAR(ValueOf("x"), 2, 1E-3L) << c.what;
+        if (c.atMinimum) {
+            EXPECT_NEAR(ValueOf("x"), 2, 1E-3L) << c.what;
+        }
     }
     ResetMinMaxSettings();
 }
