@@ -15,6 +15,7 @@
 #include "core/errors/MessageIds.h"
 #include "core/settings/Settings.h"
 #include "solver/SolveObserver.h"
+#include "solver/newton/MinimumDegreeOrder.h"
 
 namespace qel {
 
@@ -86,6 +87,8 @@ public:
     // Rows found to be no sum worth differencing term by term: not split again in
     // the solve's later Jacobians (their code does not change during a solve).
     std::unordered_set<const TEquationRecord*> WholeRows;
+    // The fill-reducing order of the last large block factorised in one.
+    TKeptFillOrder FillOrder;
     // Newton iterations and blocks solved so far.
     int32_t Iterations = 0;
     int32_t BlocksSolved = 0;

@@ -222,4 +222,17 @@ std::vector<int32_t> MinimumDegreeOrder(int32_t n, const std::vector<int32_t>& s
     return order;
 }
 
+const std::vector<int32_t>& TKeptFillOrder::OrderFor(int32_t n, const std::vector<int32_t>& start,
+                                                     const std::vector<int32_t>& index, double& work) {
+    if (n != n_ || start != start_ || index != index_) {
+        n_ = -1;  // nothing kept should a step below throw
+        order_ = MinimumDegreeOrder(n, start, index, &work_);
+        start_ = start;
+        index_ = index;
+        n_ = n;
+    }
+    work = work_;
+    return order_;
+}
+
 }  // namespace qel

@@ -18,4 +18,18 @@ namespace qel {
 std::vector<int32_t> MinimumDegreeOrder(int32_t n, const std::vector<int32_t>& start,
                                         const std::vector<int32_t>& index, double* work = nullptr);
 
+// The last order made and the pattern it was made for: the Newton steps of one block
+// meet the same pattern again and again, and take the same order without making it
+// anew (the order depends on the pattern alone, so the factors come out the same).
+class TKeptFillOrder {
+public:
+    const std::vector<int32_t>& OrderFor(int32_t n, const std::vector<int32_t>& start,
+                                         const std::vector<int32_t>& index, double& work);
+
+private:
+    int32_t n_ = -1;
+    std::vector<int32_t> start_, index_, order_;
+    double work_ = 0;
+};
+
 }  // namespace qel

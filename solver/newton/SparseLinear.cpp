@@ -606,7 +606,9 @@ bool BlockFactorization::FactorInFillReducingOrder() {
         // fills in whatever the order: there the rows' order, which goes on as a dense
         // LU once the rest has filled, is the faster.
         double work = 0;
-        const std::vector<int32_t> order = MinimumDegreeOrder(a.n, a.start, neighbours, &work);
+        std::vector<int32_t> made;
+        const std::vector<int32_t>& order = solve_ ? solve_->FillOrder.OrderFor(a.n, a.start, neighbours, work)
+                                                   : (made = MinimumDegreeOrder(a.n, a.start, neighbours, &work));
         const double size = a.n;
         if (work > static_cast<double>(rules_.OrderedMostWork) * size * size * size / 3) return false;
         if (PollAbort(solve_ ? solve_->Observer() : HeadlessSolveObserver())) return true;

@@ -130,6 +130,24 @@ TEST(MinimumDegreeOrderTest, SharedNodesOfManyBranchesComeLastWithoutFill) {
     }
 }
 
+// A kept order serves only the pattern it was made for: a grid's order, then a path's
+// of the same size (a changed pattern, not a stale order), then the grid's again.
+TEST(MinimumDegreeOrderTest, AKeptOrderServesOnlyItsOwnPattern) {
+    const TPattern grid = GridPattern(9);
+    TPattern path{grid.n, std::vector<std::set<int32_t>>(static_cast<std::size_t>(grid.n))};
+    for (int32_t i = 1; i < grid.n; ++i) path.Link(i - 1, i);
+    TKeptFillOrder kept;
+    const TPattern* const patterns[] = {&grid, &path, &path, &grid};
+    for (const TPattern* p : patterns) {
+        std::vector<int32_t> start, index;
+        p->Columns(start, index);
+        double work = -1, freshWork = -1;
+        const std::vector<int32_t> fresh = MinimumDegreeOrder(p->n, start, index, &freshWork);
+        EXPECT_EQ(kept.OrderFor(p->n, start, index, work), fresh);
+        EXPECT_EQ(work, freshWork);
+    }
+}
+
 // An unsymmetric pattern is ordered as its symmetric hull: entries on one side only
 // count as links, repeated and diagonal entries count once or not at all.
 TEST(MinimumDegreeOrderTest, UnsymmetricPatternsAreOrderedAsTheirHull) {
