@@ -284,10 +284,13 @@ TDispatchSummary DispatchSolve(TCompileIntent intent) {
 
 TDispatchSummary CompileAndSolve(const std::string& text, const TCompileOptions& options) {
     TDispatchSummary summary;
-    TDispatchSummary* const outer = dispatchReceiver;
-    dispatchReceiver = &summary;
+    // Put back however the compile ends, so that no pointer to this frame outlives it.
+    struct TReceiverScope {
+        TDispatchSummary* const outer = dispatchReceiver;
+        explicit TReceiverScope(TDispatchSummary* s) { dispatchReceiver = s; }
+        ~TReceiverScope() { dispatchReceiver = outer; }
+    } receiver(&summary);
     CompileEquations(text, options);
-    dispatchReceiver = outer;
     if (summary.Path == TDispatchPath::NotReached) {
         // What the compile left: its error, or a model with nothing to solve.
         TakeEndingMessage(summary);
