@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 #include "core/model/EquationRecords.h"
@@ -18,11 +20,63 @@
 namespace qel {
 namespace {
 
+struct TRowCase {
+    std::string name;
+    std::vector<std::string> lines;
+    long double start;  // the k-th variable of the row starts at start + 7k/100 of it
+};
+
 class SumTermsTest : public test::SolvedTextTest {
 protected:
     void TearDown() override {
         FreeIncidenceLists();
         SolvedTextTest::TearDown();
+    }
+
+    // The row of the most variables in the model: each variable's change of the residual
+    // by its terms against the whole row evaluated again. Returns whether the row split.
+    bool CheckTermsChangeAsTheWholeRow(const TRowCase& c) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        for (const std::string& line : c.lines) text += line + "\r\n";
+        Solve(text, TCompileIntent::CompileOnly);
+        EXPECT_EQ(ErrorCode, 0) << MessageText;
+        if (ErrorCode != 0) return false;
+        TEquationRecord* row = nullptr;
+        std::vector<int32_t> variables;
+        for (TEquationRecord* e = MainModule->FirstEquation; e; e = e->Next) {
+            std::vector<int32_t> found;
+            ForEachVariableOperand(e->Tokens, [&](int32_t index) {
+                if (std::find(found.begin(), found.end(), index) == found.end()) found.push_back(index);
+            });
+            if (found.size() > variables.size()) {
+                row = e;
+                variables = found;
+            }
+        }
+        EXPECT_NE(row, nullptr);
+        EXPECT_GE(variables.size(), 4u);
+        if (!row || variables.size() < 4) return false;
+        for (std::size_t k = 0; k < variables.size(); ++k)
+            MainModule->Variables[static_cast<std::size_t>(variables[k])]->Value = c.start * (1 + 0.07L * k);
+        const Extended base = EvaluateResidual(row);
+        TSumTerms terms;
+        EXPECT_TRUE(TSumTerms::Worth(*row, static_cast<int32_t>(variables.size())));
+        if (!terms.Split(row, false)) return false;
+        for (const int32_t index : variables) {
+            TVariableRecord& v = *MainModule->Variables[static_cast<std::size_t>(index)];
+            SCOPED_TRACE(v.Name);
+            EXPECT_TRUE(terms.Holds(index));
+            const Extended old = v.Value;
+            v.Value = old * 1.00001L;
+            const Extended whole = EvaluateResidual(row) - base;
+            const Extended byTerms = terms.Change(index);
+            v.Value = old;
+            EXPECT_EQ(ErrorCode, 0);
+            EXPECT_NEAR(static_cast<double>(byTerms), static_cast<double>(whole),
+                        1E-9 * std::fabs(static_cast<double>(whole)) + 1E-15);
+        }
+        return true;
     }
 };
 
@@ -97,64 +151,53 @@ TEST_F(SumTermsTest, ALongSumRowGetsTheDifferenceQuotientsOfTheWholeRow) {
 // product or a sum under a minus sign: for every variable, the change of the terms
 // over a difference step must be the change of the whole row, evaluated apart.
 TEST_F(SumTermsTest, TheTermsOfARowChangeAsTheWholeRowDoes) {
-    struct TCase {
-        const char* name;
-        std::vector<std::string> lines;
-        long double start;  // the k-th variable of the row starts at start + 7k/100 of it
-    };
-    const std::vector<TCase> cases = {
+    const std::vector<TRowCase> cases = {
         {"property calls", {"$UNITS SI K", "Enthalpy(Air, T=T1) - 2*T2 + T3*T4 - Density(Air, T=T2, P=P1)*x = 0"}, 300},
         {"a SUM in a product, a sum under minus", {"-(a + b) + 3*SUM(c[i], i=1, 2) - d/(1 + a) = 7"}, 1.1L},
         {"MAX and a function", {"MAX(a, b) + c^2 - ln(d) + a*b = 1"}, 1.3L},
         {"a FUNCTION in two terms",
          {"FUNCTION FF(x, y)", "  FF := x*y^2", "END", "2*FF(a, b) - 3*FF(c, d) + a - e = 2"}, 0.9L},
     };
-    for (const TCase& c : cases) {
+    for (const TRowCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string text;
-        for (const std::string& line : c.lines) text += line + "\r\n";
-        Solve(text, TCompileIntent::CompileOnly);
-        ASSERT_EQ(ErrorCode, 0) << MessageText;
-        TEquationRecord* row = nullptr;
-        std::vector<int32_t> variables;
-        for (TEquationRecord* e = MainModule->FirstEquation; e; e = e->Next) {
-            std::vector<int32_t> found;
-            ForEachVariableOperand(e->Tokens, [&](int32_t index) {
-                if (std::find(found.begin(), found.end(), index) == found.end()) found.push_back(index);
-            });
-            if (found.size() > variables.size()) {
-                row = e;
-                variables = found;
-            }
-        }
-        ASSERT_NE(row, nullptr);
-        ASSERT_GE(variables.size(), 4u);
-        for (std::size_t k = 0; k < variables.size(); ++k)
-            MainModule->Variables[static_cast<std::size_t>(variables[k])]->Value = c.start * (1 + 0.07L * k);
-        const Extended base = EvaluateResidual(row);
-        TSumTerms terms;
-        ASSERT_TRUE(TSumTerms::Worth(*row, static_cast<int32_t>(variables.size())));
-        ASSERT_TRUE(terms.Split(row, false));
-        for (const int32_t index : variables) {
-            TVariableRecord& v = *MainModule->Variables[static_cast<std::size_t>(index)];
-            SCOPED_TRACE(v.Name);
-            ASSERT_TRUE(terms.Holds(index));
-            const Extended old = v.Value;
-            v.Value = old * 1.00001L;
-            const Extended whole = EvaluateResidual(row) - base;
-            const Extended byTerms = terms.Change(index);
-            v.Value = old;
-            ASSERT_EQ(ErrorCode, 0);
-            EXPECT_NEAR(static_cast<double>(byTerms), static_cast<double>(whole),
-                        1E-9 * std::fabs(static_cast<double>(whole)) + 1E-15);
-        }
+        EXPECT_TRUE(CheckTermsChangeAsTheWholeRow(c));
     }
 }
 
-// Six parallel pipes sharing one pressure drop, the friction factor by Haaland's
-// formula in a FUNCTION. The root was computed apart with mpmath at 30 digits: each
-// pipe's velocity by findroot on v^2 = 2 DP D/(f(v) L rho) for a given DP, and DP by
-// findroot on the sum of the pipes' flows equal to Q.
+// Rows generated from the forms a user writes: products of groups, groups under
+// minus and in functions, quotients of sums, powers, FUNCTIONs; a term may hold one
+// variable or several, a variable may stand in several terms.
+TEST_F(SumTermsTest, GeneratedRowsChangeByTheirTermsAsTheWholeRowDoes) {
+    const char* names[] = {"a", "b", "c", "d", "e", "f"};
+    const char* forms[] = {"2.5*%s",        "%s^2",          "sin(%s)",         "%s*%s",
+                           "-(%s - %s)",    "exp(%s/5)",     "(%s + %s)*3",     "%s/(1 + %s)",
+                           "FF(%s, %s)",    "ln(1 + %s^2)",  "-%s",             "(%s - 2*%s)^2",
+                           "sqrt(1 + %s)",  "(%s + 1)/(%s + 2)"};
+    std::mt19937 draw(20261218);
+    int split = 0;
+    for (int row = 0; row < 60; ++row) {
+        std::uniform_int_distribution<int> count(4, 9), form(0, 13), name(0, 5), sign(0, 2);
+        std::string text;
+        const int terms = count(draw);
+        for (int t = 0; t < terms; ++t) {
+            char term[64];
+            const std::string f = forms[form(draw)];
+            std::snprintf(term, sizeof term, f.c_str(), names[name(draw)], names[name(draw)]);
+            text += (t == 0 ? "" : sign(draw) == 0 ? " - " : " + ") + std::string(term);
+            if (t == terms / 2 && sign(draw) == 0) text += " = 1";  // terms on both sides
+        }
+        if (text.find('=') == std::string::npos) text += " = 4";
+        // Every variable in the row, so that it holds all six.
+        text += " + 0*(a + b + c + d + e + f)";
+        const TRowCase c{text, {"FUNCTION FF(x, y)", "  FF := x*y^2 - y", "END", text}, 0.8L + 0.01L * row};
+        SCOPED_TRACE(text);
+        split += CheckTermsChangeAsTheWholeRow(c) ? 1 : 0;
+        FreeIncidenceLists();
+    }
+    // Plain arithmetic, functions and FUNCTIONs: every row splits.
+    EXPECT_EQ(split, 60);
+}
+
 TEST_F(SumTermsTest, ABlockOfParallelPipesSolvesToTheRootComputedApart) {
     Solve(Text({"FUNCTION FrictionFactor(Re, RelRough)",
                 "  FrictionFactor := (-1.8*log10((RelRough/3.7)^1.11 + 6.9/Re))^(-2)", "END", "rho = 998",
