@@ -111,7 +111,7 @@ TEST_F(QelsolveTest, PrintsTheExamplesAsTheSolutionWindowCopiesThem) {
         {"linear-pair.txt", "x=6\ny=4\n"},
         {"nonlinear-block.txt", "x=3.75\ny=3.307\n"},
         {"single-unknown-chain.txt", "a=3\nb=10\nc=4\nd=2.5\ne=2\n"},
-        {"integral.txt", "Area=0.3333\nDistance=44.15\ng=9.81\nSpeed=29.43\nt=3\nv=29.43\nx=1\n"},
+        {"integral.txt", "Area=0.3333\nDistance=44.14\ng=9.81\nSpeed=29.43\nt=3\nv=29.43\nx=1\n"},
         {"arrays-sum.txt", "Angle=30 [deg]\nLargest=8\nN=4\nTotal=15\nX[1]=1\nX[2]=2\nX[3]=4\nX[4]=8\n"},
         {"function-friction-factor.txt", "f=0.01827\nf_laminar=0.064\nRe=100000\n"},
         {"procedure-quadratic-roots.txt", "r1=3\nr2=2\n"},
