@@ -43,6 +43,30 @@ std::vector<std::string> ModuleCallArguments(const std::string& statement) {
     return all;
 }
 
+// How the MODULEs are called: a CALL compiled again marks its module as called the
+// way it is written there, which must not change how the model calls it.
+struct TModuleCalls {
+    TModuleCalls() {
+        for (const TModuleRecord* m : ModuleList)
+            if (m) marks.push_back({m->IsUsed, m->IsInstanced, m->CallerIndex});
+    }
+    ~TModuleCalls() {
+        std::size_t k = 0;
+        for (TModuleRecord* m : ModuleList) {
+            if (!m || k >= marks.size()) continue;
+            m->IsUsed = marks[k].IsUsed;
+            m->IsInstanced = marks[k].IsInstanced;
+            m->CallerIndex = marks[k].CallerIndex;
+            ++k;
+        }
+    }
+    struct TMarks {
+        uint8_t IsUsed, IsInstanced;
+        int16_t CallerIndex;
+    };
+    std::vector<TMarks> marks;
+};
+
 void Dispose(std::vector<TEquationRecord*>& records) {
     // A one-line IF's ELSE branch is its IF's, freed with it.
     std::set<const TEquationRecord*> owned;
@@ -132,6 +156,7 @@ std::vector<TEquationRecord*> TDuplicateTemplates::CompileAside(const std::strin
     const TRunFlagScope loading(LoadingFile, 1);
     // No library procedure runs for it.
     const TRunStateScope<std::function<void(TEquationRecord*)>> run(CompileHooks.RunWhileCompiling, nullptr);
+    const TModuleCalls calls;
     uint8_t recompiled = 0;
     std::array<uint8_t, 2> flags{};
     TParamRecord* lastLocal = nullptr;
@@ -148,13 +173,14 @@ std::vector<TEquationRecord*> TDuplicateTemplates::CompileAside(const std::strin
         const TNestedCompile aside("");
         TCompileContext& compile = CurrentCompile();
         compile.CompileWithoutReuse = 1;
+        compile.MadeAside = &made;
         compile.InstanceNames = instanceNames ? 1 : 0;
         std::string text = statement.substr(0, 255);
         // As a copy of the block is compiled: in a routine an IF line is taken apart
         // into its condition and its jump.
         if (routine < 1 || !HandleIfStatementAt(text, TStatementRange{-1, -1, -1}))
             if (ErrorCode == 0) CompileStatement(text, 255, -1, -1, -1);
-        made = compile.MadeAside;
+        compile.MadeAside = nullptr;
         if (ErrorCode != 0) Dispose(made);
         DisposeCallChain(compile.PendingCallRecords);
     }

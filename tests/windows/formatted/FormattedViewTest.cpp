@@ -597,24 +597,40 @@ TEST_F(FormattedViewTest, ACallInABlockIsDrawnAsWrittenWithItsRange) {
         {"DUPLICATE i=1,2\r\n  CALL STATS('x', i, 2, 3 : S[i], P[i], M[i])\r\nEND\r\n",
          {"Call  ", "STATS", "(", "'x'", ", ", "i", ", ", "2", ", ", "3", " : ", "S", "i", ", ", "P", "i", ", ", "M", "i",
           ")", "        ", "for ", " i", " = ", "1  to  ", "2"}},
+        // A MODULE's CALL inside a MODULE, of one the main program calls too.
+        {"MODULE Net(a : s)\r\n  DUPLICATE j=1,2\r\n    CALL Pipe(a*j : q[j])\r\n  END\r\n  s = q[1] + q[2]\r\nEND\r\n"
+         "CALL Net(3 : S)\r\nCALL Pipe(1 : P1)\r\n",
+         {"Call  ", "Pipe", "(", "a", " \xB7 ", "j", " : ", "q", "j", ")", "        ", "for ", " j", " = ", "1  to  ",
+          "2"}},
         // Nested blocks: both ranges.
         {"DUPLICATE i=1,2\r\n  DUPLICATE j=1,2\r\n    CALL Fill(i*j : Q[i,j])\r\n  END\r\nEND\r\n",
          {"Call  ", "Fill", "(", "i", " \xB7 ", "j", " : ", "Q", "i,j", ")", "        ", "for ", " i", " = ", "1  to  ",
           "2", ",", " j", " = ", "1  to  ", "2"}},
     };
     for (const Case& c : cases) {
+        ClearCompiledCode();
         Compile(procedures + c.model);
         const int callsBefore = calls();
+        // How each MODULE is called.
+        const auto moduleCalls = [] {
+            std::vector<int> marks;
+            for (const TModuleRecord* m : ModuleList)
+                if (m) marks.insert(marks.end(), {m->IsUsed, m->IsInstanced, m->CallerIndex, m->NumCalls});
+            return marks;
+        };
+        const std::vector<int> modulesBefore = moduleCalls();
         ASSERT_TRUE(Draw()) << c.model;
         EXPECT_EQ(ErrorCode, 0) << c.model;
-        // Drawing runs no routine.
+        // Drawing runs no routine and changes no MODULE's calls.
         EXPECT_EQ(calls(), callsBefore) << c.model;
+        EXPECT_EQ(moduleCalls(), modulesBefore) << c.model;
         const std::vector<std::string> texts = Texts();
-        EXPECT_EQ(std::count(texts.begin(), texts.end(), "Call  "), 1) << c.model << ::testing::PrintToString(texts);
-        const auto call = std::find(texts.begin(), texts.end(), "Call  ");
-        EXPECT_EQ(std::vector<std::string>(call, std::min(call + static_cast<std::ptrdiff_t>(c.call.size()), texts.end())),
-                  c.call)
-            << c.model << ::testing::PrintToString(texts);
+        // The block's CALL once, its later copies not at all.
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "for "), 1) << c.model << ::testing::PrintToString(texts);
+        int found = 0;
+        for (auto at = texts.begin(); (at = std::search(at, texts.end(), c.call.begin(), c.call.end())) != texts.end(); ++at)
+            ++found;
+        EXPECT_EQ(found, 1) << c.model << ::testing::PrintToString(texts);
         // The instance's own equations and links are not shown.
         for (const std::string& t : texts) EXPECT_EQ(t.find('@'), std::string::npos) << c.model;
     }
