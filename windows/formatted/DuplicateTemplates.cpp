@@ -24,22 +24,22 @@ std::string Key(const char* kind, int32_t routine, const std::string& statement)
            std::to_string(routine) + "|" + statement;
 }
 
-// The arguments of a MODULE's CALL as written, inputs first, each array range
-// expanded into its elements as the compiler does; empty when the text is no call.
+// The arguments of a MODULE's CALL as written, inputs first; empty when the text is
+// no call or an argument is an array range (the copy's links stand for its elements).
 std::vector<std::string> ModuleCallArguments(const std::string& statement) {
     const std::string call = TrimmedText(statement);
     const std::size_t open = call.find('(');
     const std::size_t close = call.rfind(')');
     if (call.size() < 5 || open == std::string::npos || close == std::string::npos || close < open) return {};
     const std::string arguments = call.substr(open + 1, close - open - 1);
-    const TRunNumberScope error(ErrorCode, 0);
     const std::size_t colon = FindOutputColon(arguments);
-    std::vector<std::string> all = ExpandedCallArguments(arguments.substr(0, colon));
+    std::vector<std::string> all = SplitCallArguments(arguments.substr(0, colon));
     if (colon != std::string::npos) {
-        const std::vector<std::string> outputs = ExpandedCallArguments(arguments.substr(colon + 1));
+        const std::vector<std::string> outputs = SplitCallArguments(arguments.substr(colon + 1));
         all.insert(all.end(), outputs.begin(), outputs.end());
     }
-    if (ErrorCode != 0) return {};
+    for (const std::string& argument : all)
+        if (argument.find("..") != std::string::npos) return {};
     return all;
 }
 
@@ -179,7 +179,7 @@ std::vector<TEquationRecord*> TDuplicateTemplates::CompileAside(const std::strin
         // As a copy of the block is compiled: in a routine an IF line is taken apart
         // into its condition and its jump.
         if (routine < 1 || !HandleIfStatementAt(text, TStatementRange{-1, -1, -1}))
-            if (ErrorCode == 0) CompileStatement(text, 255, -1, -1, -1);
+            CompileStatement(text, 255, -1, -1, -1);
         compile.MadeAside = nullptr;
         if (ErrorCode != 0) Dispose(made);
         DisposeCallChain(compile.PendingCallRecords);
