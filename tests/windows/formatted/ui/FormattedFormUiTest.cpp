@@ -154,6 +154,27 @@ TEST_F(FormattedFormUiTest, ComplexNamesAndTheLastEquationsUnitsAsWritten) {
         << ::testing::PrintToString(shown);
 }
 
+// A DUPLICATE block inside a FUNCTION is shown as written, its index in it, and so
+// it is copied.
+TEST_F(FormattedFormUiTest, ABlockInAFunctionIsShownAsWritten) {
+    Preferences.ShowSubscripts = 1;
+    Open("FUNCTION f(z)\r\n  DUPLICATE k=1,3\r\n    A[k] := k*z\r\n  END\r\n  f := A[1] + A[3]\r\nEND\r\ny = f(2)\r\n");
+    ASSERT_NE(Form(), nullptr);
+    ASSERT_TRUE(Form()->Shown());
+    Frame().RefreshCommandState();
+    Frame().Action("SelectAll1")->trigger();
+    Frame().RefreshCommandState();
+    Frame().Action("Copy1")->trigger();
+    ASSERT_TRUE(pictures_.Picture.has_value());
+    std::vector<std::string> shown;
+    for (const auto& d : pictures_.Picture->Drawings)
+        if (d.What == platform::RecordedDrawing::Kind::Text) shown.push_back(d.Text);
+    const std::vector<std::string> drawn = {"A", "k", " := ", "k", " \xB7 ", "z", "        ", "for ", " k", " = ", "1  to  ", "3"};
+    EXPECT_NE(std::search(shown.begin(), shown.end(), drawn.begin(), drawn.end()), shown.end())
+        << ::testing::PrintToString(shown);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "for "), 1) << ::testing::PrintToString(shown);
+}
+
 TEST_F(FormattedFormUiTest, AModelWithAnErrorKeepsTheWindowClosed) {
     Open("a = 1 +\r\n");
     ASSERT_NE(Form(), nullptr);
