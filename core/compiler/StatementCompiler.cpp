@@ -491,7 +491,11 @@ void CompileEquation(std::string& text, int32_t maxLen, int32_t startPos, int32_
     if (!isCondition && !Fits(text, maxLen)) return;
     if (!CurrentCompile().CompileWithoutReuse && CurrentRoutine == 0 && CurrentModule) ++CurrentModule->NumEquations;
 
+    TEquationRecord* const previous = CurrentCompile().CurrentEquation;
     const int32_t reused = NewEquation(text, line);
+    if (CurrentCompile().CompileWithoutReuse && CurrentCompile().MadeAside &&
+        CurrentCompile().CurrentEquation != previous)
+        CurrentCompile().MadeAside->push_back(CurrentCompile().CurrentEquation);
     if (Failed() || !CurrentCompile().CurrentEquation) return;
     TEquationRecord* eq = CurrentCompile().CurrentEquation;
     TRoutineRecord* routine = RoutineBeingCompiled();
